@@ -1,0 +1,24 @@
+# quilvano_capa(NAME deps...): a static library from every source under NAME/.
+# Sources are globbed so that adding a file needs no edit here.
+set(QUILVANO_CABECERAS_PRECOMPILADAS
+  <QString> <QStringList> <QList> <QHash> <QMap> <QJsonObject> <QJsonArray>
+  <QJsonValue> <QDateTime> <QUuid> <QObject>
+  <vector> <array> <optional> <functional> <algorithm> <cmath> <memory>)
+
+function(quilvano_capa nombre)
+  file(GLOB_RECURSE fuentes CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${nombre}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${nombre}/*.h)
+  set(cpps ${fuentes})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  if(NOT cpps)
+    # A layer that holds only headers so far still needs one translation unit.
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_vacia.cpp "// Nothing in this layer yet.\n")
+    list(APPEND fuentes ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_vacia.cpp)
+  endif()
+  add_library(${nombre} STATIC ${fuentes})
+  target_include_directories(${nombre} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${nombre} PUBLIC ${ARGN})
+  target_compile_options(${nombre} PRIVATE -Wall -Wextra)
+  target_precompile_headers(${nombre} PRIVATE ${QUILVANO_CABECERAS_PRECOMPILADAS})
+endfunction()

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Builds Quilvano and starts it; arguments go to the program.
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+bash "$raiz/scripts/construir.sh" >&2
+exec "${QUILVANO_BUILD:-$raiz/build}/quilvano" "$@"

@@ -131,9 +131,7 @@ private Q_SLOTS:
         QTest::newRow("futuro") << ahora.addSecs(60) << QStringLiteral("ahora");
         QTest::newRow("hoy") << QDateTime(QDate(2025, 3, 20), QTime(9, 5)) << QStringLiteral("hoy 09:05");
         QTest::newRow("otro dia") << QDateTime(QDate(2025, 3, 14), QTime(16, 40)) << QStringLiteral("14 mar · 16:40");
-        QTest::newRow("septiembre sin punto") << QDateTime(QDate(2024, 9, 3), QTime(8, 0))
-                                              << Formato::fechaCorta(QDateTime(QDate(2024, 9, 3), QTime(8, 0)))
-                                                     + QStringLiteral(" · 08:00");
+        QTest::newRow("septiembre sin punto") << QDateTime(QDate(2024, 9, 3), QTime(8, 0)) << QString::fromUtf8("3 sept · 08:00");
     }
     void haceCuanto()
     {

@@ -1,5 +1,6 @@
 #include "Dominio/Aislamiento/Exigencia.h"
 
+#include "Dominio/Aislamiento/Hash.h"
 #include "Dominio/Aislamiento/LecturaDeEnteros.h"
 
 #include <algorithm>
@@ -58,20 +59,20 @@ const std::vector<Exigencia>& Exigencia::todas()
     return tabla;
 }
 
-QJsonObject Exigencia::aJson() const
+QJsonObject Exigencia::aJson(const Exigencia& e)
 {
     QJsonObject o;
-    o.insert(QStringLiteral("pais"), pais);
-    o.insert(QStringLiteral("norma"), norma);
-    if (nivel)
-        o.insert(QStringLiteral("nivel"), *nivel);
-    o.insert(QStringLiteral("familia"), Json::textoDe(familia, tablaDeFamiliaDeNormas()));
-    if (aereoMinimo)
-        o.insert(QStringLiteral("aereoMinimo"), *aereoMinimo);
-    if (impactoMaximo)
-        o.insert(QStringLiteral("impactoMaximo"), *impactoMaximo);
-    if (impactoMinimo)
-        o.insert(QStringLiteral("impactoMinimo"), *impactoMinimo);
+    o.insert(QStringLiteral("pais"), e.pais);
+    o.insert(QStringLiteral("norma"), e.norma);
+    if (e.nivel)
+        o.insert(QStringLiteral("nivel"), *e.nivel);
+    o.insert(QStringLiteral("familia"), Json::textoDe(e.familia, tablaDeFamiliaDeNormas()));
+    if (e.aereoMinimo)
+        o.insert(QStringLiteral("aereoMinimo"), *e.aereoMinimo);
+    if (e.impactoMaximo)
+        o.insert(QStringLiteral("impactoMaximo"), *e.impactoMaximo);
+    if (e.impactoMinimo)
+        o.insert(QStringLiteral("impactoMinimo"), *e.impactoMinimo);
     return o;
 }
 
@@ -86,4 +87,11 @@ Exigencia Exigencia::deJson(const QJsonObject& o)
     e.impactoMaximo = Aislamiento::enteroOpcionalDeJson(o, QStringLiteral("impactoMaximo"));
     e.impactoMinimo = Aislamiento::enteroOpcionalDeJson(o, QStringLiteral("impactoMinimo"));
     return e;
+}
+
+size_t qHash(const Exigencia& e, size_t semilla)
+{
+    using namespace Aislamiento;
+    return qHashMulti(semilla, e.pais, e.norma, hashOpcional(e.nivel), qToUnderlying(e.familia),
+                      hashOpcional(e.aereoMinimo), hashOpcional(e.impactoMaximo), hashOpcional(e.impactoMinimo));
 }

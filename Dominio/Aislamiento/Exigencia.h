@@ -36,6 +36,8 @@ struct Exigencia {
 
     static const std::vector<Exigencia>& todas();
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Exigencia& exigencia);
     static Exigencia deJson(const QJsonObject& objeto);
 };
+
+size_t qHash(const Exigencia& exigencia, size_t semilla = 0);

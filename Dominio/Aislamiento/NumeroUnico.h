@@ -17,6 +17,8 @@ struct NumeroUnico {
 
     bool operator==(const NumeroUnico&) const = default;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const NumeroUnico& numeroUnico);
     static NumeroUnico deJson(const QJsonObject& objeto);
 };
+
+size_t qHash(const NumeroUnico& numero, size_t semilla = 0);

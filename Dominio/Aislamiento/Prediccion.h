@@ -28,7 +28,7 @@ struct Capa {
 
     bool operator==(const Capa&) const = default;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Capa& capa);
     static Capa deJson(const QJsonObject& objeto);
 };
 
@@ -51,9 +51,12 @@ struct Elemento {
 
     bool operator==(const Elemento&) const = default;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Elemento& elemento);
     static Elemento deJson(const QJsonObject& objeto);
 };
+
+size_t qHash(const Capa& capa, size_t semilla = 0);
+size_t qHash(const Elemento& elemento, size_t semilla = 0);
 
 // The ready layers, each with the identifier it was given on first use.
 const std::vector<Capa>& catalogo();

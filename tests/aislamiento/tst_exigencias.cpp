@@ -74,10 +74,12 @@ private Q_SLOTS:
     void json()
     {
         for (const auto& e : Exigencia::todas()) {
-            const auto o = e.aJson();
+            const auto o = Exigencia::aJson(e);
             QCOMPARE(o.contains(QStringLiteral("nivel")), e.nivel.has_value());
             QCOMPARE(o.contains(QStringLiteral("impactoMinimo")), e.impactoMinimo.has_value());
-            QCOMPARE(Exigencia::deJson(QJsonDocument::fromJson(QJsonDocument(o).toJson()).object()), e);
+            const auto leida = Exigencia::deJson(QJsonDocument::fromJson(QJsonDocument(o).toJson()).object());
+            QCOMPARE(leida, e);
+            QCOMPARE(qHash(leida), qHash(e));
         }
         const auto propia = QJsonDocument::fromJson(R"({"pais": "Perú", "norma": "Propia", "familia": "astm", "impactoMinimo": 52})").object();
         const auto e = Exigencia::deJson(propia);

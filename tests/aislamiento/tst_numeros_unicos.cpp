@@ -215,13 +215,13 @@ private Q_SLOTS:
     {
         for (const auto& n : {rw(curva(kRefAerea, k100Hz)), stc(curva(kRefStc, k125Hz, 40))}) {
             QVERIFY(n);
-            const auto o = n->aJson();
+            const auto o = NumeroUnico::aJson(*n);
             QCOMPARE(o.contains(QStringLiteral("c")), n->c.has_value());
             QCOMPARE(o.contains(QStringLiteral("ctr")), n->ctr.has_value());
             const auto texto = QJsonDocument(o).toJson();
             QCOMPARE(NumeroUnico::deJson(QJsonDocument::fromJson(texto).object()), *n);
         }
-        auto o = rw(curva(kRefAerea, k100Hz))->aJson();
+        auto o = NumeroUnico::aJson(*rw(curva(kRefAerea, k100Hz)));
         o.insert(QStringLiteral("valor"), 54.5);
         QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, NumeroUnico::deJson(o));
         o.insert(QStringLiteral("valor"), 1e12);

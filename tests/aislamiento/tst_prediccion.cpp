@@ -162,13 +162,18 @@ private Q_SLOTS:
     void json()
     {
         const auto muro = elemento({preset("Yeso 13"), preset("Lana mineral 90"), preset("Bastidor metálico 90"), preset("Yeso 16")}, false);
-        const auto o = muro.aJson();
+        const auto o = Elemento::aJson(muro);
         const auto capas = o.value(QStringLiteral("capas")).toArray();
         QVERIFY(capas[0].toObject().contains(QStringLiteral("moduloElastico")));
         QVERIFY(!capas[1].toObject().contains(QStringLiteral("moduloElastico")));
         QCOMPARE(capas[2].toObject().value(QStringLiteral("tipo")).toString(), QStringLiteral("bastidor"));
         QCOMPARE(capas[0].toObject().value(QStringLiteral("id")).toString(), Json::textoDeUuid(preset("Yeso 13").id));
-        QCOMPARE(Elemento::deJson(QJsonDocument::fromJson(QJsonDocument(o).toJson()).object()), muro);
+        const auto leido = Elemento::deJson(QJsonDocument::fromJson(QJsonDocument(o).toJson()).object());
+        QCOMPARE(leido, muro);
+        QCOMPARE(qHash(leido), qHash(muro));
+        auto otro = muro;
+        otro.capas[1].moduloElastico = 0.0;
+        QVERIFY(qHash(otro) != qHash(muro));
 
         auto sinBandera = o;
         sinBandera.remove(QStringLiteral("bastidoresDesacoplados"));

@@ -193,7 +193,9 @@ double Resorte::duracion() const
     if (respuesta <= 0 || amortiguamiento <= 0)
         return respuesta;
     const double omega = 2 * M_PI / respuesta;
-    return std::log(1000.0) / (std::min(amortiguamiento, 0.999) * omega);
+    const double zeta = std::min(amortiguamiento, 0.999);
+    // The oscillating term peaks at 1 / √(1 − ζ²) times the envelope.
+    return std::log(1000.0 / std::sqrt(1 - zeta * zeta)) / (zeta * omega);
 }
 
 namespace {

@@ -44,6 +44,11 @@ Apariencia::Apariencia()
 
 std::optional<Aspecto> Apariencia::aspecto() const
 {
+    return forzado_ ? forzado_ : aspectoElegido();
+}
+
+std::optional<Aspecto> Apariencia::aspectoElegido() const
+{
     switch (tema_) {
     case Tema::oscuro:
         return Aspecto::oscuro;
@@ -103,11 +108,11 @@ void Apariencia::alCambiarAjusteDelPortal(const QString& espacio, const QString&
 void Apariencia::aplicar(Tema tema, Primario primario)
 {
     const Primario anterior = primario_;
-    const std::optional<Aspecto> aspectoAnterior = aspecto();
+    const std::optional<Aspecto> aspectoAnterior = aspectoElegido();
     primario_ = primario;
     tema_ = tema;
     ponerLaPaleta();
-    if (aspecto() != aspectoAnterior)
+    if (aspectoElegido() != aspectoAnterior)
         Q_EMIT aspectoCambiado();
     if (primario == anterior)
         return;
@@ -121,7 +126,7 @@ void Apariencia::ponerLaPaleta()
         return;
     if (!paletaDelSistema_)
         paletaDelSistema_ = QGuiApplication::palette();
-    QGuiApplication::setPalette(paleta(aspecto()));
+    QGuiApplication::setPalette(paleta(aspectoElegido()));
 }
 
 QPalette Apariencia::paleta(std::optional<Aspecto> aspecto)
@@ -148,4 +153,14 @@ QPalette Apariencia::paleta(std::optional<Aspecto> aspecto)
     for (const QPalette::ColorRole rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, rol, Fichas::texto3().en(aspecto));
     return p;
+}
+
+Apariencia::Forzado::Forzado(Aspecto aspecto) : anterior_(compartida().forzado_)
+{
+    compartida().forzado_ = aspecto;
+}
+
+Apariencia::Forzado::~Forzado()
+{
+    compartida().forzado_ = anterior_;
 }

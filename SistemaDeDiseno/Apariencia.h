@@ -34,6 +34,19 @@ public:
     // The application palette built from the tokens.
     static QPalette paleta(std::optional<Aspecto> aspecto);
 
+    // While alive, tokens resolve to `aspecto` whatever the theme: printed pages are
+    // always drawn light. Main thread only; guards nest.
+    class Forzado {
+    public:
+        explicit Forzado(Aspecto aspecto);
+        ~Forzado();
+        Forzado(const Forzado&) = delete;
+        Forzado& operator=(const Forzado&) = delete;
+
+    private:
+        std::optional<Aspecto> anterior_;
+    };
+
 Q_SIGNALS:
     void versionCambiada(int version);
     void aspectoCambiado();
@@ -43,6 +56,7 @@ private Q_SLOTS:
 
 private:
     Apariencia();
+    std::optional<Aspecto> aspectoElegido() const;
     void consultarElPortal();
     std::optional<Aspecto> aspectoDelSistema() const;
     void ponerLaPaleta();
@@ -53,4 +67,5 @@ private:
     bool portalConsultado_ = false;
     std::optional<Aspecto> delPortal_;
     std::optional<QPalette> paletaDelSistema_;
+    std::optional<Aspecto> forzado_;
 };

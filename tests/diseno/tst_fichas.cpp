@@ -95,6 +95,25 @@ private Q_SLOTS:
         QCOMPARE(cambios.first().first().toInt(), antes + 1);
     }
 
+    void forzadoClaro()
+    {
+        Apariencia& a = Apariencia::compartida();
+        a.aplicar(Tema::oscuro, Fichas::primario());
+        {
+            const Apariencia::Forzado claro(Aspecto::claro);
+            QCOMPARE(hex(Fichas::texto().actual()), 0x1A1C21u);
+            {
+                const Apariencia::Forzado oscuro(Aspecto::oscuro);
+                QCOMPARE(hex(Fichas::texto().actual()), 0xEDEEF1u);
+            }
+            QCOMPARE(hex(Fichas::texto().actual()), 0x1A1C21u);
+            // Applying a theme meanwhile still sets the palette of the chosen theme.
+            a.aplicar(Tema::oscuro, Fichas::primario());
+            QCOMPARE(hex(QGuiApplication::palette().color(QPalette::Window)), 0x14161Bu);
+        }
+        QCOMPARE(hex(Fichas::texto().actual()), 0xEDEEF1u);
+    }
+
     void fichas_data()
     {
         QTest::addColumn<QString>("cual");

@@ -133,7 +133,19 @@ private Q_SLOTS:
     {
         const auto p = completo();
         const auto escrito = Proyecto::aJson(p);
+        auto claves = escrito.keys();
+        claves.sort();
+        auto esperadas = kSiempre + QStringList{"elemento", "aislamiento", "impacto", "oficina", "muro",
+                                                "hallazgosDelBarrido", "versionCotizada", "fondo", "cotizacion",
+                                                "fechaDeInstalacion", "verificacion", "informeEntregado", "color",
+                                                "objetivoPropio", "requisitos", "requisitoPropio"};
+        esperadas.sort();
+        QCOMPARE(claves, esperadas);
         QCOMPARE(escrito.size(), 31);
+        QCOMPARE(escrito.value("color"), QJsonValue("ambar"));
+        QCOMPARE(escrito.value("fechaDeInstalacion"), QJsonValue("2026-02-01T12:00:00Z"));
+        QCOMPARE(escrito.value("versionCotizada"), QJsonValue(Json::textoDeUuid(*p.versionCotizada)));
+        QCOMPARE(escrito.value("requisitos"), QJsonValue(QJsonArray{"México|NMX-AA-062|"}));
         QVERIFY(!escrito.contains("recinto"));
         QVERIFY(!tieneClaveNula(escrito));
         const auto leido = idaYVuelta(p);

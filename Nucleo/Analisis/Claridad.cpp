@@ -144,8 +144,9 @@ std::vector<PorBanda> desdeIR(const std::vector<float>& ir, double fs)
     std::vector<PorBanda> bandas(Bandas::centros.size());
     if (ir.empty() || !(std::isfinite(fs) && fs > 0) || !DSP::esFinita(ir))
         return bandas;
+    const auto filtradas = DSP::octavas(ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
     for (std::size_t b = 0; b < bandas.size(); ++b)
-        bandas[b] = banda(DSP::octava(ir, Bandas::centros[b], fs), fs);
+        bandas[b] = banda(filtradas[b], fs);
     return bandas;
 }
 

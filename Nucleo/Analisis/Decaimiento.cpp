@@ -261,16 +261,15 @@ std::vector<Banda> analizar(const std::vector<float>& ir, double fs, const Exige
 {
     std::vector<Banda> bandas;
     const bool utilizable = positivo(fs) && DSP::esFinita(ir);
-    for (double centro : Bandas::centros) {
-        if (!utilizable) {
-            bandas.push_back(rechazada(centro, noValida));
-            continue;
-        }
-        const std::vector<float> y = DSP::octava(ir, centro, fs);
-        if (y.size() != ir.size())
+    const std::vector<std::vector<float>> filtradas =
+        utilizable ? DSP::octavas(ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs)
+                   : std::vector<std::vector<float>>(Bandas::centros.size());
+    for (std::size_t b = 0; b < Bandas::centros.size(); ++b) {
+        const double centro = Bandas::centros[b];
+        if (!utilizable || filtradas[b].size() != ir.size())
             bandas.push_back(rechazada(centro, noValida));
         else
-            bandas.push_back(analizarBanda(y, centro, fs, exigencia));
+            bandas.push_back(analizarBanda(filtradas[b], centro, fs, exigencia));
     }
     return bandas;
 }

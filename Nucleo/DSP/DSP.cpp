@@ -33,25 +33,27 @@ std::size_t muestras(double fs, double segundos, std::size_t tope)
 }
 
 // The linear convolution of a and b (both non-empty and finite) in the first
-// na + nb − 1 floats of an aligned array; null when the FFT cannot be prepared.
-// Two arrays of the padded length are alive at once, never more.
-Fft::Memoria convolucionAlineada(const std::vector<float>& a, const std::vector<float>& b)
+// na + nb − 1 floats of this thread's work array; null when the FFT cannot be
+// prepared. Two arrays of the padded length serve the whole computation.
+const float* convolucionAlineada(const std::vector<float>& a, const std::vector<float>& b)
 {
     const Fft::Plan* plan = Fft::Plan::de(Fft::log2Para(a.size() + b.size() - 1));
     if (!plan)
-        return {};
+        return nullptr;
     const std::size_t n = plan->n();
     const std::size_t floats = plan->floatsDeEspectro();
-    Fft::Memoria x = Fft::reservar(floats);
-    Fft::Memoria s = Fft::reservar(floats);
-    if (!x || !s)
-        return {};
+    const Fft::Taller t = Fft::taller(floats);
+    if (!t.a)
+        return nullptr;
+    float* x = t.a;
+    float* s = t.b;
 
-    std::copy(b.begin(), b.end(), x.get());
-    plan->directa(x.get(), s.get());
-    std::copy(a.begin(), a.end(), x.get());
-    std::fill(x.get() + a.size(), x.get() + floats, 0.0f);
-    plan->directaEnSitio(x.get());
+    std::copy(b.begin(), b.end(), x);
+    std::fill(x + b.size(), x + floats, 0.0f);
+    plan->directa(x, s);
+    std::copy(a.begin(), a.end(), x);
+    std::fill(x + a.size(), x + floats, 0.0f);
+    plan->directaEnSitio(x);
 
     // The product of the two spectra, with the 1/N of the inverse folded in.
     const float escala = 1.0f / float(n);
@@ -60,7 +62,7 @@ Fft::Memoria convolucionAlineada(const std::vector<float>& a, const std::vector<
         x[k] = (ar * br - ai * bi) * escala;
         x[k + 1] = (ar * bi + ai * br) * escala;
     }
-    plan->inversa(x.get(), s.get());
+    plan->inversa(x, s);
     return s;
 }
 
@@ -70,10 +72,10 @@ std::vector<float> convolucion(const std::vector<float>& a, const std::vector<fl
 {
     if (a.empty() || b.empty() || !esFinita(a) || !esFinita(b))
         return {};
-    Fft::Memoria c = convolucionAlineada(a, b);
+    const float* c = convolucionAlineada(a, b);
     if (!c)
         return {};
-    std::vector<float> resultado(c.get(), c.get() + a.size() + b.size() - 1);
+    std::vector<float> resultado(c, c + a.size() + b.size() - 1);
     if (!esFinita(resultado))
         return {};
     return resultado;
@@ -145,11 +147,11 @@ RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const
     if (grabacion.empty() || inverso.empty() || !positivo(fs) || !std::isfinite(largo) || largo < 0
         || !esFinita(grabacion) || !esFinita(inverso))
         return {};
-    Fft::Memoria c = convolucionAlineada(grabacion, inverso);
+    const float* c = convolucionAlineada(grabacion, inverso);
     if (!c)
         return {};
     // Lag zero of the deconvolution becomes index 0; d holds as many samples as the recording.
-    const float* d = c.get() + (inverso.size() - 1);
+    const float* d = c + (inverso.size() - 1);
     const std::size_t n = grabacion.size();
 
     const std::size_t busqueda = muestras(fs, 1.0, n);

@@ -36,55 +36,65 @@ struct Sumas {
     double total = 0;
 };
 
+using Dos = double __attribute__((vector_size(16)));
+
 // Σ e[k]·e^(iωk) with e[k] = x[k]² for every modulation frequency at once. Within a
-// block of 5 ms the phase turns by at most 0.2 rad either side of the block's centre
-// c, so e^(iω(k − c)) is its Taylor series to the 9th power, and a block needs only
-// the ten moments Σ e[k]·u^p (u = (k − c)/half the block), shared by the fourteen
-// frequencies. The error stays below 1e-13 of the block's energy, far finer than
-// the indices need, at a fraction of the cost of fourteen sines and cosines per sample.
+// block of 2.5 ms the phase turns by at most 0.1 rad either side of the block's
+// centre c, so e^(iω(k − c)) is its Taylor series to the 7th power, and a block needs
+// only the eight moments Σ e[k]·u^p (u = (k − c)/half the block), shared by the
+// fourteen frequencies. The error stays below 1e-12 of the block's energy, far finer
+// than the indices need, at a fraction of the cost of fourteen sines and cosines per
+// sample.
 Sumas sumasModuladas(const std::vector<float>& x, double fs)
 {
-    constexpr std::size_t orden = 10;
-    const std::size_t bloque = std::size_t(std::clamp(std::trunc(0.005 * fs), 1.0, 256.0));
+    constexpr std::size_t orden = 8;
+    const std::size_t bloque = std::size_t(std::clamp(std::trunc(0.0025 * fs), 1.0, 128.0));
     const double mitad = double(bloque - 1) / 2.0;
 
-    std::vector<double> potencias(bloque * orden);
+    // u^0 … u^7 of every position in a block, as four pairs.
+    std::vector<Dos> potencias(4 * bloque);
     for (std::size_t j = 0; j < bloque; ++j) {
         const double u = mitad > 0 ? (double(j) - mitad) / mitad : 0.0;
         double termino = 1;
         for (std::size_t p = 0; p < orden; ++p) {
-            potencias[j * orden + p] = termino;
+            potencias[4 * j + p / 2][p % 2] = termino;
             termino *= u;
         }
     }
-    std::array<double, modulaciones.size()> omega{};
     std::array<std::array<std::complex<double>, orden>, modulaciones.size()> taylor{};
-    for (std::size_t f = 0; f < omega.size(); ++f) {
-        omega[f] = 2 * std::numbers::pi * modulaciones[f] / fs;
+    std::array<std::complex<double>, modulaciones.size()> fase{}, avance{};
+    for (std::size_t f = 0; f < modulaciones.size(); ++f) {
+        const double omega = 2 * std::numbers::pi * modulaciones[f] / fs;
         std::complex<double> termino = 1;
         for (std::size_t p = 0; p < orden; ++p) {
             taylor[f][p] = termino;
-            termino *= std::complex<double>(0, omega[f] * mitad) / double(p + 1);
+            termino *= std::complex<double>(0, omega * mitad) / double(p + 1);
         }
+        fase[f] = std::polar(1.0, omega * mitad);
+        avance[f] = std::polar(1.0, omega * double(bloque));
     }
 
     Sumas s;
     for (std::size_t inicio = 0; inicio < x.size(); inicio += bloque) {
         const std::size_t fin = std::min(inicio + bloque, x.size());
-        std::array<double, orden> momentos{};
+        Dos m0{}, m1{}, m2{}, m3{};
         for (std::size_t k = inicio; k < fin; ++k) {
             const double e = double(x[k]) * double(x[k]);
-            const double* u = &potencias[(k - inicio) * orden];
-            for (std::size_t p = 0; p < orden; ++p)
-                momentos[p] += e * u[p];
+            const Dos* u = &potencias[4 * (k - inicio)];
+            m0 += e * u[0];
+            m1 += e * u[1];
+            m2 += e * u[2];
+            m3 += e * u[3];
         }
+        const double momentos[orden] = {m0[0], m0[1], m1[0], m1[1], m2[0], m2[1], m3[0], m3[1]};
         s.total += momentos[0];
-        const double centro = double(inicio) + mitad;
-        for (std::size_t f = 0; f < omega.size(); ++f) {
+        for (std::size_t f = 0; f < modulaciones.size(); ++f) {
             std::complex<double> suma = 0;
             for (std::size_t p = 0; p < orden; ++p)
                 suma += taylor[f][p] * momentos[p];
-            s.moduladas[f] += std::polar(1.0, omega[f] * centro) * suma;
+            s.moduladas[f] += fase[f] * suma;
+            // The phase at the next block's centre; a million blocks drift by far less than 1e-9.
+            fase[f] *= avance[f];
         }
     }
     return s;

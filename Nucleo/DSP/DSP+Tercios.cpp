@@ -162,34 +162,38 @@ void cascada(const float* x, float* y, std::size_t n, const Biquad* secciones)
     }
 }
 
-// Four band-passes of three sections each over the same signal, one per lane of a
-// vector: the same operations as `cascada` lane by lane, so the same results, with
-// the four recursions running side by side.
-using Cuatro = double __attribute__((vector_size(32)));
-using CuatroF = float __attribute__((vector_size(16)));
+// Four band-passes of three sections each over the same signal, two per vector of
+// two lanes: the same operations as `cascada` lane by lane, so the same results,
+// with the four recursions running side by side.
+using Dos = double __attribute__((vector_size(16)));
+using DosF = float __attribute__((vector_size(8)));
 
 void cuatroBandas(const float* x, std::size_t n, const std::array<const Biquad*, 4>& bandas,
                   const std::array<float*, 4>& salidas)
 {
-    Cuatro b0[3], a1[3], a2[3], x1[3]{}, x2[3]{}, y1[3]{}, y2[3]{};
-    for (int j = 0; j < 3; ++j)
-        for (int l = 0; l < 4; ++l) {
-            b0[j][l] = bandas[l][j].b0;
-            a1[j][l] = bandas[l][j].a1;
-            a2[j][l] = bandas[l][j].a2;
-        }
+    Dos b0[2][3], a1[2][3], a2[2][3], x1[2][3]{}, x2[2][3]{}, y1[2][3]{}, y2[2][3]{};
+    for (int par = 0; par < 2; ++par)
+        for (int j = 0; j < 3; ++j)
+            for (int l = 0; l < 2; ++l) {
+                const Biquad& s = bandas[std::size_t(2 * par + l)][j];
+                b0[par][j][l] = s.b0;
+                a1[par][j][l] = s.a1;
+                a2[par][j][l] = s.a2;
+            }
     for (std::size_t i = 0; i < n; ++i) {
-        Cuatro v = {x[i], x[i], x[i], x[i]};
-        for (int j = 0; j < 3; ++j) {
-            const Cuatro salida = b0[j] * (v - x2[j]) - a1[j] * y1[j] - a2[j] * y2[j];
-            x2[j] = x1[j];
-            x1[j] = v;
-            y2[j] = y1[j];
-            y1[j] = salida;
-            v = __builtin_convertvector(__builtin_convertvector(salida, CuatroF), Cuatro);
+        for (int par = 0; par < 2; ++par) {
+            Dos v = {x[i], x[i]};
+            for (int j = 0; j < 3; ++j) {
+                const Dos salida = b0[par][j] * (v - x2[par][j]) - a1[par][j] * y1[par][j] - a2[par][j] * y2[par][j];
+                x2[par][j] = x1[par][j];
+                x1[par][j] = v;
+                y2[par][j] = y1[par][j];
+                y1[par][j] = salida;
+                v = __builtin_convertvector(__builtin_convertvector(salida, DosF), Dos);
+            }
+            salidas[std::size_t(2 * par)][i] = float(v[0]);
+            salidas[std::size_t(2 * par + 1)][i] = float(v[1]);
         }
-        for (int l = 0; l < 4; ++l)
-            salidas[l][i] = float(v[l]);
     }
 }
 

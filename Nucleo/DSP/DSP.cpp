@@ -141,20 +141,82 @@ std::vector<float> inverso(const std::vector<float>& barrido, double f1, double 
     return inv;
 }
 
+namespace {
+
+// Deconvolution by blocks (overlap-save): the response d[j] = c[nb − 1 + j] is
+// needed only over its first second and the requested length after the peak, so
+// the transform spans the inverse filter plus that first second rather than the
+// whole convolution: half the size for the usual sweeps, and two arrays of it.
+class Deconvolucion {
+public:
+    Deconvolucion(const std::vector<float>& grabacion, const std::vector<float>& inverso, std::size_t primeras)
+        : grabacion_(grabacion), inverso_(inverso)
+    {
+        const std::size_t nb = inverso.size();
+        const int completa = Fft::log2Para(grabacion.size() + nb - 1);
+        const int bloque = Fft::log2Para(nb + std::max<std::size_t>(primeras, 1) - 1);
+        plan_ = Fft::Plan::de(bloque >= 0 && completa >= 0 ? std::min(bloque, completa) : -1);
+        if (!plan_)
+            return;
+        taller_ = Fft::taller(plan_->floatsDeEspectro());
+        if (!taller_.a)
+            plan_ = nullptr;
+    }
+
+    bool preparada() const { return plan_ != nullptr; }
+    // Samples of d that one block yields.
+    std::size_t porBloque() const { return plan_->n() - inverso_.size() + 1; }
+
+    // d[desde … desde + porBloque()), valid until the next call.
+    const float* bloque(std::size_t desde)
+    {
+        const std::size_t n = plan_->n(), floats = plan_->floatsDeEspectro();
+        float* x = taller_.a;
+        float* s = taller_.b;
+        std::copy(inverso_.begin(), inverso_.end(), x);
+        std::fill(x + inverso_.size(), x + floats, 0.0f);
+        plan_->directa(x, s);
+
+        const std::size_t hasta = std::min(desde + n, grabacion_.size());
+        const std::size_t cuantas = desde < hasta ? hasta - desde : 0;
+        std::copy(grabacion_.begin() + std::ptrdiff_t(desde), grabacion_.begin() + std::ptrdiff_t(desde + cuantas), x);
+        std::fill(x + cuantas, x + floats, 0.0f);
+        plan_->directaEnSitio(x);
+        const float escala = 1.0f / float(n);
+        for (std::size_t k = 0; k < floats; k += 2) {
+            const float ar = x[k], ai = x[k + 1], br = s[k], bi = s[k + 1];
+            x[k] = (ar * br - ai * bi) * escala;
+            x[k + 1] = (ar * bi + ai * br) * escala;
+        }
+        // The circular convolution is the linear one from index nb − 1 on.
+        plan_->inversa(x, s);
+        return s + (inverso_.size() - 1);
+    }
+
+private:
+    const std::vector<float>& grabacion_;
+    const std::vector<float>& inverso_;
+    const Fft::Plan* plan_ = nullptr;
+    Fft::Taller taller_;
+};
+
+} // namespace
+
 RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const std::vector<float>& inverso,
                                       double fs, double largo)
 {
     if (grabacion.empty() || inverso.empty() || !positivo(fs) || !std::isfinite(largo) || largo < 0
         || !esFinita(grabacion) || !esFinita(inverso))
         return {};
-    const float* c = convolucionAlineada(grabacion, inverso);
-    if (!c)
-        return {};
     // Lag zero of the deconvolution becomes index 0; d holds as many samples as the recording.
-    const float* d = c + (inverso.size() - 1);
     const std::size_t n = grabacion.size();
-
     const std::size_t busqueda = muestras(fs, 1.0, n);
+    Deconvolucion deconvolucion(grabacion, inverso, busqueda);
+    if (!deconvolucion.preparada())
+        return {};
+    const std::size_t porBloque = deconvolucion.porBloque();
+    const float* d = deconvolucion.bloque(0);
+
     std::size_t pico = 0;
     float mayor = 0;
     for (std::size_t k = 0; k < busqueda; ++k) {
@@ -171,7 +233,13 @@ RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const
     const std::size_t inicio = pico > antes ? pico - antes : 0;
     const std::size_t fin = inicio + std::min(muestras(fs, largo, n), n - inicio);
     RespuestaAlImpulso r;
-    r.ir.assign(d + inicio, d + fin);
+    r.ir.reserve(fin - inicio);
+    r.ir.assign(d + inicio, d + std::min(fin, porBloque));
+    for (std::size_t desde = porBloque; desde < fin; desde += porBloque) {
+        d = deconvolucion.bloque(desde);
+        const std::size_t de = std::max(inicio, desde);
+        r.ir.insert(r.ir.end(), d + (de - desde), d + (std::min(fin, desde + porBloque) - desde));
+    }
     r.retraso = int(pico);
     if (!esFinita(r.ir))
         return {};

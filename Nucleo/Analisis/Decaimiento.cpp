@@ -32,6 +32,14 @@ Exigencia Exigencia::deJson(const QJsonObject& objeto)
     return e;
 }
 
+size_t qHash(const Banda& b, size_t semilla)
+{
+    const auto opcional = [](const std::optional<double>& v) { return v ? ::qHash(*v) ^ 0x9e3779b9u : size_t(0); };
+    semilla = qHashMulti(semilla, b.centro, b.margen, opcional(b.t20), opcional(b.t30), opcional(b.edt), b.r2,
+                         b.valida, b.motivo.value_or(QString()), b.motivo.has_value(), b.dobPendiente);
+    return qHashRange(b.curva.begin(), b.curva.end(), semilla);
+}
+
 size_t qHash(const Exigencia& e, size_t semilla)
 {
     return qHashMulti(semilla, e.margenT20, e.margenT30, e.r2Minimo, e.dobleMaximo);

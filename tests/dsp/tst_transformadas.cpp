@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <thread>
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -92,6 +94,25 @@ private Q_SLOTS:
             tope = std::max(tope, std::fabs(v));
         for (std::size_t i = 0; i < c.size(); ++i)
             QVERIFY2(std::fabs(c[i] - d[i]) < 1e-5 * tope, qPrintable(QString::number(i)));
+    }
+
+    // Plans are made once per size and shared: threads asking for new sizes at the same
+    // time all get correct results.
+    void convolucionEnVariosHilos()
+    {
+        std::vector<Lista> resultados(8);
+        std::vector<std::thread> hilos;
+        for (std::size_t h = 0; h < resultados.size(); ++h)
+            hilos.emplace_back([h, &resultados] {
+                const std::size_t largo = 3000 + 1500 * h;
+                resultados[h] = DSP::convolucion(Senales::ruido(largo, h), Senales::ruido(largo / 2, h + 100));
+            });
+        for (auto& h : hilos)
+            h.join();
+        for (std::size_t h = 0; h < resultados.size(); ++h) {
+            const std::size_t largo = 3000 + 1500 * h;
+            QVERIFY(resultados[h] == DSP::convolucion(Senales::ruido(largo, h), Senales::ruido(largo / 2, h + 100)));
+        }
     }
 
     void remuestrearLargos_data()

@@ -70,7 +70,7 @@ struct MotorDeAudio::SalidaAbierta {
     std::int64_t posicion = 0;  // frames handed to the server
     bool sonar = false;  // silence until the signal is due
     std::int64_t inicioSenal = 0;  // the stream frame that carries the signal's first sample
-    bool interrumpida = false;  // the server ran dry once the signal was due
+    Huecos huecos;  // times the server ran dry, by where the signal stood
     AlAbrirSalida listo;
     bool abierta = false;
 };
@@ -378,9 +378,18 @@ void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDe
             pa_stream_set_underflow_callback(
                 s->flujo,
                 [](pa_stream*, void* d) {
+                    // Everything written has been played: where the writing stood says
+                    // whether the gap fell before, inside or after the signal.
                     auto* sal = static_cast<SalidaAbierta*>(d);
-                    if (sal->sonar)
-                        sal->interrumpida = true;
+                    if (!sal->sonar)
+                        return;
+                    const std::int64_t escrito = sal->posicion - sal->inicioSenal;
+                    if (escrito <= 0)
+                        ++sal->huecos.antes;
+                    else if (escrito < std::int64_t(sal->senal.size()))
+                        ++sal->huecos.durante;
+                    else
+                        ++sal->huecos.despues;
                 },
                 sp);
             pa_buffer_attr atributos;
@@ -521,14 +530,14 @@ void MotorDeAudio::empezarAGrabar()
     grabar = true;
 }
 
-bool MotorDeAudio::salidaInterrumpida()
+MotorDeAudio::Huecos MotorDeAudio::huecosDeSalida()
 {
     if (!bucle)
-        return false;
+        return {};
     pa_threaded_mainloop_lock(bucle);
-    const bool interrumpida = salida && salida->interrumpida;
+    const Huecos huecos = salida ? salida->huecos : Huecos{};
     pa_threaded_mainloop_unlock(bucle);
-    return interrumpida;
+    return huecos;
 }
 
 std::int64_t MotorDeAudio::finDeGrabacion()

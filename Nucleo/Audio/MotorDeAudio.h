@@ -68,8 +68,12 @@ public:
     void abrirSalida(const std::optional<QString>& nombre, int canalDeSalida, std::vector<float> senal,
                      float ganancia, AlAbrirSalida listo);
     bool arrancarSalida();  // false when no output is open
-    // The output ran dry after the signal was due: what was played has a gap.
-    bool salidaInterrumpida();
+    // Times the output ran dry since the signal was due: before it (harmless, but the
+    // delay changed), inside it (what was played has a gap), or after it.
+    struct Huecos {
+        int antes = 0, durante = 0, despues = 0;
+    };
+    Huecos huecosDeSalida();
     void cerrarSalida();
 
     std::optional<Desfase> medirDesfase();

@@ -24,6 +24,9 @@ constexpr qint64 kEsperaDeSonidoMs = 5000;
 constexpr std::size_t kLecturasQueConcuerdan = 3;
 // Two readings of the server's clocks this close (seconds) count as settled.
 constexpr double kToleranciaDelReloj = 0.001;
+// Time a take waits past the signal, its tail and the reported delay, for devices
+// whose clocks run unevenly.
+constexpr double kHolgura = 0.3;
 // How long past the signal and its tail a take waits for them to come through.
 constexpr double kMargenDeLlegada = 3.0;
 
@@ -49,6 +52,8 @@ struct Tomador::Toma {
     double duracion = 0;  // seconds of signal and tail at the output
     std::vector<MotorDeAudio::Desfase> medidas;
     std::int64_t captadosAntes = 0;
+    int huecosAntes = 0;
+    std::int64_t mayorLatencia = 0;  // the largest device delay the server reported, in frames
 };
 
 QString Tomador::Falla::descripcion() const
@@ -347,24 +352,27 @@ void Tomador::empezarToma()
             terminarToma({{}, std::nullopt, true, std::nullopt});
             return;
         }
-        if (toma->conSalida) {
-            esperarSonido();
-            return;
-        }
-        motor->empezarAGrabar();
-        espera.disconnect();
-        connect(&espera, &QTimer::timeout, this, [this, id] {
-            if (!esLaToma(id))
-                return;
-            auto grabado = motor->terminarDeGrabar();
-            terminarToma({std::move(grabado.muestras), std::nullopt, false, std::nullopt});
-        });
-        espera.start(int(std::min(toma->segundos * 1000.0, double(std::numeric_limits<int>::max()))));
+        esperarSonido();
     });
 }
 
+void Tomador::grabarSinSalida()
+{
+    const int id = toma->id;
+    motor->empezarAGrabar();
+    espera.disconnect();
+    connect(&espera, &QTimer::timeout, this, [this, id] {
+        if (!esLaToma(id))
+            return;
+        auto grabado = motor->terminarDeGrabar();
+        terminarToma({std::move(grabado.muestras), std::nullopt, false, std::nullopt});
+    });
+    espera.start(int(std::min(toma->segundos * 1000.0, double(std::numeric_limits<int>::max()))));
+}
+
 // A microphone that has just opened may take a while to deliver anything (a device
-// waking up); the output waits for it so the clocks compared later both run.
+// waking up): a recording starts once sound comes in, and a take's output only then,
+// so the clocks compared later both run.
 void Tomador::esperarSonido()
 {
     const int id = toma->id;
@@ -380,7 +388,10 @@ void Tomador::esperarSonido()
             return;
         }
         if (motor->cuadrosCaptados() > desde) {
-            abrirSalida();
+            if (toma->conSalida)
+                abrirSalida();
+            else
+                grabarSinSalida();
             return;
         }
         if (reloj->elapsed() > kEsperaDeSonidoMs) {
@@ -492,20 +503,36 @@ void Tomador::latido()
         terminarToma({{}, std::nullopt, true, std::nullopt});
         return;
     }
+    const auto huecos = motor->huecosDeSalida();
+    if (huecos.durante > 0) {
+        terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral(
+                              "La salida se interrumpió y la señal no sonó completa; repite la toma."))),
+                      false, std::nullopt});
+        return;
+    }
+    // A gap shifts the delay: readings from before one no longer hold. After the signal
+    // has sounded, the readings taken while it did are the ones that count.
+    if (huecos.antes != toma->huecosAntes) {
+        toma->huecosAntes = huecos.antes;
+        toma->medidas.clear();
+    }
     const std::int64_t captados = motor->cuadrosCaptados();
     const bool fluye = captados > toma->captadosAntes;
     toma->captadosAntes = captados;
-    if (auto d = fluye ? motor->medirDesfase() : std::nullopt)
-        toma->medidas.push_back(*d);
-    else
-        toma->medidas.clear();
+    if (huecos.despues == 0) {
+        if (auto d = fluye ? motor->medirDesfase() : std::nullopt)
+            toma->medidas.push_back(*d), toma->mayorLatencia = std::max(toma->mayorLatencia, d->latencia);
+        else
+            toma->medidas.clear();
+    }
     const double transcurrido = toma->reloj.nsecsElapsed() / 1e9;
     const auto desfase = desfaseVigente();
     const auto cuadrosDeSenal =
         std::int64_t(toma->senal.size()) + std::int64_t(toma->cola * frecuencia_);
     // Done once the recording holds the signal and its tail as they came through the
-    // devices, not merely once that much time has passed.
-    const bool completa = transcurrido >= toma->duracion && desfase
+    // devices by the settled clocks, and not before that much time has passed.
+    const double mayorLatencia = double(toma->mayorLatencia) / std::max(frecuencia_, 1.0);
+    const bool completa = transcurrido >= toma->duracion + mayorLatencia + kHolgura && desfase
                           && motor->finDeGrabacion() >= desfase->llegada + cuadrosDeSenal;
     const bool vencida = transcurrido >= toma->duracion + kMargenDeLlegada;
     if (!completa && !vencida) {
@@ -515,12 +542,6 @@ void Tomador::latido()
     }
     if (vencida && desfase) {
         terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral("El micrófono dejó de mandar sonido."))),
-                      false, std::nullopt});
-        return;
-    }
-    if (motor->salidaInterrumpida()) {
-        terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral(
-                              "La salida se interrumpió y la señal no sonó completa; repite la toma."))),
                       false, std::nullopt});
         return;
     }

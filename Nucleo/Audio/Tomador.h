@@ -124,6 +124,7 @@ private:
 
     void empezarToma();
     void esperarSonido();
+    void grabarSinSalida();
     void abrirSalida();
     void arrancarSalida();
     void latido();

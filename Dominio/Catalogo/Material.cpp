@@ -46,7 +46,7 @@ QJsonObject Material::aJson() const
         {QStringLiteral("nombre"), nombre},
         {QStringLiteral("clase"), textoDe(clase)},
         {QStringLiteral("alfa"), Json::valores(alfa)},
-        {QStringLiteral("montaje"), montaje.aJson()},
+        {QStringLiteral("montaje"), Montaje::aJson(montaje)},
         {QStringLiteral("propio"), propio},
     };
     if (precio)

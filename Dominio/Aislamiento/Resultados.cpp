@@ -1,5 +1,6 @@
 #include "Dominio/Aislamiento/Resultados.h"
 
+#include "Dominio/Aislamiento/Hash.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Proyecto/MedicionDeAislamiento.h"
 #include "Dominio/Proyecto/MedicionDeImpacto.h"
@@ -240,3 +241,33 @@ bool tieneResultadoPro(const Proyecto& p, std::optional<double> distanciaDeDistr
 }
 
 } // namespace Aislamiento
+
+namespace {
+
+size_t hashDeLimites(const Aislamiento::Limites& l)
+{
+    return qHashRange(l.begin(), l.end());
+}
+
+} // namespace
+
+size_t qHash(const ResultadoAereo& r, size_t semilla)
+{
+    using namespace Aislamiento;
+    return qHashMulti(semilla, hashDeOpcionales(r.l1), hashDeOpcionales(r.l2), hashDeOpcionales(r.d),
+                      hashDeOpcionales(r.dnt), hashDeLimites(r.alLimite), hashOpcional(r.dntw), hashOpcional(r.stc),
+                      r.conEsquinas, hashOpcional(r.preliminar), r.sinReverberacion);
+}
+
+size_t qHash(const ResultadoImpacto& r, size_t semilla)
+{
+    using namespace Aislamiento;
+    return qHashMulti(semilla, hashDeOpcionales(r.li), hashDeOpcionales(r.lnt), hashDeLimites(r.alLimite),
+                      hashOpcional(r.lntw), hashOpcional(r.iic), hashOpcional(r.preliminar), r.sinReverberacion);
+}
+
+size_t qHash(const ResultadoPrediccion& r, size_t semilla)
+{
+    using namespace Aislamiento;
+    return qHashMulti(semilla, hashDeOpcionales(r.r), hashOpcional(r.rw), hashOpcional(r.stc), r.masa, r.espesor);
+}

@@ -72,6 +72,10 @@ struct PuntoDeOficinaEvaluado {
     bool operator==(const PuntoDeOficinaEvaluado&) const = default;
 };
 
+size_t qHash(const ResultadoAereo& resultado, size_t semilla = 0);
+size_t qHash(const ResultadoImpacto& resultado, size_t semilla = 0);
+size_t qHash(const ResultadoPrediccion& resultado, size_t semilla = 0);
+
 namespace Aislamiento {
 
 // Per band, the energy average of the measurements that have a value there.

@@ -121,9 +121,12 @@ private Q_SLOTS:
         p.aislamiento->posicionesReceptor = 4;
         QCOMPARE(*resultadoAereo(p)->preliminar,
                  QStringLiteral("Preliminar: 2 de 3 posiciones en el emisor · 1 de 4 posiciones en el receptor"));
+        const auto conNotas = *resultadoAereo(p);
         p.aislamiento->posicionesEmisor = 2;
         p.aislamiento->posicionesReceptor = 1;
         QVERIFY(!resultadoAereo(p)->preliminar);
+        QCOMPARE(qHash(*resultadoAereo(p)), qHash(*resultadoAereo(p)));
+        QVERIFY(qHash(*resultadoAereo(p)) != qHash(conNotas));
     }
 
     void posicionesDeMaquina_data()

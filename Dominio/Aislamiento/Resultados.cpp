@@ -44,13 +44,14 @@ ListaDeTercios nivelDeEsquina(const std::vector<NivelMedido>& esquinas)
     return l;
 }
 
-// The project keeps the build-up either as the record itself or as its JSON form.
-std::optional<Prediccion::Elemento> elemento(const std::optional<Prediccion::Elemento>& muro)
+// The project keeps the build-up either as the record itself or as its JSON form; only
+// one of these is called, whichever the project record uses.
+[[maybe_unused]] std::optional<Prediccion::Elemento> elemento(const std::optional<Prediccion::Elemento>& muro)
 {
     return muro;
 }
 
-std::optional<Prediccion::Elemento> elemento(const std::optional<QJsonObject>& muro)
+[[maybe_unused]] std::optional<Prediccion::Elemento> elemento(const std::optional<QJsonObject>& muro)
 {
     if (!muro)
         return std::nullopt;

@@ -2,11 +2,11 @@
 
 #include "Dominio/Json/LecturaJson.h"
 
-QJsonObject Montaje::aJson() const
+QJsonObject Montaje::aJson(const Montaje& m)
 {
-    if (caso == Caso::directo)
+    if (!m.mm)
         return {{QStringLiteral("directo"), QJsonObject{}}};
-    return {{QStringLiteral("camara"), QJsonObject{{QStringLiteral("mm"), Json::valor(static_cast<double>(mm))}}}};
+    return {{QStringLiteral("camara"), QJsonObject{{QStringLiteral("mm"), Json::valor(static_cast<double>(*m.mm))}}}};
 }
 
 Montaje Montaje::deJson(const QJsonObject& o)

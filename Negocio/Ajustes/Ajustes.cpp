@@ -105,7 +105,7 @@ void Ajustes::leerGuardado()
     }
 
     // Stored keys laid over the factory record, so keys older versions lacked take defaults.
-    QJsonObject completo = Datos().aJson();
+    QJsonObject completo = Datos::aJson(Datos());
     const auto guardado = documento.object();
     for (auto it = guardado.begin(); it != guardado.end(); ++it)
         completo.insert(it.key(), it.value());
@@ -180,7 +180,7 @@ bool Ajustes::guardar()
 {
     QByteArray json;
     try {
-        json = QJsonDocument(datos_->aJson()).toJson(QJsonDocument::Compact);
+        json = QJsonDocument(Datos::aJson(*datos_)).toJson(QJsonDocument::Compact);
     } catch (const Json::ErrorDeEscritura& e) {
         fijarError(Idioma::traducir(QStringLiteral("No se pudieron guardar los ajustes: %@"))
                        .replace(QStringLiteral("%@"), e.motivo));

@@ -36,6 +36,21 @@ QString negativo(const char* clave)
 
 } // namespace
 
+QStringList Ajustes::Datos::casos(const char* clave)
+{
+    const QString k = QLatin1String(clave);
+    if (k == QLatin1String("tema"))
+        return {QStringLiteral("sistema"), QStringLiteral("oscuro"), QStringLiteral("claro")};
+    if (k == QLatin1String("primario"))
+        return {QStringLiteral("violeta"), QStringLiteral("indigo"), QStringLiteral("cielo"), QStringLiteral("turquesa"),
+                QStringLiteral("rosa")};
+    if (k == QLatin1String("nivelISO"))
+        return {QStringLiteral("control"), QStringLiteral("ingenieria"), QStringLiteral("precision")};
+    if (k == QLatin1String("familiaDeNormas"))
+        return {QStringLiteral("iso"), QStringLiteral("astm")};
+    return {};
+}
+
 QString Ajustes::Datos::problema() const
 {
     const std::pair<const char*, double> reales[] = {
@@ -84,5 +99,11 @@ QString Ajustes::Datos::problema() const
     }
     if (manoDeObraPorDia < 0)
         return negativo("manoDeObraPorDia");
+
+    const std::pair<const char*, const QString*> enumeraciones[] = {
+        {"tema", &tema}, {"primario", &primario}, {"nivelISO", &nivelISO}, {"familiaDeNormas", &familiaDeNormas}};
+    for (const auto& [clave, texto] : enumeraciones)
+        if (!casos(clave).contains(*texto))
+            return QStringLiteral("«%1» no es un valor válido de \"%2\".").arg(*texto, QLatin1String(clave));
     return {};
 }

@@ -3,7 +3,6 @@
 // stored as one JSON object (see DatosJson.cpp for its form).
 
 #include "Negocio/Ajustes/Ajustes.h"
-#include "Negocio/Ajustes/Tema.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Catalogo/Material.h"
@@ -28,7 +27,7 @@ struct Ajustes::PlantillaPropia {
 
     bool operator==(const PlantillaPropia&) const = default;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const PlantillaPropia& p);
     static PlantillaPropia deJson(const QJsonObject& objeto);
 };
 
@@ -39,8 +38,8 @@ struct Ajustes::Datos {
     bool vivirEnLaBarra = true;
     bool sonarAlTerminar = true;
     bool avisarAlTerminar = true;
-    Tema tema = Tema::oscuro;
-    Primario primario = Primario::violeta;
+    QString tema = QStringLiteral("oscuro");       // case name: sistema, oscuro, claro
+    QString primario = QStringLiteral("violeta");  // case name: violeta, indigo, cielo, turquesa, rosa
     std::optional<QString> carpetaDeProyectos;
     QString nombreDelArchivo = QStringLiteral("{recinto}");
     bool versionAlCambiarDeVista = false;
@@ -57,7 +56,7 @@ struct Ajustes::Datos {
     QString orientacion = QStringLiteral("0°");
     double splACeroDBFS = 112;
     std::optional<QDateTime> ultimaCalibracion;
-    QString nivelISO = QStringLiteral("ingenieria");
+    QString nivelISO = QStringLiteral("ingenieria");  // case name: control, ingenieria, precision
     QJsonObject exigencia = exigenciaDeFabrica();  // margenT20, margenT30, r2Minimo, dobleMaximo
     double aMuro = 1.0;
     double entrePosiciones = 2.0;
@@ -106,7 +105,7 @@ struct Ajustes::Datos {
     qint64 diasDeAudioCrudo = 30;
     bool respaldoEnTimeMachine = true;
     std::optional<QString> carpetaDeCopia;
-    QString familiaDeNormas = QStringLiteral("iso");
+    QString familiaDeNormas = QStringLiteral("iso");  // case name: iso, astm
 
     bool operator==(const Datos&) const = default;
 
@@ -114,7 +113,7 @@ struct Ajustes::Datos {
 
     // Compact-ready object with every required key; absent optional fields are left out.
     // Throws Json::ErrorDeEscritura on a number that is not finite.
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Datos& datos);
     // Strict: every required key present, every value of its type; unknown keys ignored.
     static Datos deJson(const QJsonObject& objeto);
     // Tolerant: starts from the factory record and reads each known key on its own; a key
@@ -122,13 +121,18 @@ struct Ajustes::Datos {
     // and is named in `ilegibles`.
     static Datos deJsonCampoACampo(const QJsonObject& objeto, QStringList* ilegibles);
 
-    // Why the record cannot be kept: a number that is not finite or a negative price.
+    // Why the record cannot be kept: a number that is not finite, a negative price or an
+    // enumeration text that names no case.
     // Empty when the record is sound.
     QString problema() const;
 
     // Applies the bounds of each field that differs from `antes` (an out-of-range value of
     // a field left alone stays as it was stored).
     void limitarCambiosDesde(const Datos& antes);
+
+    // The case names an enumeration field may hold ("tema", "primario", "nivelISO",
+    // "familiaDeNormas"); empty for any other key.
+    static QStringList casos(const char* clave);
 
     // The keys of the record, in declaration order.
     static QStringList claves();

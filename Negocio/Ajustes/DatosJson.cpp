@@ -72,26 +72,6 @@ void leer(const QJsonValue& v, const QString& c, QStringList& destino)
     destino = lista;
 }
 
-void leer(const QJsonValue& v, const QString& c, Tema& destino)
-{
-    QString t;
-    leer(v, c, t);
-    const auto caso = temaDeTexto(t);
-    if (!caso)
-        Json::fallar(QStringLiteral("«%1» no es un valor válido de \"%2\"").arg(t, c));
-    destino = *caso;
-}
-
-void leer(const QJsonValue& v, const QString& c, Primario& destino)
-{
-    QString t;
-    leer(v, c, t);
-    const auto caso = primarioDeTexto(t);
-    if (!caso)
-        Json::fallar(QStringLiteral("«%1» no es un valor válido de \"%2\"").arg(t, c));
-    destino = *caso;
-}
-
 void leer(const QJsonValue& v, const QString& c, QDateTime& destino)
 {
     double segundos = 0;
@@ -173,8 +153,6 @@ QJsonValue escribir(double v) { return Json::valor(v); }
 QJsonValue escribir(qint64 v) { return Json::valor(static_cast<double>(v)); }
 QJsonValue escribir(const QJsonObject& v) { return v; }
 QJsonValue escribir(const QStringList& v) { return QJsonArray::fromStringList(v); }
-QJsonValue escribir(Tema v) { return textoDe(v); }
-QJsonValue escribir(Primario v) { return textoDe(v); }
 
 QJsonValue escribir(const QDateTime& v)
 {
@@ -184,7 +162,7 @@ QJsonValue escribir(const QDateTime& v)
 template <class T>
 QJsonValue escribir(const std::vector<T>& v)
 {
-    return Json::escribirRegistros(v, [](const T& e) { return e.aJson(); });
+    return Json::escribirRegistros(v, &T::aJson);
 }
 
 template <class T>
@@ -195,7 +173,7 @@ QJsonValue escribir(const std::map<QString, T>& v)
         if constexpr (std::is_same_v<T, double> || std::is_same_v<T, QString>)
             o.insert(clave, escribir(valor));
         else
-            o.insert(clave, valor.aJson());
+            o.insert(clave, T::aJson(valor));
     }
     return o;
 }
@@ -323,21 +301,16 @@ void comprobarFormas(const Datos& d)
         Json::textoOpcional(**cal, QStringLiteral("serie"));
         Json::numeroOpcional(**cal, QStringLiteral("sensibilidad"));
     }
-    if (d.nivelISO != QLatin1String("control") && d.nivelISO != QLatin1String("ingenieria")
-        && d.nivelISO != QLatin1String("precision"))
-        Json::fallar(QStringLiteral("«%1» no es un valor válido de \"nivelISO\"").arg(d.nivelISO));
-    if (d.familiaDeNormas != QLatin1String("iso") && d.familiaDeNormas != QLatin1String("astm"))
-        Json::fallar(QStringLiteral("«%1» no es un valor válido de \"familiaDeNormas\"").arg(d.familiaDeNormas));
 }
 
 } // namespace
 
-QJsonObject PlantillaPropia::aJson() const
+QJsonObject PlantillaPropia::aJson(const PlantillaPropia& p)
 {
     return {
-        {QStringLiteral("id"), Json::textoDeUuid(id)},
-        {QStringLiteral("nombre"), nombre},
-        {QStringLiteral("recinto"), recinto},
+        {QStringLiteral("id"), Json::textoDeUuid(p.id)},
+        {QStringLiteral("nombre"), p.nombre},
+        {QStringLiteral("recinto"), p.recinto},
     };
 }
 
@@ -368,11 +341,11 @@ QStringList Datos::claves()
     return lista;
 }
 
-QJsonObject Datos::aJson() const
+QJsonObject Datos::aJson(const Datos& d)
 {
     QJsonObject o;
     for (const auto& c : campos())
-        c.escribir(*this, o, c.clave);
+        c.escribir(d, o, c.clave);
     return o;
 }
 
@@ -386,6 +359,8 @@ Datos Datos::deJson(const QJsonObject& o)
         c.leer(d, v, c.clave);
     }
     comprobarFormas(d);
+    if (const auto p = d.problema(); !p.isEmpty())
+        Json::fallar(p);
     return d;
 }
 

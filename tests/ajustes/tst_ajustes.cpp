@@ -117,7 +117,7 @@ private slots:
         QFETCH(QJsonValue, esperado);
         guardar(texto);
         const auto a = Ajustes::cargar(llave);
-        QCOMPARE(a->d().aJson().value(clave), esperado);
+        QCOMPARE(Datos::aJson(a->d()).value(clave), esperado);
         QVERIFY(a->aviso().isEmpty());
         QCOMPARE(guardado().toByteArray(), texto);  // loading writes nothing back
     }
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(a->aviso().contains(QStringLiteral("tema")));
         QVERIFY(a->aviso().contains(QStringLiteral("iva")));
         QCOMPARE(a->d().iva, 0.16);
-        QCOMPARE(a->d().tema, Tema::oscuro);
+        QCOMPARE(a->d().tema, QStringLiteral("oscuro"));
     }
 
     void claveDePruebas()

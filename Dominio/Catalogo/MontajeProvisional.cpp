@@ -2,6 +2,8 @@
 
 #include "Dominio/Json/LecturaJson.h"
 
+#ifdef QUILVANO_MONTAJE_PROVISIONAL
+
 QJsonObject Montaje::aJson(const Montaje& m)
 {
     if (!m.mm)
@@ -21,3 +23,5 @@ Montaje Montaje::deJson(const QJsonObject& o)
     }
     return Montaje::camara(Json::entero(Json::objeto(o, QStringLiteral("camara")), QStringLiteral("mm")));
 }
+
+#endif

@@ -1,7 +1,10 @@
 #pragma once
-// Stand-in for the room mounting record until the project records provide it; the same
-// shape, so that swapping it is a change of include.
+// The mounting of a material. The project records define it; until they are present this
+// stand-in of the same shape keeps the catalogue building.
 
+#if __has_include("Dominio/Proyecto/Montaje.h")
+#include "Dominio/Proyecto/Montaje.h"
+#else
 #include <QJsonObject>
 #include <QtGlobal>
 
@@ -19,3 +22,5 @@ struct Montaje {
     static QJsonObject aJson(const Montaje& montaje);
     static Montaje deJson(const QJsonObject& objeto);
 };
+#define QUILVANO_MONTAJE_PROVISIONAL
+#endif

@@ -1,15 +1,206 @@
 #include "Dominio/Comun/Idioma.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
+
 namespace Idioma {
+
+namespace {
+
+// Tables the application ships live in the resource folder ":/idiomas", one
+// "<language>.json" each; Spanish, the source language, needs none.
+const QString carpetaDeTablas = QStringLiteral(":/idiomas");
+
+struct Estado {
+    QMutex cerrojo;
+    std::optional<QHash<QString, QString>> tabla; // loaded at the first lookup
+    QSet<QString> faltan;
+    std::optional<QString> archivoDeFaltas;       // read once, at the first miss
+    bool archivoLeido = false;
+};
+
+Estado& estado()
+{
+    static Estado e;
+    return e;
+}
+
+bool tieneLetra(const QString& texto)
+{
+    for (const char32_t c : texto.toUcs4())
+        if (QChar::isLetter(c))
+            return true;
+    return false;
+}
+
+// Ascending Unicode code-point order (QString's own order is by UTF-16 units).
+bool antesEnUnicode(const QString& a, const QString& b)
+{
+    const auto ua = a.toUcs4();
+    const auto ub = b.toUcs4();
+    return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
+}
+
+void escribirFaltas(const QString& ruta, const QSet<QString>& faltan)
+{
+    QStringList textos(faltan.begin(), faltan.end());
+    std::sort(textos.begin(), textos.end(), antesEnUnicode);
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly))
+        return;
+    archivo.write(textos.join(QLatin1Char('\n')).toUtf8());
+    archivo.commit(); // a failed write is tried again at the next new miss
+}
+
+// Requires the lock.
+void anotarFalta(Estado& e, const QString& texto)
+{
+    if (!e.archivoLeido) {
+        e.archivoLeido = true;
+        if (qEnvironmentVariableIsSet("QUILVANO_FALTAN"))
+            e.archivoDeFaltas = qEnvironmentVariable("QUILVANO_FALTAN");
+    }
+    if (!e.archivoDeFaltas || !tieneLetra(texto))
+        return;
+    if (e.faltan.contains(texto))
+        return;
+    e.faltan.insert(texto);
+    escribirFaltas(*e.archivoDeFaltas, e.faltan);
+}
+
+QHash<QString, QString> tablaDeLaLocalizacion()
+{
+    const QString idioma = QLocale::languageToCode(locale().language());
+    if (idioma == QLatin1String("es"))
+        return {};
+    return leerTabla(carpetaDeTablas + QLatin1Char('/') + idioma + QStringLiteral(".json"));
+}
+
+// Requires the lock.
+const QHash<QString, QString>& tabla(Estado& e)
+{
+    if (!e.tabla)
+        e.tabla = tablaDeLaLocalizacion();
+    return *e.tabla;
+}
+
+} // namespace
+
+QStringList localizaciones()
+{
+    QStringList lista{QStringLiteral("es")};
+    const auto archivos = QDir(carpetaDeTablas).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const auto& archivo : archivos) {
+        const QString codigo = archivo.chopped(5);
+        if (!lista.contains(codigo))
+            lista.append(codigo);
+    }
+    return lista;
+}
 
 QLocale locale()
 {
-    return QLocale(QStringLiteral("es"));
+    static const QLocale elegido = [] {
+        const auto enviadas = localizaciones();
+        for (const auto& preferida : QLocale::system().uiLanguages()) {
+            const QString idioma = QLocale::languageToCode(QLocale(preferida).language());
+            if (enviadas.contains(idioma))
+                return QLocale(preferida);
+        }
+        return QLocale(QStringLiteral("es"));
+    }();
+    return elegido;
+}
+
+std::optional<QString> buscar(const QString& clave)
+{
+    auto& e = estado();
+    QMutexLocker cerrado(&e.cerrojo);
+    const auto& t = tabla(e);
+    const auto it = t.constFind(clave);
+    if (it == t.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 QString traducir(const QString& texto)
 {
+    if (texto.isEmpty())
+        return texto;
+    auto& e = estado();
+    QMutexLocker cerrado(&e.cerrojo);
+    const auto& t = tabla(e);
+    const auto it = t.constFind(texto);
+    if (it != t.constEnd())
+        return *it;
+    anotarFalta(e, texto);
     return texto;
+}
+
+QString rellenar(const QString& formato, const QVariantList& valores)
+{
+    // %lld and %@ in order, or positional %n$lld / %n$@; %% is a literal percent sign.
+    static const QRegularExpression marca(QStringLiteral("%(?:(\\d+)\\$)?(lld|@)|%%"));
+    QString resultado;
+    qsizetype desde = 0;
+    int siguiente = 0;
+    auto it = marca.globalMatch(formato);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        resultado += QStringView(formato).mid(desde, m.capturedStart() - desde);
+        desde = m.capturedEnd();
+        if (m.captured(0) == QLatin1String("%%")) {
+            resultado += QLatin1Char('%');
+            continue;
+        }
+        const int indice = m.captured(1).isEmpty() ? siguiente++ : m.captured(1).toInt() - 1;
+        if (indice < 0 || indice >= valores.size()) {
+            resultado += m.captured(0);
+            continue;
+        }
+        const auto& v = valores[indice];
+        if (m.captured(2) == QLatin1String("lld"))
+            resultado += QString::number(v.toLongLong());
+        else
+            resultado += v.toString();
+    }
+    resultado += QStringView(formato).mid(desde);
+    return resultado;
+}
+
+QString formato(const QString& formatoEspanol, const QVariantList& valores)
+{
+    return rellenar(traducir(formatoEspanol), valores);
+}
+
+void ponerTabla(QHash<QString, QString> nueva)
+{
+    auto& e = estado();
+    QMutexLocker cerrado(&e.cerrojo);
+    e.tabla = std::move(nueva);
+}
+
+QHash<QString, QString> leerTabla(const QString& ruta)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return {};
+    const auto documento = QJsonDocument::fromJson(archivo.readAll());
+    QHash<QString, QString> resultado;
+    const auto objeto = documento.object();
+    for (auto it = objeto.begin(); it != objeto.end(); ++it)
+        if (it->isString())
+            resultado.insert(it.key(), it->toString());
+    return resultado;
 }
 
 } // namespace Idioma

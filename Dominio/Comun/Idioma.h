@@ -2,15 +2,45 @@
 // Interface translation: every text is written in Spanish and the Spanish text is its
 // own key. A text without translation is returned unchanged and, when QUILVANO_FALTAN
 // names a file, recorded there for the translators.
+//
+// Texts are also made off the main thread (reports, analysis notes), so the table and
+// the set of missing texts are guarded by a lock.
 
+#include <QHash>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
 
 namespace Idioma {
 
-// The locale of the chosen interface language; "es" when there is none.
+// The locale of the first language the user prefers among those the application
+// ships; "es" when there is none.
 QLocale locale();
 
+// The languages the application ships a table for, "es" (the source language) first.
+QStringList localizaciones();
+
+// The translation of a Spanish text, or the text unchanged. A miss is recorded.
 QString traducir(const QString& texto);
+
+// The table's entry for a key; absent on a miss (an entry equal to its key is a hit).
+std::optional<QString> buscar(const QString& clave);
+
+// A localised format: the Spanish format (placeholders %lld for integers and %@ for
+// texts, or their positional forms %1$lld, %2$@) is translated whole and then filled.
+QString formato(const QString& formatoEspanol, const QVariantList& valores);
+
+// Fills the placeholders of an already translated format.
+QString rellenar(const QString& formato, const QVariantList& valores);
+
+// Replaces the string table as a whole (the key is the Spanish text). Loading the
+// application's tables is done once at start; tests install their own.
+void ponerTabla(QHash<QString, QString> tabla);
+
+// Reads a table from a JSON object file { "español": "traducción", … }; empty on failure.
+QHash<QString, QString> leerTabla(const QString& ruta);
 
 } // namespace Idioma

@@ -1,0 +1,67 @@
+#pragma once
+// A wall or floor build-up as layers, the ready layers offered to the user, and the
+// predicted sound reduction index per third-octave band.
+
+#include "Dominio/Aislamiento/ListaDeTercios.h"
+#include "Dominio/Json/LecturaJson.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Prediccion {
+
+struct Capa {
+    enum class Tipo { panel, absorbente, camara, bastidor };
+
+    QUuid id;
+    QString nombre;
+    Tipo tipo = Tipo::panel;
+    double espesorMM = 0;
+    double masaSuperficial = 0;            // kg/m²
+    std::optional<double> moduloElastico;  // Pa; absent for layers without bending stiffness
+    double perdida = 0;                    // internal loss factor
+
+    bool operator==(const Capa&) const = default;
+
+    static QJsonObject aJson(const Capa& capa);
+    static Capa deJson(const QJsonObject& objeto);
+};
+
+inline constexpr std::pair<Capa::Tipo, const char*> kTextosDeTipoDeCapa[] = {
+    {Capa::Tipo::panel, "panel"},
+    {Capa::Tipo::absorbente, "absorbente"},
+    {Capa::Tipo::camara, "camara"},
+    {Capa::Tipo::bastidor, "bastidor"},
+};
+
+inline Json::TablaDeTextos<Capa::Tipo> tablaDeTipoDeCapa()
+{
+    return kTextosDeTipoDeCapa;
+}
+
+struct Elemento {
+    QString nombre;
+    std::vector<Capa> capas;  // from one face to the other
+    bool bastidoresDesacoplados = false;
+
+    bool operator==(const Elemento&) const = default;
+
+    static QJsonObject aJson(const Elemento& elemento);
+    static Elemento deJson(const QJsonObject& objeto);
+};
+
+size_t qHash(const Capa& capa, size_t semilla = 0);
+size_t qHash(const Elemento& elemento, size_t semilla = 0);
+
+// The ready layers, each with the identifier it was given on first use.
+const std::vector<Capa>& catalogo();
+
+// R in dB for the 21 third-octave bands: every band present, or none.
+Aislamiento::ListaDeTercios r(const Elemento& elemento);
+
+} // namespace Prediccion

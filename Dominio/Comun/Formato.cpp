@@ -1,0 +1,170 @@
+#include "Dominio/Comun/Formato.h"
+
+#include "Dominio/Comun/Idioma.h"
+
+#include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <atomic>
+#include <cmath>
+
+namespace Formato {
+
+namespace {
+
+std::atomic<bool> piesActivos{false};
+
+struct Moneda {
+    QMutex cerrojo;
+    QString codigo = QStringLiteral("MXN");
+};
+
+Moneda& monedaActual()
+{
+    static Moneda m;
+    return m;
+}
+
+QString fijo(double valor, int decimales)
+{
+    return QString::asprintf("%.*f", std::max(decimales, 0), valor);
+}
+
+// Outside this range a double has no exact 64-bit integer text.
+bool cabeEnEntero(double valor)
+{
+    return std::isfinite(valor) && std::fabs(valor) < 9.2e18;
+}
+
+QString sinPuntos(QString texto)
+{
+    texto.remove(QLatin1Char('.'));
+    return texto;
+}
+
+} // namespace
+
+bool enPies() { return piesActivos.load(); }
+void ponerEnPies(bool valor) { piesActivos.store(valor); }
+
+QString moneda()
+{
+    auto& m = monedaActual();
+    QMutexLocker cerrado(&m.cerrojo);
+    return m.codigo;
+}
+
+void ponerMoneda(const QString& codigo)
+{
+    auto& m = monedaActual();
+    QMutexLocker cerrado(&m.cerrojo);
+    m.codigo = codigo;
+}
+
+const QStringList& monedas()
+{
+    static const QStringList lista{QStringLiteral("MXN"), QStringLiteral("USD"), QStringLiteral("EUR")};
+    return lista;
+}
+
+QString m(double metros, int decimales)
+{
+    if (enPies())
+        return fijo(metros / metrosPorPie, decimales) + QStringLiteral(" ft");
+    return fijo(metros, decimales) + QStringLiteral(" m");
+}
+
+QString m2(double metrosCuadrados, int decimales)
+{
+    if (enPies())
+        return fijo(metrosCuadrados / metrosCuadradosPorPie, decimales - 1) + QStringLiteral(" ft²");
+    return fijo(metrosCuadrados, decimales) + QStringLiteral(" m²");
+}
+
+QString m3(double metrosCubicos, int decimales)
+{
+    if (enPies())
+        return QString::asprintf("%.0f ft³", metrosCubicos / metrosCubicosPorPie);
+    return fijo(metrosCubicos, decimales) + QStringLiteral(" m³");
+}
+
+QString medidas(const std::vector<double>& metros, int decimales)
+{
+    const bool pies = enPies();
+    QStringList partes;
+    for (double v : metros)
+        partes.append(fijo(pies ? v * piesPorMetro : v, decimales));
+    return partes.join(QStringLiteral(" × ")) + (pies ? QStringLiteral(" ft") : QStringLiteral(" m"));
+}
+
+QString punto(double x, double y)
+{
+    if (enPies())
+        return QString::asprintf("%.2f, %.2f ft", x * piesPorMetro, y * piesPorMetro);
+    return QString::asprintf("%.2f, %.2f m", x, y);
+}
+
+QString hz(double frecuencia)
+{
+    if (frecuencia < 1000)
+        return QString::asprintf("%.0f Hz", frecuencia);
+    const QString plantilla = QStringLiteral("%.1f kHz");
+    QString texto = Idioma::traducir(plantilla);
+    if (!texto.contains(QLatin1String("%.1f")))
+        texto = plantilla; // a translation without the number is of no use
+    return texto.replace(QLatin1String("%.1f"), fijo(frecuencia / 1000, 1));
+}
+
+QString numero(double valor)
+{
+    if (cabeEnEntero(valor) && valor == std::round(valor))
+        return QString::number(static_cast<qint64>(valor));
+    return fijo(valor, 1);
+}
+
+QString pesos(double cantidad, const std::optional<QString>& codigo)
+{
+    // Whole units, ties to the even neighbour, thousands grouped as in Mexico.
+    const double redondeada = std::nearbyint(cantidad);
+    QString cifra = QLocale(QStringLiteral("es_MX")).toString(redondeada, 'f', 0);
+    if (cifra.isEmpty())
+        cifra = cabeEnEntero(cantidad) ? QString::number(static_cast<qint64>(cantidad)) : fijo(cantidad, 0);
+    const QString c = codigo.value_or(moneda());
+    if (c == QLatin1String("USD"))
+        return Idioma::traducir(QStringLiteral("US$")) + cifra;
+    if (c == QLatin1String("EUR"))
+        return cifra + QStringLiteral(" €");
+    return QStringLiteral("$") + cifra;
+}
+
+QString hora(const QDateTime& f)
+{
+    return Idioma::locale().toString(f.toLocalTime(), QStringLiteral("HH:mm"));
+}
+
+QString fecha(const QDateTime& f, const QString& plantilla)
+{
+    return sinPuntos(Idioma::locale().toString(f.toLocalTime(), plantilla));
+}
+
+QString fechaCorta(const QDateTime& f)
+{
+    // The month leads the day in English; every other shipped language puts the day first.
+    const bool mesPrimero = Idioma::locale().language() == QLocale::English;
+    return fecha(f, mesPrimero ? QStringLiteral("MMM d") : QStringLiteral("d MMM"));
+}
+
+QString haceCuanto(const QDateTime& f, const QDateTime& ahora)
+{
+    const double segundos = f.msecsTo(ahora) / 1000.0;
+    if (segundos < 60)
+        return Idioma::traducir(QStringLiteral("ahora"));
+    if (segundos < 3600)
+        return Idioma::formato(QStringLiteral("hace %lld min"), {static_cast<qint64>(segundos / 60)});
+    if (f.toLocalTime().date() == ahora.toLocalTime().date())
+        return Idioma::traducir(QStringLiteral("hoy")) + QLatin1Char(' ') + hora(f);
+    return fechaCorta(f) + QStringLiteral(" · ") + hora(f);
+}
+
+} // namespace Formato

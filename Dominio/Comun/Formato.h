@@ -1,0 +1,44 @@
+#pragma once
+// The short texts in which screens, cards and reports show numbers, amounts and dates.
+// Number texts use a full stop and no grouping whatever the language; only money groups
+// thousands, and only dates follow the interface language.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace Formato {
+
+// Process-wide values that follow the settings (set when the settings are applied).
+bool enPies();
+void ponerEnPies(bool);
+QString moneda();
+void ponerMoneda(const QString& codigo);
+// The currency codes the application offers, in order.
+const QStringList& monedas();
+
+inline constexpr double metrosPorPie = 0.3048;
+inline constexpr double metrosCuadradosPorPie = 0.09290304;
+inline constexpr double metrosCubicosPorPie = 0.028316846592;
+inline constexpr double piesPorMetro = 3.280839895013123;
+
+QString m(double metros, int decimales);
+QString m2(double metrosCuadrados, int decimales);
+QString m3(double metrosCubicos, int decimales);
+QString medidas(const std::vector<double>& metros, int decimales);
+QString punto(double x, double y);
+QString hz(double frecuencia);
+QString numero(double valor);
+QString pesos(double cantidad, const std::optional<QString>& codigo = std::nullopt);
+QString haceCuanto(const QDateTime& fecha, const QDateTime& ahora);
+QString hora(const QDateTime& fecha);
+
+// Day and abbreviated month in the interface language ("14 mar"), without full stops.
+QString fechaCorta(const QDateTime& fecha);
+// Any date pattern in the interface language, without full stops ("MMM yyyy").
+QString fecha(const QDateTime& fecha, const QString& plantilla);
+
+} // namespace Formato

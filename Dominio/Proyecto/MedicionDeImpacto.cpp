@@ -1,0 +1,36 @@
+#include "Dominio/Proyecto/MedicionDeImpacto.h"
+
+#include "Dominio/Json/Listas.h"
+#include "Dominio/Proyecto/Hash.h"
+#include "Dominio/Proyecto/PorBandas.h"
+
+int MedicionDeImpacto::cuantas() const
+{
+    return int(!golpes.empty()) + int(ruido.has_value()) + int(reverberacion.has_value());
+}
+
+QJsonObject MedicionDeImpacto::aJson(const MedicionDeImpacto& m)
+{
+    QJsonObject o{
+        {QStringLiteral("golpes"), Json::aLista(m.golpes)},
+        {QStringLiteral("posicionesDeMaquina"), m.posicionesDeMaquina},
+    };
+    PorBandas::escribirOpcional(o, QStringLiteral("ruido"), m.ruido);
+    PorBandas::escribirOpcional(o, QStringLiteral("reverberacion"), m.reverberacion);
+    return o;
+}
+
+MedicionDeImpacto MedicionDeImpacto::deJson(const QJsonObject& o)
+{
+    MedicionDeImpacto m;
+    m.golpes = Json::registrosDe<NivelMedido>(o, QStringLiteral("golpes"));
+    m.ruido = PorBandas::leerOpcional(o, QStringLiteral("ruido"));
+    m.reverberacion = PorBandas::leerOpcional(o, QStringLiteral("reverberacion"));
+    m.posicionesDeMaquina = Json::entero(o, QStringLiteral("posicionesDeMaquina"));
+    return m;
+}
+
+size_t qHash(const MedicionDeImpacto& m, size_t semilla)
+{
+    return Hash::campos(semilla, m.golpes, m.ruido, m.reverberacion, m.posicionesDeMaquina);
+}

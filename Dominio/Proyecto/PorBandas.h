@@ -1,0 +1,18 @@
+#pragma once
+// Optional per-band lists of optional values, as the insulation records keep them.
+
+#include <QJsonObject>
+
+#include <optional>
+#include <vector>
+
+namespace PorBandas {
+
+using Lista = std::vector<std::optional<double>>;
+
+// Missing or null gives no list; null entries are absent bands.
+std::optional<Lista> leerOpcional(const QJsonObject& objeto, const QString& clave);
+// Writes the key only when the list is present, with null for its absent bands.
+void escribirOpcional(QJsonObject& objeto, const QString& clave, const std::optional<Lista>& lista);
+
+} // namespace PorBandas

@@ -1,0 +1,78 @@
+#pragma once
+// The project document: everything a job produces except the take audio files and the
+// background image, which lie beside it in the package.
+
+#include "Dominio/Proyecto/Barrido.h"
+#include "Dominio/Proyecto/ColorDeProyecto.h"
+#include "Dominio/Proyecto/ElementoSeparador.h"
+#include "Dominio/Proyecto/EventoDelHistorial.h"
+#include "Dominio/Proyecto/Hallazgo.h"
+#include "Dominio/Proyecto/MedicionDeAislamiento.h"
+#include "Dominio/Proyecto/MedicionDeImpacto.h"
+#include "Dominio/Proyecto/MedicionDeOficina.h"
+#include "Dominio/Proyecto/PlanDeMedicion.h"
+#include "Dominio/Proyecto/PlanoDeFondo.h"
+#include "Dominio/Proyecto/Recinto.h"
+#include "Dominio/Proyecto/RuidoDeFondo.h"
+#include "Dominio/Proyecto/Trabajo.h"
+#include "Dominio/Proyecto/UsoDelCuarto.h"
+#include "Dominio/Proyecto/Version.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+struct Proyecto {
+    QUuid id = QUuid::createUuid();
+    QString nombre;
+    QString cliente;
+    UsoDelCuarto uso = UsoDelCuarto::salaDeControl;
+    QDateTime creado;
+    std::vector<Recinto> recintos{Recinto{}};  // never empty
+    // May be out of range in a stored document; use recinto() to reach the active room.
+    qint64 recintoActivo = 0;
+    Trabajo trabajo = Trabajo::acondicionamiento;
+    std::optional<ElementoSeparador> elemento;
+    std::optional<MedicionDeAislamiento> aislamiento;
+    std::optional<MedicionDeImpacto> impacto;
+    std::optional<MedicionDeOficina> oficina;
+    std::optional<QJsonObject> muro;
+    PlanDeMedicion plan;
+    std::vector<RuidoDeFondo> ruidos;
+    std::vector<Barrido> barridos;
+    std::vector<Hallazgo> hallazgos;
+    std::optional<QUuid> hallazgosDelBarrido;  // the sweep set the findings came from
+    std::vector<Version> versiones;
+    std::optional<QUuid> versionCotizada;
+    bool instalado = false;
+    std::vector<EventoDelHistorial> historial;  // in time order
+    std::optional<PlanoDeFondo> fondo;
+    std::optional<QJsonObject> cotizacion;
+    std::optional<QDateTime> fechaDeInstalacion;
+    std::optional<QJsonObject> verificacion;
+    std::optional<QDateTime> informeEntregado;
+    std::optional<ColorDeProyecto> color;
+    std::optional<double> objetivoPropio;  // seconds; replaces the target time of the use
+    // Keys of the chosen insulation requirements; absent and empty mean different things.
+    std::optional<std::vector<QString>> requisitos;
+    std::optional<QJsonObject> requisitoPropio;
+
+    // The active room: the one at `recintoActivo` limited to the list (a negative index
+    // is the first room). Requires at least one room.
+    size_t indiceDelRecinto() const;
+    const Recinto& recinto() const;
+    Recinto& recinto();
+
+    bool operator==(const Proyecto&) const = default;
+
+    static QJsonObject aJson(const Proyecto& proyecto);
+    // Tolerant of older documents: missing later keys take their defaults, and a single
+    // "recinto" stands for the list of rooms.
+    static Proyecto deJson(const QJsonObject& objeto);
+};
+
+size_t qHash(const Proyecto& proyecto, size_t semilla = 0);

@@ -1,0 +1,347 @@
+#include "Negocio/Archivo/Archivo.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Archivo/TextoJson.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <system_error>
+
+namespace Archivo {
+
+namespace {
+
+bool esBlanco(QChar c)
+{
+    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
+}
+
+// Spaces of every kind and tabs; line breaks stay.
+QString recortar(const QString& texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fin = texto.size();
+    while (inicio < fin && esBlanco(texto[inicio]))
+        ++inicio;
+    while (fin > inicio && esBlanco(texto[fin - 1]))
+        --fin;
+    return texto.mid(inicio, fin - inicio);
+}
+
+bool tienePlazaDelNombre(const QString& plantilla)
+{
+    return plantilla.contains(QLatin1String("{recinto}")) || plantilla.contains(QLatin1String("{cuarto}"));
+}
+
+// The package name without its extension.
+QString nombreDelPaquete(const QString& para, const QString& cliente, const QString& plantilla)
+{
+    QString nombre = plantilla;
+    if (recortar(cliente).isEmpty()) {
+        nombre.remove(QStringLiteral("{cliente} · "));
+        nombre.remove(QStringLiteral("{cliente}"));
+    }
+    nombre.replace(QLatin1String("{cuarto}"), para);
+    nombre.replace(QLatin1String("{recinto}"), para);
+    nombre.replace(QLatin1String("{cliente}"), cliente);
+    nombre.replace(QLatin1Char('/'), QLatin1Char('-'));
+    nombre = recortar(nombre);
+    if (nombre.isEmpty())
+        nombre = Idioma::traducir(QStringLiteral("Sin nombre"));
+    return nombre;
+}
+
+bool hayAlgo(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    return info.exists() || info.isSymLink();
+}
+
+QString mensaje(const char* formato, const QString& ruta, const QString& detalle = {})
+{
+    QString texto = Idioma::formato(QString::fromUtf8(formato), {QDir::toNativeSeparators(ruta)});
+    if (!detalle.isEmpty())
+        texto += QStringLiteral(" (") + detalle + QLatin1Char(')');
+    return texto;
+}
+
+void crearCarpeta(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    if (info.isDir())
+        return;
+    if (hayAlgo(ruta) || !QDir().mkpath(ruta))
+        throw Error{mensaje("No se pudo crear la carpeta «%@».", ruta)};
+}
+
+bool dentroDe(const QString& ruta, const QString& carpeta)
+{
+    return ruta.startsWith(carpeta.endsWith(QLatin1Char('/')) ? carpeta : carpeta + QLatin1Char('/'));
+}
+
+// Copies a folder's whole content (hidden entries too); symbolic links stay links.
+bool copiarContenido(const QString& origen, const QString& destino)
+{
+    QDir carpeta(origen);
+    const auto entradas = carpeta.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entrada : entradas) {
+        const QString hacia = destino + QLatin1Char('/') + entrada.fileName();
+        if (entrada.isSymLink()) {
+            if (!QFile::link(entrada.symLinkTarget(), hacia))
+                return false;
+        } else if (entrada.isDir()) {
+            if (!QDir().mkdir(hacia) || !copiarContenido(entrada.filePath(), hacia))
+                return false;
+        } else if (!QFile::copy(entrada.filePath(), hacia)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool mover(const QString& de, const QString& a)
+{
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(de.toStdString()), std::filesystem::path(a.toStdString()), error);
+    return !error;
+}
+
+void borrar(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    if (info.isDir() && !info.isSymLink())
+        QDir(ruta).removeRecursively();
+    else
+        QFile::remove(ruta);
+}
+
+QString nombreLibreAlLado(const QString& carpeta, const QString& base)
+{
+    for (int n = 0;; ++n) {
+        const QString ruta = carpeta + QStringLiteral("/.") + base + QStringLiteral(".vieja-") + QString::number(n);
+        if (!hayAlgo(ruta))
+            return ruta;
+    }
+}
+
+} // namespace
+
+QString carpetaPorOmision(const Opciones& opciones)
+{
+    if (qEnvironmentVariableIsSet("QUILVANO_CARPETA"))
+        return qEnvironmentVariable("QUILVANO_CARPETA");
+    if (opciones.carpetaDeProyectos)
+        return *opciones.carpetaDeProyectos;
+    return QDir::homePath() + QStringLiteral("/Quilvano");
+}
+
+QString rutaPropuesta(const QString& para, const QString& cliente, const Opciones& opciones)
+{
+    const QString nombre = nombreDelPaquete(para, cliente, opciones.nombreDelArchivo) + extension;
+    return QDir::cleanPath(carpetaPorOmision(opciones) + QLatin1Char('/') + nombre);
+}
+
+QString rutaLibre(const QString& para, const QString& cliente, const Opciones& opciones)
+{
+    const QString primera = rutaPropuesta(para, cliente, opciones);
+    if (!hayAlgo(primera))
+        return primera;
+    // A blank name is numbered as the name it is shown under.
+    const QString nombre = recortar(para).isEmpty() ? Idioma::traducir(QStringLiteral("Sin nombre")) : para;
+    const QString carpeta = carpetaPorOmision(opciones);
+    for (qint64 n = 2;; ++n) {
+        const QString numero = QLatin1Char(' ') + QString::number(n);
+        QString ruta;
+        if (tienePlazaDelNombre(opciones.nombreDelArchivo)) {
+            ruta = rutaPropuesta(nombre + numero, cliente, opciones);
+        } else {
+            // A template without the name: number the whole name so the search ends.
+            const QString base = nombreDelPaquete(nombre, cliente, opciones.nombreDelArchivo);
+            ruta = QDir::cleanPath(carpeta + QLatin1Char('/') + base + numero + extension);
+        }
+        if (!hayAlgo(ruta))
+            return ruta;
+    }
+}
+
+void guardarTexto(const QByteArray& texto, const QString& paquete, Paquete cual)
+{
+    if (cual == Paquete::existente && !QFileInfo(paquete).isDir())
+        throw Error{mensaje("La carpeta del proyecto ya no está en «%@».", paquete)};
+    crearCarpeta(paquete);
+    for (const QString& sub : subcarpetas)
+        crearCarpeta(paquete + QLatin1Char('/') + sub);
+
+    const QString ruta = paquete + QLatin1Char('/') + documento;
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly))
+        throw Error{mensaje("No se pudo escribir «%@».", ruta, archivo.errorString())};
+    if (archivo.write(texto) != texto.size()) {
+        const QString detalle = archivo.errorString();
+        archivo.cancelWriting();
+        throw Error{mensaje("No se pudo escribir «%@».", ruta, detalle)};
+    }
+    if (!archivo.commit())
+        throw Error{mensaje("No se pudo escribir «%@».", ruta, archivo.errorString())};
+}
+
+void guardarDocumento(const QJsonObject& objeto, const QString& paquete, Paquete cual)
+{
+    // Encoding first: a value that cannot be written leaves the disk untouched.
+    const QByteArray texto = TextoJson::escribir(objeto);
+    guardarTexto(texto, paquete, cual);
+}
+
+QJsonObject leerDocumento(const QString& paquete)
+{
+    const QString ruta = paquete + QLatin1Char('/') + documento;
+    QFile archivo(ruta);
+    if (!QFileInfo(ruta).isFile())
+        throw Error{mensaje("No hay «proyecto.json» en «%@».", paquete)};
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw Error{mensaje("No se pudo leer «%@».", ruta, archivo.errorString())};
+    QJsonParseError error;
+    const auto json = QJsonDocument::fromJson(archivo.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw Error{Idioma::formato(QStringLiteral("«proyecto.json» no es JSON válido: %@ (carácter %lld)."),
+                                    {error.errorString(), qint64(error.offset)})};
+    if (!json.isObject())
+        throw Error{Idioma::traducir(QStringLiteral("«proyecto.json» no contiene un proyecto."))};
+    return json.object();
+}
+
+bool copiarAlRespaldo(const QString& paquete, const std::optional<QString>& carpetaDeCopia)
+{
+    if (!carpetaDeCopia)
+        return false;
+    const QString respaldo = QFileInfo(*carpetaDeCopia).canonicalFilePath();
+    const QString original = QFileInfo(paquete).canonicalFilePath();
+    if (respaldo.isEmpty() || original.isEmpty() || !QFileInfo(original).isDir())
+        return false;
+    // A copy into or over the live package would destroy it.
+    if (respaldo == original || dentroDe(respaldo, original) || dentroDe(original, respaldo))
+        return false;
+
+    const QString nombre = QFileInfo(original).fileName();
+    const QString destino = respaldo + QLatin1Char('/') + nombre;
+    QTemporaryDir nueva(respaldo + QStringLiteral("/.") + nombre + QStringLiteral(".copia-XXXXXX"));
+    if (!nueva.isValid() || !copiarContenido(original, nueva.path()))
+        return false; // the old backup stays; the partial copy goes with `nueva`
+
+    if (!hayAlgo(destino)) {
+        if (!mover(nueva.path(), destino))
+            return false;
+        nueva.setAutoRemove(false);
+        return true;
+    }
+    const QString vieja = nombreLibreAlLado(respaldo, nombre);
+    if (!mover(destino, vieja))
+        return false;
+    if (!mover(nueva.path(), destino)) {
+        mover(vieja, destino);
+        return false;
+    }
+    nueva.setAutoRemove(false);
+    borrar(vieja);
+    return true;
+}
+
+QString incorporar(const QString& origen, const QString& paquete, const QString& carpeta)
+{
+    const QFileInfo fuente(origen);
+    const QString relativa = carpeta + QLatin1Char('/') + fuente.fileName();
+    const auto destino = rutaDentro(paquete, relativa);
+    if (!destino || fuente.fileName().isEmpty())
+        throw Error{mensaje("No se puede traer «%@» al proyecto.", origen)};
+    if (!fuente.isFile())
+        throw Error{mensaje("No se pudo leer «%@».", origen)};
+    crearCarpeta(paquete + QLatin1Char('/') + carpeta);
+
+    // The file may already be the one in the package (chosen again from there).
+    const QFileInfo enSuLugar(*destino);
+    if (enSuLugar.exists() && enSuLugar.canonicalFilePath() == fuente.canonicalFilePath())
+        return relativa;
+
+    QFile lectura(origen);
+    if (!lectura.open(QIODevice::ReadOnly))
+        throw Error{mensaje("No se pudo leer «%@».", origen, lectura.errorString())};
+    // Written beside the destination and renamed over it: a failed copy keeps the old file.
+    QSaveFile escritura(*destino);
+    if (!escritura.open(QIODevice::WriteOnly))
+        throw Error{mensaje("No se pudo escribir «%@».", *destino, escritura.errorString())};
+    while (!lectura.atEnd()) {
+        const QByteArray trozo = lectura.read(1 << 20);
+        if (trozo.isEmpty() && lectura.error() != QFileDevice::NoError)
+            break;
+        if (escritura.write(trozo) != trozo.size())
+            break;
+    }
+    if (lectura.error() != QFileDevice::NoError || escritura.error() != QFileDevice::NoError) {
+        const QString detalle = lectura.error() != QFileDevice::NoError ? lectura.errorString() : escritura.errorString();
+        escritura.cancelWriting();
+        throw Error{mensaje("No se pudo copiar «%@».", origen, detalle)};
+    }
+    if (!escritura.commit())
+        throw Error{mensaje("No se pudo escribir «%@».", *destino, escritura.errorString())};
+    return relativa;
+}
+
+std::optional<QString> rutaDentro(const QString& paquete, const QString& relativa)
+{
+    if (relativa.isEmpty() || QDir::isAbsolutePath(relativa) || relativa.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    const auto partes = relativa.split(QLatin1Char('/'));
+    if (partes.contains(QStringLiteral("..")))
+        return std::nullopt;
+    const QString base = QDir::cleanPath(paquete);
+    const QString ruta = QDir::cleanPath(base + QLatin1Char('/') + relativa);
+    if (!dentroDe(ruta, base))
+        return std::nullopt;
+    // A symbolic link inside the package may still point out of it.
+    const QFileInfo info(ruta);
+    if (info.exists()) {
+        const QString real = info.canonicalFilePath();
+        const QString realBase = QFileInfo(base).canonicalFilePath();
+        if (realBase.isEmpty() || !dentroDe(real, realBase))
+            return std::nullopt;
+    }
+    return ruta;
+}
+
+QDateTime fechaDeCreacion(const QDateTime& nacimiento, const QString& nombre, const QDateTime& modificacion)
+{
+    if (nacimiento.isValid())
+        return nacimiento;
+    // Take files are named p<position>-<letter>-<seconds since 1970>.caf.
+    static const QRegularExpression deToma(QStringLiteral("^p\\d+-[A-Za-z]+-(\\d{1,12})\\.caf$"));
+    const auto encontrado = deToma.match(nombre);
+    if (encontrado.hasMatch())
+        return QDateTime::fromSecsSinceEpoch(encontrado.captured(1).toLongLong(), Qt::UTC);
+    return modificacion;
+}
+
+void podarAudio(const QString& paquete, int dias, const QDateTime& ahora)
+{
+    if (dias < 1)
+        return;
+    const QDateTime limite = ahora.addSecs(-qint64(dias) * 86400);
+    const QDir audio(paquete + QStringLiteral("/audio"));
+    const auto entradas = audio.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entrada : entradas) {
+        QDateTime creada = fechaDeCreacion(entrada.birthTime(), entrada.fileName(), entrada.lastModified());
+        if (!creada.isValid())
+            creada = ahora; // an entry whose age cannot be told stays
+        if (creada < limite)
+            borrar(entrada.filePath());
+    }
+}
+
+} // namespace Archivo

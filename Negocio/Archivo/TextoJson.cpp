@@ -1,0 +1,147 @@
+#include "Negocio/Archivo/TextoJson.h"
+
+#include "Dominio/Json/LecturaJson.h"
+
+#include <QJsonArray>
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace TextoJson {
+
+namespace {
+
+void sangrar(QByteArray& salida, int nivel)
+{
+    salida.append(nivel * 2, ' ');
+}
+
+void escribirTexto(QByteArray& salida, const QString& texto)
+{
+    salida.append('"');
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        // Runs of non-ASCII text go to UTF-8 whole, so surrogate pairs stay together.
+        qsizetype j = i;
+        while (j < texto.size() && texto[j].unicode() >= 0x80)
+            ++j;
+        if (j > i) {
+            salida.append(QStringView(texto).mid(i, j - i).toUtf8());
+            i = j;
+            continue;
+        }
+        const char16_t u = texto[i].unicode();
+        switch (u) {
+        case '"': salida.append("\\\""); break;
+        case '\\': salida.append("\\\\"); break;
+        case '/': salida.append("\\/"); break;
+        case '\b': salida.append("\\b"); break;
+        case '\f': salida.append("\\f"); break;
+        case '\n': salida.append("\\n"); break;
+        case '\r': salida.append("\\r"); break;
+        case '\t': salida.append("\\t"); break;
+        default:
+            if (u < 0x20)
+                salida.append(QString::asprintf("\\u%04x", unsigned(u)).toLatin1());
+            else
+                salida.append(char(u));
+        }
+        ++i;
+    }
+    salida.append('"');
+}
+
+void escribirValor(QByteArray& salida, const QJsonValue& valor, int nivel)
+{
+    switch (valor.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        salida.append("null");
+        break;
+    case QJsonValue::Bool:
+        salida.append(valor.toBool() ? "true" : "false");
+        break;
+    case QJsonValue::Double: {
+        // Integers beyond 2^53 keep their digits when the value was made from an integer.
+        const qint64 entero = valor.toInteger(std::numeric_limits<qint64>::min());
+        if (entero != std::numeric_limits<qint64>::min() && double(entero) == valor.toDouble())
+            salida.append(QByteArray::number(entero));
+        else
+            salida.append(numero(valor.toDouble()));
+        break;
+    }
+    case QJsonValue::String:
+        escribirTexto(salida, valor.toString());
+        break;
+    case QJsonValue::Array: {
+        const auto lista = valor.toArray();
+        if (lista.isEmpty()) {
+            salida.append("[]");
+            break;
+        }
+        salida.append("[\n");
+        for (qsizetype i = 0; i < lista.size(); ++i) {
+            sangrar(salida, nivel + 1);
+            escribirValor(salida, lista.at(i), nivel + 1);
+            salida.append(i + 1 < lista.size() ? ",\n" : "\n");
+        }
+        sangrar(salida, nivel);
+        salida.append(']');
+        break;
+    }
+    case QJsonValue::Object: {
+        const auto objeto = valor.toObject();
+        if (objeto.isEmpty()) {
+            salida.append("{}");
+            break;
+        }
+        // QJsonObject keeps its keys sorted by UTF-16 units; the document orders by code point.
+        QStringList claves = objeto.keys();
+        std::sort(claves.begin(), claves.end(), [](const QString& a, const QString& b) {
+            const auto ua = a.toUcs4();
+            const auto ub = b.toUcs4();
+            return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
+        });
+        salida.append("{\n");
+        for (qsizetype i = 0; i < claves.size(); ++i) {
+            sangrar(salida, nivel + 1);
+            escribirTexto(salida, claves[i]);
+            salida.append(" : ");
+            escribirValor(salida, objeto.value(claves[i]), nivel + 1);
+            salida.append(i + 1 < claves.size() ? ",\n" : "\n");
+        }
+        sangrar(salida, nivel);
+        salida.append('}');
+        break;
+    }
+    }
+}
+
+} // namespace
+
+QByteArray numero(double valor)
+{
+    if (!std::isfinite(valor))
+        throw Json::ErrorDeEscritura{QStringLiteral("un número no es finito")};
+    if (valor == 0)
+        return QByteArrayLiteral("0");
+    if (valor == std::floor(valor) && std::fabs(valor) < 1e15)
+        return QByteArray::number(static_cast<qint64>(valor));
+    return QString::number(valor, 'g', QLocale::FloatingPointShortest).toLatin1();
+}
+
+QByteArray escribir(const QJsonValue& valor)
+{
+    QByteArray salida;
+    escribirValor(salida, valor, 0);
+    return salida;
+}
+
+QByteArray escribir(const QJsonObject& objeto)
+{
+    return escribir(QJsonValue(objeto));
+}
+
+} // namespace TextoJson

@@ -1,0 +1,298 @@
+#include "Nucleo/Analisis/Decaimiento.h"
+
+#include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Json/LecturaJson.h"
+#include "Nucleo/DSP/DSP+Tercios.h"
+#include "Nucleo/DSP/DSP.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Decaimiento {
+
+QJsonObject Exigencia::aJson() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("margenT20"), Json::valor(margenT20));
+    o.insert(QStringLiteral("margenT30"), Json::valor(margenT30));
+    o.insert(QStringLiteral("r2Minimo"), Json::valor(r2Minimo));
+    o.insert(QStringLiteral("dobleMaximo"), Json::valor(dobleMaximo));
+    return o;
+}
+
+Exigencia Exigencia::deJson(const QJsonObject& objeto)
+{
+    Exigencia e;
+    e.margenT20 = Json::numero(objeto, QStringLiteral("margenT20"));
+    e.margenT30 = Json::numero(objeto, QStringLiteral("margenT30"));
+    e.r2Minimo = Json::numero(objeto, QStringLiteral("r2Minimo"));
+    e.dobleMaximo = Json::numero(objeto, QStringLiteral("dobleMaximo"));
+    return e;
+}
+
+size_t qHash(const Exigencia& e, size_t semilla)
+{
+    return qHashMulti(semilla, e.margenT20, e.margenT30, e.r2Minimo, e.dobleMaximo);
+}
+
+namespace {
+
+const char* const muyCorta = "la respuesta es muy corta";
+const char* const noValida = "la respuesta no es válida";
+
+bool positivo(double x)
+{
+    return std::isfinite(x) && x > 0;
+}
+
+Banda rechazada(double centro, const char* motivo)
+{
+    Banda b;
+    b.centro = centro;
+    b.motivo = QString::fromUtf8(motivo);
+    return b;
+}
+
+// Rounding to the nearest integer, halves away from zero, held within ±2^52.
+double redondo(double x)
+{
+    return std::round(std::clamp(x, -4503599627370496.0, 4503599627370496.0));
+}
+
+struct Ajuste {
+    double tiempo = 0;
+    double r2 = 0;
+};
+
+// Least-squares line on the decay curve between the first points at or below
+// `desde` and `hasta` dB; the time for 60 dB of that slope.
+std::optional<Ajuste> ajuste(const std::vector<double>& curva, double desde, double hasta, double segundosPorVentana)
+{
+    const auto primero = [&](double nivel) -> std::optional<std::size_t> {
+        for (std::size_t k = 0; k < curva.size(); ++k)
+            if (curva[k] <= nivel)
+                return k;
+        return std::nullopt;
+    };
+    const auto j = primero(desde), i = primero(hasta);
+    if (!j || !i || *i <= *j + 3)
+        return std::nullopt;
+    const double cuantos = double(*i - *j + 1);
+    double mt = 0, my = 0;
+    for (std::size_t m = *j; m <= *i; ++m) {
+        mt += double(m) * segundosPorVentana;
+        my += curva[m];
+    }
+    mt /= cuantos;
+    my /= cuantos;
+    double sxx = 0, syy = 0, sxy = 0;
+    for (std::size_t m = *j; m <= *i; ++m) {
+        const double dt = double(m) * segundosPorVentana - mt, dy = curva[m] - my;
+        sxx += dt * dt;
+        syy += dy * dy;
+        sxy += dt * dy;
+    }
+    if (!(sxx > 0) || !(syy > 0) || !(sxy / sxx < 0))
+        return std::nullopt;
+    const Ajuste a{-60 / (sxy / sxx), sxy * sxy / (sxx * syy)};
+    if (!std::isfinite(a.tiempo) || !std::isfinite(a.r2))
+        return std::nullopt;
+    return a;
+}
+
+QString conFormato(const char* texto, double a)
+{
+    return QString::asprintf(Idioma::traducir(QString::fromUtf8(texto)).toUtf8().constData(), a);
+}
+
+QString conFormato(const char* texto, double a, double b)
+{
+    return QString::asprintf(Idioma::traducir(QString::fromUtf8(texto)).toUtf8().constData(), a, b);
+}
+
+} // namespace
+
+Banda analizarBanda(const std::vector<float>& x, double centro, double fs, const Exigencia& exigencia)
+{
+    if (!positivo(fs) || !DSP::esFinita(x))
+        return rechazada(centro, noValida);
+    const std::size_t n = x.size();
+    if (double(n) <= std::trunc(0.3 * fs))
+        return rechazada(centro, muyCorta);
+
+    // 5 ms windows.
+    const std::size_t g = std::max<std::size_t>(std::size_t(std::min(std::trunc(0.005 * fs), double(n))), 1);
+    const std::size_t ventanas = n / g;
+    if (ventanas < 21)
+        return rechazada(centro, muyCorta);
+    std::vector<double> e(ventanas);
+    for (std::size_t k = 0; k < ventanas; ++k) {
+        double s = 0;
+        for (std::size_t i = k * g; i < (k + 1) * g; ++i)
+            s += double(x[i]) * double(x[i]);
+        e[k] = s / double(g);
+    }
+
+    const auto promedio = [&](double desde, double hasta) {
+        const auto a = std::size_t(std::clamp(desde, 0.0, double(ventanas)));
+        const auto b = std::size_t(std::clamp(hasta, 0.0, double(ventanas)));
+        if (a >= b)
+            return 1e-30;
+        double s = 0;
+        for (std::size_t k = a; k < b; ++k)
+            s += e[k];
+        return std::max(s / double(b - a), 1e-30);
+    };
+    const std::size_t inicioDelRuido = ventanas - ventanas / 10;
+    double ruido = promedio(double(inicioDelRuido), double(ventanas));
+
+    // The direct sound is looked for in the first 100 ms only.
+    std::size_t h = 0;
+    for (std::size_t k = 1; k < 20; ++k)
+        if (e[k] > e[h])
+            h = k;
+    const double pico = std::max(e[h], 1e-30);
+    std::vector<double> nivel(ventanas);
+    for (std::size_t k = 0; k < ventanas; ++k)
+        nivel[k] = 10 * std::log10(std::max(e[k] / pico, 1e-30));
+
+    // Where the decay meets the noise, refined together with the noise estimate.
+    std::size_t cruce = 0;
+    double pendiente = 0;
+    bool ajustada = false;
+    for (int ronda = 0; ronda < 6; ++ronda) {
+        const double nd = 10 * std::log10(ruido / pico);
+        std::size_t k = h + 1;
+        while (k < ventanas && !(nivel[k] <= nd + 10))
+            ++k;
+        if (k >= ventanas || k - h < 4)
+            break;
+        const double cuantos = double(k - h + 1);
+        double mx = 0, my = 0;
+        for (std::size_t i = h; i <= k; ++i) {
+            mx += double(i);
+            my += nivel[i];
+        }
+        mx /= cuantos;
+        my /= cuantos;
+        double sxx = 0, sxy = 0;
+        for (std::size_t i = h; i <= k; ++i) {
+            sxx += (double(i) - mx) * (double(i) - mx);
+            sxy += (double(i) - mx) * (nivel[i] - my);
+        }
+        if (!(sxx > 0))
+            break;
+        const double s = sxy / sxx;
+        if (!(s < 0))
+            break;
+        const double corte = my - s * mx;
+        const double u = std::min(std::max(redondo((nd - corte) / s), double(k)), double(ventanas));
+        const double tramo = redondo(-10 / s);
+        const double nuevo = promedio(std::min(u + tramo, double(inicioDelRuido)), double(ventanas));
+        pendiente = s;
+        ajustada = true;
+        const auto nuevoCruce = std::size_t(u);
+        if (std::fabs(nuevo / ruido - 1) < 0.02 && nuevoCruce == cruce) {
+            ruido = nuevo;
+            break;
+        }
+        cruce = nuevoCruce;
+        ruido = nuevo;
+    }
+
+    Banda b;
+    b.centro = centro;
+    b.margen = 10 * std::log10(pico / ruido);
+
+    // Backward integration of the noise-compensated energies, with the energy the
+    // truncation cut off restored along the fitted slope.
+    const std::size_t m = std::max<std::size_t>(cruce, 1);
+    std::vector<double> limpia(m);
+    for (std::size_t k = 0; k < m; ++k)
+        limpia[k] = std::max(e[k] - ruido, 0.0);
+    double cola = 0;
+    if (ajustada && pendiente < 0) {
+        const double q = std::pow(10.0, pendiente / 10);
+        if (q < 1)
+            cola = q * limpia[m - 1] / (1 - q);
+    }
+    std::vector<double> integral(m);
+    double acumulada = cola;
+    for (std::size_t k = m; k-- > 0;) {
+        acumulada += limpia[k];
+        integral[k] = acumulada;
+    }
+    const double total = std::max(integral[0], 1e-30);
+    b.curva.resize(m);
+    for (std::size_t k = 0; k < m; ++k)
+        b.curva[k] = 10 * std::log10(std::max(integral[k] / total, 1e-12));
+    if (!std::isfinite(b.margen) || !std::all_of(b.curva.begin(), b.curva.end(), [](double v) { return std::isfinite(v); }))
+        return rechazada(centro, noValida);
+
+    const double segundosPorVentana = double(g) / fs;
+    std::optional<Ajuste> t20;
+    if (exigencia.margenT20 <= b.margen)
+        t20 = ajuste(b.curva, -5, -25, segundosPorVentana);
+    if (exigencia.margenT30 <= b.margen)
+        if (auto t30 = ajuste(b.curva, -5, -35, segundosPorVentana))
+            b.t30 = t30->tiempo;
+    if (auto edt = ajuste(b.curva, 0, -10, segundosPorVentana))
+        b.edt = edt->tiempo;
+    b.r2 = t20 ? t20->r2 : 0;
+
+    if (!(exigencia.margenT20 <= b.margen)) {
+        b.motivo = conFormato("margen de %.0f dB · pide %.0f", b.margen, exigencia.margenT20);
+    } else if (!t20) {
+        b.motivo = QString::fromUtf8("el decaimiento no llega a −25 dB");
+    } else {
+        if (t20->r2 < exigencia.r2Minimo)
+            b.motivo = conFormato("la recta no ajusta · r² %.3f", t20->r2);
+        else
+            b.t20 = t20->tiempo;
+        b.dobPendiente = b.t30 && std::fabs(t20->tiempo - *b.t30) / t20->tiempo > exigencia.dobleMaximo;
+    }
+    b.valida = !b.motivo;
+    return b;
+}
+
+std::vector<Banda> analizar(const std::vector<float>& ir, double fs, const Exigencia& exigencia)
+{
+    std::vector<Banda> bandas;
+    const bool utilizable = positivo(fs) && DSP::esFinita(ir);
+    for (double centro : Bandas::centros) {
+        if (!utilizable) {
+            bandas.push_back(rechazada(centro, noValida));
+            continue;
+        }
+        const std::vector<float> y = DSP::octava(ir, centro, fs);
+        if (y.size() != ir.size())
+            bandas.push_back(rechazada(centro, noValida));
+        else
+            bandas.push_back(analizarBanda(y, centro, fs, exigencia));
+    }
+    return bandas;
+}
+
+std::vector<float> irSintetica(double t, double duracion, double fs, std::uint64_t semilla)
+{
+    if (!positivo(t) || !positivo(duracion) || !positivo(fs) || duracion * fs > double(1u << 30))
+        return {};
+    const std::size_t n = std::max<std::size_t>(std::size_t(duracion * fs), 1);
+    std::vector<float> x(n, 0.0f);
+    std::uint64_t estado = semilla;
+    for (double f : Bandas::centros) {
+        estado = estado * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double fase = 2 * std::numbers::pi * double(estado >> 11) / 9007199254740992.0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const double tj = double(j) / fs;
+            x[j] += float(0.1 * std::exp(-6.907755278982138 * tj / t)
+                          * std::sin(fase + 2 * std::numbers::pi * f * double(j) / fs));
+        }
+    }
+    x[0] += 4;
+    return x;
+}
+
+} // namespace Decaimiento

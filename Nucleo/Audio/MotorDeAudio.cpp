@@ -1,0 +1,535 @@
+#include "Nucleo/Audio/MotorDeAudio.h"
+
+#include "Nucleo/Audio/Medidor.h"
+#include "Nucleo/Audio/Troceador.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr std::size_t kBytesPorMuestra = sizeof(float);
+
+QString textoDeError(int codigo)
+{
+    return QString::fromUtf8(pa_strerror(codigo));
+}
+
+QString errorDel(pa_context* contexto)
+{
+    return textoDeError(contexto ? pa_context_errno(contexto) : PA_ERR_CONNECTIONREFUSED);
+}
+
+// A lookup whose callback may be called with the record and then again at its end.
+template <class Info>
+struct Busqueda {
+    std::function<void(const Info*)> alEncontrar;
+    bool hecha = false;
+
+    static void responder(pa_context*, const Info* info, int fin, void* datos)
+    {
+        auto* b = static_cast<Busqueda*>(datos);
+        if (fin == 0 && info) {
+            if (!b->hecha) {
+                b->hecha = true;
+                b->alEncontrar(info);
+            }
+            return;
+        }
+        if (!b->hecha)
+            b->alEncontrar(nullptr);
+        delete b;
+    }
+};
+
+std::int64_t cuadrosDe(double microsegundos, double frecuencia)
+{
+    return std::int64_t(std::llround(microsegundos * frecuencia / 1e6));
+}
+
+} // namespace
+
+struct MotorDeAudio::Entrada {
+    MotorDeAudio* motor = nullptr;
+    pa_stream* flujo = nullptr;
+    FormatoDeEntrada formato;
+    std::unique_ptr<Troceador> troceador;
+    AlAbrirEntrada listo;
+    bool abierta = false;
+};
+
+struct MotorDeAudio::SalidaAbierta {
+    MotorDeAudio* motor = nullptr;
+    pa_stream* flujo = nullptr;
+    QString nombre;
+    int canales = 0;
+    int canal = 0;
+    float ganancia = 1;
+    std::vector<float> senal;
+    std::int64_t posicion = 0;  // frames handed to the server
+    AlAbrirSalida listo;
+    AlArrancar alArrancar;
+    bool abierta = false;
+};
+
+MotorDeAudio::MotorDeAudio()
+{
+    bucle = pa_threaded_mainloop_new();
+    if (bucle && pa_threaded_mainloop_start(bucle) < 0) {
+        pa_threaded_mainloop_free(bucle);
+        bucle = nullptr;
+    }
+}
+
+MotorDeAudio::~MotorDeAudio()
+{
+    if (!bucle)
+        return;
+    cerrarSalida();
+    cerrarEntrada();
+    pa_threaded_mainloop_stop(bucle);
+    if (contexto) {
+        pa_context_set_state_callback(contexto, nullptr, nullptr);
+        pa_context_disconnect(contexto);
+        pa_context_unref(contexto);
+    }
+    pa_threaded_mainloop_free(bucle);
+}
+
+// Runs `accion` with a ready connection (or with none when the server cannot be
+// reached). Called with the loop locked.
+void MotorDeAudio::conContexto(std::function<void(pa_context*)> accion)
+{
+    if (!bucle) {
+        accion(nullptr);
+        return;
+    }
+    if (contexto) {
+        const auto estado = pa_context_get_state(contexto);
+        if (estado == PA_CONTEXT_READY) {
+            accion(contexto);
+            return;
+        }
+        if (PA_CONTEXT_IS_GOOD(estado)) {
+            esperando.push_back(std::move(accion));
+            return;
+        }
+        // A connection that died (the server restarted) is replaced.
+        pa_context_set_state_callback(contexto, nullptr, nullptr);
+        pa_context_unref(contexto);
+        contexto = nullptr;
+    }
+    contexto = pa_context_new(pa_threaded_mainloop_get_api(bucle), "Quilvano");
+    if (!contexto) {
+        accion(nullptr);
+        return;
+    }
+    esperando.push_back(std::move(accion));
+    pa_context_set_state_callback(contexto, &MotorDeAudio::alCambiarContexto, this);
+    if (pa_context_connect(contexto, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        alCambiarContexto(contexto, this);
+}
+
+void MotorDeAudio::alCambiarContexto(pa_context* contexto, void* datos)
+{
+    auto* motor = static_cast<MotorDeAudio*>(datos);
+    const auto estado = pa_context_get_state(contexto);
+    if (estado != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(estado))
+        return;
+    auto acciones = std::move(motor->esperando);
+    motor->esperando.clear();
+    for (auto& accion : acciones)
+        accion(estado == PA_CONTEXT_READY ? contexto : nullptr);
+}
+
+void MotorDeAudio::abrirEntrada(const QString& nombre, AlAbrirEntrada listo)
+{
+    if (!bucle) {
+        listo(Error{Error::Tipo::sinServidor, textoDeError(PA_ERR_INTERNAL)}, {});
+        return;
+    }
+    pa_threaded_mainloop_lock(bucle);
+    const int generacion = ++generacionEntrada;
+    const QByteArray nombreUtf8 = nombre.toUtf8();
+    conContexto([this, generacion, nombreUtf8, listo](pa_context* c) {
+        if (!c) {
+            listo(Error{Error::Tipo::sinServidor, errorDel(contexto)}, {});
+            return;
+        }
+        auto* busqueda = new Busqueda<pa_source_info>;
+        busqueda->alEncontrar = [this, generacion, listo, c](const pa_source_info* info) {
+            if (generacion != generacionEntrada)
+                return;
+            if (!info) {
+                listo(Error{Error::Tipo::sinAparato, errorDel(c)}, {});
+                return;
+            }
+            auto e = std::make_unique<Entrada>();
+            e->motor = this;
+            e->formato = {double(info->sample_spec.rate), int(info->sample_spec.channels)};
+            e->listo = listo;
+            const pa_sample_spec formato{PA_SAMPLE_FLOAT32LE, info->sample_spec.rate, info->sample_spec.channels};
+            e->flujo = pa_stream_new(c, "Micrófono de medición", &formato, &info->channel_map);
+            if (!e->flujo) {
+                listo(Error{Error::Tipo::noArranco, errorDel(c)}, {});
+                return;
+            }
+            Entrada* ep = e.get();
+            e->troceador = std::make_unique<Troceador>(
+                Medidor::kBloque, formato.channels, [this, ep](const float* datos, int cuadros, std::int64_t primero) {
+                    bloqueDeEntrada(datos, cuadros, ep->troceador->canales(), primero);
+                });
+            pa_stream_set_state_callback(
+                e->flujo,
+                [](pa_stream* s, void* d) {
+                    auto* ent = static_cast<Entrada*>(d);
+                    const auto estado = pa_stream_get_state(s);
+                    if (estado == PA_STREAM_READY && !ent->abierta) {
+                        ent->abierta = true;
+                        ent->listo(std::nullopt, ent->formato);
+                    } else if (estado == PA_STREAM_FAILED || estado == PA_STREAM_TERMINATED) {
+                        const QString detalle = errorDel(pa_stream_get_context(s));
+                        if (ent->abierta) {
+                            ent->abierta = false;
+                            if (ent->motor->alPerderEntrada)
+                                ent->motor->alPerderEntrada(detalle);
+                        } else {
+                            ent->abierta = true;  // reported once
+                            ent->listo(Error{Error::Tipo::noArranco, detalle}, {});
+                        }
+                    }
+                },
+                ep);
+            pa_stream_set_read_callback(
+                e->flujo,
+                [](pa_stream* s, size_t, void* d) {
+                    auto* ent = static_cast<Entrada*>(d);
+                    const std::size_t porCuadro = kBytesPorMuestra * std::size_t(ent->troceador->canales());
+                    while (pa_stream_readable_size(s) > 0) {
+                        const void* datos = nullptr;
+                        size_t bytes = 0;
+                        if (pa_stream_peek(s, &datos, &bytes) < 0 || bytes == 0)
+                            break;
+                        if (datos)
+                            ent->troceador->agregar(static_cast<const float*>(datos), bytes / porCuadro);
+                        else
+                            ent->troceador->agregarSilencio(bytes / porCuadro);
+                        pa_stream_drop(s);
+                    }
+                },
+                ep);
+            pa_buffer_attr atributos;
+            atributos.maxlength = std::uint32_t(-1);
+            atributos.tlength = std::uint32_t(-1);
+            atributos.prebuf = std::uint32_t(-1);
+            atributos.minreq = std::uint32_t(-1);
+            atributos.fragsize = std::uint32_t(pa_usec_to_bytes(20 * 1000, &formato));
+            const auto banderas = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE
+                                                    | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+            if (pa_stream_connect_record(e->flujo, info->name, &atributos, banderas) < 0) {
+                pa_stream_unref(e->flujo);
+                listo(Error{Error::Tipo::noArranco, errorDel(c)}, {});
+                return;
+            }
+            soltarEntrada();
+            entrada = std::move(e);
+        };
+        pa_operation* op =
+            pa_context_get_source_info_by_name(c, nombreUtf8.constData(), &Busqueda<pa_source_info>::responder, busqueda);
+        if (op)
+            pa_operation_unref(op);
+        else {
+            busqueda->alEncontrar(nullptr);
+            delete busqueda;
+        }
+    });
+    pa_threaded_mainloop_unlock(bucle);
+}
+
+void MotorDeAudio::cerrarEntrada()
+{
+    if (!bucle)
+        return;
+    pa_threaded_mainloop_lock(bucle);
+    ++generacionEntrada;
+    soltarEntrada();
+    pa_threaded_mainloop_unlock(bucle);
+}
+
+void MotorDeAudio::soltarEntrada()
+{
+    if (!entrada)
+        return;
+    pa_stream_set_state_callback(entrada->flujo, nullptr, nullptr);
+    pa_stream_set_read_callback(entrada->flujo, nullptr, nullptr);
+    pa_stream_disconnect(entrada->flujo);
+    pa_stream_unref(entrada->flujo);
+    entrada.reset();
+}
+
+void MotorDeAudio::bloqueDeEntrada(const float* datos, int cuadros, int canales, std::int64_t primero)
+{
+    const int c = Medidor::canalEfectivo(canal.load(std::memory_order_relaxed), canales);
+    const auto medida = Medidor::medir(datos, std::size_t(cuadros), canales, c);
+    {
+        std::lock_guard<std::mutex> guarda(cerrojo);
+        if (grabar) {
+            if (grabando.empty())
+                primerCuadro = primero;
+            for (int j = 0; j < cuadros; ++j)
+                grabando.push_back(datos[std::size_t(j) * std::size_t(canales) + std::size_t(c)]);
+        }
+    }
+    if (alMedir)
+        alMedir(medida.nivel, medida.pico);
+}
+
+void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDeSalida, std::vector<float> senal,
+                               float ganancia, AlAbrirSalida listo)
+{
+    if (!bucle) {
+        listo(Error{Error::Tipo::sinServidor, textoDeError(PA_ERR_INTERNAL)}, {});
+        return;
+    }
+    pa_threaded_mainloop_lock(bucle);
+    const int generacion = ++generacionSalida;
+    const double frecuencia = entrada ? entrada->formato.frecuencia : 48000.0;
+    auto senalCompartida = std::make_shared<std::vector<float>>(std::move(senal));
+
+    auto abrirEn = [this, generacion, canalDeSalida, senalCompartida, ganancia, listo, frecuencia](
+                       pa_context* c, const QByteArray& sumidero) {
+        auto* busqueda = new Busqueda<pa_sink_info>;
+        busqueda->alEncontrar = [=, this](const pa_sink_info* info) {
+            if (generacion != generacionSalida)
+                return;
+            if (!info) {
+                listo(Error{Error::Tipo::sinAparato, errorDel(c)}, {});
+                return;
+            }
+            const int canales = info->sample_spec.channels;
+            if (canalDeSalida < 0 || canalDeSalida >= canales) {
+                listo(Error{Error::Tipo::sinCanal, QString(), canales}, {});
+                return;
+            }
+            auto s = std::make_unique<SalidaAbierta>();
+            s->motor = this;
+            s->nombre = QString::fromUtf8(info->name);
+            s->canales = canales;
+            s->canal = canalDeSalida;
+            s->ganancia = ganancia;
+            s->senal = std::move(*senalCompartida);
+            s->listo = listo;
+            // The server converts from the input's rate, so input and output frames count alike.
+            const pa_sample_spec formato{PA_SAMPLE_FLOAT32LE, std::uint32_t(frecuencia), info->sample_spec.channels};
+            s->flujo = pa_stream_new(c, "Señal de medición", &formato, &info->channel_map);
+            if (!s->flujo) {
+                listo(Error{Error::Tipo::noArranco, errorDel(c)}, {});
+                return;
+            }
+            SalidaAbierta* sp = s.get();
+            pa_stream_set_state_callback(
+                s->flujo,
+                [](pa_stream* f, void* d) {
+                    auto* sal = static_cast<SalidaAbierta*>(d);
+                    const auto estado = pa_stream_get_state(f);
+                    if (estado == PA_STREAM_READY && !sal->abierta) {
+                        sal->abierta = true;
+                        sal->listo(std::nullopt, Salida{sal->nombre, sal->canales});
+                    } else if (estado == PA_STREAM_FAILED || estado == PA_STREAM_TERMINATED) {
+                        const QString detalle = errorDel(pa_stream_get_context(f));
+                        if (sal->abierta) {
+                            sal->abierta = false;
+                            if (sal->motor->alPerderSalida)
+                                sal->motor->alPerderSalida(detalle);
+                        } else {
+                            sal->abierta = true;
+                            sal->listo(Error{Error::Tipo::noArranco, detalle}, {});
+                        }
+                    }
+                },
+                sp);
+            pa_stream_set_write_callback(
+                s->flujo,
+                [](pa_stream* f, size_t bytes, void* d) {
+                    auto* sal = static_cast<SalidaAbierta*>(d);
+                    const std::size_t porCuadro = kBytesPorMuestra * std::size_t(sal->canales);
+                    void* destino = nullptr;
+                    size_t tamano = bytes;
+                    if (pa_stream_begin_write(f, &destino, &tamano) < 0 || !destino)
+                        return;
+                    const std::size_t cuadros = tamano / porCuadro;
+                    auto* salida = static_cast<float*>(destino);
+                    const auto n = std::int64_t(sal->senal.size());
+                    for (std::size_t j = 0; j < cuadros; ++j) {
+                        const std::int64_t p = sal->posicion + std::int64_t(j);
+                        for (int i = 0; i < sal->canales; ++i)
+                            salida[j * std::size_t(sal->canales) + std::size_t(i)] =
+                                (i == sal->canal && p < n) ? sal->ganancia * sal->senal[std::size_t(p)] : 0.0f;
+                    }
+                    sal->posicion += std::int64_t(cuadros);
+                    pa_stream_write(f, destino, cuadros * porCuadro, nullptr, 0, PA_SEEK_RELATIVE);
+                },
+                sp);
+            pa_buffer_attr atributos;
+            atributos.maxlength = std::uint32_t(-1);
+            atributos.tlength = std::uint32_t(pa_usec_to_bytes(50 * 1000, &formato));
+            atributos.prebuf = std::uint32_t(-1);
+            atributos.minreq = std::uint32_t(-1);
+            atributos.fragsize = std::uint32_t(-1);
+            const auto banderas =
+                pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_DONT_MOVE | PA_STREAM_ADJUST_LATENCY
+                                  | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
+                                  | PA_STREAM_NO_REMIX_CHANNELS);
+            if (pa_stream_connect_playback(s->flujo, info->name, &atributos, banderas, nullptr, nullptr) < 0) {
+                pa_stream_unref(s->flujo);
+                listo(Error{Error::Tipo::noArranco, errorDel(c)}, {});
+                return;
+            }
+            soltarSalida();
+            salida = std::move(s);
+        };
+        pa_operation* op =
+            pa_context_get_sink_info_by_name(c, sumidero.constData(), &Busqueda<pa_sink_info>::responder, busqueda);
+        if (op)
+            pa_operation_unref(op);
+        else {
+            busqueda->alEncontrar(nullptr);
+            delete busqueda;
+        }
+    };
+
+    conContexto([this, nombre, listo, abrirEn, generacion](pa_context* c) {
+        if (!c) {
+            listo(Error{Error::Tipo::sinServidor, errorDel(contexto)}, {});
+            return;
+        }
+        if (nombre) {
+            abrirEn(c, nombre->toUtf8());
+            return;
+        }
+        struct Pedido {
+            std::function<void(const pa_server_info*)> responder;
+        };
+        auto* pedido = new Pedido;
+        pedido->responder = [this, c, listo, abrirEn, generacion](const pa_server_info* info) {
+            if (generacion != generacionSalida)
+                return;
+            if (!info || !info->default_sink_name || !*info->default_sink_name) {
+                listo(Error{Error::Tipo::sinSalidaPorOmision, errorDel(c)}, {});
+                return;
+            }
+            abrirEn(c, QByteArray(info->default_sink_name));
+        };
+        pa_operation* op = pa_context_get_server_info(
+            c,
+            [](pa_context*, const pa_server_info* info, void* d) {
+                auto* p = static_cast<Pedido*>(d);
+                p->responder(info);
+                delete p;
+            },
+            pedido);
+        if (op)
+            pa_operation_unref(op);
+        else {
+            pedido->responder(nullptr);
+            delete pedido;
+        }
+    });
+    pa_threaded_mainloop_unlock(bucle);
+}
+
+void MotorDeAudio::arrancarSalida(AlArrancar listo)
+{
+    if (!bucle) {
+        listo(Error{Error::Tipo::noArranco, textoDeError(PA_ERR_INTERNAL)});
+        return;
+    }
+    pa_threaded_mainloop_lock(bucle);
+    if (!salida || !salida->abierta) {
+        pa_threaded_mainloop_unlock(bucle);
+        listo(Error{Error::Tipo::noArranco, textoDeError(PA_ERR_BADSTATE)});
+        return;
+    }
+    salida->alArrancar = std::move(listo);
+    pa_operation* op = pa_stream_cork(
+        salida->flujo, 0,
+        [](pa_stream* f, int exito, void* d) {
+            auto* sal = static_cast<SalidaAbierta*>(d);
+            MotorDeAudio* motor = sal->motor;
+            if (motor->entrada)
+                motor->alArrancar = motor->entrada->troceador->cuadrosRecibidos();
+            auto alArrancar = std::move(sal->alArrancar);
+            if (!alArrancar)
+                return;
+            if (exito)
+                alArrancar(std::nullopt);
+            else
+                alArrancar(Error{Error::Tipo::noArranco, errorDel(pa_stream_get_context(f))});
+        },
+        salida.get());
+    if (op)
+        pa_operation_unref(op);
+    else if (auto alArrancar = std::move(salida->alArrancar))
+        alArrancar(Error{Error::Tipo::noArranco, errorDel(contexto)});
+    pa_threaded_mainloop_unlock(bucle);
+}
+
+void MotorDeAudio::cerrarSalida()
+{
+    if (!bucle)
+        return;
+    pa_threaded_mainloop_lock(bucle);
+    ++generacionSalida;
+    soltarSalida();
+    pa_threaded_mainloop_unlock(bucle);
+}
+
+void MotorDeAudio::soltarSalida()
+{
+    if (!salida)
+        return;
+    pa_stream_set_state_callback(salida->flujo, nullptr, nullptr);
+    pa_stream_set_write_callback(salida->flujo, nullptr, nullptr);
+    pa_stream_disconnect(salida->flujo);
+    pa_stream_unref(salida->flujo);
+    salida.reset();
+}
+
+std::optional<MotorDeAudio::Desfase> MotorDeAudio::medirDesfase()
+{
+    if (!bucle)
+        return std::nullopt;
+    std::optional<Desfase> desfase;
+    pa_threaded_mainloop_lock(bucle);
+    if (entrada && salida && entrada->abierta && salida->abierta) {
+        pa_usec_t tocado = 0, captado = 0;
+        const pa_timing_info* deSalida = pa_stream_get_timing_info(salida->flujo);
+        const pa_timing_info* deEntrada = pa_stream_get_timing_info(entrada->flujo);
+        if (pa_stream_get_time(salida->flujo, &tocado) == 0 && pa_stream_get_time(entrada->flujo, &captado) == 0
+            && tocado > 0 && deSalida && deEntrada) {
+            const double fs = entrada->formato.frecuencia;
+            Desfase d;
+            d.llegada = cuadrosDe(double(captado) - double(tocado), fs);
+            d.latencia = cuadrosDe(double(deSalida->sink_usec) + double(deEntrada->source_usec), fs);
+            desfase = d;
+        }
+    }
+    pa_threaded_mainloop_unlock(bucle);
+    return desfase;
+}
+
+void MotorDeAudio::empezarAGrabar()
+{
+    std::lock_guard<std::mutex> guarda(cerrojo);
+    grabando.clear();
+    primerCuadro = -1;
+    grabar = true;
+}
+
+MotorDeAudio::Grabado MotorDeAudio::terminarDeGrabar()
+{
+    std::lock_guard<std::mutex> guarda(cerrojo);
+    grabar = false;
+    return Grabado{grabando, primerCuadro};
+}

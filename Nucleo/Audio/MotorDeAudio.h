@@ -1,0 +1,105 @@
+#pragma once
+// The streams behind `Tomador`: one capture stream from the chosen microphone and,
+// during a take, one playback stream to the chosen output, both on the sound
+// server connection's own thread. Every callback given here runs on that thread;
+// the caller moves to its own thread from there.
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+
+class MotorDeAudio {
+public:
+    struct Error {
+        enum class Tipo { sinServidor, sinAparato, sinSalidaPorOmision, sinCanal, noArranco };
+        Tipo tipo;
+        QString detalle;  // the server's description of what failed
+        int canales = 0;  // with sinCanal: how many the output has
+    };
+    struct FormatoDeEntrada {
+        double frecuencia = 0;
+        int canales = 0;
+    };
+    struct Salida {
+        QString nombre;
+        int canales = 0;
+    };
+    // In input frames: where output frame 0 is heard in the capture stream, and how
+    // much of that is the devices' own delay as the server reports it.
+    struct Desfase {
+        std::int64_t llegada = 0;
+        std::int64_t latencia = 0;
+    };
+    struct Grabado {
+        std::vector<float> muestras;
+        std::int64_t primerCuadro = 0;  // capture-stream frame of the first sample
+    };
+
+    using AlAbrirEntrada = std::function<void(std::optional<Error>, FormatoDeEntrada)>;
+    using AlAbrirSalida = std::function<void(std::optional<Error>, Salida)>;
+    using AlArrancar = std::function<void(std::optional<Error>)>;
+
+    MotorDeAudio();
+    ~MotorDeAudio();
+    MotorDeAudio(const MotorDeAudio&) = delete;
+    MotorDeAudio& operator=(const MotorDeAudio&) = delete;
+
+    // Set once, before the first stream opens.
+    std::function<void(double nivel, double pico)> alMedir;
+    std::function<void(QString detalle)> alPerderEntrada;
+    std::function<void(QString detalle)> alPerderSalida;
+
+    std::atomic<int> canal{0};  // the metered and recorded input channel
+
+    void abrirEntrada(const QString& nombre, AlAbrirEntrada listo);
+    void cerrarEntrada();
+
+    // A corked playback stream at the input's rate holding `senal` on channel `canalDeSalida`.
+    void abrirSalida(const std::optional<QString>& nombre, int canalDeSalida, std::vector<float> senal,
+                     float ganancia, AlAbrirSalida listo);
+    void arrancarSalida(AlArrancar listo);
+    void cerrarSalida();
+
+    std::optional<Desfase> medirDesfase();
+    // Capture frames received when the output confirmed its start: a coarse stand-in
+    // for `medirDesfase` when the server gives no timing.
+    std::int64_t cuadrosAlArrancar() const { return alArrancar.load(); }
+
+    void empezarAGrabar();
+    Grabado terminarDeGrabar();
+
+private:
+    struct Entrada;
+    struct SalidaAbierta;
+
+    void conContexto(std::function<void(pa_context*)> accion);
+    static void alCambiarContexto(pa_context* contexto, void* datos);
+    void soltarEntrada();  // with the loop locked
+    void soltarSalida();
+    void bloqueDeEntrada(const float* datos, int cuadros, int canales, std::int64_t primerCuadro);
+
+    pa_threaded_mainloop* bucle = nullptr;
+    pa_context* contexto = nullptr;
+    std::vector<std::function<void(pa_context*)>> esperando;
+
+    std::unique_ptr<Entrada> entrada;
+    std::unique_ptr<SalidaAbierta> salida;
+    int generacionEntrada = 0;
+    int generacionSalida = 0;
+    std::atomic<std::int64_t> alArrancar{0};
+
+    std::mutex cerrojo;  // guards the three below
+    std::vector<float> grabando;
+    bool grabar = false;
+    std::int64_t primerCuadro = -1;
+};

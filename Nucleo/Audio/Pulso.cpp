@@ -1,0 +1,145 @@
+#include "Nucleo/Audio/Pulso.h"
+
+#include <QDeadlineTimer>
+
+#include <pulse/pulseaudio.h>
+
+namespace Pulso {
+
+namespace {
+
+struct Consulta {
+    Estado estado;
+    int pendientes = 0;
+    bool fallo = false;
+};
+
+QHash<QString, QString> propiedadesDe(const pa_proplist* lista)
+{
+    QHash<QString, QString> resultado;
+    void* estado = nullptr;
+    while (const char* clave = pa_proplist_iterate(lista, &estado)) {
+        if (const char* valor = pa_proplist_gets(lista, clave))
+            resultado.insert(QString::fromUtf8(clave), QString::fromUtf8(valor));
+    }
+    return resultado;
+}
+
+void alSumidero(pa_context*, const pa_sink_info* info, int fin, void* datos)
+{
+    auto* consulta = static_cast<Consulta*>(datos);
+    if (fin != 0) {
+        consulta->fallo |= fin < 0;
+        --consulta->pendientes;
+        return;
+    }
+    Aparato a;
+    a.nombre = QString::fromUtf8(info->name);
+    a.descripcion = QString::fromUtf8(info->description ? info->description : "");
+    a.esSalida = true;
+    a.canales = info->sample_spec.channels;
+    a.frecuencia = info->sample_spec.rate;
+    a.transporte = transporteDe(propiedadesDe(info->proplist),
+                                info->active_port ? QString::fromUtf8(info->active_port->name) : QString());
+    a.volumen = info->mute ? 0.0
+                           : std::clamp(double(pa_cvolume_max(&info->volume)) / double(PA_VOLUME_NORM), 0.0, 1.0);
+    consulta->estado.aparatos.push_back(a);
+}
+
+void alOrigen(pa_context*, const pa_source_info* info, int fin, void* datos)
+{
+    auto* consulta = static_cast<Consulta*>(datos);
+    if (fin != 0) {
+        consulta->fallo |= fin < 0;
+        --consulta->pendientes;
+        return;
+    }
+    Aparato a;
+    a.nombre = QString::fromUtf8(info->name);
+    a.descripcion = QString::fromUtf8(info->description ? info->description : "");
+    a.esMonitor = info->monitor_of_sink != PA_INVALID_INDEX;
+    a.canales = info->sample_spec.channels;
+    a.frecuencia = info->sample_spec.rate;
+    a.transporte = transporteDe(propiedadesDe(info->proplist),
+                                info->active_port ? QString::fromUtf8(info->active_port->name) : QString());
+    consulta->estado.aparatos.push_back(a);
+}
+
+void alServidor(pa_context*, const pa_server_info* info, void* datos)
+{
+    auto* consulta = static_cast<Consulta*>(datos);
+    if (info) {
+        consulta->estado.salidaPorOmision = QString::fromUtf8(info->default_sink_name ? info->default_sink_name : "");
+        consulta->estado.entradaPorOmision =
+            QString::fromUtf8(info->default_source_name ? info->default_source_name : "");
+    } else {
+        consulta->fallo = true;
+    }
+    --consulta->pendientes;
+}
+
+} // namespace
+
+std::optional<Estado> consultar(int esperaMs)
+{
+    pa_mainloop* bucle = pa_mainloop_new();
+    if (!bucle)
+        return std::nullopt;
+    pa_context* contexto = pa_context_new(pa_mainloop_get_api(bucle), "Quilvano");
+    std::optional<Estado> resultado;
+    if (contexto && pa_context_connect(contexto, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        QDeadlineTimer plazo(esperaMs);
+        Consulta consulta;
+        bool pedido = false;
+        while (!plazo.hasExpired()) {
+            const auto estado = pa_context_get_state(contexto);
+            if (!PA_CONTEXT_IS_GOOD(estado))
+                break;
+            if (estado == PA_CONTEXT_READY && !pedido) {
+                pedido = true;
+                consulta.pendientes = 3;
+                pa_operation_unref(pa_context_get_server_info(contexto, alServidor, &consulta));
+                pa_operation_unref(pa_context_get_sink_info_list(contexto, alSumidero, &consulta));
+                pa_operation_unref(pa_context_get_source_info_list(contexto, alOrigen, &consulta));
+            }
+            if (pedido && consulta.pendientes == 0) {
+                if (!consulta.fallo)
+                    resultado = std::move(consulta.estado);
+                break;
+            }
+            // Short waits so the deadline holds even when the server goes quiet.
+            pa_mainloop_prepare(bucle, 20 * 1000);
+            pa_mainloop_poll(bucle);
+            pa_mainloop_dispatch(bucle);
+        }
+        pa_context_disconnect(contexto);
+    }
+    if (contexto)
+        pa_context_unref(contexto);
+    pa_mainloop_free(bucle);
+    return resultado;
+}
+
+QString transporteDe(const QHash<QString, QString>& propiedades, const QString& puerto)
+{
+    const QString bus = propiedades.value(QStringLiteral("device.bus")).toLower();
+    const QString api = propiedades.value(QStringLiteral("device.api")).toLower();
+    const QString perfil = propiedades.value(QStringLiteral("device.profile.name")).toLower();
+    const QString forma = propiedades.value(QStringLiteral("device.form_factor")).toLower();
+    const QString p = puerto.toLower();
+    if (bus == QLatin1String("bluetooth") || api == QLatin1String("bluez"))
+        return QStringLiteral("Bluetooth");
+    if (bus == QLatin1String("usb"))
+        return QStringLiteral("USB");
+    const auto esPantalla = [](const QString& t) {
+        return t.contains(QLatin1String("hdmi")) || t.contains(QLatin1String("displayport"));
+    };
+    if (esPantalla(p) || esPantalla(perfil))
+        return QStringLiteral("pantalla");
+    if (forma == QLatin1String("internal") || bus == QLatin1String("pci") || bus == QLatin1String("platform")
+        || bus == QLatin1String("isa"))
+        return QStringLiteral("integrado");
+    return QStringLiteral("otro");
+}
+
+} // namespace Pulso

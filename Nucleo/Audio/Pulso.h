@@ -1,0 +1,41 @@
+#pragma once
+// What the sound server knows of its devices and Qt Multimedia does not tell:
+// how each one is connected, whether a source only monitors a sink, the output
+// volume, and the default devices. Each call asks the server afresh.
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace Pulso {
+
+struct Aparato {
+    QString nombre;  // the server's name for it: stable across runs, the identity the settings store
+    QString descripcion;
+    bool esSalida = false;
+    bool esMonitor = false;  // a source that records what a sink plays
+    int canales = 0;
+    double frecuencia = 48000;
+    QString transporte = QStringLiteral("otro");
+    std::optional<double> volumen;  // outputs only: 0…1, 0 when muted
+    bool operator==(const Aparato&) const = default;
+};
+
+struct Estado {
+    std::vector<Aparato> aparatos;
+    QString salidaPorOmision;
+    QString entradaPorOmision;
+};
+
+// Nothing when there is no sound server or it does not answer within `esperaMs`.
+// Safe from any thread: each call runs its own short-lived connection.
+std::optional<Estado> consultar(int esperaMs = 2000);
+
+// "Bluetooth", "integrado", "pantalla", "USB" or "otro" from a device's properties
+// ("device.bus", "device.api", "device.form_factor", "device.profile.name") and its
+// active port name.
+QString transporteDe(const QHash<QString, QString>& propiedades, const QString& puerto);
+
+} // namespace Pulso

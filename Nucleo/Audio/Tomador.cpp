@@ -1,0 +1,505 @@
+#include "Nucleo/Audio/Tomador.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Nucleo/Audio/Alineacion.h"
+#include "Nucleo/Audio/Dispositivo.h"
+#include "Nucleo/Audio/Medidor.h"
+#include "Nucleo/Audio/MotorDeAudio.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cmath>
+
+namespace {
+
+std::atomic<bool> elApagado{false};
+
+constexpr int kPulsoMs = 100;
+// The server's clocks settle once the output has played a little.
+constexpr double kMedirDesfaseDesde = 0.25;
+
+QString conPrefijo(const char* prefijo, const QString& detalle)
+{
+    return Idioma::traducir(QString::fromUtf8(prefijo)) + detalle;
+}
+
+} // namespace
+
+struct Tomador::Toma {
+    int id = 0;
+    bool conSalida = true;
+    std::vector<float> senal;
+    int canalDeSalida = 0;
+    double cola = 0;
+    double segundos = 0;  // a plain recording's length
+    Avance avance;
+    AlTerminar alTerminar;
+    bool cancelada = false;
+    bool sonando = false;
+    QElapsedTimer reloj;
+    double duracion = 0;  // seconds of signal and tail at the output
+    std::optional<MotorDeAudio::Desfase> desfase;
+};
+
+QString Tomador::Falla::descripcion() const
+{
+    switch (tipo) {
+    case Tipo::aparato:
+        return texto;
+    case Tipo::sinPermiso:
+        return Idioma::traducir(QStringLiteral(
+            "Quilvano no tiene permiso de usar el micrófono. Se da en Ajustes del Sistema · Privacidad · Micrófono."));
+    case Tipo::sinMicrofono:
+        return Idioma::traducir(QStringLiteral("No hay micrófono conectado."));
+    case Tipo::sinSalida:
+        return Idioma::traducir(QStringLiteral("No hay salida de audio para las bocinas."));
+    }
+    return texto;
+}
+
+Tomador::Tomador(QObject* padre) : QObject(padre), motor(std::make_unique<MotorDeAudio>())
+{
+    espera.setSingleShot(true);
+    pulso.setInterval(kPulsoMs);
+    connect(&pulso, &QTimer::timeout, this, &Tomador::latido);
+
+    // These run on the audio thread: they only post to this object's thread.
+    motor->alMedir = [this](double nivel, double pico) {
+        const int s = sesion.load();
+        QMetaObject::invokeMethod(this, [this, s, nivel, pico] { medido(s, nivel, pico); }, Qt::QueuedConnection);
+    };
+    motor->alPerderEntrada = [this](QString detalle) {
+        QMetaObject::invokeMethod(this, [this, detalle] { entradaPerdida(detalle); }, Qt::QueuedConnection);
+    };
+    motor->alPerderSalida = [this](QString detalle) {
+        QMetaObject::invokeMethod(this, [this, detalle] { salidaPerdida(detalle); }, Qt::QueuedConnection);
+    };
+}
+
+Tomador::~Tomador()
+{
+    // Stops the audio thread before anything it might post to goes away.
+    motor.reset();
+}
+
+void Tomador::setApagado(bool apagado)
+{
+    elApagado = apagado;
+}
+
+bool Tomador::apagado()
+{
+    return elApagado;
+}
+
+void Tomador::setEntradaID(const std::optional<QString>& id)
+{
+    if (entradaID_ == id)
+        return;
+    entradaID_ = id;
+    Q_EMIT entradaIDCambio();
+}
+
+void Tomador::setSalidaID(const std::optional<QString>& id)
+{
+    if (salidaID_ == id)
+        return;
+    salidaID_ = id;
+    Q_EMIT salidaIDCambio();
+}
+
+void Tomador::setTopeDeSalida(double db)
+{
+    if (!std::isfinite(db) || db == topeDeSalida_)
+        return;
+    topeDeSalida_ = db;
+    Q_EMIT topeDeSalidaCambio();
+}
+
+void Tomador::setNivelDelBarrido(double db)
+{
+    if (!std::isfinite(db) || db == nivelDelBarrido_)
+        return;
+    nivelDelBarrido_ = db;
+    Q_EMIT nivelDelBarridoCambio();
+}
+
+void Tomador::setCanal(int canal)
+{
+    if (canal == canal_)
+        return;
+    canal_ = canal;
+    motor->canal = canal;
+    Q_EMIT canalCambio();
+}
+
+void Tomador::setNivel(double v)
+{
+    if (v == nivel_)
+        return;
+    nivel_ = v;
+    Q_EMIT nivelCambio();
+}
+
+void Tomador::setPico(double v)
+{
+    if (v == pico_)
+        return;
+    pico_ = v;
+    Q_EMIT picoCambio();
+}
+
+void Tomador::setEscuchando(bool v)
+{
+    if (v == escuchando_)
+        return;
+    escuchando_ = v;
+    Q_EMIT escuchandoCambio();
+}
+
+void Tomador::setEnUso(int v)
+{
+    if (v == enUso_)
+        return;
+    enUso_ = v;
+    Q_EMIT enUsoCambio();
+}
+
+// ---- The microphone ----
+
+void Tomador::encender(AlEncender alTerminar)
+{
+    if (escuchando_) {
+        if (alTerminar)
+            alTerminar(std::nullopt);
+        return;
+    }
+    if (alTerminar)
+        esperanEncendido.push_back(std::move(alTerminar));
+    if (encendiendo)
+        return;
+    encendiendo = true;
+    // Started from the event loop so that every caller hears back the same way.
+    QMetaObject::invokeMethod(this, &Tomador::encenderYa, Qt::QueuedConnection);
+}
+
+void Tomador::encenderYa()
+{
+    if (apagado()) {
+        terminarEncendido(Falla{Falla::Tipo::sinMicrofono, {}});
+        return;
+    }
+    if (!pedirPermiso()) {
+        terminarEncendido(Falla{Falla::Tipo::sinPermiso, {}});
+        return;
+    }
+    if (!entradaID_) {
+        const auto microfono = Dispositivo::microfonoDeMedicion();
+        if (!microfono) {
+            terminarEncendido(Falla{Falla::Tipo::sinMicrofono, {}});
+            return;
+        }
+        setEntradaID(microfono->id);
+    }
+    const int s = ++sesion;
+    motor->canal = canal_;
+    motor->abrirEntrada(*entradaID_, [this, s](std::optional<MotorDeAudio::Error> error,
+                                               MotorDeAudio::FormatoDeEntrada formato) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, s, error, formato] {
+                if (s != sesion.load() || !encendiendo)
+                    return;
+                if (error) {
+                    const char* prefijo = error->tipo == MotorDeAudio::Error::Tipo::noArranco
+                                              ? "El micrófono no arrancó: "
+                                              : "No se pudo abrir el micrófono: ";
+                    terminarEncendido(Falla::aparato(conPrefijo(prefijo, error->detalle)));
+                    return;
+                }
+                frecuencia_ = formato.frecuencia;
+                setEscuchando(true);
+                terminarEncendido(std::nullopt);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Tomador::terminarEncendido(std::optional<Falla> falla)
+{
+    if (falla)
+        motor->cerrarEntrada();
+    encendiendo = false;
+    auto esperan = std::move(esperanEncendido);
+    esperanEncendido.clear();
+    for (auto& alTerminar : esperan)
+        alTerminar(falla);
+}
+
+void Tomador::apagar()
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &Tomador::apagar, Qt::BlockingQueuedConnection);
+        return;
+    }
+    ++sesion;
+    motor->cerrarSalida();
+    motor->cerrarEntrada();
+    frecuencia_ = 0;
+    setEscuchando(false);
+    setNivel(Medidor::kReposo);
+    setPico(Medidor::kReposo);
+    if (toma)
+        terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral("Se cerró el micrófono durante la toma."))),
+                      false, std::nullopt});
+}
+
+void Tomador::medido(int s, double nivel, double pico)
+{
+    // A message posted before the microphone closed says nothing of the new state.
+    if (s != sesion.load() || !escuchando_)
+        return;
+    setNivel(nivel);
+    setPico(Medidor::picoSostenido(pico, pico_));
+}
+
+void Tomador::entradaPerdida(const QString& detalle)
+{
+    ++sesion;
+    motor->cerrarEntrada();
+    frecuencia_ = 0;
+    setEscuchando(false);
+    setNivel(Medidor::kReposo);
+    setPico(Medidor::kReposo);
+    if (toma)
+        terminarToma({{}, Falla::aparato(conPrefijo("Se desconectó el micrófono: ", detalle)), false, std::nullopt});
+}
+
+void Tomador::salidaPerdida(const QString& detalle)
+{
+    if (toma && toma->conSalida)
+        terminarToma({{}, Falla::aparato(conPrefijo("Se desconectó la salida: ", detalle)), false, std::nullopt});
+}
+
+// ---- Takes and recordings ----
+
+bool Tomador::esLaToma(int id) const
+{
+    return toma && toma->id == id;
+}
+
+void Tomador::tomar(std::vector<float> senal, int canalDeSalida, double cola, Avance avance, AlTerminar alTerminar)
+{
+    if (toma) {
+        if (alTerminar)
+            alTerminar({{}, Falla::aparato(Idioma::traducir(QStringLiteral("Ya hay una toma en curso."))), false,
+                        std::nullopt});
+        return;
+    }
+    toma = std::make_unique<Toma>();
+    toma->id = ++ultimaToma;
+    toma->senal = std::move(senal);
+    toma->canalDeSalida = canalDeSalida;
+    toma->cola = std::isfinite(cola) ? std::max(cola, 0.0) : 0.0;
+    toma->avance = std::move(avance);
+    toma->alTerminar = std::move(alTerminar);
+    empezarToma();
+}
+
+void Tomador::escuchar(double segundos, AlTerminar alTerminar)
+{
+    if (toma) {
+        if (alTerminar)
+            alTerminar({{}, Falla::aparato(Idioma::traducir(QStringLiteral("Ya hay una toma en curso."))), false,
+                        std::nullopt});
+        return;
+    }
+    toma = std::make_unique<Toma>();
+    toma->id = ++ultimaToma;
+    toma->conSalida = false;
+    toma->segundos = std::isfinite(segundos) ? std::max(segundos, 0.0) : 0.0;
+    toma->alTerminar = std::move(alTerminar);
+    empezarToma();
+}
+
+void Tomador::empezarToma()
+{
+    setEnUso(enUso_ + 1);
+    const int id = toma->id;
+    encender([this, id](std::optional<Falla> falla) {
+        if (!esLaToma(id))
+            return;
+        if (falla) {
+            terminarToma({{}, falla, false, std::nullopt});
+            return;
+        }
+        if (toma->cancelada) {
+            terminarToma({{}, std::nullopt, true, std::nullopt});
+            return;
+        }
+        if (toma->conSalida) {
+            abrirSalida();
+            return;
+        }
+        motor->empezarAGrabar();
+        espera.disconnect();
+        connect(&espera, &QTimer::timeout, this, [this, id] {
+            if (!esLaToma(id))
+                return;
+            auto grabado = motor->terminarDeGrabar();
+            terminarToma({std::move(grabado.muestras), std::nullopt, false, std::nullopt});
+        });
+        espera.start(int(std::min(toma->segundos * 1000.0, double(std::numeric_limits<int>::max()))));
+    });
+}
+
+void Tomador::abrirSalida()
+{
+    const int id = toma->id;
+    const double gananciaDoble = std::pow(10.0, (topeDeSalida_ + nivelDelBarrido_) / 20.0);
+    const float ganancia = float(gananciaDoble);
+    motor->abrirSalida(
+        salidaID_, toma->canalDeSalida, toma->senal, ganancia,
+        [this, id](std::optional<MotorDeAudio::Error> error, MotorDeAudio::Salida salida) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, id, error, salida] {
+                    if (!esLaToma(id))
+                        return;
+                    if (error) {
+                        using T = MotorDeAudio::Error::Tipo;
+                        Falla falla;
+                        switch (error->tipo) {
+                        case T::sinSalidaPorOmision:
+                            falla = Falla{Falla::Tipo::sinSalida, {}};
+                            break;
+                        case T::sinCanal:
+                            falla = Falla::aparato(
+                                Idioma::traducir(QStringLiteral("La salida no tiene el canal %1: tiene %2."))
+                                    .arg(toma->canalDeSalida + 1)
+                                    .arg(error->canales == 1 ? Idioma::traducir(QStringLiteral("un canal"))
+                                                             : Idioma::traducir(QStringLiteral("%1 canales"))
+                                                                   .arg(error->canales)));
+                            break;
+                        case T::noArranco:
+                            falla = Falla::aparato(conPrefijo("La salida no arrancó: ", error->detalle));
+                            break;
+                        default:
+                            falla = Falla::aparato(conPrefijo("No se pudo abrir la salida: ", error->detalle));
+                        }
+                        terminarToma({{}, falla, false, std::nullopt});
+                        return;
+                    }
+                    if (!salidaID_)
+                        setSalidaID(salida.nombre);
+                    // The recording starts a little before the sound.
+                    motor->empezarAGrabar();
+                    espera.disconnect();
+                    connect(&espera, &QTimer::timeout, this, [this, id] {
+                        if (esLaToma(id))
+                            arrancarSalida();
+                    });
+                    espera.start(int(kPreRoll * 1000));
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void Tomador::arrancarSalida()
+{
+    if (toma->cancelada) {
+        terminarToma({{}, std::nullopt, true, std::nullopt});
+        return;
+    }
+    const int id = toma->id;
+    motor->arrancarSalida([this, id](std::optional<MotorDeAudio::Error> error) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, error] {
+                if (!esLaToma(id))
+                    return;
+                if (error) {
+                    terminarToma(
+                        {{}, Falla::aparato(conPrefijo("La salida no arrancó: ", error->detalle)), false, std::nullopt});
+                    return;
+                }
+                toma->sonando = true;
+                toma->duracion = double(toma->senal.size()) / std::max(frecuencia_, 1.0) + toma->cola;
+                toma->reloj.start();
+                if (toma->avance)
+                    toma->avance(0.0);
+                pulso.start();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Tomador::latido()
+{
+    if (!toma || !toma->sonando) {
+        pulso.stop();
+        return;
+    }
+    if (toma->cancelada) {
+        terminarToma({{}, std::nullopt, true, std::nullopt});
+        return;
+    }
+    const double transcurrido = toma->reloj.nsecsElapsed() / 1e9;
+    if (!toma->desfase && transcurrido >= kMedirDesfaseDesde)
+        toma->desfase = motor->medirDesfase();
+    // The tail is recorded until the sound has come through the devices' own delay too.
+    const double retraso = toma->desfase ? double(toma->desfase->latencia) / std::max(frecuencia_, 1.0) : 0.0;
+    const double total = toma->duracion + retraso;
+    if (transcurrido < total) {
+        if (toma->avance)
+            toma->avance(std::min(transcurrido / total, 1.0));
+        return;
+    }
+    pulso.stop();
+    motor->cerrarSalida();
+    auto grabado = motor->terminarDeGrabar();
+    // Where the output started, in capture frames: from the server's clocks, else
+    // from the capture count when the output said it had started.
+    std::int64_t inicio = motor->cuadrosAlArrancar();
+    std::optional<double> latencia;
+    if (toma->desfase) {
+        inicio = toma->desfase->llegada - toma->desfase->latencia;
+        latencia = double(toma->desfase->latencia) / frecuencia_;
+    }
+    const auto preRoll = std::int64_t(kPreRoll * frecuencia_);
+    Resultado r;
+    r.grabacion = Alineacion::alinear(std::move(grabado.muestras), grabado.primerCuadro, inicio, preRoll);
+    r.latencia = latencia;
+    terminarToma(std::move(r));
+}
+
+void Tomador::cancelar()
+{
+    if (!toma)
+        return;
+    toma->cancelada = true;
+    // Waiting for the pre-roll or a recording's end: stop at once.
+    if (espera.isActive()) {
+        espera.stop();
+        terminarToma({{}, std::nullopt, true, std::nullopt});
+    }
+}
+
+void Tomador::terminarToma(Resultado resultado)
+{
+    if (!toma)
+        return;
+    espera.stop();
+    espera.disconnect();
+    pulso.stop();
+    if (toma->conSalida)
+        motor->cerrarSalida();
+    // Whatever ended the take, the record switch goes off; only a finished take keeps samples.
+    motor->terminarDeGrabar();
+    auto alTerminar = std::move(toma->alTerminar);
+    toma.reset();
+    setEnUso(enUso_ - 1);
+    if (alTerminar)
+        alTerminar(std::move(resultado));
+}

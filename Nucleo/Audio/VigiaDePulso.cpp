@@ -1,0 +1,89 @@
+#include "Nucleo/Audio/VigiaDePulso.h"
+
+#include <pulse/pulseaudio.h>
+
+namespace {
+
+void alEvento(pa_context*, pa_subscription_event_type_t tipo, uint32_t, void* datos)
+{
+    const auto clase = tipo & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+    if (clase == PA_SUBSCRIPTION_EVENT_NEW || clase == PA_SUBSCRIPTION_EVENT_REMOVE) {
+        auto* vigia = static_cast<VigiaDePulso*>(datos);
+        QMetaObject::invokeMethod(vigia, [vigia] { Q_EMIT vigia->cambio(); }, Qt::QueuedConnection);
+    }
+}
+
+} // namespace
+
+VigiaDePulso* VigiaDePulso::instancia()
+{
+    static VigiaDePulso* unica = new VigiaDePulso;
+    return unica;
+}
+
+VigiaDePulso::VigiaDePulso()
+{
+    bucle = pa_threaded_mainloop_new();
+    if (!bucle || pa_threaded_mainloop_start(bucle) < 0)
+        return;
+    // A server that is gone may come back (a restarted session): try again now and then.
+    reintento.setInterval(3000);
+    reintento.setSingleShot(true);
+    connect(&reintento, &QTimer::timeout, this, &VigiaDePulso::conectar);
+    conectar();
+}
+
+VigiaDePulso::~VigiaDePulso()
+{
+    if (!bucle)
+        return;
+    pa_threaded_mainloop_stop(bucle);
+    if (contexto) {
+        pa_context_disconnect(contexto);
+        pa_context_unref(contexto);
+    }
+    pa_threaded_mainloop_free(bucle);
+}
+
+void VigiaDePulso::conectar()
+{
+    pa_threaded_mainloop_lock(bucle);
+    if (contexto) {
+        pa_context_set_state_callback(contexto, nullptr, nullptr);
+        pa_context_disconnect(contexto);
+        pa_context_unref(contexto);
+    }
+    contexto = pa_context_new(pa_threaded_mainloop_get_api(bucle), "Quilvano (aparatos)");
+    if (contexto) {
+        pa_context_set_state_callback(contexto, &VigiaDePulso::alCambiarEstado, this);
+        pa_context_set_subscribe_callback(contexto, alEvento, this);
+        if (pa_context_connect(contexto, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            reintento.start();
+    }
+    pa_threaded_mainloop_unlock(bucle);
+}
+
+void VigiaDePulso::alCambiarEstado(pa_context* contexto, void* datos)
+{
+    auto* vigia = static_cast<VigiaDePulso*>(datos);
+    switch (pa_context_get_state(contexto)) {
+    case PA_CONTEXT_READY:
+        pa_operation_unref(pa_context_subscribe(
+            contexto, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE), nullptr,
+            nullptr));
+        QMetaObject::invokeMethod(vigia, [vigia] { Q_EMIT vigia->cambio(); }, Qt::QueuedConnection);
+        break;
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+        QMetaObject::invokeMethod(
+            vigia,
+            [vigia] {
+                Q_EMIT vigia->cambio();
+                vigia->reintento.start();
+            },
+            Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+}

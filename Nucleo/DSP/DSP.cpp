@@ -1,0 +1,293 @@
+#include "Nucleo/DSP/DSP.h"
+
+#include "Nucleo/DSP/Fft.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace DSP {
+
+bool esFinita(const std::vector<float>& senal)
+{
+    for (float x : senal)
+        if (!std::isfinite(x))
+            return false;
+    return true;
+}
+
+namespace {
+
+bool positivo(double x)
+{
+    return std::isfinite(x) && x > 0;
+}
+
+// Int(fs·t) for the sample counts derived from a rate and a time, held below `tope`.
+std::size_t muestras(double fs, double segundos, std::size_t tope)
+{
+    const double n = std::trunc(fs * segundos);
+    if (!(n > 0))
+        return 0;
+    return n >= double(tope) ? tope : std::size_t(n);
+}
+
+// The linear convolution of a and b (both non-empty and finite) in the first
+// na + nb − 1 floats of an aligned array; null when the FFT cannot be prepared.
+// Two arrays of the padded length are alive at once, never more.
+Fft::Memoria convolucionAlineada(const std::vector<float>& a, const std::vector<float>& b)
+{
+    const Fft::Plan* plan = Fft::Plan::de(Fft::log2Para(a.size() + b.size() - 1));
+    if (!plan)
+        return {};
+    const std::size_t n = plan->n();
+    const std::size_t floats = plan->floatsDeEspectro();
+    Fft::Memoria x = Fft::reservar(floats);
+    Fft::Memoria s = Fft::reservar(floats);
+    if (!x || !s)
+        return {};
+
+    std::copy(b.begin(), b.end(), x.get());
+    plan->directa(x.get(), s.get());
+    std::copy(a.begin(), a.end(), x.get());
+    std::fill(x.get() + a.size(), x.get() + floats, 0.0f);
+    plan->directaEnSitio(x.get());
+
+    // The product of the two spectra, with the 1/N of the inverse folded in.
+    const float escala = 1.0f / float(n);
+    for (std::size_t k = 0; k < floats; k += 2) {
+        const float ar = x[k], ai = x[k + 1], br = s[k], bi = s[k + 1];
+        x[k] = (ar * br - ai * bi) * escala;
+        x[k + 1] = (ar * bi + ai * br) * escala;
+    }
+    plan->inversa(x.get(), s.get());
+    return s;
+}
+
+} // namespace
+
+std::vector<float> convolucion(const std::vector<float>& a, const std::vector<float>& b)
+{
+    if (a.empty() || b.empty() || !esFinita(a) || !esFinita(b))
+        return {};
+    Fft::Memoria c = convolucionAlineada(a, b);
+    if (!c)
+        return {};
+    std::vector<float> resultado(c.get(), c.get() + a.size() + b.size() - 1);
+    if (!esFinita(resultado))
+        return {};
+    return resultado;
+}
+
+std::vector<float> remuestrear(const std::vector<float>& senal, double de, double a)
+{
+    if (!esFinita(senal))
+        return {};
+    if (senal.empty() || !positivo(de) || !positivo(a) || std::fabs(de - a) <= 0.5)
+        return senal;
+
+    const double razon = de / a;
+    const double cuantas = std::floor(double(senal.size()) / razon);
+    if (!(cuantas >= 1) || cuantas > double(std::size_t(1) << Fft::log2Maximo))
+        return {};
+    const double fc = std::min(a / de, 1.0);
+    const auto n = std::int64_t(senal.size());
+    constexpr double pi = std::numbers::pi;
+
+    std::vector<float> salida(static_cast<std::size_t>(cuantas));
+    for (std::size_t i = 0; i < salida.size(); ++i) {
+        const double p = razon * double(i);
+        const auto i0 = std::int64_t(std::floor(p));
+        double suma = 0;
+        for (std::int64_t k = std::max<std::int64_t>(i0 - 15, 0); k <= std::min(i0 + 16, n - 1); ++k) {
+            const double t = p - double(k);
+            const double w = std::max(0.0, 0.42 + 0.5 * std::cos(pi * t / 16) + 0.08 * std::cos(2 * pi * t / 16));
+            const double x = fc * pi * t;
+            const double s = std::fabs(x) < 1e-9 ? 1.0 : std::sin(x) / x;
+            suma += w * s * double(senal[std::size_t(k)]);
+        }
+        salida[i] = float(fc * suma);
+    }
+    return salida;
+}
+
+std::vector<float> inverso(const std::vector<float>& barrido, double f1, double f2, double duracion, double fs)
+{
+    if (barrido.empty() || !esFinita(barrido) || !positivo(f1) || !positivo(f2) || !positivo(duracion)
+        || !positivo(fs))
+        return {};
+    const double r = std::log(f2 / f1);
+    const std::size_t n = barrido.size();
+    std::vector<float> inv(n);
+    for (std::size_t j = 0; j < n; ++j)
+        inv[j] = barrido[n - 1 - j] * float(std::exp(-(double(j) / fs) * r / duracion));
+
+    float g = 1;
+    const std::vector<float> prueba = convolucion(barrido, inv);
+    if (!prueba.empty()) {
+        g = 0;
+        for (float v : prueba)
+            g = std::max(g, std::fabs(v));
+    }
+    // A silent sweep has no inverse.
+    if (!(g > 0))
+        return {};
+    for (float& v : inv)
+        v /= g;
+    if (!esFinita(inv))
+        return {};
+    return inv;
+}
+
+RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const std::vector<float>& inverso,
+                                      double fs, double largo)
+{
+    if (grabacion.empty() || inverso.empty() || !positivo(fs) || !std::isfinite(largo) || largo < 0
+        || !esFinita(grabacion) || !esFinita(inverso))
+        return {};
+    Fft::Memoria c = convolucionAlineada(grabacion, inverso);
+    if (!c)
+        return {};
+    // Lag zero of the deconvolution becomes index 0; d holds as many samples as the recording.
+    const float* d = c.get() + (inverso.size() - 1);
+    const std::size_t n = grabacion.size();
+
+    const std::size_t busqueda = muestras(fs, 1.0, n);
+    std::size_t pico = 0;
+    float mayor = 0;
+    for (std::size_t k = 0; k < busqueda; ++k) {
+        const float v = std::fabs(d[k]);
+        if (v > mayor) {
+            mayor = v;
+            pico = k;
+        }
+    }
+    if (!(mayor > 0) || !std::isfinite(mayor))
+        return {};
+
+    const std::size_t antes = muestras(fs, 0.002, n);
+    const std::size_t inicio = pico > antes ? pico - antes : 0;
+    const std::size_t fin = inicio + std::min(muestras(fs, largo, n), n - inicio);
+    RespuestaAlImpulso r;
+    r.ir.assign(d + inicio, d + fin);
+    r.retraso = int(pico);
+    if (!esFinita(r.ir))
+        return {};
+    return r;
+}
+
+std::vector<float> respuestaPeriodica(const std::vector<float>& grabacion, const std::vector<float>& periodo,
+                                      double fs, double largo)
+{
+    const std::size_t p = periodo.size();
+    if (p < 2 || (p & (p - 1)) != 0 || !positivo(fs) || !std::isfinite(largo) || largo < 0
+        || !esFinita(grabacion) || !esFinita(periodo))
+        return {};
+    const Fft::Plan* plan = Fft::Plan::de(Fft::log2Para(p));
+    if (!plan)
+        return {};
+
+    // Skip 200 ms and then one whole period, so the room has reached its steady state.
+    const std::size_t salto = muestras(fs, 0.2, grabacion.size()) + p;
+    const std::size_t floats = plan->floatsDeEspectro();
+    Fft::Memoria promedio = Fft::reservar(floats);
+    Fft::Memoria x = Fft::reservar(floats);
+    Fft::Memoria y = Fft::reservar(floats);
+    Fft::Memoria senal = Fft::reservar(floats);
+    if (!promedio || !x || !y || !senal)
+        return {};
+    std::size_t m = 0;
+    for (std::size_t s = salto; s + p <= grabacion.size(); s += p, ++m)
+        for (std::size_t i = 0; i < p; ++i)
+            promedio[i] += grabacion[s + i];
+    if (m == 0)
+        return {};
+    for (std::size_t i = 0; i < p; ++i)
+        promedio[i] /= float(m);
+
+    std::copy(periodo.begin(), periodo.end(), senal.get());
+    plan->directa(senal.get(), x.get());
+    plan->directa(promedio.get(), y.get());
+
+    // Bins where the played period carries (almost) nothing are left out rather than amplified.
+    double techo = 0;
+    for (std::size_t k = 0; k < p / 2; ++k)
+        techo = std::max(techo, double(x[2 * k]) * double(x[2 * k]));
+    const double epsilon = 1e-8 * techo;
+
+    Fft::Memoria h = std::move(promedio);
+    std::fill(h.get(), h.get() + floats, 0.0f);
+    for (std::size_t k = 1; k < p / 2; ++k) {
+        const double xr = x[2 * k], xi = x[2 * k + 1], yr = y[2 * k], yi = y[2 * k + 1];
+        const double d = xr * xr + xi * xi;
+        if (d > epsilon) {
+            h[2 * k] = float((xr * yr + xi * yi) / d);
+            h[2 * k + 1] = float((xr * yi - yr * xi) / d);
+        }
+    }
+    plan->inversa(h.get(), senal.get());
+    const float escala = 1.0f / float(p);
+    std::size_t pico = 0;
+    float mayor = 0;
+    for (std::size_t i = 0; i < p; ++i) {
+        senal[i] *= escala;
+        const float v = std::fabs(senal[i]);
+        if (v > mayor) {
+            mayor = v;
+            pico = i;
+        }
+    }
+    if (!(mayor > 0) || !std::isfinite(mayor))
+        return {};
+
+    const std::size_t largoEnMuestras = muestras(fs, largo, p);
+    if (largoEnMuestras == 0)
+        return {};
+    const std::size_t antes = muestras(fs, 0.002, p) % p;
+    const std::size_t inicio = (pico + p - antes) % p;
+    std::vector<float> ir(largoEnMuestras);
+    for (std::size_t i = 0; i < ir.size(); ++i)
+        ir[i] = senal[(inicio + i) % p];
+    if (!esFinita(ir))
+        return {};
+    return ir;
+}
+
+std::vector<float> ruidoRosa(int log2n, double fs, std::uint64_t semilla)
+{
+    if (log2n < 1 || log2n > Fft::log2Maximo || !positivo(fs))
+        return {};
+    const Fft::Plan* plan = Fft::Plan::de(log2n);
+    if (!plan)
+        return {};
+    const std::size_t n = plan->n();
+    Fft::Memoria espectro = Fft::reservar(plan->floatsDeEspectro());
+    Fft::Memoria senal = Fft::reservar(n);
+    if (!espectro || !senal)
+        return {};
+
+    std::uint64_t estado = semilla;
+    for (std::size_t k = 1; k < n / 2; ++k) {
+        const double f = fs * double(k) / double(n);
+        if (f < 20 || f > 20000)
+            continue;
+        estado = estado * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double fase = 2 * std::numbers::pi * double(estado >> 11) / 9007199254740992.0;
+        espectro[2 * k] = float(std::cos(fase) / std::sqrt(f));
+        espectro[2 * k + 1] = float(std::sin(fase) / std::sqrt(f));
+    }
+    plan->inversa(espectro.get(), senal.get());
+
+    double pico = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        pico = std::max(pico, double(std::fabs(senal[i])));
+    // No bin between 20 Hz and 20 kHz: there is no noise to give.
+    if (!(pico > 0) || !std::isfinite(pico))
+        return {};
+    std::vector<float> ruido(n);
+    for (std::size_t i = 0; i < n; ++i)
+        ruido[i] = float(0.5 * double(senal[i]) / pico);
+    return ruido;
+}
+
+} // namespace DSP

@@ -1,0 +1,92 @@
+#include "Nucleo/DSP/Fft.h"
+
+#include <fftw3.h>
+
+#include <array>
+#include <cstring>
+#include <mutex>
+
+namespace DSP::Fft {
+
+void Liberar::operator()(float* p) const
+{
+    fftwf_free(p);
+}
+
+Memoria reservar(std::size_t cuantos)
+{
+    if (cuantos == 0)
+        cuantos = 1;
+    Memoria m(fftwf_alloc_real(cuantos));
+    if (m)
+        std::memset(m.get(), 0, cuantos * sizeof(float));
+    return m;
+}
+
+int log2Para(std::size_t n)
+{
+    int k = 0;
+    while ((std::size_t(1) << k) < n) {
+        if (++k > log2Maximo)
+            return -1;
+    }
+    return k;
+}
+
+namespace {
+
+std::mutex planificador;
+std::array<std::unique_ptr<Plan>, log2Maximo + 1> planes;
+
+} // namespace
+
+const Plan* Plan::de(int log2n)
+{
+    if (log2n < 0 || log2n > log2Maximo)
+        return nullptr;
+    std::lock_guard<std::mutex> cerrojo(planificador);
+    if (planes[log2n])
+        return planes[log2n].get();
+
+    const int n = 1 << log2n;
+    Memoria real = reservar(std::size_t(n) + 2);
+    Memoria complejo = reservar(std::size_t(n) + 2);
+    if (!real || !complejo)
+        return nullptr;
+    auto* c = reinterpret_cast<fftwf_complex*>(complejo.get());
+    fftwf_plan directa = fftwf_plan_dft_r2c_1d(n, real.get(), c, FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
+    fftwf_plan enSitio = fftwf_plan_dft_r2c_1d(n, real.get(), reinterpret_cast<fftwf_complex*>(real.get()), FFTW_ESTIMATE);
+    fftwf_plan inversa = fftwf_plan_dft_c2r_1d(n, c, real.get(), FFTW_ESTIMATE | FFTW_DESTROY_INPUT);
+    if (!directa || !enSitio || !inversa) {
+        for (fftwf_plan p : {directa, enSitio, inversa})
+            if (p)
+                fftwf_destroy_plan(p);
+        return nullptr;
+    }
+    std::unique_ptr<Plan> plan(new Plan);
+    plan->n_ = std::size_t(n);
+    plan->directa_ = directa;
+    plan->enSitio_ = enSitio;
+    plan->inversa_ = inversa;
+    // Kept for the life of the process: every later transform of this size reuses them.
+    planes[log2n] = std::move(plan);
+    return planes[log2n].get();
+}
+
+void Plan::directa(const float* senal, float* espectro) const
+{
+    fftwf_execute_dft_r2c(static_cast<fftwf_plan>(directa_), const_cast<float*>(senal),
+                          reinterpret_cast<fftwf_complex*>(espectro));
+}
+
+void Plan::directaEnSitio(float* datos) const
+{
+    fftwf_execute_dft_r2c(static_cast<fftwf_plan>(enSitio_), datos, reinterpret_cast<fftwf_complex*>(datos));
+}
+
+void Plan::inversa(float* espectro, float* senal) const
+{
+    fftwf_execute_dft_c2r(static_cast<fftwf_plan>(inversa_), reinterpret_cast<fftwf_complex*>(espectro), senal);
+}
+
+} // namespace DSP::Fft

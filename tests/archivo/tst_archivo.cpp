@@ -1,0 +1,365 @@
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/TextoJson.h"
+#include "Dominio/Json/LecturaJson.h"
+#include "Paquetes.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+using namespace Paquetes;
+
+class ArchivoTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir raiz;
+
+    QString en(const QString& relativa) const { return raiz.filePath(relativa); }
+
+private Q_SLOTS:
+    void init() { qunsetenv("QUILVANO_CARPETA"); }
+
+    void carpetaPorOmision()
+    {
+        Archivo::Opciones opciones;
+        QCOMPARE(Archivo::carpetaPorOmision(opciones), QDir::homePath() + QStringLiteral("/Quilvano"));
+        opciones.carpetaDeProyectos = QStringLiteral("/datos/proyectos");
+        QCOMPARE(Archivo::carpetaPorOmision(opciones), QStringLiteral("/datos/proyectos"));
+        qputenv("QUILVANO_CARPETA", "/tmp/pruebas");
+        QCOMPARE(Archivo::carpetaPorOmision(opciones), QStringLiteral("/tmp/pruebas"));
+    }
+
+    void nombreDelPaquete_data()
+    {
+        QTest::addColumn<QString>("plantilla");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("cliente");
+        QTest::addColumn<QString>("esperado");
+        const QString conCliente = QString::fromUtf8("{cliente} · {recinto}");
+        QTest::newRow("cliente y recinto") << conCliente << "Sala A" << "Foro Sur" << QString::fromUtf8("Foro Sur · Sala A.qlv");
+        QTest::newRow("sin cliente") << conCliente << "Sala A" << "" << "Sala A.qlv";
+        QTest::newRow("cliente en blanco") << conCliente << "Sala" << QString::fromUtf8(" \t\u2003 ") << "Sala.qlv";
+        QTest::newRow("barra en el nombre") << "{recinto}" << "Cuarto 2/3" << "Foro Sur" << "Cuarto 2-3.qlv";
+        QTest::newRow("barra en el cliente") << conCliente << "Sala" << "A/B" << QString::fromUtf8("A-B · Sala.qlv");
+        QTest::newRow("blancos alrededor") << "{recinto}" << "  Sala  " << "" << "Sala.qlv";
+        QTest::newRow("solo blancos") << "{recinto}" << "   " << "" << "Sin nombre.qlv";
+        QTest::newRow("plantilla vieja") << "{cuarto}" << "Sala" << "" << "Sala.qlv";
+        QTest::newRow("cliente sin recortar") << conCliente << "Sala" << "Foro " << QString::fromUtf8("Foro  · Sala.qlv");
+        QTest::newRow("salto de linea queda") << "{recinto}" << "Sala\n" << "" << "Sala\n.qlv";
+    }
+    void nombreDelPaquete()
+    {
+        QFETCH(QString, plantilla);
+        QFETCH(QString, nombre);
+        QFETCH(QString, cliente);
+        QFETCH(QString, esperado);
+        qputenv("QUILVANO_CARPETA", en(QStringLiteral("nombres")).toUtf8());
+        Archivo::Opciones opciones;
+        opciones.nombreDelArchivo = plantilla;
+        QCOMPARE(Archivo::rutaPropuesta(nombre, cliente, opciones), en(QStringLiteral("nombres/")) + esperado);
+    }
+
+    void rutaLibre_data()
+    {
+        QTest::addColumn<QString>("plantilla");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QStringList>("ocupados"); // a leading "*" makes a plain file
+        QTest::addColumn<QString>("esperado");
+        const QString conCliente = QString::fromUtf8("{cliente} · {recinto}");
+        QTest::newRow("libre") << "{recinto}" << "Sala" << QStringList{} << "Sala.qlv";
+        QTest::newRow("dos ocupados, uno archivo") << "{recinto}" << "Sala" << QStringList{"*Sala.qlv", "Sala 2.qlv"} << "Sala 3.qlv";
+        QTest::newRow("numero tras el recinto") << conCliente << "Sala A" << QStringList{QString::fromUtf8("Foro Sur · Sala A.qlv")}
+                                                << QString::fromUtf8("Foro Sur · Sala A 2.qlv");
+        QTest::newRow("plantilla sin nombre") << "Fijo" << "Sala" << QStringList{"Fijo.qlv"} << "Fijo 2.qlv";
+        QTest::newRow("sin nombre numerado") << "{recinto}" << " " << QStringList{"Sin nombre.qlv"} << "Sin nombre 2.qlv";
+    }
+    void rutaLibre()
+    {
+        QFETCH(QString, plantilla);
+        QFETCH(QString, nombre);
+        QFETCH(QStringList, ocupados);
+        QFETCH(QString, esperado);
+        QTemporaryDir carpeta;
+        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+        for (const QString& o : ocupados) {
+            if (o.startsWith(QLatin1Char('*')))
+                QVERIFY(escribir(carpeta.filePath(o.mid(1)), "x"));
+            else
+                QVERIFY(QDir().mkpath(carpeta.filePath(o)));
+        }
+        Archivo::Opciones opciones;
+        opciones.nombreDelArchivo = plantilla;
+        QCOMPARE(Archivo::rutaLibre(nombre, QStringLiteral("Foro Sur"), opciones), carpeta.filePath(esperado));
+    }
+
+    void guardarCreaElPaquete()
+    {
+        const QString paquete = en(QStringLiteral("nuevo/Proyectos/Sala.qlv"));
+        const QJsonObject documento{{"nombre", "Sala"}, {"fondo", "fondo/plano.png"}};
+        // A package that is not there yet is not made by the save of an open project.
+        QVERIFY_THROWS_EXCEPTION(Archivo::Error, Archivo::guardarDocumento(documento, paquete, Archivo::Paquete::existente));
+        QVERIFY(!QFileInfo::exists(en(QStringLiteral("nuevo"))));
+
+        Archivo::guardarDocumento(documento, paquete, Archivo::Paquete::nuevo);
+        QCOMPARE(entradas(paquete), (QStringList{"audio", "fondo", "proyecto.json", "salidas", "versiones"}));
+        QCOMPARE(leer(paquete + QStringLiteral("/proyecto.json")), TextoJson::escribir(documento));
+        QCOMPARE(Archivo::leerDocumento(paquete), documento);
+
+        QVERIFY(QDir(paquete + QStringLiteral("/fondo")).removeRecursively());
+        Archivo::guardarDocumento(documento, paquete, Archivo::Paquete::existente);
+        QVERIFY(QFileInfo(paquete + QStringLiteral("/fondo")).isDir());
+    }
+
+    void guardarFalla_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("numero no finito") << "nan";
+        QTest::newRow("paquete desaparecido") << "desaparecido";
+        QTest::newRow("paquete de solo lectura") << "soloLectura";
+        QTest::newRow("carpeta imposible") << "imposible";
+    }
+    void guardarFalla()
+    {
+        QFETCH(QString, caso);
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        const QJsonObject viejo{{"nombre", "Sala"}};
+        Archivo::guardarDocumento(viejo, paquete, Archivo::Paquete::nuevo);
+        const QByteArray antes = leer(paquete + QStringLiteral("/proyecto.json"));
+        QJsonObject nuevo{{"nombre", "Sala nueva"}};
+
+        if (caso == QLatin1String("nan")) {
+            nuevo.insert(QStringLiteral("t20"), QJsonArray{1.0, std::numeric_limits<double>::quiet_NaN()});
+            QVERIFY_THROWS_EXCEPTION(Json::ErrorDeEscritura,
+                                     Archivo::guardarDocumento(nuevo, paquete, Archivo::Paquete::existente));
+        } else if (caso == QLatin1String("desaparecido")) {
+            QVERIFY(QDir(paquete).removeRecursively());
+            QVERIFY_THROWS_EXCEPTION(Archivo::Error, Archivo::guardarDocumento(nuevo, paquete, Archivo::Paquete::existente));
+            QVERIFY(!QFileInfo::exists(paquete));
+            return;
+        } else if (caso == QLatin1String("soloLectura")) {
+            if (esSuperusuario())
+                QSKIP("the super-user writes into read-only folders");
+            QFile::setPermissions(paquete, QFile::ReadOwner | QFile::ExeOwner);
+            try {
+                Archivo::guardarDocumento(nuevo, paquete, Archivo::Paquete::existente);
+                QFile::setPermissions(paquete, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QFAIL("a read-only package was written");
+            } catch (const Archivo::Error& e) {
+                QVERIFY(!e.motivo.isEmpty());
+            }
+            QFile::setPermissions(paquete, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else {
+            QVERIFY(escribir(carpeta.filePath(QStringLiteral("archivo")), "x"));
+            QVERIFY_THROWS_EXCEPTION(Archivo::Error,
+                                     Archivo::guardarDocumento(nuevo, carpeta.filePath(QStringLiteral("archivo/Sala.qlv")),
+                                                               Archivo::Paquete::nuevo));
+        }
+        QCOMPARE(leer(paquete + QStringLiteral("/proyecto.json")), antes);
+        QCOMPARE(entradas(paquete), (QStringList{"audio", "fondo", "proyecto.json", "salidas", "versiones"}));
+    }
+
+    void leerDocumentoMalo_data()
+    {
+        QTest::addColumn<QByteArray>("contenido"); // empty: no file at all
+        QTest::newRow("no es JSON") << QByteArray("{\"nombre\" : ");
+        QTest::newRow("no es un objeto") << QByteArray("[1, 2]");
+        QTest::newRow("sin archivo") << QByteArray();
+    }
+    void leerDocumentoMalo()
+    {
+        QFETCH(QByteArray, contenido);
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        QVERIFY(QDir().mkpath(paquete));
+        if (!contenido.isEmpty())
+            QVERIFY(escribir(paquete + QStringLiteral("/proyecto.json"), contenido));
+        try {
+            Archivo::leerDocumento(paquete);
+            QFAIL("read a bad document");
+        } catch (const Archivo::Error& e) {
+            QVERIFY(!e.motivo.isEmpty());
+        }
+        const QStringList esperadas = contenido.isEmpty() ? QStringList{} : QStringList{"proyecto.json"};
+        QCOMPARE(entradas(paquete), esperadas);
+        if (!contenido.isEmpty())
+            QCOMPARE(leer(paquete + QStringLiteral("/proyecto.json")), contenido);
+    }
+
+    void respaldo()
+    {
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("proyectos/Sala.qlv"));
+        const QString copias = carpeta.filePath(QStringLiteral("copias"));
+        QVERIFY(QDir().mkpath(copias));
+        Archivo::guardarDocumento({{"n", 1}}, paquete, Archivo::Paquete::nuevo);
+        QVERIFY(escribir(paquete + QStringLiteral("/audio/p1-A-100.caf"), "audio"));
+        QVERIFY(escribir(paquete + QStringLiteral("/.oculto"), "oculto"));
+
+        QVERIFY(!Archivo::copiarAlRespaldo(paquete, std::nullopt));
+        QVERIFY(Archivo::copiarAlRespaldo(paquete, copias));
+        const QString copia = copias + QStringLiteral("/Sala.qlv");
+        QCOMPARE(leer(copia + QStringLiteral("/audio/p1-A-100.caf")), QByteArray("audio"));
+        QCOMPARE(leer(copia + QStringLiteral("/.oculto")), QByteArray("oculto"));
+
+        // The next copy replaces the old one whole and leaves nothing else behind.
+        Archivo::guardarDocumento({{"n", 2}}, paquete, Archivo::Paquete::existente);
+        QVERIFY(QFile::remove(paquete + QStringLiteral("/.oculto")));
+        QVERIFY(Archivo::copiarAlRespaldo(paquete, copias));
+        QCOMPARE(leer(copia + QStringLiteral("/proyecto.json")), leer(paquete + QStringLiteral("/proyecto.json")));
+        QVERIFY(!QFileInfo::exists(copia + QStringLiteral("/.oculto")));
+        QCOMPARE(entradas(copias), QStringList{"Sala.qlv"});
+
+        QVERIFY(!Archivo::copiarAlRespaldo(paquete, carpeta.filePath(QStringLiteral("no-existe"))));
+    }
+
+    void respaldoRehusado_data()
+    {
+        QTest::addColumn<QString>("copias"); // relative to the temporary folder
+        QTest::newRow("el paquete mismo") << "proyectos/Sala.qlv";
+        QTest::newRow("dentro del paquete") << "proyectos/Sala.qlv/salidas";
+        QTest::newRow("la carpeta que lo contiene") << "proyectos";
+        QTest::newRow("un ancestro") << ".";
+    }
+    void respaldoRehusado()
+    {
+        QFETCH(QString, copias);
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("proyectos/Sala.qlv"));
+        Archivo::guardarDocumento({{"n", 1}}, paquete, Archivo::Paquete::nuevo);
+        const QByteArray antes = leer(paquete + QStringLiteral("/proyecto.json"));
+        QVERIFY(!Archivo::copiarAlRespaldo(paquete, carpeta.filePath(copias)));
+        QCOMPARE(leer(paquete + QStringLiteral("/proyecto.json")), antes);
+        QCOMPARE(entradas(paquete), (QStringList{"audio", "fondo", "proyecto.json", "salidas", "versiones"}));
+        QCOMPARE(entradas(paquete + QStringLiteral("/salidas")), QStringList{});
+    }
+
+    void respaldoFallidoGuardaElAnterior()
+    {
+        if (esSuperusuario())
+            QSKIP("the super-user reads unreadable files");
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        const QString copias = carpeta.filePath(QStringLiteral("copias"));
+        QVERIFY(QDir().mkpath(copias));
+        Archivo::guardarDocumento({{"n", 1}}, paquete, Archivo::Paquete::nuevo);
+        QVERIFY(Archivo::copiarAlRespaldo(paquete, copias));
+        const QByteArray buena = leer(copias + QStringLiteral("/Sala.qlv/proyecto.json"));
+
+        Archivo::guardarDocumento({{"n", 2}}, paquete, Archivo::Paquete::existente);
+        const QString ilegible = paquete + QStringLiteral("/audio/p1-A-5.caf");
+        QVERIFY(escribir(ilegible, "x"));
+        QFile::setPermissions(ilegible, QFileDevice::Permissions{});
+        QVERIFY(!Archivo::copiarAlRespaldo(paquete, copias));
+        QFile::setPermissions(ilegible, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(leer(copias + QStringLiteral("/Sala.qlv/proyecto.json")), buena);
+        QCOMPARE(entradas(copias), QStringList{"Sala.qlv"});
+    }
+
+    void incorporar()
+    {
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        const QString plano = carpeta.filePath(QStringLiteral("afuera/plano.png"));
+        QVERIFY(escribir(plano, "uno"));
+        QCOMPARE(Archivo::incorporar(plano, paquete, QStringLiteral("fondo")), QStringLiteral("fondo/plano.png"));
+        QCOMPARE(leer(paquete + QStringLiteral("/fondo/plano.png")), QByteArray("uno"));
+
+        QVERIFY(escribir(plano, "dos"));
+        QCOMPARE(Archivo::incorporar(plano, paquete, QStringLiteral("fondo")), QStringLiteral("fondo/plano.png"));
+        QCOMPARE(leer(paquete + QStringLiteral("/fondo/plano.png")), QByteArray("dos"));
+
+        // Chosen again from inside the package: kept as it is, never truncated.
+        const QString dentro = paquete + QStringLiteral("/fondo/plano.png");
+        QCOMPARE(Archivo::incorporar(dentro, paquete, QStringLiteral("fondo")), QStringLiteral("fondo/plano.png"));
+        QCOMPARE(leer(dentro), QByteArray("dos"));
+
+        // A source that cannot be read leaves the file in the package alone.
+        QVERIFY_THROWS_EXCEPTION(Archivo::Error,
+                                 Archivo::incorporar(carpeta.filePath(QStringLiteral("afuera/plano.jpg.no")), paquete,
+                                                     QStringLiteral("fondo")));
+        QVERIFY_THROWS_EXCEPTION(Archivo::Error, Archivo::incorporar(plano, paquete, QStringLiteral("../fuera")));
+        QCOMPARE(leer(dentro), QByteArray("dos"));
+        QCOMPARE(entradas(paquete + QStringLiteral("/fondo")), QStringList{"plano.png"});
+        QVERIFY(!QFileInfo::exists(carpeta.filePath(QStringLiteral("fuera"))));
+    }
+
+    void rutaDentro_data()
+    {
+        QTest::addColumn<QString>("relativa");
+        QTest::addColumn<bool>("valida");
+        QTest::newRow("fondo") << "fondo/plano.png" << true;
+        QTest::newRow("audio") << "audio/p1-A-1700000000.caf" << true;
+        QTest::newRow("vacia") << "" << false;
+        QTest::newRow("absoluta") << "/etc/passwd" << false;
+        QTest::newRow("sube") << "../otro.qlv/proyecto.json" << false;
+        QTest::newRow("sube en medio") << "fondo/../../x" << false;
+        QTest::newRow("sube aunque vuelva") << "fondo/../fondo/plano.png" << false;
+        QTest::newRow("enlace que sale") << "fondo/enlace/x" << false;
+    }
+    void rutaDentro()
+    {
+        QFETCH(QString, relativa);
+        QFETCH(bool, valida);
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        QVERIFY(QDir().mkpath(paquete + QStringLiteral("/fondo")));
+        QVERIFY(QDir().mkpath(carpeta.filePath(QStringLiteral("fuera"))));
+        QVERIFY(escribir(carpeta.filePath(QStringLiteral("fuera/x")), "x"));
+        QVERIFY(QFile::link(carpeta.filePath(QStringLiteral("fuera")), paquete + QStringLiteral("/fondo/enlace")));
+        const auto ruta = Archivo::rutaDentro(paquete, relativa);
+        QCOMPARE(ruta.has_value(), valida);
+        if (valida)
+            QCOMPARE(*ruta, paquete + QLatin1Char('/') + relativa);
+    }
+
+    void fechaDeCreacion_data()
+    {
+        QTest::addColumn<QDateTime>("nacimiento");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QDateTime>("esperada");
+        const QDateTime nacida = QDateTime::fromSecsSinceEpoch(1000, Qt::UTC);
+        const QDateTime modificada = QDateTime::fromSecsSinceEpoch(5000, Qt::UTC);
+        QTest::newRow("nacimiento") << nacida << "p1-A-1700000000.caf" << nacida;
+        QTest::newRow("nombre de toma") << QDateTime() << "p12-SUB-1700000000.caf" << QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        QTest::newRow("otro nombre") << QDateTime() << "notas.txt" << modificada;
+        QTest::newRow("nombre parecido") << QDateTime() << "p1-A-17.caf.bak" << modificada;
+    }
+    void fechaDeCreacion()
+    {
+        QFETCH(QDateTime, nacimiento);
+        QFETCH(QString, nombre);
+        QFETCH(QDateTime, esperada);
+        QCOMPARE(Archivo::fechaDeCreacion(nacimiento, nombre, QDateTime::fromSecsSinceEpoch(5000, Qt::UTC)), esperada);
+    }
+
+    void podarAudio_data()
+    {
+        QTest::addColumn<int>("dias");
+        QTest::addColumn<int>("diasDespues"); // how long after the files were made the package opens
+        QTest::addColumn<bool>("borrados");
+        QTest::newRow("0 conserva") << 0 << 400 << false;
+        QTest::newRow("negativo conserva") << -1 << 400 << false;
+        QTest::newRow("aun no") << 30 << 29 << false;
+        QTest::newRow("ya") << 30 << 31 << true;
+    }
+    void podarAudio()
+    {
+        QFETCH(int, dias);
+        QFETCH(int, diasDespues);
+        QFETCH(bool, borrados);
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        QVERIFY(escribir(paquete + QStringLiteral("/audio/p1-A-1.caf"), "a"));
+        QVERIFY(escribir(paquete + QStringLiteral("/audio/subcarpeta/x"), "b"));
+        QVERIFY(escribir(paquete + QStringLiteral("/proyecto.json"), "{}"));
+        Archivo::podarAudio(paquete, dias, QDateTime::currentDateTimeUtc().addDays(diasDespues));
+        QCOMPARE(entradas(paquete + QStringLiteral("/audio")).isEmpty(), borrados);
+        QCOMPARE(leer(paquete + QStringLiteral("/proyecto.json")), QByteArray("{}"));
+        Archivo::podarAudio(carpeta.filePath(QStringLiteral("sin-audio.qlv")), 30);
+    }
+};
+
+QTEST_GUILESS_MAIN(ArchivoTest)
+#include "tst_archivo.moc"

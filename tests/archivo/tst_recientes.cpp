@@ -1,0 +1,118 @@
+#include "Negocio/Archivo/Recientes.h"
+#include "Paquetes.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Paquetes;
+
+class RecientesTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir preferencias;
+    QTemporaryDir paquetes;
+
+    QString paquete(int n) const { return paquetes.filePath(QStringLiteral("P%1.qlv").arg(n)); }
+    static void guardarLista(const QString& llave, const QVariant& valor) { QSettings().setValue(llave, valor); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("QuilvanoPruebas"));
+        QCoreApplication::setApplicationName(QStringLiteral("recientes"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias.path());
+    }
+    void init()
+    {
+        qunsetenv("QUILVANO_CARPETA");
+        QSettings().clear();
+    }
+
+    void llave()
+    {
+        QCOMPARE(Recientes::llave(), QStringLiteral("recientes"));
+        qputenv("QUILVANO_CARPETA", "");
+        QCOMPARE(Recientes::llave(), QStringLiteral("recientes.pruebas"));
+    }
+
+    void anotarPoneAlFrenteYLimita()
+    {
+        for (int n = 1; n <= 31; ++n)
+            Recientes::anotar(paquete(n));
+        auto lista = Recientes::guardadas();
+        QCOMPARE(lista.size(), 30);
+        QCOMPARE(lista.first(), paquete(31));
+        QCOMPARE(lista.last(), paquete(2));
+
+        Recientes::anotar(paquete(10));
+        lista = Recientes::guardadas();
+        QCOMPARE(lista.size(), 30);
+        QCOMPARE(lista.first(), paquete(10));
+        QCOMPARE(lista.count(paquete(10)), 1);
+        QCOMPARE(lista.at(1), paquete(31));
+    }
+
+    void anotarSinBarraFinal()
+    {
+        Recientes::anotar(paquete(1) + QLatin1Char('/'));
+        QCOMPARE(Recientes::guardadas(), QStringList{paquete(1)});
+    }
+
+    void duplicadosAMano()
+    {
+        guardarLista(QStringLiteral("recientes"), QStringList{paquete(1), paquete(2), paquete(1)});
+        Recientes::anotar(paquete(1));
+        QCOMPARE(Recientes::guardadas(), (QStringList{paquete(1), paquete(2)}));
+    }
+
+    void rutasSoloConDocumento()
+    {
+        QVERIFY(escribir(paquete(1) + QStringLiteral("/proyecto.json"), "{}"));
+        QVERIFY(QDir().mkpath(paquete(2)));
+        QVERIFY(escribir(paquete(3) + QStringLiteral("/proyecto.json"), "no es json"));
+        for (int n : {3, 2, 1})
+            Recientes::anotar(paquete(n));
+        QCOMPARE(Recientes::rutas(), (QStringList{paquete(1), paquete(3)}));
+        // Reading hides, never removes.
+        QCOMPARE(Recientes::guardadas().size(), 3);
+    }
+
+    void listaDeLasPruebasAparte()
+    {
+        Recientes::anotar(paquete(1));
+        qputenv("QUILVANO_CARPETA", paquetes.path().toUtf8());
+        Recientes::anotar(paquete(2));
+        Recientes::quitar(paquete(1));
+        QCOMPARE(Recientes::guardadas(), QStringList{paquete(2)});
+        QCOMPARE(QSettings().value(QStringLiteral("recientes")).toStringList(), QStringList{paquete(1)});
+    }
+
+    void quitar()
+    {
+        Recientes::anotar(paquete(2));
+        Recientes::anotar(paquete(1));
+        QVERIFY(escribir(paquete(1) + QStringLiteral("/proyecto.json"), "{}"));
+        Recientes::quitar(paquete(1));
+        QCOMPARE(Recientes::guardadas(), QStringList{paquete(2)});
+        QVERIFY(QFileInfo::exists(paquete(1) + QStringLiteral("/proyecto.json")));
+        Recientes::quitar(paquete(7));
+        QCOMPARE(Recientes::guardadas(), QStringList{paquete(2)});
+    }
+
+    void valorDeOtroTipo()
+    {
+        guardarLista(QStringLiteral("recientes"), 5);
+        QVERIFY(Recientes::guardadas().isEmpty());
+        guardarLista(QStringLiteral("recientes"), QVariantList{QStringLiteral("a"), 3});
+        QVERIFY(Recientes::guardadas().isEmpty());
+        Recientes::quitar(paquete(1));
+        QVERIFY(Recientes::guardadas().isEmpty());
+        Recientes::anotar(paquete(1));
+        QCOMPARE(Recientes::guardadas(), QStringList{paquete(1)});
+    }
+};
+
+QTEST_GUILESS_MAIN(RecientesTest)
+#include "tst_recientes.moc"

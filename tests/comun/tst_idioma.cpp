@@ -1,0 +1,119 @@
+#include "Dominio/Comun/Idioma.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
+class IdiomaTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir carpeta;
+    QString faltan;
+
+    QString contenido() const
+    {
+        QFile f(faltan);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringLiteral("<sin archivo>");
+        return QString::fromUtf8(f.readAll());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Read once, at the first miss: it must be set before anything is translated.
+        faltan = carpeta.filePath(QStringLiteral("faltan.txt"));
+        qputenv("QUILVANO_FALTAN", faltan.toUtf8());
+        Idioma::ponerTabla({{QStringLiteral("Hola"), QStringLiteral("Hello")},
+                            {QStringLiteral("Igual"), QStringLiteral("Igual")}});
+    }
+
+    void sinTablaElIdiomaEsEspanol()
+    {
+        QCOMPARE(Idioma::localizaciones().value(0), QStringLiteral("es"));
+        QCOMPARE(QLocale::languageToCode(Idioma::locale().language()), QStringLiteral("es"));
+    }
+
+    void aciertosYFaltas()
+    {
+        QCOMPARE(Idioma::traducir(QStringLiteral("Hola")), QStringLiteral("Hello"));
+        QCOMPARE(Idioma::traducir(QString()), QString());
+        // A translation equal to its key is a hit, not a miss.
+        QCOMPARE(Idioma::buscar(QStringLiteral("Igual")), std::optional<QString>(QStringLiteral("Igual")));
+        QCOMPARE(Idioma::buscar(QStringLiteral("Nada")), std::nullopt);
+        QCOMPARE(Idioma::traducir(QStringLiteral("Igual")), QStringLiteral("Igual"));
+        QCOMPARE(contenido(), QStringLiteral("<sin archivo>"));
+
+        QCOMPARE(Idioma::traducir(QStringLiteral("b")), QStringLiteral("b"));
+        QCOMPARE(Idioma::traducir(QStringLiteral("a")), QStringLiteral("a"));
+        QCOMPARE(contenido(), QStringLiteral("a\nb"));
+        Idioma::traducir(QStringLiteral("a"));
+        Idioma::traducir(QStringLiteral("12 %"));
+        Idioma::traducir(QStringLiteral("12 dB"));
+        Idioma::traducir(QStringLiteral("Ñandú"));
+        QCOMPARE(contenido(), QStringLiteral("12 dB\na\nb\nÑandú"));
+    }
+
+    void faltasDesdeVariosHilos()
+    {
+        std::vector<std::unique_ptr<QThread>> hilos;
+        for (int h = 0; h < 4; ++h) {
+            hilos.emplace_back(QThread::create([h] {
+                for (int i = 0; i < 200; ++i)
+                    Idioma::traducir(QStringLiteral("hilo %1 texto %2").arg(h).arg(i % 50));
+            }));
+            hilos.back()->start();
+        }
+        for (auto& hilo : hilos)
+            hilo->wait();
+        const auto lineas = contenido().split(QLatin1Char('\n'));
+        QCOMPARE(lineas.size(), 4 + 4 * 50);
+        QVERIFY(lineas.contains(QStringLiteral("hilo 3 texto 49")));
+    }
+
+    void formatos_data()
+    {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("entero") << "hace %lld min" << QVariantList{qint64(2)} << "hace 2 min";
+        QTest::newRow("texto") << "%@ no está conectado." << QVariantList{"Mic"} << "Mic no está conectado.";
+        QTest::newRow("posicionales") << "%2$@ · %1$lld" << QVariantList{qint64(3), "Sala"} << "Sala · 3";
+        QTest::newRow("porciento") << "%lld %%" << QVariantList{qint64(40)} << "40 %";
+        QTest::newRow("falta un valor") << "%@ y %@" << QVariantList{"uno"} << "uno y %@";
+        QTest::newRow("valor con marca") << "%@!" << QVariantList{"%@"} << "%@!";
+    }
+    void formatos()
+    {
+        QFETCH(QString, formato);
+        QFETCH(QVariantList, valores);
+        QFETCH(QString, esperado);
+        QCOMPARE(Idioma::rellenar(formato, valores), esperado);
+    }
+
+    void formatoTraducido()
+    {
+        Idioma::ponerTabla({{QStringLiteral("hace %lld min"), QStringLiteral("%lld min ago")}});
+        QCOMPARE(Idioma::formato(QStringLiteral("hace %lld min"), {qint64(5)}), QStringLiteral("5 min ago"));
+        Idioma::ponerTabla({});
+    }
+
+    void leerTabla()
+    {
+        const QString ruta = carpeta.filePath(QStringLiteral("en.json"));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"Sala": "Room", "n": 3})");
+        f.close();
+        const auto tabla = Idioma::leerTabla(ruta);
+        QCOMPARE(tabla.size(), 1);
+        QCOMPARE(tabla.value(QStringLiteral("Sala")), QStringLiteral("Room"));
+        QVERIFY(Idioma::leerTabla(carpeta.filePath(QStringLiteral("no.json"))).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(IdiomaTest)
+#include "tst_idioma.moc"

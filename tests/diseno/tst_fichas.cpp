@@ -1,0 +1,194 @@
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Fichas.h"
+#include "SistemaDeDiseno/Primario.h"
+#include "SistemaDeDiseno/Tema.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+quint32 hex(const QColor& c)
+{
+    return quint32(c.red()) << 16 | quint32(c.green()) << 8 | quint32(c.blue());
+}
+
+} // namespace
+
+class FichasTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void mezclaDelAcento_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<uint>("base");
+        QTest::addColumn<uint>("encima");
+        QTest::addColumn<uint>("apagado");
+        QTest::addColumn<uint>("hondo");
+        QTest::addColumn<uint>("texto");
+        QTest::addColumn<uint>("acentoClaro");
+        QTest::newRow("violeta") << "violeta" << 0x8478ECu << 0x6F63E0u << 0x4B4590u << 0x1C1A36u << 0xB0A8FAu << 0x675EB8u;
+        QTest::newRow("indigo") << "indigo" << 0x5B7CF0u << 0x506DD3u << 0x384B8Du << 0x192036u << 0x94AAF5u << 0x4761BBu;
+        QTest::newRow("cielo") << "cielo" << 0x3A9BE0u << 0x3388C5u << 0x265C84u << 0x142534u << 0x7FBEEBu << 0x2D79AFu;
+        QTest::newRow("turquesa") << "turquesa" << 0x2FAFB3u << 0x299A9Eu << 0x20676Bu << 0x12292Du << 0x78CBCEu << 0x25898Cu;
+        QTest::newRow("rosa") << "rosa" << 0xDB66A2u << 0xC15A8Fu << 0x7E3F62u << 0x2E1D2Au << 0xE89CC3u << 0xAB507Eu;
+    }
+    void mezclaDelAcento()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(uint, base);
+        QFETCH(uint, encima);
+        QFETCH(uint, apagado);
+        QFETCH(uint, hondo);
+        QFETCH(uint, texto);
+        QFETCH(uint, acentoClaro);
+        const std::optional<Primario> p = Primario::deTexto(nombre);
+        QVERIFY(p);
+        QCOMPARE(p->base(), base);
+        QCOMPARE(p->encima(), encima);
+        QCOMPARE(p->apagado(), apagado);
+        QCOMPARE(p->hondo(), hondo);
+        QCOMPARE(p->texto(), texto);
+        Apariencia::compartida().aplicar(Tema::sistema, *p);
+        QCOMPARE(hex(Fichas::acentoTexto().en(Aspecto::claro)), acentoClaro);
+        QCOMPARE(hex(Fichas::acentoTexto().en(Aspecto::oscuro)), texto);
+    }
+
+    void violetaNoSigueLaRegla()
+    {
+        QCOMPARE(Primario::mezclar(Primario(Primario::violeta).base(), 0x000000, 0.12), 0x746AD0u);
+        QCOMPARE(Primario(Primario::violeta).encima(), 0x6F63E0u);
+    }
+
+    void textosGuardados()
+    {
+        QCOMPARE(Primario::deTexto(QStringLiteral("Violeta")), std::nullopt);
+        QCOMPARE(Tema::deTexto(QStringLiteral("oscuro")), std::optional<Tema>(Tema::oscuro));
+        QCOMPARE(Tema::deTexto(QStringLiteral("auto")), std::nullopt);
+        QCOMPARE(Tema(Tema::claro).nombre(), QStringLiteral("claro"));
+    }
+
+    void versionCuentaSoloCambiosDeAcento()
+    {
+        Apariencia& a = Apariencia::compartida();
+        a.aplicar(Tema::sistema, Primario::cielo);
+        QSignalSpy cambios(&a, &Apariencia::versionCambiada);
+        const int antes = a.version();
+
+        a.aplicar(Tema::oscuro, Primario::cielo);
+        QCOMPARE(a.version(), antes);
+        QCOMPARE(a.aspecto(), std::optional<Aspecto>(Aspecto::oscuro));
+        QCOMPARE(hex(Fichas::panel().actual()), 0x1B1D22u);
+        QCOMPARE(hex(QGuiApplication::palette().color(QPalette::Window)), 0x14161Bu);
+
+        a.aplicar(Tema::claro, Primario::cielo);
+        QCOMPARE(a.version(), antes);
+        QCOMPARE(hex(Fichas::panel().actual()), 0xFFFFFFu);
+        QCOMPARE(hex(QGuiApplication::palette().color(QPalette::Window)), 0xFFFFFFu);
+
+        a.aplicar(Tema::claro, Primario::rosa);
+        QCOMPARE(a.version(), antes + 1);
+        QCOMPARE(Fichas::primario(), Primario(Primario::rosa));
+        QCOMPARE(cambios.count(), 1);
+        QCOMPARE(cambios.first().first().toInt(), antes + 1);
+    }
+
+    void forzadoClaro()
+    {
+        Apariencia& a = Apariencia::compartida();
+        a.aplicar(Tema::oscuro, Fichas::primario());
+        {
+            const Apariencia::Forzado claro(Aspecto::claro);
+            QCOMPARE(hex(Fichas::texto().actual()), 0x1A1C21u);
+            {
+                const Apariencia::Forzado oscuro(Aspecto::oscuro);
+                QCOMPARE(hex(Fichas::texto().actual()), 0xEDEEF1u);
+            }
+            QCOMPARE(hex(Fichas::texto().actual()), 0x1A1C21u);
+            // Applying a theme meanwhile still sets the palette of the chosen theme.
+            a.aplicar(Tema::oscuro, Fichas::primario());
+            QCOMPARE(hex(QGuiApplication::palette().color(QPalette::Window)), 0x14161Bu);
+        }
+        QCOMPARE(hex(Fichas::texto().actual()), 0xEDEEF1u);
+    }
+
+    void fichas_data()
+    {
+        QTest::addColumn<QString>("cual");
+        QTest::addColumn<QColor>("claro");
+        QTest::addColumn<QColor>("oscuro");
+        const auto rgba = [](quint32 v, double a) { return Fichas::rgb(v, a); };
+        QTest::newRow("panel") << "panel" << rgba(0xFFFFFF, 1) << rgba(0x1B1D22, 1);
+        QTest::newRow("rotulo") << "rotulo" << rgba(0xFFFFFF, 0.9) << rgba(0x0A0B0D, 0.9);
+        QTest::newRow("verde") << "verde" << rgba(0x239A5E, 1) << rgba(0x56C48B, 1);
+        QTest::newRow("verdeTenue") << "verdeTenue" << rgba(0x239A5E, 0.12) << rgba(0x56C48B, 0.12);
+        QTest::newRow("filete") << "filete" << rgba(0x000000, 0.09) << rgba(0xFFFFFF, 0.07);
+        QTest::newRow("tiradorBorde") << "tiradorBorde" << rgba(0x000000, 0.55) << rgba(0xFFFFFF, 0.55);
+        QTest::newRow("rejillaMetro") << "rejillaMetro" << rgba(0x000000, 0.1) << rgba(0xFFFFFF, 0.09);
+        QTest::newRow("banda 5") << "bandas5" << rgba(0x1F6FD1, 1) << rgba(0x4DA3FF, 1);
+        QTest::newRow("sombra 0.55") << "sombra" << rgba(0x000000, 0.1925) << rgba(0x000000, 0.55);
+    }
+    void fichas()
+    {
+        QFETCH(QString, cual);
+        QFETCH(QColor, claro);
+        QFETCH(QColor, oscuro);
+        const std::map<QString, ColorDinamico> tabla{
+            {QStringLiteral("panel"), Fichas::panel()},
+            {QStringLiteral("rotulo"), Fichas::rotulo()},
+            {QStringLiteral("verde"), Fichas::verde()},
+            {QStringLiteral("verdeTenue"), Fichas::verdeTenue()},
+            {QStringLiteral("filete"), Fichas::filete()},
+            {QStringLiteral("tiradorBorde"), Fichas::Plano::tiradorBorde()},
+            {QStringLiteral("rejillaMetro"), Fichas::Plano::rejillaMetro()},
+            {QStringLiteral("bandas5"), Fichas::bandas()[5]},
+            {QStringLiteral("sombra"), Fichas::sombra(0.55)},
+        };
+        const ColorDinamico& ficha = tabla.at(cual);
+        QCOMPARE(ficha.en(Aspecto::claro), claro);
+        QCOMPARE(ficha.en(Aspecto::oscuro), oscuro);
+        // An appearance that is neither light nor dark draws the dark value.
+        QCOMPARE(ficha.en(std::nullopt), oscuro);
+    }
+
+    void papel()
+    {
+        QCOMPARE(Fichas::Papel::marcaHex(), 0x5A4DCFu);
+        QCOMPARE(Fichas::Papel::marca(), QColor(0x5A, 0x4D, 0xCF));
+        Fichas::Papel::ponerMarcaHex(0x123456);
+        QCOMPARE(Fichas::Papel::marca(), QColor(0x12, 0x34, 0x56));
+        Fichas::Papel::ponerMarcaHex(0x5A4DCF);
+        // Paper ignores the screen's appearance.
+        Apariencia::compartida().aplicar(Tema::oscuro, Fichas::primario());
+        QCOMPARE(hex(Fichas::Papel::tinta()), 0x16181Du);
+    }
+
+    void estiloDeTexto()
+    {
+        const QFont f = Fichas::Tipo::estilo(12, QFont::DemiBold);
+        QCOMPARE(f.pointSizeF(), 12.0);
+        QCOMPARE(f.weight(), QFont::DemiBold);
+        const bool hay = QFontDatabase::families().contains(QStringLiteral("Geist"), Qt::CaseInsensitive);
+        QCOMPARE(Fichas::Tipo::hayGeist(), hay);
+        if (!hay)
+            QCOMPARE(f.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    }
+
+    void resorte()
+    {
+        const auto& p = Fichas::Movimiento::pulgar;
+        QCOMPARE(p.posicion(0), 0.0);
+        // Damping 0.72 overshoots a little, then settles.
+        double maximo = 0;
+        for (double t = 0; t < p.duracion(); t += 0.005)
+            maximo = std::max(maximo, p.posicion(t));
+        QVERIFY(maximo > 1.0 && maximo < 1.05);
+        QVERIFY(std::abs(p.posicion(p.duracion()) - 1) <= 1e-3);
+        QCOMPARE(Fichas::Movimiento::curvaDePulgar().valueForProgress(1), 1.0);
+    }
+};
+
+QTEST_MAIN(FichasTest)
+#include "tst_fichas.moc"

@@ -1,0 +1,298 @@
+#include "Nucleo/DSP/DSP.h"
+#include "Senales.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using Lista = std::vector<float>;
+Q_DECLARE_METATYPE(Lista)
+
+namespace {
+
+const float noNumero = std::numeric_limits<float>::quiet_NaN();
+const float infinito = std::numeric_limits<float>::infinity();
+
+float mayorMagnitud(const Lista& x)
+{
+    float m = 0;
+    for (float v : x)
+        m = std::max(m, std::fabs(v));
+    return m;
+}
+
+Lista retrasada(const Lista& x, std::size_t retraso, std::size_t largo, float ganancia = 1)
+{
+    Lista y(largo, 0.0f);
+    for (std::size_t i = 0; i < x.size() && i + retraso < largo; ++i)
+        y[i + retraso] = ganancia * x[i];
+    return y;
+}
+
+// |DFT| of x at bin k, in double precision.
+double magnitudEnBin(const Lista& x, std::size_t k)
+{
+    double re = 0, im = 0;
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        const double a = -2 * std::numbers::pi * double(k) * double(n) / double(x.size());
+        re += x[n] * std::cos(a);
+        im += x[n] * std::sin(a);
+    }
+    return std::hypot(re, im);
+}
+
+} // namespace
+
+class TransformadasTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void convolucionConocida_data()
+    {
+        QTest::addColumn<Lista>("a");
+        QTest::addColumn<Lista>("b");
+        QTest::addColumn<Lista>("esperado");
+        QTest::newRow("[1,2]*[1,1,1]") << Lista{1, 2} << Lista{1, 1, 1} << Lista{1, 3, 3, 2};
+        QTest::newRow("una muestra") << Lista{2} << Lista{3, -1} << Lista{6, -2};
+        QTest::newRow("vacia a") << Lista{} << Lista{1, 2} << Lista{};
+        QTest::newRow("vacia b") << Lista{1} << Lista{} << Lista{};
+        QTest::newRow("NaN") << Lista{1, noNumero} << Lista{1, 1} << Lista{};
+        QTest::newRow("infinito") << Lista{1, 2} << Lista{infinito} << Lista{};
+    }
+    void convolucionConocida()
+    {
+        QFETCH(Lista, a);
+        QFETCH(Lista, b);
+        QFETCH(Lista, esperado);
+        const Lista c = DSP::convolucion(a, b);
+        QCOMPARE(c.size(), esperado.size());
+        for (std::size_t i = 0; i < c.size(); ++i)
+            QVERIFY2(std::fabs(c[i] - esperado[i]) < 1e-5f, qPrintable(QString::number(i)));
+    }
+
+    void convolucionComoSumaDirecta_data()
+    {
+        QTest::addColumn<int>("na");
+        QTest::addColumn<int>("nb");
+        QTest::newRow("37x100") << 37 << 100;
+        QTest::newRow("1000x1000") << 1000 << 1000;
+        QTest::newRow("potencia justa") << 513 << 512;
+    }
+    void convolucionComoSumaDirecta()
+    {
+        QFETCH(int, na);
+        QFETCH(int, nb);
+        const Lista a = Senales::ruido(std::size_t(na), 1), b = Senales::ruido(std::size_t(nb), 2);
+        const Lista c = DSP::convolucion(a, b);
+        const std::vector<double> d = Senales::convolucionDirecta(a, b);
+        QCOMPARE(c.size(), d.size());
+        double tope = 0;
+        for (double v : d)
+            tope = std::max(tope, std::fabs(v));
+        for (std::size_t i = 0; i < c.size(); ++i)
+            QVERIFY2(std::fabs(c[i] - d[i]) < 1e-5 * tope, qPrintable(QString::number(i)));
+    }
+
+    void remuestrearLargos_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<double>("de");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<int>("largo");
+        QTest::addColumn<bool>("intacta");
+        QTest::newRow("0.4 Hz de diferencia") << 1000 << 48000.0 << 48000.4 << 1000 << true;
+        QTest::newRow("al doble") << 1000 << 48000.0 << 96000.0 << 2000 << false;
+        QTest::newRow("48k a 44.1k") << 48000 << 48000.0 << 44100.0 << 44099 << false;
+        QTest::newRow("3 muestras a 8k") << 3 << 48000.0 << 8000.0 << 0 << false;
+        QTest::newRow("tasa cero") << 10 << 0.0 << 44100.0 << 10 << true;
+        QTest::newRow("tasa negativa") << 10 << 48000.0 << -1.0 << 10 << true;
+        QTest::newRow("tasa NaN") << 10 << 48000.0 << double(noNumero) << 10 << true;
+        QTest::newRow("tasa infinita") << 10 << double(infinito) << 48000.0 << 10 << true;
+        QTest::newRow("vacia") << 0 << 48000.0 << 44100.0 << 0 << true;
+    }
+    void remuestrearLargos()
+    {
+        QFETCH(int, n);
+        QFETCH(double, de);
+        QFETCH(double, a);
+        QFETCH(int, largo);
+        QFETCH(bool, intacta);
+        const Lista x = Senales::ruido(std::size_t(n), 3);
+        const Lista y = DSP::remuestrear(x, de, a);
+        QCOMPARE(int(y.size()), largo);
+        if (intacta)
+            QVERIFY(y == x);
+    }
+
+    void remuestrearValores()
+    {
+        // A unit impulse read half a sample later: Blackman window times sinc.
+        Lista impulso(64, 0.0f);
+        impulso[0] = 1;
+        const Lista doble = DSP::remuestrear(impulso, 48000, 96000);
+        QCOMPARE(doble[0], 1.0f);
+        const double w = 0.42 + 0.5 * std::cos(std::numbers::pi / 32) + 0.08 * std::cos(std::numbers::pi / 16);
+        QCOMPARE(doble[1], float(w * std::sin(std::numbers::pi / 2) / (std::numbers::pi / 2)));
+        // Going down, the kernel is widened and scaled by the cut-off a/de.
+        const Lista mitad = DSP::remuestrear(impulso, 48000, 24000);
+        QCOMPARE(mitad[0], 0.5f);
+
+        // A 1 kHz tone keeps its shape from 48 kHz to 44.1 kHz away from the ends.
+        Lista tono(4800);
+        for (std::size_t i = 0; i < tono.size(); ++i)
+            tono[i] = float(std::sin(2 * std::numbers::pi * 1000 * double(i) / 48000));
+        const Lista y = DSP::remuestrear(tono, 48000, 44100);
+        for (std::size_t i = 100; i + 100 < y.size(); ++i)
+            QVERIFY2(std::fabs(y[i] - std::sin(2 * std::numbers::pi * 1000 * double(i) / 44100)) < 2e-3,
+                     qPrintable(QString::number(i)));
+
+        QVERIFY(DSP::remuestrear(Lista{1, noNumero, 2}, 48000, 44100).empty());
+    }
+
+    void inversoPicoUnidad()
+    {
+        const double fs = 48000;
+        const Lista s = Senales::barrido(20, 20000, 1.0, fs);
+        const Lista v = DSP::inverso(s, 20, 20000, 1.0, fs);
+        QCOMPARE(v.size(), s.size());
+        QCOMPARE(mayorMagnitud(DSP::convolucion(s, v)), 1.0f);
+
+        QVERIFY(DSP::inverso({}, 20, 20000, 1, fs).empty());
+        QVERIFY(DSP::inverso(Lista(100, 0.0f), 20, 20000, 1, fs).empty());
+        QVERIFY(DSP::inverso(s, 0, 20000, 1, fs).empty());
+        QVERIFY(DSP::inverso(s, 20, 20000, 0, fs).empty());
+        QVERIFY(DSP::inverso(s, 20, 20000, 1, double(noNumero)).empty());
+    }
+
+    void respuestaDeUnBarridoRetrasado_data()
+    {
+        QTest::addColumn<int>("retraso");
+        QTest::newRow("0") << 0;
+        QTest::newRow("50") << 50;
+        QTest::newRow("96") << 96;
+        QTest::newRow("1000") << 1000;
+        QTest::newRow("30000") << 30000;
+    }
+    void respuestaDeUnBarridoRetrasado()
+    {
+        QFETCH(int, retraso);
+        const double fs = 48000;
+        const Lista s = Senales::barrido(20, 20000, 1.0, fs);
+        const Lista v = DSP::inverso(s, 20, 20000, 1.0, fs);
+        const Lista grabacion = retrasada(s, std::size_t(retraso), s.size() + 40000, 0.3f);
+        const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulso(grabacion, v, fs, 0.5);
+        QVERIFY(std::abs(r.retraso - retraso) <= 1);
+        QCOMPARE(r.ir.size(), std::size_t(24000));
+        QVERIFY(std::abs(int(Senales::indiceDelMayor(r.ir)) - std::min(retraso, 96)) <= 1);
+        QVERIFY(std::fabs(mayorMagnitud(r.ir) - 0.3f) < 0.01f);
+    }
+
+    void respuestaBuscaSoloElPrimerSegundo()
+    {
+        const double fs = 48000;
+        const Lista s = Senales::barrido(20, 20000, 1.0, fs);
+        const Lista v = DSP::inverso(s, 20, 20000, 1.0, fs);
+        Lista grabacion = retrasada(s, 100, 3 * 48000, 0.2f);
+        const Lista eco = retrasada(s, 72000, grabacion.size(), 0.9f);
+        for (std::size_t i = 0; i < grabacion.size(); ++i)
+            grabacion[i] += eco[i];
+        const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulso(grabacion, v, fs, 2.0);
+        QVERIFY(std::abs(r.retraso - 100) <= 1);
+    }
+
+    void respuestaSinResultado_data()
+    {
+        QTest::addColumn<Lista>("grabacion");
+        QTest::addColumn<double>("largo");
+        QTest::newRow("vacia") << Lista{} << 1.0;
+        QTest::newRow("silencio") << Lista(48000, 0.0f) << 1.0;
+        Lista conNan = Senales::ruido(48000, 4);
+        conNan[1000] = noNumero;
+        QTest::newRow("NaN") << conNan << 1.0;
+        QTest::newRow("largo negativo") << Senales::ruido(48000, 5) << -1.0;
+    }
+    void respuestaSinResultado()
+    {
+        QFETCH(Lista, grabacion);
+        QFETCH(double, largo);
+        const Lista v = DSP::inverso(Senales::barrido(20, 20000, 0.5, 48000), 20, 20000, 0.5, 48000);
+        const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulso(grabacion, v, 48000, largo);
+        QVERIFY(r.ir.empty());
+        QCOMPARE(r.retraso, 0);
+    }
+
+    void respuestaRecortada()
+    {
+        // A clipped recording still gives a finite response with its peak where the sound arrived.
+        const double fs = 48000;
+        const Lista s = Senales::barrido(20, 20000, 1.0, fs);
+        const Lista v = DSP::inverso(s, 20, 20000, 1.0, fs);
+        Lista grabacion = retrasada(s, 500, s.size() + 20000, 3.0f);
+        for (float& x : grabacion)
+            x = std::clamp(x, -1.0f, 1.0f);
+        const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulso(grabacion, v, fs, 0.3);
+        QVERIFY(DSP::esFinita(r.ir));
+        QVERIFY(std::abs(r.retraso - 500) <= 1);
+    }
+
+    void respuestaPeriodicaDeUnLazo()
+    {
+        const double fs = 48000;
+        const Lista periodo = DSP::ruidoRosa(14, fs, 7);
+        Lista grabacion;
+        for (int i = 0; i < 5; ++i)
+            grabacion.insert(grabacion.end(), periodo.begin(), periodo.end());
+        const Lista ir = DSP::respuestaPeriodica(grabacion, periodo, fs, 2.0);
+        QCOMPARE(ir.size(), periodo.size());
+        QCOMPARE(Senales::indiceDelMayor(ir), std::size_t(96));
+        QVERIFY(ir[96] > 0.8f);
+
+        const Lista corta = DSP::respuestaPeriodica(ir, periodo, fs, 0.1);
+        QVERIFY(corta.empty());
+        const Lista parte = DSP::respuestaPeriodica(grabacion, periodo, fs, 0.1);
+        QCOMPARE(parte.size(), std::size_t(4800));
+        QVERIFY(DSP::respuestaPeriodica(grabacion, periodo, fs, 0).empty());
+    }
+
+    void respuestaPeriodicaSinResultado()
+    {
+        const double fs = 48000;
+        const Lista periodo = DSP::ruidoRosa(14, fs, 7);
+        // Shorter than 200 ms plus two periods.
+        const std::size_t minimo = 9600 + 2 * periodo.size();
+        QVERIFY(DSP::respuestaPeriodica(Lista(minimo - 1, 0.1f), periodo, fs, 1).empty());
+        QVERIFY(DSP::respuestaPeriodica(Lista(minimo, 0.0f), periodo, fs, 1).empty());
+        QVERIFY(DSP::respuestaPeriodica(Lista(minimo, 0.1f), Lista(1000, 0.1f), fs, 1).empty());
+        QVERIFY(DSP::respuestaPeriodica(Lista(minimo, noNumero), periodo, fs, 1).empty());
+    }
+
+    void ruidoRosa()
+    {
+        const double fs = 48000;
+        const Lista a = DSP::ruidoRosa(14, fs, 42);
+        QCOMPARE(a.size(), std::size_t(16384));
+        QVERIFY(a == DSP::ruidoRosa(14, fs, 42));
+        QVERIFY(a != DSP::ruidoRosa(14, fs, 43));
+        QCOMPARE(mayorMagnitud(a), 0.5f);
+
+        // Bins are fs/16384 = 2.93 Hz apart: 6 lies below 20 Hz and 6827 above 20 kHz.
+        const double dentro = magnitudEnBin(a, 100);
+        for (std::size_t k : {0, 1, 6, 6827, 7000, 8192})
+            QVERIFY2(magnitudEnBin(a, k) < 1e-4 * dentro, qPrintable(QString::number(k)));
+        // The power of each bin falls as 1/f (3 dB per octave).
+        double bajo = 0, alto = 0;
+        for (std::size_t k = 100; k < 110; ++k) {
+            bajo += magnitudEnBin(a, k) * magnitudEnBin(a, k);
+            alto += magnitudEnBin(a, 4 * k) * magnitudEnBin(a, 4 * k);
+        }
+        QVERIFY(std::fabs(bajo / alto - 4) < 0.01);
+
+        QVERIFY(DSP::ruidoRosa(0, fs, 1).empty());
+        QVERIFY(DSP::ruidoRosa(4, 10, 1).empty());
+        QVERIFY(DSP::ruidoRosa(10, -48000, 1).empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TransformadasTest)
+#include "tst_transformadas.moc"

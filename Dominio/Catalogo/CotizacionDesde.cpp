@@ -1,6 +1,5 @@
 #include "Dominio/Catalogo/Cotizacion.h"
 
-#if __has_include("Dominio/Proyecto/Version.h")
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Proyecto/Version.h"
@@ -97,5 +96,3 @@ std::map<QString, double> Cotizacion::cantidades(const Version& version)
     }
     return resultado;
 }
-
-#endif

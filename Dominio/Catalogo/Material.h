@@ -1,7 +1,7 @@
 #pragma once
 // A material of the catalogue: absorption per octave band, mounting and price.
 
-#include "Dominio/Catalogo/MontajeProvisional.h"
+#include "Dominio/Proyecto/Montaje.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -1,6 +1,5 @@
 #include "Dominio/Catalogo/Material.h"
 
-#if __has_include("Dominio/Proyecto/Pieza.h")
 #include "Dominio/Proyecto/Pieza.h"
 
 #include <cmath>
@@ -14,5 +13,3 @@ double Material::cantidad(const std::vector<Pieza>& piezas) const
         area += p.ancho * p.alto;
     return std::round(area * 100.0) / 100.0;
 }
-
-#endif

@@ -8,7 +8,6 @@
 
 #include <limits>
 
-#if __has_include("Dominio/Proyecto/Version.h")
 #include "Dominio/Proyecto/Version.h"
 
 namespace {
@@ -257,16 +256,6 @@ private slots:
     }
 };
 
-#else
-
-class PruebaCotizacion : public QObject {
-    Q_OBJECT
-
-private slots:
-    void sinVersiones() { QSKIP("the proposal records are not in this build yet"); }
-};
-
-#endif
 
 QTEST_GUILESS_MAIN(PruebaCotizacion)
 #include "tst_cotizacion.moc"

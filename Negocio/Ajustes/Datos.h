@@ -7,6 +7,11 @@
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Catalogo/Material.h"
 #include "Dominio/Catalogo/Objetivo.h"
+#include "Dominio/Aislamiento/FamiliaDeNormas.h"
+#include "Dominio/Proyecto/NivelISO.h"
+#include "Dominio/Proyecto/Recinto.h"
+#include "Nucleo/Analisis/Decaimiento.h"
+#include "Nucleo/Audio/Calibracion.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -23,7 +28,7 @@
 struct Ajustes::PlantillaPropia {
     QUuid id;
     QString nombre;
-    QJsonObject recinto;  // the room's own JSON form, kept whole
+    Recinto recinto;
 
     bool operator==(const PlantillaPropia&) const = default;
 
@@ -51,13 +56,13 @@ struct Ajustes::Datos {
     qint64 canalBocinaB = 2;
     double topeDeSalida = -12;  // dBFS
     std::optional<double> latenciaMedidaMS;
-    std::optional<QJsonObject> calibracion;    // the calibration's own JSON form
-    std::optional<QJsonObject> calibracion90;  // the calibration's own JSON form
+    std::optional<Calibracion> calibracion;    // orientation "0°"
+    std::optional<Calibracion> calibracion90;  // orientation "90°"
     QString orientacion = QStringLiteral("0°");
     double splACeroDBFS = 112;
     std::optional<QDateTime> ultimaCalibracion;
-    QString nivelISO = QStringLiteral("ingenieria");  // case name: control, ingenieria, precision
-    QJsonObject exigencia = exigenciaDeFabrica();  // margenT20, margenT30, r2Minimo, dobleMaximo
+    NivelISO nivelISO = NivelISO::ingenieria;
+    Decaimiento::Exigencia exigencia;
     double aMuro = 1.0;
     double entrePosiciones = 2.0;
     double alturaDelMicrofono = 1.2;
@@ -105,11 +110,9 @@ struct Ajustes::Datos {
     qint64 diasDeAudioCrudo = 30;
     bool respaldoEnTimeMachine = true;
     std::optional<QString> carpetaDeCopia;
-    QString familiaDeNormas = QStringLiteral("iso");  // case name: iso, astm
+    FamiliaDeNormas familiaDeNormas = FamiliaDeNormas::iso;
 
     bool operator==(const Datos&) const = default;
-
-    static QJsonObject exigenciaDeFabrica();
 
     // Compact-ready object with every required key; absent optional fields are left out.
     // Throws Json::ErrorDeEscritura on a number that is not finite.
@@ -130,8 +133,8 @@ struct Ajustes::Datos {
     // a field left alone stays as it was stored).
     void limitarCambiosDesde(const Datos& antes);
 
-    // The case names an enumeration field may hold ("tema", "primario", "nivelISO",
-    // "familiaDeNormas"); empty for any other key.
+    // The case names a field stored as text may hold ("tema", "primario"); empty for any
+    // other key.
     static QStringList casos(const char* clave);
 
     // The keys of the record, in declaration order.

@@ -20,11 +20,13 @@ const QStringList opcionales{
     QStringLiteral("carpetaDeCopia"),
 };
 
-QJsonObject calibracion()
+Calibracion calibracion()
 {
-    return {{QStringLiteral("archivo"), QStringLiteral("umik.txt")},
-            {QStringLiteral("puntos"), QJsonArray{QJsonArray{20, -1.5}, QJsonArray{1000, 0}}},
-            {QStringLiteral("sensibilidad"), -1.378}};
+    Calibracion c;
+    c.archivo = QStringLiteral("umik.txt");
+    c.sensibilidad = -1.378;
+    c.puntos = {{20, -1.5}, {1000, 0}};
+    return c;
 }
 
 Material materialPropio()
@@ -100,8 +102,9 @@ private slots:
         d.materialesPropios = {materialPropio()};
         d.proveedores = {{QUuid::createUuid(), QStringLiteral("Fibras"), {}, {}, {}, {}}};
         d.teclas[QStringLiteral("muro")] = QStringLiteral("W");
-        d.plantillasPropias = {{QUuid::createUuid(), QStringLiteral("Estudio"),
-                                QJsonObject{{QStringLiteral("alto"), 2.6}}}};
+        Recinto sala;
+        sala.alto = 2.6;
+        d.plantillasPropias = {{QUuid::createUuid(), QStringLiteral("Estudio"), sala}};
         const auto o = Datos::aJson(d);
         QVERIFY(o.contains(QStringLiteral("calibracion")));
         QVERIFY(!o.contains(QStringLiteral("calibracion90")));
@@ -243,7 +246,7 @@ private slots:
         case 7: d.objetivos[QStringLiteral("aula")] = {inf, 0.1, 30, {}}; break;
         case 8: d.manoDeObraPorDia = 0; break;
         case 9: d.tema = QStringLiteral("Oscuro"); break;
-        case 10: d.nivelISO = QStringLiteral("alto"); break;
+        case 10: d.primario = QStringLiteral("azul"); break;
         }
         QCOMPARE(!d.problema().isEmpty(), refusado);
     }

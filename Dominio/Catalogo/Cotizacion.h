@@ -1,0 +1,64 @@
+#pragma once
+// A quotation of one treatment proposal and its items.
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+struct Version;
+
+struct Cotizacion {
+    struct Partida {
+        QString id;  // material key, or "bastidor", "herrajes", "instalacion"
+        QString concepto;
+        double cantidad = 0;
+        QString unidad;
+        double unitario = 0;  // in the quotation's currency
+        bool tocada = false;
+        std::optional<double> base;  // unit price in the catalogue currency, once converted
+
+        bool operator==(const Partida&) const = default;
+
+        QJsonObject aJson() const;
+        static Partida deJson(const QJsonObject& objeto);
+    };
+
+    QString folio;
+    QUuid version;
+    std::vector<Partida> partidas;
+    double margen = 0;
+    double anticipo = 0;
+    qint64 vigenciaDias = 0;
+    bool porEtapas = false;
+    double iva = 0;
+    std::map<QString, bool> exclusiones;
+    std::optional<QDateTime> enviada;
+    std::optional<bool> ivaIncluido;
+    std::optional<QString> moneda;
+    std::optional<double> tipoDeCambio;
+
+    bool operator==(const Cotizacion&) const = default;
+
+    // Sum of the items, plus VAT unless the prices already include it.
+    double total() const;
+
+    QJsonObject aJson() const;
+    static Cotizacion deJson(const QJsonObject& objeto);
+
+    // A new quotation of a proposal, priced from the catalogue in force.
+    static Cotizacion desde(const Version& version, const QString& folio, double margen,
+                            double manoDeObraPorDia, double anticipo, qint64 vigencia, double iva,
+                            bool ivaIncluido, const QStringList& excluir);
+
+    // Quantity per material key, as the material items of `desde` count it.
+    static std::map<QString, double> cantidades(const Version& version);
+
+    // The exclusions every new quotation lists, in the order they are shown.
+    static QStringList exclusionesEstandar();
+};

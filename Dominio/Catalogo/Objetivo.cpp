@@ -1,0 +1,23 @@
+#include "Dominio/Catalogo/Objetivo.h"
+
+#include "Dominio/Json/LecturaJson.h"
+
+QJsonObject Objetivo::aJson() const
+{
+    return {
+        {QStringLiteral("t"), Json::valor(t)},
+        {QStringLiteral("tolerancia"), Json::valor(tolerancia)},
+        {QStringLiteral("nc"), Json::valor(static_cast<double>(nc))},
+        {QStringLiteral("referencia"), referencia},
+    };
+}
+
+Objetivo Objetivo::deJson(const QJsonObject& o)
+{
+    Objetivo r;
+    r.t = Json::numero(o, QStringLiteral("t"));
+    r.tolerancia = Json::numero(o, QStringLiteral("tolerancia"));
+    r.nc = Json::entero(o, QStringLiteral("nc"));
+    r.referencia = Json::texto(o, QStringLiteral("referencia"));
+    return r;
+}

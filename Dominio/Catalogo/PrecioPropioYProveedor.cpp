@@ -1,0 +1,58 @@
+#include "Dominio/Catalogo/Catalogo.h"
+
+#include "Dominio/Json/LecturaJson.h"
+
+namespace Catalogo {
+
+QJsonObject PrecioPropio::aJson() const
+{
+    QJsonObject o{
+        {QStringLiteral("precio"), Json::valor(precio)},
+        {QStringLiteral("fecha"), fecha},
+    };
+    if (proveedor)
+        o.insert(QStringLiteral("proveedor"), *proveedor);
+    if (unidad)
+        o.insert(QStringLiteral("unidad"), Material::textoDe(*unidad));
+    return o;
+}
+
+PrecioPropio PrecioPropio::deJson(const QJsonObject& o)
+{
+    PrecioPropio p;
+    p.precio = Json::numero(o, QStringLiteral("precio"));
+    p.fecha = Json::texto(o, QStringLiteral("fecha"));
+    p.proveedor = Json::textoOpcional(o, QStringLiteral("proveedor"));
+    if (auto t = Json::textoOpcional(o, QStringLiteral("unidad"))) {
+        p.unidad = Material::unidadDeTexto(*t);
+        if (!p.unidad)
+            Json::fallar(QStringLiteral("«%1» no es un valor válido de \"unidad\"").arg(*t));
+    }
+    return p;
+}
+
+QJsonObject Proveedor::aJson() const
+{
+    return {
+        {QStringLiteral("id"), Json::textoDeUuid(id)},
+        {QStringLiteral("nombre"), nombre},
+        {QStringLiteral("contacto"), contacto},
+        {QStringLiteral("telefono"), telefono},
+        {QStringLiteral("correo"), correo},
+        {QStringLiteral("notas"), notas},
+    };
+}
+
+Proveedor Proveedor::deJson(const QJsonObject& o)
+{
+    Proveedor p;
+    p.id = Json::uuid(o, QStringLiteral("id"));
+    p.nombre = Json::texto(o, QStringLiteral("nombre"));
+    p.contacto = Json::texto(o, QStringLiteral("contacto"));
+    p.telefono = Json::texto(o, QStringLiteral("telefono"));
+    p.correo = Json::texto(o, QStringLiteral("correo"));
+    p.notas = Json::texto(o, QStringLiteral("notas"));
+    return p;
+}
+
+} // namespace Catalogo

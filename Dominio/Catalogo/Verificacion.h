@@ -1,0 +1,23 @@
+#pragma once
+// The check of a treatment after installation against what the proposal promised.
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+struct Verificacion {
+    QDateTime fecha;
+    QUuid barrido;
+    std::vector<std::optional<double>> medido;  // per octave band; absent without a valid value
+    std::vector<double> prometido;
+    std::vector<bool> dentro;
+    bool cerrado = false;
+
+    bool operator==(const Verificacion&) const = default;
+
+    QJsonObject aJson() const;
+    static Verificacion deJson(const QJsonObject& objeto);
+};

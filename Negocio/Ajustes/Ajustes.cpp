@@ -1,0 +1,276 @@
+#include "Negocio/Ajustes/Ajustes.h"
+
+#include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Catalogo/Objetivos.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Json/LecturaJson.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QMetaObject>
+#include <QSettings>
+#include <QThread>
+
+namespace {
+
+std::vector<Ajustes::AlAplicar>& accionesAlAplicar()
+{
+    static std::vector<Ajustes::AlAplicar> acciones;
+    return acciones;
+}
+
+// Older records wrote these values; they read as today's.
+void migrar(QJsonObject& o)
+{
+    const auto color = o.value(QStringLiteral("marcaColor"));
+    if (color.isString() && color.toString() == QLatin1String("1F5FC8"))
+        o.insert(QStringLiteral("marcaColor"), QStringLiteral("5A4DCF"));
+    const auto nombre = o.value(QStringLiteral("nombreDelArchivo"));
+    if (nombre.isString())
+        o.insert(QStringLiteral("nombreDelArchivo"),
+                 nombre.toString().replace(QStringLiteral("{cuarto}"), QStringLiteral("{recinto}")));
+}
+
+QString enumerar(const QStringList& nombres)
+{
+    if (nombres.size() < 2)
+        return nombres.join(QString());
+    return nombres.mid(0, nombres.size() - 1).join(QStringLiteral(", ")) + Idioma::traducir(QStringLiteral(" y "))
+           + nombres.last();
+}
+
+bool enElHiloPrincipal()
+{
+    const auto* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+Ajustes::Ajustes(QString llave)
+    : llave_(std::move(llave))
+    , datos_(std::make_unique<Datos>())
+{
+}
+
+Ajustes::~Ajustes() = default;
+
+Ajustes& Ajustes::compartidos()
+{
+    // Lives until the process ends, like the settings it mirrors.
+    static Ajustes* const instancia = cargar().release();
+    return *instancia;
+}
+
+std::unique_ptr<Ajustes> Ajustes::cargar(const QString& llave)
+{
+    std::unique_ptr<Ajustes> ajustes(new Ajustes(llave));
+    ajustes->leerGuardado();
+    ajustes->aplicar();
+    return ajustes;
+}
+
+QString Ajustes::llaveDelEntorno()
+{
+    return qEnvironmentVariableIsSet("QUILVANO_CARPETA") ? QStringLiteral("ajustes.v2.pruebas")
+                                                         : QStringLiteral("ajustes.v2");
+}
+
+QString Ajustes::llave()
+{
+    static const QString fija = llaveDelEntorno();
+    return fija;
+}
+
+QString Ajustes::llaveDelOriginal() const { return llave_ + QStringLiteral(".ilegible"); }
+
+void Ajustes::leerGuardado()
+{
+    const QSettings ajustes;
+    const auto valor = ajustes.value(llave_);
+    if (!valor.isValid())
+        return;
+    const bool esDato =
+        valor.typeId() == QMetaType::QByteArray || valor.typeId() == QMetaType::QString;
+    const QByteArray bytes = esDato ? valor.toByteArray() : QByteArray();
+
+    QJsonParseError problema{};
+    const auto documento = QJsonDocument::fromJson(bytes, &problema);
+    if (!esDato || problema.error != QJsonParseError::NoError || !documento.isObject()) {
+        originalIlegible_ = esDato ? bytes : valor.toString().toUtf8();
+        aviso_ = Idioma::traducir(
+            QStringLiteral("No se pudieron leer los ajustes guardados y se usan los de fábrica. "
+                           "El original quedó guardado aparte."));
+        return;
+    }
+
+    // Stored keys laid over the factory record, so keys older versions lacked take defaults.
+    QJsonObject completo = Datos().aJson();
+    const auto guardado = documento.object();
+    for (auto it = guardado.begin(); it != guardado.end(); ++it)
+        completo.insert(it.key(), it.value());
+    migrar(completo);
+
+    QStringList ilegibles;
+    *datos_ = Datos::deJsonCampoACampo(completo, &ilegibles);
+    if (!ilegibles.isEmpty()) {
+        originalIlegible_ = bytes;
+        aviso_ = Idioma::traducir(QStringLiteral("No se pudieron leer algunos ajustes guardados (%@): tomaron su "
+                                                 "valor de fábrica y el resto se conserva. El original quedó "
+                                                 "guardado aparte."))
+                     .replace(QStringLiteral("%@"), enumerar(ilegibles));
+    }
+}
+
+const Ajustes::Datos& Ajustes::d() const { return *datos_; }
+
+bool Ajustes::fijarD(const Datos& nuevo)
+{
+    if (const auto p = nuevo.problema(); !p.isEmpty()) {
+        fijarError(p);
+        return false;
+    }
+    const bool distinto = !(nuevo == *datos_);
+    *datos_ = nuevo;
+    if (distinto)
+        emit cambio();
+    aplicar();
+    return true;
+}
+
+bool Ajustes::asignarRegistro(Datos nuevo)
+{
+    if (const auto p = nuevo.problema(); !p.isEmpty()) {
+        fijarError(p);
+        return false;
+    }
+    nuevo.limitarCambiosDesde(*datos_);
+    *datos_ = std::move(nuevo);
+    aplicar();
+    emit cambio();
+    guardar();
+    return true;
+}
+
+bool Ajustes::cambiar(const std::function<void(Datos&)>& cambio)
+{
+    Datos nuevo = *datos_;
+    cambio(nuevo);
+    return asignarRegistro(std::move(nuevo));
+}
+
+std::optional<QJsonObject> Ajustes::calibracionVigente() const
+{
+    return datos_->orientacion == QStringLiteral("90°") ? datos_->calibracion90 : datos_->calibracion;
+}
+
+bool Ajustes::fijarCalibracionVigente(const std::optional<QJsonObject>& calibracion)
+{
+    if (datos_->orientacion == QStringLiteral("90°"))
+        return asignar(&Datos::calibracion90, calibracion);
+    return asignar(&Datos::calibracion, calibracion);
+}
+
+Objetivo Ajustes::objetivo(const QString& uso, std::optional<double> volumen) const
+{
+    return Objetivos::para(uso, datos_->objetivos, datos_->ajustarAlVolumen, volumen);
+}
+
+bool Ajustes::guardar()
+{
+    QByteArray json;
+    try {
+        json = QJsonDocument(datos_->aJson()).toJson(QJsonDocument::Compact);
+    } catch (const Json::ErrorDeEscritura& e) {
+        fijarError(Idioma::traducir(QStringLiteral("No se pudieron guardar los ajustes: %@"))
+                       .replace(QStringLiteral("%@"), e.motivo));
+        return false;
+    }
+    QSettings ajustes;
+    if (originalIlegible_) {
+        // The unreadable original is kept before anything replaces it.
+        ajustes.setValue(llaveDelOriginal(), *originalIlegible_);
+        ajustes.sync();
+        if (ajustes.status() != QSettings::NoError) {
+            fijarError(Idioma::traducir(QStringLiteral("No se pudieron guardar los ajustes.")));
+            return false;
+        }
+        originalIlegible_.reset();
+    }
+    ajustes.setValue(llave_, json);
+    ajustes.sync();
+    if (ajustes.status() != QSettings::NoError) {
+        fijarError(Idioma::traducir(QStringLiteral("No se pudieron guardar los ajustes.")));
+        return false;
+    }
+    fijarError({});
+    return true;
+}
+
+void Ajustes::aplicar()
+{
+    const auto& d = *datos_;
+    Catalogo::fijarPreciosPropios(d.preciosPropios);
+    Catalogo::fijarMaterialesPropios(d.materialesPropios);
+    Catalogo::fijarProveedores(d.proveedores);
+
+    if (accionesAlAplicar().empty())
+        return;
+    if (enElHiloPrincipal()) {
+        for (const auto& accion : accionesAlAplicar())
+            accion(d);
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [copia = d] {
+        for (const auto& accion : accionesAlAplicar())
+            accion(copia);
+    }, Qt::QueuedConnection);
+}
+
+void Ajustes::registrarAlAplicar(AlAplicar accion) { accionesAlAplicar().push_back(std::move(accion)); }
+
+quint32 Ajustes::marcaHex(const QString& marcaColor)
+{
+    constexpr quint32 porOmision = 0x5A4DCF;
+    QStringView digitos(marcaColor);
+    if (digitos.startsWith(QLatin1Char('+')))
+        digitos = digitos.mid(1);
+    if (digitos.isEmpty())
+        return porOmision;
+    quint64 valor = 0;
+    for (const QChar c : digitos) {
+        int cifra = -1;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            cifra = c.unicode() - '0';
+        else if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            cifra = c.unicode() - 'a' + 10;
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+            cifra = c.unicode() - 'A' + 10;
+        if (cifra < 0)
+            return porOmision;
+        valor = valor * 16 + static_cast<quint64>(cifra);
+        if (valor > 0xFFFFFFFFull)
+            return porOmision;
+    }
+    return static_cast<quint32>(valor);
+}
+
+QString Ajustes::aviso() const { return aviso_; }
+
+void Ajustes::descartarAviso()
+{
+    if (aviso_.isEmpty())
+        return;
+    aviso_.clear();
+    emit avisoCambio();
+}
+
+QString Ajustes::error() const { return error_; }
+
+void Ajustes::fijarError(const QString& motivo)
+{
+    if (motivo == error_)
+        return;
+    error_ = motivo;
+    emit errorCambio();
+}

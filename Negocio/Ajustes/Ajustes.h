@@ -1,0 +1,106 @@
+#pragma once
+// The one settings object of the process. It holds the settings record, saves it under
+// one key of the user's settings after every assignment, and keeps the process-wide
+// values that mirror it (units, currency, catalogue, shortcuts, theme) in step.
+
+#include "Dominio/Catalogo/Objetivo.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Ajustes : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString aviso READ aviso NOTIFY avisoCambio)
+    Q_PROPERTY(QString error READ error NOTIFY errorCambio)
+
+public:
+    struct Datos;
+    struct PlantillaPropia;
+
+    ~Ajustes() override;
+
+    // The single instance, loaded on first use.
+    static Ajustes& compartidos();
+    // A new object loaded from the stored settings under `llave` (walkthroughs and tests).
+    static std::unique_ptr<Ajustes> cargar(const QString& llave = Ajustes::llave());
+
+    // "ajustes.v2", or "ajustes.v2.pruebas" when QUILVANO_CARPETA is set; fixed per run.
+    static QString llave();
+    // The same, read from the environment now.
+    static QString llaveDelEntorno();
+    // Where an unreadable stored record is kept before the first save replaces it.
+    QString llaveDelOriginal() const;
+
+    const Datos& d() const;
+    // Replaces the whole record: notifies only on a real change, re-applies, never saves.
+    // A record holding a number that is not finite or a negative price is refused.
+    bool fijarD(const Datos& nuevo);
+
+    // Assigns one field: refused (false, `error` says why) when the record would hold a
+    // number that is not finite or a negative price; otherwise the bounds of the field are
+    // applied, the caches refreshed, readers notified and the record saved at once.
+    template <class T, class V>
+    bool asignar(T Datos::*campo, V&& valor);
+    // The same for an edit inside a list or dictionary field (one price, one template…).
+    bool cambiar(const std::function<void(Datos&)>& cambio);
+
+    // The calibration of the current orientation ("90°" picks calibracion90).
+    std::optional<QJsonObject> calibracionVigente() const;
+    bool fijarCalibracionVigente(const std::optional<QJsonObject>& calibracion);
+
+    // The target of a room use (its case name) for a room of that volume.
+    Objetivo objetivo(const QString& uso, std::optional<double> volumen) const;
+
+    // Writes the record under `llave`; false (and `error` set) when it could not be written.
+    bool guardar();
+    // Refreshes the process-wide values from the record.
+    void aplicar();
+
+    // Told once: some stored settings could not be read and took their factory values.
+    QString aviso() const;
+    void descartarAviso();
+    // Why the last assignment was refused or the last save failed; empty after a success.
+    QString error() const;
+
+    // Layers above this one (theme, printed brand colour) register what they refresh.
+    using AlAplicar = std::function<void(const Datos&)>;
+    static void registrarAlAplicar(AlAplicar accion);
+
+    // `marcaColor` as a colour: hexadecimal digits, optional "+", else 0x5A4DCF.
+    static quint32 marcaHex(const QString& marcaColor);
+
+signals:
+    void cambio();
+    void avisoCambio();
+    void errorCambio();
+
+private:
+    explicit Ajustes(QString llave);
+    void leerGuardado();
+    bool asignarRegistro(Datos nuevo);
+    void fijarError(const QString& motivo);
+
+    QString llave_;
+    std::unique_ptr<Datos> datos_;
+    std::optional<QByteArray> originalIlegible_;
+    QString aviso_;
+    QString error_;
+};
+
+#include "Negocio/Ajustes/Datos.h"
+
+template <class T, class V>
+bool Ajustes::asignar(T Datos::*campo, V&& valor)
+{
+    Datos nuevo = *datos_;
+    nuevo.*campo = std::forward<V>(valor);
+    return asignarRegistro(std::move(nuevo));
+}

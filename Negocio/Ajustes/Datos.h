@@ -1,0 +1,135 @@
+#pragma once
+// The settings record: every user preference and the user's own catalogue data,
+// stored as one JSON object (see DatosJson.cpp for its form).
+
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Tema.h"
+
+#include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Catalogo/Material.h"
+#include "Dominio/Catalogo/Objetivo.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+// A room the user saved as a template.
+struct Ajustes::PlantillaPropia {
+    QUuid id;
+    QString nombre;
+    QJsonObject recinto;  // the room's own JSON form, kept whole
+
+    bool operator==(const PlantillaPropia&) const = default;
+
+    QJsonObject aJson() const;
+    static PlantillaPropia deJson(const QJsonObject& objeto);
+};
+
+struct Ajustes::Datos {
+    QString unidades = QStringLiteral("Metros");
+    QString moneda = QStringLiteral("MXN");
+    bool abrirElUltimo = false;
+    bool vivirEnLaBarra = true;
+    bool sonarAlTerminar = true;
+    bool avisarAlTerminar = true;
+    Tema tema = Tema::oscuro;
+    Primario primario = Primario::violeta;
+    std::optional<QString> carpetaDeProyectos;
+    QString nombreDelArchivo = QStringLiteral("{recinto}");
+    bool versionAlCambiarDeVista = false;
+    std::vector<PlantillaPropia> plantillasPropias;
+    std::optional<QString> entradaNombre;
+    qint64 canalDeEntrada = 1;
+    std::optional<QString> salidaNombre;
+    qint64 canalBocinaA = 1;
+    qint64 canalBocinaB = 2;
+    double topeDeSalida = -12;  // dBFS
+    std::optional<double> latenciaMedidaMS;
+    std::optional<QJsonObject> calibracion;    // the calibration's own JSON form
+    std::optional<QJsonObject> calibracion90;  // the calibration's own JSON form
+    QString orientacion = QStringLiteral("0°");
+    double splACeroDBFS = 112;
+    std::optional<QDateTime> ultimaCalibracion;
+    QString nivelISO = QStringLiteral("ingenieria");
+    QJsonObject exigencia = exigenciaDeFabrica();  // margenT20, margenT30, r2Minimo, dobleMaximo
+    double aMuro = 1.0;
+    double entrePosiciones = 2.0;
+    double alturaDelMicrofono = 1.2;
+    double duracionDelBarrido = 8;
+    QString senal = QStringLiteral("Barrido");
+    double nivelDelBarrido = 94;
+    qint64 repetirSola = 2;
+    double segundosDeRuido = 30;
+    bool mostrarLaGuia = true;
+    std::map<QString, Objetivo> objetivos;
+    bool ajustarAlVolumen = true;
+    bool noPrometerBajoSchroeder = true;
+    qint64 mesesDePrecioViejo = 12;
+    std::map<QString, Catalogo::PrecioPropio> preciosPropios;
+    std::map<QString, double> tiposDeCambio;  // "MXN→USD"
+    std::vector<Material> materialesPropios;
+    std::vector<Catalogo::Proveedor> proveedores;
+    double margen = 0.18;
+    double manoDeObraPorDia = 3000;
+    bool ivaIncluido = false;
+    double anticipo = 0.5;
+    qint64 vigenciaDias = 30;
+    double iva = 0.16;
+    QString prefijoDeFolio = QStringLiteral("ACU");
+    qint64 siguienteFolio = 14;
+    QStringList exclusionesPorOmision{QStringLiteral("Obra eléctrica"), QStringLiteral("Pintura y acabados"),
+                                      QStringLiteral("Aislamiento entre cuartos"), QStringLiteral("Muebles y cortinas")};
+    QString informeParaQuien = QStringLiteral("Cliente");
+    QString papel = QStringLiteral("Carta");
+    QStringList seccionesDelInforme{QStringLiteral("Portada"), QStringLiteral("Resumen"), QStringLiteral("Plano"),
+                                    QStringLiteral("Mediciones"), QStringLiteral("Propuesta"),
+                                    QStringLiteral("Cotización")};
+    QString avisoLegal =
+        QStringLiteral("Resultados válidos para el recinto medido, en las condiciones del día de la medición.");
+    bool conFirma = true;
+    QString marcaNombre;
+    QString marcaContacto;
+    QString marcaCedula;
+    QString marcaFirma;
+    std::optional<QString> marcaLogo;
+    std::optional<QString> marcaLogoOriginal;
+    QString marcaColor = QStringLiteral("5A4DCF");
+    bool hechoConQuilvano = false;
+    std::map<QString, QString> teclas;
+    qint64 diasDeAudioCrudo = 30;
+    bool respaldoEnTimeMachine = true;
+    std::optional<QString> carpetaDeCopia;
+    QString familiaDeNormas = QStringLiteral("iso");
+
+    bool operator==(const Datos&) const = default;
+
+    static QJsonObject exigenciaDeFabrica();
+
+    // Compact-ready object with every required key; absent optional fields are left out.
+    // Throws Json::ErrorDeEscritura on a number that is not finite.
+    QJsonObject aJson() const;
+    // Strict: every required key present, every value of its type; unknown keys ignored.
+    static Datos deJson(const QJsonObject& objeto);
+    // Tolerant: starts from the factory record and reads each known key on its own; a key
+    // that cannot be read (or holds a value the record refuses) keeps its factory value
+    // and is named in `ilegibles`.
+    static Datos deJsonCampoACampo(const QJsonObject& objeto, QStringList* ilegibles);
+
+    // Why the record cannot be kept: a number that is not finite or a negative price.
+    // Empty when the record is sound.
+    QString problema() const;
+
+    // Applies the bounds of each field that differs from `antes` (an out-of-range value of
+    // a field left alone stays as it was stored).
+    void limitarCambiosDesde(const Datos& antes);
+
+    // The keys of the record, in declaration order.
+    static QStringList claves();
+};

@@ -1,0 +1,173 @@
+// JSON forms of the quotation, its items, the verification and the target.
+
+#include "Dominio/Catalogo/Cotizacion.h"
+#include "Dominio/Catalogo/Objetivo.h"
+#include "Dominio/Catalogo/Verificacion.h"
+#include "Dominio/Json/LecturaJson.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+Cotizacion ejemplo()
+{
+    Cotizacion c;
+    c.folio = QStringLiteral("ACU-2026-014");
+    c.version = QUuid::createUuid();
+    c.partidas = {
+        {QStringLiteral("panel-50"), QStringLiteral("Panel 50 mm"), 6, QStringLiteral("pzs"), 873, false, std::nullopt},
+        {QStringLiteral("instalacion"), QStringLiteral("Instalación"), 1, QStringLiteral("día"), 3000, true, 3000.0},
+    };
+    c.margen = 0.18;
+    c.anticipo = 0.5;
+    c.vigenciaDias = 30;
+    c.iva = 0.16;
+    c.exclusiones = {{QStringLiteral("Obra eléctrica"), true}, {QStringLiteral("Clima y ventilación"), false}};
+    return c;
+}
+
+Verificacion verificacion()
+{
+    Verificacion v;
+    v.fecha = QDateTime(QDate(2026, 9, 3), QTime(10, 15, 0), Qt::UTC);
+    v.barrido = QUuid::createUuid();
+    v.medido = {0.5, std::nullopt, 0.41, 0.4, 0.38, 0.37, 0.35, std::nullopt};
+    v.prometido = {0.55, 0.5, 0.45, 0.4, 0.4, 0.38, 0.36, 0.35};
+    v.dentro = {true, false, true, true, true, true, true, false};
+    return v;
+}
+
+} // namespace
+
+class PruebaRegistrosDeCotizacion : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cotizacionIdaYVuelta_data()
+    {
+        QTest::addColumn<bool>("conOpcionales");
+        QTest::newRow("sin opcionales") << false;
+        QTest::newRow("con opcionales") << true;
+    }
+
+    void cotizacionIdaYVuelta()
+    {
+        QFETCH(bool, conOpcionales);
+        auto c = ejemplo();
+        if (conOpcionales) {
+            c.enviada = QDateTime(QDate(2026, 10, 1), QTime(8, 0, 0), Qt::UTC);
+            c.ivaIncluido = false;
+            c.moneda = QStringLiteral("USD");
+            c.tipoDeCambio = 0.055;
+        }
+        const auto o = c.aJson();
+        for (const char* k : {"enviada", "ivaIncluido", "moneda", "tipoDeCambio"})
+            QCOMPARE(o.contains(QLatin1String(k)), conOpcionales);
+        QVERIFY(!o.value(QStringLiteral("partidas")).toArray().at(0).toObject().contains(QStringLiteral("base")));
+        QCOMPARE(o.value(QStringLiteral("version")).toString(), Json::textoDeUuid(c.version));
+        QCOMPARE(Cotizacion::deJson(o), c);
+    }
+
+    void cotizacionSinClaveRequerida_data()
+    {
+        QTest::addColumn<QString>("clave");
+        for (const char* k : {"folio", "version", "partidas", "margen", "anticipo", "vigenciaDias", "porEtapas", "iva",
+                              "exclusiones"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+
+    void cotizacionSinClaveRequerida()
+    {
+        QFETCH(QString, clave);
+        auto o = ejemplo().aJson();
+        o.remove(clave);
+        QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Cotizacion::deJson(o));
+    }
+
+    void partidaSinClaveRequerida_data()
+    {
+        QTest::addColumn<QString>("clave");
+        for (const char* k : {"id", "concepto", "cantidad", "unidad", "unitario", "tocada"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+
+    void partidaSinClaveRequerida()
+    {
+        QFETCH(QString, clave);
+        auto o = ejemplo().partidas.at(1).aJson();
+        QVERIFY(o.contains(QStringLiteral("base")));
+        o.remove(clave);
+        QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Cotizacion::Partida::deJson(o));
+    }
+
+    void exclusionQueNoEsLogicaNoSeLee()
+    {
+        auto o = ejemplo().aJson();
+        o.insert(QStringLiteral("exclusiones"), QJsonObject{{QStringLiteral("Pintura y acabados"), 1}});
+        QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Cotizacion::deJson(o));
+    }
+
+    void precioNoFinitoNoSeEscribe()
+    {
+        auto c = ejemplo();
+        c.partidas[0].unitario = std::numeric_limits<double>::quiet_NaN();
+        QVERIFY_THROWS_EXCEPTION(Json::ErrorDeEscritura, c.aJson());
+    }
+
+    void verificacionIdaYVuelta()
+    {
+        const auto v = verificacion();
+        const auto o = v.aJson();
+        QVERIFY(o.value(QStringLiteral("medido")).toArray().at(1).isNull());
+        QCOMPARE(Verificacion::deJson(o), v);
+    }
+
+    void verificacionSinClaveRequerida_data()
+    {
+        QTest::addColumn<QString>("clave");
+        for (const char* k : {"fecha", "barrido", "medido", "prometido", "dentro", "cerrado"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+
+    void verificacionSinClaveRequerida()
+    {
+        QFETCH(QString, clave);
+        auto o = verificacion().aJson();
+        o.remove(clave);
+        QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Verificacion::deJson(o));
+    }
+
+    void objetivoIdaYVuelta()
+    {
+        const Objetivo o{1.2, 0.15, 25, QStringLiteral("práctica")};
+        QCOMPARE(Objetivo::deJson(o.aJson()), o);
+    }
+
+    void objetivoExigeSusCuatroClaves_data()
+    {
+        QTest::addColumn<QString>("clave");
+        for (const char* k : {"t", "tolerancia", "nc", "referencia"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+
+    void objetivoExigeSusCuatroClaves()
+    {
+        QFETCH(QString, clave);
+        auto o = Objetivo{0.6, 0.1, 30, QStringLiteral("DIN 18041")}.aJson();
+        o.remove(clave);
+        QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Objetivo::deJson(o));
+    }
+
+    void ncFraccionarioNoSeLee()
+    {
+        auto o = Objetivo{0.6, 0.1, 30, QStringLiteral("DIN 18041")}.aJson();
+        o.insert(QStringLiteral("nc"), 30.5);
+        QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Objetivo::deJson(o));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaRegistrosDeCotizacion)
+#include "tst_registros_de_cotizacion.moc"

@@ -3,6 +3,8 @@
 // bands, the target band, the region below the Schroeder frequency shaded, axis labels
 // and a legend, in print colours.
 
+#include "Dominio/Catalogo/Objetivo.h"
+
 #include <QColor>
 #include <QSizeF>
 #include <QString>
@@ -19,14 +21,8 @@ struct SerieDePapel {
 };
 
 struct GraficaDePapel {
-    // The target's reverberation time and tolerance, in seconds.
-    struct Meta {
-        double t = 0;
-        double tolerancia = 0;
-    };
-
     std::vector<SerieDePapel> series;
-    Meta objetivo;
+    Objetivo objetivo;  // `t` and `tolerancia` are drawn
     double schroeder = 0;  // Hz
 
     void dibujar(QPainter& pintor, QSizeF tamano) const;

@@ -178,9 +178,10 @@ namespace Tipo {
 
 bool hayGeist()
 {
+    // Without the application the font database cannot answer yet; decide later.
+    if (!qGuiApp)
+        return false;
     static const bool hay = [] {
-        if (!qGuiApp)
-            return false;
         const QStringList familias = QFontDatabase::families();
         return familias.contains(QStringLiteral("Geist-Regular"), Qt::CaseInsensitive)
             || familias.contains(QStringLiteral("Geist"), Qt::CaseInsensitive);

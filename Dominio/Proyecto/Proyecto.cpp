@@ -8,21 +8,11 @@
 
 namespace {
 
-// Every record writes itself with a static aJson; a few neighbours still use a member.
-template <class T>
-QJsonObject escrito(const T& valor)
-{
-    if constexpr (requires { T::aJson(valor); })
-        return T::aJson(valor);
-    else
-        return valor.aJson();
-}
-
 template <class T>
 void ponerSiHay(QJsonObject& o, const QString& clave, const std::optional<T>& valor)
 {
     if (valor)
-        o.insert(clave, escrito(*valor));
+        o.insert(clave, T::aJson(*valor));
 }
 
 void ponerFechaSiHay(QJsonObject& o, const QString& clave, const std::optional<QDateTime>& fecha)

@@ -7,6 +7,7 @@
 #include "Dominio/Comun/Vocabulario.h"
 #include "Dominio/Json/Casos.h"
 #include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Proyecto/Proyecto.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -177,6 +178,14 @@ bool Ajustes::fijarCalibracionVigente(const std::optional<Calibracion>& calibrac
 Objetivo Ajustes::objetivo(UsoDelCuarto uso, std::optional<double> volumen) const
 {
     return Objetivos::para(Json::textoDeCaso(uso), datos_->objetivos, datos_->ajustarAlVolumen, volumen);
+}
+
+Objetivo Ajustes::objetivo(const Proyecto& proyecto, std::optional<double> volumenDelRecintoActivo) const
+{
+    auto resultado = objetivo(proyecto.uso, volumenDelRecintoActivo);
+    if (proyecto.objetivoPropio)
+        resultado.t = *proyecto.objetivoPropio;
+    return resultado;
 }
 
 bool Ajustes::guardar()

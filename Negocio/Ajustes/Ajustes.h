@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+struct Proyecto;
+
 class Ajustes : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString aviso READ aviso NOTIFY avisoCambio)
@@ -60,6 +62,9 @@ public:
 
     // The target of a room use for a room of that volume (m³).
     Objetivo objetivo(UsoDelCuarto uso, std::optional<double> volumen) const;
+    // The target of a project: its use's row for the volume of its active room, with the
+    // project's own time in place of the row's when it has one (never adjusted).
+    Objetivo objetivo(const Proyecto& proyecto, std::optional<double> volumenDelRecintoActivo) const;
 
     // Writes the record under `llave`; false (and `error` set) when it could not be written.
     bool guardar();

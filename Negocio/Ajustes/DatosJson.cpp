@@ -383,8 +383,8 @@ Datos Datos::deJsonCampoACampo(const QJsonObject& o, QStringList* ilegibles)
         try {
             c.leer(d, v, c.clave);
             bien = d.problema().isEmpty();
-        } catch (const Json::ErrorDeLectura&) {
-            bien = false;
+        } catch (...) {
+            bien = false;  // whatever a field's reader throws, the other fields are kept
         }
         if (!bien) {
             c.restaurar(d, fabrica);

@@ -6,6 +6,7 @@
 
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Vocabulario.h"
+#include "Dominio/Proyecto/Proyecto.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -486,6 +487,18 @@ private slots:
         QCOMPARE(Formato::moneda(), QStringLiteral("MXN"));
         QVERIFY(!Formato::enPies());
         QVERIFY(Herramienta::teclasPropias().isEmpty());
+    }
+
+    void objetivoDelProyecto()
+    {
+        const auto a = Ajustes::cargar(llave);
+        Proyecto p;
+        p.uso = UsoDelCuarto::aula;
+        QVERIFY(qAbs(a->objetivo(p, 120).t - 0.7) < 1e-9);
+        p.objetivoPropio = 0.9;
+        const auto o = a->objetivo(p, 240);
+        QCOMPARE(o, (Objetivo{0.9, 0.1, 30, QStringLiteral("DIN 18041")}));
+        QCOMPARE(a->objetivo(p, std::nullopt).t, 0.9);
     }
 
     void compartidosEsUnaSolaInstancia()

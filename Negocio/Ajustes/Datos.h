@@ -26,7 +26,7 @@
 
 // A room the user saved as a template.
 struct Ajustes::PlantillaPropia {
-    QUuid id;
+    QUuid id = QUuid::createUuid();
     QString nombre;
     Recinto recinto;
 

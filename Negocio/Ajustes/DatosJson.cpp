@@ -180,7 +180,6 @@ QJsonValue escribir(const QString& v) { return v; }
 QJsonValue escribir(bool v) { return v; }
 QJsonValue escribir(double v) { return Json::valor(v); }
 QJsonValue escribir(qint64 v) { return Json::valor(static_cast<double>(v)); }
-QJsonValue escribir(const QJsonObject& v) { return v; }
 QJsonValue escribir(const QStringList& v) { return QJsonArray::fromStringList(v); }
 
 QJsonValue escribir(NivelISO v) { return Json::textoDeCaso(v); }

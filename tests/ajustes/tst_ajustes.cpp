@@ -236,6 +236,11 @@ private slots:
         QVERIFY(Catalogo::material(QStringLiteral("propio-x")).has_value());
         QVERIFY(a->fijarD(Datos()));
         QVERIFY(!Catalogo::material(QStringLiteral("propio-x")).has_value());
+        Datos roto;
+        roto.iva = std::numeric_limits<double>::quiet_NaN();
+        QVERIFY(!a->fijarD(roto));
+        QVERIFY(!a->error().isEmpty());
+        QCOMPARE(a->d(), Datos());
     }
 
     void calibracionVigente()

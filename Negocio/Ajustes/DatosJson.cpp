@@ -84,7 +84,7 @@ void leer(const QJsonValue& v, const QString& c, FamiliaDeNormas& destino)
 {
     QString t;
     leer(v, c, t);
-    destino = Json::enumeracion(t, tablaDeFamiliaDeNormas(), c);
+    destino = Json::enumeracion(t, Json::tablaDe<FamiliaDeNormas>(), c);
 }
 
 void leer(const QJsonValue& v, const QString& c, Decaimiento::Exigencia& destino)
@@ -183,7 +183,7 @@ QJsonValue escribir(qint64 v) { return Json::valor(static_cast<double>(v)); }
 QJsonValue escribir(const QStringList& v) { return QJsonArray::fromStringList(v); }
 
 QJsonValue escribir(NivelISO v) { return Json::textoDeCaso(v); }
-QJsonValue escribir(FamiliaDeNormas v) { return Json::textoDe(v, tablaDeFamiliaDeNormas()); }
+QJsonValue escribir(FamiliaDeNormas v) { return Json::textoDeCaso(v); }
 QJsonValue escribir(const Decaimiento::Exigencia& v) { return v.aJson(); }
 QJsonValue escribir(const Calibracion& v) { return Calibracion::aJson(v); }
 

@@ -101,10 +101,10 @@ void Ajustes::leerGuardado()
     QJsonParseError problema{};
     const auto documento = QJsonDocument::fromJson(bytes, &problema);
     if (!esDato || problema.error != QJsonParseError::NoError || !documento.isObject()) {
-        originalIlegible_ = esDato ? bytes : valor.toString().toUtf8();
-        aviso_ = Idioma::traducir(
-            QStringLiteral("No se pudieron leer los ajustes guardados y se usan los de fábrica. "
-                           "El original quedó guardado aparte."));
+        if (apartarOriginal(esDato ? bytes : valor.toString().toUtf8()))
+            aviso_ = Idioma::traducir(
+                QStringLiteral("No se pudieron leer los ajustes guardados y se usan los de fábrica. "
+                               "El original quedó guardado aparte."));
         return;
     }
 
@@ -118,12 +118,24 @@ void Ajustes::leerGuardado()
     QStringList ilegibles;
     *datos_ = Datos::deJsonCampoACampo(completo, &ilegibles);
     if (!ilegibles.isEmpty()) {
-        originalIlegible_ = bytes;
-        aviso_ = Idioma::traducir(QStringLiteral("No se pudieron leer algunos ajustes guardados (%@): tomaron su "
+        if (apartarOriginal(bytes))
+            aviso_ = Idioma::traducir(QStringLiteral("No se pudieron leer algunos ajustes guardados (%@): tomaron su "
                                                  "valor de fábrica y el resto se conserva. El original quedó "
                                                  "guardado aparte."))
                      .replace(QStringLiteral("%@"), enumerar(ilegibles));
     }
+}
+
+bool Ajustes::apartarOriginal(const QByteArray& original)
+{
+    QSettings ajustes;
+    if (ajustes.value(llaveDelOriginal()).toByteArray() == original)
+        return false;  // kept at an earlier start, when the user was told
+    ajustes.setValue(llaveDelOriginal(), original);
+    ajustes.sync();
+    if (ajustes.status() != QSettings::NoError)
+        originalIlegible_ = original;  // tried again before the first save
+    return true;
 }
 
 const Ajustes::Datos& Ajustes::d() const { return *datos_; }

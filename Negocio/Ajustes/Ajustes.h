@@ -40,7 +40,7 @@ public:
     static QString llave();
     // The same, read from the environment now.
     static QString llaveDelEntorno();
-    // Where an unreadable stored record is kept before the first save replaces it.
+    // Where an unreadable stored record is kept, on loading, before any save replaces it.
     QString llaveDelOriginal() const;
 
     const Datos& d() const;
@@ -92,6 +92,8 @@ signals:
 private:
     explicit Ajustes(QString llave);
     void leerGuardado();
+    // Keeps an unreadable stored record under its own key; false when it was kept already.
+    bool apartarOriginal(const QByteArray& original);
     bool asignarRegistro(Datos nuevo);
     void fijarError(const QString& motivo);
 

@@ -153,7 +153,8 @@ private slots:
         QVERIFY(a->d().problema().isEmpty());
         QVERIFY(!a->aviso().isEmpty());
         QCOMPARE(guardado(), valor);  // untouched until the first change
-        QVERIFY(!guardado(a->llaveDelOriginal()).isValid());
+        QCOMPARE(guardado(a->llaveDelOriginal()).toByteArray(), valor.toByteArray());
+        QVERIFY(Ajustes::cargar(llave)->aviso().isEmpty());  // told once, not at every start
 
         QVERIFY(a->asignar(&Datos::papel, QStringLiteral("A4")));
         QCOMPARE(guardado(a->llaveDelOriginal()).toByteArray(), valor.toByteArray());

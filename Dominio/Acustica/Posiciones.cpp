@@ -143,7 +143,7 @@ PropuestaDePosiciones proponerPosiciones(const Recinto& recinto, qint64 cuantas,
 {
     PropuestaDePosiciones propuesta;
     propuesta.pedidas = cuantas;
-    if (recinto.vertices.empty())
+    if (recinto.vertices.empty() || !std::isfinite(altura))
         return propuesta;
     double xmin = std::numeric_limits<double>::infinity(), xmax = -xmin, ymin = xmin, ymax = -xmin;
     for (const Punto& v : recinto.vertices) {

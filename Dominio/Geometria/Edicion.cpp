@@ -35,6 +35,11 @@ double cruz(const Punto& u, const Punto& v)
     return u.x * v.y - u.y * v.x;
 }
 
+bool finitos(const std::vector<Punto>& puntos)
+{
+    return std::all_of(puntos.begin(), puntos.end(), [](const Punto& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
 Punto menos(const Punto& a, const Punto& b)
 {
     return {a.x - b.x, a.y - b.y};
@@ -96,7 +101,7 @@ bool seCruza(const std::vector<Punto>& p)
 
 bool esValido(const std::vector<Punto>& puntos)
 {
-    if (puntos.size() < 3 || ladoMasCorto(puntos) < ladoComodo)
+    if (puntos.size() < 3 || !finitos(puntos) || ladoMasCorto(puntos) < ladoComodo)
         return false;
     return Acustica::areaEnPlanta(puntos) > areaComoda && !seCruza(puntos);
 }
@@ -104,7 +109,7 @@ bool esValido(const std::vector<Punto>& puntos)
 bool esValido(const std::vector<Punto>& puntos, const std::vector<Punto>& antes)
 {
     Q_UNUSED(antes);
-    if (puntos.size() <= 2)
+    if (puntos.size() <= 2 || !finitos(puntos))
         return false;
     if (esValido(puntos))
         return true;
@@ -198,7 +203,10 @@ std::optional<Recinto> insertarVertice(const Recinto& recinto, qint64 enMuro, co
     if (!(largo > 0.1))
         return std::nullopt;
     const Punto u{(b.x - a.x) / largo, (b.y - a.y) / largo};
-    const double t = std::clamp((en.x - a.x) * u.x + (en.y - a.y) * u.y, 0.05, largo - 0.05);
+    const double proyeccion = (en.x - a.x) * u.x + (en.y - a.y) * u.y;
+    if (!std::isfinite(proyeccion))
+        return std::nullopt;
+    const double t = std::clamp(proyeccion, 0.05, largo - 0.05);
 
     const Cara& original = muros[i].cara;
     const auto lugar = std::find_if(recinto.caras.begin(), recinto.caras.end(),
@@ -297,6 +305,8 @@ std::optional<Imantada> imantarAbertura(const Punto& punto, double ancho, const 
         return std::nullopt;
     double s = ((punto.x - muro.desde.x) * (muro.hasta.x - muro.desde.x)
                 + (punto.y - muro.desde.y) * (muro.hasta.y - muro.desde.y)) / largo - ancho / 2;
+    if (!std::isfinite(s))
+        return std::nullopt;
     if (paso && *paso > 0 && std::isfinite(*paso))
         s = *paso * std::round(s / *paso);
     s = std::min(std::max(s, margenDeAbertura), largo - ancho - margenDeAbertura);

@@ -50,6 +50,8 @@ private slots:
     void imantar();
     void reubicar();
     void sentidoYAngulo();
+    void numerosNoFinitos_data();
+    void numerosNoFinitos();
 };
 
 void Edicion::validez_data()
@@ -311,6 +313,26 @@ void Edicion::sentidoYAngulo()
     QVERIFY(cerca(Geometria::angulo({1, 0}, {0, 0}, {0, 1}), 90));
     QVERIFY(cerca(Geometria::angulo({1, 0}, {0, 0}, {-1, 0}), 180));
     QVERIFY(cerca(Geometria::angulo({0, 0}, {0, 0}, {-1, 0}), 90));
+}
+
+void Edicion::numerosNoFinitos_data()
+{
+    QTest::addColumn<Punto>("p");
+    QTest::newRow("infinito") << Punto{qInf(), 0};
+    QTest::newRow("NaN") << Punto{2, qQNaN()};
+}
+
+// Nothing non-finite ever reaches a stored room.
+void Edicion::numerosNoFinitos()
+{
+    QFETCH(Punto, p);
+    Recinto r = rectangulo(4, 3, 2.5);
+    r.forma = FormaDelRecinto::aMano;
+    QVERIFY(!Geometria::esValido(Puntos{{0, 0}, p, {4, 3}, {0, 3}}, Puntos{}));
+    QCOMPARE(Geometria::moverVertice(r, 1, p), r);
+    QCOMPARE(Geometria::moverMuro(r, 1, p.x + p.y), r);
+    QVERIFY(!Geometria::insertarVertice(r, 0, p));
+    QVERIFY(!Geometria::imantarAbertura(p, 0.9, r));
 }
 
 QTEST_APPLESS_MAIN(Edicion)

@@ -24,7 +24,7 @@ struct PrecioPropio {
 
     bool operator==(const PrecioPropio&) const = default;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const PrecioPropio& p);
     static PrecioPropio deJson(const QJsonObject& objeto);
 };
 
@@ -38,7 +38,7 @@ struct Proveedor {
 
     bool operator==(const Proveedor&) const = default;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Proveedor& v);
     static Proveedor deJson(const QJsonObject& objeto);
 };
 

@@ -37,7 +37,7 @@ struct Material {
     // Square metres to the hundredth when priced per m², else the number of pieces.
     double cantidad(const std::vector<Pieza>& piezas) const;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Material& m);
     static Material deJson(const QJsonObject& objeto);
 
     static QString textoDe(Clase clase);

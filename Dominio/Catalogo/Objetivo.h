@@ -12,6 +12,6 @@ struct Objetivo {
 
     bool operator==(const Objetivo&) const = default;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Objetivo& objetivo);
     static Objetivo deJson(const QJsonObject& objeto);
 };

@@ -18,6 +18,6 @@ struct Verificacion {
 
     bool operator==(const Verificacion&) const = default;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Verificacion& verificacion);
     static Verificacion deJson(const QJsonObject& objeto);
 };

@@ -6,6 +6,8 @@
 // Each type wraps an unscoped enumeration so that cases read `Herramienta::muro` and
 // switch statements work, while the tables travel with the type.
 
+#include "Dominio/Proyecto/Trabajo.h"
+
 #include <QChar>
 #include <QHash>
 #include <QString>
@@ -63,6 +65,8 @@ public:
     QString nombre() const;
     // The tool groups of the view for room-acoustics jobs.
     std::vector<Grupo> grupos() const;
+    // The tool groups of the view for a job kind.
+    std::vector<Grupo> grupos(Trabajo trabajo) const;
 
 private:
     Caso caso_;

@@ -1,5 +1,6 @@
 #include "Dominio/Proyecto/Proyecto.h"
 
+#include "Dominio/Json/Fechas.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
 
@@ -25,7 +26,7 @@ void ponerObjetoSiHay(QJsonObject& o, const QString& clave, const std::optional<
 void ponerFechaSiHay(QJsonObject& o, const QString& clave, const std::optional<QDateTime>& fecha)
 {
     if (fecha)
-        o.insert(clave, Json::textoDeFecha(*fecha));
+        o.insert(clave, Json::textoDeFechaValida(*fecha));
 }
 
 void ponerUuidSiHay(QJsonObject& o, const QString& clave, const std::optional<QUuid>& id)
@@ -61,7 +62,7 @@ QJsonObject Proyecto::aJson(const Proyecto& p)
         {QStringLiteral("nombre"), p.nombre},
         {QStringLiteral("cliente"), p.cliente},
         {QStringLiteral("uso"), Json::textoDeCaso(p.uso)},
-        {QStringLiteral("creado"), Json::textoDeFecha(p.creado)},
+        {QStringLiteral("creado"), Json::textoDeFechaValida(p.creado)},
         {QStringLiteral("recintos"), Json::aLista(p.recintos)},
         {QStringLiteral("recintoActivo"), p.recintoActivo},
         {QStringLiteral("trabajo"), Json::textoDeCaso(p.trabajo)},

@@ -2,6 +2,7 @@
 // The project document: everything a job produces except the take audio files and the
 // background image, which lie beside it in the package.
 
+#include "Dominio/Json/Fechas.h"
 #include "Dominio/Proyecto/Barrido.h"
 #include "Dominio/Proyecto/ColorDeProyecto.h"
 #include "Dominio/Proyecto/ElementoSeparador.h"
@@ -31,7 +32,7 @@ struct Proyecto {
     QString nombre;
     QString cliente;
     UsoDelCuarto uso = UsoDelCuarto::salaDeControl;
-    QDateTime creado;
+    QDateTime creado = Json::ahora();
     std::vector<Recinto> recintos{Recinto{}};  // never empty
     // May be out of range in a stored document; use recinto() to reach the active room.
     qint64 recintoActivo = 0;

@@ -2,7 +2,10 @@
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Catalogo/Objetivos.h"
+#include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Vocabulario.h"
+#include "Dominio/Json/Casos.h"
 #include "Dominio/Json/LecturaJson.h"
 
 #include <QCoreApplication>
@@ -105,7 +108,7 @@ void Ajustes::leerGuardado()
     }
 
     // Stored keys laid over the factory record, so keys older versions lacked take defaults.
-    QJsonObject completo = Datos().aJson();
+    QJsonObject completo = Datos::aJson(Datos());
     const auto guardado = documento.object();
     for (auto it = guardado.begin(); it != guardado.end(); ++it)
         completo.insert(it.key(), it.value());
@@ -159,28 +162,28 @@ bool Ajustes::cambiar(const std::function<void(Datos&)>& cambio)
     return asignarRegistro(std::move(nuevo));
 }
 
-std::optional<QJsonObject> Ajustes::calibracionVigente() const
+std::optional<Calibracion> Ajustes::calibracionVigente() const
 {
     return datos_->orientacion == QStringLiteral("90°") ? datos_->calibracion90 : datos_->calibracion;
 }
 
-bool Ajustes::fijarCalibracionVigente(const std::optional<QJsonObject>& calibracion)
+bool Ajustes::fijarCalibracionVigente(const std::optional<Calibracion>& calibracion)
 {
     if (datos_->orientacion == QStringLiteral("90°"))
         return asignar(&Datos::calibracion90, calibracion);
     return asignar(&Datos::calibracion, calibracion);
 }
 
-Objetivo Ajustes::objetivo(const QString& uso, std::optional<double> volumen) const
+Objetivo Ajustes::objetivo(UsoDelCuarto uso, std::optional<double> volumen) const
 {
-    return Objetivos::para(uso, datos_->objetivos, datos_->ajustarAlVolumen, volumen);
+    return Objetivos::para(Json::textoDeCaso(uso), datos_->objetivos, datos_->ajustarAlVolumen, volumen);
 }
 
 bool Ajustes::guardar()
 {
     QByteArray json;
     try {
-        json = QJsonDocument(datos_->aJson()).toJson(QJsonDocument::Compact);
+        json = QJsonDocument(Datos::aJson(*datos_)).toJson(QJsonDocument::Compact);
     } catch (const Json::ErrorDeEscritura& e) {
         fijarError(Idioma::traducir(QStringLiteral("No se pudieron guardar los ajustes: %@"))
                        .replace(QStringLiteral("%@"), e.motivo));
@@ -210,9 +213,15 @@ bool Ajustes::guardar()
 void Ajustes::aplicar()
 {
     const auto& d = *datos_;
+    Formato::ponerEnPies(d.unidades == QLatin1String("Pies"));
+    Formato::ponerMoneda(d.moneda);
     Catalogo::fijarPreciosPropios(d.preciosPropios);
     Catalogo::fijarMaterialesPropios(d.materialesPropios);
     Catalogo::fijarProveedores(d.proveedores);
+    QHash<QString, QString> teclas;
+    for (const auto& [herramienta, letra] : d.teclas)
+        teclas.insert(herramienta, letra);
+    Herramienta::ponerTeclasPropias(std::move(teclas));
 
     if (accionesAlAplicar().empty())
         return;

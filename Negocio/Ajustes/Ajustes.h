@@ -4,6 +4,8 @@
 // values that mirror it (units, currency, catalogue, shortcuts, theme) in step.
 
 #include "Dominio/Catalogo/Objetivo.h"
+#include "Dominio/Proyecto/UsoDelCuarto.h"
+#include "Nucleo/Audio/Calibracion.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -53,11 +55,11 @@ public:
     bool cambiar(const std::function<void(Datos&)>& cambio);
 
     // The calibration of the current orientation ("90°" picks calibracion90).
-    std::optional<QJsonObject> calibracionVigente() const;
-    bool fijarCalibracionVigente(const std::optional<QJsonObject>& calibracion);
+    std::optional<Calibracion> calibracionVigente() const;
+    bool fijarCalibracionVigente(const std::optional<Calibracion>& calibracion);
 
-    // The target of a room use (its case name) for a room of that volume.
-    Objetivo objetivo(const QString& uso, std::optional<double> volumen) const;
+    // The target of a room use for a room of that volume (m³).
+    Objetivo objetivo(UsoDelCuarto uso, std::optional<double> volumen) const;
 
     // Writes the record under `llave`; false (and `error` set) when it could not be written.
     bool guardar();

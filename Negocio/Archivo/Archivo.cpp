@@ -1,6 +1,7 @@
 #include "Negocio/Archivo/Archivo.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Json/LecturaJson.h"
 #include "Negocio/Archivo/TextoJson.h"
 
 #include <QDir>
@@ -216,6 +217,53 @@ QJsonObject leerDocumento(const QString& paquete)
     if (!json.isObject())
         throw Error{Idioma::traducir(QStringLiteral("«proyecto.json» no contiene un proyecto."))};
     return json.object();
+}
+
+void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
+{
+    guardarDocumento(Proyecto::aJson(proyecto), paquete, cual);
+}
+
+Proyecto abrir(const QString& paquete)
+{
+    const QJsonObject objeto = leerDocumento(paquete);
+    try {
+        return Proyecto::deJson(objeto);
+    } catch (const Json::ErrorDeLectura& e) {
+        throw Error{e.motivo};
+    }
+}
+
+QString textoDeRecinto(const Recinto& recinto)
+{
+    return QString::fromUtf8(TextoJson::escribir(Recinto::aJson(recinto)));
+}
+
+std::optional<Recinto> recinto(const QString& texto)
+{
+    QJsonParseError error;
+    const auto json = QJsonDocument::fromJson(texto.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject())
+        return std::nullopt;
+    try {
+        return Recinto::deJson(json.object());
+    } catch (const Json::ErrorDeLectura&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> rutaDelFondo(const QString& paquete, const Proyecto& proyecto)
+{
+    if (!proyecto.fondo || proyecto.fondo->archivo.isEmpty())
+        return std::nullopt;
+    return rutaDentro(paquete, proyecto.fondo->archivo);
+}
+
+std::optional<QString> rutaDelAudio(const QString& paquete, const Toma& toma)
+{
+    if (!toma.audio || *toma.audio == QLatin1String("simulado"))
+        return std::nullopt;
+    return rutaDentro(paquete, *toma.audio);
 }
 
 bool copiarAlRespaldo(const QString& paquete, const std::optional<QString>& carpetaDeCopia)

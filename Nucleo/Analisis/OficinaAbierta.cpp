@@ -110,9 +110,10 @@ std::vector<std::optional<double>> nivelDeHabla(const std::vector<float>& ir, do
 
     std::vector<std::optional<double>> niveles;
     bool alguno = false;
+    const auto bandas = DSP::octavas(ir, {STI::octavas.begin(), STI::octavas.end()}, fs);
     for (std::size_t b = 0; b < STI::octavas.size(); ++b) {
         const double fc = STI::octavas[b];
-        const std::vector<float> y = DSP::octava(ir, fc, fs);
+        const std::vector<float>& y = bandas[b];
         double total = 0, directa = 0;
         const double directaHasta = std::floor(fs * std::max(1.5 / fc, 0.0025));
         const std::size_t fin = std::min(pico + std::size_t(std::min(directaHasta, double(n))), y.size());

@@ -68,8 +68,10 @@ struct MotorDeAudio::SalidaAbierta {
     float ganancia = 1;
     std::vector<float> senal;
     std::int64_t posicion = 0;  // frames handed to the server
+    bool sonar = false;  // silence until the signal is due
+    std::int64_t inicioSenal = 0;  // the stream frame that carries the signal's first sample
+    Huecos huecos;  // times the server ran dry, by where the signal stood
     AlAbrirSalida listo;
-    AlArrancar alArrancar;
     bool abierta = false;
 };
 
@@ -270,6 +272,7 @@ void MotorDeAudio::soltarEntrada()
 
 void MotorDeAudio::bloqueDeEntrada(const float* datos, int cuadros, int canales, std::int64_t primero)
 {
+    captados.store(primero + cuadros);
     const int c = Medidor::canalEfectivo(canal.load(std::memory_order_relaxed), canales);
     const auto medida = Medidor::medir(datos, std::size_t(cuadros), canales, c);
     {
@@ -362,23 +365,42 @@ void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDe
                     auto* salida = static_cast<float*>(destino);
                     const auto n = std::int64_t(sal->senal.size());
                     for (std::size_t j = 0; j < cuadros; ++j) {
-                        const std::int64_t p = sal->posicion + std::int64_t(j);
+                        const std::int64_t p = sal->posicion + std::int64_t(j) - sal->inicioSenal;
+                        const bool suena = sal->sonar && p >= 0 && p < n;
                         for (int i = 0; i < sal->canales; ++i)
                             salida[j * std::size_t(sal->canales) + std::size_t(i)] =
-                                (i == sal->canal && p < n) ? sal->ganancia * sal->senal[std::size_t(p)] : 0.0f;
+                                (suena && i == sal->canal) ? sal->ganancia * sal->senal[std::size_t(p)] : 0.0f;
                     }
                     sal->posicion += std::int64_t(cuadros);
                     pa_stream_write(f, destino, cuadros * porCuadro, nullptr, 0, PA_SEEK_RELATIVE);
                 },
                 sp);
+            pa_stream_set_underflow_callback(
+                s->flujo,
+                [](pa_stream*, void* d) {
+                    // Everything written has been played: where the writing stood says
+                    // whether the gap fell before, inside or after the signal.
+                    auto* sal = static_cast<SalidaAbierta*>(d);
+                    if (!sal->sonar)
+                        return;
+                    const std::int64_t escrito = sal->posicion - sal->inicioSenal;
+                    if (escrito <= 0)
+                        ++sal->huecos.antes;
+                    else if (escrito < std::int64_t(sal->senal.size()))
+                        ++sal->huecos.durante;
+                    else
+                        ++sal->huecos.despues;
+                },
+                sp);
             pa_buffer_attr atributos;
             atributos.maxlength = std::uint32_t(-1);
-            atributos.tlength = std::uint32_t(pa_usec_to_bytes(50 * 1000, &formato));
+            // Room to spare: the delay is measured, and a gap in the signal would spoil the take.
+            atributos.tlength = std::uint32_t(pa_usec_to_bytes(200 * 1000, &formato));
             atributos.prebuf = std::uint32_t(-1);
             atributos.minreq = std::uint32_t(-1);
             atributos.fragsize = std::uint32_t(-1);
             const auto banderas =
-                pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_DONT_MOVE | PA_STREAM_ADJUST_LATENCY
+                pa_stream_flags_t(PA_STREAM_DONT_MOVE | PA_STREAM_ADJUST_LATENCY
                                   | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
                                   | PA_STREAM_NO_REMIX_CHANNELS);
             if (pa_stream_connect_playback(s->flujo, info->name, &atributos, banderas, nullptr, nullptr) < 0) {
@@ -439,40 +461,20 @@ void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDe
     pa_threaded_mainloop_unlock(bucle);
 }
 
-void MotorDeAudio::arrancarSalida(AlArrancar listo)
+bool MotorDeAudio::arrancarSalida()
 {
-    if (!bucle) {
-        listo(Error{Error::Tipo::noArranco, textoDeError(PA_ERR_INTERNAL)});
-        return;
-    }
+    if (!bucle)
+        return false;
     pa_threaded_mainloop_lock(bucle);
-    if (!salida || !salida->abierta) {
-        pa_threaded_mainloop_unlock(bucle);
-        listo(Error{Error::Tipo::noArranco, textoDeError(PA_ERR_BADSTATE)});
-        return;
+    const bool abierta = salida && salida->abierta;
+    if (abierta) {
+        // The stream has played silence since it opened; the signal follows what is queued.
+        salida->inicioSenal = salida->posicion;
+        salida->sonar = true;
+        alArrancar = entrada ? entrada->troceador->cuadrosRecibidos() : 0;
     }
-    salida->alArrancar = std::move(listo);
-    pa_operation* op = pa_stream_cork(
-        salida->flujo, 0,
-        [](pa_stream* f, int exito, void* d) {
-            auto* sal = static_cast<SalidaAbierta*>(d);
-            MotorDeAudio* motor = sal->motor;
-            if (motor->entrada)
-                motor->alArrancar = motor->entrada->troceador->cuadrosRecibidos();
-            auto alArrancar = std::move(sal->alArrancar);
-            if (!alArrancar)
-                return;
-            if (exito)
-                alArrancar(std::nullopt);
-            else
-                alArrancar(Error{Error::Tipo::noArranco, errorDel(pa_stream_get_context(f))});
-        },
-        salida.get());
-    if (op)
-        pa_operation_unref(op);
-    else if (auto alArrancar = std::move(salida->alArrancar))
-        alArrancar(Error{Error::Tipo::noArranco, errorDel(contexto)});
     pa_threaded_mainloop_unlock(bucle);
+    return abierta;
 }
 
 void MotorDeAudio::cerrarSalida()
@@ -491,6 +493,7 @@ void MotorDeAudio::soltarSalida()
         return;
     pa_stream_set_state_callback(salida->flujo, nullptr, nullptr);
     pa_stream_set_write_callback(salida->flujo, nullptr, nullptr);
+    pa_stream_set_underflow_callback(salida->flujo, nullptr, nullptr);
     pa_stream_disconnect(salida->flujo);
     pa_stream_unref(salida->flujo);
     salida.reset();
@@ -502,7 +505,7 @@ std::optional<MotorDeAudio::Desfase> MotorDeAudio::medirDesfase()
         return std::nullopt;
     std::optional<Desfase> desfase;
     pa_threaded_mainloop_lock(bucle);
-    if (entrada && salida && entrada->abierta && salida->abierta) {
+    if (entrada && salida && entrada->abierta && salida->abierta && salida->sonar) {
         pa_usec_t tocado = 0, captado = 0;
         const pa_timing_info* deSalida = pa_stream_get_timing_info(salida->flujo);
         const pa_timing_info* deEntrada = pa_stream_get_timing_info(entrada->flujo);
@@ -510,7 +513,7 @@ std::optional<MotorDeAudio::Desfase> MotorDeAudio::medirDesfase()
             && tocado > 0 && deSalida && deEntrada) {
             const double fs = entrada->formato.frecuencia;
             Desfase d;
-            d.llegada = cuadrosDe(double(captado) - double(tocado), fs);
+            d.llegada = cuadrosDe(double(captado) - double(tocado), fs) + salida->inicioSenal;
             d.latencia = cuadrosDe(double(deSalida->sink_usec) + double(deEntrada->source_usec), fs);
             desfase = d;
         }
@@ -525,6 +528,22 @@ void MotorDeAudio::empezarAGrabar()
     grabando.clear();
     primerCuadro = -1;
     grabar = true;
+}
+
+MotorDeAudio::Huecos MotorDeAudio::huecosDeSalida()
+{
+    if (!bucle)
+        return {};
+    pa_threaded_mainloop_lock(bucle);
+    const Huecos huecos = salida ? salida->huecos : Huecos{};
+    pa_threaded_mainloop_unlock(bucle);
+    return huecos;
+}
+
+std::int64_t MotorDeAudio::finDeGrabacion()
+{
+    std::lock_guard<std::mutex> guarda(cerrojo);
+    return grabando.empty() ? -1 : primerCuadro + std::int64_t(grabando.size());
 }
 
 MotorDeAudio::Grabado MotorDeAudio::terminarDeGrabar()

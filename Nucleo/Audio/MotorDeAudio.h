@@ -34,7 +34,7 @@ public:
         QString nombre;
         int canales = 0;
     };
-    // In input frames: where output frame 0 is heard in the capture stream, and how
+    // In input frames: where the signal's first sample is heard in the capture stream, and how
     // much of that is the devices' own delay as the server reports it.
     struct Desfase {
         std::int64_t llegada = 0;
@@ -47,7 +47,6 @@ public:
 
     using AlAbrirEntrada = std::function<void(std::optional<Error>, FormatoDeEntrada)>;
     using AlAbrirSalida = std::function<void(std::optional<Error>, Salida)>;
-    using AlArrancar = std::function<void(std::optional<Error>)>;
 
     MotorDeAudio();
     ~MotorDeAudio();
@@ -64,19 +63,30 @@ public:
     void abrirEntrada(const QString& nombre, AlAbrirEntrada listo);
     void cerrarEntrada();
 
-    // A corked playback stream at the input's rate holding `senal` on channel `canalDeSalida`.
+    // A playback stream at the input's rate that plays silence until `arrancarSalida`,
+    // then `senal` on channel `canalDeSalida`, then silence again.
     void abrirSalida(const std::optional<QString>& nombre, int canalDeSalida, std::vector<float> senal,
                      float ganancia, AlAbrirSalida listo);
-    void arrancarSalida(AlArrancar listo);
+    bool arrancarSalida();  // false when no output is open
+    // Times the output ran dry since the signal was due: before it (harmless, but the
+    // delay changed), inside it (what was played has a gap), or after it.
+    struct Huecos {
+        int antes = 0, durante = 0, despues = 0;
+    };
+    Huecos huecosDeSalida();
     void cerrarSalida();
 
     std::optional<Desfase> medirDesfase();
-    // Capture frames received when the output confirmed its start: a coarse stand-in
-    // for `medirDesfase` when the server gives no timing.
+    // Capture frames received when the signal was queued: a coarse stand-in for
+    // `medirDesfase` when the server gives no timing.
     std::int64_t cuadrosAlArrancar() const { return alArrancar.load(); }
+
+    // Capture frames metered so far since the microphone opened.
+    std::int64_t cuadrosCaptados() const { return captados.load(); }
 
     void empezarAGrabar();
     Grabado terminarDeGrabar();
+    std::int64_t finDeGrabacion();  // the capture frame after the last recorded sample; −1 when none
 
 private:
     struct Entrada;
@@ -97,6 +107,7 @@ private:
     int generacionEntrada = 0;
     int generacionSalida = 0;
     std::atomic<std::int64_t> alArrancar{0};
+    std::atomic<std::int64_t> captados{0};
 
     std::mutex cerrojo;  // guards the three below
     std::vector<float> grabando;

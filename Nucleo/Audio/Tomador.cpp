@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -16,8 +18,17 @@ namespace {
 std::atomic<bool> elApagado{false};
 
 constexpr int kPulsoMs = 100;
-// The server's clocks settle once the output has played a little.
-constexpr double kMedirDesfaseDesde = 0.25;
+constexpr int kSondeoMs = 20;
+constexpr qint64 kEsperaDeSonidoMs = 5000;
+// Readings of the server's clocks that must agree before they are trusted.
+constexpr std::size_t kLecturasQueConcuerdan = 3;
+// Two readings of the server's clocks this close (seconds) count as settled.
+constexpr double kToleranciaDelReloj = 0.001;
+// Time a take waits past the signal, its tail and the reported delay, for devices
+// whose clocks run unevenly.
+constexpr double kHolgura = 0.3;
+// How long past the signal and its tail a take waits for them to come through.
+constexpr double kMargenDeLlegada = 3.0;
 
 QString conPrefijo(const char* prefijo, const QString& detalle)
 {
@@ -39,7 +50,10 @@ struct Tomador::Toma {
     bool sonando = false;
     QElapsedTimer reloj;
     double duracion = 0;  // seconds of signal and tail at the output
-    std::optional<MotorDeAudio::Desfase> desfase;
+    std::vector<MotorDeAudio::Desfase> medidas;
+    std::int64_t captadosAntes = 0;
+    int huecosAntes = 0;
+    std::int64_t mayorLatencia = 0;  // the largest device delay the server reported, in frames
 };
 
 QString Tomador::Falla::descripcion() const
@@ -338,20 +352,56 @@ void Tomador::empezarToma()
             terminarToma({{}, std::nullopt, true, std::nullopt});
             return;
         }
-        if (toma->conSalida) {
-            abrirSalida();
+        esperarSonido();
+    });
+}
+
+void Tomador::grabarSinSalida()
+{
+    const int id = toma->id;
+    motor->empezarAGrabar();
+    espera.disconnect();
+    connect(&espera, &QTimer::timeout, this, [this, id] {
+        if (!esLaToma(id))
+            return;
+        auto grabado = motor->terminarDeGrabar();
+        terminarToma({std::move(grabado.muestras), std::nullopt, false, std::nullopt});
+    });
+    espera.start(int(std::min(toma->segundos * 1000.0, double(std::numeric_limits<int>::max()))));
+}
+
+// A microphone that has just opened may take a while to deliver anything (a device
+// waking up): a recording starts once sound comes in, and a take's output only then,
+// so the clocks compared later both run.
+void Tomador::esperarSonido()
+{
+    const int id = toma->id;
+    const std::int64_t desde = motor->cuadrosCaptados();
+    auto reloj = std::make_shared<QElapsedTimer>();
+    reloj->start();
+    espera.disconnect();
+    connect(&espera, &QTimer::timeout, this, [this, id, desde, reloj] {
+        if (!esLaToma(id))
+            return;
+        if (toma->cancelada) {
+            terminarToma({{}, std::nullopt, true, std::nullopt});
             return;
         }
-        motor->empezarAGrabar();
-        espera.disconnect();
-        connect(&espera, &QTimer::timeout, this, [this, id] {
-            if (!esLaToma(id))
-                return;
-            auto grabado = motor->terminarDeGrabar();
-            terminarToma({std::move(grabado.muestras), std::nullopt, false, std::nullopt});
-        });
-        espera.start(int(std::min(toma->segundos * 1000.0, double(std::numeric_limits<int>::max()))));
+        if (motor->cuadrosCaptados() > desde) {
+            if (toma->conSalida)
+                abrirSalida();
+            else
+                grabarSinSalida();
+            return;
+        }
+        if (reloj->elapsed() > kEsperaDeSonidoMs) {
+            terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral("El micrófono no manda sonido."))),
+                          false, std::nullopt});
+            return;
+        }
+        espera.start(kSondeoMs);
     });
+    espera.start(0);
 }
 
 void Tomador::abrirSalida()
@@ -412,27 +462,35 @@ void Tomador::arrancarSalida()
         terminarToma({{}, std::nullopt, true, std::nullopt});
         return;
     }
-    const int id = toma->id;
-    motor->arrancarSalida([this, id](std::optional<MotorDeAudio::Error> error) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, id, error] {
-                if (!esLaToma(id))
-                    return;
-                if (error) {
-                    terminarToma(
-                        {{}, Falla::aparato(conPrefijo("La salida no arrancó: ", error->detalle)), false, std::nullopt});
-                    return;
-                }
-                toma->sonando = true;
-                toma->duracion = double(toma->senal.size()) / std::max(frecuencia_, 1.0) + toma->cola;
-                toma->reloj.start();
-                if (toma->avance)
-                    toma->avance(0.0);
-                pulso.start();
-            },
-            Qt::QueuedConnection);
-    });
+    if (!motor->arrancarSalida()) {
+        terminarToma({{}, Falla::aparato(conPrefijo("La salida no arrancó: ", QString())), false, std::nullopt});
+        return;
+    }
+    toma->sonando = true;
+    toma->duracion = double(toma->senal.size()) / std::max(frecuencia_, 1.0) + toma->cola;
+    toma->reloj.start();
+    if (toma->avance)
+        toma->avance(0.0);
+    pulso.start();
+}
+
+std::optional<MotorDeAudio::Desfase> Tomador::desfaseVigente() const
+{
+    // The server's clocks jump while the devices settle; trust them once the last
+    // readings, all taken while sound came in, agree.
+    const auto& m = toma->medidas;
+    const auto tolerancia = std::int64_t(frecuencia_ * kToleranciaDelReloj);
+    if (m.size() < kLecturasQueConcuerdan)
+        return std::nullopt;
+    for (std::size_t i = m.size() - kLecturasQueConcuerdan; i + 1 < m.size(); ++i)
+        if (std::llabs(m[i].llegada - m.back().llegada) > tolerancia)
+            return std::nullopt;
+    std::vector<std::int64_t> latencias;
+    for (const auto& d : m)
+        if (std::llabs(d.llegada - m.back().llegada) <= tolerancia)
+            latencias.push_back(d.latencia);
+    std::nth_element(latencias.begin(), latencias.begin() + latencias.size() / 2, latencias.end());
+    return MotorDeAudio::Desfase{m.back().llegada, latencias[latencias.size() / 2]};
 }
 
 void Tomador::latido()
@@ -445,27 +503,58 @@ void Tomador::latido()
         terminarToma({{}, std::nullopt, true, std::nullopt});
         return;
     }
+    const auto huecos = motor->huecosDeSalida();
+    if (huecos.durante > 0) {
+        terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral(
+                              "La salida se interrumpió y la señal no sonó completa; repite la toma."))),
+                      false, std::nullopt});
+        return;
+    }
+    // A gap shifts the delay: readings from before one no longer hold. After the signal
+    // has sounded, the readings taken while it did are the ones that count.
+    if (huecos.antes != toma->huecosAntes) {
+        toma->huecosAntes = huecos.antes;
+        toma->medidas.clear();
+    }
+    const std::int64_t captados = motor->cuadrosCaptados();
+    const bool fluye = captados > toma->captadosAntes;
+    toma->captadosAntes = captados;
+    if (huecos.despues == 0) {
+        if (auto d = fluye ? motor->medirDesfase() : std::nullopt)
+            toma->medidas.push_back(*d), toma->mayorLatencia = std::max(toma->mayorLatencia, d->latencia);
+        else
+            toma->medidas.clear();
+    }
     const double transcurrido = toma->reloj.nsecsElapsed() / 1e9;
-    if (!toma->desfase && transcurrido >= kMedirDesfaseDesde)
-        toma->desfase = motor->medirDesfase();
-    // The tail is recorded until the sound has come through the devices' own delay too.
-    const double retraso = toma->desfase ? double(toma->desfase->latencia) / std::max(frecuencia_, 1.0) : 0.0;
-    const double total = toma->duracion + retraso;
-    if (transcurrido < total) {
+    const auto desfase = desfaseVigente();
+    const auto cuadrosDeSenal =
+        std::int64_t(toma->senal.size()) + std::int64_t(toma->cola * frecuencia_);
+    // Done once the recording holds the signal and its tail as they came through the
+    // devices by the settled clocks, and not before that much time has passed.
+    const double mayorLatencia = double(toma->mayorLatencia) / std::max(frecuencia_, 1.0);
+    const bool completa = transcurrido >= toma->duracion + mayorLatencia + kHolgura && desfase
+                          && motor->finDeGrabacion() >= desfase->llegada + cuadrosDeSenal;
+    const bool vencida = transcurrido >= toma->duracion + kMargenDeLlegada;
+    if (!completa && !vencida) {
         if (toma->avance)
-            toma->avance(std::min(transcurrido / total, 1.0));
+            toma->avance(std::min(transcurrido / std::max(toma->duracion, 1e-9), 1.0));
+        return;
+    }
+    if (vencida && desfase) {
+        terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral("El micrófono dejó de mandar sonido."))),
+                      false, std::nullopt});
         return;
     }
     pulso.stop();
     motor->cerrarSalida();
     auto grabado = motor->terminarDeGrabar();
-    // Where the output started, in capture frames: from the server's clocks, else
-    // from the capture count when the output said it had started.
+    // Where the signal started, in capture frames: from the server's clocks, else from
+    // the capture count when the signal was queued.
     std::int64_t inicio = motor->cuadrosAlArrancar();
     std::optional<double> latencia;
-    if (toma->desfase) {
-        inicio = toma->desfase->llegada - toma->desfase->latencia;
-        latencia = double(toma->desfase->latencia) / frecuencia_;
+    if (desfase) {
+        inicio = desfase->llegada - desfase->latencia;
+        latencia = double(desfase->latencia) / frecuencia_;
     }
     const auto preRoll = std::int64_t(kPreRoll * frecuencia_);
     Resultado r;

@@ -8,6 +8,8 @@
 // callback run on the GUI thread. The streams themselves run on the sound server
 // connection's own thread.
 
+#include "Nucleo/Audio/MotorDeAudio.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -18,8 +20,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class MotorDeAudio;
 
 class Tomador : public QObject {
     Q_OBJECT
@@ -123,9 +123,12 @@ private:
     void salidaPerdida(const QString& detalle);
 
     void empezarToma();
+    void esperarSonido();
+    void grabarSinSalida();
     void abrirSalida();
     void arrancarSalida();
     void latido();
+    std::optional<MotorDeAudio::Desfase> desfaseVigente() const;
     void terminarToma(Resultado resultado);
     bool esLaToma(int id) const;
 

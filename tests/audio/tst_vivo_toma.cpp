@@ -1,35 +1,14 @@
-#include "Nucleo/Audio/Tomador.h"
+#include "Vivo.h"
+
+#include "Nucleo/DSP/DSP.h"
 
 #include <QSignalSpy>
-#include <QTest>
 
-#include <cmath>
+using namespace Vivo;
 
 namespace {
 
-bool hayServidor()
-{
-    return !qEnvironmentVariableIsEmpty("PULSE_SERVER");
-}
-
-// Runs a take and waits for it with the event loop running.
-Tomador::Resultado tomarYEsperar(Tomador& tomador, std::vector<float> senal, int canal, double cola,
-                                 Tomador::Avance avance = {})
-{
-    std::optional<Tomador::Resultado> resultado;
-    tomador.tomar(std::move(senal), canal, cola, std::move(avance), [&](Tomador::Resultado r) { resultado = r; });
-    QTest::qWaitFor([&] { return resultado.has_value(); }, 60000);
-    return resultado.value_or(Tomador::Resultado{{}, Tomador::Falla::aparato(QStringLiteral("sin respuesta"))});
-}
-
-std::size_t indiceDelMaximo(const std::vector<float>& x)
-{
-    std::size_t mejor = 0;
-    for (std::size_t i = 0; i < x.size(); ++i)
-        if (std::abs(x[i]) > std::abs(x[mejor]))
-            mejor = i;
-    return mejor;
-}
+constexpr double kF1 = 20, kF2 = 20000, kDuracion = 2.0;
 
 } // namespace
 
@@ -42,24 +21,200 @@ private Q_SLOTS:
             QSKIP("Sin servidor de sonido de prueba (PULSE_SERVER)");
     }
 
-    void unChasquidoLlegaDondeDicenLosRelojes()
+    void unBarridoDaUnImpulsoLimpioEnLaLatenciaMedida()
     {
-        Tomador tomador;
-        tomador.setTopeDeSalida(0);
-        tomador.setNivelDelBarrido(0);
-        for (int vez = 0; vez < 8; ++vez) {
-            std::vector<float> senal(4800, 0.0f);
-            senal[0] = 0.5f;
-            const auto r = tomarYEsperar(tomador, senal, 0, 0.3);
-            QVERIFY2(r.ok(), qPrintable(r.falla ? r.falla->descripcion() : QStringLiteral("cancelada")));
+        Tomador t;
+        QVERIFY(!encender(t));
+        const double fs = t.frecuencia();
+        QCOMPARE(fs, 48000.0);
+        const auto senal = barrido(kF1, kF2, kDuracion, fs);
+        const auto inverso = DSP::inverso(senal, kF1, kF2, kDuracion, fs);
+
+        std::vector<double> residuos;
+        for (int vez = 0; vez < 3; ++vez) {
+            const auto r = tomar(t, senal, 0, 0.5);
+            QVERIFY2(r.ok(), qPrintable(describir(r)));
             QVERIFY(r.latencia);
-            const auto pico = indiceDelMaximo(r.grabacion);
-            const double esperado = (Tomador::kPreRoll + *r.latencia) * tomador.frecuencia();
-            int distintos = 0;
-            for (float x : r.grabacion) distintos += x != 0;
-            qInfo() << "distintos" << distintos << "llegada" << pico << "esperada" << esperado << "latencia" << *r.latencia << "largo"
-                    << r.grabacion.size() << "valor" << r.grabacion[pico];
+            const auto ir = DSP::respuestaAlImpulso(r.grabacion, inverso, fs, 0.5);
+            QVERIFY(!ir.ir.empty());
+
+            // One clean impulse: nothing away from it comes within 30 dB of it.
+            const std::size_t pico = indiceDelMaximo(ir.ir);
+            const double alto = std::abs(ir.ir[pico]);
+            const auto lejos = std::size_t(0.003 * fs);
+            double resto = 0;
+            for (std::size_t i = 0; i < ir.ir.size(); ++i)
+                if (i + lejos < pico || i > pico + lejos)
+                    resto = std::max(resto, double(std::abs(ir.ir[i])));
+            QVERIFY2(20 * std::log10(alto / std::max(resto, 1e-12)) > 30,
+                     qPrintable(QStringLiteral("pico %1, resto %2").arg(alto).arg(resto)));
+            // The level it left at: −12 − 3 dB on the left channel, which the mono test
+            // microphone averages with the silent right one.
+            QVERIFY2(std::abs(alto - 0.5 * std::pow(10.0, -15.0 / 20)) < 0.01, qPrintable(QString::number(alto)));
+
+            // It sits where the pre-roll and the devices' delay put it. The test sink renders
+            // in blocks, which adds some milliseconds the server does not report.
+            const double esperado = (Tomador::kPreRoll + *r.latencia) * fs;
+            const double residuo = (ir.retraso - esperado) / fs;
+            qInfo("retraso %d muestras, latencia %.4f s, residuo %.4f s", ir.retraso, *r.latencia, residuo);
+            QVERIFY2(residuo > -0.001 && residuo < 0.05, qPrintable(QString::number(residuo)));
+            residuos.push_back(residuo);
         }
+        // Measured from the streams' frame counters, not a timer: takes agree.
+        const auto [menor, mayor] = std::minmax_element(residuos.begin(), residuos.end());
+        QVERIFY2(*mayor - *menor < 0.015, qPrintable(QString::number(*mayor - *menor)));
+    }
+
+    void laPrimeraTomaGuardaLaSalidaPorOmision()
+    {
+        Tomador t;
+        QSignalSpy uso(&t, &Tomador::enUsoCambio);
+        QVERIFY(!t.salidaID());
+        std::vector<double> avances;
+        const auto r = esperar([&](Tomador::AlTerminar fin) {
+            t.tomar(std::vector<float>(4800, 0.0f), 0, 0.2, [&](double a) { avances.push_back(a); }, fin);
+        });
+        QVERIFY2(r.ok(), qPrintable(describir(r)));
+        QCOMPARE(t.salidaID(), std::optional<QString>(QStringLiteral("quilvano_salida")));
+        QCOMPARE(t.entradaID(), std::optional<QString>(QStringLiteral("quilvano_entrada")));
+        QCOMPARE(t.enUso(), 0);
+        QCOMPARE(uso.count(), 2);
+        QVERIFY(!avances.empty());
+        QVERIFY(avances.front() < 0.05);
+        for (double a : avances)
+            QVERIFY(a >= 0 && a <= 1);
+        // The pre-roll, the signal and its tail are all in the recording.
+        QVERIFY(r.grabacion.size() >= std::size_t((Tomador::kPreRoll + 0.1 + 0.2) * 48000));
+    }
+
+    void unCanalQueLaSalidaNoTieneFalla_data()
+    {
+        QTest::addColumn<int>("canal");
+        QTest::newRow("mas alla de los dos") << 2;
+        QTest::newRow("negativo") << -1;
+    }
+    void unCanalQueLaSalidaNoTieneFalla()
+    {
+        QFETCH(int, canal);
+        Tomador t;
+        const auto r = tomar(t, std::vector<float>(4800, 0.5f), canal, 0.1);
+        QVERIFY(r.falla);
+        QCOMPARE(r.falla->tipo, Tomador::Falla::Tipo::aparato);
+        QCOMPARE(r.falla->descripcion(), QStringLiteral("La salida no tiene el canal %1: tiene 2 canales.").arg(canal + 1));
+        QVERIFY(r.grabacion.empty());
+        QCOMPARE(t.enUso(), 0);
+    }
+
+    void cadaCanalSuenaEnSuBocina_data()
+    {
+        QTest::addColumn<int>("canal");
+        QTest::addColumn<bool>("suenaALaDerecha");
+        QTest::newRow("izquierda") << 0 << false;
+        QTest::newRow("derecha") << 1 << true;
+    }
+    void cadaCanalSuenaEnSuBocina()
+    {
+        QFETCH(int, canal);
+        QFETCH(bool, suenaALaDerecha);
+        // A microphone that hears only the right loudspeaker.
+        const QString modulo = pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                                      QStringLiteral("source_name=quilvano_derecha"),
+                                      QStringLiteral("master=quilvano_salida.monitor"),
+                                      QStringLiteral("master_channel_map=front-right"),
+                                      QStringLiteral("channel_map=mono"), QStringLiteral("format=float32le")});
+        QVERIFY(!modulo.isEmpty());
+        Tomador t;
+        t.setEntradaID(QStringLiteral("quilvano_derecha"));
+        t.setTopeDeSalida(0);
+        t.setNivelDelBarrido(0);
+        std::vector<float> senal(4800, 0.0f);
+        senal[100] = 0.8f;
+        const auto r = tomar(t, senal, canal, 0.3);
+        pactl({QStringLiteral("unload-module"), modulo});
+        QVERIFY2(r.ok(), qPrintable(describir(r)));
+        QVERIFY(!r.grabacion.empty());
+        const double alto = std::abs(r.grabacion[indiceDelMaximo(r.grabacion)]);
+        if (suenaALaDerecha)
+            QVERIFY2(std::abs(alto - 0.8) < 0.01, qPrintable(QString::number(alto)));
+        else
+            QCOMPARE(alto, 0.0);
+    }
+
+    void cancelarMientrasSuenaNoGuardaNada()
+    {
+        Tomador t;
+        QTimer::singleShot(800, &t, [&] { t.cancelar(); });
+        QElapsedTimer reloj;
+        reloj.start();
+        const auto r = tomar(t, barrido(kF1, kF2, 4.0, 48000), 0, 0.5);
+        QVERIFY(r.cancelado);
+        QVERIFY(!r.falla);
+        QVERIFY(r.grabacion.empty());
+        QVERIFY(reloj.elapsed() < 2500);
+        QCOMPARE(t.enUso(), 0);
+        // The next take runs normally.
+        QVERIFY(tomar(t, std::vector<float>(480, 0.0f), 0, 0.1).ok());
+    }
+
+    void escucharGrabaElTiempoPedido()
+    {
+        Tomador t;
+        const auto r = esperar([&](Tomador::AlTerminar fin) { t.escuchar(0.5, fin); });
+        QVERIFY2(r.ok(), qPrintable(describir(r)));
+        QVERIFY2(r.grabacion.size() >= 24000 - 2048 && r.grabacion.size() <= 24000 + 3 * 2048,
+                 qPrintable(QString::number(r.grabacion.size())));
+        const auto cero = esperar([&](Tomador::AlTerminar fin) { t.escuchar(0, fin); });
+        QVERIFY(cero.ok());
+        QCOMPARE(t.enUso(), 0);
+    }
+
+    void losMedidoresSiguenLaEntrada()
+    {
+        Tomador t;
+        QSignalSpy nivel(&t, &Tomador::nivelCambio);
+        QVERIFY(!encender(t));
+        QVERIFY(t.escuchando());
+        QTRY_COMPARE_WITH_TIMEOUT(t.nivel(), -120.0, 5000);
+        const auto r = tomar(t, barrido(kF1, kF2, 1.0, 48000), 0, 0.1);
+        QVERIFY(r.ok());
+        QVERIFY(nivel.count() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(t.pico() < -21 && t.pico() > -180, 5000);
+        t.apagar();
+        QVERIFY(!t.escuchando());
+        QCOMPARE(t.nivel(), -90.0);
+        QCOMPARE(t.pico(), -90.0);
+    }
+
+    void unAparatoQueDesapareceTerminaLaToma_data()
+    {
+        QTest::addColumn<bool>("quitarLaSalida");
+        QTest::newRow("se va el microfono") << false;
+        QTest::newRow("se van la salida y el microfono") << true;
+    }
+    void unAparatoQueDesapareceTerminaLaToma()
+    {
+        QFETCH(bool, quitarLaSalida);
+        const QString sumidero = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                        QStringLiteral("sink_name=quilvano_efimera"), QStringLiteral("rate=48000")});
+        const QString microfono = pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                                         QStringLiteral("source_name=quilvano_efimera_entrada"),
+                                         QStringLiteral("master=quilvano_efimera.monitor"),
+                                         QStringLiteral("channels=1"), QStringLiteral("channel_map=mono")});
+        QVERIFY(!sumidero.isEmpty() && !microfono.isEmpty());
+        Tomador t;
+        t.setEntradaID(QStringLiteral("quilvano_efimera_entrada"));
+        t.setSalidaID(QStringLiteral("quilvano_efimera"));
+        QTimer::singleShot(1000, &t, [&] {
+            pactl({QStringLiteral("unload-module"), quitarLaSalida ? sumidero : microfono});
+        });
+        const auto r = tomar(t, barrido(kF1, kF2, 4.0, 48000), 0, 0.5);
+        pactl({QStringLiteral("unload-module"), microfono});
+        pactl({QStringLiteral("unload-module"), sumidero});
+        QVERIFY(r.falla);
+        QCOMPARE(r.falla->tipo, Tomador::Falla::Tipo::aparato);
+        QVERIFY2(r.falla->descripcion().startsWith(QStringLiteral("Se desconectó")), qPrintable(describir(r)));
+        QVERIFY(r.grabacion.empty());
+        QCOMPARE(t.enUso(), 0);
     }
 };
 

@@ -153,6 +153,17 @@ private Q_SLOTS:
         QCOMPARE(ficha.en(std::nullopt), oscuro);
     }
 
+    void colorDeProyecto()
+    {
+        Apariencia::compartida().aplicar(Tema::claro, Primario::cielo);
+        QCOMPARE(hex(Fichas::color(ColorDeProyecto::violeta).actual()), 0x3A9BE0u);
+        QCOMPARE(hex(Fichas::color(ColorDeProyecto::azul).actual()), 0x5B9CF0u);
+        QCOMPARE(hex(Fichas::color(ColorDeProyecto::verde).en(Aspecto::oscuro)), 0x56C48Bu);
+        Apariencia::compartida().aplicar(Tema::claro, Primario::rosa);
+        QCOMPARE(hex(Fichas::color(ColorDeProyecto::violeta).actual()), 0xDB66A2u);
+        QCOMPARE(hex(Fichas::color(ColorDeProyecto::azul).actual()), 0x5B9CF0u);
+    }
+
     void papel()
     {
         QCOMPARE(Fichas::Papel::marcaHex(), 0x5A4DCFu);

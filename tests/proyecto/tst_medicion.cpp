@@ -210,6 +210,14 @@ private Q_SLOTS:
         QCOMPARE(qHash(idaYVuelta(b)), qHash(b));
     }
 
+    void fechasNuevasVuelvenIgualesYLasInvalidasNoSeEscriben()
+    {
+        const Barrido nuevo;
+        QVERIFY(idaYVuelta(nuevo) == nuevo);
+        const RuidoDeFondo ruido{QDateTime(), {40}, 20, RuidoDeFondo::Condicion::sinClima};
+        QVERIFY_THROWS_EXCEPTION(Json::ErrorDeEscritura, RuidoDeFondo::aJson(ruido));
+    }
+
     void nivelesISO()
     {
         QCOMPARE(Json::todosLosCasos<NivelISO>(),

@@ -4,6 +4,8 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -269,3 +271,17 @@ PropuestaDePosiciones proponerPosiciones(const Recinto& recinto, qint64 cuantas,
 }
 
 } // namespace Acustica
+
+size_t qHash(const Acustica::Falta& falta, size_t semilla)
+{
+    using F = Acustica::Falta;
+    semilla = qHashMulti(semilla, falta.caso.index());
+    return std::visit(Acustica::Casos{
+                          [&](const F::Muro& f) { return qHashMulti(semilla, f.distancia, f.pide); },
+                          [&](const F::DeBocina& f) { return qHashMulti(semilla, int(f.letra), f.distancia); },
+                          [&](const F::OtraPosicion& f) { return qHashMulti(semilla, f.numero, f.distancia, f.pide); },
+                          [&](const F::Eje&) { return semilla; },
+                          [&](const F::Fuera&) { return semilla; },
+                      },
+                      falta.caso);
+}

@@ -89,3 +89,5 @@ PropuestaDePosiciones proponerPosiciones(const Recinto& recinto, qint64 cuantas,
                                          double altura, const std::atomic<bool>* cancelar = nullptr);
 
 } // namespace Acustica
+
+size_t qHash(const Acustica::Falta& falta, size_t semilla = 0);

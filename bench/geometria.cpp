@@ -56,7 +56,7 @@ void proponerPosiciones(benchmark::State& estado)
     }
     estado.counters["candidatos"] = double(candidatos);
 }
-BENCHMARK(proponerPosiciones)->Arg(3)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(proponerPosiciones)->Arg(3)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

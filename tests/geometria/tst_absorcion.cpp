@@ -62,6 +62,8 @@ private slots:
     void espesorDelCatalogo();
     void piezasCubrenDeMas();
     void piezasSobreCaraDesconocida();
+    void aberturasUsanElCatalogo();
+    void piezasSumanSusCantos();
     void prediccionArrastra();
     void prediccionSinPiezas();
     void prediccionQuitaDeMas();
@@ -198,6 +200,30 @@ void Absorcion::piezasSobreCaraDesconocida()
     p.cara = "ninguna";
     QCOMPARE(Acustica::absorcionDePiezas(r, {p})[3], 2 * 0.5);
     QCOMPARE(Acustica::absorcion(r, {p}, Acustica::materialDelCatalogo)[3], 0.0);
+}
+
+void Absorcion::aberturasUsanElCatalogo()
+{
+    Recinto r = rectangulo(4, 3, 2.5, "no-existe");
+    Abertura ventana;
+    ventana.cara = "muro-1";
+    ventana.ancho = 1;
+    ventana.alto = 2;
+    ventana.material = "prueba-050";
+    r.aberturas = {ventana};
+    const auto nada = [](const QString&) { return std::optional<Material>(); };
+    QCOMPARE(Acustica::absorcion(r, {}, nada)[2], 1.0);
+}
+
+void Absorcion::piezasSumanSusCantos()
+{
+    const Recinto r = rectangulo(4, 3, 2.7, "prueba-010");
+    Pieza p = pieza("prueba-050", 100, 0);
+    p.cara = "muro-1";
+    p.ancho = 0.6;
+    p.alto = 1.2;  // four edges exposed: 0.1 x 3.6 = 0.36 m²
+    const double esperado = 0.36 * 0.5 + 0.72 * (0.5 - 0.1);
+    QVERIFY(std::abs(Acustica::absorcionDePiezas(r, {p})[4] - esperado) < 1e-12);
 }
 
 void Absorcion::prediccionArrastra()

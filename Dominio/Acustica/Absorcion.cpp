@@ -66,10 +66,14 @@ std::vector<double> alfaMontada(const Pieza& pieza, const BuscarMaterial& catalo
     const double corrimiento = std::clamp(double(diferencia) / 50.0, -1.0, 1.0);
     if (corrimiento == 0)
         return resultado;
-    const std::vector<double> propia = resultado;
     for (int i = 0; i < bandas; ++i) {
+        const auto propia = banda(material->alfa, i);
         const int j = corrimiento > 0 ? std::min(i + 1, bandas - 1) : std::max(i - 1, 0);
-        const double valor = propia[size_t(i)] + std::abs(corrimiento) * (propia[size_t(j)] - propia[size_t(i)]);
+        // A band missing from a short list neither absorbs nor lends its value to a neighbour.
+        const auto vecina = banda(material->alfa, j);
+        if (!propia || !vecina)
+            continue;
+        const double valor = *propia + std::abs(corrimiento) * (*vecina - *propia);
         resultado[size_t(i)] = std::clamp(valor, 0.0, 1.0);
     }
     return resultado;

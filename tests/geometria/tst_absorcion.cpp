@@ -139,6 +139,12 @@ void Absorcion::listasCortas()
     QCOMPARE(montada.size(), size_t(8));
     QCOMPARE(montada[0], 0.4);
     QCOMPARE(montada[5], 0.0);
+    // Deeper than nominal: the top band present keeps its own value, it borrows nothing absent.
+    p.camaraMM = 50;
+    const auto corrida = Acustica::alfaMontada(p);
+    QCOMPARE(corrida[1], 0.4);
+    QCOMPARE(corrida[2], 0.4);
+    QCOMPARE(corrida[3], 0.0);
 }
 
 void Absorcion::alfaMontada_data()

@@ -84,7 +84,7 @@ void leer(const QJsonValue& v, const QString& c, FamiliaDeNormas& destino)
 {
     QString t;
     leer(v, c, t);
-    destino = Json::enumeracion(t, tablaDeFamiliaDeNormas(), c);
+    destino = Json::enumeracion(t, Json::tablaDe<FamiliaDeNormas>(), c);
 }
 
 void leer(const QJsonValue& v, const QString& c, Decaimiento::Exigencia& destino)
@@ -184,7 +184,7 @@ QJsonValue escribir(const QJsonObject& v) { return v; }
 QJsonValue escribir(const QStringList& v) { return QJsonArray::fromStringList(v); }
 
 QJsonValue escribir(NivelISO v) { return Json::textoDeCaso(v); }
-QJsonValue escribir(FamiliaDeNormas v) { return Json::textoDe(v, tablaDeFamiliaDeNormas()); }
+QJsonValue escribir(FamiliaDeNormas v) { return Json::textoDeCaso(v); }
 QJsonValue escribir(const Decaimiento::Exigencia& v) { return v.aJson(); }
 QJsonValue escribir(const Calibracion& v) { return Calibracion::aJson(v); }
 

@@ -4,7 +4,7 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Proyectos.h"
-#include "Dominio/Pasos/Volumen.h"
+#include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Proyecto/Proyecto.h"
 
 #include <algorithm>
@@ -68,7 +68,7 @@ EstadoDePaso porRecinto(const Proyecto& p, std::optional<qint64> trazando)
     if (trazando)
         return trazandoMuros(*trazando);
     if (Proyectos::dibujado(r)) {
-        QString texto = Formato::m3(Detalle::volumen(r), 1);
+        QString texto = Formato::m3(Acustica::volumen(r), 1);
         if (p.trabajo == Trabajo::oficinaAbierta)
             texto += T(" · planta abierta");
         return EstadoDePaso::hecho(texto);
@@ -82,7 +82,7 @@ EstadoDePaso seccionRecinto(const Proyecto& p, std::optional<qint64> trazando)
     if (trazando)
         return trazandoMuros(*trazando);
     if (Proyectos::dibujado(r))
-        return EstadoDePaso::hecho(Formato::m3(Detalle::volumen(r), 1)
+        return EstadoDePaso::hecho(Formato::m3(Acustica::volumen(r), 1)
                                    + F(" · %lld superficies", {entero(qint64(r.caras.size() + r.aberturas.size()))}));
     return EstadoDePaso::falta(fijo("falta: dibujar el recinto"));
 }
@@ -156,7 +156,7 @@ EstadoDePaso porRecintos(const Proyecto& p, const Paso& paso)
     for (const Recinto& r : p.recintos)
         if (Proyectos::dibujado(r)) {
             ++dibujados;
-            volumen += Detalle::volumen(r);
+            volumen += Acustica::volumen(r);
         }
     if (dibujados == 0)
         return EstadoDePaso::falta(alNacer(paso, p.trabajo));

@@ -166,7 +166,7 @@ void Plantilla::prepararTrabajo(Proyecto& p, Trabajo trabajo)
     case Trabajo::prediccion:
         p.elemento = ElementoSeparador{QStringLiteral("Muro M-1"), QStringLiteral("Muro doble de yeso"), 10.0,
                                        std::nullopt, 2.6, true, true, false};
-        p.muro = Prediccion::Elemento::aJson(Prediccion::Elemento{QStringLiteral("Muro M-1"), capasDelMuroTipo(), true});
+        p.muro = Prediccion::Elemento{QStringLiteral("Muro M-1"), capasDelMuroTipo(), true};
         break;
     case Trabajo::acondicionamiento:
         break;

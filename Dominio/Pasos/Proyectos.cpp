@@ -2,8 +2,7 @@
 
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Catalogo/Objetivos.h"
-#include "Dominio/Json/LecturaJson.h"
-#include "Dominio/Pasos/Volumen.h"
+#include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Proyecto/Proyecto.h"
 
 #include <algorithm>
@@ -18,10 +17,7 @@ bool dibujado(const Recinto& recinto)
 
 bool cotizacionEnviada(const Proyecto& proyecto)
 {
-    if (!proyecto.cotizacion)
-        return false;
-    const auto enviada = proyecto.cotizacion->value(QStringLiteral("enviada"));
-    return !enviada.isUndefined() && !enviada.isNull();
+    return proyecto.cotizacion && proyecto.cotizacion->enviada;
 }
 
 EstadoDelProyecto estado(const Proyecto& p)
@@ -57,20 +53,15 @@ std::vector<Exigencia> exigencias(const Proyecto& p)
             if (elegidas.count(e.clave()))
                 lista.push_back(e);
     }
-    if (p.requisitoPropio) {
-        // A document whose own requirement cannot be read is still judged by the rest.
-        try {
-            lista.push_back(Exigencia::deJson(*p.requisitoPropio));
-        } catch (const Json::ErrorDeLectura&) {
-        }
-    }
+    if (p.requisitoPropio)
+        lista.push_back(*p.requisitoPropio);
     return lista;
 }
 
 Objetivo objetivo(const Proyecto& p, const std::map<QString, Objetivo>& propios, bool ajustarAlVolumen)
 {
     Objetivo o = Objetivos::para(Json::textoDeCaso(p.uso), propios, ajustarAlVolumen,
-                                 Pasos::Detalle::volumen(p.recinto()));
+                                 Acustica::volumen(p.recinto()));
     if (p.objetivoPropio)
         o.t = *p.objetivoPropio;
     return o;

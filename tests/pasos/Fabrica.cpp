@@ -63,6 +63,15 @@ NivelMedido nivel(qint64 posicion, double dB)
     return n;
 }
 
+Cotizacion cotizacion(bool enviada)
+{
+    Cotizacion c;
+    c.folio = QStringLiteral("Q-1");
+    if (enviada)
+        c.enviada = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    return c;
+}
+
 Proyecto con(Proyecto p, const std::function<void(Proyecto&)>& cambio)
 {
     cambio(p);

@@ -1,6 +1,7 @@
 #pragma once
 // Small projects for the step, status and position tests.
 
+#include "Dominio/Catalogo/Cotizacion.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Dominio/Pasos/Plantilla.h"
 #include "Dominio/Proyecto/Proyecto.h"
@@ -23,6 +24,8 @@ Barrido barrido(int tomas, bool vigente);
 Hallazgo hallazgo(Hallazgo::Tipo tipo, double magnitud);
 Version version(const QString& nombre, int piezas);
 NivelMedido nivel(qint64 posicion, double dB = 60);
+// A quotation, marked as sent or still a draft.
+Cotizacion cotizacion(bool enviada);
 // `p` changed by `cambio`: keeps the data tables readable.
 Proyecto con(Proyecto p, const std::function<void(Proyecto&)>& cambio);
 

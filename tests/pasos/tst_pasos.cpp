@@ -282,13 +282,13 @@ private slots:
         QTest::newRow("diseño nada") << acond << paso(A, C::diseno) << no << qint64(0)
                                      << E::falta("falta: sacar los hallazgos");
 
-        const QJsonObject enviada{{"enviada", "2025-03-14T16:05:09Z"}};
+        const Cotizacion enviada = Fabrica::cotizacion(true);
         QTest::newRow("salidas instalado")
             << con(acond, [&](Proyecto& p) { p.instalado = true; p.cotizacion = enviada; }) << paso(A, C::salidas)
             << no << qint64(0) << E::hecho("instalado");
         QTest::newRow("salidas mandada") << con(acond, [&](Proyecto& p) { p.cotizacion = enviada; })
                                          << paso(A, C::salidas) << no << qint64(0) << E::hecho("cotización mandada");
-        QTest::newRow("salidas borrador") << con(acond, [](Proyecto& p) { p.cotizacion = QJsonObject{{"folio", "Q-1"}}; })
+        QTest::newRow("salidas borrador") << con(acond, [](Proyecto& p) { p.cotizacion = Fabrica::cotizacion(false); })
                                           << paso(A, C::salidas) << no << qint64(0)
                                           << E::curso("cotización · borrador", 0.5);
         QTest::newRow("salidas versión elegida") << con(acond, [](Proyecto& p) { p.versionCotizada = QUuid::createUuid(); })
@@ -413,7 +413,7 @@ private slots:
             << con(EjemplosPro::prediccion(), [](Proyecto& p) {
                    auto muro = *Aislamiento::muroDe(p);
                    muro.capas.resize(1);
-                   p.muro = Prediccion::Elemento::aJson(muro);
+                   p.muro = muro;
                })
             << paso(prediccion, C::capas) << no << qint64(0) << E::hecho("1 capa · 10.4 kg/m²");
         QTest::newRow("capas sin muro") << con(EjemplosPro::prediccion(), [](Proyecto& p) { p.muro.reset(); })
@@ -421,19 +421,19 @@ private slots:
                                         << E::falta("falta: armar las capas");
         QTest::newRow("capas vacías")
             << con(EjemplosPro::prediccion(), [](Proyecto& p) {
-                   p.muro = Prediccion::Elemento::aJson(Prediccion::Elemento{"Muro M-1", {}, true});
+                   p.muro = Prediccion::Elemento{"Muro M-1", {}, true};
                })
             << paso(prediccion, C::capas) << no << qint64(0) << E::falta("falta: armar las capas");
         QTest::newRow("predicción sin capas") << con(EjemplosPro::prediccion(), [](Proyecto& p) { p.muro.reset(); })
                                               << paso(prediccion, C::prediccion) << no << qint64(0)
                                               << E::falta("falta: las capas");
 
-        const QJsonObject mandada{{"enviada", "2025-03-14T16:05:09Z"}};
+        const Cotizacion mandada = Fabrica::cotizacion(true);
         const QDateTime entregado = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
         QTest::newRow("salidas mandada pese al informe")
             << con(EjemplosPro::aereo(), [&](Proyecto& p) { p.cotizacion = mandada; p.informeEntregado = entregado; })
             << paso(aereo, C::salidas) << no << qint64(0) << E::hecho("cotización mandada");
-        QTest::newRow("salidas borrador") << con(EjemplosPro::aereo(), [](Proyecto& p) { p.cotizacion = QJsonObject{}; })
+        QTest::newRow("salidas borrador") << con(EjemplosPro::aereo(), [](Proyecto& p) { p.cotizacion = Fabrica::cotizacion(false); })
                                           << paso(aereo, C::salidas) << no << qint64(0)
                                           << E::curso("cotización · borrador", 0.5);
         QTest::newRow("salidas versión elegida")
@@ -525,7 +525,7 @@ private slots:
         QCOMPARE(r->dntw->valor, dntw);
         p.requisitos = requisitos;
         if (propio)
-            p.requisitoPropio = Exigencia::aJson(*propio);
+            p.requisitoPropio = propio;
         QCOMPARE(Pasos::estado(paso(Trabajo::aislamientoAereo, C::resultado), p, std::nullopt, 0, objetivoNC(30)),
                  esperado);
     }

@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(*p.elemento, (ElementoSeparador{"Muro M-1", "Muro doble de yeso", 10.0, std::nullopt, 2.6, true, true,
                                                  false}));
         QVERIFY(p.muro);
-        const auto muro = Prediccion::Elemento::deJson(*p.muro);
+        const auto muro = *p.muro;
         QCOMPARE(muro.nombre, QStringLiteral("Muro M-1"));
         QVERIFY(muro.bastidoresDesacoplados);
         QStringList nombres;

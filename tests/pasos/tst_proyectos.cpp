@@ -3,8 +3,10 @@
 
 #include "Fabrica.h"
 
+#include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Catalogo/Objetivos.h"
+#include "Dominio/Catalogo/Verificacion.h"
 #include "Dominio/Pasos/Proyectos.h"
 
 #include <QTest>
@@ -56,8 +58,8 @@ private slots:
         QTest::addColumn<EstadoDelProyecto>("estado");
         using S = EstadoDelProyecto;
         const Proyecto dibujado = Fabrica::acondicionamiento();
-        const QJsonObject mandada{{"enviada", "2025-03-14T16:05:09Z"}};
-        QTest::newRow("verificado sin instalar") << con(dibujado, [](Proyecto& p) { p.verificacion = QJsonObject{}; })
+        const Cotizacion mandada = Fabrica::cotizacion(true);
+        QTest::newRow("verificado sin instalar") << con(dibujado, [](Proyecto& p) { p.verificacion = Verificacion{}; })
                                                  << S::verificado;
         QTest::newRow("instalado sin nada") << con(Proyecto{}, [](Proyecto& p) { p.instalado = true; }) << S::instalado;
         QTest::newRow("cotizado sin piezas") << con(dibujado, [&](Proyecto& p) {
@@ -65,12 +67,12 @@ private slots:
             p.versiones = {Fabrica::version("A", 0)};
         }) << S::cotizado;
         QTest::newRow("cotización sin mandar con hallazgos") << con(dibujado, [](Proyecto& p) {
-            p.cotizacion = QJsonObject{{"folio", "Q-1"}};
+            p.cotizacion = Fabrica::cotizacion(false);
             p.versiones = {Fabrica::version("A", 0)};
             p.hallazgos = {Fabrica::hallazgo(Hallazgo::Tipo::modo, 3)};
         }) << S::diagnosticado;
-        QTest::newRow("enviada nula no cuenta") << con(dibujado, [](Proyecto& p) {
-            p.cotizacion = QJsonObject{{"enviada", QJsonValue::Null}};
+        QTest::newRow("cotización sin mandar") << con(dibujado, [](Proyecto& p) {
+            p.cotizacion = Fabrica::cotizacion(false);
         }) << S::recintoDibujado;
         QTest::newRow("propuesta") << con(dibujado, [](Proyecto& p) {
             p.versiones = {Fabrica::version("A", 0), Fabrica::version("B", 2)};
@@ -143,16 +145,8 @@ private slots:
         Proyecto p;
         p.requisitos = requisitos;
         if (propio)
-            p.requisitoPropio = Exigencia::aJson(*propio);
+            p.requisitoPropio = propio;
         QCOMPARE(paises(Proyectos::exigencias(p)), claves);
-    }
-
-    void exigenciaPropiaIlegible()
-    {
-        Proyecto p;
-        p.requisitos = std::vector<QString>{};
-        p.requisitoPropio = QJsonObject{{"pais", 3}};
-        QVERIFY(Proyectos::exigencias(p).empty());
     }
 
     void bocinasQueSuenan_data()
@@ -184,7 +178,7 @@ private slots:
     void objetivo()
     {
         Proyecto p = Fabrica::acondicionamiento();  // a control room of 59.8 m³
-        const double volumen = Aislamiento::volumen(p.recinto());
+        const double volumen = Acustica::volumen(p.recinto());
         const Objetivo fabrica = *Objetivos::incorporado(QStringLiteral("salaDeControl"));
         QCOMPARE(Proyectos::objetivo(p, {}, false), fabrica);
         QCOMPARE(Proyectos::objetivo(p, {}, true), Objetivos::ajustado(fabrica, volumen));

@@ -134,4 +134,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(PruebaPosiciones)
-#include "tst_posiciones.moc"
+#include "tst_estado_de_posicion.moc"

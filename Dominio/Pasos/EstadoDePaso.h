@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <utility>
+
 struct EstadoDePaso {
     enum class Caso { hecho, curso, aviso, falta };
 

@@ -1,10 +1,10 @@
 #include "Dominio/Pasos/Pasos.h"
 
+#include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Proyectos.h"
-#include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Proyecto/Proyecto.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Dominio/Pasos/Proyectos.h"
 
+#include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Catalogo/Objetivos.h"
-#include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Proyecto/Proyecto.h"
 
 #include <algorithm>

@@ -235,11 +235,12 @@ EstadoDePaso analisisDeOficina(const Proyecto& p, const Paso& paso)
     return EstadoDePaso::hecho(texto);
 }
 
-// A preliminary rating names what it really is: without the reverberation time it is
-// the uncorrected quantity.
-QString rotuloPreliminar(const QString& preliminar, const char* sinReverberacion, const char* completo)
+// A preliminary rating names what it really is: without the reverberation time it is the
+// uncorrected quantity. Read from the result's flag, not from its note, which is already
+// translated.
+QString rotuloPreliminar(bool faltaLaReverberacion, const char* sinReverberacion, const char* completo)
 {
-    return T(preliminar.contains(QStringLiteral("reverberación")) ? sinReverberacion : completo);
+    return T(faltaLaReverberacion ? sinReverberacion : completo);
 }
 
 EstadoDePaso resultadoDeImpacto(const Proyecto& p)
@@ -248,7 +249,7 @@ EstadoDePaso resultadoDeImpacto(const Proyecto& p)
         const qint64 v = r->lntw->valor;
         if (r->preliminar)
             return EstadoDePaso::aviso(
-                F("%@ %lld dB · preliminar", {rotuloPreliminar(*r->preliminar, "L_i,w", "L'nT,w"), entero(v)}));
+                F("%@ %lld dB · preliminar", {rotuloPreliminar(r->sinReverberacion, "L_i,w", "L'nT,w"), entero(v)}));
         if (v >= 56)
             return EstadoDePaso::aviso(F("L'nT,w %lld dB · alto", {entero(v)}));
         return EstadoDePaso::hecho(QStringLiteral("L'nT,w %1 dB").arg(v));
@@ -284,7 +285,7 @@ EstadoDePaso resultadoAereo(const Proyecto& p)
         const qint64 v = r->dntw->valor;
         if (r->preliminar)
             return EstadoDePaso::aviso(
-                F("%@ %lld dB · preliminar", {rotuloPreliminar(*r->preliminar, "D_w", "DnT,w"), entero(v)}));
+                F("%@ %lld dB · preliminar", {rotuloPreliminar(r->sinReverberacion, "D_w", "DnT,w"), entero(v)}));
         if (aereoCumple(p, *r))
             return EstadoDePaso::hecho(F("DnT,w %lld dB · cumple", {entero(v)}));
         return EstadoDePaso::aviso(F("DnT,w %lld dB · no cumple", {entero(v)}));

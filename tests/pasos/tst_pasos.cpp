@@ -547,6 +547,22 @@ private slots:
                  E::aviso(QStringLiteral("D_w %1 dB · preliminar").arg(r->dntw->valor)));
     }
 
+    // The note of a preliminary result is already in the interface language; the label
+    // must not depend on its Spanish wording.
+    void preliminarTraducido()
+    {
+        Idioma::ponerTabla({{QStringLiteral("falta la reverberación del receptor (sin ella es D_w, no DnT,w)"),
+                             QStringLiteral("receiving-room reverberation missing (without it this is D_w, not DnT,w)")}});
+        Proyecto p = EjemplosPro::aereo();
+        p.aislamiento->reverberacion.reset();
+        const auto r = Aislamiento::resultadoAereo(p);
+        const auto e = Pasos::estado(paso(Trabajo::aislamientoAereo, C::resultado), p, std::nullopt, 0, {});
+        Idioma::ponerTabla({});
+        QVERIFY(r && r->dntw && r->preliminar);
+        QVERIFY(!r->preliminar->contains(QStringLiteral("reverberación")));
+        QCOMPARE(e, E::aviso(QStringLiteral("D_w %1 dB · preliminar").arg(r->dntw->valor)));
+    }
+
     void resultadoImpacto_data()
     {
         QTest::addColumn<int>("lntw");
@@ -574,6 +590,14 @@ private slots:
         QVERIFY(r && r->lntw && r->preliminar);
         QCOMPARE(Pasos::estado(resultado, p, std::nullopt, 0, {}),
                  E::aviso(QStringLiteral("L_i,w %1 dB · preliminar").arg(r->lntw->valor)));
+
+        // Complete but for a machine position: preliminary under its full name.
+        Proyecto tresPosiciones = impactoCon(50);
+        tresPosiciones.impacto->golpes.pop_back();
+        const auto r3 = Aislamiento::resultadoImpacto(tresPosiciones);
+        QVERIFY(r3 && r3->lntw && r3->preliminar && !r3->sinReverberacion);
+        QCOMPARE(Pasos::estado(resultado, tresPosiciones, std::nullopt, 0, {}),
+                 E::aviso(QStringLiteral("L'nT,w %1 dB · preliminar").arg(r3->lntw->valor)));
 
         Proyecto falta = Fabrica::de(Trabajo::impacto);
         QCOMPARE(Pasos::estado(resultado, falta, std::nullopt, 0, {}), E::falta("falta: medir el golpeteo"));

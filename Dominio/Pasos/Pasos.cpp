@@ -16,6 +16,8 @@ namespace {
 
 using C = Paso::Clave;
 
+// The three ways a state text is made: translated when computed (T), a localised format
+// filled in (F), or used as written (fijo); the step list translates the whole text again.
 QString T(const char* texto) { return Idioma::traducir(QString::fromUtf8(texto)); }
 
 QString F(const char* formato, const QVariantList& valores)

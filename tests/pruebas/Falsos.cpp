@@ -83,18 +83,20 @@ Proyecto casa()
     for (const char* id : {"norte", "este", "sur", "oeste"})
         r.caras.push_back({QString::fromLatin1(id), QString::fromLatin1(id), Cara::Tipo::muro,
                            QStringLiteral("tablaroca-13"), {}});
-    r.caras.push_back({QStringLiteral("piso"), QStringLiteral("Piso"), Cara::Tipo::piso, QStringLiteral("duela"), {}});
+    r.caras.push_back({QStringLiteral("piso"), QStringLiteral("Piso"), Cara::Tipo::piso, QStringLiteral("alfombra"), {}});
     r.caras.push_back(
         {QStringLiteral("techo"), QStringLiteral("Techo"), Cara::Tipo::techo, QStringLiteral("tablaroca-13"), {}});
-    Abertura ventana;
+    Abertura ventana, puerta;
     ventana.cara = QStringLiteral("este");
-    r.aberturas.push_back(ventana);
+    puerta.tipo = Abertura::Tipo::puerta;
+    puerta.cara = QStringLiteral("oeste");
+    r.aberturas = {ventana, puerta};
     Bocina a, b;
-    a.x = 1.8;
-    a.y = 0.6;
+    a.x = 1.26;
+    a.y = 0.71;
     b.letra = Bocina::Letra::b;
-    b.x = 3.6;
-    b.y = 0.6;
+    b.x = 4.14;
+    b.y = 0.71;
     r.bocinas = {a, b};
     p.recintos = {r};
     return p;

@@ -7,7 +7,7 @@
 namespace Falsos {
 
 // A 5.40 × 4.10 × 2.70 m rectangle with its four walls, floor and ceiling, a window on
-// "este", two loudspeakers and an empty plan.
+// "este", a door on "oeste", two loudspeakers and an empty plan.
 Proyecto casa();
 
 // The real services with every room service replaced by a stand-in that gives the

@@ -234,7 +234,7 @@ private Q_SLOTS:
             p.plan.posiciones.push_back(pos);
         }
         Simulador::Respuestas cache;
-        const QDateTime fecha = QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::UTC);
+        const QDateTime fecha = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
         const Barrido barrido = Simulador::barrido(p, fecha, cuantas, cache);
         QCOMPARE(int(barrido.tomas.size()), tomas);
         QCOMPARE(barrido.fecha, fecha);
@@ -249,6 +249,26 @@ private Q_SLOTS:
             QVERIFY(cache.contains(t.id));
             QCOMPARE(t.lugar, std::optional<Punto>(Punto{0.8 * double(i / 2 + 1), 2.5}));
         }
+    }
+
+    // A loudspeaker outside the layout still gets its take, seeded as the first one that plays.
+    void bocinaQueNoSuenaUsaLaSemillaDeLaPrimera()
+    {
+        Proyecto p;
+        p.recintos = {caja(0, 0)};
+        Bocina a = bocinaEn(1, 0.6), c = bocinaEn(2.7, 0.6);
+        c.letra = Bocina::Letra::c;  // not part of a stereo layout
+        p.recinto().bocinas = {a, c};
+        Posicion pos = posicionEn(2.5, 2.8);
+        pos.numero = 3;
+        p.plan.posiciones = {pos};
+        Simulador::Respuestas cache;
+        const Barrido barrido = Simulador::barrido(p, QDateTime::currentDateTimeUtc(), std::nullopt, cache);
+        QCOMPARE(barrido.tomas.size(), size_t(2));
+        const std::vector<float>& deC = cache.value(barrido.tomas[1].id);
+        QCOMPARE(barrido.tomas[1].bocina, Bocina::Letra::c);
+        QVERIFY(!deC.empty());
+        QCOMPARE(Simulador::ir(p.recinto(), c, pos, 48000, (double(deC.size()) + 0.5) / 48000, 31), deC);
     }
 #endif
 };

@@ -1,20 +1,16 @@
 #include "Herramientas/Pruebas/Servicios.h"
 
+#include "Dominio/Acustica/Absorcion.h"
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Acustica/Modos.h"
+#include "Dominio/Acustica/Posiciones.h"
 #include "Dominio/Comun/Idioma.h"
-#include "Herramientas/Simulador/Disponibles.h"
+#include "Dominio/Geometria/Edicion.h"
+#include "Herramientas/Pruebas/Disponibles.h"
 #include "Nucleo/Analisis/CurvasNC.h"
 #include "Nucleo/Analisis/Inteligibilidad.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 
-#if QUILVANO_HAY_ACUSTICA
-#include "Dominio/Acustica/Absorcion.h"
-#include "Dominio/Acustica/Medidas.h"
-#include "Dominio/Acustica/Modos.h"
-#endif
-#if QUILVANO_HAY_GEOMETRIA
-#include "Dominio/Acustica/Posiciones.h"
-#include "Dominio/Geometria/Edicion.h"
-#endif
 #if QUILVANO_HAY_EJEMPLOS
 #include "Dominio/Pasos/Ejemplos.h"
 #endif
@@ -25,7 +21,6 @@ namespace Pruebas {
 
 namespace {
 
-#if QUILVANO_HAY_GEOMETRIA
 Acustica::ReglasDePosicion reglasDe(const Reglas& r)
 {
     Acustica::ReglasDePosicion reglas;
@@ -43,7 +38,6 @@ std::vector<Falta> faltasDe(const std::vector<Acustica::Falta>& faltas)
         resultado.push_back({std::holds_alternative<Acustica::Falta::Muro>(falta.caso), falta.texto()});
     return resultado;
 }
-#endif
 
 } // namespace
 
@@ -77,7 +71,6 @@ Servicios serviciosReales()
 #if QUILVANO_HAY_EJEMPLOS
     s.casaReforma = [] { return Ejemplos::casaReforma(); };
 #endif
-#if QUILVANO_HAY_ACUSTICA
     s.volumen = Acustica::volumen;
     s.reverberacion = [](const Recinto& r) { return Acustica::reverberacion(r, {}); };
     s.modos = [](double largo, double ancho, double alto, double hasta) {
@@ -94,8 +87,6 @@ Servicios serviciosReales()
     };
     s.areaEnPlanta = Acustica::areaEnPlanta;
     s.simular = Simulador::barrido;
-#endif
-#if QUILVANO_HAY_GEOMETRIA
     s.moverVertice = Geometria::moverVertice;
     s.insertarVertice = Geometria::insertarVertice;
     s.quitarVertice = Geometria::quitarVertice;
@@ -114,7 +105,6 @@ Servicios serviciosReales()
     };
     s.faltasDePosicion = [](const Posicion& de, const std::vector<Posicion>& en, const Recinto& r,
                             const Reglas& reglas) { return faltasDe(Acustica::faltas(de, en, r, reglasDe(reglas))); };
-#endif
     return s;
 }
 

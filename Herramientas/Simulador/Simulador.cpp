@@ -1,13 +1,10 @@
 #include "Herramientas/Simulador/Simulador.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
-#include "Nucleo/Analisis/Decaimiento.h"
-
-#if QUILVANO_HAY_ACUSTICA
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Acustica/Modos.h"
 #include "Dominio/Bocinas/Bocinas.h"
-#endif
+#include "Nucleo/Analisis/Decaimiento.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,8 +54,6 @@ Escena escena(const Recinto& recinto, const Bocina& bocina, const Posicion& posi
     e.modos = std::move(modos);
     return e;
 }
-
-#if QUILVANO_HAY_ACUSTICA
 
 namespace {
 
@@ -161,7 +156,5 @@ Barrido barrido(const Proyecto& proyecto, const QDateTime& fecha, std::optional<
     }
     return resultado;
 }
-
-#endif
 
 } // namespace Simulador

@@ -8,7 +8,6 @@
 #include "Dominio/Proyecto/Posicion.h"
 #include "Dominio/Proyecto/Proyecto.h"
 #include "Dominio/Proyecto/Recinto.h"
-#include "Herramientas/Simulador/Disponibles.h"
 #include "Herramientas/Simulador/Sintesis.h"
 
 #include <QDateTime>
@@ -33,7 +32,6 @@ inline constexpr int muestrasDeAdelanto = 192;  // the lead, dropped before the 
 Escena escena(const Recinto& recinto, const Bocina& bocina, const Posicion& posicion,
               std::vector<double> tiempos, std::vector<ModoDeCaja> modos);
 
-#if QUILVANO_HAY_ACUSTICA
 // The response of one loudspeaker at one position, floor(fs × duracion) samples.
 std::vector<float> ir(const Recinto& recinto, const Bocina& bocina, const Posicion& posicion, double fs,
                       double duracion, std::uint64_t semilla);
@@ -43,6 +41,5 @@ std::vector<float> ir(const Recinto& recinto, const Bocina& bocina, const Posici
 // The caller adds the set to its project.
 Barrido barrido(const Proyecto& proyecto, const QDateTime& fecha, std::optional<qint64> posiciones,
                 Respuestas& cache);
-#endif
 
 } // namespace Simulador

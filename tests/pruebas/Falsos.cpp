@@ -88,8 +88,18 @@ Proyecto casa()
         {QStringLiteral("techo"), QStringLiteral("Techo"), Cara::Tipo::techo, QStringLiteral("tablaroca-13"), {}});
     Abertura ventana, puerta;
     ventana.cara = QStringLiteral("este");
+    ventana.ancho = 1.2;
+    ventana.alto = 1.5;
+    ventana.alfeizar = 0.9;
+    ventana.aLaEsquina = 0.95;
+    ventana.material = QStringLiteral("vidrio");
     puerta.tipo = Abertura::Tipo::puerta;
     puerta.cara = QStringLiteral("oeste");
+    puerta.ancho = 0.82;
+    puerta.alto = 2.1;
+    puerta.alfeizar = 0;
+    puerta.aLaEsquina = 0.5;
+    puerta.material = QStringLiteral("puerta-madera");
     r.aberturas = {ventana, puerta};
     Bocina a, b;
     a.x = 1.26;

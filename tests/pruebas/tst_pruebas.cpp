@@ -319,6 +319,22 @@ private Q_SLOTS:
         QCOMPARE(r.fallas(), 4);
     }
 
+    // The real room, plan and simulation services on a room built like the sample project.
+    void todoPasaConLosServiciosReales()
+    {
+        Servicios s = Pruebas::serviciosReales();
+        s.casaReforma = [] { return Falsos::casa(); };
+        QStringList lineas;
+        Registro r([&](const QString& l) { lineas << l; });
+        const int estado = Pruebas::correr(r, s);
+        if (estado != 0)
+            for (const QString& l : lineas)
+                qInfo().noquote() << l;
+        QCOMPARE(estado, 0);
+        QCOMPARE(r.comprobaciones(), 38);
+        QCOMPARE(lineas.constLast(), QStringLiteral("todo bien"));
+    }
+
     void cursores()
     {
         QTemporaryDir carpeta;

@@ -209,7 +209,6 @@ private Q_SLOTS:
                 100 * energiaTardia(Simulador::sintetizar(corta, 48000, 1.6, 2)));
     }
 
-#if QUILVANO_HAY_ACUSTICA
     void unBarridoPorPosicionYBocina_data()
     {
         QTest::addColumn<std::optional<qint64>>("cuantas");
@@ -270,7 +269,6 @@ private Q_SLOTS:
         QVERIFY(!deC.empty());
         QCOMPARE(Simulador::ir(p.recinto(), c, pos, 48000, (double(deC.size()) + 0.5) / 48000, 31), deC);
     }
-#endif
 };
 
 QTEST_MAIN(SimuladorTest)

@@ -1,6 +1,6 @@
 // The built program run with "--pruebas": headless, the full report, its exit status.
 
-#include "Herramientas/Simulador/Disponibles.h"
+#include "Herramientas/Pruebas/Disponibles.h"
 
 #include <QDir>
 #include <QProcess>
@@ -74,9 +74,9 @@ private Q_SLOTS:
         for (const char* nombre : {"acercar", "alejar", "pluma", "plumamas", "plumamenos"})
             QVERIFY2(QFileInfo::exists(carpeta.filePath(QString::fromLatin1(nombre) + QStringLiteral(".png"))), nombre);
 
-        // Every check must pass once the room, plan and sample services are in the build.
-        if (!(QUILVANO_HAY_ACUSTICA && QUILVANO_HAY_GEOMETRIA && QUILVANO_HAY_EJEMPLOS))
-            QEXPECT_FAIL("", "room acoustics, plan editing or the sample projects are not in this build", Continue);
+        // Every check must pass once the sample projects are in the build.
+        if (!QUILVANO_HAY_EJEMPLOS)
+            QEXPECT_FAIL("", "the sample projects are not in this build", Continue);
         QCOMPARE(c.estado, 0);
     }
 

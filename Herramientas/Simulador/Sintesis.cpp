@@ -12,7 +12,7 @@ namespace Simulador {
 
 namespace {
 
-constexpr double ln1000 = -6.907755278982137;  // exp(ln1000 · t / T) falls 60 dB in T
+constexpr double menosLn1000 = -6.907755278982137;  // exp(menosLn1000 · t / T) falls 60 dB in T
 constexpr double tiempoMinimoDeCola = 0.15;
 constexpr double entradaDeCola = 0.01;
 constexpr double amplitudDeCola = 0.06;
@@ -112,7 +112,7 @@ std::vector<float> sintetizar(const Escena& e, double fs, double duracion, std::
         const double t60 = tiempoDeBanda(e.tiempos, b);
         for (size_t k = 0; cola + k < n; ++k) {
             const double t = double(k) / fs;
-            const double envolvente = std::min(t / entradaDeCola, 1.0) * std::exp(ln1000 * t / t60);
+            const double envolvente = std::min(t / entradaDeCola, 1.0) * std::exp(menosLn1000 * t / t60);
             banda[cola + k] = float(envolvente * azar.gauss() * amplitudDeCola);
         }
         const std::vector<float> filtrada = DSP::octava(banda, Bandas::centros[b], fs);
@@ -126,10 +126,10 @@ std::vector<float> sintetizar(const Escena& e, double fs, double duracion, std::
                                        : std::max(tiempoCrudo(e.tiempos, 1), 0.2) * 1.15;
         // Drawn even when there is no tail, so the noise floor's numbers stay where they are.
         const double fase = 2 * pi * azar.uniforme();
-        if (!std::isfinite(amplitud) || amplitud == 0)
+        if (!std::isfinite(amplitud) || amplitud == 0 || !std::isfinite(modo.f))
             continue;
         for (size_t m = cola; m < n; ++m) {
-            const double decae = std::exp(ln1000 * (double(m - cola) / fs) / tau);
+            const double decae = std::exp(menosLn1000 * (double(m - cola) / fs) / tau);
             salida[m] += float(std::sin(fase + 2 * pi * modo.f * double(m) / fs) * amplitud * decae);
         }
     }

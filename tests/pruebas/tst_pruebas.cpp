@@ -319,20 +319,38 @@ private Q_SLOTS:
         QCOMPARE(r.fallas(), 4);
     }
 
-    // The real room, plan and simulation services on a room built like the sample project.
-    void todoPasaConLosServiciosReales()
+    // The real room, plan and simulation services on a room built like the sample project:
+    // everything passes, and one broken filter is one failure and status 1.
+    void corridaCompleta_data()
     {
+        QTest::addColumn<Rotura>("romper");
+        QTest::addColumn<int>("estadoEsperado");
+        QTest::addColumn<QString>("resumen");
+        QTest::newRow("todo real") << Rotura([](Servicios&) {}) << 0 << QStringLiteral("todo bien");
+        QTest::newRow("filtro con el centro corrido") << Rotura([](Servicios& s) {
+            s.octava = [real = s.octava](const std::vector<float>& x, double centro, double fs) {
+                return real(x, centro == 1000 ? 2000 : centro, fs);
+            };
+        }) << 1 << QStringLiteral("1 fallas");
+    }
+
+    void corridaCompleta()
+    {
+        QFETCH(Rotura, romper);
+        QFETCH(int, estadoEsperado);
+        QFETCH(QString, resumen);
         Servicios s = Pruebas::serviciosReales();
         s.casaReforma = [] { return Falsos::casa(); };
+        romper(s);
         QStringList lineas;
         Registro r([&](const QString& l) { lineas << l; });
         const int estado = Pruebas::correr(r, s);
-        if (estado != 0)
+        if (estado != estadoEsperado)
             for (const QString& l : lineas)
                 qInfo().noquote() << l;
-        QCOMPARE(estado, 0);
+        QCOMPARE(estado, estadoEsperado);
         QCOMPARE(r.comprobaciones(), 38);
-        QCOMPARE(lineas.constLast(), QStringLiteral("todo bien"));
+        QCOMPARE(lineas.constLast(), resumen);
     }
 
     void cursores()

@@ -142,12 +142,15 @@ BENCHMARK(soloTexto)->Unit(benchmark::kMillisecond);
 class Anotador : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> tiempos;
+    std::map<std::string, double> cpu;
 
     void ReportRuns(const std::vector<Run>& corridas) override
     {
         for (const auto& c : corridas)
-            if (c.run_type == Run::RT_Iteration)
+            if (c.run_type == Run::RT_Iteration) {
                 tiempos[c.benchmark_name()] = c.GetAdjustedRealTime();
+                cpu[c.benchmark_name()] = c.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(corridas);
     }
 };
@@ -160,11 +163,16 @@ int main(int argc, char** argv)
     std::printf("Documento: %lld bytes, 12 recintos, 200 tomas\n", static_cast<long long>(banco().bytes.size()));
     Anotador anotador;
     benchmark::RunSpecifiedBenchmarks(&anotador);
-    auto& t = anotador.tiempos;
-    if (t.count("abrir") && t.count("soloFromJson") && t["soloFromJson"] > 0)
-        std::printf("abrir / fromJson: %.2f (meta: 3 o menos)\n", t["abrir"] / t["soloFromJson"]);
-    if (t.count("guardar") && t.count("escrituraSimple") && t["escrituraSimple"] > 0)
-        std::printf("guardar / escritura simple: %.2f (meta: 3 o menos)\n", t["guardar"] / t["escrituraSimple"]);
+    // Wall-clock ratios are what the user waits; the save's includes the flush to disk that
+    // makes the replacement safe, which the plain write does not do, so CPU ratios follow.
+    const auto razon = [&](const char* texto, const std::string& a, const std::string& b) {
+        auto& t = anotador.tiempos;
+        auto& c = anotador.cpu;
+        if (t.count(a) && t.count(b) && t[b] > 0 && c[b] > 0)
+            std::printf("%s: %.2f (CPU %.2f; meta: 3 o menos)\n", texto, t[a] / t[b], c[a] / c[b]);
+    };
+    razon("abrir / fromJson", "abrir", "soloFromJson");
+    razon("guardar / escritura simple", "guardar", "escrituraSimple");
     benchmark::Shutdown();
     return 0;
 }

@@ -42,6 +42,9 @@ struct Proveedor {
     static Proveedor deJson(const QJsonObject& objeto);
 };
 
+size_t qHash(const PrecioPropio& precio, size_t semilla = 0);
+size_t qHash(const Proveedor& proveedor, size_t semilla = 0);
+
 // The user's data, replaced whole by the settings each time they are applied.
 const std::map<QString, PrecioPropio>& preciosPropios();
 const std::vector<Material>& materialesPropios();

@@ -62,3 +62,6 @@ struct Cotizacion {
     // The exclusions every new quotation lists, in the order they are shown.
     static QStringList exclusionesEstandar();
 };
+
+size_t qHash(const Cotizacion::Partida& partida, size_t semilla = 0);
+size_t qHash(const Cotizacion& cotizacion, size_t semilla = 0);

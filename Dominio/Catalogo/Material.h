@@ -44,3 +44,5 @@ struct Material {
     static QString textoDe(UnidadDePrecio unidad);
     static std::optional<UnidadDePrecio> unidadDeTexto(const QString& texto);
 };
+
+size_t qHash(const Material& material, size_t semilla = 0);

@@ -15,3 +15,5 @@ struct Objetivo {
     static QJsonObject aJson(const Objetivo& objetivo);
     static Objetivo deJson(const QJsonObject& objeto);
 };
+
+size_t qHash(const Objetivo& objetivo, size_t semilla = 0);

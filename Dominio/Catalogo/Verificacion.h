@@ -21,3 +21,5 @@ struct Verificacion {
     static QJsonObject aJson(const Verificacion& verificacion);
     static Verificacion deJson(const QJsonObject& objeto);
 };
+
+size_t qHash(const Verificacion& verificacion, size_t semilla = 0);

@@ -121,3 +121,9 @@ struct EstadoDelMicrofono {
 
     bool operator==(const EstadoDelMicrofono&) const = default;
 };
+
+// Hashing by case, so the vocabulary can key Qt's hashed containers.
+inline size_t qHash(Herramienta h, size_t semilla = 0) { return ::qHash(int(Herramienta::Caso(h)), semilla); }
+inline size_t qHash(Vista v, size_t semilla = 0) { return ::qHash(int(Vista::Caso(v)), semilla); }
+inline size_t qHash(Panel p, size_t semilla = 0) { return ::qHash(int(Panel::Caso(p)), semilla); }
+inline size_t qHash(Distribucion d, size_t semilla = 0) { return ::qHash(int(Distribucion::Caso(d)), semilla); }

@@ -7,6 +7,7 @@
 #include "Dominio/Comun/Vocabulario.h"
 #include "Dominio/Json/Casos.h"
 #include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Proyecto/Proyecto.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -100,10 +101,10 @@ void Ajustes::leerGuardado()
     QJsonParseError problema{};
     const auto documento = QJsonDocument::fromJson(bytes, &problema);
     if (!esDato || problema.error != QJsonParseError::NoError || !documento.isObject()) {
-        originalIlegible_ = esDato ? bytes : valor.toString().toUtf8();
-        aviso_ = Idioma::traducir(
-            QStringLiteral("No se pudieron leer los ajustes guardados y se usan los de fábrica. "
-                           "El original quedó guardado aparte."));
+        if (apartarOriginal(esDato ? bytes : valor.toString().toUtf8()))
+            aviso_ = Idioma::traducir(
+                QStringLiteral("No se pudieron leer los ajustes guardados y se usan los de fábrica. "
+                               "El original quedó guardado aparte."));
         return;
     }
 
@@ -117,12 +118,24 @@ void Ajustes::leerGuardado()
     QStringList ilegibles;
     *datos_ = Datos::deJsonCampoACampo(completo, &ilegibles);
     if (!ilegibles.isEmpty()) {
-        originalIlegible_ = bytes;
-        aviso_ = Idioma::traducir(QStringLiteral("No se pudieron leer algunos ajustes guardados (%@): tomaron su "
+        if (apartarOriginal(bytes))
+            aviso_ = Idioma::traducir(QStringLiteral("No se pudieron leer algunos ajustes guardados (%@): tomaron su "
                                                  "valor de fábrica y el resto se conserva. El original quedó "
                                                  "guardado aparte."))
                      .replace(QStringLiteral("%@"), enumerar(ilegibles));
     }
+}
+
+bool Ajustes::apartarOriginal(const QByteArray& original)
+{
+    QSettings ajustes;
+    if (ajustes.value(llaveDelOriginal()).toByteArray() == original)
+        return false;  // kept at an earlier start, when the user was told
+    ajustes.setValue(llaveDelOriginal(), original);
+    ajustes.sync();
+    if (ajustes.status() != QSettings::NoError)
+        originalIlegible_ = original;  // tried again before the first save
+    return true;
 }
 
 const Ajustes::Datos& Ajustes::d() const { return *datos_; }
@@ -177,6 +190,14 @@ bool Ajustes::fijarCalibracionVigente(const std::optional<Calibracion>& calibrac
 Objetivo Ajustes::objetivo(UsoDelCuarto uso, std::optional<double> volumen) const
 {
     return Objetivos::para(Json::textoDeCaso(uso), datos_->objetivos, datos_->ajustarAlVolumen, volumen);
+}
+
+Objetivo Ajustes::objetivo(const Proyecto& proyecto, std::optional<double> volumenDelRecintoActivo) const
+{
+    auto resultado = objetivo(proyecto.uso, volumenDelRecintoActivo);
+    if (proyecto.objetivoPropio)
+        resultado.t = *proyecto.objetivoPropio;
+    return resultado;
 }
 
 bool Ajustes::guardar()

@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+struct Proyecto;
+
 class Ajustes : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString aviso READ aviso NOTIFY avisoCambio)
@@ -38,7 +40,7 @@ public:
     static QString llave();
     // The same, read from the environment now.
     static QString llaveDelEntorno();
-    // Where an unreadable stored record is kept before the first save replaces it.
+    // Where an unreadable stored record is kept, on loading, before any save replaces it.
     QString llaveDelOriginal() const;
 
     const Datos& d() const;
@@ -60,6 +62,9 @@ public:
 
     // The target of a room use for a room of that volume (m³).
     Objetivo objetivo(UsoDelCuarto uso, std::optional<double> volumen) const;
+    // The target of a project: its use's row for the volume of its active room, with the
+    // project's own time in place of the row's when it has one (never adjusted).
+    Objetivo objetivo(const Proyecto& proyecto, std::optional<double> volumenDelRecintoActivo) const;
 
     // Writes the record under `llave`; false (and `error` set) when it could not be written.
     bool guardar();
@@ -87,6 +92,8 @@ signals:
 private:
     explicit Ajustes(QString llave);
     void leerGuardado();
+    // Keeps an unreadable stored record under its own key; false when it was kept already.
+    bool apartarOriginal(const QByteArray& original);
     bool asignarRegistro(Datos nuevo);
     void fijarError(const QString& motivo);
 

@@ -2,6 +2,8 @@
 
 #include "Dominio/Json/LecturaJson.h"
 
+#include <QJsonDocument>
+
 #include <cmath>
 
 namespace {
@@ -99,4 +101,18 @@ QString Ajustes::Datos::problema() const
         if (!casos(clave).contains(*texto))
             return QStringLiteral("«%1» no es un valor válido de \"%2\".").arg(*texto, QLatin1String(clave));
     return {};
+}
+
+size_t qHash(const Ajustes::Datos& datos, size_t semilla)
+{
+    try {
+        return qHash(QJsonDocument(Ajustes::Datos::aJson(datos)).toJson(QJsonDocument::Compact), semilla);
+    } catch (const Json::ErrorDeEscritura&) {
+        return semilla;  // a record the settings would refuse
+    }
+}
+
+size_t qHash(const Ajustes::PlantillaPropia& plantilla, size_t semilla)
+{
+    return qHashMulti(semilla, plantilla.id, plantilla.nombre, plantilla.recinto);
 }

@@ -26,7 +26,7 @@
 
 // A room the user saved as a template.
 struct Ajustes::PlantillaPropia {
-    QUuid id;
+    QUuid id = QUuid::createUuid();
     QString nombre;
     Recinto recinto;
 
@@ -140,3 +140,7 @@ struct Ajustes::Datos {
     // The keys of the record, in declaration order.
     static QStringList claves();
 };
+
+// Equal records hash equal: the hash of the record's JSON form, whose keys are sorted.
+size_t qHash(const Ajustes::Datos& datos, size_t semilla = 0);
+size_t qHash(const Ajustes::PlantillaPropia& plantilla, size_t semilla = 0);

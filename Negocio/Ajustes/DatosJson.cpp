@@ -180,7 +180,6 @@ QJsonValue escribir(const QString& v) { return v; }
 QJsonValue escribir(bool v) { return v; }
 QJsonValue escribir(double v) { return Json::valor(v); }
 QJsonValue escribir(qint64 v) { return Json::valor(static_cast<double>(v)); }
-QJsonValue escribir(const QJsonObject& v) { return v; }
 QJsonValue escribir(const QStringList& v) { return QJsonArray::fromStringList(v); }
 
 QJsonValue escribir(NivelISO v) { return Json::textoDeCaso(v); }
@@ -383,8 +382,8 @@ Datos Datos::deJsonCampoACampo(const QJsonObject& o, QStringList* ilegibles)
         try {
             c.leer(d, v, c.clave);
             bien = d.problema().isEmpty();
-        } catch (const Json::ErrorDeLectura&) {
-            bien = false;
+        } catch (...) {
+            bien = false;  // whatever a field's reader throws, the other fields are kept
         }
         if (!bien) {
             c.restaurar(d, fabrica);

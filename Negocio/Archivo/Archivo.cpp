@@ -353,12 +353,15 @@ std::optional<QString> rutaDentro(const QString& paquete, const QString& relativ
     const QString ruta = QDir::cleanPath(base + QLatin1Char('/') + relativa);
     if (!dentroDe(ruta, base))
         return std::nullopt;
-    // A symbolic link inside the package may still point out of it.
-    const QFileInfo info(ruta);
-    if (info.exists()) {
-        const QString real = info.canonicalFilePath();
+    // A symbolic link inside the package may still lead out of it: the nearest part of
+    // the path that exists must resolve inside the package.
+    QString existente = ruta;
+    while (!hayAlgo(existente) && existente != base)
+        existente = QFileInfo(existente).path();
+    if (existente != base) {
+        const QString real = QFileInfo(existente).canonicalFilePath();
         const QString realBase = QFileInfo(base).canonicalFilePath();
-        if (realBase.isEmpty() || !dentroDe(real, realBase))
+        if (real.isEmpty() || realBase.isEmpty() || !dentroDe(real, realBase))
             return std::nullopt;
     }
     return ruta;
@@ -381,7 +384,11 @@ void podarAudio(const QString& paquete, int dias, const QDateTime& ahora)
     if (dias < 1)
         return;
     const QDateTime limite = ahora.addSecs(-qint64(dias) * 86400);
-    const QDir audio(paquete + QStringLiteral("/audio"));
+    // Only the package's own folder: "audio" may be a link to somewhere else entirely.
+    const auto carpeta = rutaDentro(paquete, QStringLiteral("audio"));
+    if (!carpeta || QFileInfo(*carpeta).isSymLink())
+        return;
+    const QDir audio(*carpeta);
     const auto entradas = audio.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entrada : entradas) {
         QDateTime creada = fechaDeCreacion(entrada.birthTime(), entrada.fileName(), entrada.lastModified());

@@ -96,7 +96,10 @@ void anexarNumero(QByteArray& salida, double valor)
     salida.append(cifras, fin - cifras);
 }
 
-void escribirValor(QByteArray& salida, const QJsonValue& valor, int nivel)
+// Templated so that members and elements are read through Qt's references to them,
+// without building a QJsonValue for every one.
+template <class Valor>
+void escribirValor(QByteArray& salida, const Valor& valor, int nivel)
 {
     switch (valor.type()) {
     case QJsonValue::Null:
@@ -125,9 +128,10 @@ void escribirValor(QByteArray& salida, const QJsonValue& valor, int nivel)
             break;
         }
         salida.append("[\n");
-        for (qsizetype i = 0; i < lista.size(); ++i) {
+        qsizetype i = 0;
+        for (auto it = lista.constBegin(); it != lista.constEnd(); ++it, ++i) {
             sangrar(salida, nivel + 1);
-            escribirValor(salida, lista.at(i), nivel + 1);
+            escribirValor(salida, *it, nivel + 1);
             salida.append(i + 1 < lista.size() ? ",\n" : "\n");
         }
         sangrar(salida, nivel);
@@ -144,13 +148,13 @@ void escribirValor(QByteArray& salida, const QJsonValue& valor, int nivel)
         // QJsonObject keeps its keys sorted by UTF-16 units, which is code-point order
         // unless a key holds a character beyond the basic plane.
         bool fueraDelPlanoBasico = false;
-        for (auto it = objeto.begin(); it != objeto.end() && !fueraDelPlanoBasico; ++it) {
+        for (auto it = objeto.constBegin(); it != objeto.constEnd() && !fueraDelPlanoBasico; ++it) {
             const QString clave = it.key();
             fueraDelPlanoBasico = std::any_of(clave.begin(), clave.end(), [](QChar c) { return c.isSurrogate(); });
         }
         if (!fueraDelPlanoBasico) {
             qsizetype i = 0;
-            for (auto it = objeto.begin(); it != objeto.end(); ++it, ++i) {
+            for (auto it = objeto.constBegin(); it != objeto.constEnd(); ++it, ++i) {
                 sangrar(salida, nivel + 1);
                 escribirTexto(salida, it.key());
                 salida.append(" : ");
@@ -191,7 +195,7 @@ QByteArray numero(double valor)
 QByteArray escribir(const QJsonValue& valor)
 {
     QByteArray salida;
-    escribirValor(salida, valor, 0);
+    escribirValor<QJsonValue>(salida, valor, 0);
     return salida;
 }
 

@@ -49,11 +49,9 @@ QMediaDevices* vigia()
     return unico;
 }
 
-} // namespace
 
-std::vector<Dispositivo> Dispositivo::todos()
+std::vector<Dispositivo> todosSegun(const std::optional<Pulso::Estado>& estado)
 {
-    const auto estado = Pulso::consultar();
     if (!estado)
         return {};
     std::vector<Dispositivo> lista;
@@ -64,6 +62,13 @@ std::vector<Dispositivo> Dispositivo::todos()
         if (auto d = deQt(qt, false, estado))
             lista.push_back(*d);
     return lista;
+}
+
+} // namespace
+
+std::vector<Dispositivo> Dispositivo::todos()
+{
+    return todosSegun(Pulso::consultar());
 }
 
 std::vector<Dispositivo> Dispositivo::entradasDe(const std::vector<Dispositivo>& lista)
@@ -99,10 +104,11 @@ std::optional<Dispositivo> Dispositivo::microfonoDeMedicion(const std::vector<Di
 
 std::optional<Dispositivo> Dispositivo::microfonoDeMedicion()
 {
-    const auto lista = entradasDe(todos());
+    const auto estado = Pulso::consultar();
+    const auto lista = entradasDe(todosSegun(estado));
     if (lista.empty())
         return std::nullopt;
-    return microfonoDeMedicion(lista, entradaPorOmision().value_or(QString()));
+    return microfonoDeMedicion(lista, estado->entradaPorOmision);
 }
 
 std::optional<QString> Dispositivo::salidaPorOmision()

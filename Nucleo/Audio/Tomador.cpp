@@ -200,6 +200,8 @@ void Tomador::encender(AlEncender alTerminar)
 
 void Tomador::encenderYa()
 {
+    if (!encendiendo)
+        return;  // closed before it began
     if (apagado()) {
         terminarEncendido(Falla{Falla::Tipo::sinMicrofono, {}});
         return;
@@ -264,6 +266,9 @@ void Tomador::apagar()
     setEscuchando(false);
     setNivel(Medidor::kReposo);
     setPico(Medidor::kReposo);
+    // Whoever waits for the microphone hears that it closed, rather than nothing ever.
+    if (encendiendo)
+        terminarEncendido(Falla::aparato(Idioma::traducir(QStringLiteral("Se cerró el micrófono mientras se abría."))));
     if (toma)
         terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral("Se cerró el micrófono durante la toma."))),
                       false, std::nullopt});

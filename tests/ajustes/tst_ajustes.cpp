@@ -6,6 +6,7 @@
 
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Vocabulario.h"
+#include "Dominio/Proyecto/Proyecto.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -152,7 +153,8 @@ private slots:
         QVERIFY(a->d().problema().isEmpty());
         QVERIFY(!a->aviso().isEmpty());
         QCOMPARE(guardado(), valor);  // untouched until the first change
-        QVERIFY(!guardado(a->llaveDelOriginal()).isValid());
+        QCOMPARE(guardado(a->llaveDelOriginal()).toByteArray(), valor.toByteArray());
+        QVERIFY(Ajustes::cargar(llave)->aviso().isEmpty());  // told once, not at every start
 
         QVERIFY(a->asignar(&Datos::papel, QStringLiteral("A4")));
         QCOMPARE(guardado(a->llaveDelOriginal()).toByteArray(), valor.toByteArray());
@@ -235,6 +237,11 @@ private slots:
         QVERIFY(Catalogo::material(QStringLiteral("propio-x")).has_value());
         QVERIFY(a->fijarD(Datos()));
         QVERIFY(!Catalogo::material(QStringLiteral("propio-x")).has_value());
+        Datos roto;
+        roto.iva = std::numeric_limits<double>::quiet_NaN();
+        QVERIFY(!a->fijarD(roto));
+        QVERIFY(!a->error().isEmpty());
+        QCOMPARE(a->d(), Datos());
     }
 
     void calibracionVigente()
@@ -486,6 +493,18 @@ private slots:
         QCOMPARE(Formato::moneda(), QStringLiteral("MXN"));
         QVERIFY(!Formato::enPies());
         QVERIFY(Herramienta::teclasPropias().isEmpty());
+    }
+
+    void objetivoDelProyecto()
+    {
+        const auto a = Ajustes::cargar(llave);
+        Proyecto p;
+        p.uso = UsoDelCuarto::aula;
+        QVERIFY(qAbs(a->objetivo(p, 120).t - 0.7) < 1e-9);
+        p.objetivoPropio = 0.9;
+        const auto o = a->objetivo(p, 240);
+        QCOMPARE(o, (Objetivo{0.9, 0.1, 30, QStringLiteral("DIN 18041")}));
+        QCOMPARE(a->objetivo(p, std::nullopt).t, 0.9);
     }
 
     void compartidosEsUnaSolaInstancia()

@@ -109,6 +109,8 @@ private slots:
         QVERIFY(o.contains(QStringLiteral("calibracion")));
         QVERIFY(!o.contains(QStringLiteral("calibracion90")));
         QCOMPARE(Datos::deJson(o), d);
+        QCOMPARE(qHash(Datos::deJson(o)), qHash(d));
+        QVERIFY(qHash(d) != qHash(Datos()));
         const auto texto = QJsonDocument(o).toJson(QJsonDocument::Compact);
         QCOMPARE(Datos::deJson(QJsonDocument::fromJson(texto).object()), d);
     }

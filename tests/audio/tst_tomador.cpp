@@ -295,6 +295,21 @@ private Q_SLOTS:
         QCOMPARE(t.enUso(), 0);
     }
 
+    void apagarMientrasSeAbreLoDice()
+    {
+        Tomador t;
+        t.setEntradaID(QStringLiteral("usb-mic"));
+        std::vector<std::optional<Tomador::Falla>> respuestas;
+        t.encender([&](auto f) { respuestas.push_back(f); });
+        t.apagar();
+        QCOMPARE(respuestas.size(), std::size_t(1));
+        QVERIFY(respuestas.front());
+        QCOMPARE(respuestas.front()->descripcion(), QStringLiteral("Se cerró el micrófono mientras se abría."));
+        QTest::qWait(200);
+        QCOMPARE(respuestas.size(), std::size_t(1));
+        QVERIFY(!t.escuchando());
+    }
+
     void apagarDesdeOtroHiloEsperaAlHiloPrincipal()
     {
         Tomador t;

@@ -25,6 +25,16 @@ private Q_SLOTS:
         QCOMPARE(Vista::deTexto(QStringLiteral("diseño")), std::nullopt);
     }
 
+    void enContenedores()
+    {
+        QSet<Herramienta> herramientas;
+        for (Herramienta h : Herramienta::todas())
+            herramientas.insert(h);
+        QCOMPARE(herramientas.size(), 21);
+        QHash<Vista, int> porVista{{Vista::diseno, 1}, {Vista::recinto, 2}};
+        QCOMPARE(porVista.value(Vista::diseno), 1);
+    }
+
     void tablas_data()
     {
         QTest::addColumn<QString>("valor");

@@ -3,6 +3,7 @@
 #include "SistemaDeDiseno/Primario.h"
 #include "SistemaDeDiseno/Tema.h"
 
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -54,6 +55,18 @@ private Q_SLOTS:
         Apariencia::compartida().aplicar(Tema::sistema, *p);
         QCOMPARE(hex(Fichas::acentoTexto().en(Aspecto::claro)), acentoClaro);
         QCOMPARE(hex(Fichas::acentoTexto().en(Aspecto::oscuro)), texto);
+    }
+
+    // Without a desktop portal the theme "sistema" follows the lightness of the palette
+    // the application started with (light on the offscreen platform), not the one it set.
+    void sistemaSinPortal()
+    {
+        if (QDBusConnection::sessionBus().isConnected() || QGuiApplication::platformName() != QStringLiteral("offscreen"))
+            QSKIP("Hay un bus de sesión o no es la plataforma offscreen.");
+        Apariencia& a = Apariencia::compartida();
+        a.aplicar(Tema::oscuro, Primario::violeta);
+        a.aplicar(Tema::sistema, Primario::violeta);
+        QCOMPARE(a.aspecto(), std::optional<Aspecto>(Aspecto::claro));
     }
 
     void violetaNoSigueLaRegla()

@@ -99,4 +99,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(CotaTest)
-#include "tst_cota.moc"
+#include "tst_registro_de_cota.moc"

@@ -154,4 +154,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(DisenoTest)
-#include "tst_diseno.moc"
+#include "tst_propuestas_e_historial.moc"

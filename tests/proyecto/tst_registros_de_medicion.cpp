@@ -240,4 +240,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(MedicionTest)
-#include "tst_medicion.moc"
+#include "tst_registros_de_medicion.moc"

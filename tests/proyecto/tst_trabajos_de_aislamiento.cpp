@@ -225,4 +225,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(AislamientoTest)
-#include "tst_aislamiento.moc"
+#include "tst_trabajos_de_aislamiento.moc"

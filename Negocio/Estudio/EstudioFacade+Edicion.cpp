@@ -75,7 +75,7 @@ void EstudioFacade::cambiarDatos(const QString& nombre, const QString& cliente, 
 }
 
 void EstudioFacade::cambiarRequisitos(const std::optional<std::vector<QString>>& requisitos,
-                                      const std::optional<QJsonObject>& propio)
+                                      const std::optional<Exigencia>& propio)
 {
     // Absent means every row applies. That is decided by the keys themselves: a list as
     // long as the table but with a repeated or unknown key does not cover every row.

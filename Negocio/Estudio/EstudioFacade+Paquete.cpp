@@ -57,6 +57,15 @@ QString EstudioFacade::pesoDelArchivo() const
            + Idioma::traducir(QStringLiteral(" · local"));
 }
 
+std::vector<Acustica::Modo> EstudioFacade::modos() const
+{
+    const Proyecto* p = proyecto();
+    if (!p)
+        return {};
+    const Recinto& r = p->recinto();
+    return Acustica::modos(r.largo(), r.ancho(), r.alto, 120);
+}
+
 QString EstudioFacade::cuenta(Capa capa) const
 {
     const auto p = proyecto();
@@ -81,8 +90,10 @@ QString EstudioFacade::cuenta(Capa capa) const
         return cuantos(p->versiones.empty() ? 0 : p->versiones.back().piezas.size());
     case Capa::fondo:
         return p->fondo ? QString::asprintf("%.0f %%", p->fondo->opacidad * 100) : QString();
-    case Capa::presionDelModo:
-        // The lowest room mode comes with the room-acoustics computations.
+    case Capa::presionDelModo: {
+        const auto lista = modos();
+        return lista.empty() ? QString() : QString::asprintf("%.0f Hz", lista.front().f);
+    }
     case Capa::rejilla:
     case Capa::zonaPermitida:
     case Capa::cobertura:

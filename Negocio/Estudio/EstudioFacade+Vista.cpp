@@ -234,8 +234,7 @@ EstudioFacade::ContenidoDelLienzo EstudioFacade::contenidoDelLienzo() const
             return hayBarrido ? ContenidoDelLienzo::grafica : ContenidoDelLienzo::vacio;
         }
         case Vista::diseno:
-            // The design tabs come with the design workflow; the plan is its first tab.
-            return ContenidoDelLienzo::plano;
+            return pestanaDeDiseno_ == PestanaDeDiseno::plano ? ContenidoDelLienzo::plano : ContenidoDelLienzo::grafica;
         case Vista::salidas:
             return ContenidoDelLienzo::documento;
         }
@@ -256,4 +255,19 @@ EstudioFacade::ContenidoDelLienzo EstudioFacade::contenidoDelLienzo() const
         return ContenidoDelLienzo::plano;
     }
     return ContenidoDelLienzo::vacio;
+}
+
+void EstudioFacade::ponerPestanaDeAnalisis(std::optional<PestanaDeAnalisis> pestana)
+{
+    asignar(pestanaDeAnalisis_, pestana, &EstudioFacade::pestanaDeAnalisisCambio);
+}
+
+void EstudioFacade::ponerPestanaDeDiseno(PestanaDeDiseno pestana)
+{
+    asignar(pestanaDeDiseno_, pestana, &EstudioFacade::pestanaDeDisenoCambio);
+}
+
+void EstudioFacade::ponerBarridoAbierto(std::optional<QUuid> barrido)
+{
+    asignar(barridoAbierto_, barrido, &EstudioFacade::barridoAbiertoCambio);
 }

@@ -13,6 +13,8 @@
 // saving), +Edicion (project edits), +Vista (view, selection, canvas, dialogs), +Paneles
 // (panel columns and per-view memory), +Avisos (notices), +Paquete (package figures).
 
+#include "Dominio/Acustica/Modos.h"
+#include "Dominio/Aislamiento/Exigencia.h"
 #include "Dominio/Comun/Vocabulario.h"
 #include "Dominio/Proyecto/Bocina.h"
 #include "Dominio/Proyecto/Proyecto.h"
@@ -41,7 +43,7 @@
 
 class QTimer;
 class Tomador;
-struct Exigencia;
+
 
 class EstudioFacade : public QObject {
     Q_OBJECT
@@ -93,6 +95,21 @@ public:
         }
 
         bool operator==(const Seleccion&) const = default;
+    };
+
+    enum class PestanaDeAnalisis { decaimiento, claridad, sti, cascada, respuesta, modos, reflexiones, comparar };
+    enum class PestanaDeDiseno { plano, comparar, antesYDespues };
+
+    // A place of the study window the navigation history goes back and forward to.
+    struct LugarDelEstudio {
+        std::optional<QUuid> proyecto;
+        Vista::Caso vista = Vista::recinto;
+        std::optional<PestanaDeAnalisis> pestanaDeAnalisis;
+        PestanaDeDiseno pestanaDeDiseno = PestanaDeDiseno::plano;
+        std::optional<QUuid> barridoAbierto;
+        bool mostrandoHallazgos = false;
+        Seleccion seleccion;
+        bool operator==(const LugarDelEstudio&) const = default;
     };
 
     // What the central canvas shows.
@@ -172,7 +189,7 @@ public:
     void cambiarDatos(const QString& nombre, const QString& cliente, UsoDelCuarto uso,
                       const std::vector<QString>& recintos, const QString& elemento);
     void cambiarRequisitos(const std::optional<std::vector<QString>>& requisitos,
-                           const std::optional<QJsonObject>& propio);
+                           const std::optional<Exigencia>& propio);
     void quitarObjetivoPropio();
     void guardarVersion(const QString& nombre);
     // The bytes of the background plan image (screens decode them), read once per path.
@@ -189,6 +206,8 @@ public:
     // The package's size on disk and " · local"; kept per package and refreshed when the
     // package is opened or written, never walked on a read.
     QString pesoDelArchivo() const;
+    // Room modes of the active room up to 120 Hz, lowest first.
+    std::vector<Acustica::Modo> modos() const;
     // The short count beside a plan layer.
     QString cuenta(Capa capa) const;
 
@@ -259,6 +278,24 @@ public:
 
     const std::optional<MidiendoPro>& midiendoPro() const { return midiendoPro_; }
     void ponerMidiendoPro(std::optional<MidiendoPro> valor);
+
+    const std::optional<PestanaDeAnalisis>& pestanaDeAnalisis() const { return pestanaDeAnalisis_; }
+    void ponerPestanaDeAnalisis(std::optional<PestanaDeAnalisis> pestana);
+    PestanaDeDiseno pestanaDeDiseno() const { return pestanaDeDiseno_; }
+    void ponerPestanaDeDiseno(PestanaDeDiseno pestana);
+    // The sweep set opened in analysis; none: the current one.
+    const std::optional<QUuid>& barridoAbierto() const { return barridoAbierto_; }
+    void ponerBarridoAbierto(std::optional<QUuid> barrido);
+
+    // ---- Navigation history (+Lugares) ----
+    LugarDelEstudio lugarActual() const;
+    const std::vector<LugarDelEstudio>& lugaresAtras() const { return lugaresAtras_; }
+    const std::vector<LugarDelEstudio>& lugaresAdelante() const { return lugaresAdelante_; }
+    // The window reports the place it has just left each time `lugarActual` changes.
+    void anotarLugar(const LugarDelEstudio& anterior);
+    void irAtras();
+    void irAdelante();
+    QString descripcion(const std::optional<LugarDelEstudio>& lugar) const;
 
     // ---- Panels and per-view memory (+Paneles) ----
     // The panels shown as tabs, in order (every panel but the inspector).
@@ -334,6 +371,10 @@ signals:
     void avisosCambio();
     // The size of a package was measured again.
     void pesoDelArchivoCambio();
+    void pestanaDeAnalisisCambio();
+    void pestanaDeDisenoCambio();
+    void barridoAbiertoCambio();
+    void lugaresCambio();
 
 private:
     // Stores the value; signals and answers true only when it differs.
@@ -355,6 +396,7 @@ private:
     void alCambiarActivo(const std::optional<QUuid>& previo);
     void alCambiarVista(Vista previa);
     void alCambiarSeleccion();
+    void ir(const LugarDelEstudio& lugar);
     void quitarAvisosConAccion(const QString& id);
     void leerDistribuciones();
     void recordar() const;
@@ -408,6 +450,15 @@ private:
     bool mostrandoHallazgos_ = false;
     OpcionesDelInforme opcionesDelInforme_;
     std::optional<MidiendoPro> midiendoPro_;
+    std::optional<PestanaDeAnalisis> pestanaDeAnalisis_;
+    PestanaDeDiseno pestanaDeDiseno_ = PestanaDeDiseno::plano;
+    std::optional<QUuid> barridoAbierto_;
+
+    std::vector<LugarDelEstudio> lugaresAtras_;
+    std::vector<LugarDelEstudio> lugaresAdelante_;
+    // Not observed: bookkeeping of a move through the history.
+    bool navegandoPorLugares_ = false;
+    std::optional<LugarDelEstudio> llegadaDeNavegacion_;
 
     std::optional<Panel> panelIzquierdo_;
     std::vector<Panel> panelesDerechos_{Panel::proyecto};
@@ -420,3 +471,4 @@ private:
     std::optional<std::pair<QString, QByteArray>> cacheDeFondo_;
     std::map<QString, qint64> pesoDePaquetes_;
 };
+using LugarDelEstudio = EstudioFacade::LugarDelEstudio;

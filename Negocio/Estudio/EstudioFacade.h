@@ -15,6 +15,7 @@
 
 #include "Dominio/Acustica/Modos.h"
 #include "Dominio/Aislamiento/Exigencia.h"
+#include "Dominio/Aislamiento/Lectura.h"
 #include "Dominio/Comun/Vocabulario.h"
 #include "Dominio/Proyecto/Bocina.h"
 #include "Dominio/Proyecto/Proyecto.h"
@@ -211,6 +212,68 @@ public:
     // The short count beside a plan layer.
     QString cuenta(Capa capa) const;
 
+    // ---- Band mixer (+Mezcladora) ----
+    enum class EstadoDeMezcladora { tira, abierta, suelta };
+
+    // What the band mixer shows: one column per band against a target. It holds a
+    // function, so it has no equality.
+    struct Mezcla {
+        struct Banda {
+            std::optional<double> valor;
+            bool muerta = false;
+            bool fuera = false;
+        };
+        struct Objetivo {
+            double t = 0.4;
+            double tol = 0.08;
+        };
+        struct Peor {
+            int indice = 0;
+            double valor = 0;
+            bool operator==(const Peor&) const = default;
+        };
+
+        std::vector<Banda> bandas;
+        Objetivo objetivo;
+        QString resumen;
+        QString explicacion;
+        QString notaResumen;
+        QString titulo = QStringLiteral("Bandas");
+        std::vector<QString> rotulos;
+        std::optional<std::pair<double, double>> escala;
+        std::optional<std::pair<double, double>> franja;
+        std::optional<double> marca;
+        std::function<QString(double)> formato = [](double v) { return QString::asprintf("%.2f", v); };
+        QString unidad = QStringLiteral(" s");
+        QString etiquetaResumen = QStringLiteral("DENTRO DE\nTOLERANCIA");
+
+        // The counting column farthest outside the accepted zone; the first wins a tie.
+        std::optional<Peor> peor() const;
+    };
+
+    // What the analysis supplies to the mixer: measured times per band, the proposal's
+    // predicted times, the measured Schroeder frequency and the clarity mixer.
+    struct FuentesDeMezcla {
+        std::optional<std::vector<std::optional<double>>> medido;
+        std::optional<std::vector<double>> prediccion;
+        std::optional<double> schroederMedido;
+        std::optional<Mezcla> deClaridad;
+    };
+    // The mixer of the current view. The measured and proposal values arrive with the
+    // analysis and design workflow; until then the columns show no measured values.
+    Mezcla mezcla() const;
+    Mezcla mezcla(const FuentesDeMezcla& fuentes) const;
+    // Why some bands do not count, for a Schroeder frequency and a grade.
+    static QString porQueNoCuentan(double fs, NivelISO nivel);
+    bool muestraMezcladora() const;
+    EstadoDeMezcladora estadoDeMezcladora() const;
+    void ponerMezcladora(EstadoDeMezcladora estado);
+
+    // ---- Status bar (+Lecturas) ----
+    using Lectura = ::Lectura;
+    // The readings of the active project for the current view, derived on every read.
+    std::vector<Lectura> lecturas() const;
+
     // ---- View, selection, canvas and dialogs (+Vista) ----
     Vista vista() const { return vista_; }
     void ponerVista(Vista vista);
@@ -375,6 +438,7 @@ signals:
     void pestanaDeDisenoCambio();
     void barridoAbiertoCambio();
     void lugaresCambio();
+    void mezcladoraPorVistaCambio();
 
 private:
     // Stores the value; signals and answers true only when it differs.
@@ -420,6 +484,7 @@ private:
     std::map<Vista::Caso, Herramienta> herramientaPorVista_;
     std::map<Vista::Caso, Distribucion> distribucionPorVista_;
     std::map<Vista::Caso, bool> cajaAbiertaPorVista_;
+    std::map<Vista::Caso, EstadoDeMezcladora> mezcladoraPorVista_;
     std::optional<Herramienta> variantesAbiertas_;
     Seleccion seleccion_;
     bool justoSolto_ = false;

@@ -77,7 +77,7 @@ void BarrasDePapel::dibujar(QPainter& pintor, QSizeF tamano) const
         barra.addRoundedRect(QRectF(x(i) - ancho / 2, cima, ancho, base - cima), 2, 2);
         pintor.fillPath(barra, relleno);
         if (const auto r = en(referencia, i); r && (malasArriba ? *v > *r : *v < *r)) {
-            QColor ambar(0xD9, 0x8A, 0x1C);
+            QColor ambar = Fichas::ambar().en(Aspecto::claro);
             ambar.setAlphaF(0.9f);
             pintor.fillRect(QRectF(QPointF(x(i) - ancho / 2, y(std::max(*v, *r))), QPointF(x(i) + ancho / 2, y(std::min(*v, *r)))),
                             ambar);

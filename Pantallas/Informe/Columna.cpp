@@ -90,7 +90,10 @@ void Columna::fila(const QString& etiqueta, const QString& valor, bool fuerte)
     pintor_.setPen(Fichas::Papel::tinta2());
     QRectF caja = renglon;
     caja.setWidth(std::max(0.0, ancho() - anchoValor - 8));
-    pintor_.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Idioma::traducir(etiqueta));
+    const QFontMetricsF medidasEtiqueta =
+        pintor_.device() ? QFontMetricsF(fuenteEtiqueta, pintor_.device()) : QFontMetricsF(fuenteEtiqueta);
+    pintor_.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     medidasEtiqueta.elidedText(Idioma::traducir(etiqueta), Qt::ElideRight, caja.width()));
     y_ += alto + 2 * alrededorDeLaFila;
     pintor_.fillRect(QRectF(izquierda(), y_ - 0.5, ancho(), 0.5), Fichas::Papel::filete());
     pintor_.restore();

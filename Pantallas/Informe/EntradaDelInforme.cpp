@@ -91,7 +91,7 @@ const Barrido* ultimoVigente(const Proyecto& p)
     for (auto it = p.barridos.rbegin(); it != p.barridos.rend(); ++it)
         if (it->vigente)
             return &*it;
-    return p.barridos.empty() ? nullptr : &p.barridos.back();
+    return nullptr;
 }
 
 } // namespace

@@ -63,7 +63,8 @@ void cotizacion(Hoja& h)
     for (const Cotizacion::Partida& partida : c->partidas) {
         const double importe = partida.cantidad * partida.unitario;
         subtotal += importe;
-        h.c.fila(partida.concepto + QStringLiteral(" · ") + Formato::numero(partida.cantidad) + u' ' + partida.unidad,
+        const QString cantidad = std::isfinite(partida.cantidad) ? Formato::numero(partida.cantidad) : QStringLiteral("—");
+        h.c.fila(partida.concepto + QStringLiteral(" · ") + cantidad + u' ' + partida.unidad,
                  dinero(importe, c->moneda));
     }
     h.c.fila(QStringLiteral("Subtotal"), dinero(subtotal, c->moneda));

@@ -122,7 +122,9 @@ std::optional<FrenoDeCobertura> freno(const Recinto& recinto, const EntradaDelFr
     };
     const double necesaria = coberturaPara(t);
     const double actual = std::isfinite(entrada.actual) ? entrada.actual : 0;
-    if (necesaria <= coberturaSana && actual <= coberturaSana)
+    // A need of exactly 60 % does not brake, also when the arithmetic lands a hair above it.
+    constexpr double pelo = 1e-9;
+    if (necesaria <= coberturaSana + pelo && actual <= coberturaSana + pelo)
         return std::nullopt;
 
     double precio = 0;

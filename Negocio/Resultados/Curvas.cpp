@@ -34,6 +34,32 @@ std::vector<double> curva(const std::vector<float>& ir, double fraccion, const s
     return Analisis::respuesta(alDirecto(ir, fsDeAnalisis), fsDeAnalisis, fraccion, f);
 }
 
+CurvaDeRespuesta respuestaEnAnalisis(const std::vector<Toma>& consideradas, Bocina::Letra analizada,
+                                     const std::vector<Bocina::Letra>& otras, double fraccion,
+                                     const std::function<std::shared_ptr<const std::vector<float>>(const Toma&)>& ir)
+{
+    CurvaDeRespuesta c;
+    c.f = frecuenciasDeRespuesta();
+    const auto curvaDe = [&](Bocina::Letra letra) -> std::optional<std::vector<double>> {
+        const auto primera = std::find_if(consideradas.begin(), consideradas.end(),
+                                          [&](const Toma& t) { return t.bocina == letra; });
+        if (primera == consideradas.end() || !ir)
+            return std::nullopt;
+        const auto respuesta = ir(*primera);
+        if (!respuesta)
+            return std::nullopt;
+        return curva(*respuesta, fraccion, c.f);
+    };
+    for (Bocina::Letra letra : otras) {
+        if (letra == analizada)
+            continue;
+        if (auto otra = curvaDe(letra))
+            c.otras.emplace_back(letra, std::move(*otra));
+    }
+    c.principal = curvaDe(analizada);
+    return c;
+}
+
 std::optional<Acustica::Modo> modoCercano(double f, const std::vector<Acustica::Modo>& modos)
 {
     std::optional<Acustica::Modo> mejor;

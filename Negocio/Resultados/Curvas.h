@@ -6,8 +6,11 @@
 #include "Dominio/Acustica/Modos.h"
 #include "Dominio/Acustica/Reflexiones.h"
 #include "Dominio/Proyecto/Bocina.h"
+#include "Dominio/Proyecto/Toma.h"
 #include "Dominio/Proyecto/Recinto.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -44,6 +47,13 @@ struct ReflexionesEnAnalisis {
 
 // The 220 frequencies every response curve is drawn at.
 std::vector<double> frecuenciasDeRespuesta();
+
+// The curves of the analysed letter and, in order, of `otras` (the other letters offered,
+// passed only when the filter shows every loudspeaker): one per letter, from its first
+// considered take; a letter whose first take has no response gets no curve.
+CurvaDeRespuesta respuestaEnAnalisis(const std::vector<Toma>& consideradas, Bocina::Letra analizada,
+                                     const std::vector<Bocina::Letra>& otras, double fraccion,
+                                     const std::function<std::shared_ptr<const std::vector<float>>(const Toma&)>& ir);
 
 // A take's curve: the response trimmed to the direct sound, smoothed to 1/fraccion octave.
 std::vector<double> curva(const std::vector<float>& ir, double fraccion, const std::vector<double>& f);

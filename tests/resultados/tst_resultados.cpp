@@ -80,6 +80,7 @@ private slots:
     void figuraPorUso_data();
     void figuraPorUso();
 
+    void curvasPorBocina();
     void picoConModo_data();
     void picoConModo();
     void sinCrestasEnRespuestaCorta();
@@ -350,6 +351,36 @@ void PruebaResultados::figuraPorUso()
     QCOMPARE(parametroEnClaridad(Claridad::Parametro::ts, UsoDelCuarto(uso)), Claridad::Parametro::ts);
     QCOMPARE(parametroEnClaridad(std::nullopt, std::nullopt), Claridad::Parametro::c80);
     QVERIFY(!rangoDeClaridad(Claridad::Parametro::c50, std::nullopt));
+}
+
+void PruebaResultados::curvasPorBocina()
+{
+    using L = Bocina::Letra;
+    AlmacenDeRespuestas almacen;
+    std::vector<Toma> tomas;
+    for (L letra : {L::a, L::b, L::c, L::b}) {
+        Toma t;
+        t.bocina = letra;
+        t.audio = QStringLiteral("simulado");
+        tomas.push_back(t);
+    }
+    almacen.poner(tomas[0].id, respuestaSintetica(9600, 50, 0.3, 48000, 1));
+    almacen.poner(tomas[2].id, respuestaSintetica(9600, 50, 0.3, 48000, 3));
+    almacen.poner(tomas[3].id, respuestaSintetica(9600, 50, 0.3, 48000, 4));  // a later take of B is not tried
+    const auto ir = [&](const Toma& t) { return almacen.ir(t, std::nullopt); };
+
+    const auto todas = respuestaEnAnalisis(tomas, L::a, {L::a, L::b, L::c}, 6, ir);
+    QCOMPARE(todas.f.size(), size_t(220));
+    QVERIFY(todas.principal);
+    QCOMPARE(todas.principal->size(), size_t(220));
+    QCOMPARE(todas.otras.size(), size_t(1));
+    QCOMPARE(todas.otras[0].first, L::c);
+
+    const auto soloC = respuestaEnAnalisis(tomas, L::c, {}, 6, ir);
+    QVERIFY(soloC.principal);
+    QVERIFY(soloC.otras.empty());
+    QVERIFY(!respuestaEnAnalisis(tomas, L::b, {}, 6, ir).principal);
+    QVERIFY(!respuestaEnAnalisis(tomas, L::sub, {}, 6, ir).principal);
 }
 
 void PruebaResultados::picoConModo_data()

@@ -8,6 +8,7 @@
 #include "Dominio/Tratamiento/Cobertura.h"
 #include "Dominio/Tratamiento/Colocacion.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
+#include "Dominio/Tratamiento/EnAnalisis.h"
 #include "Dominio/Tratamiento/Freno.h"
 #include "Dominio/Tratamiento/Piezas.h"
 #include "Dominio/Tratamiento/Resultado.h"
@@ -57,6 +58,9 @@ class PruebaTratamiento : public QObject {
     Q_OBJECT
 private slots:
     void resultadoPorBanda();
+    void barridoQueSeAnaliza();
+    void comparaConElAnterior();
+    void filtroDeBocinas();
     void schroederDelCuarto_data();
     void schroederDelCuarto();
 
@@ -129,6 +133,56 @@ void PruebaTratamiento::resultadoPorBanda()
     QVERIFY(!r->desviacion[1]);
     QVERIFY(!r->t20[2]);
     QCOMPARE(r->tomasValidas, qint64(2));  // the third take is valid nowhere
+}
+
+void PruebaTratamiento::barridoQueSeAnaliza()
+{
+    Proyecto p;
+    Barrido a, b, c;
+    b.vigente = true;
+    p.barridos = {a, b, c};
+    QCOMPARE(barridoEnAnalisis(p, std::nullopt)->id, b.id);
+    QCOMPARE(barridoEnAnalisis(p, c.id)->id, c.id);
+    QCOMPARE(barridoEnAnalisis(p, QUuid::createUuid())->id, b.id);  // a deleted set falls back
+    p.barridos[1].vigente = false;
+    QVERIFY(!barridoEnAnalisis(p, std::nullopt));
+}
+
+void PruebaTratamiento::comparaConElAnterior()
+{
+    Proyecto p;
+    Barrido a, b, c;
+    p.barridos = {a, b, c};
+    QCOMPARE(barridoAnterior(p, c)->id, b.id);
+    QCOMPARE(barridoAnterior(p, a)->id, b.id);  // the oldest is set against the next one
+    QVERIFY(!barridoAnterior(p, Barrido{}));
+    QVERIFY(!barridoAnterior(p, std::nullopt));
+    p.barridos = {a};
+    QVERIFY(!barridoAnterior(p, a));
+}
+
+void PruebaTratamiento::filtroDeBocinas()
+{
+    using L = Bocina::Letra;
+    Barrido soloB;
+    soloB.tomas = {toma(1, L::b, {}, {}), toma(2, L::b, {}, {})};
+    const auto opciones = opcionesDeBocina(soloB, {L::a, L::b});
+    QCOMPARE(opciones, std::vector<CualBocina>{CualBocina::de(L::b)});
+    QCOMPARE(letraAnalizada(CualBocina::todas(), opciones), L::b);
+    QCOMPARE(tomasDeUnaBocina(soloB, std::nullopt, CualBocina::todas(), opciones).size(), size_t(2));
+    QCOMPARE(letraAnalizada(CualBocina::todas(), {}), L::a);
+    QVERIFY(opcionesDeBocina(std::nullopt, {L::a, L::b}).empty());
+
+    Barrido tres;
+    tres.tomas = {toma(1, L::c, {}, {}), toma(1, L::a, {}, {}), toma(2, L::b, {}, {}), toma(2, L::sub, {}, {})};
+    const auto todas = opcionesDeBocina(tres, {L::a, L::b, L::c});
+    QCOMPARE(todas, (std::vector<CualBocina>{CualBocina::de(L::a), CualBocina::de(L::b), CualBocina::de(L::c),
+                                             CualBocina::todas()}));
+    QCOMPARE(tomasEnAnalisis(tres, 1, CualBocina::todas()).size(), size_t(2));
+    QCOMPARE(tomasEnAnalisis(tres, std::nullopt, CualBocina::de(L::b)).size(), size_t(1));
+    const auto deA = tomasDeUnaBocina(tres, 1, CualBocina::todas(), todas);
+    QCOMPARE(deA.size(), size_t(1));
+    QCOMPARE(deA[0].bocina, L::a);
 }
 
 void PruebaTratamiento::schroederDelCuarto_data()

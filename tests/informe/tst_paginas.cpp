@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -146,6 +147,41 @@ private Q_SLOTS:
         QVERIFY(l.todo.contains(QStringLiteral("8k Hz —")));
         QVERIFY(!l.todo.contains(QStringLiteral("debajo de Schroeder")));
         QVERIFY(l.todo.contains(QStringLiteral("Debajo de 0 Hz")));
+    }
+
+    // Values that are not finite, wherever they come from, print "—".
+    void numerosRotos()
+    {
+        const double nan = std::nan("");
+        const double inf = std::numeric_limits<double>::infinity();
+        Ajustes::Datos a = ajustesDePrueba();
+        a.exigencia.margenT20 = nan;
+        a.exigencia.r2Minimo = -inf;
+        EntradaDelInforme e = EntradaDelInforme::desde(Muestras::casaReformaMedida(), a);
+        e.objetivo.t = nan;
+        e.objetivo.tolerancia = inf;
+        e.schroeder = nan;
+        e.medido = MediasPorBanda{nan, inf, 0.5, nan, 0.4, -inf, 0.3, 0.3};
+        e.antes = MediasPorBanda{inf, std::nullopt};
+        e.prediccion = {nan, inf, 0.4};
+        e.verificacion = verificacion({nan, inf, std::nullopt, 0.4}, {inf, nan, 0.4, 0.4, 0.4, 0.4, 0.4, 0.4});
+        e.proyecto.hallazgos[0].magnitud = nan;
+        e.proyecto.hallazgos[0].frecuencia = inf;
+        e.cotizacion->partidas[0].unitario = nan;
+        e.cotizacion->anticipo = inf;
+        Informe::Opciones o;
+        o.paraQuien = QStringLiteral("Técnico");
+        const QStringList nombres{"Portada", "Resumen", "Plano", "Mediciones", "Propuesta", "Cotización", "Anexo ISO", "Acta"};
+        const Leido l = leer(Informe::renderizar(Informe::paginas(std::make_shared<const EntradaDelInforme>(e), nombres, o), "A4"));
+        QCOMPARE(l.r.paginas, 8);
+        sinNumerosRotos(l.todo);
+        QVERIFY(l.paginas[1].contains(QStringLiteral("El cuarto retumba en — Hz (— dB)")));
+        QVERIFY(l.paginas[1].contains(QStringLiteral("Debajo de — Hz")));
+        QVERIFY(l.paginas[3].contains(QStringLiteral("63 Hz —")));
+        QVERIFY(l.paginas[3].contains(QStringLiteral("margen ≥ — dB, r² ≥ —")));
+        QVERIFY(l.paginas[5].contains(QStringLiteral("Subtotal —")));
+        QVERIFY(l.paginas[7].contains(QStringLiteral("63 Hz sin medir · se prometió —")));
+        QVERIFY(l.paginas[7].contains(QStringLiteral("250 Hz sin medir · se prometió 0.40")));
     }
 
     // Means count only the takes that have a valid, finite value in the band.

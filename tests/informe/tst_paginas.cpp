@@ -116,7 +116,10 @@ private Q_SLOTS:
         const qsizetype trampas = l.paginas[4].indexOf(Catalogo::nombre(QStringLiteral("trampa")) + QStringLiteral(" 2 "));
         QVERIFY2(paneles > 0 && trampas > paneles, qPrintable(l.paginas[4]));
         guardarImagen(pdf, 1, QStringLiteral("portada"));
+        guardarImagen(pdf, 2, QStringLiteral("resumen"));
+        guardarImagen(pdf, 3, QStringLiteral("plano"));
         guardarImagen(pdf, 4, QStringLiteral("mediciones"));
+        guardarImagen(pdf, 5, QStringLiteral("propuesta"));
         guardarImagen(pdf, 6, QStringLiteral("cotizacion"));
     }
 

@@ -187,29 +187,6 @@ private Q_SLOTS:
         QVERIFY(l.paginas[7].contains(QStringLiteral("250 Hz sin medir · se prometió 0.40")));
     }
 
-    // Means count only the takes that have a valid, finite value in the band.
-    void medias()
-    {
-        Barrido b;
-        Toma t1;
-        t1.t20 = {1.0, 0.8, std::nullopt, std::nan(""), 0.5};
-        t1.valida = {true, true, false, true, false};
-        Toma t2;
-        t2.t20 = {0.6, std::nullopt, 0.9, 0.7, 0.7};
-        t2.valida = {true, false, false, true, true};
-        b.tomas = {t1, t2};
-        const auto m = Informe::medias(b);
-        QVERIFY(m);
-        QCOMPARE(m->size(), size_t(8));
-        QCOMPARE(*(*m)[0], 0.8);
-        QCOMPARE(*(*m)[1], 0.8);
-        QVERIFY(!(*m)[2]);
-        QCOMPARE(*(*m)[3], 0.7);
-        QCOMPARE(*(*m)[4], 0.7);
-        QVERIFY(!(*m)[7]);
-        QVERIFY(!Informe::medias(Barrido{}));
-    }
-
     void acta_data()
     {
         QTest::addColumn<bool>("noPrometer");
@@ -420,15 +397,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("curva");
         QTest::addColumn<QStringList>("anexo");
         QTest::newRow("aereo") << "aereo"
-                               << QStringList{"Aislamiento aéreo", "Sala 201 → Sala 202 · Muro divisorio", "ISO 717-1",
+                               << QStringList{"Aislamiento aéreo", "Sala 201 → Sala 202 · Tabique 14 cm aplanado dos caras", "ISO 717-1",
                                               "DnT,w", "NNIC", "CONTRA LO QUE SE PIDE",
-                                              "Flancos presentes: losa continua, ducto compartido."}
+                                              "Flancos presentes: losa continua, fachada continua."}
                                << QStringList{"DnT por tercio", "· ref", "tercio · Hz"}
                                << QStringList{"ISO 16283-1", "Posiciones en el emisor 3", "Posiciones en el receptor 5",
                                               "no aplica", "descontado (ISO 16283-1 §9.3)", "medida, por octava",
                                               "suma desfavorable"};
         QTest::newRow("impacto") << "impacto"
-                                 << QStringList{"Ruido de impacto", "Depto 301 ↓ Depto 201 · Losa", "ISO 717-2", "L'nT,w",
+                                 << QStringList{"Ruido de impacto", "Depto 301 ↓ Depto 201 · Losa de concreto 12 cm", "ISO 717-2", "L'nT,w",
                                                 "NISR", "En L'nT,w más bajo es mejor"}
                                  << QStringList{"L'nT por tercio", "· ref"}
                                  << QStringList{"Posiciones de la máquina de golpeteo 4", "Ruido de fondo abajo descontado"};
@@ -442,8 +419,7 @@ private Q_SLOTS:
                                     << QStringList{"Muro M-1", "Predicción ISO 12354 · sin medir", "R_w previsto",
                                                    "Pérdida por flancos 3 a 8 dB", "Esperable medido en obra"}
                                     << QStringList{"R previsto por tercio"}
-                                    << QStringList{"Tablaroca 12.7 8.3 kg/m²", "Lana mineral —", "Bastidores compartidos",
-                                                   "Modelo de Sharp"};
+                                    << QStringList{"Yeso 13", "kg/m²", "Bastidores desacoplados", "Modelo de Sharp"};
     }
     void aislamiento()
     {

@@ -189,6 +189,21 @@ private Q_SLOTS:
         QCOMPARE(paginas[0], cliente[0]);  // the result page is the same for both readers
     }
 
+    void capasDelMuro()
+    {
+        Proyecto p = Muestras::prediccion();
+        QVERIFY(p.muro && p.muro->capas.size() >= 2);
+        p.muro->capas.resize(2);
+        p.muro->capas[0].nombre = QStringLiteral("Placa A");
+        p.muro->capas[0].masaSuperficial = 8.26;
+        p.muro->capas[1].nombre = QStringLiteral("Relleno B");
+        p.muro->capas[1].masaSuperficial = 0;
+        p.muro->bastidoresDesacoplados = false;
+        const QString texto = paginasDe(entrada(p), {QStringLiteral("Anexo Pro")}).first();
+        QVERIFY2(texto.contains(QStringLiteral("Placa A 8.3 kg/m² Relleno B — Bastidores compartidos")),
+                 qPrintable(texto));
+    }
+
     // With a quotation on offer the signature moves to the quotation page.
     void firmaConCotizacion()
     {

@@ -243,7 +243,22 @@ private Q_SLOTS:
         const EntradaDelInforme e = EntradaDelInforme::desde(Muestras::casaReformaMedida(), a);
         QCOMPARE(LecturaDePdf::leer(Informe::acta(e)).tamano, tamano);
         QCOMPARE(LecturaDePdf::leer(Informe::documento(e)).tamano, tamano);
-        QCOMPARE(Informe::Opciones::de(a).papel, papel);
+        Informe::Opciones delDialogo;
+        delDialogo.anexo = true;
+        QCOMPARE(LecturaDePdf::leer(Informe::documento(e, delDialogo)).tamano, tamano);
+    }
+
+    void opcionesDeLosAjustes()
+    {
+        Ajustes::Datos a;
+        QCOMPARE(Informe::Opciones::de(a), Informe::Opciones{});
+        a.informeParaQuien = QStringLiteral("Técnico");
+        a.conFirma = false;
+        a.seccionesDelInforme << QStringLiteral("Anexo ISO");
+        const Informe::Opciones o = Informe::Opciones::de(a);
+        QVERIFY(o.tecnico() && o.anexo && !o.firma);
+        a.informeParaQuien = QStringLiteral("técnico");
+        QVERIFY(!Informe::Opciones::de(a).tecnico());
     }
 
     void otroNombreEsElActa()

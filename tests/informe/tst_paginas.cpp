@@ -215,6 +215,8 @@ private Q_SLOTS:
         QVERIFY(l.todo.contains(QStringLiteral("2k Hz sin medir · se prometió 0.40")));
         QVERIFY(l.todo.contains(QStringLiteral("8k Hz 0.30 s · se prometió —")));
         QCOMPARE(l.todo.contains(QStringLiteral("63 Hz 0.50 s")), !noPrometer);
+        if (!noPrometer)
+            guardarImagen(Informe::acta(e), 1, QStringLiteral("acta"));
     }
 
     void actaSinVerificacion()

@@ -456,6 +456,10 @@ private Q_SLOTS:
         QCOMPARE(l.r.tamano, QStringLiteral("595 x 842"));
         sinNumerosRotos(l.todo);
         QVERIFY(l.paginas[0].contains(p.nombre));
+        const QString linea = muestra == "aereo" ? "Aislamiento aéreo · ISO 16283-1"
+                            : muestra == "impacto" ? "Ruido de impacto · ISO 16283-2"
+                            : muestra == "oficina" ? "Oficina abierta · ISO 3382-3" : "Predicción de muro · ISO 12354";
+        QVERIFY2(l.paginas[0].contains(linea), qPrintable(l.paginas[0]));
         for (const QString& t : resultado)
             QVERIFY2(l.paginas[1].contains(t), qPrintable(t + QStringLiteral(" en:\n") + l.paginas[1]));
         for (const QString& t : curva)

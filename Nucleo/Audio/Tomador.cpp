@@ -197,6 +197,10 @@ void Tomador::setEnUso(int v)
 
 void Tomador::encender(AlEncender alTerminar)
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, alTerminar] { encender(alTerminar); }, Qt::QueuedConnection);
+        return;
+    }
     if (escuchando_) {
         if (alTerminar)
             alTerminar(std::nullopt);
@@ -323,6 +327,16 @@ bool Tomador::esLaToma(int id) const
 
 void Tomador::tomar(std::vector<float> senal, int canalDeSalida, double cola, Avance avance, AlTerminar alTerminar)
 {
+    // A measurement task may call from its own thread: the take runs on this object's.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, senal = std::move(senal), canalDeSalida, cola, avance, alTerminar]() mutable {
+                tomar(std::move(senal), canalDeSalida, cola, avance, alTerminar);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (toma) {
         if (alTerminar)
             alTerminar({{}, Falla::aparato(Idioma::traducir(QStringLiteral("Ya hay una toma en curso."))), false,
@@ -341,6 +355,11 @@ void Tomador::tomar(std::vector<float> senal, int canalDeSalida, double cola, Av
 
 void Tomador::escuchar(double segundos, AlTerminar alTerminar)
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, segundos, alTerminar] { escuchar(segundos, alTerminar); }, Qt::QueuedConnection);
+        return;
+    }
     if (toma) {
         if (alTerminar)
             alTerminar({{}, Falla::aparato(Idioma::traducir(QStringLiteral("Ya hay una toma en curso."))), false,
@@ -600,6 +619,10 @@ void Tomador::latido()
 
 void Tomador::cancelar()
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &Tomador::cancelar, Qt::QueuedConnection);
+        return;
+    }
     if (!toma)
         return;
     toma->cancelada = true;

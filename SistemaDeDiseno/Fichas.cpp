@@ -116,6 +116,30 @@ ColorDinamico acentoTexto()
     return par(Primario::mezclar(p.base(), 0x000000, 0.22), p.texto());
 }
 
+ColorDinamico color(ColorDeProyecto de)
+{
+    const auto fijo = [](quint32 valor) { return par(valor, valor); };
+    switch (de) {
+    case ColorDeProyecto::violeta:
+        return fijo(primario().base());
+    case ColorDeProyecto::azul:
+        return fijo(0x5B9CF0);
+    case ColorDeProyecto::turquesa:
+        return fijo(0x3FBFC4);
+    case ColorDeProyecto::verde:
+        return verde();
+    case ColorDeProyecto::ambar:
+        return ambar();
+    case ColorDeProyecto::rojo:
+        return rojo();
+    case ColorDeProyecto::rosa:
+        return fijo(0xE070B0);
+    case ColorDeProyecto::gris:
+        return fijo(0x8A8F99);
+    }
+    return fijo(0x8A8F99);
+}
+
 namespace Plano {
 QUILVANO_PAR(muro, 0xC4C9D1, 0x2B3038, 1)
 QUILVANO_PAR(muroBorde, 0x9CA2AC, 0x0C0E11, 1)
@@ -154,9 +178,10 @@ namespace Tipo {
 
 bool hayGeist()
 {
+    // Without the application the font database cannot answer yet; decide later.
+    if (!qGuiApp)
+        return false;
     static const bool hay = [] {
-        if (!qGuiApp)
-            return false;
         const QStringList familias = QFontDatabase::families();
         return familias.contains(QStringLiteral("Geist-Regular"), Qt::CaseInsensitive)
             || familias.contains(QStringLiteral("Geist"), Qt::CaseInsensitive);

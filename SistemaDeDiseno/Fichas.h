@@ -3,6 +3,7 @@
 // and a dark variant, plan and paper colours, the series palette, the typeface rule and
 // the two standard animations. Screens name a token instead of writing a colour literal.
 
+#include "Dominio/Proyecto/ColorDeProyecto.h"
 #include "SistemaDeDiseno/Primario.h"
 
 #include <QColor>
@@ -77,6 +78,8 @@ const std::array<QColor, 3>& semaforo();
 Primario primario();
 // Accent text: the base darkened 22 % in light, `Primario::texto` in dark.
 ColorDinamico acentoTexto();
+// The colour of a project tab's tag; "violeta" follows the accent.
+ColorDinamico color(ColorDeProyecto de);
 
 namespace Plano {
 const ColorDinamico& muro();

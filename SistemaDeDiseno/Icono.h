@@ -2,6 +2,7 @@
 // The application's icons, drawn from SVG path data in a 24 × 24 box (origin top left,
 // y downwards) so they scale to any size and take the colour of whoever draws them.
 
+#include <QHashFunctions>
 #include <QString>
 #include <QtCore/qnamespace.h>
 
@@ -46,3 +47,8 @@ public:
 private:
     Caso caso_;
 };
+
+inline size_t qHash(Icono valor, size_t semilla = 0)
+{
+    return ::qHash(int(Icono::Caso(valor)), semilla);
+}

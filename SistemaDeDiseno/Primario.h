@@ -1,6 +1,7 @@
 #pragma once
 // The accent colour the user picks, and the colours derived from it.
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <array>
@@ -30,3 +31,8 @@ public:
 private:
     Caso caso_;
 };
+
+inline size_t qHash(Primario valor, size_t semilla = 0)
+{
+    return ::qHash(int(Primario::Caso(valor)), semilla);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The theme the user picks: follow the desktop, always dark or always light.
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <array>
@@ -21,3 +22,8 @@ public:
 private:
     Caso caso_;
 };
+
+inline size_t qHash(Tema valor, size_t semilla = 0)
+{
+    return ::qHash(int(Tema::Caso(valor)), semilla);
+}

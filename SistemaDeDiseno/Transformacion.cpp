@@ -1,5 +1,7 @@
 #include "SistemaDeDiseno/Transformacion.h"
 
+#include "Dominio/Proyecto/Recinto.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -29,4 +31,22 @@ Transformacion::Transformacion(const std::vector<QPointF>& vertices, QSizeF lien
     escala = std::isfinite(cabe) && cabe > 1 ? cabe : 1;
     origen = QPointF((ancho - lx * escala) / 2 - escala * minX,
                      (alto - ly * escala) / 2 - escala * minY + (m > 20 ? 8 : 0));
+}
+
+namespace {
+
+std::vector<QPointF> puntos(const Recinto& recinto)
+{
+    std::vector<QPointF> resultado;
+    resultado.reserve(recinto.vertices.size());
+    for (const Punto& v : recinto.vertices)
+        resultado.emplace_back(v.x, v.y);
+    return resultado;
+}
+
+} // namespace
+
+Transformacion::Transformacion(const Recinto& recinto, QSizeF lienzo, double margen)
+    : Transformacion(puntos(recinto), lienzo, margen)
+{
 }

@@ -17,6 +17,10 @@ function(quilvano_capa nombre)
     list(APPEND fuentes ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_vacia.cpp)
   endif()
   add_library(${nombre} STATIC ${fuentes})
+  # Re-run moc when the globbed file list changes, so new Q_OBJECT headers are seen.
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_fuentes.txt CONTENT "${fuentes}")
+  set_property(TARGET ${nombre} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS
+               ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_fuentes.txt)
   target_include_directories(${nombre} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${nombre} PUBLIC ${ARGN})
   target_compile_options(${nombre} PRIVATE -Wall -Wextra)

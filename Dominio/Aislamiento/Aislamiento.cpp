@@ -21,6 +21,7 @@ constexpr double kSumaMaxima = 32.000000001;
 constexpr double kTolerancia = 0.000000001;
 constexpr double kMaximaAstm = 8;
 constexpr double kReverberacionDeReferencia = 0.5;
+constexpr double kDiferenciaMaxima = 1.0e6;  // dB
 
 std::optional<Curva> tramo(const ListaDeTercios& lista, double desde)
 {
@@ -49,7 +50,8 @@ std::optional<Ajuste> ajustar(const Curva& medida, const Curva& referencia, bool
     double menor = INFINITY, mayor = -INFINITY;
     for (std::size_t i = 0; i < medida.size(); ++i) {
         const double d = medida[i] - referencia[i];
-        if (!std::isfinite(d))
+        // Beyond any real level a 1 dB step is lost in rounding and the shift would never end.
+        if (!std::isfinite(d) || std::fabs(d) > kDiferenciaMaxima)
             return std::nullopt;
         menor = std::min(menor, d);
         mayor = std::max(mayor, d);

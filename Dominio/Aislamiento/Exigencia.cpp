@@ -66,7 +66,7 @@ QJsonObject Exigencia::aJson(const Exigencia& e)
     o.insert(QStringLiteral("norma"), e.norma);
     if (e.nivel)
         o.insert(QStringLiteral("nivel"), *e.nivel);
-    o.insert(QStringLiteral("familia"), Json::textoDe(e.familia, tablaDeFamiliaDeNormas()));
+    o.insert(QStringLiteral("familia"), Json::textoDeCaso(e.familia));
     if (e.aereoMinimo)
         o.insert(QStringLiteral("aereoMinimo"), *e.aereoMinimo);
     if (e.impactoMaximo)
@@ -82,7 +82,7 @@ Exigencia Exigencia::deJson(const QJsonObject& o)
     e.pais = Json::texto(o, QStringLiteral("pais"));
     e.norma = Json::texto(o, QStringLiteral("norma"));
     e.nivel = Json::textoOpcional(o, QStringLiteral("nivel"));
-    e.familia = Json::enumeracion(o, QStringLiteral("familia"), tablaDeFamiliaDeNormas());
+    e.familia = Json::caso<FamiliaDeNormas>(o, QStringLiteral("familia"));
     e.aereoMinimo = Aislamiento::enteroOpcionalDeJson(o, QStringLiteral("aereoMinimo"));
     e.impactoMaximo = Aislamiento::enteroOpcionalDeJson(o, QStringLiteral("impactoMaximo"));
     e.impactoMinimo = Aislamiento::enteroOpcionalDeJson(o, QStringLiteral("impactoMinimo"));

@@ -3,7 +3,7 @@
 // predicted sound reduction index per third-octave band.
 
 #include "Dominio/Aislamiento/ListaDeTercios.h"
-#include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Json/Casos.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -32,18 +32,6 @@ struct Capa {
     static Capa deJson(const QJsonObject& objeto);
 };
 
-inline constexpr std::pair<Capa::Tipo, const char*> kTextosDeTipoDeCapa[] = {
-    {Capa::Tipo::panel, "panel"},
-    {Capa::Tipo::absorbente, "absorbente"},
-    {Capa::Tipo::camara, "camara"},
-    {Capa::Tipo::bastidor, "bastidor"},
-};
-
-inline Json::TablaDeTextos<Capa::Tipo> tablaDeTipoDeCapa()
-{
-    return kTextosDeTipoDeCapa;
-}
-
 struct Elemento {
     QString nombre;
     std::vector<Capa> capas;  // from one face to the other
@@ -65,3 +53,12 @@ const std::vector<Capa>& catalogo();
 Aislamiento::ListaDeTercios r(const Elemento& elemento);
 
 } // namespace Prediccion
+
+template <>
+struct Json::Textos<Prediccion::Capa::Tipo> {
+    static constexpr std::pair<Prediccion::Capa::Tipo, const char*> tabla[] = {
+        {Prediccion::Capa::Tipo::panel, "panel"},
+        {Prediccion::Capa::Tipo::absorbente, "absorbente"},
+        {Prediccion::Capa::Tipo::camara, "camara"},
+        {Prediccion::Capa::Tipo::bastidor, "bastidor"}};
+};

@@ -8,7 +8,7 @@ QJsonObject Capa::aJson(const Capa& c)
     QJsonObject o;
     o.insert(QStringLiteral("id"), Json::textoDeUuid(c.id));
     o.insert(QStringLiteral("nombre"), c.nombre);
-    o.insert(QStringLiteral("tipo"), Json::textoDe(c.tipo, tablaDeTipoDeCapa()));
+    o.insert(QStringLiteral("tipo"), Json::textoDeCaso(c.tipo));
     o.insert(QStringLiteral("espesorMM"), Json::valor(c.espesorMM));
     o.insert(QStringLiteral("masaSuperficial"), Json::valor(c.masaSuperficial));
     if (c.moduloElastico)
@@ -22,7 +22,7 @@ Capa Capa::deJson(const QJsonObject& o)
     Capa c;
     c.id = Json::uuid(o, QStringLiteral("id"));
     c.nombre = Json::texto(o, QStringLiteral("nombre"));
-    c.tipo = Json::enumeracion(o, QStringLiteral("tipo"), tablaDeTipoDeCapa());
+    c.tipo = Json::caso<Capa::Tipo>(o, QStringLiteral("tipo"));
     c.espesorMM = Json::numero(o, QStringLiteral("espesorMM"));
     c.masaSuperficial = Json::numero(o, QStringLiteral("masaSuperficial"));
     c.moduloElastico = Json::numeroOpcional(o, QStringLiteral("moduloElastico"));

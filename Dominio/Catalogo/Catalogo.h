@@ -24,7 +24,7 @@ struct PrecioPropio {
 
     bool operator==(const PrecioPropio&) const = default;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const PrecioPropio& p);
     static PrecioPropio deJson(const QJsonObject& objeto);
 };
 
@@ -38,9 +38,12 @@ struct Proveedor {
 
     bool operator==(const Proveedor&) const = default;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Proveedor& v);
     static Proveedor deJson(const QJsonObject& objeto);
 };
+
+size_t qHash(const PrecioPropio& precio, size_t semilla = 0);
+size_t qHash(const Proveedor& proveedor, size_t semilla = 0);
 
 // The user's data, replaced whole by the settings each time they are applied.
 const std::map<QString, PrecioPropio>& preciosPropios();

@@ -23,18 +23,18 @@ QStringList Cotizacion::exclusionesEstandar()
     };
 }
 
-QJsonObject Cotizacion::Partida::aJson() const
+QJsonObject Cotizacion::Partida::aJson(const Partida& p)
 {
     QJsonObject o{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("concepto"), concepto},
-        {QStringLiteral("cantidad"), Json::valor(cantidad)},
-        {QStringLiteral("unidad"), unidad},
-        {QStringLiteral("unitario"), Json::valor(unitario)},
-        {QStringLiteral("tocada"), tocada},
+        {QStringLiteral("id"), p.id},
+        {QStringLiteral("concepto"), p.concepto},
+        {QStringLiteral("cantidad"), Json::valor(p.cantidad)},
+        {QStringLiteral("unidad"), p.unidad},
+        {QStringLiteral("unitario"), Json::valor(p.unitario)},
+        {QStringLiteral("tocada"), p.tocada},
     };
-    if (base)
-        o.insert(QStringLiteral("base"), Json::valor(*base));
+    if (p.base)
+        o.insert(QStringLiteral("base"), Json::valor(*p.base));
     return o;
 }
 
@@ -51,30 +51,30 @@ Cotizacion::Partida Cotizacion::Partida::deJson(const QJsonObject& o)
     return p;
 }
 
-QJsonObject Cotizacion::aJson() const
+QJsonObject Cotizacion::aJson(const Cotizacion& c)
 {
     QJsonObject excl;
-    for (const auto& [texto, excluida] : exclusiones)
+    for (const auto& [texto, excluida] : c.exclusiones)
         excl.insert(texto, excluida);
     QJsonObject o{
-        {QStringLiteral("folio"), folio},
-        {QStringLiteral("version"), Json::textoDeUuid(version)},
-        {QStringLiteral("partidas"), Json::escribirRegistros(partidas, [](const Partida& p) { return p.aJson(); })},
-        {QStringLiteral("margen"), Json::valor(margen)},
-        {QStringLiteral("anticipo"), Json::valor(anticipo)},
-        {QStringLiteral("vigenciaDias"), Json::valor(static_cast<double>(vigenciaDias))},
-        {QStringLiteral("porEtapas"), porEtapas},
-        {QStringLiteral("iva"), Json::valor(iva)},
+        {QStringLiteral("folio"), c.folio},
+        {QStringLiteral("version"), Json::textoDeUuid(c.version)},
+        {QStringLiteral("partidas"), Json::escribirRegistros(c.partidas, &Partida::aJson)},
+        {QStringLiteral("margen"), Json::valor(c.margen)},
+        {QStringLiteral("anticipo"), Json::valor(c.anticipo)},
+        {QStringLiteral("vigenciaDias"), Json::valor(static_cast<double>(c.vigenciaDias))},
+        {QStringLiteral("porEtapas"), c.porEtapas},
+        {QStringLiteral("iva"), Json::valor(c.iva)},
         {QStringLiteral("exclusiones"), excl},
     };
-    if (enviada)
-        o.insert(QStringLiteral("enviada"), Json::textoDeFecha(*enviada));
-    if (ivaIncluido)
-        o.insert(QStringLiteral("ivaIncluido"), *ivaIncluido);
-    if (moneda)
-        o.insert(QStringLiteral("moneda"), *moneda);
-    if (tipoDeCambio)
-        o.insert(QStringLiteral("tipoDeCambio"), Json::valor(*tipoDeCambio));
+    if (c.enviada)
+        o.insert(QStringLiteral("enviada"), Json::textoDeFecha(*c.enviada));
+    if (c.ivaIncluido)
+        o.insert(QStringLiteral("ivaIncluido"), *c.ivaIncluido);
+    if (c.moneda)
+        o.insert(QStringLiteral("moneda"), *c.moneda);
+    if (c.tipoDeCambio)
+        o.insert(QStringLiteral("tipoDeCambio"), Json::valor(*c.tipoDeCambio));
     return o;
 }
 

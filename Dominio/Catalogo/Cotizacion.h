@@ -25,7 +25,7 @@ struct Cotizacion {
 
         bool operator==(const Partida&) const = default;
 
-        QJsonObject aJson() const;
+        static QJsonObject aJson(const Partida& p);
         static Partida deJson(const QJsonObject& objeto);
     };
 
@@ -48,7 +48,7 @@ struct Cotizacion {
     // Sum of the items, plus VAT unless the prices already include it.
     double total() const;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Cotizacion& c);
     static Cotizacion deJson(const QJsonObject& objeto);
 
     // A new quotation of a proposal, priced from the catalogue in force.
@@ -62,3 +62,6 @@ struct Cotizacion {
     // The exclusions every new quotation lists, in the order they are shown.
     static QStringList exclusionesEstandar();
 };
+
+size_t qHash(const Cotizacion::Partida& partida, size_t semilla = 0);
+size_t qHash(const Cotizacion& cotizacion, size_t semilla = 0);

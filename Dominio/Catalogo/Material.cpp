@@ -39,30 +39,30 @@ QString Material::familiaVisible() const
     return Idioma::traducir(QStringLiteral("Poroso"));
 }
 
-QJsonObject Material::aJson() const
+QJsonObject Material::aJson(const Material& m)
 {
     QJsonObject o{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("nombre"), nombre},
-        {QStringLiteral("clase"), textoDe(clase)},
-        {QStringLiteral("alfa"), Json::valores(alfa)},
-        {QStringLiteral("montaje"), montaje.aJson()},
-        {QStringLiteral("propio"), propio},
+        {QStringLiteral("id"), m.id},
+        {QStringLiteral("nombre"), m.nombre},
+        {QStringLiteral("clase"), textoDe(m.clase)},
+        {QStringLiteral("alfa"), Json::valores(m.alfa)},
+        {QStringLiteral("montaje"), Montaje::aJson(m.montaje)},
+        {QStringLiteral("propio"), m.propio},
     };
-    if (precio)
-        o.insert(QStringLiteral("precio"), Json::valor(*precio));
-    if (fechaDelPrecio)
-        o.insert(QStringLiteral("fechaDelPrecio"), *fechaDelPrecio);
-    if (proveedor)
-        o.insert(QStringLiteral("proveedor"), *proveedor);
-    if (detalle)
-        o.insert(QStringLiteral("detalle"), *detalle);
-    if (familia)
-        o.insert(QStringLiteral("familia"), *familia);
-    if (espesorMM)
-        o.insert(QStringLiteral("espesorMM"), Json::valor(static_cast<double>(*espesorMM)));
-    if (unidad)
-        o.insert(QStringLiteral("unidad"), textoDe(*unidad));
+    if (m.precio)
+        o.insert(QStringLiteral("precio"), Json::valor(*m.precio));
+    if (m.fechaDelPrecio)
+        o.insert(QStringLiteral("fechaDelPrecio"), *m.fechaDelPrecio);
+    if (m.proveedor)
+        o.insert(QStringLiteral("proveedor"), *m.proveedor);
+    if (m.detalle)
+        o.insert(QStringLiteral("detalle"), *m.detalle);
+    if (m.familia)
+        o.insert(QStringLiteral("familia"), *m.familia);
+    if (m.espesorMM)
+        o.insert(QStringLiteral("espesorMM"), Json::valor(static_cast<double>(*m.espesorMM)));
+    if (m.unidad)
+        o.insert(QStringLiteral("unidad"), textoDe(*m.unidad));
     return o;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A material of the catalogue: absorption per octave band, mounting and price.
 
-#include "Dominio/Catalogo/MontajeProvisional.h"
+#include "Dominio/Proyecto/Montaje.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -37,10 +37,12 @@ struct Material {
     // Square metres to the hundredth when priced per m², else the number of pieces.
     double cantidad(const std::vector<Pieza>& piezas) const;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Material& m);
     static Material deJson(const QJsonObject& objeto);
 
     static QString textoDe(Clase clase);
     static QString textoDe(UnidadDePrecio unidad);
     static std::optional<UnidadDePrecio> unidadDeTexto(const QString& texto);
 };
+
+size_t qHash(const Material& material, size_t semilla = 0);

@@ -2,13 +2,13 @@
 
 #include "Dominio/Json/LecturaJson.h"
 
-QJsonObject Objetivo::aJson() const
+QJsonObject Objetivo::aJson(const Objetivo& o)
 {
     return {
-        {QStringLiteral("t"), Json::valor(t)},
-        {QStringLiteral("tolerancia"), Json::valor(tolerancia)},
-        {QStringLiteral("nc"), Json::valor(static_cast<double>(nc))},
-        {QStringLiteral("referencia"), referencia},
+        {QStringLiteral("t"), Json::valor(o.t)},
+        {QStringLiteral("tolerancia"), Json::valor(o.tolerancia)},
+        {QStringLiteral("nc"), Json::valor(static_cast<double>(o.nc))},
+        {QStringLiteral("referencia"), o.referencia},
     };
 }
 

@@ -12,6 +12,8 @@ struct Objetivo {
 
     bool operator==(const Objetivo&) const = default;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Objetivo& objetivo);
     static Objetivo deJson(const QJsonObject& objeto);
 };
+
+size_t qHash(const Objetivo& objetivo, size_t semilla = 0);

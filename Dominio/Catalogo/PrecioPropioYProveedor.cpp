@@ -4,16 +4,16 @@
 
 namespace Catalogo {
 
-QJsonObject PrecioPropio::aJson() const
+QJsonObject PrecioPropio::aJson(const PrecioPropio& p)
 {
     QJsonObject o{
-        {QStringLiteral("precio"), Json::valor(precio)},
-        {QStringLiteral("fecha"), fecha},
+        {QStringLiteral("precio"), Json::valor(p.precio)},
+        {QStringLiteral("fecha"), p.fecha},
     };
-    if (proveedor)
-        o.insert(QStringLiteral("proveedor"), *proveedor);
-    if (unidad)
-        o.insert(QStringLiteral("unidad"), Material::textoDe(*unidad));
+    if (p.proveedor)
+        o.insert(QStringLiteral("proveedor"), *p.proveedor);
+    if (p.unidad)
+        o.insert(QStringLiteral("unidad"), Material::textoDe(*p.unidad));
     return o;
 }
 
@@ -31,15 +31,15 @@ PrecioPropio PrecioPropio::deJson(const QJsonObject& o)
     return p;
 }
 
-QJsonObject Proveedor::aJson() const
+QJsonObject Proveedor::aJson(const Proveedor& v)
 {
     return {
-        {QStringLiteral("id"), Json::textoDeUuid(id)},
-        {QStringLiteral("nombre"), nombre},
-        {QStringLiteral("contacto"), contacto},
-        {QStringLiteral("telefono"), telefono},
-        {QStringLiteral("correo"), correo},
-        {QStringLiteral("notas"), notas},
+        {QStringLiteral("id"), Json::textoDeUuid(v.id)},
+        {QStringLiteral("nombre"), v.nombre},
+        {QStringLiteral("contacto"), v.contacto},
+        {QStringLiteral("telefono"), v.telefono},
+        {QStringLiteral("correo"), v.correo},
+        {QStringLiteral("notas"), v.notas},
     };
 }
 

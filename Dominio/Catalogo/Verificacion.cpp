@@ -2,18 +2,18 @@
 
 #include "Dominio/Json/LecturaJson.h"
 
-QJsonObject Verificacion::aJson() const
+QJsonObject Verificacion::aJson(const Verificacion& v)
 {
     QJsonArray banderas;
-    for (bool b : dentro)
+    for (bool b : v.dentro)
         banderas.append(b);
     return {
-        {QStringLiteral("fecha"), Json::textoDeFecha(fecha)},
-        {QStringLiteral("barrido"), Json::textoDeUuid(barrido)},
-        {QStringLiteral("medido"), Json::valoresOpcionales(medido)},
-        {QStringLiteral("prometido"), Json::valores(prometido)},
+        {QStringLiteral("fecha"), Json::textoDeFecha(v.fecha)},
+        {QStringLiteral("barrido"), Json::textoDeUuid(v.barrido)},
+        {QStringLiteral("medido"), Json::valoresOpcionales(v.medido)},
+        {QStringLiteral("prometido"), Json::valores(v.prometido)},
         {QStringLiteral("dentro"), banderas},
-        {QStringLiteral("cerrado"), cerrado},
+        {QStringLiteral("cerrado"), v.cerrado},
     };
 }
 

@@ -18,6 +18,8 @@ struct Verificacion {
 
     bool operator==(const Verificacion&) const = default;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Verificacion& verificacion);
     static Verificacion deJson(const QJsonObject& objeto);
 };
+
+size_t qHash(const Verificacion& verificacion, size_t semilla = 0);

@@ -33,7 +33,7 @@ QString punto(double x, double y);
 QString hz(double frecuencia);
 QString numero(double valor);
 QString pesos(double cantidad, const std::optional<QString>& codigo = std::nullopt);
-QString haceCuanto(const QDateTime& fecha, const QDateTime& ahora);
+QString haceCuanto(const QDateTime& fecha, const QDateTime& ahora = QDateTime::currentDateTime());
 QString hora(const QDateTime& fecha);
 
 // Day and abbreviated month in the interface language ("14 mar"), without full stops.

@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSettings>
 #include <QSet>
 
 #include <algorithm>
@@ -107,17 +108,31 @@ QStringList localizaciones()
     return lista;
 }
 
+QStringList preferidas()
+{
+    QStringList lista;
+    const QString elegida = QSettings().value(QStringLiteral("quilvano.idioma")).toString();
+    if (!elegida.isEmpty())
+        lista.append(elegida);
+    lista.append(QLocale::system().uiLanguages());
+    return lista;
+}
+
+QLocale elegir(const QStringList& preferidas, const QStringList& enviadas)
+{
+    for (const auto& preferida : preferidas) {
+        const QLocale candidata(preferida);
+        if (candidata.language() == QLocale::C)
+            continue;
+        if (enviadas.contains(QLocale::languageToCode(candidata.language())))
+            return candidata;
+    }
+    return QLocale(QStringLiteral("es"));
+}
+
 QLocale locale()
 {
-    static const QLocale elegido = [] {
-        const auto enviadas = localizaciones();
-        for (const auto& preferida : QLocale::system().uiLanguages()) {
-            const QString idioma = QLocale::languageToCode(QLocale(preferida).language());
-            if (enviadas.contains(idioma))
-                return QLocale(preferida);
-        }
-        return QLocale(QStringLiteral("es"));
-    }();
+    static const QLocale elegido = elegir(preferidas(), localizaciones());
     return elegido;
 }
 

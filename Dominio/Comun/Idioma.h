@@ -23,6 +23,13 @@ QLocale locale();
 // The languages the application ships a table for, "es" (the source language) first.
 QStringList localizaciones();
 
+// The user's choice of interface language ("quilvano.idioma" in the preferences, written
+// by the settings window and taking effect at the next start), then the system's list.
+QStringList preferidas();
+
+// The first preferred language that is shipped, as a locale; "es" when none is.
+QLocale elegir(const QStringList& preferidas, const QStringList& enviadas);
+
 // The translation of a Spanish text, or the text unchanged. A miss is recorded.
 QString traducir(const QString& texto);
 

@@ -171,6 +171,38 @@ std::vector<Vista::Grupo> Vista::grupos() const
     return {};
 }
 
+std::vector<Vista::Grupo> Vista::grupos(Trabajo trabajo) const
+{
+    using H = Herramienta;
+    const auto soloNavegar = std::vector<Grupo>{navegar()};
+    const auto dibujar = std::vector<Grupo>{
+        navegar(), {QStringLiteral("Dibujar"), {H::muro, H::puntos, H::abertura, H::cota}}};
+    switch (trabajo) {
+    case Trabajo::acondicionamiento:
+        return grupos();
+    case Trabajo::aislamientoAereo:
+    case Trabajo::impacto:
+        switch (caso_) {
+        case recinto: return dibujar;
+        case medicion: return {};
+        case analisis: return soloNavegar;
+        default: return grupos();
+        }
+    case Trabajo::oficinaAbierta:
+        switch (caso_) {
+        case recinto: return dibujar;
+        case medicion: return {navegar(), {QStringLiteral("Plan"), {H::recorrido}}};
+        case analisis: return soloNavegar;
+        default: return grupos();
+        }
+    case Trabajo::prediccion:
+        if (caso_ == analisis || caso_ == diseno)
+            return soloNavegar;
+        return grupos();
+    }
+    return grupos();
+}
+
 // Panel
 
 std::span<const Panel> Panel::todos() { return todosLosPaneles; }

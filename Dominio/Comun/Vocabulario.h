@@ -6,6 +6,8 @@
 // Each type wraps an unscoped enumeration so that cases read `Herramienta::muro` and
 // switch statements work, while the tables travel with the type.
 
+#include "Dominio/Proyecto/Trabajo.h"
+
 #include <QChar>
 #include <QHash>
 #include <QString>
@@ -63,6 +65,8 @@ public:
     QString nombre() const;
     // The tool groups of the view for room-acoustics jobs.
     std::vector<Grupo> grupos() const;
+    // The tool groups of the view for a job kind.
+    std::vector<Grupo> grupos(Trabajo trabajo) const;
 
 private:
     Caso caso_;
@@ -117,3 +121,9 @@ struct EstadoDelMicrofono {
 
     bool operator==(const EstadoDelMicrofono&) const = default;
 };
+
+// Hashing by case, so the vocabulary can key Qt's hashed containers.
+inline size_t qHash(Herramienta h, size_t semilla = 0) { return ::qHash(int(Herramienta::Caso(h)), semilla); }
+inline size_t qHash(Vista v, size_t semilla = 0) { return ::qHash(int(Vista::Caso(v)), semilla); }
+inline size_t qHash(Panel p, size_t semilla = 0) { return ::qHash(int(Panel::Caso(p)), semilla); }
+inline size_t qHash(Distribucion d, size_t semilla = 0) { return ::qHash(int(Distribucion::Caso(d)), semilla); }

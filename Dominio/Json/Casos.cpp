@@ -12,7 +12,7 @@ QString claveDeCaso(const QJsonObject& objeto, std::initializer_list<QLatin1Stri
             ++cuantas;
         }
     }
-    // The same wording the files' original reader gave, kept so messages stay recognisable.
+    // The fixed message for an object that does not name exactly one case.
     if (cuantas != 1)
         fallar(QStringLiteral("Invalid number of keys found, expected one."));
     return encontrada;

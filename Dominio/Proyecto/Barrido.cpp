@@ -1,5 +1,6 @@
 #include "Dominio/Proyecto/Barrido.h"
 
+#include "Dominio/Json/Fechas.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
 
@@ -7,7 +8,7 @@ QJsonObject Barrido::aJson(const Barrido& b)
 {
     return {
         {QStringLiteral("id"), Json::textoDeUuid(b.id)},
-        {QStringLiteral("fecha"), Json::textoDeFecha(b.fecha)},
+        {QStringLiteral("fecha"), Json::textoDeFechaValida(b.fecha)},
         {QStringLiteral("tomas"), Json::aLista(b.tomas)},
         {QStringLiteral("vigente"), b.vigente},
         {QStringLiteral("cerrado"), b.cerrado},

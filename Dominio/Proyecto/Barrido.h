@@ -1,6 +1,7 @@
 #pragma once
 // One sweep set: a pass of takes over the plan.
 
+#include "Dominio/Json/Fechas.h"
 #include "Dominio/Proyecto/Toma.h"
 
 #include <QDateTime>
@@ -11,7 +12,7 @@
 
 struct Barrido {
     QUuid id = QUuid::createUuid();
-    QDateTime fecha;           // when the set was started
+    QDateTime fecha = Json::ahora();           // when the set was started
     std::vector<Toma> tomas;   // in the order they were added
     bool vigente = false;      // the current set, the one the analysis shows
     // No more takes join this set. Kept apart from `vigente` so that making an older set

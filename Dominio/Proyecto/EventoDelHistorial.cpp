@@ -9,7 +9,7 @@ QJsonObject EventoDelHistorial::aJson(const EventoDelHistorial& e)
         {QStringLiteral("tipo"), Json::textoDeCaso(e.tipo)},
         {QStringLiteral("titulo"), e.titulo},
         {QStringLiteral("detalle"), e.detalle},
-        {QStringLiteral("fecha"), Json::textoDeFecha(e.fecha)},
+        {QStringLiteral("fecha"), Json::textoDeFechaValida(e.fecha)},
         {QStringLiteral("deshecho"), e.deshecho},
     };
     if (e.instantanea)

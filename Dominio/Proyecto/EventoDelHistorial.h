@@ -3,6 +3,7 @@
 // re-worded on reading.
 
 #include "Dominio/Json/Casos.h"
+#include "Dominio/Json/Fechas.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -18,7 +19,7 @@ struct EventoDelHistorial {
     Tipo tipo = Tipo::cambio;
     QString titulo;
     QString detalle;
-    QDateTime fecha;
+    QDateTime fecha = Json::ahora();
     bool deshecho = false;
     // The room as it stood when the entry was recorded, as the text of its JSON form. It
     // stays text even when it no longer reads as a room.

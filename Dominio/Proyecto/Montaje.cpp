@@ -9,7 +9,7 @@ QString Montaje::nombre() const
 {
     if (!mm)
         return QStringLiteral("directo");
-    return Idioma::traducir(QStringLiteral("cámara %lld mm")).replace(QStringLiteral("%lld"), QString::number(*mm));
+    return Idioma::formato(QStringLiteral("cámara %lld mm"), {*mm});
 }
 
 QJsonObject Montaje::aJson(const Montaje& m)

@@ -1,5 +1,6 @@
 #include "Dominio/Proyecto/NivelMedido.h"
 
+#include "Dominio/Json/Fechas.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Proyecto/Hash.h"
 
@@ -9,7 +10,7 @@ QJsonObject NivelMedido::aJson(const NivelMedido& n)
         {QStringLiteral("id"), Json::textoDeUuid(n.id)},
         {QStringLiteral("posicion"), n.posicion},
         {QStringLiteral("niveles"), Json::valoresOpcionales(n.niveles)},
-        {QStringLiteral("fecha"), Json::textoDeFecha(n.fecha)},
+        {QStringLiteral("fecha"), Json::textoDeFechaValida(n.fecha)},
     };
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The third-octave levels measured at one position of an insulation job.
 
+#include "Dominio/Json/Fechas.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QUuid>
@@ -12,7 +14,7 @@ struct NivelMedido {
     QUuid id = QUuid::createUuid();
     qint64 posicion = 1;  // the position's number as the user sees it
     std::vector<std::optional<double>> niveles;  // dB per third-octave band, 50 Hz to 5 kHz
-    QDateTime fecha;
+    QDateTime fecha = Json::ahora();
 
     bool operator==(const NivelMedido&) const = default;
 

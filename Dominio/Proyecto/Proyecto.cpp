@@ -1,9 +1,8 @@
 #include "Dominio/Proyecto/Proyecto.h"
 
+#include "Dominio/Json/Fechas.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
-
-#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -16,16 +15,10 @@ void ponerSiHay(QJsonObject& o, const QString& clave, const std::optional<T>& va
         o.insert(clave, T::aJson(*valor));
 }
 
-void ponerObjetoSiHay(QJsonObject& o, const QString& clave, const std::optional<QJsonObject>& valor)
-{
-    if (valor)
-        o.insert(clave, *valor);
-}
-
 void ponerFechaSiHay(QJsonObject& o, const QString& clave, const std::optional<QDateTime>& fecha)
 {
     if (fecha)
-        o.insert(clave, Json::textoDeFecha(*fecha));
+        o.insert(clave, Json::textoDeFechaValida(*fecha));
 }
 
 void ponerUuidSiHay(QJsonObject& o, const QString& clave, const std::optional<QUuid>& id)
@@ -61,7 +54,7 @@ QJsonObject Proyecto::aJson(const Proyecto& p)
         {QStringLiteral("nombre"), p.nombre},
         {QStringLiteral("cliente"), p.cliente},
         {QStringLiteral("uso"), Json::textoDeCaso(p.uso)},
-        {QStringLiteral("creado"), Json::textoDeFecha(p.creado)},
+        {QStringLiteral("creado"), Json::textoDeFechaValida(p.creado)},
         {QStringLiteral("recintos"), Json::aLista(p.recintos)},
         {QStringLiteral("recintoActivo"), p.recintoActivo},
         {QStringLiteral("trabajo"), Json::textoDeCaso(p.trabajo)},
@@ -77,13 +70,13 @@ QJsonObject Proyecto::aJson(const Proyecto& p)
     ponerSiHay(o, QStringLiteral("aislamiento"), p.aislamiento);
     ponerSiHay(o, QStringLiteral("impacto"), p.impacto);
     ponerSiHay(o, QStringLiteral("oficina"), p.oficina);
-    ponerObjetoSiHay(o, QStringLiteral("muro"), p.muro);
+    ponerSiHay(o, QStringLiteral("muro"), p.muro);
     ponerUuidSiHay(o, QStringLiteral("hallazgosDelBarrido"), p.hallazgosDelBarrido);
     ponerUuidSiHay(o, QStringLiteral("versionCotizada"), p.versionCotizada);
     ponerSiHay(o, QStringLiteral("fondo"), p.fondo);
-    ponerObjetoSiHay(o, QStringLiteral("cotizacion"), p.cotizacion);
+    ponerSiHay(o, QStringLiteral("cotizacion"), p.cotizacion);
     ponerFechaSiHay(o, QStringLiteral("fechaDeInstalacion"), p.fechaDeInstalacion);
-    ponerObjetoSiHay(o, QStringLiteral("verificacion"), p.verificacion);
+    ponerSiHay(o, QStringLiteral("verificacion"), p.verificacion);
     ponerFechaSiHay(o, QStringLiteral("informeEntregado"), p.informeEntregado);
     if (p.color)
         o.insert(QStringLiteral("color"), Json::textoDeCaso(*p.color));
@@ -91,7 +84,7 @@ QJsonObject Proyecto::aJson(const Proyecto& p)
         o.insert(QStringLiteral("objetivoPropio"), Json::valor(*p.objetivoPropio));
     if (p.requisitos)
         o.insert(QStringLiteral("requisitos"), Json::valores(*p.requisitos));
-    ponerObjetoSiHay(o, QStringLiteral("requisitoPropio"), p.requisitoPropio);
+    ponerSiHay(o, QStringLiteral("requisitoPropio"), p.requisitoPropio);
     return o;
 }
 
@@ -112,7 +105,7 @@ Proyecto Proyecto::deJson(const QJsonObject& o)
     p.aislamiento = Json::registroOpcional<MedicionDeAislamiento>(o, QStringLiteral("aislamiento"));
     p.impacto = Json::registroOpcional<MedicionDeImpacto>(o, QStringLiteral("impacto"));
     p.oficina = Json::registroOpcional<MedicionDeOficina>(o, QStringLiteral("oficina"));
-    p.muro = Json::objetoOpcional(o, QStringLiteral("muro"));
+    p.muro = Json::registroOpcional<Prediccion::Elemento>(o, QStringLiteral("muro"));
     if (auto plan = Json::objetoOpcional(o, QStringLiteral("plan")))
         p.plan = PlanDeMedicion::deJson(*plan);
     p.ruidos = Json::registrosOpcionalesDe<RuidoDeFondo>(o, QStringLiteral("ruidos"));
@@ -124,26 +117,25 @@ Proyecto Proyecto::deJson(const QJsonObject& o)
     p.instalado = Json::booleanoOpcional(o, QStringLiteral("instalado")).value_or(false);
     p.historial = Json::registrosOpcionalesDe<EventoDelHistorial>(o, QStringLiteral("historial"));
     p.fondo = Json::registroOpcional<PlanoDeFondo>(o, QStringLiteral("fondo"));
-    p.cotizacion = Json::objetoOpcional(o, QStringLiteral("cotizacion"));
+    p.cotizacion = Json::registroOpcional<Cotizacion>(o, QStringLiteral("cotizacion"));
     p.fechaDeInstalacion = Json::fechaOpcional(o, QStringLiteral("fechaDeInstalacion"));
-    p.verificacion = Json::objetoOpcional(o, QStringLiteral("verificacion"));
+    p.verificacion = Json::registroOpcional<Verificacion>(o, QStringLiteral("verificacion"));
     p.informeEntregado = Json::fechaOpcional(o, QStringLiteral("informeEntregado"));
     p.color = Json::casoOpcional<ColorDeProyecto>(o, QStringLiteral("color"));
     p.objetivoPropio = Json::numeroOpcional(o, QStringLiteral("objetivoPropio"));
     if (auto l = Json::listaOpcional(o, QStringLiteral("requisitos")))
         p.requisitos = Json::textos(*l, QStringLiteral("requisitos"));
-    p.requisitoPropio = Json::objetoOpcional(o, QStringLiteral("requisitoPropio"));
+    p.requisitoPropio = Json::registroOpcional<Exigencia>(o, QStringLiteral("requisitoPropio"));
     return p;
 }
 
+// The quotation and the verification have no hash of their own; leaving them out keeps
+// equal projects hashing equal.
 size_t qHash(const Proyecto& p, size_t semilla)
 {
-    const auto objeto = [](const std::optional<QJsonObject>& o) {
-        return o ? qHashMulti(1, QJsonDocument(*o).toJson(QJsonDocument::Compact)) : 0;
-    };
     return Hash::campos(semilla, p.id, p.nombre, p.cliente, p.uso, p.creado, p.recintos, p.recintoActivo, p.trabajo,
-                        p.elemento, p.aislamiento, p.impacto, p.oficina, objeto(p.muro), p.plan, p.ruidos,
+                        p.elemento, p.aislamiento, p.impacto, p.oficina, p.muro, p.plan, p.ruidos,
                         p.barridos, p.hallazgos, p.hallazgosDelBarrido, p.versiones, p.versionCotizada, p.instalado,
-                        p.historial, p.fondo, objeto(p.cotizacion), p.fechaDeInstalacion, objeto(p.verificacion),
-                        p.informeEntregado, p.color, p.objetivoPropio, p.requisitos, objeto(p.requisitoPropio));
+                        p.historial, p.fondo, p.fechaDeInstalacion,
+                        p.informeEntregado, p.color, p.objetivoPropio, p.requisitos, p.requisitoPropio);
 }

@@ -2,6 +2,11 @@
 // The project document: everything a job produces except the take audio files and the
 // background image, which lie beside it in the package.
 
+#include "Dominio/Json/Fechas.h"
+#include "Dominio/Aislamiento/Exigencia.h"
+#include "Dominio/Aislamiento/Prediccion.h"
+#include "Dominio/Catalogo/Cotizacion.h"
+#include "Dominio/Catalogo/Verificacion.h"
 #include "Dominio/Proyecto/Barrido.h"
 #include "Dominio/Proyecto/ColorDeProyecto.h"
 #include "Dominio/Proyecto/ElementoSeparador.h"
@@ -31,7 +36,7 @@ struct Proyecto {
     QString nombre;
     QString cliente;
     UsoDelCuarto uso = UsoDelCuarto::salaDeControl;
-    QDateTime creado;
+    QDateTime creado = Json::ahora();
     std::vector<Recinto> recintos{Recinto{}};  // never empty
     // May be out of range in a stored document; use recinto() to reach the active room.
     qint64 recintoActivo = 0;
@@ -40,7 +45,7 @@ struct Proyecto {
     std::optional<MedicionDeAislamiento> aislamiento;
     std::optional<MedicionDeImpacto> impacto;
     std::optional<MedicionDeOficina> oficina;
-    std::optional<QJsonObject> muro;
+    std::optional<Prediccion::Elemento> muro;
     PlanDeMedicion plan;
     std::vector<RuidoDeFondo> ruidos;
     std::vector<Barrido> barridos;
@@ -51,15 +56,15 @@ struct Proyecto {
     bool instalado = false;
     std::vector<EventoDelHistorial> historial;  // in time order
     std::optional<PlanoDeFondo> fondo;
-    std::optional<QJsonObject> cotizacion;
+    std::optional<Cotizacion> cotizacion;
     std::optional<QDateTime> fechaDeInstalacion;
-    std::optional<QJsonObject> verificacion;
+    std::optional<Verificacion> verificacion;
     std::optional<QDateTime> informeEntregado;
     std::optional<ColorDeProyecto> color;
     std::optional<double> objetivoPropio;  // seconds; replaces the target time of the use
     // Keys of the chosen insulation requirements; absent and empty mean different things.
     std::optional<std::vector<QString>> requisitos;
-    std::optional<QJsonObject> requisitoPropio;
+    std::optional<Exigencia> requisitoPropio;
 
     // The active room: the one at `recintoActivo` limited to the list (a negative index
     // is the first room). Requires at least one room.

@@ -1,7 +1,7 @@
 #include "Dominio/Proyecto/Recinto.h"
 
-#include <QHashFunctions>
-#include <QJsonArray>
+#include "Dominio/Json/Listas.h"
+#include "Dominio/Proyecto/Hash.h"
 
 #include <algorithm>
 
@@ -16,20 +16,6 @@ double extension(const std::vector<Punto>& puntos, double Punto::*eje)
     return (*mayor).*eje - (*menor).*eje;
 }
 
-template <class T>
-std::vector<T> listaOpcional(const QJsonObject& o, const QString& clave)
-{
-    if (auto l = Json::listaOpcional(o, clave))
-        return Json::registros<T>(*l, clave, &T::deJson);
-    return {};
-}
-
-template <class T>
-size_t hashDeLista(const std::vector<T>& l, size_t semilla)
-{
-    return qHashRange(l.begin(), l.end(), semilla);
-}
-
 } // namespace
 
 double Recinto::largo() const { return extension(vertices, &Punto::x); }
@@ -40,13 +26,13 @@ QJsonObject Recinto::aJson(const Recinto& r)
 {
     QJsonObject o{
         {QStringLiteral("forma"), Json::textoDeCaso(r.forma)},
-        {QStringLiteral("vertices"), Json::escribirRegistros(r.vertices, &Punto::aJson)},
+        {QStringLiteral("vertices"), Json::aLista(r.vertices)},
         {QStringLiteral("alto"), Json::valor(r.alto)},
-        {QStringLiteral("caras"), Json::escribirRegistros(r.caras, &Cara::aJson)},
-        {QStringLiteral("aberturas"), Json::escribirRegistros(r.aberturas, &Abertura::aJson)},
-        {QStringLiteral("bocinas"), Json::escribirRegistros(r.bocinas, &Bocina::aJson)},
+        {QStringLiteral("caras"), Json::aLista(r.caras)},
+        {QStringLiteral("aberturas"), Json::aLista(r.aberturas)},
+        {QStringLiteral("bocinas"), Json::aLista(r.bocinas)},
         {QStringLiteral("sistema"), Json::textoDeCaso(r.sistema)},
-        {QStringLiteral("cotas"), Json::escribirRegistros(r.cotas, &Cota::aJson)},
+        {QStringLiteral("cotas"), Json::aLista(r.cotas)},
     };
     if (r.escucha)
         o.insert(QStringLiteral("escucha"), Punto::aJson(*r.escucha));
@@ -59,24 +45,20 @@ Recinto Recinto::deJson(const QJsonObject& o)
 {
     Recinto r;
     r.forma = Json::caso<FormaDelRecinto>(o, QStringLiteral("forma"));
-    r.vertices = Json::registros<Punto>(Json::lista(o, QStringLiteral("vertices")), QStringLiteral("vertices"),
-                                        &Punto::deJson);
+    r.vertices = Json::registrosDe<Punto>(o, QStringLiteral("vertices"));
     r.alto = Json::numero(o, QStringLiteral("alto"));
-    r.caras = Json::registros<Cara>(Json::lista(o, QStringLiteral("caras")), QStringLiteral("caras"), &Cara::deJson);
-    r.aberturas = listaOpcional<Abertura>(o, QStringLiteral("aberturas"));
-    r.bocinas = listaOpcional<Bocina>(o, QStringLiteral("bocinas"));
-    if (auto e = Json::objetoOpcional(o, QStringLiteral("escucha")))
-        r.escucha = Punto::deJson(*e);
+    r.caras = Json::registrosDe<Cara>(o, QStringLiteral("caras"));
+    r.aberturas = Json::registrosOpcionalesDe<Abertura>(o, QStringLiteral("aberturas"));
+    r.bocinas = Json::registrosOpcionalesDe<Bocina>(o, QStringLiteral("bocinas"));
+    r.escucha = Json::registroOpcional<Punto>(o, QStringLiteral("escucha"));
     r.sistema = Json::casoOpcional<SistemaDeBocinas>(o, QStringLiteral("sistema")).value_or(SistemaDeBocinas::estereo);
-    r.cotas = listaOpcional<Cota>(o, QStringLiteral("cotas"));
+    r.cotas = Json::registrosOpcionalesDe<Cota>(o, QStringLiteral("cotas"));
     r.nombre = Json::textoOpcional(o, QStringLiteral("nombre"));
     return r;
 }
 
 size_t qHash(const Recinto& r, size_t semilla)
 {
-    return qHashMulti(semilla, qToUnderlying(r.forma), hashDeLista(r.vertices, 0), r.alto, hashDeLista(r.caras, 0),
-                      hashDeLista(r.aberturas, 0), hashDeLista(r.bocinas, 0), r.escucha.has_value(),
-                      r.escucha.value_or(Punto{}), qToUnderlying(r.sistema), hashDeLista(r.cotas, 0), r.nombre.has_value(),
-                      r.nombre.value_or(QString()));
+    return Hash::campos(semilla, r.forma, r.vertices, r.alto, r.caras, r.aberturas, r.bocinas, r.escucha, r.sistema,
+                        r.cotas, r.nombre);
 }

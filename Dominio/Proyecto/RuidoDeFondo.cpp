@@ -5,7 +5,7 @@
 QJsonObject RuidoDeFondo::aJson(const RuidoDeFondo& r)
 {
     return {
-        {QStringLiteral("fecha"), Json::textoDeFecha(r.fecha)},
+        {QStringLiteral("fecha"), Json::textoDeFechaValida(r.fecha)},
         {QStringLiteral("dB"), Json::valores(r.dB)},
         {QStringLiteral("nc"), r.nc},
         {QStringLiteral("condicion"), Json::textoDeCaso(r.condicion)},

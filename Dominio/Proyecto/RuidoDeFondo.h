@@ -3,6 +3,7 @@
 // it was taken (stored, never recomputed).
 
 #include "Dominio/Json/Casos.h"
+#include "Dominio/Json/Fechas.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -12,7 +13,7 @@
 struct RuidoDeFondo {
     enum class Condicion { conClima, sinClima };
 
-    QDateTime fecha;
+    QDateTime fecha = Json::ahora();
     std::vector<double> dB;  // one level per octave band, 63 Hz to 8 kHz
     qint64 nc = 0;
     Condicion condicion = Condicion::sinClima;

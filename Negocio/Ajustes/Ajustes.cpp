@@ -2,8 +2,12 @@
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Catalogo/Objetivos.h"
+#include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Vocabulario.h"
+#include "Dominio/Json/Casos.h"
 #include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Proyecto/Proyecto.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -97,15 +101,15 @@ void Ajustes::leerGuardado()
     QJsonParseError problema{};
     const auto documento = QJsonDocument::fromJson(bytes, &problema);
     if (!esDato || problema.error != QJsonParseError::NoError || !documento.isObject()) {
-        originalIlegible_ = esDato ? bytes : valor.toString().toUtf8();
-        aviso_ = Idioma::traducir(
-            QStringLiteral("No se pudieron leer los ajustes guardados y se usan los de fábrica. "
-                           "El original quedó guardado aparte."));
+        if (apartarOriginal(esDato ? bytes : valor.toString().toUtf8()))
+            aviso_ = Idioma::traducir(
+                QStringLiteral("No se pudieron leer los ajustes guardados y se usan los de fábrica. "
+                               "El original quedó guardado aparte."));
         return;
     }
 
     // Stored keys laid over the factory record, so keys older versions lacked take defaults.
-    QJsonObject completo = Datos().aJson();
+    QJsonObject completo = Datos::aJson(Datos());
     const auto guardado = documento.object();
     for (auto it = guardado.begin(); it != guardado.end(); ++it)
         completo.insert(it.key(), it.value());
@@ -114,12 +118,24 @@ void Ajustes::leerGuardado()
     QStringList ilegibles;
     *datos_ = Datos::deJsonCampoACampo(completo, &ilegibles);
     if (!ilegibles.isEmpty()) {
-        originalIlegible_ = bytes;
-        aviso_ = Idioma::traducir(QStringLiteral("No se pudieron leer algunos ajustes guardados (%@): tomaron su "
+        if (apartarOriginal(bytes))
+            aviso_ = Idioma::traducir(QStringLiteral("No se pudieron leer algunos ajustes guardados (%@): tomaron su "
                                                  "valor de fábrica y el resto se conserva. El original quedó "
                                                  "guardado aparte."))
                      .replace(QStringLiteral("%@"), enumerar(ilegibles));
     }
+}
+
+bool Ajustes::apartarOriginal(const QByteArray& original)
+{
+    QSettings ajustes;
+    if (ajustes.value(llaveDelOriginal()).toByteArray() == original)
+        return false;  // kept at an earlier start, when the user was told
+    ajustes.setValue(llaveDelOriginal(), original);
+    ajustes.sync();
+    if (ajustes.status() != QSettings::NoError)
+        originalIlegible_ = original;  // tried again before the first save
+    return true;
 }
 
 const Ajustes::Datos& Ajustes::d() const { return *datos_; }
@@ -159,28 +175,36 @@ bool Ajustes::cambiar(const std::function<void(Datos&)>& cambio)
     return asignarRegistro(std::move(nuevo));
 }
 
-std::optional<QJsonObject> Ajustes::calibracionVigente() const
+std::optional<Calibracion> Ajustes::calibracionVigente() const
 {
     return datos_->orientacion == QStringLiteral("90°") ? datos_->calibracion90 : datos_->calibracion;
 }
 
-bool Ajustes::fijarCalibracionVigente(const std::optional<QJsonObject>& calibracion)
+bool Ajustes::fijarCalibracionVigente(const std::optional<Calibracion>& calibracion)
 {
     if (datos_->orientacion == QStringLiteral("90°"))
         return asignar(&Datos::calibracion90, calibracion);
     return asignar(&Datos::calibracion, calibracion);
 }
 
-Objetivo Ajustes::objetivo(const QString& uso, std::optional<double> volumen) const
+Objetivo Ajustes::objetivo(UsoDelCuarto uso, std::optional<double> volumen) const
 {
-    return Objetivos::para(uso, datos_->objetivos, datos_->ajustarAlVolumen, volumen);
+    return Objetivos::para(Json::textoDeCaso(uso), datos_->objetivos, datos_->ajustarAlVolumen, volumen);
+}
+
+Objetivo Ajustes::objetivo(const Proyecto& proyecto, std::optional<double> volumenDelRecintoActivo) const
+{
+    auto resultado = objetivo(proyecto.uso, volumenDelRecintoActivo);
+    if (proyecto.objetivoPropio)
+        resultado.t = *proyecto.objetivoPropio;
+    return resultado;
 }
 
 bool Ajustes::guardar()
 {
     QByteArray json;
     try {
-        json = QJsonDocument(datos_->aJson()).toJson(QJsonDocument::Compact);
+        json = QJsonDocument(Datos::aJson(*datos_)).toJson(QJsonDocument::Compact);
     } catch (const Json::ErrorDeEscritura& e) {
         fijarError(Idioma::traducir(QStringLiteral("No se pudieron guardar los ajustes: %@"))
                        .replace(QStringLiteral("%@"), e.motivo));
@@ -210,9 +234,15 @@ bool Ajustes::guardar()
 void Ajustes::aplicar()
 {
     const auto& d = *datos_;
+    Formato::ponerEnPies(d.unidades == QLatin1String("Pies"));
+    Formato::ponerMoneda(d.moneda);
     Catalogo::fijarPreciosPropios(d.preciosPropios);
     Catalogo::fijarMaterialesPropios(d.materialesPropios);
     Catalogo::fijarProveedores(d.proveedores);
+    QHash<QString, QString> teclas;
+    for (const auto& [herramienta, letra] : d.teclas)
+        teclas.insert(herramienta, letra);
+    Herramienta::ponerTeclasPropias(std::move(teclas));
 
     if (accionesAlAplicar().empty())
         return;

@@ -4,6 +4,8 @@
 // values that mirror it (units, currency, catalogue, shortcuts, theme) in step.
 
 #include "Dominio/Catalogo/Objetivo.h"
+#include "Dominio/Proyecto/UsoDelCuarto.h"
+#include "Nucleo/Audio/Calibracion.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -15,6 +17,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+struct Proyecto;
 
 class Ajustes : public QObject {
     Q_OBJECT
@@ -36,7 +40,7 @@ public:
     static QString llave();
     // The same, read from the environment now.
     static QString llaveDelEntorno();
-    // Where an unreadable stored record is kept before the first save replaces it.
+    // Where an unreadable stored record is kept, on loading, before any save replaces it.
     QString llaveDelOriginal() const;
 
     const Datos& d() const;
@@ -53,11 +57,14 @@ public:
     bool cambiar(const std::function<void(Datos&)>& cambio);
 
     // The calibration of the current orientation ("90°" picks calibracion90).
-    std::optional<QJsonObject> calibracionVigente() const;
-    bool fijarCalibracionVigente(const std::optional<QJsonObject>& calibracion);
+    std::optional<Calibracion> calibracionVigente() const;
+    bool fijarCalibracionVigente(const std::optional<Calibracion>& calibracion);
 
-    // The target of a room use (its case name) for a room of that volume.
-    Objetivo objetivo(const QString& uso, std::optional<double> volumen) const;
+    // The target of a room use for a room of that volume (m³).
+    Objetivo objetivo(UsoDelCuarto uso, std::optional<double> volumen) const;
+    // The target of a project: its use's row for the volume of its active room, with the
+    // project's own time in place of the row's when it has one (never adjusted).
+    Objetivo objetivo(const Proyecto& proyecto, std::optional<double> volumenDelRecintoActivo) const;
 
     // Writes the record under `llave`; false (and `error` set) when it could not be written.
     bool guardar();
@@ -85,6 +92,8 @@ signals:
 private:
     explicit Ajustes(QString llave);
     void leerGuardado();
+    // Keeps an unreadable stored record under its own key; false when it was kept already.
+    bool apartarOriginal(const QByteArray& original);
     bool asignarRegistro(Datos nuevo);
     void fijarError(const QString& motivo);
 

@@ -1,27 +1,25 @@
 #include "Negocio/Ajustes/Datos.h"
 
+#include "Dominio/Json/LecturaJson.h"
+
+#include <QJsonDocument>
+
 #include <cmath>
 
 namespace {
 
 bool finito(double x) { return std::isfinite(x); }
 
-bool numerosFinitos(const QJsonValue& v)
+// The records' own writers refuse a number that is not finite.
+template <class F>
+bool seEscribe(F escribir)
 {
-    if (v.isDouble())
-        return finito(v.toDouble());
-    if (v.isArray()) {
-        for (const auto& e : v.toArray())
-            if (!numerosFinitos(e))
-                return false;
+    try {
+        escribir();
+        return true;
+    } catch (const Json::ErrorDeEscritura&) {
+        return false;
     }
-    if (v.isObject()) {
-        const auto o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it)
-            if (!numerosFinitos(it.value()))
-                return false;
-    }
-    return true;
 }
 
 QString noFinito(const char* clave)
@@ -35,6 +33,17 @@ QString negativo(const char* clave)
 }
 
 } // namespace
+
+QStringList Ajustes::Datos::casos(const char* clave)
+{
+    const QString k = QLatin1String(clave);
+    if (k == QLatin1String("tema"))
+        return {QStringLiteral("sistema"), QStringLiteral("oscuro"), QStringLiteral("claro")};
+    if (k == QLatin1String("primario"))
+        return {QStringLiteral("violeta"), QStringLiteral("indigo"), QStringLiteral("cielo"), QStringLiteral("turquesa"),
+                QStringLiteral("rosa")};
+    return {};
+}
 
 QString Ajustes::Datos::problema() const
 {
@@ -51,12 +60,13 @@ QString Ajustes::Datos::problema() const
             return noFinito(clave);
     if (latenciaMedidaMS && !finito(*latenciaMedidaMS))
         return noFinito("latenciaMedidaMS");
-    if (!numerosFinitos(exigencia))
+    if (!seEscribe([this] { exigencia.aJson(); }))
         return noFinito("exigencia");
-    if ((calibracion && !numerosFinitos(*calibracion)) || (calibracion90 && !numerosFinitos(*calibracion90)))
-        return noFinito("calibracion");
+    for (const auto* c : {&calibracion, &calibracion90})
+        if (*c && !seEscribe([c] { Calibracion::aJson(**c); }))
+            return noFinito("calibracion");
     for (const auto& p : plantillasPropias)
-        if (!numerosFinitos(p.recinto))
+        if (!seEscribe([&p] { Ajustes::PlantillaPropia::aJson(p); }))
             return noFinito("plantillasPropias");
     for (const auto& [uso, o] : objetivos)
         if (!finito(o.t) || !finito(o.tolerancia))
@@ -84,5 +94,25 @@ QString Ajustes::Datos::problema() const
     }
     if (manoDeObraPorDia < 0)
         return negativo("manoDeObraPorDia");
+
+    const std::pair<const char*, const QString*> enumeraciones[] = {
+        {"tema", &tema}, {"primario", &primario}};
+    for (const auto& [clave, texto] : enumeraciones)
+        if (!casos(clave).contains(*texto))
+            return QStringLiteral("«%1» no es un valor válido de \"%2\".").arg(*texto, QLatin1String(clave));
     return {};
+}
+
+size_t qHash(const Ajustes::Datos& datos, size_t semilla)
+{
+    try {
+        return qHash(QJsonDocument(Ajustes::Datos::aJson(datos)).toJson(QJsonDocument::Compact), semilla);
+    } catch (const Json::ErrorDeEscritura&) {
+        return semilla;  // a record the settings would refuse
+    }
+}
+
+size_t qHash(const Ajustes::PlantillaPropia& plantilla, size_t semilla)
+{
+    return qHashMulti(semilla, plantilla.id, plantilla.nombre, plantilla.recinto);
 }

@@ -3,11 +3,15 @@
 // stored as one JSON object (see DatosJson.cpp for its form).
 
 #include "Negocio/Ajustes/Ajustes.h"
-#include "Negocio/Ajustes/Tema.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Catalogo/Material.h"
 #include "Dominio/Catalogo/Objetivo.h"
+#include "Dominio/Aislamiento/FamiliaDeNormas.h"
+#include "Dominio/Proyecto/NivelISO.h"
+#include "Dominio/Proyecto/Recinto.h"
+#include "Nucleo/Analisis/Decaimiento.h"
+#include "Nucleo/Audio/Calibracion.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -22,13 +26,13 @@
 
 // A room the user saved as a template.
 struct Ajustes::PlantillaPropia {
-    QUuid id;
+    QUuid id = QUuid::createUuid();
     QString nombre;
-    QJsonObject recinto;  // the room's own JSON form, kept whole
+    Recinto recinto;
 
     bool operator==(const PlantillaPropia&) const = default;
 
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const PlantillaPropia& p);
     static PlantillaPropia deJson(const QJsonObject& objeto);
 };
 
@@ -39,8 +43,8 @@ struct Ajustes::Datos {
     bool vivirEnLaBarra = true;
     bool sonarAlTerminar = true;
     bool avisarAlTerminar = true;
-    Tema tema = Tema::oscuro;
-    Primario primario = Primario::violeta;
+    QString tema = QStringLiteral("oscuro");       // case name: sistema, oscuro, claro
+    QString primario = QStringLiteral("violeta");  // case name: violeta, indigo, cielo, turquesa, rosa
     std::optional<QString> carpetaDeProyectos;
     QString nombreDelArchivo = QStringLiteral("{recinto}");
     bool versionAlCambiarDeVista = false;
@@ -52,13 +56,13 @@ struct Ajustes::Datos {
     qint64 canalBocinaB = 2;
     double topeDeSalida = -12;  // dBFS
     std::optional<double> latenciaMedidaMS;
-    std::optional<QJsonObject> calibracion;    // the calibration's own JSON form
-    std::optional<QJsonObject> calibracion90;  // the calibration's own JSON form
+    std::optional<Calibracion> calibracion;    // orientation "0°"
+    std::optional<Calibracion> calibracion90;  // orientation "90°"
     QString orientacion = QStringLiteral("0°");
     double splACeroDBFS = 112;
     std::optional<QDateTime> ultimaCalibracion;
-    QString nivelISO = QStringLiteral("ingenieria");
-    QJsonObject exigencia = exigenciaDeFabrica();  // margenT20, margenT30, r2Minimo, dobleMaximo
+    NivelISO nivelISO = NivelISO::ingenieria;
+    Decaimiento::Exigencia exigencia;
     double aMuro = 1.0;
     double entrePosiciones = 2.0;
     double alturaDelMicrofono = 1.2;
@@ -106,15 +110,13 @@ struct Ajustes::Datos {
     qint64 diasDeAudioCrudo = 30;
     bool respaldoEnTimeMachine = true;
     std::optional<QString> carpetaDeCopia;
-    QString familiaDeNormas = QStringLiteral("iso");
+    FamiliaDeNormas familiaDeNormas = FamiliaDeNormas::iso;
 
     bool operator==(const Datos&) const = default;
 
-    static QJsonObject exigenciaDeFabrica();
-
     // Compact-ready object with every required key; absent optional fields are left out.
     // Throws Json::ErrorDeEscritura on a number that is not finite.
-    QJsonObject aJson() const;
+    static QJsonObject aJson(const Datos& datos);
     // Strict: every required key present, every value of its type; unknown keys ignored.
     static Datos deJson(const QJsonObject& objeto);
     // Tolerant: starts from the factory record and reads each known key on its own; a key
@@ -122,7 +124,8 @@ struct Ajustes::Datos {
     // and is named in `ilegibles`.
     static Datos deJsonCampoACampo(const QJsonObject& objeto, QStringList* ilegibles);
 
-    // Why the record cannot be kept: a number that is not finite or a negative price.
+    // Why the record cannot be kept: a number that is not finite, a negative price or an
+    // enumeration text that names no case.
     // Empty when the record is sound.
     QString problema() const;
 
@@ -130,6 +133,14 @@ struct Ajustes::Datos {
     // a field left alone stays as it was stored).
     void limitarCambiosDesde(const Datos& antes);
 
+    // The case names a field stored as text may hold ("tema", "primario"); empty for any
+    // other key.
+    static QStringList casos(const char* clave);
+
     // The keys of the record, in declaration order.
     static QStringList claves();
 };
+
+// Equal records hash equal: the hash of the record's JSON form, whose keys are sorted.
+size_t qHash(const Ajustes::Datos& datos, size_t semilla = 0);
+size_t qHash(const Ajustes::PlantillaPropia& plantilla, size_t semilla = 0);

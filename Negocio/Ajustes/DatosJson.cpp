@@ -1,5 +1,6 @@
 #include "Negocio/Ajustes/Datos.h"
 
+#include "Dominio/Json/Casos.h"
 #include "Dominio/Json/LecturaJson.h"
 
 #include <cmath>
@@ -72,24 +73,32 @@ void leer(const QJsonValue& v, const QString& c, QStringList& destino)
     destino = lista;
 }
 
-void leer(const QJsonValue& v, const QString& c, Tema& destino)
+void leer(const QJsonValue& v, const QString& c, NivelISO& destino)
 {
     QString t;
     leer(v, c, t);
-    const auto caso = temaDeTexto(t);
-    if (!caso)
-        Json::fallar(QStringLiteral("«%1» no es un valor válido de \"%2\"").arg(t, c));
-    destino = *caso;
+    destino = Json::enumeracion(t, Json::tablaDe<NivelISO>(), c);
 }
 
-void leer(const QJsonValue& v, const QString& c, Primario& destino)
+void leer(const QJsonValue& v, const QString& c, FamiliaDeNormas& destino)
 {
     QString t;
     leer(v, c, t);
-    const auto caso = primarioDeTexto(t);
-    if (!caso)
-        Json::fallar(QStringLiteral("«%1» no es un valor válido de \"%2\"").arg(t, c));
-    destino = *caso;
+    destino = Json::enumeracion(t, Json::tablaDe<FamiliaDeNormas>(), c);
+}
+
+void leer(const QJsonValue& v, const QString& c, Decaimiento::Exigencia& destino)
+{
+    QJsonObject o;
+    leer(v, c, o);
+    destino = Decaimiento::Exigencia::deJson(o);
+}
+
+void leer(const QJsonValue& v, const QString& c, Calibracion& destino)
+{
+    QJsonObject o;
+    leer(v, c, o);
+    destino = Calibracion::deJson(o);
 }
 
 void leer(const QJsonValue& v, const QString& c, QDateTime& destino)
@@ -171,10 +180,12 @@ QJsonValue escribir(const QString& v) { return v; }
 QJsonValue escribir(bool v) { return v; }
 QJsonValue escribir(double v) { return Json::valor(v); }
 QJsonValue escribir(qint64 v) { return Json::valor(static_cast<double>(v)); }
-QJsonValue escribir(const QJsonObject& v) { return v; }
 QJsonValue escribir(const QStringList& v) { return QJsonArray::fromStringList(v); }
-QJsonValue escribir(Tema v) { return textoDe(v); }
-QJsonValue escribir(Primario v) { return textoDe(v); }
+
+QJsonValue escribir(NivelISO v) { return Json::textoDeCaso(v); }
+QJsonValue escribir(FamiliaDeNormas v) { return Json::textoDeCaso(v); }
+QJsonValue escribir(const Decaimiento::Exigencia& v) { return v.aJson(); }
+QJsonValue escribir(const Calibracion& v) { return Calibracion::aJson(v); }
 
 QJsonValue escribir(const QDateTime& v)
 {
@@ -184,7 +195,7 @@ QJsonValue escribir(const QDateTime& v)
 template <class T>
 QJsonValue escribir(const std::vector<T>& v)
 {
-    return Json::escribirRegistros(v, [](const T& e) { return e.aJson(); });
+    return Json::escribirRegistros(v, &T::aJson);
 }
 
 template <class T>
@@ -195,7 +206,7 @@ QJsonValue escribir(const std::map<QString, T>& v)
         if constexpr (std::is_same_v<T, double> || std::is_same_v<T, QString>)
             o.insert(clave, escribir(valor));
         else
-            o.insert(clave, valor.aJson());
+            o.insert(clave, T::aJson(valor));
     }
     return o;
 }
@@ -309,35 +320,14 @@ const std::vector<Campo>& campos()
     return lista;
 }
 
-// Values whose shape belongs to other records are checked here until they are read as such.
-void comprobarFormas(const Datos& d)
-{
-    const auto exigencia = d.exigencia;
-    for (const char* k : {"margenT20", "margenT30", "r2Minimo", "dobleMaximo"})
-        Json::numero(exigencia, QString::fromLatin1(k));
-    for (const auto* cal : {&d.calibracion, &d.calibracion90}) {
-        if (!*cal)
-            continue;
-        Json::texto(**cal, QStringLiteral("archivo"));
-        Json::lista(**cal, QStringLiteral("puntos"));
-        Json::textoOpcional(**cal, QStringLiteral("serie"));
-        Json::numeroOpcional(**cal, QStringLiteral("sensibilidad"));
-    }
-    if (d.nivelISO != QLatin1String("control") && d.nivelISO != QLatin1String("ingenieria")
-        && d.nivelISO != QLatin1String("precision"))
-        Json::fallar(QStringLiteral("«%1» no es un valor válido de \"nivelISO\"").arg(d.nivelISO));
-    if (d.familiaDeNormas != QLatin1String("iso") && d.familiaDeNormas != QLatin1String("astm"))
-        Json::fallar(QStringLiteral("«%1» no es un valor válido de \"familiaDeNormas\"").arg(d.familiaDeNormas));
-}
-
 } // namespace
 
-QJsonObject PlantillaPropia::aJson() const
+QJsonObject PlantillaPropia::aJson(const PlantillaPropia& p)
 {
     return {
-        {QStringLiteral("id"), Json::textoDeUuid(id)},
-        {QStringLiteral("nombre"), nombre},
-        {QStringLiteral("recinto"), recinto},
+        {QStringLiteral("id"), Json::textoDeUuid(p.id)},
+        {QStringLiteral("nombre"), p.nombre},
+        {QStringLiteral("recinto"), Recinto::aJson(p.recinto)},
     };
 }
 
@@ -346,18 +336,8 @@ PlantillaPropia PlantillaPropia::deJson(const QJsonObject& o)
     PlantillaPropia p;
     p.id = Json::uuid(o, QStringLiteral("id"));
     p.nombre = Json::texto(o, QStringLiteral("nombre"));
-    p.recinto = Json::objeto(o, QStringLiteral("recinto"));
+    p.recinto = Recinto::deJson(Json::objeto(o, QStringLiteral("recinto")));
     return p;
-}
-
-QJsonObject Datos::exigenciaDeFabrica()
-{
-    return {
-        {QStringLiteral("margenT20"), 35},
-        {QStringLiteral("margenT30"), 45},
-        {QStringLiteral("r2Minimo"), 0.99},
-        {QStringLiteral("dobleMaximo"), 0.1},
-    };
 }
 
 QStringList Datos::claves()
@@ -368,11 +348,11 @@ QStringList Datos::claves()
     return lista;
 }
 
-QJsonObject Datos::aJson() const
+QJsonObject Datos::aJson(const Datos& d)
 {
     QJsonObject o;
     for (const auto& c : campos())
-        c.escribir(*this, o, c.clave);
+        c.escribir(d, o, c.clave);
     return o;
 }
 
@@ -385,7 +365,8 @@ Datos Datos::deJson(const QJsonObject& o)
             Json::fallar(QStringLiteral("falta \"%1\"").arg(c.clave));
         c.leer(d, v, c.clave);
     }
-    comprobarFormas(d);
+    if (const auto p = d.problema(); !p.isEmpty())
+        Json::fallar(p);
     return d;
 }
 
@@ -400,10 +381,9 @@ Datos Datos::deJsonCampoACampo(const QJsonObject& o, QStringList* ilegibles)
         bool bien = true;
         try {
             c.leer(d, v, c.clave);
-            comprobarFormas(d);
             bien = d.problema().isEmpty();
-        } catch (const Json::ErrorDeLectura&) {
-            bien = false;
+        } catch (...) {
+            bien = false;  // whatever a field's reader throws, the other fields are kept
         }
         if (!bien) {
             c.restaurar(d, fabrica);

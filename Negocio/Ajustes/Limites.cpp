@@ -37,12 +37,8 @@ void Ajustes::Datos::limitarCambiosDesde(const Datos& a)
     if (prefijoDeFolio != a.prefijoDeFolio)
         prefijoDeFolio = prefijoDeFolio.toUpper().left(6);
 
-    for (const auto& [clave, minimo, maximo] :
-         {std::tuple{QStringLiteral("margenT20"), 15.0, 60.0}, std::tuple{QStringLiteral("margenT30"), 20.0, 70.0}}) {
-        const auto v = exigencia.value(clave);
-        if (v.isDouble() && v != a.exigencia.value(clave))
-            exigencia.insert(clave, std::clamp(v.toDouble(), minimo, maximo));
-    }
+    acotar(exigencia.margenT20, a.exigencia.margenT20, 15, 60);
+    acotar(exigencia.margenT30, a.exigencia.margenT30, 20, 70);
 
     for (auto& [uso, o] : objetivos) {
         const auto previo = a.objetivos.find(uso);

@@ -1,6 +1,7 @@
 #include "Negocio/Archivo/Archivo.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Json/LecturaJson.h"
 #include "Negocio/Archivo/TextoJson.h"
 
 #include <QDir>
@@ -218,6 +219,53 @@ QJsonObject leerDocumento(const QString& paquete)
     return json.object();
 }
 
+void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
+{
+    guardarDocumento(Proyecto::aJson(proyecto), paquete, cual);
+}
+
+Proyecto abrir(const QString& paquete)
+{
+    const QJsonObject objeto = leerDocumento(paquete);
+    try {
+        return Proyecto::deJson(objeto);
+    } catch (const Json::ErrorDeLectura& e) {
+        throw Error{e.motivo};
+    }
+}
+
+QString textoDeRecinto(const Recinto& recinto)
+{
+    return QString::fromUtf8(TextoJson::escribir(Recinto::aJson(recinto)));
+}
+
+std::optional<Recinto> recinto(const QString& texto)
+{
+    QJsonParseError error;
+    const auto json = QJsonDocument::fromJson(texto.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject())
+        return std::nullopt;
+    try {
+        return Recinto::deJson(json.object());
+    } catch (const Json::ErrorDeLectura&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> rutaDelFondo(const QString& paquete, const Proyecto& proyecto)
+{
+    if (!proyecto.fondo || proyecto.fondo->archivo.isEmpty())
+        return std::nullopt;
+    return rutaDentro(paquete, proyecto.fondo->archivo);
+}
+
+std::optional<QString> rutaDelAudio(const QString& paquete, const Toma& toma)
+{
+    if (!toma.audio || *toma.audio == QLatin1String("simulado"))
+        return std::nullopt;
+    return rutaDentro(paquete, *toma.audio);
+}
+
 bool copiarAlRespaldo(const QString& paquete, const std::optional<QString>& carpetaDeCopia)
 {
     if (!carpetaDeCopia)
@@ -305,12 +353,15 @@ std::optional<QString> rutaDentro(const QString& paquete, const QString& relativ
     const QString ruta = QDir::cleanPath(base + QLatin1Char('/') + relativa);
     if (!dentroDe(ruta, base))
         return std::nullopt;
-    // A symbolic link inside the package may still point out of it.
-    const QFileInfo info(ruta);
-    if (info.exists()) {
-        const QString real = info.canonicalFilePath();
+    // A symbolic link inside the package may still lead out of it: the nearest part of
+    // the path that exists must resolve inside the package.
+    QString existente = ruta;
+    while (!hayAlgo(existente) && existente != base)
+        existente = QFileInfo(existente).path();
+    if (existente != base) {
+        const QString real = QFileInfo(existente).canonicalFilePath();
         const QString realBase = QFileInfo(base).canonicalFilePath();
-        if (realBase.isEmpty() || !dentroDe(real, realBase))
+        if (real.isEmpty() || realBase.isEmpty() || !dentroDe(real, realBase))
             return std::nullopt;
     }
     return ruta;
@@ -333,7 +384,11 @@ void podarAudio(const QString& paquete, int dias, const QDateTime& ahora)
     if (dias < 1)
         return;
     const QDateTime limite = ahora.addSecs(-qint64(dias) * 86400);
-    const QDir audio(paquete + QStringLiteral("/audio"));
+    // Only the package's own folder: "audio" may be a link to somewhere else entirely.
+    const auto carpeta = rutaDentro(paquete, QStringLiteral("audio"));
+    if (!carpeta || QFileInfo(*carpeta).isSymLink())
+        return;
+    const QDir audio(*carpeta);
     const auto entradas = audio.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entrada : entradas) {
         QDateTime creada = fechaDeCreacion(entrada.birthTime(), entrada.fileName(), entrada.lastModified());

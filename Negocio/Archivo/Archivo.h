@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "Dominio/Proyecto/Proyecto.h"
+
 #include <optional>
 
 namespace Archivo {
@@ -22,12 +24,12 @@ struct Error {
     QString motivo;
 };
 
-// The settings the store reads.
+// The settings that decide where new packages go and what they are called. The backup
+// folder (`carpetaDeCopia`) and the age of take audio (`diasDeAudioCrudo`) are passed to
+// the operations that use them.
 struct Opciones {
     std::optional<QString> carpetaDeProyectos; // absent: ~/Quilvano
     QString nombreDelArchivo = QStringLiteral("{recinto}");
-    std::optional<QString> carpetaDeCopia;     // absent: no backup copy
-    int diasDeAudioCrudo = 30;                 // below 1 keeps every take's audio
 };
 
 inline const QString documento = QStringLiteral("proyecto.json");
@@ -59,6 +61,25 @@ void guardarDocumento(const QJsonObject& objeto, const QString& paquete, Paquete
 
 // Reads "proyecto.json" as a JSON object. Throws Error with the reason it cannot be used.
 QJsonObject leerDocumento(const QString& paquete);
+
+// Writes the project into its package. Throws Error for a failed file-system step and
+// Json::ErrorDeEscritura for a value that cannot be encoded; in both cases the document
+// on disk is the old one. The project is not changed.
+void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual);
+
+// Reads the project of a package. Throws Error whose reason the caller shows after
+// "No se pudo abrir"; nothing on disk is changed.
+Proyecto abrir(const QString& paquete);
+
+// The text of a room snapshot kept in the history, in the document's text form.
+QString textoDeRecinto(const Recinto& recinto);
+// A room back from a snapshot's text; absent when the text is not a room.
+std::optional<Recinto> recinto(const QString& texto);
+
+// Where the project's background image and a take's audio lie, when their stored paths
+// are safe to use (see rutaDentro); absent otherwise or when there is none.
+std::optional<QString> rutaDelFondo(const QString& paquete, const Proyecto& proyecto);
+std::optional<QString> rutaDelAudio(const QString& paquete, const Toma& toma);
 
 // Copies the package into the backup folder, replacing the previous copy only once the
 // new one is complete. Refused when the backup folder is the package, lies inside it or

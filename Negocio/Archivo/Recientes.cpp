@@ -61,6 +61,23 @@ QStringList rutas()
     return lista;
 }
 
+std::vector<Resumen> resumenes()
+{
+    std::vector<Resumen> lista;
+    for (const QString& ruta : rutas()) {
+        try {
+            Proyecto proyecto = Archivo::abrir(ruta);
+            QDateTime modificado = QFileInfo(ruta + QLatin1Char('/') + Archivo::documento).lastModified();
+            if (!modificado.isValid())
+                modificado = proyecto.creado;
+            lista.push_back({ruta, std::move(proyecto), modificado});
+        } catch (const Archivo::Error&) {
+            // an unreadable package is left out of the list, not removed from it
+        }
+    }
+    return lista;
+}
+
 void anotar(const QString& paquete)
 {
     const QString ruta = textoDeRuta(paquete);

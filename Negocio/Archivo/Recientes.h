@@ -3,8 +3,13 @@
 // preferences as a list of package paths. Test runs (QUILVANO_CARPETA set) keep a list of
 // their own. There is no cache: every operation reads the stored list.
 
+#include "Dominio/Proyecto/Proyecto.h"
+
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace Recientes {
 
@@ -18,6 +23,18 @@ QStringList guardadas();
 
 // The stored packages that still hold a "proyecto.json", in stored order. Never writes.
 QStringList rutas();
+
+// What the start window shows for one recent project.
+struct Resumen {
+    QString url;         // the package folder
+    Proyecto proyecto;
+    QDateTime modificado; // of "proyecto.json"; the project's creation when unknown
+
+    bool operator==(const Resumen&) const = default;
+};
+
+// The packages of `rutas` whose document reads, in stored order.
+std::vector<Resumen> resumenes();
 
 // Puts the package first (once), keeping at most 30 entries.
 void anotar(const QString& paquete);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace TextoJson {
@@ -18,8 +19,25 @@ void sangrar(QByteArray& salida, int nivel)
     salida.append(nivel * 2, ' ');
 }
 
+bool sinEscapes(const QString& texto)
+{
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x80 || u == '"' || u == '\\' || u == '/')
+            return false;
+    }
+    return true;
+}
+
 void escribirTexto(QByteArray& salida, const QString& texto)
 {
+    if (sinEscapes(texto)) {
+        salida.append('"');
+        for (const QChar c : texto)
+            salida.append(char(c.unicode()));
+        salida.append('"');
+        return;
+    }
     salida.append('"');
     qsizetype i = 0;
     while (i < texto.size()) {
@@ -53,7 +71,35 @@ void escribirTexto(QByteArray& salida, const QString& texto)
     salida.append('"');
 }
 
-void escribirValor(QByteArray& salida, const QJsonValue& valor, int nivel)
+void anexarEntero(QByteArray& salida, qint64 entero)
+{
+    char cifras[24];
+    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, entero).ptr;
+    salida.append(cifras, fin - cifras);
+}
+
+void anexarNumero(QByteArray& salida, double valor)
+{
+    if (!std::isfinite(valor))
+        throw Json::ErrorDeEscritura{QStringLiteral("un número no es finito")};
+    if (valor == 0) {
+        salida.append('0');
+        return;
+    }
+    if (valor == std::floor(valor) && std::fabs(valor) < 1e15) {
+        anexarEntero(salida, static_cast<qint64>(valor));
+        return;
+    }
+    // Shortest digits that read back to the same double, in printf's %g layout.
+    char cifras[32];
+    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, valor, std::chars_format::general).ptr;
+    salida.append(cifras, fin - cifras);
+}
+
+// Templated so that members and elements are read through Qt's references to them,
+// without building a QJsonValue for every one.
+template <class Valor>
+void escribirValor(QByteArray& salida, const Valor& valor, int nivel)
 {
     switch (valor.type()) {
     case QJsonValue::Null:
@@ -67,9 +113,9 @@ void escribirValor(QByteArray& salida, const QJsonValue& valor, int nivel)
         // Integers beyond 2^53 keep their digits when the value was made from an integer.
         const qint64 entero = valor.toInteger(std::numeric_limits<qint64>::min());
         if (entero != std::numeric_limits<qint64>::min() && double(entero) == valor.toDouble())
-            salida.append(QByteArray::number(entero));
+            anexarEntero(salida, entero);
         else
-            salida.append(numero(valor.toDouble()));
+            anexarNumero(salida, valor.toDouble());
         break;
     }
     case QJsonValue::String:
@@ -82,9 +128,10 @@ void escribirValor(QByteArray& salida, const QJsonValue& valor, int nivel)
             break;
         }
         salida.append("[\n");
-        for (qsizetype i = 0; i < lista.size(); ++i) {
+        qsizetype i = 0;
+        for (auto it = lista.constBegin(); it != lista.constEnd(); ++it, ++i) {
             sangrar(salida, nivel + 1);
-            escribirValor(salida, lista.at(i), nivel + 1);
+            escribirValor(salida, *it, nivel + 1);
             salida.append(i + 1 < lista.size() ? ",\n" : "\n");
         }
         sangrar(salida, nivel);
@@ -97,20 +144,37 @@ void escribirValor(QByteArray& salida, const QJsonValue& valor, int nivel)
             salida.append("{}");
             break;
         }
-        // QJsonObject keeps its keys sorted by UTF-16 units; the document orders by code point.
-        QStringList claves = objeto.keys();
-        std::sort(claves.begin(), claves.end(), [](const QString& a, const QString& b) {
-            const auto ua = a.toUcs4();
-            const auto ub = b.toUcs4();
-            return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
-        });
         salida.append("{\n");
-        for (qsizetype i = 0; i < claves.size(); ++i) {
-            sangrar(salida, nivel + 1);
-            escribirTexto(salida, claves[i]);
-            salida.append(" : ");
-            escribirValor(salida, objeto.value(claves[i]), nivel + 1);
-            salida.append(i + 1 < claves.size() ? ",\n" : "\n");
+        // QJsonObject keeps its keys sorted by UTF-16 units, which is code-point order
+        // unless a key holds a character beyond the basic plane.
+        bool fueraDelPlanoBasico = false;
+        for (auto it = objeto.constBegin(); it != objeto.constEnd() && !fueraDelPlanoBasico; ++it) {
+            const QString clave = it.key();
+            fueraDelPlanoBasico = std::any_of(clave.begin(), clave.end(), [](QChar c) { return c.isSurrogate(); });
+        }
+        if (!fueraDelPlanoBasico) {
+            qsizetype i = 0;
+            for (auto it = objeto.constBegin(); it != objeto.constEnd(); ++it, ++i) {
+                sangrar(salida, nivel + 1);
+                escribirTexto(salida, it.key());
+                salida.append(" : ");
+                escribirValor(salida, it.value(), nivel + 1);
+                salida.append(i + 1 < objeto.size() ? ",\n" : "\n");
+            }
+        } else {
+            QStringList claves = objeto.keys();
+            std::sort(claves.begin(), claves.end(), [](const QString& a, const QString& b) {
+                const auto ua = a.toUcs4();
+                const auto ub = b.toUcs4();
+                return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
+            });
+            for (qsizetype i = 0; i < claves.size(); ++i) {
+                sangrar(salida, nivel + 1);
+                escribirTexto(salida, claves[i]);
+                salida.append(" : ");
+                escribirValor(salida, objeto.value(claves[i]), nivel + 1);
+                salida.append(i + 1 < claves.size() ? ",\n" : "\n");
+            }
         }
         sangrar(salida, nivel);
         salida.append('}');
@@ -123,19 +187,15 @@ void escribirValor(QByteArray& salida, const QJsonValue& valor, int nivel)
 
 QByteArray numero(double valor)
 {
-    if (!std::isfinite(valor))
-        throw Json::ErrorDeEscritura{QStringLiteral("un número no es finito")};
-    if (valor == 0)
-        return QByteArrayLiteral("0");
-    if (valor == std::floor(valor) && std::fabs(valor) < 1e15)
-        return QByteArray::number(static_cast<qint64>(valor));
-    return QString::number(valor, 'g', QLocale::FloatingPointShortest).toLatin1();
+    QByteArray salida;
+    anexarNumero(salida, valor);
+    return salida;
 }
 
 QByteArray escribir(const QJsonValue& valor)
 {
     QByteArray salida;
-    escribirValor(salida, valor, 0);
+    escribirValor<QJsonValue>(salida, valor, 0);
     return salida;
 }
 

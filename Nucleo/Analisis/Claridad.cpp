@@ -77,22 +77,22 @@ PorBanda banda(const std::vector<float>& x, double fs)
     const std::size_t n = x.size();
     if (n <= 10 || !(std::isfinite(fs) && fs > 0) || !DSP::esFinita(x))
         return {};
-    std::vector<double> e(n);
+    // Energies are squared where they are used: a band of seconds would otherwise need
+    // a copy in double precision.
+    const auto e = [&x](std::size_t k) { return double(x[k]) * double(x[k]); };
     double mayor = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        e[k] = double(x[k]) * double(x[k]);
-        mayor = std::max(mayor, e[k]);
-    }
+    for (std::size_t k = 0; k < n; ++k)
+        mayor = std::max(mayor, e(k));
     if (!(mayor > 0))
         return {};
 
     std::size_t inicio = 0;
-    while (e[inicio] < 0.01 * mayor)
+    while (e(inicio) < 0.01 * mayor)
         ++inicio;
     const auto desdeRuido = std::size_t(0.9 * double(n));
     double ruido = 0;
     for (std::size_t k = desdeRuido; k < n; ++k)
-        ruido += e[k];
+        ruido += e(k);
     ruido /= double(n - desdeRuido);
 
     // The response ends at the first 5 ms window (from the fourth on) within 5 dB of the noise.
@@ -105,7 +105,7 @@ PorBanda banda(const std::vector<float>& x, double fs)
         if (v >= 3) {
             double s = 0;
             for (std::size_t k = desde; k < desde + w; ++k)
-                s += e[k];
+                s += e(k);
             if (s / double(w) < 3.16 * ruido) {
                 fin = desde;
                 break;
@@ -116,7 +116,7 @@ PorBanda banda(const std::vector<float>& x, double fs)
     const double l50 = std::round(0.05 * fs), l80 = std::round(0.08 * fs);
     double total = 0, e50 = 0, e80 = 0, momento = 0;
     for (std::size_t k = inicio; k < fin; ++k) {
-        const double neta = e[k] - ruido;
+        const double neta = e(k) - ruido;
         const double desdeElInicio = double(k - inicio);
         total += neta;
         if (desdeElInicio < l50)
@@ -144,8 +144,9 @@ std::vector<PorBanda> desdeIR(const std::vector<float>& ir, double fs)
     std::vector<PorBanda> bandas(Bandas::centros.size());
     if (ir.empty() || !(std::isfinite(fs) && fs > 0) || !DSP::esFinita(ir))
         return bandas;
+    const auto filtradas = DSP::octavas(ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
     for (std::size_t b = 0; b < bandas.size(); ++b)
-        bandas[b] = banda(DSP::octava(ir, Bandas::centros[b], fs), fs);
+        bandas[b] = banda(filtradas[b], fs);
     return bandas;
 }
 

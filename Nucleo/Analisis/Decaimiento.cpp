@@ -32,6 +32,14 @@ Exigencia Exigencia::deJson(const QJsonObject& objeto)
     return e;
 }
 
+size_t qHash(const Banda& b, size_t semilla)
+{
+    const auto opcional = [](const std::optional<double>& v) { return v ? ::qHash(*v) ^ 0x9e3779b9u : size_t(0); };
+    semilla = qHashMulti(semilla, b.centro, b.margen, opcional(b.t20), opcional(b.t30), opcional(b.edt), b.r2,
+                         b.valida, b.motivo.value_or(QString()), b.motivo.has_value(), b.dobPendiente);
+    return qHashRange(b.curva.begin(), b.curva.end(), semilla);
+}
+
 size_t qHash(const Exigencia& e, size_t semilla)
 {
     return qHashMulti(semilla, e.margenT20, e.margenT30, e.r2Minimo, e.dobleMaximo);
@@ -261,16 +269,15 @@ std::vector<Banda> analizar(const std::vector<float>& ir, double fs, const Exige
 {
     std::vector<Banda> bandas;
     const bool utilizable = positivo(fs) && DSP::esFinita(ir);
-    for (double centro : Bandas::centros) {
-        if (!utilizable) {
-            bandas.push_back(rechazada(centro, noValida));
-            continue;
-        }
-        const std::vector<float> y = DSP::octava(ir, centro, fs);
-        if (y.size() != ir.size())
+    const std::vector<std::vector<float>> filtradas =
+        utilizable ? DSP::octavas(ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs)
+                   : std::vector<std::vector<float>>(Bandas::centros.size());
+    for (std::size_t b = 0; b < Bandas::centros.size(); ++b) {
+        const double centro = Bandas::centros[b];
+        if (!utilizable || filtradas[b].size() != ir.size())
             bandas.push_back(rechazada(centro, noValida));
         else
-            bandas.push_back(analizarBanda(y, centro, fs, exigencia));
+            bandas.push_back(analizarBanda(filtradas[b], centro, fs, exigencia));
     }
     return bandas;
 }

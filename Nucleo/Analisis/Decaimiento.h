@@ -28,6 +28,8 @@ struct Banda {
     bool operator==(const Banda&) const = default;
 };
 
+size_t qHash(const Banda& b, size_t semilla = 0);
+
 // The acceptance thresholds; the settings keep one under "exigencia".
 struct Exigencia {
     double margenT20 = 35;   // dB

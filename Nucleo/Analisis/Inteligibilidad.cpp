@@ -31,70 +31,88 @@ double factorDeRuido(double relacionSenalRuido)
 
 namespace {
 
-// Σ e[k]·e^(iωk) for every modulation frequency at once. Within a block short
-// enough that the phase turns by at most 0.1 rad either side of the block's centre
-// c (64 samples at 48 kHz), e^(iω(k − c)) is its Taylor series to the 8th power,
-// so a block needs only the moments Σ e[k]·u^p, shared by the fourteen frequencies.
-// The error stays below 1e-15 of the block's energy, far finer than the indices
-// need, at a fraction of the cost of fourteen sines and cosines per sample.
-std::array<std::complex<double>, modulaciones.size()> sumasModuladas(const std::vector<double>& e, double fs)
-{
-    const std::size_t bloque = std::size_t(std::clamp(std::trunc(0.0025 * fs), 1.0, 64.0));
-    constexpr int orden = 9;
-    const double mitad = double(bloque - 1) / 2.0;
-    std::array<std::complex<double>, modulaciones.size()> sumas{};
-    std::array<double, modulaciones.size()> omega{};
-    for (std::size_t f = 0; f < omega.size(); ++f)
-        omega[f] = 2 * std::numbers::pi * modulaciones[f] / fs;
+struct Sumas {
+    std::array<std::complex<double>, modulaciones.size()> moduladas{};
+    double total = 0;
+};
 
-    for (std::size_t inicio = 0; inicio < e.size(); inicio += bloque) {
-        const std::size_t fin = std::min(inicio + bloque, e.size());
-        std::array<double, orden> momentos{};
-        for (std::size_t k = inicio; k < fin; ++k) {
-            const double u = mitad > 0 ? (double(k - inicio) - mitad) / mitad : 0.0;
-            double termino = e[k];
-            for (int p = 0; p < orden; ++p) {
-                momentos[std::size_t(p)] += termino;
-                termino *= u;
-            }
-        }
-        const double centro = double(inicio) + mitad;
-        for (std::size_t f = 0; f < omega.size(); ++f) {
-            const std::complex<double> paso(0, omega[f] * mitad);
-            std::complex<double> potencia = 1, suma = 0;
-            double factorial = 1;
-            for (int p = 0; p < orden; ++p) {
-                if (p > 0) {
-                    potencia *= paso;
-                    factorial *= p;
-                }
-                suma += potencia / factorial * momentos[std::size_t(p)];
-            }
-            sumas[f] += std::polar(1.0, omega[f] * centro) * suma;
+using Dos = double __attribute__((vector_size(16)));
+
+// Σ e[k]·e^(iωk) with e[k] = x[k]² for every modulation frequency at once. Within a
+// block of 2.5 ms the phase turns by at most 0.1 rad either side of the block's
+// centre c, so e^(iω(k − c)) is its Taylor series to the 7th power, and a block needs
+// only the eight moments Σ e[k]·u^p (u = (k − c)/half the block), shared by the
+// fourteen frequencies. The error stays below 1e-12 of the block's energy, far finer
+// than the indices need, at a fraction of the cost of fourteen sines and cosines per
+// sample.
+Sumas sumasModuladas(const std::vector<float>& x, double fs)
+{
+    constexpr std::size_t orden = 8;
+    const std::size_t bloque = std::size_t(std::clamp(std::trunc(0.0025 * fs), 1.0, 128.0));
+    const double mitad = double(bloque - 1) / 2.0;
+
+    // u^0 … u^7 of every position in a block, as four pairs.
+    std::vector<Dos> potencias(4 * bloque);
+    for (std::size_t j = 0; j < bloque; ++j) {
+        const double u = mitad > 0 ? (double(j) - mitad) / mitad : 0.0;
+        double termino = 1;
+        for (std::size_t p = 0; p < orden; ++p) {
+            potencias[4 * j + p / 2][p % 2] = termino;
+            termino *= u;
         }
     }
-    return sumas;
+    std::array<std::array<std::complex<double>, orden>, modulaciones.size()> taylor{};
+    std::array<std::complex<double>, modulaciones.size()> fase{}, avance{};
+    for (std::size_t f = 0; f < modulaciones.size(); ++f) {
+        const double omega = 2 * std::numbers::pi * modulaciones[f] / fs;
+        std::complex<double> termino = 1;
+        for (std::size_t p = 0; p < orden; ++p) {
+            taylor[f][p] = termino;
+            termino *= std::complex<double>(0, omega * mitad) / double(p + 1);
+        }
+        fase[f] = std::polar(1.0, omega * mitad);
+        avance[f] = std::polar(1.0, omega * double(bloque));
+    }
+
+    Sumas s;
+    for (std::size_t inicio = 0; inicio < x.size(); inicio += bloque) {
+        const std::size_t fin = std::min(inicio + bloque, x.size());
+        Dos m0{}, m1{}, m2{}, m3{};
+        for (std::size_t k = inicio; k < fin; ++k) {
+            const double e = double(x[k]) * double(x[k]);
+            const Dos* u = &potencias[4 * (k - inicio)];
+            m0 += e * u[0];
+            m1 += e * u[1];
+            m2 += e * u[2];
+            m3 += e * u[3];
+        }
+        const double momentos[orden] = {m0[0], m0[1], m1[0], m1[1], m2[0], m2[1], m3[0], m3[1]};
+        s.total += momentos[0];
+        for (std::size_t f = 0; f < modulaciones.size(); ++f) {
+            std::complex<double> suma = 0;
+            for (std::size_t p = 0; p < orden; ++p)
+                suma += taylor[f][p] * momentos[p];
+            s.moduladas[f] += fase[f] * suma;
+            // The phase at the next block's centre; a million blocks drift by far less than 1e-9.
+            fase[f] *= avance[f];
+        }
+    }
+    return s;
 }
 
 } // namespace
 
 std::optional<double> mtiDeBanda(const std::vector<float>& banda, double fs, double factor)
 {
-    if (!(std::isfinite(fs) && fs > 0) || banda.empty() || std::isnan(factor))
+    if (!(std::isfinite(fs) && fs > 0) || banda.empty() || std::isnan(factor) || !DSP::esFinita(banda))
         return std::nullopt;
-    std::vector<double> e(banda.size());
-    double total = 0;
-    for (std::size_t k = 0; k < banda.size(); ++k) {
-        e[k] = double(banda[k]) * double(banda[k]);
-        total += e[k];
-    }
-    if (!(total > 0) || !std::isfinite(total))
+    const Sumas s = sumasModuladas(banda, fs);
+    if (!(s.total > 0) || !std::isfinite(s.total))
         return std::nullopt;
-    const auto sumas = sumasModuladas(e, fs);
     double suma = 0;
-    for (const auto& s : sumas)
-        suma += indiceDeTransmision(factor * std::abs(s) / total);
-    return suma / double(sumas.size());
+    for (const auto& m : s.moduladas)
+        suma += indiceDeTransmision(factor * std::abs(m) / s.total);
+    return suma / double(s.moduladas.size());
 }
 
 std::optional<Resultado> desdeIR(const std::vector<float>& ir, double fs, const std::vector<double>& relacionSenalRuido)
@@ -103,9 +121,10 @@ std::optional<Resultado> desdeIR(const std::vector<float>& ir, double fs, const 
         return std::nullopt;
     Resultado r;
     bool alguna = false;
+    const auto bandas = DSP::octavas(ir, {octavas.begin(), octavas.end()}, fs);
     for (std::size_t b = 0; b < octavas.size(); ++b) {
         const double factor = b < relacionSenalRuido.size() ? factorDeRuido(relacionSenalRuido[b]) : 1.0;
-        const auto m = mtiDeBanda(DSP::octava(ir, octavas[b], fs), fs, factor);
+        const auto m = mtiDeBanda(bandas[b], fs, factor);
         alguna = alguna || m.has_value();
         r.mti.push_back(m.value_or(0));
     }

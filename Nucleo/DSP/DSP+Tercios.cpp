@@ -4,6 +4,7 @@
 #include "Nucleo/DSP/DSP.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -124,21 +125,105 @@ double centroDeTercio(double centro)
     return centro;
 }
 
-std::vector<float> filtrar(const std::vector<float>& senal, const std::vector<Biquad>& secciones)
+namespace {
+
+// The band-pass sections designed here have b1 = 0 and b2 = −b0, so their output is
+// b0·(x − x[k−2]) − a1·y[k−1] − a2·y[k−2]: three products instead of five.
+bool esPasaBanda(const Biquad& s)
 {
-    std::vector<float> y = senal;
-    for (const Biquad& s : secciones) {
-        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-        for (float& muestra : y) {
-            const double x = muestra;
-            const double salida = s.b0 * x + s.b1 * x1 + s.b2 * x2 - s.a1 * y1 - s.a2 * y2;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = salida;
-            muestra = float(salida);
+    return s.b1 == 0 && s.b2 == -s.b0;
+}
+
+// All sections in one pass over the signal; each keeps its own double-precision
+// state and hands the next one its output rounded to a 32-bit float, so the result
+// equals filtering the whole signal section after section.
+template <std::size_t M, bool pasaBanda>
+void cascada(const float* x, float* y, std::size_t n, const Biquad* secciones)
+{
+    std::array<Biquad, M> s;
+    std::copy(secciones, secciones + M, s.begin());
+    std::array<double, M> x1{}, x2{}, y1{}, y2{};
+    for (std::size_t i = 0; i < n; ++i) {
+        float v = x[i];
+        for (std::size_t j = 0; j < M; ++j) {
+            const double entrada = v;
+            double salida;
+            if constexpr (pasaBanda)
+                salida = s[j].b0 * (entrada - x2[j]) - s[j].a1 * y1[j] - s[j].a2 * y2[j];
+            else
+                salida = s[j].b0 * entrada + s[j].b1 * x1[j] + s[j].b2 * x2[j] - s[j].a1 * y1[j] - s[j].a2 * y2[j];
+            x2[j] = x1[j];
+            x1[j] = entrada;
+            y2[j] = y1[j];
+            y1[j] = salida;
+            v = float(salida);
+        }
+        y[i] = v;
+    }
+}
+
+// Four band-passes of three sections each over the same signal, two per vector of
+// two lanes: the same operations as `cascada` lane by lane, so the same results,
+// with the four recursions running side by side.
+using Dos = double __attribute__((vector_size(16)));
+using DosF = float __attribute__((vector_size(8)));
+
+void cuatroBandas(const float* x, std::size_t n, const std::array<const Biquad*, 4>& bandas,
+                  const std::array<float*, 4>& salidas)
+{
+    Dos b0[2][3], a1[2][3], a2[2][3], x1[2][3]{}, x2[2][3]{}, y1[2][3]{}, y2[2][3]{};
+    for (int par = 0; par < 2; ++par)
+        for (int j = 0; j < 3; ++j)
+            for (int l = 0; l < 2; ++l) {
+                const Biquad& s = bandas[std::size_t(2 * par + l)][j];
+                b0[par][j][l] = s.b0;
+                a1[par][j][l] = s.a1;
+                a2[par][j][l] = s.a2;
+            }
+    for (std::size_t i = 0; i < n; ++i) {
+        for (int par = 0; par < 2; ++par) {
+            Dos v = {x[i], x[i]};
+            for (int j = 0; j < 3; ++j) {
+                const Dos salida = b0[par][j] * (v - x2[par][j]) - a1[par][j] * y1[par][j] - a2[par][j] * y2[par][j];
+                x2[par][j] = x1[par][j];
+                x1[par][j] = v;
+                y2[par][j] = y1[par][j];
+                y1[par][j] = salida;
+                v = __builtin_convertvector(__builtin_convertvector(salida, DosF), Dos);
+            }
+            salidas[std::size_t(2 * par)][i] = float(v[0]);
+            salidas[std::size_t(2 * par + 1)][i] = float(v[1]);
         }
     }
+}
+
+void aplicar(const float* x, float* y, std::size_t n, const std::vector<Biquad>& secciones)
+{
+    std::copy(x, x + n, y);
+    std::size_t hechas = 0;
+    const bool pasaBanda = std::all_of(secciones.begin(), secciones.end(), esPasaBanda);
+    for (; hechas + 3 <= secciones.size(); hechas += 3) {
+        if (pasaBanda)
+            cascada<3, true>(y, y, n, secciones.data() + hechas);
+        else
+            cascada<3, false>(y, y, n, secciones.data() + hechas);
+    }
+    for (; hechas < secciones.size(); ++hechas) {
+        if (pasaBanda)
+            cascada<1, true>(y, y, n, secciones.data() + hechas);
+        else
+            cascada<1, false>(y, y, n, secciones.data() + hechas);
+    }
+}
+
+} // namespace
+
+std::vector<float> filtrar(const std::vector<float>& senal, const std::vector<Biquad>& secciones)
+{
+    if (!esFinita(senal))
+        return {};
+    std::vector<float> y(senal.size());
+    aplicar(senal.data(), y.data(), y.size(), secciones);
     if (!esFinita(y))
         return {};
     return y;
@@ -158,6 +243,40 @@ std::vector<float> banda(const std::vector<float>& senal, double centro, int fra
 }
 
 } // namespace
+
+std::vector<std::vector<float>> octavas(const std::vector<float>& senal, const std::vector<double>& centros, double fs)
+{
+    std::vector<std::vector<float>> salidas(centros.size());
+    if (senal.empty() || !esFinita(senal))
+        return salidas;
+    std::vector<std::size_t> enGrupo;
+    std::vector<std::vector<Biquad>> disenos;
+    for (std::size_t b = 0; b < centros.size(); ++b) {
+        disenos.push_back(seccionesDeBanda(centroDeOctava(centros[b]), 1, fs));
+        salidas[b].assign(senal.size(), 0.0f);
+        if (disenos[b].size() == 3 && std::all_of(disenos[b].begin(), disenos[b].end(), esPasaBanda))
+            enGrupo.push_back(b);
+        else if (!disenos[b].empty())
+            aplicar(senal.data(), salidas[b].data(), senal.size(), disenos[b]);
+    }
+    for (std::size_t g = 0; g < enGrupo.size(); g += 4) {
+        // A group short of four fills its spare lanes with its first band, written to scratch.
+        std::vector<float> sobra(g + 4 > enGrupo.size() ? senal.size() : 0);
+        std::array<const Biquad*, 4> bandas{};
+        std::array<float*, 4> destinos{};
+        for (std::size_t l = 0; l < 4; ++l) {
+            const bool hay = g + l < enGrupo.size();
+            const std::size_t b = enGrupo[hay ? g + l : g];
+            bandas[l] = disenos[b].data();
+            destinos[l] = hay ? salidas[b].data() : sobra.data();
+        }
+        cuatroBandas(senal.data(), senal.size(), bandas, destinos);
+    }
+    for (auto& s : salidas)
+        if (!esFinita(s))
+            s.clear();
+    return salidas;
+}
 
 std::vector<float> octava(const std::vector<float>& senal, double centro, double fs)
 {

@@ -37,6 +37,12 @@ std::vector<float> filtrar(const std::vector<float>& senal, const std::vector<Bi
 // can carry; empty for an empty or non-finite signal.
 std::vector<float> octava(const std::vector<float>& senal, double centro, double fs);
 
+// `octava` for several centres at once, in their order: the same results, with
+// the bands' recursions running side by side. All empty for an empty or
+// non-finite signal.
+std::vector<std::vector<float>> octavas(const std::vector<float>& senal, const std::vector<double>& centros,
+                                        double fs);
+
 // The third-octave band at `centro`, snapped to the exact centre when within 3 %
 // of a nominal one. Same results as `octava` on unusable input.
 std::vector<float> tercio(const std::vector<float>& senal, double centro, double fs);

@@ -33,25 +33,27 @@ std::size_t muestras(double fs, double segundos, std::size_t tope)
 }
 
 // The linear convolution of a and b (both non-empty and finite) in the first
-// na + nb − 1 floats of an aligned array; null when the FFT cannot be prepared.
-// Two arrays of the padded length are alive at once, never more.
-Fft::Memoria convolucionAlineada(const std::vector<float>& a, const std::vector<float>& b)
+// na + nb − 1 floats of this thread's work array; null when the FFT cannot be
+// prepared. Two arrays of the padded length serve the whole computation.
+const float* convolucionAlineada(const std::vector<float>& a, const std::vector<float>& b)
 {
     const Fft::Plan* plan = Fft::Plan::de(Fft::log2Para(a.size() + b.size() - 1));
     if (!plan)
-        return {};
+        return nullptr;
     const std::size_t n = plan->n();
     const std::size_t floats = plan->floatsDeEspectro();
-    Fft::Memoria x = Fft::reservar(floats);
-    Fft::Memoria s = Fft::reservar(floats);
-    if (!x || !s)
-        return {};
+    const Fft::Taller t = Fft::taller(floats);
+    if (!t.a)
+        return nullptr;
+    float* x = t.a;
+    float* s = t.b;
 
-    std::copy(b.begin(), b.end(), x.get());
-    plan->directa(x.get(), s.get());
-    std::copy(a.begin(), a.end(), x.get());
-    std::fill(x.get() + a.size(), x.get() + floats, 0.0f);
-    plan->directaEnSitio(x.get());
+    std::copy(b.begin(), b.end(), x);
+    std::fill(x + b.size(), x + floats, 0.0f);
+    plan->directa(x, s);
+    std::copy(a.begin(), a.end(), x);
+    std::fill(x + a.size(), x + floats, 0.0f);
+    plan->directaEnSitio(x);
 
     // The product of the two spectra, with the 1/N of the inverse folded in.
     const float escala = 1.0f / float(n);
@@ -60,7 +62,7 @@ Fft::Memoria convolucionAlineada(const std::vector<float>& a, const std::vector<
         x[k] = (ar * br - ai * bi) * escala;
         x[k + 1] = (ar * bi + ai * br) * escala;
     }
-    plan->inversa(x.get(), s.get());
+    plan->inversa(x, s);
     return s;
 }
 
@@ -70,10 +72,10 @@ std::vector<float> convolucion(const std::vector<float>& a, const std::vector<fl
 {
     if (a.empty() || b.empty() || !esFinita(a) || !esFinita(b))
         return {};
-    Fft::Memoria c = convolucionAlineada(a, b);
+    const float* c = convolucionAlineada(a, b);
     if (!c)
         return {};
-    std::vector<float> resultado(c.get(), c.get() + a.size() + b.size() - 1);
+    std::vector<float> resultado(c, c + a.size() + b.size() - 1);
     if (!esFinita(resultado))
         return {};
     return resultado;
@@ -139,20 +141,82 @@ std::vector<float> inverso(const std::vector<float>& barrido, double f1, double 
     return inv;
 }
 
+namespace {
+
+// Deconvolution by blocks (overlap-save): the response d[j] = c[nb − 1 + j] is
+// needed only over its first second and the requested length after the peak, so
+// the transform spans the inverse filter plus that first second rather than the
+// whole convolution: half the size for the usual sweeps, and two arrays of it.
+class Deconvolucion {
+public:
+    Deconvolucion(const std::vector<float>& grabacion, const std::vector<float>& inverso, std::size_t primeras)
+        : grabacion_(grabacion), inverso_(inverso)
+    {
+        const std::size_t nb = inverso.size();
+        const int completa = Fft::log2Para(grabacion.size() + nb - 1);
+        const int bloque = Fft::log2Para(nb + std::max<std::size_t>(primeras, 1) - 1);
+        plan_ = Fft::Plan::de(bloque >= 0 && completa >= 0 ? std::min(bloque, completa) : -1);
+        if (!plan_)
+            return;
+        taller_ = Fft::taller(plan_->floatsDeEspectro());
+        if (!taller_.a)
+            plan_ = nullptr;
+    }
+
+    bool preparada() const { return plan_ != nullptr; }
+    // Samples of d that one block yields.
+    std::size_t porBloque() const { return plan_->n() - inverso_.size() + 1; }
+
+    // d[desde … desde + porBloque()), valid until the next call.
+    const float* bloque(std::size_t desde)
+    {
+        const std::size_t n = plan_->n(), floats = plan_->floatsDeEspectro();
+        float* x = taller_.a;
+        float* s = taller_.b;
+        std::copy(inverso_.begin(), inverso_.end(), x);
+        std::fill(x + inverso_.size(), x + floats, 0.0f);
+        plan_->directa(x, s);
+
+        const std::size_t hasta = std::min(desde + n, grabacion_.size());
+        const std::size_t cuantas = desde < hasta ? hasta - desde : 0;
+        std::copy(grabacion_.begin() + std::ptrdiff_t(desde), grabacion_.begin() + std::ptrdiff_t(desde + cuantas), x);
+        std::fill(x + cuantas, x + floats, 0.0f);
+        plan_->directaEnSitio(x);
+        const float escala = 1.0f / float(n);
+        for (std::size_t k = 0; k < floats; k += 2) {
+            const float ar = x[k], ai = x[k + 1], br = s[k], bi = s[k + 1];
+            x[k] = (ar * br - ai * bi) * escala;
+            x[k + 1] = (ar * bi + ai * br) * escala;
+        }
+        // The circular convolution is the linear one from index nb − 1 on.
+        plan_->inversa(x, s);
+        return s + (inverso_.size() - 1);
+    }
+
+private:
+    const std::vector<float>& grabacion_;
+    const std::vector<float>& inverso_;
+    const Fft::Plan* plan_ = nullptr;
+    Fft::Taller taller_;
+};
+
+} // namespace
+
 RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const std::vector<float>& inverso,
                                       double fs, double largo)
 {
     if (grabacion.empty() || inverso.empty() || !positivo(fs) || !std::isfinite(largo) || largo < 0
         || !esFinita(grabacion) || !esFinita(inverso))
         return {};
-    Fft::Memoria c = convolucionAlineada(grabacion, inverso);
-    if (!c)
-        return {};
     // Lag zero of the deconvolution becomes index 0; d holds as many samples as the recording.
-    const float* d = c.get() + (inverso.size() - 1);
     const std::size_t n = grabacion.size();
-
     const std::size_t busqueda = muestras(fs, 1.0, n);
+    Deconvolucion deconvolucion(grabacion, inverso, busqueda);
+    if (!deconvolucion.preparada())
+        return {};
+    const std::size_t porBloque = deconvolucion.porBloque();
+    const float* d = deconvolucion.bloque(0);
+
     std::size_t pico = 0;
     float mayor = 0;
     for (std::size_t k = 0; k < busqueda; ++k) {
@@ -169,7 +233,13 @@ RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const
     const std::size_t inicio = pico > antes ? pico - antes : 0;
     const std::size_t fin = inicio + std::min(muestras(fs, largo, n), n - inicio);
     RespuestaAlImpulso r;
-    r.ir.assign(d + inicio, d + fin);
+    r.ir.reserve(fin - inicio);
+    r.ir.assign(d + inicio, d + std::min(fin, porBloque));
+    for (std::size_t desde = porBloque; desde < fin; desde += porBloque) {
+        d = deconvolucion.bloque(desde);
+        const std::size_t de = std::max(inicio, desde);
+        r.ir.insert(r.ir.end(), d + (de - desde), d + (std::min(fin, desde + porBloque) - desde));
+    }
     r.retraso = int(pico);
     if (!esFinita(r.ir))
         return {};

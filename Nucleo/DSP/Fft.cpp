@@ -33,6 +33,26 @@ int log2Para(std::size_t n)
     return k;
 }
 
+Taller taller(std::size_t floats)
+{
+    thread_local Memoria a, b;
+    thread_local std::size_t capacidad = 0;
+    if (floats > capacidad) {
+        a.reset();
+        b.reset();
+        capacidad = 0;
+        a = reservar(floats);
+        b = reservar(floats);
+        if (!a || !b) {
+            a.reset();
+            b.reset();
+            return {};
+        }
+        capacidad = floats;
+    }
+    return {a.get(), b.get()};
+}
+
 namespace {
 
 std::mutex planificador;

@@ -24,6 +24,16 @@ int log2Para(std::size_t n);
 
 inline constexpr int log2Maximo = 27;
 
+// Two aligned work arrays of at least `floats` floats each, kept per thread and
+// reused by the next call on the same thread: fresh pages for arrays of megabytes
+// cost more than the transforms themselves. Valid until the next call on this
+// thread; null when the memory cannot be had.
+struct Taller {
+    float* a = nullptr;
+    float* b = nullptr;
+};
+Taller taller(std::size_t floats);
+
 class Plan {
 public:
     // The shared plans for N = 2^log2n; null when they cannot be prepared.

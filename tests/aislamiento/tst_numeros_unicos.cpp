@@ -187,6 +187,24 @@ private Q_SLOTS:
             QCOMPARE(d[i].has_value(), i < largo);
     }
 
+    // Levels from a damaged file far beyond any real sound: no rating, and no endless fit.
+    void nivelesAbsurdosNoCalifican_data()
+    {
+        QTest::addColumn<double>("nivel");
+        QTest::newRow("1e300") << 1e300;
+        QTest::newRow("-1e300") << -1e300;
+        QTest::newRow("1e17") << 1e17;
+    }
+    void nivelesAbsurdosNoCalifican()
+    {
+        QFETCH(double, nivel);
+        const auto l = constante(nivel);
+        QVERIFY(!rw(l));
+        QVERIFY(!stc(l));
+        QVERIFY(!lntw(l));
+        QVERIFY(!iic(l));
+    }
+
     void promedioEnergetico_data()
     {
         QTest::addColumn<std::vector<double>>("niveles");

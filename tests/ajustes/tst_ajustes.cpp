@@ -4,6 +4,10 @@
 
 #include "Negocio/Ajustes/Ajustes.h"
 
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Vocabulario.h"
+#include "Dominio/Proyecto/Proyecto.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -117,7 +121,7 @@ private slots:
         QFETCH(QJsonValue, esperado);
         guardar(texto);
         const auto a = Ajustes::cargar(llave);
-        QCOMPARE(a->d().aJson().value(clave), esperado);
+        QCOMPARE(Datos::aJson(a->d()).value(clave), esperado);
         QVERIFY(a->aviso().isEmpty());
         QCOMPARE(guardado().toByteArray(), texto);  // loading writes nothing back
     }
@@ -149,7 +153,8 @@ private slots:
         QVERIFY(a->d().problema().isEmpty());
         QVERIFY(!a->aviso().isEmpty());
         QCOMPARE(guardado(), valor);  // untouched until the first change
-        QVERIFY(!guardado(a->llaveDelOriginal()).isValid());
+        QCOMPARE(guardado(a->llaveDelOriginal()).toByteArray(), valor.toByteArray());
+        QVERIFY(Ajustes::cargar(llave)->aviso().isEmpty());  // told once, not at every start
 
         QVERIFY(a->asignar(&Datos::papel, QStringLiteral("A4")));
         QCOMPARE(guardado(a->llaveDelOriginal()).toByteArray(), valor.toByteArray());
@@ -171,7 +176,7 @@ private slots:
         QVERIFY(a->aviso().contains(QStringLiteral("tema")));
         QVERIFY(a->aviso().contains(QStringLiteral("iva")));
         QCOMPARE(a->d().iva, 0.16);
-        QCOMPARE(a->d().tema, Tema::oscuro);
+        QCOMPARE(a->d().tema, QStringLiteral("oscuro"));
     }
 
     void claveDePruebas()
@@ -232,13 +237,20 @@ private slots:
         QVERIFY(Catalogo::material(QStringLiteral("propio-x")).has_value());
         QVERIFY(a->fijarD(Datos()));
         QVERIFY(!Catalogo::material(QStringLiteral("propio-x")).has_value());
+        Datos roto;
+        roto.iva = std::numeric_limits<double>::quiet_NaN();
+        QVERIFY(!a->fijarD(roto));
+        QVERIFY(!a->error().isEmpty());
+        QCOMPARE(a->d(), Datos());
     }
 
     void calibracionVigente()
     {
         const auto a = Ajustes::cargar(llave);
-        const QJsonObject cero{{QStringLiteral("archivo"), QStringLiteral("0.txt")}, {QStringLiteral("puntos"), QJsonArray{}}};
-        const QJsonObject noventa{{QStringLiteral("archivo"), QStringLiteral("90.txt")}, {QStringLiteral("puntos"), QJsonArray{}}};
+        Calibracion cero;
+        cero.archivo = QStringLiteral("0.txt");
+        Calibracion noventa;
+        noventa.archivo = QStringLiteral("90.txt");
         QVERIFY(a->fijarCalibracionVigente(cero));
         QVERIFY(a->asignar(&Datos::orientacion, QStringLiteral("90°")));
         QVERIFY(a->fijarCalibracionVigente(noventa));
@@ -368,15 +380,15 @@ private slots:
     void limitesDeExigenciaYObjetivos()
     {
         const auto a = Ajustes::cargar(llave);
-        QVERIFY(a->cambiar([](Datos& d) { d.exigencia.insert(QStringLiteral("margenT20"), 10); }));
+        QVERIFY(a->cambiar([](Datos& d) { d.exigencia.margenT20 = 10; }));
         auto e = a->d().exigencia;
-        QCOMPARE(e.value(QStringLiteral("margenT20")).toDouble(), 15.0);
-        QCOMPARE(e.value(QStringLiteral("margenT30")).toDouble(), 45.0);
-        QCOMPARE(e.value(QStringLiteral("dobleMaximo")).toDouble(), 0.1);
-        QVERIFY(a->cambiar([](Datos& d) { d.exigencia.insert(QStringLiteral("margenT30"), 80); }));
+        QCOMPARE(e.margenT20, 15.0);
+        QCOMPARE(e.margenT30, 45.0);
+        QCOMPARE(e.dobleMaximo, 0.1);
+        QVERIFY(a->cambiar([](Datos& d) { d.exigencia.margenT30 = 80; }));
         e = a->d().exigencia;
-        QCOMPARE(e.value(QStringLiteral("margenT30")).toDouble(), 70.0);
-        QCOMPARE(e.value(QStringLiteral("margenT20")).toDouble(), 15.0);
+        QCOMPARE(e.margenT30, 70.0);
+        QCOMPARE(e.margenT20, 15.0);
 
         QVERIFY(a->cambiar([](Datos& d) { d.objetivos[QStringLiteral("aula")] = {9, 0, 30, QStringLiteral("x")}; }));
         QCOMPARE(a->d().objetivos.at(QStringLiteral("aula")).t, 5.0);
@@ -436,24 +448,63 @@ private slots:
 
     void aplicarAvisaALasCapasDeArriba()
     {
-        QString visto;
-        Ajustes::registrarAlAplicar([&visto](const Datos& d) { visto = d.marcaColor; });
+        // The action stays registered for the rest of the run: it must outlive this test.
+        const auto visto = std::make_shared<QString>();
+        Ajustes::registrarAlAplicar([visto](const Datos& d) { *visto = d.marcaColor; });
         const auto a = Ajustes::cargar(llave);
-        QCOMPARE(visto, QStringLiteral("5A4DCF"));
+        QCOMPARE(*visto, QStringLiteral("5A4DCF"));
         QVERIFY(a->asignar(&Datos::marcaColor, QStringLiteral("112233")));
-        QCOMPARE(visto, QStringLiteral("112233"));
+        QCOMPARE(*visto, QStringLiteral("112233"));
     }
 
     void objetivoDeLosAjustes()
     {
         const auto a = Ajustes::cargar(llave);
-        QVERIFY(qAbs(a->objetivo(QStringLiteral("aula"), 240).t - 0.8) < 1e-9);
+        QVERIFY(qAbs(a->objetivo(UsoDelCuarto::aula, 240).t - 0.8) < 1e-9);
         QVERIFY(a->asignar(&Datos::ajustarAlVolumen, false));
-        QCOMPARE(a->objetivo(QStringLiteral("aula"), 240).t, 0.6);
+        QCOMPARE(a->objetivo(UsoDelCuarto::aula, 240).t, 0.6);
         QVERIFY(a->cambiar([](Datos& d) {
             d.objetivos[QStringLiteral("aula")] = {0.5, 0.05, 25, QStringLiteral("propia")};
         }));
-        QCOMPARE(a->objetivo(QStringLiteral("aula"), 240), (Objetivo{0.5, 0.05, 25, QStringLiteral("propia")}));
+        QCOMPARE(a->objetivo(UsoDelCuarto::aula, 240), (Objetivo{0.5, 0.05, 25, QStringLiteral("propia")}));
+    }
+
+    void valoresDelProceso_data()
+    {
+        QTest::addColumn<QString>("unidades");
+        QTest::addColumn<bool>("enPies");
+        QTest::newRow("Pies") << "Pies" << true;
+        QTest::newRow("pies") << "pies" << false;
+        QTest::newRow("Metros") << "Metros" << false;
+    }
+
+    void valoresDelProceso()
+    {
+        QFETCH(QString, unidades);
+        QFETCH(bool, enPies);
+        guardar(QByteArray(R"({"moneda":"USD"})"));
+        const auto a = Ajustes::cargar(llave);
+        QCOMPARE(Formato::moneda(), QStringLiteral("USD"));
+        QVERIFY(a->asignar(&Datos::unidades, unidades));
+        QCOMPARE(Formato::enPies(), enPies);
+        QVERIFY(a->cambiar([](Datos& d) { d.teclas[QStringLiteral("muro")] = QStringLiteral("W"); }));
+        QCOMPARE(Herramienta(Herramienta::muro).tecla(), QStringLiteral("W"));
+        QVERIFY(a->fijarD(Datos()));
+        QCOMPARE(Formato::moneda(), QStringLiteral("MXN"));
+        QVERIFY(!Formato::enPies());
+        QVERIFY(Herramienta::teclasPropias().isEmpty());
+    }
+
+    void objetivoDelProyecto()
+    {
+        const auto a = Ajustes::cargar(llave);
+        Proyecto p;
+        p.uso = UsoDelCuarto::aula;
+        QVERIFY(qAbs(a->objetivo(p, 120).t - 0.7) < 1e-9);
+        p.objetivoPropio = 0.9;
+        const auto o = a->objetivo(p, 240);
+        QCOMPARE(o, (Objetivo{0.9, 0.1, 30, QStringLiteral("DIN 18041")}));
+        QCOMPARE(a->objetivo(p, std::nullopt).t, 0.9);
     }
 
     void compartidosEsUnaSolaInstancia()

@@ -187,8 +187,8 @@ private slots:
     void materialIdaYVuelta()
     {
         auto m = propio(QStringLiteral("propio-espuma"), QStringLiteral("Espuma"));
-        QCOMPARE(Material::deJson(m.aJson()), m);
-        QCOMPARE(m.aJson().keys().size(), 6);
+        QCOMPARE(Material::deJson(Material::aJson(m)), m);
+        QCOMPARE(Material::aJson(m).keys().size(), 6);
         m.precio = 320;
         m.fechaDelPrecio = QStringLiteral("feb 2027");
         m.proveedor = QStringLiteral("Fibras");
@@ -196,7 +196,7 @@ private slots:
         m.familia = QStringLiteral("Espumas");
         m.espesorMM = 50;
         m.unidad = Material::UnidadDePrecio::pieza;
-        const auto o = m.aJson();
+        const auto o = Material::aJson(m);
         QCOMPARE(o.value(QStringLiteral("unidad")).toString(), QStringLiteral("pieza"));
         QCOMPARE(o.keys().size(), 13);
         QCOMPARE(Material::deJson(o), m);
@@ -220,7 +220,7 @@ private slots:
     {
         QFETCH(QString, clave);
         QFETCH(QJsonValue, valor);
-        auto o = propio(QStringLiteral("propio-x"), QStringLiteral("X")).aJson();
+        auto o = Material::aJson(propio(QStringLiteral("propio-x"), QStringLiteral("X")));
         if (valor.isUndefined())
             o.remove(clave);
         else
@@ -232,21 +232,21 @@ private slots:
     {
         const Catalogo::PrecioPropio p{800, QStringLiteral("ene 2027"), QStringLiteral("Fibras"),
                                        Material::UnidadDePrecio::m2};
-        QCOMPARE(Catalogo::PrecioPropio::deJson(p.aJson()), p);
+        QCOMPARE(Catalogo::PrecioPropio::deJson(Catalogo::PrecioPropio::aJson(p)), p);
         const Catalogo::PrecioPropio simple{800, QStringLiteral("ene 2027"), {}, {}};
-        QCOMPARE(simple.aJson().keys(), (QStringList{QStringLiteral("fecha"), QStringLiteral("precio")}));
-        QCOMPARE(Catalogo::PrecioPropio::deJson(simple.aJson()), simple);
+        QCOMPARE(Catalogo::PrecioPropio::aJson(simple).keys(), (QStringList{QStringLiteral("fecha"), QStringLiteral("precio")}));
+        QCOMPARE(Catalogo::PrecioPropio::deJson(Catalogo::PrecioPropio::aJson(simple)), simple);
 
         const Catalogo::Proveedor v{QUuid::createUuid(), QStringLiteral("Fibras"), QStringLiteral("Ana"),
                                     QStringLiteral("555"), QStringLiteral("a@b.mx"), QString()};
-        QCOMPARE(Catalogo::Proveedor::deJson(v.aJson()), v);
-        for (const auto& k : v.aJson().keys()) {
-            auto o = v.aJson();
+        QCOMPARE(Catalogo::Proveedor::deJson(Catalogo::Proveedor::aJson(v)), v);
+        for (const auto& k : Catalogo::Proveedor::aJson(v).keys()) {
+            auto o = Catalogo::Proveedor::aJson(v);
             o.remove(k);
             QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Catalogo::Proveedor::deJson(o));
         }
         for (const char* k : {"precio", "fecha"}) {
-            auto o = p.aJson();
+            auto o = Catalogo::PrecioPropio::aJson(p);
             o.remove(QLatin1String(k));
             QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Catalogo::PrecioPropio::deJson(o));
         }

@@ -20,11 +20,13 @@ const QStringList opcionales{
     QStringLiteral("carpetaDeCopia"),
 };
 
-QJsonObject calibracion()
+Calibracion calibracion()
 {
-    return {{QStringLiteral("archivo"), QStringLiteral("umik.txt")},
-            {QStringLiteral("puntos"), QJsonArray{QJsonArray{20, -1.5}, QJsonArray{1000, 0}}},
-            {QStringLiteral("sensibilidad"), -1.378}};
+    Calibracion c;
+    c.archivo = QStringLiteral("umik.txt");
+    c.sensibilidad = -1.378;
+    c.puntos = {{20, -1.5}, {1000, 0}};
+    return c;
 }
 
 Material materialPropio()
@@ -47,7 +49,7 @@ class PruebaDatos : public QObject {
 private slots:
     void fabricaTieneLasClavesRequeridas()
     {
-        const auto o = Datos().aJson();
+        const auto o = Datos::aJson(Datos());
         QCOMPARE(Datos::claves().size(), 70);
         QCOMPARE(o.size(), 60);
         for (const auto& k : Datos::claves())
@@ -57,7 +59,7 @@ private slots:
 
     void fabricaValores()
     {
-        const auto o = Datos().aJson();
+        const auto o = Datos::aJson(Datos());
         QCOMPARE(o.value(QStringLiteral("tema")).toString(), QStringLiteral("oscuro"));
         QCOMPARE(o.value(QStringLiteral("primario")).toString(), QStringLiteral("violeta"));
         QCOMPARE(o.value(QStringLiteral("nivelISO")).toString(), QStringLiteral("ingenieria"));
@@ -75,7 +77,7 @@ private slots:
 
     void compacto()
     {
-        const auto texto = QJsonDocument(Datos().aJson()).toJson(QJsonDocument::Compact);
+        const auto texto = QJsonDocument(Datos::aJson(Datos())).toJson(QJsonDocument::Compact);
         QVERIFY(!texto.contains('\n'));
         QVERIFY(!texto.contains("\": "));
     }
@@ -92,20 +94,23 @@ private slots:
         d.marcaLogo = QStringLiteral("/tmp/logotipo.png");
         d.marcaLogoOriginal = QStringLiteral("logo.png");
         d.carpetaDeCopia = QStringLiteral("/media/copia");
-        d.tema = Tema::claro;
-        d.primario = Primario::turquesa;
+        d.tema = QStringLiteral("claro");
+        d.primario = QStringLiteral("turquesa");
         d.objetivos[QStringLiteral("culto")] = {1.2, 0.15, 25, QStringLiteral("práctica")};
         d.preciosPropios[QStringLiteral("panel-50")] = {800, QStringLiteral("ene 2027"), {}, Material::UnidadDePrecio::m2};
         d.tiposDeCambio[QStringLiteral("MXN→USD")] = 0.055;
         d.materialesPropios = {materialPropio()};
         d.proveedores = {{QUuid::createUuid(), QStringLiteral("Fibras"), {}, {}, {}, {}}};
         d.teclas[QStringLiteral("muro")] = QStringLiteral("W");
-        d.plantillasPropias = {{QUuid::createUuid(), QStringLiteral("Estudio"),
-                                QJsonObject{{QStringLiteral("alto"), 2.6}}}};
-        const auto o = d.aJson();
+        Recinto sala;
+        sala.alto = 2.6;
+        d.plantillasPropias = {{QUuid::createUuid(), QStringLiteral("Estudio"), sala}};
+        const auto o = Datos::aJson(d);
         QVERIFY(o.contains(QStringLiteral("calibracion")));
         QVERIFY(!o.contains(QStringLiteral("calibracion90")));
         QCOMPARE(Datos::deJson(o), d);
+        QCOMPARE(qHash(Datos::deJson(o)), qHash(d));
+        QVERIFY(qHash(d) != qHash(Datos()));
         const auto texto = QJsonDocument(o).toJson(QJsonDocument::Compact);
         QCOMPARE(Datos::deJson(QJsonDocument::fromJson(texto).object()), d);
     }
@@ -125,7 +130,7 @@ private slots:
         QFETCH(double, segundos);
         Datos d;
         d.ultimaCalibracion = fecha;
-        const auto o = d.aJson();
+        const auto o = Datos::aJson(d);
         QCOMPARE(o.value(QStringLiteral("ultimaCalibracion")).toDouble(), segundos);
         QCOMPARE(Datos::deJson(o).ultimaCalibracion, std::optional(fecha));
     }
@@ -141,7 +146,7 @@ private slots:
     void faltaUnaClaveRequerida()
     {
         QFETCH(QString, clave);
-        auto o = Datos().aJson();
+        auto o = Datos::aJson(Datos());
         o.remove(clave);
         QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Datos::deJson(o));
         QStringList ilegibles;
@@ -151,7 +156,7 @@ private slots:
 
     void claveDesconocidaSeIgnora()
     {
-        auto o = Datos().aJson();
+        auto o = Datos::aJson(Datos());
         o.insert(QStringLiteral("modoFuturo"), QJsonObject{{QStringLiteral("x"), 1}});
         QCOMPARE(Datos::deJson(o), Datos());
     }
@@ -190,7 +195,7 @@ private slots:
     {
         QFETCH(QString, clave);
         QFETCH(QJsonValue, valor);
-        auto o = Datos().aJson();
+        auto o = Datos::aJson(Datos());
         o.insert(clave, valor);
         o.insert(QStringLiteral("moneda"), QStringLiteral("USD"));
         QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Datos::deJson(o));
@@ -205,7 +210,7 @@ private slots:
 
     void precioNegativoGuardadoEsIlegible()
     {
-        auto o = Datos().aJson();
+        auto o = Datos::aJson(Datos());
         o.insert(QStringLiteral("preciosPropios"),
                  QJsonObject{{QStringLiteral("panel-50"),
                               QJsonObject{{QStringLiteral("precio"), -5}, {QStringLiteral("fecha"), QStringLiteral("ene 2027")}}}});
@@ -221,8 +226,8 @@ private slots:
     {
         QTest::addColumn<int>("caso");
         QTest::addColumn<bool>("refusado");
-        for (int i = 0; i < 9; ++i)
-            QTest::newRow(qPrintable(QString::number(i))) << i << (i < 8);
+        for (int i = 0; i < 11; ++i)
+            QTest::newRow(qPrintable(QString::number(i))) << i << (i != 8);
     }
 
     void problema()
@@ -242,6 +247,8 @@ private slots:
         case 6: d.latenciaMedidaMS = nan; break;
         case 7: d.objetivos[QStringLiteral("aula")] = {inf, 0.1, 30, {}}; break;
         case 8: d.manoDeObraPorDia = 0; break;
+        case 9: d.tema = QStringLiteral("Oscuro"); break;
+        case 10: d.primario = QStringLiteral("azul"); break;
         }
         QCOMPARE(!d.problema().isEmpty(), refusado);
     }

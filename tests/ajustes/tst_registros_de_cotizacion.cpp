@@ -63,7 +63,7 @@ private slots:
             c.moneda = QStringLiteral("USD");
             c.tipoDeCambio = 0.055;
         }
-        const auto o = c.aJson();
+        const auto o = Cotizacion::aJson(c);
         for (const char* k : {"enviada", "ivaIncluido", "moneda", "tipoDeCambio"})
             QCOMPARE(o.contains(QLatin1String(k)), conOpcionales);
         QVERIFY(!o.value(QStringLiteral("partidas")).toArray().at(0).toObject().contains(QStringLiteral("base")));
@@ -82,7 +82,7 @@ private slots:
     void cotizacionSinClaveRequerida()
     {
         QFETCH(QString, clave);
-        auto o = ejemplo().aJson();
+        auto o = Cotizacion::aJson(ejemplo());
         o.remove(clave);
         QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Cotizacion::deJson(o));
     }
@@ -97,7 +97,7 @@ private slots:
     void partidaSinClaveRequerida()
     {
         QFETCH(QString, clave);
-        auto o = ejemplo().partidas.at(1).aJson();
+        auto o = Cotizacion::Partida::aJson(ejemplo().partidas.at(1));
         QVERIFY(o.contains(QStringLiteral("base")));
         o.remove(clave);
         QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Cotizacion::Partida::deJson(o));
@@ -105,7 +105,7 @@ private slots:
 
     void exclusionQueNoEsLogicaNoSeLee()
     {
-        auto o = ejemplo().aJson();
+        auto o = Cotizacion::aJson(ejemplo());
         o.insert(QStringLiteral("exclusiones"), QJsonObject{{QStringLiteral("Pintura y acabados"), 1}});
         QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Cotizacion::deJson(o));
     }
@@ -114,13 +114,13 @@ private slots:
     {
         auto c = ejemplo();
         c.partidas[0].unitario = std::numeric_limits<double>::quiet_NaN();
-        QVERIFY_THROWS_EXCEPTION(Json::ErrorDeEscritura, c.aJson());
+        QVERIFY_THROWS_EXCEPTION(Json::ErrorDeEscritura, Cotizacion::aJson(c));
     }
 
     void verificacionIdaYVuelta()
     {
         const auto v = verificacion();
-        const auto o = v.aJson();
+        const auto o = Verificacion::aJson(v);
         QVERIFY(o.value(QStringLiteral("medido")).toArray().at(1).isNull());
         QCOMPARE(Verificacion::deJson(o), v);
     }
@@ -135,7 +135,7 @@ private slots:
     void verificacionSinClaveRequerida()
     {
         QFETCH(QString, clave);
-        auto o = verificacion().aJson();
+        auto o = Verificacion::aJson(verificacion());
         o.remove(clave);
         QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Verificacion::deJson(o));
     }
@@ -143,7 +143,7 @@ private slots:
     void objetivoIdaYVuelta()
     {
         const Objetivo o{1.2, 0.15, 25, QStringLiteral("práctica")};
-        QCOMPARE(Objetivo::deJson(o.aJson()), o);
+        QCOMPARE(Objetivo::deJson(Objetivo::aJson(o)), o);
     }
 
     void objetivoExigeSusCuatroClaves_data()
@@ -156,14 +156,14 @@ private slots:
     void objetivoExigeSusCuatroClaves()
     {
         QFETCH(QString, clave);
-        auto o = Objetivo{0.6, 0.1, 30, QStringLiteral("DIN 18041")}.aJson();
+        auto o = Objetivo::aJson({0.6, 0.1, 30, QStringLiteral("DIN 18041")});
         o.remove(clave);
         QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Objetivo::deJson(o));
     }
 
     void ncFraccionarioNoSeLee()
     {
-        auto o = Objetivo{0.6, 0.1, 30, QStringLiteral("DIN 18041")}.aJson();
+        auto o = Objetivo::aJson({0.6, 0.1, 30, QStringLiteral("DIN 18041")});
         o.insert(QStringLiteral("nc"), 30.5);
         QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Objetivo::deJson(o));
     }

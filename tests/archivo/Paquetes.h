@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QString>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace Paquetes {
 
@@ -30,5 +34,21 @@ inline QStringList entradas(const QString& carpeta)
 
 // Permission checks do not hold for the super-user.
 inline bool esSuperusuario() { return ::geteuid() == 0; }
+
+// A Unix socket file: it exists but cannot be opened, whoever asks.
+inline bool enchufe(const QString& ruta)
+{
+    const QByteArray nativa = QFile::encodeName(ruta);
+    sockaddr_un direccion{};
+    if (nativa.size() >= qsizetype(sizeof direccion.sun_path))
+        return false;
+    direccion.sun_family = AF_UNIX;
+    std::memcpy(direccion.sun_path, nativa.constData(), nativa.size());
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool hecho = s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) == 0;
+    if (s >= 0)
+        ::close(s);
+    return hecho;
+}
 
 } // namespace Paquetes

@@ -118,6 +118,7 @@ private Q_SLOTS:
         QTest::newRow("paquete desaparecido") << "desaparecido";
         QTest::newRow("paquete de solo lectura") << "soloLectura";
         QTest::newRow("carpeta imposible") << "imposible";
+        QTest::newRow("el documento no se puede reemplazar") << "bloqueado";
     }
     void guardarFalla()
     {
@@ -150,6 +151,12 @@ private Q_SLOTS:
                 QVERIFY(!e.motivo.isEmpty());
             }
             QFile::setPermissions(paquete, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else if (caso == QLatin1String("bloqueado")) {
+            // Works for every user: nothing can be renamed over a non-empty folder.
+            const QString otro = carpeta.filePath(QStringLiteral("Otro.qlv"));
+            QVERIFY(escribir(otro + QStringLiteral("/proyecto.json/x"), "x"));
+            QVERIFY_THROWS_EXCEPTION(Archivo::Error, Archivo::guardarDocumento(nuevo, otro, Archivo::Paquete::existente));
+            QCOMPARE(leer(otro + QStringLiteral("/proyecto.json/x")), QByteArray("x"));
         } else {
             QVERIFY(escribir(carpeta.filePath(QStringLiteral("archivo")), "x"));
             QVERIFY_THROWS_EXCEPTION(Archivo::Error,
@@ -237,8 +244,6 @@ private Q_SLOTS:
 
     void respaldoFallidoGuardaElAnterior()
     {
-        if (esSuperusuario())
-            QSKIP("the super-user reads unreadable files");
         QTemporaryDir carpeta;
         const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
         const QString copias = carpeta.filePath(QStringLiteral("copias"));
@@ -248,11 +253,8 @@ private Q_SLOTS:
         const QByteArray buena = leer(copias + QStringLiteral("/Sala.qlv/proyecto.json"));
 
         Archivo::guardarDocumento({{"n", 2}}, paquete, Archivo::Paquete::existente);
-        const QString ilegible = paquete + QStringLiteral("/audio/p1-A-5.caf");
-        QVERIFY(escribir(ilegible, "x"));
-        QFile::setPermissions(ilegible, QFileDevice::Permissions{});
+        QVERIFY(enchufe(paquete + QStringLiteral("/audio/s")));
         QVERIFY(!Archivo::copiarAlRespaldo(paquete, copias));
-        QFile::setPermissions(ilegible, QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(leer(copias + QStringLiteral("/Sala.qlv/proyecto.json")), buena);
         QCOMPARE(entradas(copias), QStringList{"Sala.qlv"});
     }
@@ -297,6 +299,8 @@ private Q_SLOTS:
         QTest::newRow("sube en medio") << "fondo/../../x" << false;
         QTest::newRow("sube aunque vuelva") << "fondo/../fondo/plano.png" << false;
         QTest::newRow("enlace que sale") << "fondo/enlace/x" << false;
+        QTest::newRow("enlace que sale, archivo nuevo") << "fondo/enlace/nuevo.png" << false;
+        QTest::newRow("archivo nuevo en carpeta nueva") << "salidas/informe.pdf" << true;
     }
     void rutaDentro()
     {
@@ -358,6 +362,18 @@ private Q_SLOTS:
         QCOMPARE(entradas(paquete + QStringLiteral("/audio")).isEmpty(), borrados);
         QCOMPARE(leer(paquete + QStringLiteral("/proyecto.json")), QByteArray("{}"));
         Archivo::podarAudio(carpeta.filePath(QStringLiteral("sin-audio.qlv")), 30);
+    }
+
+    void podarAudioNoSaleDelPaquete()
+    {
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        const QString ajena = carpeta.filePath(QStringLiteral("musica"));
+        QVERIFY(escribir(ajena + QStringLiteral("/cancion.caf"), "x"));
+        QVERIFY(QDir().mkpath(paquete));
+        QVERIFY(QFile::link(ajena, paquete + QStringLiteral("/audio")));
+        Archivo::podarAudio(paquete, 1, QDateTime::currentDateTimeUtc().addDays(10));
+        QCOMPARE(entradas(ajena), QStringList{"cancion.caf"});
     }
 };
 

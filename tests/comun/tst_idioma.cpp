@@ -37,6 +37,24 @@ private Q_SLOTS:
         QCOMPARE(QLocale::languageToCode(Idioma::locale().language()), QStringLiteral("es"));
     }
 
+    void elegir_data()
+    {
+        QTest::addColumn<QStringList>("preferidas");
+        QTest::addColumn<QStringList>("enviadas");
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("nada enviado") << QStringList{"en-US", "fr"} << QStringList{"es"} << "es";
+        QTest::newRow("primera enviada") << QStringList{"fr-FR", "en-GB", "es"} << QStringList{"es", "en"} << "en";
+        QTest::newRow("sin preferencias") << QStringList{} << QStringList{"es", "en"} << "es";
+        QTest::newRow("C no cuenta") << QStringList{"C", "en"} << QStringList{"es", "en"} << "en";
+    }
+    void elegir()
+    {
+        QFETCH(QStringList, preferidas);
+        QFETCH(QStringList, enviadas);
+        QFETCH(QString, idioma);
+        QCOMPARE(QLocale::languageToCode(Idioma::elegir(preferidas, enviadas).language()), idioma);
+    }
+
     void aciertosYFaltas()
     {
         QCOMPARE(Idioma::traducir(QStringLiteral("Hola")), QStringLiteral("Hello"));

@@ -1,6 +1,8 @@
 #include "Dominio/Comun/Vocabulario.h"
 
 #include <QSet>
+
+Q_DECLARE_METATYPE(Trabajo)
 #include <QTest>
 
 class VocabularioTest : public QObject {
@@ -21,6 +23,16 @@ private Q_SLOTS:
             QCOMPARE(Distribucion::deTexto(d.valor()), std::optional<Distribucion>(d));
         QCOMPARE(Herramienta::deTexto(QStringLiteral("Muro")), std::nullopt);
         QCOMPARE(Vista::deTexto(QStringLiteral("diseño")), std::nullopt);
+    }
+
+    void enContenedores()
+    {
+        QSet<Herramienta> herramientas;
+        for (Herramienta h : Herramienta::todas())
+            herramientas.insert(h);
+        QCOMPARE(herramientas.size(), 21);
+        QHash<Vista, int> porVista{{Vista::diseno, 1}, {Vista::recinto, 2}};
+        QCOMPARE(porVista.value(Vista::diseno), 1);
     }
 
     void tablas_data()
@@ -99,6 +111,47 @@ private Q_SLOTS:
         const auto diseno = Vista(Vista::diseno).grupos();
         QCOMPARE(diseno[1].herramientas,
                  (std::vector<Herramienta>{Herramienta::pieza, Herramienta::trampa, Herramienta::difusor}));
+    }
+
+    void gruposPorTrabajo_data()
+    {
+        QTest::addColumn<Trabajo>("trabajo");
+        QTest::addColumn<int>("vista");
+        QTest::addColumn<QStringList>("rotulos");
+        const auto fila = [](const char* nombre, Trabajo t, Vista::Caso v, QStringList r) {
+            QTest::newRow(nombre) << t << int(v) << r;
+        };
+        fila("acondicionamiento recinto", Trabajo::acondicionamiento, Vista::recinto, {"Navegar", "Dibujar", "Acústica"});
+        fila("aereo recinto sin acustica", Trabajo::aislamientoAereo, Vista::recinto, {"Navegar", "Dibujar"});
+        fila("aereo medicion vacia", Trabajo::aislamientoAereo, Vista::medicion, {});
+        fila("impacto medicion vacia", Trabajo::impacto, Vista::medicion, {});
+        fila("impacto analisis", Trabajo::impacto, Vista::analisis, {"Navegar"});
+        fila("impacto diseno general", Trabajo::impacto, Vista::diseno, {"Navegar", "Tratar", "Comprobar"});
+        fila("oficina medicion recorrido", Trabajo::oficinaAbierta, Vista::medicion, {"Navegar", "Plan"});
+        fila("prediccion recinto general", Trabajo::prediccion, Vista::recinto, {"Navegar", "Dibujar", "Acústica"});
+        fila("prediccion medicion general", Trabajo::prediccion, Vista::medicion, {"Navegar", "Plan"});
+        fila("prediccion analisis", Trabajo::prediccion, Vista::analisis, {"Navegar"});
+        fila("prediccion diseno", Trabajo::prediccion, Vista::diseno, {"Navegar"});
+    }
+    void gruposPorTrabajo()
+    {
+        QFETCH(Trabajo, trabajo);
+        QFETCH(int, vista);
+        QFETCH(QStringList, rotulos);
+        const auto grupos = Vista(static_cast<Vista::Caso>(vista)).grupos(trabajo);
+        QStringList dados;
+        for (const auto& g : grupos)
+            dados << g.rotulo;
+        QCOMPARE(dados, rotulos);
+        if (trabajo == Trabajo::oficinaAbierta && vista == Vista::medicion)
+            QCOMPARE(grupos[1].herramientas, std::vector<Herramienta>{Herramienta::recorrido});
+    }
+
+    void salidasSinGrupos()
+    {
+        for (Trabajo t : {Trabajo::acondicionamiento, Trabajo::aislamientoAereo, Trabajo::impacto,
+                          Trabajo::oficinaAbierta, Trabajo::prediccion})
+            QVERIFY(Vista(Vista::salidas).grupos(t).empty());
     }
 
     void detalleDelMicrofono_data()

@@ -3,6 +3,7 @@
 #include "SistemaDeDiseno/Primario.h"
 #include "SistemaDeDiseno/Tema.h"
 
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -54,6 +55,18 @@ private Q_SLOTS:
         Apariencia::compartida().aplicar(Tema::sistema, *p);
         QCOMPARE(hex(Fichas::acentoTexto().en(Aspecto::claro)), acentoClaro);
         QCOMPARE(hex(Fichas::acentoTexto().en(Aspecto::oscuro)), texto);
+    }
+
+    // Without a desktop portal the theme "sistema" follows the lightness of the palette
+    // the application started with (light on the offscreen platform), not the one it set.
+    void sistemaSinPortal()
+    {
+        if (QDBusConnection::sessionBus().isConnected() || QGuiApplication::platformName() != QStringLiteral("offscreen"))
+            QSKIP("Hay un bus de sesión o no es la plataforma offscreen.");
+        Apariencia& a = Apariencia::compartida();
+        a.aplicar(Tema::oscuro, Primario::violeta);
+        a.aplicar(Tema::sistema, Primario::violeta);
+        QCOMPARE(a.aspecto(), std::optional<Aspecto>(Aspecto::claro));
     }
 
     void violetaNoSigueLaRegla()
@@ -151,6 +164,17 @@ private Q_SLOTS:
         QCOMPARE(ficha.en(Aspecto::oscuro), oscuro);
         // An appearance that is neither light nor dark draws the dark value.
         QCOMPARE(ficha.en(std::nullopt), oscuro);
+    }
+
+    void colorDeProyecto()
+    {
+        Apariencia::compartida().aplicar(Tema::claro, Primario::cielo);
+        QCOMPARE(hex(Fichas::color(ColorDeProyecto::violeta).actual()), 0x3A9BE0u);
+        QCOMPARE(hex(Fichas::color(ColorDeProyecto::azul).actual()), 0x5B9CF0u);
+        QCOMPARE(hex(Fichas::color(ColorDeProyecto::verde).en(Aspecto::oscuro)), 0x56C48Bu);
+        Apariencia::compartida().aplicar(Tema::claro, Primario::rosa);
+        QCOMPARE(hex(Fichas::color(ColorDeProyecto::violeta).actual()), 0xDB66A2u);
+        QCOMPARE(hex(Fichas::color(ColorDeProyecto::azul).actual()), 0x5B9CF0u);
     }
 
     void papel()

@@ -1,3 +1,4 @@
+#include "Dominio/Proyecto/Recinto.h"
 #include "SistemaDeDiseno/Escala.h"
 #include "SistemaDeDiseno/Transformacion.h"
 
@@ -59,12 +60,21 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1, %2").arg(t.origen.x()).arg(t.origen.y())));
     }
 
+    void recinto()
+    {
+        Recinto sala;
+        sala.vertices = {{0, 0}, {5.4, 0}, {5.4, 4.1}, {0, 4.1}};
+        const Transformacion t(sala, QSizeF(1000, 700), 70);
+        QCOMPARE(t, Transformacion(rectangulo(0, 0, 5.4, 4.1), QSizeF(1000, 700), 70));
+        QCOMPARE(Transformacion(Recinto{}, QSizeF(800, 600), 70), Transformacion(460, QPointF(170, 78)));
+    }
+
     void idaYVuelta()
     {
         const Transformacion t(rectangulo(-3, 1, 5.4, 4.1), QSizeF(1000, 700), 70);
-        for (const QPointF p : {QPointF(0, 0), QPointF(-3, 5.1), QPointF(2.25, -7.5), QPointF(1e-3, 1e3)}) {
-            const QPointF vuelta = t.enPlano(t.enPantalla(p));
-            QVERIFY(QLineF(vuelta, p).length() < 1e-9);
+        for (const Punto p : {Punto{0, 0}, Punto{-3, 5.1}, Punto{2.25, -7.5}, Punto{1e-3, 1e3}}) {
+            const Punto vuelta = t.enPlano(t.enPantalla(p));
+            QVERIFY(std::hypot(vuelta.x - p.x, vuelta.y - p.y) < 1e-9);
         }
         QCOMPARE(Transformacion(2, QPointF(10, 20)).enPantalla(QPointF(1, 1)), QPointF(12, 22));
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <complex>
+#include <algorithm>
 #include <numbers>
 
 namespace Senales {
@@ -37,10 +38,27 @@ std::vector<float> ruido(std::size_t n, std::uint64_t semilla)
 
 std::vector<float> decaimiento(double t, double duracion, double fs, std::uint64_t semilla, double fondo)
 {
-    std::vector<float> x = ruido(std::size_t(duracion * fs), semilla);
+    std::vector<float> x = ruidoPeriodico(std::size_t(duracion * fs), fs, 20, 0.45 * fs, semilla);
     const std::vector<float> piso = ruido(x.size(), semilla + 1);
     for (std::size_t i = 0; i < x.size(); ++i)
         x[i] = float(x[i] * std::exp(-6.907755278982137 * (double(i) / fs) / t) + fondo * piso[i]);
+    return x;
+}
+
+std::vector<float> ruidoPeriodico(std::size_t n, double fs, double desde, double hasta, std::uint64_t semilla)
+{
+    const auto periodo = std::size_t(fs / 50);
+    std::vector<double> uno(periodo, 0.0);
+    const std::vector<float> fases = ruido(1000, semilla);
+    for (int k = int(std::ceil(desde / 50)); k * 50 < hasta && k < 1000; ++k)
+        for (std::size_t i = 0; i < periodo; ++i)
+            uno[i] += std::cos(2 * std::numbers::pi * (50.0 * k * double(i) / fs + fases[std::size_t(k)]));
+    double pico = 0;
+    for (double v : uno)
+        pico = std::max(pico, std::fabs(v));
+    std::vector<float> x(n);
+    for (std::size_t i = 0; i < n; ++i)
+        x[i] = pico > 0 ? float(uno[i % periodo] / pico) : 0.0f;
     return x;
 }
 

@@ -164,6 +164,27 @@ private Q_SLOTS:
         QVERIFY(y == DSP::filtrar(x, DSP::seccionesDeBanda(c, esOctava ? 1 : 3, 48000)));
     }
 
+    void variasOctavasALaVez_data()
+    {
+        QTest::addColumn<double>("fs");
+        QTest::newRow("48k") << 48000.0;
+        QTest::newRow("22.05k") << 22050.0;
+        QTest::newRow("12k") << 12000.0;
+    }
+    void variasOctavasALaVez()
+    {
+        QFETCH(double, fs);
+        const auto x = Senales::ruido(5000, 17);
+        const std::vector<double> centros{63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+        const auto bandas = DSP::octavas(x, centros, fs);
+        QCOMPARE(bandas.size(), centros.size());
+        for (std::size_t b = 0; b < centros.size(); ++b)
+            QVERIFY2(bandas[b] == DSP::octava(x, centros[b], fs), qPrintable(QString::number(centros[b])));
+        const auto nada = DSP::octavas({1.0f, std::numeric_limits<float>::quiet_NaN()}, centros, fs);
+        for (const auto& b : nada)
+            QVERIFY(b.empty());
+    }
+
     void entradaInservible()
     {
         const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <thread>
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -92,6 +94,25 @@ private Q_SLOTS:
             tope = std::max(tope, std::fabs(v));
         for (std::size_t i = 0; i < c.size(); ++i)
             QVERIFY2(std::fabs(c[i] - d[i]) < 1e-5 * tope, qPrintable(QString::number(i)));
+    }
+
+    // Plans are made once per size and shared: threads asking for new sizes at the same
+    // time all get correct results.
+    void convolucionEnVariosHilos()
+    {
+        std::vector<Lista> resultados(8);
+        std::vector<std::thread> hilos;
+        for (std::size_t h = 0; h < resultados.size(); ++h)
+            hilos.emplace_back([h, &resultados] {
+                const std::size_t largo = 3000 + 1500 * h;
+                resultados[h] = DSP::convolucion(Senales::ruido(largo, h), Senales::ruido(largo / 2, h + 100));
+            });
+        for (auto& h : hilos)
+            h.join();
+        for (std::size_t h = 0; h < resultados.size(); ++h) {
+            const std::size_t largo = 3000 + 1500 * h;
+            QVERIFY(resultados[h] == DSP::convolucion(Senales::ruido(largo, h), Senales::ruido(largo / 2, h + 100)));
+        }
     }
 
     void remuestrearLargos_data()
@@ -186,6 +207,41 @@ private Q_SLOTS:
         QCOMPARE(r.ir.size(), std::size_t(24000));
         QVERIFY(std::abs(int(Senales::indiceDelMayor(r.ir)) - std::min(retraso, 96)) <= 1);
         QVERIFY(std::fabs(mayorMagnitud(r.ir) - 0.3f) < 0.01f);
+    }
+
+    // The response read from blocks equals the slice of the full convolution, also
+    // when the requested length runs past the first block.
+    void respuestaComoLaConvolucionCompleta_data()
+    {
+        QTest::addColumn<int>("retraso");
+        QTest::addColumn<double>("largo");
+        QTest::newRow("corta, pico temprano") << 300 << 0.3;
+        QTest::newRow("larga, pico temprano") << 300 << 2.0;
+        QTest::newRow("larga, pico tardio") << 40000 << 2.0;
+        QTest::newRow("hasta el final") << 1000 << 10.0;
+    }
+    void respuestaComoLaConvolucionCompleta()
+    {
+        QFETCH(int, retraso);
+        QFETCH(double, largo);
+        const double fs = 48000;
+        const Lista s = Senales::barrido(20, 20000, 1.0, fs);
+        const Lista v = DSP::inverso(s, 20, 20000, 1.0, fs);
+        Lista grabacion = retrasada(s, std::size_t(retraso), 3 * 48000, 0.5f);
+        const Lista ruido = Senales::ruido(grabacion.size(), 8);
+        for (std::size_t i = 0; i < grabacion.size(); ++i)
+            grabacion[i] += 0.01f * ruido[i];
+        const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulso(grabacion, v, fs, largo);
+
+        const Lista c = DSP::convolucion(grabacion, v);
+        const Lista d(c.begin() + std::ptrdiff_t(v.size() - 1), c.end());
+        const std::size_t pico = Senales::indiceDelMayor(Lista(d.begin(), d.begin() + 48000));
+        const std::size_t inicio = pico > 96 ? pico - 96 : 0;
+        const std::size_t fin = std::min(inicio + std::size_t(48000 * largo), d.size());
+        QCOMPARE(r.retraso, int(pico));
+        QCOMPARE(r.ir.size(), fin - inicio);
+        for (std::size_t i = 0; i < r.ir.size(); ++i)
+            QVERIFY2(std::fabs(r.ir[i] - d[inicio + i]) < 1e-5f, qPrintable(QString::number(i)));
     }
 
     void respuestaBuscaSoloElPrimerSegundo()

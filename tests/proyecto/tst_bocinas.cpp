@@ -1,5 +1,6 @@
 #include "Ayudas.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Proyecto/Bocina.h"
 #include "Dominio/Proyecto/SistemaDeBocinas.h"
 
@@ -19,6 +20,20 @@ private Q_SLOTS:
         QVERIFY(!b.corte);
         QCOMPARE(texto(Bocina::aJson(b)),
                  normal(R"({"letra":"SUB","x":1.5,"y":0.25,"z":1.2,"orientacion":0,"salida":"Salida 1","rango":"amplio"})"));
+    }
+
+    void salidaPorOmisionEnElIdiomaDeLaLectura()
+    {
+        Idioma::ponerTabla({{"Salida 1", "Output 1"}});
+        const auto b = Bocina::deJson(json(R"({"letra":"C","x":0,"y":0})"));
+        Idioma::ponerTabla({});
+        QCOMPARE(b.salida, QStringLiteral("Output 1"));
+        QCOMPARE(Bocina::aJson(b).value("salida"), QJsonValue("Output 1"));
+        // A stored output is never translated again.
+        Idioma::ponerTabla({{"Salida 1", "Output 1"}});
+        const auto guardada = Bocina::deJson(json(R"({"letra":"C","x":0,"y":0,"salida":"Salida 1"})"));
+        Idioma::ponerTabla({});
+        QCOMPARE(guardada.salida, QStringLiteral("Salida 1"));
     }
 
     void completaVuelveIgual()

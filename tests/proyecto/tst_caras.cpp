@@ -1,5 +1,6 @@
 #include "Ayudas.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Proyecto/Abertura.h"
 #include "Dominio/Proyecto/Cara.h"
 
@@ -74,6 +75,17 @@ private Q_SLOTS:
         QCOMPARE(texto(Montaje::aJson(montaje)), normal(escrito));
         QCOMPARE(idaYVuelta(montaje), montaje);
         QTEST(montaje.nombre(), "nombre");
+    }
+
+    void nombresEnOtroIdioma()
+    {
+        Idioma::ponerTabla({{"cámara %lld mm", "cavity %lld mm"}, {"Hueco", "Opening"}, {"Ventana", "Window"}});
+        QCOMPARE(Montaje::camara(50).nombre(), QStringLiteral("cavity 50 mm"));
+        QCOMPARE(Montaje::directo().nombre(), QStringLiteral("directo"));
+        QCOMPARE(Abertura::nombre(Abertura::Tipo::vano), QStringLiteral("Opening"));
+        // The other kinds are source texts that the screens translate.
+        QCOMPARE(Abertura::nombre(Abertura::Tipo::ventana), QStringLiteral("Ventana"));
+        Idioma::ponerTabla({});
     }
 
     void caraSeEscribeYLee()

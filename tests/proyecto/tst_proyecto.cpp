@@ -38,7 +38,7 @@ Proyecto completo()
     oficina.recorrido = {{0, 0}, {2, 0}};
     oficina.medidos[1] = {2, 0.5, 52};
     p.oficina = oficina;
-    p.muro = QJsonObject{{"nombre", "Muro"}, {"capas", QJsonArray{}}, {"bastidoresDesacoplados", false}};
+    p.muro = Prediccion::Elemento{"Muro doble", {}, true};
     p.plan.nivel = NivelISO::precision;
     p.plan.posiciones = {Posicion{1, 1, 1, 1.2, Posicion::Origen::movida}};
     p.ruidos = {RuidoDeFondo{QDateTime(QDate(2026, 1, 16), QTime(8, 0), Qt::UTC), {50, 45, 40, 35, 30, 25, 20, 15},
@@ -65,14 +65,29 @@ Proyecto completo()
     e.fecha = QDateTime(QDate(2026, 1, 15), QTime(10, 0), Qt::UTC);
     p.historial = {e};
     p.fondo = PlanoDeFondo{"fondo/plano.png", "plano.png", {0.1, 0.2}, {0.9, 0.2}, 8, 90, 0.4, 1600, 1200};
-    p.cotizacion = QJsonObject{{"folio", "Q-001"}};
+    Cotizacion cotizacion;
+    cotizacion.folio = "Q-001";
+    cotizacion.version = v.id;
+    cotizacion.vigenciaDias = 15;
+    cotizacion.enviada = QDateTime(QDate(2026, 1, 20), QTime(12, 0), Qt::UTC);
+    p.cotizacion = cotizacion;
     p.fechaDeInstalacion = QDateTime(QDate(2026, 2, 1), QTime(12, 0), Qt::UTC);
-    p.verificacion = QJsonObject{{"cerrado", false}};
+    Verificacion verificacion;
+    verificacion.fecha = QDateTime(QDate(2026, 2, 1), QTime(13, 0), Qt::UTC);
+    verificacion.barrido = barrido.id;
+    verificacion.medido = {0.41, std::nullopt};
+    verificacion.prometido = {0.4, 0.4};
+    verificacion.dentro = {true, false};
+    p.verificacion = verificacion;
     p.informeEntregado = QDateTime(QDate(2026, 2, 2), QTime(12, 0), Qt::UTC);
     p.color = ColorDeProyecto::ambar;
     p.objetivoPropio = 0.35;
     p.requisitos = std::vector<QString>{"México|NMX-AA-062|"};
-    p.requisitoPropio = QJsonObject{{"pais", "Otro"}, {"norma", "Propia"}, {"familia", "iso"}};
+    Exigencia propia;
+    propia.pais = "Otro";
+    propia.norma = "Propia";
+    propia.aereoMinimo = 50;
+    p.requisitoPropio = propia;
     return p;
 }
 
@@ -118,7 +133,19 @@ private Q_SLOTS:
     {
         const auto p = completo();
         const auto escrito = Proyecto::aJson(p);
+        auto claves = escrito.keys();
+        claves.sort();
+        auto esperadas = kSiempre + QStringList{"elemento", "aislamiento", "impacto", "oficina", "muro",
+                                                "hallazgosDelBarrido", "versionCotizada", "fondo", "cotizacion",
+                                                "fechaDeInstalacion", "verificacion", "informeEntregado", "color",
+                                                "objetivoPropio", "requisitos", "requisitoPropio"};
+        esperadas.sort();
+        QCOMPARE(claves, esperadas);
         QCOMPARE(escrito.size(), 31);
+        QCOMPARE(escrito.value("color"), QJsonValue("ambar"));
+        QCOMPARE(escrito.value("fechaDeInstalacion"), QJsonValue("2026-02-01T12:00:00Z"));
+        QCOMPARE(escrito.value("versionCotizada"), QJsonValue(Json::textoDeUuid(*p.versionCotizada)));
+        QCOMPARE(escrito.value("requisitos"), QJsonValue(QJsonArray{"México|NMX-AA-062|"}));
         QVERIFY(!escrito.contains("recinto"));
         QVERIFY(!tieneClaveNula(escrito));
         const auto leido = idaYVuelta(p);
@@ -319,6 +346,24 @@ private Q_SLOTS:
         QFETCH(QString, nombrado);
         const auto motivo = motivoDeFallo([&] { Proyecto::deJson(entrada); });
         QVERIFY2(motivo.contains(nombrado), qPrintable(motivo));
+    }
+
+    // A neighbour's record that fails its own reading fails the whole document.
+    void registrosVecinosRotosFallanElDocumento_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::newRow("cotizacion") << "cotizacion";
+        QTest::newRow("verificacion") << "verificacion";
+        QTest::newRow("muro") << "muro";
+        QTest::newRow("requisitoPropio") << "requisitoPropio";
+    }
+    void registrosVecinosRotosFallanElDocumento()
+    {
+        QFETCH(QString, clave);
+        const auto bien = Proyecto::aJson(completo());
+        QVERIFY(motivoDeFallo([&] { Proyecto::deJson(bien); }).isEmpty());
+        const auto motivo = motivoDeFallo([&] { Proyecto::deJson(conClave(bien, clave, QJsonObject{})); });
+        QVERIFY(!motivo.isEmpty());
     }
 
     void ordenDeLosHallazgosCuenta()

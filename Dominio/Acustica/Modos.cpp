@@ -1,0 +1,126 @@
+#include "Dominio/Acustica/Modos.h"
+
+#include "Dominio/Comun/Idioma.h"
+
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Acustica {
+
+namespace {
+constexpr double medioDeSonido = 171.5;  // half the speed of sound
+
+// Highest order worth searching along one dimension; guarded so a huge or non-finite
+// bound never becomes an integer out of range.
+qint64 ordenMaximo(double dimension, double hasta)
+{
+    const double orden = std::ceil(2 * dimension * hasta / 343.0);
+    if (!(orden >= 2))
+        return 1;
+    return orden > 100000 ? 100000 : qint64(orden);
+}
+} // namespace
+
+QString texto(Modo::Tipo tipo)
+{
+    switch (tipo) {
+    case Modo::Tipo::axial: return QStringLiteral("axial");
+    case Modo::Tipo::tangencial: return QStringLiteral("tangencial");
+    case Modo::Tipo::oblicuo: return QStringLiteral("oblicuo");
+    }
+    return {};
+}
+
+QString Modo::descripcion() const
+{
+    if (tipo != Tipo::axial)
+        return texto(tipo);
+    qint64 m;
+    QString dimension;
+    if (n[0] >= 1) {
+        m = n[0];
+        dimension = QStringLiteral("largo");
+    } else if (n[1] >= 1) {
+        m = n[1];
+        dimension = QStringLiteral("ancho");
+    } else {
+        m = n[2];
+        dimension = QStringLiteral("alto");
+    }
+    if (m == 1)
+        return Idioma::traducir(QStringLiteral("axial · ")) + dimension;
+    return QString::number(m) + QStringLiteral(".º ") + dimension;
+}
+
+std::vector<Modo> modos(double largo, double ancho, double alto, double hasta)
+{
+    std::vector<Modo> resultado;
+    if (!(largo > 0) || !(ancho > 0) || !(alto > 0) || !std::isfinite(hasta))
+        return resultado;
+    const qint64 nL = ordenMaximo(largo, hasta), nW = ordenMaximo(ancho, hasta), nH = ordenMaximo(alto, hasta);
+    for (qint64 i = 0; i <= nL; ++i)
+        for (qint64 j = 0; j <= nW; ++j)
+            for (qint64 k = 0; k <= nH; ++k) {
+                if (i == 0 && j == 0 && k == 0)
+                    continue;
+                const double a = double(i) / largo, b = double(j) / ancho, c = double(k) / alto;
+                const double f = medioDeSonido * std::sqrt(a * a + b * b + c * c);
+                if (!(f <= hasta))
+                    continue;
+                const int ceros = (i == 0) + (j == 0) + (k == 0);
+                const Modo::Tipo tipo = ceros == 2 ? Modo::Tipo::axial
+                                        : ceros == 1 ? Modo::Tipo::tangencial
+                                                     : Modo::Tipo::oblicuo;
+                resultado.push_back({f, {i, j, k}, tipo});
+            }
+    std::stable_sort(resultado.begin(), resultado.end(), [](const Modo& a, const Modo& b) { return a.f < b.f; });
+    return resultado;
+}
+
+std::vector<std::pair<Modo, Modo>> coincidencias(const std::vector<Modo>& lista)
+{
+    std::vector<std::pair<Modo, Modo>> pares;
+    for (size_t r = 0; r < lista.size(); ++r)
+        for (size_t s = r + 1; s < lista.size(); ++s)
+            if (std::abs(lista[r].f - lista[s].f) < 1)
+                pares.emplace_back(lista[r], lista[s]);
+    return pares;
+}
+
+std::vector<RenglonDeModo> renglonesDeModos(const std::vector<Modo>& lista, qint64 cuantos)
+{
+    std::vector<RenglonDeModo> renglones;
+    std::vector<bool> usado(lista.size(), false);
+    const QString axial = Idioma::traducir(QStringLiteral("axial · "));
+    for (size_t a = 0; a < lista.size(); ++a) {
+        if (usado[a])
+            continue;
+        std::vector<size_t> grupo;
+        for (size_t i = 0; i < lista.size(); ++i)
+            if (!usado[i] && std::abs(lista[i].f - lista[a].f) < 1) {
+                grupo.push_back(i);
+                usado[i] = true;
+            }
+        if (grupo.size() == 1) {
+            renglones.push_back({lista[a].f, lista[a].descripcion(), false});
+        } else {
+            QStringList textos;
+            for (size_t i : grupo)
+                textos << lista[i].descripcion().remove(axial).remove(QStringLiteral("axial · "));
+            renglones.push_back({lista[a].f, textos.join(QStringLiteral(" y ")), true});
+        }
+        if (qint64(renglones.size()) == cuantos)
+            break;
+    }
+    return renglones;
+}
+
+} // namespace Acustica
+
+size_t qHash(const Acustica::Modo& modo, size_t semilla)
+{
+    return qHashMulti(semilla, modo.f, modo.n[0], modo.n[1], modo.n[2], int(modo.tipo));
+}

@@ -1,0 +1,287 @@
+#include "Dominio/Acustica/Posiciones.h"
+
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace Acustica {
+
+namespace {
+constexpr double tolerancia = 1e-9;
+constexpr double paso = 0.05;
+constexpr double margen = 0.05;  // candidates keep this much beyond every rule
+
+template <class... F>
+struct Casos : F... {
+    using F::operator()...;
+};
+
+double alCentimetro(double valor)
+{
+    return std::round(valor * 100) / 100;
+}
+
+bool cancelado(const std::atomic<bool>* cancelar)
+{
+    return cancelar && cancelar->load(std::memory_order_relaxed);
+}
+
+struct Candidatos {
+    std::vector<double> x, y;
+    size_t size() const { return x.size(); }
+    double d2(size_t c, const Punto& p) const
+    {
+        const double dx = x[c] - p.x, dy = y[c] - p.y;
+        return dx * dx + dy * dy;
+    }
+    Punto punto(size_t c) const { return {x[c], y[c]}; }
+};
+
+// The candidate whose nearest chosen point is farthest; the earlier one on equal values.
+// Answers the index and that squared distance.
+std::pair<size_t, double> masLejano(const Candidatos& candidatos, const std::vector<Punto>& elegidos)
+{
+    size_t mejor = 0;
+    double mayor = -1;
+    for (size_t c = 0; c < candidatos.size(); ++c) {
+        double menor = std::numeric_limits<double>::infinity();
+        for (const Punto& p : elegidos)
+            menor = std::min(menor, candidatos.d2(c, p));
+        if (menor > mayor) {
+            mayor = menor;
+            mejor = c;
+        }
+    }
+    return {mejor, mayor};
+}
+} // namespace
+
+QString Falta::texto() const
+{
+    const auto a = [](double v) { return QStringLiteral("a ") + Formato::m(v, 2); };
+    return std::visit(
+        Casos{
+            [&](const Muro& f) {
+                return a(f.distancia) + Idioma::traducir(QStringLiteral(" del muro · pide ")) + Formato::m(f.pide, 2);
+            },
+            [&](const DeBocina& f) {
+                return a(f.distancia) + Idioma::traducir(QStringLiteral(" de la bocina ")) + Bocina::nombre(f.letra);
+            },
+            [&](const OtraPosicion& f) {
+                return a(f.distancia)
+                       + Idioma::formato(QStringLiteral(" de la posición %lld · pide "), {QVariant(f.numero)})
+                       + Formato::m(f.pide, 2);
+            },
+            [](const Eje&) { return QStringLiteral("sobre un eje del cuarto: ahí los modos se cancelan"); },
+            [](const Fuera&) { return QStringLiteral("fuera del cuarto"); },
+        },
+        caso);
+}
+
+std::vector<Falta> faltas(const Punto& p, const Recinto& en, const ReglasDePosicion& reglas)
+{
+    if (!adentro(p, en.vertices))
+        return {Falta::fuera()};
+    std::vector<Falta> lista;
+    const double d = distanciaAMuros(p, en);
+    if (d < reglas.aMuro - tolerancia)
+        lista.push_back(Falta::muro(d, reglas.aMuro));
+    for (const Bocina& bocina : en.bocinas) {
+        const double t = std::hypot(p.x - bocina.x, p.y - bocina.y);
+        if (t < reglas.aBocina - tolerancia)
+            lista.push_back(Falta::bocina(bocina.letra, t));
+    }
+    double xmin = std::numeric_limits<double>::infinity(), xmax = -xmin, ymin = xmin, ymax = -xmin;
+    for (const Punto& v : en.vertices) {
+        xmin = std::min(xmin, v.x);
+        xmax = std::max(xmax, v.x);
+        ymin = std::min(ymin, v.y);
+        ymax = std::max(ymax, v.y);
+    }
+    const double cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
+    if (std::abs(p.x - cx) < reglas.aEje - tolerancia || std::abs(p.y - cy) < reglas.aEje - tolerancia)
+        lista.push_back(Falta::eje());
+    return lista;
+}
+
+std::vector<Falta> faltas(const Posicion& de, const std::vector<Posicion>& en, const Recinto& recinto,
+                          const ReglasDePosicion& reglas)
+{
+    auto lista = faltas(Punto{de.x, de.y}, recinto, reglas);
+    for (const Posicion& otra : en) {
+        if (otra.numero == de.numero)
+            continue;
+        const double d = std::hypot(de.x - otra.x, de.y - otra.y);
+        if (d < reglas.entrePosiciones - tolerancia)
+            lista.push_back(Falta::otraPosicion(otra.numero, d, reglas.entrePosiciones));
+    }
+    return lista;
+}
+
+bool PropuestaDePosiciones::completa() const
+{
+    return cancelada ? false : qint64(posiciones.size()) >= std::max<qint64>(pedidas, 1);
+}
+
+std::optional<QString> PropuestaDePosiciones::aviso() const
+{
+    if (cancelada || completa())
+        return std::nullopt;
+    if (posiciones.empty())
+        return Idioma::traducir(QStringLiteral("No cabe ninguna posición que cumpla las reglas."));
+    return Idioma::formato(QStringLiteral("Solo caben %lld posiciones distintas de las %lld pedidas."),
+                           {QVariant(qint64(posiciones.size())), QVariant(pedidas)});
+}
+
+PropuestaDePosiciones proponerPosiciones(const Recinto& recinto, qint64 cuantas, const ReglasDePosicion& reglas,
+                                         double altura, const std::atomic<bool>* cancelar)
+{
+    PropuestaDePosiciones propuesta;
+    propuesta.pedidas = cuantas;
+    if (recinto.vertices.empty() || !std::isfinite(altura))
+        return propuesta;
+    double xmin = std::numeric_limits<double>::infinity(), xmax = -xmin, ymin = xmin, ymax = -xmin;
+    for (const Punto& v : recinto.vertices) {
+        xmin = std::min(xmin, v.x);
+        xmax = std::max(xmax, v.x);
+        ymin = std::min(ymin, v.y);
+        ymax = std::max(ymax, v.y);
+    }
+    if (!std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(ymin) || !std::isfinite(ymax))
+        return propuesta;
+
+    ReglasDePosicion holgadas = reglas;
+    holgadas.aMuro += margen;
+    holgadas.aBocina += margen;
+    holgadas.aEje += margen;
+
+    Candidatos candidatos;
+    for (double u = xmin; u <= xmax + tolerancia; u += paso) {
+        if (cancelado(cancelar)) {
+            propuesta.cancelada = true;
+            return propuesta;
+        }
+        for (double v = ymin; v <= ymax + tolerancia; v += paso) {
+            const Punto p{alCentimetro(u), alCentimetro(v)};
+            if (faltas(p, recinto, holgadas).empty()) {
+                candidatos.x.push_back(p.x);
+                candidatos.y.push_back(p.y);
+            }
+        }
+    }
+    propuesta.candidatos = qint64(candidatos.size());
+    if (candidatos.size() == 0)
+        return propuesta;
+
+    std::vector<Punto> elegidos;
+    if (cuantas < 2) {
+        const Punto centro{(xmin + xmax) / 2, (ymin + ymax) / 2};
+        size_t mejor = 0;
+        for (size_t c = 1; c < candidatos.size(); ++c)
+            if (candidatos.d2(c, centro) < candidatos.d2(mejor, centro))
+                mejor = c;
+        elegidos.push_back(candidatos.punto(mejor));
+    } else {
+        // Seed with the two row ends farthest apart.
+        std::map<qint64, std::pair<double, double>> filas;  // row (cm) → smallest and largest x
+        for (size_t c = 0; c < candidatos.size(); ++c) {
+            auto [it, nueva] = filas.try_emplace(std::llround(candidatos.y[c] * 100), candidatos.x[c], candidatos.x[c]);
+            if (!nueva) {
+                it->second.first = std::min(it->second.first, candidatos.x[c]);
+                it->second.second = std::max(it->second.second, candidatos.x[c]);
+            }
+        }
+        std::vector<Punto> extremos;
+        for (size_t c = 0; c < candidatos.size(); ++c) {
+            const auto& [menor, mayor] = filas.at(std::llround(candidatos.y[c] * 100));
+            if (candidatos.x[c] >= mayor - 0.01 || candidatos.x[c] <= menor + 0.01)
+                extremos.push_back(candidatos.punto(c));
+        }
+        double mayor = 0;
+        std::pair<Punto, Punto> par{extremos.front(), extremos.front()};
+        for (const Punto& a : extremos)
+            for (const Punto& b : extremos) {
+                const double d = std::hypot(a.x - b.x, a.y - b.y);
+                if (d > mayor) {
+                    mayor = d;
+                    par = {a, b};
+                }
+            }
+        elegidos.push_back(par.first);
+        if (mayor > 0)
+            elegidos.push_back(par.second);
+
+        // Fill with the candidate farthest from those chosen; never a point twice.
+        std::vector<double> cercania(candidatos.size(), std::numeric_limits<double>::infinity());
+        for (size_t c = 0; c < candidatos.size(); ++c)
+            for (const Punto& p : elegidos)
+                cercania[c] = std::min(cercania[c], candidatos.d2(c, p));
+        while (qint64(elegidos.size()) < cuantas) {
+            if (cancelado(cancelar)) {
+                propuesta.cancelada = true;
+                return propuesta;
+            }
+            size_t mejor = 0;
+            for (size_t c = 1; c < candidatos.size(); ++c)
+                if (cercania[c] > cercania[mejor])
+                    mejor = c;
+            if (!(cercania[mejor] > 0))
+                break;
+            const Punto nuevo = candidatos.punto(mejor);
+            elegidos.push_back(nuevo);
+            for (size_t c = 0; c < candidatos.size(); ++c)
+                cercania[c] = std::min(cercania[c], candidatos.d2(c, nuevo));
+        }
+
+        // Move each point where it is farthest from the rest, three times over.
+        for (int pasada = 0; pasada < 3 && elegidos.size() > 1; ++pasada) {
+            for (size_t k = 0; k < elegidos.size(); ++k) {
+                if (cancelado(cancelar)) {
+                    propuesta.cancelada = true;
+                    return propuesta;
+                }
+                std::vector<Punto> otros;
+                for (size_t i = 0; i < elegidos.size(); ++i)
+                    if (i != k)
+                        otros.push_back(elegidos[i]);
+                double actual = std::numeric_limits<double>::infinity();
+                for (const Punto& o : otros)
+                    actual = std::min(actual, std::hypot(elegidos[k].x - o.x, elegidos[k].y - o.y));
+                const auto [mejor, distancia2] = masLejano(candidatos, otros);
+                if (std::sqrt(distancia2) > actual + 1e-6)
+                    elegidos[k] = candidatos.punto(mejor);
+            }
+        }
+    }
+
+    std::stable_sort(elegidos.begin(), elegidos.end(), [](const Punto& a, const Punto& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+    qint64 numero = 1;
+    for (const Punto& p : elegidos)
+        propuesta.posiciones.push_back(Posicion{numero++, p.x, p.y, altura, Posicion::Origen::propuesta});
+    return propuesta;
+}
+
+} // namespace Acustica
+
+size_t qHash(const Acustica::Falta& falta, size_t semilla)
+{
+    using F = Acustica::Falta;
+    semilla = qHashMulti(semilla, falta.caso.index());
+    return std::visit(Acustica::Casos{
+                          [&](const F::Muro& f) { return qHashMulti(semilla, f.distancia, f.pide); },
+                          [&](const F::DeBocina& f) { return qHashMulti(semilla, int(f.letra), f.distancia); },
+                          [&](const F::OtraPosicion& f) { return qHashMulti(semilla, f.numero, f.distancia, f.pide); },
+                          [&](const F::Eje&) { return semilla; },
+                          [&](const F::Fuera&) { return semilla; },
+                      },
+                      falta.caso);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The three status-bar readings of an insulation job.
+
+#include "Dominio/Aislamiento/FamiliaDeNormas.h"
+#include "Dominio/Aislamiento/Lectura.h"
+
+#include <optional>
+#include <vector>
+
+struct Proyecto;
+
+namespace Aislamiento {
+
+// Empty for the room-conditioning job. `distanciaDeDistraccion` is rD of the office result.
+std::vector<Lectura> lecturasPro(const Proyecto& proyecto, FamiliaDeNormas familia,
+                                 std::optional<double> distanciaDeDistraccion);
+
+} // namespace Aislamiento

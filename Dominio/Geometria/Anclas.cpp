@@ -1,0 +1,127 @@
+#include "Dominio/Geometria/Anclas.h"
+
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Idioma.h"
+
+#include <cmath>
+
+namespace Geometria {
+
+namespace {
+template <class... F>
+struct Casos : F... {
+    using F::operator()...;
+};
+
+const Abertura* aberturaDe(const QUuid& id, const Recinto& en)
+{
+    for (const Abertura& abertura : en.aberturas)
+        if (abertura.id == id)
+            return &abertura;
+    return nullptr;
+}
+} // namespace
+
+std::optional<Punto> punto(const Cota::Ancla& ancla, const Recinto& en)
+{
+    return std::visit(
+        Casos{
+            [](const Cota::Ancla::Libre& a) -> std::optional<Punto> { return a.punto; },
+            [&](const Cota::Ancla::Vertice& a) -> std::optional<Punto> {
+                if (a.indice < 0 || a.indice >= qint64(en.vertices.size()))
+                    return std::nullopt;
+                return en.vertices[size_t(a.indice)];
+            },
+            [&](const Cota::Ancla::DeAbertura& a) -> std::optional<Punto> {
+                const Abertura* abertura = aberturaDe(a.id, en);
+                if (!abertura)
+                    return std::nullopt;
+                for (const auto& muro : Acustica::muros(en)) {
+                    if (muro.cara.id != abertura->cara)
+                        continue;
+                    const double largo = Acustica::largoDe(muro);
+                    if (!(largo > 0))
+                        return std::nullopt;
+                    const double s = a.inicio ? abertura->aLaEsquina : abertura->aLaEsquina + abertura->ancho;
+                    return Punto{muro.desde.x + (muro.hasta.x - muro.desde.x) * s / largo,
+                                 muro.desde.y + (muro.hasta.y - muro.desde.y) * s / largo};
+                }
+                return std::nullopt;
+            },
+            [&](const Cota::Ancla::DeBocina& a) -> std::optional<Punto> {
+                for (const Bocina& b : en.bocinas)
+                    if (b.letra == a.letra)
+                        return Punto{b.x, b.y};
+                return std::nullopt;
+            },
+            [&](const Cota::Ancla::Escucha&) -> std::optional<Punto> { return en.escucha; },
+        },
+        ancla.caso);
+}
+
+std::optional<QString> nombre(const Cota::Ancla& ancla, const Recinto& en)
+{
+    return std::visit(
+        Casos{
+            [](const Cota::Ancla::Libre&) -> std::optional<QString> { return std::nullopt; },
+            [](const Cota::Ancla::Vertice&) -> std::optional<QString> { return QStringLiteral("esquina"); },
+            [&](const Cota::Ancla::DeAbertura& a) -> std::optional<QString> {
+                const Abertura* abertura = aberturaDe(a.id, en);
+                if (!abertura)
+                    return std::nullopt;
+                return Abertura::nombre(abertura->tipo).toLower();
+            },
+            [](const Cota::Ancla::DeBocina& a) -> std::optional<QString> {
+                return Idioma::formato(QStringLiteral("bocina %@"), {Idioma::traducir(Bocina::nombre(a.letra))});
+            },
+            [](const Cota::Ancla::Escucha&) -> std::optional<QString> { return QStringLiteral("escucha"); },
+        },
+        ancla.caso);
+}
+
+std::vector<Punto> resueltos(const Cota& cota, const Recinto& en)
+{
+    std::vector<Punto> puntos;
+    for (const Cota::Ancla& ancla : cota.puntos)
+        if (const auto p = punto(ancla, en))
+            puntos.push_back(*p);
+    return puntos;
+}
+
+std::optional<QString> pegadaA(const Cota& cota, const Recinto& en)
+{
+    QStringList nombres;
+    bool alguno = false;
+    for (const Cota::Ancla& ancla : cota.puntos) {
+        const auto n = nombre(ancla, en);
+        alguno = alguno || n.has_value();
+        nombres << n.value_or(QStringLiteral("punto"));
+    }
+    if (!alguno)
+        return std::nullopt;
+    return nombres.join(QStringLiteral(" → "));
+}
+
+std::vector<Cota> trasInsertarVertice(std::vector<Cota> cotas, qint64 indice)
+{
+    for (Cota& cota : cotas)
+        for (Cota::Ancla& ancla : cota.puntos)
+            if (auto* v = std::get_if<Cota::Ancla::Vertice>(&ancla.caso); v && v->indice >= indice)
+                ++v->indice;
+    return cotas;
+}
+
+std::vector<Cota> trasQuitarVertice(std::vector<Cota> cotas, qint64 indice, const Punto& donde)
+{
+    for (Cota& cota : cotas)
+        for (Cota::Ancla& ancla : cota.puntos)
+            if (auto* v = std::get_if<Cota::Ancla::Vertice>(&ancla.caso)) {
+                if (v->indice == indice)
+                    ancla = Cota::Ancla::libre(donde);
+                else if (v->indice > indice)
+                    --v->indice;
+            }
+    return cotas;
+}
+
+} // namespace Geometria

@@ -1,0 +1,178 @@
+// Opening and saving a large project against the bare JSON parse and a plain write of
+// the same bytes. Prints the two ratios after the benchmark table.
+
+#include "Dominio/Comun/Bandas.h"
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/TextoJson.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+Recinto sala(int n)
+{
+    Recinto r;
+    r.vertices = {{0, 0}, {5.4 + n * 0.1, 0}, {5.4 + n * 0.1, 4.1}, {0, 4.1}};
+    r.alto = 2.7;
+    for (int k = 0; k < 4; ++k)
+        r.caras.push_back(Cara{QStringLiteral("muro-%1").arg(k), QStringLiteral("Muro %1").arg(k + 1), Cara::Tipo::muro,
+                               QStringLiteral("tablaroca-13"), {}});
+    r.caras.push_back(Cara{QStringLiteral("piso"), QStringLiteral("Piso"), Cara::Tipo::piso, QStringLiteral("alfombra"), {}});
+    r.caras.push_back(Cara{QStringLiteral("techo"), QStringLiteral("Techo"), Cara::Tipo::techo, QStringLiteral("tablaroca-13"), {}});
+    r.nombre = QStringLiteral("Sala %1").arg(n);
+    return r;
+}
+
+Toma toma(int n)
+{
+    Toma t;
+    t.posicion = 1 + n % 12;
+    t.bocina = n % 2 ? Bocina::Letra::b : Bocina::Letra::a;
+    t.audio = QStringLiteral("audio/p%1-%2-%3.caf").arg(t.posicion).arg(n % 2 ? "B" : "A").arg(1700000000 + n);
+    for (int b = 0; b < Bandas::cuantas; ++b) {
+        t.margen.push_back(35.0 + b * 1.25 + n * 0.013);
+        t.t20.push_back(0.4 + 0.013 * b + n * 0.0001);
+        t.t30.push_back(0.42 + 0.011 * b + n * 0.0002);
+        t.edt.push_back(0.38 + 0.017 * b + n * 0.0003);
+        t.valida.push_back(true);
+        t.motivo.push_back(std::nullopt);
+    }
+    t.lugar = Punto{1.5 + n * 0.01, 2.0};
+    t.bocinaEn = Punto{0.5, 0.5};
+    return t;
+}
+
+Proyecto grande()
+{
+    Proyecto p;
+    p.nombre = QStringLiteral("Estudios del Centro");
+    p.cliente = QStringLiteral("Foro Sur");
+    p.creado = QDateTime(QDate(2025, 3, 14), QTime(16, 5, 9), Qt::UTC);
+    p.recintos.clear();
+    for (int i = 0; i < 12; ++i)
+        p.recintos.push_back(sala(i + 1));
+    Barrido b;
+    b.fecha = p.creado;
+    b.vigente = true;
+    for (int n = 0; n < 200; ++n)
+        b.tomas.push_back(toma(n));
+    p.barridos = {b};
+    return p;
+}
+
+struct Banco {
+    QTemporaryDir carpeta;
+    QString paquete = carpeta.filePath(QStringLiteral("Banco.qlv"));
+    Proyecto proyecto = grande();
+    QByteArray bytes;
+
+    Banco()
+    {
+        Archivo::guardar(proyecto, paquete, Archivo::Paquete::nuevo);
+        bytes = TextoJson::escribir(Proyecto::aJson(proyecto));
+    }
+};
+
+Banco& banco()
+{
+    static Banco b;
+    return b;
+}
+
+void abrir(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(Archivo::abrir(banco().paquete));
+}
+
+void soloFromJson(benchmark::State& estado)
+{
+    const QByteArray bytes = banco().bytes;
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
+}
+
+void guardar(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        Archivo::guardar(banco().proyecto, banco().paquete, Archivo::Paquete::existente);
+}
+
+// The two halves of encoding, to see where a slow save spends its time.
+void soloAJson(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(Proyecto::aJson(banco().proyecto));
+}
+
+void soloTexto(benchmark::State& estado)
+{
+    const QJsonObject objeto = Proyecto::aJson(banco().proyecto);
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(TextoJson::escribir(objeto));
+}
+
+void escrituraSimple(benchmark::State& estado)
+{
+    const QString ruta = banco().carpeta.filePath(QStringLiteral("simple.json"));
+    for (auto _ : estado) {
+        QFile archivo(ruta);
+        archivo.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        archivo.write(banco().bytes);
+        archivo.close();
+    }
+}
+
+BENCHMARK(abrir)->Unit(benchmark::kMillisecond);
+BENCHMARK(soloFromJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(guardar)->Unit(benchmark::kMillisecond);
+BENCHMARK(escrituraSimple)->Unit(benchmark::kMillisecond);
+BENCHMARK(soloAJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(soloTexto)->Unit(benchmark::kMillisecond);
+
+// Keeps the mean time per iteration of every run, to print the ratios at the end.
+class Anotador : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> tiempos;
+    std::map<std::string, double> cpu;
+
+    void ReportRuns(const std::vector<Run>& corridas) override
+    {
+        for (const auto& c : corridas)
+            if (c.run_type == Run::RT_Iteration) {
+                tiempos[c.benchmark_name()] = c.GetAdjustedRealTime();
+                cpu[c.benchmark_name()] = c.GetAdjustedCPUTime();
+            }
+        ConsoleReporter::ReportRuns(corridas);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    std::printf("Documento: %lld bytes, 12 recintos, 200 tomas\n", static_cast<long long>(banco().bytes.size()));
+    Anotador anotador;
+    benchmark::RunSpecifiedBenchmarks(&anotador);
+    // Wall-clock ratios are what the user waits; the save's includes the flush to disk that
+    // makes the replacement safe, which the plain write does not do, so CPU ratios follow.
+    const auto razon = [&](const char* texto, const std::string& a, const std::string& b) {
+        auto& t = anotador.tiempos;
+        auto& c = anotador.cpu;
+        if (t.count(a) && t.count(b) && t[b] > 0 && c[b] > 0)
+            std::printf("%s: %.2f (CPU %.2f; meta: 3 o menos)\n", texto, t[a] / t[b], c[a] / c[b]);
+    };
+    razon("abrir / fromJson", "abrir", "soloFromJson");
+    razon("guardar / escritura simple", "guardar", "escrituraSimple");
+    benchmark::Shutdown();
+    return 0;
+}

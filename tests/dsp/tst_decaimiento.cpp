@@ -1,0 +1,240 @@
+#include "Dominio/Comun/Bandas.h"
+#include "Dominio/Json/LecturaJson.h"
+#include "Nucleo/Analisis/Decaimiento.h"
+#include "Nucleo/DSP/DSP+Tercios.h"
+#include "Nucleo/DSP/DSP.h"
+#include "Senales.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const double fs = 48000;
+
+// A room whose octave bands decay with their own times: per band, periodic noise on
+// the tones well inside that octave under its own exponential envelope, plus a steady
+// floor far below.
+std::vector<float> salaSintetica(const std::array<double, 8>& tiempos, double duracion)
+{
+    const std::size_t n = std::size_t(duracion * fs);
+    std::vector<float> ir(n, 0.0f);
+    for (std::size_t b = 0; b < 8; ++b) {
+        const double c = Bandas::centros[b];
+        const auto banda = Senales::ruidoPeriodico(n, fs, c / 1.3, c * 1.3, 100 + b);
+        for (std::size_t i = 0; i < n; ++i)
+            ir[i] += float(banda[i] * std::exp(-6.907755278982137 * (double(i) / fs) / tiempos[b]));
+    }
+    const auto piso = Senales::ruido(n, 99);
+    for (std::size_t i = 0; i < n; ++i)
+        ir[i] += 1e-4f * piso[i];
+    return ir;
+}
+
+Decaimiento::Banda unaBanda(double t, double fondo, const Decaimiento::Exigencia& e = {}, double duracion = 2)
+{
+    return Decaimiento::analizarBanda(DSP::octava(Senales::decaimiento(t, duracion, fs, 7, fondo), 1000, fs), 1000,
+                                      fs, e);
+}
+
+} // namespace
+
+class DecaimientoTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void salaSinteticaT20()
+    {
+        const std::array<double, 8> tiempos{1.4, 1.2, 1.0, 0.9, 0.8, 0.7, 0.6, 0.5};
+        const auto bandas = Decaimiento::analizar(salaSintetica(tiempos, 3.0), fs, {});
+        QCOMPARE(bandas.size(), std::size_t(8));
+        for (std::size_t b = 0; b < 8; ++b) {
+            const auto& banda = bandas[b];
+            QCOMPARE(banda.centro, Bandas::centros[b]);
+            QVERIFY2(banda.valida, qPrintable(banda.motivo.value_or(QString())));
+            QVERIFY2(std::fabs(*banda.t20 - tiempos[b]) <= 0.02,
+                     qPrintable(QStringLiteral("%1 Hz: %2").arg(banda.centro).arg(*banda.t20)));
+            QVERIFY(banda.t30 && std::fabs(*banda.t30 - tiempos[b]) <= 0.03);
+            QVERIFY(banda.edt && std::fabs(*banda.edt - tiempos[b]) <= 0.1);
+            QVERIFY(banda.r2 > 0.99);
+            QVERIFY(!banda.dobPendiente);
+            QCOMPARE(banda.curva.front(), 0.0);
+        }
+    }
+
+    void irSinteticaConocida()
+    {
+        const auto ir = Decaimiento::irSintetica(0.8, 2.0, fs, 11);
+        QCOMPARE(ir.size(), std::size_t(96000));
+        QVERIFY(ir == Decaimiento::irSintetica(0.8, 2.0, fs, 11));
+        QVERIFY(ir != Decaimiento::irSintetica(0.8, 2.0, fs, 12));
+        QVERIFY(std::fabs(ir[0] - 4) <= 0.8f);
+        for (const auto& banda : Decaimiento::analizar(ir, fs, {})) {
+            QVERIFY2(banda.valida, qPrintable(banda.motivo.value_or(QString())));
+            QVERIFY2(std::fabs(*banda.t20 - 0.8) <= 0.02, qPrintable(QString::number(*banda.t20)));
+        }
+        QVERIFY(Decaimiento::irSintetica(0, 1, fs, 1).empty());
+        QVERIFY(Decaimiento::irSintetica(1, 1, std::nan(""), 1).empty());
+        QCOMPARE(Decaimiento::irSintetica(1, 1e-9, fs, 1).size(), std::size_t(1));
+    }
+
+    void respuestaCorta_data()
+    {
+        QTest::addColumn<int>("muestras");
+        QTest::addColumn<bool>("corta");
+        QTest::newRow("Int(0.3 fs)") << 14400 << true;
+        QTest::newRow("una más") << 14401 << false;
+        QTest::newRow("vacia") << 0 << true;
+    }
+    void respuestaCorta()
+    {
+        QFETCH(int, muestras);
+        QFETCH(bool, corta);
+        const auto x = Senales::decaimiento(0.1, double(muestras) / fs, fs, 3);
+        const auto b = Decaimiento::analizarBanda(x, 500, fs, {});
+        QCOMPARE(b.motivo == QStringLiteral("la respuesta es muy corta"), corta);
+        if (corta) {
+            QCOMPARE(b.margen, 0.0);
+            QVERIFY(b.curva.empty() && !b.t20 && !b.t30 && !b.edt && !b.valida && b.r2 == 0);
+        }
+    }
+
+    void poco_margen()
+    {
+        const auto medida = unaBanda(1.0, 0);
+        Decaimiento::Exigencia e;
+        e.margenT20 = medida.margen + 5;
+        e.margenT30 = medida.margen + 6;
+        const auto b = unaBanda(1.0, 0, e);
+        QCOMPARE(*b.motivo, QString::asprintf("margen de %.0f dB · pide %.0f", b.margen, e.margenT20));
+        QVERIFY(!b.valida && !b.t20 && !b.t30 && !b.dobPendiente);
+        QCOMPARE(b.r2, 0.0);
+        QVERIFY(b.edt.has_value());
+        QVERIFY(b.curva.size() > 20);
+    }
+
+    void t30SinMargen()
+    {
+        const auto medida = unaBanda(1.0, 0);
+        Decaimiento::Exigencia e;
+        e.margenT20 = medida.margen - 1;
+        e.margenT30 = medida.margen + 1;
+        const auto b = unaBanda(1.0, 0, e);
+        QVERIFY(b.valida && b.t20 && !b.t30 && !b.dobPendiente);
+    }
+
+    void sinDecaimiento()
+    {
+        // Steady noise: no point 10 dB under the peak, the truncation stays at the first window.
+        Decaimiento::Exigencia e;
+        e.margenT20 = -100;
+        const auto b = Decaimiento::analizarBanda(Senales::ruido(48000, 5), 1000, fs, e);
+        QCOMPARE(*b.motivo, QStringLiteral("el decaimiento no llega a −25 dB"));
+        QCOMPARE(b.curva.size(), std::size_t(1));
+        QVERIFY(!b.edt && !b.t20 && !b.dobPendiente);
+    }
+
+    void rectaQueNoAjusta()
+    {
+        Decaimiento::Exigencia e;
+        e.r2Minimo = 1.0;
+        const auto b = unaBanda(1.0, 0, e);
+        QVERIFY(b.r2 > 0.9 && b.r2 < 1);
+        QCOMPARE(*b.motivo, QString::asprintf("la recta no ajusta · r² %.3f", b.r2));
+        QVERIFY(!b.t20 && !b.valida);
+    }
+
+    void doblePendiente()
+    {
+        // A fast decay (0.5 s) that gives way to a slow one (1.5 s) about 25 dB down:
+        // T20 still fits a straight line, T30 reaches into the slow part.
+        const std::size_t n = std::size_t(3 * fs);
+        auto x = Senales::ruidoPeriodico(n, fs, 20, 20000, 21);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = double(i) / fs;
+            const double rapido = std::exp(-6.907755278982137 * t / 0.5);
+            const double lento = 0.08 * std::exp(-6.907755278982137 * t / 1.5);
+            x[i] = float(x[i] * std::max(rapido, lento));
+        }
+        const auto b = Decaimiento::analizarBanda(DSP::octava(x, 1000, fs), 1000, fs, {});
+        QVERIFY2(b.valida, qPrintable(b.motivo.value_or(QString())));
+        QVERIFY(b.t30 && std::fabs(*b.t20 - *b.t30) / *b.t20 > 0.1);
+        QVERIFY(b.dobPendiente);
+    }
+
+    void picoEnLosPrimeros100ms()
+    {
+        const auto sin = Decaimiento::analizarBanda(Senales::decaimiento(1.0, 2, fs, 7), 1000, fs, {});
+        auto x = Senales::decaimiento(1.0, 2, fs, 7);
+        for (std::size_t i = 7200; i < 7440; ++i)
+            x[i] *= 30;  // one window at 150 ms, far stronger than the start
+        const auto con = Decaimiento::analizarBanda(x, 1000, fs, {});
+        QVERIFY(std::fabs(con.margen - sin.margen) < 1);
+    }
+
+    void entradaInservible_data()
+    {
+        QTest::addColumn<std::vector<float>>("ir");
+        QTest::addColumn<double>("tasa");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("vacia") << std::vector<float>{} << fs << QStringLiteral("la respuesta es muy corta");
+        auto conNan = Senales::decaimiento(1, 1, fs, 1);
+        conNan[500] = std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("NaN") << conNan << fs << QStringLiteral("la respuesta no es válida");
+        QTest::newRow("tasa cero") << Senales::decaimiento(1, 1, fs, 1) << 0.0 << QStringLiteral("la respuesta no es válida");
+        QTest::newRow("silencio") << std::vector<float>(48000, 0.0f) << fs << QStringLiteral("margen de 0 dB · pide 35");
+    }
+    void entradaInservible()
+    {
+        QFETCH(std::vector<float>, ir);
+        QFETCH(double, tasa);
+        QFETCH(QString, motivo);
+        const auto bandas = Decaimiento::analizar(ir, tasa, {});
+        QCOMPARE(bandas.size(), std::size_t(8));
+        for (std::size_t b = 0; b < 8; ++b) {
+            QCOMPARE(bandas[b].centro, Bandas::centros[b]);
+            QCOMPARE(bandas[b].motivo.value_or(QString()), motivo);
+            QVERIFY(!bandas[b].valida && !bandas[b].t20);
+            QVERIFY(std::isfinite(bandas[b].margen));
+            for (double v : bandas[b].curva)
+                QVERIFY(std::isfinite(v));
+        }
+    }
+
+    void recortada()
+    {
+        auto x = Decaimiento::irSintetica(0.8, 2, fs, 3);
+        for (float& v : x)
+            v = std::clamp(v * 20, -1.0f, 1.0f);
+        for (const auto& b : Decaimiento::analizar(x, fs, {})) {
+            QVERIFY(std::isfinite(b.margen));
+            QCOMPARE(b.valida, !b.motivo.has_value());
+            for (auto t : {b.t20, b.t30, b.edt})
+                QVERIFY(!t || std::isfinite(*t));
+        }
+    }
+
+    void exigenciaJson()
+    {
+        Decaimiento::Exigencia e;
+        e.margenT20 = 30.5;
+        e.margenT30 = 42;
+        e.r2Minimo = 0.985;
+        e.dobleMaximo = 0.15;
+        const QJsonObject o = e.aJson();
+        QCOMPARE(o.keys(), (QStringList{"dobleMaximo", "margenT20", "margenT30", "r2Minimo"}));
+        QCOMPARE(Decaimiento::Exigencia::deJson(o), e);
+        QCOMPARE(Decaimiento::Exigencia{}, (Decaimiento::Exigencia{35, 45, 0.99, 0.1}));
+
+        QJsonObject falta = o;
+        falta.remove("dobleMaximo");
+        QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Decaimiento::Exigencia::deJson(falta));
+        QJsonObject texto = o;
+        texto.insert("r2Minimo", "0.99");
+        QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Decaimiento::Exigencia::deJson(texto));
+    }
+};
+
+QTEST_GUILESS_MAIN(DecaimientoTest)
+#include "tst_decaimiento.moc"

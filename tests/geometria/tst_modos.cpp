@@ -1,0 +1,137 @@
+#include "Dominio/Acustica/Modos.h"
+#include "Dominio/Comun/Idioma.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using Indices = std::array<qint64, 3>;
+Q_DECLARE_METATYPE(Indices)
+
+class Modos : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Idioma::ponerTabla({}); }
+    void salaDeCincoPorCuatro();
+    void sinModos_data();
+    void sinModos();
+    void ordenEstable();
+    void descripcion_data();
+    void descripcion();
+    void cubo();
+    void renglonesLimitados();
+    void unHerzNoCoincide();
+    void grupoMedidoContraElPrimero();
+};
+
+void Modos::salaDeCincoPorCuatro()
+{
+    const auto lista = Acustica::modos(5, 4, 3, 100);
+    QCOMPARE(lista.size(), size_t(13));
+    const std::vector<std::pair<Indices, double>> primeros{
+        {{1, 0, 0}, 34.3}, {{0, 1, 0}, 42.875}, {{1, 1, 0}, 171.5 * std::sqrt(0.04 + 0.0625)},
+        {{0, 0, 1}, 171.5 / 3}};
+    for (size_t k = 0; k < primeros.size(); ++k) {
+        QCOMPARE(lista[k].n, primeros[k].first);
+        QVERIFY(std::abs(lista[k].f - primeros[k].second) < 1e-9);
+    }
+    QCOMPARE(lista[0].tipo, Acustica::Modo::Tipo::axial);
+    QCOMPARE(lista[2].tipo, Acustica::Modo::Tipo::tangencial);
+    for (size_t k = 1; k < lista.size(); ++k)
+        QVERIFY(lista[k - 1].f <= lista[k].f);
+    QVERIFY(lista.back().f <= 100);
+}
+
+void Modos::sinModos_data()
+{
+    QTest::addColumn<double>("largo");
+    QTest::addColumn<double>("ancho");
+    QTest::addColumn<double>("alto");
+    QTest::addColumn<double>("hasta");
+    QTest::newRow("largo 0") << 0.0 << 4.0 << 3.0 << 100.0;
+    QTest::newRow("ancho negativo") << 5.0 << -4.0 << 3.0 << 100.0;
+    QTest::newRow("bajo el primer modo") << 5.0 << 4.0 << 3.0 << 30.0;
+    QTest::newRow("hasta negativo") << 5.0 << 4.0 << 3.0 << -10.0;
+    QTest::newRow("hasta infinito") << 5.0 << 4.0 << 3.0 << qInf();
+}
+
+void Modos::sinModos()
+{
+    QFETCH(double, largo);
+    QFETCH(double, ancho);
+    QFETCH(double, alto);
+    QFETCH(double, hasta);
+    QVERIFY(Acustica::modos(largo, ancho, alto, hasta).empty());
+}
+
+void Modos::ordenEstable()
+{
+    // In a cube equal frequencies keep generation order: (0,0,1), (0,1,0), (1,0,0).
+    const auto lista = Acustica::modos(3, 3, 3, 60);
+    QCOMPARE(lista.size(), size_t(3));
+    QCOMPARE(lista[0].n, (Indices{0, 0, 1}));
+    QCOMPARE(lista[1].n, (Indices{0, 1, 0}));
+    QCOMPARE(lista[2].n, (Indices{1, 0, 0}));
+}
+
+void Modos::descripcion_data()
+{
+    QTest::addColumn<Indices>("n");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("1,0,0") << Indices{1, 0, 0} << 0 << "axial · largo";
+    QTest::newRow("3,0,0") << Indices{3, 0, 0} << 0 << "3.º largo";
+    QTest::newRow("0,2,0") << Indices{0, 2, 0} << 0 << "2.º ancho";
+    QTest::newRow("0,0,1") << Indices{0, 0, 1} << 0 << "axial · alto";
+    QTest::newRow("1,1,0") << Indices{1, 1, 0} << 1 << "tangencial";
+    QTest::newRow("1,1,1") << Indices{1, 1, 1} << 2 << "oblicuo";
+}
+
+void Modos::descripcion()
+{
+    QFETCH(Indices, n);
+    QFETCH(int, tipo);
+    QFETCH(QString, texto);
+    QCOMPARE((Acustica::Modo{50, n, Acustica::Modo::Tipo(tipo)}.descripcion()), texto);
+}
+
+void Modos::cubo()
+{
+    const auto lista = Acustica::modos(3, 3, 3, 60);
+    QCOMPARE(Acustica::coincidencias(lista).size(), size_t(3));
+    const auto renglones = Acustica::renglonesDeModos(lista, 0);
+    QCOMPARE(renglones.size(), size_t(1));
+    QCOMPARE(renglones[0].texto, QStringLiteral("alto y ancho y largo"));
+    QVERIFY(renglones[0].doble);
+}
+
+void Modos::renglonesLimitados()
+{
+    const auto lista = Acustica::modos(5, 4, 3, 100);
+    QCOMPARE(Acustica::renglonesDeModos(lista, 5).size(), size_t(5));
+    QCOMPARE(Acustica::renglonesDeModos(lista, 0).size(), Acustica::renglonesDeModos(lista, -1).size());
+    QVERIFY(Acustica::renglonesDeModos({}, 3).empty());
+}
+
+void Modos::unHerzNoCoincide()
+{
+    const Acustica::Modo a{50, {1, 0, 0}, Acustica::Modo::Tipo::axial};
+    const Acustica::Modo b{51, {0, 1, 0}, Acustica::Modo::Tipo::axial};
+    QVERIFY(Acustica::coincidencias({a, b}).empty());
+    QCOMPARE(Acustica::renglonesDeModos({a, b}, 0).size(), size_t(2));
+}
+
+void Modos::grupoMedidoContraElPrimero()
+{
+    const Acustica::Modo a{50, {1, 0, 0}, Acustica::Modo::Tipo::axial};
+    const Acustica::Modo b{50.5, {0, 1, 0}, Acustica::Modo::Tipo::axial};
+    const Acustica::Modo c{51.3, {0, 0, 1}, Acustica::Modo::Tipo::axial};
+    const auto renglones = Acustica::renglonesDeModos({a, b, c}, 0);
+    QCOMPARE(renglones.size(), size_t(2));
+    QCOMPARE(renglones[0].texto, QStringLiteral("largo y ancho"));
+    QCOMPARE(renglones[1].texto, QStringLiteral("axial · alto"));
+    QVERIFY(!renglones[1].doble);
+}
+
+QTEST_APPLESS_MAIN(Modos)
+#include "tst_modos.moc"

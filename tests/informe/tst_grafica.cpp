@@ -1,0 +1,138 @@
+#include "LecturaDePdf.h"
+
+#include "Pantallas/Informe/GraficaDePapel.h"
+#include "Pantallas/Informe/Informe.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <cmath>
+
+using Valores = std::vector<double>;
+Q_DECLARE_METATYPE(Valores)
+
+namespace {
+
+const double faltante = std::nan("");
+
+std::vector<SerieDePapel> series(const std::vector<Valores>& listas)
+{
+    std::vector<SerieDePapel> resultado;
+    for (const Valores& v : listas)
+        resultado.push_back({v, Qt::blue, QStringLiteral("serie")});
+    return resultado;
+}
+
+// The chart alone on a page, in a 400 × 200 frame at (50, 50).
+QByteArray enPagina(const GraficaDePapel& grafica)
+{
+    return Informe::renderizar({[grafica](QPainter& p, QSizeF) {
+                                    p.translate(50, 50);
+                                    grafica.dibujar(p, QSizeF(400, 200));
+                                }},
+                               QStringLiteral("A4"));
+}
+
+} // namespace
+
+class GraficaTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void escala_data()
+    {
+        QTest::addColumn<Valores>("valores");
+        QTest::addColumn<double>("ymax");
+        QTest::addColumn<Valores>("marcas");
+        QTest::newRow("sin valores") << Valores{} << 1.1 << Valores{0.5, 1};
+        QTest::newRow("todos faltan") << Valores{faltante, qInf(), -qInf()} << 1.1 << Valores{0.5, 1};
+        QTest::newRow("0.8 sube a 1") << Valores{0.3, 0.8, faltante} << 1.0 << Valores{0.5};
+        QTest::newRow("2.0") << Valores{2.0, 1.2} << 2.2 << Valores{0.5, 1.0, 1.5, 2.0};
+        QTest::newRow("negativo") << Valores{-3.0} << 1.0 << Valores{0.5};
+    }
+    void escala()
+    {
+        QFETCH(Valores, valores);
+        QFETCH(double, ymax);
+        QFETCH(Valores, marcas);
+        const double tope = GraficaDePapel::ymax(series({valores}));
+        QVERIFY(std::abs(tope - ymax) < 1e-12);
+        QCOMPARE(GraficaDePapel::marcas(tope), marcas);
+    }
+
+    void marcasAcotadas()
+    {
+        const double tope = GraficaDePapel::ymax(series({{1e308, 1e308}}));
+        QVERIFY(std::isfinite(tope));
+        QVERIFY(GraficaDePapel::marcas(tope).size() <= 100);
+        QVERIFY(GraficaDePapel::marcas(0.5).empty());
+    }
+
+    void schroeder_data()
+    {
+        QTest::addColumn<double>("hz");
+        QTest::addColumn<int>("banda");  // -1: none
+        QTest::newRow("50") << 50.0 << -1;
+        QTest::newRow("63") << 63.0 << -1;
+        QTest::newRow("100") << 100.0 << 0;
+        QTest::newRow("1000") << 1000.0 << 3;
+        QTest::newRow("9000") << 9000.0 << 7;
+        QTest::newRow("faltante") << faltante << -1;
+    }
+    void schroeder()
+    {
+        QFETCH(double, hz);
+        QFETCH(int, banda);
+        QCOMPARE(GraficaDePapel::bandaBajoSchroeder(hz).value_or(-1), banda);
+    }
+
+    void textos()
+    {
+        GraficaDePapel g;
+        g.series = {{{0.9, 0.8, 0.7, 0.6, 0.6, 0.5, 0.5, 0.4}, Qt::red, QStringLiteral("medido")},
+                    {{0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, Qt::green, QStringLiteral("siete")}};
+        g.objetivo = {0.6, 0.1};
+        g.schroeder = 120;
+        const LecturaDePdf::Resultado r = LecturaDePdf::leer(enPagina(g));
+        QVERIFY(r.valido);
+        for (const char* texto : {"0.5", "63", "125", "1k", "8k", "octava · Hz", "medido", "siete",
+                                  "objetivo ± tolerancia"})
+            QVERIFY2(r.texto.contains(QString::fromUtf8(texto)), texto);
+        QVERIFY(!r.texto.contains(QStringLiteral("1.0")));
+        // The legend reads left to right in list order, the target last.
+        QVERIFY(r.texto.indexOf(QStringLiteral("medido")) < r.texto.indexOf(QStringLiteral("siete")));
+        QVERIFY(r.texto.indexOf(QStringLiteral("siete")) < r.texto.indexOf(QStringLiteral("objetivo")));
+    }
+
+    void sinNumerosRotos()
+    {
+        GraficaDePapel g;
+        g.series = {{{faltante, qInf(), -qInf(), 1.0, faltante, 2.5, faltante, faltante}, Qt::red, QStringLiteral("rara")}};
+        g.objetivo = {faltante, qInf()};
+        g.schroeder = faltante;
+        const LecturaDePdf::Resultado r = LecturaDePdf::leer(enPagina(g));
+        QVERIFY(r.valido);
+        QVERIFY(!r.texto.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+        QVERIFY(!r.texto.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+        QVERIFY(r.texto.contains(QStringLiteral("2.5")));
+    }
+
+    // Shading below Schroeder reaches half-way to the next band; the target band is tinted.
+    void sombras()
+    {
+        GraficaDePapel g;
+        g.objetivo = {0.55, 0.05};  // ymax 1.1: the band covers y 100..120 of the 178-pt plot
+        g.schroeder = 100;
+        const QImage imagen = LecturaDePdf::imagen(enPagina(g), 1, 72);
+        QVERIFY(!imagen.isNull());
+        const auto gris = [&](double x, double y) { return qGray(imagen.pixel(int(50 + x), int(50 + y))); };
+        const double paso = (400 - 32) / 7.0;
+        QVERIFY(gris(26 + 0.3 * paso, 30) < 250);   // shaded
+        QVERIFY(gris(26 + 0.7 * paso, 30) == 255);  // past half a band spacing
+        const double enBanda = 184 - 0.55 / 1.1 * 178;
+        const QColor tinte = imagen.pixelColor(int(50 + 200), int(50 + enBanda));
+        QVERIFY2(tinte.blue() > tinte.green() + 5, qPrintable(tinte.name()));
+    }
+};
+
+QTEST_MAIN(GraficaTest)
+#include "tst_grafica.moc"

@@ -17,6 +17,8 @@
 #include "Dominio/Aislamiento/Exigencia.h"
 #include "Dominio/Aislamiento/Lectura.h"
 #include "Dominio/Comun/Vocabulario.h"
+#include "Nucleo/Audio/Calibracion.h"
+#include "Nucleo/Audio/Dispositivo.h"
 #include "Dominio/Proyecto/Bocina.h"
 #include "Dominio/Proyecto/Proyecto.h"
 #include "Negocio/Estudio/Aviso.h"
@@ -269,6 +271,33 @@ public:
     EstadoDeMezcladora estadoDeMezcladora() const;
     void ponerMezcladora(EstadoDeMezcladora estado);
 
+    // ---- Microphone watch and noise-rise check (+Microfono) ----
+    const std::vector<Dispositivo>& entradasConectadas() const { return entradasConectadas_; }
+    void leerEntradas();
+    const std::optional<QString>& falloDelMicrofono() const { return falloDelMicrofono_; }
+    void ponerFalloDelMicrofono(std::optional<QString> texto);
+    bool microfonoDesconectado() const;
+    EstadoDelMicrofono microfono() const;
+    std::optional<QString> entradaEnUso() const;
+    void elegirEntrada(const Dispositivo& dispositivo);
+    // Follows the system's device list from now on.
+    void vigilarElMicrofono();
+
+    // Where a take's recording holds its excitation and the room's decay, in samples
+    // [desde, hasta); what lies outside is background. A signal that sounds from the
+    // first to the last sample leaves no background.
+    struct TramoConSenal {
+        size_t desde = 0;
+        size_t hasta = 0;
+    };
+    // Whether the background around a take rose 10 NC points over the project's last
+    // background measurement at both ends; then the take is to be dropped and a notice
+    // says so. Ends that hold no background, or too little to rate, never drop a take.
+    bool ruidoSubio(const std::vector<float>& grabacion, double fs, int posicion, TramoConSenal conSenal);
+    // The NC rating of a stretch of background; none when it is 0.1 s or shorter.
+    static std::optional<int> ncDelTramo(const std::vector<float>& tramo, double fs, double splACeroDBFS,
+                                         const std::optional<Calibracion>& calibracion);
+
     // ---- Status bar (+Lecturas) ----
     using Lectura = ::Lectura;
     // The readings of the active project for the current view, derived on every read.
@@ -439,6 +468,8 @@ signals:
     void barridoAbiertoCambio();
     void lugaresCambio();
     void mezcladoraPorVistaCambio();
+    void entradasConectadasCambio();
+    void falloDelMicrofonoCambio();
 
 private:
     // Stores the value; signals and answers true only when it differs.
@@ -531,6 +562,9 @@ private:
     std::set<Panel::Caso> panelesPlegados_;
 
     std::vector<Aviso> avisos_;
+
+    std::vector<Dispositivo> entradasConectadas_;
+    std::optional<QString> falloDelMicrofono_;
 
     // Not observed: filling them tells no screen.
     std::optional<std::pair<QString, QByteArray>> cacheDeFondo_;

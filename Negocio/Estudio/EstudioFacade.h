@@ -298,6 +298,49 @@ public:
     static std::optional<int> ncDelTramo(const std::vector<float>& tramo, double fs, double splACeroDBFS,
                                          const std::optional<Calibracion>& calibracion);
 
+    // ---- Search palette and export (+Buscar) ----
+    struct Hallado {
+        enum class Grupo { proyecto, catalogo, acciones };
+        QString id;
+        Grupo grupo = Grupo::proyecto;
+        QString icono;
+        QString titulo;
+        QString tipo;
+        std::optional<QString> atajo;
+        QString claves;
+        std::function<void()> abrir;
+    };
+    static QString valor(Hallado::Grupo grupo);
+
+    // What the window controller and the later workflows do for some commands. Each is
+    // optional: a command whose action is missing does nothing.
+    struct Encargos {
+        std::function<void()> proponerTratamiento;
+        std::function<void()> guardarVersionConNombre;
+        std::function<void()> abrirAjustes;
+        std::function<void()> proyectoNuevo;
+    };
+    void ponerEncargos(Encargos encargos);
+
+    bool mostrandoBuscar() const { return mostrandoBuscar_; }
+    void ponerMostrandoBuscar(bool valor);
+    const QString& textoDeBusqueda() const { return textoDeBusqueda_; }
+    void ponerTextoDeBusqueda(const QString& texto);
+    int resultadoElegido() const { return resultadoElegido_; }
+    void ponerResultadoElegido(int indice);
+    bool buscarEnTodos() const { return buscarEnTodos_; }
+    void ponerBuscarEnTodos(bool valor);
+    void abrirBuscar();
+    std::vector<Hallado> resultadosDeBusqueda() const;
+    void moverEnBusqueda(int paso);
+    void abrirResultado(std::optional<int> indice);
+    QString ambitoDeBusqueda() const;
+    void exportar();
+    const QString& materialDePieza() const { return materialDePieza_; }
+    void ponerMaterialDePieza(const QString& clave);
+    const std::optional<QUuid>& versionActivaID() const { return versionActivaID_; }
+    void ponerVersionActivaID(std::optional<QUuid> id);
+
     // ---- Status bar (+Lecturas) ----
     using Lectura = ::Lectura;
     // The readings of the active project for the current view, derived on every read.
@@ -426,6 +469,8 @@ public:
     const std::vector<Aviso>& avisos() const { return avisos_; }
     void avisar(const Aviso& aviso, bool seVaSolo);
     void cerrarAviso(const QUuid& id);
+    // Runs a notice's button: the notice closes first, then its action id decides.
+    void accionDeAviso(const Aviso& aviso, const Aviso::Accion& accion);
 
 signals:
     void abiertosCambio();
@@ -470,6 +515,9 @@ signals:
     void mezcladoraPorVistaCambio();
     void entradasConectadasCambio();
     void falloDelMicrofonoCambio();
+    void busquedaCambio();
+    void materialDePiezaCambio();
+    void versionActivaIDCambio();
 
 private:
     // Stores the value; signals and answers true only when it differs.
@@ -492,6 +540,9 @@ private:
     void alCambiarVista(Vista previa);
     void alCambiarSeleccion();
     void ir(const LugarDelEstudio& lugar);
+    std::vector<Hallado> delProyecto() const;
+    std::vector<Hallado> delCatalogo() const;
+    std::vector<Hallado> acciones() const;
     void quitarAvisosConAccion(const QString& id);
     void leerDistribuciones();
     void recordar() const;
@@ -562,6 +613,14 @@ private:
     std::set<Panel::Caso> panelesPlegados_;
 
     std::vector<Aviso> avisos_;
+
+    bool mostrandoBuscar_ = false;
+    QString textoDeBusqueda_;
+    int resultadoElegido_ = 0;
+    bool buscarEnTodos_ = false;
+    QString materialDePieza_ = QStringLiteral("panel-100");
+    std::optional<QUuid> versionActivaID_;
+    Encargos encargos_;
 
     std::vector<Dispositivo> entradasConectadas_;
     std::optional<QString> falloDelMicrofono_;

@@ -1,5 +1,6 @@
 #include "Dominio/Json/LecturaJson.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
@@ -191,9 +192,12 @@ QString textoDeFecha(const QDateTime& f)
 
 QDateTime fechaDeTexto(const QString& t)
 {
-    auto f = QDateTime::fromString(t, Qt::ISODate);
-    if (!f.isValid())
-        f = QDateTime::fromString(t, Qt::ISODateWithMs);
+    // Internet date-time with whole seconds and a zone; fractions and zone-less texts fail.
+    static const QRegularExpression forma(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"));
+    if (!forma.match(t).hasMatch())
+        return {};
+    const auto f = QDateTime::fromString(t, Qt::ISODate);
     return f.isValid() ? f.toUTC() : QDateTime();
 }
 

@@ -83,6 +83,9 @@ private Q_SLOTS:
         QCOMPARE(textoDeFecha(f), QStringLiteral("2024-05-01T12:30:15Z"));
         QCOMPARE(fecha(objetoDe(R"({"f": "2024-05-01T06:30:15-06:00"})"), QStringLiteral("f")),
                  QDateTime(QDate(2024, 5, 1), QTime(12, 30, 15), Qt::UTC));
+        for (const char* malo : {R"({"f": "2024-05-01T12:30:15.250Z"})", R"({"f": "2024-05-01T12:30:15"})",
+                                 R"({"f": "2024-05-01"})", R"({"f": "2024-13-01T12:30:15Z"})"})
+            QVERIFY_THROWS_EXCEPTION(ErrorDeLectura, fecha(objetoDe(malo), QStringLiteral("f")));
     }
 
     void noSeEscribenNumerosNoFinitos()

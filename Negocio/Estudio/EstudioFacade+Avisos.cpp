@@ -32,3 +32,28 @@ void EstudioFacade::quitarAvisosConAccion(const QString& id)
     if (std::erase_if(avisos_, conAccion) > 0)
         emit avisosCambio();
 }
+
+void EstudioFacade::accionDeAviso(const Aviso& aviso, const Aviso::Accion& accion)
+{
+    cerrarAviso(aviso.id);
+    const QStringList partes = accion.id.split(u':', Qt::SkipEmptyParts);
+    if (partes.isEmpty())
+        return;
+    const QString& cual = partes.front();
+    if (cual == QLatin1String("comparar")) {
+        ponerVista(Vista::diseno);
+        acomodarPaneles();
+        ponerPestanaDeDiseno(PestanaDeDiseno::comparar);
+    } else if (cual == QLatin1String("curva")) {
+        ponerVista(Vista::medicion);
+        acomodarPaneles();
+        ponerMostrandoRuido(true);
+    } else if (cual == QLatin1String("guardar")) {
+        guardarAhora(true);
+    } else if (cual == QLatin1String("cerrarSinGuardar") && partes.size() == 2) {
+        const QUuid id = QUuid::fromString(partes.back());
+        if (!id.isNull())
+            cerrarSinGuardar(id);
+    }
+    // "repetir", "terminar" and "reintentar" drive the take workflow and join it there.
+}

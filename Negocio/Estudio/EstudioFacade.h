@@ -17,6 +17,8 @@
 #include "Dominio/Aislamiento/Exigencia.h"
 #include "Dominio/Aislamiento/Lectura.h"
 #include "Dominio/Comun/Vocabulario.h"
+#include "Nucleo/Audio/Calibracion.h"
+#include "Nucleo/Audio/Dispositivo.h"
 #include "Dominio/Proyecto/Bocina.h"
 #include "Dominio/Proyecto/Proyecto.h"
 #include "Negocio/Estudio/Aviso.h"
@@ -269,6 +271,76 @@ public:
     EstadoDeMezcladora estadoDeMezcladora() const;
     void ponerMezcladora(EstadoDeMezcladora estado);
 
+    // ---- Microphone watch and noise-rise check (+Microfono) ----
+    const std::vector<Dispositivo>& entradasConectadas() const { return entradasConectadas_; }
+    void leerEntradas();
+    const std::optional<QString>& falloDelMicrofono() const { return falloDelMicrofono_; }
+    void ponerFalloDelMicrofono(std::optional<QString> texto);
+    bool microfonoDesconectado() const;
+    EstadoDelMicrofono microfono() const;
+    std::optional<QString> entradaEnUso() const;
+    void elegirEntrada(const Dispositivo& dispositivo);
+    // Follows the system's device list from now on.
+    void vigilarElMicrofono();
+
+    // Where a take's recording holds its excitation and the room's decay, in samples
+    // [desde, hasta); what lies outside is background. A signal that sounds from the
+    // first to the last sample leaves no background.
+    struct TramoConSenal {
+        size_t desde = 0;
+        size_t hasta = 0;
+    };
+    // Whether the background around a take rose 10 NC points over the project's last
+    // background measurement at both ends; then the take is to be dropped and a notice
+    // says so. Ends that hold no background, or too little to rate, never drop a take.
+    bool ruidoSubio(const std::vector<float>& grabacion, double fs, int posicion, TramoConSenal conSenal);
+    // The NC rating of a stretch of background; none when it is 0.1 s or shorter.
+    static std::optional<int> ncDelTramo(const std::vector<float>& tramo, double fs, double splACeroDBFS,
+                                         const std::optional<Calibracion>& calibracion);
+
+    // ---- Search palette and export (+Buscar) ----
+    struct Hallado {
+        enum class Grupo { proyecto, catalogo, acciones };
+        QString id;
+        Grupo grupo = Grupo::proyecto;
+        QString icono;
+        QString titulo;
+        QString tipo;
+        std::optional<QString> atajo;
+        QString claves;
+        std::function<void()> abrir;
+    };
+    static QString valor(Hallado::Grupo grupo);
+
+    // What the window controller and the later workflows do for some commands. Each is
+    // optional: a command whose action is missing does nothing.
+    struct Encargos {
+        std::function<void()> proponerTratamiento;
+        std::function<void()> guardarVersionConNombre;
+        std::function<void()> abrirAjustes;
+        std::function<void()> proyectoNuevo;
+    };
+    void ponerEncargos(Encargos encargos);
+
+    bool mostrandoBuscar() const { return mostrandoBuscar_; }
+    void ponerMostrandoBuscar(bool valor);
+    const QString& textoDeBusqueda() const { return textoDeBusqueda_; }
+    void ponerTextoDeBusqueda(const QString& texto);
+    int resultadoElegido() const { return resultadoElegido_; }
+    void ponerResultadoElegido(int indice);
+    bool buscarEnTodos() const { return buscarEnTodos_; }
+    void ponerBuscarEnTodos(bool valor);
+    void abrirBuscar();
+    std::vector<Hallado> resultadosDeBusqueda() const;
+    void moverEnBusqueda(int paso);
+    void abrirResultado(std::optional<int> indice);
+    QString ambitoDeBusqueda() const;
+    void exportar();
+    const QString& materialDePieza() const { return materialDePieza_; }
+    void ponerMaterialDePieza(const QString& clave);
+    const std::optional<QUuid>& versionActivaID() const { return versionActivaID_; }
+    void ponerVersionActivaID(std::optional<QUuid> id);
+
     // ---- Status bar (+Lecturas) ----
     using Lectura = ::Lectura;
     // The readings of the active project for the current view, derived on every read.
@@ -397,6 +469,8 @@ public:
     const std::vector<Aviso>& avisos() const { return avisos_; }
     void avisar(const Aviso& aviso, bool seVaSolo);
     void cerrarAviso(const QUuid& id);
+    // Runs a notice's button: the notice closes first, then its action id decides.
+    void accionDeAviso(const Aviso& aviso, const Aviso::Accion& accion);
 
 signals:
     void abiertosCambio();
@@ -439,6 +513,11 @@ signals:
     void barridoAbiertoCambio();
     void lugaresCambio();
     void mezcladoraPorVistaCambio();
+    void entradasConectadasCambio();
+    void falloDelMicrofonoCambio();
+    void busquedaCambio();
+    void materialDePiezaCambio();
+    void versionActivaIDCambio();
 
 private:
     // Stores the value; signals and answers true only when it differs.
@@ -461,6 +540,9 @@ private:
     void alCambiarVista(Vista previa);
     void alCambiarSeleccion();
     void ir(const LugarDelEstudio& lugar);
+    std::vector<Hallado> delProyecto() const;
+    std::vector<Hallado> delCatalogo() const;
+    std::vector<Hallado> acciones() const;
     void quitarAvisosConAccion(const QString& id);
     void leerDistribuciones();
     void recordar() const;
@@ -531,6 +613,17 @@ private:
     std::set<Panel::Caso> panelesPlegados_;
 
     std::vector<Aviso> avisos_;
+
+    bool mostrandoBuscar_ = false;
+    QString textoDeBusqueda_;
+    int resultadoElegido_ = 0;
+    bool buscarEnTodos_ = false;
+    QString materialDePieza_ = QStringLiteral("panel-100");
+    std::optional<QUuid> versionActivaID_;
+    Encargos encargos_;
+
+    std::vector<Dispositivo> entradasConectadas_;
+    std::optional<QString> falloDelMicrofono_;
 
     // Not observed: filling them tells no screen.
     std::optional<std::pair<QString, QByteArray>> cacheDeFondo_;

@@ -4,6 +4,7 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -78,6 +79,46 @@ private slots:
 
         e.avisar(aviso("y"), true);
         QTRY_COMPARE(titulos(e), QStringList{"x"});
+    }
+
+    void accionesQueMuevenLaVentana()
+    {
+        EstudioFacade e;
+        const Aviso a{QUuid::createUuid(), Aviso::Tono::cuidado, QStringLiteral("Subió"), {},
+                      {{QStringLiteral("Ver la curva"), false, QStringLiteral("curva")}}};
+        e.avisar(a, false);
+        e.accionDeAviso(a, a.acciones.front());
+        QVERIFY(e.avisos().empty());
+        QCOMPARE(Vista::Caso(e.vista()), Vista::medicion);
+        QVERIFY(e.mostrandoRuido());
+
+        e.accionDeAviso(a, {QStringLiteral("Comparar"), true, QStringLiteral("comparar")});
+        QCOMPARE(Vista::Caso(e.vista()), Vista::diseno);
+        QVERIFY(e.pestanaDeDiseno() == EstudioFacade::PestanaDeDiseno::comparar);
+
+        // An id without its number, or unknown, only closes the notice.
+        e.avisar(a, false);
+        e.accionDeAviso(a, {QStringLiteral("Repetir"), true, QStringLiteral("repetir:")});
+        e.accionDeAviso(a, {QStringLiteral("X"), true, QStringLiteral("::")});
+        QVERIFY(e.avisos().empty());
+        QCOMPARE(Vista::Caso(e.vista()), Vista::diseno);
+    }
+
+    void cerrarSinGuardarDesdeElAviso()
+    {
+        EstudioFacade e;
+        const Proyecto p = Entorno::proyecto(QStringLiteral("Sin guardar"));
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("sin-guardar"));
+        e.abrirArchivo(ruta);
+        e.renombrar(p.id, QStringLiteral("Otro"));
+        QVERIFY(QDir(ruta).removeRecursively());
+        e.cerrarPestana(p.id);
+        const auto aviso = std::find_if(e.avisos().begin(), e.avisos().end(),
+                                        [](const Aviso& a) { return a.titulo.startsWith(QStringLiteral("No se cerró")); });
+        QVERIFY(aviso != e.avisos().end());
+        const Aviso copia = *aviso;
+        e.accionDeAviso(copia, copia.acciones.back());
+        QVERIFY(e.abiertos().empty());
     }
 
     void cadaErrorAvisaAunqueSeRepita()

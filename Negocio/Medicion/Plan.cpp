@@ -64,6 +64,17 @@ void proponerPosiciones(Proyecto& proyecto, const Acustica::ReglasDePosicion& re
     proyecto.plan.propuestas = propuesta.posiciones;
 }
 
+bool prepararPlan(Proyecto& proyecto, NivelISO nivel, double altura, const Acustica::ReglasDePosicion& reglas)
+{
+    if (!proyecto.plan.posiciones.empty())
+        return false;
+    proyecto.plan.nivel = nivel;
+    if (std::isfinite(altura))
+        proyecto.plan.altura = altura;
+    proponerPosiciones(proyecto, reglas);
+    return true;
+}
+
 CambioDeNivel cambiarNivel(Proyecto& proyecto, NivelISO nivel, const Acustica::ReglasDePosicion& reglas)
 {
     if (proyecto.plan.nivel == nivel)

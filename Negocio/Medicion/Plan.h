@@ -20,6 +20,10 @@ Acustica::ReglasDePosicion reglasDePosicion(const Proyecto* proyecto, double ent
 // Replaces the positions and the kept proposal by a new proposal for the plan's grade.
 void proponerPosiciones(Proyecto& proyecto, const Acustica::ReglasDePosicion& reglas);
 
+// An empty plan gets the settings' grade and microphone height and a proposal; a plan
+// with positions is left as it is. True when the plan was filled.
+bool prepararPlan(Proyecto& proyecto, NivelISO nivel, double altura, const Acustica::ReglasDePosicion& reglas);
+
 struct CambioDeNivel {
     bool cambio = false;
     // The body of the notice when hand-moved positions went back to their places.

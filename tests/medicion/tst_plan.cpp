@@ -104,6 +104,18 @@ private slots:
         QCOMPARE(Medicion::cambiarNivel(p, NivelISO::precision, reglasDePosicion(&p)), CambioDeNivel{});
     }
 
+    void prepararSoloUnPlanVacio()
+    {
+        Proyecto p = sala(8, 6);
+        QVERIFY(prepararPlan(p, NivelISO::control, 1.5, reglasDePosicion(&p)));
+        QCOMPARE(p.plan.nivel, NivelISO::control);
+        QCOMPARE(p.plan.posiciones.size(), std::size_t(1));
+        QCOMPARE(p.plan.posiciones[0].z, 1.5);
+        const PlanDeMedicion antes = p.plan;
+        QVERIFY(!prepararPlan(p, NivelISO::precision, 1.2, reglasDePosicion(&p)));
+        QCOMPARE(p.plan, antes);
+    }
+
     void devolver()
     {
         Proyecto p = sala();

@@ -128,7 +128,7 @@ private:
     void abrirSalida();
     void arrancarSalida();
     void latido();
-    std::optional<MotorDeAudio::Desfase> desfaseVigente() const;
+    std::optional<MotorDeAudio::Desfase> desfaseEstimado() const;
     void terminarToma(Resultado resultado);
     bool esLaToma(int id) const;
 

@@ -1,0 +1,34 @@
+#pragma once
+// The measured result of a sweep set: per octave band the mean T20 of the takes valid
+// there and its spread, and how many takes count at all.
+
+#include "Dominio/Proyecto/Barrido.h"
+
+#include <optional>
+#include <vector>
+
+namespace Tratamiento {
+
+struct Resultado {
+    std::vector<std::optional<double>> t20;         // 8 bands, 63 Hz first
+    std::vector<std::optional<double>> desviacion;  // sample deviation; absent below two takes
+    qint64 tomasValidas = 0;                        // takes valid in at least one band
+    bool operator==(const Resultado&) const = default;
+};
+
+inline constexpr int bandasDelResultado = 8;
+
+// Absent without a sweep set or without takes. Takes shorter than eight bands simply
+// do not contribute where they stop.
+std::optional<Resultado> resultado(const std::optional<Barrido>& barrido);
+
+// The mean of the values present; absent when none is.
+std::optional<double> mediaPresente(const std::vector<std::optional<double>>& valores);
+
+// Mean of the 500 Hz and 1 kHz bands, only when both are present.
+std::optional<double> mediaDeMedias(const std::vector<std::optional<double>>& porBanda);
+
+// 2000·√(T/V) in Hz; 0 for a volume that is not positive or a time that is not usable.
+double schroeder(double t, double volumen);
+
+} // namespace Tratamiento

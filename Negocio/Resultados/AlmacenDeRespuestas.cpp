@@ -1,0 +1,131 @@
+#include "Negocio/Resultados/AlmacenDeRespuestas.h"
+
+#include "Negocio/Archivo/Archivo.h"
+#include "Nucleo/DSP/DSP.h"
+
+#include <QFile>
+
+#include <sndfile.h>
+
+#include <algorithm>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace Resultados {
+
+std::vector<float> alDirecto(const std::vector<float>& ir, double fs)
+{
+    if (ir.empty())
+        return {};
+    const double ventana = std::isfinite(fs) && fs > 0 ? std::floor(fs) : 0;
+    const size_t mira = size_t(std::min(double(ir.size()), ventana));
+    size_t pico = 0;
+    float mayor = -1;
+    for (size_t i = 0; i < mira; ++i) {
+        const float a = std::abs(ir[i]);
+        if (a > mayor) {
+            mayor = a;
+            pico = i;
+        }
+    }
+    const long adelanto = long(std::floor(0.002 * ventana));
+    const size_t inicio = size_t(std::clamp(long(pico) - adelanto, 0L, long(ir.size())));
+    return std::vector<float>(ir.begin() + long(inicio), ir.end());
+}
+
+std::optional<std::vector<float>> leerRespuesta(const QString& ruta)
+{
+    SF_INFO info{};
+    SNDFILE* archivo = sf_open(QFile::encodeName(ruta).constData(), SFM_READ, &info);
+    if (!archivo)
+        return std::nullopt;
+    std::optional<std::vector<float>> resultado;
+    if (info.frames > 0 && info.frames < (sf_count_t(1) << 32) && info.channels > 0 && info.samplerate > 0) {
+        std::vector<float> intercalado;
+        try {
+            intercalado.resize(size_t(info.frames) * size_t(info.channels));
+        } catch (const std::bad_alloc&) {
+            sf_close(archivo);
+            return std::nullopt;
+        }
+        const sf_count_t leidos = sf_readf_float(archivo, intercalado.data(), info.frames);
+        if (leidos > 0) {
+            std::vector<float> primero(static_cast<size_t>(leidos));
+            for (size_t i = 0; i < primero.size(); ++i)
+                primero[i] = intercalado[i * size_t(info.channels)];
+            if (DSP::esFinita(primero))
+                resultado = DSP::remuestrear(primero, double(info.samplerate), fsDeAnalisis);
+        }
+    }
+    sf_close(archivo);
+    if (resultado && resultado->empty())
+        return std::nullopt;
+    return resultado;
+}
+
+std::optional<QString> archivoDeLaToma(const QString& paquete, const Toma& toma)
+{
+    if (!toma.audio || !toma.audio->startsWith(QLatin1String("audio/"))
+        || toma.audio->split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return std::nullopt;
+    return Archivo::rutaDelAudio(paquete, toma);
+}
+
+Respuesta AlmacenDeRespuestas::ir(const Toma& toma, const std::optional<QString>& paquete)
+{
+    {
+        std::lock_guard guarda(cerrojo_);
+        if (const auto it = respuestas_.constFind(toma.id); it != respuestas_.cend())
+            return it.value();
+    }
+    if (!paquete)
+        return nullptr;
+    const auto ruta = archivoDeLaToma(*paquete, toma);
+    if (!ruta)
+        return nullptr;
+    // Read outside the lock so other takes are served meanwhile; the first reader to
+    // finish fills the entry and the others take its samples.
+    auto leida = leerRespuesta(*ruta);
+    if (!leida)
+        return nullptr;
+    auto nueva = std::make_shared<const std::vector<float>>(std::move(*leida));
+    std::lock_guard guarda(cerrojo_);
+    const auto it = respuestas_.constFind(toma.id);
+    if (it != respuestas_.cend())
+        return it.value();
+    respuestas_.insert(toma.id, nueva);
+    return nueva;
+}
+
+std::vector<std::vector<float>> AlmacenDeRespuestas::irs(const std::vector<Toma>& tomas,
+                                                         const std::optional<QString>& paquete)
+{
+    std::vector<std::vector<float>> resultado;
+    for (const Toma& toma : tomas)
+        if (const auto r = ir(toma, paquete))
+            resultado.push_back(alDirecto(*r, fsDeAnalisis));
+    return resultado;
+}
+
+void AlmacenDeRespuestas::poner(const QUuid& toma, std::vector<float> respuesta)
+{
+    auto compartida = std::make_shared<const std::vector<float>>(std::move(respuesta));
+    std::lock_guard guarda(cerrojo_);
+    respuestas_.insert(toma, std::move(compartida));
+}
+
+bool AlmacenDeRespuestas::tiene(const QUuid& toma) const
+{
+    std::lock_guard guarda(cerrojo_);
+    return respuestas_.contains(toma);
+}
+
+qsizetype AlmacenDeRespuestas::cuantas() const
+{
+    std::lock_guard guarda(cerrojo_);
+    return respuestas_.size();
+}
+
+} // namespace Resultados

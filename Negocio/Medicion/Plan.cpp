@@ -2,6 +2,8 @@
 
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Bocinas/Bocinas.h"
+#include "Negocio/Medicion/Barridos.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -205,6 +207,13 @@ std::optional<double> margenSobreElRuido(const Proyecto& proyecto, double nivelE
             menor = margen;
     }
     return menor;
+}
+
+EstadoDePosicion estadoDe(const Proyecto& proyecto, qint64 posicion)
+{
+    const Barrido* barrido = barridoALaVista(proyecto);
+    return EstadoDePosicion(posicion, Bocinas::bocinasQueSuenan(proyecto), barrido ? barrido->tomas : std::vector<Toma>{},
+                            frecuenciaDeSchroeder(proyecto.recinto()));
 }
 
 } // namespace Medicion

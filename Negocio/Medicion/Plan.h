@@ -5,6 +5,7 @@
 // sweep. The caller marks the project changed and schedules the save.
 
 #include "Dominio/Acustica/Posiciones.h"
+#include "Dominio/Pasos/EstadoDePosicion.h"
 #include "Dominio/Proyecto/Proyecto.h"
 
 #include <QDateTime>
@@ -69,5 +70,9 @@ std::optional<double> ruidoEnBanda(const RuidoDeFondo& ruido, int indice);
 // the octave bands at or above the Schroeder frequency that the record has a level for;
 // none without a measurement or without such a band.
 std::optional<double> margenSobreElRuido(const Proyecto& proyecto, double nivelEsperado);
+
+// How each sounding loudspeaker stands at a position in the set in view, judged from the
+// Schroeder frequency up; empty without a set.
+EstadoDePosicion estadoDe(const Proyecto& proyecto, qint64 posicion);
 
 } // namespace Medicion

@@ -4,6 +4,7 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Geometria/Edicion.h"
+#include "Dominio/Pasos/Plantilla.h"
 
 #include <cmath>
 #include <numbers>
@@ -155,26 +156,24 @@ std::optional<Recinto> aplicarForma(const Recinto& recinto, FormaDelRecinto form
     const MaterialesLlevados materiales = materialesLlevados(recinto, materialDeMuro);
     const double largo = recinto.largo(), ancho = recinto.ancho();
     Recinto r = reconstruido(recinto, forma);
-    switch (forma) {
-    case FormaDelRecinto::rectangulo: {
-        const double l = largo <= 2 ? 2 : largo, w = ancho <= 2 ? 2 : ancho;
-        r.vertices = {{0, 0}, {l, 0}, {l, w}, {0, w}};
-        r.caras = carasDeRectangulo(materiales);
-        break;
-    }
-    case FormaDelRecinto::enL: {
-        const double l = largo <= 3 ? 3 : largo, w = ancho <= 3 ? 3 : ancho;
-        const double a = aPaso(0.6 * l, 0.1), b = aPaso(0.6 * w, 0.1);
-        r.vertices = {{0, 0}, {l, 0}, {l, b}, {a, b}, {a, w}, {0, w}};
-        r.caras = carasDeMuros(6, materiales);
-        break;
-    }
-    case FormaDelRecinto::aMano: {
+    if (forma == FormaDelRecinto::aMano) {
         std::vector<Cara> caras;
         agregarPisoYTecho(caras, materiales);
         r.caras = caras;
-        break;
-    }
+    } else {
+        // The same rooms a new project starts from, at least 2 m (3 m for an L) a side.
+        const double minimo = forma == FormaDelRecinto::rectangulo ? 2 : 3;
+        Plantilla plantilla;
+        plantilla.forma = forma;
+        plantilla.largo = largo <= minimo ? minimo : largo;
+        plantilla.ancho = ancho <= minimo ? minimo : ancho;
+        plantilla.alto = recinto.alto;
+        plantilla.muros = materiales.muro;
+        plantilla.piso = materiales.piso;
+        plantilla.techo = materiales.techo;
+        const Recinto hecho = plantilla.recinto();
+        r.vertices = hecho.vertices;
+        r.caras = hecho.caras;
     }
     for (const Bocina& b : recinto.bocinas)
         if (r.vertices.empty() || Acustica::adentro(Punto{b.x, b.y}, r.vertices))

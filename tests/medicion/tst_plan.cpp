@@ -172,6 +172,24 @@ private slots:
         QCOMPARE(margenSobreElRuido(p, 94), std::optional<double>());
     }
 
+    void estadoDeUnaPosicion()
+    {
+        Proyecto p = sala();
+        QCOMPARE(estadoDe(p, 1).hechas(), 0);
+        Barrido b;
+        Toma t;
+        t.posicion = 1;
+        t.bocina = Bocina::Letra::a;
+        t.valida = std::vector<bool>(8, true);
+        t.t20 = std::vector<std::optional<double>>(8, 0.4);
+        b.tomas = {t};
+        p.barridos = {b};
+        const EstadoDePosicion e = estadoDe(p, 1);
+        QCOMPARE(e.bocinas.size(), std::size_t(2));  // A and B sound by default
+        QCOMPARE(e.hechas(), 1);
+        QVERIFY(!e.completa());
+    }
+
     void schroederSinVolumen()
     {
         QCOMPARE(frecuenciaDeSchroeder(Recinto{}), 0.0);

@@ -181,6 +181,20 @@ private slots:
         QVERIFY(!aberturaCabe(bajo, aberturaDeTipo(T::domo), Punto{2, 0.1}, iman));
     }
 
+    void medidasQueNoSonNumeros()
+    {
+        Recinto r = sala();
+        r.aberturas = {enNorte(T::ventana, 1.0)};
+        for (double v : {qQNaN(), qInf()}) {
+            const auto ancho = cambiarAbertura(r, r.aberturas[0].id, [&](Abertura& a) { a.ancho = v; });
+            QVERIFY(std::holds_alternative<Rechazo>(ancho));
+            QVERIFY(!std::get<Rechazo>(ancho).motivo.isEmpty());
+            const auto alfeizar = cambiarAbertura(r, r.aberturas[0].id, [&](Abertura& a) { a = conAlfeizar(a, v); });
+            QCOMPARE(std::get<Recinto>(alfeizar).aberturas[0].alfeizar, 0.0);
+        }
+        QVERIFY(std::holds_alternative<Rechazo>(soltarAbertura(r, aberturaDeTipo(T::puerta), Punto{qQNaN(), 0}, iman)));
+    }
+
     void ventanaAPuerta()
     {
         Recinto r = sala();

@@ -7,6 +7,7 @@
 #include "Dominio/Comun/Vocabulario.h"
 #include "Dominio/Json/Casos.h"
 #include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Pasos/Plantilla.h"
 #include "Dominio/Proyecto/Proyecto.h"
 
 #include <QCoreApplication>
@@ -243,6 +244,11 @@ void Ajustes::aplicar()
     for (const auto& [herramienta, letra] : d.teclas)
         teclas.insert(herramienta, letra);
     Herramienta::ponerTeclasPropias(std::move(teclas));
+    std::vector<Plantilla> plantillas;
+    plantillas.reserve(d.plantillasPropias.size());
+    for (const auto& propia : d.plantillasPropias)
+        plantillas.push_back(Plantilla::dePropia(propia.id, propia.nombre, propia.recinto));
+    Plantilla::ponerPropias(std::move(plantillas));
 
     if (accionesAlAplicar().empty())
         return;

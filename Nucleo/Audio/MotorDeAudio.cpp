@@ -274,18 +274,25 @@ void MotorDeAudio::bloqueDeEntrada(const float* datos, int cuadros, int canales,
 {
     captados.store(primero + cuadros);
     const int c = Medidor::canalEfectivo(canal.load(std::memory_order_relaxed), canales);
-    const auto medida = Medidor::medir(datos, std::size_t(cuadros), canales, c);
+    const auto muestra = [&](int j) { return datos[std::size_t(j) * std::size_t(canales) + std::size_t(c)]; };
+    bool finitas = true;
+    for (int j = 0; j < cuadros && finitas; ++j)
+        finitas = std::isfinite(muestra(j));
     {
         std::lock_guard<std::mutex> guarda(cerrojo);
         if (grabar) {
             if (grabando.empty())
                 primerCuadro = primero;
+            // A broken device's NaN or ∞ is never kept: the recording is marked spoiled.
+            invalidas = invalidas || !finitas;
             for (int j = 0; j < cuadros; ++j)
-                grabando.push_back(datos[std::size_t(j) * std::size_t(canales) + std::size_t(c)]);
+                grabando.push_back(finitas ? muestra(j) : 0.0f);
         }
     }
-    if (alMedir)
+    if (finitas && alMedir) {
+        const auto medida = Medidor::medir(datos, std::size_t(cuadros), canales, c);
         alMedir(medida.nivel, medida.pico);
+    }
 }
 
 void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDeSalida, std::vector<float> senal,
@@ -377,13 +384,17 @@ void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDe
                 sp);
             pa_stream_set_underflow_callback(
                 s->flujo,
-                [](pa_stream*, void* d) {
-                    // Everything written has been played: where the writing stood says
-                    // whether the gap fell before, inside or after the signal.
+                [](pa_stream* f, void* d) {
+                    // Where the server ran dry says whether the gap fell before, inside
+                    // or after the signal.
                     auto* sal = static_cast<SalidaAbierta*>(d);
                     if (!sal->sonar)
                         return;
-                    const std::int64_t escrito = sal->posicion - sal->inicioSenal;
+                    const std::int64_t indice = pa_stream_get_underflow_index(f);
+                    const std::int64_t cuadro =
+                        indice < 0 ? sal->posicion
+                                   : indice / std::int64_t(kBytesPorMuestra * std::size_t(sal->canales));
+                    const std::int64_t escrito = cuadro - sal->inicioSenal;
                     if (escrito <= 0)
                         ++sal->huecos.antes;
                     else if (escrito < std::int64_t(sal->senal.size()))
@@ -395,13 +406,12 @@ void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDe
             pa_buffer_attr atributos;
             atributos.maxlength = std::uint32_t(-1);
             // Room to spare: the delay is measured, and a gap in the signal would spoil the take.
-            atributos.tlength = std::uint32_t(pa_usec_to_bytes(200 * 1000, &formato));
+            atributos.tlength = std::uint32_t(pa_usec_to_bytes(pa_usec_t(kColaDeSalida * 1e6), &formato));
             atributos.prebuf = std::uint32_t(-1);
             atributos.minreq = std::uint32_t(-1);
             atributos.fragsize = std::uint32_t(-1);
             const auto banderas =
-                pa_stream_flags_t(PA_STREAM_DONT_MOVE | PA_STREAM_ADJUST_LATENCY
-                                  | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
+                pa_stream_flags_t(PA_STREAM_DONT_MOVE | PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
                                   | PA_STREAM_NO_REMIX_CHANNELS);
             if (pa_stream_connect_playback(s->flujo, info->name, &atributos, banderas, nullptr, nullptr) < 0) {
                 pa_stream_unref(s->flujo);
@@ -506,17 +516,33 @@ std::optional<MotorDeAudio::Desfase> MotorDeAudio::medirDesfase()
     std::optional<Desfase> desfase;
     pa_threaded_mainloop_lock(bucle);
     if (entrada && salida && entrada->abierta && salida->abierta && salida->sonar) {
-        pa_usec_t tocado = 0, captado = 0;
         const pa_timing_info* deSalida = pa_stream_get_timing_info(salida->flujo);
         const pa_timing_info* deEntrada = pa_stream_get_timing_info(entrada->flujo);
-        if (pa_stream_get_time(salida->flujo, &tocado) == 0 && pa_stream_get_time(entrada->flujo, &captado) == 0
-            && tocado > 0 && deSalida && deEntrada) {
+        if (deSalida && deEntrada && !deSalida->read_index_corrupt && !deEntrada->write_index_corrupt) {
+            // The frame counters of both streams: frames the output device has taken
+            // and frames the input device has given, each where the server last saw it,
+            // carried forward to one common moment.
             const double fs = entrada->formato.frecuencia;
+            const double porCuadroSalida = double(kBytesPorMuestra) * salida->canales;
+            const double porCuadroEntrada = double(kBytesPorMuestra) * entrada->troceador->canales();
+            const double enSalida = double(pa_timeval_load(&deSalida->timestamp));
+            const double enEntrada = double(pa_timeval_load(&deEntrada->timestamp));
+            const double ahora = std::max(enSalida, enEntrada);
+            double tomados = double(deSalida->read_index) / porCuadroSalida;
+            if (deSalida->playing)
+                tomados += (ahora - enSalida) * fs / 1e6;
+            const double dados = double(deEntrada->write_index) / porCuadroEntrada + (ahora - enEntrada) * fs / 1e6;
             Desfase d;
-            d.llegada = cuadrosDe(double(captado) - double(tocado), fs) + salida->inicioSenal;
             d.latencia = cuadrosDe(double(deSalida->sink_usec) + double(deEntrada->source_usec), fs);
+            d.llegada = std::int64_t(std::llround(dados - tomados)) + salida->inicioSenal + d.latencia;
             desfase = d;
         }
+        pa_operation* op = pa_stream_update_timing_info(salida->flujo, nullptr, nullptr);
+        if (op)
+            pa_operation_unref(op);
+        op = pa_stream_update_timing_info(entrada->flujo, nullptr, nullptr);
+        if (op)
+            pa_operation_unref(op);
     }
     pa_threaded_mainloop_unlock(bucle);
     return desfase;
@@ -527,6 +553,7 @@ void MotorDeAudio::empezarAGrabar()
     std::lock_guard<std::mutex> guarda(cerrojo);
     grabando.clear();
     primerCuadro = -1;
+    invalidas = false;
     grabar = true;
 }
 
@@ -538,6 +565,12 @@ MotorDeAudio::Huecos MotorDeAudio::huecosDeSalida()
     const Huecos huecos = salida ? salida->huecos : Huecos{};
     pa_threaded_mainloop_unlock(bucle);
     return huecos;
+}
+
+bool MotorDeAudio::grabacionInvalida()
+{
+    std::lock_guard<std::mutex> guarda(cerrojo);
+    return invalidas;
 }
 
 std::int64_t MotorDeAudio::finDeGrabacion()

@@ -45,6 +45,9 @@ public:
         std::int64_t primerCuadro = 0;  // capture-stream frame of the first sample
     };
 
+    // Seconds of sound the server holds ahead of the output: what is queued waits this long at most.
+    static constexpr double kColaDeSalida = 0.2;
+
     using AlAbrirEntrada = std::function<void(std::optional<Error>, FormatoDeEntrada)>;
     using AlAbrirSalida = std::function<void(std::optional<Error>, Salida)>;
 
@@ -86,7 +89,8 @@ public:
 
     void empezarAGrabar();
     Grabado terminarDeGrabar();
-    std::int64_t finDeGrabacion();  // the capture frame after the last recorded sample; −1 when none
+    std::int64_t finDeGrabacion();
+    bool grabacionInvalida();  // the microphone sent a NaN or ∞ since recording began  // the capture frame after the last recorded sample; −1 when none
 
 private:
     struct Entrada;
@@ -109,8 +113,9 @@ private:
     std::atomic<std::int64_t> alArrancar{0};
     std::atomic<std::int64_t> captados{0};
 
-    std::mutex cerrojo;  // guards the three below
+    std::mutex cerrojo;  // guards the four below
     std::vector<float> grabando;
     bool grabar = false;
+    bool invalidas = false;
     std::int64_t primerCuadro = -1;
 };

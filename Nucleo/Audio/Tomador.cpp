@@ -6,11 +6,9 @@
 #include "Nucleo/Audio/Medidor.h"
 #include "Nucleo/Audio/MotorDeAudio.h"
 
-#include <QCoreApplication>
 #include <QThread>
 
 #include <algorithm>
-
 #include <cmath>
 
 namespace {
@@ -20,12 +18,15 @@ std::atomic<bool> elApagado{false};
 constexpr int kPulsoMs = 100;
 constexpr int kSondeoMs = 20;
 constexpr qint64 kEsperaDeSonidoMs = 5000;
-// Readings of the server's clocks that must agree before they are trusted.
-constexpr std::size_t kLecturasQueConcuerdan = 3;
-// Two readings of the server's clocks this close (seconds) count as settled.
-constexpr double kToleranciaDelReloj = 0.001;
+
+// Readings of the streams' counters needed before they count.
+constexpr std::size_t kLecturasMinimas = 3;
+// How far (seconds) the counters may place the signal before the moment it was queued
+// (capture buffering), and the longest delay a device may add after the queue.
+constexpr double kAntesDeEncolar = 0.1;
+constexpr double kRetrasoMaximo = 1.0;
 // Time a take waits past the signal, its tail and the reported delay, for devices
-// whose clocks run unevenly.
+// that deliver unevenly.
 constexpr double kHolgura = 0.3;
 // How long past the signal and its tail a take waits for them to come through.
 constexpr double kMargenDeLlegada = 3.0;
@@ -33,6 +34,12 @@ constexpr double kMargenDeLlegada = 3.0;
 QString conPrefijo(const char* prefijo, const QString& detalle)
 {
     return Idioma::traducir(QString::fromUtf8(prefijo)) + detalle;
+}
+
+Tomador::Falla fallaDeMuestras()
+{
+    return Tomador::Falla::aparato(
+        Idioma::traducir(QStringLiteral("El micrófono mandó muestras inválidas; la grabación no se guardó.")));
 }
 
 } // namespace
@@ -184,6 +191,10 @@ void Tomador::setEnUso(int v)
 
 void Tomador::encender(AlEncender alTerminar)
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, alTerminar] { encender(alTerminar); }, Qt::QueuedConnection);
+        return;
+    }
     if (escuchando_) {
         if (alTerminar)
             alTerminar(std::nullopt);
@@ -310,6 +321,16 @@ bool Tomador::esLaToma(int id) const
 
 void Tomador::tomar(std::vector<float> senal, int canalDeSalida, double cola, Avance avance, AlTerminar alTerminar)
 {
+    // A measurement task may call from its own thread: the take runs on this object's.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, senal = std::move(senal), canalDeSalida, cola, avance, alTerminar]() mutable {
+                tomar(std::move(senal), canalDeSalida, cola, avance, alTerminar);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (toma) {
         if (alTerminar)
             alTerminar({{}, Falla::aparato(Idioma::traducir(QStringLiteral("Ya hay una toma en curso."))), false,
@@ -328,6 +349,11 @@ void Tomador::tomar(std::vector<float> senal, int canalDeSalida, double cola, Av
 
 void Tomador::escuchar(double segundos, AlTerminar alTerminar)
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, segundos, alTerminar] { escuchar(segundos, alTerminar); }, Qt::QueuedConnection);
+        return;
+    }
     if (toma) {
         if (alTerminar)
             alTerminar({{}, Falla::aparato(Idioma::traducir(QStringLiteral("Ya hay una toma en curso."))), false,
@@ -369,6 +395,10 @@ void Tomador::grabarSinSalida()
     connect(&espera, &QTimer::timeout, this, [this, id] {
         if (!esLaToma(id))
             return;
+        if (motor->grabacionInvalida()) {
+            terminarToma({{}, fallaDeMuestras(), false, std::nullopt});
+            return;
+        }
         auto grabado = motor->terminarDeGrabar();
         terminarToma({std::move(grabado.muestras), std::nullopt, false, std::nullopt});
     });
@@ -377,7 +407,7 @@ void Tomador::grabarSinSalida()
 
 // A microphone that has just opened may take a while to deliver anything (a device
 // waking up): a recording starts once sound comes in, and a take's output only then,
-// so the clocks compared later both run.
+// so the counters compared later both run.
 void Tomador::esperarSonido()
 {
     const int id = toma->id;
@@ -479,23 +509,22 @@ void Tomador::arrancarSalida()
     pulso.start();
 }
 
-std::optional<MotorDeAudio::Desfase> Tomador::desfaseVigente() const
+std::optional<MotorDeAudio::Desfase> Tomador::desfaseEstimado() const
 {
-    // The server's clocks jump while the devices settle; trust them once the last
-    // readings, all taken while sound came in, agree.
-    const auto& m = toma->medidas;
-    const auto tolerancia = std::int64_t(frecuencia_ * kToleranciaDelReloj);
-    if (m.size() < kLecturasQueConcuerdan)
+    // The counters are seen at the server's own pace, in blocks, and jump while the
+    // devices settle: the median of all readings stands for them.
+    std::vector<std::int64_t> llegadas, latencias;
+    for (const auto& m : toma->medidas) {
+        llegadas.push_back(m.llegada);
+        latencias.push_back(m.latencia);
+    }
+    if (llegadas.size() < kLecturasMinimas)
         return std::nullopt;
-    for (std::size_t i = m.size() - kLecturasQueConcuerdan; i + 1 < m.size(); ++i)
-        if (std::llabs(m[i].llegada - m.back().llegada) > tolerancia)
-            return std::nullopt;
-    std::vector<std::int64_t> latencias;
-    for (const auto& d : m)
-        if (std::llabs(d.llegada - m.back().llegada) <= tolerancia)
-            latencias.push_back(d.latencia);
-    std::nth_element(latencias.begin(), latencias.begin() + latencias.size() / 2, latencias.end());
-    return MotorDeAudio::Desfase{m.back().llegada, latencias[latencias.size() / 2]};
+    const auto mediana = [](std::vector<std::int64_t>& v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return MotorDeAudio::Desfase{mediana(llegadas), mediana(latencias)};
 }
 
 void Tomador::latido()
@@ -508,6 +537,10 @@ void Tomador::latido()
         terminarToma({{}, std::nullopt, true, std::nullopt});
         return;
     }
+    if (motor->grabacionInvalida()) {
+        terminarToma({{}, fallaDeMuestras(), false, std::nullopt});
+        return;
+    }
     const auto huecos = motor->huecosDeSalida();
     if (huecos.durante > 0) {
         terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral(
@@ -515,37 +548,47 @@ void Tomador::latido()
                       false, std::nullopt});
         return;
     }
-    // A gap shifts the delay: readings from before one no longer hold. After the signal
-    // has sounded, the readings taken while it did are the ones that count.
+    // A gap before the signal shifts the delay: earlier readings no longer hold. One
+    // after it changes nothing already played, but later readings would mislead.
     if (huecos.antes != toma->huecosAntes) {
         toma->huecosAntes = huecos.antes;
         toma->medidas.clear();
     }
+    const double transcurrido = toma->reloj.nsecsElapsed() / 1e9;
+    const double fs = std::max(frecuencia_, 1.0);
+    // The signal cannot be heard before it was queued, nor later than the queue ahead
+    // of it and the longest delay a device could plausibly add.
+    const std::int64_t encolada = motor->cuadrosAlArrancar();
+    const auto plausible = [&](const MotorDeAudio::Desfase& d) {
+        return d.llegada >= encolada - std::int64_t(kAntesDeEncolar * fs)
+               && d.llegada <= encolada + std::int64_t((MotorDeAudio::kColaDeSalida + kRetrasoMaximo) * fs);
+    };
     const std::int64_t captados = motor->cuadrosCaptados();
     const bool fluye = captados > toma->captadosAntes;
     toma->captadosAntes = captados;
-    if (huecos.despues == 0) {
-        if (auto d = fluye ? motor->medirDesfase() : std::nullopt)
-            toma->medidas.push_back(*d), toma->mayorLatencia = std::max(toma->mayorLatencia, d->latencia);
-        else
-            toma->medidas.clear();
-    }
-    const double transcurrido = toma->reloj.nsecsElapsed() / 1e9;
-    const auto desfase = desfaseVigente();
-    const auto cuadrosDeSenal =
-        std::int64_t(toma->senal.size()) + std::int64_t(toma->cola * frecuencia_);
-    // Done once the recording holds the signal and its tail as they came through the
-    // devices by the settled clocks, and not before that much time has passed.
-    const double mayorLatencia = double(toma->mayorLatencia) / std::max(frecuencia_, 1.0);
-    const bool completa = transcurrido >= toma->duracion + mayorLatencia + kHolgura && desfase
-                          && motor->finDeGrabacion() >= desfase->llegada + cuadrosDeSenal;
-    const bool vencida = transcurrido >= toma->duracion + kMargenDeLlegada;
+    if (fluye && huecos.despues == 0)
+        if (auto d = motor->medirDesfase(); d && plausible(*d)) {
+            toma->medidas.push_back(*d);
+            toma->mayorLatencia = std::max(toma->mayorLatencia, d->latencia);
+        }
+
+    const auto desfase = desfaseEstimado();
+    const auto cuadrosDeSenal = std::int64_t(toma->senal.size()) + std::int64_t(toma->cola * frecuencia_);
+    const double mayorLatencia = double(toma->mayorLatencia) / fs;
+    // By the capture count alone, the signal and its tail are in once the queue ahead of
+    // it, the devices' delay, the signal and the tail have come through.
+    const std::int64_t porCuenta =
+        encolada + std::int64_t((MotorDeAudio::kColaDeSalida + mayorLatencia) * fs) + cuadrosDeSenal;
+    const std::int64_t porReloj = desfase ? desfase->llegada + cuadrosDeSenal : porCuenta;
+    const std::int64_t hasta = std::max(porCuenta, porReloj);
+    const bool completa = transcurrido >= toma->duracion + mayorLatencia + kHolgura && motor->finDeGrabacion() >= hasta;
+    const bool vencida = transcurrido >= toma->duracion + MotorDeAudio::kColaDeSalida + mayorLatencia + kMargenDeLlegada;
     if (!completa && !vencida) {
         if (toma->avance)
             toma->avance(std::min(transcurrido / std::max(toma->duracion, 1e-9), 1.0));
         return;
     }
-    if (vencida && desfase) {
+    if (!completa) {
         terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral("El micrófono dejó de mandar sonido."))),
                       false, std::nullopt});
         return;
@@ -553,13 +596,13 @@ void Tomador::latido()
     pulso.stop();
     motor->cerrarSalida();
     auto grabado = motor->terminarDeGrabar();
-    // Where the signal started, in capture frames: from the server's clocks, else from
-    // the capture count when the signal was queued.
-    std::int64_t inicio = motor->cuadrosAlArrancar();
+    // Where the signal started, in capture frames: from the streams' counters, else from
+    // the capture count when it was queued.
+    std::int64_t inicio = encolada;
     std::optional<double> latencia;
     if (desfase) {
         inicio = desfase->llegada - desfase->latencia;
-        latencia = double(desfase->latencia) / frecuencia_;
+        latencia = double(desfase->latencia) / fs;
     }
     const auto preRoll = std::int64_t(kPreRoll * frecuencia_);
     Resultado r;
@@ -570,6 +613,10 @@ void Tomador::latido()
 
 void Tomador::cancelar()
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &Tomador::cancelar, Qt::QueuedConnection);
+        return;
+    }
     if (!toma)
         return;
     toma->cancelada = true;

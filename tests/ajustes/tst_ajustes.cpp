@@ -6,6 +6,7 @@
 
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Vocabulario.h"
+#include "Dominio/Pasos/Plantilla.h"
 #include "Dominio/Proyecto/Proyecto.h"
 
 #include <QCoreApplication>
@@ -220,6 +221,30 @@ private slots:
         QVERIFY(a->cambiar([](Datos& d) { d.teclas[QStringLiteral("muro")] = QStringLiteral("W"); }));
         QCOMPARE(cambios.count(), 3);
         QCOMPARE(Ajustes::cargar(llave)->d(), a->d());
+    }
+
+    void aplicarRefrescaLoCompartido()
+    {
+        const auto a = Ajustes::cargar(llave);
+        Recinto sala;
+        sala.vertices = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+        sala.alto = 2.5;
+        QVERIFY(a->cambiar([&](Datos& d) {
+            d.unidades = QStringLiteral("Pies");
+            d.moneda = QStringLiteral("USD");
+            d.plantillasPropias = {{QUuid::createUuid(), QStringLiteral("Mi estudio"), sala}};
+        }));
+        QVERIFY(Formato::enPies());
+        QCOMPARE(Formato::moneda(), QStringLiteral("USD"));
+        QCOMPARE(Plantilla::propias().size(), size_t(1));
+        QCOMPARE(Plantilla::propias().front().nombre, QStringLiteral("Mi estudio"));
+
+        QVERIFY(a->cambiar([](Datos& d) {
+            d.unidades = QStringLiteral("Metros");
+            d.plantillasPropias.clear();
+        }));
+        QVERIFY(!Formato::enPies());
+        QVERIFY(Plantilla::propias().empty());
     }
 
     void fijarDNoGuarda()

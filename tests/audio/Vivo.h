@@ -23,6 +23,42 @@ inline QString pactl(const QStringList& argumentos)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// A sound-server module loaded for one test and unloaded however the test ends.
+struct Modulo {
+    QString id;
+    explicit Modulo(const QStringList& argumentos)
+        : id(pactl(QStringList{QStringLiteral("load-module")} + argumentos))
+    {
+    }
+    ~Modulo()
+    {
+        if (!id.isEmpty())
+            pactl({QStringLiteral("unload-module"), id});
+    }
+    void descargar()
+    {
+        if (!id.isEmpty())
+            pactl({QStringLiteral("unload-module"), id});
+        id.clear();
+    }
+    Modulo(const Modulo&) = delete;
+    Modulo& operator=(const Modulo&) = delete;
+};
+
+// The sink input that module `modulo` plays into, or empty.
+inline QString entradaDelModulo(const QString& modulo)
+{
+    QString actual, hallada;
+    for (const QString& linea : pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")}).split(QLatin1Char('\n'))) {
+        const QString l = linea.trimmed();
+        if (l.startsWith(QLatin1String("Sink Input #")))
+            actual = l.mid(12);
+        else if (l == QLatin1String("Owner Module: ") + modulo)
+            hallada = actual;
+    }
+    return hallada;
+}
+
 // Runs `operacion` and waits for its end with the event loop running.
 inline Tomador::Resultado esperar(std::function<void(Tomador::AlTerminar)> operacion, int plazoMs = 60000)
 {
@@ -33,9 +69,23 @@ inline Tomador::Resultado esperar(std::function<void(Tomador::AlTerminar)> opera
     return *resultado;
 }
 
-inline Tomador::Resultado tomar(Tomador& t, std::vector<float> senal, int canal, double cola)
+// A take that the engine refused because the output ran dry mid-signal (the shared
+// test machine can starve the sound server) is repeated, as a user would.
+inline bool seInterrumpio(const Tomador::Resultado& r)
 {
-    return esperar([&](Tomador::AlTerminar fin) { t.tomar(std::move(senal), canal, cola, {}, fin); });
+    return r.falla && r.falla->descripcion().startsWith(QStringLiteral("La salida se interrumpió"));
+}
+
+inline Tomador::Resultado tomar(Tomador& t, const std::vector<float>& senal, int canal, double cola)
+{
+    Tomador::Resultado r;
+    for (int vez = 0; vez < 5; ++vez) {
+        r = esperar([&](Tomador::AlTerminar fin) { t.tomar(senal, canal, cola, {}, fin); });
+        if (!seInterrumpio(r))
+            break;
+        qWarning("La salida se interrumpió; se repite la toma");
+    }
+    return r;
 }
 
 inline std::optional<Tomador::Falla> encender(Tomador& t)

@@ -48,6 +48,8 @@ private Q_SLOTS:
         QTest::newRow("negativo tambien es pico") << Muestras{0.0f, -0.5f} << 1 << 0 << 10 * std::log10(0.125)
                                                   << 20 * std::log10(0.5);
         // Two channels, frames (0.1, 1.0) and (0.1, 1.0): channel 1 is the loud one.
+        QTest::newRow("muestras enormes pero finitas") << Muestras{3e38f, 3e38f} << 1 << 0
+                                                       << 20 * std::log10(3e38) << 20 * std::log10(double(3e38f));
         QTest::newRow("canal de mas lee el ultimo") << Muestras{0.1f, 1.0f, 0.1f, 1.0f} << 2 << 7 << 0.0 << 0.0;
         QTest::newRow("canal negativo lee el primero")
             << Muestras{0.1f, 1.0f, 0.1f, 1.0f} << 2 << -1 << 20 * std::log10(0.1) << 20 * std::log10(0.1);
@@ -308,6 +310,26 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(respuestas.size(), std::size_t(1));
         QVERIFY(!t.escuchando());
+    }
+
+    void unaTomaPedidaDesdeOtroHiloTerminaEnElPrincipal()
+    {
+        Tomador t;
+        std::optional<Tomador::Resultado> resultado;
+        QThread* dondeTermino = nullptr;
+        QThread* hilo = QThread::create([&] {
+            t.tomar({0.5f}, 0, 0.1, {}, [&](Tomador::Resultado r) {
+                dondeTermino = QThread::currentThread();
+                resultado = r;
+            });
+        });
+        hilo->start();
+        QVERIFY(QTest::qWaitFor([&] { return resultado.has_value(); }, 5000));
+        hilo->wait();
+        delete hilo;
+        QCOMPARE(dondeTermino, QThread::currentThread());
+        QVERIFY(resultado->falla);
+        QCOMPARE(t.enUso(), 0);
     }
 
     void apagarDesdeOtroHiloEsperaAlHiloPrincipal()

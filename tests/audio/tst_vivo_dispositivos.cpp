@@ -1,23 +1,10 @@
+#include "Vivo.h"
+
 #include "Nucleo/Audio/Dispositivo.h"
 
-#include <QProcess>
-#include <QSignalSpy>
-#include <QTest>
+using namespace Vivo;
 
 namespace {
-
-bool hayServidor()
-{
-    return !qEnvironmentVariableIsEmpty("PULSE_SERVER");
-}
-
-QString pactl(const QStringList& argumentos)
-{
-    QProcess p;
-    p.start(QStringLiteral("pactl"), argumentos);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 const Dispositivo* buscar(const std::vector<Dispositivo>& lista, const QString& id)
 {
@@ -82,13 +69,12 @@ private Q_SLOTS:
         int avisos = 0;
         QObject contexto;
         Dispositivo::vigilar(&contexto, [&] { ++avisos; });
-        const QString modulo = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                                      QStringLiteral("sink_name=quilvano_enchufada")});
-        QVERIFY(!modulo.isEmpty());
+        Modulo enchufada({QStringLiteral("module-null-sink"), QStringLiteral("sink_name=quilvano_enchufada")});
+        QVERIFY(!enchufada.id.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(avisos > 0, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(buscar(Dispositivo::todos(), QStringLiteral("quilvano_enchufada")), 5000);
         avisos = 0;
-        pactl({QStringLiteral("unload-module"), modulo});
+        enchufada.descargar();
         QTRY_VERIFY_WITH_TIMEOUT(avisos > 0, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!buscar(Dispositivo::todos(), QStringLiteral("quilvano_enchufada")), 5000);
     }

@@ -58,6 +58,7 @@ private Q_SLOTS:
         }
         QCOMPARE(medidas, 7);
     }
+
 };
 
 QTEST_GUILESS_MAIN(VivoSalaTest)

@@ -117,12 +117,11 @@ private Q_SLOTS:
         QFETCH(int, canal);
         QFETCH(bool, suenaALaDerecha);
         // A microphone that hears only the right loudspeaker.
-        const QString modulo = pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
-                                      QStringLiteral("source_name=quilvano_derecha"),
-                                      QStringLiteral("master=quilvano_salida.monitor"),
-                                      QStringLiteral("master_channel_map=front-right"),
-                                      QStringLiteral("channel_map=mono"), QStringLiteral("format=float32le")});
-        QVERIFY(!modulo.isEmpty());
+        Modulo derecha({QStringLiteral("module-remap-source"), QStringLiteral("source_name=quilvano_derecha"),
+                        QStringLiteral("master=quilvano_salida.monitor"),
+                        QStringLiteral("master_channel_map=front-right"), QStringLiteral("channel_map=mono"),
+                        QStringLiteral("format=float32le")});
+        QVERIFY(!derecha.id.isEmpty());
         Tomador t;
         t.setEntradaID(QStringLiteral("quilvano_derecha"));
         t.setTopeDeSalida(0);
@@ -130,7 +129,6 @@ private Q_SLOTS:
         std::vector<float> senal(4800, 0.0f);
         senal[100] = 0.8f;
         const auto r = tomar(t, senal, canal, 0.3);
-        pactl({QStringLiteral("unload-module"), modulo});
         QVERIFY2(r.ok(), qPrintable(describir(r)));
         QVERIFY(!r.grabacion.empty());
         const double alto = std::abs(r.grabacion[indiceDelMaximo(r.grabacion)]);
@@ -194,26 +192,50 @@ private Q_SLOTS:
     void unAparatoQueDesapareceTerminaLaToma()
     {
         QFETCH(bool, quitarLaSalida);
-        const QString sumidero = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                                        QStringLiteral("sink_name=quilvano_efimera"), QStringLiteral("rate=48000")});
-        const QString microfono = pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
-                                         QStringLiteral("source_name=quilvano_efimera_entrada"),
-                                         QStringLiteral("master=quilvano_efimera.monitor"),
-                                         QStringLiteral("channels=1"), QStringLiteral("channel_map=mono")});
-        QVERIFY(!sumidero.isEmpty() && !microfono.isEmpty());
+        Modulo sumidero({QStringLiteral("module-null-sink"), QStringLiteral("sink_name=quilvano_efimera"),
+                         QStringLiteral("rate=48000")});
+        Modulo microfono({QStringLiteral("module-remap-source"), QStringLiteral("source_name=quilvano_efimera_entrada"),
+                          QStringLiteral("master=quilvano_efimera.monitor"), QStringLiteral("channels=1"),
+                          QStringLiteral("channel_map=mono")});
+        QVERIFY(!sumidero.id.isEmpty() && !microfono.id.isEmpty());
         Tomador t;
         t.setEntradaID(QStringLiteral("quilvano_efimera_entrada"));
         t.setSalidaID(QStringLiteral("quilvano_efimera"));
         QTimer::singleShot(1000, &t, [&] {
-            pactl({QStringLiteral("unload-module"), quitarLaSalida ? sumidero : microfono});
+            if (quitarLaSalida)
+                sumidero.descargar();
+            else
+                microfono.descargar();
         });
         const auto r = tomar(t, barrido(kF1, kF2, 4.0, 48000), 0, 0.5);
-        pactl({QStringLiteral("unload-module"), microfono});
-        pactl({QStringLiteral("unload-module"), sumidero});
         QVERIFY(r.falla);
         QCOMPARE(r.falla->tipo, Tomador::Falla::Tipo::aparato);
         QVERIFY2(r.falla->descripcion().startsWith(QStringLiteral("Se desconectó")), qPrintable(describir(r)));
         QVERIFY(r.grabacion.empty());
+        QCOMPARE(t.enUso(), 0);
+    }
+
+    void unMicrofonoQueMandaBasuraNoDejaNada()
+    {
+        // The loudspeaker fed back into itself 12 dB louder each pass: within seconds
+        // the test microphone hears ∞ and NaN.
+        Modulo bucle({QStringLiteral("module-loopback"), QStringLiteral("source=quilvano_salida.monitor"),
+                      QStringLiteral("sink=quilvano_salida"), QStringLiteral("latency_msec=20"),
+                      QStringLiteral("source_dont_move=true"), QStringLiteral("sink_dont_move=true")});
+        QVERIFY(!bucle.id.isEmpty());
+        const QString entrada = entradaDelModulo(bucle.id);
+        QVERIFY(!entrada.isEmpty());
+        pactl({QStringLiteral("set-sink-input-volume"), entrada, QStringLiteral("4.0")});
+        Tomador t;
+        QSignalSpy nivel(&t, &Tomador::nivelCambio);
+        const auto r = tomar(t, barrido(kF1, kF2, 4.0, 48000), 0, 1.0);
+        const double nivelAlFinal = t.nivel(), picoAlFinal = t.pico();
+        bucle.descargar();
+        QVERIFY(r.falla);
+        QCOMPARE(r.falla->descripcion(),
+                 QStringLiteral("El micrófono mandó muestras inválidas; la grabación no se guardó."));
+        QVERIFY(r.grabacion.empty());
+        QVERIFY(std::isfinite(nivelAlFinal) && std::isfinite(picoAlFinal));
         QCOMPARE(t.enUso(), 0);
     }
 };

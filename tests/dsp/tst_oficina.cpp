@@ -1,4 +1,5 @@
 #include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Oficina/OficinaAbierta.h"
 #include "Nucleo/Analisis/OficinaAbierta.h"
 #include "Senales.h"
 

@@ -1,0 +1,197 @@
+// Project-level edits of the active project: data, requirements, own target, named
+// versions, the background plan, and the generic room change.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include "Dominio/Aislamiento/Exigencia.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Json/LecturaJson.h"
+#include "Negocio/Archivo/Archivo.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// Line breaks are kept: only blanks and tabs at either end go.
+QString recortado(const QString& texto)
+{
+    qsizetype inicio = 0, fin = texto.size();
+    auto blanco = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (inicio < fin && blanco(texto[inicio]))
+        ++inicio;
+    while (fin > inicio && blanco(texto[fin - 1]))
+        --fin;
+    return texto.mid(inicio, fin - inicio);
+}
+
+std::optional<QString> instantaneaDe(const Recinto& recinto)
+{
+    try {
+        return Archivo::textoDeRecinto(recinto);
+    } catch (const Json::ErrorDeEscritura&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void EstudioFacade::cambiarDatos(const QString& nombre, const QString& cliente, UsoDelCuarto uso,
+                                 const std::vector<QString>& recintos, const QString& elemento)
+{
+    if (!activo())
+        return;
+    const QString limpio = recortado(nombre);
+    if (limpio.isEmpty())
+        return;
+
+    editar([&](Proyecto& p) {
+        p.nombre = limpio;
+        p.cliente = recortado(cliente);
+        if (p.trabajo == Trabajo::acondicionamiento && uso != p.uso) {
+            p.uso = uso;
+            p.objetivoPropio.reset();
+        }
+        for (size_t i = 0; i < recintos.size() && i < p.recintos.size(); ++i) {
+            const QString texto = recortado(recintos[i]);
+            p.recintos[i].nombre = texto.isEmpty() ? std::nullopt : std::optional<QString>(texto);
+        }
+        const QString nombreDelElemento = recortado(elemento);
+        if (!nombreDelElemento.isEmpty() && p.elemento)
+            p.elemento->nombre = nombreDelElemento;
+
+        EventoDelHistorial evento;
+        evento.tipo = EventoDelHistorial::Tipo::cambio;
+        evento.titulo = QStringLiteral("Datos del proyecto");
+        evento.detalle = limpio;
+        p.historial.push_back(evento);
+    });
+    ponerMostrandoDatos(false);
+
+    Aviso aviso;
+    aviso.titulo = Idioma::traducir(QStringLiteral("Datos guardados"));
+    aviso.cuerpo = Idioma::traducir(QStringLiteral("Salen así en la portada del informe."));
+    avisar(aviso, true);
+}
+
+void EstudioFacade::cambiarRequisitos(const std::optional<std::vector<QString>>& requisitos,
+                                      const std::optional<Exigencia>& propio)
+{
+    // Absent means every row applies. That is decided by the keys themselves: a list as
+    // long as the table but with a repeated or unknown key does not cover every row.
+    std::optional<std::vector<QString>> guardados = requisitos;
+    if (requisitos) {
+        const QSet<QString> elegidos(requisitos->begin(), requisitos->end());
+        const auto& tabla = Exigencia::todas();
+        const bool todas = std::all_of(tabla.begin(), tabla.end(),
+                                       [&](const Exigencia& e) { return elegidos.contains(e.clave()); });
+        if (todas)
+            guardados.reset();
+    }
+    editar([&](Proyecto& p) {
+        p.requisitos = guardados;
+        p.requisitoPropio = propio;
+    });
+}
+
+void EstudioFacade::quitarObjetivoPropio()
+{
+    editar([](Proyecto& p) { p.objetivoPropio.reset(); });
+}
+
+void EstudioFacade::guardarVersion(const QString& nombre)
+{
+    if (!activo())
+        return;
+    const QString titulo = Idioma::formato(QStringLiteral("Versión guardada · «%@»"), {nombre});
+    editar([&](Proyecto& p) {
+        EventoDelHistorial evento;
+        evento.tipo = EventoDelHistorial::Tipo::version;
+        evento.titulo = titulo;
+        evento.detalle = QStringLiteral("versión");
+        evento.instantanea = instantaneaDe(p.recinto());
+        p.historial.push_back(evento);
+    });
+    Aviso aviso;
+    aviso.titulo = titulo;
+    aviso.cuerpo = Idioma::traducir(QStringLiteral("Se vuelve a ella desde el **Historial**."));
+    avisar(aviso, true);
+}
+
+std::optional<QByteArray> EstudioFacade::imagenDeFondo()
+{
+    const auto tab = activo();
+    if (!tab || !tab->archivo || !tab->proyecto.fondo || tab->proyecto.fondo->archivo.isEmpty())
+        return std::nullopt;
+    // The document names the file; only a plain path inside the package's "fondo" folder
+    // is read, so a crafted document cannot make the program read any other file.
+    const QString relativa = tab->proyecto.fondo->archivo;
+    if (QDir::isAbsolutePath(relativa) || !relativa.startsWith(QLatin1String("fondo/"))
+        || relativa.split(u'/').contains(QStringLiteral("..")))
+        return std::nullopt;
+    const auto ruta = Archivo::rutaDentro(*tab->archivo, relativa);
+    if (!ruta)
+        return std::nullopt;
+    if (cacheDeFondo_ && cacheDeFondo_->first == *ruta)
+        return cacheDeFondo_->second;
+    QFile archivo(*ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = archivo.readAll();
+    if (bytes.isEmpty())
+        return std::nullopt;
+    cacheDeFondo_ = std::make_pair(*ruta, bytes);
+    return bytes;
+}
+
+void EstudioFacade::cambiarOpacidadDelFondo(double opacidad)
+{
+    const auto tab = activo();
+    if (!tab || !tab->proyecto.fondo || !std::isfinite(opacidad))
+        return;
+    editar([&](Proyecto& p) { p.fondo->opacidad = std::clamp(opacidad, 0.05, 1.0); });
+}
+
+void EstudioFacade::quitarFondo()
+{
+    const auto tab = activo();
+    if (!tab || !tab->proyecto.fondo)
+        return;
+    editar([](Proyecto& p) { p.fondo.reset(); });
+    Aviso aviso;
+    aviso.titulo = Idioma::traducir(QStringLiteral("Se quitó el plano de fondo"));
+    avisar(aviso, true);
+}
+
+void EstudioFacade::empezarPorLasMedidas()
+{
+    if (activoID_ && recienNacidos_.remove(*activoID_))
+        emit recienNacidosCambio();
+    ponerSeleccion(Seleccion::de(Seleccion::Caso::geometria));
+}
+
+void EstudioFacade::cambiarRecinto(const std::optional<QString>& titulo, const QString& detalle,
+                                   const std::function<void(Recinto&)>& cambio)
+{
+    const Abierto* actual = activo();
+    if (!actual)
+        return;
+    Abierto tab = *actual;
+    Recinto& recinto = tab.proyecto.recinto();
+    const Recinto antes = recinto;
+    cambio(recinto);
+    if (recinto == antes)
+        return;
+    if (titulo) {
+        EventoDelHistorial evento;
+        evento.tipo = EventoDelHistorial::Tipo::cambio;
+        evento.titulo = *titulo;
+        evento.detalle = detalle;
+        evento.instantanea = instantaneaDe(recinto);
+        evento.recinto = tab.proyecto.recintoActivo;
+        tab.proyecto.historial.push_back(evento);
+    }
+    tab.sucio = true;
+    ponerActivo(tab);
+    programarGuardado();
+}

@@ -1,0 +1,118 @@
+// The row of readings in the status bar, derived on every read.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include "Dominio/Acustica/Absorcion.h"
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Aislamiento/LecturasPro.h"
+#include "Dominio/Bocinas/Bocinas.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Ajustes/Ajustes.h"
+
+namespace {
+
+using Estado = Lectura::Estado;
+
+const QString raya = QStringLiteral("—");
+
+// A translated printf-style format with one real in it.
+QString conReal(const char* formato, double valor)
+{
+    return QString::asprintf(Idioma::traducir(QString::fromUtf8(formato)).toUtf8().constData(), valor);
+}
+
+QString entero(const char* formato, qint64 valor)
+{
+    return Idioma::formato(QString::fromUtf8(formato), {valor});
+}
+
+std::vector<Lectura> filaDelTrazo(const std::vector<Punto>& trazo)
+{
+    const qint64 muros = trazo.empty() ? 0 : static_cast<qint64>(trazo.size()) - 1;
+    return {
+        {QStringLiteral("Trazando"), entero("%lld muros", muros), QStringLiteral("falta cerrar"), Estado::aviso(QStringLiteral("ABIERTO"))},
+        {QStringLiteral("Área hasta ahora"), Formato::m2(Acustica::areaEnPlanta(trazo), 1), QStringLiteral("sin cerrar"), Estado::ninguno()},
+        {QStringLiteral("Volumen"), raya, QStringLiteral("se calcula al cerrar"), Estado::ninguno()},
+    };
+}
+
+} // namespace
+
+std::vector<Lectura> EstudioFacade::lecturas() const
+{
+    const Proyecto* p = proyecto();
+    if (!p)
+        return {};
+    const Recinto& r = p->recinto();
+
+    if (p->trabajo != Trabajo::acondicionamiento && !trazo_)
+        // The office job's distraction distance joins this row with its analysis.
+        return Aislamiento::lecturasPro(*p, Ajustes::compartidos().d().familiaDeNormas, std::nullopt);
+    if (vista_ == Vista::recinto && trazo_)
+        return filaDelTrazo(*trazo_);
+
+    const double v = Acustica::volumen(r);
+    const std::vector<double> desnudo = Acustica::reverberacion(r);
+    const double t0 = desnudo.size() > 4 ? (desnudo[3] + desnudo[4]) / 2 : 0;
+    const Objetivo objetivo = Ajustes::compartidos().objetivo(*p, v);
+
+    switch (vista_) {
+    case Vista::recinto: {
+        Estado estado;
+        if (t0 > 0) {
+            if (t0 > objetivo.t + objetivo.tolerancia)
+                estado = Estado::aviso(QStringLiteral("ALTA"));
+            else if (t0 < objetivo.t - objetivo.tolerancia)
+                estado = Estado::aviso(QStringLiteral("BAJA"));
+            else
+                estado = Estado::bien(QStringLiteral("BIEN"));
+        }
+        // Measurement-workflow figures (bass at the listening point) add a fourth reading.
+        return {
+            {QStringLiteral("Volumen"), Formato::m3(v, 1),
+             QString::asprintf("%.2f × %.2f × %.2f", r.largo(), r.ancho(), r.alto), Estado::ninguno()},
+            {QStringLiteral("Frecuencia de Schroeder"),
+             v > 0 && t0 > 0 ? QString::asprintf("%.0f Hz", 2000 * std::sqrt(t0 / v)) : raya,
+             QStringLiteral("abajo mandan los modos"), Estado::ninguno()},
+            {QStringLiteral("Reverberación estimada"), t0 > 0 ? QString::asprintf("%.2f s", t0) : raya,
+             r.sistema == SistemaDeBocinas::estereo ? conReal("buscas %.2f", objetivo.t)
+                                                     : Idioma::traducir(QStringLiteral("no depende de las bocinas")),
+             estado},
+        };
+    }
+    case Vista::medicion: {
+        // Only the project's last sweep set can be open, so it is the one in course.
+        qint64 hechas = 0;
+        if (!p->barridos.empty())
+            for (const Toma& toma : p->barridos.back().tomas)
+                if (std::find(toma.valida.begin(), toma.valida.end(), true) != toma.valida.end())
+                    ++hechas;
+        const auto& d = Ajustes::compartidos().d();
+        const qint64 porNivel = posicionesPropuestas(p->plan.nivel);
+        const qint64 bocinas = std::max<qint64>(1, static_cast<qint64>(Bocinas::bocinasQueSuenan(*p).size()));
+        const qint64 total = porNivel * bocinas;
+        const double minutos = Bocinas::segundosPorPosicion(*p, d.duracionDelBarrido) / 60 + 1.5;
+        const double todo = double(total) / bocinas * minutos + d.segundosDeRuido / 60 + 3;
+        const double falta = double(std::max<qint64>(total - hechas, 0)) / bocinas * minutos;
+        const auto redondo = [](double x) { return std::isfinite(x) ? static_cast<qint64>(std::round(x)) : 0; };
+        const double margen = d.exigencia.margenT20;
+        const qint64 pide = std::isfinite(margen) ? static_cast<qint64>(std::trunc(margen)) : 0;
+        // The noise margin comes from the measurement workflow's background-noise check.
+        const std::optional<double> g;
+        return {
+            {QStringLiteral("Tomas hechas"), QString::number(hechas), entero("de %lld", total),
+             Estado::progreso(total < 1 ? 0 : double(hechas) / double(total))},
+            {QStringLiteral("Tiempo restante"), entero("≈ %lld min", redondo(falta)), entero("de %lld", redondo(todo)), Estado::ninguno()},
+            {QStringLiteral("Margen sobre el ruido"), g ? QString::asprintf("%.0f dB", *g) : raya, entero("pide %lld", pide),
+             !g ? Estado::ninguno() : margen > *g ? Estado::aviso(QStringLiteral("CORTO")) : Estado::bien(QStringLiteral("BIEN"))},
+        };
+    }
+    case Vista::analisis:
+    case Vista::diseno:
+    case Vista::salidas:
+        // These rows read the analysis, the proposals and the quotation.
+        return {};
+    }
+    return {};
+}

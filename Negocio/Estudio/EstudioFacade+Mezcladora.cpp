@@ -1,0 +1,181 @@
+// The band mixer: eight octave columns of the active room against its target.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include "Dominio/Acustica/Absorcion.h"
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Ajustes/Ajustes.h"
+
+namespace {
+
+std::pair<double, double> rangoQueCuenta(NivelISO nivel)
+{
+    return nivel == NivelISO::control ? std::pair{250.0, 2000.0} : std::pair{125.0, 4000.0};
+}
+
+std::vector<QString> rotulosDeBandas()
+{
+    std::vector<QString> rotulos;
+    for (int i = 0; i < Bandas::cuantas; ++i)
+        rotulos.push_back(Bandas::rotulo(i));
+    return rotulos;
+}
+
+} // namespace
+
+std::optional<EstudioFacade::Mezcla::Peor> EstudioFacade::Mezcla::peor() const
+{
+    const double desde = franja ? franja->first : objetivo.t - objetivo.tol;
+    const double hasta = franja ? franja->second : objetivo.t + objetivo.tol;
+    std::optional<Peor> resultado;
+    double mayor = -1;
+    for (size_t i = 0; i < bandas.size(); ++i) {
+        const Banda& b = bandas[i];
+        if (b.muerta || !b.valor || !b.fuera)
+            continue;
+        const double v = *b.valor;
+        const double distancia = v < desde ? desde - v : v - hasta;
+        if (!resultado || distancia > mayor) {
+            resultado = Peor{static_cast<int>(i), v};
+            mayor = distancia;
+        }
+    }
+    return resultado;
+}
+
+QString EstudioFacade::porQueNoCuentan(double fs, NivelISO nivel)
+{
+    const auto [desde, hasta] = rangoQueCuenta(nivel);
+    qint64 debajo = 0;
+    QStringList fuera;
+    for (int i = 0; i < Bandas::cuantas; ++i) {
+        const double f = Bandas::centros[size_t(i)];
+        if (f < fs)
+            ++debajo;
+        else if (f < desde || f > hasta)
+            fuera << Bandas::rotulo(i);
+    }
+    QStringList frases;
+    if (debajo == 1)
+        frases << Idioma::traducir(QStringLiteral("La primera cae debajo de Schroeder"));
+    else if (debajo >= 2)
+        frases << Idioma::formato(QStringLiteral("Las %lld primeras caen debajo de Schroeder"), {debajo});
+    if (!fuera.isEmpty()) {
+        const QString bandas = fuera.join(Idioma::traducir(QStringLiteral(" y ")));
+        const QString nombre = Idioma::traducir(::nombre(nivel)).toLower();
+        frases << Idioma::formato(fuera.size() == 1 ? QStringLiteral("%@ Hz queda fuera de lo que pide el nivel %@")
+                                                    : QStringLiteral("%@ Hz quedan fuera de lo que pide el nivel %@"),
+                                  {bandas, nombre});
+    }
+    return frases.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+EstudioFacade::Mezcla EstudioFacade::mezcla() const
+{
+    return mezcla(FuentesDeMezcla{});
+}
+
+EstudioFacade::Mezcla EstudioFacade::mezcla(const FuentesDeMezcla& fuentes) const
+{
+    if (vista_ == Vista::analisis && fuentes.deClaridad)
+        return *fuentes.deClaridad;
+
+    Mezcla m;
+    m.rotulos = rotulosDeBandas();
+    const Proyecto* p = proyecto();
+    if (!p) {
+        m.bandas.assign(Bandas::cuantas, Mezcla::Banda{});
+        m.resumen = QStringLiteral("—");
+        return m;
+    }
+
+    const Recinto& r = p->recinto();
+    const double v = Acustica::volumen(r);
+    const Objetivo objetivo = Ajustes::compartidos().objetivo(*p, v);
+    m.objetivo = {objetivo.t, objetivo.tolerancia};
+
+    std::vector<double> prediccion;
+    if (vista_ == Vista::diseno)
+        prediccion = fuentes.prediccion.value_or(std::vector<double>{});
+    else if (vista_ != Vista::analisis)
+        prediccion = Acustica::reverberacion(r);
+
+    double fs = 0;
+    if (vista_ == Vista::analisis)
+        fs = fuentes.schroederMedido.value_or(0);
+    else if (v > 0 && prediccion.size() > 4)
+        fs = 2000 * std::sqrt(((prediccion[3] + prediccion[4]) / 2) / v);
+    if (!std::isfinite(fs))
+        fs = 0;
+
+    std::vector<std::optional<double>> valores(Bandas::cuantas);
+    if (vista_ == Vista::diseno) {
+        for (size_t i = 0; i < valores.size() && i < prediccion.size(); ++i)
+            valores[i] = prediccion[i];
+    } else if (fuentes.medido) {
+        for (size_t i = 0; i < valores.size() && i < fuentes.medido->size(); ++i)
+            valores[i] = (*fuentes.medido)[i];
+    }
+
+    const NivelISO nivel = p->plan.nivel;
+    const auto [desde, hasta] = rangoQueCuenta(nivel);
+    const double bajo = m.objetivo.t - m.objetivo.tol, alto = m.objetivo.t + m.objetivo.tol;
+    qint64 cuentan = 0, dentro = 0;
+    bool algunaConValor = false, algunaMuerta = false;
+    for (size_t i = 0; i < valores.size(); ++i) {
+        const double f = Bandas::centros[i];
+        Mezcla::Banda b;
+        b.valor = valores[i];
+        b.muerta = f < fs || f < desde || f > hasta;
+        b.fuera = b.valor && (*b.valor < bajo || *b.valor > alto);
+        m.bandas.push_back(b);
+        algunaMuerta = algunaMuerta || b.muerta;
+        if (b.muerta)
+            continue;
+        ++cuentan;
+        if (b.valor) {
+            algunaConValor = true;
+            if (!b.fuera)
+                ++dentro;
+        }
+    }
+    m.resumen = algunaConValor ? QStringLiteral("%1 / %2").arg(dentro).arg(cuentan)
+                               : QStringLiteral("— / %1").arg(cuentan);
+
+    if (vista_ == Vista::diseno)
+        m.explicacion = Idioma::traducir(QStringLiteral("Lo que va a quedar con esta versión. La franja es la tolerancia."));
+    else if (vista_ == Vista::medicion)
+        m.explicacion = Idioma::formato(QStringLiteral("Lo que vas a poder reportar con nivel %@: de %@."),
+                                        {Idioma::traducir(::nombre(nivel)),
+                                         Idioma::traducir(nivel == NivelISO::control ? QStringLiteral("250 Hz – 2 kHz")
+                                                                                     : QStringLiteral("125 Hz – 4 kHz"))});
+    else
+        m.explicacion = Idioma::traducir(QStringLiteral("Medido contra objetivo, por octava. La franja es la tolerancia."));
+
+    m.notaResumen = algunaMuerta ? porQueNoCuentan(fs, nivel) : Idioma::traducir(QStringLiteral("Todas las bandas cuentan."));
+    return m;
+}
+
+bool EstudioFacade::muestraMezcladora() const
+{
+    const Proyecto* p = proyecto();
+    return p && p->trabajo == Trabajo::acondicionamiento
+           && (vista_ == Vista::medicion || vista_ == Vista::analisis || vista_ == Vista::diseno);
+}
+
+EstudioFacade::EstadoDeMezcladora EstudioFacade::estadoDeMezcladora() const
+{
+    const auto guardado = mezcladoraPorVista_.find(vista_);
+    if (guardado != mezcladoraPorVista_.end())
+        return guardado->second;
+    return vista_ == Vista::analisis || vista_ == Vista::diseno ? EstadoDeMezcladora::abierta : EstadoDeMezcladora::tira;
+}
+
+void EstudioFacade::ponerMezcladora(EstadoDeMezcladora estado)
+{
+    auto nuevas = mezcladoraPorVista_;
+    nuevas.insert_or_assign(vista_, estado);
+    asignar(mezcladoraPorVista_, std::move(nuevas), &EstudioFacade::mezcladoraPorVistaCambio);
+}

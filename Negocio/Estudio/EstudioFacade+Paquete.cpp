@@ -1,0 +1,103 @@
+// Figures of the active package for the status bar and the layers panel.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include "Dominio/Comun/Idioma.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString clave(const QString& paquete)
+{
+    return QDir::cleanPath(QFileInfo(paquete).absoluteFilePath());
+}
+
+// Space the package takes on disk, every item at every depth, hidden ones included.
+qint64 tamanoEnDisco(const QString& carpeta)
+{
+    qint64 total = 0;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QByteArray ruta = QFile::encodeName(it.next());
+        struct stat datos {};
+        if (::lstat(ruta.constData(), &datos) == 0 && datos.st_blocks > 0)
+            total += static_cast<qint64>(datos.st_blocks) * 512;
+    }
+    return total;
+}
+
+QString cuantos(size_t n)
+{
+    return QString::number(static_cast<qulonglong>(n));
+}
+
+} // namespace
+
+void EstudioFacade::medirPaquete(const QString& paquete)
+{
+    pesoDePaquetes_[clave(paquete)] = tamanoEnDisco(paquete);
+    emit pesoDelArchivoCambio();
+}
+
+QString EstudioFacade::pesoDelArchivo() const
+{
+    const auto tab = activo();
+    if (!tab || !tab->archivo)
+        return Idioma::traducir(QStringLiteral("sin guardar · local"));
+    const auto medido = pesoDePaquetes_.find(clave(*tab->archivo));
+    const qint64 bytes = medido == pesoDePaquetes_.end() ? 0 : medido->second;
+    return Idioma::locale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat)
+           + Idioma::traducir(QStringLiteral(" · local"));
+}
+
+std::vector<Acustica::Modo> EstudioFacade::modos() const
+{
+    const Proyecto* p = proyecto();
+    if (!p)
+        return {};
+    const Recinto& r = p->recinto();
+    return Acustica::modos(r.largo(), r.ancho(), r.alto, 120);
+}
+
+QString EstudioFacade::cuenta(Capa capa) const
+{
+    const auto p = proyecto();
+    if (!p)
+        return {};
+    const Recinto& recinto = p->recinto();
+    switch (capa) {
+    case Capa::muros:
+        return cuantos(std::count_if(recinto.caras.begin(), recinto.caras.end(),
+                                     [](const Cara& c) { return c.tipo == Cara::Tipo::muro; }));
+    case Capa::aberturas:
+        return cuantos(recinto.aberturas.size());
+    case Capa::cotas:
+        return cuantos(recinto.cotas.size() + 2);
+    case Capa::bocinas:
+        return cuantos(recinto.bocinas.size() + (recinto.escucha ? 1 : 0));
+    case Capa::reflexiones:
+        return cuantos(recinto.caras.size());
+    case Capa::posiciones:
+        return cuantos(p->plan.posiciones.size());
+    case Capa::piezas:
+        return cuantos(p->versiones.empty() ? 0 : p->versiones.back().piezas.size());
+    case Capa::fondo:
+        return p->fondo ? QString::asprintf("%.0f %%", p->fondo->opacidad * 100) : QString();
+    case Capa::presionDelModo: {
+        const auto lista = modos();
+        return lista.empty() ? QString() : QString::asprintf("%.0f Hz", lista.front().f);
+    }
+    case Capa::rejilla:
+    case Capa::zonaPermitida:
+    case Capa::cobertura:
+        return {};
+    }
+    return {};
+}

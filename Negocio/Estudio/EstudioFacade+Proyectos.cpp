@@ -1,0 +1,218 @@
+// Open tabs, opening packages, renaming and colouring, closing, and writing to disk.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Json/LecturaJson.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/Recientes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+// Two spellings of one folder ("a/b.qlv/", "a/./b.qlv") name the same package.
+QString normalizada(const QString& ruta)
+{
+    return QDir::cleanPath(QFileInfo(ruta).absoluteFilePath());
+}
+
+bool mismoPaquete(const std::optional<QString>& a, const QString& b)
+{
+    return a && normalizada(*a) == normalizada(b);
+}
+
+QString nombreDeCarpeta(const QString& paquete)
+{
+    return QFileInfo(QDir::cleanPath(paquete)).fileName();
+}
+
+} // namespace
+
+void EstudioFacade::abrir(const Proyecto& proyecto, const std::optional<QString>& archivo)
+{
+    if (!tabDe(proyecto.id)) {
+        abiertos_.push_back(Abierto{proyecto, archivo, false});
+        emit abiertosCambio();
+        if (archivo && !pesoDePaquetes_.contains(normalizada(*archivo)))
+            medirPaquete(*archivo);
+    }
+    ponerActivoID(proyecto.id);
+}
+
+void EstudioFacade::abrirArchivo(const QString& paquete)
+{
+    for (const Abierto& tab : abiertos_) {
+        if (mismoPaquete(tab.archivo, paquete)) {
+            ponerActivoID(tab.proyecto.id);
+            return;
+        }
+    }
+
+    const Proyecto leido = Archivo::abrir(paquete);
+
+    // Another folder holding a project that is already open (a copy of the package):
+    // showing the open tab would pass it off as this file, so the user is told instead.
+    if (const Abierto* abierto = tabDe(leido.id)) {
+        Aviso aviso;
+        aviso.tono = Aviso::Tono::cuidado;
+        aviso.titulo = Idioma::formato(QStringLiteral("«%@» ya está abierto"), {abierto->proyecto.nombre});
+        aviso.cuerpo = Idioma::formato(
+            QStringLiteral("**%@** es una copia del mismo proyecto, abierto desde **%@**. Cierra esa pestaña para abrir la copia."),
+            {nombreDeCarpeta(paquete), abierto->archivo ? nombreDeCarpeta(*abierto->archivo) : abierto->proyecto.nombre});
+        avisar(aviso, false);
+        return;
+    }
+
+    Archivo::podarAudio(paquete, static_cast<int>(std::clamp<qint64>(Ajustes::compartidos().d().diasDeAudioCrudo, -1, 1'000'000)));
+    medirPaquete(paquete);
+    abrir(leido, paquete);
+    Recientes::anotar(paquete);
+}
+
+void EstudioFacade::renombrar(const QUuid& id, const QString& nombre)
+{
+    Abierto* tab = tabDe(id);
+    if (!tab)
+        return;
+    EventoDelHistorial evento;
+    evento.tipo = EventoDelHistorial::Tipo::cambio;
+    evento.titulo = Idioma::formato(QStringLiteral("Cambió el nombre · «%@» → «%@»"), {tab->proyecto.nombre, nombre});
+    evento.detalle = QStringLiteral("proyecto");
+    tab->proyecto.nombre = nombre;
+    tab->proyecto.historial.push_back(evento);
+    tab->sucio = true;
+    emit abiertosCambio();
+    programarGuardado();
+}
+
+void EstudioFacade::pintar(const QUuid& id, std::optional<ColorDeProyecto> color)
+{
+    Abierto* tab = tabDe(id);
+    if (!tab || tab->proyecto.color == color)
+        return;
+    tab->proyecto.color = color;
+    tab->sucio = true;
+    emit abiertosCambio();
+    programarGuardado();
+}
+
+void EstudioFacade::cerrarPestana(const QUuid& id)
+{
+    guardarAhora(false);
+    const Abierto* tab = tabDe(id);
+    if (!tab)
+        return;
+
+    // Unsaved work is never dropped silently: the first close of a tab whose write failed
+    // is refused with a notice; asking again closes it without saving.
+    if (tab->sucio && tab->archivo && !cierreRehusado_.contains(id)) {
+        cierreRehusado_.insert(id);
+        Aviso aviso;
+        aviso.tono = Aviso::Tono::mal;
+        aviso.titulo = Idioma::formato(QStringLiteral("No se cerró «%@»"), {tab->proyecto.nombre});
+        aviso.cuerpo = Idioma::traducir(QStringLiteral(
+            "Sus cambios no se pudieron guardar. Vuelve a intentarlo, o ciérralo otra vez para **cerrarlo sin guardar**."));
+        aviso.acciones = {
+            {Idioma::traducir(QStringLiteral("Reintentar")), true, QStringLiteral("guardar")},
+            {Idioma::traducir(QStringLiteral("Cerrar sin guardar")), false,
+             QStringLiteral("cerrarSinGuardar:") + Json::textoDeUuid(id)},
+        };
+        avisar(aviso, false);
+        return;
+    }
+    cerrarSinGuardar(id);
+}
+
+void EstudioFacade::cerrarSinGuardar(const QUuid& id)
+{
+    const auto donde = std::find_if(abiertos_.begin(), abiertos_.end(),
+                                    [&](const Abierto& tab) { return tab.proyecto.id == id; });
+    if (donde == abiertos_.end())
+        return;
+    const auto posicion = static_cast<size_t>(donde - abiertos_.begin());
+    cierreRehusado_.remove(id);
+    abiertos_.erase(donde);
+    emit abiertosCambio();
+
+    if (activoID_ == id) {
+        std::optional<QUuid> siguiente;
+        if (posicion < abiertos_.size())
+            siguiente = abiertos_[posicion].proyecto.id;
+        else if (!abiertos_.empty())
+            siguiente = abiertos_.back().proyecto.id;
+        ponerActivoID(siguiente);
+    }
+    if (abiertos_.empty())
+        alQuedarseSinProyectos_();
+}
+
+void EstudioFacade::guardarAhora(bool avisando)
+{
+    if (avisando)
+        asignar(ultimoError_, std::optional<QString>{}, &EstudioFacade::ultimoErrorCambio);
+
+    bool fallo = false;
+    for (size_t i = 0; i < abiertos_.size(); ++i) {
+        if (!abiertos_[i].sucio || !abiertos_[i].archivo)
+            continue;
+        const QString paquete = *abiertos_[i].archivo;
+        std::optional<QString> motivo;
+        try {
+            Archivo::guardar(abiertos_[i].proyecto, paquete, Archivo::Paquete::existente);
+        } catch (const Archivo::Error& e) {
+            motivo = e.motivo;
+        } catch (const Json::ErrorDeEscritura& e) {
+            motivo = e.motivo;
+        }
+        if (motivo) {
+            fallo = true;
+            ponerUltimoError(Idioma::formato(QStringLiteral("No se pudo guardar %@: %@"), {nombreDeCarpeta(paquete), *motivo}));
+            continue;
+        }
+        abiertos_[i].sucio = false;
+        cierreRehusado_.remove(abiertos_[i].proyecto.id);
+        emit abiertosCambio();
+        Archivo::copiarAlRespaldo(paquete, Ajustes::compartidos().d().carpetaDeCopia);
+        medirPaquete(paquete);
+    }
+
+    if (!avisando || fallo)
+        return;
+    Aviso aviso;
+    const auto tab = activo();
+    if (tab && tab->archivo) {
+        aviso.tono = Aviso::Tono::bien;
+        aviso.titulo = Idioma::traducir(QStringLiteral("Guardado"));
+    } else {
+        aviso.tono = Aviso::Tono::cuidado;
+        aviso.titulo = Idioma::traducir(QStringLiteral("Este proyecto no tiene archivo"));
+        aviso.cuerpo = Idioma::traducir(QStringLiteral("Es un ejemplo: no se guarda."));
+    }
+    avisar(aviso, true);
+}
+
+void EstudioFacade::programarGuardado()
+{
+    temporizadorDeGuardado_->start();
+    emit guardadoPendienteCambio();
+}
+
+bool EstudioFacade::guardadoPendiente() const
+{
+    return temporizadorDeGuardado_->isActive();
+}
+
+void EstudioFacade::ponerUltimoError(std::optional<QString> texto)
+{
+    asignar(ultimoError_, texto, &EstudioFacade::ultimoErrorCambio);
+    if (!texto)
+        return;
+    Aviso aviso;
+    aviso.tono = Aviso::Tono::mal;
+    aviso.titulo = *texto;
+    avisar(aviso, true);
+}

@@ -1,0 +1,632 @@
+#pragma once
+// The study window's model: the open projects, the active one, their saving, and every
+// piece of view state of that window, so that the whole window exists without a screen.
+// Screens read its fields, are told through one signal per field when a field really
+// changed, and call its verbs for every action. Everything runs on the GUI thread.
+//
+// Assignment rules: a value equal to the stored one is stored without a signal, but the
+// field's follow-up still runs; `midiendoPro`, `alQuedarseSinProyectos` and
+// `guardadoPendiente` signal on every assignment; changes in place (a tab written through
+// `ponerActivo`, a panel removed from a set) signal without comparing.
+//
+// The verbs live in topic files named after this class: +Proyectos (tabs, opening,
+// saving), +Edicion (project edits), +Vista (view, selection, canvas, dialogs), +Paneles
+// (panel columns and per-view memory), +Avisos (notices), +Paquete (package figures).
+
+#include "Dominio/Acustica/Modos.h"
+#include "Dominio/Aislamiento/Exigencia.h"
+#include "Dominio/Aislamiento/Lectura.h"
+#include "Dominio/Comun/Vocabulario.h"
+#include "Nucleo/Audio/Calibracion.h"
+#include "Nucleo/Audio/Dispositivo.h"
+#include "Dominio/Proyecto/Bocina.h"
+#include "Dominio/Proyecto/Proyecto.h"
+#include "Negocio/Estudio/Aviso.h"
+#include "Negocio/Estudio/Tarjeta.h"
+#include "Dominio/Geometria/Cota.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QPointF>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+#include <QUuid>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+class QTimer;
+class Tomador;
+
+
+class EstudioFacade : public QObject {
+    Q_OBJECT
+
+public:
+    // One open tab: the document as last edited, its package folder (none for a sample
+    // project, which is never written) and whether it changed since its last good write.
+    struct Abierto {
+        Proyecto proyecto;
+        std::optional<QString> archivo;
+        bool sucio = false;
+        bool operator==(const Abierto&) const = default;
+    };
+
+    // The plan layers, in their fixed order; their text values are the case names.
+    enum class Capa {
+        muros, aberturas, cotas, rejilla, bocinas, reflexiones, presionDelModo, posiciones,
+        zonaPermitida, piezas, cobertura, fondo,
+    };
+    static const std::vector<Capa>& capas();
+    static QString valor(Capa capa);
+
+    // What is selected on the plan or in the inspector. Only the values of the case are
+    // set, so the defaulted equality compares case and values.
+    struct Seleccion {
+        enum class Caso {
+            cara, abertura, posicion, bocina, vertice, cota, puntoDeCota, ninguna, resumen,
+            geometria, superficies, posiciones, elemento,
+        };
+        Caso caso = Caso::ninguna;
+        QString cara;
+        QUuid id;        // abertura, cota, puntoDeCota
+        int indice = 0;  // posicion, vertice, puntoDeCota
+        Bocina::Letra letra = Bocina::Letra::a;
+
+        static Seleccion de(Caso caso) { Seleccion s; s.caso = caso; return s; }
+        static Seleccion deCara(const QString& cara) { Seleccion s = de(Caso::cara); s.cara = cara; return s; }
+        static Seleccion deAbertura(const QUuid& id) { Seleccion s = de(Caso::abertura); s.id = id; return s; }
+        static Seleccion dePosicion(int numero) { Seleccion s = de(Caso::posicion); s.indice = numero; return s; }
+        static Seleccion deBocina(Bocina::Letra letra) { Seleccion s = de(Caso::bocina); s.letra = letra; return s; }
+        static Seleccion deVertice(int indice) { Seleccion s = de(Caso::vertice); s.indice = indice; return s; }
+        static Seleccion deCota(const QUuid& id) { Seleccion s = de(Caso::cota); s.id = id; return s; }
+        static Seleccion dePuntoDeCota(const QUuid& id, int indice)
+        {
+            Seleccion s = de(Caso::puntoDeCota);
+            s.id = id;
+            s.indice = indice;
+            return s;
+        }
+
+        bool operator==(const Seleccion&) const = default;
+    };
+
+    enum class PestanaDeAnalisis { decaimiento, claridad, sti, cascada, respuesta, modos, reflexiones, comparar };
+    enum class PestanaDeDiseno { plano, comparar, antesYDespues };
+
+    // A place of the study window the navigation history goes back and forward to.
+    struct LugarDelEstudio {
+        std::optional<QUuid> proyecto;
+        Vista::Caso vista = Vista::recinto;
+        std::optional<PestanaDeAnalisis> pestanaDeAnalisis;
+        PestanaDeDiseno pestanaDeDiseno = PestanaDeDiseno::plano;
+        std::optional<QUuid> barridoAbierto;
+        bool mostrandoHallazgos = false;
+        Seleccion seleccion;
+        bool operator==(const LugarDelEstudio&) const = default;
+    };
+
+    // What the central canvas shows.
+    enum class ContenidoDelLienzo { plano, esquema, grafica, documento, vacio };
+
+    // Options of the report export, refilled from the settings when its dialog opens.
+    struct OpcionesDelInforme {
+        QString paraQuien = QStringLiteral("Cliente");
+        bool anexo = false;
+        bool firma = true;
+        QString papel = QStringLiteral("Carta");
+        bool operator==(const OpcionesDelInforme&) const = default;
+    };
+
+    // The label and progress of a running insulation measurement.
+    struct MidiendoPro {
+        QString texto;
+        double avance = 0;
+    };
+
+    // How long the debounced save and a notice that goes by itself wait. Walkthroughs and
+    // tests may shorten them; the program keeps the defaults.
+    struct Tiempos {
+        std::chrono::milliseconds guardado{800};
+        std::chrono::milliseconds aviso{8000};
+    };
+
+    explicit EstudioFacade(QObject* padre = nullptr);
+    ~EstudioFacade() override;
+
+    void ponerTiempos(Tiempos tiempos);
+
+    Tomador& tomador() { return *tomador_; }
+
+    // ---- Open projects (+Proyectos) ----
+    const std::vector<Abierto>& abiertos() const { return abiertos_; }
+    void ponerAbiertos(std::vector<Abierto> abiertos);
+    const std::optional<QUuid>& activoID() const { return activoID_; }
+    void ponerActivoID(std::optional<QUuid> id);
+    // The tab of `activoID`, or null. Valid until the tabs next change.
+    const Abierto* activo() const;
+    // Replaces the open tab of the same project in place and always signals; a tab whose
+    // project is not open, or none, changes nothing.
+    void ponerActivo(const std::optional<Abierto>& abierto);
+    const Proyecto* proyecto() const;
+
+    const QSet<QUuid>& recienNacidos() const { return recienNacidos_; }
+    void anotarRecienNacido(const QUuid& id);
+    bool recienAbierto() const;
+
+    const std::function<void()>& alQuedarseSinProyectos() const { return alQuedarseSinProyectos_; }
+    void ponerAlQuedarseSinProyectos(std::function<void()> accion);
+
+    const std::optional<QString>& ultimoError() const { return ultimoError_; }
+    // Every text assigned posts a notice titled with it, also a repeated one.
+    void ponerUltimoError(std::optional<QString> texto);
+
+    // Whether a debounced save is waiting to run.
+    bool guardadoPendiente() const;
+
+    // Adds a tab for the project (or finds its open tab) and makes it active.
+    void abrir(const Proyecto& proyecto, const std::optional<QString>& archivo);
+    // Activates the tab of that package or reads the package and opens it. Throws
+    // Archivo::Error when it cannot be read. A package whose project is already open from
+    // another folder is not opened: a notice says which tab holds it.
+    void abrirArchivo(const QString& paquete);
+    void renombrar(const QUuid& id, const QString& nombre);
+    void pintar(const QUuid& id, std::optional<ColorDeProyecto> color);
+    // Saves every changed project, then closes the tab. When the tab's own save failed,
+    // the tab stays open with a notice; asking again closes it without saving.
+    void cerrarPestana(const QUuid& id);
+    void cerrarSinGuardar(const QUuid& id);
+    void guardarAhora(bool avisando);
+    void programarGuardado();
+
+    // ---- Project edits (+Edicion) ----
+    void cambiarDatos(const QString& nombre, const QString& cliente, UsoDelCuarto uso,
+                      const std::vector<QString>& recintos, const QString& elemento);
+    void cambiarRequisitos(const std::optional<std::vector<QString>>& requisitos,
+                           const std::optional<Exigencia>& propio);
+    void quitarObjetivoPropio();
+    void guardarVersion(const QString& nombre);
+    // The bytes of the background plan image (screens decode them), read once per path.
+    std::optional<QByteArray> imagenDeFondo();
+    void cambiarOpacidadDelFondo(double opacidad);
+    void quitarFondo();
+    void empezarPorLasMedidas();
+    // Applies a change to the active room; nothing is written when it leaves the room
+    // equal. With a title, a history entry with the room's snapshot is appended.
+    void cambiarRecinto(const std::optional<QString>& titulo, const QString& detalle,
+                        const std::function<void(Recinto&)>& cambio);
+
+    // ---- Package figures (+Paquete) ----
+    // The package's size on disk and " · local"; kept per package and refreshed when the
+    // package is opened or written, never walked on a read.
+    QString pesoDelArchivo() const;
+    // Room modes of the active room up to 120 Hz, lowest first.
+    std::vector<Acustica::Modo> modos() const;
+    // The short count beside a plan layer.
+    QString cuenta(Capa capa) const;
+
+    // ---- Band mixer (+Mezcladora) ----
+    enum class EstadoDeMezcladora { tira, abierta, suelta };
+
+    // What the band mixer shows: one column per band against a target. It holds a
+    // function, so it has no equality.
+    struct Mezcla {
+        struct Banda {
+            std::optional<double> valor;
+            bool muerta = false;
+            bool fuera = false;
+        };
+        struct Objetivo {
+            double t = 0.4;
+            double tol = 0.08;
+        };
+        struct Peor {
+            int indice = 0;
+            double valor = 0;
+            bool operator==(const Peor&) const = default;
+        };
+
+        std::vector<Banda> bandas;
+        Objetivo objetivo;
+        QString resumen;
+        QString explicacion;
+        QString notaResumen;
+        QString titulo = QStringLiteral("Bandas");
+        std::vector<QString> rotulos;
+        std::optional<std::pair<double, double>> escala;
+        std::optional<std::pair<double, double>> franja;
+        std::optional<double> marca;
+        std::function<QString(double)> formato = [](double v) { return QString::asprintf("%.2f", v); };
+        QString unidad = QStringLiteral(" s");
+        QString etiquetaResumen = QStringLiteral("DENTRO DE\nTOLERANCIA");
+
+        // The counting column farthest outside the accepted zone; the first wins a tie.
+        std::optional<Peor> peor() const;
+    };
+
+    // What the analysis supplies to the mixer: measured times per band, the proposal's
+    // predicted times, the measured Schroeder frequency and the clarity mixer.
+    struct FuentesDeMezcla {
+        std::optional<std::vector<std::optional<double>>> medido;
+        std::optional<std::vector<double>> prediccion;
+        std::optional<double> schroederMedido;
+        std::optional<Mezcla> deClaridad;
+    };
+    // The mixer of the current view. The measured and proposal values arrive with the
+    // analysis and design workflow; until then the columns show no measured values.
+    Mezcla mezcla() const;
+    Mezcla mezcla(const FuentesDeMezcla& fuentes) const;
+    // Why some bands do not count, for a Schroeder frequency and a grade.
+    static QString porQueNoCuentan(double fs, NivelISO nivel);
+    bool muestraMezcladora() const;
+    EstadoDeMezcladora estadoDeMezcladora() const;
+    void ponerMezcladora(EstadoDeMezcladora estado);
+
+    // ---- Microphone watch and noise-rise check (+Microfono) ----
+    const std::vector<Dispositivo>& entradasConectadas() const { return entradasConectadas_; }
+    void leerEntradas();
+    const std::optional<QString>& falloDelMicrofono() const { return falloDelMicrofono_; }
+    void ponerFalloDelMicrofono(std::optional<QString> texto);
+    bool microfonoDesconectado() const;
+    EstadoDelMicrofono microfono() const;
+    std::optional<QString> entradaEnUso() const;
+    void elegirEntrada(const Dispositivo& dispositivo);
+    // Follows the system's device list from now on.
+    void vigilarElMicrofono();
+
+    // Where a take's recording holds its excitation and the room's decay, in samples
+    // [desde, hasta); what lies outside is background. A signal that sounds from the
+    // first to the last sample leaves no background.
+    struct TramoConSenal {
+        size_t desde = 0;
+        size_t hasta = 0;
+    };
+    // Whether the background around a take rose 10 NC points over the project's last
+    // background measurement at both ends; then the take is to be dropped and a notice
+    // says so. Ends that hold no background, or too little to rate, never drop a take.
+    bool ruidoSubio(const std::vector<float>& grabacion, double fs, int posicion, TramoConSenal conSenal);
+    // The NC rating of a stretch of background; none when it is 0.1 s or shorter.
+    static std::optional<int> ncDelTramo(const std::vector<float>& tramo, double fs, double splACeroDBFS,
+                                         const std::optional<Calibracion>& calibracion);
+
+    // ---- Search palette and export (+Buscar) ----
+    struct Hallado {
+        enum class Grupo { proyecto, catalogo, acciones };
+        QString id;
+        Grupo grupo = Grupo::proyecto;
+        QString icono;
+        QString titulo;
+        QString tipo;
+        std::optional<QString> atajo;
+        QString claves;
+        std::function<void()> abrir;
+    };
+    static QString valor(Hallado::Grupo grupo);
+
+    // What the window controller and the later workflows do for some commands. Each is
+    // optional: a command whose action is missing does nothing.
+    struct Encargos {
+        std::function<void()> proponerTratamiento;
+        std::function<void()> guardarVersionConNombre;
+        std::function<void()> abrirAjustes;
+        std::function<void()> proyectoNuevo;
+    };
+    void ponerEncargos(Encargos encargos);
+
+    bool mostrandoBuscar() const { return mostrandoBuscar_; }
+    void ponerMostrandoBuscar(bool valor);
+    const QString& textoDeBusqueda() const { return textoDeBusqueda_; }
+    void ponerTextoDeBusqueda(const QString& texto);
+    int resultadoElegido() const { return resultadoElegido_; }
+    void ponerResultadoElegido(int indice);
+    bool buscarEnTodos() const { return buscarEnTodos_; }
+    void ponerBuscarEnTodos(bool valor);
+    void abrirBuscar();
+    std::vector<Hallado> resultadosDeBusqueda() const;
+    void moverEnBusqueda(int paso);
+    void abrirResultado(std::optional<int> indice);
+    QString ambitoDeBusqueda() const;
+    void exportar();
+    const QString& materialDePieza() const { return materialDePieza_; }
+    void ponerMaterialDePieza(const QString& clave);
+    const std::optional<QUuid>& versionActivaID() const { return versionActivaID_; }
+    void ponerVersionActivaID(std::optional<QUuid> id);
+
+    // ---- Status bar (+Lecturas) ----
+    using Lectura = ::Lectura;
+    // The readings of the active project for the current view, derived on every read.
+    std::vector<Lectura> lecturas() const;
+
+    // ---- View, selection, canvas and dialogs (+Vista) ----
+    Vista vista() const { return vista_; }
+    void ponerVista(Vista vista);
+    const Seleccion& seleccion() const { return seleccion_; }
+    void ponerSeleccion(const Seleccion& seleccion);
+    bool justoSolto() const { return justoSolto_; }
+    void ponerJustoSolto(bool valor);
+    const std::optional<Punto>& cursor() const { return cursor_; }
+    void ponerCursor(const std::optional<Punto>& cursor);
+    const std::optional<Punto>& ultimoCursor() const { return ultimoCursor_; }
+    double zoomDelPlano() const { return zoomDelPlano_; }
+    QSizeF desplazamientoDelPlano() const { return desplazamientoDelPlano_; }
+    void acercar(double factor, const std::optional<QPointF>& en, QSizeF lienzo);
+    void encuadrar();
+    bool verLosDosRecintos() const { return verLosDosRecintos_; }
+    void ponerVerLosDosRecintos(bool valor);
+    const std::set<Capa>& capasVisibles() const { return capasVisibles_; }
+    void ponerCapasVisibles(std::set<Capa> capas);
+    const std::set<Capa>& capasBloqueadas() const { return capasBloqueadas_; }
+    ContenidoDelLienzo contenidoDelLienzo() const;
+
+    // The tool of the current view (`elegir` when the view has none stored).
+    Herramienta herramienta() const;
+    void ponerHerramienta(Herramienta herramienta);
+    const std::map<Vista::Caso, Herramienta>& herramientaPorVista() const { return herramientaPorVista_; }
+    const std::optional<Herramienta>& variantesAbiertas() const { return variantesAbiertas_; }
+    void ponerVariantesAbiertas(std::optional<Herramienta> herramienta);
+
+    // Work in progress on the plan that view and tab changes drop.
+    const std::optional<std::vector<Punto>>& trazo() const { return trazo_; }
+    void ponerTrazo(std::optional<std::vector<Punto>> trazo);
+    const std::optional<std::vector<Cota::Ancla>>& cotaEnCurso() const { return cotaEnCurso_; }
+    void ponerCotaEnCurso(std::optional<std::vector<Cota::Ancla>> cota);
+    const std::vector<Recinto>& pilaDeDeshacer() const { return pilaDeDeshacer_; }
+    const std::vector<Recinto>& pilaDeRehacer() const { return pilaDeRehacer_; }
+    const std::optional<Tarjeta::Tipo>& tarjetaCerrada() const { return tarjetaCerrada_; }
+    void ponerTarjetaCerrada(std::optional<Tarjeta::Tipo> tipo);
+
+    // Dialogs and confirmations; Esc closes them in a fixed order.
+    bool mostrandoDatos() const { return mostrandoDatos_; }
+    void ponerMostrandoDatos(bool valor);
+    bool mostrandoExportar() const { return mostrandoExportar_; }
+    void ponerMostrandoExportar(bool valor);
+    bool mostrandoVerificacion() const { return mostrandoVerificacion_; }
+    void ponerMostrandoVerificacion(bool valor);
+    bool mostrandoCatalogo() const { return mostrandoCatalogo_; }
+    void ponerMostrandoCatalogo(bool valor);
+    bool mostrandoGuia() const { return mostrandoGuia_; }
+    void ponerMostrandoGuia(bool valor);
+    bool pidiendoNuevaForma() const { return pidiendoNuevaForma_; }
+    void ponerPidiendoNuevaForma(bool valor);
+    bool pidiendoBorrarRecinto() const { return pidiendoBorrarRecinto_; }
+    void ponerPidiendoBorrarRecinto(bool valor);
+    bool pidiendoOtraVersion() const { return pidiendoOtraVersion_; }
+    void ponerPidiendoOtraVersion(bool valor);
+    const std::optional<QUuid>& pidiendoBorrarVersion() const { return pidiendoBorrarVersion_; }
+    void ponerPidiendoBorrarVersion(std::optional<QUuid> version);
+    bool mostrandoRuido() const { return mostrandoRuido_; }
+    void ponerMostrandoRuido(bool valor);
+    bool mostrandoHallazgos() const { return mostrandoHallazgos_; }
+    void ponerMostrandoHallazgos(bool valor);
+    const OpcionesDelInforme& opcionesDelInforme() const { return opcionesDelInforme_; }
+    void ponerOpcionesDelInforme(const OpcionesDelInforme& opciones);
+    bool cerrarModalAbierto();
+
+    const std::optional<MidiendoPro>& midiendoPro() const { return midiendoPro_; }
+    void ponerMidiendoPro(std::optional<MidiendoPro> valor);
+
+    const std::optional<PestanaDeAnalisis>& pestanaDeAnalisis() const { return pestanaDeAnalisis_; }
+    void ponerPestanaDeAnalisis(std::optional<PestanaDeAnalisis> pestana);
+    PestanaDeDiseno pestanaDeDiseno() const { return pestanaDeDiseno_; }
+    void ponerPestanaDeDiseno(PestanaDeDiseno pestana);
+    // The sweep set opened in analysis; none: the current one.
+    const std::optional<QUuid>& barridoAbierto() const { return barridoAbierto_; }
+    void ponerBarridoAbierto(std::optional<QUuid> barrido);
+
+    // ---- Navigation history (+Lugares) ----
+    LugarDelEstudio lugarActual() const;
+    const std::vector<LugarDelEstudio>& lugaresAtras() const { return lugaresAtras_; }
+    const std::vector<LugarDelEstudio>& lugaresAdelante() const { return lugaresAdelante_; }
+    // The window reports the place it has just left each time `lugarActual` changes.
+    void anotarLugar(const LugarDelEstudio& anterior);
+    void irAtras();
+    void irAdelante();
+    QString descripcion(const std::optional<LugarDelEstudio>& lugar) const;
+
+    // ---- Panels and per-view memory (+Paneles) ----
+    // The panels shown as tabs, in order (every panel but the inspector).
+    static const std::vector<Panel>& pestanas();
+    std::optional<Panel> pestanaDerecha() const;
+    const std::optional<Panel>& panelIzquierdo() const { return panelIzquierdo_; }
+    void ponerPanelIzquierdo(std::optional<Panel> panel);
+    const std::vector<Panel>& panelesDerechos() const { return panelesDerechos_; }
+    void ponerPanelesDerechos(std::vector<Panel> paneles);
+    const std::set<Panel::Caso>& panelesSueltos() const { return panelesSueltos_; }
+    const std::set<Panel::Caso>& panelesPlegados() const { return panelesPlegados_; }
+    // Where a panel is: in the right column, in the left slot, or neither.
+    enum class DondeEsta { aqui, otraOrilla, cerrado };
+    // The tab panels the active project's job offers, and those of them not floating.
+    std::vector<Panel> pestanasDelTrabajo() const;
+    std::vector<Panel> pestanasEnColumna() const;
+    void tocar(Panel panel);
+    void cerrar(Panel panel);
+    void plegar(Panel panel);
+    void soltarPanel(Panel panel);
+    void regresarPanel(Panel panel);
+    DondeEsta donde(Panel panel) const;
+    bool panelVisible(Panel panel) const;
+    void mostrarPanel(Panel panel, bool mostrar);
+    bool cajaAbierta() const;
+    void ponerCajaAbierta(bool abierta);
+    void ponerDistribucion(Distribucion distribucion);
+    const std::map<Vista::Caso, Distribucion>& distribucionPorVista() const { return distribucionPorVista_; }
+    const std::map<Vista::Caso, bool>& cajaAbiertaPorVista() const { return cajaAbiertaPorVista_; }
+    void acomodarPaneles();
+    void elegirPestana(Panel panel);
+    // A panel dropped on a divider of a column; the position does not matter.
+    void poner(Panel panel, int posicion);
+
+    // ---- Notices (+Avisos) ----
+    const std::vector<Aviso>& avisos() const { return avisos_; }
+    void avisar(const Aviso& aviso, bool seVaSolo);
+    void cerrarAviso(const QUuid& id);
+    // Runs a notice's button: the notice closes first, then its action id decides.
+    void accionDeAviso(const Aviso& aviso, const Aviso::Accion& accion);
+
+signals:
+    void abiertosCambio();
+    void activoIDCambio();
+    void recienNacidosCambio();
+    void alQuedarseSinProyectosCambio();
+    void ultimoErrorCambio();
+    void guardadoPendienteCambio();
+    void vistaCambio();
+    void seleccionCambio();
+    void justoSoltoCambio();
+    void cursorCambio();
+    void ultimoCursorCambio();
+    void zoomDelPlanoCambio();
+    void desplazamientoDelPlanoCambio();
+    void verLosDosRecintosCambio();
+    void capasVisiblesCambio();
+    void herramientaPorVistaCambio();
+    void variantesAbiertasCambio();
+    void trazoCambio();
+    void cotaEnCursoCambio();
+    void pilasCambio();
+    void tarjetaCerradaCambio();
+    void dialogosCambio();
+    void mostrandoRuidoCambio();
+    void mostrandoHallazgosCambio();
+    void opcionesDelInformeCambio();
+    void midiendoProCambio();
+    void panelIzquierdoCambio();
+    void panelesDerechosCambio();
+    void panelesSueltosCambio();
+    void panelesPlegadosCambio();
+    void distribucionPorVistaCambio();
+    void cajaAbiertaPorVistaCambio();
+    void avisosCambio();
+    // The size of a package was measured again.
+    void pesoDelArchivoCambio();
+    void pestanaDeAnalisisCambio();
+    void pestanaDeDisenoCambio();
+    void barridoAbiertoCambio();
+    void lugaresCambio();
+    void mezcladoraPorVistaCambio();
+    void entradasConectadasCambio();
+    void falloDelMicrofonoCambio();
+    void busquedaCambio();
+    void materialDePiezaCambio();
+    void versionActivaIDCambio();
+
+private:
+    // Stores the value; signals and answers true only when it differs.
+    template <class T>
+    bool asignar(T& campo, T valor, void (EstudioFacade::*senal)())
+    {
+        const bool cambia = !(campo == valor);
+        campo = std::move(valor);
+        if (cambia)
+            emit(this->*senal)();
+        return cambia;
+    }
+
+    Abierto* tabDe(const QUuid& id);
+    const Abierto* tabDe(const QUuid& id) const;
+    // The edit pattern: changes a copy of the active project, marks it dirty, writes it
+    // back and schedules the save. Answers false (and does nothing) without a project.
+    bool editar(const std::function<void(Proyecto&)>& cambio);
+    void alCambiarActivo(const std::optional<QUuid>& previo);
+    void alCambiarVista(Vista previa);
+    void alCambiarSeleccion();
+    void ir(const LugarDelEstudio& lugar);
+    std::vector<Hallado> delProyecto() const;
+    std::vector<Hallado> delCatalogo() const;
+    std::vector<Hallado> acciones() const;
+    void quitarAvisosConAccion(const QString& id);
+    void leerDistribuciones();
+    void recordar() const;
+    void quitarInspectorDeLaColumna();
+    void sacarDePlegados(Panel panel);
+    void medirPaquete(const QString& paquete);
+
+    Tiempos tiempos_;
+    Tomador* tomador_ = nullptr;
+    QTimer* temporizadorDeGuardado_ = nullptr;
+
+    std::vector<Abierto> abiertos_;
+    std::optional<QUuid> activoID_;
+    QSet<QUuid> recienNacidos_;
+    std::function<void()> alQuedarseSinProyectos_ = [] {};
+    std::optional<QString> ultimoError_;
+    // Tabs whose close was refused because their save failed; a second close discards.
+    QSet<QUuid> cierreRehusado_;
+
+    Vista vista_ = Vista::recinto;
+    std::map<Vista::Caso, Herramienta> herramientaPorVista_;
+    std::map<Vista::Caso, Distribucion> distribucionPorVista_;
+    std::map<Vista::Caso, bool> cajaAbiertaPorVista_;
+    std::map<Vista::Caso, EstadoDeMezcladora> mezcladoraPorVista_;
+    std::optional<Herramienta> variantesAbiertas_;
+    Seleccion seleccion_;
+    bool justoSolto_ = false;
+    std::optional<Punto> cursor_;
+    std::optional<Punto> ultimoCursor_;
+    double zoomDelPlano_ = 1.0;
+    QSizeF desplazamientoDelPlano_{0, 0};
+    bool verLosDosRecintos_ = true;
+    std::set<Capa> capasVisibles_;
+    std::set<Capa> capasBloqueadas_{Capa::rejilla};
+    std::optional<std::vector<Punto>> trazo_;
+    std::optional<std::vector<Cota::Ancla>> cotaEnCurso_;
+    std::vector<Recinto> pilaDeDeshacer_;
+    std::vector<Recinto> pilaDeRehacer_;
+    // The card kind the user closed.
+    std::optional<Tarjeta::Tipo> tarjetaCerrada_;
+
+    bool mostrandoDatos_ = false;
+    bool mostrandoExportar_ = false;
+    bool mostrandoVerificacion_ = false;
+    bool mostrandoCatalogo_ = false;
+    bool mostrandoGuia_ = false;
+    bool pidiendoNuevaForma_ = false;
+    bool pidiendoBorrarRecinto_ = false;
+    bool pidiendoOtraVersion_ = false;
+    std::optional<QUuid> pidiendoBorrarVersion_;
+    bool mostrandoRuido_ = false;
+    bool mostrandoHallazgos_ = false;
+    OpcionesDelInforme opcionesDelInforme_;
+    std::optional<MidiendoPro> midiendoPro_;
+    std::optional<PestanaDeAnalisis> pestanaDeAnalisis_;
+    PestanaDeDiseno pestanaDeDiseno_ = PestanaDeDiseno::plano;
+    std::optional<QUuid> barridoAbierto_;
+
+    std::vector<LugarDelEstudio> lugaresAtras_;
+    std::vector<LugarDelEstudio> lugaresAdelante_;
+    // Not observed: bookkeeping of a move through the history.
+    bool navegandoPorLugares_ = false;
+    std::optional<LugarDelEstudio> llegadaDeNavegacion_;
+
+    std::optional<Panel> panelIzquierdo_;
+    std::vector<Panel> panelesDerechos_{Panel::proyecto};
+    std::set<Panel::Caso> panelesSueltos_;
+    std::set<Panel::Caso> panelesPlegados_;
+
+    std::vector<Aviso> avisos_;
+
+    bool mostrandoBuscar_ = false;
+    QString textoDeBusqueda_;
+    int resultadoElegido_ = 0;
+    bool buscarEnTodos_ = false;
+    QString materialDePieza_ = QStringLiteral("panel-100");
+    std::optional<QUuid> versionActivaID_;
+    Encargos encargos_;
+
+    std::vector<Dispositivo> entradasConectadas_;
+    std::optional<QString> falloDelMicrofono_;
+
+    // Not observed: filling them tells no screen.
+    std::optional<std::pair<QString, QByteArray>> cacheDeFondo_;
+    std::map<QString, qint64> pesoDePaquetes_;
+};
+using LugarDelEstudio = EstudioFacade::LugarDelEstudio;

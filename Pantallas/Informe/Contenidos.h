@@ -1,0 +1,66 @@
+#pragma once
+// The contents of the report pages, one function per page, shared by the page dispatch.
+
+#include "Dominio/Proyecto/Hallazgo.h"
+#include "Dominio/Proyecto/Version.h"
+#include "Pantallas/Informe/Columna.h"
+#include "Pantallas/Informe/EntradaDelInforme.h"
+#include "Pantallas/Informe/GraficaDePapel.h"
+
+#include <QVariant>
+
+class PaginaDelInforme;
+
+namespace Contenidos {
+
+struct Hoja {
+    Columna& c;
+    const EntradaDelInforme& e;
+    const PaginaDelInforme& pagina;
+    bool tecnico = false;
+    bool firma = true;  // the export option: print the signature block
+};
+
+// Cover and summary.
+void portada(Hoja& h);
+void resumen(Hoja& h);
+QString fraseCliente(const Hallazgo& hallazgo);
+
+// Plan, measurements and proposal.
+void plano(Hoja& h);
+void mediciones(Hoja& h);
+void propuesta(Hoja& h);
+struct Conteo {
+    QString nombre;
+    int cuantas = 0;
+    bool operator==(const Conteo&) const = default;
+};
+// Pieces per material, most used first; ties by name.
+std::vector<Conteo> conteo(const std::optional<Version>& version);
+
+// Quotation, ISO annex and verification act.
+void cotizacion(Hoja& h);
+void anexoISO(Hoja& h);
+void acta(Hoja& h);
+
+// The insulation pages ("Resultado", "Curva", anything else the annex).
+void pro(Hoja& h, const QString& pagina);
+
+// The signature block, 50 pt below what precedes it.
+void firma(Hoja& h);
+
+QColor marca();
+// The chart's axis title hangs 2 pt below its frame; rows start clear of it.
+inline constexpr double bajoLaGrafica = 8;
+QString nombreDeUso(UsoDelCuarto uso);
+// The series of a chart: NaN where a band has no value, empty without data.
+std::vector<double> serie(const std::optional<MediasPorBanda>& medias);
+
+// A printf-style format whose %.Nf, %+.Nf and %@ take the values in order: a number
+// that is missing or not finite prints "—", never "nan" or "inf"; "%%" is a percent sign.
+QString rellenar(const QString& formato, const std::vector<QVariant>& valores);
+// The format translated first, then filled.
+QString conValores(const QString& formatoEspanol, const std::vector<QVariant>& valores);
+QVariant numero(std::optional<double> valor);
+
+} // namespace Contenidos

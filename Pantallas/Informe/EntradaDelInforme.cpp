@@ -1,0 +1,106 @@
+#include "Pantallas/Informe/EntradaDelInforme.h"
+
+#include "Dominio/Acustica/Absorcion.h"
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Pasos/Proyectos.h"
+#include "Dominio/Tratamiento/DespuesDeInstalar.h"
+#include "Dominio/Tratamiento/Resultado.h"
+
+#include <algorithm>
+
+namespace {
+
+std::optional<Version> versionQueSeCotiza(const Proyecto& p)
+{
+    if (p.versiones.empty())
+        return std::nullopt;
+    if (p.versionCotizada)
+        for (const Version& v : p.versiones)
+            if (v.id == *p.versionCotizada)
+                return v;
+    return p.versiones.back();
+}
+
+std::optional<Cotizacion> cotizacionDe(const Proyecto& p, const std::optional<Version>& v, const Ajustes::Datos& a)
+{
+    if (!v || v->piezas.empty())
+        return std::nullopt;
+    if (p.cotizacion && p.cotizacion->version == v->id)
+        return p.cotizacion;
+    const QString folio = a.prefijoDeFolio + QStringLiteral("-") + QString::number(a.siguienteFolio);
+    return Cotizacion::desde(*v, folio, a.margen, a.manoDeObraPorDia, a.anticipo, a.vigenciaDias, a.iva,
+                             a.ivaIncluido, a.exclusionesPorOmision);
+}
+
+std::optional<Barrido> ultimoVigente(const Proyecto& p)
+{
+    for (auto it = p.barridos.rbegin(); it != p.barridos.rend(); ++it)
+        if (it->vigente)
+            return *it;
+    return std::nullopt;
+}
+
+std::optional<MediasPorBanda> mediasDe(const std::optional<Tratamiento::Resultado>& resultado)
+{
+    return resultado ? std::optional<MediasPorBanda>(resultado->t20) : std::nullopt;
+}
+
+} // namespace
+
+EntradaDelInforme EntradaDelInforme::desde(const Proyecto& proyecto, const Ajustes::Datos& ajustes,
+                                           const QDateTime& hoy)
+{
+    EntradaDelInforme e;
+    e.proyecto = proyecto;
+    e.ajustes = ajustes;
+    e.hoy = hoy;
+    const Recinto& recinto = proyecto.recinto();
+    const double volumen = Acustica::volumen(recinto);
+    e.objetivo = Proyectos::objetivo(proyecto, ajustes.objetivos, ajustes.ajustarAlVolumen);
+    e.medido = mediasDe(Tratamiento::resultado(ultimoVigente(proyecto)));
+
+    // Schroeder from the measured mid bands, else from the room as it is drawn.
+    std::optional<double> t = e.medido ? Tratamiento::mediaDeMedias(*e.medido) : std::nullopt;
+    if (!t) {
+        const std::vector<double> calculado = Acustica::reverberacion(recinto);
+        t = Tratamiento::mediaDeMedias(MediasPorBanda(calculado.begin(), calculado.end()));
+    }
+    e.schroeder = t ? Tratamiento::schroeder(*t, volumen) : 0;
+
+    e.versionACotizar = versionQueSeCotiza(proyecto);
+    if (e.versionACotizar)
+        e.prediccion = Acustica::prediccion(e.medido.value_or(MediasPorBanda{}), recinto, e.versionACotizar->piezas);
+    e.cotizacion = cotizacionDe(proyecto, e.versionACotizar, ajustes);
+
+    const std::optional<Barrido> antes = Tratamiento::barridoAntes(proyecto);
+    const std::optional<Tratamiento::Resultado> resultadoAntes = Tratamiento::resultado(antes);
+    e.antes = mediasDe(resultadoAntes);
+    if (const std::optional<Barrido> despues = Tratamiento::barridoDespues(proyecto)) {
+        const std::optional<Tratamiento::Resultado> medido = Tratamiento::resultado(despues);
+        if (medido && std::any_of(medido->t20.begin(), medido->t20.end(), [](const auto& v) { return v.has_value(); })) {
+            const std::vector<Pieza> piezas = e.versionACotizar ? e.versionACotizar->piezas : std::vector<Pieza>{};
+            e.verificacion = Tratamiento::verificacion(*despues, *medido,
+                                                       Tratamiento::prometido(resultadoAntes, recinto, piezas),
+                                                       e.objetivo.tolerancia);
+        }
+    }
+
+    e.resultadoOficina = Proyectos::resultadoOficina(proyecto);
+    e.exigencias = Proyectos::exigencias(proyecto);
+    e.fechaParaCotizar = Catalogo::fechaParaCotizar();
+    return e;
+}
+
+DatosDeMarca EntradaDelInforme::marca() const
+{
+    DatosDeMarca d;
+    d.marcaNombre = ajustes.marcaNombre;
+    d.marcaContacto = ajustes.marcaContacto;
+    d.marcaFirma = ajustes.marcaFirma;
+    d.marcaCedula = ajustes.marcaCedula;
+    d.marcaLogo = ajustes.marcaLogo;
+    d.avisoLegal = ajustes.avisoLegal;
+    d.hechoConQuilvano = ajustes.hechoConQuilvano;
+    return d;
+}

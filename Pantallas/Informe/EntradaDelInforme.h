@@ -1,0 +1,50 @@
+#pragma once
+// Everything the report pages read, as plain values: the project, the settings record
+// and the results that the study model computes for them. Pages keep nothing else.
+
+#include "Dominio/Aislamiento/Exigencia.h"
+#include "Dominio/Catalogo/Cotizacion.h"
+#include "Dominio/Catalogo/Objetivo.h"
+#include "Dominio/Catalogo/Verificacion.h"
+#include "Dominio/Proyecto/Barrido.h"
+#include "Dominio/Proyecto/Proyecto.h"
+#include "Dominio/Proyecto/Version.h"
+#include "Negocio/Ajustes/Datos.h"
+#include "Dominio/Oficina/OficinaAbierta.h"
+#include "Pantallas/Informe/PaginaDelInforme.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Mean reverberation time per octave band, 63 Hz to 8 kHz; absent where nothing counts.
+using MediasPorBanda = std::vector<std::optional<double>>;
+
+struct EntradaDelInforme {
+    Proyecto proyecto;
+    Ajustes::Datos ajustes;  // brand, paper, reader, signature, thresholds, rating family
+
+    // Results of the study model, taken as they stand when the report is made.
+    Objetivo objetivo;                       // the project's target
+    std::optional<MediasPorBanda> medido;    // the sweep shown in the analysis, else the current one
+    double schroeder = 0;                    // Hz
+    std::optional<Version> versionACotizar;
+    std::vector<double> prediccion;          // of `versionACotizar`; empty without one
+    std::optional<Cotizacion> cotizacion;    // the quotation on offer
+    std::optional<Verificacion> verificacion;
+    std::optional<MediasPorBanda> antes;     // the sweep measured before installation
+    std::optional<OficinaAbierta::Resultado> resultadoOficina;
+    std::vector<Exigencia> exigencias;       // those that apply to the project, in order
+    QString fechaParaCotizar;                // "precios de …"
+    QDateTime hoy = QDateTime::currentDateTime();
+
+    // The same values worked out from the project and the settings alone, as the study
+    // model does when no sweep set is open in the analysis and no proposal is being
+    // edited (then the quoted proposal, else the last one, is the one to quote).
+    static EntradaDelInforme desde(const Proyecto& proyecto, const Ajustes::Datos& ajustes,
+                                   const QDateTime& hoy = QDateTime::currentDateTime());
+
+    DatosDeMarca marca() const;
+};

@@ -1,0 +1,153 @@
+// Quotation, ISO annex and verification act pages.
+
+#include "Pantallas/Informe/Contenidos.h"
+
+#include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Proyecto/NivelISO.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Papeleria;
+
+namespace Contenidos {
+
+namespace {
+
+QString dinero(double cantidad, const std::optional<QString>& moneda)
+{
+    return std::isfinite(cantidad) ? Formato::pesos(cantidad, moneda) : QStringLiteral("—");
+}
+
+QString rotuloDeBocina(Bocina::Letra letra)
+{
+    switch (letra) {
+    case Bocina::Letra::a: return QStringLiteral("Izq");
+    case Bocina::Letra::b: return QStringLiteral("Der");
+    case Bocina::Letra::c: return QStringLiteral("Cen");
+    case Bocina::Letra::ei: return QStringLiteral("EnvIzq");
+    case Bocina::Letra::ed: return QStringLiteral("EnvDer");
+    case Bocina::Letra::ti: return QStringLiteral("TraIzq");
+    case Bocina::Letra::td: return QStringLiteral("TraDer");
+    case Bocina::Letra::sub: return QStringLiteral("Sub");
+    }
+    return {};
+}
+
+template <class T>
+std::optional<double> en(const std::vector<T>& lista, size_t i)
+{
+    if (i >= lista.size())
+        return std::nullopt;
+    if constexpr (std::is_same_v<T, double>)
+        return std::isfinite(lista[i]) ? std::optional<double>(lista[i]) : std::nullopt;
+    else
+        return lista[i] && std::isfinite(*lista[i]) ? lista[i] : std::nullopt;
+}
+
+} // namespace
+
+void cotizacion(Hoja& h)
+{
+    const auto& c = h.e.cotizacion;
+    h.c.titulo(QStringLiteral("Cotización"),
+               c ? std::optional<QString>(Idioma::formato(QStringLiteral("%@ · vigencia %lld días · %@"),
+                                                          {c->folio, qlonglong(c->vigenciaDias), h.e.fechaParaCotizar}))
+                 : std::nullopt);
+    if (!c)
+        return;
+    double subtotal = 0;
+    for (const Cotizacion::Partida& partida : c->partidas) {
+        const double importe = partida.cantidad * partida.unitario;
+        subtotal += importe;
+        const QString cantidad = std::isfinite(partida.cantidad) ? Formato::numero(partida.cantidad) : QStringLiteral("—");
+        h.c.fila(partida.concepto + QStringLiteral(" · ") + cantidad + u' ' + partida.unidad,
+                 dinero(importe, c->moneda));
+    }
+    h.c.fila(QStringLiteral("Subtotal"), dinero(subtotal, c->moneda));
+    const bool incluido = c->ivaIncluido.value_or(false);
+    const double impuesto = incluido ? subtotal - subtotal / (1 + c->iva) : subtotal * c->iva;
+    h.c.fila(conValores(QStringLiteral("IVA %.0f %%"), {numero(c->iva * 100)}), dinero(impuesto, c->moneda));
+    h.c.fila(Idioma::formato(QStringLiteral("Total %@"), {c->moneda.value_or(Formato::moneda())}),
+             dinero(c->total(), c->moneda), true);
+
+    QString condiciones = c->porEtapas
+        ? conValores(QStringLiteral("Pago por etapas: %.0f %% de anticipo, el resto contra avance de obra."),
+                     {numero(c->anticipo * 100)})
+        : conValores(QStringLiteral("Anticipo del %.0f %%; el resto al terminar."), {numero(c->anticipo * 100)});
+    QStringList excluidas;
+    for (const auto& [texto, aplica] : c->exclusiones)  // a std::map is already in text order
+        if (aplica)
+            excluidas << texto;
+    if (!excluidas.isEmpty())
+        condiciones += Idioma::traducir(QStringLiteral(" No incluye: ")) + excluidas.join(QStringLiteral(", "))
+                     + u'.';
+    h.c.nota(Idioma::traducir(condiciones), 10);
+    if (h.firma)
+        firma(h);
+}
+
+void anexoISO(Hoja& h)
+{
+    const Proyecto& p = h.e.proyecto;
+    h.c.titulo(QStringLiteral("Anexo · cómo se midió"),
+               Idioma::formato(QStringLiteral("ISO 3382-2 · nivel %@"),
+                               {Idioma::traducir(nombre(p.plan.nivel)).toLower()}));
+    if (p.barridos.empty())
+        return;
+    for (const Toma& toma : p.barridos.back().tomas) {
+        const auto validas = std::count(toma.valida.begin(), toma.valida.end(), true);
+        std::optional<double> minimo;
+        for (const double m : toma.margen)
+            if (std::isfinite(m) && (!minimo || m < *minimo))
+                minimo = m;
+        h.c.fila(Idioma::formato(QStringLiteral("Posición %lld · bocina %@"),
+                                 {qlonglong(toma.posicion), Idioma::traducir(rotuloDeBocina(toma.bocina))}),
+                 Idioma::formato(QStringLiteral("%lld de 8 bandas · margen mín. "), {qlonglong(validas)})
+                     + rellenar(QStringLiteral("%.0f dB"), {numero(minimo.value_or(0))}));
+    }
+}
+
+void acta(Hoja& h)
+{
+    h.c.titulo(QStringLiteral("Acta de verificación"), h.e.proyecto.nombre);
+    if (!h.e.verificacion)
+        return;
+    const Verificacion& v = *h.e.verificacion;
+    std::vector<double> medido;
+    std::vector<double> prometido;
+    for (size_t i = 0; i < size_t(Bandas::cuantas); ++i) {
+        medido.push_back(en(v.medido, i).value_or(std::nan("")));
+        prometido.push_back(en(v.prometido, i).value_or(std::nan("")));
+    }
+    GraficaDePapel g;
+    g.series = {{serie(h.e.antes), Fichas::Papel::tinta3(), QStringLiteral("antes")},
+                {medido, marca(), QStringLiteral("después, medido")},
+                {prometido, Fichas::Papel::tinta2(), QStringLiteral("lo prometido")}};
+    g.objetivo = h.e.objetivo;
+    g.schroeder = h.e.schroeder;
+    h.c.dibujo(220, [&](QPainter& pintor, QSizeF t) { g.dibujar(pintor, t); });
+    h.c.espacio(bajoLaGrafica);
+
+    std::vector<int> bandas;
+    for (int b = 0; b < Bandas::cuantas; ++b)
+        if (!h.e.ajustes.noPrometerBajoSchroeder || !(Bandas::centros[size_t(b)] < h.e.schroeder))
+            bandas.push_back(b);
+    const auto dentro = std::count_if(bandas.begin(), bandas.end(), [&](int b) {
+        return size_t(b) < v.dentro.size() && v.dentro[size_t(b)];
+    });
+    h.c.fila(QStringLiteral("Bandas dentro de lo prometido"),
+             QString::number(dentro) + Idioma::traducir(QStringLiteral(" de ")) + QString::number(bandas.size()), true);
+    for (const int b : bandas) {
+        const auto medida = en(v.medido, size_t(b));
+        const auto promesa = en(v.prometido, size_t(b));
+        h.c.fila(Bandas::rotulo(b) + QStringLiteral(" Hz"),
+                 medida ? conValores(QStringLiteral("%.2f s · se prometió %.2f"), {numero(medida), numero(promesa)})
+                        : conValores(QStringLiteral("sin medir · se prometió %.2f"), {numero(promesa)}));
+    }
+}
+
+} // namespace Contenidos

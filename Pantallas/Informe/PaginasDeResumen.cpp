@@ -1,0 +1,112 @@
+// Cover and summary pages.
+
+#include "Pantallas/Informe/Contenidos.h"
+
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Pantallas/Informe/PaginaDelInforme.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QPainter>
+
+using namespace Papeleria;
+
+namespace Contenidos {
+
+namespace {
+
+QString lineaDelTrabajo(Trabajo trabajo)
+{
+    switch (trabajo) {
+    case Trabajo::acondicionamiento: return QStringLiteral("Acondicionamiento acústico");
+    case Trabajo::aislamientoAereo: return QStringLiteral("Aislamiento aéreo · ISO 16283-1");
+    case Trabajo::impacto: return QStringLiteral("Ruido de impacto · ISO 16283-2");
+    case Trabajo::oficinaAbierta: return QStringLiteral("Oficina abierta · ISO 3382-3");
+    case Trabajo::prediccion: return QStringLiteral("Predicción de muro · ISO 12354");
+    }
+    return {};
+}
+
+} // namespace
+
+void portada(Hoja& h)
+{
+    Columna& c = h.c;
+    const Proyecto& p = h.e.proyecto;
+    c.espacio(120);
+    c.espacio(10);
+    c.texto(Idioma::traducir(lineaDelTrabajo(p.trabajo)), sistema(12), Fichas::Papel::tinta2());
+    c.espacio(10);
+    c.texto(Idioma::traducir(p.nombre), sistema(34, QFont::DemiBold), Fichas::Papel::tinta());
+    c.espacio(10);
+    c.texto(Idioma::formato(QStringLiteral("%@ · %@"),
+                            {Idioma::traducir(nombreDeUso(p.uso)), Formato::m3(Acustica::volumen(p.recinto()), 1)}),
+            sistema(13), Fichas::Papel::tinta2());
+    c.espacio(10 + 60 + 10);
+    c.fila(QStringLiteral("Cliente"), p.cliente.isEmpty() ? QStringLiteral("—") : p.cliente);
+    c.espacio(10);
+    c.fila(QStringLiteral("Folio"), h.e.cotizacion ? h.e.cotizacion->folio : QStringLiteral("—"));
+    c.espacio(10);
+    c.fila(QStringLiteral("Fecha"), Formato::fechaCorta(h.e.hoy) + u' ' + QString::number(h.e.hoy.date().year()));
+    c.espacio(10);
+    c.fila(QStringLiteral("Preparó"), h.e.ajustes.marcaFirma.isEmpty() ? h.pagina.marca() : h.e.ajustes.marcaFirma);
+}
+
+QString fraseCliente(const Hallazgo& hallazgo)
+{
+    const double f = hallazgo.frecuencia.value_or(0);
+    switch (hallazgo.tipo) {
+    case Hallazgo::Tipo::modo:
+        return conValores(QStringLiteral("El cuarto retumba en %.0f Hz (%+.0f dB): %@."),
+                          {numero(f), numero(hallazgo.magnitud), hallazgo.causa});
+    case Hallazgo::Tipo::rebote:
+        return conValores(QStringLiteral("En %.0f Hz se pierde el sonido: %@."), {numero(f), hallazgo.causa});
+    case Hallazgo::Tipo::ecoFlotante:
+        return Idioma::formato(QStringLiteral("Hay eco entre los muros de los lados: %@."), {hallazgo.causa});
+    case Hallazgo::Tipo::escuchaFueraDeEje:
+        return conValores(QStringLiteral("La silla está %.0f cm fuera del centro de las bocinas."),
+                          {numero(hallazgo.magnitud)});
+    case Hallazgo::Tipo::ruido:
+        return Idioma::formato(QStringLiteral("El cuarto tiene ruido de fondo: %@."), {hallazgo.causa});
+    }
+    return {};
+}
+
+void resumen(Hoja& h)
+{
+    Columna& c = h.c;
+    const Proyecto& p = h.e.proyecto;
+    c.titulo(QStringLiteral("Lo que encontramos"), QStringLiteral("De la medición a lo que se hace"));
+
+    QString frase = Idioma::traducir(QStringLiteral("El cuarto todavía no se mide."));
+    if (h.e.medido && h.e.medido->size() > 4 && (*h.e.medido)[3] && (*h.e.medido)[4]) {
+        const double media = (*(*h.e.medido)[3] + *(*h.e.medido)[4]) / 2;
+        frase = conValores(QStringLiteral("El cuarto tarda %.2f s en apagarse; para una %@ se busca %.2f s."),
+                           {numero(media), Idioma::traducir(nombreDeUso(p.uso)).toLower(), numero(h.e.objetivo.t)});
+    }
+    c.texto(Idioma::traducir(frase), sistema(11), Fichas::Papel::tinta());
+
+    for (const Hallazgo& hallazgo : p.hallazgos) {
+        c.espacio(8);
+        QPainter& pintor = c.pintor();
+        pintor.save();
+        pintor.setPen(Qt::NoPen);
+        pintor.setBrush(marca());
+        pintor.drawEllipse(QRectF(c.izquierda(), c.y() + 5, 5, 5));
+        pintor.restore();
+        Columna texto(pintor, QRectF(c.izquierda() + 13, c.y(), std::max(0.0, c.ancho() - 13), 1e6));
+        texto.texto(Idioma::traducir(fraseCliente(hallazgo)), sistema(11, QFont::Medium), Fichas::Papel::tinta());
+        texto.espacio(2);
+        texto.texto(Idioma::formato(QStringLiteral("Qué se hace: %@."), {hallazgo.accion}), sistema(10),
+                    Fichas::Papel::tinta2());
+        c.espacio(texto.y() - c.y());
+    }
+
+    c.espacio(8);
+    c.nota(conValores(QStringLiteral("Debajo de %.0f Hz mandan los modos del cuarto: ahí no se promete una cifra."),
+                      {numero(h.e.schroeder)}),
+           8);
+}
+
+} // namespace Contenidos

@@ -1,0 +1,35 @@
+#include "Entorno.h"
+
+#include "Negocio/Archivo/Archivo.h"
+
+#include <QSettings>
+
+namespace Entorno {
+
+void preparar(const QTemporaryDir& carpeta)
+{
+    qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+    const QString preferencias = carpeta.filePath(QStringLiteral("preferencias"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias);
+    QSettings().clear();
+}
+
+QString paquete(const QTemporaryDir& carpeta, const Proyecto& proyecto, const QString& nombre)
+{
+    const QString ruta = carpeta.filePath(nombre + QStringLiteral(".qlv"));
+    Archivo::guardar(proyecto, ruta, Archivo::Paquete::nuevo);
+    return ruta;
+}
+
+Proyecto proyecto(const QString& nombre, Trabajo trabajo)
+{
+    Proyecto p;
+    p.nombre = nombre;
+    p.trabajo = trabajo;
+    p.recintos.front().vertices = {{0, 0}, {5, 0}, {5, 4}, {0, 4}};
+    p.recintos.front().alto = 3;
+    return p;
+}
+
+} // namespace Entorno

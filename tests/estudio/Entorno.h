@@ -1,0 +1,20 @@
+#pragma once
+// Shared set-up of the study-model tests: every file and preference they touch lives in
+// one temporary folder.
+
+#include "Dominio/Proyecto/Proyecto.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace Entorno {
+
+// Points QUILVANO_CARPETA and the user's preferences into `carpeta`. Call first.
+void preparar(const QTemporaryDir& carpeta);
+
+// Writes the project into a new package under `carpeta` and returns the package path.
+QString paquete(const QTemporaryDir& carpeta, const Proyecto& proyecto, const QString& nombre);
+
+Proyecto proyecto(const QString& nombre, Trabajo trabajo = Trabajo::acondicionamiento);
+
+} // namespace Entorno

@@ -264,3 +264,27 @@ void EstudioFacade::leerDistribuciones()
                 cajaAbiertaPorVista_.insert_or_assign(*vista, it.value().toBool());
     }
 }
+
+void EstudioFacade::ponerPasosPlegados(bool valor)
+{
+    asignar(pasosPlegados_, valor, &EstudioFacade::pasosPlegadosCambio);
+}
+
+void EstudioFacade::regresarTodoALaVentana()
+{
+    const std::set<Panel::Caso> sueltos = panelesSueltos_;
+    for (Panel::Caso panel : sueltos) {
+        panelesSueltos_.erase(panel);
+        emit panelesSueltosCambio();
+        elegirPestana(panel);
+    }
+    ponerTarjetaSuelta(false);
+    ponerTarjetaCerrada(std::nullopt);
+    ponerTarjetaPlegada(false);
+    if (estadoDeMezcladora() == EstadoDeMezcladora::suelta)
+        ponerMezcladora(EstadoDeMezcladora::abierta);
+    ponerPasosPlegados(false);
+    const std::vector<Panel> enColumna = pestanasEnColumna();
+    if (panelesDerechos_.empty() && !enColumna.empty())
+        elegirPestana(enColumna.front());
+}

@@ -228,10 +228,7 @@ EstudioFacade::ContenidoDelLienzo EstudioFacade::contenidoDelLienzo() const
         case Vista::analisis: {
             if (herramienta() == Herramienta::sonda || mostrandoHallazgos_)
                 return ContenidoDelLienzo::plano;
-            // Until the analysis picks its sweep set, any set with takes can be analysed.
-            const bool hayBarrido = std::any_of(p->barridos.begin(), p->barridos.end(),
-                                                [](const Barrido& b) { return !b.tomas.empty(); });
-            return hayBarrido ? ContenidoDelLienzo::grafica : ContenidoDelLienzo::vacio;
+            return hayBarridoEnAnalisis() ? ContenidoDelLienzo::grafica : ContenidoDelLienzo::vacio;
         }
         case Vista::diseno:
             return pestanaDeDiseno_ == PestanaDeDiseno::plano ? ContenidoDelLienzo::plano : ContenidoDelLienzo::grafica;

@@ -298,6 +298,31 @@ public:
     static std::optional<int> ncDelTramo(const std::vector<float>& tramo, double fs, double splACeroDBFS,
                                          const std::optional<Calibracion>& calibracion);
 
+    // ---- Selection card (+Tarjeta) ----
+    // The card the state calls for, unless the user closed that very card.
+    std::optional<Tarjeta> tarjeta() const;
+    // The plan point an object card points at.
+    std::optional<Punto> puntoDe(const Tarjeta::Tipo& tipo) const;
+    void cerrarTarjeta();
+    void mostrarTarjeta(bool mostrar);
+    bool tarjetaVisible() const { return !tarjetaCerrada_; }
+    // A plan drag (of a position or a piece) is under way; the card keeps out of its way.
+    bool arrastrandoAlgo() const;
+    bool lienzoConPestanas() const;
+    // The chosen tab of a card kind; all cards of one kind share it.
+    int pestanaDeTarjeta(const Tarjeta::Tipo& tipo) const;
+    void elegirPestanaDeTarjeta(int pestana, const Tarjeta::Tipo& tipo);
+    bool tarjetaSuelta() const { return tarjetaSuelta_; }
+    void ponerTarjetaSuelta(bool valor);
+    bool tarjetaPlegada() const { return tarjetaPlegada_; }
+    void ponerTarjetaPlegada(bool valor);
+    bool arrastrandoTarjeta() const { return arrastrandoTarjeta_; }
+    void ponerArrastrandoTarjeta(bool valor);
+    const std::optional<int>& posicionArrastrada() const { return posicionArrastrada_; }
+    void ponerPosicionArrastrada(std::optional<int> numero);
+    const std::optional<QUuid>& piezaArrastrada() const { return piezaArrastrada_; }
+    void ponerPiezaArrastrada(std::optional<QUuid> id);
+
     // ---- Search palette and export (+Buscar) ----
     struct Hallado {
         enum class Grupo { proyecto, catalogo, acciones };
@@ -461,6 +486,10 @@ public:
     const std::map<Vista::Caso, Distribucion>& distribucionPorVista() const { return distribucionPorVista_; }
     const std::map<Vista::Caso, bool>& cajaAbiertaPorVista() const { return cajaAbiertaPorVista_; }
     void acomodarPaneles();
+    // Every floating panel, the card and the mixer come back into the window.
+    void regresarTodoALaVentana();
+    bool pasosPlegados() const { return pasosPlegados_; }
+    void ponerPasosPlegados(bool valor);
     void elegirPestana(Panel panel);
     // A panel dropped on a divider of a column; the position does not matter.
     void poner(Panel panel, int posicion);
@@ -503,6 +532,7 @@ signals:
     void panelesDerechosCambio();
     void panelesSueltosCambio();
     void panelesPlegadosCambio();
+    void pasosPlegadosCambio();
     void distribucionPorVistaCambio();
     void cajaAbiertaPorVistaCambio();
     void avisosCambio();
@@ -516,6 +546,7 @@ signals:
     void entradasConectadasCambio();
     void falloDelMicrofonoCambio();
     void busquedaCambio();
+    void tarjetaCambio();
     void materialDePiezaCambio();
     void versionActivaIDCambio();
 
@@ -541,6 +572,9 @@ private:
     void alCambiarSeleccion();
     void ir(const LugarDelEstudio& lugar);
     std::vector<Hallado> delProyecto() const;
+    std::optional<Tarjeta> tarjetaQueToca(const Proyecto& p) const;
+    // Whether a sweep set is there to analyse: the one opened, else the last with takes.
+    bool hayBarridoEnAnalisis() const;
     std::vector<Hallado> delCatalogo() const;
     std::vector<Hallado> acciones() const;
     void quitarAvisosConAccion(const QString& id);
@@ -611,8 +645,16 @@ private:
     std::vector<Panel> panelesDerechos_{Panel::proyecto};
     std::set<Panel::Caso> panelesSueltos_;
     std::set<Panel::Caso> panelesPlegados_;
+    bool pasosPlegados_ = false;
 
     std::vector<Aviso> avisos_;
+
+    std::map<QString, int> pestanasDeTarjeta_;
+    bool tarjetaSuelta_ = false;
+    bool tarjetaPlegada_ = false;
+    bool arrastrandoTarjeta_ = false;
+    std::optional<int> posicionArrastrada_;
+    std::optional<QUuid> piezaArrastrada_;
 
     bool mostrandoBuscar_ = false;
     QString textoDeBusqueda_;

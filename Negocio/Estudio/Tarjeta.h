@@ -22,6 +22,10 @@ struct Tarjeta {
         Bocina::Letra letra = Bocina::Letra::a;
 
         bool operator==(const Tipo&) const = default;
+
+        static Tipo de(Caso caso) { Tipo t; t.caso = caso; return t; }
+        // The case name without its value: the key of the card's remembered tab.
+        QString clave() const;
     };
 
     struct Ancla {
@@ -29,6 +33,10 @@ struct Tarjeta {
         Caso caso = Caso::esquina;
         QString renglon;
         bool operator==(const Ancla&) const = default;
+
+        static Ancla objeto() { return {Caso::objeto, {}}; }
+        static Ancla esquina() { return {Caso::esquina, {}}; }
+        static Ancla deRenglon(const QString& renglon) { return {Caso::renglon, renglon}; }
     };
 
     Tipo tipo;

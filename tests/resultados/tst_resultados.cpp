@@ -443,6 +443,16 @@ void PruebaResultados::sinCrestasEnRespuestaCorta()
 {
     // 164 ms after the direct sound: the slice at 160 ms + 5 ms is never reached.
     QVERIFY(cascadaCrestas(respuestaSintetica(int(0.164 * 48000), 0, 0.5, 48000)).empty());
+    // A 50 Hz resonance that keeps ringing after the rest has died away.
+    auto ir = respuestaSintetica(48000, 0, 0.15, 48000);
+    for (size_t i = 0; i < ir.size(); ++i)
+        ir[i] += float(0.3 * std::sin(2 * M_PI * 50 * double(i) / 48000) * std::exp(-double(i) / 48000 / 0.5));
+    const auto conResonancia = cascadaCrestas(ir);
+    QVERIFY(!conResonancia.empty());
+    QVERIFY2(std::abs(std::log2(conResonancia.front().f / 50)) < 1.0 / 6,
+             qPrintable(QString::number(conResonancia.front().f)));
+    QVERIFY(conResonancia.front().cola >= 3);
+    QVERIFY(conResonancia.front().db <= 0);
     const auto larga = cascadaCrestas(respuestaSintetica(48000, 0, 0.8, 48000));
     for (size_t i = 1; i < larga.size(); ++i)
         QVERIFY(larga[i - 1].cola >= larga[i].cola);

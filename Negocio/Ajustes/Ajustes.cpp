@@ -130,9 +130,11 @@ void Ajustes::leerGuardado()
 bool Ajustes::apartarOriginal(const QByteArray& original)
 {
     QSettings ajustes;
+    const auto visto = llaveDelOriginal() + QStringLiteral(".visto");
     if (ajustes.value(llaveDelOriginal()).toByteArray() == original)
-        return false;  // kept at an earlier start, when the user was told
+        return !ajustes.value(visto).toBool();  // kept earlier: tell again until the user has seen it
     ajustes.setValue(llaveDelOriginal(), original);
+    ajustes.remove(visto);
     ajustes.sync();
     if (ajustes.status() != QSettings::NoError)
         originalIlegible_ = original;  // tried again before the first save
@@ -297,6 +299,8 @@ void Ajustes::descartarAviso()
 {
     if (aviso_.isEmpty())
         return;
+    // Dismissing is what counts as having told the user about an unreadable original.
+    QSettings().setValue(llaveDelOriginal() + QStringLiteral(".visto"), true);
     aviso_.clear();
     emit avisoCambio();
 }

@@ -498,7 +498,7 @@ void Tomador::arrancarSalida()
         return;
     }
     if (!motor->arrancarSalida()) {
-        terminarToma({{}, Falla::aparato(conPrefijo("La salida no arrancó: ", QString())), false, std::nullopt});
+        terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral("La salida no arrancó."))), false, std::nullopt});
         return;
     }
     toma->sonando = true;

@@ -155,7 +155,7 @@ private slots:
         QVERIFY(!a->aviso().isEmpty());
         QCOMPARE(guardado(), valor);  // untouched until the first change
         QCOMPARE(guardado(a->llaveDelOriginal()).toByteArray(), valor.toByteArray());
-        QVERIFY(Ajustes::cargar(llave)->aviso().isEmpty());  // told once, not at every start
+        QVERIFY(!Ajustes::cargar(llave)->aviso().isEmpty());  // told again until the user has seen it
 
         QVERIFY(a->asignar(&Datos::papel, QStringLiteral("A4")));
         QCOMPARE(guardado(a->llaveDelOriginal()).toByteArray(), valor.toByteArray());
@@ -168,6 +168,9 @@ private slots:
         a->descartarAviso();
         QVERIFY(a->aviso().isEmpty());
         QCOMPARE(avisos.count(), 1);
+
+        guardar(valor);  // the same unreadable record once more: seen, so not told again
+        QVERIFY(Ajustes::cargar(llave)->aviso().isEmpty());
     }
 
     void ilegibleNombraElCampo()

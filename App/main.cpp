@@ -1,4 +1,5 @@
 #include "Herramientas/Pruebas/Pruebas.h"
+#include "SistemaDeDiseno/AparienciaDeLosAjustes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,11 +32,15 @@ int main(int argc, char* argv[])
         sinPantallaSiNoHay();
 
     QApplication app(argc, argv);
+    // Decides where the user defaults live: set before anything reads them.
+    QApplication::setOrganizationName(QStringLiteral("Quilvano"));
     QApplication::setApplicationName(QStringLiteral("Quilvano"));
     QApplication::setApplicationVersion(QStringLiteral(QUILVANO_VERSION));
 
     // Runs the self-tests and ends the process when they were asked for.
     Pruebas::siSePidieron(QApplication::arguments());
+
+    AparienciaDeLosAjustes::seguir();
 
     QLabel ventana(QStringLiteral("Quilvano"));
     ventana.setWindowTitle(QStringLiteral("Quilvano"));

@@ -1,6 +1,6 @@
 #include "Herramientas/Pruebas/Fijas.h"
 
-#include "Herramientas/Simulador/Aleatorio.h"
+#include "Nucleo/Simulador/Aleatorio.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "Dominio/Proyecto/Proyecto.h"
 #include "Dominio/Proyecto/Punto.h"
 #include "Dominio/Proyecto/Recinto.h"
-#include "Herramientas/Simulador/Simulador.h"
+#include "Nucleo/Simulador/Simulador.h"
 #include "Nucleo/Analisis/Analisis.h"
 #include "Nucleo/Analisis/Decaimiento.h"
 #include "Nucleo/Audio/Calibracion.h"

@@ -1,6 +1,6 @@
 #include "Dominio/Catalogo/Catalogo.h"
-#include "Herramientas/Simulador/Aleatorio.h"
-#include "Herramientas/Simulador/Simulador.h"
+#include "Nucleo/Simulador/Aleatorio.h"
+#include "Nucleo/Simulador/Simulador.h"
 
 #include <QTest>
 

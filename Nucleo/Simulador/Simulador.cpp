@@ -1,4 +1,4 @@
-#include "Herramientas/Simulador/Simulador.h"
+#include "Nucleo/Simulador/Simulador.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Acustica/Absorcion.h"

@@ -1,4 +1,4 @@
-#include "Herramientas/Simulador/Aleatorio.h"
+#include "Nucleo/Simulador/Aleatorio.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "Herramientas/Simulador/Sintesis.h"
+#include "Nucleo/Simulador/Sintesis.h"
 
 #include "Dominio/Comun/Bandas.h"
-#include "Herramientas/Simulador/Aleatorio.h"
+#include "Nucleo/Simulador/Aleatorio.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "Dominio/Proyecto/Posicion.h"
 #include "Dominio/Proyecto/Proyecto.h"
 #include "Dominio/Proyecto/Recinto.h"
-#include "Herramientas/Simulador/Sintesis.h"
+#include "Nucleo/Simulador/Sintesis.h"
 
 #include <QDateTime>
 #include <QHash>

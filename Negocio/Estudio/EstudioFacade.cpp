@@ -2,6 +2,7 @@
 
 #include "Nucleo/Audio/Tomador.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 const std::vector<EstudioFacade::Capa>& EstudioFacade::capas()
@@ -46,6 +47,10 @@ EstudioFacade::EstudioFacade(QObject* padre)
     temporizadorDeGuardado_->setSingleShot(true);
     temporizadorDeGuardado_->setInterval(tiempos_.guardado);
     connect(temporizadorDeGuardado_, &QTimer::timeout, this, [this] { guardarAhora(false); });
+
+    // Quitting writes what changed since the last save, like closing a tab does.
+    if (QCoreApplication* aplicacion = QCoreApplication::instance())
+        connect(aplicacion, &QCoreApplication::aboutToQuit, this, [this] { guardarAhora(false); });
 
     leerDistribuciones();
     acomodarPaneles();

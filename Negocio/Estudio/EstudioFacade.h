@@ -323,6 +323,64 @@ public:
     const std::optional<QUuid>& piezaArrastrada() const { return piezaArrastrada_; }
     void ponerPiezaArrastrada(std::optional<QUuid> id);
 
+    // ---- Plain choices of the screens (+Opciones) ----
+    // Which loudspeaker the analysis shows: one letter, or all of them.
+    struct CualBocina {
+        bool todas = false;
+        Bocina::Letra letra = Bocina::Letra::a;
+        bool operator==(const CualBocina&) const = default;
+    };
+    // The template of the next opening placed: a 1.2 × 1.5 m glass window.
+    static Abertura aberturaDeFabrica();
+    bool imanDeCotas() const { return imanDeCotas_; }
+    void ponerImanDeCotas(bool valor);
+    bool imanARejilla() const { return imanARejilla_; }
+    void ponerImanARejilla(bool valor);
+    bool imanAMuros() const { return imanAMuros_; }
+    void ponerImanAMuros(bool valor);
+    bool angulosDe15() const { return angulosDe15_; }
+    void ponerAngulosDe15(bool valor);
+    Cota::Tipo tipoDeCota() const { return tipoDeCota_; }
+    void ponerTipoDeCota(Cota::Tipo valor);
+    const QString& materialDeMuro() const { return materialDeMuro_; }
+    void ponerMaterialDeMuro(QString valor);
+    const Abertura& aberturaNueva() const { return aberturaNueva_; }
+    void ponerAberturaNueva(Abertura valor);
+    const std::optional<Bocina::Letra>& papelElegido() const { return papelElegido_; }
+    void ponerPapelElegido(std::optional<Bocina::Letra> valor);
+    const std::optional<Bocina::Rango>& rangoNuevo() const { return rangoNuevo_; }
+    void ponerRangoNuevo(std::optional<Bocina::Rango> valor);
+    const std::optional<QString>& caraEnCatalogo() const { return caraEnCatalogo_; }
+    void ponerCaraEnCatalogo(std::optional<QString> valor);
+    const std::optional<int>& posicionEnAnalisis() const { return posicionEnAnalisis_; }
+    void ponerPosicionEnAnalisis(std::optional<int> valor);
+    const CualBocina& bocinaEnAnalisis() const { return bocinaEnAnalisis_; }
+    void ponerBocinaEnAnalisis(CualBocina valor);
+    const std::optional<int>& bandaEnAnalisis() const { return bandaEnAnalisis_; }
+    void ponerBandaEnAnalisis(std::optional<int> valor);
+    const std::optional<double>& modoEnPlano() const { return modoEnPlano_; }
+    void ponerModoEnPlano(std::optional<double> valor);
+    int camaraDePieza() const { return camaraDePieza_; }
+    void ponerCamaraDePieza(int valor);
+    bool imanALaReflexion() const { return imanALaReflexion_; }
+    void ponerImanALaReflexion(bool valor);
+    bool simetrico() const { return simetrico_; }
+    void ponerSimetrico(bool valor);
+    double huecoEntrePiezas() const { return huecoEntrePiezas_; }
+    void ponerHuecoEntrePiezas(double valor);
+    const std::optional<QUuid>& piezaElegida() const { return piezaElegida_; }
+    void ponerPiezaElegida(std::optional<QUuid> valor);
+    const std::set<QUuid>& frenoIgnorado() const { return frenoIgnorado_; }
+    void ponerFrenoIgnorado(std::set<QUuid> valor);
+    const std::set<QString>& gruposPlegados() const { return gruposPlegados_; }
+    void ponerGruposPlegados(std::set<QString> valor);
+    const std::set<QString>& gruposDelArbol() const { return gruposDelArbol_; }
+    void ponerGruposDelArbol(std::set<QString> valor);
+    const std::set<QString>& cajasAbiertas() const { return cajasAbiertas_; }
+    void ponerCajasAbiertas(std::set<QString> valor);
+    bool generandoPDF() const { return generandoPDF_; }
+    void ponerGenerandoPDF(bool valor);
+
     // ---- Search palette and export (+Buscar) ----
     struct Hallado {
         enum class Grupo { proyecto, catalogo, acciones };
@@ -547,6 +605,11 @@ signals:
     void falloDelMicrofonoCambio();
     void busquedaCambio();
     void tarjetaCambio();
+    void opcionesDeDibujoCambio();
+    void opcionesDeAnalisisCambio();
+    void opcionesDeDisenoCambio();
+    void gruposCambio();
+    void generandoPDFCambio();
     void materialDePiezaCambio();
     void versionActivaIDCambio();
 
@@ -648,6 +711,31 @@ private:
     bool pasosPlegados_ = false;
 
     std::vector<Aviso> avisos_;
+
+    bool imanDeCotas_{true};
+    bool imanARejilla_{true};
+    bool imanAMuros_{true};
+    bool angulosDe15_{false};
+    Cota::Tipo tipoDeCota_{Cota::Tipo::lineal};
+    QString materialDeMuro_{QStringLiteral("tablaroca-13")};
+    Abertura aberturaNueva_{aberturaDeFabrica()};
+    std::optional<Bocina::Letra> papelElegido_;
+    std::optional<Bocina::Rango> rangoNuevo_;
+    std::optional<QString> caraEnCatalogo_;
+    std::optional<int> posicionEnAnalisis_;
+    CualBocina bocinaEnAnalisis_;
+    std::optional<int> bandaEnAnalisis_{4};
+    std::optional<double> modoEnPlano_;
+    int camaraDePieza_{50};
+    bool imanALaReflexion_{true};
+    bool simetrico_{false};
+    double huecoEntrePiezas_{0.05};
+    std::optional<QUuid> piezaElegida_;
+    std::set<QUuid> frenoIgnorado_;
+    std::set<QString> gruposPlegados_;
+    std::set<QString> gruposDelArbol_;
+    std::set<QString> cajasAbiertas_{{QStringLiteral("capas")}};
+    bool generandoPDF_{false};
 
     std::map<QString, int> pestanasDeTarjeta_;
     bool tarjetaSuelta_ = false;

@@ -68,6 +68,28 @@ private slots:
         QCOMPARE(seleccion.count(), 1);
     }
 
+    void valoresIniciales()
+    {
+        EstudioFacade e;
+        QCOMPARE(e.aberturaNueva().alto, 1.5);
+        QCOMPARE(e.aberturaNueva().material, QStringLiteral("vidrio"));
+        QVERIFY(e.aberturaNueva().cara.isEmpty());
+        QCOMPARE(e.bandaEnAnalisis(), std::optional<int>(4));
+        QCOMPARE(e.materialDeMuro(), QStringLiteral("tablaroca-13"));
+        QCOMPARE(e.materialDePieza(), QStringLiteral("panel-100"));
+        QCOMPARE(e.cajasAbiertas(), std::set<QString>{QStringLiteral("capas")});
+        QCOMPARE(e.capasBloqueadas(), std::set<EstudioFacade::Capa>{EstudioFacade::Capa::rejilla});
+        QVERIFY(e.bocinaEnAnalisis() == EstudioFacade::CualBocina{});
+        QCOMPARE(e.camaraDePieza(), 50);
+
+        QSignalSpy dibujo(&e, &EstudioFacade::opcionesDeDibujoCambio);
+        e.ponerImanARejilla(true);
+        e.ponerAberturaNueva(e.aberturaNueva());
+        QCOMPARE(dibujo.count(), 0);
+        e.ponerImanARejilla(false);
+        QCOMPARE(dibujo.count(), 1);
+    }
+
     void midiendoProAvisaSiempre()
     {
         EstudioFacade e;

@@ -17,10 +17,17 @@ function(quilvano_capa nombre)
     list(APPEND fuentes ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_vacia.cpp)
   endif()
   add_library(${nombre} STATIC ${fuentes})
-  # Re-run moc when the globbed file list changes, so new Q_OBJECT headers are seen.
-  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_fuentes.txt CONTENT "${fuentes}")
-  set_property(TARGET ${nombre} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS
-               ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_fuentes.txt)
+  # moc's Ninja step only tracks headers it already knows: when the globbed file list
+  # changes, drop its stamp so new Q_OBJECT headers are seen.
+  set(lista ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_fuentes.txt)
+  set(anterior "")
+  if(EXISTS ${lista})
+    file(READ ${lista} anterior)
+  endif()
+  if(NOT anterior STREQUAL "${fuentes}")
+    file(WRITE ${lista} "${fuentes}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_autogen/timestamp)
+  endif()
   target_include_directories(${nombre} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${nombre} PUBLIC ${ARGN})
   target_compile_options(${nombre} PRIVATE -Wall -Wextra)

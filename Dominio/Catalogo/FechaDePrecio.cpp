@@ -37,6 +37,8 @@ std::optional<MesYAnio> leer(const QString& fecha)
 
 QString fechaDeHoy(const QDate& dia)
 {
+    if (!dia.isValid())
+        return {};
     return QStringLiteral("%1 %2").arg(QLatin1String(meses[dia.month() - 1])).arg(dia.year());
 }
 

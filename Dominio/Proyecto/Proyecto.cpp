@@ -129,13 +129,11 @@ Proyecto Proyecto::deJson(const QJsonObject& o)
     return p;
 }
 
-// The quotation and the verification have no hash of their own; leaving them out keeps
-// equal projects hashing equal.
 size_t qHash(const Proyecto& p, size_t semilla)
 {
     return Hash::campos(semilla, p.id, p.nombre, p.cliente, p.uso, p.creado, p.recintos, p.recintoActivo, p.trabajo,
                         p.elemento, p.aislamiento, p.impacto, p.oficina, p.muro, p.plan, p.ruidos,
-                        p.barridos, p.hallazgos, p.hallazgosDelBarrido, p.versiones, p.versionCotizada, p.instalado,
+                        p.barridos, p.hallazgos, p.hallazgosDelBarrido, p.versiones, p.versionCotizada, p.instalado, p.cotizacion, p.verificacion,
                         p.historial, p.fondo, p.fechaDeInstalacion,
                         p.informeEntregado, p.color, p.objetivoPropio, p.requisitos, p.requisitoPropio);
 }

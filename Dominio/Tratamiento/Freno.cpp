@@ -200,7 +200,7 @@ std::optional<FrenoDeCobertura> freno(const Recinto& recinto, const EntradaDelFr
         f.salidas.push_back(salida);
     }
 
-    if (std::isfinite(alto) && centimetros(alto) >= techoAltoCM) {
+    if (std::isfinite(alto) && alto >= techoAltoCM / 100.0 - 1e-9) {
         f.porQue = Idioma::traducir(QStringLiteral("El recinto tiene ")) + Formato::m3(v, 0)
             + Idioma::traducir(QStringLiteral(" con techo de ")) + Formato::m(alto, 2)
             + Idioma::traducir(QStringLiteral(

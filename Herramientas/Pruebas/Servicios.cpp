@@ -6,14 +6,11 @@
 #include "Dominio/Acustica/Posiciones.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Geometria/Edicion.h"
-#include "Herramientas/Pruebas/Disponibles.h"
+#include "Dominio/Pasos/Ejemplos.h"
 #include "Nucleo/Analisis/CurvasNC.h"
 #include "Nucleo/Analisis/Inteligibilidad.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 
-#if QUILVANO_HAY_EJEMPLOS
-#include "Dominio/Pasos/Ejemplos.h"
-#endif
 
 #include <variant>
 
@@ -68,9 +65,7 @@ Servicios serviciosReales()
     s.picos = Analisis::picos;
     s.cascada = Analisis::cascada;
 
-#if QUILVANO_HAY_EJEMPLOS
-    s.casaReforma = [] { return Ejemplos::casaReforma(); };
-#endif
+    s.casaReforma = Ejemplos::casaReforma;
     s.volumen = Acustica::volumen;
     s.reverberacion = [](const Recinto& r) { return Acustica::reverberacion(r, {}); };
     s.modos = [](double largo, double ancho, double alto, double hasta) {

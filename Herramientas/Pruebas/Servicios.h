@@ -1,7 +1,7 @@
 #pragma once
 // Everything the self-tests compute with, as replaceable functions: the run uses the
-// real ones, and a test can hand in a broken one to see its check fail. A service that
-// is not in this build is left empty, and every check that needs it fails.
+// real ones, and a test can hand in a broken one to see its check fail. A service left
+// empty makes every check that needs it fail.
 
 #include "Dominio/Proyecto/Barrido.h"
 #include "Dominio/Proyecto/Posicion.h"

@@ -7,6 +7,7 @@
 #include "Dominio/Comun/Vocabulario.h"
 #include "Dominio/Json/Casos.h"
 #include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Pasos/Plantilla.h"
 #include "Dominio/Proyecto/Proyecto.h"
 
 #include <QCoreApplication>
@@ -129,9 +130,11 @@ void Ajustes::leerGuardado()
 bool Ajustes::apartarOriginal(const QByteArray& original)
 {
     QSettings ajustes;
+    const auto visto = llaveDelOriginal() + QStringLiteral(".visto");
     if (ajustes.value(llaveDelOriginal()).toByteArray() == original)
-        return false;  // kept at an earlier start, when the user was told
+        return !ajustes.value(visto).toBool();  // kept earlier: tell again until the user has seen it
     ajustes.setValue(llaveDelOriginal(), original);
+    ajustes.remove(visto);
     ajustes.sync();
     if (ajustes.status() != QSettings::NoError)
         originalIlegible_ = original;  // tried again before the first save
@@ -243,6 +246,11 @@ void Ajustes::aplicar()
     for (const auto& [herramienta, letra] : d.teclas)
         teclas.insert(herramienta, letra);
     Herramienta::ponerTeclasPropias(std::move(teclas));
+    std::vector<Plantilla> plantillas;
+    plantillas.reserve(d.plantillasPropias.size());
+    for (const auto& propia : d.plantillasPropias)
+        plantillas.push_back(Plantilla::dePropia(propia.id, propia.nombre, propia.recinto));
+    Plantilla::ponerPropias(std::move(plantillas));
 
     if (accionesAlAplicar().empty())
         return;
@@ -291,6 +299,8 @@ void Ajustes::descartarAviso()
 {
     if (aviso_.isEmpty())
         return;
+    // Dismissing is what counts as having told the user about an unreadable original.
+    QSettings().setValue(llaveDelOriginal() + QStringLiteral(".visto"), true);
     aviso_.clear();
     emit avisoCambio();
 }

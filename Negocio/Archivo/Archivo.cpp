@@ -137,9 +137,10 @@ QString nombreLibreAlLado(const QString& carpeta, const QString& base)
 
 QString carpetaPorOmision(const Opciones& opciones)
 {
-    if (qEnvironmentVariableIsSet("QUILVANO_CARPETA"))
-        return qEnvironmentVariable("QUILVANO_CARPETA");
-    if (opciones.carpetaDeProyectos)
+    // An empty value would put packages at the root of the file system: treat it as unset.
+    if (const auto prueba = qEnvironmentVariable("QUILVANO_CARPETA"); !prueba.isEmpty())
+        return prueba;
+    if (opciones.carpetaDeProyectos && !opciones.carpetaDeProyectos->isEmpty())
         return *opciones.carpetaDeProyectos;
     return QDir::homePath() + QStringLiteral("/Quilvano");
 }

@@ -6,11 +6,9 @@
 #include "Nucleo/Audio/Medidor.h"
 #include "Nucleo/Audio/MotorDeAudio.h"
 
-#include <QCoreApplication>
 #include <QThread>
 
 #include <algorithm>
-
 #include <cmath>
 
 namespace {
@@ -21,14 +19,14 @@ constexpr int kPulsoMs = 100;
 constexpr int kSondeoMs = 20;
 constexpr qint64 kEsperaDeSonidoMs = 5000;
 
-// Readings of the server's clocks needed before they count.
+// Readings of the streams' counters needed before they count.
 constexpr std::size_t kLecturasMinimas = 3;
-// How far (seconds) the clocks may place the signal before the moment it was queued
+// How far (seconds) the counters may place the signal before the moment it was queued
 // (capture buffering), and the longest delay a device may add after the queue.
 constexpr double kAntesDeEncolar = 0.1;
 constexpr double kRetrasoMaximo = 1.0;
 // Time a take waits past the signal, its tail and the reported delay, for devices
-// whose clocks run unevenly.
+// that deliver unevenly.
 constexpr double kHolgura = 0.3;
 // How long past the signal and its tail a take waits for them to come through.
 constexpr double kMargenDeLlegada = 3.0;
@@ -59,11 +57,7 @@ struct Tomador::Toma {
     bool sonando = false;
     QElapsedTimer reloj;
     double duracion = 0;  // seconds of signal and tail at the output
-    struct Lectura {
-        MotorDeAudio::Desfase desfase;
-        double segundo;  // into the playback
-    };
-    std::vector<Lectura> medidas;
+    std::vector<MotorDeAudio::Desfase> medidas;
     std::int64_t captadosAntes = 0;
     int huecosAntes = 0;
     std::int64_t mayorLatencia = 0;  // the largest device delay the server reported, in frames
@@ -197,6 +191,10 @@ void Tomador::setEnUso(int v)
 
 void Tomador::encender(AlEncender alTerminar)
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, alTerminar] { encender(alTerminar); }, Qt::QueuedConnection);
+        return;
+    }
     if (escuchando_) {
         if (alTerminar)
             alTerminar(std::nullopt);
@@ -323,6 +321,16 @@ bool Tomador::esLaToma(int id) const
 
 void Tomador::tomar(std::vector<float> senal, int canalDeSalida, double cola, Avance avance, AlTerminar alTerminar)
 {
+    // A measurement task may call from its own thread: the take runs on this object's.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, senal = std::move(senal), canalDeSalida, cola, avance, alTerminar]() mutable {
+                tomar(std::move(senal), canalDeSalida, cola, avance, alTerminar);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (toma) {
         if (alTerminar)
             alTerminar({{}, Falla::aparato(Idioma::traducir(QStringLiteral("Ya hay una toma en curso."))), false,
@@ -341,6 +349,11 @@ void Tomador::tomar(std::vector<float> senal, int canalDeSalida, double cola, Av
 
 void Tomador::escuchar(double segundos, AlTerminar alTerminar)
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, segundos, alTerminar] { escuchar(segundos, alTerminar); }, Qt::QueuedConnection);
+        return;
+    }
     if (toma) {
         if (alTerminar)
             alTerminar({{}, Falla::aparato(Idioma::traducir(QStringLiteral("Ya hay una toma en curso."))), false,
@@ -394,7 +407,7 @@ void Tomador::grabarSinSalida()
 
 // A microphone that has just opened may take a while to deliver anything (a device
 // waking up): a recording starts once sound comes in, and a take's output only then,
-// so the clocks compared later both run.
+// so the counters compared later both run.
 void Tomador::esperarSonido()
 {
     const int id = toma->id;
@@ -485,7 +498,7 @@ void Tomador::arrancarSalida()
         return;
     }
     if (!motor->arrancarSalida()) {
-        terminarToma({{}, Falla::aparato(conPrefijo("La salida no arrancó: ", QString())), false, std::nullopt});
+        terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral("La salida no arrancó."))), false, std::nullopt});
         return;
     }
     toma->sonando = true;
@@ -502,8 +515,8 @@ std::optional<MotorDeAudio::Desfase> Tomador::desfaseEstimado() const
     // devices settle: the median of all readings stands for them.
     std::vector<std::int64_t> llegadas, latencias;
     for (const auto& m : toma->medidas) {
-        llegadas.push_back(m.desfase.llegada);
-        latencias.push_back(m.desfase.latencia);
+        llegadas.push_back(m.llegada);
+        latencias.push_back(m.latencia);
     }
     if (llegadas.size() < kLecturasMinimas)
         return std::nullopt;
@@ -555,7 +568,7 @@ void Tomador::latido()
     toma->captadosAntes = captados;
     if (fluye && huecos.despues == 0)
         if (auto d = motor->medirDesfase(); d && plausible(*d)) {
-            toma->medidas.push_back({*d, transcurrido});
+            toma->medidas.push_back(*d);
             toma->mayorLatencia = std::max(toma->mayorLatencia, d->latencia);
         }
 
@@ -583,7 +596,7 @@ void Tomador::latido()
     pulso.stop();
     motor->cerrarSalida();
     auto grabado = motor->terminarDeGrabar();
-    // Where the signal started, in capture frames: from the server's clocks, else from
+    // Where the signal started, in capture frames: from the streams' counters, else from
     // the capture count when it was queued.
     std::int64_t inicio = encolada;
     std::optional<double> latencia;
@@ -600,6 +613,10 @@ void Tomador::latido()
 
 void Tomador::cancelar()
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &Tomador::cancelar, Qt::QueuedConnection);
+        return;
+    }
     if (!toma)
         return;
     toma->cancelada = true;

@@ -3,10 +3,10 @@
 // hardware. It keeps the chosen microphone open and metered, records it on demand,
 // and plays an excitation on one output channel while recording (a take).
 //
-// Everything here is called on the GUI thread and nothing here blocks it: opening the
-// microphone, a take and a plain recording finish later, through a completion
-// callback run on the GUI thread. The streams themselves run on the sound server
-// connection's own thread.
+// Nothing here blocks the GUI thread: opening the microphone, a take and a plain
+// recording finish later, through a completion callback run on this object's (the
+// GUI) thread; called from another thread they move there first. The streams run on
+// the sound server connection's own thread.
 
 #include "Nucleo/Audio/MotorDeAudio.h"
 
@@ -47,8 +47,10 @@ public:
         std::vector<float> grabacion;
         std::optional<Falla> falla;
         bool cancelado = false;
-        // A take only: the devices' delay in seconds that the sound server reported,
-        // so the played signal is heard `preRoll + latencia` into the recording.
+        // A take only: the devices' delay in seconds as the sound server reports it.
+        // The output took the signal's first sample exactly `kPreRoll` into the
+        // recording; it is heard there plus the devices' delay (this figure, plus
+        // whatever the server does not know of, such as the air between them).
         std::optional<double> latencia;
         bool ok() const { return !falla && !cancelado; }
     };
@@ -57,8 +59,8 @@ public:
     using AlTerminar = std::function<void(Resultado)>;
     using Avance = std::function<void(double)>;
 
-    // Seconds recorded before the output starts; the take places the start of
-    // playback exactly this far into its recording.
+    // Seconds recorded before the output starts; by the streams' frame counters, the
+    // take places the start of playback exactly this far into its recording.
     static constexpr double kPreRoll = 0.2;
 
     explicit Tomador(QObject* padre = nullptr);
@@ -94,8 +96,10 @@ public:
     // GUI thread to do it. A take under way ends with a failure.
     void apagar();
 
-    // Plays `senal` (at the microphone's rate) on zero-based output `canalDeSalida`
-    // while recording, then `cola` seconds more. One take at a time.
+    // Plays `senal` (at the microphone's rate; the server converts it to the output's)
+    // on zero-based output channel `canalDeSalida` while recording, and records until
+    // the signal and `cola` seconds more have come through. A channel the output does
+    // not have fails the take. One take at a time; `avance` gets 0…1.
     void tomar(std::vector<float> senal, int canalDeSalida, double cola, Avance avance, AlTerminar alTerminar);
     // Records `segundos` without playing anything.
     void escuchar(double segundos, AlTerminar alTerminar);

@@ -50,6 +50,8 @@ void pro(Hoja& h, const QString& pagina);
 void firma(Hoja& h);
 
 QColor marca();
+// The chart's axis title hangs 2 pt below its frame; rows start clear of it.
+inline constexpr double bajoLaGrafica = 8;
 QString nombreDeUso(UsoDelCuarto uso);
 // The series of a chart: NaN where a band has no value, empty without data.
 std::vector<double> serie(const std::optional<MediasPorBanda>& medias);

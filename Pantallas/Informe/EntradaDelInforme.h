@@ -10,7 +10,7 @@
 #include "Dominio/Proyecto/Proyecto.h"
 #include "Dominio/Proyecto/Version.h"
 #include "Negocio/Ajustes/Datos.h"
-#include "Nucleo/Analisis/OficinaAbierta.h"
+#include "Dominio/Oficina/OficinaAbierta.h"
 #include "Pantallas/Informe/PaginaDelInforme.h"
 
 #include <QDateTime>
@@ -41,25 +41,10 @@ struct EntradaDelInforme {
     QDateTime hoy = QDateTime::currentDateTime();
 
     // The same values worked out from the project and the settings alone, as the study
-    // model does when nothing is open in the analysis and no proposal is being edited.
+    // model does when no sweep set is open in the analysis and no proposal is being
+    // edited (then the quoted proposal, else the last one, is the one to quote).
     static EntradaDelInforme desde(const Proyecto& proyecto, const Ajustes::Datos& ajustes,
                                    const QDateTime& hoy = QDateTime::currentDateTime());
 
     DatosDeMarca marca() const;
 };
-
-namespace Informe {
-
-// Per band, the mean of the valid, finite T20 values of the sweep's takes: only the takes
-// that have one count, and a band none of them has stays absent. Absent for a sweep
-// without takes.
-std::optional<MediasPorBanda> medias(const Barrido& barrido);
-
-// 2000·√(T/V) with T the mean of 500 Hz and 1 kHz; 0 when it cannot be worked out.
-double schroeder(const MediasPorBanda& tiempos, double volumen);
-
-// The requirements that apply: the project's own first, then the chosen rows of the
-// built-in table in table order, every row when the project chose none.
-std::vector<Exigencia> exigenciasDe(const Proyecto& proyecto);
-
-} // namespace Informe

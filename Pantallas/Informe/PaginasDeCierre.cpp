@@ -130,6 +130,7 @@ void acta(Hoja& h)
     g.objetivo = h.e.objetivo;
     g.schroeder = h.e.schroeder;
     h.c.dibujo(220, [&](QPainter& pintor, QSizeF t) { g.dibujar(pintor, t); });
+    h.c.espacio(bajoLaGrafica);
 
     std::vector<int> bandas;
     for (int b = 0; b < Bandas::cuantas; ++b)

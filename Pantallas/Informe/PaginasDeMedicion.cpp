@@ -51,6 +51,7 @@ void mediciones(Hoja& h)
     h.c.titulo(QStringLiteral("Cómo suena hoy"), subtitulo);
     const GraficaDePapel g = grafica(h.e, {{serie(h.e.medido), Fichas::Papel::tinta2(), QStringLiteral("medido")}});
     h.c.dibujo(200, [&](QPainter& pintor, QSizeF t) { g.dibujar(pintor, t); });
+    h.c.espacio(bajoLaGrafica);
     for (int b = 0; b < Bandas::cuantas; ++b) {
         const auto i = static_cast<size_t>(b);
         QString valor = QStringLiteral("—");
@@ -98,6 +99,7 @@ void propuesta(Hoja& h)
     const GraficaDePapel g = grafica(h.e, {{serie(h.e.medido), Fichas::Papel::tinta3(), QStringLiteral("medido hoy")},
                                            {prevista, marca(), QStringLiteral("con la propuesta")}});
     h.c.dibujo(200, [&](QPainter& pintor, QSizeF t) { g.dibujar(pintor, t); });
+    h.c.espacio(bajoLaGrafica);
     for (const Conteo& entrada : conteo(v))
         h.c.fila(entrada.nombre, QString::number(entrada.cuantas));
     h.c.nota(Idioma::traducir(QStringLiteral("Es una predicción con el catálogo de materiales. Se comprueba midiendo "

@@ -10,7 +10,6 @@ Opciones Opciones::de(const Ajustes::Datos& ajustes)
     o.paraQuien = ajustes.informeParaQuien;
     o.anexo = ajustes.seccionesDelInforme.contains(QStringLiteral("Anexo ISO"));
     o.firma = ajustes.conFirma;
-    o.papel = ajustes.papel;
     return o;
 }
 
@@ -92,7 +91,7 @@ QByteArray documento(const EntradaDelInforme& entrada, const Opciones& opciones)
     auto compartida = std::make_shared<const EntradaDelInforme>(entrada);
     const QStringList nombres = paginasDelInforme(entrada.proyecto.trabajo, entrada.ajustes.seccionesDelInforme,
                                                   entrada.cotizacion.has_value(), opciones.anexo);
-    return renderizar(paginas(compartida, nombres, opciones), opciones.papel);
+    return renderizar(paginas(compartida, nombres, opciones), entrada.ajustes.papel);
 }
 
 QByteArray documento(const EntradaDelInforme& entrada)

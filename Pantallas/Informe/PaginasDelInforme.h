@@ -2,9 +2,9 @@
 // The report of a project as pages: which pages it has, what each page name shows, and
 // the whole document or the one-page verification act as PDF data.
 //
-// The study model hands over the values it computes (`EntradaDelInforme`); the paper,
-// the reader and the signature come from the settings record it holds, so an export made
-// without opening the export dialog prints exactly like one made through it.
+// The study model hands over the values it computes (`EntradaDelInforme`). The paper is
+// always the settings record's, so the act and a report exported without opening the
+// export dialog come out on the same paper as one exported through it.
 
 #include "Pantallas/Informe/EntradaDelInforme.h"
 #include "Pantallas/Informe/Informe.h"
@@ -21,7 +21,6 @@ struct Opciones {
     QString paraQuien = QStringLiteral("Cliente");  // "Cliente" or "Técnico"
     bool anexo = false;
     bool firma = true;
-    QString papel = QStringLiteral("Carta");  // "Carta" or "A4"
     bool operator==(const Opciones&) const = default;
 
     // The options the settings record holds; the annex when its sections list it.
@@ -42,7 +41,7 @@ PaginaDelInforme pagina(std::shared_ptr<const EntradaDelInforme> entrada, const 
 std::vector<Pagina> paginas(std::shared_ptr<const EntradaDelInforme> entrada, const QStringList& nombres,
                             const Opciones& opciones);
 
-// The whole report on the options' paper. Throws ErrorDeRenderizado.
+// The whole report on the settings' paper. Throws ErrorDeRenderizado.
 QByteArray documento(const EntradaDelInforme& entrada, const Opciones& opciones);
 QByteArray documento(const EntradaDelInforme& entrada);  // with the settings' options
 

@@ -6,6 +6,7 @@
 
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Vocabulario.h"
+#include "Dominio/Pasos/Plantilla.h"
 #include "Dominio/Proyecto/Proyecto.h"
 
 #include <QCoreApplication>
@@ -154,7 +155,7 @@ private slots:
         QVERIFY(!a->aviso().isEmpty());
         QCOMPARE(guardado(), valor);  // untouched until the first change
         QCOMPARE(guardado(a->llaveDelOriginal()).toByteArray(), valor.toByteArray());
-        QVERIFY(Ajustes::cargar(llave)->aviso().isEmpty());  // told once, not at every start
+        QVERIFY(!Ajustes::cargar(llave)->aviso().isEmpty());  // told again until the user has seen it
 
         QVERIFY(a->asignar(&Datos::papel, QStringLiteral("A4")));
         QCOMPARE(guardado(a->llaveDelOriginal()).toByteArray(), valor.toByteArray());
@@ -167,6 +168,9 @@ private slots:
         a->descartarAviso();
         QVERIFY(a->aviso().isEmpty());
         QCOMPARE(avisos.count(), 1);
+
+        guardar(valor);  // the same unreadable record once more: seen, so not told again
+        QVERIFY(Ajustes::cargar(llave)->aviso().isEmpty());
     }
 
     void ilegibleNombraElCampo()
@@ -220,6 +224,30 @@ private slots:
         QVERIFY(a->cambiar([](Datos& d) { d.teclas[QStringLiteral("muro")] = QStringLiteral("W"); }));
         QCOMPARE(cambios.count(), 3);
         QCOMPARE(Ajustes::cargar(llave)->d(), a->d());
+    }
+
+    void aplicarRefrescaLoCompartido()
+    {
+        const auto a = Ajustes::cargar(llave);
+        Recinto sala;
+        sala.vertices = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+        sala.alto = 2.5;
+        QVERIFY(a->cambiar([&](Datos& d) {
+            d.unidades = QStringLiteral("Pies");
+            d.moneda = QStringLiteral("USD");
+            d.plantillasPropias = {{QUuid::createUuid(), QStringLiteral("Mi estudio"), sala}};
+        }));
+        QVERIFY(Formato::enPies());
+        QCOMPARE(Formato::moneda(), QStringLiteral("USD"));
+        QCOMPARE(Plantilla::propias().size(), size_t(1));
+        QCOMPARE(Plantilla::propias().front().nombre, QStringLiteral("Mi estudio"));
+
+        QVERIFY(a->cambiar([](Datos& d) {
+            d.unidades = QStringLiteral("Metros");
+            d.plantillasPropias.clear();
+        }));
+        QVERIFY(!Formato::enPies());
+        QVERIFY(Plantilla::propias().empty());
     }
 
     void fijarDNoGuarda()

@@ -161,6 +161,7 @@ private slots:
         QCOMPARE(Catalogo::fechaDeHoy(QDate(2026, 12, 1)), QStringLiteral("dic 2026"));
         QCOMPARE(Catalogo::mesesDe(Catalogo::fechaDeHoy(QDate(2026, 8, 9)), QDate(2026, 8, 30)),
                  std::optional<qint64>(0));
+        QCOMPARE(Catalogo::fechaDeHoy(QDate()), QString());
     }
 
     void fechaVisible()

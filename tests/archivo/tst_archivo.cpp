@@ -28,6 +28,11 @@ private Q_SLOTS:
         QCOMPARE(Archivo::carpetaPorOmision(opciones), QStringLiteral("/datos/proyectos"));
         qputenv("QUILVANO_CARPETA", "/tmp/pruebas");
         QCOMPARE(Archivo::carpetaPorOmision(opciones), QStringLiteral("/tmp/pruebas"));
+        // An empty variable or setting never sends packages to the root folder.
+        qputenv("QUILVANO_CARPETA", "");
+        QCOMPARE(Archivo::carpetaPorOmision(opciones), QStringLiteral("/datos/proyectos"));
+        opciones.carpetaDeProyectos = QString();
+        QCOMPARE(Archivo::carpetaPorOmision(opciones), QDir::homePath() + QStringLiteral("/Quilvano"));
     }
 
     void nombreDelPaquete_data()

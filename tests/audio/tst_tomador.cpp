@@ -312,6 +312,26 @@ private Q_SLOTS:
         QVERIFY(!t.escuchando());
     }
 
+    void unaTomaPedidaDesdeOtroHiloTerminaEnElPrincipal()
+    {
+        Tomador t;
+        std::optional<Tomador::Resultado> resultado;
+        QThread* dondeTermino = nullptr;
+        QThread* hilo = QThread::create([&] {
+            t.tomar({0.5f}, 0, 0.1, {}, [&](Tomador::Resultado r) {
+                dondeTermino = QThread::currentThread();
+                resultado = r;
+            });
+        });
+        hilo->start();
+        QVERIFY(QTest::qWaitFor([&] { return resultado.has_value(); }, 5000));
+        hilo->wait();
+        delete hilo;
+        QCOMPARE(dondeTermino, QThread::currentThread());
+        QVERIFY(resultado->falla);
+        QCOMPARE(t.enUso(), 0);
+    }
+
     void apagarDesdeOtroHiloEsperaAlHiloPrincipal()
     {
         Tomador t;

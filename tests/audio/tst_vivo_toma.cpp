@@ -105,6 +105,30 @@ private Q_SLOTS:
         QCOMPARE(t.enUso(), 0);
     }
 
+    void unAparatoQueNoExisteFallaConSuMotivo_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("salida");
+        QTest::addColumn<QString>("comienzo");
+        QTest::newRow("microfono") << "quilvano_no_existe" << "quilvano_salida" << "No se pudo abrir el micrófono: ";
+        QTest::newRow("salida") << "quilvano_entrada" << "quilvano_no_existe" << "No se pudo abrir la salida: ";
+    }
+    void unAparatoQueNoExisteFallaConSuMotivo()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(QString, salida);
+        QFETCH(QString, comienzo);
+        Tomador t;
+        t.setEntradaID(entrada);
+        t.setSalidaID(salida);
+        const auto r = tomar(t, std::vector<float>(480, 0.5f), 0, 0.1);
+        QVERIFY(r.falla);
+        QVERIFY2(r.falla->descripcion().startsWith(comienzo), qPrintable(describir(r)));
+        QVERIFY(r.grabacion.empty());
+        QCOMPARE(t.enUso(), 0);
+        QCOMPARE(t.salidaID(), std::optional<QString>(salida));
+    }
+
     void cadaCanalSuenaEnSuBocina_data()
     {
         QTest::addColumn<int>("canal");

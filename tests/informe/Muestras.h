@@ -1,5 +1,6 @@
 #pragma once
-// Sample projects for the report tests, built as the application's own samples are.
+// Sample projects for the report tests: the application's own samples, and one of them
+// measured and treated.
 
 #include "Dominio/Proyecto/Proyecto.h"
 

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -115,7 +116,10 @@ private Q_SLOTS:
         const qsizetype trampas = l.paginas[4].indexOf(Catalogo::nombre(QStringLiteral("trampa")) + QStringLiteral(" 2 "));
         QVERIFY2(paneles > 0 && trampas > paneles, qPrintable(l.paginas[4]));
         guardarImagen(pdf, 1, QStringLiteral("portada"));
+        guardarImagen(pdf, 2, QStringLiteral("resumen"));
+        guardarImagen(pdf, 3, QStringLiteral("plano"));
         guardarImagen(pdf, 4, QStringLiteral("mediciones"));
+        guardarImagen(pdf, 5, QStringLiteral("propuesta"));
         guardarImagen(pdf, 6, QStringLiteral("cotizacion"));
     }
 
@@ -148,27 +152,39 @@ private Q_SLOTS:
         QVERIFY(l.todo.contains(QStringLiteral("Debajo de 0 Hz")));
     }
 
-    // Means count only the takes that have a valid, finite value in the band.
-    void medias()
+    // Values that are not finite, wherever they come from, print "—".
+    void numerosRotos()
     {
-        Barrido b;
-        Toma t1;
-        t1.t20 = {1.0, 0.8, std::nullopt, std::nan(""), 0.5};
-        t1.valida = {true, true, false, true, false};
-        Toma t2;
-        t2.t20 = {0.6, std::nullopt, 0.9, 0.7, 0.7};
-        t2.valida = {true, false, false, true, true};
-        b.tomas = {t1, t2};
-        const auto m = Informe::medias(b);
-        QVERIFY(m);
-        QCOMPARE(m->size(), size_t(8));
-        QCOMPARE(*(*m)[0], 0.8);
-        QCOMPARE(*(*m)[1], 0.8);
-        QVERIFY(!(*m)[2]);
-        QCOMPARE(*(*m)[3], 0.7);
-        QCOMPARE(*(*m)[4], 0.7);
-        QVERIFY(!(*m)[7]);
-        QVERIFY(!Informe::medias(Barrido{}));
+        const double nan = std::nan("");
+        const double inf = std::numeric_limits<double>::infinity();
+        Ajustes::Datos a = ajustesDePrueba();
+        a.exigencia.margenT20 = nan;
+        a.exigencia.r2Minimo = -inf;
+        EntradaDelInforme e = EntradaDelInforme::desde(Muestras::casaReformaMedida(), a);
+        e.objetivo.t = nan;
+        e.objetivo.tolerancia = inf;
+        e.schroeder = nan;
+        e.medido = MediasPorBanda{nan, inf, 0.5, nan, 0.4, -inf, 0.3, 0.3};
+        e.antes = MediasPorBanda{inf, std::nullopt};
+        e.prediccion = {nan, inf, 0.4};
+        e.verificacion = verificacion({nan, inf, std::nullopt, 0.4}, {inf, nan, 0.4, 0.4, 0.4, 0.4, 0.4, 0.4});
+        e.proyecto.hallazgos[0].magnitud = nan;
+        e.proyecto.hallazgos[0].frecuencia = inf;
+        e.cotizacion->partidas[0].unitario = nan;
+        e.cotizacion->anticipo = inf;
+        Informe::Opciones o;
+        o.paraQuien = QStringLiteral("Técnico");
+        const QStringList nombres{"Portada", "Resumen", "Plano", "Mediciones", "Propuesta", "Cotización", "Anexo ISO", "Acta"};
+        const Leido l = leer(Informe::renderizar(Informe::paginas(std::make_shared<const EntradaDelInforme>(e), nombres, o), "A4"));
+        QCOMPARE(l.r.paginas, 8);
+        sinNumerosRotos(l.todo);
+        QVERIFY(l.paginas[1].contains(QStringLiteral("El cuarto retumba en — Hz (— dB)")));
+        QVERIFY(l.paginas[1].contains(QStringLiteral("Debajo de — Hz")));
+        QVERIFY(l.paginas[3].contains(QStringLiteral("63 Hz —")));
+        QVERIFY(l.paginas[3].contains(QStringLiteral("margen ≥ — dB, r² ≥ —")));
+        QVERIFY(l.paginas[5].contains(QStringLiteral("Subtotal —")));
+        QVERIFY(l.paginas[7].contains(QStringLiteral("63 Hz sin medir · se prometió —")));
+        QVERIFY(l.paginas[7].contains(QStringLiteral("250 Hz sin medir · se prometió 0.40")));
     }
 
     void acta_data()
@@ -199,6 +215,8 @@ private Q_SLOTS:
         QVERIFY(l.todo.contains(QStringLiteral("2k Hz sin medir · se prometió 0.40")));
         QVERIFY(l.todo.contains(QStringLiteral("8k Hz 0.30 s · se prometió —")));
         QCOMPARE(l.todo.contains(QStringLiteral("63 Hz 0.50 s")), !noPrometer);
+        if (!noPrometer)
+            guardarImagen(Informe::acta(e), 1, QStringLiteral("acta"));
     }
 
     void actaSinVerificacion()
@@ -227,7 +245,22 @@ private Q_SLOTS:
         const EntradaDelInforme e = EntradaDelInforme::desde(Muestras::casaReformaMedida(), a);
         QCOMPARE(LecturaDePdf::leer(Informe::acta(e)).tamano, tamano);
         QCOMPARE(LecturaDePdf::leer(Informe::documento(e)).tamano, tamano);
-        QCOMPARE(Informe::Opciones::de(a).papel, papel);
+        Informe::Opciones delDialogo;
+        delDialogo.anexo = true;
+        QCOMPARE(LecturaDePdf::leer(Informe::documento(e, delDialogo)).tamano, tamano);
+    }
+
+    void opcionesDeLosAjustes()
+    {
+        Ajustes::Datos a;
+        QCOMPARE(Informe::Opciones::de(a), Informe::Opciones{});
+        a.informeParaQuien = QStringLiteral("Técnico");
+        a.conFirma = false;
+        a.seccionesDelInforme << QStringLiteral("Anexo ISO");
+        const Informe::Opciones o = Informe::Opciones::de(a);
+        QVERIFY(o.tecnico() && o.anexo && !o.firma);
+        a.informeParaQuien = QStringLiteral("técnico");
+        QVERIFY(!Informe::Opciones::de(a).tecnico());
     }
 
     void otroNombreEsElActa()
@@ -381,15 +414,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("curva");
         QTest::addColumn<QStringList>("anexo");
         QTest::newRow("aereo") << "aereo"
-                               << QStringList{"Aislamiento aéreo", "Sala 201 → Sala 202 · Muro divisorio", "ISO 717-1",
+                               << QStringList{"Aislamiento aéreo", "Sala 201 → Sala 202 · Tabique 14 cm aplanado dos caras", "ISO 717-1",
                                               "DnT,w", "NNIC", "CONTRA LO QUE SE PIDE",
-                                              "Flancos presentes: losa continua, ducto compartido."}
+                                              "Flancos presentes: losa continua, fachada continua."}
                                << QStringList{"DnT por tercio", "· ref", "tercio · Hz"}
                                << QStringList{"ISO 16283-1", "Posiciones en el emisor 3", "Posiciones en el receptor 5",
                                               "no aplica", "descontado (ISO 16283-1 §9.3)", "medida, por octava",
                                               "suma desfavorable"};
         QTest::newRow("impacto") << "impacto"
-                                 << QStringList{"Ruido de impacto", "Depto 301 ↓ Depto 201 · Losa", "ISO 717-2", "L'nT,w",
+                                 << QStringList{"Ruido de impacto", "Depto 301 ↓ Depto 201 · Losa de concreto 12 cm", "ISO 717-2", "L'nT,w",
                                                 "NISR", "En L'nT,w más bajo es mejor"}
                                  << QStringList{"L'nT por tercio", "· ref"}
                                  << QStringList{"Posiciones de la máquina de golpeteo 4", "Ruido de fondo abajo descontado"};
@@ -403,8 +436,7 @@ private Q_SLOTS:
                                     << QStringList{"Muro M-1", "Predicción ISO 12354 · sin medir", "R_w previsto",
                                                    "Pérdida por flancos 3 a 8 dB", "Esperable medido en obra"}
                                     << QStringList{"R previsto por tercio"}
-                                    << QStringList{"Tablaroca 12.7 8.3 kg/m²", "Lana mineral —", "Bastidores compartidos",
-                                                   "Modelo de Sharp"};
+                                    << QStringList{"Yeso 13", "kg/m²", "Bastidores desacoplados", "Modelo de Sharp"};
     }
     void aislamiento()
     {
@@ -424,6 +456,10 @@ private Q_SLOTS:
         QCOMPARE(l.r.tamano, QStringLiteral("595 x 842"));
         sinNumerosRotos(l.todo);
         QVERIFY(l.paginas[0].contains(p.nombre));
+        const QString linea = muestra == "aereo" ? "Aislamiento aéreo · ISO 16283-1"
+                            : muestra == "impacto" ? "Ruido de impacto · ISO 16283-2"
+                            : muestra == "oficina" ? "Oficina abierta · ISO 3382-3" : "Predicción de muro · ISO 12354";
+        QVERIFY2(l.paginas[0].contains(linea), qPrintable(l.paginas[0]));
         for (const QString& t : resultado)
             QVERIFY2(l.paginas[1].contains(t), qPrintable(t + QStringLiteral(" en:\n") + l.paginas[1]));
         for (const QString& t : curva)

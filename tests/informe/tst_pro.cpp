@@ -189,6 +189,44 @@ private Q_SLOTS:
         QCOMPARE(paginas[0], cliente[0]);  // the result page is the same for both readers
     }
 
+    // Without a result the chart shows its zones only and the table has no rows; an office
+    // without its record falls back to that empty chart.
+    void curvaVacia_data()
+    {
+        QTest::addColumn<QString>("muestra");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("prediccion") << "prediccion" << "R previsto por tercio";
+        QTest::newRow("oficina") << "oficina" << "STI por punto";
+    }
+    void curvaVacia()
+    {
+        QFETCH(QString, muestra);
+        QFETCH(QString, titulo);
+        Proyecto p = muestra == "oficina" ? Muestras::oficina() : Muestras::prediccion();
+        p.muro.reset();
+        p.oficina.reset();
+        const QString texto = paginasDe(entrada(p), {QStringLiteral("Curva")}).first();
+        QVERIFY(texto.contains(titulo));
+        QVERIFY2(!texto.contains(QStringLiteral("tercio · Hz")), qPrintable(texto));
+        QVERIFY(!texto.contains(QStringLiteral(" Hz ")));
+        QVERIFY(!texto.contains(QStringLiteral("Punto")));
+    }
+
+    void capasDelMuro()
+    {
+        Proyecto p = Muestras::prediccion();
+        QVERIFY(p.muro && p.muro->capas.size() >= 2);
+        p.muro->capas.resize(2);
+        p.muro->capas[0].nombre = QStringLiteral("Placa A");
+        p.muro->capas[0].masaSuperficial = 8.26;
+        p.muro->capas[1].nombre = QStringLiteral("Relleno B");
+        p.muro->capas[1].masaSuperficial = 0;
+        p.muro->bastidoresDesacoplados = false;
+        const QString texto = paginasDe(entrada(p), {QStringLiteral("Anexo Pro")}).first();
+        QVERIFY2(texto.contains(QStringLiteral("Placa A 8.3 kg/m² Relleno B — Bastidores compartidos")),
+                 qPrintable(texto));
+    }
+
     // With a quotation on offer the signature moves to the quotation page.
     void firmaConCotizacion()
     {

@@ -151,6 +151,14 @@ private Q_SLOTS:
         const auto leido = idaYVuelta(p);
         QVERIFY(leido == p);
         QCOMPARE(qHash(leido), qHash(p));
+
+        // The hash covers every field, the quotation and verification too.
+        auto otraCotizacion = p;
+        otraCotizacion.cotizacion->margen += 1;
+        QVERIFY(qHash(otraCotizacion) != qHash(p));
+        auto sinVerificacion = p;
+        sinVerificacion.verificacion.reset();
+        QVERIFY(qHash(sinVerificacion) != qHash(p));
     }
 
     void nulosSonAusentesSalvoLosRequeridos_data()

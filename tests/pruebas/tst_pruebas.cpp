@@ -319,8 +319,8 @@ private Q_SLOTS:
         QCOMPARE(r.fallas(), 4);
     }
 
-    // The real room, plan and simulation services on a room built like the sample project:
-    // everything passes, and one broken filter is one failure and status 1.
+    // With the real services everything passes, and one broken filter is one failure and
+    // status 1.
     void corridaCompleta_data()
     {
         QTest::addColumn<Rotura>("romper");
@@ -340,7 +340,6 @@ private Q_SLOTS:
         QFETCH(int, estadoEsperado);
         QFETCH(QString, resumen);
         Servicios s = Pruebas::serviciosReales();
-        s.casaReforma = [] { return Falsos::casa(); };
         romper(s);
         QStringList lineas;
         Registro r([&](const QString& l) { lineas << l; });

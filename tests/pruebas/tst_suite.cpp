@@ -1,7 +1,5 @@
 // The built program run with "--pruebas": headless, the full report, its exit status.
 
-#include "Herramientas/Pruebas/Disponibles.h"
-
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -74,9 +72,7 @@ private Q_SLOTS:
         for (const char* nombre : {"acercar", "alejar", "pluma", "plumamas", "plumamenos"})
             QVERIFY2(QFileInfo::exists(carpeta.filePath(QString::fromLatin1(nombre) + QStringLiteral(".png"))), nombre);
 
-        // Every check must pass once the sample projects are in the build.
-        if (!QUILVANO_HAY_EJEMPLOS)
-            QEXPECT_FAIL("", "the sample projects are not in this build", Continue);
+        QCOMPARE(mal, 0);
         QCOMPARE(c.estado, 0);
     }
 

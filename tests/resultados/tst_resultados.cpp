@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <thread>
 
 using namespace Resultados;
 
@@ -69,6 +70,7 @@ private slots:
     void rutasDelAudio_data();
     void rutasDelAudio();
     void sinPaqueteNiArchivo();
+    void variosHilosLeenUnaVez();
     void recorteAlDirecto_data();
     void recorteAlDirecto();
 
@@ -85,6 +87,7 @@ private slots:
     void picoConModo();
     void sinCrestasEnRespuestaCorta();
 
+    void reflexionesMedidasYCalculadas();
     void hallazgosDeModos();
     void hallazgoDeRebote();
     void ecoYEscuchaYRuido_data();
@@ -190,6 +193,35 @@ void PruebaResultados::sinPaqueteNiArchivo()
     QVERIFY(!almacen.ir(simulada, paquete_));
     almacen.poner(simulada.id, {0.5f, 1.0f});
     QCOMPARE(*almacen.ir(simulada, std::nullopt), (std::vector<float>{0.5f, 1.0f}));
+}
+
+void PruebaResultados::variosHilosLeenUnaVez()
+{
+    QVERIFY(escribirCaf(paquete_ + QStringLiteral("/audio/hilos.caf"), respuestaSintetica(48000, 10, 0.5, 48000),
+                        48000));
+    AlmacenDeRespuestas almacen;
+    CacheDeClaridad cache;
+    const Toma t = tomaCon(QStringLiteral("audio/hilos.caf"));
+    std::vector<Respuesta> leidas(8);
+    std::vector<std::optional<double>> stis(8);
+    std::vector<std::thread> hilos;
+    for (size_t i = 0; i < leidas.size(); ++i)
+        hilos.emplace_back([&, i] {
+            leidas[i] = almacen.ir(t, paquete_);
+            const auto c = cache.claridad(t, almacen, paquete_);
+            stis[i] = c ? c->sti : std::nullopt;
+        });
+    for (auto& h : hilos)
+        h.join();
+    for (size_t i = 0; i < leidas.size(); ++i) {
+        QVERIFY(leidas[i]);
+        QCOMPARE(*leidas[i], *leidas[0]);
+        QVERIFY(stis[i]);
+        QCOMPARE(*stis[i], *stis[0]);
+    }
+    QCOMPARE(almacen.cuantas(), qsizetype(1));
+    // Every later read hands out the one stored copy.
+    QCOMPARE(almacen.ir(t, paquete_).get(), almacen.ir(t, std::nullopt).get());
 }
 
 void PruebaResultados::recorteAlDirecto_data()
@@ -411,12 +443,43 @@ void PruebaResultados::sinCrestasEnRespuestaCorta()
 {
     // 164 ms after the direct sound: the slice at 160 ms + 5 ms is never reached.
     QVERIFY(cascadaCrestas(respuestaSintetica(int(0.164 * 48000), 0, 0.5, 48000)).empty());
+    // A 50 Hz resonance that keeps ringing after the rest has died away.
+    auto ir = respuestaSintetica(48000, 0, 0.15, 48000);
+    for (size_t i = 0; i < ir.size(); ++i)
+        ir[i] += float(0.3 * std::sin(2 * M_PI * 50 * double(i) / 48000) * std::exp(-double(i) / 48000 / 0.5));
+    const auto conResonancia = cascadaCrestas(ir);
+    QVERIFY(!conResonancia.empty());
+    QVERIFY2(std::abs(std::log2(conResonancia.front().f / 50)) < 1.0 / 6,
+             qPrintable(QString::number(conResonancia.front().f)));
+    QVERIFY(conResonancia.front().cola >= 3);
+    QVERIFY(conResonancia.front().db <= 0);
     const auto larga = cascadaCrestas(respuestaSintetica(48000, 0, 0.8, 48000));
     for (size_t i = 1; i < larga.size(); ++i)
         QVERIFY(larga[i - 1].cola >= larga[i].cola);
     for (size_t i = 0; i < larga.size(); ++i)
         for (size_t j = 0; j < i; ++j)
             QVERIFY(std::abs(std::log2(larga[j].f / larga[i].f)) >= 1.0 / 6);
+}
+
+void PruebaResultados::reflexionesMedidasYCalculadas()
+{
+    Recinto r = rectangulo(5, 4, 2.7);
+    Bocina a;
+    a.x = 1;
+    a.y = 1;
+    a.z = 1.2;
+    const auto ir = respuestaSintetica(24000, 100, 0.4, 48000);
+    const auto con = reflexionesEnAnalisis(&ir, a, Punto{4, 3}, 1.2, r);
+    QVERIFY(con);
+    QVERIFY(!con->etc.empty());
+    QCOMPARE(con->calculadas, Acustica::reflexiones(a, Punto{4, 3}, 1.2, r));
+    QVERIFY(std::abs(con->directo - std::sqrt(13.0)) < 1e-12);
+
+    const auto sinBocina = reflexionesEnAnalisis(&ir, std::nullopt, Punto{4, 3}, 1.2, r);
+    QVERIFY(sinBocina && sinBocina->calculadas.empty() && sinBocina->directo == 0);
+    QVERIFY(!reflexionesEnAnalisis(nullptr, std::nullopt, Punto{4, 3}, 1.2, r));
+    const auto sinMedir = reflexionesEnAnalisis(nullptr, a, Punto{4, 3}, 1.2, r);
+    QVERIFY(sinMedir && sinMedir->etc.empty() && !sinMedir->calculadas.empty());
 }
 
 void PruebaResultados::hallazgosDeModos()

@@ -133,6 +133,13 @@ void PruebaTratamiento::resultadoPorBanda()
     QVERIFY(!r->desviacion[1]);
     QVERIFY(!r->t20[2]);
     QCOMPARE(r->tomasValidas, qint64(2));  // the third take is valid nowhere
+
+    Bandas8 medias(8);
+    medias[3] = 0.4;
+    QVERIFY(!mediaDeMedias(medias));
+    medias[4] = 0.6;
+    QVERIFY(std::abs(*mediaDeMedias(medias) - 0.5) < 1e-12);
+    QVERIFY(!mediaDeMedias({0.4, 0.6}));
 }
 
 void PruebaTratamiento::barridoQueSeAnaliza()

@@ -1,0 +1,153 @@
+#include "Negocio/Medicion/Barridos.h"
+
+#include "Dominio/Bocinas/Bocinas.h"
+#include "Dominio/Comun/Idioma.h"
+
+#include <algorithm>
+
+namespace Medicion {
+
+namespace {
+
+constexpr qint64 bandas = 8;
+
+const Posicion* posicionDelPlan(const Proyecto& proyecto, qint64 numero)
+{
+    for (const Posicion& p : proyecto.plan.posiciones)
+        if (p.numero == numero)
+            return &p;
+    return nullptr;
+}
+
+bool algunaValida(const Toma& toma)
+{
+    return std::find(toma.valida.begin(), toma.valida.end(), true) != toma.valida.end();
+}
+
+} // namespace
+
+const Barrido* barridoEnCurso(const Proyecto& proyecto)
+{
+    if (proyecto.barridos.empty() || proyecto.barridos.back().cerrado)
+        return nullptr;
+    return &proyecto.barridos.back();
+}
+
+const Barrido* barridoALaVista(const Proyecto& proyecto)
+{
+    return proyecto.barridos.empty() ? nullptr : &proyecto.barridos.back();
+}
+
+QString tituloDeToma(qint64 tomasEnElBarrido, qint64 posicion, Bocina::Letra bocina)
+{
+    return Idioma::formato(QStringLiteral("Toma %lld · posición %lld · bocina %@"),
+                           {tomasEnElBarrido, posicion, Idioma::traducir(Bocina::nombre(bocina))});
+}
+
+QString detalleDeToma(const std::vector<bool>& valida)
+{
+    const qint64 n = std::count(valida.begin(), valida.end(), true);
+    if (n == bandas)
+        return Idioma::traducir(QStringLiteral("válida"));
+    return Idioma::formato(QStringLiteral("válida · %lld de %lld bandas"), {n, bandas});
+}
+
+EventoDelHistorial anotar(Proyecto& proyecto, Toma toma, const QDateTime& ahora)
+{
+    if (!toma.lugar) {
+        if (const Posicion* p = posicionDelPlan(proyecto, toma.posicion))
+            toma.lugar = Punto{p->x, p->y};
+    }
+    if (!toma.bocinaEn) {
+        for (const Bocina& b : proyecto.recinto().bocinas)
+            if (b.letra == toma.bocina) {
+                toma.bocinaEn = Punto{b.x, b.y};
+                break;
+            }
+    }
+    if (!barridoEnCurso(proyecto)) {
+        Barrido nuevo;
+        nuevo.fecha = ahora;
+        proyecto.barridos.push_back(nuevo);
+    }
+    std::vector<Toma>& tomas = proyecto.barridos.back().tomas;
+    std::erase_if(tomas, [&](const Toma& t) { return t.posicion == toma.posicion && t.bocina == toma.bocina; });
+    tomas.push_back(toma);
+
+    EventoDelHistorial evento;
+    evento.tipo = EventoDelHistorial::Tipo::toma;
+    evento.titulo = tituloDeToma(qint64(tomas.size()), toma.posicion, toma.bocina);
+    evento.detalle = detalleDeToma(toma.valida);
+    evento.fecha = ahora;
+    proyecto.historial.push_back(evento);
+    return evento;
+}
+
+std::optional<qint64> siguientePosicion(const Proyecto& proyecto)
+{
+    static const std::vector<Toma> ninguna;
+    const Barrido* abierto = barridoEnCurso(proyecto);
+    const std::vector<Toma>& tomas = abierto ? abierto->tomas : ninguna;
+    const std::vector<Bocina::Letra> suenan = Bocinas::bocinasQueSuenan(proyecto);
+    for (const Posicion& p : proyecto.plan.posiciones)
+        for (Bocina::Letra letra : suenan) {
+            const bool hecha = std::any_of(tomas.begin(), tomas.end(), [&](const Toma& t) {
+                return t.posicion == p.numero && t.bocina == letra && algunaValida(t);
+            });
+            if (!hecha)
+                return p.numero;
+        }
+    return std::nullopt;
+}
+
+bool cerrarBarrido(Proyecto& proyecto)
+{
+    if (proyecto.barridos.empty())
+        return false;
+    Barrido& ultimo = proyecto.barridos.back();
+    ultimo.vigente = true;
+    ultimo.cerrado = true;
+    if (proyecto.instalado)
+        for (std::size_t i = 0; i + 1 < proyecto.barridos.size(); ++i)
+            proyecto.barridos[i].vigente = false;
+    return true;
+}
+
+void dejarVigente(Proyecto& proyecto, const QUuid& id)
+{
+    for (Barrido& b : proyecto.barridos)
+        b.vigente = b.id == id;
+}
+
+bool medida(const Proyecto& proyecto, qint64 posicion)
+{
+    const Barrido* barrido = barridoALaVista(proyecto);
+    if (!barrido || barrido->tomas.empty())
+        return false;
+    for (Bocina::Letra letra : Bocinas::bocinasQueSuenan(proyecto)) {
+        const bool tiene = std::any_of(barrido->tomas.begin(), barrido->tomas.end(),
+                                       [&](const Toma& t) { return t.posicion == posicion && t.bocina == letra; });
+        if (!tiene)
+            return false;
+    }
+    return true;
+}
+
+std::optional<qint64> posicionAnterior(const Proyecto& proyecto)
+{
+    const Barrido* barrido = barridoALaVista(proyecto);
+    if (!barrido || barrido->tomas.empty())
+        return std::nullopt;
+    return barrido->tomas.back().posicion;
+}
+
+bool tieneTomas(const Proyecto& proyecto, qint64 posicion)
+{
+    for (const Barrido& b : proyecto.barridos)
+        for (const Toma& t : b.tomas)
+            if (t.posicion == posicion)
+                return true;
+    return false;
+}
+
+} // namespace Medicion

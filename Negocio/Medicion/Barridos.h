@@ -1,0 +1,53 @@
+#pragma once
+// The project's sweep sets as the measurement run uses them: storing a finished take in
+// the open set, which position comes next, closing the run and making a set current.
+// The caller marks the project changed and schedules the save after a change.
+//
+// A set is open while it is not `cerrado`; only the last set can be open. `vigente`
+// only says which set the analysis shows, so making an older set current never lets
+// takes into a closed one.
+
+#include "Dominio/Proyecto/Proyecto.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include <optional>
+
+namespace Medicion {
+
+// The last set while it is open; none without sets or when the last one is closed.
+const Barrido* barridoEnCurso(const Proyecto& proyecto);
+// The open set, else the last set, else none: the one the measurement read-outs use.
+const Barrido* barridoALaVista(const Proyecto& proyecto);
+
+// Stores a finished take: fills `lugar` and `bocinaEn` from the plan and the active
+// room when missing, opens a new set when none is open, replaces a take of the same
+// position and loudspeaker, and appends the history entry (returned).
+EventoDelHistorial anotar(Proyecto& proyecto, Toma toma, const QDateTime& ahora = QDateTime::currentDateTimeUtc());
+
+// "Toma %lld · posición %lld · bocina %@" and "válida" / "válida · %lld de %lld bandas".
+QString tituloDeToma(qint64 tomasEnElBarrido, qint64 posicion, Bocina::Letra bocina);
+QString detalleDeToma(const std::vector<bool>& valida);
+
+// The first plan position (in plan order) lacking, for some sounding loudspeaker, a take
+// with at least one valid band in the open set; none when all are done.
+std::optional<qint64> siguientePosicion(const Proyecto& proyecto);
+
+// Closes the last set and makes it current; in an installed project only that set stays
+// current. False, and nothing changed, without sets.
+bool cerrarBarrido(Proyecto& proyecto);
+
+// Makes the set with this identifier the only current one (none for an unknown one).
+// Whether a set is closed is left as it was.
+void dejarVigente(Proyecto& proyecto, const QUuid& id);
+
+// Every sounding loudspeaker has a take (valid or not) at the position, in the set in view.
+bool medida(const Proyecto& proyecto, qint64 posicion);
+// The position of the last take of the set in view.
+std::optional<qint64> posicionAnterior(const Proyecto& proyecto);
+
+// Whether any take of any set was made at the position.
+bool tieneTomas(const Proyecto& proyecto, qint64 posicion);
+
+} // namespace Medicion

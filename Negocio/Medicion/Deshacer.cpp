@@ -1,0 +1,110 @@
+#include "Negocio/Medicion/Deshacer.h"
+
+#include "Dominio/Geometria/Edicion.h"
+#include "Negocio/Archivo/Archivo.h"
+
+#include <algorithm>
+
+namespace Medicion {
+
+namespace {
+
+bool mismaGeometria(const Recinto& a, const Recinto& b)
+{
+    if (a.vertices != b.vertices || a.caras.size() != b.caras.size())
+        return false;
+    for (std::size_t i = 0; i < a.caras.size(); ++i)
+        if (a.caras[i].id != b.caras[i].id)
+            return false;
+    return true;
+}
+
+void marcar(Proyecto& proyecto, const std::optional<QUuid>& evento, bool deshecho)
+{
+    if (!evento)
+        return;
+    for (EventoDelHistorial& e : proyecto.historial)
+        if (e.id == *evento) {
+            e.deshecho = deshecho;
+            return;
+        }
+}
+
+} // namespace
+
+EventoDelHistorial eventoDeCambio(const Recinto& ahora, qint64 recintoActivo, const QString& titulo,
+                                  const QString& detalle, const QDateTime& fecha)
+{
+    EventoDelHistorial evento;
+    evento.tipo = EventoDelHistorial::Tipo::cambio;
+    evento.titulo = titulo;
+    evento.detalle = detalle;
+    evento.fecha = fecha;
+    evento.recinto = recintoActivo;
+    try {
+        evento.instantanea = Archivo::textoDeRecinto(ahora);
+    } catch (...) {
+        // A room that cannot be written still gets its entry, without the snapshot.
+        evento.instantanea = std::nullopt;
+    }
+    return evento;
+}
+
+void reemplazarRecinto(Proyecto& proyecto, const Recinto& nuevo)
+{
+    Recinto& viejo = proyecto.recinto();
+    if (!mismaGeometria(viejo, nuevo))
+        for (Version& version : proyecto.versiones)
+            for (Pieza& pieza : version.piezas)
+                pieza = Geometria::reubicar(pieza, viejo, nuevo);
+    viejo = nuevo;
+}
+
+std::optional<EventoDelHistorial> registrar(Proyecto* proyecto, PilasDeDeshacer& pilas, const Recinto& antes,
+                                            const QString& titulo, const QString& detalle, const QDateTime& ahora)
+{
+    pilas.rehacer.clear();
+    if (!proyecto) {
+        pilas.deshacer.push_back({antes, std::nullopt});
+        return std::nullopt;
+    }
+    const EventoDelHistorial evento = eventoDeCambio(proyecto->recinto(), proyecto->recintoActivo, titulo, detalle, ahora);
+    proyecto->historial.push_back(evento);
+    pilas.deshacer.push_back({antes, evento.id});
+    return evento;
+}
+
+bool deshacer(Proyecto* proyecto, PilasDeDeshacer& pilas)
+{
+    if (pilas.deshacer.empty())
+        return false;
+    PasoDeDeshacer paso = std::move(pilas.deshacer.back());
+    pilas.deshacer.pop_back();
+    if (!proyecto)
+        return false;
+    pilas.rehacer.push_back({proyecto->recinto(), paso.evento});
+    reemplazarRecinto(*proyecto, paso.recinto);
+    marcar(*proyecto, paso.evento, true);
+    return true;
+}
+
+bool rehacer(Proyecto* proyecto, PilasDeDeshacer& pilas)
+{
+    if (pilas.rehacer.empty())
+        return false;
+    PasoDeDeshacer paso = std::move(pilas.rehacer.back());
+    pilas.rehacer.pop_back();
+    if (!proyecto)
+        return false;
+    pilas.deshacer.push_back({proyecto->recinto(), paso.evento});
+    reemplazarRecinto(*proyecto, paso.recinto);
+    marcar(*proyecto, paso.evento, false);
+    return true;
+}
+
+bool puedeDeshacer(const PilasDeDeshacer& pilas, const std::optional<std::vector<Punto>>& trazo)
+{
+    return !pilas.deshacer.empty() || (trazo && !trazo->empty());
+}
+
+} // namespace Medicion

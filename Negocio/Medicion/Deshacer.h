@@ -1,0 +1,55 @@
+#pragma once
+// Undo and redo of room edits. Each step keeps the whole room to go back to and the
+// identifier of the history entry its edit wrote, so undoing marks that very entry and
+// redoing unmarks it, whatever entries were appended since. Only the active room is
+// restored; nothing else of the project.
+
+#include "Dominio/Proyecto/Proyecto.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+namespace Medicion {
+
+struct PasoDeDeshacer {
+    Recinto recinto;
+    std::optional<QUuid> evento;  // the history entry of the edit; none without a project
+    bool operator==(const PasoDeDeshacer&) const = default;
+};
+
+struct PilasDeDeshacer {
+    std::vector<PasoDeDeshacer> deshacer;  // newest last
+    std::vector<PasoDeDeshacer> rehacer;   // newest last
+    bool operator==(const PilasDeDeshacer&) const = default;
+};
+
+// The history entry of a room edit: kind `cambio`, the room as it now stands as text
+// (none when it cannot be encoded) and the stored index of the active room.
+EventoDelHistorial eventoDeCambio(const Recinto& ahora, qint64 recintoActivo, const QString& titulo,
+                                  const QString& detalle, const QDateTime& fecha = QDateTime::currentDateTimeUtc());
+
+// Writes `nuevo` as the active room; the pieces of every proposal follow their walls
+// when the faces or the corners changed.
+void reemplazarRecinto(Proyecto& proyecto, const Recinto& nuevo);
+
+// Commits an edit whose room before was `antes` (the edited room already written): a
+// step on the undo stack, the redo stack emptied, and with a project the history entry
+// (returned).
+std::optional<EventoDelHistorial> registrar(Proyecto* proyecto, PilasDeDeshacer& pilas, const Recinto& antes,
+                                            const QString& titulo, const QString& detalle,
+                                            const QDateTime& ahora = QDateTime::currentDateTimeUtc());
+
+// Puts back the room before the last committed edit and marks that edit's entry undone.
+// False when there was nothing to undo or no project (the step is then dropped).
+bool deshacer(Proyecto* proyecto, PilasDeDeshacer& pilas);
+// Applies again the last undone edit and clears its entry's undone mark.
+bool rehacer(Proyecto* proyecto, PilasDeDeshacer& pilas);
+
+// A trace in progress is undone point by point before any committed edit.
+bool puedeDeshacer(const PilasDeDeshacer& pilas, const std::optional<std::vector<Punto>>& trazo);
+
+} // namespace Medicion

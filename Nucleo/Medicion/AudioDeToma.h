@@ -1,0 +1,41 @@
+#pragma once
+// The impulse response of a take kept in the project package: a mono CAF file of
+// 32-bit float samples at the capture rate, in the package's "audio" folder.
+
+#include "Dominio/Proyecto/Bocina.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace Medicion {
+
+// "p" + position + "-" + the loudspeaker letter's stored text, e.g. "p3-EI".
+QString nombreDeToma(qint64 posicion, Bocina::Letra letra);
+
+// "audio/" + nombre + "-" + whole seconds since 1970 at `ahora` + ".caf".
+QString rutaRelativaDeAudio(const QString& nombre, const QDateTime& ahora);
+
+// Writes the response into `paquete`/audio (made when missing) and returns the
+// package-relative path. None when the package is empty, the response is empty or not
+// finite, the rate is not positive, or the file cannot be written whole; a file left
+// half-written is deleted so that no take ever points at it.
+std::optional<QString> guardarAudio(const std::vector<float>& respuesta, double fs, const QString& nombre,
+                                    const QString& paquete, const QDateTime& ahora = QDateTime::currentDateTimeUtc());
+
+// Writes one mono float CAF file at `ruta`; false (and no file left) on any failure.
+bool escribirCaf(const QString& ruta, const std::vector<float>& muestras, double fs);
+
+struct AudioLeido {
+    std::vector<float> muestras;  // the first channel
+    double fs = 0;
+    int canales = 0;
+    bool operator==(const AudioLeido&) const = default;
+};
+
+// Reads a sound file back; none when it cannot be opened or read.
+std::optional<AudioLeido> leerAudio(const QString& ruta);
+
+} // namespace Medicion

@@ -1,0 +1,134 @@
+#include "Nucleo/Medicion/AudioDeToma.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace Medicion;
+
+namespace {
+
+std::vector<float> respuesta(int n)
+{
+    std::vector<float> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[std::size_t(i)] = float(std::exp(-i / 500.0) * ((i % 7) - 3) / 3.0);
+    return v;
+}
+
+const QDateTime momento = QDateTime::fromSecsSinceEpoch(1765500000, Qt::UTC);
+
+} // namespace
+
+class PruebaAudioDeToma : public QObject {
+    Q_OBJECT
+private slots:
+    void nombres_data()
+    {
+        QTest::addColumn<qint64>("posicion");
+        QTest::addColumn<Bocina::Letra>("letra");
+        QTest::addColumn<QString>("ruta");
+        QTest::newRow("p3 EI") << qint64(3) << Bocina::Letra::ei << "audio/p3-EI-1765500000.caf";
+        QTest::newRow("p12 SUB") << qint64(12) << Bocina::Letra::sub << "audio/p12-SUB-1765500000.caf";
+        QTest::newRow("p1 A") << qint64(1) << Bocina::Letra::a << "audio/p1-A-1765500000.caf";
+    }
+    void nombres()
+    {
+        QFETCH(qint64, posicion);
+        QFETCH(Bocina::Letra, letra);
+        QFETCH(QString, ruta);
+        QCOMPARE(rutaRelativaDeAudio(nombreDeToma(posicion, letra), momento.addMSecs(999)), ruta);
+    }
+
+    void idaYVuelta_data()
+    {
+        QTest::addColumn<double>("fs");
+        QTest::addColumn<int>("muestras");
+        QTest::newRow("44.1 kHz") << 44100.0 << 44100;
+        QTest::newRow("48 kHz, one sample") << 48000.0 << 1;
+        QTest::newRow("96 kHz") << 96000.0 << 12345;
+    }
+    void idaYVuelta()
+    {
+        QFETCH(double, fs);
+        QFETCH(int, muestras);
+        QTemporaryDir paquete;
+        const std::vector<float> ir = respuesta(muestras);
+        const std::optional<QString> ruta = guardarAudio(ir, fs, QStringLiteral("p3-EI"), paquete.path(), momento);
+        QCOMPARE(ruta, std::optional<QString>(QStringLiteral("audio/p3-EI-1765500000.caf")));
+        const std::optional<AudioLeido> leido = leerAudio(QDir(paquete.path()).filePath(*ruta));
+        QVERIFY(leido);
+        QCOMPARE(leido->fs, fs);
+        QCOMPARE(leido->canales, 1);
+        QCOMPARE(leido->muestras, ir);  // float samples, unscaled
+    }
+
+    void sinPaqueteOEntradaInvalidaNoHayArchivo_data()
+    {
+        QTest::addColumn<bool>("conPaquete");
+        QTest::addColumn<std::vector<float>>("ir");
+        QTest::addColumn<double>("fs");
+        QTest::newRow("sample project, no package") << false << respuesta(100) << 48000.0;
+        QTest::newRow("empty response") << true << std::vector<float>{} << 48000.0;
+        QTest::newRow("NaN sample") << true << std::vector<float>{0.1f, qQNaN()} << 48000.0;
+        QTest::newRow("zero rate") << true << respuesta(100) << 0.0;
+        QTest::newRow("NaN rate") << true << respuesta(100) << qQNaN();
+    }
+    void sinPaqueteOEntradaInvalidaNoHayArchivo()
+    {
+        QFETCH(bool, conPaquete);
+        QFETCH(std::vector<float>, ir);
+        QFETCH(double, fs);
+        QTemporaryDir paquete;
+        QVERIFY(!guardarAudio(ir, fs, QStringLiteral("p1-A"), conPaquete ? paquete.path() : QString(), momento));
+        QVERIFY(QDir(paquete.path() + QStringLiteral("/audio")).isEmpty());
+    }
+
+    void carpetaSinPermisoNoDaRuta()
+    {
+        QTemporaryDir paquete;
+        QDir(paquete.path()).mkdir(QStringLiteral("audio"));
+        QFile::setPermissions(paquete.path() + QStringLiteral("/audio"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (QFileInfo(paquete.path() + QStringLiteral("/audio")).isWritable())
+            QSKIP("running with rights that ignore folder permissions");
+        QVERIFY(!guardarAudio(respuesta(100), 48000, QStringLiteral("p1-A"), paquete.path(), momento));
+    }
+
+    void escrituraCortadaNoDejaArchivoNiRuta()
+    {
+        // A file size limit makes the write stop half way, as a full disk would.
+        QTemporaryDir paquete;
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit antes{};
+        getrlimit(RLIMIT_FSIZE, &antes);
+        rlimit tope = antes;
+        tope.rlim_cur = 8192;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tope), 0);
+        const std::optional<QString> ruta =
+            guardarAudio(respuesta(48000), 48000, QStringLiteral("p2-B"), paquete.path(), momento);
+        setrlimit(RLIMIT_FSIZE, &antes);
+        QVERIFY(!ruta);
+        QVERIFY(!QFileInfo::exists(paquete.path() + QStringLiteral("/audio/p2-B-1765500000.caf")));
+        QVERIFY(QDir(paquete.path() + QStringLiteral("/audio")).isEmpty());
+    }
+
+    void archivoQueNoEsAudio()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("x.caf")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("no es audio");
+        f.close();
+        QVERIFY(!leerAudio(f.fileName()));
+        QVERIFY(!leerAudio(dir.filePath(QStringLiteral("falta.caf"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaAudioDeToma)
+#include "tst_audiodetoma.moc"

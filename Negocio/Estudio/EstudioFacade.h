@@ -17,6 +17,7 @@
 #include "Dominio/Aislamiento/Exigencia.h"
 #include "Dominio/Aislamiento/Lectura.h"
 #include "Dominio/Comun/Vocabulario.h"
+#include "Dominio/Pasos/Paso.h"
 #include "Nucleo/Audio/Calibracion.h"
 #include "Nucleo/Audio/Dispositivo.h"
 #include "Dominio/Proyecto/Bocina.h"
@@ -107,6 +108,7 @@ public:
     struct LugarDelEstudio {
         std::optional<QUuid> proyecto;
         Vista::Caso vista = Vista::recinto;
+        std::optional<Paso::Clave> pasoActual;
         std::optional<PestanaDeAnalisis> pestanaDeAnalisis;
         PestanaDeDiseno pestanaDeDiseno = PestanaDeDiseno::plano;
         std::optional<QUuid> barridoAbierto;
@@ -497,6 +499,9 @@ public:
     const std::optional<MidiendoPro>& midiendoPro() const { return midiendoPro_; }
     void ponerMidiendoPro(std::optional<MidiendoPro> valor);
 
+    // The step of the active job the user is on.
+    const std::optional<Paso::Clave>& pasoActual() const { return pasoActual_; }
+    void ponerPasoActual(std::optional<Paso::Clave> paso);
     const std::optional<PestanaDeAnalisis>& pestanaDeAnalisis() const { return pestanaDeAnalisis_; }
     void ponerPestanaDeAnalisis(std::optional<PestanaDeAnalisis> pestana);
     PestanaDeDiseno pestanaDeDiseno() const { return pestanaDeDiseno_; }
@@ -597,6 +602,7 @@ signals:
     // The size of a package was measured again.
     void pesoDelArchivoCambio();
     void pestanaDeAnalisisCambio();
+    void pasoActualCambio();
     void pestanaDeDisenoCambio();
     void barridoAbiertoCambio();
     void lugaresCambio();
@@ -695,6 +701,7 @@ private:
     OpcionesDelInforme opcionesDelInforme_;
     std::optional<MidiendoPro> midiendoPro_;
     std::optional<PestanaDeAnalisis> pestanaDeAnalisis_;
+    std::optional<Paso::Clave> pasoActual_;
     PestanaDeDiseno pestanaDeDiseno_ = PestanaDeDiseno::plano;
     std::optional<QUuid> barridoAbierto_;
 

@@ -17,6 +17,7 @@
 #include "Dominio/Aislamiento/Exigencia.h"
 #include "Dominio/Aislamiento/Lectura.h"
 #include "Dominio/Comun/Vocabulario.h"
+#include "Dominio/Pasos/EstadoDePaso.h"
 #include "Dominio/Pasos/Paso.h"
 #include "Nucleo/Audio/Calibracion.h"
 #include "Nucleo/Audio/Dispositivo.h"
@@ -509,6 +510,17 @@ public:
     // The sweep set opened in analysis; none: the current one.
     const std::optional<QUuid>& barridoAbierto() const { return barridoAbierto_; }
     void ponerBarridoAbierto(std::optional<QUuid> barrido);
+
+    // ---- Job steps (+Pasos) ----
+    struct PasoConEstado {
+        Paso paso;
+        EstadoDePaso estado;
+    };
+    // The active project's steps in its job's order, each with its state now.
+    std::vector<PasoConEstado> pasos() const;
+    void irAlPaso(const Paso& paso);
+    // The first step of the job that opens that view, or the view itself.
+    void irAlPaso(Vista vista);
 
     // ---- Navigation history (+Lugares) ----
     LugarDelEstudio lugarActual() const;

@@ -154,6 +154,32 @@ private slots:
         QCOMPARE(e.panelesDerechos(), std::vector<Panel>{Panel::proyecto});
     }
 
+    void unTrabajoSinLaVistaVaAsuPrimerPasoPendiente()
+    {
+        EstudioFacade e;
+        const Proyecto a = Entorno::proyecto(QStringLiteral("Sala"));
+        const Proyecto b = Entorno::proyecto(QStringLiteral("Aéreo"), Trabajo::aislamientoAereo);
+        e.abrir(a, std::nullopt);
+        e.abrir(b, std::nullopt);
+        e.ponerActivoID(a.id);
+        e.ponerVista(Vista::diseno);
+        e.ponerActivoID(b.id);
+        const auto pasos = e.pasos();
+        QVERIFY(!pasos.empty());
+        const auto pendiente = std::find_if(pasos.begin(), pasos.end(), [](const auto& x) {
+            return x.estado.caso == EstadoDePaso::Caso::curso || x.estado.caso == EstadoDePaso::Caso::falta;
+        });
+        const Paso esperado = pendiente != pasos.end() ? pendiente->paso : pasos.front().paso;
+        QVERIFY(Vista::Caso(e.vista()) != Vista::diseno);
+        QCOMPARE(Vista::Caso(e.vista()), Vista::Caso(esperado.vista));
+        QCOMPARE(e.pasoActual(), std::optional(esperado.clave));
+
+        // A job that has a step in the current view keeps the view.
+        e.ponerVista(Vista::analisis);
+        e.ponerActivoID(a.id);
+        QCOMPARE(Vista::Caso(e.vista()), Vista::analisis);
+    }
+
     void escCierraEnOrden()
     {
         EstudioFacade e;

@@ -431,6 +431,8 @@ public:
     using Lectura = ::Lectura;
     // The readings of the active project for the current view, derived on every read.
     std::vector<Lectura> lecturas() const;
+    // The level a sweep is expected to reach over the background, in dB.
+    double nivelEsperadoDelBarrido() const;
 
     // ---- View, selection, canvas and dialogs (+Vista) ----
     Vista vista() const { return vista_; }
@@ -521,6 +523,29 @@ public:
     void irAlPaso(const Paso& paso);
     // The first step of the job that opens that view, or the view itself.
     void irAlPaso(Vista vista);
+
+    // ---- Step help (+Ayuda) ----
+    struct AccionDePaso {
+        enum class Que { irA, medirEn, cotizar, dibujar, planear, aceptarPlan, sacarHallazgos, proponerTratamiento, verRuido };
+        QString titulo;
+        Que que = Que::dibujar;
+        Vista::Caso vista = Vista::recinto;  // irA
+        qint64 posicion = 0;                 // medirEn
+        QUuid version;                       // cotizar
+        bool primaria = false;
+        bool operator==(const AccionDePaso&) const = default;
+    };
+    struct Ayuda {
+        std::optional<QString> porque;
+        std::optional<AccionDePaso> accion;
+    };
+    // What stands in the way of a step that is not done, and the action that moves it.
+    Ayuda ayudaDelPaso(Vista vista, const EstadoDePaso& estado) const;
+    // The octave bands (0 = 63 Hz) where the sweep does not clear the noise by the margin.
+    std::vector<int> bandasSinMargen(const RuidoDeFondo& ruido) const;
+    // Carries out the navigation of an action; the measuring, planning, findings and
+    // quoting commands it then runs join with their workflows.
+    void hacer(const AccionDePaso& accion);
 
     // ---- Navigation history (+Lugares) ----
     LugarDelEstudio lugarActual() const;

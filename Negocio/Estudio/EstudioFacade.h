@@ -598,6 +598,10 @@ public:
     const std::vector<Aviso>& avisos() const { return avisos_; }
     void avisar(const Aviso& aviso, bool seVaSolo);
     void cerrarAviso(const QUuid& id);
+    // The notice that closes a measured position: its valid bands and the first rejected.
+    void avisarPosicionTerminada(qint64 posicion);
+    // The notice that the microphone stopped answering in the middle of a sweep.
+    void avisarDesconexion();
     // Runs a notice's button: the notice closes first, then its action id decides.
     void accionDeAviso(const Aviso& aviso, const Aviso::Accion& accion);
 

@@ -80,5 +80,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(VivoDispositivosTest)
+QUILVANO_VIVO_MAIN(VivoDispositivosTest)
 #include "tst_vivo_dispositivos.moc"

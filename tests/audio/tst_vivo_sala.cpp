@@ -61,5 +61,5 @@ private Q_SLOTS:
 
 };
 
-QTEST_GUILESS_MAIN(VivoSalaTest)
+QUILVANO_VIVO_MAIN(VivoSalaTest)
 #include "tst_vivo_sala.moc"

@@ -264,5 +264,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(VivoTomaTest)
+QUILVANO_VIVO_MAIN(VivoTomaTest)
 #include "tst_vivo_toma.moc"

@@ -1,5 +1,7 @@
 #include "Dominio/Aislamiento/LecturasPro.h"
 
+#include "Dominio/Acustica/Medidas.h"
+
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -47,7 +49,7 @@ double volumenDeTodos(const Proyecto& p)
 {
     double total = 0;
     for (const auto& r : p.recintos)
-        total += volumen(r);
+        total += Acustica::volumen(r);
     return total;
 }
 
@@ -120,7 +122,7 @@ std::vector<Lectura> deImpacto(const Proyecto& p, FamiliaDeNormas familia)
 std::vector<Lectura> deOficina(const Proyecto& p, std::optional<double> distanciaDeDistraccion)
 {
     // A document can hold no room at all; then there is no volume to show.
-    const double volumenActivo = p.recintos.empty() ? 0 : volumen(p.recinto());
+    const double volumenActivo = p.recintos.empty() ? 0 : Acustica::volumen(p.recinto());
     const qint64 medidos = p.oficina ? static_cast<qint64>(p.oficina->medidos.size()) : 0;
     const qint64 planeados = p.oficina ? static_cast<qint64>(p.oficina->recorrido.size()) : 0;
     // Only a present office result has a distraction distance to show.

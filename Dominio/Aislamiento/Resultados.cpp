@@ -1,5 +1,6 @@
 #include "Dominio/Aislamiento/Resultados.h"
 
+#include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Aislamiento/Hash.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Proyecto/MedicionDeAislamiento.h"
@@ -85,20 +86,6 @@ ListaDeTercios promedio(const std::vector<NivelMedido>& mediciones)
     return l;
 }
 
-double volumen(const Recinto& recinto)
-{
-    const auto& v = recinto.vertices;
-    if (v.size() < 3)
-        return 0;
-    double doble = 0;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const auto& a = v[i];
-        const auto& b = v[(i + 1) % v.size()];
-        doble += a.x * b.y - b.x * a.y;
-    }
-    return std::fabs(doble) / 2 * recinto.alto;
-}
-
 std::optional<ResultadoAereo> resultadoAereo(const MedicionDeAislamiento& m, std::optional<double> volumenDelReceptor)
 {
     if (m.emisor.empty() || m.receptor.empty())
@@ -144,7 +131,7 @@ std::optional<ResultadoAereo> resultadoAereo(const Proyecto& p)
         return std::nullopt;
     std::optional<double> receptor;
     if (p.recintos.size() >= 2)
-        receptor = volumen(p.recintos[1]);
+        receptor = Acustica::volumen(p.recintos[1]);
     return resultadoAereo(*p.aislamiento, receptor);
 }
 

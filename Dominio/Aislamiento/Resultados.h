@@ -81,8 +81,6 @@ namespace Aislamiento {
 // Per band, the energy average of the measurements that have a value there.
 ListaDeTercios promedio(const std::vector<NivelMedido>& mediciones);
 
-// Floor area times height; 0 for an outline of fewer than three vertices.
-double volumen(const Recinto& recinto);
 
 // `volumenDelReceptor` only when the project has a receiving room (a second room).
 std::optional<ResultadoAereo> resultadoAereo(const MedicionDeAislamiento& medicion,

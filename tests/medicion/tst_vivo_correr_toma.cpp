@@ -16,6 +16,7 @@
 using namespace Medicion;
 
 Q_DECLARE_METATYPE(Bocina::Letra)
+Q_DECLARE_METATYPE(Bocina::Rango)
 
 namespace {
 
@@ -67,7 +68,7 @@ class VivoCorrerTomaTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        if (!hayServidor())
+        if (QByteArray(QTest::currentTestFunction()) != "losRangosApaganSusBandas" && !hayServidor())
             QSKIP("Sin servidor de sonido de prueba (PULSE_SERVER)");
     }
 
@@ -142,6 +143,55 @@ private Q_SLOTS:
             for (const auto& v : {toma.t30[k], toma.edt[k]})
                 QVERIFY(!v || std::isfinite(*v));
         }
+    }
+
+    void losRangosApaganSusBandas_data()
+    {
+        QTest::addColumn<Bocina::Rango>("rango");
+        QTest::addColumn<std::optional<double>>("corte");
+        QTest::addColumn<QString>("apagadas");  // one character per band, 63 Hz first
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("amplio") << Bocina::Rango::amplio << std::optional<double>() << "........" << QString();
+        QTest::newRow("satelite con corte") << Bocina::Rango::satelite << std::optional<double>(100) << "x......."
+                                            << "las da el sub";
+        QTest::newRow("satelite sin corte") << Bocina::Rango::satelite << std::optional<double>() << "x......."
+                                            << "las da el sub";
+        QTest::newRow("corte justo en la banda") << Bocina::Rango::satelite << std::optional<double>(125)
+                                                 << "x......." << "las da el sub";
+        QTest::newRow("satelite de corte alto") << Bocina::Rango::satelite << std::optional<double>(300)
+                                                << "xxx....." << "las da el sub";
+        QTest::newRow("sub") << Bocina::Rango::sub << std::optional<double>() << "..xxxxxx"
+                             << "fuera del rango del sub";
+    }
+
+    void losRangosApaganSusBandas()
+    {
+        QFETCH(Bocina::Rango, rango);
+        QFETCH(std::optional<double>, corte);
+        QFETCH(QString, apagadas);
+        QFETCH(QString, motivo);
+        std::vector<Decaimiento::Banda> bandas(8);
+        for (std::size_t k = 0; k < 8; ++k) {
+            bandas[k].valida = true;
+            bandas[k].t20 = 0.5 + 0.1 * double(k);
+            bandas[k].margen = 50;
+        }
+        Toma toma = tomaDeBandas(bandas, 2, Bocina::Letra::c);
+        QCOMPARE(toma.posicion, 2);
+        QCOMPARE(toma.bocina, Bocina::Letra::c);
+        QVERIFY(!toma.audio);
+        Bocina b;
+        b.rango = rango;
+        b.corte = corte;
+        enmascararPorRango(toma, b);
+        for (std::size_t k = 0; k < 8; ++k) {
+            const bool apagada = apagadas[qsizetype(k)] == QLatin1Char('x');
+            QCOMPARE(toma.valida[k], !apagada);
+            QCOMPARE(toma.motivo[k], apagada ? std::optional<QString>(motivo) : std::nullopt);
+            // The figures stay as analysed.
+            QCOMPARE(toma.t20[k], bandas[k].t20);
+        }
+        QCOMPARE(algunaValida(toma), apagadas.contains(QLatin1Char('.')));
     }
 
     void cancelarAMitadNoDejaArchivoNiToma()

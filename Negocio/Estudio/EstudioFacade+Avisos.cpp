@@ -2,6 +2,12 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Medicion/Barridos.h"
+
 #include <QTimer>
 
 void EstudioFacade::avisar(const Aviso& aviso, bool seVaSolo)
@@ -56,4 +62,76 @@ void EstudioFacade::accionDeAviso(const Aviso& aviso, const Aviso::Accion& accio
             cerrarSinGuardar(id);
     }
     // "repetir", "terminar" and "reintentar" drive the take workflow and join it there.
+}
+
+void EstudioFacade::avisarPosicionTerminada(qint64 posicion)
+{
+    const Proyecto* p = proyecto();
+    if (!p)
+        return;
+    const Barrido* barrido = Medicion::barridoEnCurso(*p);
+    if (!barrido && !p->barridos.empty())
+        barrido = &p->barridos.back();
+    if (!barrido)
+        return;
+
+    std::vector<const Toma*> tomas;
+    for (const Toma& t : barrido->tomas)
+        if (t.posicion == posicion)
+            tomas.push_back(&t);
+    std::vector<int> invalidas;
+    qint64 validas = 0;
+    for (int b = 0; b < Bandas::cuantas; ++b) {
+        const bool valida = std::any_of(tomas.begin(), tomas.end(), [&](const Toma* t) {
+            return size_t(b) < t->valida.size() && t->valida[size_t(b)];
+        });
+        if (valida)
+            ++validas;
+        else
+            invalidas.push_back(b);
+    }
+
+    QString cuerpo = validas == 0   ? Idioma::traducir(QStringLiteral("Ninguna banda válida."))
+                     : validas == 1 ? Idioma::traducir(QStringLiteral("Una banda válida."))
+                                    : Idioma::formato(QStringLiteral("%lld bandas válidas."), {validas});
+    if (!invalidas.empty()) {
+        const int b = invalidas.front();
+        QString motivo = Idioma::traducir(QStringLiteral("no pasó la revisión"));
+        for (const Toma* t : tomas) {
+            if (size_t(b) < t->motivo.size() && t->motivo[size_t(b)]) {
+                motivo = *t->motivo[size_t(b)];
+                break;
+            }
+        }
+        cuerpo += Idioma::formato(QStringLiteral(" **%@ se rechazó**: %@."), {Formato::hz(Bandas::centros[size_t(b)]), motivo});
+    }
+
+    Aviso aviso;
+    aviso.tono = invalidas.empty() ? Aviso::Tono::bien : Aviso::Tono::cuidado;
+    aviso.titulo = Idioma::formato(QStringLiteral("La posición %lld quedó"), {posicion});
+    aviso.cuerpo = cuerpo;
+    aviso.acciones.push_back({Idioma::formato(QStringLiteral("Repetir la %lld"), {posicion}), false,
+                              QStringLiteral("repetir:") + QString::number(posicion)});
+    if (Medicion::siguientePosicion(*p))
+        aviso.acciones.push_back({Idioma::traducir(QStringLiteral("Seguir")), true, QStringLiteral("cerrar")});
+    else
+        aviso.acciones.push_back({Idioma::traducir(QStringLiteral("Terminar")), true, QStringLiteral("terminar")});
+    avisar(aviso, invalidas.empty());
+}
+
+void EstudioFacade::avisarDesconexion()
+{
+    const QString nombre = Ajustes::compartidos().d().entradaNombre.value_or(Idioma::traducir(QStringLiteral("El micrófono")));
+    QString cuerpo = Idioma::formato(
+        QStringLiteral("%@ dejó de responder a mitad del barrido. La medición está en pausa y **no se perdió ninguna toma**"), {nombre});
+    const Proyecto* p = proyecto();
+    const Barrido* enCurso = p ? Medicion::barridoEnCurso(*p) : nullptr;
+    const qint64 van = enCurso ? qint64(enCurso->tomas.size()) : 0;
+    cuerpo += van > 0 ? Idioma::formato(QStringLiteral(" (van %lld)."), {van}) : QStringLiteral(".");
+    Aviso aviso;
+    aviso.tono = Aviso::Tono::mal;
+    aviso.titulo = QStringLiteral("Se desconectó el micrófono");
+    aviso.cuerpo = cuerpo;
+    aviso.acciones = {{QStringLiteral("Reintentar"), true, QStringLiteral("reintentar")}};
+    avisar(aviso, false);
 }

@@ -225,11 +225,10 @@ std::vector<EstudioFacade::Hallado> EstudioFacade::acciones() const
     if (p->trabajo == Trabajo::acondicionamiento) {
         lista.push_back({QStringLiteral("a-ruido"), Hallado::Grupo::acciones, QStringLiteral("mic"),
                          Idioma::traducir(QStringLiteral("Medir el ruido de fondo")), QString(), std::nullopt, QStringLiteral("nc"),
-                         // Going to the step of the measurement view comes with the job steps.
                          [yo] {
                              if (!yo)
                                  return;
-                             yo->ponerVista(Vista::medicion);
+                             yo->irAlPaso(Vista::medicion);
                              yo->ponerMostrandoRuido(true);
                          }});
         lista.push_back({QStringLiteral("a-trat"), Hallado::Grupo::acciones, QStringLiteral("curve"),

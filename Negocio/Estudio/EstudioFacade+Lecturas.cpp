@@ -9,6 +9,8 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Medicion/Plan.h"
+#include "Nucleo/Audio/Tomador.h"
 
 namespace {
 
@@ -38,6 +40,11 @@ std::vector<Lectura> filaDelTrazo(const std::vector<Punto>& trazo)
 }
 
 } // namespace
+
+double EstudioFacade::nivelEsperadoDelBarrido() const
+{
+    return Ajustes::compartidos().d().nivelDelBarrido + tomador_->nivelDelBarrido() + 3;
+}
 
 std::vector<Lectura> EstudioFacade::lecturas() const
 {
@@ -98,8 +105,7 @@ std::vector<Lectura> EstudioFacade::lecturas() const
         const auto redondo = [](double x) { return std::isfinite(x) ? static_cast<qint64>(std::round(x)) : 0; };
         const double margen = d.exigencia.margenT20;
         const qint64 pide = std::isfinite(margen) ? static_cast<qint64>(std::trunc(margen)) : 0;
-        // The noise margin comes from the measurement workflow's background-noise check.
-        const std::optional<double> g;
+        const std::optional<double> g = Medicion::margenSobreElRuido(*p, nivelEsperadoDelBarrido());
         return {
             {QStringLiteral("Tomas hechas"), QString::number(hechas), entero("de %lld", total),
              Estado::progreso(total < 1 ? 0 : double(hechas) / double(total))},

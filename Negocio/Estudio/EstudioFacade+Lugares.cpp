@@ -15,6 +15,7 @@ EstudioFacade::LugarDelEstudio EstudioFacade::lugarActual() const
     LugarDelEstudio lugar;
     lugar.proyecto = activoID_;
     lugar.vista = vista_;
+    lugar.pasoActual = pasoActual_;
     lugar.pestanaDeAnalisis = pestanaDeAnalisis_;
     lugar.pestanaDeDiseno = pestanaDeDiseno_;
     lugar.barridoAbierto = barridoAbierto_;
@@ -76,6 +77,7 @@ void EstudioFacade::ir(const LugarDelEstudio& lugar)
         ponerVista(lugar.vista);
         acomodarPaneles();
     }
+    ponerPasoActual(lugar.pasoActual);
     ponerPestanaDeAnalisis(lugar.pestanaDeAnalisis);
     ponerPestanaDeDiseno(lugar.pestanaDeDiseno);
     if (lugar.barridoAbierto) {

@@ -268,3 +268,8 @@ void EstudioFacade::ponerBarridoAbierto(std::optional<QUuid> barrido)
 {
     asignar(barridoAbierto_, barrido, &EstudioFacade::barridoAbiertoCambio);
 }
+
+void EstudioFacade::ponerPasoActual(std::optional<Paso::Clave> paso)
+{
+    asignar(pasoActual_, paso, &EstudioFacade::pasoActualCambio);
+}

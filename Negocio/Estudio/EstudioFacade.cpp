@@ -2,6 +2,7 @@
 
 #include "Nucleo/Audio/Tomador.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 const std::vector<EstudioFacade::Capa>& EstudioFacade::capas()
@@ -46,6 +47,10 @@ EstudioFacade::EstudioFacade(QObject* padre)
     temporizadorDeGuardado_->setSingleShot(true);
     temporizadorDeGuardado_->setInterval(tiempos_.guardado);
     connect(temporizadorDeGuardado_, &QTimer::timeout, this, [this] { guardarAhora(false); });
+
+    // Quitting writes what changed since the last save, like closing a tab does.
+    if (QCoreApplication* aplicacion = QCoreApplication::instance())
+        connect(aplicacion, &QCoreApplication::aboutToQuit, this, [this] { guardarAhora(false); });
 
     leerDistribuciones();
     acomodarPaneles();
@@ -171,6 +176,21 @@ void EstudioFacade::alCambiarActivo(const std::optional<QUuid>& previo)
     if (columna.empty() && !panelesSueltos_.contains(Panel::proyecto))
         columna.push_back(Panel::proyecto);
     ponerPanelesDerechos(std::move(columna));
-    // Moving to a step of the new job and opening the microphone come with the job
-    // steps and the measurement workflow.
+
+    if (const Proyecto* p = proyecto()) {
+        const std::vector<Paso> delTrabajo = ::pasos(p->trabajo);
+        const bool usaLaVista = std::any_of(delTrabajo.begin(), delTrabajo.end(),
+                                            [&](const Paso& paso) { return paso.vista == vista_; });
+        if (!usaLaVista) {
+            const auto lista = pasos();
+            const auto pendiente = std::find_if(lista.begin(), lista.end(), [](const PasoConEstado& x) {
+                return x.estado.caso == EstadoDePaso::Caso::curso || x.estado.caso == EstadoDePaso::Caso::falta;
+            });
+            if (pendiente != lista.end())
+                irAlPaso(pendiente->paso);
+            else if (!lista.empty())
+                irAlPaso(lista.front().paso);
+        }
+    }
+    // Opening the microphone for the measurement view comes with the measurement workflow.
 }

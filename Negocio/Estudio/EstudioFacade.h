@@ -17,6 +17,8 @@
 #include "Dominio/Aislamiento/Exigencia.h"
 #include "Dominio/Aislamiento/Lectura.h"
 #include "Dominio/Comun/Vocabulario.h"
+#include "Dominio/Pasos/EstadoDePaso.h"
+#include "Dominio/Pasos/Paso.h"
 #include "Nucleo/Audio/Calibracion.h"
 #include "Nucleo/Audio/Dispositivo.h"
 #include "Dominio/Proyecto/Bocina.h"
@@ -107,6 +109,7 @@ public:
     struct LugarDelEstudio {
         std::optional<QUuid> proyecto;
         Vista::Caso vista = Vista::recinto;
+        std::optional<Paso::Clave> pasoActual;
         std::optional<PestanaDeAnalisis> pestanaDeAnalisis;
         PestanaDeDiseno pestanaDeDiseno = PestanaDeDiseno::plano;
         std::optional<QUuid> barridoAbierto;
@@ -323,6 +326,64 @@ public:
     const std::optional<QUuid>& piezaArrastrada() const { return piezaArrastrada_; }
     void ponerPiezaArrastrada(std::optional<QUuid> id);
 
+    // ---- Plain choices of the screens (+Opciones) ----
+    // Which loudspeaker the analysis shows: one letter, or all of them.
+    struct CualBocina {
+        bool todas = false;
+        Bocina::Letra letra = Bocina::Letra::a;
+        bool operator==(const CualBocina&) const = default;
+    };
+    // The template of the next opening placed: a 1.2 × 1.5 m glass window.
+    static Abertura aberturaDeFabrica();
+    bool imanDeCotas() const { return imanDeCotas_; }
+    void ponerImanDeCotas(bool valor);
+    bool imanARejilla() const { return imanARejilla_; }
+    void ponerImanARejilla(bool valor);
+    bool imanAMuros() const { return imanAMuros_; }
+    void ponerImanAMuros(bool valor);
+    bool angulosDe15() const { return angulosDe15_; }
+    void ponerAngulosDe15(bool valor);
+    Cota::Tipo tipoDeCota() const { return tipoDeCota_; }
+    void ponerTipoDeCota(Cota::Tipo valor);
+    const QString& materialDeMuro() const { return materialDeMuro_; }
+    void ponerMaterialDeMuro(QString valor);
+    const Abertura& aberturaNueva() const { return aberturaNueva_; }
+    void ponerAberturaNueva(Abertura valor);
+    const std::optional<Bocina::Letra>& papelElegido() const { return papelElegido_; }
+    void ponerPapelElegido(std::optional<Bocina::Letra> valor);
+    const std::optional<Bocina::Rango>& rangoNuevo() const { return rangoNuevo_; }
+    void ponerRangoNuevo(std::optional<Bocina::Rango> valor);
+    const std::optional<QString>& caraEnCatalogo() const { return caraEnCatalogo_; }
+    void ponerCaraEnCatalogo(std::optional<QString> valor);
+    const std::optional<int>& posicionEnAnalisis() const { return posicionEnAnalisis_; }
+    void ponerPosicionEnAnalisis(std::optional<int> valor);
+    const CualBocina& bocinaEnAnalisis() const { return bocinaEnAnalisis_; }
+    void ponerBocinaEnAnalisis(CualBocina valor);
+    const std::optional<int>& bandaEnAnalisis() const { return bandaEnAnalisis_; }
+    void ponerBandaEnAnalisis(std::optional<int> valor);
+    const std::optional<double>& modoEnPlano() const { return modoEnPlano_; }
+    void ponerModoEnPlano(std::optional<double> valor);
+    int camaraDePieza() const { return camaraDePieza_; }
+    void ponerCamaraDePieza(int valor);
+    bool imanALaReflexion() const { return imanALaReflexion_; }
+    void ponerImanALaReflexion(bool valor);
+    bool simetrico() const { return simetrico_; }
+    void ponerSimetrico(bool valor);
+    double huecoEntrePiezas() const { return huecoEntrePiezas_; }
+    void ponerHuecoEntrePiezas(double valor);
+    const std::optional<QUuid>& piezaElegida() const { return piezaElegida_; }
+    void ponerPiezaElegida(std::optional<QUuid> valor);
+    const std::set<QUuid>& frenoIgnorado() const { return frenoIgnorado_; }
+    void ponerFrenoIgnorado(std::set<QUuid> valor);
+    const std::set<QString>& gruposPlegados() const { return gruposPlegados_; }
+    void ponerGruposPlegados(std::set<QString> valor);
+    const std::set<QString>& gruposDelArbol() const { return gruposDelArbol_; }
+    void ponerGruposDelArbol(std::set<QString> valor);
+    const std::set<QString>& cajasAbiertas() const { return cajasAbiertas_; }
+    void ponerCajasAbiertas(std::set<QString> valor);
+    bool generandoPDF() const { return generandoPDF_; }
+    void ponerGenerandoPDF(bool valor);
+
     // ---- Search palette and export (+Buscar) ----
     struct Hallado {
         enum class Grupo { proyecto, catalogo, acciones };
@@ -370,6 +431,8 @@ public:
     using Lectura = ::Lectura;
     // The readings of the active project for the current view, derived on every read.
     std::vector<Lectura> lecturas() const;
+    // The level a sweep is expected to reach over the background, in dB.
+    double nivelEsperadoDelBarrido() const;
 
     // ---- View, selection, canvas and dialogs (+Vista) ----
     Vista vista() const { return vista_; }
@@ -439,6 +502,9 @@ public:
     const std::optional<MidiendoPro>& midiendoPro() const { return midiendoPro_; }
     void ponerMidiendoPro(std::optional<MidiendoPro> valor);
 
+    // The step of the active job the user is on.
+    const std::optional<Paso::Clave>& pasoActual() const { return pasoActual_; }
+    void ponerPasoActual(std::optional<Paso::Clave> paso);
     const std::optional<PestanaDeAnalisis>& pestanaDeAnalisis() const { return pestanaDeAnalisis_; }
     void ponerPestanaDeAnalisis(std::optional<PestanaDeAnalisis> pestana);
     PestanaDeDiseno pestanaDeDiseno() const { return pestanaDeDiseno_; }
@@ -446,6 +512,40 @@ public:
     // The sweep set opened in analysis; none: the current one.
     const std::optional<QUuid>& barridoAbierto() const { return barridoAbierto_; }
     void ponerBarridoAbierto(std::optional<QUuid> barrido);
+
+    // ---- Job steps (+Pasos) ----
+    struct PasoConEstado {
+        Paso paso;
+        EstadoDePaso estado;
+    };
+    // The active project's steps in its job's order, each with its state now.
+    std::vector<PasoConEstado> pasos() const;
+    void irAlPaso(const Paso& paso);
+    // The first step of the job that opens that view, or the view itself.
+    void irAlPaso(Vista vista);
+
+    // ---- Step help (+Ayuda) ----
+    struct AccionDePaso {
+        enum class Que { irA, medirEn, cotizar, dibujar, planear, aceptarPlan, sacarHallazgos, proponerTratamiento, verRuido };
+        QString titulo;
+        Que que = Que::dibujar;
+        Vista::Caso vista = Vista::recinto;  // irA
+        qint64 posicion = 0;                 // medirEn
+        QUuid version;                       // cotizar
+        bool primaria = false;
+        bool operator==(const AccionDePaso&) const = default;
+    };
+    struct Ayuda {
+        std::optional<QString> porque;
+        std::optional<AccionDePaso> accion;
+    };
+    // What stands in the way of a step that is not done, and the action that moves it.
+    Ayuda ayudaDelPaso(Vista vista, const EstadoDePaso& estado) const;
+    // The octave bands (0 = 63 Hz) where the sweep does not clear the noise by the margin.
+    std::vector<int> bandasSinMargen(const RuidoDeFondo& ruido) const;
+    // Carries out the navigation of an action; the measuring, planning, findings and
+    // quoting commands it then runs join with their workflows.
+    void hacer(const AccionDePaso& accion);
 
     // ---- Navigation history (+Lugares) ----
     LugarDelEstudio lugarActual() const;
@@ -498,6 +598,10 @@ public:
     const std::vector<Aviso>& avisos() const { return avisos_; }
     void avisar(const Aviso& aviso, bool seVaSolo);
     void cerrarAviso(const QUuid& id);
+    // The notice that closes a measured position: its valid bands and the first rejected.
+    void avisarPosicionTerminada(qint64 posicion);
+    // The notice that the microphone stopped answering in the middle of a sweep.
+    void avisarDesconexion();
     // Runs a notice's button: the notice closes first, then its action id decides.
     void accionDeAviso(const Aviso& aviso, const Aviso::Accion& accion);
 
@@ -539,6 +643,7 @@ signals:
     // The size of a package was measured again.
     void pesoDelArchivoCambio();
     void pestanaDeAnalisisCambio();
+    void pasoActualCambio();
     void pestanaDeDisenoCambio();
     void barridoAbiertoCambio();
     void lugaresCambio();
@@ -547,6 +652,11 @@ signals:
     void falloDelMicrofonoCambio();
     void busquedaCambio();
     void tarjetaCambio();
+    void opcionesDeDibujoCambio();
+    void opcionesDeAnalisisCambio();
+    void opcionesDeDisenoCambio();
+    void gruposCambio();
+    void generandoPDFCambio();
     void materialDePiezaCambio();
     void versionActivaIDCambio();
 
@@ -632,6 +742,7 @@ private:
     OpcionesDelInforme opcionesDelInforme_;
     std::optional<MidiendoPro> midiendoPro_;
     std::optional<PestanaDeAnalisis> pestanaDeAnalisis_;
+    std::optional<Paso::Clave> pasoActual_;
     PestanaDeDiseno pestanaDeDiseno_ = PestanaDeDiseno::plano;
     std::optional<QUuid> barridoAbierto_;
 
@@ -648,6 +759,31 @@ private:
     bool pasosPlegados_ = false;
 
     std::vector<Aviso> avisos_;
+
+    bool imanDeCotas_{true};
+    bool imanARejilla_{true};
+    bool imanAMuros_{true};
+    bool angulosDe15_{false};
+    Cota::Tipo tipoDeCota_{Cota::Tipo::lineal};
+    QString materialDeMuro_{QStringLiteral("tablaroca-13")};
+    Abertura aberturaNueva_{aberturaDeFabrica()};
+    std::optional<Bocina::Letra> papelElegido_;
+    std::optional<Bocina::Rango> rangoNuevo_;
+    std::optional<QString> caraEnCatalogo_;
+    std::optional<int> posicionEnAnalisis_;
+    CualBocina bocinaEnAnalisis_;
+    std::optional<int> bandaEnAnalisis_{4};
+    std::optional<double> modoEnPlano_;
+    int camaraDePieza_{50};
+    bool imanALaReflexion_{true};
+    bool simetrico_{false};
+    double huecoEntrePiezas_{0.05};
+    std::optional<QUuid> piezaElegida_;
+    std::set<QUuid> frenoIgnorado_;
+    std::set<QString> gruposPlegados_;
+    std::set<QString> gruposDelArbol_;
+    std::set<QString> cajasAbiertas_{{QStringLiteral("capas")}};
+    bool generandoPDF_{false};
 
     std::map<QString, int> pestanasDeTarjeta_;
     bool tarjetaSuelta_ = false;

@@ -2,6 +2,8 @@
 
 #include "Entorno.h"
 
+#include "Dominio/Comun/Formato.h"
+#include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include <QDir>
@@ -119,6 +121,60 @@ private slots:
         const Aviso copia = *aviso;
         e.accionDeAviso(copia, copia.acciones.back());
         QVERIFY(e.abiertos().empty());
+    }
+
+    void posicionTerminada()
+    {
+        Proyecto p = Entorno::proyecto(QStringLiteral("Medida"));
+        Posicion uno;
+        uno.numero = 1;
+        p.plan.posiciones.push_back(uno);
+        Barrido b;
+        Toma todas;
+        todas.posicion = 1;
+        todas.valida = std::vector<bool>(8, true);
+        b.tomas.push_back(todas);
+        Toma sinMotivo;
+        sinMotivo.posicion = 2;
+        sinMotivo.valida = {true, false, true, true, true, false, true, true};
+        sinMotivo.motivo = std::vector<std::optional<QString>>(8);
+        Toma conMotivo = sinMotivo;
+        conMotivo.motivo[1] = QStringLiteral("el decaimiento no llega a −25 dB");
+        b.tomas.push_back(sinMotivo);
+        b.tomas.push_back(conMotivo);
+        p.barridos.push_back(b);
+        EstudioFacade e;
+        e.ponerTiempos({std::chrono::milliseconds(800), std::chrono::milliseconds(50)});
+        e.abrir(p, std::nullopt);
+
+        e.avisarPosicionTerminada(1);
+        QCOMPARE(e.avisos().back().titulo, QStringLiteral("La posición 1 quedó"));
+        QCOMPARE(e.avisos().back().cuerpo, QStringLiteral("8 bandas válidas."));
+        QVERIFY(e.avisos().back().tono == Aviso::Tono::bien);
+        QCOMPARE(e.avisos().back().acciones.front().id, QStringLiteral("repetir:1"));
+
+        e.avisarPosicionTerminada(2);
+        const Aviso dos = e.avisos().back();
+        QVERIFY(dos.tono == Aviso::Tono::cuidado);
+        QCOMPARE(dos.cuerpo, QStringLiteral("6 bandas válidas. **%1 se rechazó**: el decaimiento no llega a −25 dB.").arg(Formato::hz(125)));
+
+        e.avisarPosicionTerminada(3);
+        QVERIFY(e.avisos().back().cuerpo.startsWith(QStringLiteral("Ninguna banda válida. **%1 se rechazó**: no pasó la revisión.").arg(Formato::hz(63))));
+        // Only the position whose bands were all valid goes by itself.
+        QTRY_COMPARE(e.avisos().size(), size_t(2));
+        QTest::qWait(100);
+        QCOMPARE(e.avisos().size(), size_t(2));
+    }
+
+    void desconexion()
+    {
+        QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::entradaNombre, std::optional<QString>()));
+        EstudioFacade e;
+        e.avisarDesconexion();
+        QCOMPARE(e.avisos().back().titulo, QStringLiteral("Se desconectó el micrófono"));
+        QVERIFY(e.avisos().back().cuerpo.startsWith(QStringLiteral("El micrófono dejó de responder")));
+        QVERIFY(e.avisos().back().cuerpo.endsWith(QStringLiteral("toma**.")));
+        QCOMPARE(e.avisos().back().acciones.front().id, QStringLiteral("reintentar"));
     }
 
     void cadaErrorAvisaAunqueSeRepita()

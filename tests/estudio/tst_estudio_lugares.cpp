@@ -55,7 +55,6 @@ private slots:
         QCOMPARE(e.lugaresAtras().size(), size_t(1));
         QCOMPARE(e.lugaresAtras().back().vista, Vista::recinto);
         cambiar(e, [&] { e.ponerSeleccion(Sel::dePosicion(2)); });
-
         atras(e);
         QCOMPARE(e.seleccion(), Sel{});
         QCOMPARE(e.lugaresAtras().size(), size_t(1));
@@ -68,11 +67,25 @@ private slots:
         QCOMPARE(Vista::Caso(e.vista()), Vista::medicion);
         QCOMPARE(e.seleccion(), Sel::dePosicion(2));
         QCOMPARE(e.lugaresAtras().size(), size_t(2));
+
         QVERIFY(e.lugaresAdelante().empty());
 
         atras(e);
         cambiar(e, [&] { e.ponerVista(Vista::diseno); });
         QVERIFY(e.lugaresAdelante().empty());
+    }
+
+    void elPasoEsParteDelLugar()
+    {
+        EstudioFacade e;
+        cambiar(e, [&] { e.ponerPasoActual(Paso::Clave::medicion); });
+        cambiar(e, [&] { e.ponerPasoActual(Paso::Clave::analisis); });
+        atras(e);
+        QCOMPARE(e.pasoActual(), std::optional(Paso::Clave::medicion));
+        atras(e);
+        QVERIFY(!e.pasoActual());
+        adelante(e);
+        QCOMPARE(e.pasoActual(), std::optional(Paso::Clave::medicion));
     }
 
     void atrasSinNadaNoCambiaNada()

@@ -226,6 +226,18 @@ private slots:
         QCOMPARE(Archivo::abrir(ruta).historial.size(), size_t(2));
     }
 
+    void alSalirSeGuardaLoPendiente()
+    {
+        EstudioFacade e;
+        const Proyecto p = Entorno::proyecto(QStringLiteral("Salida"));
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("salida"));
+        e.abrirArchivo(ruta);
+        e.renombrar(p.id, QStringLiteral("Al salir"));
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+        QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Al salir"));
+        QVERIFY(!e.activo()->sucio);
+    }
+
     void unGuardadoBuenoDejaCopiaDeRespaldo()
     {
         EstudioFacade e;

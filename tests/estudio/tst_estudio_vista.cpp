@@ -68,6 +68,28 @@ private slots:
         QCOMPARE(seleccion.count(), 1);
     }
 
+    void valoresIniciales()
+    {
+        EstudioFacade e;
+        QCOMPARE(e.aberturaNueva().alto, 1.5);
+        QCOMPARE(e.aberturaNueva().material, QStringLiteral("vidrio"));
+        QVERIFY(e.aberturaNueva().cara.isEmpty());
+        QCOMPARE(e.bandaEnAnalisis(), std::optional<int>(4));
+        QCOMPARE(e.materialDeMuro(), QStringLiteral("tablaroca-13"));
+        QCOMPARE(e.materialDePieza(), QStringLiteral("panel-100"));
+        QCOMPARE(e.cajasAbiertas(), std::set<QString>{QStringLiteral("capas")});
+        QCOMPARE(e.capasBloqueadas(), std::set<EstudioFacade::Capa>{EstudioFacade::Capa::rejilla});
+        QVERIFY(e.bocinaEnAnalisis() == EstudioFacade::CualBocina{});
+        QCOMPARE(e.camaraDePieza(), 50);
+
+        QSignalSpy dibujo(&e, &EstudioFacade::opcionesDeDibujoCambio);
+        e.ponerImanARejilla(true);
+        e.ponerAberturaNueva(e.aberturaNueva());
+        QCOMPARE(dibujo.count(), 0);
+        e.ponerImanARejilla(false);
+        QCOMPARE(dibujo.count(), 1);
+    }
+
     void midiendoProAvisaSiempre()
     {
         EstudioFacade e;
@@ -130,6 +152,32 @@ private slots:
         QVERIFY(!e.mostrandoRuido());
         // A prediction job has no layers tab: the column falls back to the project panel.
         QCOMPARE(e.panelesDerechos(), std::vector<Panel>{Panel::proyecto});
+    }
+
+    void unTrabajoSinLaVistaVaAsuPrimerPasoPendiente()
+    {
+        EstudioFacade e;
+        const Proyecto a = Entorno::proyecto(QStringLiteral("Sala"));
+        const Proyecto b = Entorno::proyecto(QStringLiteral("Aéreo"), Trabajo::aislamientoAereo);
+        e.abrir(a, std::nullopt);
+        e.abrir(b, std::nullopt);
+        e.ponerActivoID(a.id);
+        e.ponerVista(Vista::diseno);
+        e.ponerActivoID(b.id);
+        const auto pasos = e.pasos();
+        QVERIFY(!pasos.empty());
+        const auto pendiente = std::find_if(pasos.begin(), pasos.end(), [](const auto& x) {
+            return x.estado.caso == EstadoDePaso::Caso::curso || x.estado.caso == EstadoDePaso::Caso::falta;
+        });
+        const Paso esperado = pendiente != pasos.end() ? pendiente->paso : pasos.front().paso;
+        QVERIFY(Vista::Caso(e.vista()) != Vista::diseno);
+        QCOMPARE(Vista::Caso(e.vista()), Vista::Caso(esperado.vista));
+        QCOMPARE(e.pasoActual(), std::optional(esperado.clave));
+
+        // A job that has a step in the current view keeps the view.
+        e.ponerVista(Vista::analisis);
+        e.ponerActivoID(a.id);
+        QCOMPARE(Vista::Caso(e.vista()), Vista::analisis);
     }
 
     void escCierraEnOrden()

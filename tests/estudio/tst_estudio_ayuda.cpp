@@ -1,0 +1,106 @@
+// The advice beside each step and what its action does.
+
+#include "Entorno.h"
+
+#include "Dominio/Acustica/Medidas.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include <QTest>
+
+using Que = EstudioFacade::AccionDePaso::Que;
+
+class PruebaAyuda : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        Entorno::preparar(carpeta);
+    }
+
+    void sinConsejo()
+    {
+        EstudioFacade e;
+        QVERIFY(!e.ayudaDelPaso(Vista::recinto, EstadoDePaso::falta({})).accion);
+        e.abrir(Entorno::proyecto(QStringLiteral("Aéreo"), Trabajo::aislamientoAereo), std::nullopt);
+        QVERIFY(!e.ayudaDelPaso(Vista::recinto, EstadoDePaso::falta({})).porque);
+        EstudioFacade hecho;
+        hecho.abrir(Entorno::proyecto(QStringLiteral("Sala")), std::nullopt);
+        QVERIFY(!hecho.ayudaDelPaso(Vista::recinto, EstadoDePaso::hecho({})).accion);
+        QCOMPARE(hecho.ayudaDelPaso(Vista::recinto, EstadoDePaso::falta({})).accion->que, Que::dibujar);
+    }
+
+    void planSinAceptar()
+    {
+        Proyecto p = Entorno::proyecto(QStringLiteral("Plan"));
+        for (int i = 1; i <= 4; ++i) {
+            Posicion pos;
+            pos.numero = i;
+            p.plan.posiciones.push_back(pos);
+        }
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        const auto ayuda = e.ayudaDelPaso(Vista::medicion, EstadoDePaso::falta({}));
+        QCOMPARE(ayuda.porque, std::optional<QString>(QStringLiteral("Revisa las 4 posiciones y acéptalas para empezar.")));
+        QCOMPARE(ayuda.accion->titulo, QStringLiteral("Usar estas y medir"));
+    }
+
+    void ruidoAlto()
+    {
+        Proyecto p = Entorno::proyecto(QStringLiteral("Aula"));
+        p.uso = UsoDelCuarto::aula;
+        RuidoDeFondo r;
+        r.nc = 40;
+        r.dB = {100, 100, 0, 0, 0, 0, 0, 0};
+        p.ruidos.push_back(r);
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        const qint64 pide = Ajustes::compartidos().objetivo(p, Acustica::volumen(p.recinto())).nc;
+        const auto ayuda = e.ayudaDelPaso(Vista::medicion, EstadoDePaso::aviso({}));
+        QCOMPARE(*ayuda.porque, QStringLiteral("El ruido está en NC-40, por encima del NC-%1 que pide un aula. "
+                                               "63 y 125 Hz pueden no ser fiables: el barrido no les saca 35 dB sobre el ruido.")
+                                    .arg(pide));
+        QCOMPARE(ayuda.accion->que, Que::verRuido);
+        QVERIFY(!ayuda.accion->primaria);
+    }
+
+    void salidasNombraLaUltimaConPiezas()
+    {
+        Proyecto p = Entorno::proyecto(QStringLiteral("Salidas"));
+        Version primera;
+        primera.nombre = QStringLiteral("A");
+        primera.piezas.push_back(Pieza{});
+        Version vacia;
+        vacia.nombre = QStringLiteral("B");
+        p.versiones = {primera, vacia};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        const auto ayuda = e.ayudaDelPaso(Vista::salidas, EstadoDePaso::falta({}));
+        QCOMPARE(ayuda.accion->titulo, QStringLiteral("Cotizar A →"));
+        QCOMPARE(ayuda.accion->version, primera.id);
+    }
+
+    void dibujarNoTocaUnRecintoHecho()
+    {
+        EstudioFacade e;
+        e.abrir(Entorno::proyecto(QStringLiteral("Hecho")), std::nullopt);
+        e.ponerVista(Vista::analisis);
+        e.hacer(*e.ayudaDelPaso(Vista::recinto, EstadoDePaso::falta({})).accion);
+        QCOMPARE(Vista::Caso(e.vista()), Vista::recinto);
+        QVERIFY(!e.trazo());
+
+        Proyecto vacio = Entorno::proyecto(QStringLiteral("Vacío"));
+        vacio.recintos.front().vertices.clear();
+        e.abrir(vacio, std::nullopt);
+        e.hacer(*e.ayudaDelPaso(Vista::recinto, EstadoDePaso::falta({})).accion);
+        QCOMPARE(e.trazo(), std::optional(std::vector<Punto>{}));
+        QCOMPARE(Herramienta::Caso(e.herramienta()), Herramienta::muro);
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaAyuda)
+#include "tst_estudio_ayuda.moc"

@@ -1,0 +1,270 @@
+#include "Negocio/Medicion/CorrerToma.h"
+
+#include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Nucleo/DSP/DSP.h"
+#include "Nucleo/Medicion/AudioDeToma.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThreadPool>
+
+#include <cmath>
+
+namespace Medicion {
+
+namespace {
+
+constexpr double kFsPorOmision = 48000;
+constexpr double kLargoDelRuido = 2.0;  // seconds of a pink-noise response
+
+Tomador::Falla falla(const char* texto)
+{
+    return Tomador::Falla::aparato(Idioma::traducir(QString::fromUtf8(texto)));
+}
+
+ResultadoDeToma cancelada()
+{
+    ResultadoDeToma r;
+    r.cancelado = true;
+    return r;
+}
+
+ResultadoDeToma fallida(std::optional<Tomador::Falla> f)
+{
+    ResultadoDeToma r;
+    r.falla = std::move(f);
+    return r;
+}
+
+ResultadoDeToma conRuido()
+{
+    ResultadoDeToma r;
+    r.ruidoSubio = true;
+    return r;
+}
+
+// Runs `paso` on the GUI thread; safe to call from a pool thread. `paso` checks there
+// whether the object it reports to still exists.
+template <typename F>
+void alHiloPrincipal(F&& paso)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::forward<F>(paso), Qt::QueuedConnection);
+}
+
+} // namespace
+
+Toma tomaDeBandas(const std::vector<Decaimiento::Banda>& bandas, qint64 posicion, Bocina::Letra letra)
+{
+    Toma toma;
+    toma.posicion = posicion;
+    toma.bocina = letra;
+    for (const auto& b : bandas) {
+        toma.margen.push_back(b.margen);
+        toma.t20.push_back(b.t20);
+        toma.t30.push_back(b.t30);
+        toma.edt.push_back(b.edt);
+        toma.valida.push_back(b.valida);
+        toma.motivo.push_back(b.motivo);
+    }
+    return toma;
+}
+
+void enmascararPorRango(Toma& toma, const Bocina& bocina)
+{
+    const std::size_t n = std::min<std::size_t>(toma.valida.size(), Bandas::centros.size());
+    for (std::size_t k = 0; k < n && k < toma.motivo.size(); ++k) {
+        const double c = Bandas::centros[k];
+        std::optional<QString> motivo;
+        if (bocina.rango == Bocina::Rango::satelite && c < bocina.corte.value_or(80))
+            motivo = Idioma::traducir(QStringLiteral("las da el sub"));
+        else if (bocina.rango == Bocina::Rango::sub && c > 125)
+            motivo = Idioma::traducir(QStringLiteral("fuera del rango del sub"));
+        if (motivo) {
+            toma.valida[k] = false;
+            toma.motivo[k] = motivo;
+        }
+    }
+}
+
+bool algunaValida(const Toma& toma)
+{
+    return std::find(toma.valida.begin(), toma.valida.end(), true) != toma.valida.end();
+}
+
+struct CorrerToma::Turno {
+    PedidoDeToma pedido;
+    Tomador::Avance avance;
+    AlTerminar alTerminar;
+    std::atomic<bool> cancelado{false};
+    bool grabando = false;
+    double fs = kFsPorOmision;
+    std::shared_ptr<const Excitacion> excitacion;
+};
+
+CorrerToma::CorrerToma(Tomador& t, QObject* padre)
+    : QObject(padre)
+    , tomador(&t)
+{
+}
+
+CorrerToma::~CorrerToma()
+{
+    if (turno) {
+        turno->cancelado = true;
+        if (turno->grabando && tomador)
+            tomador->cancelar();
+    }
+}
+
+bool CorrerToma::correr(PedidoDeToma pedido, Tomador::Avance avance, AlTerminar alTerminar)
+{
+    if (turno || !tomador)
+        return false;
+    auto t = std::make_shared<Turno>();
+    t->pedido = std::move(pedido);
+    t->avance = std::move(avance);
+    t->alTerminar = std::move(alTerminar);
+    turno = t;
+
+    // The signals are built at the microphone's rate: open it first.
+    QPointer<CorrerToma> yo(this);
+    tomador->encender([yo, t](std::optional<Tomador::Falla> f) {
+        if (!yo || yo->turno != t)
+            return;
+        if (t->cancelado) {
+            yo->terminar(t, cancelada());
+            return;
+        }
+        if (f) {
+            yo->terminar(t, fallida(f));
+            return;
+        }
+        const double fs = yo->tomador ? yo->tomador->frecuencia() : 0;
+        t->fs = std::isfinite(fs) && fs > 0 ? fs : kFsPorOmision;
+        if (t->pedido.excitacion && t->pedido.fsDeLaExcitacion == t->fs) {
+            t->excitacion = t->pedido.excitacion;
+            yo->grabar(t);
+            return;
+        }
+        QThreadPool::globalInstance()->start([yo, t] {
+            std::optional<Excitacion> e;
+            if (!t->cancelado)
+                e = construirExcitacion(t->pedido.ruidoRosa, t->pedido.duracion, t->fs);
+            auto hecha = e ? std::make_shared<const Excitacion>(std::move(*e)) : nullptr;
+            alHiloPrincipal([yo, t, hecha] {
+                if (!yo || yo->turno != t)
+                    return;
+                CorrerToma* self = yo.data();
+                if (t->cancelado)
+                    self->terminar(t, cancelada());
+                else if (!hecha)
+                    self->terminar(t, fallida(falla("No se pudo preparar la señal de la toma.")));
+                else {
+                    t->excitacion = hecha;
+                    self->grabar(t);
+                }
+            });
+        });
+    });
+    return true;
+}
+
+void CorrerToma::grabar(std::shared_ptr<Turno> t)
+{
+    if (!tomador) {
+        terminar(t, fallida(falla("El motor de audio ya no está.")));
+        return;
+    }
+    const Excitacion& e = *t->excitacion;
+    const bool sub = !t->pedido.ruidoRosa && t->pedido.letra == Bocina::Letra::sub;
+    std::vector<float> senal = t->pedido.ruidoRosa ? e.ruido : sub ? e.barridoSub : e.barrido;
+    t->grabando = true;
+    QPointer<CorrerToma> yo(this);
+    tomador->tomar(std::move(senal), t->pedido.canalDeSalida, t->pedido.cola, t->avance,
+                   [yo, t](Tomador::Resultado r) {
+                       if (!yo || yo->turno != t)
+                           return;
+                       t->grabando = false;
+                       yo->procesar(t, std::move(r));
+                   });
+}
+
+void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
+{
+    if (t->cancelado || grabado.cancelado) {
+        terminar(t, cancelada());
+        return;
+    }
+    if (grabado.falla) {
+        terminar(t, fallida(grabado.falla));
+        return;
+    }
+    if (ruidoSubio_ && ruidoSubio_(grabado.grabacion, t->fs)) {
+        terminar(t, conRuido());
+        return;
+    }
+    QPointer<CorrerToma> yo(this);
+    QThreadPool::globalInstance()->start([yo, t, grabacion = std::move(grabado.grabacion)] {
+        const PedidoDeToma& p = t->pedido;
+        const Excitacion& e = *t->excitacion;
+        ResultadoDeToma r;
+        std::vector<float> ir;
+        if (p.ruidoRosa)
+            ir = DSP::respuestaPeriodica(grabacion, e.periodo, t->fs, kLargoDelRuido);
+        else {
+            const bool sub = p.letra == Bocina::Letra::sub;
+            ir = DSP::respuestaAlImpulso(grabacion, sub ? e.inversoDelSub : e.inversoDelBarrido, t->fs, p.cola).ir;
+        }
+        if (!t->cancelado) {
+            r.bandas = Decaimiento::analizar(ir, t->fs, p.exigencia);
+            Toma toma = tomaDeBandas(r.bandas, p.posicion, p.letra);
+            if (p.bocina)
+                enmascararPorRango(toma, *p.bocina);
+            // A silent recording has no response to keep; its bands say why.
+            if (!p.paquete.isEmpty() && !ir.empty() && !t->cancelado) {
+                toma.audio = guardarAudio(ir, t->fs, nombreDeToma(p.posicion, p.letra), p.paquete);
+                if (!toma.audio)
+                    r.falla = falla("No se pudo guardar el audio de la toma en el paquete.");
+            }
+            if (!r.falla)
+                r.toma = std::move(toma);
+        }
+        // Cancelled while working (or this object destroyed): nothing of the turn stays.
+        const QString escrito = r.toma && r.toma->audio ? QDir(p.paquete).filePath(*r.toma->audio) : QString();
+        alHiloPrincipal([yo, t, r = std::move(r), escrito]() mutable {
+            if (t->cancelado) {
+                if (!escrito.isEmpty())
+                    QFile::remove(escrito);
+                if (yo && yo->turno == t)
+                    yo->terminar(t, cancelada());
+                return;
+            }
+            if (yo && yo->turno == t)
+                yo->terminar(t, std::move(r));
+        });
+    });
+}
+
+void CorrerToma::terminar(const std::shared_ptr<Turno>& t, ResultadoDeToma resultado)
+{
+    if (turno != t)
+        return;
+    turno.reset();
+    resultado.fs = t->fs;
+    resultado.excitacion = t->excitacion;
+    if (t->alTerminar)
+        t->alTerminar(std::move(resultado));
+}
+
+void CorrerToma::cancelar()
+{
+    if (!turno)
+        return;
+    turno->cancelado = true;
+    if (turno->grabando && tomador)
+        tomador->cancelar();
+}
+
+} // namespace Medicion

@@ -1,0 +1,96 @@
+#pragma once
+// One loudspeaker's turn of a take: play the excitation while recording, turn the
+// recording into an impulse response, analyse its octave bands, keep the response in
+// the package and hand back the take record. The study model drives the screen, the
+// retries and the storing; this only does the signal side.
+//
+// Everything starts and ends on the audio engine's (GUI) thread; building the signals,
+// the deconvolution, the analysis and the file run on the global thread pool.
+
+#include "Dominio/Proyecto/Bocina.h"
+#include "Dominio/Proyecto/Toma.h"
+#include "Nucleo/Analisis/Decaimiento.h"
+#include "Nucleo/Audio/Tomador.h"
+#include "Nucleo/Medicion/Excitacion.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Medicion {
+
+struct PedidoDeToma {
+    bool ruidoRosa = false;
+    double duracion = 3;  // sweep seconds; for pink noise it sets the number of periods
+    Decaimiento::Exigencia exigencia;
+    // Signals already built for this run, reused across loudspeakers and attempts; when
+    // missing (or built at another rate) they are built at the capture rate.
+    std::shared_ptr<const Excitacion> excitacion;
+    double fsDeLaExcitacion = 0;
+    int canalDeSalida = 0;  // zero-based, as the audio engine counts
+    qint64 posicion = 1;
+    Bocina::Letra letra = Bocina::Letra::a;
+    // The loudspeaker's record, when there is one: its range masks bands.
+    std::optional<Bocina> bocina;
+    // Package folder; empty for a project without one (no audio file is written).
+    QString paquete;
+    double cola = 2;  // recording tail after the signal, seconds
+};
+
+struct ResultadoDeToma {
+    std::optional<Toma> toma;
+    std::vector<Decaimiento::Banda> bandas;  // the analysis before masking
+    std::optional<Tomador::Falla> falla;
+    bool cancelado = false;
+    bool ruidoSubio = false;  // the noise check refused the recording
+    double fs = 0;            // the capture rate the take ran at
+    std::shared_ptr<const Excitacion> excitacion;  // what was played, for the next turn
+    bool ok() const { return toma.has_value(); }
+};
+
+// Copies the eight analysed bands into a take record.
+Toma tomaDeBandas(const std::vector<Decaimiento::Banda>& bandas, qint64 posicion, Bocina::Letra letra);
+// Bands outside a loudspeaker's range stop counting, with the reason; their figures stay.
+void enmascararPorRango(Toma& toma, const Bocina& bocina);
+// True when some band still counts.
+bool algunaValida(const Toma& toma);
+
+class CorrerToma : public QObject {
+    Q_OBJECT
+public:
+    using AlTerminar = std::function<void(ResultadoDeToma)>;
+    // Runs on the GUI thread with the recording and the rate; true refuses the take.
+    using RuidoSubio = std::function<bool(const std::vector<float>&, double)>;
+
+    explicit CorrerToma(Tomador& tomador, QObject* padre = nullptr);
+    ~CorrerToma() override;
+
+    void setRuidoSubio(RuidoSubio comprobar) { ruidoSubio_ = std::move(comprobar); }
+
+    // Starts one turn; `alTerminar` runs exactly once on this object's thread, never
+    // after this object is gone. False (and no call) while another turn runs.
+    bool correr(PedidoDeToma pedido, Tomador::Avance avance, AlTerminar alTerminar);
+    // Ends the turn under way: whatever stage it is in, it ends cancelled, with no
+    // file left behind and no take.
+    void cancelar();
+    bool enCurso() const { return static_cast<bool>(turno); }
+
+private:
+    struct Turno;
+
+    void grabar(std::shared_ptr<Turno> t);
+    void procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado);
+    void terminar(const std::shared_ptr<Turno>& t, ResultadoDeToma resultado);
+
+    QPointer<Tomador> tomador;
+    RuidoSubio ruidoSubio_;
+    std::shared_ptr<Turno> turno;
+};
+
+} // namespace Medicion

@@ -6,24 +6,10 @@
 #include <QProcess>
 #include <QTest>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include "tests/SalidaDeVivo.h"
 
-// Qt's own audio engine can abort while it is torn down at process exit (its sound
-// server loop races its destructor). The verdict is printed by then, so live tests
-// leave without running static destructors.
-#define QUILVANO_VIVO_MAIN(Clase)                               \
-    int main(int argc, char* argv[])                            \
-    {                                                           \
-        QCoreApplication app(argc, argv);                       \
-        Clase prueba;                                           \
-        QTEST_SET_MAIN_SOURCE_PATH                              \
-        const int resultado = QTest::qExec(&prueba, argc, argv); \
-        std::fflush(stdout);                                    \
-        std::fflush(stderr);                                    \
-        std::_Exit(resultado);                                  \
-    }
+#include <cmath>
+
 
 namespace Vivo {
 

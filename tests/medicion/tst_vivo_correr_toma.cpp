@@ -2,6 +2,7 @@
 // played sweep to the response file in the package.
 
 #include "Negocio/Medicion/CorrerToma.h"
+#include "tests/SalidaDeVivo.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
 
 #include <QDateTime>
@@ -284,5 +285,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(VivoCorrerTomaTest)
+QUILVANO_VIVO_MAIN(VivoCorrerTomaTest)
 #include "tst_vivo_correr_toma.moc"

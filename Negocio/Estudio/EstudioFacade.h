@@ -605,6 +605,50 @@ public:
     // Runs a notice's button: the notice closes first, then its action id decides.
     void accionDeAviso(const Aviso& aviso, const Aviso::Accion& accion);
 
+    // Proposals, quotation and report export
+    // ---- Treatment proposals (+Propuestas) ----
+    // The proposal being edited: the one of `versionActivaID`, else the last one.
+    std::optional<Version> versionActiva() const;
+    // Creates "v1 · primera" when the project has no proposal (the caller records and saves).
+    void asegurarVersion();
+    // At most 8 proposals; a ninth is refused silently.
+    void otraVersion(const QString& nombre, bool copiar);
+    void renombrarVersion(const QUuid& id, const QString& etiqueta);
+    // Why a proposal may not be deleted; none when it may.
+    std::optional<QString> porQueNoSeBorra(const QUuid& id) const;
+    void borrarVersion(const QUuid& id);
+    void borrarVersiones(const QSet<QUuid>& ids);
+    // Later proposals whose pieces equal an earlier one's, quoted ones left out.
+    QSet<QUuid> copiasIdenticas() const;
+    qint64 siguienteNumeroDeVersion() const;
+    void cotizar(const QUuid& id);
+
+    // ---- Quotation of a proposal (+Cotizacion) ----
+    std::optional<Version> versionACotizar() const;
+    // The stored quotation of the proposal to quote, else a new one that is not stored.
+    std::optional<Cotizacion> cotizacion() const;
+    static double tipoAproximado(const QString& de, const QString& a);
+    // Applies an edit to the quotation shown and stores it; a new one consumes its folio.
+    void cambiarCotizacion(const std::function<void(Cotizacion&)>& edicion);
+    void cambiarMonedaDeCotizacion(const QString& moneda);
+    void cambiarTipoDeCambio(double tipo);
+    bool cotizacionDesfasada() const;
+    void rehacerCotizacion();
+    void marcarEnviada();
+
+    // ---- Report export (+Entrega) ----
+    // Draws the report of a project as PDF bytes; throws std::exception or answers no
+    // bytes when it cannot. The application wires the report pages in.
+    using Renderizador = std::function<QByteArray(const Proyecto&)>;
+    void ponerRenderizador(Renderizador renderizador);
+    // Shows a written report with the system's viewer.
+    void ponerAlAbrirInforme(std::function<void(const QString&)> accion);
+    QStringList paginasDelInforme() const;
+    // The file name the save panel suggests: name · folio (or informe) .pdf.
+    QString nombreDelInforme() const;
+    // Exports the active project to `ruta` (chosen by the save panel) after a short wait.
+    void guardarInforme(const QString& ruta);
+
 signals:
     void abiertosCambio();
     void activoIDCambio();
@@ -806,5 +850,14 @@ private:
     // Not observed: filling them tells no screen.
     std::optional<std::pair<QString, QByteArray>> cacheDeFondo_;
     std::map<QString, qint64> pesoDePaquetes_;
+
+    // Proposals, quotation and report export
+    // Applies an edit to the active proposal; with a title it is recorded in the history.
+    void cambiarVersion(const std::optional<QString>& titulo, const std::function<void(Version&)>& cambio);
+    bool esCotizada(const Proyecto& p, const QUuid& id) const;
+    QString folioNuevo() const;
+    void escribirInforme(const Proyecto& proyecto, const QString& ruta);
+    Renderizador renderizador_;
+    std::function<void(const QString&)> alAbrirInforme_;
 };
 using LugarDelEstudio = EstudioFacade::LugarDelEstudio;

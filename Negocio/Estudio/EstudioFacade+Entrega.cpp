@@ -1,0 +1,164 @@
+// The report handed to the client: its page list, the export to a chosen file, a copy in
+// the package's "salidas" folder and the delivery record of insulation reports.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+// Writes the bytes whole or leaves any earlier file untouched; the reason on failure.
+std::optional<QString> escribir(const QString& ruta, const QByteArray& datos)
+{
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly))
+        return archivo.errorString();
+    if (archivo.write(datos) != datos.size()) {
+        const QString motivo = archivo.errorString();
+        archivo.cancelWriting();
+        return motivo;
+    }
+    if (!archivo.commit())
+        return archivo.errorString();
+    return std::nullopt;
+}
+
+} // namespace
+
+void EstudioFacade::ponerRenderizador(Renderizador renderizador)
+{
+    renderizador_ = std::move(renderizador);
+}
+
+void EstudioFacade::ponerAlAbrirInforme(std::function<void(const QString&)> accion)
+{
+    alAbrirInforme_ = std::move(accion);
+}
+
+QStringList EstudioFacade::paginasDelInforme() const
+{
+    const Proyecto* p = proyecto();
+    const QStringList& secciones = Ajustes::compartidos().d().seccionesDelInforme;
+    QStringList paginas;
+    if (p && p->trabajo != Trabajo::acondicionamiento) {
+        paginas << QStringLiteral("Portada") << QStringLiteral("Resultado") << QStringLiteral("Curva");
+        if (cotizacion())
+            paginas << QStringLiteral("Cotización");
+        paginas << QStringLiteral("Anexo Pro");
+        return paginas;
+    }
+    for (const char* nombre : {"Portada", "Resumen", "Plano", "Mediciones", "Propuesta", "Cotización"}) {
+        const QString pagina = QString::fromUtf8(nombre);
+        if (secciones.contains(pagina))
+            paginas << pagina;
+    }
+    const QString anexo = QStringLiteral("Anexo ISO");
+    if (mostrandoExportar_ ? opcionesDelInforme_.anexo : secciones.contains(anexo))
+        paginas << anexo;
+    return paginas;
+}
+
+QString EstudioFacade::nombreDelInforme() const
+{
+    const Proyecto* p = proyecto();
+    const std::optional<Cotizacion> c = cotizacion();
+    const QString nombre = p ? Idioma::traducir(p->nombre) : QString();
+    return nombre + QStringLiteral(" · ") + (c ? c->folio : QStringLiteral("informe")) + QStringLiteral(".pdf");
+}
+
+void EstudioFacade::guardarInforme(const QString& ruta)
+{
+    const Abierto* actual = activo();
+    if (!actual || generandoPDF_ || ruta.isEmpty())
+        return;
+    // The report prints the quotation shown; it is stored only once the file is written,
+    // so a failed export consumes no folio.
+    Proyecto copia = actual->proyecto;
+    if (const std::optional<Cotizacion> c = cotizacion())
+        copia.cotizacion = *c;
+    ponerGenerandoPDF(true);
+    QTimer::singleShot(std::chrono::milliseconds(60), this, [this, copia, ruta] {
+        escribirInforme(copia, ruta);
+        ponerGenerandoPDF(false);
+    });
+}
+
+void EstudioFacade::escribirInforme(const Proyecto& proyecto, const QString& ruta)
+{
+    const QString prefijo = Idioma::traducir(QStringLiteral("No se pudo guardar el PDF: "));
+    QByteArray datos;
+    try {
+        if (!renderizador_)
+            throw std::runtime_error("no hay con qué dibujar el informe");
+        datos = renderizador_(proyecto);
+    } catch (const std::exception& e) {
+        ponerUltimoError(prefijo + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (datos.isEmpty()) {
+        ponerUltimoError(prefijo + Idioma::traducir(QStringLiteral("el informe salió vacío.")));
+        return;
+    }
+    if (const std::optional<QString> motivo = escribir(ruta, datos)) {
+        ponerUltimoError(prefijo + *motivo);
+        return;
+    }
+
+    // Everything below belongs to the exported project, whichever tab is active now.
+    const Abierto* exportado = tabDe(proyecto.id);
+    if (exportado) {
+        Abierto tab = *exportado;
+        bool cambia = false;
+        const auto& guardada = tab.proyecto.cotizacion;
+        const bool cotizacionNueva = proyecto.cotizacion && (!guardada || guardada->version != proyecto.cotizacion->version);
+        if (cotizacionNueva) {
+            tab.proyecto.cotizacion = proyecto.cotizacion;
+            Ajustes& ajustes = Ajustes::compartidos();
+            ajustes.asignar(&Ajustes::Datos::siguienteFolio, ajustes.d().siguienteFolio + 1);
+            cambia = true;
+        }
+        const QString nombre = QFileInfo(ruta).fileName();
+        if (tab.archivo) {
+            const QString salidas = QDir(*tab.archivo).filePath(QStringLiteral("salidas"));
+            std::optional<QString> motivo;
+            if (!QDir().mkpath(salidas))
+                motivo = Idioma::traducir(QStringLiteral("no se pudo crear la carpeta «salidas»."));
+            else
+                motivo = escribir(QDir(salidas).filePath(nombre), datos);
+            if (motivo) {
+                Aviso aviso;
+                aviso.tono = Aviso::Tono::cuidado;
+                aviso.titulo = Idioma::traducir(QStringLiteral("El PDF no se copió al proyecto"));
+                aviso.cuerpo = Idioma::formato(QStringLiteral("Quedó en %@, pero no en «salidas»: %@"), {ruta, *motivo});
+                avisar(aviso, false);
+            }
+        }
+        if (proyecto.trabajo != Trabajo::acondicionamiento) {
+            tab.proyecto.informeEntregado = Json::ahora();
+            EventoDelHistorial e;
+            e.tipo = EventoDelHistorial::Tipo::cambio;
+            e.titulo = Idioma::traducir(QStringLiteral("Informe entregado"));
+            e.detalle = nombre;
+            tab.proyecto.historial.push_back(e);
+            cambia = true;
+        }
+        if (cambia) {
+            tab.sucio = true;
+            ponerActivo(tab);
+            programarGuardado();
+        }
+    }
+    ponerMostrandoExportar(false);
+    if (alAbrirInforme_)
+        alAbrirInforme_(ruta);
+}

@@ -1,0 +1,227 @@
+// The quotation of the quoted proposal: folio and its counter, currency conversion and
+// stored rates, drift from the proposal, rebuild and the sent mark.
+
+#include "Entorno.h"
+
+#include "Dominio/Comun/Formato.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include <QDate>
+#include <QTest>
+
+namespace {
+
+Pieza panel(double posicion)
+{
+    Pieza p;
+    p.tipo = Pieza::Tipo::panel;
+    p.material = QStringLiteral("panel-100");
+    p.cara = QStringLiteral("norte");
+    p.posicion = posicion;
+    p.ancho = 1.2;
+    p.alto = 0.6;
+    p.espesorMM = 100;
+    p.camaraMM = 50;
+    return p;
+}
+
+Proyecto conPropuesta()
+{
+    Proyecto p = Entorno::proyecto(QStringLiteral("Estudio"));
+    Version v;
+    v.nombre = QStringLiteral("v2 · con paneles");
+    v.piezas = {panel(0.5), panel(2.0)};
+    p.versiones = {v};
+    return p;
+}
+
+qint64 contador()
+{
+    return Ajustes::compartidos().d().siguienteFolio;
+}
+
+void ponerContador(qint64 n)
+{
+    Ajustes::compartidos().asignar(&Ajustes::Datos::siguienteFolio, n);
+}
+
+} // namespace
+
+class PruebaCotizacion : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        Entorno::preparar(carpeta);
+        Ajustes::compartidos().asignar(&Ajustes::Datos::prefijoDeFolio, QStringLiteral("ACU"));
+    }
+
+    void folio_data()
+    {
+        QTest::addColumn<qint64>("siguiente");
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("relleno") << qint64(7) << QStringLiteral("007");
+        QTest::newRow("largo") << qint64(1234) << QStringLiteral("1234");
+    }
+
+    void folio()
+    {
+        QFETCH(qint64, siguiente);
+        QFETCH(QString, numero);
+        ponerContador(siguiente);
+        EstudioFacade e;
+        e.abrir(conPropuesta(), std::nullopt);
+        const auto c = e.cotizacion();
+        QVERIFY(c);
+        QCOMPARE(c->folio, QStringLiteral("ACU-%1-%2").arg(QDate::currentDate().year()).arg(numero));
+        QCOMPARE(c->moneda, std::optional<QString>(Formato::moneda()));
+        QCOMPARE(c->tipoDeCambio, std::optional<double>(1));
+        QVERIFY(!e.proyecto()->cotizacion);
+    }
+
+    void laPrimeraEdicionConsumeUnSoloNumero()
+    {
+        ponerContador(20);
+        EstudioFacade e;
+        e.abrir(conPropuesta(), std::nullopt);
+        const QString folio = e.cotizacion()->folio;
+        QCOMPARE(contador(), qint64(20));
+        e.cambiarCotizacion([](Cotizacion& c) { c.porEtapas = true; });
+        QCOMPARE(contador(), qint64(21));
+        e.cambiarCotizacion([](Cotizacion& c) { c.anticipo = 0.3; });
+        QCOMPARE(contador(), qint64(21));
+        QVERIFY(e.proyecto()->cotizacion);
+        QCOMPARE(e.proyecto()->cotizacion->folio, folio);
+        QVERIFY(e.proyecto()->cotizacion->porEtapas);
+        QVERIFY(e.activo()->sucio);
+    }
+
+    void sinPiezasNoHayCotizacion()
+    {
+        Proyecto p = conPropuesta();
+        p.versiones.front().piezas.clear();
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        QVERIFY(!e.cotizacion());
+        bool llamada = false;
+        e.cambiarCotizacion([&](Cotizacion&) { llamada = true; });
+        QVERIFY(!llamada);
+    }
+
+    void tipoAproximado_data()
+    {
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<double>("tipo");
+        QTest::newRow("MXN→USD") << "MXN" << "USD" << 0.055;
+        QTest::newRow("USD→MXN") << "USD" << "MXN" << 18.1818;
+        QTest::newRow("desconocida") << "XYZ" << "MXN" << 1.0;
+    }
+
+    void tipoAproximado()
+    {
+        QFETCH(QString, de);
+        QFETCH(QString, a);
+        QFETCH(double, tipo);
+        QCOMPARE(EstudioFacade::tipoAproximado(de, a), tipo);
+    }
+
+    void idaYVueltaDeMonedaVuelveAlCatalogo()
+    {
+        EstudioFacade e;
+        e.abrir(conPropuesta(), std::nullopt);
+        const Cotizacion original = *e.cotizacion();
+        e.cambiarMonedaDeCotizacion(QStringLiteral("USD"));
+        Cotizacion c = *e.proyecto()->cotizacion;
+        QCOMPARE(c.moneda, std::optional<QString>(QStringLiteral("USD")));
+        for (size_t i = 0; i < c.partidas.size(); ++i) {
+            QCOMPARE(c.partidas[i].base, std::optional<double>(original.partidas[i].unitario));
+            QCOMPARE(c.partidas[i].unitario, std::round(0.055 * original.partidas[i].unitario));
+        }
+        QCOMPARE(e.avisos().back().titulo, QStringLiteral("Cotización en USD"));
+        e.cambiarMonedaDeCotizacion(QStringLiteral("EUR"));
+        e.cambiarMonedaDeCotizacion(Formato::moneda());
+        c = *e.proyecto()->cotizacion;
+        for (size_t i = 0; i < c.partidas.size(); ++i)
+            QCOMPARE(c.partidas[i].unitario, original.partidas[i].unitario);
+        QCOMPARE(e.avisos().back().cuerpo, QStringLiteral("De vuelta a la moneda del catálogo."));
+    }
+
+    void elTipoDeCambioSeRecuerda()
+    {
+        EstudioFacade e;
+        e.abrir(conPropuesta(), std::nullopt);
+        e.cambiarTipoDeCambio(0.06);  // still in the catalogue currency: nothing
+        QVERIFY(!e.proyecto()->cotizacion);
+        e.cambiarMonedaDeCotizacion(QStringLiteral("USD"));
+        e.cambiarTipoDeCambio(-1);
+        QCOMPARE(e.proyecto()->cotizacion->tipoDeCambio, std::optional<double>(0.055));
+        e.cambiarTipoDeCambio(0.06);
+        const Cotizacion c = *e.proyecto()->cotizacion;
+        QCOMPARE(c.tipoDeCambio, std::optional<double>(0.06));
+        QCOMPARE(c.partidas.front().unitario, std::round(0.06 * *c.partidas.front().base));
+        const auto& tipos = Ajustes::compartidos().d().tiposDeCambio;
+        QCOMPARE(tipos.at(Formato::moneda() + QStringLiteral("→USD")), 0.06);
+
+        EstudioFacade otro;
+        otro.abrir(conPropuesta(), std::nullopt);
+        otro.cambiarMonedaDeCotizacion(QStringLiteral("USD"));
+        QCOMPARE(otro.proyecto()->cotizacion->tipoDeCambio, std::optional<double>(0.06));
+    }
+
+    void desfaseYRehacer()
+    {
+        EstudioFacade e;
+        e.abrir(conPropuesta(), std::nullopt);
+        QVERIFY(!e.cotizacionDesfasada());
+        e.cambiarMonedaDeCotizacion(QStringLiteral("EUR"));
+        e.cambiarCotizacion([](Cotizacion& c) {
+            c.partidas.front().unitario = 1;
+            c.partidas.front().tocada = true;
+            c.enviada = QDateTime::currentDateTimeUtc();
+        });
+        QVERIFY(!e.cotizacionDesfasada());
+        const qint64 antes = contador();
+        const QString folio = e.proyecto()->cotizacion->folio;
+
+        Proyecto p = *e.proyecto();
+        p.versiones.front().piezas.push_back(panel(3.5));
+        e.ponerActivo(EstudioFacade::Abierto{p, std::nullopt, true});
+        QVERIFY(e.cotizacionDesfasada());
+
+        e.rehacerCotizacion();
+        QVERIFY(!e.cotizacionDesfasada());
+        const Cotizacion c = *e.proyecto()->cotizacion;
+        QCOMPARE(c.folio, folio);
+        QVERIFY(!c.enviada);
+        QCOMPARE(c.moneda, std::optional<QString>(QStringLiteral("EUR")));
+        QVERIFY(!c.partidas.front().tocada);
+        QCOMPARE(c.partidas.front().unitario, std::round(0.05 * *c.partidas.front().base));
+        QCOMPARE(contador(), antes);
+        QCOMPARE(e.avisos().back().titulo, QStringLiteral("Cotización rehecha desde la v2"));
+    }
+
+    void marcarEnviadaAnotaElFolio()
+    {
+        EstudioFacade e;
+        e.abrir(conPropuesta(), std::nullopt);
+        const QString folio = e.cotizacion()->folio;
+        const qint64 antes = contador();
+        e.marcarEnviada();
+        QVERIFY(e.proyecto()->cotizacion->enviada);
+        QCOMPARE(contador(), antes + 1);
+        const EventoDelHistorial& ultimo = e.proyecto()->historial.back();
+        QCOMPARE(ultimo.titulo, QStringLiteral("Cotización mandada · ") + folio);
+        QCOMPARE(ultimo.detalle, Formato::pesos(e.proyecto()->cotizacion->total(), e.proyecto()->cotizacion->moneda));
+        QCOMPARE(e.avisos().back().titulo, QStringLiteral("Cotización %1 marcada como mandada").arg(folio));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaCotizacion)
+#include "tst_estudio_cotizacion.moc"

@@ -3,6 +3,9 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Acustica/Piezas.h"
+#include "Dominio/Acustica/Reflexiones.h"
 #include "Dominio/Comun/Idioma.h"
 
 #include <QStringList>
@@ -289,4 +292,87 @@ void EstudioFacade::cotizar(const QUuid& id)
         return;
     ponerVista(Vista::salidas);
     acomodarPaneles();
+}
+
+std::optional<Pieza> EstudioFacade::acomodarEnSuMuro(const Pieza& pieza, const std::vector<Pieza>& entre) const
+{
+    const Proyecto* p = proyecto();
+    if (!p)
+        return pieza;
+    const Recinto& recinto = p->recinto();
+    for (const Acustica::Muro& muro : Acustica::muros(recinto)) {
+        if (muro.cara.id != pieza.cara)
+            continue;
+        const double largo = std::hypot(muro.hasta.x - muro.desde.x, muro.hasta.y - muro.desde.y);
+        return Acustica::acomodar(pieza, entre, recinto.alto, largo, huecoEntrePiezas_);
+    }
+    return pieza;  // ceiling and floor pieces
+}
+
+void EstudioFacade::sembrarVersiones()
+{
+    const Abierto* actual = activo();
+    if (!actual)
+        return;
+    const Recinto& recinto = actual->proyecto.recinto();
+    const std::vector<Acustica::Muro> muros = Acustica::muros(recinto);
+
+    auto pieza = [](Pieza::Tipo tipo, const QString& material, const QString& cara, double posicion, double ancho,
+                    double alto, qint64 espesor, qint64 camara) {
+        Pieza p;
+        p.tipo = tipo;
+        p.material = material;
+        p.cara = cara;
+        p.posicion = posicion;
+        p.ancho = ancho;
+        p.alto = alto;
+        p.espesorMM = espesor;
+        p.camaraMM = camara;
+        return p;
+    };
+
+    std::vector<Pieza> base;
+    for (const Acustica::Muro& muro : muros)
+        base.push_back(pieza(Pieza::Tipo::trampa, QStringLiteral("trampa"), muro.cara.id, 0, 0.6, 2.4, 300, 0));
+    if (recinto.escucha) {
+        for (const QString lado : {QStringLiteral("este"), QStringLiteral("oeste")}) {
+            const auto muro = std::find_if(muros.begin(), muros.end(), [&](const Acustica::Muro& m) { return m.cara.id == lado; });
+            if (muro == muros.end())
+                continue;
+            for (const Bocina& bocina : recinto.bocinas) {
+                const std::vector<Acustica::Reflexion> lista = Acustica::reflexiones(bocina, *recinto.escucha, 1.2, recinto);
+                const auto primera = std::find_if(lista.begin(), lista.end(), [&](const Acustica::Reflexion& r) { return r.cara == lado; });
+                if (primera == lista.end() || !primera->punto)
+                    continue;
+                const double d = std::hypot(primera->punto->x - muro->desde.x, primera->punto->y - muro->desde.y);
+                base.push_back(pieza(Pieza::Tipo::panel, QStringLiteral("panel-100"), lado, std::max(d - 0.6, 0.05), 1.2, 0.6, 100, 50));
+            }
+        }
+    }
+    std::vector<Pieza> fondo;
+    for (const double posicion : {0.9, 2.1, 3.3})
+        fondo.push_back(pieza(Pieza::Tipo::panel, QStringLiteral("panel-100"), QStringLiteral("sur"), posicion, 1.2, 0.6, 100, 50));
+    Pieza nube = pieza(Pieza::Tipo::nube, QStringLiteral("nube"), QStringLiteral("techo"), 0, 1.2, 1.2, 50, 200);
+    nube.centro = Punto{0.5 * recinto.largo(), 0.42 * recinto.ancho()};
+    const Pieza difusor = pieza(Pieza::Tipo::difusor, QStringLiteral("difusor"), QStringLiteral("sur"), 2.1, 1.2, 0.6, 170, 0);
+
+    auto propuesta = [&](const QString& nombre, std::vector<Pieza> piezas) {
+        Version v;
+        v.nombre = nombre;
+        for (const Pieza& p : piezas)
+            if (const std::optional<Pieza> puesta = acomodarEnSuMuro(p, v.piezas))
+                v.piezas.push_back(*puesta);
+        return v;
+    };
+    std::vector<Pieza> dos = base;
+    dos.insert(dos.end(), fondo.begin(), fondo.end());
+    std::vector<Pieza> tres = base;
+    tres.insert(tres.end(), {fondo[0], fondo[2], nube, difusor});
+
+    Abierto tab = *actual;
+    tab.proyecto.versiones = {propuesta(QStringLiteral("v1 · primera"), base), propuesta(QStringLiteral("v2 · sin nube"), dos),
+                              propuesta(QStringLiteral("v3 · con difusión"), tres)};
+    const QUuid tercera = tab.proyecto.versiones.back().id;
+    ponerActivo(tab);
+    ponerVersionActivaID(tercera);
 }

@@ -622,6 +622,11 @@ public:
     QSet<QUuid> copiasIdenticas() const;
     qint64 siguienteNumeroDeVersion() const;
     void cotizar(const QUuid& id);
+    // Three example proposals for a simulated or sample project; they replace any others.
+    void sembrarVersiones();
+    // The piece where it fits on its wall among `entre`; unchanged off the walls, none
+    // when it fits nowhere.
+    std::optional<Pieza> acomodarEnSuMuro(const Pieza& pieza, const std::vector<Pieza>& entre) const;
 
     // ---- Quotation of a proposal (+Cotizacion) ----
     std::optional<Version> versionACotizar() const;

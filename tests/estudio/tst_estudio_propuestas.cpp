@@ -32,6 +32,19 @@ Version version(const QString& nombre, int piezas)
     return v;
 }
 
+// A 5 × 4 m room whose four walls are norte, este, sur and oeste.
+Proyecto conMuros(const QString& nombre)
+{
+    Proyecto p = Entorno::proyecto(nombre);
+    for (const char* id : {"norte", "este", "sur", "oeste"}) {
+        Cara c;
+        c.id = QString::fromLatin1(id);
+        c.tipo = Cara::Tipo::muro;
+        p.recinto().caras.push_back(c);
+    }
+    return p;
+}
+
 Proyecto conVersiones(const std::vector<Version>& versiones)
 {
     Proyecto p = Entorno::proyecto(QStringLiteral("Estudio"));
@@ -215,6 +228,49 @@ private slots:
         QCOMPARE(e.proyecto()->versionCotizada, std::optional<QUuid>(b.id));
         QCOMPARE(Vista::Caso(e.vista()), Vista::salidas);
         QVERIFY(e.guardadoPendiente());
+    }
+
+    void sembrarTresPropuestas()
+    {
+        Proyecto p = conMuros(QStringLiteral("Muestra"));
+        p.versiones = {version(QStringLiteral("v9 · vieja"), 1)};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        e.sembrarVersiones();
+        const std::vector<Version>& v = e.proyecto()->versiones;
+        QCOMPARE(v.size(), size_t(3));
+        QCOMPARE(v[0].nombre, QStringLiteral("v1 · primera"));
+        QCOMPARE(v[1].nombre, QStringLiteral("v2 · sin nube"));
+        QCOMPARE(v[2].nombre, QStringLiteral("v3 · con difusión"));
+        QCOMPARE(e.versionActivaID(), std::optional<QUuid>(v[2].id));
+        QCOMPARE(v[0].piezas.size(), size_t(4));  // a trap per wall, no listening point
+        QCOMPARE(v[1].piezas.size(), size_t(7));
+        QCOMPARE(v[1].piezas.front().id, v[0].piezas.front().id);  // shared pieces keep their id
+        QCOMPARE(v[2].piezas.front().id, v[0].piezas.front().id);
+        const auto nube = std::find_if(v[2].piezas.begin(), v[2].piezas.end(),
+                                       [](const Pieza& x) { return x.tipo == Pieza::Tipo::nube; });
+        QVERIFY(nube != v[2].piezas.end());
+        const Recinto& r = e.proyecto()->recinto();
+        QCOMPARE(nube->centro, std::optional<Punto>(Punto{0.5 * r.largo(), 0.42 * r.ancho()}));
+        QVERIFY(!e.activo()->sucio);
+        QVERIFY(e.proyecto()->historial.empty());
+    }
+
+    void acomodarEnSuMuro()
+    {
+        EstudioFacade e;
+        e.abrir(conMuros(QStringLiteral("Muros")), std::nullopt);
+        const QString muro = e.proyecto()->recinto().caras.front().id;
+        Pieza techo = panel(0);
+        techo.cara = QStringLiteral("techo");
+        QCOMPARE(e.acomodarEnSuMuro(techo, {}), std::optional<Pieza>(techo));
+        Pieza enorme = panel(0);
+        enorme.cara = muro;
+        enorme.ancho = 40;
+        QVERIFY(!e.acomodarEnSuMuro(enorme, {}));
+        Pieza cabe = panel(0.5);
+        cabe.cara = muro;
+        QCOMPARE(e.acomodarEnSuMuro(cabe, {}), std::optional<Pieza>(cabe));
     }
 
     void sinProyectoNadaCambia()

@@ -138,8 +138,9 @@ void EstudioFacade::cambiarMonedaDeCotizacion(const QString& moneda)
     cambiarCotizacion([&](Cotizacion& c) { convertir(c, moneda, tipo); });
     const QString cuerpo = moneda == catalogo
         ? Idioma::traducir(QStringLiteral("De vuelta a la moneda del catálogo."))
-        : Idioma::rellenar(Idioma::traducir(QStringLiteral("Con 1 %@ = %.4f %@. Revisa el tipo de cambio del día.")),
-                           {catalogo, QString::asprintf("%.4f", tipo), moneda});
+        : Idioma::rellenar(Idioma::traducir(QStringLiteral("Con 1 %@ = %.4f %@. Revisa el tipo de cambio del día."))
+                               .replace(QStringLiteral("%.4f"), QString::asprintf("%.4f", tipo)),
+                           {catalogo, moneda});
     avisar(avisoBien(Idioma::traducir(QStringLiteral("Cotización en ")) + moneda, cuerpo), true);
 }
 

@@ -145,6 +145,8 @@ private slots:
             QCOMPARE(c.partidas[i].unitario, std::round(0.055 * original.partidas[i].unitario));
         }
         QCOMPARE(e.avisos().back().titulo, QStringLiteral("Cotización en USD"));
+        QCOMPARE(e.avisos().back().cuerpo,
+                 QStringLiteral("Con 1 %1 = 0.0550 USD. Revisa el tipo de cambio del día.").arg(Formato::moneda()));
         e.cambiarMonedaDeCotizacion(QStringLiteral("EUR"));
         e.cambiarMonedaDeCotizacion(Formato::moneda());
         c = *e.proyecto()->cotizacion;

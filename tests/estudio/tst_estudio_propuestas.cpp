@@ -273,6 +273,29 @@ private slots:
         QCOMPARE(e.acomodarEnSuMuro(cabe, {}), std::optional<Pieza>(cabe));
     }
 
+    void asegurarYVersionActiva()
+    {
+        EstudioFacade e;
+        e.abrir(conVersiones({}), std::nullopt);
+        QVERIFY(!e.versionActiva());
+        e.asegurarVersion();
+        QCOMPARE(e.proyecto()->versiones.size(), size_t(1));
+        QCOMPARE(e.versionActiva()->nombre, QStringLiteral("v1 · primera"));
+        QVERIFY(e.activo()->sucio);
+        QVERIFY(e.proyecto()->historial.empty());
+        e.asegurarVersion();
+        QCOMPARE(e.proyecto()->versiones.size(), size_t(1));
+
+        const Version a = version(QStringLiteral("v1 · a"), 0);
+        const Version b = version(QStringLiteral("v2 · b"), 0);
+        EstudioFacade dos;
+        dos.abrir(conVersiones({a, b}), std::nullopt);
+        dos.ponerVersionActivaID(QUuid::createUuid());  // unknown: the last one
+        QCOMPARE(dos.versionActiva()->id, b.id);
+        dos.ponerVersionActivaID(a.id);
+        QCOMPARE(dos.versionActiva()->id, a.id);
+    }
+
     void sinProyectoNadaCambia()
     {
         EstudioFacade e;

@@ -165,6 +165,7 @@ void EstudioFacade::hacer(const AccionDePaso& accion)
         irAlPaso(Vista::diseno);
         break;
     case Que::cotizar:
+        cotizar(accion.version);
         break;
     }
 }

@@ -82,6 +82,9 @@ private slots:
         const auto ayuda = e.ayudaDelPaso(Vista::salidas, EstadoDePaso::falta({}));
         QCOMPARE(ayuda.accion->titulo, QStringLiteral("Cotizar A →"));
         QCOMPARE(ayuda.accion->version, primera.id);
+
+        e.hacer(*ayuda.accion);  // the step's button quotes that proposal
+        QCOMPARE(e.proyecto()->versionCotizada, std::optional<QUuid>(primera.id));
     }
 
     void dibujarNoTocaUnRecintoHecho()

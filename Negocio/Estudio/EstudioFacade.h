@@ -25,6 +25,8 @@
 #include "Dominio/Proyecto/Proyecto.h"
 #include "Negocio/Estudio/Aviso.h"
 #include "Negocio/Estudio/Tarjeta.h"
+#include "Negocio/Medicion/CorrerToma.h"
+#include "Negocio/Medicion/PantallaDeToma.h"
 #include "Dominio/Geometria/Cota.h"
 
 #include <QByteArray>
@@ -41,6 +43,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <map>
 #include <optional>
 #include <set>
@@ -806,5 +809,53 @@ private:
     // Not observed: filling them tells no screen.
     std::optional<std::pair<QString, QByteArray>> cacheDeFondo_;
     std::map<QString, qint64> pesoDePaquetes_;
+
+    // Measuring (takes, background noise)
+public:
+    // The take screen; none when no take screen is shown.
+    const std::optional<PantallaDeToma>& pantallaDeToma() const { return pantallaDeToma_; }
+    void ponerPantallaDeToma(std::optional<PantallaDeToma> pantalla);
+    // The run under way, from its start until its last turn has really ended (a stopped
+    // run keeps it while its turn winds down).
+    const std::optional<QUuid>& tomaEnCurso() const { return tomaEnCurso_; }
+    bool tareaDeToma() const { return static_cast<bool>(tarea_); }
+    const std::optional<qint64>& posicionPedida() const { return posicionPedida_; }
+    bool midiendoAlgo() const;
+    // The analysis of the last loudspeaker's turn, before masking.
+    const std::vector<Decaimiento::Banda>& ultimaToma() const { return ultimaToma_; }
+
+    void medirEn(qint64 posicion);
+    void repetir(qint64 posicion);
+    void seguirConLaToma();
+    // Plays every sounding loudspeaker at the position in turn and stores the takes into
+    // the project (and package) the run started on, whatever tab is active by then.
+    void empezarToma(qint64 posicion);
+    // Stops the run; its screen goes back to the field when its turn has ended.
+    void cancelarToma();
+    // Seconds of recording after the excitation.
+    double colaDeLaToma() const;
+    // The 1-based output channel of a loudspeaker.
+    static int canalDeSalida(Bocina::Letra letra, const std::optional<Bocina>& bocina);
+
+signals:
+    void pantallaDeTomaCambio();
+    void tomaEnCursoCambio();
+    void posicionPedidaCambio();
+    void ultimaTomaCambio();
+
+private:
+    struct Tarea;
+    void abrirMicrofonoParaLaToma();
+    void siguienteTurno(const std::shared_ptr<Tarea>& tarea);
+    void alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicion::ResultadoDeToma resultado);
+    void terminarTarea(const std::shared_ptr<Tarea>& tarea);
+    bool guardarToma(const Tarea& tarea, const Toma& toma);
+
+    std::optional<PantallaDeToma> pantallaDeToma_;
+    std::optional<QUuid> tomaEnCurso_;
+    std::optional<qint64> posicionPedida_;
+    std::vector<Decaimiento::Banda> ultimaToma_;
+    std::shared_ptr<Tarea> tarea_;
+    Medicion::CorrerToma* correrToma_ = nullptr;
 };
 using LugarDelEstudio = EstudioFacade::LugarDelEstudio;

@@ -34,7 +34,8 @@ void EstudioFacade::ponerPantallaDeToma(std::optional<PantallaDeToma> pantalla)
 
 bool EstudioFacade::midiendoAlgo() const
 {
-    return Medicion::midiendoAlgo(tomaEnCurso_.has_value() || tarea_, pantallaDeToma_, midiendoPro_.has_value());
+    // A stopped noise measurement still winding down holds the microphone as well.
+    return Medicion::midiendoAlgo(tomaEnCurso_.has_value() || tarea_ || ruido_, pantallaDeToma_, midiendoPro_.has_value());
 }
 
 void EstudioFacade::abrirMicrofonoParaLaToma()
@@ -131,8 +132,9 @@ int EstudioFacade::canalDeSalida(Bocina::Letra letra, const std::optional<Bocina
 
 void EstudioFacade::empezarToma(qint64 posicion)
 {
-    // A stopped run still winding down holds the engine: no second run until it ends.
-    if (tomaEnCurso_ || tarea_)
+    // A stopped run still winding down holds the engine, as does a noise recording: the
+    // engine records one thing at a time.
+    if (tomaEnCurso_ || tarea_ || ruido_)
         return;
     const Abierto* tab = activo();
     if (!tab || tab->proyecto.recinto().bocinas.empty()) {

@@ -30,6 +30,7 @@
 #include "Dominio/Geometria/Cota.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -837,6 +838,16 @@ public:
     // The 1-based output channel of a loudspeaker.
     static int canalDeSalida(Bocina::Letra letra, const std::optional<Bocina>& bocina);
 
+    // Records the room's background noise for the set time, rates it and stores it into
+    // the project the measurement started on.
+    void empezarRuido(RuidoDeFondo::Condicion condicion);
+    // Stops the background-noise measurement; nothing is stored.
+    void pararRuido();
+    bool tareaDeRuido() const { return static_cast<bool>(ruido_); }
+    const std::optional<QDateTime>& inicioDeLaMedicion() const { return inicioDeLaMedicion_; }
+    // The eight calibrated octave-band levels of a recording, in dB.
+    static std::vector<double> nivelesDeRuido(const std::vector<float>& muestras, double fs);
+
 signals:
     void pantallaDeTomaCambio();
     void tomaEnCursoCambio();
@@ -850,6 +861,8 @@ private:
     void alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicion::ResultadoDeToma resultado);
     void terminarTarea(const std::shared_ptr<Tarea>& tarea);
     bool guardarToma(const Tarea& tarea, const Toma& toma);
+    struct MedicionDeRuido;
+    void alTerminarRuido(const std::shared_ptr<MedicionDeRuido>& medicion, const Tomador::Resultado& resultado);
 
     std::optional<PantallaDeToma> pantallaDeToma_;
     std::optional<QUuid> tomaEnCurso_;
@@ -857,5 +870,7 @@ private:
     std::vector<Decaimiento::Banda> ultimaToma_;
     std::shared_ptr<Tarea> tarea_;
     Medicion::CorrerToma* correrToma_ = nullptr;
+    std::shared_ptr<MedicionDeRuido> ruido_;
+    std::optional<QDateTime> inicioDeLaMedicion_;
 };
 using LugarDelEstudio = EstudioFacade::LugarDelEstudio;

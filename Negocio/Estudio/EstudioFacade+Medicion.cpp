@@ -61,9 +61,21 @@ void EstudioFacade::medirEn(qint64 posicion)
     }
     asignar(posicionPedida_, std::optional<qint64>(), &EstudioFacade::posicionPedidaCambio);
     ponerPantallaDeToma(PantallaDeToma::antesDeMedir());
-    if (!tomador_->escuchando())
-        tomador_->encender();
+    asegurarEscucha();
     asignar(posicionPedida_, std::optional<qint64>(posicion), &EstudioFacade::posicionPedidaCambio);
+}
+
+void EstudioFacade::asegurarEscucha()
+{
+    if (vista_ != Vista::medicion && !pantallaDeToma_)
+        return;
+    if (tomador_->escuchando() || Tomador::apagado())
+        return;
+    QPointer<EstudioFacade> yo(this);
+    tomador_->encender([yo](std::optional<Tomador::Falla> falla) {
+        if (yo)
+            yo->ponerFalloDelMicrofono(falla ? std::optional(falla->descripcion()) : std::nullopt);
+    });
 }
 
 void EstudioFacade::repetir(qint64 posicion)

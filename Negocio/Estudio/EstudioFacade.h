@@ -828,6 +828,9 @@ public:
     void medirEn(qint64 posicion);
     void repetir(qint64 posicion);
     void seguirConLaToma();
+    // Opens the microphone while the measurement view or a take screen is up; a failure
+    // goes into `falloDelMicrofono`.
+    void asegurarEscucha();
     // Plays every sounding loudspeaker at the position in turn and stores the takes into
     // the project (and package) the run started on, whatever tab is active by then.
     void empezarToma(qint64 posicion);

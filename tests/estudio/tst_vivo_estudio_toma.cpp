@@ -204,9 +204,14 @@ private Q_SLOTS:
         EstudioFacade e;
         Proyecto p = conUnaBocina(QStringLiteral("Sala"));
         e.abrir(p, std::nullopt);
+        e.asegurarEscucha();  // the room view without a take screen needs no microphone
+        QTest::qWait(300);
+        QVERIFY(!e.tomador().escuchando());
         e.medirEn(2);
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::antesDeMedir()));
         QCOMPARE(e.posicionPedida(), std::optional<qint64>(2));
+        QVERIFY(QTest::qWaitFor([&] { return e.tomador().escuchando(); }, 10000));
+        QVERIFY(!e.falloDelMicrofono());
         e.seguirConLaToma();
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(2)));
         QVERIFY(!e.posicionPedida());

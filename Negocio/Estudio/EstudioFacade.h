@@ -25,9 +25,12 @@
 #include "Dominio/Proyecto/Proyecto.h"
 #include "Negocio/Estudio/Aviso.h"
 #include "Negocio/Estudio/Tarjeta.h"
+#include "Negocio/Medicion/CorrerToma.h"
+#include "Negocio/Medicion/PantallaDeToma.h"
 #include "Dominio/Geometria/Cota.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -41,6 +44,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <map>
 #include <optional>
 #include <set>
@@ -864,5 +868,70 @@ private:
     void escribirInforme(const Proyecto& proyecto, const QString& ruta);
     Renderizador renderizador_;
     std::function<void(const QString&)> alAbrirInforme_;
+
+    // Measuring (takes, background noise)
+public:
+    // The take screen; none when no take screen is shown.
+    const std::optional<PantallaDeToma>& pantallaDeToma() const { return pantallaDeToma_; }
+    void ponerPantallaDeToma(std::optional<PantallaDeToma> pantalla);
+    // The run under way, from its start until its last turn has really ended (a stopped
+    // run keeps it while its turn winds down).
+    const std::optional<QUuid>& tomaEnCurso() const { return tomaEnCurso_; }
+    bool tareaDeToma() const { return static_cast<bool>(tarea_); }
+    const std::optional<qint64>& posicionPedida() const { return posicionPedida_; }
+    bool midiendoAlgo() const;
+    // The analysis of the last loudspeaker's turn, before masking.
+    const std::vector<Decaimiento::Banda>& ultimaToma() const { return ultimaToma_; }
+
+    void medirEn(qint64 posicion);
+    void repetir(qint64 posicion);
+    void seguirConLaToma();
+    // Opens the microphone while the measurement view or a take screen is up; a failure
+    // goes into `falloDelMicrofono`.
+    void asegurarEscucha();
+    // Plays every sounding loudspeaker at the position in turn and stores the takes into
+    // the project (and package) the run started on, whatever tab is active by then.
+    void empezarToma(qint64 posicion);
+    // Stops the run; its screen goes back to the field when its turn has ended.
+    void cancelarToma();
+    // Seconds of recording after the excitation.
+    double colaDeLaToma() const;
+    // The 1-based output channel of a loudspeaker.
+    static int canalDeSalida(Bocina::Letra letra, const std::optional<Bocina>& bocina);
+
+    // Records the room's background noise for the set time, rates it and stores it into
+    // the project the measurement started on.
+    void empezarRuido(RuidoDeFondo::Condicion condicion);
+    // Stops the background-noise measurement; nothing is stored.
+    void pararRuido();
+    bool tareaDeRuido() const { return static_cast<bool>(ruido_); }
+    const std::optional<QDateTime>& inicioDeLaMedicion() const { return inicioDeLaMedicion_; }
+    // The eight calibrated octave-band levels of a recording, in dB.
+    static std::vector<double> nivelesDeRuido(const std::vector<float>& muestras, double fs);
+
+signals:
+    void pantallaDeTomaCambio();
+    void tomaEnCursoCambio();
+    void posicionPedidaCambio();
+    void ultimaTomaCambio();
+
+private:
+    struct Tarea;
+    void abrirMicrofonoParaLaToma();
+    void siguienteTurno(const std::shared_ptr<Tarea>& tarea);
+    void alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicion::ResultadoDeToma resultado);
+    void terminarTarea(const std::shared_ptr<Tarea>& tarea);
+    bool guardarToma(const Tarea& tarea, const Toma& toma);
+    struct MedicionDeRuido;
+    void alTerminarRuido(const std::shared_ptr<MedicionDeRuido>& medicion, const Tomador::Resultado& resultado);
+
+    std::optional<PantallaDeToma> pantallaDeToma_;
+    std::optional<QUuid> tomaEnCurso_;
+    std::optional<qint64> posicionPedida_;
+    std::vector<Decaimiento::Banda> ultimaToma_;
+    std::shared_ptr<Tarea> tarea_;
+    Medicion::CorrerToma* correrToma_ = nullptr;
+    std::shared_ptr<MedicionDeRuido> ruido_;
+    std::optional<QDateTime> inicioDeLaMedicion_;
 };
 using LugarDelEstudio = EstudioFacade::LugarDelEstudio;

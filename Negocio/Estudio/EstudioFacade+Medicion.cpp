@@ -1,0 +1,349 @@
+// Taking a position: the take screen, the run over the sounding loudspeakers and the
+// storing of each take into the project the run started on.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Dominio/Acustica/Absorcion.h"
+#include "Dominio/Bocinas/Bocinas.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Medicion/Barridos.h"
+#include "Nucleo/Audio/Tomador.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+struct EstudioFacade::Tarea {
+    QUuid id = QUuid::createUuid();
+    // The project and package the run started on; none: no project was active.
+    std::optional<QUuid> proyecto;
+    std::optional<QString> paquete;
+    qint64 posicion = 1;
+    std::vector<Bocina::Letra> letras;
+    size_t indice = 0;
+    qint64 intento = 1;
+    bool cancelada = false;
+    std::shared_ptr<const Medicion::Excitacion> excitacion;
+    double fs = 0;
+};
+
+void EstudioFacade::ponerPantallaDeToma(std::optional<PantallaDeToma> pantalla)
+{
+    asignar(pantallaDeToma_, std::move(pantalla), &EstudioFacade::pantallaDeTomaCambio);
+}
+
+bool EstudioFacade::midiendoAlgo() const
+{
+    // A stopped noise measurement still winding down holds the microphone as well.
+    return Medicion::midiendoAlgo(tomaEnCurso_.has_value() || tarea_ || ruido_, pantallaDeToma_, midiendoPro_.has_value());
+}
+
+void EstudioFacade::abrirMicrofonoParaLaToma()
+{
+    QPointer<EstudioFacade> yo(this);
+    tomador_->encender([yo](std::optional<Tomador::Falla> falla) {
+        if (!yo || !falla)
+            return;
+        yo->ponerPantallaDeToma(PantallaDeToma::falla(
+            Idioma::traducir(QStringLiteral("No se pudo abrir el micrófono: %1")).arg(falla->descripcion())));
+    });
+}
+
+void EstudioFacade::medirEn(qint64 posicion)
+{
+    const Proyecto* p = proyecto();
+    if (p && !p->ruidos.empty()) {
+        if (midiendoAlgo())
+            return;
+        ponerPantallaDeToma(PantallaDeToma::campo(posicion));
+        abrirMicrofonoParaLaToma();
+        return;
+    }
+    asignar(posicionPedida_, std::optional<qint64>(), &EstudioFacade::posicionPedidaCambio);
+    ponerPantallaDeToma(PantallaDeToma::antesDeMedir());
+    asegurarEscucha();
+    asignar(posicionPedida_, std::optional<qint64>(posicion), &EstudioFacade::posicionPedidaCambio);
+}
+
+void EstudioFacade::asegurarEscucha()
+{
+    if (vista_ != Vista::medicion && !pantallaDeToma_)
+        return;
+    if (tomador_->escuchando() || Tomador::apagado())
+        return;
+    QPointer<EstudioFacade> yo(this);
+    tomador_->encender([yo](std::optional<Tomador::Falla> falla) {
+        if (yo)
+            yo->ponerFalloDelMicrofono(falla ? std::optional(falla->descripcion()) : std::nullopt);
+    });
+}
+
+void EstudioFacade::repetir(qint64 posicion)
+{
+    if (midiendoAlgo())
+        return;
+    ponerPantallaDeToma(PantallaDeToma::campo(posicion));
+    abrirMicrofonoParaLaToma();
+}
+
+void EstudioFacade::seguirConLaToma()
+{
+    qint64 posicion = 1;
+    if (posicionPedida_)
+        posicion = *posicionPedida_;
+    else if (const Proyecto* p = proyecto())
+        posicion = Medicion::siguientePosicion(*p).value_or(1);
+    asignar(posicionPedida_, std::optional<qint64>(), &EstudioFacade::posicionPedidaCambio);
+    ponerPantallaDeToma(PantallaDeToma::campo(posicion));
+}
+
+double EstudioFacade::colaDeLaToma() const
+{
+    const Proyecto* p = proyecto();
+    if (!p)
+        return 2;
+    double mayor = 0;
+    for (const Barrido& barrido : p->barridos)
+        for (const Toma& toma : barrido.tomas)
+            for (const std::optional<double>& t20 : toma.t20)
+                if (t20 && std::isfinite(*t20))
+                    mayor = std::max(mayor, *t20);
+    for (double t : Acustica::reverberacion(p->recinto()))
+        if (std::isfinite(t))
+            mayor = std::max(mayor, t);
+    const double objetivo = Ajustes::compartidos().objetivo(*p, std::nullopt).t;
+    if (std::isfinite(objetivo))
+        mayor = std::max(mayor, objetivo);
+    return std::min(std::max(1.5 * mayor + 0.5, 2.0), 8.0);
+}
+
+int EstudioFacade::canalDeSalida(Bocina::Letra letra, const std::optional<Bocina>& bocina)
+{
+    const Ajustes::Datos& d = Ajustes::compartidos().d();
+    const auto aEntero = [](qint64 v) { return static_cast<int>(std::clamp<qint64>(v, 1, 1024)); };
+    if (letra == Bocina::Letra::a)
+        return aEntero(d.canalBocinaA);
+    if (letra == Bocina::Letra::b)
+        return aEntero(d.canalBocinaB);
+    const int deFabrica = Bocina::canal(letra);
+    int canal = deFabrica;
+    if (bocina && !bocina->salida.isEmpty()) {
+        QString cifras;
+        for (QChar c : bocina->salida)
+            if (c.isDigit())
+                cifras += c;
+        bool ok = false;
+        const int leido = cifras.toInt(&ok);
+        if (ok && leido > 0)
+            canal = leido;
+    }
+    if (canal == d.canalBocinaA || canal == d.canalBocinaB)
+        return deFabrica;
+    return canal;
+}
+
+void EstudioFacade::empezarToma(qint64 posicion)
+{
+    // A stopped run still winding down holds the engine, as does a noise recording: the
+    // engine records one thing at a time.
+    if (tomaEnCurso_ || tarea_ || ruido_)
+        return;
+    const Abierto* tab = activo();
+    if (!tab || tab->proyecto.recinto().bocinas.empty()) {
+        avisar({.tono = Aviso::Tono::cuidado,
+                .titulo = Idioma::traducir(QStringLiteral("No hay bocinas en el plano")),
+                .cuerpo = Idioma::traducir(QStringLiteral("Pon al menos una en Recinto: el barrido sale por ellas."))},
+               true);
+        return;
+    }
+    const auto& posiciones = tab->proyecto.plan.posiciones;
+    if (std::none_of(posiciones.begin(), posiciones.end(), [&](const auto& x) { return x.numero == posicion; })) {
+        avisar({.tono = Aviso::Tono::cuidado,
+                .titulo = QString::asprintf(Idioma::traducir(QStringLiteral("La posición %lld ya no está en el plan")).toUtf8().constData(),
+                                            static_cast<long long>(posicion)),
+                .cuerpo = Idioma::traducir(QStringLiteral("Elige una de las posiciones del plano."))},
+               true);
+        return;
+    }
+
+    auto tarea = std::make_shared<Tarea>();
+    tarea->proyecto = tab->proyecto.id;
+    tarea->paquete = tab->archivo;
+    tarea->posicion = posicion;
+    tarea->letras = Bocinas::bocinasQueSuenan(tab->proyecto);
+
+    const Ajustes::Datos& d = Ajustes::compartidos().d();
+    if (tomador_->topeDeSalida() != d.topeDeSalida)
+        tomador_->setTopeDeSalida(d.topeDeSalida);
+    if (!correrToma_)
+        correrToma_ = new Medicion::CorrerToma(*tomador_, this);
+
+    tarea_ = tarea;
+    asignar(tomaEnCurso_, std::optional<QUuid>(tarea->id), &EstudioFacade::tomaEnCursoCambio);
+    siguienteTurno(tarea);
+}
+
+void EstudioFacade::siguienteTurno(const std::shared_ptr<Tarea>& tarea)
+{
+    if (tarea->cancelada || tarea->indice >= tarea->letras.size()) {
+        terminarTarea(tarea);
+        return;
+    }
+    const Bocina::Letra letra = tarea->letras[tarea->indice];
+    // The loudspeaker's record comes from the project the run started on, while open.
+    std::optional<Bocina> registro;
+    const Abierto* tab = tarea->proyecto ? tabDe(*tarea->proyecto) : nullptr;
+    if (tab)
+        registro = Bocinas::bocina(tab->proyecto, letra);
+
+    const Ajustes::Datos& d = Ajustes::compartidos().d();
+    Medicion::PedidoDeToma pedido;
+    pedido.ruidoRosa = d.senal == QStringLiteral("Ruido rosa");
+    pedido.duracion = d.duracionDelBarrido;
+    pedido.exigencia = d.exigencia;
+    pedido.excitacion = tarea->excitacion;
+    pedido.fsDeLaExcitacion = tarea->fs;
+    pedido.canalDeSalida = canalDeSalida(letra, registro) - 1;
+    pedido.posicion = tarea->posicion;
+    pedido.letra = letra;
+    pedido.bocina = registro;
+    pedido.paquete = tab && tab->archivo == tarea->paquete ? tarea->paquete.value_or(QString()) : QString();
+    pedido.cola = colaDeLaToma();
+
+    ponerPantallaDeToma(PantallaDeToma::sonando(tarea->posicion, letra, 0, tarea->intento));
+
+    QPointer<EstudioFacade> yo(this);
+    const qint64 intento = tarea->intento;
+    const qint64 posicion = tarea->posicion;
+    correrToma_->setRuidoSubio([yo, posicion](const std::vector<float>& grabacion, double fs) {
+        // The output starts 0.2 s into the recording; the tail holds the room's decay.
+        const auto desde = static_cast<size_t>(std::clamp(Tomador::kPreRoll * fs, 0.0, static_cast<double>(grabacion.size())));
+        return yo && yo->ruidoSubio(grabacion, fs, static_cast<int>(posicion), {desde, grabacion.size()});
+    });
+    const bool corre = correrToma_->correr(
+        std::move(pedido),
+        [yo, letra, intento, posicion](double avance) {
+            if (!yo)
+                return;
+            const auto& pantalla = yo->pantallaDeToma_;
+            if (pantalla && pantalla->caso == PantallaDeToma::Caso::sonando && pantalla->posicion == posicion &&
+                pantalla->bocina == letra)
+                yo->ponerPantallaDeToma(PantallaDeToma::sonando(posicion, letra, avance, intento));
+        },
+        [yo, tarea](Medicion::ResultadoDeToma resultado) {
+            if (yo)
+                yo->alTerminarTurno(tarea, std::move(resultado));
+        });
+    if (!corre) {
+        ponerPantallaDeToma(PantallaDeToma::falla(Idioma::traducir(QStringLiteral("Hay otra toma en marcha."))));
+        terminarTarea(tarea);
+    }
+}
+
+void EstudioFacade::alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicion::ResultadoDeToma resultado)
+{
+    if (resultado.excitacion) {
+        tarea->excitacion = resultado.excitacion;
+        tarea->fs = resultado.fs;
+    }
+    // A stopped run or a failure leaves the field screen only while the screen is still
+    // this run's own: a newer screen is never written over.
+    const auto pantallaPropia = [&] {
+        return pantallaDeToma_ && pantallaDeToma_->caso == PantallaDeToma::Caso::sonando &&
+               pantallaDeToma_->posicion == tarea->posicion;
+    };
+    if (resultado.cancelado || tarea->cancelada) {
+        if (pantallaPropia())
+            ponerPantallaDeToma(PantallaDeToma::campo(tarea->posicion));
+        terminarTarea(tarea);
+        return;
+    }
+    if (resultado.ruidoSubio) {
+        if (pantallaPropia())
+            ponerPantallaDeToma(Medicion::pantallaAlTerminarMal(tarea->posicion, Medicion::FinDeToma::ruidoSubio));
+        terminarTarea(tarea);
+        return;
+    }
+    if (resultado.falla || !resultado.toma) {
+        if (pantallaPropia()) {
+            if (microfonoDesconectado()) {
+                ponerPantallaDeToma(std::nullopt);
+                avisarDesconexion();
+            } else {
+                const QString texto = resultado.falla ? resultado.falla->descripcion() : QString();
+                ponerPantallaDeToma(Medicion::pantallaAlTerminarMal(tarea->posicion, Medicion::FinDeToma::error, texto));
+            }
+        }
+        terminarTarea(tarea);
+        return;
+    }
+
+    if (!(ultimaToma_ == resultado.bandas)) {
+        ultimaToma_ = resultado.bandas;
+        emit ultimaTomaCambio();
+    }
+    const qint64 repetirSola = Ajustes::compartidos().d().repetirSola;
+    if (!Medicion::algunaValida(*resultado.toma) && tarea->intento <= repetirSola) {
+        ++tarea->intento;
+        siguienteTurno(tarea);
+        return;
+    }
+    if (!guardarToma(*tarea, *resultado.toma)) {
+        // The project the run started on was closed: nothing more of it is measured.
+        avisar({.tono = Aviso::Tono::cuidado,
+                .titulo = Idioma::traducir(QStringLiteral("No se guardó la toma")),
+                .cuerpo = Idioma::traducir(QStringLiteral("Se cerró el proyecto en el que empezó la medición."))},
+               false);
+        if (pantallaPropia())
+            ponerPantallaDeToma(std::nullopt);
+        terminarTarea(tarea);
+        return;
+    }
+    ++tarea->indice;
+    tarea->intento = 1;
+    if (tarea->indice < tarea->letras.size()) {
+        siguienteTurno(tarea);
+        return;
+    }
+
+    // The end of the position.
+    ponerPantallaDeToma(PantallaDeToma::terminada(tarea->posicion));
+    if (tarea->proyecto && activoID_ == tarea->proyecto)
+        avisarPosicionTerminada(tarea->posicion);
+    terminarTarea(tarea);
+}
+
+bool EstudioFacade::guardarToma(const Tarea& tarea, const Toma& toma)
+{
+    if (!tarea.proyecto)
+        return false;
+    const Abierto* abierto = tabDe(*tarea.proyecto);
+    // A tab of the same project opened again from another package is not the one started on.
+    if (!abierto || abierto->archivo != tarea.paquete)
+        return false;
+    Abierto tab = *abierto;
+    Medicion::anotar(tab.proyecto, toma);
+    tab.sucio = true;
+    ponerActivo(tab);
+    programarGuardado();
+    return true;
+}
+
+void EstudioFacade::terminarTarea(const std::shared_ptr<Tarea>& tarea)
+{
+    // Only the run that is still the current one clears the handles.
+    if (tarea_ != tarea)
+        return;
+    tarea_.reset();
+    if (tomaEnCurso_ == tarea->id)
+        asignar(tomaEnCurso_, std::optional<QUuid>(), &EstudioFacade::tomaEnCursoCambio);
+}
+
+void EstudioFacade::cancelarToma()
+{
+    if (!tarea_)
+        return;
+    tarea_->cancelada = true;
+    if (correrToma_)
+        correrToma_->cancelar();
+}

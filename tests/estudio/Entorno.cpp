@@ -32,4 +32,18 @@ Proyecto proyecto(const QString& nombre, Trabajo trabajo)
     return p;
 }
 
+Pieza panel(double posicion)
+{
+    Pieza p;
+    p.tipo = Pieza::Tipo::panel;
+    p.material = QStringLiteral("panel-100");
+    p.cara = QStringLiteral("norte");
+    p.posicion = posicion;
+    p.ancho = 1.2;
+    p.alto = 0.6;
+    p.espesorMM = 100;
+    p.camaraMM = 50;
+    return p;
+}
+
 } // namespace Entorno

@@ -17,4 +17,7 @@ QString paquete(const QTemporaryDir& carpeta, const Proyecto& proyecto, const QS
 
 Proyecto proyecto(const QString& nombre, Trabajo trabajo = Trabajo::acondicionamiento);
 
+// A 1.2 × 0.6 m panel of "panel-100" on the north wall, 100 mm thick on a 50 mm gap.
+Pieza panel(double posicion);
+
 } // namespace Entorno

@@ -13,26 +13,12 @@
 
 namespace {
 
-Pieza panel(double posicion)
-{
-    Pieza p;
-    p.tipo = Pieza::Tipo::panel;
-    p.material = QStringLiteral("panel-100");
-    p.cara = QStringLiteral("norte");
-    p.posicion = posicion;
-    p.ancho = 1.2;
-    p.alto = 0.6;
-    p.espesorMM = 100;
-    p.camaraMM = 50;
-    return p;
-}
-
 Proyecto conPropuesta()
 {
     Proyecto p = Entorno::proyecto(QStringLiteral("Estudio"));
     Version v;
     v.nombre = QStringLiteral("v2 · con paneles");
-    v.piezas = {panel(0.5), panel(2.0)};
+    v.piezas = {Entorno::panel(0.5), Entorno::panel(2.0)};
     p.versiones = {v};
     return p;
 }
@@ -193,7 +179,7 @@ private slots:
         const QString folio = e.proyecto()->cotizacion->folio;
 
         Proyecto p = *e.proyecto();
-        p.versiones.front().piezas.push_back(panel(3.5));
+        p.versiones.front().piezas.push_back(Entorno::panel(3.5));
         e.ponerActivo(EstudioFacade::Abierto{p, std::nullopt, true});
         QVERIFY(e.cotizacionDesfasada());
 

@@ -9,26 +9,12 @@
 
 namespace {
 
-Pieza panel(double posicion)
-{
-    Pieza p;
-    p.tipo = Pieza::Tipo::panel;
-    p.material = QStringLiteral("panel-100");
-    p.cara = QStringLiteral("norte");
-    p.posicion = posicion;
-    p.ancho = 1.2;
-    p.alto = 0.6;
-    p.espesorMM = 100;
-    p.camaraMM = 50;
-    return p;
-}
-
 Version version(const QString& nombre, int piezas)
 {
     Version v;
     v.nombre = nombre;
     for (int i = 0; i < piezas; ++i)
-        v.piezas.push_back(panel(0.5 + i * 1.5));
+        v.piezas.push_back(Entorno::panel(0.5 + i * 1.5));
     return v;
 }
 
@@ -261,14 +247,14 @@ private slots:
         EstudioFacade e;
         e.abrir(conMuros(QStringLiteral("Muros")), std::nullopt);
         const QString muro = e.proyecto()->recinto().caras.front().id;
-        Pieza techo = panel(0);
+        Pieza techo = Entorno::panel(0);
         techo.cara = QStringLiteral("techo");
         QCOMPARE(e.acomodarEnSuMuro(techo, {}), std::optional<Pieza>(techo));
-        Pieza enorme = panel(0);
+        Pieza enorme = Entorno::panel(0);
         enorme.cara = muro;
         enorme.ancho = 40;
         QVERIFY(!e.acomodarEnSuMuro(enorme, {}));
-        Pieza cabe = panel(0.5);
+        Pieza cabe = Entorno::panel(0.5);
         cabe.cara = muro;
         QCOMPARE(e.acomodarEnSuMuro(cabe, {}), std::optional<Pieza>(cabe));
     }

@@ -154,13 +154,13 @@ void EstudioFacade::alCambiarActivo(const std::optional<QUuid>& previo)
 {
     if (previo == activoID_)
         return;
-    if (!pilaDeDeshacer_.empty() || !pilaDeRehacer_.empty()) {
-        pilaDeDeshacer_.clear();
-        pilaDeRehacer_.clear();
+    if (!pilas_.deshacer.empty() || !pilas_.rehacer.empty()) {
+        pilas_ = {};
         emit pilasCambio();
     }
     ponerTrazo(std::nullopt);
-    // The drag in progress on the plan belongs to the room workflow, which keeps it.
+    // A drag is abandoned: the live room keeps its last state, without an undo step.
+    abandonarEdicionEnCurso();
     quitarAvisosConAccion(QStringLiteral("reintentar"));
     ponerMostrandoRuido(false);
     ponerMostrandoHallazgos(false);

@@ -1,0 +1,91 @@
+// Undo and redo of room edits, and the one path every room edit on the plan commits by.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+
+const Recinto* EstudioFacade::recintoActivo() const
+{
+    const Proyecto* p = proyecto();
+    return p ? &p->recinto() : nullptr;
+}
+
+void EstudioFacade::reemplazarRecintoEnVivo(const Recinto& nuevo)
+{
+    const Abierto* actual = activo();
+    if (!actual)
+        return;
+    Abierto tab = *actual;
+    Medicion::reemplazarRecinto(tab.proyecto, nuevo);
+    tab.sucio = true;
+    ponerActivo(tab);
+}
+
+void EstudioFacade::registrar(const Recinto& antes, const QString& titulo, const QString& detalle,
+                              std::optional<Punto> desplazamiento)
+{
+    const Abierto* actual = activo();
+    if (!actual) {
+        Medicion::registrar(nullptr, pilas_, antes, titulo, detalle, desplazamiento);
+        emit pilasCambio();
+        return;
+    }
+    Abierto tab = *actual;
+    if (desplazamiento)
+        Medicion::desplazarConElRecinto(tab.proyecto, *desplazamiento);
+    Medicion::registrar(&tab.proyecto, pilas_, antes, titulo, detalle, desplazamiento);
+    tab.sucio = true;
+    ponerActivo(tab);
+    emit pilasCambio();
+    programarGuardado();
+}
+
+bool EstudioFacade::editarRecinto(const Recinto& nuevo, const QString& titulo, const QString& detalle)
+{
+    const Recinto* actual = recintoActivo();
+    if (!actual || *actual == nuevo)
+        return false;
+    const Recinto antes = *actual;
+    reemplazarRecintoEnVivo(nuevo);
+    registrar(antes, titulo, detalle);
+    return true;
+}
+
+void EstudioFacade::deshacer()
+{
+    if (trazo_ && !trazo_->empty()) {
+        std::vector<Punto> menos = *trazo_;
+        menos.pop_back();
+        ponerTrazo(std::move(menos));
+        return;
+    }
+    if (pilas_.deshacer.empty())
+        return;
+    const Abierto* actual = activo();
+    std::optional<Abierto> tab = actual ? std::optional<Abierto>(*actual) : std::nullopt;
+    const bool hecho = Medicion::deshacer(tab ? &tab->proyecto : nullptr, pilas_);
+    emit pilasCambio();
+    if (!hecho)
+        return;
+    tab->sucio = true;
+    ponerActivo(tab);
+    programarGuardado();
+}
+
+void EstudioFacade::rehacer()
+{
+    if (pilas_.rehacer.empty())
+        return;
+    const Abierto* actual = activo();
+    std::optional<Abierto> tab = actual ? std::optional<Abierto>(*actual) : std::nullopt;
+    const bool hecho = Medicion::rehacer(tab ? &tab->proyecto : nullptr, pilas_);
+    emit pilasCambio();
+    if (!hecho)
+        return;
+    tab->sucio = true;
+    ponerActivo(tab);
+    programarGuardado();
+}
+
+bool EstudioFacade::puedeDeshacer() const
+{
+    return Medicion::puedeDeshacer(pilas_, trazo_);
+}

@@ -57,26 +57,22 @@ void EstudioFacade::deshacer()
         ponerTrazo(std::move(menos));
         return;
     }
-    if (pilas_.deshacer.empty())
-        return;
-    const Abierto* actual = activo();
-    std::optional<Abierto> tab = actual ? std::optional<Abierto>(*actual) : std::nullopt;
-    const bool hecho = Medicion::deshacer(tab ? &tab->proyecto : nullptr, pilas_);
-    emit pilasCambio();
-    if (!hecho)
-        return;
-    tab->sucio = true;
-    ponerActivo(tab);
-    programarGuardado();
+    if (!pilas_.deshacer.empty())
+        moverEntrePilas(&Medicion::deshacer);
 }
 
 void EstudioFacade::rehacer()
 {
-    if (pilas_.rehacer.empty())
-        return;
+    if (!pilas_.rehacer.empty())
+        moverEntrePilas(&Medicion::rehacer);
+}
+
+void EstudioFacade::moverEntrePilas(bool (*paso)(Proyecto*, Medicion::PilasDeDeshacer&))
+{
     const Abierto* actual = activo();
     std::optional<Abierto> tab = actual ? std::optional<Abierto>(*actual) : std::nullopt;
-    const bool hecho = Medicion::rehacer(tab ? &tab->proyecto : nullptr, pilas_);
+    // Without a project the step is dropped all the same.
+    const bool hecho = paso(tab ? &tab->proyecto : nullptr, pilas_);
     emit pilasCambio();
     if (!hecho)
         return;

@@ -1068,6 +1068,8 @@ signals:
 private:
     // Writes `nuevo` and commits it; nothing when it equals the active room. True when written.
     bool editarRecinto(const Recinto& nuevo, const QString& titulo, const QString& detalle);
+    // One undo or redo step on the active project, written back and saved.
+    void moverEntrePilas(bool (*paso)(Proyecto*, Medicion::PilasDeDeshacer&));
     const Recinto* recintoActivo() const;
     // Drops the drag and the room kept for an abandoned trace; the tab switch calls it.
     void abandonarEdicionEnCurso();

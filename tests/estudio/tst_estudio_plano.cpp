@@ -356,6 +356,22 @@ private slots:
         QVERIFY(ultimo(*e).titulo.startsWith(QStringLiteral("Movió la bocina Izq · ")));
     }
 
+    // Pieces on a wall whose corner moves are placed again on the edited wall, live.
+    void unaEsquinaReubicaLasPiezas()
+    {
+        Proyecto p = proyecto(rectangulo());
+        p.versiones = {Version{}};
+        p.versiones[0].piezas = {Entorno::panel(2.5)};
+        auto e = abierto(p);
+        e->empezarArrastre(Arrastre::deVertice(1));
+        e->arrastrar({3, 0});
+        const Pieza& pieza = e->proyecto()->versiones[0].piezas[0];
+        QCOMPARE(pieza.cara, QStringLiteral("norte"));
+        QVERIFY(cerca(pieza.posicion, 3 - 1.2));
+        e->soltarArrastre();
+        QVERIFY(cerca(e->proyecto()->versiones[0].piezas[0].posicion, 1.8));
+    }
+
     // The positions of the plan and the pieces' centres move with the room in the same
     // undo step: undo and redo carry them back and forth with the walls.
     void moverTodoLlevaPosicionesYPiezas()

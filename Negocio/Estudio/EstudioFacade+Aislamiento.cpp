@@ -139,26 +139,20 @@ void EstudioFacade::alTerminarPro(const std::shared_ptr<PasoPro>& paso, const Pr
         return;
     }
 
+    const auto descartar = [this](const char* titulo, const char* cuerpo) {
+        avisar({.tono = Aviso::Tono::cuidado, .titulo = t(titulo), .cuerpo = t(cuerpo), .acciones = {}}, false);
+        ponerMidiendoPro(std::nullopt);
+    };
     const Abierto* abierto = tabDe(paso->proyecto);
     if (!abierto || abierto->archivo != paso->paquete) {
         // The project it was measured for is gone: the result is not put into another one.
-        avisar({.tono = Aviso::Tono::cuidado,
-                .titulo = t("No se guardó la medición"),
-                .cuerpo = t("Se cerró el proyecto en el que empezó la medición."),
-                .acciones = {}},
-               false);
-        ponerMidiendoPro(std::nullopt);
+        descartar("No se guardó la medición", "Se cerró el proyecto en el que empezó la medición.");
         return;
     }
     Abierto tab = *abierto;
     QString texto;
     if (!guardarPro(*paso, resultado, tab, texto)) {
-        avisar({.tono = Aviso::Tono::cuidado,
-                .titulo = t("No se guardó el punto"),
-                .cuerpo = t("La fuente o el punto del recorrido cambiaron mientras medías."),
-                .acciones = {}},
-               false);
-        ponerMidiendoPro(std::nullopt);
+        descartar("No se guardó el punto", "La fuente o el punto del recorrido cambiaron mientras medías.");
         return;
     }
     tab.sucio = true;

@@ -4,9 +4,12 @@
 // test can act while the capture is under way.
 
 #include "Negocio/Aislamiento/Motor.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/Analisis/Decaimiento.h"
 #include "Nucleo/DSP/DSP.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -115,4 +118,33 @@ private:
 
     Tomador::AlTerminar pendiente;
     Tomador::Resultado respuesta;
+};
+
+// The study model with a recording engine in place of the audio one, on one open project.
+struct BancoDePasos {
+    EstudioFacade e;
+    std::shared_ptr<MotorDePrueba> motor = std::make_shared<MotorDePrueba>();
+
+    explicit BancoDePasos(const Proyecto& proyecto)
+    {
+        e.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
+        e.ponerMotorPro(motor);
+        e.abrir(proyecto, std::nullopt);
+    }
+
+    // Runs one step to its end.
+    bool medir(const EstudioFacade::QueSeMide& que)
+    {
+        e.medirPro(que);
+        return QTest::qWaitFor([&] { return !e.pasoProEnCurso(); }, 30000);
+    }
+
+    // Short sweeps, and no chime or notification unless a test asks for them.
+    static void prepararAjustes()
+    {
+        Ajustes& a = Ajustes::compartidos();
+        a.asignar(&Ajustes::Datos::duracionDelBarrido, 2.0);
+        a.asignar(&Ajustes::Datos::sonarAlTerminar, false);
+        a.asignar(&Ajustes::Datos::avisarAlTerminar, false);
+    }
 };

@@ -51,23 +51,11 @@ QJsonObject leerProyecto(const QString& paquete)
 
 } // namespace
 
-// The study model with a recording engine in place of the audio one.
-struct Banco {
-    EstudioFacade e;
-    std::shared_ptr<MotorDePrueba> motor = std::make_shared<MotorDePrueba>();
-
+// An airborne project (or another job) with the recording engine.
+struct Banco : BancoDePasos {
     explicit Banco(Trabajo trabajo = Trabajo::aislamientoAereo)
+        : BancoDePasos(Entorno::proyecto(QStringLiteral("Muro"), trabajo))
     {
-        e.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
-        e.ponerMotorPro(motor);
-        e.abrir(Entorno::proyecto(QStringLiteral("Muro"), trabajo), std::nullopt);
-    }
-
-    // Runs one step to its end.
-    bool medir(const QueSeMide& que)
-    {
-        e.medirPro(que);
-        return QTest::qWaitFor([&] { return !e.pasoProEnCurso(); }, 30000);
     }
 
     const Proyecto& p() const { return *e.proyecto(); }
@@ -83,10 +71,7 @@ private slots:
     {
         QVERIFY(carpeta.isValid());
         Entorno::preparar(carpeta);
-        Ajustes& a = Ajustes::compartidos();
-        a.asignar(&Ajustes::Datos::duracionDelBarrido, 2.0);
-        a.asignar(&Ajustes::Datos::sonarAlTerminar, false);
-        a.asignar(&Ajustes::Datos::avisarAlTerminar, false);
+        BancoDePasos::prepararAjustes();
     }
 
     void init() { Ajustes::compartidos().fijarCalibracionVigente(std::nullopt); }
@@ -278,13 +263,16 @@ private slots:
         QVERIFY(b.p().historial.back().titulo.startsWith(QStringLiteral("Golpeteo en la 1 · ")));
     }
 
-    void ruidoDeFondo_data()
+    // The airborne job's receiving room and the room below of the impact job.
+    static void porRecinto(QueSeMide::Caso receptor, QueSeMide::Caso abajo)
     {
         QTest::addColumn<QueSeMide>("que");
         QTest::addColumn<bool>("aereo");
-        QTest::newRow("receptor") << QueSeMide::de(QueSeMide::Caso::ruidoReceptor) << true;
-        QTest::newRow("abajo") << QueSeMide::de(QueSeMide::Caso::ruidoAbajo) << false;
+        QTest::newRow("receptor") << QueSeMide::de(receptor) << true;
+        QTest::newRow("abajo") << QueSeMide::de(abajo) << false;
     }
+
+    void ruidoDeFondo_data() { porRecinto(QueSeMide::Caso::ruidoReceptor, QueSeMide::Caso::ruidoAbajo); }
 
     void ruidoDeFondo()
     {
@@ -302,10 +290,7 @@ private slots:
 
     void reverberacion_data()
     {
-        QTest::addColumn<QueSeMide>("que");
-        QTest::addColumn<bool>("aereo");
-        QTest::newRow("receptor") << QueSeMide::de(QueSeMide::Caso::reverberacionReceptor) << true;
-        QTest::newRow("abajo") << QueSeMide::de(QueSeMide::Caso::reverberacionAbajo) << false;
+        porRecinto(QueSeMide::Caso::reverberacionReceptor, QueSeMide::Caso::reverberacionAbajo);
     }
 
     // A sweep through a room of 0.6 s gives about 0.6 s in the middle bands.

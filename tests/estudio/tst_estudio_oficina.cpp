@@ -46,22 +46,8 @@ std::map<qint64, PuntoDeOficina> medidos(std::initializer_list<qint64> indices)
 
 } // namespace
 
-struct Banco {
-    EstudioFacade e;
-    std::shared_ptr<MotorDePrueba> motor = std::make_shared<MotorDePrueba>();
-
-    explicit Banco(const Proyecto& p)
-    {
-        e.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
-        e.ponerMotorPro(motor);
-        e.abrir(p, std::nullopt);
-    }
-
-    bool medir(const QueSeMide& que)
-    {
-        e.medirPro(que);
-        return QTest::qWaitFor([&] { return !e.pasoProEnCurso(); }, 30000);
-    }
+struct Banco : BancoDePasos {
+    using BancoDePasos::BancoDePasos;
 
     const std::optional<MedicionDeOficina>& oficina() const { return e.proyecto()->oficina; }
 };
@@ -81,10 +67,7 @@ private slots:
     {
         QVERIFY(carpeta.isValid());
         Entorno::preparar(carpeta);
-        Ajustes& a = Ajustes::compartidos();
-        a.asignar(&Ajustes::Datos::duracionDelBarrido, 2.0);
-        a.asignar(&Ajustes::Datos::sonarAlTerminar, false);
-        a.asignar(&Ajustes::Datos::avisarAlTerminar, false);
+        BancoDePasos::prepararAjustes();
     }
 
     // The first point put on an office plan is the source, the next one path point 0.

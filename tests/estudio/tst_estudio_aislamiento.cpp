@@ -74,7 +74,13 @@ private slots:
         BancoDePasos::prepararAjustes();
     }
 
-    void init() { Ajustes::compartidos().fijarCalibracionVigente(std::nullopt); }
+    void init()
+    {
+        Ajustes& a = Ajustes::compartidos();
+        a.asignar(&Ajustes::Datos::orientacion, QStringLiteral("0°"));
+        a.asignar(&Ajustes::Datos::calibracion, std::optional<Calibracion>());
+        a.asignar(&Ajustes::Datos::calibracion90, std::optional<Calibracion>());
+    }
 
     void nombres_data()
     {
@@ -215,18 +221,49 @@ private slots:
         QVERIFY(evento.titulo.endsWith(QStringLiteral(" dB")));
     }
 
+    // The calibration of the microphone's orientation is subtracted; at 90° without one of
+    // its own, the 0° calibration is not used.
+    void laCalibracionSeResta_data()
+    {
+        QTest::addColumn<QString>("orientacion");
+        QTest::addColumn<double>("correccion");
+        QTest::newRow("0°") << QStringLiteral("0°") << 3.0;
+        QTest::newRow("90° sin la suya") << QStringLiteral("90°") << 0.0;
+    }
+
     void laCalibracionSeResta()
     {
+        QFETCH(QString, orientacion);
+        QFETCH(double, correccion);
         Calibracion calibracion;
         calibracion.archivo = QStringLiteral("mic.txt");
         calibracion.puntos = {{1000, 3}};
-        QVERIFY(Ajustes::compartidos().fijarCalibracionVigente(calibracion));
+        Ajustes& a = Ajustes::compartidos();
+        QVERIFY(a.asignar(&Ajustes::Datos::calibracion, std::optional(calibracion)));
+        a.asignar(&Ajustes::Datos::orientacion, orientacion);
         Banco b;
         b.motor->responder = tonoConArranque;
         QVERIFY(b.medir(QueSeMide::emisor(1)));
         const auto mil = b.p().aislamiento->emisor.front().niveles[size_t(banda(1000))];
         QVERIFY(mil);
-        QVERIFY2(std::abs(*mil - (112 - 23.01 - 3)) < 0.5, qPrintable(QString::number(*mil)));
+        QVERIFY2(std::abs(*mil - (112 - 23.01 - correccion)) < 0.5, qPrintable(QString::number(*mil)));
+    }
+
+    // The model going away mid-step stops the engine; the late answer finds no one.
+    void elModeloSeVaDuranteElPaso()
+    {
+        auto motor = std::make_shared<MotorDePrueba>();
+        {
+            Banco b;
+            b.e.ponerMotorPro(motor);
+            motor->responder = tonoConArranque;
+            motor->retener = true;
+            b.e.medirPro(QueSeMide::emisor(1));
+            QVERIFY(QTest::qWaitFor([&] { return motor->esperando(); }, 5000));
+        }
+        QCOMPARE(motor->cancelaciones, 1);
+        motor->soltar();
+        QCoreApplication::processEvents();
     }
 
     void medirOtraVezReemplazaLaPosicion()

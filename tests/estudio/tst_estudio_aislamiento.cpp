@@ -4,6 +4,7 @@
 #include "Entorno.h"
 #include "MotorDePrueba.h"
 
+#include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Negocio/Aislamiento/Capturas.h"
 #include "Negocio/Aislamiento/CorrerPaso.h"
@@ -31,15 +32,19 @@ int banda(double centro)
     return int(std::find(Tercios::centros.begin(), Tercios::centros.end(), centro) - Tercios::centros.begin());
 }
 
-// A 1 kHz tone: loud for the first second, then at 0.1 of full scale.
-Tomador::Resultado tonoConArranque(const MotorDePrueba::Pedido&)
+// A 1 kHz tone: at full scale for the first second, then at `amplitud`.
+MotorDePrueba::Responder tono(double amplitud)
 {
-    Tomador::Resultado r;
-    r.grabacion = MotorDePrueba::seno(1000, 1.0, 1.0, 48000);
-    const std::vector<float> resto = MotorDePrueba::seno(1000, 0.1, 8.0, 48000);
-    r.grabacion.insert(r.grabacion.end(), resto.begin(), resto.end());
-    return r;
+    return [amplitud](const MotorDePrueba::Pedido&) {
+        Tomador::Resultado r;
+        r.grabacion = MotorDePrueba::seno(1000, 1.0, 1.0, 48000);
+        const std::vector<float> resto = MotorDePrueba::seno(1000, amplitud, 8.0, 48000);
+        r.grabacion.insert(r.grabacion.end(), resto.begin(), resto.end());
+        return r;
+    };
 }
+
+const MotorDePrueba::Responder tonoConArranque = tono(0.1);
 
 QJsonObject leerProyecto(const QString& paquete)
 {
@@ -346,6 +351,49 @@ private slots:
             QVERIFY2(t && std::abs(*t - 0.6) < 0.1, qPrintable(QString::number(t.value_or(-1))));
         }
         QVERIFY(b.p().historial.back().titulo.startsWith(QStringLiteral("Reverberación del receptor · 0.")));
+    }
+
+    // The stored steps make the standardized difference: D plus 10·log10(T / 0.5 s) where the
+    // receiving room's decay is valid, and nothing where it is not.
+    void losPasosDanElDnT_data()
+    {
+        QTest::addColumn<bool>("conSala");
+        QTest::newRow("reverberación válida") << true;
+        QTest::newRow("decaimiento inválido") << false;
+    }
+
+    void losPasosDanElDnT()
+    {
+        QFETCH(bool, conSala);
+        Banco b;
+        b.motor->responder = tono(0.5);
+        QVERIFY(b.medir(QueSeMide::emisor(1)));
+        b.motor->responder = tono(0.05);
+        QVERIFY(b.medir(QueSeMide::receptor(1)));
+        // Listening keeps its first second: the noise is a steady tone 40 dB under the receiver.
+        b.motor->responder = [](const MotorDePrueba::Pedido& p) {
+            Tomador::Resultado r;
+            r.grabacion = MotorDePrueba::seno(1000, 0.0005, p.segundos, 48000);
+            return r;
+        };
+        QVERIFY(b.medir(QueSeMide::de(QueSeMide::Caso::ruidoReceptor)));
+        b.motor->responder = conSala ? MotorDePrueba::sala(0.6) : [](const MotorDePrueba::Pedido& p) {
+            Tomador::Resultado r;
+            r.grabacion.assign(p.senal.size() + 48000, 0.0f);
+            return r;
+        };
+        QVERIFY(b.medir(QueSeMide::de(QueSeMide::Caso::reverberacionReceptor)));
+
+        const std::optional<ResultadoAereo> resultado = Aislamiento::resultadoAereo(b.p());
+        QVERIFY(resultado);
+        const size_t mil = size_t(banda(1000));
+        QVERIFY(resultado->d[mil] && std::abs(*resultado->d[mil] - 20) < 0.3);
+        const std::optional<double> t = (*b.p().aislamiento->reverberacion)[mil];
+        QCOMPARE(t.has_value(), conSala);
+        QCOMPARE(resultado->dnt[mil].has_value(), conSala);
+        if (conSala)
+            QVERIFY2(std::abs(*resultado->dnt[mil] - (*resultado->d[mil] + 10 * std::log10(*t / 0.5))) < 1e-6,
+                     qPrintable(QStringLiteral("%1 %2 %3").arg(*resultado->dnt[mil]).arg(*resultado->d[mil]).arg(*t)));
     }
 
     // Nothing reached the microphone: no band decays validly, so no time is stored.

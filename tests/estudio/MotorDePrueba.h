@@ -106,6 +106,26 @@ public:
         };
     }
 
+    // Silence as long as what is played plus two seconds.
+    static Responder silencio()
+    {
+        return [](const Pedido& p) {
+            Tomador::Resultado r;
+            r.grabacion.assign(p.senal.size() + 96000, 0.0f);
+            return r;
+        };
+    }
+
+    // A steady 1 kHz tone for as long as the capture listens.
+    static Responder tonoFijo(double amplitud)
+    {
+        return [amplitud](const Pedido& p) {
+            Tomador::Resultado r;
+            r.grabacion = seno(1000, amplitud, p.segundos, 48000);
+            return r;
+        };
+    }
+
 private:
     void contestar(Pedido p, Tomador::AlTerminar alTerminar)
     {

@@ -371,17 +371,9 @@ private slots:
         b.motor->responder = tono(0.05);
         QVERIFY(b.medir(QueSeMide::receptor(1)));
         // Listening keeps its first second: the noise is a steady tone 40 dB under the receiver.
-        b.motor->responder = [](const MotorDePrueba::Pedido& p) {
-            Tomador::Resultado r;
-            r.grabacion = MotorDePrueba::seno(1000, 0.0005, p.segundos, 48000);
-            return r;
-        };
+        b.motor->responder = MotorDePrueba::tonoFijo(0.0005);
         QVERIFY(b.medir(QueSeMide::de(QueSeMide::Caso::ruidoReceptor)));
-        b.motor->responder = conSala ? MotorDePrueba::sala(0.6) : [](const MotorDePrueba::Pedido& p) {
-            Tomador::Resultado r;
-            r.grabacion.assign(p.senal.size() + 48000, 0.0f);
-            return r;
-        };
+        b.motor->responder = conSala ? MotorDePrueba::sala(0.6) : MotorDePrueba::silencio();
         QVERIFY(b.medir(QueSeMide::de(QueSeMide::Caso::reverberacionReceptor)));
 
         const std::optional<ResultadoAereo> resultado = Aislamiento::resultadoAereo(b.p());
@@ -400,11 +392,7 @@ private slots:
     void reverberacionSinSenal()
     {
         Banco b;
-        b.motor->responder = [](const MotorDePrueba::Pedido& p) {
-            Tomador::Resultado r;
-            r.grabacion.assign(p.senal.size() + 48000, 0.0f);
-            return r;
-        };
+        b.motor->responder = MotorDePrueba::silencio();
         QVERIFY(b.medir(QueSeMide::de(QueSeMide::Caso::reverberacionReceptor)));
         QCOMPARE(*b.p().aislamiento->reverberacion, Lista(21));
         QCOMPARE(b.p().historial.back().titulo, QStringLiteral("Reverberación del receptor · 0.00 s"));

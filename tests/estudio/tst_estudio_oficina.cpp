@@ -281,11 +281,7 @@ private slots:
     void sinSenalNoHayPunto()
     {
         Banco b(conRecorrido(2));
-        b.motor->responder = [](const MotorDePrueba::Pedido& p) {
-            Tomador::Resultado r;
-            r.grabacion.assign(p.senal.size() + 96000, 0.0f);
-            return r;
-        };
+        b.motor->responder = MotorDePrueba::silencio();
         QVERIFY(b.medir(QueSeMide::puntoDelRecorrido(0)));
         QVERIFY(b.oficina()->medidos.empty());
         QVERIFY(b.e.ultimoError());
@@ -298,11 +294,7 @@ private slots:
     {
         Ajustes::compartidos().asignar(&Ajustes::Datos::segundosDeRuido, 15.0);
         Banco b(Entorno::proyecto(QStringLiteral("Oficina"), Trabajo::oficinaAbierta));
-        b.motor->responder = [](const MotorDePrueba::Pedido& p) {
-            Tomador::Resultado r;
-            r.grabacion = MotorDePrueba::seno(1000, 0.1, p.segundos, 48000);
-            return r;
-        };
+        b.motor->responder = MotorDePrueba::tonoFijo(0.1);
         double mayorAvance = 0;
         connect(&b.e, &EstudioFacade::midiendoProCambio, this, [&] {
             if (b.e.midiendoPro())

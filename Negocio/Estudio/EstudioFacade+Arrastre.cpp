@@ -239,12 +239,6 @@ void EstudioFacade::ponerArrastre(std::optional<Arrastre> arrastre)
     asignar(arrastre_, std::move(arrastre), &EstudioFacade::arrastreCambio);
 }
 
-void EstudioFacade::abandonarEdicionEnCurso()
-{
-    ponerArrastre(std::nullopt);
-    recintoAntesDelArrastre_.reset();
-    ponerRecintoAntesDelTrazo(std::nullopt);
-}
 
 void EstudioFacade::empezarArrastre(const Arrastre& arrastre)
 {

@@ -81,6 +81,18 @@ void EstudioFacade::moverEntrePilas(bool (*paso)(Proyecto*, Medicion::PilasDeDes
     programarGuardado();
 }
 
+void EstudioFacade::olvidarEdicionesDelRecinto()
+{
+    if (!pilas_.deshacer.empty() || !pilas_.rehacer.empty()) {
+        pilas_ = {};
+        emit pilasCambio();
+    }
+    // A drag is abandoned: the live room keeps its last state, without an undo step.
+    ponerArrastre(std::nullopt);
+    recintoAntesDelArrastre_.reset();
+    ponerRecintoAntesDelTrazo(std::nullopt);
+}
+
 bool EstudioFacade::puedeDeshacer() const
 {
     return Medicion::puedeDeshacer(pilas_, trazo_);

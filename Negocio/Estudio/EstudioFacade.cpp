@@ -154,13 +154,8 @@ void EstudioFacade::alCambiarActivo(const std::optional<QUuid>& previo)
 {
     if (previo == activoID_)
         return;
-    if (!pilas_.deshacer.empty() || !pilas_.rehacer.empty()) {
-        pilas_ = {};
-        emit pilasCambio();
-    }
+    olvidarEdicionesDelRecinto();
     ponerTrazo(std::nullopt);
-    // A drag is abandoned: the live room keeps its last state, without an undo step.
-    abandonarEdicionEnCurso();
     quitarAvisosConAccion(QStringLiteral("reintentar"));
     ponerMostrandoRuido(false);
     ponerMostrandoHallazgos(false);

@@ -167,6 +167,22 @@ private slots:
         QCOMPARE(e.proyecto()->historial.size(), std::size_t(1));
     }
 
+    // Another room of the same project: the stacks and the drag belong to the room left.
+    void otroRecintoVaciaLasPilas()
+    {
+        Proyecto p = proyecto(rectangulo());
+        p.recintos.push_back(rectangulo(6, 5));
+        auto e = abierto(p);
+        e->ponerEscucha({1, 1});
+        e->empezarArrastre(Arrastre::deVertice(2));
+        e->elegirRecinto(1);
+        QVERIFY(e->pilaDeDeshacer().empty());
+        QVERIFY(!e->arrastre());
+        e->arrastrar({7, 6});
+        e->soltarArrastre();
+        QCOMPARE(recinto(*e), rectangulo(6, 5));
+    }
+
     void sinProyecto()
     {
         EstudioFacade e;

@@ -28,6 +28,15 @@ inline Proyecto proyecto(const Recinto& recinto, const QString& nombre = QString
     return p;
 }
 
+inline Bocina bocina(Bocina::Letra letra, double x, double y)
+{
+    Bocina b;
+    b.letra = letra;
+    b.x = x;
+    b.y = y;
+    return b;
+}
+
 // A study model with the project open and active.
 inline std::unique_ptr<EstudioFacade> abierto(const Proyecto& p)
 {

@@ -350,11 +350,7 @@ private slots:
     void bocinaFueraSeQuedaDentro()
     {
         Recinto r = rectangulo();
-        Bocina b;
-        b.letra = Bocina::Letra::a;
-        b.x = 1;
-        b.y = 1;
-        r.bocinas = {b};
+        r.bocinas = {bocina(Bocina::Letra::a, 1, 1)};
         Proyecto p = proyecto(r);
         p.versiones = {Version{}};
         p.versiones[0].piezas = {Entorno::panel(1.0)};

@@ -14,15 +14,6 @@ using Seleccion = EstudioFacade::Seleccion;
 
 namespace {
 
-Bocina bocina(Letra letra, double x, double y)
-{
-    Bocina b;
-    b.letra = letra;
-    b.x = x;
-    b.y = y;
-    return b;
-}
-
 Recinto conSistema(SistemaDeBocinas sistema, std::vector<Bocina> bocinas = {})
 {
     Recinto r = rectangulo(6, 5);

@@ -243,7 +243,10 @@ void EstudioFacade::ponerArrastre(std::optional<Arrastre> arrastre)
 void EstudioFacade::empezarArrastre(const Arrastre& arrastre)
 {
     const Recinto* recinto = recintoActivo();
-    if (!recinto)
+    // A press point that is not a number would carry into every coordinate it moves.
+    const bool finito = std::isfinite(arrastre.desde.x) && std::isfinite(arrastre.desde.y)
+                        && std::isfinite(arrastre.desdeLaEsquina) && std::isfinite(arrastre.radio);
+    if (!recinto || !finito)
         return;
     recintoAntesDelArrastre_ = *recinto;
     ponerArrastre(arrastre);

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 using namespace Plano;
 using Arrastre = EstudioFacade::Arrastre;
 
@@ -434,6 +436,34 @@ private slots:
         QVERIFY(cerca(*recinto(*e).escucha, Punto{1, 2.5}));
         QCOMPARE(ultimo(*e).titulo, QStringLiteral("Movió la escucha"));
         QCOMPARE(e->seleccion(), antes);
+    }
+
+    // Points that are not numbers change nothing and are never stored.
+    void entradasQueNoSonNumeros()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        Recinto r = rectangulo();
+        r.bocinas = {bocina(Bocina::Letra::a, 1, 1)};
+        auto e = abierto(proyecto(r));
+        for (const Arrastre& a : {Arrastre::deTodo({nan, 0}), Arrastre::deMuro(1, {4, inf})}) {
+            arrastrar(*e, a, {{2, 1}});
+            QVERIFY(!e->arrastre());
+        }
+        for (const Arrastre& a : {Arrastre::deTodo({1, 1}), Arrastre::deVertice(2), Arrastre::deBocina(Bocina::Letra::a),
+                                  Arrastre::deEscucha()})
+            arrastrar(*e, a, {{nan, 1}, {2, -inf}});
+        e->ponerBocina({nan, 1});
+        e->ponerEscucha({1, inf});
+        e->soltarAbertura({nan, nan});
+        QVERIFY(!e->agregarPunto(0, {nan, 0}));
+        e->clicDeCota({nan, 1}, 0.14, false);
+        e->ponerTrazo(std::vector<Punto>{{0, 0}});
+        e->clicDeTrazo({inf, 1}, false);
+        QCOMPARE(e->trazo()->size(), std::size_t(1));
+        QVERIFY(!e->cotaEnCurso());
+        QCOMPARE(recinto(*e), r);
+        QVERIFY(e->proyecto()->historial.empty());
     }
 
     // An equal drag is stored without telling the screens.

@@ -52,7 +52,8 @@ void EstudioFacade::abrirMicrofonoParaLaToma()
 {
     QPointer<EstudioFacade> yo(this);
     tomador_->encender([yo](std::optional<Tomador::Falla> falla) {
-        if (!yo || !falla)
+        // Only the field screen it was opened for turns into the failure.
+        if (!yo || !falla || !yo->pantallaDeToma_ || yo->pantallaDeToma_->caso != PantallaDeToma::Caso::campo)
             return;
         yo->ponerPantallaDeToma(PantallaDeToma::falla(
             Idioma::traducir(QStringLiteral("No se pudo abrir el micrófono: %1")).arg(falla->descripcion())));
@@ -440,4 +441,39 @@ void EstudioFacade::cancelarToma()
         tareaDeToma_.reset();
     }
     asignar(tomaEnCurso_, std::optional<QUuid>(), &EstudioFacade::tomaEnCursoCambio);
+}
+
+void EstudioFacade::accionDeLaToma(const QStringList& partes)
+{
+    const QString& cual = partes.front();
+    const auto avisoSolo = [this](Aviso::Tono tono, const QString& titulo, const QString& cuerpo) {
+        avisar({.tono = tono, .titulo = titulo, .cuerpo = cuerpo}, true);
+    };
+    if (cual == QLatin1String("repetir")) {
+        if (midiendoAlgo()) {
+            avisoSolo(Aviso::Tono::cuidado, Idioma::traducir(QStringLiteral("Hay una toma sonando")),
+                      Idioma::traducir(QStringLiteral("Repítela cuando termine: **dos a la vez se pisan**.")));
+            return;
+        }
+        bool ok = false;
+        const qint64 n = partes.size() == 2 ? partes.back().toLongLong(&ok, 10) : 0;
+        if (!ok)
+            return;
+        repetir(n);
+        empezarToma(n);
+    } else if (cual == QLatin1String("terminar")) {
+        const std::optional<qint64> falta = siguientePosicion();
+        if (!falta)
+            cerrarBarrido();
+        else
+            avisoSolo(Aviso::Tono::cuidado, Idioma::formato(QStringLiteral("Falta la posición %lld"), {*falta}),
+                      Idioma::traducir(QStringLiteral("Mídela para cerrar el barrido.")));
+    } else if (cual == QLatin1String("reintentar")) {
+        if (pantallaDeToma_ && pantallaDeToma_->caso == PantallaDeToma::Caso::falla)
+            ponerPantallaDeToma(std::nullopt);
+        if (const std::optional<qint64> siguiente = siguientePosicion())
+            empezarToma(*siguiente);
+        else
+            avisoSolo(Aviso::Tono::bien, Idioma::traducir(QStringLiteral("Ya están todas las posiciones")), QString());
+    }
 }

@@ -980,6 +980,8 @@ private:
     void alAvanzarTurno(const std::shared_ptr<Tarea>& tarea, double avance);
     void alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicion::ResultadoDeToma resultado);
     void terminarPosicion(const std::shared_ptr<Tarea>& tarea);
+    // The buttons of the take notices: "repetir:n", "terminar", "reintentar".
+    void accionDeLaToma(const QStringList& partes);
     void terminarTarea(const std::shared_ptr<Tarea>& tarea);
     bool guardarToma(const Tarea& tarea, const Toma& toma);
     void ponerCurvaEnVivo(std::vector<std::pair<double, double>> curva);

@@ -110,9 +110,10 @@ CorrerToma::CorrerToma(Tomador& t, QObject* padre)
 
 CorrerToma::~CorrerToma()
 {
-    if (turno) {
-        turno->cancelado = true;
-        if (turno->grabando && tomador)
+    // The turn is dropped first, so that stopping the engine calls nobody back.
+    if (const std::shared_ptr<Turno> t = std::move(turno)) {
+        t->cancelado = true;
+        if (t->grabando && tomador)
             tomador->cancelar();
     }
 }

@@ -4,6 +4,7 @@
 
 #include "Entorno.h"
 #include "MotorDePrueba.h"
+#include "SalaDePrueba.h"
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -18,29 +19,10 @@
 
 namespace {
 
-Proyecto sala(const QString& nombre, std::vector<Bocina::Letra> letras, int posiciones)
+// With a quiet background measured, so that measuring goes straight to the field.
+Proyecto sala(const QString& nombre, const std::vector<Bocina::Letra>& letras, int posiciones)
 {
-    Proyecto p = Entorno::proyecto(nombre);
-    double x = 1;
-    for (Bocina::Letra letra : letras) {
-        Bocina b;
-        b.letra = letra;
-        b.x = x;
-        b.y = 0.5;
-        if (letra == Bocina::Letra::sub)
-            b.rango = Bocina::Rango::sub;
-        p.recinto().bocinas.push_back(b);
-        x += 1.5;
-    }
-    if (letras.size() > 2)
-        p.recinto().sistema = SistemaDeBocinas::dosUno;
-    for (int n = 1; n <= posiciones; ++n) {
-        Posicion pos;
-        pos.numero = n;
-        pos.x = n;
-        pos.y = 2.5;
-        p.plan.posiciones.push_back(pos);
-    }
+    Proyecto p = salaConBocinas(nombre, letras, posiciones);
     RuidoDeFondo r;
     r.dB = std::vector<double>(8, 30);
     r.nc = 25;
@@ -444,6 +426,60 @@ private Q_SLOTS:
         QVERIFY(activo(*e).ruidos.empty());
         QCOMPARE(e->avisos().back().titulo, QStringLiteral("Se paró la escucha"));
         QCOMPARE(e->avisos().back().tono, Aviso::Tono::cuidado);
+    }
+
+    void botonesDeLosAvisos_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<bool>("midiendo");
+        QTest::addColumn<int>("medidas");  // positions measured before pressing
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<int>("tocaLaPosicion");  // 0: no take starts
+        QTest::newRow("repetir mientras suena") << "repetir:1" << true << 0 << "Hay una toma sonando" << 0;
+        QTest::newRow("repetir sin número") << "repetir:x" << false << 0 << "" << 0;
+        QTest::newRow("repetir la 2") << "repetir:2" << false << 0 << "" << 2;
+        QTest::newRow("terminar con una pendiente") << "terminar" << false << 1 << "Falta la posición 2" << 0;
+        QTest::newRow("reintentar sigue con la pendiente") << "reintentar" << false << 1 << "" << 2;
+        QTest::newRow("reintentar sin pendientes") << "reintentar" << false << 2 << "Ya están todas las posiciones" << 0;
+    }
+    void botonesDeLosAvisos()
+    {
+        QFETCH(QString, accion);
+        QFETCH(bool, midiendo);
+        QFETCH(int, medidas);
+        QFETCH(QString, aviso);
+        QFETCH(int, tocaLaPosicion);
+        abrir(sala(QStringLiteral("Sala"), {Bocina::Letra::a}, 2));
+        for (int n = 1; n <= medidas; ++n) {
+            e->empezarToma(n);
+            turnos->terminarCon(8);
+        }
+        if (midiendo)
+            e->empezarToma(1);
+        const size_t antes = turnos->pedidos.size();
+        e->ponerPantallaDeToma(midiendo ? e->pantallaDeToma() : std::optional(PantallaDeToma::falla(QStringLiteral("x"))));
+        const Aviso boton{.titulo = QStringLiteral("Botón"), .acciones = {{QStringLiteral("B"), true, accion}}};
+        e->avisar(boton, false);
+        e->accionDeAviso(boton, boton.acciones.front());
+        if (!aviso.isEmpty())
+            QCOMPARE(e->avisos().back().titulo, aviso);
+        else
+            QVERIFY(e->avisos().empty() || e->avisos().back().titulo != QStringLiteral("Botón"));
+        QCOMPARE(turnos->pedidos.size(), antes + (tocaLaPosicion ? 1 : 0));
+        if (tocaLaPosicion)
+            QCOMPARE(turnos->pedidos.back().posicion, qint64(tocaLaPosicion));
+    }
+
+    void terminarCierraLaCorrida()
+    {
+        abrir(sala(QStringLiteral("Sala"), {Bocina::Letra::a}, 1));
+        e->empezarToma(1);
+        turnos->terminarCon(8);
+        const Aviso boton{.titulo = QStringLiteral("Botón"), .acciones = {{QStringLiteral("B"), true, QStringLiteral("terminar")}}};
+        e->accionDeAviso(boton, boton.acciones.front());
+        QVERIFY(activo(*e).barridos.back().vigente);
+        QVERIFY(!e->pantallaDeToma());
+        QCOMPARE(e->vista(), Vista(Vista::analisis));
     }
 
     void noSeMideRuidoDuranteUnaToma()

@@ -2,6 +2,7 @@
 // offers them, and the job steps that read the run under way.
 
 #include "Entorno.h"
+#include "SalaDePrueba.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -41,22 +42,7 @@ Barrido barrido(std::vector<Toma> tomas, bool cerrado)
 // Loudspeakers A and B, positions 1 to 3.
 Proyecto sala()
 {
-    Proyecto p = Entorno::proyecto(QStringLiteral("Sala"));
-    for (Bocina::Letra letra : {Bocina::Letra::a, Bocina::Letra::b}) {
-        Bocina b;
-        b.letra = letra;
-        b.x = letra == Bocina::Letra::a ? 1 : 4;
-        b.y = 0.5;
-        p.recinto().bocinas.push_back(b);
-    }
-    for (int n = 1; n <= 3; ++n) {
-        Posicion pos;
-        pos.numero = n;
-        pos.x = n;
-        pos.y = 2.5;
-        p.plan.posiciones.push_back(pos);
-    }
-    return p;
+    return salaConBocinas(QStringLiteral("Sala"), {Bocina::Letra::a, Bocina::Letra::b}, 3);
 }
 
 } // namespace

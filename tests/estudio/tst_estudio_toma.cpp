@@ -3,7 +3,7 @@
 // position and of the plan, and the background noise with its live levels.
 
 #include "Entorno.h"
-#include "MotorDePrueba.h"
+#include "TomaDePrueba.h"
 #include "SalaDePrueba.h"
 
 #include "Negocio/Ajustes/Ajustes.h"

@@ -91,8 +91,9 @@ void EstudioFacade::asegurarEscucha()
 
 void EstudioFacade::soltarMicrofono()
 {
-    // A stopped run still winding down, or a noise recording, still uses the engine.
-    if (tareaDeToma_ || tarea_ || ruido_ || pantallaDeToma_ || vista_ == Vista::medicion)
+    // A stopped run still winding down, a noise recording or an insulation step still
+    // uses the engine.
+    if (tareaDeToma_ || tarea_ || ruido_ || midiendoPro_ || pantallaDeToma_ || vista_ == Vista::medicion)
         return;
     tomador_->apagar();
 }

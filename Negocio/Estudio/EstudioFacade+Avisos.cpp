@@ -60,8 +60,9 @@ void EstudioFacade::accionDeAviso(const Aviso& aviso, const Aviso::Accion& accio
         const QUuid id = QUuid::fromString(partes.back());
         if (!id.isNull())
             cerrarSinGuardar(id);
+    } else {
+        accionDeLaToma(partes);
     }
-    // "repetir", "terminar" and "reintentar" drive the take workflow and join it there.
 }
 
 void EstudioFacade::avisarPosicionTerminada(qint64 posicion)

@@ -187,5 +187,5 @@ void EstudioFacade::alCambiarActivo(const std::optional<QUuid>& previo)
                 irAlPaso(lista.front().paso);
         }
     }
-    // Opening the microphone for the measurement view comes with the measurement workflow.
+    asegurarEscucha();
 }

@@ -19,6 +19,8 @@
 #include "Dominio/Aislamiento/Lectura.h"
 #include "Dominio/Comun/Vocabulario.h"
 #include "Dominio/Pasos/EstadoDePaso.h"
+#include "Dominio/Pasos/EstadoDePosicion.h"
+#include "Dominio/Acustica/Posiciones.h"
 #include "Dominio/Pasos/Paso.h"
 #include "Nucleo/Audio/Calibracion.h"
 #include "Nucleo/Audio/Dispositivo.h"
@@ -29,6 +31,7 @@
 #include "Negocio/Medicion/CorrerToma.h"
 #include "Negocio/Medicion/Deshacer.h"
 #include "Dominio/Bocinas/Colocacion.h"
+#include "Negocio/Medicion/Escucha.h"
 #include "Negocio/Medicion/PantallaDeToma.h"
 #include "Dominio/Geometria/Cota.h"
 
@@ -881,14 +884,17 @@ public:
     // The take screen; none when no take screen is shown.
     const std::optional<PantallaDeToma>& pantallaDeToma() const { return pantallaDeToma_; }
     void ponerPantallaDeToma(std::optional<PantallaDeToma> pantalla);
-    // The run under way, from its start until its last turn has really ended (a stopped
-    // run keeps it while its turn winds down).
+    // The run under way; a stopped run loses it at once, though its turn may still be
+    // winding down (and then no other run starts).
     const std::optional<QUuid>& tomaEnCurso() const { return tomaEnCurso_; }
-    bool tareaDeToma() const { return static_cast<bool>(tarea_); }
+    // Whether the handle of a run is held: from its start until it ends or is stopped.
+    bool tareaDeToma() const { return static_cast<bool>(tareaDeToma_); }
     const std::optional<qint64>& posicionPedida() const { return posicionPedida_; }
     bool midiendoAlgo() const;
     // The analysis of the last loudspeaker's turn, before masking.
     const std::vector<Decaimiento::Banda>& ultimaToma() const { return ultimaToma_; }
+    // The live sweep curve of the play in progress: [frequency in Hz, input level in dB].
+    const std::vector<std::pair<double, double>>& curvaEnVivo() const { return curvaEnVivo_; }
 
     void medirEn(qint64 posicion);
     void repetir(qint64 posicion);
@@ -896,15 +902,31 @@ public:
     // Opens the microphone while the measurement view or a take screen is up; a failure
     // goes into `falloDelMicrofono`.
     void asegurarEscucha();
+    // Closes the engine when nothing needs it: no run held, no take screen, not in the
+    // measurement view.
+    void soltarMicrofono();
     // Plays every sounding loudspeaker at the position in turn and stores the takes into
     // the project (and package) the run started on, whatever tab is active by then.
     void empezarToma(qint64 posicion);
-    // Stops the run; its screen goes back to the field when its turn has ended.
+    // Stops the run; its screen goes back to the field when its turn has ended. A
+    // recording already in is still analysed and stored.
     void cancelarToma();
     // Seconds of recording after the excitation.
     double colaDeLaToma() const;
     // The 1-based output channel of a loudspeaker.
     static int canalDeSalida(Bocina::Letra letra, const std::optional<Bocina>& bocina);
+    // The desktop notification that every position of the plan is measured.
+    void avisarQueTermino();
+    // What plays one loudspeaker's turn: the engine's, unless another was handed in.
+    // Other measurements may play their turns through it too.
+    Medicion::Turnos& turnos();
+    void ponerTurnos(std::unique_ptr<Medicion::Turnos> turnos);
+    // How the end of a position reaches the desktop: the chime and the notification.
+    struct AlEscritorio {
+        std::function<void()> sonar;
+        std::function<void(const QString& titulo, const QString& cuerpo)> notificar;
+    };
+    void ponerEscritorio(AlEscritorio escritorio);
 
     // Records the room's background noise for the set time, rates it and stores it into
     // the project the measurement started on.
@@ -913,32 +935,84 @@ public:
     void pararRuido();
     bool tareaDeRuido() const { return static_cast<bool>(ruido_); }
     const std::optional<QDateTime>& inicioDeLaMedicion() const { return inicioDeLaMedicion_; }
+    // Live octave-band levels while the noise is recorded; none otherwise.
+    const std::optional<std::vector<double>>& ruidoEnVivo() const { return ruidoEnVivo_; }
     // The eight calibrated octave-band levels of a recording, in dB.
     static std::vector<double> nivelesDeRuido(const std::vector<float>& muestras, double fs);
+    // What records the background noise: the engine's, unless another was handed in.
+    void ponerEscuchaDeRuido(std::unique_ptr<Medicion::Escucha> escucha);
+
+    // ---- Sweep sets and the measurement plan (+Plan) ----
+    // The last sweep set while it is being measured.
+    std::optional<Barrido> barridoEnCurso() const;
+    std::optional<qint64> siguientePosicion() const;
+    // Closes the run, releases the microphone and goes on to the analysis (or, after an
+    // installation, to the verification).
+    void cerrarBarrido();
+    // Makes a sweep set the one the analysis shows; a closed run stays closed.
+    void dejarVigente(const QUuid& barrido);
+    Acustica::ReglasDePosicion reglasDePosicion() const;
+    void proponerPosiciones();
+    void cambiarNivel(NivelISO nivel);
+    void aceptarPlan();
+    void moverPosicion(qint64 numero, const Punto& a);
+    void soltarPosicion();
+    void devolverPosicion(qint64 numero);
+    std::vector<Acustica::Falta> faltas(qint64 numero) const;
+    QString lugar(const Posicion& posicion) const;
+    // Every sounding loudspeaker has a take at the position in the set in view.
+    bool medida(qint64 posicion) const;
+    EstadoDePosicion estado(qint64 posicion) const;
+    std::optional<qint64> posicionAnterior() const;
+    // Shows the set in view in the analysis, on that position.
+    void verEnAnalisis(qint64 posicion);
+    // The smallest margin of the sweep over the last background noise, in dB.
+    std::optional<double> margenSobreElRuido() const;
+
+    // ---- Job steps, current step (+Pasos) ----
+    bool esActual(const Paso& paso) const;
 
 signals:
     void pantallaDeTomaCambio();
     void tomaEnCursoCambio();
     void posicionPedidaCambio();
     void ultimaTomaCambio();
+    void curvaEnVivoCambio();
+    void ruidoEnVivoCambio();
 
 private:
     struct Tarea;
     void abrirMicrofonoParaLaToma();
     void siguienteTurno(const std::shared_ptr<Tarea>& tarea);
+    void alAvanzarTurno(const std::shared_ptr<Tarea>& tarea, double avance);
     void alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicion::ResultadoDeToma resultado);
+    void terminarPosicion(const std::shared_ptr<Tarea>& tarea);
+    // The buttons of the take notices: "repetir:n", "terminar", "reintentar".
+    void accionDeLaToma(const QStringList& partes);
     void terminarTarea(const std::shared_ptr<Tarea>& tarea);
     bool guardarToma(const Tarea& tarea, const Toma& toma);
+    void ponerCurvaEnVivo(std::vector<std::pair<double, double>> curva);
     struct MedicionDeRuido;
+    void alLatirRuido(const std::shared_ptr<MedicionDeRuido>& medicion);
     void alTerminarRuido(const std::shared_ptr<MedicionDeRuido>& medicion, const Tomador::Resultado& resultado);
+    void guardarRuido(const std::shared_ptr<MedicionDeRuido>& medicion, std::vector<double> dB);
+    void ponerRuidoEnVivo(std::optional<std::vector<double>> niveles);
+    Medicion::Escucha& escucha();
 
     std::optional<PantallaDeToma> pantallaDeToma_;
     std::optional<QUuid> tomaEnCurso_;
     std::optional<qint64> posicionPedida_;
     std::vector<Decaimiento::Banda> ultimaToma_;
+    std::vector<std::pair<double, double>> curvaEnVivo_;
+    // The handle the model holds (cleared by a stop), and the run whose turn is still
+    // under way (kept until that turn really ended).
+    std::shared_ptr<Tarea> tareaDeToma_;
     std::shared_ptr<Tarea> tarea_;
-    Medicion::CorrerToma* correrToma_ = nullptr;
+    std::unique_ptr<Medicion::Turnos> turnos_;
+    AlEscritorio escritorio_;
     std::shared_ptr<MedicionDeRuido> ruido_;
+    std::unique_ptr<Medicion::Escucha> escucha_;
+    std::optional<std::vector<double>> ruidoEnVivo_;
     std::optional<QDateTime> inicioDeLaMedicion_;
 
     // ---- Plan editing: undo, drags, dimension lines, tracing, openings, loudspeakers

@@ -333,40 +333,32 @@ std::optional<EstudioFacade::Falta> EstudioFacade::faltaEnAnalisis() const
     if (!p || !barrido)
         return std::nullopt;
     const PestanaDeAnalisis pestana = pestanaDeAnalisis_.value_or(PestanaDeAnalisis::decaimiento);
-    const auto falta = Resultados::faltaEnAnalisis(*p, *barrido, de(pestana).comoFalta, posicionElegida(posicionEnAnalisis_),
-                                                   letraEnAnalisis(),
+    const auto falta = Resultados::faltaEnAnalisis(*p, *barrido, de(pestana).comoFalta,
+                                                   posicionElegida(posicionEnAnalisis_), letraEnAnalisis(),
                                                    barridoAnterior().has_value());
     if (!falta)
         return std::nullopt;
 
     QPointer<EstudioFacade> yo(const_cast<EstudioFacade*>(this));
-    std::function<void()> hacer;
-    switch (falta->accion) {
-    case Resultados::Falta::Accion::medir:
-        hacer = [yo] {
-            if (yo)
-                yo->irAlPaso(Vista::medicion);
-        };
-        break;
-    case Resultados::Falta::Accion::ponerBocina:
-        hacer = [yo, letra = falta->letra] {
-            if (!yo)
-                return;
+    const auto hacer = [yo, f = *falta] {
+        if (!yo)
+            return;
+        switch (f.accion) {
+        case Resultados::Falta::Accion::ponerBocina:
             yo->irAlPaso(Vista::recinto);
             yo->ponerHerramienta(Herramienta::bocina);
-            yo->ponerPapelElegido(letra);
-        };
-        break;
-    case Resultados::Falta::Accion::medirEn:
-        hacer = [yo, posicion = falta->posicion] {
-            if (!yo)
-                return;
+            yo->ponerPapelElegido(f.letra);
+            return;
+        case Resultados::Falta::Accion::medir:
             yo->irAlPaso(Vista::medicion);
-            yo->medirEn(posicion);
-        };
-        break;
-    }
-    return Falta{falta->texto, falta->boton, std::move(hacer)};
+            return;
+        case Resultados::Falta::Accion::medirEn:
+            yo->irAlPaso(Vista::medicion);
+            yo->medirEn(f.posicion);
+            return;
+        }
+    };
+    return Falta{falta->texto, falta->boton, hacer};
 }
 
 QStringList EstudioFacade::desfase(const Barrido& barrido) const

@@ -6,6 +6,7 @@
 #include "Entorno.h"
 
 #include "tests/resultados/Audio.h"
+#include "tests/resultados/Salas.h"
 
 #include "Dominio/Proyecto/Proyecto.h"
 
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace Analizable {
-
-using Bandas8 = std::vector<std::optional<double>>;
 
 inline Proyecto sala(const QString& nombre)
 {
@@ -48,15 +47,11 @@ inline Proyecto sala(const QString& nombre)
     return p;
 }
 
-inline Toma toma(qint64 posicion, Bocina::Letra letra, Bandas8 t20 = Bandas8(8, 0.5),
+// A take valid in every band, 0.5 s unless told.
+inline Toma medida(qint64 posicion, Bocina::Letra letra, Bandas8 t20 = Bandas8(8, 0.5),
                  std::vector<bool> valida = std::vector<bool>(8, true))
 {
-    Toma t;
-    t.posicion = posicion;
-    t.bocina = letra;
-    t.t20 = std::move(t20);
-    t.valida = std::move(valida);
-    return t;
+    return ::toma(posicion, letra, std::move(t20), std::move(valida));
 }
 
 inline Barrido barrido(std::vector<Toma> tomas, bool vigente = true)

@@ -16,7 +16,6 @@ using L = Bocina::Letra;
 
 Q_DECLARE_METATYPE(Lectura::Estado)
 Q_DECLARE_METATYPE(NivelISO)
-Q_DECLARE_METATYPE(std::vector<double>)
 
 class PruebaAnalisis : public QObject {
     Q_OBJECT
@@ -38,7 +37,7 @@ private slots:
     void abrirYComparar()
     {
         Proyecto p = sala(QStringLiteral("Tres"));
-        p.barridos = {barrido({toma(1, L::a)}, false), barrido({toma(1, L::a)}, false), barrido({toma(1, L::a)}, true)};
+        p.barridos = {barrido({medida(1, L::a)}, false), barrido({medida(1, L::a)}, false), barrido({medida(1, L::a)}, true)};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         QCOMPARE(e.barridoEnAnalisis()->id, p.barridos[2].id);
@@ -68,7 +67,7 @@ private slots:
     void dejarVigenteGuarda()
     {
         Proyecto p = sala(QStringLiteral("Vigente"));
-        p.barridos = {barrido({toma(1, L::a)}, false), barrido({toma(1, L::a)}, true)};
+        p.barridos = {barrido({medida(1, L::a)}, false), barrido({medida(1, L::a)}, true)};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         const auto historial = e.proyecto()->historial.size();
@@ -88,7 +87,7 @@ private slots:
     void bocinasEnAnalisis()
     {
         Proyecto p = sala(QStringLiteral("Bocinas"));
-        p.barridos = {barrido({toma(1, L::b), toma(2, L::b)})};
+        p.barridos = {barrido({medida(1, L::b), medida(2, L::b)})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         QCOMPARE(e.opcionesDeBocina().size(), size_t(1));
@@ -103,7 +102,7 @@ private slots:
 
         e.ponerActivo(EstudioFacade::Abierto{[&] {
             Proyecto q = p;
-            q.barridos.front().tomas.push_back(toma(1, L::a));
+            q.barridos.front().tomas.push_back(medida(1, L::a));
             return q;
         }(), std::nullopt, false});
         const auto opciones = e.opcionesDeBocina();
@@ -119,7 +118,7 @@ private slots:
         otra[0] = std::nullopt;
         std::vector<bool> soloGraves(8, false);
         soloGraves[1] = true;
-        p.barridos = {barrido({toma(1, L::a, una), toma(2, L::a, otra), toma(3, L::a, una, std::vector<bool>(8, false))})};
+        p.barridos = {barrido({medida(1, L::a, una), medida(2, L::a, otra), medida(3, L::a, una, std::vector<bool>(8, false))})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         const auto m = e.medido();
@@ -137,7 +136,7 @@ private slots:
     void schroederSinMedicion()
     {
         Proyecto p = sala(QStringLiteral("Sin"));
-        p.barridos = {barrido({toma(1, L::a)}, false)};
+        p.barridos = {barrido({medida(1, L::a)}, false)};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         QVERIFY(!e.medido());
@@ -166,7 +165,7 @@ private slots:
     void respuestasDelPaquete()
     {
         Proyecto p = sala(QStringLiteral("Paquete"));
-        p.barridos = {barrido({toma(1, L::a), toma(1, L::b)})};
+        p.barridos = {barrido({medida(1, L::a), medida(1, L::b)})};
         const QString paquete = conAudio(carpeta, p, QStringLiteral("paquete"), 0.5, 44100);
         EstudioFacade e;
         e.abrir(p, paquete);
@@ -180,7 +179,7 @@ private slots:
         QCOMPARE(senales.cuantas(), qsizetype(0));
 
         // A simulated take lives only in the cache.
-        Toma simulada = toma(1, L::a);
+        Toma simulada = medida(1, L::a);
         simulada.audio = QStringLiteral("simulado");
         QVERIFY(!e.ir(simulada));
         e.ponerIr(simulada.id, {0, 1, 0.5f});
@@ -195,7 +194,7 @@ private slots:
     void laSegundaLecturaNoCalculaNiAvisa()
     {
         Proyecto p = sala(QStringLiteral("Cache"));
-        p.barridos = {barrido({toma(1, L::a), toma(2, L::a), toma(1, L::b)})};
+        p.barridos = {barrido({medida(1, L::a), medida(2, L::a), medida(1, L::b)})};
         const QString paquete = conAudio(carpeta, p, QStringLiteral("cache"));
         EstudioFacade e;
         e.abrir(p, paquete);
@@ -226,7 +225,7 @@ private slots:
     void adelantarLlenaLasCaches()
     {
         Proyecto p = sala(QStringLiteral("Adelantar"));
-        p.barridos = {barrido({toma(1, L::a), toma(2, L::a), toma(3, L::b)})};
+        p.barridos = {barrido({medida(1, L::a), medida(2, L::a), medida(3, L::b)})};
         const QString paquete = conAudio(carpeta, p, QStringLiteral("adelantar"));
         EstudioFacade e;
         e.abrir(p, paquete);
@@ -243,7 +242,7 @@ private slots:
     void adelantarSinModeloNoFalla()
     {
         Proyecto p = sala(QStringLiteral("Se va"));
-        p.barridos = {barrido({toma(1, L::a), toma(2, L::a), toma(3, L::a), toma(1, L::b), toma(2, L::b)})};
+        p.barridos = {barrido({medida(1, L::a), medida(2, L::a), medida(3, L::a), medida(1, L::b), medida(2, L::b)})};
         const QString paquete = conAudio(carpeta, p, QStringLiteral("seva"));
         {
             EstudioFacade e;
@@ -300,7 +299,7 @@ private slots:
         p.plan.nivel = nivel;
         const double t = 0.5 + desvio;
         if (conMedicion)
-            p.barridos = {barrido({toma(1, L::a, Bandas8(8, t))})};
+            p.barridos = {barrido({medida(1, L::a, Bandas8(8, t))})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         e.ponerVista(Vista::analisis);
@@ -330,7 +329,7 @@ private slots:
         t[3] = o.t - o.tolerancia;
         t[4] = o.t + o.tolerancia;
         t[5] = o.t + o.tolerancia + 0.01;
-        p.barridos = {barrido({toma(1, L::a, t)})};
+        p.barridos = {barrido({medida(1, L::a, t)})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         e.ponerVista(Vista::analisis);
@@ -377,7 +376,7 @@ private slots:
         p.objetivoPropio = 0.5;
         Bandas8 t(8, 0.5);
         t[6] = std::nullopt;
-        p.barridos = {barrido({toma(1, L::a, t)})};
+        p.barridos = {barrido({medida(1, L::a, t)})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         e.ponerVista(Vista::analisis);

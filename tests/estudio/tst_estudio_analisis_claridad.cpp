@@ -36,7 +36,7 @@ private slots:
         Proyecto p = sala(QStringLiteral("Estimada"));
         Bandas8 t(8);
         t[3] = 0.5;
-        p.barridos = {barrido({toma(1, L::a, t)})};
+        p.barridos = {barrido({medida(1, L::a, t)})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         const auto c = e.claridad(p.barridos[0].tomas[0]);
@@ -55,7 +55,7 @@ private slots:
     void sinTiemposNoSeGuarda()
     {
         Proyecto p = sala(QStringLiteral("Sin tiempos"));
-        p.barridos = {barrido({toma(1, L::a, Bandas8(8))})};
+        p.barridos = {barrido({medida(1, L::a, Bandas8(8))})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         const Toma vacia = p.barridos[0].tomas[0];
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(!vacio.rangoDeClaridad(P::c50));
 
         Proyecto p = sala(QStringLiteral("Sin barrido"));
-        p.barridos = {barrido({toma(1, L::a)}, false)};
+        p.barridos = {barrido({medida(1, L::a)}, false)};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         const auto bandas = e.claridadDelBarrido();
@@ -121,8 +121,8 @@ private slots:
     void stiPorPosicionOrdenado()
     {
         Proyecto p = sala(QStringLiteral("STI"));
-        p.barridos = {barrido({toma(3, L::a, Bandas8(8, 0.4)), toma(1, L::a, Bandas8(8, 0.4)), toma(2, L::a, Bandas8(8, 0.4)),
-                               toma(3, L::b, Bandas8(8, 1.2)), toma(1, L::b, Bandas8(8, 0.4)), toma(2, L::b, Bandas8(8, 2.0))})};
+        p.barridos = {barrido({medida(3, L::a, Bandas8(8, 0.4)), medida(1, L::a, Bandas8(8, 0.4)), medida(2, L::a, Bandas8(8, 0.4)),
+                               medida(3, L::b, Bandas8(8, 1.2)), medida(1, L::b, Bandas8(8, 0.4)), medida(2, L::b, Bandas8(8, 2.0))})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         const auto tomas = p.barridos[0].tomas;
@@ -141,7 +141,7 @@ private slots:
         Proyecto p = sala(QStringLiteral("Cine"));
         p.uso = UsoDelCuarto::cineEnCasa;
         // A short decay reads well, a long one does not.
-        p.barridos = {barrido({toma(1, L::a, Bandas8(8, 0.3)), toma(2, L::a, Bandas8(8, 3.0)), toma(3, L::a, Bandas8(8, 0.4))})};
+        p.barridos = {barrido({medida(1, L::a, Bandas8(8, 0.3)), medida(2, L::a, Bandas8(8, 3.0)), medida(3, L::a, Bandas8(8, 0.4))})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         e.ponerVista(Vista::analisis);
@@ -185,7 +185,7 @@ private slots:
         p.plan.nivel = nivel;
         Bandas8 t(8, 0.6);
         t[2] = 2.0;  // C50 below 0 dB: outside the classroom's range
-        p.barridos = {barrido({toma(1, L::a, t)})};
+        p.barridos = {barrido({medida(1, L::a, t)})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         e.ponerVista(Vista::analisis);

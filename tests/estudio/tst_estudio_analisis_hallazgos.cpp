@@ -28,7 +28,7 @@ class PruebaHallazgos : public QObject {
         ruido.dB = std::vector<double>(8, 30);
         ruido.nc = nc;
         p.ruidos = {ruido};
-        p.barridos = {barrido({toma(1, L::a)})};
+        p.barridos = {barrido({medida(1, L::a)})};
         return p;
     }
 
@@ -76,7 +76,7 @@ private slots:
     {
         EstudioFacade e;
         Proyecto p = sinAudio(2.7, 60);
-        p.barridos.push_back(barrido({toma(1, L::a)}, false));
+        p.barridos.push_back(barrido({medida(1, L::a)}, false));
         e.abrir(p, std::nullopt);
         QVERIFY(!e.hallazgosViejos());
         e.sacarHallazgos();
@@ -159,7 +159,7 @@ private slots:
     void faltaParaComparar()
     {
         Proyecto p = sala(QStringLiteral("Comparar"));
-        p.barridos = {barrido({toma(1, L::a)})};
+        p.barridos = {barrido({medida(1, L::a)})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         QVERIFY(!e.faltaEnAnalisis());  // the decay tab has a take at position 1
@@ -182,7 +182,7 @@ private slots:
     {
         Proyecto p = sala(QStringLiteral("Sin bocina"));
         p.recintos.front().bocinas.pop_back();
-        p.barridos = {barrido({toma(1, L::a)})};
+        p.barridos = {barrido({medida(1, L::a)})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         e.ponerPestanaDeAnalisis(Pestana::reflexiones);
@@ -200,7 +200,7 @@ private slots:
     void faltaLaTomaDeLaBocina()
     {
         Proyecto p = sala(QStringLiteral("Sin toma"));
-        p.barridos = {barrido({toma(3, L::a)})};
+        p.barridos = {barrido({medida(3, L::a)})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         e.ponerPestanaDeAnalisis(Pestana::respuesta);
@@ -220,7 +220,7 @@ private slots:
         std::function<void()> hacer;
         {
             Proyecto p = sala(QStringLiteral("Se va"));
-            p.barridos = {barrido({toma(1, L::a)})};
+            p.barridos = {barrido({medida(1, L::a)})};
             EstudioFacade e;
             e.abrir(p, std::nullopt);
             e.ponerPestanaDeAnalisis(Pestana::modos);
@@ -233,7 +233,7 @@ private slots:
     void desfaseDelPlano()
     {
         Proyecto p = sala(QStringLiteral("Desfase"));
-        Toma dos = toma(2, L::a), uno = toma(1, L::a), b = toma(1, L::b);
+        Toma dos = medida(2, L::a), uno = medida(1, L::a), b = medida(1, L::b);
         uno.lugar = Punto{p.plan.posiciones[0].x, p.plan.posiciones[0].y - 0.2};
         b.bocinaEn = Punto{p.recintos.front().bocinas[1].x + 0.1, p.recintos.front().bocinas[1].y};
         p.barridos = {barrido({dos, uno, b})};

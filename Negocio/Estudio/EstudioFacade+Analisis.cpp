@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <limits>
 #include <mutex>
 
 struct EstudioFacade::CachesDeAnalisis {
@@ -125,8 +126,11 @@ void EstudioFacade::abrirMedicion(const QUuid& barrido)
     if (!pestanaDeAnalisis_)
         ponerPestanaDeAnalisis(PestanaDeAnalisis::decaimiento);
     if (!posicionEnAnalisis_)
-        if (const Proyecto* p = proyecto(); p && !p->plan.posiciones.empty())
-            ponerPosicionEnAnalisis(int(p->plan.posiciones.back().numero));
+        if (const Proyecto* p = proyecto(); p && !p->plan.posiciones.empty()) {
+            const qint64 ultima = p->plan.posiciones.back().numero;
+            if (ultima >= std::numeric_limits<int>::min() && ultima <= std::numeric_limits<int>::max())
+                ponerPosicionEnAnalisis(int(ultima));
+        }
     adelantarAnalisis();
 }
 

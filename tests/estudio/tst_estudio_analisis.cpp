@@ -185,6 +185,16 @@ private slots:
         e.ponerIr(simulada.id, {0, 1, 0.5f});
         QCOMPARE(*e.ir(simulada), (std::vector<float>{0, 1, 0.5f}));
 
+        // A path that leaves the package's audio folder is never read.
+        QVERIFY(escribirCaf(carpeta.filePath(QStringLiteral("fuera.caf")), respuestaSintetica(4800, 10, 0.3, 48000), 48000));
+        for (const QString& ruta : {QStringLiteral("audio/../../fuera.caf"), carpeta.filePath(QStringLiteral("fuera.caf")),
+                                    QStringLiteral("../fuera.caf")}) {
+            Toma ajena = medida(1, L::a);
+            ajena.audio = ruta;
+            QVERIFY2(!e.ir(ajena), qPrintable(ruta));
+            QVERIFY(e.claridad(ajena)->teorica);
+        }
+
         // An unsaved copy has no package to read from.
         EstudioFacade sinPaquete;
         sinPaquete.abrir(p, std::nullopt);

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <map>
+
 using namespace Analizable;
 using Estado = Lectura::Estado;
 using L = Bocina::Letra;
@@ -68,6 +70,7 @@ private slots:
     {
         Proyecto p = sala(QStringLiteral("Vigente"));
         p.barridos = {barrido({medida(1, L::a)}, false), barrido({medida(1, L::a)}, true)};
+        p.barridos[1].cerrado = true;
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         const auto historial = e.proyecto()->historial.size();
@@ -78,6 +81,9 @@ private slots:
         QVERIFY(e.proyecto()->barridos[0].vigente);
         QVERIFY(!e.proyecto()->barridos[1].vigente);
         QCOMPARE(e.barridoEnAnalisis()->id, p.barridos[0].id);
+
+        // The closed last run stays closed: new takes start a set of their own.
+        QVERIFY(e.proyecto()->barridos[1].cerrado);
 
         e.dejarVigente(QUuid::createUuid());
         QVERIFY(!e.barridoEnAnalisis());
@@ -260,6 +266,82 @@ private slots:
             e.adelantarAnalisis();
         }
         QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    }
+
+    void curvasPorBocina()
+    {
+        Proyecto p = sala(QStringLiteral("Curvas"));
+        p.recintos.front().sistema = SistemaDeBocinas::cincoUno;
+        Bocina c = p.recintos.front().bocinas[0];
+        c.letra = L::c;
+        c.x = 2.5;
+        p.recintos.front().bocinas.push_back(c);
+        p.barridos = {barrido({medida(1, L::c), medida(1, L::b), medida(1, L::a), medida(2, L::a)})};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        std::map<L, std::vector<double>> esperadas;
+        const auto f = Resultados::frecuenciasDeRespuesta();
+        unsigned semilla = 1;
+        for (const Toma& t : p.barridos[0].tomas) {
+            auto ir = respuestaSintetica(24000, 100 + int(semilla) * 30, 0.4, 48000, semilla);
+            ++semilla;
+            if (!esperadas.count(t.bocina))
+                esperadas[t.bocina] = Resultados::curva(ir, 6, f);
+            e.ponerIr(t.id, std::move(ir));
+        }
+
+        e.ponerBocinaEnAnalisis({true, L::a});
+        auto curvas = e.respuestaEnAnalisis(6);
+        QVERIFY(curvas && curvas->principal);
+        QCOMPARE(*curvas->principal, esperadas[L::a]);
+        // The others follow the 5.1 system's order: centre before right.
+        QCOMPARE(curvas->otras.size(), size_t(2));
+        QCOMPARE(curvas->otras[0].first, L::c);
+        QCOMPARE(curvas->otras[0].second, esperadas[L::c]);
+        QCOMPARE(curvas->otras[1].first, L::b);
+
+        e.ponerBocinaEnAnalisis({false, L::c});
+        curvas = e.respuestaEnAnalisis(6);
+        QCOMPARE(*curvas->principal, esperadas[L::c]);
+        QVERIFY(curvas->otras.empty());
+
+        // Only the positions' first take of a letter is drawn; position 2 has none of C.
+        e.ponerPosicionEnAnalisis(2);
+        QVERIFY(!e.respuestaEnAnalisis(6)->principal);
+        QVERIFY(e.picosConModo().empty());
+    }
+
+    void reflexionesDeLaPosicion()
+    {
+        Proyecto p = sala(QStringLiteral("Reflexiones"));
+        p.barridos = {barrido({medida(1, L::a), medida(2, L::b)})};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        for (const Toma& t : p.barridos[0].tomas)
+            e.ponerIr(t.id, respuestaSintetica(24000, 200, 0.4, 48000));
+        const auto r = e.reflexionesEnAnalisis();
+        QVERIFY(r && !r->etc.empty() && !r->calculadas.empty());
+        const Bocina& a = p.recintos.front().bocinas[0];
+        const Posicion& uno = p.plan.posiciones[0];
+        QCOMPARE(r->directo, std::hypot(a.x - uno.x, a.y - uno.y, a.z - uno.z));
+
+        // A measured take of a letter with no loudspeaker on the plan: the curve alone.
+        e.cambiarRecinto(std::nullopt, QString(), [](Recinto& x) { x.bocinas.pop_back(); });
+        e.ponerBocinaEnAnalisis({false, L::b});
+        e.ponerPosicionEnAnalisis(2);
+        const auto sinBocina = e.reflexionesEnAnalisis();
+        QVERIFY(sinBocina && !sinBocina->etc.empty() && sinBocina->calculadas.empty());
+        QCOMPARE(sinBocina->directo, 0.0);
+        e.ponerPosicionEnAnalisis(3);
+        QVERIFY(!e.reflexionesEnAnalisis());
+
+        // Without a chosen position, position 1 of the plan is the one; here there is none.
+        e.ponerPosicionEnAnalisis(std::nullopt);
+        Proyecto sinUno = *e.proyecto();
+        sinUno.plan.posiciones.erase(sinUno.plan.posiciones.begin());
+        EstudioFacade otro;
+        otro.abrir(sinUno, std::nullopt);
+        QVERIFY(!otro.reflexionesEnAnalisis());
     }
 
     // ---- The analysis row of the status bar ----

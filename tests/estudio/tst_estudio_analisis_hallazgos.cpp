@@ -3,11 +3,14 @@
 
 #include "Analizable.h"
 
+#include "Dominio/Acustica/Modos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Resultados/Hallazgos.h"
 #include "Nucleo/Simulador/Simulador.h"
 
 #include <QTest>
+
+#include <cmath>
 
 using namespace Analizable;
 using L = Bocina::Letra;
@@ -137,6 +140,45 @@ private slots:
         });
         const bool eco = lateral != reflexiones->calculadas.end() && lateral->nivelDB > -10;
         QCOMPARE(std::any_of(h.begin(), h.end(), [](const auto& x) { return x.tipo == Hallazgo::Tipo::ecoFlotante; }), eco);
+    }
+
+    // A response that rings at the room's first height mode: the loudest peak is matched
+    // to that mode and becomes the first mode finding.
+    void picoDeUnModo()
+    {
+        Proyecto p = sala(QStringLiteral("Modo"));
+        p.recintos.front().bocinas.clear();
+        p.recintos.front().escucha = std::nullopt;
+        p.barridos = {barrido({medida(1, L::a)})};
+        const Recinto& r = p.recintos.front();
+        const auto modos = Acustica::modos(r.largo(), r.ancho(), r.alto, 220);
+        const auto alto = std::find_if(modos.begin(), modos.end(), [](const Acustica::Modo& m) {
+            return m.n == std::array<qint64, 3>{0, 0, 1};
+        });
+        QVERIFY(alto != modos.end());
+
+        auto ir = respuestaSintetica(48000, 100, 0.3, 48000);
+        for (size_t i = 100; i < ir.size(); ++i) {
+            const double t = double(i - 100) / 48000;
+            ir[i] += float(0.05 * std::sin(2 * M_PI * alto->f * t) * std::exp(-t / 0.4));
+        }
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        e.ponerIr(p.barridos[0].tomas[0].id, ir);
+
+        const auto picos = e.picosConModo();
+        QVERIFY(!picos.empty());
+        QVERIFY(std::abs(picos[0].f - alto->f) / alto->f < 0.03);
+        QCOMPARE(picos[0].modo, std::optional(*alto));
+
+        e.sacarHallazgos();
+        const auto& h = e.proyecto()->hallazgos;
+        QVERIFY(!h.empty());
+        QCOMPARE(h[0].tipo, Hallazgo::Tipo::modo);
+        QCOMPARE(*h[0].frecuencia, picos[0].f);
+        QCOMPARE(h[0].magnitud, picos[0].db);
+        QCOMPARE(h[0].causa, QStringLiteral("modo ") + alto->descripcion());
+        QCOMPARE(e.hallazgosGraves(), picos[0].db >= 8 ? 1 : 0);
     }
 
     void proponerTratamiento()

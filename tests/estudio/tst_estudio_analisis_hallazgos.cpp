@@ -16,6 +16,11 @@ using namespace Analizable;
 using L = Bocina::Letra;
 using Pestana = EstudioFacade::PestanaDeAnalisis;
 
+Q_DECLARE_METATYPE(Pestana)
+Q_DECLARE_METATYPE(Bocina::Letra)
+Q_DECLARE_METATYPE(Vista::Caso)
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
 class PruebaHallazgos : public QObject {
     Q_OBJECT
 
@@ -198,63 +203,68 @@ private slots:
 
     // ---- Missing data ----
 
-    void faltaParaComparar()
+    // Each banner and where its button leads: a loudspeaker missing from the plan comes
+    // before a missing take; the take's own position is asked for.
+    void faltaYSuBoton_data()
     {
-        Proyecto p = sala(QStringLiteral("Comparar"));
-        p.barridos = {barrido({medida(1, L::a)})};
-        EstudioFacade e;
-        e.abrir(p, std::nullopt);
-        QVERIFY(!e.faltaEnAnalisis());  // the decay tab has a take at position 1
-        e.ponerPestanaDeAnalisis(Pestana::comparar);
-        const auto falta = e.faltaEnAnalisis();
-        QVERIFY(falta);
-        QCOMPARE(falta->texto, QStringLiteral("Para comparar hace falta otro barrido: uno antes o después de tratar."));
-        QCOMPARE(falta->boton, QStringLiteral("Medir otra vez"));
-        falta->hacer();
-        QCOMPARE(e.vista(), Vista(Vista::medicion));
-
-        p.barridos.insert(p.barridos.begin(), barrido({}, false));
-        EstudioFacade dos;
-        dos.abrir(p, std::nullopt);
-        dos.ponerPestanaDeAnalisis(Pestana::comparar);
-        QVERIFY(!dos.faltaEnAnalisis());
+        QTest::addColumn<Pestana>("pestana");
+        QTest::addColumn<L>("letra");
+        QTest::addColumn<bool>("sinBocinaB");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<Vista::Caso>("destino");
+        QTest::addColumn<std::optional<qint64>>("pedida");
+        QTest::newRow("comparar") << Pestana::comparar << L::a << false
+                                  << QStringLiteral("Para comparar hace falta otro barrido: uno antes o después de tratar.")
+                                  << QStringLiteral("Medir otra vez") << Vista::medicion << std::optional<qint64>();
+        QTest::newRow("bocina") << Pestana::reflexiones << L::b << true
+                                << QStringLiteral("Sin la bocina Der en el plano no se sabe qué superficie es cada rebote.")
+                                << QStringLiteral("Poner la bocina") << Vista::recinto << std::optional<qint64>();
+        QTest::newRow("toma") << Pestana::respuesta << L::b << false
+                              << QStringLiteral("No hay toma de la bocina Der en la posición 3.")
+                              << QStringLiteral("Medir en la 3") << Vista::medicion << std::optional<qint64>(3);
     }
 
-    void faltaLaBocinaEnElPlano()
+    void faltaYSuBoton()
     {
-        Proyecto p = sala(QStringLiteral("Sin bocina"));
-        p.recintos.front().bocinas.pop_back();
-        p.barridos = {barrido({medida(1, L::a)})};
-        EstudioFacade e;
-        e.abrir(p, std::nullopt);
-        e.ponerPestanaDeAnalisis(Pestana::reflexiones);
-        e.ponerBocinaEnAnalisis({false, L::b});
-        e.ponerPosicionEnAnalisis(3);
-        const auto falta = e.faltaEnAnalisis();
-        QVERIFY(falta);
-        QCOMPARE(falta->texto, QStringLiteral("Sin la bocina Der en el plano no se sabe qué superficie es cada rebote."));
-        falta->hacer();
-        QCOMPARE(e.vista(), Vista(Vista::recinto));
-        QCOMPARE(Herramienta::Caso(e.herramienta()), Herramienta::bocina);
-        QCOMPARE(e.papelElegido(), std::optional(L::b));
-    }
-
-    void faltaLaTomaDeLaBocina()
-    {
-        Proyecto p = sala(QStringLiteral("Sin toma"));
+        QFETCH(Pestana, pestana);
+        QFETCH(L, letra);
+        QFETCH(bool, sinBocinaB);
+        QFETCH(QString, texto);
+        QFETCH(QString, boton);
+        QFETCH(Vista::Caso, destino);
+        QFETCH(std::optional<qint64>, pedida);
+        Proyecto p = sala(QStringLiteral("Falta"));
+        if (sinBocinaB)
+            p.recintos.front().bocinas.pop_back();
         p.barridos = {barrido({medida(3, L::a)})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
-        e.ponerPestanaDeAnalisis(Pestana::respuesta);
         e.ponerPosicionEnAnalisis(3);
-        e.ponerBocinaEnAnalisis({false, L::b});
+        QVERIFY(!e.faltaEnAnalisis());  // the decay tab has a take at position 3
+        e.ponerPestanaDeAnalisis(pestana);
+        e.ponerBocinaEnAnalisis({false, letra});
         const auto falta = e.faltaEnAnalisis();
         QVERIFY(falta);
-        QCOMPARE(falta->texto, QStringLiteral("No hay toma de la bocina Der en la posición 3."));
-        QCOMPARE(falta->boton, QStringLiteral("Medir en la 3"));
+        QCOMPARE(falta->texto, texto);
+        QCOMPARE(falta->boton, boton);
         falta->hacer();
-        QCOMPARE(e.vista(), Vista(Vista::medicion));
-        QCOMPARE(e.posicionPedida(), std::optional<qint64>(3));
+        QCOMPARE(Vista::Caso(e.vista()), destino);
+        QCOMPARE(e.posicionPedida(), pedida);
+        if (destino == Vista::recinto) {
+            QCOMPARE(Herramienta::Caso(e.herramienta()), Herramienta::bocina);
+            QCOMPARE(e.papelElegido(), std::optional(letra));
+        }
+    }
+
+    void sinFaltaParaCompararConDos()
+    {
+        Proyecto p = sala(QStringLiteral("Dos"));
+        p.barridos = {barrido({}, false), barrido({medida(1, L::a)})};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        e.ponerPestanaDeAnalisis(Pestana::comparar);
+        QVERIFY(!e.faltaEnAnalisis());
     }
 
     void elBotonSinModeloNoHaceNada()

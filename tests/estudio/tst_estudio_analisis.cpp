@@ -66,6 +66,18 @@ private slots:
         QCOMPARE(e.barridoEnAnalisis()->id, p.barridos[2].id);
     }
 
+    void posicionFueraDeRangoNoSeElige()
+    {
+        Proyecto p = sala(QStringLiteral("Enorme"));
+        p.plan.posiciones.back().numero = qint64(1) << 40;
+        p.barridos = {barrido({medida(1, L::a)})};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        e.abrirMedicion(p.barridos[0].id);
+        QVERIFY(!e.posicionEnAnalisis());
+        QCOMPARE(e.tomasEnAnalisis().size(), size_t(1));
+    }
+
     void dejarVigenteGuarda()
     {
         Proyecto p = sala(QStringLiteral("Vigente"));

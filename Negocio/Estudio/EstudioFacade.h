@@ -27,6 +27,8 @@
 #include "Negocio/Estudio/Aviso.h"
 #include "Negocio/Estudio/Tarjeta.h"
 #include "Negocio/Medicion/CorrerToma.h"
+#include "Negocio/Medicion/Deshacer.h"
+#include "Dominio/Bocinas/Colocacion.h"
 #include "Negocio/Medicion/PantallaDeToma.h"
 #include "Dominio/Geometria/Cota.h"
 #include "Dominio/Tratamiento/EnAnalisis.h"
@@ -483,8 +485,8 @@ public:
     void ponerTrazo(std::optional<std::vector<Punto>> trazo);
     const std::optional<std::vector<Cota::Ancla>>& cotaEnCurso() const { return cotaEnCurso_; }
     void ponerCotaEnCurso(std::optional<std::vector<Cota::Ancla>> cota);
-    const std::vector<Recinto>& pilaDeDeshacer() const { return pilaDeDeshacer_; }
-    const std::vector<Recinto>& pilaDeRehacer() const { return pilaDeRehacer_; }
+    const std::vector<Medicion::PasoDeDeshacer>& pilaDeDeshacer() const { return pilas_.deshacer; }
+    const std::vector<Medicion::PasoDeDeshacer>& pilaDeRehacer() const { return pilas_.rehacer; }
     const std::optional<Tarjeta::Tipo>& tarjetaCerrada() const { return tarjetaCerrada_; }
     void ponerTarjetaCerrada(std::optional<Tarjeta::Tipo> tipo);
 
@@ -788,8 +790,7 @@ private:
     std::set<Capa> capasBloqueadas_{Capa::rejilla};
     std::optional<std::vector<Punto>> trazo_;
     std::optional<std::vector<Cota::Ancla>> cotaEnCurso_;
-    std::vector<Recinto> pilaDeDeshacer_;
-    std::vector<Recinto> pilaDeRehacer_;
+    Medicion::PilasDeDeshacer pilas_;
     // The card kind the user closed.
     std::optional<Tarjeta::Tipo> tarjetaCerrada_;
 
@@ -1045,6 +1046,154 @@ private:
     // Not observed: responses, clarity and waterfalls by take. A worker holds them only
     // weakly, so it stops once the model is gone.
     mutable std::shared_ptr<CachesDeAnalisis> caches_;
+
+    // ---- Plan editing: undo, drags, dimension lines, tracing, openings, loudspeakers
+    // (+Historial, +Arrastre, +Cotas, +Trazo, +Aberturas, +Bocinas) ----
+public:
+    // Undo and redo of room edits (+Historial). Each step carries the id of the history
+    // entry its edit wrote: undo marks that entry, redo clears the mark.
+    // Writes the room as the active one; the proposals' wall pieces follow their walls.
+    // No history, no undo step, no save: the live path of a drag.
+    void reemplazarRecintoEnVivo(const Recinto& nuevo);
+    // Commits an edit whose room before was `antes`; the edited room is already written.
+    // With `desplazamiento` (a whole-room move) the measurement positions and the pieces'
+    // centres move by it in the same step, and undo carries them back.
+    void registrar(const Recinto& antes, const QString& titulo, const QString& detalle,
+                   std::optional<Punto> desplazamiento = std::nullopt);
+    // Removes the last traced corner, or else undoes the last committed room edit.
+    void deshacer();
+    void rehacer();
+    bool puedeDeshacer() const;
+
+    // What is being dragged on the plan (+Arrastre). Only the values of the case are
+    // set, so the defaulted equality compares case and values.
+    struct Arrastre {
+        enum class Caso { vertice, muro, abertura, bocina, todo, extremo, puntoDeCota, escucha };
+        Caso caso = Caso::escucha;
+        qint64 indice = 0;            // vertice, muro, puntoDeCota
+        Punto desde;                  // muro, todo: where the press began
+        QUuid id;                     // abertura, extremo, puntoDeCota
+        double desdeLaEsquina = 0;    // abertura: its place when the press began (unused)
+        Bocina::Letra letra = Bocina::Letra::a;
+        bool inicio = true;           // extremo: the end nearer the wall's start
+        double radio = 0;             // puntoDeCota: anchor capture radius, plan metres
+
+        static Arrastre deVertice(qint64 i) { Arrastre a; a.caso = Caso::vertice; a.indice = i; return a; }
+        static Arrastre deMuro(qint64 i, Punto desde) { Arrastre a; a.caso = Caso::muro; a.indice = i; a.desde = desde; return a; }
+        static Arrastre deAbertura(const QUuid& id, double desde)
+        {
+            Arrastre a;
+            a.caso = Caso::abertura;
+            a.id = id;
+            a.desdeLaEsquina = desde;
+            return a;
+        }
+        static Arrastre deBocina(Bocina::Letra letra) { Arrastre a; a.caso = Caso::bocina; a.letra = letra; return a; }
+        static Arrastre deTodo(Punto desde) { Arrastre a; a.caso = Caso::todo; a.desde = desde; return a; }
+        static Arrastre deExtremo(const QUuid& id, bool inicio)
+        {
+            Arrastre a;
+            a.caso = Caso::extremo;
+            a.id = id;
+            a.inicio = inicio;
+            return a;
+        }
+        static Arrastre dePuntoDeCota(const QUuid& id, qint64 k, double radio)
+        {
+            Arrastre a;
+            a.caso = Caso::puntoDeCota;
+            a.id = id;
+            a.indice = k;
+            a.radio = radio;
+            return a;
+        }
+        static Arrastre deEscucha() { return Arrastre{}; }
+
+        bool operator==(const Arrastre&) const = default;
+    };
+    const std::optional<Arrastre>& arrastre() const { return arrastre_; }
+    void ponerArrastre(std::optional<Arrastre> arrastre);
+    const std::optional<Recinto>& recintoAntesDelArrastre() const { return recintoAntesDelArrastre_; }
+    void empezarArrastre(const Arrastre& arrastre);
+    // The pointer in plan metres; each move starts again from the room the drag began on.
+    void arrastrar(const Punto& a);
+    // Commits the drag with one history entry when the room changed.
+    void soltarArrastre();
+    std::optional<QString> rotuloDelArrastre() const;
+
+    // Dimension lines (+Cotas).
+    Cota::Ancla anclaCerca(const Punto& de, double radio) const;
+    void clicDeCota(const Punto& en, double radio, bool mayus);
+    void terminarCota();
+    void quitarCota(const QUuid& id);
+    void quitarPuntoDeCota(const QUuid& id, qint64 indice);
+    void elegirTipoDeCota(Cota::Tipo tipo);
+
+    // Tracing and room shapes (+Trazo).
+    const std::optional<Recinto>& recintoAntesDelTrazo() const { return recintoAntesDelTrazo_; }
+    void clicDeTrazo(const Punto& en, bool mayus);
+    // Closes a trace of three corners or more; abandons a shorter one.
+    void terminarTrazo();
+    void aplicarForma(FormaDelRecinto forma);
+    bool cambiarDeFormaPierde() const;
+    // The index of the new corner; none when the wall cannot take one.
+    std::optional<qint64> agregarPunto(qint64 enMuro, const Punto& en);
+    void quitarPunto(qint64 indice);
+    void borrarRecinto();
+    // The Delete key; false when it is not handled here.
+    bool borrarLoElegido();
+    void planearLaMedicion();
+
+    // Openings (+Aberturas).
+    bool aberturaCabe(const Punto& en) const;
+    void soltarAbertura(const Punto& en);
+    void cambiarAbertura(const QUuid& id, const QString& titulo, const std::function<void(Abertura&)>& cambio);
+    void quitarAbertura(const QUuid& id);
+
+    // Loudspeakers, listening point and face materials (+Bocinas).
+    void cambiarSistema(SistemaDeBocinas sistema);
+    std::vector<Bocina::Letra> papelesQueFaltan() const;
+    std::optional<Bocina::Letra> papelQueSigue() const;
+    void ponerBocina(const Punto& en);
+    void ponerEnSuLugar(Bocina::Letra letra);
+    void quitarBocina(Bocina::Letra letra);
+    void cambiarBocina(Bocina::Letra letra, const QString& titulo, const std::function<void(Bocina&)>& cambio);
+    std::optional<Bocina> bocinaElegida() const;
+    std::optional<Bocina::Rango> rangoEnFoco() const;
+    void elegirRangoDeBocina(Bocina::Rango rango);
+    // Searched once per distinct room; reading it never signals.
+    std::optional<Colocacion::SubSugerido> subSugerido() const;
+    // The last subwoofer suggestion and the room it was searched for.
+    struct CacheDelSub {
+        Recinto recinto;
+        std::optional<Colocacion::SubSugerido> sugerido;
+    };
+    const std::optional<CacheDelSub>& cacheDelSub() const { return cacheDelSub_; }
+    std::optional<double> gravesEnLaEscucha() const;
+    void ponerEscucha(const Punto& en);
+    void asignar(const QString& material, const QString& cara);
+
+signals:
+    void arrastreCambio();
+    void recintoAntesDelTrazoCambio();
+
+private:
+    // Writes `nuevo` and commits it; nothing when it equals the active room. True when written.
+    bool editarRecinto(const Recinto& nuevo, const QString& titulo, const QString& detalle);
+    // One undo or redo step on the active project, written back and saved.
+    void moverEntrePilas(bool (*paso)(Proyecto*, Medicion::PilasDeDeshacer&));
+    const Recinto* recintoActivo() const;
+    // Empties both stacks and drops the drag and the room kept for an abandoned trace:
+    // another project or another room became the active one.
+    void olvidarEdicionesDelRecinto();
+    void cerrarTrazo(const std::vector<Punto>& esquinas);
+    void ponerRecintoAntesDelTrazo(std::optional<Recinto> recinto);
+
+    std::optional<Arrastre> arrastre_;
+    std::optional<Recinto> recintoAntesDelArrastre_;
+    std::optional<Recinto> recintoAntesDelTrazo_;
+    // Not observed: filled by the getter of `subSugerido`.
+    mutable std::optional<CacheDelSub> cacheDelSub_;
 
     // ---- Insulation and office measurement steps (+Aislamiento, +Oficina) ----
 public:

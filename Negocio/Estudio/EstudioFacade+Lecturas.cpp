@@ -115,6 +115,7 @@ std::vector<Lectura> EstudioFacade::lecturas() const
         };
     }
     case Vista::analisis:
+        return lecturasDeAnalisis();
     case Vista::diseno:
     case Vista::salidas:
         // These rows read the analysis, the proposals and the quotation.

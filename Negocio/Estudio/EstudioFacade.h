@@ -34,6 +34,11 @@
 #include "Negocio/Medicion/Escucha.h"
 #include "Negocio/Medicion/PantallaDeToma.h"
 #include "Dominio/Geometria/Cota.h"
+#include "Dominio/Tratamiento/EnAnalisis.h"
+#include "Dominio/Tratamiento/Resultado.h"
+#include "Negocio/Resultados/AlmacenDeRespuestas.h"
+#include "Negocio/Resultados/ClaridadDeToma.h"
+#include "Negocio/Resultados/Curvas.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -279,8 +284,9 @@ public:
         std::optional<double> schroederMedido;
         std::optional<Mezcla> deClaridad;
     };
-    // The mixer of the current view. The measured and proposal values arrive with the
-    // analysis and design workflow; until then the columns show no measured values.
+    // The mixer of the current view, with the measured values of the sweep set in analysis
+    // and, on the clarity and STI tabs, the clarity mixer. The proposal's predicted times
+    // arrive with the design workflow through `mezcla(fuentes)`.
     Mezcla mezcla() const;
     Mezcla mezcla(const FuentesDeMezcla& fuentes) const;
     // Why some bands do not count, for a Schroeder frequency and a grade.
@@ -1014,6 +1020,106 @@ private:
     std::unique_ptr<Medicion::Escucha> escucha_;
     std::optional<std::vector<double>> ruidoEnVivo_;
     std::optional<QDateTime> inicioDeLaMedicion_;
+
+    // ---- Analysis of the measurement (+Analisis, +Hallazgos, +Claridad) ----
+public:
+    // The measured result of a sweep set: per band the mean T20 of its valid takes.
+    using Resultado = Tratamiento::Resultado;
+    using CurvaDeRespuesta = Resultados::CurvaDeRespuesta;
+    using PicoConModo = Resultados::PicoConModo;
+    using Cresta = Resultados::Cresta;
+    using ReflexionesEnAnalisis = Resultados::ReflexionesEnAnalisis;
+    using StiDePosicion = Resultados::StiDePosicion;
+
+    static QString valor(PestanaDeAnalisis pestana);
+    // Only the eight tab texts ("Decaimiento" … "Comparar") name a tab.
+    static std::optional<PestanaDeAnalisis> pestanaDeAnalisisDe(const QString& texto);
+
+    // The opened sweep set when it still exists, else the last current one.
+    std::optional<Barrido> barridoEnAnalisis() const;
+    // The set measured just before it; for the oldest, the one after it.
+    std::optional<Barrido> barridoAnterior() const;
+    // Opens a sweep set in the analysis view; nothing is saved.
+    void abrirMedicion(const QUuid& barrido);
+    // Makes that set the only current one (none for an unknown id) and saves.
+    void dejarVigente(const QUuid& barrido);
+    std::vector<CualBocina> opcionesDeBocina() const;
+    // The one letter an analysis uses, also while the filter shows every loudspeaker.
+    Bocina::Letra letraEnAnalisis() const;
+    std::vector<Toma> tomasEnAnalisis() const;
+    std::vector<Toma> tomasDeUnaBocina() const;
+    std::optional<Resultado> resultado(const std::optional<Barrido>& barrido) const;
+    std::optional<Resultado> medido() const;
+    // Mean of the measured 500 Hz and 1 kHz bands.
+    std::optional<double> tMedido() const;
+    // From the measured mid time, else the bare room's prediction; 0 without a volume.
+    double schroederMedido() const;
+
+    // A take's impulse response at 48 kHz: cached, else read from the package once.
+    // Reading it never signals; null when it cannot be had.
+    Resultados::Respuesta ir(const Toma& toma) const;
+    // The responses of the takes that have one, trimmed to the direct sound.
+    std::vector<std::vector<float>> irs(const std::vector<Toma>& tomas) const;
+    static std::vector<float> alDirecto(const std::vector<float>& ir, double fs);
+    // Keeps the response of a take that has no file (a simulated one).
+    void ponerIr(const QUuid& toma, std::vector<float> respuesta);
+    // Reads and analyses the takes of the sweep set in analysis on a worker, so that the
+    // graphs find them ready; the caches fill silently.
+    void adelantarAnalisis();
+
+    std::optional<CurvaDeRespuesta> respuestaEnAnalisis(double fraccion) const;
+    std::vector<PicoConModo> picosConModo() const;
+    // Kept by take: the waterfall of a take is worked out once.
+    std::vector<Cresta> cascadaCrestas() const;
+    std::optional<ReflexionesEnAnalisis> reflexionesEnAnalisis() const;
+
+    // ---- Findings (+Hallazgos) ----
+    void sacarHallazgos();
+    int hallazgosGraves() const;
+    bool hallazgosViejos() const;
+    void proponerTratamiento();
+
+    // What the analysis tab on screen lacks, with the button that goes and gets it.
+    struct Falta {
+        QString texto;
+        QString boton;
+        // Does nothing once the study model is gone.
+        std::function<void()> hacer;
+    };
+    std::optional<Falta> faltaEnAnalisis() const;
+    // What moved on the plan since that set was measured, as ready sentences.
+    QStringList desfase(const Barrido& barrido) const;
+
+    // ---- Clarity and intelligibility (+Claridad) ----
+    // The figures of one take, measured or estimated; computed once per take.
+    std::optional<ClaridadDeToma> claridad(const Toma& toma) const;
+    const std::optional<Claridad::Parametro>& parametroDeClaridad() const { return parametroDeClaridad_; }
+    void ponerParametroDeClaridad(std::optional<Claridad::Parametro> parametro);
+    Claridad::Parametro parametroEnClaridad() const;
+    std::optional<std::pair<double, double>> rangoDeClaridad(Claridad::Parametro parametro) const;
+    std::vector<Claridad::PorBanda> claridadDelBarrido() const;
+    std::optional<double> claridadMedia(Claridad::Parametro parametro) const;
+    bool claridadEsTeorica() const;
+    std::vector<StiDePosicion> stiPorPosicion() const;
+    // The mixer's content on the clarity and STI tabs; none elsewhere.
+    std::optional<Mezcla> mezclaDeClaridad() const;
+
+signals:
+    void parametroDeClaridadCambio();
+
+private:
+    struct CachesDeAnalisis;
+    CachesDeAnalisis& caches() const;
+    Tratamiento::CualBocina filtroEnAnalisis() const;
+    std::optional<QString> paqueteActivo() const;
+    // The claridad of each take of the set, in take order (none where it has none).
+    std::vector<std::optional<ClaridadDeToma>> claridadesDelBarrido() const;
+    std::vector<Lectura> lecturasDeAnalisis() const;
+
+    std::optional<Claridad::Parametro> parametroDeClaridad_;
+    // Not observed: responses, clarity and waterfalls by take. A worker holds them only
+    // weakly, so it stops once the model is gone.
+    mutable std::shared_ptr<CachesDeAnalisis> caches_;
 
     // ---- Plan editing: undo, drags, dimension lines, tracing, openings, loudspeakers
     // (+Historial, +Arrastre, +Cotas, +Trazo, +Aberturas, +Bocinas) ----

@@ -134,14 +134,6 @@ void EstudioFacade::abrirMedicion(const QUuid& barrido)
     adelantarAnalisis();
 }
 
-void EstudioFacade::dejarVigente(const QUuid& barrido)
-{
-    editar([&](Proyecto& p) {
-        for (Barrido& b : p.barridos)
-            b.vigente = b.id == barrido;
-    });
-}
-
 Tratamiento::CualBocina EstudioFacade::filtroEnAnalisis() const
 {
     return bocinaEnAnalisis_.todas ? Tratamiento::CualBocina::todas() : Tratamiento::CualBocina::de(bocinaEnAnalisis_.letra);

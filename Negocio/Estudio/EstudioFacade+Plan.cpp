@@ -42,8 +42,8 @@ void EstudioFacade::cerrarBarrido()
 
 void EstudioFacade::dejarVigente(const QUuid& barrido)
 {
-    const Proyecto* p = proyecto();
-    if (!p || std::none_of(p->barridos.begin(), p->barridos.end(), [&](const Barrido& b) { return b.id == barrido; }))
+    // An unknown id leaves no set current; a closed run stays closed either way.
+    if (!proyecto())
         return;
     editar([&](Proyecto& x) { Medicion::dejarVigente(x, barrido); });
 }

@@ -955,7 +955,8 @@ public:
     // Closes the run, releases the microphone and goes on to the analysis (or, after an
     // installation, to the verification).
     void cerrarBarrido();
-    // Makes a sweep set the one the analysis shows; a closed run stays closed.
+    // Makes a sweep set the only current one (none for an unknown id) and saves; a closed
+    // run stays closed.
     void dejarVigente(const QUuid& barrido);
     Acustica::ReglasDePosicion reglasDePosicion() const;
     void proponerPosiciones();
@@ -1041,8 +1042,6 @@ public:
     std::optional<Barrido> barridoAnterior() const;
     // Opens a sweep set in the analysis view; nothing is saved.
     void abrirMedicion(const QUuid& barrido);
-    // Makes that set the only current one (none for an unknown id) and saves.
-    void dejarVigente(const QUuid& barrido);
     std::vector<CualBocina> opcionesDeBocina() const;
     // The one letter an analysis uses, also while the filter shows every loudspeaker.
     Bocina::Letra letraEnAnalisis() const;

@@ -409,6 +409,11 @@ public:
         std::function<void()> guardarVersionConNombre;
         std::function<void()> abrirAjustes;
         std::function<void()> proyectoNuevo;
+        // Without it a sweep set opens by showing it in the analysis view.
+        std::function<void(const QUuid&)> abrirMedicion;
+        std::function<void()> planearLaMedicion;
+        std::function<void()> aceptarPlan;
+        std::function<void()> sacarHallazgos;
     };
     void ponerEncargos(Encargos encargos);
 
@@ -437,6 +442,8 @@ public:
     std::vector<Lectura> lecturas() const;
     // The level a sweep is expected to reach over the background, in dB.
     double nivelEsperadoDelBarrido() const;
+    // The outputs view's row: the quotation, its total and the report.
+    std::vector<Lectura> filaDeSalidas() const;
 
     // ---- View, selection, canvas and dialogs (+Vista) ----
     Vista vista() const { return vista_; }

@@ -414,6 +414,8 @@ public:
         std::function<void()> planearLaMedicion;
         std::function<void()> aceptarPlan;
         std::function<void()> sacarHallazgos;
+        // Closes the open measurement run (the "Terminar" button of a finished position).
+        std::function<void()> cerrarBarrido;
     };
     void ponerEncargos(Encargos encargos);
 

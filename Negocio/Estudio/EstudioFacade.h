@@ -653,6 +653,19 @@ public:
     bool cotizacionDesfasada() const;
     void rehacerCotizacion();
     void marcarEnviada();
+    // The edits of the outputs inspector and of the window controller's dialogs. Inputs
+    // that are not finite numbers change nothing.
+    // Margin in percent: lines not edited by hand, installation aside, follow it.
+    void cambiarMargenDeCotizacion(double porcentaje);
+    void cambiarPorEtapas(bool porEtapas);
+    void cambiarAnticipo(double porcentaje);
+    // 1 to 365 whole days.
+    void cambiarVigencia(double dias);
+    // The check box of an exclusion, showing `excluida`, was clicked.
+    void alternarExclusion(const QString& texto, bool excluida);
+    void agregarExclusion(const QString& texto);
+    // A line of the user's own; an empty unit is a piece.
+    void agregarPartida(const QString& concepto, double cantidad, const QString& unidad, double unitario);
 
     // ---- Report export (+Entrega) ----
     // Draws the report of a project as PDF bytes; throws std::exception or answers no

@@ -2,7 +2,9 @@
 
 #include "Negocio/Ajustes/Ajustes.h"
 
+#include <QDesktopServices>
 #include <QPointer>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -59,6 +61,7 @@ EstudioFacade::Renderizador renderizadorDe(EstudioFacade& estudio)
 void conectar(EstudioFacade& estudio)
 {
     estudio.ponerRenderizador(renderizadorDe(estudio));
+    estudio.ponerAlAbrirInforme([](const QString& ruta) { QDesktopServices::openUrl(QUrl::fromLocalFile(ruta)); });
 }
 
 } // namespace Informe

@@ -25,7 +25,8 @@ QByteArray pdf(const EstudioFacade& estudio, const Proyecto& proyecto);
 // The drawing the model's export calls; it keeps only a guarded pointer to the model.
 EstudioFacade::Renderizador renderizadorDe(EstudioFacade& estudio);
 
-// Hands the model the real report pages; the application calls it once per model.
+// Hands the model the real report pages, and the system's viewer for a written report;
+// the application calls it once per model.
 void conectar(EstudioFacade& estudio);
 
 } // namespace Informe

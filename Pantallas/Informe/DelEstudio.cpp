@@ -41,7 +41,14 @@ QString papelDe(const EstudioFacade& estudio)
 QByteArray pdf(const EstudioFacade& estudio, const Proyecto& proyecto)
 {
     const auto entrada = std::make_shared<const EntradaDelInforme>(entradaDe(estudio, proyecto));
-    return renderizar(paginas(entrada, estudio.paginasDelInforme(), opcionesDe(estudio)), papelDe(estudio));
+    const Opciones opciones = opcionesDe(estudio);
+    // The user may have switched tabs since the export began: the pages follow its project.
+    const Proyecto* activo = estudio.proyecto();
+    const QStringList nombres = activo && activo->id == proyecto.id
+        ? estudio.paginasDelInforme()
+        : paginasDelInforme(proyecto.trabajo, entrada->ajustes.seccionesDelInforme, entrada->cotizacion.has_value(),
+                            opciones.anexo);
+    return renderizar(paginas(entrada, nombres, opciones), papelDe(estudio));
 }
 
 EstudioFacade::Renderizador renderizadorDe(EstudioFacade& estudio)

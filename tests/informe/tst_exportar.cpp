@@ -202,6 +202,28 @@ private Q_SLOTS:
         }
     }
 
+    // A tab switch while the report renders: the pages are still the exported project's.
+    void lasPaginasSonDelProyectoExportado()
+    {
+        const Proyecto impacto = Muestras::impacto();
+        const Proyecto casa = Muestras::casaReformaMedida();
+        EstudioFacade e;
+        e.abrir(casa, std::nullopt);
+        e.abrir(impacto, std::nullopt);
+        Informe::conectar(e);
+        e.ponerAlAbrirInforme([](const QString&) {});
+        const qsizetype paginas = e.paginasDelInforme().size();
+        const QString ruta = carpeta.filePath(QStringLiteral("cambio.pdf"));
+        e.guardarInforme(ruta);
+        e.ponerActivoID(casa.id);
+        QVERIFY(e.paginasDelInforme().size() != paginas);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.generandoPDF(), 30000);
+        QVERIFY(!e.ultimoError());
+        const LecturaDePdf::Resultado r = LecturaDePdf::leer(leer(ruta));
+        QCOMPARE(r.paginas, int(paginas));
+        QVERIFY(Muestras::plano(r.texto).contains(impacto.nombre));
+    }
+
     // Without its model the drawing has nothing to draw; the export says so.
     void sinModeloNoHayDibujo()
     {

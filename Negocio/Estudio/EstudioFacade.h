@@ -426,6 +426,13 @@ public:
         std::function<void()> guardarVersionConNombre;
         std::function<void()> abrirAjustes;
         std::function<void()> proyectoNuevo;
+        // Without it a sweep set opens by showing it in the analysis view.
+        std::function<void(const QUuid&)> abrirMedicion;
+        std::function<void()> planearLaMedicion;
+        std::function<void()> aceptarPlan;
+        std::function<void()> sacarHallazgos;
+        // Closes the open measurement run (the "Terminar" button of a finished position).
+        std::function<void()> cerrarBarrido;
     };
     void ponerEncargos(Encargos encargos);
 
@@ -454,6 +461,8 @@ public:
     std::vector<Lectura> lecturas() const;
     // The level a sweep is expected to reach over the background, in dB.
     double nivelEsperadoDelBarrido() const;
+    // The outputs view's row: the quotation, its total and the report.
+    std::vector<Lectura> filaDeSalidas() const;
 
     // ---- View, selection, canvas and dialogs (+Vista) ----
     Vista vista() const { return vista_; }
@@ -661,6 +670,19 @@ public:
     bool cotizacionDesfasada() const;
     void rehacerCotizacion();
     void marcarEnviada();
+    // The edits of the outputs inspector and of the window controller's dialogs. Inputs
+    // that are not finite numbers change nothing.
+    // Margin in percent: lines not edited by hand, installation aside, follow it.
+    void cambiarMargenDeCotizacion(double porcentaje);
+    void cambiarPorEtapas(bool porEtapas);
+    void cambiarAnticipo(double porcentaje);
+    // 1 to 365 whole days.
+    void cambiarVigencia(double dias);
+    // The check box of an exclusion, showing `excluida`, was clicked.
+    void alternarExclusion(const QString& texto, bool excluida);
+    void agregarExclusion(const QString& texto);
+    // A line of the user's own; an empty unit is a piece.
+    void agregarPartida(const QString& concepto, double cantidad, const QString& unidad, double unitario);
 
     // ---- Report export (+Entrega) ----
     // Draws the report of a project as PDF bytes; throws std::exception or answers no

@@ -120,7 +120,7 @@ private slots:
         QTest::newRow("repetir con letras") << "repetir:uno" << false << true << false << "" << 0 << false;
         QTest::newRow("terminar con una posición sin medir") << "terminar" << false << true << false << "Falta la posición 2" << 0
                                                              << false;
-        QTest::newRow("terminar todo medido") << "terminar" << false << false << false << "" << 1 << false;
+        QTest::newRow("terminar todo medido") << "terminar" << false << false << false << "" << 1 << true;
         QTest::newRow("reintentar tras la falla") << "reintentar" << false << false << true << "Ya están todas las posiciones" << 0
                                                   << true;
         QTest::newRow("reintentar sin falla") << "reintentar" << false << false << false << "Ya están todas las posiciones" << 0
@@ -155,10 +155,6 @@ private slots:
         p.barridos.push_back(b);
         EstudioFacade e;
         e.abrir(p, std::nullopt);
-        int cerrados = 0;
-        EstudioFacade::Encargos encargos;
-        encargos.cerrarBarrido = [&] { ++cerrados; };
-        e.ponerEncargos(encargos);
         if (midiendo)
             e.ponerMidiendoPro(EstudioFacade::MidiendoPro{QStringLiteral("Midiendo"), 0.5});
         const PantallaDeToma pantalla = enFalla ? PantallaDeToma::falla(QStringLiteral("sin audio")) : PantallaDeToma::campo(1);
@@ -169,7 +165,7 @@ private slots:
         e.accionDeAviso(boton, boton.acciones.front());
 
         QCOMPARE(titulos(e), aviso.isEmpty() ? QStringList() : QStringList{aviso});
-        QCOMPARE(cerrados, cierres);
+        QCOMPARE(e.proyecto()->barridos.back().cerrado ? 1 : 0, cierres);
         QCOMPARE(e.pantallaDeToma().has_value(), !sinPantalla);
         if (!sinPantalla)
             QVERIFY(e.pantallaDeToma() == std::optional(pantalla));

@@ -1,0 +1,462 @@
+#include "Dominio/Json/Escritor.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace Json {
+
+namespace {
+
+constexpr char kEspacios[] = "                                                                ";
+
+bool sinEscapes(QStringView texto)
+{
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x80 || u == '"' || u == '\\' || u == '/')
+            return false;
+    }
+    return true;
+}
+
+char* anexarEntero(char* destino, qint64 entero)
+{
+    return std::to_chars(destino, destino + 24, entero).ptr;
+}
+
+constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A fraction that reads back from 15 significant digits, as measured and typed figures
+// usually do, written without the general shortest-digits search; nullptr otherwise.
+// Fifteen-digit decimals lie far wider apart than doubles, so at most one of them reads
+// back to the value: with its trailing zeros removed it is the shortest form. The general
+// layout is the fixed one from 1e-4 up to 1e6.
+char* anexarFraccionCorta(char* destino, double valor)
+{
+    const double a = std::fabs(valor);
+    if (!(a >= 1e-4 && a < 1e6))
+        return nullptr;
+    int exponente = 0; // of the leading digit; a wrong guess only loses the short way
+    if (a >= 1) {
+        while (exponente < 5 && a >= kPotencias[exponente + 1])
+            ++exponente;
+    } else {
+        exponente = -1;
+        while (exponente > -4 && a * kPotencias[-exponente] < 1)
+            --exponente;
+    }
+    int decimales = 14 - exponente;
+    const double escala = kPotencias[decimales];
+    auto cifras = static_cast<qint64>(a * escala + 0.5);
+    // Both operands are exact, so the quotient is what the text reads back as.
+    if (cifras >= qint64(1e15) || double(cifras) / escala != a)
+        return nullptr;
+    while (decimales > 0 && cifras % 10 == 0) {
+        cifras /= 10;
+        --decimales;
+    }
+    if (decimales == 0)
+        return nullptr;
+    char texto[24];
+    const int largo = int(std::to_chars(texto, texto + sizeof texto, cifras).ptr - texto);
+    char* p = destino;
+    if (valor < 0)
+        *p++ = '-';
+    if (largo > decimales) {
+        std::memcpy(p, texto, size_t(largo - decimales));
+        p += largo - decimales;
+        *p++ = '.';
+        std::memcpy(p, texto + largo - decimales, size_t(decimales));
+        return p + decimales;
+    }
+    *p++ = '0';
+    *p++ = '.';
+    std::memset(p, '0', size_t(decimales - largo));
+    p += decimales - largo;
+    std::memcpy(p, texto, size_t(largo));
+    return p + largo;
+}
+
+// Whole values within the range of a 64-bit integer are written with all their digits,
+// the others in the shortest form that reads back to the same double, in fixed notation
+// from 1e-4 up to 1e6 and in scientific notation beyond.
+char* anexarNumero(char* destino, double valor)
+{
+    if (!std::isfinite(valor))
+        throw ErrorDeEscritura{QStringLiteral("un número no es finito")};
+    constexpr double limite = 9223372036854775808.0; // 2^63
+    if (valor > -limite && valor < limite && valor == std::trunc(valor))
+        return anexarEntero(destino, static_cast<qint64>(valor));
+    if (char* fin = anexarFraccionCorta(destino, valor))
+        return fin;
+    return std::to_chars(destino, destino + 32, valor, std::chars_format::general).ptr;
+}
+
+} // namespace
+
+Escritor::Escritor(qsizetype reserva)
+{
+    salida_.reserve(reserva);
+    pila_.reserve(16);
+    miembros_.reserve(64);
+    claves_.reserve(512);
+}
+
+void Escritor::sangrar(qsizetype nivel)
+{
+    qsizetype falta = nivel * 2;
+    while (falta > 0) {
+        const qsizetype trozo = std::min<qsizetype>(falta, sizeof kEspacios - 1);
+        anexar(kEspacios, trozo);
+        falta -= trozo;
+    }
+}
+
+void Escritor::antesDeValor()
+{
+    if (pila_.empty())
+        return;
+    Marco& marco = pila_.back();
+    if (marco.esObjeto)
+        return; // the key has placed the value
+    if (marco.cuantos++)
+        anexar(",\n", 2);
+    else
+        salida_.append('\n');
+    sangrar(qsizetype(pila_.size()));
+}
+
+void Escritor::nuevoMiembro(const char* clave, qsizetype largo)
+{
+    Q_ASSERT(!pila_.empty() && pila_.back().esObjeto);
+    Marco& marco = pila_.back();
+    if (marco.cuantos) {
+        miembros_.back().fin = salida_.size();
+        anexar(",\n", 2);
+        const Miembro& anterior = miembros_.back();
+        const auto previa = std::string_view(claves_.constData() + anterior.clave, size_t(anterior.largoDeClave));
+        if (std::string_view(clave, size_t(largo)) < previa)
+            marco.desordenado = true;
+    } else {
+        salida_.append('\n');
+    }
+    ++marco.cuantos;
+    miembros_.push_back({claves_.size(), largo, salida_.size(), 0});
+    claves_.append(clave, largo);
+    sangrar(qsizetype(pila_.size()));
+}
+
+Escritor& Escritor::clave(const char* ascii, qsizetype largo)
+{
+    nuevoMiembro(ascii, largo);
+    if (std::none_of(ascii, ascii + largo, [](char c) { return uchar(c) < 0x20 || uchar(c) >= 0x80 || c == '"' || c == '\\' || c == '/'; })) {
+        salida_.append('"');
+        anexar(ascii, largo);
+        anexar("\" : ", 4);
+    } else {
+        escribirTexto(QString::fromLatin1(ascii, largo));
+        anexar(" : ", 3);
+    }
+    return *this;
+}
+
+Escritor& Escritor::clave(QStringView clave)
+{
+    // Raw UTF-8 compares in code-point order, which is the order the keys are written in.
+    const QByteArray utf8 = clave.toUtf8();
+    nuevoMiembro(utf8.constData(), utf8.size());
+    escribirTexto(clave);
+    anexar(" : ", 3);
+    return *this;
+}
+
+void Escritor::abrir(bool esObjeto, char signo)
+{
+    antesDeValor();
+    salida_.append(signo);
+    pila_.push_back({esObjeto, false, 0, qsizetype(miembros_.size()), claves_.size()});
+}
+
+void Escritor::cerrar(char signo)
+{
+    const Marco marco = pila_.back();
+    if (marco.cuantos == 0) {
+        salida_.append(signo);
+    } else {
+        if (marco.esObjeto) {
+            miembros_.back().fin = salida_.size();
+            if (marco.desordenado)
+                ordenar(marco);
+        }
+        salida_.append('\n');
+        sangrar(qsizetype(pila_.size()) - 1);
+        salida_.append(signo);
+    }
+    miembros_.resize(size_t(marco.primerMiembro));
+    claves_.truncate(marco.inicioDeClaves);
+    pila_.pop_back();
+}
+
+void Escritor::ordenar(const Marco& marco)
+{
+    const auto primero = miembros_.begin() + marco.primerMiembro;
+    std::vector<Miembro> orden(primero, miembros_.end());
+    const auto claveDe = [this](const Miembro& m) {
+        return std::string_view(claves_.constData() + m.clave, size_t(m.largoDeClave));
+    };
+    std::stable_sort(orden.begin(), orden.end(), [&](const Miembro& a, const Miembro& b) { return claveDe(a) < claveDe(b); });
+    const qsizetype desde = primero->inicio;
+    const QByteArray copia = salida_.sliced(desde);
+    salida_.truncate(desde);
+    for (size_t i = 0; i < orden.size(); ++i) {
+        if (i)
+            anexar(",\n", 2);
+        anexar(copia.constData() + (orden[i].inicio - desde), orden[i].fin - orden[i].inicio);
+    }
+}
+
+void Escritor::abrirObjeto()
+{
+    abrir(true, '{');
+}
+
+void Escritor::cerrarObjeto()
+{
+    Q_ASSERT(!pila_.empty() && pila_.back().esObjeto);
+    cerrar('}');
+}
+
+void Escritor::abrirLista()
+{
+    abrir(false, '[');
+}
+
+void Escritor::cerrarLista()
+{
+    Q_ASSERT(!pila_.empty() && !pila_.back().esObjeto);
+    cerrar(']');
+}
+
+void Escritor::nulo()
+{
+    antesDeValor();
+    anexar("null", 4);
+}
+
+void Escritor::booleano(bool valor)
+{
+    antesDeValor();
+    if (valor)
+        anexar("true", 4);
+    else
+        anexar("false", 5);
+}
+
+void Escritor::entero(qint64 valor)
+{
+    antesDeValor();
+    char cifras[24];
+    anexar(cifras, anexarEntero(cifras, valor) - cifras);
+}
+
+void Escritor::numero(double valor)
+{
+    char cifras[32];
+    const char* fin = anexarNumero(cifras, valor); // throws before anything is written
+    antesDeValor();
+    anexar(cifras, fin - cifras);
+}
+
+QByteArray Escritor::textoDeNumero(double valor)
+{
+    char cifras[32];
+    return QByteArray(cifras, anexarNumero(cifras, valor) - cifras);
+}
+
+void Escritor::texto(QStringView valor)
+{
+    antesDeValor();
+    escribirTexto(valor);
+}
+
+void Escritor::escribirTexto(QStringView texto)
+{
+    if (sinEscapes(texto)) {
+        const qsizetype inicio = salida_.size();
+        salida_.resize(inicio + texto.size() + 2);
+        char* p = salida_.data() + inicio;
+        *p++ = '"';
+        for (const QChar c : texto)
+            *p++ = char(c.unicode());
+        *p = '"';
+        return;
+    }
+    salida_.append('"');
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        // Runs of non-ASCII text go to UTF-8 whole, so surrogate pairs stay together.
+        qsizetype j = i;
+        while (j < texto.size() && texto[j].unicode() >= 0x80)
+            ++j;
+        if (j > i) {
+            salida_.append(texto.mid(i, j - i).toUtf8());
+            i = j;
+            continue;
+        }
+        const char16_t u = texto[i].unicode();
+        switch (u) {
+        case '"': anexar("\\\"", 2); break;
+        case '\\': anexar("\\\\", 2); break;
+        case '/': anexar("\\/", 2); break;
+        case '\b': anexar("\\b", 2); break;
+        case '\f': anexar("\\f", 2); break;
+        case '\n': anexar("\\n", 2); break;
+        case '\r': anexar("\\r", 2); break;
+        case '\t': anexar("\\t", 2); break;
+        default:
+            if (u < 0x20) {
+                static constexpr char hex[] = "0123456789abcdef";
+                const char escape[] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
+                anexar(escape, 6);
+            } else {
+                salida_.append(char(u));
+            }
+        }
+        ++i;
+    }
+    salida_.append('"');
+}
+
+void Escritor::uuid(const QUuid& id)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    char texto[38];
+    char* p = texto;
+    *p++ = '"';
+    const auto byte = [&p](unsigned b) {
+        *p++ = hex[(b >> 4) & 15];
+        *p++ = hex[b & 15];
+    };
+    for (int s = 24; s >= 0; s -= 8)
+        byte(id.data1 >> s);
+    *p++ = '-';
+    byte(id.data2 >> 8);
+    byte(id.data2);
+    *p++ = '-';
+    byte(id.data3 >> 8);
+    byte(id.data3);
+    *p++ = '-';
+    byte(id.data4[0]);
+    byte(id.data4[1]);
+    *p++ = '-';
+    for (int k = 2; k < 8; ++k)
+        byte(id.data4[k]);
+    *p++ = '"';
+    antesDeValor();
+    anexar(texto, p - texto);
+}
+
+void Escritor::valor(const QJsonValue& valor)
+{
+    switch (valor.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        nulo();
+        break;
+    case QJsonValue::Bool:
+        booleano(valor.toBool());
+        break;
+    case QJsonValue::Double: {
+        // Integers beyond 2^53 keep their digits when the value was made from an integer.
+        const qint64 e = valor.toInteger(std::numeric_limits<qint64>::min());
+        if (e != std::numeric_limits<qint64>::min() && double(e) == valor.toDouble())
+            entero(e);
+        else
+            numero(valor.toDouble());
+        break;
+    }
+    case QJsonValue::String:
+        texto(valor.toString());
+        break;
+    case QJsonValue::Array: {
+        const QJsonArray lista = valor.toArray();
+        abrirLista();
+        for (auto it = lista.constBegin(); it != lista.constEnd(); ++it)
+            this->valor(*it);
+        cerrarLista();
+        break;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject objeto = valor.toObject();
+        abrirObjeto();
+        for (auto it = objeto.constBegin(); it != objeto.constEnd(); ++it) {
+            clave(it.key());
+            this->valor(it.value());
+        }
+        cerrarObjeto();
+        break;
+    }
+    }
+}
+
+void Escritor::numeros(const std::vector<double>& valores)
+{
+    abrirLista();
+    for (double v : valores)
+        numero(v);
+    cerrarLista();
+}
+
+void Escritor::numerosOpcionales(const std::vector<std::optional<double>>& valores)
+{
+    abrirLista();
+    for (const auto& v : valores) {
+        if (v)
+            numero(*v);
+        else
+            nulo();
+    }
+    cerrarLista();
+}
+
+void Escritor::booleanos(const std::vector<bool>& valores)
+{
+    abrirLista();
+    for (bool v : valores)
+        booleano(v);
+    cerrarLista();
+}
+
+void Escritor::textos(const std::vector<QString>& valores)
+{
+    abrirLista();
+    for (const QString& v : valores)
+        texto(v);
+    cerrarLista();
+}
+
+void Escritor::textosOpcionales(const std::vector<std::optional<QString>>& valores)
+{
+    abrirLista();
+    for (const auto& v : valores) {
+        if (v)
+            texto(*v);
+        else
+            nulo();
+    }
+    cerrarLista();
+}
+
+QJsonObject objetoDeTexto(const QByteArray& texto)
+{
+    return QJsonDocument::fromJson(texto).object();
+}
+
+} // namespace Json

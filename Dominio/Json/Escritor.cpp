@@ -13,8 +13,6 @@ namespace Json {
 
 namespace {
 
-constexpr char kEspacios[] = "                                                                ";
-
 bool sinEscapes(QStringView texto)
 {
     for (const QChar c : texto) {
@@ -103,20 +101,42 @@ char* anexarNumero(char* destino, double valor)
 
 Escritor::Escritor(qsizetype reserva)
 {
-    salida_.reserve(reserva);
+    crecer(std::max<qsizetype>(reserva, 64));
     pila_.reserve(16);
     miembros_.reserve(64);
     claves_.reserve(512);
 }
 
+void Escritor::crecer(qsizetype largo)
+{
+    capacidad_ = std::max(2 * capacidad_, largo_ + largo + 1024);
+    salida_.resize(capacidad_);
+    base_ = salida_.data();
+}
+
+QByteArray Escritor::tomar()
+{
+    salida_.truncate(largo_);
+    QByteArray texto = std::move(salida_);
+    salida_ = QByteArray();
+    base_ = nullptr;
+    largo_ = capacidad_ = 0;
+    return texto;
+}
+
 void Escritor::sangrar(qsizetype nivel)
 {
-    qsizetype falta = nivel * 2;
-    while (falta > 0) {
-        const qsizetype trozo = std::min<qsizetype>(falta, sizeof kEspacios - 1);
-        anexar(kEspacios, trozo);
-        falta -= trozo;
-    }
+    std::memset(hueco(nivel * 2), ' ', size_t(nivel * 2));
+}
+
+void Escritor::nuevaLinea(bool coma)
+{
+    const qsizetype espacios = qsizetype(pila_.size()) * 2;
+    char* p = hueco(espacios + 1 + coma);
+    if (coma)
+        *p++ = ',';
+    *p++ = '\n';
+    std::memset(p, ' ', size_t(espacios));
 }
 
 void Escritor::antesDeValor()
@@ -126,11 +146,7 @@ void Escritor::antesDeValor()
     Marco& marco = pila_.back();
     if (marco.esObjeto)
         return; // the key has placed the value
-    if (marco.cuantos++)
-        anexar(",\n", 2);
-    else
-        salida_.append('\n');
-    sangrar(qsizetype(pila_.size()));
+    nuevaLinea(marco.cuantos++ > 0);
 }
 
 void Escritor::nuevoMiembro(const char* clave, qsizetype largo)
@@ -138,28 +154,26 @@ void Escritor::nuevoMiembro(const char* clave, qsizetype largo)
     Q_ASSERT(!pila_.empty() && pila_.back().esObjeto);
     Marco& marco = pila_.back();
     if (marco.cuantos) {
-        miembros_.back().fin = salida_.size();
-        anexar(",\n", 2);
+        miembros_.back().fin = largo_;
         const Miembro& anterior = miembros_.back();
         const auto previa = std::string_view(claves_.constData() + anterior.clave, size_t(anterior.largoDeClave));
         if (std::string_view(clave, size_t(largo)) < previa)
             marco.desordenado = true;
-    } else {
-        salida_.append('\n');
     }
-    ++marco.cuantos;
-    miembros_.push_back({claves_.size(), largo, salida_.size(), 0});
+    nuevaLinea(marco.cuantos++ > 0);
+    // The member starts at its indentation, after the separator.
+    miembros_.push_back({claves_.size(), largo, largo_ - qsizetype(pila_.size()) * 2, 0});
     claves_.append(clave, largo);
-    sangrar(qsizetype(pila_.size()));
 }
 
 Escritor& Escritor::clave(const char* ascii, qsizetype largo)
 {
     nuevoMiembro(ascii, largo);
     if (std::none_of(ascii, ascii + largo, [](char c) { return uchar(c) < 0x20 || uchar(c) >= 0x80 || c == '"' || c == '\\' || c == '/'; })) {
-        salida_.append('"');
-        anexar(ascii, largo);
-        anexar("\" : ", 4);
+        char* p = hueco(largo + 5);
+        *p++ = '"';
+        std::memcpy(p, ascii, size_t(largo));
+        std::memcpy(p + largo, "\" : ", 4);
     } else {
         escribirTexto(QString::fromLatin1(ascii, largo));
         anexar(" : ", 3);
@@ -180,7 +194,7 @@ Escritor& Escritor::clave(QStringView clave)
 void Escritor::abrir(bool esObjeto, char signo)
 {
     antesDeValor();
-    salida_.append(signo);
+    anexar(signo);
     pila_.push_back({esObjeto, false, 0, qsizetype(miembros_.size()), claves_.size()});
 }
 
@@ -188,16 +202,16 @@ void Escritor::cerrar(char signo)
 {
     const Marco marco = pila_.back();
     if (marco.cuantos == 0) {
-        salida_.append(signo);
+        anexar(signo);
     } else {
         if (marco.esObjeto) {
-            miembros_.back().fin = salida_.size();
+            miembros_.back().fin = largo_;
             if (marco.desordenado)
                 ordenar(marco);
         }
-        salida_.append('\n');
+        anexar('\n');
         sangrar(qsizetype(pila_.size()) - 1);
-        salida_.append(signo);
+        anexar(signo);
     }
     miembros_.resize(size_t(marco.primerMiembro));
     claves_.truncate(marco.inicioDeClaves);
@@ -213,8 +227,8 @@ void Escritor::ordenar(const Marco& marco)
     };
     std::stable_sort(orden.begin(), orden.end(), [&](const Miembro& a, const Miembro& b) { return claveDe(a) < claveDe(b); });
     const qsizetype desde = primero->inicio;
-    const QByteArray copia = salida_.sliced(desde);
-    salida_.truncate(desde);
+    const QByteArray copia(base_ + desde, largo_ - desde);
+    largo_ = desde;
     for (size_t i = 0; i < orden.size(); ++i) {
         if (i)
             anexar(",\n", 2);
@@ -262,16 +276,15 @@ void Escritor::booleano(bool valor)
 void Escritor::entero(qint64 valor)
 {
     antesDeValor();
-    char cifras[24];
-    anexar(cifras, anexarEntero(cifras, valor) - cifras);
+    char* p = hueco(24);
+    largo_ = anexarEntero(p, valor) - base_;
 }
 
 void Escritor::numero(double valor)
 {
-    char cifras[32];
-    const char* fin = anexarNumero(cifras, valor); // throws before anything is written
     antesDeValor();
-    anexar(cifras, fin - cifras);
+    char* p = hueco(32);
+    largo_ = anexarNumero(p, valor) - base_;
 }
 
 QByteArray Escritor::textoDeNumero(double valor)
@@ -289,16 +302,14 @@ void Escritor::texto(QStringView valor)
 void Escritor::escribirTexto(QStringView texto)
 {
     if (sinEscapes(texto)) {
-        const qsizetype inicio = salida_.size();
-        salida_.resize(inicio + texto.size() + 2);
-        char* p = salida_.data() + inicio;
+        char* p = hueco(texto.size() + 2);
         *p++ = '"';
         for (const QChar c : texto)
             *p++ = char(c.unicode());
         *p = '"';
         return;
     }
-    salida_.append('"');
+    anexar('"');
     qsizetype i = 0;
     while (i < texto.size()) {
         // Runs of non-ASCII text go to UTF-8 whole, so surrogate pairs stay together.
@@ -306,7 +317,8 @@ void Escritor::escribirTexto(QStringView texto)
         while (j < texto.size() && texto[j].unicode() >= 0x80)
             ++j;
         if (j > i) {
-            salida_.append(texto.mid(i, j - i).toUtf8());
+            const QByteArray utf8 = texto.mid(i, j - i).toUtf8();
+            anexar(utf8.constData(), utf8.size());
             i = j;
             continue;
         }
@@ -326,12 +338,12 @@ void Escritor::escribirTexto(QStringView texto)
                 const char escape[] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
                 anexar(escape, 6);
             } else {
-                salida_.append(char(u));
+                anexar(char(u));
             }
         }
         ++i;
     }
-    salida_.append('"');
+    anexar('"');
 }
 
 void Escritor::uuid(const QUuid& id)

@@ -17,6 +17,7 @@
 #include <QStringView>
 #include <QUuid>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -76,8 +77,8 @@ public:
         cerrarLista();
     }
 
-    const QByteArray& bytes() const { return salida_; }
-    QByteArray tomar() { return std::move(salida_); }
+    // The text written so far; the writer is left empty.
+    QByteArray tomar();
 
     // The text of a number as the document writes it.
     static QByteArray textoDeNumero(double valor);
@@ -101,10 +102,27 @@ private:
     void nuevoMiembro(const char* clave, qsizetype largo);
     void ordenar(const Marco& marco);
     void sangrar(qsizetype nivel);
-    void anexar(const char* datos, qsizetype largo) { salida_.append(datos, largo); }
+    void nuevaLinea(bool coma);
+    // Room for `largo` more bytes at the end of the text; the caller fills all of it.
+    char* hueco(qsizetype largo)
+    {
+        if (capacidad_ - largo_ < largo)
+            crecer(largo);
+        char* p = base_ + largo_;
+        largo_ += largo;
+        return p;
+    }
+    void crecer(qsizetype largo);
+    void anexar(const char* datos, qsizetype largo) { std::memcpy(hueco(largo), datos, size_t(largo)); }
+    void anexar(char c) { *hueco(1) = c; }
     void escribirTexto(QStringView texto);
 
+    // Appending through QByteArray costs a call per piece; the text is written through
+    // a cursor into a buffer kept at its capacity instead.
     QByteArray salida_;
+    char* base_ = nullptr;
+    qsizetype largo_ = 0;
+    qsizetype capacidad_ = 0;
     std::vector<Marco> pila_;
     std::vector<Miembro> miembros_;
     QByteArray claves_; // raw UTF-8 keys of the open objects
@@ -118,7 +136,7 @@ QJsonObject aObjeto(const T& registro)
 {
     Escritor e;
     T::escribir(e, registro);
-    return objetoDeTexto(e.bytes());
+    return objetoDeTexto(e.tomar());
 }
 
 template <class T>

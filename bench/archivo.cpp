@@ -112,7 +112,7 @@ void guardar(benchmark::State& estado)
 void soloTexto(benchmark::State& estado)
 {
     for (auto _ : estado)
-        benchmark::DoNotOptimize(Json::textoDeRegistro(banco().proyecto, 1 << 16));
+        benchmark::DoNotOptimize(Json::textoDeRegistro(banco().proyecto, 1 << 19));
 }
 
 void soloDisco(benchmark::State& estado)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace Json {
 
@@ -30,6 +31,16 @@ char* anexarEntero(char* destino, qint64 entero)
 
 constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Constant divisors, which compile to multiplications.
+template <int paso, qint64 potencia>
+void quitarCeros(qint64& cifras, int& decimales)
+{
+    if (decimales >= paso && cifras % potencia == 0) {
+        cifras /= potencia;
+        decimales -= paso;
+    }
+}
 
 // A fraction that reads back from 15 significant digits, as measured and typed figures
 // usually do, written without the general shortest-digits search; nullptr otherwise.
@@ -56,10 +67,12 @@ char* anexarFraccionCorta(char* destino, double valor)
     // Both operands are exact, so the quotient is what the text reads back as.
     if (cifras >= qint64(1e15) || double(cifras) / escala != a)
         return nullptr;
-    while (decimales > 0 && cifras % 10 == 0) {
-        cifras /= 10;
-        --decimales;
-    }
+    // Trailing zeros go in steps of 8, 4, 2 and 1: fewer than 15 of them, and no more
+    // than there are decimals.
+    quitarCeros<8, 100000000>(cifras, decimales);
+    quitarCeros<4, 10000>(cifras, decimales);
+    quitarCeros<2, 100>(cifras, decimales);
+    quitarCeros<1, 10>(cifras, decimales);
     if (decimales == 0)
         return nullptr;
     char texto[24];
@@ -104,7 +117,6 @@ Escritor::Escritor(qsizetype reserva)
     crecer(std::max<qsizetype>(reserva, 64));
     pila_.reserve(16);
     miembros_.reserve(64);
-    claves_.reserve(512);
 }
 
 void Escritor::crecer(qsizetype largo)
@@ -131,12 +143,20 @@ void Escritor::sangrar(qsizetype nivel)
 
 void Escritor::nuevaLinea(bool coma)
 {
-    const qsizetype espacios = qsizetype(pila_.size()) * 2;
-    char* p = hueco(espacios + 1 + coma);
-    if (coma)
-        *p++ = ',';
-    *p++ = '\n';
-    std::memset(p, ' ', size_t(espacios));
+    static constexpr char kSangria[] = ",\n                                                              ";
+    constexpr qsizetype kFijo = sizeof kSangria - 1;
+    const qsizetype largo = 1 + coma + qsizetype(pila_.size()) * 2;
+    if (largo >= kFijo || capacidad_ - largo_ < kFijo) {
+        char* p = hueco(largo);
+        if (coma)
+            *p++ = ',';
+        *p = '\n';
+        std::memset(p + 1, ' ', size_t(largo - 1 - coma));
+        return;
+    }
+    // A copy of fixed size is a few wide stores; the bytes past the line are overwritten.
+    std::memcpy(base_ + largo_, kSangria + !coma, kFijo - 1);
+    largo_ += largo;
 }
 
 void Escritor::antesDeValor()
@@ -156,14 +176,13 @@ void Escritor::nuevoMiembro(const char* clave, qsizetype largo)
     if (marco.cuantos) {
         miembros_.back().fin = largo_;
         const Miembro& anterior = miembros_.back();
-        const auto previa = std::string_view(claves_.constData() + anterior.clave, size_t(anterior.largoDeClave));
+        const auto previa = std::string_view(anterior.clave, size_t(anterior.largoDeClave));
         if (std::string_view(clave, size_t(largo)) < previa)
             marco.desordenado = true;
     }
     nuevaLinea(marco.cuantos++ > 0);
     // The member starts at its indentation, after the separator.
-    miembros_.push_back({claves_.size(), largo, largo_ - qsizetype(pila_.size()) * 2, 0});
-    claves_.append(clave, largo);
+    miembros_.push_back({clave, largo, largo_ - qsizetype(pila_.size()) * 2, 0});
 }
 
 Escritor& Escritor::clave(const char* ascii, qsizetype largo)
@@ -184,7 +203,7 @@ Escritor& Escritor::clave(const char* ascii, qsizetype largo)
 Escritor& Escritor::clave(QStringView clave)
 {
     // Raw UTF-8 compares in code-point order, which is the order the keys are written in.
-    const QByteArray utf8 = clave.toUtf8();
+    const QByteArray& utf8 = clavesPropias_.emplace_back(clave.toUtf8());
     nuevoMiembro(utf8.constData(), utf8.size());
     escribirTexto(clave);
     anexar(" : ", 3);
@@ -195,7 +214,7 @@ void Escritor::abrir(bool esObjeto, char signo)
 {
     antesDeValor();
     anexar(signo);
-    pila_.push_back({esObjeto, false, 0, qsizetype(miembros_.size()), claves_.size()});
+    pila_.push_back({esObjeto, false, 0, qsizetype(miembros_.size()), clavesPropias_.size()});
 }
 
 void Escritor::cerrar(char signo)
@@ -214,7 +233,7 @@ void Escritor::cerrar(char signo)
         anexar(signo);
     }
     miembros_.resize(size_t(marco.primerMiembro));
-    claves_.truncate(marco.inicioDeClaves);
+    clavesPropias_.resize(marco.clavesPropias);
     pila_.pop_back();
 }
 
@@ -222,9 +241,7 @@ void Escritor::ordenar(const Marco& marco)
 {
     const auto primero = miembros_.begin() + marco.primerMiembro;
     std::vector<Miembro> orden(primero, miembros_.end());
-    const auto claveDe = [this](const Miembro& m) {
-        return std::string_view(claves_.constData() + m.clave, size_t(m.largoDeClave));
-    };
+    const auto claveDe = [](const Miembro& m) { return std::string_view(m.clave, size_t(m.largoDeClave)); };
     std::stable_sort(orden.begin(), orden.end(), [&](const Miembro& a, const Miembro& b) { return claveDe(a) < claveDe(b); });
     const qsizetype desde = primero->inicio;
     const QByteArray copia(base_ + desde, largo_ - desde);

@@ -18,6 +18,7 @@
 #include <QUuid>
 
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     explicit Escritor(qsizetype reserva = 1024);
 
     // Inside an object every value follows its key; the key returns the writer for the value.
+    // An ASCII key is kept by its address until its object closes: pass literals.
     template <qsizetype N>
     Escritor& clave(const char (&ascii)[N])
     {
@@ -89,10 +91,11 @@ private:
         bool desordenado = false;
         qsizetype cuantos = 0;
         qsizetype primerMiembro = 0;
-        qsizetype inicioDeClaves = 0;
+        size_t clavesPropias = 0;
     };
     struct Miembro {
-        qsizetype clave, largoDeClave; // in claves_
+        const char* clave;
+        qsizetype largoDeClave;
         qsizetype inicio, fin;         // in salida_, without the separator
     };
 
@@ -125,7 +128,7 @@ private:
     qsizetype capacidad_ = 0;
     std::vector<Marco> pila_;
     std::vector<Miembro> miembros_;
-    QByteArray claves_; // raw UTF-8 keys of the open objects
+    std::deque<QByteArray> clavesPropias_; // UTF-8 of the keys that are not literals
 };
 
 // The object a record writes, read back from its text.

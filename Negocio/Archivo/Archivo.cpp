@@ -223,8 +223,14 @@ QJsonObject leerDocumento(const QString& paquete)
 
 void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
 {
+    // Room for the whole text up front, so that it is never copied while it grows: takes
+    // fill about 1.5 kB each.
+    qsizetype tomas = 0;
+    for (const Barrido& barrido : proyecto.barridos)
+        tomas += qsizetype(barrido.tomas.size());
+    const qsizetype estimado = 32768 + 2048 * tomas + 8192 * qsizetype(proyecto.recintos.size());
     // Encoding first: a value that cannot be written leaves the disk untouched.
-    guardarTexto(Json::textoDeRegistro(proyecto, 1 << 16), paquete, cual);
+    guardarTexto(Json::textoDeRegistro(proyecto, estimado), paquete, cual);
 }
 
 Proyecto abrir(const QString& paquete)

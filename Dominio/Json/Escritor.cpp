@@ -435,52 +435,51 @@ void Escritor::valor(const QJsonValue& valor)
     }
 }
 
+namespace {
+
+// A list written element by element; absent elements of optional lists are null.
+template <class T, class Escribir>
+void enLista(Escritor& e, const std::vector<T>& valores, Escribir escribir)
+{
+    e.abrirLista();
+    for (const auto& v : valores) {
+        if constexpr (requires { v.has_value(); }) {
+            if (v)
+                escribir(*v);
+            else
+                e.nulo();
+        } else {
+            escribir(v);
+        }
+    }
+    e.cerrarLista();
+}
+
+} // namespace
+
 void Escritor::numeros(const std::vector<double>& valores)
 {
-    abrirLista();
-    for (double v : valores)
-        numero(v);
-    cerrarLista();
+    enLista(*this, valores, [this](double v) { numero(v); });
 }
 
 void Escritor::numerosOpcionales(const std::vector<std::optional<double>>& valores)
 {
-    abrirLista();
-    for (const auto& v : valores) {
-        if (v)
-            numero(*v);
-        else
-            nulo();
-    }
-    cerrarLista();
+    enLista(*this, valores, [this](double v) { numero(v); });
 }
 
 void Escritor::booleanos(const std::vector<bool>& valores)
 {
-    abrirLista();
-    for (bool v : valores)
-        booleano(v);
-    cerrarLista();
+    enLista(*this, valores, [this](bool v) { booleano(v); });
 }
 
 void Escritor::textos(const std::vector<QString>& valores)
 {
-    abrirLista();
-    for (const QString& v : valores)
-        texto(v);
-    cerrarLista();
+    enLista(*this, valores, [this](const QString& v) { texto(v); });
 }
 
 void Escritor::textosOpcionales(const std::vector<std::optional<QString>>& valores)
 {
-    abrirLista();
-    for (const auto& v : valores) {
-        if (v)
-            texto(*v);
-        else
-            nulo();
-    }
-    cerrarLista();
+    enLista(*this, valores, [this](const QString& v) { texto(v); });
 }
 
 QJsonObject objetoDeTexto(const QByteArray& texto)

@@ -2,12 +2,14 @@
 // the same bytes. Prints the two ratios after the benchmark table.
 
 #include "Dominio/Comun/Bandas.h"
+#include "Dominio/Json/Escritor.h"
 #include "Negocio/Archivo/Archivo.h"
-#include "Negocio/Archivo/TextoJson.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +79,7 @@ struct Banco {
     Banco()
     {
         Archivo::guardar(proyecto, paquete, Archivo::Paquete::nuevo);
-        bytes = TextoJson::escribir(Proyecto::aJson(proyecto));
+        bytes = Json::textoDeRegistro(proyecto);
     }
 };
 
@@ -106,20 +108,20 @@ void guardar(benchmark::State& estado)
         Archivo::guardar(banco().proyecto, banco().paquete, Archivo::Paquete::existente);
 }
 
-// The two halves of encoding, to see where a slow save spends its time.
-void soloAJson(benchmark::State& estado)
-{
-    for (auto _ : estado)
-        benchmark::DoNotOptimize(Proyecto::aJson(banco().proyecto));
-}
-
+// The two halves of saving, to see where a slow save spends its time.
 void soloTexto(benchmark::State& estado)
 {
-    const QJsonObject objeto = Proyecto::aJson(banco().proyecto);
     for (auto _ : estado)
-        benchmark::DoNotOptimize(TextoJson::escribir(objeto));
+        benchmark::DoNotOptimize(Json::textoDeRegistro(banco().proyecto, 1 << 19));
 }
 
+void soloDisco(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        Archivo::guardarTexto(banco().bytes, banco().paquete, Archivo::Paquete::existente);
+}
+
+// What a plain save does with the bytes: open, write, close.
 void escrituraSimple(benchmark::State& estado)
 {
     const QString ruta = banco().carpeta.filePath(QStringLiteral("simple.json"));
@@ -131,12 +133,35 @@ void escrituraSimple(benchmark::State& estado)
     }
 }
 
+// The same, flushed to the disk before closing, as the atomic save does.
+void escrituraSincronizada(benchmark::State& estado)
+{
+    const QString ruta = banco().carpeta.filePath(QStringLiteral("sincronizada.json"));
+    for (auto _ : estado) {
+        QFile archivo(ruta);
+        archivo.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        archivo.write(banco().bytes);
+        archivo.flush();
+        ::fsync(archivo.handle());
+        archivo.close();
+    }
+}
+
+// The tree form that callers outside the save still use.
+void aJson(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(Proyecto::aJson(banco().proyecto));
+}
+
 BENCHMARK(abrir)->Unit(benchmark::kMillisecond);
 BENCHMARK(soloFromJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(guardar)->Unit(benchmark::kMillisecond);
 BENCHMARK(escrituraSimple)->Unit(benchmark::kMillisecond);
-BENCHMARK(soloAJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(escrituraSincronizada)->Unit(benchmark::kMillisecond);
 BENCHMARK(soloTexto)->Unit(benchmark::kMillisecond);
+BENCHMARK(soloDisco)->Unit(benchmark::kMillisecond);
+BENCHMARK(aJson)->Unit(benchmark::kMillisecond);
 
 // Keeps the mean time per iteration of every run, to print the ratios at the end.
 class Anotador : public benchmark::ConsoleReporter {
@@ -163,8 +188,9 @@ int main(int argc, char** argv)
     std::printf("Documento: %lld bytes, 12 recintos, 200 tomas\n", static_cast<long long>(banco().bytes.size()));
     Anotador anotador;
     benchmark::RunSpecifiedBenchmarks(&anotador);
-    // Wall-clock ratios are what the user waits; the save's includes the flush to disk that
-    // makes the replacement safe, which the plain write does not do, so CPU ratios follow.
+    // Wall-clock ratios are what the user waits. The save flushes the new document to the
+    // disk before it replaces the old one, which a plain write does not do: the ratio against
+    // a write that flushes too is printed beside it.
     const auto razon = [&](const char* texto, const std::string& a, const std::string& b) {
         auto& t = anotador.tiempos;
         auto& c = anotador.cpu;
@@ -173,6 +199,8 @@ int main(int argc, char** argv)
     };
     razon("abrir / fromJson", "abrir", "soloFromJson");
     razon("guardar / escritura simple", "guardar", "escrituraSimple");
+    razon("guardar / escritura sincronizada", "guardar", "escrituraSincronizada");
+    razon("texto / escritura simple", "soloTexto", "escrituraSimple");
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "Dominio/Aislamiento/Hash.h"
 #include "Dominio/Aislamiento/LecturaDeEnteros.h"
+#include "Dominio/Json/Escritor.h"
 
 #include <algorithm>
 #include <limits>
@@ -59,21 +60,26 @@ const std::vector<Exigencia>& Exigencia::todas()
     return tabla;
 }
 
-QJsonObject Exigencia::aJson(const Exigencia& e)
+QJsonObject Exigencia::aJson(const Exigencia& x)
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("pais"), e.pais);
-    o.insert(QStringLiteral("norma"), e.norma);
-    if (e.nivel)
-        o.insert(QStringLiteral("nivel"), *e.nivel);
-    o.insert(QStringLiteral("familia"), Json::textoDeCaso(e.familia));
-    if (e.aereoMinimo)
-        o.insert(QStringLiteral("aereoMinimo"), *e.aereoMinimo);
-    if (e.impactoMaximo)
-        o.insert(QStringLiteral("impactoMaximo"), *e.impactoMaximo);
-    if (e.impactoMinimo)
-        o.insert(QStringLiteral("impactoMinimo"), *e.impactoMinimo);
-    return o;
+    return Json::aObjeto(x);
+}
+
+void Exigencia::escribir(Json::Escritor& e, const Exigencia& x)
+{
+    e.abrirObjeto();
+    if (x.aereoMinimo)
+        e.clave("aereoMinimo").entero(*x.aereoMinimo);
+    e.clave("familia").texto(Json::textoDeCaso(x.familia));
+    if (x.impactoMaximo)
+        e.clave("impactoMaximo").entero(*x.impactoMaximo);
+    if (x.impactoMinimo)
+        e.clave("impactoMinimo").entero(*x.impactoMinimo);
+    if (x.nivel)
+        e.clave("nivel").texto(*x.nivel);
+    e.clave("norma").texto(x.norma);
+    e.clave("pais").texto(x.pais);
+    e.cerrarObjeto();
 }
 
 Exigencia Exigencia::deJson(const QJsonObject& o)

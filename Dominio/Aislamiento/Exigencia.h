@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct Exigencia {
     QString pais;
     QString norma;
@@ -37,6 +41,7 @@ struct Exigencia {
     static const std::vector<Exigencia>& todas();
 
     static QJsonObject aJson(const Exigencia& exigencia);
+    static void escribir(Json::Escritor& e, const Exigencia& exigencia);
     static Exigencia deJson(const QJsonObject& objeto);
 };
 

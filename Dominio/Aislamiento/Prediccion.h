@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 namespace Prediccion {
 
 struct Capa {
@@ -29,6 +33,7 @@ struct Capa {
     bool operator==(const Capa&) const = default;
 
     static QJsonObject aJson(const Capa& capa);
+    static void escribir(Json::Escritor& e, const Capa& capa);
     static Capa deJson(const QJsonObject& objeto);
 };
 
@@ -40,6 +45,7 @@ struct Elemento {
     bool operator==(const Elemento&) const = default;
 
     static QJsonObject aJson(const Elemento& elemento);
+    static void escribir(Json::Escritor& e, const Elemento& elemento);
     static Elemento deJson(const QJsonObject& objeto);
 };
 

@@ -1,20 +1,27 @@
 #include "Dominio/Aislamiento/Hash.h"
+
 #include "Dominio/Aislamiento/Prediccion.h"
+#include "Dominio/Json/Escritor.h"
 
 namespace Prediccion {
 
 QJsonObject Capa::aJson(const Capa& c)
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("id"), Json::textoDeUuid(c.id));
-    o.insert(QStringLiteral("nombre"), c.nombre);
-    o.insert(QStringLiteral("tipo"), Json::textoDeCaso(c.tipo));
-    o.insert(QStringLiteral("espesorMM"), Json::valor(c.espesorMM));
-    o.insert(QStringLiteral("masaSuperficial"), Json::valor(c.masaSuperficial));
+    return Json::aObjeto(c);
+}
+
+void Capa::escribir(Json::Escritor& e, const Capa& c)
+{
+    e.abrirObjeto();
+    e.clave("espesorMM").numero(c.espesorMM);
+    e.clave("id").uuid(c.id);
+    e.clave("masaSuperficial").numero(c.masaSuperficial);
     if (c.moduloElastico)
-        o.insert(QStringLiteral("moduloElastico"), Json::valor(*c.moduloElastico));
-    o.insert(QStringLiteral("perdida"), Json::valor(c.perdida));
-    return o;
+        e.clave("moduloElastico").numero(*c.moduloElastico);
+    e.clave("nombre").texto(c.nombre);
+    e.clave("perdida").numero(c.perdida);
+    e.clave("tipo").texto(Json::textoDeCaso(c.tipo));
+    e.cerrarObjeto();
 }
 
 Capa Capa::deJson(const QJsonObject& o)
@@ -30,13 +37,18 @@ Capa Capa::deJson(const QJsonObject& o)
     return c;
 }
 
-QJsonObject Elemento::aJson(const Elemento& e)
+QJsonObject Elemento::aJson(const Elemento& m)
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("nombre"), e.nombre);
-    o.insert(QStringLiteral("capas"), Json::escribirRegistros(e.capas, &Capa::aJson));
-    o.insert(QStringLiteral("bastidoresDesacoplados"), e.bastidoresDesacoplados);
-    return o;
+    return Json::aObjeto(m);
+}
+
+void Elemento::escribir(Json::Escritor& e, const Elemento& m)
+{
+    e.abrirObjeto();
+    e.clave("bastidoresDesacoplados").booleano(m.bastidoresDesacoplados);
+    e.clave("capas").registros(m.capas);
+    e.clave("nombre").texto(m.nombre);
+    e.cerrarObjeto();
 }
 
 Elemento Elemento::deJson(const QJsonObject& o)

@@ -1,5 +1,6 @@
 #include "Dominio/Catalogo/Cotizacion.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
 
 double Cotizacion::total() const
@@ -25,17 +26,21 @@ QStringList Cotizacion::exclusionesEstandar()
 
 QJsonObject Cotizacion::Partida::aJson(const Partida& p)
 {
-    QJsonObject o{
-        {QStringLiteral("id"), p.id},
-        {QStringLiteral("concepto"), p.concepto},
-        {QStringLiteral("cantidad"), Json::valor(p.cantidad)},
-        {QStringLiteral("unidad"), p.unidad},
-        {QStringLiteral("unitario"), Json::valor(p.unitario)},
-        {QStringLiteral("tocada"), p.tocada},
-    };
+    return Json::aObjeto(p);
+}
+
+void Cotizacion::Partida::escribir(Json::Escritor& e, const Partida& p)
+{
+    e.abrirObjeto();
     if (p.base)
-        o.insert(QStringLiteral("base"), Json::valor(*p.base));
-    return o;
+        e.clave("base").numero(*p.base);
+    e.clave("cantidad").numero(p.cantidad);
+    e.clave("concepto").texto(p.concepto);
+    e.clave("id").texto(p.id);
+    e.clave("tocada").booleano(p.tocada);
+    e.clave("unidad").texto(p.unidad);
+    e.clave("unitario").numero(p.unitario);
+    e.cerrarObjeto();
 }
 
 Cotizacion::Partida Cotizacion::Partida::deJson(const QJsonObject& o)
@@ -53,29 +58,34 @@ Cotizacion::Partida Cotizacion::Partida::deJson(const QJsonObject& o)
 
 QJsonObject Cotizacion::aJson(const Cotizacion& c)
 {
-    QJsonObject excl;
-    for (const auto& [texto, excluida] : c.exclusiones)
-        excl.insert(texto, excluida);
-    QJsonObject o{
-        {QStringLiteral("folio"), c.folio},
-        {QStringLiteral("version"), Json::textoDeUuid(c.version)},
-        {QStringLiteral("partidas"), Json::escribirRegistros(c.partidas, &Partida::aJson)},
-        {QStringLiteral("margen"), Json::valor(c.margen)},
-        {QStringLiteral("anticipo"), Json::valor(c.anticipo)},
-        {QStringLiteral("vigenciaDias"), Json::valor(static_cast<double>(c.vigenciaDias))},
-        {QStringLiteral("porEtapas"), c.porEtapas},
-        {QStringLiteral("iva"), Json::valor(c.iva)},
-        {QStringLiteral("exclusiones"), excl},
-    };
+    return Json::aObjeto(c);
+}
+
+void Cotizacion::escribir(Json::Escritor& e, const Cotizacion& c)
+{
+    e.abrirObjeto();
+    e.clave("anticipo").numero(c.anticipo);
     if (c.enviada)
-        o.insert(QStringLiteral("enviada"), Json::textoDeFecha(*c.enviada));
+        e.clave("enviada").texto(Json::textoDeFecha(*c.enviada));
+    // Exclusions are keyed by their text, so the writer orders them.
+    e.clave("exclusiones").abrirObjeto();
+    for (const auto& [texto, excluida] : c.exclusiones)
+        e.clave(texto).booleano(excluida);
+    e.cerrarObjeto();
+    e.clave("folio").texto(c.folio);
+    e.clave("iva").numero(c.iva);
     if (c.ivaIncluido)
-        o.insert(QStringLiteral("ivaIncluido"), *c.ivaIncluido);
+        e.clave("ivaIncluido").booleano(*c.ivaIncluido);
+    e.clave("margen").numero(c.margen);
     if (c.moneda)
-        o.insert(QStringLiteral("moneda"), *c.moneda);
+        e.clave("moneda").texto(*c.moneda);
+    e.clave("partidas").registros(c.partidas);
+    e.clave("porEtapas").booleano(c.porEtapas);
     if (c.tipoDeCambio)
-        o.insert(QStringLiteral("tipoDeCambio"), Json::valor(*c.tipoDeCambio));
-    return o;
+        e.clave("tipoDeCambio").numero(*c.tipoDeCambio);
+    e.clave("version").uuid(c.version);
+    e.clave("vigenciaDias").numero(static_cast<double>(c.vigenciaDias));
+    e.cerrarObjeto();
 }
 
 Cotizacion Cotizacion::deJson(const QJsonObject& o)

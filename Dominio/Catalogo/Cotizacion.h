@@ -13,6 +13,10 @@
 
 struct Version;
 
+namespace Json {
+class Escritor;
+}
+
 struct Cotizacion {
     struct Partida {
         QString id;  // material key, or "bastidor", "herrajes", "instalacion"
@@ -26,6 +30,7 @@ struct Cotizacion {
         bool operator==(const Partida&) const = default;
 
         static QJsonObject aJson(const Partida& p);
+        static void escribir(Json::Escritor& e, const Partida& p);
         static Partida deJson(const QJsonObject& objeto);
     };
 
@@ -49,6 +54,7 @@ struct Cotizacion {
     double total() const;
 
     static QJsonObject aJson(const Cotizacion& c);
+    static void escribir(Json::Escritor& e, const Cotizacion& c);
     static Cotizacion deJson(const QJsonObject& objeto);
 
     // A new quotation of a proposal, priced from the catalogue in force.

@@ -1,20 +1,23 @@
 #include "Dominio/Catalogo/Verificacion.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
 
 QJsonObject Verificacion::aJson(const Verificacion& v)
 {
-    QJsonArray banderas;
-    for (bool b : v.dentro)
-        banderas.append(b);
-    return {
-        {QStringLiteral("fecha"), Json::textoDeFecha(v.fecha)},
-        {QStringLiteral("barrido"), Json::textoDeUuid(v.barrido)},
-        {QStringLiteral("medido"), Json::valoresOpcionales(v.medido)},
-        {QStringLiteral("prometido"), Json::valores(v.prometido)},
-        {QStringLiteral("dentro"), banderas},
-        {QStringLiteral("cerrado"), v.cerrado},
-    };
+    return Json::aObjeto(v);
+}
+
+void Verificacion::escribir(Json::Escritor& e, const Verificacion& v)
+{
+    e.abrirObjeto();
+    e.clave("barrido").uuid(v.barrido);
+    e.clave("cerrado").booleano(v.cerrado);
+    e.clave("dentro").booleanos(v.dentro);
+    e.clave("fecha").texto(Json::textoDeFecha(v.fecha));
+    e.clave("medido").numerosOpcionales(v.medido);
+    e.clave("prometido").numeros(v.prometido);
+    e.cerrarObjeto();
 }
 
 Verificacion Verificacion::deJson(const QJsonObject& o)

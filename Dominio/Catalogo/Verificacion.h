@@ -8,6 +8,10 @@
 #include <optional>
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct Verificacion {
     QDateTime fecha;
     QUuid barrido;
@@ -19,6 +23,7 @@ struct Verificacion {
     bool operator==(const Verificacion&) const = default;
 
     static QJsonObject aJson(const Verificacion& verificacion);
+    static void escribir(Json::Escritor& e, const Verificacion& verificacion);
     static Verificacion deJson(const QJsonObject& objeto);
 };
 

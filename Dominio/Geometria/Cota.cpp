@@ -1,5 +1,7 @@
 #include "Dominio/Geometria/Cota.h"
 
+#include "Dominio/Json/Escritor.h"
+
 #include <QHashFunctions>
 #include <QJsonArray>
 
@@ -16,24 +18,36 @@ struct Casos : F... {
 
 QJsonObject Cota::Ancla::aJson(const Ancla& a)
 {
-    return std::visit(
-        Casos{
-            [](const Libre& c) {
-                return Json::objetoDeCaso(QStringLiteral("libre"), {{kUnico, Punto::aJson(c.punto)}});
-            },
-            [](const Vertice& c) {
-                return Json::objetoDeCaso(QStringLiteral("vertice"), {{kUnico, c.indice}});
-            },
-            [](const DeAbertura& c) {
-                return Json::objetoDeCaso(QStringLiteral("abertura"),
-                                          {{kUnico, Json::textoDeUuid(c.id)}, {QStringLiteral("inicio"), c.inicio}});
-            },
-            [](const DeBocina& c) {
-                return Json::objetoDeCaso(QStringLiteral("bocina"), {{kUnico, Json::textoDeCaso(c.letra)}});
-            },
-            [](const Escucha&) { return Json::objetoDeCaso(QStringLiteral("escucha")); },
-        },
-        a.caso);
+    return Json::aObjeto(a);
+}
+
+// Each case is {case: {values}}, the single value under "_0".
+void Cota::Ancla::escribir(Json::Escritor& e, const Ancla& a)
+{
+    e.abrirObjeto();
+    std::visit(Casos{
+                   [&e](const Libre& c) {
+                       e.clave("libre").abrirObjeto();
+                       e.clave("_0").registro(c.punto);
+                   },
+                   [&e](const Vertice& c) {
+                       e.clave("vertice").abrirObjeto();
+                       e.clave("_0").entero(c.indice);
+                   },
+                   [&e](const DeAbertura& c) {
+                       e.clave("abertura").abrirObjeto();
+                       e.clave("_0").uuid(c.id);
+                       e.clave("inicio").booleano(c.inicio);
+                   },
+                   [&e](const DeBocina& c) {
+                       e.clave("bocina").abrirObjeto();
+                       e.clave("_0").texto(Json::textoDeCaso(c.letra));
+                   },
+                   [&e](const Escucha&) { e.clave("escucha").abrirObjeto(); },
+               },
+               a.caso);
+    e.cerrarObjeto();
+    e.cerrarObjeto();
 }
 
 Cota::Ancla Cota::Ancla::deJson(const QJsonObject& o)
@@ -55,11 +69,16 @@ Cota::Ancla Cota::Ancla::deJson(const QJsonObject& o)
 
 QJsonObject Cota::aJson(const Cota& c)
 {
-    return {
-        {QStringLiteral("id"), Json::textoDeUuid(c.id)},
-        {QStringLiteral("tipo"), Json::textoDeCaso(c.tipo)},
-        {QStringLiteral("puntos"), Json::escribirRegistros(c.puntos, &Ancla::aJson)},
-    };
+    return Json::aObjeto(c);
+}
+
+void Cota::escribir(Json::Escritor& e, const Cota& c)
+{
+    e.abrirObjeto();
+    e.clave("id").uuid(c.id);
+    e.clave("puntos").registros(c.puntos);
+    e.clave("tipo").texto(Json::textoDeCaso(c.tipo));
+    e.cerrarObjeto();
 }
 
 Cota Cota::deJson(const QJsonObject& o)

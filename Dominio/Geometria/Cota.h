@@ -13,6 +13,10 @@
 #include <variant>
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct Cota {
     enum class Tipo { lineal, encadenada };
 
@@ -49,6 +53,7 @@ struct Cota {
         bool operator==(const Ancla&) const = default;
 
         static QJsonObject aJson(const Ancla& ancla);
+        static void escribir(Json::Escritor& e, const Ancla& ancla);
         static Ancla deJson(const QJsonObject& objeto);
     };
 
@@ -59,6 +64,7 @@ struct Cota {
     bool operator==(const Cota&) const = default;
 
     static QJsonObject aJson(const Cota& cota);
+    static void escribir(Json::Escritor& e, const Cota& cota);
     static Cota deJson(const QJsonObject& objeto);
 };
 

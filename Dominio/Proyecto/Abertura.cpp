@@ -1,6 +1,7 @@
 #include "Dominio/Proyecto/Abertura.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Json/Escritor.h"
 
 #include <QHashFunctions>
 
@@ -17,16 +18,21 @@ QString Abertura::nombre(Tipo tipo)
 
 QJsonObject Abertura::aJson(const Abertura& a)
 {
-    return {
-        {QStringLiteral("id"), Json::textoDeUuid(a.id)},
-        {QStringLiteral("tipo"), Json::textoDeCaso(a.tipo)},
-        {QStringLiteral("cara"), a.cara},
-        {QStringLiteral("ancho"), Json::valor(a.ancho)},
-        {QStringLiteral("alto"), Json::valor(a.alto)},
-        {QStringLiteral("alfeizar"), Json::valor(a.alfeizar)},
-        {QStringLiteral("aLaEsquina"), Json::valor(a.aLaEsquina)},
-        {QStringLiteral("material"), a.material},
-    };
+    return Json::aObjeto(a);
+}
+
+void Abertura::escribir(Json::Escritor& e, const Abertura& a)
+{
+    e.abrirObjeto();
+    e.clave("aLaEsquina").numero(a.aLaEsquina);
+    e.clave("alfeizar").numero(a.alfeizar);
+    e.clave("alto").numero(a.alto);
+    e.clave("ancho").numero(a.ancho);
+    e.clave("cara").texto(a.cara);
+    e.clave("id").uuid(a.id);
+    e.clave("material").texto(a.material);
+    e.clave("tipo").texto(Json::textoDeCaso(a.tipo));
+    e.cerrarObjeto();
 }
 
 Abertura Abertura::deJson(const QJsonObject& o)

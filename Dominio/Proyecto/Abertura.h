@@ -7,6 +7,10 @@
 #include <QString>
 #include <QUuid>
 
+namespace Json {
+class Escritor;
+}
+
 struct Abertura {
     enum class Tipo { ventana, puerta, vano, domo };
 
@@ -26,6 +30,7 @@ struct Abertura {
     static QString nombre(Tipo tipo);
 
     static QJsonObject aJson(const Abertura& abertura);
+    static void escribir(Json::Escritor& e, const Abertura& abertura);
     static Abertura deJson(const QJsonObject& objeto);
 };
 

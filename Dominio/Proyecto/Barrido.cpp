@@ -1,18 +1,24 @@
 #include "Dominio/Proyecto/Barrido.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Fechas.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
 
 QJsonObject Barrido::aJson(const Barrido& b)
 {
-    return {
-        {QStringLiteral("id"), Json::textoDeUuid(b.id)},
-        {QStringLiteral("fecha"), Json::textoDeFechaValida(b.fecha)},
-        {QStringLiteral("tomas"), Json::aLista(b.tomas)},
-        {QStringLiteral("vigente"), b.vigente},
-        {QStringLiteral("cerrado"), b.cerrado},
-    };
+    return Json::aObjeto(b);
+}
+
+void Barrido::escribir(Json::Escritor& e, const Barrido& b)
+{
+    e.abrirObjeto();
+    e.clave("cerrado").booleano(b.cerrado);
+    e.clave("fecha").texto(Json::textoDeFechaValida(b.fecha));
+    e.clave("id").uuid(b.id);
+    e.clave("tomas").registros(b.tomas);
+    e.clave("vigente").booleano(b.vigente);
+    e.cerrarObjeto();
 }
 
 Barrido Barrido::deJson(const QJsonObject& o)

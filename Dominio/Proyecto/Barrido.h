@@ -10,6 +10,10 @@
 
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct Barrido {
     QUuid id = QUuid::createUuid();
     QDateTime fecha = Json::ahora();           // when the set was started
@@ -22,6 +26,7 @@ struct Barrido {
     bool operator==(const Barrido&) const = default;
 
     static QJsonObject aJson(const Barrido& barrido);
+    static void escribir(Json::Escritor& e, const Barrido& barrido);
     static Barrido deJson(const QJsonObject& objeto);
 };
 

@@ -1,6 +1,7 @@
 #include "Dominio/Proyecto/Bocina.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Json/Escritor.h"
 
 #include <QHashFunctions>
 
@@ -36,18 +37,22 @@ int Bocina::canal(Letra letra)
 
 QJsonObject Bocina::aJson(const Bocina& b)
 {
-    QJsonObject o{
-        {QStringLiteral("letra"), Json::textoDeCaso(b.letra)},
-        {QStringLiteral("x"), Json::valor(b.x)},
-        {QStringLiteral("y"), Json::valor(b.y)},
-        {QStringLiteral("z"), Json::valor(b.z)},
-        {QStringLiteral("orientacion"), Json::valor(b.orientacion)},
-        {QStringLiteral("salida"), b.salida},
-        {QStringLiteral("rango"), Json::textoDeCaso(b.rango)},
-    };
+    return Json::aObjeto(b);
+}
+
+void Bocina::escribir(Json::Escritor& e, const Bocina& b)
+{
+    e.abrirObjeto();
     if (b.corte)
-        o.insert(QStringLiteral("corte"), Json::valor(*b.corte));
-    return o;
+        e.clave("corte").numero(*b.corte);
+    e.clave("letra").texto(Json::textoDeCaso(b.letra));
+    e.clave("orientacion").numero(b.orientacion);
+    e.clave("rango").texto(Json::textoDeCaso(b.rango));
+    e.clave("salida").texto(b.salida);
+    e.clave("x").numero(b.x);
+    e.clave("y").numero(b.y);
+    e.clave("z").numero(b.z);
+    e.cerrarObjeto();
 }
 
 Bocina Bocina::deJson(const QJsonObject& o)

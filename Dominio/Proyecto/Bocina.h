@@ -8,6 +8,10 @@
 
 #include <optional>
 
+namespace Json {
+class Escritor;
+}
+
 struct Bocina {
     enum class Letra { a, b, c, ei, ed, ti, td, sub };
     enum class Rango { amplio, satelite, sub };
@@ -29,6 +33,7 @@ struct Bocina {
     static int canal(Letra letra);
 
     static QJsonObject aJson(const Bocina& bocina);
+    static void escribir(Json::Escritor& e, const Bocina& bocina);
     // Tolerant: only "letra", "x" and "y" are required.
     static Bocina deJson(const QJsonObject& objeto);
 };

@@ -1,16 +1,23 @@
 #include "Dominio/Proyecto/Cara.h"
 
+#include "Dominio/Json/Escritor.h"
+
 #include <QHashFunctions>
 
 QJsonObject Cara::aJson(const Cara& c)
 {
-    return {
-        {QStringLiteral("id"), c.id},
-        {QStringLiteral("nombre"), c.nombre},
-        {QStringLiteral("tipo"), Json::textoDeCaso(c.tipo)},
-        {QStringLiteral("material"), c.material},
-        {QStringLiteral("montaje"), Montaje::aJson(c.montaje)},
-    };
+    return Json::aObjeto(c);
+}
+
+void Cara::escribir(Json::Escritor& e, const Cara& c)
+{
+    e.abrirObjeto();
+    e.clave("id").texto(c.id);
+    e.clave("material").texto(c.material);
+    e.clave("montaje").registro(c.montaje);
+    e.clave("nombre").texto(c.nombre);
+    e.clave("tipo").texto(Json::textoDeCaso(c.tipo));
+    e.cerrarObjeto();
 }
 
 Cara Cara::deJson(const QJsonObject& o)

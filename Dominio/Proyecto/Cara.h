@@ -8,6 +8,10 @@
 #include <QJsonObject>
 #include <QString>
 
+namespace Json {
+class Escritor;
+}
+
 struct Cara {
     enum class Tipo { muro, piso, techo };
 
@@ -20,6 +24,7 @@ struct Cara {
     bool operator==(const Cara&) const = default;
 
     static QJsonObject aJson(const Cara& cara);
+    static void escribir(Json::Escritor& e, const Cara& cara);
     static Cara deJson(const QJsonObject& objeto);
 };
 

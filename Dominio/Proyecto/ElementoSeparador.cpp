@@ -1,23 +1,28 @@
 #include "Dominio/Proyecto/ElementoSeparador.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Proyecto/Hash.h"
 
-QJsonObject ElementoSeparador::aJson(const ElementoSeparador& e)
+QJsonObject ElementoSeparador::aJson(const ElementoSeparador& s)
 {
-    QJsonObject o{
-        {QStringLiteral("nombre"), e.nombre},
-        {QStringLiteral("descripcion"), e.descripcion},
-        {QStringLiteral("area"), Json::valor(e.area)},
-        {QStringLiteral("losaContinua"), e.losaContinua},
-        {QStringLiteral("fachadaContinua"), e.fachadaContinua},
-        {QStringLiteral("ductoCompartido"), e.ductoCompartido},
-    };
-    if (e.masa)
-        o.insert(QStringLiteral("masa"), Json::valor(*e.masa));
-    if (e.alto)
-        o.insert(QStringLiteral("alto"), Json::valor(*e.alto));
-    return o;
+    return Json::aObjeto(s);
+}
+
+void ElementoSeparador::escribir(Json::Escritor& e, const ElementoSeparador& s)
+{
+    e.abrirObjeto();
+    if (s.alto)
+        e.clave("alto").numero(*s.alto);
+    e.clave("area").numero(s.area);
+    e.clave("descripcion").texto(s.descripcion);
+    e.clave("ductoCompartido").booleano(s.ductoCompartido);
+    e.clave("fachadaContinua").booleano(s.fachadaContinua);
+    e.clave("losaContinua").booleano(s.losaContinua);
+    if (s.masa)
+        e.clave("masa").numero(*s.masa);
+    e.clave("nombre").texto(s.nombre);
+    e.cerrarObjeto();
 }
 
 ElementoSeparador ElementoSeparador::deJson(const QJsonObject& o)

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace Json {
+class Escritor;
+}
+
 struct ElementoSeparador {
     QString nombre;
     QString descripcion;
@@ -20,6 +24,7 @@ struct ElementoSeparador {
     bool operator==(const ElementoSeparador&) const = default;
 
     static QJsonObject aJson(const ElementoSeparador& elemento);
+    static void escribir(Json::Escritor& e, const ElementoSeparador& elemento);
     static ElementoSeparador deJson(const QJsonObject& objeto);
 };
 

@@ -1,22 +1,27 @@
 #include "Dominio/Proyecto/EventoDelHistorial.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Proyecto/Hash.h"
 
-QJsonObject EventoDelHistorial::aJson(const EventoDelHistorial& e)
+QJsonObject EventoDelHistorial::aJson(const EventoDelHistorial& h)
 {
-    QJsonObject o{
-        {QStringLiteral("id"), Json::textoDeUuid(e.id)},
-        {QStringLiteral("tipo"), Json::textoDeCaso(e.tipo)},
-        {QStringLiteral("titulo"), e.titulo},
-        {QStringLiteral("detalle"), e.detalle},
-        {QStringLiteral("fecha"), Json::textoDeFechaValida(e.fecha)},
-        {QStringLiteral("deshecho"), e.deshecho},
-    };
-    if (e.instantanea)
-        o.insert(QStringLiteral("instantanea"), *e.instantanea);
-    if (e.recinto)
-        o.insert(QStringLiteral("recinto"), *e.recinto);
-    return o;
+    return Json::aObjeto(h);
+}
+
+void EventoDelHistorial::escribir(Json::Escritor& e, const EventoDelHistorial& h)
+{
+    e.abrirObjeto();
+    e.clave("deshecho").booleano(h.deshecho);
+    e.clave("detalle").texto(h.detalle);
+    e.clave("fecha").texto(Json::textoDeFechaValida(h.fecha));
+    e.clave("id").uuid(h.id);
+    if (h.instantanea)
+        e.clave("instantanea").texto(*h.instantanea);
+    if (h.recinto)
+        e.clave("recinto").entero(*h.recinto);
+    e.clave("tipo").texto(Json::textoDeCaso(h.tipo));
+    e.clave("titulo").texto(h.titulo);
+    e.cerrarObjeto();
 }
 
 EventoDelHistorial EventoDelHistorial::deJson(const QJsonObject& o)

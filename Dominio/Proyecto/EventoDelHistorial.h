@@ -12,6 +12,10 @@
 
 #include <optional>
 
+namespace Json {
+class Escritor;
+}
+
 struct EventoDelHistorial {
     enum class Tipo { cambio, toma, version, ruido };
 
@@ -29,6 +33,7 @@ struct EventoDelHistorial {
     bool operator==(const EventoDelHistorial&) const = default;
 
     static QJsonObject aJson(const EventoDelHistorial& evento);
+    static void escribir(Json::Escritor& e, const EventoDelHistorial& evento);
     static EventoDelHistorial deJson(const QJsonObject& objeto);
 };
 

@@ -1,19 +1,24 @@
 #include "Dominio/Proyecto/Hallazgo.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Proyecto/Hash.h"
 
 QJsonObject Hallazgo::aJson(const Hallazgo& h)
 {
-    QJsonObject o{
-        {QStringLiteral("id"), Json::textoDeUuid(h.id)},
-        {QStringLiteral("tipo"), Json::textoDeCaso(h.tipo)},
-        {QStringLiteral("magnitud"), Json::valor(h.magnitud)},
-        {QStringLiteral("causa"), h.causa},
-        {QStringLiteral("accion"), h.accion},
-    };
+    return Json::aObjeto(h);
+}
+
+void Hallazgo::escribir(Json::Escritor& e, const Hallazgo& h)
+{
+    e.abrirObjeto();
+    e.clave("accion").texto(h.accion);
+    e.clave("causa").texto(h.causa);
     if (h.frecuencia)
-        o.insert(QStringLiteral("frecuencia"), Json::valor(*h.frecuencia));
-    return o;
+        e.clave("frecuencia").numero(*h.frecuencia);
+    e.clave("id").uuid(h.id);
+    e.clave("magnitud").numero(h.magnitud);
+    e.clave("tipo").texto(Json::textoDeCaso(h.tipo));
+    e.cerrarObjeto();
 }
 
 Hallazgo Hallazgo::deJson(const QJsonObject& o)

@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace Json {
+class Escritor;
+}
+
 struct Hallazgo {
     enum class Tipo { modo, rebote, ecoFlotante, escuchaFueraDeEje, ruido };
 
@@ -22,6 +26,7 @@ struct Hallazgo {
     bool operator==(const Hallazgo&) const = default;
 
     static QJsonObject aJson(const Hallazgo& hallazgo);
+    static void escribir(Json::Escritor& e, const Hallazgo& hallazgo);
     static Hallazgo deJson(const QJsonObject& objeto);
 };
 

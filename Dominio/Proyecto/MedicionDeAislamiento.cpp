@@ -1,5 +1,6 @@
 #include "Dominio/Proyecto/MedicionDeAislamiento.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
 #include "Dominio/Proyecto/PorBandas.h"
@@ -11,16 +12,22 @@ int MedicionDeAislamiento::cuantas() const
 
 QJsonObject MedicionDeAislamiento::aJson(const MedicionDeAislamiento& m)
 {
-    QJsonObject o{
-        {QStringLiteral("emisor"), Json::aLista(m.emisor)},
-        {QStringLiteral("receptor"), Json::aLista(m.receptor)},
-        {QStringLiteral("esquinas"), Json::aLista(m.esquinas)},
-        {QStringLiteral("posicionesEmisor"), m.posicionesEmisor},
-        {QStringLiteral("posicionesReceptor"), m.posicionesReceptor},
-    };
-    PorBandas::escribirOpcional(o, QStringLiteral("ruido"), m.ruido);
-    PorBandas::escribirOpcional(o, QStringLiteral("reverberacion"), m.reverberacion);
-    return o;
+    return Json::aObjeto(m);
+}
+
+void MedicionDeAislamiento::escribir(Json::Escritor& e, const MedicionDeAislamiento& m)
+{
+    e.abrirObjeto();
+    e.clave("emisor").registros(m.emisor);
+    e.clave("esquinas").registros(m.esquinas);
+    e.clave("posicionesEmisor").entero(m.posicionesEmisor);
+    e.clave("posicionesReceptor").entero(m.posicionesReceptor);
+    e.clave("receptor").registros(m.receptor);
+    if (m.reverberacion)
+        e.clave("reverberacion").numerosOpcionales(*m.reverberacion);
+    if (m.ruido)
+        e.clave("ruido").numerosOpcionales(*m.ruido);
+    e.cerrarObjeto();
 }
 
 MedicionDeAislamiento MedicionDeAislamiento::deJson(const QJsonObject& o)

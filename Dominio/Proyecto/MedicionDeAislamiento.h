@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct MedicionDeAislamiento {
     std::vector<NivelMedido> emisor;
     std::vector<NivelMedido> receptor;
@@ -25,6 +29,7 @@ struct MedicionDeAislamiento {
     bool operator==(const MedicionDeAislamiento&) const = default;
 
     static QJsonObject aJson(const MedicionDeAislamiento& medicion);
+    static void escribir(Json::Escritor& e, const MedicionDeAislamiento& medicion);
     static MedicionDeAislamiento deJson(const QJsonObject& objeto);
 };
 

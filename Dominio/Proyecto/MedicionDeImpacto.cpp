@@ -1,5 +1,6 @@
 #include "Dominio/Proyecto/MedicionDeImpacto.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
 #include "Dominio/Proyecto/PorBandas.h"
@@ -11,13 +12,19 @@ int MedicionDeImpacto::cuantas() const
 
 QJsonObject MedicionDeImpacto::aJson(const MedicionDeImpacto& m)
 {
-    QJsonObject o{
-        {QStringLiteral("golpes"), Json::aLista(m.golpes)},
-        {QStringLiteral("posicionesDeMaquina"), m.posicionesDeMaquina},
-    };
-    PorBandas::escribirOpcional(o, QStringLiteral("ruido"), m.ruido);
-    PorBandas::escribirOpcional(o, QStringLiteral("reverberacion"), m.reverberacion);
-    return o;
+    return Json::aObjeto(m);
+}
+
+void MedicionDeImpacto::escribir(Json::Escritor& e, const MedicionDeImpacto& m)
+{
+    e.abrirObjeto();
+    e.clave("golpes").registros(m.golpes);
+    e.clave("posicionesDeMaquina").entero(m.posicionesDeMaquina);
+    if (m.reverberacion)
+        e.clave("reverberacion").numerosOpcionales(*m.reverberacion);
+    if (m.ruido)
+        e.clave("ruido").numerosOpcionales(*m.ruido);
+    e.cerrarObjeto();
 }
 
 MedicionDeImpacto MedicionDeImpacto::deJson(const QJsonObject& o)

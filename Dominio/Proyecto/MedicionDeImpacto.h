@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct MedicionDeImpacto {
     std::vector<NivelMedido> golpes;  // each `posicion` is the tapping machine's position
     std::optional<std::vector<std::optional<double>>> ruido;          // below, machine off, dB
@@ -21,6 +25,7 @@ struct MedicionDeImpacto {
     bool operator==(const MedicionDeImpacto&) const = default;
 
     static QJsonObject aJson(const MedicionDeImpacto& medicion);
+    static void escribir(Json::Escritor& e, const MedicionDeImpacto& medicion);
     static MedicionDeImpacto deJson(const QJsonObject& objeto);
 };
 

@@ -1,5 +1,6 @@
 #include "Dominio/Proyecto/MedicionDeOficina.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
 
@@ -21,20 +22,27 @@ qint64 indiceDeClave(const QString& clave)
 
 QJsonObject MedicionDeOficina::aJson(const MedicionDeOficina& m)
 {
-    QJsonObject medidos;
-    for (const auto& [indice, punto] : m.medidos)
-        medidos.insert(QString::number(indice), PuntoDeOficina::aJson(punto));
-    QJsonObject o{
-        {QStringLiteral("recorrido"), Json::aLista(m.recorrido)},
-        {QStringLiteral("medidos"), medidos},
-    };
+    return Json::aObjeto(m);
+}
+
+void MedicionDeOficina::escribir(Json::Escritor& e, const MedicionDeOficina& m)
+{
+    e.abrirObjeto();
     if (m.fuente)
-        o.insert(QStringLiteral("fuente"), Punto::aJson(*m.fuente));
+        e.clave("fuente").registro(*m.fuente);
+    // Keyed by the point's index as text; the writer puts "10" before "2".
+    e.clave("medidos").abrirObjeto();
+    for (const auto& [indice, punto] : m.medidos) {
+        e.clave(QString::number(indice));
+        e.registro(punto);
+    }
+    e.cerrarObjeto();
+    e.clave("recorrido").registros(m.recorrido);
     if (m.ruidoA)
-        o.insert(QStringLiteral("ruidoA"), Json::valor(*m.ruidoA));
+        e.clave("ruidoA").numero(*m.ruidoA);
     if (m.ruidoOctavas)
-        o.insert(QStringLiteral("ruidoOctavas"), Json::valores(*m.ruidoOctavas));
-    return o;
+        e.clave("ruidoOctavas").numeros(*m.ruidoOctavas);
+    e.cerrarObjeto();
 }
 
 MedicionDeOficina MedicionDeOficina::deJson(const QJsonObject& o)

@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct MedicionDeOficina {
     std::optional<Punto> fuente;   // where the speech source stands
     std::vector<Punto> recorrido;  // the path's points, in order
@@ -22,6 +26,7 @@ struct MedicionDeOficina {
     bool operator==(const MedicionDeOficina&) const = default;
 
     static QJsonObject aJson(const MedicionDeOficina& medicion);
+    static void escribir(Json::Escritor& e, const MedicionDeOficina& medicion);
     static MedicionDeOficina deJson(const QJsonObject& objeto);
 };
 

@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/Casos.h"
+#include "Dominio/Json/Escritor.h"
 
 #include <QHashFunctions>
 
@@ -14,9 +15,21 @@ QString Montaje::nombre() const
 
 QJsonObject Montaje::aJson(const Montaje& m)
 {
-    if (!m.mm)
-        return Json::objetoDeCaso(QStringLiteral("directo"));
-    return Json::objetoDeCaso(QStringLiteral("camara"), {{QStringLiteral("mm"), *m.mm}});
+    return Json::aObjeto(m);
+}
+
+void Montaje::escribir(Json::Escritor& e, const Montaje& m)
+{
+    e.abrirObjeto();
+    if (m.mm) {
+        e.clave("camara").abrirObjeto();
+        e.clave("mm").entero(*m.mm);
+        e.cerrarObjeto();
+    } else {
+        e.clave("directo").abrirObjeto();
+        e.cerrarObjeto();
+    }
+    e.cerrarObjeto();
 }
 
 Montaje Montaje::deJson(const QJsonObject& o)

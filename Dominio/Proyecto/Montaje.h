@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace Json {
+class Escritor;
+}
+
 struct Montaje {
     // Depth of the air cavity in millimetres; absent when mounted directly.
     std::optional<qint64> mm;
@@ -21,6 +25,7 @@ struct Montaje {
     bool operator==(const Montaje&) const = default;
 
     static QJsonObject aJson(const Montaje& montaje);
+    static void escribir(Json::Escritor& e, const Montaje& montaje);
     static Montaje deJson(const QJsonObject& objeto);
 };
 

@@ -1,17 +1,23 @@
 #include "Dominio/Proyecto/NivelMedido.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Fechas.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Proyecto/Hash.h"
 
 QJsonObject NivelMedido::aJson(const NivelMedido& n)
 {
-    return {
-        {QStringLiteral("id"), Json::textoDeUuid(n.id)},
-        {QStringLiteral("posicion"), n.posicion},
-        {QStringLiteral("niveles"), Json::valoresOpcionales(n.niveles)},
-        {QStringLiteral("fecha"), Json::textoDeFechaValida(n.fecha)},
-    };
+    return Json::aObjeto(n);
+}
+
+void NivelMedido::escribir(Json::Escritor& e, const NivelMedido& n)
+{
+    e.abrirObjeto();
+    e.clave("fecha").texto(Json::textoDeFechaValida(n.fecha));
+    e.clave("id").uuid(n.id);
+    e.clave("niveles").numerosOpcionales(n.niveles);
+    e.clave("posicion").entero(n.posicion);
+    e.cerrarObjeto();
 }
 
 NivelMedido NivelMedido::deJson(const QJsonObject& o)

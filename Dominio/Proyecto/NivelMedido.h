@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct NivelMedido {
     QUuid id = QUuid::createUuid();
     qint64 posicion = 1;  // the position's number as the user sees it
@@ -19,6 +23,7 @@ struct NivelMedido {
     bool operator==(const NivelMedido&) const = default;
 
     static QJsonObject aJson(const NivelMedido& nivel);
+    static void escribir(Json::Escritor& e, const NivelMedido& nivel);
     static NivelMedido deJson(const QJsonObject& objeto);
 };
 

@@ -1,5 +1,6 @@
 #include "Dominio/Proyecto/Pieza.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
 
@@ -16,22 +17,26 @@ QString Pieza::nombre(Tipo tipo)
 
 QJsonObject Pieza::aJson(const Pieza& p)
 {
-    QJsonObject o{
-        {QStringLiteral("id"), Json::textoDeUuid(p.id)},
-        {QStringLiteral("tipo"), Json::textoDeCaso(p.tipo)},
-        {QStringLiteral("material"), p.material},
-        {QStringLiteral("cara"), p.cara},
-        {QStringLiteral("posicion"), Json::valor(p.posicion)},
-        {QStringLiteral("ancho"), Json::valor(p.ancho)},
-        {QStringLiteral("alto"), Json::valor(p.alto)},
-        {QStringLiteral("espesorMM"), p.espesorMM},
-        {QStringLiteral("camaraMM"), p.camaraMM},
-    };
+    return Json::aObjeto(p);
+}
+
+void Pieza::escribir(Json::Escritor& e, const Pieza& p)
+{
+    e.abrirObjeto();
+    e.clave("alto").numero(p.alto);
+    e.clave("ancho").numero(p.ancho);
+    e.clave("camaraMM").entero(p.camaraMM);
+    e.clave("cara").texto(p.cara);
     if (p.centro)
-        o.insert(QStringLiteral("centro"), Punto::aJson(*p.centro));
+        e.clave("centro").registro(*p.centro);
     if (p.elevacion)
-        o.insert(QStringLiteral("elevacion"), Json::valor(*p.elevacion));
-    return o;
+        e.clave("elevacion").numero(*p.elevacion);
+    e.clave("espesorMM").entero(p.espesorMM);
+    e.clave("id").uuid(p.id);
+    e.clave("material").texto(p.material);
+    e.clave("posicion").numero(p.posicion);
+    e.clave("tipo").texto(Json::textoDeCaso(p.tipo));
+    e.cerrarObjeto();
 }
 
 Pieza Pieza::deJson(const QJsonObject& o)

@@ -10,6 +10,10 @@
 
 #include <optional>
 
+namespace Json {
+class Escritor;
+}
+
 struct Pieza {
     enum class Tipo { panel, trampa, nube, difusor };
 
@@ -31,6 +35,7 @@ struct Pieza {
     static QString nombre(Tipo tipo);
 
     static QJsonObject aJson(const Pieza& pieza);
+    static void escribir(Json::Escritor& e, const Pieza& pieza);
     static Pieza deJson(const QJsonObject& objeto);
 };
 

@@ -1,18 +1,24 @@
 #include "Dominio/Proyecto/PlanDeMedicion.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
 
 QJsonObject PlanDeMedicion::aJson(const PlanDeMedicion& p)
 {
-    return {
-        {QStringLiteral("nivel"), Json::textoDeCaso(p.nivel)},
-        {QStringLiteral("posiciones"), Json::aLista(p.posiciones)},
-        {QStringLiteral("altura"), Json::valor(p.altura)},
-        {QStringLiteral("radioMinimo"), Json::valor(p.radioMinimo)},
-        {QStringLiteral("aceptado"), p.aceptado},
-        {QStringLiteral("propuestas"), Json::aLista(p.propuestas)},
-    };
+    return Json::aObjeto(p);
+}
+
+void PlanDeMedicion::escribir(Json::Escritor& e, const PlanDeMedicion& p)
+{
+    e.abrirObjeto();
+    e.clave("aceptado").booleano(p.aceptado);
+    e.clave("altura").numero(p.altura);
+    e.clave("nivel").texto(Json::textoDeCaso(p.nivel));
+    e.clave("posiciones").registros(p.posiciones);
+    e.clave("propuestas").registros(p.propuestas);
+    e.clave("radioMinimo").numero(p.radioMinimo);
+    e.cerrarObjeto();
 }
 
 PlanDeMedicion PlanDeMedicion::deJson(const QJsonObject& o)

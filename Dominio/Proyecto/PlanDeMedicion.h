@@ -8,6 +8,10 @@
 
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct PlanDeMedicion {
     NivelISO nivel = NivelISO::ingenieria;
     std::vector<Posicion> posiciones;
@@ -19,6 +23,7 @@ struct PlanDeMedicion {
     bool operator==(const PlanDeMedicion&) const = default;
 
     static QJsonObject aJson(const PlanDeMedicion& plan);
+    static void escribir(Json::Escritor& e, const PlanDeMedicion& plan);
     // Tolerant: every key may be missing.
     static PlanDeMedicion deJson(const QJsonObject& objeto);
 };

@@ -1,5 +1,6 @@
 #include "Dominio/Proyecto/PlanoDeFondo.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
 
@@ -18,17 +19,22 @@ std::optional<double> PlanoDeFondo::metrosPorPixel() const
 
 QJsonObject PlanoDeFondo::aJson(const PlanoDeFondo& p)
 {
-    return {
-        {QStringLiteral("archivo"), p.archivo},
-        {QStringLiteral("nombreOriginal"), p.nombreOriginal},
-        {QStringLiteral("puntoA"), Punto::aJson(p.puntoA)},
-        {QStringLiteral("puntoB"), Punto::aJson(p.puntoB)},
-        {QStringLiteral("metros"), Json::valor(p.metros)},
-        {QStringLiteral("giroGrados"), Json::valor(p.giroGrados)},
-        {QStringLiteral("opacidad"), Json::valor(p.opacidad)},
-        {QStringLiteral("anchoImagen"), Json::valor(p.anchoImagen)},
-        {QStringLiteral("altoImagen"), Json::valor(p.altoImagen)},
-    };
+    return Json::aObjeto(p);
+}
+
+void PlanoDeFondo::escribir(Json::Escritor& e, const PlanoDeFondo& p)
+{
+    e.abrirObjeto();
+    e.clave("altoImagen").numero(p.altoImagen);
+    e.clave("anchoImagen").numero(p.anchoImagen);
+    e.clave("archivo").texto(p.archivo);
+    e.clave("giroGrados").numero(p.giroGrados);
+    e.clave("metros").numero(p.metros);
+    e.clave("nombreOriginal").texto(p.nombreOriginal);
+    e.clave("opacidad").numero(p.opacidad);
+    e.clave("puntoA").registro(p.puntoA);
+    e.clave("puntoB").registro(p.puntoB);
+    e.cerrarObjeto();
 }
 
 PlanoDeFondo PlanoDeFondo::deJson(const QJsonObject& o)

@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace Json {
+class Escritor;
+}
+
 struct PlanoDeFondo {
     QString archivo;         // "fondo/<name>" inside the package; empty until copied there
     QString nombreOriginal;  // the file name as the user picked it
@@ -27,6 +31,7 @@ struct PlanoDeFondo {
     bool operator==(const PlanoDeFondo&) const = default;
 
     static QJsonObject aJson(const PlanoDeFondo& plano);
+    static void escribir(Json::Escritor& e, const PlanoDeFondo& plano);
     static PlanoDeFondo deJson(const QJsonObject& objeto);
 };
 

@@ -11,10 +11,4 @@ std::optional<Lista> leerOpcional(const QJsonObject& o, const QString& clave)
     return std::nullopt;
 }
 
-void escribirOpcional(QJsonObject& o, const QString& clave, const std::optional<Lista>& lista)
-{
-    if (lista)
-        o.insert(clave, Json::valoresOpcionales(*lista));
-}
-
 } // namespace PorBandas

@@ -12,7 +12,5 @@ using Lista = std::vector<std::optional<double>>;
 
 // Missing or null gives no list; null entries are absent bands.
 std::optional<Lista> leerOpcional(const QJsonObject& objeto, const QString& clave);
-// Writes the key only when the list is present, with null for its absent bands.
-void escribirOpcional(QJsonObject& objeto, const QString& clave, const std::optional<Lista>& lista);
 
 } // namespace PorBandas

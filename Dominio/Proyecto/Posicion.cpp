@@ -1,16 +1,22 @@
 #include "Dominio/Proyecto/Posicion.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Proyecto/Hash.h"
 
 QJsonObject Posicion::aJson(const Posicion& p)
 {
-    return {
-        {QStringLiteral("numero"), p.numero},
-        {QStringLiteral("x"), Json::valor(p.x)},
-        {QStringLiteral("y"), Json::valor(p.y)},
-        {QStringLiteral("z"), Json::valor(p.z)},
-        {QStringLiteral("origen"), Json::textoDeCaso(p.origen)},
-    };
+    return Json::aObjeto(p);
+}
+
+void Posicion::escribir(Json::Escritor& e, const Posicion& p)
+{
+    e.abrirObjeto();
+    e.clave("numero").entero(p.numero);
+    e.clave("origen").texto(Json::textoDeCaso(p.origen));
+    e.clave("x").numero(p.x);
+    e.clave("y").numero(p.y);
+    e.clave("z").numero(p.z);
+    e.cerrarObjeto();
 }
 
 Posicion Posicion::deJson(const QJsonObject& o)

@@ -5,6 +5,10 @@
 
 #include <QJsonObject>
 
+namespace Json {
+class Escritor;
+}
+
 struct Posicion {
     enum class Origen { propuesta, movida };
 
@@ -17,6 +21,7 @@ struct Posicion {
     bool operator==(const Posicion&) const = default;
 
     static QJsonObject aJson(const Posicion& posicion);
+    static void escribir(Json::Escritor& e, const Posicion& posicion);
     static Posicion deJson(const QJsonObject& objeto);
 };
 

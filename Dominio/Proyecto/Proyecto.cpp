@@ -1,5 +1,6 @@
 #include "Dominio/Proyecto/Proyecto.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Fechas.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
@@ -7,25 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-template <class T>
-void ponerSiHay(QJsonObject& o, const QString& clave, const std::optional<T>& valor)
-{
-    if (valor)
-        o.insert(clave, T::aJson(*valor));
-}
-
-void ponerFechaSiHay(QJsonObject& o, const QString& clave, const std::optional<QDateTime>& fecha)
-{
-    if (fecha)
-        o.insert(clave, Json::textoDeFechaValida(*fecha));
-}
-
-void ponerUuidSiHay(QJsonObject& o, const QString& clave, const std::optional<QUuid>& id)
-{
-    if (id)
-        o.insert(clave, Json::textoDeUuid(*id));
-}
 
 std::vector<Recinto> leerRecintos(const QJsonObject& o)
 {
@@ -49,43 +31,60 @@ Recinto& Proyecto::recinto() { return recintos.at(indiceDelRecinto()); }
 
 QJsonObject Proyecto::aJson(const Proyecto& p)
 {
-    QJsonObject o{
-        {QStringLiteral("id"), Json::textoDeUuid(p.id)},
-        {QStringLiteral("nombre"), p.nombre},
-        {QStringLiteral("cliente"), p.cliente},
-        {QStringLiteral("uso"), Json::textoDeCaso(p.uso)},
-        {QStringLiteral("creado"), Json::textoDeFechaValida(p.creado)},
-        {QStringLiteral("recintos"), Json::aLista(p.recintos)},
-        {QStringLiteral("recintoActivo"), p.recintoActivo},
-        {QStringLiteral("trabajo"), Json::textoDeCaso(p.trabajo)},
-        {QStringLiteral("plan"), PlanDeMedicion::aJson(p.plan)},
-        {QStringLiteral("ruidos"), Json::aLista(p.ruidos)},
-        {QStringLiteral("barridos"), Json::aLista(p.barridos)},
-        {QStringLiteral("hallazgos"), Json::aLista(p.hallazgos)},
-        {QStringLiteral("versiones"), Json::aLista(p.versiones)},
-        {QStringLiteral("instalado"), p.instalado},
-        {QStringLiteral("historial"), Json::aLista(p.historial)},
-    };
-    ponerSiHay(o, QStringLiteral("elemento"), p.elemento);
-    ponerSiHay(o, QStringLiteral("aislamiento"), p.aislamiento);
-    ponerSiHay(o, QStringLiteral("impacto"), p.impacto);
-    ponerSiHay(o, QStringLiteral("oficina"), p.oficina);
-    ponerSiHay(o, QStringLiteral("muro"), p.muro);
-    ponerUuidSiHay(o, QStringLiteral("hallazgosDelBarrido"), p.hallazgosDelBarrido);
-    ponerUuidSiHay(o, QStringLiteral("versionCotizada"), p.versionCotizada);
-    ponerSiHay(o, QStringLiteral("fondo"), p.fondo);
-    ponerSiHay(o, QStringLiteral("cotizacion"), p.cotizacion);
-    ponerFechaSiHay(o, QStringLiteral("fechaDeInstalacion"), p.fechaDeInstalacion);
-    ponerSiHay(o, QStringLiteral("verificacion"), p.verificacion);
-    ponerFechaSiHay(o, QStringLiteral("informeEntregado"), p.informeEntregado);
+    return Json::aObjeto(p);
+}
+
+void Proyecto::escribir(Json::Escritor& e, const Proyecto& p)
+{
+    e.abrirObjeto();
+    if (p.aislamiento)
+        e.clave("aislamiento").registro(*p.aislamiento);
+    e.clave("barridos").registros(p.barridos);
+    e.clave("cliente").texto(p.cliente);
     if (p.color)
-        o.insert(QStringLiteral("color"), Json::textoDeCaso(*p.color));
+        e.clave("color").texto(Json::textoDeCaso(*p.color));
+    if (p.cotizacion)
+        e.clave("cotizacion").registro(*p.cotizacion);
+    e.clave("creado").texto(Json::textoDeFechaValida(p.creado));
+    if (p.elemento)
+        e.clave("elemento").registro(*p.elemento);
+    if (p.fechaDeInstalacion)
+        e.clave("fechaDeInstalacion").texto(Json::textoDeFechaValida(*p.fechaDeInstalacion));
+    if (p.fondo)
+        e.clave("fondo").registro(*p.fondo);
+    e.clave("hallazgos").registros(p.hallazgos);
+    if (p.hallazgosDelBarrido)
+        e.clave("hallazgosDelBarrido").uuid(*p.hallazgosDelBarrido);
+    e.clave("historial").registros(p.historial);
+    e.clave("id").uuid(p.id);
+    if (p.impacto)
+        e.clave("impacto").registro(*p.impacto);
+    if (p.informeEntregado)
+        e.clave("informeEntregado").texto(Json::textoDeFechaValida(*p.informeEntregado));
+    e.clave("instalado").booleano(p.instalado);
+    if (p.muro)
+        e.clave("muro").registro(*p.muro);
+    e.clave("nombre").texto(p.nombre);
     if (p.objetivoPropio)
-        o.insert(QStringLiteral("objetivoPropio"), Json::valor(*p.objetivoPropio));
+        e.clave("objetivoPropio").numero(*p.objetivoPropio);
+    if (p.oficina)
+        e.clave("oficina").registro(*p.oficina);
+    e.clave("plan").registro(p.plan);
+    e.clave("recintoActivo").entero(p.recintoActivo);
+    e.clave("recintos").registros(p.recintos);
+    if (p.requisitoPropio)
+        e.clave("requisitoPropio").registro(*p.requisitoPropio);
     if (p.requisitos)
-        o.insert(QStringLiteral("requisitos"), Json::valores(*p.requisitos));
-    ponerSiHay(o, QStringLiteral("requisitoPropio"), p.requisitoPropio);
-    return o;
+        e.clave("requisitos").textos(*p.requisitos);
+    e.clave("ruidos").registros(p.ruidos);
+    e.clave("trabajo").texto(Json::textoDeCaso(p.trabajo));
+    e.clave("uso").texto(Json::textoDeCaso(p.uso));
+    if (p.verificacion)
+        e.clave("verificacion").registro(*p.verificacion);
+    if (p.versionCotizada)
+        e.clave("versionCotizada").uuid(*p.versionCotizada);
+    e.clave("versiones").registros(p.versiones);
+    e.cerrarObjeto();
 }
 
 Proyecto Proyecto::deJson(const QJsonObject& o)

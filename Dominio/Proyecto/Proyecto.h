@@ -31,6 +31,10 @@
 #include <optional>
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct Proyecto {
     QUuid id = QUuid::createUuid();
     QString nombre;
@@ -75,6 +79,7 @@ struct Proyecto {
     bool operator==(const Proyecto&) const = default;
 
     static QJsonObject aJson(const Proyecto& proyecto);
+    static void escribir(Json::Escritor& e, const Proyecto& proyecto);
     // Tolerant of older documents: missing later keys take their defaults, and a single
     // "recinto" stands for the list of rooms.
     static Proyecto deJson(const QJsonObject& objeto);

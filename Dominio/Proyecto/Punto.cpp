@@ -1,12 +1,21 @@
 #include "Dominio/Proyecto/Punto.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
 
 #include <QHashFunctions>
 
 QJsonObject Punto::aJson(const Punto& p)
 {
-    return {{QStringLiteral("x"), Json::valor(p.x)}, {QStringLiteral("y"), Json::valor(p.y)}};
+    return Json::aObjeto(p);
+}
+
+void Punto::escribir(Json::Escritor& e, const Punto& p)
+{
+    e.abrirObjeto();
+    e.clave("x").numero(p.x);
+    e.clave("y").numero(p.y);
+    e.cerrarObjeto();
 }
 
 Punto Punto::deJson(const QJsonObject& o)

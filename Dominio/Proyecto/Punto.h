@@ -4,6 +4,10 @@
 
 #include <QJsonObject>
 
+namespace Json {
+class Escritor;
+}
+
 struct Punto {
     double x = 0;
     double y = 0;
@@ -11,6 +15,7 @@ struct Punto {
     bool operator==(const Punto&) const = default;
 
     static QJsonObject aJson(const Punto& punto);
+    static void escribir(Json::Escritor& e, const Punto& punto);
     static Punto deJson(const QJsonObject& objeto);
 };
 

@@ -1,15 +1,21 @@
 #include "Dominio/Proyecto/PuntoDeOficina.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Proyecto/Hash.h"
 
 QJsonObject PuntoDeOficina::aJson(const PuntoDeOficina& p)
 {
-    return {
-        {QStringLiteral("distancia"), Json::valor(p.distancia)},
-        {QStringLiteral("sti"), Json::valor(p.sti)},
-        {QStringLiteral("hablaA"), Json::valor(p.hablaA)},
-    };
+    return Json::aObjeto(p);
+}
+
+void PuntoDeOficina::escribir(Json::Escritor& e, const PuntoDeOficina& p)
+{
+    e.abrirObjeto();
+    e.clave("distancia").numero(p.distancia);
+    e.clave("hablaA").numero(p.hablaA);
+    e.clave("sti").numero(p.sti);
+    e.cerrarObjeto();
 }
 
 PuntoDeOficina PuntoDeOficina::deJson(const QJsonObject& o)

@@ -3,6 +3,10 @@
 
 #include <QJsonObject>
 
+namespace Json {
+class Escritor;
+}
+
 struct PuntoDeOficina {
     double distancia = 0;  // from the speech source, m
     double sti = 0;
@@ -11,6 +15,7 @@ struct PuntoDeOficina {
     bool operator==(const PuntoDeOficina&) const = default;
 
     static QJsonObject aJson(const PuntoDeOficina& punto);
+    static void escribir(Json::Escritor& e, const PuntoDeOficina& punto);
     static PuntoDeOficina deJson(const QJsonObject& objeto);
 };
 

@@ -1,5 +1,6 @@
 #include "Dominio/Proyecto/Recinto.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
 
@@ -24,21 +25,25 @@ bool Recinto::cerrado() const { return vertices.size() > 2; }
 
 QJsonObject Recinto::aJson(const Recinto& r)
 {
-    QJsonObject o{
-        {QStringLiteral("forma"), Json::textoDeCaso(r.forma)},
-        {QStringLiteral("vertices"), Json::aLista(r.vertices)},
-        {QStringLiteral("alto"), Json::valor(r.alto)},
-        {QStringLiteral("caras"), Json::aLista(r.caras)},
-        {QStringLiteral("aberturas"), Json::aLista(r.aberturas)},
-        {QStringLiteral("bocinas"), Json::aLista(r.bocinas)},
-        {QStringLiteral("sistema"), Json::textoDeCaso(r.sistema)},
-        {QStringLiteral("cotas"), Json::aLista(r.cotas)},
-    };
+    return Json::aObjeto(r);
+}
+
+void Recinto::escribir(Json::Escritor& e, const Recinto& r)
+{
+    e.abrirObjeto();
+    e.clave("aberturas").registros(r.aberturas);
+    e.clave("alto").numero(r.alto);
+    e.clave("bocinas").registros(r.bocinas);
+    e.clave("caras").registros(r.caras);
+    e.clave("cotas").registros(r.cotas);
     if (r.escucha)
-        o.insert(QStringLiteral("escucha"), Punto::aJson(*r.escucha));
+        e.clave("escucha").registro(*r.escucha);
+    e.clave("forma").texto(Json::textoDeCaso(r.forma));
     if (r.nombre)
-        o.insert(QStringLiteral("nombre"), *r.nombre);
-    return o;
+        e.clave("nombre").texto(*r.nombre);
+    e.clave("sistema").texto(Json::textoDeCaso(r.sistema));
+    e.clave("vertices").registros(r.vertices);
+    e.cerrarObjeto();
 }
 
 Recinto Recinto::deJson(const QJsonObject& o)

@@ -16,6 +16,10 @@
 #include <optional>
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct Recinto {
     FormaDelRecinto forma = FormaDelRecinto::rectangulo;
     std::vector<Punto> vertices;  // the outline in drawing order, closed implicitly
@@ -38,6 +42,7 @@ struct Recinto {
     bool operator==(const Recinto&) const = default;
 
     static QJsonObject aJson(const Recinto& recinto);
+    static void escribir(Json::Escritor& e, const Recinto& recinto);
     // Tolerant: only "forma", "vertices", "alto" and "caras" are required.
     static Recinto deJson(const QJsonObject& objeto);
 };

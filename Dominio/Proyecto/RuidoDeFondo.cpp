@@ -1,15 +1,21 @@
 #include "Dominio/Proyecto/RuidoDeFondo.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Proyecto/Hash.h"
 
 QJsonObject RuidoDeFondo::aJson(const RuidoDeFondo& r)
 {
-    return {
-        {QStringLiteral("fecha"), Json::textoDeFechaValida(r.fecha)},
-        {QStringLiteral("dB"), Json::valores(r.dB)},
-        {QStringLiteral("nc"), r.nc},
-        {QStringLiteral("condicion"), Json::textoDeCaso(r.condicion)},
-    };
+    return Json::aObjeto(r);
+}
+
+void RuidoDeFondo::escribir(Json::Escritor& e, const RuidoDeFondo& r)
+{
+    e.abrirObjeto();
+    e.clave("condicion").texto(Json::textoDeCaso(r.condicion));
+    e.clave("dB").numeros(r.dB);
+    e.clave("fecha").texto(Json::textoDeFechaValida(r.fecha));
+    e.clave("nc").entero(r.nc);
+    e.cerrarObjeto();
 }
 
 RuidoDeFondo RuidoDeFondo::deJson(const QJsonObject& o)

@@ -10,6 +10,10 @@
 
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct RuidoDeFondo {
     enum class Condicion { conClima, sinClima };
 
@@ -21,6 +25,7 @@ struct RuidoDeFondo {
     bool operator==(const RuidoDeFondo&) const = default;
 
     static QJsonObject aJson(const RuidoDeFondo& ruido);
+    static void escribir(Json::Escritor& e, const RuidoDeFondo& ruido);
     static RuidoDeFondo deJson(const QJsonObject& objeto);
 };
 

@@ -1,28 +1,33 @@
 #include "Dominio/Proyecto/Toma.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
 
 QJsonObject Toma::aJson(const Toma& t)
 {
-    QJsonObject o{
-        {QStringLiteral("id"), Json::textoDeUuid(t.id)},
-        {QStringLiteral("posicion"), t.posicion},
-        {QStringLiteral("bocina"), Json::textoDeCaso(t.bocina)},
-        {QStringLiteral("margen"), Json::valores(t.margen)},
-        {QStringLiteral("t20"), Json::valoresOpcionales(t.t20)},
-        {QStringLiteral("t30"), Json::valoresOpcionales(t.t30)},
-        {QStringLiteral("edt"), Json::valoresOpcionales(t.edt)},
-        {QStringLiteral("valida"), Json::valores(t.valida)},
-        {QStringLiteral("motivo"), Json::valoresOpcionales(t.motivo)},
-    };
+    return Json::aObjeto(t);
+}
+
+void Toma::escribir(Json::Escritor& e, const Toma& t)
+{
+    e.abrirObjeto();
     if (t.audio)
-        o.insert(QStringLiteral("audio"), *t.audio);
-    if (t.lugar)
-        o.insert(QStringLiteral("lugar"), Punto::aJson(*t.lugar));
+        e.clave("audio").texto(*t.audio);
+    e.clave("bocina").texto(Json::textoDeCaso(t.bocina));
     if (t.bocinaEn)
-        o.insert(QStringLiteral("bocinaEn"), Punto::aJson(*t.bocinaEn));
-    return o;
+        e.clave("bocinaEn").registro(*t.bocinaEn);
+    e.clave("edt").numerosOpcionales(t.edt);
+    e.clave("id").uuid(t.id);
+    if (t.lugar)
+        e.clave("lugar").registro(*t.lugar);
+    e.clave("margen").numeros(t.margen);
+    e.clave("motivo").textosOpcionales(t.motivo);
+    e.clave("posicion").entero(t.posicion);
+    e.clave("t20").numerosOpcionales(t.t20);
+    e.clave("t30").numerosOpcionales(t.t30);
+    e.clave("valida").booleanos(t.valida);
+    e.cerrarObjeto();
 }
 
 Toma Toma::deJson(const QJsonObject& o)

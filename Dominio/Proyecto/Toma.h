@@ -12,6 +12,10 @@
 #include <optional>
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct Toma {
     QUuid id = QUuid::createUuid();
     qint64 posicion = 1;  // the plan position's number
@@ -31,6 +35,7 @@ struct Toma {
     bool operator==(const Toma&) const = default;
 
     static QJsonObject aJson(const Toma& toma);
+    static void escribir(Json::Escritor& e, const Toma& toma);
     static Toma deJson(const QJsonObject& objeto);
 };
 

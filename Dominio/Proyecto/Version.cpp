@@ -1,15 +1,21 @@
 #include "Dominio/Proyecto/Version.h"
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
 
 QJsonObject Version::aJson(const Version& v)
 {
-    return {
-        {QStringLiteral("id"), Json::textoDeUuid(v.id)},
-        {QStringLiteral("nombre"), v.nombre},
-        {QStringLiteral("piezas"), Json::aLista(v.piezas)},
-    };
+    return Json::aObjeto(v);
+}
+
+void Version::escribir(Json::Escritor& e, const Version& v)
+{
+    e.abrirObjeto();
+    e.clave("id").uuid(v.id);
+    e.clave("nombre").texto(v.nombre);
+    e.clave("piezas").registros(v.piezas);
+    e.cerrarObjeto();
 }
 
 Version Version::deJson(const QJsonObject& o)

@@ -9,6 +9,10 @@
 
 #include <vector>
 
+namespace Json {
+class Escritor;
+}
+
 struct Version {
     QUuid id = QUuid::createUuid();
     QString nombre;
@@ -17,6 +21,7 @@ struct Version {
     bool operator==(const Version&) const = default;
 
     static QJsonObject aJson(const Version& version);
+    static void escribir(Json::Escritor& e, const Version& version);
     static Version deJson(const QJsonObject& objeto);
 };
 

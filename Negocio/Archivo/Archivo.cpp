@@ -1,6 +1,7 @@
 #include "Negocio/Archivo/Archivo.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Negocio/Archivo/TextoJson.h"
 
@@ -222,7 +223,14 @@ QJsonObject leerDocumento(const QString& paquete)
 
 void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
 {
-    guardarDocumento(Proyecto::aJson(proyecto), paquete, cual);
+    // Room for the whole text up front, so that it is never copied while it grows: takes
+    // fill about 1.5 kB each.
+    qsizetype tomas = 0;
+    for (const Barrido& barrido : proyecto.barridos)
+        tomas += qsizetype(barrido.tomas.size());
+    const qsizetype estimado = 32768 + 2048 * tomas + 8192 * qsizetype(proyecto.recintos.size());
+    // Encoding first: a value that cannot be written leaves the disk untouched.
+    guardarTexto(Json::textoDeRegistro(proyecto, estimado), paquete, cual);
 }
 
 Proyecto abrir(const QString& paquete)
@@ -237,7 +245,7 @@ Proyecto abrir(const QString& paquete)
 
 QString textoDeRecinto(const Recinto& recinto)
 {
-    return QString::fromUtf8(TextoJson::escribir(Recinto::aJson(recinto)));
+    return QString::fromUtf8(Json::textoDeRegistro(recinto));
 }
 
 std::optional<Recinto> recinto(const QString& texto)

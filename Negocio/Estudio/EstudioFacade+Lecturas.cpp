@@ -114,8 +114,9 @@ std::vector<Lectura> EstudioFacade::lecturas() const
              !g ? Estado::ninguno() : margen > *g ? Estado::aviso(QStringLiteral("CORTO")) : Estado::bien(QStringLiteral("BIEN"))},
         };
     }
-    case Vista::analisis:
     case Vista::diseno:
+        return lecturasDelDiseno();
+    case Vista::analisis:
     case Vista::salidas:
         // These rows read the analysis, the proposals and the quotation.
         return {};

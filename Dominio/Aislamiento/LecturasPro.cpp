@@ -5,6 +5,7 @@
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Oficina/OficinaAbierta.h"
 #include "Dominio/Proyecto/Proyecto.h"
 
 #include <algorithm>
@@ -167,6 +168,16 @@ std::vector<Lectura> dePrediccion(const Proyecto& p, FamiliaDeNormas familia)
 }
 
 } // namespace
+
+std::optional<double> distanciaDeDistraccion(const Proyecto& proyecto)
+{
+    std::vector<OficinaAbierta::Punto> puntos;
+    for (const PuntoDeOficinaEvaluado& p : puntosDeOficina(proyecto))
+        puntos.push_back({p.distancia, p.sti, p.hablaA, p.fondoA});
+    if (puntos.empty())
+        return std::nullopt;
+    return OficinaAbierta::resultado(puntos).rD;
+}
 
 std::vector<Lectura> lecturasPro(const Proyecto& p, FamiliaDeNormas familia, std::optional<double> distanciaDeDistraccion)
 {

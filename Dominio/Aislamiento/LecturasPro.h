@@ -15,4 +15,7 @@ namespace Aislamiento {
 std::vector<Lectura> lecturasPro(const Proyecto& proyecto, FamiliaDeNormas familia,
                                  std::optional<double> distanciaDeDistraccion);
 
+// rD of the project's office result, computed from its measured points; none without one.
+std::optional<double> distanciaDeDistraccion(const Proyecto& proyecto);
+
 } // namespace Aislamiento

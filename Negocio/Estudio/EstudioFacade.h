@@ -15,6 +15,7 @@
 
 #include "Dominio/Acustica/Modos.h"
 #include "Dominio/Aislamiento/Exigencia.h"
+#include "Dominio/Aislamiento/QueSeMide.h"
 #include "Dominio/Aislamiento/Lectura.h"
 #include "Dominio/Comun/Vocabulario.h"
 #include "Dominio/Pasos/EstadoDePaso.h"
@@ -58,6 +59,11 @@
 
 class QTimer;
 class Tomador;
+namespace Pro {
+class CorrerPaso;
+class Motor;
+struct Resultado;
+}
 
 
 class EstudioFacade : public QObject {
@@ -939,6 +945,44 @@ private:
     Medicion::CorrerToma* correrToma_ = nullptr;
     std::shared_ptr<MedicionDeRuido> ruido_;
     std::optional<QDateTime> inicioDeLaMedicion_;
+
+    // ---- Insulation and office measurement steps (+Aislamiento, +Oficina) ----
+public:
+    using QueSeMide = Aislamiento::QueSeMide;
+    // Starts one step unless something is measuring. Its result goes into the project and
+    // package active at the start, whatever tab is active when it ends; a project closed
+    // meanwhile loses it with a notice.
+    void medirPro(const QueSeMide& que);
+    void cancelarMedicionPro();
+    // A step's capture, cancelled or not, still holds the audio engine.
+    bool pasoProEnCurso() const;
+    // Makes that room of the active project the active one; saved with the next save.
+    void elegirRecinto(qint64 indice);
+    // The office plan: the first point put is the source, the following ones the path.
+    void ponerFuenteDeOficina(const Punto& p);
+    void agregarPuntoDelRecorrido(const Punto& p);
+    void quitarPuntoDelRecorrido(qint64 indice);
+    // The steps capture through this in place of the audio engine (walkthroughs, tests).
+    void ponerMotorPro(std::shared_ptr<Pro::Motor> motor);
+
+signals:
+    // A step was stored: play the finish chime; post the end-of-measurement notification
+    // for the named project.
+    void sonarFinDePaso();
+    void avisarFinDePaso(const QString& proyecto);
+
+private:
+    struct PasoPro;
+    Pro::CorrerPaso& correrPaso();
+    void alTerminarPro(const std::shared_ptr<PasoPro>& paso, const Pro::Resultado& resultado);
+    // Writes the step's result into the tab it belongs to; false when it is not kept.
+    bool guardarPro(const PasoPro& paso, const Pro::Resultado& resultado, Abierto& tab, QString& texto);
+    void anotarPro(Abierto& tab, const QString& texto);
+    void finDePasoPro(const std::shared_ptr<PasoPro>& paso);
+
+    std::shared_ptr<Pro::Motor> motorPro_;
+    Pro::CorrerPaso* correrPaso_ = nullptr;
+    std::shared_ptr<PasoPro> pasoPro_;
 
     // ---- Treatment design, verification, simulated and deleted measurements (+Tratamiento, +Piezas, +Verificacion, +Simulacion, +Borrar) ----
 public:

@@ -325,6 +325,35 @@ private Q_SLOTS:
         QCOMPARE(tieneResultadoPro(p, rD), puntos >= 2 && rD.has_value());
     }
 
+    // rD of the office result from the stored points: the STI line 0.8 − 0.1·d falls to 0.50
+    // at 3 m; fewer than two points, or another job, give none.
+    void distanciaDeDistraccion_data()
+    {
+        QTest::addColumn<int>("puntos");
+        QTest::addColumn<Trabajo>("trabajo");
+        QTest::addColumn<std::optional<double>>("rD");
+        QTest::newRow("tres puntos") << 3 << Trabajo::oficinaAbierta << std::optional<double>(3.0);
+        QTest::newRow("un punto") << 1 << Trabajo::oficinaAbierta << std::optional<double>();
+        QTest::newRow("otro trabajo") << 3 << Trabajo::aislamientoAereo << std::optional<double>();
+    }
+    void distanciaDeDistraccion()
+    {
+        QFETCH(int, puntos);
+        QFETCH(Trabajo, trabajo);
+        QFETCH(std::optional<double>, rD);
+        Proyecto p;
+        p.trabajo = trabajo;
+        MedicionDeOficina m;
+        m.recorrido = {{1, 1}, {2, 2}, {3, 3}};
+        for (int k = 0; k < puntos; ++k)
+            m.medidos[k] = PuntoDeOficina{2.0 + k, 0.6 - 0.1 * k, 55.0 - k};
+        p.oficina = m;
+        const std::optional<double> calculada = Aislamiento::distanciaDeDistraccion(p);
+        QCOMPARE(calculada.has_value(), rD.has_value());
+        if (rD)
+            QVERIFY(cerca(calculada, *rD));
+    }
+
     void prediccion()
     {
         const auto& c = Prediccion::catalogo();

@@ -1,8 +1,8 @@
 // Measurements without a microphone, for demonstrations and walkthroughs: a complete
 // measurement of the open project, or the after-installation measurement that the quoted
-// proposal promises. The room is synthesised on a worker thread from a snapshot; the
-// result is stored on this thread into the project the run started on, if it is still
-// open from the same package.
+// proposal promises. The scenes are read here (the catalogue lives on this thread) and
+// synthesised on a worker; the result is stored on this thread into the project the run
+// started on, if it is still open from the same package.
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
@@ -20,14 +20,12 @@
 
 struct EstudioFacade::Simulacion {
     struct Pedido {
-        QDateTime fecha;
-        std::optional<qint64> posiciones;  // none: every plan position
+        Simulador::BarridoPreparado preparado;  // read on this thread, synthesised on the worker
         bool vigente = true;
     };
     bool verificacion = false;
     QUuid proyecto;
     std::optional<QString> paquete;
-    Proyecto base;  // the snapshot the simulator reads
     std::vector<Pedido> pedidos;
     // Verification: every present band of every take lands near this promise.
     std::vector<double> prometido;
@@ -82,7 +80,7 @@ void simular(Simulacion& s)
     const bool conArchivos = s.paquete && !s.verificacion;
     for (const auto& pedido : s.pedidos) {
         Simulador::Respuestas respuestas;
-        Barrido barrido = Simulador::barrido(s.base, pedido.fecha, pedido.posiciones, respuestas);
+        Barrido barrido = Simulador::sintetizar(pedido.preparado, respuestas);
         barrido.vigente = pedido.vigente;
         for (size_t k = 0; k < barrido.tomas.size(); ++k) {
             Toma& toma = barrido.tomas[k];
@@ -91,7 +89,7 @@ void simular(Simulacion& s)
             const std::vector<float> respuesta = respuestas.value(toma.id);
             if (conArchivos) {
                 const QString nombre = Medicion::nombreDeToma(toma.posicion, toma.bocina);
-                if (const auto ruta = guardarSinPisar(respuesta, nombre, *s.paquete, pedido.fecha)) {
+                if (const auto ruta = guardarSinPisar(respuesta, nombre, *s.paquete, pedido.preparado.fecha)) {
                     toma.audio = *ruta;
                     s.escritos.push_back(QDir(*s.paquete).filePath(*ruta));
                     continue;
@@ -123,8 +121,9 @@ void EstudioFacade::simularMediciones()
     auto s = std::make_shared<Simulacion>();
     s->proyecto = actual->proyecto.id;
     s->paquete = actual->archivo;
-    s->base = actual->proyecto;
-    s->pedidos = {{fechaFija(9, 12, 17, 40), 1, false}, {fechaFija(9, 18, 10, 12), std::nullopt, true}};
+    const Proyecto& p = actual->proyecto;
+    s->pedidos = {{Simulador::preparar(p, fechaFija(9, 12, 17, 40), 1), false},
+                  {Simulador::preparar(p, fechaFija(9, 18, 10, 12), std::nullopt), true}};
     lanzarSimulacion(std::move(s));
 }
 
@@ -137,9 +136,8 @@ void EstudioFacade::simularVerificacion()
     s->verificacion = true;
     s->proyecto = actual->proyecto.id;
     s->paquete = actual->archivo;
-    s->base = actual->proyecto;
     const QDateTime fecha = fechaFija(9, 22, 12, 0);
-    s->pedidos = {{fecha, std::nullopt, true}};
+    s->pedidos = {{Simulador::preparar(actual->proyecto, fecha, std::nullopt), true}};
     // Promised from the sweep set before the works as the project stands now.
     s->prometido = prometido();
     s->instalacion = fecha.addSecs(-86400);
@@ -190,7 +188,7 @@ void EstudioFacade::terminarSimulacion(const Simulacion& s)
         return;
     }
 
-    const QDateTime fecha = s.pedidos.back().fecha;
+    const QDateTime fecha = s.pedidos.back().preparado.fecha;
     p.barridos = s.barridos;
     p.ruidos = {ruido(RuidoDeFondo::Condicion::sinClima, fecha, {47, 40, 35, 31, 28, 26, 23, 21}),
                 ruido(RuidoDeFondo::Condicion::conClima, fecha, {60, 55, 47, 42, 39, 35, 31, 27})};

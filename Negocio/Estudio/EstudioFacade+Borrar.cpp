@@ -13,15 +13,6 @@ QString textoDeFecha(const QDateTime& fecha)
     return Idioma::locale().toString(fecha.toLocalTime(), QStringLiteral("d MMM")).remove(QLatin1Char('.'));
 }
 
-EventoDelHistorial cambio(const QString& titulo, const QString& detalle)
-{
-    EventoDelHistorial e;
-    e.tipo = EventoDelHistorial::Tipo::cambio;
-    e.titulo = titulo;
-    e.detalle = detalle;
-    return e;
-}
-
 } // namespace
 
 void EstudioFacade::borrarBarrido(const QUuid& id)
@@ -36,7 +27,8 @@ void EstudioFacade::borrarBarrido(const QUuid& id)
     const QString fecha = textoDeFecha(barrido->fecha);
     editar([&](Proyecto& q) {
         std::erase_if(q.barridos, [&](const Barrido& b) { return b.id == id; });
-        q.historial.push_back(cambio(Idioma::formato(QStringLiteral("Borró el barrido del %@"), {fecha}),
+        q.historial.push_back(evento(EventoDelHistorial::Tipo::cambio,
+                                     Idioma::formato(QStringLiteral("Borró el barrido del %@"), {fecha}),
                                      Idioma::formato(QStringLiteral("%lld tomas"), {tomas})));
     });
     if (barridoAbierto_ == id)
@@ -55,7 +47,7 @@ void EstudioFacade::borrarRuidos()
         return;
     editar([](Proyecto& q) {
         q.ruidos.clear();
-        q.historial.push_back(cambio(QStringLiteral("Borró el ruido de fondo"), QString()));
+        q.historial.push_back(evento(EventoDelHistorial::Tipo::cambio, QStringLiteral("Borró el ruido de fondo"), QString()));
     });
     ponerMostrandoRuido(false);
 }

@@ -10,19 +10,6 @@
 
 #include <exception>
 
-namespace {
-
-EventoDelHistorial evento(EventoDelHistorial::Tipo tipo, const char* titulo, const char* detalle)
-{
-    EventoDelHistorial e;
-    e.tipo = tipo;
-    e.titulo = QString::fromUtf8(titulo);
-    e.detalle = QString::fromUtf8(detalle);
-    return e;
-}
-
-} // namespace
-
 std::optional<Barrido> EstudioFacade::barridoAntes() const
 {
     const Proyecto* p = proyecto();
@@ -61,7 +48,7 @@ void EstudioFacade::marcarInstalado()
     editar([](Proyecto& p) {
         p.instalado = true;
         p.fechaDeInstalacion = Json::ahora();
-        p.historial.push_back(evento(EventoDelHistorial::Tipo::cambio, "Marcado como instalado", "obra"));
+        p.historial.push_back(evento(EventoDelHistorial::Tipo::cambio, QStringLiteral("Marcado como instalado"), QStringLiteral("obra")));
     });
 }
 
@@ -73,7 +60,7 @@ void EstudioFacade::cerrarElTrabajo()
     verificacion->cerrado = true;
     editar([&](Proyecto& p) {
         p.verificacion = verificacion;
-        p.historial.push_back(evento(EventoDelHistorial::Tipo::version, "Trabajo cerrado", "verificado"));
+        p.historial.push_back(evento(EventoDelHistorial::Tipo::version, QStringLiteral("Trabajo cerrado"), QStringLiteral("verificado")));
     });
     ponerMostrandoVerificacion(false);
     Aviso aviso;

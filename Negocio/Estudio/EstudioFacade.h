@@ -1066,6 +1066,8 @@ signals:
 
 private:
     struct Simulacion;
+    // A history line that is no undo point: no room snapshot, no room index.
+    static EventoDelHistorial evento(EventoDelHistorial::Tipo tipo, const QString& titulo, const QString& detalle);
     std::optional<Tratamiento::Resultado> medidoEnAnalisis() const;
     double schroederEnAnalisis() const;
     Objetivo objetivoDelProyecto() const;

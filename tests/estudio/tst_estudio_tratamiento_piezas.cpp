@@ -57,6 +57,14 @@ Material propio(const QString& clave, std::optional<qint64> espesor, std::option
     return m;
 }
 
+// The project open in the design view with that tool in hand.
+void disenar(EstudioFacade& e, const Proyecto& p, Herramienta herramienta)
+{
+    e.abrir(p, std::nullopt);
+    e.ponerVista(Vista::diseno);
+    e.ponerHerramienta(herramienta);
+}
+
 } // namespace
 
 class PruebaPiezas : public QObject {
@@ -101,9 +109,7 @@ private slots:
         QFETCH(qint64, espesor);
         QFETCH(qint64, camara);
         EstudioFacade e;
-        e.abrir(conPiezas({}), std::nullopt);
-        e.ponerVista(Vista::diseno);
-        e.ponerHerramienta(Herramienta::Caso(herramienta));
+        disenar(e, conPiezas({}), Herramienta::Caso(herramienta));
         e.ponerMaterialDePieza(material);
         e.ponerCamaraDePieza(80);
         const Pieza p = e.piezaNueva();
@@ -120,9 +126,7 @@ private slots:
         Proyecto p = Diseno::sala(5, 4, 3);
         EstudioFacade e;
         e.ponerTiempos({std::chrono::milliseconds(50), std::chrono::milliseconds(8000)});
-        e.abrir(p, std::nullopt);
-        e.ponerVista(Vista::diseno);
-        e.ponerHerramienta(Herramienta::pieza);
+        disenar(e, p, Herramienta::pieza);
         e.ponerImanALaReflexion(false);
         const std::vector<double> antes = e.prediccion();
         e.soltarPieza({4.9, 2.0});
@@ -161,9 +165,7 @@ private slots:
         QFETCH(double, y);
         QFETCH(bool, puesta);
         EstudioFacade e;
-        e.abrir(conPiezas({}), std::nullopt);
-        e.ponerVista(Vista::diseno);
-        e.ponerHerramienta(trampa ? Herramienta::trampa : Herramienta::pieza);
+        disenar(e, conPiezas({}), trampa ? Herramienta::trampa : Herramienta::pieza);
         e.ponerMaterialDePieza(QStringLiteral("nube"));
         e.soltarPieza({x, y});
         QVERIFY(e.avisos().empty());  // traps and clouds fail silently
@@ -201,9 +203,7 @@ private slots:
         p.recinto().bocinas = {a};
         p.recinto().escucha = Punto{2.5, 2.5};
         EstudioFacade e;
-        e.abrir(p, std::nullopt);
-        e.ponerVista(Vista::diseno);
-        e.ponerHerramienta(Herramienta::pieza);
+        disenar(e, p, Herramienta::pieza);
         e.ponerImanARejilla(false);
         const std::optional<Punto> reflexion = e.primeraReflexion(QStringLiteral("este"));
         QVERIFY(reflexion);
@@ -218,9 +218,7 @@ private slots:
     void muroLlenoAvisa()
     {
         EstudioFacade e;
-        e.abrir(conPiezas({todoElMuro(QStringLiteral("este"))}), std::nullopt);
-        e.ponerVista(Vista::diseno);
-        e.ponerHerramienta(Herramienta::pieza);
+        disenar(e, conPiezas({todoElMuro(QStringLiteral("este"))}), Herramienta::pieza);
         e.soltarPieza({4.9, 2.0});
         QCOMPARE(e.versionActiva()->piezas.size(), size_t(1));
         QVERIFY(e.proyecto()->historial.empty());
@@ -242,9 +240,7 @@ private slots:
         if (oesteLleno)
             antes.push_back(todoElMuro(QStringLiteral("oeste")));
         EstudioFacade e;
-        e.abrir(conPiezas(antes), std::nullopt);
-        e.ponerVista(Vista::diseno);
-        e.ponerHerramienta(Herramienta::pieza);
+        disenar(e, conPiezas(antes), Herramienta::pieza);
         e.ponerImanALaReflexion(false);
         e.ponerSimetrico(true);
         e.soltarPieza({4.9, 1.1});

@@ -45,16 +45,18 @@ Proyecto conBocinas(bool conPlan = true)
     return p;
 }
 
-// Installed yesterday; measured before the works at 1.1 s; one proposal to quote.
-Proyecto instalado()
+// Measured before the works at 1.1 s, one proposal to quote, and (unless asked otherwise)
+// installed yesterday.
+Proyecto instalado(bool yaInstalado = true)
 {
     Proyecto p = conBocinas();
     p.barridos = {Diseno::barrido(haceDias(3), true, {Diseno::toma(1, Diseno::parejo(1.1))})};
     p.versiones = {Diseno::version(QStringLiteral("v1 · primera"),
                                    {Diseno::pieza(Pieza::Tipo::panel, QStringLiteral("sur"), 0.5, 1.2, 0.6)})};
     p.versionCotizada = p.versiones.front().id;
-    p.instalado = true;
-    p.fechaDeInstalacion = haceDias(1);
+    p.instalado = yaInstalado;
+    if (yaInstalado)
+        p.fechaDeInstalacion = haceDias(1);
     return p;
 }
 
@@ -163,11 +165,8 @@ private slots:
 
     void marcarInstaladoYCerrar()
     {
-        Proyecto p = instalado();
-        p.instalado = false;
-        p.fechaDeInstalacion.reset();
         EstudioFacade e;
-        e.abrir(p, std::nullopt);
+        e.abrir(instalado(false), std::nullopt);
         e.cerrarElTrabajo();  // nothing measured after the works yet
         QVERIFY(e.proyecto()->historial.empty());
         QVERIFY(e.avisos().empty());
@@ -226,11 +225,8 @@ private slots:
 
     void simularVerificacion()
     {
-        Proyecto p = instalado();
-        p.instalado = false;
-        p.fechaDeInstalacion.reset();
         EstudioFacade e;
-        e.abrir(p, std::nullopt);
+        e.abrir(instalado(false), std::nullopt);
         const std::vector<double> prometido = e.prometido();
         e.simularVerificacion();
         QVERIFY(e.simulando());

@@ -1,10 +1,14 @@
 // Every per-take result of a project of 6 positions × 2 loudspeakers (12 takes of 2 s at
 // 48 kHz stored as CAF files in a package): the first pass reads, resamples and analyses
-// each take; the second is served from the caches. Prints both times after the table.
+// each take; the second is served from the caches. Prints both times after the table,
+// for the caches alone and through the study model's clarity and STI figures.
 
 #include "Negocio/Resultados/AlmacenDeRespuestas.h"
 #include "Negocio/Resultados/ClaridadDeToma.h"
 #include "Negocio/Resultados/Curvas.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -115,6 +119,51 @@ void desdeLaCache(benchmark::State& estado)
 }
 BENCHMARK(desdeLaCache)->Unit(benchmark::kMicrosecond);
 
+// What the clarity graph and the STI map read: every take of the sweep set in analysis.
+double porElEstudio(const EstudioFacade& estudio)
+{
+    double suma = 0;
+    for (const auto& banda : estudio.claridadDelBarrido())
+        suma += banda.c50.value_or(0);
+    for (const auto& posicion : estudio.stiPorPosicion())
+        suma += posicion.sti;
+    return suma;
+}
+
+Proyecto proyectoDelPaquete()
+{
+    Proyecto p;
+    p.nombre = QStringLiteral("Sala");
+    p.recintos.front().vertices = {{0, 0}, {5, 0}, {5, 4}, {0, 4}};
+    p.recintos.front().alto = 3;
+    Barrido b;
+    b.tomas = paquete().tomas;
+    b.vigente = true;
+    p.barridos = {b};
+    return p;
+}
+
+void estudioPrimeraLectura(benchmark::State& estado)
+{
+    const Proyecto p = proyectoDelPaquete();
+    for (auto _ : estado) {
+        EstudioFacade estudio;
+        estudio.abrir(p, paquete().ruta);
+        benchmark::DoNotOptimize(porElEstudio(estudio));
+    }
+}
+BENCHMARK(estudioPrimeraLectura)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void estudioDesdeLaCache(benchmark::State& estado)
+{
+    EstudioFacade estudio;
+    estudio.abrir(proyectoDelPaquete(), paquete().ruta);
+    porElEstudio(estudio);
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(porElEstudio(estudio));
+}
+BENCHMARK(estudioDesdeLaCache)->Unit(benchmark::kMicrosecond);
+
 double milisegundos(const std::chrono::steady_clock::time_point& desde)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - desde).count();
@@ -124,6 +173,7 @@ double milisegundos(const std::chrono::steady_clock::time_point& desde)
 
 int main(int argc, char** argv)
 {
+    QCoreApplication aplicacion(argc, argv);
     benchmark::Initialize(&argc, argv);
     paquete();
     benchmark::RunSpecifiedBenchmarks();
@@ -137,6 +187,17 @@ int main(int argc, char** argv)
     const double segunda = milisegundos(inicio);
     std::printf("12 tomas, primera lectura: %.1f ms (meta ≤ 1000 ms)\n", primera);
     std::printf("12 tomas, desde la cache:  %.3f ms (meta < 1 ms)\n", segunda);
+
+    EstudioFacade estudio;
+    estudio.abrir(proyectoDelPaquete(), paquete().ruta);
+    inicio = std::chrono::steady_clock::now();
+    porElEstudio(estudio);
+    const double primeraDelEstudio = milisegundos(inicio);
+    inicio = std::chrono::steady_clock::now();
+    porElEstudio(estudio);
+    const double segundaDelEstudio = milisegundos(inicio);
+    std::printf("12 tomas por el estudio, primera lectura: %.1f ms (meta ≤ 1000 ms)\n", primeraDelEstudio);
+    std::printf("12 tomas por el estudio, desde la cache:  %.3f ms (meta < 1 ms)\n", segundaDelEstudio);
     benchmark::Shutdown();
     return 0;
 }

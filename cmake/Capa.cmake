@@ -8,7 +8,8 @@ set(QUILVANO_CABECERAS_PRECOMPILADAS
 function(quilvano_capa nombre)
   file(GLOB_RECURSE fuentes CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${nombre}/*.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/${nombre}/*.h)
+       ${CMAKE_CURRENT_SOURCE_DIR}/${nombre}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/${nombre}/*.qrc)
   set(cpps ${fuentes})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(NOT cpps)
@@ -17,6 +18,8 @@ function(quilvano_capa nombre)
     list(APPEND fuentes ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_vacia.cpp)
   endif()
   add_library(${nombre} STATIC ${fuentes})
+  # Files shipped inside the program (sounds) come in through .qrc lists.
+  set_target_properties(${nombre} PROPERTIES AUTORCC ON)
   # moc's Ninja step only tracks headers it already knows: when the globbed file list
   # changes, drop its stamp so new Q_OBJECT headers are seen.
   set(lista ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_fuentes.txt)

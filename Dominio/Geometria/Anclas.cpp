@@ -2,6 +2,7 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Rejilla.h"
 
 #include <cmath>
 
@@ -100,6 +101,57 @@ std::optional<QString> pegadaA(const Cota& cota, const Recinto& en)
     if (!alguno)
         return std::nullopt;
     return nombres.join(QStringLiteral(" → "));
+}
+
+std::vector<double> tramos(const Cota& cota, const Recinto& en)
+{
+    const std::vector<Punto> puntos = resueltos(cota, en);
+    std::vector<double> largos;
+    for (std::size_t i = 1; i < puntos.size(); ++i)
+        largos.push_back(std::hypot(puntos[i].x - puntos[i - 1].x, puntos[i].y - puntos[i - 1].y));
+    return largos;
+}
+
+double largo(const Cota& cota, const Recinto& en)
+{
+    double suma = 0;
+    for (double tramo : tramos(cota, en))
+        suma += tramo;
+    return suma;
+}
+
+Cota::Ancla anclaCerca(const Recinto& en, const Punto& p, double radio, const OpcionesDeAncla& opciones)
+{
+    if (opciones.imanDeCotas) {
+        std::vector<Cota::Ancla> candidatas;
+        for (qint64 i = 0; i < qint64(en.vertices.size()); ++i)
+            candidatas.push_back(Cota::Ancla::vertice(i));
+        for (const Abertura& abertura : en.aberturas) {
+            candidatas.push_back(Cota::Ancla::abertura(abertura.id, true));
+            candidatas.push_back(Cota::Ancla::abertura(abertura.id, false));
+        }
+        for (const Bocina& bocina : en.bocinas)
+            candidatas.push_back(Cota::Ancla::bocina(bocina.letra));
+        if (en.escucha)
+            candidatas.push_back(Cota::Ancla::escucha());
+
+        std::optional<Cota::Ancla> mejor;
+        double menor = radio;
+        for (const Cota::Ancla& ancla : candidatas) {
+            // Opening ends whose wall is gone or has no length do not resolve.
+            const std::optional<Punto> q = punto(ancla, en);
+            if (!q)
+                continue;
+            const double d = std::hypot(q->x - p.x, q->y - p.y);
+            if (d < menor) {
+                menor = d;
+                mejor = ancla;
+            }
+        }
+        if (mejor)
+            return *mejor;
+    }
+    return Cota::Ancla::libre(opciones.imanARejilla ? aLaRejilla(p) : p);
 }
 
 std::vector<Cota> trasInsertarVertice(std::vector<Cota> cotas, qint64 indice)

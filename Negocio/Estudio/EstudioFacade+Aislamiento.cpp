@@ -217,9 +217,5 @@ void EstudioFacade::elegirRecinto(qint64 indice)
     tab.proyecto.recintoActivo = indice;
     ponerActivo(tab);
     ponerSeleccion(Seleccion::de(Seleccion::Caso::ninguna));
-    if (!pilaDeDeshacer_.empty() || !pilaDeRehacer_.empty()) {
-        pilaDeDeshacer_.clear();
-        pilaDeRehacer_.clear();
-        emit pilasCambio();
-    }
+    olvidarEdicionesDelRecinto();
 }

@@ -54,14 +54,54 @@ void EstudioFacade::accionDeAviso(const Aviso& aviso, const Aviso::Accion& accio
         ponerVista(Vista::medicion);
         acomodarPaneles();
         ponerMostrandoRuido(true);
+    } else if (cual == QLatin1String("repetir")) {
+        if (midiendoAlgo()) {
+            Aviso aviso;
+            aviso.tono = Aviso::Tono::cuidado;
+            aviso.titulo = QStringLiteral("Hay una toma sonando");
+            aviso.cuerpo = QStringLiteral("Repítela cuando termine: **dos a la vez se pisan**.");
+            avisar(aviso, true);
+            return;
+        }
+        bool esNumero = false;
+        const qint64 posicion = partes.back().toLongLong(&esNumero, 10);
+        if (!esNumero)
+            return;
+        repetir(posicion);
+        empezarToma(posicion);
+    } else if (cual == QLatin1String("terminar")) {
+        const Proyecto* p = proyecto();
+        const std::optional<qint64> falta = p ? Medicion::siguientePosicion(*p) : std::nullopt;
+        if (!falta) {
+            if (encargos_.cerrarBarrido)
+                encargos_.cerrarBarrido();
+            return;
+        }
+        Aviso aviso;
+        aviso.tono = Aviso::Tono::cuidado;
+        aviso.titulo = Idioma::formato(QStringLiteral("Falta la posición %lld"), {*falta});
+        aviso.cuerpo = QStringLiteral("Mídela para cerrar el barrido.");
+        avisar(aviso, true);
+    } else if (cual == QLatin1String("reintentar")) {
+        if (pantallaDeToma_ && pantallaDeToma_->caso == PantallaDeToma::Caso::falla)
+            ponerPantallaDeToma(std::nullopt);
+        const Proyecto* p = proyecto();
+        if (const std::optional<qint64> siguiente = p ? Medicion::siguientePosicion(*p) : std::nullopt) {
+            empezarToma(*siguiente);
+            return;
+        }
+        Aviso aviso;
+        aviso.titulo = QStringLiteral("Ya están todas las posiciones");
+        avisar(aviso, true);
     } else if (cual == QLatin1String("guardar")) {
         guardarAhora(true);
     } else if (cual == QLatin1String("cerrarSinGuardar") && partes.size() == 2) {
         const QUuid id = QUuid::fromString(partes.back());
         if (!id.isNull())
             cerrarSinGuardar(id);
+    } else {
+        accionDeLaToma(partes);
     }
-    // "repetir", "terminar" and "reintentar" drive the take workflow and join it there.
 }
 
 void EstudioFacade::avisarPosicionTerminada(qint64 posicion)

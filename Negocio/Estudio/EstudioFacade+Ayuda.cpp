@@ -154,15 +154,31 @@ void EstudioFacade::hacer(const AccionDePaso& accion)
         ponerMostrandoRuido(true);
         break;
     case Que::medirEn:
-    case Que::aceptarPlan:
-    case Que::planear:
         irAlPaso(Vista::medicion);
+        medirEn(accion.posicion);
+        break;
+    case Que::planear:
+        // Planning moves to the measurement view itself.
+        if (encargos_.planearLaMedicion)
+            encargos_.planearLaMedicion();
+        else
+            irAlPaso(Vista::medicion);
+        break;
+    case Que::aceptarPlan:
+        irAlPaso(Vista::medicion);
+        if (encargos_.aceptarPlan)
+            encargos_.aceptarPlan();
         break;
     case Que::sacarHallazgos:
         irAlPaso(Vista::analisis);
+        if (encargos_.sacarHallazgos)
+            encargos_.sacarHallazgos();
+        ponerMostrandoHallazgos(true);
         break;
     case Que::proponerTratamiento:
         irAlPaso(Vista::diseno);
+        if (encargos_.proponerTratamiento)
+            encargos_.proponerTratamiento();
         break;
     case Que::cotizar:
         cotizar(accion.version);

@@ -121,11 +121,14 @@ std::vector<EstudioFacade::Hallado> EstudioFacade::delProyecto() const
                              Idioma::formato(QStringLiteral("Barrido · %@"), {Formato::fecha(b->fecha, QStringLiteral("d MMM"))}) + sufijo,
                              simulado ? QStringLiteral("simulado") : Idioma::traducir(QStringLiteral("medición")), std::nullopt,
                              QStringLiteral("barrido toma medicion"),
-                             // Opening a sweep set shows it in the analysis view.
                              en([id](EstudioFacade& e) {
+                                 if (e.encargos_.abrirMedicion) {
+                                     e.encargos_.abrirMedicion(id);
+                                     return;
+                                 }
+                                 e.ponerBarridoAbierto(id);
                                  e.ponerVista(Vista::analisis);
                                  e.acomodarPaneles();
-                                 e.ponerBarridoAbierto(id);
                              })});
         }
         for (const Cara& cara : p.recinto().caras) {

@@ -217,3 +217,69 @@ void EstudioFacade::marcarEnviada()
                      Idioma::traducir(QStringLiteral("Cuando se instale, márcalo como instalado para medir otra vez y verificar."))),
            true);
 }
+
+void EstudioFacade::cambiarMargenDeCotizacion(double porcentaje)
+{
+    if (!std::isfinite(porcentaje))
+        return;
+    cambiarCotizacion([&](Cotizacion& c) {
+        const double nuevo = porcentaje / 100;
+        const double viejo = c.margen;
+        c.margen = nuevo;
+        for (Cotizacion::Partida& partida : c.partidas) {
+            if (partida.tocada || partida.id == QLatin1String("instalacion"))
+                continue;
+            const double unitario = redondear(partida.unitario / (1 + viejo) * (1 + nuevo));
+            // A margin of −100 % leaves nothing to scale back from; such a line keeps its price.
+            if (!std::isfinite(unitario))
+                continue;
+            partida.unitario = unitario;
+            partida.base.reset();
+        }
+    });
+}
+
+void EstudioFacade::cambiarPorEtapas(bool porEtapas)
+{
+    cambiarCotizacion([&](Cotizacion& c) { c.porEtapas = porEtapas; });
+}
+
+void EstudioFacade::cambiarAnticipo(double porcentaje)
+{
+    if (!std::isfinite(porcentaje))
+        return;
+    cambiarCotizacion([&](Cotizacion& c) { c.anticipo = std::clamp(porcentaje, 0.0, 100.0) / 100; });
+}
+
+void EstudioFacade::cambiarVigencia(double dias)
+{
+    if (std::isnan(dias))
+        return;
+    cambiarCotizacion([&](Cotizacion& c) { c.vigenciaDias = dias < 1 ? 1 : static_cast<qint64>(std::min(dias, 365.0)); });
+}
+
+void EstudioFacade::alternarExclusion(const QString& texto, bool excluida)
+{
+    cambiarCotizacion([&](Cotizacion& c) { c.exclusiones[texto] = !excluida; });
+}
+
+void EstudioFacade::agregarExclusion(const QString& texto)
+{
+    cambiarCotizacion([&](Cotizacion& c) { c.exclusiones[texto] = true; });
+}
+
+void EstudioFacade::agregarPartida(const QString& concepto, double cantidad, const QString& unidad, double unitario)
+{
+    if (!std::isfinite(cantidad) || !std::isfinite(unitario))
+        return;
+    cambiarCotizacion([&](Cotizacion& c) {
+        Cotizacion::Partida partida;
+        partida.id = QStringLiteral("propia-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+        partida.concepto = concepto;
+        partida.cantidad = cantidad;
+        partida.unidad = unidad.isEmpty() ? QStringLiteral("pza") : unidad;
+        partida.unitario = unitario;
+        partida.tocada = true;
+        c.partidas.push_back(partida);
+    });
+}

@@ -182,15 +182,8 @@ void EstudioFacade::cambiarRecinto(const std::optional<QString>& titulo, const Q
     cambio(recinto);
     if (recinto == antes)
         return;
-    if (titulo) {
-        EventoDelHistorial evento;
-        evento.tipo = EventoDelHistorial::Tipo::cambio;
-        evento.titulo = *titulo;
-        evento.detalle = detalle;
-        evento.instantanea = instantaneaDe(recinto);
-        evento.recinto = tab.proyecto.recintoActivo;
-        tab.proyecto.historial.push_back(evento);
-    }
+    if (titulo)
+        tab.proyecto.historial.push_back(Medicion::eventoDeCambio(recinto, tab.proyecto.recintoActivo, *titulo, detalle));
     tab.sucio = true;
     ponerActivo(tab);
     programarGuardado();

@@ -114,12 +114,30 @@ std::vector<Lectura> EstudioFacade::lecturas() const
              !g ? Estado::ninguno() : margen > *g ? Estado::aviso(QStringLiteral("CORTO")) : Estado::bien(QStringLiteral("BIEN"))},
         };
     }
+    case Vista::salidas:
+        return filaDeSalidas();
+    case Vista::analisis:
+        return lecturasDeAnalisis();
     case Vista::diseno:
         return lecturasDelDiseno();
-    case Vista::analisis:
-    case Vista::salidas:
-        // These rows read the analysis, the proposals and the quotation.
-        return {};
     }
     return {};
+}
+
+std::vector<Lectura> EstudioFacade::filaDeSalidas() const
+{
+    const std::optional<Cotizacion> q = cotizacion();
+    const std::optional<Version> w = versionACotizar();
+    Estado estado;
+    if (q)
+        estado = q->enviada ? Estado::bien(QStringLiteral("MANDADA")) : Estado::aviso(QStringLiteral("BORRADOR"));
+    const QString moneda = q && q->moneda ? *q->moneda : Formato::moneda();
+    return {
+        {QStringLiteral("Cotización"), w ? w->nombre.section(QStringLiteral(" · "), 0, 0) : raya,
+         q && q->enviada ? QStringLiteral("mandada") : Idioma::traducir(QStringLiteral("sin mandar")), estado},
+        {QStringLiteral("Total"), q ? Formato::pesos(q->total(), q->moneda) : QStringLiteral("$0"),
+         q ? moneda + QString::asprintf(" · %.0f %% anticipo", 100 * q->anticipo) : Formato::moneda(), Estado::ninguno()},
+        {QStringLiteral("Informe"), entero("%lld págs.", paginasDelInforme().size()),
+         q ? q->folio : Idioma::traducir(QStringLiteral("sin folio")), Estado::ninguno()},
+    };
 }

@@ -6,7 +6,10 @@
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Escritorio/Campana.h"
+#include "Negocio/Escritorio/Notificacion.h"
 #include "Negocio/Medicion/Barridos.h"
+#include "Negocio/Medicion/CurvaEnVivo.h"
 #include "Nucleo/Audio/Tomador.h"
 
 #include <QPointer>
@@ -23,6 +26,8 @@ struct EstudioFacade::Tarea {
     size_t indice = 0;
     qint64 intento = 1;
     bool cancelada = false;
+    bool barridoDelSub = false;  // the turn under way plays the subwoofer sweep
+    double cola = 2;
     std::shared_ptr<const Medicion::Excitacion> excitacion;
     double fs = 0;
 };
@@ -30,6 +35,11 @@ struct EstudioFacade::Tarea {
 void EstudioFacade::ponerPantallaDeToma(std::optional<PantallaDeToma> pantalla)
 {
     asignar(pantallaDeToma_, std::move(pantalla), &EstudioFacade::pantallaDeTomaCambio);
+}
+
+void EstudioFacade::ponerCurvaEnVivo(std::vector<std::pair<double, double>> curva)
+{
+    asignar(curvaEnVivo_, std::move(curva), &EstudioFacade::curvaEnVivoCambio);
 }
 
 bool EstudioFacade::midiendoAlgo() const
@@ -42,7 +52,8 @@ void EstudioFacade::abrirMicrofonoParaLaToma()
 {
     QPointer<EstudioFacade> yo(this);
     tomador_->encender([yo](std::optional<Tomador::Falla> falla) {
-        if (!yo || !falla)
+        // Only the field screen it was opened for turns into the failure.
+        if (!yo || !falla || !yo->pantallaDeToma_ || yo->pantallaDeToma_->caso != PantallaDeToma::Caso::campo)
             return;
         yo->ponerPantallaDeToma(PantallaDeToma::falla(
             Idioma::traducir(QStringLiteral("No se pudo abrir el micrófono: %1")).arg(falla->descripcion())));
@@ -76,6 +87,15 @@ void EstudioFacade::asegurarEscucha()
         if (yo)
             yo->ponerFalloDelMicrofono(falla ? std::optional(falla->descripcion()) : std::nullopt);
     });
+}
+
+void EstudioFacade::soltarMicrofono()
+{
+    // A stopped run still winding down, a noise recording or an insulation step still
+    // uses the engine.
+    if (tareaDeToma_ || tarea_ || ruido_ || midiendoPro_ || pantallaDeToma_ || vista_ == Vista::medicion)
+        return;
+    tomador_->apagar();
 }
 
 void EstudioFacade::repetir(qint64 posicion)
@@ -142,6 +162,39 @@ int EstudioFacade::canalDeSalida(Bocina::Letra letra, const std::optional<Bocina
     return canal;
 }
 
+Medicion::Turnos& EstudioFacade::turnos()
+{
+    if (!turnos_)
+        turnos_ = std::make_unique<Medicion::CorrerToma>(*tomador_);
+    return *turnos_;
+}
+
+void EstudioFacade::ponerTurnos(std::unique_ptr<Medicion::Turnos> turnos)
+{
+    // A run under way keeps the player it started with until it ends.
+    if (tarea_)
+        return;
+    turnos_ = std::move(turnos);
+}
+
+void EstudioFacade::ponerEscritorio(AlEscritorio escritorio)
+{
+    escritorio_ = std::move(escritorio);
+}
+
+void EstudioFacade::avisarQueTermino()
+{
+    const Proyecto* p = proyecto();
+    const QString titulo = Idioma::traducir(QStringLiteral("Terminó la medición"));
+    const QString cuerpo = Idioma::formato(
+        QStringLiteral("%@: ya están todas las posiciones. Se revisa y se guarda en la ventana de Quilvano."),
+        {p ? p->nombre : QString()});
+    if (escritorio_.notificar)
+        escritorio_.notificar(titulo, cuerpo);
+    else
+        Escritorio::notificar(titulo, cuerpo);
+}
+
 void EstudioFacade::empezarToma(qint64 posicion)
 {
     // A stopped run still winding down holds the engine, as does a noise recording: the
@@ -159,8 +212,7 @@ void EstudioFacade::empezarToma(qint64 posicion)
     const auto& posiciones = tab->proyecto.plan.posiciones;
     if (std::none_of(posiciones.begin(), posiciones.end(), [&](const auto& x) { return x.numero == posicion; })) {
         avisar({.tono = Aviso::Tono::cuidado,
-                .titulo = QString::asprintf(Idioma::traducir(QStringLiteral("La posición %lld ya no está en el plan")).toUtf8().constData(),
-                                            static_cast<long long>(posicion)),
+                .titulo = Idioma::formato(QStringLiteral("La posición %lld ya no está en el plan"), {posicion}),
                 .cuerpo = Idioma::traducir(QStringLiteral("Elige una de las posiciones del plano."))},
                true);
         return;
@@ -175,18 +227,24 @@ void EstudioFacade::empezarToma(qint64 posicion)
     const Ajustes::Datos& d = Ajustes::compartidos().d();
     if (tomador_->topeDeSalida() != d.topeDeSalida)
         tomador_->setTopeDeSalida(d.topeDeSalida);
-    if (!correrToma_)
-        correrToma_ = new Medicion::CorrerToma(*tomador_, this);
+    Medicion::Turnos& jugador = turnos();
+    QPointer<EstudioFacade> yo(this);
+    jugador.setRuidoSubio([yo, tarea](const std::vector<float>& grabacion, double fs) {
+        // The output starts 0.2 s into the recording; the tail holds the room's decay.
+        const auto desde = static_cast<size_t>(std::clamp(Tomador::kPreRoll * fs, 0.0, static_cast<double>(grabacion.size())));
+        return yo && yo->ruidoSubio(grabacion, fs, static_cast<int>(tarea->posicion), {desde, grabacion.size()});
+    });
 
     tarea_ = tarea;
+    tareaDeToma_ = tarea;
     asignar(tomaEnCurso_, std::optional<QUuid>(tarea->id), &EstudioFacade::tomaEnCursoCambio);
     siguienteTurno(tarea);
 }
 
 void EstudioFacade::siguienteTurno(const std::shared_ptr<Tarea>& tarea)
 {
-    if (tarea->cancelada || tarea->indice >= tarea->letras.size()) {
-        terminarTarea(tarea);
+    if (tarea->indice >= tarea->letras.size()) {
+        terminarPosicion(tarea);
         return;
     }
     const Bocina::Letra letra = tarea->letras[tarea->indice];
@@ -209,26 +267,18 @@ void EstudioFacade::siguienteTurno(const std::shared_ptr<Tarea>& tarea)
     pedido.bocina = registro;
     pedido.paquete = tab && tab->archivo == tarea->paquete ? tarea->paquete.value_or(QString()) : QString();
     pedido.cola = colaDeLaToma();
+    tarea->cola = pedido.cola;
+    tarea->barridoDelSub = !pedido.ruidoRosa && letra == Bocina::Letra::sub;
 
     ponerPantallaDeToma(PantallaDeToma::sonando(tarea->posicion, letra, 0, tarea->intento));
+    ponerCurvaEnVivo({});
 
     QPointer<EstudioFacade> yo(this);
-    const qint64 intento = tarea->intento;
-    const qint64 posicion = tarea->posicion;
-    correrToma_->setRuidoSubio([yo, posicion](const std::vector<float>& grabacion, double fs) {
-        // The output starts 0.2 s into the recording; the tail holds the room's decay.
-        const auto desde = static_cast<size_t>(std::clamp(Tomador::kPreRoll * fs, 0.0, static_cast<double>(grabacion.size())));
-        return yo && yo->ruidoSubio(grabacion, fs, static_cast<int>(posicion), {desde, grabacion.size()});
-    });
-    const bool corre = correrToma_->correr(
+    const bool corre = turnos().correr(
         std::move(pedido),
-        [yo, letra, intento, posicion](double avance) {
-            if (!yo)
-                return;
-            const auto& pantalla = yo->pantallaDeToma_;
-            if (pantalla && pantalla->caso == PantallaDeToma::Caso::sonando && pantalla->posicion == posicion &&
-                pantalla->bocina == letra)
-                yo->ponerPantallaDeToma(PantallaDeToma::sonando(posicion, letra, avance, intento));
+        [yo, tarea](double avance) {
+            if (yo)
+                yo->alAvanzarTurno(tarea, avance);
         },
         [yo, tarea](Medicion::ResultadoDeToma resultado) {
             if (yo)
@@ -237,6 +287,23 @@ void EstudioFacade::siguienteTurno(const std::shared_ptr<Tarea>& tarea)
     if (!corre) {
         ponerPantallaDeToma(PantallaDeToma::falla(Idioma::traducir(QStringLiteral("Hay otra toma en marcha."))));
         terminarTarea(tarea);
+    }
+}
+
+void EstudioFacade::alAvanzarTurno(const std::shared_ptr<Tarea>& tarea, double avance)
+{
+    if (tarea_ != tarea || tarea->indice >= tarea->letras.size())
+        return;
+    const Bocina::Letra letra = tarea->letras[tarea->indice];
+    const auto& pantalla = pantallaDeToma_;
+    if (pantalla && pantalla->caso == PantallaDeToma::Caso::sonando && pantalla->posicion == tarea->posicion &&
+        pantalla->bocina == letra)
+        ponerPantallaDeToma(PantallaDeToma::sonando(tarea->posicion, letra, avance, pantalla->intento));
+    const auto punto = Medicion::puntoDeLaCurva(avance, turnos().segundosDeSenal(), tarea->cola, tarea->barridoDelSub,
+                                                tomador_->nivel());
+    if (punto) {
+        curvaEnVivo_.push_back(*punto);
+        emit curvaEnVivoCambio();
     }
 }
 
@@ -252,19 +319,23 @@ void EstudioFacade::alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicio
         return pantallaDeToma_ && pantallaDeToma_->caso == PantallaDeToma::Caso::sonando &&
                pantallaDeToma_->posicion == tarea->posicion;
     };
-    if (resultado.cancelado || tarea->cancelada) {
+    const bool parada = resultado.cancelado || tarea->cancelada;
+    const auto alCampo = [&] {
         if (pantallaPropia())
-            ponerPantallaDeToma(PantallaDeToma::campo(tarea->posicion));
+            ponerPantallaDeToma(Medicion::pantallaAlTerminarMal(tarea->posicion, Medicion::FinDeToma::cancelada));
         terminarTarea(tarea);
-        return;
-    }
+    };
     if (resultado.ruidoSubio) {
         if (pantallaPropia())
             ponerPantallaDeToma(Medicion::pantallaAlTerminarMal(tarea->posicion, Medicion::FinDeToma::ruidoSubio));
         terminarTarea(tarea);
         return;
     }
-    if (resultado.falla || !resultado.toma) {
+    if (!resultado.toma && parada) {
+        alCampo();
+        return;
+    }
+    if (!resultado.toma) {
         if (pantallaPropia()) {
             if (microfonoDesconectado()) {
                 ponerPantallaDeToma(std::nullopt);
@@ -284,6 +355,11 @@ void EstudioFacade::alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicio
     }
     const qint64 repetirSola = Ajustes::compartidos().d().repetirSola;
     if (!Medicion::algunaValida(*resultado.toma) && tarea->intento <= repetirSola) {
+        // The attempt is dropped (its file stays); a stopped run plays no more.
+        if (parada) {
+            alCampo();
+            return;
+        }
         ++tarea->intento;
         siguienteTurno(tarea);
         return;
@@ -299,17 +375,34 @@ void EstudioFacade::alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicio
         terminarTarea(tarea);
         return;
     }
-    ++tarea->indice;
-    tarea->intento = 1;
-    if (tarea->indice < tarea->letras.size()) {
-        siguienteTurno(tarea);
+    if (parada) {
+        alCampo();
         return;
     }
+    ++tarea->indice;
+    tarea->intento = 1;
+    siguienteTurno(tarea);
+}
 
-    // The end of the position.
+void EstudioFacade::terminarPosicion(const std::shared_ptr<Tarea>& tarea)
+{
+    const Ajustes::Datos& d = Ajustes::compartidos().d();
+    if (d.sonarAlTerminar) {
+        if (escritorio_.sonar)
+            escritorio_.sonar();
+        else {
+            auto* campana = findChild<Escritorio::Campana*>(QString(), Qt::FindDirectChildrenOnly);
+            if (!campana)
+                campana = new Escritorio::Campana(this);
+            campana->sonar();
+        }
+    }
     ponerPantallaDeToma(PantallaDeToma::terminada(tarea->posicion));
-    if (tarea->proyecto && activoID_ == tarea->proyecto)
+    const Abierto* tab = tarea->proyecto ? tabDe(*tarea->proyecto) : nullptr;
+    if (tab && activoID_ == tarea->proyecto)
         avisarPosicionTerminada(tarea->posicion);
+    if (tab && !Medicion::siguientePosicion(tab->proyecto) && d.avisarAlTerminar)
+        avisarQueTermino();
     terminarTarea(tarea);
 }
 
@@ -332,18 +425,56 @@ bool EstudioFacade::guardarToma(const Tarea& tarea, const Toma& toma)
 void EstudioFacade::terminarTarea(const std::shared_ptr<Tarea>& tarea)
 {
     // Only the run that is still the current one clears the handles.
-    if (tarea_ != tarea)
-        return;
-    tarea_.reset();
+    if (tarea_ == tarea)
+        tarea_.reset();
+    if (tareaDeToma_ == tarea)
+        tareaDeToma_.reset();
     if (tomaEnCurso_ == tarea->id)
         asignar(tomaEnCurso_, std::optional<QUuid>(), &EstudioFacade::tomaEnCursoCambio);
 }
 
 void EstudioFacade::cancelarToma()
 {
-    if (!tarea_)
-        return;
-    tarea_->cancelada = true;
-    if (correrToma_)
-        correrToma_->cancelar();
+    if (tareaDeToma_) {
+        tareaDeToma_->cancelada = true;
+        if (tarea_ == tareaDeToma_ && turnos_)
+            turnos_->cancelar();
+        tareaDeToma_.reset();
+    }
+    asignar(tomaEnCurso_, std::optional<QUuid>(), &EstudioFacade::tomaEnCursoCambio);
+}
+
+void EstudioFacade::accionDeLaToma(const QStringList& partes)
+{
+    const QString& cual = partes.front();
+    const auto avisoSolo = [this](Aviso::Tono tono, const QString& titulo, const QString& cuerpo) {
+        avisar({.tono = tono, .titulo = titulo, .cuerpo = cuerpo}, true);
+    };
+    if (cual == QLatin1String("repetir")) {
+        if (midiendoAlgo()) {
+            avisoSolo(Aviso::Tono::cuidado, Idioma::traducir(QStringLiteral("Hay una toma sonando")),
+                      Idioma::traducir(QStringLiteral("Repítela cuando termine: **dos a la vez se pisan**.")));
+            return;
+        }
+        bool ok = false;
+        const qint64 n = partes.size() == 2 ? partes.back().toLongLong(&ok, 10) : 0;
+        if (!ok)
+            return;
+        repetir(n);
+        empezarToma(n);
+    } else if (cual == QLatin1String("terminar")) {
+        const std::optional<qint64> falta = siguientePosicion();
+        if (!falta)
+            cerrarBarrido();
+        else
+            avisoSolo(Aviso::Tono::cuidado, Idioma::formato(QStringLiteral("Falta la posición %lld"), {*falta}),
+                      Idioma::traducir(QStringLiteral("Mídela para cerrar el barrido.")));
+    } else if (cual == QLatin1String("reintentar")) {
+        if (pantallaDeToma_ && pantallaDeToma_->caso == PantallaDeToma::Caso::falla)
+            ponerPantallaDeToma(std::nullopt);
+        if (const std::optional<qint64> siguiente = siguientePosicion())
+            empezarToma(*siguiente);
+        else
+            avisoSolo(Aviso::Tono::bien, Idioma::traducir(QStringLiteral("Ya están todas las posiciones")), QString());
+    }
 }

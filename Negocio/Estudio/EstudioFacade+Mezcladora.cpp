@@ -74,7 +74,14 @@ QString EstudioFacade::porQueNoCuentan(double fs, NivelISO nivel)
 
 EstudioFacade::Mezcla EstudioFacade::mezcla() const
 {
-    return mezcla(FuentesDeMezcla{});
+    FuentesDeMezcla fuentes;
+    if (const auto m = medido())
+        fuentes.medido = m->t20;
+    if (vista_ == Vista::analisis) {
+        fuentes.schroederMedido = schroederMedido();
+        fuentes.deClaridad = mezclaDeClaridad();
+    }
+    return mezcla(fuentes);
 }
 
 EstudioFacade::Mezcla EstudioFacade::mezcla(const FuentesDeMezcla& fuentes) const

@@ -3,8 +3,13 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Pasos.h"
+#include "Dominio/Tratamiento/Cobertura.h"
+#include "Dominio/Tratamiento/Freno.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Medicion/Barridos.h"
+#include "Negocio/Medicion/CorrerToma.h"
 
 std::vector<EstudioFacade::PasoConEstado> EstudioFacade::pasos() const
 {
@@ -14,17 +19,47 @@ std::vector<EstudioFacade::PasoConEstado> EstudioFacade::pasos() const
     std::optional<qint64> trazando;
     if (trazo_)
         trazando = std::max<qint64>(0, static_cast<qint64>(trazo_->size()) - 1);
+    // Only the set being measured counts: a closed run has no takes under way.
     qint64 tomasHechas = 0;
-    if (!p->barridos.empty())
-        for (const Toma& toma : p->barridos.back().tomas)
-            if (std::find(toma.valida.begin(), toma.valida.end(), true) != toma.valida.end())
-                ++tomasHechas;
+    if (const Barrido* enCurso = Medicion::barridoEnCurso(*p))
+        tomasHechas = std::count_if(enCurso->tomas.begin(), enCurso->tomas.end(),
+                                    [](const Toma& t) { return Medicion::algunaValida(t); });
     const Objetivo objetivo = Ajustes::compartidos().objetivo(*p, Acustica::volumen(p->recinto()));
 
     std::vector<PasoConEstado> lista;
     for (const Paso& paso : ::pasos(p->trabajo))
         lista.push_back({paso, Pasos::estado(paso, *p, trazando, tomasHechas, objetivo)});
+
+    // A proposal that already covers more than is sane warns on the design step.
+    if (p->trabajo == Trabajo::acondicionamiento) {
+        const std::optional<Version> version = versionActiva();
+        const double cubierta = version ? Tratamiento::cobertura(p->recinto(), version->piezas).absorcion : 0;
+        if (std::isfinite(cubierta) && cubierta > Tratamiento::coberturaSana) {
+            for (PasoConEstado& x : lista)
+                if (x.paso.vista == Vista::diseno) {
+                    const QString corto = version->nombre.section(QStringLiteral(" · "), 0, 0);
+                    x.estado = EstadoDePaso::aviso(corto + Idioma::traducir(QStringLiteral(" · se pasa del 60 %")));
+                    break;
+                }
+        }
+    }
     return lista;
+}
+
+bool EstudioFacade::esActual(const Paso& paso) const
+{
+    if (vista_ != paso.vista)
+        return false;
+    const Proyecto* p = proyecto();
+    if (!p)
+        return false;
+    std::vector<Paso> enLaVista;
+    for (const Paso& x : ::pasos(p->trabajo))
+        if (x.vista == vista_)
+            enLaVista.push_back(x);
+    if (pasoActual_ && std::any_of(enLaVista.begin(), enLaVista.end(), [&](const Paso& x) { return x.clave == *pasoActual_; }))
+        return *pasoActual_ == paso.clave;
+    return !enLaVista.empty() && enLaVista.front() == paso;
 }
 
 void EstudioFacade::irAlPaso(const Paso& paso)

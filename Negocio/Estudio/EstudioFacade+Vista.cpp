@@ -44,8 +44,8 @@ void EstudioFacade::alCambiarVista(Vista previa)
     if (std::find(ofrecidas.begin(), ofrecidas.end(), actual) == ofrecidas.end())
         ponerHerramienta(ofrecidas.empty() ? Herramienta(Herramienta::elegir) : ofrecidas.front());
 
-    // Opening the microphone on entering the measurement view, and releasing it on
-    // leaving, come with the measurement workflow.
+    asegurarEscucha();
+    soltarMicrofono();
 
     if (p && Ajustes::compartidos().d().versionAlCambiarDeVista)
         guardarVersion(Idioma::formato(QStringLiteral("al pasar a %@"),

@@ -154,13 +154,8 @@ void EstudioFacade::alCambiarActivo(const std::optional<QUuid>& previo)
 {
     if (previo == activoID_)
         return;
-    if (!pilaDeDeshacer_.empty() || !pilaDeRehacer_.empty()) {
-        pilaDeDeshacer_.clear();
-        pilaDeRehacer_.clear();
-        emit pilasCambio();
-    }
+    olvidarEdicionesDelRecinto();
     ponerTrazo(std::nullopt);
-    // The drag in progress on the plan belongs to the room workflow, which keeps it.
     quitarAvisosConAccion(QStringLiteral("reintentar"));
     ponerMostrandoRuido(false);
     ponerMostrandoHallazgos(false);
@@ -192,5 +187,5 @@ void EstudioFacade::alCambiarActivo(const std::optional<QUuid>& previo)
                 irAlPaso(lista.front().paso);
         }
     }
-    // Opening the microphone for the measurement view comes with the measurement workflow.
+    asegurarEscucha();
 }

@@ -19,6 +19,8 @@
 #include "Dominio/Aislamiento/Lectura.h"
 #include "Dominio/Comun/Vocabulario.h"
 #include "Dominio/Pasos/EstadoDePaso.h"
+#include "Dominio/Pasos/EstadoDePosicion.h"
+#include "Dominio/Acustica/Posiciones.h"
 #include "Dominio/Pasos/Paso.h"
 #include "Nucleo/Audio/Calibracion.h"
 #include "Nucleo/Audio/Dispositivo.h"
@@ -27,13 +29,20 @@
 #include "Negocio/Estudio/Aviso.h"
 #include "Negocio/Estudio/Tarjeta.h"
 #include "Negocio/Medicion/CorrerToma.h"
+#include "Negocio/Medicion/Deshacer.h"
+#include "Dominio/Bocinas/Colocacion.h"
+#include "Negocio/Medicion/Escucha.h"
 #include "Negocio/Medicion/PantallaDeToma.h"
 #include "Dominio/Geometria/Cota.h"
+#include "Dominio/Tratamiento/EnAnalisis.h"
+#include "Dominio/Tratamiento/Resultado.h"
+#include "Negocio/Resultados/AlmacenDeRespuestas.h"
+#include "Negocio/Resultados/ClaridadDeToma.h"
+#include "Negocio/Resultados/Curvas.h"
 #include "Dominio/Catalogo/Material.h"
 #include "Dominio/Catalogo/Verificacion.h"
 #include "Dominio/Tratamiento/Cobertura.h"
 #include "Dominio/Tratamiento/Freno.h"
-#include "Dominio/Tratamiento/Resultado.h"
 #include "Nucleo/Simulador/Simulador.h"
 
 #include <QByteArray>
@@ -280,8 +289,9 @@ public:
         std::optional<double> schroederMedido;
         std::optional<Mezcla> deClaridad;
     };
-    // The mixer of the current view. The measured and proposal values arrive with the
-    // analysis and design workflow; until then the columns show no measured values.
+    // The mixer of the current view, with the measured values of the sweep set in analysis
+    // and, on the clarity and STI tabs, the clarity mixer. The proposal's predicted times
+    // arrive with the design workflow through `mezcla(fuentes)`.
     Mezcla mezcla() const;
     Mezcla mezcla(const FuentesDeMezcla& fuentes) const;
     // Why some bands do not count, for a Schroeder frequency and a grade.
@@ -421,6 +431,13 @@ public:
         std::function<void()> guardarVersionConNombre;
         std::function<void()> abrirAjustes;
         std::function<void()> proyectoNuevo;
+        // Without it a sweep set opens by showing it in the analysis view.
+        std::function<void(const QUuid&)> abrirMedicion;
+        std::function<void()> planearLaMedicion;
+        std::function<void()> aceptarPlan;
+        std::function<void()> sacarHallazgos;
+        // Closes the open measurement run (the "Terminar" button of a finished position).
+        std::function<void()> cerrarBarrido;
     };
     void ponerEncargos(Encargos encargos);
 
@@ -449,6 +466,8 @@ public:
     std::vector<Lectura> lecturas() const;
     // The level a sweep is expected to reach over the background, in dB.
     double nivelEsperadoDelBarrido() const;
+    // The outputs view's row: the quotation, its total and the report.
+    std::vector<Lectura> filaDeSalidas() const;
 
     // ---- View, selection, canvas and dialogs (+Vista) ----
     Vista vista() const { return vista_; }
@@ -483,8 +502,8 @@ public:
     void ponerTrazo(std::optional<std::vector<Punto>> trazo);
     const std::optional<std::vector<Cota::Ancla>>& cotaEnCurso() const { return cotaEnCurso_; }
     void ponerCotaEnCurso(std::optional<std::vector<Cota::Ancla>> cota);
-    const std::vector<Recinto>& pilaDeDeshacer() const { return pilaDeDeshacer_; }
-    const std::vector<Recinto>& pilaDeRehacer() const { return pilaDeRehacer_; }
+    const std::vector<Medicion::PasoDeDeshacer>& pilaDeDeshacer() const { return pilas_.deshacer; }
+    const std::vector<Medicion::PasoDeDeshacer>& pilaDeRehacer() const { return pilas_.rehacer; }
     const std::optional<Tarjeta::Tipo>& tarjetaCerrada() const { return tarjetaCerrada_; }
     void ponerTarjetaCerrada(std::optional<Tarjeta::Tipo> tipo);
 
@@ -656,6 +675,19 @@ public:
     bool cotizacionDesfasada() const;
     void rehacerCotizacion();
     void marcarEnviada();
+    // The edits of the outputs inspector and of the window controller's dialogs. Inputs
+    // that are not finite numbers change nothing.
+    // Margin in percent: lines not edited by hand, installation aside, follow it.
+    void cambiarMargenDeCotizacion(double porcentaje);
+    void cambiarPorEtapas(bool porEtapas);
+    void cambiarAnticipo(double porcentaje);
+    // 1 to 365 whole days.
+    void cambiarVigencia(double dias);
+    // The check box of an exclusion, showing `excluida`, was clicked.
+    void alternarExclusion(const QString& texto, bool excluida);
+    void agregarExclusion(const QString& texto);
+    // A line of the user's own; an empty unit is a piece.
+    void agregarPartida(const QString& concepto, double cantidad, const QString& unidad, double unitario);
 
     // ---- Report export (+Entrega) ----
     // Draws the report of a project as PDF bytes; throws std::exception or answers no
@@ -788,8 +820,7 @@ private:
     std::set<Capa> capasBloqueadas_{Capa::rejilla};
     std::optional<std::vector<Punto>> trazo_;
     std::optional<std::vector<Cota::Ancla>> cotaEnCurso_;
-    std::vector<Recinto> pilaDeDeshacer_;
-    std::vector<Recinto> pilaDeRehacer_;
+    Medicion::PilasDeDeshacer pilas_;
     // The card kind the user closed.
     std::optional<Tarjeta::Tipo> tarjetaCerrada_;
 
@@ -886,14 +917,17 @@ public:
     // The take screen; none when no take screen is shown.
     const std::optional<PantallaDeToma>& pantallaDeToma() const { return pantallaDeToma_; }
     void ponerPantallaDeToma(std::optional<PantallaDeToma> pantalla);
-    // The run under way, from its start until its last turn has really ended (a stopped
-    // run keeps it while its turn winds down).
+    // The run under way; a stopped run loses it at once, though its turn may still be
+    // winding down (and then no other run starts).
     const std::optional<QUuid>& tomaEnCurso() const { return tomaEnCurso_; }
-    bool tareaDeToma() const { return static_cast<bool>(tarea_); }
+    // Whether the handle of a run is held: from its start until it ends or is stopped.
+    bool tareaDeToma() const { return static_cast<bool>(tareaDeToma_); }
     const std::optional<qint64>& posicionPedida() const { return posicionPedida_; }
     bool midiendoAlgo() const;
     // The analysis of the last loudspeaker's turn, before masking.
     const std::vector<Decaimiento::Banda>& ultimaToma() const { return ultimaToma_; }
+    // The live sweep curve of the play in progress: [frequency in Hz, input level in dB].
+    const std::vector<std::pair<double, double>>& curvaEnVivo() const { return curvaEnVivo_; }
 
     void medirEn(qint64 posicion);
     void repetir(qint64 posicion);
@@ -901,15 +935,31 @@ public:
     // Opens the microphone while the measurement view or a take screen is up; a failure
     // goes into `falloDelMicrofono`.
     void asegurarEscucha();
+    // Closes the engine when nothing needs it: no run held, no take screen, not in the
+    // measurement view.
+    void soltarMicrofono();
     // Plays every sounding loudspeaker at the position in turn and stores the takes into
     // the project (and package) the run started on, whatever tab is active by then.
     void empezarToma(qint64 posicion);
-    // Stops the run; its screen goes back to the field when its turn has ended.
+    // Stops the run; its screen goes back to the field when its turn has ended. A
+    // recording already in is still analysed and stored.
     void cancelarToma();
     // Seconds of recording after the excitation.
     double colaDeLaToma() const;
     // The 1-based output channel of a loudspeaker.
     static int canalDeSalida(Bocina::Letra letra, const std::optional<Bocina>& bocina);
+    // The desktop notification that every position of the plan is measured.
+    void avisarQueTermino();
+    // What plays one loudspeaker's turn: the engine's, unless another was handed in.
+    // Other measurements may play their turns through it too.
+    Medicion::Turnos& turnos();
+    void ponerTurnos(std::unique_ptr<Medicion::Turnos> turnos);
+    // How the end of a position reaches the desktop: the chime and the notification.
+    struct AlEscritorio {
+        std::function<void()> sonar;
+        std::function<void(const QString& titulo, const QString& cuerpo)> notificar;
+    };
+    void ponerEscritorio(AlEscritorio escritorio);
 
     // Records the room's background noise for the set time, rates it and stores it into
     // the project the measurement started on.
@@ -918,33 +968,332 @@ public:
     void pararRuido();
     bool tareaDeRuido() const { return static_cast<bool>(ruido_); }
     const std::optional<QDateTime>& inicioDeLaMedicion() const { return inicioDeLaMedicion_; }
+    // Live octave-band levels while the noise is recorded; none otherwise.
+    const std::optional<std::vector<double>>& ruidoEnVivo() const { return ruidoEnVivo_; }
     // The eight calibrated octave-band levels of a recording, in dB.
     static std::vector<double> nivelesDeRuido(const std::vector<float>& muestras, double fs);
+    // What records the background noise: the engine's, unless another was handed in.
+    void ponerEscuchaDeRuido(std::unique_ptr<Medicion::Escucha> escucha);
+
+    // ---- Sweep sets and the measurement plan (+Plan) ----
+    // The last sweep set while it is being measured.
+    std::optional<Barrido> barridoEnCurso() const;
+    std::optional<qint64> siguientePosicion() const;
+    // Closes the run, releases the microphone and goes on to the analysis (or, after an
+    // installation, to the verification).
+    void cerrarBarrido();
+    // Makes a sweep set the only current one (none for an unknown id) and saves; a closed
+    // run stays closed.
+    void dejarVigente(const QUuid& barrido);
+    Acustica::ReglasDePosicion reglasDePosicion() const;
+    void proponerPosiciones();
+    void cambiarNivel(NivelISO nivel);
+    void aceptarPlan();
+    void moverPosicion(qint64 numero, const Punto& a);
+    void soltarPosicion();
+    void devolverPosicion(qint64 numero);
+    std::vector<Acustica::Falta> faltas(qint64 numero) const;
+    QString lugar(const Posicion& posicion) const;
+    // Every sounding loudspeaker has a take at the position in the set in view.
+    bool medida(qint64 posicion) const;
+    EstadoDePosicion estado(qint64 posicion) const;
+    std::optional<qint64> posicionAnterior() const;
+    // Shows the set in view in the analysis, on that position.
+    void verEnAnalisis(qint64 posicion);
+    // The smallest margin of the sweep over the last background noise, in dB.
+    std::optional<double> margenSobreElRuido() const;
+
+    // ---- Job steps, current step (+Pasos) ----
+    bool esActual(const Paso& paso) const;
 
 signals:
     void pantallaDeTomaCambio();
     void tomaEnCursoCambio();
     void posicionPedidaCambio();
     void ultimaTomaCambio();
+    void curvaEnVivoCambio();
+    void ruidoEnVivoCambio();
 
 private:
     struct Tarea;
     void abrirMicrofonoParaLaToma();
     void siguienteTurno(const std::shared_ptr<Tarea>& tarea);
+    void alAvanzarTurno(const std::shared_ptr<Tarea>& tarea, double avance);
     void alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicion::ResultadoDeToma resultado);
+    void terminarPosicion(const std::shared_ptr<Tarea>& tarea);
+    // The buttons of the take notices: "repetir:n", "terminar", "reintentar".
+    void accionDeLaToma(const QStringList& partes);
     void terminarTarea(const std::shared_ptr<Tarea>& tarea);
     bool guardarToma(const Tarea& tarea, const Toma& toma);
+    void ponerCurvaEnVivo(std::vector<std::pair<double, double>> curva);
     struct MedicionDeRuido;
+    void alLatirRuido(const std::shared_ptr<MedicionDeRuido>& medicion);
     void alTerminarRuido(const std::shared_ptr<MedicionDeRuido>& medicion, const Tomador::Resultado& resultado);
+    void guardarRuido(const std::shared_ptr<MedicionDeRuido>& medicion, std::vector<double> dB);
+    void ponerRuidoEnVivo(std::optional<std::vector<double>> niveles);
+    Medicion::Escucha& escucha();
 
     std::optional<PantallaDeToma> pantallaDeToma_;
     std::optional<QUuid> tomaEnCurso_;
     std::optional<qint64> posicionPedida_;
     std::vector<Decaimiento::Banda> ultimaToma_;
+    std::vector<std::pair<double, double>> curvaEnVivo_;
+    // The handle the model holds (cleared by a stop), and the run whose turn is still
+    // under way (kept until that turn really ended).
+    std::shared_ptr<Tarea> tareaDeToma_;
     std::shared_ptr<Tarea> tarea_;
-    Medicion::CorrerToma* correrToma_ = nullptr;
+    std::unique_ptr<Medicion::Turnos> turnos_;
+    AlEscritorio escritorio_;
     std::shared_ptr<MedicionDeRuido> ruido_;
+    std::unique_ptr<Medicion::Escucha> escucha_;
+    std::optional<std::vector<double>> ruidoEnVivo_;
     std::optional<QDateTime> inicioDeLaMedicion_;
+
+    // ---- Analysis of the measurement (+Analisis, +Hallazgos, +Claridad) ----
+public:
+    // The measured result of a sweep set: per band the mean T20 of its valid takes.
+    using Resultado = Tratamiento::Resultado;
+    using CurvaDeRespuesta = Resultados::CurvaDeRespuesta;
+    using PicoConModo = Resultados::PicoConModo;
+    using Cresta = Resultados::Cresta;
+    using ReflexionesEnAnalisis = Resultados::ReflexionesEnAnalisis;
+    using StiDePosicion = Resultados::StiDePosicion;
+
+    static QString valor(PestanaDeAnalisis pestana);
+    // Only the eight tab texts ("Decaimiento" … "Comparar") name a tab.
+    static std::optional<PestanaDeAnalisis> pestanaDeAnalisisDe(const QString& texto);
+
+    // The opened sweep set when it still exists, else the last current one.
+    std::optional<Barrido> barridoEnAnalisis() const;
+    // The set measured just before it; for the oldest, the one after it.
+    std::optional<Barrido> barridoAnterior() const;
+    // Opens a sweep set in the analysis view; nothing is saved.
+    void abrirMedicion(const QUuid& barrido);
+    std::vector<CualBocina> opcionesDeBocina() const;
+    // The one letter an analysis uses, also while the filter shows every loudspeaker.
+    Bocina::Letra letraEnAnalisis() const;
+    std::vector<Toma> tomasEnAnalisis() const;
+    std::vector<Toma> tomasDeUnaBocina() const;
+    std::optional<Resultado> resultado(const std::optional<Barrido>& barrido) const;
+    std::optional<Resultado> medido() const;
+    // Mean of the measured 500 Hz and 1 kHz bands.
+    std::optional<double> tMedido() const;
+    // From the measured mid time, else the bare room's prediction; 0 without a volume.
+    double schroederMedido() const;
+
+    // A take's impulse response at 48 kHz: cached, else read from the package once.
+    // Reading it never signals; null when it cannot be had.
+    Resultados::Respuesta ir(const Toma& toma) const;
+    // The responses of the takes that have one, trimmed to the direct sound.
+    std::vector<std::vector<float>> irs(const std::vector<Toma>& tomas) const;
+    static std::vector<float> alDirecto(const std::vector<float>& ir, double fs);
+    // Keeps the response of a take that has no file (a simulated one).
+    void ponerIr(const QUuid& toma, std::vector<float> respuesta);
+    // Reads and analyses the takes of the sweep set in analysis on a worker, so that the
+    // graphs find them ready; the caches fill silently.
+    void adelantarAnalisis();
+
+    std::optional<CurvaDeRespuesta> respuestaEnAnalisis(double fraccion) const;
+    std::vector<PicoConModo> picosConModo() const;
+    // Kept by take: the waterfall of a take is worked out once.
+    std::vector<Cresta> cascadaCrestas() const;
+    std::optional<ReflexionesEnAnalisis> reflexionesEnAnalisis() const;
+
+    // ---- Findings (+Hallazgos) ----
+    void sacarHallazgos();
+    int hallazgosGraves() const;
+    bool hallazgosViejos() const;
+    void proponerTratamiento();
+
+    // What the analysis tab on screen lacks, with the button that goes and gets it.
+    struct Falta {
+        QString texto;
+        QString boton;
+        // Does nothing once the study model is gone.
+        std::function<void()> hacer;
+    };
+    std::optional<Falta> faltaEnAnalisis() const;
+    // What moved on the plan since that set was measured, as ready sentences.
+    QStringList desfase(const Barrido& barrido) const;
+
+    // ---- Clarity and intelligibility (+Claridad) ----
+    // The figures of one take, measured or estimated; computed once per take.
+    std::optional<ClaridadDeToma> claridad(const Toma& toma) const;
+    const std::optional<Claridad::Parametro>& parametroDeClaridad() const { return parametroDeClaridad_; }
+    void ponerParametroDeClaridad(std::optional<Claridad::Parametro> parametro);
+    Claridad::Parametro parametroEnClaridad() const;
+    std::optional<std::pair<double, double>> rangoDeClaridad(Claridad::Parametro parametro) const;
+    std::vector<Claridad::PorBanda> claridadDelBarrido() const;
+    std::optional<double> claridadMedia(Claridad::Parametro parametro) const;
+    bool claridadEsTeorica() const;
+    std::vector<StiDePosicion> stiPorPosicion() const;
+    // The mixer's content on the clarity and STI tabs; none elsewhere.
+    std::optional<Mezcla> mezclaDeClaridad() const;
+
+signals:
+    void parametroDeClaridadCambio();
+
+private:
+    struct CachesDeAnalisis;
+    CachesDeAnalisis& caches() const;
+    Tratamiento::CualBocina filtroEnAnalisis() const;
+    std::optional<QString> paqueteActivo() const;
+    // The claridad of each take of the set, in take order (none where it has none).
+    std::vector<std::optional<ClaridadDeToma>> claridadesDelBarrido() const;
+    std::vector<Lectura> lecturasDeAnalisis() const;
+
+    std::optional<Claridad::Parametro> parametroDeClaridad_;
+    // Not observed: responses, clarity and waterfalls by take. A worker holds them only
+    // weakly, so it stops once the model is gone.
+    mutable std::shared_ptr<CachesDeAnalisis> caches_;
+
+    // ---- Plan editing: undo, drags, dimension lines, tracing, openings, loudspeakers
+    // (+Historial, +Arrastre, +Cotas, +Trazo, +Aberturas, +Bocinas) ----
+public:
+    // Undo and redo of room edits (+Historial). Each step carries the id of the history
+    // entry its edit wrote: undo marks that entry, redo clears the mark.
+    // Writes the room as the active one; the proposals' wall pieces follow their walls.
+    // No history, no undo step, no save: the live path of a drag.
+    void reemplazarRecintoEnVivo(const Recinto& nuevo);
+    // Commits an edit whose room before was `antes`; the edited room is already written.
+    // With `desplazamiento` (a whole-room move) the measurement positions and the pieces'
+    // centres move by it in the same step, and undo carries them back.
+    void registrar(const Recinto& antes, const QString& titulo, const QString& detalle,
+                   std::optional<Punto> desplazamiento = std::nullopt);
+    // Removes the last traced corner, or else undoes the last committed room edit.
+    void deshacer();
+    void rehacer();
+    bool puedeDeshacer() const;
+
+    // What is being dragged on the plan (+Arrastre). Only the values of the case are
+    // set, so the defaulted equality compares case and values.
+    struct Arrastre {
+        enum class Caso { vertice, muro, abertura, bocina, todo, extremo, puntoDeCota, escucha };
+        Caso caso = Caso::escucha;
+        qint64 indice = 0;            // vertice, muro, puntoDeCota
+        Punto desde;                  // muro, todo: where the press began
+        QUuid id;                     // abertura, extremo, puntoDeCota
+        double desdeLaEsquina = 0;    // abertura: its place when the press began (unused)
+        Bocina::Letra letra = Bocina::Letra::a;
+        bool inicio = true;           // extremo: the end nearer the wall's start
+        double radio = 0;             // puntoDeCota: anchor capture radius, plan metres
+
+        static Arrastre deVertice(qint64 i) { Arrastre a; a.caso = Caso::vertice; a.indice = i; return a; }
+        static Arrastre deMuro(qint64 i, Punto desde) { Arrastre a; a.caso = Caso::muro; a.indice = i; a.desde = desde; return a; }
+        static Arrastre deAbertura(const QUuid& id, double desde)
+        {
+            Arrastre a;
+            a.caso = Caso::abertura;
+            a.id = id;
+            a.desdeLaEsquina = desde;
+            return a;
+        }
+        static Arrastre deBocina(Bocina::Letra letra) { Arrastre a; a.caso = Caso::bocina; a.letra = letra; return a; }
+        static Arrastre deTodo(Punto desde) { Arrastre a; a.caso = Caso::todo; a.desde = desde; return a; }
+        static Arrastre deExtremo(const QUuid& id, bool inicio)
+        {
+            Arrastre a;
+            a.caso = Caso::extremo;
+            a.id = id;
+            a.inicio = inicio;
+            return a;
+        }
+        static Arrastre dePuntoDeCota(const QUuid& id, qint64 k, double radio)
+        {
+            Arrastre a;
+            a.caso = Caso::puntoDeCota;
+            a.id = id;
+            a.indice = k;
+            a.radio = radio;
+            return a;
+        }
+        static Arrastre deEscucha() { return Arrastre{}; }
+
+        bool operator==(const Arrastre&) const = default;
+    };
+    const std::optional<Arrastre>& arrastre() const { return arrastre_; }
+    void ponerArrastre(std::optional<Arrastre> arrastre);
+    const std::optional<Recinto>& recintoAntesDelArrastre() const { return recintoAntesDelArrastre_; }
+    void empezarArrastre(const Arrastre& arrastre);
+    // The pointer in plan metres; each move starts again from the room the drag began on.
+    void arrastrar(const Punto& a);
+    // Commits the drag with one history entry when the room changed.
+    void soltarArrastre();
+    std::optional<QString> rotuloDelArrastre() const;
+
+    // Dimension lines (+Cotas).
+    Cota::Ancla anclaCerca(const Punto& de, double radio) const;
+    void clicDeCota(const Punto& en, double radio, bool mayus);
+    void terminarCota();
+    void quitarCota(const QUuid& id);
+    void quitarPuntoDeCota(const QUuid& id, qint64 indice);
+    void elegirTipoDeCota(Cota::Tipo tipo);
+
+    // Tracing and room shapes (+Trazo).
+    const std::optional<Recinto>& recintoAntesDelTrazo() const { return recintoAntesDelTrazo_; }
+    void clicDeTrazo(const Punto& en, bool mayus);
+    // Closes a trace of three corners or more; abandons a shorter one.
+    void terminarTrazo();
+    void aplicarForma(FormaDelRecinto forma);
+    bool cambiarDeFormaPierde() const;
+    // The index of the new corner; none when the wall cannot take one.
+    std::optional<qint64> agregarPunto(qint64 enMuro, const Punto& en);
+    void quitarPunto(qint64 indice);
+    void borrarRecinto();
+    // The Delete key; false when it is not handled here.
+    bool borrarLoElegido();
+    void planearLaMedicion();
+
+    // Openings (+Aberturas).
+    bool aberturaCabe(const Punto& en) const;
+    void soltarAbertura(const Punto& en);
+    void cambiarAbertura(const QUuid& id, const QString& titulo, const std::function<void(Abertura&)>& cambio);
+    void quitarAbertura(const QUuid& id);
+
+    // Loudspeakers, listening point and face materials (+Bocinas).
+    void cambiarSistema(SistemaDeBocinas sistema);
+    std::vector<Bocina::Letra> papelesQueFaltan() const;
+    std::optional<Bocina::Letra> papelQueSigue() const;
+    void ponerBocina(const Punto& en);
+    void ponerEnSuLugar(Bocina::Letra letra);
+    void quitarBocina(Bocina::Letra letra);
+    void cambiarBocina(Bocina::Letra letra, const QString& titulo, const std::function<void(Bocina&)>& cambio);
+    std::optional<Bocina> bocinaElegida() const;
+    std::optional<Bocina::Rango> rangoEnFoco() const;
+    void elegirRangoDeBocina(Bocina::Rango rango);
+    // Searched once per distinct room; reading it never signals.
+    std::optional<Colocacion::SubSugerido> subSugerido() const;
+    // The last subwoofer suggestion and the room it was searched for.
+    struct CacheDelSub {
+        Recinto recinto;
+        std::optional<Colocacion::SubSugerido> sugerido;
+    };
+    const std::optional<CacheDelSub>& cacheDelSub() const { return cacheDelSub_; }
+    std::optional<double> gravesEnLaEscucha() const;
+    void ponerEscucha(const Punto& en);
+    void asignar(const QString& material, const QString& cara);
+
+signals:
+    void arrastreCambio();
+    void recintoAntesDelTrazoCambio();
+
+private:
+    // Writes `nuevo` and commits it; nothing when it equals the active room. True when written.
+    bool editarRecinto(const Recinto& nuevo, const QString& titulo, const QString& detalle);
+    // One undo or redo step on the active project, written back and saved.
+    void moverEntrePilas(bool (*paso)(Proyecto*, Medicion::PilasDeDeshacer&));
+    const Recinto* recintoActivo() const;
+    // Empties both stacks and drops the drag and the room kept for an abandoned trace:
+    // another project or another room became the active one.
+    void olvidarEdicionesDelRecinto();
+    void cerrarTrazo(const std::vector<Punto>& esquinas);
+    void ponerRecintoAntesDelTrazo(std::optional<Recinto> recinto);
+
+    std::optional<Arrastre> arrastre_;
+    std::optional<Recinto> recintoAntesDelArrastre_;
+    std::optional<Recinto> recintoAntesDelTrazo_;
+    // Not observed: filled by the getter of `subSugerido`.
+    mutable std::optional<CacheDelSub> cacheDelSub_;
 
     // ---- Insulation and office measurement steps (+Aislamiento, +Oficina) ----
 public:

@@ -4,6 +4,7 @@
 #include "Dominio/Bocinas/Colocacion.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Rejilla.h"
 #include "Dominio/Json/Casos.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ std::optional<Punto> puntoEnElPiso(const Recinto& recinto, const Punto& en, bool
         return std::nullopt;
     if (!imanARejilla)
         return en;
-    return Punto{std::round(en.x / 0.1) * 0.1, std::round(en.y / 0.1) * 0.1};
+    return Geometria::aLaRejilla(en);
 }
 
 std::optional<BocinaPuesta> ponerBocina(const Recinto& recinto, const Punto& en, std::optional<Bocina::Letra> papelElegido,

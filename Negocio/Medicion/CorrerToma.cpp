@@ -6,8 +6,6 @@
 #include "Nucleo/Medicion/AudioDeToma.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QThreadPool>
 
 #include <cmath>
@@ -99,6 +97,7 @@ struct CorrerToma::Turno {
     AlTerminar alTerminar;
     std::atomic<bool> cancelado{false};
     bool grabando = false;
+    double segundosDeSenal = 0;
     double fs = kFsPorOmision;
     std::shared_ptr<const Excitacion> excitacion;
 };
@@ -111,14 +110,20 @@ CorrerToma::CorrerToma(Tomador& t, QObject* padre)
 
 CorrerToma::~CorrerToma()
 {
-    if (turno) {
-        turno->cancelado = true;
-        if (turno->grabando && tomador)
+    // The turn is dropped first, so that stopping the engine calls nobody back.
+    if (const std::shared_ptr<Turno> t = std::move(turno)) {
+        t->cancelado = true;
+        if (t->grabando && tomador)
             tomador->cancelar();
     }
 }
 
-bool CorrerToma::correr(PedidoDeToma pedido, Tomador::Avance avance, AlTerminar alTerminar)
+double CorrerToma::segundosDeSenal() const
+{
+    return turno ? turno->segundosDeSenal : 0;
+}
+
+bool CorrerToma::correr(PedidoDeToma pedido, Avance avance, AlTerminar alTerminar)
 {
     if (turno || !tomador)
         return false;
@@ -180,6 +185,7 @@ void CorrerToma::grabar(std::shared_ptr<Turno> t)
     const Excitacion& e = *t->excitacion;
     const bool sub = !t->pedido.ruidoRosa && t->pedido.letra == Bocina::Letra::sub;
     std::vector<float> senal = t->pedido.ruidoRosa ? e.ruido : sub ? e.barridoSub : e.barrido;
+    t->segundosDeSenal = double(senal.size()) / t->fs;
     t->grabando = true;
     QPointer<CorrerToma> yo(this);
     tomador->tomar(std::move(senal), t->pedido.canalDeSalida, t->pedido.cola, t->avance,
@@ -193,7 +199,9 @@ void CorrerToma::grabar(std::shared_ptr<Turno> t)
 
 void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
 {
-    if (t->cancelado || grabado.cancelado) {
+    // A stop asked for once the recording is in does not throw the recording away: it is
+    // analysed and kept like any other, and the run ends after it.
+    if (grabado.cancelado || (t->cancelado && !grabado.ok())) {
         terminar(t, cancelada());
         return;
     }
@@ -217,30 +225,20 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
             const bool sub = p.letra == Bocina::Letra::sub;
             ir = DSP::respuestaAlImpulso(grabacion, sub ? e.inversoDelSub : e.inversoDelBarrido, t->fs, p.cola).ir;
         }
-        if (!t->cancelado) {
-            r.bandas = Decaimiento::analizar(ir, t->fs, p.exigencia);
-            Toma toma = tomaDeBandas(r.bandas, p.posicion, p.letra);
-            if (p.bocina)
-                enmascararPorRango(toma, *p.bocina);
-            // A silent recording has no response to keep; its bands say why.
-            if (!p.paquete.isEmpty() && !ir.empty() && !t->cancelado) {
-                toma.audio = guardarAudio(ir, t->fs, nombreDeToma(p.posicion, p.letra), p.paquete);
-                if (!toma.audio)
-                    r.falla = falla("No se pudo guardar el audio de la toma en el paquete.");
-            }
-            if (!r.falla)
-                r.toma = std::move(toma);
+        r.bandas = Decaimiento::analizar(ir, t->fs, p.exigencia);
+        Toma toma = tomaDeBandas(r.bandas, p.posicion, p.letra);
+        if (p.bocina)
+            enmascararPorRango(toma, *p.bocina);
+        // A silent recording has no response to keep; its bands say why.
+        if (!p.paquete.isEmpty() && !ir.empty()) {
+            toma.audio = guardarAudio(ir, t->fs, nombreDeToma(p.posicion, p.letra), p.paquete);
+            if (!toma.audio)
+                r.falla = falla("No se pudo guardar el audio de la toma en el paquete.");
         }
-        // Cancelled while working (or this object destroyed): nothing of the turn stays.
-        const QString escrito = r.toma && r.toma->audio ? QDir(p.paquete).filePath(*r.toma->audio) : QString();
-        alHiloPrincipal([yo, t, r = std::move(r), escrito]() mutable {
-            if (t->cancelado) {
-                if (!escrito.isEmpty())
-                    QFile::remove(escrito);
-                if (yo && yo->turno == t)
-                    yo->terminar(t, cancelada());
-                return;
-            }
+        if (!r.falla)
+            r.toma = std::move(toma);
+        alHiloPrincipal([yo, t, r = std::move(r)]() mutable {
+            r.cancelado = t->cancelado;
             if (yo && yo->turno == t)
                 yo->terminar(t, std::move(r));
         });

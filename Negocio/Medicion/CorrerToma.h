@@ -54,6 +54,29 @@ struct ResultadoDeToma {
     bool ok() const { return toma.has_value(); }
 };
 
+// Plays one loudspeaker's turn and hands back its take. The study model drives a run
+// through this; `CorrerToma` is the engine's, tests hand in a scripted one.
+class Turnos {
+public:
+    using Avance = std::function<void(double)>;
+    using AlTerminar = std::function<void(ResultadoDeToma)>;
+    // Runs on the GUI thread with the recording and the rate; true refuses the take.
+    using RuidoSubio = std::function<bool(const std::vector<float>&, double)>;
+
+    virtual ~Turnos() = default;
+    virtual void setRuidoSubio(RuidoSubio comprobar) = 0;
+    // Starts one turn; `alTerminar` runs exactly once on the GUI thread, never after
+    // this object is gone. False (and no call) while another turn runs.
+    virtual bool correr(PedidoDeToma pedido, Avance avance, AlTerminar alTerminar) = 0;
+    // Asks the turn under way to stop. Before its recording is in, it ends cancelled
+    // with nothing kept; a recording already received is still analysed and its take
+    // handed back, marked cancelled.
+    virtual void cancelar() = 0;
+    virtual bool enCurso() const = 0;
+    // Seconds the signal of the turn under way lasts; 0 until it is built.
+    virtual double segundosDeSenal() const = 0;
+};
+
 // Copies the eight analysed bands into a take record.
 Toma tomaDeBandas(const std::vector<Decaimiento::Banda>& bandas, qint64 posicion, Bocina::Letra letra);
 // Bands outside a loudspeaker's range stop counting, with the reason; their figures stay.
@@ -61,25 +84,17 @@ void enmascararPorRango(Toma& toma, const Bocina& bocina);
 // True when some band still counts.
 bool algunaValida(const Toma& toma);
 
-class CorrerToma : public QObject {
+class CorrerToma : public QObject, public Turnos {
     Q_OBJECT
 public:
-    using AlTerminar = std::function<void(ResultadoDeToma)>;
-    // Runs on the GUI thread with the recording and the rate; true refuses the take.
-    using RuidoSubio = std::function<bool(const std::vector<float>&, double)>;
-
     explicit CorrerToma(Tomador& tomador, QObject* padre = nullptr);
     ~CorrerToma() override;
 
-    void setRuidoSubio(RuidoSubio comprobar) { ruidoSubio_ = std::move(comprobar); }
-
-    // Starts one turn; `alTerminar` runs exactly once on this object's thread, never
-    // after this object is gone. False (and no call) while another turn runs.
-    bool correr(PedidoDeToma pedido, Tomador::Avance avance, AlTerminar alTerminar);
-    // Ends the turn under way: whatever stage it is in, it ends cancelled, with no
-    // file left behind and no take.
-    void cancelar();
-    bool enCurso() const { return static_cast<bool>(turno); }
+    void setRuidoSubio(RuidoSubio comprobar) override { ruidoSubio_ = std::move(comprobar); }
+    bool correr(PedidoDeToma pedido, Avance avance, AlTerminar alTerminar) override;
+    void cancelar() override;
+    bool enCurso() const override { return static_cast<bool>(turno); }
+    double segundosDeSenal() const override;
 
 private:
     struct Turno;

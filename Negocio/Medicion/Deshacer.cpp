@@ -4,17 +4,26 @@
 #include "Negocio/Archivo/Archivo.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Medicion {
 
 namespace {
 
-bool mismaGeometria(const Recinto& a, const Recinto& b)
+// The same faces on corners that all moved by one amount, or not at all: pieces on the
+// walls keep their places along them (relocating to the nearest wall would slide them).
+bool mismosMuros(const Recinto& a, const Recinto& b)
 {
-    if (a.vertices != b.vertices || a.caras.size() != b.caras.size())
+    if (a.vertices.size() != b.vertices.size() || a.caras.size() != b.caras.size())
         return false;
     for (std::size_t i = 0; i < a.caras.size(); ++i)
         if (a.caras[i].id != b.caras[i].id)
+            return false;
+    if (a.vertices.empty() || a.vertices == b.vertices)
+        return true;
+    const double dx = b.vertices[0].x - a.vertices[0].x, dy = b.vertices[0].y - a.vertices[0].y;
+    for (std::size_t i = 1; i < a.vertices.size(); ++i)
+        if (std::abs(b.vertices[i].x - a.vertices[i].x - dx) > 1e-9 || std::abs(b.vertices[i].y - a.vertices[i].y - dy) > 1e-9)
             return false;
     return true;
 }
@@ -53,24 +62,39 @@ EventoDelHistorial eventoDeCambio(const Recinto& ahora, qint64 recintoActivo, co
 void reemplazarRecinto(Proyecto& proyecto, const Recinto& nuevo)
 {
     Recinto& viejo = proyecto.recinto();
-    if (!mismaGeometria(viejo, nuevo))
+    if (!mismosMuros(viejo, nuevo))
         for (Version& version : proyecto.versiones)
             for (Pieza& pieza : version.piezas)
                 pieza = Geometria::reubicar(pieza, viejo, nuevo);
     viejo = nuevo;
 }
 
+void desplazarConElRecinto(Proyecto& proyecto, const Punto& d)
+{
+    for (Posicion& posicion : proyecto.plan.posiciones) {
+        posicion.x += d.x;
+        posicion.y += d.y;
+    }
+    for (Version& version : proyecto.versiones)
+        for (Pieza& pieza : version.piezas)
+            if (pieza.centro) {
+                pieza.centro->x += d.x;
+                pieza.centro->y += d.y;
+            }
+}
+
 std::optional<EventoDelHistorial> registrar(Proyecto* proyecto, PilasDeDeshacer& pilas, const Recinto& antes,
-                                            const QString& titulo, const QString& detalle, const QDateTime& ahora)
+                                            const QString& titulo, const QString& detalle,
+                                            std::optional<Punto> desplazamiento, const QDateTime& ahora)
 {
     pilas.rehacer.clear();
     if (!proyecto) {
-        pilas.deshacer.push_back({antes, std::nullopt});
+        pilas.deshacer.push_back({antes, std::nullopt, desplazamiento});
         return std::nullopt;
     }
     const EventoDelHistorial evento = eventoDeCambio(proyecto->recinto(), proyecto->recintoActivo, titulo, detalle, ahora);
     proyecto->historial.push_back(evento);
-    pilas.deshacer.push_back({antes, evento.id});
+    pilas.deshacer.push_back({antes, evento.id, desplazamiento});
     return evento;
 }
 
@@ -82,8 +106,10 @@ bool deshacer(Proyecto* proyecto, PilasDeDeshacer& pilas)
     pilas.deshacer.pop_back();
     if (!proyecto)
         return false;
-    pilas.rehacer.push_back({proyecto->recinto(), paso.evento});
+    pilas.rehacer.push_back({proyecto->recinto(), paso.evento, paso.desplazamiento});
     reemplazarRecinto(*proyecto, paso.recinto);
+    if (paso.desplazamiento)
+        desplazarConElRecinto(*proyecto, Punto{-paso.desplazamiento->x, -paso.desplazamiento->y});
     marcar(*proyecto, paso.evento, true);
     return true;
 }
@@ -96,8 +122,10 @@ bool rehacer(Proyecto* proyecto, PilasDeDeshacer& pilas)
     pilas.rehacer.pop_back();
     if (!proyecto)
         return false;
-    pilas.deshacer.push_back({proyecto->recinto(), paso.evento});
+    pilas.deshacer.push_back({proyecto->recinto(), paso.evento, paso.desplazamiento});
     reemplazarRecinto(*proyecto, paso.recinto);
+    if (paso.desplazamiento)
+        desplazarConElRecinto(*proyecto, *paso.desplazamiento);
     marcar(*proyecto, paso.evento, false);
     return true;
 }

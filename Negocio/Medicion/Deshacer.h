@@ -18,6 +18,9 @@ namespace Medicion {
 struct PasoDeDeshacer {
     Recinto recinto;
     std::optional<QUuid> evento;  // the history entry of the edit; none without a project
+    // A whole-room move also carried the measurement positions and the pieces' centres
+    // this far; undoing it carries them back.
+    std::optional<Punto> desplazamiento;
     bool operator==(const PasoDeDeshacer&) const = default;
 };
 
@@ -36,11 +39,17 @@ EventoDelHistorial eventoDeCambio(const Recinto& ahora, qint64 recintoActivo, co
 // when the faces or the corners changed.
 void reemplazarRecinto(Proyecto& proyecto, const Recinto& nuevo);
 
+// Moves what stands on the floor but is not the room: every measurement position (the
+// proposed places stay) and the centre of every piece that has one.
+void desplazarConElRecinto(Proyecto& proyecto, const Punto& d);
+
 // Commits an edit whose room before was `antes` (the edited room already written): a
 // step on the undo stack, the redo stack emptied, and with a project the history entry
-// (returned).
+// (returned). `desplazamiento`: the edit moved the whole room and, already, by
+// desplazarConElRecinto, what stands in it.
 std::optional<EventoDelHistorial> registrar(Proyecto* proyecto, PilasDeDeshacer& pilas, const Recinto& antes,
                                             const QString& titulo, const QString& detalle,
+                                            std::optional<Punto> desplazamiento = std::nullopt,
                                             const QDateTime& ahora = QDateTime::currentDateTimeUtc());
 
 // Puts back the room before the last committed edit and marks that edit's entry undone.

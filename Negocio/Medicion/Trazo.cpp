@@ -3,7 +3,9 @@
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Anclas.h"
 #include "Dominio/Geometria/Edicion.h"
+#include "Dominio/Geometria/Rejilla.h"
 #include "Dominio/Pasos/Plantilla.h"
 
 #include <cmath>
@@ -60,7 +62,7 @@ ClicDeTrazo clicDeTrazo(const std::vector<Punto>& trazo, const Punto& en, bool m
     Punto p = en;
     if (trazo.empty()) {
         if (opciones.imanARejilla)
-            p = Punto{aPaso(p.x, 0.1), aPaso(p.y, 0.1)};
+            p = Geometria::aLaRejilla(p);
         return {p, false};
     }
     const Punto a = trazo.back();
@@ -70,7 +72,7 @@ ClicDeTrazo clicDeTrazo(const std::vector<Punto>& trazo, const Punto& en, bool m
     if (mayus || opciones.angulosDe15)
         direccion = aPaso(direccion, mayus ? std::numbers::pi / 2 : std::numbers::pi / 12);
     if (opciones.imanARejilla)
-        distancia = aPaso(distancia, 0.1);
+        distancia = Geometria::aLaRejilla(distancia);
     if (mayus || opciones.angulosDe15 || opciones.imanARejilla)
         p = Punto{a.x + distancia * std::cos(direccion), a.y + distancia * std::sin(direccion)};
     if (trazo.size() >= 3 && std::hypot(p.x - trazo.front().x, p.y - trazo.front().y) < 0.25)
@@ -117,8 +119,7 @@ std::vector<Cara> carasDeRectangulo(const MaterialesLlevados& materiales)
     return caras;
 }
 
-std::variant<Recinto, Rechazo> cerrarTrazo(const Recinto& recinto, const std::vector<Punto>& trazo,
-                                           const QString& materialDeMuro)
+std::vector<Punto> esquinasDelTrazo(const std::vector<Punto>& trazo)
 {
     std::vector<Punto> esquinas;
     for (const Punto& p : trazo)
@@ -126,6 +127,13 @@ std::variant<Recinto, Rechazo> cerrarTrazo(const Recinto& recinto, const std::ve
             esquinas.push_back(p);
     while (esquinas.size() > 1 && esquinas.back() == esquinas.front())
         esquinas.pop_back();
+    return esquinas;
+}
+
+std::variant<Recinto, Rechazo> cerrarTrazo(const Recinto& recinto, const std::vector<Punto>& trazo,
+                                           const QString& materialDeMuro)
+{
+    const std::vector<Punto> esquinas = esquinasDelTrazo(trazo);
     if (esquinas.size() < 3)
         return Rechazo{Idioma::traducir(QStringLiteral("Un recinto necesita al menos tres puntos."))};
     // A crossing outline would make every area and volume after it wrong.
@@ -205,10 +213,7 @@ std::optional<Recinto> agregarPunto(const Recinto& recinto, qint64 enMuro, const
     std::optional<Recinto> r = Geometria::insertarVertice(recinto, enMuro, en);
     if (!r)
         return std::nullopt;
-    for (Cota& cota : r->cotas)
-        for (Cota::Ancla& ancla : cota.puntos)
-            if (auto* v = std::get_if<Cota::Ancla::Vertice>(&ancla.caso); v && v->indice >= enMuro + 1)
-                ++v->indice;
+    r->cotas = Geometria::trasInsertarVertice(std::move(r->cotas), enMuro + 1);
     return r;
 }
 
@@ -224,14 +229,7 @@ std::variant<Recinto, Rechazo> quitarPunto(const Recinto& recinto, qint64 indice
         return Rechazo{Idioma::traducir(recinto.vertices.size() < 4
                                             ? QStringLiteral("Un recinto necesita al menos tres puntos.")
                                             : QStringLiteral("Sin ese punto el recinto se aplasta."))};
-    for (Cota& cota : r->cotas)
-        for (Cota::Ancla& ancla : cota.puntos)
-            if (auto* v = std::get_if<Cota::Ancla::Vertice>(&ancla.caso)) {
-                if (v->indice == indice)
-                    ancla = Cota::Ancla::libre(recinto.vertices[std::size_t(indice)]);
-                else if (v->indice > indice)
-                    --v->indice;
-            }
+    r->cotas = Geometria::trasQuitarVertice(std::move(r->cotas), indice, recinto.vertices[std::size_t(indice)]);
     return *r;
 }
 

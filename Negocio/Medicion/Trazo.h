@@ -48,6 +48,10 @@ MaterialesLlevados materialesLlevados(const Recinto& recinto, const QString& mat
 std::vector<Cara> carasDeMuros(qint64 muros, const MaterialesLlevados& materiales);
 std::vector<Cara> carasDeRectangulo(const MaterialesLlevados& materiales);
 
+// The corners a trace closes with: a corner repeated right after itself, or the last on
+// the first, counts once; points that are not numbers are dropped.
+std::vector<Punto> esquinasDelTrazo(const std::vector<Punto>& trazo);
+
 // The traced corners as the room's floor, clockwise, with the room's height,
 // loudspeakers and listening point. Repeated corners (one after the other, or the last
 // on the first) count once; fewer than three corners left, or an outline that crosses

@@ -22,13 +22,16 @@ std::optional<Version> versionQueSeCotiza(const Proyecto& p)
     return p.versiones.back();
 }
 
-std::optional<Cotizacion> cotizacionDe(const Proyecto& p, const std::optional<Version>& v, const Ajustes::Datos& a)
+std::optional<Cotizacion> cotizacionDe(const Proyecto& p, const std::optional<Version>& v, const Ajustes::Datos& a,
+                                       const QDateTime& hoy)
 {
+    if (p.cotizacion && v && p.cotizacion->version == v->id)
+        return p.cotizacion;
     if (!v || v->piezas.empty())
         return std::nullopt;
-    if (p.cotizacion && p.cotizacion->version == v->id)
-        return p.cotizacion;
-    const QString folio = a.prefijoDeFolio + QStringLiteral("-") + QString::number(a.siguienteFolio);
+    // The folio the study model would give it: prefix, year, number of at least three digits.
+    const QString folio = QString::asprintf("%s-%d-%03lld", qUtf8Printable(a.prefijoDeFolio), hoy.date().year(),
+                                            static_cast<long long>(a.siguienteFolio));
     return Cotizacion::desde(*v, folio, a.margen, a.manoDeObraPorDia, a.anticipo, a.vigenciaDias, a.iva,
                              a.ivaIncluido, a.exclusionesPorOmision);
 }
@@ -51,6 +54,12 @@ std::optional<MediasPorBanda> mediasDe(const std::optional<Tratamiento::Resultad
 EntradaDelInforme EntradaDelInforme::desde(const Proyecto& proyecto, const Ajustes::Datos& ajustes,
                                            const QDateTime& hoy)
 {
+    return desde(proyecto, ajustes, Eleccion{}, hoy);
+}
+
+EntradaDelInforme EntradaDelInforme::desde(const Proyecto& proyecto, const Ajustes::Datos& ajustes,
+                                           const Eleccion& eleccion, const QDateTime& hoy)
+{
     EntradaDelInforme e;
     e.proyecto = proyecto;
     e.ajustes = ajustes;
@@ -58,7 +67,12 @@ EntradaDelInforme EntradaDelInforme::desde(const Proyecto& proyecto, const Ajust
     const Recinto& recinto = proyecto.recinto();
     const double volumen = Acustica::volumen(recinto);
     e.objetivo = Proyectos::objetivo(proyecto, ajustes.objetivos, ajustes.ajustarAlVolumen);
-    e.medido = mediasDe(Tratamiento::resultado(ultimoVigente(proyecto)));
+    std::optional<Barrido> analizado;
+    if (eleccion.barrido)
+        for (const Barrido& b : proyecto.barridos)
+            if (b.id == *eleccion.barrido)
+                analizado = b;
+    e.medido = mediasDe(Tratamiento::resultado(analizado ? analizado : ultimoVigente(proyecto)));
 
     // Schroeder from the measured mid bands, else from the room as it is drawn.
     std::optional<double> t = e.medido ? Tratamiento::mediaDeMedias(*e.medido) : std::nullopt;
@@ -68,10 +82,10 @@ EntradaDelInforme EntradaDelInforme::desde(const Proyecto& proyecto, const Ajust
     }
     e.schroeder = t ? Tratamiento::schroeder(*t, volumen) : 0;
 
-    e.versionACotizar = versionQueSeCotiza(proyecto);
+    e.versionACotizar = eleccion.versionACotizar ? eleccion.versionACotizar : versionQueSeCotiza(proyecto);
     if (e.versionACotizar)
         e.prediccion = Acustica::prediccion(e.medido.value_or(MediasPorBanda{}), recinto, e.versionACotizar->piezas);
-    e.cotizacion = cotizacionDe(proyecto, e.versionACotizar, ajustes);
+    e.cotizacion = cotizacionDe(proyecto, e.versionACotizar, ajustes, hoy);
 
     const std::optional<Barrido> antes = Tratamiento::barridoAntes(proyecto);
     const std::optional<Tratamiento::Resultado> resultadoAntes = Tratamiento::resultado(antes);

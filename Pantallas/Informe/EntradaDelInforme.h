@@ -46,5 +46,13 @@ struct EntradaDelInforme {
     static EntradaDelInforme desde(const Proyecto& proyecto, const Ajustes::Datos& ajustes,
                                    const QDateTime& hoy = QDateTime::currentDateTime());
 
+    // What the study model has chosen; each choice left absent falls back as above.
+    struct Eleccion {
+        std::optional<QUuid> barrido;            // the sweep set opened in the analysis
+        std::optional<Version> versionACotizar;  // the proposal the model quotes
+    };
+    static EntradaDelInforme desde(const Proyecto& proyecto, const Ajustes::Datos& ajustes, const Eleccion& eleccion,
+                                   const QDateTime& hoy = QDateTime::currentDateTime());
+
     DatosDeMarca marca() const;
 };

@@ -106,6 +106,76 @@ private slots:
         QCOMPARE(Vista::Caso(e.vista()), Vista::diseno);
     }
 
+    // The take buttons: repeat, finish the run, retry after a failure.
+    void accionesDeLaToma_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("midiendo");
+        QTest::addColumn<bool>("falta");      // position 2 of the plan is still to measure
+        QTest::addColumn<bool>("enFalla");    // the take screen shows a failure
+        QTest::addColumn<QString>("aviso");   // the notice posted; empty: none
+        QTest::addColumn<int>("cierres");     // runs closed
+        QTest::addColumn<bool>("sinPantalla");
+        QTest::newRow("repetir mientras mide") << "repetir:1" << true << true << false << "Hay una toma sonando" << 0 << false;
+        QTest::newRow("repetir con letras") << "repetir:uno" << false << true << false << "" << 0 << false;
+        QTest::newRow("terminar con una posición sin medir") << "terminar" << false << true << false << "Falta la posición 2" << 0
+                                                             << false;
+        QTest::newRow("terminar todo medido") << "terminar" << false << false << false << "" << 1 << false;
+        QTest::newRow("reintentar tras la falla") << "reintentar" << false << false << true << "Ya están todas las posiciones" << 0
+                                                  << true;
+        QTest::newRow("reintentar sin falla") << "reintentar" << false << false << false << "Ya están todas las posiciones" << 0
+                                              << false;
+    }
+
+    void accionesDeLaToma()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, midiendo);
+        QFETCH(bool, falta);
+        QFETCH(bool, enFalla);
+        QFETCH(QString, aviso);
+        QFETCH(int, cierres);
+        QFETCH(bool, sinPantalla);
+        Proyecto p = Entorno::proyecto(QStringLiteral("Toma"));
+        Barrido b;
+        for (int numero = 1; numero <= 2; ++numero) {
+            Posicion pos;
+            pos.numero = numero;
+            p.plan.posiciones.push_back(pos);
+            if (numero == 2 && falta)
+                continue;
+            for (Bocina::Letra letra : {Bocina::Letra::a, Bocina::Letra::b}) {
+                Toma t;
+                t.posicion = numero;
+                t.bocina = letra;
+                t.valida = std::vector<bool>(8, true);
+                b.tomas.push_back(t);
+            }
+        }
+        p.barridos.push_back(b);
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        int cerrados = 0;
+        EstudioFacade::Encargos encargos;
+        encargos.cerrarBarrido = [&] { ++cerrados; };
+        e.ponerEncargos(encargos);
+        if (midiendo)
+            e.ponerMidiendoPro(EstudioFacade::MidiendoPro{QStringLiteral("Midiendo"), 0.5});
+        const PantallaDeToma pantalla = enFalla ? PantallaDeToma::falla(QStringLiteral("sin audio")) : PantallaDeToma::campo(1);
+        e.ponerPantallaDeToma(pantalla);
+
+        const Aviso boton{QUuid::createUuid(), Aviso::Tono::bien, QStringLiteral("Botón"), {}, {{QStringLiteral("B"), true, id}}};
+        e.avisar(boton, false);
+        e.accionDeAviso(boton, boton.acciones.front());
+
+        QCOMPARE(titulos(e), aviso.isEmpty() ? QStringList() : QStringList{aviso});
+        QCOMPARE(cerrados, cierres);
+        QCOMPARE(e.pantallaDeToma().has_value(), !sinPantalla);
+        if (!sinPantalla)
+            QVERIFY(e.pantallaDeToma() == std::optional(pantalla));
+        QVERIFY(!e.tomaEnCurso());
+    }
+
     void cerrarSinGuardarDesdeElAviso()
     {
         EstudioFacade e;

@@ -171,6 +171,29 @@ private slots:
         QCOMPARE(nuevos, 1);
     }
 
+    void unBarridoSeAbreEnElAnalisis()
+    {
+        Proyecto p = conCosas(QStringLiteral("B"));
+        Barrido barrido;
+        p.barridos = {barrido};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        e.ponerTextoDeBusqueda(QStringLiteral("barrido"));
+        e.abrirResultado(0);
+        QCOMPARE(Vista::Caso(e.vista()), Vista::analisis);
+        QCOMPARE(e.barridoAbierto(), std::optional<QUuid>(barrido.id));
+
+        // With the analysis workflow's own command, that command opens it.
+        std::optional<QUuid> abierto;
+        EstudioFacade::Encargos encargos;
+        encargos.abrirMedicion = [&](const QUuid& id) { abierto = id; };
+        e.ponerEncargos(encargos);
+        e.ponerVista(Vista::recinto);
+        e.abrirResultado(0);
+        QCOMPARE(abierto, std::optional<QUuid>(barrido.id));
+        QCOMPARE(Vista::Caso(e.vista()), Vista::recinto);
+    }
+
     void exportarAbreLaHojaEnSalidas()
     {
         EstudioFacade e;

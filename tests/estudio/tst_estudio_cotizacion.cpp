@@ -195,6 +195,88 @@ private slots:
         QCOMPARE(e.avisos().back().titulo, QStringLiteral("Cotización rehecha desde la v2"));
     }
 
+    void vigenciaYAnticipo_data()
+    {
+        QTest::addColumn<double>("dias");
+        QTest::addColumn<qint64>("vigencia");
+        QTest::addColumn<double>("porcentaje");
+        QTest::addColumn<double>("anticipo");
+        QTest::newRow("cero") << 0.0 << qint64(1) << -5.0 << 0.0;
+        QTest::newRow("de más") << 400.0 << qint64(365) << 130.0 << 1.0;
+        QTest::newRow("fracción") << 30.7 << qint64(30) << 35.0 << 0.35;
+    }
+
+    void vigenciaYAnticipo()
+    {
+        QFETCH(double, dias);
+        QFETCH(qint64, vigencia);
+        QFETCH(double, porcentaje);
+        QFETCH(double, anticipo);
+        EstudioFacade e;
+        e.abrir(conPropuesta(), std::nullopt);
+        e.cambiarVigencia(dias);
+        e.cambiarAnticipo(porcentaje);
+        QCOMPARE(e.proyecto()->cotizacion->vigenciaDias, vigencia);
+        QCOMPARE(e.proyecto()->cotizacion->anticipo, anticipo);
+        // What is not a number changes nothing.
+        e.cambiarVigencia(std::nan(""));
+        e.cambiarAnticipo(std::nan(""));
+        e.cambiarMargenDeCotizacion(std::numeric_limits<double>::infinity());
+        e.agregarPartida(QStringLiteral("x"), 1, QString(), std::nan(""));
+        QCOMPARE(e.proyecto()->cotizacion->vigenciaDias, vigencia);
+        QCOMPARE(e.proyecto()->cotizacion->anticipo, anticipo);
+    }
+
+    void elMargenMueveSoloLoQueNoSeToco()
+    {
+        EstudioFacade e;
+        e.abrir(conPropuesta(), std::nullopt);
+        e.cambiarCotizacion([](Cotizacion& c) {
+            c.margen = 0.3;
+            for (Cotizacion::Partida& p : c.partidas)
+                p.unitario = 1300;
+            c.partidas.front().tocada = true;
+            c.partidas.back().base = 1300;
+        });
+        const qint64 antes = contador();
+        e.cambiarMargenDeCotizacion(40);
+        const Cotizacion& c = *e.proyecto()->cotizacion;
+        QCOMPARE(c.margen, 0.4);
+        QVERIFY(c.partidas.size() >= 3);
+        for (const Cotizacion::Partida& p : c.partidas) {
+            const bool fija = p.tocada || p.id == QStringLiteral("instalacion");
+            QCOMPARE(p.unitario, fija ? 1300.0 : 1400.0);
+            if (!fija)
+                QVERIFY(!p.base);
+        }
+        QVERIFY(std::any_of(c.partidas.begin(), c.partidas.end(), [](const auto& p) { return p.id == QStringLiteral("instalacion"); }));
+        QCOMPARE(contador(), antes);
+    }
+
+    void exclusionesYPartidasPropias()
+    {
+        EstudioFacade e;
+        e.abrir(conPropuesta(), std::nullopt);
+        const QString texto = e.cotizacion()->exclusiones.begin()->first;
+        const bool antes = e.cotizacion()->exclusiones.begin()->second;
+        e.alternarExclusion(texto, antes);
+        QCOMPARE(e.proyecto()->cotizacion->exclusiones.at(texto), !antes);
+        e.agregarExclusion(QStringLiteral("Pintura"));
+        QCOMPARE(e.proyecto()->cotizacion->exclusiones.at(QStringLiteral("Pintura")), true);
+        e.cambiarPorEtapas(true);
+        QVERIFY(e.proyecto()->cotizacion->porEtapas);
+
+        e.agregarPartida(QStringLiteral("Flete"), 2, QString(), 450);
+        const Cotizacion::Partida propia = e.proyecto()->cotizacion->partidas.back();
+        QVERIFY(propia.id.startsWith(QStringLiteral("propia-")));
+        QCOMPARE(propia.id.size(), 15);
+        QCOMPARE(propia.unidad, QStringLiteral("pza"));
+        QCOMPARE(propia.cantidad, 2.0);
+        QCOMPARE(propia.unitario, 450.0);
+        QVERIFY(propia.tocada);
+        QVERIFY(!propia.base);
+    }
+
     void marcarEnviadaAnotaElFolio()
     {
         EstudioFacade e;

@@ -5,12 +5,15 @@
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Aislamiento/LecturasPro.h"
+#include "Dominio/Comun/Formato.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include <QTest>
 
 using Estado = Lectura::Estado;
+Q_DECLARE_METATYPE(Estado)
 
 class PruebaLecturas : public QObject {
     Q_OBJECT
@@ -142,6 +145,72 @@ private slots:
         QCOMPARE(fila[1].valor, QStringLiteral("≈ 6 min"));
         QCOMPARE(fila[1].referencia, QStringLiteral("de 9"));
         QCOMPARE(fila[2].valor, QStringLiteral("—"));
+    }
+
+    // The outputs view: no proposal, an empty one, a draft, a sent one, another currency.
+    void filaDeSalidas_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("mandada");
+        QTest::addColumn<Estado>("estado");
+        QTest::addColumn<QString>("moneda");
+        QTest::addColumn<bool>("conFolio");
+        QTest::newRow("sin propuesta") << 0 << "—" << "sin mandar" << Estado::ninguno() << "" << false;
+        QTest::newRow("propuesta vacía") << 1 << "Primera" << "sin mandar" << Estado::ninguno() << "" << false;
+        QTest::newRow("borrador") << 2 << "Primera" << "sin mandar" << Estado::aviso(QStringLiteral("BORRADOR")) << "MXN"
+                                  << true;
+        QTest::newRow("mandada") << 3 << "Primera" << "mandada" << Estado::bien(QStringLiteral("MANDADA")) << "MXN" << true;
+        QTest::newRow("en dólares") << 4 << "Primera" << "sin mandar" << Estado::aviso(QStringLiteral("BORRADOR")) << "USD"
+                                    << true;
+    }
+
+    void filaDeSalidas()
+    {
+        QFETCH(int, caso);
+        QFETCH(QString, version);
+        QFETCH(QString, mandada);
+        QFETCH(Estado, estado);
+        QFETCH(QString, moneda);
+        QFETCH(bool, conFolio);
+        Ajustes::compartidos().asignar(&Ajustes::Datos::anticipo, 0.4);
+        Proyecto p = conCaras(QStringLiteral("Salidas"));
+        if (caso > 0) {
+            Version v;
+            v.nombre = QStringLiteral("Primera · graves");
+            if (caso > 1)
+                v.piezas = {Entorno::panel(0.5)};
+            p.versiones = {v};
+        }
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        e.ponerVista(Vista::salidas);
+        if (caso == 3)
+            e.marcarEnviada();
+        if (caso == 4)
+            e.cambiarMonedaDeCotizacion(QStringLiteral("USD"));
+
+        const std::vector<Lectura> fila = e.lecturas();
+        QCOMPARE(fila.size(), size_t(3));
+        QCOMPARE(fila[0], (Lectura{QStringLiteral("Cotización"), version, mandada, estado}));
+
+        const std::optional<Cotizacion> q = e.cotizacion();
+        QCOMPARE(q.has_value(), conFolio);
+        QCOMPARE(fila[1].rotulo, QStringLiteral("Total"));
+        if (q) {
+            QVERIFY(q->total() > 0);
+            QCOMPARE(fila[1].valor, Formato::pesos(q->total(), moneda));
+            QCOMPARE(fila[1].referencia, moneda + QStringLiteral(" · 40 % anticipo"));
+        } else {
+            QCOMPARE(fila[1].valor, QStringLiteral("$0"));
+            QCOMPARE(fila[1].referencia, Formato::moneda());
+        }
+        QCOMPARE(fila[1].estado, Estado::ninguno());
+
+        const qint64 paginas = e.paginasDelInforme().size();
+        QVERIFY(paginas > 0);
+        QCOMPARE(fila[2], (Lectura{QStringLiteral("Informe"), QStringLiteral("%1 págs.").arg(paginas),
+                                   conFolio ? q->folio : QStringLiteral("sin folio"), Estado::ninguno()}));
     }
 
     void porQueNoCuentan_data()

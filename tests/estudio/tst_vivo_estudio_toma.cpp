@@ -179,8 +179,8 @@ private Q_SLOTS:
         QVERIFY(leerProyecto(paqueteSala).value(QStringLiteral("barridos")).toArray().isEmpty());
     }
 
-    // A stopped take holds off a second one until its turn has ended, and then goes
-    // back to the field screen.
+    // A stopped take loses its handles at once, holds off a second one until its turn
+    // has ended, and then goes back to the field screen.
     void pararNoDejaEmpezarOtra()
     {
         EstudioFacade e;
@@ -191,12 +191,33 @@ private Q_SLOTS:
         QVERIFY(primera);
         QVERIFY(QTest::qWaitFor([&] { return e.pantallaDeToma() && e.pantallaDeToma()->avance > 0.05; }, 20000));
         e.cancelarToma();
+        QVERIFY(!e.tomaEnCurso());
+        QVERIFY(!e.tareaDeToma());
         e.empezarToma(1);
-        QCOMPARE(e.tomaEnCurso(), primera);
-        QVERIFY(QTest::qWaitFor([&] { return termino(e); }, 30000));
+        QVERIFY(!e.tomaEnCurso());
+        QVERIFY(QTest::qWaitFor([&] { return !e.midiendoAlgo(); }, 30000));
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(1)));
         QVERIFY(e.proyecto()->barridos.empty());
         QVERIFY(archivosDeAudio(paquete).isEmpty());
+    }
+
+    // The engine closes only when no run, no take screen and no measurement view need it.
+    void soltarElMicrofono()
+    {
+        EstudioFacade e;
+        Proyecto p = conUnaBocina(QStringLiteral("Sala"));
+        p.ruidos = {RuidoDeFondo{}};
+        e.abrir(p, std::nullopt);
+        e.ponerVista(Vista::medicion);
+        QVERIFY(QTest::qWaitFor([&] { return e.tomador().escuchando(); }, 10000));
+        e.soltarMicrofono();
+        QVERIFY(e.tomador().escuchando());
+        e.ponerPantallaDeToma(PantallaDeToma::campo(1));
+        e.ponerVista(Vista::recinto);
+        QVERIFY(e.tomador().escuchando());
+        e.ponerPantallaDeToma(std::nullopt);
+        e.soltarMicrofono();
+        QVERIFY(QTest::qWaitFor([&] { return !e.tomador().escuchando(); }, 10000));
     }
 
     void medirEnAbreElCampoOAntesElRuido()

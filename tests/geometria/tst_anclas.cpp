@@ -44,6 +44,7 @@ private slots:
     void nombres();
     void pegadaA();
     void verticesQueVienenYVan();
+    void tramosSinLoQueSeFue();
 };
 
 void Anclas::puntos()
@@ -105,6 +106,23 @@ void Anclas::verticesQueVienenYVan()
     const auto insertada = Geometria::trasInsertarVertice({c}, 2);
     QCOMPARE(insertada[0].puntos,
              (std::vector<Ancla>{Ancla::vertice(1), Ancla::vertice(3), Ancla::vertice(5), Ancla::escucha()}));
+}
+
+// A line keeps an anchor whose object is gone; its spans count only what resolves.
+void Anclas::tramosSinLoQueSeFue()
+{
+    Recinto r = conCosas();
+    Cota cota;
+    cota.tipo = Cota::Tipo::encadenada;
+    cota.puntos = {Ancla::vertice(0), Ancla::libre({0, 3}), Ancla::bocina(Bocina::Letra::b), Ancla::vertice(2)};
+    const std::vector<double> tramos = Geometria::tramos(cota, r);
+    QCOMPARE(tramos.size(), std::size_t(2));
+    QCOMPARE(tramos[0], 3.0);
+    QCOMPARE(tramos[1], 4.0);
+    QCOMPARE(Geometria::largo(cota, r), 7.0);
+    cota.puntos = {Ancla::escucha(), Ancla::vertice(1)};
+    QVERIFY(Geometria::tramos(cota, r).empty());
+    QCOMPARE(Geometria::largo(cota, r), 0.0);
 }
 
 QTEST_APPLESS_MAIN(Anclas)

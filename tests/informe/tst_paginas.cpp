@@ -89,7 +89,7 @@ private Q_SLOTS:
 
         const QStringList esperado[] = {
             {"Acondicionamiento acústico", "Casa Reforma", "Sala de control · 59.8 m³", "Cliente Estudio Acústico",
-             "Folio ACU-14", "Fecha 5 may 2026", "Preparó Ana Ruiz", "1 de 7"},
+             "Folio ACU-2026-014", "Fecha 5 may 2026", "Preparó Ana Ruiz", "1 de 7"},
             {"Lo que encontramos", "El cuarto tarda 0.45 s en apagarse; para una sala de control se busca",
              "El cuarto retumba en 48 Hz (+8 dB): el largo del cuarto.", "Qué se hace: trampas en las esquinas.",
              "mandan los modos del cuarto", "2 de 7"},
@@ -97,7 +97,7 @@ private Q_SLOTS:
             {"Cómo suena hoy", "Barrido del 14 mar · 2 tomas", "8k Hz 0.38 s", "2k Hz 0.38 s", "T20 por mínimos",
              "4 de 7"},
             {"Lo que proponemos", "v1 · base", "medido hoy", "con la propuesta", "Es una predicción", "5 de 7"},
-            {"Cotización", "ACU-14 · vigencia 30 días", "Subtotal", "IVA 16 %", "Total MXN", "Anticipo del 50 %",
+            {"Cotización", "ACU-2026-014 · vigencia 30 días", "Subtotal", "IVA 16 %", "Total MXN", "Anticipo del 50 %",
              "No incluye: Aislamiento entre cuartos, Muebles y cortinas, Obra eléctrica, Pintura y acabados.",
              "Ana Ruiz", "6 de 7"},
             {"Anexo · cómo se midió", "ISO 3382-2 · nivel ingeniería", "Posición 1 · bocina Izq 8 de 8 bandas · margen mín. 19 dB",

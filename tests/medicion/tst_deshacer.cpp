@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace Medicion;
 
 namespace {
@@ -122,6 +124,68 @@ private slots:
         deshacer(&p, pilas);
         QCOMPARE(p.recintos[0], rectangulo(3));
         QCOMPARE(p.recintos[1], rectangulo(7));
+    }
+
+    // Moving the whole room keeps the pieces where they stand on their walls; any other
+    // change of the corners places them on the edited walls.
+    void unRecintoTrasladadoNoMueveLasPiezas_data()
+    {
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("dy");
+        QTest::addColumn<double>("largo");
+        QTest::addColumn<double>("posicion");
+        QTest::newRow("trasladado") << 1.0 << 0.5 << 4.0 << 1.0;
+        QTest::newRow("más largo") << 0.0 << 0.0 << 2.0 << 0.8;
+    }
+
+    void unRecintoTrasladadoNoMueveLasPiezas()
+    {
+        QFETCH(double, dx);
+        QFETCH(double, dy);
+        QFETCH(double, largo);
+        QFETCH(double, posicion);
+        Proyecto p;
+        p.recintos = {rectangulo(4)};
+        p.recintos[0].caras = {Cara{}};
+        p.recintos[0].caras[0].id = QStringLiteral("norte");
+        Pieza pieza;
+        pieza.cara = QStringLiteral("norte");
+        pieza.posicion = 1.0;
+        pieza.ancho = 1.2;
+        p.versiones = {Version{}};
+        p.versiones[0].piezas = {pieza};
+        Recinto nuevo = rectangulo(largo);
+        nuevo.caras = p.recintos[0].caras;
+        for (Punto& v : nuevo.vertices)
+            v = Punto{v.x + dx, v.y + dy};
+        reemplazarRecinto(p, nuevo);
+        QCOMPARE(p.versiones[0].piezas[0].cara, QStringLiteral("norte"));
+        QVERIFY(std::abs(p.versiones[0].piezas[0].posicion - posicion) < 1e-9);
+    }
+
+    void elDesplazamientoVaYVuelveConElPaso()
+    {
+        Proyecto p;
+        p.recintos = {rectangulo(4)};
+        Posicion pos;
+        pos.x = 1;
+        pos.y = 1;
+        p.plan.posiciones = {pos};
+        PilasDeDeshacer pilas;
+        const Recinto antes = p.recinto();
+        Recinto movido = antes;
+        for (Punto& v : movido.vertices)
+            v.x += 2;
+        reemplazarRecinto(p, movido);
+        desplazarConElRecinto(p, {2, 0});
+        registrar(&p, pilas, antes, QStringLiteral("Movió el recinto"), QStringLiteral("recinto"), Punto{2, 0});
+        QCOMPARE(p.plan.posiciones[0].x, 3.0);
+        QVERIFY(deshacer(&p, pilas));
+        QCOMPARE(p.plan.posiciones[0].x, 1.0);
+        QCOMPARE(p.recinto(), antes);
+        QVERIFY(rehacer(&p, pilas));
+        QCOMPARE(p.plan.posiciones[0].x, 3.0);
+        QCOMPARE(p.recinto(), movido);
     }
 
     void puedeDeshacerConTrazo()

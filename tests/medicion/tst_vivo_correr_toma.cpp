@@ -218,8 +218,8 @@ private Q_SLOTS:
         QVERIFY(archivosDeAudio(dir.path()).isEmpty());
     }
 
-    // Cancelling once the recording is in, while the response is worked out and written.
-    void cancelarAlAnalizarNoDejaArchivoNiToma()
+    // Stopping once the recording is in keeps it: analysed, written and handed back.
+    void cancelarAlAnalizarGuardaLaGrabacion()
     {
         QTemporaryDir dir;
         Tomador t;
@@ -230,11 +230,12 @@ private Q_SLOTS:
         });
         const auto r = esperar(c, pedido(dir.path(), Bocina::Letra::a));
         QVERIFY(r);
+        if (seInterrumpio(*r))
+            QSKIP("El servidor de sonido se atrasó");
         QVERIFY(r->cancelado);
-        QVERIFY(!r->toma);
-        // Whatever the pool had written by then is gone.
-        QTest::qWait(200);
-        QVERIFY(archivosDeAudio(dir.path()).isEmpty());
+        QVERIFY(r->toma);
+        QVERIFY(r->toma->audio);
+        QCOMPARE(archivosDeAudio(dir.path()).size(), 1);
     }
 
     void elRuidoQueSubeNoDejaToma()

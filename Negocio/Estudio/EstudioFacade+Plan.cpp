@@ -1,0 +1,182 @@
+// The measurement plan of the active room and the sweep sets of the run: what the plan
+// canvas, the inspector and the take screens call, over the computations of Medicion.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Medicion/Barridos.h"
+#include "Negocio/Medicion/Plan.h"
+
+std::optional<Barrido> EstudioFacade::barridoEnCurso() const
+{
+    const Proyecto* p = proyecto();
+    const Barrido* b = p ? Medicion::barridoEnCurso(*p) : nullptr;
+    return b ? std::optional(*b) : std::nullopt;
+}
+
+std::optional<qint64> EstudioFacade::siguientePosicion() const
+{
+    const Proyecto* p = proyecto();
+    return p ? Medicion::siguientePosicion(*p) : std::nullopt;
+}
+
+void EstudioFacade::cerrarBarrido()
+{
+    const Proyecto* p = proyecto();
+    if (!p || p->barridos.empty())
+        return;
+    editar([](Proyecto& x) { Medicion::cerrarBarrido(x); });
+    ponerPantallaDeToma(std::nullopt);
+    soltarMicrofono();
+    inicioDeLaMedicion_.reset();
+    if (proyecto()->instalado) {
+        ponerVista(Vista::salidas);
+        acomodarPaneles();
+        ponerMostrandoVerificacion(true);
+    } else {
+        ponerVista(Vista::analisis);
+        acomodarPaneles();
+    }
+}
+
+void EstudioFacade::dejarVigente(const QUuid& barrido)
+{
+    // An unknown id leaves no set current; a closed run stays closed either way.
+    if (!proyecto())
+        return;
+    editar([&](Proyecto& x) { Medicion::dejarVigente(x, barrido); });
+}
+
+Acustica::ReglasDePosicion EstudioFacade::reglasDePosicion() const
+{
+    return Medicion::reglasDePosicion(proyecto(), Ajustes::compartidos().d().entrePosiciones);
+}
+
+void EstudioFacade::proponerPosiciones()
+{
+    const Acustica::ReglasDePosicion reglas = reglasDePosicion();
+    editar([&](Proyecto& x) { Medicion::proponerPosiciones(x, reglas); });
+}
+
+void EstudioFacade::cambiarNivel(NivelISO nivel)
+{
+    const Proyecto* p = proyecto();
+    if (!p || p->plan.nivel == nivel)
+        return;
+    const Acustica::ReglasDePosicion reglas = reglasDePosicion();
+    Medicion::CambioDeNivel cambio;
+    editar([&](Proyecto& x) { cambio = Medicion::cambiarNivel(x, nivel, reglas); });
+    if (cambio.aviso)
+        avisar({.tono = Aviso::Tono::cuidado,
+                .titulo = Idioma::traducir(QString::fromUtf8(Medicion::tituloDePosicionesDeNuevo)),
+                .cuerpo = *cambio.aviso},
+               true);
+}
+
+void EstudioFacade::aceptarPlan()
+{
+    if (!editar([](Proyecto& x) { Medicion::aceptarPlan(x); }))
+        return;
+    ponerSeleccion(Seleccion::de(Seleccion::Caso::posiciones));
+    if (Ajustes::compartidos().d().mostrarLaGuia)
+        ponerMostrandoGuia(true);
+}
+
+void EstudioFacade::moverPosicion(qint64 numero, const Punto& a)
+{
+    const Abierto* actual = activo();
+    if (!actual)
+        return;
+    Abierto tab = *actual;
+    if (!Medicion::moverPosicion(tab.proyecto, numero, a))
+        return;
+    // Written live during the drag; the save waits for the drop.
+    tab.sucio = true;
+    ponerActivo(tab);
+    ponerPosicionArrastrada(static_cast<int>(numero));
+}
+
+void EstudioFacade::soltarPosicion()
+{
+    if (!posicionArrastrada_)
+        return;
+    const qint64 numero = *posicionArrastrada_;
+    const Proyecto* p = proyecto();
+    if (!p || std::none_of(p->plan.posiciones.begin(), p->plan.posiciones.end(),
+                           [&](const Posicion& x) { return x.numero == numero; }))
+        return;
+    ponerPosicionArrastrada(std::nullopt);
+    ponerSeleccion(Seleccion::dePosicion(static_cast<int>(numero)));
+    editar([&](Proyecto& x) { Medicion::soltarPosicion(x, numero); });
+    if (Medicion::tieneTomas(*proyecto(), numero))
+        avisar({.tono = Aviso::Tono::cuidado,
+                .titulo = Medicion::tituloDePosicionConTomas(numero),
+                .cuerpo = Idioma::traducir(QString::fromUtf8(Medicion::detalleDePosicionConTomas))},
+               true);
+}
+
+void EstudioFacade::devolverPosicion(qint64 numero)
+{
+    const Abierto* actual = activo();
+    if (!actual)
+        return;
+    Abierto tab = *actual;
+    if (!Medicion::devolverPosicion(tab.proyecto, numero))
+        return;
+    tab.sucio = true;
+    ponerActivo(tab);
+    programarGuardado();
+    ponerSeleccion(Seleccion::de(Seleccion::Caso::posiciones));
+}
+
+std::vector<Acustica::Falta> EstudioFacade::faltas(qint64 numero) const
+{
+    const Proyecto* p = proyecto();
+    return p ? Medicion::faltas(*p, numero, reglasDePosicion()) : std::vector<Acustica::Falta>{};
+}
+
+QString EstudioFacade::lugar(const Posicion& posicion) const
+{
+    const Proyecto* p = proyecto();
+    return p ? Medicion::lugar(*p, posicion) : QString();
+}
+
+bool EstudioFacade::medida(qint64 posicion) const
+{
+    const Proyecto* p = proyecto();
+    return p && Medicion::medida(*p, posicion);
+}
+
+EstadoDePosicion EstudioFacade::estado(qint64 posicion) const
+{
+    const Proyecto* p = proyecto();
+    return p ? Medicion::estadoDe(*p, posicion) : EstadoDePosicion(posicion, {}, {}, 0);
+}
+
+std::optional<qint64> EstudioFacade::posicionAnterior() const
+{
+    const Proyecto* p = proyecto();
+    return p ? Medicion::posicionAnterior(*p) : std::nullopt;
+}
+
+void EstudioFacade::verEnAnalisis(qint64 posicion)
+{
+    const Proyecto* p = proyecto();
+    const Barrido* barrido = p ? Medicion::barridoALaVista(*p) : nullptr;
+    if (!barrido)
+        return;
+    const QUuid id = barrido->id;
+    ponerPosicionEnAnalisis(static_cast<int>(posicion));
+    ponerBarridoAbierto(id);
+    ponerVista(Vista::analisis);
+    ponerPestanaDeAnalisis(PestanaDeAnalisis::decaimiento);
+    ponerTarjetaCerrada(std::nullopt);
+    acomodarPaneles();
+}
+
+std::optional<double> EstudioFacade::margenSobreElRuido() const
+{
+    const Proyecto* p = proyecto();
+    return p ? Medicion::margenSobreElRuido(*p, nivelEsperadoDelBarrido()) : std::nullopt;
+}

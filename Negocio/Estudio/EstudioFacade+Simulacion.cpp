@@ -7,8 +7,6 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
-#include "Negocio/Ajustes/Ajustes.h"
-#include "Negocio/Medicion/Plan.h"
 #include "Nucleo/Analisis/CurvasNC.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
 
@@ -110,14 +108,11 @@ void EstudioFacade::simularMediciones()
     const Abierto* actual = activo();
     if (!actual || simulando_)
         return;
-    if (actual->proyecto.plan.posiciones.empty() || !actual->proyecto.plan.aceptado) {
-        editar([](Proyecto& p) {
-            if (p.plan.posiciones.empty())
-                Medicion::proponerPosiciones(p, Medicion::reglasDePosicion(&p, Ajustes::compartidos().d().entrePosiciones));
-            p.plan.aceptado = true;
-        });
-        actual = activo();
-    }
+    if (actual->proyecto.plan.posiciones.empty())
+        proponerPosiciones();
+    if (!activo()->proyecto.plan.aceptado)
+        editar([](Proyecto& p) { p.plan.aceptado = true; });
+    actual = activo();
     auto s = std::make_shared<Simulacion>();
     s->proyecto = actual->proyecto.id;
     s->paquete = actual->archivo;
@@ -173,7 +168,7 @@ void EstudioFacade::terminarSimulacion(const Simulacion& s)
         return;
     }
     for (auto r = s.sinArchivo.begin(); r != s.sinArchivo.end(); ++r)
-        respuestasSimuladas_.insert(r.key(), r.value());
+        ponerIr(r.key(), r.value());
 
     Abierto tab = *abierto;
     Proyecto& p = tab.proyecto;
@@ -199,14 +194,7 @@ void EstudioFacade::terminarSimulacion(const Simulacion& s)
     if (activoID_ != s.proyecto || s.barridos.empty())
         return;
 
-    // Opens the current set in analysis.
-    ponerBarridoAbierto(s.barridos.back().id);
-    ponerTarjetaCerrada(std::nullopt);
-    ponerVista(Vista::analisis);
-    acomodarPaneles();
-    if (!pestanaDeAnalisis_)
-        ponerPestanaDeAnalisis(PestanaDeAnalisis::decaimiento);
-    if (!posicionEnAnalisis_ && !p.plan.posiciones.empty())
-        ponerPosicionEnAnalisis(int(p.plan.posiciones.back().numero));
+    abrirMedicion(s.barridos.back().id);
+    sacarHallazgos();
     sembrarVersiones();
 }

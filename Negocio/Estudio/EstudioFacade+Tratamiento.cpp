@@ -9,7 +9,6 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
-#include "Dominio/Tratamiento/EnAnalisis.h"
 #include "Negocio/Ajustes/Ajustes.h"
 
 namespace {
@@ -29,30 +28,6 @@ QString etiquetaDeVersion(const QString& nombre)
 }
 
 } // namespace
-
-std::optional<Tratamiento::Resultado> EstudioFacade::medidoEnAnalisis() const
-{
-    const Proyecto* p = proyecto();
-    if (!p)
-        return std::nullopt;
-    return Tratamiento::resultado(Tratamiento::barridoEnAnalisis(*p, barridoAbierto_));
-}
-
-double EstudioFacade::schroederEnAnalisis() const
-{
-    const Proyecto* p = proyecto();
-    if (!p)
-        return 0;
-    const Recinto& r = p->recinto();
-    std::optional<double> t;
-    if (const auto medido = medidoEnAnalisis())
-        t = Tratamiento::mediaDeMedias(medido->t20);
-    if (!t) {
-        const std::vector<double> desnudo = Acustica::reverberacion(r);
-        t = desnudo.size() > 4 ? (desnudo[3] + desnudo[4]) / 2 : 0;
-    }
-    return Tratamiento::schroeder(*t, Acustica::volumen(r));
-}
 
 Objetivo EstudioFacade::objetivoDelProyecto() const
 {
@@ -76,15 +51,15 @@ std::vector<double> EstudioFacade::prediccion(const Version& version) const
     const Proyecto* p = proyecto();
     if (!p)
         return {};
-    const auto medido = medidoEnAnalisis();
-    return Acustica::prediccion(medido ? medido->t20 : sinMedir, p->recinto(), version.piezas);
+    const auto medicion = medido();
+    return Acustica::prediccion(medicion ? medicion->t20 : sinMedir, p->recinto(), version.piezas);
 }
 
 int EstudioFacade::bandasDentro(const std::vector<double>& tiempos) const
 {
     if (!proyecto())
         return 0;
-    const double desde = Ajustes::compartidos().d().noPrometerBajoSchroeder ? schroederEnAnalisis() : 0;
+    const double desde = Ajustes::compartidos().d().noPrometerBajoSchroeder ? schroederMedido() : 0;
     return Tratamiento::bandasDentro(tiempos, objetivoDelProyecto(), desde);
 }
 
@@ -112,8 +87,8 @@ std::optional<FrenoDeCobertura> EstudioFacade::freno() const
     if (!p || p->trabajo != Trabajo::acondicionamiento || p->recintos.empty())
         return std::nullopt;
     Tratamiento::EntradaDelFreno entrada;
-    if (const auto medido = medidoEnAnalisis())
-        entrada.medido = medido->t20;
+    if (const auto medicion = medido())
+        entrada.medido = medicion->t20;
     entrada.objetivo = objetivoDelProyecto().t;
     entrada.actual = cobertura(versionActiva()).absorcion;
     entrada.materialDePieza = materialDePieza_;
@@ -153,7 +128,7 @@ std::vector<Lectura> EstudioFacade::lecturasDelDiseno() const
     const qint64 dentro = bandasDentro(prevista);
     qint64 contadas = qint64(Bandas::centros.size());
     if (Ajustes::compartidos().d().noPrometerBajoSchroeder) {
-        const double fs = schroederEnAnalisis();
+        const double fs = schroederMedido();
         contadas = std::count_if(Bandas::centros.begin(), Bandas::centros.end(), [&](double f) { return fs <= f; });
     }
     const std::optional<Version> activa = versionActiva();

@@ -1389,8 +1389,6 @@ public:
     // takes written into the package as measured takes are, then stored on this thread.
     void simularMediciones();
     bool simulando() const { return simulando_; }
-    // Responses of simulated takes of a project without a package, by take id.
-    const Simulador::Respuestas& respuestasSimuladas() const { return respuestasSimuladas_; }
 
     // Verification after installation.
     std::optional<Barrido> barridoAntes() const;
@@ -1417,8 +1415,6 @@ private:
     struct Simulacion;
     // A history line that is no undo point: no room snapshot, no room index.
     static EventoDelHistorial evento(EventoDelHistorial::Tipo tipo, const QString& titulo, const QString& detalle);
-    std::optional<Tratamiento::Resultado> medidoEnAnalisis() const;
-    double schroederEnAnalisis() const;
     Objetivo objetivoDelProyecto() const;
     std::vector<Lectura> lecturasDelDiseno() const;
     void lanzarSimulacion(std::shared_ptr<Simulacion> simulacion);
@@ -1427,7 +1423,6 @@ private:
     std::optional<PiezaEstirada> piezaEstirada_;
     std::vector<double> ultimaPrediccion_;
     bool simulando_ = false;
-    Simulador::Respuestas respuestasSimuladas_;
     Renderizador renderizadorDelActa_;
 };
 using LugarDelEstudio = EstudioFacade::LugarDelEstudio;

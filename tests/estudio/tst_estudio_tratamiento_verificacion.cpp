@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(despues->tomas.size(), size_t(6));  // three positions, two loudspeakers
         for (const Toma& t : despues->tomas) {
             QCOMPARE(t.audio, std::optional<QString>(QStringLiteral("simulado")));
-            QVERIFY(e.respuestasSimuladas().contains(t.id));
+            QVERIFY(e.ir(t));
             for (size_t i = 0; i < t.t20.size(); ++i)
                 if (t.t20[i])
                     QVERIFY(std::abs(*t.t20[i] / prometido[i] - 1) <= 0.04 + 1e-12);
@@ -288,7 +288,7 @@ private slots:
                 const auto leido = Medicion::leerAudio(QDir(paquete).filePath(*t.audio));
                 QVERIFY(leido);
                 QCOMPARE(leido->fs, 48000.0);
-                QVERIFY(!e.respuestasSimuladas().contains(t.id));
+
             }
         }
         QCOMPARE(p.ruidos.size(), size_t(2));
@@ -302,6 +302,7 @@ private slots:
         QCOMPARE(Vista::Caso(e.vista()), Vista::analisis);
         QCOMPARE(e.pestanaDeAnalisis(), std::optional(EstudioFacade::PestanaDeAnalisis::decaimiento));
         QCOMPARE(p.versiones.size(), size_t(3));
+        QCOMPARE(p.hallazgosDelBarrido, std::optional<QUuid>(vigente.id));  // findings drawn from it
 
         // Saved with the takes that point at the files.
         QTRY_VERIFY(!e.activo()->sucio);
@@ -329,7 +330,7 @@ private slots:
         QCOMPARE(vigente.tomas.size(), size_t(6));
         for (const Toma& t : vigente.tomas) {
             QCOMPARE(t.audio, std::optional<QString>(QStringLiteral("simulado")));
-            QVERIFY(!e.respuestasSimuladas().value(t.id).empty());
+            QVERIFY(e.ir(t) && !e.ir(t)->empty());
         }
     }
 

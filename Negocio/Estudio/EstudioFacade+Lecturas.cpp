@@ -119,8 +119,7 @@ std::vector<Lectura> EstudioFacade::lecturas() const
     case Vista::analisis:
         return lecturasDeAnalisis();
     case Vista::diseno:
-        // These rows read the analysis and the proposals.
-        return {};
+        return lecturasDelDiseno();
     }
     return {};
 }

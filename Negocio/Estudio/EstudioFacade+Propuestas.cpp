@@ -54,7 +54,9 @@ QStringList huella(const Version& v)
     return lista;
 }
 
-EventoDelHistorial evento(EventoDelHistorial::Tipo tipo, const QString& titulo, const QString& detalle)
+} // namespace
+
+EventoDelHistorial EstudioFacade::evento(EventoDelHistorial::Tipo tipo, const QString& titulo, const QString& detalle)
 {
     EventoDelHistorial e;
     e.tipo = tipo;
@@ -62,8 +64,6 @@ EventoDelHistorial evento(EventoDelHistorial::Tipo tipo, const QString& titulo, 
     e.detalle = detalle;
     return e;
 }
-
-} // namespace
 
 bool EstudioFacade::esCotizada(const Proyecto& p, const QUuid& id) const
 {

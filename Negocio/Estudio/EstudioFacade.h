@@ -39,6 +39,11 @@
 #include "Negocio/Resultados/AlmacenDeRespuestas.h"
 #include "Negocio/Resultados/ClaridadDeToma.h"
 #include "Negocio/Resultados/Curvas.h"
+#include "Dominio/Catalogo/Material.h"
+#include "Dominio/Catalogo/Verificacion.h"
+#include "Dominio/Tratamiento/Cobertura.h"
+#include "Dominio/Tratamiento/Freno.h"
+#include "Nucleo/Simulador/Simulador.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -1327,5 +1332,97 @@ private:
     std::shared_ptr<Pro::Motor> motorPro_;
     Pro::CorrerPaso* correrPaso_ = nullptr;
     std::shared_ptr<PasoPro> pasoPro_;
+
+    // ---- Treatment design, verification, simulated and deleted measurements (+Tratamiento, +Piezas, +Verificacion, +Simulacion, +Borrar) ----
+public:
+    // What a proposal promises, answered afresh on every read.
+    using Cobertura = Tratamiento::Cobertura;
+    // Per band, 63 Hz first: the active proposal's (or the given one's) reverberation,
+    // from the measured result in analysis, else from the bare room.
+    std::vector<double> prediccion() const;
+    std::vector<double> prediccion(const Version& version) const;
+    // Bands inside the target, skipping those below the measured Schroeder frequency
+    // when the settings ask not to promise there.
+    int bandasDentro(const std::vector<double>& tiempos) const;
+    Cobertura cobertura(const std::optional<Version>& version) const;
+    bool coberturaCerca() const;
+    double costo(const std::optional<Version>& version) const;
+
+    // The coverage brake and what the user does with it.
+    std::optional<FrenoDeCobertura> freno() const;
+    // The brake unless the user chose to go on with the active proposal.
+    std::optional<FrenoDeCobertura> frenoQueSeEnsena() const;
+    void seguirDeTodosModos();
+    void aflojarObjetivo(double segundos);
+
+    // Pieces of the active proposal: where they go and the plan's piece gestures.
+    struct PiezaEstirada {
+        QUuid id;
+        bool inicio = false;  // the start end is held
+        bool operator==(const PiezaEstirada&) const = default;
+    };
+    Pieza piezaNueva() const;
+    std::optional<Pieza> colocacion(const Pieza& pieza, const Punto& cerca) const;
+    std::optional<Pieza> simetrica(const Pieza& pieza) const;
+    std::optional<Punto> primeraReflexion(const QString& cara) const;
+    bool enLaReflexion(const Pieza& pieza) const;
+    QString nombreDeCara(const QString& cara) const;
+    void soltarPieza(const Punto& en);
+    void moverPieza(const QUuid& id, const Punto& a);
+    void soltarPiezaArrastrada();
+    const std::optional<PiezaEstirada>& piezaEstirada() const { return piezaEstirada_; }
+    void ponerPiezaEstirada(std::optional<PiezaEstirada> valor);
+    void estirarPieza(const Punto& a);
+    void soltarPiezaEstirada();
+    void subirPieza(const QUuid& id, double altura);
+    void cambiarPieza(const QUuid& id, const std::function<void(Pieza&)>& cambio);
+    void quitarPieza(const QUuid& id);
+    void traerDeLaBiblioteca(const Material& material);
+    // The prediction before the last dropped piece.
+    const std::vector<double>& ultimaPrediccion() const { return ultimaPrediccion_; }
+
+    // Deleting measurements.
+    void borrarBarrido(const QUuid& id);
+    void borrarRuidos();
+
+    // A believable measurement without a microphone: synthesised off the GUI thread, its
+    // takes written into the package as measured takes are, then stored on this thread.
+    void simularMediciones();
+    bool simulando() const { return simulando_; }
+
+    // Verification after installation.
+    std::optional<Barrido> barridoAntes() const;
+    std::optional<Barrido> barridoDespues() const;
+    std::vector<double> prometido() const;
+    std::optional<Verificacion> verificacionActual() const;
+    void marcarInstalado();
+    void cerrarElTrabajo();
+    // The file name the act's save panel suggests.
+    QString nombreDelActa() const;
+    // Draws the one-page verification act; the application wires it in.
+    void ponerRenderizadorDelActa(Renderizador renderizador);
+    // Writes the act to `ruta` (chosen by the save panel) and shows it.
+    void exportarActa(const QString& ruta);
+    // A simulated after-installation sweep set promised by the proposal to quote.
+    void simularVerificacion();
+
+signals:
+    void piezaEstiradaCambio();
+    void ultimaPrediccionCambio();
+    void simulandoCambio();
+
+private:
+    struct Simulacion;
+    // A history line that is no undo point: no room snapshot, no room index.
+    static EventoDelHistorial evento(EventoDelHistorial::Tipo tipo, const QString& titulo, const QString& detalle);
+    Objetivo objetivoDelProyecto() const;
+    std::vector<Lectura> lecturasDelDiseno() const;
+    void lanzarSimulacion(std::shared_ptr<Simulacion> simulacion);
+    void terminarSimulacion(const Simulacion& simulacion);
+
+    std::optional<PiezaEstirada> piezaEstirada_;
+    std::vector<double> ultimaPrediccion_;
+    bool simulando_ = false;
+    Renderizador renderizadorDelActa_;
 };
 using LugarDelEstudio = EstudioFacade::LugarDelEstudio;

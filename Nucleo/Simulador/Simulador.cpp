@@ -112,49 +112,62 @@ std::vector<float> ir(const Recinto& recinto, const Bocina& bocina, const Posici
     return sintetizar(e, fs, duracion, semilla);
 }
 
-Barrido barrido(const Proyecto& proyecto, const QDateTime& fecha, std::optional<qint64> posiciones,
-                Respuestas& cache)
+BarridoPreparado preparar(const Proyecto& proyecto, const QDateTime& fecha, std::optional<qint64> posiciones)
 {
-    Barrido resultado;
-    resultado.id = QUuid::createUuid();
-    resultado.fecha = fecha;
-    resultado.vigente = true;
+    BarridoPreparado preparado;
+    preparado.fecha = fecha;
     if (proyecto.recintos.empty())
-        return resultado;
+        return preparado;
 
     const Recinto& recinto = proyecto.recinto();
     const std::vector<double> tiempos = Acustica::reverberacion(recinto, {});
-    const double duracion = duracionPara(tiempos);
+    preparado.duracion = duracionPara(tiempos);
     const std::vector<ModoDeCaja> modos = modosDeCaja(recinto.largo(), recinto.ancho(), recinto.alto);
     const std::vector<Bocina::Letra> suenan = Bocinas::bocinasQueSuenan(proyecto);
 
     const std::vector<Posicion>& plan = proyecto.plan.posiciones;
     const size_t cuantas = posiciones ? size_t(std::clamp<qint64>(*posiciones, 0, qint64(plan.size()))) : plan.size();
-    const Decaimiento::Exigencia exigencia{35, 45, 0.99, 0.1};
-
     for (size_t p = 0; p < cuantas; ++p) {
         const Posicion& posicion = plan[p];
         for (const Bocina& bocina : recinto.bocinas) {
             const auto lugar = std::find(suenan.begin(), suenan.end(), bocina.letra);
             const qint64 orden = lugar == suenan.end() ? 0 : qint64(lugar - suenan.begin());
-            const auto semilla = std::uint64_t(posicion.numero * 10 + orden + 1);
-
-            std::vector<float> respuesta =
-                sintetizar(escena(recinto, bocina, posicion, tiempos, modos), fs, duracion, semilla);
-            const std::vector<float> sinAdelanto(
-                respuesta.begin() + std::min<ptrdiff_t>(muestrasDeAdelanto, ptrdiff_t(respuesta.size())),
-                respuesta.end());
-
-            Toma toma = tomaDe(Decaimiento::analizar(sinAdelanto, fs, exigencia));
-            toma.posicion = posicion.numero;
-            toma.bocina = bocina.letra;
-            toma.lugar = Punto{posicion.x, posicion.y};
-            toma.bocinaEn = Punto{bocina.x, bocina.y};
-            cache.insert(toma.id, std::move(respuesta));
-            resultado.tomas.push_back(std::move(toma));
+            preparado.tomas.push_back({escena(recinto, bocina, posicion, tiempos, modos),
+                                       std::uint64_t(posicion.numero * 10 + orden + 1), posicion.numero,
+                                       bocina.letra, Punto{posicion.x, posicion.y}, Punto{bocina.x, bocina.y}});
         }
     }
+    return preparado;
+}
+
+Barrido sintetizar(const BarridoPreparado& preparado, Respuestas& cache)
+{
+    Barrido resultado;
+    resultado.id = QUuid::createUuid();
+    resultado.fecha = preparado.fecha;
+    resultado.vigente = true;
+    const Decaimiento::Exigencia exigencia{35, 45, 0.99, 0.1};
+    for (const BarridoPreparado::Toma& pedida : preparado.tomas) {
+        std::vector<float> respuesta = sintetizar(pedida.escena, fs, preparado.duracion, pedida.semilla);
+        const std::vector<float> sinAdelanto(
+            respuesta.begin() + std::min<ptrdiff_t>(muestrasDeAdelanto, ptrdiff_t(respuesta.size())),
+            respuesta.end());
+
+        Toma toma = tomaDe(Decaimiento::analizar(sinAdelanto, fs, exigencia));
+        toma.posicion = pedida.posicion;
+        toma.bocina = pedida.letra;
+        toma.lugar = pedida.lugar;
+        toma.bocinaEn = pedida.bocinaEn;
+        cache.insert(toma.id, std::move(respuesta));
+        resultado.tomas.push_back(std::move(toma));
+    }
     return resultado;
+}
+
+Barrido barrido(const Proyecto& proyecto, const QDateTime& fecha, std::optional<qint64> posiciones,
+                Respuestas& cache)
+{
+    return sintetizar(preparar(proyecto, fecha, posiciones), cache);
 }
 
 } // namespace Simulador

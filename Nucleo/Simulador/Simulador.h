@@ -36,6 +36,26 @@ Escena escena(const Recinto& recinto, const Bocina& bocina, const Posicion& posi
 std::vector<float> ir(const Recinto& recinto, const Bocina& bocina, const Posicion& posicion, double fs,
                       double duracion, std::uint64_t semilla);
 
+// Everything a sweep set's synthesis needs, read from the project and the catalogue: one
+// scene per take. Preparing reads process-wide values (the catalogue), so it belongs on
+// the thread that owns them; synthesising the prepared set touches nothing shared.
+struct BarridoPreparado {
+    struct Toma {
+        Escena escena;
+        std::uint64_t semilla = 0;
+        qint64 posicion = 1;
+        Bocina::Letra letra = Bocina::Letra::a;
+        Punto lugar;
+        Punto bocinaEn;
+    };
+    QDateTime fecha;
+    double duracion = 1.6;
+    std::vector<Toma> tomas;
+};
+
+BarridoPreparado preparar(const Proyecto& proyecto, const QDateTime& fecha, std::optional<qint64> posiciones);
+Barrido sintetizar(const BarridoPreparado& preparado, Respuestas& cache);
+
 // A new current sweep set with one take per position (all, or the first `posiciones`) and
 // loudspeaker of the active room; each response is stored in `cache` under its take's id.
 // The caller adds the set to its project.

@@ -1,0 +1,110 @@
+// After the treatment is installed: the sweep sets before and after the works, the
+// promised reverberation, the verification band by band, closing the job and its act.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Tratamiento/DespuesDeInstalar.h"
+
+#include <QSaveFile>
+
+#include <exception>
+
+std::optional<Barrido> EstudioFacade::barridoAntes() const
+{
+    const Proyecto* p = proyecto();
+    return p ? Tratamiento::barridoAntes(*p) : std::nullopt;
+}
+
+std::optional<Barrido> EstudioFacade::barridoDespues() const
+{
+    const Proyecto* p = proyecto();
+    return p ? Tratamiento::barridoDespues(*p) : std::nullopt;
+}
+
+std::vector<double> EstudioFacade::prometido() const
+{
+    const Proyecto* p = proyecto();
+    const std::optional<Version> cotizada = versionACotizar();
+    if (!p || !cotizada)
+        return {};
+    return Tratamiento::prometido(Tratamiento::resultado(barridoAntes()), p->recinto(), cotizada->piezas);
+}
+
+std::optional<Verificacion> EstudioFacade::verificacionActual() const
+{
+    const std::optional<Barrido> despues = barridoDespues();
+    if (!despues)
+        return std::nullopt;
+    const std::optional<Tratamiento::Resultado> medido = Tratamiento::resultado(despues);
+    if (!medido)
+        return std::nullopt;
+    // Without a promise (no proposal to quote) every band is outside.
+    return Tratamiento::verificacion(*despues, *medido, prometido(), objetivoDelProyecto().tolerancia);
+}
+
+void EstudioFacade::marcarInstalado()
+{
+    editar([](Proyecto& p) {
+        p.instalado = true;
+        p.fechaDeInstalacion = Json::ahora();
+        p.historial.push_back(evento(EventoDelHistorial::Tipo::cambio, QStringLiteral("Marcado como instalado"), QStringLiteral("obra")));
+    });
+}
+
+void EstudioFacade::cerrarElTrabajo()
+{
+    std::optional<Verificacion> verificacion = verificacionActual();
+    if (!verificacion)
+        return;
+    verificacion->cerrado = true;
+    editar([&](Proyecto& p) {
+        p.verificacion = verificacion;
+        p.historial.push_back(evento(EventoDelHistorial::Tipo::version, QStringLiteral("Trabajo cerrado"), QStringLiteral("verificado")));
+    });
+    ponerMostrandoVerificacion(false);
+    Aviso aviso;
+    aviso.tono = Aviso::Tono::bien;
+    aviso.titulo = Idioma::traducir(QStringLiteral("Trabajo cerrado · verificado"));
+    aviso.cuerpo = Idioma::traducir(QStringLiteral("Queda en el historial con las dos curvas."));
+    avisar(aviso, true);
+}
+
+QString EstudioFacade::nombreDelActa() const
+{
+    const Proyecto* p = proyecto();
+    return (p ? Idioma::traducir(p->nombre) : QString()) + QStringLiteral(" · acta de verificación.pdf");
+}
+
+void EstudioFacade::ponerRenderizadorDelActa(Renderizador renderizador)
+{
+    renderizadorDelActa_ = std::move(renderizador);
+}
+
+void EstudioFacade::exportarActa(const QString& ruta)
+{
+    const Proyecto* p = proyecto();
+    if (!p || ruta.isEmpty())
+        return;
+    const QString prefijo = Idioma::traducir(QStringLiteral("No se pudo guardar el acta: "));
+    QByteArray datos;
+    try {
+        if (renderizadorDelActa_)
+            datos = renderizadorDelActa_(*p);
+    } catch (const std::exception& e) {
+        ponerUltimoError(prefijo + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (datos.isEmpty()) {
+        ponerUltimoError(prefijo + Idioma::traducir(QStringLiteral("el acta salió vacía.")));
+        return;
+    }
+    // Replaces a file already there only once the new one is whole.
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(datos) != datos.size() || !archivo.commit()) {
+        ponerUltimoError(prefijo + archivo.errorString());
+        return;
+    }
+    if (alAbrirInforme_)
+        alAbrirInforme_(ruta);
+}

@@ -1,0 +1,420 @@
+// After the works and around the measurements: the verification against the promise,
+// closing the job and its act, simulated measurements landing in the package, and
+// deleting sweep sets and noise measurements.
+
+#include "Diseno.h"
+#include "Entorno.h"
+
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Tratamiento/DespuesDeInstalar.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Nucleo/Medicion/AudioDeToma.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+const QDateTime ahora = QDateTime::currentDateTimeUtc();
+
+QDateTime haceDias(int dias)
+{
+    return ahora.addDays(-dias);
+}
+
+// A room with loudspeakers A and B and, unless asked otherwise, three plan positions.
+Proyecto conBocinas(bool conPlan = true)
+{
+    Proyecto p = Diseno::sala(5, 4, 3, QStringLiteral("tablaroca-13"));
+    Bocina a, b;
+    a.x = 1.5, a.y = 0.6;
+    b.letra = Bocina::Letra::b;
+    b.x = 3.5, b.y = 0.6;
+    p.recinto().bocinas = {a, b};
+    p.recinto().escucha = Punto{2.5, 2.6};
+    if (conPlan)
+        for (qint64 n = 1; n <= 3; ++n)
+            p.plan.posiciones.push_back({n, 1.0 + n, 2.5, 1.2});
+    return p;
+}
+
+// Measured before the works at 1.1 s, one proposal to quote, and (unless asked otherwise)
+// installed yesterday.
+Proyecto instalado(bool yaInstalado = true)
+{
+    Proyecto p = conBocinas();
+    p.barridos = {Diseno::barrido(haceDias(3), true, {Diseno::toma(1, Diseno::parejo(1.1))})};
+    p.versiones = {Diseno::version(QStringLiteral("v1 · primera"),
+                                   {Diseno::pieza(Pieza::Tipo::panel, QStringLiteral("sur"), 0.5, 1.2, 0.6)})};
+    p.versionCotizada = p.versiones.front().id;
+    p.instalado = yaInstalado;
+    if (yaInstalado)
+        p.fechaDeInstalacion = haceDias(1);
+    return p;
+}
+
+void agregarBarrido(EstudioFacade& e, const Barrido& b)
+{
+    EstudioFacade::Abierto tab = *e.activo();
+    tab.proyecto.barridos.push_back(b);
+    e.ponerActivo(tab);
+}
+
+double tolerancia(const EstudioFacade& e)
+{
+    return Ajustes::compartidos().objetivo(*e.proyecto(), Acustica::volumen(e.proyecto()->recinto())).tolerancia;
+}
+
+QStringList archivosDeAudio(const QString& paquete)
+{
+    return QDir(paquete + QStringLiteral("/audio")).entryList(QDir::Files);
+}
+
+} // namespace
+
+class PruebaVerificacion : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        Entorno::preparar(carpeta);
+    }
+
+    void antesYDespues()
+    {
+        Proyecto p = instalado();
+        const Barrido medio = Diseno::barrido(haceDias(2), false, {Diseno::toma(1, Diseno::parejo(1.0))});
+        const Barrido despues = Diseno::barrido(ahora, true, {Diseno::toma(1, Diseno::parejo(0.6))});
+        const Barrido noVigente = Diseno::barrido(ahora.addSecs(60), false, {Diseno::toma(1, Diseno::parejo(0.6))});
+        p.barridos.push_back(medio);
+        p.barridos.push_back(despues);
+        p.barridos.push_back(noVigente);
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        QCOMPARE(e.barridoAntes()->id, medio.id);
+        QCOMPARE(e.barridoDespues()->id, despues.id);  // the later one is not current
+
+        // Without an installation date: the last stored set, current or not, and no after.
+        p.fechaDeInstalacion.reset();
+        EstudioFacade sinFecha;
+        sinFecha.abrir(p, std::nullopt);
+        QCOMPARE(sinFecha.barridoAntes()->id, noVigente.id);
+        QVERIFY(!sinFecha.barridoDespues());
+        QVERIFY(!sinFecha.verificacionActual());
+    }
+
+    void verificacionConTolerancia()
+    {
+        EstudioFacade e;
+        e.abrir(instalado(), std::nullopt);
+        const std::vector<double> prometido = e.prometido();
+        QCOMPARE(prometido, Acustica::prediccion(Diseno::parejo(1.1), e.proyecto()->recinto(), e.versionActiva()->piezas));
+        const double tol = tolerancia(e);
+        QVERIFY(tol > 0.05);
+
+        std::vector<std::optional<double>> medido(prometido.begin(), prometido.end());
+        medido[0] = prometido[0] + tol - 0.03;  // inside
+        medido[1] = prometido[1] - tol - 0.02;  // outside
+        medido[2] = std::nullopt;               // no valid take there
+        medido[3] = prometido[3] + tol;         // the limit belongs to the target
+        const Barrido despues = Diseno::barrido(ahora, true, {Diseno::toma(1, medido)});
+        agregarBarrido(e, despues);
+
+        const std::optional<Verificacion> v = e.verificacionActual();
+        QVERIFY(v);
+        QCOMPARE(v->barrido, despues.id);
+        QCOMPARE(v->fecha, despues.fecha);
+        QCOMPARE(v->medido, medido);
+        QCOMPARE(v->prometido, prometido);
+        QCOMPARE(v->dentro, (std::vector<bool>{true, false, false, true, true, true, true, true}));
+        QVERIFY(!v->cerrado);
+    }
+
+    void sinPromesaNadaEstaDentro()
+    {
+        // No proposal to quote: an empty promise leaves every band outside, and the means
+        // count only what is there.
+        Proyecto p = instalado();
+        p.versiones.clear();
+        p.versionCotizada.reset();
+        std::vector<std::optional<double>> medido(8);
+        medido[3] = 0.5;
+        medido[4] = 0.7;
+        p.barridos.push_back(Diseno::barrido(ahora, true, {Diseno::toma(1, medido)}));
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        QVERIFY(e.prometido().empty());
+        const std::optional<Verificacion> v = e.verificacionActual();
+        QVERIFY(v);
+        QCOMPARE(v->dentro, std::vector<bool>(8, false));
+        QCOMPARE(v->medido.size(), size_t(8));
+        QCOMPARE(Tratamiento::mediaMedida(*v), std::optional<double>(0.6));
+        QCOMPARE(Tratamiento::mediaPrometida(*v), std::nullopt);
+    }
+
+    void marcarInstaladoYCerrar()
+    {
+        EstudioFacade e;
+        e.abrir(instalado(false), std::nullopt);
+        e.cerrarElTrabajo();  // nothing measured after the works yet
+        QVERIFY(e.proyecto()->historial.empty());
+        QVERIFY(e.avisos().empty());
+
+        e.marcarInstalado();
+        QVERIFY(e.proyecto()->instalado);
+        QVERIFY(e.proyecto()->fechaDeInstalacion);
+        QVERIFY(std::abs(e.proyecto()->fechaDeInstalacion->secsTo(QDateTime::currentDateTimeUtc())) < 5);
+        QCOMPARE(e.proyecto()->historial.back().titulo, QStringLiteral("Marcado como instalado"));
+        QCOMPARE(e.proyecto()->historial.back().detalle, QStringLiteral("obra"));
+        QVERIFY(e.guardadoPendiente());
+        QVERIFY(e.avisos().empty());
+
+        agregarBarrido(e, Diseno::barrido(QDateTime::currentDateTimeUtc().addSecs(10), true,
+                                          {Diseno::toma(1, Diseno::parejo(0.5))}));
+        e.ponerMostrandoVerificacion(true);
+        e.cerrarElTrabajo();
+        const std::optional<Verificacion>& guardada = e.proyecto()->verificacion;
+        QVERIFY(guardada);
+        QVERIFY(guardada->cerrado);
+        QCOMPARE(guardada->barrido, e.barridoDespues()->id);
+        const EventoDelHistorial& cierre = e.proyecto()->historial.back();
+        QCOMPARE(cierre.tipo, EventoDelHistorial::Tipo::version);
+        QCOMPARE(cierre.titulo, QStringLiteral("Trabajo cerrado"));
+        QCOMPARE(cierre.detalle, QStringLiteral("verificado"));
+        QVERIFY(!e.mostrandoVerificacion());
+        QCOMPARE(e.avisos().back().titulo, QStringLiteral("Trabajo cerrado · verificado"));
+        QCOMPARE(e.avisos().back().cuerpo, QStringLiteral("Queda en el historial con las dos curvas."));
+    }
+
+    void exportarActa()
+    {
+        EstudioFacade e;
+        e.abrir(instalado(), std::nullopt);
+        QCOMPARE(e.nombreDelActa(), QStringLiteral("Sala · acta de verificación.pdf"));
+        QStringList abiertos;
+        e.ponerAlAbrirInforme([&](const QString& ruta) { abiertos << ruta; });
+        const QString ruta = carpeta.filePath(QStringLiteral("acta.pdf"));
+        QFile viejo(ruta);
+        QVERIFY(viejo.open(QIODevice::WriteOnly));
+        viejo.write("antes");
+        viejo.close();
+
+        e.ponerRenderizadorDelActa([](const Proyecto&) -> QByteArray { throw std::runtime_error("sin tinta"); });
+        e.exportarActa(ruta);
+        QCOMPARE(e.ultimoError(), std::optional<QString>(QStringLiteral("No se pudo guardar el acta: sin tinta")));
+        QVERIFY(abiertos.isEmpty());
+
+        e.ponerRenderizadorDelActa([](const Proyecto& p) { return QByteArray("%PDF ") + p.nombre.toUtf8(); });
+        e.exportarActa(ruta);
+        QVERIFY(viejo.open(QIODevice::ReadOnly));
+        QCOMPARE(viejo.readAll(), QByteArray("%PDF Sala"));
+        QCOMPARE(abiertos, QStringList{ruta});
+        QVERIFY(e.proyecto()->historial.empty());
+    }
+
+    void simularVerificacion()
+    {
+        EstudioFacade e;
+        e.abrir(instalado(false), std::nullopt);
+        const std::vector<double> prometido = e.prometido();
+        e.simularVerificacion();
+        QVERIFY(e.simulando());
+        e.simularVerificacion();  // one simulation at a time
+        QTRY_VERIFY_WITH_TIMEOUT(!e.simulando(), 60000);
+
+        const Proyecto q = *e.proyecto();
+        QCOMPARE(q.barridos.size(), size_t(2));
+        QVERIFY(!q.barridos.front().vigente);
+        const QDateTime fecha(QDate(2026, 9, 22), QTime(12, 0));
+        QVERIFY(q.instalado);
+        QCOMPARE(q.fechaDeInstalacion, std::optional<QDateTime>(fecha.addDays(-1)));
+        const std::optional<Barrido> despues = e.barridoDespues();
+        QVERIFY(despues);
+        QCOMPARE(despues->fecha, fecha);
+        QCOMPARE(despues->tomas.size(), size_t(6));  // three positions, two loudspeakers
+        for (const Toma& t : despues->tomas) {
+            QCOMPARE(t.audio, std::optional<QString>(QStringLiteral("simulado")));
+            QVERIFY(e.ir(t));
+            for (size_t i = 0; i < t.t20.size(); ++i)
+                if (t.t20[i])
+                    QVERIFY(std::abs(*t.t20[i] / prometido[i] - 1) <= 0.04 + 1e-12);
+        }
+        QVERIFY(!e.activo()->sucio);
+        QVERIFY(!e.guardadoPendiente());
+        QVERIFY(q.historial.empty());
+    }
+
+    void simularMedicionesEnElPaquete()
+    {
+        const QString paquete = Entorno::paquete(carpeta, conBocinas(false), QStringLiteral("simulado"));
+        EstudioFacade e;
+        e.ponerTiempos({std::chrono::milliseconds(20), std::chrono::milliseconds(8000)});
+        e.abrirArchivo(paquete);
+        e.simularMediciones();
+        QVERIFY(e.simulando());
+        const auto plan = e.proyecto()->plan;
+        QVERIFY(!plan.posiciones.empty());  // proposed before simulating
+        QVERIFY(plan.aceptado);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.simulando(), 60000);
+
+        const Proyecto p = *e.proyecto();
+        QCOMPARE(p.barridos.size(), size_t(2));
+        const Barrido& antes = p.barridos.front();
+        const Barrido& vigente = p.barridos.back();
+        QVERIFY(!antes.vigente);
+        QVERIFY(vigente.vigente);
+        QCOMPARE(antes.fecha, QDateTime(QDate(2026, 9, 12), QTime(17, 40)));
+        QCOMPARE(vigente.fecha, QDateTime(QDate(2026, 9, 18), QTime(10, 12)));
+        QCOMPARE(antes.tomas.size(), size_t(2));
+        for (const Toma& t : antes.tomas)
+            QCOMPARE(t.posicion, plan.posiciones.front().numero);
+        QCOMPARE(vigente.tomas.size(), 2 * plan.posiciones.size());
+        for (const Barrido& b : p.barridos) {
+            for (const Toma& t : b.tomas) {
+                QVERIFY(t.audio);
+                QVERIFY2(QRegularExpression(QStringLiteral("^audio/p\\d+-[AB]-\\d+\\.caf$")).match(*t.audio).hasMatch(),
+                         qPrintable(*t.audio));
+                const auto leido = Medicion::leerAudio(QDir(paquete).filePath(*t.audio));
+                QVERIFY(leido);
+                QCOMPARE(leido->fs, 48000.0);
+
+            }
+        }
+        QCOMPARE(p.ruidos.size(), size_t(2));
+        QCOMPARE(p.ruidos[0].condicion, RuidoDeFondo::Condicion::sinClima);
+        QCOMPARE(p.ruidos[0].dB, (std::vector<double>{47, 40, 35, 31, 28, 26, 23, 21}));
+        QCOMPARE(p.ruidos[1].condicion, RuidoDeFondo::Condicion::conClima);
+        QVERIFY(p.ruidos[1].nc > p.ruidos[0].nc);
+        QCOMPARE(p.ruidos[1].fecha, vigente.fecha);
+
+        QCOMPARE(e.barridoAbierto(), std::optional<QUuid>(vigente.id));
+        QCOMPARE(Vista::Caso(e.vista()), Vista::analisis);
+        QCOMPARE(e.pestanaDeAnalisis(), std::optional(EstudioFacade::PestanaDeAnalisis::decaimiento));
+        QCOMPARE(p.versiones.size(), size_t(3));
+        QCOMPARE(p.hallazgosDelBarrido, std::optional<QUuid>(vigente.id));  // findings drawn from it
+
+        // Saved with the takes that point at the files.
+        QTRY_VERIFY(!e.activo()->sucio);
+        const Proyecto enDisco = Archivo::abrir(paquete);
+        QCOMPARE(enDisco.barridos.size(), size_t(2));
+        QCOMPARE(enDisco.barridos.back().tomas.front().audio, vigente.tomas.front().audio);
+
+        // A second run replaces the sets and never writes over the first run's files.
+        const QStringList primeros = archivosDeAudio(paquete);
+        e.simularMediciones();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.simulando(), 60000);
+        const QStringList todos = archivosDeAudio(paquete);
+        QCOMPARE(todos.size(), 2 * primeros.size());
+        QCOMPARE(e.proyecto()->barridos.size(), size_t(2));
+        QVERIFY(e.proyecto()->barridos.back().tomas.front().audio != vigente.tomas.front().audio);
+    }
+
+    void simularSinPaqueteQuedaEnMemoria()
+    {
+        EstudioFacade e;
+        e.abrir(conBocinas(), std::nullopt);
+        e.simularMediciones();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.simulando(), 60000);
+        const Barrido& vigente = e.proyecto()->barridos.back();
+        QCOMPARE(vigente.tomas.size(), size_t(6));
+        for (const Toma& t : vigente.tomas) {
+            QCOMPARE(t.audio, std::optional<QString>(QStringLiteral("simulado")));
+            QVERIFY(e.ir(t) && !e.ir(t)->empty());
+        }
+    }
+
+    void cerradoAntesDeTerminarNoDejaArchivos()
+    {
+        const QString paquete = Entorno::paquete(carpeta, conBocinas(), QStringLiteral("cerrado"));
+        EstudioFacade e;
+        e.abrirArchivo(paquete);
+        e.simularMediciones();
+        e.cerrarSinGuardar(e.proyecto()->id);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.simulando(), 60000);
+        QVERIFY(archivosDeAudio(paquete).isEmpty());
+        QVERIFY(Archivo::abrir(paquete).barridos.empty());
+    }
+
+    void borrarBarrido()
+    {
+        const QString paquete = Entorno::paquete(carpeta, conBocinas(), QStringLiteral("borrar"));
+        std::vector<Toma> seis;
+        for (qint64 n = 1; n <= 6; ++n)
+            seis.push_back(Diseno::toma(n, Diseno::parejo(0.8)));
+        seis.front().audio = Medicion::guardarAudio(std::vector<float>(480, 0.1f), 48000, QStringLiteral("p1-A"), paquete);
+        QVERIFY(seis.front().audio);
+        const Barrido doce = Diseno::barrido(QDateTime(QDate(2026, 9, 12), QTime(17, 40)), true, seis);
+        const Barrido otro = Diseno::barrido(ahora, false, {Diseno::toma(1, Diseno::parejo(0.8))});
+
+        EstudioFacade e;
+        e.ponerTiempos({std::chrono::milliseconds(20), std::chrono::milliseconds(8000)});
+        e.abrirArchivo(paquete);
+        agregarBarrido(e, doce);
+        agregarBarrido(e, otro);
+        e.ponerBarridoAbierto(doce.id);
+
+        e.borrarBarrido(QUuid::createUuid());
+        QVERIFY(e.proyecto()->historial.empty());
+        QVERIFY(e.avisos().empty());
+
+        e.borrarBarrido(doce.id);
+        QCOMPARE(e.proyecto()->barridos.size(), size_t(1));
+        QCOMPARE(e.proyecto()->barridos.front().id, otro.id);
+        QVERIFY(!e.proyecto()->barridos.front().vigente);  // nothing else becomes current
+        QCOMPARE(e.barridoAbierto(), std::nullopt);
+
+        const EventoDelHistorial& h = e.proyecto()->historial.back();
+        const QRegularExpressionMatch fecha = QRegularExpression(QStringLiteral("^Borró el barrido del (12 [^ .]+)$")).match(h.titulo);
+        QVERIFY2(fecha.hasMatch(), qPrintable(h.titulo));
+        QCOMPARE(h.detalle, QStringLiteral("6 tomas"));
+        QCOMPARE(h.tipo, EventoDelHistorial::Tipo::cambio);
+        QVERIFY(!h.instantanea);
+        QVERIFY(!h.recinto);
+        const Aviso& aviso = e.avisos().back();
+        QCOMPARE(aviso.titulo, QStringLiteral("Barrido borrado"));
+        QCOMPARE(aviso.tono, Aviso::Tono::cuidado);
+        QCOMPARE(aviso.cuerpo, QStringLiteral("6 tomas del ") + fecha.captured(1) + QStringLiteral("."));
+        QVERIFY(aviso.acciones.empty());
+
+        QTRY_VERIFY(!e.activo()->sucio);
+        QCOMPARE(Archivo::abrir(paquete).barridos.size(), size_t(1));
+        QVERIFY(QFile::exists(QDir(paquete).filePath(*seis.front().audio)));
+    }
+
+    void borrarRuidos()
+    {
+        Proyecto p = conBocinas();
+        EstudioFacade vacio;
+        vacio.abrir(p, std::nullopt);
+        vacio.ponerMostrandoRuido(true);
+        vacio.borrarRuidos();
+        QVERIFY(vacio.proyecto()->historial.empty());
+        QVERIFY(vacio.mostrandoRuido());
+
+        p.ruidos = {RuidoDeFondo{}, RuidoDeFondo{}};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        e.ponerMostrandoRuido(true);
+        e.borrarRuidos();
+        QVERIFY(e.proyecto()->ruidos.empty());
+        QCOMPARE(e.proyecto()->historial.back().titulo, QStringLiteral("Borró el ruido de fondo"));
+        QCOMPARE(e.proyecto()->historial.back().detalle, QString());
+        QVERIFY(!e.mostrandoRuido());
+        QVERIFY(e.avisos().empty());
+        QVERIFY(e.guardadoPendiente());
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaVerificacion)
+#include "tst_estudio_tratamiento_verificacion.moc"

@@ -68,9 +68,13 @@ class VivoEstudioTomaTest : public QObject {
 
     // Starts a take at position 1 of the active project and waits until it has ended,
     // running `durante` once the loudspeaker sounds. Retries a starved sound server.
-    void medir(EstudioFacade& e, const std::function<void()>& durante = {})
+    // `otraVez` puts back what `durante` changed (the active tab, an open project) before a
+    // retry, so a retry measures the same project again.
+    void medir(EstudioFacade& e, const std::function<void()>& durante = {}, const std::function<void()>& otraVez = {})
     {
         for (int vez = 0; vez < 3; ++vez) {
+            if (vez > 0 && otraVez)
+                otraVez();
             e.empezarToma(1);
             QVERIFY(e.tomaEnCurso());
             if (durante) {
@@ -143,7 +147,7 @@ private Q_SLOTS:
         e.abrirArchivo(paqueteSala);
         QCOMPARE(e.activoID(), std::optional(sala.id));
 
-        medir(e, [&] { e.ponerActivoID(otro.id); });
+        medir(e, [&] { e.ponerActivoID(otro.id); }, [&] { e.ponerActivoID(sala.id); });
         QCOMPARE(e.activoID(), std::optional(otro.id));
 
         const auto tab = std::find_if(e.abiertos().begin(), e.abiertos().end(),
@@ -171,7 +175,7 @@ private Q_SLOTS:
         e.abrirArchivo(Entorno::paquete(carpeta, otro, QStringLiteral("otro3")));
         e.abrirArchivo(paqueteSala);
 
-        medir(e, [&] { e.cerrarSinGuardar(sala.id); });
+        medir(e, [&] { e.cerrarSinGuardar(sala.id); }, [&] { e.abrirArchivo(paqueteSala); });
         QCOMPARE(e.activoID(), std::optional(otro.id));
         QVERIFY(e.proyecto()->barridos.empty());
         QVERIFY(std::any_of(e.avisos().begin(), e.avisos().end(),

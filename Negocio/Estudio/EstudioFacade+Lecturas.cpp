@@ -75,8 +75,7 @@ std::vector<Lectura> EstudioFacade::lecturas() const
             else
                 estado = Estado::bien(QStringLiteral("BIEN"));
         }
-        // Measurement-workflow figures (bass at the listening point) add a fourth reading.
-        return {
+        std::vector<Lectura> fila{
             {QStringLiteral("Volumen"), Formato::m3(v, 1),
              QString::asprintf("%.2f × %.2f × %.2f", r.largo(), r.ancho(), r.alto), Estado::ninguno()},
             {QStringLiteral("Frecuencia de Schroeder"),
@@ -87,6 +86,10 @@ std::vector<Lectura> EstudioFacade::lecturas() const
                                                      : Idioma::traducir(QStringLiteral("no depende de las bocinas")),
              estado},
         };
+        if (const std::optional<double> g = gravesEnLaEscucha(); g && std::isfinite(*g))
+            fila.push_back({QStringLiteral("Graves en la escucha"), QString::asprintf("±%.0f dB", *g),
+                            QStringLiteral("con el sub ahí · estimado"), Estado::ninguno()});
+        return fila;
     }
     case Vista::medicion: {
         // Only the project's last sweep set can be open, so it is the one in course.

@@ -128,6 +128,26 @@ private slots:
         QCOMPARE(fila[2].referencia, QStringLiteral("no depende de las bocinas"));
     }
 
+    void gravesConElSub()
+    {
+        Proyecto p = conCaras(QStringLiteral("Sub"));
+        Bocina sub;
+        sub.letra = Bocina::Letra::sub;
+        sub.x = 1;
+        sub.y = 1;
+        p.recintos.front().bocinas.push_back(sub);
+        p.recintos.front().escucha = Punto{3, 2};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        const std::optional<double> g = e.gravesEnLaEscucha();
+        QVERIFY(g);
+        const auto fila = e.lecturas();
+        QCOMPARE(fila.size(), size_t(4));
+        QCOMPARE(fila[3].rotulo, QStringLiteral("Graves en la escucha"));
+        QCOMPARE(fila[3].valor, QString::asprintf("±%.0f dB", *g));
+        QCOMPARE(fila[3].referencia, QStringLiteral("con el sub ahí · estimado"));
+    }
+
     void filaDeMedicion()
     {
         QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::duracionDelBarrido, 10.0));

@@ -578,8 +578,7 @@ public:
     Ayuda ayudaDelPaso(Vista vista, const EstadoDePaso& estado) const;
     // The octave bands (0 = 63 Hz) where the sweep does not clear the noise by the margin.
     std::vector<int> bandasSinMargen(const RuidoDeFondo& ruido) const;
-    // Carries out the navigation of an action; the measuring, planning, findings and
-    // quoting commands it then runs join with their workflows.
+    // Goes where an action leads and runs its command.
     void hacer(const AccionDePaso& accion);
 
     // ---- Navigation history (+Lugares) ----

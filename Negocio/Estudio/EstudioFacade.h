@@ -424,20 +424,12 @@ public:
     };
     static QString valor(Hallado::Grupo grupo);
 
-    // What the window controller and the later workflows do for some commands. Each is
-    // optional: a command whose action is missing does nothing.
+    // What the window controller does for some commands. Each is optional: a command
+    // whose action is missing does nothing.
     struct Encargos {
-        std::function<void()> proponerTratamiento;
         std::function<void()> guardarVersionConNombre;
         std::function<void()> abrirAjustes;
         std::function<void()> proyectoNuevo;
-        // Without it a sweep set opens by showing it in the analysis view.
-        std::function<void(const QUuid&)> abrirMedicion;
-        std::function<void()> planearLaMedicion;
-        std::function<void()> aceptarPlan;
-        std::function<void()> sacarHallazgos;
-        // Closes the open measurement run (the "Terminar" button of a finished position).
-        std::function<void()> cerrarBarrido;
     };
     void ponerEncargos(Encargos encargos);
 

@@ -335,7 +335,8 @@ public:
     void cerrarTarjeta();
     void mostrarTarjeta(bool mostrar);
     bool tarjetaVisible() const { return !tarjetaCerrada_; }
-    // A plan drag (of a position or a piece) is under way; the card keeps out of its way.
+    // A plan drag (of a room object, a position or a piece) or a piece stretch is under
+    // way; the card keeps out of its way.
     bool arrastrandoAlgo() const;
     bool lienzoConPestanas() const;
     // The chosen tab of a card kind; all cards of one kind share it.
@@ -771,7 +772,7 @@ private:
     void ir(const LugarDelEstudio& lugar);
     std::vector<Hallado> delProyecto() const;
     std::optional<Tarjeta> tarjetaQueToca(const Proyecto& p) const;
-    // Whether a sweep set is there to analyse: the one opened, else the last with takes.
+    // Whether a sweep set is there to analyse (`barridoEnAnalisis`).
     bool hayBarridoEnAnalisis() const;
     std::vector<Hallado> delCatalogo() const;
     std::vector<Hallado> acciones() const;

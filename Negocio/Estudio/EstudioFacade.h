@@ -289,9 +289,9 @@ public:
         std::optional<double> schroederMedido;
         std::optional<Mezcla> deClaridad;
     };
-    // The mixer of the current view, with the measured values of the sweep set in analysis
-    // and, on the clarity and STI tabs, the clarity mixer. The proposal's predicted times
-    // arrive with the design workflow through `mezcla(fuentes)`.
+    // The mixer of the current view, with the measured values of the sweep set in analysis,
+    // on the clarity and STI tabs the clarity mixer, and in the design view the active
+    // proposal's predicted times.
     Mezcla mezcla() const;
     Mezcla mezcla(const FuentesDeMezcla& fuentes) const;
     // Why some bands do not count, for a Schroeder frequency and a grade.

@@ -321,6 +321,10 @@ void EstudioFacade::soltarArrastre()
 
 std::optional<QString> EstudioFacade::rotuloDelArrastre() const
 {
+    if (piezaEstirada_)
+        if (const auto version = versionActiva())
+            if (const Pieza* pieza = buscar(version->piezas, [&](const Pieza& x) { return x.id == piezaEstirada_->id; }))
+                return Idioma::traducir(QStringLiteral("Largo · ")) + Formato::m(pieza->ancho, 2);
     const Recinto* ahora = recintoActivo();
     if (!arrastre_ || !recintoAntesDelArrastre_ || !ahora)
         return std::nullopt;

@@ -159,26 +159,20 @@ void EstudioFacade::hacer(const AccionDePaso& accion)
         break;
     case Que::planear:
         // Planning moves to the measurement view itself.
-        if (encargos_.planearLaMedicion)
-            encargos_.planearLaMedicion();
-        else
-            irAlPaso(Vista::medicion);
+        planearLaMedicion();
         break;
     case Que::aceptarPlan:
         irAlPaso(Vista::medicion);
-        if (encargos_.aceptarPlan)
-            encargos_.aceptarPlan();
+        aceptarPlan();
         break;
     case Que::sacarHallazgos:
         irAlPaso(Vista::analisis);
-        if (encargos_.sacarHallazgos)
-            encargos_.sacarHallazgos();
+        sacarHallazgos();
         ponerMostrandoHallazgos(true);
         break;
     case Que::proponerTratamiento:
         irAlPaso(Vista::diseno);
-        if (encargos_.proponerTratamiento)
-            encargos_.proponerTratamiento();
+        proponerTratamiento();
         break;
     case Que::cotizar:
         cotizar(accion.version);

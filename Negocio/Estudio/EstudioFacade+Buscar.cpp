@@ -121,15 +121,7 @@ std::vector<EstudioFacade::Hallado> EstudioFacade::delProyecto() const
                              Idioma::formato(QStringLiteral("Barrido · %@"), {Formato::fecha(b->fecha, QStringLiteral("d MMM"))}) + sufijo,
                              simulado ? QStringLiteral("simulado") : Idioma::traducir(QStringLiteral("medición")), std::nullopt,
                              QStringLiteral("barrido toma medicion"),
-                             en([id](EstudioFacade& e) {
-                                 if (e.encargos_.abrirMedicion) {
-                                     e.encargos_.abrirMedicion(id);
-                                     return;
-                                 }
-                                 e.ponerBarridoAbierto(id);
-                                 e.ponerVista(Vista::analisis);
-                                 e.acomodarPaneles();
-                             })});
+                             en([id](EstudioFacade& e) { e.abrirMedicion(id); })});
         }
         for (const Cara& cara : p.recinto().caras) {
             const auto material = Catalogo::material(cara.material);
@@ -236,7 +228,10 @@ std::vector<EstudioFacade::Hallado> EstudioFacade::acciones() const
                          }});
         lista.push_back({QStringLiteral("a-trat"), Hallado::Grupo::acciones, QStringLiteral("curve"),
                          Idioma::traducir(QStringLiteral("Proponer tratamiento")), QString(), std::nullopt,
-                         QStringLiteral("diseño paneles"), encargo(&Encargos::proponerTratamiento)});
+                         QStringLiteral("diseño paneles"), [yo] {
+                             if (yo)
+                                 yo->proponerTratamiento();
+                         }});
         lista.push_back({QStringLiteral("a-cat"), Hallado::Grupo::acciones, QStringLiteral("grid"),
                          Idioma::traducir(QStringLiteral("Abrir el catálogo")), QString(), std::nullopt,
                          QStringLiteral("materiales precios"), [yo] {

@@ -81,6 +81,8 @@ EstudioFacade::Mezcla EstudioFacade::mezcla() const
         fuentes.schroederMedido = schroederMedido();
         fuentes.deClaridad = mezclaDeClaridad();
     }
+    if (vista_ == Vista::diseno)
+        fuentes.prediccion = prediccion();
     return mezcla(fuentes);
 }
 

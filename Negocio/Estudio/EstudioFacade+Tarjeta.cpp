@@ -79,12 +79,7 @@ std::optional<Punto> medio(Punto a, Punto b)
 
 bool EstudioFacade::hayBarridoEnAnalisis() const
 {
-    const Proyecto* p = proyecto();
-    if (!p)
-        return false;
-    if (barridoAbierto_ && std::any_of(p->barridos.begin(), p->barridos.end(), [&](const Barrido& b) { return b.id == *barridoAbierto_; }))
-        return true;
-    return std::any_of(p->barridos.begin(), p->barridos.end(), [](const Barrido& b) { return !b.tomas.empty(); });
+    return barridoEnAnalisis().has_value();
 }
 
 std::optional<Tarjeta> EstudioFacade::tarjetaQueToca(const Proyecto& p) const
@@ -273,8 +268,8 @@ void EstudioFacade::mostrarTarjeta(bool mostrar)
 
 bool EstudioFacade::arrastrandoAlgo() const
 {
-    // The plan drag of the room editor joins this with the room workflow.
-    return posicionArrastrada_.has_value() || piezaArrastrada_.has_value();
+    return arrastre_.has_value() || posicionArrastrada_.has_value() || piezaArrastrada_.has_value()
+           || piezaEstirada_.has_value();
 }
 
 bool EstudioFacade::lienzoConPestanas() const

@@ -6,7 +6,6 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
-#include "Negocio/Medicion/Plan.h"
 #include "Negocio/Medicion/Trazo.h"
 
 void EstudioFacade::ponerRecintoAntesDelTrazo(std::optional<Recinto> recinto)
@@ -169,9 +168,11 @@ void EstudioFacade::planearLaMedicion()
     if (const Proyecto* p = proyecto(); p && p->plan.posiciones.empty()) {
         const auto& ajustes = Ajustes::compartidos().d();
         editar([&](Proyecto& q) {
-            Medicion::prepararPlan(q, ajustes.nivelISO, ajustes.alturaDelMicrofono,
-                                   Medicion::reglasDePosicion(&q, ajustes.entrePosiciones));
+            q.plan.nivel = ajustes.nivelISO;
+            if (std::isfinite(ajustes.alturaDelMicrofono))
+                q.plan.altura = ajustes.alturaDelMicrofono;
         });
+        proponerPosiciones();
     }
     ponerVista(Vista::medicion);
     acomodarPaneles();

@@ -289,9 +289,9 @@ public:
         std::optional<double> schroederMedido;
         std::optional<Mezcla> deClaridad;
     };
-    // The mixer of the current view, with the measured values of the sweep set in analysis
-    // and, on the clarity and STI tabs, the clarity mixer. The proposal's predicted times
-    // arrive with the design workflow through `mezcla(fuentes)`.
+    // The mixer of the current view, with the measured values of the sweep set in analysis,
+    // on the clarity and STI tabs the clarity mixer, and in the design view the active
+    // proposal's predicted times.
     Mezcla mezcla() const;
     Mezcla mezcla(const FuentesDeMezcla& fuentes) const;
     // Why some bands do not count, for a Schroeder frequency and a grade.
@@ -335,7 +335,8 @@ public:
     void cerrarTarjeta();
     void mostrarTarjeta(bool mostrar);
     bool tarjetaVisible() const { return !tarjetaCerrada_; }
-    // A plan drag (of a position or a piece) is under way; the card keeps out of its way.
+    // A plan drag (of a room object, a position or a piece) or a piece stretch is under
+    // way; the card keeps out of its way.
     bool arrastrandoAlgo() const;
     bool lienzoConPestanas() const;
     // The chosen tab of a card kind; all cards of one kind share it.
@@ -424,20 +425,12 @@ public:
     };
     static QString valor(Hallado::Grupo grupo);
 
-    // What the window controller and the later workflows do for some commands. Each is
-    // optional: a command whose action is missing does nothing.
+    // What the window controller does for some commands. Each is optional: a command
+    // whose action is missing does nothing.
     struct Encargos {
-        std::function<void()> proponerTratamiento;
         std::function<void()> guardarVersionConNombre;
         std::function<void()> abrirAjustes;
         std::function<void()> proyectoNuevo;
-        // Without it a sweep set opens by showing it in the analysis view.
-        std::function<void(const QUuid&)> abrirMedicion;
-        std::function<void()> planearLaMedicion;
-        std::function<void()> aceptarPlan;
-        std::function<void()> sacarHallazgos;
-        // Closes the open measurement run (the "Terminar" button of a finished position).
-        std::function<void()> cerrarBarrido;
     };
     void ponerEncargos(Encargos encargos);
 
@@ -578,8 +571,7 @@ public:
     Ayuda ayudaDelPaso(Vista vista, const EstadoDePaso& estado) const;
     // The octave bands (0 = 63 Hz) where the sweep does not clear the noise by the margin.
     std::vector<int> bandasSinMargen(const RuidoDeFondo& ruido) const;
-    // Carries out the navigation of an action; the measuring, planning, findings and
-    // quoting commands it then runs join with their workflows.
+    // Goes where an action leads and runs its command.
     void hacer(const AccionDePaso& accion);
 
     // ---- Navigation history (+Lugares) ----
@@ -780,7 +772,7 @@ private:
     void ir(const LugarDelEstudio& lugar);
     std::vector<Hallado> delProyecto() const;
     std::optional<Tarjeta> tarjetaQueToca(const Proyecto& p) const;
-    // Whether a sweep set is there to analyse: the one opened, else the last with takes.
+    // Whether a sweep set is there to analyse (`barridoEnAnalisis`).
     bool hayBarridoEnAnalisis() const;
     std::vector<Hallado> delCatalogo() const;
     std::vector<Hallado> acciones() const;

@@ -87,47 +87,59 @@ private slots:
         QCOMPARE(e.proyecto()->versionCotizada, std::optional<QUuid>(primera.id));
     }
 
-    // Each action goes to its view and runs its command; commands of other workflows
-    // arrive through the model's optional actions.
+    // Each action goes to its view and runs the model's own command.
     void hacerLlamaASuComando_data()
     {
         QTest::addColumn<int>("que");
-        QTest::addColumn<int>("vista");  // -1: the command moves by itself
-        QTest::addColumn<QString>("encargo");
+        QTest::addColumn<int>("vista");
         QTest::addColumn<bool>("hallazgos");
-        QTest::newRow("planear") << int(Que::planear) << -1 << "planearLaMedicion" << false;
-        QTest::newRow("aceptar el plan") << int(Que::aceptarPlan) << int(Vista::medicion) << "aceptarPlan" << false;
-        QTest::newRow("sacar hallazgos") << int(Que::sacarHallazgos) << int(Vista::analisis) << "sacarHallazgos" << true;
-        QTest::newRow("proponer") << int(Que::proponerTratamiento) << int(Vista::diseno) << "proponerTratamiento" << false;
-        QTest::newRow("medir en") << int(Que::medirEn) << int(Vista::medicion) << "" << false;
+        QTest::newRow("planear") << int(Que::planear) << int(Vista::medicion) << false;
+        QTest::newRow("aceptar el plan") << int(Que::aceptarPlan) << int(Vista::medicion) << false;
+        QTest::newRow("sacar hallazgos") << int(Que::sacarHallazgos) << int(Vista::analisis) << true;
+        QTest::newRow("proponer") << int(Que::proponerTratamiento) << int(Vista::diseno) << false;
+        QTest::newRow("medir en") << int(Que::medirEn) << int(Vista::medicion) << false;
     }
 
     void hacerLlamaASuComando()
     {
         QFETCH(int, que);
         QFETCH(int, vista);
-        QFETCH(QString, encargo);
         QFETCH(bool, hallazgos);
+        Proyecto p = Entorno::proyecto(QStringLiteral("Hacer"));
+        Barrido vigente;
+        vigente.vigente = true;
+        if (Que(que) == Que::sacarHallazgos)
+            p.barridos = {vigente};
         EstudioFacade e;
-        e.abrir(Entorno::proyecto(QStringLiteral("Hacer")), std::nullopt);
+        e.abrir(p, std::nullopt);
         e.ponerVista(Vista::salidas);
-        QStringList llamados;
-        EstudioFacade::Encargos encargos;
-        encargos.planearLaMedicion = [&] { llamados << QStringLiteral("planearLaMedicion"); };
-        encargos.aceptarPlan = [&] { llamados << QStringLiteral("aceptarPlan"); };
-        encargos.sacarHallazgos = [&] { llamados << QStringLiteral("sacarHallazgos"); };
-        encargos.proponerTratamiento = [&] { llamados << QStringLiteral("proponerTratamiento"); };
-        e.ponerEncargos(encargos);
 
         EstudioFacade::AccionDePaso accion;
         accion.que = Que(que);
         accion.posicion = 3;
         e.hacer(accion);
-        QCOMPARE(llamados, encargo.isEmpty() ? QStringList() : QStringList{encargo});
-        QCOMPARE(Vista::Caso(e.vista()), vista < 0 ? Vista::salidas : Vista::Caso(vista));
+        QCOMPARE(Vista::Caso(e.vista()), Vista::Caso(vista));
         QCOMPARE(e.mostrandoHallazgos(), hallazgos);
-        if (accion.que == Que::medirEn)
+        const Proyecto& ahora = *e.proyecto();
+        switch (accion.que) {
+        case Que::planear:
+            QVERIFY(!ahora.plan.posiciones.empty());
+            QCOMPARE(Herramienta::Caso(e.herramienta()), Herramienta::posicion);
+            break;
+        case Que::aceptarPlan:
+            QVERIFY(ahora.plan.aceptado);
+            break;
+        case Que::sacarHallazgos:
+            // The findings were drawn from that set.
+            QCOMPARE(ahora.hallazgosDelBarrido, std::optional<QUuid>(vigente.id));
+            break;
+        case Que::proponerTratamiento:
+            QCOMPARE(Herramienta::Caso(e.herramienta()), Herramienta::pieza);
+            break;
+        default:
             QCOMPARE(e.posicionPedida(), std::optional<qint64>(3));
+            break;
+        }
     }
 
     void dibujarNoTocaUnRecintoHecho()

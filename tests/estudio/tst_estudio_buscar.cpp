@@ -165,7 +165,7 @@ private slots:
         e.abrirBuscar();
         e.abrirResultado(0); // "a-nuevo" without a window controller does nothing
         int nuevos = 0;
-        e.ponerEncargos({{}, {}, {}, [&] { ++nuevos; }});
+        e.ponerEncargos({.proyectoNuevo = [&] { ++nuevos; }});
         e.abrirBuscar();
         e.abrirResultado(0);
         QCOMPARE(nuevos, 1);
@@ -182,16 +182,21 @@ private slots:
         e.abrirResultado(0);
         QCOMPARE(Vista::Caso(e.vista()), Vista::analisis);
         QCOMPARE(e.barridoAbierto(), std::optional<QUuid>(barrido.id));
+        // Opened as the analysis opens a set: on its first tab and the last position.
+        QCOMPARE(e.pestanaDeAnalisis(), std::optional(EstudioFacade::PestanaDeAnalisis::decaimiento));
+        QCOMPARE(e.posicionEnAnalisis(), std::optional<int>(6));
+    }
 
-        // With the analysis workflow's own command, that command opens it.
-        std::optional<QUuid> abierto;
-        EstudioFacade::Encargos encargos;
-        encargos.abrirMedicion = [&](const QUuid& id) { abierto = id; };
-        e.ponerEncargos(encargos);
-        e.ponerVista(Vista::recinto);
+    void proponerTratamientoLlevaAlDisenoConLaPieza()
+    {
+        EstudioFacade e;
+        e.abrir(conCosas(QStringLiteral("T")), std::nullopt);
+        e.ponerTextoDeBusqueda(QStringLiteral("proponer tratamiento"));
+        const auto r = e.resultadosDeBusqueda();
+        QCOMPARE(ids(r), QStringList{QStringLiteral("a-trat")});
         e.abrirResultado(0);
-        QCOMPARE(abierto, std::optional<QUuid>(barrido.id));
-        QCOMPARE(Vista::Caso(e.vista()), Vista::recinto);
+        QCOMPARE(Vista::Caso(e.vista()), Vista::diseno);
+        QCOMPARE(Herramienta::Caso(e.herramienta()), Herramienta::pieza);
     }
 
     void exportarAbreLaHojaEnSalidas()

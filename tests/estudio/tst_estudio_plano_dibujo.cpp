@@ -4,6 +4,8 @@
 #include "Plano.h"
 
 #include "Dominio/Geometria/Anclas.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Medicion/Aberturas.h"
 
 #include <QSignalSpy>
@@ -280,9 +282,19 @@ private slots:
 
     void planearLaMedicion()
     {
-        auto e = abierto(proyecto(rectangulo(6, 5)));
+        Proyecto p = proyecto(rectangulo(6, 5));
+        p.plan.nivel = NivelISO::control;
+        p.plan.altura = 1.7;
+        auto e = abierto(p);
         e->planearLaMedicion();
         QVERIFY(!e->proyecto()->plan.posiciones.empty());
+        // The settings' grade and height, and the same proposal the plan's own command makes.
+        const auto& ajustes = Ajustes::compartidos().d();
+        QCOMPARE(e->proyecto()->plan.nivel, ajustes.nivelISO);
+        QCOMPARE(e->proyecto()->plan.altura, ajustes.alturaDelMicrofono);
+        const PlanDeMedicion planeado = e->proyecto()->plan;
+        e->proponerPosiciones();
+        QCOMPARE(e->proyecto()->plan, planeado);
         QCOMPARE(e->vista(), Vista(Vista::medicion));
         QCOMPARE(e->herramienta(), Herramienta(Herramienta::posicion));
         QCOMPARE(e->seleccion(), Seleccion::de(Seleccion::Caso::posiciones));

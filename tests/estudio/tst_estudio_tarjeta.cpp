@@ -187,6 +187,56 @@ private slots:
         QCOMPARE(e.pestanaDeTarjeta(c), 2);
     }
 
+    // The analysis card and the canvas tabs follow the set the analysis shows: the one
+    // opened, else the last current one, with takes or not.
+    void elBarridoDelAnalisis_data()
+    {
+        QTest::addColumn<bool>("conTomas");
+        QTest::addColumn<bool>("vigente");
+        QTest::addColumn<bool>("abierto");
+        QTest::addColumn<bool>("analisis");
+        QTest::newRow("con tomas y no vigente") << true << false << false << false;
+        QTest::newRow("vigente sin tomas") << false << true << false << true;
+        QTest::newRow("abierto y no vigente") << true << false << true << true;
+    }
+
+    void elBarridoDelAnalisis()
+    {
+        QFETCH(bool, conTomas);
+        QFETCH(bool, vigente);
+        QFETCH(bool, abierto);
+        QFETCH(bool, analisis);
+        Proyecto p = conSala();
+        Barrido b;
+        b.vigente = vigente;
+        if (conTomas)
+            b.tomas = {Toma{}};
+        p.barridos = {b};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        e.ponerVista(Vista::analisis);
+        if (abierto)
+            e.ponerBarridoAbierto(b.id);
+        e.ponerSeleccion(Sel::deBocina(Bocina::Letra::b));
+        QCOMPARE(caso(e), std::optional<Caso>(analisis ? Caso::analisis : Caso::bocina));
+        QCOMPARE(e.lienzoConPestanas(), analisis);
+    }
+
+    void arrastrandoAlgoCuentaElPlanoYElEstirado()
+    {
+        EstudioFacade e;
+        e.abrir(conSala(), std::nullopt);
+        QVERIFY(!e.arrastrandoAlgo());
+        e.empezarArrastre(EstudioFacade::Arrastre::deBocina(Bocina::Letra::b));
+        QVERIFY(e.arrastrandoAlgo());
+        e.soltarArrastre();
+        QVERIFY(!e.arrastrandoAlgo());
+        e.ponerPiezaEstirada(EstudioFacade::PiezaEstirada{QUuid::createUuid(), true});
+        QVERIFY(e.arrastrandoAlgo());
+        e.ponerPiezaEstirada(std::nullopt);
+        QVERIFY(!e.arrastrandoAlgo());
+    }
+
     void todoDeVueltaALaVentana()
     {
         EstudioFacade e;

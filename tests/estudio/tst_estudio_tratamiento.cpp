@@ -121,6 +121,22 @@ private slots:
         QCOMPARE(vacio.bandasDentro(std::vector<double>(8, 0.4)), 0);
     }
 
+    // The design view's mixer shows what the active proposal leaves.
+    void laMezcladoraDelDisenoMuestraLaPrediccion()
+    {
+        Proyecto p = medida(1.2);
+        p.versiones = {Diseno::version(QStringLiteral("v1 · primera"),
+                                       {Diseno::pieza(Pieza::Tipo::panel, QStringLiteral("sur"), 0.5, 1.2, 0.6)})};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        e.ponerVista(Vista::diseno);
+        const std::vector<double> prevista = e.prediccion();
+        const auto m = e.mezcla();
+        QCOMPARE(m.bandas.size(), prevista.size());
+        for (size_t i = 0; i < prevista.size(); ++i)
+            QCOMPARE(m.bandas[i].valor, std::optional<double>(prevista[i]));
+    }
+
     void bandasDentroSobreSchroeder_data()
     {
         QTest::addColumn<double>("medido");

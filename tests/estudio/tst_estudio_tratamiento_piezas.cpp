@@ -6,6 +6,7 @@
 
 #include "Dominio/Acustica/Piezas.h"
 #include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Comun/Formato.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -315,6 +316,20 @@ private slots:
         QCOMPARE(e.piezaEstirada(), std::nullopt);
         QCOMPARE(e.proyecto()->historial.back().titulo,
                  QStringLiteral("Estiró panel a %1 m").arg(nuevoAncho, 0, 'f', 2));
+    }
+
+    void rotuloAlEstirar()
+    {
+        const Pieza p = panel(QStringLiteral("sur"), 1.0);
+        EstudioFacade e;
+        e.abrir(conPiezas({p}), std::nullopt);
+        QCOMPARE(e.rotuloDelArrastre(), std::nullopt);
+        e.ponerPiezaEstirada(EstudioFacade::PiezaEstirada{p.id, false});
+        e.estirarPieza({2.55, 0.3});
+        QCOMPARE(e.rotuloDelArrastre(), std::optional<QString>(QStringLiteral("Largo · ") + Formato::m(1.55, 2)));
+        // A piece the active proposal does not hold has no label.
+        e.ponerPiezaEstirada(EstudioFacade::PiezaEstirada{QUuid::createUuid(), false});
+        QCOMPARE(e.rotuloDelArrastre(), std::nullopt);
     }
 
     void estirarNoSeEncimaConElVecino_data()

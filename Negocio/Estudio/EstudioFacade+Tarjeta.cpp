@@ -268,8 +268,8 @@ void EstudioFacade::mostrarTarjeta(bool mostrar)
 
 bool EstudioFacade::arrastrandoAlgo() const
 {
-    return arrastre_.has_value() || posicionArrastrada_.has_value() || piezaArrastrada_.has_value()
-           || piezaEstirada_.has_value();
+    // A stretch is not a drag of the piece: the card stays where it is.
+    return arrastre_.has_value() || posicionArrastrada_.has_value() || piezaArrastrada_.has_value();
 }
 
 bool EstudioFacade::lienzoConPestanas() const

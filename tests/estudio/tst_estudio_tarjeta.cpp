@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(e.lienzoConPestanas(), analisis);
     }
 
-    void arrastrandoAlgoCuentaElPlanoYElEstirado()
+    void arrastrandoAlgoCuentaElPlanoPeroNoElEstirado()
     {
         EstudioFacade e;
         e.abrir(conSala(), std::nullopt);
@@ -232,8 +232,6 @@ private slots:
         e.soltarArrastre();
         QVERIFY(!e.arrastrandoAlgo());
         e.ponerPiezaEstirada(EstudioFacade::PiezaEstirada{QUuid::createUuid(), true});
-        QVERIFY(e.arrastrandoAlgo());
-        e.ponerPiezaEstirada(std::nullopt);
         QVERIFY(!e.arrastrandoAlgo());
     }
 

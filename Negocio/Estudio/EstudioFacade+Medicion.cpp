@@ -195,6 +195,18 @@ void EstudioFacade::avisarQueTermino()
         Escritorio::notificar(titulo, cuerpo);
 }
 
+void EstudioFacade::sonarCampana()
+{
+    if (escritorio_.sonar) {
+        escritorio_.sonar();
+        return;
+    }
+    auto* campana = findChild<Escritorio::Campana*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!campana)
+        campana = new Escritorio::Campana(this);
+    campana->sonar();
+}
+
 void EstudioFacade::empezarToma(qint64 posicion)
 {
     // A stopped run still winding down holds the engine, as does a noise recording: the
@@ -387,16 +399,8 @@ void EstudioFacade::alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicio
 void EstudioFacade::terminarPosicion(const std::shared_ptr<Tarea>& tarea)
 {
     const Ajustes::Datos& d = Ajustes::compartidos().d();
-    if (d.sonarAlTerminar) {
-        if (escritorio_.sonar)
-            escritorio_.sonar();
-        else {
-            auto* campana = findChild<Escritorio::Campana*>(QString(), Qt::FindDirectChildrenOnly);
-            if (!campana)
-                campana = new Escritorio::Campana(this);
-            campana->sonar();
-        }
-    }
+    if (d.sonarAlTerminar)
+        sonarCampana();
     ponerPantallaDeToma(PantallaDeToma::terminada(tarea->posicion));
     const Abierto* tab = tarea->proyecto ? tabDe(*tarea->proyecto) : nullptr;
     if (tab && activoID_ == tarea->proyecto)

@@ -541,17 +541,27 @@ private slots:
         a.asignar(&Ajustes::Datos::avisarAlTerminar, true);
         Banco b;
         b.motor->responder = tonoConArranque;
+        int campanadas = 0;
+        std::vector<std::pair<QString, QString>> notificaciones;
+        b.e.ponerEscritorio({[&] { ++campanadas; },
+                             [&](const QString& t, const QString& c) { notificaciones.emplace_back(t, c); }});
         QSignalSpy sonidos(&b.e, &EstudioFacade::sonarFinDePaso);
         QSignalSpy avisos(&b.e, &EstudioFacade::avisarFinDePaso);
         QVERIFY(b.medir(QueSeMide::emisor(1)));
         QVERIFY(b.medir(QueSeMide::receptor(1)));
         QVERIFY(b.medir(QueSeMide::de(QueSeMide::Caso::ruidoReceptor)));
         QCOMPARE(sonidos.count(), 3);
+        QCOMPARE(campanadas, 3);
         QCOMPARE(avisos.count(), 0);
+        QVERIFY(notificaciones.empty());
         b.motor->responder = MotorDePrueba::sala(0.6);
         QVERIFY(b.medir(QueSeMide::de(QueSeMide::Caso::reverberacionReceptor)));
         QCOMPARE(avisos.count(), 1);
         QCOMPARE(avisos.front().front().toString(), QStringLiteral("Muro"));
+        QCOMPARE(campanadas, 4);
+        QCOMPARE(notificaciones.size(), size_t(1));
+        QCOMPARE(notificaciones.front().first, QStringLiteral("Terminó la medición"));
+        QVERIFY(notificaciones.front().second.startsWith(QStringLiteral("Muro: ")));
         a.asignar(&Ajustes::Datos::sonarAlTerminar, false);
         a.asignar(&Ajustes::Datos::avisarAlTerminar, false);
     }

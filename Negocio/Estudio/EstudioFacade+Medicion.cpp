@@ -44,8 +44,9 @@ void EstudioFacade::ponerCurvaEnVivo(std::vector<std::pair<double, double>> curv
 
 bool EstudioFacade::midiendoAlgo() const
 {
-    // A stopped noise measurement still winding down holds the microphone as well.
-    return Medicion::midiendoAlgo(tomaEnCurso_.has_value() || tarea_ || ruido_, pantallaDeToma_, midiendoPro_.has_value());
+    // A stopped noise measurement or insulation step still winding down holds the microphone as well.
+    return Medicion::midiendoAlgo(tomaEnCurso_.has_value() || tarea_ || ruido_, pantallaDeToma_,
+                                  midiendoPro_.has_value() || pasoProEnCurso());
 }
 
 void EstudioFacade::abrirMicrofonoParaLaToma()

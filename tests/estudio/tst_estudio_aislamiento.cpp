@@ -460,8 +460,13 @@ private slots:
         QCOMPARE(b.motor->cancelaciones, 1);
         b.e.medirPro(QueSeMide::receptor(2));
         QCOMPARE(b.motor->pedidos.size(), size_t(1));
+        // No take opens either while the engine is held.
+        QVERIFY(b.e.midiendoAlgo());
+        b.e.repetir(1);
+        QVERIFY(!b.e.pantallaDeToma());
         b.motor->soltar();
         QVERIFY(QTest::qWaitFor([&] { return !b.e.pasoProEnCurso(); }, 5000));
+        QVERIFY(!b.e.midiendoAlgo());
         QVERIFY(!b.p().aislamiento);
         QVERIFY(b.p().historial.empty());
         QVERIFY(!b.e.activo()->sucio);

@@ -17,8 +17,12 @@ void EstudioFacade::ponerVista(Vista vista)
 
 void EstudioFacade::alCambiarVista(Vista previa)
 {
-    if (previa == vista_)
+    // The same view again changes nothing on screen, yet the microphone still follows it.
+    if (previa == vista_) {
+        asegurarEscucha();
+        soltarMicrofono();
         return;
+    }
     if (previa == Vista::recinto) {
         if (activoID_ && recienNacidos_.remove(*activoID_))
             emit recienNacidosCambio();

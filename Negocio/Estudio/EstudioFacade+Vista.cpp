@@ -214,7 +214,10 @@ bool EstudioFacade::cerrarModalAbierto()
     if (pidiendoBorrarRecinto_) { ponerPidiendoBorrarRecinto(false); return true; }
     if (pidiendoOtraVersion_) { ponerPidiendoOtraVersion(false); return true; }
     if (pidiendoBorrarVersion_) { ponerPidiendoBorrarVersion(std::nullopt); return true; }
-    // The take screen's "noise too high" state joins this list with the take workflow.
+    if (pantallaDeToma_ && pantallaDeToma_->caso == PantallaDeToma::Caso::ruidoNoDa) {
+        ponerPantallaDeToma(std::nullopt);
+        return true;
+    }
     return false;
 }
 

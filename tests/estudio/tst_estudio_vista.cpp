@@ -220,6 +220,25 @@ private slots:
         QVERIFY(e.mostrandoRuido());
     }
 
+    // The take screen saying the noise is too high closes last; a take under way stays.
+    void escCierraLaPantallaDeRuidoAlto()
+    {
+        EstudioFacade e;
+        e.ponerPantallaDeToma(PantallaDeToma::ruidoNoDa());
+        e.ponerPidiendoBorrarVersion(QUuid::createUuid());
+        QVERIFY(e.cerrarModalAbierto());
+        QVERIFY(!e.pidiendoBorrarVersion());
+        QVERIFY(e.pantallaDeToma());
+        QVERIFY(e.cerrarModalAbierto());
+        QVERIFY(!e.pantallaDeToma());
+        QVERIFY(!e.cerrarModalAbierto());
+
+        const PantallaDeToma sonando = PantallaDeToma::sonando(1, Bocina::Letra::a, 0.5, 1);
+        e.ponerPantallaDeToma(sonando);
+        QVERIFY(!e.cerrarModalAbierto());
+        QCOMPARE(e.pantallaDeToma(), std::optional(sonando));
+    }
+
     void abrirExportarTomaLasOpcionesUnaVez()
     {
         EstudioFacade e;

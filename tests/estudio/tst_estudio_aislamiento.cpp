@@ -618,6 +618,25 @@ private slots:
         QVERIFY(!e.activo()->sucio);
         QVERIFY(!e.guardadoPendiente());
     }
+
+    // Edits of one room are not undone on the other.
+    void otroRecintoNoDejaNadaQueDeshacer()
+    {
+        EstudioFacade e;
+        Proyecto p = Entorno::proyecto(QStringLiteral("Dos"), Trabajo::aislamientoAereo);
+        p.recintos.push_back(p.recintos.front());
+        e.abrir(p, std::nullopt);
+        e.ponerEscucha({2, 1.5});
+        e.cambiarSistema(SistemaDeBocinas::cincoUno);
+        e.deshacer();
+        QVERIFY(e.puedeDeshacer());
+        QVERIFY(!e.pilaDeRehacer().empty());
+
+        e.elegirRecinto(1);
+        QCOMPARE(e.proyecto()->recintoActivo, qint64(1));
+        QVERIFY(!e.puedeDeshacer());
+        QVERIFY(e.pilaDeRehacer().empty());
+    }
 };
 
 QTEST_GUILESS_MAIN(PruebaAislamiento)

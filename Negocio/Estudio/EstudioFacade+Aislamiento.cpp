@@ -192,8 +192,10 @@ void EstudioFacade::anotarPro(Abierto& tab, const QString& texto)
     programarGuardado();
 
     const Ajustes& ajustes = Ajustes::compartidos();
-    if (ajustes.d().sonarAlTerminar)
+    if (ajustes.d().sonarAlTerminar) {
         emit sonarFinDePaso();
+        sonarCampana();
+    }
     if (!ajustes.d().avisarAlTerminar)
         return;
     const std::vector<Paso> lista = ::pasos(tab.proyecto.trabajo);
@@ -203,8 +205,10 @@ void EstudioFacade::anotarPro(Abierto& tab, const QString& texto)
         return;
     const EstadoDePaso estado = Pasos::estado(*medicion, tab.proyecto, std::nullopt, 0,
                                               ajustes.objetivo(tab.proyecto, std::nullopt));
-    if (estado.caso == EstadoDePaso::Caso::hecho || estado.caso == EstadoDePaso::Caso::aviso)
+    if (estado.caso == EstadoDePaso::Caso::hecho || estado.caso == EstadoDePaso::Caso::aviso) {
         emit avisarFinDePaso(tab.proyecto.nombre);
+        avisarQueTermino();
+    }
 }
 
 void EstudioFacade::elegirRecinto(qint64 indice)

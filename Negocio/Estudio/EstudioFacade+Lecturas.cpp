@@ -54,8 +54,8 @@ std::vector<Lectura> EstudioFacade::lecturas() const
     const Recinto& r = p->recinto();
 
     if (p->trabajo != Trabajo::acondicionamiento && !trazo_)
-        // The office job's distraction distance joins this row with its analysis.
-        return Aislamiento::lecturasPro(*p, Ajustes::compartidos().d().familiaDeNormas, std::nullopt);
+        return Aislamiento::lecturasPro(*p, Ajustes::compartidos().d().familiaDeNormas,
+                                        Aislamiento::distanciaDeDistraccion(*p));
     if (vista_ == Vista::recinto && trazo_)
         return filaDelTrazo(*trazo_);
 

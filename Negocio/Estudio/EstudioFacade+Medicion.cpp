@@ -44,8 +44,9 @@ void EstudioFacade::ponerCurvaEnVivo(std::vector<std::pair<double, double>> curv
 
 bool EstudioFacade::midiendoAlgo() const
 {
-    // A stopped noise measurement still winding down holds the microphone as well.
-    return Medicion::midiendoAlgo(tomaEnCurso_.has_value() || tarea_ || ruido_, pantallaDeToma_, midiendoPro_.has_value());
+    // A stopped noise measurement or insulation step still winding down holds the microphone as well.
+    return Medicion::midiendoAlgo(tomaEnCurso_.has_value() || tarea_ || ruido_, pantallaDeToma_,
+                                  midiendoPro_.has_value() || pasoProEnCurso());
 }
 
 void EstudioFacade::abrirMicrofonoParaLaToma()
@@ -193,6 +194,18 @@ void EstudioFacade::avisarQueTermino()
         escritorio_.notificar(titulo, cuerpo);
     else
         Escritorio::notificar(titulo, cuerpo);
+}
+
+void EstudioFacade::sonarCampana()
+{
+    if (escritorio_.sonar) {
+        escritorio_.sonar();
+        return;
+    }
+    auto* campana = findChild<Escritorio::Campana*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!campana)
+        campana = new Escritorio::Campana(this);
+    campana->sonar();
 }
 
 void EstudioFacade::empezarToma(qint64 posicion)
@@ -387,16 +400,8 @@ void EstudioFacade::alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicio
 void EstudioFacade::terminarPosicion(const std::shared_ptr<Tarea>& tarea)
 {
     const Ajustes::Datos& d = Ajustes::compartidos().d();
-    if (d.sonarAlTerminar) {
-        if (escritorio_.sonar)
-            escritorio_.sonar();
-        else {
-            auto* campana = findChild<Escritorio::Campana*>(QString(), Qt::FindDirectChildrenOnly);
-            if (!campana)
-                campana = new Escritorio::Campana(this);
-            campana->sonar();
-        }
-    }
+    if (d.sonarAlTerminar)
+        sonarCampana();
     ponerPantallaDeToma(PantallaDeToma::terminada(tarea->posicion));
     const Abierto* tab = tarea->proyecto ? tabDe(*tarea->proyecto) : nullptr;
     if (tab && activoID_ == tarea->proyecto)

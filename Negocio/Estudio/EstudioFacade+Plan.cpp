@@ -168,11 +168,7 @@ void EstudioFacade::verEnAnalisis(qint64 posicion)
         return;
     const QUuid id = barrido->id;
     ponerPosicionEnAnalisis(static_cast<int>(posicion));
-    ponerBarridoAbierto(id);
-    ponerVista(Vista::analisis);
-    ponerPestanaDeAnalisis(PestanaDeAnalisis::decaimiento);
-    ponerTarjetaCerrada(std::nullopt);
-    acomodarPaneles();
+    abrirMedicion(id);
 }
 
 std::optional<double> EstudioFacade::margenSobreElRuido() const

@@ -17,8 +17,12 @@ void EstudioFacade::ponerVista(Vista vista)
 
 void EstudioFacade::alCambiarVista(Vista previa)
 {
-    if (previa == vista_)
+    // The same view again changes nothing on screen, yet the microphone still follows it.
+    if (previa == vista_) {
+        asegurarEscucha();
+        soltarMicrofono();
         return;
+    }
     if (previa == Vista::recinto) {
         if (activoID_ && recienNacidos_.remove(*activoID_))
             emit recienNacidosCambio();
@@ -210,7 +214,10 @@ bool EstudioFacade::cerrarModalAbierto()
     if (pidiendoBorrarRecinto_) { ponerPidiendoBorrarRecinto(false); return true; }
     if (pidiendoOtraVersion_) { ponerPidiendoOtraVersion(false); return true; }
     if (pidiendoBorrarVersion_) { ponerPidiendoBorrarVersion(std::nullopt); return true; }
-    // The take screen's "noise too high" state joins this list with the take workflow.
+    if (pantallaDeToma_ && pantallaDeToma_->caso == PantallaDeToma::Caso::ruidoNoDa) {
+        ponerPantallaDeToma(std::nullopt);
+        return true;
+    }
     return false;
 }
 

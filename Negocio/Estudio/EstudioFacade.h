@@ -1013,6 +1013,8 @@ private:
     void alAvanzarTurno(const std::shared_ptr<Tarea>& tarea, double avance);
     void alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicion::ResultadoDeToma resultado);
     void terminarPosicion(const std::shared_ptr<Tarea>& tarea);
+    // The finish chime through the injected desktop, or the bundled sound.
+    void sonarCampana();
     // The buttons of the take notices: "repetir:n", "terminar", "reintentar".
     void accionDeLaToma(const QStringList& partes);
     void terminarTarea(const std::shared_ptr<Tarea>& tarea);

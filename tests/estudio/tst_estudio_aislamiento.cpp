@@ -460,8 +460,13 @@ private slots:
         QCOMPARE(b.motor->cancelaciones, 1);
         b.e.medirPro(QueSeMide::receptor(2));
         QCOMPARE(b.motor->pedidos.size(), size_t(1));
+        // No take opens either while the engine is held.
+        QVERIFY(b.e.midiendoAlgo());
+        b.e.repetir(1);
+        QVERIFY(!b.e.pantallaDeToma());
         b.motor->soltar();
         QVERIFY(QTest::qWaitFor([&] { return !b.e.pasoProEnCurso(); }, 5000));
+        QVERIFY(!b.e.midiendoAlgo());
         QVERIFY(!b.p().aislamiento);
         QVERIFY(b.p().historial.empty());
         QVERIFY(!b.e.activo()->sucio);
@@ -541,17 +546,27 @@ private slots:
         a.asignar(&Ajustes::Datos::avisarAlTerminar, true);
         Banco b;
         b.motor->responder = tonoConArranque;
+        int campanadas = 0;
+        std::vector<std::pair<QString, QString>> notificaciones;
+        b.e.ponerEscritorio({[&] { ++campanadas; },
+                             [&](const QString& t, const QString& c) { notificaciones.emplace_back(t, c); }});
         QSignalSpy sonidos(&b.e, &EstudioFacade::sonarFinDePaso);
         QSignalSpy avisos(&b.e, &EstudioFacade::avisarFinDePaso);
         QVERIFY(b.medir(QueSeMide::emisor(1)));
         QVERIFY(b.medir(QueSeMide::receptor(1)));
         QVERIFY(b.medir(QueSeMide::de(QueSeMide::Caso::ruidoReceptor)));
         QCOMPARE(sonidos.count(), 3);
+        QCOMPARE(campanadas, 3);
         QCOMPARE(avisos.count(), 0);
+        QVERIFY(notificaciones.empty());
         b.motor->responder = MotorDePrueba::sala(0.6);
         QVERIFY(b.medir(QueSeMide::de(QueSeMide::Caso::reverberacionReceptor)));
         QCOMPARE(avisos.count(), 1);
         QCOMPARE(avisos.front().front().toString(), QStringLiteral("Muro"));
+        QCOMPARE(campanadas, 4);
+        QCOMPARE(notificaciones.size(), size_t(1));
+        QCOMPARE(notificaciones.front().first, QStringLiteral("Terminó la medición"));
+        QVERIFY(notificaciones.front().second.startsWith(QStringLiteral("Muro: ")));
         a.asignar(&Ajustes::Datos::sonarAlTerminar, false);
         a.asignar(&Ajustes::Datos::avisarAlTerminar, false);
     }
@@ -602,6 +617,25 @@ private slots:
         // The choice is saved with the project's next save, not on its own.
         QVERIFY(!e.activo()->sucio);
         QVERIFY(!e.guardadoPendiente());
+    }
+
+    // Edits of one room are not undone on the other.
+    void otroRecintoNoDejaNadaQueDeshacer()
+    {
+        EstudioFacade e;
+        Proyecto p = Entorno::proyecto(QStringLiteral("Dos"), Trabajo::aislamientoAereo);
+        p.recintos.push_back(p.recintos.front());
+        e.abrir(p, std::nullopt);
+        e.ponerEscucha({2, 1.5});
+        e.cambiarSistema(SistemaDeBocinas::cincoUno);
+        e.deshacer();
+        QVERIFY(e.puedeDeshacer());
+        QVERIFY(!e.pilaDeRehacer().empty());
+
+        e.elegirRecinto(1);
+        QCOMPARE(e.proyecto()->recintoActivo, qint64(1));
+        QVERIFY(!e.puedeDeshacer());
+        QVERIFY(e.pilaDeRehacer().empty());
     }
 };
 

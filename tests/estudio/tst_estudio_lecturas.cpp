@@ -60,6 +60,23 @@ private slots:
         QCOMPARE(e.lecturas().front().rotulo, QStringLiteral("Trazando"));
     }
 
+    void laOficinaMuestraSuDistanciaDeDistraccion()
+    {
+        Proyecto p = conCaras(QStringLiteral("Oficina"), Trabajo::oficinaAbierta);
+        MedicionDeOficina m;
+        m.recorrido = {{1, 1}, {2, 2}, {3, 3}};
+        for (int k = 0; k < 3; ++k)
+            m.medidos[k] = PuntoDeOficina{2.0 + k, 0.6 - 0.1 * k, 55.0 - k};
+        p.oficina = m;
+        const std::optional<double> rD = Aislamiento::distanciaDeDistraccion(p);
+        QVERIFY(rD);
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        const auto fila = e.lecturas();
+        QCOMPARE(fila.size(), size_t(3));
+        QCOMPARE(fila[2].valor, Formato::m(*rD, 1));
+    }
+
     void filaDelTrazo_data()
     {
         QTest::addColumn<int>("esquinas");

@@ -103,6 +103,20 @@ private Q_SLOTS:
         QCOMPARE(e.vista(), Vista(Vista::analisis));
     }
 
+    // Opening a position's results keeps the analysis tab already chosen.
+    void verEnAnalisisConservaLaPestana()
+    {
+        EstudioFacade e;
+        Proyecto p = sala();
+        p.barridos.push_back(barrido({toma(1, Bocina::Letra::a, 8), toma(2, Bocina::Letra::a, 8)}, false));
+        e.abrir(p, std::nullopt);
+        e.ponerPestanaDeAnalisis(EstudioFacade::PestanaDeAnalisis::claridad);
+        e.verEnAnalisis(1);
+        QCOMPARE(e.vista(), Vista(Vista::analisis));
+        QCOMPARE(e.posicionEnAnalisis(), std::optional<int>(1));
+        QCOMPARE(e.pestanaDeAnalisis(), std::optional(EstudioFacade::PestanaDeAnalisis::claridad));
+    }
+
     void cerrarLaCorrida_data()
     {
         QTest::addColumn<bool>("instalado");

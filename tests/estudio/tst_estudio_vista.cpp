@@ -4,6 +4,7 @@
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Nucleo/Audio/Tomador.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -36,6 +37,22 @@ private slots:
         e.ponerVista(Vista::analisis);
         QCOMPARE(vista.count(), 1);
         QCOMPARE(e.seleccion(), Sel{});
+    }
+
+    // Entering the measurement view again, though it is the current one, asks for the
+    // microphone once more without telling the readers.
+    void laMismaVistaVuelveAPedirElMicrofono()
+    {
+        EstudioFacade e;
+        e.ponerVista(Vista::medicion);
+        QVERIFY(QTest::qWaitFor([&] { return e.falloDelMicrofono() || e.tomador().escuchando(); }, 10000));
+        if (e.tomador().escuchando())
+            QSKIP("a microphone opened here");
+        e.ponerFalloDelMicrofono(std::nullopt);
+        QSignalSpy vista(&e, &EstudioFacade::vistaCambio);
+        e.ponerVista(Vista::medicion);
+        QVERIFY(QTest::qWaitFor([&] { return e.falloDelMicrofono().has_value(); }, 10000));
+        QCOMPARE(vista.count(), 0);
     }
 
     // Every assignment of the selection runs its follow-up, even an equal one.
@@ -201,6 +218,25 @@ private slots:
         QVERIFY(e.cerrarModalAbierto());
         QVERIFY(!e.cerrarModalAbierto());
         QVERIFY(e.mostrandoRuido());
+    }
+
+    // The take screen saying the noise is too high closes last; a take under way stays.
+    void escCierraLaPantallaDeRuidoAlto()
+    {
+        EstudioFacade e;
+        e.ponerPantallaDeToma(PantallaDeToma::ruidoNoDa());
+        e.ponerPidiendoBorrarVersion(QUuid::createUuid());
+        QVERIFY(e.cerrarModalAbierto());
+        QVERIFY(!e.pidiendoBorrarVersion());
+        QVERIFY(e.pantallaDeToma());
+        QVERIFY(e.cerrarModalAbierto());
+        QVERIFY(!e.pantallaDeToma());
+        QVERIFY(!e.cerrarModalAbierto());
+
+        const PantallaDeToma sonando = PantallaDeToma::sonando(1, Bocina::Letra::a, 0.5, 1);
+        e.ponerPantallaDeToma(sonando);
+        QVERIFY(!e.cerrarModalAbierto());
+        QCOMPARE(e.pantallaDeToma(), std::optional(sonando));
     }
 
     void abrirExportarTomaLasOpcionesUnaVez()

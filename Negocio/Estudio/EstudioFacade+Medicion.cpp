@@ -210,9 +210,9 @@ void EstudioFacade::sonarCampana()
 
 void EstudioFacade::empezarToma(qint64 posicion)
 {
-    // A stopped run still winding down holds the engine, as does a noise recording: the
-    // engine records one thing at a time.
-    if (tomaEnCurso_ || tarea_ || ruido_)
+    // A stopped run still winding down holds the engine, as do a noise recording and an
+    // insulation step: the engine records one thing at a time.
+    if (tomaEnCurso_ || tarea_ || ruido_ || midiendoPro_ || pasoProEnCurso())
         return;
     const Abierto* tab = activo();
     if (!tab || tab->proyecto.recinto().bocinas.empty()) {

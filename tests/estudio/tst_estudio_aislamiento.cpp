@@ -464,6 +464,8 @@ private slots:
         QVERIFY(b.e.midiendoAlgo());
         b.e.repetir(1);
         QVERIFY(!b.e.pantallaDeToma());
+        b.e.empezarToma(1);
+        QVERIFY(!b.e.tomaEnCurso());
         b.motor->soltar();
         QVERIFY(QTest::qWaitFor([&] { return !b.e.pasoProEnCurso(); }, 5000));
         QVERIFY(!b.e.midiendoAlgo());

@@ -46,12 +46,18 @@ private slots:
         EstudioFacade e;
         e.ponerVista(Vista::medicion);
         QVERIFY(QTest::qWaitFor([&] { return e.falloDelMicrofono() || e.tomador().escuchando(); }, 10000));
-        if (e.tomador().escuchando())
-            QSKIP("a microphone opened here");
+        // With a sound server the microphone opens; without one, opening it fails. Either
+        // way, undo what the first assignment did and see the equal one do it again.
+        const bool hayMicrofono = e.tomador().escuchando();
+        if (hayMicrofono) {
+            e.tomador().apagar();
+            QVERIFY(QTest::qWaitFor([&] { return !e.tomador().escuchando(); }, 10000));
+        }
         e.ponerFalloDelMicrofono(std::nullopt);
         QSignalSpy vista(&e, &EstudioFacade::vistaCambio);
         e.ponerVista(Vista::medicion);
-        QVERIFY(QTest::qWaitFor([&] { return e.falloDelMicrofono().has_value(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return hayMicrofono ? e.tomador().escuchando() : e.falloDelMicrofono().has_value(); },
+                                10000));
         QCOMPARE(vista.count(), 0);
     }
 

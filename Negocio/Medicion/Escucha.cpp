@@ -26,4 +26,9 @@ double EscuchaDelTomador::frecuencia() const
     return tomador_ ? tomador_->frecuencia() : 0;
 }
 
+std::vector<float> EscuchaDelTomador::ultimas(std::size_t cuantas) const
+{
+    return tomador_ ? tomador_->ultimas(cuantas) : std::vector<float>{};
+}
+
 } // namespace Medicion

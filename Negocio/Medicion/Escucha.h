@@ -31,8 +31,7 @@ public:
     void escuchar(double segundos, Tomador::AlTerminar alTerminar) override;
     void cancelar() override;
     double frecuencia() const override;
-    // The engine does not share its recording buffer yet: no live samples.
-    std::vector<float> ultimas(std::size_t) const override { return {}; }
+    std::vector<float> ultimas(std::size_t cuantas) const override;
 
 private:
     QPointer<Tomador> tomador_;

@@ -278,17 +278,7 @@ void MotorDeAudio::bloqueDeEntrada(const float* datos, int cuadros, int canales,
     bool finitas = true;
     for (int j = 0; j < cuadros && finitas; ++j)
         finitas = std::isfinite(muestra(j));
-    {
-        std::lock_guard<std::mutex> guarda(cerrojo);
-        if (grabar) {
-            if (grabando.empty())
-                primerCuadro = primero;
-            // A broken device's NaN or ∞ is never kept: the recording is marked spoiled.
-            invalidas = invalidas || !finitas;
-            for (int j = 0; j < cuadros; ++j)
-                grabando.push_back(finitas ? muestra(j) : 0.0f);
-        }
-    }
+    grabadora.anadir(datos, cuadros, canales, c, primero, finitas);
     if (finitas && alMedir) {
         const auto medida = Medidor::medir(datos, std::size_t(cuadros), canales, c);
         alMedir(medida.nivel, medida.pico);
@@ -550,11 +540,7 @@ std::optional<MotorDeAudio::Desfase> MotorDeAudio::medirDesfase()
 
 void MotorDeAudio::empezarAGrabar()
 {
-    std::lock_guard<std::mutex> guarda(cerrojo);
-    grabando.clear();
-    primerCuadro = -1;
-    invalidas = false;
-    grabar = true;
+    grabadora.empezar();
 }
 
 MotorDeAudio::Huecos MotorDeAudio::huecosDeSalida()
@@ -567,21 +553,7 @@ MotorDeAudio::Huecos MotorDeAudio::huecosDeSalida()
     return huecos;
 }
 
-bool MotorDeAudio::grabacionInvalida()
-{
-    std::lock_guard<std::mutex> guarda(cerrojo);
-    return invalidas;
-}
-
-std::int64_t MotorDeAudio::finDeGrabacion()
-{
-    std::lock_guard<std::mutex> guarda(cerrojo);
-    return grabando.empty() ? -1 : primerCuadro + std::int64_t(grabando.size());
-}
-
 MotorDeAudio::Grabado MotorDeAudio::terminarDeGrabar()
 {
-    std::lock_guard<std::mutex> guarda(cerrojo);
-    grabar = false;
-    return Grabado{grabando, primerCuadro};
+    return grabadora.terminar();
 }

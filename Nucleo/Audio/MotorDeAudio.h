@@ -4,13 +4,14 @@
 // server connection's own thread. Every callback given here runs on that thread;
 // the caller moves to its own thread from there.
 
+#include "Nucleo/Audio/Grabadora.h"
+
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -40,10 +41,7 @@ public:
         std::int64_t llegada = 0;
         std::int64_t latencia = 0;
     };
-    struct Grabado {
-        std::vector<float> muestras;
-        std::int64_t primerCuadro = 0;  // capture-stream frame of the first sample
-    };
+    using Grabado = Grabadora::Grabado;
 
     // Seconds of sound the server holds ahead of the output: what is queued waits this long at most.
     static constexpr double kColaDeSalida = 0.2;
@@ -89,8 +87,12 @@ public:
 
     void empezarAGrabar();
     Grabado terminarDeGrabar();
-    std::int64_t finDeGrabacion();
-    bool grabacionInvalida();  // the microphone sent a NaN or ∞ since recording began  // the capture frame after the last recorded sample; −1 when none
+    // The capture frame after the last recorded sample; −1 when none.
+    std::int64_t finDeGrabacion() const { return grabadora.fin(); }
+    // The microphone sent a NaN or ∞ since recording began.
+    bool grabacionInvalida() const { return grabadora.invalida(); }
+    // Any thread: the newest `cuantas` recorded samples; empty when not recording.
+    std::vector<float> ultimasGrabadas(std::size_t cuantas) const { return grabadora.ultimas(cuantas); }
 
 private:
     struct Entrada;
@@ -113,9 +115,5 @@ private:
     std::atomic<std::int64_t> alArrancar{0};
     std::atomic<std::int64_t> captados{0};
 
-    std::mutex cerrojo;  // guards the four below
-    std::vector<float> grabando;
-    bool grabar = false;
-    bool invalidas = false;
-    std::int64_t primerCuadro = -1;
+    Grabadora grabadora;
 };

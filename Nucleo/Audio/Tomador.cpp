@@ -627,6 +627,12 @@ void Tomador::cancelar()
     }
 }
 
+std::vector<float> Tomador::ultimas(std::size_t cuantas) const
+{
+    // The motor lives as long as this object; its recording has its own lock.
+    return motor->ultimasGrabadas(cuantas);
+}
+
 void Tomador::terminarToma(Resultado resultado)
 {
     if (!toma)

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,6 +106,9 @@ public:
     void escuchar(double segundos, AlTerminar alTerminar);
     // Ends the take or recording under way with `cancelado`; nothing recorded is kept.
     void cancelar();
+    // Any thread: a copy of the newest `cuantas` samples of the take or recording under
+    // way (all of them when fewer); empty when nothing is being recorded.
+    std::vector<float> ultimas(std::size_t cuantas) const;
 
 Q_SIGNALS:
     void entradaIDCambio();

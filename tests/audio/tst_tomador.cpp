@@ -280,6 +280,8 @@ private Q_SLOTS:
         QVERIFY(r.grabacion.empty());
         QCOMPARE(t.enUso(), 0);
         QCOMPARE(uso.count(), 2);
+        // Nothing is being recorded: nothing to look at.
+        QVERIFY(t.ultimas(48000).empty());
     }
 
     void unaSolaTomaALaVez()

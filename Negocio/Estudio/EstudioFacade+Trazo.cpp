@@ -6,6 +6,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Medicion/Plan.h"
 #include "Negocio/Medicion/Trazo.h"
 
 void EstudioFacade::ponerRecintoAntesDelTrazo(std::optional<Recinto> recinto)
@@ -167,12 +168,8 @@ void EstudioFacade::planearLaMedicion()
 {
     if (const Proyecto* p = proyecto(); p && p->plan.posiciones.empty()) {
         const auto& ajustes = Ajustes::compartidos().d();
-        editar([&](Proyecto& q) {
-            q.plan.nivel = ajustes.nivelISO;
-            if (std::isfinite(ajustes.alturaDelMicrofono))
-                q.plan.altura = ajustes.alturaDelMicrofono;
-        });
-        proponerPosiciones();
+        const Acustica::ReglasDePosicion reglas = reglasDePosicion();
+        editar([&](Proyecto& q) { Medicion::prepararPlan(q, ajustes.nivelISO, ajustes.alturaDelMicrofono, reglas); });
     }
     ponerVista(Vista::medicion);
     acomodarPaneles();

@@ -141,6 +141,13 @@ void arco(QPainterPath& ruta, QPointF desde, QPointF a, double rx, double ry, do
         delta -= 2 * std::numbers::pi;
     else if (barrido && delta < 0)
         delta += 2 * std::numbers::pi;
+    // Radii so large that their squares overflow (or infinite ones) leave no centre to
+    // speak of: at that size the arc is its chord.
+    if (!std::isfinite(delta) || !std::isfinite(theta1) || !std::isfinite(cx) || !std::isfinite(cy)
+        || !std::isfinite(rx) || !std::isfinite(ry)) {
+        ruta.lineTo(a);
+        return;
+    }
     const int piezas = std::max(1, int(std::ceil(std::abs(delta) / (std::numbers::pi / 2))));
     const double paso = delta / piezas;
     const double k = 4.0 / 3.0 * std::tan(paso / 4);

@@ -22,6 +22,9 @@ template <class... F>
 struct Casos : F... {
     using F::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class... F>
+Casos(F...) -> Casos<F...>;
 
 double alCentimetro(double valor)
 {

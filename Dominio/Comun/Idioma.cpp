@@ -1,5 +1,7 @@
 #include "Dominio/Comun/Idioma.h"
 
+#include "Dominio/Comun/EscrituraAtomica.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -7,7 +9,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSet>
 
@@ -55,11 +56,9 @@ void escribirFaltas(const QString& ruta, const QSet<QString>& faltan)
 {
     QStringList textos(faltan.begin(), faltan.end());
     std::sort(textos.begin(), textos.end(), antesEnUnicode);
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
-        return;
-    archivo.write(textos.join(QLatin1Char('\n')).toUtf8());
-    archivo.commit(); // a failed write is tried again at the next new miss
+    // A failed or short write leaves the previous list whole; it is tried again at the
+    // next new miss.
+    escribirAtomico(ruta, textos.join(QLatin1Char('\n')).toUtf8());
 }
 
 // Requires the lock.

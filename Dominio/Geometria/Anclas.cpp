@@ -13,6 +13,9 @@ template <class... F>
 struct Casos : F... {
     using F::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class... F>
+Casos(F...) -> Casos<F...>;
 
 const Abertura* aberturaDe(const QUuid& id, const Recinto& en)
 {

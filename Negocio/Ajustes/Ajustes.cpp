@@ -1,5 +1,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 
+#include "Negocio/Archivo/Archivo.h"
+
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Catalogo/Objetivos.h"
 #include "Dominio/Comun/Formato.h"
@@ -77,8 +79,7 @@ std::unique_ptr<Ajustes> Ajustes::cargar(const QString& llave)
 
 QString Ajustes::llaveDelEntorno()
 {
-    return qEnvironmentVariableIsSet("QUILVANO_CARPETA") ? QStringLiteral("ajustes.v2.pruebas")
-                                                         : QStringLiteral("ajustes.v2");
+    return Archivo::carpetaDePruebas() ? QStringLiteral("ajustes.v2.pruebas") : QStringLiteral("ajustes.v2");
 }
 
 QString Ajustes::llave()
@@ -88,6 +89,39 @@ QString Ajustes::llave()
 }
 
 QString Ajustes::llaveDelOriginal() const { return llave_ + QStringLiteral(".ilegible"); }
+
+namespace {
+
+// The notice about an unreadable stored record: the fields that took their factory value
+// (or lost elements), or the whole record when `claves` is empty.
+QString avisoDeIlegibles(const QStringList& claves)
+{
+    if (claves.isEmpty())
+        return Idioma::traducir(QStringLiteral("No se pudieron leer los ajustes guardados y se usan los de fábrica. "
+                                               "El original quedó guardado aparte."));
+    return Idioma::traducir(QStringLiteral("No se pudieron leer algunos ajustes guardados (%@): tomaron su "
+                                           "valor de fábrica y el resto se conserva. El original quedó "
+                                           "guardado aparte."))
+        .replace(QStringLiteral("%@"), enumerar(claves));
+}
+
+} // namespace
+
+std::optional<Ajustes::Datos> Ajustes::leerRegistro(const QByteArray& bytes, QStringList* ilegibles)
+{
+    QJsonParseError problema{};
+    const auto documento = QJsonDocument::fromJson(bytes, &problema);
+    if (problema.error != QJsonParseError::NoError || !documento.isObject())
+        return std::nullopt;
+
+    // Stored keys laid over the factory record, so keys older versions lacked take defaults.
+    QJsonObject completo = Datos::aJson(Datos());
+    const auto guardado = documento.object();
+    for (auto it = guardado.begin(); it != guardado.end(); ++it)
+        completo.insert(it.key(), it.value());
+    migrar(completo);
+    return Datos::deJsonCampoACampo(completo, ilegibles);
+}
 
 void Ajustes::leerGuardado()
 {
@@ -99,41 +133,33 @@ void Ajustes::leerGuardado()
         valor.typeId() == QMetaType::QByteArray || valor.typeId() == QMetaType::QString;
     const QByteArray bytes = esDato ? valor.toByteArray() : QByteArray();
 
-    QJsonParseError problema{};
-    const auto documento = QJsonDocument::fromJson(bytes, &problema);
-    if (!esDato || problema.error != QJsonParseError::NoError || !documento.isObject()) {
-        if (apartarOriginal(esDato ? bytes : valor.toString().toUtf8()))
-            aviso_ = Idioma::traducir(
-                QStringLiteral("No se pudieron leer los ajustes guardados y se usan los de fábrica. "
-                               "El original quedó guardado aparte."));
+    QStringList ilegibles;
+    const auto leido = esDato ? leerRegistro(bytes, &ilegibles) : std::nullopt;
+    if (!leido) {
+        if (apartarOriginal(esDato ? bytes : valor.toString().toUtf8(), {}))
+            aviso_ = avisoDeIlegibles({});
         return;
     }
-
-    // Stored keys laid over the factory record, so keys older versions lacked take defaults.
-    QJsonObject completo = Datos::aJson(Datos());
-    const auto guardado = documento.object();
-    for (auto it = guardado.begin(); it != guardado.end(); ++it)
-        completo.insert(it.key(), it.value());
-    migrar(completo);
-
-    QStringList ilegibles;
-    *datos_ = Datos::deJsonCampoACampo(completo, &ilegibles);
+    *datos_ = *leido;
     if (!ilegibles.isEmpty()) {
-        if (apartarOriginal(bytes))
-            aviso_ = Idioma::traducir(QStringLiteral("No se pudieron leer algunos ajustes guardados (%@): tomaron su "
-                                                 "valor de fábrica y el resto se conserva. El original quedó "
-                                                 "guardado aparte."))
-                     .replace(QStringLiteral("%@"), enumerar(ilegibles));
+        if (apartarOriginal(bytes, ilegibles))
+            aviso_ = avisoDeIlegibles(ilegibles);
+        return;
     }
+    // A save since the unreadable original was set aside made the stored record readable;
+    // the user is still told until the notice has been dismissed.
+    if (ajustes.contains(llaveDelOriginal()) && !ajustes.value(llaveDelOriginal() + QStringLiteral(".visto")).toBool())
+        aviso_ = avisoDeIlegibles(ajustes.value(llaveDelOriginal() + QStringLiteral(".claves")).toStringList());
 }
 
-bool Ajustes::apartarOriginal(const QByteArray& original)
+bool Ajustes::apartarOriginal(const QByteArray& original, const QStringList& ilegibles)
 {
     QSettings ajustes;
     const auto visto = llaveDelOriginal() + QStringLiteral(".visto");
     if (ajustes.value(llaveDelOriginal()).toByteArray() == original)
         return !ajustes.value(visto).toBool();  // kept earlier: tell again until the user has seen it
     ajustes.setValue(llaveDelOriginal(), original);
+    ajustes.setValue(llaveDelOriginal() + QStringLiteral(".claves"), ilegibles);
     ajustes.remove(visto);
     ajustes.sync();
     if (ajustes.status() != QSettings::NoError)

@@ -36,7 +36,7 @@ public:
     // A new object loaded from the stored settings under `llave` (walkthroughs and tests).
     static std::unique_ptr<Ajustes> cargar(const QString& llave = Ajustes::llave());
 
-    // "ajustes.v2", or "ajustes.v2.pruebas" when QUILVANO_CARPETA is set; fixed per run.
+    // "ajustes.v2", or "ajustes.v2.pruebas" when Archivo::carpetaDePruebas is set; fixed per run.
     static QString llave();
     // The same, read from the environment now.
     static QString llaveDelEntorno();
@@ -66,12 +66,17 @@ public:
     // project's own time in place of the row's when it has one (never adjusted).
     Objetivo objetivo(const Proyecto& proyecto, std::optional<double> volumenDelRecintoActivo) const;
 
+    // The record held in stored bytes: laid over the factory record, migrated and read key
+    // by key (see Datos::deJsonCampoACampo). Absent when the bytes are not a JSON object.
+    static std::optional<Datos> leerRegistro(const QByteArray& bytes, QStringList* ilegibles);
+
     // Writes the record under `llave`; false (and `error` set) when it could not be written.
     bool guardar();
     // Refreshes the process-wide values from the record.
     void aplicar();
 
-    // Told once: some stored settings could not be read and took their factory values.
+    // Some stored settings could not be read and took their factory values: told at every
+    // start until dismissed, also after a save has replaced the unreadable record.
     QString aviso() const;
     void descartarAviso();
     // Why the last assignment was refused or the last save failed; empty after a success.
@@ -92,8 +97,9 @@ signals:
 private:
     explicit Ajustes(QString llave);
     void leerGuardado();
-    // Keeps an unreadable stored record under its own key; false when it was kept already.
-    bool apartarOriginal(const QByteArray& original);
+    // Keeps an unreadable stored record under its own key, with the fields that could not
+    // be read; false when it was kept already and the user has seen the notice.
+    bool apartarOriginal(const QByteArray& original, const QStringList& ilegibles);
     bool asignarRegistro(Datos nuevo);
     void fijarError(const QString& motivo);
 

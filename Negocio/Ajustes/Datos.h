@@ -121,7 +121,8 @@ struct Ajustes::Datos {
     static Datos deJson(const QJsonObject& objeto);
     // Tolerant: starts from the factory record and reads each known key on its own; a key
     // that cannot be read (or holds a value the record refuses) keeps its factory value
-    // and is named in `ilegibles`.
+    // and is named in `ilegibles`; a list or dictionary keeps instead every element that
+    // reads on its own, and is named too.
     static Datos deJsonCampoACampo(const QJsonObject& objeto, QStringList* ilegibles);
 
     // Why the record cannot be kept: a number that is not finite, a negative price or an

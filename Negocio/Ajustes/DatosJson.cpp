@@ -19,6 +19,18 @@ struct EsOpcional : std::false_type {};
 template <class T>
 struct EsOpcional<std::optional<T>> : std::true_type {};
 
+template <class T>
+struct EsLista : std::false_type {};
+template <class T>
+struct EsLista<std::vector<T>> : std::true_type {};
+template <class T>
+struct EsLista<QList<T>> : std::true_type {};
+
+template <class T>
+struct EsDiccionario : std::false_type {};
+template <class T>
+struct EsDiccionario<std::map<QString, T>> : std::true_type {};
+
 [[noreturn]] void noEs(const QString& clave, const char* que)
 {
     Json::fallar(QStringLiteral("\"%1\" debía ser %2").arg(clave, QString::fromUtf8(que)));
@@ -217,7 +229,62 @@ struct Campo {
     void (*leer)(Datos&, const QJsonValue&, const QString&);
     void (*escribir)(const Datos&, QJsonObject&, const QString&);
     void (*restaurar)(Datos&, const Datos&);
+    // Lists and dictionaries only: reads the stored value element by element and keeps
+    // every element that reads and leaves the record sound (the factory value when none
+    // does).
+    void (*rescatar)(Datos&, const QJsonValue&, const QString&) = nullptr;
 };
+
+// Reads one element (wrapped as a one-element list or dictionary) into `d`'s field and
+// adds it to `guardados` when it reads and the record stays sound.
+template <auto miembro, class T>
+void rescatarUno(Datos& d, const QJsonValue& uno, const QString& c, T& guardados)
+{
+    try {
+        T valor{};
+        ::leer(uno, c, valor);
+        Datos prueba = d;
+        prueba.*miembro = valor;
+        if (!prueba.problema().isEmpty())
+            return;
+        if constexpr (EsDiccionario<T>::value)
+            guardados.merge(valor);
+        else
+            for (auto& elemento : valor)
+                guardados.push_back(std::move(elemento));
+    } catch (...) {
+        // this element is lost; the others are kept
+    }
+}
+
+template <auto miembro>
+auto rescatador()
+{
+    using T = std::remove_cvref_t<decltype(std::declval<Datos&>().*miembro)>;
+    if constexpr (EsLista<T>::value) {
+        return +[](Datos& d, const QJsonValue& v, const QString& c) {
+            T guardados;
+            if (v.isArray())
+                for (const QJsonValue& e : v.toArray())
+                    rescatarUno<miembro>(d, QJsonArray{e}, c, guardados);
+            if (!guardados.empty())
+                d.*miembro = std::move(guardados);
+        };
+    } else if constexpr (EsDiccionario<T>::value) {
+        return +[](Datos& d, const QJsonValue& v, const QString& c) {
+            T guardados;
+            if (v.isObject()) {
+                const QJsonObject o = v.toObject();
+                for (auto it = o.begin(); it != o.end(); ++it)
+                    rescatarUno<miembro>(d, QJsonObject{{it.key(), it.value()}}, c, guardados);
+            }
+            if (!guardados.empty())
+                d.*miembro = std::move(guardados);
+        };
+    } else {
+        return static_cast<void (*)(Datos&, const QJsonValue&, const QString&)>(nullptr);
+    }
+}
 
 template <auto miembro>
 Campo campo(const char* clave)
@@ -240,6 +307,7 @@ Campo campo(const char* clave)
             }
         },
         [](Datos& d, const Datos& de) { d.*miembro = de.*miembro; },
+        rescatador<miembro>(),
     };
 }
 
@@ -386,7 +454,10 @@ Datos Datos::deJsonCampoACampo(const QJsonObject& o, QStringList* ilegibles)
             bien = false;  // whatever a field's reader throws, the other fields are kept
         }
         if (!bien) {
+            // A list or dictionary loses only its unreadable elements, never the whole.
             c.restaurar(d, fabrica);
+            if (c.rescatar)
+                c.rescatar(d, v, c.clave);
             if (ilegibles)
                 ilegibles->append(c.clave);
         }

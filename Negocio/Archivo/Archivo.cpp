@@ -1,5 +1,6 @@
 #include "Negocio/Archivo/Archivo.h"
 
+#include "Dominio/Comun/EscrituraAtomica.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -89,12 +89,15 @@ bool dentroDe(const QString& ruta, const QString& carpeta)
     return ruta.startsWith(carpeta.endsWith(QLatin1Char('/')) ? carpeta : carpeta + QLatin1Char('/'));
 }
 
-// Copies a folder's whole content (hidden entries too); symbolic links stay links.
-bool copiarContenido(const QString& origen, const QString& destino)
+// Copies a folder's whole content (hidden entries too); symbolic links stay links. At the
+// package's root a temporary document left by a crash is not part of the project.
+bool copiarContenido(const QString& origen, const QString& destino, bool raiz = false)
 {
     QDir carpeta(origen);
     const auto entradas = carpeta.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entrada : entradas) {
+        if (raiz && esSobrante(entrada.fileName()))
+            continue;
         const QString hacia = destino + QLatin1Char('/') + entrada.fileName();
         if (entrada.isSymLink()) {
             if (!QFile::link(entrada.symLinkTarget(), hacia))
@@ -136,11 +139,32 @@ QString nombreLibreAlLado(const QString& carpeta, const QString& base)
 
 } // namespace
 
+bool esSobrante(const QString& nombre)
+{
+    return EscrituraAtomica::esTemporalDe(nombre, documento);
+}
+
+void quitarSobrantes(const QString& paquete)
+{
+    const auto entradas = QDir(paquete).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entrada : entradas)
+        if (esSobrante(entrada.fileName()) && !entrada.isSymLink())
+            QFile::remove(entrada.filePath());
+}
+
+std::optional<QString> carpetaDePruebas()
+{
+    // An empty value would put packages at the root of the file system: it means unset.
+    const QString carpeta = qEnvironmentVariable("QUILVANO_CARPETA");
+    if (carpeta.isEmpty())
+        return std::nullopt;
+    return carpeta;
+}
+
 QString carpetaPorOmision(const Opciones& opciones)
 {
-    // An empty value would put packages at the root of the file system: treat it as unset.
-    if (const auto prueba = qEnvironmentVariable("QUILVANO_CARPETA"); !prueba.isEmpty())
-        return prueba;
+    if (const auto prueba = carpetaDePruebas())
+        return *prueba;
     if (opciones.carpetaDeProyectos && !opciones.carpetaDeProyectos->isEmpty())
         return *opciones.carpetaDeProyectos;
     return QDir::homePath() + QStringLiteral("/Quilvano");
@@ -184,16 +208,8 @@ void guardarTexto(const QByteArray& texto, const QString& paquete, Paquete cual)
         crearCarpeta(paquete + QLatin1Char('/') + sub);
 
     const QString ruta = paquete + QLatin1Char('/') + documento;
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
-        throw Error{mensaje("No se pudo escribir «%@».", ruta, archivo.errorString())};
-    if (archivo.write(texto) != texto.size()) {
-        const QString detalle = archivo.errorString();
-        archivo.cancelWriting();
-        throw Error{mensaje("No se pudo escribir «%@».", ruta, detalle)};
-    }
-    if (!archivo.commit())
-        throw Error{mensaje("No se pudo escribir «%@».", ruta, archivo.errorString())};
+    if (const QString motivo = escribirAtomico(ruta, texto); !motivo.isEmpty())
+        throw Error{mensaje("No se pudo escribir «%@».", ruta, motivo)};
 }
 
 void guardarDocumento(const QJsonObject& objeto, const QString& paquete, Paquete cual)
@@ -201,6 +217,18 @@ void guardarDocumento(const QJsonObject& objeto, const QString& paquete, Paquete
     // Encoding first: a value that cannot be written leaves the disk untouched.
     const QByteArray texto = TextoJson::escribir(objeto);
     guardarTexto(texto, paquete, cual);
+}
+
+QJsonObject objetoDeTexto(const QByteArray& texto)
+{
+    QJsonParseError error;
+    const auto json = QJsonDocument::fromJson(texto, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw Error{Idioma::formato(QStringLiteral("«proyecto.json» no es JSON válido: %@ (carácter %lld)."),
+                                    {error.errorString(), qint64(error.offset)})};
+    if (!json.isObject())
+        throw Error{Idioma::traducir(QStringLiteral("«proyecto.json» no contiene un proyecto."))};
+    return json.object();
 }
 
 QJsonObject leerDocumento(const QString& paquete)
@@ -211,14 +239,7 @@ QJsonObject leerDocumento(const QString& paquete)
         throw Error{mensaje("No hay «proyecto.json» en «%@».", paquete)};
     if (!archivo.open(QIODevice::ReadOnly))
         throw Error{mensaje("No se pudo leer «%@».", ruta, archivo.errorString())};
-    QJsonParseError error;
-    const auto json = QJsonDocument::fromJson(archivo.readAll(), &error);
-    if (error.error != QJsonParseError::NoError)
-        throw Error{Idioma::formato(QStringLiteral("«proyecto.json» no es JSON válido: %@ (carácter %lld)."),
-                                    {error.errorString(), qint64(error.offset)})};
-    if (!json.isObject())
-        throw Error{Idioma::traducir(QStringLiteral("«proyecto.json» no contiene un proyecto."))};
-    return json.object();
+    return objetoDeTexto(archivo.readAll());
 }
 
 void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
@@ -233,15 +254,22 @@ void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
     guardarTexto(Json::textoDeRegistro(proyecto, estimado), paquete, cual);
 }
 
-Proyecto abrir(const QString& paquete)
+namespace {
+
+Proyecto proyectoDe(const QJsonObject& objeto)
 {
-    const QJsonObject objeto = leerDocumento(paquete);
     try {
         return Proyecto::deJson(objeto);
     } catch (const Json::ErrorDeLectura& e) {
         throw Error{e.motivo};
     }
 }
+
+} // namespace
+
+Proyecto proyectoDeTexto(const QByteArray& texto) { return proyectoDe(objetoDeTexto(texto)); }
+
+Proyecto abrir(const QString& paquete) { return proyectoDe(leerDocumento(paquete)); }
 
 QString textoDeRecinto(const Recinto& recinto)
 {
@@ -275,40 +303,48 @@ std::optional<QString> rutaDelAudio(const QString& paquete, const Toma& toma)
     return rutaDentro(paquete, *toma.audio);
 }
 
-bool copiarAlRespaldo(const QString& paquete, const std::optional<QString>& carpetaDeCopia)
+std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optional<QString>& carpetaDeCopia)
 {
     if (!carpetaDeCopia)
-        return false;
-    const QString respaldo = QFileInfo(*carpetaDeCopia).canonicalFilePath();
+        return std::nullopt;
     const QString original = QFileInfo(paquete).canonicalFilePath();
-    if (respaldo.isEmpty() || original.isEmpty() || !QFileInfo(original).isDir())
-        return false;
-    // A copy into or over the live package would destroy it.
-    if (respaldo == original || dentroDe(respaldo, original) || dentroDe(original, respaldo))
-        return false;
+    if (original.isEmpty() || !QFileInfo(original).isDir())
+        return mensaje("No se hizo la copia de respaldo: la carpeta del proyecto ya no está en «%@».", paquete);
+    const QString respaldo = QFileInfo(*carpetaDeCopia).canonicalFilePath();
+    if (respaldo.isEmpty() || !QFileInfo(respaldo).isDir())
+        return mensaje("No se hizo la copia de respaldo: la carpeta «%@» no existe.", *carpetaDeCopia);
 
     const QString nombre = QFileInfo(original).fileName();
     const QString destino = respaldo + QLatin1Char('/') + nombre;
+    // Only what would write into the live package or replace it is refused: the backup
+    // folder is the package or lies inside it, or the copy would land on the package (its
+    // own folder) or on a folder that holds it.
+    if (respaldo == original || dentroDe(respaldo, original))
+        return mensaje("No se hizo la copia de respaldo: la carpeta «%@» está dentro del proyecto.", *carpetaDeCopia);
+    if (destino == original || dentroDe(original, destino))
+        return mensaje("No se hizo la copia de respaldo: en «%@» la copia reemplazaría al proyecto mismo.", *carpetaDeCopia);
+
+    const auto fallo = [&] { return mensaje("No se pudo copiar el proyecto a «%@».", respaldo); };
     QTemporaryDir nueva(respaldo + QStringLiteral("/.") + nombre + QStringLiteral(".copia-XXXXXX"));
-    if (!nueva.isValid() || !copiarContenido(original, nueva.path()))
-        return false; // the old backup stays; the partial copy goes with `nueva`
+    if (!nueva.isValid() || !copiarContenido(original, nueva.path(), true))
+        return fallo(); // the old backup stays; the partial copy goes with `nueva`
 
     if (!hayAlgo(destino)) {
         if (!mover(nueva.path(), destino))
-            return false;
+            return fallo();
         nueva.setAutoRemove(false);
-        return true;
+        return std::nullopt;
     }
     const QString vieja = nombreLibreAlLado(respaldo, nombre);
     if (!mover(destino, vieja))
-        return false;
+        return fallo();
     if (!mover(nueva.path(), destino)) {
         mover(vieja, destino);
-        return false;
+        return fallo();
     }
     nueva.setAutoRemove(false);
     borrar(vieja);
-    return true;
+    return std::nullopt;
 }
 
 QString incorporar(const QString& origen, const QString& paquete, const QString& carpeta)
@@ -330,24 +366,22 @@ QString incorporar(const QString& origen, const QString& paquete, const QString&
     QFile lectura(origen);
     if (!lectura.open(QIODevice::ReadOnly))
         throw Error{mensaje("No se pudo leer «%@».", origen, lectura.errorString())};
-    // Written beside the destination and renamed over it: a failed copy keeps the old file.
-    QSaveFile escritura(*destino);
-    if (!escritura.open(QIODevice::WriteOnly))
-        throw Error{mensaje("No se pudo escribir «%@».", *destino, escritura.errorString())};
+    // Written beside the destination and renamed over it: a failed copy keeps the old file
+    // and leaves nothing half-written.
+    EscrituraAtomica escritura(*destino);
+    if (!escritura.abrir())
+        throw Error{mensaje("No se pudo escribir «%@».", *destino, escritura.motivo())};
     while (!lectura.atEnd()) {
         const QByteArray trozo = lectura.read(1 << 20);
         if (trozo.isEmpty() && lectura.error() != QFileDevice::NoError)
-            break;
-        if (escritura.write(trozo) != trozo.size())
-            break;
+            throw Error{mensaje("No se pudo copiar «%@».", origen, lectura.errorString())};
+        if (!escritura.escribir(trozo))
+            throw Error{mensaje("No se pudo copiar «%@».", origen, escritura.motivo())};
     }
-    if (lectura.error() != QFileDevice::NoError || escritura.error() != QFileDevice::NoError) {
-        const QString detalle = lectura.error() != QFileDevice::NoError ? lectura.errorString() : escritura.errorString();
-        escritura.cancelWriting();
-        throw Error{mensaje("No se pudo copiar «%@».", origen, detalle)};
-    }
-    if (!escritura.commit())
-        throw Error{mensaje("No se pudo escribir «%@».", *destino, escritura.errorString())};
+    if (lectura.error() != QFileDevice::NoError)
+        throw Error{mensaje("No se pudo copiar «%@».", origen, lectura.errorString())};
+    if (!escritura.confirmar())
+        throw Error{mensaje("No se pudo escribir «%@».", *destino, escritura.motivo())};
     return relativa;
 }
 

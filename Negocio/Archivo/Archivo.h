@@ -38,7 +38,12 @@ inline const QString extension = QStringLiteral(".qlv");
 inline const QStringList subcarpetas{QStringLiteral("audio"), QStringLiteral("versiones"),
                                      QStringLiteral("salidas"), QStringLiteral("fondo")};
 
-// Where new packages go: QUILVANO_CARPETA when set, else the chosen folder, else ~/Quilvano.
+// The projects folder of test runs and walkthroughs: QUILVANO_CARPETA when it holds a
+// path. An empty value counts as unset everywhere (the folder, the settings key and the
+// recent list), read anew at every call.
+std::optional<QString> carpetaDePruebas();
+
+// Where new packages go: carpetaDePruebas when set, else the chosen folder, else ~/Quilvano.
 QString carpetaPorOmision(const Opciones& opciones);
 
 // The package path for a project name and client, following the file-name template.
@@ -52,7 +57,8 @@ QString rutaLibre(const QString& para, const QString& cliente, const Opciones& o
 enum class Paquete { nuevo, existente };
 
 // Writes the document's bytes into the package atomically, after making sure of the
-// package folder and its subfolders. Throws Error; the old document stays on failure.
+// package folder and its subfolders. Throws Error with the system's reason ("No space
+// left on device"); the old document stays on failure and no temporary is left.
 void guardarTexto(const QByteArray& texto, const QString& paquete, Paquete cual);
 
 // Encodes the object in the document's text form and saves it. A number that is not
@@ -61,6 +67,8 @@ void guardarDocumento(const QJsonObject& objeto, const QString& paquete, Paquete
 
 // Reads "proyecto.json" as a JSON object. Throws Error with the reason it cannot be used.
 QJsonObject leerDocumento(const QString& paquete);
+// The same for the document's bytes.
+QJsonObject objetoDeTexto(const QByteArray& texto);
 
 // Writes the project into its package. Throws Error for a failed file-system step and
 // Json::ErrorDeEscritura for a value that cannot be encoded; in both cases the document
@@ -70,6 +78,8 @@ void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual);
 // Reads the project of a package. Throws Error whose reason the caller shows after
 // "No se pudo abrir"; nothing on disk is changed.
 Proyecto abrir(const QString& paquete);
+// The project of a document's bytes, read as abrir reads it.
+Proyecto proyectoDeTexto(const QByteArray& texto);
 
 // The text of a room snapshot kept in the history, in the document's text form.
 QString textoDeRecinto(const Recinto& recinto);
@@ -82,13 +92,23 @@ std::optional<QString> rutaDelFondo(const QString& paquete, const Proyecto& proy
 std::optional<QString> rutaDelAudio(const QString& paquete, const Toma& toma);
 
 // Copies the package into the backup folder, replacing the previous copy only once the
-// new one is complete. Refused when the backup folder is the package, lies inside it or
-// contains it. Returns whether a copy was made; callers may ignore it.
-bool copiarAlRespaldo(const QString& paquete, const std::optional<QString>& carpetaDeCopia);
+// new one is complete. Refused when the copy would write into the live package or replace
+// it: the backup folder is the package or lies inside it, or is the folder that holds the
+// package (symbolic links resolved). A temporary document left by a crash is not copied.
+// Absent when a copy was made or no backup folder is set; otherwise the Spanish reason
+// why there is no new copy.
+std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optional<QString>& carpetaDeCopia);
+
+// Whether an entry at the package's root is a temporary document left by a crash between
+// writing and renaming ("proyecto.json.a8Zk3Q"): not part of the project.
+bool esSobrante(const QString& nombre);
+// Deletes those leftovers; run when a package is opened.
+void quitarSobrantes(const QString& paquete);
 
 // Copies an outside file into the package's subfolder `carpeta` and returns its path
 // relative to the package ("fondo/plano.png"). A file already in place is kept as is.
-// Throws Error.
+// Throws Error; a copy that cannot be written whole (a full disk) leaves the old file, or
+// nothing, in place.
 QString incorporar(const QString& origen, const QString& paquete, const QString& carpeta);
 
 // The absolute path of a package-relative path read from a document (a background image,

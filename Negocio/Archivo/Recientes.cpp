@@ -26,8 +26,7 @@ void guardar(const QStringList& lista)
 
 QString llave()
 {
-    return qEnvironmentVariableIsSet("QUILVANO_CARPETA") ? QStringLiteral("recientes.pruebas")
-                                                         : QStringLiteral("recientes");
+    return Archivo::carpetaDePruebas() ? QStringLiteral("recientes.pruebas") : QStringLiteral("recientes");
 }
 
 QStringList guardadas()

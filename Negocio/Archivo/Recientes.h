@@ -1,7 +1,7 @@
 #pragma once
 // The projects the user worked on lately, newest first, at most 30, kept in the user's
-// preferences as a list of package paths. Test runs (QUILVANO_CARPETA set) keep a list of
-// their own. There is no cache: every operation reads the stored list.
+// preferences as a list of package paths. Test runs (Archivo::carpetaDePruebas set) keep a
+// list of their own. There is no cache: every operation reads the stored list.
 
 #include "Dominio/Proyecto/Proyecto.h"
 
@@ -15,7 +15,8 @@ namespace Recientes {
 
 inline constexpr int maximo = 30;
 
-// "recientes", or "recientes.pruebas" when QUILVANO_CARPETA is set; chosen at every call.
+// "recientes", or "recientes.pruebas" when Archivo::carpetaDePruebas is set; chosen at
+// every call.
 QString llave();
 
 // The stored list as it is.

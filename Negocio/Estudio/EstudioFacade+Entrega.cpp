@@ -3,13 +3,14 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Dominio/Comun/EscrituraAtomica.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <exception>
@@ -20,16 +21,9 @@ namespace {
 // Writes the bytes whole or leaves any earlier file untouched; the reason on failure.
 std::optional<QString> escribir(const QString& ruta, const QByteArray& datos)
 {
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
-        return archivo.errorString();
-    if (archivo.write(datos) != datos.size()) {
-        const QString motivo = archivo.errorString();
-        archivo.cancelWriting();
+    // A short write (a full disk) fails too, with the system's reason.
+    if (QString motivo = escribirAtomico(ruta, datos); !motivo.isEmpty())
         return motivo;
-    }
-    if (!archivo.commit())
-        return archivo.errorString();
     return std::nullopt;
 }
 

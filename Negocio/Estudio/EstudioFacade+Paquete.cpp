@@ -3,6 +3,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Negocio/Archivo/Archivo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,14 +19,19 @@ QString clave(const QString& paquete)
     return QDir::cleanPath(QFileInfo(paquete).absoluteFilePath());
 }
 
-// Space the package takes on disk, every item at every depth, hidden ones included.
+// Space the package takes on disk, every item at every depth, hidden ones included; a
+// temporary document left by a crash is not the project's.
 qint64 tamanoEnDisco(const QString& carpeta)
 {
     qint64 total = 0;
+    const QString raiz = QDir::cleanPath(carpeta);
     QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QByteArray ruta = QFile::encodeName(it.next());
+        const QString siguiente = it.next();
+        if (Archivo::esSobrante(it.fileName()) && QDir::cleanPath(it.fileInfo().path()) == raiz)
+            continue;
+        const QByteArray ruta = QFile::encodeName(siguiente);
         struct stat datos {};
         if (::lstat(ruta.constData(), &datos) == 0 && datos.st_blocks > 0)
             total += static_cast<qint64>(datos.st_blocks) * 512;

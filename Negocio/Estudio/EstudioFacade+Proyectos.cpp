@@ -67,6 +67,7 @@ void EstudioFacade::abrirArchivo(const QString& paquete)
         return;
     }
 
+    Archivo::quitarSobrantes(paquete);
     Archivo::podarAudio(paquete, static_cast<int>(std::clamp<qint64>(Ajustes::compartidos().d().diasDeAudioCrudo, -1, 1'000'000)));
     medirPaquete(paquete);
     abrir(leido, paquete);
@@ -176,7 +177,20 @@ void EstudioFacade::guardarAhora(bool avisando)
         abiertos_[i].sucio = false;
         cierreRehusado_.remove(abiertos_[i].proyecto.id);
         emit abiertosCambio();
-        Archivo::copiarAlRespaldo(paquete, Ajustes::compartidos().d().carpetaDeCopia);
+        // The save itself went well; when the copy is missing the user is told why, until
+        // a later copy succeeds.
+        const QString sinCopia = Idioma::traducir(QStringLiteral("No se hizo la copia de respaldo"));
+        if (const auto motivo = Archivo::copiarAlRespaldo(paquete, Ajustes::compartidos().d().carpetaDeCopia)) {
+            Aviso aviso;
+            aviso.tono = Aviso::Tono::cuidado;
+            aviso.titulo = sinCopia;
+            aviso.cuerpo = *motivo;
+            avisar(aviso, false);
+        } else if (const auto viejo = std::find_if(avisos_.begin(), avisos_.end(),
+                                                   [&](const Aviso& a) { return a.titulo == sinCopia; });
+                   viejo != avisos_.end()) {
+            cerrarAviso(QUuid(viejo->id)); // a copy: the element goes away while it is compared
+        }
         medirPaquete(paquete);
     }
 

@@ -3,10 +3,11 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Dominio/Comun/EscrituraAtomica.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 
-#include <QSaveFile>
 
 #include <exception>
 
@@ -100,9 +101,8 @@ void EstudioFacade::exportarActa(const QString& ruta)
         return;
     }
     // Replaces a file already there only once the new one is whole.
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(datos) != datos.size() || !archivo.commit()) {
-        ponerUltimoError(prefijo + archivo.errorString());
+    if (const QString motivo = escribirAtomico(ruta, datos); !motivo.isEmpty()) {
+        ponerUltimoError(prefijo + motivo);
         return;
     }
     if (alAbrirInforme_)

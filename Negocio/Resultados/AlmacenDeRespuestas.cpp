@@ -2,10 +2,9 @@
 
 #include "Negocio/Archivo/Archivo.h"
 #include "Nucleo/DSP/DSP.h"
+#include "Nucleo/Medicion/AudioDeToma.h"
 
 #include <QFile>
-
-#include <sndfile.h>
 
 #include <algorithm>
 
@@ -37,30 +36,13 @@ std::vector<float> alDirecto(const std::vector<float>& ir, double fs)
 
 std::optional<std::vector<float>> leerRespuesta(const QString& ruta)
 {
-    SF_INFO info{};
-    SNDFILE* archivo = sf_open(QFile::encodeName(ruta).constData(), SFM_READ, &info);
-    if (!archivo)
+    // The take file's own reader: it refuses rates no measurement uses and files longer
+    // than a take, so the resampling below stays bounded.
+    auto leido = Medicion::leerAudio(ruta);
+    if (!leido || leido->muestras.empty() || !DSP::esFinita(leido->muestras))
         return std::nullopt;
-    std::optional<std::vector<float>> resultado;
-    if (info.frames > 0 && info.frames < (sf_count_t(1) << 32) && info.channels > 0 && info.samplerate > 0) {
-        std::vector<float> intercalado;
-        try {
-            intercalado.resize(size_t(info.frames) * size_t(info.channels));
-        } catch (const std::bad_alloc&) {
-            sf_close(archivo);
-            return std::nullopt;
-        }
-        const sf_count_t leidos = sf_readf_float(archivo, intercalado.data(), info.frames);
-        if (leidos > 0) {
-            std::vector<float> primero(static_cast<size_t>(leidos));
-            for (size_t i = 0; i < primero.size(); ++i)
-                primero[i] = intercalado[i * size_t(info.channels)];
-            if (DSP::esFinita(primero))
-                resultado = DSP::remuestrear(primero, double(info.samplerate), fsDeAnalisis);
-        }
-    }
-    sf_close(archivo);
-    if (resultado && resultado->empty())
+    auto resultado = DSP::remuestrear(leido->muestras, leido->fs, fsDeAnalisis);
+    if (resultado.empty())
         return std::nullopt;
     return resultado;
 }

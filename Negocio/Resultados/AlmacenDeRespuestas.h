@@ -24,8 +24,8 @@ using Respuesta = std::shared_ptr<const std::vector<float>>;
 // response when shorter); the earliest of equal samples wins.
 std::vector<float> alDirecto(const std::vector<float>& ir, double fs);
 
-// The first channel of an audio file as floats, brought to 48 kHz. Absent when the file
-// cannot be opened or read, is empty, or holds 2³² frames or more.
+// The first channel of an audio file as floats, brought to 48 kHz. Absent when the take
+// file reader refuses it (see Medicion::leerAudio), or it is empty or not finite.
 std::optional<std::vector<float>> leerRespuesta(const QString& ruta);
 
 // The file of a take's response: only a path inside the package's "audio" folder (never

@@ -2,6 +2,7 @@
 
 #include "Dominio/Json/Casos.h"
 #include "Nucleo/DSP/DSP.h"
+#include "Dominio/Comun/Idioma.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace Medicion {
 
@@ -64,28 +66,59 @@ std::optional<QString> guardarAudio(const std::vector<float>& respuesta, double 
     return relativa;
 }
 
-std::optional<AudioLeido> leerAudio(const QString& ruta)
+bool esFrecuenciaDeMuestreo(double fs)
 {
+    return std::isfinite(fs) && fs >= fsMinima && fs <= fsMaxima;
+}
+
+std::optional<AudioLeido> leerAudio(const QString& ruta, QString* motivo)
+{
+    const auto rehusar = [&](const QString& porque) -> std::optional<AudioLeido> {
+        if (motivo)
+            *motivo = porque;
+        return std::nullopt;
+    };
     SF_INFO info{};
     const QByteArray nativa = QFile::encodeName(ruta);
     SNDFILE* archivo = sf_open(nativa.constData(), SFM_READ, &info);
     if (!archivo)
-        return std::nullopt;
-    if (info.channels < 1 || info.frames < 0 || info.frames > (sf_count_t(1) << 31)) {
-        sf_close(archivo);
-        return std::nullopt;
-    }
-    std::vector<float> todo(std::size_t(info.frames) * std::size_t(info.channels));
-    const sf_count_t leidas = sf_readf_float(archivo, todo.data(), info.frames);
-    sf_close(archivo);
-    if (leidas != info.frames)
-        return std::nullopt;
+        return rehusar(Idioma::formato(QStringLiteral("No se pudo leer el audio «%@»."), {ruta}));
+    const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> cierre(archivo, sf_close);
+
+    if (!esFrecuenciaDeMuestreo(info.samplerate))
+        return rehusar(Idioma::formato(
+            QStringLiteral("El audio «%@» está a %lld Hz; solo se usan audios de 8000 a 384000 Hz."),
+            {ruta, qint64(info.samplerate)}));
+    if (info.channels < 1 || info.channels > 1024)
+        return rehusar(Idioma::formato(QStringLiteral("El audio «%@» no tiene un número de canales válido."), {ruta}));
+
+    // The header's frame count is only a claim: nothing is sized by it. A claim longer than
+    // any take is refused at once; otherwise blocks are read until the file ends, and a
+    // file that turns out longer than its claim is refused before it fills the memory.
+    const auto maximo = static_cast<std::size_t>(segundosMaximosDeToma * info.samplerate);
+    const auto demasiado = [&] {
+        return rehusar(Idioma::formato(QStringLiteral("El audio «%@» dura más de %lld s, más que cualquier toma."),
+                                       {ruta, qint64(segundosMaximosDeToma)}));
+    };
+    if (info.frames != SF_COUNT_MAX && (info.frames < 0 || std::size_t(info.frames) > maximo))
+        return demasiado();
+    constexpr sf_count_t bloque = 4096;
+    const auto canales = std::size_t(info.channels);
+    std::vector<float> intercalado(std::size_t(bloque) * canales);
     AudioLeido leido;
     leido.fs = info.samplerate;
     leido.canales = info.channels;
-    leido.muestras.resize(std::size_t(info.frames));
-    for (std::size_t i = 0; i < leido.muestras.size(); ++i)
-        leido.muestras[i] = todo[i * std::size_t(info.channels)];
+    for (;;) {
+        const sf_count_t leidas = sf_readf_float(archivo, intercalado.data(), bloque);
+        if (leidas <= 0)
+            break;
+        if (leido.muestras.size() + std::size_t(leidas) > maximo)
+            return demasiado();
+        for (sf_count_t i = 0; i < leidas; ++i)
+            leido.muestras.push_back(intercalado[std::size_t(i) * canales]);
+    }
+    if (sf_error(archivo) != SF_ERR_NO_ERROR)
+        return rehusar(Idioma::formato(QStringLiteral("No se pudo leer el audio «%@»."), {ruta}));
     return leido;
 }
 

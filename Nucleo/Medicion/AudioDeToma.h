@@ -35,7 +35,19 @@ struct AudioLeido {
     bool operator==(const AudioLeido&) const = default;
 };
 
-// Reads a sound file back; none when it cannot be opened or read.
-std::optional<AudioLeido> leerAudio(const QString& ruta);
+// The sample rates a sound card records and a measurement may use, in Hz.
+inline constexpr double fsMinima = 8000;
+inline constexpr double fsMaxima = 384000;
+bool esFrecuenciaDeMuestreo(double fs);
+
+// The longest take file read back: far beyond a take's response (a few seconds), far below
+// what would stall the analysis.
+inline constexpr double segundosMaximosDeToma = 60;
+
+// Reads a sound file back, in blocks, trusting what is in the file rather than what its
+// header claims. None when it cannot be opened or read, records at a rate outside
+// fsMinima…fsMaxima, or holds more than segundosMaximosDeToma seconds; `motivo` (when
+// given) then says why in Spanish.
+std::optional<AudioLeido> leerAudio(const QString& ruta, QString* motivo = nullptr);
 
 } // namespace Medicion

@@ -162,6 +162,8 @@ private slots:
         const auto nuevo = Datos::deJson(guardadoComoObjeto());
         QCOMPARE(nuevo.papel, QStringLiteral("A4"));
         QCOMPARE(nuevo.moneda, moneda);
+        // The save made the stored record readable; the notice stays until dismissed.
+        QCOMPARE(Ajustes::cargar(llave)->aviso(), a->aviso());
 
         QSignalSpy avisos(a.get(), &Ajustes::avisoCambio);
         a->descartarAviso();
@@ -171,6 +173,33 @@ private slots:
 
         guardar(valor);  // the same unreadable record once more: seen, so not told again
         QVERIFY(Ajustes::cargar(llave)->aviso().isEmpty());
+    }
+
+    // An own material that cannot be read costs only itself, also after the next save.
+    void listaIlegibleSobreviveAlGuardado()
+    {
+        Material espuma;
+        espuma.id = QStringLiteral("propio-espuma");
+        espuma.nombre = QStringLiteral("Espuma");
+        espuma.alfa = {0.1, 0.2, 0.3, 0.5, 0.7, 0.8, 0.8, 0.8};
+        espuma.propio = true;
+        const QJsonObject bueno = Material::aJson(espuma);
+        QJsonObject roto = bueno;
+        roto.remove(QStringLiteral("montaje"));
+        roto.insert(QStringLiteral("id"), QStringLiteral("propio-roto"));
+        const QJsonObject registro{{QStringLiteral("moneda"), QStringLiteral("USD")},
+                                   {QStringLiteral("materialesPropios"), QJsonArray{roto, bueno}}};
+        guardar(QJsonDocument(registro).toJson(QJsonDocument::Compact));
+        const auto a = Ajustes::cargar(llave);
+        QVERIFY2(a->aviso().contains(QStringLiteral("materialesPropios")), qPrintable(a->aviso()));
+        QCOMPARE(a->d().materialesPropios.size(), size_t(1));
+        QCOMPARE(a->d().materialesPropios.front().id, QStringLiteral("propio-espuma"));
+
+        QVERIFY(a->asignar(&Datos::papel, QStringLiteral("A4")));
+        const auto otra = Ajustes::cargar(llave);
+        QCOMPARE(otra->d().materialesPropios, a->d().materialesPropios);
+        QCOMPARE(otra->d().moneda, QStringLiteral("USD"));
+        QVERIFY(otra->aviso().contains(QStringLiteral("materialesPropios")));
     }
 
     void ilegibleNombraElCampo()
@@ -190,7 +219,7 @@ private slots:
         qunsetenv("QUILVANO_CARPETA");
         QCOMPARE(Ajustes::llaveDelEntorno(), QStringLiteral("ajustes.v2"));
         qputenv("QUILVANO_CARPETA", "");
-        QCOMPARE(Ajustes::llaveDelEntorno(), QStringLiteral("ajustes.v2.pruebas"));
+        QCOMPARE(Ajustes::llaveDelEntorno(), QStringLiteral("ajustes.v2"));
         qputenv("QUILVANO_CARPETA", "/tmp/x");
         const auto pruebas = Ajustes::llaveDelEntorno();
         QCOMPARE(pruebas, QStringLiteral("ajustes.v2.pruebas"));

@@ -208,6 +208,78 @@ private slots:
         QCOMPARE(d, esperado);
     }
 
+    // One unreadable element costs only itself: the readable ones of the list or
+    // dictionary are kept, and the field is named.
+    void listaConUnElementoIlegible_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QJsonValue>("valor");
+        QTest::addColumn<QStringList>("quedan"); // ids, keys or texts kept, in order
+
+        QJsonObject bueno = Material::aJson(materialPropio());
+        QJsonObject otro = bueno;
+        otro.insert(QStringLiteral("id"), QStringLiteral("propio-lana"));
+        QJsonObject sinMontaje = bueno;
+        sinMontaje.insert(QStringLiteral("id"), QStringLiteral("propio-roto"));
+        sinMontaje.remove(QStringLiteral("montaje"));
+        QTest::newRow("material sin montaje")
+            << QStringLiteral("materialesPropios") << QJsonValue(QJsonArray{bueno, sinMontaje, otro})
+            << QStringList{"propio-espuma", "propio-lana"};
+
+        const auto precio = [](const QJsonValue& p) {
+            return QJsonObject{{QStringLiteral("precio"), p}, {QStringLiteral("fecha"), QStringLiteral("ene 2027")}};
+        };
+        QTest::newRow("precio como texto")
+            << QStringLiteral("preciosPropios")
+            << QJsonValue(QJsonObject{{QStringLiteral("panel-50"), precio(120)},
+                                      {QStringLiteral("panel-100"), precio(QStringLiteral("caro"))},
+                                      {QStringLiteral("nube"), precio(-3)},
+                                      {QStringLiteral("trampa"), precio(80)}})
+            << QStringList{"panel-50", "trampa"};
+
+        Ajustes::PlantillaPropia plantilla;
+        plantilla.id = QUuid::createUuid();
+        plantilla.nombre = QStringLiteral("Estudio");
+        QJsonObject malId = Ajustes::PlantillaPropia::aJson(plantilla);
+        malId.insert(QStringLiteral("id"), QStringLiteral("no-es-uuid"));
+        QTest::newRow("plantilla con id inválido")
+            << QStringLiteral("plantillasPropias")
+            << QJsonValue(QJsonArray{malId, Ajustes::PlantillaPropia::aJson(plantilla)})
+            << QStringList{plantilla.id.toString(QUuid::WithoutBraces).toUpper()};
+
+        QTest::newRow("tipo de cambio como texto")
+            << QStringLiteral("tiposDeCambio")
+            << QJsonValue(QJsonObject{{QStringLiteral("USD"), 17.5}, {QStringLiteral("EUR"), QStringLiteral("x")}})
+            << QStringList{"USD"};
+        QTest::newRow("texto entre números")
+            << QStringLiteral("exclusionesPorOmision") << QJsonValue(QJsonArray{QStringLiteral("a"), 1, QStringLiteral("b")})
+            << QStringList{"a", "b"};
+    }
+    void listaConUnElementoIlegible()
+    {
+        QFETCH(QString, clave);
+        QFETCH(QJsonValue, valor);
+        QFETCH(QStringList, quedan);
+        auto o = Datos::aJson(Datos());
+        o.insert(clave, valor);
+        QStringList ilegibles;
+        const auto d = Datos::deJsonCampoACampo(o, &ilegibles);
+        QCOMPARE(ilegibles, QStringList{clave});
+        QVERIFY(d.problema().isEmpty());
+
+        QStringList guardados;
+        const QJsonValue escrito = Datos::aJson(d).value(clave);
+        if (escrito.isObject()) {
+            guardados = escrito.toObject().keys();
+        } else {
+            for (const QJsonValue& e : escrito.toArray())
+                guardados.append(e.isObject() ? e.toObject().value(QStringLiteral("id")).toString() : e.toString());
+        }
+        if (escrito.isObject())
+            std::sort(quedan.begin(), quedan.end());
+        QCOMPARE(guardados, quedan);
+    }
+
     void precioNegativoGuardadoEsIlegible()
     {
         auto o = Datos::aJson(Datos());

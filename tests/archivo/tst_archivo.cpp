@@ -2,6 +2,7 @@
 #include "Negocio/Archivo/TextoJson.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Paquetes.h"
+#include "tests/TopeDeEscritura.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -209,8 +210,8 @@ private Q_SLOTS:
         QVERIFY(escribir(paquete + QStringLiteral("/audio/p1-A-100.caf"), "audio"));
         QVERIFY(escribir(paquete + QStringLiteral("/.oculto"), "oculto"));
 
-        QVERIFY(!Archivo::copiarAlRespaldo(paquete, std::nullopt));
-        QVERIFY(Archivo::copiarAlRespaldo(paquete, copias));
+        QCOMPARE(Archivo::copiarAlRespaldo(paquete, std::nullopt), std::nullopt);
+        QCOMPARE(Archivo::copiarAlRespaldo(paquete, copias), std::nullopt);
         const QString copia = copias + QStringLiteral("/Sala.qlv");
         QCOMPARE(leer(copia + QStringLiteral("/audio/p1-A-100.caf")), QByteArray("audio"));
         QCOMPARE(leer(copia + QStringLiteral("/.oculto")), QByteArray("oculto"));
@@ -218,33 +219,51 @@ private Q_SLOTS:
         // The next copy replaces the old one whole and leaves nothing else behind.
         Archivo::guardarDocumento({{"n", 2}}, paquete, Archivo::Paquete::existente);
         QVERIFY(QFile::remove(paquete + QStringLiteral("/.oculto")));
-        QVERIFY(Archivo::copiarAlRespaldo(paquete, copias));
+        QCOMPARE(Archivo::copiarAlRespaldo(paquete, copias), std::nullopt);
         QCOMPARE(leer(copia + QStringLiteral("/proyecto.json")), leer(paquete + QStringLiteral("/proyecto.json")));
         QVERIFY(!QFileInfo::exists(copia + QStringLiteral("/.oculto")));
         QCOMPARE(entradas(copias), QStringList{"Sala.qlv"});
 
-        QVERIFY(!Archivo::copiarAlRespaldo(paquete, carpeta.filePath(QStringLiteral("no-existe"))));
+        const auto sinCarpeta = Archivo::copiarAlRespaldo(paquete, carpeta.filePath(QStringLiteral("no-existe")));
+        QVERIFY(sinCarpeta && sinCarpeta->contains(QStringLiteral("no existe")));
     }
 
-    void respaldoRehusado_data()
+    // Only a copy that would write into the live package or replace it is refused, with
+    // its reason; any other folder, an ancestor of the package included, gets the copy.
+    void respaldoSoloRehusaLoPeligroso_data()
     {
         QTest::addColumn<QString>("copias"); // relative to the temporary folder
-        QTest::newRow("el paquete mismo") << "proyectos/Sala.qlv";
-        QTest::newRow("dentro del paquete") << "proyectos/Sala.qlv/salidas";
-        QTest::newRow("la carpeta que lo contiene") << "proyectos";
-        QTest::newRow("un ancestro") << ".";
+        QTest::addColumn<QString>("motivo"); // empty: the copy is made
+        QTest::newRow("el paquete mismo") << "proyectos/Sala.qlv" << "dentro del proyecto";
+        QTest::newRow("dentro del paquete") << "proyectos/Sala.qlv/salidas" << "dentro del proyecto";
+        QTest::newRow("la carpeta que lo contiene") << "proyectos" << "reemplazaría al proyecto";
+        QTest::newRow("enlace a la carpeta que lo contiene") << "enlace" << "reemplazaría al proyecto";
+        QTest::newRow("enlace al paquete") << "enlace/Sala.qlv" << "dentro del proyecto";
+        QTest::newRow("un ancestro más arriba") << "." << "";
+        QTest::newRow("una carpeta al lado") << "copias" << "";
     }
-    void respaldoRehusado()
+    void respaldoSoloRehusaLoPeligroso()
     {
         QFETCH(QString, copias);
+        QFETCH(QString, motivo);
         QTemporaryDir carpeta;
         const QString paquete = carpeta.filePath(QStringLiteral("proyectos/Sala.qlv"));
         Archivo::guardarDocumento({{"n", 1}}, paquete, Archivo::Paquete::nuevo);
+        QVERIFY(QDir().mkpath(carpeta.filePath(QStringLiteral("copias"))));
+        QVERIFY(QFile::link(carpeta.filePath(QStringLiteral("proyectos")), carpeta.filePath(QStringLiteral("enlace"))));
         const QByteArray antes = leer(paquete + QStringLiteral("/proyecto.json"));
-        QVERIFY(!Archivo::copiarAlRespaldo(paquete, carpeta.filePath(copias)));
+
+        const auto resultado = Archivo::copiarAlRespaldo(paquete, carpeta.filePath(copias));
         QCOMPARE(leer(paquete + QStringLiteral("/proyecto.json")), antes);
         QCOMPARE(entradas(paquete), (QStringList{"audio", "fondo", "proyecto.json", "salidas", "versiones"}));
         QCOMPARE(entradas(paquete + QStringLiteral("/salidas")), QStringList{});
+        if (motivo.isEmpty()) {
+            QCOMPARE(resultado, std::nullopt);
+            QCOMPARE(leer(carpeta.filePath(copias) + QStringLiteral("/Sala.qlv/proyecto.json")), antes);
+        } else {
+            QVERIFY(resultado);
+            QVERIFY2(resultado->contains(motivo), qPrintable(*resultado));
+        }
     }
 
     void respaldoFallidoGuardaElAnterior()
@@ -254,14 +273,88 @@ private Q_SLOTS:
         const QString copias = carpeta.filePath(QStringLiteral("copias"));
         QVERIFY(QDir().mkpath(copias));
         Archivo::guardarDocumento({{"n", 1}}, paquete, Archivo::Paquete::nuevo);
-        QVERIFY(Archivo::copiarAlRespaldo(paquete, copias));
+        QCOMPARE(Archivo::copiarAlRespaldo(paquete, copias), std::nullopt);
         const QByteArray buena = leer(copias + QStringLiteral("/Sala.qlv/proyecto.json"));
 
         Archivo::guardarDocumento({{"n", 2}}, paquete, Archivo::Paquete::existente);
         QVERIFY(enchufe(paquete + QStringLiteral("/audio/s")));
-        QVERIFY(!Archivo::copiarAlRespaldo(paquete, copias));
+        QVERIFY(Archivo::copiarAlRespaldo(paquete, copias));
         QCOMPARE(leer(copias + QStringLiteral("/Sala.qlv/proyecto.json")), buena);
         QCOMPARE(entradas(copias), QStringList{"Sala.qlv"});
+    }
+
+    // A temporary document left by a crash between writing and renaming is no part of the
+    // project: the backup leaves it out and opening the package removes it.
+    void sobrantesDeUnCorte()
+    {
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        const QString copias = carpeta.filePath(QStringLiteral("copias"));
+        QVERIFY(QDir().mkpath(copias));
+        Archivo::guardarDocumento({{"n", 1}}, paquete, Archivo::Paquete::nuevo);
+        const QStringList sobrantes{"proyecto.json.a8Zk3Q", "proyecto.json.000000"};
+        for (const QString& nombre : sobrantes)
+            QVERIFY(escribir(paquete + QLatin1Char('/') + nombre, leer(paquete + QStringLiteral("/proyecto.json"))));
+        // Look-alikes the user may keep are the project's own.
+        const QStringList propios{"proyecto.json.bak", "proyecto.json.1234567", "audio/proyecto.json.a8Zk3Q"};
+        for (const QString& nombre : propios)
+            QVERIFY(escribir(paquete + QLatin1Char('/') + nombre, "mio"));
+
+        QCOMPARE(Archivo::copiarAlRespaldo(paquete, copias), std::nullopt);
+        QCOMPARE(entradas(copias + QStringLiteral("/Sala.qlv")),
+                 (QStringList{"audio", "fondo", "proyecto.json", "proyecto.json.1234567", "proyecto.json.bak", "salidas",
+                              "versiones"}));
+        QCOMPARE(entradas(copias + QStringLiteral("/Sala.qlv/audio")), QStringList{"proyecto.json.a8Zk3Q"});
+
+        Archivo::quitarSobrantes(paquete);
+        QCOMPARE(entradas(paquete), (QStringList{"audio", "fondo", "proyecto.json", "proyecto.json.1234567",
+                                                 "proyecto.json.bak", "salidas", "versiones"}));
+        QCOMPARE(entradas(paquete + QStringLiteral("/audio")), QStringList{"proyecto.json.a8Zk3Q"});
+    }
+
+    // A disk that fills up mid-write: the save fails with the system's reason, the old
+    // document stays whole and nothing half-written is left in the package.
+    void discoLleno_data()
+    {
+        QTest::addColumn<QString>("que");
+        QTest::newRow("guardar") << "guardar";
+        QTest::newRow("incorporar") << "incorporar";
+        QTest::newRow("incorporar encima") << "incorporar encima";
+    }
+    void discoLleno()
+    {
+        QFETCH(QString, que);
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        Archivo::guardarDocumento({{"n", 1}}, paquete, Archivo::Paquete::nuevo);
+        const QByteArray documento = leer(paquete + QStringLiteral("/proyecto.json"));
+        const QString plano = carpeta.filePath(QStringLiteral("plano.png"));
+        QVERIFY(escribir(plano, QByteArray(64 * 1024, 'p')));
+        if (que == QLatin1String("incorporar encima"))
+            QVERIFY(escribir(paquete + QStringLiteral("/fondo/plano.png"), "viejo"));
+        const QStringList antes = entradas(paquete + QStringLiteral("/fondo"));
+
+        QString motivo;
+        {
+            const TopeDeEscritura tope(4096);
+            QVERIFY(tope.puesto());
+            try {
+                if (que == QLatin1String("guardar"))
+                    Archivo::guardarDocumento({{"n", QString(16 * 1024, QLatin1Char('x'))}}, paquete,
+                                              Archivo::Paquete::existente);
+                else
+                    Archivo::incorporar(plano, paquete, QStringLiteral("fondo"));
+            } catch (const Archivo::Error& e) {
+                motivo = e.motivo;
+            }
+        }
+        QVERIFY2(motivo.contains(qt_error_string(EFBIG)), qPrintable(motivo));
+        QVERIFY(!motivo.contains(QStringLiteral("Unknown error")));
+        QCOMPARE(leer(paquete + QStringLiteral("/proyecto.json")), documento);
+        QCOMPARE(entradas(paquete), (QStringList{"audio", "fondo", "proyecto.json", "salidas", "versiones"}));
+        QCOMPARE(entradas(paquete + QStringLiteral("/fondo")), antes);
+        if (que == QLatin1String("incorporar encima"))
+            QCOMPARE(leer(paquete + QStringLiteral("/fondo/plano.png")), QByteArray("viejo"));
     }
 
     void incorporar()

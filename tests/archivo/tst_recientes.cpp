@@ -1,3 +1,5 @@
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
 #include "Paquetes.h"
 
@@ -30,11 +32,31 @@ private Q_SLOTS:
         QSettings().clear();
     }
 
-    void llave()
+    // The variable reads one way everywhere: empty is unset for the projects folder, the
+    // recent list and the settings key alike.
+    void variableDePruebas_data()
     {
-        QCOMPARE(Recientes::llave(), QStringLiteral("recientes"));
-        qputenv("QUILVANO_CARPETA", "");
-        QCOMPARE(Recientes::llave(), QStringLiteral("recientes.pruebas"));
+        QTest::addColumn<QByteArray>("valor"); // null: unset
+        QTest::addColumn<bool>("dePruebas");
+        QTest::newRow("sin variable") << QByteArray() << false;
+        QTest::newRow("vacia") << QByteArray("") << false;
+        QTest::newRow("con carpeta") << QByteArray("/tmp/quilvano-pruebas") << true;
+    }
+    void variableDePruebas()
+    {
+        QFETCH(QByteArray, valor);
+        QFETCH(bool, dePruebas);
+        if (valor.isNull())
+            qunsetenv("QUILVANO_CARPETA");
+        else
+            qputenv("QUILVANO_CARPETA", valor);
+        Archivo::Opciones opciones;
+        opciones.carpetaDeProyectos = QStringLiteral("/datos/proyectos");
+        QCOMPARE(Archivo::carpetaDePruebas().has_value(), dePruebas);
+        QCOMPARE(Archivo::carpetaPorOmision(opciones),
+                 dePruebas ? QString::fromUtf8(valor) : QStringLiteral("/datos/proyectos"));
+        QCOMPARE(Recientes::llave(), dePruebas ? QStringLiteral("recientes.pruebas") : QStringLiteral("recientes"));
+        QCOMPARE(Ajustes::llaveDelEntorno(), dePruebas ? QStringLiteral("ajustes.v2.pruebas") : QStringLiteral("ajustes.v2"));
     }
 
     void anotarPoneAlFrenteYLimita()

@@ -1,5 +1,7 @@
 #include "Dominio/Comun/Idioma.h"
+#include "tests/TopeDeEscritura.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +92,24 @@ private Q_SLOTS:
         const auto lineas = contenido().split(QLatin1Char('\n'));
         QCOMPARE(lineas.size(), 4 + 4 * 50);
         QVERIFY(lineas.contains(QStringLiteral("hilo 3 texto 49")));
+    }
+
+    void unaListaQueNoCabeDejaLaAnteriorEntera()
+    {
+        Idioma::traducir(QStringLiteral("cabe"));
+        const QString antes = contenido();
+        const QString largo = QStringLiteral("z") + QString(4096, QLatin1Char('x'));
+        {
+            const TopeDeEscritura tope(QFile(faltan).size() + 100);
+            QVERIFY(tope.puesto());
+            Idioma::traducir(largo);
+        }
+        QCOMPARE(contenido(), antes); // never a list cut short
+        QVERIFY(!QDir(carpeta.path()).entryList(QDir::Files).join(QLatin1Char(' ')).contains(QStringLiteral("faltan.txt.")));
+        // The next miss, with room on the disk, writes the whole list again.
+        Idioma::traducir(QStringLiteral("despues"));
+        QVERIFY(contenido().contains(largo));
+        QVERIFY(contenido().contains(QStringLiteral("despues")));
     }
 
     void formatos_data()

@@ -73,6 +73,9 @@ private Q_SLOTS:
         QTest::newRow("escala 2") << "M1 2 L3 4" << 2.0 << "M2 4 L6 8";
         QTest::newRow("arco radio cero") << "M0 0 A 0 5 0 0 1 10 0" << 1.0 << "M0 0 L10 0";
         QTest::newRow("arco sin recorrido") << "M0 0 A 5 5 0 0 1 0 0 L1 1" << 1.0 << "M0 0 L1 1";
+        // Radii whose squares overflow: the arc is drawn as its chord, never from a NaN.
+        QTest::newRow("arco de radio enorme") << "M0 0A1e300 1e300 0 0 1 1 1" << 1.0 << "M0 0 L1 1";
+        QTest::newRow("arco de radio enorme y fino") << "M0 0 A1e300 2 0 0 1 1 1" << 1.0 << "M0 0 L1 1";
         // Z reads no numbers: numbers after it without a command must end the parse.
         QTest::newRow("numeros tras Z") << "M0 0 L5 5 Z 3 3" << 1.0 << "M0 0 L5 5 L0 0";
         QTest::newRow("numeros tras z") << "M0 0 L5 5 z,1 L9 9" << 1.0 << "M0 0 L5 5 L0 0";

@@ -283,6 +283,56 @@ private slots:
         QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::carpetaDeCopia, std::optional<QString>()));
     }
 
+    // A backup folder that would replace the package is refused and the user is told why;
+    // the notice goes once a copy is made again.
+    void unRespaldoRehusadoSeAvisa()
+    {
+        EstudioFacade e;
+        const Proyecto p = Entorno::proyecto(QStringLiteral("Sin copia"));
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("sincopia"));
+        QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::carpetaDeCopia, std::optional<QString>(carpeta.path())));
+        e.abrirArchivo(ruta);
+        e.renombrar(p.id, QStringLiteral("Sin copia 2"));
+        e.guardarAhora(false);
+        QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Sin copia 2"));
+        const auto aviso = std::find_if(e.avisos().begin(), e.avisos().end(), [](const Aviso& a) {
+            return a.titulo == QStringLiteral("No se hizo la copia de respaldo");
+        });
+        QVERIFY(aviso != e.avisos().end());
+        QCOMPARE(aviso->tono, Aviso::Tono::cuidado);
+        QVERIFY2(aviso->cuerpo.contains(QStringLiteral("reemplazaría al proyecto")), qPrintable(aviso->cuerpo));
+
+        const QString respaldo = carpeta.filePath(QStringLiteral("otro respaldo"));
+        QVERIFY(QDir().mkpath(respaldo));
+        QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::carpetaDeCopia, std::optional<QString>(respaldo)));
+        e.renombrar(p.id, QStringLiteral("Sin copia 3"));
+        e.guardarAhora(false);
+        QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::carpetaDeCopia, std::optional<QString>()));
+        QCOMPARE(Archivo::abrir(respaldo + QStringLiteral("/sincopia.qlv")).nombre, QStringLiteral("Sin copia 3"));
+        QVERIFY(std::none_of(e.avisos().begin(), e.avisos().end(), [](const Aviso& a) {
+            return a.titulo == QStringLiteral("No se hizo la copia de respaldo");
+        }));
+    }
+
+    // A temporary document left by a crash is removed on opening and never weighed.
+    void alAbrirSeQuitanLosSobrantes()
+    {
+        const Proyecto p = Entorno::proyecto(QStringLiteral("Cortado"));
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("cortado"));
+        EstudioFacade vacio;
+        vacio.abrirArchivo(ruta);
+        const QString limpio = vacio.pesoDelArchivo();
+
+        QFile sobrante(ruta + QStringLiteral("/proyecto.json.Xy12ab"));
+        QVERIFY(sobrante.open(QIODevice::WriteOnly));
+        sobrante.write(QByteArray(3'000'000, 'x'));
+        sobrante.close();
+        EstudioFacade e;
+        e.abrirArchivo(ruta);
+        QVERIFY(!QFileInfo::exists(sobrante.fileName()));
+        QCOMPARE(e.pesoDelArchivo(), limpio);
+    }
+
     void renombrarYPintar()
     {
         EstudioFacade e;

@@ -245,7 +245,9 @@ private slots:
         e.ponerImanALaReflexion(false);
         e.ponerSimetrico(true);
         e.soltarPieza({4.9, 1.1});
-        const std::vector<Pieza>& piezas = e.versionActiva()->piezas;
+        const auto version = e.versionActiva();
+        QVERIFY(version);
+        const std::vector<Pieza>& piezas = version->piezas;
         QCOMPARE(piezas.size(), antes.size() + (oesteLleno ? 1 : 2));
         QCOMPARE(e.proyecto()->historial.size(), size_t(1));
         const Pieza& puesta = piezas[antes.size()];

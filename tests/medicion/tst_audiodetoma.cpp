@@ -1,4 +1,5 @@
 #include "Nucleo/Medicion/AudioDeToma.h"
+#include "tests/TopeDeEscritura.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,9 +7,6 @@
 #include <QTest>
 
 #include <cmath>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Medicion;
 
@@ -104,18 +102,49 @@ private slots:
     {
         // A file size limit makes the write stop half way, as a full disk would.
         QTemporaryDir paquete;
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit antes{};
-        getrlimit(RLIMIT_FSIZE, &antes);
-        rlimit tope = antes;
-        tope.rlim_cur = 8192;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tope), 0);
-        const std::optional<QString> ruta =
-            guardarAudio(respuesta(48000), 48000, QStringLiteral("p2-B"), paquete.path(), momento);
-        setrlimit(RLIMIT_FSIZE, &antes);
+        std::optional<QString> ruta;
+        {
+            const TopeDeEscritura tope(8192);
+            QVERIFY(tope.puesto());
+            ruta = guardarAudio(respuesta(48000), 48000, QStringLiteral("p2-B"), paquete.path(), momento);
+        }
         QVERIFY(!ruta);
         QVERIFY(!QFileInfo::exists(paquete.path() + QStringLiteral("/audio/p2-B-1765500000.caf")));
         QVERIFY(QDir(paquete.path() + QStringLiteral("/audio")).isEmpty());
+    }
+
+    // Only the rates a sound card records, and no file longer than any take, come back.
+    void leerRehusaLoQueNoEsUnaToma_data()
+    {
+        QTest::addColumn<double>("fs");
+        QTest::addColumn<double>("segundos");
+        QTest::addColumn<QString>("motivo"); // empty: read back whole
+        QTest::newRow("8 kHz") << 8000.0 << 1.0 << "";
+        QTest::newRow("384 kHz") << 384000.0 << 0.1 << "";
+        QTest::newRow("60 s justos") << 8000.0 << 60.0 << "";
+        QTest::newRow("bajo 8 kHz") << 7999.0 << 0.1 << "de 8000 a 384000 Hz";
+        QTest::newRow("1 Hz") << 1.0 << 100.0 << "de 8000 a 384000 Hz";
+        QTest::newRow("sobre 384 kHz") << 384001.0 << 0.1 << "de 8000 a 384000 Hz";
+        QTest::newRow("más largo que una toma") << 8000.0 << 60.5 << "más de 60 s";
+    }
+    void leerRehusaLoQueNoEsUnaToma()
+    {
+        QFETCH(double, fs);
+        QFETCH(double, segundos);
+        QFETCH(QString, motivo);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("t.caf"));
+        const std::vector<float> ir = respuesta(int(fs * segundos));
+        QVERIFY(escribirCaf(ruta, ir, fs));
+        QString porque;
+        const auto leido = leerAudio(ruta, &porque);
+        if (motivo.isEmpty()) {
+            QVERIFY2(leido, qPrintable(porque));
+            QCOMPARE(leido->muestras, ir);
+        } else {
+            QVERIFY(!leido);
+            QVERIFY2(porque.contains(motivo), qPrintable(porque));
+        }
     }
 
     void archivoQueNoEsAudio()

@@ -1,0 +1,44 @@
+#pragma once
+// A file written beside its destination ("<name>.XXXXXX") and renamed over it only once
+// every byte has reached the disk. A short write, a full disk or a failed flush leaves
+// the old file and no temporary behind, and the reason is the system's own
+// ("No space left on device"), not a generic one.
+
+#include <QByteArray>
+#include <QString>
+
+class EscrituraAtomica {
+public:
+    explicit EscrituraAtomica(QString destino);
+    ~EscrituraAtomica();
+    EscrituraAtomica(const EscrituraAtomica&) = delete;
+    EscrituraAtomica& operator=(const EscrituraAtomica&) = delete;
+
+    // Creates the temporary file; false (and `motivo`) when it cannot be made.
+    bool abrir();
+    // Writes all the bytes or fails; a failure sticks and every later call fails too.
+    bool escribir(const char* datos, qint64 cuantos);
+    bool escribir(const QByteArray& datos) { return escribir(datos.constData(), datos.size()); }
+    // Flushes, closes and renames over the destination.
+    bool confirmar();
+    // Drops the temporary file; the destination stays as it was.
+    void descartar();
+
+    // The system's reason for the first failure; empty while nothing failed.
+    QString motivo() const { return motivo_; }
+
+    // Whether a file name is the temporary of a document named `base` left by a crash
+    // ("proyecto.json.a8Zk3Q" for "proyecto.json").
+    static bool esTemporalDe(const QString& nombre, const QString& base);
+
+private:
+    bool fallar(int error);
+
+    QString destino_;
+    QString temporal_;
+    int fd_ = -1;
+    QString motivo_;
+};
+
+// Writes the whole text at `ruta` atomically; the reason on failure, empty on success.
+QString escribirAtomico(const QString& ruta, const QByteArray& texto);

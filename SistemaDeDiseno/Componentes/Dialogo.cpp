@@ -416,7 +416,7 @@ protected:
         constexpr int capas = 12;
         for (int i = capas; i >= 1; --i) {
             const double r = 40.0 * i / capas;
-            pintor.setBrush(Fichas::rgb(0x000000, 0.7 * fase / capas * 0.5));
+            pintor.setBrush(Fichas::sombra(0.35 * fase / capas).actual());
             pintor.drawRoundedRect(base.adjusted(-r / 2, -r / 2, r / 2, r / 2), radioDeTarjeta + r / 2,
                                    radioDeTarjeta + r / 2);
         }

@@ -4,6 +4,13 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Componentes/Medidores.h"
+#include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
@@ -127,6 +134,88 @@ Lamina* armar()
         lleno->setTexto(QStringLiteral("Estudio Marengo"));
         l->poner(1, lleno);
     }
+    // Inputs.
+    {
+        auto* f = l->fila(1);
+        f->addWidget(new RotuloDeCampo(QStringLiteral("Nombre"), true));
+        f->addWidget(new RotuloDeCampo(QStringLiteral("Notas")));
+        f->addStretch(1);
+    }
+    {
+        auto* f = l->fila(1);
+        f->addWidget(new CampoNumerico(2.75, QStringLiteral("m"), 2, 90));
+        f->addWidget(new CampoNumerico(48, QStringLiteral("dB"), 0, 70));
+        f->addWidget(new CampoNumerico(12, {}, 1, 60));
+        auto* busca = new CampoDeTexto(QStringLiteral("Buscar"));
+        busca->setTexto(QStringLiteral("lana"));
+        auto* borrar = new BorrarBusqueda(10);
+        borrar->seguir(busca->edicion());
+        f->addWidget(busca);
+        f->addWidget(borrar);
+        f->addWidget(new BotonDeCierre(10, 22));
+    }
+    l->poner(1, new Deslizador(0.3, 0, 1));
+    {
+        auto* teclas = new Teclas({{1, QStringLiteral("Claro")}, {2, QStringLiteral("Oscuro")},
+                                   {3, QStringLiteral("Sistema")}}, 2);
+        auto* f = l->fila(2);
+        f->addWidget(teclas);
+        f->addStretch(1);
+        auto* crece = new Teclas({{1, QStringLiteral("Control")}, {2, QStringLiteral("Ingeniería")},
+                                  {3, QStringLiteral("Precisión")}}, 3);
+        crece->setCrece(true);
+        l->poner(2, crece);
+    }
+    {
+        auto* f = l->fila(2);
+        f->addWidget(new Casilla(QStringLiteral("Con firma"), true));
+        f->addWidget(new Casilla(QStringLiteral("Anexo ISO")));
+        f->addWidget(new Desplegable({{1, QStringLiteral("Carta")}, {2, QStringLiteral("A4")}}, 1));
+        f->addStretch(1);
+    }
+    {
+        auto* renglon = new Renglon(QStringLiteral("Renglón con menú"), QString());
+        new MenuDeRenglon(renglon, [](QMenu&) {}, true);
+        l->poner(2, renglon);
+    }
+    // Gauges.
+    {
+        auto* continuo = new Medidor;
+        continuo->setNivel(-20);
+        continuo->setPico(-14);
+        continuo->setAlto(8);
+        l->poner(2, continuo);
+        auto* segmentado = new Medidor;
+        segmentado->setNivel(-10);
+        segmentado->setPico(-8);
+        segmentado->setSegmentos(48);
+        segmentado->setAlto(12);
+        segmentado->setConEscala(true);
+        l->poner(2, segmentado);
+        l->poner(2, new BarraDeMargen(QStringLiteral("125"), 14, 10, 60));
+        l->poner(2, new BarraDeMargen(QStringLiteral("1k"), 6, 10, 60));
+        l->poner(2, new BarraDeMargen(QStringLiteral("4k"), 6, 10, 0));
+        l->poner(2, new BarraDeAvance(0.6));
+        l->poner(2, new BarraDeAvance(0));
+    }
+    // A dialog over a veil.
+    {
+        auto* velo = new ConVelo;
+        velo->setMinimumHeight(250);
+        auto* fondo = new QWidget;
+        auto* columna = new QVBoxLayout(fondo);
+        columna->addWidget(new Boton(QStringLiteral("Contenido de la ventana")));
+        columna->addStretch(1);
+        velo->setFondo(fondo);
+        auto* modal = new Modal(QStringLiteral("plus"), QStringLiteral("Nueva versión"),
+                                QStringLiteral("Una copia de la versión activa con otro nombre."), 360);
+        modal->setDato(QStringLiteral("v2"));
+        modal->setNota(QStringLiteral("Quedan **6** de 8"));
+        modal->agregarBoton(new Boton(QStringLiteral("Cancelar")));
+        modal->agregarBoton(new Boton(QStringLiteral("Crear"), Boton::Estilo::acento));
+        velo->mostrar(QStringLiteral("version"), modal);
+        l->poner(0, velo);
+    }
     l->cerrar();
     return l;
 }
@@ -149,9 +238,11 @@ private Q_SLOTS:
         QFETCH(QString, archivo);
         Apariencia::compartida().aplicar(Tema::Caso(tema), Primario::violeta);
         std::unique_ptr<Lamina> lamina(armar());
-        lamina->resize(1180, 560);
+        lamina->resize(1380, 640);
         lamina->show();
         QVERIFY(QTest::qWaitForWindowExposed(lamina.get()));
+        // Let the veil finish fading in.
+        QTest::qWait(300);
         const QPixmap foto = lamina->grab();
         QVERIFY(!foto.isNull());
         const QString carpeta = qEnvironmentVariable("QUILVANO_GALERIA");

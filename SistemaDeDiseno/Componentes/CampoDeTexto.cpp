@@ -1,0 +1,132 @@
+#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
+
+#include "SistemaDeDiseno/Apariencia.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QTimer>
+
+Marcador::Marcador(QLineEdit* campo, const QString& texto, double tamano)
+    : QWidget(campo), campo_(campo), texto_(texto), tamano_(tamano)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    campo_->installEventFilter(this);
+    connect(campo_, &QLineEdit::textChanged, this, &Marcador::seguir);
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
+    seguir();
+}
+
+void Marcador::setTexto(const QString& texto)
+{
+    texto_ = texto;
+    update();
+}
+
+bool Marcador::visibleAhora() const
+{
+    return campo_->text().isEmpty();
+}
+
+void Marcador::seguir()
+{
+    setGeometry(campo_->rect());
+    setVisible(visibleAhora());
+}
+
+bool Marcador::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == campo_ && evento->type() == QEvent::Resize)
+        seguir();
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void Marcador::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    pintor.setRenderHint(QPainter::TextAntialiasing);
+    const QFont letra = Dibujo::fuente(tamano_);
+    pintor.setFont(letra);
+    pintor.setPen(Fichas::texto3().actual());
+    // Start where the field draws its first character.
+    const QRect zona = campo_->rect().marginsRemoved(campo_->textMargins()).adjusted(2, 0, 0, 0);
+    pintor.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(letra).elidedText(Dibujo::t(texto_), Qt::ElideRight, zona.width()));
+}
+
+CampoDeTexto::CampoDeTexto(const QString& marcador, QWidget* padre)
+    : Componente(padre), edicion_(new QLineEdit(this)), marcador_(new Marcador(edicion_, marcador, 11.5))
+{
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(12, 0, 12, 0);
+    fila->addWidget(edicion_);
+    edicion_->setFrame(false);
+    edicion_->setFont(Dibujo::fuente(12.5));
+    edicion_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    setFixedHeight(32);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusProxy(edicion_);
+    connect(edicion_, &QLineEdit::textChanged, this, &CampoDeTexto::textoCambiado);
+    connect(edicion_, &QLineEdit::returnPressed, this, &CampoDeTexto::aceptado);
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &CampoDeTexto::refrescarColores);
+    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &CampoDeTexto::refrescarColores);
+    refrescarColores();
+}
+
+QString CampoDeTexto::texto() const
+{
+    return edicion_->text();
+}
+
+void CampoDeTexto::setTexto(const QString& texto)
+{
+    if (texto != edicion_->text())
+        edicion_->setText(texto);
+}
+
+void CampoDeTexto::setMarcador(const QString& marcador)
+{
+    marcador_->setTexto(marcador);
+}
+
+void CampoDeTexto::setMono(bool mono)
+{
+    // The system face's digits are already of one width; fixed pitch makes it certain.
+    QFont letra = Dibujo::fuente(12.5);
+    if (mono)
+        letra.setFamilies({letra.family(), QStringLiteral("monospace")});
+    letra.setFixedPitch(mono);
+    edicion_->setFont(letra);
+}
+
+void CampoDeTexto::refrescarColores()
+{
+    QPalette paleta = edicion_->palette();
+    paleta.setColor(QPalette::Base, Qt::transparent);
+    paleta.setColor(QPalette::Text, Fichas::texto().actual());
+    paleta.setColor(QPalette::Highlight, Dibujo::acento(0.35));
+    paleta.setColor(QPalette::HighlightedText, Fichas::texto().actual());
+    edicion_->setPalette(paleta);
+    update();
+}
+
+void CampoDeTexto::showEvent(QShowEvent* evento)
+{
+    Componente::showEvent(evento);
+    if (!enfocarAlAbrir_)
+        return;
+    QPointer<QLineEdit> edicion = edicion_;
+    QTimer::singleShot(150, this, [edicion] {
+        if (edicion)
+            edicion->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void CampoDeTexto::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    Dibujo::caja(pintor, QRectF(rect()), 6, Fichas::inset().actual(), Fichas::filete2().actual());
+}

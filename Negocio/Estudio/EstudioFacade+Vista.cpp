@@ -205,24 +205,6 @@ void EstudioFacade::ponerMostrandoExportar(bool valor)
         emit dialogosCambio();
 }
 
-bool EstudioFacade::cerrarModalAbierto()
-{
-    if (mostrandoDatos_) { ponerMostrandoDatos(false); return true; }
-    if (mostrandoExportar_) { ponerMostrandoExportar(false); return true; }
-    if (mostrandoVerificacion_) { ponerMostrandoVerificacion(false); return true; }
-    if (mostrandoCatalogo_) { ponerMostrandoCatalogo(false); return true; }
-    if (mostrandoGuia_) { ponerMostrandoGuia(false); return true; }
-    if (pidiendoNuevaForma_) { ponerPidiendoNuevaForma(false); return true; }
-    if (pidiendoBorrarRecinto_) { ponerPidiendoBorrarRecinto(false); return true; }
-    if (pidiendoOtraVersion_) { ponerPidiendoOtraVersion(false); return true; }
-    if (pidiendoBorrarVersion_) { ponerPidiendoBorrarVersion(std::nullopt); return true; }
-    if (pantallaDeToma_ && pantallaDeToma_->caso == PantallaDeToma::Caso::ruidoNoDa) {
-        ponerPantallaDeToma(std::nullopt);
-        return true;
-    }
-    return false;
-}
-
 EstudioFacade::ContenidoDelLienzo EstudioFacade::contenidoDelLienzo() const
 {
     const auto p = proyecto();

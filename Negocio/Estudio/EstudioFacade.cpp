@@ -63,6 +63,10 @@ EstudioFacade::EstudioFacade(QObject* padre)
 
     leerDistribuciones();
     acomodarPaneles();
+
+    connect(this, &EstudioFacade::abiertosCambio, this, &EstudioFacade::olvidarCaraPerdida);
+    connect(this, &EstudioFacade::activoIDCambio, this, &EstudioFacade::olvidarCaraPerdida);
+    connect(this, &EstudioFacade::opcionesDeDibujoCambio, this, &EstudioFacade::olvidarCaraPerdida);
 }
 
 EstudioFacade::~EstudioFacade() = default;

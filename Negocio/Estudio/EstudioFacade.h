@@ -368,6 +368,10 @@ public:
     };
     // The template of the next opening placed: a 1.2 × 1.5 m glass window.
     static Abertura aberturaDeFabrica();
+    // A fresh template of a kind: new id, the kind's own size, sill and material (+Marco).
+    static Abertura aberturaDeTipo(Abertura::Tipo tipo);
+    // The next opening becomes a fresh template of the kind, and the opening tool is picked.
+    void elegirTipoDeAbertura(Abertura::Tipo tipo);
     bool imanDeCotas() const { return imanDeCotas_; }
     void ponerImanDeCotas(bool valor);
     bool imanARejilla() const { return imanARejilla_; }
@@ -531,6 +535,17 @@ public:
     void ponerMostrandoHallazgos(bool valor);
     const OpcionesDelInforme& opcionesDelInforme() const { return opcionesDelInforme_; }
     void ponerOpcionesDelInforme(const OpcionesDelInforme& opciones);
+
+    // The window's dialogs (+Modal), in the one order that decides which is on top, which
+    // is shown and which Esc closes first.
+    enum class Modal { buscar, forma, borrar, version, borrarVersion, cara, guia, ruido, catalogo, exportar, verificacion, datos };
+    static QString valor(Modal modal);
+    // The dialog on top; a material chooser whose face is not in the active room counts
+    // as none.
+    std::optional<Modal> modalEncima() const;
+    // The face the material chooser is open on, when that face exists.
+    std::optional<Cara> caraDelCatalogo() const;
+    // Closes the dialog on top; false when none is open.
     bool cerrarModalAbierto();
 
     const std::optional<MidiendoPro>& midiendoPro() const { return midiendoPro_; }
@@ -610,6 +625,8 @@ public:
     void plegar(Panel panel);
     void soltarPanel(Panel panel);
     void regresarPanel(Panel panel);
+    // A floating panel's window closes: the panel is neither floating nor docked (+Marco).
+    void cerrarSuelto(Panel panel);
     DondeEsta donde(Panel panel) const;
     bool panelVisible(Panel panel) const;
     void mostrarPanel(Panel panel, bool mostrar);
@@ -786,6 +803,8 @@ private:
     void leerDistribuciones();
     void recordar() const;
     void quitarInspectorDeLaColumna();
+    // Drops the material chooser once its face is gone (the room or the tab changed).
+    void olvidarCaraPerdida();
     void sacarDePlegados(Panel panel);
     void medirPaquete(const QString& paquete);
 

@@ -1,15 +1,270 @@
 #include "Pantallas/Estudio/VentanaEstudio.h"
 
-#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Estudio/BarraDeActividad.h"
+#include "Pantallas/Estudio/BarraDeEstado.h"
+#include "Pantallas/Estudio/BarraDeOpciones.h"
+#include "Pantallas/Estudio/BarraSuperior.h"
+#include "Pantallas/Estudio/CajaDeHerramientas.h"
+#include "Pantallas/Estudio/ColumnaDePanel.h"
+#include "Pantallas/Estudio/PestanasDeProyecto.h"
+#include "Pantallas/Estudio/Pintura.h"
+#include "Pantallas/Estudio/Regiones.h"
+#include "Pantallas/Estudio/VentanaDePaneles.h"
 
-#include <QLabel>
+#include <QGraphicsBlurEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
-// Placeholder until the window's screens are built: a labelled empty region.
+namespace {
+
+// Over the layout while a dialog is up: the veil colour, and no click gets through.
+class Velo : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Fichas::sombra(0.45).actual());
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void wheelEvent(QWheelEvent* e) override { e->accept(); }
+};
+
+// A plain surface that fills with a token and draws hairlines on chosen edges.
+class Fondo : public QWidget {
+public:
+    Fondo(const ColorDinamico& color, QWidget* padre) : QWidget(padre), color_(color) {}
+    std::vector<std::pair<Qt::Edge, ColorDinamico>> bordes;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), color_.actual());
+        for (const auto& [borde, color] : bordes)
+            Pintura::filete(p, rect(), borde, color.actual());
+    }
+
+private:
+    ColorDinamico color_;
+};
+
+} // namespace
+
 VentanaEstudio::VentanaEstudio(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
 {
-    auto* capa = new QVBoxLayout(this);
-    auto* rotulo = new QLabel(QStringLiteral("VentanaEstudio"), this);
-    rotulo->setAlignment(Qt::AlignCenter);
-    capa->addWidget(rotulo);
+    setObjectName(QStringLiteral("VentanaEstudio"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(900, 560);
+    construir();
+
+    auto* m = &modelo;
+    connect(m, &EstudioFacade::panelIzquierdoCambio, this, &VentanaEstudio::actualizarColumnas);
+    connect(m, &EstudioFacade::panelesDerechosCambio, this, &VentanaEstudio::actualizarColumnas);
+    for (auto senal : {&EstudioFacade::mezcladoraPorVistaCambio, &EstudioFacade::vistaCambio,
+                       &EstudioFacade::activoIDCambio, &EstudioFacade::abiertosCambio})
+        connect(m, senal, this, &VentanaEstudio::actualizarMezcladora);
+    for (auto senal : {&EstudioFacade::dialogosCambio, &EstudioFacade::busquedaCambio,
+                       &EstudioFacade::opcionesDeDibujoCambio, &EstudioFacade::pantallaDeTomaCambio,
+                       &EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
+        connect(m, senal, this, &VentanaEstudio::actualizarModal);
+    for (auto senal : {&EstudioFacade::vistaCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::pasoActualCambio,
+                       &EstudioFacade::pestanaDeAnalisisCambio, &EstudioFacade::pestanaDeDisenoCambio,
+                       &EstudioFacade::barridoAbiertoCambio, &EstudioFacade::mostrandoHallazgosCambio,
+                       &EstudioFacade::seleccionCambio})
+        connect(m, senal, this, &VentanaEstudio::alCambiarLugar);
+    connect(m, &EstudioFacade::panelesSueltosCambio, this, [this] { VentanaDePaneles::compartida().sincronizar(this->modelo); });
+    connect(m, &EstudioFacade::pantallaDeTomaCambio, this, [] {
+        if (const auto& actualizar = Regiones::ganchos().actualizarToma)
+            actualizar();
+    });
+
+    // The notice stack keeps its corner at the size of its notices.
+    connect(m, &EstudioFacade::avisosCambio, this, &VentanaEstudio::colocarEncima, Qt::QueuedConnection);
+
+    lugarPrevio_ = modelo.lugarActual();
+    actualizarColumnas();
+    actualizarMezcladora();
+    actualizarModal();
+}
+
+void VentanaEstudio::construir()
+{
+    marco_ = new Fondo(Fichas::region(), this);
+    marco_->setObjectName(QStringLiteral("estudio"));
+    auto* filas = new QVBoxLayout(marco_);
+    filas->setContentsMargins(0, 0, 0, 0);
+    filas->setSpacing(0);
+
+    barraSuperior_ = new BarraSuperior(modelo, marco_);
+    pestanas_ = new PestanasDeProyecto(modelo, marco_);
+    opciones_ = new BarraDeOpciones(modelo, marco_);
+    filas->addWidget(barraSuperior_);
+    filas->addWidget(pestanas_);
+    filas->addWidget(opciones_);
+
+    auto* media = new QWidget(marco_);
+    media->setObjectName(QStringLiteral("filaMedia"));
+    auto* columnas = new QHBoxLayout(media);
+    columnas->setContentsMargins(0, 0, 0, 0);
+    columnas->setSpacing(0);
+
+    caja_ = new CajaDeHerramientas(modelo, this, media);
+    auto* izquierdaMarco = new Fondo(Fichas::columna(), media);
+    izquierdaMarco->bordes = {{Qt::RightEdge, Fichas::filete2()}};
+    izquierdaMarco->setFixedWidth(222);
+    auto* izquierdaCapa = new QVBoxLayout(izquierdaMarco);
+    izquierdaCapa->setContentsMargins(0, 0, 1, 0);
+    izquierda_ = new ColumnaDePanel(modelo, Orilla::izquierda, izquierdaMarco);
+    izquierdaCapa->addWidget(izquierda_);
+    izquierdaMarco_ = izquierdaMarco;
+
+    lienzo_ = Regiones::crearLienzo(modelo, media);
+    lienzo_->setMinimumWidth(320);
+    lienzo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    derecha_ = new ColumnaDerecha(modelo, media);
+    actividad_ = new BarraDeActividad(modelo, media);
+
+    columnas->addWidget(caja_);
+    columnas->addWidget(izquierdaMarco_);
+    columnas->addWidget(lienzo_, 1);
+    columnas->addWidget(derecha_);
+    columnas->addWidget(actividad_);
+    filas->addWidget(media, 1);
+
+    mezcladora_ = Regiones::crearMezcladora(modelo, false, marco_);
+    tira_ = Regiones::crearTiraDeBandas(modelo, marco_);
+    filas->addWidget(mezcladora_);
+    filas->addWidget(tira_);
+
+    estado_ = new BarraDeEstado(modelo, marco_);
+    filas->addWidget(estado_);
+
+    // The tool box draws its popover over the canvas.
+    caja_->raise();
+
+    velo_ = new Velo(this);
+    velo_->hide();
+    avisos_ = Regiones::crearPilaDeAvisos(modelo, this);
+}
+
+QString VentanaEstudio::modalEncima() const
+{
+    const auto encima = modelo.modalEncima();
+    return encima ? EstudioFacade::valor(*encima) : QString();
+}
+
+void VentanaEstudio::actualizarColumnas()
+{
+    izquierdaMarco_->setVisible(modelo.panelIzquierdo().has_value());
+    derecha_->setVisible(!modelo.panelesDerechos().empty());
+}
+
+void VentanaEstudio::actualizarMezcladora()
+{
+    const bool muestra = modelo.muestraMezcladora();
+    const auto estado = modelo.estadoDeMezcladora();
+    mezcladora_->setVisible(muestra && estado == EstudioFacade::EstadoDeMezcladora::abierta);
+    tira_->setVisible(muestra && estado != EstudioFacade::EstadoDeMezcladora::abierta);
+
+    // The floating mixer exists only in room conditioning with a project open.
+    std::optional<EstudioFacade::EstadoDeMezcladora> presentacion;
+    if (const Proyecto* p = modelo.proyecto(); p && p->trabajo == Trabajo::acondicionamiento)
+        presentacion = estado;
+    if (mostrada_ && presentacion_ && *presentacion_ == presentacion)
+        return;
+    presentacion_ = presentacion;
+    if (!mostrada_)
+        return;
+    if (const auto& mostrar = Regiones::ganchos().mezcladoraSuelta)
+        mostrar(presentacion == EstudioFacade::EstadoDeMezcladora::suelta, modelo);
+}
+
+void VentanaEstudio::actualizarModal()
+{
+    const auto encima = modelo.modalEncima();
+    if (encima != claveDelDialogo_) {
+        delete dialogo_;
+        dialogo_ = nullptr;
+        claveDelDialogo_ = encima;
+        if (encima)
+            dialogo_ = Regiones::crearDialogo(*encima, modelo, velo_);
+    }
+    const bool mostrando = encima.has_value();
+    if (mostrando && !marco_->graphicsEffect()) {
+        auto* desenfoque = new QGraphicsBlurEffect(marco_);
+        desenfoque->setBlurRadius(2.5);
+        marco_->setGraphicsEffect(desenfoque);
+    } else if (!mostrando && marco_->graphicsEffect()) {
+        marco_->setGraphicsEffect(nullptr);
+    }
+    velo_->setVisible(mostrando);
+    if (dialogo_)
+        dialogo_->show();
+    colocarEncima();
+}
+
+void VentanaEstudio::alCambiarLugar()
+{
+    const LugarDelEstudio actual = modelo.lugarActual();
+    if (actual == lugarPrevio_)
+        return;
+    const LugarDelEstudio previo = lugarPrevio_;
+    lugarPrevio_ = actual;
+    modelo.anotarLugar(previo);
+}
+
+void VentanaEstudio::colocarEncima()
+{
+    marco_->setGeometry(rect());
+    velo_->setGeometry(rect());
+    if (dialogo_) {
+        const QSize tamano = dialogo_->sizeHint().boundedTo(size() - QSize(40, 40));
+        dialogo_->setGeometry(QRect(QPoint((width() - tamano.width()) / 2, (height() - tamano.height()) / 2), tamano));
+    }
+    velo_->raise();
+    const QSize pila = avisos_->sizeHint().isValid() ? avisos_->sizeHint() : QSize(340, 0);
+    avisos_->setGeometry(width() - 55 - pila.width(), height() - 44 - pila.height(), pila.width(), pila.height());
+    avisos_->raise();
+}
+
+void VentanaEstudio::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    colocarEncima();
+}
+
+void VentanaEstudio::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (mostrada_)
+        return;
+    // The floating windows come in line with the model when the window first shows.
+    mostrada_ = true;
+    VentanaDePaneles::compartida().sincronizar(modelo);
+    presentacion_.reset();
+    actualizarMezcladora();
+}
+
+void VentanaEstudio::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (!modelo.cerrarModalAbierto() && modelo.variantesAbiertas())
+            modelo.ponerVariantesAbiertas(std::nullopt);
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void VentanaEstudio::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Fichas::region().actual());
 }

@@ -242,18 +242,18 @@ private slots:
         e.ponerMostrandoExportar(true);
         e.ponerPidiendoBorrarVersion(QUuid::createUuid());
         QVERIFY(e.cerrarModalAbierto());
-        QVERIFY(!e.mostrandoExportar());
-        QVERIFY(e.pidiendoBorrarVersion().has_value());
-        QVERIFY(e.cerrarModalAbierto());
         QVERIFY(!e.pidiendoBorrarVersion());
+        QVERIFY(e.mostrandoExportar());
+        QVERIFY(e.cerrarModalAbierto());
+        QVERIFY(!e.mostrandoExportar());
         QVERIFY(!e.cerrarModalAbierto());
 
         e.ponerMostrandoGuia(true);
         e.ponerMostrandoDatos(true);
         e.ponerMostrandoRuido(true);
         QVERIFY(e.cerrarModalAbierto());
-        QVERIFY(!e.mostrandoDatos());
-        QVERIFY(e.mostrandoGuia());
+        QVERIFY(!e.mostrandoGuia());
+        QVERIFY(e.mostrandoDatos());
         QVERIFY(e.cerrarModalAbierto());
         QVERIFY(!e.cerrarModalAbierto());
         QVERIFY(e.mostrandoRuido());

@@ -1,0 +1,272 @@
+#include "Pantallas/Estudio/BarraDeEstado.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Nucleo/Audio/Tomador.h"
+#include "Pantallas/Estudio/Regiones.h"
+#include "SistemaDeDiseno/Apariencia.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr double alto = 28;
+
+QFont fRotulo() { return Pintura::fuente(10.5, QFont::Medium); }
+QFont fValor() { return Pintura::fuente(12, QFont::Medium, true); }
+QFont fReferencia() { return Pintura::fuente(10.5); }
+QFont fFijo() { return Pintura::fuente(10.5, QFont::Medium, true); }
+
+QString nombreDeVista(Vista v)
+{
+    switch (v) {
+    case Vista::recinto: return QStringLiteral("Recinto");
+    case Vista::medicion: return QStringLiteral("Medición");
+    case Vista::analisis: return QStringLiteral("Análisis");
+    case Vista::diseno: return QStringLiteral("Diseño");
+    case Vista::salidas: return QStringLiteral("Salidas");
+    }
+    return {};
+}
+
+QColor colorDelPunto(const EstadoDelMicrofono& m)
+{
+    switch (m.caso) {
+    case EstadoDelMicrofono::conectado: return Fichas::verde().actual();
+    case EstadoDelMicrofono::soloIntegrado: return Fichas::ambar().actual();
+    case EstadoDelMicrofono::desconectado: return Fichas::rojo().actual();
+    case EstadoDelMicrofono::ninguno: return Fichas::texto3().actual();
+    }
+    return {};
+}
+
+} // namespace
+
+BarraDeEstado::BarraDeEstado(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+{
+    setObjectName(QStringLiteral("BarraDeEstado"));
+    setFixedHeight(int(alto));
+    // Readings derive from most of the model; any of its topic signals may change them.
+    seguir(&modelo, &EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
+           &EstudioFacade::pesoDelArchivoCambio, &EstudioFacade::trazoCambio, &EstudioFacade::entradasConectadasCambio,
+           &EstudioFacade::falloDelMicrofonoCambio, &EstudioFacade::pantallaDeTomaCambio,
+           &EstudioFacade::versionActivaIDCambio, &EstudioFacade::barridoAbiertoCambio);
+    Tomador* t = &modelo.tomador();
+    seguir(t, &Tomador::escuchandoCambio, &Tomador::nivelCambio, &Tomador::entradaIDCambio);
+}
+
+BarraDeEstado::Forma BarraDeEstado::forma() const
+{
+    const double libre = width() - anchoFijo();
+    if (anchoDeLecturas(Forma::completa) <= libre)
+        return Forma::completa;
+    if (anchoDeLecturas(Forma::sinReferencia) <= libre)
+        return Forma::sinReferencia;
+    return Forma::soloCifra;
+}
+
+double BarraDeEstado::anchoDeLecturas(Forma forma) const { return pintarLecturas(nullptr, forma, alto); }
+
+// Measures the row, and draws it too when given a painter.
+double BarraDeEstado::pintarLecturas(QPainter* p, Forma forma, double h) const
+{
+    const auto lecturas = modelo.lecturas();
+    double x = 0;
+    for (size_t i = 0; i < lecturas.size(); ++i) {
+        const Lectura& l = lecturas[i];
+        x += 12;
+        const auto texto = [&](const QFont& f, const QString& t, const QColor& c) {
+            const QString tr = Idioma::traducir(t);
+            const double w = Pintura::ancho(f, tr);
+            if (p) {
+                p->setFont(f);
+                p->setPen(c);
+                p->drawText(QRectF(x, 0, w + 1, h), Qt::AlignVCenter | Qt::AlignLeft, tr);
+            }
+            x += w + 6;
+        };
+        if (forma != Forma::soloCifra)
+            texto(fRotulo(), l.rotulo, Fichas::texto3().actual());
+        texto(fValor(), l.valor, Fichas::texto().actual());
+        if (forma == Forma::completa && !l.referencia.isEmpty())
+            texto(fReferencia(), l.referencia, Fichas::texto3().actual());
+        switch (l.estado.tipo) {
+        case Lectura::Estado::Tipo::bien:
+        case Lectura::Estado::Tipo::aviso:
+        case Lectura::Estado::Tipo::acento: {
+            const QColor tono = l.estado.tipo == Lectura::Estado::Tipo::bien    ? QColor(Fichas::verde().actual())
+                                : l.estado.tipo == Lectura::Estado::Tipo::aviso ? QColor(Fichas::ambar().actual())
+                                                                                : Pintura::acento();
+            x += p ? Pintura::estampa(*p, QPointF(x, h / 2), l.estado.texto, tono) : Pintura::anchoDeEstampa(l.estado.texto);
+            x += 6;
+            break;
+        }
+        case Lectura::Estado::Tipo::progreso:
+            if (p) {
+                const double f = std::clamp(std::isfinite(l.estado.avance) ? l.estado.avance : 0.0, 0.0, 1.0);
+                p->setPen(Qt::NoPen);
+                p->setBrush(Fichas::control2().actual());
+                const QRectF barra(x, h / 2 + 2, 48, 3);
+                p->drawRoundedRect(barra, 1.5, 1.5);
+                if (f > 0) {
+                    p->setBrush(Pintura::acento());
+                    p->drawRoundedRect(QRectF(x, barra.top(), 48 * f, 3), 1.5, 1.5);
+                }
+            }
+            x += 48 + 6;
+            break;
+        case Lectura::Estado::Tipo::ninguno:
+            break;
+        }
+        x += 12 - 6;
+        if (p && i + 1 < lecturas.size())
+            p->fillRect(QRectF(x - 1, 0, 1, h), Fichas::filete().actual());
+    }
+    return x;
+}
+
+QString BarraDeEstado::textoDelMicrofono() const
+{
+    const EstadoDelMicrofono m = modelo.microfono();
+    switch (m.caso) {
+    case EstadoDelMicrofono::conectado:
+    case EstadoDelMicrofono::soloIntegrado: return m.nombre;
+    case EstadoDelMicrofono::desconectado: return Idioma::traducir(QStringLiteral("Desconectado"));
+    case EstadoDelMicrofono::ninguno: return Idioma::traducir(QStringLiteral("Sin micrófono"));
+    }
+    return {};
+}
+
+QString BarraDeEstado::ayudaDelMicrofono() const
+{
+    return Idioma::traducir(modelo.microfono().detalle() + QStringLiteral(" Clic para elegir otro."));
+}
+
+double BarraDeEstado::anchoDelMicrofono() const
+{
+    const double texto = std::min(150.0, Pintura::ancho(fFijo(), textoDelMicrofono()));
+    const double medidor = modelo.tomador().escuchando() ? 4 * 2.5 + 3 * 1.5 + 6 : 0;
+    return 12 + 11 + 6 + medidor + texto + 6 + 9 + 12;
+}
+
+double BarraDeEstado::anchoFijo() const
+{
+    const double vista = 12 + Pintura::ancho(Pintura::fuente(10.5, QFont::DemiBold), Idioma::traducir(nombreDeVista(modelo.vista()))) + 12;
+    const double peso = 12 + 11 + 6 + Pintura::ancho(fFijo(), Idioma::traducir(modelo.pesoDelArchivo())) + 12;
+    return anchoDelMicrofono() + vista + peso + 1;
+}
+
+void BarraDeEstado::colocar()
+{
+    zonas_.clear();
+    const double x = width() - anchoFijo() + 1;
+    zonas_.push_back({microfono, QRectF(x, 0, anchoDelMicrofono(), alto), ayudaDelMicrofono()});
+}
+
+QMenu* BarraDeEstado::menuDelMicrofono(QWidget* padre)
+{
+    auto* menu = new QMenu(padre);
+    const auto enUso = modelo.entradaEnUso();
+    const auto entradas = modelo.entradasConectadas();
+    if (entradas.empty()) {
+        menu->addAction(Idioma::traducir(QStringLiteral("No hay micrófonos conectados")))->setEnabled(false);
+    }
+    for (const Dispositivo& d : entradas) {
+        QAction* a = menu->addAction(d.nombre + QStringLiteral(" · ") + d.transporte);
+        a->setCheckable(true);
+        a->setChecked(enUso && *enUso == d.id);
+        // Any toggle, on or off, chooses that input; the model decides what it shows.
+        connect(a, &QAction::triggered, this, [this, d] { modelo.elegirEntrada(d); });
+    }
+    menu->addSeparator();
+    menu->addAction(Idioma::traducir(QStringLiteral("Ajustes de audio…")), this, [] {
+        if (const auto& abrir = Regiones::ganchos().abrirAjustes)
+            abrir(QStringLiteral("audio"));
+    });
+    return menu;
+}
+
+void BarraDeEstado::clic(int id, QMouseEvent*)
+{
+    if (id != microfono)
+        return;
+    QMenu* menu = menuDelMicrofono(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(mapToGlobal(zona(microfono).topLeft().toPoint()));
+}
+
+void BarraDeEstado::paintEvent(QPaintEvent*)
+{
+    colocar();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Fichas::marco().actual());
+
+    const double fijo = anchoFijo();
+    p.save();
+    p.setClipRect(QRectF(0, 0, width() - fijo, alto));
+    pintarLecturas(&p, forma(), alto);
+    p.restore();
+
+    double x = width() - fijo;
+    p.fillRect(QRectF(x, 0, 1, alto), Fichas::filete().actual());
+    x += 1;
+    // Microphone cell.
+    const EstadoDelMicrofono m = modelo.microfono();
+    const bool sobre = encima_ == microfono;
+    const double wm = anchoDelMicrofono();
+    if (sobre)
+        p.fillRect(QRectF(x, 0, wm, alto), Fichas::tinta(0.05).actual());
+    double cx = x + 12;
+    const QColor icono = sobre ? Fichas::texto().actual()
+                         : m.caso == EstadoDelMicrofono::ninguno ? Fichas::texto3().actual()
+                                                                 : Fichas::texto2().actual();
+    Pintura::icono(p, Icono::mic, QPointF(cx + 5.5, alto / 2), 11, icono);
+    const QPointF punto(cx + 11 - 3 + 2, alto / 2 + 5.5 - 3 + 1);
+    p.setPen(QPen(Fichas::marco().actual(), 1.5));
+    p.setBrush(colorDelPunto(m));
+    p.drawEllipse(punto, 3.75, 3.75);
+    cx += 11 + 6;
+    if (modelo.tomador().escuchando()) {
+        const double nivel = modelo.tomador().nivel();
+        const bool claro = Apariencia::compartida().aspecto() == Aspecto::claro;
+        for (int i = 0; i < 4; ++i) {
+            const double h = 4 + 2 * i;
+            const bool encendida = nivel > 14 * i - 60;
+            const QColor c = !encendida ? (claro ? QColor(0, 0, 0, 38) : QColor(255, 255, 255, 38))
+                             : nivel > -12 ? QColor(Fichas::ambar().actual())
+                                           : QColor(Fichas::verde().actual());
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawRoundedRect(QRectF(cx + i * 4, alto / 2 + 5 - h, 2.5, h), 1, 1);
+        }
+        cx += 4 * 2.5 + 3 * 1.5 + 6;
+    }
+    p.setFont(fFijo());
+    p.setPen(sobre ? Fichas::texto2().actual() : Fichas::texto3().actual());
+    const QString tm = Pintura::recortar(fFijo(), textoDelMicrofono(), 150, Qt::ElideMiddle);
+    p.drawText(QRectF(cx, 0, 151, alto), Qt::AlignVCenter | Qt::AlignLeft, tm);
+    cx += std::min(150.0, Pintura::ancho(fFijo(), textoDelMicrofono())) + 6;
+    if (sobre)
+        Pintura::icono(p, Icono::chev, QPointF(cx + 4.5, alto / 2), 9, Fichas::texto3().actual());
+    x += wm;
+    p.fillRect(QRectF(x - 1, 0, 1, alto), Fichas::filete().actual());
+
+    // View name, then the package size.
+    const QFont fv = Pintura::fuente(10.5, QFont::DemiBold);
+    const QString vista = Idioma::traducir(nombreDeVista(modelo.vista()));
+    p.setFont(fv);
+    p.setPen(Fichas::acentoTexto().actual());
+    const double wv = Pintura::ancho(fv, vista);
+    p.drawText(QRectF(x + 12, 0, wv + 1, alto), Qt::AlignVCenter | Qt::AlignLeft, vista);
+    x += 12 + wv + 12;
+    p.fillRect(QRectF(x - 1, 0, 1, alto), Fichas::filete().actual());
+    Pintura::icono(p, Icono::shield, QPointF(x + 12 + 5.5, alto / 2), 11, Fichas::texto3().actual());
+    p.setFont(fFijo());
+    p.setPen(Fichas::texto3().actual());
+    p.drawText(QRectF(x + 12 + 11 + 6, 0, width() - x, alto), Qt::AlignVCenter | Qt::AlignLeft,
+               Idioma::traducir(modelo.pesoDelArchivo()));
+    Pintura::filete(p, rect(), Qt::TopEdge, Fichas::filete2().actual());
+}

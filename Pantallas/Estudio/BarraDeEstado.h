@@ -1,0 +1,37 @@
+#pragma once
+// The status bar: the current view's readings in the widest of three densities that
+// fits, then the microphone cell, the view's name and the package size.
+
+#include "Pantallas/Estudio/Pintura.h"
+
+class EstudioFacade;
+class QMenu;
+
+class BarraDeEstado : public Superficie {
+    Q_OBJECT
+public:
+    enum class Forma { completa, sinReferencia, soloCifra };
+    static constexpr int microfono = 1;
+
+    explicit BarraDeEstado(EstudioFacade& modelo, QWidget* padre = nullptr);
+    QSize sizeHint() const override { return {800, 28}; }
+    // The density shown at the bar's current width.
+    Forma forma() const;
+    // The microphone cell's texts and its device menu (built afresh each time).
+    QString textoDelMicrofono() const;
+    QString ayudaDelMicrofono() const;
+    QMenu* menuDelMicrofono(QWidget* padre);
+
+protected:
+    void colocar() override;
+    void clic(int id, QMouseEvent* evento) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    double anchoDeLecturas(Forma forma) const;
+    double anchoFijo() const;
+    double pintarLecturas(QPainter* p, Forma forma, double alto) const;
+    double anchoDelMicrofono() const;
+
+    EstudioFacade& modelo;
+};

@@ -1,0 +1,624 @@
+#include "Pantallas/Estudio/BarraDeOpciones.h"
+
+#include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include <QDoubleValidator>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+
+using E = BarraDeOpciones::Elemento;
+using T = BarraDeOpciones::Elemento::Tipo;
+using Opciones = std::vector<std::pair<QString, std::function<void()>>>;
+
+namespace {
+
+constexpr double alto = 38;
+constexpr int primerId = 10;
+
+QString tr(const char* t) { return Idioma::traducir(QString::fromUtf8(t)); }
+
+E divisor() { E e; e.tipo = T::divisor; return e; }
+E rotulo(const QString& t, double tamano = 11) { E e; e.tipo = T::rotulo; e.texto = t; e.tamano = tamano; e.color = Fichas::texto3().actual(); return e; }
+E hecho(const QString& t, QColor c = Fichas::texto2().actual()) { E e; e.tipo = T::hecho; e.texto = t; e.tamano = 11.5; e.color = c; return e; }
+E titulo(const QString& icono, const QString& texto) { E e; e.tipo = T::titulo; e.icono = icono; e.texto = Idioma::traducir(texto); return e; }
+E casilla(const QString& t, bool v, std::function<void()> a) { E e; e.tipo = T::casilla; e.texto = tr(t.toUtf8().constData()); e.activo = v; e.accion = std::move(a); return e; }
+E tecla(const QString& t, bool v, std::function<void()> a) { E e; e.tipo = T::tecla; e.texto = t; e.activo = v; e.accion = std::move(a); return e; }
+E desplegable(const QString& valor, std::function<Opciones()> o) { E e; e.tipo = T::desplegable; e.texto = valor; e.opciones = std::move(o); return e; }
+E numero(double v, std::function<void(double)> w) { E e; e.tipo = T::numero; e.valor = v; e.texto = Formato::m(v, 2); e.escribir = std::move(w); return e; }
+E caja(const QString& t) { E e; e.tipo = T::caja; e.texto = t; return e; }
+
+QString nombreDeMaterial(const QString& clave)
+{
+    const auto m = Catalogo::material(clave);
+    return m ? m->nombre : clave;
+}
+
+std::vector<QString> materiales(Material::Clase clase, bool sinTrampas)
+{
+    std::vector<QString> r;
+    for (const Material& m : Catalogo::fabrica())
+        if (m.clase == clase && !(sinTrampas && (m.id == u"trampa" || m.id == u"difusor")))
+            r.push_back(m.id);
+    return r;
+}
+
+QString largo(Bocina::Letra l)
+{
+    switch (l) {
+    case Bocina::Letra::a: return QStringLiteral("Izquierda");
+    case Bocina::Letra::b: return QStringLiteral("Derecha");
+    case Bocina::Letra::c: return QStringLiteral("Centro");
+    case Bocina::Letra::ei: return QStringLiteral("Envolvente izquierda");
+    case Bocina::Letra::ed: return QStringLiteral("Envolvente derecha");
+    case Bocina::Letra::ti: return QStringLiteral("Trasera izquierda");
+    case Bocina::Letra::td: return QStringLiteral("Trasera derecha");
+    case Bocina::Letra::sub: return QStringLiteral("Subwoofer");
+    }
+    return {};
+}
+
+QString nombreDeRango(Bocina::Rango r)
+{
+    switch (r) {
+    case Bocina::Rango::amplio: return Idioma::traducir(QStringLiteral("Amplio rango"));
+    case Bocina::Rango::satelite: return Idioma::traducir(QStringLiteral("Satélite")) + QStringLiteral(" · 80 Hz");
+    case Bocina::Rango::sub: return Idioma::traducir(QStringLiteral("Subwoofer")) + QStringLiteral(" · 120 Hz");
+    }
+    return {};
+}
+
+struct DeVista {
+    const char* icono;
+    const char* nombre;
+};
+DeVista deVista(Vista v)
+{
+    switch (v) {
+    case Vista::recinto: return {"casa", "Recinto"};
+    case Vista::medicion: return {"mic", "Medición"};
+    case Vista::analisis: return {"curve", "Análisis"};
+    case Vista::diseno: return {"trazo", "Diseño"};
+    case Vista::salidas: return {"export", "Salidas"};
+    }
+    return {"casa", "Recinto"};
+}
+
+} // namespace
+
+BarraDeOpciones::BarraDeOpciones(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+{
+    setObjectName(QStringLiteral("BarraDeOpciones"));
+    setFixedHeight(int(alto));
+    seguir(&modelo, &EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
+           &EstudioFacade::herramientaPorVistaCambio, &EstudioFacade::lugaresCambio, &EstudioFacade::opcionesDeDibujoCambio,
+           &EstudioFacade::opcionesDeDisenoCambio, &EstudioFacade::opcionesDeAnalisisCambio,
+           &EstudioFacade::pestanaDeAnalisisCambio, &EstudioFacade::pestanaDeDisenoCambio,
+           &EstudioFacade::barridoAbiertoCambio, &EstudioFacade::seleccionCambio, &EstudioFacade::verLosDosRecintosCambio,
+           &EstudioFacade::mostrandoRuidoCambio, &EstudioFacade::mostrandoHallazgosCambio,
+           &EstudioFacade::materialDePiezaCambio, &EstudioFacade::versionActivaIDCambio);
+}
+
+std::vector<E> BarraDeOpciones::selectorDeRecinto() const
+{
+    const Proyecto* p = modelo.proyecto();
+    const Vista v = modelo.vista();
+    if (!p || p->recintos.size() < 2 || (v != Vista::recinto && v != Vista::medicion))
+        return {};
+    std::vector<E> r;
+    r.push_back(rotulo(tr("Recinto")));
+    const auto nombre = [p](size_t i) {
+        QString prefijo = QStringLiteral("Recinto");
+        if (p->trabajo == Trabajo::impacto)
+            prefijo = Idioma::traducir(i == 0 ? QStringLiteral("Arriba") : QStringLiteral("Abajo"));
+        else if (p->trabajo == Trabajo::aislamientoAereo)
+            prefijo = Idioma::traducir(i == 0 ? QStringLiteral("Emisor") : QStringLiteral("Receptor"));
+        const auto& n = p->recintos[i].nombre;
+        return prefijo + QStringLiteral(" · ") + (n ? *n : QString::number(i + 1));
+    };
+    const size_t activo = std::min(size_t(std::max<qint64>(0, p->recintoActivo)), p->recintos.size() - 1);
+    EstudioFacade* m = &modelo;
+    const size_t cuantos = p->recintos.size();
+    r.push_back(desplegable(nombre(activo), [m, nombre, cuantos] {
+        Opciones o;
+        for (size_t i = 0; i < cuantos; ++i)
+            o.push_back({nombre(i), [m, i] { m->elegirRecinto(qint64(i)); }});
+        return o;
+    }));
+    if (v == Vista::recinto) {
+        r.push_back(divisor());
+        r.push_back(casilla(QStringLiteral("Ver los dos"), modelo.verLosDosRecintos(),
+                            [m] { m->ponerVerLosDosRecintos(!m->verLosDosRecintos()); }));
+    }
+    r.push_back(divisor());
+    return r;
+}
+
+std::vector<E> BarraDeOpciones::opcionesDeLaHerramienta() const
+{
+    EstudioFacade* m = &modelo;
+    std::vector<E> r;
+    const auto conRotulo = [&](const char* t, E control) {
+        r.push_back(rotulo(tr(t)));
+        r.push_back(std::move(control));
+    };
+    switch (Herramienta::Caso(modelo.herramienta())) {
+    case Herramienta::muro:
+        conRotulo("Material", desplegable(nombreDeMaterial(modelo.materialDeMuro()), [m] {
+            Opciones o;
+            for (const QString& id : materiales(Material::Clase::acabado, false))
+                o.push_back({nombreDeMaterial(id), [m, id] { m->ponerMaterialDeMuro(id); }});
+            return o;
+        }));
+        r.push_back(divisor());
+        r.push_back(casilla(QStringLiteral("Imán a rejilla 10 cm"), modelo.imanARejilla(), [m] { m->ponerImanARejilla(!m->imanARejilla()); }));
+        r.push_back(divisor());
+        r.push_back(casilla(QStringLiteral("Ángulos de 15°"), modelo.angulosDe15(), [m] { m->ponerAngulosDe15(!m->angulosDe15()); }));
+        break;
+    case Herramienta::abertura: {
+        for (auto tipo : {Abertura::Tipo::ventana, Abertura::Tipo::puerta, Abertura::Tipo::vano, Abertura::Tipo::domo})
+            r.push_back(tecla(Idioma::traducir(Abertura::nombre(tipo)), modelo.aberturaNueva().tipo == tipo,
+                              [m, tipo] { m->elegirTipoDeAbertura(tipo); }));
+        const auto campo = [&](const char* t, double Abertura::*miembro) {
+            r.push_back(divisor());
+            conRotulo(t, numero(modelo.aberturaNueva().*miembro, [m, miembro](double v) {
+                Abertura a = m->aberturaNueva();
+                a.*miembro = v;
+                m->ponerAberturaNueva(a);
+            }));
+        };
+        campo("Ancho", &Abertura::ancho);
+        campo("Alto", &Abertura::alto);
+        campo("Alféizar", &Abertura::alfeizar);
+        r.push_back(divisor());
+        r.push_back(casilla(QStringLiteral("Imán a la cara"), modelo.imanAMuros(), [m] { m->ponerImanAMuros(!m->imanAMuros()); }));
+        break;
+    }
+    case Herramienta::cota:
+        r.push_back(tecla(tr("Lineal"), modelo.tipoDeCota() == Cota::Tipo::lineal, [m] { m->elegirTipoDeCota(Cota::Tipo::lineal); }));
+        r.push_back(tecla(tr("Encadenada"), modelo.tipoDeCota() == Cota::Tipo::encadenada,
+                          [m] { m->elegirTipoDeCota(Cota::Tipo::encadenada); }));
+        r.push_back(divisor());
+        r.push_back(casilla(QStringLiteral("Imán a esquinas y aberturas"), modelo.imanDeCotas(), [m] { m->ponerImanDeCotas(!m->imanDeCotas()); }));
+        r.push_back(divisor());
+        r.push_back(rotulo(modelo.tipoDeCota() == Cota::Tipo::lineal ? tr("Clic y clic · Mayús a escuadra")
+                                                                     : tr("Un clic por tramo · Esc o ↩ termina · Mayús a escuadra")));
+        break;
+    case Herramienta::bocina: {
+        const Proyecto* p = modelo.proyecto();
+        const SistemaDeBocinas actual = p ? p->recinto().sistema : SistemaDeBocinas::estereo;
+        r.push_back(rotulo(tr("Sistema")));
+        const std::pair<SistemaDeBocinas, const char*> sistemas[] = {{SistemaDeBocinas::estereo, "2.0"}, {SistemaDeBocinas::dosUno, "2.1"},
+                                                                     {SistemaDeBocinas::cincoUno, "5.1"}, {SistemaDeBocinas::sieteUno, "7.1"}};
+        for (const auto& [s, nombre] : sistemas)
+            r.push_back(tecla(QString::fromUtf8(nombre), s == actual, [m, s] { m->cambiarSistema(s); }));
+        r.push_back(divisor());
+        const auto elegida = modelo.bocinaElegida();
+        if (const auto sigue = modelo.papelQueSigue(); sigue && !elegida) {
+            conRotulo("Sigue", desplegable(Idioma::traducir(largo(*sigue)), [m] {
+                Opciones o;
+                for (Bocina::Letra l : m->papelesQueFaltan())
+                    o.push_back({Idioma::traducir(largo(l)), [m, l] { m->ponerPapelElegido(l); }});
+                return o;
+            }));
+            r.push_back(divisor());
+        }
+        if (elegida) {
+            r.push_back(rotulo(Idioma::traducir(tr("Bocina ") + Idioma::traducir(Bocina::nombre(elegida->letra)))));
+            r.push_back(divisor());
+        }
+        if (const auto rango = modelo.rangoEnFoco()) {
+            conRotulo("Rango", desplegable(nombreDeRango(*rango), [m] {
+                Opciones o;
+                for (auto x : {Bocina::Rango::amplio, Bocina::Rango::satelite, Bocina::Rango::sub})
+                    o.push_back({nombreDeRango(x), [m, x] { m->elegirRangoDeBocina(x); }});
+                return o;
+            }));
+            r.push_back(divisor());
+        }
+        const int n = int(modelo.papelesQueFaltan().size());
+        const int t = p ? int(papeles(actual).size()) : 0;
+        r.push_back(rotulo(n > 0 ? Idioma::traducir(tr("faltan ") + QString::number(n) + tr(" de ") + QString::number(t))
+                                 : tr("El sistema está completo · un clic mueve la más cercana")));
+        break;
+    }
+    case Herramienta::posicion: {
+        const Proyecto* p = modelo.proyecto();
+        conRotulo("Altura", caja(Formato::m(p ? p->plan.altura : 1.2, 2)));
+        r.push_back(divisor());
+        conRotulo("Radio mínimo", caja(Formato::m(p ? p->plan.radioMinimo : 1.0, 2)));
+        r.push_back(divisor());
+        r.push_back(rotulo(tr("Arrastra una posición: la norma se revisa sola")));
+        break;
+    }
+    case Herramienta::pieza:
+    case Herramienta::trampa:
+    case Herramienta::difusor:
+        if (modelo.herramienta() == Herramienta::pieza) {
+            conRotulo("Pieza", desplegable(nombreDeMaterial(modelo.materialDePieza()), [m] {
+                Opciones o;
+                for (const QString& id : materiales(Material::Clase::tratamiento, true))
+                    o.push_back({nombreDeMaterial(id), [m, id] { m->ponerMaterialDePieza(id); }});
+                return o;
+            }));
+            r.push_back(divisor());
+            conRotulo("Cámara", desplegable(QString::number(modelo.camaraDePieza()) + QStringLiteral(" mm"), [m] {
+                Opciones o;
+                for (int mm : {0, 25, 50, 100})
+                    o.push_back({QString::number(mm) + QStringLiteral(" mm"), [m, mm] { m->ponerCamaraDePieza(mm); }});
+                return o;
+            }));
+            r.push_back(divisor());
+        }
+        {
+            const auto hueco = [](double v) { return v == 0 ? tr("pegadas") : Formato::m(v, 2); };
+            conRotulo("Hueco", desplegable(hueco(modelo.huecoEntrePiezas()), [m, hueco] {
+                Opciones o;
+                for (double v : {0.0, 0.05, 0.1, 0.2, 0.3})
+                    o.push_back({hueco(v), [m, v] { m->ponerHuecoEntrePiezas(v); }});
+                return o;
+            }));
+            r.back().ayuda = tr("Separadas, las piezas absorben también por sus cantos");
+        }
+        r.push_back(divisor());
+        r.push_back(casilla(QStringLiteral("Imán a la 1.ª reflexión"), modelo.imanALaReflexion(),
+                            [m] { m->ponerImanALaReflexion(!m->imanALaReflexion()); }));
+        r.push_back(divisor());
+        r.push_back(casilla(QStringLiteral("Simétrico"), modelo.simetrico(), [m] { m->ponerSimetrico(!m->simetrico()); }));
+        break;
+    case Herramienta::sonda: {
+        std::vector<double> fs;
+        for (const auto& modo : modelo.modos()) {
+            if (fs.size() == 8)
+                break;
+            fs.push_back(modo.f);
+        }
+        if (fs.empty())
+            break;
+        const double valor = modelo.modoEnPlano().value_or(fs.front());
+        conRotulo("Modo", desplegable(QString::asprintf("%.0f Hz", valor), [m, fs] {
+            Opciones o;
+            for (double f : fs)
+                o.push_back({QString::asprintf("%.0f Hz", f), [m, f] { m->ponerModoEnPlano(f); }});
+            return o;
+        }));
+        break;
+    }
+    default:
+        if (modelo.vista() == Vista::recinto) {
+            r.push_back(casilla(QStringLiteral("Imán a rejilla"), modelo.imanARejilla(), [m] { m->ponerImanARejilla(!m->imanARejilla()); }));
+            r.push_back(divisor());
+            r.push_back(casilla(QStringLiteral("Imán a muros"), modelo.imanAMuros(), [m] { m->ponerImanAMuros(!m->imanAMuros()); }));
+        }
+        break;
+    }
+    return r;
+}
+
+std::vector<E> BarraDeOpciones::plano() const
+{
+    const Herramienta h = modelo.herramienta();
+    std::vector<E> r;
+    E t = titulo(h.icono(), h.nombre());
+    r.push_back(t);
+    for (E& e : selectorDeRecinto())
+        r.push_back(std::move(e));
+    for (E& e : opcionesDeLaHerramienta())
+        r.push_back(std::move(e));
+    E espacio;
+    espacio.tipo = T::espacio;
+    r.push_back(espacio);
+    E lectura;
+    lectura.tipo = T::lectura;
+    lectura.texto = tr("10 cm") + QStringLiteral("   ·   ") + tr("1:60");
+    r.push_back(lectura);
+    return r;
+}
+
+std::vector<E> BarraDeOpciones::contexto() const
+{
+    const Proyecto* p = modelo.proyecto();
+    const Vista v = modelo.vista();
+    std::vector<E> r;
+    switch (modelo.contenidoDelLienzo()) {
+    case EstudioFacade::ContenidoDelLienzo::documento: {
+        const auto c = modelo.cotizacion();
+        if (p && p->trabajo != Trabajo::acondicionamiento && !c) {
+            r.push_back(titulo(QStringLiteral("export"), QStringLiteral("Informe")));
+            r.push_back(divisor());
+            r.push_back(hecho(p->informeEntregado ? tr("entregado · ") + Formato::fechaCorta(*p->informeEntregado) : tr("sin entregar")));
+        } else if (!c) {
+            r.push_back(titulo(QStringLiteral("export"), QStringLiteral("Salidas")));
+        } else {
+            r.push_back(titulo(QStringLiteral("export"), tr("Cotización · ") + c->folio));
+            r.push_back(divisor());
+            if (c->enviada)
+                r.push_back(hecho(tr("mandada · ") + Formato::fechaCorta(*c->enviada), Fichas::verde().actual()));
+            else
+                r.push_back(hecho(tr("borrador")));
+        }
+        break;
+    }
+    case EstudioFacade::ContenidoDelLienzo::grafica:
+        if (v == Vista::medicion) {
+            r.push_back(titulo(QStringLiteral("mic"), QStringLiteral("Ruido de fondo")));
+            r.push_back(divisor());
+            if (p && !p->ruidos.empty()) {
+                const auto& u = p->ruidos.back();
+                r.push_back(hecho(Idioma::traducir(tr("última: NC-") + QString::number(u.nc) + QStringLiteral(" · ") + Formato::haceCuanto(u.fecha))));
+            } else {
+                r.push_back(hecho(tr("sin medir")));
+            }
+        } else if (v == Vista::diseno && (!p || p->trabajo == Trabajo::acondicionamiento)) {
+            const char* nombres[] = {"Plano", "Comparar", "Antes y después"};
+            r.push_back(titulo(QStringLiteral("curve"), QString::fromUtf8(nombres[int(modelo.pestanaDeDiseno())])));
+            r.push_back(divisor());
+            const auto version = modelo.versionActiva();
+            r.push_back(hecho(version ? Idioma::traducir(version->nombre) : tr("sin versión")));
+        } else if (!p || p->trabajo == Trabajo::acondicionamiento) {
+            const auto s = modelo.barridoEnAnalisis();
+            if (!s)
+                break;
+            r.push_back(titulo(QStringLiteral("curve"), tr("Barrido · ") + Formato::fechaCorta(s->fecha)));
+            r.push_back(divisor());
+            std::vector<qint64> posiciones;
+            for (const Toma& t : s->tomas)
+                if (std::find(posiciones.begin(), posiciones.end(), t.posicion) == posiciones.end())
+                    posiciones.push_back(t.posicion);
+            std::sort(posiciones.begin(), posiciones.end());
+            if (posiciones.size() > 1 && modelo.pestanaDeAnalisis() != EstudioFacade::PestanaDeAnalisis::comparar) {
+                r.push_back(rotulo(tr("Posición")));
+                const qint64 actual = modelo.posicionEnAnalisis().value_or(int(posiciones.front()));
+                EstudioFacade* m = &modelo;
+                for (qint64 pos : posiciones)
+                    r.push_back(tecla(QString::number(pos), pos == actual, [m, pos] { m->ponerPosicionEnAnalisis(int(pos)); }));
+                r.push_back(divisor());
+            }
+            QString cuenta = Idioma::traducir(QString::number(s->tomas.size()) + tr(" tomas"));
+            if (!s->tomas.empty() && s->tomas.front().audio == QStringLiteral("simulado"))
+                cuenta += tr(" · simulado");
+            r.push_back(hecho(cuenta, Fichas::texto3().actual()));
+        } else {
+            r.push_back(titulo(QStringLiteral("curve"), v == Vista::diseno ? QStringLiteral("Predicción") : QStringLiteral("Resultado")));
+            r.push_back(divisor());
+            const char* normas[] = {"", "ISO 16283-1", "ISO 16283-2", "ISO 3382-3", "ISO 12354"};
+            r.push_back(hecho(QString::fromUtf8(normas[int(p->trabajo)])));
+        }
+        break;
+    case EstudioFacade::ContenidoDelLienzo::esquema:
+        r.push_back(titulo(QString::fromUtf8(deVista(v).icono), v == Vista::medicion ? QStringLiteral("Medición") : QStringLiteral("Recintos")));
+        r.push_back(divisor());
+        for (E& e : selectorDeRecinto())
+            r.push_back(std::move(e));
+        r.push_back(rotulo(tr("Clic en un recinto lo elige; doble clic lo abre en el plano")));
+        break;
+    case EstudioFacade::ContenidoDelLienzo::plano:
+    case EstudioFacade::ContenidoDelLienzo::vacio:
+        r.push_back(titulo(QString::fromUtf8(deVista(v).icono), QString::fromUtf8(deVista(v).nombre)));
+        break;
+    }
+    return r;
+}
+
+std::vector<E> BarraDeOpciones::elementos() const
+{
+    return modelo.contenidoDelLienzo() == EstudioFacade::ContenidoDelLienzo::plano ? plano() : contexto();
+}
+
+QStringList BarraDeOpciones::textos() const
+{
+    QStringList r;
+    for (const E& e : elementos())
+        if (!e.texto.isEmpty())
+            r << e.texto;
+    return r;
+}
+
+double BarraDeOpciones::medir(E& e) const
+{
+    switch (e.tipo) {
+    case T::titulo: return 14 + 8 + Pintura::ancho(Pintura::fuente(12, QFont::DemiBold), e.texto) + 12;
+    case T::rotulo: return Pintura::ancho(Pintura::fuente(e.tamano), e.texto) + 7;
+    case T::hecho: return Pintura::ancho(Pintura::fuente(e.tamano), e.texto) + 7;
+    case T::tecla: return Pintura::ancho(Pintura::fuente(11, QFont::Medium), e.texto) + 18 + 2;
+    case T::casilla: return 14 + 6 + Pintura::ancho(Pintura::fuente(11), e.texto) + 2;
+    case T::desplegable: return Pintura::ancho(Pintura::fuente(11), e.texto) + 10 + 14 + 8;
+    case T::numero: return 72 + 4;
+    case T::caja: return Pintura::ancho(Pintura::fuente(11, QFont::Normal, true), e.texto) + 16 + 4;
+    case T::divisor: return 21;
+    case T::lectura: return Pintura::ancho(Pintura::fuente(10.5, QFont::Medium, true), e.texto);
+    case T::espacio:
+    case T::icono: return 0;
+    }
+    return 0;
+}
+
+void BarraDeOpciones::colocar()
+{
+    zonas_.clear();
+    zonas_.push_back({atras, QRectF(10, 6, 26, 26),
+                      Idioma::traducir(tr("Atrás (Ctrl+[)") + (modelo.lugaresAtras().empty() ? QString()
+                                                                  : QStringLiteral(" · ") + modelo.descripcion(modelo.lugaresAtras().back())))});
+    zonas_.push_back({adelante, QRectF(36, 6, 26, 26),
+                      Idioma::traducir(tr("Adelante (Ctrl+])") + (modelo.lugaresAdelante().empty() ? QString()
+                                                                     : QStringLiteral(" · ") + modelo.descripcion(modelo.lugaresAdelante().back())))});
+    puestos_ = elementos();
+    double fijo = 0;
+    for (E& e : puestos_) {
+        e.ancho = medir(e);
+        fijo += e.ancho;
+    }
+    double x = 62 + 6 + 1 + 10;
+    const double libre = std::max(12.0, width() - 10 - x - fijo);
+    for (size_t i = 0; i < puestos_.size(); ++i) {
+        E& e = puestos_[i];
+        if (e.tipo == T::espacio)
+            e.ancho = libre;
+        e.id = primerId + int(i);
+        const QRectF r(x, 0, e.ancho, alto);
+        if (e.accion || e.opciones || e.escribir)
+            zonas_.push_back({e.id, r.adjusted(0, 7, -2, -7), e.ayuda});
+        else if (!e.ayuda.isEmpty())
+            zonas_.push_back({e.id, r, e.ayuda, false});
+        x += e.ancho;
+    }
+}
+
+int BarraDeOpciones::idDe(const QString& texto)
+{
+    colocar();
+    for (const E& e : puestos_)
+        if (e.texto == texto)
+            return e.id;
+    return -1;
+}
+
+void BarraDeOpciones::clic(int id, QMouseEvent*)
+{
+    if (id == atras) {
+        if (!modelo.lugaresAtras().empty())
+            modelo.irAtras();
+        return;
+    }
+    if (id == adelante) {
+        if (!modelo.lugaresAdelante().empty())
+            modelo.irAdelante();
+        return;
+    }
+    colocar();
+    const size_t i = size_t(id - primerId);
+    if (i >= puestos_.size())
+        return;
+    const E e = puestos_[i];
+    const QRectF r = zona(id);
+    if (e.accion) {
+        e.accion();
+    } else if (e.opciones) {
+        QMenu menu(this);
+        for (auto& [nombre, hacer] : e.opciones()) {
+            QAction* a = menu.addAction(nombre);
+            a->setCheckable(true);
+            a->setChecked(nombre == e.texto);
+            connect(a, &QAction::triggered, this, hacer);
+        }
+        menu.exec(mapToGlobal(r.bottomLeft().toPoint()));
+    } else if (e.escribir) {
+        if (!campo_) {
+            campo_ = new QLineEdit(this);
+            campo_->setObjectName(QStringLiteral("campoNumerico"));
+            campo_->setValidator(new QDoubleValidator(0, 100, 2, campo_));
+        }
+        campo_->disconnect(this);
+        campo_->setFont(Pintura::fuente(11, QFont::Normal, true));
+        campo_->setText(QString::number(e.valor, 'f', 2));
+        campo_->setGeometry(r.adjusted(0, 1, -4, -1).toRect());
+        const auto escribir = e.escribir;
+        connect(campo_, &QLineEdit::editingFinished, this, [this, escribir] {
+            bool ok = false;
+            const double v = campo_->text().toDouble(&ok);
+            campo_->hide();
+            if (ok && std::isfinite(v))
+                escribir(v);
+        });
+        campo_->show();
+        campo_->selectAll();
+        campo_->setFocus();
+    }
+}
+
+void BarraDeOpciones::paintEvent(QPaintEvent*)
+{
+    colocar();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Fichas::region().actual());
+
+    // Place buttons.
+    for (int id : {atras, adelante}) {
+        const QRectF r = zona(id);
+        const bool activo = !(id == atras ? modelo.lugaresAtras() : modelo.lugaresAdelante()).empty();
+        const bool sobre = encima_ == id && activo;
+        if (sobre) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Fichas::control().actual());
+            p.drawRoundedRect(r, 7, 7);
+        }
+        const QColor c = !activo ? Pintura::conOpacidad(Fichas::texto3().actual(), 0.45)
+                         : sobre ? QColor(Fichas::texto().actual())
+                                 : QColor(Fichas::texto2().actual());
+        Pintura::icono(p, id == atras ? Icono::chevl : Icono::chevr, r.center(), 13, c);
+    }
+    p.fillRect(QRectF(62 + 6, alto / 2 - 9, 1, 18), Fichas::filete().actual());
+
+    double x = 62 + 6 + 1 + 10;
+    for (const E& e : puestos_) {
+        const QRectF r(x, 0, e.ancho, alto);
+        const bool sobre = encima_ == e.id;
+        switch (e.tipo) {
+        case T::titulo:
+            Pintura::icono(p, e.icono, QPointF(r.left() + 7, alto / 2), 14, Pintura::acento());
+            p.setFont(Pintura::fuente(12, QFont::DemiBold));
+            p.setPen(Fichas::texto().actual());
+            p.drawText(r.adjusted(14 + 8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, e.texto);
+            break;
+        case T::rotulo:
+        case T::hecho:
+            p.setFont(Pintura::fuente(e.tamano));
+            p.setPen(e.color);
+            p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, e.texto);
+            break;
+        case T::tecla: {
+            const QRectF k = r.adjusted(0, 7, -2, -7);
+            p.setPen(Qt::NoPen);
+            p.setBrush(e.activo ? Pintura::acento(0.16) : sobre ? QColor(Fichas::control2().actual()) : QColor(Fichas::control().actual()));
+            p.drawRoundedRect(k, 6, 6);
+            p.setFont(Pintura::fuente(11, e.activo ? QFont::DemiBold : QFont::Medium));
+            p.setPen(e.activo ? Fichas::acentoTexto().actual() : Fichas::texto2().actual());
+            p.drawText(k, Qt::AlignCenter, e.texto);
+            break;
+        }
+        case T::casilla: {
+            const QRectF b(r.left(), alto / 2 - 7, 14, 14);
+            p.setPen(e.activo ? Qt::NoPen : QPen(Fichas::filete2().actual(), 1));
+            p.setBrush(e.activo ? Pintura::acento() : QColor(Fichas::control().actual()));
+            p.drawRoundedRect(b, 4, 4);
+            if (e.activo)
+                Pintura::icono(p, Icono::check, b.center(), 10, Qt::white);
+            p.setFont(Pintura::fuente(11));
+            p.setPen(sobre ? Fichas::texto().actual() : Fichas::texto2().actual());
+            p.drawText(r.adjusted(14 + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, e.texto);
+            break;
+        }
+        case T::desplegable:
+        case T::numero:
+        case T::caja: {
+            const QRectF k = r.adjusted(0, 7, -4, -7);
+            p.setPen(QPen(Fichas::filete2().actual(), 1));
+            p.setBrush(sobre ? Fichas::control2().actual() : Fichas::control().actual());
+            p.drawRoundedRect(k, 6, 6);
+            p.setFont(Pintura::fuente(11, QFont::Normal, e.tipo != T::desplegable));
+            p.setPen(Fichas::texto().actual());
+            p.drawText(k.adjusted(8, 0, -8, 0), Qt::AlignVCenter | (e.tipo == T::numero ? Qt::AlignRight : Qt::AlignLeft), e.texto);
+            if (e.tipo == T::desplegable)
+                Pintura::icono(p, Icono::chev, QPointF(k.right() - 10, alto / 2), 9, Fichas::texto3().actual());
+            break;
+        }
+        case T::divisor:
+            p.fillRect(QRectF(r.left() + 10, alto / 2 - 9, 1, 18), Fichas::filete().actual());
+            break;
+        case T::lectura:
+            p.setFont(Pintura::fuente(10.5, QFont::Medium, true));
+            p.setPen(Fichas::texto3().actual());
+            p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, e.texto);
+            break;
+        case T::espacio:
+        case T::icono:
+            break;
+        }
+        x += e.ancho;
+    }
+    Pintura::filete(p, rect(), Qt::BottomEdge, Fichas::filete2().actual());
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The option bar under the tabs: back and forward over the places, then either the
+// current tool with its options (the plan on the canvas) or the context of the canvas.
+
+#include "Pantallas/Estudio/Pintura.h"
+
+#include <functional>
+
+class EstudioFacade;
+class QLineEdit;
+
+class BarraDeOpciones : public Superficie {
+    Q_OBJECT
+public:
+    static constexpr int atras = 1;
+    static constexpr int adelante = 2;
+
+    explicit BarraDeOpciones(EstudioFacade& modelo, QWidget* padre = nullptr);
+    QSize sizeHint() const override { return {800, 38}; }
+
+    // One element of the bar, left to right. Controls carry what they do.
+    struct Elemento {
+        enum class Tipo { icono, titulo, rotulo, hecho, tecla, casilla, desplegable, numero, caja, divisor, espacio, lectura };
+        Tipo tipo = Tipo::rotulo;
+        QString texto;
+        QString icono;
+        QColor color;
+        double tamano = 11;
+        bool activo = false;  // a key that is highlighted, a ticked box
+        QString ayuda;
+        std::function<void()> accion;                                           // key, box
+        std::function<std::vector<std::pair<QString, std::function<void()>>>()> opciones;  // drop-down
+        std::function<void(double)> escribir;                                   // numeric field
+        double valor = 0;
+        double ancho = 0;  // laid out
+        int id = 0;
+    };
+    // The elements after the place buttons, as the model stands.
+    std::vector<Elemento> elementos() const;
+    // The elements' texts in order, for tests.
+    QStringList textos() const;
+    // The zone id of the first element whose text is `texto`, or -1.
+    int idDe(const QString& texto);
+    QLineEdit* campo() const { return campo_; }
+
+protected:
+    void colocar() override;
+    void clic(int id, QMouseEvent* evento) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    std::vector<Elemento> plano() const;
+    std::vector<Elemento> contexto() const;
+    std::vector<Elemento> opcionesDeLaHerramienta() const;
+    std::vector<Elemento> selectorDeRecinto() const;
+    double medir(Elemento& e) const;
+
+    EstudioFacade& modelo;
+    std::vector<Elemento> puestos_;
+    QLineEdit* campo_ = nullptr;
+};

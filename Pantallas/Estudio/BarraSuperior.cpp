@@ -1,0 +1,220 @@
+#include "Pantallas/Estudio/BarraSuperior.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Estudio/Regiones.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace {
+
+void alternarZoom(QWidget* ventana)
+{
+    if (!ventana)
+        return;
+    if (ventana->isMaximized())
+        ventana->showNormal();
+    else
+        ventana->showMaximized();
+}
+
+} // namespace
+
+BarraSuperior::BarraSuperior(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+{
+    setObjectName(QStringLiteral("BarraSuperior"));
+    setFixedHeight(40);
+    seguir(&modelo, &EstudioFacade::activoIDCambio, &EstudioFacade::abiertosCambio);
+}
+
+QString BarraSuperior::ambito() const
+{
+    const Proyecto* p = modelo.proyecto();
+    return p ? p->nombre : Idioma::traducir(QStringLiteral("Todo"));
+}
+
+QWidget* BarraSuperior::ventanaDestino() const
+{
+    if (QWidget* activa = QApplication::activeWindow())
+        return activa;
+    return window();
+}
+
+void BarraSuperior::colocar()
+{
+    zonas_.clear();
+    const double cy = height() / 2.0;
+    double x = 12;
+    const QString ayudas[] = {Idioma::traducir(QStringLiteral("Cerrar")), Idioma::traducir(QStringLiteral("Minimizar")),
+                              Idioma::traducir(QStringLiteral("Zoom"))};
+    for (int i = 0; i < 3; ++i) {
+        zonas_.push_back({i, QRectF(x - 2, cy - 7.5, 15, 15), ayudas[i], false});
+        x += 11 + 8;
+    }
+    x += 16 - 8;
+    const QFont f = Pintura::fuente(11, QFont::Bold);
+    QFont marcaF = f;
+    marcaF.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
+    const double anchoMarca = 17 + 8 + Pintura::ancho(marcaF, Idioma::traducir(QStringLiteral("QUILVANO")));
+    zonas_.push_back({marca, QRectF(x, cy - 10, anchoMarca, 20), {}, false});
+    x += anchoMarca + 18;
+    const double anchoBuscador = modelo.activo() ? 334 : 128;
+    const double derecha = width() - 5 - 30 - 6;
+    const double centro = std::max(x + 12, (width() - anchoBuscador) / 2.0);
+    const double xb = std::min(centro, derecha - anchoBuscador);
+    zonas_.push_back({buscador, QRectF(std::max(xb, x + 12), cy - 15, anchoBuscador, 30), {}});
+    zonas_.push_back({ajustes, QRectF(width() - 5 - 30, cy - 15, 30, 30), Idioma::traducir(QStringLiteral("Ajustes (Ctrl+,)"))});
+}
+
+void BarraSuperior::clic(int id, QMouseEvent*)
+{
+    switch (id) {
+    case cerrar:
+        if (QWidget* v = ventanaDestino())
+            v->close();
+        break;
+    case minimizar:
+        if (QWidget* v = ventanaDestino())
+            v->showMinimized();
+        break;
+    case zoom:
+        alternarZoom(ventanaDestino());
+        break;
+    case marca: {
+        // Without a global menu the word-mark opens the menus as a drop-down.
+        QMenuBar* barra = window()->findChild<QMenuBar*>();
+        if (barra && !barra->isNativeMenuBar()) {
+            QMenu menu;
+            for (QAction* a : barra->actions())
+                menu.addAction(a);
+            menu.exec(mapToGlobal(zona(marca).bottomLeft().toPoint()));
+        }
+        break;
+    }
+    case buscador:
+        modelo.abrirBuscar();
+        break;
+    case ajustes:
+        if (const auto& abrir = Regiones::ganchos().abrirAjustes)
+            abrir(QString());
+        break;
+    default:
+        break;
+    }
+}
+
+void BarraSuperior::mousePressEvent(QMouseEvent* e)
+{
+    colocar();
+    for (const Zona& z : zonas_)
+        if (z.rect.contains(e->position()))
+            return Superficie::mousePressEvent(e);
+    // The empty parts are the window's title bar.
+    if (e->button() == Qt::LeftButton)
+        if (QWindow* w = window()->windowHandle())
+            w->startSystemMove();
+}
+
+void BarraSuperior::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    colocar();
+    for (const Zona& z : zonas_)
+        if (z.rect.contains(e->position()))
+            return;
+    if (e->button() == Qt::LeftButton)
+        alternarZoom(window());
+}
+
+void BarraSuperior::pintarBuscador(QPainter& p, const QRectF& r, bool sobre)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Fichas::control().actual());
+    p.drawRoundedRect(r, 11, 11);
+    p.setPen(QPen(sobre ? Pintura::acento(0.38) : QColor(Fichas::filete().actual()), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 10.5, 10.5);
+    double x = r.left();
+    const bool conAmbito = modelo.activo() != nullptr;
+    if (conAmbito) {
+        const QFont f = Pintura::fuente(11, QFont::DemiBold);
+        const QString texto = Pintura::recortar(f, Idioma::traducir(ambito()), 140);
+        const double w = Pintura::ancho(f, texto);
+        p.setFont(f);
+        p.setPen(Fichas::texto2().actual());
+        p.drawText(QRectF(x + 9, r.top(), w + 1, r.height()), Qt::AlignVCenter | Qt::AlignLeft, texto);
+        Pintura::icono(p, Icono::chev, QPointF(x + 9 + w + 6 + 4.5, r.center().y()), 9, Fichas::texto3().actual());
+        x += 9 + w + 6 + 9 + 9;
+        p.fillRect(QRectF(x, r.top(), 1, r.height()), Fichas::filete().actual());
+    }
+    Pintura::icono(p, Icono::search, QPointF(x + 9 + 6, r.center().y()), 12, Fichas::texto3().actual());
+    p.setFont(Pintura::fuente(11.5));
+    p.setPen(Fichas::texto3().actual());
+    const QString lugar = Idioma::traducir(conAmbito ? QStringLiteral("Materiales, tomas, comandos") : QStringLiteral("Buscar"));
+    const QRectF textoR(x + 9 + 12 + 7, r.top(), r.right() - 40 - (x + 28), r.height());
+    p.drawText(textoR, Qt::AlignVCenter | Qt::AlignLeft, Pintura::recortar(p.font(), lugar, textoR.width()));
+    // The key cap.
+    const QFont ft = Pintura::fuente(10, QFont::Medium);
+    const QString tecla = QStringLiteral("Ctrl+K");
+    const double wt = Pintura::ancho(ft, tecla) + 10;
+    const QRectF cap(r.right() - 6 - wt, r.center().y() - 9, wt, 18);
+    p.setPen(QPen(Fichas::filete2().actual(), 1));
+    p.setBrush(Fichas::panel().actual());
+    p.drawRoundedRect(cap, 4, 4);
+    p.setFont(ft);
+    p.setPen(Fichas::texto3().actual());
+    p.drawText(cap, Qt::AlignCenter, tecla);
+}
+
+void BarraSuperior::paintEvent(QPaintEvent*)
+{
+    colocar();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Fichas::marco().actual());
+    const bool sobreSemaforos = encima_ >= cerrar && encima_ <= zoom;
+    const char* const glifos[] = {"x", "minus", "plus"};
+    for (const Zona& z : zonas_) {
+        switch (z.id) {
+        case cerrar:
+        case minimizar:
+        case zoom: {
+            const QPointF c = z.rect.center();
+            p.setPen(Qt::NoPen);
+            p.setBrush(Fichas::semaforo()[size_t(z.id)]);
+            p.drawEllipse(c, 5.5, 5.5);
+            if (sobreSemaforos)
+                Pintura::icono(p, QString::fromUtf8(glifos[z.id]), c, 7, QColor(0, 0, 0, 140));
+            break;
+        }
+        case marca: {
+            // The product mark in the accent, then the word-mark.
+            Pintura::icono(p, Icono::quilvano, QPointF(z.rect.left() + 8.5, z.rect.center().y()), 17, Pintura::acento());
+            QFont f = Pintura::fuente(11, QFont::Bold);
+            f.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
+            p.setFont(f);
+            p.setPen(Fichas::texto2().actual());
+            p.drawText(z.rect.adjusted(17 + 8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       Idioma::traducir(QStringLiteral("QUILVANO")));
+            break;
+        }
+        case buscador:
+            pintarBuscador(p, z.rect, encima_ == buscador);
+            break;
+        case ajustes:
+            if (encima_ == ajustes) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(Fichas::control().actual());
+                p.drawRoundedRect(z.rect, 11, 11);
+            }
+            Pintura::icono(p, Icono::gear, z.rect.center(), 15,
+                           encima_ == ajustes ? Fichas::texto().actual() : Fichas::texto2().actual());
+            break;
+        default:
+            break;
+        }
+    }
+}

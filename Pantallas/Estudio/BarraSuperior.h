@@ -1,0 +1,31 @@
+#pragma once
+// The window's own title bar: close, minimise and zoom circles, the word-mark, the search
+// box and the settings button; its empty parts move the window and zoom it.
+
+#include "Pantallas/Estudio/Pintura.h"
+
+class EstudioFacade;
+
+class BarraSuperior : public Superficie {
+    Q_OBJECT
+public:
+    enum Id { cerrar, minimizar, zoom, marca, buscador, ajustes };
+    explicit BarraSuperior(EstudioFacade& modelo, QWidget* padre = nullptr);
+    QSize sizeHint() const override { return {800, 40}; }
+    // The search box's scope: the active project's name, or "Todo".
+    QString ambito() const;
+
+    // The window the circles act on: the active window, else this bar's own.
+    QWidget* ventanaDestino() const;
+
+protected:
+    void colocar() override;
+    void clic(int id, QMouseEvent* evento) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void pintarBuscador(QPainter& p, const QRectF& r, bool sobre);
+    EstudioFacade& modelo;
+};

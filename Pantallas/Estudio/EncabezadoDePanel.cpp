@@ -1,0 +1,161 @@
+#include "Pantallas/Estudio/EncabezadoDePanel.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+
+QString tituloDePanel(Panel panel)
+{
+    switch (panel) {
+    case Panel::inspector: return QStringLiteral("Propiedades");
+    case Panel::proyecto: return QStringLiteral("Proyecto");
+    case Panel::capas: return QStringLiteral("Capas");
+    case Panel::biblioteca: return QStringLiteral("Biblioteca");
+    case Panel::historial: return QStringLiteral("Historial");
+    }
+    return {};
+}
+
+EncabezadoDePanel::EncabezadoDePanel(EstudioFacade& modelo, Panel panel, bool conControles, QWidget* padre)
+    : Superficie(padre), modelo(modelo), panel_(panel), conControles_(conControles)
+{
+    setObjectName(QStringLiteral("EncabezadoDePanel"));
+    setFixedHeight(30);
+    seguir(&modelo, &EstudioFacade::panelesPlegadosCambio);
+}
+
+void EncabezadoDePanel::colocar()
+{
+    zonas_.clear();
+    const bool plegado = modelo.panelesPlegados().contains(panel_);
+    double derecha = width() - 13;
+    QRectF x, chev;
+    if (conControles_) {
+        x = QRectF(derecha - 22 + 4, 4, 22, 22);
+        derecha = x.left() - 8;
+    }
+    chev = QRectF(derecha - 22, 4, 22, 22);
+    zonas_.push_back({titulo, QRectF(0, 0, chev.left() - 8, 30),
+                      Idioma::traducir(plegado ? QStringLiteral("Desplegar") : QStringLiteral("Plegar"))});
+    zonas_.push_back({pliegue, chev,
+                      Idioma::traducir(plegado ? QStringLiteral("Desplegar el panel") : QStringLiteral("Plegar el panel"))});
+    if (conControles_)
+        zonas_.push_back({cerrar, x, Idioma::traducir(QStringLiteral("Cerrar el panel"))});
+}
+
+void EncabezadoDePanel::clic(int id, QMouseEvent*)
+{
+    if (id == cerrar)
+        modelo.cerrar(panel_);
+    else
+        modelo.plegar(panel_);
+}
+
+void EncabezadoDePanel::paintEvent(QPaintEvent*)
+{
+    colocar();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (encima_ >= 0 || underMouse())
+        p.fillRect(rect(), Fichas::tinta(0.055).actual());
+    const bool plegado = modelo.panelesPlegados().contains(panel_);
+    for (const Zona& z : zonas_) {
+        if (z.id == titulo) {
+            Pintura::versalitas(p, z.rect.adjusted(13, 0, 0, 0), tituloDePanel(panel_), 9.5, Fichas::texto3().actual(), 0.07);
+            continue;
+        }
+        if (z.id == encima_) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Fichas::control().actual());
+            p.drawRoundedRect(z.rect.adjusted(4, 4, -4, -4), 6, 6);
+        }
+        if (z.id == pliegue)
+            Pintura::icono(p, Icono::chev, z.rect.center(), 11, Fichas::texto3().actual(), plegado ? 0 : 180);
+        else
+            Pintura::icono(p, Icono::x, z.rect.center(), 11, Fichas::texto3().actual());
+    }
+    Pintura::filete(p, rect(), Qt::BottomEdge, Fichas::filete().actual());
+}
+
+// ---- PestanasDePanel ----
+
+PestanasDePanel::PestanasDePanel(EstudioFacade& modelo, Panel panel, QWidget* padre)
+    : Superficie(padre), modelo(modelo), panel_(panel)
+{
+    setObjectName(QStringLiteral("PestanasDePanel"));
+    setFixedHeight(30);
+    seguir(&modelo, &EstudioFacade::panelesSueltosCambio, &EstudioFacade::panelesDerechosCambio,
+           &EstudioFacade::activoIDCambio, &EstudioFacade::abiertosCambio);
+}
+
+void PestanasDePanel::colocar()
+{
+    zonas_.clear();
+    double x = 0;
+    const QFont f = Pintura::fuente(11, QFont::DemiBold);
+    for (Panel t : modelo.pestanasEnColumna()) {
+        const double w = Pintura::ancho(f, Idioma::traducir(tituloDePanel(t))) + 12;
+        zonas_.push_back({int(Panel::Caso(t)), QRectF(x, 0, w, 30), {}});
+        x += w;
+    }
+    const QRectF boton(width() - 8 - 22, 4, 22, 22);
+    if (panel_ == Panel::proyecto)
+        zonas_.push_back({opciones, boton, Idioma::traducir(QStringLiteral("Opciones del panel"))});
+    else
+        zonas_.push_back({sacar, boton,
+                          Idioma::traducir(QStringLiteral("Sacar ") + Idioma::traducir(tituloDePanel(panel_)) +
+                                           QStringLiteral(" a su ventana"))});
+}
+
+void PestanasDePanel::clic(int id, QMouseEvent*)
+{
+    if (id == sacar) {
+        modelo.soltarPanel(panel_);
+        return;
+    }
+    if (id == opciones) {
+        QMenu menu(this);
+        menu.addAction(Idioma::traducir(QStringLiteral("Datos del proyecto…")), this, [this] { modelo.ponerMostrandoDatos(true); });
+        menu.addSeparator();
+        menu.addAction(Idioma::traducir(QStringLiteral("Plegar todo")), this,
+                       [this] { modelo.ponerGruposPlegados(modelo.gruposDelArbol()); });
+        menu.addAction(Idioma::traducir(QStringLiteral("Desplegar todo")), this, [this] { modelo.ponerGruposPlegados({}); });
+        menu.addSeparator();
+        menu.addAction(Idioma::traducir(QStringLiteral("Sacar Proyecto a su ventana")), this,
+                       [this] { modelo.soltarPanel(panel_); });
+        menu.exec(mapToGlobal(zona(opciones).bottomLeft().toPoint()));
+        return;
+    }
+    modelo.elegirPestana(Panel(Panel::Caso(id)));
+}
+
+void PestanasDePanel::paintEvent(QPaintEvent*)
+{
+    colocar();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const Zona& z : zonas_) {
+        if (z.id == sacar || z.id == opciones) {
+            if (z.id == encima_) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(Fichas::control().actual());
+                p.drawRoundedRect(z.rect, z.id == sacar ? 7 : 6, z.id == sacar ? 7 : 6);
+            }
+            const QColor c = z.id == encima_ && z.id == sacar ? Fichas::texto().actual() : Fichas::texto3().actual();
+            Pintura::icono(p, z.id == sacar ? Icono::ventana : Icono::dots, z.rect.center(), z.id == sacar ? 12 : 13, c);
+            continue;
+        }
+        const Panel t(Panel::Caso(z.id));
+        const bool actual = t == panel_;
+        if (z.id == encima_)
+            p.fillRect(z.rect, Fichas::tinta(0.055).actual());
+        p.setFont(Pintura::fuente(11, actual ? QFont::DemiBold : QFont::Normal));
+        p.setPen(actual ? Fichas::texto().actual() : z.id == encima_ ? Fichas::texto2().actual() : Fichas::texto3().actual());
+        p.drawText(z.rect, Qt::AlignCenter, Idioma::traducir(tituloDePanel(t)));
+        if (actual)
+            p.fillRect(QRectF(z.rect.left(), 28, z.rect.width(), 2), Pintura::acento());
+    }
+    Pintura::filete(p, rect(), Qt::BottomEdge, Fichas::filete().actual());
+}

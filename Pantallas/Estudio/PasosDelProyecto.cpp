@@ -1,0 +1,351 @@
+#include "Pantallas/Estudio/PasosDelProyecto.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr double anchoTexto = 264 - 1 - 42 - 14;
+
+QColor colorDeEstado(const EstadoDePaso& e)
+{
+    switch (e.caso) {
+    case EstadoDePaso::Caso::hecho: return Fichas::verde().actual();
+    case EstadoDePaso::Caso::aviso: return Fichas::ambar().actual();
+    default: return Fichas::texto3().actual();
+    }
+}
+
+bool hecho(const EstadoDePaso& e) { return e.caso == EstadoDePaso::Caso::hecho || e.caso == EstadoDePaso::Caso::aviso; }
+
+QString numero(int n) { return QString::number(n); }
+
+template <class S>
+void seguirPasos(S* superficie, EstudioFacade& m)
+{
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
+                       &EstudioFacade::pasoActualCambio, &EstudioFacade::pasosPlegadosCambio,
+                       &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::tomaEnCursoCambio,
+                       &EstudioFacade::midiendoProCambio})
+        QObject::connect(&m, senal, superficie, [superficie] {
+            superficie->updateGeometry();
+            superficie->update();
+        });
+}
+
+// A small button of the steps list (title on a rounded fill).
+void pintarBoton(QPainter& p, const QRectF& r, const QString& titulo, bool acentuado, bool activo, bool sobre)
+{
+    QColor fondo = acentuado ? Pintura::acento() : QColor(Fichas::control2().actual());
+    if (sobre && activo)
+        fondo = acentuado ? QColor(Fichas::rgb(Fichas::primario().encima())) : QColor(Fichas::control().actual());
+    if (!activo)
+        fondo = Pintura::conOpacidad(fondo, 0.5);
+    p.setPen(acentuado ? Qt::NoPen : QPen(Fichas::filete2().actual(), 1));
+    p.setBrush(fondo);
+    p.drawRoundedRect(r, 6, 6);
+    p.setFont(Pintura::fuente(11.5, QFont::Medium));
+    p.setPen(acentuado ? QColor(Qt::white) : QColor(Fichas::texto().actual()));
+    p.drawText(r, Qt::AlignCenter, titulo);
+}
+
+} // namespace
+
+void pintarMarcaDePaso(QPainter& p, QPointF c, int n, const EstadoDePaso& estado, double lado)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF caja(c.x() - lado / 2, c.y() - lado / 2, lado, lado);
+    switch (estado.caso) {
+    case EstadoDePaso::Caso::hecho:
+        p.setPen(Qt::NoPen);
+        p.setBrush(Fichas::verde().actual());
+        p.drawEllipse(caja);
+        Pintura::icono(p, Icono::check, c, lado * 0.56, Qt::white);
+        break;
+    case EstadoDePaso::Caso::aviso:
+        p.setPen(Qt::NoPen);
+        p.setBrush(Fichas::ambar().actual());
+        p.drawEllipse(caja);
+        p.setFont(Pintura::fuente(lado * 0.56, QFont::Black, true));
+        p.setPen(Qt::white);
+        p.drawText(caja, Qt::AlignCenter, QStringLiteral("!"));
+        break;
+    case EstadoDePaso::Caso::curso: {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Fichas::control2().actual(), 2));
+        p.drawEllipse(caja);
+        const double f = std::max(std::min(estado.avance, 1.0), 0.08);
+        p.setPen(QPen(Pintura::acento(), 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(caja, 90 * 16, int(-360 * 16 * f));
+        p.setFont(Pintura::fuente(lado * 0.5, QFont::DemiBold, true));
+        p.setPen(Fichas::acentoTexto().actual());
+        p.drawText(caja, Qt::AlignCenter, numero(n));
+        break;
+    }
+    case EstadoDePaso::Caso::falta: {
+        QPen pluma(Fichas::texto3().actual(), 1.4);
+        pluma.setDashPattern({2.5 / 1.4, 2 / 1.4});
+        p.setPen(pluma);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(caja.adjusted(0.7, 0.7, -0.7, -0.7));
+        p.setFont(Pintura::fuente(lado * 0.5, QFont::DemiBold, true));
+        p.setPen(Fichas::texto3().actual());
+        p.drawText(caja, Qt::AlignCenter, numero(n));
+        break;
+    }
+    }
+    p.restore();
+}
+
+PasosDelProyecto::PasosDelProyecto(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+{
+    setObjectName(QStringLiteral("PasosDelProyecto"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    seguirPasos(this, modelo);
+}
+
+void PasosDelProyecto::ponerAltoMaximo(double alto)
+{
+    if (alto == altoMaximo_)
+        return;
+    altoMaximo_ = alto;
+    refrescar();
+}
+
+std::vector<PasosDelProyecto::Fila> PasosDelProyecto::filas() const
+{
+    std::vector<Fila> r;
+    const auto pasos = modelo.pasos();
+    const QFontMetricsF porqueM(Pintura::fuente(11));
+    double y = 0;
+    for (const auto& pe : pasos) {
+        Fila f;
+        f.y = y;
+        f.actual = modelo.esActual(pe.paso);
+        const auto ayuda = modelo.ayudaDelPaso(pe.paso.vista, pe.estado);
+        f.altoDeArriba = 5 + 34 + 5;
+        if (f.actual && ayuda.porque) {
+            f.porque = Idioma::traducir(*ayuda.porque);
+            const QRectF caja = porqueM.boundingRect(QRectF(0, 0, anchoTexto, 10000), Qt::TextWordWrap, *f.porque);
+            f.altoDePorque = 1 + caja.height() + 1.5 * std::max(0.0, caja.height() / porqueM.lineSpacing() - 1);
+        }
+        f.conAccion = ayuda.accion && (ayuda.accion->primaria || f.actual);
+        f.alto = f.altoDeArriba + f.altoDePorque + (f.conAccion ? 6 + 24 + 6 : 0);
+        y += f.alto;
+        r.push_back(std::move(f));
+    }
+    return r;
+}
+
+double PasosDelProyecto::altoDeLaLista() const
+{
+    const auto fs = filas();
+    return (fs.empty() ? 0 : fs.back().y + fs.back().alto + 8);
+}
+
+double PasosDelProyecto::altoDeLasFilas() const
+{
+    const double tope = std::max(altoMaximo_ - 30, 60.0);
+    return std::min(tope, altoDeLaLista());
+}
+
+QSize PasosDelProyecto::sizeHint() const
+{
+    return QSize(263, int(std::ceil(30 + (modelo.pasosPlegados() ? 0 : altoDeLasFilas()))));
+}
+
+void PasosDelProyecto::colocar()
+{
+    zonas_.clear();
+    const bool plegado = modelo.pasosPlegados();
+    zonas_.push_back({cabeza, QRectF(0, 0, width(), 30),
+                      Idioma::traducir(plegado ? QStringLiteral("Desplegar los pasos") : QStringLiteral("Plegar los pasos"))});
+    if (plegado)
+        return;
+    const auto pasos = modelo.pasos();
+    const auto fs = filas();
+    const double arriba = 30 - desplazamiento_;
+    const bool ocupado = modelo.midiendoAlgo();
+    for (size_t i = 0; i < fs.size(); ++i) {
+        const Fila& f = fs[i];
+        const QRectF linea(0, arriba + f.y, width(), f.altoDeArriba);
+        if (linea.bottom() <= 30 || linea.top() >= height())
+            continue;
+        zonas_.push_back({renglon(int(i)), linea.intersected(QRectF(0, 30, width(), height() - 30)),
+                          Idioma::traducir(pasos[i].paso.nombre) + QStringLiteral(" · ") + Idioma::traducir(pasos[i].estado.texto)});
+        if (f.conAccion) {
+            const auto ayuda = modelo.ayudaDelPaso(pasos[i].paso.vista, pasos[i].estado);
+            const double w = Pintura::ancho(Pintura::fuente(11.5, QFont::Medium), ayuda.accion->titulo) + 20;
+            zonas_.push_back({accion(int(i)), QRectF(42, arriba + f.y + f.altoDeArriba + f.altoDePorque + 6, w, 24),
+                              ocupado ? Idioma::traducir(QStringLiteral("Espera a que termine lo que se está midiendo")) : QString()});
+        }
+    }
+}
+
+void PasosDelProyecto::clic(int id, QMouseEvent*)
+{
+    if (id == cabeza) {
+        modelo.ponerPasosPlegados(!modelo.pasosPlegados());
+        return;
+    }
+    const auto pasos = modelo.pasos();
+    const int i = id >= 2000 ? id - 2000 : id - 1000;
+    if (i < 0 || i >= int(pasos.size()))
+        return;
+    if (id >= 2000) {
+        if (modelo.midiendoAlgo())
+            return;
+        if (const auto a = modelo.ayudaDelPaso(pasos[size_t(i)].paso.vista, pasos[size_t(i)].estado).accion)
+            modelo.hacer(*a);
+        return;
+    }
+    modelo.irAlPaso(pasos[size_t(i)].paso);
+}
+
+void PasosDelProyecto::wheelEvent(QWheelEvent* e)
+{
+    const double sobra = altoDeLaLista() - altoDeLasFilas();
+    if (sobra <= 0)
+        return;
+    desplazamiento_ = std::clamp(desplazamiento_ - e->angleDelta().y() / 4.0, 0.0, sobra);
+    update();
+}
+
+void PasosDelProyecto::paintEvent(QPaintEvent*)
+{
+    colocar();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Fichas::hondo().actual());
+    const auto pasos = modelo.pasos();
+    const bool plegado = modelo.pasosPlegados();
+    int hechos = 0;
+    for (const auto& pe : pasos)
+        hechos += hecho(pe.estado);
+
+    // Header: chevron, "PASOS", the folded badges and the count.
+    if (encima_ == cabeza)
+        p.fillRect(QRectF(0, 0, width(), 30), Fichas::tinta(0.05).actual());
+    Pintura::icono(p, Icono::chev, QPointF(10 + 5, 15), 10, Fichas::texto2().actual(), plegado ? -90 : 0);
+    Pintura::versalitas(p, QRectF(10 + 10 + 7, 0, 80, 30), QStringLiteral("Pasos"), 10, Fichas::texto().actual(), 0.12);
+    const QString cuenta = QString::number(hechos) + Idioma::traducir(QStringLiteral(" de ")) + QString::number(pasos.size());
+    const QFont fc = Pintura::fuente(10, QFont::DemiBold, true);
+    const double wc = Pintura::ancho(fc, cuenta);
+    p.setFont(fc);
+    p.setPen(Fichas::acentoTexto().actual());
+    p.drawText(QRectF(width() - 10 - wc, 0, wc + 1, 30), Qt::AlignVCenter | Qt::AlignRight, cuenta);
+    if (plegado) {
+        double x = width() - 10 - wc - 7 - (13 + 3) * double(pasos.size()) + 3;
+        for (size_t i = 0; i < pasos.size(); ++i, x += 16)
+            pintarMarcaDePaso(p, QPointF(x + 6.5, 15), int(i) + 1, pasos[i].estado, 13);
+    }
+
+    if (!plegado) {
+        p.save();
+        p.setClipRect(QRectF(0, 30, width(), height() - 30));
+        const auto fs = filas();
+        const double arriba = 30 - desplazamiento_;
+        const bool ocupado = modelo.midiendoAlgo();
+        for (size_t i = 0; i < fs.size(); ++i) {
+            const Fila& f = fs[i];
+            const QRectF fila(0, arriba + f.y, width(), f.alto);
+            if (fila.bottom() < 30 || fila.top() > height())
+                continue;
+            const auto& pe = pasos[i];
+            const bool sobre = encima_ == renglon(int(i));
+            if (f.actual) {
+                p.fillRect(fila, Pintura::acento(0.16));
+                p.fillRect(QRectF(0, fila.top(), 2, fila.height()), Pintura::acento());
+            } else if (sobre) {
+                p.fillRect(QRectF(0, fila.top(), width(), f.altoDeArriba), Fichas::resalte().actual());
+            }
+            const double cy = fila.top() + f.altoDeArriba / 2;
+            pintarMarcaDePaso(p, QPointF(14 + 9, cy), int(i) + 1, pe.estado, 18);
+            p.setFont(Pintura::fuente(12.5, QFont::DemiBold));
+            p.setPen(f.actual || sobre ? Fichas::texto().actual() : Fichas::texto2().actual());
+            p.drawText(QRectF(42, cy - 17, width() - 42 - 14, 17), Qt::AlignBottom | Qt::AlignLeft,
+                       Idioma::traducir(pe.paso.nombre));
+            const QFont fe = Pintura::fuente(10.5, QFont::Medium, true);
+            p.setFont(fe);
+            p.setPen(colorDeEstado(pe.estado));
+            p.drawText(QRectF(42, cy + 1, width() - 42 - 14, 15), Qt::AlignTop | Qt::AlignLeft,
+                       Pintura::recortar(fe, Idioma::traducir(pe.estado.texto), width() - 42 - 14));
+            if (f.porque) {
+                p.setFont(Pintura::fuente(11));
+                p.setPen(Fichas::texto2().actual());
+                p.drawText(QRectF(42, fila.top() + f.altoDeArriba + 1, anchoTexto, f.altoDePorque), Qt::TextWordWrap, *f.porque);
+            }
+        }
+        for (const Zona& z : zonas_) {
+            if (z.id < 2000)
+                continue;
+            const auto& pe = pasos[size_t(z.id - 2000)];
+            const auto a = modelo.ayudaDelPaso(pe.paso.vista, pe.estado).accion;
+            pintarBoton(p, z.rect, a->titulo, a->primaria, !ocupado, encima_ == z.id);
+        }
+        p.restore();
+    }
+    Pintura::filete(p, rect(), Qt::TopEdge, Fichas::filete2().actual());
+}
+
+// ---- PasosCompactos ----
+
+PasosCompactos::PasosCompactos(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+{
+    setObjectName(QStringLiteral("PasosCompactos"));
+    seguirPasos(this, modelo);
+}
+
+QSize PasosCompactos::sizeHint() const
+{
+    const int n = int(modelo.pasos().size());
+    return QSize(41, n == 0 ? 12 : 12 + n * 32 + (n - 1) * 4);
+}
+
+void PasosCompactos::colocar()
+{
+    zonas_.clear();
+    const auto pasos = modelo.pasos();
+    double y = 6;
+    for (size_t i = 0; i < pasos.size(); ++i) {
+        zonas_.push_back({int(i), QRectF((width() - 41) / 2.0, y, 41, 32),
+                          QString::number(i + 1) + QStringLiteral(" · ") + Idioma::traducir(pasos[i].paso.nombre) +
+                              QStringLiteral(" · ") + Idioma::traducir(pasos[i].estado.texto)});
+        y += 32 + 4;
+    }
+}
+
+void PasosCompactos::clic(int id, QMouseEvent*)
+{
+    const auto pasos = modelo.pasos();
+    if (id >= 0 && id < int(pasos.size()))
+        modelo.irAlPaso(pasos[size_t(id)].paso);
+}
+
+void PasosCompactos::paintEvent(QPaintEvent*)
+{
+    colocar();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto pasos = modelo.pasos();
+    for (const Zona& z : zonas_) {
+        if (z.id == encima_) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Fichas::tinta(0.05).actual());
+            p.drawRoundedRect(z.rect, 7, 7);
+        }
+        const auto& pe = pasos[size_t(z.id)];
+        if (modelo.esActual(pe.paso)) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Pintura::acento(0.12));
+            p.drawEllipse(z.rect.center(), 14, 14);
+        }
+        pintarMarcaDePaso(p, z.rect.center(), z.id + 1, pe.estado, 22);
+    }
+    Pintura::filete(p, rect(), Qt::TopEdge, Fichas::filete2().actual());
+}

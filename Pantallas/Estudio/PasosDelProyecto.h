@@ -1,0 +1,63 @@
+#pragma once
+// The steps of the active job: the foldable list at the foot of the right column, the
+// compact strip of badges for the activity bar, and the badge that draws a step's state.
+
+#include "Pantallas/Estudio/Pintura.h"
+
+#include "Dominio/Pasos/EstadoDePaso.h"
+
+class EstudioFacade;
+
+// A step's circular badge at diameter `lado`, centred on `centro`.
+void pintarMarcaDePaso(QPainter& p, QPointF centro, int numero, const EstadoDePaso& estado, double lado);
+
+class PasosDelProyecto : public Superficie {
+    Q_OBJECT
+public:
+    static constexpr int cabeza = 0;
+    static int renglon(int i) { return 1000 + i; }
+    static int accion(int i) { return 2000 + i; }
+
+    explicit PasosDelProyecto(EstudioFacade& modelo, QWidget* padre = nullptr);
+    void ponerAltoMaximo(double alto);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The height the rows take unfolded, and the rows area's height.
+    double altoDeLaLista() const;
+    double altoDeLasFilas() const;
+
+protected:
+    void colocar() override;
+    void clic(int id, QMouseEvent* evento) override;
+    void paintEvent(QPaintEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    struct Fila {
+        double y = 0, alto = 0, altoDeArriba = 0, altoDePorque = 0;
+        bool actual = false;
+        std::optional<QString> porque;
+        bool conAccion = false;
+    };
+    std::vector<Fila> filas() const;
+    void cambiar();
+
+    EstudioFacade& modelo;
+    double altoMaximo_ = 300;
+    double desplazamiento_ = 0;
+};
+
+class PasosCompactos : public Superficie {
+    Q_OBJECT
+public:
+    explicit PasosCompactos(EstudioFacade& modelo, QWidget* padre = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void colocar() override;
+    void clic(int id, QMouseEvent* evento) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    EstudioFacade& modelo;
+};

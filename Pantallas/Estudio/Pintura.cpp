@@ -1,0 +1,247 @@
+#include "Pantallas/Estudio/Pintura.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/RutaSVG.h"
+
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace Pintura {
+
+QFont fuente(double puntos, QFont::Weight peso, bool)
+{
+    // Sizes are device-independent pixels; the face is sized in typographic points.
+    // Qt 6.4 sets no OpenType features: digits are the face's default, tabular in both faces.
+    return Fichas::Tipo::estilo(puntos * 72.0 / 96.0, peso);
+}
+
+void icono(QPainter& p, Icono ic, QPointF centro, double lado, const QColor& color, double giro)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(centro);
+    if (giro != 0)
+        p.rotate(giro);
+    const double k = lado / 24.0;
+    p.scale(k, k);
+    p.translate(-12, -12);
+    for (const TrazoDeIcono& t : ic.trazos()) {
+        QPainterPath ruta = RutaSVG::path(t.d);
+        ruta.setFillRule(t.parImpar ? Qt::OddEvenFill : Qt::WindingFill);
+        if (t.relleno) {
+            p.fillPath(ruta, color);
+        } else {
+            QPen pluma(color, t.grosor, Qt::SolidLine, t.remate, t.union_);
+            p.strokePath(ruta, pluma);
+        }
+    }
+    p.restore();
+}
+
+void icono(QPainter& p, const QString& nombre, QPointF centro, double lado, const QColor& color, double giro)
+{
+    if (const auto ic = Icono::deTexto(nombre)) {
+        icono(p, *ic, centro, lado, color, giro);
+        return;
+    }
+    p.save();
+    p.setPen(QPen(Qt::red, 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(centro.x() - lado / 2, centro.y() - lado / 2, lado, lado));
+    p.restore();
+}
+
+void filete(QPainter& p, const QRectF& r, Qt::Edge borde, const QColor& color)
+{
+    switch (borde) {
+    case Qt::TopEdge: p.fillRect(QRectF(r.left(), r.top(), r.width(), 1), color); break;
+    case Qt::BottomEdge: p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), color); break;
+    case Qt::LeftEdge: p.fillRect(QRectF(r.left(), r.top(), 1, r.height()), color); break;
+    case Qt::RightEdge: p.fillRect(QRectF(r.right() - 1, r.top(), 1, r.height()), color); break;
+    }
+}
+
+QString recortar(const QFont& f, const QString& texto, double ancho, Qt::TextElideMode modo)
+{
+    return QFontMetricsF(f).elidedText(texto, modo, ancho);
+}
+
+double ancho(const QFont& f, const QString& texto) { return QFontMetricsF(f).horizontalAdvance(texto); }
+
+QColor conOpacidad(QColor c, double opacidad)
+{
+    c.setAlphaF(c.alphaF() * opacidad);
+    return c;
+}
+
+void versalitas(QPainter& p, const QRectF& r, const QString& texto, double tamano, const QColor& color, double espacio,
+                Qt::Alignment alineado)
+{
+    QFont f = fuente(tamano, QFont::DemiBold, true);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, tamano * espacio);
+    p.setFont(f);
+    p.setPen(color);
+    p.drawText(r, int(alineado) | Qt::TextSingleLine, Idioma::traducir(texto).toUpper());
+}
+
+double anchoDeEstampa(const QString& texto)
+{
+    QFont f = fuente(9, QFont::DemiBold, true);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    return ancho(f, Idioma::traducir(texto)) + 10;
+}
+
+double estampa(QPainter& p, QPointF izquierdaCentro, const QString& texto, const QColor& tono)
+{
+    QFont f = fuente(9, QFont::DemiBold, true);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    const QString t = Idioma::traducir(texto);
+    const double w = ancho(f, t) + 10;
+    const double h = QFontMetricsF(f).height() + 2;
+    const QRectF caja(izquierdaCentro.x(), izquierdaCentro.y() - h / 2, w, h);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(conOpacidad(tono, 0.13));
+    p.drawRoundedRect(caja, 4, 4);
+    p.setFont(f);
+    p.setPen(tono);
+    p.drawText(caja, Qt::AlignCenter, t);
+    p.restore();
+    return w;
+}
+
+QColor acento(double opacidad) { return Fichas::rgb(Fichas::primario().base(), opacidad); }
+
+} // namespace Pintura
+
+Superficie::Superficie(QWidget* padre) : QWidget(padre)
+{
+    setMouseTracking(true);
+    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &Superficie::refrescar);
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &Superficie::refrescar);
+}
+
+void Superficie::refrescar()
+{
+    updateGeometry();
+    update();
+}
+
+QRectF Superficie::zona(int id)
+{
+    colocar();
+    for (const Zona& z : zonas_)
+        if (z.id == id)
+            return z.rect;
+    return {};
+}
+
+const Superficie::Zona* Superficie::en(QPointF punto)
+{
+    colocar();
+    // Later zones lie over earlier ones.
+    for (auto z = zonas_.rbegin(); z != zonas_.rend(); ++z)
+        if (z->rect.contains(punto))
+            return &*z;
+    return nullptr;
+}
+
+void Superficie::mouseMoveEvent(QMouseEvent* e)
+{
+    const Zona* z = en(e->position());
+    const int id = z ? z->id : -1;
+    if (reloj_ && (e->position() - desde_).manhattanLength() > 10) {
+        killTimer(reloj_);
+        reloj_ = 0;
+    }
+    setCursor(z && z->mano ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (id != encima_) {
+        encima_ = id;
+        update();
+    }
+    QWidget::mouseMoveEvent(e);
+}
+
+void Superficie::mousePressEvent(QMouseEvent* e)
+{
+    const Zona* z = en(e->position());
+    if (!z) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    if (e->button() == Qt::RightButton) {
+        clicDerecho(z->id, e);
+        return;
+    }
+    apretada_ = z->id;
+    largaHecha_ = false;
+    desde_ = e->position();
+    if (reloj_)
+        killTimer(reloj_);
+    reloj_ = startTimer(350);
+    update();
+}
+
+void Superficie::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() != reloj_)
+        return QWidget::timerEvent(e);
+    killTimer(reloj_);
+    reloj_ = 0;
+    if (apretada_ >= 0) {
+        largaHecha_ = true;
+        presionLarga(apretada_);
+    }
+}
+
+void Superficie::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (reloj_) {
+        killTimer(reloj_);
+        reloj_ = 0;
+    }
+    const int apretada = apretada_;
+    apretada_ = -1;
+    const Zona* z = en(e->position());
+    // The release that ends a long press is not a click: the popover it opened stays.
+    if (z && z->id == apretada && !largaHecha_ && e->button() == Qt::LeftButton)
+        clic(z->id, e);
+    largaHecha_ = false;
+    update();
+}
+
+void Superficie::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (const Zona* z = en(e->position()); z && e->button() == Qt::LeftButton)
+        dobleClic(z->id, e);
+    else
+        QWidget::mouseDoubleClickEvent(e);
+}
+
+void Superficie::leaveEvent(QEvent* e)
+{
+    if (encima_ != -1) {
+        encima_ = -1;
+        update();
+    }
+    QWidget::leaveEvent(e);
+}
+
+bool Superficie::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* ayuda = static_cast<QHelpEvent*>(e);
+        const Zona* z = en(ayuda->pos());
+        if (z && !z->ayuda.isEmpty())
+            QToolTip::showText(ayuda->globalPos(), z->ayuda, this, z->rect.toAlignedRect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
+}

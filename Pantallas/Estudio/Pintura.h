@@ -1,0 +1,90 @@
+#pragma once
+// What the frame's painted bars share: the text face in points, icons in a box,
+// hairlines, and a surface that knows its clickable zones, hover and tooltips.
+
+#include "SistemaDeDiseno/Fichas.h"
+#include "SistemaDeDiseno/Icono.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace Pintura {
+
+// The design face at `puntos` device-independent pixels.
+QFont fuente(double puntos, QFont::Weight peso = QFont::Normal, bool cifrasFijas = false);
+// An icon of the set in a square of side `lado` centred on `centro`; an unknown name
+// draws a red dashed square.
+void icono(QPainter& p, const QString& nombre, QPointF centro, double lado, const QColor& color, double giro = 0);
+void icono(QPainter& p, Icono icono, QPointF centro, double lado, const QColor& color, double giro = 0);
+// A 1-px hairline along an edge of `r`.
+void filete(QPainter& p, const QRectF& r, Qt::Edge borde, const QColor& color);
+// Text elided to `ancho` in the given mode.
+QString recortar(const QFont& f, const QString& texto, double ancho, Qt::TextElideMode modo = Qt::ElideRight);
+double ancho(const QFont& f, const QString& texto);
+QColor conOpacidad(QColor c, double opacidad);
+// Small-caps caption: translated, upper-cased, letter-spaced.
+void versalitas(QPainter& p, const QRectF& r, const QString& texto, double tamano, const QColor& color, double espacio,
+                Qt::Alignment alineado = Qt::AlignVCenter | Qt::AlignLeft);
+// A tinted badge of a short text; answers its width.
+double estampa(QPainter& p, QPointF izquierdaCentro, const QString& texto, const QColor& tono);
+double anchoDeEstampa(const QString& texto);
+// The accent's base colour.
+QColor acento(double opacidad = 1.0);
+
+} // namespace Pintura
+
+// A painted bar whose clickable parts are zones, rebuilt by `colocar()` from the model.
+// It keeps only the view's own state: the zone under the pointer and the one pressed.
+class Superficie : public QWidget {
+    Q_OBJECT
+public:
+    explicit Superficie(QWidget* padre = nullptr);
+
+    // The rectangle of a zone (tests press there); empty when the zone is absent.
+    QRectF zona(int id);
+    int encima() const { return encima_; }
+
+protected:
+    struct Zona {
+        int id = 0;
+        QRectF rect;
+        QString ayuda;
+        bool mano = true;
+    };
+    // Fills `zonas_`; runs before every paint and pointer event.
+    virtual void colocar() = 0;
+    virtual void clic(int id, QMouseEvent* evento) = 0;
+    virtual void clicDerecho(int, QMouseEvent*) {}
+    virtual void dobleClic(int id, QMouseEvent* evento) { clic(id, evento); }
+    // Pressed long enough on a zone without moving away.
+    virtual void presionLarga(int) {}
+    // Redraws on each of the model's signals.
+    template <class Modelo, class... Senales>
+    void seguir(Modelo* modelo, Senales... senales)
+    {
+        (connect(modelo, senales, this, &Superficie::refrescar), ...);
+    }
+    void refrescar();
+
+    std::vector<Zona> zonas_;
+    int encima_ = -1;
+    int apretada_ = -1;
+
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+
+private:
+    const Zona* en(QPointF punto);
+    int reloj_ = 0;
+    bool largaHecha_ = false;
+    QPointF desde_;
+};

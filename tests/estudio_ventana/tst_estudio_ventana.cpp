@@ -1,0 +1,419 @@
+// The study window's frame as a user meets it: real widgets offscreen, mouse and keys,
+// and what the study model holds afterwards.
+
+#include "Banco.h"
+
+#include "Pantallas/Estudio/BarraDeActividad.h"
+#include "Pantallas/Estudio/BarraDeOpciones.h"
+#include "Pantallas/Estudio/BarraDeEstado.h"
+#include "Pantallas/Estudio/BarraSuperior.h"
+#include "Pantallas/Estudio/CajaDeHerramientas.h"
+#include "Pantallas/Estudio/ColumnaDePanel.h"
+#include "Pantallas/Estudio/EncabezadoDePanel.h"
+#include "Pantallas/Estudio/PasosDelProyecto.h"
+#include "Pantallas/Estudio/PestanasDeProyecto.h"
+#include "Pantallas/Estudio/VentanaDePaneles.h"
+
+#include <QLineEdit>
+#include <QMimeData>
+
+using Modal = EstudioFacade::Modal;
+
+namespace {
+
+void clic(QWidget* w, QRectF r, Qt::MouseButton boton = Qt::LeftButton)
+{
+    QVERIFY2(!r.isEmpty(), "the zone is not there");
+    QTest::mouseClick(w, boton, Qt::NoModifier, r.center().toPoint());
+}
+
+void dobleClic(QWidget* w, QRectF r)
+{
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, r.center().toPoint());
+}
+
+} // namespace
+
+class PruebaVentana : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unClicEligeLaHerramienta_data()
+    {
+        QTest::addColumn<int>("herramienta");
+        QTest::newRow("muro") << int(Herramienta::muro);
+        QTest::newRow("cota") << int(Herramienta::cota);
+        QTest::newRow("mano") << int(Herramienta::mano);
+        QTest::newRow("bocina") << int(Herramienta::bocina);
+    }
+
+    void unClicEligeLaHerramienta()
+    {
+        QFETCH(int, herramienta);
+        Banco b;
+        const Herramienta h(Herramienta::Caso(herramienta));
+        b.m().ponerVariantesAbiertas(Herramienta::bocina);
+        clic(b.ventana->caja(), b.ventana->caja()->boton(h));
+        QCOMPARE(Herramienta::Caso(b.m().herramienta()), h);
+        // Any click closes an open popover.
+        QVERIFY(!b.m().variantesAbiertas());
+        // Clicking the active tool again keeps it.
+        clic(b.ventana->caja(), b.ventana->caja()->boton(h));
+        QCOMPARE(Herramienta::Caso(b.m().herramienta()), h);
+    }
+
+    void laCajaMuestraLoQueElLienzoPermite()
+    {
+        Banco vacio(false);
+        QVERIFY(!vacio.ventana->caja()->isVisible());
+        vacio.m().ponerVista(Vista::analisis);
+        QVERIFY(vacio.ventana->caja()->isVisible());
+        QCOMPARE(vacio.ventana->caja()->grupos(), (std::vector<std::vector<Herramienta>>{{Herramienta::sonda}}));
+        vacio.m().ponerVista(Vista::salidas);
+        QVERIFY(!vacio.ventana->caja()->isVisible());
+
+        Banco b;
+        const auto grupos = b.ventana->caja()->grupos();
+        QCOMPARE(grupos.size(), size_t(3));
+        QVERIFY(b.ventana->caja()->boton(Herramienta::sonda).isEmpty());
+    }
+
+    void lasVariantesSeAbrenYEligen()
+    {
+        Banco b;
+        CajaDeHerramientas* caja = b.ventana->caja();
+        // A right click on a tool without variants does nothing.
+        clic(caja, caja->boton(Herramienta::muro), Qt::RightButton);
+        QVERIFY(!b.m().variantesAbiertas());
+
+        clic(caja, caja->boton(Herramienta::abertura), Qt::RightButton);
+        QCOMPARE(b.m().variantesAbiertas(), std::optional<Herramienta>(Herramienta::abertura));
+        QCOMPARE(Herramienta::Caso(b.m().herramienta()), Herramienta::abertura);
+        MenuDeVariantes* menu = caja->menu();
+        QTRY_VERIFY(menu->isVisible());
+        // "Puerta", the second row: a fresh door template, and the popover closes.
+        Abertura tecleada = b.m().aberturaNueva();
+        tecleada.ancho = 2;
+        b.m().ponerAberturaNueva(tecleada);
+        clic(menu, menu->zona(MenuDeVariantes::fila + 1));
+        QCOMPARE(b.m().aberturaNueva().tipo, Abertura::Tipo::puerta);
+        QCOMPARE(b.m().aberturaNueva().ancho, 0.9);
+        QCOMPARE(b.m().aberturaNueva().material, QStringLiteral("puerta-madera"));
+        QVERIFY(!b.m().variantesAbiertas());
+        QTRY_VERIFY(!menu->isVisible());
+
+        // A long press opens the loudspeaker popover; its release does not close it.
+        const QPoint centro = caja->boton(Herramienta::bocina).center().toPoint();
+        QTest::mousePress(caja, Qt::LeftButton, Qt::NoModifier, centro);
+        QTRY_COMPARE(b.m().variantesAbiertas(), std::optional<Herramienta>(Herramienta::bocina));
+        QTest::mouseRelease(caja, Qt::LeftButton, Qt::NoModifier, centro);
+        QCOMPARE(b.m().variantesAbiertas(), std::optional<Herramienta>(Herramienta::bocina));
+
+        // Choosing a system keeps the popover open; choosing a range closes it.
+        clic(menu, menu->zona(MenuDeVariantes::sistema + 2));
+        QCOMPARE(b.m().proyecto()->recinto().sistema, SistemaDeBocinas::cincoUno);
+        QCOMPARE(b.m().variantesAbiertas(), std::optional<Herramienta>(Herramienta::bocina));
+        clic(menu, menu->zona(MenuDeVariantes::fila + 2));
+        QCOMPARE(b.m().rangoEnFoco(), std::optional(Bocina::Rango::sub));
+        QVERIFY(!b.m().variantesAbiertas());
+
+        // Esc with no dialog open closes the popover.
+        clic(caja, caja->boton(Herramienta::cota), Qt::RightButton);
+        QVERIFY(b.m().variantesAbiertas());
+        QTest::keyClick(b.ventana.get(), Qt::Key_Escape);
+        QVERIFY(!b.m().variantesAbiertas());
+    }
+
+    void escCierraLosDialogosEnUnSoloOrden()
+    {
+        Banco b;
+        b.m().ponerMostrandoDatos(true);
+        b.m().ponerPidiendoBorrarVersion(QUuid::createUuid());
+        b.m().ponerPidiendoBorrarRecinto(true);
+        b.m().ponerPidiendoOtraVersion(true);
+        b.m().abrirBuscar();
+        const QStringList orden{"buscar", "borrar", "version", "borrarVersion", "datos"};
+        for (const QString& clave : orden) {
+            QCOMPARE(b.ventana->modalEncima(), clave);
+            QVERIFY(b.ventana->dialogo());
+            QCOMPARE(b.ventana->dialogo()->objectName(), QStringLiteral("dialogo ") + clave);
+            QTest::keyClick(b.ventana.get(), Qt::Key_Escape);
+        }
+        QCOMPARE(b.ventana->modalEncima(), QString());
+        QVERIFY(!b.ventana->dialogo());
+    }
+
+    void elDialogoDeUnaCaraPerdidaSeCierra()
+    {
+        Banco b;
+        const QString cara = b.m().proyecto()->recinto().caras.front().id;
+        b.m().ponerMostrandoGuia(true);
+        b.m().ponerCaraEnCatalogo(cara);
+        QCOMPARE(b.ventana->modalEncima(), QStringLiteral("cara"));
+        b.m().cambiarRecinto(std::nullopt, {}, [&](Recinto& r) {
+            std::erase_if(r.caras, [&](const Cara& c) { return c.id == cara; });
+        });
+        QCOMPARE(b.ventana->modalEncima(), QStringLiteral("guia"));
+        QCOMPARE(b.ventana->dialogo()->objectName(), QStringLiteral("dialogo guia"));
+        QVERIFY(!b.m().caraEnCatalogo());
+    }
+
+    void lasPestanasCambianDeProyecto()
+    {
+        Banco b;
+        PestanasDeProyecto* tiras = b.ventana->pestanas();
+        for (int i : {2, 0, 1}) {
+            clic(tiras, tiras->zona(PestanasDeProyecto::pestana(i)));
+            QCOMPARE(b.m().activoID(), std::optional(b.m().abiertos()[size_t(i)].proyecto.id));
+            QVERIFY(!tiras->campo() || !tiras->campo()->isVisible());
+        }
+        QCOMPARE(tiras->ubicacion(), QStringLiteral("~/Quilvano/") + b.m().proyecto()->nombre + QStringLiteral(".qlv"));
+    }
+
+    void renombrarEnLaPestana_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("queda");
+        QTest::newRow("con espacios") << QStringLiteral("  Sala nueva \t") << int(Qt::Key_Return) << QStringLiteral("Sala nueva");
+        QTest::newRow("vacío") << QStringLiteral("   ") << int(Qt::Key_Return) << QString();
+        QTest::newRow("Esc") << QStringLiteral("Otra") << int(Qt::Key_Escape) << QString();
+    }
+
+    void renombrarEnLaPestana()
+    {
+        QFETCH(QString, tecleado);
+        QFETCH(int, tecla);
+        QFETCH(QString, queda);
+        Banco b;
+        PestanasDeProyecto* tiras = b.ventana->pestanas();
+        const QString antes = b.m().abiertos()[1].proyecto.nombre;
+        dobleClic(tiras, tiras->zona(PestanasDeProyecto::pestana(1)));
+        QCOMPARE(b.m().activoID(), std::optional(b.m().abiertos()[1].proyecto.id));
+        QVERIFY(tiras->campo() && tiras->campo()->isVisible());
+        QCOMPARE(tiras->campo()->text(), antes);
+        tiras->campo()->setText(tecleado);
+        QTest::keyClick(tiras->campo(), Qt::Key(tecla));
+        QVERIFY(!tiras->campo()->isVisible());
+        QCOMPARE(b.m().abiertos()[1].proyecto.nombre, queda.isEmpty() ? antes : queda);
+    }
+
+    void elPuntoPintaElProyecto()
+    {
+        Banco b;
+        PestanasDeProyecto* tiras = b.ventana->pestanas();
+        clic(tiras, tiras->zona(PestanasDeProyecto::punto(0)));
+        QTRY_VERIFY(tiras->paleta() && tiras->paleta()->isVisible());
+        auto* paleta = static_cast<PaletaDeColores*>(tiras->paleta());
+        clic(paleta, paleta->zona(3));
+        QCOMPARE(b.m().abiertos()[0].proyecto.color, std::optional(ColorDeProyecto::verde));
+        QTRY_VERIFY(!tiras->paleta());
+        clic(tiras, tiras->zona(PestanasDeProyecto::punto(0)));
+        QTRY_VERIFY(tiras->paleta());
+        paleta = static_cast<PaletaDeColores*>(tiras->paleta());
+        clic(paleta, paleta->zona(PaletaDeColores::sinColor));
+        QCOMPARE(b.m().abiertos()[0].proyecto.color, std::nullopt);
+    }
+
+    void elPanelSeSueltaYRegresa()
+    {
+        Banco b;
+        b.m().elegirPestana(Panel::capas);
+        ColumnaDePanel* columna = b.ventana->columnaDerecha()->columna();
+        auto* cabeza = static_cast<PestanasDePanel*>(columna->cabeza(Panel::capas));
+        QVERIFY(cabeza);
+        clic(cabeza, cabeza->zona(PestanasDePanel::sacar));
+        QVERIFY(b.m().panelesSueltos().contains(Panel::capas));
+        QVERIFY(VentanaDePaneles::compartida().visible(Panel::capas));
+        QWidget* flotante = VentanaDePaneles::compartida().ventana(Panel::capas);
+        QVERIFY(flotante);
+        QCOMPARE(flotante->size(), QSize(264, 560));
+        QCOMPARE(b.m().donde(Panel::capas), EstudioFacade::DondeEsta::cerrado);
+
+        // The pin docks it again as the right column's tab; the window hides.
+        auto* barra = flotante->findChild<Superficie*>(QStringLiteral("BarraDeTitulo"));
+        QVERIFY(barra);
+        clic(barra, barra->zona(0));
+        QVERIFY(!b.m().panelesSueltos().contains(Panel::capas));
+        QCOMPARE(b.m().donde(Panel::capas), EstudioFacade::DondeEsta::aqui);
+        QVERIFY(!VentanaDePaneles::compartida().visible(Panel::capas));
+
+        // Torn off again, the same window comes back; its close leaves the panel nowhere.
+        clic(cabeza, cabeza->zona(PestanasDePanel::sacar));
+        QCOMPARE(VentanaDePaneles::compartida().ventana(Panel::capas), flotante);
+        clic(barra, barra->zona(1));
+        QVERIFY(!b.m().panelesSueltos().contains(Panel::capas));
+        QCOMPARE(b.m().donde(Panel::capas), EstudioFacade::DondeEsta::cerrado);
+        QVERIFY(!VentanaDePaneles::compartida().visible(Panel::capas));
+    }
+
+    void laBarraDeActividadMuestraYEscondeLaColumna()
+    {
+        Banco b;
+        BarraDeActividad* barra = b.ventana->barraDeActividad();
+        const auto tab = b.m().pestanaDerecha();
+        QVERIFY(tab);
+        QVERIFY(b.ventana->columnaDerecha()->isVisible());
+        QVERIFY(!barra->pasos()->isVisible());
+        // The current tab's button removes it: the column and its steps list go, the
+        // compact steps come.
+        clic(barra, barra->zona(int(Panel::Caso(*tab))));
+        QVERIFY(b.m().panelesDerechos().empty());
+        QVERIFY(!b.ventana->columnaDerecha()->isVisible());
+        QVERIFY(barra->pasos()->isVisible());
+        clic(barra, barra->zona(int(Panel::historial)));
+        QCOMPARE(b.m().panelesDerechos(), std::vector<Panel>{Panel::historial});
+        QVERIFY(b.ventana->columnaDerecha()->isVisible());
+        QVERIFY(!barra->pasos()->isVisible());
+        QCOMPARE(BarraDeActividad::textoDeArrastre(int(Panel::historial)), QStringLiteral("historial"));
+    }
+
+    void laColumnaIzquierdaVieneYVa()
+    {
+        Banco b;
+        QVERIFY(!b.ventana->columnaIzquierda()->isVisible());
+        b.m().ponerPanelIzquierdo(Panel::inspector);
+        QVERIFY(b.ventana->columnaIzquierda()->isVisible());
+        QCOMPARE(b.ventana->columnaIzquierda()->parentWidget()->width(), 222);
+        auto* cabeza = static_cast<EncabezadoDePanel*>(b.ventana->columnaIzquierda()->cabeza(Panel::inspector));
+        QVERIFY(cabeza);
+        clic(cabeza, cabeza->zona(EncabezadoDePanel::titulo));
+        QVERIFY(b.m().panelesPlegados().contains(Panel::inspector));
+        QVERIFY(!b.ventana->columnaIzquierda()->contenido(Panel::inspector));
+        clic(cabeza, cabeza->zona(EncabezadoDePanel::pliegue));
+        QVERIFY(!b.m().panelesPlegados().contains(Panel::inspector));
+        QVERIFY(b.ventana->lienzo()->width() >= 320);
+    }
+
+    void soltarUnPanelEnLaColumna_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("acepta");
+        QTest::newRow("capas") << QStringLiteral("capas") << true;
+        QTest::newRow("ajeno") << QStringLiteral("Capas ") << false;
+    }
+
+    void soltarUnPanelEnLaColumna()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, acepta);
+        Banco b;
+        const auto antes = b.m().panelesDerechos();
+        ColumnaDePanel* columna = b.ventana->columnaDerecha()->columna();
+        QMimeData datos;
+        datos.setText(texto);
+        QDropEvent soltar(QPointF(40, 40), Qt::MoveAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(columna, &soltar);
+        QCOMPARE(soltar.isAccepted(), acepta);
+        QCOMPARE(b.m().panelesDerechos(), acepta ? std::vector<Panel>{Panel::capas} : antes);
+    }
+
+    void losDivisoresRepartenLaAltura()
+    {
+        Banco b;
+        b.m().ponerPanelesDerechos({Panel::capas, Panel::historial});
+        ColumnaDePanel* columna = b.ventana->columnaDerecha()->columna();
+        columna->resize(264, 600);
+        QCOMPARE(columna->altos(), (std::vector<double>{298, 298}));
+        // Far past the neighbour: it keeps 90 px of the free height.
+        columna->arrastrarDivisor(1, 1000);
+        QCOMPARE(columna->altos()[1], 90.0);
+        columna->soltarDivisor();
+        columna->arrastrarDivisor(1, -100);
+        QCOMPARE(columna->altos()[1], 190.0);
+        columna->soltarDivisor();
+        b.m().plegar(Panel::capas);
+        QCOMPARE(columna->altos(), (std::vector<double>{30, 569}));
+    }
+
+    void losPasosLlevanAlPaso()
+    {
+        Banco b;
+        PasosDelProyecto* pasos = b.ventana->columnaDerecha()->pasos();
+        const auto lista = b.m().pasos();
+        QVERIFY(lista.size() >= 3);
+        clic(pasos, pasos->zona(PasosDelProyecto::renglon(1)));
+        QCOMPARE(Vista::Caso(b.m().vista()), Vista::Caso(lista[1].paso.vista));
+        QVERIFY(b.m().esActual(lista[1].paso));
+
+        // Folding shows the badges in the header; the compact strip follows the column.
+        b.m().elegirPestana(Panel::proyecto);
+        pasos = b.ventana->columnaDerecha()->pasos();
+        clic(pasos, pasos->zona(PasosDelProyecto::cabeza));
+        QVERIFY(b.m().pasosPlegados());
+        QCOMPARE(pasos->sizeHint().height(), 30);
+        clic(pasos, pasos->zona(PasosDelProyecto::cabeza));
+        QVERIFY(!b.m().pasosPlegados());
+    }
+
+    void elAltoDeLosPasos_data()
+    {
+        QTest::addColumn<double>("columna");
+        QTest::addColumn<double>("pasos");
+        QTest::newRow("600") << 600.0 << 300.0;
+        QTest::newRow("300") << 300.0 << 130.0;
+        QTest::newRow("250") << 250.0 << 120.0;
+    }
+
+    void elAltoDeLosPasos()
+    {
+        QFETCH(double, columna);
+        QFETCH(double, pasos);
+        QCOMPARE(ColumnaDerecha::altoMaximoDePasos(columna), pasos);
+    }
+
+    void laBarraSuperiorAbreLaBusqueda()
+    {
+        Banco b;
+        BarraSuperior* barra = b.ventana->barraSuperior();
+        QCOMPARE(barra->ambito(), b.m().proyecto()->nombre);
+        clic(barra, barra->zona(BarraSuperior::buscador));
+        QVERIFY(b.m().mostrandoBuscar());
+        QCOMPARE(b.ventana->modalEncima(), QStringLiteral("buscar"));
+        Banco vacio(false);
+        QCOMPARE(vacio.ventana->barraSuperior()->ambito(), QStringLiteral("Todo"));
+    }
+
+    void laBarraDeOpcionesEscribeEnElModelo()
+    {
+        Banco b;
+        BarraDeOpciones* barra = b.ventana->barraDeOpciones();
+        b.m().ponerHerramienta(Herramienta::muro);
+        QVERIFY(barra->textos().contains(QStringLiteral("Material")));
+        const bool antes = b.m().imanARejilla();
+        clic(barra, barra->zona(barra->idDe(QStringLiteral("Imán a rejilla 10 cm"))));
+        QCOMPARE(b.m().imanARejilla(), !antes);
+
+        b.m().ponerHerramienta(Herramienta::cota);
+        clic(barra, barra->zona(barra->idDe(QStringLiteral("Encadenada"))));
+        QCOMPARE(b.m().tipoDeCota(), Cota::Tipo::encadenada);
+        QVERIFY(barra->textos().contains(QStringLiteral("Un clic por tramo · Esc o ↩ termina · Mayús a escuadra")));
+
+        b.m().ponerHerramienta(Herramienta::abertura);
+        clic(barra, barra->zona(barra->idDe(QStringLiteral("1.20 m"))));
+        QVERIFY(barra->campo() && barra->campo()->isVisible());
+        barra->campo()->setText(QStringLiteral("2.5"));
+        QTest::keyClick(barra->campo(), Qt::Key_Return);
+        QCOMPARE(b.m().aberturaNueva().ancho, 2.5);
+
+        b.m().ponerHerramienta(Herramienta::elegir);
+        QCOMPARE(barra->textos().mid(1), (QStringList{"Imán a rejilla", "Imán a muros", "10 cm   ·   1:60"}));
+        b.m().ponerVista(Vista::medicion);
+        b.m().ponerHerramienta(Herramienta::elegir);
+        QVERIFY(!barra->textos().contains(QStringLiteral("Imán a muros")));
+    }
+
+    void laBarraDeEstadoSeAngosta()
+    {
+        Banco b;
+        BarraDeEstado* estado = b.ventana->barraDeEstado();
+        QCOMPARE(estado->forma(), BarraDeEstado::Forma::completa);
+        estado->resize(520, 28);
+        QVERIFY(estado->forma() != BarraDeEstado::Forma::completa);
+        estado->resize(120, 28);
+        QCOMPARE(estado->forma(), BarraDeEstado::Forma::soloCifra);
+    }
+};
+
+QTEST_MAIN(PruebaVentana)
+#include "tst_estudio_ventana.moc"

@@ -1,50 +1,68 @@
-#include "Herramientas/Pruebas/Pruebas.h"
-#include "SistemaDeDiseno/AparienciaDeLosAjustes.h"
+#include "App/Delegado.h"
+#include "App/Instancia.h"
+#include "Herramientas/Arranque/Opciones.h"
 
 #include <QApplication>
-#include <QLabel>
 
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-bool pide(int argc, char* argv[], const char* opcion)
+QStringList argumentosDe(int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], opcion) == 0)
-            return true;
-    return false;
+    QStringList lista;
+    for (int i = 0; i < argc; ++i)
+        lista << QString::fromLocal8Bit(argv[i]);
+    return lista;
 }
 
-// The self-tests need no display; without one they still must run.
-void sinPantallaSiNoHay()
+// The self-tests and walkthroughs need no screen: they run offscreen unless the user chose
+// a platform, so a DISPLAY that leads nowhere cannot stop them. The windows that stand at
+// screen points want X11: prefer it, also under Wayland, when it is there.
+void elegirPlataforma(const Arranque::Opciones& opciones)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    if (opciones.pruebas || opciones.recorridos)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (pide(argc, argv, "--pruebas"))
-        sinPantallaSiNoHay();
+    const QStringList argumentos = argumentosDe(argc, argv);
+    const Arranque::Opciones opciones = Arranque::leer(argumentos);
+    elegirPlataforma(opciones);
 
-    QApplication app(argc, argv);
-    // Decides where the user defaults live: set before anything reads them.
-    QApplication::setOrganizationName(QStringLiteral("Quilvano"));
-    QApplication::setApplicationName(QStringLiteral("Quilvano"));
-    QApplication::setApplicationVersion(QStringLiteral(QUILVANO_VERSION));
+    int estado = 0;
+    {
+        QApplication app(argc, argv);
+        // Decides where the user defaults live: set before anything reads them.
+        QApplication::setOrganizationName(QStringLiteral("Quilvano"));
+        QApplication::setApplicationName(QStringLiteral("Quilvano"));
+        QApplication::setApplicationVersion(QStringLiteral(QUILVANO_VERSION));
+        // Closing the last window never quits: the program stays until asked to.
+        QApplication::setQuitOnLastWindowClosed(false);
 
-    // Runs the self-tests and ends the process when they were asked for.
-    Pruebas::siSePidieron(QApplication::arguments());
-
-    AparienciaDeLosAjustes::seguir();
-
-    QLabel ventana(QStringLiteral("Quilvano"));
-    ventana.setWindowTitle(QStringLiteral("Quilvano"));
-    ventana.resize(640, 400);
-    ventana.show();
-    return app.exec();
+        bool segundo = false;
+        if (!opciones.algunGuion) {
+            // A program already running takes the packages and comes forward.
+            segundo = Instancia::entregar(opciones.paquetes);
+        }
+        if (!segundo) {
+            Delegado delegado(argumentos);
+            delegado.arrancar();
+            estado = app.exec();
+            // Audio streams and the sound server go before the application object does.
+            delegado.terminar();
+        }
+    }
+    // Qt's sound backend can abort while its statics are torn down: leave without them.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(estado);
 }

@@ -499,3 +499,8 @@ void EstudioFacade::accionDeLaToma(const QStringList& partes)
             avisoSolo(Aviso::Tono::bien, Idioma::traducir(QStringLiteral("Ya están todas las posiciones")), QString());
     }
 }
+
+void EstudioFacade::ponerUltimaToma(std::vector<Decaimiento::Banda> bandas)
+{
+    asignar(ultimaToma_, std::move(bandas), &EstudioFacade::ultimaTomaCambio);
+}

@@ -1002,6 +1002,12 @@ public:
     // What records the background noise: the engine's, unless another was handed in.
     void ponerEscuchaDeRuido(std::unique_ptr<Medicion::Escucha> escucha);
 
+    // What the take screens show, set directly by the developer harness's simulated
+    // screens (no measurement runs).
+    void ponerUltimaToma(std::vector<Decaimiento::Banda> bandas);
+    void mostrarCurvaEnVivo(std::vector<std::pair<double, double>> curva) { ponerCurvaEnVivo(std::move(curva)); }
+    void mostrarRuidoEnVivo(std::optional<std::vector<double>> niveles) { ponerRuidoEnVivo(std::move(niveles)); }
+
     // ---- Sweep sets and the measurement plan (+Plan) ----
     // The last sweep set while it is being measured.
     std::optional<Barrido> barridoEnCurso() const;

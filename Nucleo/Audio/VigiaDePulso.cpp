@@ -15,10 +15,21 @@ void alEvento(pa_context*, pa_subscription_event_type_t tipo, uint32_t, void* da
 
 } // namespace
 
+namespace {
+VigiaDePulso* unica = nullptr;
+}
+
 VigiaDePulso* VigiaDePulso::instancia()
 {
-    static VigiaDePulso* unica = new VigiaDePulso;
+    if (!unica)
+        unica = new VigiaDePulso;
     return unica;
+}
+
+void VigiaDePulso::soltar()
+{
+    delete unica;
+    unica = nullptr;
 }
 
 VigiaDePulso::VigiaDePulso()

@@ -14,6 +14,8 @@ class VigiaDePulso : public QObject {
 public:
     // The one watcher of the process; made on the GUI thread at first use.
     static VigiaDePulso* instancia();
+    // Closes the server connection before the process leaves; a later use connects anew.
+    static void soltar();
     ~VigiaDePulso() override;
 
 Q_SIGNALS:

@@ -1,0 +1,273 @@
+#include "App/Delegado.h"
+
+#include "App/BarraDeMenu.h"
+#include "App/Instancia.h"
+#include "App/Menus.h"
+#include "App/Teclado.h"
+#include "App/Ventanas.h"
+#include "Dominio/Pasos/Ejemplos.h"
+#include "Herramientas/Arranque/Arranque.h"
+#include "Herramientas/FotoDeVentana.h"
+#include "Herramientas/Presencia.h"
+#include "Herramientas/Pruebas/Pruebas.h"
+#include "Negocio/Actualizador/Actualizador.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/Recientes.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Inicio/InicioFacade.h"
+#include "Nucleo/Audio/Dispositivo.h"
+#include "Nucleo/Audio/Tomador.h"
+#include "Nucleo/Audio/VigiaDePulso.h"
+#include "Pantallas/Informe/DelEstudio.h"
+#include "Pantallas/Informe/Informe.h"
+#include "Pantallas/Informe/PaginasDelInforme.h"
+#include "SistemaDeDiseno/AparienciaDeLosAjustes.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSettings>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+void imprimir(const QString& linea)
+{
+    std::fputs((linea + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// The verification act as the study model's export draws it.
+EstudioFacade::Renderizador renderizadorDelActa(EstudioFacade& estudio)
+{
+    QPointer<EstudioFacade> yo(&estudio);
+    return [yo](const Proyecto& proyecto) {
+        if (!yo)
+            return QByteArray();
+        try {
+            return Informe::acta(Informe::entradaDe(*yo, proyecto));
+        } catch (const Informe::ErrorDeRenderizado& e) {
+            throw std::runtime_error(e.motivo.toStdString());
+        }
+    };
+}
+
+} // namespace
+
+Delegado::Delegado(QStringList argumentos, QObject* padre)
+    : QObject(padre), argumentos_(std::move(argumentos)), opciones_(Arranque::leer(argumentos_)),
+      estudio_(std::make_unique<EstudioFacade>()), inicio_(std::make_unique<InicioFacade>())
+{
+    // Scroll bars follow the desktop's own setting; the program keeps none of its own.
+    QSettings().remove(QStringLiteral("AppleShowScrollBars"));
+    Informe::conectar(*estudio_);
+    estudio_->ponerRenderizadorDelActa(renderizadorDelActa(*estudio_));
+}
+
+Delegado::~Delegado()
+{
+    terminar();
+}
+
+void Delegado::salir(int estado)
+{
+    QCoreApplication::exit(estado);
+}
+
+void Delegado::arrancar()
+{
+    // 1. Self-tests and walkthroughs instead of the user interface.
+    if (Pruebas::siSePidieron(argumentos_))
+        return;
+    if (opciones_.recorridos) {
+        imprimir(QStringLiteral("recorridos: esta versión todavía no trae ninguno"));
+        QTimer::singleShot(0, qApp, [] { salir(1); });
+        return;
+    }
+    // 2. Updates, unless a developer or test run.
+    if (!opciones_.algunGuion && !qEnvironmentVariableIsSet("QUILVANO_CARPETA"))
+        Actualizador::compartido();
+    // 4. The settings and their look.
+    Ajustes::compartidos();
+    AparienciaDeLosAjustes::seguir();
+    // 5, 6. Windows, menus, keyboard and the tray item.
+    ventanas_ = std::make_unique<Ventanas>(*estudio_, *inicio_);
+    menus_ = std::make_unique<Menus>([] { return Ventanas::compartidas(); });
+    ventanas_->ponerAcciones(menus_->acciones());
+    teclado_ = std::make_unique<TecladoDelEstudio>([] { return Ventanas::compartidas(); });
+    qApp->installEventFilter(teclado_.get());
+    barra_ = std::make_unique<BarraDeMenu>(*estudio_);
+    // 7. Devices coming and going.
+    estudio_->vigilarElMicrofono();
+    // 9. Audio routing from the settings.
+    rutasDeAudio();
+    // 10. Samples written into the projects folder.
+    if (opciones_.sembrar)
+        sembrar();
+    // 11. The first window.
+    primeraVentana();
+    // 12. A step of the start window.
+    if (opciones_.inicioPaso) {
+        ventanas_->abrirInicio();
+        ventanas_->aplicarPasoDeInicio(*opciones_.inicioPaso);
+    }
+    programarAjustesYPdf();
+    // 14. The snapshot.
+    FotoDeVentana::siSePidio(opciones_, &Delegado::salir);
+    // Packages given on the command line, as the desktop hands them over.
+    abrir(opciones_.paquetes);
+    // 16. The usage ping, 3 s from now and then hourly.
+    const QStringList argumentos = argumentos_;
+    QTimer::singleShot(3000, this, [argumentos] { Presencia::alArrancar(argumentos); });
+    presencia_.setInterval(3600 * 1000);
+    connect(&presencia_, &QTimer::timeout, this, [argumentos] { Presencia::alArrancar(argumentos); });
+    presencia_.start();
+    // Later starts hand their packages here. Runs that end by themselves take no part.
+    if (!opciones_.foto && !opciones_.pdf) {
+        QPointer<Delegado> yo(this);
+        instancia_ = std::make_unique<Instancia>([yo](const QStringList& paquetes) {
+            if (!yo)
+                return;
+            if (paquetes.isEmpty())
+                yo->ventanas_->alFrente();
+            else
+                yo->abrir(paquetes);
+        });
+    }
+}
+
+void Delegado::rutasDeAudio()
+{
+    const Ajustes::Datos& d = Ajustes::compartidos().d();
+    Tomador& tomador = estudio_->tomador();
+    tomador.setCanal(int(std::max<qint64>(d.canalDeEntrada, 1) - 1));
+    if (!d.entradaNombre && !d.salidaNombre)
+        return;
+    const std::vector<Dispositivo> todos = Dispositivo::todos();
+    const auto buscar = [&](const QString& nombre, bool entrada) -> std::optional<QString> {
+        for (const Dispositivo& x : todos)
+            if (x.nombre == nombre && (entrada ? x.entradas : x.salidas) > 0)
+                return x.id;
+        return std::nullopt;
+    };
+    if (d.entradaNombre)
+        tomador.setEntradaID(buscar(*d.entradaNombre, true));
+    if (d.salidaNombre)
+        tomador.setSalidaID(buscar(*d.salidaNombre, false));
+}
+
+void Delegado::sembrar()
+{
+    const Ajustes::Datos& d = Ajustes::compartidos().d();
+    const Archivo::Opciones donde{d.carpetaDeProyectos, d.nombreDelArchivo};
+    for (const Proyecto& p : {Ejemplos::cafeRoma(), Ejemplos::aulaTlalpan(), Ejemplos::casaReforma()}) {
+        // A free name: an existing package of the same name is never written over.
+        const QString paquete = Archivo::rutaLibre(p.nombre, QString(), donde);
+        try {
+            Archivo::guardar(p, paquete, Archivo::Paquete::nuevo);
+            Recientes::anotar(paquete);
+        } catch (...) {
+            // A sample that cannot be written is skipped.
+        }
+    }
+}
+
+void Delegado::primeraVentana()
+{
+    if (opciones_.pro) {
+        estudio_->abrir(*EjemplosPro::de(*opciones_.pro), std::nullopt);
+        estudio_->ponerActivoID(estudio_->abiertos().front().proyecto.id);
+        Arranque::aplicar(opciones_, *estudio_);
+        ventanas_->abrirEstudio();
+        return;
+    }
+    if (opciones_.ejemplos) {
+        for (const Proyecto& p : {Ejemplos::casaReforma(), Ejemplos::aulaTlalpan(), Ejemplos::cafeRoma()})
+            estudio_->abrir(p, std::nullopt);
+        const auto& tabs = estudio_->abiertos();
+        const size_t activa = opciones_.ejemplo && size_t(*opciones_.ejemplo) < tabs.size() ? size_t(*opciones_.ejemplo) : 0;
+        estudio_->ponerActivoID(tabs.at(activa).proyecto.id);
+        if (opciones_.medido)
+            estudio_->simularMediciones();
+        Arranque::aplicar(opciones_, *estudio_);
+        ventanas_->abrirEstudio();
+        ventanas_->actualizarToma();
+        return;
+    }
+    if (opciones_.primeraVez || !QSettings().value(QStringLiteral("yaVioLaPrimeraVez"), false).toBool()) {
+        ventanas_->abrirPrimeraVez();
+        return;
+    }
+    if (Ajustes::compartidos().d().abrirElUltimo) {
+        const QStringList recientes = Recientes::rutas();
+        // A last project that no longer opens leaves the start window, never no window.
+        if (!recientes.isEmpty() && ventanas_->abrirProyecto(recientes.constFirst()))
+            return;
+    }
+    ventanas_->abrirInicio();
+}
+
+void Delegado::programarAjustesYPdf()
+{
+    const bool muestras = opciones_.pro || opciones_.ejemplos;
+    // 13. Without samples the start sequence opens the settings; with them the harness.
+    if (opciones_.ajustes && !muestras) {
+        ventanas_->abrirAjustes(*opciones_.ajustes);
+    } else if (opciones_.ajustes) {
+        QPointer<Delegado> yo(this);
+        QTimer::singleShot(0, this, [yo] {
+            if (!yo || !Ventanas::compartidas())
+                return;
+            Ventanas::compartidas()->abrirAjustes(*yo->opciones_.ajustes);
+            Arranque::aplicarModalDeAjustes(yo->opciones_, Ventanas::compartidas()->ajustes());
+        });
+    }
+    if (opciones_.pdf && muestras) {
+        QPointer<Delegado> yo(this);
+        const auto exportar = [yo] {
+            if (!yo)
+                return;
+            const Arranque::ResultadoDelPdf r = Arranque::escribirPdf(*yo->estudio_, *yo->opciones_.pdf);
+            imprimir(r.linea);
+            salir(r.escrito ? 0 : 1);
+        };
+        // Simulated measurements land a moment later; the report waits for them.
+        QTimer::singleShot(0, this, [this, exportar] {
+            if (!estudio_->simulando()) {
+                exportar();
+                return;
+            }
+            connect(estudio_.get(), &EstudioFacade::simulandoCambio, this, [this, exportar] {
+                if (!estudio_->simulando())
+                    exportar();
+            });
+        });
+    }
+}
+
+void Delegado::abrir(const QStringList& paquetes)
+{
+    if (ventanas_ && !paquetes.isEmpty())
+        ventanas_->abrirPaquetes(paquetes);
+}
+
+void Delegado::terminar()
+{
+    if (!estudio_)
+        return;
+    presencia_.stop();
+    instancia_.reset();
+    if (teclado_)
+        qApp->removeEventFilter(teclado_.get());
+    estudio_->guardarAhora(false);
+    barra_.reset();
+    teclado_.reset();
+    menus_.reset();
+    ventanas_.reset();
+    // The model's engine stops its streams as it goes; then the server connection.
+    estudio_.reset();
+    inicio_.reset();
+    VigiaDePulso::soltar();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The program's start and end: keeps the study and start models for the whole run, runs
+// the start-up sequence that ends with one window on screen, opens the packages the
+// command line or a second start hands over, and leaves cleanly.
+
+#include "Herramientas/Arranque/Opciones.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+class BarraDeMenu;
+class EstudioFacade;
+class InicioFacade;
+class Instancia;
+class Menus;
+class TecladoDelEstudio;
+class Ventanas;
+
+class Delegado : public QObject {
+    Q_OBJECT
+public:
+    explicit Delegado(QStringList argumentos, QObject* padre = nullptr);
+    ~Delegado() override;
+
+    EstudioFacade& estudio() { return *estudio_; }
+    InicioFacade& inicio() { return *inicio_; }
+    Ventanas* ventanas() const { return ventanas_.get(); }
+    const Arranque::Opciones& opciones() const { return opciones_; }
+
+    // The start-up sequence. Self-tests and walkthroughs end the process inside it.
+    void arrancar();
+    // Opens packages as the desktop or a second start hands them over.
+    void abrir(const QStringList& paquetes);
+    // Ends the event loop with a status; the caller then leaves through `terminar`.
+    static void salir(int estado);
+    // Saves every changed project, stops the audio and lets go of the sound server.
+    void terminar();
+
+private:
+    void sembrar();
+    void primeraVentana();
+    void rutasDeAudio();
+    void programarAjustesYPdf();
+
+    QStringList argumentos_;
+    Arranque::Opciones opciones_;
+    std::unique_ptr<EstudioFacade> estudio_;
+    std::unique_ptr<InicioFacade> inicio_;
+    std::unique_ptr<Ventanas> ventanas_;
+    std::unique_ptr<Menus> menus_;
+    std::unique_ptr<TecladoDelEstudio> teclado_;
+    std::unique_ptr<BarraDeMenu> barra_;
+    std::unique_ptr<Instancia> instancia_;
+    QTimer presencia_;
+};

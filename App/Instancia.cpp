@@ -1,0 +1,81 @@
+#include "App/Instancia.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <memory>
+
+namespace {
+
+// The message: the paths, one per line, then an empty line.
+QByteArray mensaje(const QStringList& paquetes)
+{
+    QByteArray m;
+    for (const QString& p : paquetes)
+        m += QDir::current().absoluteFilePath(p).toUtf8() + '\n';
+    return m + '\n';
+}
+
+} // namespace
+
+QString Instancia::nombre()
+{
+    QString usuario = qEnvironmentVariable("USER");
+    if (usuario.isEmpty())
+        usuario = QDir::homePath();
+    QByteArray semilla = usuario.toUtf8();
+    if (qEnvironmentVariableIsSet("QUILVANO_CARPETA"))
+        semilla += '\0' + qgetenv("QUILVANO_CARPETA");
+    return QStringLiteral("quilvano-") +
+           QString::fromLatin1(QCryptographicHash::hash(semilla, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+bool Instancia::entregar(const QStringList& paquetes)
+{
+    QLocalSocket enchufe;
+    enchufe.connectToServer(nombre());
+    if (!enchufe.waitForConnected(500))
+        return false;
+    enchufe.write(mensaje(paquetes));
+    if (!enchufe.waitForBytesWritten(2000))
+        return false;
+    // The running program answers once it has the whole message.
+    return enchufe.waitForReadyRead(5000) && enchufe.readAll().startsWith("ok");
+}
+
+Instancia::Instancia(std::function<void(const QStringList&)> alRecibir, QObject* padre)
+    : QObject(padre), servidor(new QLocalServer(this)), alRecibir(std::move(alRecibir))
+{
+    servidor->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!servidor->listen(nombre())) {
+        // A server left behind by a program that crashed: nobody answers there.
+        QLocalServer::removeServer(nombre());
+        servidor->listen(nombre());
+    }
+    connect(servidor, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* enchufe = servidor->nextPendingConnection()) {
+            connect(enchufe, &QLocalSocket::disconnected, enchufe, &QObject::deleteLater);
+            auto recibido = std::make_shared<QByteArray>();
+            connect(enchufe, &QLocalSocket::readyRead, enchufe, [this, enchufe, recibido] {
+                *recibido += enchufe->readAll();
+                if (!recibido->endsWith("\n\n") && *recibido != "\n")
+                    return;
+                QStringList paquetes;
+                for (const QByteArray& linea : recibido->split('\n'))
+                    if (!linea.isEmpty())
+                        paquetes << QString::fromUtf8(linea);
+                recibido->clear();
+                enchufe->write("ok\n");
+                enchufe->flush();
+                this->alRecibir(paquetes);
+            });
+        }
+    });
+}
+
+bool Instancia::escuchando() const
+{
+    return servidor->isListening();
+}

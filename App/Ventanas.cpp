@@ -1,0 +1,391 @@
+#include "App/Ventanas.h"
+
+#include "App/PrimeraVez.h"
+#include "Herramientas/FotoDeVentana.h"
+#include "Negocio/Ajustes/AjustesFacade.h"
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Ajustes/VentanaAjustes.h"
+#include "Pantallas/Comun/Pedidos.h"
+#include "Pantallas/Estudio/VentanaEstudio.h"
+#include "Pantallas/Inicio/VentanaInicio.h"
+#include "Pantallas/Medicion/VentanaDeToma.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSettings>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+Ventanas* unica = nullptr;
+
+// The top-level window around one screen: the region colour behind it, the product name
+// as its title. The screen fills it.
+class Marco : public QWidget {
+public:
+    explicit Marco(QWidget* vista)
+    {
+        auto* capa = new QVBoxLayout(this);
+        capa->setContentsMargins(0, 0, 0, 0);
+        capa->setSpacing(0);
+        capa->addWidget(vista);
+        setWindowTitle(QStringLiteral("Quilvano"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Fichas::region().actual());
+    }
+};
+
+void alFrenteYActiva(QWidget* ventana)
+{
+    ventana->show();
+    ventana->raise();
+    ventana->activateWindow();
+}
+
+} // namespace
+
+Ventanas::Ventanas(EstudioFacade& estudio, InicioFacade& inicio, QObject* padre)
+    : QObject(padre), estudio_(estudio), inicio_(inicio)
+{
+    unica = this;
+    QPointer<Ventanas> yo(this);
+    estudio_.ponerAlQuedarseSinProyectos([yo] {
+        if (yo)
+            yo->alQuedarseSinProyectos();
+    });
+    connect(&estudio_, &EstudioFacade::pantallaDeTomaCambio, this, &Ventanas::actualizarToma);
+    EstudioFacade::Encargos encargos;
+    encargos.guardarVersionConNombre = [yo] {
+        if (yo)
+            yo->guardarVersionConNombre();
+    };
+    encargos.abrirAjustes = [yo] {
+        if (yo)
+            yo->abrirAjustes();
+    };
+    encargos.proyectoNuevo = [yo] {
+        if (yo)
+            yo->abrirInicio();
+    };
+    estudio_.ponerEncargos(std::move(encargos));
+}
+
+Ventanas::~Ventanas()
+{
+    if (unica == this)
+        unica = nullptr;
+    for (QWidget* w : {ventanaEstudio_.data(), ventanaInicio_.data(), ventanaPrimeraVez_.data(),
+                       ventanaAjustes_.data(), ventanaDeToma_.data()})
+        delete w;
+}
+
+Ventanas* Ventanas::compartidas()
+{
+    return unica;
+}
+
+AjustesFacade& Ventanas::ajustes()
+{
+    if (!ajustes_)
+        ajustes_ = std::make_unique<AjustesFacade>();
+    return *ajustes_;
+}
+
+QWidget* Ventanas::armar(QWidget* vista, int ancho, int alto, bool redimensionable, const QString& tipo)
+{
+    auto* ventana = new Marco(vista);
+    ventana->setWindowFlag(Qt::FramelessWindowHint);
+    if (redimensionable)
+        ventana->resize(ancho, alto);
+    else
+        ventana->setFixedSize(ancho, alto);
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        ventana->move(pantalla->availableGeometry().center() - QPoint(ancho / 2, alto / 2));
+    FotoDeVentana::marcar(*ventana, tipo);
+    ventana->installEventFilter(this);
+    ventana->addActions(acciones_);
+    return ventana;
+}
+
+void Ventanas::abrirEstudio()
+{
+    if (!ventanaEstudio_) {
+        ventanaEstudio_ = armar(new VentanaEstudio(estudio_), 1180, 760, true, QStringLiteral("estudio"));
+        ventanaEstudio_->setMinimumSize(1040, 640);
+        const QByteArray guardado = QSettings().value(QStringLiteral("ventanas/") + marcoDelEstudio).toByteArray();
+        if (!guardado.isEmpty())
+            ventanaEstudio_->restoreGeometry(guardado);
+        // A frame left on a smaller screen comes back at least at the minimum, top kept.
+        QRect marco = ventanaEstudio_->geometry();
+        if (marco.width() < 1040 || marco.height() < 640) {
+            marco.setSize(QSize(std::max(marco.width(), 1040), std::max(marco.height(), 640)));
+            if (const QScreen* pantalla = ventanaEstudio_->screen() ? ventanaEstudio_->screen()
+                                                                    : QGuiApplication::primaryScreen()) {
+                const QRect util = pantalla->availableGeometry();
+                marco.moveLeft(std::clamp(marco.left(), util.left(), std::max(util.left(), util.right() - marco.width())));
+                marco.moveTop(std::clamp(marco.top(), util.top(), std::max(util.top(), util.bottom() - marco.height())));
+            }
+            ventanaEstudio_->setGeometry(marco);
+        }
+    }
+    alFrenteYActiva(ventanaEstudio_);
+}
+
+void Ventanas::abrirInicio()
+{
+    if (!ventanaInicio_)
+        ventanaInicio_ = armar(new VentanaInicio(inicio_), 780, 560, false, QStringLiteral("inicio"));
+    // The start model does not list recent projects yet; it will be refreshed here.
+    alFrenteYActiva(ventanaInicio_);
+}
+
+void Ventanas::abrirPrimeraVez()
+{
+    if (!ventanaPrimeraVez_) {
+        QPointer<Ventanas> yo(this);
+        auto* vista = new PrimeraVez(
+            [yo] {
+                if (yo && Pedidos::buscarCalibracion(yo->ventanaPrimeraVez_)) {
+                    yo->ventanaPrimeraVez_->hide();
+                    yo->abrirInicio();
+                }
+            },
+            [yo] {
+                if (!yo)
+                    return;
+                QSettings().setValue(QStringLiteral("yaVioLaPrimeraVez"), true);
+                yo->ventanaPrimeraVez_->hide();
+                yo->abrirInicio();
+            });
+        ventanaPrimeraVez_ = armar(vista, 520, 334, false, QStringLiteral("primeraVez"));
+    }
+    alFrenteYActiva(ventanaPrimeraVez_);
+}
+
+void Ventanas::abrirAjustes(const std::optional<QString>& seccion)
+{
+    if (seccion)
+        aplicarSeccionDeAjustes(*seccion);
+    if (!ventanaAjustes_)
+        ventanaAjustes_ = armar(new VentanaAjustes(ajustes()), 900, 640, false, FotoDeVentana::ajustes);
+    alFrenteYActiva(ventanaAjustes_);
+}
+
+void Ventanas::aplicarPasoDeInicio(const QString&)
+{
+    // The start model has no steps yet ("nuevo", "plantilla", "importar", "vacio",
+    // "trabajo", "buscar", "nacer"); the start window is open at its first page.
+}
+
+void Ventanas::aplicarSeccionDeAjustes(const QString& seccion)
+{
+    // The settings model has no section yet; the asked one is kept for when it has.
+    seccionPedida_ = seccion;
+}
+
+bool Ventanas::estudioAlFrente() const
+{
+    return ventanaEstudio_ && QApplication::activeWindow() == ventanaEstudio_;
+}
+
+void Ventanas::actualizarToma()
+{
+    const auto& pantalla = estudio_.pantallaDeToma();
+    using C = PantallaDeToma::Caso;
+    const bool quiere = pantalla && pantalla->caso != C::ruido && pantalla->caso != C::ruidoNoDa;
+    if (!quiere) {
+        if (ventanaDeToma_)
+            ventanaDeToma_->hide();
+        tomaMovidaAMano_ = false;
+        return;
+    }
+    if (!ventanaDeToma_) {
+        auto* vista = new VentanaDeToma(estudio_);
+        auto* ventana = new Marco(vista);
+        ventana->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        const QSize propio = vista->sizeHint();
+        ventana->resize(propio.width() > 200 && propio.height() > 100 ? propio : QSize(760, 400));
+        FotoDeVentana::marcar(*ventana, FotoDeVentana::toma);
+        ventana->installEventFilter(this);
+        ventana->addActions(acciones_);
+        ventanaDeToma_ = ventana;
+    }
+    if (!ventanaDeToma_->isVisible()) {
+        centrarLaToma();
+        alFrenteYActiva(ventanaDeToma_);
+    }
+}
+
+void Ventanas::centrarLaToma()
+{
+    if (!ventanaDeToma_ || tomaMovidaAMano_)
+        return;
+    centrandoLaToma_ = true;
+    QRect sobre;
+    if (ventanaEstudio_ && ventanaEstudio_->isVisible())
+        sobre = ventanaEstudio_->frameGeometry();
+    else if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        sobre = pantalla->availableGeometry();
+    ventanaDeToma_->move(sobre.center() - QPoint(ventanaDeToma_->width() / 2, ventanaDeToma_->height() / 2));
+    centrandoLaToma_ = false;
+}
+
+void Ventanas::alQuedarseSinProyectos()
+{
+    if (ventanaEstudio_)
+        ventanaEstudio_->hide();
+    abrirInicio();
+}
+
+void Ventanas::alertar(const QString& titulo, const QString& texto) const
+{
+    if (alerta_) {
+        alerta_(titulo, texto);
+        return;
+    }
+    QMessageBox caja(QMessageBox::Warning, titulo, titulo, QMessageBox::Ok);
+    caja.setInformativeText(texto);
+    caja.setWindowModality(Qt::ApplicationModal);
+    caja.exec();
+}
+
+bool Ventanas::abrirProyecto(const QString& paquete)
+{
+    try {
+        estudio_.abrirArchivo(paquete);
+    } catch (const Archivo::Error& e) {
+        alertar(QStringLiteral("No se pudo abrir ") + QFileInfo(paquete).fileName(), e.motivo);
+        return false;
+    }
+    if (ventanaInicio_)
+        ventanaInicio_->hide();
+    abrirEstudio();
+    return true;
+}
+
+void Ventanas::abrirPaquetes(const QStringList& paquetes)
+{
+    for (const QString& paquete : paquetes) {
+        QString ruta = paquete;
+        while (ruta.endsWith(QLatin1Char('/')))
+            ruta.chop(1);
+        if (!ruta.endsWith(QLatin1String(".qlv")))
+            continue;
+        abrirProyecto(ruta);
+    }
+    // A start whose packages all failed never sits with no window.
+    const bool algunaVisible = std::any_of(
+        QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+        [](const QWidget* w) { return w->isVisible() && !FotoDeVentana::tipo(*w).isEmpty(); });
+    if (!algunaVisible)
+        alFrente();
+}
+
+void Ventanas::pedirArchivo()
+{
+    const QString paquete = Pedidos::elegirPaquete(ventanaInicio_ && ventanaInicio_->isVisible() ? ventanaInicio_ : ventanaEstudio_);
+    if (!paquete.isEmpty())
+        abrirProyecto(paquete);
+}
+
+void Ventanas::medirSinProyecto()
+{
+    // The start model cannot create projects yet: the quick measurement will name one
+    // "Medición del <día mes>", make it from the first template and go to measuring.
+}
+
+void Ventanas::guardarVersionConNombre()
+{
+    Pedidos::guardarVersionConNombre(estudio_, [this] { abrirInicio(); });
+}
+
+void Ventanas::renombrarVersion(const QUuid& version)
+{
+    Pedidos::renombrarVersion(estudio_, version);
+}
+
+void Ventanas::agregarPartida()
+{
+    Pedidos::agregarPartida(estudio_);
+}
+
+void Ventanas::agregarExclusion()
+{
+    Pedidos::agregarExclusion(estudio_);
+}
+
+void Ventanas::agregarCapaPropia()
+{
+    Pedidos::agregarCapaPropia(estudio_);
+}
+
+void Ventanas::renombrarPlantilla(const QUuid&)
+{
+    abrirAjustes(QStringLiteral("proyectos"));
+}
+
+void Ventanas::agregarMaterial()
+{
+    abrirAjustes(QStringLiteral("catalogo"));
+}
+
+void Ventanas::ponerAcciones(QList<QAction*> acciones)
+{
+    acciones_ = std::move(acciones);
+    for (QWidget* w : {ventanaEstudio_.data(), ventanaInicio_.data(), ventanaPrimeraVez_.data(),
+                       ventanaAjustes_.data(), ventanaDeToma_.data()})
+        if (w)
+            w->addActions(acciones_);
+}
+
+void Ventanas::alFrente()
+{
+    if (!estudio_.abiertos().empty())
+        abrirEstudio();
+    else
+        abrirInicio();
+}
+
+bool Ventanas::eventFilter(QObject* objeto, QEvent* evento)
+{
+    QWidget* w = qobject_cast<QWidget*>(objeto);
+    if (!w)
+        return false;
+    switch (evento->type()) {
+    case QEvent::Close:
+        if (w == ventanaEstudio_) {
+            estudio_.guardarAhora(false);
+            QSettings().setValue(QStringLiteral("ventanas/") + marcoDelEstudio, ventanaEstudio_->saveGeometry());
+        }
+        // Closing only hides: the next opening shows the same window and state.
+        w->hide();
+        evento->ignore();
+        return true;
+    case QEvent::Resize:
+        if (w == ventanaDeToma_)
+            centrarLaToma();
+        break;
+    case QEvent::Move:
+        if (w == ventanaDeToma_ && !centrandoLaToma_ && w->isVisible() && QApplication::mouseButtons() != Qt::NoButton)
+            tomaMovidaAMano_ = true;
+        break;
+    default:
+        break;
+    }
+    return false;
+}

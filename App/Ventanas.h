@@ -1,0 +1,114 @@
+#pragma once
+// The window controller: builds, owns and shows every window of the program (study,
+// start, first run, settings, take), connects the study and start models, opens project
+// packages and carries the short prompts. One instance, reachable as `compartidas()`.
+// Windows are built once and only hidden when closed.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AjustesFacade;
+class EstudioFacade;
+class InicioFacade;
+class QAction;
+class QWidget;
+
+class Ventanas : public QObject {
+    Q_OBJECT
+public:
+    Ventanas(EstudioFacade& estudio, InicioFacade& inicio, QObject* padre = nullptr);
+    ~Ventanas() override;
+
+    // Set by the constructor, cleared by the destructor.
+    static Ventanas* compartidas();
+
+    EstudioFacade& estudio() { return estudio_; }
+    InicioFacade& inicio() { return inicio_; }
+    // The settings model, made on first use.
+    AjustesFacade& ajustes();
+
+    QWidget* ventanaEstudio() const { return ventanaEstudio_; }
+    QWidget* ventanaInicio() const { return ventanaInicio_; }
+    QWidget* ventanaPrimeraVez() const { return ventanaPrimeraVez_; }
+    QWidget* ventanaAjustes() const { return ventanaAjustes_; }
+    QWidget* ventanaDeToma() const { return ventanaDeToma_; }
+
+    void abrirEstudio();
+    void abrirInicio();
+    void abrirPrimeraVez();
+    // At a settings section (its case name) when given; the section is kept otherwise.
+    void abrirAjustes(const std::optional<QString>& seccion = std::nullopt);
+    // Shows, keeps or hides the take window after the take screen's state.
+    void actualizarToma();
+    // Whether the study window is the active window.
+    bool estudioAlFrente() const;
+
+    // Opens a package as a tab of the study window; on failure an alert names it and
+    // gives the reason, and no window changes. Answers whether it opened.
+    bool abrirProyecto(const QString& paquete);
+    // Opens the packages in order (anything that is not a ".qlv" is skipped); a failed one
+    // does not stop the next. With no window left on screen afterwards, the start window.
+    void abrirPaquetes(const QStringList& paquetes);
+    // Asks the user for a package and opens it.
+    void pedirArchivo();
+    // The quick measurement: a throw-away project straight into measuring.
+    void medirSinProyecto();
+    // Brings the program forward: the study window when projects are open, else the start.
+    void alFrente();
+
+    // The short prompts (each an application-modal dialog that makes one model call).
+    void guardarVersionConNombre();
+    void renombrarVersion(const QUuid& version);
+    void agregarPartida();
+    void agregarExclusion();
+    void agregarCapaPropia();
+    // The settings model keeps no own templates or material editor yet: these open the
+    // settings window (at the catalogue for a material) and go no further.
+    void renombrarPlantilla(const QUuid& plantilla);
+    void agregarMaterial();
+
+    // The menu commands every window carries, so their shortcuts work in all of them.
+    void ponerAcciones(QList<QAction*> acciones);
+
+    // How an alert is shown; tests replace it. Title, then informative text.
+    using Alerta = std::function<void(const QString& titulo, const QString& texto)>;
+    void ponerAlerta(Alerta alerta) { alerta_ = std::move(alerta); }
+    void alertar(const QString& titulo, const QString& texto) const;
+
+    // The models of the start and settings windows do not hold these states yet: the
+    // start options are kept and handed here, where they will be applied.
+    void aplicarPasoDeInicio(const QString& paso);
+    void aplicarSeccionDeAjustes(const QString& seccion);
+
+    // The study window's frame is remembered under this name.
+    static inline const QString marcoDelEstudio = QStringLiteral("estudio");
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    QWidget* armar(QWidget* vista, int ancho, int alto, bool redimensionable, const QString& tipo);
+    void centrarLaToma();
+    void alQuedarseSinProyectos();
+
+    EstudioFacade& estudio_;
+    InicioFacade& inicio_;
+    std::unique_ptr<AjustesFacade> ajustes_;
+    QPointer<QWidget> ventanaEstudio_;
+    QPointer<QWidget> ventanaInicio_;
+    QPointer<QWidget> ventanaPrimeraVez_;
+    QPointer<QWidget> ventanaAjustes_;
+    QPointer<QWidget> ventanaDeToma_;
+    bool tomaMovidaAMano_ = false;
+    bool centrandoLaToma_ = false;
+    std::optional<QString> seccionPedida_;
+    Alerta alerta_;
+    QList<QAction*> acciones_;
+};

@@ -1,0 +1,54 @@
+// "--pdf": the active project's report, annex included, written where the command line says.
+
+#include "Herramientas/Arranque/Arranque.h"
+
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Informe/DelEstudio.h"
+#include "Pantallas/Informe/Informe.h"
+#include "Pantallas/Informe/PaginasDelInforme.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace Arranque {
+
+namespace {
+
+// The report with its annex whatever sections the settings list.
+QByteArray informeConAnexo(const EstudioFacade& estudio, const Proyecto& proyecto)
+{
+    const auto entrada = std::make_shared<const EntradaDelInforme>(Informe::entradaDe(estudio, proyecto));
+    Informe::Opciones opciones = Informe::opcionesDe(estudio);
+    opciones.anexo = true;
+    const QStringList nombres = Informe::paginasDelInforme(proyecto.trabajo, entrada->ajustes.seccionesDelInforme,
+                                                           entrada->cotizacion.has_value(), true);
+    return Informe::renderizar(Informe::paginas(entrada, nombres, opciones), Informe::papelDe(estudio));
+}
+
+} // namespace
+
+ResultadoDelPdf escribirPdf(const EstudioFacade& estudio, const QString& ruta)
+{
+    const auto fallo = [](const QString& motivo) { return ResultadoDelPdf{false, QStringLiteral("pdf falló: ") + motivo}; };
+    const Proyecto* proyecto = estudio.proyecto();
+    if (!proyecto)
+        return fallo(QStringLiteral("no hay un proyecto abierto"));
+    QByteArray datos;
+    try {
+        datos = informeConAnexo(estudio, *proyecto);
+    } catch (const Informe::ErrorDeRenderizado& e) {
+        return fallo(e.motivo);
+    } catch (const std::exception& e) {
+        return fallo(QString::fromUtf8(e.what()));
+    }
+    if (datos.isEmpty())
+        return fallo(QStringLiteral("el informe salió vacío"));
+    QSaveFile archivo(QDir::current().absoluteFilePath(ruta));
+    if (!archivo.open(QIODevice::WriteOnly))
+        return fallo(archivo.errorString());
+    if (archivo.write(datos) != datos.size() || !archivo.commit())
+        return fallo(archivo.errorString());
+    return ResultadoDelPdf{true, QStringLiteral("pdf → ") + ruta};
+}
+
+} // namespace Arranque

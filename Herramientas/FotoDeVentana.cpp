@@ -1,0 +1,115 @@
+#include "Herramientas/FotoDeVentana.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace FotoDeVentana {
+
+namespace {
+
+QString tipoDe(const QWidget* w)
+{
+    return tipo(*w);
+}
+
+QWidget* elegir(const Arranque::Opciones& o, const QList<QWidget*>& ventanas)
+{
+    if (o.toma || o.ajustes) {
+        const QString buscado = o.toma ? toma : ajustes;
+        for (QWidget* w : ventanas)
+            if (tipoDe(w) == buscado)
+                return w;
+        return nullptr;
+    }
+    QWidget* mas = nullptr;
+    for (QWidget* w : ventanas)
+        if (!mas || w->width() > mas->width())
+            mas = w;
+    return mas;
+}
+
+std::optional<QString> escribir(const QPixmap& foto, const QString& ruta)
+{
+    QByteArray png;
+    QBuffer bufer(&png);
+    bufer.open(QIODevice::WriteOnly);
+    QImageWriter codificador(&bufer, "png");
+    if (foto.isNull() || !codificador.write(foto.toImage()))
+        return QStringLiteral("no se pudo hacer el PNG: ") + codificador.errorString();
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(png) != png.size() || !archivo.commit())
+        return archivo.errorString();
+    return std::nullopt;
+}
+
+} // namespace
+
+void marcar(QWidget& ventana, const QString& tipo)
+{
+    ventana.setProperty(propiedad, tipo);
+}
+
+QString tipo(const QWidget& ventana)
+{
+    return ventana.property(propiedad).toString();
+}
+
+QList<QWidget*> visibles()
+{
+    QList<QWidget*> lista;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow() && !(w->windowType() == Qt::Popup) && !(w->windowType() == Qt::ToolTip))
+            lista << w;
+    return lista;
+}
+
+Resultado capturar(const Arranque::Opciones& o, const QList<QWidget*>& ventanas)
+{
+    Resultado r;
+    if (o.ventanas)
+        for (const QWidget* w : ventanas) {
+            const QRect m = w->frameGeometry();
+            r.lineas << QString::asprintf("(%.1f, %.1f, %.1f, %.1f) ", double(m.x()), double(m.y()),
+                                          double(m.width()), double(m.height())) + w->windowTitle();
+        }
+    QWidget* ventana = elegir(o, ventanas);
+    if (!ventana) {
+        r.lineas << (o.toma ? QStringLiteral("sin ventana: se pidió la de toma y no apareció")
+                     : o.ajustes ? QStringLiteral("sin ventana: se pidió la de Ajustes y no apareció")
+                                 : QStringLiteral("sin ventana"));
+        r.estado = 1;
+        return r;
+    }
+    const QString ruta = QFileInfo(QDir::current().absoluteFilePath(o.foto.value_or(QString()))).absoluteFilePath();
+    if (const auto fallo = escribir(ventana->grab(), ruta)) {
+        r.lineas << QStringLiteral("foto falló: ") + *fallo;
+        r.estado = 1;
+        return r;
+    }
+    r.lineas << QStringLiteral("foto %1×%2 → %3").arg(ventana->width()).arg(ventana->height()).arg(ruta);
+    return r;
+}
+
+void siSePidio(const Arranque::Opciones& o, std::function<void(int)> salir)
+{
+    if (!o.foto)
+        return;
+    QTimer::singleShot(int(std::lround(o.esperar * 1000)), qApp, [o, salir = std::move(salir)] {
+        const Resultado r = capturar(o, visibles());
+        for (const QString& linea : r.lineas)
+            std::fputs((linea + QLatin1Char('\n')).toUtf8().constData(), stdout);
+        std::fflush(stdout);
+        salir(r.estado);
+    });
+}
+
+} // namespace FotoDeVentana

@@ -1,0 +1,302 @@
+#include "Pantallas/Comun/Pedidos.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Pedidos {
+
+namespace {
+
+QString tr_(const char* texto)
+{
+    return Idioma::traducir(QString::fromUtf8(texto));
+}
+
+// An alert-like dialog: message, informative text, a few fields, the confirming button
+// first and "Cancelar" second. Only the first button confirms.
+class Formulario : public QDialog {
+public:
+    Formulario(const QString& mensaje, const QString& informativo, const QString& confirmar)
+    {
+        setWindowTitle(QStringLiteral("Quilvano"));
+        setWindowModality(Qt::ApplicationModal);
+        auto* capa = new QVBoxLayout(this);
+        auto* titulo = new QLabel(mensaje, this);
+        QFont negrita = titulo->font();
+        negrita.setBold(true);
+        titulo->setFont(negrita);
+        capa->addWidget(titulo);
+        if (!informativo.isEmpty()) {
+            auto* texto = new QLabel(informativo, this);
+            texto->setWordWrap(true);
+            capa->addWidget(texto);
+        }
+        rejilla = new QGridLayout;
+        capa->addLayout(rejilla);
+        auto* botones = new QDialogButtonBox(this);
+        botones->addButton(confirmar, QDialogButtonBox::AcceptRole)->setDefault(true);
+        botones->addButton(tr_("Cancelar"), QDialogButtonBox::RejectRole);
+        connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        capa->addWidget(botones);
+    }
+
+    QLineEdit* campo(int fila, int columna, int columnas, const QString& indicio, const QString& texto = {})
+    {
+        auto* c = new QLineEdit(texto, this);
+        c->setPlaceholderText(indicio);
+        c->setMinimumWidth(columnas == 2 ? 256 : 125);
+        rejilla->addWidget(c, fila, columna, 1, columnas);
+        return c;
+    }
+
+    QGridLayout* rejilla;
+};
+
+void avisar(const QString& mensaje, const QString& informativo)
+{
+    QMessageBox caja(QMessageBox::Information, QStringLiteral("Quilvano"), mensaje, QMessageBox::Ok);
+    caja.setInformativeText(informativo);
+    caja.setWindowModality(Qt::ApplicationModal);
+    caja.exec();
+}
+
+QString sinBordes(const QString& texto)
+{
+    return texto.trimmed();
+}
+
+} // namespace
+
+std::optional<double> numeroEscrito(const QString& texto)
+{
+    QString t = texto.trimmed();
+    if (t.startsWith(QLatin1Char('$')))
+        t = t.mid(1).trimmed();
+    static const QRegularExpression miles(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
+    if (miles.match(t).hasMatch())
+        t.remove(QLatin1Char(','));
+    else if (t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool bien = false;
+    const double valor = t.toDouble(&bien);
+    if (!bien || !std::isfinite(valor))
+        return std::nullopt;
+    return valor;
+}
+
+NombreDePropuesta partirNombre(const QString& nombre)
+{
+    const QString separador = QStringLiteral(" · ");
+    QStringList piezas = nombre.split(separador);
+    NombreDePropuesta n;
+    n.numero = piezas.takeFirst();
+    n.resto = piezas.join(separador);
+    return n;
+}
+
+std::optional<Partida> leerPartida(const QString& concepto, const QString& cantidad, const QString& unidad,
+                                   const QString& precio)
+{
+    Partida p;
+    p.concepto = sinBordes(concepto);
+    const auto c = numeroEscrito(cantidad);
+    const auto u = numeroEscrito(precio);
+    if (p.concepto.isEmpty() || !c || *c <= 0 || !u || *u < 0)
+        return std::nullopt;
+    p.cantidad = *c;
+    p.unitario = *u;
+    p.unidad = unidad;
+    return p;
+}
+
+std::variant<Prediccion::Capa, QString> leerCapa(const QString& nombre, Prediccion::Capa::Tipo tipo,
+                                                 const QString& espesor, const QString& densidad,
+                                                 const QString& modulo, const QString& perdida)
+{
+    using T = Prediccion::Capa::Tipo;
+    const QString general =
+        tr_("Hace falta un nombre, un espesor de 1 a 500 mm y la densidad (0 a 8000 kg/m³).");
+    Prediccion::Capa capa;
+    capa.nombre = sinBordes(nombre);
+    capa.tipo = tipo;
+    const bool conMasa = tipo == T::panel || tipo == T::absorbente;
+    const std::optional<double> rho = conMasa ? numeroEscrito(densidad) : std::optional<double>(0.0);
+    const std::optional<double> mm = numeroEscrito(espesor);
+    if (capa.nombre.isEmpty() || !mm || *mm <= 0 || *mm > 500 || !rho || *rho < 0 || *rho > 8000)
+        return general;
+    if (tipo == T::panel && *rho <= 0)
+        return tr_("Un panel necesita densidad: es su masa la que aísla.");
+    capa.id = QUuid::createUuid();
+    capa.espesorMM = *mm;
+    capa.masaSuperficial = *rho * *mm / 1000;
+    if (tipo == T::panel) {
+        const auto gpa = numeroEscrito(modulo);
+        capa.moduloElastico = (gpa ? *gpa : 3.0) * 1e9;
+        capa.perdida = std::clamp(numeroEscrito(perdida).value_or(0.02), 0.001, 0.5);
+    }
+    return capa;
+}
+
+void guardarVersionConNombre(EstudioFacade& estudio, const std::function<void()>& sinProyecto)
+{
+    if (!estudio.activo()) {
+        if (sinProyecto)
+            sinProyecto();
+        return;
+    }
+    Formulario f(tr_("Guardar una versión"), tr_("Queda marcada en el historial y se puede volver a ella."),
+                 tr_("Guardar"));
+    QLineEdit* nombre = f.campo(0, 0, 2, tr_("antes de medir"));
+    if (f.exec() != QDialog::Accepted)
+        return;
+    estudio.guardarVersion(nombre->text().isEmpty() ? tr_("sin nombre") : nombre->text());
+}
+
+void renombrarVersion(EstudioFacade& estudio, const QUuid& version)
+{
+    const Proyecto* p = estudio.proyecto();
+    if (!p)
+        return;
+    const auto v = std::find_if(p->versiones.begin(), p->versiones.end(), [&](const Version& x) { return x.id == version; });
+    if (v == p->versiones.end())
+        return;
+    const NombreDePropuesta partes = partirNombre(v->nombre);
+    Formulario f(tr_("Renombrar la propuesta"), tr_("El número (%1) se queda.").arg(partes.numero), tr_("Renombrar"));
+    QLineEdit* resto = f.campo(0, 0, 2, QString(), partes.resto);
+    if (f.exec() == QDialog::Accepted)
+        estudio.renombrarVersion(version, resto->text());
+}
+
+void agregarPartida(EstudioFacade& estudio)
+{
+    Formulario f(tr_("Agregar una partida"), tr_("Concepto, cantidad y precio unitario (ya con margen)."), tr_("Agregar"));
+    QLineEdit* concepto = f.campo(0, 0, 2, tr_("Flete"));
+    QLineEdit* cantidad = f.campo(1, 0, 1, tr_("Cantidad"), QStringLiteral("1"));
+    QLineEdit* unidad = f.campo(1, 1, 1, tr_("Unidad"), tr_("lote"));
+    QLineEdit* precio = f.campo(2, 0, 2, tr_("Precio unitario"));
+    if (f.exec() != QDialog::Accepted)
+        return;
+    if (const auto partida = leerPartida(concepto->text(), cantidad->text(), unidad->text(), precio->text()))
+        estudio.agregarPartida(partida->concepto, partida->cantidad, partida->unidad, partida->unitario);
+    else
+        avisar(tr_("No se agregó la partida"), tr_("Hace falta un concepto, una cantidad mayor a 0 y un precio."));
+}
+
+void agregarExclusion(EstudioFacade& estudio)
+{
+    Formulario f(tr_("Agregar una exclusión"), tr_("Va por escrito en «No incluye» de esta cotización."), tr_("Agregar"));
+    QLineEdit* texto = f.campo(0, 0, 2, tr_("Permisos y licencias"));
+    if (f.exec() != QDialog::Accepted)
+        return;
+    const QString exclusion = sinBordes(texto->text());
+    if (!exclusion.isEmpty())
+        estudio.agregarExclusion(exclusion);
+}
+
+void agregarCapaPropia(EstudioFacade& estudio)
+{
+    using T = Prediccion::Capa::Tipo;
+    Formulario f(tr_("Agregar una capa propia"),
+                 tr_("Nombre, tipo, espesor y densidad. El módulo (GPa) y la pérdida η solo cuentan en paneles; si no "
+                     "los sabes, deja los que vienen."),
+                 tr_("Agregar"));
+    QLineEdit* nombre = f.campo(0, 0, 2, QStringLiteral("Fibrocemento 8 mm"));
+    auto* tipo = new QComboBox(&f);
+    const std::pair<const char*, T> tipos[] = {
+        {"Panel (hoja)", T::panel}, {"Absorbente", T::absorbente}, {"Cámara de aire", T::camara}, {"Bastidor", T::bastidor}};
+    for (const auto& [titulo, caso] : tipos)
+        tipo->addItem(QString::fromUtf8(titulo), int(caso));
+    f.rejilla->addWidget(tipo, 1, 0, 1, 2);
+    QLineEdit* espesor = f.campo(2, 0, 1, QStringLiteral("Espesor (mm)"));
+    QLineEdit* densidad = f.campo(2, 1, 1, QStringLiteral("Densidad (kg/m³)"));
+    QLineEdit* modulo = f.campo(3, 0, 1, QStringLiteral("Módulo (GPa)"), QStringLiteral("3"));
+    QLineEdit* perdida = f.campo(3, 1, 1, QStringLiteral("Pérdida η"), QStringLiteral("0.02"));
+    if (f.exec() != QDialog::Accepted)
+        return;
+    const auto leida = leerCapa(nombre->text(), T(tipo->currentIndex() < 0 ? 0 : tipo->currentData().toInt()),
+                                espesor->text(), densidad->text(), modulo->text(), perdida->text());
+    if (const QString* error = std::get_if<QString>(&leida)) {
+        avisar(tr_("No se agregó la capa"), *error);
+        return;
+    }
+    const Prediccion::Capa capa = std::get<Prediccion::Capa>(leida);
+    const EstudioFacade::Abierto* activo = estudio.activo();
+    if (!activo)
+        return;
+    // The study model has no build-up edit yet: the layer goes into the active project's
+    // separating element the way an edit does (written back, marked, saved later).
+    EstudioFacade::Abierto tab = *activo;
+    if (!tab.proyecto.muro)
+        tab.proyecto.muro = Prediccion::Elemento{};
+    tab.proyecto.muro->capas.push_back(capa);
+    tab.sucio = true;
+    estudio.ponerActivo(tab);
+    estudio.programarGuardado();
+}
+
+QString elegirPaquete(QWidget* padre)
+{
+    QFileDialog dialogo(padre, tr_("Abrir un proyecto"), Archivo::carpetaPorOmision(Archivo::Opciones{
+                                                             Ajustes::compartidos().d().carpetaDeProyectos,
+                                                             Ajustes::compartidos().d().nombreDelArchivo}));
+    // Packages are folders: the dialog picks folders, and entering a package picks it.
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setFileMode(QFileDialog::Directory);
+    dialogo.setWindowModality(Qt::ApplicationModal);
+    QString elegido;
+    QObject::connect(&dialogo, &QFileDialog::directoryEntered, &dialogo, [&](const QString& carpeta) {
+        if (carpeta.endsWith(Archivo::extension)) {
+            elegido = carpeta;
+            static_cast<QDialog&>(dialogo).done(QDialog::Accepted);
+        }
+    });
+    if (dialogo.exec() != QDialog::Accepted)
+        return {};
+    if (elegido.isEmpty() && !dialogo.selectedFiles().isEmpty())
+        elegido = dialogo.selectedFiles().constFirst();
+    return elegido.endsWith(Archivo::extension) ? elegido : QString();
+}
+
+bool buscarCalibracion(QWidget* padre)
+{
+    const QString ruta = QFileDialog::getOpenFileName(
+        padre, QStringLiteral("El archivo de calibración de tu micrófono (viene con su número de serie)"), QString(),
+        QStringLiteral("Calibración (*.txt *.cal *.frd);;Todos (*)"));
+    if (ruta.isEmpty())
+        return false;
+    const std::optional<Calibracion> calibracion = Calibracion::leer(ruta);
+    if (!calibracion) {
+        avisar(tr_("%1 no parece un archivo de calibración").arg(QFileInfo(ruta).fileName()),
+               tr_("Debe traer una línea por frecuencia con su corrección en dB, como el .txt que viene con el UMIK. "
+                   "Puedes buscar otro o seguir sin él."));
+        return false;
+    }
+    QSettings().setValue(QStringLiteral("archivoDeCalibracion"), ruta);
+    Ajustes& ajustes = Ajustes::compartidos();
+    ajustes.fijarCalibracionVigente(calibracion);
+    if (calibracion->sensibilidad && std::isfinite(*calibracion->sensibilidad))
+        ajustes.asignar(&Ajustes::Datos::splACeroDBFS, 112 - *calibracion->sensibilidad);
+    QSettings().setValue(QStringLiteral("yaVioLaPrimeraVez"), true);
+    return true;
+}
+
+} // namespace Pedidos

@@ -1,0 +1,65 @@
+#pragma once
+// The program's short prompts (a name, a quotation line, an own layer) and its file
+// pickers. Each prompt is an application-modal dialog with its confirming button first
+// and "Cancelar" second, and makes one model call when confirmed. What a form reads is
+// decided by pure functions, so it can be checked without a dialog.
+
+#include "Dominio/Aislamiento/Prediccion.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+class EstudioFacade;
+class QWidget;
+
+namespace Pedidos {
+
+// A number as a person types it in a form, for quantities and prices alike: spaces at
+// both ends and a leading "$" are dropped; a comma followed by exactly three digits is a
+// thousands separator ("1,500" = 1500, "$1,200.50" = 1200.5), any other comma is the
+// decimal point ("1,5" = 1.5). Absent when the rest is not a finite number.
+std::optional<double> numeroEscrito(const QString& texto);
+
+// The number part of a proposal's name and its editable rest, split at " · ".
+struct NombreDePropuesta {
+    QString numero;
+    QString resto;
+};
+NombreDePropuesta partirNombre(const QString& nombre);
+
+// A quotation line of the user's own, read from the four fields of its form.
+struct Partida {
+    QString concepto;
+    double cantidad = 0;
+    QString unidad;  // as typed; empty becomes "pza" in the model
+    double unitario = 0;
+    bool operator==(const Partida&) const = default;
+};
+std::optional<Partida> leerPartida(const QString& concepto, const QString& cantidad, const QString& unidad,
+                                   const QString& precio);
+
+// An own layer read from its form; the error text when it is refused.
+std::variant<Prediccion::Capa, QString> leerCapa(const QString& nombre, Prediccion::Capa::Tipo tipo,
+                                                 const QString& espesor, const QString& densidad,
+                                                 const QString& modulo, const QString& perdida);
+
+// The prompts. Without an active project `guardarVersionConNombre` calls `sinProyecto`.
+void guardarVersionConNombre(EstudioFacade& estudio, const std::function<void()>& sinProyecto);
+void renombrarVersion(EstudioFacade& estudio, const QUuid& version);
+void agregarPartida(EstudioFacade& estudio);
+void agregarExclusion(EstudioFacade& estudio);
+void agregarCapaPropia(EstudioFacade& estudio);
+
+// A project package (".qlv" folders are picked as single items), starting in the
+// projects folder; empty when cancelled.
+QString elegirPaquete(QWidget* padre);
+// The microphone's calibration file: when it reads, it becomes the current calibration
+// (and its sensitivity sets the full-scale level) and the first run counts as seen.
+// Answers whether it was taken; an unreadable file gets an alert.
+bool buscarCalibracion(QWidget* padre);
+
+} // namespace Pedidos

@@ -1,0 +1,192 @@
+// The program as a user starts it: snapshots, the report export, seeding, the self-tests
+// without a screen, and a second start handing its package to the first.
+
+#include "Negocio/Archivo/Archivo.h"
+#include "Dominio/Pasos/Ejemplos.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Corrida {
+    int estado = -1;
+    QString salida;
+};
+
+class Entorno {
+public:
+    Entorno()
+    {
+        entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        entorno.insert(QStringLiteral("QUILVANO_CARPETA"), carpeta.path());
+        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta.filePath(QStringLiteral("config")));
+    }
+
+    QProcess* lanzar(const QStringList& argumentos) const
+    {
+        auto* p = new QProcess;
+        p->setProcessEnvironment(entorno);
+        p->setWorkingDirectory(carpeta.path());
+        p->start(QStringLiteral(QUILVANO_BINARIO), argumentos);
+        return p;
+    }
+
+    Corrida correr(const QStringList& argumentos, int plazo = 120000) const
+    {
+        std::unique_ptr<QProcess> p(lanzar(argumentos));
+        Corrida c;
+        if (!p->waitForFinished(plazo)) {
+            p->kill();
+            p->waitForFinished();
+            return c;
+        }
+        c.estado = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -2;
+        c.salida = QString::fromUtf8(p->readAllStandardOutput());
+        return c;
+    }
+
+    QString ruta(const QString& nombre) const { return carpeta.filePath(nombre); }
+
+    QTemporaryDir carpeta;
+    QProcessEnvironment entorno;
+};
+
+} // namespace
+
+class PruebaPrograma : public QObject {
+    Q_OBJECT
+
+private slots:
+    void laFotoEsLaVentanaDelEstudio()
+    {
+        Entorno e;
+        const Corrida c = e.correr({"--ejemplos", "--foto", "out.png", "--esperar", "0.3"});
+        const QString png = QDir(e.carpeta.path()).absoluteFilePath(QStringLiteral("out.png"));
+        QCOMPARE(c.estado, 0);
+        QCOMPARE(c.salida.trimmed(), QStringLiteral("foto 1180×760 → ") + png);
+        const QImage imagen(png);
+        QVERIFY(!imagen.isNull());
+        QCOMPARE(imagen.size() / imagen.devicePixelRatio(), QSize(1180, 760));
+    }
+
+    void cadaVentanaPedida_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("comienzo");
+        QTest::newRow("toma") << QStringList{"--ejemplos", "--simular", "campo", "--toma"} << 0 << "foto ";
+        QTest::newRow("toma que no está") << QStringList{"--ejemplos", "--toma"} << 1
+                                          << "sin ventana: se pidió la de toma y no apareció";
+        QTest::newRow("ajustes") << QStringList{"--ajustes", "audio"} << 0 << "foto 900×640 → ";
+        QTest::newRow("ajustes con muestras") << QStringList{"--ejemplos", "--ajustes", "audio"} << 0 << "foto 900×640 → ";
+        QTest::newRow("ajustes desconocidos") << QStringList{"--ejemplos", "--ajustes", "sonido"} << 1
+                                              << "sin ventana: se pidió la de Ajustes y no apareció";
+        QTest::newRow("ventanas") << QStringList{"--primera-vez", "--ventanas"} << 0 << "(";
+    }
+
+    void cadaVentanaPedida()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(int, estado);
+        QFETCH(QString, comienzo);
+        Entorno e;
+        const Corrida c = e.correr(argumentos + QStringList{"--foto", "f.png", "--esperar", "0.3"});
+        QCOMPARE(c.estado, estado);
+        QVERIFY2(c.salida.startsWith(comienzo), qPrintable(c.salida));
+        QCOMPARE(QFile::exists(e.ruta(QStringLiteral("f.png"))), estado == 0);
+    }
+
+    void unaFotoQueNoSeEscribeTerminaConUno()
+    {
+        Entorno e;
+        const Corrida c = e.correr({"--ejemplos", "--foto", "no/existe/f.png", "--esperar", "0.2"});
+        QCOMPARE(c.estado, 1);
+        QVERIFY2(c.salida.startsWith(QStringLiteral("foto falló: ")), qPrintable(c.salida));
+    }
+
+    void elInformeSaleConSuAnexo()
+    {
+        Entorno e;
+        const Corrida c = e.correr({"--ejemplos", "--pdf", "r.pdf"});
+        QCOMPARE(c.estado, 0);
+        QCOMPARE(c.salida.trimmed(), QStringLiteral("pdf → r.pdf"));
+        QFile pdf(e.ruta(QStringLiteral("r.pdf")));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    void unInformeQueNoSeEscribeTerminaConUno()
+    {
+        Entorno e;
+        const Corrida c = e.correr({"--ejemplos", "--pdf", "no/existe/r.pdf"});
+        QCOMPARE(c.estado, 1);
+        QVERIFY2(c.salida.startsWith(QStringLiteral("pdf falló: ")), qPrintable(c.salida));
+    }
+
+    void sembrarNuncaEscribeEncimaDeUnPaquete()
+    {
+        Entorno e;
+        qputenv("QUILVANO_CARPETA", e.carpeta.path().toUtf8());
+        // A package already named like a sample, holding a project of its own.
+        Proyecto propio = Ejemplos::cafeRoma();
+        propio.cliente = QStringLiteral("no tocar");
+        const QString ocupado = Archivo::rutaPropuesta(propio.nombre, QString(), Archivo::Opciones{});
+        Archivo::guardar(propio, ocupado, Archivo::Paquete::nuevo);
+
+        const Corrida c = e.correr({"--sembrar", "--foto", "f.png", "--esperar", "0.2"});
+        QCOMPARE(c.estado, 0);
+        QCOMPARE(Archivo::abrir(ocupado).cliente, QStringLiteral("no tocar"));
+        QVERIFY(QFile::exists(ocupado.chopped(4) + QStringLiteral(" 2.qlv/proyecto.json")));
+        QVERIFY(QFile::exists(Archivo::rutaPropuesta(QStringLiteral("Casa Reforma"), QString(), Archivo::Opciones{}) +
+                              QStringLiteral("/proyecto.json")));
+    }
+
+    // A display variable that leads to no server must not stop the self-tests.
+    void lasPruebasCorrenSinPantalla()
+    {
+        Entorno e;
+        e.entorno.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        e.entorno.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+        e.entorno.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        const Corrida c = e.correr({"--pruebas"}, 300000);
+        QVERIFY2(c.estado == 0 || c.estado == 1, qPrintable(QString::number(c.estado)));
+        QVERIFY(!c.salida.isEmpty());
+    }
+
+    void unSegundoArranqueLeDaElPaqueteAlPrimero()
+    {
+        Entorno e;
+        qputenv("QUILVANO_CARPETA", e.carpeta.path().toUtf8());
+        const QString a = e.ruta(QStringLiteral("A.qlv"));
+        const QString b = e.ruta(QStringLiteral("B.qlv"));
+        Proyecto pa = Ejemplos::casaReforma();
+        Proyecto pb = Ejemplos::aulaTlalpan();
+        Archivo::guardar(pa, a, Archivo::Paquete::nuevo);
+        Archivo::guardar(pb, b, Archivo::Paquete::nuevo);
+
+        std::unique_ptr<QProcess> primero(e.lanzar({a}));
+        QVERIFY(primero->waitForStarted());
+        const QString preferencias = e.ruta(QStringLiteral("config/Quilvano/Quilvano.conf"));
+        const auto recientes = [&] {
+            return QSettings(preferencias, QSettings::IniFormat).value(QStringLiteral("recientes.pruebas")).toStringList();
+        };
+        QVERIFY(QTest::qWaitFor([&] { return recientes().contains(a); }, 60000));
+
+        const Corrida segundo = e.correr({b}, 60000);
+        QCOMPARE(segundo.estado, 0);
+        QVERIFY(QTest::qWaitFor([&] { return recientes().contains(b); }, 30000));
+        QCOMPARE(primero->state(), QProcess::Running);
+        primero->terminate();
+        if (!primero->waitForFinished(10000))
+            primero->kill();
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaPrograma)
+#include "tst_arranque_programa.moc"

@@ -1,0 +1,304 @@
+// The window controller as the program uses it offscreen: opening packages (good, damaged
+// and wrong ones), the windows it builds, the take window, the study keyboard and the
+// menu commands.
+
+#include "Muestras.h"
+
+#include "App/Menus.h"
+#include "App/Teclado.h"
+#include "App/Ventanas.h"
+#include "Herramientas/FotoDeVentana.h"
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Inicio/InicioFacade.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+struct Alertas {
+    QStringList titulos;
+    QStringList textos;
+    Ventanas::Alerta recoger()
+    {
+        return [this](const QString& t, const QString& x) {
+            titulos << t;
+            textos << x;
+        };
+    }
+};
+
+QByteArray contenido(const QString& archivo)
+{
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class PruebaVentanas : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+    QString paquete(const QString& nombre, const Proyecto& p)
+    {
+        const QString ruta = carpeta.filePath(nombre);
+        Archivo::guardar(p, ruta, Archivo::Paquete::nuevo);
+        return ruta;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        Muestras::preparar(carpeta);
+    }
+
+    void unPaqueteMaloAvisaYSigueConElSiguiente()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        Alertas alertas;
+        v.ponerAlerta(alertas.recoger());
+        const QString bueno = paquete(QStringLiteral("Bueno.qlv"), Ejemplos::aulaTlalpan());
+        const QString danado = carpeta.filePath(QStringLiteral("Dañado.qlv"));
+        QVERIFY(QDir().mkpath(danado));
+        {
+            QFile f(danado + QStringLiteral("/proyecto.json"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{ esto no es un proyecto");
+        }
+        const QByteArray antes = contenido(danado + QStringLiteral("/proyecto.json"));
+        const QString falta = carpeta.filePath(QStringLiteral("Falta.qlv"));
+
+        v.abrirPaquetes({falta, carpeta.filePath(QStringLiteral("notas.txt")), danado, bueno});
+
+        QCOMPARE(alertas.titulos, (QStringList{QStringLiteral("No se pudo abrir Falta.qlv"),
+                                               QStringLiteral("No se pudo abrir Dañado.qlv")}));
+        QVERIFY(!alertas.textos.at(0).isEmpty() && !alertas.textos.at(1).isEmpty());
+        QCOMPARE(e.abiertos().size(), size_t(1));
+        QCOMPARE(e.abiertos().front().archivo, std::optional<QString>(bueno));
+        QVERIFY(v.ventanaEstudio() && v.ventanaEstudio()->isVisible());
+        // A package that does not read is left as it was, and nothing is made for a missing one.
+        QCOMPARE(contenido(danado + QStringLiteral("/proyecto.json")), antes);
+        QVERIFY(!QFile::exists(falta));
+    }
+
+    void unArranqueFallidoMuestraElInicio()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        Alertas alertas;
+        v.ponerAlerta(alertas.recoger());
+        v.abrirPaquetes({carpeta.filePath(QStringLiteral("Nada.qlv"))});
+        QCOMPARE(alertas.titulos.size(), 1);
+        QVERIFY(v.ventanaInicio() && v.ventanaInicio()->isVisible());
+        QVERIFY(!v.ventanaEstudio());
+    }
+
+    void lasVentanasTienenSuTamano()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        v.abrirEstudio();
+        QCOMPARE(v.ventanaEstudio()->size(), QSize(1180, 760));
+        QCOMPARE(v.ventanaEstudio()->minimumSize(), QSize(1040, 640));
+        v.abrirAjustes(QStringLiteral("audio"));
+        QCOMPARE(v.ventanaAjustes()->size(), QSize(900, 640));
+        QCOMPARE(FotoDeVentana::tipo(*v.ventanaAjustes()), FotoDeVentana::ajustes);
+        v.abrirInicio();
+        QCOMPARE(v.ventanaInicio()->size(), QSize(780, 560));
+        // Built once: closing hides, opening shows the same window.
+        QWidget* estudio = v.ventanaEstudio();
+        estudio->close();
+        QVERIFY(!estudio->isVisible());
+        v.abrirEstudio();
+        QCOMPARE(v.ventanaEstudio(), estudio);
+        QVERIFY(estudio->isVisible());
+    }
+
+    void unMarcoChicoVuelveAlMinimo()
+    {
+        {
+            EstudioFacade e;
+            InicioFacade i;
+            Ventanas v(e, i);
+            v.abrirEstudio();
+            v.ventanaEstudio()->setMinimumSize(0, 0);
+            v.ventanaEstudio()->setGeometry(100, 100, 900, 500);
+            v.ventanaEstudio()->close();
+        }
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        v.abrirEstudio();
+        QVERIFY(v.ventanaEstudio()->width() >= 1040);
+        QVERIFY(v.ventanaEstudio()->height() >= 640);
+    }
+
+    void laVentanaDeTomaSigueALaPantalla_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<bool>("visible");
+        using C = PantallaDeToma::Caso;
+        QTest::newRow("campo") << int(C::campo) << true;
+        QTest::newRow("sonando") << int(C::sonando) << true;
+        QTest::newRow("terminada") << int(C::terminada) << true;
+        QTest::newRow("falla") << int(C::falla) << true;
+        QTest::newRow("antes") << int(C::antesDeMedir) << true;
+        QTest::newRow("ruido") << int(C::ruido) << false;
+        QTest::newRow("ruido no da") << int(C::ruidoNoDa) << false;
+    }
+
+    void laVentanaDeTomaSigueALaPantalla()
+    {
+        QFETCH(int, caso);
+        QFETCH(bool, visible);
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        v.abrirEstudio();
+        PantallaDeToma pantalla;
+        pantalla.caso = PantallaDeToma::Caso(caso);
+        e.ponerPantallaDeToma(pantalla);
+        QCOMPARE(v.ventanaDeToma() && v.ventanaDeToma()->isVisible(), visible);
+        if (visible) {
+            QCOMPARE(v.ventanaDeToma()->geometry().center(), v.ventanaEstudio()->frameGeometry().center());
+            QVERIFY(v.ventanaDeToma()->windowFlags() & Qt::WindowStaysOnTopHint);
+        }
+        e.ponerPantallaDeToma(std::nullopt);
+        QVERIFY(!v.ventanaDeToma() || !v.ventanaDeToma()->isVisible());
+    }
+
+    void elTecladoDelEstudio_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("tomada");
+        QTest::addColumn<int>("herramienta");
+        QTest::newRow("M elige el muro") << int(Qt::Key_M) << "m" << true << int(Herramienta::muro);
+        QTest::newRow("Shift+M igual") << int(Qt::Key_M) << "M" << true << int(Herramienta::muro);
+        QTest::newRow("C la cota") << int(Qt::Key_C) << "c" << true << int(Herramienta::cota);
+        QTest::newRow("letra sin herramienta") << int(Qt::Key_Q) << "q" << false << int(Herramienta::elegir);
+        QTest::newRow("Return sin trazo sigue") << int(Qt::Key_Return) << "\r" << false << int(Herramienta::elegir);
+    }
+
+    void elTecladoDelEstudio()
+    {
+        QFETCH(int, tecla);
+        QFETCH(QString, texto);
+        QFETCH(bool, tomada);
+        QFETCH(int, herramienta);
+        EstudioFacade e;
+        Muestras::abrir(e);
+        QCOMPARE(TecladoDelEstudio::tecla(e, tecla, texto), tomada);
+        QCOMPARE(int(Herramienta::Caso(e.herramienta())), herramienta);
+    }
+
+    void escCierraDeAdentroHaciaAfuera()
+    {
+        EstudioFacade e;
+        Muestras::abrir(e);
+        e.ponerHerramienta(Herramienta::cota);
+        e.ponerSeleccion(EstudioFacade::Seleccion::deVertice(1));
+        e.ponerMostrandoDatos(true);
+        e.ponerVariantesAbiertas(Herramienta::cota);
+        e.abrirBuscar();
+        const auto esc = [&] { return TecladoDelEstudio::tecla(e, Qt::Key_Escape, QString()); };
+        QVERIFY(esc());
+        QVERIFY(!e.mostrandoDatos());
+        QVERIFY(e.variantesAbiertas());
+        QVERIFY(esc());
+        QVERIFY(!e.variantesAbiertas() && e.mostrandoBuscar());
+        QVERIFY(esc());
+        QVERIFY(!e.mostrandoBuscar());
+        QCOMPARE(e.herramienta(), Herramienta(Herramienta::cota));
+        QVERIFY(esc());
+        QCOMPARE(e.herramienta(), Herramienta(Herramienta::elegir));
+        QCOMPARE(e.seleccion(), EstudioFacade::Seleccion{});
+    }
+
+    void lasTeclasNoSeTomanEnUnCampoDeTexto()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        Muestras::abrir(e);
+        v.abrirEstudio();
+        TecladoDelEstudio teclado([&] { return &v; });
+        qApp->installEventFilter(&teclado);
+        QWidget* ventana = v.ventanaEstudio();
+        QApplication::setActiveWindow(ventana);
+        ventana->setFocus();
+        QTest::keyClick(ventana, Qt::Key_C);
+        QCOMPARE(e.herramienta(), Herramienta(Herramienta::cota));
+        QTest::keyClick(ventana, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e.herramienta(), Herramienta(Herramienta::cota));
+
+        auto* campo = new QLineEdit(ventana);
+        campo->show();
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_M);
+        QCOMPARE(campo->text(), QStringLiteral("m"));
+        QCOMPARE(e.herramienta(), Herramienta(Herramienta::cota));
+        qApp->removeEventFilter(&teclado);
+    }
+
+    void losComandosDelMenu()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        Menus menus([&] { return &v; });
+        QVERIFY(menus.accion(QStringLiteral("Exportar…")));
+        // Without a project, exporting leads to the start window.
+        menus.accion(QStringLiteral("Exportar…"))->trigger();
+        QVERIFY(v.ventanaInicio() && v.ventanaInicio()->isVisible());
+        QVERIFY(!e.mostrandoExportar());
+
+        Muestras::abrir(e);
+        using M = EstudioFacade::EstadoDeMezcladora;
+        e.ponerVista(Vista::analisis);
+        e.ponerMezcladora(M::suelta);
+        QAction* bandas = menus.accion(QStringLiteral("Abrir o plegar las bandas"));
+        QCOMPARE(bandas->shortcut(), QKeySequence(QStringLiteral("Ctrl+J")));
+        bandas->trigger();
+        QCOMPARE(e.estadoDeMezcladora(), M::abierta);
+        bandas->trigger();
+        QCOMPARE(e.estadoDeMezcladora(), M::tira);
+
+        menus.accion(QStringLiteral("Diseño"))->trigger();
+        QCOMPARE(e.vista(), Vista(Vista::diseno));
+        const double zoom = e.zoomDelPlano();
+        menus.accion(QStringLiteral("Acercar"))->trigger();
+        QCOMPARE(e.zoomDelPlano(), zoom * 1.25);
+
+        // The menus never offer the properties panel.
+        QVERIFY(!menus.accion(QStringLiteral("Propiedades")));
+    }
+
+    void cerrarCierraLaPestanaConElEstudioAlFrente()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        Menus menus([&] { return &v; });
+        Muestras::abrir(e);
+        v.abrirEstudio();
+        QApplication::setActiveWindow(v.ventanaEstudio());
+        QVERIFY(v.estudioAlFrente());
+        menus.accion(QStringLiteral("Cerrar"))->trigger();
+        QCOMPARE(e.abiertos().size(), size_t(2));
+        QVERIFY(v.ventanaEstudio()->isVisible());
+    }
+};
+
+QTEST_MAIN(PruebaVentanas)
+#include "tst_arranque_ventanas.moc"

@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
+#include <QApplication>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -438,6 +439,12 @@ ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new Velo(this)), fas
         if (dialogo_)
             if (auto* efecto = qobject_cast<QGraphicsOpacityEffect*>(dialogo_->graphicsEffect()))
                 efecto->setOpacity(v.toDouble());
+    });
+    // While a dialog is up, the keyboard stays in it: focus wandering (Tab) into the
+    // veiled content is sent back to the dialog.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        if (mostrando() && dialogo_ && fondo_ && ahora && fondo_->isAncestorOf(ahora))
+            dialogo_->setFocus(Qt::OtherFocusReason);
     });
     connect(fase_, &QVariantAnimation::finished, this, [this] {
         if (mostrando())

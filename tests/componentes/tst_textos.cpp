@@ -151,6 +151,24 @@ private Q_SLOTS:
         QCOMPARE(aceptado.count(), 1);
     }
 
+    void borrableSeVaciaYDesaparece()
+    {
+        CampoDeTexto campo(QStringLiteral("Buscar"));
+        campo.setBorrable(true);
+        campo.resize(240, 32);
+        campo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&campo));
+        QVERIFY(!campo.borrar()->isVisible());
+        QTest::keyClicks(campo.edicion(), QStringLiteral("lana"));
+        QVERIFY(campo.borrar()->isVisible());
+        QSignalSpy cambiado(&campo, &CampoDeTexto::textoCambiado);
+        QTest::mouseClick(campo.borrar(), Qt::LeftButton);
+        QCOMPARE(campo.texto(), QString());
+        QCOMPARE(cambiado.count(), 1);
+        QVERIFY(!campo.borrar()->isVisible());
+        QVERIFY(campo.edicion()->findChild<Marcador*>()->isVisible());
+    }
+
     void enfocarAlAbrir_data()
     {
         QTest::addColumn<bool>("enfocar");

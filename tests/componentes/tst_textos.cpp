@@ -1,4 +1,5 @@
 #include "Dominio/Comun/Idioma.h"
+#include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
@@ -15,6 +16,20 @@ class TextosTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() { Idioma::ponerTabla({}); }
+
+    void textoSigueAlTema()
+    {
+        Texto texto(QStringLiteral("Volumen"));
+        texto.setColor(Fichas::texto2());
+        Apariencia::compartida().aplicar(Tema::claro, Primario::violeta);
+        QCOMPARE(texto.palette().color(QPalette::WindowText), Fichas::texto2().en(Aspecto::claro));
+        Apariencia::compartida().aplicar(Tema::oscuro, Primario::violeta);
+        QCOMPARE(texto.palette().color(QPalette::WindowText), Fichas::texto2().en(Aspecto::oscuro));
+        Nota nota(QStringLiteral("Hay **3** tomas"));
+        QCOMPARE(nota.text(), QStringLiteral("Hay <b>3</b> tomas"));
+        Versalitas caption(QStringLiteral("Medición"));
+        QCOMPARE(caption.text(), QStringLiteral("MEDICIÓN"));
+    }
 
     void versalitas_data()
     {

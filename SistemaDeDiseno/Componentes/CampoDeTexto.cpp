@@ -11,41 +11,41 @@
 #include <QStyle>
 #include <QTimer>
 
-Marcador::Marcador(QLineEdit* campo, const QString& texto, double tamano)
+MarcadorDeCampo::MarcadorDeCampo(QLineEdit* campo, const QString& texto, double tamano)
     : QWidget(campo), campo_(campo), texto_(texto), tamano_(tamano)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     campo_->installEventFilter(this);
-    connect(campo_, &QLineEdit::textChanged, this, &Marcador::seguir);
+    connect(campo_, &QLineEdit::textChanged, this, &MarcadorDeCampo::seguir);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
     seguir();
 }
 
-void Marcador::setTexto(const QString& texto)
+void MarcadorDeCampo::setTexto(const QString& texto)
 {
     texto_ = texto;
     update();
 }
 
-bool Marcador::visibleAhora() const
+bool MarcadorDeCampo::visibleAhora() const
 {
     return campo_->text().isEmpty();
 }
 
-void Marcador::seguir()
+void MarcadorDeCampo::seguir()
 {
     setGeometry(campo_->rect());
     setVisible(visibleAhora());
 }
 
-bool Marcador::eventFilter(QObject* objeto, QEvent* evento)
+bool MarcadorDeCampo::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == campo_ && evento->type() == QEvent::Resize)
         seguir();
     return QWidget::eventFilter(objeto, evento);
 }
 
-void Marcador::paintEvent(QPaintEvent*)
+void MarcadorDeCampo::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::TextAntialiasing);
@@ -59,7 +59,7 @@ void Marcador::paintEvent(QPaintEvent*)
 }
 
 CampoDeTexto::CampoDeTexto(const QString& marcador, QWidget* padre)
-    : Componente(padre), edicion_(new QLineEdit(this)), marcador_(new Marcador(edicion_, marcador, 11.5))
+    : Componente(padre), edicion_(new QLineEdit(this)), marcador_(new MarcadorDeCampo(edicion_, marcador, 11.5))
 {
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(12, 0, 12, 0);

@@ -1,6 +1,6 @@
 #pragma once
 // The single-line text field of dialogs and settings (`CampoDeTexto`), and the
-// placeholder (`Marcador`) any line edit can lay over itself while it is empty (the
+// placeholder (`MarcadorDeCampo`) any line edit can lay over itself while it is empty (the
 // search fields use it too).
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
@@ -10,10 +10,10 @@ class BorrarBusqueda;
 
 // Shows a translated placeholder over `campo`, at its leading edge, while it is empty.
 // It takes no clicks, so they reach the field.
-class Marcador : public QWidget {
+class MarcadorDeCampo : public QWidget {
     Q_OBJECT
 public:
-    Marcador(QLineEdit* campo, const QString& texto, double tamano);
+    MarcadorDeCampo(QLineEdit* campo, const QString& texto, double tamano);
     void setTexto(const QString& texto);
     bool visibleAhora() const;
 
@@ -60,7 +60,7 @@ protected:
 
 private:
     QLineEdit* edicion_;
-    Marcador* marcador_;
+    MarcadorDeCampo* marcador_;
     BorrarBusqueda* borrar_ = nullptr;
     bool enfocarAlAbrir_ = false;
 };

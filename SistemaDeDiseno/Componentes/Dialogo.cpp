@@ -395,9 +395,9 @@ void Modal::paintEvent(QPaintEvent*)
 }
 
 // The dimming layer: it takes every click under the dialog and does nothing with it.
-class Velo : public QWidget {
+class VeloDeDialogo : public QWidget {
 public:
-    explicit Velo(QWidget* padre) : QWidget(padre) {}
+    explicit VeloDeDialogo(QWidget* padre) : QWidget(padre) {}
 
     double fase = 0;
     QPointer<QWidget> tarjeta;
@@ -428,7 +428,7 @@ protected:
     void wheelEvent(QWheelEvent* evento) override { evento->accept(); }
 };
 
-ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new Velo(this)), fase_(new QVariantAnimation(this))
+ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new VeloDeDialogo(this)), fase_(new QVariantAnimation(this))
 {
     velo_->hide();
     fase_->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));

@@ -180,12 +180,12 @@ Lamina* armar()
     }
     // Gauges.
     {
-        auto* continuo = new Medidor;
+        auto* continuo = new MedidorDeNivel;
         continuo->setNivel(-20);
         continuo->setPico(-14);
         continuo->setAlto(8);
         l->poner(2, continuo);
-        auto* segmentado = new Medidor;
+        auto* segmentado = new MedidorDeNivel;
         segmentado->setNivel(-10);
         segmentado->setPico(-8);
         segmentado->setSegmentos(48);

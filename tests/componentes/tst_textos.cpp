@@ -147,7 +147,7 @@ private Q_SLOTS:
         campo.resize(240, 32);
         campo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&campo));
-        const Marcador* marcador = campo.edicion()->findChild<Marcador*>();
+        const MarcadorDeCampo* marcador = campo.edicion()->findChild<MarcadorDeCampo*>();
         QVERIFY(marcador);
         QVERIFY(marcador->isVisible());
         QVERIFY(marcador->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(campo.texto(), QString());
         QCOMPARE(cambiado.count(), 1);
         QVERIFY(!campo.borrar()->isVisible());
-        QVERIFY(campo.edicion()->findChild<Marcador*>()->isVisible());
+        QVERIFY(campo.edicion()->findChild<MarcadorDeCampo*>()->isVisible());
     }
 
     void enfocarAlAbrir_data()

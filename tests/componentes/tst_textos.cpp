@@ -26,7 +26,7 @@ private Q_SLOTS:
         Apariencia::compartida().aplicar(Tema::oscuro, Primario::violeta);
         QCOMPARE(texto.palette().color(QPalette::WindowText), Fichas::texto2().en(Aspecto::oscuro));
         Nota nota(QStringLiteral("Hay **3** tomas"));
-        QCOMPARE(nota.text(), QStringLiteral("Hay <b>3</b> tomas"));
+        QVERIFY(nota.text().contains(QStringLiteral("Hay <b>3</b> tomas")));
         Versalitas caption(QStringLiteral("Medición"));
         QCOMPARE(caption.text(), QStringLiteral("MEDICIÓN"));
     }

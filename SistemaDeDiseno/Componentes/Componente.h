@@ -74,6 +74,8 @@ public:
     void setPresion(Presion presion) { presion_ = presion; }
     // The borderless hover tint: black (light) or white (dark) at 5.5 %, 9 % pressed.
     void setResaltado(std::optional<double> radio);
+    // How much of the hover tint shows now (0 … 1; it fades over 0.12 s).
+    double tinte() const { return tinte_; }
 
 Q_SIGNALS:
     void pulsado();

@@ -34,6 +34,7 @@ struct Escena {
     std::optional<Blanco::Encima> encima;
     bool mayus = false;
     const QImage* fondo = nullptr;  // the decoded background plan, when there is one
+    const QImage* rejilla = nullptr;  // the grid for this transform and size, when cached
 };
 
 namespace Dibujo {
@@ -54,6 +55,9 @@ void icono(QPainter& p, Icono icono, QPointF centro, double lado, const QColor& 
 // One dimension line between two screen points; nothing when they are 2 pt apart or less.
 void cota(QPainter& p, QPointF a, QPointF b, const QString& texto, std::optional<QColor> tono,
           std::optional<QColor> linea = std::nullopt);
+
+// The metric grid (quarter metres, then metres) as an image of that many pixels.
+QImage imagenDeRejilla(QSize pixeles, double dpr, const Transformacion& t, QColor fina, QColor metro);
 
 // Drawing order (see Plano::paintEvent).
 void pintarRejilla(QPainter& p, const Escena& e);

@@ -4,7 +4,11 @@
 #include "Sala.h"
 
 #include "Pantallas/Plano/Blanco.h"
+#include "Dominio/Comun/Formato.h"
 #include "Pantallas/Plano/Lienzo.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <QApplication>
 #include <QTest>
@@ -58,6 +62,9 @@ private slots:
     void queHay();
     void elLienzoEligeSuContenido_data();
     void elLienzoEligeSuContenido();
+    void laLecturaSaleDeLaEscalaYLasUnidades_data();
+    void laLecturaSaleDeLaEscalaYLasUnidades();
+    void unMuroSinLargoNoSeDivide();
 };
 
 void PruebaPlano::arrastrarUnMuroEsUnPasoDeDeshacer()
@@ -244,7 +251,7 @@ void PruebaPlano::queHay_data()
         << Vista::recinto << Herramienta::puntos << Punto{1.8, 1.0} << QPoint(0, 0) << std::optional<Encima>();
     QTest::newRow("en medición no hay muros")
         << Vista::medicion << Herramienta::elegir << Punto{5.4, 2.0} << QPoint(0, 0) << std::optional<Encima>();
-    QTest::newRow("pieza en diseño") << Vista::diseno << Herramienta::elegir << Punto{0, 1.5} << QPoint(10, 0)
+    QTest::newRow("pieza en diseño") << Vista::diseno << Herramienta::elegir << Punto{0, 2.5} << QPoint(10, 0)
                                      << std::optional(Encima::conId(C::pieza, QUuid()));
 }
 
@@ -315,5 +322,58 @@ void PruebaPlano::elLienzoEligeSuContenido()
         QVERIFY(qobject_cast<Plano*>(lienzo.actual()));
 }
 
+void PruebaPlano::laLecturaSaleDeLaEscalaYLasUnidades_data()
+{
+    QTest::addColumn<double>("escala");
+    QTest::addColumn<bool>("enPies");
+    QTest::addColumn<QString>("lectura");
+    // 72 points per inch: 100 pt per metre draws a metre 35.28 mm long, 1:28.
+    QTest::newRow("metros") << 100.0 << false << QStringLiteral("0.10 m · 1:28");
+    QTest::newRow("metros, de cerca") << 1200.0 << false << QStringLiteral("0.10 m · 1:2");
+    QTest::newRow("pies") << 50.0 << true << QStringLiteral("0.33 ft · 1:57");
+}
+
+void PruebaPlano::laLecturaSaleDeLaEscalaYLasUnidades()
+{
+    QFETCH(double, escala);
+    QFETCH(bool, enPies);
+    QFETCH(QString, lectura);
+    const bool antes = Formato::enPies();
+    Formato::ponerEnPies(enPies);
+    const QString hecha = Plano::lecturaDeEscala(escala);
+    Formato::ponerEnPies(antes);
+    QCOMPARE(hecha, lectura);
+}
+
+void PruebaPlano::unMuroSinLargoNoSeDivide()
+{
+    // A corner repeated: the second wall has no length and carries an opening.
+    Proyecto p = Sala::proyecto();
+    Recinto& r = p.recintos[0];
+    r.vertices = {{0, 0}, {5.4, 0}, {5.4, 0}, {5.4, 4.1}, {0, 4.1}};
+    Cara otra = r.caras[1];
+    otra.id = QStringLiteral("muro-sin-largo");
+    r.caras.insert(r.caras.begin() + 1, otra);
+    r.aberturas[0].cara = otra.id;
+    r.cotas[0].puntos = {Cota::Ancla::vertice(1), Cota::Ancla::vertice(2)};
+    Sala::Banco b(p);
+    std::set<EstudioFacade::Capa> todas(EstudioFacade::capas().begin(), EstudioFacade::capas().end());
+    b.modelo->ponerCapasVisibles(todas);
+    b.modelo->ponerSeleccion(Seleccion::deAbertura(r.aberturas[0].id));
+
+    QVERIFY(!Blanco::extremos(b.sala().aberturas[0], b.sala()));
+    QVERIFY(!Blanco::puntoDeCorte(1, {5.4, 0}, b.sala()));
+    const Transformacion t = b.plano->transformacion();
+    QCOMPARE(Blanco::queHay(*b.modelo, t.enPantalla(Punto{5.4, 0}), t), std::optional(Encima::de(C::vertice, 1)));
+    for (auto herramienta : {Herramienta::elegir, Herramienta::abertura, Herramienta::puntos, Herramienta::cota}) {
+        b.modelo->ponerHerramienta(herramienta);
+        b.modelo->ponerCursor(Punto{5.3, 0.05});
+        QImage imagen(1000, 700, QImage::Format_ARGB32_Premultiplied);
+        QPainter pintor(&imagen);
+        b.plano->pintar(pintor, imagen.size());
+    }
+    QCOMPARE(b.sala(), p.recintos[0]);
+}
+
 QTEST_MAIN(PruebaPlano)
-#include "tst_plano.moc"
+#include "tst_plano_lienzo.moc"

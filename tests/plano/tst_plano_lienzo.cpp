@@ -53,6 +53,7 @@ private slots:
     void arrastrarUnaEsquinaLaMueve();
     void unClicSinRecorridoNoCambiaNada_data();
     void unClicSinRecorridoNoCambiaNada();
+    void unArrastreQueVuelveAlPuntoNoDejaNadaColgado();
     void ctrlRuedaAcercaSobreElPuntero_data();
     void ctrlRuedaAcercaSobreElPuntero();
     void laRuedaSinCtrlDesplaza();
@@ -137,6 +138,29 @@ void PruebaPlano::unClicSinRecorridoNoCambiaNada()
     QVERIFY(!b.modelo->arrastre());
     QVERIFY(!b.modelo->recintoAntesDelArrastre());
     QCOMPARE(b.modelo->seleccion().caso, seleccion);
+}
+
+void PruebaPlano::unArrastreQueVuelveAlPuntoNoDejaNadaColgado()
+{
+    Sala::Banco b;
+    const Recinto antes = b.sala();
+    const auto pasos = b.modelo->pilaDeDeshacer().size();
+    const QPoint esquina = b.en({5.4, 4.1});
+    QTest::mousePress(b.plano.get(), Qt::LeftButton, {}, esquina);
+    QTest::mouseMove(b.plano.get(), esquina + QPoint(40, 30));
+    QVERIFY(b.modelo->arrastre());
+    QVERIFY(b.sala() != antes);
+    QTest::mouseMove(b.plano.get(), esquina + QPoint(1, 0));
+    QTest::mouseRelease(b.plano.get(), Qt::LeftButton, {}, esquina + QPoint(1, 0));
+    // Released near where it started, the drag is still committed: whatever the room
+    // keeps of it has its undo step, and undoing brings the room back.
+    QVERIFY(!b.modelo->arrastre());
+    QVERIFY(!b.modelo->recintoAntesDelArrastre());
+    QCOMPARE(b.modelo->pilaDeDeshacer().size(), b.sala() == antes ? pasos : pasos + 1);
+    if (b.sala() != antes) {
+        b.modelo->deshacer();
+        QCOMPARE(b.sala(), antes);
+    }
 }
 
 void PruebaPlano::ctrlRuedaAcercaSobreElPuntero_data()

@@ -59,6 +59,9 @@ private slots:
     void laRuedaSinCtrlDesplaza();
     void unDialogoEncimaSeQuedaConLaRueda();
     void laManoDesplazaSoloAlMoverse();
+    void elBotonDelMedioDesplaza();
+    void unaPosicionSoloSeMueveAlArrastrarla_data();
+    void unaPosicionSoloSeMueveAlArrastrarla();
     void queHay_data();
     void queHay();
     void elLienzoEligeSuContenido_data();
@@ -237,6 +240,51 @@ void PruebaPlano::laManoDesplazaSoloAlMoverse()
     arrastrar(b.plano.get(), QPoint(400, 300), QPoint(460, 280));
     QCOMPARE(b.modelo->desplazamientoDelPlano(), QSizeF(60, -20));
     QCOMPARE(b.sala(), antes);
+}
+
+void PruebaPlano::elBotonDelMedioDesplaza()
+{
+    Sala::Banco b;
+    const Recinto antes = b.sala();
+    QTest::mousePress(b.plano.get(), Qt::MiddleButton, {}, QPoint(500, 300));
+    QTest::mouseMove(b.plano.get(), QPoint(530, 340));
+    QTest::mouseMove(b.plano.get(), QPoint(1100, 350));  // beyond the plan's edge it keeps panning
+    QTest::mouseRelease(b.plano.get(), Qt::MiddleButton, {}, QPoint(1100, 350));
+    QCOMPARE(b.modelo->desplazamientoDelPlano(), QSizeF(600, 50));
+    QCOMPARE(b.sala(), antes);
+}
+
+void PruebaPlano::unaPosicionSoloSeMueveAlArrastrarla_data()
+{
+    QTest::addColumn<QPoint>("recorrido");
+    QTest::addColumn<bool>("semueve");
+    QTest::newRow("clic") << QPoint(0, 0) << false;
+    QTest::newRow("3 pt") << QPoint(3, 0) << false;
+    QTest::newRow("arrastre") << QPoint(60, 0) << true;
+}
+
+void PruebaPlano::unaPosicionSoloSeMueveAlArrastrarla()
+{
+    QFETCH(QPoint, recorrido);
+    QFETCH(bool, semueve);
+    Proyecto p = Sala::proyecto();
+    Posicion pos;
+    pos.numero = 1;
+    pos.x = 1.5;
+    pos.y = 3.0;
+    p.plan.posiciones = {pos};
+    Sala::Banco b(p);
+    b.modelo->ponerVista(Vista::medicion);
+    const QPoint donde = b.en({1.5, 3.0});
+    QTest::mousePress(b.plano.get(), Qt::LeftButton, {}, donde);
+    QTest::mouseMove(b.plano.get(), donde + recorrido);
+    QTest::mouseRelease(b.plano.get(), Qt::LeftButton, {}, donde + recorrido);
+    const Posicion& ahora = b.modelo->proyecto()->plan.posiciones.at(0);
+    QCOMPARE(ahora.x != 1.5, semueve);
+    QCOMPARE(ahora.y, 3.0);
+    QVERIFY(!b.modelo->posicionArrastrada());
+    if (!semueve)
+        QCOMPARE(b.modelo->seleccion(), Seleccion::dePosicion(1));
 }
 
 void PruebaPlano::queHay_data()

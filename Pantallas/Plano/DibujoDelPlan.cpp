@@ -250,15 +250,21 @@ void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso)
     p.save();
     p.setClipPath(piso);
     const QColor rojo = Fichas::rojo();
-    const double lado = t.escala * 0.1 + 0.5;
+    // Cells meet on whole pixels, so neighbours neither overlap nor leave seams.
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (double x = caja.minX; x < caja.minX + L; x += 0.1)
         for (double y = caja.minY; y < caja.minY + W; y += 0.1) {
             const double H = std::abs(std::cos(i * M_PI * (x + 0.05 - caja.minX) / L)
                                       * std::cos(j * M_PI * (y + 0.05 - caja.minY) / W));
-            if (H > 0.35)
-                p.fillRect(QRectF(t.enPantalla(Punto{x, y}), QSizeF(lado, lado)),
-                           conOpacidad(rojo, (H - 0.35) * 0.22 / 0.65));
+            if (!(H > 0.35))
+                continue;
+            const QPointF a = t.enPantalla(Punto{x, y}), b = t.enPantalla(Punto{x + 0.1, y + 0.1});
+            const QPoint desde(int(std::lround(a.x())), int(std::lround(a.y())));
+            const QPoint hasta(int(std::lround(b.x())), int(std::lround(b.y())));
+            p.fillRect(QRect(desde, QSize(hasta.x() - desde.x(), hasta.y() - desde.y())),
+                       conOpacidad(rojo, (H - 0.35) * 0.22 / 0.65));
         }
+    p.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath nodos;
     for (int k = 0; k < i; ++k) {
         const double x = caja.minX + L * (k + 0.5) / i;

@@ -173,6 +173,9 @@ int fotos(const QString& carpeta)
     modelo.ponerHerramienta(Herramienta::sonda);
     foto(l, carpeta, "sonda");
 
+    modelo.ponerHerramienta(Herramienta::elegir);
+    foto(l, carpeta, "analisis-vacio");
+
     modelo.ponerVista(Vista::diseno);
     modelo.ponerHerramienta(Herramienta::cobertura);
     foto(l, carpeta, "diseno-cobertura");

@@ -9,7 +9,7 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Plano/Blanco.h"
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Lienzo.h"
 #include "Pantallas/Plano/Plano.h"
 #include "SistemaDeDiseno/Apariencia.h"
@@ -89,13 +89,13 @@ void pintarCapa(benchmark::State& estado)
         capa(p, escena);
     }
 }
-BENCHMARK(pintarCapa<Dibujo::pintarRejilla>)->Unit(benchmark::kMillisecond);
-BENCHMARK(pintarCapa<Dibujo::pintarRecinto>)->Unit(benchmark::kMillisecond);
-BENCHMARK(pintarCapa<Dibujo::pintarReflexiones>)->Unit(benchmark::kMillisecond);
-BENCHMARK(pintarCapa<Dibujo::pintarBocinas>)->Unit(benchmark::kMillisecond);
-BENCHMARK(pintarCapa<Dibujo::pintarCotas>)->Unit(benchmark::kMillisecond);
-BENCHMARK(pintarCapa<Dibujo::pintarCotasMias>)->Unit(benchmark::kMillisecond);
-BENCHMARK(pintarCapa<Dibujo::pintarTiradores>)->Unit(benchmark::kMillisecond);
+BENCHMARK(pintarCapa<Capas::pintarRejilla>)->Unit(benchmark::kMillisecond);
+BENCHMARK(pintarCapa<Capas::pintarRecinto>)->Unit(benchmark::kMillisecond);
+BENCHMARK(pintarCapa<Capas::pintarReflexiones>)->Unit(benchmark::kMillisecond);
+BENCHMARK(pintarCapa<Capas::pintarBocinas>)->Unit(benchmark::kMillisecond);
+BENCHMARK(pintarCapa<Capas::pintarCotas>)->Unit(benchmark::kMillisecond);
+BENCHMARK(pintarCapa<Capas::pintarCotasMias>)->Unit(benchmark::kMillisecond);
+BENCHMARK(pintarCapa<Capas::pintarTiradores>)->Unit(benchmark::kMillisecond);
 
 void queHay(benchmark::State& estado)
 {

@@ -1,7 +1,7 @@
 // Loudspeakers, the listening point, their placement guides, early reflections and the
 // open-office walk.
 
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Acustica/Reflexiones.h"
@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Dibujo {
+namespace Capas {
 
 namespace {
 
@@ -294,4 +294,4 @@ void pintarRecorrido(QPainter& p, const Escena& e)
     }
 }
 
-} // namespace Dibujo
+} // namespace Capas

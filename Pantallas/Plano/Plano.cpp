@@ -1,7 +1,7 @@
 #include "Pantallas/Plano/Plano.h"
 
 #include "Pantallas/Plano/ControlesDeVista.h"
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Leyenda.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/CursorDeLupa.h"
@@ -144,7 +144,7 @@ const QImage* Plano::rejillaPara(const Transformacion& t, QSizeF lienzo, double 
     const QColor fina = Fichas::Plano::rejillaFina(), metro = Fichas::Plano::rejillaMetro();
     if (!rejilla || rejilla->pixeles != pixeles || !(rejilla->t == t) || rejilla->fina != fina.rgba()
         || rejilla->metro != metro.rgba())
-        rejilla = Rejilla{pixeles, t, fina.rgba(), metro.rgba(), Dibujo::imagenDeRejilla(pixeles, dpr, t, fina, metro)};
+        rejilla = Rejilla{pixeles, t, fina.rgba(), metro.rgba(), Capas::imagenDeRejilla(pixeles, dpr, t, fina, metro)};
     return &rejilla->imagen;
 }
 
@@ -164,12 +164,12 @@ Escena Plano::escena(QSizeF lienzo, double dpr)
 
 void Plano::pintarCapas(QPainter& p, const Escena& e)
 {
-    Dibujo::pintarRejilla(p, e);
+    Capas::pintarRejilla(p, e);
     if (modelo.vista() == Vista::recinto && modelo.capasVisibles().count(Capa::fondo))
-        Dibujo::pintarFondo(p, e);
-    Dibujo::pintarRecinto(p, e);
-    Dibujo::pintarTrazo(p, e);
-    Dibujo::pintarFantasma(p, e);
+        Capas::pintarFondo(p, e);
+    Capas::pintarRecinto(p, e);
+    Capas::pintarTrazo(p, e);
+    Capas::pintarFantasma(p, e);
 }
 
 void Plano::pintarSobrepuestos(QPainter& p, const Escena& e)

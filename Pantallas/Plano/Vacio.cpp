@@ -1,14 +1,14 @@
 #include "Pantallas/Plano/Vacio.h"
 
 #include "Dominio/Comun/Idioma.h"
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/Icono.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -18,20 +18,18 @@ constexpr double entre = 6, anchoMaximo = 320, sobreLosBotones = 12, entreBotone
 
 QFont letraDelTitulo()
 {
-    return Dibujo::letra(13, QFont::DemiBold);
+    return Capas::letra(13, QFont::DemiBold);
 }
 
 QFont letraDelTexto()
 {
-    return Dibujo::letra(11.5);
+    return Capas::letra(11.5);
 }
 
-QPushButton* boton(const Vacio::Accion& accion, QWidget* padre)
+Boton* boton(const Vacio::Accion& accion, Boton::Estilo estilo, QWidget* padre)
 {
-    auto* b = new QPushButton(Idioma::traducir(accion.titulo), padre);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFont(Dibujo::letra(12, QFont::Medium));
-    QObject::connect(b, &QPushButton::clicked, padre, [hacer = accion.hacer] {
+    auto* b = new Boton(Idioma::traducir(accion.titulo), estilo, Boton::Talla::m, padre);
+    QObject::connect(b, &Boton::pulsado, padre, [hacer = accion.hacer] {
         if (hacer)
             hacer();
     });
@@ -45,27 +43,10 @@ Vacio::Vacio(QString titulo, QString texto, std::optional<QString> icono, std::o
     : QWidget(padre), titulo_(std::move(titulo)), texto_(std::move(texto)), icono_(std::move(icono))
 {
     if (accion)
-        principal_ = boton(*accion, this);
+        principal_ = boton(*accion, Boton::Estilo::acento, this);
     if (otra)
-        secundario_ = boton(*otra, this);
-    vestirBotones();
-    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, [this] {
-        vestirBotones();
-        update();
-    });
-    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, [this] { vestirBotones(); });
-}
-
-void Vacio::vestirBotones()
-{
-    auto css = [](const QColor& c) { return c.name(QColor::HexArgb); };
-    const QString estilo = QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
-                                          " border-radius: 7px; padding: 5px 12px; }");
-    if (principal_)
-        principal_->setStyleSheet(estilo.arg(css(Dibujo::acento()), css(Qt::white), css(Dibujo::acento())));
-    if (secundario_)
-        secundario_->setStyleSheet(
-            estilo.arg(css(Fichas::control()), css(Fichas::texto()), css(Fichas::filete2())));
+        secundario_ = boton(*otra, Boton::Estilo::linea, this);
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
 }
 
 Vacio::Medidas Vacio::medidas() const
@@ -75,7 +56,7 @@ Vacio::Medidas Vacio::medidas() const
     const QString t = Idioma::traducir(titulo_), x = Idioma::traducir(texto_);
     const double anchoDelTexto = std::min(anchoMaximo, texto.horizontalAdvance(x) + 1);
     double botones = 0;
-    for (QPushButton* b : {secundario_, principal_})
+    for (Boton* b : {secundario_, principal_})
         if (b)
             botones += b->sizeHint().width() + (botones > 0 ? entreBotones : 0);
     m.ancho = std::max({titulo.horizontalAdvance(t) + 1, anchoDelTexto, botones});
@@ -108,11 +89,11 @@ void Vacio::resizeEvent(QResizeEvent*)
 {
     const Medidas m = medidas();
     double ancho = 0;
-    for (QPushButton* b : {secundario_, principal_})
+    for (Boton* b : {secundario_, principal_})
         if (b)
             ancho += b->sizeHint().width() + (ancho > 0 ? entreBotones : 0);
     double x = (width() - ancho) / 2;
-    for (QPushButton* b : {secundario_, principal_})
+    for (Boton* b : {secundario_, principal_})
         if (b) {
             b->setGeometry(int(x), int(m.botones), b->sizeHint().width(), b->sizeHint().height());
             x += b->sizeHint().width() + entreBotones;
@@ -131,8 +112,8 @@ void Vacio::paintEvent(QPaintEvent*)
             QPainterPath forma;
             forma.addRoundedRect(m.icono.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
             p.fillPath(forma, QColor(Fichas::control()));
-            p.strokePath(forma, Dibujo::pluma(Fichas::filete(), 1));
-            Dibujo::icono(p, *icono, m.icono.center(), 18, Fichas::texto3());
+            p.strokePath(forma, Capas::pluma(Fichas::filete(), 1));
+            Capas::icono(p, *icono, m.icono.center(), 18, Fichas::texto3());
         }
     p.setFont(letraDelTitulo());
     p.setPen(QColor(Fichas::texto2()));

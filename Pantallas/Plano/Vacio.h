@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-class QPushButton;
+class Boton;
 
 class Vacio : public QWidget {
     Q_OBJECT
@@ -39,11 +39,10 @@ private:
         double alto = 0;
     };
     Medidas medidas() const;
-    void vestirBotones();
 
     QString titulo_;
     QString texto_;
     std::optional<QString> icono_;
-    QPushButton* principal_ = nullptr;
-    QPushButton* secundario_ = nullptr;
+    Boton* principal_ = nullptr;
+    Boton* secundario_ = nullptr;
 };

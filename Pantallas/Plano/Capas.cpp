@@ -1,4 +1,4 @@
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
@@ -13,15 +13,10 @@
 
 #include <cmath>
 
-namespace Dibujo {
+namespace Capas {
 
 using Capa = EstudioFacade::Capa;
 using Caso = Blanco::Encima::Caso;
-
-QColor acento(double opacidad)
-{
-    return Fichas::rgb(Fichas::primario().base(), opacidad);
-}
 
 QPen pluma(const QColor& color, double ancho, const QVector<qreal>& guiones, Qt::PenCapStyle remate)
 {
@@ -39,7 +34,7 @@ QPen pluma(const QColor& color, double ancho, const QVector<qreal>& guiones, Qt:
 
 QFont letra(double puntos, QFont::Weight peso)
 {
-    return Fichas::Tipo::estilo(puntos, peso);
+    return Dibujo::fuente(puntos, peso);
 }
 
 void texto(QPainter& p, QPointF centro, const QString& t, const QFont& f, const QColor& color)
@@ -448,4 +443,4 @@ void pintarTiradores(QPainter& p, const Escena& e)
     }
 }
 
-} // namespace Dibujo
+} // namespace Capas

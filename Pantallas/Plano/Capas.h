@@ -4,6 +4,7 @@
 // inputs are missing paints nothing. Sizes are points and do not follow the zoom.
 
 #include "Pantallas/Plano/Blanco.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Transformacion.h"
 
 #include <QColor>
@@ -37,13 +38,13 @@ struct Escena {
     const QImage* rejilla = nullptr;  // the grid for this transform and size, when cached
 };
 
-namespace Dibujo {
+namespace Capas {
 
-// The accent's base colour at an opacity.
-QColor acento(double opacidad = 1);
+using Dibujo::acento;
 // Butt caps, miter joins (limit 10); `guiones` in points, as on and off lengths.
 QPen pluma(const QColor& color, double ancho, const QVector<qreal>& guiones = {},
            Qt::PenCapStyle remate = Qt::FlatCap);
+// The screen text style; a point is a device-independent pixel.
 QFont letra(double puntos, QFont::Weight peso = QFont::Normal);
 // Text centred on a point.
 void texto(QPainter& p, QPointF centro, const QString& texto, const QFont& letra, const QColor& color);
@@ -87,4 +88,4 @@ void pintarAnillo(QPainter& p, const EstadoDePosicion& estado, QPointF c);
 void pintarContornos(QPainter& p, const Escena& e);
 void pintarTiradores(QPainter& p, const Escena& e);
 
-} // namespace Dibujo
+} // namespace Capas

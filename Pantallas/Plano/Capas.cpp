@@ -6,8 +6,6 @@
 #include "Dominio/Geometria/Edicion.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Fichas.h"
-#include "SistemaDeDiseno/Icono.h"
-#include "SistemaDeDiseno/RutaSVG.h"
 
 #include <QPainter>
 
@@ -53,21 +51,6 @@ void chip(QPainter& p, QPointF ancla, const QString& t, const QFont& f, const QC
     caja.addRoundedRect(QRectF(ancla.x() - w / 2, ancla.y() - 8, w, 16), 4, 4);
     p.fillPath(caja, QColor(Fichas::rotulo()));
     texto(p, ancla, Idioma::traducir(t), f, color);
-}
-
-void icono(QPainter& p, Icono icono, QPointF centro, double lado, const QColor& color)
-{
-    p.save();
-    p.translate(centro - QPointF(lado / 2, lado / 2));
-    p.scale(lado / 24, lado / 24);
-    for (const auto& trazo : icono.trazos()) {
-        const QPainterPath camino = RutaSVG::path(trazo.d);
-        if (trazo.relleno)
-            p.fillPath(camino, color);
-        else
-            p.strokePath(camino, QPen(color, trazo.grosor, Qt::SolidLine, trazo.remate, trazo.union_));
-    }
-    p.restore();
 }
 
 QPainterPath piso(const Recinto& recinto, const Transformacion& t)

@@ -19,7 +19,6 @@
 #include <vector>
 
 class EstudioFacade;
-class Icono;
 class QPainter;
 struct EstadoDePosicion;
 struct PlanDeMedicion;
@@ -51,8 +50,6 @@ void texto(QPainter& p, QPointF centro, const QString& texto, const QFont& letra
 // A 16-pt label chip hanging 8 pt above the anchor, its text on the anchor.
 void chip(QPainter& p, QPointF ancla, const QString& texto, const QFont& letra, const QColor& color);
 QPainterPath piso(const Recinto& recinto, const Transformacion& t);
-// An icon of the set, `lado` points square, centred on a point.
-void icono(QPainter& p, Icono icono, QPointF centro, double lado, const QColor& color);
 // One dimension line between two screen points; nothing when they are 2 pt apart or less.
 void cota(QPainter& p, QPointF a, QPointF b, const QString& texto, std::optional<QColor> tono,
           std::optional<QColor> linea = std::nullopt);

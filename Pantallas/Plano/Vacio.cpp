@@ -5,7 +5,7 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Fichas.h"
-#include "SistemaDeDiseno/Icono.h"
+#include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -107,14 +107,10 @@ void Vacio::paintEvent(QPaintEvent*)
     const Medidas m = medidas();
     const double dx = (width() - m.ancho) / 2;
     p.translate(dx, 0);
-    if (icono_)
-        if (const auto icono = Icono::deTexto(*icono_)) {
-            QPainterPath forma;
-            forma.addRoundedRect(m.icono.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-            p.fillPath(forma, QColor(Fichas::control()));
-            p.strokePath(forma, Capas::pluma(Fichas::filete(), 1));
-            Capas::icono(p, *icono, m.icono.center(), 18, Fichas::texto3());
-        }
+    if (icono_) {
+        Dibujo::caja(p, m.icono, 10, Fichas::control(), QColor(Fichas::filete()));
+        pintarIcono(p, *icono_, m.icono.center() - QPointF(9, 9), 18, Fichas::texto3());
+    }
     p.setFont(letraDelTitulo());
     p.setPen(QColor(Fichas::texto2()));
     p.drawText(m.titulo, Qt::AlignHCenter | Qt::AlignTop, Idioma::traducir(titulo_));

@@ -6,6 +6,7 @@
 #include "Pantallas/Plano/Blanco.h"
 #include "Dominio/Comun/Formato.h"
 #include "Pantallas/Plano/Lienzo.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 
 #include <QImage>
 #include <QPainter>
@@ -66,6 +67,7 @@ private slots:
     void queHay();
     void elLienzoEligeSuContenido_data();
     void elLienzoEligeSuContenido();
+    void elBotonDeLaTarjetaVaciaLlevaAMedir();
     void laLecturaSaleDeLaEscalaYLasUnidades_data();
     void laLecturaSaleDeLaEscalaYLasUnidades();
     void unMuroSinLargoNoSeDivide();
@@ -392,6 +394,23 @@ void PruebaPlano::elLienzoEligeSuContenido()
     QCOMPARE(int(Lienzo::elegir(modelo)), contenido);
     if (contenido == int(Lienzo::Contenido::plano))
         QVERIFY(qobject_cast<Plano*>(lienzo.actual()));
+}
+
+void PruebaPlano::elBotonDeLaTarjetaVaciaLlevaAMedir()
+{
+    Sala::Banco b;
+    b.modelo->ponerVista(Vista::analisis);
+    Lienzo lienzo(*b.modelo);
+    lienzo.resize(1180, 760);
+    lienzo.show();
+    QCOMPARE(lienzo.contenido(), Lienzo::Contenido::sinMediciones);
+    auto* boton = lienzo.findChild<Boton*>();
+    QVERIFY(boton);
+    QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
+    QCOMPARE(b.modelo->vista(), Vista(Vista::medicion));
+    QCOMPARE(lienzo.contenido(), Lienzo::Contenido::plano);
+    QTRY_VERIFY(!lienzo.findChild<Boton*>());  // the card went once its click was over
+    QVERIFY(qobject_cast<Plano*>(lienzo.actual()));
 }
 
 void PruebaPlano::laLecturaSaleDeLaEscalaYLasUnidades_data()

@@ -58,6 +58,7 @@ private slots:
     void ctrlRuedaAcercaSobreElPuntero_data();
     void ctrlRuedaAcercaSobreElPuntero();
     void laRuedaSinCtrlDesplaza();
+    void elPanelTactilAcercaPorSusPuntos();
     void unDialogoEncimaSeQuedaConLaRueda();
     void laManoDesplazaSoloAlMoverse();
     void elBotonDelMedioDesplaza();
@@ -196,6 +197,21 @@ void PruebaPlano::laRuedaSinCtrlDesplaza()
     rueda(b.plano.get(), QPointF(400, 300), QPoint(-120, 240), Qt::NoModifier);
     QCOMPARE(b.modelo->zoomDelPlano(), 1.0);
     QCOMPARE(b.modelo->desplazamientoDelPlano(), QSizeF(-8, 16));
+}
+
+void PruebaPlano::elPanelTactilAcercaPorSusPuntos()
+{
+    Sala::Banco b;
+    const QPointF puntero(640, 420);
+    QWheelEvent evento(puntero, b.plano->mapToGlobal(puntero), QPoint(0, 10), QPoint(0, 30), Qt::NoButton,
+                       Qt::ControlModifier, Qt::ScrollUpdate, false);
+    QApplication::sendEvent(b.plano.get(), &evento);
+    QVERIFY(std::abs(b.modelo->zoomDelPlano() - std::exp(0.1)) < 1e-9);
+    QWheelEvent paneo(puntero, b.plano->mapToGlobal(puntero), QPoint(5, -7), QPoint(15, -21), Qt::NoButton,
+                      Qt::NoModifier, Qt::ScrollUpdate, false);
+    const QSizeF antes = b.modelo->desplazamientoDelPlano();
+    QApplication::sendEvent(b.plano.get(), &paneo);
+    QCOMPARE(b.modelo->desplazamientoDelPlano(), antes + QSizeF(5, -7));
 }
 
 void PruebaPlano::unDialogoEncimaSeQuedaConLaRueda()

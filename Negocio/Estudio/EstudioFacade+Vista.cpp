@@ -111,6 +111,13 @@ void EstudioFacade::encuadrar()
     asignar(desplazamientoDelPlano_, QSizeF(0, 0), &EstudioFacade::desplazamientoDelPlanoCambio);
 }
 
+void EstudioFacade::ponerDesplazamientoDelPlano(QSizeF desplazamiento)
+{
+    if (!std::isfinite(desplazamiento.width()) || !std::isfinite(desplazamiento.height()))
+        return;
+    asignar(desplazamientoDelPlano_, desplazamiento, &EstudioFacade::desplazamientoDelPlanoCambio);
+}
+
 void EstudioFacade::ponerVerLosDosRecintos(bool valor)
 {
     asignar(verLosDosRecintos_, valor, &EstudioFacade::verLosDosRecintosCambio);

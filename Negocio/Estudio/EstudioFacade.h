@@ -476,6 +476,8 @@ public:
     QSizeF desplazamientoDelPlano() const { return desplazamientoDelPlano_; }
     void acercar(double factor, const std::optional<QPointF>& en, QSizeF lienzo);
     void encuadrar();
+    // The plan's pan, written by its pan gestures; a non-finite offset is refused.
+    void ponerDesplazamientoDelPlano(QSizeF desplazamiento);
     bool verLosDosRecintos() const { return verLosDosRecintos_; }
     void ponerVerLosDosRecintos(bool valor);
     const std::set<Capa>& capasVisibles() const { return capasVisibles_; }

@@ -1,0 +1,88 @@
+#pragma once
+// The layers of the room plan, each a small function that paints one thing from the
+// study model's current values. `Plano` calls them in its drawing order; a layer whose
+// inputs are missing paints nothing. Sizes are points and do not follow the zoom.
+
+#include "Pantallas/Plano/Blanco.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Transformacion.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QPen>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class EstudioFacade;
+class QPainter;
+struct EstadoDePosicion;
+struct PlanDeMedicion;
+struct Proyecto;
+
+// What every layer of one frame reads besides the painter.
+struct Escena {
+    const EstudioFacade& modelo;
+    const Proyecto* proyecto = nullptr;  // none without an open project
+    const Recinto* recinto = nullptr;
+    Transformacion t;
+    QSizeF lienzo;
+    std::optional<Blanco::Encima> encima;
+    bool mayus = false;
+    const QImage* fondo = nullptr;  // the decoded background plan, when there is one
+    const QImage* rejilla = nullptr;  // the grid for this transform and size, when cached
+};
+
+namespace Capas {
+
+using Dibujo::acento;
+// Butt caps, miter joins (limit 10); `guiones` in points, as on and off lengths.
+QPen pluma(const QColor& color, double ancho, const QVector<qreal>& guiones = {},
+           Qt::PenCapStyle remate = Qt::FlatCap);
+// The screen text style; a point is a device-independent pixel.
+QFont letra(double puntos, QFont::Weight peso = QFont::Normal);
+// Text centred on a point.
+void texto(QPainter& p, QPointF centro, const QString& texto, const QFont& letra, const QColor& color);
+// A 16-pt label chip hanging 8 pt above the anchor, its text on the anchor.
+void chip(QPainter& p, QPointF ancla, const QString& texto, const QFont& letra, const QColor& color);
+QPainterPath piso(const Recinto& recinto, const Transformacion& t);
+// One dimension line between two screen points; nothing when they are 2 pt apart or less.
+void cota(QPainter& p, QPointF a, QPointF b, const QString& texto, std::optional<QColor> tono,
+          std::optional<QColor> linea = std::nullopt);
+
+// The metric grid (quarter metres, then metres) as an image of that many pixels.
+QImage imagenDeRejilla(QSize pixeles, double dpr, const Transformacion& t, QColor fina, QColor metro);
+
+// Drawing order (see Plano::paintEvent).
+void pintarRejilla(QPainter& p, const Escena& e);
+void pintarFondo(QPainter& p, const Escena& e);
+void pintarRecinto(QPainter& p, const Escena& e);
+void pintarTrazo(QPainter& p, const Escena& e);
+void pintarFantasma(QPainter& p, const Escena& e);
+
+// The room's own layers, called by pintarRecinto in its fixed order.
+void pintarMuros(QPainter& p, const Transformacion& t, const Recinto& recinto);
+void pintarResaltes(QPainter& p, const Escena& e, const QPainterPath& piso);
+void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso);
+void pintarCobertura(QPainter& p, const Escena& e);
+void pintarPiezas(QPainter& p, const Escena& e);
+void pintarAberturas(QPainter& p, const Escena& e, double g);
+void pintarAberturaElegida(QPainter& p, const Escena& e);
+void pintarCotas(QPainter& p, const Escena& e);
+void pintarCotasMias(QPainter& p, const Escena& e);
+void pintarCotaEnCurso(QPainter& p, const Escena& e);
+void pintarReflexiones(QPainter& p, const Escena& e);
+void pintarRecorrido(QPainter& p, const Escena& e);
+bool guiasDeBocinas(const EstudioFacade& modelo);
+void pintarGuiasDeBocinas(QPainter& p, const Escena& e);
+void pintarBocinas(QPainter& p, const Escena& e);
+void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const QPainterPath& piso);
+void pintarAnillo(QPainter& p, const EstadoDePosicion& estado, QPointF c);
+void pintarContornos(QPainter& p, const Escena& e);
+void pintarTiradores(QPainter& p, const Escena& e);
+
+} // namespace Capas

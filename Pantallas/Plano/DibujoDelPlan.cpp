@@ -1,0 +1,317 @@
+// The measurement plan over the room, the progress ring of a position, the pressure of a
+// room mode and the coverage of the walls.
+
+#include "Pantallas/Plano/Capas.h"
+
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Acustica/Modos.h"
+#include "Dominio/Acustica/Posiciones.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Capas {
+
+namespace {
+
+struct Caja {
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+
+Caja cajaDe(const std::vector<Punto>& v)
+{
+    Caja c;
+    if (v.empty())
+        return c;
+    c = {v[0].x, v[0].x, v[0].y, v[0].y};
+    for (const auto& q : v) {
+        c.minX = std::min(c.minX, q.x);
+        c.maxX = std::max(c.maxX, q.x);
+        c.minY = std::min(c.minY, q.y);
+        c.maxY = std::max(c.maxY, q.y);
+    }
+    return c;
+}
+
+QPainterPath linea(QPointF a, QPointF b)
+{
+    QPainterPath c;
+    c.moveTo(a);
+    c.lineTo(b);
+    return c;
+}
+
+} // namespace
+
+void pintarAnillo(QPainter& p, const EstadoDePosicion& estado, QPointF c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(Fichas::inset()));
+    p.drawEllipse(c, 13, 13);
+    if (estado.hechas() == 0) {
+        p.setPen(pluma(acento(), 1.4, {3, 3}));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, 13, 13);
+        return;
+    }
+    const QRectF caja(c.x() - 11.4, c.y() - 11.4, 22.8, 22.8);
+    if (estado.completa()) {
+        p.setPen(pluma(Fichas::verde(), 3.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(caja);
+        QPainterPath marca;
+        marca.moveTo(c.x() - 4.5, c.y() + 0.2);
+        marca.lineTo(c.x() - 1.5, c.y() + 3.2);
+        marca.lineTo(c.x() + 4.5, c.y() - 3);
+        QPen pen = pluma(Fichas::verde(), 2, {}, Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.strokePath(marca, pen);
+        return;
+    }
+    const size_t n = estado.bocinas.size();
+    const double s = n == 1 ? 2 * M_PI : 2 * M_PI / double(n), g = n == 1 ? 0 : 0.16;
+    for (size_t k = 0; k < n; ++k) {
+        using C = EstadoDePosicion::DeBocina::Caso;
+        const auto caso = estado.bocinas[k].second.caso;
+        const QColor color = caso == C::lista        ? QColor(Fichas::verde())
+                             : caso == C::conRechazo ? QColor(Fichas::ambar())
+                                                     : QColor(Fichas::control2());
+        const double desde = g / 2 + s * double(k) - M_PI / 2;
+        QPainterPath arco;
+        arco.arcMoveTo(caja, -desde * 180 / M_PI);
+        arco.arcTo(caja, -desde * 180 / M_PI, -(s - g) * 180 / M_PI);
+        p.strokePath(arco, pluma(color, 3.2));
+    }
+}
+
+void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const QPainterPath& piso)
+{
+    const Recinto& r = *e.recinto;
+    const auto& modelo = e.modelo;
+    const Transformacion& t = e.t;
+    const auto reglas = modelo.reglasDePosicion();
+    const Caja caja = cajaDe(r.vertices);
+
+    QPainterPath zona;
+    zona.setFillRule(Qt::WindingFill);
+    const double lado = t.escala * 0.1 + 0.5;
+    if (!r.vertices.empty())
+        for (double x = caja.minX + 0.05; x < caja.maxX; x += 0.1)
+            for (double y = caja.minY + 0.05; y < caja.maxY; y += 0.1)
+                if (Acustica::faltas(Punto{x, y}, r, reglas).empty())
+                    zona.addRect(QRectF(t.enPantalla(Punto{x - 0.05, y - 0.05}), QSizeF(lado, lado)));
+
+    const QColor rojo = Fichas::rojo();
+    if (plan.aceptado || !modelo.capasVisibles().count(EstudioFacade::Capa::zonaPermitida)) {
+        if (!zona.isEmpty()) {
+            QPainterPath rectangulo;
+            rectangulo.addRect(zona.boundingRect());
+            p.strokePath(rectangulo, pluma(acento(0.7), 1.2, {4, 3}));
+        }
+    } else {
+        const QRectF b = piso.boundingRect();
+        p.save();
+        p.setClipPath(piso);
+        QPainterPath rayas;
+        for (double E = b.left() - b.height(); E < b.right(); E += 8) {
+            rayas.moveTo(E, b.bottom());
+            rayas.lineTo(E + b.height(), b.top());
+        }
+        p.strokePath(rayas, pluma(Dibujo::conOpacidad(rojo, 0.3), 1.5));
+        p.restore();
+        p.fillPath(zona, QColor(Fichas::lienzo()));
+        p.fillPath(zona, Dibujo::conOpacidad(Fichas::verde(), 0.14));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(pluma(Dibujo::conOpacidad(rojo, 0.6), 1, {4, 3}));
+        for (const auto& bocina : r.bocinas)
+            p.drawEllipse(t.enPantalla(QPointF(bocina.x, bocina.y)), t.escala * reglas.aBocina,
+                          t.escala * reglas.aBocina);
+        QPainterPath ejes;
+        const double mx = (caja.minX + caja.maxX) / 2, my = (caja.minY + caja.maxY) / 2;
+        ejes.addPath(linea(t.enPantalla(Punto{mx, caja.minY}), t.enPantalla(Punto{mx, caja.maxY})));
+        ejes.addPath(linea(t.enPantalla(Punto{caja.minX, my}), t.enPantalla(Punto{caja.maxX, my})));
+        p.strokePath(ejes, pluma(Dibujo::conOpacidad(rojo, 0.75), 1.3, {6, 4}));
+        const auto& posiciones = plan.posiciones;
+        for (size_t i = 0; i < posiciones.size(); ++i)
+            for (size_t j = i + 1; j < posiciones.size(); ++j) {
+                const QPointF a = t.enPantalla(QPointF(posiciones[i].x, posiciones[i].y));
+                const QPointF c = t.enPantalla(QPointF(posiciones[j].x, posiciones[j].y));
+                p.strokePath(linea(a, c), pluma(Fichas::tinta(0.28), 1, {2, 3}));
+                chip(p, (a + c) / 2,
+                     Formato::m(std::hypot(posiciones[i].x - posiciones[j].x, posiciones[i].y - posiciones[j].y), 2),
+                     letra(10.5), Fichas::texto());
+            }
+        const QColor coral = Fichas::coral();
+        // The wall distance reads in the units of the settings, like every plan length.
+        chip(p, QPointF(b.left() + 90, b.bottom() - 18),
+             Idioma::traducir(QStringLiteral("a menos de %1 del muro")).arg(Formato::m(reglas.aMuro, 2)),
+             letra(10.5), coral);
+        chip(p, QPointF(t.enPantalla(Punto{mx, 0}).x() + 55, b.bottom() - 18),
+             QStringLiteral("eje del recinto"), letra(10.5), coral);
+        if (!r.bocinas.empty()) {
+            const auto& b0 = r.bocinas.front();
+            const QPointF c = t.enPantalla(QPointF(b0.x, b0.y));
+            chip(p, QPointF(c.x(), c.y() + t.escala * reglas.aBocina * 0.72),
+                 Idioma::traducir(QStringLiteral("cerca de la bocina %1"))
+                     .arg(Idioma::traducir(Bocina::nombre(b0.letra))),
+                 letra(10.5), coral);
+        }
+    }
+
+    pintarBocinas(p, e);
+
+    const auto& arrastrada = modelo.posicionArrastrada();
+    if (arrastrada)
+        for (const auto& pos : plan.posiciones)
+            if (pos.numero == *arrastrada) {
+                const auto faltas = modelo.faltas(pos.numero);
+                if (faltas.empty())
+                    break;
+                const QPointF c = t.enPantalla(QPointF(pos.x, pos.y));
+                p.setPen(pluma(Dibujo::conOpacidad(rojo, 0.6), 1, {4, 3}));
+                p.setBrush(Dibujo::conOpacidad(rojo, 0.12));
+                p.drawEllipse(c, t.escala * reglas.aMuro, t.escala * reglas.aMuro);
+                chip(p, c + QPointF(-110, 20), faltas.front().texto(), letra(10.5), acento());
+                break;
+            }
+
+    const auto& s = modelo.seleccion();
+    for (const auto& pos : plan.posiciones) {
+        const QPointF c = t.enPantalla(QPointF(pos.x, pos.y));
+        const qint64 n = pos.numero;
+        if ((s.caso == EstudioFacade::Seleccion::Caso::posicion && s.indice == n)
+            || (e.encima && *e.encima == Blanco::Encima::de(Blanco::Encima::Caso::posicion, n))
+            || (arrastrada && *arrastrada == n)) {
+            p.setPen(pluma(Dibujo::conOpacidad(Fichas::acentoTexto(), 0.8), 1.4));
+            p.setBrush(acento(0.16));
+            p.drawEllipse(c, 22, 22);
+        }
+        if (plan.aceptado) {
+            const EstadoDePosicion estado = modelo.estado(n);
+            pintarAnillo(p, estado, c);
+            if (!modelo.faltas(n).empty()) {
+                const QPointF b = c + QPointF(10, -10);
+                p.setPen(pluma(Fichas::lienzo(), 1.5));
+                p.setBrush(rojo);
+                p.drawEllipse(b, 5.5, 5.5);
+                texto(p, b, Idioma::traducir(QStringLiteral("!")), letra(8, QFont::Bold), Qt::white);
+            }
+            const bool rechazo = std::any_of(estado.bocinas.begin(), estado.bocinas.end(), [](const auto& b) {
+                return b.second.caso == EstadoDePosicion::DeBocina::Caso::conRechazo;
+            });
+            const QColor color = estado.completa() ? QColor(Fichas::verde())
+                                 : rechazo         ? QColor(Fichas::ambar())
+                                                   : QColor(Fichas::acentoTexto());
+            texto(p, c + QPointF(0, 24), QString::number(n), letra(12, QFont::DemiBold), color);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(acento());
+            p.drawEllipse(c, 13, 13);
+            texto(p, c, QString::number(n), letra(11, QFont::Bold), Qt::white);
+        }
+    }
+}
+
+void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso)
+{
+    const Recinto& r = *e.recinto;
+    const double L = r.largo(), W = r.ancho();
+    std::vector<Acustica::Modo> planos;
+    for (const auto& m : Acustica::modos(L, W, r.alto, 80))
+        if (m.n[2] == 0)
+            planos.push_back(m);
+    if (planos.empty() || !(L > 0) || !(W > 0))
+        return;
+    double f = planos.front().f;
+    if (const auto& elegido = e.modelo.modoEnPlano())
+        f = *elegido;
+    else if (const auto picos = e.modelo.picosConModo(); !picos.empty() && picos.front().modo)
+        f = picos.front().modo->f;
+    const Acustica::Modo* modo = &planos.front();
+    for (const auto& m : planos)
+        if (std::abs(m.f - f) < std::abs(modo->f - f))
+            modo = &m;
+    const int i = modo->n[0], j = modo->n[1];
+    const Caja caja = cajaDe(r.vertices);
+    const Transformacion& t = e.t;
+    p.save();
+    p.setClipPath(piso);
+    const QColor rojo = Fichas::rojo();
+    // Cells meet on whole pixels, so neighbours neither overlap nor leave seams.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (double x = caja.minX; x < caja.minX + L; x += 0.1)
+        for (double y = caja.minY; y < caja.minY + W; y += 0.1) {
+            const double H = std::abs(std::cos(i * M_PI * (x + 0.05 - caja.minX) / L)
+                                      * std::cos(j * M_PI * (y + 0.05 - caja.minY) / W));
+            if (!(H > 0.35))
+                continue;
+            const QPointF a = t.enPantalla(Punto{x, y}), b = t.enPantalla(Punto{x + 0.1, y + 0.1});
+            const QPoint desde(int(std::lround(a.x())), int(std::lround(a.y())));
+            const QPoint hasta(int(std::lround(b.x())), int(std::lround(b.y())));
+            p.fillRect(QRect(desde, QSize(hasta.x() - desde.x(), hasta.y() - desde.y())),
+                       Dibujo::conOpacidad(rojo, (H - 0.35) * 0.22 / 0.65));
+        }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath nodos;
+    for (int k = 0; k < i; ++k) {
+        const double x = caja.minX + L * (k + 0.5) / i;
+        nodos.addPath(linea(t.enPantalla(Punto{x, caja.minY}), t.enPantalla(Punto{x, caja.minY + W})));
+    }
+    for (int k = 0; k < j; ++k) {
+        const double y = caja.minY + W * (k + 0.5) / j;
+        nodos.addPath(linea(t.enPantalla(Punto{caja.minX, y}), t.enPantalla(Punto{caja.minX + L, y})));
+    }
+    p.strokePath(nodos, pluma(Fichas::tinta(0.18), 1, {2, 4}));
+    p.restore();
+}
+
+void pintarCobertura(QPainter& p, const Escena& e)
+{
+    const Recinto& r = *e.recinto;
+    const auto version = e.modelo.versionActiva();
+    const auto cobertura = e.modelo.cobertura(version);
+    const Transformacion& t = e.t;
+    const QPointF C = t.enPantalla(Blanco::centro(r.vertices));
+    for (const auto& m : Acustica::muros(r)) {
+        const QPointF a = t.enPantalla(m.desde), b = t.enPantalla(m.hasta);
+        double c = 0;
+        for (const auto& cc : cobertura.porCara)
+            if (cc.cara.id == m.cara.id) {
+                c = std::min(cc.fraccion, 1.0);
+                break;
+            }
+        p.strokePath(linea(a, b), pluma(Fichas::tinta(0.14), 10));
+        const QColor color = c >= 0.6 ? QColor(Fichas::rojo()) : c >= 0.5 ? QColor(Fichas::ambar()) : acento();
+        if (c > 0)
+            p.strokePath(linea(a, a + (b - a) * c), pluma(color, 10));
+        const QString corto = m.cara.id.section(QRegularExpression(QStringLiteral("[- ]")), 0, 0);
+        const QString rotulo = corto + QStringLiteral(" ") + QString::number(std::lround(c * 100)) + QStringLiteral(" %");
+        const QPointF D = (a + b) / 2 - C;
+        const double d = std::max(std::hypot(D.x(), D.y()), 1.0);
+        const QPointF u = D / d;
+        const double w = rotulo.size() * 6.3 + 12;
+        const double R = 12 + std::abs(u.x()) * w / 2 + std::abs(u.y()) * 9;
+        const bool aPrimero = a.x() < b.x() || (a.x() == b.x() && a.y() <= b.y());
+        const QPointF primero = aPrimero ? a : b, otro = aPrimero ? b : a;
+        const QPointF P = primero + (otro - primero) * 0.3 + u * R;
+        QPainterPath caja;
+        caja.addRoundedRect(QRectF(P.x() - w / 2, P.y() - 9, w, 18), 4, 4);
+        p.fillPath(caja, QColor(Fichas::rotulo()));
+        texto(p, P, Idioma::traducir(rotulo), letra(10.5),
+              c >= 0.6 ? QColor(Fichas::rojo()) : c >= 0.5 ? QColor(Fichas::ambar()) : QColor(Fichas::texto()));
+    }
+    if (!version || version->piezas.empty()) {
+        const QString aviso = Idioma::traducir(
+            QStringLiteral("Sin piezas: todos los muros en 0 %. Pon piezas con Pieza (B), Trampa o Difusor."));
+        texto(p, C, aviso, letra(11.5), Fichas::texto2());
+    }
+}
+
+} // namespace Capas

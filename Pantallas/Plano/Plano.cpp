@@ -1,0 +1,395 @@
+#include "Pantallas/Plano/Plano.h"
+
+#include "Pantallas/Plano/ControlesDeVista.h"
+#include "Pantallas/Plano/Capas.h"
+#include "Pantallas/Plano/Leyenda.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/CursorDeLupa.h"
+#include "SistemaDeDiseno/Escala.h"
+#include "SistemaDeDiseno/Fichas.h"
+#include "Dominio/Comun/Formato.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Capa = EstudioFacade::Capa;
+using Caso = Blanco::Encima::Caso;
+
+std::vector<Punto> rectangulo(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+std::vector<QPointF> enQPuntos(const std::vector<Punto>& puntos)
+{
+    std::vector<QPointF> r;
+    r.reserve(puntos.size());
+    for (const auto& p : puntos)
+        r.emplace_back(p.x, p.y);
+    return r;
+}
+
+// An image file, or the first page of a PDF, from the bytes the model read.
+QImage decodificar(const QByteArray& bytes)
+{
+    if (bytes.startsWith("%PDF")) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument documento;
+        documento.load(&buffer);
+        if (documento.status() != QPdfDocument::Status::Ready || documento.pageCount() < 1)
+            return {};
+        const QSizeF puntos = documento.pagePointSize(0);
+        const double k = 2;  // enough pixels for a plan zoomed in
+        return documento.render(0, QSize(int(puntos.width() * k), int(puntos.height() * k)));
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lector(&buffer);
+    lector.setAutoTransform(true);
+    return lector.read();
+}
+
+} // namespace
+
+Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    controles = new ControlesDeVista(modelo, this);
+    // Every change of the study model may show on the plan; update() coalesces them.
+    const QMetaObject& meta = EstudioFacade::staticMetaObject;
+    const QMetaMethod repintar = metaObject()->method(metaObject()->indexOfSlot("update()"));
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod m = meta.method(i);
+        if (m.methodType() == QMetaMethod::Signal && m.parameterCount() == 0)
+            connect(&modelo, m, this, repintar);
+    }
+    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, qOverload<>(&QWidget::update));
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
+}
+
+std::vector<Punto> Plano::encuadre(const EstudioFacade& modelo)
+{
+    const Recinto* r = Blanco::recinto(modelo);
+    if (!r)
+        return rectangulo(0, 0, 8, 6);
+    if (r->vertices.size() >= 3)
+        return r->vertices;
+    const auto& trazo = modelo.trazo();
+    if (trazo && trazo->size() >= 2) {
+        double x0 = 0, y0 = 0, x1 = 8, y1 = 6;
+        for (const auto& p : *trazo) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        return rectangulo(x0, y0, x1, y1);
+    }
+    return rectangulo(0, 0, 8, 6);
+}
+
+Transformacion Plano::transformacion(const EstudioFacade& modelo, QSizeF lienzo)
+{
+    const Transformacion t0(enQPuntos(encuadre(modelo)), lienzo, margen);
+    const double z = modelo.zoomDelPlano();
+    const QSizeF d = modelo.desplazamientoDelPlano();
+    const QPointF c(lienzo.width() / 2, lienzo.height() / 2);
+    return Transformacion(t0.escala * z, QPointF(d.width(), d.height()) + c + z * (t0.origen - c));
+}
+
+Transformacion Plano::transformacion() const
+{
+    return congelada ? *congelada : transformacion(modelo, size());
+}
+
+const QImage* Plano::fondo()
+{
+    const Proyecto* p = modelo.proyecto();
+    if (!p || !p->fondo || modelo.vista() != Vista::recinto || !modelo.capasVisibles().count(Capa::fondo))
+        return nullptr;
+    const auto bytes = modelo.imagenDeFondo();
+    if (!bytes)
+        return nullptr;
+    // The model serves the same shared bytes while the file is unchanged.
+    if (bytes->constData() != bytesDelFondo.constData() || bytes->size() != bytesDelFondo.size()) {
+        bytesDelFondo = *bytes;
+        imagenDelFondo = decodificar(bytesDelFondo);
+    }
+    return imagenDelFondo.isNull() ? nullptr : &imagenDelFondo;
+}
+
+const QImage* Plano::rejillaPara(const Transformacion& t, QSizeF lienzo, double dpr)
+{
+    if (!modelo.capasVisibles().count(Capa::rejilla))
+        return nullptr;
+    const QSize pixeles = (lienzo * dpr).toSize();
+    const QColor fina = Fichas::Plano::rejillaFina(), metro = Fichas::Plano::rejillaMetro();
+    if (!rejilla || rejilla->pixeles != pixeles || !(rejilla->t == t) || rejilla->fina != fina.rgba()
+        || rejilla->metro != metro.rgba())
+        rejilla = Rejilla{pixeles, t, fina.rgba(), metro.rgba(), Capas::imagenDeRejilla(pixeles, dpr, t, fina, metro)};
+    return &rejilla->imagen;
+}
+
+Escena Plano::escena(QSizeF lienzo, double dpr)
+{
+    const Transformacion t = congelada ? *congelada : transformacion(modelo, lienzo);
+    return Escena{.modelo = modelo,
+                  .proyecto = modelo.proyecto(),
+                  .recinto = Blanco::recinto(modelo),
+                  .t = t,
+                  .lienzo = lienzo,
+                  .encima = encima_,
+                  .mayus = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier),
+                  .fondo = fondo(),
+                  .rejilla = rejillaPara(t, lienzo, dpr)};
+}
+
+void Plano::pintarCapas(QPainter& p, const Escena& e)
+{
+    Capas::pintarRejilla(p, e);
+    if (modelo.vista() == Vista::recinto && modelo.capasVisibles().count(Capa::fondo))
+        Capas::pintarFondo(p, e);
+    Capas::pintarRecinto(p, e);
+    Capas::pintarTrazo(p, e);
+    Capas::pintarFantasma(p, e);
+}
+
+void Plano::pintarSobrepuestos(QPainter& p, const Escena& e)
+{
+    pintarGlobos(p, e);
+    const Escala escala{e.t.escala};
+    escala.dibujar(p, QPointF(12, e.lienzo.height() - 10 - escala.tamano().height()));
+
+    const Vista v = modelo.vista();
+    std::optional<Leyenda> leyenda;
+    if ((modelo.seleccion().caso == EstudioFacade::Seleccion::Caso::resumen && v == Vista::recinto)
+        || v == Vista::analisis)
+        leyenda = Leyenda::deResumen();
+    else if (v == Vista::medicion && e.proyecto)
+        leyenda = Leyenda::deMedicion(e.proyecto->plan.aceptado);
+    if (leyenda) {
+        const QSizeF s = leyenda->tamano();
+        leyenda->dibujar(p, QPointF((e.lienzo.width() - s.width()) / 2, 14));
+    }
+}
+
+void Plano::pintar(QPainter& p, QSizeF lienzo)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const Escena e = escena(lienzo, p.device() ? p.device()->devicePixelRatioF() : 1.0);
+    pintarCapas(p, e);
+    pintarSobrepuestos(p, e);
+}
+
+void Plano::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    pintar(p, size());
+}
+
+void Plano::resizeEvent(QResizeEvent*)
+{
+    const QSize s = controles->sizeHint();
+    controles->setGeometry(width() - 12 - s.width(), height() - 10 - s.height(), s.width(), s.height());
+}
+
+QString Plano::lecturaDeEscala(double escala)
+{
+    constexpr double metrosPorPunto = 0.0254 / 72;
+    if (!(escala > 0) || !std::isfinite(escala))
+        return Formato::m(0.1, 2);
+    const double proporcion = 1 / (escala * metrosPorPunto);
+    return Formato::m(0.1, 2) + QStringLiteral(" · 1:") + QString::number(std::llround(proporcion));
+}
+
+bool Plano::event(QEvent* evento)
+{
+    // A touchpad pinch scales the zoom and leaves the pan alone.
+    if (evento->type() == QEvent::NativeGesture) {
+        auto* gesto = static_cast<QNativeGestureEvent*>(evento);
+        if (gesto->gestureType() == Qt::ZoomNativeGesture) {
+            modelo.acercar(1 + gesto->value(), std::nullopt, size());
+            return true;
+        }
+    }
+    return QWidget::event(evento);
+}
+
+std::optional<QPointF> Plano::anclaDelObjeto() const
+{
+    const auto tarjeta = modelo.tarjeta();
+    if (!tarjeta || tarjeta->ancla.caso != Tarjeta::Ancla::Caso::objeto)
+        return std::nullopt;
+    const auto punto = modelo.puntoDe(tarjeta->tipo);
+    if (!punto)
+        return std::nullopt;
+    return transformacion().enPantalla(*punto);
+}
+
+// ---- Hover and cursor ----
+
+void Plano::moverCursorDelModelo(std::optional<Punto> punto)
+{
+    if (modelo.cursor() != punto)
+        modelo.ponerCursor(punto);
+}
+
+void Plano::ponerEncima(std::optional<Encima> encima)
+{
+    if (encima_ == encima)
+        return;
+    encima_ = encima;
+    update();
+}
+
+void Plano::alPasar(QPointF p)
+{
+    const Transformacion t = transformacion();
+    moverCursorDelModelo(t.enPlano(p));
+    if (inicioDelGesto)
+        return;
+    ponerEncima(Blanco::queHay(modelo, p, t));
+    ponerCursor();
+}
+
+void Plano::leaveEvent(QEvent*)
+{
+    moverCursorDelModelo(std::nullopt);
+    ponerEncima(std::nullopt);
+    setCursor(Qt::ArrowCursor);
+}
+
+bool Plano::conMando() const
+{
+    const auto m = QGuiApplication::keyboardModifiers();
+    return m.testFlag(Qt::ControlModifier) || m.testFlag(Qt::AltModifier);
+}
+
+void Plano::ponerCursor()
+{
+    const Herramienta h = modelo.herramienta();
+    const Vista v = modelo.vista();
+    const Recinto* r = Blanco::recinto(modelo);
+    if (h == Herramienta::abertura && v == Vista::recinto && r && r->vertices.size() >= 3 && modelo.cursor()) {
+        const Transformacion t = transformacion();
+        const auto& q = *modelo.cursor();
+        const bool no = Blanco::muroSinCupo(q, *r, t, modelo.aberturaNueva().ancho) || Blanco::estorbo(modelo, q, *r);
+        setCursor(no ? Qt::ForbiddenCursor : Qt::ArrowCursor);
+        return;
+    }
+    const bool sobreAncla = encima_ && encima_->caso == Caso::puntoDeCota;
+    if (h == Herramienta::puntos && v == Vista::recinto) {
+        setCursor(encima_ && encima_->caso == Caso::vertice ? CursorDeLupa::plumaQuita()
+                  : encima_ && encima_->caso == Caso::muro  ? CursorDeLupa::plumaAgrega()
+                                                            : CursorDeLupa::pluma());
+        return;
+    }
+    if (h == Herramienta::mano)
+        return setCursor(Qt::OpenHandCursor);
+    if (sobreAncla)
+        return setCursor(conMando() ? CursorDeLupa::plumaQuita() : QCursor(Qt::OpenHandCursor));
+    if (encima_ && encima_->caso == Caso::cota && h == Herramienta::cota)
+        return setCursor(Qt::PointingHandCursor);
+    if (h == Herramienta::cota && v == Vista::recinto)
+        return setCursor(Qt::CrossCursor);
+    if (h == Herramienta::zoom)
+        return setCursor(derechoApretado || conMando() ? CursorDeLupa::alejar() : CursorDeLupa::acercar());
+    if (!encima_)
+        return setCursor(Qt::ArrowCursor);
+
+    // Resize along a span: left-right when it runs more across than down.
+    auto porTramo = [&](const std::optional<Blanco::Extremos>& x) {
+        if (!x)
+            return;
+        const double dx = x->second.x - x->first.x, dy = x->second.y - x->first.y;
+        if (std::hypot(dx, dy) > 0)
+            setCursor(std::abs(dx) >= std::abs(dy) ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    };
+    switch (encima_->caso) {
+    case Caso::muro: {
+        const int n = r ? int(r->vertices.size()) : 0;
+        const int i = int(encima_->indice);
+        if (i < 0 || i >= n)
+            return setCursor(Qt::ArrowCursor);
+        const Punto a = r->vertices[size_t(i)], b = r->vertices[size_t((i + 1) % n)];
+        return setCursor(std::abs(b.y - a.y) <= std::abs(b.x - a.x) ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+    }
+    case Caso::puntaDePieza:
+        if (const auto version = modelo.versionActiva(); version && r)
+            for (const auto& pieza : version->piezas)
+                if (pieza.id == encima_->id)
+                    porTramo(Blanco::extremosDePieza(pieza, *r));
+        return;
+    case Caso::extremo:
+        if (r)
+            for (const auto& a : r->aberturas)
+                if (a.id == encima_->id)
+                    porTramo(Blanco::extremos(a, *r));
+        return;
+    case Caso::cota:
+        return setCursor(Qt::PointingHandCursor);
+    default:
+        return setCursor(Qt::OpenHandCursor);
+    }
+}
+
+void Plano::keyPressEvent(QKeyEvent* evento)
+{
+    if (underMouse() && (evento->key() == Qt::Key_Control || evento->key() == Qt::Key_Alt))
+        ponerCursor();
+    QWidget::keyPressEvent(evento);
+}
+
+void Plano::keyReleaseEvent(QKeyEvent* evento)
+{
+    if (underMouse() && (evento->key() == Qt::Key_Control || evento->key() == Qt::Key_Alt))
+        ponerCursor();
+    QWidget::keyReleaseEvent(evento);
+}
+
+// ---- Wheel, middle and right buttons ----
+// Handled as this widget's own events: a dialog laid over the plan receives them first
+// and keeps them, and once the plan is gone nothing listens.
+
+void Plano::wheelEvent(QWheelEvent* evento)
+{
+    const bool preciso = !evento->pixelDelta().isNull();
+    const QPointF delta = preciso ? QPointF(evento->pixelDelta()) : QPointF(evento->angleDelta()) / 120.0;
+    const auto m = evento->modifiers();
+    if (m.testFlag(Qt::ControlModifier) || m.testFlag(Qt::MetaModifier)) {
+        modelo.acercar(std::exp(delta.y() * (preciso ? 0.01 : 0.08)), evento->position(), size());
+    } else {
+        const double k = preciso ? 1 : 8;
+        const QSizeF d = modelo.desplazamientoDelPlano();
+        modelo.ponerDesplazamientoDelPlano(QSizeF(d.width() + delta.x() * k, d.height() + delta.y() * k));
+    }
+    evento->accept();
+}
+
+void Plano::contextMenuEvent(QContextMenuEvent* evento)
+{
+    // The zoom tool's right button zooms out; it opens no menu.
+    if (modelo.herramienta() == Herramienta::zoom)
+        evento->accept();
+    else
+        evento->ignore();
+}

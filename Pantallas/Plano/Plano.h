@@ -1,0 +1,115 @@
+#pragma once
+// The room plan: the active room drawn from above with every layer, zoomed and panned by
+// the study model, and the pointer turned into the model's edit verbs. The view keeps
+// only its gesture in progress, its hover target and the decoded background image.
+
+#include "Pantallas/Plano/Blanco.h"
+#include "SistemaDeDiseno/Transformacion.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+
+class ControlesDeVista;
+struct Escena;
+
+class Plano : public QWidget {
+    Q_OBJECT
+
+public:
+    using Encima = Blanco::Encima;
+    enum class Objetivo { arrastre, clic, paneo };
+
+    static constexpr double margen = 70;
+    // A press that travels more than this many points is a drag.
+    static constexpr double umbralDeArrastre = 3;
+
+    explicit Plano(EstudioFacade& modelo, QWidget* padre = nullptr);
+
+    // The transform of the next redraw: frozen during a gesture, else fitted and zoomed.
+    Transformacion transformacion() const;
+    static Transformacion transformacion(const EstudioFacade& modelo, QSizeF lienzo);
+    // The outline the view is fitted to (never drawn).
+    static std::vector<Punto> encuadre(const EstudioFacade& modelo);
+    const std::optional<Encima>& encima() const { return encima_; }
+    // Where the selection card points: the canvas point of the card's object.
+    std::optional<QPointF> anclaDelObjeto() const;
+
+    // The option bar's read-out from the real scale and units: the drawing snap step and
+    // the plan's ratio to paper at 72 points per inch ("0.10 m · 1:28").
+    static QString lecturaDeEscala(double escala);
+
+    // Paints the whole plan, overlays included, into any painter of that size.
+    void pintar(QPainter& p, QSizeF lienzo);
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void mouseDoubleClickEvent(QMouseEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
+    void contextMenuEvent(QContextMenuEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void keyReleaseEvent(QKeyEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    bool event(QEvent* evento) override;
+
+private:
+    Escena escena(QSizeF lienzo, double dpr);
+    const QImage* fondo();
+    void pintarCapas(QPainter& p, const Escena& e);
+    void pintarSobrepuestos(QPainter& p, const Escena& e);
+    void pintarGlobos(QPainter& p, const Escena& e);
+
+    void alPasar(QPointF p);
+    void ponerEncima(std::optional<Encima> encima);
+    void ponerCursor();
+    void moverCursorDelModelo(std::optional<Punto> punto);
+
+    void empezarGesto(QPointF p, Qt::KeyboardModifiers modificadores);
+    Objetivo empezar(QPointF p, const Transformacion& t);
+    void cambio(QPointF p);
+    void fin(QPointF p);
+    void clic(QPointF p, const Transformacion& t);
+    void clicDeSeleccion(QPointF p, const Transformacion& t);
+    bool conMando() const;
+
+    EstudioFacade& modelo;
+    ControlesDeVista* controles = nullptr;
+
+    // The gesture in progress.
+    std::optional<Transformacion> congelada;
+    std::optional<QPointF> inicioDelGesto;
+    std::optional<Objetivo> objetivo;
+    QSizeF desplazamientoAlEmpezar;
+    Qt::KeyboardModifiers modificadores;
+    // A room drag decided at the press; handed to the model only once the pointer really
+    // travels, so a click never moves what it pressed.
+    std::optional<EstudioFacade::Arrastre> pendiente;
+    bool arrastrando = false;
+
+    std::optional<Encima> encima_;
+    std::optional<std::pair<QString, QDateTime>> ultimoClic;
+
+    // Middle-button pan: where it started and the pan offset then.
+    std::optional<std::pair<QPointF, QSizeF>> paneo;
+    bool derechoApretado = false;
+
+    // The model holds the file's bytes; decoding them is the view's, once per bytes.
+    QByteArray bytesDelFondo;
+    QImage imagenDelFondo;
+    // The grid drawn once per transform, size and colours.
+    struct Rejilla {
+        QSize pixeles;
+        Transformacion t;
+        QRgb fina = 0, metro = 0;
+        QImage imagen;
+    };
+    std::optional<Rejilla> rejilla;
+    const QImage* rejillaPara(const Transformacion& t, QSizeF lienzo, double dpr);
+};

@@ -1,0 +1,89 @@
+// The one hint the plan shows for the current tool and state, near the pointer or the room.
+
+#include "Pantallas/Plano/Plano.h"
+
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Pantallas/Plano/Capas.h"
+#include "Pantallas/Plano/Globo.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+double entre(double v, double bajo, double alto)
+{
+    return std::min(std::max(v, bajo), alto);
+}
+
+QString nombreDeAbertura(Abertura::Tipo tipo)
+{
+    switch (tipo) {
+    case Abertura::Tipo::ventana: return QStringLiteral("Ventana");
+    case Abertura::Tipo::puerta: return QStringLiteral("Puerta");
+    case Abertura::Tipo::vano: return QStringLiteral("Hueco");
+    case Abertura::Tipo::domo: return QStringLiteral("Domo");
+    }
+    return {};
+}
+
+} // namespace
+
+void Plano::pintarGlobos(QPainter& p, const Escena& e)
+{
+    if (!e.proyecto)
+        return;
+    const double W = e.lienzo.width(), H = e.lienzo.height();
+    const auto& cursor = modelo.cursor();
+    const QPointF C = cursor ? e.t.enPantalla(*cursor) : QPointF();
+    const Vista v = modelo.vista();
+    const Herramienta h = modelo.herramienta();
+    const Recinto* r = e.recinto;
+
+    if (const auto rotulo = modelo.rotuloDelArrastre(); rotulo && cursor)
+        return Globo{*rotulo, true}.dibujar(p, QPointF(entre(C.x() - 70, 90, W - 90), C.y()));
+    if (v == Vista::diseno && !modelo.piezaArrastrada() && !modelo.piezaEstirada() && e.encima
+        && e.encima->caso == Encima::Caso::pieza && cursor)
+        if (const auto version = modelo.versionActiva())
+            for (const auto& pieza : version->piezas)
+                if (pieza.id == e.encima->id) {
+                    const DetalleDePieza detalle{pieza, modelo.nombreDeCara(pieza.cara), modelo.enLaReflexion(pieza)};
+                    const double mitad = detalle.tamano().height() / 2;
+                    return detalle.dibujar(p, QPointF(entre(C.x() + 130, 130, W - 130),
+                                                      entre(C.y() - 70, std::max(70.0, mitad), H - std::max(70.0, mitad))));
+                }
+    if (const auto& trazo = modelo.trazo()) {
+        if (trazo->size() > 2)
+            Globo{QStringLiteral("Clic en el primer punto, ↩ o Esc para cerrar el recinto")}.dibujar(
+                p, e.t.enPantalla(Blanco::centro(*trazo)));
+        else if (trazo->empty())
+            Globo{QStringLiteral("Clic pone el primer vértice · Esc para dejar de trazar")}.dibujar(p, QPointF(W / 2, 40));
+        return;
+    }
+    if (!r || r->vertices.size() < 3 || v != Vista::recinto)
+        return;
+    if (h == Herramienta::abertura && cursor) {
+        const double ancho = modelo.aberturaNueva().ancho;
+        if (const auto corto = Blanco::muroSinCupo(*cursor, *r, e.t, ancho))
+            return Globo{Idioma::traducir(QStringLiteral("No cabe: el muro mide %1 y la abertura %2"))
+                             .arg(Formato::m(corto->second, 2), Formato::m(ancho, 2))}
+                .dibujar(p, QPointF(entre(C.x(), 150, W - 150), std::max(C.y() - 34, 20.0)));
+        if (const auto otra = Blanco::estorbo(modelo, *cursor, *r))
+            return Globo{Idioma::traducir(QStringLiteral("Ahí ya hay una %1: las aberturas no se enciman"))
+                             .arg(Idioma::traducir(nombreDeAbertura(otra->tipo)).toLower())}
+                .dibujar(p, QPointF(entre(C.x(), 170, W - 170), std::max(C.y() - 34, 20.0)));
+        return;
+    }
+    if (h == Herramienta::elegir && modelo.seleccion().caso != EstudioFacade::Seleccion::Caso::resumen
+        && !modelo.arrastre() && e.proyecto->historial.empty()) {
+        double maxX = r->vertices[0].x, minY = r->vertices[0].y;
+        for (const auto& q : r->vertices) {
+            maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y);
+        }
+        Globo{QStringLiteral("Jala una esquina y se mueven dos muros")}.dibujar(
+            p, QPointF(std::min(e.t.origen.x() + e.t.escala * maxX, W - 150), e.t.origen.y() + e.t.escala * minY + 30));
+    }
+}

@@ -1,0 +1,486 @@
+// The room plan driven as a user drives it: presses, drags, clicks and the wheel offscreen,
+// with the study model checked after each gesture.
+
+#include "Sala.h"
+
+#include "Pantallas/Plano/Blanco.h"
+#include "Dominio/Comun/Formato.h"
+#include "Pantallas/Plano/Lienzo.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+
+using Encima = Blanco::Encima;
+using C = Encima::Caso;
+using Seleccion = EstudioFacade::Seleccion;
+
+Q_DECLARE_METATYPE(Punto)
+Q_DECLARE_METATYPE(Herramienta::Caso)
+Q_DECLARE_METATYPE(Vista::Caso)
+Q_DECLARE_METATYPE(std::optional<Encima>)
+Q_DECLARE_METATYPE(Seleccion::Caso)
+
+namespace {
+
+// Press, travel `paso` points at a time to `hasta`, release.
+void arrastrar(QWidget* w, QPoint desde, QPoint hasta, int pasos = 8)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, desde);
+    for (int i = 1; i <= pasos; ++i)
+        QTest::mouseMove(w, desde + (hasta - desde) * i / pasos);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, hasta);
+}
+
+void rueda(QWidget* w, QPointF en, QPoint angulo, Qt::KeyboardModifiers teclas)
+{
+    QWheelEvent evento(en, w->mapToGlobal(en), QPoint(), angulo, Qt::NoButton, teclas, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &evento);
+}
+
+} // namespace
+
+class PruebaPlano : public QObject {
+    Q_OBJECT
+
+private slots:
+    void arrastrarUnMuroEsUnPasoDeDeshacer();
+    void arrastrarUnaEsquinaLaMueve();
+    void unClicSinRecorridoNoCambiaNada_data();
+    void unClicSinRecorridoNoCambiaNada();
+    void unArrastreQueVuelveAlPuntoNoDejaNadaColgado();
+    void ctrlRuedaAcercaSobreElPuntero_data();
+    void ctrlRuedaAcercaSobreElPuntero();
+    void laRuedaSinCtrlDesplaza();
+    void elPanelTactilAcercaPorSusPuntos();
+    void unDialogoEncimaSeQuedaConLaRueda();
+    void laManoDesplazaSoloAlMoverse();
+    void elBotonDelMedioDesplaza();
+    void unaPosicionSoloSeMueveAlArrastrarla_data();
+    void unaPosicionSoloSeMueveAlArrastrarla();
+    void queHay_data();
+    void queHay();
+    void elLienzoEligeSuContenido_data();
+    void elLienzoEligeSuContenido();
+    void elBotonDeLaTarjetaVaciaLlevaAMedir();
+    void laLecturaSaleDeLaEscalaYLasUnidades_data();
+    void laLecturaSaleDeLaEscalaYLasUnidades();
+    void unMuroSinLargoNoSeDivide();
+};
+
+void PruebaPlano::arrastrarUnMuroEsUnPasoDeDeshacer()
+{
+    Sala::Banco b;
+    const Recinto antes = b.sala();
+    const auto pasos = b.modelo->pilaDeDeshacer().size();
+    int cambios = 0;
+    QObject::connect(b.modelo.get(), &EstudioFacade::pilasCambio, [&] { ++cambios; });
+    // The first wall (y = 0) pressed away from its window and dragged 0.5 m down.
+    const QPoint desde = b.en({0.8, 0});
+    arrastrar(b.plano.get(), desde, desde + QPoint(0, int(std::lround(0.5 * b.plano->transformacion().escala))));
+
+    QVERIFY(b.sala().vertices != antes.vertices);
+    QCOMPARE(b.sala().vertices[0].y, 0.5);
+    QCOMPARE(b.sala().vertices[1].y, 0.5);
+    QCOMPARE(b.modelo->pilaDeDeshacer().size(), pasos + 1);
+    QVERIFY(!b.modelo->arrastre());
+    b.modelo->deshacer();
+    QCOMPARE(b.sala().vertices, antes.vertices);
+}
+
+void PruebaPlano::arrastrarUnaEsquinaLaMueve()
+{
+    Sala::Banco b;
+    const auto pasos = b.modelo->pilaDeDeshacer().size();
+    const double escala = b.plano->transformacion().escala;
+    arrastrar(b.plano.get(), b.en({5.4, 4.1}), b.en({5.4, 4.1}) + QPoint(int(std::lround(0.3 * escala)), 0));
+    QCOMPARE(b.sala().vertices[2].x, 5.7);
+    QCOMPARE(b.modelo->pilaDeDeshacer().size(), pasos + 1);
+}
+
+void PruebaPlano::unClicSinRecorridoNoCambiaNada_data()
+{
+    QTest::addColumn<Herramienta::Caso>("herramienta");
+    QTest::addColumn<Punto>("donde");
+    QTest::addColumn<QPoint>("recorrido");  // under the 3-pt threshold
+    QTest::addColumn<Seleccion::Caso>("seleccion");
+
+    QTest::newRow("esquina") << Herramienta::elegir << Punto{5.4, 0} << QPoint(0, 0) << Seleccion::Caso::vertice;
+    QTest::newRow("esquina, 2 pt") << Herramienta::elegir << Punto{5.4, 0} << QPoint(2, 0) << Seleccion::Caso::vertice;
+    QTest::newRow("esquina, 3 pt") << Herramienta::elegir << Punto{5.4, 0} << QPoint(0, 3) << Seleccion::Caso::vertice;
+    QTest::newRow("bocina") << Herramienta::elegir << Punto{1.8, 1.0} << QPoint(1, 1) << Seleccion::Caso::bocina;
+    QTest::newRow("bocina con su herramienta")
+        << Herramienta::bocina << Punto{3.6, 1.0} << QPoint(2, 0) << Seleccion::Caso::bocina;
+    QTest::newRow("escucha") << Herramienta::elegir << Punto{2.7, 2.8} << QPoint(0, 2) << Seleccion::Caso::resumen;
+    QTest::newRow("muro") << Herramienta::elegir << Punto{0, 2.0} << QPoint(1, 0) << Seleccion::Caso::cara;
+    QTest::newRow("piso") << Herramienta::elegir << Punto{4.5, 3.5} << QPoint(2, 2) << Seleccion::Caso::resumen;
+}
+
+void PruebaPlano::unClicSinRecorridoNoCambiaNada()
+{
+    QFETCH(Herramienta::Caso, herramienta);
+    QFETCH(Punto, donde);
+    QFETCH(QPoint, recorrido);
+    QFETCH(Seleccion::Caso, seleccion);
+    Sala::Banco b;
+    b.modelo->ponerHerramienta(herramienta);
+    const Proyecto antes = *b.modelo->proyecto();
+    const auto pasos = b.modelo->pilaDeDeshacer().size();
+
+    const QPoint p = b.en(donde);
+    QTest::mousePress(b.plano.get(), Qt::LeftButton, {}, p);
+    QTest::mouseMove(b.plano.get(), p + recorrido);
+    QTest::mouseRelease(b.plano.get(), Qt::LeftButton, {}, p + recorrido);
+
+    QCOMPARE(b.sala(), antes.recinto());
+    QCOMPARE(b.modelo->proyecto()->historial.size(), antes.historial.size());
+    QCOMPARE(b.modelo->pilaDeDeshacer().size(), pasos);
+    QVERIFY(!b.modelo->arrastre());
+    QVERIFY(!b.modelo->recintoAntesDelArrastre());
+    QCOMPARE(b.modelo->seleccion().caso, seleccion);
+}
+
+void PruebaPlano::unArrastreQueVuelveAlPuntoNoDejaNadaColgado()
+{
+    Sala::Banco b;
+    const Recinto antes = b.sala();
+    const auto pasos = b.modelo->pilaDeDeshacer().size();
+    const QPoint esquina = b.en({5.4, 4.1});
+    QTest::mousePress(b.plano.get(), Qt::LeftButton, {}, esquina);
+    QTest::mouseMove(b.plano.get(), esquina + QPoint(40, 30));
+    QVERIFY(b.modelo->arrastre());
+    QVERIFY(b.sala() != antes);
+    QTest::mouseMove(b.plano.get(), esquina + QPoint(1, 0));
+    QTest::mouseRelease(b.plano.get(), Qt::LeftButton, {}, esquina + QPoint(1, 0));
+    // Released near where it started, the drag is still committed: whatever the room
+    // keeps of it has its undo step, and undoing brings the room back.
+    QVERIFY(!b.modelo->arrastre());
+    QVERIFY(!b.modelo->recintoAntesDelArrastre());
+    QCOMPARE(b.modelo->pilaDeDeshacer().size(), b.sala() == antes ? pasos : pasos + 1);
+    if (b.sala() != antes) {
+        b.modelo->deshacer();
+        QCOMPARE(b.sala(), antes);
+    }
+}
+
+void PruebaPlano::ctrlRuedaAcercaSobreElPuntero_data()
+{
+    QTest::addColumn<int>("lineas");
+    QTest::addColumn<QPointF>("puntero");
+    QTest::newRow("una línea hacia arriba") << 1 << QPointF(300, 200);
+    QTest::newRow("dos líneas hacia abajo") << -2 << QPointF(820, 610);
+    QTest::newRow("en el centro") << 3 << QPointF(500, 350);
+}
+
+void PruebaPlano::ctrlRuedaAcercaSobreElPuntero()
+{
+    QFETCH(int, lineas);
+    QFETCH(QPointF, puntero);
+    Sala::Banco b;
+    const Punto bajo = b.plano->transformacion().enPlano(puntero);
+    rueda(b.plano.get(), puntero, QPoint(0, 120 * lineas), Qt::ControlModifier);
+    QVERIFY(std::abs(b.modelo->zoomDelPlano() - std::exp(0.08 * lineas)) < 1e-9);
+    const QPointF despues = b.plano->transformacion().enPantalla(bajo);
+    QVERIFY2(std::hypot(despues.x() - puntero.x(), despues.y() - puntero.y()) < 1e-6,
+             "the plan point under the pointer stays under it");
+}
+
+void PruebaPlano::laRuedaSinCtrlDesplaza()
+{
+    Sala::Banco b;
+    rueda(b.plano.get(), QPointF(400, 300), QPoint(-120, 240), Qt::NoModifier);
+    QCOMPARE(b.modelo->zoomDelPlano(), 1.0);
+    QCOMPARE(b.modelo->desplazamientoDelPlano(), QSizeF(-8, 16));
+}
+
+void PruebaPlano::elPanelTactilAcercaPorSusPuntos()
+{
+    Sala::Banco b;
+    const QPointF puntero(640, 420);
+    QWheelEvent evento(puntero, b.plano->mapToGlobal(puntero), QPoint(0, 10), QPoint(0, 30), Qt::NoButton,
+                       Qt::ControlModifier, Qt::ScrollUpdate, false);
+    QApplication::sendEvent(b.plano.get(), &evento);
+    QVERIFY(std::abs(b.modelo->zoomDelPlano() - std::exp(0.1)) < 1e-9);
+    QWheelEvent paneo(puntero, b.plano->mapToGlobal(puntero), QPoint(5, -7), QPoint(15, -21), Qt::NoButton,
+                      Qt::NoModifier, Qt::ScrollUpdate, false);
+    const QSizeF antes = b.modelo->desplazamientoDelPlano();
+    QApplication::sendEvent(b.plano.get(), &paneo);
+    QCOMPARE(b.modelo->desplazamientoDelPlano(), antes + QSizeF(5, -7));
+}
+
+void PruebaPlano::unDialogoEncimaSeQuedaConLaRueda()
+{
+    Sala::Banco b;
+    b.plano->hide();
+    QWidget ventana;
+    ventana.resize(1000, 700);
+    b.plano->setParent(&ventana);
+    b.plano->setGeometry(0, 0, 1000, 700);
+    QWidget dialogo(&ventana);  // a sheet laid over the plan, as the study window's dialogs are
+    dialogo.setGeometry(300, 200, 400, 300);
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+
+    const QPoint sobreElDialogo(500, 350);
+    QWidget* destino = ventana.childAt(sobreElDialogo);
+    QCOMPARE(destino, &dialogo);
+    const QPoint local = destino->mapFrom(&ventana, sobreElDialogo);
+    rueda(destino, local, QPoint(0, 120), Qt::ControlModifier);
+    rueda(destino, local, QPoint(0, 120), Qt::NoModifier);
+    QTest::mousePress(destino, Qt::MiddleButton, {}, local);
+    QTest::mouseMove(destino, local + QPoint(40, 40));
+    QTest::mouseRelease(destino, Qt::MiddleButton, {}, local + QPoint(40, 40));
+    b.modelo->ponerHerramienta(Herramienta::zoom);
+    QTest::mousePress(destino, Qt::RightButton, {}, local);
+    QTest::mouseRelease(destino, Qt::RightButton, {}, local);
+    QCOMPARE(b.modelo->zoomDelPlano(), 1.0);
+    QCOMPARE(b.modelo->desplazamientoDelPlano(), QSizeF(0, 0));
+
+    // Beside the dialog the plan has them.
+    rueda(b.plano.get(), QPointF(100, 100), QPoint(0, 120), Qt::ControlModifier);
+    QVERIFY(b.modelo->zoomDelPlano() > 1);
+    b.plano->setParent(nullptr);
+}
+
+void PruebaPlano::laManoDesplazaSoloAlMoverse()
+{
+    Sala::Banco b;
+    b.modelo->ponerHerramienta(Herramienta::mano);
+    const Recinto antes = b.sala();
+    QTest::mouseClick(b.plano.get(), Qt::LeftButton, {}, QPoint(400, 300));
+    QCOMPARE(b.modelo->desplazamientoDelPlano(), QSizeF(0, 0));
+    arrastrar(b.plano.get(), QPoint(400, 300), QPoint(460, 280));
+    QCOMPARE(b.modelo->desplazamientoDelPlano(), QSizeF(60, -20));
+    QCOMPARE(b.sala(), antes);
+}
+
+void PruebaPlano::elBotonDelMedioDesplaza()
+{
+    Sala::Banco b;
+    const Recinto antes = b.sala();
+    QTest::mousePress(b.plano.get(), Qt::MiddleButton, {}, QPoint(500, 300));
+    QTest::mouseMove(b.plano.get(), QPoint(530, 340));
+    QTest::mouseMove(b.plano.get(), QPoint(1100, 350));  // beyond the plan's edge it keeps panning
+    QTest::mouseRelease(b.plano.get(), Qt::MiddleButton, {}, QPoint(1100, 350));
+    QCOMPARE(b.modelo->desplazamientoDelPlano(), QSizeF(600, 50));
+    QCOMPARE(b.sala(), antes);
+}
+
+void PruebaPlano::unaPosicionSoloSeMueveAlArrastrarla_data()
+{
+    QTest::addColumn<QPoint>("recorrido");
+    QTest::addColumn<bool>("semueve");
+    QTest::newRow("clic") << QPoint(0, 0) << false;
+    QTest::newRow("3 pt") << QPoint(3, 0) << false;
+    QTest::newRow("arrastre") << QPoint(60, 0) << true;
+}
+
+void PruebaPlano::unaPosicionSoloSeMueveAlArrastrarla()
+{
+    QFETCH(QPoint, recorrido);
+    QFETCH(bool, semueve);
+    Proyecto p = Sala::proyecto();
+    Posicion pos;
+    pos.numero = 1;
+    pos.x = 1.5;
+    pos.y = 3.0;
+    p.plan.posiciones = {pos};
+    Sala::Banco b(p);
+    b.modelo->ponerVista(Vista::medicion);
+    const QPoint donde = b.en({1.5, 3.0});
+    QTest::mousePress(b.plano.get(), Qt::LeftButton, {}, donde);
+    QTest::mouseMove(b.plano.get(), donde + recorrido);
+    QTest::mouseRelease(b.plano.get(), Qt::LeftButton, {}, donde + recorrido);
+    const Posicion& ahora = b.modelo->proyecto()->plan.posiciones.at(0);
+    QCOMPARE(ahora.x != 1.5, semueve);
+    QCOMPARE(ahora.y, 3.0);
+    QVERIFY(!b.modelo->posicionArrastrada());
+    if (!semueve)
+        QCOMPARE(b.modelo->seleccion(), Seleccion::dePosicion(1));
+}
+
+void PruebaPlano::queHay_data()
+{
+    QTest::addColumn<Vista::Caso>("vista");
+    QTest::addColumn<Herramienta::Caso>("herramienta");
+    QTest::addColumn<Punto>("donde");
+    QTest::addColumn<QPoint>("corrido");  // points off the object, inside its tolerance
+    QTest::addColumn<std::optional<Encima>>("esperado");
+
+    const Recinto r = Sala::recinto();
+    const QUuid ventana = r.aberturas[0].id, cota = r.cotas[0].id;
+    QTest::newRow("esquina") << Vista::recinto << Herramienta::elegir << Punto{0, 4.1} << QPoint(6, -6)
+                             << std::optional(Encima::de(C::vertice, 3));
+    QTest::newRow("muro") << Vista::recinto << Herramienta::elegir << Punto{5.4, 2.0} << QPoint(8, 0)
+                          << std::optional(Encima::de(C::muro, 1));
+    QTest::newRow("ventana antes que su muro")
+        << Vista::recinto << Herramienta::elegir << Punto{2.6, 0} << QPoint(0, 8)
+        << std::optional(Encima::conId(C::abertura, ventana));
+    QTest::newRow("bocina") << Vista::recinto << Herramienta::elegir << Punto{3.6, 1.0} << QPoint(12, 10)
+                            << std::optional(Encima::deBocina(Bocina::Letra::b));
+    QTest::newRow("escucha") << Vista::recinto << Herramienta::elegir << Punto{2.7, 2.8} << QPoint(-10, 10)
+                             << std::optional(Encima::de(C::escucha));
+    QTest::newRow("punta de cota con su herramienta")
+        << Vista::recinto << Herramienta::cota << Punto{4.0, 3.0} << QPoint(5, 0)
+        << std::optional(Encima::conId(C::puntoDeCota, cota, false, 1));
+    QTest::newRow("cota con elegir") << Vista::recinto << Herramienta::elegir << Punto{2.0, 3.0} << QPoint(0, 4)
+                                     << std::optional(Encima::conId(C::cota, cota));
+    QTest::newRow("piso") << Vista::recinto << Herramienta::elegir << Punto{4.6, 3.6} << QPoint(0, 0)
+                          << std::optional(Encima::de(C::piso));
+    QTest::newRow("fuera, lejos de todo") << Vista::recinto << Herramienta::elegir << Punto{7.0, 5.5} << QPoint(0, 0)
+                                          << std::optional<Encima>();
+    QTest::newRow("piso con la herramienta de muro")
+        << Vista::recinto << Herramienta::muro << Punto{4.6, 3.6} << QPoint(0, 0) << std::optional<Encima>();
+    QTest::newRow("la bocina no se toca con puntos")
+        << Vista::recinto << Herramienta::puntos << Punto{1.8, 1.0} << QPoint(0, 0) << std::optional<Encima>();
+    QTest::newRow("en medición no hay muros")
+        << Vista::medicion << Herramienta::elegir << Punto{5.4, 2.0} << QPoint(0, 0) << std::optional<Encima>();
+    QTest::newRow("pieza en diseño") << Vista::diseno << Herramienta::elegir << Punto{0, 2.5} << QPoint(10, 0)
+                                     << std::optional(Encima::conId(C::pieza, QUuid()));
+}
+
+void PruebaPlano::queHay()
+{
+    QFETCH(Vista::Caso, vista);
+    QFETCH(Herramienta::Caso, herramienta);
+    QFETCH(Punto, donde);
+    QFETCH(QPoint, corrido);
+    QFETCH(std::optional<Encima>, esperado);
+
+    Proyecto p = Sala::proyecto();
+    Pieza panel;
+    panel.cara = p.recintos[0].caras[3].id;  // the last wall, x = 0
+    panel.posicion = 1.0;
+    panel.ancho = 1.2;
+    panel.alto = 0.6;
+    panel.espesorMM = 50;
+    Version version;
+    version.piezas = {panel};
+    p.versiones = {version};
+    if (esperado && esperado->caso == C::pieza)
+        esperado->id = panel.id;
+
+    Sala::Banco b(p);
+    b.modelo->ponerVista(vista);
+    b.modelo->ponerHerramienta(herramienta);
+    const Transformacion t = b.plano->transformacion();
+    QCOMPARE(Blanco::queHay(*b.modelo, t.enPantalla(donde) + QPointF(corrido), t), esperado);
+}
+
+void PruebaPlano::elLienzoEligeSuContenido_data()
+{
+    QTest::addColumn<bool>("conProyecto");
+    QTest::addColumn<Vista::Caso>("vista");
+    QTest::addColumn<Herramienta::Caso>("herramienta");
+    QTest::addColumn<int>("contenido");
+    using L = Lienzo::Contenido;
+    QTest::newRow("sin proyecto, recinto") << false << Vista::recinto << Herramienta::elegir << int(L::nada);
+    QTest::newRow("sin proyecto, análisis") << false << Vista::analisis << Herramienta::elegir << int(L::sinMediciones);
+    QTest::newRow("sin proyecto, sonda") << false << Vista::analisis << Herramienta::sonda << int(L::sinMediciones);
+    QTest::newRow("recinto") << true << Vista::recinto << Herramienta::elegir << int(L::plano);
+    QTest::newRow("medición") << true << Vista::medicion << Herramienta::elegir << int(L::plano);
+    QTest::newRow("sonda") << true << Vista::analisis << Herramienta::sonda << int(L::plano);
+    QTest::newRow("análisis sin barridos") << true << Vista::analisis << Herramienta::elegir << int(L::sinMediciones);
+    QTest::newRow("diseño") << true << Vista::diseno << Herramienta::elegir << int(L::diseno);
+    QTest::newRow("salidas") << true << Vista::salidas << Herramienta::elegir << int(L::salidas);
+}
+
+void PruebaPlano::elLienzoEligeSuContenido()
+{
+    QFETCH(bool, conProyecto);
+    QFETCH(Vista::Caso, vista);
+    QFETCH(Herramienta::Caso, herramienta);
+    QFETCH(int, contenido);
+    QTemporaryDir carpeta;
+    qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+    EstudioFacade modelo;
+    if (conProyecto)
+        modelo.abrir(Sala::proyecto(), std::nullopt);
+    modelo.ponerVista(vista);
+    modelo.ponerHerramienta(herramienta);
+    Lienzo lienzo(modelo);
+    lienzo.resize(1180, 760);
+    QCOMPARE(int(lienzo.contenido()), contenido);
+    QCOMPARE(int(Lienzo::elegir(modelo)), contenido);
+    if (contenido == int(Lienzo::Contenido::plano))
+        QVERIFY(qobject_cast<Plano*>(lienzo.actual()));
+}
+
+void PruebaPlano::elBotonDeLaTarjetaVaciaLlevaAMedir()
+{
+    Sala::Banco b;
+    b.modelo->ponerVista(Vista::analisis);
+    Lienzo lienzo(*b.modelo);
+    lienzo.resize(1180, 760);
+    lienzo.show();
+    QCOMPARE(lienzo.contenido(), Lienzo::Contenido::sinMediciones);
+    auto* boton = lienzo.findChild<Boton*>();
+    QVERIFY(boton);
+    QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
+    QCOMPARE(b.modelo->vista(), Vista(Vista::medicion));
+    QCOMPARE(lienzo.contenido(), Lienzo::Contenido::plano);
+    QTRY_VERIFY(!lienzo.findChild<Boton*>());  // the card went once its click was over
+    QVERIFY(qobject_cast<Plano*>(lienzo.actual()));
+}
+
+void PruebaPlano::laLecturaSaleDeLaEscalaYLasUnidades_data()
+{
+    QTest::addColumn<double>("escala");
+    QTest::addColumn<bool>("enPies");
+    QTest::addColumn<QString>("lectura");
+    // 72 points per inch: 100 pt per metre draws a metre 35.28 mm long, 1:28.
+    QTest::newRow("metros") << 100.0 << false << QStringLiteral("0.10 m · 1:28");
+    QTest::newRow("metros, de cerca") << 1200.0 << false << QStringLiteral("0.10 m · 1:2");
+    QTest::newRow("pies") << 50.0 << true << QStringLiteral("0.33 ft · 1:57");
+}
+
+void PruebaPlano::laLecturaSaleDeLaEscalaYLasUnidades()
+{
+    QFETCH(double, escala);
+    QFETCH(bool, enPies);
+    QFETCH(QString, lectura);
+    const bool antes = Formato::enPies();
+    Formato::ponerEnPies(enPies);
+    const QString hecha = Plano::lecturaDeEscala(escala);
+    Formato::ponerEnPies(antes);
+    QCOMPARE(hecha, lectura);
+}
+
+void PruebaPlano::unMuroSinLargoNoSeDivide()
+{
+    // A corner repeated: the second wall has no length and carries an opening.
+    Proyecto p = Sala::proyecto();
+    Recinto& r = p.recintos[0];
+    r.vertices = {{0, 0}, {5.4, 0}, {5.4, 0}, {5.4, 4.1}, {0, 4.1}};
+    Cara otra = r.caras[1];
+    otra.id = QStringLiteral("muro-sin-largo");
+    r.caras.insert(r.caras.begin() + 1, otra);
+    r.aberturas[0].cara = otra.id;
+    r.cotas[0].puntos = {Cota::Ancla::vertice(1), Cota::Ancla::vertice(2)};
+    Sala::Banco b(p);
+    std::set<EstudioFacade::Capa> todas(EstudioFacade::capas().begin(), EstudioFacade::capas().end());
+    b.modelo->ponerCapasVisibles(todas);
+    b.modelo->ponerSeleccion(Seleccion::deAbertura(r.aberturas[0].id));
+
+    QVERIFY(!Blanco::extremos(b.sala().aberturas[0], b.sala()));
+    QVERIFY(!Blanco::puntoDeCorte(1, {5.4, 0}, b.sala()));
+    const Transformacion t = b.plano->transformacion();
+    QCOMPARE(Blanco::queHay(*b.modelo, t.enPantalla(Punto{5.4, 0}), t), std::optional(Encima::de(C::vertice, 1)));
+    for (auto herramienta : {Herramienta::elegir, Herramienta::abertura, Herramienta::puntos, Herramienta::cota}) {
+        b.modelo->ponerHerramienta(herramienta);
+        b.modelo->ponerCursor(Punto{5.3, 0.05});
+        QImage imagen(1000, 700, QImage::Format_ARGB32_Premultiplied);
+        QPainter pintor(&imagen);
+        b.plano->pintar(pintor, imagen.size());
+    }
+    QCOMPARE(b.sala(), p.recintos[0]);
+}
+
+QTEST_MAIN(PruebaPlano)
+#include "tst_plano_lienzo.moc"

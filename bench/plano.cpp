@@ -9,6 +9,7 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Plano/Blanco.h"
+#include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Lienzo.h"
 #include "Pantallas/Plano/Plano.h"
 #include "SistemaDeDiseno/Apariencia.h"
@@ -70,6 +71,31 @@ void pintarElPlano(benchmark::State& estado)
     }
 }
 BENCHMARK(pintarElPlano)->Unit(benchmark::kMillisecond);
+
+// One layer at a time, to see where a slow frame goes.
+template <void (*capa)(QPainter&, const Escena&)>
+void pintarCapa(benchmark::State& estado)
+{
+    Escenario e(elMayor());
+    QImage imagen(lienzo, QImage::Format_ARGB32_Premultiplied);
+    const Escena escena{.modelo = e.modelo,
+                        .proyecto = e.modelo.proyecto(),
+                        .recinto = &e.modelo.proyecto()->recinto(),
+                        .t = e.plano->transformacion(),
+                        .lienzo = lienzo};
+    for (auto _ : estado) {
+        QPainter p(&imagen);
+        p.setRenderHint(QPainter::Antialiasing);
+        capa(p, escena);
+    }
+}
+BENCHMARK(pintarCapa<Capas::pintarRejilla>)->Unit(benchmark::kMillisecond);
+BENCHMARK(pintarCapa<Capas::pintarRecinto>)->Unit(benchmark::kMillisecond);
+BENCHMARK(pintarCapa<Capas::pintarReflexiones>)->Unit(benchmark::kMillisecond);
+BENCHMARK(pintarCapa<Capas::pintarBocinas>)->Unit(benchmark::kMillisecond);
+BENCHMARK(pintarCapa<Capas::pintarCotas>)->Unit(benchmark::kMillisecond);
+BENCHMARK(pintarCapa<Capas::pintarCotasMias>)->Unit(benchmark::kMillisecond);
+BENCHMARK(pintarCapa<Capas::pintarTiradores>)->Unit(benchmark::kMillisecond);
 
 void queHay(benchmark::State& estado)
 {
@@ -146,6 +172,9 @@ int fotos(const QString& carpeta)
     modelo.ponerVista(Vista::analisis);
     modelo.ponerHerramienta(Herramienta::sonda);
     foto(l, carpeta, "sonda");
+
+    modelo.ponerHerramienta(Herramienta::elegir);
+    foto(l, carpeta, "analisis-vacio");
 
     modelo.ponerVista(Vista::diseno);
     modelo.ponerHerramienta(Herramienta::cobertura);

@@ -37,6 +37,19 @@ bool cotaElegida(const EstudioFacade& modelo, const QUuid& id)
     return (s.caso == C::cota || s.caso == C::puntoDeCota) && s.id == id;
 }
 
+// The end handle of a span under the pointer, the start end first.
+std::optional<std::pair<QUuid, bool>> puntaCerca(const QUuid& id, const std::optional<Extremos>& e, QPointF p,
+                                                 const Transformacion& t)
+{
+    if (!e)
+        return std::nullopt;
+    if (distancia(t.enPantalla(e->first), p) < 9)
+        return std::pair{id, true};
+    if (distancia(t.enPantalla(e->second), p) < 9)
+        return std::pair{id, false};
+    return std::nullopt;
+}
+
 } // namespace
 
 const Recinto* recinto(const EstudioFacade& modelo)
@@ -118,14 +131,7 @@ std::optional<std::pair<QUuid, bool>> puntaDePiezaBajo(const EstudioFacade& mode
             continue;
         if (pieza.tipo != Pieza::Tipo::panel && pieza.tipo != Pieza::Tipo::difusor)
             return std::nullopt;
-        const auto e = extremosDePieza(pieza, *r);
-        if (!e)
-            return std::nullopt;
-        if (distancia(t.enPantalla(e->first), p) < 9)
-            return std::pair{pieza.id, true};
-        if (distancia(t.enPantalla(e->second), p) < 9)
-            return std::pair{pieza.id, false};
-        return std::nullopt;
+        return puntaCerca(pieza.id, extremosDePieza(pieza, *r), p, t);
     }
     return std::nullopt;
 }
@@ -223,14 +229,7 @@ std::optional<std::pair<QUuid, bool>> extremoBajo(const EstudioFacade& modelo, Q
     for (const auto& a : recinto.aberturas) {
         if (a.id != s.id)
             continue;
-        const auto e = extremos(a, recinto);
-        if (!e)
-            return std::nullopt;
-        if (distancia(t.enPantalla(e->first), p) < 9)
-            return std::pair{a.id, true};
-        if (distancia(t.enPantalla(e->second), p) < 9)
-            return std::pair{a.id, false};
-        return std::nullopt;
+        return puntaCerca(a.id, extremos(a, recinto), p, t);
     }
     return std::nullopt;
 }

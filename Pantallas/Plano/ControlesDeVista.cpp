@@ -2,9 +2,9 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 #include "SistemaDeDiseno/Fichas.h"
-#include "SistemaDeDiseno/Icono.h"
+#include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -77,17 +77,17 @@ void ControlesDeVista::paintEvent(QPaintEvent*)
     QColor panel = Fichas::panel();
     panel.setAlphaF(0.94);
     p.fillPath(fondo, panel);
-    p.strokePath(fondo, Dibujo::pluma(Fichas::filete2(), 1));
+    p.strokePath(fondo, Capas::pluma(Fichas::filete2(), 1));
     if (encima) {
         QPainterPath resalte;
         resalte.addRoundedRect(zona(*encima), 6, 6);
         p.fillPath(resalte, QColor(Fichas::resalte()));
     }
     const QColor tinta = Fichas::texto2();
-    Dibujo::icono(p, Icono::minus, zona(Boton::alejar).center(), 13, tinta);
-    Dibujo::icono(p, Icono::plus, zona(Boton::acercar).center(), 13, tinta);
-    Dibujo::icono(p, Icono::expandir, zona(Boton::encuadrar).center(), 13, tinta);
-    Dibujo::texto(p, zona(Boton::lectura).center(), lectura(), Dibujo::letra(10.5, QFont::Medium), tinta);
+    pintarIcono(p, QStringLiteral("minus"), zona(Boton::alejar).center() - QPointF(6.5, 6.5), 13, tinta);
+    pintarIcono(p, QStringLiteral("plus"), zona(Boton::acercar).center() - QPointF(6.5, 6.5), 13, tinta);
+    pintarIcono(p, QStringLiteral("expandir"), zona(Boton::encuadrar).center() - QPointF(6.5, 6.5), 13, tinta);
+    Capas::texto(p, zona(Boton::lectura).center(), lectura(), Capas::letra(10.5, QFont::Medium), tinta);
     const double x = zona(Boton::acercar).right() + separador / 2;
     p.fillRect(QRectF(x - 0.5, (lado - 16) / 2, 1, 16), QColor(Fichas::filete2()));
 }

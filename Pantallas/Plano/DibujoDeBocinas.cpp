@@ -1,7 +1,7 @@
 // Loudspeakers, the listening point, their placement guides, early reflections and the
 // open-office walk.
 
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Acustica/Reflexiones.h"
@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Dibujo {
+namespace Capas {
 
 namespace {
 
@@ -58,6 +58,29 @@ void circulo(QPainter& p, QPointF c, double radio, const QBrush& relleno, const 
     p.setPen(borde);
     p.setBrush(relleno);
     p.drawEllipse(c, radio, radio);
+}
+
+// The two earliest wall bounces of each loudspeaker, worked out once per room: the
+// reflection search reads the catalogue and is too slow to repeat on every frame.
+const std::vector<std::vector<Punto>>& rebotes(const Recinto& r)
+{
+    static std::optional<std::pair<Recinto, std::vector<std::vector<Punto>>>> cache;
+    if (cache && cache->first == r)
+        return cache->second;
+    std::vector<std::vector<Punto>> todos;
+    for (const auto& b : r.bocinas) {
+        auto reflexiones = Acustica::reflexiones(b, *r.escucha, 1.2, r);
+        std::erase_if(reflexiones, [](const auto& x) { return !x.punto; });
+        std::stable_sort(reflexiones.begin(), reflexiones.end(),
+                         [](const auto& x, const auto& y) { return x.retrasoMS < y.retrasoMS; });
+        std::vector<Punto> puntos;
+        for (size_t k = 0; k < std::min<size_t>(2, reflexiones.size()); ++k)
+            if (Acustica::distanciaAMuros(*reflexiones[k].punto, r) < 0.05)
+                puntos.push_back(*reflexiones[k].punto);
+        todos.push_back(std::move(puntos));
+    }
+    cache = std::pair{r, std::move(todos)};
+    return cache->second;
 }
 
 } // namespace
@@ -211,20 +234,14 @@ void pintarReflexiones(QPainter& p, const Escena& e)
     QColor rebote = ambar, relleno = ambar;
     rebote.setAlphaF(ambar.alphaF() * 0.75);
     relleno.setAlphaF(ambar.alphaF() * 0.3);
-    for (const auto& b : r.bocinas) {
-        const QPointF B = en(e.t, b);
+    const auto& todos = rebotes(r);
+    for (size_t i = 0; i < r.bocinas.size(); ++i) {
+        const QPointF B = en(e.t, r.bocinas[i]);
         QPainterPath directo;
         directo.moveTo(B);
         directo.lineTo(L);
         p.strokePath(directo, pluma(acento(0.6), 1, {4, 4}));
-        auto reflexiones = Acustica::reflexiones(b, *r.escucha, 1.2, r);
-        std::erase_if(reflexiones, [](const auto& x) { return !x.punto; });
-        std::stable_sort(reflexiones.begin(), reflexiones.end(),
-                         [](const auto& x, const auto& y) { return x.retrasoMS < y.retrasoMS; });
-        for (size_t k = 0; k < std::min<size_t>(2, reflexiones.size()); ++k) {
-            const Punto R = *reflexiones[k].punto;
-            if (!(Acustica::distanciaAMuros(R, r) < 0.05))
-                continue;
+        for (const Punto& R : todos[i]) {
             const QPointF c = e.t.enPantalla(R);
             QPainterPath camino;
             camino.moveTo(B);
@@ -277,4 +294,4 @@ void pintarRecorrido(QPainter& p, const Escena& e)
     }
 }
 
-} // namespace Dibujo
+} // namespace Capas

@@ -1,6 +1,6 @@
 // Dimension lines: the room's overall size, the user's own lines and the line being drawn.
 
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Dibujo {
+namespace Capas {
 
 namespace {
 
@@ -160,7 +160,7 @@ void pintarCotaEnCurso(QPainter& p, const Escena& e)
         QPainterPath caja;
         caja.addRoundedRect(QRectF(medio.x() - w / 2, medio.y() - 8, w, 16), 4, 4);
         p.fillPath(caja, QColor(Fichas::rotulo()));
-        Dibujo::texto(p, medio, Idioma::traducir(texto), letra(10.5), tono);
+        Capas::texto(p, medio, Idioma::traducir(texto), letra(10.5), tono);
         for (const QPointF& q : puestos)
             punto(p, q, 6, tono, std::nullopt);
     }
@@ -175,4 +175,4 @@ void pintarCotaEnCurso(QPainter& p, const Escena& e)
     }
 }
 
-} // namespace Dibujo
+} // namespace Capas

@@ -1,6 +1,6 @@
 // The treatment pieces of the proposal being edited and the ghost of the piece to place.
 
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Catalogo/Catalogo.h"
@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-namespace Dibujo {
+namespace Capas {
 
 namespace {
 
@@ -209,4 +209,4 @@ void pintarPiezas(QPainter& p, const Escena& e)
         pintarPieza(p, e, d);
 }
 
-} // namespace Dibujo
+} // namespace Capas

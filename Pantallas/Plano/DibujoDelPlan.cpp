@@ -1,7 +1,7 @@
 // The measurement plan over the room, the progress ring of a position, the pressure of a
 // room mode and the coverage of the walls.
 
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Acustica/Modos.h"
@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Dibujo {
+namespace Capas {
 
 namespace {
 
@@ -37,12 +37,6 @@ Caja cajaDe(const std::vector<Punto>& v)
         c.minY = std::min(c.minY, q.y);
         c.maxY = std::max(c.maxY, q.y);
     }
-    return c;
-}
-
-QColor conOpacidad(QColor c, double opacidad)
-{
-    c.setAlphaF(c.alphaF() * opacidad);
     return c;
 }
 
@@ -130,12 +124,12 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
             rayas.moveTo(E, b.bottom());
             rayas.lineTo(E + b.height(), b.top());
         }
-        p.strokePath(rayas, pluma(conOpacidad(rojo, 0.3), 1.5));
+        p.strokePath(rayas, pluma(Dibujo::conOpacidad(rojo, 0.3), 1.5));
         p.restore();
         p.fillPath(zona, QColor(Fichas::lienzo()));
-        p.fillPath(zona, conOpacidad(Fichas::verde(), 0.14));
+        p.fillPath(zona, Dibujo::conOpacidad(Fichas::verde(), 0.14));
         p.setBrush(Qt::NoBrush);
-        p.setPen(pluma(conOpacidad(rojo, 0.6), 1, {4, 3}));
+        p.setPen(pluma(Dibujo::conOpacidad(rojo, 0.6), 1, {4, 3}));
         for (const auto& bocina : r.bocinas)
             p.drawEllipse(t.enPantalla(QPointF(bocina.x, bocina.y)), t.escala * reglas.aBocina,
                           t.escala * reglas.aBocina);
@@ -143,7 +137,7 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
         const double mx = (caja.minX + caja.maxX) / 2, my = (caja.minY + caja.maxY) / 2;
         ejes.addPath(linea(t.enPantalla(Punto{mx, caja.minY}), t.enPantalla(Punto{mx, caja.maxY})));
         ejes.addPath(linea(t.enPantalla(Punto{caja.minX, my}), t.enPantalla(Punto{caja.maxX, my})));
-        p.strokePath(ejes, pluma(conOpacidad(rojo, 0.75), 1.3, {6, 4}));
+        p.strokePath(ejes, pluma(Dibujo::conOpacidad(rojo, 0.75), 1.3, {6, 4}));
         const auto& posiciones = plan.posiciones;
         for (size_t i = 0; i < posiciones.size(); ++i)
             for (size_t j = i + 1; j < posiciones.size(); ++j) {
@@ -181,8 +175,8 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
                 if (faltas.empty())
                     break;
                 const QPointF c = t.enPantalla(QPointF(pos.x, pos.y));
-                p.setPen(pluma(conOpacidad(rojo, 0.6), 1, {4, 3}));
-                p.setBrush(conOpacidad(rojo, 0.12));
+                p.setPen(pluma(Dibujo::conOpacidad(rojo, 0.6), 1, {4, 3}));
+                p.setBrush(Dibujo::conOpacidad(rojo, 0.12));
                 p.drawEllipse(c, t.escala * reglas.aMuro, t.escala * reglas.aMuro);
                 chip(p, c + QPointF(-110, 20), faltas.front().texto(), letra(10.5), acento());
                 break;
@@ -195,7 +189,7 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
         if ((s.caso == EstudioFacade::Seleccion::Caso::posicion && s.indice == n)
             || (e.encima && *e.encima == Blanco::Encima::de(Blanco::Encima::Caso::posicion, n))
             || (arrastrada && *arrastrada == n)) {
-            p.setPen(pluma(conOpacidad(Fichas::acentoTexto(), 0.8), 1.4));
+            p.setPen(pluma(Dibujo::conOpacidad(Fichas::acentoTexto(), 0.8), 1.4));
             p.setBrush(acento(0.16));
             p.drawEllipse(c, 22, 22);
         }
@@ -250,15 +244,21 @@ void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso)
     p.save();
     p.setClipPath(piso);
     const QColor rojo = Fichas::rojo();
-    const double lado = t.escala * 0.1 + 0.5;
+    // Cells meet on whole pixels, so neighbours neither overlap nor leave seams.
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (double x = caja.minX; x < caja.minX + L; x += 0.1)
         for (double y = caja.minY; y < caja.minY + W; y += 0.1) {
             const double H = std::abs(std::cos(i * M_PI * (x + 0.05 - caja.minX) / L)
                                       * std::cos(j * M_PI * (y + 0.05 - caja.minY) / W));
-            if (H > 0.35)
-                p.fillRect(QRectF(t.enPantalla(Punto{x, y}), QSizeF(lado, lado)),
-                           conOpacidad(rojo, (H - 0.35) * 0.22 / 0.65));
+            if (!(H > 0.35))
+                continue;
+            const QPointF a = t.enPantalla(Punto{x, y}), b = t.enPantalla(Punto{x + 0.1, y + 0.1});
+            const QPoint desde(int(std::lround(a.x())), int(std::lround(a.y())));
+            const QPoint hasta(int(std::lround(b.x())), int(std::lround(b.y())));
+            p.fillRect(QRect(desde, QSize(hasta.x() - desde.x(), hasta.y() - desde.y())),
+                       Dibujo::conOpacidad(rojo, (H - 0.35) * 0.22 / 0.65));
         }
+    p.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath nodos;
     for (int k = 0; k < i; ++k) {
         const double x = caja.minX + L * (k + 0.5) / i;
@@ -314,4 +314,4 @@ void pintarCobertura(QPainter& p, const Escena& e)
     }
 }
 
-} // namespace Dibujo
+} // namespace Capas

@@ -1,6 +1,6 @@
 // The walls being traced and the ghost of the opening tool: what a click would make.
 
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace Dibujo {
+namespace Capas {
 
 namespace {
 
@@ -186,4 +186,4 @@ void pintarFantasma(QPainter& p, const Escena& e)
     cota(p, mas(b), mas(im->hasta), Formato::m(L - im->aLaEsquina - w, 2), acento());
 }
 
-} // namespace Dibujo
+} // namespace Capas

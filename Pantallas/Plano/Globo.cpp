@@ -4,7 +4,7 @@
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/Primario.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 QFont letraDeGlobo(bool acento)
 {
-    return Dibujo::letra(acento ? 10.5 : 11.5);
+    return Capas::letra(acento ? 10.5 : 11.5);
 }
 
 void sombra(QPainter& p, const QPainterPath& forma, double radio, double abajo)
@@ -51,12 +51,12 @@ void Globo::dibujar(QPainter& p, QPointF centro) const
                               return Fichas::rgb(claro ? Primario::mezclar(base, 0xFFFFFF, 0.88)
                                                        : Fichas::primario().hondo());
                           }).actual());
-        p.strokePath(forma, Dibujo::pluma(Dibujo::acento(0.38), 1));
+        p.strokePath(forma, Capas::pluma(Capas::acento(0.38), 1));
     } else {
         p.fillPath(forma, QColor(Fichas::Plano::globo()));
-        p.strokePath(forma, Dibujo::pluma(Fichas::Plano::globoBorde(), 1));
+        p.strokePath(forma, Capas::pluma(Fichas::Plano::globoBorde(), 1));
     }
-    Dibujo::texto(p, caja.center(), Idioma::traducir(texto), letraDeGlobo(acento),
+    Capas::texto(p, caja.center(), Idioma::traducir(texto), letraDeGlobo(acento),
                   acento ? QColor(Fichas::acentoTexto()) : QColor(Fichas::texto()));
 }
 
@@ -113,9 +113,9 @@ QString DetalleDePieza::nota() const
 
 QSizeF DetalleDePieza::tamano() const
 {
-    const double fila = QFontMetricsF(Dibujo::letra(10.5)).height();
-    const double alto = 11 + QFontMetricsF(Dibujo::letra(12, QFont::DemiBold)).height() + 5 + fila + 5 + 5 + 5
-                        + double(datos().size()) * (fila + 5) + 2 + QFontMetricsF(Dibujo::letra(10)).height() + 11;
+    const double fila = QFontMetricsF(Capas::letra(10.5)).height();
+    const double alto = 11 + QFontMetricsF(Capas::letra(12, QFont::DemiBold)).height() + 5 + fila + 5 + 5 + 5
+                        + double(datos().size()) * (fila + 5) + 2 + QFontMetricsF(Capas::letra(10)).height() + 11;
     return {ancho, alto};
 }
 
@@ -127,7 +127,7 @@ void DetalleDePieza::dibujar(QPainter& p, QPointF centro) const
     forma.addRoundedRect(caja, 9, 9);
     sombra(p, forma, 10, 4);
     p.fillPath(forma, QColor(Fichas::panel()));
-    p.strokePath(forma, Dibujo::pluma(Fichas::filete2(), 1));
+    p.strokePath(forma, Capas::pluma(Fichas::filete2(), 1));
 
     double y = caja.top() + 11;
     const double x = caja.left() + 11;
@@ -138,15 +138,15 @@ void DetalleDePieza::dibujar(QPainter& p, QPointF centro) const
         p.drawText(QPointF(x + dx, y + m.ascent()), t);
         return m.height();
     };
-    y += linea(titulo(), Dibujo::letra(12, QFont::DemiBold), Fichas::texto()) + 5;
-    y += linea(subtitulo(), Dibujo::letra(10.5), Fichas::texto3()) + 5;
+    y += linea(titulo(), Capas::letra(12, QFont::DemiBold), Fichas::texto()) + 5;
+    y += linea(subtitulo(), Capas::letra(10.5), Fichas::texto3()) + 5;
     y += 2;
     p.fillRect(QRectF(x, y, ancho - 22, 1), QColor(Fichas::filete()));
     y += 3 + 5;
     for (const auto& [rotulo, valor] : datos()) {
-        linea(Idioma::traducir(rotulo), Dibujo::letra(10.5), Fichas::texto3());
-        y += linea(Idioma::traducir(valor), Dibujo::letra(10.5), Fichas::texto2(), 58) + 5;
+        linea(Idioma::traducir(rotulo), Capas::letra(10.5), Fichas::texto3());
+        y += linea(Idioma::traducir(valor), Capas::letra(10.5), Fichas::texto2(), 58) + 5;
     }
     y += 2;
-    linea(nota(), Dibujo::letra(10), Fichas::texto3());
+    linea(nota(), Capas::letra(10), Fichas::texto3());
 }

@@ -1,7 +1,7 @@
 #include "Pantallas/Plano/Leyenda.h"
 
 #include "Dominio/Comun/Idioma.h"
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -13,7 +13,7 @@ constexpr double anchoDeMarca = 14, altoDeFila = 14, entreMarcaYTexto = 6, entre
 
 QFont letraDeLeyenda()
 {
-    return Dibujo::letra(11);
+    return Capas::letra(11);
 }
 
 // Each mark drawn in its own frame, centred on `c`.
@@ -26,18 +26,18 @@ void marca(QPainter& p, Leyenda::Marca m, const QColor& color, QPointF c)
     case M::rombo: {
         p.translate(c);
         p.rotate(45);
-        p.setPen(Dibujo::pluma(color, 1.4));
+        p.setPen(Capas::pluma(color, 1.4));
         p.drawRect(QRectF(-4 + 0.7, -4 + 0.7, 8 - 1.4, 8 - 1.4));
         break;
     }
     case M::caja: {
         QPainterPath caja;
         caja.addRoundedRect(QRectF(c.x() - 6.5 + 0.65, c.y() - 4.5 + 0.65, 13 - 1.3, 9 - 1.3), 2, 2);
-        p.strokePath(caja, Dibujo::pluma(color, 1.3));
+        p.strokePath(caja, Capas::pluma(color, 1.3));
         break;
     }
     case M::circulo:
-        p.setPen(Dibujo::pluma(color, 1.4));
+        p.setPen(Capas::pluma(color, 1.4));
         p.drawEllipse(c, 5.5 - 0.7, 5.5 - 0.7);
         break;
     case M::linea:
@@ -48,28 +48,28 @@ void marca(QPainter& p, Leyenda::Marca m, const QColor& color, QPointF c)
         p.fillRect(QRectF(c.x() + 1, c.y() - 0.7, 4, 1.4), color);
         break;
     case M::aroPunteado:
-        p.setPen(Dibujo::pluma(color, 1.3, {2, 2}));
+        p.setPen(Capas::pluma(color, 1.3, {2, 2}));
         p.drawEllipse(c, 5.5 - 0.65, 5.5 - 0.65);
         break;
     case M::anilloParcial: {
-        p.setPen(Dibujo::pluma(Fichas::control2(), 2.4));
+        p.setPen(Capas::pluma(Fichas::control2(), 2.4));
         p.drawEllipse(c, 4.5, 4.5);
         QPainterPath arco;
         const QRectF caja(c.x() - 4.5, c.y() - 4.5, 9, 9);
         arco.arcMoveTo(caja, 90);
         arco.arcTo(caja, 90, -0.55 * 360);
-        p.strokePath(arco, Dibujo::pluma(color, 2.4));
+        p.strokePath(arco, Capas::pluma(color, 2.4));
         break;
     }
     case M::anilloCompleto:
-        p.setPen(Dibujo::pluma(color, 2.4));
+        p.setPen(Capas::pluma(color, 2.4));
         p.drawEllipse(c, 4.5, 4.5);
         break;
     case M::marcaRoja:
         p.setPen(Qt::NoPen);
         p.setBrush(color);
         p.drawEllipse(c, 5.5, 5.5);
-        Dibujo::texto(p, c, Idioma::traducir(QStringLiteral("!")), Dibujo::letra(8, QFont::Bold), Qt::white);
+        Capas::texto(p, c, Idioma::traducir(QStringLiteral("!")), Capas::letra(8, QFont::Bold), Qt::white);
         break;
     }
     p.restore();
@@ -81,23 +81,23 @@ Leyenda Leyenda::deResumen()
 {
     return {{{QStringLiteral("reflexión en el muro"), Fichas::ambar(), Marca::rombo},
              {QStringLiteral("bocina"), Fichas::Plano::vidrioLinea(), Marca::caja},
-             {QStringLiteral("escucha"), Dibujo::acento(), Marca::circulo},
+             {QStringLiteral("escucha"), Capas::acento(), Marca::circulo},
              {QStringLiteral("rebote"), Fichas::ambar(), Marca::linea},
-             {QStringLiteral("directo"), Dibujo::acento(), Marca::punteada}}};
+             {QStringLiteral("directo"), Capas::acento(), Marca::punteada}}};
 }
 
 Leyenda Leyenda::deMedicion(bool aceptado)
 {
     if (aceptado)
-        return {{{QStringLiteral("por medir"), Dibujo::acento(), Marca::aroPunteado},
+        return {{{QStringLiteral("por medir"), Capas::acento(), Marca::aroPunteado},
                  {QStringLiteral("a medias"), Fichas::verde(), Marca::anilloParcial},
                  {QStringLiteral("con bandas rechazadas"), Fichas::ambar(), Marca::anilloParcial},
                  {QStringLiteral("completa"), Fichas::verde(), Marca::anilloCompleto},
                  {QStringLiteral("rompe una regla"), Fichas::rojo(), Marca::marcaRoja},
-                 {QStringLiteral("zona permitida"), Dibujo::acento(), Marca::punteada}}};
+                 {QStringLiteral("zona permitida"), Capas::acento(), Marca::punteada}}};
     return {{{QStringLiteral("no se puede"), Fichas::rojo(), Marca::caja},
              {QStringLiteral("sí se puede"), Fichas::verde(), Marca::caja},
-             {QStringLiteral("posición que eligió la app"), Dibujo::acento(), Marca::circulo},
+             {QStringLiteral("posición que eligió la app"), Capas::acento(), Marca::circulo},
              {QStringLiteral("bocina"), Fichas::Plano::vidrioLinea(), Marca::caja}}};
 }
 

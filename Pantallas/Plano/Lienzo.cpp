@@ -124,7 +124,12 @@ void Lienzo::revisar()
     if (nuevo == contenido_ && actual_ && nuevo != Contenido::abrirMedicion)
         return;
     contenido_ = nuevo;
-    delete actual_;
+    // The change may come from a click inside the canvas being replaced: let that
+    // click finish before the canvas goes.
+    if (actual_) {
+        actual_->hide();
+        actual_->deleteLater();
+    }
     actual_ = crear(nuevo);
     if (actual_) {
         colocar();

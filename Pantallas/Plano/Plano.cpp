@@ -1,12 +1,13 @@
 #include "Pantallas/Plano/Plano.h"
 
 #include "Pantallas/Plano/ControlesDeVista.h"
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Leyenda.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/CursorDeLupa.h"
 #include "SistemaDeDiseno/Escala.h"
 #include "SistemaDeDiseno/Fichas.h"
+#include "Dominio/Comun/Formato.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QWheelEvent>
@@ -134,26 +136,40 @@ const QImage* Plano::fondo()
     return imagenDelFondo.isNull() ? nullptr : &imagenDelFondo;
 }
 
-Escena Plano::escena(QSizeF lienzo)
+const QImage* Plano::rejillaPara(const Transformacion& t, QSizeF lienzo, double dpr)
 {
+    if (!modelo.capasVisibles().count(Capa::rejilla))
+        return nullptr;
+    const QSize pixeles = (lienzo * dpr).toSize();
+    const QColor fina = Fichas::Plano::rejillaFina(), metro = Fichas::Plano::rejillaMetro();
+    if (!rejilla || rejilla->pixeles != pixeles || !(rejilla->t == t) || rejilla->fina != fina.rgba()
+        || rejilla->metro != metro.rgba())
+        rejilla = Rejilla{pixeles, t, fina.rgba(), metro.rgba(), Capas::imagenDeRejilla(pixeles, dpr, t, fina, metro)};
+    return &rejilla->imagen;
+}
+
+Escena Plano::escena(QSizeF lienzo, double dpr)
+{
+    const Transformacion t = congelada ? *congelada : transformacion(modelo, lienzo);
     return Escena{.modelo = modelo,
                   .proyecto = modelo.proyecto(),
                   .recinto = Blanco::recinto(modelo),
-                  .t = congelada ? *congelada : transformacion(modelo, lienzo),
+                  .t = t,
                   .lienzo = lienzo,
                   .encima = encima_,
                   .mayus = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier),
-                  .fondo = fondo()};
+                  .fondo = fondo(),
+                  .rejilla = rejillaPara(t, lienzo, dpr)};
 }
 
 void Plano::pintarCapas(QPainter& p, const Escena& e)
 {
-    Dibujo::pintarRejilla(p, e);
+    Capas::pintarRejilla(p, e);
     if (modelo.vista() == Vista::recinto && modelo.capasVisibles().count(Capa::fondo))
-        Dibujo::pintarFondo(p, e);
-    Dibujo::pintarRecinto(p, e);
-    Dibujo::pintarTrazo(p, e);
-    Dibujo::pintarFantasma(p, e);
+        Capas::pintarFondo(p, e);
+    Capas::pintarRecinto(p, e);
+    Capas::pintarTrazo(p, e);
+    Capas::pintarFantasma(p, e);
 }
 
 void Plano::pintarSobrepuestos(QPainter& p, const Escena& e)
@@ -179,7 +195,7 @@ void Plano::pintar(QPainter& p, QSizeF lienzo)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const Escena e = escena(lienzo);
+    const Escena e = escena(lienzo, p.device() ? p.device()->devicePixelRatioF() : 1.0);
     pintarCapas(p, e);
     pintarSobrepuestos(p, e);
 }
@@ -194,6 +210,28 @@ void Plano::resizeEvent(QResizeEvent*)
 {
     const QSize s = controles->sizeHint();
     controles->setGeometry(width() - 12 - s.width(), height() - 10 - s.height(), s.width(), s.height());
+}
+
+QString Plano::lecturaDeEscala(double escala)
+{
+    constexpr double metrosPorPunto = 0.0254 / 72;
+    if (!(escala > 0) || !std::isfinite(escala))
+        return Formato::m(0.1, 2);
+    const double proporcion = 1 / (escala * metrosPorPunto);
+    return Formato::m(0.1, 2) + QStringLiteral(" · 1:") + QString::number(std::llround(proporcion));
+}
+
+bool Plano::event(QEvent* evento)
+{
+    // A touchpad pinch scales the zoom and leaves the pan alone.
+    if (evento->type() == QEvent::NativeGesture) {
+        auto* gesto = static_cast<QNativeGestureEvent*>(evento);
+        if (gesto->gestureType() == Qt::ZoomNativeGesture) {
+            modelo.acercar(1 + gesto->value(), std::nullopt, size());
+            return true;
+        }
+    }
+    return QWidget::event(evento);
 }
 
 std::optional<QPointF> Plano::anclaDelObjeto() const

@@ -38,6 +38,10 @@ public:
     // Where the selection card points: the canvas point of the card's object.
     std::optional<QPointF> anclaDelObjeto() const;
 
+    // The option bar's read-out from the real scale and units: the drawing snap step and
+    // the plan's ratio to paper at 72 points per inch ("0.10 m · 1:28").
+    static QString lecturaDeEscala(double escala);
+
     // Paints the whole plan, overlays included, into any painter of that size.
     void pintar(QPainter& p, QSizeF lienzo);
 
@@ -53,9 +57,10 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void keyReleaseEvent(QKeyEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    bool event(QEvent* evento) override;
 
 private:
-    Escena escena(QSizeF lienzo);
+    Escena escena(QSizeF lienzo, double dpr);
     const QImage* fondo();
     void pintarCapas(QPainter& p, const Escena& e);
     void pintarSobrepuestos(QPainter& p, const Escena& e);
@@ -98,4 +103,13 @@ private:
     // The model holds the file's bytes; decoding them is the view's, once per bytes.
     QByteArray bytesDelFondo;
     QImage imagenDelFondo;
+    // The grid drawn once per transform, size and colours.
+    struct Rejilla {
+        QSize pixeles;
+        Transformacion t;
+        QRgb fina = 0, metro = 0;
+        QImage imagen;
+    };
+    std::optional<Rejilla> rejilla;
+    const QImage* rejillaPara(const Transformacion& t, QSizeF lienzo, double dpr);
 };

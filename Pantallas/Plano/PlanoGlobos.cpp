@@ -4,7 +4,7 @@
 
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Globo.h"
 
 #include <QPainter>

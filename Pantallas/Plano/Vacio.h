@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class Boton;
+
 class Vacio : public QWidget {
     Q_OBJECT
 
@@ -23,12 +25,24 @@ public:
 
     const QString& titulo() const { return titulo_; }
     const QString& texto() const { return texto_; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    struct Medidas {
+        double ancho = 0;
+        QRectF icono, titulo, texto;
+        double botones = 0;  // top of the button row
+        double alto = 0;
+    };
+    Medidas medidas() const;
+
     QString titulo_;
     QString texto_;
     std::optional<QString> icono_;
+    Boton* principal_ = nullptr;
+    Boton* secundario_ = nullptr;
 };

@@ -2,7 +2,10 @@
 
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
+#include "SistemaDeDiseno/Apariencia.h"
+
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 
 namespace {
@@ -32,6 +35,24 @@ QSizePolicy politicaDeAncho(const std::optional<double>& ancho)
     return QSizePolicy(estira ? QSizePolicy::MinimumExpanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+// A soft glow around the button in `color`; none (the effect removed) when not wanted.
+void resplandor(QWidget* boton, std::optional<QColor> color, double radio)
+{
+    if (!color) {
+        if (qobject_cast<QGraphicsDropShadowEffect*>(boton->graphicsEffect()))
+            boton->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* efecto = qobject_cast<QGraphicsDropShadowEffect*>(boton->graphicsEffect());
+    if (!efecto) {
+        efecto = new QGraphicsDropShadowEffect(boton);
+        boton->setGraphicsEffect(efecto);
+    }
+    efecto->setColor(*color);
+    efecto->setBlurRadius(radio);
+    efecto->setOffset(0, 0);
+}
+
 // Each channel moved by `cuanto` (−0.05 darkens slightly), as a brightness adjustment does.
 QColor brillo(QColor color, double cuanto)
 {
@@ -49,6 +70,16 @@ Boton::Boton(const QString& titulo, Estilo estilo, Talla talla, QWidget* padre)
     setPresion(Presion::hundible);
     setSizePolicy(politicaDeAncho(ancho_));
     setAccessibleName(Dibujo::t(titulo_));
+    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &Boton::ponerResplandor);
+    ponerResplandor();
+}
+
+void Boton::ponerResplandor()
+{
+    std::optional<QColor> color;
+    if (estilo_ == Estilo::acento)
+        color = Dibujo::acento(0.14);
+    resplandor(this, color, 11);
 }
 
 void Boton::setTitulo(const QString& titulo)
@@ -73,6 +104,7 @@ void Boton::setEstilo(Estilo estilo)
     if (estilo == estilo_)
         return;
     estilo_ = estilo;
+    ponerResplandor();
     ajustar();
 }
 
@@ -210,6 +242,21 @@ BotonDeGrabar::BotonDeGrabar(const QString& titulo, QWidget* padre) : Pulsable(p
     cursorDeMano(false);
     setSizePolicy(politicaDeAncho(ancho_));
     setAccessibleName(Dibujo::t(titulo_));
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &BotonDeGrabar::ponerResplandor);
+    ponerResplandor();
+}
+
+void BotonDeGrabar::ponerResplandor()
+{
+    // Only an active record button glows.
+    resplandor(this, isEnabled() ? std::optional(Dibujo::conOpacidad(Fichas::rojo().actual(), 0.45)) : std::nullopt, 8);
+}
+
+void BotonDeGrabar::changeEvent(QEvent* evento)
+{
+    Pulsable::changeEvent(evento);
+    if (evento->type() == QEvent::EnabledChange)
+        ponerResplandor();
 }
 
 void BotonDeGrabar::setTitulo(const QString& titulo)

@@ -43,6 +43,7 @@ protected:
 
 private:
     void ajustar();
+    void ponerResplandor();
     QColor colorDelTexto() const;
 
     QString titulo_;
@@ -71,8 +72,11 @@ public:
 protected:
     void pintar(QPainter& pintor) override;
     double radioDeFoco() const override { return 7; }
+    void changeEvent(QEvent* evento) override;
 
 private:
+    void ponerResplandor();
+
     QString titulo_;
     std::optional<double> ancho_;
 };

@@ -1,6 +1,7 @@
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -10,41 +11,41 @@
 #include <QStyle>
 #include <QTimer>
 
-Marcador::Marcador(QLineEdit* campo, const QString& texto, double tamano)
+MarcadorDeCampo::MarcadorDeCampo(QLineEdit* campo, const QString& texto, double tamano)
     : QWidget(campo), campo_(campo), texto_(texto), tamano_(tamano)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     campo_->installEventFilter(this);
-    connect(campo_, &QLineEdit::textChanged, this, &Marcador::seguir);
+    connect(campo_, &QLineEdit::textChanged, this, &MarcadorDeCampo::seguir);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
     seguir();
 }
 
-void Marcador::setTexto(const QString& texto)
+void MarcadorDeCampo::setTexto(const QString& texto)
 {
     texto_ = texto;
     update();
 }
 
-bool Marcador::visibleAhora() const
+bool MarcadorDeCampo::visibleAhora() const
 {
     return campo_->text().isEmpty();
 }
 
-void Marcador::seguir()
+void MarcadorDeCampo::seguir()
 {
     setGeometry(campo_->rect());
     setVisible(visibleAhora());
 }
 
-bool Marcador::eventFilter(QObject* objeto, QEvent* evento)
+bool MarcadorDeCampo::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == campo_ && evento->type() == QEvent::Resize)
         seguir();
     return QWidget::eventFilter(objeto, evento);
 }
 
-void Marcador::paintEvent(QPaintEvent*)
+void MarcadorDeCampo::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::TextAntialiasing);
@@ -58,7 +59,7 @@ void Marcador::paintEvent(QPaintEvent*)
 }
 
 CampoDeTexto::CampoDeTexto(const QString& marcador, QWidget* padre)
-    : Componente(padre), edicion_(new QLineEdit(this)), marcador_(new Marcador(edicion_, marcador, 11.5))
+    : Componente(padre), edicion_(new QLineEdit(this)), marcador_(new MarcadorDeCampo(edicion_, marcador, 11.5))
 {
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(12, 0, 12, 0);
@@ -71,9 +72,7 @@ CampoDeTexto::CampoDeTexto(const QString& marcador, QWidget* padre)
     setFocusProxy(edicion_);
     connect(edicion_, &QLineEdit::textChanged, this, &CampoDeTexto::textoCambiado);
     connect(edicion_, &QLineEdit::returnPressed, this, &CampoDeTexto::aceptado);
-    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &CampoDeTexto::refrescarColores);
-    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &CampoDeTexto::refrescarColores);
-    refrescarColores();
+    Dibujo::temaDeEdicion(edicion_);
 }
 
 QString CampoDeTexto::texto() const
@@ -85,6 +84,24 @@ void CampoDeTexto::setTexto(const QString& texto)
 {
     if (texto != edicion_->text())
         edicion_->setText(texto);
+}
+
+void CampoDeTexto::setBorrable(bool si)
+{
+    if (si && !borrar_) {
+        borrar_ = new BorrarBusqueda(10, this);
+        borrar_->seguir(edicion_);
+        static_cast<QHBoxLayout*>(layout())->addWidget(borrar_);
+    }
+    if (borrar_ && !si) {
+        delete borrar_;
+        borrar_ = nullptr;
+    }
+}
+
+QWidget* CampoDeTexto::borrar() const
+{
+    return borrar_;
 }
 
 void CampoDeTexto::setMarcador(const QString& marcador)
@@ -100,17 +117,6 @@ void CampoDeTexto::setMono(bool mono)
         letra.setFamilies({letra.family(), QStringLiteral("monospace")});
     letra.setFixedPitch(mono);
     edicion_->setFont(letra);
-}
-
-void CampoDeTexto::refrescarColores()
-{
-    QPalette paleta = edicion_->palette();
-    paleta.setColor(QPalette::Base, Qt::transparent);
-    paleta.setColor(QPalette::Text, Fichas::texto().actual());
-    paleta.setColor(QPalette::Highlight, Dibujo::acento(0.35));
-    paleta.setColor(QPalette::HighlightedText, Fichas::texto().actual());
-    edicion_->setPalette(paleta);
-    update();
 }
 
 void CampoDeTexto::showEvent(QShowEvent* evento)

@@ -1,18 +1,19 @@
 #pragma once
 // The single-line text field of dialogs and settings (`CampoDeTexto`), and the
-// placeholder (`Marcador`) any line edit can lay over itself while it is empty (the
+// placeholder (`MarcadorDeCampo`) any line edit can lay over itself while it is empty (the
 // search fields use it too).
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
 class QLineEdit;
+class BorrarBusqueda;
 
 // Shows a translated placeholder over `campo`, at its leading edge, while it is empty.
 // It takes no clicks, so they reach the field.
-class Marcador : public QWidget {
+class MarcadorDeCampo : public QWidget {
     Q_OBJECT
 public:
-    Marcador(QLineEdit* campo, const QString& texto, double tamano);
+    MarcadorDeCampo(QLineEdit* campo, const QString& texto, double tamano);
     void setTexto(const QString& texto);
     bool visibleAhora() const;
 
@@ -41,7 +42,10 @@ public:
     void setMono(bool mono);
     // Takes the focus 0.15 s after it is shown.
     void setEnfocarAlAbrir(bool si) { enfocarAlAbrir_ = si; }
+    // A round "x" at the trailing end, shown while there is text, that empties it.
+    void setBorrable(bool si);
     QLineEdit* edicion() const { return edicion_; }
+    QWidget* borrar() const;
 
     QSize sizeHint() const override { return {200, 32}; }
 
@@ -55,9 +59,8 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
-    void refrescarColores();
-
     QLineEdit* edicion_;
-    Marcador* marcador_;
+    MarcadorDeCampo* marcador_;
+    BorrarBusqueda* borrar_ = nullptr;
     bool enfocarAlAbrir_ = false;
 };

@@ -32,17 +32,7 @@ CampoNumerico::CampoNumerico(double valor, const QString& unidad, int decimales,
     setFixedSize(int(std::ceil(ancho)), 24);
     connect(edicion_, &QLineEdit::textEdited, this, [this] { editado_ = true; });
     connect(edicion_, &QLineEdit::returnPressed, this, &CampoNumerico::confirmar);
-    const auto colores = [this] {
-        QPalette paleta = edicion_->palette();
-        paleta.setColor(QPalette::Base, Qt::transparent);
-        paleta.setColor(QPalette::Text, Fichas::texto().actual());
-        paleta.setColor(QPalette::Highlight, Dibujo::acento(0.35));
-        paleta.setColor(QPalette::HighlightedText, Fichas::texto().actual());
-        edicion_->setPalette(paleta);
-    };
-    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, colores);
-    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, colores);
-    colores();
+    Dibujo::temaDeEdicion(edicion_);
     mostrar();
 }
 

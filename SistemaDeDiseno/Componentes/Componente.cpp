@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -55,6 +56,37 @@ QColor conOpacidad(QColor color, double opacidad)
 {
     color.setAlphaF(float(color.alphaF() * opacidad));
     return color;
+}
+
+void temaDeEdicion(QLineEdit* edicion)
+{
+    const auto colores = [edicion] {
+        QPalette paleta = edicion->palette();
+        paleta.setColor(QPalette::Base, Qt::transparent);
+        paleta.setColor(QPalette::Text, Fichas::texto().actual());
+        paleta.setColor(QPalette::Highlight, acento(0.35));
+        paleta.setColor(QPalette::HighlightedText, Fichas::texto().actual());
+        edicion->setPalette(paleta);
+    };
+    QObject::connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, edicion, colores);
+    QObject::connect(&Apariencia::compartida(), &Apariencia::versionCambiada, edicion, colores);
+    colores();
+}
+
+bool focoDelTeclado(const QFocusEvent* evento)
+{
+    const Qt::FocusReason razon = evento->reason();
+    return razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason || razon == Qt::ShortcutFocusReason;
+}
+
+void pintarFoco(QPainter& pintor, const QRectF& rect, double radio)
+{
+    pintor.save();
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setBrush(Qt::NoBrush);
+    pintor.setPen(QPen(acento(0.6), 1.5));
+    pintor.drawRoundedRect(rect.adjusted(0.75, 0.75, -0.75, -0.75), radio, radio);
+    pintor.restore();
 }
 
 } // namespace Dibujo
@@ -184,12 +216,8 @@ void Pulsable::paintEvent(QPaintEvent*)
         const double alfa = (presionado_ ? 0.09 : 0.055) * tinte_;
         Dibujo::caja(pintor, QRectF(rect()), *radioDeResaltado_, Fichas::tinta(alfa).actual());
     }
-    if (hasFocus() && focoDelTeclado_) {
-        pintor.setBrush(Qt::NoBrush);
-        pintor.setPen(QPen(Dibujo::acento(0.6), 1.5));
-        const double r = radioDeFoco();
-        pintor.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), r, r);
-    }
+    if (hasFocus() && focoDelTeclado_)
+        Dibujo::pintarFoco(pintor, QRectF(rect()), radioDeFoco());
 }
 
 void Pulsable::mousePressEvent(QMouseEvent* evento)
@@ -253,9 +281,7 @@ void Pulsable::keyReleaseEvent(QKeyEvent* evento)
 void Pulsable::focusInEvent(QFocusEvent* evento)
 {
     Componente::focusInEvent(evento);
-    const Qt::FocusReason razon = evento->reason();
-    focoDelTeclado_ = razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason
-        || razon == Qt::ShortcutFocusReason;
+    focoDelTeclado_ = Dibujo::focoDelTeclado(evento);
     update();
 }
 

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QFocusEvent;
+class QLineEdit;
 class QPainter;
 class QVariantAnimation;
 
@@ -26,6 +28,13 @@ void caja(QPainter& pintor, const QRectF& rect, double radio, const QColor& rell
           std::optional<QColor> borde = std::nullopt);
 // `color` at `opacidad` times its own alpha.
 QColor conOpacidad(QColor color, double opacidad);
+// A frameless line edit drawn over a component's own box: transparent, token text and
+// accent selection, kept up to date with the theme and the accent.
+void temaDeEdicion(QLineEdit* edicion);
+// Whether focus arrived from the keyboard (the focus ring shows only then).
+bool focoDelTeclado(const QFocusEvent* evento);
+// The focus ring inside `rect`.
+void pintarFoco(QPainter& pintor, const QRectF& rect, double radio);
 
 } // namespace Dibujo
 
@@ -65,6 +74,8 @@ public:
     void setPresion(Presion presion) { presion_ = presion; }
     // The borderless hover tint: black (light) or white (dark) at 5.5 %, 9 % pressed.
     void setResaltado(std::optional<double> radio);
+    // How much of the hover tint shows now (0 … 1; it fades over 0.12 s).
+    double tinte() const { return tinte_; }
 
 Q_SIGNALS:
     void pulsado();

@@ -5,8 +5,9 @@
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
+#include <QApplication>
 #include <QGraphicsBlurEffect>
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -393,10 +394,50 @@ void Modal::paintEvent(QPaintEvent*)
     Dibujo::caja(pintor, marco, radioDeTarjeta, Qt::transparent, Fichas::filete2().actual());
 }
 
-// The dimming layer: it takes every click under the dialog and does nothing with it.
-class Velo : public QWidget {
+namespace {
+
+// How a dialog card comes and goes: from 98 % of its size and transparent to its full look.
+class Aparicion : public QGraphicsEffect {
 public:
-    explicit Velo(QWidget* padre) : QWidget(padre) {}
+    explicit Aparicion(QObject* padre) : QGraphicsEffect(padre) {}
+
+    void setFase(double fase)
+    {
+        fase_ = fase;
+        update();
+    }
+
+protected:
+    void draw(QPainter* pintor) override
+    {
+        if (fase_ >= 1) {
+            drawSource(pintor);
+            return;
+        }
+        QPoint desplazamiento;
+        const QPixmap imagen = sourcePixmap(Qt::LogicalCoordinates, &desplazamiento);
+        const QRectF zona(desplazamiento, imagen.deviceIndependentSize());
+        const double escala = 0.98 + 0.02 * fase_;
+        pintor->save();
+        pintor->setOpacity(pintor->opacity() * fase_);
+        pintor->setRenderHint(QPainter::SmoothPixmapTransform);
+        pintor->translate(zona.center());
+        pintor->scale(escala, escala);
+        pintor->translate(-zona.center());
+        pintor->drawPixmap(zona.topLeft(), imagen);
+        pintor->restore();
+    }
+
+private:
+    double fase_ = 0;
+};
+
+} // namespace
+
+// The dimming layer: it takes every click under the dialog and does nothing with it.
+class VeloDeDialogo : public QWidget {
+public:
+    explicit VeloDeDialogo(QWidget* padre) : QWidget(padre) {}
 
     double fase = 0;
     QPointer<QWidget> tarjeta;
@@ -427,7 +468,7 @@ protected:
     void wheelEvent(QWheelEvent* evento) override { evento->accept(); }
 };
 
-ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new Velo(this)), fase_(new QVariantAnimation(this))
+ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new VeloDeDialogo(this)), fase_(new QVariantAnimation(this))
 {
     velo_->hide();
     fase_->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));
@@ -436,8 +477,14 @@ ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new Velo(this)), fas
         velo_->fase = v.toDouble();
         velo_->update();
         if (dialogo_)
-            if (auto* efecto = qobject_cast<QGraphicsOpacityEffect*>(dialogo_->graphicsEffect()))
-                efecto->setOpacity(v.toDouble());
+            if (auto* efecto = dynamic_cast<Aparicion*>(dialogo_->graphicsEffect()))
+                efecto->setFase(v.toDouble());
+    });
+    // While a dialog is up, the keyboard stays in it: focus wandering (Tab) into the
+    // veiled content is sent back to the dialog.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        if (mostrando() && dialogo_ && fondo_ && ahora && fondo_->isAncestorOf(ahora))
+            dialogo_->setFocus(Qt::OtherFocusReason);
     });
     connect(fase_, &QVariantAnimation::finished, this, [this] {
         if (mostrando())
@@ -483,8 +530,8 @@ void ConVelo::mostrar(const QString& clave, QWidget* dialogo)
     clave_ = clave;
     dialogo_ = dialogo;
     dialogo->setParent(this);
-    auto* efecto = new QGraphicsOpacityEffect(dialogo);
-    efecto->setOpacity(yaMostraba ? 0 : velo_->fase);
+    auto* efecto = new Aparicion(dialogo);
+    efecto->setFase(yaMostraba ? 0 : velo_->fase);
     dialogo->setGraphicsEffect(efecto);
     if (auto* modal = qobject_cast<Modal*>(dialogo))
         connect(modal, &Modal::desplazamientoCambiado, this, &ConVelo::colocar);
@@ -508,7 +555,7 @@ void ConVelo::mostrar(const QString& clave, QWidget* dialogo)
         entrada->setStartValue(0.0);
         entrada->setEndValue(1.0);
         connect(entrada, &QVariantAnimation::valueChanged, efecto, [efecto](const QVariant& v) {
-            efecto->setOpacity(v.toDouble());
+            efecto->setFase(v.toDouble());
         });
         entrada->start(QAbstractAnimation::DeleteWhenStopped);
     } else {

@@ -15,7 +15,7 @@ class QShortcut;
 class QVBoxLayout;
 class Texto;
 class CirculoDeCierre;
-class Velo;
+class VeloDeDialogo;
 
 class BarraDeTitulo : public Componente {
     Q_OBJECT
@@ -174,6 +174,6 @@ private:
     QPointer<QWidget> fondo_;
     QString clave_;
     QPointer<QWidget> dialogo_;
-    Velo* velo_;
+    VeloDeDialogo* velo_;
     QVariantAnimation* fase_;
 };

@@ -18,14 +18,14 @@ double nivelSeguro(double nivel)
     return std::isfinite(nivel) ? nivel : -std::numeric_limits<double>::infinity();
 }
 
-const ColorDinamico& colorDeTono(Medidor::Tono tono)
+const ColorDinamico& colorDeTono(MedidorDeNivel::Tono tono)
 {
     switch (tono) {
-    case Medidor::Tono::rojo:
+    case MedidorDeNivel::Tono::rojo:
         return Fichas::rojo();
-    case Medidor::Tono::ambar:
+    case MedidorDeNivel::Tono::ambar:
         return Fichas::ambar();
-    case Medidor::Tono::verde:
+    case MedidorDeNivel::Tono::verde:
         break;
     }
     return Fichas::verde();
@@ -40,13 +40,13 @@ constexpr double sobresale = 2;  // the peak mark and band ticks reach past the 
 
 } // namespace
 
-Medidor::Medidor(QWidget* padre) : Componente(padre)
+MedidorDeNivel::MedidorDeNivel(QWidget* padre) : Componente(padre)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(std::ceil(altoTotal())));
 }
 
-double Medidor::fraccion(double nivel)
+double MedidorDeNivel::fraccion(double nivel)
 {
     nivel = nivelSeguro(nivel);
     if (nivel <= -60)
@@ -54,7 +54,7 @@ double Medidor::fraccion(double nivel)
     return (std::min(nivel, 0.0) + 60) / 60;
 }
 
-Medidor::Tono Medidor::tono(double nivel, double topeDeFranja)
+MedidorDeNivel::Tono MedidorDeNivel::tono(double nivel, double topeDeFranja)
 {
     if (nivel > -6)
         return Tono::rojo;
@@ -63,7 +63,7 @@ Medidor::Tono Medidor::tono(double nivel, double topeDeFranja)
     return Tono::verde;
 }
 
-int Medidor::segmentosEncendidos(double nivel, int segmentos)
+int MedidorDeNivel::segmentosEncendidos(double nivel, int segmentos)
 {
     nivel = nivelSeguro(nivel);
     int encendidos = 0;
@@ -73,54 +73,54 @@ int Medidor::segmentosEncendidos(double nivel, int segmentos)
     return encendidos;
 }
 
-QString Medidor::rotuloDeEscala(int nivel)
+QString MedidorDeNivel::rotuloDeEscala(int nivel)
 {
     if (nivel == 0)
         return QStringLiteral("0");
     return Idioma::formato(QStringLiteral("−%lld"), {qlonglong(std::abs(nivel))});
 }
 
-void Medidor::setNivel(double nivel)
+void MedidorDeNivel::setNivel(double nivel)
 {
     nivel_ = nivel;
     update();
 }
 
-void Medidor::setPico(double pico)
+void MedidorDeNivel::setPico(double pico)
 {
     pico_ = pico;
     update();
 }
 
-void Medidor::setFranja(double desde, double hasta)
+void MedidorDeNivel::setFranja(double desde, double hasta)
 {
     franjaDesde_ = std::min(desde, hasta);
     franjaHasta_ = std::max(desde, hasta);
     update();
 }
 
-void Medidor::setSegmentos(int segmentos)
+void MedidorDeNivel::setSegmentos(int segmentos)
 {
     segmentos_ = std::max(0, segmentos);
     setFixedHeight(int(std::ceil(altoTotal())));
     update();
 }
 
-void Medidor::setAlto(double alto)
+void MedidorDeNivel::setAlto(double alto)
 {
     alto_ = std::max(1.0, alto);
     setFixedHeight(int(std::ceil(altoTotal())));
     update();
 }
 
-void Medidor::setConEscala(bool si)
+void MedidorDeNivel::setConEscala(bool si)
 {
     conEscala_ = si;
     setFixedHeight(int(std::ceil(altoTotal())));
     update();
 }
 
-double Medidor::altoTotal() const
+double MedidorDeNivel::altoTotal() const
 {
     double debajo = sobresale;
     if (segmentos_ > 0)
@@ -130,12 +130,12 @@ double Medidor::altoTotal() const
     return sobresale + alto_ + debajo;
 }
 
-QSize Medidor::sizeHint() const
+QSize MedidorDeNivel::sizeHint() const
 {
     return {200, int(std::ceil(altoTotal()))};
 }
 
-void Medidor::paintEvent(QPaintEvent*)
+void MedidorDeNivel::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::Antialiasing);

@@ -1,5 +1,5 @@
 #pragma once
-// Read-only gauges drawn from plain numbers: the live level meter (`Medidor`) on a fixed
+// Read-only gauges drawn from plain numbers: the live level meter (`MedidorDeNivel`) on a fixed
 // −60 … 0 dB scale, continuous or segmented, with peak mark, wanted band and optional
 // printed scale; the labelled margin row (`BarraDeMargen`) showing how far a value
 // reaches against a required minimum; the thin progress bar (`BarraDeAvance`); and the
@@ -9,10 +9,10 @@
 
 class QGraphicsOpacityEffect;
 
-class Medidor : public Componente {
+class MedidorDeNivel : public Componente {
     Q_OBJECT
 public:
-    explicit Medidor(QWidget* padre = nullptr);
+    explicit MedidorDeNivel(QWidget* padre = nullptr);
 
     void setNivel(double nivel);
     void setPico(double pico);

@@ -1,7 +1,7 @@
 #pragma once
 // One entry of a closed choice (segmented keys, drop-down): the value it stands for and
 // the Spanish source text of its name. Any copyable type with == can be the value:
-//     teclas->setOpciones(opcionesDe(Tema::todos(), [](Tema t) { return nombreDeTema(t); }));
+//     teclas->setOpciones(opcionesDeLista(Tema::todos(), [](Tema t) { return nombreDeTema(t); }));
 //     connect(teclas, &Teclas::elegida, this, [](const QVariant& v) { usar(v.value<Tema>()); });
 
 #include <QList>
@@ -14,7 +14,7 @@ struct Opcion {
 };
 
 template <class Lista, class Nombre>
-QList<Opcion> opcionesDe(const Lista& valores, Nombre nombre)
+QList<Opcion> opcionesDeLista(const Lista& valores, Nombre nombre)
 {
     QList<Opcion> opciones;
     for (const auto& valor : valores)

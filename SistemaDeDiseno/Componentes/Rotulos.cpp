@@ -334,5 +334,7 @@ Nota::Nota(const QString& fuente, QWidget* padre) : Texto(fuente, 11, QFont::Nor
 
 QString Nota::mostrado(const QString& traducido) const
 {
-    return TextoConMarcas::leer(traducido).html();
+    // About 3 pt of extra leading at this size.
+    return QStringLiteral("<div style=\"line-height:125%\">") + TextoConMarcas::leer(traducido).html()
+        + QStringLiteral("</div>");
 }

@@ -156,11 +156,8 @@ void Teclas::paintEvent(QPaintEvent*)
         pintor.drawText(rectDeTecla(i), Qt::AlignCenter | Qt::TextSingleLine, Dibujo::t(opciones_[i].nombre));
     }
     pintor.setOpacity(1);
-    if (hasFocus() && focoDelTeclado_) {
-        pintor.setBrush(Qt::NoBrush);
-        pintor.setPen(QPen(Dibujo::acento(0.6), 1.5));
-        pintor.drawRoundedRect(marco.adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
-    }
+    if (hasFocus() && focoDelTeclado_)
+        Dibujo::pintarFoco(pintor, marco, 8);
 }
 
 void Teclas::mouseMoveEvent(QMouseEvent* evento)
@@ -231,7 +228,7 @@ void Teclas::resizeEvent(QResizeEvent* evento)
 void Teclas::focusInEvent(QFocusEvent* evento)
 {
     Componente::focusInEvent(evento);
-    focoDelTeclado_ = evento->reason() == Qt::TabFocusReason || evento->reason() == Qt::BacktabFocusReason;
+    focoDelTeclado_ = Dibujo::focoDelTeclado(evento);
     update();
 }
 

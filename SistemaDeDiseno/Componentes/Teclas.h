@@ -24,6 +24,8 @@ public:
     // The key's rectangle, in widget coordinates.
     QRectF rectDeTecla(int indice) const;
     int teclaEncima() const { return encima_; }
+    // The lit key as drawn now (between two keys while it slides); none when no key is lit.
+    std::optional<QRectF> rectDelPulgar() const { return pulgar_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

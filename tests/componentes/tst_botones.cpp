@@ -1,5 +1,8 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 
+#include "SistemaDeDiseno/Apariencia.h"
+
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -138,6 +141,29 @@ private Q_SLOTS:
         boton.setActivo(false);
         QTest::mouseClick(&boton, Qt::LeftButton);
         QCOMPARE(pulsado.count(), 1);
+    }
+
+    void resplandor()
+    {
+        Apariencia::compartida().aplicar(Tema::claro, Primario::violeta);
+        Boton boton(QStringLiteral("Crear"), Boton::Estilo::acento);
+        const auto color = [&boton]() -> std::optional<QColor> {
+            if (auto* efecto = qobject_cast<QGraphicsDropShadowEffect*>(boton.graphicsEffect()))
+                return efecto->color();
+            return std::nullopt;
+        };
+        QCOMPARE(color(), std::optional(Fichas::rgb(Primario(Primario::violeta).base(), 0.14)));
+        // The glow follows the accent.
+        Apariencia::compartida().aplicar(Tema::claro, Primario::rosa);
+        QCOMPARE(color(), std::optional(Fichas::rgb(Primario(Primario::rosa).base(), 0.14)));
+        Apariencia::compartida().aplicar(Tema::claro, Primario::violeta);
+        boton.setEstilo(Boton::Estilo::normal);
+        QCOMPARE(color(), std::nullopt);
+
+        BotonDeGrabar grabar(QStringLiteral("Grabar"));
+        QVERIFY(grabar.graphicsEffect());
+        grabar.setActivo(false);
+        QVERIFY(!grabar.graphicsEffect());
     }
 
     void tocable()

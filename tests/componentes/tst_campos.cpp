@@ -208,6 +208,21 @@ private Q_SLOTS:
         QCOMPARE(teclas->indiceElegido(), 2);
     }
 
+    void teclasDeslizanSoloTrasUnaEleccion()
+    {
+        Teclas teclas({{1, QStringLiteral("Uno")}, {2, QStringLiteral("Dos")}, {3, QStringLiteral("Tres")}}, 1);
+        connect(&teclas, &Teclas::elegida, &teclas, &Teclas::setValor);
+        teclas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&teclas));
+        // A value set from outside jumps.
+        teclas.setValor(2);
+        QCOMPARE(teclas.rectDelPulgar(), std::optional<QRectF>(teclas.rectDeTecla(1)));
+        // One chosen by a click slides there with the spring.
+        QTest::mouseClick(&teclas, Qt::LeftButton, {}, teclas.rectDeTecla(2).center().toPoint());
+        QVERIFY(teclas.rectDelPulgar() != std::optional<QRectF>(teclas.rectDeTecla(2)));
+        QTRY_COMPARE(teclas.rectDelPulgar(), std::optional<QRectF>(teclas.rectDeTecla(2)));
+    }
+
     void teclasSinQueElDuenoCambie()
     {
         Teclas teclas({{1, QStringLiteral("Uno")}, {2, QStringLiteral("Dos")}}, 1);

@@ -50,6 +50,9 @@ private Q_SLOTS:
         QTest::mouseClick(&v.velo, Qt::LeftButton, {}, v.velo.mapFromGlobal(v.boton->mapToGlobal(QPoint(5, 5))));
         QCOMPARE(detras.count(), 0);
         QCOMPARE(cerrar.count(), 0);
+        // The keyboard cannot wander into the veiled content.
+        v.boton->setFocus(Qt::TabFocusReason);
+        QVERIFY(!v.boton->hasFocus());
         // Esc wherever the focus is in the window.
         QTest::keyClick(&v.velo, Qt::Key_Escape);
         QCOMPARE(cerrar.count(), 1);

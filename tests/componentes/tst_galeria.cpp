@@ -10,6 +10,7 @@
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
+#include "SistemaDeDiseno/Componentes/Superficie.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
@@ -156,6 +157,14 @@ Lamina* armar()
     }
     l->poner(1, new Deslizador(0.3, 0, 1));
     {
+        auto* tarjeta = new Superficie(Fichas::control());
+        tarjeta->setRadio(8);
+        tarjeta->setBorde(Fichas::filete());
+        auto* dentro = new QVBoxLayout(tarjeta);
+        dentro->addWidget(new Renglon(QStringLiteral("Superficie"), QStringLiteral("control")));
+        l->poner(1, tarjeta);
+    }
+    {
         auto* teclas = new Teclas({{1, QStringLiteral("Claro")}, {2, QStringLiteral("Oscuro")},
                                    {3, QStringLiteral("Sistema")}}, 2);
         auto* f = l->fila(2);
@@ -180,12 +189,12 @@ Lamina* armar()
     }
     // Gauges.
     {
-        auto* continuo = new Medidor;
+        auto* continuo = new MedidorDeNivel;
         continuo->setNivel(-20);
         continuo->setPico(-14);
         continuo->setAlto(8);
         l->poner(2, continuo);
-        auto* segmentado = new Medidor;
+        auto* segmentado = new MedidorDeNivel;
         segmentado->setNivel(-10);
         segmentado->setPico(-8);
         segmentado->setSegmentos(48);

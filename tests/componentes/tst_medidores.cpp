@@ -1,8 +1,9 @@
+#include "Nucleo/Audio/Medidor.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(Medidor::Tono)
+Q_DECLARE_METATYPE(MedidorDeNivel::Tono)
 
 class MedidoresTest : public QObject {
     Q_OBJECT
@@ -22,24 +23,24 @@ private Q_SLOTS:
     {
         QFETCH(double, nivel);
         QFETCH(double, fraccion);
-        QCOMPARE(Medidor::fraccion(nivel), fraccion);
+        QCOMPARE(MedidorDeNivel::fraccion(nivel), fraccion);
     }
 
     void tono_data()
     {
         QTest::addColumn<double>("nivel");
-        QTest::addColumn<Medidor::Tono>("tono");
-        QTest::newRow("−6 exacto no es rojo") << -6.0 << Medidor::Tono::ambar;
-        QTest::newRow("sobre −6") << -5.9 << Medidor::Tono::rojo;
-        QTest::newRow("tope de franja exacto") << -12.0 << Medidor::Tono::verde;
-        QTest::newRow("sobre la franja") << -11.0 << Medidor::Tono::ambar;
-        QTest::newRow("dentro") << -20.0 << Medidor::Tono::verde;
+        QTest::addColumn<MedidorDeNivel::Tono>("tono");
+        QTest::newRow("−6 exacto no es rojo") << -6.0 << MedidorDeNivel::Tono::ambar;
+        QTest::newRow("sobre −6") << -5.9 << MedidorDeNivel::Tono::rojo;
+        QTest::newRow("tope de franja exacto") << -12.0 << MedidorDeNivel::Tono::verde;
+        QTest::newRow("sobre la franja") << -11.0 << MedidorDeNivel::Tono::ambar;
+        QTest::newRow("dentro") << -20.0 << MedidorDeNivel::Tono::verde;
     }
     void tono()
     {
         QFETCH(double, nivel);
-        QFETCH(Medidor::Tono, tono);
-        QCOMPARE(Medidor::tono(nivel, -12), tono);
+        QFETCH(MedidorDeNivel::Tono, tono);
+        QCOMPARE(MedidorDeNivel::tono(nivel, -12), tono);
     }
 
     void segmentos_data()
@@ -56,16 +57,22 @@ private Q_SLOTS:
     {
         QFETCH(double, nivel);
         QFETCH(int, encendidos);
-        QCOMPARE(Medidor::segmentosEncendidos(nivel, 48), encendidos);
+        QCOMPARE(MedidorDeNivel::segmentosEncendidos(nivel, 48), encendidos);
+    }
+
+    void reposoDelMotorEsUnMedidorVacio()
+    {
+        QCOMPARE(MedidorDeNivel::fraccion(Medidor::kReposo), 0.0);
+        QCOMPARE(MedidorDeNivel::segmentosEncendidos(Medidor::kReposo, 48), 0);
     }
 
     void escala()
     {
-        QCOMPARE(Medidor::rotuloDeEscala(0), QStringLiteral("0"));
-        QCOMPARE(Medidor::rotuloDeEscala(-48), QStringLiteral("\u221248"));
-        Medidor sin;
+        QCOMPARE(MedidorDeNivel::rotuloDeEscala(0), QStringLiteral("0"));
+        QCOMPARE(MedidorDeNivel::rotuloDeEscala(-48), QStringLiteral("\u221248"));
+        MedidorDeNivel sin;
         sin.setAlto(12);
-        Medidor con;
+        MedidorDeNivel con;
         con.setAlto(12);
         con.setSegmentos(48);
         con.setConEscala(true);

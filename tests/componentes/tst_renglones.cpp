@@ -107,13 +107,21 @@ private Q_SLOTS:
         QTRY_COMPARE(tinte->fase(), 0.0);
     }
 
-    void resaltadoDeBotonInactivoSinTinte()
+    void resaltadoDeBoton()
     {
         Boton boton(QStringLiteral("Nada"), Boton::Estilo::fantasma);
         boton.setResaltado(6);
-        boton.setActivo(false);
         boton.show();
+        entrar(&boton);
+        QTRY_COMPARE(boton.tinte(), 1.0);
+        // Disabled, it never shows a tint but keeps the pointing hand.
+        boton.setActivo(false);
+        QTRY_COMPARE(boton.tinte(), 0.0);
         QCOMPARE(boton.cursor().shape(), Qt::PointingHandCursor);
+        salir(&boton);
+        entrar(&boton);
+        QTest::qWait(200);
+        QCOMPARE(boton.tinte(), 0.0);
     }
 
     void barraFina()

@@ -1,4 +1,5 @@
 #include "Dominio/Comun/Idioma.h"
+#include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
@@ -15,6 +16,20 @@ class TextosTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() { Idioma::ponerTabla({}); }
+
+    void textoSigueAlTema()
+    {
+        Texto texto(QStringLiteral("Volumen"));
+        texto.setColor(Fichas::texto2());
+        Apariencia::compartida().aplicar(Tema::claro, Primario::violeta);
+        QCOMPARE(texto.palette().color(QPalette::WindowText), Fichas::texto2().en(Aspecto::claro));
+        Apariencia::compartida().aplicar(Tema::oscuro, Primario::violeta);
+        QCOMPARE(texto.palette().color(QPalette::WindowText), Fichas::texto2().en(Aspecto::oscuro));
+        Nota nota(QStringLiteral("Hay **3** tomas"));
+        QVERIFY(nota.text().contains(QStringLiteral("Hay <b>3</b> tomas")));
+        Versalitas caption(QStringLiteral("Medición"));
+        QCOMPARE(caption.text(), QStringLiteral("MEDICIÓN"));
+    }
 
     void versalitas_data()
     {
@@ -132,7 +147,7 @@ private Q_SLOTS:
         campo.resize(240, 32);
         campo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&campo));
-        const Marcador* marcador = campo.edicion()->findChild<Marcador*>();
+        const MarcadorDeCampo* marcador = campo.edicion()->findChild<MarcadorDeCampo*>();
         QVERIFY(marcador);
         QVERIFY(marcador->isVisible());
         QVERIFY(marcador->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -149,6 +164,24 @@ private Q_SLOTS:
         QSignalSpy aceptado(&campo, &CampoDeTexto::aceptado);
         QTest::keyClick(campo.edicion(), Qt::Key_Return);
         QCOMPARE(aceptado.count(), 1);
+    }
+
+    void borrableSeVaciaYDesaparece()
+    {
+        CampoDeTexto campo(QStringLiteral("Buscar"));
+        campo.setBorrable(true);
+        campo.resize(240, 32);
+        campo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&campo));
+        QVERIFY(!campo.borrar()->isVisible());
+        QTest::keyClicks(campo.edicion(), QStringLiteral("lana"));
+        QVERIFY(campo.borrar()->isVisible());
+        QSignalSpy cambiado(&campo, &CampoDeTexto::textoCambiado);
+        QTest::mouseClick(campo.borrar(), Qt::LeftButton);
+        QCOMPARE(campo.texto(), QString());
+        QCOMPARE(cambiado.count(), 1);
+        QVERIFY(!campo.borrar()->isVisible());
+        QVERIFY(campo.edicion()->findChild<MarcadorDeCampo*>()->isVisible());
     }
 
     void enfocarAlAbrir_data()

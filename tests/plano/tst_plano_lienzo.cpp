@@ -4,7 +4,12 @@
 #include "Sala.h"
 
 #include "Pantallas/Plano/Blanco.h"
+#include "Dominio/Comun/Formato.h"
 #include "Pantallas/Plano/Lienzo.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <QApplication>
 #include <QTest>
@@ -49,15 +54,24 @@ private slots:
     void arrastrarUnaEsquinaLaMueve();
     void unClicSinRecorridoNoCambiaNada_data();
     void unClicSinRecorridoNoCambiaNada();
+    void unArrastreQueVuelveAlPuntoNoDejaNadaColgado();
     void ctrlRuedaAcercaSobreElPuntero_data();
     void ctrlRuedaAcercaSobreElPuntero();
     void laRuedaSinCtrlDesplaza();
+    void elPanelTactilAcercaPorSusPuntos();
     void unDialogoEncimaSeQuedaConLaRueda();
     void laManoDesplazaSoloAlMoverse();
+    void elBotonDelMedioDesplaza();
+    void unaPosicionSoloSeMueveAlArrastrarla_data();
+    void unaPosicionSoloSeMueveAlArrastrarla();
     void queHay_data();
     void queHay();
     void elLienzoEligeSuContenido_data();
     void elLienzoEligeSuContenido();
+    void elBotonDeLaTarjetaVaciaLlevaAMedir();
+    void laLecturaSaleDeLaEscalaYLasUnidades_data();
+    void laLecturaSaleDeLaEscalaYLasUnidades();
+    void unMuroSinLargoNoSeDivide();
 };
 
 void PruebaPlano::arrastrarUnMuroEsUnPasoDeDeshacer()
@@ -132,6 +146,29 @@ void PruebaPlano::unClicSinRecorridoNoCambiaNada()
     QCOMPARE(b.modelo->seleccion().caso, seleccion);
 }
 
+void PruebaPlano::unArrastreQueVuelveAlPuntoNoDejaNadaColgado()
+{
+    Sala::Banco b;
+    const Recinto antes = b.sala();
+    const auto pasos = b.modelo->pilaDeDeshacer().size();
+    const QPoint esquina = b.en({5.4, 4.1});
+    QTest::mousePress(b.plano.get(), Qt::LeftButton, {}, esquina);
+    QTest::mouseMove(b.plano.get(), esquina + QPoint(40, 30));
+    QVERIFY(b.modelo->arrastre());
+    QVERIFY(b.sala() != antes);
+    QTest::mouseMove(b.plano.get(), esquina + QPoint(1, 0));
+    QTest::mouseRelease(b.plano.get(), Qt::LeftButton, {}, esquina + QPoint(1, 0));
+    // Released near where it started, the drag is still committed: whatever the room
+    // keeps of it has its undo step, and undoing brings the room back.
+    QVERIFY(!b.modelo->arrastre());
+    QVERIFY(!b.modelo->recintoAntesDelArrastre());
+    QCOMPARE(b.modelo->pilaDeDeshacer().size(), b.sala() == antes ? pasos : pasos + 1);
+    if (b.sala() != antes) {
+        b.modelo->deshacer();
+        QCOMPARE(b.sala(), antes);
+    }
+}
+
 void PruebaPlano::ctrlRuedaAcercaSobreElPuntero_data()
 {
     QTest::addColumn<int>("lineas");
@@ -160,6 +197,21 @@ void PruebaPlano::laRuedaSinCtrlDesplaza()
     rueda(b.plano.get(), QPointF(400, 300), QPoint(-120, 240), Qt::NoModifier);
     QCOMPARE(b.modelo->zoomDelPlano(), 1.0);
     QCOMPARE(b.modelo->desplazamientoDelPlano(), QSizeF(-8, 16));
+}
+
+void PruebaPlano::elPanelTactilAcercaPorSusPuntos()
+{
+    Sala::Banco b;
+    const QPointF puntero(640, 420);
+    QWheelEvent evento(puntero, b.plano->mapToGlobal(puntero), QPoint(0, 10), QPoint(0, 30), Qt::NoButton,
+                       Qt::ControlModifier, Qt::ScrollUpdate, false);
+    QApplication::sendEvent(b.plano.get(), &evento);
+    QVERIFY(std::abs(b.modelo->zoomDelPlano() - std::exp(0.1)) < 1e-9);
+    QWheelEvent paneo(puntero, b.plano->mapToGlobal(puntero), QPoint(5, -7), QPoint(15, -21), Qt::NoButton,
+                      Qt::NoModifier, Qt::ScrollUpdate, false);
+    const QSizeF antes = b.modelo->desplazamientoDelPlano();
+    QApplication::sendEvent(b.plano.get(), &paneo);
+    QCOMPARE(b.modelo->desplazamientoDelPlano(), antes + QSizeF(5, -7));
 }
 
 void PruebaPlano::unDialogoEncimaSeQuedaConLaRueda()
@@ -208,6 +260,51 @@ void PruebaPlano::laManoDesplazaSoloAlMoverse()
     QCOMPARE(b.sala(), antes);
 }
 
+void PruebaPlano::elBotonDelMedioDesplaza()
+{
+    Sala::Banco b;
+    const Recinto antes = b.sala();
+    QTest::mousePress(b.plano.get(), Qt::MiddleButton, {}, QPoint(500, 300));
+    QTest::mouseMove(b.plano.get(), QPoint(530, 340));
+    QTest::mouseMove(b.plano.get(), QPoint(1100, 350));  // beyond the plan's edge it keeps panning
+    QTest::mouseRelease(b.plano.get(), Qt::MiddleButton, {}, QPoint(1100, 350));
+    QCOMPARE(b.modelo->desplazamientoDelPlano(), QSizeF(600, 50));
+    QCOMPARE(b.sala(), antes);
+}
+
+void PruebaPlano::unaPosicionSoloSeMueveAlArrastrarla_data()
+{
+    QTest::addColumn<QPoint>("recorrido");
+    QTest::addColumn<bool>("semueve");
+    QTest::newRow("clic") << QPoint(0, 0) << false;
+    QTest::newRow("3 pt") << QPoint(3, 0) << false;
+    QTest::newRow("arrastre") << QPoint(60, 0) << true;
+}
+
+void PruebaPlano::unaPosicionSoloSeMueveAlArrastrarla()
+{
+    QFETCH(QPoint, recorrido);
+    QFETCH(bool, semueve);
+    Proyecto p = Sala::proyecto();
+    Posicion pos;
+    pos.numero = 1;
+    pos.x = 1.5;
+    pos.y = 3.0;
+    p.plan.posiciones = {pos};
+    Sala::Banco b(p);
+    b.modelo->ponerVista(Vista::medicion);
+    const QPoint donde = b.en({1.5, 3.0});
+    QTest::mousePress(b.plano.get(), Qt::LeftButton, {}, donde);
+    QTest::mouseMove(b.plano.get(), donde + recorrido);
+    QTest::mouseRelease(b.plano.get(), Qt::LeftButton, {}, donde + recorrido);
+    const Posicion& ahora = b.modelo->proyecto()->plan.posiciones.at(0);
+    QCOMPARE(ahora.x != 1.5, semueve);
+    QCOMPARE(ahora.y, 3.0);
+    QVERIFY(!b.modelo->posicionArrastrada());
+    if (!semueve)
+        QCOMPARE(b.modelo->seleccion(), Seleccion::dePosicion(1));
+}
+
 void PruebaPlano::queHay_data()
 {
     QTest::addColumn<Vista::Caso>("vista");
@@ -244,7 +341,7 @@ void PruebaPlano::queHay_data()
         << Vista::recinto << Herramienta::puntos << Punto{1.8, 1.0} << QPoint(0, 0) << std::optional<Encima>();
     QTest::newRow("en medición no hay muros")
         << Vista::medicion << Herramienta::elegir << Punto{5.4, 2.0} << QPoint(0, 0) << std::optional<Encima>();
-    QTest::newRow("pieza en diseño") << Vista::diseno << Herramienta::elegir << Punto{0, 1.5} << QPoint(10, 0)
+    QTest::newRow("pieza en diseño") << Vista::diseno << Herramienta::elegir << Punto{0, 2.5} << QPoint(10, 0)
                                      << std::optional(Encima::conId(C::pieza, QUuid()));
 }
 
@@ -315,5 +412,75 @@ void PruebaPlano::elLienzoEligeSuContenido()
         QVERIFY(qobject_cast<Plano*>(lienzo.actual()));
 }
 
+void PruebaPlano::elBotonDeLaTarjetaVaciaLlevaAMedir()
+{
+    Sala::Banco b;
+    b.modelo->ponerVista(Vista::analisis);
+    Lienzo lienzo(*b.modelo);
+    lienzo.resize(1180, 760);
+    lienzo.show();
+    QCOMPARE(lienzo.contenido(), Lienzo::Contenido::sinMediciones);
+    auto* boton = lienzo.findChild<Boton*>();
+    QVERIFY(boton);
+    QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
+    QCOMPARE(b.modelo->vista(), Vista(Vista::medicion));
+    QCOMPARE(lienzo.contenido(), Lienzo::Contenido::plano);
+    QTRY_VERIFY(!lienzo.findChild<Boton*>());  // the card went once its click was over
+    QVERIFY(qobject_cast<Plano*>(lienzo.actual()));
+}
+
+void PruebaPlano::laLecturaSaleDeLaEscalaYLasUnidades_data()
+{
+    QTest::addColumn<double>("escala");
+    QTest::addColumn<bool>("enPies");
+    QTest::addColumn<QString>("lectura");
+    // 72 points per inch: 100 pt per metre draws a metre 35.28 mm long, 1:28.
+    QTest::newRow("metros") << 100.0 << false << QStringLiteral("0.10 m · 1:28");
+    QTest::newRow("metros, de cerca") << 1200.0 << false << QStringLiteral("0.10 m · 1:2");
+    QTest::newRow("pies") << 50.0 << true << QStringLiteral("0.33 ft · 1:57");
+}
+
+void PruebaPlano::laLecturaSaleDeLaEscalaYLasUnidades()
+{
+    QFETCH(double, escala);
+    QFETCH(bool, enPies);
+    QFETCH(QString, lectura);
+    const bool antes = Formato::enPies();
+    Formato::ponerEnPies(enPies);
+    const QString hecha = Plano::lecturaDeEscala(escala);
+    Formato::ponerEnPies(antes);
+    QCOMPARE(hecha, lectura);
+}
+
+void PruebaPlano::unMuroSinLargoNoSeDivide()
+{
+    // A corner repeated: the second wall has no length and carries an opening.
+    Proyecto p = Sala::proyecto();
+    Recinto& r = p.recintos[0];
+    r.vertices = {{0, 0}, {5.4, 0}, {5.4, 0}, {5.4, 4.1}, {0, 4.1}};
+    Cara otra = r.caras[1];
+    otra.id = QStringLiteral("muro-sin-largo");
+    r.caras.insert(r.caras.begin() + 1, otra);
+    r.aberturas[0].cara = otra.id;
+    r.cotas[0].puntos = {Cota::Ancla::vertice(1), Cota::Ancla::vertice(2)};
+    Sala::Banco b(p);
+    std::set<EstudioFacade::Capa> todas(EstudioFacade::capas().begin(), EstudioFacade::capas().end());
+    b.modelo->ponerCapasVisibles(todas);
+    b.modelo->ponerSeleccion(Seleccion::deAbertura(r.aberturas[0].id));
+
+    QVERIFY(!Blanco::extremos(b.sala().aberturas[0], b.sala()));
+    QVERIFY(!Blanco::puntoDeCorte(1, {5.4, 0}, b.sala()));
+    const Transformacion t = b.plano->transformacion();
+    QCOMPARE(Blanco::queHay(*b.modelo, t.enPantalla(Punto{5.4, 0}), t), std::optional(Encima::de(C::vertice, 1)));
+    for (auto herramienta : {Herramienta::elegir, Herramienta::abertura, Herramienta::puntos, Herramienta::cota}) {
+        b.modelo->ponerHerramienta(herramienta);
+        b.modelo->ponerCursor(Punto{5.3, 0.05});
+        QImage imagen(1000, 700, QImage::Format_ARGB32_Premultiplied);
+        QPainter pintor(&imagen);
+        b.plano->pintar(pintor, imagen.size());
+    }
+    QCOMPARE(b.sala(), p.recintos[0]);
+}
+
 QTEST_MAIN(PruebaPlano)
-#include "tst_plano.moc"
+#include "tst_plano_lienzo.moc"

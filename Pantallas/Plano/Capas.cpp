@@ -1,4 +1,4 @@
-#include "Pantallas/Plano/Dibujo.h"
+#include "Pantallas/Plano/Capas.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
@@ -6,22 +6,15 @@
 #include "Dominio/Geometria/Edicion.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Fichas.h"
-#include "SistemaDeDiseno/Icono.h"
-#include "SistemaDeDiseno/RutaSVG.h"
 
 #include <QPainter>
 
 #include <cmath>
 
-namespace Dibujo {
+namespace Capas {
 
 using Capa = EstudioFacade::Capa;
 using Caso = Blanco::Encima::Caso;
-
-QColor acento(double opacidad)
-{
-    return Fichas::rgb(Fichas::primario().base(), opacidad);
-}
 
 QPen pluma(const QColor& color, double ancho, const QVector<qreal>& guiones, Qt::PenCapStyle remate)
 {
@@ -39,7 +32,7 @@ QPen pluma(const QColor& color, double ancho, const QVector<qreal>& guiones, Qt:
 
 QFont letra(double puntos, QFont::Weight peso)
 {
-    return Fichas::Tipo::estilo(puntos, peso);
+    return Dibujo::fuente(puntos, peso);
 }
 
 void texto(QPainter& p, QPointF centro, const QString& t, const QFont& f, const QColor& color)
@@ -58,21 +51,6 @@ void chip(QPainter& p, QPointF ancla, const QString& t, const QFont& f, const QC
     caja.addRoundedRect(QRectF(ancla.x() - w / 2, ancla.y() - 8, w, 16), 4, 4);
     p.fillPath(caja, QColor(Fichas::rotulo()));
     texto(p, ancla, Idioma::traducir(t), f, color);
-}
-
-void icono(QPainter& p, Icono icono, QPointF centro, double lado, const QColor& color)
-{
-    p.save();
-    p.translate(centro - QPointF(lado / 2, lado / 2));
-    p.scale(lado / 24, lado / 24);
-    for (const auto& trazo : icono.trazos()) {
-        const QPainterPath camino = RutaSVG::path(trazo.d);
-        if (trazo.relleno)
-            p.fillPath(camino, color);
-        else
-            p.strokePath(camino, QPen(color, trazo.grosor, Qt::SolidLine, trazo.remate, trazo.union_));
-    }
-    p.restore();
 }
 
 QPainterPath piso(const Recinto& recinto, const Transformacion& t)
@@ -124,34 +102,54 @@ void cota(QPainter& p, QPointF a, QPointF b, const QString& t, std::optional<QCo
     p.restore();
 }
 
+QImage imagenDeRejilla(QSize pixeles, double dpr, const Transformacion& t, QColor fina, QColor metro)
+{
+    QImage imagen(pixeles, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::transparent);
+    imagen.setDevicePixelRatio(dpr);
+    if (!(t.escala > 0) || pixeles.isEmpty())
+        return imagen;
+    const int W = pixeles.width(), H = pixeles.height();
+    const double escala = t.escala * dpr;
+    const QPointF origen = t.origen * dpr;
+    // Pixel by pixel: Qt's fills of thin full-height bars are far slower than the writes.
+    auto pasada = [&](double paso, QColor color) {
+        if (paso * t.escala < 2)
+            return;  // below a few points per step the lines would only grey the canvas
+        const QRgb valor = qPremultiply(color.rgba());
+        const double x0 = -origen.x() / escala, x1 = (W - origen.x()) / escala;
+        const double y0 = -origen.y() / escala, y1 = (H - origen.y()) / escala;
+        for (double k = std::floor(x0 / paso); k * paso <= x1; k += 1) {
+            const long x = std::lround(origen.x() + escala * k * paso);
+            if (x < 0 || x >= W)
+                continue;
+            for (int y = 0; y < H; ++y)
+                reinterpret_cast<QRgb*>(imagen.scanLine(y))[x] = valor;
+        }
+        for (double k = std::floor(y0 / paso); k * paso <= y1; k += 1) {
+            const long y = std::lround(origen.y() + escala * k * paso);
+            if (y < 0 || y >= H)
+                continue;
+            QRgb* fila = reinterpret_cast<QRgb*>(imagen.scanLine(int(y)));
+            std::fill(fila, fila + W, valor);
+        }
+    };
+    pasada(0.25, fina);
+    pasada(1.0, metro);
+    return imagen;
+}
+
 void pintarRejilla(QPainter& p, const Escena& e)
 {
     if (!e.modelo.capasVisibles().count(Capa::rejilla))
         return;
-    const double W = e.lienzo.width(), H = e.lienzo.height();
-    const Transformacion& t = e.t;
-    if (!(t.escala > 0))
+    if (e.rejilla) {
+        p.drawImage(QPointF(0, 0), *e.rejilla);
         return;
-    for (const auto& [paso, color] : {std::pair{0.25, Fichas::Plano::rejillaFina()},
-                                      std::pair{1.0, Fichas::Plano::rejillaMetro()}}) {
-        // Below a few points per step the lines would only grey the canvas.
-        if (paso * t.escala < 2)
-            continue;
-        QPainterPath camino;
-        const double x0 = -t.origen.x() / t.escala, x1 = (W - t.origen.x()) / t.escala;
-        const double y0 = -t.origen.y() / t.escala, y1 = (H - t.origen.y()) / t.escala;
-        for (double k = std::floor(x0 / paso); k * paso <= x1; k += 1) {
-            const double x = t.origen.x() + t.escala * k * paso;
-            camino.moveTo(x, 0);
-            camino.lineTo(x, H);
-        }
-        for (double k = std::floor(y0 / paso); k * paso <= y1; k += 1) {
-            const double y = t.origen.y() + t.escala * k * paso;
-            camino.moveTo(0, y);
-            camino.lineTo(W, y);
-        }
-        p.strokePath(camino, pluma(color, 1));
     }
+    const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    p.drawImage(QPointF(0, 0), imagenDeRejilla((e.lienzo * dpr).toSize(), dpr, e.t, Fichas::Plano::rejillaFina(),
+                                               Fichas::Plano::rejillaMetro()));
 }
 
 void pintarFondo(QPainter& p, const Escena& e)
@@ -428,4 +426,4 @@ void pintarTiradores(QPainter& p, const Escena& e)
     }
 }
 
-} // namespace Dibujo
+} // namespace Capas

@@ -4,6 +4,7 @@
 // inputs are missing paints nothing. Sizes are points and do not follow the zoom.
 
 #include "Pantallas/Plano/Blanco.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Transformacion.h"
 
 #include <QColor>
@@ -18,7 +19,6 @@
 #include <vector>
 
 class EstudioFacade;
-class Icono;
 class QPainter;
 struct EstadoDePosicion;
 struct PlanDeMedicion;
@@ -34,26 +34,28 @@ struct Escena {
     std::optional<Blanco::Encima> encima;
     bool mayus = false;
     const QImage* fondo = nullptr;  // the decoded background plan, when there is one
+    const QImage* rejilla = nullptr;  // the grid for this transform and size, when cached
 };
 
-namespace Dibujo {
+namespace Capas {
 
-// The accent's base colour at an opacity.
-QColor acento(double opacidad = 1);
+using Dibujo::acento;
 // Butt caps, miter joins (limit 10); `guiones` in points, as on and off lengths.
 QPen pluma(const QColor& color, double ancho, const QVector<qreal>& guiones = {},
            Qt::PenCapStyle remate = Qt::FlatCap);
+// The screen text style; a point is a device-independent pixel.
 QFont letra(double puntos, QFont::Weight peso = QFont::Normal);
 // Text centred on a point.
 void texto(QPainter& p, QPointF centro, const QString& texto, const QFont& letra, const QColor& color);
 // A 16-pt label chip hanging 8 pt above the anchor, its text on the anchor.
 void chip(QPainter& p, QPointF ancla, const QString& texto, const QFont& letra, const QColor& color);
 QPainterPath piso(const Recinto& recinto, const Transformacion& t);
-// An icon of the set, `lado` points square, centred on a point.
-void icono(QPainter& p, Icono icono, QPointF centro, double lado, const QColor& color);
 // One dimension line between two screen points; nothing when they are 2 pt apart or less.
 void cota(QPainter& p, QPointF a, QPointF b, const QString& texto, std::optional<QColor> tono,
           std::optional<QColor> linea = std::nullopt);
+
+// The metric grid (quarter metres, then metres) as an image of that many pixels.
+QImage imagenDeRejilla(QSize pixeles, double dpr, const Transformacion& t, QColor fina, QColor metro);
 
 // Drawing order (see Plano::paintEvent).
 void pintarRejilla(QPainter& p, const Escena& e);
@@ -83,4 +85,4 @@ void pintarAnillo(QPainter& p, const EstadoDePosicion& estado, QPointF c);
 void pintarContornos(QPainter& p, const Escena& e);
 void pintarTiradores(QPainter& p, const Escena& e);
 
-} // namespace Dibujo
+} // namespace Capas

@@ -109,10 +109,8 @@ void BarraSuperior::clic(int id, QMouseEvent*)
 
 void BarraSuperior::mousePressEvent(QMouseEvent* e)
 {
-    colocar();
-    for (const Zona& z : zonas_)
-        if (z.rect.contains(e->position()))
-            return Superficie::mousePressEvent(e);
+    if (hayZonaEn(e->position()))
+        return Superficie::mousePressEvent(e);
     // The empty parts are the window's title bar.
     if (e->button() == Qt::LeftButton)
         if (QWindow* w = window()->windowHandle())
@@ -121,10 +119,8 @@ void BarraSuperior::mousePressEvent(QMouseEvent* e)
 
 void BarraSuperior::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    colocar();
-    for (const Zona& z : zonas_)
-        if (z.rect.contains(e->position()))
-            return;
+    if (hayZonaEn(e->position()))
+        return;
     if (e->button() == Qt::LeftButton)
         alternarZoom(window());
 }

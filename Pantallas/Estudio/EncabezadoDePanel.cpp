@@ -6,17 +6,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-QString tituloDePanel(Panel panel)
-{
-    switch (panel) {
-    case Panel::inspector: return QStringLiteral("Propiedades");
-    case Panel::proyecto: return QStringLiteral("Proyecto");
-    case Panel::capas: return QStringLiteral("Capas");
-    case Panel::biblioteca: return QStringLiteral("Biblioteca");
-    case Panel::historial: return QStringLiteral("Historial");
-    }
-    return {};
-}
+QString tituloDePanel(Panel panel) { return panel.nombre(); }
 
 EncabezadoDePanel::EncabezadoDePanel(EstudioFacade& modelo, Panel panel, bool conControles, QWidget* padre)
     : Superficie(padre), modelo(modelo), panel_(panel), conControles_(conControles)

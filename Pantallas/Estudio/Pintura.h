@@ -69,6 +69,8 @@ protected:
         (connect(modelo, senales, this, &Superficie::refrescar), ...);
     }
     void refrescar();
+    // Whether a zone lies under the point: the rest of a title bar moves the window.
+    bool hayZonaEn(QPointF punto) { return en(punto) != nullptr; }
 
     std::vector<Zona> zonas_;
     int encima_ = -1;

@@ -41,19 +41,15 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override
     {
-        colocar();
-        for (const Zona& z : zonas_)
-            if (z.rect.contains(e->position()))
-                return Superficie::mousePressEvent(e);
+        if (hayZonaEn(e->position()))
+            return Superficie::mousePressEvent(e);
         if (e->button() == Qt::LeftButton && window()->windowHandle())
             window()->windowHandle()->startSystemMove();
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
-        colocar();
-        for (const Zona& z : zonas_)
-            if (z.rect.contains(e->position()))
-                return;
+        if (hayZonaEn(e->position()))
+            return;
         modelo.regresarPanel(panel_);
     }
     void paintEvent(QPaintEvent*) override

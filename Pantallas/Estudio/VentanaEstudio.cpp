@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -52,6 +53,27 @@ protected:
 
 private:
     ColorDinamico color_;
+};
+
+// A 4-px strip along an edge of a frameless window: pressing it resizes the window.
+class Borde : public QWidget {
+public:
+    Borde(Qt::Edges bordes, QWidget* padre) : QWidget(padre), bordes_(bordes)
+    {
+        setCursor(bordes == Qt::LeftEdge || bordes == Qt::RightEdge ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    }
+    Qt::Edges bordes() const { return bordes_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QWidget* v = window();
+        if (e->button() == Qt::LeftButton && (v->windowFlags() & Qt::FramelessWindowHint) && v->windowHandle())
+            v->windowHandle()->startSystemResize(bordes_);
+    }
+
+private:
+    Qt::Edges bordes_;
 };
 
 } // namespace
@@ -152,6 +174,8 @@ void VentanaEstudio::construir()
     velo_ = new Velo(this);
     velo_->hide();
     avisos_ = Regiones::crearPilaDeAvisos(modelo, this);
+    for (Qt::Edge borde : {Qt::LeftEdge, Qt::RightEdge, Qt::TopEdge, Qt::BottomEdge})
+        bordes_.push_back(new Borde(borde, this));
 }
 
 QString VentanaEstudio::modalEncima() const
@@ -232,6 +256,19 @@ void VentanaEstudio::colocarEncima()
     const QSize pila = avisos_->sizeHint().isValid() ? avisos_->sizeHint() : QSize(340, 0);
     avisos_->setGeometry(width() - 55 - pila.width(), height() - 44 - pila.height(), pila.width(), pila.height());
     avisos_->raise();
+    // The edges resize the window only when it is frameless and takes the whole content.
+    const bool sinMarco = window() == parentWidget() || window() == this;
+    for (QWidget* b : bordes_) {
+        const auto borde = static_cast<Borde*>(b)->bordes();
+        QRect r;
+        if (borde == Qt::LeftEdge) r = QRect(0, 0, 4, height());
+        else if (borde == Qt::RightEdge) r = QRect(width() - 4, 0, 4, height());
+        else if (borde == Qt::TopEdge) r = QRect(0, 0, width(), 3);
+        else r = QRect(0, height() - 4, width(), 4);
+        b->setGeometry(r);
+        b->setVisible(sinMarco && (window()->windowFlags() & Qt::FramelessWindowHint));
+        b->raise();
+    }
 }
 
 void VentanaEstudio::resizeEvent(QResizeEvent* e)

@@ -73,6 +73,7 @@ private:
     QWidget* dialogo_ = nullptr;
     std::optional<EstudioFacade::Modal> claveDelDialogo_;
     QWidget* avisos_ = nullptr;
+    std::vector<QWidget*> bordes_;
 
     // What the hooks compare against: the place before the change and the mixer's
     // presentation last handed to its window.

@@ -51,7 +51,7 @@ private slots:
     {
         QFETCH(int, herramienta);
         Banco b;
-        const Herramienta h(Herramienta::Caso(herramienta));
+        const Herramienta h{Herramienta::Caso(herramienta)};
         b.m().ponerVariantesAbiertas(Herramienta::bocina);
         clic(b.ventana->caja(), b.ventana->caja()->boton(h));
         QCOMPARE(Herramienta::Caso(b.m().herramienta()), h);
@@ -262,7 +262,7 @@ private slots:
         QVERIFY(!b.ventana->columnaDerecha()->isVisible());
         QVERIFY(barra->pasos()->isVisible());
         clic(barra, barra->zona(int(Panel::historial)));
-        QCOMPARE(b.m().panelesDerechos(), std::vector<Panel>{Panel::historial});
+        QCOMPARE(b.m().panelesDerechos(), std::vector<Panel>(1, Panel::historial));
         QVERIFY(b.ventana->columnaDerecha()->isVisible());
         QVERIFY(!barra->pasos()->isVisible());
         QCOMPARE(BarraDeActividad::textoDeArrastre(int(Panel::historial)), QStringLiteral("historial"));
@@ -303,9 +303,10 @@ private slots:
         QMimeData datos;
         datos.setText(texto);
         QDropEvent soltar(QPointF(40, 40), Qt::MoveAction, &datos, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(columna, &soltar);
+        // Straight to the column: the application only routes drops of a drag it started.
+        static_cast<QObject*>(columna)->event(&soltar);
         QCOMPARE(soltar.isAccepted(), acepta);
-        QCOMPARE(b.m().panelesDerechos(), acepta ? std::vector<Panel>{Panel::capas} : antes);
+        QCOMPARE(b.m().panelesDerechos(), acepta ? std::vector<Panel>(1, Panel::capas) : antes);
     }
 
     void losDivisoresRepartenLaAltura()
@@ -407,6 +408,7 @@ private slots:
     {
         Banco b;
         BarraDeEstado* estado = b.ventana->barraDeEstado();
+        estado->resize(2400, 28);
         QCOMPARE(estado->forma(), BarraDeEstado::Forma::completa);
         estado->resize(520, 28);
         QVERIFY(estado->forma() != BarraDeEstado::Forma::completa);

@@ -57,22 +57,25 @@ BarraDeEstado::BarraDeEstado(EstudioFacade& modelo, QWidget* padre) : Superficie
     seguir(t, &Tomador::escuchandoCambio, &Tomador::nivelCambio, &Tomador::entradaIDCambio);
 }
 
-BarraDeEstado::Forma BarraDeEstado::forma() const
+BarraDeEstado::Forma BarraDeEstado::forma()
+{
+    colocar();
+    return forma(modelo.lecturas());
+}
+
+BarraDeEstado::Forma BarraDeEstado::forma(const std::vector<Lectura>& lecturas) const
 {
     const double libre = width() - anchoFijo();
-    if (anchoDeLecturas(Forma::completa) <= libre)
+    if (pintarLecturas(nullptr, lecturas, Forma::completa, alto) <= libre)
         return Forma::completa;
-    if (anchoDeLecturas(Forma::sinReferencia) <= libre)
+    if (pintarLecturas(nullptr, lecturas, Forma::sinReferencia, alto) <= libre)
         return Forma::sinReferencia;
     return Forma::soloCifra;
 }
 
-double BarraDeEstado::anchoDeLecturas(Forma forma) const { return pintarLecturas(nullptr, forma, alto); }
-
 // Measures the row, and draws it too when given a painter.
-double BarraDeEstado::pintarLecturas(QPainter* p, Forma forma, double h) const
+double BarraDeEstado::pintarLecturas(QPainter* p, const std::vector<Lectura>& lecturas, Forma forma, double h) const
 {
-    const auto lecturas = modelo.lecturas();
     double x = 0;
     for (size_t i = 0; i < lecturas.size(); ++i) {
         const Lectura& l = lecturas[i];
@@ -127,9 +130,10 @@ double BarraDeEstado::pintarLecturas(QPainter* p, Forma forma, double h) const
     return x;
 }
 
-QString BarraDeEstado::textoDelMicrofono() const
+QString BarraDeEstado::textoDelMicrofono() const { return texto(modelo.microfono()); }
+
+QString BarraDeEstado::texto(const EstadoDelMicrofono& m)
 {
-    const EstadoDelMicrofono m = modelo.microfono();
     switch (m.caso) {
     case EstadoDelMicrofono::conectado:
     case EstadoDelMicrofono::soloIntegrado: return m.nombre;
@@ -146,7 +150,7 @@ QString BarraDeEstado::ayudaDelMicrofono() const
 
 double BarraDeEstado::anchoDelMicrofono() const
 {
-    const double texto = std::min(150.0, Pintura::ancho(fFijo(), textoDelMicrofono()));
+    const double texto = std::min(150.0, Pintura::ancho(fFijo(), BarraDeEstado::texto(mic_)));
     const double medidor = modelo.tomador().escuchando() ? 4 * 2.5 + 3 * 1.5 + 6 : 0;
     return 12 + 11 + 6 + medidor + texto + 6 + 9 + 12;
 }
@@ -160,9 +164,12 @@ double BarraDeEstado::anchoFijo() const
 
 void BarraDeEstado::colocar()
 {
+    // The microphone's state is read once per layout: finding it may ask the sound server.
+    mic_ = modelo.microfono();
     zonas_.clear();
     const double x = width() - anchoFijo() + 1;
-    zonas_.push_back({microfono, QRectF(x, 0, anchoDelMicrofono(), alto), ayudaDelMicrofono()});
+    zonas_.push_back({microfono, QRectF(x, 0, anchoDelMicrofono(), alto),
+                      Idioma::traducir(mic_.detalle() + QStringLiteral(" Clic para elegir otro."))});
 }
 
 QMenu* BarraDeEstado::menuDelMicrofono(QWidget* padre)
@@ -207,14 +214,15 @@ void BarraDeEstado::paintEvent(QPaintEvent*)
     const double fijo = anchoFijo();
     p.save();
     p.setClipRect(QRectF(0, 0, width() - fijo, alto));
-    pintarLecturas(&p, forma(), alto);
+    const auto lecturas = modelo.lecturas();
+    pintarLecturas(&p, lecturas, forma(lecturas), alto);
     p.restore();
 
     double x = width() - fijo;
     p.fillRect(QRectF(x, 0, 1, alto), Fichas::filete().actual());
     x += 1;
     // Microphone cell.
-    const EstadoDelMicrofono m = modelo.microfono();
+    const EstadoDelMicrofono& m = mic_;
     const bool sobre = encima_ == microfono;
     const double wm = anchoDelMicrofono();
     if (sobre)
@@ -246,9 +254,9 @@ void BarraDeEstado::paintEvent(QPaintEvent*)
     }
     p.setFont(fFijo());
     p.setPen(sobre ? Fichas::texto2().actual() : Fichas::texto3().actual());
-    const QString tm = Pintura::recortar(fFijo(), textoDelMicrofono(), 150, Qt::ElideMiddle);
+    const QString tm = Pintura::recortar(fFijo(), texto(m), 150, Qt::ElideMiddle);
     p.drawText(QRectF(cx, 0, 151, alto), Qt::AlignVCenter | Qt::AlignLeft, tm);
-    cx += std::min(150.0, Pintura::ancho(fFijo(), textoDelMicrofono())) + 6;
+    cx += std::min(150.0, Pintura::ancho(fFijo(), texto(m))) + 6;
     if (sobre)
         Pintura::icono(p, Icono::chev, QPointF(cx + 4.5, alto / 2), 9, Fichas::texto3().actual());
     x += wm;

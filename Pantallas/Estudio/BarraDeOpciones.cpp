@@ -538,7 +538,7 @@ void BarraDeOpciones::paintEvent(QPaintEvent*)
 
     // Place buttons.
     for (int id : {atras, adelante}) {
-        const QRectF r = zona(id);
+        const QRectF r = ya(id);
         const bool activo = !(id == atras ? modelo.lugaresAtras() : modelo.lugaresAdelante()).empty();
         const bool sobre = encima_ == id && activo;
         if (sobre) {

@@ -117,10 +117,9 @@ void PasosDelProyecto::ponerAltoMaximo(double alto)
     refrescar();
 }
 
-std::vector<PasosDelProyecto::Fila> PasosDelProyecto::filas() const
+std::vector<PasosDelProyecto::Fila> PasosDelProyecto::filas(const std::vector<EstudioFacade::PasoConEstado>& pasos) const
 {
     std::vector<Fila> r;
-    const auto pasos = modelo.pasos();
     const QFontMetricsF porqueM(Pintura::fuente(11));
     double y = 0;
     for (const auto& pe : pasos) {
@@ -134,8 +133,9 @@ std::vector<PasosDelProyecto::Fila> PasosDelProyecto::filas() const
             const QRectF caja = porqueM.boundingRect(QRectF(0, 0, anchoTexto, 10000), Qt::TextWordWrap, *f.porque);
             f.altoDePorque = 1 + caja.height() + 1.5 * std::max(0.0, caja.height() / porqueM.lineSpacing() - 1);
         }
-        f.conAccion = ayuda.accion && (ayuda.accion->primaria || f.actual);
-        f.alto = f.altoDeArriba + f.altoDePorque + (f.conAccion ? 6 + 24 + 6 : 0);
+        if (ayuda.accion && (ayuda.accion->primaria || f.actual))
+            f.accion = ayuda.accion;
+        f.alto = f.altoDeArriba + f.altoDePorque + (f.accion ? 6 + 24 + 6 : 0);
         y += f.alto;
         r.push_back(std::move(f));
     }
@@ -144,7 +144,7 @@ std::vector<PasosDelProyecto::Fila> PasosDelProyecto::filas() const
 
 double PasosDelProyecto::altoDeLaLista() const
 {
-    const auto fs = filas();
+    const auto fs = filas(modelo.pasos());
     return (fs.empty() ? 0 : fs.back().y + fs.back().alto + 8);
 }
 
@@ -162,13 +162,16 @@ QSize PasosDelProyecto::sizeHint() const
 void PasosDelProyecto::colocar()
 {
     zonas_.clear();
+    pasos_ = modelo.pasos();
     const bool plegado = modelo.pasosPlegados();
     zonas_.push_back({cabeza, QRectF(0, 0, width(), 30),
                       Idioma::traducir(plegado ? QStringLiteral("Desplegar los pasos") : QStringLiteral("Plegar los pasos"))});
+    filas_.clear();
     if (plegado)
         return;
-    const auto pasos = modelo.pasos();
-    const auto fs = filas();
+    const auto& pasos = pasos_;
+    filas_ = filas(pasos);
+    const auto& fs = filas_;
     const double arriba = 30 - desplazamiento_;
     const bool ocupado = modelo.midiendoAlgo();
     for (size_t i = 0; i < fs.size(); ++i) {
@@ -178,9 +181,8 @@ void PasosDelProyecto::colocar()
             continue;
         zonas_.push_back({renglon(int(i)), linea.intersected(QRectF(0, 30, width(), height() - 30)),
                           Idioma::traducir(pasos[i].paso.nombre) + QStringLiteral(" · ") + Idioma::traducir(pasos[i].estado.texto)});
-        if (f.conAccion) {
-            const auto ayuda = modelo.ayudaDelPaso(pasos[i].paso.vista, pasos[i].estado);
-            const double w = Pintura::ancho(Pintura::fuente(11.5, QFont::Medium), ayuda.accion->titulo) + 20;
+        if (f.accion) {
+            const double w = Pintura::ancho(Pintura::fuente(11.5, QFont::Medium), f.accion->titulo) + 20;
             zonas_.push_back({accion(int(i)), QRectF(42, arriba + f.y + f.altoDeArriba + f.altoDePorque + 6, w, 24),
                               ocupado ? Idioma::traducir(QStringLiteral("Espera a que termine lo que se está midiendo")) : QString()});
         }
@@ -222,7 +224,7 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Fichas::hondo().actual());
-    const auto pasos = modelo.pasos();
+    const auto& pasos = pasos_;
     const bool plegado = modelo.pasosPlegados();
     int hechos = 0;
     for (const auto& pe : pasos)
@@ -248,7 +250,7 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
     if (!plegado) {
         p.save();
         p.setClipRect(QRectF(0, 30, width(), height() - 30));
-        const auto fs = filas();
+        const auto& fs = filas_;
         const double arriba = 30 - desplazamiento_;
         const bool ocupado = modelo.midiendoAlgo();
         for (size_t i = 0; i < fs.size(); ++i) {
@@ -284,8 +286,7 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
         for (const Zona& z : zonas_) {
             if (z.id < 2000)
                 continue;
-            const auto& pe = pasos[size_t(z.id - 2000)];
-            const auto a = modelo.ayudaDelPaso(pe.paso.vista, pe.estado).accion;
+            const auto& a = filas_[size_t(z.id - 2000)].accion;
             pintarBoton(p, z.rect, a->titulo, a->primaria, !ocupado, encima_ == z.id);
         }
         p.restore();

@@ -193,7 +193,7 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
     const auto activo = modelo.activoID();
     for (int i = 0; i < int(abiertos.size()); ++i) {
         const Proyecto& pr = abiertos[size_t(i)].proyecto;
-        const QRectF tab = zona(pestana(i));
+        const QRectF tab = ya(pestana(i));
         const bool activa = activo == pr.id;
         const bool sobre = encima_ >= pestana(i) && encima_ <= cierre(i);
         if (activa)
@@ -205,7 +205,7 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
         if (activa)
             p.fillRect(QRectF(tab.left(), 0, tab.width(), 2), tinta);
         // The colour dot, with a glow on the active tab.
-        const QRectF dot = zona(punto(i));
+        const QRectF dot = ya(punto(i));
         if (encima_ == punto(i) || (paleta_ && paleta_->isVisible())) {
             p.setPen(Qt::NoPen);
             p.setBrush(Fichas::control2().actual());
@@ -231,7 +231,7 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
         }
         // The close button shows on the active tab and under the pointer.
         if (activa || sobre) {
-            const QRectF x = zona(cierre(i));
+            const QRectF x = ya(cierre(i));
             if (encima_ == cierre(i)) {
                 p.setBrush(Fichas::control2().actual());
                 p.drawRoundedRect(x, 5, 5);
@@ -240,7 +240,7 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
         }
         p.fillRect(QRectF(tab.right() - 1, 0, 1, alto), Fichas::filete().actual());
     }
-    const QRectF mas = zona(nuevo);
+    const QRectF mas = ya(nuevo);
     if (encima_ == nuevo)
         p.fillRect(mas, Fichas::control().actual());
     Pintura::icono(p, Icono::plus, mas.center(), 13, Fichas::texto3().actual());

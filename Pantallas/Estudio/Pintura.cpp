@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/RutaSVG.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -19,6 +20,32 @@ QFont fuente(double puntos, QFont::Weight peso, bool)
     return Fichas::Tipo::estilo(puntos * 72.0 / 96.0, peso);
 }
 
+namespace {
+
+struct PiezaDeIcono {
+    QPainterPath ruta;
+    TrazoDeIcono trazo;
+};
+
+// Icons are parsed once per process; a paint only strokes and fills the paths.
+const std::vector<PiezaDeIcono>& piezas(Icono ic)
+{
+    static QHash<Icono, std::vector<PiezaDeIcono>> cache;
+    auto hallada = cache.find(ic);
+    if (hallada == cache.end()) {
+        std::vector<PiezaDeIcono> r;
+        for (const TrazoDeIcono& t : ic.trazos()) {
+            QPainterPath ruta = RutaSVG::path(t.d);
+            ruta.setFillRule(t.parImpar ? Qt::OddEvenFill : Qt::WindingFill);
+            r.push_back({ruta, t});
+        }
+        hallada = cache.insert(ic, std::move(r));
+    }
+    return *hallada;
+}
+
+} // namespace
+
 void icono(QPainter& p, Icono ic, QPointF centro, double lado, const QColor& color, double giro)
 {
     p.save();
@@ -29,9 +56,7 @@ void icono(QPainter& p, Icono ic, QPointF centro, double lado, const QColor& col
     const double k = lado / 24.0;
     p.scale(k, k);
     p.translate(-12, -12);
-    for (const TrazoDeIcono& t : ic.trazos()) {
-        QPainterPath ruta = RutaSVG::path(t.d);
-        ruta.setFillRule(t.parImpar ? Qt::OddEvenFill : Qt::WindingFill);
+    for (const auto& [ruta, t] : piezas(ic)) {
         if (t.relleno) {
             p.fillPath(ruta, color);
         } else {

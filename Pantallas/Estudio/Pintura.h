@@ -69,6 +69,14 @@ protected:
         (connect(modelo, senales, this, &Superficie::refrescar), ...);
     }
     void refrescar();
+    // A zone as last placed, without placing again (for painting right after `colocar`).
+    QRectF ya(int id) const
+    {
+        for (const Zona& z : zonas_)
+            if (z.id == id)
+                return z.rect;
+        return {};
+    }
     // Whether a zone lies under the point: the rest of a title bar moves the window.
     bool hayZonaEn(QPointF punto) { return en(punto) != nullptr; }
 

@@ -14,10 +14,10 @@ namespace {
 
 constexpr double alto = 28;
 
-QFont fRotulo() { return Pintura::fuente(10.5, QFont::Medium); }
-QFont fValor() { return Pintura::fuente(12, QFont::Medium, true); }
-QFont fReferencia() { return Pintura::fuente(10.5); }
-QFont fFijo() { return Pintura::fuente(10.5, QFont::Medium, true); }
+QFont fRotulo() { return Dibujo::fuente(10.5, QFont::Medium); }
+QFont fValor() { return Dibujo::fuente(12, QFont::Medium); }
+QFont fReferencia() { return Dibujo::fuente(10.5); }
+QFont fFijo() { return Dibujo::fuente(10.5, QFont::Medium); }
 
 QString nombreDeVista(Vista v)
 {
@@ -44,7 +44,7 @@ QColor colorDelPunto(const EstadoDelMicrofono& m)
 
 } // namespace
 
-BarraDeEstado::BarraDeEstado(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+BarraDeEstado::BarraDeEstado(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("BarraDeEstado"));
     setFixedHeight(int(alto));
@@ -101,7 +101,7 @@ double BarraDeEstado::pintarLecturas(QPainter* p, const std::vector<Lectura>& le
         case Lectura::Estado::Tipo::acento: {
             const QColor tono = l.estado.tipo == Lectura::Estado::Tipo::bien    ? QColor(Fichas::verde().actual())
                                 : l.estado.tipo == Lectura::Estado::Tipo::aviso ? QColor(Fichas::ambar().actual())
-                                                                                : Pintura::acento();
+                                                                                : Dibujo::acento();
             x += p ? Pintura::estampa(*p, QPointF(x, h / 2), l.estado.texto, tono) : Pintura::anchoDeEstampa(l.estado.texto);
             x += 6;
             break;
@@ -114,7 +114,7 @@ double BarraDeEstado::pintarLecturas(QPainter* p, const std::vector<Lectura>& le
                 const QRectF barra(x, h / 2 + 2, 48, 3);
                 p->drawRoundedRect(barra, 1.5, 1.5);
                 if (f > 0) {
-                    p->setBrush(Pintura::acento());
+                    p->setBrush(Dibujo::acento());
                     p->drawRoundedRect(QRectF(x, barra.top(), 48 * f, 3), 1.5, 1.5);
                 }
             }
@@ -157,7 +157,7 @@ double BarraDeEstado::anchoDelMicrofono() const
 
 double BarraDeEstado::anchoFijo() const
 {
-    const double vista = 12 + Pintura::ancho(Pintura::fuente(10.5, QFont::DemiBold), Idioma::traducir(nombreDeVista(modelo.vista()))) + 12;
+    const double vista = 12 + Pintura::ancho(Dibujo::fuente(10.5, QFont::DemiBold), Idioma::traducir(nombreDeVista(modelo.vista()))) + 12;
     const double peso = 12 + 11 + 6 + Pintura::ancho(fFijo(), Idioma::traducir(modelo.pesoDelArchivo())) + 12;
     return anchoDelMicrofono() + vista + peso + 1;
 }
@@ -263,7 +263,7 @@ void BarraDeEstado::paintEvent(QPaintEvent*)
     p.fillRect(QRectF(x - 1, 0, 1, alto), Fichas::filete().actual());
 
     // View name, then the package size.
-    const QFont fv = Pintura::fuente(10.5, QFont::DemiBold);
+    const QFont fv = Dibujo::fuente(10.5, QFont::DemiBold);
     const QString vista = Idioma::traducir(nombreDeVista(modelo.vista()));
     p.setFont(fv);
     p.setPen(Fichas::acentoTexto().actual());

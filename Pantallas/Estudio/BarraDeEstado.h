@@ -12,7 +12,7 @@
 class EstudioFacade;
 class QMenu;
 
-class BarraDeEstado : public Superficie {
+class BarraDeEstado : public Tablero {
     Q_OBJECT
 public:
     enum class Forma { completa, sinReferencia, soloCifra };

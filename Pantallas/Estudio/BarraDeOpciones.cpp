@@ -89,7 +89,7 @@ DeVista deVista(Vista v)
 
 } // namespace
 
-BarraDeOpciones::BarraDeOpciones(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+BarraDeOpciones::BarraDeOpciones(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("BarraDeOpciones"));
     setFixedHeight(int(alto));
@@ -420,16 +420,16 @@ QStringList BarraDeOpciones::textos() const
 double BarraDeOpciones::medir(E& e) const
 {
     switch (e.tipo) {
-    case T::titulo: return 14 + 8 + Pintura::ancho(Pintura::fuente(12, QFont::DemiBold), e.texto) + 12;
-    case T::rotulo: return Pintura::ancho(Pintura::fuente(e.tamano), e.texto) + 7;
-    case T::hecho: return Pintura::ancho(Pintura::fuente(e.tamano), e.texto) + 7;
-    case T::tecla: return Pintura::ancho(Pintura::fuente(11, QFont::Medium), e.texto) + 18 + 2;
-    case T::casilla: return 14 + 6 + Pintura::ancho(Pintura::fuente(11), e.texto) + 2;
-    case T::desplegable: return Pintura::ancho(Pintura::fuente(11), e.texto) + 10 + 14 + 8;
+    case T::titulo: return 14 + 8 + Pintura::ancho(Dibujo::fuente(12, QFont::DemiBold), e.texto) + 12;
+    case T::rotulo: return Pintura::ancho(Dibujo::fuente(e.tamano), e.texto) + 7;
+    case T::hecho: return Pintura::ancho(Dibujo::fuente(e.tamano), e.texto) + 7;
+    case T::tecla: return Pintura::ancho(Dibujo::fuente(11, QFont::Medium), e.texto) + 18 + 2;
+    case T::casilla: return 14 + 6 + Pintura::ancho(Dibujo::fuente(11), e.texto) + 2;
+    case T::desplegable: return Pintura::ancho(Dibujo::fuente(11), e.texto) + 10 + 14 + 8;
     case T::numero: return 72 + 4;
-    case T::caja: return Pintura::ancho(Pintura::fuente(11, QFont::Normal, true), e.texto) + 16 + 4;
+    case T::caja: return Pintura::ancho(Dibujo::fuente(11, QFont::Normal), e.texto) + 16 + 4;
     case T::divisor: return 21;
-    case T::lectura: return Pintura::ancho(Pintura::fuente(10.5, QFont::Medium, true), e.texto);
+    case T::lectura: return Pintura::ancho(Dibujo::fuente(10.5, QFont::Medium), e.texto);
     case T::espacio:
     case T::icono: return 0;
     }
@@ -512,7 +512,7 @@ void BarraDeOpciones::clic(int id, QMouseEvent*)
             campo_->setValidator(new QDoubleValidator(0, 100, 2, campo_));
         }
         campo_->disconnect(this);
-        campo_->setFont(Pintura::fuente(11, QFont::Normal, true));
+        campo_->setFont(Dibujo::fuente(11, QFont::Normal));
         campo_->setText(QString::number(e.valor, 'f', 2));
         campo_->setGeometry(r.adjusted(0, 1, -4, -1).toRect());
         const auto escribir = e.escribir;
@@ -546,7 +546,7 @@ void BarraDeOpciones::paintEvent(QPaintEvent*)
             p.setBrush(Fichas::control().actual());
             p.drawRoundedRect(r, 7, 7);
         }
-        const QColor c = !activo ? Pintura::conOpacidad(Fichas::texto3().actual(), 0.45)
+        const QColor c = !activo ? Dibujo::conOpacidad(Fichas::texto3().actual(), 0.45)
                          : sobre ? QColor(Fichas::texto().actual())
                                  : QColor(Fichas::texto2().actual());
         Pintura::icono(p, id == atras ? Icono::chevl : Icono::chevr, r.center(), 13, c);
@@ -559,23 +559,23 @@ void BarraDeOpciones::paintEvent(QPaintEvent*)
         const bool sobre = encima_ == e.id;
         switch (e.tipo) {
         case T::titulo:
-            Pintura::icono(p, e.icono, QPointF(r.left() + 7, alto / 2), 14, Pintura::acento());
-            p.setFont(Pintura::fuente(12, QFont::DemiBold));
+            Pintura::icono(p, e.icono, QPointF(r.left() + 7, alto / 2), 14, Dibujo::acento());
+            p.setFont(Dibujo::fuente(12, QFont::DemiBold));
             p.setPen(Fichas::texto().actual());
             p.drawText(r.adjusted(14 + 8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, e.texto);
             break;
         case T::rotulo:
         case T::hecho:
-            p.setFont(Pintura::fuente(e.tamano));
+            p.setFont(Dibujo::fuente(e.tamano));
             p.setPen(e.color);
             p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, e.texto);
             break;
         case T::tecla: {
             const QRectF k = r.adjusted(0, 7, -2, -7);
             p.setPen(Qt::NoPen);
-            p.setBrush(e.activo ? Pintura::acento(0.16) : sobre ? QColor(Fichas::control2().actual()) : QColor(Fichas::control().actual()));
+            p.setBrush(e.activo ? Dibujo::acento(0.16) : sobre ? QColor(Fichas::control2().actual()) : QColor(Fichas::control().actual()));
             p.drawRoundedRect(k, 6, 6);
-            p.setFont(Pintura::fuente(11, e.activo ? QFont::DemiBold : QFont::Medium));
+            p.setFont(Dibujo::fuente(11, e.activo ? QFont::DemiBold : QFont::Medium));
             p.setPen(e.activo ? Fichas::acentoTexto().actual() : Fichas::texto2().actual());
             p.drawText(k, Qt::AlignCenter, e.texto);
             break;
@@ -583,11 +583,11 @@ void BarraDeOpciones::paintEvent(QPaintEvent*)
         case T::casilla: {
             const QRectF b(r.left(), alto / 2 - 7, 14, 14);
             p.setPen(e.activo ? Qt::NoPen : QPen(Fichas::filete2().actual(), 1));
-            p.setBrush(e.activo ? Pintura::acento() : QColor(Fichas::control().actual()));
+            p.setBrush(e.activo ? Dibujo::acento() : QColor(Fichas::control().actual()));
             p.drawRoundedRect(b, 4, 4);
             if (e.activo)
                 Pintura::icono(p, Icono::check, b.center(), 10, Qt::white);
-            p.setFont(Pintura::fuente(11));
+            p.setFont(Dibujo::fuente(11));
             p.setPen(sobre ? Fichas::texto().actual() : Fichas::texto2().actual());
             p.drawText(r.adjusted(14 + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, e.texto);
             break;
@@ -599,7 +599,7 @@ void BarraDeOpciones::paintEvent(QPaintEvent*)
             p.setPen(QPen(Fichas::filete2().actual(), 1));
             p.setBrush(sobre ? Fichas::control2().actual() : Fichas::control().actual());
             p.drawRoundedRect(k, 6, 6);
-            p.setFont(Pintura::fuente(11, QFont::Normal, e.tipo != T::desplegable));
+            p.setFont(Dibujo::fuente(11));
             p.setPen(Fichas::texto().actual());
             p.drawText(k.adjusted(8, 0, -8, 0), Qt::AlignVCenter | (e.tipo == T::numero ? Qt::AlignRight : Qt::AlignLeft), e.texto);
             if (e.tipo == T::desplegable)
@@ -610,7 +610,7 @@ void BarraDeOpciones::paintEvent(QPaintEvent*)
             p.fillRect(QRectF(r.left() + 10, alto / 2 - 9, 1, 18), Fichas::filete().actual());
             break;
         case T::lectura:
-            p.setFont(Pintura::fuente(10.5, QFont::Medium, true));
+            p.setFont(Dibujo::fuente(10.5, QFont::Medium));
             p.setPen(Fichas::texto3().actual());
             p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, e.texto);
             break;

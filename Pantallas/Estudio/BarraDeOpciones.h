@@ -9,7 +9,7 @@
 class EstudioFacade;
 class QLineEdit;
 
-class BarraDeOpciones : public Superficie {
+class BarraDeOpciones : public Tablero {
     Q_OBJECT
 public:
     static constexpr int atras = 1;

@@ -40,15 +40,15 @@ void seguirPasos(S* superficie, EstudioFacade& m)
 // A small button of the steps list (title on a rounded fill).
 void pintarBoton(QPainter& p, const QRectF& r, const QString& titulo, bool acentuado, bool activo, bool sobre)
 {
-    QColor fondo = acentuado ? Pintura::acento() : QColor(Fichas::control2().actual());
+    QColor fondo = acentuado ? Dibujo::acento() : QColor(Fichas::control2().actual());
     if (sobre && activo)
         fondo = acentuado ? QColor(Fichas::rgb(Fichas::primario().encima())) : QColor(Fichas::control().actual());
     if (!activo)
-        fondo = Pintura::conOpacidad(fondo, 0.5);
+        fondo = Dibujo::conOpacidad(fondo, 0.5);
     p.setPen(acentuado ? Qt::NoPen : QPen(Fichas::filete2().actual(), 1));
     p.setBrush(fondo);
     p.drawRoundedRect(r, 6, 6);
-    p.setFont(Pintura::fuente(11.5, QFont::Medium));
+    p.setFont(Dibujo::fuente(11.5, QFont::Medium));
     p.setPen(acentuado ? QColor(Qt::white) : QColor(Fichas::texto().actual()));
     p.drawText(r, Qt::AlignCenter, titulo);
 }
@@ -71,7 +71,7 @@ void pintarMarcaDePaso(QPainter& p, QPointF c, int n, const EstadoDePaso& estado
         p.setPen(Qt::NoPen);
         p.setBrush(Fichas::ambar().actual());
         p.drawEllipse(caja);
-        p.setFont(Pintura::fuente(lado * 0.56, QFont::Black, true));
+        p.setFont(Dibujo::fuente(lado * 0.56, QFont::Black));
         p.setPen(Qt::white);
         p.drawText(caja, Qt::AlignCenter, QStringLiteral("!"));
         break;
@@ -80,9 +80,9 @@ void pintarMarcaDePaso(QPainter& p, QPointF c, int n, const EstadoDePaso& estado
         p.setPen(QPen(Fichas::control2().actual(), 2));
         p.drawEllipse(caja);
         const double f = std::max(std::min(estado.avance, 1.0), 0.08);
-        p.setPen(QPen(Pintura::acento(), 2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(Dibujo::acento(), 2, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(caja, 90 * 16, int(-360 * 16 * f));
-        p.setFont(Pintura::fuente(lado * 0.5, QFont::DemiBold, true));
+        p.setFont(Dibujo::fuente(lado * 0.5, QFont::DemiBold));
         p.setPen(Fichas::acentoTexto().actual());
         p.drawText(caja, Qt::AlignCenter, numero(n));
         break;
@@ -93,7 +93,7 @@ void pintarMarcaDePaso(QPainter& p, QPointF c, int n, const EstadoDePaso& estado
         p.setPen(pluma);
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(caja.adjusted(0.7, 0.7, -0.7, -0.7));
-        p.setFont(Pintura::fuente(lado * 0.5, QFont::DemiBold, true));
+        p.setFont(Dibujo::fuente(lado * 0.5, QFont::DemiBold));
         p.setPen(Fichas::texto3().actual());
         p.drawText(caja, Qt::AlignCenter, numero(n));
         break;
@@ -102,7 +102,7 @@ void pintarMarcaDePaso(QPainter& p, QPointF c, int n, const EstadoDePaso& estado
     p.restore();
 }
 
-PasosDelProyecto::PasosDelProyecto(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+PasosDelProyecto::PasosDelProyecto(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("PasosDelProyecto"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -120,7 +120,7 @@ void PasosDelProyecto::ponerAltoMaximo(double alto)
 std::vector<PasosDelProyecto::Fila> PasosDelProyecto::filas(const std::vector<EstudioFacade::PasoConEstado>& pasos) const
 {
     std::vector<Fila> r;
-    const QFontMetricsF porqueM(Pintura::fuente(11));
+    const QFontMetricsF porqueM(Dibujo::fuente(11));
     double y = 0;
     for (const auto& pe : pasos) {
         Fila f;
@@ -182,7 +182,7 @@ void PasosDelProyecto::colocar()
         zonas_.push_back({renglon(int(i)), linea.intersected(QRectF(0, 30, width(), height() - 30)),
                           Idioma::traducir(pasos[i].paso.nombre) + QStringLiteral(" · ") + Idioma::traducir(pasos[i].estado.texto)});
         if (f.accion) {
-            const double w = Pintura::ancho(Pintura::fuente(11.5, QFont::Medium), f.accion->titulo) + 20;
+            const double w = Pintura::ancho(Dibujo::fuente(11.5, QFont::Medium), f.accion->titulo) + 20;
             zonas_.push_back({accion(int(i)), QRectF(42, arriba + f.y + f.altoDeArriba + f.altoDePorque + 6, w, 24),
                               ocupado ? Idioma::traducir(QStringLiteral("Espera a que termine lo que se está midiendo")) : QString()});
         }
@@ -236,7 +236,7 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
     Pintura::icono(p, Icono::chev, QPointF(10 + 5, 15), 10, Fichas::texto2().actual(), plegado ? -90 : 0);
     Pintura::versalitas(p, QRectF(10 + 10 + 7, 0, 80, 30), QStringLiteral("Pasos"), 10, Fichas::texto().actual(), 0.12);
     const QString cuenta = QString::number(hechos) + Idioma::traducir(QStringLiteral(" de ")) + QString::number(pasos.size());
-    const QFont fc = Pintura::fuente(10, QFont::DemiBold, true);
+    const QFont fc = Dibujo::fuente(10, QFont::DemiBold);
     const double wc = Pintura::ancho(fc, cuenta);
     p.setFont(fc);
     p.setPen(Fichas::acentoTexto().actual());
@@ -261,24 +261,24 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
             const auto& pe = pasos[i];
             const bool sobre = encima_ == renglon(int(i));
             if (f.actual) {
-                p.fillRect(fila, Pintura::acento(0.16));
-                p.fillRect(QRectF(0, fila.top(), 2, fila.height()), Pintura::acento());
+                p.fillRect(fila, Dibujo::acento(0.16));
+                p.fillRect(QRectF(0, fila.top(), 2, fila.height()), Dibujo::acento());
             } else if (sobre) {
                 p.fillRect(QRectF(0, fila.top(), width(), f.altoDeArriba), Fichas::resalte().actual());
             }
             const double cy = fila.top() + f.altoDeArriba / 2;
             pintarMarcaDePaso(p, QPointF(14 + 9, cy), int(i) + 1, pe.estado, 18);
-            p.setFont(Pintura::fuente(12.5, QFont::DemiBold));
+            p.setFont(Dibujo::fuente(12.5, QFont::DemiBold));
             p.setPen(f.actual || sobre ? Fichas::texto().actual() : Fichas::texto2().actual());
             p.drawText(QRectF(42, cy - 17, width() - 42 - 14, 17), Qt::AlignBottom | Qt::AlignLeft,
                        Idioma::traducir(pe.paso.nombre));
-            const QFont fe = Pintura::fuente(10.5, QFont::Medium, true);
+            const QFont fe = Dibujo::fuente(10.5, QFont::Medium);
             p.setFont(fe);
             p.setPen(colorDeEstado(pe.estado));
             p.drawText(QRectF(42, cy + 1, width() - 42 - 14, 15), Qt::AlignTop | Qt::AlignLeft,
                        Pintura::recortar(fe, Idioma::traducir(pe.estado.texto), width() - 42 - 14));
             if (f.porque) {
-                p.setFont(Pintura::fuente(11));
+                p.setFont(Dibujo::fuente(11));
                 p.setPen(Fichas::texto2().actual());
                 p.drawText(QRectF(42, fila.top() + f.altoDeArriba + 1, anchoTexto, f.altoDePorque), Qt::TextWordWrap, *f.porque);
             }
@@ -296,7 +296,7 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
 
 // ---- PasosCompactos ----
 
-PasosCompactos::PasosCompactos(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+PasosCompactos::PasosCompactos(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("PasosCompactos"));
     seguirPasos(this, modelo);
@@ -343,7 +343,7 @@ void PasosCompactos::paintEvent(QPaintEvent*)
         const auto& pe = pasos[size_t(z.id)];
         if (modelo.esActual(pe.paso)) {
             p.setPen(Qt::NoPen);
-            p.setBrush(Pintura::acento(0.12));
+            p.setBrush(Dibujo::acento(0.12));
             p.drawEllipse(z.rect.center(), 14, 14);
         }
         pintarMarcaDePaso(p, z.rect.center(), z.id + 1, pe.estado, 22);

@@ -10,7 +10,7 @@
 // A step's circular badge at diameter `lado`, centred on `centro`.
 void pintarMarcaDePaso(QPainter& p, QPointF centro, int numero, const EstadoDePaso& estado, double lado);
 
-class PasosDelProyecto : public Superficie {
+class PasosDelProyecto : public Tablero {
     Q_OBJECT
 public:
     static constexpr int cabeza = 0;
@@ -48,7 +48,7 @@ private:
     double desplazamiento_ = 0;
 };
 
-class PasosCompactos : public Superficie {
+class PasosCompactos : public Tablero {
     Q_OBJECT
 public:
     explicit PasosCompactos(EstudioFacade& modelo, QWidget* padre = nullptr);

@@ -15,10 +15,10 @@ namespace {
 
 // The floating window's title bar: its title, the dock pin and the close button; the
 // rest moves the window, and a double click docks the panel again.
-class BarraDeTitulo : public Superficie {
+class BarraDeTitulo : public Tablero {
 public:
     enum Id { pin, cerrar };
-    BarraDeTitulo(EstudioFacade& modelo, Panel panel, QWidget* padre) : Superficie(padre), modelo(modelo), panel_(panel)
+    BarraDeTitulo(EstudioFacade& modelo, Panel panel, QWidget* padre) : Tablero(padre), modelo(modelo), panel_(panel)
     {
         setObjectName(QStringLiteral("BarraDeTitulo"));
         setFixedHeight(36);
@@ -42,7 +42,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         if (hayZonaEn(e->position()))
-            return Superficie::mousePressEvent(e);
+            return Tablero::mousePressEvent(e);
         if (e->button() == Qt::LeftButton && window()->windowHandle())
             window()->windowHandle()->startSystemMove();
     }
@@ -57,7 +57,7 @@ protected:
         colocar();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setFont(Pintura::fuente(12, QFont::DemiBold));
+        p.setFont(Dibujo::fuente(12, QFont::DemiBold));
         p.setPen(Fichas::texto().actual());
         p.drawText(QRectF(14, 0, width() - 80, height()), Qt::AlignVCenter | Qt::AlignLeft, Idioma::traducir(tituloDePanel(panel_)));
         for (const Zona& z : zonas_) {

@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(b.m().donde(Panel::capas), EstudioFacade::DondeEsta::cerrado);
 
         // The pin docks it again as the right column's tab; the window hides.
-        auto* barra = flotante->findChild<Superficie*>(QStringLiteral("BarraDeTitulo"));
+        auto* barra = flotante->findChild<Tablero*>(QStringLiteral("BarraDeTitulo"));
         QVERIFY(barra);
         clic(barra, barra->zona(0));
         QVERIFY(!b.m().panelesSueltos().contains(Panel::capas));

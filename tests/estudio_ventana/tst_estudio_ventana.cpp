@@ -13,6 +13,7 @@
 #include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 
 #include <QLineEdit>
 #include <QMimeData>
@@ -231,9 +232,9 @@ private slots:
         QCOMPARE(b.m().donde(Panel::capas), EstudioFacade::DondeEsta::cerrado);
 
         // The pin docks it again as the right column's tab; the window hides.
-        auto* barra = flotante->findChild<Tablero*>(QStringLiteral("BarraDeTitulo"));
-        QVERIFY(barra);
-        clic(barra, barra->zona(0));
+        QWidget* pin = flotante->findChild<QWidget*>(QStringLiteral("regresar"));
+        QVERIFY(pin);
+        QTest::mouseClick(pin, Qt::LeftButton);
         QVERIFY(!b.m().panelesSueltos().contains(Panel::capas));
         QCOMPARE(b.m().donde(Panel::capas), EstudioFacade::DondeEsta::aqui);
         QVERIFY(!VentanaDePaneles::compartida().visible(Panel::capas));
@@ -241,7 +242,12 @@ private slots:
         // Torn off again, the same window comes back; its close leaves the panel nowhere.
         clic(cabeza, cabeza->zona(PestanasDePanel::sacar));
         QCOMPARE(VentanaDePaneles::compartida().ventana(Panel::capas), flotante);
-        clic(barra, barra->zona(1));
+        QWidget* cierre = nullptr;
+        for (QWidget* hijo : flotante->findChildren<QWidget*>())
+            if (hijo->toolTip() == QStringLiteral("Cerrar (Esc)"))
+                cierre = hijo;
+        QVERIFY(cierre);
+        QTest::mouseClick(cierre, Qt::LeftButton);
         QVERIFY(!b.m().panelesSueltos().contains(Panel::capas));
         QCOMPARE(b.m().donde(Panel::capas), EstudioFacade::DondeEsta::cerrado);
         QVERIFY(!VentanaDePaneles::compartida().visible(Panel::capas));

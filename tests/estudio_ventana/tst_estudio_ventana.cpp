@@ -14,6 +14,8 @@
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 
 #include <QLineEdit>
 #include <QMimeData>
@@ -388,19 +390,27 @@ private slots:
         b.m().ponerHerramienta(Herramienta::muro);
         QVERIFY(barra->textos().contains(QStringLiteral("Material")));
         const bool antes = b.m().imanARejilla();
-        clic(barra, barra->zona(barra->idDe(QStringLiteral("Imán a rejilla 10 cm"))));
+        QWidget* casilla = barra->control(QStringLiteral("Imán a rejilla 10 cm"));
+        QVERIFY(casilla && casilla->isVisible());
+        QTest::mouseClick(casilla, Qt::LeftButton);
         QCOMPARE(b.m().imanARejilla(), !antes);
 
         b.m().ponerHerramienta(Herramienta::cota);
-        clic(barra, barra->zona(barra->idDe(QStringLiteral("Encadenada"))));
+        auto* teclas = qobject_cast<Teclas*>(barra->control(QStringLiteral("Encadenada")));
+        QVERIFY(teclas);
+        QCOMPARE(teclas->indiceElegido(), 0);
+        QTest::mouseClick(teclas, Qt::LeftButton, Qt::NoModifier, teclas->rectDeTecla(1).center().toPoint());
         QCOMPARE(b.m().tipoDeCota(), Cota::Tipo::encadenada);
         QVERIFY(barra->textos().contains(QStringLiteral("Un clic por tramo · Esc o ↩ termina · Mayús a escuadra")));
 
         b.m().ponerHerramienta(Herramienta::abertura);
-        clic(barra, barra->zona(barra->idDe(QStringLiteral("1.20 m"))));
-        QVERIFY(barra->campo() && barra->campo()->isVisible());
-        barra->campo()->setText(QStringLiteral("2.5"));
-        QTest::keyClick(barra->campo(), Qt::Key_Return);
+        auto* ancho = qobject_cast<CampoNumerico*>(barra->control(QStringLiteral("1.20 m")));
+        QVERIFY(ancho);
+        QTest::mouseClick(ancho->edicion(), Qt::LeftButton);
+        ancho->edicion()->selectAll();
+        QTest::keyClick(ancho->edicion(), Qt::Key_Delete);
+        QTest::keyClicks(ancho->edicion(), QStringLiteral("2.5"));
+        QTest::keyClick(ancho->edicion(), Qt::Key_Return);
         QCOMPARE(b.m().aberturaNueva().ancho, 2.5);
 
         b.m().ponerHerramienta(Herramienta::elegir);

@@ -42,6 +42,9 @@ EstadoDelMicrofono EstudioFacade::microfono() const
                 Ajustes::compartidos().d().entradaNombre.value_or(Idioma::traducir(QStringLiteral("El micrófono elegido"))));
         dispositivo = *hallada;
     } else {
+        // Screens read this on every paint: with no input connected, the sound server is not asked.
+        if (entradasConectadas_.empty())
+            return {};
         dispositivo = Dispositivo::microfonoDeMedicion(entradasConectadas_, Dispositivo::entradaPorOmision().value_or(QString()));
         if (!dispositivo)
             return {};
@@ -55,6 +58,8 @@ std::optional<QString> EstudioFacade::entradaEnUso() const
 {
     if (tomador_->entradaID())
         return tomador_->entradaID();
+    if (entradasConectadas_.empty())
+        return std::nullopt;
     if (const auto d = Dispositivo::microfonoDeMedicion(entradasConectadas_, Dispositivo::entradaPorOmision().value_or(QString())))
         return d->id;
     return std::nullopt;

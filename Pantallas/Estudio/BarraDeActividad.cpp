@@ -26,7 +26,7 @@ Icono iconoDe(Panel p)
 
 } // namespace
 
-BarraDeActividad::BarraDeActividad(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+BarraDeActividad::BarraDeActividad(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("BarraDeActividad"));
     setFixedWidth(41);
@@ -51,7 +51,7 @@ void BarraDeActividad::acomodar()
 
 void BarraDeActividad::resizeEvent(QResizeEvent* e)
 {
-    Superficie::resizeEvent(e);
+    Tablero::resizeEvent(e);
     acomodar();
 }
 
@@ -70,7 +70,7 @@ void BarraDeActividad::clic(int id, QMouseEvent*) { modelo.tocar(Panel(Panel::Ca
 void BarraDeActividad::mousePressEvent(QMouseEvent* e)
 {
     desde_ = e->position();
-    Superficie::mousePressEvent(e);
+    Tablero::mousePressEvent(e);
 }
 
 void BarraDeActividad::mouseMoveEvent(QMouseEvent* e)
@@ -99,7 +99,7 @@ void BarraDeActividad::mouseMoveEvent(QMouseEvent* e)
         arrastre->exec(Qt::MoveAction | Qt::CopyAction);
         return;
     }
-    Superficie::mouseMoveEvent(e);
+    Tablero::mouseMoveEvent(e);
 }
 
 void BarraDeActividad::paintEvent(QPaintEvent*)
@@ -124,7 +124,7 @@ void BarraDeActividad::paintEvent(QPaintEvent*)
             p.drawEllipse(QRectF(z.rect.left() + 3, z.rect.top() + 3, 5, 5));
         }
         if (d == EstudioFacade::DondeEsta::aqui)
-            p.fillRect(QRectF(z.rect.right() - 2, z.rect.top() + 0.5, 2, z.rect.height() - 1), Pintura::acento());
+            p.fillRect(QRectF(z.rect.right() - 2, z.rect.top() + 0.5, 2, z.rect.height() - 1), Dibujo::acento());
     }
     Pintura::filete(p, rect(), Qt::LeftEdge, Fichas::filete().actual());
 }

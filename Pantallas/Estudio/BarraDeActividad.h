@@ -8,7 +8,7 @@
 class EstudioFacade;
 class PasosCompactos;
 
-class BarraDeActividad : public Superficie {
+class BarraDeActividad : public Tablero {
     Q_OBJECT
 public:
     explicit BarraDeActividad(EstudioFacade& modelo, QWidget* padre = nullptr);

@@ -14,10 +14,10 @@ namespace {
 
 constexpr double alto = 28;
 
-QFont fRotulo() { return Pintura::fuente(10.5, QFont::Medium); }
-QFont fValor() { return Pintura::fuente(12, QFont::Medium, true); }
-QFont fReferencia() { return Pintura::fuente(10.5); }
-QFont fFijo() { return Pintura::fuente(10.5, QFont::Medium, true); }
+QFont fRotulo() { return Dibujo::fuente(10.5, QFont::Medium); }
+QFont fValor() { return Dibujo::fuente(12, QFont::Medium); }
+QFont fReferencia() { return Dibujo::fuente(10.5); }
+QFont fFijo() { return Dibujo::fuente(10.5, QFont::Medium); }
 
 QString nombreDeVista(Vista v)
 {
@@ -44,7 +44,7 @@ QColor colorDelPunto(const EstadoDelMicrofono& m)
 
 } // namespace
 
-BarraDeEstado::BarraDeEstado(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+BarraDeEstado::BarraDeEstado(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("BarraDeEstado"));
     setFixedHeight(int(alto));
@@ -57,22 +57,25 @@ BarraDeEstado::BarraDeEstado(EstudioFacade& modelo, QWidget* padre) : Superficie
     seguir(t, &Tomador::escuchandoCambio, &Tomador::nivelCambio, &Tomador::entradaIDCambio);
 }
 
-BarraDeEstado::Forma BarraDeEstado::forma() const
+BarraDeEstado::Forma BarraDeEstado::forma()
+{
+    colocar();
+    return forma(modelo.lecturas());
+}
+
+BarraDeEstado::Forma BarraDeEstado::forma(const std::vector<Lectura>& lecturas) const
 {
     const double libre = width() - anchoFijo();
-    if (anchoDeLecturas(Forma::completa) <= libre)
+    if (pintarLecturas(nullptr, lecturas, Forma::completa, alto) <= libre)
         return Forma::completa;
-    if (anchoDeLecturas(Forma::sinReferencia) <= libre)
+    if (pintarLecturas(nullptr, lecturas, Forma::sinReferencia, alto) <= libre)
         return Forma::sinReferencia;
     return Forma::soloCifra;
 }
 
-double BarraDeEstado::anchoDeLecturas(Forma forma) const { return pintarLecturas(nullptr, forma, alto); }
-
 // Measures the row, and draws it too when given a painter.
-double BarraDeEstado::pintarLecturas(QPainter* p, Forma forma, double h) const
+double BarraDeEstado::pintarLecturas(QPainter* p, const std::vector<Lectura>& lecturas, Forma forma, double h) const
 {
-    const auto lecturas = modelo.lecturas();
     double x = 0;
     for (size_t i = 0; i < lecturas.size(); ++i) {
         const Lectura& l = lecturas[i];
@@ -98,7 +101,7 @@ double BarraDeEstado::pintarLecturas(QPainter* p, Forma forma, double h) const
         case Lectura::Estado::Tipo::acento: {
             const QColor tono = l.estado.tipo == Lectura::Estado::Tipo::bien    ? QColor(Fichas::verde().actual())
                                 : l.estado.tipo == Lectura::Estado::Tipo::aviso ? QColor(Fichas::ambar().actual())
-                                                                                : Pintura::acento();
+                                                                                : Dibujo::acento();
             x += p ? Pintura::estampa(*p, QPointF(x, h / 2), l.estado.texto, tono) : Pintura::anchoDeEstampa(l.estado.texto);
             x += 6;
             break;
@@ -111,7 +114,7 @@ double BarraDeEstado::pintarLecturas(QPainter* p, Forma forma, double h) const
                 const QRectF barra(x, h / 2 + 2, 48, 3);
                 p->drawRoundedRect(barra, 1.5, 1.5);
                 if (f > 0) {
-                    p->setBrush(Pintura::acento());
+                    p->setBrush(Dibujo::acento());
                     p->drawRoundedRect(QRectF(x, barra.top(), 48 * f, 3), 1.5, 1.5);
                 }
             }
@@ -127,9 +130,10 @@ double BarraDeEstado::pintarLecturas(QPainter* p, Forma forma, double h) const
     return x;
 }
 
-QString BarraDeEstado::textoDelMicrofono() const
+QString BarraDeEstado::textoDelMicrofono() const { return texto(modelo.microfono()); }
+
+QString BarraDeEstado::texto(const EstadoDelMicrofono& m)
 {
-    const EstadoDelMicrofono m = modelo.microfono();
     switch (m.caso) {
     case EstadoDelMicrofono::conectado:
     case EstadoDelMicrofono::soloIntegrado: return m.nombre;
@@ -146,23 +150,26 @@ QString BarraDeEstado::ayudaDelMicrofono() const
 
 double BarraDeEstado::anchoDelMicrofono() const
 {
-    const double texto = std::min(150.0, Pintura::ancho(fFijo(), textoDelMicrofono()));
+    const double texto = std::min(150.0, Pintura::ancho(fFijo(), BarraDeEstado::texto(mic_)));
     const double medidor = modelo.tomador().escuchando() ? 4 * 2.5 + 3 * 1.5 + 6 : 0;
     return 12 + 11 + 6 + medidor + texto + 6 + 9 + 12;
 }
 
 double BarraDeEstado::anchoFijo() const
 {
-    const double vista = 12 + Pintura::ancho(Pintura::fuente(10.5, QFont::DemiBold), Idioma::traducir(nombreDeVista(modelo.vista()))) + 12;
+    const double vista = 12 + Pintura::ancho(Dibujo::fuente(10.5, QFont::DemiBold), Idioma::traducir(nombreDeVista(modelo.vista()))) + 12;
     const double peso = 12 + 11 + 6 + Pintura::ancho(fFijo(), Idioma::traducir(modelo.pesoDelArchivo())) + 12;
     return anchoDelMicrofono() + vista + peso + 1;
 }
 
 void BarraDeEstado::colocar()
 {
+    // The microphone's state is read once per layout: finding it may ask the sound server.
+    mic_ = modelo.microfono();
     zonas_.clear();
     const double x = width() - anchoFijo() + 1;
-    zonas_.push_back({microfono, QRectF(x, 0, anchoDelMicrofono(), alto), ayudaDelMicrofono()});
+    zonas_.push_back({microfono, QRectF(x, 0, anchoDelMicrofono(), alto),
+                      Idioma::traducir(mic_.detalle() + QStringLiteral(" Clic para elegir otro."))});
 }
 
 QMenu* BarraDeEstado::menuDelMicrofono(QWidget* padre)
@@ -207,14 +214,15 @@ void BarraDeEstado::paintEvent(QPaintEvent*)
     const double fijo = anchoFijo();
     p.save();
     p.setClipRect(QRectF(0, 0, width() - fijo, alto));
-    pintarLecturas(&p, forma(), alto);
+    const auto lecturas = modelo.lecturas();
+    pintarLecturas(&p, lecturas, forma(lecturas), alto);
     p.restore();
 
     double x = width() - fijo;
     p.fillRect(QRectF(x, 0, 1, alto), Fichas::filete().actual());
     x += 1;
     // Microphone cell.
-    const EstadoDelMicrofono m = modelo.microfono();
+    const EstadoDelMicrofono& m = mic_;
     const bool sobre = encima_ == microfono;
     const double wm = anchoDelMicrofono();
     if (sobre)
@@ -246,16 +254,16 @@ void BarraDeEstado::paintEvent(QPaintEvent*)
     }
     p.setFont(fFijo());
     p.setPen(sobre ? Fichas::texto2().actual() : Fichas::texto3().actual());
-    const QString tm = Pintura::recortar(fFijo(), textoDelMicrofono(), 150, Qt::ElideMiddle);
+    const QString tm = Pintura::recortar(fFijo(), texto(m), 150, Qt::ElideMiddle);
     p.drawText(QRectF(cx, 0, 151, alto), Qt::AlignVCenter | Qt::AlignLeft, tm);
-    cx += std::min(150.0, Pintura::ancho(fFijo(), textoDelMicrofono())) + 6;
+    cx += std::min(150.0, Pintura::ancho(fFijo(), texto(m))) + 6;
     if (sobre)
         Pintura::icono(p, Icono::chev, QPointF(cx + 4.5, alto / 2), 9, Fichas::texto3().actual());
     x += wm;
     p.fillRect(QRectF(x - 1, 0, 1, alto), Fichas::filete().actual());
 
     // View name, then the package size.
-    const QFont fv = Pintura::fuente(10.5, QFont::DemiBold);
+    const QFont fv = Dibujo::fuente(10.5, QFont::DemiBold);
     const QString vista = Idioma::traducir(nombreDeVista(modelo.vista()));
     p.setFont(fv);
     p.setPen(Fichas::acentoTexto().actual());

@@ -4,10 +4,15 @@
 
 #include "Pantallas/Estudio/Pintura.h"
 
+#include "Dominio/Aislamiento/Lectura.h"
+#include "Dominio/Comun/Vocabulario.h"
+
+#include <vector>
+
 class EstudioFacade;
 class QMenu;
 
-class BarraDeEstado : public Superficie {
+class BarraDeEstado : public Tablero {
     Q_OBJECT
 public:
     enum class Forma { completa, sinReferencia, soloCifra };
@@ -16,7 +21,7 @@ public:
     explicit BarraDeEstado(EstudioFacade& modelo, QWidget* padre = nullptr);
     QSize sizeHint() const override { return {800, 28}; }
     // The density shown at the bar's current width.
-    Forma forma() const;
+    Forma forma();
     // The microphone cell's texts and its device menu (built afresh each time).
     QString textoDelMicrofono() const;
     QString ayudaDelMicrofono() const;
@@ -28,10 +33,13 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    double anchoDeLecturas(Forma forma) const;
+    Forma forma(const std::vector<Lectura>& lecturas) const;
     double anchoFijo() const;
-    double pintarLecturas(QPainter* p, Forma forma, double alto) const;
+    double pintarLecturas(QPainter* p, const std::vector<Lectura>& lecturas, Forma forma, double alto) const;
     double anchoDelMicrofono() const;
 
+    static QString texto(const EstadoDelMicrofono& m);
+
     EstudioFacade& modelo;
+    EstadoDelMicrofono mic_;
 };

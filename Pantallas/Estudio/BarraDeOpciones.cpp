@@ -4,10 +4,10 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 
-#include <QDoubleValidator>
-#include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 
 using E = BarraDeOpciones::Elemento;
@@ -89,17 +89,19 @@ DeVista deVista(Vista v)
 
 } // namespace
 
-BarraDeOpciones::BarraDeOpciones(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+BarraDeOpciones::BarraDeOpciones(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("BarraDeOpciones"));
     setFixedHeight(int(alto));
-    seguir(&modelo, &EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
            &EstudioFacade::herramientaPorVistaCambio, &EstudioFacade::lugaresCambio, &EstudioFacade::opcionesDeDibujoCambio,
            &EstudioFacade::opcionesDeDisenoCambio, &EstudioFacade::opcionesDeAnalisisCambio,
            &EstudioFacade::pestanaDeAnalisisCambio, &EstudioFacade::pestanaDeDisenoCambio,
            &EstudioFacade::barridoAbiertoCambio, &EstudioFacade::seleccionCambio, &EstudioFacade::verLosDosRecintosCambio,
            &EstudioFacade::mostrandoRuidoCambio, &EstudioFacade::mostrandoHallazgosCambio,
-           &EstudioFacade::materialDePiezaCambio, &EstudioFacade::versionActivaIDCambio);
+           &EstudioFacade::materialDePiezaCambio, &EstudioFacade::versionActivaIDCambio})
+        connect(&modelo, senal, this, &BarraDeOpciones::reconstruir);
+    reconstruir();
 }
 
 std::vector<E> BarraDeOpciones::selectorDeRecinto() const
@@ -420,20 +422,143 @@ QStringList BarraDeOpciones::textos() const
 double BarraDeOpciones::medir(E& e) const
 {
     switch (e.tipo) {
-    case T::titulo: return 14 + 8 + Pintura::ancho(Pintura::fuente(12, QFont::DemiBold), e.texto) + 12;
-    case T::rotulo: return Pintura::ancho(Pintura::fuente(e.tamano), e.texto) + 7;
-    case T::hecho: return Pintura::ancho(Pintura::fuente(e.tamano), e.texto) + 7;
-    case T::tecla: return Pintura::ancho(Pintura::fuente(11, QFont::Medium), e.texto) + 18 + 2;
-    case T::casilla: return 14 + 6 + Pintura::ancho(Pintura::fuente(11), e.texto) + 2;
-    case T::desplegable: return Pintura::ancho(Pintura::fuente(11), e.texto) + 10 + 14 + 8;
-    case T::numero: return 72 + 4;
-    case T::caja: return Pintura::ancho(Pintura::fuente(11, QFont::Normal, true), e.texto) + 16 + 4;
+    case T::titulo: return 14 + 8 + Pintura::ancho(Dibujo::fuente(12, QFont::DemiBold), e.texto) + 12;
+    case T::rotulo: return Pintura::ancho(Dibujo::fuente(e.tamano), e.texto) + 7;
+    case T::hecho: return Pintura::ancho(Dibujo::fuente(e.tamano), e.texto) + 7;
+    case T::caja: return Pintura::ancho(Dibujo::fuente(11), e.texto) + 16 + 4;
     case T::divisor: return 21;
-    case T::lectura: return Pintura::ancho(Pintura::fuente(10.5, QFont::Medium, true), e.texto);
+    case T::lectura: return Pintura::ancho(Dibujo::fuente(10.5, QFont::Medium), e.texto);
+    case T::tecla:
+    case T::casilla:
+    case T::desplegable:
+    case T::numero: return 0;
     case T::espacio:
     case T::icono: return 0;
     }
     return 0;
+}
+
+void BarraDeOpciones::reconstruir()
+{
+    // The old components may be the ones whose signal brought us here: they go later.
+    for (const E& e : puestos_)
+        if (e.control && (&e == &puestos_.front() || (&e - 1)->control != e.control)) {
+            e.control->hide();
+            e.control->deleteLater();
+        }
+    puestos_ = elementos();
+    for (size_t i = 0; i < puestos_.size(); ++i) {
+        E& e = puestos_[i];
+        switch (e.tipo) {
+        case T::tecla: {
+            if (i > 0 && puestos_[i - 1].tipo == T::tecla) {
+                e.control = puestos_[i - 1].control;
+                break;
+            }
+            // Consecutive keys are one set of segmented keys.
+            QList<Opcion> opciones;
+            std::vector<std::function<void()>> acciones;
+            int elegida = -1;
+            for (size_t k = i; k < puestos_.size() && puestos_[k].tipo == T::tecla; ++k) {
+                if (puestos_[k].activo)
+                    elegida = int(k - i);
+                opciones.append(Opcion{int(k - i), puestos_[k].texto});
+                acciones.push_back(puestos_[k].accion);
+            }
+            auto* teclas = new Teclas(opciones, elegida, this);
+            connect(teclas, &Teclas::elegida, this, [acciones](const QVariant& v) {
+                const int k = v.toInt();
+                if (k >= 0 && k < int(acciones.size()))
+                    acciones[size_t(k)]();
+            });
+            e.control = teclas;
+            break;
+        }
+        case T::casilla: {
+            auto* casilla = new Casilla(e.texto, e.activo, this);
+            connect(casilla, &Casilla::encendidaCambiada, this, [accion = e.accion](bool) { accion(); });
+            e.control = casilla;
+            break;
+        }
+        case T::desplegable: {
+            const auto opciones = e.opciones();
+            QList<Opcion> lista;
+            int actual = -1;
+            for (int k = 0; k < int(opciones.size()); ++k) {
+                lista.append(Opcion{k, opciones[size_t(k)].first});
+                if (opciones[size_t(k)].first == e.texto)
+                    actual = k;
+            }
+            auto* desplegable = new Desplegable(lista, actual, this);
+            if (actual < 0)
+                desplegable->setValor(-1, e.texto);
+            std::vector<std::function<void()>> acciones;
+            for (const auto& o : opciones)
+                acciones.push_back(o.second);
+            connect(desplegable, &Desplegable::elegida, this, [acciones](const QVariant& v) {
+                const int k = v.toInt();
+                if (k >= 0 && k < int(acciones.size()))
+                    acciones[size_t(k)]();
+            });
+            e.control = desplegable;
+            break;
+        }
+        case T::numero: {
+            auto* campo = new CampoNumerico(e.valor, QStringLiteral("m"), 2, 72, this);
+            connect(campo, &CampoNumerico::valorCambiado, this, [escribir = e.escribir](double v) { escribir(v); });
+            e.control = campo;
+            break;
+        }
+        default:
+            break;
+        }
+        if (e.control && !e.ayuda.isEmpty())
+            e.control->setToolTip(e.ayuda);
+    }
+    acomodar();
+    for (const E& e : puestos_)
+        if (e.control)
+            e.control->show();
+    refrescar();
+}
+
+void BarraDeOpciones::acomodar()
+{
+    double fijo = 0;
+    for (size_t i = 0; i < puestos_.size(); ++i) {
+        E& e = puestos_[i];
+        const bool primero = e.control && (i == 0 || puestos_[i - 1].control != e.control);
+        e.ancho = primero ? e.control->sizeHint().width() + 4 : medir(e);
+        fijo += e.ancho;
+    }
+    double x = 62 + 6 + 1 + 10;
+    const double libre = std::max(12.0, width() - 10 - x - fijo);
+    for (size_t i = 0; i < puestos_.size(); ++i) {
+        E& e = puestos_[i];
+        if (e.tipo == T::espacio)
+            e.ancho = libre;
+        e.id = primerId + int(i);
+        e.x = x;
+        if (e.control && e.ancho > 0) {
+            const QSize h = e.control->sizeHint();
+            e.control->setGeometry(QRect(int(x), int((alto - h.height()) / 2), h.width(), h.height()));
+        }
+        x += e.ancho;
+    }
+}
+
+void BarraDeOpciones::resizeEvent(QResizeEvent* e)
+{
+    Tablero::resizeEvent(e);
+    acomodar();
+}
+
+QWidget* BarraDeOpciones::control(const QString& texto) const
+{
+    for (const E& e : puestos_)
+        if (e.control && e.texto == texto)
+            return e.control;
+    return nullptr;
 }
 
 void BarraDeOpciones::colocar()
@@ -445,88 +570,17 @@ void BarraDeOpciones::colocar()
     zonas_.push_back({adelante, QRectF(36, 6, 26, 26),
                       Idioma::traducir(tr("Adelante (Ctrl+])") + (modelo.lugaresAdelante().empty() ? QString()
                                                                      : QStringLiteral(" · ") + modelo.descripcion(modelo.lugaresAdelante().back())))});
-    puestos_ = elementos();
-    double fijo = 0;
-    for (E& e : puestos_) {
-        e.ancho = medir(e);
-        fijo += e.ancho;
-    }
-    double x = 62 + 6 + 1 + 10;
-    const double libre = std::max(12.0, width() - 10 - x - fijo);
-    for (size_t i = 0; i < puestos_.size(); ++i) {
-        E& e = puestos_[i];
-        if (e.tipo == T::espacio)
-            e.ancho = libre;
-        e.id = primerId + int(i);
-        const QRectF r(x, 0, e.ancho, alto);
-        if (e.accion || e.opciones || e.escribir)
-            zonas_.push_back({e.id, r.adjusted(0, 7, -2, -7), e.ayuda});
-        else if (!e.ayuda.isEmpty())
-            zonas_.push_back({e.id, r, e.ayuda, false});
-        x += e.ancho;
-    }
-}
-
-int BarraDeOpciones::idDe(const QString& texto)
-{
-    colocar();
     for (const E& e : puestos_)
-        if (e.texto == texto)
-            return e.id;
-    return -1;
+        if (!e.control && !e.ayuda.isEmpty())
+            zonas_.push_back({e.id, QRectF(e.x, 0, e.ancho, alto), e.ayuda, false});
 }
 
 void BarraDeOpciones::clic(int id, QMouseEvent*)
 {
-    if (id == atras) {
-        if (!modelo.lugaresAtras().empty())
-            modelo.irAtras();
-        return;
-    }
-    if (id == adelante) {
-        if (!modelo.lugaresAdelante().empty())
-            modelo.irAdelante();
-        return;
-    }
-    colocar();
-    const size_t i = size_t(id - primerId);
-    if (i >= puestos_.size())
-        return;
-    const E e = puestos_[i];
-    const QRectF r = zona(id);
-    if (e.accion) {
-        e.accion();
-    } else if (e.opciones) {
-        QMenu menu(this);
-        for (auto& [nombre, hacer] : e.opciones()) {
-            QAction* a = menu.addAction(nombre);
-            a->setCheckable(true);
-            a->setChecked(nombre == e.texto);
-            connect(a, &QAction::triggered, this, hacer);
-        }
-        menu.exec(mapToGlobal(r.bottomLeft().toPoint()));
-    } else if (e.escribir) {
-        if (!campo_) {
-            campo_ = new QLineEdit(this);
-            campo_->setObjectName(QStringLiteral("campoNumerico"));
-            campo_->setValidator(new QDoubleValidator(0, 100, 2, campo_));
-        }
-        campo_->disconnect(this);
-        campo_->setFont(Pintura::fuente(11, QFont::Normal, true));
-        campo_->setText(QString::number(e.valor, 'f', 2));
-        campo_->setGeometry(r.adjusted(0, 1, -4, -1).toRect());
-        const auto escribir = e.escribir;
-        connect(campo_, &QLineEdit::editingFinished, this, [this, escribir] {
-            bool ok = false;
-            const double v = campo_->text().toDouble(&ok);
-            campo_->hide();
-            if (ok && std::isfinite(v))
-                escribir(v);
-        });
-        campo_->show();
-        campo_->selectAll();
-        campo_->setFocus();
-    }
+    if (id == atras && !modelo.lugaresAtras().empty())
+        modelo.irAtras();
+    else if (id == adelante && !modelo.lugaresAdelante().empty())
+        modelo.irAdelante();
 }
 
 void BarraDeOpciones::paintEvent(QPaintEvent*)
@@ -538,7 +592,7 @@ void BarraDeOpciones::paintEvent(QPaintEvent*)
 
     // Place buttons.
     for (int id : {atras, adelante}) {
-        const QRectF r = zona(id);
+        const QRectF r = ya(id);
         const bool activo = !(id == atras ? modelo.lugaresAtras() : modelo.lugaresAdelante()).empty();
         const bool sobre = encima_ == id && activo;
         if (sobre) {
@@ -546,79 +600,47 @@ void BarraDeOpciones::paintEvent(QPaintEvent*)
             p.setBrush(Fichas::control().actual());
             p.drawRoundedRect(r, 7, 7);
         }
-        const QColor c = !activo ? Pintura::conOpacidad(Fichas::texto3().actual(), 0.45)
+        const QColor c = !activo ? Dibujo::conOpacidad(Fichas::texto3().actual(), 0.45)
                          : sobre ? QColor(Fichas::texto().actual())
                                  : QColor(Fichas::texto2().actual());
         Pintura::icono(p, id == atras ? Icono::chevl : Icono::chevr, r.center(), 13, c);
     }
     p.fillRect(QRectF(62 + 6, alto / 2 - 9, 1, 18), Fichas::filete().actual());
 
-    double x = 62 + 6 + 1 + 10;
     for (const E& e : puestos_) {
-        const QRectF r(x, 0, e.ancho, alto);
-        const bool sobre = encima_ == e.id;
+        const QRectF r(e.x, 0, e.ancho, alto);
         switch (e.tipo) {
         case T::titulo:
-            Pintura::icono(p, e.icono, QPointF(r.left() + 7, alto / 2), 14, Pintura::acento());
-            p.setFont(Pintura::fuente(12, QFont::DemiBold));
+            Pintura::icono(p, e.icono, QPointF(r.left() + 7, alto / 2), 14, Dibujo::acento());
+            p.setFont(Dibujo::fuente(12, QFont::DemiBold));
             p.setPen(Fichas::texto().actual());
             p.drawText(r.adjusted(14 + 8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, e.texto);
             break;
         case T::rotulo:
         case T::hecho:
-            p.setFont(Pintura::fuente(e.tamano));
+            p.setFont(Dibujo::fuente(e.tamano));
             p.setPen(e.color);
             p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, e.texto);
             break;
-        case T::tecla: {
-            const QRectF k = r.adjusted(0, 7, -2, -7);
-            p.setPen(Qt::NoPen);
-            p.setBrush(e.activo ? Pintura::acento(0.16) : sobre ? QColor(Fichas::control2().actual()) : QColor(Fichas::control().actual()));
-            p.drawRoundedRect(k, 6, 6);
-            p.setFont(Pintura::fuente(11, e.activo ? QFont::DemiBold : QFont::Medium));
-            p.setPen(e.activo ? Fichas::acentoTexto().actual() : Fichas::texto2().actual());
-            p.drawText(k, Qt::AlignCenter, e.texto);
-            break;
-        }
-        case T::casilla: {
-            const QRectF b(r.left(), alto / 2 - 7, 14, 14);
-            p.setPen(e.activo ? Qt::NoPen : QPen(Fichas::filete2().actual(), 1));
-            p.setBrush(e.activo ? Pintura::acento() : QColor(Fichas::control().actual()));
-            p.drawRoundedRect(b, 4, 4);
-            if (e.activo)
-                Pintura::icono(p, Icono::check, b.center(), 10, Qt::white);
-            p.setFont(Pintura::fuente(11));
-            p.setPen(sobre ? Fichas::texto().actual() : Fichas::texto2().actual());
-            p.drawText(r.adjusted(14 + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, e.texto);
-            break;
-        }
-        case T::desplegable:
-        case T::numero:
         case T::caja: {
             const QRectF k = r.adjusted(0, 7, -4, -7);
-            p.setPen(QPen(Fichas::filete2().actual(), 1));
-            p.setBrush(sobre ? Fichas::control2().actual() : Fichas::control().actual());
-            p.drawRoundedRect(k, 6, 6);
-            p.setFont(Pintura::fuente(11, QFont::Normal, e.tipo != T::desplegable));
+            Dibujo::caja(p, k, 6, Fichas::control().actual(), QColor(Fichas::filete2().actual()));
+            p.setFont(Dibujo::fuente(11));
             p.setPen(Fichas::texto().actual());
-            p.drawText(k.adjusted(8, 0, -8, 0), Qt::AlignVCenter | (e.tipo == T::numero ? Qt::AlignRight : Qt::AlignLeft), e.texto);
-            if (e.tipo == T::desplegable)
-                Pintura::icono(p, Icono::chev, QPointF(k.right() - 10, alto / 2), 9, Fichas::texto3().actual());
+            p.drawText(k.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, e.texto);
             break;
         }
         case T::divisor:
             p.fillRect(QRectF(r.left() + 10, alto / 2 - 9, 1, 18), Fichas::filete().actual());
             break;
         case T::lectura:
-            p.setFont(Pintura::fuente(10.5, QFont::Medium, true));
+            p.setFont(Dibujo::fuente(10.5, QFont::Medium));
             p.setPen(Fichas::texto3().actual());
             p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, e.texto);
             break;
-        case T::espacio:
-        case T::icono:
+        default:
             break;
         }
-        x += e.ancho;
     }
     Pintura::filete(p, rect(), Qt::BottomEdge, Fichas::filete2().actual());
 }

@@ -7,9 +7,8 @@
 #include <functional>
 
 class EstudioFacade;
-class QLineEdit;
 
-class BarraDeOpciones : public Superficie {
+class BarraDeOpciones : public Tablero {
     Q_OBJECT
 public:
     static constexpr int atras = 1;
@@ -32,21 +31,23 @@ public:
         std::function<std::vector<std::pair<QString, std::function<void()>>>()> opciones;  // drop-down
         std::function<void(double)> escribir;                                   // numeric field
         double valor = 0;
-        double ancho = 0;  // laid out
+        double x = 0, ancho = 0;  // laid out
         int id = 0;
+        QWidget* control = nullptr;  // the component standing for a key, box, drop-down or field
     };
     // The elements after the place buttons, as the model stands.
     std::vector<Elemento> elementos() const;
     // The elements' texts in order, for tests.
     QStringList textos() const;
-    // The zone id of the first element whose text is `texto`, or -1.
-    int idDe(const QString& texto);
-    QLineEdit* campo() const { return campo_; }
+    // The component of the first element whose text is `texto` (a key group answers for
+    // each of its keys), or null.
+    QWidget* control(const QString& texto) const;
 
 protected:
     void colocar() override;
     void clic(int id, QMouseEvent* evento) override;
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     std::vector<Elemento> plano() const;
@@ -54,8 +55,10 @@ private:
     std::vector<Elemento> opcionesDeLaHerramienta() const;
     std::vector<Elemento> selectorDeRecinto() const;
     double medir(Elemento& e) const;
+    // Builds the elements and their components afresh from the model, then places them.
+    void reconstruir();
+    void acomodar();
 
     EstudioFacade& modelo;
     std::vector<Elemento> puestos_;
-    QLineEdit* campo_ = nullptr;
 };

@@ -24,7 +24,7 @@ void alternarZoom(QWidget* ventana)
 
 } // namespace
 
-BarraSuperior::BarraSuperior(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+BarraSuperior::BarraSuperior(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("BarraSuperior"));
     setFixedHeight(40);
@@ -56,7 +56,7 @@ void BarraSuperior::colocar()
         x += 11 + 8;
     }
     x += 16 - 8;
-    const QFont f = Pintura::fuente(11, QFont::Bold);
+    const QFont f = Dibujo::fuente(11, QFont::Bold);
     QFont marcaF = f;
     marcaF.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
     const double anchoMarca = 17 + 8 + Pintura::ancho(marcaF, Idioma::traducir(QStringLiteral("QUILVANO")));
@@ -109,10 +109,8 @@ void BarraSuperior::clic(int id, QMouseEvent*)
 
 void BarraSuperior::mousePressEvent(QMouseEvent* e)
 {
-    colocar();
-    for (const Zona& z : zonas_)
-        if (z.rect.contains(e->position()))
-            return Superficie::mousePressEvent(e);
+    if (hayZonaEn(e->position()))
+        return Tablero::mousePressEvent(e);
     // The empty parts are the window's title bar.
     if (e->button() == Qt::LeftButton)
         if (QWindow* w = window()->windowHandle())
@@ -121,10 +119,8 @@ void BarraSuperior::mousePressEvent(QMouseEvent* e)
 
 void BarraSuperior::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    colocar();
-    for (const Zona& z : zonas_)
-        if (z.rect.contains(e->position()))
-            return;
+    if (hayZonaEn(e->position()))
+        return;
     if (e->button() == Qt::LeftButton)
         alternarZoom(window());
 }
@@ -134,13 +130,13 @@ void BarraSuperior::pintarBuscador(QPainter& p, const QRectF& r, bool sobre)
     p.setPen(Qt::NoPen);
     p.setBrush(Fichas::control().actual());
     p.drawRoundedRect(r, 11, 11);
-    p.setPen(QPen(sobre ? Pintura::acento(0.38) : QColor(Fichas::filete().actual()), 1));
+    p.setPen(QPen(sobre ? Dibujo::acento(0.38) : QColor(Fichas::filete().actual()), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 10.5, 10.5);
     double x = r.left();
     const bool conAmbito = modelo.activo() != nullptr;
     if (conAmbito) {
-        const QFont f = Pintura::fuente(11, QFont::DemiBold);
+        const QFont f = Dibujo::fuente(11, QFont::DemiBold);
         const QString texto = Pintura::recortar(f, Idioma::traducir(ambito()), 140);
         const double w = Pintura::ancho(f, texto);
         p.setFont(f);
@@ -151,13 +147,13 @@ void BarraSuperior::pintarBuscador(QPainter& p, const QRectF& r, bool sobre)
         p.fillRect(QRectF(x, r.top(), 1, r.height()), Fichas::filete().actual());
     }
     Pintura::icono(p, Icono::search, QPointF(x + 9 + 6, r.center().y()), 12, Fichas::texto3().actual());
-    p.setFont(Pintura::fuente(11.5));
+    p.setFont(Dibujo::fuente(11.5));
     p.setPen(Fichas::texto3().actual());
     const QString lugar = Idioma::traducir(conAmbito ? QStringLiteral("Materiales, tomas, comandos") : QStringLiteral("Buscar"));
     const QRectF textoR(x + 9 + 12 + 7, r.top(), r.right() - 40 - (x + 28), r.height());
     p.drawText(textoR, Qt::AlignVCenter | Qt::AlignLeft, Pintura::recortar(p.font(), lugar, textoR.width()));
     // The key cap.
-    const QFont ft = Pintura::fuente(10, QFont::Medium);
+    const QFont ft = Dibujo::fuente(10, QFont::Medium);
     const QString tecla = QStringLiteral("Ctrl+K");
     const double wt = Pintura::ancho(ft, tecla) + 10;
     const QRectF cap(r.right() - 6 - wt, r.center().y() - 9, wt, 18);
@@ -192,8 +188,8 @@ void BarraSuperior::paintEvent(QPaintEvent*)
         }
         case marca: {
             // The product mark in the accent, then the word-mark.
-            Pintura::icono(p, Icono::quilvano, QPointF(z.rect.left() + 8.5, z.rect.center().y()), 17, Pintura::acento());
-            QFont f = Pintura::fuente(11, QFont::Bold);
+            Pintura::icono(p, Icono::quilvano, QPointF(z.rect.left() + 8.5, z.rect.center().y()), 17, Dibujo::acento());
+            QFont f = Dibujo::fuente(11, QFont::Bold);
             f.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
             p.setFont(f);
             p.setPen(Fichas::texto2().actual());

@@ -6,7 +6,7 @@
 
 class EstudioFacade;
 
-class BarraSuperior : public Superficie {
+class BarraSuperior : public Tablero {
     Q_OBJECT
 public:
     enum Id { cerrar, minimizar, zoom, marca, buscador, ajustes };

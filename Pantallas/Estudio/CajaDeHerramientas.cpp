@@ -6,7 +6,7 @@
 
 #include <QMouseEvent>
 
-using Pintura::acento;
+using Dibujo::acento;
 
 namespace {
 
@@ -23,7 +23,7 @@ Trabajo trabajoDe(const EstudioFacade& m)
 } // namespace
 
 CajaDeHerramientas::CajaDeHerramientas(EstudioFacade& modelo, QWidget* capa, QWidget* padre)
-    : Superficie(padre), modelo(modelo), capa_(capa)
+    : Tablero(padre), modelo(modelo), capa_(capa)
 {
     setObjectName(QStringLiteral("CajaDeHerramientas"));
     setFixedWidth(int(anchoCaja));
@@ -129,13 +129,13 @@ void CajaDeHerramientas::colocarMenu()
 
 void CajaDeHerramientas::moveEvent(QMoveEvent* e)
 {
-    Superficie::moveEvent(e);
+    Tablero::moveEvent(e);
     colocarMenu();
 }
 
 void CajaDeHerramientas::resizeEvent(QResizeEvent* e)
 {
-    Superficie::resizeEvent(e);
+    Tablero::resizeEvent(e);
     colocarMenu();
 }
 
@@ -171,7 +171,7 @@ void CajaDeHerramientas::paintEvent(QPaintEvent*)
 
 // ---- MenuDeVariantes ----
 
-MenuDeVariantes::MenuDeVariantes(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+MenuDeVariantes::MenuDeVariantes(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("MenuDeVariantes"));
     seguir(&modelo, &EstudioFacade::opcionesDeDibujoCambio, &EstudioFacade::abiertosCambio,
@@ -265,7 +265,7 @@ void MenuDeVariantes::colocar()
     double y = 5 + 4 + 14 + 3 + 2;
     if (herramienta_ == Herramienta::bocina) {
         double x = 5 + 8;
-        const QFont f = Pintura::fuente(11, QFont::Medium);
+        const QFont f = Dibujo::fuente(11, QFont::Medium);
         for (int i = 0; i < 4; ++i) {
             const double w = Pintura::ancho(f, QString::fromUtf8(nombresDeSistema[i])) + 18;
             zonas_.push_back({sistema + i, QRectF(x, y, w, 24), {}});
@@ -339,7 +339,7 @@ void MenuDeVariantes::paintEvent(QPaintEvent*)
             p.setPen(Qt::NoPen);
             p.setBrush(elegido ? acento(0.16) : QColor(z.id == encima_ ? Fichas::control2().actual() : Fichas::control().actual()));
             p.drawRoundedRect(z.rect, 6, 6);
-            p.setFont(Pintura::fuente(11, elegido ? QFont::DemiBold : QFont::Medium));
+            p.setFont(Dibujo::fuente(11, elegido ? QFont::DemiBold : QFont::Medium));
             p.setPen(elegido ? Fichas::acentoTexto().actual() : Fichas::texto2().actual());
             p.drawText(z.rect, Qt::AlignCenter, QString::fromUtf8(nombresDeSistema[i]));
             continue;
@@ -353,10 +353,10 @@ void MenuDeVariantes::paintEvent(QPaintEvent*)
         const QColor tinta = r.elegido ? Fichas::acentoTexto().actual() : Fichas::texto().actual();
         Pintura::icono(p, r.icono, QPointF(z.rect.left() + 8 + 6.5, z.rect.center().y()), 13,
                        r.elegido ? Fichas::acentoTexto().actual() : Fichas::texto2().actual());
-        p.setFont(Pintura::fuente(12));
+        p.setFont(Dibujo::fuente(12));
         p.setPen(tinta);
         p.drawText(z.rect.adjusted(8 + 13 + 9, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, r.nombre);
-        p.setFont(Pintura::fuente(10, QFont::Normal, true));
+        p.setFont(Dibujo::fuente(10, QFont::Normal));
         p.setPen(Fichas::texto3().actual());
         p.drawText(z.rect.adjusted(0, 0, -8, 0), Qt::AlignVCenter | Qt::AlignRight, r.detalle);
     }

@@ -9,7 +9,7 @@
 class EstudioFacade;
 class MenuDeVariantes;
 
-class CajaDeHerramientas : public Superficie {
+class CajaDeHerramientas : public Tablero {
     Q_OBJECT
 public:
     // `capa` is the widget the popover is drawn in, over the canvas.
@@ -44,7 +44,7 @@ private:
 
 // The variants of one tool beside its button: opening kinds, dimension kinds, or the
 // loudspeaker system and range.
-class MenuDeVariantes : public Superficie {
+class MenuDeVariantes : public Tablero {
     Q_OBJECT
 public:
     MenuDeVariantes(EstudioFacade& modelo, QWidget* padre = nullptr);

@@ -224,7 +224,7 @@ void ColumnaDePanel::paintEvent(QPaintEvent*)
             if (d == 4) {
                 p.fillRect(QRectF(0, y + 3, width(), 1), Fichas::sombra(0.55).actual());
                 if (lineaViva_ == ps[i])
-                    p.fillRect(QRectF(0, y + 1, width(), 2), Pintura::acento());
+                    p.fillRect(QRectF(0, y + 1, width(), 2), Dibujo::acento());
             }
             y += d;
         }
@@ -266,7 +266,7 @@ void ColumnaDePanel::dragMoveEvent(QDragMoveEvent* e)
         return;
     const QWidget* cab = ranuras_.at(ps[size_t(i)]).cabeza;
     indicador_->setGeometry(0, cab->y(), width(), 2);
-    indicador_->setStyleSheet(QStringLiteral("background: %1;").arg(Pintura::acento().name()));
+    indicador_->setStyleSheet(QStringLiteral("background: %1;").arg(Dibujo::acento().name()));
     indicador_->show();
     indicador_->raise();
 }

@@ -6,20 +6,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-QString tituloDePanel(Panel panel)
-{
-    switch (panel) {
-    case Panel::inspector: return QStringLiteral("Propiedades");
-    case Panel::proyecto: return QStringLiteral("Proyecto");
-    case Panel::capas: return QStringLiteral("Capas");
-    case Panel::biblioteca: return QStringLiteral("Biblioteca");
-    case Panel::historial: return QStringLiteral("Historial");
-    }
-    return {};
-}
+QString tituloDePanel(Panel panel) { return panel.nombre(); }
 
 EncabezadoDePanel::EncabezadoDePanel(EstudioFacade& modelo, Panel panel, bool conControles, QWidget* padre)
-    : Superficie(padre), modelo(modelo), panel_(panel), conControles_(conControles)
+    : Tablero(padre), modelo(modelo), panel_(panel), conControles_(conControles)
 {
     setObjectName(QStringLiteral("EncabezadoDePanel"));
     setFixedHeight(30);
@@ -82,7 +72,7 @@ void EncabezadoDePanel::paintEvent(QPaintEvent*)
 // ---- PestanasDePanel ----
 
 PestanasDePanel::PestanasDePanel(EstudioFacade& modelo, Panel panel, QWidget* padre)
-    : Superficie(padre), modelo(modelo), panel_(panel)
+    : Tablero(padre), modelo(modelo), panel_(panel)
 {
     setObjectName(QStringLiteral("PestanasDePanel"));
     setFixedHeight(30);
@@ -94,7 +84,7 @@ void PestanasDePanel::colocar()
 {
     zonas_.clear();
     double x = 0;
-    const QFont f = Pintura::fuente(11, QFont::DemiBold);
+    const QFont f = Dibujo::fuente(11, QFont::DemiBold);
     for (Panel t : modelo.pestanasEnColumna()) {
         const double w = Pintura::ancho(f, Idioma::traducir(tituloDePanel(t))) + 12;
         zonas_.push_back({int(Panel::Caso(t)), QRectF(x, 0, w, 30), {}});
@@ -151,11 +141,11 @@ void PestanasDePanel::paintEvent(QPaintEvent*)
         const bool actual = t == panel_;
         if (z.id == encima_)
             p.fillRect(z.rect, Fichas::tinta(0.055).actual());
-        p.setFont(Pintura::fuente(11, actual ? QFont::DemiBold : QFont::Normal));
+        p.setFont(Dibujo::fuente(11, actual ? QFont::DemiBold : QFont::Normal));
         p.setPen(actual ? Fichas::texto().actual() : z.id == encima_ ? Fichas::texto2().actual() : Fichas::texto3().actual());
         p.drawText(z.rect, Qt::AlignCenter, Idioma::traducir(tituloDePanel(t)));
         if (actual)
-            p.fillRect(QRectF(z.rect.left(), 28, z.rect.width(), 2), Pintura::acento());
+            p.fillRect(QRectF(z.rect.left(), 28, z.rect.width(), 2), Dibujo::acento());
     }
     Pintura::filete(p, rect(), Qt::BottomEdge, Fichas::filete().actual());
 }

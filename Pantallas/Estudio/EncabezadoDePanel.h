@@ -11,7 +11,7 @@ class EstudioFacade;
 // "Propiedades", "Proyecto", … by panel.
 QString tituloDePanel(Panel panel);
 
-class EncabezadoDePanel : public Superficie {
+class EncabezadoDePanel : public Tablero {
     Q_OBJECT
 public:
     enum Id { titulo, pliegue, cerrar };
@@ -29,7 +29,7 @@ private:
     bool conControles_;
 };
 
-class PestanasDePanel : public Superficie {
+class PestanasDePanel : public Tablero {
     Q_OBJECT
 public:
     // Zone ids: tab of panel p is int(p); then the tear-off button and the options menu.

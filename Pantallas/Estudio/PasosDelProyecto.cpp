@@ -40,15 +40,15 @@ void seguirPasos(S* superficie, EstudioFacade& m)
 // A small button of the steps list (title on a rounded fill).
 void pintarBoton(QPainter& p, const QRectF& r, const QString& titulo, bool acentuado, bool activo, bool sobre)
 {
-    QColor fondo = acentuado ? Pintura::acento() : QColor(Fichas::control2().actual());
+    QColor fondo = acentuado ? Dibujo::acento() : QColor(Fichas::control2().actual());
     if (sobre && activo)
         fondo = acentuado ? QColor(Fichas::rgb(Fichas::primario().encima())) : QColor(Fichas::control().actual());
     if (!activo)
-        fondo = Pintura::conOpacidad(fondo, 0.5);
+        fondo = Dibujo::conOpacidad(fondo, 0.5);
     p.setPen(acentuado ? Qt::NoPen : QPen(Fichas::filete2().actual(), 1));
     p.setBrush(fondo);
     p.drawRoundedRect(r, 6, 6);
-    p.setFont(Pintura::fuente(11.5, QFont::Medium));
+    p.setFont(Dibujo::fuente(11.5, QFont::Medium));
     p.setPen(acentuado ? QColor(Qt::white) : QColor(Fichas::texto().actual()));
     p.drawText(r, Qt::AlignCenter, titulo);
 }
@@ -71,7 +71,7 @@ void pintarMarcaDePaso(QPainter& p, QPointF c, int n, const EstadoDePaso& estado
         p.setPen(Qt::NoPen);
         p.setBrush(Fichas::ambar().actual());
         p.drawEllipse(caja);
-        p.setFont(Pintura::fuente(lado * 0.56, QFont::Black, true));
+        p.setFont(Dibujo::fuente(lado * 0.56, QFont::Black));
         p.setPen(Qt::white);
         p.drawText(caja, Qt::AlignCenter, QStringLiteral("!"));
         break;
@@ -80,9 +80,9 @@ void pintarMarcaDePaso(QPainter& p, QPointF c, int n, const EstadoDePaso& estado
         p.setPen(QPen(Fichas::control2().actual(), 2));
         p.drawEllipse(caja);
         const double f = std::max(std::min(estado.avance, 1.0), 0.08);
-        p.setPen(QPen(Pintura::acento(), 2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(Dibujo::acento(), 2, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(caja, 90 * 16, int(-360 * 16 * f));
-        p.setFont(Pintura::fuente(lado * 0.5, QFont::DemiBold, true));
+        p.setFont(Dibujo::fuente(lado * 0.5, QFont::DemiBold));
         p.setPen(Fichas::acentoTexto().actual());
         p.drawText(caja, Qt::AlignCenter, numero(n));
         break;
@@ -93,7 +93,7 @@ void pintarMarcaDePaso(QPainter& p, QPointF c, int n, const EstadoDePaso& estado
         p.setPen(pluma);
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(caja.adjusted(0.7, 0.7, -0.7, -0.7));
-        p.setFont(Pintura::fuente(lado * 0.5, QFont::DemiBold, true));
+        p.setFont(Dibujo::fuente(lado * 0.5, QFont::DemiBold));
         p.setPen(Fichas::texto3().actual());
         p.drawText(caja, Qt::AlignCenter, numero(n));
         break;
@@ -102,7 +102,7 @@ void pintarMarcaDePaso(QPainter& p, QPointF c, int n, const EstadoDePaso& estado
     p.restore();
 }
 
-PasosDelProyecto::PasosDelProyecto(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+PasosDelProyecto::PasosDelProyecto(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("PasosDelProyecto"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -117,11 +117,10 @@ void PasosDelProyecto::ponerAltoMaximo(double alto)
     refrescar();
 }
 
-std::vector<PasosDelProyecto::Fila> PasosDelProyecto::filas() const
+std::vector<PasosDelProyecto::Fila> PasosDelProyecto::filas(const std::vector<EstudioFacade::PasoConEstado>& pasos) const
 {
     std::vector<Fila> r;
-    const auto pasos = modelo.pasos();
-    const QFontMetricsF porqueM(Pintura::fuente(11));
+    const QFontMetricsF porqueM(Dibujo::fuente(11));
     double y = 0;
     for (const auto& pe : pasos) {
         Fila f;
@@ -134,8 +133,9 @@ std::vector<PasosDelProyecto::Fila> PasosDelProyecto::filas() const
             const QRectF caja = porqueM.boundingRect(QRectF(0, 0, anchoTexto, 10000), Qt::TextWordWrap, *f.porque);
             f.altoDePorque = 1 + caja.height() + 1.5 * std::max(0.0, caja.height() / porqueM.lineSpacing() - 1);
         }
-        f.conAccion = ayuda.accion && (ayuda.accion->primaria || f.actual);
-        f.alto = f.altoDeArriba + f.altoDePorque + (f.conAccion ? 6 + 24 + 6 : 0);
+        if (ayuda.accion && (ayuda.accion->primaria || f.actual))
+            f.accion = ayuda.accion;
+        f.alto = f.altoDeArriba + f.altoDePorque + (f.accion ? 6 + 24 + 6 : 0);
         y += f.alto;
         r.push_back(std::move(f));
     }
@@ -144,7 +144,7 @@ std::vector<PasosDelProyecto::Fila> PasosDelProyecto::filas() const
 
 double PasosDelProyecto::altoDeLaLista() const
 {
-    const auto fs = filas();
+    const auto fs = filas(modelo.pasos());
     return (fs.empty() ? 0 : fs.back().y + fs.back().alto + 8);
 }
 
@@ -162,13 +162,16 @@ QSize PasosDelProyecto::sizeHint() const
 void PasosDelProyecto::colocar()
 {
     zonas_.clear();
+    pasos_ = modelo.pasos();
     const bool plegado = modelo.pasosPlegados();
     zonas_.push_back({cabeza, QRectF(0, 0, width(), 30),
                       Idioma::traducir(plegado ? QStringLiteral("Desplegar los pasos") : QStringLiteral("Plegar los pasos"))});
+    filas_.clear();
     if (plegado)
         return;
-    const auto pasos = modelo.pasos();
-    const auto fs = filas();
+    const auto& pasos = pasos_;
+    filas_ = filas(pasos);
+    const auto& fs = filas_;
     const double arriba = 30 - desplazamiento_;
     const bool ocupado = modelo.midiendoAlgo();
     for (size_t i = 0; i < fs.size(); ++i) {
@@ -178,9 +181,8 @@ void PasosDelProyecto::colocar()
             continue;
         zonas_.push_back({renglon(int(i)), linea.intersected(QRectF(0, 30, width(), height() - 30)),
                           Idioma::traducir(pasos[i].paso.nombre) + QStringLiteral(" · ") + Idioma::traducir(pasos[i].estado.texto)});
-        if (f.conAccion) {
-            const auto ayuda = modelo.ayudaDelPaso(pasos[i].paso.vista, pasos[i].estado);
-            const double w = Pintura::ancho(Pintura::fuente(11.5, QFont::Medium), ayuda.accion->titulo) + 20;
+        if (f.accion) {
+            const double w = Pintura::ancho(Dibujo::fuente(11.5, QFont::Medium), f.accion->titulo) + 20;
             zonas_.push_back({accion(int(i)), QRectF(42, arriba + f.y + f.altoDeArriba + f.altoDePorque + 6, w, 24),
                               ocupado ? Idioma::traducir(QStringLiteral("Espera a que termine lo que se está midiendo")) : QString()});
         }
@@ -222,7 +224,7 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Fichas::hondo().actual());
-    const auto pasos = modelo.pasos();
+    const auto& pasos = pasos_;
     const bool plegado = modelo.pasosPlegados();
     int hechos = 0;
     for (const auto& pe : pasos)
@@ -234,7 +236,7 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
     Pintura::icono(p, Icono::chev, QPointF(10 + 5, 15), 10, Fichas::texto2().actual(), plegado ? -90 : 0);
     Pintura::versalitas(p, QRectF(10 + 10 + 7, 0, 80, 30), QStringLiteral("Pasos"), 10, Fichas::texto().actual(), 0.12);
     const QString cuenta = QString::number(hechos) + Idioma::traducir(QStringLiteral(" de ")) + QString::number(pasos.size());
-    const QFont fc = Pintura::fuente(10, QFont::DemiBold, true);
+    const QFont fc = Dibujo::fuente(10, QFont::DemiBold);
     const double wc = Pintura::ancho(fc, cuenta);
     p.setFont(fc);
     p.setPen(Fichas::acentoTexto().actual());
@@ -248,7 +250,7 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
     if (!plegado) {
         p.save();
         p.setClipRect(QRectF(0, 30, width(), height() - 30));
-        const auto fs = filas();
+        const auto& fs = filas_;
         const double arriba = 30 - desplazamiento_;
         const bool ocupado = modelo.midiendoAlgo();
         for (size_t i = 0; i < fs.size(); ++i) {
@@ -259,24 +261,24 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
             const auto& pe = pasos[i];
             const bool sobre = encima_ == renglon(int(i));
             if (f.actual) {
-                p.fillRect(fila, Pintura::acento(0.16));
-                p.fillRect(QRectF(0, fila.top(), 2, fila.height()), Pintura::acento());
+                p.fillRect(fila, Dibujo::acento(0.16));
+                p.fillRect(QRectF(0, fila.top(), 2, fila.height()), Dibujo::acento());
             } else if (sobre) {
                 p.fillRect(QRectF(0, fila.top(), width(), f.altoDeArriba), Fichas::resalte().actual());
             }
             const double cy = fila.top() + f.altoDeArriba / 2;
             pintarMarcaDePaso(p, QPointF(14 + 9, cy), int(i) + 1, pe.estado, 18);
-            p.setFont(Pintura::fuente(12.5, QFont::DemiBold));
+            p.setFont(Dibujo::fuente(12.5, QFont::DemiBold));
             p.setPen(f.actual || sobre ? Fichas::texto().actual() : Fichas::texto2().actual());
             p.drawText(QRectF(42, cy - 17, width() - 42 - 14, 17), Qt::AlignBottom | Qt::AlignLeft,
                        Idioma::traducir(pe.paso.nombre));
-            const QFont fe = Pintura::fuente(10.5, QFont::Medium, true);
+            const QFont fe = Dibujo::fuente(10.5, QFont::Medium);
             p.setFont(fe);
             p.setPen(colorDeEstado(pe.estado));
             p.drawText(QRectF(42, cy + 1, width() - 42 - 14, 15), Qt::AlignTop | Qt::AlignLeft,
                        Pintura::recortar(fe, Idioma::traducir(pe.estado.texto), width() - 42 - 14));
             if (f.porque) {
-                p.setFont(Pintura::fuente(11));
+                p.setFont(Dibujo::fuente(11));
                 p.setPen(Fichas::texto2().actual());
                 p.drawText(QRectF(42, fila.top() + f.altoDeArriba + 1, anchoTexto, f.altoDePorque), Qt::TextWordWrap, *f.porque);
             }
@@ -284,8 +286,7 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
         for (const Zona& z : zonas_) {
             if (z.id < 2000)
                 continue;
-            const auto& pe = pasos[size_t(z.id - 2000)];
-            const auto a = modelo.ayudaDelPaso(pe.paso.vista, pe.estado).accion;
+            const auto& a = filas_[size_t(z.id - 2000)].accion;
             pintarBoton(p, z.rect, a->titulo, a->primaria, !ocupado, encima_ == z.id);
         }
         p.restore();
@@ -295,7 +296,7 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
 
 // ---- PasosCompactos ----
 
-PasosCompactos::PasosCompactos(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+PasosCompactos::PasosCompactos(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("PasosCompactos"));
     seguirPasos(this, modelo);
@@ -342,7 +343,7 @@ void PasosCompactos::paintEvent(QPaintEvent*)
         const auto& pe = pasos[size_t(z.id)];
         if (modelo.esActual(pe.paso)) {
             p.setPen(Qt::NoPen);
-            p.setBrush(Pintura::acento(0.12));
+            p.setBrush(Dibujo::acento(0.12));
             p.drawEllipse(z.rect.center(), 14, 14);
         }
         pintarMarcaDePaso(p, z.rect.center(), z.id + 1, pe.estado, 22);

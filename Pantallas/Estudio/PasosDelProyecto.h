@@ -5,13 +5,12 @@
 #include "Pantallas/Estudio/Pintura.h"
 
 #include "Dominio/Pasos/EstadoDePaso.h"
-
-class EstudioFacade;
+#include "Negocio/Estudio/EstudioFacade.h"
 
 // A step's circular badge at diameter `lado`, centred on `centro`.
 void pintarMarcaDePaso(QPainter& p, QPointF centro, int numero, const EstadoDePaso& estado, double lado);
 
-class PasosDelProyecto : public Superficie {
+class PasosDelProyecto : public Tablero {
     Q_OBJECT
 public:
     static constexpr int cabeza = 0;
@@ -37,17 +36,19 @@ private:
         double y = 0, alto = 0, altoDeArriba = 0, altoDePorque = 0;
         bool actual = false;
         std::optional<QString> porque;
-        bool conAccion = false;
+        std::optional<EstudioFacade::AccionDePaso> accion;  // shown
     };
-    std::vector<Fila> filas() const;
-    void cambiar();
+    std::vector<Fila> filas(const std::vector<EstudioFacade::PasoConEstado>& pasos) const;
 
     EstudioFacade& modelo;
+    // Scratch of the last `colocar`, read by the paint that follows it.
+    std::vector<EstudioFacade::PasoConEstado> pasos_;
+    std::vector<Fila> filas_;
     double altoMaximo_ = 300;
     double desplazamiento_ = 0;
 };
 
-class PasosCompactos : public Superficie {
+class PasosCompactos : public Tablero {
     Q_OBJECT
 public:
     explicit PasosCompactos(EstudioFacade& modelo, QWidget* padre = nullptr);

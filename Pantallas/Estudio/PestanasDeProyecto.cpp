@@ -20,7 +20,7 @@ const char* const nombresDeColor[] = {"Violeta", "Azul", "Turquesa", "Verde", "Ã
 
 } // namespace
 
-PestanasDeProyecto::PestanasDeProyecto(EstudioFacade& modelo, QWidget* padre) : Superficie(padre), modelo(modelo)
+PestanasDeProyecto::PestanasDeProyecto(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("PestanasDeProyecto"));
     setFixedHeight(int(alto));
@@ -35,7 +35,7 @@ PestanasDeProyecto::PestanasDeProyecto(EstudioFacade& modelo, QWidget* padre) : 
 
 double PestanasDeProyecto::anchoDe(int i) const
 {
-    const QFont f = Pintura::fuente(12);
+    const QFont f = Dibujo::fuente(12);
     const QString nombre = Idioma::traducir(modelo.abiertos()[size_t(i)].proyecto.nombre);
     return std::clamp(7 + 20 + 4 + Pintura::ancho(f, nombre) + 8 + 20 + 7, 140.0, 220.0);
 }
@@ -110,11 +110,11 @@ void PestanasDeProyecto::editar(int i)
         campo_->installEventFilter(this);
         connect(campo_, &QLineEdit::returnPressed, this, [this] { terminar(true); });
     }
-    campo_->setFont(Pintura::fuente(12));
+    campo_->setFont(Dibujo::fuente(12));
     campo_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 5px; padding: 0 5px; }")
                               .arg(QColor(Fichas::inset().actual()).name(QColor::HexArgb),
                                    QColor(Fichas::texto().actual()).name(QColor::HexArgb),
-                                   Pintura::acento(0.38).name(QColor::HexArgb)));
+                                   Dibujo::acento(0.38).name(QColor::HexArgb)));
     campo_->setText(p.nombre);
     const QRectF tab = zona(pestana(i));
     campo_->setGeometry(QRectF(tab.left() + 7 + 20 + 4, alto / 2 - 11, tab.width() - 7 - 20 - 4 - 8 - 20 - 7, 22).toRect());
@@ -155,7 +155,7 @@ bool PestanasDeProyecto::eventFilter(QObject* objeto, QEvent* evento)
         if (evento->type() == QEvent::FocusOut && editando_)
             terminar(true);
     }
-    return Superficie::eventFilter(objeto, evento);
+    return Tablero::eventFilter(objeto, evento);
 }
 
 void PestanasDeProyecto::abrirPaleta(int i)
@@ -178,7 +178,7 @@ void PestanasDeProyecto::abrirPaleta(int i)
 
 void PestanasDeProyecto::resizeEvent(QResizeEvent* e)
 {
-    Superficie::resizeEvent(e);
+    Tablero::resizeEvent(e);
     if (editando_)
         terminar(true);
 }
@@ -193,19 +193,19 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
     const auto activo = modelo.activoID();
     for (int i = 0; i < int(abiertos.size()); ++i) {
         const Proyecto& pr = abiertos[size_t(i)].proyecto;
-        const QRectF tab = zona(pestana(i));
+        const QRectF tab = ya(pestana(i));
         const bool activa = activo == pr.id;
         const bool sobre = encima_ >= pestana(i) && encima_ <= cierre(i);
         if (activa)
             p.fillRect(tab, Fichas::region().actual());
         else if (sobre)
-            p.fillRect(tab, Pintura::conOpacidad(Fichas::control().actual(), 0.7));
+            p.fillRect(tab, Dibujo::conOpacidad(Fichas::control().actual(), 0.7));
         const QColor tinta = pr.color ? QColor(Fichas::color(*pr.color).actual())
-                                      : activa ? Pintura::acento() : QColor(Fichas::texto3().actual());
+                                      : activa ? Dibujo::acento() : QColor(Fichas::texto3().actual());
         if (activa)
             p.fillRect(QRectF(tab.left(), 0, tab.width(), 2), tinta);
         // The colour dot, with a glow on the active tab.
-        const QRectF dot = zona(punto(i));
+        const QRectF dot = ya(punto(i));
         if (encima_ == punto(i) || (paleta_ && paleta_->isVisible())) {
             p.setPen(Qt::NoPen);
             p.setBrush(Fichas::control2().actual());
@@ -214,16 +214,16 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
         if (activa) {
             for (int k = 4; k > 0; --k) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(Pintura::conOpacidad(tinta, 0.7 / 4 / k));
+                p.setBrush(Dibujo::conOpacidad(tinta, 0.7 / 4 / k));
                 p.drawEllipse(dot.center(), 4.5 + k, 4.5 + k);
             }
         }
         p.setPen(Qt::NoPen);
-        p.setBrush(Pintura::conOpacidad(tinta, !activa && !pr.color ? 0.8 : 1.0));
+        p.setBrush(Dibujo::conOpacidad(tinta, !activa && !pr.color ? 0.8 : 1.0));
         p.drawEllipse(dot.center(), 4.5, 4.5);
         // The name, unless it is being edited.
         if (editando_ != pr.id) {
-            const QFont f = Pintura::fuente(12);
+            const QFont f = Dibujo::fuente(12);
             const QRectF nombre(dot.right() + 4, 0, tab.right() - 7 - 20 - 8 - dot.right() - 4, alto);
             p.setFont(f);
             p.setPen(activa ? Fichas::texto().actual() : sobre ? Fichas::texto2().actual() : Fichas::texto3().actual());
@@ -231,7 +231,7 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
         }
         // The close button shows on the active tab and under the pointer.
         if (activa || sobre) {
-            const QRectF x = zona(cierre(i));
+            const QRectF x = ya(cierre(i));
             if (encima_ == cierre(i)) {
                 p.setBrush(Fichas::control2().actual());
                 p.drawRoundedRect(x, 5, 5);
@@ -240,7 +240,7 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
         }
         p.fillRect(QRectF(tab.right() - 1, 0, 1, alto), Fichas::filete().actual());
     }
-    const QRectF mas = zona(nuevo);
+    const QRectF mas = ya(nuevo);
     if (encima_ == nuevo)
         p.fillRect(mas, Fichas::control().actual());
     Pintura::icono(p, Icono::plus, mas.center(), 13, Fichas::texto3().actual());
@@ -248,7 +248,7 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
 
     const QString lugar = ubicacion();
     if (!lugar.isEmpty()) {
-        QFont f = Pintura::fuente(10.5, QFont::Medium, true);
+        QFont f = Dibujo::fuente(10.5, QFont::Medium);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
         const double disponible = width() - mas.right() - 28 - 12 - 7;
         const QString texto = Pintura::recortar(f, lugar, std::max(0.0, disponible), Qt::ElideMiddle);
@@ -266,7 +266,7 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
 
 PaletaDeColores::PaletaDeColores(std::optional<ColorDeProyecto> actual,
                                  std::function<void(std::optional<ColorDeProyecto>)> elegir, QWidget* padre)
-    : Superficie(padre), actual_(actual), elegir_(std::move(elegir))
+    : Tablero(padre), actual_(actual), elegir_(std::move(elegir))
 {
     setObjectName(QStringLiteral("PaletaDeColores"));
 }
@@ -295,20 +295,20 @@ void PaletaDeColores::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Fichas::panel().actual());
-    p.setFont(Pintura::fuente(11, QFont::DemiBold));
+    p.setFont(Dibujo::fuente(11, QFont::DemiBold));
     p.setPen(Fichas::texto2().actual());
     p.drawText(QRectF(12, 12, width() - 24, 16), Qt::AlignVCenter | Qt::AlignLeft, Idioma::traducir(QStringLiteral("Color del proyecto")));
     for (const Zona& z : zonas_) {
         if (z.id == sinColor) {
             if (!actual_ || encima_ == sinColor) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(!actual_ ? Pintura::acento(0.12) : QColor(Fichas::control().actual()));
+                p.setBrush(!actual_ ? Dibujo::acento(0.12) : QColor(Fichas::control().actual()));
                 p.drawRoundedRect(z.rect, 5, 5);
             }
             p.setPen(QPen(Fichas::texto3().actual(), 1.2));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(QRectF(z.rect.left() + 6.6, z.rect.center().y() - 4.4, 8.8, 8.8));
-            p.setFont(Pintura::fuente(11.5));
+            p.setFont(Dibujo::fuente(11.5));
             p.setPen(Fichas::texto2().actual());
             p.drawText(z.rect.adjusted(6 + 10 + 7, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, Idioma::traducir(QStringLiteral("Sin color")));
             continue;
@@ -321,7 +321,7 @@ void PaletaDeColores::paintEvent(QPaintEvent*)
         if (elegida)
             Pintura::icono(p, Icono::check, z.rect.center(), 10, Qt::white);
         if (elegida || z.id == encima_) {
-            p.setPen(QPen(Pintura::conOpacidad(tinta, elegida ? 0.9 : 0.5), 1.5));
+            p.setPen(QPen(Dibujo::conOpacidad(tinta, elegida ? 0.9 : 0.5), 1.5));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(z.rect.adjusted(0.75, 0.75, -0.75, -0.75));
         }

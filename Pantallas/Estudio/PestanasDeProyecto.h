@@ -15,7 +15,7 @@
 class EstudioFacade;
 class QLineEdit;
 
-class PestanasDeProyecto : public Superficie {
+class PestanasDeProyecto : public Tablero {
     Q_OBJECT
 public:
     explicit PestanasDeProyecto(EstudioFacade& modelo, QWidget* padre = nullptr);
@@ -55,7 +55,7 @@ private:
 };
 
 // The project colour palette under a tab's dot: eight swatches and "Sin color".
-class PaletaDeColores : public Superficie {
+class PaletaDeColores : public Tablero {
     Q_OBJECT
 public:
     PaletaDeColores(std::optional<ColorDeProyecto> actual, std::function<void(std::optional<ColorDeProyecto>)> elegir,

@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/RutaSVG.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -12,12 +13,31 @@
 
 namespace Pintura {
 
-QFont fuente(double puntos, QFont::Weight peso, bool)
+namespace {
+
+struct PiezaDeIcono {
+    QPainterPath ruta;
+    TrazoDeIcono trazo;
+};
+
+// Icons are parsed once per process; a paint only strokes and fills the paths.
+const std::vector<PiezaDeIcono>& piezas(Icono ic)
 {
-    // Sizes are device-independent pixels; the face is sized in typographic points.
-    // Qt 6.4 sets no OpenType features: digits are the face's default, tabular in both faces.
-    return Fichas::Tipo::estilo(puntos * 72.0 / 96.0, peso);
+    static QHash<Icono, std::vector<PiezaDeIcono>> cache;
+    auto hallada = cache.find(ic);
+    if (hallada == cache.end()) {
+        std::vector<PiezaDeIcono> r;
+        for (const TrazoDeIcono& t : ic.trazos()) {
+            QPainterPath ruta = RutaSVG::path(t.d);
+            ruta.setFillRule(t.parImpar ? Qt::OddEvenFill : Qt::WindingFill);
+            r.push_back({ruta, t});
+        }
+        hallada = cache.insert(ic, std::move(r));
+    }
+    return *hallada;
 }
+
+} // namespace
 
 void icono(QPainter& p, Icono ic, QPointF centro, double lado, const QColor& color, double giro)
 {
@@ -29,9 +49,7 @@ void icono(QPainter& p, Icono ic, QPointF centro, double lado, const QColor& col
     const double k = lado / 24.0;
     p.scale(k, k);
     p.translate(-12, -12);
-    for (const TrazoDeIcono& t : ic.trazos()) {
-        QPainterPath ruta = RutaSVG::path(t.d);
-        ruta.setFillRule(t.parImpar ? Qt::OddEvenFill : Qt::WindingFill);
+    for (const auto& [ruta, t] : piezas(ic)) {
         if (t.relleno) {
             p.fillPath(ruta, color);
         } else {
@@ -72,16 +90,10 @@ QString recortar(const QFont& f, const QString& texto, double ancho, Qt::TextEli
 
 double ancho(const QFont& f, const QString& texto) { return QFontMetricsF(f).horizontalAdvance(texto); }
 
-QColor conOpacidad(QColor c, double opacidad)
-{
-    c.setAlphaF(c.alphaF() * opacidad);
-    return c;
-}
-
 void versalitas(QPainter& p, const QRectF& r, const QString& texto, double tamano, const QColor& color, double espacio,
                 Qt::Alignment alineado)
 {
-    QFont f = fuente(tamano, QFont::DemiBold, true);
+    QFont f = Dibujo::fuente(tamano, QFont::DemiBold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, tamano * espacio);
     p.setFont(f);
     p.setPen(color);
@@ -90,14 +102,14 @@ void versalitas(QPainter& p, const QRectF& r, const QString& texto, double taman
 
 double anchoDeEstampa(const QString& texto)
 {
-    QFont f = fuente(9, QFont::DemiBold, true);
+    QFont f = Dibujo::fuente(9, QFont::DemiBold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     return ancho(f, Idioma::traducir(texto)) + 10;
 }
 
 double estampa(QPainter& p, QPointF izquierdaCentro, const QString& texto, const QColor& tono)
 {
-    QFont f = fuente(9, QFont::DemiBold, true);
+    QFont f = Dibujo::fuente(9, QFont::DemiBold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     const QString t = Idioma::traducir(texto);
     const double w = ancho(f, t) + 10;
@@ -106,7 +118,7 @@ double estampa(QPainter& p, QPointF izquierdaCentro, const QString& texto, const
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(conOpacidad(tono, 0.13));
+    p.setBrush(Dibujo::conOpacidad(tono, 0.13));
     p.drawRoundedRect(caja, 4, 4);
     p.setFont(f);
     p.setPen(tono);
@@ -115,24 +127,22 @@ double estampa(QPainter& p, QPointF izquierdaCentro, const QString& texto, const
     return w;
 }
 
-QColor acento(double opacidad) { return Fichas::rgb(Fichas::primario().base(), opacidad); }
-
 } // namespace Pintura
 
-Superficie::Superficie(QWidget* padre) : QWidget(padre)
+Tablero::Tablero(QWidget* padre) : QWidget(padre)
 {
     setMouseTracking(true);
-    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &Superficie::refrescar);
-    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &Superficie::refrescar);
+    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &Tablero::refrescar);
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &Tablero::refrescar);
 }
 
-void Superficie::refrescar()
+void Tablero::refrescar()
 {
     updateGeometry();
     update();
 }
 
-QRectF Superficie::zona(int id)
+QRectF Tablero::zona(int id)
 {
     colocar();
     for (const Zona& z : zonas_)
@@ -141,7 +151,7 @@ QRectF Superficie::zona(int id)
     return {};
 }
 
-const Superficie::Zona* Superficie::en(QPointF punto)
+const Tablero::Zona* Tablero::en(QPointF punto)
 {
     colocar();
     // Later zones lie over earlier ones.
@@ -151,7 +161,7 @@ const Superficie::Zona* Superficie::en(QPointF punto)
     return nullptr;
 }
 
-void Superficie::mouseMoveEvent(QMouseEvent* e)
+void Tablero::mouseMoveEvent(QMouseEvent* e)
 {
     const Zona* z = en(e->position());
     const int id = z ? z->id : -1;
@@ -167,7 +177,7 @@ void Superficie::mouseMoveEvent(QMouseEvent* e)
     QWidget::mouseMoveEvent(e);
 }
 
-void Superficie::mousePressEvent(QMouseEvent* e)
+void Tablero::mousePressEvent(QMouseEvent* e)
 {
     const Zona* z = en(e->position());
     if (!z) {
@@ -187,7 +197,7 @@ void Superficie::mousePressEvent(QMouseEvent* e)
     update();
 }
 
-void Superficie::timerEvent(QTimerEvent* e)
+void Tablero::timerEvent(QTimerEvent* e)
 {
     if (e->timerId() != reloj_)
         return QWidget::timerEvent(e);
@@ -199,7 +209,7 @@ void Superficie::timerEvent(QTimerEvent* e)
     }
 }
 
-void Superficie::mouseReleaseEvent(QMouseEvent* e)
+void Tablero::mouseReleaseEvent(QMouseEvent* e)
 {
     if (reloj_) {
         killTimer(reloj_);
@@ -215,7 +225,7 @@ void Superficie::mouseReleaseEvent(QMouseEvent* e)
     update();
 }
 
-void Superficie::mouseDoubleClickEvent(QMouseEvent* e)
+void Tablero::mouseDoubleClickEvent(QMouseEvent* e)
 {
     if (const Zona* z = en(e->position()); z && e->button() == Qt::LeftButton)
         dobleClic(z->id, e);
@@ -223,7 +233,7 @@ void Superficie::mouseDoubleClickEvent(QMouseEvent* e)
         QWidget::mouseDoubleClickEvent(e);
 }
 
-void Superficie::leaveEvent(QEvent* e)
+void Tablero::leaveEvent(QEvent* e)
 {
     if (encima_ != -1) {
         encima_ = -1;
@@ -232,7 +242,7 @@ void Superficie::leaveEvent(QEvent* e)
     QWidget::leaveEvent(e);
 }
 
-bool Superficie::event(QEvent* e)
+bool Tablero::event(QEvent* e)
 {
     if (e->type() == QEvent::ToolTip) {
         auto* ayuda = static_cast<QHelpEvent*>(e);

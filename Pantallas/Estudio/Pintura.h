@@ -1,7 +1,8 @@
 #pragma once
-// What the frame's painted bars share: the text face in points, icons in a box,
-// hairlines, and a surface that knows its clickable zones, hover and tooltips.
+// What the frame's painted bars share beside the components' drawing helpers (`Dibujo`):
+// icons in a box, hairlines, captions and badges, and a board that knows its clickable zones, hover and tooltips.
 
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/Icono.h"
 
@@ -14,8 +15,6 @@
 
 namespace Pintura {
 
-// The design face at `puntos` device-independent pixels.
-QFont fuente(double puntos, QFont::Weight peso = QFont::Normal, bool cifrasFijas = false);
 // An icon of the set in a square of side `lado` centred on `centro`; an unknown name
 // draws a red dashed square.
 void icono(QPainter& p, const QString& nombre, QPointF centro, double lado, const QColor& color, double giro = 0);
@@ -25,24 +24,21 @@ void filete(QPainter& p, const QRectF& r, Qt::Edge borde, const QColor& color);
 // Text elided to `ancho` in the given mode.
 QString recortar(const QFont& f, const QString& texto, double ancho, Qt::TextElideMode modo = Qt::ElideRight);
 double ancho(const QFont& f, const QString& texto);
-QColor conOpacidad(QColor c, double opacidad);
 // Small-caps caption: translated, upper-cased, letter-spaced.
 void versalitas(QPainter& p, const QRectF& r, const QString& texto, double tamano, const QColor& color, double espacio,
                 Qt::Alignment alineado = Qt::AlignVCenter | Qt::AlignLeft);
 // A tinted badge of a short text; answers its width.
 double estampa(QPainter& p, QPointF izquierdaCentro, const QString& texto, const QColor& tono);
 double anchoDeEstampa(const QString& texto);
-// The accent's base colour.
-QColor acento(double opacidad = 1.0);
 
 } // namespace Pintura
 
 // A painted bar whose clickable parts are zones, rebuilt by `colocar()` from the model.
 // It keeps only the view's own state: the zone under the pointer and the one pressed.
-class Superficie : public QWidget {
+class Tablero : public QWidget {
     Q_OBJECT
 public:
-    explicit Superficie(QWidget* padre = nullptr);
+    explicit Tablero(QWidget* padre = nullptr);
 
     // The rectangle of a zone (tests press there); empty when the zone is absent.
     QRectF zona(int id);
@@ -66,9 +62,19 @@ protected:
     template <class Modelo, class... Senales>
     void seguir(Modelo* modelo, Senales... senales)
     {
-        (connect(modelo, senales, this, &Superficie::refrescar), ...);
+        (connect(modelo, senales, this, &Tablero::refrescar), ...);
     }
     void refrescar();
+    // A zone as last placed, without placing again (for painting right after `colocar`).
+    QRectF ya(int id) const
+    {
+        for (const Zona& z : zonas_)
+            if (z.id == id)
+                return z.rect;
+        return {};
+    }
+    // Whether a zone lies under the point: the rest of a title bar moves the window.
+    bool hayZonaEn(QPointF punto) { return en(punto) != nullptr; }
 
     std::vector<Zona> zonas_;
     int encima_ = -1;

@@ -23,7 +23,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), fondo_.actual());
-        p.setFont(Pintura::fuente(11, QFont::Medium));
+        p.setFont(Dibujo::fuente(11, QFont::Medium));
         p.setPen(Fichas::texto3().actual());
         p.drawText(rect(), Qt::AlignCenter, nombre_);
     }
@@ -48,7 +48,7 @@ protected:
         p.setPen(QPen(Fichas::filete2().actual(), 1));
         p.setBrush(Fichas::panel().actual());
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        p.setFont(Pintura::fuente(12, QFont::DemiBold));
+        p.setFont(Dibujo::fuente(12, QFont::DemiBold));
         p.setPen(Fichas::texto2().actual());
         p.drawText(rect(), Qt::AlignCenter, nombre_);
     }
@@ -88,7 +88,7 @@ protected:
             p.setPen(Qt::NoPen);
             p.setBrush(tono);
             p.drawEllipse(QPointF(r.left() + 16, r.center().y()), 4, 4);
-            p.setFont(Pintura::fuente(12, QFont::DemiBold));
+            p.setFont(Dibujo::fuente(12, QFont::DemiBold));
             p.setPen(Fichas::texto().actual());
             p.drawText(r.adjusted(30, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft, a.titulo);
             y += 56;

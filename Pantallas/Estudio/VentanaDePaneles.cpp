@@ -5,81 +5,14 @@
 #include "Pantallas/Estudio/EncabezadoDePanel.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Estudio/Regiones.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
-
-// The floating window's title bar: its title, the dock pin and the close button; the
-// rest moves the window, and a double click docks the panel again.
-class BarraDeTitulo : public Superficie {
-public:
-    enum Id { pin, cerrar };
-    BarraDeTitulo(EstudioFacade& modelo, Panel panel, QWidget* padre) : Superficie(padre), modelo(modelo), panel_(panel)
-    {
-        setObjectName(QStringLiteral("BarraDeTitulo"));
-        setFixedHeight(36);
-    }
-
-protected:
-    void colocar() override
-    {
-        zonas_.clear();
-        zonas_.push_back({pin, QRectF(width() - 10 - 24 - 6 - 24, 6, 24, 24),
-                          Idioma::traducir(QStringLiteral("Regresarlo a la columna (o doble clic en la barra)"))});
-        zonas_.push_back({cerrar, QRectF(width() - 10 - 24, 6, 24, 24), Idioma::traducir(QStringLiteral("Cerrar"))});
-    }
-    void clic(int id, QMouseEvent*) override
-    {
-        if (id == pin)
-            modelo.regresarPanel(panel_);
-        else
-            modelo.cerrarSuelto(panel_);
-    }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        colocar();
-        for (const Zona& z : zonas_)
-            if (z.rect.contains(e->position()))
-                return Superficie::mousePressEvent(e);
-        if (e->button() == Qt::LeftButton && window()->windowHandle())
-            window()->windowHandle()->startSystemMove();
-    }
-    void mouseDoubleClickEvent(QMouseEvent* e) override
-    {
-        colocar();
-        for (const Zona& z : zonas_)
-            if (z.rect.contains(e->position()))
-                return;
-        modelo.regresarPanel(panel_);
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        colocar();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setFont(Pintura::fuente(12, QFont::DemiBold));
-        p.setPen(Fichas::texto().actual());
-        p.drawText(QRectF(14, 0, width() - 80, height()), Qt::AlignVCenter | Qt::AlignLeft, Idioma::traducir(tituloDePanel(panel_)));
-        for (const Zona& z : zonas_) {
-            if (z.id == encima_) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(Fichas::control().actual());
-                p.drawRoundedRect(z.rect, 7, 7);
-            }
-            const QColor c = z.id == encima_ ? Fichas::texto().actual() : Fichas::texto3().actual();
-            Pintura::icono(p, z.id == pin ? Icono::pin : Icono::x, z.rect.center(), z.id == pin ? 13 : 11, c);
-        }
-        Pintura::filete(p, rect(), Qt::BottomEdge, Fichas::filete().actual());
-    }
-
-private:
-    EstudioFacade& modelo;
-    Panel panel_;
-};
 
 class Flotante : public QWidget {
 public:
@@ -158,7 +91,30 @@ QWidget* VentanaDePaneles::crear(Panel panel, EstudioFacade& modelo)
     auto* capa = new QVBoxLayout(w);
     capa->setContentsMargins(1, 1, 1, 1);
     capa->setSpacing(0);
-    capa->addWidget(new BarraDeTitulo(modelo, panel, w));
+    // The title bar moves the window; its double click and the pin dock the panel again,
+    // its close leaves the panel neither floating nor docked.
+    auto* barra = new BarraDeTitulo(Idioma::traducir(tituloDePanel(panel)), w);
+    barra->setMueveLaVentana(true);
+    barra->setAtajoEsc(false);
+    auto* pin = new Tocable(barra);
+    pin->setObjectName(QStringLiteral("regresar"));
+    pin->setRadio(7);
+    pin->setFondos(Fichas::control(), Fichas::control());
+    pin->setFixedSize(24, 24);
+    pin->setToolTip(Idioma::traducir(QStringLiteral("Regresarlo a la columna (o doble clic en la barra)")));
+    pin->cursorDeMano();
+    auto* icono = new VIcono(QStringLiteral("pin"), 13, pin);
+    icono->setColor(Fichas::texto3());
+    connect(pin, &Tocable::encimaCambiado, icono, [icono](bool encima) {
+        icono->setColor(encima ? Fichas::texto() : Fichas::texto3());
+    });
+    pin->disposicion()->addWidget(icono, 0, Qt::AlignCenter);
+    barra->setAccesorio(pin);
+    EstudioFacade* m = &modelo;
+    connect(pin, &Pulsable::pulsado, m, [m, panel] { m->regresarPanel(panel); });
+    connect(barra, &BarraDeTitulo::dobleClic, m, [m, panel] { m->regresarPanel(panel); });
+    connect(barra, &BarraDeTitulo::cerrar, m, [m, panel] { m->cerrarSuelto(panel); });
+    capa->addWidget(barra);
     capa->addWidget(Regiones::crearPanel(panel, modelo, w), 1);
 
     // Beside the main window: 12 px to its left, 40 px below its top, cascading 24 px.

@@ -10,30 +10,15 @@
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Estudio/Regiones.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
 
-#include <QGraphicsBlurEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
-
-// Over the layout while a dialog is up: the veil colour, and no click gets through.
-class Velo : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Fichas::sombra(0.45).actual());
-    }
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
-    void wheelEvent(QWheelEvent* e) override { e->accept(); }
-};
 
 // A plain surface that fills with a token and draws hairlines on chosen edges.
 class Fondo : public QWidget {
@@ -52,6 +37,27 @@ protected:
 
 private:
     ColorDinamico color_;
+};
+
+// A 4-px strip along an edge of a frameless window: pressing it resizes the window.
+class Borde : public QWidget {
+public:
+    Borde(Qt::Edges bordes, QWidget* padre) : QWidget(padre), bordes_(bordes)
+    {
+        setCursor(bordes == Qt::LeftEdge || bordes == Qt::RightEdge ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    }
+    Qt::Edges bordes() const { return bordes_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QWidget* v = window();
+        if (e->button() == Qt::LeftButton && (v->windowFlags() & Qt::FramelessWindowHint) && v->windowHandle())
+            v->windowHandle()->startSystemResize(bordes_);
+    }
+
+private:
+    Qt::Edges bordes_;
 };
 
 } // namespace
@@ -95,8 +101,11 @@ VentanaEstudio::VentanaEstudio(EstudioFacade& modelo, QWidget* padre) : QWidget(
 
 void VentanaEstudio::construir()
 {
+    // The veil holds the layout under it and shows the dialog on top.
+    velo_ = new ConVelo(this);
     marco_ = new Fondo(Fichas::region(), this);
     marco_->setObjectName(QStringLiteral("estudio"));
+    velo_->setFondo(marco_);
     auto* filas = new QVBoxLayout(marco_);
     filas->setContentsMargins(0, 0, 0, 0);
     filas->setSpacing(0);
@@ -114,7 +123,7 @@ void VentanaEstudio::construir()
     columnas->setContentsMargins(0, 0, 0, 0);
     columnas->setSpacing(0);
 
-    caja_ = new CajaDeHerramientas(modelo, this, media);
+    caja_ = new CajaDeHerramientas(modelo, marco_, media);
     auto* izquierdaMarco = new Fondo(Fichas::columna(), media);
     izquierdaMarco->bordes = {{Qt::RightEdge, Fichas::filete2()}};
     izquierdaMarco->setFixedWidth(222);
@@ -149,9 +158,9 @@ void VentanaEstudio::construir()
     // The tool box draws its popover over the canvas.
     caja_->raise();
 
-    velo_ = new Velo(this);
-    velo_->hide();
     avisos_ = Regiones::crearPilaDeAvisos(modelo, this);
+    for (Qt::Edge borde : {Qt::LeftEdge, Qt::RightEdge, Qt::TopEdge, Qt::BottomEdge})
+        bordes_.push_back(new Borde(borde, this));
 }
 
 QString VentanaEstudio::modalEncima() const
@@ -189,26 +198,17 @@ void VentanaEstudio::actualizarMezcladora()
 void VentanaEstudio::actualizarModal()
 {
     const auto encima = modelo.modalEncima();
-    if (encima != claveDelDialogo_) {
-        delete dialogo_;
-        dialogo_ = nullptr;
-        claveDelDialogo_ = encima;
-        if (encima)
-            dialogo_ = Regiones::crearDialogo(*encima, modelo, velo_);
+    if (!encima) {
+        velo_->ocultar();
+        return;
     }
-    const bool mostrando = encima.has_value();
-    if (mostrando && !marco_->graphicsEffect()) {
-        auto* desenfoque = new QGraphicsBlurEffect(marco_);
-        desenfoque->setBlurRadius(2.5);
-        marco_->setGraphicsEffect(desenfoque);
-    } else if (!mostrando && marco_->graphicsEffect()) {
-        marco_->setGraphicsEffect(nullptr);
-    }
-    velo_->setVisible(mostrando);
-    if (dialogo_)
-        dialogo_->show();
-    colocarEncima();
+    const QString clave = EstudioFacade::valor(*encima);
+    if (!velo_->mostrando() || velo_->clave() != clave)
+        velo_->mostrar(clave, Regiones::crearDialogo(*encima, modelo, nullptr));
+    avisos_->raise();
 }
+
+QWidget* VentanaEstudio::dialogo() const { return velo_->mostrando() ? velo_->dialogo() : nullptr; }
 
 void VentanaEstudio::alCambiarLugar()
 {
@@ -222,16 +222,23 @@ void VentanaEstudio::alCambiarLugar()
 
 void VentanaEstudio::colocarEncima()
 {
-    marco_->setGeometry(rect());
     velo_->setGeometry(rect());
-    if (dialogo_) {
-        const QSize tamano = dialogo_->sizeHint().boundedTo(size() - QSize(40, 40));
-        dialogo_->setGeometry(QRect(QPoint((width() - tamano.width()) / 2, (height() - tamano.height()) / 2), tamano));
-    }
-    velo_->raise();
     const QSize pila = avisos_->sizeHint().isValid() ? avisos_->sizeHint() : QSize(340, 0);
     avisos_->setGeometry(width() - 55 - pila.width(), height() - 44 - pila.height(), pila.width(), pila.height());
     avisos_->raise();
+    // The edges resize the window only when it is frameless and takes the whole content.
+    const bool sinMarco = window() == parentWidget() || window() == this;
+    for (QWidget* b : bordes_) {
+        const auto borde = static_cast<Borde*>(b)->bordes();
+        QRect r;
+        if (borde == Qt::LeftEdge) r = QRect(0, 0, 4, height());
+        else if (borde == Qt::RightEdge) r = QRect(width() - 4, 0, 4, height());
+        else if (borde == Qt::TopEdge) r = QRect(0, 0, width(), 3);
+        else r = QRect(0, height() - 4, width(), 4);
+        b->setGeometry(r);
+        b->setVisible(sinMarco && (window()->windowFlags() & Qt::FramelessWindowHint));
+        b->raise();
+    }
 }
 
 void VentanaEstudio::resizeEvent(QResizeEvent* e)

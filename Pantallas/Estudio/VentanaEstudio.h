@@ -17,6 +17,7 @@ class ColumnaDePanel;
 class ColumnaDerecha;
 class BarraDeActividad;
 class BarraDeEstado;
+class ConVelo;
 
 class VentanaEstudio : public QWidget {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     // The key of the dialog on top ("" when none), as the veil shows it.
     QString modalEncima() const;
     // The dialog widget shown over the veil, or null.
-    QWidget* dialogo() const { return dialogo_; }
+    QWidget* dialogo() const;
 
     BarraSuperior* barraSuperior() const { return barraSuperior_; }
     PestanasDeProyecto* pestanas() const { return pestanas_; }
@@ -69,10 +70,9 @@ private:
     QWidget* tira_ = nullptr;
     BarraDeEstado* estado_ = nullptr;
 
-    QWidget* velo_ = nullptr;
-    QWidget* dialogo_ = nullptr;
-    std::optional<EstudioFacade::Modal> claveDelDialogo_;
+    ConVelo* velo_ = nullptr;
     QWidget* avisos_ = nullptr;
+    std::vector<QWidget*> bordes_;
 
     // What the hooks compare against: the place before the change and the mixer's
     // presentation last handed to its window.

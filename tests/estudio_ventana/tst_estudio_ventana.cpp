@@ -13,6 +13,9 @@
 #include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 
 #include <QLineEdit>
 #include <QMimeData>
@@ -51,7 +54,7 @@ private slots:
     {
         QFETCH(int, herramienta);
         Banco b;
-        const Herramienta h(Herramienta::Caso(herramienta));
+        const Herramienta h{Herramienta::Caso(herramienta)};
         b.m().ponerVariantesAbiertas(Herramienta::bocina);
         clic(b.ventana->caja(), b.ventana->caja()->boton(h));
         QCOMPARE(Herramienta::Caso(b.m().herramienta()), h);
@@ -231,9 +234,9 @@ private slots:
         QCOMPARE(b.m().donde(Panel::capas), EstudioFacade::DondeEsta::cerrado);
 
         // The pin docks it again as the right column's tab; the window hides.
-        auto* barra = flotante->findChild<Superficie*>(QStringLiteral("BarraDeTitulo"));
-        QVERIFY(barra);
-        clic(barra, barra->zona(0));
+        QWidget* pin = flotante->findChild<QWidget*>(QStringLiteral("regresar"));
+        QVERIFY(pin);
+        QTest::mouseClick(pin, Qt::LeftButton);
         QVERIFY(!b.m().panelesSueltos().contains(Panel::capas));
         QCOMPARE(b.m().donde(Panel::capas), EstudioFacade::DondeEsta::aqui);
         QVERIFY(!VentanaDePaneles::compartida().visible(Panel::capas));
@@ -241,7 +244,12 @@ private slots:
         // Torn off again, the same window comes back; its close leaves the panel nowhere.
         clic(cabeza, cabeza->zona(PestanasDePanel::sacar));
         QCOMPARE(VentanaDePaneles::compartida().ventana(Panel::capas), flotante);
-        clic(barra, barra->zona(1));
+        QWidget* cierre = nullptr;
+        for (QWidget* hijo : flotante->findChildren<QWidget*>())
+            if (hijo->toolTip() == QStringLiteral("Cerrar (Esc)"))
+                cierre = hijo;
+        QVERIFY(cierre);
+        QTest::mouseClick(cierre, Qt::LeftButton);
         QVERIFY(!b.m().panelesSueltos().contains(Panel::capas));
         QCOMPARE(b.m().donde(Panel::capas), EstudioFacade::DondeEsta::cerrado);
         QVERIFY(!VentanaDePaneles::compartida().visible(Panel::capas));
@@ -262,7 +270,7 @@ private slots:
         QVERIFY(!b.ventana->columnaDerecha()->isVisible());
         QVERIFY(barra->pasos()->isVisible());
         clic(barra, barra->zona(int(Panel::historial)));
-        QCOMPARE(b.m().panelesDerechos(), std::vector<Panel>{Panel::historial});
+        QCOMPARE(b.m().panelesDerechos(), std::vector<Panel>(1, Panel::historial));
         QVERIFY(b.ventana->columnaDerecha()->isVisible());
         QVERIFY(!barra->pasos()->isVisible());
         QCOMPARE(BarraDeActividad::textoDeArrastre(int(Panel::historial)), QStringLiteral("historial"));
@@ -303,9 +311,10 @@ private slots:
         QMimeData datos;
         datos.setText(texto);
         QDropEvent soltar(QPointF(40, 40), Qt::MoveAction, &datos, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(columna, &soltar);
+        // Straight to the column: the application only routes drops of a drag it started.
+        static_cast<QObject*>(columna)->event(&soltar);
         QCOMPARE(soltar.isAccepted(), acepta);
-        QCOMPARE(b.m().panelesDerechos(), acepta ? std::vector<Panel>{Panel::capas} : antes);
+        QCOMPARE(b.m().panelesDerechos(), acepta ? std::vector<Panel>(1, Panel::capas) : antes);
     }
 
     void losDivisoresRepartenLaAltura()
@@ -381,19 +390,27 @@ private slots:
         b.m().ponerHerramienta(Herramienta::muro);
         QVERIFY(barra->textos().contains(QStringLiteral("Material")));
         const bool antes = b.m().imanARejilla();
-        clic(barra, barra->zona(barra->idDe(QStringLiteral("Imán a rejilla 10 cm"))));
+        QWidget* casilla = barra->control(QStringLiteral("Imán a rejilla 10 cm"));
+        QVERIFY(casilla && casilla->isVisible());
+        QTest::mouseClick(casilla, Qt::LeftButton);
         QCOMPARE(b.m().imanARejilla(), !antes);
 
         b.m().ponerHerramienta(Herramienta::cota);
-        clic(barra, barra->zona(barra->idDe(QStringLiteral("Encadenada"))));
+        auto* teclas = qobject_cast<Teclas*>(barra->control(QStringLiteral("Encadenada")));
+        QVERIFY(teclas);
+        QCOMPARE(teclas->indiceElegido(), 0);
+        QTest::mouseClick(teclas, Qt::LeftButton, Qt::NoModifier, teclas->rectDeTecla(1).center().toPoint());
         QCOMPARE(b.m().tipoDeCota(), Cota::Tipo::encadenada);
         QVERIFY(barra->textos().contains(QStringLiteral("Un clic por tramo · Esc o ↩ termina · Mayús a escuadra")));
 
         b.m().ponerHerramienta(Herramienta::abertura);
-        clic(barra, barra->zona(barra->idDe(QStringLiteral("1.20 m"))));
-        QVERIFY(barra->campo() && barra->campo()->isVisible());
-        barra->campo()->setText(QStringLiteral("2.5"));
-        QTest::keyClick(barra->campo(), Qt::Key_Return);
+        auto* ancho = qobject_cast<CampoNumerico*>(barra->control(QStringLiteral("1.20 m")));
+        QVERIFY(ancho);
+        QTest::mouseClick(ancho->edicion(), Qt::LeftButton);
+        ancho->edicion()->selectAll();
+        QTest::keyClick(ancho->edicion(), Qt::Key_Delete);
+        QTest::keyClicks(ancho->edicion(), QStringLiteral("2.5"));
+        QTest::keyClick(ancho->edicion(), Qt::Key_Return);
         QCOMPARE(b.m().aberturaNueva().ancho, 2.5);
 
         b.m().ponerHerramienta(Herramienta::elegir);
@@ -407,6 +424,7 @@ private slots:
     {
         Banco b;
         BarraDeEstado* estado = b.ventana->barraDeEstado();
+        estado->resize(2400, 28);
         QCOMPARE(estado->forma(), BarraDeEstado::Forma::completa);
         estado->resize(520, 28);
         QVERIFY(estado->forma() != BarraDeEstado::Forma::completa);

@@ -1,5 +1,6 @@
-// The window's dialogs: one order decides the dialog on top and what Esc closes first;
-// a material chooser whose face is gone closes by itself.
+// What the study window's frame asks of the model: one order decides the dialog on top
+// and what Esc closes first; a material chooser whose face is gone closes by itself; the
+// opening tool's variants; a floating panel's close.
 
 #include "Entorno.h"
 
@@ -32,7 +33,7 @@ void abrir(EstudioFacade& e, Modal m)
 
 } // namespace
 
-class PruebaModal : public QObject {
+class PruebaMarco : public QObject {
     Q_OBJECT
 
     QTemporaryDir carpeta;
@@ -116,7 +117,59 @@ private slots:
         QVERIFY(!e.caraEnCatalogo());
         QVERIFY(!e.modalEncima());
     }
+
+    void cadaAberturaTieneSuPlantilla_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<double>("ancho");
+        QTest::addColumn<double>("alto");
+        QTest::addColumn<double>("alfeizar");
+        QTest::addColumn<QString>("material");
+        QTest::newRow("ventana") << int(Abertura::Tipo::ventana) << 1.2 << 1.5 << 0.9 << QStringLiteral("vidrio");
+        QTest::newRow("puerta") << int(Abertura::Tipo::puerta) << 0.9 << 2.1 << 0.0 << QStringLiteral("puerta-madera");
+        QTest::newRow("vano") << int(Abertura::Tipo::vano) << 1.0 << 2.1 << 0.0 << QStringLiteral("vano");
+        QTest::newRow("domo") << int(Abertura::Tipo::domo) << 1.0 << 1.0 << 2.0 << QStringLiteral("vidrio");
+    }
+
+    // Choosing a kind again discards what was typed into the template and picks the tool.
+    void cadaAberturaTieneSuPlantilla()
+    {
+        QFETCH(int, tipo);
+        QFETCH(double, ancho);
+        QFETCH(double, alto);
+        QFETCH(double, alfeizar);
+        QFETCH(QString, material);
+        EstudioFacade e;
+        e.abrir(Ejemplos::casaReforma(), std::nullopt);
+        Abertura tecleada = e.aberturaNueva();
+        tecleada.tipo = Abertura::Tipo(tipo);
+        tecleada.ancho = 3;
+        e.ponerAberturaNueva(tecleada);
+        const QUuid antes = e.aberturaNueva().id;
+        e.elegirTipoDeAbertura(Abertura::Tipo(tipo));
+        const Abertura a = e.aberturaNueva();
+        QCOMPARE(int(a.tipo), tipo);
+        QCOMPARE(a.ancho, ancho);
+        QCOMPARE(a.alto, alto);
+        QCOMPARE(a.alfeizar, alfeizar);
+        QCOMPARE(a.material, material);
+        QCOMPARE(a.aLaEsquina, 0.0);
+        QVERIFY(a.cara.isEmpty());
+        QVERIFY(a.id != antes);
+        QCOMPARE(Herramienta::Caso(e.herramienta()), Herramienta::abertura);
+    }
+
+    void cerrarUnPanelSueltoLoDejaFuera()
+    {
+        EstudioFacade e;
+        e.abrir(Ejemplos::casaReforma(), std::nullopt);
+        e.soltarPanel(Panel::capas);
+        QVERIFY(e.panelesSueltos().contains(Panel::capas));
+        e.cerrarSuelto(Panel::capas);
+        QVERIFY(!e.panelesSueltos().contains(Panel::capas));
+        QCOMPARE(e.donde(Panel::capas), EstudioFacade::DondeEsta::cerrado);
+    }
 };
 
-QTEST_GUILESS_MAIN(PruebaModal)
-#include "tst_estudio_modal.moc"
+QTEST_GUILESS_MAIN(PruebaMarco)
+#include "tst_estudio_marco.moc"

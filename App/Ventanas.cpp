@@ -236,12 +236,13 @@ void Ventanas::centrarLaToma()
     if (!ventanaDeToma_ || tomaMovidaAMano_)
         return;
     centrandoLaToma_ = true;
-    QRect sobre;
+    QRectF sobre;
     if (ventanaEstudio_ && ventanaEstudio_->isVisible())
         sobre = ventanaEstudio_->frameGeometry();
     else if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         sobre = pantalla->availableGeometry();
-    ventanaDeToma_->move(sobre.center() - QPoint(ventanaDeToma_->width() / 2, ventanaDeToma_->height() / 2));
+    const QPointF origen = sobre.center() - QPointF(ventanaDeToma_->width() / 2.0, ventanaDeToma_->height() / 2.0);
+    ventanaDeToma_->move(origen.toPoint());
     centrandoLaToma_ = false;
 }
 

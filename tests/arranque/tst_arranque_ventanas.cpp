@@ -170,7 +170,7 @@ private slots:
         e.ponerPantallaDeToma(pantalla);
         QCOMPARE(v.ventanaDeToma() && v.ventanaDeToma()->isVisible(), visible);
         if (visible) {
-            QCOMPARE(v.ventanaDeToma()->geometry().center(), v.ventanaEstudio()->frameGeometry().center());
+            QCOMPARE(QRectF(v.ventanaDeToma()->geometry()).center(), QRectF(v.ventanaEstudio()->frameGeometry()).center());
             QVERIFY(v.ventanaDeToma()->windowFlags() & Qt::WindowStaysOnTopHint);
         }
         e.ponerPantallaDeToma(std::nullopt);

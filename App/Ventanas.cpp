@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
@@ -378,8 +379,13 @@ bool Ventanas::eventFilter(QObject* objeto, QEvent* evento)
         evento->ignore();
         return true;
     case QEvent::Resize:
-        if (w == ventanaDeToma_)
+        if (w == ventanaDeToma_) {
+            // Rounded corners without relying on a compositor.
+            QPainterPath forma;
+            forma.addRoundedRect(QRectF(w->rect()), 11, 11);
+            w->setMask(QRegion(forma.toFillPolygon().toPolygon()));
             centrarLaToma();
+        }
         break;
     case QEvent::Move:
         if (w == ventanaDeToma_ && !centrandoLaToma_ && w->isVisible() && QApplication::mouseButtons() != Qt::NoButton)

@@ -251,6 +251,28 @@ private slots:
         qApp->removeEventFilter(&teclado);
     }
 
+    void escCierraLosAjustes()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        TecladoDelEstudio teclado([&] { return &v; });
+        qApp->installEventFilter(&teclado);
+        v.abrirAjustes();
+        QWidget* ajustes = v.ventanaAjustes();
+        QApplication::setActiveWindow(ajustes);
+        auto* campo = new QLineEdit(ajustes);
+        campo->show();
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_Escape);
+        QVERIFY(ajustes->isVisible());
+        campo->clearFocus();
+        ajustes->setFocus();
+        QTest::keyClick(ajustes, Qt::Key_Escape);
+        QVERIFY(!ajustes->isVisible());
+        qApp->removeEventFilter(&teclado);
+    }
+
     void losComandosDelMenu()
     {
         EstudioFacade e;

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
@@ -236,12 +237,13 @@ void Ventanas::centrarLaToma()
     if (!ventanaDeToma_ || tomaMovidaAMano_)
         return;
     centrandoLaToma_ = true;
-    QRect sobre;
+    QRectF sobre;
     if (ventanaEstudio_ && ventanaEstudio_->isVisible())
         sobre = ventanaEstudio_->frameGeometry();
     else if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         sobre = pantalla->availableGeometry();
-    ventanaDeToma_->move(sobre.center() - QPoint(ventanaDeToma_->width() / 2, ventanaDeToma_->height() / 2));
+    const QPointF origen = sobre.center() - QPointF(ventanaDeToma_->width() / 2.0, ventanaDeToma_->height() / 2.0);
+    ventanaDeToma_->move(origen.toPoint());
     centrandoLaToma_ = false;
 }
 
@@ -377,8 +379,13 @@ bool Ventanas::eventFilter(QObject* objeto, QEvent* evento)
         evento->ignore();
         return true;
     case QEvent::Resize:
-        if (w == ventanaDeToma_)
+        if (w == ventanaDeToma_) {
+            // Rounded corners without relying on a compositor.
+            QPainterPath forma;
+            forma.addRoundedRect(QRectF(w->rect()), 11, 11);
+            w->setMask(QRegion(forma.toFillPolygon().toPolygon()));
             centrarLaToma();
+        }
         break;
     case QEvent::Move:
         if (w == ventanaDeToma_ && !centrandoLaToma_ && w->isVisible() && QApplication::mouseButtons() != Qt::NoButton)

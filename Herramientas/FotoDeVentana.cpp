@@ -23,7 +23,7 @@ QString tipoDe(const QWidget* w)
 
 QWidget* elegir(const Arranque::Opciones& o, const QList<QWidget*>& ventanas)
 {
-    if (o.toma || o.ajustes) {
+    if (o.toma || o.fotoDeAjustes) {
         const QString buscado = o.toma ? toma : ajustes;
         for (QWidget* w : ventanas)
             if (tipoDe(w) == buscado)
@@ -47,7 +47,7 @@ std::optional<QString> escribir(const QPixmap& foto, const QString& ruta)
         return QStringLiteral("no se pudo hacer el PNG: ") + codificador.errorString();
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly) || archivo.write(png) != png.size() || !archivo.commit())
-        return archivo.errorString();
+        return QStringLiteral("no se pudo escribir %1 (%2)").arg(ruta, archivo.errorString());
     return std::nullopt;
 }
 
@@ -84,7 +84,7 @@ Resultado capturar(const Arranque::Opciones& o, const QList<QWidget*>& ventanas)
     QWidget* ventana = elegir(o, ventanas);
     if (!ventana) {
         r.lineas << (o.toma ? QStringLiteral("sin ventana: se pidió la de toma y no apareció")
-                     : o.ajustes ? QStringLiteral("sin ventana: se pidió la de Ajustes y no apareció")
+                       : o.fotoDeAjustes ? QStringLiteral("sin ventana: se pidió la de Ajustes y no apareció")
                                  : QStringLiteral("sin ventana"));
         r.estado = 1;
         return r;

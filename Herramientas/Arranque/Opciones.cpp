@@ -240,6 +240,7 @@ Opciones leer(const QStringList& argumentos)
     }
     o.ventanas = l.hay("--ventanas");
     o.toma = l.hay("--toma");
+    o.fotoDeAjustes = l.hay("--ajustes");
     return o;
 }
 

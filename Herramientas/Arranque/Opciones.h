@@ -96,6 +96,7 @@ struct Opciones {
     double esperar = 2.0;
     bool ventanas = false;
     bool toma = false;
+    bool fotoDeAjustes = false;  // "--ajustes" is given, whatever its value
 
     bool operator==(const Opciones&) const = default;
 };

@@ -44,10 +44,8 @@ ResultadoDelPdf escribirPdf(const EstudioFacade& estudio, const QString& ruta)
     if (datos.isEmpty())
         return fallo(QStringLiteral("el informe salió vacío"));
     QSaveFile archivo(QDir::current().absoluteFilePath(ruta));
-    if (!archivo.open(QIODevice::WriteOnly))
-        return fallo(archivo.errorString());
-    if (archivo.write(datos) != datos.size() || !archivo.commit())
-        return fallo(archivo.errorString());
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(datos) != datos.size() || !archivo.commit())
+        return fallo(QStringLiteral("no se pudo escribir %1 (%2)").arg(ruta, archivo.errorString()));
     return ResultadoDelPdf{true, QStringLiteral("pdf → ") + ruta};
 }
 

@@ -4,6 +4,7 @@
 
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/CorrerToma.h"
 #include "Nucleo/Analisis/CurvasNC.h"
 #include "Nucleo/Analisis/Decaimiento.h"
 
@@ -43,20 +44,8 @@ void tomasFalsas(EstudioFacade& estudio, int hasta)
     Barrido barrido;
     barrido.fecha = QDateTime::currentDateTimeUtc();
     for (int p = 1; p <= hasta; ++p)
-        for (const Bocina::Letra letra : Bocinas::bocinasQueSuenan(tab.proyecto)) {
-            Toma toma;
-            toma.posicion = p;
-            toma.bocina = letra;
-            for (const Decaimiento::Banda& b : bandas) {
-                toma.margen.push_back(b.margen);
-                toma.t20.push_back(b.t20);
-                toma.t30.push_back(b.t30);
-                toma.edt.push_back(b.edt);
-                toma.valida.push_back(b.valida);
-                toma.motivo.push_back(b.motivo);
-            }
-            barrido.tomas.push_back(toma);
-        }
+        for (const Bocina::Letra letra : Bocinas::bocinasQueSuenan(tab.proyecto))
+            barrido.tomas.push_back(Medicion::tomaDeBandas(bandas, p, letra));
     tab.proyecto.barridos = {barrido};
     estudio.ponerActivo(tab);
 }

@@ -97,8 +97,12 @@ private slots:
         QTest::newRow("pro desconocido") << QStringList{"--pro", "casa"} << con([](Opciones&) {});
         QTest::newRow("ejemplo negativo") << QStringList{"--ejemplo", "-1"} << con([](Opciones&) {});
         QTest::newRow("ejemplo 2") << QStringList{"--ejemplo", "2"} << con([](Opciones& o) { o.ejemplo = 2; });
-        QTest::newRow("ajustes audio") << QStringList{"--ajustes", "audio"} << con([](Opciones& o) { o.ajustes = QStringLiteral("audio"); });
-        QTest::newRow("ajustes desconocido") << QStringList{"--ajustes", "sonido"} << con([](Opciones&) {});
+        QTest::newRow("ajustes audio") << QStringList{"--ajustes", "audio"} << con([](Opciones& o) {
+            o.ajustes = QStringLiteral("audio");
+            o.fotoDeAjustes = true;
+        });
+        QTest::newRow("ajustes desconocido") << QStringList{"--ajustes", "sonido"}
+                                             << con([](Opciones& o) { o.fotoDeAjustes = true; });
         QTest::newRow("inicio-paso guarda cualquier valor") << QStringList{"--inicio-paso", "otro"}
                                                             << con([](Opciones& o) { o.inicioPaso = QStringLiteral("otro"); });
         QTest::newRow("esperar") << QStringList{"--esperar", "0.5"} << con([](Opciones& o) { o.esperar = 0.5; });

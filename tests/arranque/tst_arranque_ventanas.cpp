@@ -170,7 +170,7 @@ private slots:
         e.ponerPantallaDeToma(pantalla);
         QCOMPARE(v.ventanaDeToma() && v.ventanaDeToma()->isVisible(), visible);
         if (visible) {
-            QCOMPARE(v.ventanaDeToma()->geometry().center(), v.ventanaEstudio()->frameGeometry().center());
+            QCOMPARE(QRectF(v.ventanaDeToma()->geometry()).center(), QRectF(v.ventanaEstudio()->frameGeometry()).center());
             QVERIFY(v.ventanaDeToma()->windowFlags() & Qt::WindowStaysOnTopHint);
         }
         e.ponerPantallaDeToma(std::nullopt);
@@ -248,6 +248,28 @@ private slots:
         QTest::keyClick(campo, Qt::Key_M);
         QCOMPARE(campo->text(), QStringLiteral("m"));
         QCOMPARE(e.herramienta(), Herramienta(Herramienta::cota));
+        qApp->removeEventFilter(&teclado);
+    }
+
+    void escCierraLosAjustes()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        TecladoDelEstudio teclado([&] { return &v; });
+        qApp->installEventFilter(&teclado);
+        v.abrirAjustes();
+        QWidget* ajustes = v.ventanaAjustes();
+        QApplication::setActiveWindow(ajustes);
+        auto* campo = new QLineEdit(ajustes);
+        campo->show();
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_Escape);
+        QVERIFY(ajustes->isVisible());
+        campo->clearFocus();
+        ajustes->setFocus();
+        QTest::keyClick(ajustes, Qt::Key_Escape);
+        QVERIFY(!ajustes->isVisible());
         qApp->removeEventFilter(&teclado);
     }
 

@@ -100,8 +100,11 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
         area.lineTo(r.right(), r.bottom());
         area.lineTo(r.left(), r.bottom());
         area.closeSubpath();
-        p.fillPath(area, lienzo);
-        p.fillPath(area, conOpacidad(acento, 0.1 * (1 - k / pr.a)));
+        // Hiding the slices behind and tinting in one opaque fill: the tint over the canvas colour.
+        const double a = std::clamp(0.1 * (1 - k / pr.a), 0.0, 1.0);
+        p.fillPath(area, QColor::fromRgbF(float(lienzo.redF() * (1 - a) + acento.redF() * a),
+                                          float(lienzo.greenF() * (1 - a) + acento.greenF() * a),
+                                          float(lienzo.blueF() * (1 - a) + acento.blueF() * a)));
         p.setPen(QPen(conOpacidad(acento, k == 0 ? 1 : 0.85 - 0.7 * k / pr.a), k == 0 ? 1.8 : 1.1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(linea);

@@ -207,7 +207,10 @@ void LienzoAnalisis::disponer()
     if (grafica_)
         grafica_->setGeometry(area.adjusted(16, 16, -16, -16));
     if (aviso_->isVisible()) {
-        const int ancho = std::min(620, area.width() - 32) + 16;
+        // A short text gives a narrower banner; a long one wraps inside 620 pt.
+        const int natural = int(QFontMetricsF(Fichas::Tipo::estilo(12)).horizontalAdvance(aviso_->texto())) + 14 + 13 + 12
+                            + 12 + aviso_->boton()->sizeHint().width() + 14 + 2;
+        const int ancho = std::min({620, area.width() - 32, natural}) + 16;
         const int alto = aviso_->layout()->heightForWidth(ancho) + 16;
         aviso_->setGeometry(area.center().x() - ancho / 2, area.bottom() - 28 - alto + 12, ancho, std::max(alto, 56));
     }

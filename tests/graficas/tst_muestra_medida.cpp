@@ -12,6 +12,7 @@
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Medicion/LienzoDeRuido.h"
 #include "Pantallas/Medicion/Mezcladora.h"
+#include "Pantallas/Medicion/VentanaDeToma.h"
 #include "SistemaDeDiseno/Apariencia.h"
 
 #include <QDir>
@@ -147,6 +148,28 @@ private slots:
         qputenv("QUILVANO_PUNTERO", "0.5,0.5");
         foto(lienzo, QStringLiteral("ruido-%1").arg(claro ? "claro" : "oscuro"));
         qunsetenv("QUILVANO_PUNTERO");
+    }
+
+    void tomas()
+    {
+        VentanaDeToma ventana(*modelo);
+        const std::pair<PantallaDeToma, QString> estados[] = {
+            {PantallaDeToma::campo(1), QStringLiteral("campo")},
+            {PantallaDeToma::sonando(1, Bocina::Letra::a, 0.35, 1), QStringLiteral("sonando")},
+            {PantallaDeToma::terminada(1), QStringLiteral("terminada")},
+            {PantallaDeToma::falla(QStringLiteral("La salida de audio no respondió.")), QStringLiteral("falla")},
+        };
+        for (const auto& [estado, nombre] : estados) {
+            modelo->ponerPantallaDeToma(estado);
+            QVERIFY(ventana.pantalla());
+            ventana.adjustSize();
+            ventana.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+            QTest::qWait(250);  // the cross-fade
+            foto(ventana, QStringLiteral("toma-") + nombre);
+        }
+        modelo->ponerPantallaDeToma(std::nullopt);
+        QVERIFY(!ventana.pantalla());
     }
 
     void cleanupTestCase()

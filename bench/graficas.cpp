@@ -6,6 +6,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
+#include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Medicion/Tomas.h"
 
 #include <QApplication>
@@ -56,15 +57,19 @@ void pintar(benchmark::State& estado, Pestana pestana)
 {
     Escena& e = escena();
     e.modelo.ponerPestanaDeAnalisis(pestana);
-    QWidget* grafica = e.lienzo->grafica();
-    grafica->resize(1180, 760);
-    QImage imagen(grafica->size(), QImage::Format_ARGB32_Premultiplied);
-    grafica->render(&imagen);  // asks for the data
+    auto* grafica = static_cast<Grafica*>(e.lienzo->grafica());
+    QImage imagen(1180, 760, QImage::Format_ARGB32_Premultiplied);
+    const auto pintarUnaVez = [&] {
+        QPainter p(&imagen);
+        p.setRenderHint(QPainter::Antialiasing);
+        grafica->lienzo()->pintarEn(p, imagen.size());
+    };
+    pintarUnaVez();  // asks for the data
     esperar([&] { return DatosDeGraficas::de(e.modelo).quieto(); });
     QCoreApplication::processEvents();
     for (auto _ : estado) {
         imagen.fill(Qt::transparent);
-        grafica->render(&imagen);
+        pintarUnaVez();
         benchmark::DoNotOptimize(imagen.bits());
     }
 }

@@ -102,9 +102,11 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
         area.closeSubpath();
         // Hiding the slices behind and tinting in one opaque fill: the tint over the canvas colour.
         const double a = std::clamp(0.1 * (1 - k / pr.a), 0.0, 1.0);
+        p.setRenderHint(QPainter::Antialiasing, false);  // the stroke on top gives the edge
         p.fillPath(area, QColor::fromRgbF(float(lienzo.redF() * (1 - a) + acento.redF() * a),
                                           float(lienzo.greenF() * (1 - a) + acento.greenF() * a),
                                           float(lienzo.blueF() * (1 - a) + acento.blueF() * a)));
+        p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QPen(conOpacidad(acento, k == 0 ? 1 : 0.85 - 0.7 * k / pr.a), k == 0 ? 1.8 : 1.1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(linea);

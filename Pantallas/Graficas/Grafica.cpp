@@ -58,6 +58,12 @@ std::optional<LecturaDeGrafica> LienzoDeGrafica::lecturaActual() const
     return p && leer_ ? leer_(*p, size()) : std::nullopt;
 }
 
+void LienzoDeGrafica::pintarEn(QPainter& p, QSizeF tamano) const
+{
+    if (pintar_)
+        pintar_(p, tamano);
+}
+
 void LienzoDeGrafica::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -39,6 +39,8 @@ public:
     const std::optional<QPointF>& punto() const { return punto_; }
     // What the read-out shows now, if anything.
     std::optional<LecturaDeGrafica> lecturaActual() const;
+    // The chart alone, as its paint draws it, at any size (benchmarks, pictures).
+    void pintarEn(QPainter& p, QSizeF tamano) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

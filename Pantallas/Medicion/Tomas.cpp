@@ -68,9 +68,17 @@ void medidor(QPainter& p, const QRectF& r, double nivel, double pico, std::pair<
         p.drawLine(QPointF(x(b), r.top() - 2), QPointF(x(b), r.bottom() + 2));
     if (pico > -60)
         p.fillRect(QRectF(x(pico) - 1, r.top() - 2, 2, r.height() + 4), Qt::white);
+    for (double v : rotulosDelMedidor)
+        TextoDeGrafica::dibujar(p, QString::number(qint64(v)), {r.left() + xDeRotuloDelMedidor(v, r.width()), r.bottom() + 9},
+                                TextoDeGrafica::fuente(8.5), Fichas::texto3());
 }
 
 } // namespace
+
+double xDeRotuloDelMedidor(double v, double ancho)
+{
+    return std::clamp(ancho * (std::clamp(v, -60.0, 0.0) + 60) / 60, 8.0, std::max(8.0, ancho - 4));
+}
 
 // ---- Dark surface and buttons ----
 

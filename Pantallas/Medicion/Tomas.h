@@ -163,5 +163,11 @@ private:
     QAbstractButton* medir_;
 };
 
+// Where a meter's scale label for v dBFS stands on a meter w wide: at its value on the
+// −60 … 0 scale, kept 8 pt from the left and 4 pt from the right end.
+double xDeRotuloDelMedidor(double v, double ancho);
+// The scale labels of a level meter.
+inline constexpr double rotulosDelMedidor[] = {-60, -48, -36, -24, -12, -6, 0};
+
 // Closing a take screen: no screen, then the microphone goes when nothing needs it.
 void cerrarPantallaDeToma(EstudioFacade& modelo);

@@ -185,6 +185,24 @@ private slots:
         QCOMPARE(TomaTerminada::medio(b, &Banda::t30), QStringLiteral("—"));
     }
 
+    // The scale labels stand at their values, not spread evenly.
+    void rotulosDelMedidor_data()
+    {
+        QTest::addColumn<double>("v");
+        QTest::addColumn<double>("x");
+        QTest::newRow("-60 kept off the left end") << -60.0 << 8.0;
+        QTest::newRow("-24") << -24.0 << 180.0;
+        QTest::newRow("-12") << -12.0 << 240.0;
+        QTest::newRow("-6") << -6.0 << 270.0;
+        QTest::newRow("0 kept off the right end") << 0.0 << 296.0;
+    }
+    void rotulosDelMedidor()
+    {
+        QFETCH(double, v);
+        QFETCH(double, x);
+        QCOMPARE(xDeRotuloDelMedidor(v, 300), x);
+    }
+
     void falla()
     {
         EstudioFacade e;

@@ -32,12 +32,7 @@ GraficaCascada::GraficaCascada(EstudioFacade& modelo, QWidget* padre)
         return QStringLiteral("Cada línea es la misma medición **20 ms después**. Lo que tarda en bajar es lo que se "
                               "queda sonando.");
     };
-    agregarTeclas([] { return QStringList{QStringLiteral("20–200 Hz"), QStringLiteral("Completo")}; },
-                  [this] { return completo_ ? 1 : 0; },
-                  [this](int i) {
-                      completo_ = i == 1;
-                      refrescar();
-                  });
+    agregarTeclasDe(completo_, QStringLiteral("20–200 Hz"), QStringLiteral("Completo"));
     agregarControl(new ElegirBocina(modelo, true, this));
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     refrescar();

@@ -58,12 +58,7 @@ GraficaReflexiones::GraficaReflexiones(EstudioFacade& modelo, QWidget* padre)
         return QStringLiteral("Lo que llega en los **primeros 20 ms** y a menos de 20 dB del directo se confunde con él "
                               "y ensucia la imagen. Cada número es una superficie.");
     };
-    agregarTeclas([] { return QStringList{QStringLiteral("0–40 ms"), QStringLiteral("0–200 ms")}; },
-                  [this] { return largo_ ? 1 : 0; },
-                  [this](int i) {
-                      largo_ = i == 1;
-                      refrescar();
-                  });
+    agregarTeclasDe(largo_, QStringLiteral("0–40 ms"), QStringLiteral("0–200 ms"));
     agregarControl(new ElegirBocina(modelo, true, this));
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     ponerLeyenda([] {

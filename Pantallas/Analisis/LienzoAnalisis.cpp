@@ -28,27 +28,6 @@ constexpr Pestana todas[] = {Pestana::decaimiento, Pestana::claridad, Pestana::s
                              Pestana::respuesta,   Pestana::modos,    Pestana::reflexiones, Pestana::comparar};
 constexpr int altoDeTira = 30;
 
-// The accent button of the banner.
-class BotonDeAcento : public QAbstractButton {
-public:
-    using QAbstractButton::QAbstractButton;
-    QSize sizeHint() const override
-    {
-        return {int(QFontMetricsF(Fichas::Tipo::estilo(12, QFont::Medium)).horizontalAdvance(text())) + 24, 28};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath forma;
-        forma.addRoundedRect(QRectF(rect()), 7, 7);
-        p.fillPath(forma, isDown() ? colorDeAcento().darker(115) : colorDeAcento());
-        TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Fichas::Tipo::estilo(12, QFont::Medium), Qt::white);
-    }
-};
-
 } // namespace
 
 // ---- Tab ----

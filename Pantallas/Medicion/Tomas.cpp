@@ -73,6 +73,20 @@ void medidor(QPainter& p, const QRectF& r, double nivel, double pico, std::pair<
                                 TextoDeGrafica::fuente(8.5), Fichas::texto3());
 }
 
+// The footer hairline and its buttons from the right, the last given rightmost.
+void pie(QPainter& p, QWidget& pantalla, std::initializer_list<QAbstractButton*> botones)
+{
+    const double y = pantalla.height() - 44;
+    p.fillRect(QRectF(0, y, pantalla.width(), 1), Fichas::filete().actual());
+    int derecha = pantalla.width() - 20;
+    std::vector<QAbstractButton*> lista(botones);
+    for (auto it = lista.rbegin(); it != lista.rend(); ++it) {
+        const int ancho = (*it)->sizeHint().width();
+        (*it)->setGeometry(derecha - ancho, int(y) + 9, ancho, 26);
+        derecha -= ancho + 8;
+    }
+}
+
 } // namespace
 
 double xDeRotuloDelMedidor(double v, double ancho)
@@ -378,11 +392,9 @@ void Sonando::pintar(QPainter& p)
     conNegritas(p, Idioma::traducir(QStringLiteral("**No hables ni te muevas.** Faltan ")) + QString::asprintf("%.1f", std::max(0.0, T - tiempo))
                        + Idioma::traducir(QStringLiteral(" segundos.")),
                 {izq + 22, y}, 12, Fichas::texto2());
-    const double pie = height() - 44;
-    p.fillRect(QRectF(0, pie, width(), 1), Fichas::filete().actual());
-    texto(p, Idioma::traducir(QStringLiteral("Esc para cancelar · la toma no se guarda")), {izq, pie + 22}, 11, QFont::Normal,
-          Fichas::texto3());
-    parar_->setGeometry(int(derecha) - parar_->sizeHint().width(), int(pie) + 9, parar_->sizeHint().width(), 26);
+    pie(p, *this, {parar_});
+    texto(p, Idioma::traducir(QStringLiteral("Esc para cancelar · la toma no se guarda")), {izq, height() - 22.0}, 11,
+          QFont::Normal, Fichas::texto3());
 }
 
 // ---- Take result ----
@@ -550,11 +562,7 @@ void TomaTerminada::pintar(QPainter& p)
         plano.remove(QStringLiteral("**"));
         p.drawText(QRectF(xr, yf + 14, ancho, 140), Qt::TextWordWrap, plano);
     }
-    const double pie = height() - 44;
-    p.fillRect(QRectF(0, pie, width(), 1), Fichas::filete().actual());
-    const QSize s = seguir_->sizeHint(), r = repetir_->sizeHint();
-    seguir_->setGeometry(width() - 20 - s.width(), int(pie) + 9, s.width(), 26);
-    repetir_->setGeometry(width() - 20 - s.width() - 8 - r.width(), int(pie) + 9, r.width(), 26);
+    pie(p, *this, {repetir_, seguir_});
 }
 
 // ---- Failure ----
@@ -579,11 +587,7 @@ void FallaDeToma::pintar(QPainter& p)
     p.setFont(Fichas::Tipo::estilo(13));
     p.setPen(Fichas::texto().actual());
     p.drawText(QRectF(24, 36 + 24, width() - 48, height() - 36 - 48 - 44), Qt::TextWordWrap, Idioma::traducir(texto_));
-    const double pie = height() - 44;
-    p.fillRect(QRectF(0, pie, width(), 1), Fichas::filete().actual());
-    const QSize r = revisar_->sizeHint(), c = cerrar_->sizeHint();
-    revisar_->setGeometry(width() - 20 - r.width(), int(pie) + 9, r.width(), 26);
-    cerrar_->setGeometry(width() - 20 - r.width() - 8 - c.width(), int(pie) + 9, c.width(), 26);
+    pie(p, *this, {cerrar_, revisar_});
 }
 
 // ---- Field mode ----
@@ -620,8 +624,5 @@ void ModoCampo::pintar(QPainter& p)
     const auto& ultima = modelo_.ultimaToma();
     if (!ultima.empty())
         pintarMargenes(p, QRectF(izq, 36 + 140, 396, 8 * 25), ultima, ajustes().exigencia.margenT20);
-    const double pie = height() - 44;
-    p.fillRect(QRectF(0, pie, width(), 1), Fichas::filete().actual());
-    const QSize s = medir_->sizeHint();
-    medir_->setGeometry(width() - 20 - s.width(), int(pie) + 9, s.width(), 26);
+    pie(p, *this, {medir_});
 }

@@ -1,10 +1,13 @@
 // Painting each analysis graph at 1180 × 760 from a filled cache, offscreen, over the
-// sample project measured by the study model's own simulation. The goal is 8 ms a paint.
+// sample project measured by the study model's own simulation (goal: 8 ms a paint), and
+// the take window's live curve (goal: 2 ms a redraw).
 
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
+#include "Pantallas/Graficas/Grafica.h"
+#include "Pantallas/Medicion/Tomas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -53,21 +57,42 @@ void pintar(benchmark::State& estado, Pestana pestana)
 {
     Escena& e = escena();
     e.modelo.ponerPestanaDeAnalisis(pestana);
-    QWidget* grafica = e.lienzo->grafica();
-    grafica->resize(1180, 760);
-    QImage imagen(grafica->size(), QImage::Format_ARGB32_Premultiplied);
-    grafica->render(&imagen);  // asks for the data
+    auto* grafica = static_cast<Grafica*>(e.lienzo->grafica());
+    QImage imagen(1180, 760, QImage::Format_ARGB32_Premultiplied);
+    const auto pintarUnaVez = [&] {
+        QPainter p(&imagen);
+        p.setRenderHint(QPainter::Antialiasing);
+        grafica->lienzo()->pintarEn(p, imagen.size());
+    };
+    pintarUnaVez();  // asks for the data
     esperar([&] { return DatosDeGraficas::de(e.modelo).quieto(); });
     QCoreApplication::processEvents();
     for (auto _ : estado) {
         imagen.fill(Qt::transparent);
-        grafica->render(&imagen);
+        pintarUnaVez();
+        benchmark::DoNotOptimize(imagen.bits());
+    }
+}
+
+// The take window's live curve with a full sweep's points, at its size in the window.
+void curvaEnVivo(benchmark::State& estado)
+{
+    std::vector<std::pair<double, double>> curva;
+    for (int i = 0; i < 400; ++i)
+        curva.emplace_back(20 * std::pow(1000.0, i / 399.0), -30 + 6 * std::sin(i * 0.07));
+    QImage imagen(720, 164, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : estado) {
+        imagen.fill(Qt::transparent);
+        QPainter p(&imagen);
+        p.setRenderHint(QPainter::Antialiasing);
+        BarridoEnVivo::pintar(p, imagen.size(), 2000, curva);
         benchmark::DoNotOptimize(imagen.bits());
     }
 }
 
 } // namespace
 
+BENCHMARK(curvaEnVivo)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(pintar, decaimiento, Pestana::decaimiento)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(pintar, claridad, Pestana::claridad)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(pintar, sti, Pestana::sti)->Unit(benchmark::kMillisecond);

@@ -32,12 +32,7 @@ GraficaCascada::GraficaCascada(EstudioFacade& modelo, QWidget* padre)
         return QStringLiteral("Cada línea es la misma medición **20 ms después**. Lo que tarda en bajar es lo que se "
                               "queda sonando.");
     };
-    agregarTeclas([] { return QStringList{QStringLiteral("20–200 Hz"), QStringLiteral("Completo")}; },
-                  [this] { return completo_ ? 1 : 0; },
-                  [this](int i) {
-                      completo_ = i == 1;
-                      refrescar();
-                  });
+    agregarTeclasDe(completo_, QStringLiteral("20–200 Hz"), QStringLiteral("Completo"));
     agregarControl(new ElegirBocina(modelo, true, this));
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     refrescar();
@@ -100,8 +95,13 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
         area.lineTo(r.right(), r.bottom());
         area.lineTo(r.left(), r.bottom());
         area.closeSubpath();
-        p.fillPath(area, lienzo);
-        p.fillPath(area, conOpacidad(acento, 0.1 * (1 - k / pr.a)));
+        // Hiding the slices behind and tinting in one opaque fill: the tint over the canvas colour.
+        const double a = std::clamp(0.1 * (1 - k / pr.a), 0.0, 1.0);
+        p.setRenderHint(QPainter::Antialiasing, false);  // the stroke on top gives the edge
+        p.fillPath(area, QColor::fromRgbF(float(lienzo.redF() * (1 - a) + acento.redF() * a),
+                                          float(lienzo.greenF() * (1 - a) + acento.greenF() * a),
+                                          float(lienzo.blueF() * (1 - a) + acento.blueF() * a)));
+        p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QPen(conOpacidad(acento, k == 0 ? 1 : 0.85 - 0.7 * k / pr.a), k == 0 ? 1.8 : 1.1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(linea);

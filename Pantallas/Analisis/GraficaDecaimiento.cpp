@@ -62,6 +62,8 @@ void trazar(QPainter& p, const QPainterPath& camino, const QColor& color, double
     QPen pluma(color, ancho);
     pluma.setJoinStyle(Qt::RoundJoin);
     pluma.setCapStyle(Qt::FlatCap);
+    // Hairlines take the cosmetic stroker: far faster on dense curves, the same look.
+    pluma.setCosmetic(ancho <= 1);
     p.setPen(pluma);
     p.setBrush(Qt::NoBrush);
     p.drawPath(camino);

@@ -42,12 +42,7 @@ GraficaModos::GraficaModos(EstudioFacade& modelo, QWidget* padre)
                             "sobre una raya naranja es un modo axial: el más fuerte.",
                             r ? r->largo() : 0.0, r ? r->ancho() : 0.0, r ? r->alto : 0.0);
     };
-    agregarTeclas([] { return QStringList{QStringLiteral("Axiales"), QStringLiteral("Todos")}; },
-                  [this] { return soloAxiales_ ? 0 : 1; },
-                  [this](int i) {
-                      soloAxiales_ = i == 0;
-                      refrescar();
-                  });
+    agregarTeclasDe(soloAxiales_, QStringLiteral("Axiales"), QStringLiteral("Todos"), true);
     agregarControl(new ElegirBocina(modelo, true, this));
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     ponerLeyenda([this] {

@@ -8,7 +8,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextOption>
+#include <QJsonDocument>
 
 #include <cmath>
 
@@ -58,12 +58,7 @@ GraficaReflexiones::GraficaReflexiones(EstudioFacade& modelo, QWidget* padre)
         return QStringLiteral("Lo que llega en los **primeros 20 ms** y a menos de 20 dB del directo se confunde con él "
                               "y ensucia la imagen. Cada número es una superficie.");
     };
-    agregarTeclas([] { return QStringList{QStringLiteral("0–40 ms"), QStringLiteral("0–200 ms")}; },
-                  [this] { return largo_ ? 1 : 0; },
-                  [this](int i) {
-                      largo_ = i == 1;
-                      refrescar();
-                  });
+    agregarTeclasDe(largo_, QStringLiteral("0–40 ms"), QStringLiteral("0–200 ms"));
     agregarControl(new ElegirBocina(modelo, true, this));
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     ponerLeyenda([] {
@@ -90,33 +85,38 @@ std::optional<GraficaReflexiones::Datos> GraficaReflexiones::datos(bool* pendien
     if (posicion == p->plan.posiciones.end())
         return std::nullopt;
     const Bocina::Letra letra = modelo().letraEnAnalisis();
-    Datos d;
+    std::vector<Toma> toma;
     if (const auto barrido = modelo().barridoEnAnalisis()) {
-        const auto toma = std::find_if(barrido->tomas.begin(), barrido->tomas.end(),
-                                       [&](const Toma& t) { return t.posicion == numero && t.bocina == letra; });
-        if (toma != barrido->tomas.end()) {
-            auto& cache = DatosDeGraficas::de(modelo());
-            const auto etc = cache.pedir<std::vector<double>>(
-                QStringLiteral("etc:") + claveDe({*toma}), [fuente = cache.fuente({*toma}), t = *toma] {
-                    const auto r = fuente.ir(t);
-                    return r ? Analisis::energiaTiempo(Resultados::alDirecto(*r, fs), fs, 200) : std::vector<double>{};
-                });
-            if (etc)
-                d.etc = *etc;
-            else if (pendiente)
-                *pendiente = true;
-        }
+        const auto t = std::find_if(barrido->tomas.begin(), barrido->tomas.end(),
+                                    [&](const Toma& t) { return t.posicion == numero && t.bocina == letra; });
+        if (t != barrido->tomas.end())
+            toma.push_back(*t);
     }
     const Recinto& r = p->recinto();
-    const auto bocina = std::find_if(r.bocinas.begin(), r.bocinas.end(), [&](const Bocina& b) { return b.letra == letra; });
-    if (bocina != r.bocinas.end()) {
-        if (const auto calculo = Resultados::reflexionesEnAnalisis(nullptr, *bocina, Punto{posicion->x, posicion->y},
-                                                                   posicion->z, r))
-            d.calculadas = calculo->calculadas;
-    } else if (d.etc.empty() && !(pendiente && *pendiente)) {
-        return std::nullopt;
+    std::optional<Bocina> bocina;
+    for (const Bocina& b : r.bocinas)
+        if (b.letra == letra)
+            bocina = b;
+    // The reflections depend on the room as drawn, the loudspeaker and the microphone point.
+    const QString clave = QStringLiteral("reflexiones:%1:%2:%3:%4:").arg(int(letra)).arg(posicion->x).arg(posicion->y).arg(posicion->z)
+                          + QString::number(qHash(QJsonDocument(Recinto::aJson(r)).toJson(QJsonDocument::Compact)))
+                          + QLatin1Char(':') + claveDe(toma);
+    auto& cache = DatosDeGraficas::de(modelo());
+    const auto listo = cache.pedir<std::optional<Datos>>(
+        clave, [fuente = cache.fuente(toma), toma, bocina, q = Punto{posicion->x, posicion->y}, z = posicion->z, r]()
+                   -> std::optional<Datos> {
+            Resultados::Respuesta respuesta = toma.empty() ? nullptr : fuente.ir(toma.front());
+            const auto calculo = Resultados::reflexionesEnAnalisis(respuesta.get(), bocina, q, z, r);
+            if (!calculo)
+                return std::nullopt;
+            return Datos{calculo->etc, calculo->calculadas};
+        });
+    if (!listo) {
+        if (pendiente)
+            *pendiente = true;
+        return bocina ? std::optional(Datos{}) : std::nullopt;
     }
-    return d;
+    return *listo;
 }
 
 void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
@@ -166,6 +166,8 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
         }
         QPen pluma(conOpacidad(Fichas::texto3(), 0.55), 0.8);
         pluma.setJoinStyle(Qt::RoundJoin);
+        // A hairline: the cosmetic stroker draws a dense curve far faster and looks the same.
+        pluma.setCosmetic(true);
         p.setPen(pluma);
         p.drawPath(curva);
     } else if (!pendiente) {

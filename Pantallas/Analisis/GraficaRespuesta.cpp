@@ -145,13 +145,13 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
     const auto [lo, hi] = rango(c);
     const Ejes e = Ejes::log(r, 20, 20000, lo, hi);
     const double s = modelo().schroederMedido();
-    p.save();
-    p.setClipRect(r.adjusted(-1, -1, 1, 1));
+    // Zones and shading clip themselves to the plot; the grid's labels stand outside it.
     ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("graves"), e.x(20), e.x(250));
     ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("medios"), e.x(250), e.x(4000));
     ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("agudos"), e.x(4000), e.x(20000));
     if (s > 20)
-        p.fillRect(QRectF(r.left(), r.top(), e.x(s) - r.left(), r.height()), conOpacidad(Fichas::rojo(), 0.05));
+        p.fillRect(QRectF(r.left(), r.top(), std::min(e.x(s), r.right()) - r.left(), r.height()),
+                   conOpacidad(Fichas::rojo(), 0.05));
     p.fillRect(QRectF(QPointF(r.left(), e.y(3)), QPointF(r.right(), e.y(-3))), conOpacidad(Fichas::verde(), 0.07));
     std::vector<double> ys;
     for (double v = std::ceil(lo / 10) * 10; v <= hi; v += 10)
@@ -168,6 +168,8 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
                                 {e.x(s) + 8, r.top() + 22}, TextoDeGrafica::fuente(10), Fichas::coral(),
                                 TextoDeGrafica::Ancla::inicio);
     }
+    p.save();
+    p.setClipRect(r.adjusted(-1, -1, 1, 1));
     if (!c) {
         if (curva)
             TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Sin tomas en esta posición")), r.center(),

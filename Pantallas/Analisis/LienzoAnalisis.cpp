@@ -28,27 +28,6 @@ constexpr Pestana todas[] = {Pestana::decaimiento, Pestana::claridad, Pestana::s
                              Pestana::respuesta,   Pestana::modos,    Pestana::reflexiones, Pestana::comparar};
 constexpr int altoDeTira = 30;
 
-// The accent button of the banner.
-class BotonDeAcento : public QAbstractButton {
-public:
-    using QAbstractButton::QAbstractButton;
-    QSize sizeHint() const override
-    {
-        return {int(QFontMetricsF(Fichas::Tipo::estilo(12, QFont::Medium)).horizontalAdvance(text())) + 24, 28};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath forma;
-        forma.addRoundedRect(QRectF(rect()), 7, 7);
-        p.fillPath(forma, isDown() ? colorDeAcento().darker(115) : colorDeAcento());
-        TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Fichas::Tipo::estilo(12, QFont::Medium), Qt::white);
-    }
-};
-
 } // namespace
 
 // ---- Tab ----
@@ -207,7 +186,10 @@ void LienzoAnalisis::disponer()
     if (grafica_)
         grafica_->setGeometry(area.adjusted(16, 16, -16, -16));
     if (aviso_->isVisible()) {
-        const int ancho = std::min(620, area.width() - 32) + 16;
+        // A short text gives a narrower banner; a long one wraps inside 620 pt.
+        const int natural = int(QFontMetricsF(Fichas::Tipo::estilo(12)).horizontalAdvance(aviso_->texto())) + 14 + 13 + 12
+                            + 12 + aviso_->boton()->sizeHint().width() + 14 + 2;
+        const int ancho = std::min({620, area.width() - 32, natural}) + 16;
         const int alto = aviso_->layout()->heightForWidth(ancho) + 16;
         aviso_->setGeometry(area.center().x() - ancho / 2, area.bottom() - 28 - alto + 12, ancho, std::max(alto, 56));
     }

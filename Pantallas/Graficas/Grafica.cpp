@@ -58,6 +58,12 @@ std::optional<LecturaDeGrafica> LienzoDeGrafica::lecturaActual() const
     return p && leer_ ? leer_(*p, size()) : std::nullopt;
 }
 
+void LienzoDeGrafica::pintarEn(QPainter& p, QSizeF tamano) const
+{
+    if (pintar_)
+        pintar_(p, tamano);
+}
+
 void LienzoDeGrafica::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -330,6 +336,23 @@ void TeclasDeGrafica::mousePressEvent(QMouseEvent* e)
         }
 }
 
+// ---- Accent button ----
+
+QSize BotonDeAcento::sizeHint() const
+{
+    return {int(QFontMetricsF(Fichas::Tipo::estilo(12, QFont::Medium)).horizontalAdvance(text())) + 24, 28};
+}
+
+void BotonDeAcento::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath forma;
+    forma.addRoundedRect(QRectF(rect()), 7, 7);
+    p.fillPath(forma, isDown() ? colorDeAcento().darker(115) : colorDeAcento());
+    TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Fichas::Tipo::estilo(12, QFont::Medium), Qt::white);
+}
+
 // ---- Graph column ----
 
 Grafica::Grafica(const QString& titulo, QWidget* padre)
@@ -361,6 +384,15 @@ TeclasDeGrafica* Grafica::agregarTeclas(std::function<QStringList()> nombres, st
     auto* teclas = new TeclasDeGrafica(std::move(nombres), std::move(elegida), std::move(elegir), this);
     agregarControl(teclas);
     return teclas;
+}
+
+TeclasDeGrafica* Grafica::agregarTeclasDe(bool& valor, const QString& uno, const QString& dos, bool primero)
+{
+    return agregarTeclas([uno, dos] { return QStringList{uno, dos}; }, [&valor, primero] { return valor == primero ? 0 : 1; },
+                         [this, &valor, primero](int i) {
+                             valor = (i == 0) == primero;
+                             refrescar();
+                         });
 }
 
 void Grafica::agregarControl(QWidget* control)

@@ -7,6 +7,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Pantallas/Graficas/LecturaDeGrafica.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QWidget>
 
@@ -39,6 +40,8 @@ public:
     const std::optional<QPointF>& punto() const { return punto_; }
     // What the read-out shows now, if anything.
     std::optional<LecturaDeGrafica> lecturaActual() const;
+    // The chart alone, as its paint draws it, at any size (benchmarks, pictures).
+    void pintarEn(QPainter& p, QSizeF tamano) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -129,6 +132,17 @@ private:
     std::function<void(int)> elegir_;
 };
 
+// The accent button of the canvases' banners and start actions.
+class BotonDeAcento : public QAbstractButton {
+    Q_OBJECT
+public:
+    using QAbstractButton::QAbstractButton;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 // A graph: header, canvas and legend row, redrawn together.
 class Grafica : public QWidget {
     Q_OBJECT
@@ -145,6 +159,8 @@ protected:
     void ponerLeyenda(std::function<std::vector<Clave>()> claves);
     TeclasDeGrafica* agregarTeclas(std::function<QStringList()> nombres, std::function<int()> elegida,
                                    std::function<void(int)> elegir);
+    // Two keys over a flag of the graph's own; the first key shows `primero`.
+    TeclasDeGrafica* agregarTeclasDe(bool& valor, const QString& uno, const QString& dos, bool primero = false);
     void agregarControl(QWidget* control);
     // The header's Markdown text, read on every refresh.
     std::function<QString()> textoDeCabecera;

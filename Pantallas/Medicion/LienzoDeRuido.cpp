@@ -24,25 +24,6 @@ double segundos()
     return Ajustes::compartidos().d().segundosDeRuido;
 }
 
-class BotonDeInicio : public QAbstractButton {
-public:
-    using QAbstractButton::QAbstractButton;
-    QSize sizeHint() const override
-    {
-        return {int(QFontMetricsF(Fichas::Tipo::estilo(12, QFont::Medium)).horizontalAdvance(text())) + 28, 30};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath forma;
-        forma.addRoundedRect(QRectF(rect()), 7, 7);
-        p.fillPath(forma, isDown() ? colorDeAcento().darker(115) : colorDeAcento());
-        TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Fichas::Tipo::estilo(12, QFont::Medium), Qt::white);
-    }
-};
 
 } // namespace
 
@@ -71,7 +52,7 @@ LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
               return c;
           },
           this)),
-      boton_(new BotonDeInicio(grafica_))
+      boton_(new BotonDeAcento(grafica_))
 {
     introduccion_->controles()->addWidget(teclas_, 0, Qt::AlignTop);
     auto* columna = new QVBoxLayout(this);

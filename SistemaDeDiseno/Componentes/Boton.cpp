@@ -1,0 +1,342 @@
+#include "SistemaDeDiseno/Componentes/Boton.h"
+
+#include "SistemaDeDiseno/Componentes/VIcono.h"
+
+#include "SistemaDeDiseno/Apariencia.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+
+namespace {
+
+const char* const propiedadDeTalla = "tallaDeBoton";
+
+struct Medidas {
+    double relleno, minimo, alto, letra;
+};
+
+Medidas medidas(Boton::Talla talla)
+{
+    return talla == Boton::Talla::s ? Medidas{12, 72, 28, 11.5} : Medidas{14, 88, 32, 12};
+}
+
+QFont letraDeBoton(Boton::Talla talla)
+{
+    return Dibujo::fuente(medidas(talla).letra, QFont::DemiBold, 0.2);
+}
+
+constexpr double ladoDelIcono = 13;
+constexpr double separacion = 8;
+
+QSizePolicy politicaDeAncho(const std::optional<double>& ancho)
+{
+    const bool estira = ancho && std::isinf(*ancho);
+    return QSizePolicy(estira ? QSizePolicy::MinimumExpanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+// A soft glow around the button in `color`; none (the effect removed) when not wanted.
+void resplandor(QWidget* boton, std::optional<QColor> color, double radio)
+{
+    if (!color) {
+        if (qobject_cast<QGraphicsDropShadowEffect*>(boton->graphicsEffect()))
+            boton->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* efecto = qobject_cast<QGraphicsDropShadowEffect*>(boton->graphicsEffect());
+    if (!efecto) {
+        efecto = new QGraphicsDropShadowEffect(boton);
+        boton->setGraphicsEffect(efecto);
+    }
+    efecto->setColor(*color);
+    efecto->setBlurRadius(radio);
+    efecto->setOffset(0, 0);
+}
+
+// Each channel moved by `cuanto` (−0.05 darkens slightly), as a brightness adjustment does.
+QColor brillo(QColor color, double cuanto)
+{
+    const auto canal = [&](float c) { return std::clamp(c + float(cuanto), 0.0f, 1.0f); };
+    return QColor::fromRgbF(canal(color.redF()), canal(color.greenF()), canal(color.blueF()), color.alphaF());
+}
+
+} // namespace
+
+Boton::Boton(const QString& titulo, QWidget* padre) : Boton(titulo, Estilo::normal, Talla::s, padre) {}
+
+Boton::Boton(const QString& titulo, Estilo estilo, Talla talla, QWidget* padre)
+    : Pulsable(padre), titulo_(titulo), estilo_(estilo), talla_(talla)
+{
+    setPresion(Presion::hundible);
+    setSizePolicy(politicaDeAncho(ancho_));
+    setAccessibleName(Dibujo::t(titulo_));
+    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &Boton::ponerResplandor);
+    ponerResplandor();
+}
+
+void Boton::ponerResplandor()
+{
+    std::optional<QColor> color;
+    if (estilo_ == Estilo::acento)
+        color = Dibujo::acento(0.14);
+    resplandor(this, color, 11);
+}
+
+void Boton::setTitulo(const QString& titulo)
+{
+    if (titulo == titulo_)
+        return;
+    titulo_ = titulo;
+    setAccessibleName(Dibujo::t(titulo_));
+    ajustar();
+}
+
+void Boton::setIcono(const QString& nombre)
+{
+    if (nombre == icono_)
+        return;
+    icono_ = nombre;
+    ajustar();
+}
+
+void Boton::setEstilo(Estilo estilo)
+{
+    if (estilo == estilo_)
+        return;
+    estilo_ = estilo;
+    ponerResplandor();
+    ajustar();
+}
+
+void Boton::setTalla(Talla talla)
+{
+    if (talla == talla_)
+        return;
+    talla_ = talla;
+    ajustar();
+}
+
+void Boton::setAncho(std::optional<double> ancho)
+{
+    ancho_ = ancho;
+    setSizePolicy(politicaDeAncho(ancho_));
+    ajustar();
+}
+
+void Boton::setAlIzquierda(bool si)
+{
+    alIzquierda_ = si;
+    update();
+}
+
+Boton::Talla Boton::tallaEfectiva() const
+{
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        const QVariant forzada = w->property(propiedadDeTalla);
+        if (forzada.isValid() && forzada.toInt() >= 0)
+            return Talla(forzada.toInt());
+    }
+    return talla_;
+}
+
+void Boton::ajustar()
+{
+    updateGeometry();
+    update();
+}
+
+bool Boton::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::ParentChange)
+        updateGeometry();
+    return Pulsable::event(evento);
+}
+
+QSize Boton::sizeHint() const
+{
+    const Talla talla = tallaEfectiva();
+    const Medidas m = medidas(talla);
+    double ancho = QFontMetricsF(letraDeBoton(talla)).horizontalAdvance(Dibujo::t(titulo_));
+    if (!icono_.isEmpty())
+        ancho += ladoDelIcono + (titulo_.isEmpty() ? 0 : separacion);
+    ancho += 2 * m.relleno;
+    if (estilo_ != Estilo::fantasma)
+        ancho = std::max(ancho, m.minimo);
+    if (ancho_ && std::isfinite(*ancho_))
+        ancho = *ancho_;
+    return {int(std::ceil(ancho)), int(m.alto)};
+}
+
+QColor Boton::colorDelTexto() const
+{
+    switch (estilo_) {
+    case Estilo::acento:
+    case Estilo::peligro:
+        return Qt::white;
+    case Estilo::fantasma:
+        return (encima() ? Fichas::texto() : Fichas::texto2()).actual();
+    case Estilo::normal:
+    case Estilo::linea:
+        break;
+    }
+    return Fichas::texto().actual();
+}
+
+void Boton::pintar(QPainter& pintor)
+{
+    const bool sobre = encima() && isEnabled();
+    const QRectF marco(rect());
+    constexpr double radio = 7;
+    switch (estilo_) {
+    case Estilo::acento: {
+        const Primario p = Fichas::primario();
+        Dibujo::caja(pintor, marco, radio, Fichas::rgb(sobre ? p.encima() : p.base()));
+        break;
+    }
+    case Estilo::fantasma:
+        if (sobre)
+            Dibujo::caja(pintor, marco, radio, Fichas::control().actual());
+        break;
+    case Estilo::peligro:
+        Dibujo::caja(pintor, marco, radio, brillo(Fichas::rojo().actual(), sobre ? -0.05 : 0));
+        break;
+    case Estilo::normal:
+    case Estilo::linea:
+        Dibujo::caja(pintor, marco, radio, Fichas::tinta(sobre ? 0.05 : 0).actual(),
+                     Fichas::tinta(sobre ? 0.2 : 0.13).actual());
+        break;
+    }
+
+    const Talla talla = tallaEfectiva();
+    const Medidas m = medidas(talla);
+    const QFont letra = letraDeBoton(talla);
+    const QString texto = Dibujo::t(titulo_);
+    const double anchoDelTexto = QFontMetricsF(letra).horizontalAdvance(texto);
+    double contenido = anchoDelTexto;
+    if (!icono_.isEmpty())
+        contenido += ladoDelIcono + (texto.isEmpty() ? 0 : separacion);
+    const double disponible = marco.width() - 2 * m.relleno;
+    double x = alIzquierda_ ? m.relleno : m.relleno + std::max(0.0, (disponible - contenido) / 2);
+    const QColor color = colorDelTexto();
+    if (!icono_.isEmpty()) {
+        pintarIcono(pintor, icono_, {x, marco.center().y() - ladoDelIcono / 2}, ladoDelIcono, color);
+        x += ladoDelIcono + separacion;
+    }
+    pintor.setFont(letra);
+    pintor.setPen(color);
+    const QRectF caja(x, 0, std::max(0.0, marco.right() - m.relleno - x), marco.height());
+    const QString visible = QFontMetricsF(letra).elidedText(texto, Qt::ElideRight, caja.width() + 0.5);
+    pintor.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, visible);
+}
+
+void forzarTallaDeBoton(QWidget* raiz, std::optional<Boton::Talla> talla)
+{
+    raiz->setProperty(propiedadDeTalla, talla ? int(*talla) : -1);
+    for (Boton* boton : raiz->findChildren<Boton*>())
+        boton->updateGeometry();
+}
+
+BotonDeGrabar::BotonDeGrabar(const QString& titulo, QWidget* padre) : Pulsable(padre), titulo_(titulo)
+{
+    setPresion(Presion::hundible);
+    cursorDeMano(false);
+    setSizePolicy(politicaDeAncho(ancho_));
+    setAccessibleName(Dibujo::t(titulo_));
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &BotonDeGrabar::ponerResplandor);
+    ponerResplandor();
+}
+
+void BotonDeGrabar::ponerResplandor()
+{
+    // Only an active record button glows.
+    resplandor(this, isEnabled() ? std::optional(Dibujo::conOpacidad(Fichas::rojo().actual(), 0.45)) : std::nullopt, 8);
+}
+
+void BotonDeGrabar::changeEvent(QEvent* evento)
+{
+    Pulsable::changeEvent(evento);
+    if (evento->type() == QEvent::EnabledChange)
+        ponerResplandor();
+}
+
+void BotonDeGrabar::setTitulo(const QString& titulo)
+{
+    titulo_ = titulo;
+    setAccessibleName(Dibujo::t(titulo_));
+    updateGeometry();
+    update();
+}
+
+void BotonDeGrabar::setAncho(std::optional<double> ancho)
+{
+    ancho_ = ancho;
+    setSizePolicy(politicaDeAncho(ancho_));
+    updateGeometry();
+}
+
+QSize BotonDeGrabar::sizeHint() const
+{
+    const QFont letra = Dibujo::fuente(11.5, QFont::DemiBold);
+    double ancho = 12 + 8 + 7 + QFontMetricsF(letra).horizontalAdvance(Dibujo::t(titulo_)) + 12;
+    if (ancho_ && std::isfinite(*ancho_))
+        ancho = std::min(ancho, *ancho_);
+    return {int(std::ceil(ancho)), 28};
+}
+
+void BotonDeGrabar::pintar(QPainter& pintor)
+{
+    const QRectF marco(rect());
+    const double opacidad = encima() && isEnabled() ? 0.85 : 1;
+    Dibujo::caja(pintor, marco, 7, Dibujo::conOpacidad(Fichas::rojo().actual(), opacidad));
+    const QFont letra = Dibujo::fuente(11.5, QFont::DemiBold);
+    const QString texto = Dibujo::t(titulo_);
+    const double anchoDelTexto = QFontMetricsF(letra).horizontalAdvance(texto);
+    const double contenido = std::min(8 + 7 + anchoDelTexto, marco.width() - 24);
+    double x = marco.center().x() - contenido / 2;
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(Qt::white);
+    pintor.drawEllipse(QRectF(x, marco.center().y() - 4, 8, 8));
+    x += 8 + 7;
+    pintor.setFont(letra);
+    pintor.setPen(Qt::white);
+    const QRectF caja(x, 0, std::max(0.0, marco.right() - 12 - x), marco.height());
+    pintor.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetricsF(letra).elidedText(texto, Qt::ElideRight, caja.width() + 0.5));
+}
+
+Tocable::Tocable(QWidget* padre, QBoxLayout::Direction direccion)
+    : Pulsable(padre), disposicion_(new QBoxLayout(direccion, this)), fondoActivo_(Fichas::control2()),
+      fondoEncima_(Fichas::resalte())
+{
+    setPresion(Presion::apretable);
+    disposicion_->setContentsMargins(0, 0, 0, 0);
+}
+
+void Tocable::setRadio(double radio)
+{
+    radio_ = radio;
+    update();
+}
+
+void Tocable::setActivo(bool activo)
+{
+    if (activo == activo_)
+        return;
+    activo_ = activo;
+    update();
+}
+
+void Tocable::setFondos(const ColorDinamico& activo, const ColorDinamico& encima)
+{
+    fondoActivo_ = activo;
+    fondoEncima_ = encima;
+    update();
+}
+
+void Tocable::pintar(QPainter& pintor)
+{
+    if (activo_)
+        Dibujo::caja(pintor, QRectF(rect()), radio_, fondoActivo_.actual());
+    else if (encima())
+        Dibujo::caja(pintor, QRectF(rect()), radio_, fondoEncima_.actual());
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The standard push button of every screen (`Boton`), the red record button
+// (`BotonDeGrabar`) and the generic clickable tile (`Tocable`) on which screens build
+// their own selectable rows. Each emits `pulsado()` once per click or Space/Return.
+
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
+#include <QBoxLayout>
+
+class Boton : public Pulsable {
+    Q_OBJECT
+public:
+    enum class Estilo { normal, acento, linea, fantasma, peligro };
+    enum class Talla { s, m };
+    // `setAncho(estirar)` stretches the button over the width it is offered.
+    static constexpr double estirar = std::numeric_limits<double>::infinity();
+
+    explicit Boton(const QString& titulo = {}, QWidget* padre = nullptr);
+    Boton(const QString& titulo, Estilo estilo, Talla talla = Talla::s, QWidget* padre = nullptr);
+
+    QString titulo() const { return titulo_; }
+    void setTitulo(const QString& titulo);
+    QString icono() const { return icono_; }
+    void setIcono(const QString& nombre);  // empty for none
+    Estilo estilo() const { return estilo_; }
+    void setEstilo(Estilo estilo);
+    Talla talla() const { return talla_; }
+    void setTalla(Talla talla);
+    // The size in effect: forced by an ancestor (`forzarTallaDeBoton`) or its own.
+    Talla tallaEfectiva() const;
+    // None: natural width; a finite value: exactly that; `estirar`: the offered width.
+    void setAncho(std::optional<double> ancho);
+    void setActivo(bool activo) { setEnabled(activo); }
+    void setAlIzquierda(bool si);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void pintar(QPainter& pintor) override;
+    double radioDeFoco() const override { return 7; }
+    bool event(QEvent* evento) override;
+
+private:
+    void ajustar();
+    void ponerResplandor();
+    QColor colorDelTexto() const;
+
+    QString titulo_;
+    QString icono_;
+    Estilo estilo_ = Estilo::normal;
+    Talla talla_ = Talla::s;
+    std::optional<double> ancho_;
+    bool alIzquierda_ = false;
+};
+
+// Forces one size on every `Boton` below `raiz` (none restores each button's own).
+void forzarTallaDeBoton(QWidget* raiz, std::optional<Boton::Talla> talla);
+
+class BotonDeGrabar : public Pulsable {
+    Q_OBJECT
+public:
+    explicit BotonDeGrabar(const QString& titulo = {}, QWidget* padre = nullptr);
+
+    void setTitulo(const QString& titulo);
+    void setActivo(bool activo) { setEnabled(activo); }
+    // None: natural width; a value: at most that; `Boton::estirar`: the offered width.
+    void setAncho(std::optional<double> ancho);
+
+    QSize sizeHint() const override;
+
+protected:
+    void pintar(QPainter& pintor) override;
+    double radioDeFoco() const override { return 7; }
+    void changeEvent(QEvent* evento) override;
+
+private:
+    void ponerResplandor();
+
+    QString titulo_;
+    std::optional<double> ancho_;
+};
+
+// A clickable container: put widgets in `disposicion()`; it paints `fondoActivo` while
+// `activo` (the chosen tile), `fondoEncima` while hovered, and presses like a key.
+// Content that depends on hover listens to `encimaCambiado`.
+class Tocable : public Pulsable {
+    Q_OBJECT
+public:
+    explicit Tocable(QWidget* padre = nullptr, QBoxLayout::Direction direccion = QBoxLayout::LeftToRight);
+
+    QBoxLayout* disposicion() const { return disposicion_; }
+    void setRadio(double radio);
+    bool activo() const { return activo_; }
+    void setActivo(bool activo);
+    void setFondos(const ColorDinamico& activo, const ColorDinamico& encima);
+
+protected:
+    void pintar(QPainter& pintor) override;
+    double radioDeFoco() const override { return radio_; }
+
+private:
+    QBoxLayout* disposicion_;
+    double radio_ = 6;
+    bool activo_ = false;
+    ColorDinamico fondoActivo_;
+    ColorDinamico fondoEncima_;
+};

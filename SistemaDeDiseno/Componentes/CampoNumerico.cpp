@@ -1,0 +1,263 @@
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+CampoNumerico::CampoNumerico(double valor, const QString& unidad, int decimales, double ancho, QWidget* padre)
+    : Componente(padre), valor_(valor), decimales_(std::max(0, decimales)), edicion_(new QLineEdit(this)),
+      unidad_(new Texto(unidad, 11.5))
+{
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(8, 0, 8, 0);
+    fila->setSpacing(4);
+    fila->addWidget(edicion_, 1);
+    fila->addWidget(unidad_);
+    unidad_->setColor(Fichas::texto3());
+    unidad_->setVisible(!unidad.isEmpty());
+    edicion_->setFrame(false);
+    edicion_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edicion_->setFont(Dibujo::fuente(11.5, QFont::Medium));
+    edicion_->setTextMargins(0, 0, 0, 0);
+    edicion_->installEventFilter(this);
+    setFocusProxy(edicion_);
+    setFixedSize(int(std::ceil(ancho)), 24);
+    connect(edicion_, &QLineEdit::textEdited, this, [this] { editado_ = true; });
+    connect(edicion_, &QLineEdit::returnPressed, this, &CampoNumerico::confirmar);
+    Dibujo::temaDeEdicion(edicion_);
+    mostrar();
+}
+
+std::optional<double> CampoNumerico::leer(const QString& texto)
+{
+    static const QRegularExpression numero(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    QString limpio = texto;
+    limpio.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (!numero.match(limpio).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double valor = limpio.toDouble(&ok);
+    // "1e999" fits the grammar but is no finite number.
+    if (!ok || !std::isfinite(valor))
+        return std::nullopt;
+    return valor;
+}
+
+QString CampoNumerico::formatear(double valor, int decimales)
+{
+    // C's printf rounding (12.25 → "12.2"), which Qt's own formatter does not follow.
+    char texto[400];
+    std::snprintf(texto, sizeof texto, "%.*f", std::clamp(decimales, 0, 17), valor);
+    return QString::fromLatin1(texto);
+}
+
+QString CampoNumerico::textoMostrado() const
+{
+    return edicion_->text();
+}
+
+void CampoNumerico::mostrar()
+{
+    edicion_->setText(formatear(valor_, decimales_));
+    editado_ = false;
+}
+
+void CampoNumerico::setValor(double valor)
+{
+    if (!std::isfinite(valor) || valor == valor_)
+        return;
+    valor_ = valor;
+    // Text the user typed is kept until the entry is committed; untouched text follows.
+    if (!editado_)
+        mostrar();
+}
+
+void CampoNumerico::setUnidad(const QString& unidad)
+{
+    unidad_->setTexto(unidad);
+    unidad_->setVisible(!unidad.isEmpty());
+}
+
+void CampoNumerico::setDecimales(int decimales)
+{
+    decimales_ = std::max(0, decimales);
+    if (!editado_)
+        mostrar();
+}
+
+void CampoNumerico::setAncho(double ancho)
+{
+    setFixedWidth(int(std::ceil(ancho)));
+}
+
+void CampoNumerico::setRango(std::optional<std::pair<double, double>> rango)
+{
+    if (rango && rango->first > rango->second)
+        std::swap(rango->first, rango->second);
+    rango_ = rango;
+}
+
+void CampoNumerico::confirmar()
+{
+    // Visiting the field without typing changes nothing: the shown text is rounded and
+    // would otherwise overwrite the exact value.
+    if (!editado_) {
+        mostrar();
+        return;
+    }
+    if (std::optional<double> leido = leer(edicion_->text())) {
+        double nuevo = *leido;
+        if (rango_)
+            nuevo = std::clamp(nuevo, rango_->first, rango_->second);
+        if (nuevo != valor_) {
+            valor_ = nuevo;
+            Q_EMIT valorCambiado(valor_);
+        }
+    }
+    mostrar();
+}
+
+bool CampoNumerico::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == edicion_) {
+        if (evento->type() == QEvent::FocusOut)
+            confirmar();
+        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
+            update();
+    }
+    return Componente::eventFilter(objeto, evento);
+}
+
+void CampoNumerico::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    const QColor borde = edicion_->hasFocus() ? Dibujo::acento(0.38) : Fichas::filete().actual();
+    Dibujo::caja(pintor, QRectF(rect()), 6, Fichas::inset().actual(), borde);
+}
+
+namespace {
+constexpr double margenDelPulgar = 6;
+} // namespace
+
+Deslizador::Deslizador(double valor, double minimo, double maximo, QWidget* padre)
+    : Componente(padre), valor_(valor), minimo_(minimo), maximo_(maximo)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedHeight(16);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+bool Deslizador::valido() const
+{
+    return std::isfinite(minimo_) && std::isfinite(maximo_) && maximo_ > minimo_;
+}
+
+void Deslizador::setValor(double valor)
+{
+    if (!std::isfinite(valor) || valor == valor_)
+        return;
+    valor_ = valor;
+    update();
+}
+
+void Deslizador::setRango(double minimo, double maximo)
+{
+    minimo_ = minimo;
+    maximo_ = maximo;
+    update();
+}
+
+void Deslizador::poner(double valor)
+{
+    valor_ = std::clamp(valor, minimo_, maximo_);
+    update();
+    Q_EMIT valorCambiado(valor_);
+}
+
+void Deslizador::desdePunto(double x)
+{
+    const double w = width() - 2 * margenDelPulgar;
+    if (!valido() || w <= 0)
+        return;
+    const double t = std::clamp((x - margenDelPulgar) / w, 0.0, 1.0);
+    poner(minimo_ + (maximo_ - minimo_) * t);
+}
+
+void Deslizador::mousePressEvent(QMouseEvent* evento)
+{
+    if (evento->button() == Qt::LeftButton)
+        desdePunto(evento->position().x());
+}
+
+void Deslizador::mouseMoveEvent(QMouseEvent* evento)
+{
+    if (evento->buttons() & Qt::LeftButton)
+        desdePunto(evento->position().x());
+}
+
+void Deslizador::keyPressEvent(QKeyEvent* evento)
+{
+    if (!valido()) {
+        Componente::keyPressEvent(evento);
+        return;
+    }
+    const double paso = (maximo_ - minimo_) / 100;
+    switch (evento->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        poner(valor_ - paso);
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        poner(valor_ + paso);
+        return;
+    case Qt::Key_PageDown:
+        poner(valor_ - 10 * paso);
+        return;
+    case Qt::Key_PageUp:
+        poner(valor_ + 10 * paso);
+        return;
+    case Qt::Key_Home:
+        poner(minimo_);
+        return;
+    case Qt::Key_End:
+        poner(maximo_);
+        return;
+    default:
+        Componente::keyPressEvent(evento);
+    }
+}
+
+void Deslizador::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    // The track is inset by half the thumb so the thumb is never cut at either end.
+    pintor.translate(margenDelPulgar, 0);
+    const double w = width() - 2 * margenDelPulgar;
+    const double centro = height() / 2.0;
+    Dibujo::caja(pintor, QRectF(0, centro - 2, w, 4), 2, Fichas::control2().actual());
+    if (!valido())
+        return;
+    // The drawing follows the value even outside the range; only the pointer clamps.
+    const double f = (valor_ - minimo_) / (maximo_ - minimo_);
+    const double lleno = std::max(0.0, f * w);
+    if (lleno > 0)
+        Dibujo::caja(pintor, QRectF(0, centro - 2, lleno, 4), 2, Dibujo::acento());
+    const QRectF pulgar(f * w - 6, centro - 6, 12, 12);
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(Fichas::sombra(0.4).en(Aspecto::oscuro));
+    pintor.drawEllipse(pulgar.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5));
+    pintor.setBrush(Qt::white);
+    if (hasFocus())
+        pintor.setPen(QPen(Dibujo::acento(), 1.5));
+    pintor.drawEllipse(pulgar);
+}

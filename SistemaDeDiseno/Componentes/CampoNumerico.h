@@ -1,0 +1,92 @@
+#pragma once
+// Editing one number: the compact right-aligned field with fixed decimals and a unit
+// caption (`CampoNumerico`), and the thin horizontal slider over a closed range
+// (`Deslizador`). The caller owns the value: it sets it with `setValor` and hears
+// `valorCambiado` when the user changes it.
+
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
+class QLineEdit;
+class Texto;
+
+class CampoNumerico : public Componente {
+    Q_OBJECT
+public:
+    explicit CampoNumerico(double valor = 0, const QString& unidad = {}, int decimales = 2, double ancho = 80,
+                           QWidget* padre = nullptr);
+
+    double valor() const { return valor_; }
+    // A value from outside: shown at once unless the user is typing in the field.
+    void setValor(double valor);
+    void setUnidad(const QString& unidad);  // empty: no caption
+    void setDecimales(int decimales);
+    void setAncho(double ancho);
+    // Entries outside the range are brought to its nearest end; none (the default)
+    // takes any finite number.
+    void setRango(std::optional<std::pair<double, double>> rango);
+
+    QLineEdit* edicion() const { return edicion_; }
+    QString textoMostrado() const;
+
+    // A whole entry as a finite number: an optional sign, digits with an optional
+    // point (a comma counts as one) and exponent, nothing else. "nan", "inf", "5 m",
+    // " 5" and "" are refused.
+    static std::optional<double> leer(const QString& texto);
+    // Fixed-point with `decimales` digits and a point, as printf writes it.
+    static QString formatear(double valor, int decimales);
+
+Q_SIGNALS:
+    // Only for an entry the user typed and committed (Return or leaving the field)
+    // that changes the value; never while typing.
+    void valorCambiado(double valor);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void confirmar();
+    void mostrar();
+
+    double valor_;
+    int decimales_;
+    std::optional<std::pair<double, double>> rango_;
+    bool editado_ = false;
+    QLineEdit* edicion_;
+    Texto* unidad_;
+};
+
+class Deslizador : public Componente {
+    Q_OBJECT
+public:
+    explicit Deslizador(double valor = 0, double minimo = 0, double maximo = 1, QWidget* padre = nullptr);
+
+    double valor() const { return valor_; }
+    void setValor(double valor);
+    // The values at the leading and trailing ends; a range whose upper end is not above
+    // its lower end draws an empty track and ignores the pointer and the keys.
+    void setRango(double minimo, double maximo);
+    double minimo() const { return minimo_; }
+    double maximo() const { return maximo_; }
+
+    QSize sizeHint() const override { return {160, 16}; }
+
+Q_SIGNALS:
+    // At the first touch and at every movement of a drag, and on each arrow key.
+    void valorCambiado(double valor);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    bool valido() const;
+    void poner(double valor);
+    void desdePunto(double x);
+
+    double valor_;
+    double minimo_;
+    double maximo_;
+};

@@ -1,0 +1,293 @@
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "SistemaDeDiseno/Apariencia.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVariantAnimation>
+
+namespace Dibujo {
+
+QFont fuente(double puntos, QFont::Weight peso, double espaciado)
+{
+    // Qt sizes fonts in typographic points; the design's points are screen pixels.
+    double ppp = 96;
+    if (qGuiApp && QGuiApplication::primaryScreen())
+        ppp = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    QFont letra = Fichas::Tipo::estilo(puntos * 72.0 / ppp, peso);
+    if (espaciado != 0)
+        letra.setLetterSpacing(QFont::AbsoluteSpacing, espaciado);
+    return letra;
+}
+
+QColor acento(double opacidad)
+{
+    return Fichas::rgb(Fichas::primario().base(), opacidad);
+}
+
+QString t(const QString& fuente)
+{
+    return Idioma::traducir(fuente);
+}
+
+void caja(QPainter& pintor, const QRectF& rect, double radio, const QColor& relleno, std::optional<QColor> borde)
+{
+    pintor.save();
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(relleno);
+    pintor.drawRoundedRect(rect, radio, radio);
+    if (borde) {
+        // A 1-pt stroke centred half a point inside the edge stays within the shape.
+        pintor.setBrush(Qt::NoBrush);
+        pintor.setPen(QPen(*borde, 1));
+        const double r = std::max(0.0, radio - 0.5);
+        pintor.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+    }
+    pintor.restore();
+}
+
+QColor conOpacidad(QColor color, double opacidad)
+{
+    color.setAlphaF(float(color.alphaF() * opacidad));
+    return color;
+}
+
+void temaDeEdicion(QLineEdit* edicion)
+{
+    const auto colores = [edicion] {
+        QPalette paleta = edicion->palette();
+        paleta.setColor(QPalette::Base, Qt::transparent);
+        paleta.setColor(QPalette::Text, Fichas::texto().actual());
+        paleta.setColor(QPalette::Highlight, acento(0.35));
+        paleta.setColor(QPalette::HighlightedText, Fichas::texto().actual());
+        edicion->setPalette(paleta);
+    };
+    QObject::connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, edicion, colores);
+    QObject::connect(&Apariencia::compartida(), &Apariencia::versionCambiada, edicion, colores);
+    colores();
+}
+
+bool focoDelTeclado(const QFocusEvent* evento)
+{
+    const Qt::FocusReason razon = evento->reason();
+    return razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason || razon == Qt::ShortcutFocusReason;
+}
+
+void pintarFoco(QPainter& pintor, const QRectF& rect, double radio)
+{
+    pintor.save();
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setBrush(Qt::NoBrush);
+    pintor.setPen(QPen(acento(0.6), 1.5));
+    pintor.drawRoundedRect(rect.adjusted(0.75, 0.75, -0.75, -0.75), radio, radio);
+    pintor.restore();
+}
+
+} // namespace Dibujo
+
+Componente::Componente(QWidget* padre) : QWidget(padre)
+{
+    Apariencia& apariencia = Apariencia::compartida();
+    connect(&apariencia, &Apariencia::versionCambiada, this, qOverload<>(&QWidget::update));
+    connect(&apariencia, &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
+}
+
+void Componente::cursorDeMano(bool si)
+{
+    if (si)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void Componente::enterEvent(QEnterEvent* evento)
+{
+    QWidget::enterEvent(evento);
+    if (encima_)
+        return;
+    encima_ = true;
+    alCambiarEncima();
+    update();
+    Q_EMIT encimaCambiado(true);
+}
+
+void Componente::leaveEvent(QEvent* evento)
+{
+    QWidget::leaveEvent(evento);
+    if (!encima_)
+        return;
+    encima_ = false;
+    alCambiarEncima();
+    update();
+    Q_EMIT encimaCambiado(false);
+}
+
+Pulsable::Pulsable(QWidget* padre) : Componente(padre)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    cursorDeMano();
+    animacion_ = new QVariantAnimation(this);
+    animacion_->setEasingCurve(QEasingCurve::OutQuad);
+    connect(animacion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        fase_ = v.toDouble();
+        update();
+    });
+    animacionDeTinte_ = new QVariantAnimation(this);
+    animacionDeTinte_->setDuration(120);
+    animacionDeTinte_->setEasingCurve(QEasingCurve::OutQuad);
+    connect(animacionDeTinte_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        tinte_ = v.toDouble();
+        update();
+    });
+}
+
+void Pulsable::setResaltado(std::optional<double> radio)
+{
+    radioDeResaltado_ = radio;
+    update();
+}
+
+void Pulsable::presionar(bool si)
+{
+    if (presionado_ == si)
+        return;
+    presionado_ = si;
+    if (presion_ == Presion::ninguna) {
+        update();
+        return;
+    }
+    animacion_->stop();
+    animacion_->setDuration(presion_ == Presion::hundible ? 120 : 80);
+    animacion_->setStartValue(fase_);
+    animacion_->setEndValue(si ? 1.0 : 0.0);
+    animacion_->start();
+}
+
+void Pulsable::animarTinte()
+{
+    const double objetivo = encima() && isEnabled() ? 1.0 : 0.0;
+    animacionDeTinte_->stop();
+    animacionDeTinte_->setStartValue(tinte_);
+    animacionDeTinte_->setEndValue(objetivo);
+    animacionDeTinte_->start();
+}
+
+void Pulsable::alCambiarEncima()
+{
+    if (radioDeResaltado_)
+        animarTinte();
+}
+
+void Pulsable::changeEvent(QEvent* evento)
+{
+    Componente::changeEvent(evento);
+    if (evento->type() == QEvent::EnabledChange) {
+        if (!isEnabled())
+            presionar(false);
+        if (radioDeResaltado_)
+            animarTinte();
+    }
+}
+
+void Pulsable::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setRenderHint(QPainter::TextAntialiasing);
+    if (!isEnabled())
+        pintor.setOpacity(0.45);
+    const QPointF centro = QRectF(rect()).center();
+    if (presion_ == Presion::hundible || presion_ == Presion::apretable) {
+        const double escala = 1 - (presion_ == Presion::hundible ? 0.03 : 0.01) * fase_;
+        if (presion_ == Presion::apretable)
+            pintor.setOpacity(pintor.opacity() * (1 - 0.3 * fase_));
+        pintor.translate(centro);
+        pintor.scale(escala, escala);
+        pintor.translate(-centro);
+    }
+    pintar(pintor);
+    if (radioDeResaltado_ && tinte_ > 0) {
+        const double alfa = (presionado_ ? 0.09 : 0.055) * tinte_;
+        Dibujo::caja(pintor, QRectF(rect()), *radioDeResaltado_, Fichas::tinta(alfa).actual());
+    }
+    if (hasFocus() && focoDelTeclado_)
+        Dibujo::pintarFoco(pintor, QRectF(rect()), radioDeFoco());
+}
+
+void Pulsable::mousePressEvent(QMouseEvent* evento)
+{
+    if (evento->button() != Qt::LeftButton) {
+        evento->ignore();
+        return;
+    }
+    presionar(true);
+}
+
+void Pulsable::mouseMoveEvent(QMouseEvent* evento)
+{
+    if (evento->buttons() & Qt::LeftButton)
+        presionar(rect().contains(evento->position().toPoint()));
+}
+
+void Pulsable::mouseReleaseEvent(QMouseEvent* evento)
+{
+    if (evento->button() != Qt::LeftButton) {
+        evento->ignore();
+        return;
+    }
+    // Only a press that began on the component counts.
+    const bool valida = presionado_ && rect().contains(evento->position().toPoint());
+    presionar(false);
+    if (valida)
+        Q_EMIT pulsado();
+}
+
+void Pulsable::keyPressEvent(QKeyEvent* evento)
+{
+    switch (evento->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!evento->isAutoRepeat())
+            presionar(true);
+        return;
+    default:
+        Componente::keyPressEvent(evento);
+    }
+}
+
+void Pulsable::keyReleaseEvent(QKeyEvent* evento)
+{
+    switch (evento->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (evento->isAutoRepeat() || !presionado_)
+            return;
+        presionar(false);
+        Q_EMIT pulsado();
+        return;
+    default:
+        Componente::keyReleaseEvent(evento);
+    }
+}
+
+void Pulsable::focusInEvent(QFocusEvent* evento)
+{
+    Componente::focusInEvent(evento);
+    focoDelTeclado_ = Dibujo::focoDelTeclado(evento);
+    update();
+}
+
+void Pulsable::focusOutEvent(QFocusEvent* evento)
+{
+    Componente::focusOutEvent(evento);
+    presionar(false);
+    update();
+}

@@ -1,0 +1,604 @@
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
+
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
+#include "SistemaDeDiseno/Componentes/VIcono.h"
+
+#include <QApplication>
+#include <QGraphicsBlurEffect>
+#include <QGraphicsEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWindow>
+
+namespace {
+
+constexpr double altoDeBarra = 28;
+constexpr double altoDePie = 56;
+constexpr double radioDeTarjeta = 11;
+
+QColor hairline()
+{
+    return Fichas::filete().actual();
+}
+
+} // namespace
+
+// The red close circle of the title bar; the cross shows while the pointer is on it.
+class CirculoDeCierre : public Pulsable {
+public:
+    explicit CirculoDeCierre(QWidget* padre) : Pulsable(padre)
+    {
+        setFixedSize(22, 22);
+        setToolTip(Dibujo::t(QStringLiteral("Cerrar (Esc)")));
+        setAccessibleName(Dibujo::t(QStringLiteral("Cerrar")));
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void pintar(QPainter& pintor) override
+    {
+        const QPointF c = QRectF(rect()).center();
+        pintor.setPen(Qt::NoPen);
+        pintor.setBrush(Fichas::semaforo()[0]);
+        pintor.drawEllipse(c, 5.5, 5.5);
+        if (encima() || hasFocus())
+            pintarIcono(pintor, QStringLiteral("x"), c - QPointF(3.5, 3.5), 7, Fichas::rgb(0x000000, 0.55));
+    }
+    double radioDeFoco() const override { return 11; }
+};
+
+BarraDeTitulo::BarraDeTitulo(const QString& titulo, QWidget* padre)
+    : Componente(padre), titulo_(titulo), cierre_(new CirculoDeCierre(this)), fila_(new QHBoxLayout(this))
+{
+    fila_->setContentsMargins(4, 0, 12, 0);
+    fila_->setSpacing(8);
+    fila_->addWidget(cierre_);
+    fila_->addStretch(1);
+    setFixedHeight(int(altoDeBarra));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(cierre_, &Pulsable::pulsado, this, &BarraDeTitulo::cerrar);
+}
+
+void BarraDeTitulo::setTitulo(const QString& titulo)
+{
+    titulo_ = titulo;
+    update();
+}
+
+void BarraDeTitulo::setContexto(const QString& contexto)
+{
+    contexto_ = contexto;
+    update();
+}
+
+void BarraDeTitulo::setDato(const QString& dato)
+{
+    dato_ = dato;
+    update();
+}
+
+void BarraDeTitulo::setGrabando(bool grabando)
+{
+    grabando_ = grabando;
+    update();
+}
+
+void BarraDeTitulo::setAccesorio(QWidget* accesorio)
+{
+    if (accesorio_)
+        accesorio_->deleteLater();
+    accesorio_ = accesorio;
+    if (accesorio)
+        fila_->addWidget(accesorio);
+    fila_->setContentsMargins(4, 0, accesorio ? 4 : 12, 0);
+}
+
+void BarraDeTitulo::setAtajoEsc(bool si)
+{
+    if (si && !esc_) {
+        esc_ = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut);
+        connect(esc_, &QShortcut::activated, this, &BarraDeTitulo::cerrar);
+    }
+    if (esc_)
+        esc_->setEnabled(si);
+}
+
+void BarraDeTitulo::setFondoPropio(bool si)
+{
+    fondoPropio_ = si;
+    update();
+}
+
+QWidget* BarraDeTitulo::botonDeCierre() const
+{
+    return cierre_;
+}
+
+QString BarraDeTitulo::rotuloMostrado() const
+{
+    if (titulo_.isEmpty())
+        return {};
+    QString rotulo = versalitas(Dibujo::t(titulo_));
+    if (!contexto_.isEmpty())
+        rotulo += QStringLiteral(" · ") + versalitas(Dibujo::t(contexto_));
+    return rotulo;
+}
+
+void BarraDeTitulo::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setRenderHint(QPainter::TextAntialiasing);
+    if (fondoPropio_)
+        pintor.fillRect(rect(), Fichas::hondo().actual());
+    pintor.fillRect(QRectF(0, height() - 1, width(), 1), hairline());
+
+    const double derecha = accesorio_ ? accesorio_->geometry().left() - 8 : width() - 12;
+    double finDelTitulo = derecha;
+    if (!dato_.isEmpty()) {
+        const QFont letra = Dibujo::fuente(10.5, QFont::Medium);
+        const QString dato = Dibujo::t(dato_);
+        const double ancho = QFontMetricsF(letra).horizontalAdvance(dato);
+        double x = derecha - ancho;
+        pintor.setFont(letra);
+        pintor.setPen((grabando_ ? Fichas::rojo() : Fichas::texto3()).actual());
+        pintor.drawText(QRectF(x, 0, ancho + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, dato);
+        if (grabando_) {
+            x -= 6 + 6;
+            const QColor rojo = Fichas::rojo().actual();
+            pintor.setPen(Qt::NoPen);
+            pintor.setBrush(Dibujo::conOpacidad(rojo, 0.25));
+            pintor.drawEllipse(QRectF(x - 2, height() / 2.0 - 5, 10, 10));
+            pintor.setBrush(rojo);
+            pintor.drawEllipse(QRectF(x, height() / 2.0 - 3, 6, 6));
+        }
+        finDelTitulo = x - 8;
+    }
+    if (titulo_.isEmpty())
+        return;
+    const QFont letra = Dibujo::fuente(9.5, QFont::DemiBold, 0.85);
+    const double x = cierre_->geometry().right() + 1 + 8;
+    const QRectF zona(x, 0, std::max(0.0, finDelTitulo - x), height());
+    const QFontMetricsF medida(letra);
+    const QString titulo = versalitas(Dibujo::t(titulo_));
+    const QString completo = rotuloMostrado();
+    const QString visible = medida.elidedText(completo, Qt::ElideRight, zona.width());
+    pintor.setFont(letra);
+    pintor.setPen(Fichas::texto2().actual());
+    pintor.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter, visible.left(titulo.size()));
+    if (visible.size() > titulo.size()) {
+        pintor.setPen(Fichas::texto3().actual());
+        const double dx = medida.horizontalAdvance(titulo);
+        pintor.drawText(zona.adjusted(dx, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, visible.mid(titulo.size()));
+    }
+}
+
+void BarraDeTitulo::mousePressEvent(QMouseEvent* evento)
+{
+    if (evento->button() != Qt::LeftButton)
+        return;
+    if (mueveLaVentana_ && window()->windowHandle()) {
+        window()->windowHandle()->startSystemMove();
+        return;
+    }
+    inicio_ = evento->globalPosition();
+    arrastrando_ = false;
+}
+
+void BarraDeTitulo::mouseMoveEvent(QMouseEvent* evento)
+{
+    if (!inicio_)
+        return;
+    const QPointF recorrido = evento->globalPosition() - *inicio_;
+    if (!arrastrando_ && std::hypot(recorrido.x(), recorrido.y()) < 2)
+        return;
+    arrastrando_ = true;
+    Q_EMIT arrastrado(recorrido);
+}
+
+void BarraDeTitulo::mouseReleaseEvent(QMouseEvent*)
+{
+    if (arrastrando_)
+        Q_EMIT arrastreTerminado();
+    inicio_.reset();
+    arrastrando_ = false;
+}
+
+void BarraDeTitulo::mouseDoubleClickEvent(QMouseEvent* evento)
+{
+    if (evento->button() == Qt::LeftButton)
+        Q_EMIT dobleClic();
+}
+
+PieDeDialogo::PieDeDialogo(QWidget* padre) : Componente(padre), nota_(new QLabel), fila_(new QHBoxLayout(this))
+{
+    fila_->setContentsMargins(18, 0, 18, 0);
+    fila_->setSpacing(9);
+    fila_->addWidget(nota_, 1);
+    nota_->setFont(Dibujo::fuente(11));
+    nota_->setTextFormat(Qt::RichText);
+    nota_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    nota_->hide();
+    fila_->addSpacing(8);
+    setFixedHeight(int(altoDePie));
+    forzarTallaDeBoton(this, Boton::Talla::m);
+}
+
+void PieDeDialogo::setNota(const QString& nota)
+{
+    nota_->setText(TextoConMarcas::de(nota).html());
+    nota_->setVisible(!nota.isEmpty());
+}
+
+void PieDeDialogo::agregarBoton(QWidget* boton)
+{
+    fila_->addWidget(boton);
+    forzarTallaDeBoton(this, Boton::Talla::m);
+}
+
+void PieDeDialogo::setFondoPropio(bool si)
+{
+    fondoPropio_ = si;
+    update();
+}
+
+void PieDeDialogo::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    if (fondoPropio_)
+        pintor.fillRect(rect(), Dibujo::conOpacidad(Fichas::hondo().actual(), 0.6));
+    pintor.fillRect(QRectF(0, 0, width(), 1), hairline());
+    // The note's colour follows the theme without rebuilding the label.
+    QPalette paleta = nota_->palette();
+    if (paleta.color(QPalette::WindowText) != Fichas::texto3().actual()) {
+        paleta.setColor(QPalette::WindowText, Fichas::texto3().actual());
+        nota_->setPalette(paleta);
+    }
+}
+
+CajitaDeIcono::CajitaDeIcono(const QString& icono, double lado, QWidget* padre)
+    : Componente(padre), icono_(icono), lado_(lado)
+{
+    setFixedSize(sizeHint());
+}
+
+QSize CajitaDeIcono::sizeHint() const
+{
+    const int l = int(std::ceil(lado_));
+    return {l, l};
+}
+
+void CajitaDeIcono::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    Dibujo::caja(pintor, QRectF(rect()), 7, Dibujo::acento(0.12), Dibujo::acento(0.38));
+    const double icono = lado_ * 0.47;
+    pintarIcono(pintor, icono_, QRectF(rect()).center() - QPointF(icono / 2, icono / 2), icono, Dibujo::acento());
+}
+
+Modal::Modal(const QString& icono, const QString& titulo, const QString& subtitulo, double ancho, bool sombra,
+             QWidget* padre)
+    : Componente(padre), barra_(new BarraDeTitulo(titulo)), pie_(new PieDeDialogo), columna_(new QVBoxLayout(this)),
+      ancho_(ancho), sombra_(sombra), recentrar_(new QVariantAnimation(this))
+{
+    columna_->setContentsMargins(0, 0, 0, 0);
+    columna_->setSpacing(0);
+    columna_->addWidget(barra_);
+    barra_->setFondoPropio(false);
+    barra_->setMueveLaVentana(!sombra);
+    barra_->setAtajoEsc(true);
+    connect(barra_, &BarraDeTitulo::cerrar, this, &Modal::cerrar);
+
+    auto* cabeza = new QWidget;
+    auto* fila = new QHBoxLayout(cabeza);
+    fila->setContentsMargins(18, 14, 18, 14);
+    fila->setSpacing(12);
+    fila->addWidget(new CajitaDeIcono(icono, 30), 0, Qt::AlignVCenter);
+    auto* texto = new Texto(subtitulo, 12.5);
+    texto->setColor(Fichas::texto2());
+    texto->setWordWrap(true);
+    fila->addWidget(texto, 1);
+    fila->addSpacing(8);
+    columna_->addWidget(cabeza);
+    auto* linea = new Filete;
+    columna_->addWidget(linea);
+    columna_->addWidget(pie_);
+    pie_->setFondoPropio(false);
+    setFixedWidth(int(std::ceil(ancho_)));
+
+    recentrar_->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));
+    recentrar_->setEasingCurve(Fichas::Movimiento::suave.tipo);
+    connect(recentrar_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setDesplazamiento(v.toPointF()); });
+    if (sombra_) {
+        connect(barra_, &BarraDeTitulo::arrastrado, this, [this](QPointF recorrido) {
+            if (recorrido.isNull() || recentrar_->state() == QAbstractAnimation::Running)
+                recentrar_->stop();
+            setDesplazamiento(alEmpezar_ + recorrido);
+        });
+        connect(barra_, &BarraDeTitulo::arrastreTerminado, this, [this] { alEmpezar_ = desplazamiento_; });
+        connect(barra_, &BarraDeTitulo::dobleClic, this, [this] {
+            recentrar_->stop();
+            recentrar_->setStartValue(desplazamiento_);
+            recentrar_->setEndValue(QPointF());
+            recentrar_->start();
+        });
+        connect(recentrar_, &QVariantAnimation::finished, this, [this] { alEmpezar_ = desplazamiento_; });
+    }
+}
+
+void Modal::setCuerpo(QWidget* cuerpo)
+{
+    if (cuerpo_)
+        cuerpo_->deleteLater();
+    cuerpo_ = cuerpo;
+    // After the header's hairline, before the footer.
+    columna_->insertWidget(columna_->indexOf(pie_), cuerpo);
+}
+
+void Modal::agregarBoton(QWidget* boton)
+{
+    pie_->agregarBoton(boton);
+}
+
+void Modal::setNota(const QString& nota)
+{
+    pie_->setNota(nota);
+}
+
+void Modal::setContexto(const QString& contexto)
+{
+    barra_->setContexto(contexto);
+}
+
+void Modal::setDato(const QString& dato)
+{
+    barra_->setDato(dato);
+}
+
+void Modal::setDesplazamiento(QPointF desplazamiento)
+{
+    if (desplazamiento == desplazamiento_)
+        return;
+    desplazamiento_ = desplazamiento;
+    Q_EMIT desplazamientoCambiado(desplazamiento_);
+}
+
+QSize Modal::sizeHint() const
+{
+    return {int(std::ceil(ancho_)), columna_->sizeHint().height()};
+}
+
+void Modal::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    const QRectF marco(rect());
+    QPainterPath forma;
+    forma.addRoundedRect(marco, radioDeTarjeta, radioDeTarjeta);
+    pintor.fillPath(forma, Fichas::panel().actual());
+    pintor.save();
+    pintor.setClipPath(forma);
+    pintor.fillRect(QRectF(0, 0, width(), altoDeBarra), Fichas::hondo().actual());
+    pintor.fillRect(QRectF(0, height() - altoDePie, width(), altoDePie),
+                    Dibujo::conOpacidad(Fichas::hondo().actual(), 0.6));
+    pintor.restore();
+    Dibujo::caja(pintor, marco, radioDeTarjeta, Qt::transparent, Fichas::filete2().actual());
+}
+
+namespace {
+
+// How a dialog card comes and goes: from 98 % of its size and transparent to its full look.
+class Aparicion : public QGraphicsEffect {
+public:
+    explicit Aparicion(QObject* padre) : QGraphicsEffect(padre) {}
+
+    void setFase(double fase)
+    {
+        fase_ = fase;
+        update();
+    }
+
+protected:
+    void draw(QPainter* pintor) override
+    {
+        if (fase_ >= 1) {
+            drawSource(pintor);
+            return;
+        }
+        QPoint desplazamiento;
+        const QPixmap imagen = sourcePixmap(Qt::LogicalCoordinates, &desplazamiento);
+        const QRectF zona(desplazamiento, imagen.deviceIndependentSize());
+        const double escala = 0.98 + 0.02 * fase_;
+        pintor->save();
+        pintor->setOpacity(pintor->opacity() * fase_);
+        pintor->setRenderHint(QPainter::SmoothPixmapTransform);
+        pintor->translate(zona.center());
+        pintor->scale(escala, escala);
+        pintor->translate(-zona.center());
+        pintor->drawPixmap(zona.topLeft(), imagen);
+        pintor->restore();
+    }
+
+private:
+    double fase_ = 0;
+};
+
+} // namespace
+
+// The dimming layer: it takes every click under the dialog and does nothing with it.
+class VeloDeDialogo : public QWidget {
+public:
+    explicit VeloDeDialogo(QWidget* padre) : QWidget(padre) {}
+
+    double fase = 0;
+    QPointer<QWidget> tarjeta;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter pintor(this);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.fillRect(rect(), Dibujo::conOpacidad(Fichas::sombra(0.55).actual(), fase));
+        auto* modal = qobject_cast<Modal*>(tarjeta.data());
+        if (!modal || !modal->sombra() || !modal->isVisible())
+            return;
+        // A soft shadow below the card: stacked rounded rectangles, fading outwards.
+        const QRectF base = QRectF(modal->geometry()).translated(0, 24);
+        pintor.setPen(Qt::NoPen);
+        constexpr int capas = 12;
+        for (int i = capas; i >= 1; --i) {
+            const double r = 40.0 * i / capas;
+            pintor.setBrush(Fichas::sombra(0.35 * fase / capas).actual());
+            pintor.drawRoundedRect(base.adjusted(-r / 2, -r / 2, r / 2, r / 2), radioDeTarjeta + r / 2,
+                                   radioDeTarjeta + r / 2);
+        }
+    }
+    void mousePressEvent(QMouseEvent* evento) override { evento->accept(); }
+    void mouseReleaseEvent(QMouseEvent* evento) override { evento->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* evento) override { evento->accept(); }
+    void wheelEvent(QWheelEvent* evento) override { evento->accept(); }
+};
+
+ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new VeloDeDialogo(this)), fase_(new QVariantAnimation(this))
+{
+    velo_->hide();
+    fase_->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));
+    fase_->setEasingCurve(Fichas::Movimiento::suave.tipo);
+    connect(fase_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        velo_->fase = v.toDouble();
+        velo_->update();
+        if (dialogo_)
+            if (auto* efecto = dynamic_cast<Aparicion*>(dialogo_->graphicsEffect()))
+                efecto->setFase(v.toDouble());
+    });
+    // While a dialog is up, the keyboard stays in it: focus wandering (Tab) into the
+    // veiled content is sent back to the dialog.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        if (mostrando() && dialogo_ && fondo_ && ahora && fondo_->isAncestorOf(ahora))
+            dialogo_->setFocus(Qt::OtherFocusReason);
+    });
+    connect(fase_, &QVariantAnimation::finished, this, [this] {
+        if (mostrando())
+            return;
+        velo_->hide();
+        if (fondo_)
+            fondo_->setGraphicsEffect(nullptr);
+        soltar(dialogo_);
+    });
+}
+
+void ConVelo::setFondo(QWidget* fondo)
+{
+    if (fondo_)
+        fondo_->deleteLater();
+    fondo_ = fondo;
+    fondo->setParent(this);
+    fondo->setGeometry(rect());
+    fondo->lower();
+    fondo->show();
+}
+
+void ConVelo::soltar(QWidget* dialogo)
+{
+    if (!dialogo)
+        return;
+    dialogo->hide();
+    dialogo->deleteLater();
+    if (dialogo == dialogo_)
+        dialogo_ = nullptr;
+}
+
+void ConVelo::mostrar(const QString& clave, QWidget* dialogo)
+{
+    if (clave.isEmpty() || !dialogo)
+        return ocultar();
+    if (clave == clave_ && dialogo == dialogo_)
+        return;
+    const bool yaMostraba = mostrando();
+    // The dialog being replaced goes at once; its Esc must not compete with the new one.
+    if (dialogo_ && dialogo_ != dialogo)
+        soltar(dialogo_);
+    clave_ = clave;
+    dialogo_ = dialogo;
+    dialogo->setParent(this);
+    auto* efecto = new Aparicion(dialogo);
+    efecto->setFase(yaMostraba ? 0 : velo_->fase);
+    dialogo->setGraphicsEffect(efecto);
+    if (auto* modal = qobject_cast<Modal*>(dialogo))
+        connect(modal, &Modal::desplazamientoCambiado, this, &ConVelo::colocar);
+    velo_->tarjeta = dialogo;
+    velo_->show();
+    velo_->raise();
+    dialogo->show();
+    dialogo->raise();
+    if (fondo_ && !fondo_->graphicsEffect()) {
+        auto* borroso = new QGraphicsBlurEffect(fondo_);
+        borroso->setBlurRadius(2.5);
+        borroso->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
+        fondo_->setGraphicsEffect(borroso);
+    }
+    colocar();
+    dialogo->setFocus(Qt::OtherFocusReason);
+    if (yaMostraba) {
+        // Only the card changes: fade the new one in over the standing veil.
+        auto* entrada = new QVariantAnimation(dialogo);
+        entrada->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));
+        entrada->setStartValue(0.0);
+        entrada->setEndValue(1.0);
+        connect(entrada, &QVariantAnimation::valueChanged, efecto, [efecto](const QVariant& v) {
+            efecto->setFase(v.toDouble());
+        });
+        entrada->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        animar(1);
+    }
+}
+
+void ConVelo::ocultar()
+{
+    if (!mostrando())
+        return;
+    clave_.clear();
+    if (dialogo_)
+        if (auto* modal = qobject_cast<Modal*>(dialogo_.data()))
+            modal->barra()->setAtajoEsc(false);
+    animar(0);
+}
+
+void ConVelo::animar(double hacia)
+{
+    fase_->stop();
+    fase_->setStartValue(velo_->fase);
+    fase_->setEndValue(hacia);
+    fase_->start();
+}
+
+void ConVelo::colocar()
+{
+    if (fondo_)
+        fondo_->setGeometry(rect());
+    velo_->setGeometry(rect());
+    if (!dialogo_)
+        return;
+    const QSize tamano = dialogo_->sizeHint().boundedTo(size()).expandedTo(dialogo_->minimumSizeHint());
+    QPointF esquina = QRectF(rect()).center() - QPointF(tamano.width() / 2.0, tamano.height() / 2.0);
+    if (auto* modal = qobject_cast<Modal*>(dialogo_.data()))
+        esquina += modal->desplazamiento();
+    dialogo_->setGeometry(QRect(esquina.toPoint(), tamano));
+    velo_->update();
+}
+
+void ConVelo::resizeEvent(QResizeEvent* evento)
+{
+    Componente::resizeEvent(evento);
+    colocar();
+}

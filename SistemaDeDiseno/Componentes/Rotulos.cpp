@@ -1,0 +1,340 @@
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
+
+#include <QEvent>
+#include <QPainter>
+
+QString versalitas(const QString& texto)
+{
+    static const QString griegas = QStringLiteral("αβγδεΔωλμρστ");
+    QString salida;
+    salida.reserve(texto.size());
+    for (const QChar c : texto)
+        salida += griegas.contains(c) ? QString(c) : QString(c).toUpper();
+    return salida;
+}
+
+Texto::Texto(const QString& fuente, double puntos, QFont::Weight peso, QWidget* padre)
+    : QLabel(padre), fuente_(fuente), color_(Fichas::texto())
+{
+    setFont(Dibujo::fuente(puntos, peso));
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &Texto::refrescar);
+    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &Texto::refrescar);
+    refrescar();
+}
+
+void Texto::setTexto(const QString& fuente)
+{
+    if (fuente == fuente_ && !text().isEmpty())
+        return;
+    fuente_ = fuente;
+    refrescar();
+}
+
+void Texto::setColor(const ColorDinamico& color)
+{
+    color_ = color;
+    refrescar();
+}
+
+void Texto::setEstilo(double puntos, QFont::Weight peso, double espaciado)
+{
+    setFont(Dibujo::fuente(puntos, peso, espaciado));
+}
+
+void Texto::refrescar()
+{
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::WindowText, color_.actual());
+    paleta.setColor(QPalette::Text, color_.actual());
+    setPalette(paleta);
+    setText(mostrado(Dibujo::t(fuente_)));
+}
+
+void Texto::changeEvent(QEvent* evento)
+{
+    QLabel::changeEvent(evento);
+    // The application palette is replaced when the theme changes; keep the token colour.
+    if (evento->type() == QEvent::PaletteChange && palette().color(QPalette::WindowText) != color_.actual())
+        refrescar();
+}
+
+Versalitas::Versalitas(const QString& fuente, double tamano, QWidget* padre)
+    : Versalitas(fuente, tamano, Fichas::texto3(), 0.07, padre)
+{
+}
+
+Versalitas::Versalitas(const QString& fuente, double tamano, const ColorDinamico& color, double espacio,
+                       QWidget* padre)
+    : Texto(fuente, tamano, QFont::DemiBold, padre)
+{
+    setEstilo(tamano, QFont::DemiBold, tamano * espacio);
+    setColor(color);
+    setTextFormat(Qt::PlainText);
+}
+
+namespace {
+
+// Text in a rounded box with the given padding; used by the badge and the key cap.
+QSize tamanoDeCajita(const QFont& letra, const QString& texto)
+{
+    const QFontMetricsF m(letra);
+    return {int(std::ceil(m.horizontalAdvance(texto) + 10)), int(std::ceil(m.height() + 2))};
+}
+
+} // namespace
+
+Estampa::Estampa(const QString& texto, const ColorDinamico& tono, QWidget* padre)
+    : Componente(padre), texto_(texto), tono_(tono)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void Estampa::setTexto(const QString& texto)
+{
+    texto_ = texto;
+    updateGeometry();
+    update();
+}
+
+void Estampa::setTono(const ColorDinamico& tono)
+{
+    tono_ = tono;
+    update();
+}
+
+QSize Estampa::sizeHint() const
+{
+    return tamanoDeCajita(Dibujo::fuente(9, QFont::DemiBold, 0.4), Dibujo::t(texto_));
+}
+
+void Estampa::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    const QColor tono = tono_.actual();
+    Dibujo::caja(pintor, QRectF(rect()), 4, Dibujo::conOpacidad(tono, 0.13));
+    pintor.setFont(Dibujo::fuente(9, QFont::DemiBold, 0.4));
+    pintor.setPen(tono);
+    pintor.drawText(rect(), Qt::AlignCenter, Dibujo::t(texto_));
+}
+
+Tecla::Tecla(const QString& texto, bool activa, QWidget* padre) : Componente(padre), texto_(texto), activa_(activa)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void Tecla::setTexto(const QString& texto)
+{
+    texto_ = texto;
+    updateGeometry();
+    update();
+}
+
+void Tecla::setActiva(bool activa)
+{
+    activa_ = activa;
+    update();
+}
+
+QSize Tecla::sizeHint() const
+{
+    return tamanoDeCajita(Dibujo::fuente(9.5, QFont::DemiBold), Dibujo::t(texto_));
+}
+
+void Tecla::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    Dibujo::caja(pintor, QRectF(rect()), 4, Fichas::inset().actual(),
+                 activa_ ? Dibujo::acento(0.38) : Fichas::filete().actual());
+    pintor.setFont(Dibujo::fuente(9.5, QFont::DemiBold));
+    pintor.setPen((activa_ ? Fichas::acentoTexto() : Fichas::texto3()).actual());
+    pintor.drawText(rect(), Qt::AlignCenter, Dibujo::t(texto_));
+}
+
+CajaNumero::CajaNumero(const QString& texto, QWidget* padre) : Componente(padre), texto_(texto)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void CajaNumero::setTexto(const QString& texto)
+{
+    texto_ = texto;
+    updateGeometry();
+    update();
+}
+
+QSize CajaNumero::sizeHint() const
+{
+    const double ancho = QFontMetricsF(Dibujo::fuente(11.5, QFont::Medium)).horizontalAdvance(Dibujo::t(texto_)) + 16;
+    return {int(std::ceil(std::max(62.0, ancho))), 24};
+}
+
+void CajaNumero::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    Dibujo::caja(pintor, QRectF(rect()), 6, Fichas::inset().actual(), Fichas::filete().actual());
+    pintor.setFont(Dibujo::fuente(11.5, QFont::Medium));
+    pintor.setPen(Fichas::texto().actual());
+    pintor.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignRight | Qt::AlignVCenter, Dibujo::t(texto_));
+}
+
+namespace {
+QFont letraDeEtiqueta() { return Dibujo::fuente(12); }
+QFont letraDeValor() { return Dibujo::fuente(12, QFont::Medium, 0.24); }
+constexpr int rellenoDeRenglon = 13;
+} // namespace
+
+Renglon::Renglon(const QString& etiqueta, const QString& valor, QWidget* padre)
+    : Renglon(etiqueta, valor, Fichas::texto(), padre)
+{
+}
+
+Renglon::Renglon(const QString& etiqueta, const QString& valor, const ColorDinamico& tono, QWidget* padre)
+    : Componente(padre), etiqueta_(etiqueta), valor_(valor), tono_(tono)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void Renglon::setEtiqueta(const QString& etiqueta)
+{
+    etiqueta_ = etiqueta;
+    updateGeometry();
+    update();
+}
+
+void Renglon::setValor(const QString& valor)
+{
+    valor_ = valor;
+    updateGeometry();
+    update();
+}
+
+void Renglon::setTono(const ColorDinamico& tono)
+{
+    tono_ = tono;
+    update();
+}
+
+QSize Renglon::sizeHint() const
+{
+    const double ancho = QFontMetricsF(letraDeEtiqueta()).horizontalAdvance(Dibujo::t(etiqueta_))
+        + QFontMetricsF(letraDeValor()).horizontalAdvance(Dibujo::t(valor_)) + 2 * rellenoDeRenglon + 10 + 8;
+    return {int(std::ceil(ancho)), 32};
+}
+
+QSize Renglon::minimumSizeHint() const
+{
+    return {2 * rellenoDeRenglon + 18, 32};
+}
+
+std::pair<QString, QString> Renglon::mostrados(double ancho) const
+{
+    const QFontMetricsF me(letraDeEtiqueta());
+    const QFontMetricsF mv(letraDeValor());
+    const QString etiqueta = Dibujo::t(etiqueta_);
+    const QString valor = Dibujo::t(valor_);
+    const double libre = std::max(0.0, ancho - 2 * rellenoDeRenglon - 10 - 8);
+    const double anchoDelValor = mv.horizontalAdvance(valor);
+    const double anchoDeEtiqueta = me.horizontalAdvance(etiqueta);
+    // A short value keeps its place; a long one yields to the label.
+    if (valor_.size() < 17) {
+        const double paraValor = std::min(anchoDelValor, libre);
+        return {me.elidedText(etiqueta, Qt::ElideRight, libre - paraValor + 0.5),
+                mv.elidedText(valor, Qt::ElideRight, paraValor + 0.5)};
+    }
+    const double paraEtiqueta = std::min(anchoDeEtiqueta, libre);
+    return {me.elidedText(etiqueta, Qt::ElideRight, paraEtiqueta + 0.5),
+            mv.elidedText(valor, Qt::ElideRight, libre - paraEtiqueta + 0.5)};
+}
+
+void Renglon::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    pintor.setRenderHint(QPainter::TextAntialiasing);
+    const auto [etiqueta, valor] = mostrados(width());
+    const QRect caja = rect().adjusted(rellenoDeRenglon, 0, -rellenoDeRenglon, 0);
+    pintor.setFont(letraDeEtiqueta());
+    pintor.setPen(Fichas::texto2().actual());
+    pintor.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter, etiqueta);
+    pintor.setFont(letraDeValor());
+    pintor.setPen(tono_.actual());
+    pintor.drawText(caja, Qt::AlignRight | Qt::AlignVCenter, valor);
+}
+
+Bloque::Bloque(const QString& rotulo, bool crece, QWidget* padre)
+    : Componente(padre), rotulo_(new Versalitas(rotulo, 10, Fichas::texto3(), 0.07)), contenido_(new QVBoxLayout),
+      exterior_(new QVBoxLayout(this))
+{
+    exterior_->setContentsMargins(0, 12, 0, 12);
+    exterior_->setSpacing(0);
+    rotulo_->setContentsMargins(13, 0, 13, 9);
+    exterior_->addWidget(rotulo_);
+    contenido_->setContentsMargins(0, 0, 0, 0);
+    contenido_->setSpacing(0);
+    exterior_->addLayout(contenido_);
+    setCrece(crece);
+}
+
+void Bloque::setRotulo(const QString& rotulo)
+{
+    rotulo_->setTexto(rotulo);
+}
+
+void Bloque::setCrece(bool crece)
+{
+    if (crece == crece_ && exterior_->count() > 2)
+        return;
+    crece_ = crece;
+    // The stretch keeps the content at the top of a growing section.
+    if (exterior_->count() > 2)
+        delete exterior_->takeAt(2);
+    if (crece_)
+        exterior_->addStretch(1);
+    setSizePolicy(QSizePolicy::Preferred, crece_ ? QSizePolicy::Expanding : QSizePolicy::Maximum);
+}
+
+void Bloque::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    pintor.fillRect(QRectF(13, height() - 1, std::max(0, width() - 26), 1), Fichas::tinta(0.045).actual());
+}
+
+Filete::Filete(bool vertical, QWidget* padre) : Componente(padre), color_(Fichas::filete())
+{
+    if (vertical) {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    } else {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+}
+
+void Filete::setColor(const ColorDinamico& color)
+{
+    color_ = color;
+    update();
+}
+
+void Filete::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), color_.actual());
+}
+
+Nota::Nota(const QString& fuente, QWidget* padre) : Texto(fuente, 11, QFont::Normal, padre)
+{
+    setColor(Fichas::texto2());
+    setTextFormat(Qt::RichText);
+    setWordWrap(true);
+    setContentsMargins(13, 9, 13, 0);
+    refrescar();
+}
+
+QString Nota::mostrado(const QString& traducido) const
+{
+    // About 3 pt of extra leading at this size.
+    return QStringLiteral("<div style=\"line-height:125%\">") + TextoConMarcas::leer(traducido).html()
+        + QStringLiteral("</div>");
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The passive text pieces screens are assembled from: a themed text (`Texto`), small-caps
+// captions (`Versalitas`), a tinted badge (`Estampa`), a key cap (`Tecla`), a number box
+// (`CajaNumero`), the label/value row (`Renglon`), the titled section (`Bloque`), the
+// hairline (`Filete`) and the explanatory paragraph with Markdown emphasis (`Nota`).
+// Texts are Spanish source texts, translated when shown. None reacts to the pointer.
+
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+// Upper case, except the Greek letters of "αβγδεΔωλμρστ", which stay as written.
+QString versalitas(const QString& texto);
+
+// A label in a text style and a token colour that follows the theme.
+class Texto : public QLabel {
+    Q_OBJECT
+public:
+    explicit Texto(const QString& fuente = {}, double puntos = 12, QFont::Weight peso = QFont::Normal,
+                   QWidget* padre = nullptr);
+
+    QString fuente() const { return fuente_; }
+    // The Spanish source text; shown translated.
+    void setTexto(const QString& fuente);
+    void setColor(const ColorDinamico& color);
+    void setEstilo(double puntos, QFont::Weight peso = QFont::Normal, double espaciado = 0);
+
+protected:
+    virtual QString mostrado(const QString& traducido) const { return traducido; }
+    void refrescar();
+    void changeEvent(QEvent* evento) override;
+
+private:
+    QString fuente_;
+    ColorDinamico color_;
+};
+
+class Versalitas : public Texto {
+    Q_OBJECT
+public:
+    // `espacio` is the letter spacing as a fraction of the size.
+    explicit Versalitas(const QString& fuente = {}, double tamano = 10, QWidget* padre = nullptr);
+    Versalitas(const QString& fuente, double tamano, const ColorDinamico& color, double espacio,
+               QWidget* padre = nullptr);
+
+protected:
+    QString mostrado(const QString& traducido) const override { return versalitas(traducido); }
+};
+
+// A small boxed text; `Estampa` tints it with its tone, `Tecla` is a key cap.
+class Estampa : public Componente {
+    Q_OBJECT
+public:
+    Estampa(const QString& texto, const ColorDinamico& tono, QWidget* padre = nullptr);
+    void setTexto(const QString& texto);
+    void setTono(const ColorDinamico& tono);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString texto_;
+    ColorDinamico tono_;
+};
+
+class Tecla : public Componente {
+    Q_OBJECT
+public:
+    explicit Tecla(const QString& texto, bool activa = false, QWidget* padre = nullptr);
+    void setTexto(const QString& texto);
+    void setActiva(bool activa);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString texto_;
+    bool activa_;
+};
+
+// A read-out number in an inset box, at least 62 wide, the text at the trailing side.
+class CajaNumero : public Componente {
+    Q_OBJECT
+public:
+    explicit CajaNumero(const QString& texto = {}, QWidget* padre = nullptr);
+    void setTexto(const QString& texto);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString texto_;
+};
+
+// A label on the left and a value on the right, 32 high. A value shorter than 17
+// characters never truncates (the label does); a longer one truncates first.
+class Renglon : public Componente {
+    Q_OBJECT
+public:
+    Renglon(const QString& etiqueta, const QString& valor, QWidget* padre = nullptr);
+    Renglon(const QString& etiqueta, const QString& valor, const ColorDinamico& tono, QWidget* padre = nullptr);
+
+    void setEtiqueta(const QString& etiqueta);
+    void setValor(const QString& valor);
+    void setTono(const ColorDinamico& tono);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The shown label and value at a width (elided as the rule above says).
+    std::pair<QString, QString> mostrados(double ancho) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString etiqueta_;
+    QString valor_;
+    ColorDinamico tono_;
+};
+
+// A titled section: a small-caps caption, then the content, with a hairline below.
+// With `crece` it takes all the height it is offered and keeps its content at the top.
+class Bloque : public Componente {
+    Q_OBJECT
+public:
+    explicit Bloque(const QString& rotulo, bool crece = false, QWidget* padre = nullptr);
+
+    QVBoxLayout* contenido() const { return contenido_; }
+    void agregar(QWidget* hijo) { contenido_->addWidget(hijo); }
+    void setRotulo(const QString& rotulo);
+    void setCrece(bool crece);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Versalitas* rotulo_;
+    QVBoxLayout* contenido_;
+    QVBoxLayout* exterior_;
+    bool crece_ = false;
+};
+
+class Filete : public Componente {
+    Q_OBJECT
+public:
+    explicit Filete(bool vertical = false, QWidget* padre = nullptr);
+    void setColor(const ColorDinamico& color);
+    QSize sizeHint() const override { return {1, 1}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    ColorDinamico color_;
+};
+
+// An explanatory paragraph from a Spanish source text with Markdown emphasis.
+class Nota : public Texto {
+    Q_OBJECT
+public:
+    explicit Nota(const QString& fuente = {}, QWidget* padre = nullptr);
+
+protected:
+    QString mostrado(const QString& traducido) const override;
+};

@@ -1,0 +1,32 @@
+#include "SistemaDeDiseno/Componentes/Superficie.h"
+
+#include <QPainter>
+
+Superficie::Superficie(const ColorDinamico& fondo, QWidget* padre) : Componente(padre), fondo_(fondo) {}
+
+void Superficie::setFondo(const ColorDinamico& fondo)
+{
+    fondo_ = fondo;
+    update();
+}
+
+void Superficie::setRadio(double radio)
+{
+    radio_ = radio;
+    update();
+}
+
+void Superficie::setBorde(std::optional<ColorDinamico> borde)
+{
+    borde_ = std::move(borde);
+    update();
+}
+
+void Superficie::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    std::optional<QColor> borde;
+    if (borde_)
+        borde = borde_->actual();
+    Dibujo::caja(pintor, QRectF(rect()), radio_, fondo_.actual(), borde);
+}

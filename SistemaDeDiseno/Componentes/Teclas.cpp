@@ -1,0 +1,239 @@
+#include "SistemaDeDiseno/Componentes/Teclas.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVariantAnimation>
+
+namespace {
+
+QFont letraDeTecla()
+{
+    return Dibujo::fuente(11.5, QFont::DemiBold, 0.4);
+}
+
+constexpr double altoDeTecla = 28;
+constexpr double separacion = 2;
+constexpr double borde = 1;
+
+} // namespace
+
+Teclas::Teclas(QWidget* padre) : Componente(padre), animacion_(new QVariantAnimation(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    cursorDeMano();
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    animacion_->setEasingCurve(Fichas::Movimiento::curvaDePulgar());
+    animacion_->setDuration(int(std::lround(Fichas::Movimiento::pulgar.duracion() * 1000)));
+    connect(animacion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        pulgar_ = v.toRectF();
+        update();
+    });
+}
+
+Teclas::Teclas(const QList<Opcion>& opciones, const QVariant& valor, QWidget* padre) : Teclas(padre)
+{
+    valor_ = valor;
+    setOpciones(opciones);
+}
+
+void Teclas::setOpciones(const QList<Opcion>& opciones)
+{
+    opciones_ = opciones;
+    encima_ = -1;
+    updateGeometry();
+    moverPulgar(false);
+}
+
+void Teclas::setValor(const QVariant& valor)
+{
+    if (valor == valor_ && valor.isValid())
+        return;
+    valor_ = valor;
+    moverPulgar(animarLoQueSigue_);
+}
+
+void Teclas::setCrece(bool crece)
+{
+    crece_ = crece;
+    setSizePolicy(crece ? QSizePolicy::MinimumExpanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateGeometry();
+    moverPulgar(false);
+}
+
+int Teclas::indiceElegido() const
+{
+    for (int i = 0; i < opciones_.size(); ++i)
+        if (opciones_[i].valor == valor_)
+            return i;
+    return -1;
+}
+
+std::vector<double> Teclas::anchosNaturales() const
+{
+    const QFontMetricsF medida(letraDeTecla());
+    std::vector<double> anchos;
+    for (const Opcion& o : opciones_)
+        anchos.push_back(std::ceil(medida.horizontalAdvance(Dibujo::t(o.nombre))) + 16);
+    return anchos;
+}
+
+QSize Teclas::sizeHint() const
+{
+    double ancho = 2 * borde;
+    for (const double a : anchosNaturales())
+        ancho += a;
+    ancho += separacion * std::max<qsizetype>(0, opciones_.size() - 1);
+    return {int(std::ceil(ancho)), int(altoDeTecla + 2 * borde)};
+}
+
+QRectF Teclas::rectDeTecla(int indice) const
+{
+    const std::vector<double> anchos = anchosNaturales();
+    if (indice < 0 || indice >= int(anchos.size()))
+        return {};
+    // Growing keys share what is left over equally; labels never shrink.
+    const double sobra = crece_ ? std::max(0.0, double(width() - sizeHint().width())) / double(anchos.size()) : 0;
+    double x = borde;
+    for (int i = 0; i < indice; ++i)
+        x += anchos[i] + sobra + separacion;
+    return {x, borde, anchos[indice] + sobra, altoDeTecla};
+}
+
+int Teclas::teclaEn(QPointF punto) const
+{
+    for (int i = 0; i < opciones_.size(); ++i)
+        if (rectDeTecla(i).contains(punto))
+            return i;
+    return -1;
+}
+
+void Teclas::moverPulgar(bool animado)
+{
+    const int i = indiceElegido();
+    animacion_->stop();
+    if (i < 0) {
+        pulgar_.reset();
+    } else if (animado && pulgar_) {
+        animacion_->setStartValue(*pulgar_);
+        animacion_->setEndValue(rectDeTecla(i));
+        animacion_->start();
+    } else {
+        pulgar_ = rectDeTecla(i);
+    }
+    update();
+}
+
+void Teclas::elegir(int indice)
+{
+    if (indice < 0 || indice >= opciones_.size())
+        return;
+    // A value the caller sets in answer to this choice slides with the spring.
+    animarLoQueSigue_ = true;
+    Q_EMIT elegida(opciones_[indice].valor);
+    animarLoQueSigue_ = false;
+}
+
+void Teclas::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    const QRectF marco(QPointF(0, 0), QSizeF(width(), altoDeTecla + 2 * borde));
+    Dibujo::caja(pintor, marco, 8, Fichas::inset().actual(), Fichas::filete().actual());
+    if (pulgar_) {
+        Dibujo::caja(pintor, pulgar_->translated(0, 1), 6, Fichas::sombra(0.35).actual());
+        Dibujo::caja(pintor, *pulgar_, 6, Fichas::control2().actual(), Dibujo::acento(0.38));
+    }
+    const int elegido = indiceElegido();
+    pintor.setFont(letraDeTecla());
+    for (int i = 0; i < opciones_.size(); ++i) {
+        const ColorDinamico& color = i == elegido ? Fichas::acentoTexto()
+            : i == encima_                        ? Fichas::texto()
+                                                  : Fichas::texto3();
+        pintor.setOpacity(i == presionada_ ? 0.7 : 1);
+        pintor.setPen(color.actual());
+        pintor.drawText(rectDeTecla(i), Qt::AlignCenter | Qt::TextSingleLine, Dibujo::t(opciones_[i].nombre));
+    }
+    pintor.setOpacity(1);
+    if (hasFocus() && focoDelTeclado_)
+        Dibujo::pintarFoco(pintor, marco, 8);
+}
+
+void Teclas::mouseMoveEvent(QMouseEvent* evento)
+{
+    const int i = teclaEn(evento->position());
+    if (i != encima_) {
+        encima_ = i;
+        update();
+    }
+}
+
+void Teclas::leaveEvent(QEvent* evento)
+{
+    Componente::leaveEvent(evento);
+    encima_ = -1;
+    presionada_ = -1;
+    update();
+}
+
+void Teclas::mousePressEvent(QMouseEvent* evento)
+{
+    if (evento->button() != Qt::LeftButton)
+        return;
+    presionada_ = teclaEn(evento->position());
+    update();
+}
+
+void Teclas::mouseReleaseEvent(QMouseEvent* evento)
+{
+    if (evento->button() != Qt::LeftButton)
+        return;
+    const int soltada = teclaEn(evento->position());
+    const int presionada = presionada_;
+    presionada_ = -1;
+    update();
+    if (soltada >= 0 && soltada == presionada)
+        elegir(soltada);
+}
+
+void Teclas::keyPressEvent(QKeyEvent* evento)
+{
+    const int actual = indiceElegido();
+    const int ultimo = int(opciones_.size()) - 1;
+    switch (evento->key()) {
+    case Qt::Key_Left:
+        elegir(actual < 0 ? ultimo : std::max(0, actual - 1));
+        return;
+    case Qt::Key_Right:
+        elegir(actual < 0 ? 0 : std::min(ultimo, actual + 1));
+        return;
+    case Qt::Key_Home:
+        elegir(0);
+        return;
+    case Qt::Key_End:
+        elegir(ultimo);
+        return;
+    default:
+        Componente::keyPressEvent(evento);
+    }
+}
+
+void Teclas::resizeEvent(QResizeEvent* evento)
+{
+    Componente::resizeEvent(evento);
+    moverPulgar(false);
+}
+
+void Teclas::focusInEvent(QFocusEvent* evento)
+{
+    Componente::focusInEvent(evento);
+    focoDelTeclado_ = Dibujo::focoDelTeclado(evento);
+    update();
+}
+
+void Teclas::focusOutEvent(QFocusEvent* evento)
+{
+    Componente::focusOutEvent(evento);
+    update();
+}

@@ -1,0 +1,184 @@
+#include "SistemaDeDiseno/Componentes/Boton.h"
+
+#include "SistemaDeDiseno/Apariencia.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QSignalSpy>
+#include <QTest>
+
+class BotonesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void unClicEmiteUnaVez()
+    {
+        Boton boton(QStringLiteral("Guardar"));
+        boton.show();
+        QSignalSpy pulsado(&boton, &Boton::pulsado);
+        QTest::mouseClick(&boton, Qt::LeftButton);
+        QCOMPARE(pulsado.count(), 1);
+        QTest::mouseClick(&boton, Qt::RightButton);
+        QCOMPARE(pulsado.count(), 1);
+    }
+
+    void soltarFueraNoPulsa()
+    {
+        Boton boton(QStringLiteral("Guardar"));
+        boton.show();
+        QSignalSpy pulsado(&boton, &Boton::pulsado);
+        QTest::mousePress(&boton, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(boton.presionado());
+        QTest::mouseRelease(&boton, Qt::LeftButton, {}, QPoint(-20, 5));
+        QCOMPARE(pulsado.count(), 0);
+        QVERIFY(!boton.presionado());
+    }
+
+    void teclado_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("activo");
+        QTest::addColumn<int>("pulsaciones");
+        QTest::newRow("espacio") << int(Qt::Key_Space) << true << 1;
+        QTest::newRow("retorno") << int(Qt::Key_Return) << true << 1;
+        QTest::newRow("intro") << int(Qt::Key_Enter) << true << 1;
+        QTest::newRow("otra tecla") << int(Qt::Key_A) << true << 0;
+        QTest::newRow("inactivo") << int(Qt::Key_Space) << false << 0;
+    }
+    void teclado()
+    {
+        QFETCH(int, tecla);
+        QFETCH(bool, activo);
+        QFETCH(int, pulsaciones);
+        QWidget ventana;
+        auto* fila = new QHBoxLayout(&ventana);
+        auto* otro = new Boton(QStringLiteral("Antes"));
+        auto* boton = new Boton(QStringLiteral("Guardar"), Boton::Estilo::acento);
+        fila->addWidget(otro);
+        fila->addWidget(boton);
+        boton->setActivo(activo);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        ventana.activateWindow();
+        otro->setFocus();
+        // Tab reaches the button when it is active.
+        QTest::keyClick(otro, Qt::Key_Tab);
+        QCOMPARE(boton->hasFocus(), activo);
+        QSignalSpy pulsado(boton, &Boton::pulsado);
+        QTest::keyClick(boton, Qt::Key(tecla));
+        QCOMPARE(pulsado.count(), pulsaciones);
+    }
+
+    void inactivoNoPulsa()
+    {
+        Boton boton(QStringLiteral("Borrar"), Boton::Estilo::peligro);
+        boton.setActivo(false);
+        boton.show();
+        QSignalSpy pulsado(&boton, &Boton::pulsado);
+        QTest::mouseClick(&boton, Qt::LeftButton);
+        QCOMPARE(pulsado.count(), 0);
+    }
+
+    void medidas_data()
+    {
+        QTest::addColumn<int>("estilo");
+        QTest::addColumn<int>("talla");
+        QTest::addColumn<int>("forzada");  // -1 none
+        QTest::addColumn<int>("alto");
+        QTest::addColumn<int>("anchoMinimo");
+        QTest::newRow("s") << int(Boton::Estilo::normal) << int(Boton::Talla::s) << -1 << 28 << 72;
+        QTest::newRow("m") << int(Boton::Estilo::linea) << int(Boton::Talla::m) << -1 << 32 << 88;
+        QTest::newRow("m forzado a s") << int(Boton::Estilo::acento) << int(Boton::Talla::m) << int(Boton::Talla::s)
+                                       << 28 << 72;
+        QTest::newRow("s forzado a m") << int(Boton::Estilo::peligro) << int(Boton::Talla::s) << int(Boton::Talla::m)
+                                       << 32 << 88;
+        QTest::newRow("fantasma sin minimo") << int(Boton::Estilo::fantasma) << int(Boton::Talla::s) << -1 << 28 << 0;
+    }
+    void medidas()
+    {
+        QFETCH(int, estilo);
+        QFETCH(int, talla);
+        QFETCH(int, forzada);
+        QFETCH(int, alto);
+        QFETCH(int, anchoMinimo);
+        QWidget raiz;
+        auto* boton = new Boton(QStringLiteral("Sí"), Boton::Estilo(estilo), Boton::Talla(talla), &raiz);
+        if (forzada >= 0)
+            forzarTallaDeBoton(&raiz, Boton::Talla(forzada));
+        QCOMPARE(boton->sizeHint().height(), alto);
+        if (anchoMinimo > 0)
+            QCOMPARE(boton->sizeHint().width(), anchoMinimo);
+        else
+            QVERIFY(boton->sizeHint().width() < 72);
+        forzarTallaDeBoton(&raiz, std::nullopt);
+        QCOMPARE(boton->tallaEfectiva(), Boton::Talla(talla));
+    }
+
+    void ancho()
+    {
+        QWidget ventana;
+        ventana.resize(400, 60);
+        auto* fila = new QHBoxLayout(&ventana);
+        auto* fijo = new Boton(QStringLiteral("Fijo"));
+        fijo->setAncho(120);
+        auto* estirado = new Boton(QStringLiteral("Estirado"));
+        estirado->setAncho(Boton::estirar);
+        fila->addWidget(fijo);
+        fila->addWidget(estirado);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QCOMPARE(fijo->width(), 120);
+        QVERIFY(estirado->width() > 200);
+    }
+
+    void botonDeGrabar()
+    {
+        BotonDeGrabar boton(QStringLiteral("Grabar"));
+        boton.show();
+        QCOMPARE(boton.sizeHint().height(), 28);
+        QCOMPARE(boton.cursor().shape(), Qt::ArrowCursor);
+        QSignalSpy pulsado(&boton, &BotonDeGrabar::pulsado);
+        QTest::mouseClick(&boton, Qt::LeftButton);
+        boton.setActivo(false);
+        QTest::mouseClick(&boton, Qt::LeftButton);
+        QCOMPARE(pulsado.count(), 1);
+    }
+
+    void resplandor()
+    {
+        Apariencia::compartida().aplicar(Tema::claro, Primario::violeta);
+        Boton boton(QStringLiteral("Crear"), Boton::Estilo::acento);
+        const auto color = [&boton]() -> std::optional<QColor> {
+            if (auto* efecto = qobject_cast<QGraphicsDropShadowEffect*>(boton.graphicsEffect()))
+                return efecto->color();
+            return std::nullopt;
+        };
+        QCOMPARE(color(), std::optional(Fichas::rgb(Primario(Primario::violeta).base(), 0.14)));
+        // The glow follows the accent.
+        Apariencia::compartida().aplicar(Tema::claro, Primario::rosa);
+        QCOMPARE(color(), std::optional(Fichas::rgb(Primario(Primario::rosa).base(), 0.14)));
+        Apariencia::compartida().aplicar(Tema::claro, Primario::violeta);
+        boton.setEstilo(Boton::Estilo::normal);
+        QCOMPARE(color(), std::nullopt);
+
+        BotonDeGrabar grabar(QStringLiteral("Grabar"));
+        QVERIFY(grabar.graphicsEffect());
+        grabar.setActivo(false);
+        QVERIFY(!grabar.graphicsEffect());
+    }
+
+    void tocable()
+    {
+        Tocable tile;
+        tile.resize(120, 40);
+        tile.show();
+        QCOMPARE(tile.cursor().shape(), Qt::PointingHandCursor);
+        QSignalSpy pulsado(&tile, &Tocable::pulsado);
+        QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(60, 20));
+        QCOMPARE(pulsado.count(), 1);
+        tile.setActivo(true);
+        QVERIFY(tile.activo());
+    }
+};
+
+QTEST_MAIN(BotonesTest)
+#include "tst_botones.moc"

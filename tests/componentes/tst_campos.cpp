@@ -1,0 +1,343 @@
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A window holding the component under test and a plain field to move the focus to.
+struct Ventana {
+    QWidget ventana;
+    QLineEdit* otro = new QLineEdit;
+
+    explicit Ventana(QWidget* probado)
+    {
+        auto* columna = new QVBoxLayout(&ventana);
+        columna->addWidget(probado);
+        columna->addWidget(otro);
+        ventana.resize(320, 120);
+        ventana.show();
+        ventana.activateWindow();
+    }
+};
+
+} // namespace
+
+class CamposTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void campoNumerico_data()
+    {
+        QTest::addColumn<double>("inicial");
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<bool>("conRango");  // 0 … 100
+        QTest::addColumn<bool>("escribe");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<bool>("conRetorno");  // else the focus leaves
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<int>("avisos");
+
+        QTest::newRow("visitar sin escribir no redondea") << 2.75 << 0 << false << false << QString() << false << 2.75
+                                                          << QStringLiteral("3") << 0;
+        QTest::newRow("retorno sin escribir") << 2.75 << 0 << false << false << QString() << true << 2.75
+                                              << QStringLiteral("3") << 0;
+        QTest::newRow("coma decimal") << 0.0 << 2 << false << true << QStringLiteral("1,5") << true << 1.5
+                                      << QStringLiteral("1.50") << 1;
+        QTest::newRow("negativo") << 0.0 << 2 << false << true << QStringLiteral("-3") << false << -3.0
+                                  << QStringLiteral("-3.00") << 1;
+        QTest::newRow("exponente") << 0.0 << 1 << false << true << QStringLiteral("1e3") << true << 1000.0
+                                   << QStringLiteral("1000.0") << 1;
+        QTest::newRow("sin cero delante") << 0.0 << 2 << false << true << QStringLiteral(".5") << true << 0.5
+                                          << QStringLiteral("0.50") << 1;
+        QTest::newRow("escrito se guarda entero") << 1.0 << 0 << false << true << QStringLiteral("2.75") << true
+                                                  << 2.75 << QStringLiteral("3") << 1;
+        QTest::newRow("mismo valor no avisa") << 4.0 << 2 << false << true << QStringLiteral("4") << true << 4.0
+                                              << QStringLiteral("4.00") << 0;
+        for (const char* malo : {"5 m", "nan", "inf", "-inf", "1e999", "abc", " 5", "5 ", "", "1.2.3", "+", "e5",
+                                 "0x10", "1,5,0"})
+            QTest::addRow("rechaza «%s»", malo)
+                << 7.25 << 2 << false << true << QString::fromLatin1(malo) << false << 7.25 << QStringLiteral("7.25")
+                << 0;
+        QTest::newRow("rango por arriba") << 50.0 << 0 << true << true << QStringLiteral("150") << true << 100.0
+                                          << QStringLiteral("100") << 1;
+        QTest::newRow("rango por abajo") << 50.0 << 0 << true << true << QStringLiteral("-5") << false << 0.0
+                                         << QStringLiteral("0") << 1;
+        QTest::newRow("dentro del rango") << 50.0 << 1 << true << true << QStringLiteral("12,25") << true << 12.25
+                                          << QStringLiteral("12.2") << 1;
+    }
+    void campoNumerico()
+    {
+        QFETCH(double, inicial);
+        QFETCH(int, decimales);
+        QFETCH(bool, conRango);
+        QFETCH(bool, escribe);
+        QFETCH(QString, entrada);
+        QFETCH(bool, conRetorno);
+        QFETCH(double, valor);
+        QFETCH(QString, mostrado);
+        QFETCH(int, avisos);
+
+        auto* campo = new CampoNumerico(inicial, QStringLiteral("m"), decimales, 90);
+        if (conRango)
+            campo->setRango(std::pair{0.0, 100.0});
+        Ventana v(campo);
+        QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
+        QSignalSpy cambiado(campo, &CampoNumerico::valorCambiado);
+        QTest::mouseClick(campo->edicion(), Qt::LeftButton);
+        QVERIFY(campo->edicion()->hasFocus());
+        if (escribe) {
+            campo->edicion()->selectAll();
+            QTest::keyClick(campo->edicion(), Qt::Key_Delete);
+            QTest::keyClicks(campo->edicion(), entrada);
+        }
+        if (conRetorno) {
+            QTest::keyClick(campo->edicion(), Qt::Key_Return);
+            QVERIFY(campo->edicion()->hasFocus());
+        }
+        v.otro->setFocus();
+        QVERIFY(!campo->edicion()->hasFocus());
+        QCOMPARE(campo->valor(), valor);
+        QCOMPARE(campo->textoMostrado(), mostrado);
+        QCOMPARE(cambiado.count(), avisos);
+        if (avisos)
+            QCOMPARE(cambiado.last().at(0).toDouble(), valor);
+    }
+
+    void campoNumericoGuardaLoEscritoFrenteAFuera()
+    {
+        auto* campo = new CampoNumerico(1, {}, 2, 90);
+        Ventana v(campo);
+        QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
+        campo->setValor(2);
+        // Focused but untouched, the field follows the value.
+        QCOMPARE(campo->textoMostrado(), QStringLiteral("2.00"));
+        QTest::mouseClick(campo->edicion(), Qt::LeftButton);
+        campo->edicion()->selectAll();
+        QTest::keyClicks(campo->edicion(), QStringLiteral("9"));
+        // A value arriving from elsewhere while typing keeps the typed text; the entry wins.
+        campo->setValor(5);
+        QCOMPARE(campo->textoMostrado(), QStringLiteral("9"));
+        QSignalSpy cambiado(campo, &CampoNumerico::valorCambiado);
+        v.otro->setFocus();
+        QCOMPARE(campo->valor(), 9.0);
+        QCOMPARE(cambiado.count(), 1);
+        campo->setValor(std::numeric_limits<double>::quiet_NaN());
+        QCOMPARE(campo->valor(), 9.0);
+    }
+
+    void deslizador_data()
+    {
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<int>("hasta");
+        QTest::addColumn<double>("valor");
+        // The track runs from x = 6 to x = 206 in a 212-wide slider over −10 … 10.
+        QTest::newRow("extremo izquierdo") << 6 << 6 << -10.0;
+        QTest::newRow("mitad") << 20 << 106 << 0.0;
+        QTest::newRow("más allá de la derecha") << 100 << 400 << 10.0;
+        QTest::newRow("más allá de la izquierda") << 100 << -50 << -10.0;
+    }
+    void deslizador()
+    {
+        QFETCH(int, desde);
+        QFETCH(int, hasta);
+        QFETCH(double, valor);
+        Deslizador deslizador(3, -10, 10);
+        deslizador.setFixedWidth(212);
+        deslizador.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&deslizador));
+        QSignalSpy cambiado(&deslizador, &Deslizador::valorCambiado);
+        QTest::mousePress(&deslizador, Qt::LeftButton, {}, QPoint(desde, 8));
+        QTest::mouseMove(&deslizador, QPoint((desde + hasta) / 2, 8));
+        QTest::mouseMove(&deslizador, QPoint(hasta, 8));
+        QTest::mouseRelease(&deslizador, Qt::LeftButton, {}, QPoint(hasta, 8));
+        QCOMPARE(deslizador.valor(), valor);
+        QVERIFY(cambiado.count() >= 2);
+        QCOMPARE(cambiado.last().at(0).toDouble(), valor);
+    }
+
+    void deslizadorConTeclasYRangoVacio()
+    {
+        Deslizador deslizador(0, 0, 100);
+        deslizador.resize(200, 16);
+        deslizador.show();
+        deslizador.setFocus();
+        QTest::keyClick(&deslizador, Qt::Key_Right);
+        QCOMPARE(deslizador.valor(), 1.0);
+        QTest::keyClick(&deslizador, Qt::Key_End);
+        QCOMPARE(deslizador.valor(), 100.0);
+        QTest::keyClick(&deslizador, Qt::Key_Right);
+        QCOMPARE(deslizador.valor(), 100.0);
+        deslizador.setRango(5, 5);
+        QSignalSpy cambiado(&deslizador, &Deslizador::valorCambiado);
+        QTest::mouseClick(&deslizador, Qt::LeftButton, {}, QPoint(50, 8));
+        QTest::keyClick(&deslizador, Qt::Key_Left);
+        QCOMPARE(cambiado.count(), 0);
+    }
+
+    void teclasPorClicYFlechas()
+    {
+        const QList<Opcion> opciones{{QStringLiteral("a"), QStringLiteral("Claro")},
+                                     {QStringLiteral("b"), QStringLiteral("Oscuro")},
+                                     {QStringLiteral("c"), QStringLiteral("Sistema")}};
+        auto* teclas = new Teclas(opciones, QStringLiteral("a"));
+        // The caller owns the value: it follows each choice.
+        connect(teclas, &Teclas::elegida, teclas, &Teclas::setValor);
+        Ventana v(teclas);
+        QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
+        QSignalSpy elegida(teclas, &Teclas::elegida);
+        QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(2).center().toPoint());
+        QCOMPARE(teclas->valor(), QVariant(QStringLiteral("c")));
+        QCOMPARE(teclas->indiceElegido(), 2);
+        // Clicking the lit key reports it again.
+        QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(2).center().toPoint());
+        QCOMPARE(elegida.count(), 2);
+        teclas->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(teclas, Qt::Key_Left);
+        QCOMPARE(teclas->valor(), QVariant(QStringLiteral("b")));
+        QTest::keyClick(teclas, Qt::Key_Left);
+        QTest::keyClick(teclas, Qt::Key_Left);
+        QCOMPARE(teclas->valor(), QVariant(QStringLiteral("a")));
+        QTest::keyClick(teclas, Qt::Key_End);
+        QCOMPARE(teclas->indiceElegido(), 2);
+    }
+
+    void teclasDeslizanSoloTrasUnaEleccion()
+    {
+        Teclas teclas({{1, QStringLiteral("Uno")}, {2, QStringLiteral("Dos")}, {3, QStringLiteral("Tres")}}, 1);
+        connect(&teclas, &Teclas::elegida, &teclas, &Teclas::setValor);
+        teclas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&teclas));
+        // A value set from outside jumps.
+        teclas.setValor(2);
+        QCOMPARE(teclas.rectDelPulgar(), std::optional<QRectF>(teclas.rectDeTecla(1)));
+        // One chosen by a click slides there with the spring.
+        QTest::mouseClick(&teclas, Qt::LeftButton, {}, teclas.rectDeTecla(2).center().toPoint());
+        QVERIFY(teclas.rectDelPulgar() != std::optional<QRectF>(teclas.rectDeTecla(2)));
+        QTRY_COMPARE(teclas.rectDelPulgar(), std::optional<QRectF>(teclas.rectDeTecla(2)));
+    }
+
+    void teclasSinQueElDuenoCambie()
+    {
+        Teclas teclas({{1, QStringLiteral("Uno")}, {2, QStringLiteral("Dos")}}, 1);
+        teclas.show();
+        QSignalSpy elegida(&teclas, &Teclas::elegida);
+        QTest::mouseClick(&teclas, Qt::LeftButton, {}, teclas.rectDeTecla(1).center().toPoint());
+        QCOMPARE(elegida.count(), 1);
+        QCOMPARE(elegida.last().at(0), QVariant(2));
+        // A click lights nothing by itself.
+        QCOMPARE(teclas.indiceElegido(), 0);
+        teclas.setValor(7);
+        QCOMPARE(teclas.indiceElegido(), -1);
+    }
+
+    void teclasCrecen()
+    {
+        QWidget ventana;
+        auto* columna = new QVBoxLayout(&ventana);
+        auto* natural = new Teclas({{1, QStringLiteral("Uno")}, {2, QStringLiteral("Dos")}}, 1);
+        auto* crece = new Teclas({{1, QStringLiteral("Uno")}, {2, QStringLiteral("Dos")}}, 1);
+        crece->setCrece(true);
+        columna->addWidget(natural, 0, Qt::AlignLeft);
+        columna->addWidget(crece);
+        ventana.resize(500, 100);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QCOMPARE(natural->width(), natural->sizeHint().width());
+        QVERIFY(crece->width() > 400);
+        QVERIFY(crece->rectDeTecla(1).right() > 400);
+    }
+
+    void casillaAlterna()
+    {
+        auto* casilla = new Casilla(QStringLiteral("Con firma"));
+        Ventana v(casilla);
+        QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
+        QSignalSpy cambiada(casilla, &Casilla::encendidaCambiada);
+        QTest::mouseClick(casilla, Qt::LeftButton, {}, QPoint(casilla->width() - 3, 12));
+        QVERIFY(casilla->encendida());
+        casilla->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(casilla, Qt::Key_Space);
+        QVERIFY(!casilla->encendida());
+        QCOMPARE(cambiada.count(), 2);
+        QCOMPARE(cambiada.at(0).at(0).toBool(), true);
+        QCOMPARE(cambiada.at(1).at(0).toBool(), false);
+    }
+
+    void desplegableElige()
+    {
+        auto* desplegable = new Desplegable(
+            {{QStringLiteral("carta"), QStringLiteral("Carta")}, {QStringLiteral("a4"), QStringLiteral("A4")}},
+            QStringLiteral("carta"));
+        Ventana v(desplegable);
+        QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
+        QSignalSpy elegida(desplegable, &Desplegable::elegida);
+        QTest::mouseClick(desplegable, Qt::LeftButton);
+        QMenu* menu = desplegable->menu();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("A4"));
+        QVERIFY(!menu->actions().at(0)->isCheckable());
+        menu->actions().at(1)->trigger();
+        QCOMPARE(elegida.count(), 1);
+        QCOMPARE(elegida.last().at(0), QVariant(QStringLiteral("a4")));
+
+        // From the keyboard: Space opens, the arrow and Return pick the current entry again.
+        desplegable->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(desplegable, Qt::Key_Space);
+        QTRY_VERIFY(desplegable->menu() && desplegable->menu()->isVisible());
+        QTest::keyClick(desplegable->menu(), Qt::Key_Down);
+        QTest::keyClick(desplegable->menu(), Qt::Key_Return);
+        QTRY_COMPARE(elegida.count(), 2);
+        QCOMPARE(elegida.last().at(0), QVariant(QStringLiteral("carta")));
+    }
+
+    void borrarBusqueda()
+    {
+        QWidget ventana;
+        auto* fila = new QVBoxLayout(&ventana);
+        auto* campo = new QLineEdit;
+        auto* borrar = new BorrarBusqueda(10);
+        fila->addWidget(campo);
+        fila->addWidget(borrar);
+        borrar->seguir(campo);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QVERIFY(!borrar->isVisible());
+        QCOMPARE(borrar->size(), QSize(16, 16));
+        QTest::keyClicks(campo, QStringLiteral("lana"));
+        QVERIFY(borrar->isVisible());
+        // The square's corner lies outside the disc.
+        QTest::mouseClick(borrar, Qt::LeftButton, {}, QPoint(1, 1));
+        QCOMPARE(campo->text(), QStringLiteral("lana"));
+        QTest::mouseClick(borrar, Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(campo->text(), QString());
+        QVERIFY(!borrar->isVisible());
+    }
+
+    void botonDeCierreYRotulo()
+    {
+        BotonDeCierre cierre(10, 26);
+        QCOMPARE(cierre.size(), QSize(26, 26));
+        QCOMPARE(cierre.toolTip(), QStringLiteral("Cerrar"));
+        cierre.show();
+        QSignalSpy pulsado(&cierre, &BotonDeCierre::pulsado);
+        QTest::mouseClick(&cierre, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(pulsado.count(), 1);
+
+        RotuloDeCampo rotulo(QStringLiteral("Nombre"), true);
+        QVERIFY(rotulo.obligatorio());
+        rotulo.setObligatorio(false);
+        QVERIFY(!rotulo.obligatorio());
+    }
+};
+
+QTEST_MAIN(CamposTest)
+#include "tst_campos.moc"

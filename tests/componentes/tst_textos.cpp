@@ -1,0 +1,218 @@
+#include "Dominio/Comun/Idioma.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QSignalSpy>
+#include <QTest>
+
+using Tramo = TextoConMarcas::Tramo;
+Q_DECLARE_METATYPE(QList<TextoConMarcas::Tramo>)
+
+class TextosTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { Idioma::ponerTabla({}); }
+
+    void textoSigueAlTema()
+    {
+        Texto texto(QStringLiteral("Volumen"));
+        texto.setColor(Fichas::texto2());
+        Apariencia::compartida().aplicar(Tema::claro, Primario::violeta);
+        QCOMPARE(texto.palette().color(QPalette::WindowText), Fichas::texto2().en(Aspecto::claro));
+        Apariencia::compartida().aplicar(Tema::oscuro, Primario::violeta);
+        QCOMPARE(texto.palette().color(QPalette::WindowText), Fichas::texto2().en(Aspecto::oscuro));
+        Nota nota(QStringLiteral("Hay **3** tomas"));
+        QVERIFY(nota.text().contains(QStringLiteral("Hay <b>3</b> tomas")));
+        Versalitas caption(QStringLiteral("Medición"));
+        QCOMPARE(caption.text(), QStringLiteral("MEDICIÓN"));
+    }
+
+    void versalitas_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("salida");
+        QTest::newRow("vacío") << QString() << QString();
+        QTest::newRow("latinas") << QStringLiteral("Nivel de ruido") << QStringLiteral("NIVEL DE RUIDO");
+        QTest::newRow("beta se queda") << QStringLiteral("βeta") << QStringLiteral("βETA");
+        QTest::newRow("delta y t") << QStringLiteral("Δt") << QStringLiteral("ΔT");
+        QTest::newRow("otra griega sube") << QStringLiteral("φ") << QStringLiteral("Φ");
+        QTest::newRow("acentos") << QStringLiteral("acción") << QStringLiteral("ACCIÓN");
+    }
+    void versalitas()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(QString, salida);
+        QCOMPARE(::versalitas(entrada), salida);
+    }
+
+    void marcas_data()
+    {
+        QTest::addColumn<QString>("fuente");
+        QTest::addColumn<bool>("valido");
+        QTest::addColumn<QString>("plano");
+        QTest::addColumn<QList<Tramo>>("tramos");
+        QTest::newRow("negrita") << QStringLiteral("Hay **3 tomas** sin eco") << true
+                                 << QStringLiteral("Hay 3 tomas sin eco")
+                                 << QList<Tramo>{{QStringLiteral("Hay ")},
+                                                 {QStringLiteral("3 tomas"), true},
+                                                 {QStringLiteral(" sin eco")}};
+        QTest::newRow("cursiva y código") << QStringLiteral("*ver* `T20`") << true << QStringLiteral("ver T20")
+                                          << QList<Tramo>{{QStringLiteral("ver"), false, true},
+                                                          {QStringLiteral(" ")},
+                                                          {QStringLiteral("T20"), false, false, true}};
+        QTest::newRow("guion bajo dentro de palabra") << QStringLiteral("nivel_de_ruido") << true
+                                                      << QStringLiteral("nivel_de_ruido")
+                                                      << QList<Tramo>{{QStringLiteral("nivel_de_ruido")}};
+        QTest::newRow("asterisco suelto") << QStringLiteral("3 * 4") << true << QStringLiteral("3 * 4")
+                                          << QList<Tramo>{{QStringLiteral("3 * 4")}};
+        QTest::newRow("negrita abierta") << QStringLiteral("Falta **cerrar") << false
+                                         << QStringLiteral("Falta **cerrar")
+                                         << QList<Tramo>{{QStringLiteral("Falta **cerrar")}};
+        QTest::newRow("código abierto") << QStringLiteral("a `b") << false << QStringLiteral("a `b")
+                                        << QList<Tramo>{{QStringLiteral("a `b")}};
+        QTest::newRow("escape") << QStringLiteral("\\*literal\\*") << true << QStringLiteral("*literal*")
+                                << QList<Tramo>{{QStringLiteral("*literal*")}};
+        QTest::newRow("párrafos y lista") << QStringLiteral("Uno\n\n\n- dos\n- tres") << true
+                                          << QStringLiteral("Uno\n\n• dos\n• tres")
+                                          << QList<Tramo>{{QStringLiteral("Uno\n\n• dos\n• tres")}};
+    }
+    void marcas()
+    {
+        QFETCH(QString, fuente);
+        QFETCH(bool, valido);
+        QFETCH(QString, plano);
+        QFETCH(QList<Tramo>, tramos);
+        const TextoConMarcas texto = TextoConMarcas::de(fuente);
+        QCOMPARE(texto.valido, valido);
+        QCOMPARE(texto.plano, plano);
+        QCOMPARE(texto.tramos, tramos);
+    }
+
+    void marcasSeTraducenAntes()
+    {
+        Idioma::ponerTabla({{QStringLiteral("Hay **%lld** tomas"), QStringLiteral("There are **%lld** takes")}});
+        const TextoConMarcas texto = TextoConMarcas::de(QStringLiteral("Hay **%lld** tomas"));
+        QCOMPARE(texto.plano, QStringLiteral("There are %lld takes"));
+        QCOMPARE(texto.html(), QStringLiteral("There are <b>%lld</b> takes"));
+        QCOMPARE(TextoConMarcas::leer(QStringLiteral("<a> & **b**")).html(),
+                 QStringLiteral("&lt;a&gt; &amp; <b>b</b>"));
+    }
+
+    void renglonRecortaSegunElLargoDelValor_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("valorEntero");
+        QTest::newRow("16 caracteres") << QStringLiteral("1234567890123456") << true;
+        QTest::newRow("17 caracteres") << QStringLiteral("12345678901234567") << false;
+    }
+    void renglonRecortaSegunElLargoDelValor()
+    {
+        QFETCH(QString, valor);
+        QFETCH(bool, valorEntero);
+        const QString etiqueta = QStringLiteral("Una etiqueta bastante larga para el renglón");
+        Renglon renglon(etiqueta, valor);
+        const auto [etiquetaMostrada, valorMostrado] = renglon.mostrados(200);
+        QCOMPARE(valorMostrado == valor, valorEntero);
+        QCOMPARE(etiquetaMostrada == etiqueta, false);
+        QCOMPARE(renglon.sizeHint().height(), 32);
+        // With room for both, nothing is cut.
+        const auto [e, v] = renglon.mostrados(renglon.sizeHint().width());
+        QCOMPARE(e, etiqueta);
+        QCOMPARE(v, valor);
+    }
+
+    void cajaNumeroTieneAnchoMinimo()
+    {
+        QCOMPARE(CajaNumero(QStringLiteral("7")).sizeHint(), QSize(62, 24));
+        QVERIFY(CajaNumero(QStringLiteral("123456789012345")).sizeHint().width() > 62);
+    }
+
+    void bloqueConCrece()
+    {
+        Bloque fijo(QStringLiteral("Medición"));
+        Bloque crece(QStringLiteral("Medición"), true);
+        QCOMPARE(fijo.sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
+        QCOMPARE(crece.sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+        crece.setCrece(false);
+        QCOMPARE(crece.sizeHint(), fijo.sizeHint());
+    }
+
+    void marcadorSigueAlTexto()
+    {
+        CampoDeTexto campo(QStringLiteral("Nombre del proyecto"));
+        campo.resize(240, 32);
+        campo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&campo));
+        const MarcadorDeCampo* marcador = campo.edicion()->findChild<MarcadorDeCampo*>();
+        QVERIFY(marcador);
+        QVERIFY(marcador->isVisible());
+        QVERIFY(marcador->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QSignalSpy cambiado(&campo, &CampoDeTexto::textoCambiado);
+        campo.edicion()->setFocus();
+        QTest::keyClick(campo.edicion(), Qt::Key_A);
+        QVERIFY(!marcador->isVisible());
+        QCOMPARE(cambiado.count(), 1);
+        QCOMPARE(cambiado.last().at(0).toString(), QStringLiteral("a"));
+        QTest::keyClick(campo.edicion(), Qt::Key_Backspace);
+        QVERIFY(marcador->isVisible());
+        campo.setTexto(QStringLiteral("Sala"));
+        QVERIFY(!marcador->isVisible());
+        QSignalSpy aceptado(&campo, &CampoDeTexto::aceptado);
+        QTest::keyClick(campo.edicion(), Qt::Key_Return);
+        QCOMPARE(aceptado.count(), 1);
+    }
+
+    void borrableSeVaciaYDesaparece()
+    {
+        CampoDeTexto campo(QStringLiteral("Buscar"));
+        campo.setBorrable(true);
+        campo.resize(240, 32);
+        campo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&campo));
+        QVERIFY(!campo.borrar()->isVisible());
+        QTest::keyClicks(campo.edicion(), QStringLiteral("lana"));
+        QVERIFY(campo.borrar()->isVisible());
+        QSignalSpy cambiado(&campo, &CampoDeTexto::textoCambiado);
+        QTest::mouseClick(campo.borrar(), Qt::LeftButton);
+        QCOMPARE(campo.texto(), QString());
+        QCOMPARE(cambiado.count(), 1);
+        QVERIFY(!campo.borrar()->isVisible());
+        QVERIFY(campo.edicion()->findChild<MarcadorDeCampo*>()->isVisible());
+    }
+
+    void enfocarAlAbrir_data()
+    {
+        QTest::addColumn<bool>("enfocar");
+        QTest::newRow("sí") << true;
+        QTest::newRow("no") << false;
+    }
+    void enfocarAlAbrir()
+    {
+        QFETCH(bool, enfocar);
+        QWidget ventana;
+        auto* fila = new QVBoxLayout(&ventana);
+        auto* otro = new QLineEdit;
+        auto* campo = new CampoDeTexto;
+        fila->addWidget(otro);
+        fila->addWidget(campo);
+        campo->setEnfocarAlAbrir(enfocar);
+        otro->setFocus();
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        ventana.activateWindow();
+        QVERIFY(!campo->edicion()->hasFocus());
+        if (enfocar) {
+            QTRY_VERIFY(campo->edicion()->hasFocus());
+        } else {
+            QTest::qWait(300);
+            QVERIFY(otro->hasFocus());
+        }
+    }
+};
+
+QTEST_MAIN(TextosTest)
+#include "tst_textos.moc"

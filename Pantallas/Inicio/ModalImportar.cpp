@@ -34,7 +34,7 @@ public:
         control = new QHBoxLayout;
         control->setContentsMargins(0, 2, 0, 0);
         textos->addLayout(control);
-        fila->addLayout(textos);
+        fila->addLayout(textos, 1);
     }
     void ponerHecho(bool hecho)
     {

@@ -60,7 +60,7 @@ QString tiempo(const DeUso& u)
     return Idioma::traducir(QString::asprintf("%.2f s ±%.2f", u.t, u.tolerancia));
 }
 
-QString tr(const char* texto)
+QString traducido(const char* texto)
 {
     return Idioma::traducir(QString::fromUtf8(texto));
 }
@@ -139,7 +139,7 @@ protected:
             p.drawText(QRectF(x, y, ancho, caja.height()), banderas, t);
             y += caja.height() + despues;
         };
-        texto(tr("Así va a quedar tu proyecto").toUpper(), 9.5, QFont::DemiBold, Fichas::texto3(), false, 0, 6, 0.665);
+        texto(traducido("Así va a quedar tu proyecto").toUpper(), 9.5, QFont::DemiBold, Fichas::texto3(), false, 0, 6, 0.665);
         texto(Idioma::formato(QStringLiteral("%@ lleva estos %lld pasos. Cada uno se marca solo conforme avanzas."),
                               {nombre, qlonglong(lista.size())}),
               11, QFont::Normal, Fichas::texto2(), true, 0, 10);
@@ -158,7 +158,7 @@ protected:
         }
         if (acondicionar) {
             y += 12;
-            texto(tr("Si eligieras aislamiento").toUpper(), 9, QFont::DemiBold, Fichas::texto3(), false, 0, 3, 0.63);
+            texto(traducido("Si eligieras aislamiento").toUpper(), 9, QFont::DemiBold, Fichas::texto3(), false, 0, 3, 0.63);
             pintarNota(p, x, y, ancho);
         }
     }
@@ -201,7 +201,7 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
     auto* izquierda = new QVBoxLayout;
     izquierda->setContentsMargins(18, 14, 18, 18);
     izquierda->setSpacing(0);
-    auto* intro = new Inicio::Rotulo(tr("Decide el objetivo, la norma, qué pasos lleva el proyecto y cómo sale el informe."),
+    auto* intro = new Inicio::Rotulo(traducido("Decide el objetivo, la norma, qué pasos lleva el proyecto y cómo sale el informe."),
                                      11.5, QFont::Normal, Inicio::de(Fichas::texto2()), this);
     intro->setWordWrap(true);
     izquierda->addWidget(intro);
@@ -220,9 +220,9 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
     auto* deUsos = rejilla();
     int i = 0;
     for (const DeUso& u : usos) {
-        auto* t = new Tarjeta({tr(u.titulo), tiempo(u),
+        auto* t = new Tarjeta({traducido(u.titulo), tiempo(u),
                                Idioma::formato(QStringLiteral("NC-%lld"), {qlonglong(u.nc)}) + QStringLiteral("   ")
-                                   + tr(u.referencia)},
+                                   + traducido(u.referencia)},
                               62, [&modelo, uso = u.uso] {
                                   return modelo.trabajo() == Trabajo::acondicionamiento && modelo.uso() == uso;
                               },
@@ -238,9 +238,9 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
     auto* deTrabajos = rejilla();
     i = 0;
     for (const DeTrabajo& t : trabajos) {
-        auto* tarjeta = new Tarjeta({tr(t.titulo), tr(t.subtitulo), tr(t.norma)}, 84,
+        auto* tarjeta = new Tarjeta({traducido(t.titulo), traducido(t.subtitulo), traducido(t.norma)}, 84,
                                     [&modelo, trabajo = t.trabajo] { return modelo.trabajo() == trabajo; }, this);
-        tarjeta->setToolTip(tr(t.titulo));
+        tarjeta->setToolTip(traducido(t.titulo));
         connect(tarjeta, &QAbstractButton::clicked, this, [&modelo, trabajo = t.trabajo] { modelo.elegir(trabajo); });
         deTrabajos->addWidget(tarjeta, 0, i++);
     }
@@ -269,10 +269,10 @@ QString ModalTrabajo::eleccion(const InicioFacade& modelo)
 {
     if (modelo.trabajo() == Trabajo::acondicionamiento) {
         const DeUso& u = deUso(modelo.uso());
-        return Idioma::formato(QStringLiteral("Elegido: %@ · %@ · NC-%lld"), {tr(u.titulo), tiempo(u), qlonglong(u.nc)});
+        return Idioma::formato(QStringLiteral("Elegido: %@ · %@ · NC-%lld"), {traducido(u.titulo), tiempo(u), qlonglong(u.nc)});
     }
     const DeTrabajo& t = deTrabajo(modelo.trabajo());
-    return Idioma::formato(QStringLiteral("Elegido: %@ · %@"), {tr(t.titulo), tr(t.norma)});
+    return Idioma::formato(QStringLiteral("Elegido: %@ · %@"), {traducido(t.titulo), traducido(t.norma)});
 }
 
 void ModalTrabajo::refrescar()

@@ -1,6 +1,7 @@
 #include "Pantallas/Inicio/Piezas.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/EqIcono.h"
 
 #include <QHBoxLayout>
@@ -54,13 +55,9 @@ void Rotulo::paintEvent(QPaintEvent* evento)
     QLabel::paintEvent(evento);
 }
 
-Rotulo* versalitas(const QString& texto, double puntos, QWidget* padre)
+QWidget* versalitas(const QString& texto, double puntos, QWidget* padre)
 {
-    auto* r = new Rotulo(Idioma::traducir(texto).toUpper(), puntos, QFont::DemiBold, de(Fichas::texto3()), padre);
-    QFont f = r->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, puntos * 0.07);
-    r->setFont(f);
-    return r;
+    return new Versalitas(texto, puntos, Fichas::texto3(), 0.07, padre);
 }
 
 // ---- Boton
@@ -389,30 +386,11 @@ void pintarMarcaDePaso(QPainter& pintor, const QRectF& caja, int numero, bool he
     pintor.restore();
 }
 
-namespace {
-
-class Filete : public QWidget {
-public:
-    Filete(QWidget* padre, const ColorDinamico& color, Qt::Orientation orientacion) : QWidget(padre), color_(color)
-    {
-        if (orientacion == Qt::Horizontal)
-            setFixedHeight(1);
-        else
-            setFixedWidth(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color_.actual()); }
-
-private:
-    const ColorDinamico& color_;
-};
-
-} // namespace
-
 QWidget* filete(QWidget* padre, const ColorDinamico& color, Qt::Orientation orientacion)
 {
-    return new Filete(padre, color, orientacion);
+    auto* raya = new Filete(orientacion == Qt::Vertical, padre);
+    raya->setColor(color);
+    return raya;
 }
 
 } // namespace Inicio

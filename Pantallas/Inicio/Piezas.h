@@ -40,8 +40,8 @@ private:
     Color color_;
 };
 
-// A small-capitals caption: the text in capitals with letter spacing.
-Rotulo* versalitas(const QString& texto, double puntos, QWidget* padre = nullptr);
+// A small-capitals caption in the tertiary text colour, letter-spaced by 0.07 of its size.
+QWidget* versalitas(const QString& texto, double puntos, QWidget* padre = nullptr);
 
 class Boton : public QAbstractButton {
 public:

@@ -226,6 +226,7 @@ QWidget* VentanaInicio::izquierda()
     auto* lema = new Inicio::Rotulo(Idioma::traducir(QStringLiteral("Mide el recinto,")) + QLatin1Char('\n')
                                         + Idioma::traducir(QStringLiteral("sale la cotización")),
                                     17, QFont::DemiBold, Inicio::de(Fichas::texto()), columna);
+    lema->setWordWrap(true);
     capa->addWidget(lema);
     capa->addSpacing(14);
     auto* descripcion = new Inicio::Rotulo(

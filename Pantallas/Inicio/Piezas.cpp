@@ -201,73 +201,41 @@ void Campo::paintEvent(QPaintEvent*)
 // ---- Modal
 
 Modal::Modal(Icono icono, const QString& titulo, const QString& subtitulo, int ancho, QWidget* padre)
-    : QWidget(padre), icono_(icono)
+    : ::Modal(icono.nombre(), titulo, subtitulo, ancho, true, padre)
 {
-    setFixedWidth(ancho);
     setFocusPolicy(Qt::StrongFocus);
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
-
-    auto* cabeza = new QWidget(this);
-    cabeza->setFixedHeight(58);
-    auto* filaCabeza = new QHBoxLayout(cabeza);
-    filaCabeza->setContentsMargins(58, 10, 12, 10);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    textos->addWidget(new Rotulo(Idioma::traducir(titulo), 14, QFont::DemiBold, de(Fichas::texto()), cabeza));
-    auto* sub = new Rotulo(Idioma::traducir(subtitulo), 11.5, QFont::Normal, de(Fichas::texto2()), cabeza);
-    textos->addWidget(sub);
-    filaCabeza->addLayout(textos, 1);
-    auto* cerrar = new Boton(QStringLiteral(""), Boton::Estilo::fantasma, Boton::Talla::s, Icono::x, cabeza);
-    cerrar->setToolTip(Idioma::traducir(QStringLiteral("Cerrar (Esc)")));
-    cerrar->setFixedSize(26, 26);
-    connect(cerrar, &QAbstractButton::clicked, this, [this] {
-        if (alCerrar)
-            alCerrar();
-    });
-    filaCabeza->addWidget(cerrar, 0, Qt::AlignTop);
-    capa->addWidget(cabeza);
-    capa->addWidget(filete(this));
-
     auto* cuerpo = new QWidget(this);
     cuerpo_ = new QVBoxLayout(cuerpo);
     cuerpo_->setContentsMargins(0, 0, 0, 0);
     cuerpo_->setSpacing(0);
-    capa->addWidget(cuerpo, 1);
-    capa->addWidget(filete(this));
-
-    auto* pie = new QWidget(this);
-    pie->setFixedHeight(50);
-    auto* filaPie = new QHBoxLayout(pie);
-    filaPie->setContentsMargins(18, 0, 14, 0);
-    filaPie->setSpacing(8);
-    nota_ = new Rotulo(QString(), 11, QFont::Normal, de(Fichas::texto3()), pie);
-    nota_->setTextFormat(Qt::PlainText);
-    filaPie->addWidget(nota_, 1);
-    botones_ = new QHBoxLayout;
-    botones_->setSpacing(8);
-    filaPie->addLayout(botones_);
-    capa->addWidget(pie);
+    setCuerpo(cuerpo);
+    connect(this, &::Modal::cerrar, this, [this] {
+        if (alCerrar)
+            alCerrar();
+    });
 }
 
 void Modal::ponerNota(const QString& nota, bool markdown)
 {
-    nota_->setTextFormat(markdown ? Qt::MarkdownText : Qt::PlainText);
-    nota_->setText(nota);
+    // The footer reads its note as Markdown; a plain note keeps its asterisks.
+    QString texto = nota;
+    if (!markdown)
+        texto.replace(QLatin1Char('*'), QStringLiteral("\\*"));
+    setNota(texto);
 }
 
 Boton* Modal::agregarBoton(const QString& titulo, Boton::Estilo estilo, bool predeterminado)
 {
     auto* boton = new Boton(titulo, estilo, Boton::Talla::m, std::nullopt, this);
-    botones_->addWidget(boton);
+    ::Modal::agregarBoton(boton);
     if (predeterminado)
         predeterminado_ = boton;
     return boton;
 }
 
-void Modal::showEvent(QShowEvent*)
+void Modal::showEvent(QShowEvent* evento)
 {
+    ::Modal::showEvent(evento);
     if (!focusWidget())
         setFocus();
 }
@@ -275,8 +243,7 @@ void Modal::showEvent(QShowEvent*)
 void Modal::keyPressEvent(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_Escape) {
-        if (alCerrar)
-            alCerrar();
+        emit cerrar();
         return;
     }
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
@@ -284,25 +251,7 @@ void Modal::keyPressEvent(QKeyEvent* evento)
             predeterminado_->click();
         return;
     }
-    QWidget::keyPressEvent(evento);
-}
-
-void Modal::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF caja = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(Fichas::filete2().actual(), 1));
-    p.setBrush(Fichas::panel().actual());
-    p.drawRoundedRect(caja, 10, 10);
-    // The icon tile of the title bar.
-    const QRectF teja(16, 14, 30, 30);
-    QColor fondo = base();
-    fondo.setAlphaF(0.14);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fondo);
-    p.drawRoundedRect(teja, 7, 7);
-    pintarIcono(p, icono_, teja, 16, Fichas::acentoTexto().actual());
+    ::Modal::keyPressEvent(evento);
 }
 
 // ---- AvisoDeError

@@ -3,6 +3,7 @@
 // labels in token colours, text fields, the dialog card, and the notice card. They read
 // the design tokens when they paint, so a theme change needs only a repaint.
 
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/Icono.h"
 
@@ -92,10 +93,10 @@ private:
     QLineEdit* linea_;
 };
 
-// The dialog card of the start window: icon, title, subtitle and close control over the
-// body, a footer with an optional note and the buttons. Esc closes it; Return presses the
-// default button when it is enabled.
-class Modal : public QWidget {
+// The design system's dialog card with what the wizard dialogs share: a body layout,
+// buttons made from a title and a style, a close action, and Return pressing the default
+// button while it is enabled.
+class Modal : public ::Modal {
 public:
     Modal(Icono icono, const QString& titulo, const QString& subtitulo, int ancho, QWidget* padre = nullptr);
 
@@ -106,15 +107,11 @@ public:
     std::function<void()> alCerrar;
 
 protected:
-    void paintEvent(QPaintEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 
 private:
-    Icono icono_;
     QVBoxLayout* cuerpo_;
-    Rotulo* nota_;
-    QHBoxLayout* botones_;
     Boton* predeterminado_ = nullptr;
 };
 

@@ -383,6 +383,8 @@ void VentanaInicio::alCambiarElPaso()
         dialogo_ = new ModalImportar(modelo, velo_, [this](QWidget* sobre) { return pedirArchivo_(sobre); });
         break;
     }
+    if (dialogo_)
+        connect(dialogo_, &::Modal::desplazamientoCambiado, this, &VentanaInicio::acomodar);
     const bool hay = dialogo_ != nullptr;
     velo_->setVisible(hay);
     columnas_->setEnabled(!hay);
@@ -415,7 +417,9 @@ void VentanaInicio::acomodar()
     if (dialogo_) {
         dialogo_->adjustSize();
         const QSize t = dialogo_->size();
-        dialogo_->move((width() - t.width()) / 2, std::max(12, (height() - t.height()) / 2));
+        // Centred, then wherever the user dragged the card by its bar.
+        const QPoint desplazado = dialogo_->desplazamiento().toPoint();
+        dialogo_->move((width() - t.width()) / 2 + desplazado.x(), std::max(12, (height() - t.height()) / 2) + desplazado.y());
     }
     aviso_->move(width() - aviso_->width() - 18, height() - aviso_->height() - 18);
     aviso_->raise();

@@ -1,5 +1,7 @@
 #include "Pantallas/Inicio/FilaReciente.h"
 
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -85,9 +87,9 @@ void FilaReciente::paintEvent(QPaintEvent*)
     Miniatura::pintar(p, QRectF(18, (height() - 52) / 2.0, 76, 52), proyecto.recinto(), Miniatura::piezas(proyecto));
 
     const bool hoy = r_.modificado.isValid() && r_.modificado.toLocalTime().date() == QDate::currentDate();
-    QFont versal = Fichas::Tipo::estilo(9, QFont::DemiBold);
+    QFont versal = Dibujo::fuente(9, QFont::DemiBold);
     versal.setLetterSpacing(QFont::AbsoluteSpacing, 9 * 0.07);
-    QFont cifras = Fichas::Tipo::estilo(11.5);
+    QFont cifras = Dibujo::fuente(11.5);
     cifras.setStyleHint(QFont::Monospace);
     const QString medido = Idioma::traducir(Pasos::medido(proyecto));
     const QString caption = estado(r_, QDate::currentDate()).toUpper();
@@ -97,13 +99,13 @@ void FilaReciente::paintEvent(QPaintEvent*)
 
     const double x = 18 + 76 + 14;
     const double ancho = derecha - anchoDerecho - 14 - x;
-    p.setFont(Fichas::Tipo::estilo(13, QFont::DemiBold));
+    p.setFont(Dibujo::fuente(13, QFont::DemiBold));
     p.setPen(Fichas::texto().actual());
     p.drawText(QRectF(x, 12, ancho, 18), Qt::TextSingleLine, Idioma::traducir(proyecto.nombre));
-    p.setFont(Fichas::Tipo::estilo(11.5));
+    p.setFont(Dibujo::fuente(11.5));
     p.setPen(Fichas::texto2().actual());
     p.drawText(QRectF(x, 33, ancho, 16), Qt::TextSingleLine, Idioma::traducir(detalles(proyecto)));
-    QFont rutaLetra = Fichas::Tipo::estilo(10);
+    QFont rutaLetra = Dibujo::fuente(10);
     rutaLetra.setStyleHint(QFont::Monospace);
     p.setFont(rutaLetra);
     p.setPen(Fichas::texto3().actual());

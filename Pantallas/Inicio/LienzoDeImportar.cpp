@@ -1,5 +1,7 @@
 #include "Pantallas/Inicio/LienzoDeImportar.h"
 
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Inicio/InicioFacade.h"
@@ -116,7 +118,7 @@ void LienzoDeImportar::paintEvent(QPaintEvent*)
     const QImage* img = imagen();
     if (!img) {
         p.setPen(textoVacio);
-        p.setFont(Fichas::Tipo::estilo(12));
+        p.setFont(Dibujo::fuente(12));
         p.drawText(rect(), Qt::AlignCenter, Idioma::traducir(QStringLiteral("Elige un archivo")));
         return;
     }
@@ -131,7 +133,7 @@ void LienzoDeImportar::paintEvent(QPaintEvent*)
     p.setPen(QPen(acento, 1.5, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(a, b);
 
-    QFont letra = Fichas::Tipo::estilo(11, QFont::DemiBold);
+    QFont letra = Dibujo::fuente(11, QFont::DemiBold);
     letra.setStyleHint(QFont::Monospace);
     p.setFont(letra);
     const QString texto = Formato::m(modelo.metrosEntrePuntos(), 2);

@@ -140,6 +140,8 @@ ModalImportar::ModalImportar(InicioFacade& modelo, QWidget* padre, PedirArchivo 
         if (std::abs(modelo.giro() - grados) >= 0.005)
             modelo.ponerGiro(grados);
     });
+    // An empty row would cap the text column's width at nothing.
+    f[3]->control->addStretch(1);
     f[3]->explicacion->setText(
         Idioma::traducir(QStringLiteral("En la capa «Plano de fondo», con 40 % de opacidad. Dibujas encima.")));
 

@@ -1,5 +1,7 @@
 #include "Pantallas/Inicio/ModalPlantillas.h"
 
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Inicio/InicioFacade.h"
 
@@ -80,10 +82,10 @@ protected:
         p.drawRoundedRect(lienzo, 6, 6);
         pintarFormaDePlantilla(p, lienzo, plantilla_);
 
-        p.setFont(Fichas::Tipo::estilo(12, QFont::Medium));
+        p.setFont(Dibujo::fuente(12, QFont::Medium));
         p.setPen(si ? Fichas::acentoTexto().actual() : Fichas::texto().actual());
         p.drawText(QRectF(9, 79, width() - 18, 16), Qt::TextSingleLine, Idioma::traducir(plantilla_.nombre));
-        QFont cifras = Fichas::Tipo::estilo(10.5);
+        QFont cifras = Dibujo::fuente(10.5);
         cifras.setStyleHint(QFont::Monospace);
         p.setFont(cifras);
         p.setPen(Fichas::texto3().actual());

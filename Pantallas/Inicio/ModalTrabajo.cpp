@@ -1,5 +1,7 @@
 #include "Pantallas/Inicio/ModalTrabajo.h"
 
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Paso.h"
 #include "Dominio/Pasos/Pasos.h"
@@ -94,7 +96,7 @@ protected:
         const QRectF caja = QRectF(rect()).adjusted(9, 9, -9, -9);
         double y = caja.top();
         for (int i = 0; i < lineas_.size(); ++i) {
-            QFont f = Fichas::Tipo::estilo(i == 0 ? 12 : 10, i == 0 ? QFont::DemiBold : QFont::Normal);
+            QFont f = Dibujo::fuente(i == 0 ? 12 : 10, i == 0 ? QFont::DemiBold : QFont::Normal);
             p.setFont(f);
             p.setPen(i == 0 ? (si ? Fichas::acentoTexto().actual() : Fichas::texto().actual())
                             : i == 1 ? Fichas::texto2().actual() : Fichas::texto3().actual());
@@ -129,7 +131,7 @@ protected:
         const auto texto = [&](const QString& t, double puntos, QFont::Weight peso, const QColor& color, bool envolver,
                                double antes, double despues, double letra = 0) {
             y += antes;
-            QFont f = Fichas::Tipo::estilo(puntos, peso);
+            QFont f = Dibujo::fuente(puntos, peso);
             if (letra > 0)
                 f.setLetterSpacing(QFont::AbsoluteSpacing, letra);
             p.setFont(f);
@@ -146,11 +148,11 @@ protected:
         for (size_t i = 0; i < lista.size(); ++i) {
             y += 4;
             pintarMarca(p, QRectF(x, y + 4, 18, 18), int(i) + 1);
-            QFont n = Fichas::Tipo::estilo(12, QFont::DemiBold);
+            QFont n = Dibujo::fuente(12, QFont::DemiBold);
             p.setFont(n);
             p.setPen(Fichas::texto().actual());
             p.drawText(QRectF(x + 27, y, ancho - 27, 16), Qt::TextSingleLine, Idioma::traducir(lista[i].nombre));
-            p.setFont(Fichas::Tipo::estilo(10));
+            p.setFont(Dibujo::fuente(10));
             p.setPen(Fichas::texto3().actual());
             p.drawText(QRectF(x + 27, y + 16, ancho - 27, 14), Qt::TextSingleLine,
                        Idioma::traducir(Pasos::alNacer(lista[i], trabajo)));
@@ -172,7 +174,7 @@ private:
         QLabel nota;
         nota.setTextFormat(Qt::MarkdownText);
         nota.setWordWrap(true);
-        nota.setFont(Fichas::Tipo::estilo(10.5));
+        nota.setFont(Dibujo::fuente(10.5));
         nota.setText(Idioma::traducir(QStringLiteral(
             "Los pasos serían otros: **Recintos · Elemento · Medición · Resultado · Salidas**. No hay «Análisis» porque "
             "ahí no se buscan hallazgos: se busca un número.")));

@@ -1,5 +1,7 @@
 #include "Pantallas/Inicio/Piezas.h"
 
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/EqIcono.h"
@@ -39,7 +41,7 @@ void ponerColorDeTexto(QWidget& w, const QColor& color)
 Rotulo::Rotulo(const QString& texto, double puntos, QFont::Weight peso, Color color, QWidget* padre)
     : QLabel(texto, padre), color_(std::move(color))
 {
-    setFont(Fichas::Tipo::estilo(puntos, peso));
+    setFont(Dibujo::fuente(puntos, peso));
     setTextFormat(Qt::PlainText);
 }
 
@@ -66,7 +68,7 @@ Boton::Boton(const QString& titulo, Estilo estilo, Talla talla, std::optional<Ic
     : QAbstractButton(padre), estilo_(estilo), talla_(talla), icono_(icono)
 {
     setText(Idioma::traducir(titulo));
-    setFont(Fichas::Tipo::estilo(talla == Talla::m ? 12.5 : 12, QFont::Medium));
+    setFont(Dibujo::fuente(talla == Talla::m ? 12.5 : 12, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
 }
@@ -150,7 +152,7 @@ void Boton::paintEvent(QPaintEvent*)
 Enlace::Enlace(const QString& titulo, QWidget* padre) : QAbstractButton(padre)
 {
     setText(Idioma::traducir(titulo));
-    setFont(Fichas::Tipo::estilo(11.5, QFont::Medium));
+    setFont(Dibujo::fuente(11.5, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -173,7 +175,7 @@ Campo::Campo(const QString& marcador, QWidget* padre) : QWidget(padre), linea_(n
 {
     linea_->setFrame(false);
     linea_->setPlaceholderText(Idioma::traducir(marcador));
-    linea_->setFont(Fichas::Tipo::estilo(12));
+    linea_->setFont(Dibujo::fuente(12));
     linea_->setAttribute(Qt::WA_MacShowFocusRect, false);
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(8, 0, 8, 0);
@@ -258,7 +260,7 @@ void Modal::keyPressEvent(QKeyEvent* evento)
 
 AvisoDeError::AvisoDeError(QWidget* padre) : QWidget(padre)
 {
-    setFont(Fichas::Tipo::estilo(12, QFont::Medium));
+    setFont(Dibujo::fuente(12, QFont::Medium));
 }
 
 void AvisoDeError::ponerTexto(const QString& texto)
@@ -327,7 +329,7 @@ void pintarMarcaDePaso(QPainter& pintor, const QRectF& caja, int numero, bool he
         pintor.setBrush(Qt::NoBrush);
         pintor.drawEllipse(anillo);
         pintor.setPen(Fichas::texto2().actual());
-        QFont f = Fichas::Tipo::estilo(caja.height() * 0.53, QFont::DemiBold);
+        QFont f = Dibujo::fuente(caja.height() * 0.53, QFont::DemiBold);
         f.setStyleHint(QFont::Monospace);
         pintor.setFont(f);
         pintor.drawText(caja, Qt::AlignCenter, QString::number(numero));

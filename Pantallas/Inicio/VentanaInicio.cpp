@@ -1,5 +1,7 @@
 #include "Pantallas/Inicio/VentanaInicio.h"
 
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Inicio/FilaReciente.h"
@@ -49,7 +51,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         Inicio::pintarIcono(p, Icono::quilvano, QRectF(0, 0, 25, 25), 25, Fichas::rgb(Fichas::primario().base()));
-        QFont f = Fichas::Tipo::estilo(13, QFont::Bold);
+        QFont f = Dibujo::fuente(13, QFont::Bold);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 3);
         p.setFont(f);
         p.setPen(Fichas::texto().actual());
@@ -87,7 +89,7 @@ public:
         setFixedSize(294, 28);
         linea->setFrame(false);
         linea->setPlaceholderText(Idioma::traducir(QStringLiteral("Buscar")));
-        linea->setFont(Fichas::Tipo::estilo(12));
+        linea->setFont(Dibujo::fuente(12));
         linea->setStyleSheet(QStringLiteral("background: transparent;"));
         borrar->setAutoRaise(true);
         borrar->setCursor(Qt::PointingHandCursor);

@@ -55,10 +55,32 @@ QString Modo::descripcion() const
     return QString::number(m) + QStringLiteral(".º ") + dimension;
 }
 
+std::optional<QString> sinModos(double largo, double ancho, double alto, double hasta)
+{
+    if (!(largo > 0) || !(ancho > 0) || !(alto > 0))
+        return std::nullopt;
+    if (!(largo <= kLadoMaximo) || !(ancho <= kLadoMaximo) || !(alto <= kAltoMaximo))
+        return Idioma::traducir(QStringLiteral("Ninguna sala real mide %1 × %2 × %3 m: revisa las medidas del recinto."))
+            .arg(QString::asprintf("%.4g", largo), QString::asprintf("%.4g", ancho), QString::asprintf("%.4g", alto));
+    if (!std::isfinite(hasta))
+        return std::nullopt;
+    // Weyl's count of the modes of a box below `hasta`: volume, surface and edge terms.
+    // It runs a little high, which is the safe side for a bound.
+    const double k = std::max(hasta, 0.0) / 343.0;
+    const double volumen = largo * ancho * alto;
+    const double superficie = 2 * (largo * ancho + largo * alto + ancho * alto);
+    const double aristas = 4 * (largo + ancho + alto);
+    const double cuantos = 4 * M_PI / 3 * volumen * k * k * k + M_PI / 4 * superficie * k * k + aristas / 8 * k;
+    if (cuantos > kModosMaximos)
+        return Idioma::traducir(QStringLiteral("El recinto es tan grande que sus modos no se separan hasta %1 Hz: no se listan."))
+            .arg(QString::asprintf("%.0f", hasta));
+    return std::nullopt;
+}
+
 std::vector<Modo> modos(double largo, double ancho, double alto, double hasta)
 {
     std::vector<Modo> resultado;
-    if (!(largo > 0) || !(ancho > 0) || !(alto > 0) || !std::isfinite(hasta))
+    if (!(largo > 0) || !(ancho > 0) || !(alto > 0) || !std::isfinite(hasta) || sinModos(largo, ancho, alto, hasta))
         return resultado;
     const qint64 nL = ordenMaximo(largo, hasta), nW = ordenMaximo(ancho, hasta), nH = ordenMaximo(alto, hasta);
     for (qint64 i = 0; i <= nL; ++i)

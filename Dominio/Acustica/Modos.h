@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,17 @@ struct RenglonDeModo {
     bool operator==(const RenglonDeModo&) const = default;
 };
 
-// Lowest first; empty when a dimension is not positive.
+// No real room is longer or wider than this, nor higher than `kAltoMaximo` (metres).
+constexpr double kLadoMaximo = 500;
+constexpr double kAltoMaximo = 100;
+// The most modes a list holds; a box with more below the frequency asked for is refused.
+constexpr double kModosMaximos = 200000;
+
+// Why a box gives no modes list: measures no real room has, or more modes than a list
+// can hold below `hasta`; none when `modos` can list them.
+std::optional<QString> sinModos(double largo, double ancho, double alto, double hasta);
+
+// Lowest first; empty when a dimension is not positive, or when `sinModos` gives a reason.
 std::vector<Modo> modos(double largo, double ancho, double alto, double hasta);
 // Pairs (in list order) whose frequencies differ by less than 1 Hz.
 std::vector<std::pair<Modo, Modo>> coincidencias(const std::vector<Modo>& modos);

@@ -109,19 +109,14 @@ std::vector<Reflexion> reflexiones(const Bocina& de, const Punto& a, double altu
         reflejo(muro.cara, recorrido, golpe);
     }
 
-    // Floor and ceiling strike along the direct path on the plan.
-    const bool directoEnElPiso = dh2 > 0 ? dentroDelContorno(s, a, en.vertices) : adentro(s, en.vertices);
-    if (directoEnElPiso) {
-        const auto piso = std::find_if(en.caras.begin(), en.caras.end(),
-                                       [](const Cara& c) { return c.tipo == Cara::Tipo::piso; });
-        if (piso != en.caras.end())
-            reflejo(*piso, std::sqrt(dh2 + (de.z + alturaOido) * (de.z + alturaOido)), std::nullopt);
-        const auto techo = std::find_if(en.caras.begin(), en.caras.end(),
-                                        [](const Cara& c) { return c.tipo == Cara::Tipo::techo; });
-        if (techo != en.caras.end()) {
-            const double arriba = 2 * en.alto - de.z - alturaOido;
-            reflejo(*techo, std::sqrt(dh2 + arriba * arriba), std::nullopt);
-        }
+    // Floor and ceiling lie under and over the whole plan: the outline never blocks them.
+    const auto piso = std::find_if(en.caras.begin(), en.caras.end(), [](const Cara& c) { return c.tipo == Cara::Tipo::piso; });
+    if (piso != en.caras.end())
+        reflejo(*piso, std::sqrt(dh2 + (de.z + alturaOido) * (de.z + alturaOido)), std::nullopt);
+    const auto techo = std::find_if(en.caras.begin(), en.caras.end(), [](const Cara& c) { return c.tipo == Cara::Tipo::techo; });
+    if (techo != en.caras.end()) {
+        const double arriba = 2 * en.alto - de.z - alturaOido;
+        reflejo(*techo, std::sqrt(dh2 + arriba * arriba), std::nullopt);
     }
 
     std::stable_sort(lista.begin(), lista.end(),

@@ -24,8 +24,7 @@ struct Reflexion {
 };
 
 // Earliest first. A wall reflection is reported only when it strikes the wall segment
-// itself and its path stays on the floor; so are the floor and ceiling ones when the
-// direct path does.
+// itself and its path stays on the floor; the floor and the ceiling always reflect.
 std::vector<Reflexion> reflexiones(const Bocina& de, const Punto& a, double alturaOido, const Recinto& en,
                                    const BuscarMaterial& catalogo = materialDelCatalogo);
 

@@ -160,7 +160,14 @@ std::optional<double> graves(const Punto& sub, const Recinto& en)
     if (!en.escucha || en.vertices.size() < 3)
         return std::nullopt;
     const Caja caja = cajaDe(en);
-    const auto lista = Acustica::modos(caja.largo, caja.ancho, caja.alto, 200);
+    return graves(sub, en, Acustica::modos(caja.largo, caja.ancho, caja.alto, kModosDeGravesHasta));
+}
+
+std::optional<double> graves(const Punto& sub, const Recinto& en, const std::vector<Acustica::Modo>& lista)
+{
+    if (!en.escucha || en.vertices.size() < 3)
+        return std::nullopt;
+    const Caja caja = cajaDe(en);
     if (lista.empty())
         return std::nullopt;
     const Punto e = *en.escucha;
@@ -193,7 +200,7 @@ BusquedaDeSub buscarSub(const Recinto& en, const std::atomic<bool>* cancelar)
     if (!en.escucha || en.vertices.size() < 3)
         return busqueda;
     const Caja caja = cajaDe(en);
-    const auto lista = Acustica::modos(caja.largo, caja.ancho, caja.alto, 200);
+    const auto lista = Acustica::modos(caja.largo, caja.ancho, caja.alto, kModosDeGravesHasta);
     if (lista.empty())
         return busqueda;
     const Punto e = *en.escucha;

@@ -3,6 +3,7 @@
 // placed one is off its angle, how much a subwoofer position makes the bass ripple at the
 // listener, where the subwoofer had best stand, and the delays that align the arrivals.
 
+#include "Dominio/Acustica/Modos.h"
 #include "Dominio/Proyecto/Bocina.h"
 #include "Dominio/Proyecto/Punto.h"
 #include "Dominio/Proyecto/Recinto.h"
@@ -25,8 +26,13 @@ double anguloDe(const Punto& punto, const Punto& escucha, const Punto& frente);
 std::optional<Punto> ideal(Bocina::Letra letra, const Recinto& en);
 // Degrees outside the letter's allowed range, measured the short way round.
 std::optional<double> desviacion(const Bocina& bocina, const Recinto& en);
+// The modal response sums the modes of the room's box up to this frequency (Hz).
+constexpr double kModosDeGravesHasta = 200;
 // Half the peak-to-peak level of the modal response at the listener, 30 … 120 Hz, dB.
 std::optional<double> graves(const Punto& sub, const Recinto& en);
+// The same with the modes of the room's box up to `kModosDeGravesHasta` at hand (they
+// depend on the box alone, so a caller may keep them across readings).
+std::optional<double> graves(const Punto& sub, const Recinto& en, const std::vector<Acustica::Modo>& modos);
 // The frequencies at which the ripple is evaluated.
 std::vector<double> frecuenciasDeGraves();
 

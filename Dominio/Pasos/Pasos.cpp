@@ -261,12 +261,15 @@ EstadoDePaso resultadoDeImpacto(const Proyecto& p)
     return EstadoDePaso::falta(T("falta: terminar de medir"));
 }
 
-// Whether the airborne rating meets every requirement of the project that can judge it
-// (DnT,w for the ISO family, the field STC for the ASTM one); 45 dB when none can.
+// Whether the airborne rating meets every requirement the user chose that can judge it
+// (DnT,w for the ISO family, the field STC for the ASTM one); 45 dB when none was chosen
+// or none can. With nothing chosen the whole table (alternative tiers included) is no
+// verdict anyone asked for.
 bool aereoCumple(const Proyecto& p, const ResultadoAereo& r)
 {
+    const bool elegidas = (p.requisitos && !p.requisitos->empty()) || p.requisitoPropio;
     bool juzgado = false;
-    for (const Exigencia& e : Proyectos::exigencias(p)) {
+    for (const Exigencia& e : elegidas ? Proyectos::exigencias(p) : std::vector<Exigencia>{}) {
         std::optional<int> valor;
         if (e.familia == FamiliaDeNormas::iso && r.dntw)
             valor = r.dntw->valor;

@@ -1,10 +1,13 @@
 #include "Dominio/Proyecto/Recinto.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/Escritor.h"
+#include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -15,6 +18,42 @@ double extension(const std::vector<Punto>& puntos, double Punto::*eje)
     const auto [menor, mayor] = std::minmax_element(puntos.begin(), puntos.end(),
                                                     [eje](const Punto& a, const Punto& b) { return a.*eje < b.*eje; });
     return (*mayor).*eje - (*menor).*eje;
+}
+
+// Largest plan coordinate and largest height (metres, either sign) a room may hold.
+constexpr double kCoordenadaMaxima = 10000;
+constexpr double kAlturaMaxima = 1000;
+
+void comprobarMedida(double valor, double maxima, const char* donde)
+{
+    if (std::isfinite(valor) && std::abs(valor) <= maxima)
+        return;
+    throw Json::ErrorDeLectura{
+        Idioma::traducir(QStringLiteral("El recinto tiene una medida que ninguna sala tiene: %1 m en «%2»."))
+            .arg(QString::asprintf("%g", valor), QString::fromUtf8(donde))};
+}
+
+// Measures far beyond any room only come from a damaged or hostile file; every later
+// computation (modes, areas, grids) would run away on them.
+void comprobarMedidas(const Recinto& r)
+{
+    for (const Punto& v : r.vertices) {
+        comprobarMedida(v.x, kCoordenadaMaxima, "vertices");
+        comprobarMedida(v.y, kCoordenadaMaxima, "vertices");
+    }
+    comprobarMedida(r.alto, kAlturaMaxima, "alto");
+    for (const Bocina& b : r.bocinas) {
+        comprobarMedida(b.x, kCoordenadaMaxima, "bocinas");
+        comprobarMedida(b.y, kCoordenadaMaxima, "bocinas");
+        comprobarMedida(b.z, kAlturaMaxima, "bocinas");
+    }
+    if (r.escucha) {
+        comprobarMedida(r.escucha->x, kCoordenadaMaxima, "escucha");
+        comprobarMedida(r.escucha->y, kCoordenadaMaxima, "escucha");
+    }
+    for (const Abertura& a : r.aberturas)
+        for (double medida : {a.ancho, a.alto, a.alfeizar, a.aLaEsquina})
+            comprobarMedida(medida, kCoordenadaMaxima, "aberturas");
 }
 
 } // namespace
@@ -59,6 +98,7 @@ Recinto Recinto::deJson(const QJsonObject& o)
     r.sistema = Json::casoOpcional<SistemaDeBocinas>(o, QStringLiteral("sistema")).value_or(SistemaDeBocinas::estereo);
     r.cotas = Json::registrosOpcionalesDe<Cota>(o, QStringLiteral("cotas"));
     r.nombre = Json::textoOpcional(o, QStringLiteral("nombre"));
+    comprobarMedidas(r);
     return r;
 }
 

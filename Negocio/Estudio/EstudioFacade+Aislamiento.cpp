@@ -204,7 +204,7 @@ void EstudioFacade::anotarPro(Abierto& tab, const QString& texto)
     if (medicion == lista.end())
         return;
     const EstadoDePaso estado = Pasos::estado(*medicion, tab.proyecto, std::nullopt, 0,
-                                              ajustes.objetivo(tab.proyecto, std::nullopt));
+                                              objetivoDe(tab.proyecto));
     if (estado.caso == EstadoDePaso::Caso::hecho || estado.caso == EstadoDePaso::Caso::aviso) {
         emit avisarFinDePaso(tab.proyecto.nombre);
         avisarQueTermino();

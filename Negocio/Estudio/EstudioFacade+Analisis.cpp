@@ -268,7 +268,9 @@ std::vector<EstudioFacade::PicoConModo> EstudioFacade::picosConModo() const
     const auto curvas = respuestaEnAnalisis(24);
     if (!p || !curvas || !curvas->principal)
         return {};
-    return Resultados::picosConModo(*curvas->principal, curvas->f, p->recinto());
+    const Recinto& r = p->recinto();
+    return Resultados::picosConModo(*curvas->principal, curvas->f,
+                                    *modosDeLaCaja(r.largo(), r.ancho(), r.alto, Resultados::kModosDePicosHasta));
 }
 
 std::vector<EstudioFacade::Cresta> EstudioFacade::cascadaCrestas() const
@@ -370,7 +372,7 @@ std::vector<Lectura> EstudioFacade::lecturasDeAnalisis() const
     const Proyecto* p = proyecto();
     if (!p)
         return {};
-    const Objetivo objetivo = Ajustes::compartidos().objetivo(*p, Acustica::volumen(p->recinto()));
+    const Objetivo objetivo = objetivoDe(*p);
     const double bajo = objetivo.t - objetivo.tolerancia, alto = objetivo.t + objetivo.tolerancia;
     const auto me = medido();
     const auto tm = me ? Tratamiento::mediaDeMedias(me->t20) : std::nullopt;

@@ -72,7 +72,7 @@ EstudioFacade::Ayuda EstudioFacade::ayudaDelPaso(Vista vista, const EstadoDePaso
             if (p->ruidos.empty())
                 return {};
             const RuidoDeFondo& ruido = p->ruidos.back();
-            const Objetivo objetivo = Ajustes::compartidos().objetivo(*p, Acustica::volumen(p->recinto()));
+            const Objetivo objetivo = objetivoDe(*p);
             QString porque = Idioma::formato(QStringLiteral("El ruido está en NC-%lld, por encima del NC-%lld que pide %@. "),
                                              {ruido.nc, objetivo.nc, Idioma::traducir(fraseDelUso(p->uso))});
             QStringList rotulos;

@@ -152,7 +152,9 @@ std::optional<double> EstudioFacade::gravesEnLaEscucha() const
         return std::nullopt;
     for (const Bocina& b : recinto->bocinas)
         if (b.letra == Bocina::Letra::sub)
-            return Colocacion::graves(Punto{b.x, b.y}, *recinto);
+            return Colocacion::graves(
+                Punto{b.x, b.y}, *recinto,
+                *modosDeLaCaja(recinto->largo(), recinto->ancho(), recinto->alto, Colocacion::kModosDeGravesHasta));
     return std::nullopt;
 }
 

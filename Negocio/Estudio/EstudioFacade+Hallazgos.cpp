@@ -24,7 +24,7 @@ void EstudioFacade::sacarHallazgos()
     entrada.recinto = p->recinto();
     if (!p->ruidos.empty())
         entrada.ncMedido = p->ruidos.back().nc;
-    entrada.ncObjetivo = Ajustes::compartidos().objetivo(*p, Acustica::volumen(p->recinto())).nc;
+    entrada.ncObjetivo = objetivoDe(*p).nc;
     const std::vector<Hallazgo> ahora = Resultados::hallazgos(entrada);
 
     const auto barrido = barridoEnAnalisis();

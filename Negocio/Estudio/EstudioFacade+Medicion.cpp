@@ -12,6 +12,7 @@
 #include "Negocio/Medicion/CurvaEnVivo.h"
 #include "Nucleo/Audio/Tomador.h"
 
+#include <QFile>
 #include <QPointer>
 
 #include <algorithm>
@@ -120,7 +121,11 @@ void EstudioFacade::seguirConLaToma()
 
 double EstudioFacade::colaDeLaToma() const
 {
-    const Proyecto* p = proyecto();
+    return colaDeLaToma(proyecto());
+}
+
+double EstudioFacade::colaDeLaToma(const Proyecto* p)
+{
     if (!p)
         return 2;
     double mayor = 0;
@@ -132,7 +137,7 @@ double EstudioFacade::colaDeLaToma() const
     for (double t : Acustica::reverberacion(p->recinto()))
         if (std::isfinite(t))
             mayor = std::max(mayor, t);
-    const double objetivo = Ajustes::compartidos().objetivo(*p, std::nullopt).t;
+    const double objetivo = objetivoDe(*p).t;
     if (std::isfinite(objetivo))
         mayor = std::max(mayor, objetivo);
     return std::min(std::max(1.5 * mayor + 0.5, 2.0), 8.0);
@@ -242,10 +247,17 @@ void EstudioFacade::empezarToma(qint64 posicion)
         tomador_->setTopeDeSalida(d.topeDeSalida);
     Medicion::Turnos& jugador = turnos();
     QPointer<EstudioFacade> yo(this);
-    jugador.setRuidoSubio([yo, tarea](const std::vector<float>& grabacion, double fs) {
-        // The output starts 0.2 s into the recording; the tail holds the room's decay.
-        const auto desde = static_cast<size_t>(std::clamp(Tomador::kPreRoll * fs, 0.0, static_cast<double>(grabacion.size())));
-        return yo && yo->ruidoSubio(grabacion, fs, static_cast<int>(tarea->posicion), {desde, grabacion.size()});
+    jugador.setRuidoSubio([yo, tarea](const std::vector<float>& grabacion, double fs, double seOye) {
+        if (!yo)
+            return false;
+        // The excitation is heard from `seOye` for as long as the signal of the turn lasts;
+        // before it and at the end of the tail lies the background, judged against the
+        // noise measured in the run's own project.
+        const double n = static_cast<double>(grabacion.size());
+        const auto muestra = [&](double segundos) { return static_cast<size_t>(std::clamp(segundos * fs, 0.0, n)); };
+        const double senal = yo->turnos().segundosDeSenal();
+        return yo->ruidoSubio(grabacion, fs, static_cast<int>(tarea->posicion), {muestra(seOye), muestra(seOye + senal)},
+                              tarea->proyecto ? tarea->proyecto : std::optional<QUuid>(QUuid()));
     });
 
     tarea_ = tarea;
@@ -279,7 +291,8 @@ void EstudioFacade::siguienteTurno(const std::shared_ptr<Tarea>& tarea)
     pedido.letra = letra;
     pedido.bocina = registro;
     pedido.paquete = tab && tab->archivo == tarea->paquete ? tarea->paquete.value_or(QString()) : QString();
-    pedido.cola = colaDeLaToma();
+    // The tail, like the noise reference, is the run's project's, whichever tab is active.
+    pedido.cola = colaDeLaToma(tab ? &tab->proyecto : nullptr);
     tarea->cola = pedido.cola;
     tarea->barridoDelSub = !pedido.ruidoRosa && letra == Bocina::Letra::sub;
 
@@ -378,7 +391,10 @@ void EstudioFacade::alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicio
         return;
     }
     if (!guardarToma(*tarea, *resultado.toma)) {
-        // The project the run started on was closed: nothing more of it is measured.
+        // The project the run started on was closed: nothing more of it is measured, and
+        // the take's file, which nothing will reference, goes too.
+        if (resultado.toma->audio && tarea->paquete)
+            QFile::remove(*tarea->paquete + QLatin1Char('/') + *resultado.toma->audio);
         avisar({.tono = Aviso::Tono::cuidado,
                 .titulo = Idioma::traducir(QStringLiteral("No se guardó la toma")),
                 .cuerpo = Idioma::traducir(QStringLiteral("Se cerró el proyecto en el que empezó la medición."))},

@@ -103,15 +103,18 @@ std::optional<int> EstudioFacade::ncDelTramo(const std::vector<float>& tramo, do
     return CurvasNC::nc(niveles);
 }
 
-bool EstudioFacade::ruidoSubio(const std::vector<float>& grabacion, double fs, int posicion, TramoConSenal conSenal)
+bool EstudioFacade::ruidoSubio(const std::vector<float>& grabacion, double fs, int posicion, TramoConSenal conSenal,
+                              const std::optional<QUuid>& deProyecto)
 {
-    const Proyecto* p = proyecto();
+    const Abierto* tab = deProyecto ? tabDe(*deProyecto) : nullptr;
+    const Proyecto* p = deProyecto ? (tab ? &tab->proyecto : nullptr) : proyecto();
     if (!p || p->ruidos.empty() || !(fs > 0) || !std::isfinite(fs))
         return false;
     const qint64 referencia = p->ruidos.back().nc;
 
-    // Only what lies before the excitation starts and after it (with its decay) has
-    // died away is background; rating the signal itself would drop every take.
+    // Only what lies before the excitation starts and after it ends is background;
+    // rating the signal itself would drop every take. The end stretch is the recording's
+    // last, where the tail has let the room's decay die away.
     const size_t n = grabacion.size();
     const size_t desde = std::min(conSenal.desde, n);
     const size_t hasta = std::clamp(conSenal.hasta, desde, n);

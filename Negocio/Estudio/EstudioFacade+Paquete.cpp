@@ -57,13 +57,41 @@ QString EstudioFacade::pesoDelArchivo() const
            + Idioma::traducir(QStringLiteral(" · local"));
 }
 
+namespace {
+constexpr double kModosHasta = 120;
+constexpr size_t kCajasEnCache = 8;
+} // namespace
+
+EstudioFacade::ModosDeCaja EstudioFacade::modosDeLaCaja(double largo, double ancho, double alto, double hasta) const
+{
+    const std::array<double, 4> clave{largo, ancho, alto, hasta};
+    const auto hallada = std::find_if(modosEnCache_.begin(), modosEnCache_.end(),
+                                      [&](const auto& entrada) { return entrada.first == clave; });
+    if (hallada != modosEnCache_.end())
+        return hallada->second;
+    auto lista = std::make_shared<const std::vector<Acustica::Modo>>(Acustica::modos(largo, ancho, alto, hasta));
+    if (modosEnCache_.size() >= kCajasEnCache)
+        modosEnCache_.erase(modosEnCache_.begin());
+    modosEnCache_.emplace_back(clave, lista);
+    return lista;
+}
+
 std::vector<Acustica::Modo> EstudioFacade::modos() const
 {
     const Proyecto* p = proyecto();
     if (!p)
         return {};
     const Recinto& r = p->recinto();
-    return Acustica::modos(r.largo(), r.ancho(), r.alto, 120);
+    return *modosDeLaCaja(r.largo(), r.ancho(), r.alto, kModosHasta);
+}
+
+std::optional<QString> EstudioFacade::sinModos() const
+{
+    const Proyecto* p = proyecto();
+    if (!p)
+        return std::nullopt;
+    const Recinto& r = p->recinto();
+    return Acustica::sinModos(r.largo(), r.ancho(), r.alto, kModosHasta);
 }
 
 QString EstudioFacade::cuenta(Capa capa) const

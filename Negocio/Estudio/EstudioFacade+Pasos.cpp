@@ -24,7 +24,7 @@ std::vector<EstudioFacade::PasoConEstado> EstudioFacade::pasos() const
     if (const Barrido* enCurso = Medicion::barridoEnCurso(*p))
         tomasHechas = std::count_if(enCurso->tomas.begin(), enCurso->tomas.end(),
                                     [](const Toma& t) { return Medicion::algunaValida(t); });
-    const Objetivo objetivo = Ajustes::compartidos().objetivo(*p, Acustica::volumen(p->recinto()));
+    const Objetivo objetivo = objetivoDe(*p);
 
     std::vector<PasoConEstado> lista;
     for (const Paso& paso : ::pasos(p->trabajo))

@@ -246,7 +246,7 @@ void EstudioFacade::guardarRuido(const std::shared_ptr<MedicionDeRuido>& medicio
     evento.fecha = ruido.fecha;
     tab.proyecto.historial.push_back(evento);
     tab.sucio = true;
-    const qint64 ncObjetivo = Ajustes::compartidos().objetivo(tab.proyecto, std::nullopt).nc;
+    const qint64 ncObjetivo = objetivoDe(tab.proyecto).nc;
     ponerActivo(tab);
     programarGuardado();
     ponerMostrandoRuido(true);

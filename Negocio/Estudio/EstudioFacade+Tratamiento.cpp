@@ -29,12 +29,17 @@ QString etiquetaDeVersion(const QString& nombre)
 
 } // namespace
 
+Objetivo EstudioFacade::objetivoDe(const Proyecto& p)
+{
+    return Ajustes::compartidos().objetivo(p, Acustica::volumen(p.recinto()));
+}
+
 Objetivo EstudioFacade::objetivoDelProyecto() const
 {
     const Proyecto* p = proyecto();
     if (!p)
         return {};
-    return Ajustes::compartidos().objetivo(*p, Acustica::volumen(p->recinto()));
+    return objetivoDe(*p);
 }
 
 std::vector<double> EstudioFacade::prediccion() const

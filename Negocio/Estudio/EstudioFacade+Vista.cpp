@@ -17,12 +17,10 @@ void EstudioFacade::ponerVista(Vista vista)
 
 void EstudioFacade::alCambiarVista(Vista previa)
 {
-    // The same view again changes nothing on screen, yet the microphone still follows it.
-    if (previa == vista_) {
-        asegurarEscucha();
-        soltarMicrofono();
+    // The same view again changes nothing, the microphone included: the settings
+    // window's meter or a take in progress may be using it.
+    if (previa == vista_)
         return;
-    }
     if (previa == Vista::recinto) {
         if (activoID_ && recienNacidos_.remove(*activoID_))
             emit recienNacidosCambio();
@@ -48,8 +46,12 @@ void EstudioFacade::alCambiarVista(Vista previa)
     if (std::find(ofrecidas.begin(), ofrecidas.end(), actual) == ofrecidas.end())
         ponerHerramienta(ofrecidas.empty() ? Herramienta(Herramienta::elegir) : ofrecidas.front());
 
-    asegurarEscucha();
-    soltarMicrofono();
+    // Only leaving the measurement view lets the microphone go; another view change
+    // leaves it to whoever opened it.
+    if (vista_ == Vista::medicion)
+        asegurarEscucha();
+    else if (previa == Vista::medicion)
+        soltarMicrofono();
 
     if (p && Ajustes::compartidos().d().versionAlCambiarDeVista)
         guardarVersion(Idioma::formato(QStringLiteral("al pasar a %@"),

@@ -1,5 +1,6 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Negocio/Ajustes/Ajustes.h"
 #include "Nucleo/Audio/Tomador.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,14 @@ EstudioFacade::EstudioFacade(QObject* padre)
     // Quitting writes what changed since the last save, like closing a tab does.
     if (QCoreApplication* aplicacion = QCoreApplication::instance())
         connect(aplicacion, &QCoreApplication::aboutToQuit, this, [this] { guardarAhora(false); });
+
+    // The pre-flight checklist follows its sources while it shows.
+    for (auto senal : {&EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::entradasConectadasCambio,
+                       &EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
+        connect(this, senal, this, &EstudioFacade::revisarSiSeMuestra);
+    for (auto senal : {&Tomador::entradaIDCambio, &Tomador::salidaIDCambio, &Tomador::topeDeSalidaCambio})
+        connect(tomador_, senal, this, &EstudioFacade::revisarSiSeMuestra);
+    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &EstudioFacade::revisarSiSeMuestra);
 
     leerDistribuciones();
     acomodarPaneles();

@@ -33,6 +33,7 @@
 #include "Dominio/Bocinas/Colocacion.h"
 #include "Negocio/Medicion/Escucha.h"
 #include "Negocio/Medicion/PantallaDeToma.h"
+#include "Negocio/Medicion/Revisiones.h"
 #include "Dominio/Geometria/Cota.h"
 #include "Dominio/Tratamiento/EnAnalisis.h"
 #include "Dominio/Tratamiento/Resultado.h"
@@ -239,6 +240,9 @@ public:
     QString pesoDelArchivo() const;
     // Room modes of the active room up to 120 Hz, lowest first.
     std::vector<Acustica::Modo> modos() const;
+    // Why the active room has no modes list (measures no real room has, or too many
+    // modes to list); none when it has one or there is no active room.
+    std::optional<QString> sinModos() const;
     // The short count beside a plan layer.
     QString cuenta(Capa capa) const;
 
@@ -312,17 +316,19 @@ public:
     // Follows the system's device list from now on.
     void vigilarElMicrofono();
 
-    // Where a take's recording holds its excitation and the room's decay, in samples
-    // [desde, hasta); what lies outside is background. A signal that sounds from the
-    // first to the last sample leaves no background.
+    // Where a take's recording holds its excitation, in samples [desde, hasta): the start
+    // stretch is rated only before it and the end stretch only after it. A signal that
+    // sounds from the first to the last sample leaves no background.
     struct TramoConSenal {
         size_t desde = 0;
         size_t hasta = 0;
     };
-    // Whether the background around a take rose 10 NC points over the project's last
-    // background measurement at both ends; then the take is to be dropped and a notice
-    // says so. Ends that hold no background, or too little to rate, never drop a take.
-    bool ruidoSubio(const std::vector<float>& grabacion, double fs, int posicion, TramoConSenal conSenal);
+    // Whether the background around a take rose 10 NC points over the last background
+    // measurement of `deProyecto` (an open tab; the active project when none is given) at
+    // both ends; then the take is to be dropped and a notice says so. Ends that hold no
+    // background, or too little to rate, never drop a take.
+    bool ruidoSubio(const std::vector<float>& grabacion, double fs, int posicion, TramoConSenal conSenal,
+                    const std::optional<QUuid>& deProyecto = std::nullopt);
     // The NC rating of a stretch of background; none when it is 0.1 s or shorter.
     static std::optional<int> ncDelTramo(const std::vector<float>& tramo, double fs, double splACeroDBFS,
                                          const std::optional<Calibracion>& calibracion);
@@ -920,6 +926,14 @@ public:
     bool midiendoAlgo() const;
     // The analysis of the last loudspeaker's turn, before masking.
     const std::vector<Decaimiento::Banda>& ultimaToma() const { return ultimaToma_; }
+    // The checklist the take window shows before the first measurement: microphone,
+    // calibration, output, output volume and background noise, built from the engine's
+    // devices, the settings and the active project. It is built afresh when that screen
+    // comes up and again, while it shows, whenever one of them changes.
+    const std::vector<Revision>& revisiones() const { return revisiones_; }
+    // Reads the devices, the settings and the project again (the take window calls it
+    // when it shows, since a device's volume changes unannounced).
+    void revisar();
     // The live sweep curve of the play in progress: [frequency in Hz, input level in dB].
     const std::vector<std::pair<double, double>>& curvaEnVivo() const { return curvaEnVivo_; }
 
@@ -940,6 +954,8 @@ public:
     void cancelarToma();
     // Seconds of recording after the excitation.
     double colaDeLaToma() const;
+    // The tail for a project's room; 2 s without a project.
+    static double colaDeLaToma(const Proyecto* proyecto);
     // The 1-based output channel of a loudspeaker.
     static int canalDeSalida(Bocina::Letra letra, const std::optional<Bocina>& bocina);
     // The desktop notification that every position of the plan is measured.
@@ -1002,6 +1018,7 @@ public:
 
 signals:
     void pantallaDeTomaCambio();
+    void revisionesCambio();
     void tomaEnCursoCambio();
     void posicionPedidaCambio();
     void ultimaTomaCambio();
@@ -1030,6 +1047,8 @@ private:
     Medicion::Escucha& escucha();
 
     std::optional<PantallaDeToma> pantallaDeToma_;
+    std::vector<Revision> revisiones_;
+    void revisarSiSeMuestra();
     std::optional<QUuid> tomaEnCurso_;
     std::optional<qint64> posicionPedida_;
     std::vector<Decaimiento::Banda> ultimaToma_;
@@ -1290,6 +1309,11 @@ private:
     std::optional<Recinto> recintoAntesDelTrazo_;
     // Not observed: filled by the getter of `subSugerido`.
     mutable std::optional<CacheDelSub> cacheDelSub_;
+    // Modes depend on the box (length, width, height) and the top frequency alone: each
+    // shape is computed once, and the few last shapes are kept.
+    using ModosDeCaja = std::shared_ptr<const std::vector<Acustica::Modo>>;
+    ModosDeCaja modosDeLaCaja(double largo, double ancho, double alto, double hasta) const;
+    mutable std::vector<std::pair<std::array<double, 4>, ModosDeCaja>> modosEnCache_;
 
     // ---- Insulation and office measurement steps (+Aislamiento, +Oficina) ----
 public:
@@ -1412,6 +1436,9 @@ private:
     // A history line that is no undo point: no room snapshot, no room index.
     static EventoDelHistorial evento(EventoDelHistorial::Tipo tipo, const QString& titulo, const QString& detalle);
     Objetivo objetivoDelProyecto() const;
+    // A project's target: its use's row stretched to the volume of its active room, with
+    // its own time when it has one. Every reader of a target goes through this.
+    static Objetivo objetivoDe(const Proyecto& proyecto);
     std::vector<Lectura> lecturasDelDiseno() const;
     void lanzarSimulacion(std::shared_ptr<Simulacion> simulacion);
     void terminarSimulacion(const Simulacion& simulacion);

@@ -38,14 +38,15 @@ void ajustarAlMuro(Abertura& abertura, const Recinto& recinto)
     }
 }
 
-// Height first, then the top against the ceiling of a room that has one.
+// Height first, then, for an opening in a wall, its top against the ceiling of a room
+// that has one; a skylight opens in the ceiling itself.
 std::optional<QString> faltaDeAltura(const Abertura& abertura, const Recinto& recinto)
 {
     if (!std::isfinite(abertura.alto) || !(abertura.alto > 0))
         return Idioma::traducir(QStringLiteral("La abertura necesita una altura mayor que cero."));
     if (!std::isfinite(abertura.alfeizar) || !std::isfinite(abertura.ancho) || !std::isfinite(abertura.aLaEsquina))
         return Idioma::traducir(QStringLiteral("La medida no es un número."));
-    if (recinto.alto > 0 && abertura.alfeizar + abertura.alto > recinto.alto + 1e-9)
+    if (abertura.tipo != Abertura::Tipo::domo && recinto.alto > 0 && abertura.alfeizar + abertura.alto > recinto.alto + 1e-9)
         return Idioma::formato(QStringLiteral("El alféizar más la altura pasan del techo (%@)."),
                                {Formato::m(recinto.alto, 2)});
     return std::nullopt;
@@ -107,6 +108,11 @@ std::optional<Abertura> colocada(const Recinto& recinto, const Abertura& nueva, 
     a.id = QUuid::createUuid();
     a.cara = iman->cara;
     a.aLaEsquina = iman->aLaEsquina;
+    // A skylight sits at the top of the room it is placed in, whatever its height.
+    if (a.tipo == Abertura::Tipo::domo && recinto.alto > 0 && a.alfeizar + a.alto > recinto.alto) {
+        a.alto = std::min(a.alto, recinto.alto);
+        a.alfeizar = recinto.alto - a.alto;
+    }
     if (solapaAlguna(recinto, a))
         return std::nullopt;
     if (nombreDelMuro)

@@ -6,6 +6,7 @@
 #include "Nucleo/Medicion/AudioDeToma.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThreadPool>
 
 #include <cmath>
@@ -96,6 +97,7 @@ struct CorrerToma::Turno {
     Tomador::Avance avance;
     AlTerminar alTerminar;
     std::atomic<bool> cancelado{false};
+    std::atomic<bool> abandonado{false};  // nobody will take its result
     bool grabando = false;
     double segundosDeSenal = 0;
     double fs = kFsPorOmision;
@@ -113,6 +115,7 @@ CorrerToma::~CorrerToma()
     // The turn is dropped first, so that stopping the engine calls nobody back.
     if (const std::shared_ptr<Turno> t = std::move(turno)) {
         t->cancelado = true;
+        t->abandonado = true;
         if (t->grabando && tomador)
             tomador->cancelar();
     }
@@ -209,7 +212,7 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
         terminar(t, fallida(grabado.falla));
         return;
     }
-    if (ruidoSubio_ && ruidoSubio_(grabado.grabacion, t->fs)) {
+    if (ruidoSubio_ && ruidoSubio_(grabado.grabacion, t->fs, Tomador::kPreRoll + grabado.latencia.value_or(0))) {
         terminar(t, conRuido());
         return;
     }
@@ -229,8 +232,9 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
         Toma toma = tomaDeBandas(r.bandas, p.posicion, p.letra);
         if (p.bocina)
             enmascararPorRango(toma, *p.bocina);
-        // A silent recording has no response to keep; its bands say why.
-        if (!p.paquete.isEmpty() && !ir.empty()) {
+        // A silent recording has no response to keep; its bands say why. A turn nobody
+        // waits for any more keeps nothing either.
+        if (!p.paquete.isEmpty() && !ir.empty() && !t->abandonado) {
             toma.audio = guardarAudio(ir, t->fs, nombreDeToma(p.posicion, p.letra), p.paquete);
             if (!toma.audio)
                 r.falla = falla("No se pudo guardar el audio de la toma en el paquete.");
@@ -239,8 +243,14 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
             r.toma = std::move(toma);
         alHiloPrincipal([yo, t, r = std::move(r)]() mutable {
             r.cancelado = t->cancelado;
-            if (yo && yo->turno == t)
+            if (yo && yo->turno == t) {
                 yo->terminar(t, std::move(r));
+                return;
+            }
+            // Its runner went away while it was analysed: the take will never be stored,
+            // so its file would only be left behind in the package.
+            if (r.toma && r.toma->audio)
+                QFile::remove(t->pedido.paquete + QLatin1Char('/') + *r.toma->audio);
         });
     });
 }

@@ -60,8 +60,9 @@ class Turnos {
 public:
     using Avance = std::function<void(double)>;
     using AlTerminar = std::function<void(ResultadoDeToma)>;
-    // Runs on the GUI thread with the recording and the rate; true refuses the take.
-    using RuidoSubio = std::function<bool(const std::vector<float>&, double)>;
+    // Runs on the GUI thread with the recording, the rate and the second at which the
+    // signal is heard in the recording; true refuses the take.
+    using RuidoSubio = std::function<bool(const std::vector<float>&, double fs, double seOye)>;
 
     virtual ~Turnos() = default;
     virtual void setRuidoSubio(RuidoSubio comprobar) = 0;

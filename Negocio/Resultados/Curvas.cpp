@@ -11,7 +11,6 @@ namespace Resultados {
 namespace {
 
 constexpr int puntosDeRespuesta = 220;
-constexpr double modosHasta = 220;
 constexpr double picosHasta = 200;
 constexpr double picoMinimo = 4;
 constexpr double cercaniaDeModo = 0.06;
@@ -76,7 +75,12 @@ std::optional<Acustica::Modo> modoCercano(double f, const std::vector<Acustica::
 std::vector<PicoConModo> picosConModo(const std::vector<double>& principal, const std::vector<double>& f,
                                       const Recinto& recinto)
 {
-    const auto modos = Acustica::modos(recinto.largo(), recinto.ancho(), recinto.alto, modosHasta);
+    return picosConModo(principal, f, Acustica::modos(recinto.largo(), recinto.ancho(), recinto.alto, kModosDePicosHasta));
+}
+
+std::vector<PicoConModo> picosConModo(const std::vector<double>& principal, const std::vector<double>& f,
+                                      const std::vector<Acustica::Modo>& modos)
+{
     std::vector<PicoConModo> resultado;
     for (const auto& pico : Analisis::picos(principal, f, picosHasta, picoMinimo))
         resultado.push_back({pico.f, pico.db, modoCercano(pico.f, modos)});

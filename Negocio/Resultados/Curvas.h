@@ -65,6 +65,11 @@ std::optional<Acustica::Modo> modoCercano(double f, const std::vector<Acustica::
 // attributed to, loudest first.
 std::vector<PicoConModo> picosConModo(const std::vector<double>& principal, const std::vector<double>& f,
                                       const Recinto& recinto);
+// The modes peaks are matched against reach this frequency (Hz); with the room's modes up
+// to it at hand (they depend on the box alone), a caller may keep them across readings.
+constexpr double kModosDePicosHasta = 220;
+std::vector<PicoConModo> picosConModo(const std::vector<double>& principal, const std::vector<double>& f,
+                                      const std::vector<Acustica::Modo>& modos);
 
 // Ridges of the waterfall of a response already trimmed to the direct sound; empty when
 // it does not reach the slice at 160 ms.

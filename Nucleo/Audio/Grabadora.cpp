@@ -42,6 +42,12 @@ std::int64_t Grabadora::fin() const
     return muestras.empty() ? -1 : primero + std::int64_t(muestras.size());
 }
 
+std::size_t Grabadora::cuantas() const
+{
+    std::lock_guard<std::mutex> guarda(cerrojo);
+    return muestras.size();
+}
+
 std::vector<float> Grabadora::ultimas(std::size_t cuantas) const
 {
     std::lock_guard<std::mutex> guarda(cerrojo);

@@ -26,6 +26,8 @@ public:
     bool invalida() const;
     // The capture frame after the last kept sample; −1 when none.
     std::int64_t fin() const;
+    // How many samples are kept so far.
+    std::size_t cuantas() const;
     // A copy of the newest `cuantas` samples (all of them when fewer); empty when not recording.
     std::vector<float> ultimas(std::size_t cuantas) const;
 

@@ -89,6 +89,8 @@ public:
     Grabado terminarDeGrabar();
     // The capture frame after the last recorded sample; −1 when none.
     std::int64_t finDeGrabacion() const { return grabadora.fin(); }
+    // Samples recorded so far.
+    std::size_t muestrasGrabadas() const { return grabadora.cuantas(); }
     // The microphone sent a NaN or ∞ since recording began.
     bool grabacionInvalida() const { return grabadora.invalida(); }
     // Any thread: the newest `cuantas` recorded samples; empty when not recording.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -389,20 +390,38 @@ void Tomador::empezarToma()
 
 void Tomador::grabarSinSalida()
 {
+    // Ends on the samples received, not on a timer: the recording holds exactly the
+    // seconds asked for, however the server delivers its blocks.
     const int id = toma->id;
+    const double pedidas = std::min(toma->segundos * std::max(frecuencia_, 1.0), 1e12);
+    const auto cuantas = static_cast<std::size_t>(std::llround(pedidas));
+    const qint64 plazoMs = qint64(std::min(toma->segundos + kMargenDeLlegada, 1e9) * 1000);
+    auto reloj = std::make_shared<QElapsedTimer>();
+    reloj->start();
     motor->empezarAGrabar();
     espera.disconnect();
-    connect(&espera, &QTimer::timeout, this, [this, id] {
+    connect(&espera, &QTimer::timeout, this, [this, id, cuantas, plazoMs, reloj] {
         if (!esLaToma(id))
             return;
         if (motor->grabacionInvalida()) {
             terminarToma({{}, fallaDeMuestras(), false, std::nullopt});
             return;
         }
+        if (motor->muestrasGrabadas() < cuantas) {
+            if (reloj->elapsed() > plazoMs) {
+                terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral("El micrófono dejó de mandar sonido."))),
+                              false, std::nullopt});
+                return;
+            }
+            espera.start(kSondeoMs);
+            return;
+        }
         auto grabado = motor->terminarDeGrabar();
+        grabado.muestras.resize(cuantas);
         terminarToma({std::move(grabado.muestras), std::nullopt, false, std::nullopt});
     });
-    espera.start(int(std::min(toma->segundos * 1000.0, double(std::numeric_limits<int>::max()))));
+    // Most of the wait in one go; then short polls until the last block is in.
+    espera.start(int(std::clamp(toma->segundos * 1000.0 - 100.0, 0.0, double(std::numeric_limits<int>::max()))));
 }
 
 // A microphone that has just opened may take a while to deliver anything (a device

@@ -178,15 +178,23 @@ private Q_SLOTS:
         QVERIFY(tomar(t, std::vector<float>(480, 0.0f), 0, 0.1).ok());
     }
 
+    // A plain recording (insulation levels, office captures, background noise) holds
+    // exactly the seconds asked for, sample for sample, whatever blocks the server sends.
+    void escucharGrabaElTiempoPedido_data()
+    {
+        QTest::addColumn<double>("segundos");
+        QTest::newRow("nada") << 0.0;
+        QTest::newRow("medio segundo") << 0.5;
+        QTest::newRow("1.37 s") << 1.37;
+        QTest::newRow("tres segundos") << 3.0;
+    }
     void escucharGrabaElTiempoPedido()
     {
+        QFETCH(double, segundos);
         Tomador t;
-        const auto r = esperar([&](Tomador::AlTerminar fin) { t.escuchar(0.5, fin); });
+        const auto r = esperar([&](Tomador::AlTerminar fin) { t.escuchar(segundos, fin); });
         QVERIFY2(r.ok(), qPrintable(describir(r)));
-        QVERIFY2(r.grabacion.size() >= 24000 - 2048 && r.grabacion.size() <= 24000 + 3 * 2048,
-                 qPrintable(QString::number(r.grabacion.size())));
-        const auto cero = esperar([&](Tomador::AlTerminar fin) { t.escuchar(0, fin); });
-        QVERIFY(cero.ok());
+        QCOMPARE(r.grabacion.size(), size_t(std::llround(segundos * 48000)));
         QCOMPARE(t.enUso(), 0);
     }
 

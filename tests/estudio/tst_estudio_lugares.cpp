@@ -185,6 +185,31 @@ private slots:
         e.abrir(vacio, std::nullopt);
         QVERIFY(e.modos().empty());
         QCOMPARE(e.cuenta(EstudioFacade::Capa::presionDelModo), QString());
+        QVERIFY(!e.sinModos());
+    }
+
+    // A room drawn a kilometre wide gives no modes, the reason instead, and no bass
+    // reading: nothing computes millions of modes on a read.
+    void unRecintoQueNingunaSalaTieneNoDaModos()
+    {
+        EstudioFacade e;
+        Proyecto p = Entorno::proyecto(QStringLiteral("Enorme"));
+        Recinto& r = p.recintos.front();
+        r.vertices = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+        r.alto = 10;
+        Bocina sub;
+        sub.letra = Bocina::Letra::sub;
+        sub.x = 500;
+        sub.y = 1;
+        r.bocinas = {sub};
+        r.sistema = SistemaDeBocinas::dosUno;
+        r.escucha = Punto{500, 500};
+        e.abrir(p, std::nullopt);
+        QVERIFY(e.modos().empty());
+        QCOMPARE(e.cuenta(EstudioFacade::Capa::presionDelModo), QString());
+        QVERIFY(e.sinModos());
+        QVERIFY2(e.sinModos()->startsWith(QStringLiteral("Ninguna sala real mide 1000 × 1000 × 10 m")), qPrintable(*e.sinModos()));
+        QVERIFY(!e.gravesEnLaEscucha());
     }
 };
 

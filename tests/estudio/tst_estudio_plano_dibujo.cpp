@@ -449,15 +449,26 @@ private slots:
         QCOMPARE(e->seleccion(), Seleccion::deAbertura(a.id));
     }
 
-    // A height that is not positive, or a top above the ceiling, is refused and said.
+    // A height that is not positive, or a wall opening's top above the ceiling, is refused
+    // and said; a skylight rises to the ceiling instead.
     void alturaQueNoCabe()
     {
         auto e = abierto(proyecto(rectangulo(4, 3, 2.5)));
-        e->ponerAberturaNueva(Medicion::aberturaDeTipo(Abertura::Tipo::domo));
+        Abertura alta = Medicion::aberturaDeTipo(Abertura::Tipo::ventana);
+        alta.alfeizar = 1.5;
+        e->ponerAberturaNueva(alta);
         QVERIFY(!e->aberturaCabe({2, 0.05}));
         e->soltarAbertura({2, 0.05});
         QVERIFY(recinto(*e).aberturas.empty());
         QCOMPARE(e->avisos().back().titulo, QStringLiteral("El alféizar más la altura pasan del techo (2.50 m)."));
+
+        e->ponerAberturaNueva(Medicion::aberturaDeTipo(Abertura::Tipo::domo));
+        QVERIFY(e->aberturaCabe({2, 3 - 0.05}));
+        e->soltarAbertura({2, 3 - 0.05});
+        QCOMPARE(recinto(*e).aberturas.size(), std::size_t(1));
+        QCOMPARE(recinto(*e).aberturas[0].alfeizar + recinto(*e).aberturas[0].alto, 2.5);
+        e->quitarAbertura(recinto(*e).aberturas[0].id);
+        QVERIFY(recinto(*e).aberturas.empty());
 
         e->ponerAberturaNueva(Medicion::aberturaDeTipo(Abertura::Tipo::ventana));
         e->soltarAbertura({2, 0.05});

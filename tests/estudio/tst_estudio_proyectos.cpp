@@ -64,6 +64,36 @@ private slots:
         QVERIFY(hayAviso(e, QStringLiteral("«Original» ya está abierto"), Aviso::Tono::cuidado));
     }
 
+    // A damaged file whose room no real room matches is refused on opening, with the
+    // reason, before anything (modes, readings) is computed from it.
+    void unRecintoQueNingunaSalaTieneNoSeAbre_data()
+    {
+        QTest::addColumn<QString>("fixtura");
+        QTest::addColumn<QString>("medida");
+        QTest::newRow("1e30 m de ancho") << "hostil-recinto-1e30.json" << "1e+30 m en «vertices»";
+        QTest::newRow("2.2e124 m de largo") << "hostil-recinto-2e124.json" << "2.2e+124 m en «vertices»";
+    }
+    void unRecintoQueNingunaSalaTieneNoSeAbre()
+    {
+        QFETCH(QString, fixtura);
+        QFETCH(QString, medida);
+        EstudioFacade e;
+        const QString ruta = carpeta.filePath(fixtura + QStringLiteral(".qlv"));
+        QDir().mkpath(ruta);
+        QFile::remove(ruta + QStringLiteral("/proyecto.json"));
+        QVERIFY(QFile::copy(QStringLiteral(QUILVANO_FIXTURAS "/") + fixtura, ruta + QStringLiteral("/proyecto.json")));
+        QString motivo;
+        try {
+            e.abrirArchivo(ruta);
+        } catch (const Archivo::Error& error) {
+            motivo = error.motivo;
+        }
+        QVERIFY2(motivo.startsWith(QStringLiteral("El recinto tiene una medida que ninguna sala tiene")), qPrintable(motivo));
+        QVERIFY2(motivo.contains(medida), qPrintable(motivo));
+        QVERIFY(e.abiertos().empty());
+        QVERIFY(!Recientes::guardadas().contains(ruta));
+    }
+
     void unPaqueteIlegibleNoCambiaNada()
     {
         EstudioFacade e;

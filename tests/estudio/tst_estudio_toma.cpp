@@ -9,6 +9,9 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Medicion/CurvaEnVivo.h"
+#include "Negocio/Medicion/Trazo.h"
+#include "Dominio/Acustica/Absorcion.h"
+#include "Dominio/Acustica/Medidas.h"
 #include "Nucleo/Audio/Tomador.h"
 
 #include <QSignalSpy>
@@ -292,6 +295,128 @@ private Q_SLOTS:
         turnos->terminarCon(8);
         const Toma& sub = activo(*e).barridos.back().tomas.back();
         QCOMPARE(sub.valida, (std::vector<bool>{true, true, false, false, false, false, false, false}));
+    }
+
+    // The run hands the noise check each recording: loud before the excitation and at the
+    // end of its tail, it drops the take, judged against the noise of the project the run
+    // began on even when a project measured noisier is active by then.
+    void elRuidoSeJuzgaAlrededorDeLaExcitacion_data()
+    {
+        QTest::addColumn<float>("fondo");        // amplitude outside the excitation
+        QTest::addColumn<bool>("otroActivo");    // the noisy project made active meanwhile
+        QTest::addColumn<bool>("seDescarta");
+        QTest::newRow("todo fuerte") << 0.1f << false << true;
+        QTest::newRow("todo fuerte, otro proyecto activo") << 0.1f << true << true;
+        QTest::newRow("sólo la excitación fuerte") << 0.0f << false << false;
+    }
+    void elRuidoSeJuzgaAlrededorDeLaExcitacion()
+    {
+        QFETCH(float, fondo);
+        QFETCH(bool, otroActivo);
+        QFETCH(bool, seDescarta);
+        Proyecto ruidoso = sala(QStringLiteral("Ruidoso"), {Bocina::Letra::a, Bocina::Letra::b}, 1);
+        ruidoso.ruidos.back().nc = 70;
+        const Proyecto callado = sala(QStringLiteral("Callado"), {Bocina::Letra::a, Bocina::Letra::b}, 1);
+        abrir(ruidoso);
+        abrir(callado);
+        e->empezarToma(1);
+        if (otroActivo)
+            e->ponerActivoID(ruidoso.id);
+
+        // What the engine would record: the pre-roll, the signal, then the tail.
+        const double fs = 48000;
+        const auto n = [&](double segundos) { return size_t(segundos * fs); };
+        std::mt19937 azar(7);
+        std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+        std::vector<float> grabacion;
+        const size_t senal = n(Tomador::kPreRoll + turnos->segundos);
+        const size_t total = n(Tomador::kPreRoll + turnos->segundos + turnos->pedidos.back().cola);
+        for (size_t i = 0; i < total; ++i)
+            grabacion.push_back(d(azar) * (i >= n(Tomador::kPreRoll) && i < senal ? 0.3f : fondo));
+        QVERIFY(turnos->ruidoSubio);
+        QCOMPARE(turnos->ruidoSubio(grabacion, fs, Tomador::kPreRoll), seDescarta);
+        const bool avisado = std::any_of(e->avisos().begin(), e->avisos().end(), [](const Aviso& a) {
+            return a.titulo == QStringLiteral("Subió el ruido mientras medías");
+        });
+        QCOMPARE(avisado, seDescarta);
+        if (seDescarta) {
+            const Aviso& aviso = e->avisos().back();
+            QVERIFY2(aviso.cuerpo.startsWith(QStringLiteral("De NC-25 a NC-")), qPrintable(aviso.cuerpo));
+        }
+    }
+
+    // The checklist before the first measurement is the model's: built when that screen
+    // comes up from the devices, the settings and the project, and built again (with a
+    // change signal) when the settings or the project change while it shows.
+    void laRevisionPreviaLaArmaElModelo()
+    {
+        Proyecto p = sala(QStringLiteral("Sala"), {Bocina::Letra::a, Bocina::Letra::b}, 1);
+        p.ruidos.clear();
+        abrir(p);
+        QVERIFY(e->revisiones().empty());
+        QSignalSpy cambio(e.get(), &EstudioFacade::revisionesCambio);
+        e->medirEn(1);
+        QCOMPARE(e->pantallaDeToma(), std::optional(PantallaDeToma::antesDeMedir()));
+        QCOMPARE(cambio.count(), 1);
+        const auto filas = [&] { return e->revisiones(); };
+        QVERIFY(filas().size() == 4 || filas().size() == 5);
+        QVERIFY(filas().front().titulo == QStringLiteral("Micrófono conectado") || filas().front().titulo == QStringLiteral("Micrófono"));
+        QCOMPARE(filas()[1], (Revision{QStringLiteral("Sin calibración"), QStringLiteral("los extremos se corren varios dB"),
+                                       QStringLiteral("—"), Revision::Estado::aviso}));
+        QCOMPARE(filas().back(), (Revision{QStringLiteral("Ruido de fondo"), QStringLiteral("se mide al empezar"),
+                                           QStringLiteral("sin medir"), Revision::Estado::aviso}));
+
+        Calibracion calibracion;
+        calibracion.archivo = QStringLiteral("/tmp/umik/7001234.txt");
+        calibracion.serie = QStringLiteral("700-1234");
+        calibracion.puntos = {{20, -1.5}, {1000, 0}, {20000, 2.3}};
+        QVERIFY(Ajustes::compartidos().fijarCalibracionVigente(calibracion));
+        QCOMPARE(filas()[1], (Revision{QStringLiteral("Calibración cargada"), QStringLiteral("archivo de fábrica, número 700-1234"),
+                                       QStringLiteral("±2.3 dB"), Revision::Estado::bien}));
+
+        EstudioFacade::Abierto tab = *e->activo();
+        RuidoDeFondo ruido;
+        ruido.dB = std::vector<double>(8, 50);
+        ruido.nc = 99;
+        tab.proyecto.ruidos.push_back(ruido);
+        e->ponerActivo(tab);
+        QCOMPARE(filas().back(), (Revision{QStringLiteral("Ruido de fondo"), QStringLiteral("arriba de lo que pide el uso"),
+                                           QStringLiteral("NC-99"), Revision::Estado::aviso}));
+        const int cambios = cambio.count();
+        QVERIFY(cambios >= 3);
+        // Reading again with nothing changed tells nobody.
+        e->revisar();
+        QCOMPARE(cambio.count(), cambios);
+        QVERIFY(Ajustes::compartidos().fijarCalibracionVigente(std::nullopt));
+    }
+
+    // The tail follows the target stretched to the room's volume: a 960 m³ place of
+    // worship aims at 1.8 s rather than the table's 1.4 s, so 3.2 s are recorded after
+    // the signal. Every loudspeaker of the run takes it from the run's own project.
+    void laColaSigueAlObjetivoDelVolumen()
+    {
+        Proyecto culto = sala(QStringLiteral("Culto"), {Bocina::Letra::a, Bocina::Letra::b}, 1);
+        culto.uso = UsoDelCuarto::culto;
+        Recinto& r = culto.recinto();
+        r.vertices = {{0, 0}, {16, 0}, {16, 15}, {0, 15}};
+        r.alto = 4;
+        r.caras = Medicion::carasDeRectangulo({QStringLiteral("panel-100"), QStringLiteral("alfombra"), QStringLiteral("panel-100")});
+        QCOMPARE(Acustica::volumen(r), 960.0);
+        // The bare room decays faster than its target, so the target sets the tail.
+        for (double t : Acustica::reverberacion(r))
+            QVERIFY(t < 1.8);
+        const Proyecto chica = sala(QStringLiteral("Chica"), {Bocina::Letra::a, Bocina::Letra::b}, 1);
+        abrir(chica);
+        abrir(culto);
+        QVERIFY(std::abs(e->colaDeLaToma() - 3.2) < 1e-9);
+
+        e->empezarToma(1);
+        e->ponerActivoID(chica.id);
+        QVERIFY(std::abs(e->colaDeLaToma() - 3.2) > 0.1);
+        turnos->terminarCon(8);
+        QCOMPARE(turnos->pedidos.size(), size_t(2));
+        for (const auto& pedido : turnos->pedidos)
+            QVERIFY2(std::abs(pedido.cola - 3.2) < 1e-9, qPrintable(QString::number(pedido.cola)));
     }
 
     // The take goes to the project the run began on, whatever tab is active; a project

@@ -39,26 +39,59 @@ private slots:
         QCOMPARE(e.seleccion(), Sel{});
     }
 
-    // Entering the measurement view again, though it is the current one, asks for the
-    // microphone once more without telling the readers.
-    void laMismaVistaVuelveAPedirElMicrofono()
+    // Assigning the current view again changes nothing, the microphone included: a
+    // microphone closed meanwhile stays closed, and no failure is reported.
+    void laMismaVistaNoVuelveAPedirElMicrofono()
     {
         EstudioFacade e;
         e.ponerVista(Vista::medicion);
         QVERIFY(QTest::qWaitFor([&] { return e.falloDelMicrofono() || e.tomador().escuchando(); }, 10000));
-        // With a sound server the microphone opens; without one, opening it fails. Either
-        // way, undo what the first assignment did and see the equal one do it again.
-        const bool hayMicrofono = e.tomador().escuchando();
-        if (hayMicrofono) {
+        if (e.tomador().escuchando()) {
             e.tomador().apagar();
-            QVERIFY(QTest::qWaitFor([&] { return !e.tomador().escuchando(); }, 10000));
+            QVERIFY(!e.tomador().escuchando());
         }
         e.ponerFalloDelMicrofono(std::nullopt);
         QSignalSpy vista(&e, &EstudioFacade::vistaCambio);
+        QSignalSpy escucha(&e.tomador(), &Tomador::escuchandoCambio);
         e.ponerVista(Vista::medicion);
-        QVERIFY(QTest::qWaitFor([&] { return hayMicrofono ? e.tomador().escuchando() : e.falloDelMicrofono().has_value(); },
-                                10000));
+        // Opening would answer within this wait, with the microphone or with its failure.
+        QTest::qWait(1000);
         QCOMPARE(vista.count(), 0);
+        QCOMPARE(escucha.count(), 0);
+        QVERIFY(!e.tomador().escuchando());
+        QVERIFY(!e.falloDelMicrofono());
+    }
+
+    // A view change lets the microphone go only when it leaves the measurement view; a
+    // microphone opened elsewhere (the settings window's meter, a take) stays open.
+    void soloSalirDeMedicionSueltaElMicrofono_data()
+    {
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<int>("hacia");
+        QTest::addColumn<bool>("sigueAbierto");
+        QTest::newRow("medición → análisis") << int(Vista::medicion) << int(Vista::analisis) << false;
+        QTest::newRow("medición → recinto") << int(Vista::medicion) << int(Vista::recinto) << false;
+        QTest::newRow("recinto → análisis") << int(Vista::recinto) << int(Vista::analisis) << true;
+        QTest::newRow("análisis → diseño") << int(Vista::analisis) << int(Vista::diseno) << true;
+        QTest::newRow("análisis otra vez") << int(Vista::analisis) << int(Vista::analisis) << true;
+        QTest::newRow("medición otra vez") << int(Vista::medicion) << int(Vista::medicion) << true;
+    }
+    void soloSalirDeMedicionSueltaElMicrofono()
+    {
+        QFETCH(int, desde);
+        QFETCH(int, hacia);
+        QFETCH(bool, sigueAbierto);
+        EstudioFacade e;
+        e.ponerVista(Vista::Caso(desde));
+        std::optional<std::optional<Tomador::Falla>> abierto;
+        e.tomador().encender([&](std::optional<Tomador::Falla> falla) { abierto = falla; });
+        QVERIFY(QTest::qWaitFor([&] { return abierto.has_value(); }, 10000));
+        if (*abierto)
+            QSKIP("Sin micrófono que abrir (PULSE_SERVER)");
+        QVERIFY(e.tomador().escuchando());
+        e.ponerVista(Vista::Caso(hacia));
+        // Releasing closes the engine at once; opening it again is never asked for here.
+        QCOMPARE(e.tomador().escuchando(), sigueAbierto);
     }
 
     // Every assignment of the selection runs its follow-up, even an equal one.

@@ -15,6 +15,8 @@ private slots:
     void salaDeCincoPorCuatro();
     void sinModos_data();
     void sinModos();
+    void medidasQueNingunaSalaTiene_data();
+    void medidasQueNingunaSalaTiene();
     void ordenEstable();
     void descripcion_data();
     void descripcion();
@@ -62,6 +64,45 @@ void Modos::sinModos()
     QFETCH(double, alto);
     QFETCH(double, hasta);
     QVERIFY(Acustica::modos(largo, ancho, alto, hasta).empty());
+}
+
+// Measures no real room has are refused with the reason, at once and without memory;
+// a big real room still gets its list.
+void Modos::medidasQueNingunaSalaTiene_data()
+{
+    QTest::addColumn<double>("largo");
+    QTest::addColumn<double>("ancho");
+    QTest::addColumn<double>("alto");
+    QTest::addColumn<double>("hasta");
+    QTest::addColumn<QString>("motivo");  // empty: the list comes
+    QTest::newRow("un kilómetro por lado") << 1000.0 << 1000.0 << 10.0 << 120.0 << "Ninguna sala real mide 1000 × 1000 × 10 m";
+    QTest::newRow("1e30 de ancho") << 1e30 << 4.0 << 2.7 << 200.0 << "Ninguna sala real mide 1e+30 × 4 × 2.7 m";
+    QTest::newRow("2.2e124 de alto") << 5.0 << 4.0 << 2.2e124 << 120.0 << "Ninguna sala real mide";
+    QTest::newRow("alto infinito") << 5.0 << 4.0 << qInf() << 120.0 << "Ninguna sala real mide";
+    QTest::newRow("nave enorme a 200 Hz") << 400.0 << 300.0 << 90.0 << 200.0 << "no se separan hasta 200 Hz";
+    QTest::newRow("catedral a 120 Hz") << 120.0 << 45.0 << 40.0 << 120.0 << "";
+    QTest::newRow("la más grande posible, bajo el primer modo") << 500.0 << 500.0 << 100.0 << 0.3 << "";
+}
+
+void Modos::medidasQueNingunaSalaTiene()
+{
+    QFETCH(double, largo);
+    QFETCH(double, ancho);
+    QFETCH(double, alto);
+    QFETCH(double, hasta);
+    QFETCH(QString, motivo);
+    const auto razon = Acustica::sinModos(largo, ancho, alto, hasta);
+    const auto lista = Acustica::modos(largo, ancho, alto, hasta);
+    if (motivo.isEmpty()) {
+        QVERIFY2(!razon, qPrintable(razon.value_or(QString())));
+        QVERIFY(lista.size() <= size_t(Acustica::kModosMaximos));
+        if (hasta > 1)
+            QVERIFY(!lista.empty());
+    } else {
+        QVERIFY(razon);
+        QVERIFY2(razon->contains(motivo), qPrintable(*razon));
+        QVERIFY(lista.empty());
+    }
 }
 
 void Modos::ordenEstable()

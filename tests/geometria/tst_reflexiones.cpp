@@ -52,6 +52,8 @@ private slots:
     void soloElPrimerPisoYSinTecho();
     void golpeFueraDelMuro();
     void caminoFueraDelPiso();
+    void pisoYTechoSinImportarElContorno_data();
+    void pisoYTechoSinImportarElContorno();
     void caminoAlRasDelMuro();
     void escuchaSobreLaBocina();
     void materialConBandasDeMenos();
@@ -124,20 +126,57 @@ void Reflexiones::golpeFueraDelMuro()
     }
 }
 
-// Loudspeaker in one arm of the L, listener in the other: the corner blocks the direct
-// path and with it the floor and ceiling; a wall whose path crosses the corner is dropped.
+// Loudspeaker in one arm of the L, listener in the other: a wall whose path crosses the
+// corner is dropped; the floor and the ceiling are not.
 void Reflexiones::caminoFueraDelPiso()
 {
     const Recinto r = ele();
     const auto lista = Acustica::reflexiones(bocinaEn(1, 6, 1.2), {6, 1}, 1.2, r, sinCatalogo);
-    QVERIFY(!de(lista, "piso"));
-    QVERIFY(!de(lista, "techo"));
+    QVERIFY(de(lista, "piso"));
+    QVERIFY(de(lista, "techo"));
     QVERIFY(!de(lista, "muro-2"));
     for (const auto& reflexion : lista) {
+        if (reflexion.cara == QLatin1String("piso") || reflexion.cara == QLatin1String("techo"))
+            continue;
         QVERIFY(reflexion.punto);
         QVERIFY(Acustica::dentroDelContorno({1, 6}, *reflexion.punto, r.vertices));
         QVERIFY(Acustica::dentroDelContorno(*reflexion.punto, {6, 1}, r.vertices));
     }
+}
+
+// Where the loudspeaker or the listener stands on the plan changes the walls that
+// reflect, never the floor and the ceiling, which the image method places by height.
+void Reflexiones::pisoYTechoSinImportarElContorno_data()
+{
+    QTest::addColumn<Recinto>("recinto");
+    QTest::addColumn<double>("bx");
+    QTest::addColumn<double>("by");
+    QTest::addColumn<double>("ox");
+    QTest::addColumn<double>("oy");
+    QTest::newRow("bocina apenas afuera") << rectangulo(5, 4, 2.5) << -0.05 << 1.0 << 3.0 << 2.0;
+    QTest::newRow("escucha apenas afuera") << rectangulo(5, 4, 2.5) << 1.0 << 1.0 << 5.02 << 2.0;
+    QTest::newRow("la esquina de la L de por medio") << ele() << 1.0 << 6.0 << 6.0 << 1.0;
+}
+
+void Reflexiones::pisoYTechoSinImportarElContorno()
+{
+    QFETCH(Recinto, recinto);
+    QFETCH(double, bx);
+    QFETCH(double, by);
+    QFETCH(double, ox);
+    QFETCH(double, oy);
+    const double z = 1.2, oido = 1.2;
+    const auto lista = Acustica::reflexiones(bocinaEn(bx, by, z), {ox, oy}, oido, recinto, sinCatalogo);
+    const double dh2 = (bx - ox) * (bx - ox) + (by - oy) * (by - oy);
+    const double directo = std::sqrt(dh2);
+    const auto piso = de(lista, "piso");
+    const auto techo = de(lista, "techo");
+    QVERIFY(piso && techo);
+    QVERIFY(!piso->punto && !techo->punto);
+    const double alPiso = std::sqrt(dh2 + (z + oido) * (z + oido));
+    const double alTecho = std::sqrt(dh2 + (2 * recinto.alto - z - oido) * (2 * recinto.alto - z - oido));
+    QVERIFY(std::abs(piso->retrasoMS - (alPiso - directo) / 343 * 1000) < 1e-9);
+    QVERIFY(std::abs(techo->retrasoMS - (alTecho - directo) / 343 * 1000) < 1e-9);
 }
 
 void Reflexiones::caminoAlRasDelMuro()

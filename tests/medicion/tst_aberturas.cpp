@@ -1,5 +1,8 @@
 #include "Negocio/Medicion/Aberturas.h"
 
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Pasos/Plantilla.h"
+
 #include <QTest>
 
 using namespace Medicion;
@@ -27,6 +30,8 @@ Abertura enNorte(T tipo, double desde)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Recinto)
 
 class PruebaAberturas : public QObject {
     Q_OBJECT
@@ -174,11 +179,38 @@ private slots:
         QCOMPARE(std::get<Rechazo>(cero).motivo, QStringLiteral("La abertura necesita una altura mayor que cero."));
         const auto techo = cambiarAbertura(r, r.aberturas[0].id, [](Abertura& a) { a.alfeizar = 2; });
         QCOMPARE(std::get<Rechazo>(techo).motivo, QStringLiteral("El alféizar más la altura pasan del techo (2.70 m)."));
-        // A skylight does not fit a room 2.5 m high.
+    }
+
+    // The skylight's sill of 2.0 m plus its 1.0 m would pass most ceilings: placed, it
+    // rises to the ceiling of the room it goes into, in every factory template.
+    void elDomoCabeEnCadaPlantilla_data()
+    {
+        QTest::addColumn<Recinto>("recinto");
+        for (const Plantilla& p : Plantilla::deFabrica())
+            if (!Acustica::muros(p.recinto()).empty())
+                QTest::newRow(qPrintable(p.nombre)) << p.recinto();
         Recinto bajo = sala();
-        bajo.alto = 2.5;
-        QVERIFY(std::holds_alternative<Rechazo>(soltarAbertura(bajo, aberturaDeTipo(T::domo), Punto{2, 0.1}, iman)));
-        QVERIFY(!aberturaCabe(bajo, aberturaDeTipo(T::domo), Punto{2, 0.1}, iman));
+        bajo.alto = 0.8;
+        QTest::newRow("techo de 0.8 m") << bajo;
+    }
+    void elDomoCabeEnCadaPlantilla()
+    {
+        QFETCH(Recinto, recinto);
+        QVERIFY(recinto.alto > 0);
+        const Acustica::Muro muro = Acustica::muros(recinto).front();
+        const Punto en{(muro.desde.x + muro.hasta.x) / 2, (muro.desde.y + muro.hasta.y) / 2};
+        QVERIFY(aberturaCabe(recinto, aberturaDeTipo(T::domo), en, iman));
+        const auto puesta = soltarAbertura(recinto, aberturaDeTipo(T::domo), en, iman);
+        QVERIFY(std::holds_alternative<AberturaPuesta>(puesta));
+        const Abertura& domo = std::get<AberturaPuesta>(puesta).abertura;
+        QVERIFY(domo.alto > 0);
+        QVERIFY(domo.alfeizar >= 0);
+        QVERIFY(domo.alfeizar + domo.alto <= recinto.alto + 1e-9);
+        QCOMPARE(domo.alto, std::min(1.0, recinto.alto));
+        // Its height is not held against the ceiling afterwards either.
+        Recinto r = std::get<AberturaPuesta>(puesta).recinto;
+        const auto subido = cambiarAbertura(r, domo.id, [&](Abertura& a) { a.alfeizar = recinto.alto; });
+        QVERIFY(std::holds_alternative<Recinto>(subido));
     }
 
     void medidasQueNoSonNumeros()

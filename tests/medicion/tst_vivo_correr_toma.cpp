@@ -224,7 +224,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Tomador t;
         CorrerToma c(t);
-        c.setRuidoSubio([&](const std::vector<float>&, double) {
+        c.setRuidoSubio([&](const std::vector<float>&, double, double) {
             QTimer::singleShot(0, &c, [&] { c.cancelar(); });
             return false;
         });
@@ -243,7 +243,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Tomador t;
         CorrerToma c(t);
-        c.setRuidoSubio([](const std::vector<float>& grabacion, double fs) { return !grabacion.empty() && fs > 0; });
+        c.setRuidoSubio([](const std::vector<float>& grabacion, double fs, double seOye) {
+            return !grabacion.empty() && fs > 0 && seOye >= Tomador::kPreRoll;
+        });
         const auto r = esperar(c, pedido(dir.path(), Bocina::Letra::a));
         QVERIFY(r);
         QVERIFY(r->ruidoSubio);

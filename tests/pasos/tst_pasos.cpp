@@ -505,9 +505,13 @@ private slots:
                                                    << E::aviso("DnT,w 50 dB · no cumple");
         QTest::newRow("sólo límites de impacto") << 44 << ninguno << std::optional(exigenciaPropia(std::nullopt, 60))
                                                  << E::aviso("DnT,w 44 dB · no cumple");
-        // Nothing chosen: every row of the table applies, some asking for more than 45 dB.
-        QTest::newRow("45 contra toda la tabla") << 45 << std::optional<std::vector<QString>>() << sinPropio
-                                                 << E::aviso("DnT,w 45 dB · no cumple");
+        // Nothing chosen (a new project): 45 dB, never the whole table with its higher tiers.
+        QTest::newRow("54 sin elegir cumple") << 54 << std::optional<std::vector<QString>>() << sinPropio
+                                              << E::hecho("DnT,w 54 dB · cumple");
+        QTest::newRow("45 sin elegir cumple") << 45 << std::optional<std::vector<QString>>() << sinPropio
+                                              << E::hecho("DnT,w 45 dB · cumple");
+        QTest::newRow("44 sin elegir no cumple") << 44 << std::optional<std::vector<QString>>() << sinPropio
+                                                 << E::aviso("DnT,w 44 dB · no cumple");
         QTest::newRow("chile 45") << 45 << std::optional(std::vector<QString>{clave(QStringLiteral("Chile"))})
                                   << sinPropio << E::hecho("DnT,w 45 dB · cumple");
         QTest::newRow("chile 44") << 44 << std::optional(std::vector<QString>{clave(QStringLiteral("Chile"))})

@@ -105,6 +105,16 @@ private Q_SLOTS:
                                                      {"alto", 1}, {"alfeizar", 1}, {"material", "vidrio"}}}))
             << "aLaEsquina";
         QTest::newRow("vertice sin y") << texto(conClave(base, "vertices", QJsonArray{QJsonObject{{"x", 1}}})) << "y";
+        QTest::newRow("vértice a 1e30 m") << texto(conClave(base, "vertices", QJsonArray{QJsonObject{{"x", 0}, {"y", 0}},
+                                                                                  QJsonObject{{"x", 1e30}, {"y", 0}},
+                                                                                  QJsonObject{{"x", 4}, {"y", 3}}}))
+                                           << "ninguna sala tiene: 1e+30 m en «vertices»";
+        QTest::newRow("alto de 2 km") << texto(conClave(base, "alto", 2000)) << "2000 m en «alto»";
+        QTest::newRow("bocina a -1e20 m")
+            << texto(conClave(base, "bocinas", QJsonArray{QJsonObject{{"letra", "A"}, {"x", -1e20}, {"y", 1}}}))
+            << "«bocinas»";
+        QTest::newRow("escucha a 1e300 m")
+            << texto(conClave(base, "escucha", QJsonObject{{"x", 1}, {"y", 1e300}})) << "«escucha»";
         QTest::newRow("escucha como lista") << texto(conClave(base, "escucha", QJsonArray{1, 2})) << "escucha";
         QTest::newRow("nombre como número") << texto(conClave(base, "nombre", 3)) << "nombre";
         QTest::newRow("bocina con letra minúscula")

@@ -256,10 +256,9 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
     cuerpo()->addLayout(fila);
     setMinimumHeight(470);
 
-    connect(agregarBoton(QStringLiteral("Cancelar"), Inicio::Boton::Estilo::normal), &QAbstractButton::clicked, this,
+    connect(agregarBoton(QStringLiteral("Cancelar"), Inicio::Boton::Estilo::normal), &::Boton::pulsado, this,
             [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nada); });
-    connect(agregarBoton(QStringLiteral("Siguiente: quién y dónde"), Inicio::Boton::Estilo::acento, true),
-            &QAbstractButton::clicked, this, [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nuevo); });
+    connect(agregarBoton(QStringLiteral("Siguiente: quién y dónde"), Inicio::Boton::Estilo::acento, true), &::Boton::pulsado, this, [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nuevo); });
     alCerrar = [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nada); };
 
     connect(&modelo, &InicioFacade::usoCambio, this, &ModalTrabajo::refrescar);

@@ -1,15 +1,443 @@
 #include "Pantallas/Inicio/VentanaInicio.h"
 
-#include "Negocio/Inicio/InicioFacade.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 
-#include <QLabel>
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Inicio/FilaReciente.h"
+#include "Pantallas/Inicio/ImagenDelPlano.h"
+#include "Pantallas/Inicio/ModalPlantillas.h"
+#include "Pantallas/Inicio/ModalProyectoNuevo.h"
+#include "Pantallas/Inicio/ModalTrabajo.h"
+#include "Pantallas/Inicio/Piezas.h"
+#include "SistemaDeDiseno/Apariencia.h"
+
+#include <QAction>
+#include <QGraphicsBlurEffect>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-// Placeholder until the window's screens are built: a labelled empty region.
-VentanaInicio::VentanaInicio(InicioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
+namespace {
+
+// The left column's background: a faint wash from the top and a hairline at the right.
+class Columna : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient degradado(0, 0, 0, height() / 2.0);
+        degradado.setColorAt(0, Fichas::tinta(0.03).actual());
+        degradado.setColorAt(1, Qt::transparent);
+        p.fillRect(rect(), degradado);
+        p.fillRect(QRectF(width() - 1, 0, 1, height()), Fichas::filete2().actual());
+    }
+};
+
+class Marca : public QWidget {
+public:
+    explicit Marca(QWidget* padre) : QWidget(padre) { setFixedSize(25 + 10 + 100, 25); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        Inicio::pintarIcono(p, Icono::quilvano, QRectF(0, 0, 25, 25), 25, Fichas::rgb(Fichas::primario().base()));
+        QFont f = Dibujo::fuente(13, QFont::Bold);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+        p.setFont(f);
+        p.setPen(Fichas::texto().actual());
+        p.drawText(QRectF(35, 0, width() - 35, 25), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("QUILVANO"));
+    }
+};
+
+// The right column's header and body background.
+class Fondo : public QWidget {
+public:
+    Fondo(const ColorDinamico& color, bool fileteAbajo, QWidget* padre)
+        : QWidget(padre), color_(color), fileteAbajo_(fileteAbajo)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), color_.actual());
+        if (fileteAbajo_)
+            p.fillRect(QRectF(0, height() - 1, width(), 1), Fichas::filete().actual());
+    }
+
+private:
+    const ColorDinamico& color_;
+    bool fileteAbajo_;
+};
+
+// The search field: magnifier, text and a clear button while there is text.
+class CampoDeBusqueda : public QWidget {
+public:
+    explicit CampoDeBusqueda(QWidget* padre) : QWidget(padre), linea(new QLineEdit(this)), borrar(new QToolButton(this))
+    {
+        setFixedSize(294, 28);
+        linea->setFrame(false);
+        linea->setPlaceholderText(Idioma::traducir(QStringLiteral("Buscar")));
+        linea->setFont(Dibujo::fuente(12));
+        linea->setStyleSheet(QStringLiteral("background: transparent;"));
+        borrar->setAutoRaise(true);
+        borrar->setCursor(Qt::PointingHandCursor);
+        borrar->setToolTip(Idioma::traducir(QStringLiteral("Borrar")));
+        borrar->setFixedSize(16, 16);
+        borrar->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(30, 0, 10, 0);
+        fila->setSpacing(8);
+        fila->addWidget(linea, 1);
+        fila->addWidget(borrar);
+        QObject::connect(borrar, &QToolButton::clicked, linea, [l = linea] {
+            l->clear();
+            emit l->textEdited(QString());
+        });
+        QObject::connect(linea, &QLineEdit::textChanged, borrar, [b = borrar](const QString& t) { b->setVisible(!t.isEmpty()); });
+        borrar->setVisible(false);
+        setFocusProxy(linea);
+    }
+    QLineEdit* linea;
+    QToolButton* borrar;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPalette pal = linea->palette();
+        if (pal.color(QPalette::Text) != Fichas::texto().actual()) {
+            pal.setColor(QPalette::Text, Fichas::texto().actual());
+            pal.setColor(QPalette::PlaceholderText, Fichas::texto3().actual());
+            linea->setPalette(pal);
+        }
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Fichas::filete2().actual(), 1));
+        p.setBrush(Fichas::inset().actual());
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        Inicio::pintarIcono(p, Icono::search, QRectF(10, 8, 12, 12), 12, Fichas::texto3().actual());
+        if (borrar->isVisible()) {
+            const QRectF c = QRectF(borrar->geometry());
+            p.setPen(Qt::NoPen);
+            p.setBrush(Fichas::texto3().actual());
+            p.drawEllipse(c.center(), 6, 6);
+            Inicio::pintarIcono(p, Icono::x, c, 9, Fichas::inset().actual());
+        }
+    }
+};
+
+// Over the columns while a dialog shows: dims them and takes their clicks.
+class Velo : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Fichas::sombra(0.55).actual()); }
+};
+
+// An empty state: a title, an explanation and optional buttons, centred.
+QWidget* vacio(const QString& titulo, const QString& texto, std::optional<Icono> icono, QLabel** rotuloTitulo,
+               QWidget* padre)
 {
-    auto* capa = new QVBoxLayout(this);
-    auto* rotulo = new QLabel(QStringLiteral("VentanaInicio"), this);
-    rotulo->setAlignment(Qt::AlignCenter);
-    capa->addWidget(rotulo);
+    auto* caja = new QWidget(padre);
+    auto* columna = new QVBoxLayout(caja);
+    columna->setAlignment(Qt::AlignCenter);
+    columna->setSpacing(8);
+    if (icono) {
+        auto* marca = new QLabel(caja);
+        QPixmap imagen(28, 28);
+        imagen.fill(Qt::transparent);
+        {
+            QPainter p(&imagen);
+            Inicio::pintarIcono(p, *icono, QRectF(0, 0, 28, 28), 22, Fichas::texto3().actual());
+        }
+        marca->setPixmap(imagen);
+        columna->addWidget(marca, 0, Qt::AlignHCenter);
+    }
+    auto* t = new Inicio::Rotulo(titulo, 14, QFont::DemiBold, Inicio::de(Fichas::texto()), caja);
+    t->setAlignment(Qt::AlignHCenter);
+    columna->addWidget(t, 0, Qt::AlignHCenter);
+    auto* explicacion = new Inicio::Rotulo(texto, 11.5, QFont::Normal, Inicio::de(Fichas::texto2()), caja);
+    explicacion->setWordWrap(true);
+    explicacion->setAlignment(Qt::AlignHCenter);
+    explicacion->setFixedWidth(320);
+    columna->addWidget(explicacion, 0, Qt::AlignHCenter);
+    if (rotuloTitulo)
+        *rotuloTitulo = t;
+    return caja;
+}
+
+} // namespace
+
+VentanaInicio::VentanaInicio(InicioFacade& modelo, QWidget* padre)
+    : QWidget(padre), modelo(modelo), pedirArchivo_(&ModalImportar::panelDeImagen)
+{
+    modelo.ponerMedirImagen(ImagenDelPlano::medir);
+    resize(780, 560);
+    columnas_ = new QWidget(this);
+    auto* fila = new QHBoxLayout(columnas_);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+    fila->addWidget(izquierda());
+    fila->addWidget(derecha(), 1);
+
+    velo_ = new Velo(this);
+    velo_->hide();
+    aviso_ = new Inicio::AvisoDeError(this);
+    aviso_->alCerrar = [&modelo] { modelo.ponerError(std::nullopt); };
+    aviso_->hide();
+
+    connect(&modelo, &InicioFacade::recientesCambio, this, &VentanaInicio::rehacerLista);
+    connect(&modelo, &InicioFacade::busquedaCambio, this, &VentanaInicio::rehacerLista);
+    connect(&modelo, &InicioFacade::pasoCambio, this, &VentanaInicio::alCambiarElPaso);
+    connect(&modelo, &InicioFacade::errorCambio, this, &VentanaInicio::alCambiarElError);
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, [this] {
+        for (QWidget* w : findChildren<QWidget*>())
+            w->update();
+    });
+    rehacerLista();
+    alCambiarElPaso();
+    alCambiarElError();
+}
+
+void VentanaInicio::ponerPedirArchivo(ModalImportar::PedirArchivo pedir)
+{
+    pedirArchivo_ = std::move(pedir);
+}
+
+QWidget* VentanaInicio::izquierda()
+{
+    auto* columna = new Columna(this);
+    columna->setFixedWidth(240);
+    auto* capa = new QVBoxLayout(columna);
+    capa->setContentsMargins(24, 36, 24, 26);
+    capa->setSpacing(0);
+    capa->addWidget(new Marca(columna));
+    capa->addSpacing(28);
+    auto* lema = new Inicio::Rotulo(Idioma::traducir(QStringLiteral("Mide el recinto,")) + QLatin1Char('\n')
+                                        + Idioma::traducir(QStringLiteral("sale la cotización")),
+                                    17, QFont::DemiBold, Inicio::de(Fichas::texto()), columna);
+    lema->setWordWrap(true);
+    capa->addWidget(lema);
+    capa->addSpacing(14);
+    auto* descripcion = new Inicio::Rotulo(
+        Idioma::traducir(QStringLiteral("Un proyecto por trabajo, con sus mediciones, sus versiones de propuesta y sus "
+                                        "salidas. Todo en un archivo, todo en esta computadora.")),
+        11, QFont::Normal, Inicio::de(Fichas::texto2()), columna);
+    descripcion->setWordWrap(true);
+    capa->addWidget(descripcion);
+    capa->addStretch(1);
+
+    const auto boton = [&](const char* titulo, Icono icono, Inicio::Boton::Estilo estilo) {
+        auto* b = new Inicio::Boton(QString::fromUtf8(titulo), estilo, Inicio::Boton::Talla::m, icono, columna);
+        b->alinearALaIzquierda(true);
+        capa->addWidget(b);
+        return b;
+    };
+    auto* nuevo = boton("Proyecto nuevo", Icono::plus, Inicio::Boton::Estilo::acento);
+    capa->addSpacing(8);
+    auto* abrir = boton("Abrir…", Icono::edit, Inicio::Boton::Estilo::linea);
+    capa->addSpacing(8);
+    auto* medir = boton("Medir sin proyecto", Icono::mic, Inicio::Boton::Estilo::linea);
+    connect(nuevo, &::Boton::pulsado, &modelo, &InicioFacade::empezarNuevo);
+    connect(abrir, &::Boton::pulsado, this, &VentanaInicio::abrir);
+    connect(medir, &::Boton::pulsado, this, &VentanaInicio::medirSinProyecto);
+
+    // Only while this window is the active one: the menus may hold the same keys.
+    auto* atajoNuevo = new QAction(this);
+    atajoNuevo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    atajoNuevo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(atajoNuevo, &QAction::triggered, nuevo, [nuevo] { nuevo->click(); });
+    auto* atajoAbrir = new QAction(this);
+    atajoAbrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    atajoAbrir->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(atajoAbrir, &QAction::triggered, abrir, [abrir] { abrir->click(); });
+    addAction(atajoNuevo);
+    addAction(atajoAbrir);
+    return columna;
+}
+
+QWidget* VentanaInicio::derecha()
+{
+    auto* columna = new Fondo(Fichas::columna(), false, this);
+    auto* capa = new QVBoxLayout(columna);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(0);
+
+    auto* cabeza = new Fondo(Fichas::columna(), true, columna);
+    cabeza->setFixedHeight(40);
+    auto* filaCabeza = new QHBoxLayout(cabeza);
+    filaCabeza->setContentsMargins(18, 0, 14, 0);
+    filaCabeza->addWidget(Inicio::versalitas(QStringLiteral("Recientes"), 9.5, cabeza));
+    filaCabeza->addStretch(1);
+    auto* campo = new CampoDeBusqueda(cabeza);
+    busqueda_ = campo->linea;
+    filaCabeza->addWidget(campo);
+    capa->addWidget(cabeza);
+    connect(busqueda_, &QLineEdit::textEdited, &modelo, &InicioFacade::ponerBusqueda);
+
+    cuerpo_ = new QStackedWidget(columna);
+    auto* sinProyectos = vacio(Idioma::traducir(QStringLiteral("Todavía no hay proyectos")),
+                               Idioma::traducir(QStringLiteral("Cada trabajo es un archivo .qlv. Empieza con «Proyecto nuevo» "
+                                                               "o abre uno que ya tengas.")),
+                               std::nullopt, nullptr, cuerpo_);
+    auto* botones = new QHBoxLayout;
+    botones->setAlignment(Qt::AlignHCenter);
+    auto* nuevo = new Inicio::Boton(QStringLiteral("Proyecto nuevo"), Inicio::Boton::Estilo::acento, Inicio::Boton::Talla::s,
+                                    std::nullopt, sinProyectos);
+    auto* abrir = new Inicio::Boton(QStringLiteral("Abrir…"), Inicio::Boton::Estilo::normal, Inicio::Boton::Talla::s,
+                                    std::nullopt, sinProyectos);
+    botones->addWidget(nuevo);
+    botones->addWidget(abrir);
+    static_cast<QVBoxLayout*>(sinProyectos->layout())->addSpacing(6);
+    static_cast<QVBoxLayout*>(sinProyectos->layout())->addLayout(botones);
+    connect(nuevo, &::Boton::pulsado, &modelo, &InicioFacade::empezarNuevo);
+    connect(abrir, &::Boton::pulsado, this, &VentanaInicio::abrir);
+    cuerpo_->addWidget(sinProyectos);
+
+    sinCoincidencias_ = vacio(QString(), Idioma::traducir(QStringLiteral("Se busca por el nombre del proyecto y por el cliente.")),
+                              Icono::search, &tituloSinCoincidencias_, cuerpo_);
+    auto* borrar = new Inicio::Boton(QStringLiteral("Borrar la búsqueda"), Inicio::Boton::Estilo::linea,
+                                     Inicio::Boton::Talla::s, std::nullopt, sinCoincidencias_);
+    static_cast<QVBoxLayout*>(sinCoincidencias_->layout())->addSpacing(6);
+    static_cast<QVBoxLayout*>(sinCoincidencias_->layout())->addWidget(borrar, 0, Qt::AlignHCenter);
+    connect(borrar, &::Boton::pulsado, this, [this] { modelo.ponerBusqueda(QString()); });
+    cuerpo_->addWidget(sinCoincidencias_);
+
+    auto* desplazable = new QScrollArea(cuerpo_);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setWidgetResizable(true);
+    desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* lista = new Fondo(Fichas::columna(), false, desplazable);
+    filas_ = new QVBoxLayout(lista);
+    filas_->setContentsMargins(0, 0, 0, 0);
+    filas_->setSpacing(0);
+    filas_->addStretch(1);
+    desplazable->setWidget(lista);
+    cuerpo_->addWidget(desplazable);
+    capa->addWidget(cuerpo_, 1);
+    return columna;
+}
+
+void VentanaInicio::rehacerLista()
+{
+    if (busqueda_->text() != modelo.busqueda())
+        busqueda_->setText(modelo.busqueda());
+    // Rows go later: one of them may be running the menu action that led here.
+    while (filas_->count() > 1) {
+        QLayoutItem* item = filas_->takeAt(0);
+        item->widget()->hide();
+        item->widget()->deleteLater();
+        delete item;
+    }
+    if (modelo.recientes().empty()) {
+        cuerpo_->setCurrentIndex(0);
+        return;
+    }
+    const auto filtrados = modelo.filtrados();
+    if (filtrados.empty()) {
+        tituloSinCoincidencias_->setText(Idioma::formato(QStringLiteral("Nada con «%@»"), {modelo.busqueda()}));
+        cuerpo_->setCurrentIndex(1);
+        return;
+    }
+    int i = 0;
+    for (const auto& r : filtrados) {
+        auto* f = new FilaReciente(modelo, r, filas_->parentWidget());
+        filas_->insertWidget(i++, f);
+        f->show();
+    }
+    cuerpo_->setCurrentIndex(2);
+}
+
+void VentanaInicio::alCambiarElPaso()
+{
+    if (dialogo_) {
+        dialogo_->hide();
+        dialogo_->deleteLater();
+        dialogo_ = nullptr;
+    }
+    switch (modelo.paso()) {
+    case InicioFacade::Paso::nada:
+        break;
+    case InicioFacade::Paso::trabajo:
+        dialogo_ = new ModalTrabajo(modelo, velo_);
+        break;
+    case InicioFacade::Paso::nuevo:
+        dialogo_ = new ModalProyectoNuevo(modelo, velo_);
+        break;
+    case InicioFacade::Paso::plantilla:
+        dialogo_ = new ModalPlantillas(modelo, velo_);
+        break;
+    case InicioFacade::Paso::importar:
+        dialogo_ = new ModalImportar(modelo, velo_, [this](QWidget* sobre) { return pedirArchivo_(sobre); });
+        break;
+    }
+    if (dialogo_)
+        connect(dialogo_, &::Modal::desplazamientoCambiado, this, &VentanaInicio::acomodar);
+    const bool hay = dialogo_ != nullptr;
+    velo_->setVisible(hay);
+    columnas_->setEnabled(!hay);
+    if (hay) {
+        auto* desenfoque = new QGraphicsBlurEffect(columnas_);
+        desenfoque->setBlurRadius(2.5);
+        columnas_->setGraphicsEffect(desenfoque);
+        dialogo_->show();
+        dialogo_->setFocus();
+    } else {
+        columnas_->setGraphicsEffect(nullptr);
+    }
+    acomodar();
+    update();
+}
+
+void VentanaInicio::alCambiarElError()
+{
+    const auto& error = modelo.error();
+    aviso_->setVisible(error.has_value());
+    if (error)
+        aviso_->ponerTexto(*error);
+    acomodar();
+}
+
+void VentanaInicio::acomodar()
+{
+    columnas_->setGeometry(rect());
+    velo_->setGeometry(rect());
+    if (dialogo_) {
+        dialogo_->adjustSize();
+        const QSize t = dialogo_->size();
+        // Centred, then wherever the user dragged the card by its bar.
+        const QPoint desplazado = dialogo_->desplazamiento().toPoint();
+        dialogo_->move((width() - t.width()) / 2 + desplazado.x(), std::max(12, (height() - t.height()) / 2) + desplazado.y());
+    }
+    aviso_->move(width() - aviso_->width() - 18, height() - aviso_->height() - 18);
+    aviso_->raise();
+}
+
+void VentanaInicio::showEvent(QShowEvent*)
+{
+    modelo.recargarRecientes();
+}
+
+void VentanaInicio::resizeEvent(QResizeEvent*)
+{
+    acomodar();
+}
+
+void VentanaInicio::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Fichas::region().actual());
 }

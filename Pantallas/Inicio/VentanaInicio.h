@@ -1,15 +1,66 @@
 #pragma once
-// The start window: recent projects, samples and the way to a new project.
+// The start window's content: the brand and the three main actions on the left, the
+// recent projects with their search on the right, and over both the wizard dialog of the
+// model's current step under a veil, plus a notice card for the model's last failure.
+//
+// The window controller connects `abrir` (choose a package and open it) and
+// `medirSinProyecto` (the quick measurement), and the model's `abrirEnElEstudio` and
+// `alNacer`. The content reloads the recent list each time it is shown.
+
+#include "Pantallas/Inicio/ModalImportar.h"
 
 #include <QWidget>
 
 class InicioFacade;
+class QLineEdit;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace Inicio {
+class AvisoDeError;
+class Modal;
+}
 
 class VentanaInicio : public QWidget {
     Q_OBJECT
 public:
     explicit VentanaInicio(InicioFacade& modelo, QWidget* padre = nullptr);
 
+    // The open panel of the import dialog's "Elegir…"; tests hand in a file instead.
+    void ponerPedirArchivo(ModalImportar::PedirArchivo pedir);
+
+    // The dialog shown for the current step, if any.
+    Inicio::Modal* dialogo() const { return dialogo_; }
+    QLineEdit* campoDeBusqueda() const { return busqueda_; }
+    Inicio::AvisoDeError* aviso() const { return aviso_; }
+    QSize sizeHint() const override { return {780, 560}; }
+
+signals:
+    void abrir();
+    void medirSinProyecto();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
+
 private:
+    QWidget* izquierda();
+    QWidget* derecha();
+    void rehacerLista();
+    void alCambiarElPaso();
+    void alCambiarElError();
+    void acomodar();
+
     InicioFacade& modelo;
+    ModalImportar::PedirArchivo pedirArchivo_;
+    QWidget* columnas_ = nullptr;
+    QWidget* velo_ = nullptr;
+    Inicio::Modal* dialogo_ = nullptr;
+    Inicio::AvisoDeError* aviso_ = nullptr;
+    QLineEdit* busqueda_ = nullptr;
+    QStackedWidget* cuerpo_ = nullptr;
+    QWidget* sinCoincidencias_ = nullptr;
+    class QLabel* tituloSinCoincidencias_ = nullptr;
+    QVBoxLayout* filas_ = nullptr;
 };

@@ -1,0 +1,179 @@
+#include "Pantallas/Inicio/FilaReciente.h"
+
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Pasos/EstadoDelProyecto.h"
+#include "Dominio/Pasos/Pasos.h"
+#include "Dominio/Pasos/Proyectos.h"
+#include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Inicio/Miniatura.h"
+#include "Pantallas/Inicio/Piezas.h"
+
+#include <QContextMenuEvent>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+FilaReciente::FilaReciente(InicioFacade& modelo, Recientes::Resumen r, QWidget* padre)
+    : QWidget(padre), modelo(modelo), r_(std::move(r))
+{
+    setFixedHeight(75);
+    setCursor(Qt::PointingHandCursor);
+    setMouseTracking(true);
+    setAccessibleName(r_.proyecto.nombre);
+}
+
+QString FilaReciente::detalles(const Proyecto& p)
+{
+    const QString clase = Idioma::traducir(p.trabajo == Trabajo::acondicionamiento ? nombre(p.uso)
+                                                                                   : InicioFacade::nombreDelTrabajo(p.trabajo));
+    QStringList partes;
+    for (const QString& parte : {clase, Formato::m3(Acustica::volumen(p.recinto()), 1), p.cliente})
+        if (!parte.isEmpty())
+            partes.append(parte);
+    return partes.join(QStringLiteral(" · "));
+}
+
+QString FilaReciente::ruta(const QString& paquete)
+{
+    QString texto = paquete;
+    const QString casa = QDir::homePath();
+    if (!casa.isEmpty() && casa != QLatin1String("/"))
+        texto.replace(casa, QStringLiteral("~"));
+    return texto;
+}
+
+QString FilaReciente::estado(const Recientes::Resumen& r, const QDate& hoy)
+{
+    if (r.modificado.isValid() && r.modificado.toLocalTime().date() == hoy)
+        return Idioma::traducir(QStringLiteral("hoy"));
+    return Idioma::traducir(nombre(Proyectos::estado(r.proyecto)));
+}
+
+void FilaReciente::mostrarEnLaCarpeta(const QString& paquete)
+{
+    auto mensaje = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                                  QStringLiteral("/org/freedesktop/FileManager1"),
+                                                  QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    mensaje << QStringList{QUrl::fromLocalFile(paquete).toString()} << QString();
+    const QDBusMessage respuesta = QDBusConnection::sessionBus().call(mensaje, QDBus::Block, 2000);
+    if (respuesta.type() != QDBusMessage::ReplyMessage)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(paquete).absolutePath()));
+}
+
+QRectF FilaReciente::botonDelMenu() const
+{
+    return {width() - 14.0 - 22, (height() - 22) / 2.0, 22, 22};
+}
+
+void FilaReciente::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (encima_)
+        p.fillRect(rect(), Fichas::resalte().actual());
+    p.fillRect(QRectF(0, height() - 1, width(), 1), Fichas::filete().actual());
+
+    const Proyecto& proyecto = r_.proyecto;
+    Miniatura::pintar(p, QRectF(18, (height() - 52) / 2.0, 76, 52), proyecto.recinto(), Miniatura::piezas(proyecto));
+
+    const bool hoy = r_.modificado.isValid() && r_.modificado.toLocalTime().date() == QDate::currentDate();
+    QFont versal = Dibujo::fuente(9, QFont::DemiBold);
+    versal.setLetterSpacing(QFont::AbsoluteSpacing, 9 * 0.07);
+    QFont cifras = Dibujo::fuente(11.5);
+    cifras.setStyleHint(QFont::Monospace);
+    const QString medido = Idioma::traducir(Pasos::medido(proyecto));
+    const QString caption = estado(r_, QDate::currentDate()).toUpper();
+    const double derecha = width() - 18 - (encima_ ? 30 : 0);
+    const double anchoDerecho = std::max(QFontMetricsF(cifras).horizontalAdvance(medido),
+                                         QFontMetricsF(versal).horizontalAdvance(caption));
+
+    const double x = 18 + 76 + 14;
+    const double ancho = derecha - anchoDerecho - 14 - x;
+    p.setFont(Dibujo::fuente(13, QFont::DemiBold));
+    p.setPen(Fichas::texto().actual());
+    p.drawText(QRectF(x, 12, ancho, 18), Qt::TextSingleLine, Idioma::traducir(proyecto.nombre));
+    p.setFont(Dibujo::fuente(11.5));
+    p.setPen(Fichas::texto2().actual());
+    p.drawText(QRectF(x, 33, ancho, 16), Qt::TextSingleLine, Idioma::traducir(detalles(proyecto)));
+    QFont rutaLetra = Dibujo::fuente(10);
+    rutaLetra.setStyleHint(QFont::Monospace);
+    p.setFont(rutaLetra);
+    p.setPen(Fichas::texto3().actual());
+    const QString camino = QFontMetrics(rutaLetra).elidedText(Idioma::traducir(ruta(r_.url)), Qt::ElideMiddle, int(ancho));
+    p.drawText(QRectF(x, 52, ancho, 14), Qt::TextSingleLine, camino);
+
+    p.setFont(cifras);
+    p.setPen(Fichas::texto2().actual());
+    p.drawText(QRectF(derecha - anchoDerecho, 20, anchoDerecho, 16), Qt::AlignRight | Qt::TextSingleLine, medido);
+    p.setFont(versal);
+    p.setPen(hoy ? Fichas::rgb(Fichas::primario().base()) : Fichas::texto3().actual());
+    p.drawText(QRectF(derecha - anchoDerecho, 40, anchoDerecho, 14), Qt::AlignRight | Qt::TextSingleLine, caption);
+
+    if (encima_) {
+        p.setPen(QPen(Fichas::filete2().actual(), 1));
+        p.setBrush(Fichas::panel().actual());
+        p.drawRoundedRect(botonDelMenu(), 6, 6);
+        Inicio::pintarIcono(p, Icono::dots, botonDelMenu(), 14, Fichas::texto2().actual());
+    }
+}
+
+void FilaReciente::enterEvent(QEnterEvent*)
+{
+    encima_ = true;
+    update();
+}
+
+void FilaReciente::leaveEvent(QEvent*)
+{
+    encima_ = false;
+    update();
+}
+
+void FilaReciente::mouseReleaseEvent(QMouseEvent* evento)
+{
+    if (evento->button() != Qt::LeftButton || !rect().contains(evento->position().toPoint()))
+        return;
+    if (encima_ && botonDelMenu().contains(evento->position())) {
+        abrirMenu(botonDelMenu().bottomLeft().toPoint());
+        return;
+    }
+    modelo.abrir(r_.url);
+}
+
+void FilaReciente::contextMenuEvent(QContextMenuEvent* evento)
+{
+    abrirMenu(evento->pos());
+}
+
+void FilaReciente::abrirMenu(QPoint donde)
+{
+    const QString url = r_.url;
+    InicioFacade& m = modelo;
+    std::function<void()> accion;
+    {
+        QMenu menu(this);
+        const auto agregar = [&](const char* titulo, std::function<void()> hacer) {
+            QObject::connect(menu.addAction(Idioma::traducir(QString::fromUtf8(titulo))), &QAction::triggered,
+                             [&accion, hacer] { accion = hacer; });
+        };
+        agregar("Abrir", [&m, url] { m.abrir(url); });
+        agregar("Mostrar en la carpeta", [url] { mostrarEnLaCarpeta(url); });
+        agregar("Duplicar", [&m, url] { m.duplicar(url); });
+        menu.addSeparator();
+        agregar("Quitar de recientes", [&m, url] { m.quitarDeRecientes(url); });
+        menu.exec(mapToGlobal(donde));
+    }
+    // Run once the menu is gone: the action may rebuild the list, and this row with it.
+    if (accion)
+        accion();
+}

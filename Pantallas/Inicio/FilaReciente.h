@@ -1,0 +1,42 @@
+#pragma once
+// One recent project in the start window's list: thumbnail, name, details, path, what was
+// measured and the status caption. A click opens it; its menu opens, shows in the folder,
+// duplicates or forgets it.
+
+#include "Negocio/Archivo/Recientes.h"
+
+#include <QWidget>
+
+class InicioFacade;
+
+class FilaReciente : public QWidget {
+    Q_OBJECT
+public:
+    FilaReciente(InicioFacade& modelo, Recientes::Resumen r, QWidget* padre = nullptr);
+
+    const Recientes::Resumen& resumen() const { return r_; }
+    // The details line: kind, volume and client, blanks left out.
+    static QString detalles(const Proyecto& proyecto);
+    // The package path with the home folder as "~".
+    static QString ruta(const QString& paquete);
+    // "hoy" or the project's status.
+    static QString estado(const Recientes::Resumen& r, const QDate& hoy);
+
+    // Shows the package in the file manager, else opens its folder.
+    static void mostrarEnLaCarpeta(const QString& paquete);
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void enterEvent(QEnterEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void contextMenuEvent(QContextMenuEvent* evento) override;
+
+private:
+    QRectF botonDelMenu() const;
+    void abrirMenu(QPoint donde);
+
+    InicioFacade& modelo;
+    Recientes::Resumen r_;
+    bool encima_ = false;
+};

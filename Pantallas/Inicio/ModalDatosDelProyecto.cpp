@@ -1,0 +1,258 @@
+#include "Pantallas/Inicio/ModalDatosDelProyecto.h"
+
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+bool esBlanco(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QString recortar(const QString& texto)
+{
+    qsizetype i = 0, f = texto.size();
+    while (i < f && esBlanco(texto[i]))
+        ++i;
+    while (f > i && esBlanco(texto[f - 1]))
+        --f;
+    return texto.mid(i, f - i);
+}
+
+const UsoDelCuarto todosLosUsos[] = {UsoDelCuarto::salaDeControl, UsoDelCuarto::grabacion, UsoDelCuarto::cineEnCasa,
+                                     UsoDelCuarto::aula,          UsoDelCuarto::restaurante, UsoDelCuarto::oficina,
+                                     UsoDelCuarto::culto,         UsoDelCuarto::otro};
+
+QWidget* campo(const QString& titulo, QWidget* control, QWidget* padre)
+{
+    auto* caja = new QWidget(padre);
+    auto* columna = new QVBoxLayout(caja);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(5);
+    columna->addWidget(Inicio::versalitas(titulo, 8.5, caja));
+    control->setParent(caja);
+    columna->addWidget(control);
+    return caja;
+}
+
+} // namespace
+
+QString ModalDatosDelProyecto::pide(const Exigencia& e, bool impacto)
+{
+    if (impacto) {
+        if (e.impactoMaximo)
+            return QStringLiteral("L'nT,w ≤ ") + QString::number(*e.impactoMaximo);
+        if (e.impactoMinimo)
+            return Idioma::formato(QStringLiteral("NISR ≥ %lld"), {qlonglong(*e.impactoMinimo)});
+        return Idioma::traducir(QStringLiteral("no lo regula"));
+    }
+    if (!e.aereoMinimo)
+        return Idioma::traducir(QStringLiteral("sin cifra"));
+    return Idioma::traducir(e.familia == FamiliaDeNormas::astm ? QStringLiteral("NNIC ≥ ") : QStringLiteral("DnT,w ≥ "))
+           + QString::number(*e.aereoMinimo);
+}
+
+std::optional<Exigencia> ModalDatosDelProyecto::propio(bool conPropio, const QString& nombre, FamiliaDeNormas familia,
+                                                       double valor, bool impacto)
+{
+    if (!conPropio)
+        return std::nullopt;
+    Exigencia e;
+    e.pais = recortar(nombre).isEmpty() ? Idioma::traducir(QStringLiteral("Propio")) : recortar(nombre);
+    e.norma = QStringLiteral("Requisito del proyecto");
+    e.familia = familia;
+    const int cifra = int(std::round(std::clamp(valor, 20.0, 90.0)));
+    if (!impacto)
+        e.aereoMinimo = cifra;
+    else if (familia == FamiliaDeNormas::iso)
+        e.impactoMaximo = cifra;
+    else
+        e.impactoMinimo = cifra;
+    return e;
+}
+
+ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* padre)
+    : Inicio::Modal(Icono::gear, QStringLiteral("Datos del proyecto"),
+                    QStringLiteral("Lo que sale en la portada del informe y en la ventana de recientes."), 560, padre),
+      modelo(modelo)
+{
+    alCerrar = [&modelo] { modelo.ponerMostrandoDatos(false); };
+    auto* caja = new QWidget(this);
+    auto* columna = new QVBoxLayout(caja);
+    columna->setContentsMargins(18, 18, 18, 18);
+    columna->setSpacing(12);
+    cuerpo()->addWidget(caja);
+
+    const Proyecto* p = modelo.proyecto();
+    nombre_ = new Inicio::Campo(QStringLiteral("Casa Reforma"));
+    cliente_ = new Inicio::Campo(QStringLiteral("Quién paga el trabajo"));
+    columna->addWidget(campo(QStringLiteral("Nombre"), nombre_, caja));
+    columna->addWidget(campo(QStringLiteral("Cliente"), cliente_, caja));
+    setFocusProxy(nombre_);
+
+    connect(agregarBoton(QStringLiteral("Cancelar"), Inicio::Boton::Estilo::normal), &::Boton::pulsado, this,
+            [&modelo] { modelo.ponerMostrandoDatos(false); });
+    guardar_ = agregarBoton(QStringLiteral("Guardar"), Inicio::Boton::Estilo::acento, true);
+    connect(guardar_, &::Boton::pulsado, this, &ModalDatosDelProyecto::guardar);
+    const auto habilitar = [this] { guardar_->setEnabled(this->modelo.proyecto() && !recortar(nombre_->linea()->text()).isEmpty()); };
+    connect(nombre_->linea(), &QLineEdit::textChanged, this, habilitar);
+    if (!p) {
+        habilitar();
+        return;
+    }
+    nombre_->ponerTexto(p->nombre);
+    cliente_->ponerTexto(p->cliente);
+
+    const Trabajo trabajo = p->trabajo;
+    if (trabajo == Trabajo::acondicionamiento) {
+        uso_ = new QComboBox;
+        for (UsoDelCuarto u : todosLosUsos)
+            uso_->addItem(Idioma::traducir(nombre(u)), int(u));
+        uso_->setCurrentIndex(int(p->uso));
+        auto* caja2 = campo(QStringLiteral("Uso del cuarto"), uso_, caja);
+        if (!p->objetivoPropio) {
+            const double volumen = Acustica::volumen(p->recinto());
+            const Objetivo o = Ajustes::compartidos().objetivo(*p, volumen > 0 ? std::optional(volumen) : std::nullopt);
+            auto* nota = new Inicio::Rotulo(QString(), 11.5, QFont::Normal, Inicio::de(Fichas::texto3()), caja2);
+            nota->setTextFormat(Qt::MarkdownText);
+            nota->setWordWrap(true);
+            nota->setText(Idioma::traducir(QStringLiteral("El objetivo sale de Ajustes · Objetivos por uso: %.2f ± %.2f s para %@."))
+                              .replace(QStringLiteral("%.2f ± %.2f"), QString::asprintf("%.2f ± %.2f", o.t, o.tolerancia))
+                              .replace(QStringLiteral("%@"), Idioma::traducir(nombre(p->uso)).toLower()));
+            caja2->layout()->addWidget(nota);
+        } else {
+            auto* fila = new QHBoxLayout;
+            fila->addWidget(new Inicio::Rotulo(
+                Idioma::traducir(QStringLiteral("Este proyecto usa un objetivo propio de %.2f s (se aflojó desde Diseño)."))
+                    .replace(QStringLiteral("%.2f"), QString::asprintf("%.2f", *p->objetivoPropio)),
+                11.5, QFont::Normal, Inicio::de(Fichas::ambar()), caja2));
+            fila->addStretch(1);
+            auto* volver = new Inicio::Boton(QStringLiteral("Volver al de Ajustes"), Inicio::Boton::Estilo::fantasma,
+                                             Inicio::Boton::Talla::m, std::nullopt, caja2);
+            connect(volver, &::Boton::pulsado, &modelo, &EstudioFacade::quitarObjetivoPropio);
+            fila->addWidget(volver);
+            static_cast<QVBoxLayout*>(caja2->layout())->addLayout(fila);
+        }
+        columna->addWidget(caja2);
+    } else if (p->recintos.size() >= 2) {
+        for (size_t i = 0; i < p->recintos.size(); ++i) {
+            QString titulo = QStringLiteral("Recinto");
+            if (trabajo == Trabajo::aislamientoAereo)
+                titulo = i == 0 ? QStringLiteral("Emisor") : QStringLiteral("Receptor");
+            else if (trabajo == Trabajo::impacto)
+                titulo = i == 0 ? QStringLiteral("Arriba") : QStringLiteral("Abajo");
+            auto* c = new Inicio::Campo(Idioma::formato(QStringLiteral("Sala %lld"), {qlonglong(i + 201)}));
+            c->ponerTexto(p->recintos[i].nombre.value_or(QString()));
+            recintos_.push_back(c);
+            columna->addWidget(campo(titulo, c, caja));
+        }
+    }
+    if (p->elemento) {
+        elemento_ = new Inicio::Campo(QStringLiteral("Muro divisorio"));
+        elemento_->ponerTexto(p->elemento->nombre);
+        columna->addWidget(campo(trabajo == Trabajo::impacto ? QStringLiteral("Nombre de la losa")
+                                                             : QStringLiteral("Nombre del elemento"),
+                                 elemento_, caja));
+    }
+    if (trabajo == Trabajo::aislamientoAereo || trabajo == Trabajo::impacto) {
+        const bool impacto = trabajo == Trabajo::impacto;
+        columna->addWidget(Inicio::versalitas(QStringLiteral("Contra qué se compara"), 8.5, caja));
+        auto* filas = new QVBoxLayout;
+        filas->setSpacing(0);
+        const auto& tabla = Exigencia::todas();
+        for (const Exigencia& e : tabla) {
+            auto* fila = new QHBoxLayout;
+            auto* casilla = new QCheckBox(e.nombreCompleto(), caja);
+            casilla->setChecked(!p->requisitos || std::find(p->requisitos->begin(), p->requisitos->end(), e.clave())
+                                                      != p->requisitos->end());
+            casillas_.push_back(casilla);
+            fila->addWidget(casilla);
+            fila->addStretch(1);
+            fila->addWidget(new Inicio::Rotulo(Idioma::traducir(pide(e, impacto)), 10.5, QFont::Normal,
+                                               Inicio::de(Fichas::texto3()), caja));
+            filas->addLayout(fila);
+        }
+        filas->addSpacing(4);
+        auto* fila = new QHBoxLayout;
+        fila->setSpacing(8);
+        conPropio_ = new QCheckBox(Idioma::traducir(QStringLiteral("Propio")), caja);
+        propioNombre_ = new Inicio::Campo(QStringLiteral("Cliente, reglamento…"), caja);
+        propioNombre_->setFixedWidth(170);
+        propioFamilia_ = new QComboBox(caja);
+        propioFamilia_->addItem(Idioma::traducir(QStringLiteral("ISO")), int(FamiliaDeNormas::iso));
+        propioFamilia_->addItem(Idioma::traducir(QStringLiteral("ASTM")), int(FamiliaDeNormas::astm));
+        auto* comparacion = new Inicio::Rotulo(QString(), 11, QFont::Normal, Inicio::de(Fichas::texto2()), caja);
+        propioValor_ = new Inicio::Campo(QString(), caja);
+        propioValor_->setFixedWidth(70);
+        if (p->requisitoPropio) {
+            const Exigencia& e = *p->requisitoPropio;
+            conPropio_->setChecked(true);
+            propioNombre_->ponerTexto(e.pais);
+            propioFamilia_->setCurrentIndex(e.familia == FamiliaDeNormas::iso ? 0 : 1);
+            valorPropio_ = e.aereoMinimo.value_or(e.impactoMaximo.value_or(e.impactoMinimo.value_or(50)));
+        }
+        const auto refrescar = [=, this] {
+            const bool iso = propioFamilia_->currentIndex() == 0;
+            comparacion->setText(Idioma::traducir(!impacto ? QStringLiteral("≥") : iso ? QStringLiteral("≤") : QStringLiteral("NISR ≥")));
+            for (QWidget* w : std::initializer_list<QWidget*>{propioNombre_, propioFamilia_, comparacion, propioValor_})
+                w->setVisible(conPropio_->isChecked());
+            propioValor_->linea()->setText(QString::number(qRound(valorPropio_)) + QStringLiteral(" dB"));
+        };
+        connect(conPropio_, &QCheckBox::toggled, this, refrescar);
+        connect(propioFamilia_, &QComboBox::currentIndexChanged, this, refrescar);
+        connect(propioValor_->linea(), &QLineEdit::editingFinished, this, [this, refrescar] {
+            QString t = propioValor_->linea()->text();
+            t.remove(QStringLiteral("dB")).replace(QLatin1Char(','), QLatin1Char('.'));
+            bool bien = false;
+            const double v = t.trimmed().toDouble(&bien);
+            if (bien && std::isfinite(v))
+                valorPropio_ = std::clamp(v, 20.0, 90.0);
+            refrescar();
+        });
+        fila->addWidget(conPropio_);
+        fila->addWidget(propioNombre_);
+        fila->addWidget(propioFamilia_);
+        fila->addWidget(comparacion);
+        fila->addWidget(propioValor_);
+        fila->addStretch(1);
+        filas->addLayout(fila);
+        columna->addLayout(filas);
+        refrescar();
+    }
+    habilitar();
+}
+
+void ModalDatosDelProyecto::guardar()
+{
+    const Proyecto* p = modelo.proyecto();
+    if (!p || recortar(nombre_->linea()->text()).isEmpty())
+        return;
+    const Trabajo trabajo = p->trabajo;
+    if (trabajo == Trabajo::aislamientoAereo || trabajo == Trabajo::impacto) {
+        std::vector<QString> claves;
+        const auto& tabla = Exigencia::todas();
+        for (size_t i = 0; i < tabla.size(); ++i)
+            if (casillas_[i]->isChecked())
+                claves.push_back(tabla[i].clave());
+        const bool impacto = trabajo == Trabajo::impacto;
+        const auto familia = FamiliaDeNormas(propioFamilia_->currentData().toInt());
+        modelo.cambiarRequisitos(claves, propio(conPropio_->isChecked(), propioNombre_->linea()->text(), familia,
+                                                valorPropio_, impacto));
+    }
+    std::vector<QString> recintos;
+    for (auto* c : recintos_)
+        recintos.push_back(c->linea()->text());
+    const UsoDelCuarto uso = uso_ ? UsoDelCuarto(uso_->currentData().toInt()) : p->uso;
+    modelo.cambiarDatos(nombre_->linea()->text(), cliente_->linea()->text(), uso, recintos,
+                        elemento_ ? elemento_->linea()->text() : QString());
+}

@@ -1,0 +1,288 @@
+#include "Pantallas/Inicio/ModalTrabajo.h"
+
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Pasos/Paso.h"
+#include "Dominio/Pasos/Pasos.h"
+#include "Negocio/Inicio/InicioFacade.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+
+struct DeUso {
+    UsoDelCuarto uso;
+    const char* titulo;
+    double t, tolerancia;
+    int nc;
+    const char* referencia;
+};
+
+const DeUso usos[] = {
+    {UsoDelCuarto::salaDeControl, "Sala de control", 0.40, 0.08, 25, "práctica"},
+    {UsoDelCuarto::grabacion, "Grabación", 0.40, 0.08, 20, "práctica"},
+    {UsoDelCuarto::cineEnCasa, "Cine en casa", 0.40, 0.10, 25, "práctica"},
+    {UsoDelCuarto::aula, "Aula", 0.60, 0.10, 30, "DIN 18041"},
+    {UsoDelCuarto::restaurante, "Restaurante", 0.80, 0.15, 40, "práctica"},
+    {UsoDelCuarto::oficina, "Oficina", 0.50, 0.10, 35, "práctica"},
+    {UsoDelCuarto::culto, "Culto", 1.40, 0.20, 30, "práctica"},
+    {UsoDelCuarto::otro, "Otro", 0.60, 0.10, 30, "tú lo pones"},
+};
+
+struct DeTrabajo {
+    Trabajo trabajo;
+    const char* titulo;
+    const char* subtitulo;
+    const char* norma;
+};
+
+const DeTrabajo trabajos[] = {
+    {Trabajo::aislamientoAereo, "Aislamiento aéreo", "2 recintos · DnT,w · NNIC", "ISO 16283-1"},
+    {Trabajo::impacto, "Ruido de impacto", "2 recintos · L'nT,w · NISR", "ISO 16283-2"},
+    {Trabajo::oficinaAbierta, "Oficina abierta", "recorrido · distancia r_D", "ISO 3382-3"},
+    {Trabajo::prediccion, "Predicción de muro", "sin medir · R_w previsto", "ISO 12354"},
+};
+
+const DeUso& deUso(UsoDelCuarto uso)
+{
+    return *std::find_if(std::begin(usos), std::end(usos), [&](const DeUso& u) { return u.uso == uso; });
+}
+
+const DeTrabajo& deTrabajo(Trabajo trabajo)
+{
+    return *std::find_if(std::begin(trabajos), std::end(trabajos), [&](const DeTrabajo& t) { return t.trabajo == trabajo; });
+}
+
+QString tiempo(const DeUso& u)
+{
+    return Idioma::traducir(QString::asprintf("%.2f s ±%.2f", u.t, u.tolerancia));
+}
+
+QString traducido(const char* texto)
+{
+    return Idioma::traducir(QString::fromUtf8(texto));
+}
+
+// One card of the two grids: three lines of text on a rounded box, highlighted when chosen.
+class Tarjeta : public QAbstractButton {
+public:
+    Tarjeta(QStringList lineas, int alto, std::function<bool()> elegida, QWidget* padre)
+        : QAbstractButton(padre), lineas_(std::move(lineas)), elegida_(std::move(elegida))
+    {
+        setFixedHeight(alto);
+        setMinimumWidth(10);
+        setCursor(Qt::PointingHandCursor);
+        setText(lineas_.front());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool si = elegida_();
+        const QColor base = Fichas::rgb(Fichas::primario().base());
+        QColor relleno = base, borde = base;
+        relleno.setAlphaF(0.12);
+        borde.setAlphaF(0.38);
+        p.setPen(QPen(si ? borde : Fichas::filete().actual(), 1));
+        p.setBrush(si ? relleno : Fichas::control().actual());
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+
+        const QRectF caja = QRectF(rect()).adjusted(9, 9, -9, -9);
+        double y = caja.top();
+        for (int i = 0; i < lineas_.size(); ++i) {
+            QFont f = Dibujo::fuente(i == 0 ? 12 : 10, i == 0 ? QFont::DemiBold : QFont::Normal);
+            p.setFont(f);
+            p.setPen(i == 0 ? (si ? Fichas::acentoTexto().actual() : Fichas::texto().actual())
+                            : i == 1 ? Fichas::texto2().actual() : Fichas::texto3().actual());
+            const QRectF linea = p.fontMetrics().boundingRect(caja.toRect(), Qt::TextWordWrap, lineas_[i]);
+            p.drawText(QRectF(caja.left(), y, caja.width(), linea.height()), Qt::TextWordWrap, lineas_[i]);
+            y += linea.height() + 2;
+        }
+    }
+
+private:
+    QStringList lineas_;
+    std::function<bool()> elegida_;
+};
+
+// The right column's list of steps for the chosen job.
+class VistaPrevia : public QWidget {
+public:
+    VistaPrevia(InicioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo) { setFixedWidth(228); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const Trabajo trabajo = modelo.trabajo();
+        const auto lista = pasos(trabajo);
+        const bool acondicionar = trabajo == Trabajo::acondicionamiento;
+        const QString nombre = acondicionar ? QString::fromUtf8(deUso(modelo.uso()).titulo)
+                                            : QString::fromUtf8(deTrabajo(trabajo).titulo);
+        double y = 14;
+        const double x = 16, ancho = width() - 32;
+        const auto texto = [&](const QString& t, double puntos, QFont::Weight peso, const QColor& color, bool envolver,
+                               double antes, double despues, double letra = 0) {
+            y += antes;
+            QFont f = Dibujo::fuente(puntos, peso);
+            if (letra > 0)
+                f.setLetterSpacing(QFont::AbsoluteSpacing, letra);
+            p.setFont(f);
+            p.setPen(color);
+            const int banderas = envolver ? Qt::TextWordWrap : Qt::TextSingleLine;
+            const QRectF caja = p.fontMetrics().boundingRect(QRect(int(x), int(y), int(ancho), 1000), banderas, t);
+            p.drawText(QRectF(x, y, ancho, caja.height()), banderas, t);
+            y += caja.height() + despues;
+        };
+        texto(traducido("Así va a quedar tu proyecto").toUpper(), 9.5, QFont::DemiBold, Fichas::texto3(), false, 0, 6, 0.665);
+        texto(Idioma::formato(QStringLiteral("%@ lleva estos %lld pasos. Cada uno se marca solo conforme avanzas."),
+                              {nombre, qlonglong(lista.size())}),
+              11, QFont::Normal, Fichas::texto2(), true, 0, 10);
+        for (size_t i = 0; i < lista.size(); ++i) {
+            y += 4;
+            pintarMarca(p, QRectF(x, y + 4, 18, 18), int(i) + 1);
+            QFont n = Dibujo::fuente(12, QFont::DemiBold);
+            p.setFont(n);
+            p.setPen(Fichas::texto().actual());
+            p.drawText(QRectF(x + 27, y, ancho - 27, 16), Qt::TextSingleLine, Idioma::traducir(lista[i].nombre));
+            p.setFont(Dibujo::fuente(10));
+            p.setPen(Fichas::texto3().actual());
+            p.drawText(QRectF(x + 27, y + 16, ancho - 27, 14), Qt::TextSingleLine,
+                       Idioma::traducir(Pasos::alNacer(lista[i], trabajo)));
+            y += 30 + 4;
+        }
+        if (acondicionar) {
+            y += 12;
+            texto(traducido("Si eligieras aislamiento").toUpper(), 9, QFont::DemiBold, Fichas::texto3(), false, 0, 3, 0.63);
+            pintarNota(p, x, y, ancho);
+        }
+    }
+
+private:
+    static void pintarMarca(QPainter& p, const QRectF& caja, int numero) { Inicio::pintarMarcaDePaso(p, caja, numero, false); }
+
+    // The Markdown note, with its bold run drawn bold.
+    static void pintarNota(QPainter& p, double x, double y, double ancho)
+    {
+        QTextDocument nota;
+        nota.setDefaultFont(Dibujo::fuente(10.5));
+        nota.setDocumentMargin(0);
+        nota.setMarkdown(Idioma::traducir(QStringLiteral(
+            "Los pasos serían otros: **Recintos · Elemento · Medición · Resultado · Salidas**. No hay «Análisis» porque "
+            "ahí no se buscan hallazgos: se busca un número.")));
+        nota.setTextWidth(ancho);
+        QAbstractTextDocumentLayout::PaintContext contexto;
+        contexto.palette.setColor(QPalette::Text, Fichas::texto3().actual());
+        p.save();
+        p.translate(x, y);
+        nota.documentLayout()->draw(&p, contexto);
+        p.restore();
+    }
+
+    InicioFacade& modelo;
+};
+
+} // namespace
+
+ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
+    : Inicio::Modal(Icono::plus, QStringLiteral("Proyecto nuevo"),
+                    QStringLiteral("Paso 1 de 3 · ¿qué trabajo vas a hacer? Se puede cambiar después."), 744, padre),
+      modelo(modelo)
+{
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(0);
+    fila->setContentsMargins(0, 0, 0, 0);
+
+    auto* izquierda = new QVBoxLayout;
+    izquierda->setContentsMargins(18, 14, 18, 18);
+    izquierda->setSpacing(0);
+    auto* intro = new Inicio::Rotulo(traducido("Decide el objetivo, la norma, qué pasos lleva el proyecto y cómo sale el informe."),
+                                     11.5, QFont::Normal, Inicio::de(Fichas::texto2()), this);
+    intro->setWordWrap(true);
+    izquierda->addWidget(intro);
+    izquierda->addSpacing(10);
+    izquierda->addWidget(Inicio::versalitas(QStringLiteral("Acondicionar un recinto"), 9.5, this));
+    izquierda->addSpacing(7);
+
+    const auto rejilla = [&] {
+        auto* g = new QGridLayout;
+        g->setHorizontalSpacing(7);
+        g->setVerticalSpacing(7);
+        for (int c = 0; c < 4; ++c)
+            g->setColumnStretch(c, 1);
+        return g;
+    };
+    auto* deUsos = rejilla();
+    int i = 0;
+    for (const DeUso& u : usos) {
+        auto* t = new Tarjeta({traducido(u.titulo), tiempo(u),
+                               Idioma::formato(QStringLiteral("NC-%lld"), {qlonglong(u.nc)}) + QStringLiteral("   ")
+                                   + traducido(u.referencia)},
+                              62, [&modelo, uso = u.uso] {
+                                  return modelo.trabajo() == Trabajo::acondicionamiento && modelo.uso() == uso;
+                              },
+                              this);
+        connect(t, &QAbstractButton::clicked, this, [&modelo, uso = u.uso] { modelo.elegir(uso); });
+        deUsos->addWidget(t, i / 4, i % 4);
+        ++i;
+    }
+    izquierda->addLayout(deUsos);
+    izquierda->addSpacing(16);
+    izquierda->addWidget(Inicio::versalitas(QStringLiteral("Aislamiento y espacios especiales"), 9.5, this));
+    izquierda->addSpacing(7);
+    auto* deTrabajos = rejilla();
+    i = 0;
+    for (const DeTrabajo& t : trabajos) {
+        auto* tarjeta = new Tarjeta({traducido(t.titulo), traducido(t.subtitulo), traducido(t.norma)}, 84,
+                                    [&modelo, trabajo = t.trabajo] { return modelo.trabajo() == trabajo; }, this);
+        tarjeta->setToolTip(traducido(t.titulo));
+        connect(tarjeta, &QAbstractButton::clicked, this, [&modelo, trabajo = t.trabajo] { modelo.elegir(trabajo); });
+        deTrabajos->addWidget(tarjeta, 0, i++);
+    }
+    izquierda->addLayout(deTrabajos);
+    izquierda->addStretch(1);
+    fila->addLayout(izquierda, 1);
+
+    fila->addWidget(Inicio::filete(this, Fichas::filete(), Qt::Vertical));
+    vistaPrevia_ = new VistaPrevia(modelo, this);
+    vistaPrevia_->setMinimumHeight(380);
+    fila->addWidget(vistaPrevia_);
+    cuerpo()->addLayout(fila);
+    setMinimumHeight(470);
+
+    connect(agregarBoton(QStringLiteral("Cancelar"), Inicio::Boton::Estilo::normal), &::Boton::pulsado, this,
+            [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nada); });
+    connect(agregarBoton(QStringLiteral("Siguiente: quién y dónde"), Inicio::Boton::Estilo::acento, true), &::Boton::pulsado, this, [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nuevo); });
+    alCerrar = [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nada); };
+
+    connect(&modelo, &InicioFacade::usoCambio, this, &ModalTrabajo::refrescar);
+    connect(&modelo, &InicioFacade::trabajoCambio, this, &ModalTrabajo::refrescar);
+    refrescar();
+}
+
+QString ModalTrabajo::eleccion(const InicioFacade& modelo)
+{
+    if (modelo.trabajo() == Trabajo::acondicionamiento) {
+        const DeUso& u = deUso(modelo.uso());
+        return Idioma::formato(QStringLiteral("Elegido: %@ · %@ · NC-%lld"), {traducido(u.titulo), tiempo(u), qlonglong(u.nc)});
+    }
+    const DeTrabajo& t = deTrabajo(modelo.trabajo());
+    return Idioma::formato(QStringLiteral("Elegido: %@ · %@"), {traducido(t.titulo), traducido(t.norma)});
+}
+
+void ModalTrabajo::refrescar()
+{
+    ponerNota(eleccion(modelo));
+    update();
+    for (QWidget* w : findChildren<QWidget*>())
+        w->update();
+}

@@ -1,0 +1,277 @@
+#include "Pantallas/Inicio/Piezas.h"
+
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/EqIcono.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace Inicio {
+
+namespace {
+
+QColor base()
+{
+    return Fichas::rgb(Fichas::primario().base());
+}
+
+void ponerColorDeTexto(QWidget& w, const QColor& color)
+{
+    QPalette p = w.palette();
+    if (p.color(QPalette::WindowText) == color && p.color(QPalette::Text) == color)
+        return;
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    p.setColor(QPalette::PlaceholderText, Fichas::texto3().actual());
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Highlight, Fichas::rgb(Fichas::primario().base(), 0.35));
+    p.setColor(QPalette::HighlightedText, color);
+    w.setPalette(p);
+}
+
+} // namespace
+
+Rotulo::Rotulo(const QString& texto, double puntos, QFont::Weight peso, Color color, QWidget* padre)
+    : QLabel(texto, padre), color_(std::move(color))
+{
+    setFont(Dibujo::fuente(puntos, peso));
+    setTextFormat(Qt::PlainText);
+}
+
+void Rotulo::ponerColor(Color color)
+{
+    color_ = std::move(color);
+    update();
+}
+
+void Rotulo::paintEvent(QPaintEvent* evento)
+{
+    ponerColorDeTexto(*this, color_());
+    QLabel::paintEvent(evento);
+}
+
+QWidget* versalitas(const QString& texto, double puntos, QWidget* padre)
+{
+    return new Versalitas(texto, puntos, Fichas::texto3(), 0.07, padre);
+}
+
+// ---- Boton
+
+Boton::Boton(const QString& titulo, Estilo estilo, Talla talla, std::optional<Icono> icono, QWidget* padre)
+    : ::Boton(titulo, estilo, talla, padre)
+{
+    if (icono)
+        setIcono(icono->nombre());
+}
+
+void Boton::alinearALaIzquierda(bool izquierda)
+{
+    setAlIzquierda(izquierda);
+    setAncho(izquierda ? std::optional<double>(::Boton::estirar) : std::nullopt);
+}
+
+// ---- Enlace
+
+Enlace::Enlace(const QString& titulo, QWidget* padre) : QAbstractButton(padre)
+{
+    setText(Idioma::traducir(titulo));
+    setFont(Dibujo::fuente(11.5, QFont::Medium));
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize Enlace::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(text()) + 2, fontMetrics().height() + 2};
+}
+
+void Enlace::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(Fichas::acentoTexto().actual());
+    p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+// ---- Campo
+
+Campo::Campo(const QString& marcador, QWidget* padre) : QWidget(padre), linea_(new QLineEdit(this))
+{
+    linea_->setFrame(false);
+    linea_->setPlaceholderText(Idioma::traducir(marcador));
+    linea_->setFont(Dibujo::fuente(12));
+    linea_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    auto* capa = new QHBoxLayout(this);
+    capa->setContentsMargins(8, 0, 8, 0);
+    capa->addWidget(linea_);
+    setFixedHeight(28);
+    setFocusProxy(linea_);
+}
+
+void Campo::ponerTexto(const QString& texto)
+{
+    if (linea_->text() != texto)
+        linea_->setText(texto);
+}
+
+void Campo::paintEvent(QPaintEvent*)
+{
+    ponerColorDeTexto(*linea_, Fichas::texto());
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(linea_->hasFocus() ? base() : Fichas::filete2().actual(), 1));
+    p.setBrush(Fichas::inset().actual());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+}
+
+// ---- Modal
+
+Modal::Modal(Icono icono, const QString& titulo, const QString& subtitulo, int ancho, QWidget* padre)
+    : ::Modal(icono.nombre(), titulo, subtitulo, ancho, true, padre)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    auto* cuerpo = new QWidget(this);
+    cuerpo_ = new QVBoxLayout(cuerpo);
+    cuerpo_->setContentsMargins(0, 0, 0, 0);
+    cuerpo_->setSpacing(0);
+    setCuerpo(cuerpo);
+    connect(this, &::Modal::cerrar, this, [this] {
+        if (alCerrar)
+            alCerrar();
+    });
+}
+
+void Modal::ponerNota(const QString& nota, bool markdown)
+{
+    // The footer reads its note as Markdown; a plain note keeps its asterisks.
+    QString texto = nota;
+    if (!markdown)
+        texto.replace(QLatin1Char('*'), QStringLiteral("\\*"));
+    setNota(texto);
+}
+
+Boton* Modal::agregarBoton(const QString& titulo, Boton::Estilo estilo, bool predeterminado)
+{
+    auto* boton = new Boton(titulo, estilo, Boton::Talla::m, std::nullopt, this);
+    ::Modal::agregarBoton(boton);
+    if (predeterminado)
+        predeterminado_ = boton;
+    return boton;
+}
+
+void Modal::showEvent(QShowEvent* evento)
+{
+    ::Modal::showEvent(evento);
+    if (!focusWidget())
+        setFocus();
+}
+
+void Modal::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Escape) {
+        emit cerrar();
+        return;
+    }
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        if (predeterminado_ && predeterminado_->isEnabled())
+            predeterminado_->click();
+        return;
+    }
+    ::Modal::keyPressEvent(evento);
+}
+
+// ---- AvisoDeError
+
+AvisoDeError::AvisoDeError(QWidget* padre) : QWidget(padre)
+{
+    setFont(Dibujo::fuente(12, QFont::Medium));
+}
+
+void AvisoDeError::ponerTexto(const QString& texto)
+{
+    texto_ = texto;
+    resize(sizeHint());
+    update();
+}
+
+QSize AvisoDeError::sizeHint() const
+{
+    const int ancho = 320;
+    const QRect caja = fontMetrics().boundingRect(QRect(0, 0, ancho - 70, 1000), Qt::TextWordWrap, texto_);
+    return {ancho, std::max(46, caja.height() + 28)};
+}
+
+QRectF AvisoDeError::cierre() const
+{
+    return {width() - 30.0, 10, 20, 20};
+}
+
+void AvisoDeError::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF caja = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(Fichas::filete2().actual(), 1));
+    p.setBrush(Fichas::panel().actual());
+    p.drawRoundedRect(caja, 9, 9);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Fichas::rojo().actual());
+    p.drawEllipse(QRectF(14, 16, 10, 10));
+    p.setPen(Fichas::texto().actual());
+    p.setFont(font());
+    p.drawText(QRectF(34, 14, width() - 70, height() - 28), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, texto_);
+    pintarIcono(p, Icono::x, cierre(), 12, Fichas::texto3().actual());
+}
+
+void AvisoDeError::mouseReleaseEvent(QMouseEvent* evento)
+{
+    if (cierre().adjusted(-4, -4, 4, 4).contains(evento->position()) && alCerrar)
+        alCerrar();
+}
+
+// ---- drawing helpers
+
+void pintarIcono(QPainter& pintor, Icono icono, const QRectF& caja, double lado, const QColor& color)
+{
+    EqIcono{icono, lado}.dibujar(pintor, caja.center() - QPointF(lado / 2, lado / 2), color);
+}
+
+void pintarMarcaDePaso(QPainter& pintor, const QRectF& caja, int numero, bool hecho)
+{
+    pintor.save();
+    pintor.setRenderHint(QPainter::Antialiasing);
+    const QRectF anillo = caja.adjusted(0.5, 0.5, -0.5, -0.5);
+    if (hecho) {
+        QColor verde = Fichas::verde().actual();
+        verde.setAlphaF(0.5);
+        pintor.setPen(QPen(verde, 1));
+        pintor.setBrush(Fichas::verdeTenue().actual());
+        pintor.drawEllipse(anillo);
+        pintarIcono(pintor, Icono::check, caja, caja.width() / 2, Fichas::verde().actual());
+    } else {
+        pintor.setPen(QPen(Fichas::filete2().actual(), 1));
+        pintor.setBrush(Qt::NoBrush);
+        pintor.drawEllipse(anillo);
+        pintor.setPen(Fichas::texto2().actual());
+        QFont f = Dibujo::fuente(caja.height() * 0.53, QFont::DemiBold);
+        f.setStyleHint(QFont::Monospace);
+        pintor.setFont(f);
+        pintor.drawText(caja, Qt::AlignCenter, QString::number(numero));
+    }
+    pintor.restore();
+}
+
+QWidget* filete(QWidget* padre, const ColorDinamico& color, Qt::Orientation orientacion)
+{
+    auto* raya = new Filete(orientacion == Qt::Vertical, padre);
+    raya->setColor(color);
+    return raya;
+}
+
+} // namespace Inicio

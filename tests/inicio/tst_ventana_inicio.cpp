@@ -1,0 +1,477 @@
+// The start window and its dialogs as a user drives them: real widgets offscreen, mouse
+// and key events, assertions on the model and on disk.
+
+#include "Entorno.h"
+
+#include "Dominio/Pasos/Plantilla.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/Recientes.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Inicio/FilaReciente.h"
+#include "Pantallas/Inicio/LienzoDeImportar.h"
+#include "Pantallas/Inicio/ModalDatosDelProyecto.h"
+#include "Pantallas/Inicio/ModalImportar.h"
+#include "Pantallas/Inicio/ModalPlantillas.h"
+#include "Pantallas/Inicio/ModalProyectoNuevo.h"
+#include "Pantallas/Inicio/ModalTrabajo.h"
+#include "Pantallas/Inicio/PrimeraVez.h"
+#include "Pantallas/Inicio/VentanaInicio.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A visible button by its title: the design's buttons, the choice cards, the check boxes.
+QWidget* boton(QWidget* en, const QString& texto)
+{
+    for (auto* b : en->findChildren<Boton*>())
+        if (b->titulo() == texto && b->isVisible())
+            return b;
+    for (auto* b : en->findChildren<QAbstractButton*>())
+        if (b->text() == texto && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+void pulsar(QWidget* b)
+{
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+
+FilaReciente* fila(QWidget* en, const QString& nombre)
+{
+    for (auto* f : en->findChildren<FilaReciente*>())
+        if (f->accessibleName() == nombre && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+int filasVisibles(QWidget* en)
+{
+    int n = 0;
+    for (auto* f : en->findChildren<FilaReciente*>())
+        n += f->isVisible();
+    return n;
+}
+
+// A click at a point between pixels, as a pointer with sub-pixel resolution gives it.
+void clic(QWidget* w, QPointF donde)
+{
+    for (auto tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(tipo, donde, w->mapToGlobal(donde), Qt::LeftButton,
+                      tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+// The canvas point of an image fraction on the 374 × 300 canvas for an 800 × 400 image:
+// fitted at 0.4675, centred with 56.5 pt bands above and below.
+QPointF enElLienzo(double fx, double fy)
+{
+    return {fx * 374, 56.5 + fy * 187};
+}
+
+} // namespace
+
+class PruebaVentanaInicio : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        Entorno::preparar(carpeta);
+    }
+
+    void init()
+    {
+        QSettings().remove(Recientes::llave());
+    }
+
+    void crearUnProyectoPasoAPaso()
+    {
+        const QString proyectos = Entorno::carpetaDeProyectos(carpeta);
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.show();
+        QSignalSpy nacio(&inicio, &InicioFacade::alNacer);
+
+        pulsar(boton(&v, QStringLiteral("Proyecto nuevo")));
+        auto* trabajo = qobject_cast<ModalTrabajo*>(v.dialogo());
+        QVERIFY(trabajo);
+        QCOMPARE(ModalTrabajo::eleccion(inicio), QStringLiteral("Elegido: Sala de control · 0.40 s ±0.08 · NC-25"));
+        pulsar(boton(trabajo, QStringLiteral("Ruido de impacto")));
+        QCOMPARE(ModalTrabajo::eleccion(inicio), QStringLiteral("Elegido: Ruido de impacto · ISO 16283-2"));
+        pulsar(boton(trabajo, QStringLiteral("Aula")));
+        QCOMPARE(inicio.trabajo(), Trabajo::acondicionamiento);
+        QCOMPARE(inicio.uso(), UsoDelCuarto::aula);
+        QTest::keyClick(trabajo, Qt::Key_Return);
+
+        auto* nuevo = qobject_cast<ModalProyectoNuevo*>(v.dialogo());
+        QVERIFY(nuevo);
+        QWidget* siguiente = boton(nuevo, QStringLiteral("Siguiente: la forma"));
+        QVERIFY(!siguiente->isEnabled());
+        QTest::keyClicks(nuevo->campoNombre()->linea(), QStringLiteral("Escuela 3"));
+        QTest::keyClicks(nuevo->campoCliente()->linea(), QStringLiteral("SEP"));
+        QCOMPARE(inicio.nombre(), QStringLiteral("Escuela 3"));
+        QVERIFY(siguiente->isEnabled());
+        QTest::keyClick(nuevo->campoNombre()->linea(), Qt::Key_Return);
+
+        auto* plantillas = qobject_cast<ModalPlantillas*>(v.dialogo());
+        QVERIFY(plantillas);
+        QCOMPARE(inicio.plantilla().nombre, QStringLiteral("Aula"));
+        pulsar(boton(plantillas, QStringLiteral("Usar esta plantilla")));
+
+        const QString ruta = proyectos + QStringLiteral("/Escuela 3.qlv");
+        QCOMPARE(nacio.size(), 1);
+        QCOMPARE(nacio.at(0).at(0).toString(), ruta);
+        QVERIFY(!v.dialogo());
+        const Proyecto p = Archivo::abrir(ruta);
+        QCOMPARE(p.cliente, QStringLiteral("SEP"));
+        QCOMPARE(p.uso, UsoDelCuarto::aula);
+        QCOMPARE(p.recinto(), Plantilla::deFabrica()[1].recinto());
+    }
+
+    void cancelarYCerrarDejanLasElecciones()
+    {
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.show();
+        inicio.empezarNuevo();
+        pulsar(boton(v.dialogo(), QStringLiteral("Predicción de muro")));
+        QTest::keyClick(v.dialogo(), Qt::Key_Escape);
+        QCOMPARE(inicio.paso(), InicioFacade::Paso::nada);
+        QVERIFY(!v.dialogo());
+        QCOMPARE(inicio.trabajo(), Trabajo::prediccion);
+    }
+
+    void unaPrediccionSeCreaDesdeElPasoDos()
+    {
+        const QString proyectos = Entorno::carpetaDeProyectos(carpeta);
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.show();
+        inicio.empezarNuevo();
+        inicio.elegir(Trabajo::prediccion);
+        inicio.ponerPaso(InicioFacade::Paso::nuevo);
+        auto* nuevo = qobject_cast<ModalProyectoNuevo*>(v.dialogo());
+        QTest::keyClicks(nuevo->campoNombre()->linea(), QStringLiteral("Muro"));
+        pulsar(boton(nuevo, QStringLiteral("Crear el proyecto")));
+        QCOMPARE(inicio.paso(), InicioFacade::Paso::nada);
+        QCOMPARE(Archivo::abrir(proyectos + QStringLiteral("/Muro.qlv")).trabajo, Trabajo::prediccion);
+    }
+
+    void unClicEnUnRecienteLoAbre()
+    {
+        const QString proyectos = Entorno::carpetaDeProyectos(carpeta);
+        Proyecto casa;
+        casa.nombre = QStringLiteral("Casa");
+        Proyecto aula;
+        aula.nombre = QStringLiteral("Aula");
+        aula.cliente = QStringLiteral("Escuela Tlalpan");
+        const QString rutaCasa = Entorno::paquete(proyectos, casa, QStringLiteral("Casa"));
+        Recientes::anotar(rutaCasa);
+        Recientes::anotar(Entorno::paquete(proyectos, aula, QStringLiteral("Aula")));
+
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.show();
+        QSignalSpy abrir(&inicio, &InicioFacade::abrirEnElEstudio);
+        QCOMPARE(filasVisibles(&v), 2);
+        FilaReciente* f = fila(&v, QStringLiteral("Casa"));
+        QVERIFY(f);
+        QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(200, 30));
+        QCOMPARE(abrir.size(), 1);
+        QCOMPARE(abrir.at(0).at(0).toString(), rutaCasa);
+    }
+
+    void laBusquedaAcotaLaListaYSeBorra()
+    {
+        const QString proyectos = Entorno::carpetaDeProyectos(carpeta);
+        for (const char* nombre : {"Casa", "Aula"}) {
+            Proyecto p;
+            p.nombre = QString::fromUtf8(nombre);
+            Recientes::anotar(Entorno::paquete(proyectos, p, p.nombre));
+        }
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.show();
+        QTest::keyClicks(v.campoDeBusqueda(), QStringLiteral("cas"));
+        QCOMPARE(inicio.busqueda(), QStringLiteral("cas"));
+        QCOMPARE(filasVisibles(&v), 1);
+        QTest::keyClicks(v.campoDeBusqueda(), QStringLiteral("xx "));
+        QCOMPARE(filasVisibles(&v), 0);
+        QWidget* borrar = boton(&v, QStringLiteral("Borrar la búsqueda"));
+        QVERIFY(borrar);
+        pulsar(borrar);
+        QCOMPARE(inicio.busqueda(), QString());
+        QCOMPARE(v.campoDeBusqueda()->text(), QString());
+        QCOMPARE(filasVisibles(&v), 2);
+    }
+
+    void unErrorSeMuestraSobreElDialogoYSeCierra()
+    {
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.show();
+        inicio.ponerPaso(InicioFacade::Paso::importar);
+        pulsar(boton(v.dialogo(), QStringLiteral("Cancelar")));
+        QCOMPARE(inicio.paso(), InicioFacade::Paso::plantilla);
+        inicio.ponerPaso(InicioFacade::Paso::importar);
+        // "Poner de fondo" is off without a file; the model still refuses when called.
+        QVERIFY(!boton(v.dialogo(), QStringLiteral("Poner de fondo"))->isEnabled());
+        inicio.ponerDeFondo();
+        QVERIFY(v.aviso()->isVisible());
+        QVERIFY(v.dialogo()->isVisible());
+        QTest::mouseClick(v.aviso(), Qt::LeftButton, {}, QPoint(v.aviso()->width() - 20, 20));
+        QVERIFY(!inicio.error());
+        QVERIFY(!v.aviso()->isVisible());
+        QCOMPARE(inicio.paso(), InicioFacade::Paso::importar);
+    }
+
+    void dosClicsYUnaDistanciaDanLaEscala()
+    {
+        const QString proyectos = Entorno::carpetaDeProyectos(carpeta);
+        const QString plano = Entorno::imagen(carpeta.path(), QStringLiteral("planta.png"), 800, 400);
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.ponerPedirArchivo([plano](QWidget*) { return plano; });
+        v.show();
+        inicio.ponerNombre(QStringLiteral("Depto"));
+        inicio.ponerPaso(InicioFacade::Paso::importar);
+        auto* dialogo = qobject_cast<ModalImportar*>(v.dialogo());
+        QVERIFY(dialogo);
+        pulsar(dialogo->botonElegir());
+        QCOMPARE(inicio.imagenDelPlano(), std::optional<QString>(plano));
+
+        clic(dialogo->lienzo(), enElLienzo(0.25, 0.5));
+        clic(dialogo->lienzo(), enElLienzo(0.75, 0.5));
+        QLineEdit* distancia = dialogo->campoDistancia()->linea();
+        distancia->selectAll();
+        QTest::keyClicks(distancia, QStringLiteral("5,5"));
+        QTest::keyClick(distancia, Qt::Key_Return);
+
+        QVERIFY2(!inicio.error(), qPrintable(inicio.error().value_or(QString())));
+        const Proyecto p = Archivo::abrir(proyectos + QStringLiteral("/Depto.qlv"));
+        QVERIFY(p.fondo);
+        QCOMPARE(p.fondo->puntoA.x, 0.25);
+        QCOMPARE(p.fondo->puntoB.x, 0.75);
+        QVERIFY(qAbs(p.fondo->puntoA.y - 0.5) < 1e-9);
+        QCOMPARE(p.fondo->metros, 5.5);
+        QVERIFY(qAbs(*p.fondo->metrosPorPixel() - 5.5 / 400) < 1e-9);
+    }
+
+    // The markers are fractions of the image: the fit and the rotation are undone.
+    void elLienzoGuardaFraccionesDeLaImagen_data()
+    {
+        QTest::addColumn<double>("giro");
+        QTest::addColumn<QPointF>("clic");
+        QTest::addColumn<QPointF>("fraccion");
+        QTest::newRow("sin giro") << 0.0 << enElLienzo(0.25, 0.5) << QPointF(0.25, 0.5);
+        QTest::newRow("esquina de la imagen") << 0.0 << enElLienzo(1, 1) << QPointF(1, 1);
+        QTest::newRow("en la franja de arriba") << 0.0 << QPointF(187, 20) << QPointF(0.5, 0);
+        QTest::newRow("girada 90°") << 90.0 << QPointF(187, 56.5) << QPointF(0.25, 0.5);
+    }
+
+    void elLienzoGuardaFraccionesDeLaImagen()
+    {
+        QFETCH(double, giro);
+        QFETCH(QPointF, clic);
+        QFETCH(QPointF, fraccion);
+        const QString plano = Entorno::imagen(carpeta.path(), QStringLiteral("planta.png"), 800, 400);
+        InicioFacade inicio;
+        inicio.elegirImagenDelPlano(plano);
+        inicio.ponerGiro(giro);
+        LienzoDeImportar lienzo(inicio);
+        lienzo.show();
+        ::clic(&lienzo, clic);
+        QVERIFY(qAbs(inicio.puntoA().x - fraccion.x()) < 1e-3);
+        QVERIFY(qAbs(inicio.puntoA().y - fraccion.y()) < 1e-3);
+        // And back: the marker is drawn where the user clicked.
+        if (fraccion.y() > 0) {
+            const QPointF dibujado = *lienzo.enElLienzo(inicio.puntoA());
+            QVERIFY(qAbs(dibujado.x() - clic.x()) < 0.5 && qAbs(dibujado.y() - clic.y()) < 0.5);
+        }
+    }
+
+    void arrastrarUnMarcador_data()
+    {
+        QTest::addColumn<QPointF>("hasta");
+        QTest::addColumn<Punto>("b");
+        QTest::newRow("menos de 10 pt no mueve") << QPointF(5, 3) << Punto{0.59, 0.85};
+        QTest::newRow("fuera del lienzo se detiene en el borde") << QPointF(400, 400) << Punto{1, 1};
+        QTest::newRow("a otro lugar de la imagen") << enElLienzo(0.5, 0.25) - enElLienzo(0.59, 0.85) << Punto{0.5, 0.25};
+    }
+
+    void arrastrarUnMarcador()
+    {
+        QFETCH(QPointF, hasta);
+        QFETCH(Punto, b);
+        InicioFacade inicio;
+        inicio.elegirImagenDelPlano(Entorno::imagen(carpeta.path(), QStringLiteral("planta.png"), 800, 400));
+        LienzoDeImportar lienzo(inicio);
+        lienzo.show();
+        const QPoint desde = lienzo.enElLienzo(inicio.puntoB())->toPoint();
+        QTest::mousePress(&lienzo, Qt::LeftButton, {}, desde);
+        QMouseEvent mover(QEvent::MouseMove, QPointF(desde) + hasta, lienzo.mapToGlobal(QPointF(desde) + hasta),
+                          Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&lienzo, &mover);
+        QTest::mouseRelease(&lienzo, Qt::LeftButton, {}, (QPointF(desde) + hasta).toPoint());
+        QVERIFY(qAbs(inicio.puntoB().x - b.x) < 0.01);
+        QVERIFY(qAbs(inicio.puntoB().y - b.y) < 0.01);
+        QCOMPARE(inicio.puntoA(), (Punto{0.18, 0.85}));
+    }
+
+    void laDistanciaNoAceptaCeroNiTexto_data()
+    {
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<double>("metros");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("coma decimal") << "3,5" << 3.5 << "3.50";
+        QTest::newRow("cero") << "0" << 2.0 << "2.00";
+        QTest::newRow("negativa") << "-4" << 2.0 << "2.00";
+        QTest::newRow("texto") << "dos" << 2.0 << "2.00";
+    }
+
+    void laDistanciaNoAceptaCeroNiTexto()
+    {
+        QFETCH(QString, escrito);
+        QFETCH(double, metros);
+        QFETCH(QString, mostrado);
+        InicioFacade inicio;
+        ModalImportar dialogo(inicio);
+        dialogo.show();
+        QLineEdit* campo = dialogo.campoDistancia()->linea();
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, escrito);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        emit campo->editingFinished();
+        QCOMPARE(inicio.metrosEntrePuntos(), metros);
+        QCOMPARE(campo->text(), mostrado);
+    }
+
+    void elDeslizadorGiraEntreMenosYMasQuince()
+    {
+        InicioFacade inicio;
+        ModalImportar dialogo(inicio);
+        dialogo.show();
+        dialogo.deslizador()->setValue(dialogo.deslizador()->maximum());
+        QCOMPARE(inicio.giro(), 15.0);
+        dialogo.deslizador()->setValue(-99999);
+        QCOMPARE(inicio.giro(), -15.0);
+    }
+
+    void laPrimeraVezRespondeAEscYReturn()
+    {
+        int buscar = 0, despues = 0;
+        PrimeraVez dialogo([&] { ++buscar; }, [&] { ++despues; });
+        dialogo.show();
+        QTest::keyClick(&dialogo, Qt::Key_Escape);
+        QTest::keyClick(&dialogo, Qt::Key_Return);
+        QCOMPARE(despues, 1);
+        QCOMPARE(buscar, 1);
+    }
+
+    void buscarLaCalibracion_data()
+    {
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<bool>("aceptada");
+        QTest::newRow("válida") << QByteArray("Sens Factor =-1.5dB\n20 -1\n100 0\n1000 0\n5000 1\n10000 2\n") << true;
+        QTest::newRow("no es calibración") << QByteArray("hola\n") << false;
+    }
+
+    void buscarLaCalibracion()
+    {
+        QFETCH(QByteArray, texto);
+        QFETCH(bool, aceptada);
+        QSettings().remove(QStringLiteral("yaVioLaPrimeraVez"));
+        const QString ruta = carpeta.filePath(QStringLiteral("cal.txt"));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+        f.close();
+        // The alert for a file that is not a calibration is dismissed as soon as it shows.
+        QTimer::singleShot(0, [] {
+            if (QWidget* alerta = QApplication::activeModalWidget())
+                alerta->close();
+        });
+        QCOMPARE(PrimeraVez::buscarCalibracion(nullptr, Ajustes::compartidos(), [&](QWidget*) { return ruta; }), aceptada);
+        QCOMPARE(InicioFacade::yaVioLaPrimeraVez(), aceptada);
+        QVERIFY(!PrimeraVez::buscarCalibracion(nullptr, Ajustes::compartidos(), [](QWidget*) { return QString(); }));
+    }
+
+    void losDatosDeUnProyectoDeAislamientoSeGuardan()
+    {
+        Proyecto p;
+        p.nombre = QStringLiteral("Muro");
+        Plantilla::prepararTrabajo(p, Trabajo::aislamientoAereo);
+        EstudioFacade estudio;
+        estudio.abrir(p, std::nullopt);
+        estudio.ponerMostrandoDatos(true);
+        ModalDatosDelProyecto dialogo(estudio);
+        dialogo.show();
+        QVERIFY(boton(&dialogo, QStringLiteral("Propio")));
+        const auto casillas = dialogo.findChildren<QCheckBox*>();
+        QCOMPARE(casillas.size(), qsizetype(Exigencia::todas().size() + 1));
+        for (auto* c : casillas)
+            QCOMPARE(c->isChecked(), c->text() != QStringLiteral("Propio"));
+        dialogo.campoNombre()->linea()->setText(QStringLiteral("  Muro norte "));
+        casillas.front()->click();
+        casillas.back()->click();
+        pulsar(dialogo.botonGuardar());
+
+        const Proyecto* guardado = estudio.proyecto();
+        QCOMPARE(guardado->nombre, QStringLiteral("Muro norte"));
+        QVERIFY(guardado->requisitos);
+        QCOMPARE(guardado->requisitos->size(), Exigencia::todas().size() - 1);
+        QVERIFY(guardado->requisitoPropio);
+        QCOMPARE(guardado->requisitoPropio->pais, QStringLiteral("Propio"));
+        QCOMPARE(guardado->requisitoPropio->aereoMinimo, std::optional<int>(50));
+        QVERIFY(!estudio.mostrandoDatos());
+    }
+
+    void elRequisitoPropio_data()
+    {
+        QTest::addColumn<bool>("impacto");
+        QTest::addColumn<int>("familia");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("cifra");
+        QTest::newRow("aéreo") << false << int(FamiliaDeNormas::iso) << 52.0 << "aereoMinimo" << 52;
+        QTest::newRow("impacto ISO, medio sube") << true << int(FamiliaDeNormas::iso) << 44.5 << "impactoMaximo" << 45;
+        QTest::newRow("impacto ASTM, tope 90") << true << int(FamiliaDeNormas::astm) << 95.0 << "impactoMinimo" << 90;
+        QTest::newRow("piso 20") << false << int(FamiliaDeNormas::astm) << 10.0 << "aereoMinimo" << 20;
+    }
+
+    void elRequisitoPropio()
+    {
+        QFETCH(bool, impacto);
+        QFETCH(int, familia);
+        QFETCH(double, valor);
+        QFETCH(QString, campo);
+        QFETCH(int, cifra);
+        const auto e = ModalDatosDelProyecto::propio(true, QStringLiteral(" \t"), FamiliaDeNormas(familia), valor, impacto);
+        QVERIFY(e);
+        QCOMPARE(e->pais, QStringLiteral("Propio"));
+        QCOMPARE(e->norma, QStringLiteral("Requisito del proyecto"));
+        QCOMPARE(e->aereoMinimo, campo == QLatin1String("aereoMinimo") ? std::optional<int>(cifra) : std::nullopt);
+        QCOMPARE(e->impactoMaximo, campo == QLatin1String("impactoMaximo") ? std::optional<int>(cifra) : std::nullopt);
+        QCOMPARE(e->impactoMinimo, campo == QLatin1String("impactoMinimo") ? std::optional<int>(cifra) : std::nullopt);
+        QVERIFY(!ModalDatosDelProyecto::propio(false, QString(), FamiliaDeNormas::iso, 50, impacto));
+    }
+};
+
+QTEST_MAIN(PruebaVentanaInicio)
+#include "tst_ventana_inicio.moc"

@@ -1,0 +1,74 @@
+#include "Pantallas/Analisis/DatosDeGraficas.h"
+
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace {
+// Beyond this many entries the oldest answers are not worth keeping: start afresh.
+constexpr qsizetype entradasMaximas = 96;
+}
+
+DatosDeGraficas& DatosDeGraficas::de(EstudioFacade& modelo)
+{
+    if (auto* datos = modelo.findChild<DatosDeGraficas*>(QString(), Qt::FindDirectChildrenOnly))
+        return *datos;
+    return *new DatosDeGraficas(modelo);
+}
+
+DatosDeGraficas::DatosDeGraficas(EstudioFacade& modelo) : QObject(&modelo), modelo_(modelo)
+{
+    fuente_.respuestas = std::make_shared<Resultados::AlmacenDeRespuestas>();
+    fuente_.claridades = std::make_shared<Resultados::CacheDeClaridad>();
+    // Another project means other packages and other takes.
+    connect(&modelo, &EstudioFacade::activoIDCambio, this, [this] { listos_.clear(); });
+}
+
+DatosDeGraficas::Fuente DatosDeGraficas::fuente(const std::vector<Toma>& tomas)
+{
+    const EstudioFacade::Abierto* tab = modelo_.activo();
+    fuente_.paquete = tab ? tab->archivo : std::nullopt;
+    for (const Toma& t : tomas) {
+        if (fuente_.respuestas->tiene(t.id))
+            continue;
+        const bool conArchivo = fuente_.paquete && Resultados::archivoDeLaToma(*fuente_.paquete, t);
+        if (conArchivo)
+            continue;  // read by the worker
+        if (const auto r = modelo_.ir(t))
+            fuente_.respuestas->poner(t.id, *r);
+    }
+    return fuente_;
+}
+
+void DatosDeGraficas::lanzar(const QString& clave, std::function<std::shared_ptr<const void>()> calculo)
+{
+    if (pendientes_.contains(clave))
+        return;
+    pendientes_.insert(clave);
+    QPointer<DatosDeGraficas> yo(this);
+    QThreadPool::globalInstance()->start([yo, clave, calculo = std::move(calculo)] {
+        auto resultado = calculo();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [yo, clave, resultado = std::move(resultado)] {
+                if (!yo)
+                    return;
+                yo->pendientes_.remove(clave);
+                if (yo->listos_.size() >= entradasMaximas)
+                    yo->listos_.clear();
+                yo->listos_.insert(clave, resultado);
+                emit yo->listo();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QString claveDe(const std::vector<Toma>& tomas)
+{
+    QString clave;
+    for (const Toma& t : tomas)
+        clave += t.id.toString(QUuid::Id128) + QLatin1Char(',');
+    return clave;
+}

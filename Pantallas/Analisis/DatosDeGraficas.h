@@ -1,0 +1,71 @@
+#pragma once
+// The analysis graphs' ready data: each graph asks for what it draws under a key made of
+// everything the data depend on (take ids, band, smoothing, room). A missing entry is
+// worked out once on a worker from a snapshot taken on this thread; the graph meanwhile
+// draws its empty state and redraws on `listo`. A paint only reads.
+
+#include "Dominio/Proyecto/Toma.h"
+#include "Negocio/Resultados/AlmacenDeRespuestas.h"
+#include "Negocio/Resultados/ClaridadDeToma.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class EstudioFacade;
+
+class DatosDeGraficas : public QObject {
+    Q_OBJECT
+public:
+    // One per study model, living as its child.
+    static DatosDeGraficas& de(EstudioFacade& modelo);
+
+    // The responses a worker may read: kept here by take id; simulated takes are copied
+    // in from the study model on this thread (a lookup, never a file).
+    struct Fuente {
+        std::shared_ptr<Resultados::AlmacenDeRespuestas> respuestas;
+        std::shared_ptr<Resultados::CacheDeClaridad> claridades;
+        std::optional<QString> paquete;
+        Resultados::Respuesta ir(const Toma& toma) const { return respuestas->ir(toma, paquete); }
+        std::optional<ClaridadDeToma> claridad(const Toma& toma) const
+        {
+            return claridades->claridad(toma, *respuestas, paquete);
+        }
+    };
+    Fuente fuente(const std::vector<Toma>& tomas);
+
+    // The entry under `clave`, or null while it is being worked out (started here when
+    // it is not yet under way). `calculo` runs on a worker and must hold only copies.
+    template <class T>
+    std::shared_ptr<const T> pedir(const QString& clave, std::function<T()> calculo)
+    {
+        if (const auto it = listos_.constFind(clave); it != listos_.cend())
+            return std::static_pointer_cast<const T>(it.value());
+        lanzar(clave, [calculo = std::move(calculo)]() -> std::shared_ptr<const void> {
+            return std::make_shared<const T>(calculo());
+        });
+        return nullptr;
+    }
+    // Whether no work is under way (tests and benchmarks wait for it).
+    bool quieto() const { return pendientes_.isEmpty(); }
+
+signals:
+    void listo();
+
+private:
+    explicit DatosDeGraficas(EstudioFacade& modelo);
+    void lanzar(const QString& clave, std::function<std::shared_ptr<const void>()> calculo);
+
+    EstudioFacade& modelo_;
+    Fuente fuente_;
+    QHash<QString, std::shared_ptr<const void>> listos_;
+    QSet<QString> pendientes_;
+};
+
+// The ids of the takes, for keys.
+QString claveDe(const std::vector<Toma>& tomas);

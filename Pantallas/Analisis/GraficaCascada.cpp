@@ -1,0 +1,171 @@
+#include "Pantallas/Analisis/GraficaCascada.h"
+
+#include "Pantallas/Analisis/DatosDeGraficas.h"
+#include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+constexpr double fs = 48000;
+}
+
+GraficaCascada::Proyeccion GraficaCascada::proyeccion(QSizeF lienzo, int rebanadas)
+{
+    const double m = std::max(rebanadas, 1);
+    Proyeccion p;
+    p.dx = std::min(0.22 * lienzo.width() / m, 9.0);
+    p.dy = std::min(0.3 * lienzo.height() / m, 6.5);
+    p.base = QRectF(40, 24, lienzo.width() - 90 - p.dx * m, lienzo.height() - 64 - p.dy * m);
+    p.frente = p.base.translated(0, p.dy * m);
+    p.a = m < 3 ? 1 : m - 1;
+    return p;
+}
+
+GraficaCascada::GraficaCascada(EstudioFacade& modelo, QWidget* padre)
+    : GraficaDeAnalisis(modelo, QStringLiteral("Lo que se queda colgado"), padre)
+{
+    textoDeCabecera = [] {
+        return QStringLiteral("Cada línea es la misma medición **20 ms después**. Lo que tarda en bajar es lo que se "
+                              "queda sonando.");
+    };
+    agregarTeclasDe(completo_, QStringLiteral("20–200 Hz"), QStringLiteral("Completo"));
+    agregarControl(new ElegirBocina(modelo, true, this));
+    ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
+    refrescar();
+}
+
+std::shared_ptr<const GraficaCascada::Datos> GraficaCascada::datosActuales() const
+{
+    const auto tomas = modelo().tomasDeUnaBocina();
+    if (tomas.empty())
+        return std::make_shared<const Datos>();
+    auto& datos = DatosDeGraficas::de(modelo());
+    const bool completo = completo_;
+    return datos.pedir<Datos>(QStringLiteral("cascada:%1:").arg(completo) + claveDe(tomas),
+                              [fuente = datos.fuente(tomas), tomas, completo] {
+                                  Datos d;
+                                  for (const Toma& t : tomas)
+                                      if (const auto r = fuente.ir(t)) {
+                                          const auto recortada = Resultados::alDirecto(*r, fs);
+                                          d.cascada = Analisis::cascada(recortada, fs, 20, completo ? 20000 : 200, 20,
+                                                                        300, completo ? 40 : 160, 5);
+                                          if (!completo)
+                                              d.crestas = Resultados::cascadaCrestas(recortada);
+                                          break;
+                                      }
+                                  return d;
+                              });
+}
+
+void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
+{
+    const auto datos = datosActuales();
+    const bool pendiente = !datos;
+    if (pendiente || !datos->cascada || datos->cascada->rebanadas.empty() || datos->cascada->frecuencias.empty()) {
+        if (!pendiente)
+            TextoDeGrafica::dibujar(p,
+                                    Idioma::formato(QStringLiteral("Sin toma de la bocina %@ en esta posición."),
+                                                    {etiquetaDeBocina(modelo())}),
+                                    {tamano.width() / 2, tamano.height() / 2}, TextoDeGrafica::fuente(12), Fichas::texto3());
+        return;
+    }
+    const Analisis::Cascada& c = *datos->cascada;
+    const int m = int(c.rebanadas.size());
+    const Proyeccion pr = proyeccion(tamano, m);
+    const double f0 = c.frecuencias.front(), f1 = c.frecuencias.back();
+    const auto xEn = [&](const QRectF& r, double f) { return r.left() + std::log10(f / f0) / std::log10(f1 / f0) * r.width(); };
+    const auto yEn = [&](const QRectF& r, double v) { return std::clamp(r.bottom() - (v + 45) / 45 * r.height(), r.top(), r.bottom()); };
+    const QColor acento = colorDeAcento();
+    const QColor lienzo = Fichas::lienzo();
+    for (int k = m - 1; k >= 0; --k) {
+        const auto& rebanada = c.rebanadas[size_t(k)];
+        if (rebanada.empty())
+            continue;
+        const QRectF r = pr.base.translated(pr.dx * k, pr.dy * m - pr.dy * k);
+        QPainterPath linea;
+        for (size_t i = 0; i < rebanada.size() && i < c.frecuencias.size(); ++i) {
+            const QPointF q(xEn(r, c.frecuencias[i]), yEn(r, rebanada[i]));
+            i == 0 ? linea.moveTo(q) : linea.lineTo(q);
+        }
+        QPainterPath area = linea;
+        area.lineTo(r.right(), r.bottom());
+        area.lineTo(r.left(), r.bottom());
+        area.closeSubpath();
+        // Hiding the slices behind and tinting in one opaque fill: the tint over the canvas colour.
+        const double a = std::clamp(0.1 * (1 - k / pr.a), 0.0, 1.0);
+        p.setRenderHint(QPainter::Antialiasing, false);  // the stroke on top gives the edge
+        p.fillPath(area, QColor::fromRgbF(float(lienzo.redF() * (1 - a) + acento.redF() * a),
+                                          float(lienzo.greenF() * (1 - a) + acento.greenF() * a),
+                                          float(lienzo.blueF() * (1 - a) + acento.blueF() * a)));
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(conOpacidad(acento, k == 0 ? 1 : 0.85 - 0.7 * k / pr.a), k == 0 ? 1.8 : 1.1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(linea);
+        if (k % 4 == 0 && size_t(k) < c.tiemposMS.size())
+            TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("%lld ms"), {qint64(c.tiemposMS[size_t(k)])}),
+                                    {r.right() + 6, r.bottom() - 2}, TextoDeGrafica::fuente(8.5),
+                                    conOpacidad(Fichas::texto3(), 1 - 0.5 * k / pr.a), TextoDeGrafica::Ancla::inicio);
+    }
+    const QRectF& f = pr.frente;
+    const double s = modelo().schroederMedido();
+    if (f0 < s && s < f1) {
+        QPen pluma(conOpacidad(Fichas::coral(), 0.7), 1);
+        pluma.setDashPattern({3, 3});
+        pluma.setCapStyle(Qt::FlatCap);
+        p.setPen(pluma);
+        p.drawLine(QPointF(xEn(f, s), f.top() - pr.dy * m), QPointF(xEn(f, s), f.bottom()));
+        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)}),
+                                {xEn(f, s) + 6, f.top() - pr.dy * m + 8}, TextoDeGrafica::fuente(9.5), Fichas::coral(),
+                                TextoDeGrafica::Ancla::inicio);
+    }
+    p.setPen(QPen(acento, 1));
+    p.drawRect(QRectF(f.left(), f.bottom() - 1, f.width(), 1));
+    const std::vector<double> marcas = completo_ ? std::vector<double>{20, 100, 1000, 10000} : std::vector<double>{20, 50, 100, 200};
+    for (double hz : marcas)
+        TextoDeGrafica::dibujar(p, Idioma::traducir(formatoHz(hz)), {xEn(f, hz), f.bottom() + 12}, TextoDeGrafica::fuente(9),
+                                Fichas::texto3());
+    for (double db : {0.0, -15.0, -30.0, -45.0})
+        TextoDeGrafica::dibujar(p, Idioma::traducir(QString::number(qint64(db))), {f.left() - 14, yEn(f, db)},
+                                TextoDeGrafica::fuente(9), Fichas::texto3());
+    Ejes::lineal(f, 0, 1, 0, 1).unidades(p, QStringLiteral("frecuencia · Hz"), QStringLiteral("dB"));
+    if (completo_)
+        return;
+    for (size_t k = 0; k < datos->crestas.size() && k < 3; ++k) {
+        const auto& cr = datos->crestas[k];
+        const double x = xEn(f, cr.f), y = f.bottom() - (cr.db + 45) / 45 * f.height();
+        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("%lld Hz"), {qint64(std::lround(cr.f))}), {x, y - 26},
+                                TextoDeGrafica::fuente(10), Fichas::ambar());
+        p.setPen(QPen(Fichas::ambar().actual(), 1));
+        p.drawLine(QPointF(x, y - 18), QPointF(x, y - 6));
+    }
+}
+
+std::optional<LecturaDeGrafica> GraficaCascada::leer(QPointF punto, QSizeF tamano) const
+{
+    const auto datos = datosActuales();
+    if (!datos || !datos->cascada || datos->cascada->rebanadas.empty() || datos->cascada->rebanadas.front().empty())
+        return std::nullopt;
+    const Analisis::Cascada& c = *datos->cascada;
+    const QRectF f = proyeccion(tamano, int(c.rebanadas.size())).frente;
+    if (punto.x() < f.left() || punto.x() > f.right())
+        return std::nullopt;
+    const double f0 = c.frecuencias.front(), f1 = c.frecuencias.back();
+    const double hz = f0 * std::pow(f1 / f0, (punto.x() - f.left()) / f.width());
+    size_t i = 0;
+    for (size_t k = 1; k < c.frecuencias.size(); ++k)
+        if (std::abs(c.frecuencias[k] - hz) < std::abs(c.frecuencias[i] - hz))
+            i = k;
+    const auto& ultima = c.rebanadas.back();
+    const double alFinal = i < ultima.size() ? ultima[i] : NAN;
+    const double inicio = i < c.rebanadas.front().size() ? c.rebanadas.front()[i] : NAN;
+    // The zone goes in as text after the whole format is translated.
+    QString formato = Idioma::traducir(QStringLiteral("**%.0f Hz** · %@\nal inicio %.1f dB\na los %.0f ms %.1f dB"));
+    formato.replace(QStringLiteral("%@"), ZonasDeFrecuencia::zona(c.frecuencias[i]));
+    const QString texto = QString::asprintf(formato.toUtf8().constData(), c.frecuencias[i], inicio,
+                                            c.tiemposMS.empty() ? 0.0 : c.tiemposMS.back(), alFinal);
+    return LecturaDeGrafica{punto.x(), texto};
+}

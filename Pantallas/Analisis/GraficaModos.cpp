@@ -1,0 +1,199 @@
+#include "Pantallas/Analisis/GraficaModos.h"
+
+#include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+QRectF plotDe(QSizeF t)
+{
+    return {36, 20, t.width() - 44, t.height() - 82};
+}
+
+bool esAxial(const std::optional<Acustica::Modo>& m)
+{
+    return m && m->tipo == Acustica::Modo::Tipo::axial;
+}
+
+} // namespace
+
+void rotulo(QPainter& p, const QString& texto, QPointF en, const QColor& color)
+{
+    const QString t = Idioma::traducir(texto);
+    const double w = double(t.size()) * 6.1 + 12;
+    QPainterPath caja;
+    caja.addRoundedRect(QRectF(en.x() - w / 2, en.y() - 8.5, w, 17), 4, 4);
+    p.fillPath(caja, Fichas::rotulo().actual());
+    TextoDeGrafica::dibujar(p, t, en, TextoDeGrafica::fuente(10), color);
+}
+
+GraficaModos::GraficaModos(EstudioFacade& modelo, QWidget* padre)
+    : GraficaDeAnalisis(modelo, QStringLiteral("Qué modo es cada pico"), padre)
+{
+    textoDeCabecera = [this] {
+        const Proyecto* p = this->modelo().proyecto();
+        const Recinto* r = p ? &p->recinto() : nullptr;
+        return traducidoCon("Las rayas son los modos que salen de **%.2f × %.2f × %.2f m**; la curva, lo medido. Un pico "
+                            "sobre una raya naranja es un modo axial: el más fuerte.",
+                            r ? r->largo() : 0.0, r ? r->ancho() : 0.0, r ? r->alto : 0.0);
+    };
+    agregarTeclasDe(soloAxiales_, QStringLiteral("Axiales"), QStringLiteral("Todos"), true);
+    agregarControl(new ElegirBocina(modelo, true, this));
+    ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
+    ponerLeyenda([this] {
+        std::vector<Clave> c{{Fichas::ambar(), QStringLiteral("axial"), false, true}};
+        if (!soloAxiales_) {
+            c.push_back({conOpacidad(colorDeAcento(), 0.8), QStringLiteral("tangencial"), false, true});
+            c.push_back({Fichas::texto3(), QStringLiteral("oblicuo"), false, true});
+        }
+        c.push_back({colorDeAcento(), QStringLiteral("medido")});
+        return c;
+    });
+    refrescar();
+}
+
+std::vector<Acustica::Modo> GraficaModos::modos() const
+{
+    const Proyecto* p = modelo().proyecto();
+    if (!p)
+        return {};
+    const Recinto& r = p->recinto();
+    auto modos = Acustica::modos(r.largo(), r.ancho(), r.alto, 200);
+    if (soloAxiales_)
+        std::erase_if(modos, [](const Acustica::Modo& m) { return m.tipo != Acustica::Modo::Tipo::axial; });
+    return modos;
+}
+
+std::vector<Resultados::PicoConModo> GraficaModos::picos() const
+{
+    const Proyecto* p = modelo().proyecto();
+    const auto curva = GraficaRespuesta::pedir(modelo(), 24);
+    if (!p || !curva || !*curva || !(*curva)->principal)
+        return {};
+    auto picos = Resultados::picosConModo(*(*curva)->principal, (*curva)->f, p->recinto());
+    if (soloAxiales_)
+        std::erase_if(picos, [](const auto& pico) { return !esAxial(pico.modo); });
+    return picos;
+}
+
+std::pair<double, double> GraficaModos::rango(const GraficaRespuesta::Curva& curva)
+{
+    std::vector<double> niveles;
+    if (curva && curva->principal)
+        for (size_t i = 0; i < curva->f.size() && i < curva->principal->size(); ++i)
+            if (curva->f[i] <= 200 && std::isfinite((*curva->principal)[i]))
+                niveles.push_back((*curva->principal)[i]);
+    if (niveles.empty())
+        return {-14, 18};
+    const auto [bajo, alto] = std::minmax_element(niveles.begin(), niveles.end());
+    return {std::min(std::floor(*bajo - 3), -14.0), std::max(std::ceil(*alto + 3), 18.0)};
+}
+
+void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
+{
+    const auto curva = GraficaRespuesta::pedir(modelo(), 24);
+    const GraficaRespuesta::Curva vacia;
+    const auto& c = curva ? *curva : vacia;
+    const QRectF r = plotDe(tamano);
+    const auto [bajo, alto] = rango(c);
+    const Ejes e = Ejes::log(r, 20, 200, bajo, alto);
+    const double s = modelo().schroederMedido();
+    const double fondo = r.bottom() + 34;
+    std::vector<double> ys;
+    for (double v = std::ceil(bajo / 10) * 10; v <= alto; v += 10)
+        ys.push_back(v);
+    e.rejillaY(p, ys, [](double v) { return v > 0 ? QStringLiteral("+%1").arg(qint64(v)) : QString::number(qint64(v)); });
+    if (20 < s && s < 200) {
+        QPen pluma(conOpacidad(Fichas::coral(), 0.7), 1);
+        pluma.setDashPattern({3, 3});
+        p.setPen(pluma);
+        p.drawLine(QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom()));
+        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)}),
+                                {e.x(s) - 6, r.top() + 10}, TextoDeGrafica::fuente(9.5), Fichas::coral(),
+                                TextoDeGrafica::Ancla::fin);
+    }
+    p.fillRect(QRectF(r.left(), r.bottom() + 8, r.width(), 26), Fichas::tinta(0.03).actual());
+    const auto modos = this->modos();
+    for (const Acustica::Modo& m : modos) {
+        const double x = e.x(m.f);
+        const bool axial = m.tipo == Acustica::Modo::Tipo::axial;
+        const double h = axial ? 26 : m.tipo == Acustica::Modo::Tipo::tangencial ? 16.12 : 9.88;
+        const QColor color = axial ? Fichas::ambar().actual()
+                             : m.tipo == Acustica::Modo::Tipo::tangencial ? conOpacidad(colorDeAcento(), 0.8)
+                                                                          : Fichas::texto3().actual();
+        p.fillRect(QRectF(x - 1, fondo - h, 2, h), color);
+        if (axial) {
+            QPen pluma(conOpacidad(Fichas::ambar(), 0.14), 1);
+            pluma.setDashPattern({2, 3});
+            p.setPen(pluma);
+            p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+        }
+    }
+    for (double hz : {20.0, 30.0, 50.0, 70.0, 100.0, 150.0, 200.0}) {
+        p.setPen(QPen(Fichas::tinta(0.05).actual(), 1));
+        p.drawLine(QPointF(e.x(hz), r.top()), QPointF(e.x(hz), r.bottom()));
+        TextoDeGrafica::dibujar(p, QString::number(qint64(hz)), {e.x(hz), fondo + 11}, TextoDeGrafica::fuente(9),
+                                Fichas::texto3());
+    }
+    e.unidades(p, QString(), QStringLiteral("dB"));
+    TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Hz")), {r.right(), fondo + 24},
+                            TextoDeGrafica::fuente(9, QFont::DemiBold), Fichas::texto3(), TextoDeGrafica::Ancla::fin);
+    if (c && c->principal) {
+        QPen pluma(colorDeAcento(), 1.6);
+        pluma.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pluma);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(curvaEnEjes(e, c->f, *c->principal, 200));
+    } else if (curva) {
+        TextoDeGrafica::dibujar(p,
+                                Idioma::formato(QStringLiteral("Sin toma de la bocina %@ en esta posición: solo los modos calculados."),
+                                                {etiquetaDeBocina(modelo())}),
+                                r.center(), TextoDeGrafica::fuente(12), Fichas::texto3());
+    }
+    const auto picos = this->picos();
+    for (size_t k = 0; k < picos.size() && k < 3; ++k) {
+        const auto& pico = picos[k];
+        const double x = std::clamp(e.x(pico.f), r.left() + 70, r.right() - 70);
+        const double y = std::max(e.y(pico.db) - 16 - (k == 1 ? 18 : 0), r.top() + 10);
+        const QString texto = Idioma::formato(QStringLiteral("%lld Hz · "), {qint64(std::round(pico.f))})
+                              + (pico.modo ? pico.modo->descripcion() : Idioma::traducir(QStringLiteral("sin modo cerca")));
+        rotulo(p, texto, {x, y}, Fichas::ambar());
+    }
+    if (const auto pares = Acustica::coincidencias(modos); !pares.empty()) {
+        const auto& [a, b] = pares.front();
+        rotulo(p, traducidoCon("%.1f Hz · dos modos encima", (a.f + b.f) / 2),
+               {std::clamp(e.x(a.f), r.left() + 80, r.right() - 80), r.bottom() - 12}, Fichas::coral());
+    }
+}
+
+std::optional<LecturaDeGrafica> GraficaModos::leer(QPointF punto, QSizeF tamano) const
+{
+    const QRectF r = plotDe(tamano);
+    if (punto.x() < r.left() || punto.x() > r.right())
+        return std::nullopt;
+    const double fp = 20 * std::pow(10.0, (punto.x() - r.left()) / r.width());
+    QString texto = QStringLiteral("**%1 Hz**").arg(qint64(std::round(fp)));
+    const auto curva = GraficaRespuesta::pedir(modelo(), 24);
+    if (curva && *curva && (*curva)->principal && !(*curva)->f.empty()) {
+        const size_t i = indiceCercano((*curva)->f, fp);
+        if (i < (*curva)->principal->size())
+            texto += QLatin1Char('\n') + traducidoCon("medido %+.1f dB", (*(*curva)->principal)[i]);
+    }
+    const auto modos = this->modos();
+    if (!modos.empty()) {
+        const auto cerca = std::min_element(modos.begin(), modos.end(), [&](const auto& a, const auto& b) {
+            return std::abs(a.f - fp) < std::abs(b.f - fp);
+        });
+        if (std::abs(cerca->f - fp) < 0.06 * fp) {
+            QString f = Idioma::traducir(QStringLiteral("modo %.1f Hz · %@"));
+            f.replace(QStringLiteral("%@"), cerca->descripcion());
+            texto += QLatin1Char('\n') + QString::asprintf(f.toUtf8().constData(), cerca->f);
+        }
+    }
+    return LecturaDeGrafica{punto.x(), texto};
+}

@@ -1,0 +1,232 @@
+#include "Pantallas/Analisis/GraficaReflexiones.h"
+
+#include "Dominio/Comun/Formato.h"
+#include "Nucleo/Analisis/Analisis.h"
+#include "Pantallas/Analisis/DatosDeGraficas.h"
+#include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace {
+
+constexpr double fs = Resultados::fsDeAnalisis;
+
+QRectF plotDe(QSizeF t)
+{
+    return {36, 40, t.width() - 44, t.height() - 68};
+}
+
+} // namespace
+
+double GraficaReflexiones::msPorValor(double fs)
+{
+    const double bloque = std::max(std::floor(fs * 1e-4), 1.0);
+    return bloque / fs * 1000;
+}
+
+double GraficaReflexiones::tiempoDelValor(size_t i, double fs)
+{
+    return double(i) * msPorValor(fs) - 2;
+}
+
+long long GraficaReflexiones::valorEn(double ms, double fs)
+{
+    return std::llround((ms + 2) / msPorValor(fs));
+}
+
+std::vector<int> GraficaReflexiones::pisos(const std::vector<Acustica::Reflexion>& calculadas, double ancho, double T)
+{
+    std::vector<int> pisos;
+    double anterior = 0;
+    for (size_t k = 0; k < calculadas.size(); ++k) {
+        const double x = calculadas[k].retrasoMS / T * ancho;
+        pisos.push_back(k > 0 && std::abs(x - anterior) < 16 ? pisos.back() + 1 : 0);
+        anterior = x;
+    }
+    return pisos;
+}
+
+GraficaReflexiones::GraficaReflexiones(EstudioFacade& modelo, QWidget* padre)
+    : GraficaDeAnalisis(modelo, QStringLiteral("Rebotes tempranos"), padre)
+{
+    textoDeCabecera = [] {
+        return QStringLiteral("Lo que llega en los **primeros 20 ms** y a menos de 20 dB del directo se confunde con él "
+                              "y ensucia la imagen. Cada número es una superficie.");
+    };
+    agregarTeclasDe(largo_, QStringLiteral("0–40 ms"), QStringLiteral("0–200 ms"));
+    agregarControl(new ElegirBocina(modelo, true, this));
+    ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
+    ponerLeyenda([] {
+        return std::vector<Clave>{
+            {Fichas::ambar(), QStringLiteral("calculado: pronto y fuerte"), false, true},
+            {Fichas::texto3(), QStringLiteral("calculado: aceptable"), false, true},
+            {conOpacidad(Fichas::texto3(), 0.55), QStringLiteral("energía medida")},
+            {conOpacidad(Fichas::verde(), 0.4), QStringLiteral("zona que se quiere limpia"), false, true},
+        };
+    });
+    refrescar();
+}
+
+std::optional<GraficaReflexiones::Datos> GraficaReflexiones::datos(bool* pendiente) const
+{
+    if (pendiente)
+        *pendiente = false;
+    const Proyecto* p = modelo().proyecto();
+    if (!p)
+        return std::nullopt;
+    const qint64 numero = modelo().posicionEnAnalisis().value_or(1);
+    const auto posicion = std::find_if(p->plan.posiciones.begin(), p->plan.posiciones.end(),
+                                       [&](const Posicion& x) { return x.numero == numero; });
+    if (posicion == p->plan.posiciones.end())
+        return std::nullopt;
+    const Bocina::Letra letra = modelo().letraEnAnalisis();
+    std::vector<Toma> toma;
+    if (const auto barrido = modelo().barridoEnAnalisis()) {
+        const auto t = std::find_if(barrido->tomas.begin(), barrido->tomas.end(),
+                                    [&](const Toma& t) { return t.posicion == numero && t.bocina == letra; });
+        if (t != barrido->tomas.end())
+            toma.push_back(*t);
+    }
+    const Recinto& r = p->recinto();
+    std::optional<Bocina> bocina;
+    for (const Bocina& b : r.bocinas)
+        if (b.letra == letra)
+            bocina = b;
+    // The reflections depend on the room as drawn, the loudspeaker and the microphone point.
+    const QString clave = QStringLiteral("reflexiones:%1:%2:%3:%4:").arg(int(letra)).arg(posicion->x).arg(posicion->y).arg(posicion->z)
+                          + QString::number(qHash(QJsonDocument(Recinto::aJson(r)).toJson(QJsonDocument::Compact)))
+                          + QLatin1Char(':') + claveDe(toma);
+    auto& cache = DatosDeGraficas::de(modelo());
+    const auto listo = cache.pedir<std::optional<Datos>>(
+        clave, [fuente = cache.fuente(toma), toma, bocina, q = Punto{posicion->x, posicion->y}, z = posicion->z, r]()
+                   -> std::optional<Datos> {
+            Resultados::Respuesta respuesta = toma.empty() ? nullptr : fuente.ir(toma.front());
+            const auto calculo = Resultados::reflexionesEnAnalisis(respuesta.get(), bocina, q, z, r);
+            if (!calculo)
+                return std::nullopt;
+            return Datos{calculo->etc, calculo->calculadas};
+        });
+    if (!listo) {
+        if (pendiente)
+            *pendiente = true;
+        return bocina ? std::optional(Datos{}) : std::nullopt;
+    }
+    return *listo;
+}
+
+void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
+{
+    const QRectF r = plotDe(tamano);
+    const double T = this->T();
+    const Ejes e = Ejes::lineal(r, 0, T, -40, 0);
+    bool pendiente = false;
+    const auto d = datos(&pendiente);
+    const QString bocina = etiquetaDeBocina(modelo());
+    if (!d)
+        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Sin toma de la bocina %@ en esta posición."), {bocina}),
+                                r.center(), TextoDeGrafica::fuente(12), Fichas::texto3());
+    p.fillRect(QRectF(QPointF(e.x(0), e.y(-20)), QPointF(e.x(20), r.bottom())), conOpacidad(Fichas::verde(), 0.06));
+    QPen borde(conOpacidad(Fichas::verde(), 0.7), 1);
+    borde.setDashPattern({3, 3});
+    p.setPen(borde);
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF{{e.x(0), e.y(-20)}, {e.x(20), e.y(-20)}, {e.x(20), r.bottom()}});
+    TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("lo que se busca: debajo de −20 dB")),
+                            {e.x(20) + 8, r.bottom() - 0.075 * r.height()}, TextoDeGrafica::fuente(9.5), Fichas::menta(),
+                            TextoDeGrafica::Ancla::inicio);
+    e.rejillaY(p, {-40, -30, -20, -10, 0}, [](double v) { return QString::number(qint64(v)); });
+    std::vector<double> xs;
+    for (double t = 0; t <= T; t += T > 40 ? 25 : 5)
+        xs.push_back(t);
+    e.rejillaX(p, xs, [](double v) { return QString::number(qint64(v)); });
+    e.unidades(p, QStringLiteral("después del directo · ms"), QStringLiteral("dB"));
+    if (!d)
+        return;
+    const auto texto = [&](const QString& t, QRectF caja) {
+        p.setFont(TextoDeGrafica::fuente(11.5));
+        p.setPen(Fichas::texto2().actual());
+        p.drawText(caja, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, t);
+    };
+    if (!d->etc.empty()) {
+        QPainterPath curva;
+        bool abierto = false;
+        for (size_t i = 0; i < d->etc.size() && tiempoDelValor(i, fs) <= T; ++i) {
+            if (!std::isfinite(d->etc[i])) {
+                abierto = false;
+                continue;
+            }
+            const QPointF q(e.x(tiempoDelValor(i, fs)), std::clamp(e.y(d->etc[i]), r.top(), r.bottom()));
+            abierto ? curva.lineTo(q) : curva.moveTo(q);
+            abierto = true;
+        }
+        QPen pluma(conOpacidad(Fichas::texto3(), 0.55), 0.8);
+        pluma.setJoinStyle(Qt::RoundJoin);
+        // A hairline: the cosmetic stroker draws a dense curve far faster and looks the same.
+        pluma.setCosmetic(true);
+        p.setPen(pluma);
+        p.drawPath(curva);
+    } else if (!pendiente) {
+        texto(Idioma::formato(QStringLiteral("Sin toma de la bocina %@ en esta posición: los números son solo el cálculo "
+                                             "desde el plano."),
+                              {bocina}),
+              QRectF(r.center().x() - 180, r.top() + 6, 360, 40));
+    }
+    if (d->calculadas.empty())
+        texto(Idioma::formato(QStringLiteral("Sin la bocina %@ en el plano no se sabe qué superficie es cada rebote. Ponla "
+                                             "con la herramienta Bocina en Recinto."),
+                              {bocina}),
+              QRectF(r.center().x() - 170, r.top() + 6, 340, 40));
+    p.setPen(QPen(colorDeAcento(), 2));
+    p.drawLine(QPointF(e.x(0), r.top()), QPointF(e.x(0), r.bottom()));
+    const auto pisos = GraficaReflexiones::pisos(d->calculadas, r.width(), T);
+    for (size_t k = 0; k < d->calculadas.size(); ++k) {
+        const auto& c = d->calculadas[k];
+        if (c.retrasoMS > T)
+            continue;
+        const QColor color = prontoYFuerte(c) ? Fichas::ambar().actual() : Fichas::texto3().actual();
+        const double x = r.left() + c.retrasoMS / T * r.width();
+        const double y = r.bottom() - (std::max(c.nivelDB, -40.0) + 40) / 40 * r.height();
+        p.setPen(QPen(color, 1.6));
+        p.drawLine(QPointF(x, y), QPointF(x, r.bottom()));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(x, y), 2.5, 2.5);
+        const double yb = std::max(y - 14 - 17 * pisos[k], r.top() - 34);
+        p.setPen(QPen(color, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(x, yb), 7, 7);
+        TextoDeGrafica::dibujar(p, QString::number(k + 1), {x, yb}, TextoDeGrafica::fuente(9, QFont::DemiBold), color);
+    }
+}
+
+std::optional<LecturaDeGrafica> GraficaReflexiones::leer(QPointF punto, QSizeF tamano) const
+{
+    const QRectF r = plotDe(tamano);
+    const auto d = datos();
+    if (!r.contains(punto) || !d)
+        return std::nullopt;
+    const double T = this->T();
+    const double t = T * (punto.x() - r.left()) / r.width();
+    QString texto = traducidoCon("**%.1f ms** después del directo · ", t) + Formato::m(t * 0.343, 1)
+                    + Idioma::traducir(QStringLiteral(" más de camino"));
+    const long long i = valorEn(t, fs);
+    if (i >= 0 && size_t(i) < d->etc.size())
+        texto += QLatin1Char('\n') + traducidoCon("medido %.1f dB", d->etc[size_t(i)]);
+    if (!d->calculadas.empty()) {
+        const auto cerca = std::min_element(d->calculadas.begin(), d->calculadas.end(), [&](const auto& a, const auto& b) {
+            return std::abs(a.retrasoMS - t) < std::abs(b.retrasoMS - t);
+        });
+        if (std::abs(cerca->retrasoMS - t) < T / 40) {
+            QString f = Idioma::traducir(QStringLiteral("rebote %d · %@ · %.1f dB (calculado)"));
+            f.replace(QStringLiteral("%@"), cerca->nombre);
+            texto += QLatin1Char('\n')
+                     + QString::asprintf(f.toUtf8().constData(), int(cerca - d->calculadas.begin()) + 1, cerca->nivelDB);
+        }
+    }
+    return LecturaDeGrafica{punto.x(), texto};
+}

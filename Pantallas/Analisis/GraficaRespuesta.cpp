@@ -1,0 +1,258 @@
+#include "Pantallas/Analisis/GraficaRespuesta.h"
+
+#include "Nucleo/Analisis/Analisis.h"
+#include "Pantallas/Analisis/DatosDeGraficas.h"
+#include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+QRectF plotDe(QSizeF t)
+{
+    return {36, 20, t.width() - 44, t.height() - 48};
+}
+
+QString conSigno(double v)
+{
+    const auto n = qint64(v);
+    return n > 0 ? QStringLiteral("+%1").arg(n) : QString::number(n);
+}
+
+void etiqueta(QPainter& p, const QString& texto, QPointF en)
+{
+    const double w = double(texto.size()) * 6.2 + 10;
+    QPainterPath caja;
+    caja.addRoundedRect(QRectF(en.x() - w / 2, en.y() - 8, w, 16), 3, 3);
+    p.fillPath(caja, Fichas::rotulo().actual());
+    TextoDeGrafica::dibujar(p, Idioma::traducir(texto), en, TextoDeGrafica::fuente(10), Fichas::ambar());
+}
+
+} // namespace
+
+QPainterPath curvaEnEjes(const Ejes& e, const std::vector<double>& f, const std::vector<double>& niveles, double hasta)
+{
+    QPainterPath camino;
+    bool abierto = false;
+    for (size_t i = 0; i < f.size() && i < niveles.size() && f[i] <= hasta; ++i) {
+        if (!std::isfinite(niveles[i])) {
+            abierto = false;
+            continue;
+        }
+        const QPointF q(e.x(f[i]), std::clamp(e.y(niveles[i]), e.marco.top(), e.marco.bottom()));
+        abierto ? camino.lineTo(q) : camino.moveTo(q);
+        abierto = true;
+    }
+    return camino;
+}
+
+size_t indiceCercano(const std::vector<double>& f, double hz)
+{
+    size_t i = 0;
+    for (size_t k = 1; k < f.size(); ++k)
+        if (std::abs(f[k] - hz) < std::abs(f[i] - hz))
+            i = k;
+    return i;
+}
+
+std::shared_ptr<const GraficaRespuesta::Curva> GraficaRespuesta::pedir(EstudioFacade& modelo, double fraccion)
+{
+    const auto barrido = modelo.barridoEnAnalisis();
+    if (!barrido)
+        return std::make_shared<const Curva>();
+    std::vector<Toma> consideradas;
+    for (const Toma& t : barrido->tomas)
+        if (!modelo.posicionEnAnalisis() || t.posicion == *modelo.posicionEnAnalisis())
+            consideradas.push_back(t);
+    std::vector<Bocina::Letra> otras;
+    if (modelo.bocinaEnAnalisis().todas)
+        for (const auto& c : modelo.opcionesDeBocina())
+            if (!c.todas)
+                otras.push_back(c.letra);
+    const Bocina::Letra letra = modelo.letraEnAnalisis();
+    QString clave = QStringLiteral("respuesta:%1:%2:").arg(fraccion).arg(int(letra));
+    for (Bocina::Letra o : otras)
+        clave += QString::number(int(o));
+    auto& datos = DatosDeGraficas::de(modelo);
+    return datos.pedir<Curva>(clave + QLatin1Char(':') + claveDe(consideradas),
+                              [fuente = datos.fuente(consideradas), consideradas, letra, otras, fraccion]() -> Curva {
+                                  return Resultados::respuestaEnAnalisis(consideradas, letra, otras, fraccion,
+                                                                         [&](const Toma& t) { return fuente.ir(t); });
+                              });
+}
+
+QColor GraficaRespuesta::color(int n)
+{
+    if (n <= 0)
+        return colorDeAcento();
+    static constexpr size_t indices[] = {1, 4, 7, 2};
+    return Fichas::bandas()[indices[size_t((n - 1) % 4)]];
+}
+
+std::pair<double, double> GraficaRespuesta::rango(const Curva& curva)
+{
+    std::vector<double> niveles;
+    if (curva) {
+        for (const auto& [letra, c] : curva->otras)
+            niveles.insert(niveles.end(), c.begin(), c.end());
+        if (curva->principal)
+            niveles.insert(niveles.end(), curva->principal->begin(), curva->principal->end());
+    }
+    std::erase_if(niveles, [](double v) { return !std::isfinite(v); });
+    if (niveles.empty())
+        return {-30, 30};
+    const auto [bajo, alto] = std::minmax_element(niveles.begin(), niveles.end());
+    return {std::max(std::floor(std::min(*bajo - 3, -22.0) / 10) * 10, -60.0),
+            std::min(std::ceil(std::max(*alto + 3, 20.0) / 10) * 10, 50.0)};
+}
+
+GraficaRespuesta::GraficaRespuesta(EstudioFacade& modelo, QWidget* padre)
+    : GraficaDeAnalisis(modelo, QStringLiteral("Lo que llega a tu oído"), padre)
+{
+    textoDeCabecera = [] {
+        return QStringLiteral("Lo plano es lo bueno. Lo que sale de la **franja de ±3 dB** se oye: los picos retumban y "
+                              "los hoyos desaparecen.");
+    };
+    static constexpr double opciones[] = {3, 6, 24};
+    agregarTeclas(
+        [] {
+            QStringList n;
+            for (double o : opciones)
+                n << Idioma::formato(QStringLiteral("1/%lld oct"), {qint64(o)});
+            return n;
+        },
+        [this] { return int(std::find(std::begin(opciones), std::end(opciones), fraccion_) - std::begin(opciones)); },
+        [this](int i) {
+            fraccion_ = opciones[std::clamp(i, 0, 2)];
+            refrescar();
+        });
+    agregarControl(new ElegirBocina(modelo, false, this));
+    ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
+    ponerLeyenda([this] { return claves(); });
+    refrescar();
+}
+
+void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
+{
+    const auto curva = pedir(modelo(), fraccion_);
+    const Curva vacia;
+    const Curva& c = curva ? *curva : vacia;
+    const QRectF r = plotDe(tamano);
+    const auto [lo, hi] = rango(c);
+    const Ejes e = Ejes::log(r, 20, 20000, lo, hi);
+    const double s = modelo().schroederMedido();
+    // Zones and shading clip themselves to the plot; the grid's labels stand outside it.
+    ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("graves"), e.x(20), e.x(250));
+    ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("medios"), e.x(250), e.x(4000));
+    ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("agudos"), e.x(4000), e.x(20000));
+    if (s > 20)
+        p.fillRect(QRectF(r.left(), r.top(), std::min(e.x(s), r.right()) - r.left(), r.height()),
+                   conOpacidad(Fichas::rojo(), 0.05));
+    p.fillRect(QRectF(QPointF(r.left(), e.y(3)), QPointF(r.right(), e.y(-3))), conOpacidad(Fichas::verde(), 0.07));
+    std::vector<double> ys;
+    for (double v = std::ceil(lo / 10) * 10; v <= hi; v += 10)
+        ys.push_back(v);
+    e.rejillaY(p, ys, conSigno);
+    e.rejillaX(p, {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000}, formatoHz);
+    e.unidades(p, QStringLiteral("Hz"), QStringLiteral("dB"));
+    if (s > 20) {
+        QPen pluma(conOpacidad(Fichas::rojo(), 0.7), 1);
+        pluma.setDashPattern({3, 3});
+        p.setPen(pluma);
+        p.drawLine(QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom()));
+        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)}),
+                                {e.x(s) + 8, r.top() + 22}, TextoDeGrafica::fuente(10), Fichas::coral(),
+                                TextoDeGrafica::Ancla::inicio);
+    }
+    p.save();
+    p.setClipRect(r.adjusted(-1, -1, 1, 1));
+    if (!c) {
+        if (curva)
+            TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Sin tomas en esta posición")), r.center(),
+                                    TextoDeGrafica::fuente(12), Fichas::texto3());
+        p.restore();
+        return;
+    }
+    for (size_t k = 0; k < c->otras.size(); ++k) {
+        QPen pluma(color(int(k) + 1), 1.3);
+        pluma.setJoinStyle(Qt::RoundJoin);
+        pluma.setDashPattern({4 / 1.3, 3 / 1.3});
+        p.setPen(pluma);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(curvaEnEjes(e, c->f, c->otras[k].second));
+    }
+    if (c->principal) {
+        const auto& pr = *c->principal;
+        QPen pluma(color(0), 2);
+        pluma.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pluma);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(curvaEnEjes(e, c->f, pr));
+        p.restore();  // labels are not clipped
+        const auto picos = Analisis::picos(pr, c->f, s, 3);
+        if (!picos.empty()) {
+            const auto mayor = std::max_element(picos.begin(), picos.end(),
+                                                [](const auto& a, const auto& b) { return a.db < b.db; });
+            etiqueta(p, QString::asprintf("%+.0f dB · %.0f Hz", mayor->db, mayor->f), {e.x(mayor->f), e.y(mayor->db) - 14});
+        }
+        std::vector<double> negada;
+        for (double v : pr)
+            negada.push_back(-v);
+        auto hoyos = Analisis::picos(negada, c->f, 400, 4);
+        std::erase_if(hoyos, [](const auto& h) { return h.f < 60; });
+        if (!hoyos.empty()) {
+            // Deepest dip: the highest peak of the negated curve; the first wins a tie.
+            const auto hondo = std::max_element(hoyos.begin(), hoyos.end(),
+                                                [](const auto& a, const auto& b) { return a.db < b.db; });
+            etiqueta(p, QString::asprintf("%.0f dB · %.0f Hz", -hondo->db, hondo->f), {e.x(hondo->f), e.y(-hondo->db) + 14});
+        }
+        return;
+    }
+    p.restore();
+}
+
+std::optional<LecturaDeGrafica> GraficaRespuesta::leer(QPointF punto, QSizeF tamano) const
+{
+    const QRectF r = plotDe(tamano);
+    const auto curva = pedir(modelo(), fraccion_);
+    if (!r.contains(punto) || !curva || !*curva || (*curva)->f.empty())
+        return std::nullopt;
+    const auto& c = **curva;
+    const double fp = 20 * std::pow(1000.0, (punto.x() - r.left()) / r.width());
+    const size_t i = indiceCercano(c.f, fp);
+    QString texto = Idioma::formato(QStringLiteral("**%lld Hz** · %@"),
+                                    {qint64(std::round(c.f[i])), ZonasDeFrecuencia::zona(c.f[i])});
+    if (modelo().schroederMedido() > c.f[i])
+        texto += Idioma::traducir(QStringLiteral(" · bajo Schroeder"));
+    const auto linea = [&](Bocina::Letra letra, double v) {
+        QString f = Idioma::traducir(QStringLiteral("bocina %@  %+.1f dB"));
+        f.replace(QStringLiteral("%@"), Idioma::traducir(Bocina::nombre(letra)));
+        return QString::asprintf(f.toUtf8().constData(), v);
+    };
+    if (c.principal && i < c.principal->size())
+        texto += QLatin1Char('\n') + linea(modelo().letraEnAnalisis(), (*c.principal)[i]);
+    for (const auto& [letra, otra] : c.otras)
+        if (i < otra.size())
+            texto += QLatin1Char('\n') + linea(letra, otra[i]);
+    return LecturaDeGrafica{punto.x(), texto};
+}
+
+std::vector<Clave> GraficaRespuesta::claves() const
+{
+    std::vector<Clave> claves;
+    claves.push_back({color(0), Idioma::formato(QStringLiteral("bocina %@"), {Idioma::traducir(etiquetaDeBocina(modelo()))})});
+    if (modelo().bocinaEnAnalisis().todas)
+        if (const auto curva = pedir(modelo(), fraccion_); curva && *curva)
+            for (size_t k = 0; k < (*curva)->otras.size(); ++k)
+                claves.push_back({color(int(k) + 1),
+                                  Idioma::formato(QStringLiteral("bocina %@"),
+                                                  {Idioma::traducir(Bocina::nombre((*curva)->otras[k].first))}),
+                                  true});
+    claves.push_back({conOpacidad(Fichas::verde(), 0.4), QStringLiteral("franja ±3 dB"), false, true});
+    claves.push_back({conOpacidad(Fichas::rojo(), 0.35), QStringLiteral("debajo de Schroeder"), false, true});
+    return claves;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What reaches the listener: the smoothed magnitude response of the loudspeaker in
+// analysis on a 20 Hz – 20 kHz axis, with the zones, the ±3 dB band, the region under
+// the Schroeder frequency and the strongest peak and deepest dip marked.
+
+#include "Negocio/Resultados/Curvas.h"
+#include "Pantallas/Analisis/ElegirBocina.h"
+
+#include <cmath>
+
+class GraficaRespuesta : public GraficaDeAnalisis {
+    Q_OBJECT
+public:
+    explicit GraficaRespuesta(EstudioFacade& modelo, QWidget* padre = nullptr);
+
+    using Curva = std::optional<Resultados::CurvaDeRespuesta>;
+    // The study model's response for the set, position and loudspeaker in analysis,
+    // worked out off this thread; null while pending, an empty optional without a set.
+    static std::shared_ptr<const Curva> pedir(EstudioFacade& modelo, double fraccion);
+    static QColor color(int n);
+    static std::pair<double, double> rango(const Curva& curva);
+    double fraccion() const { return fraccion_; }
+
+private:
+    void pintar(QPainter& p, QSizeF tamano) const;
+    std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano) const;
+    std::vector<Clave> claves() const;
+
+    double fraccion_ = 3;
+};
+
+// A path through (x(f), y(level)) clamped to the plot's height, broken at non-finite levels.
+class QPainterPath;
+struct Ejes;
+QPainterPath curvaEnEjes(const Ejes& e, const std::vector<double>& f, const std::vector<double>& niveles,
+                         double hasta = INFINITY);
+// Index of the frequency nearest to `hz` (the lowest on a tie).
+size_t indiceCercano(const std::vector<double>& f, double hz);

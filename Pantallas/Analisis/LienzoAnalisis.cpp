@@ -1,0 +1,208 @@
+#include "Pantallas/Analisis/LienzoAnalisis.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Pantallas/Analisis/GraficaCascada.h"
+#include "Pantallas/Analisis/GraficaClaridad.h"
+#include "Pantallas/Analisis/GraficaComparar.h"
+#include "Pantallas/Analisis/GraficaDecaimiento.h"
+#include "Pantallas/Analisis/GraficaModos.h"
+#include "Pantallas/Analisis/GraficaReflexiones.h"
+#include "Pantallas/Analisis/GraficaRespuesta.h"
+#include "Pantallas/Analisis/MapaSTI.h"
+#include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/EqIcono.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+using Pestana = EstudioFacade::PestanaDeAnalisis;
+
+namespace {
+
+constexpr Pestana todas[] = {Pestana::decaimiento, Pestana::claridad, Pestana::sti,         Pestana::cascada,
+                             Pestana::respuesta,   Pestana::modos,    Pestana::reflexiones, Pestana::comparar};
+constexpr int altoDeTira = 30;
+
+} // namespace
+
+// ---- Tab ----
+
+PestanaDeAnalisis::PestanaDeAnalisis(EstudioFacade& modelo, Pestana pestana, QWidget* padre)
+    : QAbstractButton(padre), modelo_(modelo), pestana_(pestana)
+{
+    setText(Idioma::traducir(EstudioFacade::valor(pestana)));
+    setObjectName(EstudioFacade::valor(pestana));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    connect(this, &QAbstractButton::clicked, this, [this] { modelo_.ponerPestanaDeAnalisis(pestana_); });
+}
+
+bool PestanaDeAnalisis::marcada() const
+{
+    return modelo_.pestanaDeAnalisis() == pestana_;
+}
+
+QSize PestanaDeAnalisis::sizeHint() const
+{
+    return {int(std::ceil(QFontMetricsF(Fichas::Tipo::estilo(11.5, QFont::Medium)).horizontalAdvance(text()))) + 20,
+            altoDeTira};
+}
+
+void PestanaDeAnalisis::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (underMouse() || isDown()) {
+        QPainterPath fondo;
+        fondo.addRoundedRect(QRectF(rect()), 6, 6);
+        p.fillPath(fondo, isDown() ? Fichas::control2().actual() : Fichas::control().actual());
+    }
+    const bool marcada = this->marcada();
+    TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(),
+                            Fichas::Tipo::estilo(11.5, marcada ? QFont::Medium : QFont::Normal),
+                            marcada ? Fichas::texto().actual() : Fichas::texto2().actual());
+    if (marcada)
+        p.fillRect(QRectF(0, height() - 2, width(), 2), colorDeAcento());
+}
+
+// ---- Banner ----
+
+AvisoDeFalta::AvisoDeFalta(QWidget* padre) : QWidget(padre), texto_(new QLabel(this)), boton_(new BotonDeAcento(this))
+{
+    texto_->setWordWrap(true);
+    texto_->setFont(Fichas::Tipo::estilo(12));
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(14 + 13 + 12, 10, 14, 10);
+    fila->setSpacing(12);
+    fila->addWidget(texto_, 1);
+    fila->addWidget(boton_);
+    connect(boton_, &QAbstractButton::clicked, this, [this] {
+        if (hacer_)
+            hacer_();
+    });
+}
+
+void AvisoDeFalta::poner(const EstudioFacade::Falta& falta)
+{
+    texto_->setText(Idioma::traducir(falta.texto));
+    texto_->setStyleSheet(QStringLiteral("color: %1").arg(Fichas::texto2().actual().name(QColor::HexArgb)));
+    boton_->setText(Idioma::traducir(falta.boton));
+    boton_->updateGeometry();
+    hacer_ = falta.hacer;
+}
+
+QString AvisoDeFalta::texto() const
+{
+    return texto_->text();
+}
+
+void AvisoDeFalta::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF caja = QRectF(rect()).adjusted(8, 4, -8, -12);
+    QPainterPath forma;
+    forma.addRoundedRect(caja, 10, 10);
+    p.fillPath(forma.translated(0, 3), QColor(0, 0, 0, 40));
+    p.fillPath(forma, Fichas::panel().actual());
+    p.setPen(QPen(Fichas::filete2().actual(), 1));
+    p.drawRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    EqIcono{Icono::info, 13}.dibujar(p, {caja.left() + 14, caja.center().y() - 6.5}, Fichas::ambar());
+}
+
+// ---- Canvas ----
+
+LienzoAnalisis::LienzoAnalisis(EstudioFacade& modelo, QWidget* padre)
+    : QWidget(padre), modelo_(modelo), aviso_(new AvisoDeFalta(this))
+{
+    for (Pestana p : todas)
+        pestanas_.push_back(new PestanaDeAnalisis(modelo, p, this));
+    const auto alCambiar = [this] {
+        mostrarGrafica();
+        ponerAviso();
+        for (auto* p : pestanas_)
+            p->update();
+    };
+    connect(&modelo, &EstudioFacade::pestanaDeAnalisisCambio, this, alCambiar);
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio,
+                       &EstudioFacade::barridoAbiertoCambio, &EstudioFacade::opcionesDeAnalisisCambio})
+        connect(&modelo, senal, this, &LienzoAnalisis::ponerAviso);
+    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, [this] { update(); });
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, [this] { update(); });
+    mostrarGrafica();
+    ponerAviso();
+}
+
+void LienzoAnalisis::mostrarGrafica()
+{
+    const Pestana elegida = modelo_.pestanaDeAnalisis().value_or(Pestana::decaimiento);
+    if (grafica_ && mostrada_ == elegida)
+        return;
+    delete grafica_;
+    switch (elegida) {
+    case Pestana::decaimiento: grafica_ = new GraficaDecaimiento(modelo_, this); break;
+    case Pestana::claridad: grafica_ = new GraficaClaridad(modelo_, this); break;
+    case Pestana::sti: grafica_ = new MapaSTI(modelo_, this); break;
+    case Pestana::cascada: grafica_ = new GraficaCascada(modelo_, this); break;
+    case Pestana::respuesta: grafica_ = new GraficaRespuesta(modelo_, this); break;
+    case Pestana::modos: grafica_ = new GraficaModos(modelo_, this); break;
+    case Pestana::reflexiones: grafica_ = new GraficaReflexiones(modelo_, this); break;
+    case Pestana::comparar: grafica_ = new GraficaComparar(modelo_, this); break;
+    }
+    mostrada_ = elegida;
+    grafica_->show();
+    aviso_->raise();
+    disponer();
+}
+
+void LienzoAnalisis::ponerAviso()
+{
+    const auto falta = modelo_.faltaEnAnalisis();
+    aviso_->setVisible(falta.has_value());
+    if (falta)
+        aviso_->poner(*falta);
+    disponer();
+}
+
+QRect LienzoAnalisis::areaDeGrafica() const
+{
+    return QRect(0, altoDeTira, width(), height() - altoDeTira);
+}
+
+void LienzoAnalisis::disponer()
+{
+    int x = 0;
+    for (auto* p : pestanas_) {
+        const QSize s = p->sizeHint();
+        p->setGeometry(x, 0, s.width(), altoDeTira);
+        x += s.width();
+    }
+    const QRect area = areaDeGrafica();
+    if (grafica_)
+        grafica_->setGeometry(area.adjusted(16, 16, -16, -16));
+    if (aviso_->isVisible()) {
+        // A short text gives a narrower banner; a long one wraps inside 620 pt.
+        const int natural = int(QFontMetricsF(Fichas::Tipo::estilo(12)).horizontalAdvance(aviso_->texto())) + 14 + 13 + 12
+                            + 12 + aviso_->boton()->sizeHint().width() + 14 + 2;
+        const int ancho = std::min({620, area.width() - 32, natural}) + 16;
+        const int alto = aviso_->layout()->heightForWidth(ancho) + 16;
+        aviso_->setGeometry(area.center().x() - ancho / 2, area.bottom() - 28 - alto + 12, ancho, std::max(alto, 56));
+    }
+}
+
+void LienzoAnalisis::resizeEvent(QResizeEvent*)
+{
+    disponer();
+}
+
+void LienzoAnalisis::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Fichas::lienzo().actual());
+    p.fillRect(QRectF(0, altoDeTira - 1, width(), 1), Fichas::filete().actual());
+}

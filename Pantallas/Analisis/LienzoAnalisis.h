@@ -1,0 +1,70 @@
+#pragma once
+// The analysis view's canvas: a strip of eight tabs, the graph of the chosen tab, and a
+// banner over it while the study model reports that the graph lacks something, with the
+// button that goes and gets it. The chosen tab lives in the study model.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+class QLabel;
+
+class PestanaDeAnalisis : public QAbstractButton {
+    Q_OBJECT
+public:
+    PestanaDeAnalisis(EstudioFacade& modelo, EstudioFacade::PestanaDeAnalisis pestana, QWidget* padre = nullptr);
+    QSize sizeHint() const override;
+    bool marcada() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    EstudioFacade& modelo_;
+    EstudioFacade::PestanaDeAnalisis pestana_;
+};
+
+// The missing-data banner; its button runs the lack's action.
+class AvisoDeFalta : public QWidget {
+    Q_OBJECT
+public:
+    explicit AvisoDeFalta(QWidget* padre = nullptr);
+    void poner(const EstudioFacade::Falta& falta);
+    QString texto() const;
+    QAbstractButton* boton() const { return boton_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QLabel* texto_;
+    QAbstractButton* boton_;
+    std::function<void()> hacer_;
+};
+
+class LienzoAnalisis : public QWidget {
+    Q_OBJECT
+public:
+    explicit LienzoAnalisis(EstudioFacade& modelo, QWidget* padre = nullptr);
+    const std::vector<PestanaDeAnalisis*>& pestanas() const { return pestanas_; }
+    // The graph on show (a `Grafica`).
+    QWidget* grafica() const { return grafica_; }
+    AvisoDeFalta* aviso() const { return aviso_; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void mostrarGrafica();
+    void ponerAviso();
+    void disponer();
+    QRect areaDeGrafica() const;
+
+    EstudioFacade& modelo_;
+    std::vector<PestanaDeAnalisis*> pestanas_;
+    QWidget* grafica_ = nullptr;
+    std::optional<EstudioFacade::PestanaDeAnalisis> mostrada_;
+    AvisoDeFalta* aviso_;
+};

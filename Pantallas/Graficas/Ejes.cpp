@@ -1,0 +1,156 @@
+#include "Pantallas/Graficas/Ejes.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+Ejes Ejes::lineal(const QRectF& marco, double x0, double x1, double y0, double y1)
+{
+    const double izq = marco.left(), ancho = marco.width(), abajo = marco.bottom(), alto = marco.height();
+    return {marco, [=](double v) { return izq + (v - x0) / (x1 - x0) * ancho; },
+            [=](double v) { return abajo - (v - y0) / (y1 - y0) * alto; }};
+}
+
+Ejes Ejes::log(const QRectF& marco, double f0, double f1, double db0, double db1)
+{
+    Ejes e = lineal(marco, 0, 1, db0, db1);
+    const double izq = marco.left(), ancho = marco.width(), decadas = std::log10(f1 / f0);
+    e.x = [=](double f) { return izq + ancho * std::log10(f / f0) / decadas; };
+    return e;
+}
+
+namespace {
+
+void linea(QPainter& p, QPointF a, QPointF b)
+{
+    p.setPen(QPen(Fichas::tinta(0.05).actual(), 1));
+    p.drawLine(a, b);
+}
+
+} // namespace
+
+void Ejes::rejillaY(QPainter& p, const std::vector<double>& valores, const std::function<QString(double)>& rotulo) const
+{
+    const QFont fuente = TextoDeGrafica::fuente(9);
+    for (double v : valores) {
+        linea(p, {marco.left(), y(v)}, {marco.right(), y(v)});
+        TextoDeGrafica::dibujar(p, Idioma::traducir(rotulo(v)), {marco.left() - 14, y(v)}, fuente, Fichas::texto3());
+    }
+}
+
+void Ejes::rejillaX(QPainter& p, const std::vector<double>& valores, const std::function<QString(double)>& rotulo) const
+{
+    const QFont fuente = TextoDeGrafica::fuente(9);
+    for (double v : valores) {
+        linea(p, {x(v), marco.top()}, {x(v), marco.bottom()});
+        TextoDeGrafica::dibujar(p, Idioma::traducir(rotulo(v)), {x(v), marco.bottom() + 12}, fuente, Fichas::texto3());
+    }
+}
+
+void Ejes::unidades(QPainter& p, const QString& x, const QString& y) const
+{
+    const QFont fuente = TextoDeGrafica::fuente(9, QFont::DemiBold);
+    if (!y.isEmpty())
+        TextoDeGrafica::dibujar(p, Idioma::traducir(y), {marco.left() - 14, marco.top() - 12}, fuente, Fichas::texto3());
+    if (!x.isEmpty())
+        TextoDeGrafica::dibujar(p, Idioma::traducir(x), {marco.right(), marco.bottom() + 25}, fuente, Fichas::texto3(),
+                                TextoDeGrafica::Ancla::fin);
+}
+
+QString formatoHz(double hz)
+{
+    if (!std::isfinite(hz))
+        return {};
+    if (hz >= 1000)
+        return QString::number(qint64(std::trunc(hz / 1000))) + QLatin1Char('k');
+    return QString::number(qint64(std::trunc(hz)));
+}
+
+namespace ZonasDeFrecuencia {
+
+QString zona(double centro)
+{
+    if (centro < 250)
+        return QStringLiteral("graves");
+    if (centro < 4000)
+        return QStringLiteral("medios");
+    return QStringLiteral("agudos");
+}
+
+QColor color(const QString& zona)
+{
+    const auto& bandas = Fichas::bandas();
+    if (zona == QLatin1String("graves"))
+        return bandas[0].actual();
+    if (zona == QLatin1String("medios"))
+        return bandas[3].actual();
+    return bandas[5].actual();
+}
+
+std::vector<Zona> zonas(const std::vector<double>& centros, const std::function<std::pair<double, double>(int)>& celda)
+{
+    std::vector<Zona> resultado;
+    for (size_t i = 0; i < centros.size(); ++i) {
+        const QString nombre = zona(centros[i]);
+        const auto [x0, x1] = celda(int(i));
+        if (!resultado.empty() && resultado.back().nombre == nombre)
+            resultado.back().x1 = x1;
+        else
+            resultado.push_back({nombre, x0, x1});
+    }
+    return resultado;
+}
+
+void dibujarZona(QPainter& p, const QRectF& marco, const QString& nombre, double x0, double x1)
+{
+    x0 = std::max(x0, marco.left());
+    x1 = std::min(x1, marco.right());
+    if (!(x0 < x1))
+        return;
+    QColor fondo = color(nombre);
+    fondo.setAlphaF(0.045);
+    p.fillRect(QRectF(x0, marco.top(), x1 - x0, marco.height()), fondo);
+    QFont fuente = TextoDeGrafica::fuente(8, QFont::DemiBold);
+    fuente.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    QColor tinta = color(nombre);
+    tinta.setAlphaF(0.75);
+    TextoDeGrafica::dibujar(p, Idioma::traducir(nombre).toUpper(), {(x0 + x1) / 2, marco.top() + 8}, fuente, tinta);
+}
+
+void dibujarPorBanda(QPainter& p, const QRectF& marco, const std::vector<double>& centros,
+                     const std::function<std::pair<double, double>(int)>& celda)
+{
+    for (const Zona& z : zonas(centros, celda))
+        dibujarZona(p, marco, z.nombre, z.x0, z.x1);
+}
+
+} // namespace ZonasDeFrecuencia
+
+namespace TextoDeGrafica {
+
+QFont fuente(double puntos, QFont::Weight peso)
+{
+    return Fichas::Tipo::estilo(puntos, peso);
+}
+
+void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente, const QColor& color, Ancla ancla)
+{
+    if (texto.isEmpty())
+        return;
+    const QFontMetricsF m(fuente);
+    const double ancho = m.horizontalAdvance(texto);
+    double x = en.x();
+    if (ancla == Ancla::centro)
+        x -= ancho / 2;
+    else if (ancla == Ancla::fin)
+        x -= ancho;
+    p.setFont(fuente);
+    p.setPen(color);
+    p.drawText(QPointF(x, en.y() + (m.ascent() - m.descent()) / 2), texto);
+}
+
+} // namespace TextoDeGrafica

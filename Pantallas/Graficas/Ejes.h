@@ -1,0 +1,64 @@
+#pragma once
+// The chart kit: value-to-point mapping of a plot rectangle with its grid lines, tick
+// labels and unit captions, the frequency-zone shading behind band charts, and the tick
+// label of a frequency. Each chart passes its own plot rectangle; nothing is clipped.
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+struct Ejes {
+    QRectF marco;
+    std::function<double(double)> x;
+    std::function<double(double)> y;
+
+    // y0 on the bottom edge, y1 on the top; nothing clamped.
+    static Ejes lineal(const QRectF& marco, double x0, double x1, double y0, double y1);
+    // Logarithmic frequency across, linear level up; 0 < f0 < f1.
+    static Ejes log(const QRectF& marco, double f0, double f1, double db0, double db1);
+
+    void rejillaY(QPainter& p, const std::vector<double>& valores, const std::function<QString(double)>& rotulo) const;
+    void rejillaX(QPainter& p, const std::vector<double>& valores, const std::function<QString(double)>& rotulo) const;
+    void unidades(QPainter& p, const QString& x, const QString& y) const;
+};
+
+// Tick label of a frequency: whole hertz below 1 kHz, whole kilohertz and "k" above.
+QString formatoHz(double hz);
+
+namespace ZonasDeFrecuencia {
+
+struct Zona {
+    QString nombre;
+    double x0 = 0;
+    double x1 = 0;
+    bool operator==(const Zona&) const = default;
+};
+
+// "graves" below 250 Hz, "medios" below 4 kHz, "agudos" from there up.
+QString zona(double centro);
+QColor color(const QString& zona);
+// Neighbouring bands of one zone merge; only the preceding zone is extended.
+std::vector<Zona> zonas(const std::vector<double>& centros, const std::function<std::pair<double, double>(int)>& celda);
+void dibujarPorBanda(QPainter& p, const QRectF& marco, const std::vector<double>& centros,
+                     const std::function<std::pair<double, double>(int)>& celda);
+// One zone over a span of the plot, clipped to it; nothing when the clipped span is empty.
+void dibujarZona(QPainter& p, const QRectF& marco, const QString& nombre, double x0, double x1);
+
+} // namespace ZonasDeFrecuencia
+
+// Text helpers the charts share: a translated text centred on a point, or anchored by
+// its leading or trailing edge at a baseline-centred point.
+namespace TextoDeGrafica {
+enum class Ancla { centro, inicio, fin };
+void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente, const QColor& color,
+             Ancla ancla = Ancla::centro);
+QFont fuente(double puntos, QFont::Weight peso = QFont::Normal);
+} // namespace TextoDeGrafica

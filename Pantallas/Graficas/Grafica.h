@@ -1,0 +1,173 @@
+#pragma once
+// The widgets of the chart kit: the canvas with its hover read-out, the chart header,
+// the legend row of keys, the segmented keys of chart headers, and `Grafica`, the column
+// every analysis graph is (header, canvas, optional legend). Everything is painted from
+// functions the graph supplies, read again on every paint.
+
+#include "Dominio/Comun/Idioma.h"
+#include "Pantallas/Graficas/LecturaDeGrafica.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QHBoxLayout;
+class QVBoxLayout;
+
+// "**x**" as bold, the rest escaped, for rich-text labels.
+QString markdownEnHtml(const QString& texto);
+// The opaque base colour of the current accent.
+QColor colorDeAcento();
+QColor conOpacidad(QColor color, double opacidad);
+// A printf format translated as a whole and then filled with numbers.
+template <class... A>
+QString traducidoCon(const char* formato, A... valores)
+{
+    return QString::asprintf(Idioma::traducir(QString::fromUtf8(formato)).toUtf8().constData(), valores...);
+}
+
+class LienzoDeGrafica : public QWidget {
+    Q_OBJECT
+public:
+    using Pintar = std::function<void(QPainter&, QSizeF)>;
+    LienzoDeGrafica(Pintar pintar, Leer leer, QWidget* padre = nullptr);
+    // The hovered point, none while the pointer is outside.
+    const std::optional<QPointF>& punto() const { return punto_; }
+    // What the read-out shows now, if anything.
+    std::optional<LecturaDeGrafica> lecturaActual() const;
+    // The chart alone, as its paint draws it, at any size (benchmarks, pictures).
+    void pintarEn(QPainter& p, QSizeF tamano) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    std::optional<QPointF> puntoLeido() const;
+    Pintar pintar_;
+    Leer leer_;
+    std::optional<QPointF> punto_;
+};
+
+class CabeceraDeGrafica : public QWidget {
+    Q_OBJECT
+public:
+    CabeceraDeGrafica(const QString& titulo, QWidget* padre = nullptr);
+    // Markdown text, translated first.
+    void ponerTexto(const QString& texto);
+    QString texto() const;
+    QHBoxLayout* controles() const { return controles_; }
+    void tematizar();
+
+private:
+    QLabel* titulo_;
+    QLabel* texto_;
+    QHBoxLayout* controles_;
+};
+
+// One item of a legend row: a key (swatch and text), or a plain text without swatch.
+struct Clave {
+    Clave(QColor color, QString texto, bool punteada = false, bool bloque = false, bool sinMuestra = false)
+        : color(std::move(color)), texto(std::move(texto)), punteada(punteada), bloque(bloque), sinMuestra(sinMuestra)
+    {
+    }
+    QColor color;
+    QString texto;
+    bool punteada = false;
+    bool bloque = false;
+    bool sinMuestra = false;            // a plain caption in texto3
+    std::function<void()> alClic;       // keys that choose something
+    QString ayuda;
+};
+
+class FilaDeClaves : public QWidget {
+    Q_OBJECT
+public:
+    explicit FilaDeClaves(std::function<std::vector<Clave>()> claves, QWidget* padre = nullptr);
+    std::vector<Clave> claves() const { return claves_(); }
+    // Where key i was last painted, for tests that click it.
+    QRect rectDe(int i) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    bool event(QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    std::vector<QRectF> disponer(const std::vector<Clave>& claves) const;
+    std::function<std::vector<Clave>()> claves_;
+    int encima_ = -1;
+};
+
+// Segmented keys at their natural widths; the graph supplies names, the chosen index and
+// what choosing does.
+class TeclasDeGrafica : public QWidget {
+    Q_OBJECT
+public:
+    TeclasDeGrafica(std::function<QStringList()> nombres, std::function<int()> elegida,
+                    std::function<void(int)> elegir, QWidget* padre = nullptr);
+    QStringList nombres() const { return nombres_(); }
+    int elegida() const { return elegida_(); }
+    QRect rectDe(int i) const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    std::vector<QRectF> segmentos() const;
+    std::function<QStringList()> nombres_;
+    std::function<int()> elegida_;
+    std::function<void(int)> elegir_;
+};
+
+// The accent button of the canvases' banners and start actions.
+class BotonDeAcento : public QAbstractButton {
+    Q_OBJECT
+public:
+    using QAbstractButton::QAbstractButton;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// A graph: header, canvas and legend row, redrawn together.
+class Grafica : public QWidget {
+    Q_OBJECT
+public:
+    explicit Grafica(const QString& titulo, QWidget* padre = nullptr);
+    CabeceraDeGrafica* cabecera() const { return cabecera_; }
+    LienzoDeGrafica* lienzo() const { return lienzo_; }
+    FilaDeClaves* leyenda() const { return leyenda_; }
+    // Header text, legend and canvas again from the graph's functions.
+    void refrescar();
+
+protected:
+    void ponerLienzo(LienzoDeGrafica::Pintar pintar, Leer leer);
+    void ponerLeyenda(std::function<std::vector<Clave>()> claves);
+    TeclasDeGrafica* agregarTeclas(std::function<QStringList()> nombres, std::function<int()> elegida,
+                                   std::function<void(int)> elegir);
+    // Two keys over a flag of the graph's own; the first key shows `primero`.
+    TeclasDeGrafica* agregarTeclasDe(bool& valor, const QString& uno, const QString& dos, bool primero = false);
+    void agregarControl(QWidget* control);
+    // The header's Markdown text, read on every refresh.
+    std::function<QString()> textoDeCabecera;
+
+private:
+    QVBoxLayout* columna_;
+    CabeceraDeGrafica* cabecera_;
+    LienzoDeGrafica* lienzo_ = nullptr;
+    FilaDeClaves* leyenda_ = nullptr;
+};

@@ -1,0 +1,177 @@
+#include "Pantallas/Medicion/GraficaDeRuido.h"
+
+#include "Dominio/Comun/Bandas.h"
+#include "Nucleo/Analisis/CurvasNC.h"
+#include "Pantallas/Analisis/ElegirBocina.h"
+#include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+struct Geometria {
+    double W, H, w, h, lo, hi;
+    double x(size_t i) const { return 30 + w * double(i) / 7; }
+    double y(double v) const { return (H - 30) - h * (v - lo) / (hi - lo); }
+};
+
+Geometria geometria(QSizeF t, std::pair<double, double> rango)
+{
+    return {t.width(), t.height(), t.width() - 74, t.height() - 40, rango.first, rango.second};
+}
+
+} // namespace
+
+GraficaDeRuido::GraficaDeRuido(std::function<Entrada()> entrada, QWidget* padre)
+    : LienzoDeGrafica([entrada](QPainter& p, QSizeF t) { pintar(p, t, entrada()); },
+                      [entrada](QPointF q, QSizeF t) { return leer(entrada(), q, t); }, padre)
+{
+}
+
+std::vector<int> GraficaDeRuido::ncs(const Entrada& e)
+{
+    std::vector<qint64> notas;
+    if (e.con)
+        notas.push_back(e.con->nc);
+    if (e.sin)
+        notas.push_back(e.sin->nc);
+    if (e.vivo)
+        notas.push_back(CurvasNC::nc(*e.vivo));
+    if (notas.empty())
+        return {30, 40};
+    std::set<int> curvas;
+    for (qint64 n : notas) {
+        const qint64 d = 10 * (n / 10);
+        curvas.insert(int(std::min<qint64>(d, 60)));
+        curvas.insert(int(std::min<qint64>(d + 10, 65)));
+    }
+    return {curvas.begin(), curvas.end()};
+}
+
+std::pair<double, double> GraficaDeRuido::rango(const Entrada& e)
+{
+    std::vector<double> valores;
+    for (const auto* r : {&e.con, &e.sin})
+        if (*r)
+            valores.insert(valores.end(), (*r)->dB.begin(), (*r)->dB.end());
+    if (e.vivo)
+        valores.insert(valores.end(), e.vivo->begin(), e.vivo->end());
+    for (int n : ncs(e)) {
+        const auto c = CurvasNC::curva(n);
+        valores.insert(valores.end(), c.begin(), c.end());
+    }
+    std::erase_if(valores, [](double v) { return !std::isfinite(v); });
+    if (valores.empty())
+        return {10, 80};
+    const auto [m, M] = std::minmax_element(valores.begin(), valores.end());
+    return {5 * std::floor(std::min(*m - 3, 15.0) / 5), 5 * std::ceil(std::max(*M + 3, 75.0) / 5)};
+}
+
+void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
+{
+    const Geometria g = geometria(tamano, rango(e));
+    const QRectF plot(30, 10, g.w, g.h);
+    ZonasDeFrecuencia::dibujarPorBanda(p, QRectF(30 - g.w / 14, 10, g.w + g.w / 7, g.h),
+                                       {Bandas::centros.begin(), Bandas::centros.end()},
+                                       [&](int i) { return std::pair(g.x(size_t(i)) - g.w / 14, g.x(size_t(i)) + g.w / 14); });
+    const QPen rejilla(Fichas::tinta(0.05).actual(), 1);
+    const QFont nueve = TextoDeGrafica::fuente(9);
+    for (double v = 10 * std::ceil(g.lo / 10); v <= g.hi - 5; v += 10) {
+        p.setPen(rejilla);
+        p.drawLine(QPointF(30, g.y(v)), QPointF(g.W - 44, g.y(v)));
+        TextoDeGrafica::dibujar(p, QString::number(qint64(v)), {14, g.y(v)}, nueve, Fichas::texto3());
+    }
+    for (size_t i = 0; i < Bandas::centros.size(); ++i) {
+        p.setPen(rejilla);
+        p.drawLine(QPointF(g.x(i), 10), QPointF(g.x(i), g.H - 30));
+        TextoDeGrafica::dibujar(p, Idioma::traducir(Bandas::rotulo(int(i))), {g.x(i), g.H - 16}, nueve, Fichas::texto3());
+    }
+    TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("dB")), {14, 8}, nueve, Fichas::texto3());
+    TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("octava · Hz")), {g.W - 44, g.H - 4},
+                            TextoDeGrafica::fuente(9, QFont::DemiBold), Fichas::texto3(), TextoDeGrafica::Ancla::fin);
+    p.save();
+    p.setClipRect(plot.adjusted(-60, -2, 60, 2));
+    for (int n : ncs(e)) {
+        const auto c = CurvasNC::curva(n);
+        QPolygonF linea;
+        for (size_t i = 0; i < c.size() && i < 8; ++i)
+            linea << QPointF(g.x(i), g.y(c[i]));
+        QPen pluma(Fichas::tinta(0.25).actual(), 1);
+        pluma.setDashPattern({3, 3});
+        pluma.setCapStyle(Qt::FlatCap);
+        pluma.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pluma);
+        p.drawPolyline(linea);
+        if (c.size() >= 8)
+            TextoDeGrafica::dibujar(p, QStringLiteral("NC-%1").arg(n), {g.W - 44 + 6, g.y(c[7])}, nueve, Fichas::texto3(),
+                                    TextoDeGrafica::Ancla::inicio);
+    }
+    const auto puntos = [&](const std::vector<double>& niveles) {
+        QPolygonF linea;
+        for (size_t i = 0; i < niveles.size() && i < 8; ++i)
+            linea << QPointF(g.x(i), g.y(std::isnan(niveles[i]) ? g.lo : std::clamp(niveles[i], g.lo, g.hi)));
+        return linea;
+    };
+    const auto serie = [&](const std::vector<double>& niveles, const QColor& color) {
+        const QPolygonF linea = puntos(niveles);
+        p.setPen(QPen(color, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(linea);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        for (const QPointF& q : linea)
+            p.drawEllipse(q, 2.5, 2.5);
+    };
+    if (e.con)
+        serie(e.con->dB, Fichas::ambar());
+    if (e.sin)
+        serie(e.sin->dB, Fichas::verde());
+    if (e.vivo) {
+        const QColor acento = colorDeAcento();
+        const QPolygonF linea = puntos(*e.vivo);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(conOpacidad(acento, 0.25), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(linea);
+        p.setPen(QPen(acento, 2));
+        p.drawPolyline(linea);
+        p.setPen(Qt::NoPen);
+        p.setBrush(acento);
+        for (const QPointF& q : linea)
+            p.drawEllipse(q, 3, 3);
+        if (linea.size() == 8)
+            TextoDeGrafica::dibujar(p, QStringLiteral("en vivo · NC-%1").arg(CurvasNC::nc(*e.vivo)),
+                                    {g.W - 48, linea[7].y() - 14}, TextoDeGrafica::fuente(10, QFont::DemiBold),
+                                    Fichas::acentoTexto(), TextoDeGrafica::Ancla::fin);
+    }
+    p.restore();
+    const bool hayAlgo = e.con || e.sin || e.vivo;
+    if (e.escuchando)
+        TextoDeGrafica::dibujar(p, Idioma::traducir(*e.escuchando), hayAlgo ? QPointF(g.W / 2, 24) : QPointF(g.W / 2, g.H / 2),
+                                TextoDeGrafica::fuente(12, QFont::Medium), Fichas::acentoTexto());
+    else if (!hayAlgo)
+        TextoDeGrafica::dibujar(p, Idioma::traducir(e.vacio), {g.W / 2, g.H / 2}, TextoDeGrafica::fuente(12), Fichas::texto3());
+}
+
+std::optional<LecturaDeGrafica> GraficaDeRuido::leer(const Entrada& e, QPointF punto, QSizeF tamano)
+{
+    const double W = tamano.width(), w = W - 74;
+    if (punto.x() < 10 || punto.x() > W - 24)
+        return std::nullopt;
+    const auto i = size_t(std::clamp<long long>(std::llround((punto.x() - 30) / w * 7), 0, 7));
+    QString texto = QStringLiteral("**") + hzDeBanda(int(i)) + QStringLiteral("** · ") + ZonasDeFrecuencia::zona(Bandas::centros[i]);
+    const auto nivel = [&](const std::vector<double>& v) { return i < v.size() ? v[i] : NAN; };
+    if (e.con)
+        texto += QLatin1Char('\n') + traducidoCon("con clima %.1f dB", nivel(e.con->dB));
+    if (e.sin)
+        texto += QLatin1Char('\n') + traducidoCon("sin clima %.1f dB", nivel(e.sin->dB));
+    if (e.vivo)
+        texto += QLatin1Char('\n') + traducidoCon("en vivo %.1f dB", nivel(*e.vivo));
+    for (int n : ncs(e))
+        texto += QLatin1Char('\n') + traducidoCon("NC-%d permite %.0f dB", n, nivel(CurvasNC::curva(n)));
+    return LecturaDeGrafica{30 + w * double(i) / 7, texto};
+}

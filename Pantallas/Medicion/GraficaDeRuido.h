@@ -1,0 +1,28 @@
+#pragma once
+// The background-noise chart: the octave-band levels with the air conditioning on and
+// off, the live levels of the last second while a measurement listens, and the NC
+// reference curves that bracket them. It draws plain values handed in by its canvas.
+
+#include "Dominio/Proyecto/RuidoDeFondo.h"
+#include "Pantallas/Graficas/Grafica.h"
+
+class GraficaDeRuido : public LienzoDeGrafica {
+    Q_OBJECT
+public:
+    struct Entrada {
+        std::optional<RuidoDeFondo> con;
+        std::optional<RuidoDeFondo> sin;
+        std::optional<QString> escuchando;
+        std::optional<std::vector<double>> vivo;
+        QString vacio;
+    };
+    // Read on every paint.
+    explicit GraficaDeRuido(std::function<Entrada()> entrada, QWidget* padre = nullptr);
+
+    // The NC ratings whose reference curves are drawn, ascending.
+    static std::vector<int> ncs(const Entrada& e);
+    // The levels at the bottom and top of the plot.
+    static std::pair<double, double> rango(const Entrada& e);
+    static std::optional<LecturaDeGrafica> leer(const Entrada& e, QPointF punto, QSizeF tamano);
+    static void pintar(QPainter& p, QSizeF tamano, const Entrada& e);
+};

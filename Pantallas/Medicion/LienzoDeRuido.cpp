@@ -1,0 +1,184 @@
+#include "Pantallas/Medicion/LienzoDeRuido.h"
+
+#include "Dominio/Comun/Formato.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+using Condicion = RuidoDeFondo::Condicion;
+
+double segundos()
+{
+    return Ajustes::compartidos().d().segundosDeRuido;
+}
+
+
+} // namespace
+
+LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
+    : QWidget(padre), modelo_(modelo), introduccion_(new CabeceraDeGrafica(QStringLiteral("Qué tan callado está el recinto"), this)),
+      teclas_(new TeclasDeGrafica([] { return QStringList{QStringLiteral("Con clima"), QStringLiteral("Sin clima"),
+                                                          QStringLiteral("Las dos")}; },
+                                  [this] { return cual_; },
+                                  [this](int i) {
+                                      cual_ = std::clamp(i, 0, 2);
+                                      refrescar();
+                                  },
+                                  this)),
+      grafica_(new GraficaDeRuido([this] { return entrada(); }, this)),
+      leyenda_(new FilaDeClaves(
+          [this] {
+              const auto e = entrada();
+              std::vector<Clave> c;
+              if (e.con)
+                  c.push_back({Fichas::ambar(), QStringLiteral("con el clima prendido")});
+              if (e.sin)
+                  c.push_back({Fichas::verde(), QStringLiteral("con el clima apagado")});
+              c.push_back({Fichas::texto3(), QStringLiteral("curvas NC de referencia")});
+              if (modelo_.ruidoEnVivo())
+                  c.push_back({colorDeAcento(), QStringLiteral("en vivo · el último segundo")});
+              return c;
+          },
+          this)),
+      boton_(new BotonDeAcento(grafica_))
+{
+    introduccion_->controles()->addWidget(teclas_, 0, Qt::AlignTop);
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 30, 0, 0);
+    columna->setSpacing(0);
+    auto* intro = new QHBoxLayout;
+    intro->setContentsMargins(16, 16, 16, 6);
+    intro->addWidget(introduccion_);
+    columna->addLayout(intro);
+    auto* centro = new QHBoxLayout;
+    centro->setContentsMargins(16, 0, 16, 0);
+    centro->addWidget(grafica_);
+    columna->addLayout(centro, 1);
+    auto* pie = new QHBoxLayout;
+    pie->setContentsMargins(16, 16, 16, 16);
+    pie->addWidget(leyenda_);
+    columna->addLayout(pie);
+    connect(boton_, &QAbstractButton::clicked, this, [this] {
+        if (const auto a = arranque())
+            modelo_.empezarRuido(a->condicion);
+    });
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio,
+                       &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::ruidoEnVivoCambio,
+                       &EstudioFacade::tomaEnCursoCambio, &EstudioFacade::midiendoProCambio})
+        connect(&modelo, senal, this, &LienzoDeRuido::refrescar);
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &LienzoDeRuido::refrescar);
+    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &LienzoDeRuido::refrescar);
+    refrescar();
+}
+
+std::optional<RuidoDeFondo> LienzoDeRuido::ultimo(Condicion condicion) const
+{
+    const Proyecto* p = modelo_.proyecto();
+    if (!p)
+        return std::nullopt;
+    for (auto it = p->ruidos.rbegin(); it != p->ruidos.rend(); ++it)
+        if (it->condicion == condicion)
+            return *it;
+    return std::nullopt;
+}
+
+bool LienzoDeRuido::escuchando() const
+{
+    const auto& t = modelo_.pantallaDeToma();
+    return t && t->caso == PantallaDeToma::Caso::ruido;
+}
+
+QString LienzoDeRuido::estado() const
+{
+    if (escuchando())
+        return traducidoCon("midiendo · %.0f de %.0f s", modelo_.pantallaDeToma()->avance * segundos(), segundos());
+    const Proyecto* p = modelo_.proyecto();
+    if (!p || p->ruidos.empty())
+        return Idioma::traducir(QStringLiteral("sin medir"));
+    return Idioma::traducir(Formato::haceCuanto(p->ruidos.back().fecha) + QStringLiteral(" · ")
+                            + QString::number(qint64(std::trunc(segundos()))) + QStringLiteral(" s"));
+}
+
+GraficaDeRuido::Entrada LienzoDeRuido::entrada() const
+{
+    const auto con = ultimo(Condicion::conClima), sin = ultimo(Condicion::sinClima);
+    GraficaDeRuido::Entrada e;
+    e.con = cual_ == 1 ? std::nullopt : con;
+    e.sin = cual_ == 0 ? std::nullopt : sin;
+    if (escuchando())
+        e.escuchando = traducidoCon("Escuchando · %.0f de %.0f s · no toques nada",
+                                    modelo_.pantallaDeToma()->avance * segundos(), segundos());
+    e.vivo = modelo_.ruidoEnVivo();
+    if (cual_ == 0 && !con && sin)
+        e.vacio = QStringLiteral("Sin medición con el clima prendido: está la de sin clima (elige «Sin clima» o «Las dos»).");
+    else if (cual_ == 1 && !sin && con)
+        e.vacio = QStringLiteral("Sin medición con el clima apagado: «Apagar el clima y repetir» la hace.");
+    else
+        e.vacio = QStringLiteral("Todavía no se mide");
+    return e;
+}
+
+std::optional<LienzoDeRuido::Arranque> LienzoDeRuido::arranque() const
+{
+    if (escuchando() || modelo_.midiendoAlgo())
+        return std::nullopt;
+    const bool con = ultimo(Condicion::conClima).has_value(), sin = ultimo(Condicion::sinClima).has_value();
+    if (!con && !sin)
+        return Arranque{QStringLiteral("Medir el ruido"), Condicion::conClima};
+    if (cual_ == 0 && !con)
+        return Arranque{QStringLiteral("Medir con el clima prendido"), Condicion::conClima};
+    if (cual_ == 1 && !sin)
+        return Arranque{QStringLiteral("Apagar el clima y medir"), Condicion::sinClima};
+    return std::nullopt;
+}
+
+void LienzoDeRuido::refrescar()
+{
+    introduccion_->ponerTexto(QStringLiteral("Se mide **sin tocar nada**, ") + QString::number(qint64(std::trunc(segundos())))
+                              + QStringLiteral(" s, por banda. Las curvas punteadas son las de referencia NC: más abajo, "
+                                               "más silencioso."));
+    introduccion_->tematizar();
+    const auto a = arranque();
+    boton_->setVisible(a.has_value());
+    if (a) {
+        boton_->setText(Idioma::traducir(a->titulo));
+        const QSize s = boton_->sizeHint();
+        boton_->setGeometry(grafica_->width() / 2 - s.width() / 2, grafica_->height() / 2 + 30 - s.height() / 2, s.width(),
+                            s.height());
+    }
+    teclas_->update();
+    grafica_->update();
+    leyenda_->update();
+    update();
+}
+
+void LienzoDeRuido::resizeEvent(QResizeEvent*)
+{
+    refrescar();
+}
+
+void LienzoDeRuido::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Fichas::lienzo().actual());
+    const QString titulo = Idioma::traducir(QStringLiteral("Ruido de fondo"));
+    const QFont fuente = Fichas::Tipo::estilo(12, QFont::Medium);
+    const double ancho = QFontMetricsF(fuente).horizontalAdvance(titulo) + 24;
+    TextoDeGrafica::dibujar(p, titulo, {12, 15}, fuente, Fichas::texto(), TextoDeGrafica::Ancla::inicio);
+    p.fillRect(QRectF(0, 28, ancho, 2), colorDeAcento());
+    TextoDeGrafica::dibujar(p, estado(), {width() - 12.0, 15}, TextoDeGrafica::fuente(10.5), Fichas::texto3(),
+                            TextoDeGrafica::Ancla::fin);
+    p.fillRect(QRectF(0, 29, width(), 1), Fichas::filete().actual());
+}

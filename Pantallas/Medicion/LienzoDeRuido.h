@@ -1,0 +1,50 @@
+#pragma once
+// The background-noise step: how quiet the room is per octave band, with the air
+// conditioning on and off, against the NC curves; follows a running measurement and
+// starts new ones through the study model.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Medicion/GraficaDeRuido.h"
+
+class QAbstractButton;
+class TeclasDeGrafica;
+class FilaDeClaves;
+class CabeceraDeGrafica;
+
+class LienzoDeRuido : public QWidget {
+    Q_OBJECT
+public:
+    explicit LienzoDeRuido(EstudioFacade& modelo, QWidget* padre = nullptr);
+
+    // 0 air conditioning on, 1 off, 2 both.
+    int cual() const { return cual_; }
+    TeclasDeGrafica* teclas() const { return teclas_; }
+    GraficaDeRuido* grafica() const { return grafica_; }
+    FilaDeClaves* leyenda() const { return leyenda_; }
+    // The start button; hidden when there is nothing to start.
+    QAbstractButton* boton() const { return boton_; }
+    QString estado() const;
+    GraficaDeRuido::Entrada entrada() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    struct Arranque {
+        QString titulo;
+        RuidoDeFondo::Condicion condicion;
+    };
+    std::optional<Arranque> arranque() const;
+    std::optional<RuidoDeFondo> ultimo(RuidoDeFondo::Condicion condicion) const;
+    bool escuchando() const;
+    void refrescar();
+
+    EstudioFacade& modelo_;
+    int cual_ = 2;
+    CabeceraDeGrafica* introduccion_;
+    TeclasDeGrafica* teclas_;
+    GraficaDeRuido* grafica_;
+    FilaDeClaves* leyenda_;
+    QAbstractButton* boton_;
+};

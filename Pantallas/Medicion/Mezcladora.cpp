@@ -1,0 +1,553 @@
+#include "Pantallas/Medicion/Mezcladora.h"
+
+#include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Nucleo/Analisis/CurvasNC.h"
+#include "Pantallas/Graficas/Ejes.h"
+#include "Pantallas/Graficas/Grafica.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/EqIcono.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QTextLayout>
+#include <QWindow>
+
+#include <cmath>
+
+using Mezcla = EstudioFacade::Mezcla;
+using Estado = EstudioFacade::EstadoDeMezcladora;
+
+namespace {
+
+// Every study-model change the mixer model can follow.
+void alCambiarLaMezcla(EstudioFacade& modelo, QWidget* vista)
+{
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
+                       &EstudioFacade::barridoAbiertoCambio, &EstudioFacade::pestanaDeAnalisisCambio,
+                       &EstudioFacade::opcionesDeAnalisisCambio, &EstudioFacade::parametroDeClaridadCambio,
+                       &EstudioFacade::versionActivaIDCambio, &EstudioFacade::mezcladoraPorVistaCambio,
+                       &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::ruidoEnVivoCambio})
+        QObject::connect(&modelo, senal, vista, [vista] { vista->update(); });
+    QObject::connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, vista, [vista] { vista->update(); });
+    QObject::connect(&Apariencia::compartida(), &Apariencia::versionCambiada, vista, [vista] { vista->update(); });
+}
+
+void capsula(QPainter& p, const QRectF& r, double radio, const QColor& color)
+{
+    QPainterPath forma;
+    forma.addRoundedRect(r, radio, radio);
+    p.fillPath(forma, color);
+}
+
+void versalitas(QPainter& p, const QString& texto, QPointF en, double tamano, double espacio)
+{
+    QFont f = Fichas::Tipo::estilo(tamano, QFont::DemiBold);
+    f.setCapitalization(QFont::AllUppercase);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, espacio * tamano);
+    TextoDeGrafica::dibujar(p, Idioma::traducir(texto), en, f, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+}
+
+double anchoDe(const QString& texto, const QFont& fuente)
+{
+    return QFontMetricsF(fuente).horizontalAdvance(texto);
+}
+
+// Wrapped text in a box, from its top.
+void parrafo(QPainter& p, const QString& texto, const QRectF& caja, const QFont& fuente, const QColor& color,
+             Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop)
+{
+    p.setFont(fuente);
+    p.setPen(color);
+    p.drawText(caja, int(alineacion) | Qt::TextWordWrap, texto);
+}
+
+class BotonDeTexto : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+    QSize sizeHint() const override { return {int(anchoDe(text(), Fichas::Tipo::estilo(12, QFont::Medium))) + 24, 28}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (underMouse())
+            capsula(p, QRectF(rect()), 7, Fichas::control().actual());
+        TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Fichas::Tipo::estilo(12, QFont::Medium),
+                                Fichas::texto().actual());
+    }
+};
+
+} // namespace
+
+void pintarRayado(QPainter& p, const QRectF& marco, const QColor& color)
+{
+    QPainterPath rayas;
+    const double h = marco.height(), w = marco.width();
+    for (double x = -h; x < w; x += 10) {
+        rayas.moveTo(marco.left() + x, marco.top() + h);
+        rayas.lineTo(marco.left() + x + h, marco.top());
+    }
+    p.save();
+    p.setClipRect(marco, Qt::IntersectClip);
+    p.strokePath(rayas, QPen(color, 5));
+    p.restore();
+}
+
+// ---- Icon button ----
+
+BotonDeMezcladora::BotonDeMezcladora(const QString& icono, double giro, const QString& ayuda, QWidget* padre)
+    : QAbstractButton(padre), icono_(icono), giro_(giro)
+{
+    setToolTip(Idioma::traducir(ayuda));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    resize(22, 22);
+}
+
+void BotonDeMezcladora::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (underMouse())
+        capsula(p, QRectF(rect()), 7, Fichas::control().actual());
+    if (const auto icono = Icono::deTexto(icono_)) {
+        p.translate(width() / 2.0, height() / 2.0);
+        p.rotate(giro_);
+        EqIcono{*icono, 12}.dibujar(p, {-6, -6}, underMouse() ? Fichas::texto().actual() : Fichas::texto3().actual());
+    }
+}
+
+// ---- Mixer ----
+
+Mezcladora::Mezcladora(EstudioFacade& modelo, bool suelta, QWidget* padre)
+    : QWidget(padre), modelo_(modelo), suelta_(suelta)
+{
+    if (!suelta) {
+        soltar_ = new BotonDeMezcladora(QStringLiteral("ventana"), 0, QStringLiteral("Sacarla a su panel"), this);
+        plegar_ = new BotonDeMezcladora(QStringLiteral("chev"), 0, QStringLiteral("Plegarla a una tira"), this);
+        connect(soltar_, &QAbstractButton::clicked, this, [this] { modelo_.ponerMezcladora(Estado::suelta); });
+        connect(plegar_, &QAbstractButton::clicked, this, [this] { modelo_.ponerMezcladora(Estado::tira); });
+    }
+    alCambiarLaMezcla(modelo, this);
+}
+
+std::pair<double, double> Mezcladora::escala(const Mezcla& m)
+{
+    if (m.escala)
+        return *m.escala;
+    return {0, std::max(1.0, 2.5 * m.objetivo.t)};
+}
+
+double Mezcladora::altura(double v, std::pair<double, double> escala, double alto)
+{
+    const auto [lo, hi] = escala;
+    if (!(hi > lo))
+        return 0;
+    return alto * (std::clamp(v, lo, hi) - lo) / (hi - lo);
+}
+
+QString Mezcladora::lectura(const Mezcla::Banda& banda, const Mezcla& m)
+{
+    if (banda.muerta)
+        return QStringLiteral("–");
+    if (!banda.valor)
+        return QStringLiteral("—");
+    return m.formato ? m.formato(*banda.valor) : QString::number(*banda.valor);
+}
+
+void Mezcladora::resizeEvent(QResizeEvent*)
+{
+    if (plegar_) {
+        plegar_->move(width() - 8 - 22, 4);
+        soltar_->move(width() - 8 - 22 - 10 - 22, 4);
+    }
+}
+
+void Mezcladora::pintarCanal(QPainter& p, const QRectF& celda, const QString& rotulo, const Mezcla::Banda& banda,
+                             const Mezcla& m) const
+{
+    if (banda.muerta)
+        pintarRayado(p, celda, Fichas::tinta(0.022).actual());
+    else if (banda.fuera)
+        pintarRayado(p, celda, conOpacidad(Fichas::ambar(), 0.055));
+    QFont rot = Fichas::Tipo::estilo(10, QFont::DemiBold);
+    rot.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    const double medio = celda.center().x();
+    TextoDeGrafica::dibujar(p, Idioma::traducir(rotulo), {medio, celda.top() + 9 + 7}, rot,
+                            banda.muerta ? Fichas::texto3().actual() : Fichas::texto2().actual());
+    const QRectF fader(celda.left() + 6, celda.top() + 9 + 14 + 6, celda.width() - 12, celda.height() - 9 - 8 - 14 - 6 - 6 - 14);
+    const double H = fader.height(), abajo = fader.bottom();
+    capsula(p, QRectF(medio - 3.5, fader.top(), 7, H), 3.5, Fichas::control2().actual());
+    const QColor acento = colorDeAcento();
+    if (!banda.muerta) {
+        const auto e = escala(m);
+        const auto y = [&](double v) { return altura(v, e, H); };
+        const auto franja = m.franja.value_or(std::pair(m.objetivo.t - m.objetivo.tol, m.objetivo.t + m.objetivo.tol));
+        const double alto = std::max(4.0, y(franja.second) - y(franja.first));
+        const QRectF zona(medio - 8.5, abajo - y(franja.first) - alto, 17, alto);
+        capsula(p, zona, 2, conOpacidad(acento, 0.24));
+        p.setPen(QPen(conOpacidad(acento, 0.55), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(zona.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        if (banda.valor) {
+            const double w = m.escala && e.first < 0 && e.second >= 0 ? y(0) : 0;
+            const double yv = y(*banda.valor);
+            const double h = std::max(2.0, std::abs(yv - w));
+            capsula(p, QRectF(medio - 3.5, abajo - std::min(w, yv) - h, 7, h), 3.5,
+                    banda.fuera ? Fichas::ambar().actual() : acento);
+            if (w > 0)
+                p.fillRect(QRectF(medio - 8.5, abajo - w - 1, 17, 1), Fichas::texto3().actual());
+        }
+        const std::optional<double> marca = m.escala ? m.marca : std::optional(m.objetivo.t);
+        if (marca)
+            p.fillRect(QRectF(medio - 6.5, abajo - y(*marca) - 1, 13, 1), conOpacidad(Fichas::texto2(), 0.75));
+    }
+    const QColor color = banda.muerta || !banda.valor ? Fichas::texto3().actual()
+                         : banda.fuera                ? Fichas::ambar().actual()
+                                                      : Fichas::texto().actual();
+    QFont valor = Fichas::Tipo::estilo(10.5, QFont::Medium);
+    const QString texto = lectura(banda, m);
+    if (const double ancho = anchoDe(texto, valor); ancho > celda.width() - 12)
+        valor.setPointSizeF(std::max(10.5 * 0.7, 10.5 * (celda.width() - 12) / ancho));
+    TextoDeGrafica::dibujar(p, texto, {medio, celda.bottom() - 8 - 7}, valor, color);
+}
+
+void Mezcladora::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Fichas::hondo().actual());
+    const Mezcla m = modelo_.mezcla();
+    double arriba = 0;
+    if (!suelta_) {
+        versalitas(p, m.titulo, {12, 15}, 9.5, 0.14);
+        const QFont titulo = Fichas::Tipo::estilo(9.5, QFont::DemiBold);
+        const double x = 12 + anchoDe(Idioma::traducir(m.titulo).toUpper(), titulo) + 10;
+        const double disponible = width() - x - 8 - 22 - 10 - 22 - 18;
+        const QFont once = Fichas::Tipo::estilo(11);
+        TextoDeGrafica::dibujar(p, QFontMetricsF(once).elidedText(Idioma::traducir(m.explicacion), Qt::ElideRight, disponible),
+                                {x, 15}, once, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+        p.fillRect(QRectF(0, 29, width(), 1), Fichas::filete().actual());
+        arriba = 30;
+    }
+    const double alto = 150;
+    double izq = 0;
+    if (suelta_) {
+        parrafo(p, Idioma::traducir(m.explicacion), QRectF(12, arriba + 10, 80, alto - 20), Fichas::Tipo::estilo(10.5),
+                Fichas::texto3());
+        p.fillRect(QRectF(103, arriba, 1, alto), Fichas::filete().actual());
+        izq = 104;
+    }
+    const double resumen = 150;
+    const double anchoCanales = width() - izq - resumen;
+    const size_t n = m.bandas.size();
+    for (size_t i = 0; i < n; ++i) {
+        const double x0 = izq + anchoCanales * double(i) / double(n), x1 = izq + anchoCanales * double(i + 1) / double(n);
+        pintarCanal(p, QRectF(x0, arriba, x1 - x0, alto), i < m.rotulos.size() ? m.rotulos[i] : QString(), m.bandas[i], m);
+        if (i + 1 < n)
+            p.fillRect(QRectF(x1 - 0.5, arriba, 1, alto), Fichas::filete().actual());
+    }
+    const double xr = width() - resumen;
+    p.fillRect(QRectF(xr, arriba, 1, alto), Fichas::filete().actual());
+    const QFont grande = Fichas::Tipo::estilo(22, QFont::Medium);
+    QFont etiqueta = Fichas::Tipo::estilo(9, QFont::DemiBold);
+    etiqueta.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    const QStringList lineas = Idioma::traducir(m.etiquetaResumen).split(QLatin1Char('\n'));
+    const double altoEtiqueta = lineas.size() * QFontMetricsF(etiqueta).height();
+    const QFont nota = Fichas::Tipo::estilo(10.5);
+    const QRectF cajaNota(xr + 12, 0, resumen - 24, 1000);
+    const double altoNota = QFontMetricsF(nota).boundingRect(cajaNota, Qt::TextWordWrap, Idioma::traducir(m.notaResumen)).height();
+    const double total = QFontMetricsF(grande).height() + 5 + altoEtiqueta + 5 + altoNota;
+    double y = arriba + std::max(10.0, (alto - total) / 2);
+    parrafo(p, Idioma::traducir(m.resumen), QRectF(xr + 12, y, resumen - 24, 40), grande, colorDeAcento());
+    y += QFontMetricsF(grande).height() + 5;
+    parrafo(p, lineas.join(QLatin1Char('\n')), QRectF(xr + 12, y, resumen - 24, altoEtiqueta), etiqueta, Fichas::texto3());
+    y += altoEtiqueta + 5;
+    parrafo(p, Idioma::traducir(m.notaResumen), QRectF(xr + 12, y, resumen - 24, alto - (y - arriba)), nota, Fichas::texto3());
+    p.fillRect(QRectF(0, 0, width(), 1), Fichas::filete2().actual());
+}
+
+// ---- Strip ----
+
+TiraDeBandas::TiraDeBandas(EstudioFacade& modelo, QWidget* padre)
+    : QWidget(padre), modelo_(modelo),
+      soltar_(new BotonDeMezcladora(QStringLiteral("ventana"), 0, QStringLiteral("Sacarla a su panel"), this)),
+      abrir_(new BotonDeMezcladora(QStringLiteral("chev"), 180, QStringLiteral("Abrir las bandas"), this)),
+      fijar_(new BotonDeMezcladora(QStringLiteral("pin"), 0, QStringLiteral("Regresarla a la ventana"), this)),
+      irAMedir_(new BotonDeTexto(this))
+{
+    setCursor(Qt::PointingHandCursor);
+    irAMedir_->setText(Idioma::traducir(QStringLiteral("Ir a medir")));
+    connect(soltar_, &QAbstractButton::clicked, this, [this] { modelo_.ponerMezcladora(Estado::suelta); });
+    connect(abrir_, &QAbstractButton::clicked, this, [this] { modelo_.ponerMezcladora(Estado::abierta); });
+    connect(fijar_, &QAbstractButton::clicked, this, [this] { modelo_.ponerMezcladora(Estado::abierta); });
+    connect(irAMedir_, &QAbstractButton::clicked, this, [this] { modelo_.irAlPaso(Vista::medicion); });
+    alCambiarLaMezcla(modelo, this);
+    for (auto senal : {&EstudioFacade::vistaCambio, &EstudioFacade::mezcladoraPorVistaCambio,
+                       &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
+        connect(&modelo, senal, this, &TiraDeBandas::refrescar);
+    refrescar();
+}
+
+bool TiraDeBandas::escuchando() const
+{
+    const auto& t = modelo_.pantallaDeToma();
+    return t && t->caso == PantallaDeToma::Caso::ruido;
+}
+
+bool TiraDeBandas::suelta() const
+{
+    return modelo_.estadoDeMezcladora() == Estado::suelta;
+}
+
+double TiraDeBandas::alturaDeRuido(double nivel)
+{
+    const double h = nivel <= 15 ? 0 : (std::min(nivel, 75.0) - 15) / 60 * 22;
+    return std::max(2.0, h);
+}
+
+QString TiraDeBandas::estado() const
+{
+    const Mezcla m = modelo_.mezcla();
+    if (const auto peor = m.peor()) {
+        const bool octavas = m.rotulos.size() == size_t(Bandas::cuantas)
+                             && std::equal(m.rotulos.begin(), m.rotulos.end(), Bandas::rotulosLatin1.begin(),
+                                           [](const QString& a, const char* b) { return a == QLatin1String(b); });
+        const QString rotulo = size_t(peor->indice) < m.rotulos.size() ? m.rotulos[size_t(peor->indice)] : QString();
+        return Idioma::traducir(QStringLiteral("La peor: ")) + rotulo + (octavas ? QStringLiteral(" Hz") : QString())
+               + QStringLiteral(" · ") + (m.formato ? m.formato(peor->valor) : QString::number(peor->valor)) + m.unidad;
+    }
+    if (std::any_of(m.bandas.begin(), m.bandas.end(), [](const auto& b) { return b.valor.has_value(); }))
+        return Idioma::traducir(QStringLiteral("Todas dentro de la tolerancia"));
+    return Idioma::traducir(QStringLiteral("Todavía no hay bandas medidas"));
+}
+
+void TiraDeBandas::refrescar()
+{
+    const bool bandas = !escuchando();
+    const bool libre = bandas && !suelta();
+    soltar_->setVisible(libre);
+    abrir_->setVisible(libre);
+    fijar_->setVisible(bandas && suelta());
+    const Mezcla m = modelo_.mezcla();
+    const bool sinValores = std::none_of(m.bandas.begin(), m.bandas.end(), [](const auto& b) { return b.valor.has_value(); });
+    irAMedir_->setVisible(bandas && sinValores && modelo_.vista() != Vista::medicion);
+    setCursor(libre ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    resizeEvent(nullptr);
+    update();
+}
+
+void TiraDeBandas::resizeEvent(QResizeEvent*)
+{
+    const int y = (height() - 22) / 2;
+    abrir_->move(width() - 8 - 22, y);
+    soltar_->move(width() - 8 - 22 - 14 - 22, y);
+    fijar_->move(width() - 8 - 22, y);
+    irAMedir_->resize(irAMedir_->sizeHint());
+}
+
+void TiraDeBandas::enterEvent(QEnterEvent*)
+{
+    encima_ = true;
+    update();
+}
+
+void TiraDeBandas::leaveEvent(QEvent*)
+{
+    encima_ = false;
+    update();
+}
+
+void TiraDeBandas::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && !escuchando() && !suelta())
+        modelo_.ponerMezcladora(Estado::abierta);
+}
+
+void TiraDeBandas::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double medio = height() / 2.0;
+    const QColor acento = colorDeAcento();
+    const auto silueta = [&](double x, const std::vector<std::optional<double>>& alturas, const std::vector<QColor>& colores,
+                             const std::vector<bool>& muertas) {
+        const size_t n = std::max<size_t>(alturas.size(), 1);
+        const double ancho = (150 - 4.0 * double(n - 1)) / double(n);
+        for (size_t i = 0; i < alturas.size(); ++i) {
+            const QRectF barra(x + double(i) * (ancho + 4), medio - 11, ancho, 22);
+            capsula(p, barra, 2, Fichas::control2().actual());
+            if (alturas[i])
+                capsula(p, QRectF(barra.left(), barra.bottom() - *alturas[i], ancho, *alturas[i]), 2, colores[i]);
+            if (i < muertas.size() && muertas[i])
+                pintarRayado(p, barra, Fichas::tinta(0.022).actual());
+        }
+    };
+    if (escuchando()) {
+        p.fillRect(rect(), Fichas::hondo().actual());
+        double x = 12;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Fichas::rojo().actual());
+        p.drawEllipse(QPointF(x + 3.5, medio), 3.5, 3.5);
+        x += 7 + 14;
+        versalitas(p, QStringLiteral("Ruido de fondo · en vivo"), {x, medio}, 9.5, 0.07);
+        x += anchoDe(Idioma::traducir(QStringLiteral("Ruido de fondo · en vivo")).toUpper(),
+                     Fichas::Tipo::estilo(9.5, QFont::DemiBold)) + 14;
+        const auto& vivo = modelo_.ruidoEnVivo();
+        const QString nc = vivo ? QStringLiteral("NC-%1").arg(CurvasNC::nc(*vivo)) : QStringLiteral("—");
+        const QFont catorce = Fichas::Tipo::estilo(14, QFont::Medium);
+        TextoDeGrafica::dibujar(p, nc, {x, medio}, catorce, acento, TextoDeGrafica::Ancla::inicio);
+        x += anchoDe(nc, catorce) + 14;
+        std::vector<std::optional<double>> alturas(8);
+        if (vivo)
+            for (size_t i = 0; i < 8 && i < vivo->size(); ++i)
+                alturas[i] = alturaDeRuido((*vivo)[i]);
+        silueta(x, alturas, std::vector<QColor>(8, acento), {});
+        x += 150 + 14;
+        const double s = Ajustes::compartidos().d().segundosDeRuido;
+        TextoDeGrafica::dibujar(p, traducidoCon("Escuchando · %.0f de %.0f s · no toques nada",
+                                                modelo_.pantallaDeToma()->avance * s, s),
+                                {x, medio}, Fichas::Tipo::estilo(11.5), Fichas::texto2(), TextoDeGrafica::Ancla::inicio);
+        const QRectF barra(width() - 14 - 120, medio - 2, 120, 4);
+        capsula(p, barra, 2, Fichas::control2().actual());
+        capsula(p, QRectF(barra.left(), barra.top(), 120 * std::clamp(modelo_.pantallaDeToma()->avance, 0.0, 1.0), 4), 2,
+                acento);
+        p.fillRect(QRectF(0, 0, width(), 1), Fichas::filete2().actual());
+        return;
+    }
+    const bool suelta = this->suelta();
+    p.fillRect(rect(), encima_ && !suelta ? Fichas::control().actual() : Fichas::hondo().actual());
+    const Mezcla m = modelo_.mezcla();
+    double x = 12;
+    versalitas(p, m.titulo, {x, medio}, 9.5, 0.07);
+    x += anchoDe(Idioma::traducir(m.titulo).toUpper(), Fichas::Tipo::estilo(9.5, QFont::DemiBold)) + 14;
+    const QFont catorce = Fichas::Tipo::estilo(14, QFont::Medium);
+    TextoDeGrafica::dibujar(p, Idioma::traducir(m.resumen), {x, medio}, catorce, acento, TextoDeGrafica::Ancla::inicio);
+    x += anchoDe(Idioma::traducir(m.resumen), catorce) + 6;
+    QFont chica = Fichas::Tipo::estilo(8.5, QFont::DemiBold);
+    chica.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    const QString etiqueta = Idioma::traducir(m.etiquetaResumen).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    TextoDeGrafica::dibujar(p, etiqueta, {x, medio + 1}, chica, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+    x += anchoDe(etiqueta, chica) + 14;
+    const auto e = Mezcladora::escala(m);
+    std::vector<std::optional<double>> alturas;
+    std::vector<QColor> colores;
+    std::vector<bool> muertas;
+    for (const auto& b : m.bandas) {
+        alturas.push_back(!b.muerta && b.valor ? std::optional(std::max(2.0, Mezcladora::altura(*b.valor, e, 22)))
+                                               : std::nullopt);
+        colores.push_back(b.fuera ? Fichas::ambar().actual() : acento);
+        muertas.push_back(b.muerta);
+    }
+    silueta(x, alturas, colores, muertas);
+    x += 150 + 14;
+    const QFont once = Fichas::Tipo::estilo(11.5);
+    if (const auto peor = m.peor()) {
+        const QString inicio = Idioma::traducir(QStringLiteral("La peor: "));
+        TextoDeGrafica::dibujar(p, inicio, {x, medio}, once, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+        TextoDeGrafica::dibujar(p, estado().mid(inicio.size()), {x + anchoDe(inicio, once), medio}, once, Fichas::ambar(),
+                                TextoDeGrafica::Ancla::inicio);
+    } else {
+        const QString t = estado();
+        TextoDeGrafica::dibujar(p, t, {x, medio}, once, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+        irAMedir_->move(int(x + anchoDe(t, once) + 14), int(medio - 14));
+    }
+    if (suelta)
+        TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("en su panel")), {width() - 8 - 22 - 14.0, medio},
+                                Fichas::Tipo::estilo(11), Fichas::texto3(), TextoDeGrafica::Ancla::fin);
+    p.fillRect(QRectF(0, 0, width(), 1), Fichas::filete2().actual());
+}
+
+// ---- Floating window ----
+
+VentanaDeBandas& VentanaDeBandas::compartida()
+{
+    static VentanaDeBandas* ventana = new VentanaDeBandas;
+    return *ventana;
+}
+
+VentanaDeBandas::VentanaDeBandas() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    resize(820, 178);
+}
+
+void VentanaDeBandas::mostrar(bool mostrar, EstudioFacade& modelo)
+{
+    if (!mostrar) {
+        hide();
+        return;
+    }
+    if (modelo_ != &modelo) {
+        const bool primera = modelo_ == nullptr;
+        delete mezcladora_;
+        delete fijar_;
+        delete cerrar_;
+        modelo_ = &modelo;
+        mezcladora_ = new Mezcladora(modelo, true, this);
+        mezcladora_->setGeometry(1, 28, 818, 149);
+        fijar_ = new BotonDeMezcladora(QStringLiteral("pin"), 0,
+                                       QStringLiteral("Regresarla a la ventana (o doble clic en la barra)"), this);
+        cerrar_ = new BotonDeMezcladora(QStringLiteral("x"), 0, QStringLiteral("Cerrar (Esc)"), this);
+        fijar_->move(width() - 4 - 22 - 26, 3);
+        cerrar_->move(width() - 4 - 22, 3);
+        connect(fijar_, &QAbstractButton::clicked, this, [this] { modelo_->ponerMezcladora(Estado::abierta); });
+        connect(cerrar_, &QAbstractButton::clicked, this, [this] { modelo_->ponerMezcladora(Estado::tira); });
+        connect(&modelo, &EstudioFacade::vistaCambio, this, [this] { update(); });
+        connect(&modelo, &QObject::destroyed, this, [this] {
+            modelo_ = nullptr;
+            hide();
+        });
+        if (primera) {
+            QWidget* referencia = QApplication::activeWindow();
+            if (!referencia)
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w != this && w->isVisible() && !(w->windowFlags() & Qt::Tool)) {
+                        referencia = w;
+                        break;
+                    }
+            if (referencia) {
+                const QRect g = referencia->frameGeometry();
+                move(g.center().x() - 410, g.bottom() - 60 - height());
+            }
+        }
+    }
+    show();
+    raise();
+}
+
+void VentanaDeBandas::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Fichas::panel().actual());
+    const QString titulo = Idioma::traducir(QStringLiteral("Bandas"));
+    const QFont fuerte = Fichas::Tipo::estilo(12, QFont::DemiBold);
+    TextoDeGrafica::dibujar(p, titulo, {12, 14}, fuerte, Fichas::texto(), TextoDeGrafica::Ancla::inicio);
+    if (modelo_)
+        TextoDeGrafica::dibujar(p, Idioma::traducir(modelo_->vista().nombre()), {12 + anchoDe(titulo, fuerte) + 8, 14},
+                                Fichas::Tipo::estilo(12), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+    p.fillRect(QRectF(0, 27, width(), 1), Fichas::filete().actual());
+    p.setPen(QPen(Fichas::filete2().actual(), 1));
+    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void VentanaDeBandas::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && e->position().y() < 28 && windowHandle())
+        windowHandle()->startSystemMove();
+}
+
+void VentanaDeBandas::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->position().y() < 28 && modelo_)
+        modelo_->ponerMezcladora(Estado::abierta);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The band mixer under the canvas (one fader-like channel per band against the target),
+// its folded strip, and the floating window that carries it out of the study window.
+// All three draw the study model's mixer model and store the presentation state through
+// the model's verb.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <optional>
+
+class QPainter;
+
+// The small icon button of the mixer and the strip.
+class BotonDeMezcladora : public QAbstractButton {
+    Q_OBJECT
+public:
+    BotonDeMezcladora(const QString& icono, double giro, const QString& ayuda, QWidget* padre = nullptr);
+    QSize sizeHint() const override { return {22, 22}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString icono_;
+    double giro_;
+};
+
+// Diagonal hatching over a rectangle.
+void pintarRayado(QPainter& p, const QRectF& marco, const QColor& color);
+
+class Mezcladora : public QWidget {
+    Q_OBJECT
+public:
+    Mezcladora(EstudioFacade& modelo, bool suelta, QWidget* padre = nullptr);
+    BotonDeMezcladora* botonSoltar() const { return soltar_; }
+    BotonDeMezcladora* botonPlegar() const { return plegar_; }
+    QSize sizeHint() const override { return {820, suelta_ ? 150 : 180}; }
+
+    // Height of a value above a fader's bottom, and the fader's scale.
+    static std::pair<double, double> escala(const EstudioFacade::Mezcla& m);
+    static double altura(double v, std::pair<double, double> escala, double alto);
+    // The value text of a channel.
+    static QString lectura(const EstudioFacade::Mezcla::Banda& banda, const EstudioFacade::Mezcla& m);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void pintarCanal(QPainter& p, const QRectF& celda, const QString& rotulo, const EstudioFacade::Mezcla::Banda& banda,
+                     const EstudioFacade::Mezcla& m) const;
+    EstudioFacade& modelo_;
+    bool suelta_;
+    BotonDeMezcladora* soltar_ = nullptr;
+    BotonDeMezcladora* plegar_ = nullptr;
+};
+
+class TiraDeBandas : public QWidget {
+    Q_OBJECT
+public:
+    explicit TiraDeBandas(EstudioFacade& modelo, QWidget* padre = nullptr);
+    QSize sizeHint() const override { return {820, 44}; }
+    // What the status part says now.
+    QString estado() const;
+    bool escuchando() const;
+    QAbstractButton* irAMedir() const { return irAMedir_; }
+    BotonDeMezcladora* botonSoltar() const { return soltar_; }
+    BotonDeMezcladora* botonAbrir() const { return abrir_; }
+    BotonDeMezcladora* botonFijar() const { return fijar_; }
+    // Height of a live noise bar in a 22-pt silhouette.
+    static double alturaDeRuido(double nivel);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void refrescar();
+    bool suelta() const;
+    EstudioFacade& modelo_;
+    bool encima_ = false;
+    BotonDeMezcladora* soltar_;
+    BotonDeMezcladora* abrir_;
+    BotonDeMezcladora* fijar_;
+    QAbstractButton* irAMedir_;
+};
+
+// The floating window of the open mixer: created on the first show, kept for the
+// process, shown exactly while the state is `suelta`.
+class VentanaDeBandas : public QWidget {
+    Q_OBJECT
+public:
+    static VentanaDeBandas& compartida();
+    void mostrar(bool mostrar, EstudioFacade& modelo);
+    Mezcladora* mezcladora() const { return mezcladora_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    VentanaDeBandas();
+    EstudioFacade* modelo_ = nullptr;
+    Mezcladora* mezcladora_ = nullptr;
+    BotonDeMezcladora* fijar_ = nullptr;
+    QAbstractButton* cerrar_ = nullptr;
+};

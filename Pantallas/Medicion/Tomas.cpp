@@ -1,0 +1,628 @@
+#include "Pantallas/Medicion/Tomas.h"
+
+#include "Dominio/Bocinas/Bocinas.h"
+#include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/Formato.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Nucleo/Audio/Tomador.h"
+#include "Nucleo/Medicion/Excitacion.h"
+#include "Pantallas/Analisis/ElegirBocina.h"
+#include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/EqIcono.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+const Ajustes::Datos& ajustes()
+{
+    return Ajustes::compartidos().d();
+}
+
+void capsula(QPainter& p, const QRectF& r, const QColor& color)
+{
+    QPainterPath forma;
+    forma.addRoundedRect(r, r.height() / 2, r.height() / 2);
+    p.fillPath(forma, color);
+}
+
+void texto(QPainter& p, const QString& t, QPointF en, double puntos, QFont::Weight peso, const QColor& color,
+           TextoDeGrafica::Ancla ancla = TextoDeGrafica::Ancla::inicio)
+{
+    TextoDeGrafica::dibujar(p, t, en, Fichas::Tipo::estilo(puntos, peso), color, ancla);
+}
+
+// Markdown bold runs on one line from a point, leading edge.
+void conNegritas(QPainter& p, const QString& md, QPointF en, double puntos, const QColor& color)
+{
+    const QStringList partes = md.split(QStringLiteral("**"));
+    double x = en.x();
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        const QFont f = Fichas::Tipo::estilo(puntos, i % 2 == 1 ? QFont::Bold : QFont::Normal);
+        TextoDeGrafica::dibujar(p, partes[i], {x, en.y()}, f, color, TextoDeGrafica::Ancla::inicio);
+        x += QFontMetricsF(f).horizontalAdvance(partes[i]);
+    }
+}
+
+// A level meter over −60 … 0 dBFS with its green band and peak mark.
+void medidor(QPainter& p, const QRectF& r, double nivel, double pico, std::pair<double, double> franja)
+{
+    const auto x = [&](double v) { return r.left() + r.width() * (std::clamp(v, -60.0, 0.0) + 60) / 60; };
+    capsula(p, r, Fichas::control2().actual());
+    const QColor color = nivel > -6 ? Fichas::rojo().actual() : nivel > franja.second ? Fichas::ambar().actual()
+                                                                                       : Fichas::verde().actual();
+    if (nivel > -60)
+        capsula(p, QRectF(r.left(), r.top(), x(nivel) - r.left(), r.height()), color);
+    QPen raya(conOpacidad(Fichas::texto2(), 0.6), 1);
+    raya.setDashPattern({2, 2});
+    p.setPen(raya);
+    for (double b : {franja.first, franja.second})
+        p.drawLine(QPointF(x(b), r.top() - 2), QPointF(x(b), r.bottom() + 2));
+    if (pico > -60)
+        p.fillRect(QRectF(x(pico) - 1, r.top() - 2, 2, r.height() + 4), Qt::white);
+    for (double v : rotulosDelMedidor)
+        TextoDeGrafica::dibujar(p, QString::number(qint64(v)), {r.left() + xDeRotuloDelMedidor(v, r.width()), r.bottom() + 9},
+                                TextoDeGrafica::fuente(8.5), Fichas::texto3());
+}
+
+// The footer hairline and its buttons from the right, the last given rightmost.
+void pie(QPainter& p, QWidget& pantalla, std::initializer_list<QAbstractButton*> botones)
+{
+    const double y = pantalla.height() - 44;
+    p.fillRect(QRectF(0, y, pantalla.width(), 1), Fichas::filete().actual());
+    int derecha = pantalla.width() - 20;
+    std::vector<QAbstractButton*> lista(botones);
+    for (auto it = lista.rbegin(); it != lista.rend(); ++it) {
+        const int ancho = (*it)->sizeHint().width();
+        (*it)->setGeometry(derecha - ancho, int(y) + 9, ancho, 26);
+        derecha -= ancho + 8;
+    }
+}
+
+} // namespace
+
+double xDeRotuloDelMedidor(double v, double ancho)
+{
+    return std::clamp(ancho * (std::clamp(v, -60.0, 0.0) + 60) / 60, 8.0, std::max(8.0, ancho - 4));
+}
+
+// ---- Dark surface and buttons ----
+
+void SuperficieOscura::paintEvent(QPaintEvent*)
+{
+    Apariencia::Forzado oscuro(Aspecto::oscuro);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Fichas::lcd().actual());
+    pintar(p);
+}
+
+BotonDeToma::BotonDeToma(const QString& titulo, bool acento, QWidget* padre) : QAbstractButton(padre), acento_(acento)
+{
+    setText(Idioma::traducir(titulo));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+QSize BotonDeToma::sizeHint() const
+{
+    return {int(QFontMetricsF(Fichas::Tipo::estilo(12, QFont::Medium)).horizontalAdvance(text())) + 24, 26};
+}
+
+void BotonDeToma::paintEvent(QPaintEvent*)
+{
+    Apariencia::Forzado oscuro(Aspecto::oscuro);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath forma;
+    forma.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+    p.fillPath(forma, acento_ ? colorDeAcento() : (underMouse() ? Fichas::control2() : Fichas::control()).actual());
+    TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Fichas::Tipo::estilo(12, QFont::Medium),
+                            acento_ ? QColor(Qt::white) : Fichas::texto().actual());
+}
+
+void cerrarPantallaDeToma(EstudioFacade& modelo)
+{
+    modelo.ponerPantallaDeToma(std::nullopt);
+    modelo.soltarMicrofono();
+}
+
+// ---- Header ----
+
+CabeceraDeToma::CabeceraDeToma(QString titulo, QString derecha, bool rojo, std::function<void()> cerrar, QWidget* padre)
+    : SuperficieOscura(padre), titulo_(std::move(titulo)), derecha_(std::move(derecha)), rojo_(rojo),
+      cerrar_(new BotonDeToma(QStringLiteral("✕"), false, this))
+{
+    cerrar_->setToolTip(Idioma::traducir(QStringLiteral("Cerrar (Esc)")));
+    cerrar_->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(cerrar_, &QAbstractButton::clicked, this, [cerrar = std::move(cerrar)] { cerrar(); });
+    setFixedHeight(36);
+}
+
+CabeceraDeToma::Partes CabeceraDeToma::partir(const QString& texto)
+{
+    const QString separador = QStringLiteral(" · ");
+    const qsizetype donde = texto.indexOf(separador);
+    if (donde < 0)
+        return {texto, std::nullopt};
+    return {texto.left(donde), texto.mid(donde + separador.size())};
+}
+
+void CabeceraDeToma::ponerTextos(const QString& titulo, const QString& derecha)
+{
+    if (titulo == titulo_ && derecha == derecha_)
+        return;
+    titulo_ = titulo;
+    derecha_ = derecha;
+    update();
+}
+
+void CabeceraDeToma::pintar(QPainter& p)
+{
+    cerrar_->setGeometry(width() - 8 - 26, 5, 26, 26);
+    double x = 14;
+    if (rojo_) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Fichas::rojo().actual());
+        p.drawEllipse(QPointF(x + 4, 18), 4, 4);
+        x += 16;
+    }
+    const Partes partes = partir(titulo_);
+    const QFont fuerte = Fichas::Tipo::estilo(12.5, QFont::DemiBold);
+    texto(p, partes.titulo, {x, 18}, 12.5, QFont::DemiBold, Fichas::texto());
+    if (partes.contexto)
+        texto(p, *partes.contexto, {x + QFontMetricsF(fuerte).horizontalAdvance(partes.titulo) + 8, 18}, 12.5, QFont::Normal,
+              Fichas::texto3());
+    texto(p, derecha_, {width() - 8 - 26 - 12.0, 18}, 11, QFont::Normal, Fichas::texto2(), TextoDeGrafica::Ancla::fin);
+    p.fillRect(QRectF(0, height() - 1, width(), 1), Fichas::filete().actual());
+}
+
+void CabeceraDeToma::mousePressEvent(QMouseEvent*)
+{
+    if (QWindow* w = window()->windowHandle())
+        w->startSystemMove();
+}
+
+// ---- Live curve ----
+
+BarridoEnVivo::BarridoEnVivo(std::function<double()> frecuencia, std::function<std::vector<std::pair<double, double>>()> curva,
+                             QWidget* padre)
+    : LienzoDeGrafica([frecuencia, curva](QPainter& p, QSizeF t) { pintar(p, t, frecuencia(), curva()); },
+                      [curva](QPointF q, QSizeF t) { return leer(q, t, curva()); }, padre)
+{
+    setFixedHeight(164);
+}
+
+namespace {
+double media(const std::vector<std::pair<double, double>>& curva)
+{
+    double suma = 0;
+    for (const auto& [f, l] : curva)
+        suma += l;
+    return curva.empty() ? 0 : suma / double(curva.size());
+}
+} // namespace
+
+void BarridoEnVivo::pintar(QPainter& p, QSizeF tamano, double F, const std::vector<std::pair<double, double>>& curva)
+{
+    Apariencia::Forzado oscuro(Aspecto::oscuro);
+    const double w = tamano.width(), h = tamano.height();
+    QPainterPath fondo;
+    fondo.addRoundedRect(QRectF(0, 0, w, h).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    p.fillPath(fondo, QColor(0, 0, 0, 89));
+    p.setPen(QPen(Fichas::filete().actual(), 1));
+    p.drawPath(fondo);
+    const QPen rejilla(Fichas::tinta(0.05).actual(), 1);
+    const QFont nueve = TextoDeGrafica::fuente(9);
+    for (double f : {63.0, 250.0, 1000.0, 4000.0, 16000.0}) {
+        p.setPen(rejilla);
+        p.drawLine(QPointF(x(f, w), 16), QPointF(x(f, w), h - 22));
+        TextoDeGrafica::dibujar(p, formatoHz(f), {x(f, w), h - 10}, nueve, Fichas::texto3());
+    }
+    const char* rotulos[] = {"0", "−10", "−20"};
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(rejilla);
+        p.drawLine(QPointF(40, 40 + 32 * i), QPointF(w - 20, 40 + 32 * i));
+        TextoDeGrafica::dibujar(p, Idioma::traducir(QString::fromUtf8(rotulos[i])), {22, 40.0 + 32 * i}, nueve, Fichas::texto3());
+    }
+    const QColor acento = colorDeAcento();
+    if (curva.size() > 3) {
+        const double m = media(curva);
+        QPolygonF linea;
+        linea.reserve(qsizetype(curva.size()));
+        for (const auto& [f, l] : curva)
+            linea << QPointF(x(f, w), std::min(std::max(40 + 32 * (m - l) / 10, 16.0), h - 24));
+        QPen pluma(acento, 1.6);
+        pluma.setCapStyle(Qt::FlatCap);
+        pluma.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pluma);
+        p.drawPolyline(linea);
+    }
+    const double c = F <= 20 ? 40 : x(std::min(F, 20000.0), w);
+    p.fillRect(QRectF(c, 16, (w - 20) - c, h - 38), QColor(0, 0, 0, 102));
+    p.fillRect(QRectF(40, 16, c - 40, h - 38), conOpacidad(acento, 0.06));
+    p.setPen(QPen(Fichas::rojo().actual(), 1.4));
+    p.drawLine(QPointF(c, 12), QPointF(c, h - 22));
+    TextoDeGrafica::dibujar(p, Idioma::traducir(Formato::hz(F)), {c + 6, 20}, TextoDeGrafica::fuente(10), Fichas::rojo(),
+                            TextoDeGrafica::Ancla::inicio);
+}
+
+std::optional<LecturaDeGrafica> BarridoEnVivo::leer(QPointF punto, QSizeF tamano, const std::vector<std::pair<double, double>>& curva)
+{
+    const double w = tamano.width();
+    if (punto.x() < 40 || punto.x() > w - 20)
+        return std::nullopt;
+    const double fp = 20 * std::pow(1000.0, (punto.x() - 40) / (w - 60));
+    if (curva.size() > 3) {
+        size_t k = 0;
+        for (size_t i = 1; i < curva.size(); ++i)
+            if (std::abs(std::log10(curva[i].first / fp)) < std::abs(std::log10(curva[k].first / fp)))
+                k = i;
+        if (std::abs(std::log10(curva[k].first / fp)) < 0.05)
+            return LecturaDeGrafica{x(curva[k].first, w), QStringLiteral("**") + Formato::hz(curva[k].first) + QStringLiteral("** · ")
+                                                              + traducidoCon("%+.1f dB contra la media", curva[k].second - media(curva))};
+    }
+    return LecturaDeGrafica{punto.x(), Idioma::formato(QStringLiteral("**%@** · todavía sin oír"), {Formato::hz(fp)})};
+}
+
+// ---- Sweep in progress ----
+
+double ExcitacionTocada::frecuencia(double t) const
+{
+    return desde * std::pow(hasta / desde, std::min(duracion, std::max(t, 0.0)) / duracion);
+}
+
+ExcitacionTocada excitacionDe(const EstudioFacade& modelo, Bocina::Letra bocina)
+{
+    ExcitacionTocada e;
+    e.cola = modelo.colaDeLaToma();
+    if (bocina == Bocina::Letra::sub) {
+        e.duracion = Medicion::duracionDelSub;
+        e.hasta = 200;
+    } else {
+        e.duracion = ajustes().duracionDelBarrido;
+    }
+    return e;
+}
+
+Sonando::Sonando(EstudioFacade& modelo, QWidget* padre)
+    : SuperficieOscura(padre), modelo_(modelo),
+      cabecera_(new CabeceraDeToma({}, {}, true, [this] { detener(); }, this)),
+      curva_(new BarridoEnVivo(
+          [this] {
+              const auto& t = modelo_.pantallaDeToma();
+              if (!t)
+                  return 20.0;
+              const ExcitacionTocada e = excitacionDe(modelo_, t->bocina);
+              return e.frecuencia((e.duracion + e.cola) * t->avance);
+          },
+          [this] { return modelo_.curvaEnVivo(); }, this)),
+      parar_(new BotonDeToma(QStringLiteral("Parar"), false, this))
+{
+    connect(parar_, &QAbstractButton::clicked, this, &Sonando::detener);
+    connect(&modelo, &EstudioFacade::curvaEnVivoCambio, curva_, [this] { curva_->update(); });
+    connect(&modelo.tomador(), &Tomador::nivelCambio, this, [this] { update(); });
+    connect(&modelo, &EstudioFacade::pantallaDeTomaCambio, this, [this] {
+        update();
+        curva_->update();
+    });
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+// Stopping is the study model's own stop, never a cancel behind its back.
+void Sonando::detener()
+{
+    modelo_.cancelarToma();
+}
+
+void Sonando::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape)
+        detener();
+    else
+        QWidget::keyPressEvent(e);
+}
+
+QString Sonando::textoDeToma() const
+{
+    const auto& t = modelo_.pantallaDeToma();
+    const Proyecto* p = modelo_.proyecto();
+    qint64 n = 1, N = 6;
+    if (p && t) {
+        const auto suenan = Bocinas::bocinasQueSuenan(*p);
+        const auto i = std::find(suenan.begin(), suenan.end(), t->bocina);
+        const qint64 S = qint64(suenan.size());
+        n = (t->posicion - 1) * S + (i == suenan.end() ? 0 : i - suenan.begin()) + 1;
+        const qint64 P = p->plan.nivel == NivelISO::control ? 1 : p->plan.nivel == NivelISO::ingenieria ? 3 : 6;
+        N = P * S;
+    }
+    return Idioma::formato(QStringLiteral("toma %lld de %lld · barrido de %lld s"),
+                           {n, N, qint64(t ? excitacionDe(modelo_, t->bocina).duracion : ajustes().duracionDelBarrido)});
+}
+
+void Sonando::pintar(QPainter& p)
+{
+    const auto& t = modelo_.pantallaDeToma();
+    if (!t)
+        return;
+    const ExcitacionTocada e = excitacionDe(modelo_, t->bocina);
+    const double T = e.duracion + e.cola, tiempo = T * t->avance, f = e.frecuencia(tiempo);
+    QString titulo = Idioma::formato(QStringLiteral("Midiendo · posición %lld · bocina %@"),
+                                     {t->posicion, Idioma::traducir(Bocina::nombre(t->bocina))});
+    if (t->intento >= 2)
+        titulo += Idioma::traducir(QStringLiteral(" · otra vez"));
+    cabecera_->setGeometry(0, 0, width(), 36);
+    cabecera_->ponerTextos(titulo, textoDeToma());
+    const double izq = 20, derecha = width() - 20.0;
+    double y = 36 + 20;
+    const bool sonando = tiempo < e.duracion;
+    texto(p, Idioma::traducir(sonando ? QStringLiteral("Suena el barrido") : QStringLiteral("Escuchando la cola")), {izq, y + 14},
+          26, QFont::DemiBold, Fichas::texto());
+    texto(p, sonando ? Idioma::formato(QStringLiteral("Va por %@. La curva se dibuja mientras sube el tono."), {Formato::hz(f)})
+                     : Idioma::traducir(QStringLiteral("La bocina ya calló: el micrófono oye cómo se apaga el recinto.")),
+          {izq, y + 42}, 12.5, QFont::Normal, Fichas::texto2());
+    const double xa = derecha - 250;
+    texto(p, Idioma::traducir(QStringLiteral("Avance")), {xa, y + 6}, 10.5, QFont::Normal, Fichas::texto3());
+    texto(p, traducidoCon("%.1f de %.1f s", tiempo, T), {derecha, y + 6}, 10.5, QFont::Normal, Fichas::texto(),
+          TextoDeGrafica::Ancla::fin);
+    capsula(p, QRectF(xa, y + 18, 250, 6), Fichas::control2().actual());
+    capsula(p, QRectF(xa, y + 18, 250 * std::clamp(t->avance, 0.0, 1.0), 6), colorDeAcento());
+    y += 64;
+    curva_->setGeometry(int(izq), int(y), int(derecha - izq), 164);
+    y += 164 + 16;
+    const double ancho = (derecha - izq - 22) / 2;
+    texto(p, Idioma::traducir(QStringLiteral("Entrada del micrófono")), {izq, y + 6}, 11, QFont::Medium, Fichas::texto2());
+    medidor(p, QRectF(izq, y + 16, ancho, 8), modelo_.tomador().nivel(), modelo_.tomador().pico(), {-24, -12});
+    double ruido = -90;
+    if (const Proyecto* pr = modelo_.proyecto(); pr && !pr->ruidos.empty() && !pr->ruidos.back().dB.empty())
+        ruido = *std::max_element(pr->ruidos.back().dB.begin(), pr->ruidos.back().dB.end()) - ajustes().splACeroDBFS;
+    texto(p, Idioma::traducir(QStringLiteral("Ruido de fondo medido")), {izq + ancho + 22, y + 6}, 11, QFont::Medium,
+          Fichas::texto2());
+    medidor(p, QRectF(izq + ancho + 22, y + 16, ancho, 8), ruido, -90, {-60, -48});
+    y += 44;
+    EqIcono{Icono::info, 14}.dibujar(p, {izq, y - 7}, Fichas::ambar());
+    conNegritas(p, Idioma::traducir(QStringLiteral("**No hables ni te muevas.** Faltan ")) + QString::asprintf("%.1f", std::max(0.0, T - tiempo))
+                       + Idioma::traducir(QStringLiteral(" segundos.")),
+                {izq + 22, y}, 12, Fichas::texto2());
+    pie(p, *this, {parar_});
+    texto(p, Idioma::traducir(QStringLiteral("Esc para cancelar · la toma no se guarda")), {izq, height() - 22.0}, 11,
+          QFont::Normal, Fichas::texto3());
+}
+
+// ---- Take result ----
+
+QString listaDeBandas(const std::vector<int>& bandas)
+{
+    std::vector<QString> hz, khz;
+    for (int b : bandas) {
+        const QString r = Bandas::rotulo(b);
+        (r.endsWith(QLatin1Char('k')) ? khz : hz).push_back(r.endsWith(QLatin1Char('k')) ? r.chopped(1) : r);
+    }
+    const auto unir = [](const std::vector<QString>& v) {
+        QString s;
+        for (size_t i = 0; i < v.size(); ++i)
+            s += (i == 0 ? QString() : i + 1 == v.size() ? Idioma::traducir(QStringLiteral(" y ")) : QStringLiteral(", ")) + v[i];
+        return s;
+    };
+    QString texto;
+    if (!hz.empty())
+        texto = unir(hz) + Idioma::traducir(QStringLiteral(" Hz"));
+    if (!khz.empty())
+        texto += (texto.isEmpty() ? QString() : Idioma::traducir(QStringLiteral(" y "))) + unir(khz)
+                 + Idioma::traducir(QStringLiteral(" kHz"));
+    return texto;
+}
+
+std::vector<std::pair<QString, QString>> rechazos(const std::vector<Decaimiento::Banda>& bandas, double pide)
+{
+    std::vector<QString> claves;
+    std::vector<std::vector<int>> grupos;
+    for (size_t i = 0; i < bandas.size() && i < size_t(Bandas::cuantas); ++i) {
+        if (bandas[i].valida || !bandas[i].motivo)
+            continue;
+        const QString& motivo = *bandas[i].motivo;
+        const QString clave = motivo.startsWith(QLatin1String("margen")) ? QStringLiteral("margen")
+                                                                         : motivo.section(QStringLiteral(" · "), 0, 0);
+        const auto donde = std::find(claves.begin(), claves.end(), clave);
+        if (donde == claves.end()) {
+            claves.push_back(clave);
+            grupos.push_back({int(i)});
+        } else {
+            grupos[size_t(donde - claves.begin())].push_back(int(i));
+        }
+    }
+    std::vector<std::pair<QString, QString>> resultado;
+    for (size_t g = 0; g < claves.size(); ++g)
+        resultado.emplace_back(listaDeBandas(grupos[g]),
+                               claves[g] == QLatin1String("margen")
+                                   ? Idioma::formato(QStringLiteral("falta margen sobre el ruido (pide %lld dB)"), {qint64(pide)})
+                                   : claves[g]);
+    return resultado;
+}
+
+void pintarMargenes(QPainter& p, const QRectF& marco, const std::vector<Decaimiento::Banda>& bandas, double pide)
+{
+    const double alto = 21;
+    for (size_t i = 0; i < bandas.size() && i < size_t(Bandas::cuantas); ++i) {
+        const double y = marco.top() + double(i) * (alto + 4);
+        const bool corta = bandas[i].margen < pide || !bandas[i].valida;
+        texto(p, Bandas::rotulo(int(i)), {marco.left(), y + alto / 2}, 10.5, QFont::Normal, Fichas::texto2());
+        const QRectF barra(marco.left() + 44, y + alto / 2 - 3.5, marco.width() - 44 - 54, 7);
+        capsula(p, barra, Fichas::control2().actual());
+        const double lleno = std::clamp(bandas[i].margen, 0.0, 60.0) / 60 * barra.width();
+        if (lleno > 0)
+            capsula(p, QRectF(barra.left(), barra.top(), std::max(lleno, 7.0), 7), corta ? Fichas::ambar().actual() : colorDeAcento());
+        p.fillRect(QRectF(barra.left() + pide / 60 * barra.width() - 1, y + alto / 2 - 5.5, 2, 11), Fichas::texto().actual());
+        texto(p, QString::asprintf("%.0f dB", bandas[i].margen), {marco.right(), y + alto / 2}, 10.5, QFont::Normal,
+              corta ? Fichas::ambar().actual() : Fichas::texto().actual(), TextoDeGrafica::Ancla::fin);
+    }
+}
+
+QString TomaTerminada::medio(const std::vector<Decaimiento::Banda>& bandas, std::optional<double> Decaimiento::Banda::*campo)
+{
+    double suma = 0;
+    int n = 0;
+    for (const auto& b : bandas)
+        if (b.valida && (b.*campo)) {
+            suma += *(b.*campo);
+            ++n;
+        }
+    return n ? QString::asprintf("%.2f s", suma / n) : QStringLiteral("—");
+}
+
+TomaTerminada::TomaTerminada(EstudioFacade& modelo, qint64 posicion, QWidget* padre)
+    : SuperficieOscura(padre), modelo_(modelo), posicion_(posicion),
+      repetir_(new BotonDeToma(Idioma::formato(QStringLiteral("Repetir la %lld"), {posicion}), false, this)),
+      seguir_(new BotonDeToma(QString(), true, this))
+{
+    auto* cabecera = new CabeceraDeToma({}, Formato::hora(QDateTime::currentDateTime()), false,
+                                        [this] { cerrarPantallaDeToma(modelo_); }, this);
+    cabecera->setObjectName(QStringLiteral("cabecera"));
+    const auto siguiente = modelo.siguientePosicion();
+    habiaSiguiente_ = siguiente.has_value();
+    seguir_->setText(Idioma::traducir(siguiente == posicion ? QStringLiteral("Guardar y volver a medir")
+                                                            : QStringLiteral("Guardar y seguir")));
+    seguir_->setShortcut(QKeySequence(Qt::Key_Return));
+    connect(repetir_, &QAbstractButton::clicked, this, [this] { modelo_.empezarToma(posicion_); });
+    connect(seguir_, &QAbstractButton::clicked, this, [this] {
+        if (!habiaSiguiente_) {
+            modelo_.cerrarBarrido();
+            return;
+        }
+        if (const auto s = modelo_.siguientePosicion())
+            modelo_.ponerPantallaDeToma(PantallaDeToma::campo(*s));
+    });
+}
+
+QString TomaTerminada::nota() const
+{
+    const auto& bandas = modelo_.ultimaToma();
+    const auto grupos = rechazos(bandas, ajustes().exigencia.margenT20);
+    if (!grupos.empty()) {
+        QStringList lineas;
+        for (const auto& [b, motivo] : grupos)
+            lineas << QStringLiteral("**") + b + QStringLiteral(":** ") + motivo + QLatin1Char('.');
+        return lineas.join(QLatin1Char('\n')) + Idioma::traducir(QStringLiteral("\nNo se promedia basura."));
+    }
+    if (std::any_of(bandas.begin(), bandas.end(), [](const auto& b) { return b.dobPendiente; }))
+        return Idioma::traducir(QStringLiteral("Una banda enseña **doble pendiente**: T20 y T30 difieren más de 10 %. Se "
+                                               "promedia, pero se avisa."));
+    return {};
+}
+
+void TomaTerminada::pintar(QPainter& p)
+{
+    const auto& bandas = modelo_.ultimaToma();
+    const auto validas = std::count_if(bandas.begin(), bandas.end(), [](const auto& b) { return b.valida; });
+    const double pide = ajustes().exigencia.margenT20;
+    if (auto* c = findChild<CabeceraDeToma*>(QStringLiteral("cabecera"))) {
+        c->setGeometry(0, 0, width(), 36);
+        c->ponerTextos(Idioma::formato(validas > 0 ? QStringLiteral("Posición %lld · lista")
+                                                   : QStringLiteral("Posición %lld · sin bandas válidas"),
+                                       {posicion_}),
+                       Formato::hora(QDateTime::currentDateTime()));
+    }
+    const double izq = 20;
+    double y = 36 + 20;
+    texto(p, Idioma::traducir(QStringLiteral("Margen sobre el ruido, por banda")).toUpper(), {izq, y + 6}, 9.5, QFont::DemiBold,
+          Fichas::texto3());
+    pintarMargenes(p, QRectF(izq, y + 20, 396, 8 * 25), bandas, pide);
+    texto(p, Idioma::formato(QStringLiteral("la raya es el mínimo de la norma · %lld dB para T20"), {qint64(pide)}).toUpper(),
+          {izq + 198, y + 20 + 8 * 25 + 10}, 8.5, QFont::DemiBold, Fichas::texto3(), TextoDeGrafica::Ancla::centro);
+    const double xr = izq + 396 + 26, ancho = width() - 20 - xr;
+    texto(p, Idioma::traducir(QStringLiteral("Lo que salió")).toUpper(), {xr, y + 6}, 9.5, QFont::DemiBold, Fichas::texto3());
+    const std::pair<QString, QString> filas[] = {
+        {QStringLiteral("T20"), medio(bandas, &Decaimiento::Banda::t20)},
+        {QStringLiteral("T30"), medio(bandas, &Decaimiento::Banda::t30)},
+        {QStringLiteral("EDT"), medio(bandas, &Decaimiento::Banda::edt)},
+        {QStringLiteral("Bandas válidas"), QStringLiteral("%1 de %2").arg(validas).arg(bandas.size())},
+    };
+    double yf = y + 22;
+    for (size_t i = 0; i < 4; ++i) {
+        texto(p, Idioma::traducir(filas[i].first), {xr, yf + 14}, 12, QFont::Normal, Fichas::texto2());
+        texto(p, filas[i].second, {xr + ancho, yf + 14}, 12, QFont::Medium, i == 3 ? colorDeAcento() : Fichas::texto().actual(),
+              TextoDeGrafica::Ancla::fin);
+        yf += 28;
+        if (i < 3)
+            p.fillRect(QRectF(xr, yf, ancho, 1), Fichas::filete().actual());
+    }
+    const QString n = nota();
+    if (!n.isEmpty()) {
+        p.setFont(Fichas::Tipo::estilo(11.5));
+        p.setPen(Fichas::ambar().actual());
+        QString plano = n;
+        plano.remove(QStringLiteral("**"));
+        p.drawText(QRectF(xr, yf + 14, ancho, 140), Qt::TextWordWrap, plano);
+    }
+    pie(p, *this, {repetir_, seguir_});
+}
+
+// ---- Failure ----
+
+FallaDeToma::FallaDeToma(EstudioFacade& modelo, QString texto, QWidget* padre)
+    : SuperficieOscura(padre), texto_(std::move(texto)), cerrar_(new BotonDeToma(QStringLiteral("Cerrar"), false, this)),
+      revisar_(new BotonDeToma(QStringLiteral("Volver a revisar"), true, this))
+{
+    auto* cabecera = new CabeceraDeToma(QStringLiteral("No se pudo medir"), {}, false, [&modelo] { cerrarPantallaDeToma(modelo); }, this);
+    cabecera->setGeometry(0, 0, 620, 36);
+    connect(cerrar_, &QAbstractButton::clicked, this, [&modelo] { cerrarPantallaDeToma(modelo); });
+    connect(revisar_, &QAbstractButton::clicked, this, [&modelo] {
+        modelo.ponerPantallaDeToma(PantallaDeToma::antesDeMedir());
+        modelo.asegurarEscucha();
+    });
+}
+
+void FallaDeToma::pintar(QPainter& p)
+{
+    if (auto* c = findChild<CabeceraDeToma*>())
+        c->setGeometry(0, 0, width(), 36);
+    p.setFont(Fichas::Tipo::estilo(13));
+    p.setPen(Fichas::texto().actual());
+    p.drawText(QRectF(24, 36 + 24, width() - 48, height() - 36 - 48 - 44), Qt::TextWordWrap, Idioma::traducir(texto_));
+    pie(p, *this, {cerrar_, revisar_});
+}
+
+// ---- Field mode ----
+
+ModoCampo::ModoCampo(EstudioFacade& modelo, qint64 posicion, QWidget* padre)
+    : SuperficieOscura(padre), modelo_(modelo), posicion_(posicion), medir_(new BotonDeToma(QStringLiteral("Medir aquí"), true, this))
+{
+    auto* cabecera = new CabeceraDeToma({}, {}, false, [this] { cerrarPantallaDeToma(modelo_); }, this);
+    cabecera->setObjectName(QStringLiteral("cabecera"));
+    connect(medir_, &QAbstractButton::clicked, this, [this] { modelo_.empezarToma(posicion_); });
+    connect(&modelo.tomador(), &Tomador::nivelCambio, this, [this] { update(); });
+}
+
+void ModoCampo::pintar(QPainter& p)
+{
+    const Proyecto* pr = modelo_.proyecto();
+    if (auto* c = findChild<CabeceraDeToma*>(QStringLiteral("cabecera"))) {
+        c->setGeometry(0, 0, width(), 36);
+        const QString nivel = pr ? (pr->plan.nivel == NivelISO::control      ? QStringLiteral("Control")
+                                    : pr->plan.nivel == NivelISO::ingenieria ? QStringLiteral("Ingeniería")
+                                                                             : QStringLiteral("Precisión"))
+                                 : QString();
+        c->ponerTextos(Idioma::traducir(QStringLiteral("Modo campo · precisión ")) + Idioma::traducir(nivel), QString());
+    }
+    const double izq = 20;
+    texto(p, Idioma::formato(QStringLiteral("Posición %lld"), {posicion_}), {izq, 36 + 34}, 26, QFont::DemiBold, Fichas::texto());
+    if (pr)
+        for (const Posicion& q : pr->plan.posiciones)
+            if (q.numero == posicion_)
+                texto(p, modelo_.lugar(q) + QStringLiteral(" · ") + Formato::m(q.z, 2), {izq, 36 + 64}, 12.5, QFont::Normal,
+                      Fichas::texto2());
+    texto(p, Idioma::traducir(QStringLiteral("Entrada del micrófono")), {izq, 36 + 100}, 11, QFont::Medium, Fichas::texto2());
+    medidor(p, QRectF(izq, 36 + 112, width() - 40, 10), modelo_.tomador().nivel(), modelo_.tomador().pico(), {-24, -12});
+    const auto& ultima = modelo_.ultimaToma();
+    if (!ultima.empty())
+        pintarMargenes(p, QRectF(izq, 36 + 140, 396, 8 * 25), ultima, ajustes().exigencia.margenT20);
+    pie(p, *this, {medir_});
+}

@@ -1,0 +1,173 @@
+#pragma once
+// The take window's screens, always dark: the take header, the sweep in progress with its
+// live curve, the take result with its margins per band, the failure card and the field
+// mode. Each reads the study model and calls its verbs; none keeps model state.
+
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Nucleo/Analisis/Decaimiento.h"
+#include "Pantallas/Graficas/Grafica.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+// A widget painted over the take window's dark tokens, whatever the theme.
+class SuperficieOscura : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) final;
+    virtual void pintar(QPainter& p) = 0;
+};
+
+class BotonDeToma : public QAbstractButton {
+    Q_OBJECT
+public:
+    BotonDeToma(const QString& titulo, bool acento, QWidget* padre = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool acento_;
+};
+
+// The header of the take screens: title and context split at the first " · ".
+class CabeceraDeToma : public SuperficieOscura {
+    Q_OBJECT
+public:
+    CabeceraDeToma(QString titulo, QString derecha, bool rojo, std::function<void()> cerrar, QWidget* padre = nullptr);
+    struct Partes {
+        QString titulo;
+        std::optional<QString> contexto;
+        bool operator==(const Partes&) const = default;
+    };
+    static Partes partir(const QString& texto);
+    void ponerTextos(const QString& titulo, const QString& derecha);
+    QAbstractButton* cerrar() const { return cerrar_; }
+    QSize sizeHint() const override { return {600, 36}; }
+
+protected:
+    void pintar(QPainter& p) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    QString titulo_, derecha_;
+    bool rojo_;
+    QAbstractButton* cerrar_;
+};
+
+// The live response while the sweep rises.
+class BarridoEnVivo : public LienzoDeGrafica {
+    Q_OBJECT
+public:
+    BarridoEnVivo(std::function<double()> frecuencia, std::function<std::vector<std::pair<double, double>>()> curva,
+                  QWidget* padre = nullptr);
+    static void pintar(QPainter& p, QSizeF tamano, double frecuencia, const std::vector<std::pair<double, double>>& curva);
+    static std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano, const std::vector<std::pair<double, double>>& curva);
+    static double x(double f, double ancho) { return 40 + (ancho - 60) * std::log10(f / 20) / 3; }
+};
+
+// What a sounding take shows: the law and length of the excitation actually played.
+struct ExcitacionTocada {
+    double duracion = 8;  // s, the sweep
+    double cola = 2;      // s, recorded after it
+    double desde = 20, hasta = 20000;
+    double frecuencia(double t) const;
+};
+ExcitacionTocada excitacionDe(const EstudioFacade& modelo, Bocina::Letra bocina);
+
+class Sonando : public SuperficieOscura {
+    Q_OBJECT
+public:
+    Sonando(EstudioFacade& modelo, QWidget* padre = nullptr);
+    CabeceraDeToma* cabecera() const { return cabecera_; }
+    QAbstractButton* parar() const { return parar_; }
+    BarridoEnVivo* curva() const { return curva_; }
+    QString textoDeToma() const;
+    QSize sizeHint() const override { return {760, 420}; }
+
+protected:
+    void pintar(QPainter& p) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void detener();
+    EstudioFacade& modelo_;
+    CabeceraDeToma* cabecera_;
+    BarridoEnVivo* curva_;
+    QAbstractButton* parar_;
+};
+
+// The band labels of a list of bands: "63 y 125 Hz", "4 y 8 kHz", "500 Hz y 1 kHz".
+QString listaDeBandas(const std::vector<int>& bandas);
+// The rejected bands grouped by reason, in order of first appearance.
+std::vector<std::pair<QString, QString>> rechazos(const std::vector<Decaimiento::Banda>& bandas, double pide);
+// Per-band margins of a take against the required one.
+void pintarMargenes(QPainter& p, const QRectF& marco, const std::vector<Decaimiento::Banda>& bandas, double pide);
+
+class TomaTerminada : public SuperficieOscura {
+    Q_OBJECT
+public:
+    TomaTerminada(EstudioFacade& modelo, qint64 posicion, QWidget* padre = nullptr);
+    QAbstractButton* repetir() const { return repetir_; }
+    QAbstractButton* seguir() const { return seguir_; }
+    // Mean over the valid bands, "%.2f s", or "—".
+    static QString medio(const std::vector<Decaimiento::Banda>& bandas, std::optional<double> Decaimiento::Banda::*campo);
+    QString nota() const;
+    QSize sizeHint() const override { return {660, 420}; }
+
+protected:
+    void pintar(QPainter& p) override;
+
+private:
+    EstudioFacade& modelo_;
+    qint64 posicion_;
+    bool habiaSiguiente_ = false;
+    QAbstractButton* repetir_;
+    QAbstractButton* seguir_;
+};
+
+class FallaDeToma : public SuperficieOscura {
+    Q_OBJECT
+public:
+    FallaDeToma(EstudioFacade& modelo, QString texto, QWidget* padre = nullptr);
+    QAbstractButton* cerrar() const { return cerrar_; }
+    QAbstractButton* revisar() const { return revisar_; }
+    QSize sizeHint() const override { return {620, 200}; }
+
+protected:
+    void pintar(QPainter& p) override;
+
+private:
+    QString texto_;
+    QAbstractButton* cerrar_;
+    QAbstractButton* revisar_;
+};
+
+class ModoCampo : public SuperficieOscura {
+    Q_OBJECT
+public:
+    ModoCampo(EstudioFacade& modelo, qint64 posicion, QWidget* padre = nullptr);
+    QAbstractButton* medir() const { return medir_; }
+    QSize sizeHint() const override { return {760, 380}; }
+
+protected:
+    void pintar(QPainter& p) override;
+
+private:
+    EstudioFacade& modelo_;
+    qint64 posicion_;
+    QAbstractButton* medir_;
+};
+
+// Where a meter's scale label for v dBFS stands on a meter w wide: at its value on the
+// −60 … 0 scale, kept 8 pt from the left and 4 pt from the right end.
+double xDeRotuloDelMedidor(double v, double ancho);
+// The scale labels of a level meter.
+inline constexpr double rotulosDelMedidor[] = {-60, -48, -36, -24, -12, -6, 0};
+
+// Closing a take screen: no screen, then the microphone goes when nothing needs it.
+void cerrarPantallaDeToma(EstudioFacade& modelo);

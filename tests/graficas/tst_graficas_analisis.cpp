@@ -1,0 +1,506 @@
+// The analysis canvas and its graphs, driven as a user drives them, offscreen: the tabs
+// set the study model's tab, the graphs' pickers write the study model, and what a graph
+// draws from its cache equals the study model's own analysis.
+
+#include "tests/estudio/Analizable.h"
+
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Nucleo/Analisis/Analisis.h"
+#include "Pantallas/Analisis/DatosDeGraficas.h"
+#include "Pantallas/Analisis/GraficaCascada.h"
+#include "Pantallas/Analisis/GraficaClaridad.h"
+#include "Pantallas/Analisis/GraficaComparar.h"
+#include "Pantallas/Analisis/GraficaDecaimiento.h"
+#include "Pantallas/Analisis/GraficaModos.h"
+#include "Pantallas/Analisis/GraficaReflexiones.h"
+#include "Pantallas/Analisis/GraficaRespuesta.h"
+#include "Pantallas/Analisis/LienzoAnalisis.h"
+#include "Pantallas/Analisis/MapaSTI.h"
+#include "Nucleo/DSP/DSP+Tercios.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace Analizable;
+using L = Bocina::Letra;
+using Pestana = EstudioFacade::PestanaDeAnalisis;
+
+Q_DECLARE_METATYPE(Pestana)
+Q_DECLARE_METATYPE(UsoDelCuarto)
+Q_DECLARE_METATYPE(std::optional<int>)
+
+namespace {
+
+// A measured project with two sweep sets whose takes have real responses in the package.
+struct Medido {
+    Proyecto p;
+    QString paquete;
+};
+
+Medido medido(const QTemporaryDir& carpeta, const QString& nombre)
+{
+    Medido m{sala(nombre), {}};
+    Barrido antes = barrido({medida(1, L::a, Bandas8(8, 0.9)), medida(1, L::b, Bandas8(8, 0.8))}, false);
+    antes.fecha = QDateTime(QDate(2026, 3, 3), QTime(10, 0));
+    Barrido despues = barrido({medida(1, L::a), medida(1, L::b), medida(2, L::a), medida(2, L::b)}, true);
+    despues.fecha = QDateTime(QDate(2026, 3, 9), QTime(10, 0));
+    for (Toma& t : despues.tomas)
+        t.t30 = t.t20;
+    m.p.barridos = {antes, despues};
+    m.paquete = conAudio(carpeta, m.p, nombre, 0.5);
+    return m;
+}
+
+// Asks until the graph's cache answers (the first ask starts the work).
+template <class F>
+auto cuandoEste(F pedir)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    auto r = pedir();
+    while (!r && reloj.elapsed() < 20000) {
+        QTest::qWait(20);
+        r = pedir();
+    }
+    return r;
+}
+
+void esperarDatos(EstudioFacade& e)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(e).quieto(), 20000);
+    QCoreApplication::processEvents();
+}
+
+template <class G>
+G* graficaDe(LienzoAnalisis& lienzo)
+{
+    return qobject_cast<G*>(lienzo.grafica());
+}
+
+} // namespace
+
+class GraficasAnalisis : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        Entorno::preparar(carpeta);
+    }
+
+    void pestanas_data()
+    {
+        QTest::addColumn<Pestana>("pestana");
+        QTest::addColumn<QString>("clase");
+        QTest::newRow("Decaimiento") << Pestana::decaimiento << "GraficaDecaimiento";
+        QTest::newRow("Claridad") << Pestana::claridad << "GraficaClaridad";
+        QTest::newRow("STI") << Pestana::sti << "MapaSTI";
+        QTest::newRow("Cascada") << Pestana::cascada << "GraficaCascada";
+        QTest::newRow("Respuesta") << Pestana::respuesta << "GraficaRespuesta";
+        QTest::newRow("Modos") << Pestana::modos << "GraficaModos";
+        QTest::newRow("Reflexiones") << Pestana::reflexiones << "GraficaReflexiones";
+        QTest::newRow("Comparar") << Pestana::comparar << "GraficaComparar";
+    }
+    void pestanas()
+    {
+        QFETCH(Pestana, pestana);
+        QFETCH(QString, clase);
+        EstudioFacade e;
+        const Medido m = medido(carpeta, QStringLiteral("Pestanas") + clase);
+        e.abrirArchivo(m.paquete);
+        e.ponerPestanaDeAnalisis(pestana == Pestana::sti ? Pestana::cascada : Pestana::sti);
+        LienzoAnalisis lienzo(e);
+        lienzo.resize(1180, 760);
+        lienzo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
+
+        PestanaDeAnalisis* tecla = lienzo.findChild<PestanaDeAnalisis*>(EstudioFacade::valor(pestana));
+        QVERIFY(tecla);
+        QTest::mouseClick(tecla, Qt::LeftButton);
+        QCOMPARE(e.pestanaDeAnalisis(), std::optional(pestana));
+        QCOMPARE(QString::fromLatin1(lienzo.grafica()->metaObject()->className()), clase);
+        QVERIFY(tecla->marcada());
+        for (auto* otra : lienzo.pestanas())
+            QCOMPARE(otra->marcada(), otra == tecla);
+
+        // Choosing it again changes nothing, not even the graph's own state.
+        QWidget* antes = lienzo.grafica();
+        QTest::mouseClick(tecla, Qt::LeftButton);
+        QCOMPARE(lienzo.grafica(), antes);
+        esperarDatos(e);
+    }
+
+    void sinPestanaMuestraElDecaimiento()
+    {
+        EstudioFacade e;
+        e.abrirArchivo(medido(carpeta, QStringLiteral("SinPestana")).paquete);
+        QVERIFY(!e.pestanaDeAnalisis());
+        LienzoAnalisis lienzo(e);
+        QVERIFY(graficaDe<GraficaDecaimiento>(lienzo));
+        for (auto* p : lienzo.pestanas())
+            QVERIFY(!p->marcada());
+        QWidget* antes = lienzo.grafica();
+        QTest::mouseClick(lienzo.pestanas().front(), Qt::LeftButton);
+        QVERIFY(lienzo.pestanas().front()->marcada());
+        QCOMPARE(lienzo.grafica(), antes);
+        esperarDatos(e);
+    }
+
+    // A graph's own choices start over whenever the canvas shows it anew.
+    void estadoPropioEmpiezaDeNuevo()
+    {
+        EstudioFacade e;
+        e.abrirArchivo(medido(carpeta, QStringLiteral("Estado")).paquete);
+        e.ponerPestanaDeAnalisis(Pestana::respuesta);
+        LienzoAnalisis lienzo(e);
+        auto* g = graficaDe<GraficaRespuesta>(lienzo);
+        auto* teclas = g->findChild<TeclasDeGrafica*>();
+        QCOMPARE(teclas->nombres(), (QStringList{"1/3 oct", "1/6 oct", "1/24 oct"}));
+        QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDe(2).center());
+        QCOMPARE(g->fraccion(), 24.0);
+        e.ponerPestanaDeAnalisis(Pestana::modos);
+        e.ponerPestanaDeAnalisis(Pestana::respuesta);
+        QCOMPARE(graficaDe<GraficaRespuesta>(lienzo)->fraccion(), 3.0);
+        esperarDatos(e);
+    }
+
+    void avisoDeFalta()
+    {
+        Proyecto p = sala(QStringLiteral("Uno"));
+        p.barridos = {barrido({medida(1, L::a)})};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        e.ponerPestanaDeAnalisis(Pestana::comparar);
+        LienzoAnalisis lienzo(e);
+        lienzo.resize(900, 600);
+        lienzo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
+        const auto falta = e.faltaEnAnalisis();
+        QVERIFY(falta);
+        QVERIFY(lienzo.aviso()->isVisible());
+        QCOMPARE(lienzo.aviso()->texto(), falta->texto);
+        QVERIFY(lienzo.aviso()->geometry().width() <= 620 + 16);
+
+        // The banner's button does what the lack says: measure again.
+        QTest::mouseClick(lienzo.aviso()->boton(), Qt::LeftButton);
+        QCOMPARE(e.vista(), Vista(Vista::medicion));
+
+        e.ponerPestanaDeAnalisis(Pestana::claridad);
+        QVERIFY(!e.faltaEnAnalisis());
+        QVERIFY(!lienzo.aviso()->isVisible());
+    }
+
+    void elegirBocina_data()
+    {
+        QTest::addColumn<bool>("sinTodas");
+        QTest::addColumn<QStringList>("nombres");
+        QTest::newRow("with the all option") << false << QStringList{"Izq", "Der", "Las dos"};
+        QTest::newRow("without it") << true << QStringList{"Izq", "Der"};
+    }
+    void elegirBocina()
+    {
+        QFETCH(bool, sinTodas);
+        QFETCH(QStringList, nombres);
+        Proyecto p = sala(QStringLiteral("Bocinas"));
+        p.barridos = {barrido({medida(1, L::a), medida(1, L::b)})};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        e.ponerBocinaEnAnalisis({true, L::a});
+        ElegirBocina picker(e, sinTodas);
+        QCOMPARE(picker.nombres(), nombres);
+        // With the all option hidden, the first loudspeaker shows as chosen.
+        QCOMPARE(picker.elegida(), sinTodas ? 0 : 2);
+        picker.resize(picker.sizeHint());
+        QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.rectDe(1).center());
+        QCOMPARE(e.bocinaEnAnalisis(), (EstudioFacade::CualBocina{false, L::b}));
+    }
+
+    void teclasDeBanda_data()
+    {
+        QTest::addColumn<std::optional<int>>("banda");
+        QTest::addColumn<QStringList>("nombres");
+        QTest::addColumn<int>("elegida");
+        QTest::newRow("all bands") << std::optional<int>() << QStringList{"Todas", "1 kHz"} << 0;
+        QTest::newRow("1 kHz") << std::optional(4) << QStringList{"Todas", "1 kHz"} << 1;
+        QTest::newRow("125 Hz") << std::optional(1) << QStringList{"Todas", "1 kHz", "125 Hz"} << 2;
+    }
+    void teclasDeBanda()
+    {
+        QFETCH(std::optional<int>, banda);
+        EstudioFacade e;
+        e.ponerBandaEnAnalisis(banda);
+        GraficaDecaimiento g(e);
+        QFETCH(QStringList, nombres);
+        QFETCH(int, elegida);
+        QCOMPARE(g.teclasDeBanda()->nombres(), nombres);
+        QCOMPARE(g.teclasDeBanda()->elegida(), elegida);
+    }
+
+    // Clicking a band's key in the all-bands legend shows that band alone with its T20;
+    // its ranges are those of the take's own analysis.
+    void decaimientoDeUnaBanda()
+    {
+        EstudioFacade e;
+        e.abrirArchivo(medido(carpeta, QStringLiteral("Decae")).paquete);
+        e.ponerBandaEnAnalisis(std::nullopt);
+        e.ponerPosicionEnAnalisis(1);
+        GraficaDecaimiento g(e);
+        g.resize(1180, 760);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(cuandoEste([&] { return g.datosActuales(); }));
+        QCOMPARE(g.datosActuales()->bandas.size(), size_t(8));
+        QCOMPARE(g.leyenda()->claves()[2].texto, QStringLiteral("250 Hz"));
+        QTest::mouseClick(g.leyenda(), Qt::LeftButton, {}, g.leyenda()->rectDe(2).center());
+        QCOMPARE(e.bandaEnAnalisis(), std::optional(2));
+        const auto datos = cuandoEste([&] { return g.datosActuales(); });
+        QVERIFY(datos);
+        QCOMPARE(datos->bandas.size(), size_t(1));
+        QCOMPARE(g.leyenda()->claves()[0].texto, QStringLiteral("caída medida"));
+
+        // The same numbers as the band analysed straight from the take's response.
+        const auto tomas = e.tomasDeUnaBocina();
+        const auto respuesta = e.irs(tomas).front();
+        const auto banda = Decaimiento::analizarBanda(DSP::octava(respuesta, 250, 48000), 250, 48000,
+                                                      Decaimiento::Exigencia{});
+        QCOMPARE(datos->bandas[0].analisis.t20, banda.t20);
+        QCOMPARE(datos->bandas[0].analisis.t30, banda.t30);
+        QVERIFY(banda.t20);
+        QVERIFY(std::abs(*banda.t20 - 0.5) < 0.1);
+
+        // The read-out reads the Schroeder curve under the pointer.
+        const QRectF r = GraficaDecaimiento::plot(g.lienzo()->size());
+        QTest::mouseMove(g.lienzo(), QPointF(r.left() + r.width() * 0.1 / 1.4, r.center().y()).toPoint());
+        QTRY_VERIFY(g.lienzo()->lecturaActual());
+        const auto lectura = *g.lienzo()->lecturaActual();
+        QVERIFY2(lectura.texto.contains(QStringLiteral("250 Hz ")), qPrintable(lectura.texto));
+    }
+
+    // What each graph shows equals the study model's own figures.
+    void claridadYSti()
+    {
+        EstudioFacade e;
+        e.abrirArchivo(medido(carpeta, QStringLiteral("Claro")).paquete);
+        GraficaClaridad claridad(e);
+        MapaSTI mapa(e);
+        claridad.valores();
+        mapa.medidos();
+        esperarDatos(e);
+        const auto delModelo = e.claridadDelBarrido();
+        const auto valores = claridad.valores();
+        for (size_t i = 0; i < valores.size(); ++i)
+            QCOMPARE(valores[i], Resultados::valor(delModelo[i], e.parametroEnClaridad()));
+        QVERIFY(valores[4]);
+        const auto sti = e.stiPorPosicion();
+        const auto medidos = mapa.medidos();
+        QCOMPARE(medidos.size(), sti.size());
+        for (size_t i = 0; i < sti.size(); ++i) {
+            QCOMPARE(medidos[i].numero, sti[i].posicion);
+            QCOMPARE(medidos[i].sti, sti[i].sti);
+        }
+    }
+
+    void respuestaModosYReflexiones()
+    {
+        EstudioFacade e;
+        e.abrirArchivo(medido(carpeta, QStringLiteral("Curvas")).paquete);
+        e.ponerPosicionEnAnalisis(1);
+        GraficaRespuesta::pedir(e, 3);
+        GraficaModos modos(e);
+        modos.picos();
+        GraficaReflexiones reflexiones(e);
+        reflexiones.datos();
+        esperarDatos(e);
+        QCOMPARE(*GraficaRespuesta::pedir(e, 3), e.respuestaEnAnalisis(3));
+        QCOMPARE(modos.picos(), e.picosConModo());
+        const auto delModelo = e.reflexionesEnAnalisis();
+        QVERIFY(delModelo && !delModelo->etc.empty());
+        QCOMPARE(reflexiones.datos()->etc, delModelo->etc);
+        QCOMPARE(reflexiones.datos()->calculadas, delModelo->calculadas);
+    }
+
+    void comparar()
+    {
+        EstudioFacade e;
+        const Medido m = medido(carpeta, QStringLiteral("Compara"));
+        e.abrirArchivo(m.paquete);
+        GraficaComparar g(e);
+        const auto medido = e.medido();
+        QVERIFY(medido);
+        const auto valores = GraficaComparar::valores(e.barridoEnAnalisis(), 0);
+        for (size_t i = 0; i < valores.size(); ++i)
+            QCOMPARE(valores[i], medido->t20[i]);
+        const auto claves = g.leyenda()->claves();
+        QVERIFY2(claves[0].texto.endsWith(QStringLiteral(" · 4 tomas")), qPrintable(claves[0].texto));
+        QVERIFY2(claves[1].texto.contains(QStringLiteral("anterior")), qPrintable(claves[1].texto));
+    }
+
+    void topeDeComparar_data()
+    {
+        QTest::addColumn<double>("mayor");
+        QTest::addColumn<double>("tope");
+        QTest::newRow("short means") << 0.4 << 1.0;
+        QTest::newRow("2 s") << 2.0 << 2.2;
+        QTest::newRow("3 s") << 3.0 << 3.3;
+    }
+    void topeDeComparar()
+    {
+        QFETCH(double, mayor);
+        QFETCH(double, tope);
+        const std::vector<std::optional<double>> a{0.3, mayor}, b(8);
+        QVERIFY(std::abs(GraficaComparar::tope(a, b, Objetivo{0.3, 0.05}) - tope) < 1e-9);
+    }
+
+    void ejeDeClaridad_data()
+    {
+        QTest::addColumn<int>("parametro");
+        QTest::addColumn<double>("bajo");
+        QTest::addColumn<double>("alto");
+        QTest::addColumn<double>("y0");
+        QTest::addColumn<double>("y1");
+        QTest::newRow("C80 widened") << int(Claridad::Parametro::c80) << -8.2 << 3.1 << -9.0 << 15.0;
+        QTest::newRow("C80 default") << int(Claridad::Parametro::c80) << 2.0 << 5.0 << -6.0 << 15.0;
+        QTest::newRow("D50") << int(Claridad::Parametro::d50) << 0.31 << 0.74 << 0.0 << 1.0;
+        QTest::newRow("Ts in ms") << int(Claridad::Parametro::ts) << 45.0 << 230.0 << 0.0 << 240.0;
+    }
+    void ejeDeClaridad()
+    {
+        QFETCH(int, parametro);
+        QFETCH(double, bajo);
+        QFETCH(double, alto);
+        QFETCH(double, y0);
+        QFETCH(double, y1);
+        const auto eje = GraficaClaridad::eje(Claridad::Parametro(parametro), {bajo, std::nullopt, alto});
+        QCOMPARE(eje.y0, y0);
+        QCOMPARE(eje.y1, y1);
+    }
+
+    void rangoDeRespuesta_data()
+    {
+        QTest::addColumn<double>("bajo");
+        QTest::addColumn<double>("alto");
+        QTest::addColumn<double>("lo");
+        QTest::addColumn<double>("hi");
+        QTest::newRow("-35 … +12") << -35.0 << 12.0 << -40.0 << 20.0;
+        QTest::newRow("-75 … +48") << -75.0 << 48.0 << -60.0 << 50.0;
+        QTest::newRow("-10 … +5") << -10.0 << 5.0 << -30.0 << 20.0;
+    }
+    void rangoDeRespuesta()
+    {
+        QFETCH(double, bajo);
+        QFETCH(double, alto);
+        Resultados::CurvaDeRespuesta c;
+        c.f = {100, 200, 300};
+        c.principal = std::vector<double>{bajo, NAN, alto};
+        QFETCH(double, lo);
+        QFETCH(double, hi);
+        QCOMPARE(GraficaRespuesta::rango(c), std::pair(lo, hi));
+    }
+
+    void proyeccionDeCascada()
+    {
+        const auto p = GraficaCascada::proyeccion(QSizeF(800, 400), 16);
+        QCOMPARE(p.dx, 9.0);
+        QCOMPARE(p.dy, 6.5);
+        QCOMPARE(p.base, QRectF(40, 24, 566, 232));
+        QCOMPARE(p.frente.topLeft(), QPointF(40, 128));
+        QCOMPARE(GraficaCascada::proyeccion(QSizeF(800, 400), 2).a, 1.0);
+    }
+
+    void sti_data()
+    {
+        QTest::addColumn<UsoDelCuarto>("uso");
+        QTest::addColumn<double>("sti");
+        QTest::addColumn<QString>("color");
+        QTest::newRow("aula 0.60") << UsoDelCuarto::aula << 0.60 << "verde";
+        QTest::newRow("aula 0.59") << UsoDelCuarto::aula << 0.59 << "ambar";
+        QTest::newRow("restaurante 0.50") << UsoDelCuarto::restaurante << 0.50 << "verde";
+        QTest::newRow("0.30") << UsoDelCuarto::aula << 0.30 << "ambar";
+        QTest::newRow("0.29") << UsoDelCuarto::aula << 0.29 << "rojo";
+    }
+    void sti()
+    {
+        QFETCH(UsoDelCuarto, uso);
+        QFETCH(double, sti);
+        QFETCH(QString, color);
+        Proyecto p = sala(QStringLiteral("Sti"));
+        p.uso = uso;
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        MapaSTI mapa(e);
+        const QColor esperado = color == QLatin1String("verde")   ? Fichas::verde().actual()
+                                : color == QLatin1String("ambar") ? Fichas::ambar().actual()
+                                                                  : Fichas::rojo().actual();
+        QCOMPARE(mapa.color(sti), esperado);
+    }
+
+    void calidadDelSti_data()
+    {
+        QTest::addColumn<double>("sti");
+        QTest::addColumn<QString>("palabra");
+        QTest::newRow("0.75") << 0.75 << "excelente";
+        QTest::newRow("0.60") << 0.60 << "bueno";
+        QTest::newRow("0.45") << 0.45 << "regular";
+        QTest::newRow("0.30") << 0.30 << "pobre";
+        QTest::newRow("0.29") << 0.29 << "malo";
+    }
+    void calidadDelSti()
+    {
+        QFETCH(double, sti);
+        QFETCH(QString, palabra);
+        QCOMPARE(MapaSTI::calidad(sti), palabra);
+    }
+
+    // The energy-time curve's values lie one whole-sample block apart; drawing them 0.1 ms
+    // apart would stretch time by a fifth at 48 kHz. A reflection 10 ms after the direct
+    // sound must read 10 ms on the axis at both rates.
+    void tiempoDeLaCurvaDeEnergia_data()
+    {
+        QTest::addColumn<double>("fs");
+        QTest::addColumn<double>("paso");
+        QTest::newRow("44.1 kHz") << 44100.0 << 4 / 44.1;
+        QTest::newRow("48 kHz") << 48000.0 << 4 / 48.0;
+    }
+    void tiempoDeLaCurvaDeEnergia()
+    {
+        QFETCH(double, fs);
+        QFETCH(double, paso);
+        QVERIFY(std::abs(GraficaReflexiones::msPorValor(fs) - paso) < 1e-12);
+
+        std::vector<float> ir(size_t(fs * 0.3), 0.0f);
+        const size_t directo = size_t(fs * 0.05);
+        ir[directo] = 1.0f;
+        ir[directo + size_t(std::lround(fs * 0.010))] = 0.5f;
+        const auto etc = Analisis::energiaTiempo(Resultados::alDirecto(ir, fs), fs, 200);
+        QVERIFY(etc.size() > 200);
+        // The loudest value near 10 ms after the direct sound.
+        size_t pico = 0;
+        for (size_t i = 0; i < etc.size(); ++i) {
+            const double t = GraficaReflexiones::tiempoDelValor(i, fs);
+            if (t > 5 && t < 15 && (pico == 0 || etc[i] > etc[pico]))
+                pico = i;
+        }
+        QVERIFY2(std::abs(GraficaReflexiones::tiempoDelValor(pico, fs) - 10) < 0.15,
+                 qPrintable(QString::number(GraficaReflexiones::tiempoDelValor(pico, fs))));
+        QCOMPARE(GraficaReflexiones::valorEn(GraficaReflexiones::tiempoDelValor(pico, fs), fs), (long long)pico);
+    }
+
+    void pisosDeReflexiones()
+    {
+        std::vector<Acustica::Reflexion> r(4);
+        r[0].retrasoMS = 10, r[1].retrasoMS = 10.5, r[2].retrasoMS = 11, r[3].retrasoMS = 30;
+        QCOMPARE(GraficaReflexiones::pisos(r, 600, 40), (std::vector<int>{0, 1, 2, 0}));
+        Acustica::Reflexion x;
+        x.retrasoMS = 12, x.nivelDB = -15;
+        QVERIFY(GraficaReflexiones::prontoYFuerte(x));
+        x.nivelDB = -20;
+        QVERIFY(!GraficaReflexiones::prontoYFuerte(x));
+    }
+};
+
+QTEST_MAIN(GraficasAnalisis)
+#include "tst_graficas_analisis.moc"

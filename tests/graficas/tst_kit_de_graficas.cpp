@@ -1,0 +1,200 @@
+// The chart kit: axis mapping, tick labels, frequency zones and the hover read-out with
+// its screenshot pointer.
+
+#include "Pantallas/Graficas/Ejes.h"
+#include "Pantallas/Graficas/Grafica.h"
+#include "Pantallas/Graficas/LecturaDeGrafica.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(std::optional<QPointF>)
+
+class KitDeGraficas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lineal_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("enX");
+        QTest::addColumn<double>("enY");
+        QTest::newRow("middle") << 0.7 << -35.0 << 186.0 << 120.0;
+        QTest::newRow("top edge, left edge") << 0.0 << 0.0 << 36.0 << 20.0;
+        QTest::newRow("bottom edge, right edge") << 1.4 << -70.0 << 336.0 << 220.0;
+        QTest::newRow("outside is not clamped") << 2.8 << 10.0 << 636.0 << (20.0 - 200.0 / 7);
+    }
+    void lineal()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(double, enX);
+        QFETCH(double, enY);
+        const Ejes e = Ejes::lineal(QRectF(36, 20, 300, 200), 0, 1.4, -70, 0);
+        QCOMPARE(e.x(x), enX);
+        QVERIFY(std::abs(e.y(y) - enY) < 1e-9);
+    }
+
+    void log_data()
+    {
+        QTest::addColumn<double>("f");
+        QTest::addColumn<double>("x");
+        QTest::newRow("geometric middle") << std::sqrt(20.0 * 20000.0) << 186.0;
+        QTest::newRow("20 Hz") << 20.0 << 36.0;
+        QTest::newRow("20 kHz") << 20000.0 << 336.0;
+        QTest::newRow("200 Hz, one decade in") << 200.0 << 136.0;
+    }
+    void log()
+    {
+        QFETCH(double, f);
+        QFETCH(double, x);
+        const Ejes e = Ejes::log(QRectF(36, 20, 300, 200), 20, 20000, -30, 30);
+        QVERIFY2(std::abs(e.x(f) - x) < 1e-9, qPrintable(QString::number(e.x(f))));
+        QCOMPARE(e.y(0), 120.0);
+    }
+
+    void hz_data()
+    {
+        QTest::addColumn<double>("f");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("999.9") << 999.9 << "999";
+        QTest::newRow("1000") << 1000.0 << "1k";
+        QTest::newRow("1500") << 1500.0 << "1k";
+        QTest::newRow("1999") << 1999.0 << "1k";
+        QTest::newRow("16000") << 16000.0 << "16k";
+        QTest::newRow("31.5") << 31.5 << "31";
+        QTest::newRow("62.5") << 62.5 << "62";
+        QTest::newRow("125") << 125.0 << "125";
+    }
+    void hz()
+    {
+        QFETCH(double, f);
+        QFETCH(QString, texto);
+        QCOMPARE(formatoHz(f), texto);
+    }
+
+    void zonas_data()
+    {
+        QTest::addColumn<QList<double>>("centros");
+        QTest::addColumn<QStringList>("nombres");
+        QTest::addColumn<QList<double>>("bordes");  // x0, x1 of each zone
+        QTest::newRow("eight octaves") << QList<double>{63, 125, 250, 500, 1000, 2000, 4000, 8000}
+                                       << QStringList{"graves", "medios", "agudos"}
+                                       << QList<double>{0, 20, 20, 60, 60, 80};
+        QTest::newRow("back to a zone") << QList<double>{125, 500, 125} << QStringList{"graves", "medios", "graves"}
+                                        << QList<double>{0, 10, 10, 20, 20, 30};
+        QTest::newRow("edges: 250 medios, 4000 agudos")
+            << QList<double>{249, 250, 3999, 4000} << QStringList{"graves", "medios", "agudos"}
+            << QList<double>{0, 10, 10, 30, 30, 40};
+    }
+    void zonas()
+    {
+        QFETCH(QList<double>, centros);
+        QFETCH(QStringList, nombres);
+        QFETCH(QList<double>, bordes);
+        const auto z = ZonasDeFrecuencia::zonas({centros.begin(), centros.end()},
+                                                [](int i) { return std::pair(i * 10.0, i * 10.0 + 10); });
+        QCOMPARE(qsizetype(z.size()), nombres.size());
+        for (size_t i = 0; i < z.size(); ++i) {
+            QCOMPARE(z[i].nombre, nombres[qsizetype(i)]);
+            QCOMPARE(z[i].x0, bordes[qsizetype(2 * i)]);
+            QCOMPARE(z[i].x1, bordes[qsizetype(2 * i + 1)]);
+        }
+    }
+
+    void puntero_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<std::optional<QPointF>>("punto");
+        const std::optional<QPointF> ninguno;
+        QTest::newRow("two fractions") << "0.5,0.25" << std::optional(QPointF(200, 50));
+        QTest::newRow("empty pieces dropped") << ",0.5,,0.25," << std::optional(QPointF(200, 50));
+        QTest::newRow("unreadable piece dropped") << "0.5,abc,0.25" << std::optional(QPointF(200, 50));
+        QTest::newRow("beyond the edge, not clamped") << "1.5,0.5" << std::optional(QPointF(600, 100));
+        QTest::newRow("one number") << "0.5" << ninguno;
+        QTest::newRow("three numbers") << "0.5,0.25,0.1" << ninguno;
+        QTest::newRow("blank after the comma") << "0.5, 0.25" << ninguno;
+        QTest::newRow("empty") << "" << ninguno;
+    }
+    void puntero()
+    {
+        QFETCH(QString, valor);
+        QFETCH(std::optional<QPointF>, punto);
+        QCOMPARE(LecturaAlPasar::punteroDe(valor, QSizeF(400, 200)), punto);
+        qputenv("QUILVANO_PUNTERO", valor.toUtf8());
+        QCOMPARE(LecturaAlPasar::punteroDePrueba(QSizeF(400, 200)), punto);
+        qunsetenv("QUILVANO_PUNTERO");
+        QCOMPARE(LecturaAlPasar::punteroDePrueba(QSizeF(400, 200)), std::optional<QPointF>());
+    }
+
+    void caja_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("punteroY");
+        QTest::addColumn<QPointF>("esquina");
+        QTest::newRow("flips left when 200 pt do not fit") << 300.0 << 100.0 << QPointF(90, 70);
+        QTest::newRow("stays right when they fit") << 280.0 << 100.0 << QPointF(290, 70);
+        QTest::newRow("pointer below the view") << 280.0 << 280.0 << QPointF(290, 190);
+        QTest::newRow("pointer near the top") << 280.0 << 10.0 << QPointF(290, 4);
+    }
+    void caja()
+    {
+        QFETCH(double, x);
+        QFETCH(double, punteroY);
+        QFETCH(QPointF, esquina);
+        QCOMPARE(LecturaAlPasar::esquinaDeLaCaja(x, punteroY, QSizeF(500, 240)), esquina);
+    }
+
+    // The read-out follows the pointer, and after it leaves falls back to the screenshot
+    // pointer; a chart that answers none shows nothing.
+    void lecturaDelLienzo()
+    {
+        int leidas = 0;
+        LienzoDeGrafica lienzo(nullptr, [&](QPointF p, QSizeF) -> std::optional<LecturaDeGrafica> {
+            ++leidas;
+            if (p.x() > 300)
+                return std::nullopt;
+            return LecturaDeGrafica{p.x(), QStringLiteral("**x**")};
+        });
+        lienzo.resize(400, 200);
+        lienzo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
+        QVERIFY(!lienzo.lecturaActual());
+
+        QTest::mouseMove(&lienzo, QPoint(100, 50));
+        QTRY_VERIFY(lienzo.punto().has_value());
+        QCOMPARE(lienzo.lecturaActual()->x, 100.0);
+        QTest::mouseMove(&lienzo, QPoint(350, 50));
+        QTRY_VERIFY(!lienzo.lecturaActual());
+
+        qputenv("QUILVANO_PUNTERO", "0.5,0.25");
+        QEvent salida(QEvent::Leave);
+        QApplication::sendEvent(&lienzo, &salida);
+        QVERIFY(!lienzo.punto());
+        QCOMPARE(lienzo.lecturaActual()->x, 200.0);
+        qunsetenv("QUILVANO_PUNTERO");
+        QVERIFY(!lienzo.lecturaActual());
+        QVERIFY(leidas > 0);
+    }
+
+    void negritas_data()
+    {
+        QTest::addColumn<QString>("md");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("bold run") << "a **b** c" << "a <b>b</b> c";
+        QTest::newRow("escaped") << "<x> **y&z**" << "&lt;x&gt; <b>y&amp;z</b>";
+        QTest::newRow("unbalanced left as it is") << "a **b" << "a **b";
+    }
+    void negritas()
+    {
+        QFETCH(QString, md);
+        QFETCH(QString, html);
+        QCOMPARE(markdownEnHtml(md), html);
+    }
+};
+
+QTEST_MAIN(KitDeGraficas)
+#include "tst_kit_de_graficas.moc"

@@ -1,0 +1,189 @@
+// The sample project measured by the study model's own simulation, in the analysis
+// canvas: every tab gets its data from the cache and paints them, in light and dark; the
+// mixer and its strip follow the mixer model. With QUILVANO_FOTOS set to a folder the
+// pictures are written there to be looked at.
+
+#include "tests/estudio/Entorno.h"
+
+#include "Dominio/Pasos/Ejemplos.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Analisis/DatosDeGraficas.h"
+#include "Pantallas/Analisis/LienzoAnalisis.h"
+#include "Pantallas/Graficas/Grafica.h"
+#include "Pantallas/Medicion/AvisoDeRuido.h"
+#include "Pantallas/Medicion/LienzoDeRuido.h"
+#include "Pantallas/Medicion/Mezcladora.h"
+#include "Pantallas/Medicion/VentanaDeToma.h"
+#include "SistemaDeDiseno/Apariencia.h"
+
+#include <QDir>
+#include <QTest>
+
+using Pestana = EstudioFacade::PestanaDeAnalisis;
+Q_DECLARE_METATYPE(Pestana)
+
+namespace {
+
+void foto(QWidget& w, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("QUILVANO_FOTOS");
+    if (carpeta.isEmpty())
+        return;
+    QDir().mkpath(carpeta);
+    QVERIFY(w.grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class MuestraMedida : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+    std::unique_ptr<EstudioFacade> modelo;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        Entorno::preparar(carpeta);
+        modelo = std::make_unique<EstudioFacade>();
+        modelo->abrir(Ejemplos::casaReforma(), std::nullopt);
+        modelo->simularMediciones();
+        QTRY_VERIFY_WITH_TIMEOUT(!modelo->simulando(), 60000);
+        QVERIFY(modelo->barridoEnAnalisis());
+        QVERIFY(modelo->barridoAnterior());
+        modelo->ponerVista(Vista::analisis);
+    }
+
+    void pestana_data()
+    {
+        QTest::addColumn<Pestana>("pestana");
+        QTest::addColumn<bool>("claro");
+        for (Pestana p : {Pestana::decaimiento, Pestana::claridad, Pestana::sti, Pestana::cascada, Pestana::respuesta,
+                          Pestana::modos, Pestana::reflexiones, Pestana::comparar})
+            for (bool claro : {true, false})
+                QTest::newRow(qPrintable(EstudioFacade::valor(p) + (claro ? QStringLiteral(" claro") : QStringLiteral(" oscuro"))))
+                    << p << claro;
+    }
+    void pestana()
+    {
+        QFETCH(Pestana, pestana);
+        QFETCH(bool, claro);
+        Apariencia::Forzado aspecto(claro ? Aspecto::claro : Aspecto::oscuro);
+        modelo->ponerPestanaDeAnalisis(pestana);
+        modelo->ponerBandaEnAnalisis(pestana == Pestana::decaimiento && !claro ? std::nullopt : std::optional(4));
+        LienzoAnalisis lienzo(*modelo);
+        lienzo.resize(1180, 790);
+        lienzo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
+        lienzo.grab();
+        QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(*modelo).quieto(), 30000);
+        QCoreApplication::processEvents();
+        // With the data in, the canvas asks for nothing more.
+        lienzo.grab();
+        QVERIFY(DatosDeGraficas::de(*modelo).quieto());
+        qputenv("QUILVANO_PUNTERO", "0.45,0.4");
+        foto(lienzo, QStringLiteral("analisis-%1-%2").arg(EstudioFacade::valor(pestana), claro ? "claro" : "oscuro"));
+        qunsetenv("QUILVANO_PUNTERO");
+    }
+
+    void mezcladora_data()
+    {
+        QTest::addColumn<bool>("claro");
+        QTest::newRow("claro") << true;
+        QTest::newRow("oscuro") << false;
+    }
+    void mezcladora()
+    {
+        QFETCH(bool, claro);
+        Apariencia::Forzado aspecto(claro ? Aspecto::claro : Aspecto::oscuro);
+        modelo->ponerPestanaDeAnalisis(Pestana::decaimiento);
+        modelo->ponerMezcladora(EstudioFacade::EstadoDeMezcladora::abierta);
+        Mezcladora abierta(*modelo, false);
+        abierta.resize(1180, 180);
+        abierta.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&abierta));
+        foto(abierta, QStringLiteral("mezcladora-%1").arg(claro ? "claro" : "oscuro"));
+
+        // Floating: the docked mixer's button stores the state; the window shows it.
+        QTest::mouseClick(abierta.botonSoltar(), Qt::LeftButton);
+        QCOMPARE(modelo->estadoDeMezcladora(), EstudioFacade::EstadoDeMezcladora::suelta);
+        VentanaDeBandas::compartida().mostrar(true, *modelo);
+        QVERIFY(QTest::qWaitForWindowExposed(&VentanaDeBandas::compartida()));
+        foto(VentanaDeBandas::compartida(), QStringLiteral("mezcladora-suelta-%1").arg(claro ? "claro" : "oscuro"));
+        TiraDeBandas tira(*modelo);
+        tira.resize(1180, 44);
+        tira.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tira));
+        QVERIFY(tira.botonFijar()->isVisible());
+        QVERIFY(!tira.botonAbrir()->isVisible());
+        foto(tira, QStringLiteral("tira-suelta-%1").arg(claro ? "claro" : "oscuro"));
+        QTest::mouseClick(tira.botonFijar(), Qt::LeftButton);
+        QCOMPARE(modelo->estadoDeMezcladora(), EstudioFacade::EstadoDeMezcladora::abierta);
+        VentanaDeBandas::compartida().mostrar(false, *modelo);
+        QVERIFY(!VentanaDeBandas::compartida().isVisible());
+
+        modelo->ponerMezcladora(EstudioFacade::EstadoDeMezcladora::tira);
+        QVERIFY(tira.botonAbrir()->isVisible());
+        const QString estado = tira.estado();
+        QVERIFY2(estado.startsWith(QStringLiteral("La peor: ")) || estado == QStringLiteral("Todas dentro de la tolerancia"),
+                 qPrintable(estado));
+        foto(tira, QStringLiteral("tira-%1").arg(claro ? "claro" : "oscuro"));
+        QTest::mouseClick(&tira, Qt::LeftButton, {}, QPoint(40, 22));
+        QCOMPARE(modelo->estadoDeMezcladora(), EstudioFacade::EstadoDeMezcladora::abierta);
+    }
+
+    void ruido_data()
+    {
+        mezcladora_data();
+    }
+    void ruido()
+    {
+        QFETCH(bool, claro);
+        Apariencia::Forzado aspecto(claro ? Aspecto::claro : Aspecto::oscuro);
+        LienzoDeRuido lienzo(*modelo);
+        lienzo.resize(1180, 640);
+        lienzo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
+        QVERIFY(lienzo.entrada().con || lienzo.entrada().sin);
+        qputenv("QUILVANO_PUNTERO", "0.5,0.5");
+        foto(lienzo, QStringLiteral("ruido-%1").arg(claro ? "claro" : "oscuro"));
+        qunsetenv("QUILVANO_PUNTERO");
+        AvisoDeRuido aviso(*modelo);
+        aviso.resize(aviso.sizeHint());
+        aviso.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&aviso));
+        QVERIFY(!aviso.titulo().isEmpty());
+        foto(aviso, QStringLiteral("aviso-de-ruido-%1").arg(claro ? "claro" : "oscuro"));
+    }
+
+    void tomas()
+    {
+        VentanaDeToma ventana(*modelo);
+        const std::pair<PantallaDeToma, QString> estados[] = {
+            {PantallaDeToma::campo(1), QStringLiteral("campo")},
+            {PantallaDeToma::sonando(1, Bocina::Letra::a, 0.35, 1), QStringLiteral("sonando")},
+            {PantallaDeToma::terminada(1), QStringLiteral("terminada")},
+            {PantallaDeToma::falla(QStringLiteral("La salida de audio no respondió.")), QStringLiteral("falla")},
+        };
+        for (const auto& [estado, nombre] : estados) {
+            modelo->ponerPantallaDeToma(estado);
+            QVERIFY(ventana.pantalla());
+            ventana.adjustSize();
+            ventana.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+            QTest::qWait(250);  // the cross-fade
+            foto(ventana, QStringLiteral("toma-") + nombre);
+        }
+        modelo->ponerPantallaDeToma(std::nullopt);
+        QVERIFY(!ventana.pantalla());
+    }
+
+    void cleanupTestCase()
+    {
+        modelo.reset();
+    }
+};
+
+QTEST_MAIN(MuestraMedida)
+#include "tst_muestra_medida.moc"

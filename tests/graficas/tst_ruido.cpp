@@ -1,0 +1,235 @@
+// The background-noise chart and canvas: reference curves and scale, the read-out per
+// band, and the canvas's texts and start button driven through the study model.
+
+#include "tests/estudio/Entorno.h"
+
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Nucleo/Analisis/CurvasNC.h"
+#include "Pantallas/Graficas/Grafica.h"
+#include "Nucleo/Audio/Tomador.h"
+#include "Pantallas/Medicion/AvisoDeRuido.h"
+#include "Pantallas/Medicion/GraficaDeRuido.h"
+#include "Pantallas/Medicion/LienzoDeRuido.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::vector<double>)
+
+using Entrada = GraficaDeRuido::Entrada;
+using Condicion = RuidoDeFondo::Condicion;
+
+namespace {
+
+RuidoDeFondo ruido(qint64 nc, Condicion condicion = Condicion::conClima, std::vector<double> dB = {})
+{
+    RuidoDeFondo r;
+    r.nc = nc;
+    r.condicion = condicion;
+    r.dB = dB.empty() ? CurvasNC::curva(int(nc)) : std::move(dB);
+    return r;
+}
+
+} // namespace
+
+class Ruido : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        Entorno::preparar(carpeta);
+    }
+
+    void curvasDeReferencia_data()
+    {
+        QTest::addColumn<QList<qint64>>("medidas");
+        QTest::addColumn<QList<int>>("curvas");
+        QTest::newRow("none") << QList<qint64>{} << QList<int>{30, 40};
+        QTest::newRow("NC42") << QList<qint64>{42} << QList<int>{40, 50};
+        QTest::newRow("NC35 and NC38") << QList<qint64>{35, 38} << QList<int>{30, 40};
+        QTest::newRow("NC63") << QList<qint64>{63} << QList<int>{60, 65};
+        QTest::newRow("NC70") << QList<qint64>{70} << QList<int>{60, 65};
+        QTest::newRow("NC17") << QList<qint64>{17} << QList<int>{10, 20};
+    }
+    void curvasDeReferencia()
+    {
+        QFETCH(QList<qint64>, medidas);
+        QFETCH(QList<int>, curvas);
+        Entrada e;
+        if (!medidas.empty())
+            e.con = ruido(medidas[0]);
+        if (medidas.size() > 1)
+            e.sin = ruido(medidas[1], Condicion::sinClima);
+        const auto ncs = GraficaDeRuido::ncs(e);
+        QCOMPARE(QList<int>(ncs.begin(), ncs.end()), curvas);
+    }
+
+    void rango_data()
+    {
+        QTest::addColumn<std::vector<double>>("niveles");
+        QTest::addColumn<double>("lo");
+        QTest::addColumn<double>("hi");
+        QTest::newRow("nothing measured") << std::vector<double>{} << 15.0 << 75.0;
+        QTest::newRow("90 dB at 63 Hz") << std::vector<double>{90, 60, 50, 45, 40, 38, 36, 35} << 15.0 << 95.0;
+    }
+    void rango()
+    {
+        QFETCH(std::vector<double>, niveles);
+        Entrada e;
+        if (!niveles.empty())
+            e.con = ruido(CurvasNC::nc(niveles), Condicion::conClima, niveles);
+        QFETCH(double, lo);
+        QFETCH(double, hi);
+        QCOMPARE(GraficaDeRuido::rango(e), std::pair(lo, hi));
+    }
+
+    void lectura_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("linea");
+        QTest::addColumn<QString>("primera");
+        QTest::newRow("0.7 rounds to band 1") << 100.0 << 130.0 << "**125 Hz** · graves";
+        QTest::newRow("left limit") << 10.0 << 30.0 << "**63 Hz** · graves";
+        QTest::newRow("too far left") << 9.0 << -1.0 << "";
+        QTest::newRow("too far right") << 751.0 << -1.0 << "";
+    }
+    void lectura()
+    {
+        QFETCH(double, x);
+        QFETCH(double, linea);
+        QFETCH(QString, primera);
+        const auto l = GraficaDeRuido::leer(Entrada{}, QPointF(x, 100), QSizeF(774, 400));
+        QCOMPARE(l.has_value(), linea >= 0);
+        if (!l)
+            return;
+        QCOMPARE(l->x, linea);
+        QCOMPARE(l->texto.split(QLatin1Char('\n')).front(), primera);
+    }
+
+    void lecturaConMedida()
+    {
+        Entrada e;
+        std::vector<double> dB{60, 52, 45, 40, 38.26, 35, 33, 31};
+        e.con = ruido(35, Condicion::conClima, dB);
+        const double x = 30 + 700.0 * 4 / 7;
+        const auto l = GraficaDeRuido::leer(e, QPointF(x, 50), QSizeF(774, 400));
+        QVERIFY(l);
+        QStringList lineas = l->texto.split(QLatin1Char('\n'));
+        QCOMPARE(lineas.mid(0, 2), (QStringList{"**1 kHz** · medios", "con clima 38.3 dB"}));
+        QVERIFY(lineas[2].startsWith(QStringLiteral("NC-30 permite ")));
+    }
+
+    // The canvas through the study model: texts, legend and the start button per choice.
+    void lienzo_data()
+    {
+        QTest::addColumn<QList<int>>("medidas");  // conditions measured: 0 on, 1 off
+        QTest::addColumn<int>("cual");
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("vacio");
+        QTest::addColumn<QStringList>("claves");
+        QTest::newRow("nothing") << QList<int>{} << 2 << "Medir el ruido" << "Todavía no se mide"
+                                 << QStringList{"curvas NC de referencia"};
+        QTest::newRow("on only, both shown") << QList<int>{0} << 2 << "" << "Todavía no se mide"
+                                             << QStringList{"con el clima prendido", "curvas NC de referencia"};
+        QTest::newRow("on only, off chosen")
+            << QList<int>{0} << 1 << "Apagar el clima y medir"
+            << "Sin medición con el clima apagado: «Apagar el clima y repetir» la hace."
+            << QStringList{"curvas NC de referencia"};
+        QTest::newRow("off only, on chosen")
+            << QList<int>{1} << 0 << "Medir con el clima prendido"
+            << "Sin medición con el clima prendido: está la de sin clima (elige «Sin clima» o «Las dos»)."
+            << QStringList{"curvas NC de referencia"};
+        QTest::newRow("both") << QList<int>{0, 1} << 0 << "" << "Todavía no se mide"
+                              << QStringList{"con el clima prendido", "curvas NC de referencia"};
+    }
+    void lienzo()
+    {
+        QFETCH(QList<int>, medidas);
+        QFETCH(int, cual);
+        QFETCH(QString, boton);
+        QFETCH(QString, vacio);
+        QFETCH(QStringList, claves);
+        Proyecto p = Entorno::proyecto(QStringLiteral("Ruido"));
+        for (int m : medidas)
+            p.ruidos.push_back(ruido(38, m == 0 ? Condicion::conClima : Condicion::sinClima));
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        LienzoDeRuido l(e);
+        l.resize(900, 600);
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        QTest::mouseClick(l.teclas(), Qt::LeftButton, {}, l.teclas()->rectDe(cual).center());
+        QCOMPARE(l.cual(), cual);
+        QCOMPARE(l.entrada().vacio, vacio);
+        QStringList textos;
+        for (const Clave& c : l.leyenda()->claves())
+            textos << c.texto;
+        QCOMPARE(textos, claves);
+        QCOMPARE(l.boton()->isVisible(), !boton.isEmpty());
+        if (!boton.isEmpty())
+            QCOMPARE(l.boton()->text(), boton);
+        QCOMPARE(l.estado(), medidas.isEmpty() ? QStringLiteral("sin medir") : QStringLiteral("ahora · 30 s"));
+    }
+
+    // The warning names the short bands; with none it does not call the noise too high.
+    void aviso_data()
+    {
+        QTest::addColumn<std::vector<double>>("dB");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("subtitulo");
+        QTest::newRow("63 and 125 short") << std::vector<double>{62, 60, 55, 50, 45, 40, 35, 30} << "Hay demasiado ruido para medir"
+                                          << "A 63 y 125 Hz no se llega a los 35 dB de margen que pide la norma.";
+        QTest::newRow("59 dB is not short") << std::vector<double>{59, 59, 55, 50, 45, 40, 35, 30} << "El ruido deja medir"
+                                            << "Todas las bandas llegan a los 35 dB de margen que pide la norma.";
+        QTest::newRow("8 kHz reads as kilohertz") << std::vector<double>{50, 50, 50, 50, 50, 50, 50, 61}
+                                                  << "Hay demasiado ruido para medir"
+                                                  << "A 8 kHz no se llega a los 35 dB de margen que pide la norma.";
+    }
+    void aviso()
+    {
+        QFETCH(std::vector<double>, dB);
+        QFETCH(QString, titulo);
+        QFETCH(QString, subtitulo);
+        Proyecto p = Entorno::proyecto(QStringLiteral("Aviso"));
+        p.ruidos.push_back(ruido(CurvasNC::nc(dB), Condicion::conClima, dB));
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        AvisoDeRuido a(e);
+        QCOMPARE(e.tomador().nivelDelBarrido(), -3.0);
+        QCOMPARE(a.titulo(), titulo);
+        QCOMPARE(a.subtitulo(), subtitulo);
+    }
+
+    void subir_data()
+    {
+        QTest::addColumn<double>("antes");
+        QTest::addColumn<qint64>("subida");
+        QTest::addColumn<double>("despues");
+        QTest::newRow("-3") << -3.0 << qint64(3) << 0.0;
+        QTest::newRow("-8") << -8.0 << qint64(6) << -2.0;
+        QTest::newRow("-2.5") << -2.5 << qint64(3) << 0.0;
+    }
+    void subir()
+    {
+        QFETCH(double, antes);
+        QFETCH(qint64, subida);
+        QFETCH(double, despues);
+        EstudioFacade e;
+        e.abrir(Entorno::proyecto(QStringLiteral("Subir")), std::nullopt);
+        e.tomador().setNivelDelBarrido(antes);
+        AvisoDeRuido a(e);
+        QCOMPARE(a.subida(), subida);
+        a.resize(a.sizeHint());
+        QTest::mouseClick(a.subir(), Qt::LeftButton);
+        QCOMPARE(e.tomador().nivelDelBarrido(), despues);
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(1)));
+        QCOMPARE(a.subir()->isEnabled(), despues < 0);
+    }
+};
+
+QTEST_MAIN(Ruido)
+#include "tst_ruido.moc"

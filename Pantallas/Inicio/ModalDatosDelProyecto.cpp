@@ -100,10 +100,10 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
     columna->addWidget(campo(QStringLiteral("Cliente"), cliente_, caja));
     setFocusProxy(nombre_);
 
-    connect(agregarBoton(QStringLiteral("Cancelar"), Inicio::Boton::Estilo::normal), &QAbstractButton::clicked, this,
+    connect(agregarBoton(QStringLiteral("Cancelar"), Inicio::Boton::Estilo::normal), &::Boton::pulsado, this,
             [&modelo] { modelo.ponerMostrandoDatos(false); });
     guardar_ = agregarBoton(QStringLiteral("Guardar"), Inicio::Boton::Estilo::acento, true);
-    connect(guardar_, &QAbstractButton::clicked, this, &ModalDatosDelProyecto::guardar);
+    connect(guardar_, &::Boton::pulsado, this, &ModalDatosDelProyecto::guardar);
     const auto habilitar = [this] { guardar_->setEnabled(this->modelo.proyecto() && !recortar(nombre_->linea()->text()).isEmpty()); };
     connect(nombre_->linea(), &QLineEdit::textChanged, this, habilitar);
     if (!p) {
@@ -139,7 +139,7 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
             fila->addStretch(1);
             auto* volver = new Inicio::Boton(QStringLiteral("Volver al de Ajustes"), Inicio::Boton::Estilo::fantasma,
                                              Inicio::Boton::Talla::m, std::nullopt, caja2);
-            connect(volver, &QAbstractButton::clicked, &modelo, &EstudioFacade::quitarObjetivoPropio);
+            connect(volver, &::Boton::pulsado, &modelo, &EstudioFacade::quitarObjetivoPropio);
             fila->addWidget(volver);
             static_cast<QVBoxLayout*>(caja2->layout())->addLayout(fila);
         }

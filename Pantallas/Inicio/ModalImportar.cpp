@@ -114,7 +114,7 @@ ModalImportar::ModalImportar(InicioFacade& modelo, QWidget* padre, PedirArchivo 
                                 std::nullopt, f[0]);
     f[0]->control->addWidget(elegir_);
     f[0]->control->addStretch(1);
-    connect(elegir_, &QAbstractButton::clicked, this, [this, &modelo, pedirArchivo] {
+    connect(elegir_, &::Boton::pulsado, this, [this, &modelo, pedirArchivo] {
         const QString ruta = pedirArchivo(this);
         if (!ruta.isEmpty())
             modelo.elegirImagenDelPlano(ruta);
@@ -146,10 +146,10 @@ ModalImportar::ModalImportar(InicioFacade& modelo, QWidget* padre, PedirArchivo 
         Idioma::traducir(QStringLiteral("En la capa «Plano de fondo», con 40 % de opacidad. Dibujas encima.")));
 
     ponerNota(Idioma::traducir(QStringLiteral("Formatos: PDF · JPG · PNG · HEIC")));
-    connect(agregarBoton(QStringLiteral("Cancelar"), Inicio::Boton::Estilo::normal), &QAbstractButton::clicked, this,
+    connect(agregarBoton(QStringLiteral("Cancelar"), Inicio::Boton::Estilo::normal), &::Boton::pulsado, this,
             [&modelo] { modelo.ponerPaso(InicioFacade::Paso::plantilla); });
     poner_ = agregarBoton(QStringLiteral("Poner de fondo"), Inicio::Boton::Estilo::acento, true);
-    connect(poner_, &QAbstractButton::clicked, this, [this, &modelo] {
+    connect(poner_, &::Boton::pulsado, this, [this, &modelo] {
         tomarDistancia();
         modelo.ponerDeFondo();
     });

@@ -158,10 +158,9 @@ ModalPlantillas::ModalPlantillas(InicioFacade& modelo, QWidget* padre)
     cuerpo()->addWidget(caja);
 
     ponerNota(Idioma::traducir(QStringLiteral("También puedes **importar** un PDF o una foto del plano")), true);
-    connect(agregarBoton(QStringLiteral("Importar…"), Inicio::Boton::Estilo::normal), &QAbstractButton::clicked, this,
+    connect(agregarBoton(QStringLiteral("Importar…"), Inicio::Boton::Estilo::normal), &::Boton::pulsado, this,
             [&modelo] { modelo.ponerPaso(InicioFacade::Paso::importar); });
-    connect(agregarBoton(QStringLiteral("Usar esta plantilla"), Inicio::Boton::Estilo::acento, true),
-            &QAbstractButton::clicked, this, [&modelo] { modelo.usarPlantilla(); });
+    connect(agregarBoton(QStringLiteral("Usar esta plantilla"), Inicio::Boton::Estilo::acento, true), &::Boton::pulsado, this, [&modelo] { modelo.usarPlantilla(); });
     alCerrar = [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nada); };
     connect(&modelo, &InicioFacade::plantillaCambio, this, [this] {
         for (QWidget* w : findChildren<Celda*>())

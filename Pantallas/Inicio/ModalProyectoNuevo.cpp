@@ -73,10 +73,10 @@ ModalProyectoNuevo::ModalProyectoNuevo(InicioFacade& modelo, QWidget* padre)
     cuerpo()->addWidget(caja);
 
     connect(cambiar, &QAbstractButton::clicked, this, [&modelo] { modelo.ponerPaso(InicioFacade::Paso::trabajo); });
-    connect(agregarBoton(QStringLiteral("Atrás"), Inicio::Boton::Estilo::normal), &QAbstractButton::clicked, this,
+    connect(agregarBoton(QStringLiteral("Atrás"), Inicio::Boton::Estilo::normal), &::Boton::pulsado, this,
             [&modelo] { modelo.ponerPaso(InicioFacade::Paso::trabajo); });
     siguiente_ = agregarBoton(QString(), Inicio::Boton::Estilo::acento, true);
-    connect(siguiente_, &QAbstractButton::clicked, this, [&modelo] {
+    connect(siguiente_, &::Boton::pulsado, this, [&modelo] {
         if (modelo.puedeCrear())
             modelo.trasQuienYDonde();
     });
@@ -97,8 +97,8 @@ void ModalProyectoNuevo::refrescar()
     cliente_->ponerTexto(modelo.cliente());
     const bool acondicionar = modelo.trabajo() == Trabajo::acondicionamiento;
     trabajo_->setText(Idioma::traducir(acondicionar ? nombre(modelo.uso()) : InicioFacade::nombreDelTrabajo(modelo.trabajo())));
-    siguiente_->setText(Idioma::traducir(modelo.trabajo() == Trabajo::prediccion ? QStringLiteral("Crear el proyecto")
-                                                                                  : QStringLiteral("Siguiente: la forma")));
+    siguiente_->setTitulo(modelo.trabajo() == Trabajo::prediccion ? QStringLiteral("Crear el proyecto")
+                                                                   : QStringLiteral("Siguiente: la forma"));
     siguiente_->setEnabled(modelo.puedeCrear());
     siguiente_->updateGeometry();
     ponerNota(Idioma::formato(QStringLiteral("Se guarda en %@"), {modelo.rutaPropuesta()}));

@@ -9,7 +9,9 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -171,19 +173,19 @@ private:
     // The Markdown note, with its bold run drawn bold.
     static void pintarNota(QPainter& p, double x, double y, double ancho)
     {
-        QLabel nota;
-        nota.setTextFormat(Qt::MarkdownText);
-        nota.setWordWrap(true);
-        nota.setFont(Dibujo::fuente(10.5));
-        nota.setText(Idioma::traducir(QStringLiteral(
+        QTextDocument nota;
+        nota.setDefaultFont(Dibujo::fuente(10.5));
+        nota.setDocumentMargin(0);
+        nota.setMarkdown(Idioma::traducir(QStringLiteral(
             "Los pasos serían otros: **Recintos · Elemento · Medición · Resultado · Salidas**. No hay «Análisis» porque "
             "ahí no se buscan hallazgos: se busca un número.")));
-        QPalette pal = nota.palette();
-        pal.setColor(QPalette::WindowText, Fichas::texto3().actual());
-        nota.setPalette(pal);
-        nota.setAttribute(Qt::WA_TranslucentBackground);
-        nota.resize(int(ancho), nota.heightForWidth(int(ancho)));
-        nota.render(&p, QPoint(int(x), int(y)), QRegion(), QWidget::DrawChildren);
+        nota.setTextWidth(ancho);
+        QAbstractTextDocumentLayout::PaintContext contexto;
+        contexto.palette.setColor(QPalette::Text, Fichas::texto3().actual());
+        p.save();
+        p.translate(x, y);
+        nota.documentLayout()->draw(&p, contexto);
+        p.restore();
     }
 
     InicioFacade& modelo;
@@ -252,14 +254,14 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
 
     fila->addWidget(Inicio::filete(this, Fichas::filete(), Qt::Vertical));
     vistaPrevia_ = new VistaPrevia(modelo, this);
+    vistaPrevia_->setMinimumHeight(380);
     fila->addWidget(vistaPrevia_);
     cuerpo()->addLayout(fila);
     setMinimumHeight(470);
 
-    connect(agregarBoton(QStringLiteral("Cancelar"), Inicio::Boton::Estilo::normal), &QAbstractButton::clicked, this,
+    connect(agregarBoton(QStringLiteral("Cancelar"), Inicio::Boton::Estilo::normal), &::Boton::pulsado, this,
             [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nada); });
-    connect(agregarBoton(QStringLiteral("Siguiente: quién y dónde"), Inicio::Boton::Estilo::acento, true),
-            &QAbstractButton::clicked, this, [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nuevo); });
+    connect(agregarBoton(QStringLiteral("Siguiente: quién y dónde"), Inicio::Boton::Estilo::acento, true), &::Boton::pulsado, this, [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nuevo); });
     alCerrar = [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nada); };
 
     connect(&modelo, &InicioFacade::usoCambio, this, &ModalTrabajo::refrescar);

@@ -65,86 +65,16 @@ QWidget* versalitas(const QString& texto, double puntos, QWidget* padre)
 // ---- Boton
 
 Boton::Boton(const QString& titulo, Estilo estilo, Talla talla, std::optional<Icono> icono, QWidget* padre)
-    : QAbstractButton(padre), estilo_(estilo), talla_(talla), icono_(icono)
+    : ::Boton(titulo, estilo, talla, padre)
 {
-    setText(Idioma::traducir(titulo));
-    setFont(Dibujo::fuente(talla == Talla::m ? 12.5 : 12, QFont::Medium));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    if (icono)
+        setIcono(icono->nombre());
 }
 
-QSize Boton::sizeHint() const
+void Boton::alinearALaIzquierda(bool izquierda)
 {
-    const int alto = talla_ == Talla::m ? 32 : 26;
-    const int icono = icono_ ? 20 : 0;
-    return {fontMetrics().horizontalAdvance(text()) + icono + (talla_ == Talla::m ? 28 : 22), alto};
-}
-
-void Boton::enterEvent(QEnterEvent*)
-{
-    encima_ = true;
-    update();
-}
-
-void Boton::leaveEvent(QEvent*)
-{
-    encima_ = false;
-    update();
-}
-
-void Boton::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF caja = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor fondo, borde, tinta;
-    switch (estilo_) {
-    case Estilo::acento:
-        fondo = Fichas::rgb(encima_ ? Fichas::primario().encima() : Fichas::primario().base());
-        borde = fondo;
-        tinta = Qt::white;
-        break;
-    case Estilo::normal:
-        fondo = encima_ ? Fichas::control2().actual() : Fichas::control().actual();
-        borde = Fichas::filete2();
-        tinta = Fichas::texto();
-        break;
-    case Estilo::linea:
-        fondo = encima_ ? Fichas::resalte().actual() : QColor(Qt::transparent);
-        borde = Fichas::filete2();
-        tinta = Fichas::texto();
-        break;
-    case Estilo::fantasma:
-        fondo = encima_ ? Fichas::resalte().actual() : QColor(Qt::transparent);
-        borde = Qt::transparent;
-        tinta = Fichas::texto2();
-        break;
-    }
-    if (!isEnabled()) {
-        fondo.setAlphaF(fondo.alphaF() * 0.45);
-        borde.setAlphaF(borde.alphaF() * 0.45);
-        tinta.setAlphaF(0.45);
-    }
-    p.setPen(QPen(borde, 1));
-    p.setBrush(fondo);
-    p.drawRoundedRect(caja, 6, 6);
-    if (hasFocus()) {
-        p.setPen(QPen(base(), 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(caja.adjusted(1, 1, -1, -1), 5, 5);
-    }
-
-    const int lado = 14;
-    const int anchoTexto = fontMetrics().horizontalAdvance(text());
-    const int contenido = anchoTexto + (icono_ ? lado + 7 : 0);
-    double x = izquierda_ ? 12 : (width() - contenido) / 2.0;
-    if (icono_) {
-        pintarIcono(p, *icono_, QRectF(x, (height() - lado) / 2.0, lado, lado), lado, tinta);
-        x += lado + 7;
-    }
-    p.setPen(tinta);
-    p.setFont(font());
-    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    setAlIzquierda(izquierda);
+    setAncho(izquierda ? std::optional<double>(::Boton::estirar) : std::nullopt);
 }
 
 // ---- Enlace

@@ -3,6 +3,7 @@
 // labels in token colours, text fields, the dialog card, and the notice card. They read
 // the design tokens when they paint, so a theme change needs only a repaint.
 
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/Icono.h"
@@ -44,28 +45,15 @@ private:
 // A small-capitals caption in the tertiary text colour, letter-spaced by 0.07 of its size.
 QWidget* versalitas(const QString& texto, double puntos, QWidget* padre = nullptr);
 
-class Boton : public QAbstractButton {
+// The design system's button, built the way these screens ask for it, and pressable from
+// code (the dialogs' default-button key).
+class Boton : public ::Boton {
 public:
-    enum class Estilo { normal, acento, linea, fantasma };
-    enum class Talla { s, m };
-
     Boton(const QString& titulo, Estilo estilo, Talla talla = Talla::s, std::optional<Icono> icono = std::nullopt,
           QWidget* padre = nullptr);
-    // Icon and title at the left instead of centred (the start window's wide buttons).
-    void alinearALaIzquierda(bool izquierda) { izquierda_ = izquierda; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-    void enterEvent(QEnterEvent* evento) override;
-    void leaveEvent(QEvent* evento) override;
-
-private:
-    Estilo estilo_;
-    Talla talla_;
-    std::optional<Icono> icono_;
-    bool izquierda_ = false;
-    bool encima_ = false;
+    // Icon and title at the left instead of centred, over the whole offered width.
+    void alinearALaIzquierda(bool izquierda);
+    void click() { emit pulsado(); }
 };
 
 // A link-like text button in the accent text colour.

@@ -61,13 +61,11 @@ PrimeraVez::PrimeraVez(std::function<void()> buscar, std::function<void()> despu
     fila->addWidget(luego);
     fila->addWidget(archivo);
     capa->addWidget(pie);
-    botonBuscar_ = archivo;
-    botonDespues_ = luego;
-    connect(luego, &QAbstractButton::clicked, this, [this] {
+    connect(luego, &::Boton::pulsado, this, [this] {
         if (despues_)
             despues_();
     });
-    connect(archivo, &QAbstractButton::clicked, this, [this] {
+    connect(archivo, &::Boton::pulsado, this, [this] {
         if (buscar_)
             buscar_();
     });
@@ -139,10 +137,10 @@ void PrimeraVez::mouseDoubleClickEvent(QMouseEvent* evento)
 
 void PrimeraVez::keyPressEvent(QKeyEvent* evento)
 {
-    if (evento->key() == Qt::Key_Escape)
-        botonDespues_->click();
-    else if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
-        botonBuscar_->click();
+    if (evento->key() == Qt::Key_Escape && despues_)
+        despues_();
+    else if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && buscar_)
+        buscar_();
     else
         QWidget::keyPressEvent(evento);
 }

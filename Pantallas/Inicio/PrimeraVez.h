@@ -8,7 +8,6 @@
 #include <functional>
 
 class Ajustes;
-class QAbstractButton;
 
 class PrimeraVez : public QWidget {
     Q_OBJECT
@@ -32,6 +31,4 @@ protected:
 private:
     std::function<void()> buscar_;
     std::function<void()> despues_;
-    QAbstractButton* botonBuscar_;
-    QAbstractButton* botonDespues_;
 };

@@ -242,7 +242,6 @@ QWidget* VentanaInicio::izquierda()
     const auto boton = [&](const char* titulo, Icono icono, Inicio::Boton::Estilo estilo) {
         auto* b = new Inicio::Boton(QString::fromUtf8(titulo), estilo, Inicio::Boton::Talla::m, icono, columna);
         b->alinearALaIzquierda(true);
-        b->setAccessibleName(b->text());
         capa->addWidget(b);
         return b;
     };
@@ -251,19 +250,19 @@ QWidget* VentanaInicio::izquierda()
     auto* abrir = boton("Abrir…", Icono::edit, Inicio::Boton::Estilo::linea);
     capa->addSpacing(8);
     auto* medir = boton("Medir sin proyecto", Icono::mic, Inicio::Boton::Estilo::linea);
-    connect(nuevo, &QAbstractButton::clicked, &modelo, &InicioFacade::empezarNuevo);
-    connect(abrir, &QAbstractButton::clicked, this, &VentanaInicio::abrir);
-    connect(medir, &QAbstractButton::clicked, this, &VentanaInicio::medirSinProyecto);
+    connect(nuevo, &::Boton::pulsado, &modelo, &InicioFacade::empezarNuevo);
+    connect(abrir, &::Boton::pulsado, this, &VentanaInicio::abrir);
+    connect(medir, &::Boton::pulsado, this, &VentanaInicio::medirSinProyecto);
 
     // Only while this window is the active one: the menus may hold the same keys.
     auto* atajoNuevo = new QAction(this);
     atajoNuevo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     atajoNuevo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(atajoNuevo, &QAction::triggered, nuevo, &QAbstractButton::click);
+    connect(atajoNuevo, &QAction::triggered, nuevo, [nuevo] { nuevo->click(); });
     auto* atajoAbrir = new QAction(this);
     atajoAbrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     atajoAbrir->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(atajoAbrir, &QAction::triggered, abrir, &QAbstractButton::click);
+    connect(atajoAbrir, &QAction::triggered, abrir, [abrir] { abrir->click(); });
     addAction(atajoNuevo);
     addAction(atajoAbrir);
     return columna;
@@ -303,8 +302,8 @@ QWidget* VentanaInicio::derecha()
     botones->addWidget(abrir);
     static_cast<QVBoxLayout*>(sinProyectos->layout())->addSpacing(6);
     static_cast<QVBoxLayout*>(sinProyectos->layout())->addLayout(botones);
-    connect(nuevo, &QAbstractButton::clicked, &modelo, &InicioFacade::empezarNuevo);
-    connect(abrir, &QAbstractButton::clicked, this, &VentanaInicio::abrir);
+    connect(nuevo, &::Boton::pulsado, &modelo, &InicioFacade::empezarNuevo);
+    connect(abrir, &::Boton::pulsado, this, &VentanaInicio::abrir);
     cuerpo_->addWidget(sinProyectos);
 
     sinCoincidencias_ = vacio(QString(), Idioma::traducir(QStringLiteral("Se busca por el nombre del proyecto y por el cliente.")),
@@ -313,7 +312,7 @@ QWidget* VentanaInicio::derecha()
                                      Inicio::Boton::Talla::s, std::nullopt, sinCoincidencias_);
     static_cast<QVBoxLayout*>(sinCoincidencias_->layout())->addSpacing(6);
     static_cast<QVBoxLayout*>(sinCoincidencias_->layout())->addWidget(borrar, 0, Qt::AlignHCenter);
-    connect(borrar, &QAbstractButton::clicked, this, [this] { modelo.ponerBusqueda(QString()); });
+    connect(borrar, &::Boton::pulsado, this, [this] { modelo.ponerBusqueda(QString()); });
     cuerpo_->addWidget(sinCoincidencias_);
 
     auto* desplazable = new QScrollArea(cuerpo_);

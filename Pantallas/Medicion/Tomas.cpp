@@ -370,11 +370,11 @@ void Sonando::pintar(QPainter& p)
                      : Idioma::traducir(QStringLiteral("La bocina ya calló: el micrófono oye cómo se apaga el recinto.")),
           {izq, y + 42}, 12.5, QFont::Normal, Fichas::texto2());
     const double xa = derecha - 250;
-    texto(p, Idioma::traducir(QStringLiteral("Avance")), {xa, y + 30}, 10.5, QFont::Normal, Fichas::texto3());
-    texto(p, traducidoCon("%.1f de %.1f s", tiempo, T), {derecha, y + 30}, 10.5, QFont::Normal, Fichas::texto(),
+    texto(p, Idioma::traducir(QStringLiteral("Avance")), {xa, y + 6}, 10.5, QFont::Normal, Fichas::texto3());
+    texto(p, traducidoCon("%.1f de %.1f s", tiempo, T), {derecha, y + 6}, 10.5, QFont::Normal, Fichas::texto(),
           TextoDeGrafica::Ancla::fin);
-    capsula(p, QRectF(xa, y + 42, 250, 6), Fichas::control2().actual());
-    capsula(p, QRectF(xa, y + 42, 250 * std::clamp(t->avance, 0.0, 1.0), 6), colorDeAcento());
+    capsula(p, QRectF(xa, y + 18, 250, 6), Fichas::control2().actual());
+    capsula(p, QRectF(xa, y + 18, 250 * std::clamp(t->avance, 0.0, 1.0), 6), colorDeAcento());
     y += 64;
     curva_->setGeometry(int(izq), int(y), int(derecha - izq), 164);
     y += 164 + 16;

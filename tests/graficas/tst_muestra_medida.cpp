@@ -10,6 +10,7 @@
 #include "Pantallas/Analisis/DatosDeGraficas.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Graficas/Grafica.h"
+#include "Pantallas/Medicion/AvisoDeRuido.h"
 #include "Pantallas/Medicion/LienzoDeRuido.h"
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
@@ -148,6 +149,12 @@ private slots:
         qputenv("QUILVANO_PUNTERO", "0.5,0.5");
         foto(lienzo, QStringLiteral("ruido-%1").arg(claro ? "claro" : "oscuro"));
         qunsetenv("QUILVANO_PUNTERO");
+        AvisoDeRuido aviso(*modelo);
+        aviso.resize(aviso.sizeHint());
+        aviso.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&aviso));
+        QVERIFY(!aviso.titulo().isEmpty());
+        foto(aviso, QStringLiteral("aviso-de-ruido-%1").arg(claro ? "claro" : "oscuro"));
     }
 
     void tomas()

@@ -6,6 +6,8 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/Analisis/CurvasNC.h"
 #include "Pantallas/Graficas/Grafica.h"
+#include "Nucleo/Audio/Tomador.h"
+#include "Pantallas/Medicion/AvisoDeRuido.h"
 #include "Pantallas/Medicion/GraficaDeRuido.h"
 #include "Pantallas/Medicion/LienzoDeRuido.h"
 
@@ -171,6 +173,61 @@ private slots:
         if (!boton.isEmpty())
             QCOMPARE(l.boton()->text(), boton);
         QCOMPARE(l.estado(), medidas.isEmpty() ? QStringLiteral("sin medir") : QStringLiteral("ahora · 30 s"));
+    }
+
+    // The warning names the short bands; with none it does not call the noise too high.
+    void aviso_data()
+    {
+        QTest::addColumn<std::vector<double>>("dB");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("subtitulo");
+        QTest::newRow("63 and 125 short") << std::vector<double>{62, 60, 55, 50, 45, 40, 35, 30} << "Hay demasiado ruido para medir"
+                                          << "A 63 y 125 Hz no se llega a los 35 dB de margen que pide la norma.";
+        QTest::newRow("59 dB is not short") << std::vector<double>{59, 59, 55, 50, 45, 40, 35, 30} << "El ruido deja medir"
+                                            << "Todas las bandas llegan a los 35 dB de margen que pide la norma.";
+        QTest::newRow("8 kHz reads as kilohertz") << std::vector<double>{50, 50, 50, 50, 50, 50, 50, 61}
+                                                  << "Hay demasiado ruido para medir"
+                                                  << "A 8 kHz no se llega a los 35 dB de margen que pide la norma.";
+    }
+    void aviso()
+    {
+        QFETCH(std::vector<double>, dB);
+        QFETCH(QString, titulo);
+        QFETCH(QString, subtitulo);
+        Proyecto p = Entorno::proyecto(QStringLiteral("Aviso"));
+        p.ruidos.push_back(ruido(CurvasNC::nc(dB), Condicion::conClima, dB));
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        AvisoDeRuido a(e);
+        QCOMPARE(e.tomador().nivelDelBarrido(), -3.0);
+        QCOMPARE(a.titulo(), titulo);
+        QCOMPARE(a.subtitulo(), subtitulo);
+    }
+
+    void subir_data()
+    {
+        QTest::addColumn<double>("antes");
+        QTest::addColumn<qint64>("subida");
+        QTest::addColumn<double>("despues");
+        QTest::newRow("-3") << -3.0 << qint64(3) << 0.0;
+        QTest::newRow("-8") << -8.0 << qint64(6) << -2.0;
+        QTest::newRow("-2.5") << -2.5 << qint64(3) << 0.0;
+    }
+    void subir()
+    {
+        QFETCH(double, antes);
+        QFETCH(qint64, subida);
+        QFETCH(double, despues);
+        EstudioFacade e;
+        e.abrir(Entorno::proyecto(QStringLiteral("Subir")), std::nullopt);
+        e.tomador().setNivelDelBarrido(antes);
+        AvisoDeRuido a(e);
+        QCOMPARE(a.subida(), subida);
+        a.resize(a.sizeHint());
+        QTest::mouseClick(a.subir(), Qt::LeftButton);
+        QCOMPARE(e.tomador().nivelDelBarrido(), despues);
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(1)));
+        QCOMPARE(a.subir()->isEnabled(), despues < 0);
     }
 };
 

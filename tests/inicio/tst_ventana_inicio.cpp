@@ -29,12 +29,22 @@
 
 namespace {
 
-QAbstractButton* boton(QWidget* en, const QString& texto)
+// A visible button by its title: the design's buttons, the choice cards, the check boxes.
+QWidget* boton(QWidget* en, const QString& texto)
 {
+    for (auto* b : en->findChildren<Boton*>())
+        if (b->titulo() == texto && b->isVisible())
+            return b;
     for (auto* b : en->findChildren<QAbstractButton*>())
         if (b->text() == texto && b->isVisible())
             return b;
     return nullptr;
+}
+
+void pulsar(QWidget* b)
+{
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
 }
 
 FilaReciente* fila(QWidget* en, const QString& nombre)
@@ -97,20 +107,20 @@ private slots:
         v.show();
         QSignalSpy nacio(&inicio, &InicioFacade::alNacer);
 
-        boton(&v, QStringLiteral("Proyecto nuevo"))->click();
+        pulsar(boton(&v, QStringLiteral("Proyecto nuevo")));
         auto* trabajo = qobject_cast<ModalTrabajo*>(v.dialogo());
         QVERIFY(trabajo);
         QCOMPARE(ModalTrabajo::eleccion(inicio), QStringLiteral("Elegido: Sala de control · 0.40 s ±0.08 · NC-25"));
-        boton(trabajo, QStringLiteral("Ruido de impacto"))->click();
+        pulsar(boton(trabajo, QStringLiteral("Ruido de impacto")));
         QCOMPARE(ModalTrabajo::eleccion(inicio), QStringLiteral("Elegido: Ruido de impacto · ISO 16283-2"));
-        boton(trabajo, QStringLiteral("Aula"))->click();
+        pulsar(boton(trabajo, QStringLiteral("Aula")));
         QCOMPARE(inicio.trabajo(), Trabajo::acondicionamiento);
         QCOMPARE(inicio.uso(), UsoDelCuarto::aula);
         QTest::keyClick(trabajo, Qt::Key_Return);
 
         auto* nuevo = qobject_cast<ModalProyectoNuevo*>(v.dialogo());
         QVERIFY(nuevo);
-        QAbstractButton* siguiente = boton(nuevo, QStringLiteral("Siguiente: la forma"));
+        QWidget* siguiente = boton(nuevo, QStringLiteral("Siguiente: la forma"));
         QVERIFY(!siguiente->isEnabled());
         QTest::keyClicks(nuevo->campoNombre()->linea(), QStringLiteral("Escuela 3"));
         QTest::keyClicks(nuevo->campoCliente()->linea(), QStringLiteral("SEP"));
@@ -121,7 +131,7 @@ private slots:
         auto* plantillas = qobject_cast<ModalPlantillas*>(v.dialogo());
         QVERIFY(plantillas);
         QCOMPARE(inicio.plantilla().nombre, QStringLiteral("Aula"));
-        boton(plantillas, QStringLiteral("Usar esta plantilla"))->click();
+        pulsar(boton(plantillas, QStringLiteral("Usar esta plantilla")));
 
         const QString ruta = proyectos + QStringLiteral("/Escuela 3.qlv");
         QCOMPARE(nacio.size(), 1);
@@ -139,7 +149,7 @@ private slots:
         VentanaInicio v(inicio);
         v.show();
         inicio.empezarNuevo();
-        boton(v.dialogo(), QStringLiteral("Predicción de muro"))->click();
+        pulsar(boton(v.dialogo(), QStringLiteral("Predicción de muro")));
         QTest::keyClick(v.dialogo(), Qt::Key_Escape);
         QCOMPARE(inicio.paso(), InicioFacade::Paso::nada);
         QVERIFY(!v.dialogo());
@@ -157,7 +167,7 @@ private slots:
         inicio.ponerPaso(InicioFacade::Paso::nuevo);
         auto* nuevo = qobject_cast<ModalProyectoNuevo*>(v.dialogo());
         QTest::keyClicks(nuevo->campoNombre()->linea(), QStringLiteral("Muro"));
-        boton(nuevo, QStringLiteral("Crear el proyecto"))->click();
+        pulsar(boton(nuevo, QStringLiteral("Crear el proyecto")));
         QCOMPARE(inicio.paso(), InicioFacade::Paso::nada);
         QCOMPARE(Archivo::abrir(proyectos + QStringLiteral("/Muro.qlv")).trabajo, Trabajo::prediccion);
     }
@@ -202,9 +212,9 @@ private slots:
         QCOMPARE(filasVisibles(&v), 1);
         QTest::keyClicks(v.campoDeBusqueda(), QStringLiteral("xx "));
         QCOMPARE(filasVisibles(&v), 0);
-        QAbstractButton* borrar = boton(&v, QStringLiteral("Borrar la búsqueda"));
+        QWidget* borrar = boton(&v, QStringLiteral("Borrar la búsqueda"));
         QVERIFY(borrar);
-        borrar->click();
+        pulsar(borrar);
         QCOMPARE(inicio.busqueda(), QString());
         QCOMPARE(v.campoDeBusqueda()->text(), QString());
         QCOMPARE(filasVisibles(&v), 2);
@@ -216,7 +226,7 @@ private slots:
         VentanaInicio v(inicio);
         v.show();
         inicio.ponerPaso(InicioFacade::Paso::importar);
-        boton(v.dialogo(), QStringLiteral("Cancelar"))->click();
+        pulsar(boton(v.dialogo(), QStringLiteral("Cancelar")));
         QCOMPARE(inicio.paso(), InicioFacade::Paso::plantilla);
         inicio.ponerPaso(InicioFacade::Paso::importar);
         // "Poner de fondo" is off without a file; the model still refuses when called.
@@ -242,7 +252,7 @@ private slots:
         inicio.ponerPaso(InicioFacade::Paso::importar);
         auto* dialogo = qobject_cast<ModalImportar*>(v.dialogo());
         QVERIFY(dialogo);
-        dialogo->botonElegir()->click();
+        pulsar(dialogo->botonElegir());
         QCOMPARE(inicio.imagenDelPlano(), std::optional<QString>(plano));
 
         clic(dialogo->lienzo(), enElLienzo(0.25, 0.5));
@@ -420,7 +430,7 @@ private slots:
         dialogo.campoNombre()->linea()->setText(QStringLiteral("  Muro norte "));
         casillas.front()->click();
         casillas.back()->click();
-        dialogo.botonGuardar()->click();
+        pulsar(dialogo.botonGuardar());
 
         const Proyecto* guardado = estudio.proyecto();
         QCOMPARE(guardado->nombre, QStringLiteral("Muro norte"));

@@ -1,6 +1,11 @@
 #include "Pantallas/Estudio/Regiones.h"
 
 #include "Pantallas/Estudio/Pintura.h"
+#include "Pantallas/Inicio/ModalDatosDelProyecto.h"
+#include "Pantallas/Medicion/AvisoDeRuido.h"
+#include "Pantallas/Medicion/Mezcladora.h"
+#include "Pantallas/Medicion/VentanaDeToma.h"
+#include "Pantallas/Plano/Lienzo.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -103,9 +108,9 @@ private:
 
 namespace Regiones {
 
-QWidget* crearLienzo(EstudioFacade&, QWidget* padre)
+QWidget* crearLienzo(EstudioFacade& modelo, QWidget* padre)
 {
-    return new Marcador(QStringLiteral("lienzo"), Fichas::lienzo(), {}, padre);
+    return new Lienzo(modelo, padre);
 }
 
 QWidget* crearInspector(EstudioFacade&, QWidget* padre)
@@ -120,20 +125,26 @@ QWidget* crearPanel(Panel panel, EstudioFacade& modelo, QWidget* padre)
     return new Marcador(QStringLiteral("panel ") + panel.valor(), Fichas::columna(), {}, padre);
 }
 
-QWidget* crearMezcladora(EstudioFacade&, bool suelta, QWidget* padre)
+QWidget* crearMezcladora(EstudioFacade& modelo, bool suelta, QWidget* padre)
 {
-    return new Marcador(suelta ? QStringLiteral("mezcladora suelta") : QStringLiteral("mezcladora"), Fichas::hondo(),
-                        {600, 190}, padre);
+    return new Mezcladora(modelo, suelta, padre);
 }
 
-QWidget* crearTiraDeBandas(EstudioFacade&, QWidget* padre)
+QWidget* crearTiraDeBandas(EstudioFacade& modelo, QWidget* padre)
 {
-    return new Marcador(QStringLiteral("tira de bandas"), Fichas::hondo(), {600, 30}, padre);
+    return new TiraDeBandas(modelo, padre);
 }
 
-QWidget* crearDialogo(EstudioFacade::Modal modal, EstudioFacade&, QWidget* padre)
+QWidget* crearDialogo(EstudioFacade::Modal modal, EstudioFacade& modelo, QWidget* padre)
 {
-    return new TarjetaProvisional(QStringLiteral("dialogo ") + EstudioFacade::valor(modal), padre);
+    switch (modal) {
+    case EstudioFacade::Modal::ruido:
+        return new AvisoDeRuido(modelo, padre);
+    case EstudioFacade::Modal::datos:
+        return new ModalDatosDelProyecto(modelo, padre);
+    default:
+        return new TarjetaProvisional(QStringLiteral("dialogo ") + EstudioFacade::valor(modal), padre);
+    }
 }
 
 QWidget* crearPilaDeAvisos(EstudioFacade& modelo, QWidget* padre)
@@ -141,9 +152,9 @@ QWidget* crearPilaDeAvisos(EstudioFacade& modelo, QWidget* padre)
     return new PilaProvisional(modelo, padre);
 }
 
-QWidget* crearVentanaDeToma(EstudioFacade&, QWidget* padre)
+QWidget* crearVentanaDeToma(EstudioFacade& modelo, QWidget* padre)
 {
-    return new Marcador(QStringLiteral("toma"), Fichas::panel(), {440, 300}, padre);
+    return new VentanaDeToma(modelo, padre);
 }
 
 Ganchos& ganchos()

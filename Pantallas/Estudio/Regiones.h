@@ -33,8 +33,6 @@ QWidget* crearVentanaDeToma(EstudioFacade& modelo, QWidget* padre);
 
 // How the frame reaches the floating windows it does not own. Each hook may be empty.
 struct Ganchos {
-    // The floating mixer window: shown with true, ordered out with false.
-    std::function<void(bool mostrar, EstudioFacade& modelo)> mezcladoraSuelta;
     // The take window follows `pantallaDeToma` (the window controller's `actualizarToma`).
     std::function<void()> actualizarToma;
     // The settings window, on a section or on the last one shown.

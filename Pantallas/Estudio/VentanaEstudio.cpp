@@ -9,6 +9,7 @@
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Estudio/Regiones.h"
+#include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 
@@ -191,8 +192,7 @@ void VentanaEstudio::actualizarMezcladora()
     presentacion_ = presentacion;
     if (!mostrada_)
         return;
-    if (const auto& mostrar = Regiones::ganchos().mezcladoraSuelta)
-        mostrar(presentacion == EstudioFacade::EstadoDeMezcladora::suelta, modelo);
+    VentanaDeBandas::compartida().mostrar(presentacion == EstudioFacade::EstadoDeMezcladora::suelta, modelo);
 }
 
 void VentanaEstudio::actualizarModal()

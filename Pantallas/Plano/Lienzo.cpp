@@ -3,24 +3,14 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Analisis/LienzoAnalisis.h"
+#include "Pantallas/Medicion/LienzoDeRuido.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Plano/Vacio.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QPainter>
-
-#include <map>
-
-namespace {
-
-std::map<Lienzo::Contenido, Lienzo::Fabrica>& fabricas()
-{
-    static std::map<Lienzo::Contenido, Lienzo::Fabrica> registro;
-    return registro;
-}
-
-} // namespace
 
 Lienzo::Lienzo(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
 {
@@ -77,17 +67,15 @@ Lienzo::Contenido Lienzo::elegir(const EstudioFacade& modelo)
     return Contenido::nada;
 }
 
-void Lienzo::registrar(Contenido contenido, Fabrica fabrica)
-{
-    fabricas()[contenido] = std::move(fabrica);
-}
 
 QWidget* Lienzo::crear(Contenido contenido)
 {
     centrado_ = false;
-    if (const auto f = fabricas().find(contenido); f != fabricas().end() && f->second)
-        return f->second(modelo, this);
     switch (contenido) {
+    case Contenido::analisis:
+        return new LienzoAnalisis(modelo, this);
+    case Contenido::ruido:
+        return new LienzoDeRuido(modelo, this);
     case Contenido::plano:
     case Contenido::diseno:
         return new Plano(modelo, this);

@@ -18,8 +18,6 @@ class Lienzo : public QWidget {
 
 public:
     enum class Contenido { nada, pro, ruido, plano, analisis, abrirMedicion, sinMediciones, diseno, salidas };
-    // Builds a canvas that fills the space it is given from the study model alone.
-    using Fabrica = std::function<QWidget*(EstudioFacade&, QWidget*)>;
 
     explicit Lienzo(EstudioFacade& modelo, QWidget* padre = nullptr);
 
@@ -29,9 +27,6 @@ public:
     static bool tocaPro(const Proyecto* proyecto, Vista vista);
     // The sweep set the empty analysis state offers: the last current one, else the last.
     static std::optional<Barrido> barridoQueSeOfrece(const Proyecto& proyecto);
-    // The other screens' canvases plug in here; without one the area shows its colour
-    // (the design view falls back to the room plan).
-    static void registrar(Contenido contenido, Fabrica fabrica);
 
     Contenido contenido() const { return contenido_; }
     QWidget* actual() const { return actual_; }

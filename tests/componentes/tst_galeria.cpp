@@ -10,7 +10,7 @@
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
-#include "SistemaDeDiseno/Componentes/Tablero.h"
+#include "SistemaDeDiseno/Componentes/Superficie.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
@@ -157,11 +157,11 @@ Lamina* armar()
     }
     l->poner(1, new Deslizador(0.3, 0, 1));
     {
-        auto* tarjeta = new Tablero(Fichas::control());
+        auto* tarjeta = new Superficie(Fichas::control());
         tarjeta->setRadio(8);
         tarjeta->setBorde(Fichas::filete());
         auto* dentro = new QVBoxLayout(tarjeta);
-        dentro->addWidget(new Renglon(QStringLiteral("Tablero"), QStringLiteral("control")));
+        dentro->addWidget(new Renglon(QStringLiteral("Superficie"), QStringLiteral("control")));
         l->poner(1, tarjeta);
     }
     {

@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(fila[0].referencia, QStringLiteral("de 6"));  // 183 Hz: from 250 Hz up
         QCOMPARE(fila[0].estado, dentro == 6 ? Lectura::Estado::bien(QStringLiteral("LISTO"))
                                              : Lectura::Estado::aviso(QStringLiteral("FALTA")));
-        QCOMPARE(fila[1].rotulo, QStringLiteral("Tablero tratada"));
+        QCOMPARE(fila[1].rotulo, QStringLiteral("Superficie tratada"));
         QCOMPARE(fila[1].valor, valor);
         QCOMPARE(fila[1].referencia, QStringLiteral("tope 60 %"));
         QCOMPARE(fila[1].estado.tipo, Lectura::Estado::Tipo::progreso);

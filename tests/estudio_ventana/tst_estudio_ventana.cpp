@@ -420,6 +420,19 @@ private slots:
         QVERIFY(!barra->textos().contains(QStringLiteral("Imán a muros")));
     }
 
+    // The window tells the model the place it left, not the one it arrived at.
+    void irAOtraVistaAnotaElLugarDejado()
+    {
+        Banco b;
+        QVERIFY(b.m().lugaresAtras().empty());
+        b.m().ponerVista(Vista::analisis);
+        QCOMPARE(b.m().lugaresAtras().size(), size_t(1));
+        QCOMPARE(Vista::Caso(b.m().lugaresAtras().back().vista), Vista::recinto);
+        BarraDeOpciones* barra = b.ventana->barraDeOpciones();
+        clic(barra, barra->zona(BarraDeOpciones::atras));
+        QCOMPARE(Vista::Caso(b.m().vista()), Vista::recinto);
+    }
+
     void laBarraDeEstadoSeAngosta()
     {
         Banco b;

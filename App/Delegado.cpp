@@ -23,6 +23,7 @@
 #include "Pantallas/Informe/Informe.h"
 #include "Pantallas/Informe/PaginasDelInforme.h"
 #include "SistemaDeDiseno/AparienciaDeLosAjustes.h"
+#include "SistemaDeDiseno/Componentes/BarraFina.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -101,6 +102,7 @@ void Delegado::arrancar()
     barra_ = std::make_unique<BarraDeMenu>(*estudio_);
     // 7. Devices coming and going.
     estudio_->vigilarElMicrofono();
+    BarraFina::vigilar();
     // 9. Audio routing from the settings.
     rutasDeAudio();
     // 10. Samples written into the projects folder.

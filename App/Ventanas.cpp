@@ -1,14 +1,17 @@
 #include "App/Ventanas.h"
 
-#include "App/PrimeraVez.h"
 #include "Herramientas/FotoDeVentana.h"
+#include "Dominio/Pasos/Paso.h"
+#include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Ajustes/VentanaAjustes.h"
 #include "Pantallas/Comun/Pedidos.h"
+#include "Pantallas/Estudio/Regiones.h"
 #include "Pantallas/Estudio/VentanaEstudio.h"
+#include "Pantallas/Inicio/PrimeraVez.h"
 #include "Pantallas/Inicio/VentanaInicio.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -84,6 +87,43 @@ Ventanas::Ventanas(EstudioFacade& estudio, InicioFacade& inicio, QObject* padre)
             yo->abrirInicio();
     };
     estudio_.ponerEncargos(std::move(encargos));
+
+    // The start window hands over packages to open and projects it has just created.
+    connect(&inicio_, &InicioFacade::abrirEnElEstudio, this, [this](const QString& paquete) { abrirProyecto(paquete); });
+    connect(&inicio_, &InicioFacade::alNacer, this, &Ventanas::alNacer);
+
+    // The study window's frame reaches the windows it does not own through these.
+    Regiones::Ganchos& ganchos = Regiones::ganchos();
+    ganchos.actualizarToma = [yo] {
+        if (yo)
+            yo->actualizarToma();
+    };
+    ganchos.abrirAjustes = [yo](const QString& seccion) {
+        if (yo)
+            yo->abrirAjustes(seccion.isEmpty() ? std::nullopt : std::optional<QString>(seccion));
+    };
+    ganchos.proyectoNuevo = [yo] {
+        if (!yo)
+            return;
+        yo->inicio_.irAlPaso(QStringLiteral("nuevo"));
+        yo->abrirInicio();
+    };
+}
+
+void Ventanas::alNacer(const QString& paquete)
+{
+    if (!abrirProyecto(paquete))
+        return;
+    const Proyecto* proyecto = estudio_.proyecto();
+    if (!proyecto)
+        return;
+    if (proyecto->trabajo == Trabajo::acondicionamiento)
+        estudio_.anotarRecienNacido(proyecto->id);
+    const auto lista = pasos(proyecto->trabajo);
+    if (std::any_of(lista.begin(), lista.end(), [](const Paso& p) { return p.vista == Vista(Vista::recinto); })) {
+        estudio_.ponerVista(Vista(Vista::recinto));
+        estudio_.ponerSeleccion(EstudioFacade::Seleccion::de(EstudioFacade::Seleccion::Caso::geometria));
+    }
 }
 
 Ventanas::~Ventanas()
@@ -149,9 +189,13 @@ void Ventanas::abrirEstudio()
 
 void Ventanas::abrirInicio()
 {
-    if (!ventanaInicio_)
-        ventanaInicio_ = armar(new VentanaInicio(inicio_), 780, 560, false, QStringLiteral("inicio"));
-    // The start model does not list recent projects yet; it will be refreshed here.
+    if (!ventanaInicio_) {
+        auto* vista = new VentanaInicio(inicio_);
+        connect(vista, &VentanaInicio::abrir, this, &Ventanas::pedirArchivo);
+        connect(vista, &VentanaInicio::medirSinProyecto, this, &Ventanas::medirSinProyecto);
+        ventanaInicio_ = armar(vista, 780, 560, false, QStringLiteral("inicio"));
+    }
+    inicio_.recargarRecientes();
     alFrenteYActiva(ventanaInicio_);
 }
 
@@ -161,7 +205,7 @@ void Ventanas::abrirPrimeraVez()
         QPointer<Ventanas> yo(this);
         auto* vista = new PrimeraVez(
             [yo] {
-                if (yo && Pedidos::buscarCalibracion(yo->ventanaPrimeraVez_)) {
+                if (yo && PrimeraVez::buscarCalibracion(yo->ventanaPrimeraVez_, Ajustes::compartidos())) {
                     yo->ventanaPrimeraVez_->hide();
                     yo->abrirInicio();
                 }
@@ -187,10 +231,9 @@ void Ventanas::abrirAjustes(const std::optional<QString>& seccion)
     alFrenteYActiva(ventanaAjustes_);
 }
 
-void Ventanas::aplicarPasoDeInicio(const QString&)
+void Ventanas::aplicarPasoDeInicio(const QString& paso)
 {
-    // The start model has no steps yet ("nuevo", "plantilla", "importar", "vacio",
-    // "trabajo", "buscar", "nacer"); the start window is open at its first page.
+    inicio_.irAlPaso(paso);
 }
 
 void Ventanas::aplicarSeccionDeAjustes(const QString& seccion)
@@ -307,8 +350,16 @@ void Ventanas::pedirArchivo()
 
 void Ventanas::medirSinProyecto()
 {
-    // The start model cannot create projects yet: the quick measurement will name one
-    // "Medición del <día mes>", make it from the first template and go to measuring.
+    const std::optional<QString> paquete = inicio_.medirSinProyecto();
+    if (!paquete || !abrirProyecto(*paquete))
+        return;
+    estudio_.ponerVista(Vista(Vista::medicion));
+    estudio_.acomodarPaneles();
+    estudio_.planearLaMedicion();
+    estudio_.aceptarPlan();
+    estudio_.ponerMostrandoGuia(false);
+    estudio_.ponerPantallaDeToma(PantallaDeToma::antesDeMedir());
+    estudio_.asegurarEscucha();
 }
 
 void Ventanas::guardarVersionConNombre()

@@ -97,6 +97,8 @@ private:
     QWidget* armar(QWidget* vista, int ancho, int alto, bool redimensionable, const QString& tipo);
     void centrarLaToma();
     void alQuedarseSinProyectos();
+    // A project the start window has just created: opened, and the room's geometry shown.
+    void alNacer(const QString& paquete);
 
     EstudioFacade& estudio_;
     InicioFacade& inicio_;

@@ -276,27 +276,4 @@ QString elegirPaquete(QWidget* padre)
     return elegido.endsWith(Archivo::extension) ? elegido : QString();
 }
 
-bool buscarCalibracion(QWidget* padre)
-{
-    const QString ruta = QFileDialog::getOpenFileName(
-        padre, QStringLiteral("El archivo de calibración de tu micrófono (viene con su número de serie)"), QString(),
-        QStringLiteral("Calibración (*.txt *.cal *.frd);;Todos (*)"));
-    if (ruta.isEmpty())
-        return false;
-    const std::optional<Calibracion> calibracion = Calibracion::leer(ruta);
-    if (!calibracion) {
-        avisar(tr_("%1 no parece un archivo de calibración").arg(QFileInfo(ruta).fileName()),
-               tr_("Debe traer una línea por frecuencia con su corrección en dB, como el .txt que viene con el UMIK. "
-                   "Puedes buscar otro o seguir sin él."));
-        return false;
-    }
-    QSettings().setValue(QStringLiteral("archivoDeCalibracion"), ruta);
-    Ajustes& ajustes = Ajustes::compartidos();
-    ajustes.fijarCalibracionVigente(calibracion);
-    if (calibracion->sensibilidad && std::isfinite(*calibracion->sensibilidad))
-        ajustes.asignar(&Ajustes::Datos::splACeroDBFS, 112 - *calibracion->sensibilidad);
-    QSettings().setValue(QStringLiteral("yaVioLaPrimeraVez"), true);
-    return true;
-}
-
 } // namespace Pedidos

@@ -57,9 +57,5 @@ void agregarCapaPropia(EstudioFacade& estudio);
 // A project package (".qlv" folders are picked as single items), starting in the
 // projects folder; empty when cancelled.
 QString elegirPaquete(QWidget* padre);
-// The microphone's calibration file: when it reads, it becomes the current calibration
-// (and its sensitivity sets the full-scale level) and the first run counts as seen.
-// Answers whether it was taken; an unreadable file gets an alert.
-bool buscarCalibracion(QWidget* padre);
 
 } // namespace Pedidos

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -82,6 +83,27 @@ Logo medirLogo(QPainter& pintor, const PaginaDelInforme& pagina)
     return logo;
 }
 
+// Qt's PDF output loses absolute letter spacing, so each letter is drawn on its own, in
+// the plain face, where the spaced face puts it (kerning included): the page reads the
+// same on paper as on screen. `izquierda` is the text's left end, vertically centred.
+void dibujarEspaciado(QPainter& pintor, const QFont& espaciada, const QString& texto, QPointF izquierda)
+{
+    QFont llana = espaciada;
+    llana.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    const QFontMetricsF m = medidas(pintor, espaciada);
+    const double base = izquierda.y() - m.height() / 2 + m.ascent();
+    pintor.setFont(llana);
+    QTextBoundaryFinder letras(QTextBoundaryFinder::Grapheme, texto);
+    qsizetype desde = 0;
+    while (letras.toNextBoundary() > 0) {
+        const qsizetype hasta = letras.position();
+        const QString letra = texto.mid(desde, hasta - desde);
+        if (!letra.trimmed().isEmpty())
+            pintor.drawText(QPointF(izquierda.x() + m.horizontalAdvance(texto.left(desde)), base), letra);
+        desde = hasta;
+    }
+}
+
 void dibujarLogo(QPainter& pintor, const Logo& logo, QPointF esquina)
 {
     if (!logo.imagen.isNull()) {
@@ -91,11 +113,8 @@ void dibujarLogo(QPainter& pintor, const Logo& logo, QPointF esquina)
     const double centro = esquina.y() + logo.tamano.height() / 2;
     EqIcono{Icono::quilvano, ladoDeLaMarca}.dibujar(pintor, QPointF(esquina.x(), centro - ladoDeLaMarca / 2),
                                                    Fichas::Papel::marca());
-    pintor.setFont(logo.fuente);
     pintor.setPen(Fichas::Papel::tinta());
-    const QRectF caja(esquina.x() + ladoDeLaMarca + 6, esquina.y(), logo.tamano.width() - ladoDeLaMarca - 6,
-                      logo.tamano.height());
-    pintor.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, logo.texto);
+    dibujarEspaciado(pintor, logo.fuente, logo.texto, QPointF(esquina.x() + ladoDeLaMarca + 6, centro));
 }
 
 struct Pie {

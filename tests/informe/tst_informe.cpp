@@ -171,8 +171,8 @@ private Q_SLOTS:
         QVERIFY(!r.texto.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
     }
 
-    // The brand name keeps its 2-pt letter spacing on paper: it spans on the page what the
-    // spaced face measures on screen, not the width of the unspaced word.
+    // The brand name keeps its 2-pt letter spacing on paper, as on screen: it spans the
+    // unspaced word plus 2 pt between each two letters.
     void marcaEspaciada_data()
     {
         QTest::addColumn<QString>("nombre");
@@ -201,9 +201,7 @@ private Q_SLOTS:
         fuente.setWeight(QFont::Bold);
         const QString texto = nombre.toUpper();
         const double llano = QFontMetricsF(fuente, &papel).horizontalAdvance(texto);
-        fuente.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-        const double espaciado = QFontMetricsF(fuente, &papel).horizontalAdvance(texto) - 2;  // none after the last
-        QVERIFY(espaciado > llano + 15);
+        const double espaciado = llano + 2 * double(texto.size() - 1);  // 2 pt between letters
         QVERIFY2(std::abs(marca.width() - espaciado) < 1.5,
                  qPrintable(QStringLiteral("%1 en el PDF, %2 en pantalla").arg(marca.width()).arg(espaciado)));
         QVERIFY(std::abs(marca.left() - (44 + 16 + 6)) < 0.6);

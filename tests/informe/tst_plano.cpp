@@ -29,6 +29,16 @@ Recinto sala()
     return r;
 }
 
+// A 0.90 m door 1 m along the first wall.
+Abertura puertaEnM1()
+{
+    Abertura puerta;
+    puerta.cara = QStringLiteral("m1");
+    puerta.aLaEsquina = 1;
+    puerta.ancho = 0.9;
+    return puerta;
+}
+
 Pieza enMuro(Pieza::Tipo tipo, const QString& cara, double posicion, double ancho)
 {
     Pieza p;
@@ -159,10 +169,7 @@ private Q_SLOTS:
     void anclas()
     {
         Recinto r = sala();
-        Abertura puerta;
-        puerta.cara = QStringLiteral("m1");
-        puerta.aLaEsquina = 1;
-        puerta.ancho = 0.9;
+        const Abertura puerta = puertaEnM1();
         r.aberturas = {puerta};
         Bocina b;
         b.x = 4;
@@ -196,10 +203,7 @@ private Q_SLOTS:
         QFETCH(bool, alReves);
         QFETCH(bool, encadenada);
         Recinto r = sala();
-        Abertura puerta;
-        puerta.cara = QStringLiteral("m1");
-        puerta.aLaEsquina = 1;
-        puerta.ancho = 0.9;
+        const Abertura puerta = puertaEnM1();
         r.aberturas = {puerta};
         std::vector<Pieza> piezas;
         for (const char* cara : {"m1", "m2", "m3", "m4"})

@@ -2,14 +2,11 @@
 
 #include "SistemaDeDiseno/RutaSVG.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 
-#include <array>
 #include <cmath>
-#include <utility>
 
 namespace CursorDeLupa {
 
@@ -34,14 +31,6 @@ void pasada(QPainter& pintor, const std::vector<TrazoDeIcono>& trazos, double an
         }
     }
 }
-
-const std::array<std::pair<const char*, Icono>, 5> archivos{{
-    {"acercar", Icono::lupamas},
-    {"alejar", Icono::lupamenos},
-    {"pluma", Icono::pluma},
-    {"plumaAgrega", Icono::plumamas},
-    {"plumaQuita", Icono::plumamenos},
-}};
 
 } // namespace
 
@@ -107,19 +96,6 @@ const QCursor& plumaQuita()
 {
     static const QCursor cursor = hacer(Icono::plumamenos, true);
     return cursor;
-}
-
-QString escribirImagenes(const QString& carpeta, double escalaDePantalla)
-{
-    if (!QDir().mkpath(carpeta))
-        return QStringLiteral("No se pudo crear la carpeta %1").arg(carpeta);
-    const QDir dir(carpeta);
-    for (const auto& [nombre, icono] : archivos) {
-        const QString ruta = dir.filePath(QString::fromLatin1(nombre) + QStringLiteral(".png"));
-        if (!imagen(icono, escalaDePantalla).save(ruta, "PNG"))
-            return QStringLiteral("No se pudo escribir %1").arg(ruta);
-    }
-    return {};
 }
 
 } // namespace CursorDeLupa

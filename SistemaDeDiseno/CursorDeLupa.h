@@ -8,7 +8,6 @@
 #include <QCursor>
 #include <QImage>
 #include <QPointF>
-#include <QString>
 
 class QPainter;
 
@@ -32,9 +31,5 @@ QCursor hacer(Icono icono, bool punta);
 // without an active painter.
 bool dibujar(QPainter* pintor, Icono icono);
 QImage imagen(Icono icono, double escalaDePantalla = 1);
-
-// Writes "acercar.png", "alejar.png", "pluma.png", "plumaAgrega.png" and
-// "plumaQuita.png" into `carpeta` (created when missing). Returns the error, empty on success.
-QString escribirImagenes(const QString& carpeta, double escalaDePantalla = 2);
 
 } // namespace CursorDeLupa

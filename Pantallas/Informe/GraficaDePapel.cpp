@@ -15,6 +15,8 @@ namespace {
 
 // Labels beyond this many would only pile up; real reverberation times never get near.
 constexpr int marcasMaximas = 100;
+// The unit sits this far above the plot's top edge.
+constexpr double separacionDelRotulo = 2;
 
 QFont sistema(double puntos, QFont::Weight peso = QFont::Normal)
 {
@@ -68,11 +70,21 @@ double GraficaDePapel::ymax(const std::vector<SerieDePapel>& series)
     return std::max(tope, 1.0);
 }
 
-std::vector<double> GraficaDePapel::marcas(double ymax)
+std::vector<double> GraficaDePapel::marcas(double ymax, double alto)
 {
     std::vector<double> resultado;
-    for (int i = 1; i <= marcasMaximas && 0.5 * i < ymax; ++i)
-        resultado.push_back(0.5 * i);
+    if (!std::isfinite(ymax) || !(ymax > 0) || !std::isfinite(alto) || !(alto > 0))
+        return resultado;
+    const auto enPuntos = [&](double segundos) { return segundos / ymax * alto; };
+    // 0.5, 1, 2, 5, 10, 20, 50, … s
+    double paso = 0.5;
+    for (int k = 0; enPuntos(paso) < separacionDeMarcas && std::isfinite(paso); ++k)
+        paso *= k % 3 == 2 ? 2.5 : 2;
+    if (!std::isfinite(paso))
+        return resultado;
+    for (int i = 1; i <= marcasMaximas && paso * i < ymax; ++i)
+        if (enPuntos(ymax - paso * i) + separacionDelRotulo >= separacionDeMarcas)
+            resultado.push_back(paso * i);
     return resultado;
 }
 
@@ -111,7 +123,7 @@ void GraficaDePapel::dibujar(QPainter& pintor, QSizeF tamano) const
         pintor.fillRect(QRectF(minX, minY, (*k + 0.5) / 7 * ancho, alto), QColor::fromRgbF(0, 0, 0, 0.04f));
 
     const QFont chica = sistema(7);
-    for (const double v : marcas(tope))
+    for (const double v : marcas(tope, alto))
         rotular(pintor, Idioma::traducir(QString::asprintf("%.1f", v)), chica, Fichas::Papel::tinta3(), {12, y(v)},
                 Ancla::centro);
     for (int i = 0; i < Bandas::cuantas; ++i)
@@ -139,7 +151,7 @@ void GraficaDePapel::dibujar(QPainter& pintor, QSizeF tamano) const
     }
 
     const QFont titulo = sistema(7, QFont::DemiBold);
-    rotular(pintor, Idioma::traducir(QStringLiteral("s")), titulo, Fichas::Papel::tinta3(), {12, minY - 2},
+    rotular(pintor, Idioma::traducir(QStringLiteral("s")), titulo, Fichas::Papel::tinta3(), {12, minY - separacionDelRotulo},
             Ancla::centro);
     rotular(pintor, Idioma::traducir(QStringLiteral("octava · Hz")), titulo, Fichas::Papel::tinta3(),
             {maxX, maxY + 18}, Ancla::derecha);

@@ -29,8 +29,13 @@ struct GraficaDePapel {
 
     // Top of the vertical scale: the largest finite value × 1.1, at least 1.0; 1.1 with none.
     static double ymax(const std::vector<SerieDePapel>& series);
-    // The labelled values 0.5, 1.0, 1.5, … below `ymax`.
-    static std::vector<double> marcas(double ymax);
+    // Least distance, in points, between the centres of two vertical-axis labels, and
+    // between the top label and the unit above the plot.
+    static constexpr double separacionDeMarcas = 12;
+    // The labelled values below `ymax` on a plot `alto` points high: multiples of 0.5 s
+    // where they stand far enough apart, else of the first of 1, 2, 5, 10, 20, 50 … s that
+    // does; a value too close to the top to clear the unit is left out.
+    static std::vector<double> marcas(double ymax, double alto);
     // The highest band whose centre lies strictly below the Schroeder frequency.
     static std::optional<int> bandaBajoSchroeder(double schroeder);
 };

@@ -20,6 +20,8 @@ namespace Contenidos {
 
 namespace {
 
+constexpr double espacioSobreLasExigencias = 8;
+
 QString valorDe(const std::optional<NumeroUnico>& n, bool conUnidad)
 {
     if (!n)
@@ -131,6 +133,7 @@ void resultado(Hoja& h)
                     {QStringLiteral("ASTM E989"), valorDe(r->iic, false), QStringLiteral("NISR")}});
         h.c.nota(QStringLiteral("En L'nT,w más bajo es mejor; en NISR, más alto es mejor. Son la misma medición dicha "
                                 "al revés."));
+        h.c.espacio(espacioSobreLasExigencias);  // the heading would touch the note
         exigencias(h, std::nullopt, std::nullopt, valorO(r->lntw), valorO(r->iic));
         return;
     }

@@ -10,6 +10,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QTextBoundaryFinder>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,6 +62,49 @@ QImage imagenDelLogo(const std::optional<QString>& ruta)
     return QImage(*ruta);
 }
 
+// Qt's PDF output and its metrics on a PDF device leave out absolute letter spacing, so
+// spaced text is measured and drawn one letter at a time, each letter in the plain face
+// at its place in the spaced line: the page reads the same on paper as on screen.
+std::vector<std::pair<QString, double>> letrasEspaciadas(QPainter& pintor, const QFont& espaciada, const QString& texto)
+{
+    QFont llana = espaciada;
+    llana.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    const QFontMetricsF m = medidas(pintor, llana);
+    const double extra = espaciada.letterSpacingType() == QFont::AbsoluteSpacing ? espaciada.letterSpacing() : 0;
+    std::vector<std::pair<QString, double>> letras;
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, texto);
+    qsizetype desde = 0;
+    while (limites.toNextBoundary() > 0) {
+        const qsizetype hasta = limites.position();
+        letras.emplace_back(texto.mid(desde, hasta - desde), m.horizontalAdvance(texto.left(desde)) + extra * double(letras.size()));
+        desde = hasta;
+    }
+    return letras;
+}
+
+double anchoEspaciado(QPainter& pintor, const QFont& espaciada, const QString& texto)
+{
+    const auto letras = letrasEspaciadas(pintor, espaciada, texto);
+    if (letras.empty())
+        return 0;
+    QFont llana = espaciada;
+    llana.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    return letras.back().second + medidas(pintor, llana).horizontalAdvance(letras.back().first);
+}
+
+// `izquierda` is the text's left end, vertically centred.
+void dibujarEspaciado(QPainter& pintor, const QFont& espaciada, const QString& texto, QPointF izquierda)
+{
+    QFont llana = espaciada;
+    llana.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    const QFontMetricsF m = medidas(pintor, llana);
+    const double base = izquierda.y() - m.height() / 2 + m.ascent();
+    pintor.setFont(llana);
+    for (const auto& [letra, x] : letrasEspaciadas(pintor, espaciada, texto))
+        if (!letra.trimmed().isEmpty())
+            pintor.drawText(QPointF(izquierda.x() + x, base), letra);
+}
+
 struct Logo {
     QImage imagen;  // null: the brand mark and name
     QString texto;
@@ -77,8 +124,8 @@ Logo medirLogo(QPainter& pintor, const PaginaDelInforme& pagina)
     logo.texto = Idioma::traducir(pagina.marca().toUpper());
     logo.fuente = sistema(10, QFont::Bold);
     logo.fuente.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    const QFontMetricsF m = medidas(pintor, logo.fuente);
-    logo.tamano = QSizeF(ladoDeLaMarca + 6 + m.horizontalAdvance(logo.texto), std::max(ladoDeLaMarca, m.height()));
+    logo.tamano = QSizeF(ladoDeLaMarca + 6 + anchoEspaciado(pintor, logo.fuente, logo.texto),
+                         std::max(ladoDeLaMarca, medidas(pintor, logo.fuente).height()));
     return logo;
 }
 
@@ -91,11 +138,8 @@ void dibujarLogo(QPainter& pintor, const Logo& logo, QPointF esquina)
     const double centro = esquina.y() + logo.tamano.height() / 2;
     EqIcono{Icono::quilvano, ladoDeLaMarca}.dibujar(pintor, QPointF(esquina.x(), centro - ladoDeLaMarca / 2),
                                                    Fichas::Papel::marca());
-    pintor.setFont(logo.fuente);
     pintor.setPen(Fichas::Papel::tinta());
-    const QRectF caja(esquina.x() + ladoDeLaMarca + 6, esquina.y(), logo.tamano.width() - ladoDeLaMarca - 6,
-                      logo.tamano.height());
-    pintor.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, logo.texto);
+    dibujarEspaciado(pintor, logo.fuente, logo.texto, QPointF(esquina.x() + ladoDeLaMarca + 6, centro));
 }
 
 struct Pie {

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -99,6 +100,76 @@ QFont fuenteDeCota()
     return Fichas::Tipo::estilo(8);
 }
 
+// Room left between a label and what it must not touch, in points.
+constexpr double holguraDeMuro = 3.5;   // a wall with a 6-pt piece on it
+constexpr double holguraDeLinea = 1.5;  // a dimension line or its ticks
+constexpr double holguraDeRotulo = 1;   // another label
+
+struct Tramo {
+    QPointF a, b;
+    double holgura;
+};
+
+double distancia(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double largo2 = QPointF::dotProduct(ab, ab);
+    const double t = largo2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / largo2, 0.0, 1.0) : 0.0;
+    const QPointF cerca = a + t * ab;
+    return std::hypot(p.x() - cerca.x(), p.y() - cerca.y());
+}
+
+double distancia(QPointF p, const QRectF& caja)
+{
+    const double dx = std::max({caja.left() - p.x(), 0.0, p.x() - caja.right()});
+    const double dy = std::max({caja.top() - p.y(), 0.0, p.y() - caja.bottom()});
+    return std::hypot(dx, dy);
+}
+
+// 0 when the segment meets the box.
+double distancia(const Tramo& tramo, const QRectF& caja)
+{
+    if (caja.contains(tramo.a) || caja.contains(tramo.b))
+        return 0;
+    const QPointF esquinas[] = {caja.topLeft(), caja.topRight(), caja.bottomRight(), caja.bottomLeft()};
+    const QLineF linea(tramo.a, tramo.b);
+    double menor = std::min(distancia(tramo.a, caja), distancia(tramo.b, caja));
+    for (int i = 0; i < 4; ++i) {
+        if (linea.intersects(QLineF(esquinas[i], esquinas[(i + 1) % 4])) == QLineF::BoundedIntersection)
+            return 0;
+        menor = std::min(menor, distancia(esquinas[i], tramo.a, tramo.b));
+    }
+    return menor;
+}
+
+// Where a dimension label goes: beside the middle of its line on the side of `normal`,
+// its near edge clear of the line, and, when that spot is taken by a wall, a piece,
+// another line or an earlier label, the other side or a step further out.
+QRectF lugarDelRotulo(QSizeF tamano, QPointF medio, QPointF normal, const std::vector<Tramo>& tramos,
+                      const std::vector<QRectF>& rotulos)
+{
+    const double apoyo = std::abs(normal.x()) * tamano.width() / 2 + std::abs(normal.y()) * tamano.height() / 2;
+    const double base = std::max(10.4, holguraDeMuro + 1 + apoyo);
+    const auto caja = [&](double lado, int paso) {
+        const QPointF centro = medio + normal * lado * (base + paso * (tamano.height() + 2));
+        return QRectF(centro - QPointF(tamano.width(), tamano.height()) / 2, tamano);
+    };
+    const auto libre = [&](const QRectF& c) {
+        for (const Tramo& t : tramos)
+            if (distancia(t, c) < t.holgura)
+                return false;
+        for (const QRectF& r : rotulos)
+            if (r.adjusted(-holguraDeRotulo, -holguraDeRotulo, holguraDeRotulo, holguraDeRotulo).intersects(c))
+                return false;
+        return true;
+    };
+    for (int paso = 0; paso < 4; ++paso)
+        for (const double lado : {1.0, -1.0})
+            if (const QRectF c = caja(lado, paso); libre(c))
+                return c;
+    return caja(1, 0);
+}
+
 } // namespace
 
 void PlanoDePapel::dibujar(QPainter& pintor, QSizeF tamano) const
@@ -170,9 +241,12 @@ void PlanoDePapel::dibujar(QPainter& pintor, QSizeF tamano) const
         }
     }
 
-    const QFont fuente = fuenteDeCota();
-    const QFontMetricsF medidas = pintor.device() ? QFontMetricsF(fuente, pintor.device()) : QFontMetricsF(fuente);
-    pintor.setFont(fuente);
+    // Dimension lines first, then their labels, each kept clear of walls, pieces, lines
+    // and the labels already placed.
+    struct Segmento {
+        QPointF a, b, n;
+    };
+    std::vector<Segmento> segmentos;
     for (const Cota& cota : recinto.cotas) {
         const std::vector<Punto> puntos = resueltos(cota, recinto, lista);
         for (std::size_t i = 1; i < puntos.size(); ++i) {
@@ -180,21 +254,37 @@ void PlanoDePapel::dibujar(QPainter& pintor, QSizeF tamano) const
             const double d = QLineF(a, b).length();
             if (!std::isfinite(d) || d <= 2)
                 continue;
-            const QPointF n = QPointF(-(b.y() - a.y()), b.x() - a.x()) / d * 4;
-            QPainterPath linea(a);
-            linea.lineTo(b);
-            linea.moveTo(a - n);
-            linea.lineTo(a + n);
-            linea.moveTo(b - n);
-            linea.lineTo(b + n);
-            pintor.strokePath(linea, QPen(Fichas::Papel::tinta2(), 0.8));
-            const QString texto = Idioma::traducir(Formato::m(d / t.escala, 2));
-            const QPointF centro = (a + b) / 2 + 2.6 * n;
-            const double ancho = medidas.horizontalAdvance(texto), alto = medidas.height();
-            pintor.setPen(Fichas::Papel::tinta2());
-            pintor.drawText(QRectF(centro.x() - ancho / 2, centro.y() - alto / 2, ancho, alto),
-                            Qt::AlignCenter | Qt::TextSingleLine, texto);
+            segmentos.push_back({a, b, QPointF(-(b.y() - a.y()), b.x() - a.x()) / d * 4});
         }
+    }
+    std::vector<Tramo> tramos;
+    for (std::size_t i = 0; i < recinto.vertices.size(); ++i)
+        tramos.push_back({t.enPantalla(recinto.vertices[i]),
+                          t.enPantalla(recinto.vertices[(i + 1) % recinto.vertices.size()]), holguraDeMuro});
+    for (const Segmento& s : segmentos) {
+        QPainterPath linea(s.a);
+        linea.lineTo(s.b);
+        linea.moveTo(s.a - s.n);
+        linea.lineTo(s.a + s.n);
+        linea.moveTo(s.b - s.n);
+        linea.lineTo(s.b + s.n);
+        pintor.strokePath(linea, QPen(Fichas::Papel::tinta2(), 0.8));
+        tramos.push_back({s.a, s.b, holguraDeLinea});
+        tramos.push_back({s.a - s.n, s.a + s.n, holguraDeLinea});
+        tramos.push_back({s.b - s.n, s.b + s.n, holguraDeLinea});
+    }
+
+    const QFont fuente = fuenteDeCota();
+    const QFontMetricsF medidas = pintor.device() ? QFontMetricsF(fuente, pintor.device()) : QFontMetricsF(fuente);
+    pintor.setFont(fuente);
+    pintor.setPen(Fichas::Papel::tinta2());
+    std::vector<QRectF> rotulos;
+    for (const Segmento& s : segmentos) {
+        const QString texto = Idioma::traducir(Formato::m(QLineF(s.a, s.b).length() / t.escala, 2));
+        const QSizeF tamanoDelTexto(medidas.horizontalAdvance(texto), medidas.height());
+        const QRectF caja = lugarDelRotulo(tamanoDelTexto, (s.a + s.b) / 2, s.n / 4, tramos, rotulos);
+        pintor.drawText(caja, Qt::AlignCenter | Qt::TextSingleLine, texto);
+        rotulos.push_back(caja);
     }
     pintor.restore();
 }

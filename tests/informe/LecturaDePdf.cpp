@@ -20,17 +20,28 @@ QString correr(const QString& programa, const QStringList& argumentos, bool* ok,
     return QString::fromUtf8(proceso.readAllStandardOutput());
 }
 
+// The document as a file in a temporary folder, for the tools to read.
+struct EnDisco {
+    QTemporaryDir carpeta;
+    QString ruta = carpeta.filePath(QStringLiteral("informe.pdf"));
+    bool escrito = false;
+
+    explicit EnDisco(const QByteArray& pdf)
+    {
+        QFile archivo(ruta);
+        escrito = archivo.open(QIODevice::WriteOnly) && archivo.write(pdf) == pdf.size();
+    }
+};
+
 } // namespace
 
 Resultado leer(const QByteArray& pdf)
 {
     Resultado r;
-    QTemporaryDir carpeta;
-    const QString ruta = carpeta.filePath(QStringLiteral("informe.pdf"));
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(pdf) != pdf.size())
+    const EnDisco archivo(pdf);
+    if (!archivo.escrito)
         return r;
-    archivo.close();
+    const QString& ruta = archivo.ruta;
     bool ok = false;
     const QString info = correr(QStringLiteral("pdfinfo"), {ruta}, &ok, &r.quejas);
     if (!ok)
@@ -47,20 +58,64 @@ Resultado leer(const QByteArray& pdf)
     return r;
 }
 
+std::vector<std::vector<Palabra>> palabras(const QByteArray& pdf)
+{
+    std::vector<std::vector<Palabra>> paginas;
+    const EnDisco archivo(pdf);
+    if (!archivo.escrito)
+        return paginas;
+    bool ok = false;
+    const QString html =
+        correr(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), archivo.ruta, QStringLiteral("-")}, &ok);
+    if (!ok)
+        return paginas;
+    static const QRegularExpression etiqueta(
+        QStringLiteral("<page |<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" "
+                       "yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+    for (auto it = etiqueta.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == QStringLiteral("<page ")) {
+            paginas.emplace_back();
+            continue;
+        }
+        if (paginas.empty())
+            continue;
+        QString texto = m.captured(5);
+        texto.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        paginas.back().push_back({texto, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return paginas;
+}
+
+QStringList solapes(const std::vector<Palabra>& pagina, double tolerancia)
+{
+    const auto describir = [](const Palabra& p) {
+        return QStringLiteral("«%1» (%2, %3)").arg(p.texto).arg(p.caja.x(), 0, 'f', 1).arg(p.caja.y(), 0, 'f', 1);
+    };
+    QStringList resultado;
+    for (size_t i = 0; i < pagina.size(); ++i)
+        for (size_t j = i + 1; j < pagina.size(); ++j) {
+            const QRectF comun = pagina[i].caja.intersected(pagina[j].caja);
+            if (comun.width() > tolerancia && comun.height() > tolerancia)
+                resultado << describir(pagina[i]) + QStringLiteral(" sobre ") + describir(pagina[j]);
+        }
+    return resultado;
+}
+
 QImage imagen(const QByteArray& pdf, int pagina, int ppp)
 {
-    QTemporaryDir carpeta;
-    const QString ruta = carpeta.filePath(QStringLiteral("informe.pdf"));
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
+    const EnDisco archivo(pdf);
+    if (!archivo.escrito)
         return {};
-    archivo.write(pdf);
-    archivo.close();
     bool ok = false;
-    const QString base = carpeta.filePath(QStringLiteral("pagina"));
+    const QString base = archivo.carpeta.filePath(QStringLiteral("pagina"));
     correr(QStringLiteral("pdftoppm"),
            {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(ppp), QStringLiteral("-f"),
-            QString::number(pagina), QStringLiteral("-l"), QString::number(pagina), QStringLiteral("-singlefile"), ruta,
+            QString::number(pagina), QStringLiteral("-l"), QString::number(pagina), QStringLiteral("-singlefile"), archivo.ruta,
             base},
            &ok);
     return ok ? QImage(base + QStringLiteral(".png")) : QImage();

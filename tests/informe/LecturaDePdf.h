@@ -3,7 +3,11 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace LecturaDePdf {
 
@@ -16,6 +20,17 @@ struct Resultado {
 };
 
 Resultado leer(const QByteArray& pdf);
+struct Palabra {
+    QString texto;
+    QRectF caja;  // PDF points, origin at the page's top-left corner
+};
+// Every word of every page with its box, as pdftotext -bbox reads them; empty when the
+// document cannot be read.
+std::vector<std::vector<Palabra>> palabras(const QByteArray& pdf);
+// Every pair of words whose boxes overlap by more than `tolerancia` points both ways,
+// each described as "«a» (x, y) sobre «b» (x, y)".
+QStringList solapes(const std::vector<Palabra>& pagina, double tolerancia = 0.5);
+
 // Page `pagina` (from 1) rasterised at `ppp` dots per inch.
 QImage imagen(const QByteArray& pdf, int pagina, int ppp = 36);
 

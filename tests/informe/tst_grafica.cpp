@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using Valores = std::vector<double>;
@@ -41,30 +42,72 @@ private Q_SLOTS:
     void escala_data()
     {
         QTest::addColumn<Valores>("valores");
+        QTest::addColumn<double>("alto");  // of the plot, points
         QTest::addColumn<double>("ymax");
         QTest::addColumn<Valores>("marcas");
-        QTest::newRow("sin valores") << Valores{} << 1.1 << Valores{0.5, 1};
-        QTest::newRow("todos faltan") << Valores{faltante, qInf(), -qInf()} << 1.1 << Valores{0.5, 1};
-        QTest::newRow("0.8 sube a 1") << Valores{0.3, 0.8, faltante} << 1.0 << Valores{0.5};
-        QTest::newRow("2.0") << Valores{2.0, 1.2} << 2.2 << Valores{0.5, 1.0, 1.5, 2.0};
-        QTest::newRow("negativo") << Valores{-3.0} << 1.0 << Valores{0.5};
+        QTest::newRow("sin valores") << Valores{} << 178.0 << 1.1 << Valores{0.5, 1};
+        QTest::newRow("todos faltan") << Valores{faltante, qInf(), -qInf()} << 178.0 << 1.1 << Valores{0.5, 1};
+        QTest::newRow("0.8 sube a 1") << Valores{0.3, 0.8, faltante} << 178.0 << 1.0 << Valores{0.5};
+        QTest::newRow("2.0") << Valores{2.0, 1.2} << 178.0 << 2.2 << Valores{0.5, 1.0, 1.5, 2.0};
+        QTest::newRow("negativo") << Valores{-3.0} << 178.0 << 1.0 << Valores{0.5};
+        // Labels every 0.5 s would stand 8 pt apart: whole seconds instead.
+        QTest::newRow("10.6 s") << Valores{9.6364, 4.0} << 178.0 << 10.6
+                                << Valores{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        QTest::newRow("40 s") << Valores{40.0} << 178.0 << 44.0 << Valores{5, 10, 15, 20, 25, 30, 35, 40};
+        // 1.0 would sit 2 pt under the top edge, on the unit.
+        QTest::newRow("1.0 bajo la unidad") << Valores{0.92} << 178.0 << 1.012 << Valores{0.5};
+        QTest::newRow("grafica baja") << Valores{2.0} << 40.0 << 2.2 << Valores{1};
+        QTest::newRow("sin alto") << Valores{2.0} << 0.0 << 2.2 << Valores{};
     }
     void escala()
     {
         QFETCH(Valores, valores);
+        QFETCH(double, alto);
         QFETCH(double, ymax);
         QFETCH(Valores, marcas);
         const double tope = GraficaDePapel::ymax(series({valores}));
-        QVERIFY(std::abs(tope - ymax) < 1e-12);
-        QCOMPARE(GraficaDePapel::marcas(tope), marcas);
+        QVERIFY(std::abs(tope - ymax) < 1e-3);
+        const Valores hechas = GraficaDePapel::marcas(tope, alto);
+        QCOMPARE(hechas, marcas);
+        for (size_t i = 1; i < hechas.size(); ++i)
+            QVERIFY((hechas[i] - hechas[i - 1]) / tope * alto >= GraficaDePapel::separacionDeMarcas);
+        if (!hechas.empty())
+            QVERIFY((tope - hechas.back()) / tope * alto + 2 >= GraficaDePapel::separacionDeMarcas);
     }
 
     void marcasAcotadas()
     {
         const double tope = GraficaDePapel::ymax(series({{1e308, 1e308}}));
         QVERIFY(std::isfinite(tope));
-        QVERIFY(GraficaDePapel::marcas(tope).size() <= 100);
-        QVERIFY(GraficaDePapel::marcas(0.5).empty());
+        QVERIFY(GraficaDePapel::marcas(tope, 178).size() <= 100);
+        QVERIFY(GraficaDePapel::marcas(0.5, 178).empty());
+        QVERIFY(GraficaDePapel::marcas(qInf(), 178).empty());
+    }
+
+    // On a 10.6 s axis the labels, the unit and the band labels all stand apart on paper.
+    void ejeLargoSinEncimarse()
+    {
+        GraficaDePapel g;
+        g.series = {{{9.6364, 8.0, 6.5, 5.0, 4.0, 3.0, 2.5, 2.0}, Qt::red, QStringLiteral("medido")}};
+        g.objetivo = {0.6, 0.1};
+        g.schroeder = 120;
+        const auto paginas = LecturaDePdf::palabras(enPagina(g));
+        QCOMPARE(paginas.size(), size_t(1));
+        const auto& palabras = paginas.front();
+        std::vector<LecturaDePdf::Palabra> eje;
+        for (const LecturaDePdf::Palabra& p : palabras)
+            if (p.caja.right() < 50 + 26)
+                eje.push_back(p);
+        std::sort(eje.begin(), eje.end(), [](const auto& a, const auto& b) { return a.caja.top() < b.caja.top(); });
+        QStringList izquierda;
+        for (const LecturaDePdf::Palabra& p : eje)
+            izquierda << p.texto;
+        QCOMPARE(izquierda, (QStringList{QStringLiteral("s"), QStringLiteral("10.0"), QStringLiteral("9.0"),
+                                         QStringLiteral("8.0"), QStringLiteral("7.0"), QStringLiteral("6.0"),
+                                         QStringLiteral("5.0"), QStringLiteral("4.0"), QStringLiteral("3.0"),
+                                         QStringLiteral("2.0"), QStringLiteral("1.0")}));
+        const QStringList encima = LecturaDePdf::solapes(palabras);
+        QVERIFY2(encima.isEmpty(), qPrintable(encima.join(u'\n')));
     }
 
     void schroeder_data()

@@ -5,11 +5,17 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 Q_DECLARE_METATYPE(PaginaDelInforme)
 
@@ -163,6 +169,42 @@ private Q_SLOTS:
             QVERIFY2(!r.texto.contains(texto), qPrintable(texto + QStringLiteral(" en: ") + r.texto));
         QVERIFY(!r.texto.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
         QVERIFY(!r.texto.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+    }
+
+    // The brand name keeps its 2-pt letter spacing on paper, as on screen: it spans the
+    // unspaced word plus 2 pt between each two letters.
+    void marcaEspaciada_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("dos palabras") << "Estudio Eco";
+        QTest::newRow("con acento") << "Acústica Núñez";
+    }
+    void marcaEspaciada()
+    {
+        QFETCH(QString, nombre);
+        PaginaDelInforme pagina = paginaDePrueba();
+        pagina.datos.marcaNombre = nombre;
+        const auto leidas = LecturaDePdf::palabras(Informe::renderizar(paginas(pagina, 1), QStringLiteral("A4")));
+        QCOMPARE(leidas.size(), size_t(1));
+        QRectF marca;
+        for (const LecturaDePdf::Palabra& p : leidas.front())
+            if (p.caja.bottom() < 44 + 22 && p.caja.right() < 595 / 2)
+                marca = marca.isNull() ? p.caja : marca.united(p.caja);
+        QVERIFY(!marca.isNull());
+
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter papel(&buffer);
+        papel.setResolution(72);
+        QFont fuente = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        fuente.setPointSizeF(10);
+        fuente.setWeight(QFont::Bold);
+        const QString texto = nombre.toUpper();
+        const double llano = QFontMetricsF(fuente, &papel).horizontalAdvance(texto);
+        const double espaciado = llano + 2 * double(texto.size() - 1);  // 2 pt between letters
+        QVERIFY2(std::abs(marca.width() - espaciado) < 1.5,
+                 qPrintable(QStringLiteral("%1 en el PDF, %2 en pantalla").arg(marca.width()).arg(espaciado)));
+        QVERIFY(std::abs(marca.left() - (44 + 16 + 6)) < 0.6);
     }
 
     void logoDeImagen()

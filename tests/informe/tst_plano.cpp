@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QPointF esquinaDelMarco(50, 50);
@@ -24,6 +27,16 @@ Recinto sala()
                Cara{QStringLiteral("m3"), {}, Cara::Tipo::muro, {}, {}},
                Cara{QStringLiteral("m4"), {}, Cara::Tipo::muro, {}, {}}};
     return r;
+}
+
+// A 0.90 m door 1 m along the first wall.
+Abertura puertaEnM1()
+{
+    Abertura puerta;
+    puerta.cara = QStringLiteral("m1");
+    puerta.aLaEsquina = 1;
+    puerta.ancho = 0.9;
+    return puerta;
 }
 
 Pieza enMuro(Pieza::Tipo tipo, const QString& cara, double posicion, double ancho)
@@ -156,10 +169,7 @@ private Q_SLOTS:
     void anclas()
     {
         Recinto r = sala();
-        Abertura puerta;
-        puerta.cara = QStringLiteral("m1");
-        puerta.aLaEsquina = 1;
-        puerta.ancho = 0.9;
+        const Abertura puerta = puertaEnM1();
         r.aberturas = {puerta};
         Bocina b;
         b.x = 4;
@@ -175,6 +185,69 @@ private Q_SLOTS:
         QVERIFY(l.texto.contains(QStringLiteral("0.90 m")));  // the opening's two ends
         QVERIFY(l.texto.contains(QStringLiteral("2.00 m")));  // listening point to loudspeaker
         QVERIFY(l.texto.contains(QStringLiteral("2.33 m")));  // door end (1.9, 0) to listening point
+    }
+
+    // Dimension labels stand clear of the walls, of 6-pt pieces on them, of their own
+    // lines and of each other, whichever way the lines run.
+    void rotulosLibres_data()
+    {
+        QTest::addColumn<bool>("alReves");
+        QTest::addColumn<bool>("encadenada");
+        QTest::newRow("muros en su sentido") << false << false;
+        QTest::newRow("muros al reves") << true << false;
+        QTest::newRow("cadena por la puerta") << false << true;
+        QTest::newRow("cadena al reves") << true << true;
+    }
+    void rotulosLibres()
+    {
+        QFETCH(bool, alReves);
+        QFETCH(bool, encadenada);
+        Recinto r = sala();
+        const Abertura puerta = puertaEnM1();
+        r.aberturas = {puerta};
+        std::vector<Pieza> piezas;
+        for (const char* cara : {"m1", "m2", "m3", "m4"})
+            piezas.push_back(enMuro(Pieza::Tipo::panel, QString::fromLatin1(cara), 0.2, 3.6));
+        const auto cota = [&](std::vector<Cota::Ancla> puntos) {
+            if (alReves)
+                std::reverse(puntos.begin(), puntos.end());
+            Cota c;
+            c.tipo = puntos.size() > 2 ? Cota::Tipo::encadenada : Cota::Tipo::lineal;
+            c.puntos = std::move(puntos);
+            return c;
+        };
+        if (encadenada)
+            r.cotas = {cota({Cota::Ancla::vertice(0), Cota::Ancla::abertura(puerta.id, true),
+                             Cota::Ancla::abertura(puerta.id, false), Cota::Ancla::vertice(1)}),
+                       cota({Cota::Ancla::vertice(1), Cota::Ancla::vertice(2)})};
+        else
+            for (int i = 0; i < 4; ++i)
+                r.cotas.push_back(cota({Cota::Ancla::vertice(i), Cota::Ancla::vertice((i + 1) % 4)}));
+
+        const auto paginas = LecturaDePdf::palabras(enPagina({r, piezas}));
+        QCOMPARE(paginas.size(), size_t(1));
+        const auto& palabras = paginas.front();
+        QCOMPARE(int(palabras.size()), 8);  // four labels, each a number and "m"
+        const QStringList encima = LecturaDePdf::solapes(palabras, 0);
+        QVERIFY2(encima.isEmpty(), qPrintable(encima.join(u'\n')));
+
+        const auto enLaPagina = [&](Punto p) { return esquinaDelMarco + Transformacion(r, marco, 20).enPantalla(p); };
+        const auto distancia = [](QPointF a, QPointF b, const QRectF& caja) {
+            // Sampled along the segment: plenty for straight walls a few hundred points long.
+            double menor = 1e9;
+            for (int i = 0; i <= 400; ++i) {
+                const QPointF p = a + (b - a) * (i / 400.0);
+                const double dx = std::max({caja.left() - p.x(), 0.0, p.x() - caja.right()});
+                const double dy = std::max({caja.top() - p.y(), 0.0, p.y() - caja.bottom()});
+                menor = std::min(menor, std::hypot(dx, dy));
+            }
+            return menor;
+        };
+        for (const LecturaDePdf::Palabra& palabra : palabras)
+            for (size_t i = 0; i < r.vertices.size(); ++i) {
+                const double d = distancia(enLaPagina(r.vertices[i]), enLaPagina(r.vertices[(i + 1) % 4]), palabra.caja);
+                QVERIFY2(d >= 3, qPrintable(QStringLiteral("«%1» a %2 pt del muro %3").arg(palabra.texto).arg(d).arg(i)));
+            }
     }
 
     void salaVacia()

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 QStringList paginasDe(const EntradaDelInforme& e, const QStringList& nombres, const Informe::Opciones& opciones = {})
@@ -82,6 +84,26 @@ private Q_SLOTS:
         const QString texto = paginasDe(entrada(p), {QStringLiteral("Resultado")}).first();
         QVERIFY(texto.contains(QStringLiteral("CONTRA LO QUE SE PIDE")));
         QVERIFY(!texto.contains(QStringLiteral("Propio · Muros")));
+    }
+
+    // The heading of the requirement check stands apart from the note above it, on the
+    // impact page where the note comes first.
+    void notaYExigenciasSeparadas()
+    {
+        const EntradaDelInforme e = entrada(Muestras::impacto());
+        const auto leidas = LecturaDePdf::palabras(Informe::renderizar(
+            Informe::paginas(std::make_shared<const EntradaDelInforme>(e), {QStringLiteral("Resultado")}, {}), "A4"));
+        QCOMPARE(leidas.size(), size_t(1));
+        std::optional<QRectF> finDeLaNota, encabezado;
+        for (const LecturaDePdf::Palabra& p : leidas.front()) {
+            if (p.texto == QStringLiteral("revés."))
+                finDeLaNota = p.caja;
+            if (p.texto == QStringLiteral("CONTRA"))
+                encabezado = p.caja;
+        }
+        QVERIFY(finDeLaNota && encabezado);
+        QVERIFY2(encabezado->top() - finDeLaNota->bottom() >= 4,
+                 qPrintable(QString::number(encabezado->top() - finDeLaNota->bottom())));
     }
 
     void sinNombresNiElemento()

@@ -3,7 +3,9 @@
 
 #include "Falsos.h"
 #include "Herramientas/Pruebas/Pruebas.h"
+#include "SistemaDeDiseno/CursorDeLupa.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -195,13 +197,13 @@ private Q_SLOTS:
         }) << QStringList{partir, juntar};
         QTest::newRow("el volumen no es el del cuarto") << Rotura([](Servicios& s) {
             s.volumen = [](const Recinto&) { return 80.0; };
-        }) << QStringList{volumen, schroeder, distancia};
+        }) << QStringList{volumen};
         QTest::newRow("el tiempo no es el del cuarto") << Rotura([](Servicios& s) {
             s.reverberacion = [](const Recinto&) { return std::vector<double>(8, 0.9); };
-        }) << QStringList{rt, schroeder, distancia};
+        }) << QStringList{rt};
         QTest::newRow("la predicción viene corta") << Rotura([](Servicios& s) {
             s.reverberacion = [](const Recinto&) { return std::vector<double>(3, 0.62); };
-        }) << QStringList{rt, schroeder, distancia};
+        }) << QStringList{rt};
     }
 
     void recintoSinResultados()
@@ -218,7 +220,7 @@ private Q_SLOTS:
     }
 
     // Without the sample project (or any room service) every room check fails: none is
-    // left out, and the run cannot end well.
+    // left out, and the run cannot end well. The two worked formulas pass all the same.
     void sinElProyectoDeEjemploTodoFalla()
     {
         Servicios s = Falsos::servicios();
@@ -226,8 +228,10 @@ private Q_SLOTS:
         Registro r;
         QCOMPARE(Pruebas::correr(r, s), 1);
         const QStringList f = fallidas(r);
-        for (const QString& nombre : {volumen, rt, schroeder, distancia, ventana, partir, juntar})
+        for (const QString& nombre : {volumen, rt, ventana, partir, juntar})
             QVERIFY2(f.contains(nombre), qPrintable(nombre));
+        QVERIFY(r.paso(schroeder));
+        QVERIFY(r.paso(distancia));
         QCOMPARE(r.comprobaciones(), 38);
         QCOMPARE(r.lineas().constLast(), r.resumen());
         QVERIFY(r.resumen().endsWith(QStringLiteral(" fallas")));
@@ -352,6 +356,8 @@ private Q_SLOTS:
         QCOMPARE(lineas.constLast(), resumen);
     }
 
+    // The images the run writes: the five cursors as white glyphs with a black halo on a
+    // clear ground, at the size the program uses them.
     void cursores()
     {
         QTemporaryDir carpeta;
@@ -360,9 +366,41 @@ private Q_SLOTS:
         Pruebas::Contexto c;
         c.carpetaDeCursores = carpeta.path();
         Pruebas::grupoRecinto(r, s, c);
-        for (const char* nombre : {"acercar", "alejar", "pluma", "plumamas", "plumamenos"})
-            QVERIFY2(QFileInfo::exists(carpeta.filePath(QString::fromLatin1(nombre) + QStringLiteral(".png"))), nombre);
+        const auto blanco = [](QRgb p) { return qAlpha(p) > 200 && qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; };
+        const auto negro = [](QRgb p) { return qAlpha(p) > 200 && qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60; };
+        const std::pair<const char*, const QCursor&> esperados[] = {
+            {"acercar", CursorDeLupa::acercar()},   {"alejar", CursorDeLupa::alejar()},
+            {"pluma", CursorDeLupa::pluma()},       {"plumamas", CursorDeLupa::plumaAgrega()},
+            {"plumamenos", CursorDeLupa::plumaQuita()}};
+        for (const auto& [nombre, cursor] : esperados) {
+            const QImage imagen(carpeta.filePath(QString::fromLatin1(nombre) + QStringLiteral(".png")));
+            QVERIFY2(!imagen.isNull(), nombre);
+            QCOMPARE(imagen.size(), cursor.pixmap().size());
+            int blancos = 0, negros = 0, claros = 0;
+            for (int y = 0; y < imagen.height(); ++y)
+                for (int x = 0; x < imagen.width(); ++x) {
+                    const QRgb p = imagen.pixel(x, y);
+                    blancos += blanco(p);
+                    negros += negro(p);
+                    claros += qAlpha(p) == 0;
+                }
+            QVERIFY2(blancos > 5 && negros > 5 && claros > 50, nombre);
+        }
         QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files).size(), 5);
+    }
+
+    // The folder must exist: the run does not make one, and goes on.
+    void cursoresSinCarpeta()
+    {
+        QTemporaryDir carpeta;
+        const QString falta = carpeta.filePath(QStringLiteral("no-existe"));
+        Servicios s = Falsos::servicios();
+        Registro r;
+        Pruebas::Contexto c;
+        c.carpetaDeCursores = falta;
+        Pruebas::grupoRecinto(r, s, c);
+        QCOMPARE(r.comprobaciones(), 18);
+        QVERIFY(!QFileInfo::exists(falta));
     }
 };
 

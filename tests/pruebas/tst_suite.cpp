@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -68,6 +71,20 @@ private Q_SLOTS:
         QCOMPARE(c.lineas.constLast(),
                  mal == 0 ? QStringLiteral("todo bien") : QString::number(mal) + QStringLiteral(" fallas"));
         QCOMPARE(c.estado, mal == 0 ? 0 : 1);
+
+        // The two worked formulas print what their figures give.
+        QVERIFY(c.lineas.contains(QStringLiteral("  \u2713 Schroeder con T = 0.62 y V = 59.8 \u2014 "
+                                                 "203.6 Hz = 2000·√(0.62/59.8)")));
+        QVERIFY(c.lineas.contains(QStringLiteral("  \u2713 distancia mínima a la bocina \u2014 1.061 m")));
+        const QRegularExpression formula(QStringLiteral("Schroeder .* \u2014 ([\\d.]+) Hz = 2000·√\\(([\\d.]+)/([\\d.]+)\\)$"));
+        int formulas = 0;
+        for (const QString& l : c.lineas)
+            if (const QRegularExpressionMatch m = formula.match(l); m.hasMatch()) {
+                ++formulas;
+                QCOMPARE(m.captured(1), QString::asprintf("%.1f", 2000 * std::sqrt(m.captured(2).toDouble() /
+                                                                                     m.captured(3).toDouble())));
+            }
+        QCOMPARE(formulas, 1);
 
         for (const char* nombre : {"acercar", "alejar", "pluma", "plumamas", "plumamenos"})
             QVERIFY2(QFileInfo::exists(carpeta.filePath(QString::fromLatin1(nombre) + QStringLiteral(".png"))), nombre);

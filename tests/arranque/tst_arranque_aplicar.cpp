@@ -12,9 +12,9 @@
 
 #include <functional>
 
-using Revision = std::function<bool(const EstudioFacade&)>;
+using RevisionDelEstado = std::function<bool(const EstudioFacade&)>;
 using Sel = EstudioFacade::Seleccion;
-Q_DECLARE_METATYPE(Revision)
+Q_DECLARE_METATYPE(RevisionDelEstado)
 
 namespace {
 
@@ -40,9 +40,9 @@ private slots:
     void cadaOpcionDejaSuEstado_data()
     {
         QTest::addColumn<QStringList>("argumentos");
-        QTest::addColumn<Revision>("revision");
+        QTest::addColumn<RevisionDelEstado>("revision");
         using M = EstudioFacade::EstadoDeMezcladora;
-        const auto fila = [](const char* nombre, QStringList a, Revision r) { QTest::newRow(nombre) << a << r; };
+        const auto fila = [](const char* nombre, QStringList a, RevisionDelEstado r) { QTest::newRow(nombre) << a << r; };
 
         fila("vista", {"--vista", "analisis"}, [](const EstudioFacade& e) { return e.vista() == Vista::analisis; });
         fila("distribucion", {"--distribucion", "unoALaVez"}, [](const EstudioFacade& e) {
@@ -173,7 +173,7 @@ private slots:
     void cadaOpcionDejaSuEstado()
     {
         QFETCH(QStringList, argumentos);
-        QFETCH(Revision, revision);
+        QFETCH(RevisionDelEstado, revision);
         EstudioFacade e;
         Muestras::abrir(e);
         Arranque::aplicar(Arranque::leer(QStringList{"quilvano"} + argumentos), e);

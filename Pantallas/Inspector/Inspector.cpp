@@ -74,6 +74,7 @@ void Inspector::reconstruir()
     if (QWidget* vieja = desplazable_->takeWidget())
         vieja->deleteLater();
     desplazable_->setWidget(hoja);
+    hoja->setAutoFillBackground(false);  // the panel paints its own background
     desplazable_->verticalScrollBar()->setValue(desplazado);
 
     if (pieArea_) {
@@ -98,7 +99,7 @@ QWidget* Inspector::seccion(const Contenido& c, const Proyecto* proyecto)
     case Seccion::superficies: return Secciones::superficies(modelo_, *proyecto);
     case Seccion::plan: return Secciones::plan(modelo_, *proyecto);
     case Seccion::posicion: return Secciones::posicion(modelo_, *proyecto, c.numero);
-    case Seccion::recienAbierto: return Secciones::pendiente(QStringLiteral("Proyecto nuevo"));
+    case Seccion::recienAbierto: return Secciones::recienAbierto(*proyecto);
     case Seccion::trazando: return Secciones::pendiente(QStringLiteral("Trazando"));
     case Seccion::alSoltar: return Secciones::pendiente(QStringLiteral("Al soltar"));
     case Seccion::resumen: return Secciones::pendiente(QStringLiteral("Resumen"));
@@ -110,8 +111,8 @@ QWidget* Inspector::seccion(const Contenido& c, const Proyecto* proyecto)
     case Seccion::comoSeEligieron: return Secciones::pendiente(QStringLiteral("Cómo se eligieron"));
     case Seccion::geometria: return Secciones::pendiente(QStringLiteral("Geometría"));
     case Seccion::punto: return Secciones::pendiente(QStringLiteral("Punto"));
-    case Seccion::cota: return Secciones::pendiente(QStringLiteral("Cota"));
-    case Seccion::posiciones: return Secciones::pendiente(QStringLiteral("Posiciones del micrófono"));
+    case Seccion::cota: return Secciones::cota(*proyecto, c.id, c.punta);
+    case Seccion::posiciones: return Secciones::posiciones(modelo_, *proyecto);
     }
     return nullptr;
 }

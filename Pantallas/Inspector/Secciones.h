@@ -17,6 +17,12 @@ QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra l
 QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto);
 QWidget* plan(EstudioFacade& modelo, const Proyecto& proyecto);
 QWidget* posicion(EstudioFacade& modelo, const Proyecto& proyecto, int numero);
+QWidget* recienAbierto(const Proyecto& proyecto);
+QWidget* posiciones(EstudioFacade& modelo, const Proyecto& proyecto);
+QWidget* cota(const Proyecto& proyecto, const QUuid& id, std::optional<int> punta);
+
+// "%.1f Hz.": how far a 10 cm error in the length moves the first length mode; "—" for no length.
+QString corrimientoDelPrimerModo(double largo);
 
 // The history title of a crossover edit: it names the value the model will keep.
 QString tituloDeCorte(Bocina::Letra letra, double hz);

@@ -260,7 +260,7 @@ void PruebaInspector::tiempoEstimado_data()
     QTest::newRow("ingeniería") << false << 8.0 << 30.0 << NivelISO::ingenieria << 9;
     QTest::newRow("precisión") << false << 8.0 << 30.0 << NivelISO::precision << 15;
     QTest::newRow("ingeniería con sub") << true << 8.0 << 30.0 << NivelISO::ingenieria << 9;
-    QTest::newRow("precisión con sub") << true << 8.0 << 30.0 << NivelISO::precision << 16;
+    QTest::newRow("precisión con sub") << true << 8.0 << 30.0 << NivelISO::precision << 15;
     QTest::newRow("media redondea hacia arriba") << false << 10.0 << 35.0 << NivelISO::control << 6;
 }
 

@@ -109,8 +109,8 @@ QWidget* Inspector::seccion(const Contenido& c, const Proyecto* proyecto)
     case Seccion::salidas: return Secciones::pendiente(QStringLiteral("Entregas"));
     case Seccion::ruido: return Secciones::pendiente(QStringLiteral("Ruido de fondo"));
     case Seccion::comoSeEligieron: return Secciones::pendiente(QStringLiteral("Cómo se eligieron"));
-    case Seccion::geometria: return Secciones::pendiente(QStringLiteral("Geometría"));
-    case Seccion::punto: return Secciones::pendiente(QStringLiteral("Punto"));
+    case Seccion::geometria: return Secciones::geometria(modelo_, *proyecto);
+    case Seccion::punto: return Secciones::punto(modelo_, *proyecto, c.numero);
     case Seccion::cota: return Secciones::cota(*proyecto, c.id, c.punta);
     case Seccion::posiciones: return Secciones::posiciones(modelo_, *proyecto);
     }

@@ -18,6 +18,8 @@ QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto);
 QWidget* plan(EstudioFacade& modelo, const Proyecto& proyecto);
 QWidget* posicion(EstudioFacade& modelo, const Proyecto& proyecto, int numero);
 QWidget* recienAbierto(const Proyecto& proyecto);
+QWidget* geometria(EstudioFacade& modelo, const Proyecto& proyecto);
+QWidget* punto(EstudioFacade& modelo, const Proyecto& proyecto, int vertice);
 QWidget* posiciones(EstudioFacade& modelo, const Proyecto& proyecto);
 QWidget* cota(const Proyecto& proyecto, const QUuid& id, std::optional<int> punta);
 

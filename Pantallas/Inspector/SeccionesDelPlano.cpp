@@ -8,6 +8,9 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Geometria/Anclas.h"
+#include "Dominio/Geometria/Edicion.h"
+#include "Dominio/Acustica/Modos.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
 #include <QHBoxLayout>
@@ -142,6 +145,104 @@ QWidget* cota(const Proyecto& proyecto, const QUuid& id, std::optional<int> punt
     filasDeCapa.renglon(new Renglon(QStringLiteral("Del recinto (automáticas)"), QStringLiteral("2")));
     capa->agregar(new Nota(QStringLiteral("Las del recinto (largo y ancho) no se borran: se apagan con la capa.")));
     hoja->agregar(capa, 1);
+    return hoja;
+}
+
+} // namespace Secciones
+
+namespace Secciones {
+
+namespace {
+
+QString nombreDeForma(FormaDelRecinto forma)
+{
+    switch (forma) {
+    case FormaDelRecinto::rectangulo: return QStringLiteral("Rectángulo");
+    case FormaDelRecinto::enL: return QStringLiteral("En L");
+    case FormaDelRecinto::aMano: return QStringLiteral("A mano");
+    }
+    return {};
+}
+
+} // namespace
+
+QWidget* punto(EstudioFacade& modelo, const Proyecto& proyecto, int i)
+{
+    const Recinto& r = proyecto.recinto();
+    auto* hoja = new Columna;
+    const int n = int(r.vertices.size());
+    if (i < 0 || i >= n)
+        return hoja;
+    const Punto p = r.vertices[std::size_t(i)];
+    auto* bloque = new Bloque(Idioma::formato(QStringLiteral("Punto %lld de %lld"), {qlonglong(i + 1), qlonglong(n)}));
+    Filas filas(bloque);
+    filas.renglon(new Renglon(QStringLiteral("En planta"), Formato::m(p.x, 2) + QStringLiteral(" · ") + Formato::m(p.y, 2),
+                              Fichas::acentoTexto()));
+    const double angulo = Geometria::angulo(r.vertices[std::size_t((i + n - 1) % n)], p, r.vertices[std::size_t((i + 1) % n)]);
+    filas.renglon(new Renglon(QStringLiteral("Ángulo"), QString::asprintf("%.0f°", angulo)));
+    hoja->agregar(bloque);
+
+    auto* editar = new Bloque(QStringLiteral("Editar la forma"));
+    editar->agregar(new Nota(QStringLiteral("Arrastra el punto para moverlo. Con **Puntos (P)** un clic en un muro agrega "
+                                            "uno donde sale el **+**, y un clic en un punto lo quita. **Borrar** también "
+                                            "quita el elegido.")));
+    hoja->agregar(editar);
+    Boton* quitar = hoja->boton(QStringLiteral("Quitar este punto"), Boton::Estilo::linea, [&modelo, i] { modelo.quitarPunto(i); });
+    quitar->setIcono(QStringLiteral("trash"));
+    quitar->setActivo(n > 3);
+    return hoja;
+}
+
+QWidget* geometria(EstudioFacade& modelo, const Proyecto& proyecto)
+{
+    const Recinto& r = proyecto.recinto();
+    auto* hoja = new Columna;
+    auto* recinto = new Bloque(QStringLiteral("Recinto"));
+    Filas filas(recinto);
+    filas.renglon(new Renglon(QStringLiteral("Largo"), Formato::m(r.largo(), 2), acentoBase()));
+    filas.renglon(new Renglon(QStringLiteral("Ancho"), Formato::m(r.ancho(), 2)));
+    filas.renglon(new Renglon(QStringLiteral("Alto"), Formato::m(r.alto, 2)));
+    filas.renglon(new Renglon(QStringLiteral("Volumen"), Formato::m3(Acustica::volumen(r), 1)));
+    hoja->agregar(recinto);
+
+    auto* forma = new Bloque(QStringLiteral("Forma"));
+    hoja->agregar(forma);
+    if (modelo.cambiarDeFormaPierde()) {
+        forma->agregar(new Renglon(nombreDeForma(r.forma),
+                                   Idioma::formato(QStringLiteral("%lld muros"), {qlonglong(r.vertices.size())})));
+        hoja->boton(QStringLiteral("Empezar la forma de nuevo…"), Boton::Estilo::linea,
+                    [&modelo] { modelo.ponerPidiendoNuevaForma(true); });
+    } else {
+        const std::vector<FormaDelRecinto> formas{FormaDelRecinto::rectangulo, FormaDelRecinto::enL, FormaDelRecinto::aMano};
+        auto* teclas = new Teclas(opcionesDeLista(formas, nombreDeForma), QVariant::fromValue(r.forma));
+        teclas->setObjectName(QStringLiteral("forma"));
+        teclas->setCrece(true);
+        QObject::connect(teclas, &Teclas::elegida, &modelo,
+                         [&modelo](const QVariant& v) { modelo.aplicarForma(v.value<FormaDelRecinto>()); });
+        auto* envoltura = new QWidget;
+        auto* h = new QHBoxLayout(envoltura);
+        h->setContentsMargins(13, 0, 13, 0);
+        h->addWidget(teclas);
+        forma->agregar(envoltura);
+        forma->agregar(new Nota(QStringLiteral("«A mano» te deja trazar muro por muro, para recintos que no son cajas.")));
+    }
+
+    auto* modos = new Bloque(QStringLiteral("Modos que salen de esta forma"), true);
+    Filas filasDeModos(modos);
+    const auto renglones = Acustica::renglonesDeModos(modelo.modos(), 4);
+    std::optional<double> doble;
+    for (const auto& m : renglones) {
+        filasDeModos.renglon(new Renglon(QString::asprintf("%.1f Hz", m.f), m.texto, m.doble ? Fichas::acentoTexto() : Fichas::texto()));
+        if (m.doble && !doble)
+            doble = m.f;
+    }
+    modos->agregar(new Nota(
+        doble ? Idioma::formato(QStringLiteral("Se recalculan **mientras jalas**. En %@ Hz caen **dos modos encima**: "),
+                                {QString::asprintf("%.1f", *doble)})
+                    + Idioma::traducir(QStringLiteral("ahí el recinto va a tener un pico; conviene mover una medida antes "
+                                                      "de construir."))
+              : QStringLiteral("Se recalculan **mientras jalas**. Ningún par de modos cae encima de otro.")));
+    hoja->agregar(modos, 1);
     return hoja;
 }
 

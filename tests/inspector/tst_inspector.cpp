@@ -116,6 +116,9 @@ private slots:
     void unClicEnUnaCaraAbreSuMaterial();
     void elNivelDelPlanSeEligeConSusTeclas();
     void elPanelSigueAlModelo();
+    void corrimientoDelPrimerModo_data();
+    void corrimientoDelPrimerModo();
+    void laFormaSeCambiaConTeclasOSePideDeNuevo();
     void fotos();
 };
 
@@ -392,6 +395,52 @@ void PruebaInspector::elPanelSigueAlModelo()
     QCOMPARE(b.panel->contenidoMostrado().seccion, Seccion::sinProyecto);
 }
 
+void PruebaInspector::corrimientoDelPrimerModo_data()
+{
+    QTest::addColumn<double>("largo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("5 m") << 5.0 << "0.7 Hz.";
+    QTest::newRow("3 m") << 3.0 << "1.8 Hz.";
+    QTest::newRow("sin largo") << 0.0 << "—";
+}
+
+void PruebaInspector::corrimientoDelPrimerModo()
+{
+    QFETCH(double, largo);
+    QFETCH(QString, texto);
+    QCOMPARE(Secciones::corrimientoDelPrimerModo(largo), texto);
+}
+
+void PruebaInspector::laFormaSeCambiaConTeclasOSePideDeNuevo()
+{
+    {
+        Banco b;
+        auto* teclas = b.hijo<Teclas>(QStringLiteral("forma"));
+        QVERIFY(teclas);
+        QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(1).center().toPoint());
+        b.asentar();
+        QCOMPARE(b.p().recinto().forma, FormaDelRecinto::enL);
+        QCOMPARE(b.p().recinto().vertices.size(), std::size_t(6));
+    }
+    {
+        Recinto r = sala();
+        Abertura ventana;
+        ventana.cara = r.caras[0].id;
+        r.aberturas = {ventana};
+        Banco b(proyecto(r));
+        QVERIFY(!b.hijo<Teclas>(QStringLiteral("forma")));
+        Boton* otra = nullptr;
+        for (Boton* x : b.panel->findChildren<Boton*>())
+            if (x->titulo() == QStringLiteral("Empezar la forma de nuevo…"))
+                otra = x;
+        QVERIFY(otra);
+        QTest::mouseClick(otra, Qt::LeftButton, {}, otra->rect().center());
+        b.asentar();
+        QVERIFY(b.modelo->pidiendoNuevaForma());
+        QCOMPARE(b.p().recinto().forma, FormaDelRecinto::rectangulo);
+    }
+}
+
 // Writes pictures of the panel when QUILVANO_FOTOS names a folder; checks nothing else.
 void PruebaInspector::fotos()
 {
@@ -421,6 +470,7 @@ void PruebaInspector::fotos()
                  m.proponerPosiciones();
              m.ponerSeleccion(Seleccion::dePosicion(1));
          }},
+        {"casa-geometria", Ejemplos::casaReforma(), [](EstudioFacade&) {}},
         {"sala-satelite", proyecto(), [](EstudioFacade& m) { m.ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a)); }},
     };
     for (const Caso_& c : casos) {

@@ -103,7 +103,7 @@ QWidget* Inspector::seccion(const Contenido& c, const Proyecto* proyecto)
     case Seccion::trazando: return Secciones::pendiente(QStringLiteral("Trazando"));
     case Seccion::alSoltar: return Secciones::pendiente(QStringLiteral("Al soltar"));
     case Seccion::resumen: return Secciones::pendiente(QStringLiteral("Resumen"));
-    case Seccion::abertura: return Secciones::pendiente(QStringLiteral("Abertura"));
+    case Seccion::abertura: return Secciones::abertura(modelo_, *proyecto, c.nueva, c.id);
     case Seccion::analisis: return Secciones::pendiente(QStringLiteral("Análisis"));
     case Seccion::diseno: return Secciones::pendiente(QStringLiteral("Diseño"));
     case Seccion::salidas: return Secciones::pendiente(QStringLiteral("Entregas"));

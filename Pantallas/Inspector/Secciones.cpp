@@ -10,6 +10,7 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Edicion.h"
 #include "Negocio/Medicion/BocinasYEscucha.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
@@ -221,6 +222,83 @@ QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto)
                                   QString::asprintf("%.2f s", tiempos[i])));
     estimada->agregar(new Nota(QStringLiteral("Sabine con los α del catálogo. Clic en una cara para cambiar su material.")));
     hoja->agregar(estimada, 1);
+    return hoja;
+}
+
+} // namespace Secciones
+
+namespace Secciones {
+
+namespace {
+
+QString nombreDelMuro(const QString& cara)
+{
+    if (cara == QLatin1String("norte"))
+        return QStringLiteral("norte (frente)");
+    if (cara == QLatin1String("sur"))
+        return QStringLiteral("sur (fondo)");
+    if (cara == QLatin1String("este"))
+        return QStringLiteral("este (der)");
+    if (cara == QLatin1String("oeste"))
+        return QStringLiteral("oeste (izq)");
+    return QString(cara).replace(QLatin1Char('-'), QLatin1Char(' '));
+}
+
+QString alfa(const std::optional<Material>& m, int banda)
+{
+    const double a = m && banda < int(m->alfa.size()) ? m->alfa[std::size_t(banda)] : 0.0;
+    return QString::asprintf("%.2f", a);
+}
+
+} // namespace
+
+QWidget* abertura(EstudioFacade& modelo, const Proyecto& proyecto, bool nueva, const QUuid& id)
+{
+    const Recinto& r = proyecto.recinto();
+    auto* hoja = new Columna;
+    std::optional<Abertura> a;
+    if (nueva) {
+        a = modelo.aberturaNueva();
+    } else {
+        const auto esta = std::find_if(r.aberturas.begin(), r.aberturas.end(), [&](const Abertura& x) { return x.id == id; });
+        if (esta != r.aberturas.end())
+            a = *esta;
+    }
+    if (!a)
+        return hoja;
+    std::optional<Geometria::Imantada> iman;
+    if (nueva && modelo.cursor())
+        iman = Geometria::imantarAbertura(*modelo.cursor(), a->ancho, r, 0.1);
+    const QString tipo = Idioma::traducir(Abertura::nombre(a->tipo));
+    const ColorDinamico acento = Fichas::dinamico([](bool) { return Fichas::rgb(Fichas::primario().base()); });
+
+    auto* lugar = new Bloque(nueva ? Idioma::formato(QStringLiteral("%@ · arrastrando"), {tipo}) : tipo);
+    Filas filas(lugar);
+    filas.renglon(new Renglon(QStringLiteral("Muro"), nombreDelMuro(iman ? iman->cara : a->cara)));
+    filas.renglon(new Renglon(QStringLiteral("Ancho"), Formato::m(a->ancho, 2), acento));
+    filas.renglon(new Renglon(QStringLiteral("Alto"), Formato::m(a->alto, 2)));
+    filas.renglon(new Renglon(QStringLiteral("A la esquina"), Formato::m(iman ? iman->aLaEsquina : a->aLaEsquina, 2), acento));
+    lugar->agregar(new Nota(nueva ? QStringLiteral("Se pega a la cara más cercana sola. Apaga **Imán a la cara** y la "
+                                                   "pones donde quieras.")
+                                  : QStringLiteral("Arrástrala por el muro para moverla; con **Abertura (A)** pones otra.")));
+    hoja->agregar(lugar);
+
+    const auto material = Catalogo::material(a->material);
+    auto* porQue = new Bloque(Idioma::formato(QStringLiteral("Por qué importa una %@"), {tipo.toLower()}), true);
+    Filas filasDePorQue(porQue);
+    filasDePorQue.renglon(new Renglon(QStringLiteral("α a 125 Hz"), alfa(material, 1)));
+    filasDePorQue.renglon(new Renglon(QStringLiteral("α a 1 kHz"), alfa(material, 4)));
+    filasDePorQue.renglon(new Renglon(QStringLiteral("Área"), Formato::m2(a->ancho * a->alto, 2)));
+    const char* nota = "El vidrio **absorbe grave y refleja agudo**: justo al revés que una cortina. Un ventanal grande "
+                       "cambia el RT de las bandas bajas y no toca las altas.";
+    if (a->tipo == Abertura::Tipo::puerta)
+        nota = "Una puerta de madera **vibra en graves** y refleja lo demás. Pesa poco en el RT, pero es la primera fuga "
+               "de ruido.";
+    else if (a->tipo == Abertura::Tipo::vano)
+        nota = "Un hueco es un paso abierto a otro cuarto, sin puerta ni vidrio. **No refleja nada**: todo lo que llega se "
+               "va, como una ventana abierta.";
+    porQue->agregar(new Nota(QString::fromUtf8(nota)));
+    hoja->agregar(porQue, 1);
     return hoja;
 }
 

@@ -18,6 +18,8 @@ QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto);
 QWidget* plan(EstudioFacade& modelo, const Proyecto& proyecto);
 QWidget* posicion(EstudioFacade& modelo, const Proyecto& proyecto, int numero);
 QWidget* recienAbierto(const Proyecto& proyecto);
+// The selected opening (`id`), or with `nueva` the next one to be placed, snapped at the pointer.
+QWidget* abertura(EstudioFacade& modelo, const Proyecto& proyecto, bool nueva, const QUuid& id);
 QWidget* geometria(EstudioFacade& modelo, const Proyecto& proyecto);
 QWidget* punto(EstudioFacade& modelo, const Proyecto& proyecto, int vertice);
 QWidget* posiciones(EstudioFacade& modelo, const Proyecto& proyecto);

@@ -8,6 +8,7 @@
 #include "Negocio/Medicion/Trazo.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ using Cambio = std::function<void(Estado&)>;
 Q_DECLARE_METATYPE(Cambio)
 Q_DECLARE_METATYPE(Seccion)
 Q_DECLARE_METATYPE(NivelISO)
+Q_DECLARE_METATYPE(std::optional<Punto>)
 
 namespace {
 
@@ -119,6 +121,8 @@ private slots:
     void corrimientoDelPrimerModo_data();
     void corrimientoDelPrimerModo();
     void laFormaSeCambiaConTeclasOSePideDeNuevo();
+    void laAberturaNuevaSigueAlPuntero_data();
+    void laAberturaNuevaSigueAlPuntero();
     void fotos();
 };
 
@@ -441,6 +445,32 @@ void PruebaInspector::laFormaSeCambiaConTeclasOSePideDeNuevo()
     }
 }
 
+void PruebaInspector::laAberturaNuevaSigueAlPuntero_data()
+{
+    QTest::addColumn<std::optional<Punto>>("puntero");
+    QTest::addColumn<QString>("esquina");
+    // Without a pointer the template keeps its own corner distance; over a wall it snaps in 0.1 m steps.
+    QTest::newRow("sin puntero") << std::optional<Punto>() << "0.00 m";
+    QTest::newRow("sobre el primer muro") << std::optional<Punto>(Punto{2.64, 0.05}) << "2.00 m";
+}
+
+void PruebaInspector::laAberturaNuevaSigueAlPuntero()
+{
+    QFETCH(std::optional<Punto>, puntero);
+    QFETCH(QString, esquina);
+    Banco b;
+    b.modelo->ponerHerramienta(Herramienta::abertura);
+    b.modelo->ponerCursor(puntero);
+    b.asentar();
+    QCOMPARE(b.panel->contenidoMostrado().seccion, Seccion::abertura);
+    QVERIFY(b.panel->contenidoMostrado().nueva);
+    QString visto;
+    for (Renglon* r : b.panel->findChildren<Renglon*>())
+        if (r->mostrados(1000).first == QStringLiteral("A la esquina"))
+            visto = r->mostrados(1000).second;
+    QCOMPARE(visto, esquina);
+}
+
 // Writes pictures of the panel when QUILVANO_FOTOS names a folder; checks nothing else.
 void PruebaInspector::fotos()
 {
@@ -469,6 +499,9 @@ void PruebaInspector::fotos()
              if (m.proyecto()->plan.posiciones.empty())
                  m.proponerPosiciones();
              m.ponerSeleccion(Seleccion::dePosicion(1));
+         }},
+        {"casa-abertura", Ejemplos::casaReforma(), [](EstudioFacade& m) {
+             m.ponerSeleccion(Seleccion::deAbertura(m.proyecto()->recinto().aberturas.front().id));
          }},
         {"casa-geometria", Ejemplos::casaReforma(), [](EstudioFacade&) {}},
         {"sala-satelite", proyecto(), [](EstudioFacade& m) { m.ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a)); }},

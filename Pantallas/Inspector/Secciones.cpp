@@ -159,8 +159,10 @@ QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra l
     }
     filas.renglon(new Renglon(QStringLiteral("En planta"), Formato::m(b.x, 2) + QStringLiteral(" · ") + Formato::m(b.y, 2),
                               Fichas::acentoTexto()));
+    // The front pair's outputs are set in the settings; the others are shown read-only for now.
+    const bool delPar = letra == Bocina::Letra::a || letra == Bocina::Letra::b;
     filas.renglon(new Renglon(QStringLiteral("Salida de audio"),
-                              Idioma::formato(QStringLiteral("Salida %lld"),
+                              Idioma::formato(delPar ? QStringLiteral("Salida %lld · Ajustes › Audio") : QStringLiteral("Salida %lld"),
                                               {qlonglong(EstudioFacade::canalDeSalida(letra, b))})));
     bloque->agregar(new Nota(notaDeBocina(b, recinto, modelo)));
     hoja->agregar(bloque);

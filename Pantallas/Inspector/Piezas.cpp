@@ -9,6 +9,20 @@ ColorDinamico acentoTenue()
     return Fichas::dinamico([](bool) { return Fichas::rgb(Fichas::primario().base(), 0.16); });
 }
 
+ColorDinamico acentoBase()
+{
+    return Fichas::dinamico([](bool) { return Fichas::rgb(Fichas::primario().base()); });
+}
+
+QWidget* conSangria(QWidget* hijo)
+{
+    auto* envoltura = new QWidget;
+    auto* h = new QHBoxLayout(envoltura);
+    h->setContentsMargins(13, 0, 13, 0);
+    h->addWidget(hijo);
+    return envoltura;
+}
+
 Columna::Columna(QWidget* padre)
     : QWidget(padre)
     , pila_(new QVBoxLayout(this))

@@ -15,6 +15,11 @@ class Bloque;
 // The accent's base colour at 16 % opacity: the fill of a chosen row or card.
 ColorDinamico acentoTenue();
 
+// The accent's base colour, opaque: key figures.
+ColorDinamico acentoBase();
+// The widget 13 pt in from both sides.
+QWidget* conSangria(QWidget* hijo);
+
 // A section: blocks stacked with no spacing, then buttons.
 class Columna : public QWidget {
 public:

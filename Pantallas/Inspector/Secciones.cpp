@@ -272,7 +272,7 @@ QWidget* abertura(EstudioFacade& modelo, const Proyecto& proyecto, bool nueva, c
     if (nueva && modelo.cursor())
         iman = Geometria::imantarAbertura(*modelo.cursor(), a->ancho, r, 0.1);
     const QString tipo = Idioma::traducir(Abertura::nombre(a->tipo));
-    const ColorDinamico acento = Fichas::dinamico([](bool) { return Fichas::rgb(Fichas::primario().base()); });
+    const ColorDinamico acento = acentoBase();
 
     auto* lugar = new Bloque(nueva ? Idioma::formato(QStringLiteral("%@ · arrastrando"), {tipo}) : tipo);
     Filas filas(lugar);

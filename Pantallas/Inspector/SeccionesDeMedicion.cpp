@@ -80,11 +80,7 @@ QWidget* plan(EstudioFacade& modelo, const Proyecto& proyecto)
     teclas->setCrece(true);
     QObject::connect(teclas, &Teclas::elegida, &modelo,
                      [&modelo](const QVariant& v) { modelo.cambiarNivel(v.value<NivelISO>()); });
-    auto* envoltura = new QWidget;
-    auto* h = new QHBoxLayout(envoltura);
-    h->setContentsMargins(13, 0, 13, 0);
-    h->addWidget(teclas);
-    nivel->agregar(envoltura);
+    nivel->agregar(conSangria(teclas));
     nivel->agregar(new Nota(QStringLiteral(
         "**Control** son 2 tomas y vale para un tanteo. **Ingeniería**, 6 —tres lugares del micrófono por dos "
         "bocinas— y es lo que firma un consultor. **Precisión**, 12, para cuando alguien va a comparar tu número "
@@ -98,7 +94,7 @@ QWidget* plan(EstudioFacade& modelo, const Proyecto& proyecto)
     const qlonglong bocinas = qlonglong(suenan.size());
     const bool conSub = std::find(suenan.begin(), suenan.end(), Bocina::Letra::sub) != suenan.end();
     filas.renglon(new Renglon(QStringLiteral("Posiciones del micrófono"), QString::number(posiciones),
-                              Fichas::dinamico([](bool) { return Fichas::rgb(Fichas::primario().base()); })));
+                              acentoBase()));
     filas.renglon(new Renglon(QStringLiteral("Bocinas"), QString::number(bocinas) + QStringLiteral(" · ") + unidos(suenan)));
     filas.renglon(new Renglon(QStringLiteral("Tomas"),
                               QStringLiteral("%1 × %2 = %3").arg(posiciones).arg(bocinas).arg(posiciones * bocinas)

@@ -20,15 +20,6 @@
 
 namespace Secciones {
 
-namespace {
-
-ColorDinamico acentoBase()
-{
-    return Fichas::dinamico([](bool) { return Fichas::rgb(Fichas::primario().base()); });
-}
-
-} // namespace
-
 QString corrimientoDelPrimerModo(double largo)
 {
     if (!(largo > 0) || !std::isfinite(largo))
@@ -219,11 +210,7 @@ QWidget* geometria(EstudioFacade& modelo, const Proyecto& proyecto)
         teclas->setCrece(true);
         QObject::connect(teclas, &Teclas::elegida, &modelo,
                          [&modelo](const QVariant& v) { modelo.aplicarForma(v.value<FormaDelRecinto>()); });
-        auto* envoltura = new QWidget;
-        auto* h = new QHBoxLayout(envoltura);
-        h->setContentsMargins(13, 0, 13, 0);
-        h->addWidget(teclas);
-        forma->agregar(envoltura);
+        forma->agregar(conSangria(teclas));
         forma->agregar(new Nota(QStringLiteral("«A mano» te deja trazar muro por muro, para recintos que no son cajas.")));
     }
 

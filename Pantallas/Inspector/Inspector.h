@@ -1,0 +1,45 @@
+#pragma once
+// The properties panel of the study window: one section chosen from the study model's
+// state (see Despacho.h) in a scrolling area, and under it the footer of next actions.
+// It keeps no model state: any change of the model rebuilds what it shows.
+
+#include "Pantallas/Inspector/Despacho.h"
+
+#include <QWidget>
+
+class QScrollArea;
+class QVBoxLayout;
+
+class Inspector : public QWidget {
+    Q_OBJECT
+public:
+    explicit Inspector(EstudioFacade& modelo, QWidget* padre = nullptr);
+
+    // What is shown now (for the window and tests).
+    const Contenido& contenidoMostrado() const { return contenido_; }
+    const Pie& pieMostrado() const { return pie_; }
+
+    // Rebuilds at once; model changes otherwise rebuild on the next turn of the event loop,
+    // so a widget that caused the change is never deleted under its own signal.
+    void reconstruir();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* evento) override;
+
+private slots:
+    void programar();
+
+private:
+    QWidget* seccion(const Contenido& c, const Proyecto* proyecto);
+    QWidget* construirPie(const Pie& p);
+    void actuar(AccionDelPie::Que que);
+
+    EstudioFacade& modelo_;
+    QScrollArea* desplazable_;
+    QWidget* pieArea_ = nullptr;
+    QVBoxLayout* columna_;
+    Contenido contenido_;
+    Pie pie_;
+    bool programado_ = false;
+};

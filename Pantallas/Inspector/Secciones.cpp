@@ -1,0 +1,307 @@
+// Room sections: no project, the loudspeaker and the surfaces.
+
+#include "Pantallas/Inspector/Secciones.h"
+#include "Pantallas/Inspector/Piezas.h"
+
+#include "Dominio/Acustica/Absorcion.h"
+#include "Dominio/Bocinas/Bocinas.h"
+#include "Dominio/Bocinas/Colocacion.h"
+#include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Edicion.h"
+#include "Negocio/Medicion/BocinasYEscucha.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QHBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Secciones {
+
+namespace {
+
+QString etiqueta(Bocina::Letra letra)
+{
+    return Idioma::traducir(Bocina::nombre(letra));
+}
+
+QString textoDeAngulo(double grados)
+{
+    const QString lado = grados < -0.5 ? QStringLiteral(" izq.") : grados > 0.5 ? QStringLiteral(" der.") : QString();
+    return QString::asprintf("%.0f°", std::abs(grados)) + Idioma::traducir(lado);
+}
+
+QString notaDeBocina(const Bocina& b, const Recinto& recinto, EstudioFacade& modelo)
+{
+    switch (b.rango) {
+    case Bocina::Rango::satelite: {
+        const double corte = b.corte.value_or(80);
+        return Idioma::formato(QStringLiteral("Debajo de %lld Hz **no se mide con esta bocina**: esas bandas las da el sub."),
+                               {qlonglong(std::isfinite(corte) ? std::trunc(corte) : 80)});
+    }
+    case Bocina::Rango::sub: {
+        const auto dB = [](std::optional<double> v) {
+            return v ? QString::asprintf("±%.0f dB", *v) : QStringLiteral("—");
+        };
+        const auto sugerido = modelo.subSugerido();
+        return Idioma::formato(
+            QStringLiteral("Graves en la escucha: **%@** aquí, **%@** en el lugar sugerido. **Es una cuenta con los "
+                           "modos, no una medición**: al medir, el número medido la reemplaza."),
+            {dB(modelo.gravesEnLaEscucha()), dB(sugerido ? std::optional<double>(sugerido->graves) : std::nullopt)});
+    }
+    case Bocina::Rango::amplio: break;
+    }
+    const auto angulo = Bocinas::angulo(b.letra, recinto.sistema);
+    if (!angulo)
+        return {};
+    const double a = std::abs(angulo->desde), z = std::abs(angulo->hasta);
+    return QString::asprintf(
+        Idioma::traducir(QStringLiteral("La norma la quiere entre %.0f° y %.0f°. Arrástrala con **Elegir (V)**."))
+            .toUtf8()
+            .constData(),
+        std::min(a, z), std::max(a, z));
+}
+
+} // namespace
+
+QString nombreDeCanal(Bocina::Letra letra)
+{
+    switch (letra) {
+    case Bocina::Letra::a: return QStringLiteral("Izquierda");
+    case Bocina::Letra::b: return QStringLiteral("Derecha");
+    case Bocina::Letra::c: return QStringLiteral("Centro");
+    case Bocina::Letra::ei: return QStringLiteral("Envolvente izquierda");
+    case Bocina::Letra::ed: return QStringLiteral("Envolvente derecha");
+    case Bocina::Letra::ti: return QStringLiteral("Trasera izquierda");
+    case Bocina::Letra::td: return QStringLiteral("Trasera derecha");
+    case Bocina::Letra::sub: return QStringLiteral("Subwoofer");
+    }
+    return {};
+}
+
+QString tituloDeCorte(Bocina::Letra letra, double hz)
+{
+    // The model keeps the crossover within its range; the entry names what is kept.
+    Bocina guardada;
+    Medicion::ponerCorte(guardada, hz);
+    const double kept = guardada.corte.value_or(hz);
+    return Idioma::formato(QStringLiteral("Corte de la bocina %@ a %lld Hz"), {etiqueta(letra), qlonglong(std::trunc(kept))});
+}
+
+QWidget* sinProyecto()
+{
+    auto* b = new Bloque(QStringLiteral("Sin proyecto"));
+    b->agregar(new Nota(QStringLiteral("Abre un proyecto o crea uno nuevo desde **Archivo**.")));
+    return b;
+}
+
+QWidget* pendiente(const QString& rotulo)
+{
+    return new Bloque(rotulo);
+}
+
+QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra letra)
+{
+    const Recinto& recinto = proyecto.recinto();
+    const auto encontrada = Bocinas::bocina(proyecto, letra);
+    auto* hoja = new Columna;
+    if (!encontrada)
+        return hoja;
+    const Bocina b = *encontrada;
+    auto* bloque = new Bloque(Idioma::formato(QStringLiteral("Bocina %@"), {etiqueta(letra)}));
+    Filas filas(bloque);
+
+    auto* sistemas = new Teclas(
+        {Opcion{int(SistemaDeBocinas::estereo), QStringLiteral("2.0")}, Opcion{int(SistemaDeBocinas::dosUno), QStringLiteral("2.1")},
+         Opcion{int(SistemaDeBocinas::cincoUno), QStringLiteral("5.1")}, Opcion{int(SistemaDeBocinas::sieteUno), QStringLiteral("7.1")}},
+        int(recinto.sistema));
+    QObject::connect(sistemas, &Teclas::elegida, &modelo,
+                     [&modelo](const QVariant& v) { modelo.cambiarSistema(SistemaDeBocinas(v.toInt())); });
+    filas.control(QStringLiteral("Sistema"), sistemas);
+    filas.renglon(new Renglon(QStringLiteral("Papel"), Idioma::traducir(nombreDeCanal(letra))));
+
+    auto* rangos = new Teclas({Opcion{int(Bocina::Rango::amplio), QStringLiteral("Amplio")},
+                               Opcion{int(Bocina::Rango::satelite), QStringLiteral("Satélite")},
+                               Opcion{int(Bocina::Rango::sub), QStringLiteral("Sub")}},
+                              int(b.rango));
+    rangos->setObjectName(QStringLiteral("rango"));
+    QObject::connect(rangos, &Teclas::elegida, &modelo,
+                     [&modelo](const QVariant& v) { modelo.elegirRangoDeBocina(Bocina::Rango(v.toInt())); });
+    filas.control(QStringLiteral("Rango"), rangos);
+
+    if (b.rango != Bocina::Rango::amplio) {
+        const double porOmision = b.rango == Bocina::Rango::sub ? 120 : 80;
+        auto* corte = new CampoNumerico(b.corte.value_or(porOmision), QStringLiteral("Hz"), 0, 76);
+        corte->setObjectName(QStringLiteral("corte"));
+        QObject::connect(corte, &CampoNumerico::valorCambiado, &modelo, [&modelo, letra](double hz) {
+            modelo.cambiarBocina(letra, tituloDeCorte(letra, hz), [hz](Bocina& x) { Medicion::ponerCorte(x, hz); });
+        });
+        filas.control(b.rango == Bocina::Rango::sub ? QStringLiteral("Sube hasta") : QStringLiteral("Baja hasta"), corte);
+    }
+
+    const auto desviacion = Colocacion::desviacion(b, recinto);
+    if (recinto.escucha) {
+        const Punto e = *recinto.escucha;
+        if (const auto f = Colocacion::frente(recinto); f && letra != Bocina::Letra::sub) {
+            const double dx = b.x - e.x, dy = b.y - e.y;
+            const double grados = std::atan2(dy * f->x - dx * f->y, dx * f->x + dy * f->y) * 180 / M_PI;
+            filas.renglon(new Renglon(QStringLiteral("Ángulo desde la escucha"), textoDeAngulo(grados),
+                                      desviacion && *desviacion > 0.5 ? Fichas::ambar() : Fichas::texto()));
+        }
+        filas.renglon(new Renglon(QStringLiteral("A la escucha"), Formato::m(std::hypot(b.x - e.x, b.y - e.y), 2)));
+    }
+    filas.renglon(new Renglon(QStringLiteral("En planta"), Formato::m(b.x, 2) + QStringLiteral(" · ") + Formato::m(b.y, 2),
+                              Fichas::acentoTexto()));
+    // The front pair's outputs are set in the settings; the others are shown read-only for now.
+    const bool delPar = letra == Bocina::Letra::a || letra == Bocina::Letra::b;
+    filas.renglon(new Renglon(QStringLiteral("Salida de audio"),
+                              Idioma::formato(delPar ? QStringLiteral("Salida %lld · Ajustes › Audio") : QStringLiteral("Salida %lld"),
+                                              {qlonglong(EstudioFacade::canalDeSalida(letra, b))})));
+    bloque->agregar(new Nota(notaDeBocina(b, recinto, modelo)));
+    hoja->agregar(bloque);
+
+    if (letra == Bocina::Letra::sub) {
+        const auto sugerido = modelo.subSugerido();
+        if (sugerido && std::hypot(b.x - sugerido->punto.x, b.y - sugerido->punto.y) >= 0.2)
+            hoja->boton(QStringLiteral("Mover el sub ahí"), Boton::Estilo::acento,
+                        [&modelo, letra] { modelo.ponerEnSuLugar(letra); });
+    } else if (desviacion && *desviacion > 0.5) {
+        hoja->boton(QStringLiteral("Llevarla a su ángulo"), Boton::Estilo::linea,
+                    [&modelo, letra] { modelo.ponerEnSuLugar(letra); });
+    }
+    return hoja;
+}
+
+QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto)
+{
+    const Recinto& recinto = proyecto.recinto();
+    auto* hoja = new Columna;
+    auto* caras = new Bloque(QStringLiteral("Caras"));
+    Filas filasDeCaras(caras);
+    const auto sel = modelo.seleccion();
+    for (const Cara& cara : recinto.caras) {
+        const auto material = Catalogo::material(cara.material);
+        auto* fila = new Tocable;
+        fila->setObjectName(QStringLiteral("cara:") + cara.id);
+        fila->setRadio(0);
+        fila->setFondos(acentoTenue(), Fichas::resalte());
+        fila->setActivo(sel.caso == EstudioFacade::Seleccion::Caso::cara && sel.cara == cara.id);
+        fila->disposicion()->setContentsMargins(0, 0, 0, 0);
+        auto* r = material ? new Renglon(cara.nombre, material->nombre.toLower())
+                           : new Renglon(cara.nombre, Catalogo::nombre(cara.material), Fichas::ambar());
+        r->setAttribute(Qt::WA_TransparentForMouseEvents);
+        fila->disposicion()->addWidget(r);
+        const QString clave = cara.id;
+        QObject::connect(fila, &Tocable::pulsado, &modelo, [&modelo, clave] {
+            modelo.ponerSeleccion(EstudioFacade::Seleccion::deCara(clave));
+            modelo.ponerCaraEnCatalogo(clave);
+        });
+        filasDeCaras.renglon(fila);
+    }
+    hoja->agregar(caras);
+
+    if (!recinto.aberturas.empty()) {
+        auto* aberturas = new Bloque(QStringLiteral("Aberturas"));
+        Filas filas(aberturas);
+        for (const Abertura& a : recinto.aberturas)
+            filas.renglon(new Renglon(Idioma::traducir(Abertura::nombre(a.tipo)) + QStringLiteral(" · ") + a.cara,
+                                      Formato::medidas({a.ancho, a.alto}, 2)));
+        hoja->agregar(aberturas);
+    }
+
+    auto* estimada = new Bloque(QStringLiteral("Reverberación estimada"), true);
+    Filas filas(estimada);
+    const std::vector<double> tiempos = Acustica::reverberacion(recinto);
+    for (int i = 0; i < int(tiempos.size()) && i < Bandas::cuantas; ++i)
+        filas.renglon(new Renglon(QString::fromLatin1(Bandas::rotulosLatin1[i]) + QStringLiteral(" Hz"),
+                                  QString::asprintf("%.2f s", tiempos[i])));
+    estimada->agregar(new Nota(QStringLiteral("Sabine con los α del catálogo. Clic en una cara para cambiar su material.")));
+    hoja->agregar(estimada, 1);
+    return hoja;
+}
+
+} // namespace Secciones
+
+namespace Secciones {
+
+namespace {
+
+QString nombreDelMuro(const QString& cara)
+{
+    if (cara == QLatin1String("norte"))
+        return QStringLiteral("norte (frente)");
+    if (cara == QLatin1String("sur"))
+        return QStringLiteral("sur (fondo)");
+    if (cara == QLatin1String("este"))
+        return QStringLiteral("este (der)");
+    if (cara == QLatin1String("oeste"))
+        return QStringLiteral("oeste (izq)");
+    return QString(cara).replace(QLatin1Char('-'), QLatin1Char(' '));
+}
+
+QString alfa(const std::optional<Material>& m, int banda)
+{
+    const double a = m && banda < int(m->alfa.size()) ? m->alfa[std::size_t(banda)] : 0.0;
+    return QString::asprintf("%.2f", a);
+}
+
+} // namespace
+
+QWidget* abertura(EstudioFacade& modelo, const Proyecto& proyecto, bool nueva, const QUuid& id)
+{
+    const Recinto& r = proyecto.recinto();
+    auto* hoja = new Columna;
+    std::optional<Abertura> a;
+    if (nueva) {
+        a = modelo.aberturaNueva();
+    } else {
+        const auto esta = std::find_if(r.aberturas.begin(), r.aberturas.end(), [&](const Abertura& x) { return x.id == id; });
+        if (esta != r.aberturas.end())
+            a = *esta;
+    }
+    if (!a)
+        return hoja;
+    std::optional<Geometria::Imantada> iman;
+    if (nueva && modelo.cursor())
+        iman = Geometria::imantarAbertura(*modelo.cursor(), a->ancho, r, 0.1);
+    const QString tipo = Idioma::traducir(Abertura::nombre(a->tipo));
+    const ColorDinamico acento = acentoBase();
+
+    auto* lugar = new Bloque(nueva ? Idioma::formato(QStringLiteral("%@ · arrastrando"), {tipo}) : tipo);
+    Filas filas(lugar);
+    filas.renglon(new Renglon(QStringLiteral("Muro"), nombreDelMuro(iman ? iman->cara : a->cara)));
+    filas.renglon(new Renglon(QStringLiteral("Ancho"), Formato::m(a->ancho, 2), acento));
+    filas.renglon(new Renglon(QStringLiteral("Alto"), Formato::m(a->alto, 2)));
+    filas.renglon(new Renglon(QStringLiteral("A la esquina"), Formato::m(iman ? iman->aLaEsquina : a->aLaEsquina, 2), acento));
+    lugar->agregar(new Nota(nueva ? QStringLiteral("Se pega a la cara más cercana sola. Apaga **Imán a la cara** y la "
+                                                   "pones donde quieras.")
+                                  : QStringLiteral("Arrástrala por el muro para moverla; con **Abertura (A)** pones otra.")));
+    hoja->agregar(lugar);
+
+    const auto material = Catalogo::material(a->material);
+    auto* porQue = new Bloque(Idioma::formato(QStringLiteral("Por qué importa una %@"), {tipo.toLower()}), true);
+    Filas filasDePorQue(porQue);
+    filasDePorQue.renglon(new Renglon(QStringLiteral("α a 125 Hz"), alfa(material, 1)));
+    filasDePorQue.renglon(new Renglon(QStringLiteral("α a 1 kHz"), alfa(material, 4)));
+    filasDePorQue.renglon(new Renglon(QStringLiteral("Área"), Formato::m2(a->ancho * a->alto, 2)));
+    const char* nota = "El vidrio **absorbe grave y refleja agudo**: justo al revés que una cortina. Un ventanal grande "
+                       "cambia el RT de las bandas bajas y no toca las altas.";
+    if (a->tipo == Abertura::Tipo::puerta)
+        nota = "Una puerta de madera **vibra en graves** y refleja lo demás. Pesa poco en el RT, pero es la primera fuga "
+               "de ruido.";
+    else if (a->tipo == Abertura::Tipo::vano)
+        nota = "Un hueco es un paso abierto a otro cuarto, sin puerta ni vidrio. **No refleja nada**: todo lo que llega se "
+               "va, como una ventana abierta.";
+    porQue->agregar(new Nota(QString::fromUtf8(nota)));
+    hoja->agregar(porQue, 1);
+    return hoja;
+}
+
+} // namespace Secciones

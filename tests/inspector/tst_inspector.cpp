@@ -1,0 +1,524 @@
+// The properties panel: which section and footer each state of the study model gets, the
+// time estimate, and edits made through its widgets, checked on the model.
+
+#include "Pantallas/Inspector/Inspector.h"
+#include "Pantallas/Inspector/Secciones.h"
+
+#include "Dominio/Pasos/Ejemplos.h"
+#include "Negocio/Medicion/Trazo.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using Seleccion = EstudioFacade::Seleccion;
+using Caso = Seleccion::Caso;
+using Seccion = Contenido::Seccion;
+using Estado = EstadoDelInspector;
+using Cambio = std::function<void(Estado&)>;
+
+Q_DECLARE_METATYPE(Cambio)
+Q_DECLARE_METATYPE(Seccion)
+Q_DECLARE_METATYPE(NivelISO)
+Q_DECLARE_METATYPE(std::optional<Punto>)
+
+namespace {
+
+Estado abierto(Vista::Caso vista, Seleccion sel = {})
+{
+    Estado e;
+    e.hayProyecto = true;
+    e.vista = vista;
+    e.seleccion = sel;
+    return e;
+}
+
+Recinto sala()
+{
+    Recinto r;
+    r.forma = FormaDelRecinto::rectangulo;
+    r.vertices = {{0, 0}, {5.4, 0}, {5.4, 4.1}, {0, 4.1}};
+    r.alto = 2.7;
+    r.caras = Medicion::carasDeRectangulo(Medicion::materialesLlevados(Recinto{}));
+    Bocina a, b;
+    a.letra = Bocina::Letra::a;
+    a.x = 1.8;
+    a.y = 1.0;
+    a.rango = Bocina::Rango::satelite;
+    b.letra = Bocina::Letra::b;
+    b.x = 3.6;
+    b.y = 1.0;
+    r.bocinas = {a, b};
+    r.escucha = Punto{2.7, 2.8};
+    return r;
+}
+
+Proyecto proyecto(Recinto r = sala())
+{
+    Proyecto p;
+    p.nombre = QStringLiteral("Sala");
+    p.recintos = {r};
+    return p;
+}
+
+// The model with a project open and the panel at the right column's size.
+struct Banco {
+    QTemporaryDir carpeta;
+    std::unique_ptr<EstudioFacade> modelo;
+    std::unique_ptr<Inspector> panel;
+
+    explicit Banco(const Proyecto& p = proyecto())
+    {
+        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+        modelo = std::make_unique<EstudioFacade>();
+        modelo->abrir(p, std::nullopt);
+        panel = std::make_unique<Inspector>(*modelo);
+        panel->resize(300, 760);
+        panel->show();
+    }
+    const Proyecto& p() const { return *modelo->proyecto(); }
+    void asentar()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    template <class T>
+    T* hijo(const QString& nombre)
+    {
+        asentar();
+        return panel->findChild<T*>(nombre);
+    }
+};
+
+} // namespace
+
+class PruebaInspector : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void contenidoPorEstado_data();
+    void contenidoPorEstado();
+    void piePorEstado_data();
+    void piePorEstado();
+    void tiempoEstimado_data();
+    void tiempoEstimado();
+    void elCorteSeGuardaAcotadoYSeDeshace_data();
+    void elCorteSeGuardaAcotadoYSeDeshace();
+    void pasarPorElCorteSinEscribirNoCambiaNada();
+    void unClicEnUnaCaraAbreSuMaterial();
+    void elNivelDelPlanSeEligeConSusTeclas();
+    void elPanelSigueAlModelo();
+    void corrimientoDelPrimerModo_data();
+    void corrimientoDelPrimerModo();
+    void laFormaSeCambiaConTeclasOSePideDeNuevo();
+    void laAberturaNuevaSigueAlPuntero_data();
+    void laAberturaNuevaSigueAlPuntero();
+    void fotos();
+};
+
+void PruebaInspector::contenidoPorEstado_data()
+{
+    QTest::addColumn<Cambio>("estado");
+    QTest::addColumn<Seccion>("seccion");
+    QTest::addColumn<int>("numero");
+
+    const QUuid id = QUuid::createUuid();
+    const auto fila = [](const char* nombre, Cambio c, Seccion s, int n = 0) {
+        QTest::newRow(nombre) << c << s << n;
+    };
+    for (Vista::Caso v : {Vista::recinto, Vista::diseno, Vista::salidas})
+        fila(qPrintable(QStringLiteral("sin proyecto, vista %1").arg(int(v))), [v](Estado& e) { e = Estado{}; e.vista = v; },
+             Seccion::sinProyecto);
+    fila("recién abierto gana al trazo", [](Estado& e) { e = abierto(Vista::recinto); e.recienAbierto = true; e.puntosDelTrazo = 2; },
+         Seccion::recienAbierto);
+    fila("recién abierto en diseño", [](Estado& e) { e = abierto(Vista::diseno); e.recienAbierto = true; }, Seccion::recienAbierto);
+    fila("trazo gana al soltar", [](Estado& e) { e = abierto(Vista::recinto); e.puntosDelTrazo = 0; e.justoSolto = true; },
+         Seccion::trazando);
+    fila("arrastre", [](Estado& e) { e = abierto(Vista::recinto); e.arrastrando = true; e.herramienta = Herramienta::abertura; },
+         Seccion::alSoltar);
+    fila("justo soltó", [](Estado& e) { e = abierto(Vista::recinto); e.justoSolto = true; }, Seccion::alSoltar);
+    fila("herramienta abertura", [](Estado& e) { e = abierto(Vista::recinto, Seleccion::deBocina(Bocina::Letra::a)); e.herramienta = Herramienta::abertura; },
+         Seccion::abertura);
+    fila("arrastre fuera del recinto no cuenta", [](Estado& e) { e = abierto(Vista::medicion); e.justoSolto = true; },
+         Seccion::geometria);
+    fila("análisis con barrido", [](Estado& e) { e = abierto(Vista::analisis); e.hayBarridoEnAnalisis = true; }, Seccion::analisis);
+    fila("análisis sin barrido cae a la selección", [](Estado& e) { e = abierto(Vista::analisis); }, Seccion::geometria);
+    fila("diseño", [](Estado& e) { e = abierto(Vista::diseno, Seleccion::deCara(QStringLiteral("n"))); }, Seccion::diseno);
+    fila("salidas", [](Estado& e) { e = abierto(Vista::salidas); }, Seccion::salidas);
+    fila("ruido gana a la posición arrastrada", [](Estado& e) { e = abierto(Vista::medicion, Seleccion::dePosicion(2)); e.mostrandoRuido = true; e.posicionArrastrada = 3; },
+         Seccion::ruido);
+    fila("posición arrastrada gana a la elegida", [](Estado& e) { e = abierto(Vista::medicion, Seleccion::dePosicion(2)); e.posicionArrastrada = 3; e.planConPosiciones = true; },
+         Seccion::posicion, 3);
+    fila("posición elegida en medición", [](Estado& e) { e = abierto(Vista::medicion, Seleccion::dePosicion(2)); e.planConPosiciones = true; e.planAceptado = true; },
+         Seccion::posicion, 2);
+    fila("plan sin aceptar", [](Estado& e) { e = abierto(Vista::medicion); e.planConPosiciones = true; }, Seccion::comoSeEligieron);
+    fila("plan aceptado", [](Estado& e) { e = abierto(Vista::medicion); e.planConPosiciones = true; e.planAceptado = true; }, Seccion::plan);
+    fila("medición sin posiciones cae a la selección", [](Estado& e) { e = abierto(Vista::medicion, Seleccion::de(Caso::resumen)); },
+         Seccion::resumen);
+    fila("cara muestra las superficies", [](Estado& e) { e = abierto(Vista::recinto, Seleccion::deCara(QStringLiteral("n"))); }, Seccion::superficies);
+    fila("superficies", [](Estado& e) { e = abierto(Vista::recinto, Seleccion::de(Caso::superficies)); }, Seccion::superficies);
+    fila("abertura elegida", [id](Estado& e) { e = abierto(Vista::recinto, Seleccion::deAbertura(id)); }, Seccion::abertura);
+    fila("posición en el recinto es la lista", [](Estado& e) { e = abierto(Vista::recinto, Seleccion::dePosicion(2)); }, Seccion::posiciones);
+    fila("posiciones en análisis", [](Estado& e) { e = abierto(Vista::analisis, Seleccion::de(Caso::posiciones)); }, Seccion::posiciones);
+    fila("bocina", [](Estado& e) { e = abierto(Vista::recinto, Seleccion::deBocina(Bocina::Letra::sub)); }, Seccion::bocina);
+    fila("vértice", [](Estado& e) { e = abierto(Vista::recinto, Seleccion::deVertice(3)); }, Seccion::punto, 3);
+    fila("cota", [id](Estado& e) { e = abierto(Vista::recinto, Seleccion::deCota(id)); }, Seccion::cota);
+    fila("resumen", [](Estado& e) { e = abierto(Vista::recinto, Seleccion::de(Caso::resumen)); }, Seccion::resumen);
+    for (Caso c : {Caso::ninguna, Caso::geometria, Caso::elemento})
+        fila(qPrintable(QStringLiteral("geometría por %1").arg(int(c))), [c](Estado& e) { e = abierto(Vista::recinto, Seleccion::de(c)); },
+             Seccion::geometria);
+}
+
+void PruebaInspector::contenidoPorEstado()
+{
+    QFETCH(Cambio, estado);
+    QFETCH(Seccion, seccion);
+    QFETCH(int, numero);
+    Estado e;
+    estado(e);
+    const Contenido c = contenido(e);
+    QCOMPARE(c.seccion, seccion);
+    QCOMPARE(c.numero, numero);
+}
+
+void PruebaInspector::piePorEstado_data()
+{
+    QTest::addColumn<Cambio>("estado");
+    QTest::addColumn<QStringList>("titulos");
+    QTest::addColumn<bool>("activo");      // of the first button
+    QTest::addColumn<bool>("acento");      // the first button is accented
+    QTest::addColumn<bool>("escuchando");
+
+    const auto fila = [](const char* nombre, Cambio c, QStringList t, bool activo = true, bool acento = false, bool escucha = false) {
+        QTest::newRow(nombre) << c << t << activo << acento << escucha;
+    };
+    const QString reticula = QStringLiteral("Ver la retícula de modos");
+    fila("recién abierto", [](Estado& e) { e = abierto(Vista::medicion); e.recienAbierto = true; }, {"Empezar por las medidas"}, true, true);
+    fila("sin proyecto", [](Estado& e) { e = Estado{}; e.vista = Vista::medicion; }, {reticula}, false);
+    fila("trazo sin puntos", [](Estado& e) { e = abierto(Vista::recinto); e.puntosDelTrazo = 0; }, {"Deshacer el último Ctrl+Z"}, false);
+    fila("trazo con puntos", [](Estado& e) { e = abierto(Vista::recinto); e.puntosDelTrazo = 2; }, {"Deshacer el último Ctrl+Z"}, true);
+    fila("soltó sin deshacer", [](Estado& e) { e = abierto(Vista::recinto); e.justoSolto = true; }, {"Deshacer Ctrl+Z"}, false);
+    fila("soltó con deshacer", [](Estado& e) { e = abierto(Vista::recinto); e.arrastrando = true; e.puedeDeshacer = true; }, {"Deshacer Ctrl+Z"}, true);
+    fila("abertura sin puntero", [](Estado& e) { e = abierto(Vista::recinto); e.herramienta = Herramienta::abertura; }, {"Pasa sobre un muro"}, false, true);
+    fila("abertura cabe", [](Estado& e) { e = abierto(Vista::recinto); e.herramienta = Herramienta::abertura; e.puntoDelPuntero = Punto{1, 0}; e.aberturaCabe = true; },
+         {"Soltar aquí"}, true, true);
+    fila("abertura no cabe", [](Estado& e) { e = abierto(Vista::recinto); e.herramienta = Herramienta::abertura; e.puntoDelPuntero = Punto{1, 0}; },
+         {"Aquí no cabe"}, false, true);
+    fila("resumen en recinto", [](Estado& e) { e = abierto(Vista::recinto, Seleccion::de(Caso::resumen)); }, {"Planear la medición"}, true, true);
+    fila("resumen en análisis sin barrido", [](Estado& e) { e = abierto(Vista::analisis, Seleccion::de(Caso::resumen)); }, {reticula}, false);
+    fila("escuchando", [](Estado& e) { e = abierto(Vista::medicion); e.mostrandoRuido = true; e.escuchandoRuido = 0.5; }, {"Parar"}, true, false, true);
+    fila("ruido sin medidas", [](Estado& e) { e = abierto(Vista::medicion); e.mostrandoRuido = true; },
+         {"Medir el ruido", "Seguir con el plan"}, true, true);
+    fila("ruido con medidas", [](Estado& e) { e = abierto(Vista::medicion); e.mostrandoRuido = true; e.hayRuidos = true; },
+         {"Medir otra vez", "Seguir con el plan"}, true, false);
+    fila("posición movida", [](Estado& e) { e = abierto(Vista::medicion, Seleccion::dePosicion(2)); e.planConPosiciones = true; e.posicionElegidaMovida = true; },
+         {"Devolverla a su sitio"});
+    fila("posición propuesta", [](Estado& e) { e = abierto(Vista::medicion, Seleccion::dePosicion(2)); e.planConPosiciones = true; }, {});
+    fila("posición arrastrada muestra el plan", [](Estado& e) { e = abierto(Vista::medicion, Seleccion::dePosicion(2)); e.planConPosiciones = true; e.posicionArrastrada = 2; e.posicionElegidaMovida = true; },
+         {"Usar estas y medir"}, true, true);
+    fila("plan aceptado", [](Estado& e) { e = abierto(Vista::medicion); e.planConPosiciones = true; e.planAceptado = true; }, {"¿Cómo se mide?"});
+    fila("sin posiciones", [](Estado& e) { e = abierto(Vista::medicion); }, {"Calcular dónde se mide"}, true, true);
+    fila("cara", [](Estado& e) { e = abierto(Vista::recinto, Seleccion::deCara(QStringLiteral("n"))); }, {"Cambiar el material"}, true, true);
+    for (Caso c : {Caso::superficies, Caso::posiciones})
+        fila(qPrintable(QStringLiteral("sin pie %1").arg(int(c))), [c](Estado& e) { e = abierto(Vista::recinto, Seleccion::de(c)); }, {});
+    fila("bocina", [](Estado& e) { e = abierto(Vista::recinto, Seleccion::deBocina(Bocina::Letra::a)); }, {reticula}, false);
+}
+
+void PruebaInspector::piePorEstado()
+{
+    QFETCH(Cambio, estado);
+    QFETCH(QStringList, titulos);
+    QFETCH(bool, activo);
+    QFETCH(bool, acento);
+    QFETCH(bool, escuchando);
+    Estado e;
+    estado(e);
+    const Pie p = pie(e);
+    QStringList vistos;
+    for (const AccionDelPie& a : p.botones)
+        vistos << a.titulo;
+    QCOMPARE(vistos, titulos);
+    QCOMPARE(p.escuchando.has_value(), escuchando);
+    if (!p.botones.empty()) {
+        QCOMPARE(p.botones.front().activo, activo);
+        QCOMPARE(p.botones.front().estilo == Boton::Estilo::acento, acento);
+    }
+}
+
+void PruebaInspector::tiempoEstimado_data()
+{
+    QTest::addColumn<bool>("conSub");
+    QTest::addColumn<double>("barrido");
+    QTest::addColumn<double>("ruido");
+    QTest::addColumn<NivelISO>("nivel");
+    QTest::addColumn<int>("minutos");
+
+    QTest::newRow("control") << false << 8.0 << 30.0 << NivelISO::control << 5;
+    QTest::newRow("ingeniería") << false << 8.0 << 30.0 << NivelISO::ingenieria << 9;
+    QTest::newRow("precisión") << false << 8.0 << 30.0 << NivelISO::precision << 15;
+    QTest::newRow("ingeniería con sub") << true << 8.0 << 30.0 << NivelISO::ingenieria << 9;
+    QTest::newRow("precisión con sub") << true << 8.0 << 30.0 << NivelISO::precision << 15;
+    QTest::newRow("media redondea hacia arriba") << false << 10.0 << 35.0 << NivelISO::control << 6;
+}
+
+void PruebaInspector::tiempoEstimado()
+{
+    QFETCH(bool, conSub);
+    QFETCH(double, barrido);
+    QFETCH(double, ruido);
+    QFETCH(NivelISO, nivel);
+    QFETCH(int, minutos);
+    Recinto r = sala();
+    if (conSub) {
+        r.sistema = SistemaDeBocinas::dosUno;
+        Bocina s;
+        s.letra = Bocina::Letra::sub;
+        s.x = 0.5;
+        s.y = 0.5;
+        r.bocinas.push_back(s);
+    }
+    QCOMPARE(Secciones::minutos(proyecto(r), nivel, barrido, ruido), minutos);
+}
+
+void PruebaInspector::elCorteSeGuardaAcotadoYSeDeshace_data()
+{
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<double>("guardado");
+    QTest::addColumn<QString>("titulo");
+
+    QTest::newRow("dentro") << "95.7" << 95.7 << "Corte de la bocina Izq a 95 Hz";
+    QTest::newRow("bajo el mínimo") << "20" << 30.0 << "Corte de la bocina Izq a 30 Hz";
+    QTest::newRow("sobre el máximo") << "400" << 250.0 << "Corte de la bocina Izq a 250 Hz";
+    QTest::newRow("coma decimal") << "100,4" << 100.4 << "Corte de la bocina Izq a 100 Hz";
+}
+
+void PruebaInspector::elCorteSeGuardaAcotadoYSeDeshace()
+{
+    QFETCH(QString, tecleado);
+    QFETCH(double, guardado);
+    QFETCH(QString, titulo);
+    Banco b;
+    b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a));
+    auto* corte = b.hijo<CampoNumerico>(QStringLiteral("corte"));
+    QVERIFY(corte);
+    QCOMPARE(corte->valor(), 80.0);  // a satellite without a crossover
+    const auto historial = b.p().historial.size();
+
+    corte->edicion()->setFocus();
+    corte->edicion()->selectAll();
+    QTest::keyClicks(corte->edicion(), tecleado);
+    QTest::keyClick(corte->edicion(), Qt::Key_Return);
+    b.asentar();
+
+    QCOMPARE(b.p().recinto().bocinas[0].corte, std::optional<double>(guardado));
+    QCOMPARE(b.p().historial.size(), historial + 1);
+    QCOMPARE(b.p().historial.back().titulo, titulo);
+    QCOMPARE(b.hijo<CampoNumerico>(QStringLiteral("corte"))->valor(), guardado);
+
+    b.modelo->deshacer();
+    QCOMPARE(b.p().recinto().bocinas[0].corte, std::nullopt);
+}
+
+void PruebaInspector::pasarPorElCorteSinEscribirNoCambiaNada()
+{
+    Banco b;
+    b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a));
+    auto* corte = b.hijo<CampoNumerico>(QStringLiteral("corte"));
+    QVERIFY(corte);
+    const Proyecto antes = b.p();
+    corte->edicion()->setFocus();
+    QTest::keyClick(corte->edicion(), Qt::Key_Tab);
+    QTest::keyClick(corte->edicion(), Qt::Key_Return);
+    b.asentar();
+    QCOMPARE(b.p().recinto().bocinas, antes.recinto().bocinas);
+    QCOMPARE(b.p().historial.size(), antes.historial.size());
+    QVERIFY(!b.modelo->puedeDeshacer());
+}
+
+void PruebaInspector::unClicEnUnaCaraAbreSuMaterial()
+{
+    Banco b;
+    b.modelo->ponerSeleccion(Seleccion::de(Caso::superficies));
+    const QString clave = b.p().recinto().caras[2].id;
+    auto* fila = b.hijo<QWidget>(QStringLiteral("cara:") + clave);
+    QVERIFY(fila);
+    QTest::mouseClick(fila, Qt::LeftButton, {}, fila->rect().center());
+    b.asentar();
+    QCOMPARE(b.modelo->seleccion(), Seleccion::deCara(clave));
+    QCOMPARE(b.modelo->caraEnCatalogo(), std::optional<QString>(clave));
+    // The face's section is still the surfaces, and its footer changes the material.
+    QCOMPARE(b.panel->contenidoMostrado().seccion, Seccion::superficies);
+    QCOMPARE(b.panel->pieMostrado().botones.front().titulo, QStringLiteral("Cambiar el material"));
+}
+
+void PruebaInspector::elNivelDelPlanSeEligeConSusTeclas()
+{
+    Banco b;
+    b.modelo->ponerVista(Vista::medicion);
+    b.modelo->proponerPosiciones();
+    b.modelo->aceptarPlan();
+    b.modelo->ponerSeleccion(Seleccion::de(Caso::posiciones));
+    b.modelo->ponerMostrandoGuia(false);
+    QCOMPARE(b.p().plan.posiciones.size(), std::size_t(3));
+    auto* teclas = b.hijo<Teclas>(QStringLiteral("nivel"));
+    QVERIFY(teclas);
+    QCOMPARE(b.panel->contenidoMostrado().seccion, Seccion::plan);
+    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(2).center().toPoint());
+    b.asentar();
+    QCOMPARE(b.p().plan.nivel, NivelISO::precision);
+    QCOMPARE(b.p().plan.posiciones.size(), std::size_t(6));
+    // A row of the list selects its position, which then has its own section.
+    auto* fila = b.hijo<QWidget>(QStringLiteral("posicion:4"));
+    QVERIFY(fila);
+    QTest::mouseClick(fila, Qt::LeftButton, {}, fila->rect().center());
+    b.asentar();
+    QCOMPARE(b.modelo->seleccion(), Seleccion::dePosicion(4));
+    QCOMPARE(b.panel->contenidoMostrado().seccion, Seccion::posicion);
+    QCOMPARE(b.panel->contenidoMostrado().numero, 4);
+}
+
+void PruebaInspector::elPanelSigueAlModelo()
+{
+    Banco b;
+    b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::b));
+    b.asentar();
+    QCOMPARE(b.panel->contenidoMostrado().seccion, Seccion::bocina);
+    QCOMPARE(b.panel->contenidoMostrado().letra, Bocina::Letra::b);
+    b.modelo->cerrarSinGuardar(b.p().id);
+    b.asentar();
+    QCOMPARE(b.panel->contenidoMostrado().seccion, Seccion::sinProyecto);
+}
+
+void PruebaInspector::corrimientoDelPrimerModo_data()
+{
+    QTest::addColumn<double>("largo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("5 m") << 5.0 << "0.7 Hz.";
+    QTest::newRow("3 m") << 3.0 << "1.8 Hz.";
+    QTest::newRow("sin largo") << 0.0 << "—";
+}
+
+void PruebaInspector::corrimientoDelPrimerModo()
+{
+    QFETCH(double, largo);
+    QFETCH(QString, texto);
+    QCOMPARE(Secciones::corrimientoDelPrimerModo(largo), texto);
+}
+
+void PruebaInspector::laFormaSeCambiaConTeclasOSePideDeNuevo()
+{
+    {
+        Banco b;
+        auto* teclas = b.hijo<Teclas>(QStringLiteral("forma"));
+        QVERIFY(teclas);
+        QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(1).center().toPoint());
+        b.asentar();
+        QCOMPARE(b.p().recinto().forma, FormaDelRecinto::enL);
+        QCOMPARE(b.p().recinto().vertices.size(), std::size_t(6));
+    }
+    {
+        Recinto r = sala();
+        Abertura ventana;
+        ventana.cara = r.caras[0].id;
+        r.aberturas = {ventana};
+        Banco b(proyecto(r));
+        QVERIFY(!b.hijo<Teclas>(QStringLiteral("forma")));
+        Boton* otra = nullptr;
+        for (Boton* x : b.panel->findChildren<Boton*>())
+            if (x->titulo() == QStringLiteral("Empezar la forma de nuevo…"))
+                otra = x;
+        QVERIFY(otra);
+        QTest::mouseClick(otra, Qt::LeftButton, {}, otra->rect().center());
+        b.asentar();
+        QVERIFY(b.modelo->pidiendoNuevaForma());
+        QCOMPARE(b.p().recinto().forma, FormaDelRecinto::rectangulo);
+    }
+}
+
+void PruebaInspector::laAberturaNuevaSigueAlPuntero_data()
+{
+    QTest::addColumn<std::optional<Punto>>("puntero");
+    QTest::addColumn<QString>("esquina");
+    // Without a pointer the template keeps its own corner distance; over a wall it snaps in 0.1 m steps.
+    QTest::newRow("sin puntero") << std::optional<Punto>() << "0.00 m";
+    QTest::newRow("sobre el primer muro") << std::optional<Punto>(Punto{2.64, 0.05}) << "2.00 m";
+}
+
+void PruebaInspector::laAberturaNuevaSigueAlPuntero()
+{
+    QFETCH(std::optional<Punto>, puntero);
+    QFETCH(QString, esquina);
+    Banco b;
+    b.modelo->ponerHerramienta(Herramienta::abertura);
+    b.modelo->ponerCursor(puntero);
+    b.asentar();
+    QCOMPARE(b.panel->contenidoMostrado().seccion, Seccion::abertura);
+    QVERIFY(b.panel->contenidoMostrado().nueva);
+    QString visto;
+    for (Renglon* r : b.panel->findChildren<Renglon*>())
+        if (r->mostrados(1000).first == QStringLiteral("A la esquina"))
+            visto = r->mostrados(1000).second;
+    QCOMPARE(visto, esquina);
+}
+
+// Writes pictures of the panel when QUILVANO_FOTOS names a folder; checks nothing else.
+void PruebaInspector::fotos()
+{
+    const QString carpeta = qEnvironmentVariable("QUILVANO_FOTOS");
+    if (carpeta.isEmpty())
+        QSKIP("QUILVANO_FOTOS is not set");
+    QDir().mkpath(carpeta);
+    struct Caso_ {
+        QString nombre;
+        Proyecto proyecto;
+        std::function<void(EstudioFacade&)> poner;
+    };
+    const std::vector<Caso_> casos{
+        {"casa-bocina", Ejemplos::casaReforma(), [](EstudioFacade& m) { m.ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a)); }},
+        {"casa-superficies", Ejemplos::casaReforma(), [](EstudioFacade& m) { m.ponerSeleccion(Seleccion::de(Caso::superficies)); }},
+        {"aula-plan", Ejemplos::aulaTlalpan(), [](EstudioFacade& m) {
+             m.ponerVista(Vista::medicion);
+             if (m.proyecto()->plan.posiciones.empty())
+                 m.proponerPosiciones();
+             m.aceptarPlan();
+             m.ponerMostrandoGuia(false);
+             m.ponerSeleccion(Seleccion::de(Caso::posiciones));
+         }},
+        {"cafe-posicion", Ejemplos::cafeRoma(), [](EstudioFacade& m) {
+             m.ponerVista(Vista::medicion);
+             if (m.proyecto()->plan.posiciones.empty())
+                 m.proponerPosiciones();
+             m.ponerSeleccion(Seleccion::dePosicion(1));
+         }},
+        {"casa-abertura", Ejemplos::casaReforma(), [](EstudioFacade& m) {
+             m.ponerSeleccion(Seleccion::deAbertura(m.proyecto()->recinto().aberturas.front().id));
+         }},
+        {"casa-geometria", Ejemplos::casaReforma(), [](EstudioFacade&) {}},
+        {"sala-satelite", proyecto(), [](EstudioFacade& m) { m.ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a)); }},
+    };
+    for (const Caso_& c : casos) {
+        Banco b(c.proyecto);
+        c.poner(*b.modelo);
+        b.asentar();
+        for (Aspecto a : {Aspecto::claro, Aspecto::oscuro}) {
+            Apariencia::Forzado forzado(a);
+            b.panel->reconstruir();
+            b.asentar();
+            QVERIFY(b.panel->grab().save(QStringLiteral("%1/%2-%3.png").arg(carpeta, c.nombre,
+                                                                             a == Aspecto::claro ? "claro" : "oscuro")));
+        }
+    }
+}
+
+QTEST_MAIN(PruebaInspector)
+#include "tst_inspector.moc"

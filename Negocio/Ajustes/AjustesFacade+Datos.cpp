@@ -31,10 +31,9 @@ struct Documentos {
 QString descripcion(zip_error_t* error) { return QString::fromLocal8Bit(zip_error_strerror(error)); }
 QString descripcion(zip_t* zip) { return QString::fromLocal8Bit(zip_strerror(zip)); }
 
-bool anadirDocumento(zip_t* zip, const QString& nombre, const QByteArray& datos)
+// Adds `fuente` under `nombre`; the source is freed here when it cannot be added.
+bool anadir(zip_t* zip, const QString& nombre, zip_source_t* fuente)
 {
-    // The buffer outlives zip_close: the caller keeps `datos` until then.
-    zip_source_t* fuente = zip_source_buffer(zip, datos.constData(), zip_uint64_t(datos.size()), 0);
     if (!fuente)
         return false;
     if (zip_file_add(zip, nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8) < 0) {
@@ -44,16 +43,16 @@ bool anadirDocumento(zip_t* zip, const QString& nombre, const QByteArray& datos)
     return true;
 }
 
+// The buffer outlives zip_close: the caller keeps `datos` until then.
+bool anadirDocumento(zip_t* zip, const QString& nombre, const QByteArray& datos)
+{
+    return anadir(zip, nombre, zip_source_buffer(zip, datos.constData(), zip_uint64_t(datos.size()), 0));
+}
+
+// The file is read when the archive is closed.
 bool anadirArchivo(zip_t* zip, const QString& nombre, const QString& ruta)
 {
-    zip_source_t* fuente = zip_source_file(zip, QFile::encodeName(ruta).constData(), 0, -1);
-    if (!fuente)
-        return false;
-    if (zip_file_add(zip, nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8) < 0) {
-        zip_source_free(fuente);
-        return false;
-    }
-    return true;
+    return anadir(zip, nombre, zip_source_file(zip, QFile::encodeName(ruta).constData(), 0, -1));
 }
 
 bool anadirCarpeta(zip_t* zip, const QString& nombre)

@@ -82,6 +82,10 @@ public:
 
     std::optional<QString> idioma() const { return idioma_; }
     bool idiomaCambiado() const { return idiomaCambiado_; }
+    // Stores the interface language for the next start (none: the system's); this run keeps its own.
+    void cambiarIdioma(const std::optional<QString>& codigo);
+    // Stores the currency and says that nothing already priced was converted.
+    void cambiarMoneda(const QString& codigo);
 
     std::optional<Catalogo::Proveedor> proveedorAbierto() const { return proveedorAbierto_; }
     void fijarProveedorAbierto(const std::optional<Catalogo::Proveedor>& p);
@@ -115,6 +119,7 @@ signals:
     void ocupadoCambio();
     void avisoCambio();
     void overlaysCambio();
+    void idiomaCambio();
     // The archive is complete at `ruta` (the shell reveals it in the file manager).
     void exportado(const QString& ruta);
 

@@ -226,6 +226,44 @@ private slots:
         QCOMPARE(f.idioma().value_or(QString()), esperado);
     }
 
+    void cambiarIdiomaLoGuardaParaElProximoArranque()
+    {
+        AjustesFacade f(ajustes());
+        QSignalSpy cambio(&f, &AjustesFacade::idiomaCambio);
+        f.cambiarIdioma(std::nullopt); // the same as at start: nothing happens
+        QVERIFY(!f.idiomaCambiado());
+        f.cambiarIdioma(QStringLiteral("en"));
+        QCOMPARE(QSettings().value(QStringLiteral("quilvano.idioma")).toString(), QStringLiteral("en"));
+        QVERIFY(f.idiomaCambiado());
+        f.cambiarIdioma(std::nullopt);
+        QVERIFY(!QSettings().contains(QStringLiteral("quilvano.idioma")));
+        QVERIFY(f.idiomaCambiado()); // back to the start's language still needs a restart
+        QCOMPARE(cambio.count(), 2);
+    }
+
+    void cambiarMonedaAvisaQueNadaSeConvirtio_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("moneda");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("la misma") << "MXN" << "MXN" << "";
+        QTest::newRow("dólares") << "USD" << "USD"
+                                 << "Moneda en USD. Los precios del catálogo y las cotizaciones guardadas no se "
+                                    "convirtieron.";
+        QTest::newRow("desconocida") << "JPY" << "MXN" << "";
+    }
+
+    void cambiarMonedaAvisaQueNadaSeConvirtio()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, moneda);
+        QFETCH(QString, aviso);
+        AjustesFacade f(ajustes());
+        f.cambiarMoneda(codigo);
+        QCOMPARE(ajustes().d().moneda, moneda);
+        QCOMPARE(f.aviso().value_or(QString()), aviso);
+    }
+
     void unAvisoEsAdvertenciaSoloConSusMarcas_data()
     {
         QTest::addColumn<QString>("aviso");

@@ -1,0 +1,176 @@
+// The data page's file work: the export archive and the pruning of raw take audio.
+
+#include "Negocio/Ajustes/AjustesFacade.h"
+
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Archivo/Archivo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QUuid>
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+struct Documentos {
+    QByteArray ajustes;
+    QByteArray catalogo;
+};
+
+QString descripcion(zip_error_t* error) { return QString::fromLocal8Bit(zip_error_strerror(error)); }
+QString descripcion(zip_t* zip) { return QString::fromLocal8Bit(zip_strerror(zip)); }
+
+// Adds `fuente` under `nombre`; the source is freed here when it cannot be added.
+bool anadir(zip_t* zip, const QString& nombre, zip_source_t* fuente)
+{
+    if (!fuente)
+        return false;
+    if (zip_file_add(zip, nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(fuente);
+        return false;
+    }
+    return true;
+}
+
+// The buffer outlives zip_close: the caller keeps `datos` until then.
+bool anadirDocumento(zip_t* zip, const QString& nombre, const QByteArray& datos)
+{
+    return anadir(zip, nombre, zip_source_buffer(zip, datos.constData(), zip_uint64_t(datos.size()), 0));
+}
+
+// The file is read when the archive is closed.
+bool anadirArchivo(zip_t* zip, const QString& nombre, const QString& ruta)
+{
+    return anadir(zip, nombre, zip_source_file(zip, QFile::encodeName(ruta).constData(), 0, -1));
+}
+
+bool anadirCarpeta(zip_t* zip, const QString& nombre)
+{
+    return zip_dir_add(zip, nombre.toUtf8().constData(), ZIP_FL_ENC_UTF_8) >= 0;
+}
+
+// The whole projects folder under "Quilvano/Proyectos", folders (empty ones too) and files.
+bool anadirProyectos(zip_t* zip, const QString& carpeta)
+{
+    const QString raiz = QStringLiteral("Quilvano/Proyectos");
+    if (!anadirCarpeta(zip, raiz))
+        return false;
+    const QDir base(carpeta);
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString nombre = raiz + u'/' + base.relativeFilePath(info.filePath());
+        const bool bien = info.isDir() ? anadirCarpeta(zip, nombre) : anadirArchivo(zip, nombre, info.filePath());
+        if (!bien)
+            return false;
+    }
+    return true;
+}
+
+// Writes the archive beside `destino` and renames it over `destino` only once complete,
+// so a failure leaves any earlier archive as it was. Returns the failure's description.
+QString escribirArchivo(const QString& destino, const QString& proyectos, const Documentos& docs)
+{
+    const QFileInfo info(destino);
+    const QString temporal = info.dir().filePath(
+        QStringLiteral(".%1.%2.part").arg(info.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    const QByteArray rutaTemporal = QFile::encodeName(temporal);
+
+    int codigo = 0;
+    zip_t* zip = zip_open(rutaTemporal.constData(), ZIP_CREATE | ZIP_EXCL, &codigo);
+    if (!zip) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, codigo);
+        const QString texto = descripcion(&error);
+        zip_error_fini(&error);
+        return texto;
+    }
+    const bool completo = anadirCarpeta(zip, QStringLiteral("Quilvano"))
+                          && anadirDocumento(zip, QStringLiteral("Quilvano/ajustes.json"), docs.ajustes)
+                          && anadirDocumento(zip, QStringLiteral("Quilvano/catalogo.json"), docs.catalogo)
+                          && (!QFileInfo(proyectos).isDir() || anadirProyectos(zip, proyectos));
+    if (!completo) {
+        const QString texto = descripcion(zip);
+        zip_discard(zip);
+        return texto;
+    }
+    if (zip_close(zip) < 0) {
+        const QString texto = descripcion(zip);
+        zip_discard(zip);
+        QFile::remove(temporal);
+        return texto;
+    }
+    if (std::rename(rutaTemporal.constData(), QFile::encodeName(destino).constData()) != 0) {
+        const QString texto = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporal);
+        return texto;
+    }
+    return {};
+}
+
+} // namespace
+
+QString AjustesFacade::carpetaDeProyectos(const std::optional<QString>& ajuste)
+{
+    if (ajuste && !ajuste->isEmpty())
+        return *ajuste;
+    return QDir::home().filePath(QStringLiteral("Quilvano"));
+}
+
+void AjustesFacade::exportarA(const QString& destino)
+{
+    if (destino.isEmpty() || ocupado_)
+        return;
+    const Ajustes::Datos& datos = ajustes_.d();
+    if (!datos.problema().isEmpty()) {
+        fijarAviso(QStringLiteral("No se pudo exportar: los ajustes no se pudieron escribir."));
+        return;
+    }
+    QJsonArray materiales;
+    for (const Material& m : Catalogo::fabrica())
+        materiales.append(Material::aJson(m));
+    Documentos docs{QJsonDocument(Ajustes::Datos::aJson(datos)).toJson(QJsonDocument::Indented),
+                    QJsonDocument(materiales).toJson(QJsonDocument::Indented)};
+    const QString proyectos = carpetaDeProyectos(datos.carpetaDeProyectos);
+
+    fijarOcupado(QStringLiteral("Exportando"));
+    QPointer<AjustesFacade> yo(this);
+    std::thread([yo, destino, proyectos, docs = std::move(docs)] {
+        const QString fallo = escribirArchivo(destino, proyectos, docs);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [yo, destino, fallo] {
+                if (yo)
+                    yo->terminarExportacion(destino, fallo);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void AjustesFacade::terminarExportacion(const QString& destino, const QString& fallo)
+{
+    fijarOcupado(std::nullopt);
+    if (!fallo.isEmpty()) {
+        fijarAviso(QStringLiteral("No se pudo exportar: %1").arg(fallo));
+        return;
+    }
+    emit exportado(destino);
+}
+
+void AjustesFacade::podarAudio(const QString& paquete, int dias, const QDateTime& ahora)
+{
+    Archivo::podarAudio(paquete, dias, ahora);
+}

@@ -1,0 +1,474 @@
+// The settings window's model, headless: section vocabulary, sidebar search, notices,
+// the export archive, the supplier price-list import and the pruning of raw take audio.
+// Every test works in a private settings folder and private files, never the user's.
+
+#include "Negocio/Ajustes/AjustesFacade.h"
+
+#include "Negocio/Ajustes/Ajustes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zip.h>
+
+#include <limits>
+#include <set>
+
+namespace {
+
+using Seccion = AjustesFacade::Seccion;
+
+// The filtered sidebar as "Group: id id; Group: id".
+QString comoTexto(const std::vector<AjustesFacade::Grupo>& grupos)
+{
+    QStringList partes;
+    for (const auto& g : grupos) {
+        QStringList ids;
+        for (Seccion s : g.secciones)
+            ids.append(AjustesFacade::id(s));
+        partes.append(g.titulo + QStringLiteral(": ") + ids.join(u' '));
+    }
+    return partes.join(QStringLiteral("; "));
+}
+
+void escribir(const QString& ruta, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(ruta).path());
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Entry names and contents of a ZIP archive, read back with libzip.
+struct Leido {
+    std::set<QString> nombres;
+    std::map<QString, QByteArray> contenidos;
+};
+
+std::optional<Leido> leerZip(const QString& ruta)
+{
+    int codigo = 0;
+    zip_t* zip = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &codigo);
+    if (!zip)
+        return std::nullopt;
+    Leido r;
+    const zip_int64_t n = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const QString nombre = QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        r.nombres.insert(nombre);
+        zip_stat_t st;
+        zip_stat_index(zip, zip_uint64_t(i), 0, &st);
+        if (nombre.endsWith(u'/'))
+            continue;
+        QByteArray datos(qsizetype(st.size), '\0');
+        zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        if (f) {
+            zip_fread(f, datos.data(), st.size);
+            zip_fclose(f);
+        }
+        r.contenidos[nombre] = datos;
+    }
+    zip_close(zip);
+    return r;
+}
+
+} // namespace
+
+class PruebaAjustesFacade : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta_;
+    std::unique_ptr<Ajustes> ajustes_;
+
+    Ajustes& ajustes() { return *ajustes_; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta_.isValid());
+        QCoreApplication::setOrganizationName(QStringLiteral("QuilvanoPruebas"));
+        QCoreApplication::setApplicationName(QStringLiteral("ajustesFacade"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, carpeta_.path());
+        QVERIFY(QSettings().fileName().startsWith(carpeta_.path()));
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        ajustes_ = Ajustes::cargar(QStringLiteral("ajustes.v2"));
+    }
+
+    void cleanup()
+    {
+        ajustes_.reset();
+        // Leave no imported price in the process-wide catalogue for the next test.
+        Catalogo::fijarPreciosPropios({});
+    }
+
+    void elVocabularioDeSeccionesEsElDeLaOpcionDeArranque_data()
+    {
+        QTest::addColumn<QString>("palabra");
+        QTest::addColumn<QString>("esperada"); // empty: refused
+        QTest::newRow("microfono") << "microfono" << "microfono";
+        QTest::newRow("cotizacion") << "cotizacion" << "cotizacion";
+        QTest::newRow("datos") << "datos" << "datos";
+        QTest::newRow("nombre acentuado") << "Micrófono" << "";
+        QTest::newRow("mayúscula") << "Audio" << "";
+        QTest::newRow("espacio detrás") << "audio " << "";
+        QTest::newRow("vacía") << "" << "";
+    }
+
+    void elVocabularioDeSeccionesEsElDeLaOpcionDeArranque()
+    {
+        QFETCH(QString, palabra);
+        QFETCH(QString, esperada);
+        const auto s = AjustesFacade::seccionDe(palabra);
+        QCOMPARE(s ? AjustesFacade::id(*s) : QString(), esperada);
+    }
+
+    void losGruposListanCadaSeccionUnaVezEnElOrdenDeclarado()
+    {
+        std::vector<Seccion> concatenadas;
+        for (const auto& g : AjustesFacade::gruposFijos())
+            concatenadas.insert(concatenadas.end(), g.secciones.begin(), g.secciones.end());
+        QCOMPARE(concatenadas, AjustesFacade::todas());
+        QCOMPARE(AjustesFacade::todas().size(), size_t(14));
+        for (Seccion s : AjustesFacade::todas()) {
+            QCOMPARE(AjustesFacade::seccionDe(AjustesFacade::id(s)), std::optional<Seccion>(s));
+            QVERIFY(!AjustesFacade::nombre(s).isEmpty());
+            QVERIFY(!AjustesFacade::icono(s).isEmpty());
+        }
+        QVERIFY(!AjustesFacade::subtitulo(Seccion::datos).contains(QStringLiteral("Mac")));
+    }
+
+    void laBusquedaFiltraSeccionesPorNombreYPalabras_data()
+    {
+        QTest::addColumn<QString>("busqueda");
+        QTest::addColumn<QString>("esperado");
+        const QString todo = comoTexto(AjustesFacade::gruposFijos());
+        QTest::newRow("vacía") << "" << todo;
+        QTest::newRow("espacios y tabuladores") << " \t \u00A0" << todo;
+        QTest::newRow("MICRÓ") << "MICRÓ" << "Medir: microfono";
+        QTest::newRow("MICRO sin acento") << "MICRO" << "";
+        QTest::newRow("tema con espacios") << "  Tema " << "Trabajo: apariencia";
+        QTest::newRow("catalogo sin acento") << "catalogo" << "";
+        QTest::newRow("catálogo") << "catálogo" << "Cobrar y entregar: catalogo";
+        QTest::newRow("catálogo descompuesto") << QString::fromUtf8("cata\xcc\x81logo")
+                                               << "Cobrar y entregar: catalogo";
+        QTest::newRow("iso por subcadena") << "iso" << "Medir: medicion normas; Cobrar y entregar: informe";
+        QTest::newRow("pies") << "pies" << "Trabajo: general; Medir: normas";
+        QTest::newRow("color") << "color" << "Trabajo: apariencia; Cobrar y entregar: marca";
+        QTest::newRow("margen") << "margen" << "Medir: medicion; Cobrar y entregar: cotizacion";
+        QTest::newRow("audio") << "audio" << "Medir: audio; Sistema: datos";
+        QTest::newRow("archivo") << "archivo" << "Trabajo: proyectos; Medir: microfono";
+        QTest::newRow("mano de obra") << "mano de obra" << "Cobrar y entregar: cotizacion";
+        QTest::newRow("obra mano") << "obra mano" << "";
+        QTest::newRow("título de grupo") << "Trabajo" << "";
+        QTest::newRow("general") << "general" << "Trabajo: general";
+        QTest::newRow("medicion sin acento") << "medicion" << "";
+        QTest::newRow("medición") << "medición" << "Medir: medicion";
+        QTest::newRow("salto de línea no se recorta") << "tema\n" << "";
+    }
+
+    void laBusquedaFiltraSeccionesPorNombreYPalabras()
+    {
+        QFETCH(QString, busqueda);
+        QFETCH(QString, esperado);
+        AjustesFacade f(ajustes());
+        f.fijarSeccion(Seccion::marca);
+        f.fijarBusqueda(busqueda);
+        QCOMPARE(comoTexto(f.grupos()), esperado);
+        QCOMPARE(f.seccion(), Seccion::marca); // filtering never moves the selection
+    }
+
+    void lasPropiedadesAvisanSoloDeCambiosReales()
+    {
+        AjustesFacade f(ajustes());
+        QSignalSpy seccion(&f, &AjustesFacade::seccionCambio);
+        QSignalSpy busqueda(&f, &AjustesFacade::busquedaCambio);
+        QSignalSpy overlays(&f, &AjustesFacade::overlaysCambio);
+        QCOMPARE(f.seccion(), Seccion::general);
+        f.fijarSeccion(Seccion::general);
+        f.fijarSeccion(Seccion::marca);
+        f.fijarSeccion(Seccion::marca);
+        f.fijarBusqueda(QStringLiteral("tema"));
+        f.fijarBusqueda(QStringLiteral("tema"));
+        f.fijarMostrandoCatalogo(false);
+        f.fijarMostrandoCatalogo(true);
+        QCOMPARE(seccion.count(), 1);
+        QCOMPARE(busqueda.count(), 1);
+        QCOMPARE(overlays.count(), 1);
+    }
+
+    void elIdiomaSeLeeDeLasPreferencias_data()
+    {
+        QTest::addColumn<QVariant>("guardado");
+        QTest::addColumn<QString>("esperado"); // empty: none
+        QTest::newRow("ausente") << QVariant() << "";
+        QTest::newRow("texto") << QVariant(QStringLiteral("en")) << "en";
+        QTest::newRow("no es texto") << QVariant(7) << "";
+    }
+
+    void elIdiomaSeLeeDeLasPreferencias()
+    {
+        QFETCH(QVariant, guardado);
+        QFETCH(QString, esperado);
+        if (guardado.isValid())
+            QSettings().setValue(QStringLiteral("quilvano.idioma"), guardado);
+        AjustesFacade f(ajustes());
+        QCOMPARE(f.idioma().value_or(QString()), esperado);
+    }
+
+    void cambiarIdiomaLoGuardaParaElProximoArranque()
+    {
+        AjustesFacade f(ajustes());
+        QSignalSpy cambio(&f, &AjustesFacade::idiomaCambio);
+        f.cambiarIdioma(std::nullopt); // the same as at start: nothing happens
+        QVERIFY(!f.idiomaCambiado());
+        f.cambiarIdioma(QStringLiteral("en"));
+        QCOMPARE(QSettings().value(QStringLiteral("quilvano.idioma")).toString(), QStringLiteral("en"));
+        QVERIFY(f.idiomaCambiado());
+        f.cambiarIdioma(std::nullopt);
+        QVERIFY(!QSettings().contains(QStringLiteral("quilvano.idioma")));
+        QVERIFY(f.idiomaCambiado()); // back to the start's language still needs a restart
+        QCOMPARE(cambio.count(), 2);
+    }
+
+    void cambiarMonedaAvisaQueNadaSeConvirtio_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("moneda");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("la misma") << "MXN" << "MXN" << "";
+        QTest::newRow("dólares") << "USD" << "USD"
+                                 << "Moneda en USD. Los precios del catálogo y las cotizaciones guardadas no se "
+                                    "convirtieron.";
+        QTest::newRow("desconocida") << "JPY" << "MXN" << "";
+    }
+
+    void cambiarMonedaAvisaQueNadaSeConvirtio()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, moneda);
+        QFETCH(QString, aviso);
+        AjustesFacade f(ajustes());
+        f.cambiarMoneda(codigo);
+        QCOMPARE(ajustes().d().moneda, moneda);
+        QCOMPARE(f.aviso().value_or(QString()), aviso);
+    }
+
+    void unAvisoEsAdvertenciaSoloConSusMarcas_data()
+    {
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<bool>("advertencia");
+        QTest::newRow("no se pudo al inicio") << "No se pudo copiar el logotipo: sin espacio" << true;
+        QTest::newRow("No y espacio") << "No hay micrófono conectado para cambiarle la frecuencia." << true;
+        QTest::newRow("confirmación") << "Logotipo guardado: se usa una copia, puedes mover o borrar el original."
+                                      << false;
+        QTest::newRow("negativa sin marca") << "Los materiales de fábrica no se quitan." << false;
+        QTest::newRow("precio negativo") << "El precio no puede ser negativo." << false;
+        QTest::newRow("atajo") << "Un atajo es una sola letra." << false;
+        QTest::newRow("no se pudo en medio") << "La copia terminó, pero no se pudo leer una carpeta." << true;
+        QTest::newRow("palabra que empieza por No") << "Nota: todo en orden." << false;
+    }
+
+    void unAvisoEsAdvertenciaSoloConSusMarcas()
+    {
+        QFETCH(QString, aviso);
+        QFETCH(bool, advertencia);
+        QCOMPARE(AjustesFacade::esAdvertencia(aviso), advertencia);
+    }
+
+    void unAjusteRechazadoLlegaAlUsuarioComoAdvertencia()
+    {
+        AjustesFacade f(ajustes());
+        QSignalSpy avisos(&f, &AjustesFacade::avisoCambio);
+        QVERIFY(!ajustes().asignar(&Ajustes::Datos::margen, std::numeric_limits<double>::quiet_NaN()));
+        QCOMPARE(avisos.count(), 1);
+        QVERIFY(f.aviso().has_value());
+        QVERIFY2(AjustesFacade::esAdvertencia(*f.aviso()), qPrintable(*f.aviso()));
+    }
+
+    void elArchivoDeExportacionTieneExactamenteSuContenido_data()
+    {
+        QTest::addColumn<bool>("conProyectos");
+        QTest::newRow("sin carpeta de proyectos") << false;
+        QTest::newRow("con carpeta de proyectos") << true;
+    }
+
+    void elArchivoDeExportacionTieneExactamenteSuContenido()
+    {
+        QFETCH(bool, conProyectos);
+        QTemporaryDir dir;
+        const QString proyectos = dir.filePath(QStringLiteral("Mis proyectos"));
+        if (conProyectos) {
+            escribir(proyectos + QStringLiteral("/Sala ñ.qlv/proyecto.json"), "{\"v\":1}");
+            escribir(proyectos + QStringLiteral("/Sala ñ.qlv/audio/p1-A-1700000000.caf"), "RIFF");
+            QVERIFY(QDir().mkpath(proyectos + QStringLiteral("/vacía")));
+        }
+        QVERIFY(ajustes().asignar(&Ajustes::Datos::carpetaDeProyectos, std::optional<QString>(proyectos)));
+        QVERIFY(ajustes().asignar(&Ajustes::Datos::marcaNombre, QStringLiteral("Acústica Prueba")));
+
+        AjustesFacade f(ajustes());
+        QSignalSpy exportado(&f, &AjustesFacade::exportado);
+        const QString destino = dir.filePath(QStringLiteral("Quilvano · todo.zip"));
+        f.exportarA(destino);
+        QCOMPARE(f.ocupado(), std::optional<QString>(QStringLiteral("Exportando")));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.ocupado(), 20000);
+        QCOMPARE(exportado.count(), 1);
+        QVERIFY2(!f.aviso(), qPrintable(f.aviso().value_or(QString())));
+
+        const auto leido = leerZip(destino);
+        QVERIFY(leido);
+        std::set<QString> esperados{QStringLiteral("Quilvano/"), QStringLiteral("Quilvano/ajustes.json"),
+                                    QStringLiteral("Quilvano/catalogo.json")};
+        if (conProyectos)
+            esperados.insert({QStringLiteral("Quilvano/Proyectos/"), QStringLiteral("Quilvano/Proyectos/vacía/"),
+                              QStringLiteral("Quilvano/Proyectos/Sala ñ.qlv/"),
+                              QStringLiteral("Quilvano/Proyectos/Sala ñ.qlv/proyecto.json"),
+                              QStringLiteral("Quilvano/Proyectos/Sala ñ.qlv/audio/"),
+                              QStringLiteral("Quilvano/Proyectos/Sala ñ.qlv/audio/p1-A-1700000000.caf")});
+        QCOMPARE(leido->nombres, esperados);
+
+        const auto json = QJsonDocument::fromJson(leido->contenidos.at(QStringLiteral("Quilvano/ajustes.json")));
+        QCOMPARE(Ajustes::Datos::deJson(json.object()), ajustes().d());
+        const auto catalogo = QJsonDocument::fromJson(leido->contenidos.at(QStringLiteral("Quilvano/catalogo.json")));
+        QCOMPARE(catalogo.array().size(), qsizetype(Catalogo::fabrica().size()));
+        if (conProyectos)
+            QCOMPARE(leido->contenidos.at(QStringLiteral("Quilvano/Proyectos/Sala ñ.qlv/proyecto.json")),
+                     QByteArray("{\"v\":1}"));
+        // Nothing but the archive is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(destino).fileName()});
+    }
+
+    void unaExportacionFallidaConservaElArchivoAnterior()
+    {
+        QTemporaryDir dir;
+        const QString proyectos = dir.filePath(QStringLiteral("proyectos"));
+        escribir(proyectos + QStringLiteral("/a.qlv/proyecto.json"), "{}");
+        // A link to nothing cannot be read when the archive is written.
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("no-existe")), proyectos + QStringLiteral("/roto.json")));
+        QVERIFY(ajustes().asignar(&Ajustes::Datos::carpetaDeProyectos, std::optional<QString>(proyectos)));
+        const QString destino = dir.filePath(QStringLiteral("todo.zip"));
+        escribir(destino, "archivo bueno");
+
+        AjustesFacade f(ajustes());
+        QSignalSpy exportado(&f, &AjustesFacade::exportado);
+        f.exportarA(destino);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.ocupado(), 20000);
+        QCOMPARE(exportado.count(), 0);
+        QVERIFY(f.aviso() && f.aviso()->startsWith(QStringLiteral("No se pudo exportar: ")));
+        QFile bueno(destino);
+        QVERIFY(bueno.open(QIODevice::ReadOnly));
+        QCOMPARE(bueno.readAll(), QByteArray("archivo bueno"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("todo.zip")});
+    }
+
+    void unaExportacionAUnLugarImposibleLoDice()
+    {
+        QTemporaryDir dir;
+        QVERIFY(ajustes().asignar(&Ajustes::Datos::carpetaDeProyectos,
+                                  std::optional<QString>(dir.filePath(QStringLiteral("nada")))));
+        AjustesFacade f(ajustes());
+        f.exportarA(dir.filePath(QStringLiteral("no/hay/carpeta/todo.zip")));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.ocupado(), 20000);
+        QVERIFY(f.aviso() && AjustesFacade::esAdvertencia(*f.aviso()));
+    }
+
+    void laListaDePreciosSeLeeEnUtf8OWindows1252_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<QString>("proveedor"); // of panel-50; empty: none
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("utf-8 con encabezado y clave desconocida")
+            << QByteArray("clave,precio,proveedor\npanel-50,1250.50,Acústica Prueba\nno-existe,10\n")
+            << "Acústica Prueba" << 1250.5 << "Se actualizaron 1 precios. No casaron 1 claves: no-existe.";
+        QTest::newRow("windows-1252 con acentos y CR LF")
+            << QByteArray("panel-50,99,Ac\xfastica A\xf1o\r\n\r\n") << "Acústica Año" << 99.0
+            << "Se actualizaron 1 precios.";
+        QTest::newRow("comillas, dólar y espacio interior, finales CR")
+            << QByteArray("\"panel-50\",\"$1 250.00\"\r") << "" << 1250.0 << "Se actualizaron 1 precios.";
+        QTest::newRow("coma decimal parte el campo") << QByteArray("panel-50,1250,50") << "50" << 1250.0
+                                                     << "Se actualizaron 1 precios.";
+        QTest::newRow("negativos y no finitos se omiten y se cuentan")
+            << QByteArray("panel-50,-5\npanel-50,inf\npanel-50,nan\npanel-50,7\n") << "" << 7.0
+            << "Se actualizaron 1 precios. Se omitieron 1 líneas con precio negativo. "
+               "Se omitieron 2 líneas con un precio que no es un número finito.";
+        QTest::newRow("seis desconocidas: cuatro nombradas")
+            << QByteArray("a,1\nb,1\nc,1\nd,1\ne,1\nPANEL-50,1\npanel-50,3") << "" << 3.0
+            << "Se actualizaron 1 precios. No casaron 6 claves: a, b, c, d.";
+    }
+
+    void laListaDePreciosSeLeeEnUtf8OWindows1252()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(QString, proveedor);
+        QFETCH(double, precio);
+        QFETCH(QString, aviso);
+        QVERIFY(Catalogo::material(QStringLiteral("panel-50")));
+        // An earlier entry with supplier and unit is replaced whole.
+        QVERIFY(ajustes().cambiar([](Ajustes::Datos& d) {
+            d.preciosPropios[QStringLiteral("panel-50")] = {1, QStringLiteral("ene 2020"), QStringLiteral("Viejo"),
+                                                           Material::UnidadDePrecio::m2};
+        }));
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("lista.csv"));
+        escribir(ruta, contenido);
+
+        AjustesFacade f(ajustes());
+        f.importarPreciosDe(ruta);
+        QCOMPARE(f.aviso().value_or(QString()), aviso);
+        const auto& entrada = ajustes().d().preciosPropios.at(QStringLiteral("panel-50"));
+        QCOMPARE(entrada.precio, precio);
+        QCOMPARE(entrada.proveedor.value_or(QString()), proveedor);
+        QVERIFY(!entrada.unidad);
+        QCOMPARE(entrada.fecha, AjustesFacade::fechaDeImportacion(QDate::currentDate()));
+        // The record on disk holds the imported price too.
+        QCOMPARE(Ajustes::cargar(QStringLiteral("ajustes.v2"))->d().preciosPropios, ajustes().d().preciosPropios);
+    }
+
+    void unaListaIlegibleLoDiceSinEscribirNada()
+    {
+        AjustesFacade f(ajustes());
+        const auto antes = ajustes().d();
+        f.importarPreciosDe(QStringLiteral("/no/existe/lista.csv"));
+        QCOMPARE(f.aviso().value_or(QString()), QStringLiteral("No se pudo leer lista.csv."));
+        QCOMPARE(ajustes().d(), antes);
+    }
+
+    void elAudioCrudoSePodaPorSuEdad_data()
+    {
+        QTest::addColumn<int>("dias");
+        QTest::addColumn<qint64>("segundosDespues"); // when the pruning runs, after the file was made
+        QTest::addColumn<bool>("queda");
+        QTest::newRow("30 días y un segundo") << 30 << qint64(30 * 86400 + 1) << false;
+        QTest::newRow("29 días y 23 horas") << 30 << qint64(29 * 86400 + 23 * 3600) << true;
+        QTest::newRow("sin límite") << 0 << qint64(1000 * 86400) << true;
+    }
+
+    void elAudioCrudoSePodaPorSuEdad()
+    {
+        QFETCH(int, dias);
+        QFETCH(qint64, segundosDespues);
+        QFETCH(bool, queda);
+        QTemporaryDir dir;
+        const QString paquete = dir.filePath(QStringLiteral("Sala.qlv"));
+        const QDateTime hecho = QDateTime::currentDateTimeUtc();
+        escribir(paquete + QStringLiteral("/audio/toma.wav"), "RIFF");
+        escribir(paquete + QStringLiteral("/proyecto.json"), "{}");
+        AjustesFacade::podarAudio(paquete, dias, hecho.addSecs(segundosDespues));
+        QCOMPARE(QFile::exists(paquete + QStringLiteral("/audio/toma.wav")), queda);
+        QVERIFY(QFile::exists(paquete + QStringLiteral("/proyecto.json")));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaAjustesFacade)
+#include "tst_ajustes_facade.moc"

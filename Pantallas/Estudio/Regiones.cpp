@@ -2,6 +2,7 @@
 
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Inicio/ModalDatosDelProyecto.h"
+#include "Pantallas/Inspector/Inspector.h"
 #include "Pantallas/Medicion/AvisoDeRuido.h"
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
@@ -113,9 +114,9 @@ QWidget* crearLienzo(EstudioFacade& modelo, QWidget* padre)
     return new Lienzo(modelo, padre);
 }
 
-QWidget* crearInspector(EstudioFacade&, QWidget* padre)
+QWidget* crearInspector(EstudioFacade& modelo, QWidget* padre)
 {
-    return new Marcador(QStringLiteral("inspector"), Fichas::columna(), {}, padre);
+    return new Inspector(modelo, padre);
 }
 
 QWidget* crearPanel(Panel panel, EstudioFacade& modelo, QWidget* padre)

@@ -138,14 +138,21 @@ QWidget* crearTiraDeBandas(EstudioFacade& modelo, QWidget* padre)
 
 QWidget* crearDialogo(EstudioFacade::Modal modal, EstudioFacade& modelo, QWidget* padre)
 {
+    const QString nombre = QStringLiteral("dialogo ") + EstudioFacade::valor(modal);
+    QWidget* dialogo = nullptr;
     switch (modal) {
     case EstudioFacade::Modal::ruido:
-        return new AvisoDeRuido(modelo, padre);
+        dialogo = new AvisoDeRuido(modelo, padre);
+        break;
     case EstudioFacade::Modal::datos:
-        return new ModalDatosDelProyecto(modelo, padre);
+        dialogo = new ModalDatosDelProyecto(modelo, padre);
+        break;
     default:
-        return new TarjetaProvisional(QStringLiteral("dialogo ") + EstudioFacade::valor(modal), padre);
+        return new TarjetaProvisional(nombre, padre);
     }
+    // The frame and its tests know a dialog by its key.
+    dialogo->setObjectName(nombre);
+    return dialogo;
 }
 
 QWidget* crearPilaDeAvisos(EstudioFacade& modelo, QWidget* padre)

@@ -212,13 +212,14 @@ private slots:
         e.ponerVariantesAbiertas(Herramienta::cota);
         e.abrirBuscar();
         const auto esc = [&] { return TecladoDelEstudio::tecla(e, Qt::Key_Escape, QString()); };
+        // The search palette is drawn over the project data, so it goes first.
+        QVERIFY(esc());
+        QVERIFY(!e.mostrandoBuscar() && e.mostrandoDatos());
         QVERIFY(esc());
         QVERIFY(!e.mostrandoDatos());
         QVERIFY(e.variantesAbiertas());
         QVERIFY(esc());
-        QVERIFY(!e.variantesAbiertas() && e.mostrandoBuscar());
-        QVERIFY(esc());
-        QVERIFY(!e.mostrandoBuscar());
+        QVERIFY(!e.variantesAbiertas());
         QCOMPARE(e.herramienta(), Herramienta(Herramienta::cota));
         QVERIFY(esc());
         QCOMPARE(e.herramienta(), Herramienta(Herramienta::elegir));

@@ -1,5 +1,7 @@
 #include "Pantallas/Estudio/BarraDeOpciones.h"
 
+#include "Pantallas/Plano/Plano.h"
+
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -99,7 +101,8 @@ BarraDeOpciones::BarraDeOpciones(EstudioFacade& modelo, QWidget* padre) : Tabler
            &EstudioFacade::pestanaDeAnalisisCambio, &EstudioFacade::pestanaDeDisenoCambio,
            &EstudioFacade::barridoAbiertoCambio, &EstudioFacade::seleccionCambio, &EstudioFacade::verLosDosRecintosCambio,
            &EstudioFacade::mostrandoRuidoCambio, &EstudioFacade::mostrandoHallazgosCambio,
-           &EstudioFacade::materialDePiezaCambio, &EstudioFacade::versionActivaIDCambio})
+           &EstudioFacade::materialDePiezaCambio, &EstudioFacade::versionActivaIDCambio,
+           &EstudioFacade::zoomDelPlanoCambio})
         connect(&modelo, senal, this, &BarraDeOpciones::reconstruir);
     reconstruir();
 }
@@ -315,7 +318,9 @@ std::vector<E> BarraDeOpciones::plano() const
     r.push_back(espacio);
     E lectura;
     lectura.tipo = T::lectura;
-    lectura.texto = tr("10 cm") + QStringLiteral("   ·   ") + tr("1:60");
+    // The drawing step and the ratio to paper come from the plan's real scale on its canvas.
+    const QSizeF tamano = lienzo_ ? QSizeF(lienzo_->size()) : QSizeF();
+    lectura.texto = Plano::lecturaDeEscala(tamano.isEmpty() ? 0 : Plano::transformacion(modelo, tamano).escala);
     r.push_back(lectura);
     return r;
 }
@@ -643,4 +648,21 @@ void BarraDeOpciones::paintEvent(QPaintEvent*)
         }
     }
     Pintura::filete(p, rect(), Qt::BottomEdge, Fichas::filete2().actual());
+}
+
+void BarraDeOpciones::ponerLienzo(QWidget* lienzo)
+{
+    if (lienzo_)
+        lienzo_->removeEventFilter(this);
+    lienzo_ = lienzo;
+    if (lienzo_)
+        lienzo_->installEventFilter(this);
+    reconstruir();
+}
+
+bool BarraDeOpciones::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == lienzo_ && evento->type() == QEvent::Resize)
+        reconstruir();
+    return Tablero::eventFilter(objeto, evento);
 }

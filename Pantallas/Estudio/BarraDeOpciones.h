@@ -4,6 +4,8 @@
 
 #include "Pantallas/Estudio/Pintura.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class EstudioFacade;
@@ -42,6 +44,8 @@ public:
     // The component of the first element whose text is `texto` (a key group answers for
     // each of its keys), or null.
     QWidget* control(const QString& texto) const;
+    // The canvas whose size gives the plan's scale read-out; its resizes refresh the bar.
+    void ponerLienzo(QWidget* lienzo);
 
 protected:
     void colocar() override;
@@ -58,6 +62,9 @@ private:
     // Builds the elements and their components afresh from the model, then places them.
     void reconstruir();
     void acomodar();
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+    QPointer<QWidget> lienzo_;
 
     EstudioFacade& modelo;
     std::vector<Elemento> puestos_;

@@ -135,6 +135,7 @@ void VentanaEstudio::construir()
     izquierdaMarco_ = izquierdaMarco;
 
     lienzo_ = Regiones::crearLienzo(modelo, media);
+    opciones_->ponerLienzo(lienzo_);
     lienzo_->setMinimumWidth(320);
     lienzo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 

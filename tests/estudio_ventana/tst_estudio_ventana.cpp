@@ -41,6 +41,17 @@ class PruebaVentana : public QObject {
     Q_OBJECT
 
 private slots:
+    void laLecturaDeEscalaSigueAlZoom()
+    {
+        Banco b;
+        const auto lectura = [&] { return b.ventana->barraDeOpciones()->textos().constLast(); };
+        const QString antes = lectura();
+        QVERIFY2(antes.contains(QStringLiteral("1:")), qPrintable(antes));
+        QVERIFY(!antes.contains(QStringLiteral("1:60")));
+        b.modelo->acercar(2, std::nullopt, b.ventana->lienzo()->size());
+        QVERIFY2(lectura() != antes, qPrintable(lectura()));
+    }
+
     void unClicEligeLaHerramienta_data()
     {
         QTest::addColumn<int>("herramienta");
@@ -414,7 +425,8 @@ private slots:
         QCOMPARE(b.m().aberturaNueva().ancho, 2.5);
 
         b.m().ponerHerramienta(Herramienta::elegir);
-        QCOMPARE(barra->textos().mid(1), (QStringList{"Imán a rejilla", "Imán a muros", "10 cm   ·   1:60"}));
+        QCOMPARE(barra->textos().mid(1, 2), (QStringList{"Imán a rejilla", "Imán a muros"}));
+        QVERIFY(barra->textos().constLast().startsWith(QStringLiteral("0.10 m · 1:")));
         b.m().ponerVista(Vista::medicion);
         b.m().ponerHerramienta(Herramienta::elegir);
         QVERIFY(!barra->textos().contains(QStringLiteral("Imán a muros")));

@@ -110,12 +110,5 @@ private:
     QString error_;
 };
 
+// The record, and `asignar`'s body, which needs it complete.
 #include "Negocio/Ajustes/Datos.h"
-
-template <class T, class V>
-bool Ajustes::asignar(T Datos::*campo, V&& valor)
-{
-    Datos nuevo = *datos_;
-    nuevo.*campo = std::forward<V>(valor);
-    return asignarRegistro(std::move(nuevo));
-}

@@ -145,3 +145,13 @@ struct Ajustes::Datos {
 // Equal records hash equal: the hash of the record's JSON form, whose keys are sorted.
 size_t qHash(const Ajustes::Datos& datos, size_t semilla = 0);
 size_t qHash(const Ajustes::PlantillaPropia& plantilla, size_t semilla = 0);
+
+// Defined here rather than in Ajustes.h: it needs the record complete, whichever of the
+// two headers is included first.
+template <class T, class V>
+bool Ajustes::asignar(T Datos::*campo, V&& valor)
+{
+    Datos nuevo = *datos_;
+    nuevo.*campo = std::forward<V>(valor);
+    return asignarRegistro(std::move(nuevo));
+}

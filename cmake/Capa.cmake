@@ -1,4 +1,6 @@
-# quilvano_capa(NAME deps...): a static library from every source under NAME/.
+# quilvano_capa(NAME deps...): a shared library from every source under NAME/.
+# Shared, not static: some 150 test programs link every layer, and static copies of
+# them (with debug info) filled gigabytes of disk.
 # Sources are globbed so that adding a file needs no edit here.
 set(QUILVANO_CABECERAS_PRECOMPILADAS
   <QString> <QStringList> <QList> <QHash> <QMap> <QJsonObject> <QJsonArray>
@@ -17,7 +19,9 @@ function(quilvano_capa nombre)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_vacia.cpp "// Nothing in this layer yet.\n")
     list(APPEND fuentes ${CMAKE_CURRENT_BINARY_DIR}/${nombre}_vacia.cpp)
   endif()
-  add_library(${nombre} STATIC ${fuentes})
+  add_library(${nombre} SHARED ${fuentes})
+  # A layer may use only the layers below it: an unresolved symbol fails its link.
+  target_link_options(${nombre} PRIVATE ${QUILVANO_SIN_INDEFINIDOS})
   # Files shipped inside the program (sounds) come in through .qrc lists.
   set_target_properties(${nombre} PROPERTIES AUTORCC ON)
   # moc's Ninja step only tracks headers it already knows: when the globbed file list

@@ -297,7 +297,10 @@ private slots:
         QVERIFY(!b.ventana->columnaIzquierda()->isVisible());
         b.m().ponerPanelIzquierdo(Panel::inspector);
         QVERIFY(b.ventana->columnaIzquierda()->isVisible());
-        QCOMPARE(b.ventana->columnaIzquierda()->parentWidget()->width(), 222);
+        // It grows in from nothing to its fixed width.
+        QCOMPARE(b.ventana->columnaIzquierda()->parentWidget()->maximumWidth(), 0);
+        QTRY_COMPARE(b.ventana->columnaIzquierda()->parentWidget()->width(), 222);
+        QCOMPARE(b.ventana->columnaIzquierda()->parentWidget()->minimumWidth(), 222);
         auto* cabeza = static_cast<EncabezadoDePanel*>(b.ventana->columnaIzquierda()->cabeza(Panel::inspector));
         QVERIFY(cabeza);
         clic(cabeza, cabeza->zona(EncabezadoDePanel::titulo));

@@ -150,7 +150,7 @@ PaletaDeBusqueda::PaletaDeBusqueda(EstudioFacade& modelo, QWidget* padre) : QWid
     fila->addWidget(borrar_);
     ambito_ = new BotonDeAmbito(consulta);
     ambito_->setObjectName(QStringLiteral("ambito"));
-    fila->addWidget(ambito_);
+    fila->addWidget(ambito_, 0, Qt::AlignVCenter);
     columna->addWidget(consulta);
     columna->addWidget(new Filete(false, tarjeta_));
 

@@ -84,6 +84,7 @@ TarjetaDeAviso::TarjetaDeAviso(const Aviso& aviso, Cerrar cerrar, Hacer hacer, Q
         cuerpo->setEstilo(11.5);
         cuerpo->setColor(Fichas::texto2());
         cuerpo->setWordWrap(true);
+        cuerpo->setContentsMargins(0, 0, 0, 0);
         columna->addWidget(cuerpo);
     }
 

@@ -68,6 +68,22 @@ PanelProyecto::PanelProyecto(EstudioFacade& modelo, QWidget* padre) : MarcoDePan
     reconstruir();
 }
 
+std::optional<QRect> PanelProyecto::rectDeAncla(const QString& ancla)
+{
+    static const QStringList anclas{QStringLiteral("geometria"), QStringLiteral("superficies"), QStringLiteral("posiciones"),
+                                    QStringLiteral("ruido"), QStringLiteral("elemento")};
+    if (!anclas.contains(ancla))
+        return std::nullopt;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* panel = qobject_cast<PanelProyecto*>(w);
+        if (!panel || !panel->isVisible())
+            continue;
+        if (const auto rect = panel->lista()->rectDe(ancla))
+            return QRect(panel->lista()->mapToGlobal(rect->topLeft().toPoint()), rect->size().toSize());
+    }
+    return std::nullopt;
+}
+
 std::vector<PanelProyecto::Grupo> PanelProyecto::arbol() const
 {
     const Proyecto* p = modelo.proyecto();

@@ -37,6 +37,10 @@ public:
     std::vector<Grupo> arbol() const;
     // The key of a group's header row and of a leaf's row in the list.
     static QString claveDeGrupo(const QString& titulo) { return QStringLiteral("grupo:") + titulo; }
+    // Where a leaf that publishes an anchor ("geometria", "superficies", "posiciones",
+    // "ruido", "elemento") lies on screen, for a card that points at it; none while no
+    // project panel shows it.
+    static std::optional<QRect> rectDeAncla(const QString& ancla);
 
 protected:
     std::vector<RenglonDeLista> armar() override;

@@ -399,6 +399,8 @@ void PruebaPaneles::lasHojasLlevanASuLugar()
     QCOMPARE(b.modelo->seleccion().caso, Seleccion::Caso::superficies);
     b.modelo->ponerSeleccion(Seleccion::deCara(b.p().recinto().caras.front().id));
     QVERIFY(b.vista->arbol()[0].hojas[1].activa);
+    QVERIFY(PanelProyecto::rectDeAncla(QStringLiteral("geometria")));
+    QVERIFY(!PanelProyecto::rectDeAncla(QStringLiteral("modos")));
     clic(b.vista->lista(), QStringLiteral("geometria"));
     QCOMPARE(b.modelo->seleccion().caso, Seleccion::Caso::geometria);
     QVERIFY(b.vista->arbol()[0].hojas[0].activa);

@@ -1,9 +1,12 @@
 #include "Pantallas/Paneles/MarcoDePanel.h"
 
+#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
+#include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -50,23 +53,10 @@ MarcoDePanel::MarcoDePanel(EstudioFacade& modelo, QWidget* padre) : QWidget(padr
     columna_->setContentsMargins(0, 0, 0, 0);
     columna_->setSpacing(0);
 
-    desplazable_ = new QScrollArea(this);
-    desplazable_->setObjectName(QStringLiteral("sin-barra"));
-    desplazable_->setFrameShape(QFrame::NoFrame);
-    desplazable_->setWidgetResizable(true);
-    desplazable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable_->viewport()->setAutoFillBackground(false);
-
-    auto* interior = new QWidget(desplazable_);
-    interior->setAutoFillBackground(false);
-    contenido_ = new QVBoxLayout(interior);
-    contenido_->setContentsMargins(0, 0, 0, 0);
-    contenido_->setSpacing(0);
-    lista_ = new ListaDeRenglones(interior);
-    contenido_->addWidget(lista_);
-    contenido_->addStretch(1);
-    desplazable_->setWidget(interior);
+    const Paneles::Desplazable d = Paneles::desplazable(this);
+    desplazable_ = d.area;
+    contenido_ = d.columna;
+    lista_ = d.lista;
     columna_->addWidget(desplazable_, 1);
 }
 
@@ -117,6 +107,59 @@ void MarcoDePanel::paintEvent(QPaintEvent*)
 }
 
 namespace Paneles {
+
+Desplazable desplazable(QWidget* padre, int abajo)
+{
+    auto* area = new QScrollArea(padre);
+    area->setObjectName(QStringLiteral("sin-barra"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    auto* interior = new QWidget(area);
+    interior->setAutoFillBackground(false);
+    auto* columna = new QVBoxLayout(interior);
+    columna->setContentsMargins(0, 0, 0, abajo);
+    columna->setSpacing(0);
+    auto* lista = new ListaDeRenglones(interior);
+    columna->addWidget(lista);
+    columna->addStretch(1);
+    area->setWidget(interior);
+    return {area, columna, lista};
+}
+
+QLineEdit* campoDeBusqueda(QWidget* caja, QBoxLayout* fila, const Busqueda& como)
+{
+    auto* lupa = new VIcono(QStringLiteral("search"), como.icono, caja);
+    lupa->setColor(como.colorDelIcono);
+    fila->addWidget(lupa);
+    auto* campo = new QLineEdit(caja);
+    campo->setFrame(false);
+    campo->setFont(Dibujo::fuente(como.puntos));
+    Dibujo::temaDeEdicion(campo);
+    new MarcadorDeCampo(campo, como.marcador, como.puntosDelMarcador);
+    fila->addWidget(campo, 1);
+    auto* borrar = new BorrarBusqueda(como.ladoDeBorrar, caja);
+    borrar->seguir(campo);
+    fila->addWidget(borrar);
+    return campo;
+}
+
+void pintarSombra(QPainter& p, const QRectF& tarjeta, double radio, double abajo, double desenfoque, double opacidad)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRectF base = tarjeta.translated(0, abajo);
+    constexpr int capas = 10;
+    for (int i = capas; i >= 1; --i) {
+        const double r = desenfoque * i / capas;
+        p.setBrush(Fichas::sombra(opacidad / capas).actual());
+        p.drawRoundedRect(base.adjusted(-r / 2, -r / 2, r / 2, r / 2), radio + r / 2, radio + r / 2);
+    }
+    p.restore();
+}
 
 void pintarVersalitas(QPainter& p, const QRectF& rect, const QString& texto, double tamano, double espacio,
                       const QColor& color)

@@ -10,6 +10,8 @@
 #include <QWidget>
 
 class EstudioFacade;
+class QBoxLayout;
+class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -68,6 +70,26 @@ private:
 };
 
 namespace Paneles {
+// A scrolling column without a drawn scroll bar holding a list of rows, then a stretch.
+struct Desplazable {
+    QScrollArea* area;
+    QVBoxLayout* columna;  // the list, then the stretch
+    ListaDeRenglones* lista;
+};
+Desplazable desplazable(QWidget* padre, int abajo = 0);
+// A search field laid into `fila`: the magnifier, a plain line edit with its placeholder
+// and the clear button that empties it.
+struct Busqueda {
+    double icono;          // side of the magnifier
+    const ColorDinamico& colorDelIcono;
+    double puntos;         // the text's size
+    QString marcador;      // Spanish source text
+    double puntosDelMarcador;
+    double ladoDeBorrar;
+};
+QLineEdit* campoDeBusqueda(QWidget* caja, QBoxLayout* fila, const Busqueda& como);
+// A soft shadow under a card: stacked rounded rectangles fading outwards.
+void pintarSombra(QPainter& p, const QRectF& tarjeta, double radio, double abajo, double desenfoque, double opacidad);
 // A group or section caption: small caps in `Fichas.texto3` at `tamano`, letter spacing
 // `espacio` times the size, drawn at the bottom of `rect` above `abajo` points.
 void pintarVersalitas(QPainter& p, const QRectF& rect, const QString& texto, double tamano, double espacio,

@@ -134,42 +134,19 @@ PaletaDeBusqueda::PaletaDeBusqueda(EstudioFacade& modelo, QWidget* padre) : QWid
     auto* fila = new QHBoxLayout(consulta);
     fila->setContentsMargins(14, 0, 14, 0);
     fila->setSpacing(10);
-    auto* lupa = new VIcono(QStringLiteral("search"), 15, consulta);
-    lupa->setColor(Fichas::texto2());
-    fila->addWidget(lupa);
-    campo_ = new QLineEdit(consulta);
+    campo_ = Paneles::campoDeBusqueda(
+        consulta, fila, {15, Fichas::texto2(), 14, QStringLiteral("Materiales, tomas, comandos"), 14, 13});
     campo_->setObjectName(QStringLiteral("consulta"));
-    campo_->setFrame(false);
-    campo_->setFont(Dibujo::fuente(14));
-    Dibujo::temaDeEdicion(campo_);
-    new MarcadorDeCampo(campo_, QStringLiteral("Materiales, tomas, comandos"), 14);
     campo_->installEventFilter(this);
-    fila->addWidget(campo_, 1);
-    borrar_ = new BorrarBusqueda(13, consulta);
-    borrar_->seguir(campo_);
-    fila->addWidget(borrar_);
     ambito_ = new BotonDeAmbito(consulta);
     ambito_->setObjectName(QStringLiteral("ambito"));
     fila->addWidget(ambito_, 0, Qt::AlignVCenter);
     columna->addWidget(consulta);
     columna->addWidget(new Filete(false, tarjeta_));
 
-    desplazable_ = new QScrollArea(tarjeta_);
-    desplazable_->setObjectName(QStringLiteral("sin-barra"));
-    desplazable_->setFrameShape(QFrame::NoFrame);
-    desplazable_->setWidgetResizable(true);
-    desplazable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable_->viewport()->setAutoFillBackground(false);
-    auto* interior = new QWidget(desplazable_);
-    interior->setAutoFillBackground(false);
-    auto* columnaInterior = new QVBoxLayout(interior);
-    columnaInterior->setContentsMargins(0, 0, 0, 8);
-    columnaInterior->setSpacing(0);
-    lista_ = new ListaDeRenglones(interior);
-    columnaInterior->addWidget(lista_);
-    columnaInterior->addStretch(1);
-    desplazable_->setWidget(interior);
+    const Paneles::Desplazable resultados = Paneles::desplazable(tarjeta_, 8);
+    desplazable_ = resultados.area;
+    lista_ = resultados.lista;
     columna->addWidget(desplazable_);
     columna->addWidget(new Filete(false, tarjeta_));
     columna->addWidget(new Pistas(tarjeta_));
@@ -322,15 +299,6 @@ bool PaletaDeBusqueda::eventFilter(QObject* objeto, QEvent* evento)
 
 void PaletaDeBusqueda::paintEvent(QPaintEvent*)
 {
-    // A soft shadow below the card, fading outwards.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    const QRectF base = QRectF(tarjeta_->geometry()).translated(0, 14);
-    constexpr int capas = 12;
-    for (int i = capas; i >= 1; --i) {
-        const double r = 30.0 * i / capas;
-        p.setBrush(Fichas::sombra(0.5 / capas).actual());
-        p.drawRoundedRect(base.adjusted(-r / 2, -r / 2, r / 2, r / 2), 11 + r / 2, 11 + r / 2);
-    }
+    Paneles::pintarSombra(p, QRectF(tarjeta_->geometry()), 11, 14, 30, 0.5);
 }

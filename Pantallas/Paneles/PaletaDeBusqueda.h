@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class BarraDeTitulo;
-class BorrarBusqueda;
 class EstudioFacade;
 class ListaDeRenglones;
 class QLineEdit;
@@ -46,7 +45,6 @@ private:
     QWidget* tarjeta_;
     BarraDeTitulo* barra_;
     QLineEdit* campo_;
-    BorrarBusqueda* borrar_;
     BotonDeAmbito* ambito_;
     QScrollArea* desplazable_;
     ListaDeRenglones* lista_;

@@ -85,19 +85,9 @@ PanelBiblioteca::PanelBiblioteca(EstudioFacade& modelo, QWidget* padre) : MarcoD
     auto* fila = new QHBoxLayout(caja);
     fila->setContentsMargins(9, 0, 9, 0);
     fila->setSpacing(7);
-    auto* lupa = new VIcono(QStringLiteral("search"), 12, caja);
-    lupa->setColor(Fichas::texto3());
-    fila->addWidget(lupa);
-    campo_ = new QLineEdit(caja);
+    campo_ = Paneles::campoDeBusqueda(caja, fila,
+                                      {12, Fichas::texto3(), 11.5, QStringLiteral("Buscar pieza o material"), 12, 12});
     campo_->setObjectName(QStringLiteral("busqueda"));
-    campo_->setFrame(false);
-    campo_->setFont(Dibujo::fuente(11.5));
-    Dibujo::temaDeEdicion(campo_);
-    new MarcadorDeCampo(campo_, QStringLiteral("Buscar pieza o material"), 12);
-    fila->addWidget(campo_, 1);
-    auto* borrar = new BorrarBusqueda(12, caja);
-    borrar->seguir(campo_);
-    fila->addWidget(borrar);
     columna->addWidget(caja);
 
     QList<Opcion> opciones;

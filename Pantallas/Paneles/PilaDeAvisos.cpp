@@ -1,6 +1,7 @@
 #include "Pantallas/Paneles/PilaDeAvisos.h"
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Paneles/MarcoDePanel.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
@@ -212,17 +213,7 @@ QSize PilaDeAvisos::sizeHint() const
 
 void PilaDeAvisos::paintEvent(QPaintEvent*)
 {
-    // A soft shadow under every card: stacked rounded rectangles, fading outwards.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    for (TarjetaDeAviso* t : tarjetas()) {
-        const QRectF base = QRectF(t->geometry()).translated(0, 5);
-        constexpr int capas = 8;
-        for (int i = capas; i >= 1; --i) {
-            const double r = 16.0 * i / capas;
-            p.setBrush(Fichas::sombra(0.30 / capas).actual());
-            p.drawRoundedRect(base.adjusted(-r / 2, -r / 2, r / 2, r / 2), 11 + r / 2, 11 + r / 2);
-        }
-    }
+    for (TarjetaDeAviso* t : tarjetas())
+        Paneles::pintarSombra(p, QRectF(t->geometry()), 11, 5, 16, 0.3);
 }

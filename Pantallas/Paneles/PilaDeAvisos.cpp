@@ -8,11 +8,15 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -21,6 +25,9 @@ constexpr int lado = 30;
 // Room around the cards for their shadows.
 constexpr int sombraIzquierda = 22;
 constexpr int sombraArriba = 10;
+constexpr int espacio = 10;
+// How far right of its place a card is drawn while it slides in.
+const char* const propiedadDesplazamiento = "desplazamiento";
 
 // The tone badge: the tone's icon on a tinted rounded square.
 class Insignia : public QWidget {
@@ -142,10 +149,6 @@ void TarjetaDeAviso::paintEvent(QPaintEvent*)
 PilaDeAvisos::PilaDeAvisos(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("avisos"));
-    columna_ = new QVBoxLayout(this);
-    columna_->setContentsMargins(sombraIzquierda, sombraArriba, 0, 0);
-    columna_->setSpacing(10);
-    columna_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     // At once, so the window places the stack by its new size; a card removed under its
     // own button's click is deleted later.
     connect(&modelo, &EstudioFacade::avisosCambio, this, &PilaDeAvisos::reconstruir);
@@ -155,22 +158,26 @@ PilaDeAvisos::PilaDeAvisos(EstudioFacade& modelo, QWidget* padre) : QWidget(padr
 QList<TarjetaDeAviso*> PilaDeAvisos::tarjetas() const
 {
     QList<TarjetaDeAviso*> lista;
-    for (int i = 0; i < columna_->count(); ++i)
-        if (auto* t = qobject_cast<TarjetaDeAviso*>(columna_->itemAt(i)->widget()))
+    for (const QPointer<TarjetaDeAviso>& t : tarjetas_)
+        if (t)
             lista << t;
     return lista;
 }
 
 void PilaDeAvisos::reconstruir()
 {
-    // Cards whose notice is still there stay; the others go, the new ones come in order.
-    QList<TarjetaDeAviso*> viejas = tarjetas();
-    for (TarjetaDeAviso* t : viejas) {
-        columna_->removeWidget(t);
-        t->hide();
-        t->deleteLater();
-    }
+    // A card whose notice is still there, unchanged, stays; the others go; a new notice
+    // gets a new card that slides in from the right while it fades in.
+    QList<QPointer<TarjetaDeAviso>> viejas = tarjetas_;
+    tarjetas_.clear();
     for (const Aviso& aviso : modelo.avisos()) {
+        auto sigue = std::find_if(viejas.begin(), viejas.end(),
+                                  [&](const QPointer<TarjetaDeAviso>& t) { return t && t->aviso() == aviso; });
+        if (sigue != viejas.end()) {
+            tarjetas_ << *sigue;
+            viejas.erase(sigue);
+            continue;
+        }
         const QUuid id = aviso.id;
         QPointer<EstudioFacade> m(&modelo);
         auto* tarjeta = new TarjetaDeAviso(
@@ -184,30 +191,72 @@ void PilaDeAvisos::reconstruir()
                     m->accionDeAviso(aviso, accion);
             },
             this);
-        columna_->addWidget(tarjeta, 0, Qt::AlignRight);
+        tarjetas_ << tarjeta;
         tarjeta->show();
+        entrar(tarjeta);
     }
-    setVisible(!modelo.avisos().empty());
-    columna_->activate();
+    for (const QPointer<TarjetaDeAviso>& t : viejas)
+        if (t) {
+            t->hide();
+            t->deleteLater();
+        }
+    setVisible(!tarjetas_.isEmpty());
     updateGeometry();
-    adjustSize();
+    resize(sizeHint());
+    colocar();
+}
+
+void PilaDeAvisos::entrar(TarjetaDeAviso* tarjeta)
+{
+    auto* efecto = new QGraphicsOpacityEffect(tarjeta);
+    efecto->setOpacity(0);
+    tarjeta->setGraphicsEffect(efecto);
+    tarjeta->setProperty(propiedadDesplazamiento, double(TarjetaDeAviso::ancho));
+    auto* animacion = new QVariantAnimation(tarjeta);
+    animacion->setStartValue(0.0);
+    animacion->setEndValue(1.0);
+    animacion->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));
+    animacion->setEasingCurve(Fichas::Movimiento::suave.tipo);
+    connect(animacion, &QVariantAnimation::valueChanged, tarjeta, [this, tarjeta, efecto](const QVariant& v) {
+        const double fase = v.toDouble();
+        efecto->setOpacity(fase);
+        tarjeta->setProperty(propiedadDesplazamiento, (1 - fase) * TarjetaDeAviso::ancho);
+        colocar();
+    });
+    connect(animacion, &QVariantAnimation::finished, tarjeta, [this, tarjeta] {
+        tarjeta->setGraphicsEffect(nullptr);
+        tarjeta->setProperty(propiedadDesplazamiento, 0.0);
+        colocar();
+    });
+    animacion->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+int PilaDeAvisos::altoDe(const TarjetaDeAviso* tarjeta)
+{
+    const int alto = tarjeta->heightForWidth(TarjetaDeAviso::ancho);
+    return alto > 0 ? alto : tarjeta->sizeHint().height();
+}
+
+void PilaDeAvisos::colocar()
+{
+    int y = sombraArriba;
+    for (TarjetaDeAviso* t : tarjetas()) {
+        const int alto = altoDe(t);
+        const int x = sombraIzquierda + int(std::lround(t->property(propiedadDesplazamiento).toDouble()));
+        t->setGeometry(x, y, TarjetaDeAviso::ancho, alto);
+        y += alto + espacio;
+    }
     update();
 }
 
 QSize PilaDeAvisos::sizeHint() const
 {
-    if (modelo.avisos().empty())
+    const QList<TarjetaDeAviso*> lista = tarjetas();
+    if (lista.isEmpty())
         return {TarjetaDeAviso::ancho, 0};
-    int alto = sombraArriba;
-    int n = 0;
-    for (TarjetaDeAviso* t : tarjetas()) {
-        if (t->isHidden())
-            continue;
-        alto += t->heightForWidth(TarjetaDeAviso::ancho) > 0 ? t->heightForWidth(TarjetaDeAviso::ancho)
-                                                               : t->sizeHint().height();
-        ++n;
-    }
-    alto += std::max(0, n - 1) * columna_->spacing();
+    int alto = sombraArriba + int(lista.size() - 1) * espacio;
+    for (TarjetaDeAviso* t : lista)
+        alto += altoDe(t);
     return {TarjetaDeAviso::ancho + sombraIzquierda, alto};
 }
 
@@ -215,5 +264,6 @@ void PilaDeAvisos::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     for (TarjetaDeAviso* t : tarjetas())
-        Paneles::pintarSombra(p, QRectF(t->geometry()), 11, 5, 16, 0.3);
+        if (!t->graphicsEffect())
+            Paneles::pintarSombra(p, QRectF(t->geometry()), 11, 5, 16, 0.3);
 }

@@ -7,12 +7,12 @@
 
 #include "Negocio/Estudio/Aviso.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class EstudioFacade;
-class QVBoxLayout;
 
 class TarjetaDeAviso : public QWidget {
     Q_OBJECT
@@ -48,7 +48,10 @@ protected:
 
 private:
     void reconstruir();
+    void entrar(TarjetaDeAviso* tarjeta);
+    void colocar();
+    static int altoDe(const TarjetaDeAviso* tarjeta);
 
     EstudioFacade& modelo;
-    QVBoxLayout* columna_;
+    QList<QPointer<TarjetaDeAviso>> tarjetas_;  // in the order of the notices
 };

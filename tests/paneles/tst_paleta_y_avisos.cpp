@@ -3,7 +3,9 @@
 
 #include "Banco.h"
 
+#include "Pantallas/Estudio/VentanaEstudio.h"
 #include "Pantallas/Paneles/PaletaDeBusqueda.h"
+#include "Pantallas/Paneles/PanelCapas.h"
 #include "Pantallas/Paneles/PilaDeAvisos.h"
 #include "Pantallas/Paneles/Renglones.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
@@ -75,6 +77,8 @@ private slots:
     void unAvisoSinCuerpoNiAcciones();
     void tonos_data();
     void tonos();
+
+    void enLaVentanaDelEstudio();
 };
 
 void PruebaPaletaYAvisos::escribirYEnterCorreElComando()
@@ -274,6 +278,46 @@ void PruebaPaletaYAvisos::tonos()
     QFETCH(Aviso::Tono, tono);
     QFETCH(QString, icono);
     QCOMPARE(TarjetaDeAviso::iconoDe(tono), icono);
+}
+
+void PruebaPaletaYAvisos::enLaVentanaDelEstudio()
+{
+    QTemporaryDir carpeta;
+    qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+    EstudioFacade modelo;
+    modelo.abrir(Banco::proyecto(), std::nullopt);
+    VentanaEstudio ventana(modelo);
+    ventana.resize(1180, 760);
+    ventana.show();
+    asentar();
+
+    // The palette is the window's dialog while it is open, and it runs what it finds.
+    modelo.abrirBuscar();
+    asentar();
+    auto* paleta = qobject_cast<PaletaDeBusqueda*>(ventana.dialogo());
+    QVERIFY(paleta);
+    QTest::keyClicks(paleta->campo(), QStringLiteral("precios"));
+    QTest::keyClick(paleta->campo(), Qt::Key_Return);
+    asentar();
+    QVERIFY(!modelo.mostrandoBuscar());
+    QVERIFY(modelo.mostrandoCatalogo());
+
+    // The layers panel fills its place in the column.
+    modelo.tocar(Panel::capas);
+    asentar();
+    auto* capas = ventana.findChild<PanelCapas*>();
+    QVERIFY(capas);
+    QVERIFY(capas->isVisible());
+
+    // Notices show in the bottom-right corner.
+    modelo.avisar(aviso(QStringLiteral("Guardado")), false);
+    asentar();
+    auto* pila = ventana.findChild<PilaDeAvisos*>();
+    QVERIFY(pila);
+    QCOMPARE(pila->tarjetas().size(), 1);
+    QVERIFY(pila->isVisible());
+    QVERIFY(pila->geometry().right() < ventana.width() - 40);
+    QVERIFY(pila->geometry().bottom() < ventana.height() - 30);
 }
 
 QTEST_MAIN(PruebaPaletaYAvisos)

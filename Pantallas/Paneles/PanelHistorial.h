@@ -6,7 +6,6 @@
 
 #include <QDate>
 
-class Boton;
 struct EventoDelHistorial;
 
 class PanelHistorial : public MarcoDePanel {

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -129,7 +130,7 @@ void ListaDeRenglones::ponerEncima(int indice)
         emit entro(renglones_[size_t(indice)].clave);
 }
 
-void ListaDeRenglones::paintEvent(QPaintEvent*)
+void ListaDeRenglones::paintEvent(QPaintEvent* evento)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -137,6 +138,9 @@ void ListaDeRenglones::paintEvent(QPaintEvent*)
     for (size_t i = 0; i < renglones_.size(); ++i) {
         const RenglonDeLista& r = renglones_[i];
         const QRectF rect = rectDe(int(i));
+        // Only the rows in view are drawn: a long list costs what a screenful costs.
+        if (!rect.intersects(QRectF(evento->rect())))
+            continue;
         if (r.pintar) {
             p.save();
             r.pintar(p, rect, int(i) == encima_);

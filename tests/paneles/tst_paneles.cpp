@@ -97,6 +97,7 @@ private slots:
     void laBibliotecaListaLasPiezasDelCatalogo();
     void materialesAbreElCatalogoYNoCambiaLaLista();
     void unaBusquedaSinResultadosMuestraElVacio();
+    void laBusquedaRespetaLosAcentosYCuentaLoPropio();
     void detalleDeUnaFicha_data();
     void detalleDeUnaFicha();
     void unClicTomaLaPiezaEnLaMano();
@@ -324,6 +325,28 @@ void PruebaPaneles::unaBusquedaSinResultadosMuestraElVacio()
     asentar();
     QCOMPARE(b.vista->lista()->claves(), QStringList{QStringLiteral("vacio")});
     QCOMPARE(b.vista->pie()->texto(), antes);
+}
+
+void PruebaPaneles::laBusquedaRespetaLosAcentosYCuentaLoPropio()
+{
+    const std::vector<Material> antes = Catalogo::materialesPropios();
+    Material propio = material(QStringLiteral("propio-difusor"), {0.1, 0.1, 0.2, 0.3, 0.4, 0.5, 0.5, 0.5}, {}, {});
+    propio.nombre = QStringLiteral("Difusión de madera");
+    propio.propio = true;
+    Catalogo::fijarMaterialesPropios({propio});
+    const auto ids = [](const std::vector<Material>& lista) {
+        QStringList r;
+        for (const Material& m : lista)
+            r << m.id;
+        return r;
+    };
+    QVERIFY(ids(PanelBiblioteca::elementos(PanelBiblioteca::Pestana::piezas, {})).endsWith(propio.id));
+    QVERIFY(ids(PanelBiblioteca::elementos(PanelBiblioteca::Pestana::piezas, QStringLiteral("DIFUSIÓN"))).contains(propio.id));
+    QVERIFY(!ids(PanelBiblioteca::elementos(PanelBiblioteca::Pestana::piezas, QStringLiteral("difusion"))).contains(propio.id));
+    QVERIFY(!ids(PanelBiblioteca::elementos(PanelBiblioteca::Pestana::aberturas, {})).contains(propio.id));
+    Banco::Con<PanelBiblioteca> b;
+    QVERIFY(b.vista->pie()->texto().contains(QString::number(Catalogo::fabrica().size())));
+    Catalogo::fijarMaterialesPropios(antes);
 }
 
 void PruebaPaneles::detalleDeUnaFicha_data()

@@ -7,6 +7,7 @@
 #include "Dominio/Pasos/Pasos.h"
 #include "Negocio/Inicio/InicioFacade.h"
 
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QAbstractTextDocumentLayout>
@@ -99,11 +100,18 @@ protected:
         double y = caja.top();
         for (int i = 0; i < lineas_.size(); ++i) {
             QFont f = Dibujo::fuente(i == 0 ? 12 : 10, i == 0 ? QFont::DemiBold : QFont::Normal);
+            // The name keeps to one line, so the card's fixed height holds all three: a
+            // long name steps its size down a little, and only then is cut short.
+            if (i == 0)
+                while (f.pointSizeF() > 10 && QFontMetricsF(f).horizontalAdvance(lineas_[i]) > caja.width())
+                    f.setPointSizeF(f.pointSizeF() - 0.5);
             p.setFont(f);
             p.setPen(i == 0 ? (si ? Fichas::acentoTexto().actual() : Fichas::texto().actual())
                             : i == 1 ? Fichas::texto2().actual() : Fichas::texto3().actual());
-            const QRectF linea = p.fontMetrics().boundingRect(caja.toRect(), Qt::TextWordWrap, lineas_[i]);
-            p.drawText(QRectF(caja.left(), y, caja.width(), linea.height()), Qt::TextWordWrap, lineas_[i]);
+            const int banderas = i == 0 ? Qt::TextSingleLine : Qt::TextWordWrap;
+            const QString texto = i == 0 ? p.fontMetrics().elidedText(lineas_[i], Qt::ElideRight, int(caja.width())) : lineas_[i];
+            const QRectF linea = p.fontMetrics().boundingRect(caja.toRect(), banderas, texto);
+            p.drawText(QRectF(caja.left(), y, caja.width(), linea.height()), banderas, texto);
             y += linea.height() + 2;
         }
     }
@@ -143,7 +151,7 @@ protected:
             p.drawText(QRectF(x, y, ancho, caja.height()), banderas, t);
             y += caja.height() + despues;
         };
-        texto(traducido("Así va a quedar tu proyecto").toUpper(), 9.5, QFont::DemiBold, Fichas::texto3(), false, 0, 6, 0.665);
+        texto(traducido("Así va a quedar tu proyecto").toUpper(), 9.5, QFont::DemiBold, Fichas::texto3(), true, 0, 6, 0.665);
         texto(Idioma::formato(QStringLiteral("%@ lleva estos %lld pasos. Cada uno se marca solo conforme avanzas."),
                               {nombre, qlonglong(lista.size())}),
               11, QFont::Normal, Fichas::texto2(), true, 0, 10);

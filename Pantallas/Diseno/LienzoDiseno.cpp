@@ -25,7 +25,7 @@ constexpr double altoDeBarra = 30;
 
 QFont fuenteDePestana(bool actual)
 {
-    return Fichas::Tipo::estilo(11.5, actual ? QFont::Medium : QFont::Normal);
+    return Dibujo::fuente(11.5, actual ? QFont::Medium : QFont::Normal);
 }
 
 } // namespace
@@ -96,6 +96,7 @@ void BarraDeDiseno::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Fichas::lienzo().actual());
     const auto rects = pestanas();
     for (size_t i = 0; i < rects.size(); ++i) {
         const bool actual = modelo_.pestanaDeDiseno() == todas[i];
@@ -114,7 +115,7 @@ void BarraDeDiseno::paintEvent(QPaintEvent*)
     const double desde = rects.back().right() + 8;
     const QRectF caja(desde, 0, width() - 12 - desde, altoDeBarra);
     if (caja.width() > 0) {
-        QFont f = Fichas::Tipo::estilo(10.5);
+        QFont f = Dibujo::fuente(10.5);
         p.setFont(f);
         p.setPen(Fichas::texto3().actual());
         p.drawText(caja, Qt::AlignVCenter | Qt::AlignRight,

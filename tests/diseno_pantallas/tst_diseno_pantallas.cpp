@@ -16,12 +16,16 @@
 #include "Dominio/Acustica/Medidas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
+#include "Dominio/Pasos/Ejemplos.h"
+#include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Perilla.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPainter>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -189,6 +193,8 @@ private slots:
     void moverUnaPiezaEsUnPaso();
     void estirarUnaPieza();
     void quitarUnaPiezaConSuprimir();
+
+    void fotos();
 };
 
 // ---- Canvas ----
@@ -755,6 +761,70 @@ void PruebaDiseno::quitarUnaPiezaConSuprimir()
     QVERIFY(b.activa().piezas.empty());
     QVERIFY(!b.modelo->piezaElegida());
     QCOMPARE(b.p().historial.size(), pasos + 1);
+}
+
+// Pictures of the canvas beside the panel in both themes, when QUILVANO_FOTOS names a folder.
+void PruebaDiseno::fotos()
+{
+    const QString carpeta = qEnvironmentVariable("QUILVANO_FOTOS");
+    if (carpeta.isEmpty())
+        QSKIP("QUILVANO_FOTOS is not set");
+    QDir().mkpath(carpeta);
+    Proyecto medido = Ejemplos::casaReforma();
+    struct Caso_ {
+        QString nombre;
+        std::function<void(EstudioFacade&)> poner;
+        std::optional<Proyecto> otro;
+    };
+    Proyecto frenado = sala({{Diseno::pieza(Pieza::Tipo::panel, QStringLiteral("sur"), 1, 1.2, 0.6)}});
+    frenado.barridos = {Diseno::barrido(QDateTime::currentDateTimeUtc(), true, {Diseno::toma(1, Diseno::parejo(1.2))})};
+    frenado.objetivoPropio = objetivoPara(frenado.recinto(), 1.2, 0.8);
+    auto conVersiones = [](EstudioFacade& m) {
+        m.sembrarVersiones();
+        m.ponerVersionActivaID(m.proyecto()->versiones.front().id);
+    };
+    const std::vector<Caso_> casos{
+        {"plano", [&](EstudioFacade& m) {
+             conVersiones(m);
+             m.ponerPiezaElegida(m.versionActiva()->piezas.front().id);
+         }},
+        {"comparar", [&](EstudioFacade& m) {
+             conVersiones(m);
+             m.ponerPestanaDeDiseno(Pestana::comparar);
+         }},
+        {"antes", [&](EstudioFacade& m) {
+             conVersiones(m);
+             m.ponerPestanaDeDiseno(Pestana::antesYDespues);
+         }},
+        {"cobertura", [&](EstudioFacade& m) {
+             conVersiones(m);
+             m.ponerHerramienta(Herramienta::cobertura);
+         }},
+        {"pieza", [&](EstudioFacade& m) {
+             conVersiones(m);
+             m.ponerHerramienta(Herramienta::pieza);
+             m.ponerCursor(Punto{0.2, 1.4});
+         }},
+        {"freno", [](EstudioFacade&) {}, frenado},
+        {"vacia", [&](EstudioFacade&) {}},
+    };
+    for (const Caso_& c : casos) {
+        Banco b(c.otro.value_or(medido));
+        c.poner(*b.modelo);
+        b.asentar();
+        for (Aspecto a : {Aspecto::claro, Aspecto::oscuro}) {
+            Apariencia::Forzado forzado(a);
+            b.panel->reconstruir();
+            b.asentar();
+            QImage foto(1200, 900, QImage::Format_ARGB32);
+            foto.fill(Fichas::lienzo().actual());
+            QPainter p(&foto);
+            p.drawPixmap(0, 0, b.lienzo->grab());
+            p.drawPixmap(900, 0, b.panel->grab());
+            p.end();
+            QVERIFY(foto.save(QStringLiteral("%1/%2-%3.png").arg(carpeta, c.nombre, a == Aspecto::claro ? "claro" : "oscuro")));
+        }
+    }
 }
 
 QTEST_MAIN(PruebaDiseno)

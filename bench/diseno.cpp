@@ -24,6 +24,8 @@ void arrastrar(benchmark::State& estado, const std::function<Proyecto()>& ejempl
     EstudioFacade modelo;
     modelo.abrir(ejemplo(), std::nullopt);
     modelo.ponerVista(Vista::diseno);
+    if (modelo.proyecto()->versiones.size() < 3)
+        modelo.sembrarVersiones();
     auto version = modelo.versionActiva();
     const Recinto& recinto = modelo.proyecto()->recinto();
     std::optional<Pieza> pieza;
@@ -60,7 +62,6 @@ void arrastrar(benchmark::State& estado, const std::function<Proyecto()>& ejempl
 BENCHMARK_CAPTURE(arrastrar, casaReforma, Ejemplos::casaReforma)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(arrastrar, aulaTlalpan, Ejemplos::aulaTlalpan)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(arrastrar, cafeRoma, Ejemplos::cafeRoma)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(arrastrar, prediccion, Ejemplos::prediccion)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -50,12 +50,15 @@ ModalOtraVersion::ModalOtraVersion(EstudioFacade& modelo, QWidget* padre)
 {
     auto* cancelar = new Boton(QStringLiteral("Cancelar"), Boton::Estilo::normal, Boton::Talla::s);
     connect(cancelar, &Boton::pulsado, this, [this] { modelo_.ponerPidiendoOtraVersion(false); });
-    crear_ = new Boton(QString(), Boton::Estilo::acento, Boton::Talla::s);
+    // One accent button: it creates in the creation form and deletes the marked ones in
+    // the clean-up form.
+    crear_ = new Boton(tituloDelBoton(), Boton::Estilo::acento, Boton::Talla::s);
     crear_->setObjectName(QStringLiteral("crear"));
-    connect(crear_, &Boton::pulsado, this, [this] { modelo_.otraVersion(texto_, copiar_ && modelo_.versionActiva()); });
-    borrar_ = new Boton(QString(), Boton::Estilo::acento, Boton::Talla::s);
-    borrar_->setObjectName(QStringLiteral("borrarMarcadas"));
-    connect(borrar_, &Boton::pulsado, this, [this] {
+    connect(crear_, &Boton::pulsado, this, [this] {
+        if (!limpieza()) {
+            modelo_.otraVersion(texto_, copiar_ && modelo_.versionActiva());
+            return;
+        }
         const QSet<QUuid> marcadas = marcadas_;
         marcadas_.clear();
         modelo_.borrarVersiones(marcadas);
@@ -63,7 +66,6 @@ ModalOtraVersion::ModalOtraVersion(EstudioFacade& modelo, QWidget* padre)
     });
     agregarBoton(cancelar);
     agregarBoton(crear_);
-    agregarBoton(borrar_);
     connect(this, &Modal::cerrar, this, [this] { modelo_.ponerPidiendoOtraVersion(false); });
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::versionActivaIDCambio})
         connect(&modelo_, senal, this, &ModalOtraVersion::refrescar);
@@ -85,6 +87,14 @@ QString ModalOtraVersion::nombreQueQueda() const
     return QStringLiteral("v%1 · %2").arg(modelo_.siguienteNumeroDeVersion()).arg(parte);
 }
 
+QString ModalOtraVersion::tituloDelBoton() const
+{
+    const int k = int(marcadas_.size());
+    return !limpieza() ? Idioma::traducir(QStringLiteral("Crear la v%1")).arg(modelo_.siguienteNumeroDeVersion())
+           : k > 0     ? Idioma::traducir(QStringLiteral("Borrar %1")).arg(k)
+                       : QStringLiteral("Borrar las marcadas");
+}
+
 void ModalOtraVersion::marcar(const QUuid& id, bool si)
 {
     if (si)
@@ -101,12 +111,8 @@ void ModalOtraVersion::refrescar()
     setNota(t < tope + 1 ? Idioma::traducir(QStringLiteral("Llevas **%1 de %2**. **Comparar** las pone lado a lado.")).arg(t).arg(tope)
                          : Idioma::traducir(QStringLiteral("Llevas **%1**: %2 más que el tope.")).arg(t).arg(t - tope));
     const bool limpiar = limpieza();
-    crear_->setVisible(!limpiar);
-    borrar_->setVisible(limpiar);
-    crear_->setTitulo(Idioma::traducir(QStringLiteral("Crear la v%1")).arg(modelo_.siguienteNumeroDeVersion()));
-    const int k = int(marcadas_.size());
-    borrar_->setTitulo(k > 0 ? Idioma::traducir(QStringLiteral("Borrar %1")).arg(k) : QStringLiteral("Borrar las marcadas"));
-    borrar_->setActivo(k > 0);
+    crear_->setTitulo(tituloDelBoton());
+    crear_->setActivo(!limpiar || !marcadas_.isEmpty());
     setCuerpo(limpiar ? formaDeLimpiar() : formaDeCrear());
     formaMostrada_ = limpiar;
 }

@@ -23,12 +23,13 @@ public:
     // The name the new proposal will take: "v<n> · " and the typed or the default part.
     QString nombreQueQueda() const;
     CampoDeTexto* campo() const { return nombre_; }
+    // The accent button: "Crear la v…", or "Borrar …" in the clean-up form.
     Boton* crear() const { return crear_; }
-    Boton* borrar() const { return borrar_; }
     const QSet<QUuid>& marcadas() const { return marcadas_; }
     void marcar(const QUuid& id, bool si);
 
 private:
+    QString tituloDelBoton() const;
     void refrescar();
     QWidget* formaDeCrear();
     QWidget* formaDeLimpiar();
@@ -39,7 +40,6 @@ private:
     bool copiar_ = true;
     QSet<QUuid> marcadas_;
     Boton* crear_;
-    Boton* borrar_;
     std::optional<bool> formaMostrada_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "Pantallas/Diseno/CurvasDeVersiones.h"
 #include "Pantallas/Diseno/DespachoDeDiseno.h"
+#include "Pantallas/Diseno/DialogosDePropuesta.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
 #include "Pantallas/Diseno/Propuestas.h"
 #include "Pantallas/Diseno/SeccionesDeDiseno.h"
@@ -19,7 +20,9 @@
 #include "Dominio/Pasos/Ejemplos.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Perilla.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
@@ -193,6 +196,11 @@ private slots:
     void moverUnaPiezaEsUnPaso();
     void estirarUnaPieza();
     void quitarUnaPiezaConSuprimir();
+
+    // ---- Proposal dialogs ----
+    void otraPropuestaConNombre();
+    void alTopeLaOtraPropuestaLimpia();
+    void borrarLaUnicaNoSePuede();
 
     void fotos();
 };
@@ -761,6 +769,70 @@ void PruebaDiseno::quitarUnaPiezaConSuprimir()
     QVERIFY(b.activa().piezas.empty());
     QVERIFY(!b.modelo->piezaElegida());
     QCOMPARE(b.p().historial.size(), pasos + 1);
+}
+
+// ---- Proposal dialogs ----
+
+void PruebaDiseno::otraPropuestaConNombre()
+{
+    Banco b(sala({{Diseno::pieza(Pieza::Tipo::panel, QStringLiteral("sur"), 1, 1.2, 0.6)}}));
+    b.modelo->ponerPidiendoOtraVersion(true);
+    // Made loose and then laid over its window, as the study window does.
+    QWidget ventana;
+    ventana.resize(900, 700);
+    ConVelo velo(&ventana);
+    auto* hecho = new ModalOtraVersion(*b.modelo);
+    velo.mostrar(QStringLiteral("version"), hecho);
+    ventana.show();
+    b.asentar();
+    ModalOtraVersion& dialogo = *hecho;
+    QVERIFY(!dialogo.limpieza());
+    QCOMPARE(dialogo.crear()->titulo(), QStringLiteral("Crear la v2"));
+    QCOMPARE(dialogo.nombreQueQueda(), QStringLiteral("v2 · copia de v1"));
+    dialogo.campo()->edicion()->insert(QStringLiteral("  económica "));
+    QCOMPARE(dialogo.nombreQueQueda(), QStringLiteral("v2 · económica"));
+    QTest::mouseClick(dialogo.crear(), Qt::LeftButton);
+    QCOMPARE(b.p().versiones.size(), size_t(2));
+    QCOMPARE(b.p().versiones.back().nombre, QStringLiteral("v2 · económica"));
+    QCOMPARE(b.p().versiones.back().piezas.size(), size_t(1));
+    QVERIFY(!b.modelo->pidiendoOtraVersion());
+}
+
+void PruebaDiseno::alTopeLaOtraPropuestaLimpia()
+{
+    Banco b(sala(std::vector<std::vector<Pieza>>(8)));
+    b.modelo->ponerPidiendoOtraVersion(true);
+    ModalOtraVersion dialogo(*b.modelo);
+    dialogo.show();
+    b.asentar();
+    QVERIFY(dialogo.limpieza());
+    QCOMPARE(dialogo.crear()->titulo(), QStringLiteral("Borrar las marcadas"));
+    QVERIFY(!dialogo.crear()->isEnabled());
+    const QUuid ultima = b.p().versiones.back().id;
+    auto* casilla = dialogo.findChild<Casilla*>(QStringLiteral("marca ") + ultima.toString(QUuid::WithoutBraces));
+    QVERIFY(casilla);
+    QTest::mouseClick(casilla, Qt::LeftButton);
+    QCOMPARE(dialogo.marcadas(), QSet<QUuid>{ultima});
+    QCOMPARE(dialogo.crear()->titulo(), QStringLiteral("Borrar 1"));
+    QTest::mouseClick(dialogo.crear(), Qt::LeftButton);
+    b.asentar();
+    QCOMPARE(b.p().versiones.size(), size_t(7));
+    QVERIFY(!dialogo.limpieza());
+    QCOMPARE(dialogo.crear()->titulo(), QStringLiteral("Crear la v8"));
+    QVERIFY(b.modelo->pidiendoOtraVersion());
+}
+
+void PruebaDiseno::borrarLaUnicaNoSePuede()
+{
+    Banco b;
+    const QUuid id = b.p().versiones.front().id;
+    b.modelo->ponerPidiendoBorrarVersion(id);
+    ModalBorrarVersion dialogo(*b.modelo, id);
+    dialogo.show();
+    b.asentar();
+    QVERIFY(!dialogo.confirmar()->isVisible());
+    QVERIFY(dialogo.findChild<Nota*>(QStringLiteral("cuerpo"))->fuente().startsWith(QStringLiteral("No se puede: ")));
+    QCOMPARE(b.p().versiones.size(), size_t(1));
 }
 
 // Pictures of the canvas beside the panel in both themes, when QUILVANO_FOTOS names a folder.

@@ -5,13 +5,17 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Pantallas/Diseno/CurvasDeVersiones.h"
 #include "Pantallas/Diseno/Propuestas.h"
+#include "Pantallas/Diseno/SeccionesDeDiseno.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Plano/Plano.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -168,6 +172,74 @@ LienzoDiseno::LienzoDiseno(EstudioFacade& modelo, QWidget* padre)
     interior->setSpacing(0);
     connect(&modelo_, &EstudioFacade::pestanaDeDisenoCambio, this, &LienzoDiseno::seguirPestana);
     seguirPestana();
+    // The card shows design sections: any change of the model or the settings rebuilds it,
+    // once per turn of the event loop, never under a knob being dragged.
+    const QMetaMethod programa = metaObject()->method(metaObject()->indexOfSlot("programarTarjeta()"));
+    for (QObject* fuente : {static_cast<QObject*>(&modelo_), static_cast<QObject*>(&Ajustes::compartidos())}) {
+        const QMetaObject* meta = fuente->metaObject();
+        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
+            if (meta->method(i).methodType() == QMetaMethod::Signal)
+                connect(fuente, meta->method(i), this, programa);
+    }
+    connect(&Gesto::compartido(), &Gesto::terminado, this, &LienzoDiseno::programarTarjeta);
+    rehacerTarjeta();
+}
+
+void LienzoDiseno::programarTarjeta()
+{
+    if (tarjetaProgramada_)
+        return;
+    tarjetaProgramada_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (tarjetaProgramada_ && Gesto::compartido().enCurso())
+            tarjetaProgramada_ = false;
+        else if (tarjetaProgramada_)
+            rehacerTarjeta();
+    }, Qt::QueuedConnection);
+}
+
+void LienzoDiseno::rehacerTarjeta()
+{
+    tarjetaProgramada_ = false;
+    if (tarjeta_) {
+        tarjeta_->hide();
+        tarjeta_->deleteLater();
+        tarjeta_ = nullptr;
+    }
+    const Proyecto* p = modelo_.proyecto();
+    const auto cual = p ? modelo_.tarjeta() : std::nullopt;
+    if (!cual || cual->tipo.caso != Tarjeta::Tipo::Caso::diseno || modelo_.arrastrandoAlgo()
+        || (modelo_.tarjetaSuelta() && !modelo_.arrastrandoTarjeta()))
+        return;
+    const auto activa = modelo_.versionActiva();
+    CascaronDeTarjeta::Datos datos;
+    datos.titulo = activa ? activa->nombre : QStringLiteral("Diseño");
+    datos.subtitulo = modelo_.frenoQueSeEnsena() && modelo_.pestanaDeDiseno() == Pestana::plano
+        ? QStringLiteral("Cobertura")
+        : QStringLiteral("La propuesta");
+    datos.altoMaximo = std::max(height() - altoDeBarra - 24, 160.0);
+    datos.plegada = modelo_.tarjetaPlegada();
+    tarjeta_ = new CascaronDeTarjeta(datos, SeccionesDeDiseno::diseno(modelo_, *p), SeccionesDeDiseno::pie(modelo_), this);
+    tarjeta_->alCerrar = [this] { modelo_.cerrarTarjeta(); };
+    tarjeta_->alPlegar = [this](bool plegada) { modelo_.ponerTarjetaPlegada(plegada); };
+    colocarTarjeta();
+    tarjeta_->show();
+    tarjeta_->raise();
+}
+
+void LienzoDiseno::colocarTarjeta()
+{
+    if (!tarjeta_)
+        return;
+    tarjeta_->adjustSize();
+    const auto c = Tarjetas::colocar(Tarjeta::Ancla::esquina(), QRectF(rect()), std::nullopt, true, tarjeta_->height());
+    tarjeta_->move(int(c.x), int(c.y));
+}
+
+void LienzoDiseno::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    programarTarjeta();
 }
 
 void LienzoDiseno::seguirPestana()

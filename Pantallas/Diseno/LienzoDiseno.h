@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class CascaronDeTarjeta;
 class CurvasDeVersiones;
 class Plano;
 
@@ -43,13 +44,21 @@ public:
     // The content under the bar: the plan or the chart, whichever the tab shows.
     Plano* plano() const { return plano_; }
     CurvasDeVersiones* curvas() const { return curvas_; }
+    // The docked selection card of the design view, when it is shown.
+    CascaronDeTarjeta* tarjeta() const { return tarjeta_; }
+    void rehacerTarjeta();
 
 protected:
+    void resizeEvent(QResizeEvent* e) override;
     // Delete or Backspace over the plan takes the selected piece away (one undo step).
     void keyPressEvent(QKeyEvent* e) override;
 
+private slots:
+    void programarTarjeta();
+
 private:
     void seguirPestana();
+    void colocarTarjeta();
 
     EstudioFacade& modelo_;
     BarraDeDiseno* barra_;
@@ -57,4 +66,6 @@ private:
     Plano* plano_ = nullptr;
     CurvasDeVersiones* curvas_ = nullptr;
     std::optional<EstudioFacade::PestanaDeDiseno> mostrada_;
+    CascaronDeTarjeta* tarjeta_ = nullptr;
+    bool tarjetaProgramada_ = false;
 };

@@ -6,10 +6,12 @@
 #include "Pantallas/Diseno/CurvasDeVersiones.h"
 #include "Pantallas/Diseno/Propuestas.h"
 #include "Pantallas/Diseno/SeccionesDeDiseno.h"
+#include "Pantallas/Diseno/TarjetaDeDiseno.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -187,7 +189,8 @@ LienzoDiseno::LienzoDiseno(EstudioFacade& modelo, QWidget* padre)
 
 void LienzoDiseno::programarTarjeta()
 {
-    if (tarjetaProgramada_)
+    // The card under a tear-off drag stays until the drag ends.
+    if (tarjetaProgramada_ || (tarjeta_ && modelo_.arrastrandoTarjeta()))
         return;
     tarjetaProgramada_ = true;
     QMetaObject::invokeMethod(this, [this] {
@@ -206,25 +209,32 @@ void LienzoDiseno::rehacerTarjeta()
         tarjeta_->deleteLater();
         tarjeta_ = nullptr;
     }
-    const Proyecto* p = modelo_.proyecto();
-    const auto cual = p ? modelo_.tarjeta() : std::nullopt;
-    if (!cual || cual->tipo.caso != Tarjeta::Tipo::Caso::diseno || modelo_.arrastrandoAlgo()
-        || (modelo_.tarjetaSuelta() && !modelo_.arrastrandoTarjeta()))
+    // A drag on the plan keeps the card out of its way; a torn-off card floats elsewhere.
+    if (modelo_.arrastrandoAlgo() || (modelo_.tarjetaSuelta() && !modelo_.arrastrandoTarjeta()))
         return;
-    const auto activa = modelo_.versionActiva();
-    CascaronDeTarjeta::Datos datos;
-    datos.titulo = activa ? activa->nombre : QStringLiteral("Diseño");
-    datos.subtitulo = modelo_.frenoQueSeEnsena() && modelo_.pestanaDeDiseno() == Pestana::plano
-        ? QStringLiteral("Cobertura")
-        : QStringLiteral("La propuesta");
-    datos.altoMaximo = std::max(height() - altoDeBarra - 24, 160.0);
-    datos.plegada = modelo_.tarjetaPlegada();
-    tarjeta_ = new CascaronDeTarjeta(datos, SeccionesDeDiseno::diseno(modelo_, *p), SeccionesDeDiseno::pie(modelo_), this);
-    tarjeta_->alCerrar = [this] { modelo_.cerrarTarjeta(); };
-    tarjeta_->alPlegar = [this](bool plegada) { modelo_.ponerTarjetaPlegada(plegada); };
+    tarjeta_ = tarjetaDeDiseno(modelo_, std::max(height() - altoDeBarra - 24, 160.0), false, this);
+    if (!tarjeta_)
+        return;
+    tarjeta_->alSacar = [this](QPointF inicio, QPointF pantalla, bool fin) { sacarTarjeta(inicio, pantalla, fin); };
     colocarTarjeta();
     tarjeta_->show();
     tarjeta_->raise();
+}
+
+void LienzoDiseno::sacarTarjeta(QPointF inicio, QPointF pantalla, bool fin)
+{
+    if (fin) {
+        modelo_.ponerArrastrandoTarjeta(false);
+        return;
+    }
+    // The pointer keeps its offset inside the card.
+    const QPoint arriba = (pantalla - inicio).toPoint();
+    if (modelo_.arrastrandoTarjeta()) {
+        VentanaDeTarjeta::mover(arriba);
+        return;
+    }
+    modelo_.ponerArrastrandoTarjeta(true);
+    VentanaDeTarjeta::sacar(modelo_, arriba);
 }
 
 void LienzoDiseno::colocarTarjeta()

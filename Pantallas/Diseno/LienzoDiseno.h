@@ -59,6 +59,7 @@ private slots:
 private:
     void seguirPestana();
     void colocarTarjeta();
+    void sacarTarjeta(QPointF inicio, QPointF pantalla, bool fin);
 
     EstudioFacade& modelo_;
     BarraDeDiseno* barra_;

@@ -1,9 +1,11 @@
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 
 #include "Pantallas/Estudio/Pintura.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -105,6 +107,25 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
         if (alCerrar)
             alCerrar();
     });
+    if (datos.suelta) {
+        barra_->setMueveLaVentana(true);
+        connect(barra_, &BarraDeTitulo::dobleClic, this, [this] {
+            if (alAnclar)
+                alAnclar();
+        });
+        auto* alfiler = new Boton(QString(), Boton::Estilo::fantasma, Boton::Talla::s);
+        alfiler->setObjectName(QStringLiteral("alfiler"));
+        alfiler->setIcono(QStringLiteral("pin"));
+        alfiler->setToolTip(Dibujo::t(QStringLiteral("Regresarla a la ventana (o doble clic en la barra)")));
+        connect(alfiler, &Boton::pulsado, this, [this] {
+            if (alAnclar)
+                alAnclar();
+        });
+        barra_->setAccesorio(alfiler);
+    } else {
+        barra_->installEventFilter(this);
+        barra_->setToolTip(Dibujo::t(QStringLiteral("Arrástrala para sacarla de la ventana")));
+    }
     if (!datos.suelta && datos.plegada) {
         plegador_ = new Plegador(*datos.plegada, [this] {
             if (alPlegar)
@@ -189,6 +210,41 @@ QRect CascaronDeTarjeta::rectDePestana(int i) const
     if (i < 0 || i >= pestanas.size())
         return {};
     return QRect(pestanas[i]->mapTo(this, QPoint(0, 0)), pestanas[i]->size());
+}
+
+bool CascaronDeTarjeta::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto != barra_ || datos_.suelta)
+        return QWidget::eventFilter(objeto, evento);
+    auto* e = static_cast<QMouseEvent*>(evento);
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+        if (e->button() == Qt::LeftButton)
+            presion_ = e->position();
+        break;
+    case QEvent::MouseMove:
+        if (presion_ && (sacando_ || QLineF(*presion_, e->position()).length() > 4)) {
+            sacando_ = true;
+            if (alSacar)
+                alSacar(*presion_, e->globalPosition(), false);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        const bool sacaba = sacando_;
+        const QPointF inicio = presion_.value_or(QPointF());
+        presion_.reset();
+        sacando_ = false;
+        if (sacaba && alSacar) {
+            alSacar(inicio, e->globalPosition(), true);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void CascaronDeTarjeta::resizeEvent(QResizeEvent* e)

@@ -35,6 +35,11 @@ public:
     std::function<void()> alCerrar;
     std::function<void(int)> alElegirPestana;
     std::function<void(bool)> alPlegar;
+    // Floating: the pin and a double click on the bar dock the card.
+    std::function<void()> alAnclar;
+    // Docked: a drag of the title bar past 4 points, with its start in the bar and the
+    // pointer on the screen; once more with `fin` when it ends.
+    std::function<void(QPointF inicio, QPointF pantalla, bool fin)> alSacar;
 
     bool estaPlegada() const { return !datos_.suelta && datos_.plegada.value_or(false); }
     BarraDeTitulo* barra() const { return barra_; }
@@ -45,6 +50,7 @@ public:
     void ajustarAlto();
 
 protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
@@ -57,4 +63,6 @@ private:
     QWidget* contenido_;
     QWidget* pieArea_ = nullptr;
     QWidget* plegador_ = nullptr;
+    std::optional<QPointF> presion_;
+    bool sacando_ = false;
 };

@@ -4,8 +4,11 @@
 #include "Pantallas/Diseno/LienzoDiseno.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/Colocacion.h"
+#include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 
 #include "../estudio/Diseno.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
@@ -164,6 +167,47 @@ private slots:
         QCOMPARE(b.modelo->herramienta(), Herramienta(Herramienta::pieza));
         b.asentar();
         QVERIFY(b.lienzo->tarjeta()->findChild<QWidget*>(QStringLiteral("soltando")));
+    }
+
+    void arrastrarLaBarraLaSacaYElAlfilerLaRegresa()
+    {
+        Banco b(sala());
+        BarraDeTitulo* barra = b.lienzo->tarjeta()->barra();
+        const QPoint desde(60, 10);
+        QTest::mousePress(barra, Qt::LeftButton, {}, desde);
+        QTest::mouseMove(barra, desde + QPoint(2, 1));
+        QVERIFY(!b.modelo->tarjetaSuelta());  // not past 4 points yet
+        QTest::mouseMove(barra, desde + QPoint(30, 20));
+        QVERIFY(b.modelo->tarjetaSuelta());
+        QVERIFY(b.modelo->arrastrandoTarjeta());
+        VentanaDeTarjeta* ventana = VentanaDeTarjeta::actual();
+        QVERIFY(ventana && ventana->isVisible());
+        // The pointer keeps its offset inside the card.
+        QCOMPARE(ventana->pos(), barra->mapToGlobal(desde + QPoint(30, 20)) - desde);
+        QTest::mouseMove(barra, desde + QPoint(80, 40));
+        QCOMPARE(ventana->pos(), barra->mapToGlobal(desde + QPoint(80, 40)) - desde);
+        QTest::mouseRelease(barra, Qt::LeftButton, {}, desde + QPoint(80, 40));
+        QVERIFY(!b.modelo->arrastrandoTarjeta());
+        b.asentar();
+        QVERIFY(!b.lienzo->tarjeta());
+        QVERIFY(ventana->tarjeta());
+        QVERIFY(ventana->tarjeta()->findChild<QWidget*>(QStringLiteral("propuesta")));
+
+        if (const QString carpeta = qEnvironmentVariable("QUILVANO_FOTOS"); !carpeta.isEmpty())
+            for (Aspecto a : {Aspecto::claro, Aspecto::oscuro}) {
+                Apariencia::Forzado forzado(a);
+                ventana->update();
+                b.asentar();
+                ventana->grab().save(QStringLiteral("%1/tarjeta-suelta-%2.png").arg(carpeta, a == Aspecto::claro ? "claro" : "oscuro"));
+            }
+
+        auto* alfiler = ventana->tarjeta()->findChild<Boton*>(QStringLiteral("alfiler"));
+        QVERIFY(alfiler);
+        QTest::mouseClick(alfiler, Qt::LeftButton);
+        QVERIFY(!b.modelo->tarjetaSuelta());
+        QVERIFY(!ventana->isVisible());
+        b.asentar();
+        QVERIFY(b.lienzo->tarjeta());
     }
 };
 

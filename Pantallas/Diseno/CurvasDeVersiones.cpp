@@ -6,9 +6,9 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Diseno/Propuestas.h"
 #include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Fichas.h"
 
-#include <QMetaMethod>
 #include <QPainter>
 #include <QPainterPath>
 #include <QUuid>
@@ -93,13 +93,7 @@ CurvasDeVersiones::CurvasDeVersiones(EstudioFacade& modelo, bool soloActiva, QWi
     ponerLeyenda([this] { return claves(modelo_, soloActiva_); });
 
     // Anything the chart reads may change: proposals, pieces, target, measurement, room.
-    const int ranura = metaObject()->indexOfSlot("alCambiar()");
-    for (QObject* fuente : {static_cast<QObject*>(&modelo_), static_cast<QObject*>(&Ajustes::compartidos())}) {
-        const QMetaObject* meta = fuente->metaObject();
-        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
-            if (meta->method(i).methodType() == QMetaMethod::Signal && meta->method(i).parameterCount() == 0)
-                connect(fuente, meta->method(i), this, metaObject()->method(ranura));
-    }
+    new Programador(this, {&modelo_, &Ajustes::compartidos()}, [this] { refrescar(); });
     refrescar();
 }
 

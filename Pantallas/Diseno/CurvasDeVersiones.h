@@ -50,9 +50,6 @@ public:
     static QString textoDelEncabezado(const EstudioFacade& modelo, bool soloActiva);
     static std::vector<Clave> claves(const EstudioFacade& modelo, bool soloActiva);
 
-private slots:
-    void alCambiar() { refrescar(); }
-
 private:
     EstudioFacade& modelo_;
     bool soloActiva_;

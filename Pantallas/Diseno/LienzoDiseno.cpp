@@ -17,7 +17,6 @@
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QKeyEvent>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -174,36 +173,18 @@ LienzoDiseno::LienzoDiseno(EstudioFacade& modelo, QWidget* padre)
     interior->setSpacing(0);
     connect(&modelo_, &EstudioFacade::pestanaDeDisenoCambio, this, &LienzoDiseno::seguirPestana);
     seguirPestana();
-    // The card shows design sections: any change of the model or the settings rebuilds it,
-    // once per turn of the event loop, never under a knob being dragged.
-    const QMetaMethod programa = metaObject()->method(metaObject()->indexOfSlot("programarTarjeta()"));
-    for (QObject* fuente : {static_cast<QObject*>(&modelo_), static_cast<QObject*>(&Ajustes::compartidos())}) {
-        const QMetaObject* meta = fuente->metaObject();
-        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
-            if (meta->method(i).methodType() == QMetaMethod::Signal)
-                connect(fuente, meta->method(i), this, programa);
-    }
-    connect(&Gesto::compartido(), &Gesto::terminado, this, &LienzoDiseno::programarTarjeta);
-    rehacerTarjeta();
-}
-
-void LienzoDiseno::programarTarjeta()
-{
-    // The card under a tear-off drag stays until the drag ends.
-    if (tarjetaProgramada_ || (tarjeta_ && modelo_.arrastrandoTarjeta()))
-        return;
-    tarjetaProgramada_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (tarjetaProgramada_ && Gesto::compartido().enCurso())
-            tarjetaProgramada_ = false;
-        else if (tarjetaProgramada_)
+    // The card shows design sections: any change of the model or the settings rebuilds it.
+    programador_ = new Programador(this, {&modelo_, &Ajustes::compartidos()}, [this] {
+        // The card under a tear-off drag stays until the drag ends.
+        if (!(tarjeta_ && modelo_.arrastrandoTarjeta()))
             rehacerTarjeta();
-    }, Qt::QueuedConnection);
+    });
+    rehacerTarjeta();
 }
 
 void LienzoDiseno::rehacerTarjeta()
 {
-    tarjetaProgramada_ = false;
+    programador_->hecho();
     if (tarjeta_) {
         tarjeta_->hide();
         tarjeta_->deleteLater();
@@ -249,7 +230,8 @@ void LienzoDiseno::colocarTarjeta()
 void LienzoDiseno::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    programarTarjeta();
+    if (programador_)
+        programador_->programar();
 }
 
 void LienzoDiseno::seguirPestana()

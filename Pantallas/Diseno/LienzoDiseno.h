@@ -9,6 +9,7 @@
 
 class CascaronDeTarjeta;
 class CurvasDeVersiones;
+class Programador;
 class Plano;
 
 class BarraDeDiseno : public QWidget {
@@ -53,9 +54,6 @@ protected:
     // Delete or Backspace over the plan takes the selected piece away (one undo step).
     void keyPressEvent(QKeyEvent* e) override;
 
-private slots:
-    void programarTarjeta();
-
 private:
     void seguirPestana();
     void colocarTarjeta();
@@ -68,5 +66,5 @@ private:
     CurvasDeVersiones* curvas_ = nullptr;
     std::optional<EstudioFacade::PestanaDeDiseno> mostrada_;
     CascaronDeTarjeta* tarjeta_ = nullptr;
-    bool tarjetaProgramada_ = false;
+    Programador* programador_ = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
-#include <QMetaMethod>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -34,12 +33,7 @@ VentanaDeTarjeta::VentanaDeTarjeta(EstudioFacade& modelo)
     auto* pila = new QVBoxLayout(this);
     pila->setContentsMargins(0, 0, 0, 0);
     pila->setSpacing(0);
-    const QMetaMethod programa = metaObject()->method(metaObject()->indexOfSlot("programar()"));
-    const QMetaObject* meta = modelo_.metaObject();
-    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
-        if (meta->method(i).methodType() == QMetaMethod::Signal)
-            connect(&modelo_, meta->method(i), this, programa);
-    connect(&Gesto::compartido(), &Gesto::terminado, this, &VentanaDeTarjeta::programar);
+    programador_ = new Programador(this, {&modelo_}, [this] { rehacer(); });
     // The window goes with its model.
     connect(&modelo_, &QObject::destroyed, this, &QObject::deleteLater);
     rehacer();
@@ -77,22 +71,10 @@ void VentanaDeTarjeta::mover(QPoint arriba)
         unica()->move(arriba);
 }
 
-void VentanaDeTarjeta::programar()
-{
-    if (programado_)
-        return;
-    programado_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (programado_ && Gesto::compartido().enCurso())
-            programado_ = false;
-        else if (programado_)
-            rehacer();
-    }, Qt::QueuedConnection);
-}
-
 void VentanaDeTarjeta::rehacer()
 {
-    programado_ = false;
+    if (programador_)
+        programador_->hecho();
     if (tarjeta_) {
         tarjeta_->hide();
         tarjeta_->deleteLater();

@@ -9,6 +9,7 @@
 
 class CascaronDeTarjeta;
 class EstudioFacade;
+class Programador;
 
 class VentanaDeTarjeta : public QWidget {
     Q_OBJECT
@@ -24,14 +25,11 @@ public:
 
     CascaronDeTarjeta* tarjeta() const { return tarjeta_; }
 
-private slots:
-    void programar();
-
 private:
     explicit VentanaDeTarjeta(EstudioFacade& modelo);
     void rehacer();
 
     EstudioFacade& modelo_;
     QPointer<CascaronDeTarjeta> tarjeta_;
-    bool programado_ = false;
+    Programador* programador_ = nullptr;
 };

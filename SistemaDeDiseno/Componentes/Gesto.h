@@ -5,6 +5,9 @@
 
 #include <QObject>
 
+#include <functional>
+#include <initializer_list>
+
 class Gesto : public QObject {
     Q_OBJECT
 public:
@@ -18,4 +21,21 @@ Q_SIGNALS:
 
 private:
     bool enCurso_ = false;
+};
+
+// Rebuilds a view once per turn of the event loop after any signal of its sources, and
+// never under a knob being dragged: a rebuild asked for then follows the release.
+class Programador : public QObject {
+    Q_OBJECT
+public:
+    Programador(QObject* dueno, std::initializer_list<QObject*> fuentes, std::function<void()> rehacer);
+    // A rebuild made directly clears the pending one.
+    void hecho() { pendiente_ = false; }
+
+public Q_SLOTS:
+    void programar();
+
+private:
+    std::function<void()> rehacer_;
+    bool pendiente_ = false;
 };

@@ -355,6 +355,7 @@ void PruebaDiseno::elSelectorEligeLaVersion()
     QCOMPARE(curvas->selector()->nombres(), (QStringList{"v1", "v2", "v3"}));
     QTest::mouseClick(curvas->selector(), Qt::LeftButton, {}, curvas->selector()->rectDe(1).center());
     QCOMPARE(b.activa().id, b.p().versiones[1].id);
+    b.asentar();
     QVERIFY(curvas->cabecera()->texto().contains(QStringLiteral("v2")));
 }
 

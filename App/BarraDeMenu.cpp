@@ -1,6 +1,7 @@
 #include "App/BarraDeMenu.h"
 
 #include "App/Ventanas.h"
+#include "Negocio/Inicio/InicioFacade.h"
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Proyectos.h"
@@ -312,6 +313,7 @@ void BarraDeMenu::llenarMenu(QMenu& m)
             estudio.ponerVista(Vista::medicion);
             estudio.acomodarPaneles();
             if (!estudio.pantallaDeToma()) {
+                estudio.ponerPosicionPedida(std::nullopt);
                 estudio.ponerPantallaDeToma(PantallaDeToma::antesDeMedir());
                 estudio.asegurarEscucha();
             }
@@ -319,8 +321,10 @@ void BarraDeMenu::llenarMenu(QMenu& m)
     }
     m.addSeparator();
     m.addAction(QStringLiteral("Nuevo proyecto"), [] {
-        if (Ventanas* v = Ventanas::compartidas())
+        if (Ventanas* v = Ventanas::compartidas()) {
             v->abrirInicio();
+            v->inicio().empezarNuevo();
+        }
     });
     m.addAction(QStringLiteral("Ajustes…"), [] {
         if (Ventanas* v = Ventanas::compartidas())

@@ -1,6 +1,7 @@
 #include "App/Menus.h"
 
 #include "App/Ventanas.h"
+#include "Negocio/Inicio/InicioFacade.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Comun/MenuDeLaMarca.h"
@@ -115,7 +116,10 @@ void Menus::armar()
 
     QMenu* archivo = barra_->addMenu(tr_("Archivo"));
     // The start model cannot start a new project yet; the start window is where it will.
-    agregar(archivo, tr_("Proyecto nuevo…"), QKeySequence(QStringLiteral("Ctrl+N")), con([](Ventanas& v) { v.abrirInicio(); }));
+    agregar(archivo, tr_("Proyecto nuevo…"), QKeySequence(QStringLiteral("Ctrl+N")), con([](Ventanas& v) {
+        v.abrirInicio();
+        v.inicio().empezarNuevo();
+    }));
     agregar(archivo, tr_("Abrir…"), QKeySequence(QStringLiteral("Ctrl+O")), con([](Ventanas& v) { v.pedirArchivo(); }));
     agregar(archivo, tr_("Recientes"), QKeySequence(QStringLiteral("Ctrl+Shift+O")), con([](Ventanas& v) { v.abrirInicio(); }));
     archivo->addSeparator();

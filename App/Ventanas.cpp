@@ -334,9 +334,11 @@ void Ventanas::abrirPaquetes(const QStringList& paquetes)
         abrirProyecto(ruta);
     }
     // A start whose packages all failed never sits with no window.
-    const bool algunaVisible = std::any_of(
-        QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-        [](const QWidget* w) { return w->isVisible() && !FotoDeVentana::tipo(*w).isEmpty(); });
+    // One list: each call of topLevelWidgets() builds a new one.
+    const QWidgetList ventanas = QApplication::topLevelWidgets();
+    const bool algunaVisible = std::any_of(ventanas.cbegin(), ventanas.cend(), [](const QWidget* w) {
+        return w->isVisible() && !FotoDeVentana::tipo(*w).isEmpty();
+    });
     if (!algunaVisible)
         alFrente();
 }

@@ -12,4 +12,9 @@ PULSE_SERVER=$(bash "$raiz/scripts/sonido.sh" iniciar "$sonido")
 export PULSE_SERVER
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# Play-and-record tests go last and alone: a starved sound server drops samples, and a
+# take that lost samples is rightly refused.
+estado=0
+ctest --output-on-failure -j "$(nproc)" -LE vivo "$@" || estado=$?
+ctest --output-on-failure -L vivo "$@" || estado=$?
+exit "$estado"

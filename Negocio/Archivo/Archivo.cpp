@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/EscrituraAtomica.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Texto.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Negocio/Archivo/TextoJson.h"
@@ -21,22 +22,7 @@ namespace Archivo {
 
 namespace {
 
-bool esBlanco(QChar c)
-{
-    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
-
-// Spaces of every kind and tabs; line breaks stay.
-QString recortar(const QString& texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fin = texto.size();
-    while (inicio < fin && esBlanco(texto[inicio]))
-        ++inicio;
-    while (fin > inicio && esBlanco(texto[fin - 1]))
-        --fin;
-    return texto.mid(inicio, fin - inicio);
-}
+using Texto::recortar;
 
 bool tienePlazaDelNombre(const QString& plantilla)
 {
@@ -111,6 +97,15 @@ bool copiarContenido(const QString& origen, const QString& destino, bool raiz = 
     }
     return true;
 }
+
+} // namespace
+
+bool copiarPaquete(const QString& origen, const QString& destino)
+{
+    return copiarContenido(origen, destino, true);
+}
+
+namespace {
 
 bool mover(const QString& de, const QString& a)
 {

@@ -102,6 +102,9 @@ std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optio
 // Whether an entry at the package's root is a temporary document left by a crash between
 // writing and renaming ("proyecto.json.a8Zk3Q"): not part of the project.
 bool esSobrante(const QString& nombre);
+// Copies a package's whole content into an existing folder, leaving out the leftovers of an
+// interrupted save; false when anything could not be copied.
+bool copiarPaquete(const QString& origen, const QString& destino);
 // Deletes those leftovers; run when a package is opened.
 void quitarSobrantes(const QString& paquete);
 

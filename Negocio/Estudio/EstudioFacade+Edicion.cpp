@@ -110,6 +110,8 @@ void EstudioFacade::guardarVersion(const QString& nombre)
         evento.titulo = titulo;
         evento.detalle = QStringLiteral("versión");
         evento.instantanea = instantaneaDe(p.recinto());
+        // The snapshot is brought back only into the room it was taken from.
+        evento.recinto = p.recintoActivo;
         p.historial.push_back(evento);
     });
     Aviso aviso;

@@ -62,6 +62,11 @@ void EstudioFacade::abrirMicrofonoParaLaToma()
     });
 }
 
+void EstudioFacade::ponerPosicionPedida(std::optional<qint64> posicion)
+{
+    asignar(posicionPedida_, posicion, &EstudioFacade::posicionPedidaCambio);
+}
+
 void EstudioFacade::medirEn(qint64 posicion)
 {
     const Proyecto* p = proyecto();

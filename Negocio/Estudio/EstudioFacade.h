@@ -942,6 +942,7 @@ public:
     // Whether the handle of a run is held: from its start until it ends or is stopped.
     bool tareaDeToma() const { return static_cast<bool>(tareaDeToma_); }
     const std::optional<qint64>& posicionPedida() const { return posicionPedida_; }
+    void ponerPosicionPedida(std::optional<qint64> posicion);
     bool midiendoAlgo() const;
     // The analysis of the last loudspeaker's turn, before masking.
     const std::vector<Decaimiento::Banda>& ultimaToma() const { return ultimaToma_; }

@@ -1,6 +1,7 @@
 #include "Negocio/Inicio/InicioFacade.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Texto.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -19,22 +20,7 @@ namespace {
 const QString claveYaVio = QStringLiteral("yaVioLaPrimeraVez");
 const QString claveArchivoDeCalibracion = QStringLiteral("archivoDeCalibracion");
 
-bool esBlanco(QChar c)
-{
-    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
-
-// Spaces of every kind and tabs at both ends; line breaks stay.
-QString recortar(const QString& texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fin = texto.size();
-    while (inicio < fin && esBlanco(texto[inicio]))
-        ++inicio;
-    while (fin > inicio && esBlanco(texto[fin - 1]))
-        --fin;
-    return texto.mid(inicio, fin - inicio);
-}
+using Texto::recortar;
 
 double entreCeroYUno(double v)
 {
@@ -43,24 +29,6 @@ double entreCeroYUno(double v)
     return std::min(v, 1.0);
 }
 
-// Copies a folder's whole content; symbolic links stay links.
-bool copiarContenido(const QString& origen, const QString& destino)
-{
-    const auto entradas = QDir(origen).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entrada : entradas) {
-        const QString hacia = destino + QLatin1Char('/') + entrada.fileName();
-        if (entrada.isSymLink()) {
-            if (!QFile::link(entrada.symLinkTarget(), hacia))
-                return false;
-        } else if (entrada.isDir()) {
-            if (!QDir().mkdir(hacia) || !copiarContenido(entrada.filePath(), hacia))
-                return false;
-        } else if (!QFile::copy(entrada.filePath(), hacia)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // A package is built in a hidden folder beside where it goes and renamed into place only
 // once it is complete, so a failure never leaves half a project under the real name.
@@ -442,7 +410,7 @@ void InicioFacade::duplicar(const QString& paquete)
     };
     try {
         PaqueteEnObra obra(ruta);
-        if (!copiarContenido(paquete, obra.ruta()))
+        if (!Archivo::copiarPaquete(paquete, obra.ruta()))
             throw Archivo::Error{Idioma::formato(QStringLiteral("No se pudo copiar «%@»."), {QDir::toNativeSeparators(paquete)})};
         guardar(p, obra.ruta());
         obra.terminar();

@@ -1,12 +1,12 @@
 #include "Pantallas/Estudio/BarraSuperior.h"
 
+#include "Pantallas/Comun/MenuDeLaMarca.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Estudio/Regiones.h"
 
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -84,17 +84,11 @@ void BarraSuperior::clic(int id, QMouseEvent*)
     case zoom:
         alternarZoom(ventanaDestino());
         break;
-    case marca: {
+    case marca:
         // Without a global menu the word-mark opens the menus as a drop-down.
-        QMenuBar* barra = window()->findChild<QMenuBar*>();
-        if (barra && !barra->isNativeMenuBar()) {
-            QMenu menu;
-            for (QAction* a : barra->actions())
-                menu.addAction(a);
-            menu.exec(mapToGlobal(zona(marca).bottomLeft().toPoint()));
-        }
+        if (!MenuDeLaMarca::enElEscritorio())
+            MenuDeLaMarca::abrir(mapToGlobal(zona(marca).bottomLeft().toPoint()));
         break;
-    }
     case buscador:
         modelo.abrirBuscar();
         break;

@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 
 #include <QMouseEvent>
 
@@ -139,6 +140,13 @@ void CajaDeHerramientas::resizeEvent(QResizeEvent* e)
     colocarMenu();
 }
 
+// A popover asked for before the window was shown (the start-up options) opens with it.
+void CajaDeHerramientas::showEvent(QShowEvent* e)
+{
+    Tablero::showEvent(e);
+    colocarMenu();
+}
+
 void CajaDeHerramientas::paintEvent(QPaintEvent*)
 {
     colocar();
@@ -171,11 +179,27 @@ void CajaDeHerramientas::paintEvent(QPaintEvent*)
 
 // ---- MenuDeVariantes ----
 
-MenuDeVariantes::MenuDeVariantes(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
+namespace {
+const SistemaDeBocinas sistemas[] = {SistemaDeBocinas::estereo, SistemaDeBocinas::dosUno, SistemaDeBocinas::cincoUno,
+                                     SistemaDeBocinas::sieteUno};
+const char* const nombresDeSistema[] = {"2.0", "2.1", "5.1", "7.1"};
+} // namespace
+
+MenuDeVariantes::MenuDeVariantes(EstudioFacade& modelo, QWidget* padre)
+    : Tablero(padre), modelo(modelo), sistemas_(new Teclas(this))
 {
     setObjectName(QStringLiteral("MenuDeVariantes"));
     seguir(&modelo, &EstudioFacade::opcionesDeDibujoCambio, &EstudioFacade::abiertosCambio,
            &EstudioFacade::seleccionCambio, &EstudioFacade::activoIDCambio);
+    QList<Opcion> opciones;
+    for (int i = 0; i < 4; ++i)
+        opciones.append({QVariant(i), QString::fromUtf8(nombresDeSistema[i])});
+    sistemas_->setOpciones(opciones);
+    // Choosing a system leaves the popover open, so a range can follow in the same visit.
+    connect(sistemas_, &Teclas::elegida, this, [this](const QVariant& v) { this->modelo.cambiarSistema(sistemas[v.toInt()]); });
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
+        connect(&modelo, senal, this, &MenuDeVariantes::refrescarSistema);
+    refrescarSistema();
 }
 
 void MenuDeVariantes::ponerHerramienta(Herramienta h)
@@ -184,7 +208,18 @@ void MenuDeVariantes::ponerHerramienta(Herramienta h)
         return;
     herramienta_ = h;
     resize(sizeHint());
+    refrescarSistema();
     refrescar();
+}
+
+void MenuDeVariantes::refrescarSistema()
+{
+    const Proyecto* pr = modelo.proyecto();
+    const SistemaDeBocinas actual = pr ? pr->recinto().sistema : SistemaDeBocinas::estereo;
+    sistemas_->setValor(int(std::find(std::begin(sistemas), std::end(sistemas), actual) - std::begin(sistemas)));
+    sistemas_->setVisible(herramienta_ == Herramienta::bocina);
+    sistemas_->resize(sistemas_->sizeHint());
+    sistemas_->move(5 + 8, 5 + 4 + 14 + 3 + 2);
 }
 
 QString MenuDeVariantes::titulo() const
@@ -253,26 +288,12 @@ double MenuDeVariantes::alto() const
 
 QSize MenuDeVariantes::sizeHint() const { return QSize(int(anchoMenu + sombra), int(alto() + sombra)); }
 
-namespace {
-const SistemaDeBocinas sistemas[] = {SistemaDeBocinas::estereo, SistemaDeBocinas::dosUno, SistemaDeBocinas::cincoUno,
-                                     SistemaDeBocinas::sieteUno};
-const char* const nombresDeSistema[] = {"2.0", "2.1", "5.1", "7.1"};
-} // namespace
-
 void MenuDeVariantes::colocar()
 {
     zonas_.clear();
     double y = 5 + 4 + 14 + 3 + 2;
-    if (herramienta_ == Herramienta::bocina) {
-        double x = 5 + 8;
-        const QFont f = Dibujo::fuente(11, QFont::Medium);
-        for (int i = 0; i < 4; ++i) {
-            const double w = Pintura::ancho(f, QString::fromUtf8(nombresDeSistema[i])) + 18;
-            zonas_.push_back({sistema + i, QRectF(x, y, w, 24), {}});
-            x += w + 2;
-        }
+    if (herramienta_ == Herramienta::bocina)
         y += 24 + 6 + 2 + 2 + 14 + 3;
-    }
     const auto filas = renglones();
     for (size_t i = 0; i < filas.size(); ++i) {
         zonas_.push_back({fila + int(i), QRectF(5, y, anchoMenu - 10, 28), filas[i].ayuda});
@@ -288,10 +309,6 @@ void MenuDeVariantes::cerrar()
 
 void MenuDeVariantes::clic(int id, QMouseEvent*)
 {
-    if (id >= sistema) {
-        modelo.cambiarSistema(sistemas[id - sistema]);
-        return;
-    }
     const int i = id - fila;
     switch (herramienta_) {
     case Herramienta::abertura:
@@ -327,23 +344,7 @@ void MenuDeVariantes::paintEvent(QPaintEvent*)
 
     Pintura::versalitas(p, QRectF(5 + 8, 5 + 4, anchoMenu - 26, 14), titulo(), 9, Fichas::texto3().actual(), 0.07);
     const auto filas = renglones();
-    std::optional<SistemaDeBocinas> actual;
-    if (herramienta_ == Herramienta::bocina) {
-        const Proyecto* pr = modelo.proyecto();
-        actual = pr ? pr->recinto().sistema : SistemaDeBocinas::estereo;
-    }
     for (const Zona& z : zonas_) {
-        if (z.id >= sistema) {
-            const int i = z.id - sistema;
-            const bool elegido = actual == sistemas[i];
-            p.setPen(Qt::NoPen);
-            p.setBrush(elegido ? acento(0.16) : QColor(z.id == encima_ ? Fichas::control2().actual() : Fichas::control().actual()));
-            p.drawRoundedRect(z.rect, 6, 6);
-            p.setFont(Dibujo::fuente(11, elegido ? QFont::DemiBold : QFont::Medium));
-            p.setPen(elegido ? Fichas::acentoTexto().actual() : Fichas::texto2().actual());
-            p.drawText(z.rect, Qt::AlignCenter, QString::fromUtf8(nombresDeSistema[i]));
-            continue;
-        }
         const Renglon& r = filas[size_t(z.id - fila)];
         if (r.elegido || z.id == encima_) {
             p.setPen(Qt::NoPen);

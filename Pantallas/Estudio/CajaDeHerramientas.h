@@ -8,6 +8,7 @@
 
 class EstudioFacade;
 class MenuDeVariantes;
+class Teclas;
 
 class CajaDeHerramientas : public Tablero {
     Q_OBJECT
@@ -30,6 +31,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void abrirVariantes(Herramienta h);
@@ -51,10 +53,11 @@ public:
     void ponerHerramienta(Herramienta h);
     Herramienta herramienta() const { return herramienta_; }
     QSize sizeHint() const override;
+    // The loudspeaker system keys (shown only for the loudspeaker tool).
+    Teclas* teclasDeSistema() const { return sistemas_; }
 
-    // Zone ids: rows are 100 + variant index; system keys 200 + system index.
+    // Zone ids: rows are 100 + variant index.
     static constexpr int fila = 100;
-    static constexpr int sistema = 200;
 
 protected:
     void colocar() override;
@@ -72,6 +75,9 @@ private:
     double alto() const;
     void cerrar();
 
+    void refrescarSistema();
+
     EstudioFacade& modelo;
     Herramienta herramienta_ = Herramienta::abertura;
+    Teclas* sistemas_;
 };

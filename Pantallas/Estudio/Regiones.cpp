@@ -7,6 +7,12 @@
 #include "Pantallas/Medicion/AvisoDeRuido.h"
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
+#include "Pantallas/Paneles/PaletaDeBusqueda.h"
+#include "Pantallas/Paneles/PanelBiblioteca.h"
+#include "Pantallas/Paneles/PanelCapas.h"
+#include "Pantallas/Paneles/PanelHistorial.h"
+#include "Pantallas/Paneles/PanelProyecto.h"
+#include "Pantallas/Paneles/PilaDeAvisos.h"
 #include "Pantallas/Plano/Lienzo.h"
 
 #include <QLabel>
@@ -64,48 +70,6 @@ private:
     QString nombre_;
 };
 
-// The notices as plain cards, newest at the bottom, until the notice stack is plugged in.
-class PilaProvisional : public QWidget {
-public:
-    PilaProvisional(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
-    {
-        setObjectName(QStringLiteral("avisos"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(&modelo, &EstudioFacade::avisosCambio, this, [this] {
-            updateGeometry();
-            update();
-        });
-    }
-    QSize sizeHint() const override { return {340, int(modelo.avisos().size()) * 56}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        double y = 0;
-        for (const Aviso& a : modelo.avisos()) {
-            const QRectF r(0.5, y + 0.5, width() - 1, 48);
-            p.setPen(QPen(Fichas::filete2().actual(), 1));
-            p.setBrush(Fichas::panel().actual());
-            p.drawRoundedRect(r, 10, 10);
-            const QColor tono = a.tono == Aviso::Tono::mal ? Fichas::rojo().actual()
-                                : a.tono == Aviso::Tono::cuidado ? Fichas::ambar().actual()
-                                                                 : Fichas::verde().actual();
-            p.setPen(Qt::NoPen);
-            p.setBrush(tono);
-            p.drawEllipse(QPointF(r.left() + 16, r.center().y()), 4, 4);
-            p.setFont(Dibujo::fuente(12, QFont::DemiBold));
-            p.setPen(Fichas::texto().actual());
-            p.drawText(r.adjusted(30, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft, a.titulo);
-            y += 56;
-        }
-    }
-
-private:
-    EstudioFacade& modelo;
-};
-
 } // namespace
 
 namespace Regiones {
@@ -122,8 +86,13 @@ QWidget* crearInspector(EstudioFacade& modelo, QWidget* padre)
 
 QWidget* crearPanel(Panel panel, EstudioFacade& modelo, QWidget* padre)
 {
-    if (panel == Panel::inspector)
-        return crearInspector(modelo, padre);
+    switch (panel) {
+    case Panel::inspector: return crearInspector(modelo, padre);
+    case Panel::proyecto: return new PanelProyecto(modelo, padre);
+    case Panel::capas: return new PanelCapas(modelo, padre);
+    case Panel::biblioteca: return new PanelBiblioteca(modelo, padre);
+    case Panel::historial: return new PanelHistorial(modelo, padre);
+    }
     return new Marcador(QStringLiteral("panel ") + panel.valor(), Fichas::columna(), {}, padre);
 }
 
@@ -154,6 +123,9 @@ QWidget* crearDialogo(EstudioFacade::Modal modal, EstudioFacade& modelo, QWidget
     case EstudioFacade::Modal::borrarVersion:
         dialogo = new ModalBorrarVersion(modelo, modelo.pidiendoBorrarVersion().value_or(QUuid()), padre);
         break;
+    case EstudioFacade::Modal::buscar:
+        dialogo = new PaletaDeBusqueda(modelo, padre);
+        break;
     default:
         return new TarjetaProvisional(nombre, padre);
     }
@@ -164,7 +136,7 @@ QWidget* crearDialogo(EstudioFacade::Modal modal, EstudioFacade& modelo, QWidget
 
 QWidget* crearPilaDeAvisos(EstudioFacade& modelo, QWidget* padre)
 {
-    return new PilaProvisional(modelo, padre);
+    return new PilaDeAvisos(modelo, padre);
 }
 
 QWidget* crearVentanaDeToma(EstudioFacade& modelo, QWidget* padre)

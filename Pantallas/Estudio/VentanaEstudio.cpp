@@ -11,6 +11,7 @@
 #include "Pantallas/Estudio/Regiones.h"
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "SistemaDeDiseno/Componentes/Aparicion.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 
 #include <QHBoxLayout>
@@ -173,16 +174,16 @@ QString VentanaEstudio::modalEncima() const
 
 void VentanaEstudio::actualizarColumnas()
 {
-    izquierdaMarco_->setVisible(modelo.panelIzquierdo().has_value());
-    derecha_->setVisible(!modelo.panelesDerechos().empty());
+    Aparicion::ponerVisible(izquierdaMarco_, modelo.panelIzquierdo().has_value(), Qt::Horizontal);
+    Aparicion::ponerVisible(derecha_, !modelo.panelesDerechos().empty(), Qt::Horizontal);
 }
 
 void VentanaEstudio::actualizarMezcladora()
 {
     const bool muestra = modelo.muestraMezcladora();
     const auto estado = modelo.estadoDeMezcladora();
-    mezcladora_->setVisible(muestra && estado == EstudioFacade::EstadoDeMezcladora::abierta);
-    tira_->setVisible(muestra && estado != EstudioFacade::EstadoDeMezcladora::abierta);
+    Aparicion::ponerVisible(mezcladora_, muestra && estado == EstudioFacade::EstadoDeMezcladora::abierta, Qt::Vertical);
+    Aparicion::ponerVisible(tira_, muestra && estado != EstudioFacade::EstadoDeMezcladora::abierta, Qt::Vertical);
 
     // The floating mixer exists only in room conditioning with a project open.
     std::optional<EstudioFacade::EstadoDeMezcladora> presentacion;

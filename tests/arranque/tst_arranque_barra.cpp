@@ -87,6 +87,20 @@ private slots:
         Muestras::abrir(e);
         QCOMPARE(titulos().at(1), QStringLiteral("Seguir midiendo Casa Reforma"));
     }
+
+    void seguirMidiendoOlvidaLaPosicionPedida()
+    {
+        EstudioFacade e;
+        BarraDeMenu barra(e);
+        Muestras::abrir(e);
+        e.ponerPosicionPedida(4);
+        QMenu menu;
+        barra.llenarMenu(menu);
+        menu.actions().at(1)->trigger();
+        QCOMPARE(e.vista(), Vista(Vista::medicion));
+        QVERIFY(e.pantallaDeToma() && e.pantallaDeToma()->caso == PantallaDeToma::Caso::antesDeMedir);
+        QVERIFY(!e.posicionPedida());
+    }
 };
 
 QTEST_MAIN(PruebaBarra)

@@ -10,11 +10,13 @@
 #include "Herramientas/FotoDeVentana.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Estudio/BarraSuperior.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -305,6 +307,28 @@ private slots:
 
         // The menus never offer the properties panel.
         QVERIFY(!menus.accion(QStringLiteral("Propiedades")));
+
+        // A new project starts the wizard at its first step, not on the recent list.
+        menus.accion(QStringLiteral("Proyecto nuevo…"))->trigger();
+        QVERIFY(v.ventanaInicio()->isVisible());
+        QCOMPARE(i.paso(), InicioFacade::Paso::trabajo);
+    }
+
+    void laMarcaAbreLosMenusSinMenuGlobal()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        Menus menus([&] { return &v; });
+        Muestras::abrir(e);
+        v.abrirEstudio();
+        auto* barra = v.ventanaEstudio()->findChild<BarraSuperior*>();
+        QVERIFY(barra);
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->zona(BarraSuperior::marca).center().toPoint());
+        QMenu* abierto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(abierto);
+        QVERIFY(!abierto->actions().isEmpty());
+        abierto->close();
     }
 
     void cerrarCierraLaPestanaConElEstudioAlFrente()

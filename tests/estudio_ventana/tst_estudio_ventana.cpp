@@ -124,8 +124,12 @@ private slots:
         QCOMPARE(b.m().variantesAbiertas(), std::optional<Herramienta>(Herramienta::bocina));
 
         // Choosing a system keeps the popover open; choosing a range closes it.
-        clic(menu, menu->zona(MenuDeVariantes::sistema + 2));
+        Teclas* teclas = menu->teclasDeSistema();
+        QVERIFY(teclas->isVisible());
+        QCOMPARE(teclas->valor(), QVariant(0));
+        clic(teclas, teclas->rectDeTecla(2));
         QCOMPARE(b.m().proyecto()->recinto().sistema, SistemaDeBocinas::cincoUno);
+        QCOMPARE(teclas->valor(), QVariant(2));
         QCOMPARE(b.m().variantesAbiertas(), std::optional<Herramienta>(Herramienta::bocina));
         clic(menu, menu->zona(MenuDeVariantes::fila + 2));
         QCOMPARE(b.m().rangoEnFoco(), std::optional(Bocina::Rango::sub));
@@ -293,7 +297,10 @@ private slots:
         QVERIFY(!b.ventana->columnaIzquierda()->isVisible());
         b.m().ponerPanelIzquierdo(Panel::inspector);
         QVERIFY(b.ventana->columnaIzquierda()->isVisible());
-        QCOMPARE(b.ventana->columnaIzquierda()->parentWidget()->width(), 222);
+        // It grows in from nothing to its fixed width.
+        QCOMPARE(b.ventana->columnaIzquierda()->parentWidget()->maximumWidth(), 0);
+        QTRY_COMPARE(b.ventana->columnaIzquierda()->parentWidget()->width(), 222);
+        QCOMPARE(b.ventana->columnaIzquierda()->parentWidget()->minimumWidth(), 222);
         auto* cabeza = static_cast<EncabezadoDePanel*>(b.ventana->columnaIzquierda()->cabeza(Panel::inspector));
         QVERIFY(cabeza);
         clic(cabeza, cabeza->zona(EncabezadoDePanel::titulo));

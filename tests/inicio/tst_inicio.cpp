@@ -103,6 +103,8 @@ private slots:
         const QString origen = Entorno::paquete(proyectos, casa, QStringLiteral("Casa"));
         escribir(origen + QStringLiteral("/audio/p1-a-1700000000.caf"), "audio");
         escribir(origen + QStringLiteral("/fondo/plano.png"), "png");
+        // What an interrupted save left behind is not part of the project.
+        escribir(origen + QStringLiteral("/proyecto.json.a1B2c3"), "{}");
         Entorno::paquete(proyectos, proyecto(QStringLiteral("Casa copia")), QStringLiteral("Casa copia"));
         Recientes::anotar(origen);
 
@@ -117,6 +119,7 @@ private slots:
         QVERIFY(leido.id != casa.id);
         QVERIFY(QFile::exists(copia + QStringLiteral("/audio/p1-a-1700000000.caf")));
         QVERIFY(QFile::exists(copia + QStringLiteral("/fondo/plano.png")));
+        QVERIFY(!QFile::exists(copia + QStringLiteral("/proyecto.json.a1B2c3")));
         QCOMPARE(inicio.recientes().front().url, copia);
         QCOMPARE(Archivo::abrir(origen), casa);
         // Nothing else appeared: no leftover work folder beside the copy.

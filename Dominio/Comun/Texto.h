@@ -1,0 +1,11 @@
+#pragma once
+// Small text rules shared by the readers of what a user types.
+
+#include <QString>
+
+namespace Texto {
+
+// Spaces of every kind and tabs at both ends; line breaks stay.
+QString recortar(const QString& texto);
+
+} // namespace Texto

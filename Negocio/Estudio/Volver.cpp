@@ -1,0 +1,43 @@
+#include "Negocio/Estudio/Volver.h"
+
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+
+namespace Historial {
+
+namespace {
+
+std::optional<Recinto> recintoDe(const Proyecto& proyecto, const EventoDelHistorial& evento)
+{
+    if (!evento.instantanea || !evento.recinto || *evento.recinto < 0
+        || *evento.recinto >= qint64(proyecto.recintos.size()))
+        return std::nullopt;
+    try {
+        return Archivo::recinto(*evento.instantanea);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool sePuedeVolver(const Proyecto& proyecto, const EventoDelHistorial& evento)
+{
+    return recintoDe(proyecto, evento).has_value();
+}
+
+void volver(EstudioFacade& modelo, const EventoDelHistorial& evento)
+{
+    const Proyecto* proyecto = modelo.proyecto();
+    if (!proyecto)
+        return;
+    const std::optional<Recinto> recinto = recintoDe(*proyecto, evento);
+    if (!recinto)
+        return;
+    modelo.elegirRecinto(*evento.recinto);
+    const QString titulo = Idioma::formato(QStringLiteral("Volvió a «%@»"), {evento.titulo});
+    modelo.cambiarRecinto(titulo, QStringLiteral("historial"), [&](Recinto& activo) { activo = *recinto; });
+}
+
+} // namespace Historial

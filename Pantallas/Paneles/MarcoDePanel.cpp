@@ -1,0 +1,186 @@
+#include "Pantallas/Paneles/MarcoDePanel.h"
+
+#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
+#include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/VIcono.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+PieDePanel::PieDePanel(const QString& icono, const QString& texto, QWidget* padre)
+    : QWidget(padre), icono_(icono), texto_(texto)
+{
+    setFixedHeight(30);
+}
+
+void PieDePanel::setTexto(const QString& texto)
+{
+    if (texto == texto_)
+        return;
+    texto_ = texto;
+    update();
+}
+
+void PieDePanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRectF(0, 0, width(), 1), Fichas::filete().actual());
+    double x = 12;
+    if (!icono_.isEmpty()) {
+        pintarIcono(p, icono_, QPointF(x, height() / 2.0 - 6), 12, Fichas::texto3().actual());
+        x += 12 + 8;
+    }
+    p.setFont(Dibujo::fuente(10, QFont::Medium));
+    p.setPen(Fichas::texto3().actual());
+    const QRectF zona(x, 0, width() - x - 12, height());
+    p.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(Dibujo::t(texto_), Qt::ElideRight, int(zona.width())));
+}
+
+MarcoDePanel::MarcoDePanel(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
+{
+    columna_ = new QVBoxLayout(this);
+    columna_->setContentsMargins(0, 0, 0, 0);
+    columna_->setSpacing(0);
+
+    const Paneles::Desplazable d = Paneles::desplazable(this);
+    desplazable_ = d.area;
+    contenido_ = d.columna;
+    lista_ = d.lista;
+    columna_->addWidget(desplazable_, 1);
+}
+
+void MarcoDePanel::ponerEncabezado(QWidget* encabezado)
+{
+    columna_->insertWidget(0, encabezado);
+}
+
+void MarcoDePanel::ponerPie(QWidget* pie)
+{
+    columna_->addWidget(pie);
+}
+
+void MarcoDePanel::programar()
+{
+    if (programado_)
+        return;
+    programado_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (programado_)
+            reconstruir();
+    });
+}
+
+void MarcoDePanel::reconstruir()
+{
+    programado_ = false;
+    lista_->setRenglones(armar());
+}
+
+void MarcoDePanel::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    reconstruir();
+}
+
+void MarcoDePanel::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    // Wrapped texts and the library's cards take their height from the width.
+    if (evento->oldSize().width() != width())
+        programar();
+}
+
+void MarcoDePanel::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Fichas::columna().actual());
+}
+
+namespace Paneles {
+
+Desplazable desplazable(QWidget* padre, int abajo)
+{
+    auto* area = new QScrollArea(padre);
+    area->setObjectName(QStringLiteral("sin-barra"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    auto* interior = new QWidget(area);
+    interior->setAutoFillBackground(false);
+    auto* columna = new QVBoxLayout(interior);
+    columna->setContentsMargins(0, 0, 0, abajo);
+    columna->setSpacing(0);
+    auto* lista = new ListaDeRenglones(interior);
+    columna->addWidget(lista);
+    columna->addStretch(1);
+    area->setWidget(interior);
+    return {area, columna, lista};
+}
+
+QLineEdit* campoDeBusqueda(QWidget* caja, QBoxLayout* fila, const Busqueda& como)
+{
+    auto* lupa = new VIcono(QStringLiteral("search"), como.icono, caja);
+    lupa->setColor(como.colorDelIcono);
+    fila->addWidget(lupa);
+    auto* campo = new QLineEdit(caja);
+    campo->setFrame(false);
+    campo->setFont(Dibujo::fuente(como.puntos));
+    Dibujo::temaDeEdicion(campo);
+    new MarcadorDeCampo(campo, como.marcador, como.puntosDelMarcador);
+    fila->addWidget(campo, 1);
+    auto* borrar = new BorrarBusqueda(como.ladoDeBorrar, caja);
+    borrar->seguir(campo);
+    fila->addWidget(borrar);
+    return campo;
+}
+
+void pintarSombra(QPainter& p, const QRectF& tarjeta, double radio, double abajo, double desenfoque, double opacidad)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRectF base = tarjeta.translated(0, abajo);
+    constexpr int capas = 10;
+    for (int i = capas; i >= 1; --i) {
+        const double r = desenfoque * i / capas;
+        p.setBrush(Fichas::sombra(opacidad / capas).actual());
+        p.drawRoundedRect(base.adjusted(-r / 2, -r / 2, r / 2, r / 2), radio + r / 2, radio + r / 2);
+    }
+    p.restore();
+}
+
+void pintarVersalitas(QPainter& p, const QRectF& rect, const QString& texto, double tamano, double espacio,
+                      const QColor& color)
+{
+    p.setFont(Dibujo::fuente(tamano, QFont::DemiBold, espacio * tamano));
+    p.setPen(color);
+    p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, versalitas(Dibujo::t(texto)));
+}
+
+RenglonDeLista titulo(const QString& texto, double tamano, double espacio, double margen, double arriba, double abajo,
+               const ColorDinamico& color)
+{
+    RenglonDeLista r;
+    r.clave = QStringLiteral("titulo:") + texto;
+    const double linea = std::ceil(tamano * 1.4);
+    r.alto = arriba + linea + abajo;
+    r.pintar = [=](QPainter& p, const QRectF& rect, bool) {
+        pintarVersalitas(p, QRectF(rect.left() + margen, rect.top() + arriba, rect.width() - 2 * margen, linea), texto,
+                         tamano, espacio, color.actual());
+    };
+    return r;
+}
+
+} // namespace Paneles

@@ -1,0 +1,290 @@
+#include "Pantallas/Paneles/PanelBiblioteca.h"
+
+#include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
+#include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/Componentes/VIcono.h"
+#include "SistemaDeDiseno/Primario.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr double lado = 12;      // side padding of the grid
+constexpr double hueco = 8;      // between columns and rows
+constexpr double relleno = 8;    // inside a card
+
+QString claveDeFila(int fila) { return QStringLiteral("fila:") + QString::number(fila); }
+
+// The search box: an inset rounded field with the magnifier, the text and its clear button.
+class CajaDeBusqueda : public QWidget {
+public:
+    explicit CajaDeBusqueda(QWidget* padre) : QWidget(padre) { setFixedHeight(28); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        Dibujo::caja(p, QRectF(rect()), 6, Fichas::inset().actual(), Fichas::filete2().actual());
+    }
+};
+
+// The swatch bar: the accent mixed 45 % toward white in light, the muted accent in dark.
+QColor colorDeMuestra()
+{
+    const Primario primario = Fichas::primario();
+    const QColor base = Fichas::rgb(primario.base());
+    const auto mezcla = [](int c) { return int(std::round(c + (255 - c) * 0.45)); };
+    const auto aspecto = Apariencia::compartida().aspecto();
+    if (aspecto && *aspecto == Aspecto::claro)
+        return QColor(mezcla(base.red()), mezcla(base.green()), mezcla(base.blue()));
+    return Fichas::rgb(primario.apagado());
+}
+
+} // namespace
+
+QString PanelBiblioteca::valor(Pestana pestana)
+{
+    switch (pestana) {
+    case Pestana::aberturas: return QStringLiteral("Aberturas");
+    case Pestana::materiales: return QStringLiteral("Materiales");
+    case Pestana::piezas: break;
+    }
+    return QStringLiteral("Piezas");
+}
+
+PanelBiblioteca::PanelBiblioteca(EstudioFacade& modelo, QWidget* padre) : MarcoDePanel(modelo, padre)
+{
+    setObjectName(QStringLiteral("panel biblioteca"));
+    seguir(&EstudioFacade::abiertosCambio);
+    seguir(&EstudioFacade::activoIDCambio);
+    seguir(&EstudioFacade::versionActivaIDCambio);
+    seguir(&EstudioFacade::herramientaPorVistaCambio);
+    seguir(&EstudioFacade::vistaCambio);
+    seguir(&EstudioFacade::materialDePiezaCambio);
+    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, [this] { reconstruir(); });
+
+    auto* cabeza = new QWidget(this);
+    auto* columna = new QVBoxLayout(cabeza);
+    columna->setContentsMargins(12, 12, 12, 12);
+    columna->setSpacing(10);
+    auto* caja = new CajaDeBusqueda(cabeza);
+    auto* fila = new QHBoxLayout(caja);
+    fila->setContentsMargins(9, 0, 9, 0);
+    fila->setSpacing(7);
+    campo_ = Paneles::campoDeBusqueda(caja, fila,
+                                      {12, Fichas::texto3(), 11.5, QStringLiteral("Buscar pieza o material"), 12, 12});
+    campo_->setObjectName(QStringLiteral("busqueda"));
+    columna->addWidget(caja);
+
+    QList<Opcion> opciones;
+    for (Pestana p : {Pestana::piezas, Pestana::aberturas, Pestana::materiales})
+        opciones.append(Opcion{QVariant(int(p)), valor(p)});
+    teclas_ = new Teclas(opciones, QVariant(int(pestana_)), cabeza);
+    teclas_->setCrece(true);
+    columna->addWidget(teclas_);
+    ponerEncabezado(cabeza);
+
+    connect(campo_, &QLineEdit::textChanged, this, [this](const QString& texto) {
+        busqueda_ = texto;
+        reconstruir();
+    });
+    connect(teclas_, &Teclas::elegida, this, [this](const QVariant& v) { elegirPestana(Pestana(v.toInt())); });
+
+    pie_ = new PieDePanel(QStringLiteral("grid"), {}, this);
+    ponerPie(pie_);
+    reconstruir();
+}
+
+void PanelBiblioteca::elegirPestana(Pestana pestana)
+{
+    // "Materiales" lists nothing here: it opens the whole catalogue and the list stays.
+    if (pestana == Pestana::materiales) {
+        modelo.ponerMostrandoCatalogo(true);
+        return;
+    }
+    pestana_ = pestana;
+    teclas_->setValor(QVariant(int(pestana_)));
+    reconstruir();
+}
+
+std::vector<Material> PanelBiblioteca::elementos(Pestana pestana, const QString& busqueda)
+{
+    std::vector<Material> lista;
+    if (pestana == Pestana::materiales)
+        return lista;
+    const Material::Clase clase = pestana == Pestana::piezas ? Material::Clase::tratamiento : Material::Clase::abertura;
+    for (const Material& m : Catalogo::fabrica())
+        if (m.clase == clase && (busqueda.isEmpty() || m.nombre.contains(busqueda, Qt::CaseInsensitive)))
+            lista.push_back(m);
+    return lista;
+}
+
+double PanelBiblioteca::nrc(const std::vector<double>& alfa)
+{
+    if (alfa.size() < 6)
+        return 0;
+    const double media = (alfa[2] + alfa[3] + alfa[4] + alfa[5]) * 0.25;
+    return std::round(media * 20) / 20;
+}
+
+QString PanelBiblioteca::detalle(const Material& material)
+{
+    QString texto = QString::asprintf(Idioma::traducir(QStringLiteral("NRC %.2f")).toUtf8().constData(), nrc(material.alfa));
+    if (material.precio) {
+        texto += QStringLiteral(" · ") + Formato::pesos(*material.precio);
+        if (material.unidad == Material::UnidadDePrecio::m2)
+            texto += QStringLiteral("/m²");
+    }
+    return Idioma::traducir(texto);
+}
+
+bool PanelBiblioteca::enLaMano(const Material& material) const
+{
+    const Herramienta herramienta = modelo.herramienta();
+    if (material.id == QLatin1String("trampa"))
+        return herramienta == Herramienta::trampa;
+    if (material.id == QLatin1String("difusor"))
+        return herramienta == Herramienta::difusor;
+    return herramienta == Herramienta::pieza && modelo.materialDePieza() == material.id;
+}
+
+bool PanelBiblioteca::enUso(const Material& material) const
+{
+    const std::optional<Version> version = modelo.versionActiva();
+    if (!version)
+        return false;
+    return std::any_of(version->piezas.begin(), version->piezas.end(),
+                       [&](const Pieza& p) { return p.material == material.id; });
+}
+
+std::optional<QRectF> PanelBiblioteca::rectDe(const QString& clave) const
+{
+    const std::vector<Material> materiales = elementos(pestana_, busqueda_);
+    for (size_t i = 0; i < materiales.size(); ++i) {
+        if (materiales[i].id != clave)
+            continue;
+        const auto fila = lista()->rectDe(claveDeFila(int(i / 2)));
+        if (!fila)
+            return std::nullopt;
+        const double ancho = (fila->width() - 2 * lado - hueco) / 2;
+        const double x = fila->left() + lado + (i % 2) * (ancho + hueco);
+        return QRectF(x, fila->top(), ancho, fila->height() - hueco);
+    }
+    return std::nullopt;
+}
+
+std::vector<RenglonDeLista> PanelBiblioteca::armar()
+{
+    pie_->setTexto(Idioma::formato(QStringLiteral("clic en una y luego junto a un muro · %lld en el catálogo"),
+                                   {qint64(Catalogo::fabrica().size())}));
+    std::vector<RenglonDeLista> renglones;
+    const std::vector<Material> materiales = elementos(pestana_, busqueda_);
+    if (materiales.empty()) {
+        RenglonDeLista vacio;
+        vacio.clave = QStringLiteral("vacio");
+        vacio.alto = 30 + 28 + 8 + 18 + 6 + 34 + 30;
+        const QString titulo = Idioma::formato(QStringLiteral("Nada con «%@»"), {busqueda_});
+        vacio.pintar = [titulo](QPainter& p, const QRectF& rect, bool) {
+            const QRectF zona = rect.adjusted(lado, 30, -lado, -30);
+            pintarIcono(p, QStringLiteral("search"), QPointF(zona.center().x() - 11, zona.top() + 3), 22,
+                        Fichas::texto3().actual());
+            p.setFont(Dibujo::fuente(13, QFont::DemiBold));
+            p.setPen(Fichas::texto().actual());
+            p.drawText(QRectF(zona.left(), zona.top() + 36, zona.width(), 18), Qt::AlignCenter, titulo);
+            p.setFont(Dibujo::fuente(11.5));
+            p.setPen(Fichas::texto2().actual());
+            p.drawText(QRectF(zona.left(), zona.top() + 60, zona.width(), 36), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                       Dibujo::t(QStringLiteral("Prueba con otra parte del nombre de la pieza o del material.")));
+        };
+        renglones.push_back(std::move(vacio));
+    }
+
+    const QFontMetricsF medidaNombre(Dibujo::fuente(11.5, QFont::Medium));
+    const double anchoDeLista = std::max(200, lista()->width() > 0 ? lista()->width() : 260);
+    const double anchoDeFicha = (anchoDeLista - 2 * lado - hueco) / 2;
+    const double lineaNombre = std::ceil(medidaNombre.height());
+    for (size_t i = 0; i < materiales.size(); i += 2) {
+        std::vector<Material> par{materiales[i]};
+        if (i + 1 < materiales.size())
+            par.push_back(materiales[i + 1]);
+        int lineas = 1;
+        for (const Material& m : par) {
+            const QRectF caja = medidaNombre.boundingRect(QRectF(0, 0, anchoDeFicha - 2 * relleno, 200), Qt::TextWordWrap,
+                                                          Idioma::traducir(m.nombre));
+            lineas = std::max(lineas, std::min(2, int(std::round(caja.height() / lineaNombre))));
+        }
+        struct Ficha {
+            Material material;
+            bool uso;
+            bool mano;
+            QString detalle;
+        };
+        std::vector<Ficha> fichas;
+        for (const Material& m : par)
+            fichas.push_back({m, enUso(m), enLaMano(m), detalle(m)});
+
+        RenglonDeLista r;
+        r.clave = claveDeFila(int(i / 2));
+        r.alto = relleno + 42 + 6 + lineas * lineaNombre + 6 + 13 + relleno + hueco;
+        r.pintar = [this, fichas, lineaNombre, lineas](QPainter& p, const QRectF& rect, bool) {
+            const double ancho = (rect.width() - 2 * lado - hueco) / 2;
+            const auto punto = lista()->puntoEncima();
+            for (size_t k = 0; k < fichas.size(); ++k) {
+                const Ficha& f = fichas[k];
+                const QRectF tarjeta(rect.left() + lado + k * (ancho + hueco), rect.top(), ancho, rect.height() - hueco);
+                const bool encima = punto && tarjeta.contains(*punto);
+                const QColor relleno_ = f.uso ? Dibujo::acento(0.12)
+                                        : encima ? Fichas::control().actual()
+                                                 : Fichas::inset().actual();
+                p.setPen(Qt::NoPen);
+                p.setBrush(relleno_);
+                p.drawRoundedRect(tarjeta.adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+                if (f.mano) {
+                    p.setPen(QPen(Dibujo::acento(), 2));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRoundedRect(tarjeta.adjusted(1, 1, -1, -1), 7, 7);
+                } else {
+                    p.setPen(QPen(f.uso ? Dibujo::acento(0.38) : Fichas::filete().actual(), 1));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRoundedRect(tarjeta.adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+                }
+                const QRectF interior = tarjeta.adjusted(relleno, relleno, -relleno, -relleno);
+                const QRectF muestra(interior.left(), interior.top(), interior.width(), 42);
+                Dibujo::caja(p, muestra, 5, Fichas::control().actual());
+                Dibujo::caja(p, QRectF(muestra.center().x() - 11, muestra.center().y() - 4.5, 22, 9), 2, colorDeMuestra());
+                p.setFont(Dibujo::fuente(11.5, QFont::Medium));
+                p.setPen(Fichas::texto().actual());
+                const QRectF nombre(interior.left(), muestra.bottom() + 6, interior.width(), lineas * lineaNombre);
+                p.drawText(nombre, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Idioma::traducir(f.material.nombre));
+                p.setFont(Dibujo::fuente(9.5));
+                p.setPen(Fichas::texto3().actual());
+                const QRectF linea(interior.left(), nombre.bottom() + 6, interior.width(), 13);
+                p.drawText(linea, Qt::AlignLeft | Qt::AlignVCenter,
+                           p.fontMetrics().elidedText(f.detalle, Qt::ElideRight, int(linea.width())));
+            }
+        };
+        r.clicEn = [this, par](QPointF en) {
+            for (const Material& m : par)
+                if (const auto rect = rectDe(m.id); rect && rect->contains(en)) {
+                    modelo.traerDeLaBiblioteca(m);
+                    return;
+                }
+        };
+        renglones.push_back(std::move(r));
+    }
+    return renglones;
+}

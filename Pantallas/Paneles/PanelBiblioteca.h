@@ -1,0 +1,47 @@
+#pragma once
+// The library panel: a searchable two-column grid of the catalogue's treatment pieces or
+// openings; a click takes one into the hand. "Materiales" opens the full catalogue dialog.
+// Its own state is only the chosen list and the search text.
+
+#include "Dominio/Catalogo/Material.h"
+#include "Pantallas/Paneles/MarcoDePanel.h"
+
+class QLineEdit;
+class Teclas;
+
+class PanelBiblioteca : public MarcoDePanel {
+    Q_OBJECT
+public:
+    enum class Pestana { piezas, aberturas, materiales };
+    static QString valor(Pestana pestana);
+
+    explicit PanelBiblioteca(EstudioFacade& modelo, QWidget* padre = nullptr);
+
+    Pestana pestana() const { return pestana_; }
+    QString busqueda() const { return busqueda_; }
+    QLineEdit* campo() const { return campo_; }
+    Teclas* teclas() const { return teclas_; }
+    PieDePanel* pie() const { return pie_; }
+
+    // The materials listed for a list and a search, in catalogue order.
+    static std::vector<Material> elementos(Pestana pestana, const QString& busqueda);
+    // "NRC 0.15" and the price after it, as the card's second line.
+    static QString detalle(const Material& material);
+    static double nrc(const std::vector<double>& alfa);
+    bool enLaMano(const Material& material) const;
+    bool enUso(const Material& material) const;
+    // The card of a material, in the list's coordinates.
+    std::optional<QRectF> rectDe(const QString& clave) const;
+
+protected:
+    std::vector<RenglonDeLista> armar() override;
+
+private:
+    void elegirPestana(Pestana pestana);
+
+    Pestana pestana_ = Pestana::piezas;
+    QString busqueda_;
+    QLineEdit* campo_;
+    Teclas* teclas_;
+    PieDePanel* pie_;
+};

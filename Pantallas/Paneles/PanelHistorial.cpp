@@ -1,0 +1,165 @@
+#include "Pantallas/Paneles/PanelHistorial.h"
+
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Estudio/Volver.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/VIcono.h"
+
+#include <QPainter>
+
+#include <map>
+
+namespace {
+
+constexpr double margen = 13;
+const QString textoVolver = QStringLiteral("Volver aquí");
+
+struct Marca {
+    QString icono;
+    bool acento;
+};
+
+Marca marcaDe(EventoDelHistorial::Tipo tipo)
+{
+    switch (tipo) {
+    case EventoDelHistorial::Tipo::toma: return {QStringLiteral("play"), false};
+    case EventoDelHistorial::Tipo::version: return {QStringLiteral("check"), true};
+    case EventoDelHistorial::Tipo::ruido: return {QStringLiteral("clock"), false};
+    case EventoDelHistorial::Tipo::cambio: break;
+    }
+    return {QStringLiteral("grid"), false};
+}
+
+// The small button drawn in the row, as `Boton` draws its normal style at size s.
+void pintarVolver(QPainter& p, const QRectF& caja, bool encima)
+{
+    Dibujo::caja(p, caja, 6, encima ? Fichas::control2().actual() : Fichas::control().actual(),
+                 Fichas::filete2().actual());
+    p.setFont(Dibujo::fuente(11, QFont::Medium));
+    p.setPen(Fichas::texto().actual());
+    p.drawText(caja, Qt::AlignCenter, Dibujo::t(textoVolver));
+}
+
+} // namespace
+
+PanelHistorial::PanelHistorial(EstudioFacade& modelo, QWidget* padre) : MarcoDePanel(modelo, padre)
+{
+    setObjectName(QStringLiteral("panel historial"));
+    seguir(&EstudioFacade::abiertosCambio);
+    seguir(&EstudioFacade::activoIDCambio);
+    ponerPie(new PieDePanel(QStringLiteral("clock"), QStringLiteral("todo se guarda en el archivo del proyecto"), this));
+    reconstruir();
+}
+
+QString PanelHistorial::dia(const QDate& dia, const QDate& hoy)
+{
+    if (dia == hoy)
+        return Idioma::traducir(QStringLiteral("Hoy"));
+    if (dia == hoy.addDays(-1))
+        return Idioma::traducir(QStringLiteral("Ayer"));
+    return Formato::fechaCorta(QDateTime(dia, QTime(12, 0)));
+}
+
+QRectF PanelHistorial::rectDeVolver(const QRectF& renglon)
+{
+    QFontMetricsF medida(Dibujo::fuente(11, QFont::Medium));
+    const double ancho = std::ceil(medida.horizontalAdvance(Dibujo::t(textoVolver))) + 20;
+    return QRectF(renglon.right() - margen - ancho, renglon.top() + 10, ancho, 24);
+}
+
+std::vector<RenglonDeLista> PanelHistorial::armar()
+{
+    std::vector<RenglonDeLista> renglones;
+    const Proyecto* proyecto = modelo.proyecto();
+    std::vector<EventoDelHistorial> eventos;
+    if (proyecto)
+        eventos.assign(proyecto->historial.rbegin(), proyecto->historial.rend());
+
+    if (eventos.empty()) {
+        RenglonDeLista vacio;
+        vacio.clave = QStringLiteral("vacio");
+        const QString texto = QStringLiteral("Todavía no hay cambios. Cada muro que muevas y cada toma que hagas "
+                                             "queda aquí, con «volver aquí».");
+        QFontMetricsF medida(Dibujo::fuente(11.5));
+        const double ancho = std::max(120, lista()->width() > 0 ? lista()->width() : 260) - 2 * margen;
+        const QRectF caja = medida.boundingRect(QRectF(0, 0, ancho, 1000), Qt::TextWordWrap, Dibujo::t(texto));
+        vacio.alto = caja.height() + 2 * margen + 6;
+        vacio.pintar = [texto](QPainter& p, const QRectF& rect, bool) {
+            p.setFont(Dibujo::fuente(11.5));
+            p.setPen(Fichas::texto3().actual());
+            p.drawText(rect.adjusted(margen, margen, -margen, -margen), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                       Dibujo::t(texto));
+        };
+        renglones.push_back(std::move(vacio));
+        return renglones;
+    }
+
+    // Days newest first; within a day the list keeps its reversed order, whatever the dates.
+    const QDate hoy = QDate::currentDate();
+    std::map<QDate, std::vector<size_t>, std::greater<>> porDia;
+    for (size_t i = 0; i < eventos.size(); ++i)
+        porDia[eventos[i].fecha.toLocalTime().date()].push_back(i);
+    for (const auto& [fecha, indices] : porDia) {
+        RenglonDeLista cabeza = Paneles::titulo(dia(fecha, hoy), 9, 0.14, margen, 14, 6, Fichas::texto3());
+        cabeza.clave = QStringLiteral("dia:") + fecha.toString(Qt::ISODate);
+        renglones.push_back(std::move(cabeza));
+        for (size_t i : indices) {
+            const bool primero = i == 0;
+            const bool conVolver = !primero && Historial::sePuedeVolver(*proyecto, eventos[i]);
+            renglones.push_back(renglon(eventos[i], primero, conVolver));
+        }
+    }
+    return renglones;
+}
+
+RenglonDeLista PanelHistorial::renglon(const EventoDelHistorial& evento, bool primero, bool conVolver)
+{
+    RenglonDeLista r;
+    r.clave = evento.id.toString(QUuid::WithoutBraces);
+    r.alto = 10 + 15 + 3 + 14 + 10;
+    const QString detalle = Idioma::formato(QStringLiteral("%@ · %@"),
+                                            {Idioma::traducir(evento.detalle), Formato::haceCuanto(evento.fecha)});
+    r.pintar = [this, evento, primero, conVolver, detalle](QPainter& p, const QRectF& rect, bool encima) {
+        if (primero)
+            p.fillRect(rect, Dibujo::conOpacidad(Fichas::control().actual(), 0.5));
+        const Marca marca = marcaDe(evento.tipo);
+        const QRectF anillo(rect.left() + margen + 0.5, rect.top() + 10 + 0.5, 15, 15);
+        p.setPen(QPen(marca.acento ? Dibujo::acento() : Fichas::filete2().actual(), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(anillo);
+        pintarIcono(p, marca.icono, anillo.center() - QPointF(4.5, 4.5), 9,
+                    marca.acento ? Fichas::acentoTexto().actual() : Fichas::texto3().actual());
+
+        const double x = rect.left() + margen + 16 + 10;
+        const double derecha = conVolver ? rectDeVolver(rect).left() - 4 : rect.right() - margen;
+        QFont letra = Dibujo::fuente(12, primero ? QFont::Medium : QFont::Normal);
+        letra.setStrikeOut(evento.deshecho);
+        p.setFont(letra);
+        p.setPen(primero ? Fichas::acentoTexto().actual()
+                 : evento.deshecho ? Fichas::texto3().actual()
+                                   : Fichas::texto().actual());
+        const QRectF lineaTitulo(x, rect.top() + 10, derecha - x, 15);
+        p.drawText(lineaTitulo, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(Idioma::traducir(evento.titulo), Qt::ElideRight, int(lineaTitulo.width())));
+        p.setFont(Dibujo::fuente(10.5));
+        p.setPen(Fichas::texto3().actual());
+        const QRectF lineaDetalle(x, lineaTitulo.bottom() + 3, derecha - x, 14);
+        p.drawText(lineaDetalle, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(detalle, Qt::ElideRight, int(lineaDetalle.width())));
+        if (conVolver) {
+            const auto punto = lista()->puntoEncima();
+            pintarVolver(p, rectDeVolver(rect), encima && punto && rectDeVolver(rect).contains(*punto));
+        }
+    };
+    if (conVolver) {
+        // Only the button acts; the rest of the row is text.
+        r.clicEn = [this, evento](QPointF en) {
+            const auto rect = lista()->rectDe(evento.id.toString(QUuid::WithoutBraces));
+            if (rect && rectDeVolver(*rect).contains(en))
+                Historial::volver(modelo, evento);
+        };
+    }
+    return r;
+}

@@ -1,0 +1,269 @@
+#include "Pantallas/Paneles/PilaDeAvisos.h"
+
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Paneles/MarcoDePanel.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/VIcono.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int relleno = 16;
+constexpr int lado = 30;
+// Room around the cards for their shadows.
+constexpr int sombraIzquierda = 22;
+constexpr int sombraArriba = 10;
+constexpr int espacio = 10;
+// How far right of its place a card is drawn while it slides in.
+const char* const propiedadDesplazamiento = "desplazamiento";
+
+// The tone badge: the tone's icon on a tinted rounded square.
+class Insignia : public QWidget {
+public:
+    Insignia(Aviso::Tono tono, QWidget* padre) : QWidget(padre), tono_(tono) { setFixedSize(lado, lado); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor tono = TarjetaDeAviso::colorDe(tono_);
+        Dibujo::caja(p, QRectF(rect()), 7, Dibujo::conOpacidad(tono, 0.14), Dibujo::conOpacidad(tono, 0.45));
+        pintarIcono(p, TarjetaDeAviso::iconoDe(tono_), QRectF(rect()).center() - QPointF(6.5, 6.5), 13, tono);
+    }
+
+private:
+    Aviso::Tono tono_;
+};
+
+} // namespace
+
+TarjetaDeAviso::TarjetaDeAviso(const Aviso& aviso, Cerrar cerrar, Hacer hacer, QWidget* padre)
+    : QWidget(padre), aviso_(aviso)
+{
+    setObjectName(QStringLiteral("aviso ") + aviso.titulo);
+    setFixedWidth(ancho);
+    setAttribute(Qt::WA_StyledBackground, false);
+
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(relleno, relleno, relleno, relleno);
+    fila->setSpacing(12);
+    fila->setAlignment(Qt::AlignTop);
+    fila->addWidget(new Insignia(aviso.tono, this), 0, Qt::AlignTop);
+
+    auto* columna = new QVBoxLayout;
+    columna->setSpacing(6);
+    columna->setContentsMargins(0, 0, 0, 0);
+    fila->addLayout(columna, 1);
+
+    auto* cabeza = new QHBoxLayout;
+    cabeza->setSpacing(8);
+    cabeza->setContentsMargins(0, 0, 0, 0);
+    auto* titulo = new Texto(aviso.titulo, 12.5, QFont::DemiBold, this);
+    titulo->setObjectName(QStringLiteral("titulo"));
+    titulo->setColor(Fichas::texto());
+    titulo->setWordWrap(true);
+    cabeza->addWidget(titulo, 1, Qt::AlignTop);
+    auto* cierre = new BotonDeCierre(13, 24, this);
+    cierre->setObjectName(QStringLiteral("cerrar"));
+    cierre->setToolTip(Dibujo::t(QStringLiteral("Cerrar el aviso")));
+    cabeza->addWidget(cierre, 0, Qt::AlignTop);
+    columna->addLayout(cabeza);
+    connect(cierre, &BotonDeCierre::pulsado, this, [cerrar] {
+        if (cerrar)
+            cerrar();
+    });
+
+    if (!aviso.cuerpo.isEmpty()) {
+        auto* cuerpo = new Nota(aviso.cuerpo, this);
+        cuerpo->setObjectName(QStringLiteral("cuerpo"));
+        cuerpo->setEstilo(11.5);
+        cuerpo->setColor(Fichas::texto2());
+        cuerpo->setWordWrap(true);
+        cuerpo->setContentsMargins(0, 0, 0, 0);
+        columna->addWidget(cuerpo);
+    }
+
+    if (!aviso.acciones.empty()) {
+        auto* botones = new QHBoxLayout;
+        botones->setSpacing(8);
+        botones->setContentsMargins(0, 8, 0, 0);
+        botones->addStretch(1);
+        for (const Aviso::Accion& accion : aviso.acciones) {
+            auto* boton = new Boton(accion.titulo, accion.primaria ? Boton::Estilo::acento : Boton::Estilo::normal,
+                                    Boton::Talla::m, this);
+            boton->setObjectName(accion.id);
+            botones->addWidget(boton);
+            connect(boton, &Boton::pulsado, this, [accion, cerrar, hacer] {
+                if (accion.id == QLatin1String("cerrar")) {
+                    if (cerrar)
+                        cerrar();
+                } else if (hacer) {
+                    hacer(accion);
+                }
+            });
+        }
+        columna->addLayout(botones);
+    }
+}
+
+QString TarjetaDeAviso::iconoDe(Aviso::Tono tono)
+{
+    switch (tono) {
+    case Aviso::Tono::cuidado: return QStringLiteral("info");
+    case Aviso::Tono::mal: return QStringLiteral("x");
+    case Aviso::Tono::bien: break;
+    }
+    return QStringLiteral("check");
+}
+
+QColor TarjetaDeAviso::colorDe(Aviso::Tono tono)
+{
+    switch (tono) {
+    case Aviso::Tono::cuidado: return Fichas::ambar().actual();
+    case Aviso::Tono::mal: return Fichas::rojo().actual();
+    case Aviso::Tono::bien: break;
+    }
+    return Dibujo::acento();
+}
+
+void TarjetaDeAviso::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    Dibujo::caja(p, QRectF(rect()), 11, Fichas::panel().actual(), Fichas::filete2().actual());
+}
+
+PilaDeAvisos::PilaDeAvisos(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
+{
+    setObjectName(QStringLiteral("avisos"));
+    // At once, so the window places the stack by its new size; a card removed under its
+    // own button's click is deleted later.
+    connect(&modelo, &EstudioFacade::avisosCambio, this, &PilaDeAvisos::reconstruir);
+    reconstruir();
+}
+
+QList<TarjetaDeAviso*> PilaDeAvisos::tarjetas() const
+{
+    QList<TarjetaDeAviso*> lista;
+    for (const QPointer<TarjetaDeAviso>& t : tarjetas_)
+        if (t)
+            lista << t;
+    return lista;
+}
+
+void PilaDeAvisos::reconstruir()
+{
+    // A card whose notice is still there, unchanged, stays; the others go; a new notice
+    // gets a new card that slides in from the right while it fades in.
+    QList<QPointer<TarjetaDeAviso>> viejas = tarjetas_;
+    tarjetas_.clear();
+    for (const Aviso& aviso : modelo.avisos()) {
+        auto sigue = std::find_if(viejas.begin(), viejas.end(),
+                                  [&](const QPointer<TarjetaDeAviso>& t) { return t && t->aviso() == aviso; });
+        if (sigue != viejas.end()) {
+            tarjetas_ << *sigue;
+            viejas.erase(sigue);
+            continue;
+        }
+        const QUuid id = aviso.id;
+        QPointer<EstudioFacade> m(&modelo);
+        auto* tarjeta = new TarjetaDeAviso(
+            aviso,
+            [m, id] {
+                if (m)
+                    m->cerrarAviso(id);
+            },
+            [m, aviso](const Aviso::Accion& accion) {
+                if (m)
+                    m->accionDeAviso(aviso, accion);
+            },
+            this);
+        tarjetas_ << tarjeta;
+        tarjeta->show();
+        entrar(tarjeta);
+    }
+    for (const QPointer<TarjetaDeAviso>& t : viejas)
+        if (t) {
+            t->hide();
+            t->deleteLater();
+        }
+    setVisible(!tarjetas_.isEmpty());
+    updateGeometry();
+    resize(sizeHint());
+    colocar();
+}
+
+void PilaDeAvisos::entrar(TarjetaDeAviso* tarjeta)
+{
+    auto* efecto = new QGraphicsOpacityEffect(tarjeta);
+    efecto->setOpacity(0);
+    tarjeta->setGraphicsEffect(efecto);
+    tarjeta->setProperty(propiedadDesplazamiento, double(TarjetaDeAviso::ancho));
+    auto* animacion = new QVariantAnimation(tarjeta);
+    animacion->setStartValue(0.0);
+    animacion->setEndValue(1.0);
+    animacion->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));
+    animacion->setEasingCurve(Fichas::Movimiento::suave.tipo);
+    connect(animacion, &QVariantAnimation::valueChanged, tarjeta, [this, tarjeta, efecto](const QVariant& v) {
+        const double fase = v.toDouble();
+        efecto->setOpacity(fase);
+        tarjeta->setProperty(propiedadDesplazamiento, (1 - fase) * TarjetaDeAviso::ancho);
+        colocar();
+    });
+    connect(animacion, &QVariantAnimation::finished, tarjeta, [this, tarjeta] {
+        tarjeta->setGraphicsEffect(nullptr);
+        tarjeta->setProperty(propiedadDesplazamiento, 0.0);
+        colocar();
+    });
+    animacion->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+int PilaDeAvisos::altoDe(const TarjetaDeAviso* tarjeta)
+{
+    const int alto = tarjeta->heightForWidth(TarjetaDeAviso::ancho);
+    return alto > 0 ? alto : tarjeta->sizeHint().height();
+}
+
+void PilaDeAvisos::colocar()
+{
+    int y = sombraArriba;
+    for (TarjetaDeAviso* t : tarjetas()) {
+        const int alto = altoDe(t);
+        const int x = sombraIzquierda + int(std::lround(t->property(propiedadDesplazamiento).toDouble()));
+        t->setGeometry(x, y, TarjetaDeAviso::ancho, alto);
+        y += alto + espacio;
+    }
+    update();
+}
+
+QSize PilaDeAvisos::sizeHint() const
+{
+    const QList<TarjetaDeAviso*> lista = tarjetas();
+    if (lista.isEmpty())
+        return {TarjetaDeAviso::ancho, 0};
+    int alto = sombraArriba + int(lista.size() - 1) * espacio;
+    for (TarjetaDeAviso* t : lista)
+        alto += altoDe(t);
+    return {TarjetaDeAviso::ancho + sombraIzquierda, alto};
+}
+
+void PilaDeAvisos::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    for (TarjetaDeAviso* t : tarjetas())
+        if (!t->graphicsEffect())
+            Paneles::pintarSombra(p, QRectF(t->geometry()), 11, 5, 16, 0.3);
+}

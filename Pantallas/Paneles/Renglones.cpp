@@ -1,0 +1,210 @@
+#include "Pantallas/Paneles/Renglones.h"
+
+#include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/VIcono.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace Renglones {
+
+QRectF cajaDelMenu(const QRectF& renglon)
+{
+    return QRectF(renglon.right() - 30, renglon.center().y() - 11, 24, 22);
+}
+
+void pintarCifra(QPainter& p, const QRectF& rect, const QString& texto, const QColor& color, double puntos)
+{
+    p.setFont(Dibujo::fuente(puntos, QFont::Medium));
+    p.setPen(color);
+    p.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, Dibujo::t(texto));
+}
+
+} // namespace Renglones
+
+ListaDeRenglones::ListaDeRenglones(QWidget* padre) : QWidget(padre)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ListaDeRenglones::setRenglones(std::vector<RenglonDeLista> renglones)
+{
+    // The hovered row keeps its hover when it is still there after the rebuild.
+    const QString antes = claveEncima();
+    renglones_ = std::move(renglones);
+    encima_ = -1;
+    presionado_ = -1;
+    if (!antes.isEmpty())
+        for (size_t i = 0; i < renglones_.size(); ++i)
+            if (renglones_[i].clave == antes)
+                encima_ = int(i);
+    updateGeometry();
+    setMinimumHeight(sizeHint().height());
+    setMaximumHeight(sizeHint().height());
+    update();
+}
+
+QStringList ListaDeRenglones::claves() const
+{
+    QStringList lista;
+    for (const RenglonDeLista& r : renglones_)
+        if (!r.clave.isEmpty())
+            lista << r.clave;
+    return lista;
+}
+
+QRectF ListaDeRenglones::rectDe(int indice) const
+{
+    double y = 0;
+    for (int i = 0; i < indice; ++i)
+        y += renglones_[size_t(i)].alto;
+    return QRectF(0, y, width(), renglones_[size_t(indice)].alto);
+}
+
+std::optional<QRectF> ListaDeRenglones::rectDe(const QString& clave) const
+{
+    for (size_t i = 0; i < renglones_.size(); ++i)
+        if (renglones_[i].clave == clave)
+            return rectDe(int(i));
+    return std::nullopt;
+}
+
+QString ListaDeRenglones::claveEncima() const
+{
+    return encima_ >= 0 && encima_ < int(renglones_.size()) ? renglones_[size_t(encima_)].clave : QString();
+}
+
+bool ListaDeRenglones::muestraMenu(const QString& clave) const
+{
+    for (size_t i = 0; i < renglones_.size(); ++i)
+        if (renglones_[i].clave == clave)
+            return renglones_[i].menu && (renglones_[i].menuSiempre || int(i) == encima_);
+    return false;
+}
+
+bool ListaDeRenglones::armarMenu(const QString& clave, QMenu& menu) const
+{
+    for (const RenglonDeLista& r : renglones_)
+        if (r.clave == clave && r.menu) {
+            r.menu(menu);
+            return true;
+        }
+    return false;
+}
+
+QSize ListaDeRenglones::sizeHint() const
+{
+    double alto = 0;
+    for (const RenglonDeLista& r : renglones_)
+        alto += r.alto;
+    return {240, int(std::ceil(alto))};
+}
+
+int ListaDeRenglones::indiceEn(QPointF punto) const
+{
+    double y = 0;
+    for (size_t i = 0; i < renglones_.size(); ++i) {
+        if (punto.y() >= y && punto.y() < y + renglones_[i].alto)
+            return int(i);
+        y += renglones_[i].alto;
+    }
+    return -1;
+}
+
+void ListaDeRenglones::ponerEncima(int indice)
+{
+    if (indice == encima_)
+        return;
+    encima_ = indice;
+    const bool mano = indice >= 0 && (renglones_[size_t(indice)].clic || renglones_[size_t(indice)].clicEn);
+    setCursor(mano ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+    if (indice >= 0)
+        emit entro(renglones_[size_t(indice)].clave);
+}
+
+void ListaDeRenglones::paintEvent(QPaintEvent* evento)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    for (size_t i = 0; i < renglones_.size(); ++i) {
+        const RenglonDeLista& r = renglones_[i];
+        const QRectF rect = rectDe(int(i));
+        // Only the rows in view are drawn: a long list costs what a screenful costs.
+        if (!rect.intersects(QRectF(evento->rect())))
+            continue;
+        if (r.pintar) {
+            p.save();
+            r.pintar(p, rect, int(i) == encima_);
+            p.restore();
+        }
+        if (r.menu && (r.menuSiempre || int(i) == encima_)) {
+            const QRectF caja = Renglones::cajaDelMenu(rect);
+            Dibujo::caja(p, caja, 7, Fichas::control().actual(), Fichas::filete().actual());
+            pintarIcono(p, QStringLiteral("dots"), caja.center() - QPointF(6.5, 6.5), 13, Fichas::texto2().actual());
+        }
+    }
+}
+
+void ListaDeRenglones::mouseMoveEvent(QMouseEvent* evento)
+{
+    punto_ = evento->position();
+    ponerEncima(indiceEn(evento->position()));
+    update();
+}
+
+void ListaDeRenglones::leaveEvent(QEvent* evento)
+{
+    QWidget::leaveEvent(evento);
+    punto_.reset();
+    ponerEncima(-1);
+}
+
+void ListaDeRenglones::mousePressEvent(QMouseEvent* evento)
+{
+    punto_ = evento->position();
+    presionado_ = evento->button() == Qt::LeftButton ? indiceEn(evento->position()) : -1;
+    evento->accept();
+}
+
+void ListaDeRenglones::mouseReleaseEvent(QMouseEvent* evento)
+{
+    const int i = indiceEn(evento->position());
+    const bool mismo = evento->button() == Qt::LeftButton && i >= 0 && i == presionado_;
+    presionado_ = -1;
+    if (!mismo)
+        return;
+    const RenglonDeLista& r = renglones_[size_t(i)];
+    if (r.menu && (r.menuSiempre || i == encima_) && Renglones::cajaDelMenu(rectDe(i)).contains(evento->position())) {
+        abrirMenu(i, mapToGlobal(Renglones::cajaDelMenu(rectDe(i)).bottomLeft().toPoint()));
+        return;
+    }
+    // The click may rebuild the rows: run a copy.
+    if (const auto clicEn = r.clicEn)
+        clicEn(evento->position());
+    else if (const auto clic = r.clic)
+        clic();
+}
+
+void ListaDeRenglones::contextMenuEvent(QContextMenuEvent* evento)
+{
+    const int i = indiceEn(evento->pos());
+    if (i >= 0 && renglones_[size_t(i)].menu)
+        abrirMenu(i, evento->globalPos());
+}
+
+void ListaDeRenglones::abrirMenu(int indice, QPoint global)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    renglones_[size_t(indice)].menu(*menu);
+    menu->popup(global);
+}

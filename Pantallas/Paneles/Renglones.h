@@ -1,0 +1,80 @@
+#pragma once
+// The painted column the side panels and the search palette are made of: a list of rows,
+// each with its own height, painter, click and optional row menu. The list keeps only the
+// hovered row; the panels rebuild the rows from the study model whenever it changes.
+// A row is found by its key (tests, hover and the scrolling of the palette).
+
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QMenu;
+
+struct RenglonDeLista {
+    QString clave;  // identity within the list; empty for rows nobody needs to find
+    double alto = 25;
+    // Paints the row in `rect`; `encima` while the pointer is over it.
+    std::function<void(QPainter&, const QRectF& rect, bool encima)> pintar;
+    std::function<void()> clic;  // none: the row takes no click
+    // In place of `clic` for rows with parts of their own: the point, in the list's coordinates.
+    std::function<void(QPointF)> clicEn;
+    // The row's menu: a right click anywhere on the row, or the dots at its trailing end,
+    // which show while the pointer is over the row (always with `menuSiempre`).
+    std::function<void(QMenu&)> menu;
+    bool menuSiempre = false;
+};
+
+namespace Renglones {
+// The trailing square where a row's dots button sits.
+QRectF cajaDelMenu(const QRectF& renglon);
+// A figure in the panels' small type at the trailing edge of `rect`.
+void pintarCifra(QPainter& p, const QRectF& rect, const QString& texto, const QColor& color, double puntos = 10);
+} // namespace Renglones
+
+class ListaDeRenglones : public QWidget {
+    Q_OBJECT
+public:
+    explicit ListaDeRenglones(QWidget* padre = nullptr);
+
+    void setRenglones(std::vector<RenglonDeLista> renglones);
+    const std::vector<RenglonDeLista>& renglones() const { return renglones_; }
+    QStringList claves() const;
+    std::optional<QRectF> rectDe(const QString& clave) const;
+    // The hovered row's key; empty when none.
+    QString claveEncima() const;
+    // The pointer's place while it is over the list.
+    std::optional<QPointF> puntoEncima() const { return punto_; }
+    // Whether the dots of that row show now (hovered or always).
+    bool muestraMenu(const QString& clave) const;
+    // Fills `menu` with the items of that row (tests and the dots button).
+    bool armarMenu(const QString& clave, QMenu& menu) const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // The pointer entered a row (its key).
+    void entro(const QString& clave);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+    void contextMenuEvent(QContextMenuEvent* evento) override;
+
+private:
+    int indiceEn(QPointF punto) const;
+    QRectF rectDe(int indice) const;
+    void ponerEncima(int indice);
+    void abrirMenu(int indice, QPoint global);
+
+    std::vector<RenglonDeLista> renglones_;
+    int encima_ = -1;
+    int presionado_ = -1;
+    std::optional<QPointF> punto_;
+};

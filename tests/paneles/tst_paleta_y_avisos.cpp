@@ -1,0 +1,324 @@
+// The search palette and the notice stack of the study window: keys, clicks and the
+// pointer on the real widgets, checked on the study model.
+
+#include "Banco.h"
+
+#include "Pantallas/Estudio/VentanaEstudio.h"
+#include "Pantallas/Paneles/PaletaDeBusqueda.h"
+#include "Pantallas/Paneles/PanelCapas.h"
+#include "Pantallas/Paneles/PilaDeAvisos.h"
+#include "Pantallas/Paneles/Renglones.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+
+using Banco::asentar;
+
+Q_DECLARE_METATYPE(Aviso::Tono)
+
+namespace {
+
+// A palette open over a project, at a window's size.
+struct Paleta : Banco::Con<PaletaDeBusqueda> {
+    Paleta() : Banco::Con<PaletaDeBusqueda>(Banco::proyecto(), {900, 700})
+    {
+        modelo->abrirBuscar();
+        asentar();
+    }
+    QStringList filas() const
+    {
+        QStringList lista;
+        for (const QString& c : vista->lista()->claves())
+            if (!c.startsWith(QLatin1String("titulo:")))
+                lista << c;
+        return lista;
+    }
+    int posicionDe(const QString& id) const
+    {
+        const auto r = modelo->resultadosDeBusqueda();
+        for (size_t i = 0; i < r.size(); ++i)
+            if (r[i].id == id)
+                return int(i);
+        return -1;
+    }
+};
+
+Aviso aviso(const QString& titulo, std::vector<Aviso::Accion> acciones = {}, const QString& cuerpo = {})
+{
+    Aviso a;
+    a.titulo = titulo;
+    a.cuerpo = cuerpo;
+    a.acciones = std::move(acciones);
+    return a;
+}
+
+} // namespace
+
+class PruebaPaletaYAvisos : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void escribirYEnterCorreElComando();
+    void unClicEnUnRenglonLoCorre();
+    void lasFlechasDanLaVuelta();
+    void elPunteroEligeYEscribirVuelveAlPrimero();
+    void sinResultadosDiceDondeBusco();
+    void losGruposSinResultadosNoTienenTitulo();
+    void unClicFueraCierraSinCorrerNada();
+    void escCierra();
+
+    void cuatroAvisosEmpujanAlMasViejo();
+    void cerrarYAccionesDeUnAviso();
+    void unAvisoSinCuerpoNiAcciones();
+    void tonos_data();
+    void tonos();
+
+    void enLaVentanaDelEstudio();
+};
+
+void PruebaPaletaYAvisos::escribirYEnterCorreElComando()
+{
+    Paleta b;
+    int ajustes = 0;
+    EstudioFacade::Encargos encargos;
+    encargos.abrirAjustes = [&ajustes] { ++ajustes; };
+    b.modelo->ponerEncargos(encargos);
+    QVERIFY(b.vista->campo()->hasFocus() || QApplication::focusWidget() == nullptr);
+    QTest::keyClicks(b.vista->campo(), QStringLiteral("preferencias"));
+    asentar();
+    QCOMPARE(b.modelo->textoDeBusqueda(), QStringLiteral("preferencias"));
+    const int posicion = b.posicionDe(QStringLiteral("a-aj"));
+    QVERIFY(posicion >= 0);
+    while (b.modelo->resultadoElegido() != posicion)
+        QTest::keyClick(b.vista->campo(), Qt::Key_Down);
+    QTest::keyClick(b.vista->campo(), Qt::Key_Return);
+    asentar();
+    QCOMPARE(ajustes, 1);
+    QVERIFY(!b.modelo->mostrandoBuscar());
+}
+
+void PruebaPaletaYAvisos::unClicEnUnRenglonLoCorre()
+{
+    Paleta b;
+    QTest::keyClicks(b.vista->campo(), QStringLiteral("precios"));
+    asentar();
+    const int posicion = b.posicionDe(QStringLiteral("a-cat"));
+    QVERIFY(posicion >= 0);
+    const auto rect = b.vista->lista()->rectDe(PaletaDeBusqueda::clave(posicion));
+    QVERIFY(rect);
+    QTest::mouseClick(b.vista->lista(), Qt::LeftButton, {}, rect->center().toPoint());
+    asentar();
+    QVERIFY(b.modelo->mostrandoCatalogo());
+    QVERIFY(!b.modelo->mostrandoBuscar());
+}
+
+void PruebaPaletaYAvisos::lasFlechasDanLaVuelta()
+{
+    Paleta b;
+    const int n = int(b.modelo->resultadosDeBusqueda().size());
+    QVERIFY(n > 1);
+    QCOMPARE(b.filas().size(), n);
+    QTest::keyClick(b.vista->campo(), Qt::Key_Up);
+    QCOMPARE(b.modelo->resultadoElegido(), n - 1);
+    QTest::keyClick(b.vista->campo(), Qt::Key_Down);
+    QCOMPARE(b.modelo->resultadoElegido(), 0);
+    // The selected row is scrolled into view.
+    QTest::keyClick(b.vista->campo(), Qt::Key_Up);
+    asentar();
+    const auto rect = b.vista->lista()->rectDe(PaletaDeBusqueda::clave(n - 1));
+    QVERIFY(rect);
+    const QPoint abajo = b.vista->lista()->mapTo(b.vista->desplazable()->viewport(), rect->bottomLeft().toPoint());
+    QVERIFY(abajo.y() <= b.vista->desplazable()->viewport()->height());
+}
+
+void PruebaPaletaYAvisos::elPunteroEligeYEscribirVuelveAlPrimero()
+{
+    Paleta b;
+    const auto rect = b.vista->lista()->rectDe(PaletaDeBusqueda::clave(2));
+    QVERIFY(rect);
+    QTest::mouseMove(b.vista->lista(), rect->center().toPoint());
+    asentar();
+    QCOMPARE(b.modelo->resultadoElegido(), 2);
+    QTest::keyClick(b.vista->campo(), Qt::Key_Down);
+    QCOMPARE(b.modelo->resultadoElegido(), 3);
+    QTest::keyClicks(b.vista->campo(), QStringLiteral("a"));
+    QCOMPARE(b.modelo->resultadoElegido(), 0);
+}
+
+void PruebaPaletaYAvisos::sinResultadosDiceDondeBusco()
+{
+    Paleta b;
+    QTest::keyClicks(b.vista->campo(), QStringLiteral("zzqqxx"));
+    asentar();
+    QCOMPARE(b.vista->lista()->claves(), QStringList{QStringLiteral("vacio")});
+    QTest::mouseClick(b.vista->ambito(), Qt::LeftButton);
+    asentar();
+    QVERIFY(b.modelo->buscarEnTodos());
+    QCOMPARE(b.modelo->textoDeBusqueda(), QStringLiteral("zzqqxx"));
+    QCOMPARE(b.vista->lista()->claves(), QStringList{QStringLiteral("vacio")});
+    // Return with nothing to run leaves the palette open.
+    QTest::keyClick(b.vista->campo(), Qt::Key_Return);
+    QVERIFY(b.modelo->mostrandoBuscar());
+}
+
+void PruebaPaletaYAvisos::losGruposSinResultadosNoTienenTitulo()
+{
+    Paleta b;
+    const QStringList claves = b.vista->lista()->claves();
+    QVERIFY(claves.contains(QStringLiteral("titulo:Acciones")));
+    QVERIFY(!claves.contains(QStringLiteral("titulo:En el catálogo")));
+    // Headers come before their rows, in group order.
+    QVERIFY(claves.indexOf(QStringLiteral("titulo:Acciones")) > claves.indexOf(QStringLiteral("titulo:En este proyecto")));
+}
+
+void PruebaPaletaYAvisos::unClicFueraCierraSinCorrerNada()
+{
+    Paleta b;
+    QTest::keyClick(b.vista->campo(), Qt::Key_Down);
+    const QRect tarjeta = b.vista->tarjeta()->geometry();
+    QTest::mouseClick(b.vista.get(), Qt::LeftButton, {}, QPoint(tarjeta.left() - 20, tarjeta.bottom() + 20));
+    asentar();
+    QVERIFY(!b.modelo->mostrandoBuscar());
+    QVERIFY(!b.modelo->mostrandoCatalogo());
+    QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::Caso(Vista::recinto));
+    b.modelo->abrirBuscar();
+    asentar();
+    QCOMPARE(b.modelo->resultadoElegido(), 0);
+    QVERIFY(b.vista->campo()->text().isEmpty());
+}
+
+void PruebaPaletaYAvisos::escCierra()
+{
+    Paleta b;
+    QTest::keyClick(b.vista->campo(), Qt::Key_Escape);
+    QVERIFY(!b.modelo->mostrandoBuscar());
+}
+
+void PruebaPaletaYAvisos::cuatroAvisosEmpujanAlMasViejo()
+{
+    Banco::Con<PilaDeAvisos> b(Banco::proyecto(), {420, 800});
+    for (const char* t : {"uno", "dos", "tres"})
+        b.modelo->avisar(aviso(QString::fromUtf8(t)), false);
+    asentar();
+    QCOMPARE(b.vista->tarjetas().size(), 3);
+    b.modelo->avisar(aviso(QStringLiteral("cuatro")), false);
+    asentar();
+    QStringList titulos;
+    for (TarjetaDeAviso* t : b.vista->tarjetas())
+        titulos << t->aviso().titulo;
+    QCOMPARE(titulos, (QStringList{QStringLiteral("dos"), QStringLiteral("tres"), QStringLiteral("cuatro")}));
+    // The same title again: one card, now at the bottom.
+    b.modelo->avisar(aviso(QStringLiteral("dos")), false);
+    asentar();
+    QCOMPARE(b.vista->tarjetas().size(), 3);
+    QCOMPARE(b.vista->tarjetas().last()->aviso().titulo, QStringLiteral("dos"));
+    QVERIFY(b.vista->sizeHint().height() > 3 * 50);
+}
+
+void PruebaPaletaYAvisos::cerrarYAccionesDeUnAviso()
+{
+    Banco::Con<PilaDeAvisos> b(Banco::proyecto(), {420, 800});
+    b.modelo->avisar(aviso(QStringLiteral("con botones"),
+                           {{QStringLiteral("Listo"), false, QStringLiteral("cerrar")},
+                            {QStringLiteral("Otra"), true, QStringLiteral("desconocida")}}),
+                     false);
+    b.modelo->avisar(aviso(QStringLiteral("segundo")), false);
+    asentar();
+    TarjetaDeAviso* primera = b.vista->tarjetas().first();
+    QTest::mouseClick(primera->findChild<Boton*>(QStringLiteral("cerrar")), Qt::LeftButton);
+    asentar();
+    QCOMPARE(b.modelo->avisos().size(), size_t(1));
+    QCOMPARE(b.modelo->avisos().front().titulo, QStringLiteral("segundo"));
+
+    b.modelo->avisar(aviso(QStringLiteral("otra vez"), {{QStringLiteral("Otra"), true, QStringLiteral("desconocida")}}), false);
+    asentar();
+    QTest::mouseClick(b.vista->tarjetas().last()->findChild<Boton*>(QStringLiteral("desconocida")), Qt::LeftButton);
+    asentar();
+    QCOMPARE(b.modelo->avisos().size(), size_t(1));
+    QTest::mouseClick(b.vista->tarjetas().first()->findChild<BotonDeCierre*>(QStringLiteral("cerrar")), Qt::LeftButton);
+    asentar();
+    QVERIFY(b.modelo->avisos().empty());
+    QVERIFY(b.vista->tarjetas().isEmpty());
+    QCOMPARE(b.vista->sizeHint().height(), 0);
+}
+
+void PruebaPaletaYAvisos::unAvisoSinCuerpoNiAcciones()
+{
+    Banco::Con<PilaDeAvisos> b(Banco::proyecto(), {420, 800});
+    b.modelo->avisar(aviso(QStringLiteral("solo")), false);
+    b.modelo->avisar(aviso(QStringLiteral("con cuerpo"), {}, QStringLiteral("Un **texto** largo que debe partirse en "
+                                                                           "varias líneas dentro de la tarjeta del aviso.")),
+                     false);
+    asentar();
+    TarjetaDeAviso* sola = b.vista->tarjetas().first();
+    QVERIFY(!sola->findChild<QWidget*>(QStringLiteral("cuerpo")));
+    QVERIFY(sola->findChildren<Boton*>().isEmpty());
+    TarjetaDeAviso* larga = b.vista->tarjetas().last();
+    QVERIFY(larga->findChild<QWidget*>(QStringLiteral("cuerpo")));
+    QCOMPARE(larga->width(), TarjetaDeAviso::ancho);
+    QVERIFY(larga->height() > sola->height());
+}
+
+void PruebaPaletaYAvisos::tonos_data()
+{
+    QTest::addColumn<Aviso::Tono>("tono");
+    QTest::addColumn<QString>("icono");
+    QTest::newRow("bien") << Aviso::Tono::bien << QStringLiteral("check");
+    QTest::newRow("cuidado") << Aviso::Tono::cuidado << QStringLiteral("info");
+    QTest::newRow("mal") << Aviso::Tono::mal << QStringLiteral("x");
+}
+
+void PruebaPaletaYAvisos::tonos()
+{
+    QFETCH(Aviso::Tono, tono);
+    QFETCH(QString, icono);
+    QCOMPARE(TarjetaDeAviso::iconoDe(tono), icono);
+}
+
+void PruebaPaletaYAvisos::enLaVentanaDelEstudio()
+{
+    QTemporaryDir carpeta;
+    qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+    EstudioFacade modelo;
+    modelo.abrir(Banco::proyecto(), std::nullopt);
+    VentanaEstudio ventana(modelo);
+    ventana.resize(1180, 760);
+    ventana.show();
+    asentar();
+
+    // The palette is the window's dialog while it is open, and it runs what it finds.
+    modelo.abrirBuscar();
+    asentar();
+    auto* paleta = qobject_cast<PaletaDeBusqueda*>(ventana.dialogo());
+    QVERIFY(paleta);
+    QTest::keyClicks(paleta->campo(), QStringLiteral("precios"));
+    QTest::keyClick(paleta->campo(), Qt::Key_Return);
+    asentar();
+    QVERIFY(!modelo.mostrandoBuscar());
+    QVERIFY(modelo.mostrandoCatalogo());
+
+    // The layers panel fills its place in the column.
+    modelo.tocar(Panel::capas);
+    asentar();
+    auto* capas = ventana.findChild<PanelCapas*>();
+    QVERIFY(capas);
+    QVERIFY(capas->isVisible());
+
+    // Notices show in the bottom-right corner.
+    modelo.avisar(aviso(QStringLiteral("Guardado")), false);
+    asentar();
+    auto* pila = ventana.findChild<PilaDeAvisos*>();
+    QVERIFY(pila);
+    QCOMPARE(pila->tarjetas().size(), 1);
+    QVERIFY(pila->isVisible());
+    QVERIFY(pila->geometry().right() < ventana.width() - 40);
+    QVERIFY(pila->geometry().bottom() < ventana.height() - 30);
+}
+
+QTEST_MAIN(PruebaPaletaYAvisos)
+#include "tst_paleta_y_avisos.moc"

@@ -1,0 +1,543 @@
+// The side panels of the study window (history, layers, library, project tree), used as
+// a person uses them: clicks on their rows and keys, checked on the study model.
+
+#include "Banco.h"
+
+#include "Dominio/Catalogo/Catalogo.h"
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Estudio/Volver.h"
+#include "Pantallas/Paneles/PanelBiblioteca.h"
+#include "Pantallas/Paneles/PanelCapas.h"
+#include "Pantallas/Paneles/PanelHistorial.h"
+#include "Pantallas/Paneles/PanelProyecto.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+using Banco::asentar;
+using Capa = EstudioFacade::Capa;
+using Seleccion = EstudioFacade::Seleccion;
+
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(Material)
+
+namespace {
+
+void clic(ListaDeRenglones* lista, const QString& clave)
+{
+    const auto rect = lista->rectDe(clave);
+    QVERIFY2(rect, qPrintable(clave));
+    QTest::mouseClick(lista, Qt::LeftButton, {}, rect->center().toPoint());
+    asentar();
+}
+
+EventoDelHistorial entrada(const QString& titulo, std::optional<QString> instantanea, std::optional<qint64> recinto,
+                           QDateTime fecha = QDateTime::currentDateTime().addSecs(-3600 * 2))
+{
+    EventoDelHistorial e;
+    e.titulo = titulo;
+    e.detalle = QStringLiteral("muro");
+    e.fecha = fecha;
+    e.instantanea = std::move(instantanea);
+    e.recinto = recinto;
+    return e;
+}
+
+// Two rooms; the history holds an older entry for the second room and a newer one.
+Proyecto dosSalas(const EventoDelHistorial& vieja)
+{
+    Proyecto p = Banco::proyecto(Trabajo::aislamientoAereo, {Banco::sala(5.4), Banco::sala(3.0)});
+    p.historial = {vieja, entrada(QStringLiteral("Movió un muro"), Archivo::textoDeRecinto(p.recintos[0]), 0,
+                                  QDateTime::currentDateTime())};
+    return p;
+}
+
+Material material(const QString& id, std::vector<double> alfa, std::optional<double> precio,
+                  std::optional<Material::UnidadDePrecio> unidad)
+{
+    Material m;
+    m.id = id;
+    m.nombre = id;
+    m.clase = Material::Clase::tratamiento;
+    m.alfa = std::move(alfa);
+    m.precio = precio;
+    m.unidad = unidad;
+    return m;
+}
+
+} // namespace
+
+class PruebaPaneles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    // History
+    void volverTraeLaSalaDeLaEntrada();
+    void volverSinSalaValidaNoHaceNada_data();
+    void volverSinSalaValidaNoHaceNada();
+    void volverAUnaSalaIgualSoloLaElige();
+    void unaVersionGuardadaSePuedeTraerDeVuelta();
+    void elHistorialVaPorDiasDelMasNuevo();
+    void sinHistorialSoloElTextoVacio();
+
+    // Layers
+    void unaCapaSeMuestraYSeOcultaSola();
+    void opacidadElegida_data();
+    void opacidadElegida();
+    void elPlanoDeFondoTraeSuOpacidadYSeQuita();
+
+    // Library
+    void laBibliotecaListaLasPiezasDelCatalogo();
+    void materialesAbreElCatalogoYNoCambiaLaLista();
+    void unaBusquedaSinResultadosMuestraElVacio();
+    void laBusquedaRespetaLosAcentosYCuentaLoPropio();
+    void detalleDeUnaFicha_data();
+    void detalleDeUnaFicha();
+    void unClicTomaLaPiezaEnLaMano();
+
+    // Project tree
+    void unProyectoNuevoSoloTieneElRecinto();
+    void lasHojasLlevanASuLugar();
+    void plegarSeGuardaEnElModelo();
+    void elRuidoYLosBarridos();
+    void lasSalasDeAislamientoLlevanSuPapel();
+    void modosSinPicosNiModosSoloCambiaDeVista();
+    void elMenuDeUnaPropuesta();
+};
+
+// ---- History ----
+
+void PruebaPaneles::volverTraeLaSalaDeLaEntrada()
+{
+    Recinto corta = Banco::sala(3.0);
+    corta.alto = 3.1;
+    Banco::Con<PanelHistorial> b(dosSalas(entrada(QStringLiteral("Subió el techo"), Archivo::textoDeRecinto(corta), 1)));
+    const Recinto primera = b.p().recintos[0];
+    const QString clave = b.p().historial.front().id.toString(QUuid::WithoutBraces);
+
+    // The newest entry has no button; the older one does.
+    const auto fila = b.vista->lista()->rectDe(clave);
+    QVERIFY(fila);
+    QTest::mouseClick(b.vista->lista(), Qt::LeftButton, {}, PanelHistorial::rectDeVolver(*fila).center().toPoint());
+    asentar();
+
+    QCOMPARE(b.p().recintoActivo, 1);
+    QCOMPARE(b.p().recintos[1].alto, 3.1);
+    QCOMPARE(b.p().recintos[0], primera);
+    QCOMPARE(b.p().historial.size(), size_t(3));
+    QCOMPARE(b.p().historial.back().titulo, QStringLiteral("Volvió a «Subió el techo»"));
+    QCOMPARE(b.p().historial.back().detalle, QStringLiteral("historial"));
+    QCOMPARE(b.p().historial.back().recinto, std::optional<qint64>(1));
+    QVERIFY(b.modelo->activo()->sucio);
+    // The new entry is shown on top.
+    QCOMPARE(b.vista->lista()->claves().at(1), b.p().historial.back().id.toString(QUuid::WithoutBraces));
+}
+
+void PruebaPaneles::volverSinSalaValidaNoHaceNada_data()
+{
+    QTest::addColumn<std::optional<QString>>("instantanea");
+    QTest::addColumn<std::optional<qint64>>("recinto");
+    Recinto otra = Banco::sala(3.0);
+    otra.alto = 3.1;
+    const QString buena = Archivo::textoDeRecinto(otra);
+    QTest::newRow("sin sala") << std::optional<QString>(buena) << std::optional<qint64>();
+    QTest::newRow("sala de más") << std::optional<QString>(buena) << std::optional<qint64>(2);
+    QTest::newRow("sala negativa") << std::optional<QString>(buena) << std::optional<qint64>(-1);
+    QTest::newRow("sin instantánea") << std::optional<QString>() << std::optional<qint64>(1);
+    QTest::newRow("ilegible") << std::optional<QString>(QStringLiteral("{\"vertices\": 7")) << std::optional<qint64>(1);
+}
+
+void PruebaPaneles::volverSinSalaValidaNoHaceNada()
+{
+    QFETCH(std::optional<QString>, instantanea);
+    QFETCH(std::optional<qint64>, recinto);
+    Banco::Con<PanelHistorial> b(dosSalas(entrada(QStringLiteral("Subió el techo"), instantanea, recinto)));
+    const Proyecto antes = b.p();
+    const EventoDelHistorial vieja = antes.historial.front();
+
+    // No button is offered, and the verb itself leaves the project as it was.
+    const auto fila = b.vista->lista()->rectDe(vieja.id.toString(QUuid::WithoutBraces));
+    QVERIFY(fila);
+    QTest::mouseClick(b.vista->lista(), Qt::LeftButton, {}, PanelHistorial::rectDeVolver(*fila).center().toPoint());
+    asentar();
+    QVERIFY(!Historial::sePuedeVolver(antes, vieja));
+    Historial::volver(*b.modelo, vieja);
+    asentar();
+    QCOMPARE(b.p(), antes);
+    QVERIFY(!b.modelo->activo()->sucio);
+}
+
+void PruebaPaneles::volverAUnaSalaIgualSoloLaElige()
+{
+    Proyecto p = dosSalas(entrada(QStringLiteral("Nada"), std::nullopt, 1));
+    p.historial.front().instantanea = Archivo::textoDeRecinto(p.recintos[1]);
+    Banco::Con<PanelHistorial> b(p);
+    Historial::volver(*b.modelo, b.p().historial.front());
+    asentar();
+    QCOMPARE(b.p().recintoActivo, 1);
+    QCOMPARE(b.p().historial.size(), size_t(2));
+}
+
+void PruebaPaneles::unaVersionGuardadaSePuedeTraerDeVuelta()
+{
+    Banco::Con<PanelHistorial> b;
+    b.modelo->guardarVersion(QStringLiteral("antes de mover"));
+    const EventoDelHistorial version = b.p().historial.back();
+    QCOMPARE(version.recinto, std::optional<qint64>(0));
+    b.modelo->cambiarRecinto(QStringLiteral("Subió el techo"), QStringLiteral("techo"), [](Recinto& r) { r.alto = 3.3; });
+    asentar();
+    QVERIFY(Historial::sePuedeVolver(b.p(), version));
+    Historial::volver(*b.modelo, version);
+    QCOMPARE(b.p().recinto().alto, 2.7);
+}
+
+void PruebaPaneles::elHistorialVaPorDiasDelMasNuevo()
+{
+    const QDateTime ahora = QDateTime::currentDateTime();
+    Proyecto p = Banco::proyecto();
+    // Appended A then B today (A dated later): B shows above A.
+    p.historial = {entrada(QStringLiteral("viejo"), std::nullopt, 0, ahora.addDays(-5)),
+                   entrada(QStringLiteral("ayer"), std::nullopt, 0, ahora.addDays(-1)),
+                   entrada(QStringLiteral("A"), std::nullopt, 0, ahora.addSecs(-10)),
+                   entrada(QStringLiteral("B"), std::nullopt, 0, ahora.addSecs(-600))};
+    Banco::Con<PanelHistorial> b(p);
+    const auto id = [&](int i) { return b.p().historial[size_t(i)].id.toString(QUuid::WithoutBraces); };
+    const QString hoy = QStringLiteral("dia:") + ahora.date().toString(Qt::ISODate);
+    const QString ayer = QStringLiteral("dia:") + ahora.date().addDays(-1).toString(Qt::ISODate);
+    const QString antes = QStringLiteral("dia:") + ahora.date().addDays(-5).toString(Qt::ISODate);
+    QCOMPARE(b.vista->lista()->claves(), (QStringList{hoy, id(3), id(2), ayer, id(1), antes, id(0)}));
+    QCOMPARE(PanelHistorial::dia(ahora.date(), ahora.date()), QStringLiteral("Hoy"));
+    QCOMPARE(PanelHistorial::dia(ahora.date().addDays(-1), ahora.date()), QStringLiteral("Ayer"));
+    QVERIFY(!PanelHistorial::dia(QDate(2026, 3, 14), ahora.date()).contains(u'.'));
+}
+
+void PruebaPaneles::sinHistorialSoloElTextoVacio()
+{
+    Banco::Con<PanelHistorial> b(std::nullopt);
+    QCOMPARE(b.vista->lista()->claves(), QStringList{QStringLiteral("vacio")});
+}
+
+// ---- Layers ----
+
+void PruebaPaneles::unaCapaSeMuestraYSeOcultaSola()
+{
+    Banco::Con<PanelCapas> b;
+    const std::set<Capa> antes = b.modelo->capasVisibles();
+    QVERIFY(!antes.count(Capa::reflexiones));
+    clic(b.vista->lista(), PanelCapas::clave(Capa::muros));
+    std::set<Capa> esperado = antes;
+    esperado.erase(Capa::muros);
+    QCOMPARE(b.modelo->capasVisibles(), esperado);
+    clic(b.vista->lista(), PanelCapas::clave(Capa::reflexiones));
+    esperado.insert(Capa::reflexiones);
+    QCOMPARE(b.modelo->capasVisibles(), esperado);
+    // Without a background plan there is neither its row nor its opacity line.
+    QVERIFY(!b.vista->lista()->rectDe(PanelCapas::clave(Capa::fondo)));
+    QVERIFY(b.vista->lineaDeOpacidad()->isHidden());
+}
+
+void PruebaPaneles::opacidadElegida_data()
+{
+    QTest::addColumn<std::optional<double>>("opacidad");
+    QTest::addColumn<double>("tecla");
+    QTest::newRow("0.5") << std::optional<double>(0.5) << 0.4;
+    QTest::newRow("0.6") << std::optional<double>(0.6) << 0.7;
+    QTest::newRow("empate") << std::optional<double>(0.3) << 0.2;
+    QTest::newRow("sin plano") << std::optional<double>() << 0.4;
+}
+
+void PruebaPaneles::opacidadElegida()
+{
+    QFETCH(std::optional<double>, opacidad);
+    QFETCH(double, tecla);
+    QCOMPARE(PanelCapas::opacidadElegida(opacidad), tecla);
+}
+
+void PruebaPaneles::elPlanoDeFondoTraeSuOpacidadYSeQuita()
+{
+    Proyecto p = Banco::proyecto();
+    p.fondo = PlanoDeFondo{};
+    p.fondo->opacidad = 0.4;
+    Banco::Con<PanelCapas> b(p);
+    QVERIFY(b.vista->lista()->rectDe(PanelCapas::clave(Capa::fondo)));
+    QVERIFY(!b.vista->lineaDeOpacidad()->isHidden());
+    Teclas* teclas = b.vista->teclasDeOpacidad();
+    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(2).center().toPoint());
+    asentar();
+    QCOMPARE(b.p().fondo->opacidad, 0.7);
+    QCOMPARE(teclas->valor().toDouble(), 0.7);
+    QTest::mouseClick(b.vista->quitar(), Qt::LeftButton);
+    asentar();
+    QVERIFY(!b.p().fondo);
+    QVERIFY(b.vista->lineaDeOpacidad()->isHidden());
+}
+
+// ---- Library ----
+
+void PruebaPaneles::laBibliotecaListaLasPiezasDelCatalogo()
+{
+    Banco::Con<PanelBiblioteca> b;
+    QCOMPARE(b.vista->pestana(), PanelBiblioteca::Pestana::piezas);
+    const auto lista = PanelBiblioteca::elementos(PanelBiblioteca::Pestana::piezas, {});
+    QVERIFY(!lista.empty());
+    std::vector<QString> esperados;
+    for (const Material& m : Catalogo::fabrica())
+        if (m.clase == Material::Clase::tratamiento)
+            esperados.push_back(m.id);
+    std::vector<QString> ids;
+    for (const Material& m : lista)
+        ids.push_back(m.id);
+    QCOMPARE(ids, esperados);
+    QVERIFY(b.vista->pie()->texto().contains(QString::number(Catalogo::fabrica().size())));
+    // The search ignores case but not accents.
+    const QString nombre = lista.front().nombre;
+    QTest::keyClicks(b.vista->campo(), nombre.toUpper());
+    asentar();
+    QVERIFY(!b.vista->lista()->claves().contains(QStringLiteral("vacio")));
+}
+
+void PruebaPaneles::materialesAbreElCatalogoYNoCambiaLaLista()
+{
+    Banco::Con<PanelBiblioteca> b;
+    Teclas* teclas = b.vista->teclas();
+    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(1).center().toPoint());
+    asentar();
+    QCOMPARE(b.vista->pestana(), PanelBiblioteca::Pestana::aberturas);
+    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(2).center().toPoint());
+    asentar();
+    QVERIFY(b.modelo->mostrandoCatalogo());
+    QCOMPARE(b.vista->pestana(), PanelBiblioteca::Pestana::aberturas);
+    QCOMPARE(teclas->valor().toInt(), int(PanelBiblioteca::Pestana::aberturas));
+}
+
+void PruebaPaneles::unaBusquedaSinResultadosMuestraElVacio()
+{
+    Banco::Con<PanelBiblioteca> b;
+    const QString antes = b.vista->pie()->texto();
+    QTest::keyClicks(b.vista->campo(), QStringLiteral("zzzq"));
+    asentar();
+    QCOMPARE(b.vista->lista()->claves(), QStringList{QStringLiteral("vacio")});
+    QCOMPARE(b.vista->pie()->texto(), antes);
+}
+
+void PruebaPaneles::laBusquedaRespetaLosAcentosYCuentaLoPropio()
+{
+    const std::vector<Material> antes = Catalogo::materialesPropios();
+    Material propio = material(QStringLiteral("propio-difusor"), {0.1, 0.1, 0.2, 0.3, 0.4, 0.5, 0.5, 0.5}, {}, {});
+    propio.nombre = QStringLiteral("Difusión de madera");
+    propio.propio = true;
+    Catalogo::fijarMaterialesPropios({propio});
+    const auto ids = [](const std::vector<Material>& lista) {
+        QStringList r;
+        for (const Material& m : lista)
+            r << m.id;
+        return r;
+    };
+    QVERIFY(ids(PanelBiblioteca::elementos(PanelBiblioteca::Pestana::piezas, {})).endsWith(propio.id));
+    QVERIFY(ids(PanelBiblioteca::elementos(PanelBiblioteca::Pestana::piezas, QStringLiteral("DIFUSIÓN"))).contains(propio.id));
+    QVERIFY(!ids(PanelBiblioteca::elementos(PanelBiblioteca::Pestana::piezas, QStringLiteral("difusion"))).contains(propio.id));
+    QVERIFY(!ids(PanelBiblioteca::elementos(PanelBiblioteca::Pestana::aberturas, {})).contains(propio.id));
+    Banco::Con<PanelBiblioteca> b;
+    QVERIFY(b.vista->pie()->texto().contains(QString::number(Catalogo::fabrica().size())));
+    Catalogo::fijarMaterialesPropios(antes);
+}
+
+void PruebaPaneles::detalleDeUnaFicha_data()
+{
+    QTest::addColumn<Material>("material");
+    QTest::addColumn<QString>("inicio");
+    QTest::addColumn<QString>("fin");
+    const std::vector<double> alfa{0.05, 0.08, 0.10, 0.15, 0.20, 0.05, 0.1, 0.1};
+    QTest::newRow("sin precio") << material(QStringLiteral("a"), alfa, {}, {}) << QStringLiteral("NRC 0.15")
+                                << QStringLiteral("NRC 0.15");
+    QTest::newRow("por m²") << material(QStringLiteral("b"), alfa, 950, Material::UnidadDePrecio::m2)
+                            << QStringLiteral("NRC 0.15 · ") << QStringLiteral("/m²");
+    QTest::newRow("por pieza") << material(QStringLiteral("c"), alfa, 950, Material::UnidadDePrecio::pieza)
+                               << QStringLiteral("NRC 0.15 · ") << QStringLiteral("950");
+}
+
+void PruebaPaneles::detalleDeUnaFicha()
+{
+    QFETCH(Material, material);
+    QFETCH(QString, inicio);
+    QFETCH(QString, fin);
+    const QString texto = PanelBiblioteca::detalle(material);
+    QVERIFY2(texto.startsWith(inicio), qPrintable(texto));
+    QVERIFY2(texto.endsWith(fin) || texto.endsWith(fin + QStringLiteral(".00")), qPrintable(texto));
+}
+
+void PruebaPaneles::unClicTomaLaPiezaEnLaMano()
+{
+    Banco::Con<PanelBiblioteca> b;
+    const auto lista = PanelBiblioteca::elementos(PanelBiblioteca::Pestana::piezas, {});
+    // The second card of the first line: a plain panel material, not a trap or a diffuser.
+    const Material elegido = *std::find_if(lista.begin(), lista.end(), [](const Material& m) {
+        return m.id != QLatin1String("trampa") && m.id != QLatin1String("difusor");
+    });
+    const auto rect = b.vista->rectDe(elegido.id);
+    QVERIFY(rect);
+    QTest::mouseClick(b.vista->lista(), Qt::LeftButton, {}, rect->center().toPoint());
+    asentar();
+    QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::diseno);
+    QCOMPARE(Herramienta::Caso(b.modelo->herramienta()), Herramienta::pieza);
+    QCOMPARE(b.modelo->materialDePieza(), elegido.id);
+    QVERIFY(b.vista->enLaMano(elegido));
+    b.modelo->ponerHerramienta(Herramienta::trampa);
+    QVERIFY(!b.vista->enLaMano(elegido));
+    Material trampa = elegido;
+    trampa.id = QStringLiteral("trampa");
+    QVERIFY(b.vista->enLaMano(trampa));
+}
+
+// ---- Project tree ----
+
+void PruebaPaneles::unProyectoNuevoSoloTieneElRecinto()
+{
+    Proyecto p = Banco::proyecto();
+    p.recintos[0].vertices.resize(2);
+    Banco::Con<PanelProyecto> b(p);
+    auto arbol = b.vista->arbol();
+    QCOMPARE(arbol.size(), size_t(1));
+    QCOMPARE(arbol[0].titulo, QStringLiteral("Recinto"));
+    QCOMPARE(arbol[0].cuenta, 0);
+    QCOMPARE(arbol[0].hojas[0].meta, QStringLiteral("—"));
+    QCOMPARE(arbol[0].hojas[1].meta, QStringLiteral("—"));
+    b.cambiar([](Proyecto& q) { q.recintos[0] = Banco::sala(); });
+    arbol = b.vista->arbol();
+    QCOMPARE(arbol[0].cuenta, 3);
+    QCOMPARE(arbol[0].hojas[1].meta, QStringLiteral("6"));
+}
+
+void PruebaPaneles::lasHojasLlevanASuLugar()
+{
+    Banco::Con<PanelProyecto> b;
+    clic(b.vista->lista(), QStringLiteral("superficies"));
+    QCOMPARE(b.modelo->seleccion().caso, Seleccion::Caso::superficies);
+    b.modelo->ponerSeleccion(Seleccion::deCara(b.p().recinto().caras.front().id));
+    QVERIFY(b.vista->arbol()[0].hojas[1].activa);
+    QVERIFY(PanelProyecto::rectDeAncla(QStringLiteral("geometria")));
+    QVERIFY(!PanelProyecto::rectDeAncla(QStringLiteral("modos")));
+    clic(b.vista->lista(), QStringLiteral("geometria"));
+    QCOMPARE(b.modelo->seleccion().caso, Seleccion::Caso::geometria);
+    QVERIFY(b.vista->arbol()[0].hojas[0].activa);
+    QVERIFY(!b.vista->arbol()[0].hojas[1].activa);
+}
+
+void PruebaPaneles::plegarSeGuardaEnElModelo()
+{
+    Proyecto p = Banco::proyecto();
+    RuidoDeFondo ruido;
+    ruido.nc = 30;
+    p.ruidos = {ruido};
+    Banco::Con<PanelProyecto> b(p);
+    QVERIFY(b.modelo->gruposDelArbol().count(QStringLiteral("Mediciones")));
+    QVERIFY(b.vista->lista()->rectDe(QStringLiteral("ruido")));
+    clic(b.vista->lista(), PanelProyecto::claveDeGrupo(QStringLiteral("Mediciones")));
+    QVERIFY(b.modelo->gruposPlegados().count(QStringLiteral("Mediciones")));
+    QVERIFY(!b.vista->lista()->rectDe(QStringLiteral("ruido")));
+    QVERIFY(b.vista->lista()->rectDe(PanelProyecto::claveDeGrupo(QStringLiteral("Mediciones"))));
+    // A new panel keeps the fold.
+    PanelProyecto otro(*b.modelo);
+    otro.resize(300, 600);
+    otro.reconstruir();
+    QVERIFY(!otro.lista()->rectDe(QStringLiteral("ruido")));
+}
+
+void PruebaPaneles::elRuidoYLosBarridos()
+{
+    Proyecto p = Banco::proyecto();
+    RuidoDeFondo conClima, sinClima;
+    conClima.nc = 60;
+    conClima.condicion = RuidoDeFondo::Condicion::conClima;
+    sinClima.nc = 20;
+    p.ruidos = {conClima, sinClima};
+    Barrido viejo, nuevo;
+    viejo.fecha = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+    nuevo.fecha = QDateTime(QDate(2026, 3, 14), QTime(10, 0));
+    Toma simulada;
+    simulada.audio = QStringLiteral("simulado");
+    nuevo.tomas = {simulada, simulada};
+    p.barridos = {viejo, nuevo};
+    Banco::Con<PanelProyecto> b(p);
+    const auto arbol = b.vista->arbol();
+    QCOMPARE(arbol[1].titulo, QStringLiteral("Mediciones"));
+    QCOMPARE(arbol[1].cuenta, 3);
+    const auto& hojas = arbol[1].hojas;
+    QCOMPARE(hojas[0].meta, QStringLiteral("NC-60"));
+    QVERIFY(hojas[0].aviso);
+    QVERIFY(hojas[1].nombre.endsWith(QStringLiteral(" · sim.")));
+    QCOMPARE(hojas[1].meta, QStringLiteral("2 tomas"));
+    QCOMPARE(hojas[1].clave, QStringLiteral("barrido:") + nuevo.id.toString(QUuid::WithoutBraces));
+    QVERIFY(!hojas[2].nombre.contains(QStringLiteral("sim.")));
+    QVERIFY(!hojas[1].nombre.contains(u'.') || hojas[1].nombre.endsWith(QStringLiteral("sim.")));
+
+    clic(b.vista->lista(), QStringLiteral("ruido"));
+    QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::medicion);
+    QVERIFY(b.modelo->mostrandoRuido());
+}
+
+void PruebaPaneles::lasSalasDeAislamientoLlevanSuPapel()
+{
+    Banco::Con<PanelProyecto> b(Banco::proyecto(Trabajo::aislamientoAereo, {Banco::sala(), Banco::sala(3), Banco::sala(4)}));
+    const auto arbol = b.vista->arbol();
+    QCOMPARE(arbol.size(), size_t(3));
+    QCOMPARE(arbol[0].titulo, QStringLiteral("Recinto · Emisor"));
+    QCOMPARE(arbol[1].titulo, QStringLiteral("Recinto · Receptor"));
+    QCOMPARE(arbol[2].titulo, QStringLiteral("Recinto · Receptor"));
+    clic(b.vista->lista(), QStringLiteral("superficies:1"));
+    QCOMPARE(b.p().recintoActivo, 1);
+    QCOMPARE(b.modelo->seleccion().caso, Seleccion::Caso::superficies);
+    Banco::Con<PanelProyecto> una(Banco::proyecto(Trabajo::impacto));
+    QCOMPARE(una.vista->arbol()[0].titulo, QStringLiteral("Recinto"));
+}
+
+void PruebaPaneles::modosSinPicosNiModosSoloCambiaDeVista()
+{
+    Proyecto p = Banco::proyecto();
+    p.hallazgos = {Hallazgo{}};
+    // A room too small to have a mode under 120 Hz.
+    p.recintos[0] = Banco::sala(0.5);
+    p.recintos[0].vertices = {{0, 0}, {0.5, 0}, {0.5, 0.4}, {0, 0.4}};
+    p.recintos[0].alto = 0.4;
+    Banco::Con<PanelProyecto> b(p);
+    QVERIFY(b.modelo->modos().empty());
+    clic(b.vista->lista(), QStringLiteral("modos"));
+    QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::analisis);
+    QCOMPARE(Herramienta::Caso(b.modelo->herramienta()), Herramienta::sonda);
+    QVERIFY(!b.modelo->modoEnPlano());
+}
+
+void PruebaPaneles::elMenuDeUnaPropuesta()
+{
+    Proyecto p = Banco::proyecto();
+    Version v;
+    v.nombre = QStringLiteral("v1 · primera");
+    p.versiones = {v};
+    Banco::Con<PanelProyecto> b(p);
+    const QString clave = QStringLiteral("version:") + v.id.toString(QUuid::WithoutBraces);
+    clic(b.vista->lista(), clave);
+    QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::diseno);
+    QCOMPARE(b.modelo->versionActivaID(), std::optional<QUuid>(v.id));
+    // The active proposal shows its menu button always.
+    QVERIFY(b.vista->lista()->muestraMenu(clave));
+    QMenu menu;
+    QVERIFY(b.vista->lista()->armarMenu(clave, menu));
+    QStringList textos;
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator())
+            textos << a->text();
+    QCOMPARE(textos, (QStringList{QStringLiteral("Duplicar (otra propuesta a partir de esta)…"), QStringLiteral("Cotizar esta"),
+                                  QStringLiteral("Renombrar…"), QStringLiteral("Borrar la propuesta…")}));
+    menu.actions().last()->trigger();
+    QCOMPARE(b.modelo->pidiendoBorrarVersion(), std::optional<QUuid>(v.id));
+}
+
+QTEST_MAIN(PruebaPaneles)
+#include "tst_paneles.moc"

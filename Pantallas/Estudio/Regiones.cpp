@@ -1,5 +1,6 @@
 #include "Pantallas/Estudio/Regiones.h"
 
+#include "Pantallas/Diseno/DialogosDePropuesta.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Inicio/ModalDatosDelProyecto.h"
 #include "Pantallas/Inspector/Inspector.h"
@@ -115,6 +116,12 @@ QWidget* crearDialogo(EstudioFacade::Modal modal, EstudioFacade& modelo, QWidget
         break;
     case EstudioFacade::Modal::datos:
         dialogo = new ModalDatosDelProyecto(modelo, padre);
+        break;
+    case EstudioFacade::Modal::version:
+        dialogo = new ModalOtraVersion(modelo, padre);
+        break;
+    case EstudioFacade::Modal::borrarVersion:
+        dialogo = new ModalBorrarVersion(modelo, modelo.pidiendoBorrarVersion().value_or(QUuid()), padre);
         break;
     case EstudioFacade::Modal::buscar:
         dialogo = new PaletaDeBusqueda(modelo, padre);

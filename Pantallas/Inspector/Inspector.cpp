@@ -1,8 +1,10 @@
 #include "Pantallas/Inspector/Inspector.h"
 
+#include "Pantallas/Diseno/SeccionesDeDiseno.h"
 #include "Pantallas/Inspector/Secciones.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
+#include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -42,6 +44,7 @@ Inspector::Inspector(EstudioFacade& modelo, QWidget* padre)
             if (meta->method(i).methodType() == QMetaMethod::Signal)
                 connect(fuente, meta->method(i), this, programa);
     }
+    connect(&Gesto::compartido(), &Gesto::terminado, this, &Inspector::programar);
     reconstruir();
 }
 
@@ -51,7 +54,10 @@ void Inspector::programar()
         return;
     programado_ = true;
     QMetaObject::invokeMethod(this, [this] {
-        if (programado_)
+        // A knob being dragged stays under the pointer; the rebuild follows its release.
+        if (programado_ && Gesto::compartido().enCurso())
+            programado_ = false;
+        else if (programado_)
             reconstruir();
     }, Qt::QueuedConnection);
 }
@@ -83,10 +89,12 @@ void Inspector::reconstruir()
         pieArea_->deleteLater();
         pieArea_ = nullptr;
     }
-    if (!pie_.vacio()) {
+    if (!pie_.vacio())
         pieArea_ = construirPie(pie_);
+    else if (pie_.ajeno && modelo_.vista() == Vista::diseno && modelo_.proyecto())
+        pieArea_ = SeccionesDeDiseno::pie(modelo_);
+    if (pieArea_)
         columna_->addWidget(pieArea_);
-    }
 }
 
 QWidget* Inspector::seccion(const Contenido& c, const Proyecto* proyecto)
@@ -105,7 +113,7 @@ QWidget* Inspector::seccion(const Contenido& c, const Proyecto* proyecto)
     case Seccion::resumen: return Secciones::pendiente(QStringLiteral("Resumen"));
     case Seccion::abertura: return Secciones::abertura(modelo_, *proyecto, c.nueva, c.id);
     case Seccion::analisis: return Secciones::pendiente(QStringLiteral("Análisis"));
-    case Seccion::diseno: return Secciones::pendiente(QStringLiteral("Diseño"));
+    case Seccion::diseno: return SeccionesDeDiseno::diseno(modelo_, *proyecto);
     case Seccion::salidas: return Secciones::pendiente(QStringLiteral("Entregas"));
     case Seccion::ruido: return Secciones::pendiente(QStringLiteral("Ruido de fondo"));
     case Seccion::comoSeEligieron: return Secciones::pendiente(QStringLiteral("Cómo se eligieron"));

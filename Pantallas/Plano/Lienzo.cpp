@@ -4,6 +4,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
+#include "Pantallas/Diseno/LienzoDiseno.h"
 #include "Pantallas/Medicion/LienzoDeRuido.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Plano/Vacio.h"
@@ -77,8 +78,9 @@ QWidget* Lienzo::crear(Contenido contenido)
     case Contenido::ruido:
         return new LienzoDeRuido(modelo, this);
     case Contenido::plano:
-    case Contenido::diseno:
         return new Plano(modelo, this);
+    case Contenido::diseno:
+        return new LienzoDiseno(modelo, this);
     case Contenido::abrirMedicion: {
         const auto barrido = barridoQueSeOfrece(*modelo.proyecto());
         const QUuid id = barrido->id;

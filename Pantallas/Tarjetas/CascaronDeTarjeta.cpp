@@ -1,0 +1,263 @@
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+
+#include "Pantallas/Estudio/Pintura.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+
+#include <QLineF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// One tab: its name, semibold and underlined in the accent while chosen.
+class PestanaDeTarjeta : public Componente {
+public:
+    PestanaDeTarjeta(const QString& nombre, bool activa, std::function<void()> accion, QWidget* padre = nullptr)
+        : Componente(padre), nombre_(nombre), activa_(activa), accion_(std::move(accion))
+    {
+        cursorDeMano();
+        setFixedSize(sizeHint());
+    }
+    QSize sizeHint() const override
+    {
+        const QFont f = Dibujo::fuente(11.5, QFont::DemiBold);
+        return {int(std::ceil(QFontMetricsF(f).horizontalAdvance(Dibujo::t(nombre_)))) + 12,
+                int(std::ceil(QFontMetricsF(f).height())) + 14};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setFont(Dibujo::fuente(11.5, activa_ ? QFont::DemiBold : QFont::Normal));
+        p.setPen((activa_ ? Fichas::texto() : encima() ? Fichas::texto2() : Fichas::texto3()).actual());
+        p.drawText(QRectF(6, 6, width() - 12, height() - 14), Qt::AlignCenter, Dibujo::t(nombre_));
+        if (activa_)
+            p.fillRect(QRectF(0, height() - 2, width(), 2), Dibujo::acento());
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && accion_)
+            accion_();
+    }
+    void alCambiarEncima() override { update(); }
+
+private:
+    QString nombre_;
+    bool activa_;
+    std::function<void()> accion_;
+};
+
+// The fold control: a chevron, turned half a turn while the card is open.
+class Plegador : public Componente {
+public:
+    Plegador(bool plegada, std::function<void()> accion, QWidget* padre = nullptr)
+        : Componente(padre), plegada_(plegada), accion_(std::move(accion))
+    {
+        setFixedSize(24, 24);
+        cursorDeMano();
+        setToolTip(Dibujo::t(plegada ? QStringLiteral("Desplegar la tarjeta")
+                                     : QStringLiteral("Plegarla a su barra, para ver lo que tapa")));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (encima())
+            Dibujo::caja(p, rect(), 7, Fichas::control().actual());
+        Pintura::icono(p, Icono::chev, QRectF(rect()).center(), 12, (encima() ? Fichas::texto() : Fichas::texto3()).actual(),
+                       plegada_ ? 0 : 180);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && accion_)
+            accion_();
+    }
+    void alCambiarEncima() override { update(); }
+
+private:
+    bool plegada_;
+    std::function<void()> accion_;
+};
+
+} // namespace
+
+CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWidget* pie, QWidget* padre)
+    : QWidget(padre), datos_(datos), barra_(new BarraDeTitulo), encabezado_(new QWidget), cuerpo_(new QScrollArea),
+      contenido_(contenido)
+{
+    setObjectName(QStringLiteral("tarjeta"));
+    setFixedWidth(int(Tarjetas::ancho));
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+
+    const auto [titulo, contexto] = Tarjetas::partirTitulo(datos.titulo);
+    barra_->setTitulo(titulo);
+    barra_->setContexto(contexto.value_or(QString()));
+    barra_->setFondoPropio(true);
+    connect(barra_, &BarraDeTitulo::cerrar, this, [this] {
+        if (alCerrar)
+            alCerrar();
+    });
+    if (datos.suelta) {
+        barra_->setMueveLaVentana(true);
+        connect(barra_, &BarraDeTitulo::dobleClic, this, [this] {
+            if (alAnclar)
+                alAnclar();
+        });
+        auto* alfiler = new Boton(QString(), Boton::Estilo::fantasma, Boton::Talla::s);
+        alfiler->setObjectName(QStringLiteral("alfiler"));
+        alfiler->setIcono(QStringLiteral("pin"));
+        alfiler->setToolTip(Dibujo::t(QStringLiteral("Regresarla a la ventana (o doble clic en la barra)")));
+        connect(alfiler, &Boton::pulsado, this, [this] {
+            if (alAnclar)
+                alAnclar();
+        });
+        barra_->setAccesorio(alfiler);
+    } else {
+        barra_->installEventFilter(this);
+        barra_->setToolTip(Dibujo::t(QStringLiteral("Arrástrala para sacarla de la ventana")));
+    }
+    if (!datos.suelta && datos.plegada) {
+        plegador_ = new Plegador(*datos.plegada, [this] {
+            if (alPlegar)
+                alPlegar(!*datos_.plegada);
+        });
+        barra_->setAccesorio(plegador_);
+    }
+    auto* cabeza = new QVBoxLayout(encabezado_);
+    cabeza->setContentsMargins(0, 0, 0, 0);
+    cabeza->setSpacing(0);
+    cabeza->addWidget(barra_);
+    columna->addWidget(encabezado_);
+    if (estaPlegada()) {
+        contenido->setParent(this);
+        contenido->hide();
+        if (pie) {
+            pie->setParent(this);
+            pie->hide();
+        }
+        cuerpo_->hide();
+        return;
+    }
+    if (datos.subtitulo) {
+        auto* sub = new Texto(*datos.subtitulo, 11.5);
+        sub->setObjectName(QStringLiteral("subtitulo"));
+        sub->setColor(Fichas::texto3());
+        sub->setWordWrap(true);
+        sub->setContentsMargins(14, 8, 14, datos.pestanas.size() < 2 ? 8 : 0);
+        cabeza->addWidget(sub);
+    }
+    if (datos.pestanas.size() >= 2) {
+        filaDePestanas_ = new QWidget;
+        auto* fila = new QHBoxLayout(filaDePestanas_);
+        fila->setContentsMargins(8, 0, 8, 0);
+        fila->setSpacing(2);
+        for (int i = 0; i < datos.pestanas.size(); ++i)
+            fila->addWidget(new PestanaDeTarjeta(datos.pestanas[i], i == datos.pestana, [this, i] {
+                if (alElegirPestana)
+                    alElegirPestana(i);
+            }));
+        fila->addStretch(1);
+        cabeza->addWidget(filaDePestanas_);
+    }
+    cabeza->addWidget(new Filete);
+
+    cuerpo_->setFrameShape(QFrame::NoFrame);
+    cuerpo_->setWidgetResizable(true);
+    cuerpo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cuerpo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cuerpo_->viewport()->setAutoFillBackground(false);
+    cuerpo_->setWidget(contenido);
+    contenido->setAutoFillBackground(false);
+    columna->addWidget(cuerpo_);
+    if (pie) {
+        pieArea_ = new QWidget;
+        auto* v = new QVBoxLayout(pieArea_);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        v->addWidget(new Filete);
+        v->addWidget(pie);
+        columna->addWidget(pieArea_);
+    }
+    ajustarAlto();
+}
+
+void CascaronDeTarjeta::ajustarAlto()
+{
+    if (estaPlegada())
+        return;
+    const double contenido = contenido_->heightForWidth(int(Tarjetas::ancho)) > 0
+        ? contenido_->heightForWidth(int(Tarjetas::ancho))
+        : contenido_->sizeHint().height();
+    const double pie = pieArea_ ? pieArea_->sizeHint().height() : 0;
+    cuerpo_->setFixedHeight(int(Tarjetas::altoDelCuerpo(contenido, datos_.altoMaximo, encabezado_->sizeHint().height(), pie)));
+}
+
+QRect CascaronDeTarjeta::rectDePestana(int i) const
+{
+    if (!filaDePestanas_)
+        return {};
+    const auto pestanas = filaDePestanas_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (i < 0 || i >= pestanas.size())
+        return {};
+    return QRect(pestanas[i]->mapTo(this, QPoint(0, 0)), pestanas[i]->size());
+}
+
+bool CascaronDeTarjeta::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto != barra_ || datos_.suelta)
+        return QWidget::eventFilter(objeto, evento);
+    auto* e = static_cast<QMouseEvent*>(evento);
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+        if (e->button() == Qt::LeftButton)
+            presion_ = e->position();
+        break;
+    case QEvent::MouseMove:
+        if (presion_ && (sacando_ || QLineF(*presion_, e->position()).length() > 4)) {
+            sacando_ = true;
+            if (alSacar)
+                alSacar(*presion_, e->globalPosition(), false);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        const bool sacaba = sacando_;
+        const QPointF inicio = presion_.value_or(QPointF());
+        presion_.reset();
+        sacando_ = false;
+        if (sacaba && alSacar) {
+            alSacar(inicio, e->globalPosition(), true);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void CascaronDeTarjeta::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+}
+
+void CascaronDeTarjeta::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(Fichas::filete2().actual(), 1));
+    p.setBrush(Fichas::panel().actual());
+    p.drawRoundedRect(r, 11, 11);
+}

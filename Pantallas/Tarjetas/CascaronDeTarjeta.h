@@ -1,0 +1,68 @@
+#pragma once
+// The selection card's chrome, whatever it shows: a 300-pt rounded panel with its title
+// bar (title and context split at " · "), an optional subtitle and row of tabs, a body
+// that hugs its content and scrolls past the room it has, an optional footer, the arrow
+// toward its anchor, and the fold and close controls. It only reads what it is given and
+// calls back; the study model keeps every state.
+
+#include "Pantallas/Tarjetas/Colocacion.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class BarraDeTitulo;
+class QScrollArea;
+class QVBoxLayout;
+
+class CascaronDeTarjeta : public QWidget {
+    Q_OBJECT
+public:
+    struct Datos {
+        QString titulo;
+        std::optional<QString> subtitulo;
+        QStringList pestanas;
+        int pestana = 0;
+        std::optional<Tarjetas::Flecha> flecha;
+        double altoMaximo = 480;
+        bool suelta = false;
+        std::optional<bool> plegada;  // none: the card cannot be folded
+    };
+    CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWidget* pie, QWidget* padre = nullptr);
+
+    std::function<void()> alCerrar;
+    std::function<void(int)> alElegirPestana;
+    std::function<void(bool)> alPlegar;
+    // Floating: the pin and a double click on the bar dock the card.
+    std::function<void()> alAnclar;
+    // Docked: a drag of the title bar past 4 points, with its start in the bar and the
+    // pointer on the screen; once more with `fin` when it ends.
+    std::function<void(QPointF inicio, QPointF pantalla, bool fin)> alSacar;
+
+    bool estaPlegada() const { return !datos_.suelta && datos_.plegada.value_or(false); }
+    BarraDeTitulo* barra() const { return barra_; }
+    QScrollArea* cuerpo() const { return cuerpo_; }
+    // The clickable rectangle of a tab and of the fold control, for tests.
+    QRect rectDePestana(int i) const;
+    QWidget* plegador() const { return plegador_; }
+    void ajustarAlto();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    Datos datos_;
+    BarraDeTitulo* barra_;
+    QWidget* encabezado_;
+    QWidget* filaDePestanas_ = nullptr;
+    QScrollArea* cuerpo_;
+    QWidget* contenido_;
+    QWidget* pieArea_ = nullptr;
+    QWidget* plegador_ = nullptr;
+    std::optional<QPointF> presion_;
+    bool sacando_ = false;
+};

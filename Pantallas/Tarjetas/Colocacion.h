@@ -1,0 +1,42 @@
+#pragma once
+// Where the docked selection card goes: beside the object it is about (right of it when
+// there is room, else left), against the canvas's right edge for a row of the project
+// tree, or in the canvas's top-right corner; with its arrow aimed at the anchor.
+
+#include "Negocio/Estudio/Tarjeta.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace Tarjetas {
+
+inline constexpr double ancho = 300;
+
+struct Flecha {
+    bool izquierda = true;  // on the card's left edge
+    double y = 0;           // from the card's top edge
+    bool operator==(const Flecha&) const = default;
+};
+
+struct Colocacion {
+    std::optional<Flecha> flecha;
+    double x = 0;
+    double y = 0;
+    bool operator==(const Colocacion&) const = default;
+};
+
+// `anclaje`: the rectangle of the object or row the card wants, when it is on screen.
+Colocacion colocar(const Tarjeta::Ancla& ancla, const QRectF& lienzo, const std::optional<QRectF>& anclaje,
+                   bool conPestanas, double alto, double w = ancho);
+
+// The title before the first " · " and the context after it (none without one).
+std::pair<QString, std::optional<QString>> partirTitulo(const QString& titulo);
+
+// The body's height: hugs its content, scrolls past the room the card has left, and never
+// offers less than 80 points.
+double altoDelCuerpo(double contenido, double maximo, double encabezado, double pie);
+
+} // namespace Tarjetas

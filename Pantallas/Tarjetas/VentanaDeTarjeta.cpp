@@ -1,0 +1,102 @@
+#include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
+
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Diseno/TarjetaDeDiseno.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "SistemaDeDiseno/Componentes/Gesto.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<VentanaDeTarjeta>& unica()
+{
+    static QPointer<VentanaDeTarjeta> v;
+    return v;
+}
+
+EstudioFacade*& suModelo()
+{
+    static EstudioFacade* m = nullptr;
+    return m;
+}
+
+} // namespace
+
+VentanaDeTarjeta::VentanaDeTarjeta(EstudioFacade& modelo)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), modelo_(modelo)
+{
+    setObjectName(QStringLiteral("ventanaDeTarjeta"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    auto* pila = new QVBoxLayout(this);
+    pila->setContentsMargins(0, 0, 0, 0);
+    pila->setSpacing(0);
+    programador_ = new Programador(this, {&modelo_}, [this] { rehacer(); });
+    // The window goes with its model.
+    connect(&modelo_, &QObject::destroyed, this, &QObject::deleteLater);
+    rehacer();
+}
+
+VentanaDeTarjeta* VentanaDeTarjeta::actual()
+{
+    return unica();
+}
+
+void VentanaDeTarjeta::sacar(EstudioFacade& modelo, QPoint arriba)
+{
+    if (unica() && suModelo() != &modelo)
+        delete unica();
+    if (!unica()) {
+        unica() = new VentanaDeTarjeta(modelo);
+        suModelo() = &modelo;
+    }
+    modelo.ponerTarjetaSuelta(true);
+    unica()->rehacer();
+    unica()->move(arriba);
+    unica()->show();
+}
+
+void VentanaDeTarjeta::anclar(EstudioFacade& modelo)
+{
+    modelo.ponerTarjetaSuelta(false);
+    if (unica() && suModelo() == &modelo)
+        unica()->hide();
+}
+
+void VentanaDeTarjeta::mover(QPoint arriba)
+{
+    if (unica())
+        unica()->move(arriba);
+}
+
+void VentanaDeTarjeta::rehacer()
+{
+    if (programador_)
+        programador_->hecho();
+    if (tarjeta_) {
+        tarjeta_->hide();
+        tarjeta_->deleteLater();
+    }
+    tarjeta_ = tarjetaDeDiseno(modelo_, 640, true, this);
+    if (!tarjeta_) {
+        CascaronDeTarjeta::Datos datos;
+        datos.titulo = QStringLiteral("Nada elegido");
+        datos.subtitulo = QStringLiteral("Elige algo en el plano o en el árbol");
+        datos.altoMaximo = 520;
+        datos.suelta = true;
+        auto* nota = new Nota(QStringLiteral("Aquí sale la tarjeta de lo que elijas. Con el alfiler, o doble clic arriba, "
+                                             "regresa a la ventana."));
+        nota->setContentsMargins(0, 10, 0, 10);
+        tarjeta_ = new CascaronDeTarjeta(datos, nota, nullptr, this);
+        tarjeta_->alCerrar = [this] { anclar(modelo_); };
+        tarjeta_->alAnclar = [this] { anclar(modelo_); };
+    }
+    layout()->addWidget(tarjeta_);
+    // The top edge stays; the window follows the card's height at its bottom.
+    const QPoint arriba = pos();
+    tarjeta_->adjustSize();
+    setFixedSize(int(Tarjetas::ancho), std::max(tarjeta_->sizeHint().height(), 1));
+    move(arriba);
+}

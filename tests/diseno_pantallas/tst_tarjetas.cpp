@@ -1,0 +1,215 @@
+// The selection card: its title split, body height and placement rules, and the design
+// view's docked card acting on the study model (close, fold, edits through its sections).
+
+#include "Pantallas/Diseno/LienzoDiseno.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/Colocacion.h"
+#include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
+
+#include "../estudio/Diseno.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using Tarjetas::Colocacion;
+using Tarjetas::Flecha;
+
+Q_DECLARE_METATYPE(Tarjeta::Ancla)
+Q_DECLARE_METATYPE(std::optional<QRectF>)
+Q_DECLARE_METATYPE(Tarjetas::Colocacion)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+struct Banco {
+    QTemporaryDir carpeta;
+    std::unique_ptr<EstudioFacade> modelo;
+    std::unique_ptr<LienzoDiseno> lienzo;
+
+    explicit Banco(const Proyecto& p)
+    {
+        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+        modelo = std::make_unique<EstudioFacade>();
+        modelo->abrir(p, std::nullopt);
+        modelo->ponerVista(Vista::diseno);
+        lienzo = std::make_unique<LienzoDiseno>(*modelo);
+        lienzo->resize(900, 700);
+        lienzo->show();
+        asentar();
+    }
+    void asentar()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+Proyecto sala()
+{
+    Proyecto p = Diseno::sala(5, 4, 3);
+    p.versiones = {Diseno::version(QStringLiteral("v1 · primera"), {})};
+    return p;
+}
+
+} // namespace
+
+class PruebaTarjetas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void partirElTitulo_data()
+    {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("primero");
+        QTest::addColumn<std::optional<QString>>("contexto");
+        QTest::newRow("con separador") << QStringLiteral("Barrido · 14 may") << QStringLiteral("Barrido")
+                                       << std::optional<QString>(QStringLiteral("14 may"));
+        QTest::newRow("sin separador") << QStringLiteral("Diseño") << QStringLiteral("Diseño") << std::optional<QString>();
+        QTest::newRow("dos separadores") << QStringLiteral("a · b · c") << QStringLiteral("a")
+                                         << std::optional<QString>(QStringLiteral("b · c"));
+        QTest::newRow("vacío al final") << QStringLiteral("Barrido · ") << QStringLiteral("Barrido")
+                                        << std::optional<QString>(QString());
+    }
+    void partirElTitulo()
+    {
+        QFETCH(QString, titulo);
+        QFETCH(QString, primero);
+        QFETCH(std::optional<QString>, contexto);
+        const auto [a, b] = Tarjetas::partirTitulo(titulo);
+        QCOMPARE(a, primero);
+        QCOMPARE(b, contexto);
+    }
+
+    void altoDelCuerpo_data()
+    {
+        QTest::addColumn<double>("contenido");
+        QTest::addColumn<double>("alto");
+        QTest::newRow("cabe") << 200.0 << 200.0;
+        QTest::newRow("se desborda") << 900.0 << 400.0 - 64 - 40;
+        QTest::newRow("poco lugar") << 900.0 << 80.0;
+    }
+    void altoDelCuerpo()
+    {
+        QFETCH(double, contenido);
+        QFETCH(double, alto);
+        const double maximo = QByteArray(QTest::currentDataTag()) == "poco lugar" ? 150 : 400;
+        QCOMPARE(Tarjetas::altoDelCuerpo(contenido, maximo, 64, 40), alto);
+    }
+
+    void colocar_data()
+    {
+        QTest::addColumn<Tarjeta::Ancla>("ancla");
+        QTest::addColumn<std::optional<QRectF>>("anclaje");
+        QTest::addColumn<bool>("pestanas");
+        QTest::addColumn<Tarjetas::Colocacion>("esperada");
+        const QRectF lienzo(0, 0, 900, 600);
+        QTest::newRow("esquina con pestañas") << Tarjeta::Ancla::esquina() << std::optional<QRectF>() << true
+                                              << Tarjetas::Colocacion{std::nullopt, 900 - 300 - 12, 42};
+        QTest::newRow("objeto sin anclaje") << Tarjeta::Ancla::objeto() << std::optional<QRectF>() << false
+                                            << Tarjetas::Colocacion{std::nullopt, 588, 12};
+        QTest::newRow("objeto a la derecha") << Tarjeta::Ancla::objeto() << std::optional(QRectF(199, 299, 2, 2)) << true
+                                             << Tarjetas::Colocacion{Tarjetas::Flecha{true, 44}, 230, 256};
+        QTest::newRow("objeto a la izquierda") << Tarjeta::Ancla::objeto() << std::optional(QRectF(699, 19, 2, 2)) << false
+                                               << Tarjetas::Colocacion{Tarjetas::Flecha{false, 16}, 370, 8};
+        QTest::newRow("objeto abajo") << Tarjeta::Ancla::objeto() << std::optional(QRectF(99, 589, 2, 2)) << false
+                                      << Tarjetas::Colocacion{Tarjetas::Flecha{true, 224}, 130, 352};
+        QTest::newRow("renglón") << Tarjeta::Ancla::deRenglon(QStringLiteral("ruido")) << std::optional(QRectF(900, 100, 200, 20))
+                                 << false << Tarjetas::Colocacion{Tarjetas::Flecha{false, 44}, 586, 66};
+    }
+    void colocar()
+    {
+        QFETCH(Tarjeta::Ancla, ancla);
+        QFETCH(std::optional<QRectF>, anclaje);
+        QFETCH(bool, pestanas);
+        QFETCH(Tarjetas::Colocacion, esperada);
+        QCOMPARE(Tarjetas::colocar(ancla, QRectF(0, 0, 900, 600), anclaje, pestanas, 240), esperada);
+    }
+
+    void laTarjetaDelDisenoSeCierraYSePliega()
+    {
+        Banco b(sala());
+        CascaronDeTarjeta* t = b.lienzo->tarjeta();
+        QVERIFY(t);
+        QCOMPARE(t->barra()->rotuloMostrado().toLower(), QStringLiteral("v1 · primera"));
+        QCOMPARE(t->findChild<Texto*>(QStringLiteral("subtitulo"))->fuente(), QStringLiteral("La propuesta"));
+        QVERIFY(t->findChild<QWidget*>(QStringLiteral("propuesta")));
+        // Corner placement under the tab bar.
+        QCOMPARE(t->pos(), QPoint(900 - 300 - 12, 42));
+
+        QTest::mouseClick(t->plegador(), Qt::LeftButton);
+        QVERIFY(b.modelo->tarjetaPlegada());
+        b.asentar();
+        QVERIFY(b.lienzo->tarjeta()->estaPlegada());
+        QVERIFY(!b.lienzo->tarjeta()->cuerpo()->isVisible());
+
+        QTest::mouseClick(b.lienzo->tarjeta()->barra()->botonDeCierre(), Qt::LeftButton);
+        b.asentar();
+        QCOMPARE(b.modelo->tarjetaCerrada(), std::optional(Tarjeta::Tipo::de(Tarjeta::Tipo::Caso::diseno)));
+        QVERIFY(!b.lienzo->tarjeta());
+    }
+
+    void laTarjetaEditaLaPropuesta()
+    {
+        Banco b(sala());
+        auto* poner = b.lienzo->tarjeta()->findChild<QWidget*>(QStringLiteral("ponerUnPanel"));
+        QVERIFY(poner);
+        QTest::mouseClick(poner, Qt::LeftButton);
+        QCOMPARE(b.modelo->herramienta(), Herramienta(Herramienta::pieza));
+        b.asentar();
+        QVERIFY(b.lienzo->tarjeta()->findChild<QWidget*>(QStringLiteral("soltando")));
+    }
+
+    void arrastrarLaBarraLaSacaYElAlfilerLaRegresa()
+    {
+        Banco b(sala());
+        BarraDeTitulo* barra = b.lienzo->tarjeta()->barra();
+        const QPoint desde(60, 10);
+        QTest::mousePress(barra, Qt::LeftButton, {}, desde);
+        QTest::mouseMove(barra, desde + QPoint(2, 1));
+        QVERIFY(!b.modelo->tarjetaSuelta());  // not past 4 points yet
+        QTest::mouseMove(barra, desde + QPoint(30, 20));
+        QVERIFY(b.modelo->tarjetaSuelta());
+        QVERIFY(b.modelo->arrastrandoTarjeta());
+        VentanaDeTarjeta* ventana = VentanaDeTarjeta::actual();
+        QVERIFY(ventana && ventana->isVisible());
+        // The pointer keeps its offset inside the card.
+        QCOMPARE(ventana->pos(), barra->mapToGlobal(desde + QPoint(30, 20)) - desde);
+        QTest::mouseMove(barra, desde + QPoint(80, 40));
+        QCOMPARE(ventana->pos(), barra->mapToGlobal(desde + QPoint(80, 40)) - desde);
+        QTest::mouseRelease(barra, Qt::LeftButton, {}, desde + QPoint(80, 40));
+        QVERIFY(!b.modelo->arrastrandoTarjeta());
+        b.asentar();
+        QVERIFY(!b.lienzo->tarjeta());
+        QVERIFY(ventana->tarjeta());
+        QVERIFY(ventana->tarjeta()->findChild<QWidget*>(QStringLiteral("propuesta")));
+
+        if (const QString carpeta = qEnvironmentVariable("QUILVANO_FOTOS"); !carpeta.isEmpty())
+            for (Aspecto a : {Aspecto::claro, Aspecto::oscuro}) {
+                Apariencia::Forzado forzado(a);
+                ventana->update();
+                b.asentar();
+                ventana->grab().save(QStringLiteral("%1/tarjeta-suelta-%2.png").arg(carpeta, a == Aspecto::claro ? "claro" : "oscuro"));
+            }
+
+        auto* alfiler = ventana->tarjeta()->findChild<Boton*>(QStringLiteral("alfiler"));
+        QVERIFY(alfiler);
+        QTest::mouseClick(alfiler, Qt::LeftButton);
+        QVERIFY(!b.modelo->tarjetaSuelta());
+        QVERIFY(!ventana->isVisible());
+        b.asentar();
+        QVERIFY(b.lienzo->tarjeta());
+    }
+};
+
+QTEST_MAIN(PruebaTarjetas)
+#include "tst_tarjetas.moc"

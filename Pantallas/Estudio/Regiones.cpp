@@ -7,6 +7,8 @@
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Plano/Lienzo.h"
+#include "Pantallas/Salidas/ModalExportar.h"
+#include "Pantallas/Salidas/ModalVerificacion.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -146,6 +148,12 @@ QWidget* crearDialogo(EstudioFacade::Modal modal, EstudioFacade& modelo, QWidget
         break;
     case EstudioFacade::Modal::datos:
         dialogo = new ModalDatosDelProyecto(modelo, padre);
+        break;
+    case EstudioFacade::Modal::exportar:
+        dialogo = new ModalExportar(modelo, padre);
+        break;
+    case EstudioFacade::Modal::verificacion:
+        dialogo = new ModalVerificacion(modelo, padre);
         break;
     default:
         return new TarjetaProvisional(nombre, padre);

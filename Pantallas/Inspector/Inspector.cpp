@@ -1,6 +1,7 @@
 #include "Pantallas/Inspector/Inspector.h"
 
 #include "Pantallas/Inspector/Secciones.h"
+#include "Pantallas/Salidas/InspectorSalidas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
@@ -86,6 +87,15 @@ void Inspector::reconstruir()
     if (!pie_.vacio()) {
         pieArea_ = construirPie(pie_);
         columna_->addWidget(pieArea_);
+    } else if (pie_.ajeno && modelo_.vista() == Vista::salidas) {
+        if (QWidget* propio = Salidas::pie(modelo_)) {
+            pieArea_ = new QWidget(this);
+            pieArea_->setObjectName(QStringLiteral("pie"));
+            auto* margen = new QVBoxLayout(pieArea_);
+            margen->setContentsMargins(13, 12, 13, 12);
+            margen->addWidget(propio);
+            columna_->addWidget(pieArea_);
+        }
     }
 }
 
@@ -106,7 +116,7 @@ QWidget* Inspector::seccion(const Contenido& c, const Proyecto* proyecto)
     case Seccion::abertura: return Secciones::abertura(modelo_, *proyecto, c.nueva, c.id);
     case Seccion::analisis: return Secciones::pendiente(QStringLiteral("Análisis"));
     case Seccion::diseno: return Secciones::pendiente(QStringLiteral("Diseño"));
-    case Seccion::salidas: return Secciones::pendiente(QStringLiteral("Entregas"));
+    case Seccion::salidas: return Salidas::secciones(modelo_, *proyecto);
     case Seccion::ruido: return Secciones::pendiente(QStringLiteral("Ruido de fondo"));
     case Seccion::comoSeEligieron: return Secciones::pendiente(QStringLiteral("Cómo se eligieron"));
     case Seccion::geometria: return Secciones::geometria(modelo_, *proyecto);

@@ -4,6 +4,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
+#include "Pantallas/Salidas/LienzoSalidas.h"
 #include "Pantallas/Medicion/LienzoDeRuido.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Plano/Vacio.h"
@@ -79,6 +80,8 @@ QWidget* Lienzo::crear(Contenido contenido)
     case Contenido::plano:
     case Contenido::diseno:
         return new Plano(modelo, this);
+    case Contenido::salidas:
+        return new LienzoSalidas(modelo, this);
     case Contenido::abrirMedicion: {
         const auto barrido = barridoQueSeOfrece(*modelo.proyecto());
         const QUuid id = barrido->id;

@@ -15,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -118,6 +119,13 @@ std::vector<FilaDePartida*> LienzoSalidas::filas() const
 
 void LienzoSalidas::revisar()
 {
+    // Hiding the old content commits a field being typed in, which edits the model and
+    // asks again: that second look comes once this one is done.
+    if (revisando_) {
+        QMetaObject::invokeMethod(this, &LienzoSalidas::revisar, Qt::QueuedConnection);
+        return;
+    }
+    const QScopedValueRollback<bool> dentro(revisando_, true);
     const Clave nueva = claveActual();
     if (clave_ && *clave_ == nueva)
         return;
@@ -231,14 +239,14 @@ QWidget* LienzoSalidas::hoja(const Cotizacion& c)
     auto* filasDeTotal = new QVBoxLayout(cuentas);
     filasDeTotal->setContentsMargins(0, 16, 0, 16);
     filasDeTotal->setSpacing(6);
-    filasDeTotal->addWidget(filaDeTotal(QStringLiteral("Subtotal"), t.subtotal, c.moneda, true, QStringLiteral("subtotal")));
+    filasDeTotal->addWidget(filaDeTotal(QStringLiteral("Subtotal"), t.subtotal, c.moneda, true, QStringLiteral("total subtotal")));
     filasDeTotal->addWidget(filaDeTotal(Idioma::traducir(QStringLiteral("IVA %.0f %%")).replace(QStringLiteral("%.0f %%"),
                                                                                                 QString::asprintf("%.0f %%", c.iva * 100)),
-                                        t.iva, c.moneda, true, QStringLiteral("iva")));
+                                        t.iva, c.moneda, true, QStringLiteral("total iva")));
     filasDeTotal->addSpacing(6);
     filasDeTotal->addWidget(new Filete);
     filasDeTotal->addSpacing(6);
-    filasDeTotal->addWidget(filaDeTotal(QStringLiteral("Total"), t.total, c.moneda, false, QStringLiteral("total")));
+    filasDeTotal->addWidget(filaDeTotal(QStringLiteral("Total"), t.total, c.moneda, false, QStringLiteral("total total")));
     columna->addWidget(cuentas);
     return hoja;
 }

@@ -55,4 +55,5 @@ private:
     Contenido contenido_ = Contenido::nadaQueCotizar;
     std::optional<Clave> clave_;
     QWidget* actual_ = nullptr;
+    bool revisando_ = false;
 };

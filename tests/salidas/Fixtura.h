@@ -10,8 +10,6 @@
 
 #include <optional>
 
-class QWidget;
-
 namespace Fixtura {
 
 // Points QUILVANO_CARPETA and the user's preferences into `carpeta`. Call first.
@@ -27,12 +25,5 @@ Cotizacion::Partida partida(const QString& id, double cantidad, double unitario,
 // `conPropuesta` with a stored quotation of these lines, folio "COT-2026-001".
 Proyecto conCotizacion(std::vector<Cotizacion::Partida> partidas, double iva = 0.16,
                        std::optional<bool> ivaIncluido = std::nullopt);
-
-// The first descendant of `raiz` of type T whose object name is `nombre`.
-template <class T>
-T* hijo(QWidget* raiz, const QString& nombre)
-{
-    return raiz->findChild<T*>(nombre);
-}
 
 } // namespace Fixtura

@@ -14,6 +14,7 @@
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -33,7 +34,9 @@ qint64 contador()
 
 QString montoDe(LienzoSalidas& lienzo, const QString& fila)
 {
-    QWidget* w = lienzo.findChild<QWidget*>(fila);
+    // The sheet replaced after an edit goes at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* w = lienzo.findChild<QWidget*>(QStringLiteral("total ") + fila);
     if (!w)
         return {};
     Texto* monto = w->findChild<Texto*>(QStringLiteral("monto"));
@@ -63,6 +66,7 @@ void escribir(QLineEdit* campo, const QString& texto)
 {
     campo->setFocus();
     campo->selectAll();
+    QTest::keyClick(campo, Qt::Key_Backspace);
     QTest::keyClicks(campo, texto);
 }
 
@@ -192,12 +196,17 @@ private slots:
         QVERIFY(!e.proyecto()->cotizacion);
         const qint64 antes = contador();
         LienzoSalidas lienzo(e);
+        lienzo.resize(800, 500);
         lienzo.show();
+        QApplication::setActiveWindow(&lienzo);
+        QVERIFY(QTest::qWaitForWindowActive(&lienzo));
         QVERIFY(!lienzo.filas().empty());
         for (FilaDePartida* fila : lienzo.filas()) {
             QLineEdit* campo = fila->campoDeCantidad()->edicion();
             campo->setFocus();
+            QVERIFY(campo->hasFocus());
             QTest::keyClick(campo, Qt::Key_Tab);
+            QVERIFY(!campo->hasFocus());
         }
         QVERIFY(!e.proyecto()->cotizacion);
         QCOMPARE(contador(), antes);

@@ -44,7 +44,7 @@ Boton* boton(QWidget* w, const QString& titulo)
     return nullptr;
 }
 
-QStringList bloques(QWidget* w)
+QStringList rotulosDeBloques(QWidget* w)
 {
     QStringList t;
     for (Bloque* b : w->findChildren<Bloque*>())
@@ -127,10 +127,13 @@ private slots:
         QTest::addColumn<QStringList>("esperados");
         QTest::newRow("sin cotización") << Estado::sinCotizacion << QStringList{"Cotización"};
         QTest::newRow("aislamiento") << Estado::aislamientoSinResultado << QStringList{"Informe"};
+        // The fixture's lines are not the proposal's pieces: the quotation has drifted.
         QTest::newRow("cotizada") << Estado::cotizada
-                                  << QStringList{"Margen", "Estado", "Cómo se cobra", "Lo que se excluye"};
+                                  << QStringList{"Margen", "La propuesta cambió", "Estado", "Cómo se cobra",
+                                                 "Lo que se excluye"};
         QTest::newRow("instalada") << Estado::instalada
-                                   << QStringList{"Margen", "Estado", "Cómo se cobra", "Lo que se excluye", "Obra"};
+                                   << QStringList{"Margen", "La propuesta cambió", "Estado", "Cómo se cobra",
+                                                  "Lo que se excluye", "Obra"};
     }
 
     void bloques()
@@ -140,7 +143,7 @@ private slots:
         EstudioFacade e;
         e.abrir(proyectoEn(estado), std::nullopt);
         std::unique_ptr<QWidget> s(Salidas::secciones(e, *e.proyecto()));
-        QCOMPARE(bloques(s.get()), esperados);
+        QCOMPARE(rotulosDeBloques(s.get()), esperados);
     }
 
     // The footer's delivery steps, each through the model.
@@ -173,7 +176,7 @@ private slots:
         Inspector inspector(e);
         QCoreApplication::processEvents();
         QVERIFY(boton(&inspector, QStringLiteral("Generar el PDF")));
-        QVERIFY(!bloques(&inspector).isEmpty());
+        QVERIFY(!rotulosDeBloques(&inspector).isEmpty());
     }
 
     void campos_data()

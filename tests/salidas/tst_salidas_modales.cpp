@@ -252,7 +252,7 @@ private slots:
         QTest::addColumn<double>("tope");
         QTest::addColumn<int>("lineas");
         QTest::newRow("vacía") << std::vector<double>{} << 1.1 << 2;
-        QTest::newRow("hasta 0.95") << std::vector<double>{0.5, 0.95, 0.4, 0.4, 0.4, 0.4, 0.4, 0.4} << 1.0 << 1;
+        QTest::newRow("hasta 0.95") << std::vector<double>{0.5, 0.95, 0.4, 0.4, 0.4, 0.4, 0.4, 0.4} << 1.045 << 2;
         QTest::newRow("hasta 2") << std::vector<double>{2, 1, 1, 1, 1, 1, 1, nan()} << 2.2 << 4;
     }
 

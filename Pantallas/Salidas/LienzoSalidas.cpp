@@ -83,7 +83,7 @@ LienzoSalidas::Totales LienzoSalidas::totales(const Cotizacion& c)
 
 int LienzoSalidas::margenDerecho() const
 {
-    return modelo_.tarjeta() && !modelo_.tarjetaSuelta() ? anchoDeLaTarjeta : 0;
+    return modelo_.tarjeta() && modelo_.tarjetaVisible() && !modelo_.tarjetaSuelta() ? anchoDeLaTarjeta : 0;
 }
 
 LienzoSalidas::Clave LienzoSalidas::claveActual() const
@@ -226,11 +226,13 @@ QWidget* LienzoSalidas::hoja(const Cotizacion& c)
                                            "cambiarlo."),
                             11);
     pista->setColor(Fichas::texto3());
-    filaDeAgregar->addWidget(pista);
-    filaDeAgregar->addStretch(1);
+    // The hint gives way to the columns: it is cut, never widens the lines.
+    pista->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    filaDeAgregar->addWidget(pista, 1);
     pila->addWidget(agregar);
     pila->addStretch(1);
     desplazable->setWidget(lineas);
+    lineas->setAutoFillBackground(false);  // the canvas paints its own background
     columna->addWidget(desplazable, 1);
 
     const Totales t = totales(c);
@@ -271,6 +273,7 @@ QWidget* LienzoSalidas::paginas(const QStringList& nombres)
                        Qt::AlignTop);
     fila->addStretch(1);
     desplazable->setWidget(tira);
+    tira->setAutoFillBackground(false);
     desplazable->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     return desplazable;
 }

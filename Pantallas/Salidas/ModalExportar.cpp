@@ -41,6 +41,9 @@ QString nombreDelTrabajo(Trabajo trabajo)
     return {};
 }
 
+// The options column: the card less its margins, the thumbnails and the gap.
+constexpr int anchoDeOpciones = 660 - 2 * 18 - 261 - 20;
+
 // One option row: title and description on the left, the control on the right, a
 // hairline below.
 QWidget* opcion(const QString& titulo, Texto** descripcion, const QString& texto, QWidget* control)
@@ -60,6 +63,9 @@ QWidget* opcion(const QString& titulo, Texto** descripcion, const QString& texto
         auto* d = new Texto(texto, 11);
         d->setColor(Fichas::texto2());
         d->setWordWrap(true);
+        // A wrapped label in a row takes its height from a fixed width: the column's
+        // width less the control and the spacer.
+        d->setFixedWidth(anchoDeOpciones - 10 - control->sizeHint().width());
         textos->addWidget(d);
         if (descripcion)
             *descripcion = d;

@@ -49,6 +49,12 @@ Texto* texto(const QString& fuente, double puntos, const ColorDinamico& color, Q
     return t;
 }
 
+const ColorDinamico& fondoDeLaGrafica()
+{
+    static const ColorDinamico color([](bool claro) { return claro ? QColor(0, 0, 0, 12) : QColor(0, 0, 0, 77); });
+    return color;
+}
+
 } // namespace
 
 void ModalVerificacion::ponerPedirRuta(PedirRuta pedir)
@@ -274,7 +280,8 @@ void ModalVerificacion::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     Dibujo::caja(p, QRectF(rect()), 11, Fichas::lcd().actual(), Fichas::filete2().actual());
     if (QWidget* bloque = findChild<QWidget*>(QStringLiteral("bloqueDeGrafica")))
-        Dibujo::caja(p, QRectF(bloque->geometry()), 8, QColor(0, 0, 0, 77), Fichas::filete().actual());
+        // A darkened well on the dark card; on a light card the same shade would be a grey slab.
+        Dibujo::caja(p, QRectF(bloque->geometry()), 8, fondoDeLaGrafica().actual(), Fichas::filete().actual());
 }
 
 void ModalVerificacion::keyPressEvent(QKeyEvent* evento)

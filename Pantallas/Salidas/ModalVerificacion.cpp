@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStandardPaths>
@@ -234,10 +235,27 @@ ModalVerificacion::ModalVerificacion(EstudioFacade& modelo, QWidget* padre) : QW
     connect(cerrar_, &Boton::pulsado, this, [this] { modelo_.cerrarElTrabajo(); });
     columna->addWidget(pie);
 
-    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
-        connect(&modelo_, senal, this, &ModalVerificacion::refrescar);
-    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &ModalVerificacion::refrescar);
+    // The figures come from measurements, results and settings alike: any change of the
+    // model or the settings looks again, once per turn of the event loop.
+    const QMetaMethod programar = metaObject()->method(metaObject()->indexOfSlot("programar()"));
+    for (QObject* fuente : {static_cast<QObject*>(&modelo_), static_cast<QObject*>(&Ajustes::compartidos())}) {
+        const QMetaObject* meta = fuente->metaObject();
+        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
+            if (meta->method(i).methodType() == QMetaMethod::Signal)
+                connect(fuente, meta->method(i), this, programar);
+    }
     refrescar();
+}
+
+void ModalVerificacion::programar()
+{
+    if (programado_)
+        return;
+    programado_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        programado_ = false;
+        refrescar();
+    }, Qt::QueuedConnection);
 }
 
 void ModalVerificacion::refrescar()

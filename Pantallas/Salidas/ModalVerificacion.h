@@ -54,6 +54,9 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+private Q_SLOTS:
+    void programar();
+
 private:
     void refrescar();
 
@@ -71,4 +74,5 @@ private:
     Boton* exportar_;
     Boton* cerrar_;
     std::optional<QPoint> arrastre_;
+    bool programado_ = false;
 };

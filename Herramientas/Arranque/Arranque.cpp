@@ -137,7 +137,8 @@ void dialogo(const QString& v, EstudioFacade& estudio)
 void salidas(const QString& v, EstudioFacade& estudio)
 {
     const bool desfasada = v == QLatin1String("desfasada");
-    if (desfasada || v == QLatin1String("usd"))
+    // The act needs a proposal to promise from.
+    if (desfasada || v == QLatin1String("usd") || v == QLatin1String("verificacion"))
         if (const Proyecto* p = estudio.proyecto(); !p || p->versiones.empty())
             estudio.sembrarVersiones();
     estudio.ponerVista(Vista::salidas);

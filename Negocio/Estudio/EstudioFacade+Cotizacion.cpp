@@ -222,6 +222,10 @@ void EstudioFacade::cambiarMargenDeCotizacion(double porcentaje)
 {
     if (!std::isfinite(porcentaje))
         return;
+    // A knob that comes back to where it was stores nothing and spends no folio.
+    const std::optional<Cotizacion> mostrada = cotizacion();
+    if (!mostrada || mostrada->margen == porcentaje / 100)
+        return;
     cambiarCotizacion([&](Cotizacion& c) {
         const double nuevo = porcentaje / 100;
         const double viejo = c.margen;

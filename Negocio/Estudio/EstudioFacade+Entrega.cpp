@@ -9,8 +9,11 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <exception>
@@ -32,6 +35,11 @@ std::optional<QString> escribir(const QString& ruta, const QByteArray& datos)
 void EstudioFacade::ponerRenderizador(Renderizador renderizador)
 {
     renderizador_ = std::move(renderizador);
+}
+
+void EstudioFacade::ponerPreparador(Preparador preparador)
+{
+    preparador_ = std::move(preparador);
 }
 
 void EstudioFacade::ponerAlAbrirInforme(std::function<void(const QString&)> accion)
@@ -81,9 +89,61 @@ void EstudioFacade::guardarInforme(const QString& ruta)
     if (const std::optional<Cotizacion> c = cotizacion())
         copia.cotizacion = *c;
     ponerGenerandoPDF(true);
-    QTimer::singleShot(std::chrono::milliseconds(60), this, [this, copia, ruta] {
-        escribirInforme(copia, ruta);
+    if (!preparador_) {
+        QTimer::singleShot(std::chrono::milliseconds(60), this, [this, copia, ruta] {
+            escribirInforme(copia, ruta);
+            ponerGenerandoPDF(false);
+        });
+        return;
+    }
+
+    // Everything the pages read is taken now, at the confirmation: closing the dialog
+    // or changing its options while the pages are drawn leaves this export as it was.
+    const QString prefijo = Idioma::traducir(QStringLiteral("No se pudo guardar el PDF: "));
+    DibujoDelInforme dibujo;
+    try {
+        dibujo = preparador_(copia);
+    } catch (const std::exception& e) {
+        ponerUltimoError(prefijo + QString::fromUtf8(e.what()));
         ponerGenerandoPDF(false);
+        return;
+    }
+    asignar(avanceDelPDF_, std::pair(0, 0), &EstudioFacade::avanceDelPDFCambio);
+    QPointer<EstudioFacade> yo(this);
+    QThreadPool::globalInstance()->start([yo, dibujo = std::move(dibujo), copia, ruta, prefijo] {
+        const auto enLaInterfaz = [](auto&& hacer) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::forward<decltype(hacer)>(hacer),
+                                      Qt::QueuedConnection);
+        };
+        QByteArray datos;
+        QString fallo;
+        try {
+            datos = dibujo ? dibujo([&](int hechas, int total) {
+                enLaInterfaz([yo, hechas, total] {
+                    if (yo && yo->generandoPDF_)
+                        yo->asignar(yo->avanceDelPDF_, std::pair(hechas, total), &EstudioFacade::avanceDelPDFCambio);
+                });
+            })
+                           : QByteArray();
+            if (datos.isEmpty())
+                fallo = Idioma::traducir(QStringLiteral("el informe salió vacío."));
+        } catch (const std::exception& e) {
+            fallo = QString::fromUtf8(e.what());
+        }
+        enLaInterfaz([yo, copia, ruta, datos, fallo, prefijo] {
+            if (!yo)
+                return;
+            if (fallo.isEmpty()) {
+                if (const std::optional<QString> motivo = escribir(ruta, datos))
+                    yo->ponerUltimoError(prefijo + *motivo);
+                else
+                    yo->terminarInforme(copia, ruta, datos);
+            } else {
+                yo->ponerUltimoError(prefijo + fallo);
+            }
+            yo->asignar(yo->avanceDelPDF_, std::pair(0, 0), &EstudioFacade::avanceDelPDFCambio);
+            yo->ponerGenerandoPDF(false);
+        });
     });
 }
 
@@ -108,6 +168,11 @@ void EstudioFacade::escribirInforme(const Proyecto& proyecto, const QString& rut
         return;
     }
 
+    terminarInforme(proyecto, ruta, datos);
+}
+
+void EstudioFacade::terminarInforme(const Proyecto& proyecto, const QString& ruta, const QByteArray& datos)
+{
     // Everything below belongs to the exported project, whichever tab is active now.
     const Abierto* exportado = tabDe(proyecto.id);
     if (exportado) {

@@ -53,6 +53,17 @@ void EstudioFacade::marcarInstalado()
     });
 }
 
+void EstudioFacade::medirOtraVez()
+{
+    if (!activo())
+        return;
+    ponerVista(Vista::medicion);
+    acomodarPaneles();
+    asignar(posicionPedida_, std::optional<qint64>(), &EstudioFacade::posicionPedidaCambio);
+    ponerPantallaDeToma(PantallaDeToma::antesDeMedir());
+    asegurarEscucha();
+}
+
 void EstudioFacade::cerrarElTrabajo()
 {
     std::optional<Verificacion> verificacion = verificacionActual();

@@ -718,6 +718,16 @@ public:
     QString nombreDelInforme() const;
     // Exports the active project to `ruta` (chosen by the save panel) after a short wait.
     void guardarInforme(const QString& ruta);
+    // The report drawn off the GUI thread: the preparer runs on this thread when the user
+    // confirms, and takes there everything the pages read (options and page list too);
+    // the drawing it returns runs on a worker and reports each page drawn. When set, it
+    // is used instead of the renderer.
+    using Avance = std::function<void(int hechas, int total)>;
+    using DibujoDelInforme = std::function<QByteArray(const Avance& avance)>;
+    using Preparador = std::function<DibujoDelInforme(const Proyecto&)>;
+    void ponerPreparador(Preparador preparador);
+    // Pages drawn and pages in all of the report being written; {0, 0} when none is.
+    std::pair<int, int> avanceDelPDF() const { return avanceDelPDF_; }
 
 signals:
     void abiertosCambio();
@@ -771,6 +781,7 @@ signals:
     void opcionesDeDisenoCambio();
     void gruposCambio();
     void generandoPDFCambio();
+    void avanceDelPDFCambio();
     void materialDePiezaCambio();
     void versionActivaIDCambio();
 
@@ -930,6 +941,9 @@ private:
     void escribirInforme(const Proyecto& proyecto, const QString& ruta);
     Renderizador renderizador_;
     std::function<void(const QString&)> alAbrirInforme_;
+    Preparador preparador_;
+    std::pair<int, int> avanceDelPDF_{0, 0};
+    void terminarInforme(const Proyecto& proyecto, const QString& ruta, const QByteArray& datos);
 
     // Measuring (takes, background noise)
 public:
@@ -1442,6 +1456,9 @@ public:
     std::vector<double> prometido() const;
     std::optional<Verificacion> verificacionActual() const;
     void marcarInstalado();
+    // Back to measuring after installation: the measurement view, its panels, the take
+    // window's checks with no position asked for, and the microphone.
+    void medirOtraVez();
     void cerrarElTrabajo();
     // The file name the act's save panel suggests.
     QString nombreDelActa() const;

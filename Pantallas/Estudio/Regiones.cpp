@@ -14,6 +14,8 @@
 #include "Pantallas/Paneles/PanelProyecto.h"
 #include "Pantallas/Paneles/PilaDeAvisos.h"
 #include "Pantallas/Plano/Lienzo.h"
+#include "Pantallas/Salidas/ModalExportar.h"
+#include "Pantallas/Salidas/ModalVerificacion.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -125,6 +127,12 @@ QWidget* crearDialogo(EstudioFacade::Modal modal, EstudioFacade& modelo, QWidget
         break;
     case EstudioFacade::Modal::buscar:
         dialogo = new PaletaDeBusqueda(modelo, padre);
+        break;
+    case EstudioFacade::Modal::exportar:
+        dialogo = new ModalExportar(modelo, padre);
+        break;
+    case EstudioFacade::Modal::verificacion:
+        dialogo = new ModalVerificacion(modelo, padre);
         break;
     default:
         return new TarjetaProvisional(nombre, padre);

@@ -65,9 +65,34 @@ EstudioFacade::Renderizador renderizadorDe(EstudioFacade& estudio)
     };
 }
 
+EstudioFacade::Preparador preparadorDe(EstudioFacade& estudio)
+{
+    QPointer<EstudioFacade> yo(&estudio);
+    return [yo](const Proyecto& proyecto) -> EstudioFacade::DibujoDelInforme {
+        if (!yo)
+            return {};
+        const auto entrada = std::make_shared<const EntradaDelInforme>(entradaDe(*yo, proyecto));
+        const Opciones opciones = opcionesDe(*yo);
+        const Proyecto* activo = yo->proyecto();
+        const QStringList nombres = activo && activo->id == proyecto.id
+            ? yo->paginasDelInforme()
+            : paginasDelInforme(proyecto.trabajo, entrada->ajustes.seccionesDelInforme,
+                                entrada->cotizacion.has_value(), opciones.anexo);
+        const QString papel = papelDe(*yo);
+        return [entrada, nombres, opciones, papel](const EstudioFacade::Avance& avance) {
+            try {
+                return renderizar(paginas(entrada, nombres, opciones), papel, avance);
+            } catch (const ErrorDeRenderizado& e) {
+                throw std::runtime_error(e.motivo.toStdString());
+            }
+        };
+    };
+}
+
 void conectar(EstudioFacade& estudio)
 {
     estudio.ponerRenderizador(renderizadorDe(estudio));
+    estudio.ponerPreparador(preparadorDe(estudio));
     estudio.ponerAlAbrirInforme([](const QString& ruta) { QDesktopServices::openUrl(QUrl::fromLocalFile(ruta)); });
 }
 

@@ -25,6 +25,10 @@ QByteArray pdf(const EstudioFacade& estudio, const Proyecto& proyecto);
 // The drawing the model's export calls; it keeps only a guarded pointer to the model.
 EstudioFacade::Renderizador renderizadorDe(EstudioFacade& estudio);
 
+// What the export draws, taken from the model at the confirmation; the drawing it
+// returns reads no model and may run on any thread.
+EstudioFacade::Preparador preparadorDe(EstudioFacade& estudio);
+
 // Hands the model the real report pages, and the system's viewer for a written report;
 // the application calls it once per model.
 void conectar(EstudioFacade& estudio);

@@ -3,10 +3,14 @@
 #include "SistemaDeDiseno/Apariencia.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QThread>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <optional>
 
 namespace Informe {
 
@@ -43,6 +47,12 @@ QSizeF tamanoDePapel(const QString& papel)
 
 QByteArray renderizar(const std::vector<Pagina>& paginas, const QString& papel)
 {
+    return renderizar(paginas, papel, {});
+}
+
+QByteArray renderizar(const std::vector<Pagina>& paginas, const QString& papel,
+                      const std::function<void(int hechas, int total)>& avance)
+{
     const QSizeF tamano = tamanoDePapel(papel);
     if (paginas.empty())
         return documentoSinPaginas(tamano);
@@ -58,7 +68,9 @@ QByteArray renderizar(const std::vector<Pagina>& paginas, const QString& papel)
                                            QMarginsF(0, 0, 0, 0), QPageLayout::Point));
         escritor.setCreator(QString());
         // Printed pages are light whatever the application's appearance.
-        const Apariencia::Forzado claro(Aspecto::claro);
+        std::optional<Apariencia::Forzado> claro;
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            claro.emplace(Aspecto::claro);
         QPainter pintor;
         if (!pintor.begin(&escritor))
             throw ErrorDeRenderizado{QStringLiteral("No se pudo crear el documento PDF.")};
@@ -74,6 +86,8 @@ QByteArray renderizar(const std::vector<Pagina>& paginas, const QString& papel)
             if (pagina)
                 pagina(pintor, tamano);
             pintor.restore();
+            if (avance)
+                avance(int(&pagina - paginas.data()) + 1, int(paginas.size()));
         }
         if (!pintor.end())
             throw ErrorDeRenderizado{QStringLiteral("No se pudo cerrar el documento PDF.")};

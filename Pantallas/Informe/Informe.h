@@ -26,5 +26,10 @@ QSizeF tamanoDePapel(const QString& papel);
 // Throws ErrorDeRenderizado when the PDF cannot be produced. An empty list gives a
 // valid document without pages. Content beyond the paper is cut, never scaled.
 QByteArray renderizar(const std::vector<Pagina>& paginas, const QString& papel);
+// The same, telling `avance` after each page (pages drawn, pages in all). Off the GUI
+// thread the pages must draw in paper colours only: the light appearance is forced
+// only on the GUI thread.
+QByteArray renderizar(const std::vector<Pagina>& paginas, const QString& papel,
+                      const std::function<void(int hechas, int total)>& avance);
 
 } // namespace Informe

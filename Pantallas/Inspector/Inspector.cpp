@@ -2,6 +2,7 @@
 
 #include "Pantallas/Diseno/SeccionesDeDiseno.h"
 #include "Pantallas/Inspector/Secciones.h"
+#include "Pantallas/Salidas/InspectorSalidas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
@@ -93,6 +94,15 @@ void Inspector::reconstruir()
         pieArea_ = construirPie(pie_);
     else if (pie_.ajeno && modelo_.vista() == Vista::diseno && modelo_.proyecto())
         pieArea_ = SeccionesDeDiseno::pie(modelo_);
+    else if (pie_.ajeno && modelo_.vista() == Vista::salidas) {
+        if (QWidget* propio = Salidas::pie(modelo_)) {
+            pieArea_ = new QWidget(this);
+            pieArea_->setObjectName(QStringLiteral("pie"));
+            auto* margen = new QVBoxLayout(pieArea_);
+            margen->setContentsMargins(13, 12, 13, 12);
+            margen->addWidget(propio);
+        }
+    }
     if (pieArea_)
         columna_->addWidget(pieArea_);
 }
@@ -114,7 +124,7 @@ QWidget* Inspector::seccion(const Contenido& c, const Proyecto* proyecto)
     case Seccion::abertura: return Secciones::abertura(modelo_, *proyecto, c.nueva, c.id);
     case Seccion::analisis: return Secciones::pendiente(QStringLiteral("Análisis"));
     case Seccion::diseno: return SeccionesDeDiseno::diseno(modelo_, *proyecto);
-    case Seccion::salidas: return Secciones::pendiente(QStringLiteral("Entregas"));
+    case Seccion::salidas: return Salidas::secciones(modelo_, *proyecto);
     case Seccion::ruido: return Secciones::pendiente(QStringLiteral("Ruido de fondo"));
     case Seccion::comoSeEligieron: return Secciones::pendiente(QStringLiteral("Cómo se eligieron"));
     case Seccion::geometria: return Secciones::geometria(modelo_, *proyecto);

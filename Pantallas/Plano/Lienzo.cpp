@@ -5,6 +5,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
+#include "Pantallas/Salidas/LienzoSalidas.h"
 #include "Pantallas/Medicion/LienzoDeRuido.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Plano/Vacio.h"
@@ -81,6 +82,8 @@ QWidget* Lienzo::crear(Contenido contenido)
         return new Plano(modelo, this);
     case Contenido::diseno:
         return new LienzoDiseno(modelo, this);
+    case Contenido::salidas:
+        return new LienzoSalidas(modelo, this);
     case Contenido::abrirMedicion: {
         const auto barrido = barridoQueSeOfrece(*modelo.proyecto());
         const QUuid id = barrido->id;

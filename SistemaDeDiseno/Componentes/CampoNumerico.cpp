@@ -105,6 +105,11 @@ void CampoNumerico::setRango(std::optional<std::pair<double, double>> rango)
     rango_ = rango;
 }
 
+void CampoNumerico::setLector(std::function<std::optional<double>(const QString&)> lector)
+{
+    lector_ = std::move(lector);
+}
+
 void CampoNumerico::confirmar()
 {
     // Visiting the field without typing changes nothing: the shown text is rounded and
@@ -113,7 +118,8 @@ void CampoNumerico::confirmar()
         mostrar();
         return;
     }
-    if (std::optional<double> leido = leer(edicion_->text())) {
+    if (std::optional<double> leido = lector_ ? lector_(edicion_->text()) : leer(edicion_->text());
+        leido && std::isfinite(*leido)) {
         double nuevo = *leido;
         if (rango_)
             nuevo = std::clamp(nuevo, rango_->first, rango_->second);

@@ -6,6 +6,8 @@
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
+#include <functional>
+
 class QLineEdit;
 class Texto;
 
@@ -24,6 +26,8 @@ public:
     // Entries outside the range are brought to its nearest end; none (the default)
     // takes any finite number.
     void setRango(std::optional<std::pair<double, double>> rango);
+    // How a committed entry is read; `leer` by default. An entry it refuses changes nothing.
+    void setLector(std::function<std::optional<double>(const QString&)> lector);
 
     QLineEdit* edicion() const { return edicion_; }
     QString textoMostrado() const;
@@ -51,6 +55,7 @@ private:
     double valor_;
     int decimales_;
     std::optional<std::pair<double, double>> rango_;
+    std::function<std::optional<double>(const QString&)> lector_;
     bool editado_ = false;
     QLineEdit* edicion_;
     Texto* unidad_;

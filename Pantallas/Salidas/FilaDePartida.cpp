@@ -1,0 +1,264 @@
+#include "Pantallas/Salidas/FilaDePartida.h"
+
+#include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Comun/Pedidos.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// The unit price as shown; a double click on it opens the editor.
+class PrecioMostrado : public Texto {
+public:
+    PrecioMostrado(std::function<void()> alDobleClic, QWidget* padre)
+        : Texto({}, 12, QFont::Normal, padre), alDobleClic_(std::move(alDobleClic))
+    {
+    }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override { alDobleClic_(); }
+
+private:
+    std::function<void()> alDobleClic_;
+};
+
+std::optional<QString> monedaDe(const EstudioFacade& modelo)
+{
+    const std::optional<Cotizacion> c = modelo.cotizacion();
+    return c ? c->moneda : std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> FilaDePartida::leerImporte(const QString& texto)
+{
+    const std::optional<double> leido = Pedidos::numeroEscrito(texto);
+    if (!leido || !(*leido >= 0))
+        return std::nullopt;
+    return *leido == 0 ? 0.0 : *leido;  // "-0" is zero, not a negative
+}
+
+bool FilaDePartida::precioViejo(const Cotizacion::Partida& partida, qint64 mesesDePrecioViejo, const QDate& hoy)
+{
+    const std::optional<Material> material = Catalogo::material(partida.id);
+    if (!material)
+        return false;
+    const qint64 meses = Catalogo::mesesDe(material->fechaDelPrecio, hoy).value_or(0);
+    return meses > mesesDePrecioViejo;
+}
+
+QString FilaDePartida::textoDeInicio(double unitario)
+{
+    // Beyond what a 64-bit whole number holds, the digits are printed as they are.
+    const double entero = std::trunc(unitario);
+    if (!std::isfinite(entero) || std::fabs(entero) >= 9.2e18)
+        return QString::asprintf("%.0f", std::isfinite(entero) ? entero : 0.0);
+    return QString::number(static_cast<qint64>(entero));
+}
+
+FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& partida, QWidget* padre)
+    : QWidget(padre), modelo_(modelo), partida_(partida)
+{
+    setObjectName(QStringLiteral("partida ") + partida.id);
+    setFixedHeight(36);
+    const std::optional<QString> moneda = monedaDe(modelo);
+
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(6);
+
+    concepto_ = new Texto(partida.concepto, 12);
+    concepto_->setObjectName(QStringLiteral("concepto"));
+    concepto_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (precioViejo(partida, Ajustes::compartidos().d().mesesDePrecioViejo, QDate::currentDate())) {
+        concepto_->setColor(Fichas::ambar());
+        const std::optional<Material> material = Catalogo::material(partida.id);
+        concepto_->setToolTip(Idioma::traducir(Idioma::formato(QStringLiteral("El precio es de %@: más viejo que lo que pide Ajustes."),
+                                                               {Catalogo::fechaVisible(material->fechaDelPrecio)})));
+    } else {
+        concepto_->setColor(Fichas::texto());
+    }
+    fila->addWidget(concepto_, 1);
+
+    auto* cantidad = new QWidget;
+    cantidad->setFixedWidth(Columnas::cantidad);
+    auto* filaDeCantidad = new QHBoxLayout(cantidad);
+    filaDeCantidad->setContentsMargins(0, 0, 0, 0);
+    filaDeCantidad->setSpacing(3);
+    filaDeCantidad->addStretch(1);
+    const bool fraccion = std::isfinite(partida.cantidad) && partida.cantidad != std::floor(partida.cantidad);
+    cantidad_ = new CampoNumerico(partida.cantidad, {}, fraccion ? 1 : 0, 50);
+    cantidad_->setObjectName(QStringLiteral("cantidad"));
+    cantidad_->setLector(&FilaDePartida::leerImporte);
+    connect(cantidad_, &CampoNumerico::valorCambiado, this, [this](double valor) {
+        editar([valor](Cotizacion::Partida& p) {
+            p.cantidad = valor >= 0 ? valor : 0;
+            p.tocada = true;
+        });
+    });
+    filaDeCantidad->addWidget(cantidad_);
+    auto* unidad = new Texto(partida.unidad, 10.5);
+    unidad->setColor(Fichas::texto3());
+    filaDeCantidad->addWidget(unidad);
+    fila->addWidget(cantidad);
+
+    precio_ = new QWidget;
+    precio_->setObjectName(QStringLiteral("precio"));
+    precio_->setFixedWidth(Columnas::unitario);
+    auto* filaDePrecio = new QHBoxLayout(precio_);
+    filaDePrecio->setContentsMargins(0, 0, 0, 0);
+    precioMostrado_ = new PrecioMostrado([this] { editarPrecio(); }, precio_);
+    precioMostrado_->setTexto(Formato::pesos(partida.unitario, moneda));
+    precioMostrado_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    precioMostrado_->setColor(partida.tocada ? Fichas::acentoTexto() : Fichas::texto());
+    precioMostrado_->setToolTip(Idioma::traducir(QStringLiteral("Doble clic para cambiar el precio")));
+    filaDePrecio->addWidget(precioMostrado_);
+    fila->addWidget(precio_);
+
+    subtotal_ = new Texto(Formato::pesos(partida.cantidad * partida.unitario, moneda), 12);
+    subtotal_->setObjectName(QStringLiteral("subtotal"));
+    subtotal_->setFixedWidth(Columnas::subtotal);
+    subtotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    subtotal_->setColor(Fichas::texto());
+    fila->addWidget(subtotal_);
+
+    auto* menu = new MenuDeRenglon(this, [this](QMenu& m) {
+        QAction* quitarla = m.addAction(Idioma::traducir(QStringLiteral("Quitar la partida")));
+        quitarla->setProperty("destructiva", true);
+        connect(quitarla, &QAction::triggered, this, [this] { quitar(); });
+    });
+    menu->setFondo(Fichas::panel());
+}
+
+void FilaDePartida::editar(const std::function<void(Cotizacion::Partida&)>& cambio)
+{
+    const QString id = partida_.id;
+    modelo_.cambiarCotizacion([&](Cotizacion& c) {
+        for (Cotizacion::Partida& p : c.partidas) {
+            if (p.id == id) {
+                cambio(p);
+                return;
+            }
+        }
+    });
+}
+
+void FilaDePartida::quitar()
+{
+    const QString id = partida_.id;
+    modelo_.cambiarCotizacion([&](Cotizacion& c) {
+        std::erase_if(c.partidas, [&](const Cotizacion::Partida& p) { return p.id == id; });
+    });
+}
+
+void FilaDePartida::editarPrecio()
+{
+    if (editor_)
+        return;
+    precioMostrado_->hide();
+    editor_ = new QLineEdit(textoDeInicio(partida_.unitario), precio_);
+    editor_->setObjectName(QStringLiteral("editorDePrecio"));
+    editor_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    editor_->setFont(Dibujo::fuente(12));
+    editor_->setFrame(false);
+    editor_->installEventFilter(this);
+    connect(editor_, &QLineEdit::textChanged, this, [this] {
+        invalido_ = false;
+        pintarEditor();
+    });
+    connect(editor_, &QLineEdit::returnPressed, this, [this] { confirmarPrecio(); });
+    precio_->layout()->addWidget(editor_);
+    pintarEditor();
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+    editor_->selectAll();
+}
+
+void FilaDePartida::pintarEditor()
+{
+    if (!editor_)
+        return;
+    const QString borde = invalido_ ? Fichas::rojo().actual().name(QColor::HexArgb)
+                                    : Dibujo::acento(0.38).name(QColor::HexArgb);
+    const QString tinta = invalido_ ? Fichas::rojo().actual().name(QColor::HexArgb) : Dibujo::acento().name(QColor::HexArgb);
+    editor_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: 1px solid %2;"
+                                          " border-radius: 3px; padding: 0 4px; }")
+                               .arg(tinta, borde));
+    editor_->setToolTip(invalido_ ? Idioma::traducir(QStringLiteral("Escribe solo el número, sin letras: 1250 o 1,250"))
+                                  : QString());
+}
+
+void FilaDePartida::confirmarPrecio()
+{
+    if (!editor_)
+        return;
+    const std::optional<double> valor = leerImporte(editor_->text());
+    if (!valor) {
+        invalido_ = true;
+        pintarEditor();
+        editor_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    cerrarEditor();
+    const double precio = *valor;
+    editar([precio](Cotizacion::Partida& p) {
+        p.unitario = precio;
+        p.tocada = true;
+        p.base.reset();
+    });
+}
+
+void FilaDePartida::cerrarEditor()
+{
+    if (!editor_)
+        return;
+    QLineEdit* viejo = editor_;
+    editor_ = nullptr;
+    invalido_ = false;
+    viejo->removeEventFilter(this);
+    viejo->hide();
+    viejo->deleteLater();
+    precioMostrado_->show();
+}
+
+bool FilaDePartida::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (editor_ && objeto == editor_) {
+        // Esc belongs to the editor while it is open, not to the window's dialogs.
+        if (evento->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+            evento->accept();
+            return true;
+        }
+        if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+            cerrarEditor();
+            return true;
+        }
+        if (evento->type() == QEvent::FocusOut) {
+            cerrarEditor();
+            return false;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void FilaDePartida::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    if (partida_.tocada)
+        pintor.fillRect(rect(), Dibujo::acento(0.12));
+    pintor.fillRect(QRectF(0, height() - 1, width(), 1), Fichas::filete().actual());
+}

@@ -1,0 +1,73 @@
+#pragma once
+// One line of the quotation sheet: its concept (amber when the catalogue price behind it
+// is older than the settings allow), its quantity edited in place, its unit price edited
+// after a double click, and its subtotal. Every edit is one quotation edit of the model.
+
+#include "Dominio/Catalogo/Cotizacion.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <optional>
+
+class CampoNumerico;
+class EstudioFacade;
+class QLineEdit;
+class Texto;
+
+// The widths of the sheet's columns after the concept, shared by the headings.
+namespace Columnas {
+inline constexpr int cantidad = 96;
+inline constexpr int unitario = 100;
+inline constexpr int subtotal = 100;
+} // namespace Columnas
+
+class FilaDePartida : public QWidget {
+    Q_OBJECT
+public:
+    FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& partida, QWidget* padre = nullptr);
+
+    const Cotizacion::Partida& partida() const { return partida_; }
+
+    // A quantity or a price as typed, one rule for both: spaces at both ends and a
+    // leading "$" are dropped, "1,250" is 1250 and "1.250" is 1.25; a negative, an empty
+    // or a non-numeric text is refused.
+    static std::optional<double> leerImporte(const QString& texto);
+    // Whether a line's catalogue price is older than `mesesDePrecioViejo` allow.
+    static bool precioViejo(const Cotizacion::Partida& partida, qint64 mesesDePrecioViejo, const QDate& hoy);
+    // The price as the editor starts it: the whole part, as digits.
+    static QString textoDeInicio(double unitario);
+
+    // The unit-price editor; null while the price is shown.
+    QLineEdit* editor() const { return editor_; }
+    bool invalido() const { return invalido_; }
+    CampoNumerico* campoDeCantidad() const { return cantidad_; }
+    QWidget* precio() const { return precio_; }
+    Texto* concepto() const { return concepto_; }
+    Texto* subtotal() const { return subtotal_; }
+
+    void editarPrecio();
+    void quitar();
+
+    QSize sizeHint() const override { return {600, 36}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void editar(const std::function<void(Cotizacion::Partida&)>& cambio);
+    void confirmarPrecio();
+    void cerrarEditor();
+    void pintarEditor();
+
+    EstudioFacade& modelo_;
+    Cotizacion::Partida partida_;
+    Texto* concepto_;
+    CampoNumerico* cantidad_;
+    QWidget* precio_;
+    Texto* precioMostrado_;
+    QLineEdit* editor_ = nullptr;
+    Texto* subtotal_;
+    bool invalido_ = false;
+};

@@ -1,0 +1,279 @@
+#include "Pantallas/Salidas/LienzoSalidas.h"
+
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Pasos/Proyectos.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Comun/Pedidos.h"
+#include "Pantallas/Plano/Vacio.h"
+#include "Pantallas/Salidas/FilaDePartida.h"
+#include "Pantallas/Salidas/Miniaturas.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int anchoDeLaTarjeta = 312;
+
+// One totals row: the caption, a flexible space, the amount and, on the large row, the
+// currency code.
+QWidget* filaDeTotal(const QString& rotulo, double monto, const std::optional<QString>& moneda, bool chico,
+                     const QString& nombre)
+{
+    auto* fila = new QWidget;
+    fila->setObjectName(nombre);
+    auto* l = new QHBoxLayout(fila);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new Versalitas(rotulo, chico ? 9 : 10, Fichas::texto3(), 0.07), 0, Qt::AlignBaseline);
+    l->addStretch(1);
+    auto* cifra = new Texto(Formato::pesos(monto, moneda), chico ? 13 : 26, QFont::Medium);
+    cifra->setObjectName(QStringLiteral("monto"));
+    cifra->setColor(Fichas::texto());
+    l->addWidget(cifra, 0, Qt::AlignBaseline);
+    if (!chico) {
+        auto* codigo = new Texto(moneda.value_or(Formato::moneda()), 9);
+        codigo->setColor(Fichas::texto3());
+        l->addWidget(codigo, 0, Qt::AlignBaseline);
+    }
+    return fila;
+}
+
+QWidget* rellenoDe(QWidget* centro, QWidget* padre)
+{
+    auto* caja = new QWidget(padre);
+    auto* l = new QVBoxLayout(caja);
+    l->addStretch(1);
+    l->addWidget(centro, 0, Qt::AlignHCenter);
+    l->addStretch(1);
+    return caja;
+}
+
+} // namespace
+
+LienzoSalidas::LienzoSalidas(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo_(modelo)
+{
+    setObjectName(QStringLiteral("lienzo salidas"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::tarjetaCambio,
+                       &EstudioFacade::tarjetaCerradaCambio, &EstudioFacade::seleccionCambio, &EstudioFacade::vistaCambio})
+        connect(&modelo_, senal, this, &LienzoSalidas::revisar);
+    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &LienzoSalidas::revisar);
+    revisar();
+}
+
+LienzoSalidas::Totales LienzoSalidas::totales(const Cotizacion& c)
+{
+    Totales t;
+    for (const Cotizacion::Partida& p : c.partidas)
+        t.subtotal += p.cantidad * p.unitario;
+    const bool incluido = c.ivaIncluido.value_or(false);
+    t.iva = incluido ? t.subtotal - t.subtotal / (1 + c.iva) : t.subtotal * c.iva;
+    t.total = c.total();
+    return t;
+}
+
+int LienzoSalidas::margenDerecho() const
+{
+    return modelo_.tarjeta() && modelo_.tarjetaVisible() && !modelo_.tarjetaSuelta() ? anchoDeLaTarjeta : 0;
+}
+
+LienzoSalidas::Clave LienzoSalidas::claveActual() const
+{
+    Clave k;
+    const Proyecto* p = modelo_.proyecto();
+    k.cotizacion = modelo_.cotizacion();
+    if (p)
+        k.trabajo = p->trabajo;
+    if (k.cotizacion)
+        k.contenido = Contenido::hoja;
+    else if (p && p->trabajo != Trabajo::acondicionamiento)
+        k.contenido = Proyectos::tieneResultadoPro(*p) ? Contenido::paginas : Contenido::nadaQueEntregar;
+    else
+        k.contenido = Contenido::nadaQueCotizar;
+    if (k.contenido == Contenido::paginas)
+        k.paginas = modelo_.paginasDelInforme();
+    k.tarjetaAcoplada = margenDerecho() > 0;
+    k.mesesDePrecioViejo = Ajustes::compartidos().d().mesesDePrecioViejo;
+    k.monedaDelCatalogo = Formato::moneda();
+    return k;
+}
+
+std::vector<FilaDePartida*> LienzoSalidas::filas() const
+{
+    std::vector<FilaDePartida*> todas;
+    if (actual_)
+        for (FilaDePartida* f : actual_->findChildren<FilaDePartida*>())
+            if (!f->property("saliendo").toBool())
+                todas.push_back(f);
+    return todas;
+}
+
+void LienzoSalidas::revisar()
+{
+    // Hiding the old content commits a field being typed in, which edits the model and
+    // asks again: that second look comes once this one is done.
+    if (revisando_) {
+        QMetaObject::invokeMethod(this, &LienzoSalidas::revisar, Qt::QueuedConnection);
+        return;
+    }
+    const QScopedValueRollback<bool> dentro(revisando_, true);
+    const Clave nueva = claveActual();
+    if (clave_ && *clave_ == nueva)
+        return;
+    // A project edited from another tab can leave the page list behind: a preview
+    // redrawn later is cheap, a lost edit is not.
+    clave_ = nueva;
+    contenido_ = nueva.contenido;
+    if (actual_) {
+        // The change may come from a click or a key inside the content being replaced.
+        for (FilaDePartida* f : actual_->findChildren<FilaDePartida*>())
+            f->setProperty("saliendo", true);
+        actual_->hide();
+        actual_->deleteLater();
+    }
+    QWidget* nuevo = nullptr;
+    const Proyecto* p = modelo_.proyecto();
+    switch (contenido_) {
+    case Contenido::hoja:
+        nuevo = hoja(*nueva.cotizacion);
+        break;
+    case Contenido::paginas:
+        nuevo = paginas(nueva.paginas);
+        break;
+    case Contenido::nadaQueEntregar: {
+        const bool prediccion = p && p->trabajo == Trabajo::prediccion;
+        const Vista destino = prediccion ? Vista(Vista::diseno) : Vista(Vista::medicion);
+        nuevo = rellenoDe(new Vacio(QStringLiteral("Todavía no hay número que entregar"),
+                                    QStringLiteral("El informe sale en cuanto el resultado esté calculado."), std::nullopt,
+                                    Vacio::Accion{prediccion ? QStringLiteral("Armar el muro") : QStringLiteral("Ir a medir"),
+                                                  [this, destino] { modelo_.irAlPaso(destino); }}),
+                          this);
+        break;
+    }
+    case Contenido::nadaQueCotizar:
+        nuevo = rellenoDe(new Vacio(QStringLiteral("Nada que cotizar todavía"),
+                                    QStringLiteral("La cotización sale de una versión de la propuesta con piezas. Arma "
+                                                   "una en Diseño y toca «Cotizar»."),
+                                    std::nullopt,
+                                    Vacio::Accion{QStringLiteral("Ir a Diseño"),
+                                                  [this] { modelo_.irAlPaso(Vista(Vista::diseno)); }}),
+                          this);
+        break;
+    }
+    actual_ = nuevo;
+    actual_->setParent(this);
+    layout()->addWidget(actual_);
+    actual_->show();
+}
+
+QWidget* LienzoSalidas::hoja(const Cotizacion& c)
+{
+    auto* hoja = new QWidget;
+    hoja->setObjectName(QStringLiteral("hoja"));
+    auto* columna = new QVBoxLayout(hoja);
+    columna->setContentsMargins(18, 0, 18 + margenDerecho(), 0);
+    columna->setSpacing(0);
+
+    auto* cabecera = new QWidget;
+    cabecera->setFixedHeight(34);
+    auto* filaDeCabecera = new QHBoxLayout(cabecera);
+    filaDeCabecera->setContentsMargins(0, 0, 0, 0);
+    filaDeCabecera->setSpacing(6);
+    const auto rotulo = [](const QString& texto, int ancho) {
+        auto* r = new Versalitas(texto, 9.5, Fichas::texto3(), 0.07);
+        r->setAlignment(ancho ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        if (ancho)
+            r->setFixedWidth(ancho);
+        return r;
+    };
+    filaDeCabecera->addWidget(rotulo(QStringLiteral("Concepto"), 0), 1);
+    filaDeCabecera->addWidget(rotulo(QStringLiteral("Cant"), Columnas::cantidad));
+    filaDeCabecera->addWidget(rotulo(QStringLiteral("Unit"), Columnas::unitario));
+    filaDeCabecera->addWidget(rotulo(QStringLiteral("Subtotal"), Columnas::subtotal));
+    columna->addWidget(cabecera);
+    columna->addWidget(new Filete);
+
+    auto* desplazable = new QScrollArea;
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setWidgetResizable(true);
+    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desplazable->viewport()->setAutoFillBackground(false);
+    auto* lineas = new QWidget;
+    lineas->setAutoFillBackground(false);
+    auto* pila = new QVBoxLayout(lineas);
+    pila->setContentsMargins(0, 0, 0, 0);
+    pila->setSpacing(0);
+    for (const Cotizacion::Partida& partida : c.partidas)
+        pila->addWidget(new FilaDePartida(modelo_, partida));
+    auto* agregar = new QWidget;
+    auto* filaDeAgregar = new QHBoxLayout(agregar);
+    filaDeAgregar->setContentsMargins(0, 10, 0, 10);
+    auto* boton = new Boton(QStringLiteral("Agregar partida…"), Boton::Estilo::fantasma, Boton::Talla::m);
+    boton->setObjectName(QStringLiteral("agregarPartida"));
+    connect(boton, &Boton::pulsado, this, [this] { Pedidos::agregarPartida(modelo_); });
+    filaDeAgregar->addWidget(boton);
+    auto* pista = new Texto(QStringLiteral("Clic derecho en una partida para quitarla. Doble clic en el precio para "
+                                           "cambiarlo."),
+                            11);
+    pista->setColor(Fichas::texto3());
+    // The hint gives way to the columns: it is cut, never widens the lines.
+    pista->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    filaDeAgregar->addWidget(pista, 1);
+    pila->addWidget(agregar);
+    pila->addStretch(1);
+    desplazable->setWidget(lineas);
+    lineas->setAutoFillBackground(false);  // the canvas paints its own background
+    columna->addWidget(desplazable, 1);
+
+    const Totales t = totales(c);
+    auto* cuentas = new QWidget;
+    cuentas->setObjectName(QStringLiteral("totales"));
+    auto* filasDeTotal = new QVBoxLayout(cuentas);
+    filasDeTotal->setContentsMargins(0, 16, 0, 16);
+    filasDeTotal->setSpacing(6);
+    filasDeTotal->addWidget(filaDeTotal(QStringLiteral("Subtotal"), t.subtotal, c.moneda, true, QStringLiteral("total subtotal")));
+    filasDeTotal->addWidget(filaDeTotal(Idioma::traducir(QStringLiteral("IVA %.0f %%")).replace(QStringLiteral("%.0f %%"),
+                                                                                                QString::asprintf("%.0f %%", c.iva * 100)),
+                                        t.iva, c.moneda, true, QStringLiteral("total iva")));
+    filasDeTotal->addSpacing(6);
+    filasDeTotal->addWidget(new Filete);
+    filasDeTotal->addSpacing(6);
+    filasDeTotal->addWidget(filaDeTotal(QStringLiteral("Total"), t.total, c.moneda, false, QStringLiteral("total total")));
+    columna->addWidget(cuentas);
+    return hoja;
+}
+
+QWidget* LienzoSalidas::paginas(const QStringList& nombres)
+{
+    auto* desplazable = new QScrollArea;
+    desplazable->setObjectName(QStringLiteral("paginas"));
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desplazable->viewport()->setAutoFillBackground(false);
+    auto* tira = new QWidget;
+    tira->setAutoFillBackground(false);
+    auto* fila = new QHBoxLayout(tira);
+    fila->setContentsMargins(28, 28, 28, 28);
+    fila->setSpacing(18);
+    const std::vector<QImage> imagenes =
+        Miniaturas::dibujar(modelo_, nombres, false, 220.32, std::max(1.0, devicePixelRatioF()));
+    for (size_t i = 0; i < imagenes.size(); ++i)
+        fila->addWidget(new Miniaturas::Miniatura(imagenes[i], nombres[int(i)], {220.32, 285.12}, 11, 8, tira), 0,
+                       Qt::AlignTop);
+    fila->addStretch(1);
+    desplazable->setWidget(tira);
+    tira->setAutoFillBackground(false);
+    desplazable->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    return desplazable;
+}

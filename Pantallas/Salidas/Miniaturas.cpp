@@ -1,0 +1,78 @@
+#include "Pantallas/Salidas/Miniaturas.h"
+
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Informe/DelEstudio.h"
+#include "Pantallas/Informe/PaginasDelInforme.h"
+#include "SistemaDeDiseno/Apariencia.h"
+
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Miniaturas {
+
+std::vector<QImage> dibujar(const EstudioFacade& modelo, const QStringList& nombres, bool tecnico, double ancho,
+                            double escalaDePantalla)
+{
+    std::vector<QImage> imagenes;
+    const Proyecto* proyecto = modelo.proyecto();
+    if (!proyecto)
+        return imagenes;
+    const auto entrada = std::make_shared<const EntradaDelInforme>(Informe::entradaDe(modelo, *proyecto));
+    const Informe::Opciones opciones = Informe::opcionesDe(modelo);
+    const QSizeF carta(612, 792);
+    const double escala = ancho / carta.width();
+    const QSize pixeles((carta * escala * escalaDePantalla).toSize());
+    const Apariencia::Forzado claro(Aspecto::claro);
+    for (int i = 0; i < nombres.size(); ++i) {
+        const int numero = int(nombres.indexOf(nombres[i])) + 1;
+        const PaginaDelInforme pagina =
+            Informe::pagina(entrada, nombres[i], numero, int(nombres.size()), tecnico, opciones.firma);
+        QImage imagen(pixeles, QImage::Format_ARGB32_Premultiplied);
+        imagen.setDevicePixelRatio(escalaDePantalla);
+        imagen.fill(Qt::white);
+        QPainter pintor(&imagen);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setRenderHint(QPainter::TextAntialiasing);
+        pintor.scale(escala, escala);
+        pintor.setClipRect(QRectF(QPointF(0, 0), carta));
+        pagina.dibujar(pintor, carta);
+        pintor.end();
+        imagenes.push_back(std::move(imagen));
+    }
+    return imagenes;
+}
+
+Miniatura::Miniatura(QImage imagen, const QString& nombre, QSizeF marco, double puntos, int espacio, QWidget* padre)
+    : QWidget(padre), imagen_(std::move(imagen)), marco_(marco)
+{
+    setObjectName(nombre);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(espacio);
+    l->addSpacing(int(std::ceil(marco.height())));
+    auto* rotulo = new Texto(nombre, puntos);
+    rotulo->setColor(Fichas::texto3());
+    rotulo->setAlignment(Qt::AlignHCenter);
+    l->addWidget(rotulo);
+    setFixedWidth(int(std::ceil(marco.width())));
+}
+
+void Miniatura::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF marco(QPointF(0, 0), marco_);
+    p.save();
+    p.setClipRect(marco);
+    p.drawImage(QPointF(0, 0), imagen_);
+    p.restore();
+    p.setPen(QPen(Fichas::filete2().actual(), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(marco.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+}
+
+} // namespace Miniaturas

@@ -1,0 +1,341 @@
+#include "Pantallas/Salidas/ModalVerificacion.h"
+
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Tratamiento/Resultado.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Graficas/Grafica.h"
+#include "Pantallas/Medicion/Tomas.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+ModalVerificacion::PedirRuta& pedirRuta()
+{
+    static ModalVerificacion::PedirRuta pedir;
+    return pedir;
+}
+
+double enBanda(const std::vector<std::optional<double>>& v, size_t i)
+{
+    return i < v.size() && v[i] ? *v[i] : std::numeric_limits<double>::quiet_NaN();
+}
+
+QString fechaOGuion(const std::optional<QDateTime>& fecha)
+{
+    return fecha ? Formato::fechaCorta(*fecha) : QStringLiteral("—");
+}
+
+Texto* texto(const QString& fuente, double puntos, const ColorDinamico& color, QFont::Weight peso = QFont::Normal)
+{
+    auto* t = new Texto(fuente, puntos, peso);
+    t->setColor(color);
+    return t;
+}
+
+const ColorDinamico& fondoDeLaGrafica()
+{
+    static const ColorDinamico color([](bool claro) { return claro ? QColor(0, 0, 0, 12) : QColor(0, 0, 0, 77); });
+    return color;
+}
+
+} // namespace
+
+void ModalVerificacion::ponerPedirRuta(PedirRuta pedir)
+{
+    pedirRuta() = std::move(pedir);
+}
+
+ModalVerificacion::Cuentas ModalVerificacion::cuentas(const EstudioFacade& m)
+{
+    Cuentas c;
+    const Proyecto* p = m.proyecto();
+    if (!p)
+        return c;
+    const Ajustes& ajustes = Ajustes::compartidos();
+    c.grafica.objetivo = ajustes.objetivo(*p, Acustica::volumen(p->recinto()));
+    c.grafica.schroeder = ajustes.d().noPrometerBajoSchroeder ? m.schroederMedido() : 0;
+    for (int i = 0; i < Bandas::cuantas; ++i)
+        if (Bandas::centros[size_t(i)] >= c.grafica.schroeder)
+            c.contadas.push_back(i);
+
+    const std::optional<Verificacion> v = m.verificacionActual();
+    c.hayVerificacion = v.has_value();
+    if (v) {
+        for (int i : c.contadas) {
+            const bool dentro = size_t(i) < v->dentro.size() && v->dentro[size_t(i)];
+            (dentro ? c.dentro : c.fuera).push_back(i);
+        }
+        for (size_t i = 0; i < v->medido.size(); ++i)
+            c.grafica.despues.push_back(enBanda(v->medido, i));
+        c.grafica.prometido = v->prometido;
+        const auto valor = [](const std::vector<std::optional<double>>& x, size_t i) {
+            return i < x.size() && x[i] ? *x[i] : 0.0;
+        };
+        c.medida = (valor(v->medido, 3) + valor(v->medido, 4)) / 2;
+        const auto prometido = [&](size_t i) { return i < v->prometido.size() ? v->prometido[i] : 0.0; };
+        c.promesa = (prometido(3) + prometido(4)) / 2;
+        if (!c.fuera.empty()) {
+            const size_t i = size_t(c.fuera.front());
+            if (i < v->medido.size() && v->medido[i] && i < v->prometido.size()) {
+                const double medido = *v->medido[i];
+                const double promesa = v->prometido[i];
+                c.aviso = Idioma::traducir(
+                    Idioma::traducir(QStringLiteral("%@ Hz quedó %.2f s %@"))
+                        .replace(QStringLiteral("%.2f"), QString::asprintf("%.2f", std::fabs(medido - promesa)))
+                        .replace(QStringLiteral("%@ Hz"), Bandas::rotulo(int(i)) + QStringLiteral(" Hz"))
+                        .replace(QStringLiteral("%@"), Idioma::traducir(medido > promesa ? QStringLiteral("arriba")
+                                                                                          : QStringLiteral("abajo"))));
+            }
+        }
+    }
+    if (const std::optional<Tratamiento::Resultado> r = m.resultado(m.barridoAntes()))
+        for (size_t i = 0; i < r->t20.size(); ++i)
+            c.grafica.antes.push_back(enBanda(r->t20, i));
+
+    const double limite = std::isfinite(c.grafica.schroeder) ? std::trunc(c.grafica.schroeder) : 0;
+    if (c.dentro.size() == c.contadas.size())
+        c.frase = Idioma::formato(QStringLiteral("El recinto quedó **dentro de lo prometido en todas las bandas** que se "
+                                                 "prometieron. Debajo de %lld Hz no se prometió una cifra."),
+                                  {qlonglong(limite)});
+    else
+        c.frase = Idioma::formato(QStringLiteral("El recinto quedó **dentro de lo prometido en %lld de %lld bandas**. "
+                                                 "Debajo de %lld Hz no se prometió una cifra."),
+                                  {qlonglong(c.dentro.size()), qlonglong(c.contadas.size()), qlonglong(limite)});
+    return c;
+}
+
+QString ModalVerificacion::derecha(const EstudioFacade& m)
+{
+    const Proyecto* p = m.proyecto();
+    const std::optional<Barrido> despues = m.barridoDespues();
+    return Idioma::formato(QStringLiteral("instalado el %@ · medido %@"),
+                           {fechaOGuion(p ? p->fechaDeInstalacion : std::nullopt),
+                            fechaOGuion(despues ? std::optional(despues->fecha) : std::nullopt)});
+}
+
+ModalVerificacion::ModalVerificacion(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo_(modelo)
+{
+    setObjectName(QStringLiteral("verificacion"));
+    setFixedWidth(780);
+    setFocusPolicy(Qt::StrongFocus);
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(1, 1, 1, 1);
+    columna->setSpacing(0);
+
+    const Proyecto* p = modelo_.proyecto();
+    cabecera_ = new CabeceraDeToma(Idioma::formato(QStringLiteral("Verificación · %@"), {p ? p->nombre : QString()}),
+                                   derecha(modelo_), false, [this] { modelo_.ponerMostrandoVerificacion(false); });
+    // Dragging the header moves the card inside the window, not the window.
+    cabecera_->installEventFilter(this);
+    columna->addWidget(cabecera_);
+
+    auto* contenido = new QVBoxLayout;
+    contenido->setContentsMargins(20, 20, 20, 20);
+    contenido->setSpacing(18);
+
+    auto* bloque = new QWidget;
+    bloque->setObjectName(QStringLiteral("bloqueDeGrafica"));
+    auto* filaDeBloque = new QVBoxLayout(bloque);
+    filaDeBloque->setContentsMargins(14, 14, 14, 14);
+    filaDeBloque->setSpacing(8);
+    grafica_ = GraficaVerificacion::crear([this] { return cuentas_.grafica; });
+    filaDeBloque->addWidget(grafica_);
+    claves_ = new FilaDeClaves([this] {
+        const QColor acento = colorDeAcento();
+        return std::vector<Clave>{
+            Clave(Fichas::texto2().actual(), Idioma::traducir(QStringLiteral("antes de tratar"))),
+            Clave(acento, Idioma::traducir(QStringLiteral("después, medido"))),
+            Clave(conOpacidad(acento, 0.7), Idioma::traducir(QStringLiteral("lo que se prometió")), true),
+            Clave(conOpacidad(acento, 0.3),
+                  traducidoCon("tolerancia ± %.2f s", cuentas_.grafica.objetivo.tolerancia), false, true)};
+    });
+    filaDeBloque->addWidget(claves_);
+    bloque->installEventFilter(this);
+    contenido->addWidget(bloque);
+
+    auto* resumen = new QHBoxLayout;
+    resumen->setSpacing(30);
+    auto* reverberacion = new QVBoxLayout;
+    reverberacion->setSpacing(4);
+    medida_ = new Texto({}, 28, QFont::Medium);
+    medida_->setObjectName(QStringLiteral("medida"));
+    reverberacion->addWidget(medida_);
+    reverberacion->addWidget(texto(QStringLiteral("reverberación medida"), 11, Fichas::texto3()));
+    promesa_ = texto({}, 11, Fichas::texto2());
+    reverberacion->addWidget(promesa_);
+    reverberacion->addStretch(1);
+    resumen->addLayout(reverberacion);
+
+    auto* columnaDeBandas = new QVBoxLayout;
+    columnaDeBandas->setSpacing(4);
+    bandas_ = texto({}, 28, Fichas::texto(), QFont::Medium);
+    bandas_->setObjectName(QStringLiteral("bandas"));
+    columnaDeBandas->addWidget(bandas_);
+    columnaDeBandas->addWidget(texto(QStringLiteral("bandas dentro de lo prometido"), 11, Fichas::texto3()));
+    aviso_ = texto({}, 11, Fichas::ambar());
+    aviso_->setObjectName(QStringLiteral("aviso"));
+    columnaDeBandas->addWidget(aviso_);
+    columnaDeBandas->addStretch(1);
+    resumen->addLayout(columnaDeBandas);
+
+    auto* cliente = new QVBoxLayout;
+    cliente->setSpacing(6);
+    cliente->addWidget(new Versalitas(QStringLiteral("Lo que se le dice al cliente"), 9.5, Fichas::texto3(), 0.07));
+    frase_ = new Nota;
+    frase_->setObjectName(QStringLiteral("frase"));
+    frase_->setEstilo(12);
+    frase_->setColor(Fichas::texto2());
+    frase_->setWordWrap(true);
+    cliente->addWidget(frase_);
+    cliente->addStretch(1);
+    resumen->addLayout(cliente, 1);
+    contenido->addLayout(resumen);
+    columna->addLayout(contenido);
+
+    auto* pie = new PieDeDialogo;
+    pie->setFondoPropio(false);
+    pie->setNota(QStringLiteral("El acta lleva las dos curvas y la firma del consultor."));
+    ahoraNo_ = new Boton(QStringLiteral("Ahora no"), Boton::Estilo::normal, Boton::Talla::s);
+    exportar_ = new Boton(QStringLiteral("Exportar el acta"), Boton::Estilo::normal, Boton::Talla::s);
+    cerrar_ = new Boton(QStringLiteral("Cerrar el trabajo"), Boton::Estilo::acento, Boton::Talla::s);
+    for (Boton* b : {ahoraNo_, exportar_, cerrar_})
+        pie->agregarBoton(b);
+    connect(ahoraNo_, &Boton::pulsado, this, [this] { modelo_.ponerMostrandoVerificacion(false); });
+    connect(exportar_, &Boton::pulsado, this, [this] {
+        if (!modelo_.proyecto())
+            return;
+        const QString propuesto = modelo_.nombreDelActa();
+        const QString ruta = pedirRuta() ? pedirRuta()(this, propuesto)
+                                         : QFileDialog::getSaveFileName(
+                                               this, Idioma::traducir(QStringLiteral("Exportar el acta")),
+                                               QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                                   .filePath(propuesto),
+                                               QStringLiteral("PDF (*.pdf)"));
+        if (!ruta.isEmpty())
+            modelo_.exportarActa(ruta);
+    });
+    connect(cerrar_, &Boton::pulsado, this, [this] { modelo_.cerrarElTrabajo(); });
+    columna->addWidget(pie);
+
+    // The figures come from measurements, results and settings alike: any change of the
+    // model or the settings looks again, once per turn of the event loop.
+    const QMetaMethod programar = metaObject()->method(metaObject()->indexOfSlot("programar()"));
+    for (QObject* fuente : {static_cast<QObject*>(&modelo_), static_cast<QObject*>(&Ajustes::compartidos())}) {
+        const QMetaObject* meta = fuente->metaObject();
+        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
+            if (meta->method(i).methodType() == QMetaMethod::Signal)
+                connect(fuente, meta->method(i), this, programar);
+    }
+    refrescar();
+}
+
+void ModalVerificacion::programar()
+{
+    if (programado_)
+        return;
+    programado_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        programado_ = false;
+        refrescar();
+    }, Qt::QueuedConnection);
+}
+
+void ModalVerificacion::refrescar()
+{
+    cuentas_ = cuentas(modelo_);
+    const Proyecto* p = modelo_.proyecto();
+    cabecera_->ponerTextos(Idioma::formato(QStringLiteral("Verificación · %@"), {p ? p->nombre : QString()}),
+                           derecha(modelo_));
+    medida_->setTexto(Idioma::traducir(QString::asprintf("%.2f s", cuentas_.medida)));
+    medida_->setColor(ColorDinamico([](bool) { return colorDeAcento(); }));
+    promesa_->setTexto(traducidoCon("se prometió %.2f ± %.2f", cuentas_.promesa, cuentas_.grafica.objetivo.tolerancia));
+    bandas_->setTexto(textoDeBandas());
+    aviso_->setVisible(cuentas_.aviso.has_value());
+    aviso_->setTexto(cuentas_.aviso.value_or(QString()));
+    frase_->setTexto(cuentas_.frase);
+    cerrar_->setActivo(p && !p->verificacion);
+    grafica_->update();
+    claves_->update();
+}
+
+QString ModalVerificacion::textoDeBandas() const
+{
+    return Idioma::formato(QStringLiteral("%lld de %lld"),
+                           {qlonglong(cuentas_.dentro.size()), qlonglong(cuentas_.contadas.size())});
+}
+
+QString ModalVerificacion::frase() const
+{
+    return cuentas_.frase;
+}
+
+QSize ModalVerificacion::sizeHint() const
+{
+    return {780, layout()->sizeHint().height()};
+}
+
+void ModalVerificacion::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    Dibujo::caja(p, QRectF(rect()), 11, Fichas::lcd().actual(), Fichas::filete2().actual());
+    if (QWidget* bloque = findChild<QWidget*>(QStringLiteral("bloqueDeGrafica")))
+        // A darkened well on the dark card; on a light card the same shade would be a grey slab.
+        Dibujo::caja(p, QRectF(bloque->geometry()), 8, fondoDeLaGrafica().actual(), Fichas::filete().actual());
+}
+
+void ModalVerificacion::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Escape) {
+        modelo_.ponerMostrandoVerificacion(false);
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+bool ModalVerificacion::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == cabecera_) {
+        const auto* raton = static_cast<QMouseEvent*>(evento);
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+            if (raton->button() != Qt::LeftButton)
+                break;
+            arrastre_ = raton->globalPosition().toPoint() - pos();
+            return true;
+        case QEvent::MouseMove:
+            if (arrastre_) {
+                move(raton->globalPosition().toPoint() - *arrastre_);
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (arrastre_) {
+                arrastre_.reset();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}

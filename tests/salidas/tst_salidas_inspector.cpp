@@ -1,0 +1,289 @@
+// The outputs sections of the inspector and their footer: which blocks and buttons show
+// in each delivery state, what each control asks of the model, and a margin drag that
+// comes back to where it started storing nothing.
+
+#include "Fixtura.h"
+
+#include "Dominio/Comun/Formato.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Inspector/Inspector.h"
+#include "Pantallas/Salidas/InspectorSalidas.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+qint64 contador()
+{
+    return Ajustes::compartidos().d().siguienteFolio;
+}
+
+QStringList titulos(QWidget* w)
+{
+    QStringList t;
+    if (w)
+        for (Boton* b : w->findChildren<Boton*>())
+            if (b->isVisibleTo(w) || !b->isHidden())
+                t << b->titulo();
+    return t;
+}
+
+Boton* boton(QWidget* w, const QString& titulo)
+{
+    for (Boton* b : w->findChildren<Boton*>())
+        if (b->titulo() == titulo)
+            return b;
+    return nullptr;
+}
+
+QStringList rotulosDeBloques(QWidget* w)
+{
+    QStringList t;
+    for (Bloque* b : w->findChildren<Bloque*>())
+        t << b->findChild<Versalitas*>()->fuente();
+    return t;
+}
+
+enum class Estado { sinCotizacion, aislamientoSinResultado, cotizada, mandadaAhora, mandadaAntes, instalada };
+
+Proyecto proyectoEn(Estado estado)
+{
+    switch (estado) {
+    case Estado::sinCotizacion: return Fixtura::proyecto(QStringLiteral("Vacía"));
+    case Estado::aislamientoSinResultado: return Fixtura::proyecto(QStringLiteral("Muro"), Trabajo::aislamientoAereo);
+    default: break;
+    }
+    Proyecto p = Fixtura::conCotizacion({Fixtura::partida("a", 2, 1000)});
+    if (estado == Estado::mandadaAhora)
+        p.cotizacion->enviada = QDateTime::currentDateTime();
+    if (estado == Estado::mandadaAntes || estado == Estado::instalada)
+        p.cotizacion->enviada = QDateTime::currentDateTime().addSecs(-60);
+    if (estado == Estado::instalada) {
+        p.instalado = true;
+        p.fechaDeInstalacion = QDateTime::currentDateTime().addSecs(-30);
+    }
+    return p;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Estado)
+
+class PruebaInspectorSalidas : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        Fixtura::preparar(carpeta);
+    }
+
+    void pie_data()
+    {
+        QTest::addColumn<Estado>("estado");
+        QTest::addColumn<QStringList>("botones");
+        QTest::addColumn<bool>("instalableYa");
+        QTest::newRow("sin cotización") << Estado::sinCotizacion << QStringList{} << false;
+        QTest::newRow("aislamiento sin resultado") << Estado::aislamientoSinResultado << QStringList{} << false;
+        QTest::newRow("cotizada") << Estado::cotizada
+                                  << QStringList{"Marcar como mandada", "Generar el PDF"} << false;
+        QTest::newRow("recién mandada") << Estado::mandadaAhora
+                                        << QStringList{"Marcar como instalado", "Generar el PDF"} << false;
+        QTest::newRow("mandada") << Estado::mandadaAntes << QStringList{"Marcar como instalado", "Generar el PDF"}
+                                 << true;
+        QTest::newRow("instalada") << Estado::instalada << QStringList{"Medir otra vez"} << false;
+    }
+
+    void pie()
+    {
+        QFETCH(Estado, estado);
+        QFETCH(QStringList, botones);
+        QFETCH(bool, instalableYa);
+        EstudioFacade e;
+        e.abrir(proyectoEn(estado), std::nullopt);
+        std::unique_ptr<QWidget> pie(Salidas::pie(e));
+        QCOMPARE(titulos(pie.get()), botones);
+        if (Boton* b = pie ? boton(pie.get(), QStringLiteral("Marcar como instalado")) : nullptr) {
+            QCOMPARE(b->isEnabled(), instalableYa);
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(e.proyecto()->instalado, instalableYa);
+        }
+    }
+
+    void bloques_data()
+    {
+        QTest::addColumn<Estado>("estado");
+        QTest::addColumn<QStringList>("esperados");
+        QTest::newRow("sin cotización") << Estado::sinCotizacion << QStringList{"Cotización"};
+        QTest::newRow("aislamiento") << Estado::aislamientoSinResultado << QStringList{"Informe"};
+        // The fixture's lines are not the proposal's pieces: the quotation has drifted.
+        QTest::newRow("cotizada") << Estado::cotizada
+                                  << QStringList{"Margen", "La propuesta cambió", "Estado", "Cómo se cobra",
+                                                 "Lo que se excluye"};
+        QTest::newRow("instalada") << Estado::instalada
+                                   << QStringList{"Margen", "La propuesta cambió", "Estado", "Cómo se cobra",
+                                                  "Lo que se excluye", "Obra"};
+    }
+
+    void bloques()
+    {
+        QFETCH(Estado, estado);
+        QFETCH(QStringList, esperados);
+        EstudioFacade e;
+        e.abrir(proyectoEn(estado), std::nullopt);
+        std::unique_ptr<QWidget> s(Salidas::secciones(e, *e.proyecto()));
+        QCOMPARE(rotulosDeBloques(s.get()), esperados);
+    }
+
+    // The footer's delivery steps, each through the model.
+    void pasosDeEntrega()
+    {
+        EstudioFacade e;
+        e.abrir(proyectoEn(Estado::cotizada), std::nullopt);
+        std::unique_ptr<QWidget> pie(Salidas::pie(e));
+        QTest::mouseClick(boton(pie.get(), QStringLiteral("Generar el PDF")), Qt::LeftButton);
+        QVERIFY(e.mostrandoExportar());
+        QTest::mouseClick(boton(pie.get(), QStringLiteral("Marcar como mandada")), Qt::LeftButton);
+        QVERIFY(e.proyecto()->cotizacion->enviada);
+
+        e.marcarInstalado();
+        e.ponerVista(Vista::salidas);
+        pie.reset(Salidas::pie(e));
+        QTest::mouseClick(boton(pie.get(), QStringLiteral("Medir otra vez")), Qt::LeftButton);
+        QCOMPARE(Vista::Caso(e.vista()), Vista::medicion);
+        QVERIFY(e.pantallaDeToma());
+        QCOMPARE(e.pantallaDeToma()->caso, PantallaDeToma::Caso::antesDeMedir);
+        QVERIFY(!e.posicionPedida());
+    }
+
+    // The footer is plugged into the inspector of the outputs view.
+    void enElInspector()
+    {
+        EstudioFacade e;
+        e.abrir(proyectoEn(Estado::cotizada), std::nullopt);
+        e.ponerVista(Vista::salidas);
+        Inspector inspector(e);
+        QCoreApplication::processEvents();
+        QVERIFY(boton(&inspector, QStringLiteral("Generar el PDF")));
+        QVERIFY(!rotulosDeBloques(&inspector).isEmpty());
+    }
+
+    void campos_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("anticipo");
+        QTest::addColumn<qint64>("vigencia");
+        QTest::newRow("anticipo de más") << "anticipo" << "150" << 1.0 << qint64(15);
+        QTest::newRow("anticipo negativo") << "anticipo" << "-5" << 0.0 << qint64(15);
+        QTest::newRow("anticipo") << "anticipo" << "35" << 0.35 << qint64(15);
+        QTest::newRow("vigencia cero") << "vigencia" << "0" << 0.5 << qint64(1);
+        QTest::newRow("vigencia de más") << "vigencia" << "400" << 0.5 << qint64(365);
+        QTest::newRow("vigencia con fracción") << "vigencia" << "30.9" << 0.5 << qint64(30);
+    }
+
+    void campos()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(double, anticipo);
+        QFETCH(qint64, vigencia);
+        EstudioFacade e;
+        e.abrir(proyectoEn(Estado::cotizada), std::nullopt);
+        std::unique_ptr<QWidget> s(Salidas::secciones(e, *e.proyecto()));
+        s->show();
+        auto* c = s->findChild<CampoNumerico*>(campo);
+        QVERIFY(c);
+        c->edicion()->setFocus();
+        c->edicion()->selectAll();
+        QTest::keyClicks(c->edicion(), texto);
+        QTest::keyClick(c->edicion(), Qt::Key_Return);
+        QCOMPARE(e.proyecto()->cotizacion->anticipo, anticipo);
+        QCOMPARE(e.proyecto()->cotizacion->vigenciaDias, vigencia);
+    }
+
+    // Another currency brings the exchange-rate row, labelled with the catalogue's.
+    void tipoDeCambio()
+    {
+        EstudioFacade e;
+        e.abrir(proyectoEn(Estado::cotizada), std::nullopt);
+        std::unique_ptr<QWidget> s(Salidas::secciones(e, *e.proyecto()));
+        QVERIFY(!s->findChild<CampoNumerico*>(QStringLiteral("tipoDeCambio")));
+        e.cambiarMonedaDeCotizacion(QStringLiteral("USD"));
+        s.reset(Salidas::secciones(e, *e.proyecto()));
+        auto* tipo = s->findChild<CampoNumerico*>(QStringLiteral("tipoDeCambio"));
+        QVERIFY(tipo);
+        bool rotulo = false;
+        for (Texto* t : s->findChildren<Texto*>())
+            rotulo = rotulo || t->text() == QStringLiteral("1 %1 =").arg(Formato::moneda());
+        QVERIFY(rotulo);
+    }
+
+    // A click anywhere on an exclusion's row toggles it; a missing one counts as off.
+    void exclusiones()
+    {
+        Proyecto p = proyectoEn(Estado::cotizada);
+        p.cotizacion->exclusiones = {{QStringLiteral("Permisos y licencias"), true}};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        std::unique_ptr<QWidget> s(Salidas::secciones(e, *e.proyecto()));
+        s->show();
+        QWidget* permisos = s->findChild<QWidget*>(QStringLiteral("exclusion Permisos y licencias"));
+        QWidget* pintura = s->findChild<QWidget*>(QStringLiteral("exclusion Pintura y acabados"));
+        QVERIFY(permisos && pintura);
+        QTest::mouseClick(pintura, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(e.proyecto()->cotizacion->exclusiones.at(QStringLiteral("Pintura y acabados")), true);
+        QTest::mouseClick(permisos, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(e.proyecto()->cotizacion->exclusiones.at(QStringLiteral("Permisos y licencias")), false);
+    }
+
+    void margen_data()
+    {
+        QTest::addColumn<double>("fraccion");
+        QTest::addColumn<bool>("guarda");
+        QTest::newRow("vuelve a donde empezó") << 0.0 << false;
+        QTest::newRow("termina en otro valor") << 0.5 << true;
+    }
+
+    // A drag of the margin is one edit where it ends; ending where it began stores
+    // nothing and spends no folio.
+    void margen()
+    {
+        QFETCH(double, fraccion);
+        QFETCH(bool, guarda);
+        Ajustes::compartidos().asignar(&Ajustes::Datos::margen, 0.0);
+        EstudioFacade e;
+        e.abrir(Fixtura::conPropuesta(), std::nullopt);
+        QVERIFY(!e.proyecto()->cotizacion);
+        const qint64 antes = contador();
+        std::unique_ptr<QWidget> s(Salidas::secciones(e, *e.proyecto()));
+        s->resize(300, 900);
+        s->show();
+        auto* perilla = s->findChild<Deslizador*>(QStringLiteral("perilla"));
+        QVERIFY(perilla);
+        QCOMPARE(perilla->valor(), 0.0);
+        const int y = perilla->height() / 2;
+        QTest::mousePress(perilla, Qt::LeftButton, {}, QPoint(1, y));
+        QTest::mouseMove(perilla, QPoint(perilla->width() / 2, y));
+        QTest::mouseMove(perilla, QPoint(int(fraccion * perilla->width()), y));
+        QTest::mouseRelease(perilla, Qt::LeftButton, {}, QPoint(int(fraccion * perilla->width()), y));
+        QCOMPARE(e.proyecto()->cotizacion.has_value(), guarda);
+        QCOMPARE(contador(), antes + (guarda ? 1 : 0));
+        if (guarda)
+            QVERIFY(e.proyecto()->cotizacion->margen > 0.2);
+    }
+};
+
+QTEST_MAIN(PruebaInspectorSalidas)
+#include "tst_salidas_inspector.moc"

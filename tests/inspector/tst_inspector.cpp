@@ -14,6 +14,7 @@
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/Fichas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -831,6 +832,41 @@ void PruebaInspector::fotos()
         {"casa-geometria", Ejemplos::casaReforma(), [](EstudioFacade&) {}},
         {"sala-satelite", proyecto(), [](EstudioFacade& m) { m.ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a)); }},
     };
+    // Sections the dispatch reaches only with a measured set are drawn on their own.
+    const auto seccion = [&](const QString& nombre, const std::function<void(EstudioFacade&)>& poner,
+                             const std::function<QWidget*(EstudioFacade&)>& hacer) {
+        Banco b(Ejemplos::casaReforma());
+        poner(*b.modelo);
+        for (Aspecto a : {Aspecto::claro, Aspecto::oscuro}) {
+            Apariencia::Forzado forzado(a);
+            std::unique_ptr<QWidget> w(hacer(*b.modelo));
+            w->setAutoFillBackground(true);
+            QPalette paleta = w->palette();
+            paleta.setColor(QPalette::Window, QColor(Fichas::panel()));
+            w->setPalette(paleta);
+            w->resize(300, std::max(560, w->sizeHint().height()));
+            w->show();
+            b.asentar();
+            QVERIFY(w->grab().save(QStringLiteral("%1/%2-%3.png").arg(carpeta, nombre, a == Aspecto::claro ? "claro" : "oscuro")));
+        }
+    };
+    const auto nada = [](EstudioFacade&) {};
+    seccion("sonda", [](EstudioFacade& m) { m.ponerVista(Vista::analisis); m.ponerHerramienta(Herramienta::sonda); },
+            [](EstudioFacade& m) { return Secciones::analisis(m, *m.proyecto()); });
+    seccion("claridad", [](EstudioFacade& m) { m.ponerPestanaDeAnalisis(EstudioFacade::PestanaDeAnalisis::claridad); },
+            [](EstudioFacade& m) { return Secciones::analisis(m, *m.proyecto()); });
+    seccion("ruido", nada, [](EstudioFacade& m) { return Secciones::ruido(m, *m.proyecto()); });
+    seccion("resumen", nada, [](EstudioFacade& m) { return Secciones::resumen(*m.proyecto()); });
+    seccion("como", [](EstudioFacade& m) { m.proponerPosiciones(); },
+            [](EstudioFacade& m) { return Secciones::comoSeEligieron(m, *m.proyecto()); });
+    seccion("nivel", [](EstudioFacade& m) { m.proponerPosiciones(); },
+            [](EstudioFacade& m) { return Secciones::nivelDelPlan(m, *m.proyecto()); });
+    seccion("trazando", nada, [](EstudioFacade& m) {
+        return Secciones::trazando(m, {{0, 0}, {4, 0}, {4, 3.1}});
+    });
+    seccion("forma", nada, [](EstudioFacade& m) { return new ModalNuevaForma(m); });
+    seccion("borrar", nada, [](EstudioFacade& m) { return new ModalBorrarRecinto(m); });
+
     for (const Caso_& c : casos) {
         Banco b(c.proyecto);
         c.poner(*b.modelo);

@@ -97,6 +97,15 @@ struct Banco {
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
+    // Types into a number field as a user does and commits with Return.
+    void escribir(CampoNumerico* campo, const QString& texto)
+    {
+        campo->edicion()->setFocus();
+        campo->edicion()->selectAll();
+        QTest::keyClicks(campo->edicion(), texto);
+        QTest::keyClick(campo->edicion(), Qt::Key_Return);
+        asentar();
+    }
     template <class T>
     T* hijo(const QString& nombre)
     {
@@ -334,11 +343,7 @@ void PruebaInspector::elCorteSeGuardaAcotadoYSeDeshace()
     QCOMPARE(corte->valor(), 80.0);  // a satellite without a crossover
     const auto historial = b.p().historial.size();
 
-    corte->edicion()->setFocus();
-    corte->edicion()->selectAll();
-    QTest::keyClicks(corte->edicion(), tecleado);
-    QTest::keyClick(corte->edicion(), Qt::Key_Return);
-    b.asentar();
+    b.escribir(corte, tecleado);
 
     QCOMPARE(b.p().recinto().bocinas[0].corte, std::optional<double>(guardado));
     QCOMPARE(b.p().historial.size(), historial + 1);
@@ -589,11 +594,7 @@ void PruebaInspector::laAlturaDeUnaPosicionSeEditaYSeDeshace()
     QCOMPARE(campo->valor(), antes);
     const auto historial = b.p().historial.size();
 
-    campo->edicion()->setFocus();
-    campo->edicion()->selectAll();
-    QTest::keyClicks(campo->edicion(), tecleado);
-    QTest::keyClick(campo->edicion(), Qt::Key_Return);
-    b.asentar();
+    b.escribir(campo, tecleado);
 
     QCOMPARE(altura(b.p(), 1), guardada);
     QCOMPARE(b.p().historial.size(), historial + 1);

@@ -130,6 +130,24 @@ void EstudioFacade::devolverPosicion(qint64 numero)
     ponerSeleccion(Seleccion::de(Seleccion::Caso::posiciones));
 }
 
+void EstudioFacade::cambiarAltura(qint64 numero, double z)
+{
+    const Abierto* actual = activo();
+    if (!actual)
+        return;
+    Abierto tab = *actual;
+    const std::vector<Posicion> antes = tab.proyecto.plan.posiciones;
+    const auto kept = Medicion::cambiarAltura(tab.proyecto, numero, z);
+    if (!kept)
+        return;
+    // The title names the height kept, not the one typed.
+    Medicion::registrarPosiciones(&tab.proyecto, pilas_, antes, Medicion::tituloDeAltura(numero, *kept), QString());
+    tab.sucio = true;
+    ponerActivo(tab);
+    emit pilasCambio();
+    programarGuardado();
+}
+
 std::vector<Acustica::Falta> EstudioFacade::faltas(qint64 numero) const
 {
     const Proyecto* p = proyecto();

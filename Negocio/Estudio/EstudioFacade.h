@@ -1042,6 +1042,8 @@ public:
     void moverPosicion(qint64 numero, const Punto& a);
     void soltarPosicion();
     void devolverPosicion(qint64 numero);
+    // The microphone height of one position: one undo step with its history entry.
+    void cambiarAltura(qint64 numero, double z);
     std::vector<Acustica::Falta> faltas(qint64 numero) const;
     QString lugar(const Posicion& posicion) const;
     // Every sounding loudspeaker has a take at the position in the set in view.

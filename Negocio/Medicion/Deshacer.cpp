@@ -89,14 +89,43 @@ std::optional<EventoDelHistorial> registrar(Proyecto* proyecto, PilasDeDeshacer&
 {
     pilas.rehacer.clear();
     if (!proyecto) {
-        pilas.deshacer.push_back({antes, std::nullopt, desplazamiento});
+        pilas.deshacer.push_back({antes, std::nullopt, desplazamiento, std::nullopt});
         return std::nullopt;
     }
     const EventoDelHistorial evento = eventoDeCambio(proyecto->recinto(), proyecto->recintoActivo, titulo, detalle, ahora);
     proyecto->historial.push_back(evento);
-    pilas.deshacer.push_back({antes, evento.id, desplazamiento});
+    pilas.deshacer.push_back({antes, evento.id, desplazamiento, std::nullopt});
     return evento;
 }
+
+std::optional<EventoDelHistorial> registrarPosiciones(Proyecto* proyecto, PilasDeDeshacer& pilas,
+                                                      std::vector<Posicion> antes, const QString& titulo,
+                                                      const QString& detalle, const QDateTime& ahora)
+{
+    pilas.rehacer.clear();
+    if (!proyecto) {
+        pilas.deshacer.push_back({Recinto{}, std::nullopt, std::nullopt, std::move(antes)});
+        return std::nullopt;
+    }
+    const EventoDelHistorial evento = eventoDeCambio(proyecto->recinto(), proyecto->recintoActivo, titulo, detalle, ahora);
+    proyecto->historial.push_back(evento);
+    pilas.deshacer.push_back({proyecto->recinto(), evento.id, std::nullopt, std::move(antes)});
+    return evento;
+}
+
+namespace {
+
+// The step that takes the project back across `paso`: the room and, for a positions
+// edit, the positions as they stand now.
+PasoDeDeshacer vuelta(const Proyecto& proyecto, const PasoDeDeshacer& paso)
+{
+    PasoDeDeshacer v{proyecto.recinto(), paso.evento, paso.desplazamiento, std::nullopt};
+    if (paso.posiciones)
+        v.posiciones = proyecto.plan.posiciones;
+    return v;
+}
+
+} // namespace
 
 bool deshacer(Proyecto* proyecto, PilasDeDeshacer& pilas)
 {
@@ -106,7 +135,9 @@ bool deshacer(Proyecto* proyecto, PilasDeDeshacer& pilas)
     pilas.deshacer.pop_back();
     if (!proyecto)
         return false;
-    pilas.rehacer.push_back({proyecto->recinto(), paso.evento, paso.desplazamiento});
+    pilas.rehacer.push_back(vuelta(*proyecto, paso));
+    if (paso.posiciones)
+        proyecto->plan.posiciones = *paso.posiciones;
     reemplazarRecinto(*proyecto, paso.recinto);
     if (paso.desplazamiento)
         desplazarConElRecinto(*proyecto, Punto{-paso.desplazamiento->x, -paso.desplazamiento->y});
@@ -122,7 +153,9 @@ bool rehacer(Proyecto* proyecto, PilasDeDeshacer& pilas)
     pilas.rehacer.pop_back();
     if (!proyecto)
         return false;
-    pilas.deshacer.push_back({proyecto->recinto(), paso.evento, paso.desplazamiento});
+    pilas.deshacer.push_back(vuelta(*proyecto, paso));
+    if (paso.posiciones)
+        proyecto->plan.posiciones = *paso.posiciones;
     reemplazarRecinto(*proyecto, paso.recinto);
     if (paso.desplazamiento)
         desplazarConElRecinto(*proyecto, *paso.desplazamiento);

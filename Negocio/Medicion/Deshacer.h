@@ -21,6 +21,8 @@ struct PasoDeDeshacer {
     // A whole-room move also carried the measurement positions and the pieces' centres
     // this far; undoing it carries them back.
     std::optional<Punto> desplazamiento;
+    // An edit of the measurement positions alone: the positions on the other side of it.
+    std::optional<std::vector<Posicion>> posiciones;
     bool operator==(const PasoDeDeshacer&) const = default;
 };
 
@@ -51,6 +53,13 @@ std::optional<EventoDelHistorial> registrar(Proyecto* proyecto, PilasDeDeshacer&
                                             const QString& titulo, const QString& detalle,
                                             std::optional<Punto> desplazamiento = std::nullopt,
                                             const QDateTime& ahora = QDateTime::currentDateTimeUtc());
+
+// Commits an edit of the measurement positions (the room as it stands): undo puts `antes`
+// back. With a project the history entry is appended and returned.
+std::optional<EventoDelHistorial> registrarPosiciones(Proyecto* proyecto, PilasDeDeshacer& pilas,
+                                                      std::vector<Posicion> antes, const QString& titulo,
+                                                      const QString& detalle,
+                                                      const QDateTime& ahora = QDateTime::currentDateTimeUtc());
 
 // Puts back the room before the last committed edit and marks that edit's entry undone.
 // False when there was nothing to undo or no project (the step is then dropped).

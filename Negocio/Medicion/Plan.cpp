@@ -132,6 +132,24 @@ QString tituloDePosicionConTomas(qint64 numero)
     return Idioma::formato(QStringLiteral("La posición %lld ya tenía tomas"), {numero});
 }
 
+std::optional<double> cambiarAltura(Proyecto& proyecto, qint64 numero, double z)
+{
+    Posicion* p = primera(proyecto.plan.posiciones, numero);
+    if (!p || !std::isfinite(z))
+        return std::nullopt;
+    const double techo = std::max(proyecto.recinto().alto, 0.1);
+    const double kept = std::round(std::clamp(z, 0.1, techo) * 100) / 100;
+    if (kept == p->z)
+        return std::nullopt;
+    p->z = kept;
+    return kept;
+}
+
+QString tituloDeAltura(qint64 numero, double z)
+{
+    return Idioma::formato(QStringLiteral("Altura de la posición %lld a %@"), {numero, Formato::m(z, 2)});
+}
+
 bool devolverPosicion(Proyecto& proyecto, qint64 numero)
 {
     Posicion* p = primera(proyecto.plan.posiciones, numero);

@@ -50,6 +50,13 @@ QString tituloDePosicionConTomas(qint64 numero);
 inline const char* const detalleDePosicionConTomas =
     "Se midieron en el lugar de antes. Repite la toma aquí para que el análisis sea de este punto.";
 
+// Sets a position's microphone height, kept within 0.1 m and the room's height, to the
+// centimetre; the height kept, or none when the position is missing, the height is not a
+// number or nothing would change.
+std::optional<double> cambiarAltura(Proyecto& proyecto, qint64 numero, double z);
+// "Altura de la posición %lld a %@".
+QString tituloDeAltura(qint64 numero, double z);
+
 // Puts a position back on its proposed place; false when either is missing.
 bool devolverPosicion(Proyecto& proyecto, qint64 numero);
 

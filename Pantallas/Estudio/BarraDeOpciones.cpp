@@ -5,6 +5,7 @@
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Proyecto/NombreDeCanal.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
@@ -46,21 +47,6 @@ std::vector<QString> materiales(Material::Clase clase, bool sinTrampas)
         if (m.clase == clase && !(sinTrampas && (m.id == u"trampa" || m.id == u"difusor")))
             r.push_back(m.id);
     return r;
-}
-
-QString largo(Bocina::Letra l)
-{
-    switch (l) {
-    case Bocina::Letra::a: return QStringLiteral("Izquierda");
-    case Bocina::Letra::b: return QStringLiteral("Derecha");
-    case Bocina::Letra::c: return QStringLiteral("Centro");
-    case Bocina::Letra::ei: return QStringLiteral("Envolvente izquierda");
-    case Bocina::Letra::ed: return QStringLiteral("Envolvente derecha");
-    case Bocina::Letra::ti: return QStringLiteral("Trasera izquierda");
-    case Bocina::Letra::td: return QStringLiteral("Trasera derecha");
-    case Bocina::Letra::sub: return QStringLiteral("Subwoofer");
-    }
-    return {};
 }
 
 QString nombreDeRango(Bocina::Rango r)
@@ -203,10 +189,10 @@ std::vector<E> BarraDeOpciones::opcionesDeLaHerramienta() const
         r.push_back(divisor());
         const auto elegida = modelo.bocinaElegida();
         if (const auto sigue = modelo.papelQueSigue(); sigue && !elegida) {
-            conRotulo("Sigue", desplegable(Idioma::traducir(largo(*sigue)), [m] {
+            conRotulo("Sigue", desplegable(Idioma::traducir(nombreDeCanal(*sigue)), [m] {
                 Opciones o;
                 for (Bocina::Letra l : m->papelesQueFaltan())
-                    o.push_back({Idioma::traducir(largo(l)), [m, l] { m->ponerPapelElegido(l); }});
+                    o.push_back({Idioma::traducir(nombreDeCanal(l)), [m, l] { m->ponerPapelElegido(l); }});
                 return o;
             }));
             r.push_back(divisor());

@@ -3,6 +3,7 @@
 #include "Pantallas/Diseno/DialogosDePropuesta.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Inicio/ModalDatosDelProyecto.h"
+#include "Pantallas/Inspector/DialogosDelRecinto.h"
 #include "Pantallas/Inspector/Inspector.h"
 #include "Pantallas/Medicion/AvisoDeRuido.h"
 #include "Pantallas/Medicion/Mezcladora.h"
@@ -133,6 +134,12 @@ QWidget* crearDialogo(EstudioFacade::Modal modal, EstudioFacade& modelo, QWidget
         break;
     case EstudioFacade::Modal::verificacion:
         dialogo = new ModalVerificacion(modelo, padre);
+        break;
+    case EstudioFacade::Modal::forma:
+        dialogo = new ModalNuevaForma(modelo, padre);
+        break;
+    case EstudioFacade::Modal::borrar:
+        dialogo = new ModalBorrarRecinto(modelo, padre);
         break;
     default:
         return new TarjetaProvisional(nombre, padre);

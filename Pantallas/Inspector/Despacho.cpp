@@ -1,5 +1,7 @@
 #include "Pantallas/Inspector/Despacho.h"
 
+#include "Dominio/Comun/Idioma.h"
+
 using Seccion = Contenido::Seccion;
 using Caso = EstudioFacade::Seleccion::Caso;
 using Que = AccionDelPie::Que;
@@ -25,6 +27,15 @@ EstadoDelInspector EstadoDelInspector::de(const EstudioFacade& modelo)
     if (e.puntoDelPuntero && e.vista == Vista::recinto && e.herramienta == Herramienta::abertura)
         e.aberturaCabe = modelo.aberturaCabe(*e.puntoDelPuntero);
     e.puedeDeshacer = modelo.puedeDeshacer();
+    e.mostrandoHallazgos = modelo.mostrandoHallazgos();
+    e.pestana = modelo.pestanaDeAnalisis();
+    if (e.vista == Vista::analisis) {
+        e.hallazgosViejos = modelo.hallazgosViejos();
+        if (const auto barrido = modelo.barridoEnAnalisis(); barrido && !barrido->vigente) {
+            e.barridoNoVigente = barrido->id;
+            e.fechaDelBarrido = barrido->fecha;
+        }
+    }
     if (const auto& toma = modelo.pantallaDeToma(); toma && toma->caso == PantallaDeToma::Caso::ruido)
         e.escuchandoRuido = toma->avance;
     if (proyecto) {
@@ -87,7 +98,7 @@ Contenido porSeleccion(const EstudioFacade::Seleccion& sel)
 
 AccionDelPie boton(const QString& titulo, Estilo estilo, Que que, bool activo = true)
 {
-    return AccionDelPie{titulo, estilo, activo, que, {}};
+    return AccionDelPie{titulo, estilo, activo, que, {}, {}};
 }
 
 Pie unBoton(AccionDelPie accion)
@@ -199,8 +210,9 @@ Pie pie(const EstadoDelInspector& e)
     }
     if (recinto && e.seleccion.caso == Caso::resumen)
         return unBoton(boton(QStringLiteral("Planear la medición"), Estilo::acento, Que::planearLaMedicion));
-    if ((e.vista == Vista::analisis && e.hayBarridoEnAnalisis) || e.vista == Vista::diseno
-        || e.vista == Vista::salidas) {
+    if (e.vista == Vista::analisis && e.hayBarridoEnAnalisis)
+        return pieDeAnalisis(e);
+    if (e.vista == Vista::diseno || e.vista == Vista::salidas) {
         Pie p;
         p.ajeno = true;
         return p;
@@ -208,4 +220,45 @@ Pie pie(const EstadoDelInspector& e)
     if (e.vista == Vista::medicion && e.hayProyecto)
         return pieDeMedicion(e);
     return piePorSeleccion(e.seleccion);
+}
+
+QString fechaCorta(const QDateTime& fecha)
+{
+    return Idioma::locale().toString(fecha.date(), Idioma::traducir(QStringLiteral("d MMM"))).remove(QLatin1Char('.'));
+}
+
+Pie pieDeAnalisis(const EstadoDelInspector& e)
+{
+    using P = EstudioFacade::PestanaDeAnalisis;
+    if (e.mostrandoHallazgos) {
+        Pie p;
+        if (e.hallazgosViejos)
+            p.aviso = QStringLiteral("Salieron de otro barrido: la medición vigente cambió.");
+        p.botones = {boton(QStringLiteral("Volver a sacarlos"), e.hallazgosViejos ? Estilo::acento : Estilo::linea,
+                           Que::volverASacarlos),
+                     boton(QStringLiteral("Proponer tratamiento"), Estilo::acento, Que::proponerTratamiento)};
+        return p;
+    }
+    if (e.herramienta == Herramienta::sonda)
+        return {};
+    switch (e.pestana.value_or(P::decaimiento)) {
+    case P::decaimiento: return unBoton(boton(QStringLiteral("Sacar los hallazgos"), Estilo::acento, Que::sacarHallazgos));
+    case P::claridad:
+    case P::sti: return unBoton(boton(QStringLiteral("Proponer tratamiento"), Estilo::acento, Que::proponerTratamiento));
+    case P::cascada:
+    case P::reflexiones:
+        return unBoton(boton(QStringLiteral("Llevarlo a la propuesta"), Estilo::acento, Que::proponerTratamiento));
+    case P::respuesta:
+        return unBoton(boton(QStringLiteral("Ver el rebote en el plano"), Estilo::acento, Que::sacarHallazgos));
+    case P::modos: return unBoton(boton(QStringLiteral("Verlos sobre el plano"), Estilo::acento, Que::verModosEnPlano));
+    case P::comparar: {
+        if (!e.barridoNoVigente)
+            return {};
+        AccionDelPie a = boton(Idioma::formato(QStringLiteral("Dejar vigente el del %@"), {fechaCorta(e.fechaDelBarrido)}),
+                               Estilo::acento, Que::dejarVigente);
+        a.barrido = *e.barridoNoVigente;
+        return unBoton(a);
+    }
+    }
+    return {};
 }

@@ -6,6 +6,8 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 
+#include <QDateTime>
+
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,12 @@ struct EstadoDelInspector {
     bool hayRuidos = false;
     std::optional<double> escuchandoRuido;  // progress of a noise measurement under way
     bool posicionElegidaMovida = false;     // the selected position was moved by hand
+    // The analysis footer.
+    bool mostrandoHallazgos = false;
+    std::optional<EstudioFacade::PestanaDeAnalisis> pestana;
+    bool hallazgosViejos = false;
+    std::optional<QUuid> barridoNoVigente;  // the set in analysis, when it is not the current one
+    QDateTime fechaDelBarrido;
 
     bool operator==(const EstadoDelInspector&) const = default;
 
@@ -61,24 +69,31 @@ Contenido contenido(const EstadoDelInspector& estado);
 struct AccionDelPie {
     enum class Que {
         empezarPorLasMedidas, deshacer, soltarAbertura, planearLaMedicion, medirRuido, seguirConElPlan,
-        pararRuido, devolverPosicion, verGuia, aceptarPlan, proponerPosiciones, cambiarMaterial, ninguna,
+        pararRuido, devolverPosicion, verGuia, aceptarPlan, proponerPosiciones, cambiarMaterial,
+        sacarHallazgos, volverASacarlos, proponerTratamiento, verModosEnPlano, dejarVigente, ninguna,
     };
     QString titulo;  // Spanish source text
     Boton::Estilo estilo = Boton::Estilo::linea;
     bool activo = true;
     Que que = Que::ninguna;
     QString icono;
+    QUuid barrido;  // dejarVigente: the set to make current
     bool operator==(const AccionDelPie&) const = default;
 };
 
 // The footer: its buttons, or the listening group while background noise is measured, or
-// (`ajeno`) the footer of the analysis, design or outputs view.
+// (`ajeno`) the footer of the design or outputs view.
 struct Pie {
     std::vector<AccionDelPie> botones;
     std::optional<double> escuchando;
+    QString aviso;  // an amber line above the buttons
     bool ajeno = false;
     bool vacio() const { return botones.empty() && !escuchando; }
     bool operator==(const Pie&) const = default;
 };
 
 Pie pie(const EstadoDelInspector& estado);
+// The footer of the analysis view while a sweep set is open.
+Pie pieDeAnalisis(const EstadoDelInspector& estado);
+// "d MMM" in the interface language, without full stops.
+QString fechaCorta(const QDateTime& fecha);

@@ -118,15 +118,15 @@ QWidget* Inspector::seccion(const Contenido& c, const Proyecto* proyecto)
     case Seccion::plan: return Secciones::plan(modelo_, *proyecto);
     case Seccion::posicion: return Secciones::posicion(modelo_, *proyecto, c.numero);
     case Seccion::recienAbierto: return Secciones::recienAbierto(*proyecto);
-    case Seccion::trazando: return Secciones::pendiente(QStringLiteral("Trazando"));
-    case Seccion::alSoltar: return Secciones::pendiente(QStringLiteral("Al soltar"));
-    case Seccion::resumen: return Secciones::pendiente(QStringLiteral("Resumen"));
+    case Seccion::trazando: return Secciones::trazando(modelo_, modelo_.trazo().value_or(std::vector<Punto>{}));
+    case Seccion::alSoltar: return Secciones::alSoltar(modelo_, *proyecto);
+    case Seccion::resumen: return Secciones::resumen(*proyecto);
     case Seccion::abertura: return Secciones::abertura(modelo_, *proyecto, c.nueva, c.id);
-    case Seccion::analisis: return Secciones::pendiente(QStringLiteral("Análisis"));
+    case Seccion::analisis: return Secciones::analisis(modelo_, *proyecto);
     case Seccion::diseno: return SeccionesDeDiseno::diseno(modelo_, *proyecto);
     case Seccion::salidas: return Salidas::secciones(modelo_, *proyecto);
-    case Seccion::ruido: return Secciones::pendiente(QStringLiteral("Ruido de fondo"));
-    case Seccion::comoSeEligieron: return Secciones::pendiente(QStringLiteral("Cómo se eligieron"));
+    case Seccion::ruido: return Secciones::ruido(modelo_, *proyecto);
+    case Seccion::comoSeEligieron: return Secciones::comoSeEligieron(modelo_, *proyecto);
     case Seccion::geometria: return Secciones::geometria(modelo_, *proyecto);
     case Seccion::punto: return Secciones::punto(modelo_, *proyecto, c.numero);
     case Seccion::cota: return Secciones::cota(*proyecto, c.id, c.punta);
@@ -154,23 +154,29 @@ QWidget* Inspector::construirPie(const Pie& p)
         pila->addLayout(renglon);
         pila->addWidget(new BarraDeAvance(*p.escuchando));
     }
+    if (!p.aviso.isEmpty()) {
+        auto* aviso = new Texto(p.aviso, 11.5);
+        aviso->setColor(Fichas::ambar());
+        aviso->setWordWrap(true);
+        aviso->setAlignment(Qt::AlignHCenter);
+        pila->addWidget(aviso);
+    }
     for (const AccionDelPie& a : p.botones) {
         auto* b = new Boton(a.titulo, a.estilo, Boton::Talla::s);
         b->setAncho(Boton::estirar);
         b->setActivo(a.activo);
         if (!a.icono.isEmpty())
             b->setIcono(a.icono);
-        const Que que = a.que;
-        connect(b, &Boton::pulsado, this, [this, que] { actuar(que); });
+        connect(b, &Boton::pulsado, this, [this, a] { actuar(a); });
         pila->addWidget(b);
     }
     return area;
 }
 
-void Inspector::actuar(Que que)
+void Inspector::actuar(const AccionDelPie& accion)
 {
     const EstudioFacade::Seleccion sel = modelo_.seleccion();
-    switch (que) {
+    switch (accion.que) {
     case Que::empezarPorLasMedidas: modelo_.empezarPorLasMedidas(); break;
     case Que::deshacer: modelo_.deshacer(); break;
     case Que::soltarAbertura: {
@@ -194,6 +200,14 @@ void Inspector::actuar(Que que)
         if (sel.caso == EstudioFacade::Seleccion::Caso::cara)
             modelo_.ponerCaraEnCatalogo(sel.cara);
         break;
+    case Que::sacarHallazgos:
+        modelo_.sacarHallazgos();
+        modelo_.ponerMostrandoHallazgos(true);
+        break;
+    case Que::volverASacarlos: modelo_.sacarHallazgos(); break;
+    case Que::proponerTratamiento: modelo_.proponerTratamiento(); break;
+    case Que::verModosEnPlano: Secciones::verModosEnPlano(modelo_); break;
+    case Que::dejarVigente: modelo_.dejarVigente(accion.barrido); break;
     case Que::ninguna: break;
     }
 }

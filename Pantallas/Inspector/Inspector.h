@@ -33,7 +33,7 @@ private slots:
 private:
     QWidget* seccion(const Contenido& c, const Proyecto* proyecto);
     QWidget* construirPie(const Pie& p);
-    void actuar(AccionDelPie::Que que);
+    void actuar(const AccionDelPie& accion);
 
     EstudioFacade& modelo_;
     QScrollArea* desplazable_;

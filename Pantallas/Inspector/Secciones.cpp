@@ -4,6 +4,7 @@
 #include "Pantallas/Inspector/Piezas.h"
 
 #include "Dominio/Acustica/Absorcion.h"
+#include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Bocinas/Colocacion.h"
 #include "Dominio/Catalogo/Catalogo.h"
@@ -11,9 +12,11 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Geometria/Edicion.h"
+#include "Dominio/Proyecto/NombreDeCanal.h"
 #include "Negocio/Medicion/BocinasYEscucha.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -69,21 +72,45 @@ QString notaDeBocina(const Bocina& b, const Recinto& recinto, EstudioFacade& mod
         std::min(a, z), std::max(a, z));
 }
 
+QString nombreDeSistema(SistemaDeBocinas sistema)
+{
+    return Json::textoDeCaso(sistema);
+}
+
+// The channels of the room's system, placed or missing, and the delays that align them.
+QWidget* sistema(const Recinto& recinto)
+{
+    auto* bloque = new Bloque(Idioma::formato(QStringLiteral("El sistema · %@"),
+                                              {Idioma::traducir(nombreDeSistema(recinto.sistema))}),
+                              true);
+    bloque->setObjectName(QStringLiteral("sistema"));
+    Filas filas(bloque);
+    for (Bocina::Letra l : papeles(recinto.sistema)) {
+        const bool puesta = std::any_of(recinto.bocinas.begin(), recinto.bocinas.end(),
+                                        [l](const Bocina& x) { return x.letra == l; });
+        filas.renglon(new Renglon(nombreDeCanal(l), puesta ? QStringLiteral("puesta") : QStringLiteral("falta"),
+                                  puesta ? Fichas::texto() : Fichas::ambar()));
+    }
+    const auto retrasos = Colocacion::retrasos(recinto);
+    QStringList partes;
+    for (const auto& [l, ms] : retrasos)
+        if (l != Bocina::Letra::sub)
+            partes << QString::asprintf(Idioma::traducir(QStringLiteral("La %@ lleva **%.1f ms** de retraso"))
+                                            .replace(QStringLiteral("%@"), QStringLiteral("%s"))
+                                            .toUtf8()
+                                            .constData(),
+                                        Bocina::nombre(l).toUtf8().constData(), ms);
+    if (!partes.isEmpty())
+        bloque->agregar(new Nota(Idioma::traducir(QStringLiteral("A la misma distancia, ±0.30 m. "))
+                                 + partes.join(QStringLiteral("; ")) + QStringLiteral(".")));
+    return bloque;
+}
+
 } // namespace
 
-QString nombreDeCanal(Bocina::Letra letra)
+bool bocinaConSistema(const Proyecto& proyecto, Bocina::Letra letra)
 {
-    switch (letra) {
-    case Bocina::Letra::a: return QStringLiteral("Izquierda");
-    case Bocina::Letra::b: return QStringLiteral("Derecha");
-    case Bocina::Letra::c: return QStringLiteral("Centro");
-    case Bocina::Letra::ei: return QStringLiteral("Envolvente izquierda");
-    case Bocina::Letra::ed: return QStringLiteral("Envolvente derecha");
-    case Bocina::Letra::ti: return QStringLiteral("Trasera izquierda");
-    case Bocina::Letra::td: return QStringLiteral("Trasera derecha");
-    case Bocina::Letra::sub: return QStringLiteral("Subwoofer");
-    }
-    return {};
+    return proyecto.recinto().sistema != SistemaDeBocinas::estereo || letra == Bocina::Letra::sub;
 }
 
 QString tituloDeCorte(Bocina::Letra letra, double hz)
@@ -159,13 +186,29 @@ QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra l
     }
     filas.renglon(new Renglon(QStringLiteral("En planta"), Formato::m(b.x, 2) + QStringLiteral(" · ") + Formato::m(b.y, 2),
                               Fichas::acentoTexto()));
-    // The front pair's outputs are set in the settings; the others are shown read-only for now.
-    const bool delPar = letra == Bocina::Letra::a || letra == Bocina::Letra::b;
-    filas.renglon(new Renglon(QStringLiteral("Salida de audio"),
-                              Idioma::formato(delPar ? QStringLiteral("Salida %lld · Ajustes › Audio") : QStringLiteral("Salida %lld"),
-                                              {qlonglong(EstudioFacade::canalDeSalida(letra, b))})));
+    // The front pair's outputs are set in the settings; every other letter picks one of eight.
+    const qlonglong canal = EstudioFacade::canalDeSalida(letra, b);
+    if (letra == Bocina::Letra::a || letra == Bocina::Letra::b) {
+        filas.renglon(new Renglon(QStringLiteral("Salida de audio"),
+                                  Idioma::formato(QStringLiteral("Salida %lld · Ajustes › Audio"), {canal})));
+    } else {
+        QList<Opcion> canales;
+        for (qlonglong n = 1; n <= 8; ++n)
+            canales.append(Opcion{n, Idioma::formato(QStringLiteral("Salida %lld"), {n})});
+        auto* salida = new Desplegable(canales, canal);
+        salida->setObjectName(QStringLiteral("salida"));
+        QObject::connect(salida, &Desplegable::elegida, &modelo, [&modelo, letra](const QVariant& v) {
+            const qlonglong n = v.toLongLong();
+            modelo.cambiarBocina(letra, Idioma::formato(QStringLiteral("Salida de %@ a la %lld"), {etiqueta(letra), n}),
+                                 [n](Bocina& x) { x.salida = Idioma::formato(QStringLiteral("Salida %lld"), {n}); });
+        });
+        filas.control(QStringLiteral("Salida de audio"), salida);
+    }
     bloque->agregar(new Nota(notaDeBocina(b, recinto, modelo)));
     hoja->agregar(bloque);
+
+    if (bocinaConSistema(proyecto, letra))
+        hoja->agregar(sistema(recinto), 1);
 
     if (letra == Bocina::Letra::sub) {
         const auto sugerido = modelo.subSugerido();
@@ -224,6 +267,40 @@ QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto)
                                   QString::asprintf("%.2f s", tiempos[i])));
     estimada->agregar(new Nota(QStringLiteral("Sabine con los α del catálogo. Clic en una cara para cambiar su material.")));
     hoja->agregar(estimada, 1);
+    return hoja;
+}
+
+QWidget* caraElegida(const Proyecto& proyecto, const QString& clave)
+{
+    const Recinto& r = proyecto.recinto();
+    auto* hoja = new Columna;
+    const auto cara = std::find_if(r.caras.begin(), r.caras.end(), [&](const Cara& c) { return c.id == clave; });
+    if (cara == r.caras.end())
+        return hoja;
+    const auto material = Catalogo::material(cara->material);
+    auto* bloque = new Bloque(QStringLiteral("Material"));
+    Filas filas(bloque);
+    filas.renglon(new Renglon(QStringLiteral("Acabado"), material ? material->nombre : Catalogo::nombre(cara->material),
+                              material ? Fichas::acentoTexto() : Fichas::ambar()));
+    const auto alfa = [&](std::size_t banda) {
+        return QString::asprintf("%.2f", material && banda < material->alfa.size() ? material->alfa[banda] : 0.0);
+    };
+    filas.renglon(new Renglon(QStringLiteral("α a 125 Hz"), alfa(1)));
+    filas.renglon(new Renglon(QStringLiteral("α a 1 kHz"), alfa(4)));
+    bloque->agregar(new Nota(QStringLiteral("Doble clic en la cara también abre el catálogo.")));
+    hoja->agregar(bloque);
+
+    auto* medidas = new Bloque(QStringLiteral("Medidas"), true);
+    Filas filasDeMedidas(medidas);
+    filasDeMedidas.renglon(new Renglon(QStringLiteral("Área"), Formato::m2(Acustica::areaBruta(*cara, r), 2)));
+    filasDeMedidas.renglon(new Renglon(QStringLiteral("Sin aberturas"), Formato::m2(Acustica::areaNeta(*cara, r), 2)));
+    QStringList tipos;
+    for (const Abertura& a : r.aberturas)
+        if (a.cara == clave)
+            tipos << Idioma::traducir(Abertura::nombre(a.tipo)).toLower();
+    if (!tipos.isEmpty())
+        filasDeMedidas.renglon(new Renglon(QStringLiteral("Aberturas"), tipos.join(QStringLiteral(" · "))));
+    hoja->agregar(medidas, 1);
     return hoja;
 }
 

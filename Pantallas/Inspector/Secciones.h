@@ -4,6 +4,7 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+class Bloque;
 class QWidget;
 
 namespace Secciones {
@@ -15,6 +16,8 @@ QWidget* pendiente(const QString& rotulo);
 
 QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra letra);
 QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto);
+// One face: its material with two coefficients, its gross and net areas (the selection card's).
+QWidget* caraElegida(const Proyecto& proyecto, const QString& clave);
 QWidget* plan(EstudioFacade& modelo, const Proyecto& proyecto);
 QWidget* posicion(EstudioFacade& modelo, const Proyecto& proyecto, int numero);
 QWidget* recienAbierto(const Proyecto& proyecto);
@@ -30,11 +33,47 @@ QString corrimientoDelPrimerModo(double largo);
 
 // The history title of a crossover edit: it names the value the model will keep.
 QString tituloDeCorte(Bocina::Letra letra, double hz);
-// The channel name of a loudspeaker letter ("Izquierda", "Subwoofer"…), untranslated.
-QString nombreDeCanal(Bocina::Letra letra);
+// Whether a loudspeaker's section shows the block of its system.
+bool bocinaConSistema(const Proyecto& proyecto, Bocina::Letra letra);
 // Whole minutes a measurement at that level takes with the given sweep and noise seconds.
 int minutos(const Proyecto& proyecto, NivelISO nivel, double segundosDeBarrido, double segundosDeRuido);
 // The same with the shared settings.
 int minutos(const Proyecto& proyecto, NivelISO nivel);
+
+// The analysis view: the warning over a set measured before the plan changed, then the
+// findings, the mode probe or the section of the tab on screen.
+QWidget* analisis(EstudioFacade& modelo, const Proyecto& proyecto);
+// The probe tool with the mode of the tallest peak (else the lowest mode) on the plan.
+void verModosEnPlano(EstudioFacade& modelo);
+// The sections of the analysis tabs that read the response of the takes.
+QWidget* inteligibilidad(EstudioFacade& modelo, const Proyecto& proyecto);
+QWidget* cascada(EstudioFacade& modelo, const Proyecto& proyecto);
+QWidget* respuesta(EstudioFacade& modelo, const Proyecto& proyecto);
+QWidget* modosMedidos(EstudioFacade& modelo, const Proyecto& proyecto);
+QWidget* reflexiones(EstudioFacade& modelo, const Proyecto& proyecto);
+QWidget* comparar(EstudioFacade& modelo, const Proyecto& proyecto);
+// Background noise against what the room's use asks for.
+QWidget* ruido(EstudioFacade& modelo, const Proyecto& proyecto);
+
+// While tracing: the shape keys, the walls so far, the last wall and corner, the area.
+QWidget* trazando(EstudioFacade& modelo, const std::vector<Punto>& puntos);
+// "%.0f°", with " · a escuadra" within half a degree of square or straight.
+QString textoDeEsquina(double grados);
+// During and right after a drag: the new measures and how the lowest modes moved.
+QWidget* alSoltar(EstudioFacade& modelo, const Proyecto& proyecto);
+// The room's summary: estimated time against the target, Schroeder, what comes next.
+QWidget* resumen(const Proyecto& proyecto);
+
+// Before the plan is accepted: the rules with this room's numbers and what came out.
+QWidget* comoSeEligieron(EstudioFacade& modelo, const Proyecto& proyecto);
+// The level picker: three cards with positions, time, bands and error, and how far the
+// plan's positions keep each rule.
+QWidget* nivelDelPlan(EstudioFacade& modelo, const Proyecto& proyecto);
+
+// The block "Recinto": length, width, height and volume of the room.
+Bloque* medidasDelRecinto(const Recinto& recinto, bool volumenEnAcento);
+
+// The project's target, as every reader of a target takes it.
+Objetivo objetivoDe(const Proyecto& proyecto);
 
 } // namespace Secciones

@@ -184,17 +184,23 @@ QWidget* punto(EstudioFacade& modelo, const Proyecto& proyecto, int i)
     return hoja;
 }
 
-QWidget* geometria(EstudioFacade& modelo, const Proyecto& proyecto)
+Bloque* medidasDelRecinto(const Recinto& r, bool volumenEnAcento)
 {
-    const Recinto& r = proyecto.recinto();
-    auto* hoja = new Columna;
     auto* recinto = new Bloque(QStringLiteral("Recinto"));
     Filas filas(recinto);
     filas.renglon(new Renglon(QStringLiteral("Largo"), Formato::m(r.largo(), 2), acentoBase()));
     filas.renglon(new Renglon(QStringLiteral("Ancho"), Formato::m(r.ancho(), 2)));
     filas.renglon(new Renglon(QStringLiteral("Alto"), Formato::m(r.alto, 2)));
-    filas.renglon(new Renglon(QStringLiteral("Volumen"), Formato::m3(Acustica::volumen(r), 1)));
-    hoja->agregar(recinto);
+    filas.renglon(new Renglon(QStringLiteral("Volumen"), Formato::m3(Acustica::volumen(r), 1),
+                              volumenEnAcento ? acentoBase() : Fichas::texto()));
+    return recinto;
+}
+
+QWidget* geometria(EstudioFacade& modelo, const Proyecto& proyecto)
+{
+    const Recinto& r = proyecto.recinto();
+    auto* hoja = new Columna;
+    hoja->agregar(medidasDelRecinto(r, false));
 
     auto* forma = new Bloque(QStringLiteral("Forma"));
     hoja->agregar(forma);

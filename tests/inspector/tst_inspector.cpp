@@ -1,19 +1,25 @@
 // The properties panel: which section and footer each state of the study model gets, the
 // time estimate, and edits made through its widgets, checked on the model.
 
+#include "Pantallas/Inspector/DialogosDelRecinto.h"
 #include "Pantallas/Inspector/Inspector.h"
 #include "Pantallas/Inspector/Secciones.h"
 
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Formato.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Medicion/Trazo.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/Fichas.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +97,15 @@ struct Banco {
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
+    // Types into a number field as a user does and commits with Return.
+    void escribir(CampoNumerico* campo, const QString& texto)
+    {
+        campo->edicion()->setFocus();
+        campo->edicion()->selectAll();
+        QTest::keyClicks(campo->edicion(), texto);
+        QTest::keyClick(campo->edicion(), Qt::Key_Return);
+        asentar();
+    }
     template <class T>
     T* hijo(const QString& nombre)
     {
@@ -123,6 +138,20 @@ private slots:
     void laFormaSeCambiaConTeclasOSePideDeNuevo();
     void laAberturaNuevaSigueAlPuntero_data();
     void laAberturaNuevaSigueAlPuntero();
+    void pieDeAnalisis_data();
+    void pieDeAnalisis();
+    void laAlturaDeUnaPosicionSeEditaYSeDeshace_data();
+    void laAlturaDeUnaPosicionSeEditaYSeDeshace();
+    void pasarPorLaAlturaSinEscribirNoCambiaNada();
+    void laSalidaDeUnaBocinaSeEligeEnSuLista();
+    void elSistemaDiceQueCanalesFaltan();
+    void elNivelSeEligeConSusTarjetas();
+    void verLosModosSobreElPlano();
+    void perdidaDeLosDialogos_data();
+    void perdidaDeLosDialogos();
+    void elDialogoDeFormaAplicaLaElegida();
+    void elDialogoDeBorrarVaciaElRecinto();
+    void laCaraElegidaDiceSusAreas();
     void fotos();
 };
 
@@ -314,11 +343,7 @@ void PruebaInspector::elCorteSeGuardaAcotadoYSeDeshace()
     QCOMPARE(corte->valor(), 80.0);  // a satellite without a crossover
     const auto historial = b.p().historial.size();
 
-    corte->edicion()->setFocus();
-    corte->edicion()->selectAll();
-    QTest::keyClicks(corte->edicion(), tecleado);
-    QTest::keyClick(corte->edicion(), Qt::Key_Return);
-    b.asentar();
+    b.escribir(corte, tecleado);
 
     QCOMPARE(b.p().recinto().bocinas[0].corte, std::optional<double>(guardado));
     QCOMPARE(b.p().historial.size(), historial + 1);
@@ -471,6 +496,308 @@ void PruebaInspector::laAberturaNuevaSigueAlPuntero()
     QCOMPARE(visto, esquina);
 }
 
+void PruebaInspector::pieDeAnalisis_data()
+{
+    using P = EstudioFacade::PestanaDeAnalisis;
+    QTest::addColumn<Cambio>("estado");
+    QTest::addColumn<QStringList>("titulos");
+    QTest::addColumn<bool>("acento");  // the first button is accented
+    QTest::addColumn<QString>("aviso");
+
+    const auto enAnalisis = [](Estado& e) {
+        e = abierto(Vista::analisis);
+        e.hayBarridoEnAnalisis = true;
+    };
+    const auto fila = [&](const char* nombre, Cambio c, QStringList t, bool acento = true, QString aviso = {}) {
+        QTest::newRow(nombre) << Cambio([enAnalisis, c](Estado& e) { enAnalisis(e); c(e); }) << t << acento << aviso;
+    };
+    const QString otro = QStringLiteral("Salieron de otro barrido: la medición vigente cambió.");
+    fila("sin pestaña", [](Estado&) {}, {"Sacar los hallazgos"});
+    fila("hallazgos vigentes", [](Estado& e) { e.mostrandoHallazgos = true; e.herramienta = Herramienta::sonda; },
+         {"Volver a sacarlos", "Proponer tratamiento"}, false);
+    fila("hallazgos viejos", [](Estado& e) { e.mostrandoHallazgos = true; e.hallazgosViejos = true; },
+         {"Volver a sacarlos", "Proponer tratamiento"}, true, otro);
+    fila("sonda", [](Estado& e) { e.herramienta = Herramienta::sonda; e.pestana = P::modos; }, {});
+    fila("claridad", [](Estado& e) { e.pestana = P::claridad; }, {"Proponer tratamiento"});
+    fila("sti", [](Estado& e) { e.pestana = P::sti; }, {"Proponer tratamiento"});
+    fila("cascada", [](Estado& e) { e.pestana = P::cascada; }, {"Llevarlo a la propuesta"});
+    fila("reflexiones", [](Estado& e) { e.pestana = P::reflexiones; }, {"Llevarlo a la propuesta"});
+    fila("respuesta", [](Estado& e) { e.pestana = P::respuesta; }, {"Ver el rebote en el plano"});
+    fila("modos", [](Estado& e) { e.pestana = P::modos; }, {"Verlos sobre el plano"});
+    fila("comparar el vigente", [](Estado& e) { e.pestana = P::comparar; }, {});
+    fila("comparar uno viejo", [](Estado& e) {
+        e.pestana = P::comparar;
+        e.barridoNoVigente = QUuid::createUuid();
+        e.fechaDelBarrido = QDateTime(QDate(2026, 3, 7), QTime(10, 0));
+    }, {QStringLiteral("Dejar vigente el del ") + fechaCorta(QDateTime(QDate(2026, 3, 7), QTime(10, 0)))});
+}
+
+void PruebaInspector::pieDeAnalisis()
+{
+    QFETCH(Cambio, estado);
+    QFETCH(QStringList, titulos);
+    QFETCH(bool, acento);
+    QFETCH(QString, aviso);
+    Estado e;
+    estado(e);
+    const Pie p = pie(e);
+    QStringList vistos;
+    for (const AccionDelPie& a : p.botones)
+        vistos << a.titulo;
+    QCOMPARE(vistos, titulos);
+    QCOMPARE(p.aviso, aviso);
+    if (!p.botones.empty())
+        QCOMPARE(p.botones.front().estilo == Boton::Estilo::acento, acento);
+    QVERIFY(!fechaCorta(QDateTime(QDate(2026, 3, 7), QTime(10, 0))).contains(QLatin1Char('.')));
+}
+
+namespace {
+
+// A measurement plan with its positions proposed and the second position selected.
+void conPlan(Banco& b, int elegida = 1)
+{
+    b.modelo->ponerVista(Vista::medicion);
+    b.modelo->proponerPosiciones();
+    b.modelo->ponerSeleccion(Seleccion::dePosicion(elegida));
+}
+
+double altura(const Proyecto& p, qint64 numero)
+{
+    for (const Posicion& x : p.plan.posiciones)
+        if (x.numero == numero)
+            return x.z;
+    return -1;
+}
+
+} // namespace
+
+void PruebaInspector::laAlturaDeUnaPosicionSeEditaYSeDeshace_data()
+{
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<double>("guardada");
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("sentado") << "1.05" << 1.05 << "Altura de la posición 1 a 1.05 m";
+    QTest::newRow("sobre el techo") << "9" << 2.7 << "Altura de la posición 1 a 2.70 m";
+    QTest::newRow("en el piso") << "0" << 0.1 << "Altura de la posición 1 a 0.10 m";
+}
+
+void PruebaInspector::laAlturaDeUnaPosicionSeEditaYSeDeshace()
+{
+    QFETCH(QString, tecleado);
+    QFETCH(double, guardada);
+    QFETCH(QString, titulo);
+    Banco b;
+    conPlan(b);
+    const double antes = altura(b.p(), 1);
+    auto* campo = b.hijo<CampoNumerico>(QStringLiteral("altura"));
+    QVERIFY(campo);
+    QCOMPARE(campo->valor(), antes);
+    const auto historial = b.p().historial.size();
+
+    b.escribir(campo, tecleado);
+
+    QCOMPARE(altura(b.p(), 1), guardada);
+    QCOMPARE(b.p().historial.size(), historial + 1);
+    QCOMPARE(b.p().historial.back().titulo, titulo);
+    QCOMPARE(b.hijo<CampoNumerico>(QStringLiteral("altura"))->valor(), guardada);
+
+    b.modelo->deshacer();
+    b.asentar();
+    QCOMPARE(altura(b.p(), 1), antes);
+    QVERIFY(b.p().historial.back().deshecho);
+    b.modelo->rehacer();
+    QCOMPARE(altura(b.p(), 1), guardada);
+}
+
+void PruebaInspector::pasarPorLaAlturaSinEscribirNoCambiaNada()
+{
+    Banco b;
+    conPlan(b);
+    auto* campo = b.hijo<CampoNumerico>(QStringLiteral("altura"));
+    QVERIFY(campo);
+    const Proyecto antes = b.p();
+    campo->edicion()->setFocus();
+    QTest::keyClick(campo->edicion(), Qt::Key_Tab);
+    b.asentar();
+    QCOMPARE(b.p().plan.posiciones, antes.plan.posiciones);
+    QCOMPARE(b.p().historial.size(), antes.historial.size());
+    QVERIFY(!b.modelo->puedeDeshacer());
+}
+
+namespace {
+
+Recinto conCentro()
+{
+    Recinto r = sala();
+    r.sistema = SistemaDeBocinas::cincoUno;
+    Bocina c;
+    c.letra = Bocina::Letra::c;
+    c.x = 2.7;
+    c.y = 0.8;
+    r.bocinas.push_back(c);
+    return r;
+}
+
+} // namespace
+
+void PruebaInspector::laSalidaDeUnaBocinaSeEligeEnSuLista()
+{
+    Banco b(proyecto(conCentro()));
+    b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::c));
+    auto* salida = b.hijo<Desplegable>(QStringLiteral("salida"));
+    QVERIFY(salida);
+    QTest::mouseClick(salida, Qt::LeftButton);
+    QMenu* menu = salida->menu();
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 8);
+    menu->actions().at(4)->trigger();
+    menu->close();
+    b.asentar();
+    QCOMPARE(b.p().recinto().bocinas.back().salida, QStringLiteral("Salida 5"));
+    QCOMPARE(b.p().historial.back().titulo, QStringLiteral("Salida de Cen a la 5"));
+    b.modelo->deshacer();
+    QCOMPARE(b.p().recinto().bocinas.back().salida, Bocina{}.salida);
+
+    // The front pair's outputs are set in the settings: no list there.
+    b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a));
+    QVERIFY(!b.hijo<Desplegable>(QStringLiteral("salida")));
+}
+
+void PruebaInspector::elSistemaDiceQueCanalesFaltan()
+{
+    Banco b(proyecto(conCentro()));
+    b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::c));
+    auto* sistema = b.hijo<Bloque>(QStringLiteral("sistema"));
+    QVERIFY(sistema);
+    QStringList faltan;
+    for (Renglon* r : sistema->findChildren<Renglon*>())
+        if (r->mostrados(1000).second == QStringLiteral("falta"))
+            faltan << r->mostrados(1000).first;
+    QCOMPARE(faltan, (QStringList{"Envolvente izquierda", "Envolvente derecha", "Subwoofer"}));
+
+    // A stereo room's left loudspeaker has no system block.
+    Banco estereo;
+    estereo.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a));
+    QVERIFY(!estereo.hijo<Bloque>(QStringLiteral("sistema")));
+    QVERIFY(Secciones::bocinaConSistema(estereo.p(), Bocina::Letra::sub));
+    QVERIFY(!Secciones::bocinaConSistema(estereo.p(), Bocina::Letra::a));
+}
+
+void PruebaInspector::elNivelSeEligeConSusTarjetas()
+{
+    Banco b;
+    conPlan(b);
+    QCOMPARE(b.p().plan.nivel, NivelISO::ingenieria);
+    std::unique_ptr<QWidget> selector(Secciones::nivelDelPlan(*b.modelo, b.p()));
+    selector->resize(300, 600);
+    selector->show();
+    auto* tarjeta = selector->findChild<QWidget*>(QStringLiteral("nivel:control"));
+    QVERIFY(tarjeta);
+    QTest::mouseClick(tarjeta, Qt::LeftButton, {}, tarjeta->rect().center());
+    b.asentar();
+    QCOMPARE(b.p().plan.nivel, NivelISO::control);
+    QCOMPARE(b.p().plan.posiciones.size(), std::size_t(1));
+}
+
+void PruebaInspector::verLosModosSobreElPlano()
+{
+    Banco b;
+    b.modelo->ponerVista(Vista::analisis);
+    Secciones::verModosEnPlano(*b.modelo);
+    QCOMPARE(Herramienta::Caso(b.modelo->herramienta()), Herramienta::sonda);
+    // No measured peak: the lowest room mode.
+    QVERIFY(b.modelo->modoEnPlano());
+    QCOMPARE(*b.modelo->modoEnPlano(), b.modelo->modos().front().f);
+}
+
+void PruebaInspector::perdidaDeLosDialogos_data()
+{
+    QTest::addColumn<int>("aberturas");
+    QTest::addColumn<QString>("forma");
+    QTest::addColumn<QString>("borrar");
+    QTest::newRow("sin aberturas") << 0
+                                   << "Se pierden sus **4 muros**. Las bocinas y la escucha se quedan si caben en la forma nueva."
+                                   << "Se van sus **4 muros** y las bocinas. Las mediciones ya hechas no se tocan.";
+    QTest::newRow("dos aberturas")
+        << 2 << "Se pierden sus **4 muros** y sus **2 aberturas**. Las bocinas y la escucha se quedan si caben en la forma nueva."
+        << "Se van sus **4 muros**, sus **2 aberturas** y las bocinas. Las mediciones ya hechas no se tocan.";
+}
+
+void PruebaInspector::perdidaDeLosDialogos()
+{
+    QFETCH(int, aberturas);
+    QFETCH(QString, forma);
+    QFETCH(QString, borrar);
+    QCOMPARE(ModalNuevaForma::perdida(4, aberturas), forma);
+    QCOMPARE(ModalBorrarRecinto::perdida(4, aberturas), borrar);
+}
+
+void PruebaInspector::elDialogoDeFormaAplicaLaElegida()
+{
+    Banco b;
+    b.modelo->ponerPidiendoNuevaForma(true);
+    ModalNuevaForma dialogo(*b.modelo);
+    dialogo.resize(dialogo.sizeHint());
+    dialogo.show();
+    QCOMPARE(dialogo.forma(), FormaDelRecinto::rectangulo);
+    QCOMPARE(dialogo.confirmar()->titulo(), QStringLiteral("Cambiar la forma"));
+    Teclas* teclas = dialogo.teclas();
+    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(1).center().toPoint());
+    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(2).center().toPoint());
+    QCOMPARE(dialogo.forma(), FormaDelRecinto::aMano);
+    QCOMPARE(dialogo.confirmar()->titulo(), QStringLiteral("Trazar a mano"));
+    QVERIFY(b.p().recinto().forma == FormaDelRecinto::rectangulo);  // nothing until confirmed
+    QTest::mouseClick(dialogo.confirmar(), Qt::LeftButton, {}, dialogo.confirmar()->rect().center());
+    QVERIFY(!b.modelo->pidiendoNuevaForma());
+    QVERIFY(b.modelo->trazo().has_value());
+
+    // The close control only clears the request.
+    Banco otro;
+    otro.modelo->ponerPidiendoNuevaForma(true);
+    ModalNuevaForma cerrado(*otro.modelo);
+    emit cerrado.cerrar();
+    QVERIFY(!otro.modelo->pidiendoNuevaForma());
+    QCOMPARE(otro.p().recinto(), sala());
+}
+
+void PruebaInspector::elDialogoDeBorrarVaciaElRecinto()
+{
+    Banco b;
+    b.modelo->ponerPidiendoBorrarRecinto(true);
+    ModalBorrarRecinto dialogo(*b.modelo);
+    dialogo.resize(dialogo.sizeHint());
+    dialogo.show();
+    QTest::mouseClick(dialogo.confirmar(), Qt::LeftButton, {}, dialogo.confirmar()->rect().center());
+    QVERIFY(!b.modelo->pidiendoBorrarRecinto());
+    QVERIFY(b.p().recinto().vertices.empty());
+    QVERIFY(b.p().recinto().bocinas.empty());
+    QCOMPARE(b.p().recinto().caras.size(), sala().caras.size());
+    b.modelo->deshacer();
+    QCOMPARE(b.p().recinto().vertices.size(), std::size_t(4));
+}
+
+void PruebaInspector::laCaraElegidaDiceSusAreas()
+{
+    Recinto r = sala();
+    Abertura ventana;
+    ventana.tipo = Abertura::Tipo::ventana;
+    ventana.cara = r.caras[0].id;
+    ventana.ancho = 1.0;
+    ventana.alto = 1.0;
+    r.aberturas = {ventana};
+    const Proyecto p = proyecto(r);
+    std::unique_ptr<QWidget> seccion(Secciones::caraElegida(p, r.caras[0].id));
+    QMap<QString, QString> filas;
+    for (Renglon* x : seccion->findChildren<Renglon*>())
+        filas.insert(x->mostrados(1000).first, x->mostrados(1000).second);
+    const double bruta = Acustica::areaBruta(r.caras[0], r);
+    QCOMPARE(filas.value(QStringLiteral("Área")), Formato::m2(bruta, 2));
+    QCOMPARE(filas.value(QStringLiteral("Sin aberturas")), Formato::m2(bruta - 1.0, 2));
+    QCOMPARE(filas.value(QStringLiteral("Aberturas")), QStringLiteral("ventana"));
+    std::unique_ptr<QWidget> ninguna(Secciones::caraElegida(p, QStringLiteral("no-existe")));
+    QVERIFY(ninguna->findChildren<Renglon*>().isEmpty());
+}
+
 // Writes pictures of the panel when QUILVANO_FOTOS names a folder; checks nothing else.
 void PruebaInspector::fotos()
 {
@@ -506,6 +833,41 @@ void PruebaInspector::fotos()
         {"casa-geometria", Ejemplos::casaReforma(), [](EstudioFacade&) {}},
         {"sala-satelite", proyecto(), [](EstudioFacade& m) { m.ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a)); }},
     };
+    // Sections the dispatch reaches only with a measured set are drawn on their own.
+    const auto seccion = [&](const QString& nombre, const std::function<void(EstudioFacade&)>& poner,
+                             const std::function<QWidget*(EstudioFacade&)>& hacer) {
+        Banco b(Ejemplos::casaReforma());
+        poner(*b.modelo);
+        for (Aspecto a : {Aspecto::claro, Aspecto::oscuro}) {
+            Apariencia::Forzado forzado(a);
+            std::unique_ptr<QWidget> w(hacer(*b.modelo));
+            w->setAutoFillBackground(true);
+            QPalette paleta = w->palette();
+            paleta.setColor(QPalette::Window, QColor(Fichas::panel()));
+            w->setPalette(paleta);
+            w->resize(300, std::max(560, w->sizeHint().height()));
+            w->show();
+            b.asentar();
+            QVERIFY(w->grab().save(QStringLiteral("%1/%2-%3.png").arg(carpeta, nombre, a == Aspecto::claro ? "claro" : "oscuro")));
+        }
+    };
+    const auto nada = [](EstudioFacade&) {};
+    seccion("sonda", [](EstudioFacade& m) { m.ponerVista(Vista::analisis); m.ponerHerramienta(Herramienta::sonda); },
+            [](EstudioFacade& m) { return Secciones::analisis(m, *m.proyecto()); });
+    seccion("claridad", [](EstudioFacade& m) { m.ponerPestanaDeAnalisis(EstudioFacade::PestanaDeAnalisis::claridad); },
+            [](EstudioFacade& m) { return Secciones::analisis(m, *m.proyecto()); });
+    seccion("ruido", nada, [](EstudioFacade& m) { return Secciones::ruido(m, *m.proyecto()); });
+    seccion("resumen", nada, [](EstudioFacade& m) { return Secciones::resumen(*m.proyecto()); });
+    seccion("como", [](EstudioFacade& m) { m.proponerPosiciones(); },
+            [](EstudioFacade& m) { return Secciones::comoSeEligieron(m, *m.proyecto()); });
+    seccion("nivel", [](EstudioFacade& m) { m.proponerPosiciones(); },
+            [](EstudioFacade& m) { return Secciones::nivelDelPlan(m, *m.proyecto()); });
+    seccion("trazando", nada, [](EstudioFacade& m) {
+        return Secciones::trazando(m, {{0, 0}, {4, 0}, {4, 3.1}});
+    });
+    seccion("forma", nada, [](EstudioFacade& m) { return new ModalNuevaForma(m); });
+    seccion("borrar", nada, [](EstudioFacade& m) { return new ModalBorrarRecinto(m); });
+
     for (const Caso_& c : casos) {
         Banco b(c.proyecto);
         c.poner(*b.modelo);

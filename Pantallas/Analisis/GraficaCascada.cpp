@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QPainter>
+#include <QPaintDevice>
 #include <QPainterPath>
 
 #include <cmath>
@@ -80,36 +81,20 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
     const auto xEn = [&](const QRectF& r, double f) { return r.left() + std::log10(f / f0) / std::log10(f1 / f0) * r.width(); };
     const auto yEn = [&](const QRectF& r, double v) { return std::clamp(r.bottom() - (v + 45) / 45 * r.height(), r.top(), r.bottom()); };
     const QColor acento = colorDeAcento();
-    const QColor lienzo = Fichas::lienzo();
-    for (int k = m - 1; k >= 0; --k) {
-        const auto& rebanada = c.rebanadas[size_t(k)];
-        if (rebanada.empty())
-            continue;
-        const QRectF r = pr.base.translated(pr.dx * k, pr.dy * m - pr.dy * k);
-        QPainterPath linea;
-        for (size_t i = 0; i < rebanada.size() && i < c.frecuencias.size(); ++i) {
-            const QPointF q(xEn(r, c.frecuencias[i]), yEn(r, rebanada[i]));
-            i == 0 ? linea.moveTo(q) : linea.lineTo(q);
-        }
-        QPainterPath area = linea;
-        area.lineTo(r.right(), r.bottom());
-        area.lineTo(r.left(), r.bottom());
-        area.closeSubpath();
-        // Hiding the slices behind and tinting in one opaque fill: the tint over the canvas colour.
-        const double a = std::clamp(0.1 * (1 - k / pr.a), 0.0, 1.0);
-        p.setRenderHint(QPainter::Antialiasing, false);  // the stroke on top gives the edge
-        p.fillPath(area, QColor::fromRgbF(float(lienzo.redF() * (1 - a) + acento.redF() * a),
-                                          float(lienzo.greenF() * (1 - a) + acento.greenF() * a),
-                                          float(lienzo.blueF() * (1 - a) + acento.blueF() * a)));
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QPen(conOpacidad(acento, k == 0 ? 1 : 0.85 - 0.7 * k / pr.a), k == 0 ? 1.8 : 1.1));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(linea);
-        if (k % 4 == 0 && size_t(k) < c.tiemposMS.size())
-            TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("%lld ms"), {qint64(c.tiemposMS[size_t(k)])}),
-                                    {r.right() + 6, r.bottom() - 2}, TextoDeGrafica::fuente(8.5),
-                                    conOpacidad(Fichas::texto3(), 1 - 0.5 * k / pr.a), TextoDeGrafica::Ancla::inicio);
+    const qreal escala = p.device() ? p.device()->devicePixelRatioF() : 1;
+    const QRgb lienzo = QColor(Fichas::lienzo()).rgba(), texto = Fichas::texto3().actual().rgba();
+    Imagen& cache = rebanadas_;
+    if (cache.datos != datos || cache.tamano != tamano.toSize() || cache.escala != escala || cache.completo != completo_
+        || cache.acento != acento.rgba() || cache.lienzo != lienzo || cache.texto != texto) {
+        cache = Imagen{datos, tamano.toSize(), escala, completo_, acento.rgba(), lienzo, texto, {}};
+        cache.imagen = QImage((QSizeF(cache.tamano) * escala).toSize(), QImage::Format_ARGB32_Premultiplied);
+        cache.imagen.setDevicePixelRatio(escala);
+        cache.imagen.fill(Qt::transparent);
+        QPainter q(&cache.imagen);
+        q.setRenderHint(QPainter::Antialiasing);
+        pintarRebanadas(q, *datos, tamano);
     }
+    p.drawImage(QPointF(0, 0), cache.imagen);
     const QRectF& f = pr.frente;
     const double s = modelo().schroederMedido();
     if (f0 < s && s < f1) {
@@ -141,6 +126,47 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
                                 TextoDeGrafica::fuente(10), Fichas::ambar());
         p.setPen(QPen(Fichas::ambar().actual(), 1));
         p.drawLine(QPointF(x, y - 18), QPointF(x, y - 6));
+    }
+}
+
+void GraficaCascada::pintarRebanadas(QPainter& p, const Datos& datos, QSizeF tamano) const
+{
+    const Analisis::Cascada& c = *datos.cascada;
+    const int m = int(c.rebanadas.size());
+    const Proyeccion pr = proyeccion(tamano, m);
+    const double f0 = c.frecuencias.front(), f1 = c.frecuencias.back();
+    const auto xEn = [&](const QRectF& r, double f) { return r.left() + std::log10(f / f0) / std::log10(f1 / f0) * r.width(); };
+    const auto yEn = [&](const QRectF& r, double v) { return std::clamp(r.bottom() - (v + 45) / 45 * r.height(), r.top(), r.bottom()); };
+    const QColor acento = colorDeAcento();
+    const QColor lienzo = Fichas::lienzo();
+    for (int k = m - 1; k >= 0; --k) {
+        const auto& rebanada = c.rebanadas[size_t(k)];
+        if (rebanada.empty())
+            continue;
+        const QRectF r = pr.base.translated(pr.dx * k, pr.dy * m - pr.dy * k);
+        QPainterPath linea;
+        for (size_t i = 0; i < rebanada.size() && i < c.frecuencias.size(); ++i) {
+            const QPointF q(xEn(r, c.frecuencias[i]), yEn(r, rebanada[i]));
+            i == 0 ? linea.moveTo(q) : linea.lineTo(q);
+        }
+        QPainterPath area = linea;
+        area.lineTo(r.right(), r.bottom());
+        area.lineTo(r.left(), r.bottom());
+        area.closeSubpath();
+        // Hiding the slices behind and tinting in one opaque fill: the tint over the canvas colour.
+        const double a = std::clamp(0.1 * (1 - k / pr.a), 0.0, 1.0);
+        p.setRenderHint(QPainter::Antialiasing, false);  // the stroke on top gives the edge
+        p.fillPath(area, QColor::fromRgbF(float(lienzo.redF() * (1 - a) + acento.redF() * a),
+                                          float(lienzo.greenF() * (1 - a) + acento.greenF() * a),
+                                          float(lienzo.blueF() * (1 - a) + acento.blueF() * a)));
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(conOpacidad(acento, k == 0 ? 1 : 0.85 - 0.7 * k / pr.a), k == 0 ? 1.8 : 1.1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(linea);
+        if (k % 4 == 0 && size_t(k) < c.tiemposMS.size())
+            TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("%lld ms"), {qint64(c.tiemposMS[size_t(k)])}),
+                                    {r.right() + 6, r.bottom() - 2}, TextoDeGrafica::fuente(8.5),
+                                    conOpacidad(Fichas::texto3(), 1 - 0.5 * k / pr.a), TextoDeGrafica::Ancla::inicio);
     }
 }
 

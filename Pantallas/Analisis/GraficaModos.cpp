@@ -39,7 +39,7 @@ GraficaModos::GraficaModos(EstudioFacade& modelo, QWidget* padre)
         const Proyecto* p = this->modelo().proyecto();
         const Recinto* r = p ? &p->recinto() : nullptr;
         return traducidoCon("Las rayas son los modos que salen de **%.2f × %.2f × %.2f m**; la curva, lo medido. Un pico "
-                            "sobre una raya naranja es un modo axial: el más fuerte.",
+                            "sobre una raya ámbar es un modo axial: el más fuerte.",
                             r ? r->largo() : 0.0, r ? r->ancho() : 0.0, r ? r->alto : 0.0);
     };
     agregarTeclasDe(soloAxiales_, QStringLiteral("Axiales"), QStringLiteral("Todos"), true);

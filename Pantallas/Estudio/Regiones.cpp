@@ -4,6 +4,7 @@
 #include "Pantallas/Inicio/ModalDatosDelProyecto.h"
 #include "Pantallas/Inspector/Inspector.h"
 #include "Pantallas/Medicion/AvisoDeRuido.h"
+#include "Pantallas/Medicion/GuiaDeTresPasos.h"
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Plano/Lienzo.h"
@@ -143,6 +144,9 @@ QWidget* crearDialogo(EstudioFacade::Modal modal, EstudioFacade& modelo, QWidget
     switch (modal) {
     case EstudioFacade::Modal::ruido:
         dialogo = new AvisoDeRuido(modelo, padre);
+        break;
+    case EstudioFacade::Modal::guia:
+        dialogo = new GuiaDeTresPasos(modelo, padre);
         break;
     case EstudioFacade::Modal::datos:
         dialogo = new ModalDatosDelProyecto(modelo, padre);

@@ -105,6 +105,29 @@ void SuperficieOscura::paintEvent(QPaintEvent*)
     pintar(p);
 }
 
+namespace {
+
+class Oscurecedor : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::Paint)
+            return false;
+        Apariencia::Forzado oscuro(Aspecto::oscuro);
+        return static_cast<QObject*>(objeto)->event(evento);
+    }
+};
+
+} // namespace
+
+void pintarOscuro(QWidget* componente)
+{
+    componente->installEventFilter(new Oscurecedor(componente));
+}
+
 BotonDeToma::BotonDeToma(const QString& titulo, bool acento, QWidget* padre) : QAbstractButton(padre), acento_(acento)
 {
     setText(Idioma::traducir(titulo));
@@ -588,41 +611,4 @@ void FallaDeToma::pintar(QPainter& p)
     p.setPen(Fichas::texto().actual());
     p.drawText(QRectF(24, 36 + 24, width() - 48, height() - 36 - 48 - 44), Qt::TextWordWrap, Idioma::traducir(texto_));
     pie(p, *this, {cerrar_, revisar_});
-}
-
-// ---- Field mode ----
-
-ModoCampo::ModoCampo(EstudioFacade& modelo, qint64 posicion, QWidget* padre)
-    : SuperficieOscura(padre), modelo_(modelo), posicion_(posicion), medir_(new BotonDeToma(QStringLiteral("Medir aquí"), true, this))
-{
-    auto* cabecera = new CabeceraDeToma({}, {}, false, [this] { cerrarPantallaDeToma(modelo_); }, this);
-    cabecera->setObjectName(QStringLiteral("cabecera"));
-    connect(medir_, &QAbstractButton::clicked, this, [this] { modelo_.empezarToma(posicion_); });
-    connect(&modelo.tomador(), &Tomador::nivelCambio, this, [this] { update(); });
-}
-
-void ModoCampo::pintar(QPainter& p)
-{
-    const Proyecto* pr = modelo_.proyecto();
-    if (auto* c = findChild<CabeceraDeToma*>(QStringLiteral("cabecera"))) {
-        c->setGeometry(0, 0, width(), 36);
-        const QString nivel = pr ? (pr->plan.nivel == NivelISO::control      ? QStringLiteral("Control")
-                                    : pr->plan.nivel == NivelISO::ingenieria ? QStringLiteral("Ingeniería")
-                                                                             : QStringLiteral("Precisión"))
-                                 : QString();
-        c->ponerTextos(Idioma::traducir(QStringLiteral("Modo campo · precisión ")) + Idioma::traducir(nivel), QString());
-    }
-    const double izq = 20;
-    texto(p, Idioma::formato(QStringLiteral("Posición %lld"), {posicion_}), {izq, 36 + 34}, 26, QFont::DemiBold, Fichas::texto());
-    if (pr)
-        for (const Posicion& q : pr->plan.posiciones)
-            if (q.numero == posicion_)
-                texto(p, modelo_.lugar(q) + QStringLiteral(" · ") + Formato::m(q.z, 2), {izq, 36 + 64}, 12.5, QFont::Normal,
-                      Fichas::texto2());
-    texto(p, Idioma::traducir(QStringLiteral("Entrada del micrófono")), {izq, 36 + 100}, 11, QFont::Medium, Fichas::texto2());
-    medidor(p, QRectF(izq, 36 + 112, width() - 40, 10), modelo_.tomador().nivel(), modelo_.tomador().pico(), {-24, -12});
-    const auto& ultima = modelo_.ultimaToma();
-    if (!ultima.empty())
-        pintarMargenes(p, QRectF(izq, 36 + 140, 396, 8 * 25), ultima, ajustes().exigencia.margenT20);
-    pie(p, *this, {medir_});
 }

@@ -132,12 +132,7 @@ void AntesDeMedir::resizeEvent(QResizeEvent*)
     const int x = 20 + columna + 22, w = width() - 20 - x;
     entrada_->setGeometry(x, alCuerpo + 20, w, entrada_->alto(w));
     salida_->setGeometry(x, entrada_->geometry().bottom() + 1 + 18, w, salida_->alto(w));
-    int derecha = width() - 20;
-    for (QAbstractButton* b : {empezar_, cerrar_}) {
-        const int a = b->sizeHint().width();
-        b->setGeometry(derecha - a, height() - pieAlto + 9, a, 26);
-        derecha -= a + 8;
-    }
+    colocarBotonesDelPie(*this, {cerrar_, empezar_});
 }
 
 void AntesDeMedir::pintar(QPainter& p)

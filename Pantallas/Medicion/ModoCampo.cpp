@@ -134,12 +134,7 @@ void ModoCampo::resizeEvent(QResizeEvent*)
     cabecera_->setGeometry(0, 0, width(), cabeza);
     const int w = width() - columnaX - 20;
     medidor_->setGeometry(columnaX, cabeza + 20 + 40 + 4 + 18 + 22, w, medidor_->alto(w));
-    int derecha = width() - 20;
-    for (QAbstractButton* b : {medir_, repetir_}) {
-        const int a = b->sizeHint().width();
-        b->setGeometry(derecha - a, height() - pieAlto + 9, a, 26);
-        derecha -= a + 8;
-    }
+    colocarBotonesDelPie(*this, {repetir_, medir_});
 }
 
 void ModoCampo::pintar(QPainter& p)

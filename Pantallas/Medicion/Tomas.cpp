@@ -73,21 +73,26 @@ void medidor(QPainter& p, const QRectF& r, double nivel, double pico, std::pair<
                                 TextoDeGrafica::fuente(8.5), Fichas::texto3());
 }
 
-// The footer hairline and its buttons from the right, the last given rightmost.
+// The footer hairline and its buttons.
 void pie(QPainter& p, QWidget& pantalla, std::initializer_list<QAbstractButton*> botones)
 {
-    const double y = pantalla.height() - 44;
-    p.fillRect(QRectF(0, y, pantalla.width(), 1), Fichas::filete().actual());
+    p.fillRect(QRectF(0, pantalla.height() - 44, pantalla.width(), 1), Fichas::filete().actual());
+    colocarBotonesDelPie(pantalla, botones);
+}
+
+} // namespace
+
+void colocarBotonesDelPie(QWidget& pantalla, std::initializer_list<QAbstractButton*> botones)
+{
+    const int y = pantalla.height() - 44 + 9;
     int derecha = pantalla.width() - 20;
     std::vector<QAbstractButton*> lista(botones);
     for (auto it = lista.rbegin(); it != lista.rend(); ++it) {
         const int ancho = (*it)->sizeHint().width();
-        (*it)->setGeometry(derecha - ancho, int(y) + 9, ancho, 26);
+        (*it)->setGeometry(derecha - ancho, y, ancho, 26);
         derecha -= ancho + 8;
     }
 }
-
-} // namespace
 
 double xDeRotuloDelMedidor(double v, double ancho)
 {

@@ -192,5 +192,8 @@ double xDeRotuloDelMedidor(double v, double ancho);
 // The scale labels of a level meter.
 inline constexpr double rotulosDelMedidor[] = {-60, -48, -36, -24, -12, -6, 0};
 
+// The buttons of a take screen's 44-pt footer, from the right, the last given rightmost.
+void colocarBotonesDelPie(QWidget& pantalla, std::initializer_list<QAbstractButton*> botones);
+
 // Closing a take screen: no screen, then the microphone goes when nothing needs it.
 void cerrarPantallaDeToma(EstudioFacade& modelo);

@@ -96,20 +96,7 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
     const int m = t.m;
     const Proyeccion& pr = t.pr;
     const QColor acento = colorDeAcento();
-    const qreal escala = p.device() ? p.device()->devicePixelRatioF() : 1;
-    const QRgb lienzo = QColor(Fichas::lienzo()).rgba(), texto = Fichas::texto3().actual().rgba();
-    Imagen& cache = rebanadas_;
-    if (cache.datos != datos || cache.tamano != tamano.toSize() || cache.escala != escala || cache.completo != completo_
-        || cache.acento != acento.rgba() || cache.lienzo != lienzo || cache.texto != texto) {
-        cache = Imagen{datos, tamano.toSize(), escala, completo_, acento.rgba(), lienzo, texto, {}};
-        cache.imagen = QImage((QSizeF(cache.tamano) * escala).toSize(), QImage::Format_ARGB32_Premultiplied);
-        cache.imagen.setDevicePixelRatio(escala);
-        cache.imagen.fill(Qt::transparent);
-        QPainter q(&cache.imagen);
-        q.setRenderHint(QPainter::Antialiasing);
-        pintarRebanadas(q, *datos, tamano);
-    }
-    p.drawImage(QPointF(0, 0), cache.imagen);
+    rebanadas_.pintar(p, tamano, datos, QString::number(completo_), [&](QPainter& q) { pintarRebanadas(q, *datos, tamano); });
     const QRectF& f = pr.frente;
     const double s = modelo().schroederMedido();
     if (t.f0 < s && s < t.f1) {

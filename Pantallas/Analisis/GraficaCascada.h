@@ -6,7 +6,7 @@
 #include "Nucleo/Analisis/Analisis.h"
 #include "Pantallas/Analisis/ElegirBocina.h"
 
-#include <QImage>
+#include "Pantallas/Graficas/CapaEnCache.h"
 
 class GraficaCascada : public GraficaDeAnalisis {
     Q_OBJECT
@@ -31,15 +31,7 @@ private:
     // The stacked slices, drawn once per data, size and colours into an image that every
     // paint then only copies.
     void pintarRebanadas(QPainter& p, const Datos& datos, QSizeF tamano) const;
-    struct Imagen {
-        std::shared_ptr<const Datos> datos;
-        QSize tamano;
-        qreal escala = 0;
-        bool completo = false;
-        QRgb acento = 0, lienzo = 0, texto = 0;
-        QImage imagen;
-    };
-    mutable Imagen rebanadas_;
+    mutable CapaEnCache rebanadas_;
     std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano) const;
 
     bool completo_ = false;

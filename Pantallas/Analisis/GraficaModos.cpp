@@ -144,11 +144,13 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
     TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Hz")), {r.right(), fondo + 24},
                             TextoDeGrafica::fuente(9, QFont::DemiBold), Fichas::texto3(), TextoDeGrafica::Ancla::fin);
     if (c && c->principal) {
-        QPen pluma(colorDeAcento(), 1.6);
-        pluma.setJoinStyle(Qt::RoundJoin);
-        p.setPen(pluma);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(curvaEnEjes(e, c->f, *c->principal, 200));
+        curvas_.pintar(p, tamano, curva, {}, [&](QPainter& q) {
+            QPen pluma(colorDeAcento(), 1.6);
+            pluma.setJoinStyle(Qt::RoundJoin);
+            q.setPen(pluma);
+            q.setBrush(Qt::NoBrush);
+            q.drawPath(curvaEnEjes(e, c->f, *c->principal, 200));
+        });
     } else if (curva) {
         TextoDeGrafica::dibujar(p,
                                 Idioma::formato(QStringLiteral("Sin toma de la bocina %@ en esta posición: solo los modos calculados."),

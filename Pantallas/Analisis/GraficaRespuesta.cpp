@@ -177,21 +177,27 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
         p.restore();
         return;
     }
-    for (size_t k = 0; k < c->otras.size(); ++k) {
-        QPen pluma(color(int(k) + 1), 1.3);
-        pluma.setJoinStyle(Qt::RoundJoin);
-        pluma.setDashPattern({4 / 1.3, 3 / 1.3});
-        p.setPen(pluma);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(curvaEnEjes(e, c->f, c->otras[k].second));
-    }
+    // The curves only change with the data, the size and the colours: stroked once.
+    curvas_.pintar(p, tamano, curva, {}, [&](QPainter& q) {
+        q.setClipRect(r.adjusted(-1, -1, 1, 1));
+        for (size_t k = 0; k < c->otras.size(); ++k) {
+            QPen pluma(color(int(k) + 1), 1.3);
+            pluma.setJoinStyle(Qt::RoundJoin);
+            pluma.setDashPattern({4 / 1.3, 3 / 1.3});
+            q.setPen(pluma);
+            q.setBrush(Qt::NoBrush);
+            q.drawPath(curvaEnEjes(e, c->f, c->otras[k].second));
+        }
+        if (c->principal) {
+            QPen pluma(color(0), 2);
+            pluma.setJoinStyle(Qt::RoundJoin);
+            q.setPen(pluma);
+            q.setBrush(Qt::NoBrush);
+            q.drawPath(curvaEnEjes(e, c->f, *c->principal));
+        }
+    });
     if (c->principal) {
         const auto& pr = *c->principal;
-        QPen pluma(color(0), 2);
-        pluma.setJoinStyle(Qt::RoundJoin);
-        p.setPen(pluma);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(curvaEnEjes(e, c->f, pr));
         p.restore();  // labels are not clipped
         const auto picos = Analisis::picos(pr, c->f, s, 3);
         if (!picos.empty()) {

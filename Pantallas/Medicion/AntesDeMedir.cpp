@@ -6,6 +6,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Medicion/MedidoresDeToma.h"
 #include "SistemaDeDiseno/EqIcono.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -44,7 +45,7 @@ void pintarMarca(QPainter& p, QPointF esquina, Revision::Estado estado)
         EqIcono{Icono::check, 9}.dibujar(p, centro - QPointF(4.5, 4.5), color);
     else
         TextoDeGrafica::dibujar(p, estado == Revision::Estado::aviso ? QStringLiteral("!") : QStringLiteral("×"), centro,
-                                Fichas::Tipo::estilo(10, QFont::Bold), color);
+                                Dibujo::fuente(10, QFont::Bold), color);
 }
 
 AntesDeMedir::AntesDeMedir(EstudioFacade& modelo, QWidget* padre)
@@ -63,7 +64,9 @@ AntesDeMedir::AntesDeMedir(EstudioFacade& modelo, QWidget* padre)
     connect(empezar_, &QAbstractButton::clicked, this, &AntesDeMedir::empezarAMedir);
     connect(&modelo, &EstudioFacade::revisionesCambio, this, &AntesDeMedir::refrescar);
     connect(&modelo, &EstudioFacade::activoIDCambio, this, &AntesDeMedir::refrescar);
+    connect(&modelo, &EstudioFacade::falloDelMicrofonoCambio, this, &AntesDeMedir::refrescar);
     connect(&modelo.tomador(), &Tomador::nivelDelBarridoCambio, this, &AntesDeMedir::refrescar);
+    connect(&modelo.tomador(), &Tomador::escuchandoCambio, this, &AntesDeMedir::refrescar);
     connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &AntesDeMedir::refrescar);
     // A device's volume changes unannounced: the checks are read again as the screen shows.
     modelo.revisar();
@@ -142,7 +145,7 @@ void AntesDeMedir::pintar(QPainter& p)
     caja.addRoundedRect(QRectF(18, 36 + 14, 30, 30), 7, 7);
     p.fillPath(caja, conOpacidad(colorDeAcento(), 0.16));
     EqIcono{Icono::mic, 16}.dibujar(p, {25, 36 + 21}, colorDeAcento());
-    p.setFont(Fichas::Tipo::estilo(12.5));
+    p.setFont(Dibujo::fuente(12.5));
     p.setPen(Fichas::texto2().actual());
     p.drawText(QRectF(60, 36, width() - 80, 58), Qt::AlignVCenter | Qt::TextWordWrap,
                Idioma::traducir(QStringLiteral("Revisa el micrófono, la bocina y el ruido antes de que suene nada.")));
@@ -156,12 +159,12 @@ void AntesDeMedir::pintar(QPainter& p)
         if (i > 0)
             p.fillRect(QRectF(x, y, columna, 1), Fichas::filete().actual());
         pintarMarca(p, {x, y + 11 + 3}, r.estado);
-        const QFont valor = Fichas::Tipo::estilo(11);
+        const QFont valor = Dibujo::fuente(11);
         const QString v = Idioma::traducir(r.valor);
         const double anchoValor = QFontMetricsF(valor).horizontalAdvance(v);
         TextoDeGrafica::dibujar(p, v, {x + columna, y + 11 + 3 + 8}, valor, Fichas::texto2(), TextoDeGrafica::Ancla::fin);
         const double anchoTexto = columna - 30 - anchoValor - 8;
-        const QFont fuerte = Fichas::Tipo::estilo(12.5, QFont::Medium), fino = Fichas::Tipo::estilo(10.5);
+        const QFont fuerte = Dibujo::fuente(12.5, QFont::Medium), fino = Dibujo::fuente(10.5);
         TextoDeGrafica::dibujar(p, QFontMetricsF(fuerte).elidedText(Idioma::traducir(r.titulo), Qt::ElideRight, anchoTexto),
                                 {x + 30, y + 11 + 9}, fuerte, Fichas::texto(), TextoDeGrafica::Ancla::inicio);
         TextoDeGrafica::dibujar(p, QFontMetricsF(fino).elidedText(Idioma::traducir(r.detalle), Qt::ElideRight, anchoTexto),
@@ -171,8 +174,7 @@ void AntesDeMedir::pintar(QPainter& p)
 
     const double pie = height() - pieAlto;
     p.fillRect(QRectF(0, pie, width(), 1), Fichas::filete().actual());
-    TextoDeGrafica::dibujar(p, nota(revisiones), {20, pie + 22}, Fichas::Tipo::estilo(11), Fichas::texto3(),
-                            TextoDeGrafica::Ancla::inicio);
+    notaDelPie(p, *this, nota(revisiones), cerrar_->x());
 }
 
 void AntesDeMedir::empezarAMedir()

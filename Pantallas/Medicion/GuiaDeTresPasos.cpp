@@ -11,6 +11,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -29,7 +30,7 @@ constexpr double panelAlto = 10 + 72 + 8 + 13 + 10;
 
 QFont fuenteDelTitulo()
 {
-    return Fichas::Tipo::estilo(12.5, QFont::Medium);
+    return Dibujo::fuente(12.5, QFont::Medium);
 }
 
 double altoDelTitulo(const QString& titulo)
@@ -71,14 +72,14 @@ protected:
         p.translate(0, 10);
         GuiaDeTresPasos::dibujar(p, dibujo_, {double(width()), 72});
         p.restore();
-        TextoDeGrafica::dibujar(p, Idioma::traducir(paso_.pie), {width() / 2.0, 10 + 72 + 8 + 6.5}, Fichas::Tipo::estilo(10),
+        TextoDeGrafica::dibujar(p, Idioma::traducir(paso_.pie), {width() / 2.0, 10 + 72 + 8 + 6.5}, Dibujo::fuente(10),
                                 Fichas::texto3());
         const double y = panelAlto + 10;
         const QColor acento = colorDeAcento();
         p.setPen(QPen(conOpacidad(acento, 0.38), 1));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(0.5, y + 0.5, 17, 17));
-        TextoDeGrafica::dibujar(p, QString::number(numero_), {9, y + 9}, Fichas::Tipo::estilo(9.5, QFont::DemiBold), acento);
+        TextoDeGrafica::dibujar(p, QString::number(numero_), {9, y + 9}, Dibujo::fuente(9.5, QFont::DemiBold), acento);
         p.setFont(fuenteDelTitulo());
         p.setPen(Fichas::texto().actual());
         p.drawText(QRectF(26, y, width() - 26, 400), Qt::TextWordWrap, Idioma::traducir(paso_.titulo));
@@ -225,11 +226,8 @@ GuiaDeTresPasos::GuiaDeTresPasos(EstudioFacade& modelo, QWidget* padre)
     agregarBoton(medir_);
     connect(medir_, &Boton::pulsado, this, &GuiaDeTresPasos::aMedir);
     connect(this, &Modal::cerrar, this, &GuiaDeTresPasos::cerrarGuia);
-    // Esc is the study window's: it closes without honouring the tick.
+    // Esc is the study window's: it closes through the model without honouring the tick.
     barra()->setAtajoEsc(false);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WindowShortcut);
-    connect(esc, &QShortcut::activated, this, [this] { modelo_.cerrarModalAbierto(); });
     auto* entrar = new QShortcut(QKeySequence(Qt::Key_Return), this);
     entrar->setContext(Qt::WindowShortcut);
     connect(entrar, &QShortcut::activated, this, &GuiaDeTresPasos::aMedir);

@@ -6,6 +6,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -39,7 +40,7 @@ namespace {
 void documento(QTextDocument& d, const QString& traducida, double ancho, double puntos, const QColor& color)
 {
     d.setDocumentMargin(0);
-    d.setDefaultFont(Fichas::Tipo::estilo(puntos));
+    d.setDefaultFont(Dibujo::fuente(puntos));
     d.setDefaultStyleSheet(QStringLiteral("body { color: %1; line-height: 120%; }").arg(color.name()));
     d.setHtml(QStringLiteral("<body>") + TextoConMarcas::leer(traducida).html() + QStringLiteral("</body>"));
     d.setTextWidth(ancho);
@@ -133,7 +134,7 @@ QRectF MedidorConRotulo::enlace() const
 {
     if (!apagado())
         return {};
-    const double ancho = QFontMetricsF(Fichas::Tipo::estilo(11.5, QFont::Medium)).horizontalAdvance(lectura());
+    const double ancho = QFontMetricsF(Dibujo::fuente(11.5, QFont::Medium)).horizontalAdvance(lectura());
     return {width() - ancho, 0, ancho, 18};
 }
 
@@ -152,14 +153,14 @@ void MedidorConRotulo::resizeEvent(QResizeEvent*)
 
 void MedidorConRotulo::pintar(QPainter& p)
 {
-    TextoDeGrafica::dibujar(p, Idioma::traducir(rotulo_), {0, 9}, Fichas::Tipo::estilo(11), Fichas::texto2(),
+    TextoDeGrafica::dibujar(p, Idioma::traducir(rotulo_), {0, 9}, Dibujo::fuente(11), Fichas::texto2(),
                             TextoDeGrafica::Ancla::inicio);
     if (apagado()) {
         const QColor color = modelo_->falloDelMicrofono() ? Fichas::rojo().actual() : Fichas::acentoTexto().actual();
-        TextoDeGrafica::dibujar(p, lectura(), {double(width()), 9}, Fichas::Tipo::estilo(11.5, QFont::Medium), color,
+        TextoDeGrafica::dibujar(p, lectura(), {double(width()), 9}, Dibujo::fuente(11.5, QFont::Medium), color,
                                 TextoDeGrafica::Ancla::fin);
     } else {
-        TextoDeGrafica::dibujar(p, lectura(), {double(width()), 9}, Fichas::Tipo::estilo(13, QFont::Medium),
+        TextoDeGrafica::dibujar(p, lectura(), {double(width()), 9}, Dibujo::fuente(13, QFont::Medium),
                                 lecturaVerde() ? Fichas::verde().actual() : Fichas::texto2().actual(), TextoDeGrafica::Ancla::fin);
     }
     double y = 24 + barra_->height() + 6;
@@ -202,7 +203,7 @@ void pintarMicrofono(QPainter& p, QSizeF tamano)
     redondo({cx - 11, 38, 22, 5}, 1.5, QColor(0x4A, 0x50, 0x5A));
     p.setBrush(colorDeAcento());
     p.drawEllipse(QRectF(cx - 2.5, 48, 5, 5));
-    TextoDeGrafica::dibujar(p, QStringLiteral("UMIK"), {cx, 108}, Fichas::Tipo::estilo(6.5, QFont::DemiBold), Fichas::texto3());
+    TextoDeGrafica::dibujar(p, QStringLiteral("UMIK"), {cx, 108}, Dibujo::fuente(6.5, QFont::DemiBold), Fichas::texto3());
     p.setPen(QPen(QColor(0x3A, 0x3F, 0x48), 2));
     p.drawLine(QPointF(cx, 144), QPointF(cx, 162));
     p.drawLine(QPointF(cx, 158), QPointF(cx - 18, 170));
@@ -266,20 +267,20 @@ void MargenPorBanda::pintar(QPainter& p, const QRectF& marco) const
     p.setRenderHint(QPainter::Antialiasing);
     const double n = double(bandas.size());
     TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Margen sobre el ruido · toma anterior")),
-                            {marco.left(), marco.top() + 8}, Fichas::Tipo::estilo(11), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+                            {marco.left(), marco.top() + 8}, Dibujo::fuente(11), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
     TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("%lld de %lld bandas pasan"), {qint64(pasan()), qint64(n)}),
-                            {marco.right(), marco.top() + 8}, Fichas::Tipo::estilo(11, QFont::Medium),
+                            {marco.right(), marco.top() + 8}, Dibujo::fuente(11, QFont::Medium),
                             cortas().empty() ? Fichas::verde().actual() : Fichas::ambar().actual(), TextoDeGrafica::Ancla::fin);
     const double arriba = marco.top() + 24;  // top of the bars row
     TextoDeGrafica::dibujar(p, QString::asprintf("%lld dB", qint64(pide)), {marco.left() + 40, arriba + y0() + 10},
-                            Fichas::Tipo::estilo(9), Fichas::texto3(), TextoDeGrafica::Ancla::fin);
+                            Dibujo::fuente(9), Fichas::texto3(), TextoDeGrafica::Ancla::fin);
     const double x0 = marco.left() + 48, ancho = marco.right() - x0;
     const double columna = n > 0 ? ancho / n : ancho;
     for (size_t i = 0; i < bandas.size(); ++i) {
         const bool pasa = bandas[i].margen >= pide;
         const QColor texto = pasa ? Fichas::texto3().actual() : Fichas::ambar().actual();
         const double cx = x0 + columna * (double(i) + 0.5);
-        TextoDeGrafica::dibujar(p, lectura(i), {cx, arriba + 6}, Fichas::Tipo::estilo(10, QFont::Medium), texto);
+        TextoDeGrafica::dibujar(p, lectura(i), {cx, arriba + 6}, Dibujo::fuente(10, QFont::Medium), texto);
         const QRectF pista(cx - 3, arriba + 16, 6, alto);
         QPainterPath forma;
         forma.addRoundedRect(pista, 3, 3);
@@ -289,7 +290,7 @@ void MargenPorBanda::pintar(QPainter& p, const QRectF& marco) const
         barra.addRoundedRect(QRectF(cx - 3, pista.bottom() - h, 6, h), 3, 3);
         p.fillPath(barra, pasa ? conOpacidad(Fichas::verde(), 0.7) : Fichas::ambar().actual());
         TextoDeGrafica::dibujar(p, Idioma::traducir(Bandas::rotulo(int(i))), {cx, pista.bottom() + 4 + 7},
-                                Fichas::Tipo::estilo(9.5), texto);
+                                Dibujo::fuente(9.5), texto);
     }
     QPen raya(conOpacidad(Fichas::texto3(), 0.8), 1);
     raya.setDashPattern({3, 3});

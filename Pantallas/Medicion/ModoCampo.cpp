@@ -1,9 +1,11 @@
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Nucleo/Audio/Tomador.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Medicion/MedidoresDeToma.h"
 #include "Pantallas/Medicion/Tomas.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QPainter>
@@ -49,6 +51,7 @@ ModoCampo::ModoCampo(EstudioFacade& modelo, qint64 posicion, QWidget* padre)
                        &EstudioFacade::falloDelMicrofonoCambio})
         connect(&modelo, senal, this, &ModoCampo::refrescar);
     connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &ModoCampo::refrescar);
+    connect(&modelo.tomador(), &Tomador::escuchandoCambio, this, &ModoCampo::refrescar);
     refrescar();
 }
 
@@ -144,15 +147,15 @@ void ModoCampo::pintar(QPainter& p)
     pintarMicrofono(p, {60, 180});
     p.restore();
     const double x = columnaX, y = cabeza + 20;
-    QFont grande = Fichas::Tipo::estilo(32, QFont::DemiBold);
+    QFont grande = Dibujo::fuente(32, QFont::DemiBold);
     grande.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
     TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Ponte en la %lld"), {posicion_}), {x, y + 20}, grande,
                             Fichas::texto(), TextoDeGrafica::Ancla::inicio);
-    TextoDeGrafica::dibujar(p, lugar(), {x, y + 40 + 4 + 9}, Fichas::Tipo::estilo(12.5), Fichas::texto2(),
+    TextoDeGrafica::dibujar(p, lugar(), {x, y + 40 + 4 + 9}, Dibujo::fuente(12.5), Fichas::texto2(),
                             TextoDeGrafica::Ancla::inicio);
     if (!modelo_.ultimaToma().empty())
         margenes(modelo_).pintar(p, QRectF(x, medidor_->geometry().bottom() + 1 + 18, width() - x - 20, 200));
     const double pie = height() - pieAlto;
     p.fillRect(QRectF(0, pie, width(), 1), Fichas::filete().actual());
-    TextoDeGrafica::dibujar(p, nota(), {20, pie + 22}, Fichas::Tipo::estilo(11), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+    notaDelPie(p, *this, nota(), repetir_->x());
 }

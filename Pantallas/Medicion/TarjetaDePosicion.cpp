@@ -9,6 +9,7 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -97,7 +98,7 @@ QRectF MedidorCompacto::enlace() const
 {
     if (!conEnlace())
         return {};
-    const double a = QFontMetricsF(Fichas::Tipo::estilo(10.5, QFont::Medium)).horizontalAdvance(lectura());
+    const double a = QFontMetricsF(Dibujo::fuente(10.5, QFont::Medium)).horizontalAdvance(lectura());
     return {width() - a, 0, a, cabeza};
 }
 
@@ -130,12 +131,12 @@ void MedidorCompacto::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Entrada del micrófono")), {0, cabeza / 2},
-                            Fichas::Tipo::estilo(9.5, QFont::Medium), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+                            Dibujo::fuente(9.5, QFont::Medium), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
     if (conEnlace())
-        TextoDeGrafica::dibujar(p, lectura(), {double(width()), cabeza / 2}, Fichas::Tipo::estilo(10.5, QFont::Medium),
+        TextoDeGrafica::dibujar(p, lectura(), {double(width()), cabeza / 2}, Dibujo::fuente(10.5, QFont::Medium),
                                 fallo_ ? Fichas::rojo().actual() : Fichas::acentoTexto().actual(), TextoDeGrafica::Ancla::fin);
     else
-        TextoDeGrafica::dibujar(p, lectura(), {double(width()), cabeza / 2}, Fichas::Tipo::estilo(11, QFont::Medium),
+        TextoDeGrafica::dibujar(p, lectura(), {double(width()), cabeza / 2}, Dibujo::fuente(11, QFont::Medium),
                                 lecturaVerde() ? Fichas::verde().actual() : Fichas::texto2().actual(), TextoDeGrafica::Ancla::fin);
     double y = barraY + barra_->height() + 3;
     if (!escuchando_ && fallo_) {
@@ -144,7 +145,7 @@ void MedidorCompacto::paintEvent(QPaintEvent*)
         y += altoDeNota(f, width(), 10) + 3;
     }
     // The labels stand at their values on the bar's scale; the ends keep inside the bar.
-    const QFont f = Fichas::Tipo::estilo(7.5);
+    const QFont f = Dibujo::fuente(7.5);
     for (double v : {-60.0, -24.0, -12.0, 0.0}) {
         const auto ancla = v == -60 ? TextoDeGrafica::Ancla::inicio : v == 0 ? TextoDeGrafica::Ancla::fin : TextoDeGrafica::Ancla::centro;
         TextoDeGrafica::dibujar(p, Idioma::traducir(MedidorDeNivel::rotuloDeEscala(int(v))), {xDeRotulo(v, width()), y + escala / 2},
@@ -254,7 +255,7 @@ void TomasDePosicion::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const EstadoDePosicion estado = modelo_.estado(numero_);
     double y = 10;
-    const QFont nombre = Fichas::Tipo::estilo(11.5, QFont::Medium), fino = Fichas::Tipo::estilo(10.5);
+    const QFont nombre = Dibujo::fuente(11.5, QFont::Medium), fino = Dibujo::fuente(10.5);
     for (const auto& [letra, e] : estado.bocinas) {
         const QColor color = e.caso == EstadoDePosicion::DeBocina::Caso::falta ? Fichas::control2().actual() : colorDe(e);
         p.setPen(Qt::NoPen);
@@ -274,7 +275,7 @@ void TomasDePosicion::paintEvent(QPaintEvent*)
         p.setPen(Qt::NoPen);
         p.setBrush(Fichas::rojo().actual());
         p.drawEllipse(insignia, 6.5, 6.5);
-        TextoDeGrafica::dibujar(p, QStringLiteral("!"), insignia, Fichas::Tipo::estilo(9, QFont::Bold), Qt::white);
+        TextoDeGrafica::dibujar(p, QStringLiteral("!"), insignia, Dibujo::fuente(9, QFont::Bold), Qt::white);
         pintarNota(p, f, QRectF(14 + 13 + 7, y + 1 + 9, width() - 28 - 20, 200), 11, Fichas::rojo());
         y += altoDeFalta();
     }

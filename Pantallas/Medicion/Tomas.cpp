@@ -10,6 +10,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/EqIcono.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -37,7 +38,7 @@ void capsula(QPainter& p, const QRectF& r, const QColor& color)
 void texto(QPainter& p, const QString& t, QPointF en, double puntos, QFont::Weight peso, const QColor& color,
            TextoDeGrafica::Ancla ancla = TextoDeGrafica::Ancla::inicio)
 {
-    TextoDeGrafica::dibujar(p, t, en, Fichas::Tipo::estilo(puntos, peso), color, ancla);
+    TextoDeGrafica::dibujar(p, t, en, Dibujo::fuente(puntos, peso), color, ancla);
 }
 
 // Markdown bold runs on one line from a point, leading edge.
@@ -46,7 +47,7 @@ void conNegritas(QPainter& p, const QString& md, QPointF en, double puntos, cons
     const QStringList partes = md.split(QStringLiteral("**"));
     double x = en.x();
     for (qsizetype i = 0; i < partes.size(); ++i) {
-        const QFont f = Fichas::Tipo::estilo(puntos, i % 2 == 1 ? QFont::Bold : QFont::Normal);
+        const QFont f = Dibujo::fuente(puntos, i % 2 == 1 ? QFont::Bold : QFont::Normal);
         TextoDeGrafica::dibujar(p, partes[i], {x, en.y()}, f, color, TextoDeGrafica::Ancla::inicio);
         x += QFontMetricsF(f).horizontalAdvance(partes[i]);
     }
@@ -92,6 +93,13 @@ void colocarBotonesDelPie(QWidget& pantalla, std::initializer_list<QAbstractButt
         (*it)->setGeometry(derecha - ancho, y, ancho, 26);
         derecha -= ancho + 8;
     }
+}
+
+void notaDelPie(QPainter& p, const QWidget& pantalla, const QString& nota, int hasta)
+{
+    p.setFont(Dibujo::fuente(11));
+    p.setPen(Fichas::texto3().actual());
+    p.drawText(QRectF(20, pantalla.height() - 44 + 1, std::max(hasta - 12 - 20, 0), 43), Qt::AlignVCenter | Qt::TextWordWrap, nota);
 }
 
 double xDeRotuloDelMedidor(double v, double ancho)
@@ -142,7 +150,7 @@ BotonDeToma::BotonDeToma(const QString& titulo, bool acento, QWidget* padre) : Q
 
 QSize BotonDeToma::sizeHint() const
 {
-    return {int(QFontMetricsF(Fichas::Tipo::estilo(12, QFont::Medium)).horizontalAdvance(text())) + 24, 26};
+    return {int(QFontMetricsF(Dibujo::fuente(12, QFont::Medium)).horizontalAdvance(text())) + 24, 26};
 }
 
 void BotonDeToma::paintEvent(QPaintEvent*)
@@ -150,10 +158,12 @@ void BotonDeToma::paintEvent(QPaintEvent*)
     Apariencia::Forzado oscuro(Aspecto::oscuro);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(0.4);
     QPainterPath forma;
     forma.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
     p.fillPath(forma, acento_ ? colorDeAcento() : (underMouse() ? Fichas::control2() : Fichas::control()).actual());
-    TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Fichas::Tipo::estilo(12, QFont::Medium),
+    TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Dibujo::fuente(12, QFont::Medium),
                             acento_ ? QColor(Qt::white) : Fichas::texto().actual());
 }
 
@@ -204,7 +214,7 @@ void CabeceraDeToma::pintar(QPainter& p)
         x += 16;
     }
     const Partes partes = partir(titulo_);
-    const QFont fuerte = Fichas::Tipo::estilo(12.5, QFont::DemiBold);
+    const QFont fuerte = Dibujo::fuente(12.5, QFont::DemiBold);
     texto(p, partes.titulo, {x, 18}, 12.5, QFont::DemiBold, Fichas::texto());
     if (partes.contexto)
         texto(p, *partes.contexto, {x + QFontMetricsF(fuerte).horizontalAdvance(partes.titulo) + 8, 18}, 12.5, QFont::Normal,
@@ -429,23 +439,18 @@ void Sonando::pintar(QPainter& p)
 
 QString listaDeBandas(const std::vector<int>& bandas)
 {
-    std::vector<QString> hz, khz;
-    for (int b : bandas) {
-        const QString r = Bandas::rotulo(b);
-        (r.endsWith(QLatin1Char('k')) ? khz : hz).push_back(r.endsWith(QLatin1Char('k')) ? r.chopped(1) : r);
-    }
-    const auto unir = [](const std::vector<QString>& v) {
-        QString s;
-        for (size_t i = 0; i < v.size(); ++i)
-            s += (i == 0 ? QString() : i + 1 == v.size() ? Idioma::traducir(QStringLiteral(" y ")) : QStringLiteral(", ")) + v[i];
-        return s;
-    };
+    // "63, 500 Hz, 1 y 2 kHz": one " y " before the last band, each unit after its group.
     QString texto;
-    if (!hz.empty())
-        texto = unir(hz) + Idioma::traducir(QStringLiteral(" Hz"));
-    if (!khz.empty())
-        texto += (texto.isEmpty() ? QString() : Idioma::traducir(QStringLiteral(" y "))) + unir(khz)
-                 + Idioma::traducir(QStringLiteral(" kHz"));
+    for (size_t i = 0; i < bandas.size(); ++i) {
+        const QString r = Bandas::rotulo(bandas[i]);
+        const bool k = r.endsWith(QLatin1Char('k'));
+        if (i > 0)
+            texto += i + 1 == bandas.size() ? Idioma::traducir(QStringLiteral(" y ")) : QStringLiteral(", ");
+        texto += k ? r.chopped(1) : r;
+        const bool finDeGrupo = i + 1 == bandas.size() || Bandas::rotulo(bandas[i + 1]).endsWith(QLatin1Char('k')) != k;
+        if (finDeGrupo)
+            texto += Idioma::traducir(k ? QStringLiteral(" kHz") : QStringLiteral(" Hz"));
+    }
     return texto;
 }
 
@@ -584,7 +589,7 @@ void TomaTerminada::pintar(QPainter& p)
     }
     const QString n = nota();
     if (!n.isEmpty()) {
-        p.setFont(Fichas::Tipo::estilo(11.5));
+        p.setFont(Dibujo::fuente(11.5));
         p.setPen(Fichas::ambar().actual());
         QString plano = n;
         plano.remove(QStringLiteral("**"));
@@ -612,7 +617,7 @@ void FallaDeToma::pintar(QPainter& p)
 {
     if (auto* c = findChild<CabeceraDeToma*>())
         c->setGeometry(0, 0, width(), 36);
-    p.setFont(Fichas::Tipo::estilo(13));
+    p.setFont(Dibujo::fuente(13));
     p.setPen(Fichas::texto().actual());
     p.drawText(QRectF(24, 36 + 24, width() - 48, height() - 36 - 48 - 44), Qt::TextWordWrap, Idioma::traducir(texto_));
     pie(p, *this, {cerrar_, revisar_});

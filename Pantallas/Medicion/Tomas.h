@@ -195,5 +195,8 @@ inline constexpr double rotulosDelMedidor[] = {-60, -48, -36, -24, -12, -6, 0};
 // The buttons of a take screen's 44-pt footer, from the right, the last given rightmost.
 void colocarBotonesDelPie(QWidget& pantalla, std::initializer_list<QAbstractButton*> botones);
 
+// The note at the left of a take screen's footer, wrapped before the buttons start at `hasta`.
+void notaDelPie(QPainter& p, const QWidget& pantalla, const QString& nota, int hasta);
+
 // Closing a take screen: no screen, then the microphone goes when nothing needs it.
 void cerrarPantallaDeToma(EstudioFacade& modelo);

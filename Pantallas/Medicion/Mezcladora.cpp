@@ -47,12 +47,18 @@ void capsula(QPainter& p, const QRectF& r, double radio, const QColor& color)
     p.fillPath(forma, color);
 }
 
-void versalitas(QPainter& p, const QString& texto, QPointF en, double tamano, double espacio)
+QFont fuenteDeVersalitas(double tamano, double espacio)
 {
     QFont f = Dibujo::fuente(tamano, QFont::DemiBold);
     f.setCapitalization(QFont::AllUppercase);
     f.setLetterSpacing(QFont::AbsoluteSpacing, espacio * tamano);
-    TextoDeGrafica::dibujar(p, Idioma::traducir(texto), en, f, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+    return f;
+}
+
+void versalitas(QPainter& p, const QString& texto, QPointF en, double tamano, double espacio)
+{
+    TextoDeGrafica::dibujar(p, Idioma::traducir(texto), en, fuenteDeVersalitas(tamano, espacio), Fichas::texto3(),
+                            TextoDeGrafica::Ancla::inicio);
 }
 
 double anchoDe(const QString& texto, const QFont& fuente)
@@ -230,8 +236,7 @@ void Mezcladora::paintEvent(QPaintEvent*)
     double arriba = 0;
     if (!suelta_) {
         versalitas(p, m.titulo, {12, 15}, 9.5, 0.14);
-        const QFont titulo = Dibujo::fuente(9.5, QFont::DemiBold);
-        const double x = 12 + anchoDe(Idioma::traducir(m.titulo).toUpper(), titulo) + 10;
+        const double x = 12 + anchoDe(Idioma::traducir(m.titulo), fuenteDeVersalitas(9.5, 0.14)) + 10;
         const double disponible = width() - x - 8 - 22 - 10 - 22 - 18;
         const QFont once = Dibujo::fuente(11);
         TextoDeGrafica::dibujar(p, QFontMetricsF(once).elidedText(Idioma::traducir(m.explicacion), Qt::ElideRight, disponible),
@@ -400,8 +405,8 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
         p.drawEllipse(QPointF(x + 3.5, medio), 3.5, 3.5);
         x += 7 + 14;
         versalitas(p, QStringLiteral("Ruido de fondo · en vivo"), {x, medio}, 9.5, 0.07);
-        x += anchoDe(Idioma::traducir(QStringLiteral("Ruido de fondo · en vivo")).toUpper(),
-                     Dibujo::fuente(9.5, QFont::DemiBold)) + 14;
+        // Measured with the letter spacing it is drawn with.
+        x += anchoDe(Idioma::traducir(QStringLiteral("Ruido de fondo · en vivo")), fuenteDeVersalitas(9.5, 0.07)) + 14;
         const auto& vivo = modelo_.ruidoEnVivo();
         const QString nc = vivo ? QStringLiteral("NC-%1").arg(CurvasNC::nc(*vivo)) : QStringLiteral("—");
         const QFont catorce = Dibujo::fuente(14, QFont::Medium);
@@ -429,7 +434,7 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
     const Mezcla m = modelo_.mezcla();
     double x = 12;
     versalitas(p, m.titulo, {x, medio}, 9.5, 0.07);
-    x += anchoDe(Idioma::traducir(m.titulo).toUpper(), Dibujo::fuente(9.5, QFont::DemiBold)) + 14;
+    x += anchoDe(Idioma::traducir(m.titulo), fuenteDeVersalitas(9.5, 0.07)) + 14;
     const QFont catorce = Dibujo::fuente(14, QFont::Medium);
     TextoDeGrafica::dibujar(p, Idioma::traducir(m.resumen), {x, medio}, catorce, acento, TextoDeGrafica::Ancla::inicio);
     x += anchoDe(Idioma::traducir(m.resumen), catorce) + 6;

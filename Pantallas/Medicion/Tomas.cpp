@@ -425,7 +425,7 @@ void Sonando::pintar(QPainter& p)
     texto(p, Idioma::traducir(QStringLiteral("Ruido de fondo medido")), {izq + ancho + 22, y + 6}, 11, QFont::Medium,
           Fichas::texto2());
     medidor(p, QRectF(izq + ancho + 22, y + 16, ancho, 8), ruido, -90, {-60, -48});
-    y += 44;
+    y += 52;
     EqIcono{Icono::info, 14}.dibujar(p, {izq, y - 7}, Fichas::ambar());
     conNegritas(p, Idioma::traducir(QStringLiteral("**No hables ni te muevas.** Faltan ")) + QString::asprintf("%.1f", std::max(0.0, T - tiempo))
                        + Idioma::traducir(QStringLiteral(" segundos.")),

@@ -3,6 +3,7 @@
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Nucleo/Medicion/Excitacion.h"
@@ -439,19 +440,7 @@ void Sonando::pintar(QPainter& p)
 
 QString listaDeBandas(const std::vector<int>& bandas)
 {
-    // "63, 500 Hz, 1 y 2 kHz": one " y " before the last band, each unit after its group.
-    QString texto;
-    for (size_t i = 0; i < bandas.size(); ++i) {
-        const QString r = Bandas::rotulo(bandas[i]);
-        const bool k = r.endsWith(QLatin1Char('k'));
-        if (i > 0)
-            texto += i + 1 == bandas.size() ? Idioma::traducir(QStringLiteral(" y ")) : QStringLiteral(", ");
-        texto += k ? r.chopped(1) : r;
-        const bool finDeGrupo = i + 1 == bandas.size() || Bandas::rotulo(bandas[i + 1]).endsWith(QLatin1Char('k')) != k;
-        if (finDeGrupo)
-            texto += Idioma::traducir(k ? QStringLiteral(" kHz") : QStringLiteral(" Hz"));
-    }
-    return texto;
+    return Bandas::lista(bandas);
 }
 
 std::vector<std::pair<QString, QString>> rechazos(const std::vector<Decaimiento::Banda>& bandas, double pide)

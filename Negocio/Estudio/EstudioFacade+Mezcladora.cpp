@@ -6,6 +6,7 @@
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 
 namespace {
@@ -49,25 +50,25 @@ QString EstudioFacade::porQueNoCuentan(double fs, NivelISO nivel)
 {
     const auto [desde, hasta] = rangoQueCuenta(nivel);
     qint64 debajo = 0;
-    QStringList fuera;
+    std::vector<int> fuera;
     for (int i = 0; i < Bandas::cuantas; ++i) {
         const double f = Bandas::centros[size_t(i)];
         if (f < fs)
             ++debajo;
         else if (f < desde || f > hasta)
-            fuera << Bandas::rotulo(i);
+            fuera.push_back(i);
     }
     QStringList frases;
     if (debajo == 1)
         frases << Idioma::traducir(QStringLiteral("La primera cae debajo de Schroeder"));
     else if (debajo >= 2)
         frases << Idioma::formato(QStringLiteral("Las %lld primeras caen debajo de Schroeder"), {debajo});
-    if (!fuera.isEmpty()) {
-        const QString bandas = fuera.join(Idioma::traducir(QStringLiteral(" y ")));
+    if (!fuera.empty()) {
+        // "8 kHz", never "8k Hz": each unit follows its own group of bands.
         const QString nombre = Idioma::traducir(::nombre(nivel)).toLower();
-        frases << Idioma::formato(fuera.size() == 1 ? QStringLiteral("%@ Hz queda fuera de lo que pide el nivel %@")
-                                                    : QStringLiteral("%@ Hz quedan fuera de lo que pide el nivel %@"),
-                                  {bandas, nombre});
+        frases << Idioma::formato(fuera.size() == 1 ? QStringLiteral("%@ queda fuera de lo que pide el nivel %@")
+                                                    : QStringLiteral("%@ quedan fuera de lo que pide el nivel %@"),
+                                  {Bandas::lista(fuera), nombre});
     }
     return frases.join(QStringLiteral("; ")) + QLatin1Char('.');
 }

@@ -5,13 +5,32 @@
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QPainter>
+#include <QPaintDevice>
 #include <QPainterPath>
 
 #include <cmath>
 
 namespace {
+
 constexpr double fs = 48000;
-}
+
+// Where the slices of a waterfall stand on a canvas: each slice's plot and its axes.
+struct Trazado {
+    const Analisis::Cascada& c;
+    int m;
+    GraficaCascada::Proyeccion pr;
+    double f0, f1;
+
+    Trazado(const Analisis::Cascada& cascada, QSizeF lienzo)
+        : c(cascada), m(int(cascada.rebanadas.size())), pr(GraficaCascada::proyeccion(lienzo, m)),
+          f0(cascada.frecuencias.front()), f1(cascada.frecuencias.back())
+    {
+    }
+    double x(const QRectF& r, double f) const { return r.left() + std::log10(f / f0) / std::log10(f1 / f0) * r.width(); }
+    double y(const QRectF& r, double v) const { return std::clamp(r.bottom() - (v + 45) / 45 * r.height(), r.top(), r.bottom()); }
+};
+
+} // namespace
 
 GraficaCascada::Proyeccion GraficaCascada::proyeccion(QSizeF lienzo, int rebanadas)
 {
@@ -73,12 +92,51 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
                                     {tamano.width() / 2, tamano.height() / 2}, TextoDeGrafica::fuente(12), Fichas::texto3());
         return;
     }
-    const Analisis::Cascada& c = *datos->cascada;
-    const int m = int(c.rebanadas.size());
-    const Proyeccion pr = proyeccion(tamano, m);
-    const double f0 = c.frecuencias.front(), f1 = c.frecuencias.back();
-    const auto xEn = [&](const QRectF& r, double f) { return r.left() + std::log10(f / f0) / std::log10(f1 / f0) * r.width(); };
-    const auto yEn = [&](const QRectF& r, double v) { return std::clamp(r.bottom() - (v + 45) / 45 * r.height(), r.top(), r.bottom()); };
+    const Trazado t(*datos->cascada, tamano);
+    const int m = t.m;
+    const Proyeccion& pr = t.pr;
+    const QColor acento = colorDeAcento();
+    rebanadas_.pintar(p, tamano, datos, QString::number(completo_), [&](QPainter& q) { pintarRebanadas(q, *datos, tamano); });
+    const QRectF& f = pr.frente;
+    const double s = modelo().schroederMedido();
+    if (t.f0 < s && s < t.f1) {
+        QPen pluma(conOpacidad(Fichas::coral(), 0.7), 1);
+        pluma.setDashPattern({3, 3});
+        pluma.setCapStyle(Qt::FlatCap);
+        p.setPen(pluma);
+        p.drawLine(QPointF(t.x(f, s), f.top() - pr.dy * m), QPointF(t.x(f, s), f.bottom()));
+        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)}),
+                                {t.x(f, s) + 6, f.top() - pr.dy * m + 8}, TextoDeGrafica::fuente(9.5), Fichas::coral(),
+                                TextoDeGrafica::Ancla::inicio);
+    }
+    p.setPen(QPen(acento, 1));
+    p.drawRect(QRectF(f.left(), f.bottom() - 1, f.width(), 1));
+    const std::vector<double> marcas = completo_ ? std::vector<double>{20, 100, 1000, 10000} : std::vector<double>{20, 50, 100, 200};
+    for (double hz : marcas)
+        TextoDeGrafica::dibujar(p, Idioma::traducir(formatoHz(hz)), {t.x(f, hz), f.bottom() + 12}, TextoDeGrafica::fuente(9),
+                                Fichas::texto3());
+    for (double db : {0.0, -15.0, -30.0, -45.0})
+        TextoDeGrafica::dibujar(p, Idioma::traducir(QString::number(qint64(db))), {f.left() - 14, t.y(f, db)},
+                                TextoDeGrafica::fuente(9), Fichas::texto3());
+    Ejes::lineal(f, 0, 1, 0, 1).unidades(p, QStringLiteral("frecuencia · Hz"), QStringLiteral("dB"));
+    if (completo_)
+        return;
+    for (size_t k = 0; k < datos->crestas.size() && k < 3; ++k) {
+        const auto& cr = datos->crestas[k];
+        const double x = t.x(f, cr.f), y = f.bottom() - (cr.db + 45) / 45 * f.height();
+        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("%lld Hz"), {qint64(std::lround(cr.f))}), {x, y - 26},
+                                TextoDeGrafica::fuente(10), Fichas::ambar());
+        p.setPen(QPen(Fichas::ambar().actual(), 1));
+        p.drawLine(QPointF(x, y - 18), QPointF(x, y - 6));
+    }
+}
+
+void GraficaCascada::pintarRebanadas(QPainter& p, const Datos& datos, QSizeF tamano) const
+{
+    const Trazado t(*datos.cascada, tamano);
+    const Analisis::Cascada& c = t.c;
+    const int m = t.m;
+    const Proyeccion& pr = t.pr;
     const QColor acento = colorDeAcento();
     const QColor lienzo = Fichas::lienzo();
     for (int k = m - 1; k >= 0; --k) {
@@ -88,7 +146,7 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
         const QRectF r = pr.base.translated(pr.dx * k, pr.dy * m - pr.dy * k);
         QPainterPath linea;
         for (size_t i = 0; i < rebanada.size() && i < c.frecuencias.size(); ++i) {
-            const QPointF q(xEn(r, c.frecuencias[i]), yEn(r, rebanada[i]));
+            const QPointF q(t.x(r, c.frecuencias[i]), t.y(r, rebanada[i]));
             i == 0 ? linea.moveTo(q) : linea.lineTo(q);
         }
         QPainterPath area = linea;
@@ -109,38 +167,6 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
             TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("%lld ms"), {qint64(c.tiemposMS[size_t(k)])}),
                                     {r.right() + 6, r.bottom() - 2}, TextoDeGrafica::fuente(8.5),
                                     conOpacidad(Fichas::texto3(), 1 - 0.5 * k / pr.a), TextoDeGrafica::Ancla::inicio);
-    }
-    const QRectF& f = pr.frente;
-    const double s = modelo().schroederMedido();
-    if (f0 < s && s < f1) {
-        QPen pluma(conOpacidad(Fichas::coral(), 0.7), 1);
-        pluma.setDashPattern({3, 3});
-        pluma.setCapStyle(Qt::FlatCap);
-        p.setPen(pluma);
-        p.drawLine(QPointF(xEn(f, s), f.top() - pr.dy * m), QPointF(xEn(f, s), f.bottom()));
-        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)}),
-                                {xEn(f, s) + 6, f.top() - pr.dy * m + 8}, TextoDeGrafica::fuente(9.5), Fichas::coral(),
-                                TextoDeGrafica::Ancla::inicio);
-    }
-    p.setPen(QPen(acento, 1));
-    p.drawRect(QRectF(f.left(), f.bottom() - 1, f.width(), 1));
-    const std::vector<double> marcas = completo_ ? std::vector<double>{20, 100, 1000, 10000} : std::vector<double>{20, 50, 100, 200};
-    for (double hz : marcas)
-        TextoDeGrafica::dibujar(p, Idioma::traducir(formatoHz(hz)), {xEn(f, hz), f.bottom() + 12}, TextoDeGrafica::fuente(9),
-                                Fichas::texto3());
-    for (double db : {0.0, -15.0, -30.0, -45.0})
-        TextoDeGrafica::dibujar(p, Idioma::traducir(QString::number(qint64(db))), {f.left() - 14, yEn(f, db)},
-                                TextoDeGrafica::fuente(9), Fichas::texto3());
-    Ejes::lineal(f, 0, 1, 0, 1).unidades(p, QStringLiteral("frecuencia · Hz"), QStringLiteral("dB"));
-    if (completo_)
-        return;
-    for (size_t k = 0; k < datos->crestas.size() && k < 3; ++k) {
-        const auto& cr = datos->crestas[k];
-        const double x = xEn(f, cr.f), y = f.bottom() - (cr.db + 45) / 45 * f.height();
-        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("%lld Hz"), {qint64(std::lround(cr.f))}), {x, y - 26},
-                                TextoDeGrafica::fuente(10), Fichas::ambar());
-        p.setPen(QPen(Fichas::ambar().actual(), 1));
-        p.drawLine(QPointF(x, y - 18), QPointF(x, y - 6));
     }
 }
 

@@ -6,6 +6,8 @@
 #include "Nucleo/Analisis/Analisis.h"
 #include "Pantallas/Analisis/ElegirBocina.h"
 
+#include "Pantallas/Graficas/CapaEnCache.h"
+
 class GraficaCascada : public GraficaDeAnalisis {
     Q_OBJECT
 public:
@@ -26,6 +28,10 @@ public:
 
 private:
     void pintar(QPainter& p, QSizeF tamano) const;
+    // The stacked slices, drawn once per data, size and colours into an image that every
+    // paint then only copies.
+    void pintarRebanadas(QPainter& p, const Datos& datos, QSizeF tamano) const;
+    mutable CapaEnCache rebanadas_;
     std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano) const;
 
     bool completo_ = false;

@@ -39,7 +39,7 @@ GraficaModos::GraficaModos(EstudioFacade& modelo, QWidget* padre)
         const Proyecto* p = this->modelo().proyecto();
         const Recinto* r = p ? &p->recinto() : nullptr;
         return traducidoCon("Las rayas son los modos que salen de **%.2f × %.2f × %.2f m**; la curva, lo medido. Un pico "
-                            "sobre una raya naranja es un modo axial: el más fuerte.",
+                            "sobre una raya ámbar es un modo axial: el más fuerte.",
                             r ? r->largo() : 0.0, r ? r->ancho() : 0.0, r ? r->alto : 0.0);
     };
     agregarTeclasDe(soloAxiales_, QStringLiteral("Axiales"), QStringLiteral("Todos"), true);
@@ -144,11 +144,13 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
     TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Hz")), {r.right(), fondo + 24},
                             TextoDeGrafica::fuente(9, QFont::DemiBold), Fichas::texto3(), TextoDeGrafica::Ancla::fin);
     if (c && c->principal) {
-        QPen pluma(colorDeAcento(), 1.6);
-        pluma.setJoinStyle(Qt::RoundJoin);
-        p.setPen(pluma);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(curvaEnEjes(e, c->f, *c->principal, 200));
+        curvas_.pintar(p, tamano, curva, {}, [&](QPainter& q) {
+            QPen pluma(colorDeAcento(), 1.6);
+            pluma.setJoinStyle(Qt::RoundJoin);
+            q.setPen(pluma);
+            q.setBrush(Qt::NoBrush);
+            q.drawPath(curvaEnEjes(e, c->f, *c->principal, 200));
+        });
     } else if (curva) {
         TextoDeGrafica::dibujar(p,
                                 Idioma::formato(QStringLiteral("Sin toma de la bocina %@ en esta posición: solo los modos calculados."),

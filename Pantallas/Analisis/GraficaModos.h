@@ -4,6 +4,7 @@
 
 #include "Dominio/Acustica/Modos.h"
 #include "Pantallas/Analisis/GraficaRespuesta.h"
+#include "Pantallas/Graficas/CapaEnCache.h"
 
 class GraficaModos : public GraficaDeAnalisis {
     Q_OBJECT
@@ -17,6 +18,7 @@ public:
     bool soloAxiales() const { return soloAxiales_; }
 
 private:
+    mutable CapaEnCache curvas_;
     void pintar(QPainter& p, QSizeF tamano) const;
     std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano) const;
 

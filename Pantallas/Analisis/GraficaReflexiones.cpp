@@ -99,7 +99,7 @@ std::optional<GraficaReflexiones::Datos> GraficaReflexiones::datos(bool* pendien
             bocina = b;
     // The reflections depend on the room as drawn, the loudspeaker and the microphone point.
     const QString clave = QStringLiteral("reflexiones:%1:%2:%3:%4:").arg(int(letra)).arg(posicion->x).arg(posicion->y).arg(posicion->z)
-                          + QString::number(qHash(QJsonDocument(Recinto::aJson(r)).toJson(QJsonDocument::Compact)))
+                          + QString::number(qHash(r))
                           + QLatin1Char(':') + claveDe(toma);
     auto& cache = DatosDeGraficas::de(modelo());
     const auto listo = cache.pedir<std::optional<Datos>>(
@@ -153,23 +153,26 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
         p.drawText(caja, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, t);
     };
     if (!d->etc.empty()) {
-        QPainterPath curva;
-        bool abierto = false;
-        for (size_t i = 0; i < d->etc.size() && tiempoDelValor(i, fs) <= T; ++i) {
-            if (!std::isfinite(d->etc[i])) {
-                abierto = false;
-                continue;
+        const QString clave = QStringLiteral("%1:%2").arg(qHashRange(d->etc.begin(), d->etc.end())).arg(T);
+        curvas_.pintar(p, tamano, nullptr, clave, [&](QPainter& q) {
+            QPainterPath curva;
+            bool abierto = false;
+            for (size_t i = 0; i < d->etc.size() && tiempoDelValor(i, fs) <= T; ++i) {
+                if (!std::isfinite(d->etc[i])) {
+                    abierto = false;
+                    continue;
+                }
+                const QPointF punto(e.x(tiempoDelValor(i, fs)), std::clamp(e.y(d->etc[i]), r.top(), r.bottom()));
+                abierto ? curva.lineTo(punto) : curva.moveTo(punto);
+                abierto = true;
             }
-            const QPointF q(e.x(tiempoDelValor(i, fs)), std::clamp(e.y(d->etc[i]), r.top(), r.bottom()));
-            abierto ? curva.lineTo(q) : curva.moveTo(q);
-            abierto = true;
-        }
-        QPen pluma(conOpacidad(Fichas::texto3(), 0.55), 0.8);
-        pluma.setJoinStyle(Qt::RoundJoin);
-        // A hairline: the cosmetic stroker draws a dense curve far faster and looks the same.
-        pluma.setCosmetic(true);
-        p.setPen(pluma);
-        p.drawPath(curva);
+            QPen pluma(conOpacidad(Fichas::texto3(), 0.55), 0.8);
+            pluma.setJoinStyle(Qt::RoundJoin);
+            // A hairline: the cosmetic stroker draws a dense curve far faster and looks the same.
+            pluma.setCosmetic(true);
+            q.setPen(pluma);
+            q.drawPath(curva);
+        });
     } else if (!pendiente) {
         texto(Idioma::formato(QStringLiteral("Sin toma de la bocina %@ en esta posición: los números son solo el cálculo "
                                              "desde el plano."),

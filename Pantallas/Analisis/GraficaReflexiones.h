@@ -5,6 +5,7 @@
 
 #include "Negocio/Resultados/Curvas.h"
 #include "Pantallas/Analisis/ElegirBocina.h"
+#include "Pantallas/Graficas/CapaEnCache.h"
 
 class GraficaReflexiones : public GraficaDeAnalisis {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
     double T() const { return largo_ ? 200 : 40; }
 
 private:
+    mutable CapaEnCache curvas_;
     void pintar(QPainter& p, QSizeF tamano) const;
     std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano) const;
 

@@ -145,29 +145,51 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
     const auto [lo, hi] = rango(c);
     const Ejes e = Ejes::log(r, 20, 20000, lo, hi);
     const double s = modelo().schroederMedido();
-    // Zones and shading clip themselves to the plot; the grid's labels stand outside it.
-    ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("graves"), e.x(20), e.x(250));
-    ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("medios"), e.x(250), e.x(4000));
-    ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("agudos"), e.x(4000), e.x(20000));
-    if (s > 20)
-        p.fillRect(QRectF(r.left(), r.top(), std::min(e.x(s), r.right()) - r.left(), r.height()),
-                   conOpacidad(Fichas::rojo(), 0.05));
-    p.fillRect(QRectF(QPointF(r.left(), e.y(3)), QPointF(r.right(), e.y(-3))), conOpacidad(Fichas::verde(), 0.07));
-    std::vector<double> ys;
-    for (double v = std::ceil(lo / 10) * 10; v <= hi; v += 10)
-        ys.push_back(v);
-    e.rejillaY(p, ys, conSigno);
-    e.rejillaX(p, {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000}, formatoHz);
-    e.unidades(p, QStringLiteral("Hz"), QStringLiteral("dB"));
-    if (s > 20) {
-        QPen pluma(conOpacidad(Fichas::rojo(), 0.7), 1);
-        pluma.setDashPattern({3, 3});
-        p.setPen(pluma);
-        p.drawLine(QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom()));
-        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)}),
-                                {e.x(s) + 8, r.top() + 22}, TextoDeGrafica::fuente(10), Fichas::coral(),
-                                TextoDeGrafica::Ancla::inicio);
-    }
+    // Zones, shading, grid and curves change only with the data, the size and the colours:
+    // drawn once into a layer that later paints copy.
+    curvas_.pintar(p, tamano, curva, QString::number(s), [&](QPainter& p) {
+        // Zones and shading clip themselves to the plot; the grid's labels stand outside it.
+        ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("graves"), e.x(20), e.x(250));
+        ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("medios"), e.x(250), e.x(4000));
+        ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("agudos"), e.x(4000), e.x(20000));
+        if (s > 20)
+            p.fillRect(QRectF(r.left(), r.top(), std::min(e.x(s), r.right()) - r.left(), r.height()),
+                       conOpacidad(Fichas::rojo(), 0.05));
+        p.fillRect(QRectF(QPointF(r.left(), e.y(3)), QPointF(r.right(), e.y(-3))), conOpacidad(Fichas::verde(), 0.07));
+        std::vector<double> ys;
+        for (double v = std::ceil(lo / 10) * 10; v <= hi; v += 10)
+            ys.push_back(v);
+        e.rejillaY(p, ys, conSigno);
+        e.rejillaX(p, {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000}, formatoHz);
+        e.unidades(p, QStringLiteral("Hz"), QStringLiteral("dB"));
+        if (s > 20) {
+            QPen pluma(conOpacidad(Fichas::rojo(), 0.7), 1);
+            pluma.setDashPattern({3, 3});
+            p.setPen(pluma);
+            p.drawLine(QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom()));
+            TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)}),
+                                    {e.x(s) + 8, r.top() + 22}, TextoDeGrafica::fuente(10), Fichas::coral(),
+                                    TextoDeGrafica::Ancla::inicio);
+        }
+        if (!c)
+            return;
+        p.setClipRect(r.adjusted(-1, -1, 1, 1));
+        for (size_t k = 0; k < c->otras.size(); ++k) {
+            QPen pluma(color(int(k) + 1), 1.3);
+            pluma.setJoinStyle(Qt::RoundJoin);
+            pluma.setDashPattern({4 / 1.3, 3 / 1.3});
+            p.setPen(pluma);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(curvaEnEjes(e, c->f, c->otras[k].second));
+        }
+        if (c->principal) {
+            QPen pluma(color(0), 2);
+            pluma.setJoinStyle(Qt::RoundJoin);
+            p.setPen(pluma);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(curvaEnEjes(e, c->f, *c->principal));
+        }
+    });
     p.save();
     p.setClipRect(r.adjusted(-1, -1, 1, 1));
     if (!c) {
@@ -177,21 +199,8 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
         p.restore();
         return;
     }
-    for (size_t k = 0; k < c->otras.size(); ++k) {
-        QPen pluma(color(int(k) + 1), 1.3);
-        pluma.setJoinStyle(Qt::RoundJoin);
-        pluma.setDashPattern({4 / 1.3, 3 / 1.3});
-        p.setPen(pluma);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(curvaEnEjes(e, c->f, c->otras[k].second));
-    }
     if (c->principal) {
         const auto& pr = *c->principal;
-        QPen pluma(color(0), 2);
-        pluma.setJoinStyle(Qt::RoundJoin);
-        p.setPen(pluma);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(curvaEnEjes(e, c->f, pr));
         p.restore();  // labels are not clipped
         const auto picos = Analisis::picos(pr, c->f, s, 3);
         if (!picos.empty()) {

@@ -5,6 +5,7 @@
 
 #include "Negocio/Resultados/Curvas.h"
 #include "Pantallas/Analisis/ElegirBocina.h"
+#include "Pantallas/Graficas/CapaEnCache.h"
 
 #include <cmath>
 
@@ -22,6 +23,7 @@ public:
     double fraccion() const { return fraccion_; }
 
 private:
+    mutable CapaEnCache curvas_;
     void pintar(QPainter& p, QSizeF tamano) const;
     std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano) const;
     std::vector<Clave> claves() const;

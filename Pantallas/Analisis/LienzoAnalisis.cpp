@@ -12,6 +12,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/EqIcono.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -49,7 +50,7 @@ bool PestanaDeAnalisis::marcada() const
 
 QSize PestanaDeAnalisis::sizeHint() const
 {
-    return {int(std::ceil(QFontMetricsF(Fichas::Tipo::estilo(11.5, QFont::Medium)).horizontalAdvance(text()))) + 20,
+    return {int(std::ceil(QFontMetricsF(Dibujo::fuente(11.5, QFont::Medium)).horizontalAdvance(text()))) + 20,
             altoDeTira};
 }
 
@@ -64,7 +65,7 @@ void PestanaDeAnalisis::paintEvent(QPaintEvent*)
     }
     const bool marcada = this->marcada();
     TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(),
-                            Fichas::Tipo::estilo(11.5, marcada ? QFont::Medium : QFont::Normal),
+                            Dibujo::fuente(11.5, marcada ? QFont::Medium : QFont::Normal),
                             marcada ? Fichas::texto().actual() : Fichas::texto2().actual());
     if (marcada)
         p.fillRect(QRectF(0, height() - 2, width(), 2), colorDeAcento());
@@ -75,7 +76,7 @@ void PestanaDeAnalisis::paintEvent(QPaintEvent*)
 AvisoDeFalta::AvisoDeFalta(QWidget* padre) : QWidget(padre), texto_(new QLabel(this)), boton_(new BotonDeAcento(this))
 {
     texto_->setWordWrap(true);
-    texto_->setFont(Fichas::Tipo::estilo(12));
+    texto_->setFont(Dibujo::fuente(12));
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(14 + 13 + 12, 10, 14, 10);
     fila->setSpacing(12);
@@ -187,7 +188,7 @@ void LienzoAnalisis::disponer()
         grafica_->setGeometry(area.adjusted(16, 16, -16, -16));
     if (aviso_->isVisible()) {
         // A short text gives a narrower banner; a long one wraps inside 620 pt.
-        const int natural = int(QFontMetricsF(Fichas::Tipo::estilo(12)).horizontalAdvance(aviso_->texto())) + 14 + 13 + 12
+        const int natural = int(QFontMetricsF(Dibujo::fuente(12)).horizontalAdvance(aviso_->texto())) + 14 + 13 + 12
                             + 12 + aviso_->boton()->sizeHint().width() + 14 + 2;
         const int ancho = std::min({620, area.width() - 32, natural}) + 16;
         const int alto = aviso_->layout()->heightForWidth(ancho) + 16;

@@ -6,6 +6,7 @@
 #include "Pantallas/Inspector/DialogosDelRecinto.h"
 #include "Pantallas/Inspector/Inspector.h"
 #include "Pantallas/Medicion/AvisoDeRuido.h"
+#include "Pantallas/Medicion/GuiaDeTresPasos.h"
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Paneles/PaletaDeBusqueda.h"
@@ -116,6 +117,9 @@ QWidget* crearDialogo(EstudioFacade::Modal modal, EstudioFacade& modelo, QWidget
     switch (modal) {
     case EstudioFacade::Modal::ruido:
         dialogo = new AvisoDeRuido(modelo, padre);
+        break;
+    case EstudioFacade::Modal::guia:
+        dialogo = new GuiaDeTresPasos(modelo, padre);
         break;
     case EstudioFacade::Modal::datos:
         dialogo = new ModalDatosDelProyecto(modelo, padre);

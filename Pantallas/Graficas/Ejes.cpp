@@ -1,6 +1,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -134,7 +135,7 @@ namespace TextoDeGrafica {
 
 QFont fuente(double puntos, QFont::Weight peso)
 {
-    return Fichas::Tipo::estilo(puntos, peso);
+    return Dibujo::fuente(puntos, peso);
 }
 
 void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente, const QColor& color, Ancla ancla)

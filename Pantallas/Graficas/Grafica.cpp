@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -97,8 +98,8 @@ CabeceraDeGrafica::CabeceraDeGrafica(const QString& titulo, QWidget* padre)
     : QWidget(padre), titulo_(new QLabel(Idioma::traducir(titulo), this)), texto_(new QLabel(this)),
       controles_(new QHBoxLayout)
 {
-    titulo_->setFont(Fichas::Tipo::estilo(13, QFont::DemiBold));
-    texto_->setFont(Fichas::Tipo::estilo(11));
+    titulo_->setFont(Dibujo::fuente(13, QFont::DemiBold));
+    texto_->setFont(Dibujo::fuente(11));
     texto_->setWordWrap(true);
     texto_->setTextFormat(Qt::RichText);
     auto* izquierda = new QVBoxLayout;
@@ -146,7 +147,7 @@ FilaDeClaves::FilaDeClaves(std::function<std::vector<Clave>()> claves, QWidget* 
 
 std::vector<QRectF> FilaDeClaves::disponer(const std::vector<Clave>& claves) const
 {
-    const QFontMetricsF m(Fichas::Tipo::estilo(11));
+    const QFontMetricsF m(Dibujo::fuente(11));
     std::vector<QRectF> rects;
     double x = 0;
     const double alto = std::max(18.0, m.height() + 4);
@@ -179,7 +180,7 @@ void FilaDeClaves::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const auto claves = claves_();
     const auto rects = disponer(claves);
-    const QFont fuente = Fichas::Tipo::estilo(11);
+    const QFont fuente = Dibujo::fuente(11);
     for (size_t i = 0; i < claves.size(); ++i) {
         const Clave& c = claves[i];
         QRectF r = rects[i];
@@ -275,7 +276,7 @@ TeclasDeGrafica::TeclasDeGrafica(std::function<QStringList()> nombres, std::func
 
 std::vector<QRectF> TeclasDeGrafica::segmentos() const
 {
-    const QFontMetricsF m(Fichas::Tipo::estilo(11, QFont::Medium));
+    const QFontMetricsF m(Dibujo::fuente(11, QFont::Medium));
     std::vector<QRectF> rects;
     double x = 2;
     for (const QString& n : nombres_()) {
@@ -320,7 +321,7 @@ void TeclasDeGrafica::paintEvent(QPaintEvent*)
             p.drawPath(marca);
         }
         TextoDeGrafica::dibujar(p, Idioma::traducir(nombres[qsizetype(i)]), s[i].center(),
-                                Fichas::Tipo::estilo(11, esta ? QFont::Medium : QFont::Normal),
+                                Dibujo::fuente(11, esta ? QFont::Medium : QFont::Normal),
                                 esta ? Fichas::texto().actual() : Fichas::texto2().actual());
     }
 }
@@ -340,7 +341,7 @@ void TeclasDeGrafica::mousePressEvent(QMouseEvent* e)
 
 QSize BotonDeAcento::sizeHint() const
 {
-    return {int(QFontMetricsF(Fichas::Tipo::estilo(12, QFont::Medium)).horizontalAdvance(text())) + 24, 28};
+    return {int(QFontMetricsF(Dibujo::fuente(12, QFont::Medium)).horizontalAdvance(text())) + 24, 28};
 }
 
 void BotonDeAcento::paintEvent(QPaintEvent*)
@@ -350,7 +351,7 @@ void BotonDeAcento::paintEvent(QPaintEvent*)
     QPainterPath forma;
     forma.addRoundedRect(QRectF(rect()), 7, 7);
     p.fillPath(forma, isDown() ? colorDeAcento().darker(115) : colorDeAcento());
-    TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Fichas::Tipo::estilo(12, QFont::Medium), Qt::white);
+    TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Dibujo::fuente(12, QFont::Medium), Qt::white);
 }
 
 // ---- Graph column ----

@@ -7,6 +7,7 @@
 #include "Pantallas/Medicion/Tomas.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/EqIcono.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QPainter>
@@ -112,16 +113,16 @@ void AvisoDeRuido::paintEvent(QPaintEvent*)
     p.setPen(QPen(Fichas::filete2().actual(), 1));
     p.drawPath(card);
     EqIcono{Icono::info, 16}.dibujar(p, {18, 18}, cortas().empty() ? Fichas::verde().actual() : Fichas::ambar().actual());
-    TextoDeGrafica::dibujar(p, titulo(), {44, 26}, Fichas::Tipo::estilo(14, QFont::DemiBold), Fichas::texto(),
+    TextoDeGrafica::dibujar(p, titulo(), {44, 26}, Dibujo::fuente(14, QFont::DemiBold), Fichas::texto(),
                             TextoDeGrafica::Ancla::inicio);
-    p.setFont(Fichas::Tipo::estilo(11.5));
+    p.setFont(Dibujo::fuente(11.5));
     p.setPen(Fichas::texto2().actual());
     p.drawText(QRectF(44, 38, width() - 62, 34), Qt::TextWordWrap, subtitulo());
     p.fillRect(QRectF(0, 76, width(), 1), Fichas::filete().actual());
     const Proyecto* pr = modelo_.proyecto();
     const qint64 nc = pr && !pr->ruidos.empty() ? pr->ruidos.back().nc : 0;
     TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Margen sobre el ruido, por banda · medido ahora mismo · NC-%lld"), {nc}).toUpper(),
-                            {18, 94}, Fichas::Tipo::estilo(9.5, QFont::DemiBold), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+                            {18, 94}, Dibujo::fuente(9.5, QFont::DemiBold), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
     std::vector<Decaimiento::Banda> bandas;
     for (double m : margenes()) {
         Decaimiento::Banda b;

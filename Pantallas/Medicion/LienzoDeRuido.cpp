@@ -4,6 +4,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QAbstractButton>
@@ -174,7 +175,7 @@ void LienzoDeRuido::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), Fichas::lienzo().actual());
     const QString titulo = Idioma::traducir(QStringLiteral("Ruido de fondo"));
-    const QFont fuente = Fichas::Tipo::estilo(12, QFont::Medium);
+    const QFont fuente = Dibujo::fuente(12, QFont::Medium);
     const double ancho = QFontMetricsF(fuente).horizontalAdvance(titulo) + 24;
     TextoDeGrafica::dibujar(p, titulo, {12, 15}, fuente, Fichas::texto(), TextoDeGrafica::Ancla::inicio);
     p.fillRect(QRectF(0, 28, ancho, 2), colorDeAcento());

@@ -8,6 +8,7 @@
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/EqIcono.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QApplication>
@@ -46,12 +47,18 @@ void capsula(QPainter& p, const QRectF& r, double radio, const QColor& color)
     p.fillPath(forma, color);
 }
 
-void versalitas(QPainter& p, const QString& texto, QPointF en, double tamano, double espacio)
+QFont fuenteDeVersalitas(double tamano, double espacio)
 {
-    QFont f = Fichas::Tipo::estilo(tamano, QFont::DemiBold);
+    QFont f = Dibujo::fuente(tamano, QFont::DemiBold);
     f.setCapitalization(QFont::AllUppercase);
     f.setLetterSpacing(QFont::AbsoluteSpacing, espacio * tamano);
-    TextoDeGrafica::dibujar(p, Idioma::traducir(texto), en, f, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+    return f;
+}
+
+void versalitas(QPainter& p, const QString& texto, QPointF en, double tamano, double espacio)
+{
+    TextoDeGrafica::dibujar(p, Idioma::traducir(texto), en, fuenteDeVersalitas(tamano, espacio), Fichas::texto3(),
+                            TextoDeGrafica::Ancla::inicio);
 }
 
 double anchoDe(const QString& texto, const QFont& fuente)
@@ -71,7 +78,7 @@ void parrafo(QPainter& p, const QString& texto, const QRectF& caja, const QFont&
 class BotonDeTexto : public QAbstractButton {
 public:
     using QAbstractButton::QAbstractButton;
-    QSize sizeHint() const override { return {int(anchoDe(text(), Fichas::Tipo::estilo(12, QFont::Medium))) + 24, 28}; }
+    QSize sizeHint() const override { return {int(anchoDe(text(), Dibujo::fuente(12, QFont::Medium))) + 24, 28}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -80,7 +87,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (underMouse())
             capsula(p, QRectF(rect()), 7, Fichas::control().actual());
-        TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Fichas::Tipo::estilo(12, QFont::Medium),
+        TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Dibujo::fuente(12, QFont::Medium),
                                 Fichas::texto().actual());
     }
 };
@@ -178,7 +185,7 @@ void Mezcladora::pintarCanal(QPainter& p, const QRectF& celda, const QString& ro
         pintarRayado(p, celda, Fichas::tinta(0.022).actual());
     else if (banda.fuera)
         pintarRayado(p, celda, conOpacidad(Fichas::ambar(), 0.055));
-    QFont rot = Fichas::Tipo::estilo(10, QFont::DemiBold);
+    QFont rot = Dibujo::fuente(10, QFont::DemiBold);
     rot.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     const double medio = celda.center().x();
     TextoDeGrafica::dibujar(p, Idioma::traducir(rotulo), {medio, celda.top() + 9 + 7}, rot,
@@ -213,7 +220,7 @@ void Mezcladora::pintarCanal(QPainter& p, const QRectF& celda, const QString& ro
     const QColor color = banda.muerta || !banda.valor ? Fichas::texto3().actual()
                          : banda.fuera                ? Fichas::ambar().actual()
                                                       : Fichas::texto().actual();
-    QFont valor = Fichas::Tipo::estilo(10.5, QFont::Medium);
+    QFont valor = Dibujo::fuente(10.5, QFont::Medium);
     const QString texto = lectura(banda, m);
     if (const double ancho = anchoDe(texto, valor); ancho > celda.width() - 12)
         valor.setPointSizeF(std::max(10.5 * 0.7, 10.5 * (celda.width() - 12) / ancho));
@@ -229,10 +236,9 @@ void Mezcladora::paintEvent(QPaintEvent*)
     double arriba = 0;
     if (!suelta_) {
         versalitas(p, m.titulo, {12, 15}, 9.5, 0.14);
-        const QFont titulo = Fichas::Tipo::estilo(9.5, QFont::DemiBold);
-        const double x = 12 + anchoDe(Idioma::traducir(m.titulo).toUpper(), titulo) + 10;
+        const double x = 12 + anchoDe(Idioma::traducir(m.titulo), fuenteDeVersalitas(9.5, 0.14)) + 10;
         const double disponible = width() - x - 8 - 22 - 10 - 22 - 18;
-        const QFont once = Fichas::Tipo::estilo(11);
+        const QFont once = Dibujo::fuente(11);
         TextoDeGrafica::dibujar(p, QFontMetricsF(once).elidedText(Idioma::traducir(m.explicacion), Qt::ElideRight, disponible),
                                 {x, 15}, once, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
         p.fillRect(QRectF(0, 29, width(), 1), Fichas::filete().actual());
@@ -241,7 +247,7 @@ void Mezcladora::paintEvent(QPaintEvent*)
     const double alto = 150;
     double izq = 0;
     if (suelta_) {
-        parrafo(p, Idioma::traducir(m.explicacion), QRectF(12, arriba + 10, 80, alto - 20), Fichas::Tipo::estilo(10.5),
+        parrafo(p, Idioma::traducir(m.explicacion), QRectF(12, arriba + 10, 80, alto - 20), Dibujo::fuente(10.5),
                 Fichas::texto3());
         p.fillRect(QRectF(103, arriba, 1, alto), Fichas::filete().actual());
         izq = 104;
@@ -257,12 +263,12 @@ void Mezcladora::paintEvent(QPaintEvent*)
     }
     const double xr = width() - resumen;
     p.fillRect(QRectF(xr, arriba, 1, alto), Fichas::filete().actual());
-    const QFont grande = Fichas::Tipo::estilo(22, QFont::Medium);
-    QFont etiqueta = Fichas::Tipo::estilo(9, QFont::DemiBold);
+    const QFont grande = Dibujo::fuente(22, QFont::Medium);
+    QFont etiqueta = Dibujo::fuente(9, QFont::DemiBold);
     etiqueta.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     const QStringList lineas = Idioma::traducir(m.etiquetaResumen).split(QLatin1Char('\n'));
     const double altoEtiqueta = lineas.size() * QFontMetricsF(etiqueta).height();
-    const QFont nota = Fichas::Tipo::estilo(10.5);
+    const QFont nota = Dibujo::fuente(10.5);
     const QRectF cajaNota(xr + 12, 0, resumen - 24, 1000);
     const double altoNota = QFontMetricsF(nota).boundingRect(cajaNota, Qt::TextWordWrap, Idioma::traducir(m.notaResumen)).height();
     const double total = QFontMetricsF(grande).height() + 5 + altoEtiqueta + 5 + altoNota;
@@ -399,11 +405,11 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
         p.drawEllipse(QPointF(x + 3.5, medio), 3.5, 3.5);
         x += 7 + 14;
         versalitas(p, QStringLiteral("Ruido de fondo · en vivo"), {x, medio}, 9.5, 0.07);
-        x += anchoDe(Idioma::traducir(QStringLiteral("Ruido de fondo · en vivo")).toUpper(),
-                     Fichas::Tipo::estilo(9.5, QFont::DemiBold)) + 14;
+        // Measured with the letter spacing it is drawn with.
+        x += anchoDe(Idioma::traducir(QStringLiteral("Ruido de fondo · en vivo")), fuenteDeVersalitas(9.5, 0.07)) + 14;
         const auto& vivo = modelo_.ruidoEnVivo();
         const QString nc = vivo ? QStringLiteral("NC-%1").arg(CurvasNC::nc(*vivo)) : QStringLiteral("—");
-        const QFont catorce = Fichas::Tipo::estilo(14, QFont::Medium);
+        const QFont catorce = Dibujo::fuente(14, QFont::Medium);
         TextoDeGrafica::dibujar(p, nc, {x, medio}, catorce, acento, TextoDeGrafica::Ancla::inicio);
         x += anchoDe(nc, catorce) + 14;
         std::vector<std::optional<double>> alturas(8);
@@ -415,7 +421,7 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
         const double s = Ajustes::compartidos().d().segundosDeRuido;
         TextoDeGrafica::dibujar(p, traducidoCon("Escuchando · %.0f de %.0f s · no toques nada",
                                                 modelo_.pantallaDeToma()->avance * s, s),
-                                {x, medio}, Fichas::Tipo::estilo(11.5), Fichas::texto2(), TextoDeGrafica::Ancla::inicio);
+                                {x, medio}, Dibujo::fuente(11.5), Fichas::texto2(), TextoDeGrafica::Ancla::inicio);
         const QRectF barra(width() - 14 - 120, medio - 2, 120, 4);
         capsula(p, barra, 2, Fichas::control2().actual());
         capsula(p, QRectF(barra.left(), barra.top(), 120 * std::clamp(modelo_.pantallaDeToma()->avance, 0.0, 1.0), 4), 2,
@@ -428,11 +434,11 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
     const Mezcla m = modelo_.mezcla();
     double x = 12;
     versalitas(p, m.titulo, {x, medio}, 9.5, 0.07);
-    x += anchoDe(Idioma::traducir(m.titulo).toUpper(), Fichas::Tipo::estilo(9.5, QFont::DemiBold)) + 14;
-    const QFont catorce = Fichas::Tipo::estilo(14, QFont::Medium);
+    x += anchoDe(Idioma::traducir(m.titulo), fuenteDeVersalitas(9.5, 0.07)) + 14;
+    const QFont catorce = Dibujo::fuente(14, QFont::Medium);
     TextoDeGrafica::dibujar(p, Idioma::traducir(m.resumen), {x, medio}, catorce, acento, TextoDeGrafica::Ancla::inicio);
     x += anchoDe(Idioma::traducir(m.resumen), catorce) + 6;
-    QFont chica = Fichas::Tipo::estilo(8.5, QFont::DemiBold);
+    QFont chica = Dibujo::fuente(8.5, QFont::DemiBold);
     chica.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     const QString etiqueta = Idioma::traducir(m.etiquetaResumen).replace(QLatin1Char('\n'), QLatin1Char(' '));
     TextoDeGrafica::dibujar(p, etiqueta, {x, medio + 1}, chica, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
@@ -449,7 +455,7 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
     }
     silueta(x, alturas, colores, muertas);
     x += 150 + 14;
-    const QFont once = Fichas::Tipo::estilo(11.5);
+    const QFont once = Dibujo::fuente(11.5);
     if (const auto peor = m.peor()) {
         const QString inicio = Idioma::traducir(QStringLiteral("La peor: "));
         TextoDeGrafica::dibujar(p, inicio, {x, medio}, once, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
@@ -462,7 +468,7 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
     }
     if (suelta)
         TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("en su panel")), {width() - 8 - 22 - 14.0, medio},
-                                Fichas::Tipo::estilo(11), Fichas::texto3(), TextoDeGrafica::Ancla::fin);
+                                Dibujo::fuente(11), Fichas::texto3(), TextoDeGrafica::Ancla::fin);
     p.fillRect(QRectF(0, 0, width(), 1), Fichas::filete2().actual());
 }
 
@@ -530,11 +536,11 @@ void VentanaDeBandas::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Fichas::panel().actual());
     const QString titulo = Idioma::traducir(QStringLiteral("Bandas"));
-    const QFont fuerte = Fichas::Tipo::estilo(12, QFont::DemiBold);
+    const QFont fuerte = Dibujo::fuente(12, QFont::DemiBold);
     TextoDeGrafica::dibujar(p, titulo, {12, 14}, fuerte, Fichas::texto(), TextoDeGrafica::Ancla::inicio);
     if (modelo_)
         TextoDeGrafica::dibujar(p, Idioma::traducir(modelo_->vista().nombre()), {12 + anchoDe(titulo, fuerte) + 8, 14},
-                                Fichas::Tipo::estilo(12), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+                                Dibujo::fuente(12), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
     p.fillRect(QRectF(0, 27, width(), 1), Fichas::filete().actual());
     p.setPen(QPen(Fichas::filete2().actual(), 1));
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));

@@ -3,6 +3,7 @@
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Nucleo/Medicion/Excitacion.h"
@@ -10,6 +11,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/EqIcono.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -37,7 +39,7 @@ void capsula(QPainter& p, const QRectF& r, const QColor& color)
 void texto(QPainter& p, const QString& t, QPointF en, double puntos, QFont::Weight peso, const QColor& color,
            TextoDeGrafica::Ancla ancla = TextoDeGrafica::Ancla::inicio)
 {
-    TextoDeGrafica::dibujar(p, t, en, Fichas::Tipo::estilo(puntos, peso), color, ancla);
+    TextoDeGrafica::dibujar(p, t, en, Dibujo::fuente(puntos, peso), color, ancla);
 }
 
 // Markdown bold runs on one line from a point, leading edge.
@@ -46,7 +48,7 @@ void conNegritas(QPainter& p, const QString& md, QPointF en, double puntos, cons
     const QStringList partes = md.split(QStringLiteral("**"));
     double x = en.x();
     for (qsizetype i = 0; i < partes.size(); ++i) {
-        const QFont f = Fichas::Tipo::estilo(puntos, i % 2 == 1 ? QFont::Bold : QFont::Normal);
+        const QFont f = Dibujo::fuente(puntos, i % 2 == 1 ? QFont::Bold : QFont::Normal);
         TextoDeGrafica::dibujar(p, partes[i], {x, en.y()}, f, color, TextoDeGrafica::Ancla::inicio);
         x += QFontMetricsF(f).horizontalAdvance(partes[i]);
     }
@@ -73,21 +75,33 @@ void medidor(QPainter& p, const QRectF& r, double nivel, double pico, std::pair<
                                 TextoDeGrafica::fuente(8.5), Fichas::texto3());
 }
 
-// The footer hairline and its buttons from the right, the last given rightmost.
+// The footer hairline and its buttons.
 void pie(QPainter& p, QWidget& pantalla, std::initializer_list<QAbstractButton*> botones)
 {
-    const double y = pantalla.height() - 44;
-    p.fillRect(QRectF(0, y, pantalla.width(), 1), Fichas::filete().actual());
+    p.fillRect(QRectF(0, pantalla.height() - 44, pantalla.width(), 1), Fichas::filete().actual());
+    colocarBotonesDelPie(pantalla, botones);
+}
+
+} // namespace
+
+void colocarBotonesDelPie(QWidget& pantalla, std::initializer_list<QAbstractButton*> botones)
+{
+    const int y = pantalla.height() - 44 + 9;
     int derecha = pantalla.width() - 20;
     std::vector<QAbstractButton*> lista(botones);
     for (auto it = lista.rbegin(); it != lista.rend(); ++it) {
         const int ancho = (*it)->sizeHint().width();
-        (*it)->setGeometry(derecha - ancho, int(y) + 9, ancho, 26);
+        (*it)->setGeometry(derecha - ancho, y, ancho, 26);
         derecha -= ancho + 8;
     }
 }
 
-} // namespace
+void notaDelPie(QPainter& p, const QWidget& pantalla, const QString& nota, int hasta)
+{
+    p.setFont(Dibujo::fuente(11));
+    p.setPen(Fichas::texto3().actual());
+    p.drawText(QRectF(20, pantalla.height() - 44 + 1, std::max(hasta - 12 - 20, 0), 43), Qt::AlignVCenter | Qt::TextWordWrap, nota);
+}
 
 double xDeRotuloDelMedidor(double v, double ancho)
 {
@@ -105,6 +119,29 @@ void SuperficieOscura::paintEvent(QPaintEvent*)
     pintar(p);
 }
 
+namespace {
+
+class Oscurecedor : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::Paint)
+            return false;
+        Apariencia::Forzado oscuro(Aspecto::oscuro);
+        return static_cast<QObject*>(objeto)->event(evento);
+    }
+};
+
+} // namespace
+
+void pintarOscuro(QWidget* componente)
+{
+    componente->installEventFilter(new Oscurecedor(componente));
+}
+
 BotonDeToma::BotonDeToma(const QString& titulo, bool acento, QWidget* padre) : QAbstractButton(padre), acento_(acento)
 {
     setText(Idioma::traducir(titulo));
@@ -114,7 +151,7 @@ BotonDeToma::BotonDeToma(const QString& titulo, bool acento, QWidget* padre) : Q
 
 QSize BotonDeToma::sizeHint() const
 {
-    return {int(QFontMetricsF(Fichas::Tipo::estilo(12, QFont::Medium)).horizontalAdvance(text())) + 24, 26};
+    return {int(QFontMetricsF(Dibujo::fuente(12, QFont::Medium)).horizontalAdvance(text())) + 24, 26};
 }
 
 void BotonDeToma::paintEvent(QPaintEvent*)
@@ -122,10 +159,12 @@ void BotonDeToma::paintEvent(QPaintEvent*)
     Apariencia::Forzado oscuro(Aspecto::oscuro);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(0.4);
     QPainterPath forma;
     forma.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
     p.fillPath(forma, acento_ ? colorDeAcento() : (underMouse() ? Fichas::control2() : Fichas::control()).actual());
-    TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Fichas::Tipo::estilo(12, QFont::Medium),
+    TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Dibujo::fuente(12, QFont::Medium),
                             acento_ ? QColor(Qt::white) : Fichas::texto().actual());
 }
 
@@ -176,7 +215,7 @@ void CabeceraDeToma::pintar(QPainter& p)
         x += 16;
     }
     const Partes partes = partir(titulo_);
-    const QFont fuerte = Fichas::Tipo::estilo(12.5, QFont::DemiBold);
+    const QFont fuerte = Dibujo::fuente(12.5, QFont::DemiBold);
     texto(p, partes.titulo, {x, 18}, 12.5, QFont::DemiBold, Fichas::texto());
     if (partes.contexto)
         texto(p, *partes.contexto, {x + QFontMetricsF(fuerte).horizontalAdvance(partes.titulo) + 8, 18}, 12.5, QFont::Normal,
@@ -387,7 +426,7 @@ void Sonando::pintar(QPainter& p)
     texto(p, Idioma::traducir(QStringLiteral("Ruido de fondo medido")), {izq + ancho + 22, y + 6}, 11, QFont::Medium,
           Fichas::texto2());
     medidor(p, QRectF(izq + ancho + 22, y + 16, ancho, 8), ruido, -90, {-60, -48});
-    y += 44;
+    y += 52;
     EqIcono{Icono::info, 14}.dibujar(p, {izq, y - 7}, Fichas::ambar());
     conNegritas(p, Idioma::traducir(QStringLiteral("**No hables ni te muevas.** Faltan ")) + QString::asprintf("%.1f", std::max(0.0, T - tiempo))
                        + Idioma::traducir(QStringLiteral(" segundos.")),
@@ -401,24 +440,7 @@ void Sonando::pintar(QPainter& p)
 
 QString listaDeBandas(const std::vector<int>& bandas)
 {
-    std::vector<QString> hz, khz;
-    for (int b : bandas) {
-        const QString r = Bandas::rotulo(b);
-        (r.endsWith(QLatin1Char('k')) ? khz : hz).push_back(r.endsWith(QLatin1Char('k')) ? r.chopped(1) : r);
-    }
-    const auto unir = [](const std::vector<QString>& v) {
-        QString s;
-        for (size_t i = 0; i < v.size(); ++i)
-            s += (i == 0 ? QString() : i + 1 == v.size() ? Idioma::traducir(QStringLiteral(" y ")) : QStringLiteral(", ")) + v[i];
-        return s;
-    };
-    QString texto;
-    if (!hz.empty())
-        texto = unir(hz) + Idioma::traducir(QStringLiteral(" Hz"));
-    if (!khz.empty())
-        texto += (texto.isEmpty() ? QString() : Idioma::traducir(QStringLiteral(" y "))) + unir(khz)
-                 + Idioma::traducir(QStringLiteral(" kHz"));
-    return texto;
+    return Bandas::lista(bandas);
 }
 
 std::vector<std::pair<QString, QString>> rechazos(const std::vector<Decaimiento::Banda>& bandas, double pide)
@@ -556,7 +578,7 @@ void TomaTerminada::pintar(QPainter& p)
     }
     const QString n = nota();
     if (!n.isEmpty()) {
-        p.setFont(Fichas::Tipo::estilo(11.5));
+        p.setFont(Dibujo::fuente(11.5));
         p.setPen(Fichas::ambar().actual());
         QString plano = n;
         plano.remove(QStringLiteral("**"));
@@ -584,45 +606,8 @@ void FallaDeToma::pintar(QPainter& p)
 {
     if (auto* c = findChild<CabeceraDeToma*>())
         c->setGeometry(0, 0, width(), 36);
-    p.setFont(Fichas::Tipo::estilo(13));
+    p.setFont(Dibujo::fuente(13));
     p.setPen(Fichas::texto().actual());
     p.drawText(QRectF(24, 36 + 24, width() - 48, height() - 36 - 48 - 44), Qt::TextWordWrap, Idioma::traducir(texto_));
     pie(p, *this, {cerrar_, revisar_});
-}
-
-// ---- Field mode ----
-
-ModoCampo::ModoCampo(EstudioFacade& modelo, qint64 posicion, QWidget* padre)
-    : SuperficieOscura(padre), modelo_(modelo), posicion_(posicion), medir_(new BotonDeToma(QStringLiteral("Medir aquí"), true, this))
-{
-    auto* cabecera = new CabeceraDeToma({}, {}, false, [this] { cerrarPantallaDeToma(modelo_); }, this);
-    cabecera->setObjectName(QStringLiteral("cabecera"));
-    connect(medir_, &QAbstractButton::clicked, this, [this] { modelo_.empezarToma(posicion_); });
-    connect(&modelo.tomador(), &Tomador::nivelCambio, this, [this] { update(); });
-}
-
-void ModoCampo::pintar(QPainter& p)
-{
-    const Proyecto* pr = modelo_.proyecto();
-    if (auto* c = findChild<CabeceraDeToma*>(QStringLiteral("cabecera"))) {
-        c->setGeometry(0, 0, width(), 36);
-        const QString nivel = pr ? (pr->plan.nivel == NivelISO::control      ? QStringLiteral("Control")
-                                    : pr->plan.nivel == NivelISO::ingenieria ? QStringLiteral("Ingeniería")
-                                                                             : QStringLiteral("Precisión"))
-                                 : QString();
-        c->ponerTextos(Idioma::traducir(QStringLiteral("Modo campo · precisión ")) + Idioma::traducir(nivel), QString());
-    }
-    const double izq = 20;
-    texto(p, Idioma::formato(QStringLiteral("Posición %lld"), {posicion_}), {izq, 36 + 34}, 26, QFont::DemiBold, Fichas::texto());
-    if (pr)
-        for (const Posicion& q : pr->plan.posiciones)
-            if (q.numero == posicion_)
-                texto(p, modelo_.lugar(q) + QStringLiteral(" · ") + Formato::m(q.z, 2), {izq, 36 + 64}, 12.5, QFont::Normal,
-                      Fichas::texto2());
-    texto(p, Idioma::traducir(QStringLiteral("Entrada del micrófono")), {izq, 36 + 100}, 11, QFont::Medium, Fichas::texto2());
-    medidor(p, QRectF(izq, 36 + 112, width() - 40, 10), modelo_.tomador().nivel(), modelo_.tomador().pico(), {-24, -12});
-    const auto& ultima = modelo_.ultimaToma();
-    if (!ultima.empty())
-        pintarMargenes(p, QRectF(izq, 36 + 140, 396, 8 * 25), ultima, ajustes().exigencia.margenT20);
-    pie(p, *this, {medir_});
 }

@@ -21,6 +21,9 @@ protected:
     virtual void pintar(QPainter& p) = 0;
 };
 
+// Makes a design-system component drawn inside the take window paint dark too.
+void pintarOscuro(QWidget* componente);
+
 class BotonDeToma : public QAbstractButton {
     Q_OBJECT
 public:
@@ -147,19 +150,39 @@ private:
     QAbstractButton* revisar_;
 };
 
+class MedidorConRotulo;
+
+// Where the microphone goes at a plan position, its live level, the margins of the
+// previous take, and the button that starts the take there.
 class ModoCampo : public SuperficieOscura {
     Q_OBJECT
 public:
     ModoCampo(EstudioFacade& modelo, qint64 posicion, QWidget* padre = nullptr);
     QAbstractButton* medir() const { return medir_; }
-    QSize sizeHint() const override { return {760, 380}; }
+    QAbstractButton* repetir() const { return repetir_; }
+    MedidorConRotulo* medidor() const { return medidor_; }
+    CabeceraDeToma* cabecera() const { return cabecera_; }
+    // "Modo campo · precisión " and the plan's grade in lower case.
+    QString titulo() const;
+    // "posición n de N" and the numbers of the takes this position makes.
+    QString derecha() const;
+    QString lugar() const;
+    QString nota() const;
+    QSize sizeHint() const override;
 
 protected:
     void pintar(QPainter& p) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
+    void refrescar();
+    double altoDeColumna() const;
+
     EstudioFacade& modelo_;
     qint64 posicion_;
+    CabeceraDeToma* cabecera_;
+    MedidorConRotulo* medidor_;
+    QAbstractButton* repetir_;
     QAbstractButton* medir_;
 };
 
@@ -168,6 +191,12 @@ private:
 double xDeRotuloDelMedidor(double v, double ancho);
 // The scale labels of a level meter.
 inline constexpr double rotulosDelMedidor[] = {-60, -48, -36, -24, -12, -6, 0};
+
+// The buttons of a take screen's 44-pt footer, from the right, the last given rightmost.
+void colocarBotonesDelPie(QWidget& pantalla, std::initializer_list<QAbstractButton*> botones);
+
+// The note at the left of a take screen's footer, wrapped before the buttons start at `hasta`.
+void notaDelPie(QPainter& p, const QWidget& pantalla, const QString& nota, int hasta);
 
 // Closing a take screen: no screen, then the microphone goes when nothing needs it.
 void cerrarPantallaDeToma(EstudioFacade& modelo);

@@ -1,6 +1,7 @@
 #include "Pantallas/Medicion/VentanaDeToma.h"
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Medicion/AntesDeMedir.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -58,7 +59,7 @@ void VentanaDeToma::seguir()
         case Caso::sonando: pantalla_ = new Sonando(modelo, this); break;
         case Caso::terminada: pantalla_ = new TomaTerminada(modelo, t->posicion, this); break;
         case Caso::falla: pantalla_ = new FallaDeToma(modelo, t->texto, this); break;
-        case Caso::antesDeMedir: pantalla_ = new ModoCampo(modelo, modelo.posicionPedida().value_or(1), this); break;
+        case Caso::antesDeMedir: pantalla_ = new AntesDeMedir(modelo, this); break;
         default: break;
         }
     }

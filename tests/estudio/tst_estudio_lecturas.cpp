@@ -256,11 +256,11 @@ private slots:
         QTest::addColumn<int>("nivel");
         QTest::addColumn<QString>("nota");
         QTest::newRow("control") << 40.0 << int(NivelISO::control)
-                                 << QStringLiteral("63 y 125 y 4k y 8k Hz quedan fuera de lo que pide el nivel control.");
+                                 << QStringLiteral("63, 125 Hz, 4 y 8 kHz quedan fuera de lo que pide el nivel control.");
         QTest::newRow("ingeniería") << 150.0 << int(NivelISO::ingenieria)
-                                    << QStringLiteral("Las 2 primeras caen debajo de Schroeder; 8k Hz queda fuera de lo que pide el nivel ingeniería.");
+                                    << QStringLiteral("Las 2 primeras caen debajo de Schroeder; 8 kHz queda fuera de lo que pide el nivel ingeniería.");
         QTest::newRow("precisión") << 100.0 << int(NivelISO::precision)
-                                   << QStringLiteral("La primera cae debajo de Schroeder; 8k Hz queda fuera de lo que pide el nivel precisión.");
+                                   << QStringLiteral("La primera cae debajo de Schroeder; 8 kHz queda fuera de lo que pide el nivel precisión.");
     }
 
     void porQueNoCuentan()

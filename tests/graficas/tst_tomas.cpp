@@ -156,6 +156,7 @@ private slots:
         QTest::newRow("kilohertz") << std::vector<int>{6, 7} << "4 y 8 kHz";
         QTest::newRow("one") << std::vector<int>{7} << "8 kHz";
         QTest::newRow("mixed") << std::vector<int>{3, 4} << "500 Hz y 1 kHz";
+        QTest::newRow("two of each") << std::vector<int>{0, 3, 4, 5} << "63, 500 Hz, 1 y 2 kHz";
     }
     void bandas()
     {

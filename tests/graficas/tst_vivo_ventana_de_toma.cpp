@@ -97,6 +97,26 @@ private Q_SLOTS:
         QCOMPARE(validasMostradas, validas);
         QVERIFY(!ventana.grab().isNull());
     }
+
+    // "Parar" is the model's own stop: the run is let go at once and, when its turn has
+    // wound down, the screen is the field at the same position again.
+    void pararDesdeLaVentana()
+    {
+        EstudioFacade e;
+        e.abrirArchivo(Entorno::paquete(carpeta, conUnaBocina(QStringLiteral("Parar")), QStringLiteral("parar")));
+        VentanaDeToma ventana(e);
+        ventana.show();
+        e.ponerPantallaDeToma(PantallaDeToma::campo(1));
+        auto* campo = qobject_cast<ModoCampo*>(ventana.pantalla());
+        QVERIFY(campo);
+        QTest::mouseClick(campo->medir(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return qobject_cast<Sonando*>(ventana.pantalla()) != nullptr; }, 20000));
+        QTest::mouseClick(qobject_cast<Sonando*>(ventana.pantalla())->parar(), Qt::LeftButton);
+        QVERIFY(!e.tomaEnCurso());
+        QVERIFY(QTest::qWaitFor([&] { return !e.tareaDeToma(); }, 90000));
+        QVERIFY(QTest::qWaitFor([&] { return e.pantallaDeToma() == std::optional(PantallaDeToma::campo(1)); }, 20000));
+        QVERIFY(qobject_cast<ModoCampo*>(ventana.pantalla()));
+    }
 };
 
 int main(int argc, char* argv[])

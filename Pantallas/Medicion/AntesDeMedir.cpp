@@ -1,0 +1,188 @@
+#include "Pantallas/Medicion/AntesDeMedir.h"
+
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Nucleo/Audio/Tomador.h"
+#include "Pantallas/Graficas/Ejes.h"
+#include "Pantallas/Medicion/MedidoresDeToma.h"
+#include "SistemaDeDiseno/EqIcono.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int ancho = 760, alCuerpo = 36 + 58 + 1, columna = 348, filaAlta = 56, pieAlto = 44;
+
+QColor colorDe(Revision::Estado e)
+{
+    switch (e) {
+    case Revision::Estado::bien: return Fichas::verde();
+    case Revision::Estado::aviso: return Fichas::ambar();
+    case Revision::Estado::mal: return Fichas::rojo();
+    }
+    return Fichas::texto3();
+}
+
+bool esAviso(const Revision& r)
+{
+    return r.estado != Revision::Estado::bien;
+}
+
+} // namespace
+
+void pintarMarca(QPainter& p, QPointF esquina, Revision::Estado estado)
+{
+    const QColor color = colorDe(estado);
+    const QPointF centro = esquina + QPointF(9, 9);
+    p.setPen(Qt::NoPen);
+    p.setBrush(conOpacidad(color, 0.15));
+    p.drawEllipse(centro, 9, 9);
+    if (estado == Revision::Estado::bien)
+        EqIcono{Icono::check, 9}.dibujar(p, centro - QPointF(4.5, 4.5), color);
+    else
+        TextoDeGrafica::dibujar(p, estado == Revision::Estado::aviso ? QStringLiteral("!") : QStringLiteral("×"), centro,
+                                Dibujo::fuente(10, QFont::Bold), color);
+}
+
+AntesDeMedir::AntesDeMedir(EstudioFacade& modelo, QWidget* padre)
+    : SuperficieOscura(padre), modelo_(modelo),
+      cabecera_(new CabeceraDeToma({}, {}, false, [this] { cerrarPantallaDeToma(modelo_); }, this)),
+      entrada_(new MedidorConRotulo(QStringLiteral("Entrada del micrófono"), {-24, -12},
+                                    QStringLiteral("Habla normal cerca del micrófono. **Tiene que caer en la franja verde**: "
+                                                   "más abajo se pierde en el ruido, más arriba satura."),
+                                    &modelo, this)),
+      salida_(new MedidorConRotulo(QStringLiteral("Salida a la bocina"), {-12, -6}, {}, nullptr, this)),
+      cerrar_(new BotonDeToma(QStringLiteral("Cerrar"), false, this)),
+      empezar_(new BotonDeToma(QStringLiteral("Empezar a medir"), true, this))
+{
+    empezar_->setShortcut(QKeySequence(Qt::Key_Return));
+    connect(cerrar_, &QAbstractButton::clicked, this, [this] { cerrarPantallaDeToma(modelo_); });
+    connect(empezar_, &QAbstractButton::clicked, this, &AntesDeMedir::empezarAMedir);
+    connect(&modelo, &EstudioFacade::revisionesCambio, this, &AntesDeMedir::refrescar);
+    connect(&modelo, &EstudioFacade::activoIDCambio, this, &AntesDeMedir::refrescar);
+    connect(&modelo, &EstudioFacade::falloDelMicrofonoCambio, this, &AntesDeMedir::refrescar);
+    connect(&modelo.tomador(), &Tomador::nivelDelBarridoCambio, this, &AntesDeMedir::refrescar);
+    connect(&modelo.tomador(), &Tomador::escuchandoCambio, this, &AntesDeMedir::refrescar);
+    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &AntesDeMedir::refrescar);
+    // A device's volume changes unannounced: the checks are read again as the screen shows.
+    modelo.revisar();
+    refrescar();
+}
+
+QString AntesDeMedir::cuenta(const std::vector<Revision>& revisiones)
+{
+    const qint64 avisos = std::count_if(revisiones.begin(), revisiones.end(), esAviso);
+    QString texto = Idioma::formato(QStringLiteral("%lld revisiones"), {qint64(revisiones.size())});
+    if (avisos == 1)
+        texto += Idioma::traducir(QStringLiteral(" · 1 aviso"));
+    else if (avisos > 1)
+        texto += Idioma::formato(QStringLiteral(" · %lld avisos"), {avisos});
+    return texto;
+}
+
+QString AntesDeMedir::nota(const std::vector<Revision>& revisiones)
+{
+    for (const Revision& r : revisiones)
+        if (r.titulo == QLatin1String("Ruido de fondo") && r.estado != Revision::Estado::bien)
+            return Idioma::traducir(QStringLiteral("El ruido de fondo se puede medir igual y queda anotado."));
+    return Idioma::traducir(QStringLiteral("Todo listo."));
+}
+
+bool AntesDeMedir::sePuedeEmpezar(const std::vector<Revision>& revisiones)
+{
+    return std::none_of(revisiones.begin(), revisiones.end(), [](const Revision& r) { return r.estado == Revision::Estado::mal; });
+}
+
+void AntesDeMedir::refrescar()
+{
+    const auto& d = Ajustes::compartidos().d();
+    const double sale = d.topeDeSalida + modelo_.tomador().nivelDelBarrido();
+    salida_->ponerNiveles(sale, d.topeDeSalida);
+    const QString nota = traducidoCon("El barrido sale a %.0f dBFS, con el tope de seguridad en %.0f. Se cambia en **Ajustes · "
+                                      "Audio**.",
+                                      sale, d.topeDeSalida);
+    salida_->ponerNota(nota);
+    empezar_->setEnabled(sePuedeEmpezar(modelo_.revisiones()));
+    const EstudioFacade::Abierto* a = modelo_.activo();
+    cabecera_->ponerTextos(Idioma::traducir(QStringLiteral("Antes de medir"))
+                               + (a ? QStringLiteral(" · ") + a->proyecto.nombre : QString()),
+                           cuenta(modelo_.revisiones()));
+    updateGeometry();
+    resizeEvent(nullptr);
+    update();
+}
+
+int AntesDeMedir::altoDelCuerpo() const
+{
+    const int filas = int(modelo_.revisiones().size()) * filaAlta;
+    const int derecha = ancho - 20 - (20 + columna + 22);
+    const int medidores = entrada_->alto(derecha) + 18 + salida_->alto(derecha);
+    return 20 + std::max(filas, medidores) + 20;
+}
+
+QSize AntesDeMedir::sizeHint() const
+{
+    return {ancho, alCuerpo + altoDelCuerpo() + pieAlto};
+}
+
+void AntesDeMedir::resizeEvent(QResizeEvent*)
+{
+    cabecera_->setGeometry(0, 0, width(), 36);
+    const int x = 20 + columna + 22, w = width() - 20 - x;
+    entrada_->setGeometry(x, alCuerpo + 20, w, entrada_->alto(w));
+    salida_->setGeometry(x, entrada_->geometry().bottom() + 1 + 18, w, salida_->alto(w));
+    colocarBotonesDelPie(*this, {cerrar_, empezar_});
+}
+
+void AntesDeMedir::pintar(QPainter& p)
+{
+    // Heading: the icon box and what this screen is for.
+    QPainterPath caja;
+    caja.addRoundedRect(QRectF(18, 36 + 14, 30, 30), 7, 7);
+    p.fillPath(caja, conOpacidad(colorDeAcento(), 0.16));
+    EqIcono{Icono::mic, 16}.dibujar(p, {25, 36 + 21}, colorDeAcento());
+    p.setFont(Dibujo::fuente(12.5));
+    p.setPen(Fichas::texto2().actual());
+    p.drawText(QRectF(60, 36, width() - 80, 58), Qt::AlignVCenter | Qt::TextWordWrap,
+               Idioma::traducir(QStringLiteral("Revisa el micrófono, la bocina y el ruido antes de que suene nada.")));
+    p.fillRect(QRectF(0, alCuerpo - 1, width(), 1), Fichas::filete().actual());
+
+    const auto& revisiones = modelo_.revisiones();
+    double y = alCuerpo + 20;
+    const double x = 20;
+    for (size_t i = 0; i < revisiones.size(); ++i) {
+        const Revision& r = revisiones[i];
+        if (i > 0)
+            p.fillRect(QRectF(x, y, columna, 1), Fichas::filete().actual());
+        pintarMarca(p, {x, y + 11 + 3}, r.estado);
+        const QFont valor = Dibujo::fuente(11);
+        const QString v = Idioma::traducir(r.valor);
+        const double anchoValor = QFontMetricsF(valor).horizontalAdvance(v);
+        TextoDeGrafica::dibujar(p, v, {x + columna, y + 11 + 3 + 8}, valor, Fichas::texto2(), TextoDeGrafica::Ancla::fin);
+        const double anchoTexto = columna - 30 - anchoValor - 8;
+        const QFont fuerte = Dibujo::fuente(12.5, QFont::Medium), fino = Dibujo::fuente(10.5);
+        TextoDeGrafica::dibujar(p, QFontMetricsF(fuerte).elidedText(Idioma::traducir(r.titulo), Qt::ElideRight, anchoTexto),
+                                {x + 30, y + 11 + 9}, fuerte, Fichas::texto(), TextoDeGrafica::Ancla::inicio);
+        TextoDeGrafica::dibujar(p, QFontMetricsF(fino).elidedText(Idioma::traducir(r.detalle), Qt::ElideRight, anchoTexto),
+                                {x + 30, y + 11 + 29}, fino, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+        y += filaAlta;
+    }
+
+    const double pie = height() - pieAlto;
+    p.fillRect(QRectF(0, pie, width(), 1), Fichas::filete().actual());
+    notaDelPie(p, *this, nota(revisiones), cerrar_->x());
+}
+
+void AntesDeMedir::empezarAMedir()
+{
+    if (!sePuedeEmpezar(modelo_.revisiones()))
+        return;
+    modelo_.ponerPantallaDeToma(std::nullopt);
+    modelo_.ponerMostrandoRuido(true);
+    if (!modelo_.midiendoAlgo())
+        modelo_.empezarRuido(RuidoDeFondo::Condicion::conClima);
+}

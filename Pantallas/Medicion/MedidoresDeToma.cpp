@@ -1,0 +1,304 @@
+#include "Pantallas/Medicion/MedidoresDeToma.h"
+
+#include "Dominio/Comun/Bandas.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Nucleo/Audio/Tomador.h"
+#include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Componentes/Medidores.h"
+#include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace LecturaDeNivel {
+
+QString texto(double nivel, bool microfono)
+{
+    if (nivel > -89)
+        return Idioma::traducir(QString::asprintf("%.0f dB", nivel));
+    return Idioma::traducir(microfono ? QStringLiteral("escuchando…") : QStringLiteral("—"));
+}
+
+bool enFranja(double nivel, std::pair<double, double> franja)
+{
+    return franja.first <= nivel && nivel <= franja.second;
+}
+
+} // namespace LecturaDeNivel
+
+namespace {
+
+void documento(QTextDocument& d, const QString& traducida, double ancho, double puntos, const QColor& color)
+{
+    d.setDocumentMargin(0);
+    d.setDefaultFont(Dibujo::fuente(puntos));
+    d.setDefaultStyleSheet(QStringLiteral("body { color: %1; line-height: 120%; }").arg(color.name()));
+    d.setHtml(QStringLiteral("<body>") + TextoConMarcas::leer(traducida).html() + QStringLiteral("</body>"));
+    d.setTextWidth(ancho);
+}
+
+} // namespace
+
+double altoDeNota(const QString& traducida, double ancho, double puntos)
+{
+    if (traducida.isEmpty())
+        return 0;
+    QTextDocument d;
+    documento(d, traducida, ancho, puntos, Qt::black);
+    return std::ceil(d.size().height());
+}
+
+void pintarNota(QPainter& p, const QString& traducida, const QRectF& marco, double puntos, const QColor& color)
+{
+    if (traducida.isEmpty())
+        return;
+    QTextDocument d;
+    documento(d, traducida, marco.width(), puntos, color);
+    p.save();
+    p.translate(marco.topLeft());
+    QAbstractTextDocumentLayout::PaintContext contexto;
+    contexto.palette.setColor(QPalette::Text, color);
+    d.documentLayout()->draw(&p, contexto);
+    p.restore();
+}
+
+// ---- Labelled level meter ----
+
+MedidorConRotulo::MedidorConRotulo(QString rotulo, std::pair<double, double> franja, QString nota, EstudioFacade* modelo,
+                                   QWidget* padre)
+    : SuperficieOscura(padre), rotulo_(std::move(rotulo)), nota_(std::move(nota)), franja_(franja), modelo_(modelo),
+      barra_(new MedidorDeNivel(this))
+{
+    pintarOscuro(barra_);
+    barra_->setSegmentos(48);
+    barra_->setAlto(12);
+    barra_->setConEscala(true);
+    barra_->setFranja(franja.first, franja.second);
+    if (modelo_) {
+        Tomador& t = modelo_->tomador();
+        connect(&t, &Tomador::nivelCambio, this, [this] { ponerNiveles(modelo_->tomador().nivel(), modelo_->tomador().pico()); });
+        connect(&t, &Tomador::escuchandoCambio, this, [this] { ponerNiveles(nivel_, pico_); });
+        connect(modelo_, &EstudioFacade::falloDelMicrofonoCambio, this, [this] {
+            updateGeometry();
+            update();
+        });
+        nivel_ = t.nivel();
+        pico_ = t.pico();
+    }
+    ponerNiveles(nivel_, pico_);
+}
+
+void MedidorConRotulo::ponerNiveles(double nivel, double pico)
+{
+    nivel_ = nivel;
+    pico_ = pico;
+    barra_->setNivel(apagado() ? -90 : nivel);
+    barra_->setPico(apagado() ? -90 : pico);
+    update();
+}
+
+void MedidorConRotulo::ponerNota(QString nota)
+{
+    nota_ = std::move(nota);
+    update();
+}
+
+bool MedidorConRotulo::apagado() const
+{
+    return modelo_ && !modelo_->tomador().escuchando();
+}
+
+QString MedidorConRotulo::lectura() const
+{
+    if (apagado())
+        return Idioma::traducir(modelo_->falloDelMicrofono() ? QStringLiteral("no abrió · Reintentar")
+                                                             : QStringLiteral("sin escuchar · Escuchar"));
+    return LecturaDeNivel::texto(nivel_, modelo_ != nullptr);
+}
+
+bool MedidorConRotulo::lecturaVerde() const
+{
+    return !apagado() && LecturaDeNivel::enFranja(nivel_, franja_);
+}
+
+QRectF MedidorConRotulo::enlace() const
+{
+    if (!apagado())
+        return {};
+    const double ancho = QFontMetricsF(Dibujo::fuente(11.5, QFont::Medium)).horizontalAdvance(lectura());
+    return {width() - ancho, 0, ancho, 18};
+}
+
+int MedidorConRotulo::alto(int ancho) const
+{
+    double h = 18 + 6 + barra_->height() + 6;
+    if (apagado() && modelo_->falloDelMicrofono())
+        h += altoDeNota(Idioma::traducir(*modelo_->falloDelMicrofono()), ancho, 10.5) + 6;
+    return int(std::ceil(h + altoDeNota(Idioma::traducir(nota_), ancho, 10.5)));
+}
+
+void MedidorConRotulo::resizeEvent(QResizeEvent*)
+{
+    barra_->setGeometry(0, 24, width(), barra_->height());
+}
+
+void MedidorConRotulo::pintar(QPainter& p)
+{
+    TextoDeGrafica::dibujar(p, Idioma::traducir(rotulo_), {0, 9}, Dibujo::fuente(11), Fichas::texto2(),
+                            TextoDeGrafica::Ancla::inicio);
+    if (apagado()) {
+        const QColor color = modelo_->falloDelMicrofono() ? Fichas::rojo().actual() : Fichas::acentoTexto().actual();
+        TextoDeGrafica::dibujar(p, lectura(), {double(width()), 9}, Dibujo::fuente(11.5, QFont::Medium), color,
+                                TextoDeGrafica::Ancla::fin);
+    } else {
+        TextoDeGrafica::dibujar(p, lectura(), {double(width()), 9}, Dibujo::fuente(13, QFont::Medium),
+                                lecturaVerde() ? Fichas::verde().actual() : Fichas::texto2().actual(), TextoDeGrafica::Ancla::fin);
+    }
+    double y = 24 + barra_->height() + 6;
+    if (apagado() && modelo_->falloDelMicrofono()) {
+        const QString fallo = Idioma::traducir(*modelo_->falloDelMicrofono());
+        pintarNota(p, fallo, QRectF(0, y, width(), 200), 10.5, Fichas::rojo());
+        y += altoDeNota(fallo, width(), 10.5) + 6;
+    }
+    pintarNota(p, Idioma::traducir(nota_), QRectF(0, y, width(), 200), 10.5, Fichas::texto3());
+}
+
+void MedidorConRotulo::mousePressEvent(QMouseEvent* e)
+{
+    if (modelo_ && enlace().contains(e->position()))
+        modelo_->asegurarEscucha();
+}
+
+// ---- Microphone drawing ----
+
+void pintarMicrofono(QPainter& p, QSizeF tamano)
+{
+    const double cx = tamano.width() / 2;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const auto redondo = [&](QRectF r, double radio, const QBrush& relleno) {
+        QPainterPath forma;
+        forma.addRoundedRect(r, radio, radio);
+        p.fillPath(forma, relleno);
+    };
+    QLinearGradient cuerpo(cx - 8, 0, cx + 8, 0);
+    cuerpo.setColorAt(0, QColor(0x3A, 0x3F, 0x48));
+    cuerpo.setColorAt(1, QColor(0x1E, 0x21, 0x27));
+    redondo({cx - 8, 8, 16, 136}, 7, cuerpo);
+    redondo({cx - 9, 0, 18, 38}, 8, QColor(0x2B, 0x30, 0x38));
+    p.setBrush(QColor(0x55, 0x5C, 0x68));
+    for (double y = 5; y <= 35; y += 3)
+        for (double o : {-6.0, -3.0, 0.0, 3.0, 6.0})
+            p.drawEllipse(QRectF(cx + o - 0.7, y, 1.4, 1.4));
+    redondo({cx - 11, 38, 22, 5}, 1.5, QColor(0x4A, 0x50, 0x5A));
+    p.setBrush(colorDeAcento());
+    p.drawEllipse(QRectF(cx - 2.5, 48, 5, 5));
+    TextoDeGrafica::dibujar(p, QStringLiteral("UMIK"), {cx, 108}, Dibujo::fuente(6.5, QFont::DemiBold), Fichas::texto3());
+    p.setPen(QPen(QColor(0x3A, 0x3F, 0x48), 2));
+    p.drawLine(QPointF(cx, 144), QPointF(cx, 162));
+    p.drawLine(QPointF(cx, 158), QPointF(cx - 18, 170));
+    p.drawLine(QPointF(cx, 158), QPointF(cx + 18, 170));
+    p.restore();
+}
+
+// ---- Margins of the previous take ----
+
+std::vector<int> MargenPorBanda::cortas() const
+{
+    std::vector<int> c;
+    for (size_t i = 0; i < bandas.size(); ++i)
+        if (bandas[i].margen < pide)
+            c.push_back(int(i));
+    return c;
+}
+
+QString MargenPorBanda::lectura(size_t banda) const
+{
+    const double m = bandas[banda].margen;
+    return Idioma::traducir(m < tope ? QString::asprintf("%.0f", m) : QStringLiteral("60+"));
+}
+
+QString MargenPorBanda::nota() const
+{
+    const auto c = cortas();
+    if (!c.empty()) {
+        double falta = 0;
+        for (int i : c)
+            falta = std::max(falta, pide - bandas[size_t(i)].margen);
+        // The labels carry their own unit: "8 kHz", never "8k Hz".
+        return QString::asprintf(Idioma::traducir(QStringLiteral("Les falta margen a **%@**, hasta %.0f dB. Sube el nivel del "
+                                                                 "barrido o baja el ruido del cuarto."))
+                                     .replace(QStringLiteral("%@"), listaDeBandas(c).replace(QLatin1Char('%'), QStringLiteral("%%")))
+                                     .toUtf8()
+                                     .constData(),
+                                 falta);
+    }
+    for (size_t i = 0; i < bandas.size() && i < size_t(Bandas::cuantas); ++i)
+        if (!bandas[i].valida)
+            return bandas[i].motivo ? Idioma::formato(QStringLiteral("%@: %@"), {listaDeBandas({int(i)}), *bandas[i].motivo})
+                                    : QString();
+    return {};
+}
+
+bool MargenPorBanda::notaEnAmbar() const
+{
+    return cortas().empty() && !nota().isEmpty();
+}
+
+double MargenPorBanda::altoTotal(double ancho) const
+{
+    const QString n = nota();
+    return 16 + 8 + alto + 16 + 14 + (n.isEmpty() ? 0 : 8 + altoDeNota(n, ancho, 11.5));
+}
+
+void MargenPorBanda::pintar(QPainter& p, const QRectF& marco) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double n = double(bandas.size());
+    TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Margen sobre el ruido · toma anterior")),
+                            {marco.left(), marco.top() + 8}, Dibujo::fuente(11), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+    TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("%lld de %lld bandas pasan"), {qint64(pasan()), qint64(n)}),
+                            {marco.right(), marco.top() + 8}, Dibujo::fuente(11, QFont::Medium),
+                            cortas().empty() ? Fichas::verde().actual() : Fichas::ambar().actual(), TextoDeGrafica::Ancla::fin);
+    const double arriba = marco.top() + 24;  // top of the bars row
+    TextoDeGrafica::dibujar(p, QString::asprintf("%lld dB", qint64(pide)), {marco.left() + 40, arriba + y0() + 10},
+                            Dibujo::fuente(9), Fichas::texto3(), TextoDeGrafica::Ancla::fin);
+    const double x0 = marco.left() + 48, ancho = marco.right() - x0;
+    const double columna = n > 0 ? ancho / n : ancho;
+    for (size_t i = 0; i < bandas.size(); ++i) {
+        const bool pasa = bandas[i].margen >= pide;
+        const QColor texto = pasa ? Fichas::texto3().actual() : Fichas::ambar().actual();
+        const double cx = x0 + columna * (double(i) + 0.5);
+        TextoDeGrafica::dibujar(p, lectura(i), {cx, arriba + 6}, Dibujo::fuente(10, QFont::Medium), texto);
+        const QRectF pista(cx - 3, arriba + 16, 6, alto);
+        QPainterPath forma;
+        forma.addRoundedRect(pista, 3, 3);
+        p.fillPath(forma, Fichas::tinta(0.05).actual());
+        const double h = std::max(alto * std::min(std::max(bandas[i].margen, 0.0), tope) / tope, 3.0);
+        QPainterPath barra;
+        barra.addRoundedRect(QRectF(cx - 3, pista.bottom() - h, 6, h), 3, 3);
+        p.fillPath(barra, pasa ? conOpacidad(Fichas::verde(), 0.7) : Fichas::ambar().actual());
+        TextoDeGrafica::dibujar(p, Idioma::traducir(Bandas::rotulo(int(i))), {cx, pista.bottom() + 4 + 7},
+                                Dibujo::fuente(9.5), texto);
+    }
+    QPen raya(conOpacidad(Fichas::texto3(), 0.8), 1);
+    raya.setDashPattern({3, 3});
+    p.setPen(raya);
+    p.drawLine(QPointF(marco.left(), arriba + 16 + y0()), QPointF(marco.right(), arriba + 16 + y0()));
+    const QString n2 = nota();
+    if (!n2.isEmpty())
+        pintarNota(p, n2, QRectF(marco.left(), arriba + 16 + alto + 16 + 8, marco.width(), 200), 11.5,
+                   notaEnAmbar() ? Fichas::ambar().actual() : Fichas::texto2().actual());
+    p.restore();
+}

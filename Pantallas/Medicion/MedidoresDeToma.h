@@ -1,0 +1,78 @@
+#pragma once
+// The pieces the take screens share: the labelled level meter (the live microphone, or
+// where the sweep will leave), the drawing of the measurement microphone on its stand,
+// and the compact per-band margin chart of the previous take.
+
+#include "Nucleo/Analisis/Decaimiento.h"
+#include "Pantallas/Medicion/Tomas.h"
+
+#include <QRect>
+
+class EstudioFacade;
+class MedidorDeNivel;
+
+namespace LecturaDeNivel {
+// A level shows as a number only above −89 dBFS; below, the microphone says it listens
+// and any other meter shows a dash.
+QString texto(double nivel, bool microfono);
+// Both ends of the band count as inside.
+bool enFranja(double nivel, std::pair<double, double> franja);
+} // namespace LecturaDeNivel
+
+// A Markdown note ("**bold**") wrapped to a width: its height, and painting it.
+double altoDeNota(const QString& traducida, double ancho, double puntos);
+void pintarNota(QPainter& p, const QString& traducida, const QRectF& marco, double puntos, const QColor& color);
+
+class MedidorConRotulo : public SuperficieOscura {
+    Q_OBJECT
+public:
+    // With `modelo` the meter is the live microphone input: it shows whether the input
+    // listens and offers to open it.
+    MedidorConRotulo(QString rotulo, std::pair<double, double> franja, QString nota, EstudioFacade* modelo,
+                     QWidget* padre = nullptr);
+    void ponerNiveles(double nivel, double pico);
+    void ponerNota(QString nota);
+    // The microphone is not listening.
+    bool apagado() const;
+    // The read-out, or the link's label while off.
+    QString lectura() const;
+    bool lecturaVerde() const;
+    // Where the link is, empty when there is none.
+    QRectF enlace() const;
+    // The height the meter needs at a width.
+    int alto(int ancho) const;
+    MedidorDeNivel* barra() const { return barra_; }
+
+protected:
+    void pintar(QPainter& p) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    QString rotulo_, nota_;
+    std::pair<double, double> franja_;
+    EstudioFacade* modelo_;
+    double nivel_ = -90, pico_ = -90;
+    MedidorDeNivel* barra_;
+};
+
+// The measurement microphone on its stand, drawn into a 60 × 180 box.
+void pintarMicrofono(QPainter& p, QSizeF tamano);
+
+// The per-band margins of the previous take against the required one, as short bars.
+struct MargenPorBanda {
+    std::vector<Decaimiento::Banda> bandas;
+    double pide = 35, tope = 60, alto = 48;
+
+    // Line of the required margin, down from the top of the bars' area.
+    double y0() const { return alto * (1 - pide / tope); }
+    std::vector<int> cortas() const;
+    int pasan() const { return int(bandas.size() - cortas().size()); }
+    // "60+" at or above the top.
+    QString lectura(size_t banda) const;
+    // The note under the bars, Markdown; empty when none.
+    QString nota() const;
+    bool notaEnAmbar() const;
+    double altoTotal(double ancho) const;
+    void pintar(QPainter& p, const QRectF& marco) const;
+};

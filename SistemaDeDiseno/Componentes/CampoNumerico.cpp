@@ -117,10 +117,14 @@ void CampoNumerico::confirmar()
         double nuevo = *leido;
         if (rango_)
             nuevo = std::clamp(nuevo, rango_->first, rango_->second);
-        if (nuevo != valor_) {
-            valor_ = nuevo;
+        const bool cambia = nuevo != valor_;
+        valor_ = nuevo;
+        // Shown before the signals, so a caller that resets the value is not overwritten.
+        mostrar();
+        if (cambia)
             Q_EMIT valorCambiado(valor_);
-        }
+        Q_EMIT confirmado(valor_);
+        return;
     }
     mostrar();
 }

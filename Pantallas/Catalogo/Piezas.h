@@ -1,0 +1,49 @@
+#pragma once
+// Pieces the catalogue dialogs share: the row of column captions, the list's scroll area,
+// a labelled form field, and the small painting helpers of their rows.
+
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QScrollArea>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QVBoxLayout;
+
+namespace PiezasDeCatalogo {
+
+// One caption of a heading row: its text, width (none: the remaining width), alignment
+// and the space before it.
+struct Columna {
+    QString titulo;
+    std::optional<double> ancho;
+    Qt::Alignment alineacion = Qt::AlignLeft;
+    double antes = 0;
+};
+
+// Small-caps captions at the given widths, `alto` high, padded 18 left and right, with a
+// hairline along the bottom; `espacio` between captions.
+QWidget* encabezado(const std::vector<Columna>& columnas, double alto, double espacio, QWidget* padre);
+
+// The x ranges of the columns inside a row of `ancho`, laid out like `encabezado`.
+std::vector<std::pair<double, double>> tramos(const std::vector<Columna>& columnas, double ancho, double espacio);
+
+// A vertical list in a scroll area without a frame; `conBarra` false hides the indicator.
+// The rows go into the returned layout.
+QScrollArea* areaDeLista(bool conBarra, QVBoxLayout** filas, QWidget* padre);
+
+// A caption over a control, spacing 5.
+QWidget* campo(const QString& titulo, QWidget* control, QWidget* padre);
+
+// A text elided to `rect`'s width, in a font and colour.
+void texto(QPainter& p, const QRectF& rect, const QString& texto, const QFont& letra, const QColor& color,
+           Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);
+
+// The hairline along the bottom of a row.
+void fileteAbajo(QPainter& p, const QWidget* fila);
+
+} // namespace PiezasDeCatalogo

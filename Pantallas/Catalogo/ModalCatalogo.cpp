@@ -160,23 +160,10 @@ ModalCatalogo::ModalCatalogo(EstudioFacade& modelo, const Cara& cara, QWidget* p
     cuerpo()->addWidget(encabezado(columnas(), 36, espacio, this));
     area_ = areaDeLista(false, &filas_, this);
     cuerpo()->addWidget(area_);
-    auto* nota = new Nota(QStringLiteral("El **NRC es un promedio y miente en graves**: dos materiales con el mismo "
-                                         "número pueden diferir en 0.30 a 125 Hz. Por eso la última columna enseña "
-                                         "las bandas y no un número."),
-                          this);
-    nota->setEstilo(11.5);
-    nota->setColor(Fichas::texto2());
-    nota->setWordWrap(true);
-    auto* pieDeNota = new QWidget(this);
-    auto* columnaDeNota = new QVBoxLayout(pieDeNota);
-    columnaDeNota->setContentsMargins(0, 0, 0, 0);
-    columnaDeNota->setSpacing(0);
-    columnaDeNota->addWidget(new Filete(false, pieDeNota));
-    auto* margen = new QVBoxLayout;
-    margen->setContentsMargins(18, 18, 18, 18);
-    margen->addWidget(nota);
-    columnaDeNota->addLayout(margen);
-    cuerpo()->addWidget(pieDeNota);
+    cuerpo()->addWidget(notaDeLista(QStringLiteral("El **NRC es un promedio y miente en graves**: dos materiales con "
+                                                "el mismo número pueden diferir en 0.30 a 125 Hz. Por eso la última "
+                                                "columna enseña las bandas y no un número."),
+                                 680, true, this));
 
     ponerNota(QStringLiteral("Fuente: tablas publicadas · provisional"));
     connect(agregarBoton(QStringLiteral("Cancelar"), Inicio::Boton::Estilo::normal), &::Boton::pulsado, this,
@@ -196,35 +183,21 @@ ModalCatalogo::ModalCatalogo(EstudioFacade& modelo, const Cara& cara, QWidget* p
 
 std::vector<FilaDeMaterial*> ModalCatalogo::filas() const
 {
-    std::vector<FilaDeMaterial*> r;
-    for (int i = 0; i < filas_->count(); ++i)
-        if (auto* f = qobject_cast<FilaDeMaterial*>(filas_->itemAt(i)->widget()))
-            r.push_back(f);
-    return r;
+    return filasDe<FilaDeMaterial>(filas_);
 }
 
 void ModalCatalogo::rellenar()
 {
-    while (QLayoutItem* item = filas_->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    vaciar(filas_);
     vacio_ = nullptr;
     const QString texto = busqueda_->texto();
     const std::vector<Material> materiales = lista(texto);
     QWidget* contenido = area_->widget();
     double alto = 0;
     if (materiales.empty()) {
-        auto* caja = new QWidget(contenido);
-        auto* margen = new QVBoxLayout(caja);
-        margen->setContentsMargins(0, 40, 0, 40);
-        vacio_ = new Vacio(Idioma::formato(QStringLiteral("Nada con «%@»"), {texto}),
-                           QStringLiteral("Prueba con otra parte del nombre del material."), QStringLiteral("search"),
-                           std::nullopt, std::nullopt, caja);
-        margen->addWidget(vacio_, 0, Qt::AlignHCenter);
-        filas_->addWidget(caja);
-        alto = caja->sizeHint().height();
+        vacio_ = ponerVacio(filas_, Idioma::formato(QStringLiteral("Nada con «%@»"), {texto}),
+                            QStringLiteral("Prueba con otra parte del nombre del material."), 40);
+        alto = vacio_->parentWidget()->sizeHint().height();
     }
     for (const Material& m : materiales) {
         auto* fila = new FilaDeMaterial(m, m.id == elegido_, contenido);

@@ -206,18 +206,10 @@ ModalCatalogoCompleto::ModalCatalogoCompleto(EstudioFacade& modelo, QWidget* pad
     area_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     cuerpo()->addWidget(area_, 1);
 
-    auto* nota = new Nota(QStringLiteral("El NRC es el promedio de cuatro bandas medias y está **solo para comunicar**: "
-                                         "un recinto con problema en 125 Hz no se resuelve con un NRC. Lo que manda "
-                                         "es la curva de al lado."),
-                          this);
-    nota->setEstilo(11.5);
-    nota->setColor(Fichas::texto2());
-    nota->setWordWrap(true);
-    auto* margen = new QWidget(this);
-    auto* columnaDeNota = new QVBoxLayout(margen);
-    columnaDeNota->setContentsMargins(18, 18, 18, 18);
-    columnaDeNota->addWidget(nota);
-    cuerpo()->addWidget(margen);
+    cuerpo()->addWidget(notaDeLista(QStringLiteral("El NRC es el promedio de cuatro bandas medias y está **solo para "
+                                                "comunicar**: un recinto con problema en 125 Hz no se resuelve con un "
+                                                "NRC. Lo que manda es la curva de al lado."),
+                                 880, false, this));
 
     connect(agregarBoton(QStringLiteral("Agregar material"), Inicio::Boton::Estilo::normal), &::Boton::pulsado, this,
             [&modelo] {
@@ -244,34 +236,19 @@ ModalCatalogoCompleto::ModalCatalogoCompleto(EstudioFacade& modelo, QWidget* pad
 
 std::vector<FilaDeBiblioteca*> ModalCatalogoCompleto::filas() const
 {
-    std::vector<FilaDeBiblioteca*> r;
-    for (int i = 0; i < filas_->count(); ++i)
-        if (auto* f = qobject_cast<FilaDeBiblioteca*>(filas_->itemAt(i)->widget()))
-            r.push_back(f);
-    return r;
+    return filasDe<FilaDeBiblioteca>(filas_);
 }
 
 void ModalCatalogoCompleto::rellenar()
 {
-    while (QLayoutItem* item = filas_->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    vaciar(filas_);
     vacio_ = nullptr;
     const QString texto = busqueda_->texto();
     const std::vector<Material> materiales = lista(texto, familia_);
     QWidget* contenido = area_->widget();
-    if (materiales.empty()) {
-        auto* caja = new QWidget(contenido);
-        auto* margen = new QVBoxLayout(caja);
-        margen->setContentsMargins(0, 40, 0, 40);
-        vacio_ = new Vacio(Idioma::formato(QStringLiteral("Nada con «%@»"), {texto}),
-                           QStringLiteral("Prueba con otra parte del nombre, o quita el filtro de clase."),
-                           QStringLiteral("search"), std::nullopt, std::nullopt, caja);
-        margen->addWidget(vacio_, 0, Qt::AlignHCenter);
-        filas_->addWidget(caja);
-    }
+    if (materiales.empty())
+        vacio_ = ponerVacio(filas_, Idioma::formato(QStringLiteral("Nada con «%@»"), {texto}),
+                            QStringLiteral("Prueba con otra parte del nombre, o quita el filtro de clase."), 40);
     for (const Material& m : materiales) {
         auto* fila = new FilaDeBiblioteca(m, enUso(modelo, m.id), contenido);
         connect(fila, &FilaDeBiblioteca::tomada, this, [this, m] {

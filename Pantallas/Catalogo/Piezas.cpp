@@ -1,5 +1,6 @@
 #include "Pantallas/Catalogo/Piezas.h"
 
+#include "Pantallas/Plano/Vacio.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
 #include <QFontMetricsF>
@@ -72,6 +73,50 @@ QScrollArea* areaDeLista(bool conBarra, QVBoxLayout** filas, QWidget* padre)
     area->setWidget(contenido);
     *filas = columna;
     return area;
+}
+
+QWidget* notaDeLista(const QString& texto, double ancho, bool fileteArriba, QWidget* padre)
+{
+    auto* caja = new QWidget(padre);
+    auto* columna = new QVBoxLayout(caja);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    if (fileteArriba)
+        columna->addWidget(new Filete(false, caja));
+    auto* nota = new Nota(texto, caja);
+    nota->setEstilo(11.5);
+    nota->setColor(Fichas::texto2());
+    nota->setWordWrap(true);
+    // A wrapped label's own size hint assumes another width; the card's is known.
+    const int w = int(ancho) - 36;
+    nota->setFixedSize(w, nota->heightForWidth(w));
+    auto* margen = new QVBoxLayout;
+    margen->setContentsMargins(18, 18, 18, 18);
+    margen->addWidget(nota);
+    columna->addLayout(margen);
+    return caja;
+}
+
+void vaciar(QVBoxLayout* filas)
+{
+    while (QLayoutItem* item = filas->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QWidget* ponerVacio(QVBoxLayout* filas, const QString& titulo, const QString& texto, int margen)
+{
+    auto* caja = new QWidget(filas->parentWidget());
+    auto* columna = new QVBoxLayout(caja);
+    columna->setContentsMargins(0, margen, 0, margen);
+    auto* vacio = new Vacio(titulo, texto, QStringLiteral("search"), std::nullopt, std::nullopt, caja);
+    columna->addWidget(vacio, 0, Qt::AlignHCenter);
+    filas->addWidget(caja);
+    return vacio;
 }
 
 QWidget* campo(const QString& titulo, QWidget* control, QWidget* padre)

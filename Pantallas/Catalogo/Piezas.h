@@ -36,6 +36,27 @@ std::vector<std::pair<double, double>> tramos(const std::vector<Columna>& column
 // The rows go into the returned layout.
 QScrollArea* areaDeLista(bool conBarra, QVBoxLayout** filas, QWidget* padre);
 
+// The explanatory paragraph under a list (Markdown emphasis, 11.5 pt), padded 18, sized
+// for a card of `ancho` so that it takes exactly the height of its lines.
+QWidget* notaDeLista(const QString& texto, double ancho, bool fileteArriba, QWidget* padre);
+
+// Removes every row of a list (deleted once control returns to the event loop, so a row
+// may empty the list from its own signal).
+void vaciar(QVBoxLayout* filas);
+// The rows of a list that are of type `Fila`, in order.
+template <class Fila>
+std::vector<Fila*> filasDe(const QVBoxLayout* filas)
+{
+    std::vector<Fila*> r;
+    for (int i = 0; i < filas->count(); ++i)
+        if (auto* f = qobject_cast<Fila*>(filas->itemAt(i)->widget()))
+            r.push_back(f);
+    return r;
+}
+// Adds the empty state (magnifier icon, no buttons) centred in a list, `margen` above and
+// below; answers it.
+QWidget* ponerVacio(QVBoxLayout* filas, const QString& titulo, const QString& texto, int margen);
+
 // A caption over a control, spacing 5.
 QWidget* campo(const QString& titulo, QWidget* control, QWidget* padre);
 

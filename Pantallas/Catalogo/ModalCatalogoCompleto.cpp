@@ -41,12 +41,6 @@ const std::vector<Columna>& columnas()
 }
 constexpr double espacio = 8;
 
-const ColorDinamico& acentoDinamico()
-{
-    static const ColorDinamico c = Fichas::dinamico([](bool) { return Dibujo::acento(); });
-    return c;
-}
-
 // A list that asks for the height of all its rows and gives up what the window lacks.
 class AreaQueCrece : public QScrollArea {
 public:
@@ -72,7 +66,7 @@ FilaDeBiblioteca::FilaDeBiblioteca(Material m, bool enUso, QWidget* padre)
     setObjectName(m_.id);
     setFixedHeight(int(alto));
     if (enUso_)
-        estampa_ = new Estampa(QStringLiteral("EN USO"), acentoDinamico(), this);
+        estampa_ = new Estampa(QStringLiteral("EN USO"), acento(), this);
     Resaltable::sobre(this, 0);
 }
 
@@ -177,20 +171,12 @@ ModalCatalogoCompleto::ModalCatalogoCompleto(EstudioFacade& modelo, QWidget* pad
 {
     alCerrar = [&modelo] { modelo.ponerMostrandoCatalogo(false); };
 
-    auto* filtros = new QWidget(this);
-    auto* fila = new QHBoxLayout(filtros);
-    fila->setContentsMargins(18, 18, 18, 18);
-    fila->setSpacing(10);
-    busqueda_->setParent(filtros);
-    fila->addWidget(busqueda_, 1);
-    familias_->setParent(filtros);
     QList<Opcion> opciones;
     for (const char* f : {"Todos", "Poroso", "Membrana", "Difusor"})
         opciones.append(Opcion{QString::fromUtf8(f), QString::fromUtf8(f)});
     familias_->setOpciones(opciones);
     familias_->setValor(familia_);
-    fila->addWidget(familias_);
-    cuerpo()->addWidget(filtros);
+    cuerpo()->addWidget(barraDeFiltros({busqueda_, familias_}, this));
     cuerpo()->addWidget(encabezado(columnas(), 30, espacio, this));
 
     area_ = new AreaQueCrece(this);

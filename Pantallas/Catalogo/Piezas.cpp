@@ -1,6 +1,7 @@
 #include "Pantallas/Catalogo/Piezas.h"
 
 #include "Pantallas/Plano/Vacio.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
 #include <QFontMetricsF>
@@ -73,6 +74,25 @@ QScrollArea* areaDeLista(bool conBarra, QVBoxLayout** filas, QWidget* padre)
     area->setWidget(contenido);
     *filas = columna;
     return area;
+}
+
+const ColorDinamico& acento()
+{
+    static const ColorDinamico c = Fichas::dinamico([](bool) { return Dibujo::acento(); });
+    return c;
+}
+
+QWidget* barraDeFiltros(const std::vector<QWidget*>& controles, QWidget* padre)
+{
+    auto* barra = new QWidget(padre);
+    auto* fila = new QHBoxLayout(barra);
+    fila->setContentsMargins(18, 18, 18, 18);
+    fila->setSpacing(10);
+    for (size_t i = 0; i < controles.size(); ++i) {
+        controles[i]->setParent(barra);
+        fila->addWidget(controles[i], i == 0 ? 1 : 0);
+    }
+    return barra;
 }
 
 QWidget* notaDeLista(const QString& texto, double ancho, bool fileteArriba, QWidget* padre)

@@ -36,6 +36,13 @@ std::vector<std::pair<double, double>> tramos(const std::vector<Columna>& column
 // The rows go into the returned layout.
 QScrollArea* areaDeLista(bool conBarra, QVBoxLayout** filas, QWidget* padre);
 
+// The current accent as a token, for components that take one (stamps, lines).
+const ColorDinamico& acento();
+
+// The row of filters over a list, padded 18, spacing 10: the first control takes the
+// remaining width, the others keep their own.
+QWidget* barraDeFiltros(const std::vector<QWidget*>& controles, QWidget* padre);
+
 // The explanatory paragraph under a list (Markdown emphasis, 11.5 pt), padded 18, sized
 // for a card of `ancho` so that it takes exactly the height of its lines.
 QWidget* notaDeLista(const QString& texto, double ancho, bool fileteArriba, QWidget* padre);

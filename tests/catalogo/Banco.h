@@ -27,9 +27,11 @@ struct BancoDeCatalogo {
         modelo->abrir(p, std::nullopt);
     }
     const Proyecto& p() const { return *modelo->proyecto(); }
+    // Runs what is queued, the deletion of replaced rows included.
     static void asentar()
     {
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
 };

@@ -17,6 +17,7 @@
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -105,6 +106,7 @@ private slots:
     void laBibliotecaMarcaLoQueUsaLaPropuesta();
     void unClicTraeElMaterialALaMano();
     void muchasFilasSeDesplazanDentroDeLaVentana();
+    void laTarjetaMostradaPintaSuBotonDeAcento();
 };
 
 // ---- sparkline
@@ -451,6 +453,31 @@ void PruebaCatalogoEstudio::muchasFilasSeDesplazanDentroDeLaVentana()
     QVERIFY(abajo.y() <= dialogo->area()->viewport()->height());
     clic(ultima);
     QCOMPARE(banco.modelo->materialDePieza(), QStringLiteral("propio-39"));
+}
+
+void PruebaCatalogoEstudio::laTarjetaMostradaPintaSuBotonDeAcento()
+{
+    BancoDeCatalogo banco;
+    banco.modelo->ponerMostrandoCatalogo(true);
+    ConVelo velo;
+    velo.resize(1100, 760);
+    velo.show();
+    auto* dialogo = new ModalCatalogoCompleto(*banco.modelo);
+    velo.mostrar(QStringLiteral("catalogo"), dialogo);
+    // Once it has come in, the card draws directly: the glow of its accent button is an
+    // effect of its own and is lost inside another effect.
+    QVERIFY(QTest::qWaitFor([&] { return !dialogo->graphicsEffect(); }));
+    QPointer<QWidget> tarjeta(dialogo);
+    // Without a note the footer keeps its buttons at the trailing end.
+    const auto botones = dialogo->pie()->findChildren<Inicio::Boton*>();
+    QCOMPARE(botones.size(), 2);
+    QVERIFY(botones.back()->graphicsEffect());
+    QVERIFY(botones.back()->geometry().right() >= dialogo->pie()->width() - 18 - 2);
+    QVERIFY(botones.front()->geometry().right() < botones.back()->geometry().left());
+    // Going away it fades out again, and is then released.
+    velo.ocultar();
+    QVERIFY(!tarjeta || tarjeta->graphicsEffect());
+    QVERIFY(QTest::qWaitFor([&] { return tarjeta.isNull(); }));
 }
 
 QTEST_MAIN(PruebaCatalogoEstudio)

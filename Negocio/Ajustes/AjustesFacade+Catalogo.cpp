@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -102,9 +103,12 @@ void AjustesFacade::importarPreciosDe(const QString& ruta)
     }
 
     const QString fecha = fechaDeImportacion(QDate::currentDate());
+    QSet<QString> claves;
+    for (const Material& m : Catalogo::fabrica())
+        claves.insert(m.id);
+    std::map<QString, Catalogo::PrecioPropio> precios;
     qint64 actualizados = 0, negativos = 0, noFinitos = 0;
     QStringList sinCasar;
-    bool guardadoFallido = false;
     for (const QString& linea : lineas(*texto)) {
         QStringList campos = linea.split(u',');
         if (campos.size() < 2)
@@ -115,7 +119,7 @@ void AjustesFacade::importarPreciosDe(const QString& ruta)
         const double precio = QString(campos[1]).remove(u' ').toDouble(&esNumero);
         if (!esNumero)
             continue;
-        // The settings refuse these; say so rather than fail the save line by line.
+        // The settings refuse these; say so rather than fail the whole save.
         if (!std::isfinite(precio)) {
             ++noFinitos;
             continue;
@@ -125,24 +129,25 @@ void AjustesFacade::importarPreciosDe(const QString& ruta)
             continue;
         }
         const QString& clave = campos[0];
-        if (!Catalogo::material(clave)) {
+        if (!claves.contains(clave)) {
             sinCasar.append(clave);
             continue;
         }
         std::optional<QString> proveedor;
         if (campos.size() > 2 && !campos[2].isEmpty())
             proveedor = campos[2];
-        const bool escrito = ajustes_.cambiar([&](Ajustes::Datos& d) {
-            d.preciosPropios[clave] = Catalogo::PrecioPropio{precio, fecha, proveedor, std::nullopt};
-        });
-        if (!escrito) {
-            guardadoFallido = true;
-            break;
-        }
+        precios[clave] = Catalogo::PrecioPropio{precio, fecha, proveedor, std::nullopt};
         ++actualizados;
     }
-    if (guardadoFallido)
-        return; // the settings' error is already the notice
+    // One write for the whole list: a save per line would make a long list crawl.
+    if (!precios.empty()) {
+        const bool escrito = ajustes_.cambiar([&](Ajustes::Datos& d) {
+            for (auto& [clave, precio] : precios)
+                d.preciosPropios[clave] = std::move(precio);
+        });
+        if (!escrito)
+            return; // the settings' error is already the notice
+    }
 
     QString aviso = QStringLiteral("Se actualizaron %1 precios.").arg(actualizados);
     if (!sinCasar.isEmpty())

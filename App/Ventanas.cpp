@@ -106,6 +106,10 @@ Ventanas::Ventanas(EstudioFacade& estudio, InicioFacade& inicio, QObject* padre)
         if (yo)
             yo->abrirAjustes(seccion.isEmpty() ? std::nullopt : std::optional<QString>(seccion));
     };
+    ganchos.agregarMaterial = [yo] {
+        if (yo)
+            yo->agregarMaterial();
+    };
     ganchos.proyectoNuevo = [yo] {
         if (!yo)
             return;

@@ -1,5 +1,7 @@
 #include "Pantallas/Estudio/Regiones.h"
 
+#include "Pantallas/Catalogo/ModalCatalogo.h"
+#include "Pantallas/Catalogo/ModalCatalogoCompleto.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Inicio/ModalDatosDelProyecto.h"
 #include "Pantallas/Inspector/Inspector.h"
@@ -146,6 +148,15 @@ QWidget* crearDialogo(EstudioFacade::Modal modal, EstudioFacade& modelo, QWidget
         break;
     case EstudioFacade::Modal::datos:
         dialogo = new ModalDatosDelProyecto(modelo, padre);
+        break;
+    case EstudioFacade::Modal::cara:
+        if (const auto cara = modelo.caraDelCatalogo())
+            dialogo = new ModalCatalogo(modelo, *cara, padre);
+        else
+            return new TarjetaProvisional(nombre, padre);
+        break;
+    case EstudioFacade::Modal::catalogo:
+        dialogo = new ModalCatalogoCompleto(modelo, padre);
         break;
     default:
         return new TarjetaProvisional(nombre, padre);

@@ -358,13 +358,7 @@ void VentanaAjustes::mostrarAviso()
 
 void VentanaAjustes::mostrarOverlay()
 {
-    QString clave;
-    if (modelo_.materialAbierto())
-        clave = QStringLiteral("material");
-    else if (modelo_.proveedorAbierto())
-        clave = QStringLiteral("proveedor");
-    else if (modelo_.mostrandoCatalogo())
-        clave = QStringLiteral("catalogo");
+    const QString clave = claveDeOverlayDeAjustes(modelo_);
     if (clave.isEmpty()) {
         velo_->ocultar();
         return;

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -69,6 +70,29 @@ QStringView limpiar(QStringView campo)
     return campo.mid(inicio, fin - inicio);
 }
 
+// A price written with a point, digits grouped by spaces or not, optionally signed or in
+// exponent form ("inf" and "nan" read too, and are refused by the caller).
+std::optional<double> numero(QStringView texto)
+{
+    char cifras[64];
+    qsizetype n = 0;
+    for (QChar c : texto) {
+        if (c == u' ')
+            continue;
+        if (c.unicode() > 127 || n == qsizetype(sizeof cifras))
+            return std::nullopt;
+        cifras[n++] = char(c.unicode());
+    }
+    const char* inicio = cifras;
+    if (n > 0 && cifras[0] == '+')
+        ++inicio;
+    double valor = 0;
+    const auto [fin, error] = std::from_chars(inicio, cifras + n, valor);
+    if (error != std::errc() || fin != cifras + n || inicio == cifras + n)
+        return std::nullopt;
+    return valor;
+}
+
 // Field `n` (0-based) of a comma-separated line, cleaned; none when the line has fewer.
 std::optional<QStringView> campo(QStringView linea, int n)
 {
@@ -121,12 +145,10 @@ void AjustesFacade::importarPreciosDe(const QString& ruta)
         const auto textoDelPrecio = campo(linea, 1);
         if (!textoDelPrecio)
             continue;
-        bool esNumero = false;
-        const double precio = textoDelPrecio->contains(u' ')
-                                  ? textoDelPrecio->toString().remove(u' ').toDouble(&esNumero)
-                                  : textoDelPrecio->toDouble(&esNumero);
-        if (!esNumero)
+        const auto leido = numero(*textoDelPrecio);
+        if (!leido)
             continue;
+        const double precio = *leido;
         // The settings refuse these; say so rather than fail the whole save.
         if (!std::isfinite(precio)) {
             ++noFinitos;

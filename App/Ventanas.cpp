@@ -1,12 +1,15 @@
 #include "App/Ventanas.h"
 
 #include "Herramientas/FotoDeVentana.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Paso.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "Herramientas/Presencia.h"
+#include "Pantallas/Ajustes/Paginas.h"
 #include "Pantallas/Ajustes/VentanaAjustes.h"
 #include "Pantallas/Comun/Pedidos.h"
 #include "Pantallas/Estudio/Regiones.h"
@@ -18,6 +21,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -102,6 +106,10 @@ Ventanas::Ventanas(EstudioFacade& estudio, InicioFacade& inicio, QObject* padre)
         if (yo)
             yo->abrirAjustes(seccion.isEmpty() ? std::nullopt : std::optional<QString>(seccion));
     };
+    ganchos.agregarMaterial = [yo] {
+        if (yo)
+            yo->agregarMaterial();
+    };
     ganchos.proyectoNuevo = [yo] {
         if (!yo)
             return;
@@ -142,8 +150,18 @@ Ventanas* Ventanas::compartidas()
 
 AjustesFacade& Ventanas::ajustes()
 {
-    if (!ajustes_)
+    if (!ajustes_) {
         ajustes_ = std::make_unique<AjustesFacade>();
+        ajustes_->fijarTomador(&estudio_.tomador());
+        QPointer<Ventanas> yo(this);
+        ajustes_->fijarProyectoAbierto([yo]() -> const Proyecto* {
+            return yo && yo->estudio_.activo() ? yo->estudio_.proyecto() : nullptr;
+        });
+        ajustes_->fijarAlSoltarMicrofono([yo] {
+            if (yo)
+                yo->estudio_.asegurarEscucha();
+        });
+    }
     return *ajustes_;
 }
 
@@ -226,8 +244,15 @@ void Ventanas::abrirAjustes(const std::optional<QString>& seccion)
 {
     if (seccion)
         aplicarSeccionDeAjustes(*seccion);
-    if (!ventanaAjustes_)
+    if (!ventanaAjustes_) {
+        QPointer<Ventanas> yo(this);
+        Paginas::renombrarPlantilla() = [yo](const QUuid& id) {
+            if (yo)
+                yo->renombrarPlantilla(id);
+        };
+        Paginas::presencia() = {&Presencia::avisarSiToca, &Presencia::olvidarTodo, &Presencia::loQueSeEnviaria};
         ventanaAjustes_ = armar(new VentanaAjustes(ajustes()), 900, 640, false, FotoDeVentana::ajustes);
+    }
     alFrenteYActiva(ventanaAjustes_);
 }
 
@@ -238,8 +263,8 @@ void Ventanas::aplicarPasoDeInicio(const QString& paso)
 
 void Ventanas::aplicarSeccionDeAjustes(const QString& seccion)
 {
-    // The settings model has no section yet; the asked one is kept for when it has.
-    seccionPedida_ = seccion;
+    if (const auto s = AjustesFacade::seccionDe(seccion))
+        ajustes().fijarSeccion(*s);
 }
 
 bool Ventanas::estudioAlFrente() const
@@ -389,14 +414,27 @@ void Ventanas::agregarCapaPropia()
     Pedidos::agregarCapaPropia(estudio_);
 }
 
-void Ventanas::renombrarPlantilla(const QUuid&)
+void Ventanas::renombrarPlantilla(const QUuid& plantilla)
 {
-    abrirAjustes(QStringLiteral("proyectos"));
+    const auto& lista = Ajustes::compartidos().d().plantillasPropias;
+    const auto it = std::find_if(lista.begin(), lista.end(), [&](const Ajustes::PlantillaPropia& p) { return p.id == plantilla; });
+    if (it == lista.end())
+        return;
+    QInputDialog dialogo(QApplication::activeWindow());
+    dialogo.setWindowModality(Qt::ApplicationModal);
+    dialogo.setWindowTitle(Idioma::traducir(QStringLiteral("Renombrar la plantilla")));
+    dialogo.setLabelText(Idioma::traducir(QStringLiteral("Renombrar la plantilla")));
+    dialogo.setTextValue(it->nombre);
+    dialogo.setOkButtonText(Idioma::traducir(QStringLiteral("Renombrar")));
+    dialogo.setCancelButtonText(Idioma::traducir(QStringLiteral("Cancelar")));
+    if (dialogo.exec() == QDialog::Accepted)
+        ajustes().renombrarPlantilla(plantilla, dialogo.textValue());
 }
 
 void Ventanas::agregarMaterial()
 {
     abrirAjustes(QStringLiteral("catalogo"));
+    ajustes().fijarMaterialAbierto(AjustesFacade::materialNuevo());
 }
 
 void Ventanas::ponerAcciones(QList<QAction*> acciones)

@@ -70,8 +70,8 @@ public:
     void agregarPartida();
     void agregarExclusion();
     void agregarCapaPropia();
-    // The settings model keeps no own templates or material editor yet: these open the
-    // settings window (at the catalogue for a material) and go no further.
+    // Open the settings window: at the templates, or at the catalogue with a new own
+    // material in its editor.
     void renombrarPlantilla(const QUuid& plantilla);
     void agregarMaterial();
 
@@ -83,8 +83,7 @@ public:
     void ponerAlerta(Alerta alerta) { alerta_ = std::move(alerta); }
     void alertar(const QString& titulo, const QString& texto) const;
 
-    // The models of the start and settings windows do not hold these states yet: the
-    // start options are kept and handed here, where they will be applied.
+    // The start options' step of the start window and section of the settings window.
     void aplicarPasoDeInicio(const QString& paso);
     void aplicarSeccionDeAjustes(const QString& seccion);
 
@@ -110,7 +109,6 @@ private:
     QPointer<QWidget> ventanaDeToma_;
     bool tomaMovidaAMano_ = false;
     bool centrandoLaToma_ = false;
-    std::optional<QString> seccionPedida_;
     Alerta alerta_;
     QList<QAction*> acciones_;
 };

@@ -2,6 +2,7 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Apariencia.h"
 
@@ -420,9 +421,27 @@ void aplicar(const Opciones& o, EstudioFacade& estudio)
         simular(o, estudio);
 }
 
-void aplicarModalDeAjustes(const Opciones&, AjustesFacade&)
+void aplicarModalDeAjustes(const Opciones& o, AjustesFacade& ajustes)
 {
-    // The settings model has no catalogue, material editor or supplier card yet.
+    if (!o.modalAjustes)
+        return;
+    const QString& modal = *o.modalAjustes;
+    if (modal == QStringLiteral("catalogo")) {
+        ajustes.fijarMostrandoCatalogo(true);
+    } else if (modal == QStringLiteral("material")) {
+        ajustes.fijarMaterialAbierto(AjustesFacade::materialNuevo());
+    } else if (modal == QStringLiteral("material-fabrica")) {
+        ajustes.fijarMaterialAbierto(Catalogo::material(QStringLiteral("panel-100")));
+    } else if (modal == QStringLiteral("proveedor")) {
+        Catalogo::Proveedor muestra{QUuid::createUuid(), QStringLiteral("Acústica del Bajío"),
+                                    QStringLiteral("Mariana Ortega"), QStringLiteral("+52 442 555 0134"),
+                                    QStringLiteral("ventas@acusticadelbajio.mx"), QString()};
+        if (ajustes.guardarProveedor(muestra)) {
+            ajustes.asignar(QStringLiteral("panel-50"), muestra.nombre);
+            ajustes.asignar(QStringLiteral("nube"), muestra.nombre);
+        }
+        ajustes.abrirProveedor(muestra.nombre);
+    }
 }
 
 } // namespace Arranque

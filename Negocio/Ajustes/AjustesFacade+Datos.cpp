@@ -2,6 +2,8 @@
 
 #include "Negocio/Ajustes/AjustesFacade.h"
 
+#include "Dominio/Comun/Idioma.h"
+
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 
@@ -12,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <zip.h>
@@ -19,6 +22,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -173,4 +178,176 @@ void AjustesFacade::terminarExportacion(const QString& destino, const QString& f
 void AjustesFacade::podarAudio(const QString& paquete, int dias, const QDateTime& ahora)
 {
     Archivo::podarAudio(paquete, dias, ahora);
+}
+
+AjustesFacade::Espacio AjustesFacade::espacioEn(const QString& carpeta)
+{
+    Espacio e;
+    const QDir dir(carpeta);
+    for (const QFileInfo& entrada : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entrada.suffix() != QStringLiteral("qlv"))
+            continue;
+        ++e.proyectos;
+        QDirIterator it(entrada.filePath(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            e.bytes += std::max<qint64>(it.fileInfo().size(), 0);
+        }
+    }
+    return e;
+}
+
+AjustesFacade::Espacio AjustesFacade::espacio() const
+{
+    return espacioEn(carpetaDeProyectos(ajustes_.d().carpetaDeProyectos));
+}
+
+void AjustesFacade::cambiarTimeMachine(bool si)
+{
+    // Kept as a setting; this system has no backup-exclusion mark to set.
+    ajustes_.asignar(&Ajustes::Datos::respaldoEnTimeMachine, si);
+}
+
+void AjustesFacade::elegirCarpetaDeCopiaA(const QString& carpeta)
+{
+    if (carpeta.isEmpty())
+        return;
+    if (ajustes_.asignar(&Ajustes::Datos::carpetaDeCopia, std::optional<QString>(carpeta)))
+        copiarAhora();
+}
+
+namespace {
+
+// Targets being written now, across every copy in flight: one copy per target at a time.
+std::mutex cerrojoDeCopias;
+std::set<QString> copiasEnCurso;
+
+QDateTime modificado(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    if (!info.exists())
+        return QDateTime::fromMSecsSinceEpoch(std::numeric_limits<qint64>::min() / 2, Qt::UTC);
+    // A package's content changes inside it: its newest file counts.
+    QDateTime fecha = info.lastModified();
+    if (info.isDir()) {
+        QDirIterator it(ruta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            fecha = std::max(fecha, it.fileInfo().lastModified());
+        }
+    }
+    return fecha;
+}
+
+bool copiarArbol(const QString& de, const QString& a)
+{
+    const QFileInfo info(de);
+    if (!info.isDir())
+        return QFile::copy(de, a);
+    if (!QDir().mkpath(a))
+        return false;
+    const QDir dir(de);
+    for (const QFileInfo& e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (!copiarArbol(e.filePath(), QDir(a).filePath(e.fileName())))
+            return false;
+    return true;
+}
+
+bool quitar(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return info.isDir() ? QDir(ruta).removeRecursively() : QFile::remove(ruta);
+}
+
+// The package copied to a hidden sibling of `destino`, then swapped in: the old copy is
+// removed only once the new one is complete.
+bool reemplazar(const QString& paquete, const QString& destino)
+{
+    const QFileInfo d(destino);
+    const QString nueva = d.dir().filePath(QStringLiteral(".copiando-") + d.fileName());
+    const QString vieja = d.dir().filePath(QStringLiteral(".anterior-") + d.fileName());
+    quitar(nueva);
+    if (!copiarArbol(paquete, nueva)) {
+        quitar(nueva);
+        return false;
+    }
+    quitar(vieja);
+    const bool habia = d.exists();
+    if (habia && !QDir().rename(destino, vieja)) {
+        quitar(nueva);
+        return false;
+    }
+    if (!QDir().rename(nueva, destino)) {
+        if (habia)
+            QDir().rename(vieja, destino);
+        quitar(nueva);
+        return false;
+    }
+    quitar(vieja);
+    return true;
+}
+
+} // namespace
+
+AjustesFacade::ResultadoDeCopia AjustesFacade::copiar(const QString& desde, const QString& a)
+{
+    ResultadoDeCopia r;
+    const QDir origen(desde);
+    const bool hayDestino = QFileInfo(a).isDir();
+    for (const QFileInfo& entrada : origen.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entrada.suffix() != QStringLiteral("qlv"))
+            continue;
+        const QString destino = QDir(a).filePath(entrada.fileName());
+        if (modificado(entrada.filePath()) <= modificado(destino))
+            continue;
+        {
+            std::lock_guard cerrado(cerrojoDeCopias);
+            if (!copiasEnCurso.insert(QFileInfo(destino).absoluteFilePath()).second) {
+                // Another copy writes this target now; it will carry the newest package.
+                continue;
+            }
+        }
+        const bool bien = hayDestino && reemplazar(entrada.filePath(), destino);
+        {
+            std::lock_guard cerrado(cerrojoDeCopias);
+            copiasEnCurso.erase(QFileInfo(destino).absoluteFilePath());
+        }
+        if (bien)
+            ++r.copiados;
+        else
+            r.fallidos.append(entrada.completeBaseName());
+    }
+    return r;
+}
+
+void AjustesFacade::copiarAhora()
+{
+    const auto carpeta = ajustes_.d().carpetaDeCopia;
+    if (!carpeta || ocupado_)
+        return;
+    const QString proyectos = carpetaDeProyectos(ajustes_.d().carpetaDeProyectos);
+    fijarOcupado(QStringLiteral("Copiando"));
+    QPointer<AjustesFacade> yo(this);
+    std::thread([yo, proyectos, destino = *carpeta] {
+        const ResultadoDeCopia r = copiar(proyectos, destino);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [yo, r] {
+                if (!yo)
+                    return;
+                yo->fijarOcupado(std::nullopt);
+                if (!r.fallidos.isEmpty())
+                    yo->fijarAviso(Idioma::traducir(QStringLiteral("No se pudieron copiar %1: %2."))
+                                       .arg(r.fallidos.size())
+                                       .arg(r.fallidos.mid(0, 3).join(QStringLiteral(", "))));
+                else if (r.copiados > 0)
+                    yo->fijarAviso(Idioma::traducir(QStringLiteral("Se copiaron %1 proyectos.")).arg(r.copiados));
+                else
+                    yo->fijarAviso(QStringLiteral("La copia ya estaba al día."));
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }

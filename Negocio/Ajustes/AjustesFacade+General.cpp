@@ -4,7 +4,10 @@
 
 #include "Negocio/Ajustes/Ajustes.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QSettings>
+#include <QTimer>
 
 void AjustesFacade::cambiarIdioma(const std::optional<QString>& codigo)
 {
@@ -30,4 +33,11 @@ void AjustesFacade::cambiarMoneda(const QString& codigo)
         return; // the refusal is already the notice
     fijarAviso(QStringLiteral("Moneda en %1. Los precios del catálogo y las cotizaciones guardadas no se convirtieron.")
                    .arg(ajustes_.d().moneda));
+}
+
+void AjustesFacade::reabrir()
+{
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    // Quitting saves the open projects like any other quit.
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
 }

@@ -2,6 +2,7 @@
 
 #include "Negocio/Ajustes/Ajustes.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include <array>
@@ -145,6 +146,12 @@ AjustesFacade::AjustesFacade(Ajustes& ajustes, QObject* padre) : QObject(padre),
         idioma_ = guardado.toString();
     // A refused value or a failed save must reach the user, never pass silently.
     connect(&ajustes_, &Ajustes::errorCambio, this, &AjustesFacade::alFallarElGuardado);
+    // A logo an earlier version left outside the brand folder is taken in, quietly.
+    const auto logo = ajustes_.d().marcaLogo;
+    if (logo && !logo->startsWith(carpetaDeLaMarca()) && QFileInfo(*logo).isFile()) {
+        guardarLogotipo(*logo);
+        fijarAviso(std::nullopt);
+    }
 }
 
 void AjustesFacade::alFallarElGuardado()

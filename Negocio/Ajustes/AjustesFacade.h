@@ -5,10 +5,14 @@
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Catalogo/Material.h"
+#include "Dominio/Proyecto/Bocina.h"
+#include "Nucleo/Audio/Dispositivo.h"
 
 #include <QDateTime>
+#include <QUuid>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -95,6 +99,82 @@ public:
     void fijarMostrandoCatalogo(bool si);
     std::optional<QString> quitarConfirmado() const { return quitarConfirmado_; }
 
+    // Audio devices, metering and the loudspeaker checks (AjustesFacade+Audio.cpp).
+    const std::vector<Dispositivo>& entradas() const { return entradas_; }
+    const std::vector<Dispositivo>& salidas() const { return salidas_; }
+    // The input in use: the stored name, else the engine's, else the measurement microphone.
+    std::optional<Dispositivo> entrada() const;
+    // The output in use: the stored name, else the engine's, else the system's default.
+    std::optional<Dispositivo> salida() const;
+    void recargarDispositivos();
+    void elegirEntrada(const Dispositivo& d);
+    void elegirSalida(const Dispositivo& d);
+    void elegirCanalDeEntrada(int canal);
+    // Starts metering the input; a failure is silent (the page reads "sin escuchar").
+    void escuchar();
+    // Stops the input unless an action runs, then hands the microphone back.
+    void dejarDeEscuchar();
+    // A 1 kHz tone of one second through the loudspeaker of `letra`.
+    void probar(Bocina::Letra letra);
+    // The letter whose tone is playing, if any.
+    std::optional<Bocina::Letra> probando() const { return probando_; }
+    // Plays a sweep through loudspeaker A and stores the loop latency it finds.
+    void medirLatencia();
+    // The loop latency of a direct sound found at `retraso` samples, in ms (never negative).
+    static double latenciaDe(int retraso, double fs);
+    // The test tone and the latency sweep at `fs`.
+    static std::vector<float> tonoDePrueba(double fs);
+    static std::vector<float> barridoDeLatencia(double fs);
+    void cambiarFrecuencia(double hz);
+
+    // Relaunches the program (for the interface language) and quits this run.
+    void reabrir();
+
+    // Projects and own templates (AjustesFacade+Proyectos.cpp).
+    // Stores the projects folder and marks it for the system backup as the setting says.
+    void cambiarCarpetaA(const QString& carpeta);
+    bool hayProyectoAbierto() const { return proyectoAbierto() != nullptr; }
+    // The open project's active room as an own template (empty name: the project's).
+    void guardarComoPlantilla(const QString& nombre);
+    void quitarPlantilla(const QUuid& id);
+    void renombrarPlantilla(const QUuid& id, const QString& nombre);
+
+    // Microphone calibration and shortcuts (AjustesFacade+Microfono.cpp).
+    // Reads a calibration file into the current orientation's calibration.
+    void cargarCalibracion(const QString& ruta);
+    // Listens 3 s to a 94 dB calibrator and stores the sensitivity it finds.
+    void calibrarCon94();
+    // The sensitivity a 1 kHz octave of `senal` at `fs` gives for 94 dB SPL; none when silent.
+    static std::optional<double> nivelDelCalibrador(const std::vector<float>& senal, double fs);
+    // Gives a tool its own letter; refused when it is not one letter or another tool has it.
+    void cambiarTecla(const QString& herramienta, const QString& texto);
+
+    // The brand logo, kept as a copy of its own (AjustesFacade+Marca.cpp).
+    static QString carpetaDeLaMarca();
+    // Copies a PNG, SVG or PDF into the brand folder and points the setting at the copy.
+    void guardarLogotipo(const QString& desde);
+    void quitarLogotipo();
+
+    // Data and backup (AjustesFacade+Datos.cpp).
+    struct Espacio {
+        int proyectos = 0;
+        qint64 bytes = 0;
+        bool operator==(const Espacio&) const = default;
+    };
+    static Espacio espacioEn(const QString& carpeta);
+    Espacio espacio() const;
+    void cambiarTimeMachine(bool si);
+    void elegirCarpetaDeCopiaA(const QString& carpeta);
+    // Copies every changed package to `carpetaDeCopia` in the background.
+    void copiarAhora();
+    struct ResultadoDeCopia {
+        int copiados = 0;
+        QStringList fallidos;
+    };
+    // Copies the packages newer than their copy; each copy is written beside its target and
+    // renamed over it, so a good old copy survives a failed one.
+    static ResultadoDeCopia copiar(const QString& desde, const QString& a);
+
     // The folder the data page and the export take the projects from (no test override).
     static QString carpetaDeProyectos(const std::optional<QString>& ajuste);
 
@@ -102,6 +182,28 @@ public:
     // background: a sibling temporary file renamed over `destino` when complete, so a good
     // earlier archive is never lost. Does nothing while another long action runs.
     void exportarA(const QString& destino);
+
+    // Own materials, prices and supplier cards (AjustesFacade+Materiales.cpp).
+    struct FilaDeProveedor {
+        QString nombre;
+        std::optional<Catalogo::Proveedor> ficha;
+        int materiales = 0;
+        QString fecha;
+        bool operator==(const FilaDeProveedor&) const = default;
+    };
+    // A blank own material, as the editor opens it.
+    static Material materialNuevo();
+    void nuevoMaterial();
+    bool guardarMaterial(const Material& m);
+    void quitarMaterial(const QString& clave);
+    QStringList usosDe(const QString& clave) const;
+    void cambiarPrecio(const QString& clave, double precio);
+    void asignar(const QString& clave, const std::optional<QString>& proveedor);
+    QStringList nombresDeProveedores() const;
+    std::vector<FilaDeProveedor> proveedores() const;
+    void abrirProveedor(const QString& nombre);
+    bool guardarProveedor(const Catalogo::Proveedor& p);
+    void quitarProveedor(const QString& nombre);
 
     // Reads a supplier price list (UTF-8, else Windows-1252) and stores each known key's price.
     void importarPreciosDe(const QString& ruta);
@@ -122,14 +224,21 @@ signals:
     void idiomaCambio();
     // The archive is complete at `ruta` (the shell reveals it in the file manager).
     void exportado(const QString& ruta);
+    void dispositivosCambio();
 
 private:
     void fijarOcupado(const std::optional<QString>& texto);
+    // Rewrites a supplier name on the user's prices and own materials; answers how many changed.
+    int renombrarEnMateriales(const QString& de, const std::optional<QString>& a);
+    double frecuenciaDeCaptura() const;
     void terminarExportacion(const QString& destino, const QString& fallo);
     void alFallarElGuardado();
 
     Ajustes& ajustes_;
     Tomador* tomador_ = nullptr;
+    std::vector<Dispositivo> entradas_;
+    std::vector<Dispositivo> salidas_;
+    std::optional<Bocina::Letra> probando_;
     ProyectoAbierto proyectoAbierto_;
     std::function<void()> alSoltarMicrofono_;
     Seccion seccion_ = Seccion::general;

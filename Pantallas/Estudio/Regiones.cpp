@@ -1,6 +1,8 @@
 #include "Pantallas/Estudio/Regiones.h"
 
 #include "Pantallas/Diseno/DialogosDePropuesta.h"
+#include "Pantallas/Catalogo/ModalCatalogo.h"
+#include "Pantallas/Catalogo/ModalCatalogoCompleto.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Inicio/ModalDatosDelProyecto.h"
 #include "Pantallas/Inspector/DialogosDelRecinto.h"
@@ -144,6 +146,15 @@ QWidget* crearDialogo(EstudioFacade::Modal modal, EstudioFacade& modelo, QWidget
         break;
     case EstudioFacade::Modal::borrar:
         dialogo = new ModalBorrarRecinto(modelo, padre);
+        break;
+    case EstudioFacade::Modal::cara:
+        if (const auto cara = modelo.caraDelCatalogo())
+            dialogo = new ModalCatalogo(modelo, *cara, padre);
+        else
+            return new TarjetaProvisional(nombre, padre);
+        break;
+    case EstudioFacade::Modal::catalogo:
+        dialogo = new ModalCatalogoCompleto(modelo, padre);
         break;
     default:
         return new TarjetaProvisional(nombre, padre);

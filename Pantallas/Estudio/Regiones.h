@@ -39,6 +39,8 @@ struct Ganchos {
     std::function<void(const QString& seccion)> abrirAjustes;
     // The start window at the first step of a new project.
     std::function<void()> proyectoNuevo;
+    // The settings window's material editor on a new own material.
+    std::function<void()> agregarMaterial;
 };
 Ganchos& ganchos();
 

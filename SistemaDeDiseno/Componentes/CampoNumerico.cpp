@@ -31,7 +31,6 @@ CampoNumerico::CampoNumerico(double valor, const QString& unidad, int decimales,
     setFocusProxy(edicion_);
     setFixedSize(int(std::ceil(ancho)), 24);
     connect(edicion_, &QLineEdit::textEdited, this, [this] { editado_ = true; });
-    connect(edicion_, &QLineEdit::returnPressed, this, &CampoNumerico::confirmar);
     Dibujo::temaDeEdicion(edicion_);
     mostrar();
 }
@@ -123,10 +122,14 @@ void CampoNumerico::confirmar()
         double nuevo = *leido;
         if (rango_)
             nuevo = std::clamp(nuevo, rango_->first, rango_->second);
-        if (nuevo != valor_) {
-            valor_ = nuevo;
+        const bool cambia = nuevo != valor_;
+        valor_ = nuevo;
+        // Shown before the signals, so a caller that resets the value is not overwritten.
+        mostrar();
+        if (cambia)
             Q_EMIT valorCambiado(valor_);
-        }
+        Q_EMIT confirmado(valor_);
+        return;
     }
     mostrar();
 }
@@ -134,6 +137,15 @@ void CampoNumerico::confirmar()
 bool CampoNumerico::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == edicion_) {
+        // Return commits the entry and goes no further: it must not also press a
+        // dialog's default button with a number half-way through an edit.
+        if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                confirmar();
+                return true;
+            }
+        }
         if (evento->type() == QEvent::FocusOut)
             confirmar();
         if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)

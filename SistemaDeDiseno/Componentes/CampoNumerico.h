@@ -43,6 +43,9 @@ Q_SIGNALS:
     // Only for an entry the user typed and committed (Return or leaving the field)
     // that changes the value; never while typing.
     void valorCambiado(double valor);
+    // Every committed entry that reads as a number, also one equal to the value (a
+    // confirmation that matters to the caller, such as re-dating a price).
+    void confirmado(double valor);
 
 protected:
     void paintEvent(QPaintEvent*) override;

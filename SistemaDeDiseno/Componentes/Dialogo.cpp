@@ -225,7 +225,10 @@ PieDeDialogo::PieDeDialogo(QWidget* padre) : Componente(padre), nota_(new QLabel
     fila_->addWidget(nota_, 1);
     nota_->setFont(Dibujo::fuente(11));
     nota_->setTextFormat(Qt::RichText);
-    nota_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Without a note its room stays, so the buttons keep to the right.
+    QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    politica.setRetainSizeWhenHidden(true);
+    nota_->setSizePolicy(politica);
     nota_->hide();
     fila_->addSpacing(8);
     setFixedHeight(int(altoDePie));
@@ -401,10 +404,26 @@ class Aparicion : public QGraphicsEffect {
 public:
     explicit Aparicion(QObject* padre) : QGraphicsEffect(padre) {}
 
+    // Fading out: kept to the end.
+    bool saliendo = false;
+
     void setFase(double fase)
     {
         fase_ = fase;
         update();
+        // Fully shown, the card paints directly again: effects of its own (the accent
+        // button's glow) are not drawn inside another effect's source. Removed later,
+        // since this runs inside the animation that owns the call.
+        if (fase_ >= 1 && !saliendo)
+            if (auto* vista = qobject_cast<QWidget*>(parent()))
+                QMetaObject::invokeMethod(
+                    vista,
+                    [vista] {
+                        auto* efecto = dynamic_cast<Aparicion*>(vista->graphicsEffect());
+                        if (efecto && efecto->fase_ >= 1 && !efecto->saliendo)
+                            vista->setGraphicsEffect(nullptr);
+                    },
+                    Qt::QueuedConnection);
     }
 
 protected:
@@ -571,6 +590,18 @@ void ConVelo::ocultar()
     if (dialogo_)
         if (auto* modal = qobject_cast<Modal*>(dialogo_.data()))
             modal->barra()->setAtajoEsc(false);
+    // The card that dropped its appearing effect once shown takes one again to fade out.
+    if (dialogo_) {
+        auto* efecto = dynamic_cast<Aparicion*>(dialogo_->graphicsEffect());
+        if (!efecto && !dialogo_->graphicsEffect()) {
+            efecto = new Aparicion(dialogo_);
+            dialogo_->setGraphicsEffect(efecto);
+        }
+        if (efecto) {
+            efecto->saliendo = true;
+            efecto->setFase(velo_->fase);
+        }
+    }
     animar(0);
 }
 

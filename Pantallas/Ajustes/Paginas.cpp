@@ -1,0 +1,54 @@
+#include "Pantallas/Ajustes/Paginas.h"
+
+#include "Dominio/Comun/Idioma.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+
+namespace Paginas {
+
+Dialogos& dialogos()
+{
+    static Dialogos d{
+        [](const QString& inicio) -> std::optional<QString> {
+            const QString r = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(), inicio);
+            return r.isEmpty() ? std::nullopt : std::optional(r);
+        },
+        [](const QString& mensaje, const QStringList& filtros) -> std::optional<QString> {
+            const QString r = QFileDialog::getOpenFileName(QApplication::activeWindow(), Idioma::traducir(mensaje),
+                                                           QString(), filtros.join(QStringLiteral(";;")));
+            return r.isEmpty() ? std::nullopt : std::optional(r);
+        },
+        [](const QString& nombre) -> std::optional<QString> {
+            const QString r = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
+                                                           QDir::home().filePath(nombre));
+            return r.isEmpty() ? std::nullopt : std::optional(r);
+        },
+    };
+    return d;
+}
+
+QWidget* crear(AjustesFacade::Seccion s, AjustesFacade& m)
+{
+    using S = AjustesFacade::Seccion;
+    switch (s) {
+    case S::general: return general(m);
+    case S::apariencia: return apariencia(m);
+    case S::proyectos: return proyectos(m);
+    case S::audio: return audio(m);
+    case S::microfono: return microfono(m);
+    case S::medicion: return medicion(m);
+    case S::objetivos: return objetivos(m);
+    case S::normas: return normas(m);
+    case S::catalogo: return catalogo(m);
+    case S::cotizacion: return cotizacion(m);
+    case S::informe: return informe(m);
+    case S::marca: return marca(m);
+    case S::atajos: return atajos(m);
+    case S::datos: return datos(m);
+    }
+    return general(m);
+}
+
+} // namespace Paginas

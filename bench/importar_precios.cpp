@@ -1,0 +1,106 @@
+// Importing a supplier price list of 10,000 lines against reading the same file line by
+// line with QTextStream. Prints the ratio after the benchmark table (goal: 3 or less).
+
+#include "Dominio/Catalogo/Catalogo.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/AjustesFacade.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Banco {
+    QTemporaryDir carpeta;
+    QString lista;
+    std::unique_ptr<Ajustes> ajustes;
+    std::unique_ptr<AjustesFacade> modelo;
+
+    Banco()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, carpeta.path());
+        lista = carpeta.filePath(QStringLiteral("lista.csv"));
+        QFile f(lista);
+        f.open(QIODevice::WriteOnly);
+        const auto materiales = Catalogo::fabrica();
+        QByteArray texto = "clave,precio,proveedor\n";
+        for (int i = 0; i < 10000; ++i) {
+            // Most lines name a catalogue key; some name none, some carry a negative price.
+            const QString clave = i % 10 == 9 ? QStringLiteral("sin-casar-%1").arg(i) : materiales[size_t(i) % materiales.size()].id;
+            const double precio = i % 50 == 7 ? -1.0 : 100 + i * 0.25;
+            texto += QStringLiteral("%1,\"$%2\",Acústica del Bajío\n").arg(clave).arg(precio, 0, 'f', 2).toUtf8();
+        }
+        f.write(texto);
+        f.close();
+        ajustes = Ajustes::cargar(QStringLiteral("ajustes.v2"));
+        modelo = std::make_unique<AjustesFacade>(*ajustes);
+    }
+};
+
+Banco& banco()
+{
+    static Banco b;
+    return b;
+}
+
+void importar(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        banco().modelo->importarPreciosDe(banco().lista);
+}
+
+void leerLineas(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        QFile f(banco().lista);
+        f.open(QIODevice::ReadOnly);
+        QTextStream flujo(&f);
+        qsizetype total = 0;
+        QString linea;
+        while (flujo.readLineInto(&linea))
+            total += linea.size();
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+BENCHMARK(importar)->Unit(benchmark::kMillisecond);
+BENCHMARK(leerLineas)->Unit(benchmark::kMillisecond);
+
+class Anotador : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> tiempos;
+    void ReportRuns(const std::vector<Run>& corridas) override
+    {
+        for (const Run& c : corridas)
+            tiempos[c.benchmark_name()] = c.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(corridas);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("QuilvanoBanco"));
+    QCoreApplication::setApplicationName(QStringLiteral("importarPrecios"));
+    benchmark::Initialize(&argc, argv);
+    banco();
+    Anotador anotador;
+    benchmark::RunSpecifiedBenchmarks(&anotador);
+    auto& t = anotador.tiempos;
+    if (t.count("importar") && t.count("leerLineas") && t["leerLineas"] > 0)
+        std::printf("importar / leer líneas: %.2f (meta: 3 o menos)\n", t["importar"] / t["leerLineas"]);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,232 @@
+// The settings window as a user drives it, offscreen: the sidebar and its search, the
+// notice banner, Esc over the overlays, and controls that store their key at once.
+
+#include "Pantallas/Ajustes/VentanaAjustes.h"
+
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/AjustesFacade.h"
+#include "Pantallas/Ajustes/Filas.h"
+#include "Pantallas/Ajustes/Paginas.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/Interruptor.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class PruebaVentanaAjustes : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta_;
+    std::unique_ptr<Ajustes> ajustes_;
+    std::unique_ptr<AjustesFacade> modelo_;
+    std::unique_ptr<VentanaAjustes> ventana_;
+
+    AjustesFacade& modelo() { return *modelo_; }
+    VentanaAjustes& ventana() { return *ventana_; }
+
+    void clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    template <class T>
+    T* enLaPagina(const QString& nombre = {})
+    {
+        return ventana().pagina()->findChild<T*>(nombre);
+    }
+    void ir(AjustesFacade::Seccion s)
+    {
+        clic(ventana().fila(AjustesFacade::id(s)));
+        QCOMPARE(modelo().seccion(), s);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta_.isValid());
+        QCoreApplication::setOrganizationName(QStringLiteral("QuilvanoPruebas"));
+        QCoreApplication::setApplicationName(QStringLiteral("ventanaAjustes"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, carpeta_.path());
+        qputenv("QUILVANO_CARPETA", carpeta_.filePath(QStringLiteral("datos")).toUtf8());
+        Paginas::dialogos() = {[](const QString&) { return std::optional<QString>(); },
+                               [](const QString&, const QStringList&) { return std::optional<QString>(); },
+                               [](const QString&) { return std::optional<QString>(); }};
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        ajustes_ = Ajustes::cargar(QStringLiteral("ajustes.v2"));
+        modelo_ = std::make_unique<AjustesFacade>(*ajustes_);
+        ventana_ = std::make_unique<VentanaAjustes>(*modelo_);
+        ventana_->resize(900, 640);
+        ventana_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana_.get()));
+    }
+
+    void cleanup()
+    {
+        ventana_.reset();
+        modelo_.reset();
+        ajustes_.reset();
+    }
+
+    void unClicEnLaListaCambiaLaPagina()
+    {
+        QCOMPARE(ventana().pagina()->objectName(), QStringLiteral("general"));
+        ir(AjustesFacade::Seccion::marca);
+        QCOMPARE(ventana().pagina()->objectName(), QStringLiteral("marca"));
+        QVERIFY(ventana().fila(QStringLiteral("marca"))->activo());
+        QVERIFY(!ventana().fila(QStringLiteral("general"))->activo());
+    }
+
+    void laBusquedaFiltraLaListaSinCambiarLaPagina()
+    {
+        ir(AjustesFacade::Seccion::marca);
+        QTest::keyClicks(ventana().busqueda(), QStringLiteral("margen"));
+        QCOMPARE(modelo().busqueda(), QStringLiteral("margen"));
+        QVERIFY(ventana().fila(QStringLiteral("medicion")));
+        QVERIFY(ventana().fila(QStringLiteral("cotizacion")));
+        QVERIFY(!ventana().fila(QStringLiteral("marca")));
+        QCOMPARE(ventana().pagina()->objectName(), QStringLiteral("marca"));
+        ventana().busqueda()->clear();
+        QVERIFY(ventana().fila(QStringLiteral("marca"))->activo());
+    }
+
+    void entendidoQuitaElAviso()
+    {
+        QVERIFY(ventana().banner()->isHidden());
+        modelo().fijarAviso(QStringLiteral("No se pudo copiar el logotipo: falta"));
+        QVERIFY(!ventana().banner()->isHidden());
+        clic(ventana().banner()->findChild<Boton*>(QStringLiteral("entendido")));
+        QCOMPARE(modelo().aviso(), std::nullopt);
+        QVERIFY(ventana().banner()->isHidden());
+    }
+
+    void escCierraPrimeroLoDeEncima()
+    {
+        modelo().fijarMostrandoCatalogo(true);
+        modelo().fijarMaterialAbierto(AjustesFacade::materialNuevo());
+        QTest::keyClick(&ventana(), Qt::Key_Escape);
+        QCOMPARE(modelo().materialAbierto(), std::nullopt);
+        QVERIFY(modelo().mostrandoCatalogo());
+        QTest::keyClick(&ventana(), Qt::Key_Escape);
+        QVERIFY(!modelo().mostrandoCatalogo());
+        // With the search field being edited Esc stays with it: the window does not close.
+        ventana().busqueda()->setFocus();
+        QTest::keyClick(ventana().busqueda(), Qt::Key_Escape);
+        QVERIFY(ventana().isVisible());
+    }
+
+    void unInterruptorGuardaSuLlave()
+    {
+        const bool antes = ajustes_->d().abrirElUltimo;
+        auto* fila = enLaPagina<FilaDeAjuste>();
+        QVERIFY(fila);
+        Interruptor* s = nullptr;
+        for (auto* f : ventana().pagina()->findChildren<FilaDeAjuste*>())
+            if (f->titulo()->fuente() == QStringLiteral("Abrir el último proyecto"))
+                s = qobject_cast<Interruptor*>(f->control());
+        QVERIFY(s);
+        clic(s);
+        QCOMPARE(ajustes_->d().abrirElUltimo, !antes);
+        QCOMPARE(s->encendido(), !antes);
+        clic(s);
+        QCOMPARE(ajustes_->d().abrirElUltimo, antes);
+    }
+
+    void cadaTeclaDeUnCampoSeGuarda()
+    {
+        ir(AjustesFacade::Seccion::marca);
+        CampoDeTexto* nombre = nullptr;
+        for (auto* c : ventana().pagina()->findChildren<CampoDeTexto*>())
+            if (c->edicion()->placeholderText().isEmpty() && c->texto().isEmpty() && !nombre)
+                nombre = c;
+        QVERIFY(nombre);
+        QTest::keyClicks(nombre->edicion(), QStringLiteral("Eco"));
+        QCOMPARE(ajustes_->d().marcaNombre, QStringLiteral("Eco"));
+        QCOMPARE(QSettings().contains(QStringLiteral("ajustes.v2")), true);
+    }
+
+    void unNumeroFueraDeRangoSeAcotaAlConfirmar_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<double>("guardado");
+        QTest::newRow("bajo") << QStringLiteral("-55") << -40.0;
+        QTest::newRow("alto") << QStringLiteral("3") << 0.0;
+        QTest::newRow("coma decimal") << QStringLiteral("-12,5") << -12.5;
+        QTest::newRow("no es número") << QStringLiteral("nan") << -12.0;
+    }
+
+    void unNumeroFueraDeRangoSeAcotaAlConfirmar()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(double, guardado);
+        ir(AjustesFacade::Seccion::audio);
+        CampoNumerico* tope = nullptr;
+        for (auto* c : ventana().pagina()->findChildren<CampoNumerico*>())
+            if (c->textoMostrado().contains(QStringLiteral("-12")))
+                tope = c;
+        QVERIFY(tope);
+        tope->edicion()->selectAll();
+        QTest::keyClicks(tope->edicion(), entrada);
+        QTest::keyClick(tope->edicion(), Qt::Key_Return);
+        QCOMPARE(ajustes_->d().topeDeSalida, guardado);
+    }
+
+    void elegirMonedaAvisaQueNadaSeConvirtio()
+    {
+        auto* moneda = enLaPagina<Teclas>(QStringLiteral("moneda"));
+        QVERIFY(moneda);
+        QTest::mouseClick(moneda, Qt::LeftButton, {}, moneda->rectDeTecla(1).center().toPoint());
+        QCOMPARE(ajustes_->d().moneda, QStringLiteral("USD"));
+        QVERIFY(modelo().aviso()->startsWith(QStringLiteral("Moneda en USD.")));
+    }
+
+    void elRepetirGuardaDosOCero()
+    {
+        ir(AjustesFacade::Seccion::medicion);
+        Interruptor* repetir = nullptr;
+        for (auto* f : ventana().pagina()->findChildren<FilaDeAjuste*>())
+            if (f->titulo()->fuente() == QStringLiteral("Repetir sola una toma rechazada"))
+                repetir = qobject_cast<Interruptor*>(f->control());
+        QVERIFY(repetir);
+        clic(repetir);
+        QCOMPARE(ajustes_->d().repetirSola, qint64(0));
+        clic(repetir);
+        QCOMPARE(ajustes_->d().repetirSola, qint64(2));
+    }
+
+    void unObjetivoIgualAlDeFabricaNoSeGuarda()
+    {
+        ir(AjustesFacade::Seccion::objetivos);
+        auto* fila = enLaPagina<QWidget>(QStringLiteral("salaDeControl"));
+        QVERIFY(fila);
+        auto* t = fila->findChildren<CampoNumerico*>().value(0);
+        QVERIFY(t);
+        t->edicion()->selectAll();
+        QTest::keyClicks(t->edicion(), QStringLiteral("0.5"));
+        QTest::keyClick(t->edicion(), Qt::Key_Return);
+        QCOMPARE(ajustes_->d().objetivos.at(QStringLiteral("salaDeControl")).t, 0.5);
+        t->edicion()->selectAll();
+        QTest::keyClicks(t->edicion(), QStringLiteral("0.4"));
+        QTest::keyClick(t->edicion(), Qt::Key_Return);
+        QVERIFY(ajustes_->d().objetivos.empty());
+    }
+
+    void cadaPaginaSeConstruye()
+    {
+        for (AjustesFacade::Seccion s : AjustesFacade::todas()) {
+            modelo().fijarSeccion(s);
+            QCOMPARE(ventana().pagina()->objectName(), AjustesFacade::id(s));
+            QVERIFY(!ventana().pagina()->findChildren<QWidget*>().isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(PruebaVentanaAjustes)
+#include "tst_ventana_ajustes.moc"

@@ -1,10 +1,8 @@
 // The catalogue overlays of the settings window. Their screens plug in here.
 
 #include "Pantallas/Ajustes/Paginas.h"
-#include "Pantallas/Catalogo/DialogoDeAjustes.h"
 
-QWidget* crearOverlayDeAjustes(const QString&, AjustesFacade& facade)
+QWidget* crearOverlayDeAjustes(const QString&, AjustesFacade&)
 {
-    // The dialog follows the settings model (editor, else supplier card, else catalogue).
-    return DialogoDeAjustes::crear(facade, nullptr);
+    return nullptr;
 }

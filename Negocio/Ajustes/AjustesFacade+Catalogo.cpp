@@ -7,10 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSet>
 #include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -57,24 +58,9 @@ bool esSalto(QChar c)
     }
 }
 
-// CR LF counts once; the empty piece between them is dropped like any blank line.
-QStringList lineas(const QString& texto)
-{
-    QStringList r;
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i <= texto.size(); ++i) {
-        if (i < texto.size() && !esSalto(texto.at(i)))
-            continue;
-        if (i > inicio)
-            r.append(texto.mid(inicio, i - inicio));
-        inicio = i + 1;
-    }
-    return r;
-}
-
 bool sobra(QChar c) { return c == u'"' || c == u'$' || c == u'\t' || c.category() == QChar::Separator_Space; }
 
-QString limpiar(const QString& campo)
+QStringView limpiar(QStringView campo)
 {
     qsizetype inicio = 0, fin = campo.size();
     while (inicio < fin && sobra(campo.at(inicio)))
@@ -82,6 +68,43 @@ QString limpiar(const QString& campo)
     while (fin > inicio && sobra(campo.at(fin - 1)))
         --fin;
     return campo.mid(inicio, fin - inicio);
+}
+
+// A price written with a point, digits grouped by spaces or not, optionally signed or in
+// exponent form ("inf" and "nan" read too, and are refused by the caller).
+std::optional<double> numero(QStringView texto)
+{
+    char cifras[64];
+    qsizetype n = 0;
+    for (QChar c : texto) {
+        if (c == u' ')
+            continue;
+        if (c.unicode() > 127 || n == qsizetype(sizeof cifras))
+            return std::nullopt;
+        cifras[n++] = char(c.unicode());
+    }
+    const char* inicio = cifras;
+    if (n > 0 && cifras[0] == '+')
+        ++inicio;
+    double valor = 0;
+    const auto [fin, error] = std::from_chars(inicio, cifras + n, valor);
+    if (error != std::errc() || fin != cifras + n || inicio == cifras + n)
+        return std::nullopt;
+    return valor;
+}
+
+// Field `n` (0-based) of a comma-separated line, cleaned; none when the line has fewer.
+std::optional<QStringView> campo(QStringView linea, int n)
+{
+    qsizetype inicio = 0;
+    for (int i = 0; i < n; ++i) {
+        const qsizetype coma = linea.indexOf(u',', inicio);
+        if (coma < 0)
+            return std::nullopt;
+        inicio = coma + 1;
+    }
+    const qsizetype fin = linea.indexOf(u',', inicio);
+    return limpiar(linea.mid(inicio, fin < 0 ? linea.size() - inicio : fin - inicio));
 }
 
 } // namespace
@@ -103,22 +126,29 @@ void AjustesFacade::importarPreciosDe(const QString& ruta)
     }
 
     const QString fecha = fechaDeImportacion(QDate::currentDate());
-    QSet<QString> claves;
+    // Keys and prices are looked up by view: a long list makes no copy of a line it skips.
+    std::set<QString, std::less<>> claves;
     for (const Material& m : Catalogo::fabrica())
         claves.insert(m.id);
-    std::map<QString, Catalogo::PrecioPropio> precios;
+    std::map<QString, Catalogo::PrecioPropio, std::less<>> precios;
     qint64 actualizados = 0, negativos = 0, noFinitos = 0;
     QStringList sinCasar;
-    for (const QString& linea : lineas(*texto)) {
-        QStringList campos = linea.split(u',');
-        if (campos.size() < 2)
+    const QStringView todo(*texto);
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i <= todo.size(); ++i) {
+        if (i < todo.size() && !esSalto(todo.at(i)))
             continue;
-        for (QString& campo : campos)
-            campo = limpiar(campo);
-        bool esNumero = false;
-        const double precio = QString(campos[1]).remove(u' ').toDouble(&esNumero);
-        if (!esNumero)
+        // CR LF counts once; the empty piece between them is dropped like any blank line.
+        const QStringView linea = todo.mid(inicio, i - inicio);
+        inicio = i + 1;
+        const auto clave = campo(linea, 0);
+        const auto textoDelPrecio = campo(linea, 1);
+        if (!textoDelPrecio)
             continue;
+        const auto leido = numero(*textoDelPrecio);
+        if (!leido)
+            continue;
+        const double precio = *leido;
         // The settings refuse these; say so rather than fail the whole save.
         if (!std::isfinite(precio)) {
             ++noFinitos;
@@ -128,15 +158,17 @@ void AjustesFacade::importarPreciosDe(const QString& ruta)
             ++negativos;
             continue;
         }
-        const QString& clave = campos[0];
-        if (!claves.contains(clave)) {
-            sinCasar.append(clave);
+        if (claves.find(*clave) == claves.end()) {
+            sinCasar.append(clave->toString());
             continue;
         }
         std::optional<QString> proveedor;
-        if (campos.size() > 2 && !campos[2].isEmpty())
-            proveedor = campos[2];
-        precios[clave] = Catalogo::PrecioPropio{precio, fecha, proveedor, std::nullopt};
+        if (const auto p = campo(linea, 2); p && !p->isEmpty())
+            proveedor = p->toString();
+        auto it = precios.find(*clave);
+        if (it == precios.end())
+            it = precios.emplace(clave->toString(), Catalogo::PrecioPropio{}).first;
+        it->second = Catalogo::PrecioPropio{precio, fecha, std::move(proveedor), std::nullopt};
         ++actualizados;
     }
     // One write for the whole list: a save per line would make a long list crawl.

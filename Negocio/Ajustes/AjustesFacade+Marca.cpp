@@ -55,8 +55,11 @@ void AjustesFacade::guardarLogotipo(const QString& desde)
         if (entrada.startsWith(QStringLiteral("logotipo.")) && entrada != nombre)
             QFile::remove(dir.filePath(entrada));
 
+    // The stored copy chosen again keeps the name of the file it came from.
+    const bool mismaCopia = origen.absoluteFilePath() == QFileInfo(destino).absoluteFilePath();
     ajustes_.asignar(&Ajustes::Datos::marcaLogo, std::optional<QString>(destino));
-    ajustes_.asignar(&Ajustes::Datos::marcaLogoOriginal, std::optional<QString>(origen.fileName()));
+    if (!mismaCopia || !ajustes_.d().marcaLogoOriginal)
+        ajustes_.asignar(&Ajustes::Datos::marcaLogoOriginal, std::optional<QString>(origen.fileName()));
     fijarAviso(QStringLiteral("Logotipo guardado: se usa una copia, puedes mover o borrar el original."));
 }
 

@@ -1,8 +1,15 @@
-// The catalogue overlays of the settings window. Their screens plug in here.
+// The catalogue overlays of the settings window: the catalogue screens' settings dialogs.
 
 #include "Pantallas/Ajustes/Paginas.h"
 
-QWidget* crearOverlayDeAjustes(const QString&, AjustesFacade&)
+#include "Pantallas/Catalogo/DialogoDeAjustes.h"
+
+QString claveDeOverlayDeAjustes(const AjustesFacade& modelo)
 {
-    return nullptr;
+    return DialogoDeAjustes::clave(modelo);
+}
+
+QWidget* crearOverlayDeAjustes(const QString&, AjustesFacade& modelo)
+{
+    return DialogoDeAjustes::crear(modelo, nullptr);
 }

@@ -54,6 +54,7 @@ QWidget* datos(AjustesFacade& modelo);
 
 } // namespace Paginas
 
-// The catalogue overlays drawn over the settings window ("material", "proveedor",
-// "catalogo"); none while their screens are not plugged in.
+// The catalogue overlay drawn over the settings window: its key (empty when none is
+// open; a new key builds a new dialog) and the dialog of a key.
+QString claveDeOverlayDeAjustes(const AjustesFacade& modelo);
 QWidget* crearOverlayDeAjustes(const QString& clave, AjustesFacade& modelo);

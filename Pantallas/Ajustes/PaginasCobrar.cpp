@@ -74,7 +74,7 @@ QWidget* catalogo(AjustesFacade& modelo)
     QObject::connect(abrir, &Boton::pulsado, &modelo, [&modelo] { modelo.fijarMostrandoCatalogo(true); });
     auto* materiales = p->fila(QStringLiteral("Materiales"), QString(), juntos({agregar, abrir}));
     Enlace::seguir(a, materiales, [materiales, &a] {
-        materiales->detalle()->setText(Idioma::traducir(QStringLiteral("%1 en total · %2 tuyos · %3 con tu precio."))
+        materiales->detalle()->setTexto(Idioma::traducir(QStringLiteral("%1 en total · %2 tuyos · %3 con tu precio."))
                                            .arg(Catalogo::fabrica().size())
                                            .arg(a.d().materialesPropios.size())
                                            .arg(a.d().preciosPropios.size()));
@@ -188,11 +188,11 @@ QWidget* cotizacion(AjustesFacade& modelo)
         prefijo->setTexto(a.d().prefijoDeFolio);
     });
     auto* anio = lectura(QString(), 12, Fichas::texto3());
-    anio->setText(QStringLiteral("-%1-").arg(QDate::currentDate().year()));
+    anio->setTexto(QStringLiteral("-%1-").arg(QDate::currentDate().year()));
     auto* siguiente = Enlace::entero(a, &Ajustes::Datos::siguienteFolio, QString(), 70, {1, 99999});
     auto* folio = p->fila(QStringLiteral("Folio"), QString(), juntos({prefijo, anio, siguiente}, 6));
     Enlace::seguir(a, folio, [folio, &a] {
-        folio->detalle()->setText(Idioma::traducir(QStringLiteral("Se numera solo. La siguiente sale con el %1."))
+        folio->detalle()->setTexto(Idioma::traducir(QStringLiteral("Se numera solo. La siguiente sale con el %1."))
                                       .arg(QString::asprintf("%03lld", static_cast<long long>(a.d().siguienteFolio))));
     });
     p->grupo(QStringLiteral("Lo que se excluye por omisión"));
@@ -279,7 +279,7 @@ QWidget* marca(AjustesFacade& modelo)
         });
         auto* f = new FilaDeAjuste(QStringLiteral("Logotipo"), detalle, juntos({vista, quitar, elegir}));
         if (ruta && imagen)
-            f->detalle()->setText(detalle);
+            f->detalle()->setTexto(detalle);
         capa->addWidget(f);
     });
     QObject::connect(&a, &Ajustes::cambio, logo, &Reconstruible::rehacer);

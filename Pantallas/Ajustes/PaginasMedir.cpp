@@ -199,7 +199,7 @@ QWidget* audio(AjustesFacade& modelo)
         const double n = tomador ? tomador->nivel() : -90;
         medidor->setNivel(n);
         medidor->setPico(tomador ? tomador->pico() : -90);
-        nivel->setText(oye ? QString::asprintf("%.0f dB", n) : Idioma::traducir(QStringLiteral("sin escuchar")));
+        nivel->setTexto(oye ? QString::asprintf("%.0f dB", n) : Idioma::traducir(QStringLiteral("sin escuchar")));
         nivel->setColor(oye && n >= -24 && n <= -12 ? Fichas::verde() : Fichas::texto2());
     };
     medir();
@@ -276,7 +276,7 @@ QWidget* audio(AjustesFacade& modelo)
         medirOtraVez->setTitulo(modelo.ocupado() == QStringLiteral("Midiendo la latencia") ? QStringLiteral("Midiendo…")
                                                                                            : QStringLiteral("Medir otra vez"));
         const auto ms = a.d().latenciaMedidaMS;
-        latencia->setText(ms ? QString::asprintf("%.1f ms", *ms) : Idioma::traducir(QStringLiteral("sin medir")));
+        latencia->setTexto(ms ? QString::asprintf("%.1f ms", *ms) : Idioma::traducir(QStringLiteral("sin medir")));
     };
     Enlace::seguir(a, p, estado);
     QObject::connect(&modelo, &AjustesFacade::ocupadoCambio, p, estado);
@@ -312,7 +312,7 @@ QWidget* microfono(AjustesFacade& modelo)
         if (cal && cal->serie && !cal->serie->isEmpty())
             detalle += QStringLiteral(" · ") + Idioma::traducir(QStringLiteral("serie %1")).arg(*cal->serie);
         auto* linea = new Texto(QString(), 11);
-        linea->setText(detalle);
+        linea->setTexto(detalle);
         linea->setColor(Fichas::texto3());
         textos->addWidget(nombre);
         textos->addWidget(linea);
@@ -379,16 +379,16 @@ QWidget* microfono(AjustesFacade& modelo)
 
     const auto estado = [&modelo, &a, tomador, archivo, curva, sensibilidad, calibrar, ultima] {
         const auto cal = a.calibracionVigente();
-        archivo->setText(cal ? QFileInfo(cal->archivo).fileName() : Idioma::traducir(QStringLiteral("ninguno")));
+        archivo->setTexto(cal ? QFileInfo(cal->archivo).fileName() : Idioma::traducir(QStringLiteral("ninguno")));
         archivo->setColor(cal ? Fichas::texto2() : Fichas::ambar());
         curva->rehacer();
-        sensibilidad->setText(Idioma::traducir(QStringLiteral("%1 dBFS = 94 dB SPL"))
+        sensibilidad->setTexto(Idioma::traducir(QStringLiteral("%1 dBFS = 94 dB SPL"))
                                   .arg(QString::asprintf("%.0f", 94 - a.d().splACeroDBFS)));
         calibrar->setTitulo(modelo.ocupado() == QStringLiteral("Calibrando") ? QStringLiteral("Escuchando…")
                                                                              : QStringLiteral("Calibrar"));
         calibrar->setActivo(!modelo.ocupado() && (!tomador || tomador->enUso() == 0) && modelo.entrada());
         const auto fecha = a.d().ultimaCalibracion;
-        ultima->setText(fecha ? QLocale(QStringLiteral("es_MX")).toString(fecha->date(), QStringLiteral("d MMM yyyy"))
+        ultima->setTexto(fecha ? QLocale(QStringLiteral("es_MX")).toString(fecha->date(), QStringLiteral("d MMM yyyy"))
                               : Idioma::traducir(QStringLiteral("nunca")));
         ultima->setColor(fecha ? Fichas::texto2() : Fichas::ambar());
     };

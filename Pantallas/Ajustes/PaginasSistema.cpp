@@ -238,14 +238,14 @@ QWidget* datos(AjustesFacade& modelo)
     QObject::connect(ver, &Boton::pulsado, ver, [ver, vista, texto] {
         const bool mostrar = !vista->isVisible();
         if (mostrar && presencia().loQueSeEnviaria)
-            texto->setText(Idioma::traducir(presencia().loQueSeEnviaria()));
+            texto->setTexto(Idioma::traducir(presencia().loQueSeEnviaria()));
         vista->setVisible(mostrar);
         ver->setTitulo(mostrar ? QStringLiteral("Ocultar") : QStringLiteral("Ver"));
     });
 
     const auto estado = [&modelo, &a, copia, elegir, exportar] {
         const auto carpeta = a.d().carpetaDeCopia;
-        copia->setText(carpeta ? QFileInfo(*carpeta).fileName() : Idioma::traducir(QStringLiteral("sin configurar")));
+        copia->setTexto(carpeta ? QFileInfo(*carpeta).fileName() : Idioma::traducir(QStringLiteral("sin configurar")));
         elegir->setTitulo(modelo.ocupado() == QStringLiteral("Copiando") ? QStringLiteral("Copiando…") : QStringLiteral("Elegir…"));
         exportar->setTitulo(modelo.ocupado() == QStringLiteral("Exportando") ? QStringLiteral("Exportando…")
                                                                              : QStringLiteral("Exportar…"));

@@ -138,7 +138,7 @@ QWidget* general(AjustesFacade& modelo)
         modelo.fijarAviso(Actualizador::compartido().buscarAhora());
     });
     auto* version = p->fila(QString(), QStringLiteral("Busca versiones nuevas sola, una vez al día."), buscar);
-    version->titulo()->setText(QStringLiteral("Quilvano ") + Actualizador::compartido().version());
+    version->titulo()->setTexto(QStringLiteral("Quilvano ") + Actualizador::compartido().version());
     return p;
 }
 
@@ -176,7 +176,7 @@ QWidget* apariencia(AjustesFacade& modelo)
         for (const Acento& acento : acentos)
             if (a.d().primario == QString::fromUtf8(acento.caso))
                 nombre = QString::fromUtf8(acento.nombre);
-        color->detalle()->setText(Idioma::traducir(QStringLiteral("%1. El verde, el ámbar y el rojo no cambian: dicen cómo va la medición."))
+        color->detalle()->setTexto(Idioma::traducir(QStringLiteral("%1. El verde, el ámbar y el rojo no cambian: dicen cómo va la medición."))
                                       .arg(Idioma::traducir(nombre)));
         muestras->rehacer();
     });
@@ -208,7 +208,7 @@ QWidget* proyectos(AjustesFacade& modelo)
     auto* carpeta = p->fila(QStringLiteral("Carpeta de proyectos"), QString(), cambiar);
     carpeta->detalle()->setObjectName(QStringLiteral("carpeta"));
     Enlace::seguir(a, carpeta, [carpeta, &a] {
-        carpeta->detalle()->setText(conVirgulilla(AjustesFacade::carpetaDeProyectos(a.d().carpetaDeProyectos)));
+        carpeta->detalle()->setTexto(conVirgulilla(AjustesFacade::carpetaDeProyectos(a.d().carpetaDeProyectos)));
     });
     QObject::connect(cambiar, &Boton::pulsado, &modelo, [&modelo, &a] {
         if (const auto elegida = dialogos().carpeta(AjustesFacade::carpetaDeProyectos(a.d().carpetaDeProyectos)))

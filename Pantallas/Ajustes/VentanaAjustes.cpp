@@ -149,7 +149,7 @@ QWidget* VentanaAjustes::crearLista()
     titulo->addWidget(new Semaforos);
     auto* ajustes = new Texto(QString(), 13, QFont::DemiBold);
     // Looked up directly in the string table, as the title of the window.
-    ajustes->setText(Idioma::traducir(QStringLiteral("Ajustes")));
+    ajustes->setTexto(QStringLiteral("Ajustes"));
     ajustes->setColor(Fichas::texto());
     titulo->addWidget(ajustes);
     titulo->addStretch(1);
@@ -165,6 +165,7 @@ QWidget* VentanaAjustes::crearLista()
     enCampo->setSpacing(7);
     enCampo->addWidget(new VIcono(QStringLiteral("search"), 12));
     busqueda_ = new QLineEdit(campo);
+    busqueda_->setFrame(false);
     busqueda_->setFont(Dibujo::fuente(11.5));
     Dibujo::temaDeEdicion(busqueda_);
     new MarcadorDeCampo(busqueda_, QStringLiteral("Buscar un ajuste"), 11.5);
@@ -183,8 +184,7 @@ QWidget* VentanaAjustes::crearLista()
     columna->addSpacing(6);
 
     desplazableLista_ = desplazableSinBarras(lista);
-    auto* contenido = new QWidget;
-    contenido->setAttribute(Qt::WA_TranslucentBackground);
+    auto* contenido = new Superficie(Fichas::columna());
     grupos_ = new QVBoxLayout(contenido);
     grupos_->setContentsMargins(0, 0, 0, 22);
     grupos_->setSpacing(2);
@@ -330,8 +330,7 @@ void VentanaAjustes::mostrarPagina()
     const Seccion s = modelo_.seccion();
     nombre_->setTexto(AjustesFacade::nombre(s));
     subtitulo_->setTexto(AjustesFacade::subtitulo(s));
-    auto* envoltura = new QWidget;
-    envoltura->setAttribute(Qt::WA_TranslucentBackground);
+    auto* envoltura = new Superficie(Fichas::region());
     auto* capa = new QVBoxLayout(envoltura);
     capa->setContentsMargins(0, 0, 0, 24);
     capa->setSpacing(0);
@@ -359,13 +358,7 @@ void VentanaAjustes::mostrarAviso()
 
 void VentanaAjustes::mostrarOverlay()
 {
-    QString clave;
-    if (modelo_.materialAbierto())
-        clave = QStringLiteral("material");
-    else if (modelo_.proveedorAbierto())
-        clave = QStringLiteral("proveedor");
-    else if (modelo_.mostrandoCatalogo())
-        clave = QStringLiteral("catalogo");
+    const QString clave = claveDeOverlayDeAjustes(modelo_);
     if (clave.isEmpty()) {
         velo_->ocultar();
         return;

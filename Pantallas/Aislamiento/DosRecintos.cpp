@@ -149,12 +149,6 @@ void DosRecintos::paintEvent(QPaintEvent*)
         p.setPen(activo ? QPen(acento, 2) : QPen(Fichas::Plano::muroBorde().actual(), 1.4));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
-        const Recinto& recinto = proyecto->recintos[size_t(i)];
-        const QString rotulo = Idioma::traducir(rol(*proyecto, i)) + QStringLiteral(" · ") + recinto.nombre.value_or(QString());
-        texto(p, Idioma::traducir(rotulo), {r.center().x(), r.top() - 16}, fuente(12, QFont::DemiBold),
-              (activo ? Fichas::acentoTexto() : Fichas::texto2()).actual());
-        texto(p, Idioma::traducir(Formato::m3(Acustica::volumen(recinto), 1)), {r.center().x(), r.bottom() + 14},
-              fuente(10.5), Fichas::texto3().actual());
     }
 
     const QRectF& a = (*m)[0];
@@ -172,6 +166,22 @@ void DosRecintos::paintEvent(QPaintEvent*)
     texto(p, Idioma::traducir(nombre),
           apilados ? QPointF(muro.right() + 30, muro.center().y()) : QPointF(muro.center().x(), muro.top() - 30),
           fuente(10), Fichas::texto3().actual());
+    // Stacked, the gap between the rooms is the slab's: the lower room is titled under its
+    // frame and both volumes go beside their rooms, so no caption hides under the slab.
+    for (int i = 0; i < 2; ++i) {
+        const QRectF& r = (*m)[size_t(i)];
+        const Recinto& recinto = proyecto->recintos[size_t(i)];
+        const QString rotulo = Idioma::traducir(rol(*proyecto, i)) + QStringLiteral(" · ") + recinto.nombre.value_or(QString());
+        const bool debajo = apilados && i == 1;
+        texto(p, Idioma::traducir(rotulo), {r.center().x(), debajo ? r.bottom() + 16 : r.top() - 16},
+              fuente(12, QFont::DemiBold), (proyecto->recintoActivo == i ? Fichas::acentoTexto() : Fichas::texto2()).actual());
+        const QString volumen = Idioma::traducir(Formato::m3(Acustica::volumen(recinto), 1));
+        if (apilados)
+            TextoDeGrafica::dibujar(p, volumen, {r.right() + 14, r.center().y()}, fuente(10.5), Fichas::texto3().actual(),
+                                    Ancla::inicio);
+        else
+            texto(p, volumen, {r.center().x(), r.bottom() + 14}, fuente(10.5), Fichas::texto3().actual());
+    }
     if (!apilados) {
         QPen raya(conOpacidad(acento, 0.35), 1.2, Qt::SolidLine, Qt::FlatCap);
         raya.setDashPattern({5 / 1.2, 4 / 1.2});

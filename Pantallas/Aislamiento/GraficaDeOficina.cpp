@@ -4,6 +4,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Proyectos.h"
 #include "Dominio/Proyecto/Proyecto.h"
+#include "Pantallas/Analisis/MapaSTI.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -56,15 +57,7 @@ double distanciaMaxima(const std::vector<PuntoDeOficina>& puntos)
 
 QString palabra(double sti)
 {
-    if (sti >= 0.75)
-        return QStringLiteral("excelente");
-    if (sti >= 0.60)
-        return QStringLiteral("bueno");
-    if (sti >= 0.45)
-        return QStringLiteral("regular");
-    if (sti >= 0.30)
-        return QStringLiteral("pobre");
-    return QStringLiteral("malo");
+    return MapaSTI::calidad(sti);
 }
 
 void dibujar(QPainter& p, QSizeF tamano, const Proyecto& proyecto)

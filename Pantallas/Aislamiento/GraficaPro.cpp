@@ -74,9 +74,17 @@ std::vector<bool> limites(const Aislamiento::Limites& l)
     return {l.begin(), l.end()};
 }
 
-QString desviacion(const NumeroUnico& n)
+// The single-number line of a measured job: the field class under ASTM; under ISO the
+// rating's name, the one without reverberation when the result says it lacks it.
+QString lineaMedida(const NumeroUnico& n, bool astm, const std::optional<QString>& preliminar, const char* formatoAstm,
+                    const QString& sinReverberacion, const QString& conReverberacion)
 {
-    return Idioma::traducir(QStringLiteral(" · desviación desfavorable ")) + QString::asprintf("%.1f dB", n.sumaDesfavorable);
+    const bool sinT = preliminar && preliminar->contains(QStringLiteral("reverberación"));
+    const QString inicio = astm ? traducidoCon(formatoAstm, qint64(n.valor))
+                                : Idioma::traducir(sinT ? sinReverberacion : conReverberacion)
+                                      + QString::asprintf(" = %lld dB", qint64(n.valor));
+    return inicio + Idioma::traducir(QStringLiteral(" · desviación desfavorable "))
+        + QString::asprintf("%.1f dB", n.sumaDesfavorable);
 }
 
 FamiliaDeNormas familia()
@@ -102,13 +110,9 @@ GraficaPro::Bandas GraficaPro::bandas(const Proyecto& proyecto, FamiliaDeNormas 
             b.valores = r->lnt;
             b.alLimite = limites(r->alLimite);
             numero = astm ? r->iic : r->lntw;
-            if (numero) {
-                const bool sinT = r->preliminar && r->preliminar->contains(QStringLiteral("reverberación"));
-                b.lineaDelNumero = astm ? traducidoCon("NISR = %lld", qint64(numero->valor))
-                                        : Idioma::traducir(sinT ? QStringLiteral("L_i,w") : QStringLiteral("L'nT,w"))
-                                              + QString::asprintf(" = %lld dB", qint64(numero->valor));
-                *b.lineaDelNumero += desviacion(*numero);
-            }
+            if (numero)
+                b.lineaDelNumero = lineaMedida(*numero, astm, r->preliminar, "NISR = %lld", QStringLiteral("L_i,w"),
+                                               QStringLiteral("L'nT,w"));
         }
     } else if (proyecto.trabajo == Trabajo::prediccion) {
         b.previsto = true;
@@ -136,13 +140,9 @@ GraficaPro::Bandas GraficaPro::bandas(const Proyecto& proyecto, FamiliaDeNormas 
             b.valores = r->dnt;
             b.alLimite = limites(r->alLimite);
             numero = astm ? r->stc : r->dntw;
-            if (numero) {
-                const bool sinT = r->preliminar && r->preliminar->contains(QStringLiteral("reverberación"));
-                b.lineaDelNumero = astm ? traducidoCon("NNIC = %lld", qint64(numero->valor))
-                                        : Idioma::traducir(sinT ? QStringLiteral("D_w") : QStringLiteral("DnT,w"))
-                                              + QString::asprintf(" = %lld dB", qint64(numero->valor));
-                *b.lineaDelNumero += desviacion(*numero);
-            }
+            if (numero)
+                b.lineaDelNumero = lineaMedida(*numero, astm, r->preliminar, "NNIC = %lld", QStringLiteral("D_w"),
+                                               QStringLiteral("DnT,w"));
         }
     }
     if (numero)
@@ -241,10 +241,10 @@ void GraficaPro::construir()
         [this, leerBandas]() -> std::vector<Clave> {
             const bool previsto = modelo.proyecto() && leerBandas().previsto;
             const QColor acento = colorDeAcento();
-            return {Clave(acento, previsto ? QStringLiteral("previsto") : QStringLiteral("medido")),
-                    Clave(conOpacidad(acento, 0.30), QStringLiteral("fuera de la evaluación")),
-                    Clave(Fichas::texto().actual(), QStringLiteral("referencia desplazada")),
-                    Clave(Fichas::ambar().actual(), QStringLiteral("desviación desfavorable"))};
+            return {Clave(acento, previsto ? QStringLiteral("previsto") : QStringLiteral("medido"), false, true),
+                    Clave(conOpacidad(acento, 0.30), QStringLiteral("fuera de la evaluación"), false, true),
+                    Clave(Fichas::texto().actual(), QStringLiteral("referencia desplazada"), false, true),
+                    Clave(Fichas::ambar().actual(), QStringLiteral("desviación desfavorable"), false, true)};
         },
         this));
     columna_->addWidget(new Linea(
@@ -273,10 +273,10 @@ void GraficaPro::construirOficina()
     lienzo->installEventFilter(this);
     columna_->addWidget(new FilaDeClaves(
         [] {
-            return std::vector<Clave>{Clave(colorDeAcento(), QStringLiteral("STI medido por punto")),
-                                      Clave(Fichas::texto2().actual(), QStringLiteral("regresión (ISO 3382-3)")),
-                                      Clave(Fichas::ambar().actual(), QStringLiteral("0.50 · distrae (r_D)")),
-                                      Clave(Fichas::texto3().actual(), QStringLiteral("0.20 · privacidad (r_P)"))};
+            return std::vector<Clave>{Clave(colorDeAcento(), QStringLiteral("STI medido por punto"), false, true),
+                                      Clave(Fichas::texto2().actual(), QStringLiteral("regresión (ISO 3382-3)"), false, true),
+                                      Clave(Fichas::ambar().actual(), QStringLiteral("0.50 · distrae (r_D)"), false, true),
+                                      Clave(Fichas::texto3().actual(), QStringLiteral("0.20 · privacidad (r_P)"), false, true)};
         },
         this));
     colocarBoton();

@@ -11,6 +11,7 @@
 #include "Pantallas/Plano/Vacio.h"
 #include "Pantallas/Aislamiento/Barras.h"
 #include "Pantallas/Aislamiento/DosRecintos.h"
+#include "Pantallas/Aislamiento/ExigenciasPro.h"
 #include "Pantallas/Aislamiento/LienzoPro.h"
 #include "Pantallas/Aislamiento/PosicionesPro.h"
 #include "Pantallas/Graficas/Grafica.h"
@@ -32,6 +33,8 @@ Q_DECLARE_METATYPE(Trabajo)
 Q_DECLARE_METATYPE(Vista)
 Q_DECLARE_METATYPE(FamiliaDeNormas)
 Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(Exigencia)
+Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
@@ -469,6 +472,80 @@ private slots:
             niveles.push_back(n);
         }
         QCOMPARE(PosicionesPro::siguiente(niveles, planeadas), siguiente);
+    }
+    void filasDeExigencias_data()
+    {
+        QTest::addColumn<Exigencia>("exigencia");
+        QTest::addColumn<std::optional<int>>("aereo");
+        QTest::addColumn<std::optional<int>>("impacto");
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("estado");
+        using E = ExigenciasPro::Fila::Estado;
+        const std::optional<int> no;
+        const std::optional<QString> sinNivel;
+        const auto iso = FamiliaDeNormas::iso;
+        const auto astm = FamiliaDeNormas::astm;
+        const Exigencia chile{"Chile", "NCh 352", sinNivel, iso, 45, 75, no};
+        QTest::newRow("aéreo cumple") << chile << std::optional(48) << no << "Chile · 45" << "cumple" << int(E::cumple);
+        QTest::newRow("aéreo falta") << chile << std::optional(42) << no << "Chile · 45" << "faltan 3" << int(E::falta);
+        QTest::newRow("impacto falta") << chile << no << std::optional(78) << "Chile · 75 o menos" << "faltan 3" << int(E::falta);
+        QTest::newRow("impacto justo") << chile << no << std::optional(75) << "Chile · 75 o menos" << "cumple" << int(E::cumple);
+        QTest::newRow("nivel en minúsculas") << Exigencia{"Brasil", "NBR 15575", QString("Intermediário"), iso, 50, 65, no}
+                                             << std::optional(52) << no << "Brasil · intermediário · 50" << "cumple"
+                                             << int(E::cumple);
+        QTest::newRow("ambos lados del impacto") << Exigencia{"X", "n", sinNivel, iso, no, 60, 50} << no << std::optional(66)
+                                                 << "X · 60 o menos" << "faltan 6" << int(E::falta);
+        // Laboratory classes are named and never judged against the field number.
+        QTest::newRow("STC de laboratorio") << Exigencia{"EUA", "IBC", sinNivel, astm, 50, no, no} << std::optional(30)
+                                            << no << "EUA · STC 50" << "de laboratorio" << int(E::laboratorio);
+        QTest::newRow("IIC de laboratorio") << Exigencia{"EUA", "IBC", sinNivel, astm, 50, no, 50} << no
+                                            << std::optional(47) << "EUA · IIC 50" << "de laboratorio" << int(E::laboratorio);
+    }
+    void filasDeExigencias()
+    {
+        QFETCH(Exigencia, exigencia);
+        QFETCH(std::optional<int>, aereo);
+        QFETCH(std::optional<int>, impacto);
+        QFETCH(QString, etiqueta);
+        QFETCH(QString, valor);
+        QFETCH(int, estado);
+        const auto filas = ExigenciasPro::filas({exigencia}, {aereo, impacto});
+        QCOMPARE(filas.size(), size_t(1));
+        QCOMPARE(filas[0].etiqueta, etiqueta);
+        QCOMPARE(filas[0].valor, valor);
+        QCOMPARE(int(filas[0].estado), estado);
+    }
+
+    void exigenciasSinFilaYMexicoQueNoRegula()
+    {
+        const std::optional<QString> sinNivel;
+        const Exigencia sinLimites{"Y", "n", sinNivel, FamiliaDeNormas::iso, std::nullopt, std::nullopt, std::nullopt};
+        QVERIFY(ExigenciasPro::filas({sinLimites}, {48, std::nullopt}).empty());
+        QVERIFY(ExigenciasPro::filas({sinLimites}, {std::nullopt, 60}).empty());
+        const Exigencia mexico{"México", "Práctica", sinNivel, FamiliaDeNormas::astm, 45, std::nullopt, std::nullopt};
+        const Exigencia chile{"Chile", "NCh 352", sinNivel, FamiliaDeNormas::iso, 45, 75, std::nullopt};
+        const auto impacto = ExigenciasPro::filas({mexico, chile}, {std::nullopt, 70});
+        QCOMPARE(impacto.size(), size_t(2));
+        QCOMPARE(impacto.back().etiqueta, QStringLiteral("México"));
+        QCOMPARE(impacto.back().valor, QStringLiteral("no lo regula"));
+        // Never on the airborne card.
+        for (const auto& f : ExigenciasPro::filas({mexico, chile}, {48, std::nullopt}))
+            QVERIFY(f.estado != ExigenciasPro::Fila::Estado::noLoRegula);
+    }
+
+    void elegirExigenciasAbreLosDatos()
+    {
+        Con<ExigenciasPro> con(EjemplosPro::aereo(), Vista::analisis, {320, 400}, ExigenciasPro::Numeros{48, std::nullopt});
+        QVERIFY(!con.modelo->mostrandoDatos());
+        Boton* elegir = nullptr;
+        for (Boton* b : con.vista->findChildren<Boton*>())
+            elegir = b;
+        QVERIFY(elegir);
+        QTest::mouseClick(elegir, Qt::LeftButton);
+        asentar();
+        QVERIFY(con.modelo->mostrandoDatos());
+        QVERIFY(!con.vista->findChildren<Renglon*>().isEmpty());
     }
 };
 

@@ -4,11 +4,11 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Aislamiento/Barras.h"
-#include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QPainter>
@@ -104,10 +104,16 @@ void BandasPro::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Fichas::hondo().actual());
     p.fillRect(QRectF(0, 0, width(), 1), Fichas::filete().actual());
     const Datos d = datos(modelo.proyecto());
-    Pintura::versalitas(p, QRectF(relleno, relleno, columna, 14), d.titulo, 9.5, Fichas::texto3().actual(), 0.07);
-    p.setFont(TextoDeGrafica::fuente(11));
+    // The caption wraps rather than losing its end in the narrow column.
+    QFont versalitas = Dibujo::fuente(9.5, QFont::DemiBold);
+    versalitas.setLetterSpacing(QFont::AbsoluteSpacing, 9.5 * 0.07);
+    p.setFont(versalitas);
     p.setPen(Fichas::texto3().actual());
-    p.drawText(QRectF(relleno, relleno + 18, columna, height() - 2 * relleno - 18), Qt::TextWordWrap | Qt::AlignTop,
+    const QRectF caja(relleno, relleno, columna, height() - 2 * relleno);
+    QRectF titulo;
+    p.drawText(caja, Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft, Idioma::traducir(d.titulo).toUpper(), &titulo);
+    p.setFont(TextoDeGrafica::fuente(11));
+    p.drawText(caja.adjusted(0, titulo.height() + 4, 0, 0), Qt::TextWordWrap | Qt::AlignTop,
                Idioma::traducir(d.explicacion));
     if (!hayValores(d.valores)) {
         const QRectF r = derecha(size());

@@ -23,24 +23,32 @@ QString etiqueta(const Exigencia& e, const std::optional<QString>& limite)
     return t;
 }
 
-// The laboratory class a requirement of the ASTM family asks of this card, if any.
+bool deLaboratorio(const Exigencia& e)
+{
+    return e.familia == FamiliaDeNormas::astm && e.nivel
+        && e.nivel->compare(QStringLiteral("laboratorio"), Qt::CaseInsensitive) == 0;
+}
+
+// The laboratory class a laboratory requirement asks of this card, if any.
 std::optional<QString> claseDeLaboratorio(const Exigencia& e, ExigenciasPro::Numeros n)
 {
-    if (e.familia != FamiliaDeNormas::astm)
+    if (!deLaboratorio(e))
         return std::nullopt;
-    if (n.aereo && e.aereoMinimo)
+    if (n.esAereo() && e.aereoMinimo)
         return Idioma::formato(QStringLiteral("STC %lld"), {qint64(*e.aereoMinimo)});
-    if (n.impacto && e.impactoMinimo)
+    if (!n.esAereo() && e.impactoMinimo)
         return Idioma::formato(QStringLiteral("IIC %lld"), {qint64(*e.impactoMinimo)});
     return std::nullopt;
 }
 
 std::optional<QString> limiteDeCampo(const Exigencia& e, ExigenciasPro::Numeros n)
 {
-    if (n.aereo)
+    if (n.esAereo())
         return e.aereoMinimo ? std::optional(QString::number(*e.aereoMinimo)) : std::nullopt;
     if (e.impactoMaximo)
         return Idioma::formato(QStringLiteral("%lld o menos"), {qint64(*e.impactoMaximo)});
+    if (e.impactoMinimo)
+        return Idioma::formato(QStringLiteral("NISR %lld"), {qint64(*e.impactoMinimo)});
     return std::nullopt;
 }
 
@@ -59,9 +67,10 @@ std::vector<Fila> ExigenciasPro::filas(const std::vector<Exigencia>& exigencias,
                              Fila::Estado::laboratorio, 0});
             continue;
         }
-        if (e.familia == FamiliaDeNormas::astm)
+        if (deLaboratorio(e))
             continue;
-        const auto veredicto = Exigencia::cumple(e, numeros.aereo, numeros.impacto);
+        const bool astm = e.familia == FamiliaDeNormas::astm;
+        const auto veredicto = Exigencia::cumple(e, astm ? numeros.stc : numeros.aereo, astm ? numeros.iic : numeros.impacto);
         if (!veredicto)
             continue;
         filas.push_back({etiqueta(e, limiteDeCampo(e, numeros)),
@@ -72,7 +81,7 @@ std::vector<Fila> ExigenciasPro::filas(const std::vector<Exigencia>& exigencias,
     const bool mexicoConFila = std::any_of(filas.begin(), filas.end(), [](const Fila& f) {
         return f.etiqueta.startsWith(QStringLiteral("México"));
     });
-    if (numeros.impacto && hayMexico && !mexicoConFila)
+    if (!numeros.esAereo() && (numeros.impacto || numeros.iic) && hayMexico && !mexicoConFila)
         filas.push_back({QStringLiteral("México"), Idioma::traducir(QStringLiteral("no lo regula")), QString(),
                          Fila::Estado::noLoRegula, 0});
     return filas;

@@ -3,9 +3,8 @@
 // against every requirement chosen for the project, one row per requirement that asks
 // for one of them, and the way to choose others.
 //
-// A requirement of the ASTM family asks for a laboratory class (STC, IIC). A field
-// measurement does not show one, so such a row says it is a laboratory rating and is
-// never judged as met or short.
+// A requirement stated for the laboratory (STC, IIC) is not something a field measurement
+// shows: its row says it is a laboratory rating and is never judged as met or short.
 
 #include "Dominio/Aislamiento/Exigencia.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -18,11 +17,14 @@ class EstudioFacade;
 class ExigenciasPro : public Bloque {
     Q_OBJECT
 public:
-    // The card's numbers: the airborne card gives `aereo`, the impact card `impacto`
-    // (ISO ratings in whole dB).
+    // The card's numbers in whole dB: the airborne card gives the ISO and ASTM field
+    // ratings `aereo` and `stc`, the impact card `impacto` and `iic`.
     struct Numeros {
         std::optional<int> aereo;
+        std::optional<int> stc;
         std::optional<int> impacto;
+        std::optional<int> iic;
+        bool esAereo() const { return aereo || stc; }
     };
 
     struct Fila {

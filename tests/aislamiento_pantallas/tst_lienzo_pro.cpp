@@ -2,6 +2,7 @@
 // level panel's empty state and the band chart's axis, labels and read-out.
 
 #include "Dominio/Pasos/Ejemplos.h"
+#include "Dominio/Pasos/Proyectos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Pantallas/Aislamiento/BandasPro.h"
@@ -13,6 +14,7 @@
 #include "Pantallas/Aislamiento/DosRecintos.h"
 #include "Pantallas/Aislamiento/ExigenciasPro.h"
 #include "Pantallas/Aislamiento/LienzoPro.h"
+#include "Pantallas/Aislamiento/OficinaPro.h"
 #include "Pantallas/Aislamiento/PosicionesPro.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
@@ -35,6 +37,7 @@ Q_DECLARE_METATYPE(FamiliaDeNormas)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(Exigencia)
 Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(ExigenciasPro::Numeros)
 
 namespace {
 
@@ -476,41 +479,46 @@ private slots:
     void filasDeExigencias_data()
     {
         QTest::addColumn<Exigencia>("exigencia");
-        QTest::addColumn<std::optional<int>>("aereo");
-        QTest::addColumn<std::optional<int>>("impacto");
+        QTest::addColumn<ExigenciasPro::Numeros>("numeros");
         QTest::addColumn<QString>("etiqueta");
         QTest::addColumn<QString>("valor");
         QTest::addColumn<int>("estado");
         using E = ExigenciasPro::Fila::Estado;
+        using N = ExigenciasPro::Numeros;
         const std::optional<int> no;
         const std::optional<QString> sinNivel;
         const auto iso = FamiliaDeNormas::iso;
         const auto astm = FamiliaDeNormas::astm;
         const Exigencia chile{"Chile", "NCh 352", sinNivel, iso, 45, 75, no};
-        QTest::newRow("aéreo cumple") << chile << std::optional(48) << no << "Chile · 45" << "cumple" << int(E::cumple);
-        QTest::newRow("aéreo falta") << chile << std::optional(42) << no << "Chile · 45" << "faltan 3" << int(E::falta);
-        QTest::newRow("impacto falta") << chile << no << std::optional(78) << "Chile · 75 o menos" << "faltan 3" << int(E::falta);
-        QTest::newRow("impacto justo") << chile << no << std::optional(75) << "Chile · 75 o menos" << "cumple" << int(E::cumple);
+        const Exigencia enObra{"EUA", "IBC", QString("En obra"), astm, 45, no, 45};
+        const Exigencia laboratorio{"EUA", "IBC", QString("Laboratorio"), astm, 50, no, 50};
+        QTest::newRow("aéreo cumple") << chile << N{48, 30, no, no} << "Chile · 45" << "cumple" << int(E::cumple);
+        QTest::newRow("aéreo falta") << chile << N{42, 60, no, no} << "Chile · 45" << "faltan 3" << int(E::falta);
+        QTest::newRow("impacto falta") << chile << N{no, no, 78, 60} << "Chile · 75 o menos" << "faltan 3" << int(E::falta);
+        QTest::newRow("impacto justo") << chile << N{no, no, 75, no} << "Chile · 75 o menos" << "cumple" << int(E::cumple);
         QTest::newRow("nivel en minúsculas") << Exigencia{"Brasil", "NBR 15575", QString("Intermediário"), iso, 50, 65, no}
-                                             << std::optional(52) << no << "Brasil · intermediário · 50" << "cumple"
+                                             << N{52, no, no, no} << "Brasil · intermediário · 50" << "cumple"
                                              << int(E::cumple);
-        QTest::newRow("ambos lados del impacto") << Exigencia{"X", "n", sinNivel, iso, no, 60, 50} << no << std::optional(66)
+        QTest::newRow("ambos lados del impacto") << Exigencia{"X", "n", sinNivel, iso, no, 60, 50} << N{no, no, 66, no}
                                                  << "X · 60 o menos" << "faltan 6" << int(E::falta);
+        // A field requirement of the ASTM family is judged with the ASTM field number.
+        QTest::newRow("en obra aéreo") << enObra << N{60, 43, no, no} << "EUA · en obra · 45" << "faltan 2" << int(E::falta);
+        QTest::newRow("en obra impacto") << enObra << N{no, no, 50, 47} << "EUA · en obra · NISR 45" << "cumple"
+                                         << int(E::cumple);
         // Laboratory classes are named and never judged against the field number.
-        QTest::newRow("STC de laboratorio") << Exigencia{"EUA", "IBC", sinNivel, astm, 50, no, no} << std::optional(30)
-                                            << no << "EUA · STC 50" << "de laboratorio" << int(E::laboratorio);
-        QTest::newRow("IIC de laboratorio") << Exigencia{"EUA", "IBC", sinNivel, astm, 50, no, 50} << no
-                                            << std::optional(47) << "EUA · IIC 50" << "de laboratorio" << int(E::laboratorio);
+        QTest::newRow("STC de laboratorio") << laboratorio << N{60, 30, no, no} << "EUA · laboratorio · STC 50"
+                                            << "de laboratorio" << int(E::laboratorio);
+        QTest::newRow("IIC de laboratorio") << laboratorio << N{no, no, 50, 47} << "EUA · laboratorio · IIC 50"
+                                            << "de laboratorio" << int(E::laboratorio);
     }
     void filasDeExigencias()
     {
         QFETCH(Exigencia, exigencia);
-        QFETCH(std::optional<int>, aereo);
-        QFETCH(std::optional<int>, impacto);
+        QFETCH(ExigenciasPro::Numeros, numeros);
         QFETCH(QString, etiqueta);
         QFETCH(QString, valor);
         QFETCH(int, estado);
-        const auto filas = ExigenciasPro::filas({exigencia}, {aereo, impacto});
+        const auto filas = ExigenciasPro::filas({exigencia}, numeros);
         QCOMPARE(filas.size(), size_t(1));
         QCOMPARE(filas[0].etiqueta, etiqueta);
         QCOMPARE(filas[0].valor, valor);
@@ -521,22 +529,22 @@ private slots:
     {
         const std::optional<QString> sinNivel;
         const Exigencia sinLimites{"Y", "n", sinNivel, FamiliaDeNormas::iso, std::nullopt, std::nullopt, std::nullopt};
-        QVERIFY(ExigenciasPro::filas({sinLimites}, {48, std::nullopt}).empty());
-        QVERIFY(ExigenciasPro::filas({sinLimites}, {std::nullopt, 60}).empty());
+        QVERIFY(ExigenciasPro::filas({sinLimites}, {48, 45, std::nullopt, std::nullopt}).empty());
+        QVERIFY(ExigenciasPro::filas({sinLimites}, {std::nullopt, std::nullopt, 60, 50}).empty());
         const Exigencia mexico{"México", "Práctica", sinNivel, FamiliaDeNormas::astm, 45, std::nullopt, std::nullopt};
         const Exigencia chile{"Chile", "NCh 352", sinNivel, FamiliaDeNormas::iso, 45, 75, std::nullopt};
-        const auto impacto = ExigenciasPro::filas({mexico, chile}, {std::nullopt, 70});
+        const auto impacto = ExigenciasPro::filas({mexico, chile}, {std::nullopt, std::nullopt, 70, 48});
         QCOMPARE(impacto.size(), size_t(2));
         QCOMPARE(impacto.back().etiqueta, QStringLiteral("México"));
         QCOMPARE(impacto.back().valor, QStringLiteral("no lo regula"));
         // Never on the airborne card.
-        for (const auto& f : ExigenciasPro::filas({mexico, chile}, {48, std::nullopt}))
+        for (const auto& f : ExigenciasPro::filas({mexico, chile}, {48, 46, std::nullopt, std::nullopt}))
             QVERIFY(f.estado != ExigenciasPro::Fila::Estado::noLoRegula);
     }
 
     void elegirExigenciasAbreLosDatos()
     {
-        Con<ExigenciasPro> con(EjemplosPro::aereo(), Vista::analisis, {320, 400}, ExigenciasPro::Numeros{48, std::nullopt});
+        Con<ExigenciasPro> con(EjemplosPro::aereo(), Vista::analisis, {320, 400}, ExigenciasPro::Numeros{48, 46, std::nullopt, std::nullopt});
         QVERIFY(!con.modelo->mostrandoDatos());
         Boton* elegir = nullptr;
         for (Boton* b : con.vista->findChildren<Boton*>())
@@ -546,6 +554,51 @@ private slots:
         asentar();
         QVERIFY(con.modelo->mostrandoDatos());
         QVERIFY(!con.vista->findChildren<Renglon*>().isEmpty());
+    }
+    void oficinaConUnPuntoPideDos_data()
+    {
+        QTest::addColumn<int>("pestana");
+        QTest::newRow("resultado") << 0;
+        QTest::newRow("puntos") << 1;
+    }
+    void oficinaConUnPuntoPideDos()
+    {
+        QFETCH(int, pestana);
+        Proyecto p = EjemplosPro::oficina();
+        p.oficina->medidos.clear();
+        p.oficina->medidos[0] = PuntoDeOficina{3, 0.6, 50};
+        Con<OficinaPro> con(p, Vista::analisis, {320, 600}, pestana);
+        QVERIFY(con.vista->findChildren<Renglon*>().isEmpty());
+        QCOMPARE(con.vista->findChildren<Nota*>().size(), 1);
+    }
+
+    // Points are listed by their number counted from 1, whatever their distances; an STI
+    // of 0.50 still distracts.
+    void puntosDeLaOficina()
+    {
+        Proyecto p = EjemplosPro::oficina();
+        p.oficina->medidos.clear();
+        p.oficina->medidos[0] = PuntoDeOficina{8, 0.5, 44};
+        p.oficina->medidos[1] = PuntoDeOficina{3, 0.66, 50};
+        p.oficina->medidos[2] = PuntoDeOficina{12, 0.3, 40};
+        Con<OficinaPro> con(p, Vista::analisis, {320, 600}, 1);
+        const auto renglones = con.vista->findChildren<Renglon*>();
+        QCOMPARE(renglones.size(), 3);
+        QStringList vistos;
+        for (Renglon* r : renglones)
+            vistos << r->mostrados(1000).first + QLatin1Char('=') + r->mostrados(1000).second;
+        QCOMPARE(vistos, (QStringList{"Punto 1 · 8.0 m=0.50", "Punto 2 · 3.0 m=0.66", "Punto 3 · 12.0 m=0.30"}));
+    }
+
+    void tresNumerosDeLaOficina()
+    {
+        Con<OficinaPro> con(EjemplosPro::oficina(), Vista::analisis, {320, 700}, 0);
+        const auto r = Proyectos::resultadoOficina(*con.modelo->proyecto());
+        QVERIFY(r && r->rD);
+        auto* cifra = con.vista->findChild<Texto*>(QStringLiteral("cifra"));
+        QVERIFY(cifra);
+        QCOMPARE(cifra->fuente(), QString::asprintf("%.1f", *r->rD));
+        QCOMPARE(con.vista->findChildren<Renglon*>().size(), 3);
     }
 };
 

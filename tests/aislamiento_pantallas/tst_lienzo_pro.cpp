@@ -66,6 +66,14 @@ Prediccion::Capa capa(Prediccion::Capa::Tipo tipo, double espesor, double masa =
     return c;
 }
 
+// The office sample with only these points measured, under their numbers.
+Proyecto oficinaCon(std::map<qint64, PuntoDeOficina> medidos)
+{
+    Proyecto p = EjemplosPro::oficina();
+    p.oficina->medidos = std::move(medidos);
+    return p;
+}
+
 Proyecto muestra(Trabajo trabajo)
 {
     switch (trabajo) {
@@ -424,11 +432,7 @@ private slots:
 
     void lecturaDeLaOficina()
     {
-        Proyecto p = EjemplosPro::oficina();
-        p.oficina->medidos.clear();
-        p.oficina->medidos[1] = PuntoDeOficina{8, 0.5, 44};
-        p.oficina->medidos[2] = PuntoDeOficina{3, 0.66, 50};
-        p.oficina->medidos[3] = PuntoDeOficina{20, 0.18, 38};
+        const Proyecto p = oficinaCon({{1, {8, 0.5, 44}}, {2, {3, 0.66, 50}}, {3, {20, 0.18, 38}}});
         QCOMPARE(GraficaDeOficina::distanciaMaxima(GraficaDeOficina::puntos(p)), 20.0);
         QVERIFY(!GraficaDeOficina::lectura({39, 50}, {840, 400}, p));
         // x(8 m) = 40 + 790 · 8 / 20 = 356.
@@ -440,9 +444,7 @@ private slots:
 
     void oficinaSinPuntosOfreceMedirFueraDeMedicion()
     {
-        Proyecto p = EjemplosPro::oficina();
-        p.oficina->medidos.clear();
-        Con<GraficaPro> con(p, Vista::analisis, {900, 600});
+        Con<GraficaPro> con(oficinaCon({}), Vista::analisis, {900, 600});
         auto* boton = con.vista->findChild<Boton*>();
         QVERIFY(boton);
         QVERIFY(boton->isVisible());
@@ -564,10 +566,7 @@ private slots:
     void oficinaConUnPuntoPideDos()
     {
         QFETCH(int, pestana);
-        Proyecto p = EjemplosPro::oficina();
-        p.oficina->medidos.clear();
-        p.oficina->medidos[0] = PuntoDeOficina{3, 0.6, 50};
-        Con<OficinaPro> con(p, Vista::analisis, {320, 600}, pestana);
+        Con<OficinaPro> con(oficinaCon({{0, {3, 0.6, 50}}}), Vista::analisis, {320, 600}, pestana);
         QVERIFY(con.vista->findChildren<Renglon*>().isEmpty());
         QCOMPARE(con.vista->findChildren<Nota*>().size(), 1);
     }
@@ -576,12 +575,7 @@ private slots:
     // of 0.50 still distracts.
     void puntosDeLaOficina()
     {
-        Proyecto p = EjemplosPro::oficina();
-        p.oficina->medidos.clear();
-        p.oficina->medidos[0] = PuntoDeOficina{8, 0.5, 44};
-        p.oficina->medidos[1] = PuntoDeOficina{3, 0.66, 50};
-        p.oficina->medidos[2] = PuntoDeOficina{12, 0.3, 40};
-        Con<OficinaPro> con(p, Vista::analisis, {320, 600}, 1);
+        Con<OficinaPro> con(oficinaCon({{0, {8, 0.5, 44}}, {1, {3, 0.66, 50}}, {2, {12, 0.3, 40}}}), Vista::analisis, {320, 600}, 1);
         const auto renglones = con.vista->findChildren<Renglon*>();
         QCOMPARE(renglones.size(), 3);
         QStringList vistos;

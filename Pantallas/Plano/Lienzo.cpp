@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Aislamiento/LienzoPro.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
 #include "Pantallas/Salidas/LienzoSalidas.h"
@@ -74,6 +75,8 @@ QWidget* Lienzo::crear(Contenido contenido)
 {
     centrado_ = false;
     switch (contenido) {
+    case Contenido::pro:
+        return new LienzoPro(modelo, this);
     case Contenido::analisis:
         return new LienzoAnalisis(modelo, this);
     case Contenido::ruido:

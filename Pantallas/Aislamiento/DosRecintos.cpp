@@ -1,0 +1,251 @@
+#include "Pantallas/Aislamiento/DosRecintos.h"
+
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Aislamiento/PosicionesPro.h"
+#include "Pantallas/Graficas/Ejes.h"
+#include "Pantallas/Graficas/Grafica.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace {
+
+constexpr double margen = 70;
+constexpr double hueco = 26;
+
+using TextoDeGrafica::Ancla;
+using TextoDeGrafica::fuente;
+
+void texto(QPainter& p, const QString& t, QPointF en, const QFont& f, const QColor& c)
+{
+    TextoDeGrafica::dibujar(p, t, en, f, c, Ancla::centro);
+}
+
+void fuenteSonora(QPainter& p, QPointF en, const QString& rotulo)
+{
+    QPainterPath caja;
+    caja.addRoundedRect(QRectF(en.x() - 12, en.y() - 9, 24, 18), 3, 3);
+    p.fillPath(caja, Fichas::Plano::muro().actual());
+    p.strokePath(caja, QPen(Fichas::Plano::globoBorde().actual(), 1));
+    texto(p, Idioma::traducir(rotulo), {en.x(), en.y() + 20}, fuente(9.5), Fichas::texto3().actual());
+}
+
+void posiciones(QPainter& p, const QRectF& marco, qint64 n, const std::set<qint64>& medidas)
+{
+    const auto centros = DosRecintos::centrosDePosiciones(marco, n);
+    const QColor verde = Fichas::verde().actual();
+    for (size_t t = 0; t < centros.size(); ++t) {
+        const QRectF circulo(centros[t].x() - 10, centros[t].y() - 10, 20, 20);
+        const bool medida = medidas.contains(qint64(t + 1));
+        QPen borde(medida ? verde : colorDeAcento(), 1.6);
+        if (!medida)
+            borde.setDashPattern({3 / 1.6, 2 / 1.6});
+        p.setPen(borde);
+        p.setBrush(medida ? conOpacidad(verde, 0.18) : Fichas::lienzo().actual());
+        p.drawEllipse(circulo);
+        texto(p, QString::asprintf("%lld", qint64(t + 1)), centros[t], fuente(10, QFont::DemiBold),
+              medida ? verde : Fichas::acentoTexto().actual());
+    }
+}
+
+void tacos(QPainter& p, const QRectF& arriba, qint64 m, const std::set<qint64>& medidos)
+{
+    for (qint64 k = 1; k <= m; ++k) {
+        const QRectF r(arriba.left() + arriba.width() * double(k) / double(m + 1) - 11, arriba.bottom() - 14, 22, 12);
+        QPainterPath taco;
+        taco.addRoundedRect(r, 2, 2);
+        p.fillPath(taco, (medidos.contains(k) ? Fichas::verde() : Fichas::ambar()).actual());
+        texto(p, QString::asprintf("%lld", k), r.center(), fuente(9, QFont::Bold), Fichas::lienzo().actual());
+    }
+}
+
+} // namespace
+
+DosRecintos::DosRecintos(EstudioFacade& modelo, bool conPosiciones, QWidget* padre)
+    : QWidget(padre), modelo(modelo), conPosiciones_(conPosiciones)
+{
+    setObjectName(QStringLiteral("DosRecintos"));
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::seleccionCambio})
+        connect(&modelo, senal, this, qOverload<>(&QWidget::update));
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
+}
+
+QString DosRecintos::rol(const Proyecto& proyecto, int indice)
+{
+    if (proyecto.trabajo == Trabajo::aislamientoAereo)
+        return indice == 0 ? QStringLiteral("Emisor") : QStringLiteral("Receptor");
+    if (proyecto.trabajo == Trabajo::impacto)
+        return indice == 0 ? QStringLiteral("Arriba") : QStringLiteral("Abajo");
+    return QStringLiteral("Recinto");
+}
+
+std::optional<std::array<QRectF, 2>> DosRecintos::marcos(const Proyecto& proyecto, QSizeF tamano)
+{
+    if (proyecto.recintos.size() < 2)
+        return std::nullopt;
+    const Recinto& a = proyecto.recintos[0];
+    const Recinto& b = proyecto.recintos[1];
+    const double W = tamano.width();
+    const double H = tamano.height();
+    const double la = a.largo(), lb = b.largo();
+    if (proyecto.trabajo == Trabajo::impacto) {
+        const double s = std::min((H - 2 * margen - hueco) / (a.alto + b.alto), (W - 2 * margen) / std::max(la, lb));
+        const double x = (W - s * std::max(la, lb)) / 2;
+        const double y0 = (H - s * (a.alto + b.alto) - hueco) / 2;
+        return std::array{QRectF(x, y0, s * la, s * a.alto), QRectF(x, y0 + s * a.alto + hueco, s * lb, s * b.alto)};
+    }
+    const double aa = a.ancho(), ab = b.ancho();
+    const double s = std::min((H - 2 * margen) / std::max(aa, ab), (W - 2 * margen - hueco) / (la + lb));
+    const double x0 = (W - s * (la + lb) - hueco) / 2;
+    const double y = (H - s * std::max(aa, ab)) / 2;
+    return std::array{QRectF(x0, y, s * la, s * aa), QRectF(x0 + s * la + hueco, y, s * lb, s * ab)};
+}
+
+std::vector<QPointF> DosRecintos::centrosDePosiciones(const QRectF& marco, qint64 n)
+{
+    std::vector<QPointF> centros;
+    if (n <= 0)
+        return centros;
+    const qint64 c = std::max<qint64>(1, qint64(std::ceil(std::sqrt(double(n)))));
+    const qint64 r = (n + c - 1) / c;
+    for (qint64 t = 0; t < n; ++t) {
+        const qint64 fila = t / c, columna = t % c;
+        const double desfase = fila % 2 == 1 ? 0.25 : 0;
+        centros.emplace_back(marco.left() + marco.width() * (desfase + double(columna) + 0.5) / double(c) * 0.9
+                                 + marco.width() * 0.05,
+                             marco.top() + (double(fila) + 0.5) * marco.height() / double(r));
+    }
+    return centros;
+}
+
+void DosRecintos::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Fichas::lienzo().actual());
+    const Proyecto* proyecto = modelo.proyecto();
+    if (!proyecto)
+        return;
+    const auto m = marcos(*proyecto, size());
+    if (!m)
+        return;
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor acento = colorDeAcento();
+    const bool apilados = proyecto->trabajo == Trabajo::impacto;
+
+    for (int i = 0; i < 2; ++i) {
+        const QRectF& r = (*m)[size_t(i)];
+        const bool activo = proyecto->recintoActivo == i;
+        p.fillRect(r, Fichas::panel().actual());
+        p.setPen(activo ? QPen(acento, 2) : QPen(Fichas::Plano::muroBorde().actual(), 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+    }
+
+    const QRectF& a = (*m)[0];
+    const QRectF& b = (*m)[1];
+    const QRectF muro = apilados ? QRectF(b.left(), a.bottom() + 4, std::max(a.width(), b.width()), b.top() - a.bottom() - 8)
+                                 : QRectF(a.right() + 4, std::min(a.top(), b.top()), b.left() - a.right() - 8,
+                                          std::max(a.height(), b.height()));
+    const bool elegido = modelo.seleccion().caso == EstudioFacade::Seleccion::Caso::elemento;
+    QPainterPath pared;
+    pared.addRoundedRect(muro, 2, 2);
+    p.fillPath(pared, elegido ? conOpacidad(acento, 0.55) : Fichas::Plano::muro().actual());
+    p.strokePath(pared, QPen(elegido ? acento : Fichas::Plano::muroBorde().actual(), 1));
+    const QString porDefecto = apilados ? QStringLiteral("losa") : QStringLiteral("elemento separador");
+    const QString nombre = proyecto->elemento ? proyecto->elemento->nombre.toLower() : porDefecto;
+    texto(p, Idioma::traducir(nombre),
+          apilados ? QPointF(muro.right() + 30, muro.center().y()) : QPointF(muro.center().x(), muro.top() - 30),
+          fuente(10), Fichas::texto3().actual());
+    // Stacked, the gap between the rooms is the slab's: the lower room is titled under its
+    // frame and both volumes go beside their rooms, so no caption hides under the slab.
+    for (int i = 0; i < 2; ++i) {
+        const QRectF& r = (*m)[size_t(i)];
+        const Recinto& recinto = proyecto->recintos[size_t(i)];
+        const QString rotulo = Idioma::traducir(rol(*proyecto, i)) + QStringLiteral(" · ") + recinto.nombre.value_or(QString());
+        const bool debajo = apilados && i == 1;
+        texto(p, Idioma::traducir(rotulo), {r.center().x(), debajo ? r.bottom() + 16 : r.top() - 16},
+              fuente(12, QFont::DemiBold), (proyecto->recintoActivo == i ? Fichas::acentoTexto() : Fichas::texto2()).actual());
+        const QString volumen = Idioma::traducir(Formato::m3(Acustica::volumen(recinto), 1));
+        if (apilados)
+            TextoDeGrafica::dibujar(p, volumen, {r.right() + 14, r.center().y()}, fuente(10.5), Fichas::texto3().actual(),
+                                    Ancla::inicio);
+        else
+            texto(p, volumen, {r.center().x(), r.bottom() + 14}, fuente(10.5), Fichas::texto3().actual());
+    }
+    if (!apilados) {
+        QPen raya(conOpacidad(acento, 0.35), 1.2, Qt::SolidLine, Qt::FlatCap);
+        raya.setDashPattern({5 / 1.2, 4 / 1.2});
+        p.setPen(raya);
+        p.drawLine(a.center(), b.center());
+    }
+
+    if (!conPosiciones_)
+        return;
+    if (proyecto->trabajo == Trabajo::aislamientoAereo) {
+        const auto& med = proyecto->aislamiento;
+        fuenteSonora(p, {a.left() + 0.2 * a.width(), a.center().y()}, QStringLiteral("bocina"));
+        posiciones(p, a, med ? med->posicionesEmisor : 3, med ? PosicionesPro::medidas(med->emisor) : std::set<qint64>{});
+        posiciones(p, b, med ? med->posicionesReceptor : 5, med ? PosicionesPro::medidas(med->receptor) : std::set<qint64>{});
+    } else if (apilados) {
+        const auto& med = proyecto->impacto;
+        tacos(p, a, med ? med->posicionesDeMaquina : 4, med ? PosicionesPro::medidas(med->golpes) : std::set<qint64>{});
+        texto(p, Idioma::traducir(QStringLiteral("máquina de golpeteo")), a.center(), fuente(10), Fichas::texto3().actual());
+        const bool alguno = med && !med->golpes.empty();
+        posiciones(p, b, 4, alguno ? std::set<qint64>{1, 2, 3, 4} : std::set<qint64>{});
+    }
+}
+
+std::optional<int> DosRecintos::recintoEn(QPointF punto) const
+{
+    const Proyecto* proyecto = modelo.proyecto();
+    if (!proyecto)
+        return std::nullopt;
+    const auto m = marcos(*proyecto, size());
+    if (!m)
+        return std::nullopt;
+    for (int i = 0; i < 2; ++i)
+        if ((*m)[size_t(i)].contains(punto))
+            return i;
+    return std::nullopt;
+}
+
+void DosRecintos::mousePressEvent(QMouseEvent* e)
+{
+    if (const auto i = recintoEn(e->position()); i && e->button() == Qt::LeftButton)
+        modelo.elegirRecinto(*i);
+}
+
+void DosRecintos::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    const auto i = recintoEn(e->position());
+    if (!i || e->button() != Qt::LeftButton)
+        return;
+    modelo.elegirRecinto(*i);
+    modelo.ponerVerLosDosRecintos(false);
+}
+
+bool DosRecintos::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* ayuda = static_cast<QHelpEvent*>(e);
+        if (const auto i = recintoEn(ayuda->pos()))
+            QToolTip::showText(ayuda->globalPos(),
+                               Idioma::traducir(rol(*modelo.proyecto(), *i))
+                                   + Idioma::traducir(QStringLiteral(" · doble clic para editarlo en el plano")),
+                               this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
+}

@@ -1,0 +1,309 @@
+#include "Pantallas/Aislamiento/GraficaPro.h"
+
+#include "Dominio/Aislamiento/Resultados.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Aislamiento/Barras.h"
+#include "Pantallas/Aislamiento/GraficaDeOficina.h"
+#include "Pantallas/Estudio/Pintura.h"
+#include "Pantallas/Graficas/Ejes.h"
+#include "Pantallas/Graficas/Grafica.h"
+#include "Pantallas/Plano/Vacio.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// Title and explanation over the chart.
+class Encabezado : public QWidget {
+public:
+    Encabezado(std::function<std::pair<QString, QString>()> textos, QWidget* padre)
+        : QWidget(padre), textos_(std::move(textos))
+    {
+        setFixedHeight(34);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const auto [titulo, explicacion] = textos_();
+        Pintura::versalitas(p, QRectF(0, 0, width(), 14), titulo, 10, Fichas::texto3().actual(), 0.07);
+        p.setFont(TextoDeGrafica::fuente(11.5));
+        p.setPen(Fichas::texto3().actual());
+        p.drawText(QRectF(0, 17, width(), 17), Qt::AlignLeft | Qt::AlignVCenter,
+                   Pintura::recortar(p.font(), Idioma::traducir(explicacion), width()));
+    }
+
+private:
+    std::function<std::pair<QString, QString>()> textos_;
+};
+
+// The single-number line under the legend.
+class Linea : public QWidget {
+public:
+    Linea(std::function<std::optional<QString>()> texto, QWidget* padre) : QWidget(padre), texto_(std::move(texto))
+    {
+        setFixedHeight(18);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const auto t = texto_();
+        if (!t)
+            return;
+        QPainter p(this);
+        p.setFont(TextoDeGrafica::fuente(11, QFont::DemiBold));
+        p.setPen(Fichas::texto().actual());
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, *t);
+    }
+
+private:
+    std::function<std::optional<QString>()> texto_;
+};
+
+std::vector<bool> limites(const Aislamiento::Limites& l)
+{
+    return {l.begin(), l.end()};
+}
+
+// The single-number line of a measured job: the field class under ASTM; under ISO the
+// rating's name, the one without reverberation when the result says it lacks it.
+QString lineaMedida(const NumeroUnico& n, bool astm, const std::optional<QString>& preliminar, const char* formatoAstm,
+                    const QString& sinReverberacion, const QString& conReverberacion)
+{
+    const bool sinT = preliminar && preliminar->contains(QStringLiteral("reverberación"));
+    const QString inicio = astm ? traducidoCon(formatoAstm, qint64(n.valor))
+                                : Idioma::traducir(sinT ? sinReverberacion : conReverberacion)
+                                      + QString::asprintf(" = %lld dB", qint64(n.valor));
+    return inicio + Idioma::traducir(QStringLiteral(" · desviación desfavorable "))
+        + QString::asprintf("%.1f dB", n.sumaDesfavorable);
+}
+
+FamiliaDeNormas familia()
+{
+    return Ajustes::compartidos().d().familiaDeNormas;
+}
+
+} // namespace
+
+GraficaPro::Bandas GraficaPro::bandas(const Proyecto& proyecto, FamiliaDeNormas familia)
+{
+    const bool astm = familia == FamiliaDeNormas::astm;
+    Bandas b;
+    std::optional<NumeroUnico> numero;
+    if (proyecto.trabajo == Trabajo::impacto) {
+        b.malasArriba = true;
+        b.nombre = QStringLiteral("L'nT");
+        b.titulo = QStringLiteral("L'nT por banda · corregido");
+        b.explicacion = QStringLiteral(
+            "Ruido de fondo descontado y corregido por la reverberación de abajo. Aquí más bajo es mejor.");
+        if (const auto r = Aislamiento::resultadoImpacto(proyecto)) {
+            b.hayResultado = true;
+            b.valores = r->lnt;
+            b.alLimite = limites(r->alLimite);
+            numero = astm ? r->iic : r->lntw;
+            if (numero)
+                b.lineaDelNumero = lineaMedida(*numero, astm, r->preliminar, "NISR = %lld", QStringLiteral("L_i,w"),
+                                               QStringLiteral("L'nT,w"));
+        }
+    } else if (proyecto.trabajo == Trabajo::prediccion) {
+        b.previsto = true;
+        b.nombre = QStringLiteral("R");
+        b.titulo = QStringLiteral("R por banda · previsto");
+        b.explicacion = QStringLiteral("Sin medir: sale de la masa y la rigidez de cada capa.");
+        if (astm)
+            b.rango = {125, 4000};
+        if (const auto r = Aislamiento::resultadoPrediccion(proyecto)) {
+            b.hayResultado = true;
+            b.valores = r->r;
+            numero = astm ? r->stc : r->rw;
+            if (numero)
+                b.lineaDelNumero = astm ? traducidoCon("STC previsto = %lld", qint64(numero->valor))
+                                        : traducidoCon("R_w previsto = %lld dB", qint64(numero->valor));
+        }
+    } else {
+        b.nombre = QStringLiteral("DnT");
+        b.titulo = QStringLiteral("D por banda · corregido");
+        b.explicacion = QStringLiteral("Ruido de fondo descontado y corregido por la reverberación del receptor.");
+        if (astm)
+            b.rango = {125, 4000};
+        if (const auto r = Aislamiento::resultadoAereo(proyecto)) {
+            b.hayResultado = true;
+            b.valores = r->dnt;
+            b.alLimite = limites(r->alLimite);
+            numero = astm ? r->stc : r->dntw;
+            if (numero)
+                b.lineaDelNumero = lineaMedida(*numero, astm, r->preliminar, "NNIC = %lld", QStringLiteral("D_w"),
+                                               QStringLiteral("DnT,w"));
+        }
+    }
+    if (numero)
+        b.referencia = numero->referenciaDesplazada;
+    return b;
+}
+
+GraficaPro::GraficaPro(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
+{
+    setObjectName(QStringLiteral("GraficaPro"));
+    columna_ = new QVBoxLayout(this);
+    columna_->setContentsMargins(24, 24, 24, 24);
+    columna_->setSpacing(10);
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio})
+        connect(&modelo, senal, this, &GraficaPro::revisar);
+    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &GraficaPro::revisar);
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &GraficaPro::revisar);
+    revisar();
+}
+
+void GraficaPro::revisar()
+{
+    const Proyecto* proyecto = modelo.proyecto();
+    std::optional<std::pair<int, bool>> armado;
+    if (proyecto)
+        armado = std::pair{int(proyecto->trabajo), proyecto->trabajo == Trabajo::oficinaAbierta
+                                                       || bandas(*proyecto, familia()).hayResultado};
+    if (armado != armado_) {
+        armado_ = armado;
+        construir();
+    }
+    colocarBoton();
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->update();
+    update();
+}
+
+void GraficaPro::construir()
+{
+    irAlRecorrido_ = nullptr;
+    while (QLayoutItem* item = columna_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (!armado_)
+        return;
+    auto textos = [this]() -> std::pair<QString, QString> {
+        const Proyecto* p = modelo.proyecto();
+        if (!p)
+            return {};
+        if (p->trabajo == Trabajo::oficinaAbierta)
+            return {QStringLiteral("STI a lo largo del recorrido"),
+                    QStringLiteral("La marca es 0.50, donde deja de distraer. La recta es la regresión de ISO 3382-3 "
+                                   "(puntos de 2 a 16 m).")};
+        const Bandas b = bandas(*p, familia());
+        return {b.titulo, b.explicacion};
+    };
+    columna_->addWidget(new Encabezado(textos, this));
+    const auto [trabajo, hayResultado] = *armado_;
+    if (Trabajo(trabajo) == Trabajo::oficinaAbierta)
+        return construirOficina();
+    if (!hayResultado) {
+        Vacio* vacio = Trabajo(trabajo) == Trabajo::prediccion
+            ? new Vacio(QStringLiteral("Todavía no hay predicción"), QStringLiteral("Agrega al menos un panel en Capas."),
+                        std::nullopt,
+                        Vacio::Accion{QStringLiteral("Ir a Capas"), [this] { modelo.irAlPaso(Vista(Vista::diseno)); }},
+                        std::nullopt, this)
+            : new Vacio(QStringLiteral("Todavía no hay resultado"),
+                        QStringLiteral("Sale solo en cuanto estén medidos los niveles."), std::nullopt,
+                        Vacio::Accion{QStringLiteral("Ir a medir"),
+                                      [this] { modelo.irAlPaso(Vista(Vista::medicion)); }},
+                        std::nullopt, this);
+        columna_->addWidget(vacio, 1, Qt::AlignCenter);
+        return;
+    }
+    auto leerBandas = [this] { return bandas(*modelo.proyecto(), familia()); };
+    auto* lienzo = new LienzoDeGrafica(
+        [this, leerBandas](QPainter& p, QSizeF t) {
+            if (!modelo.proyecto())
+                return;
+            const Bandas b = leerBandas();
+            Barras::dibujar(p, t, b.valores, b.referencia, b.malasArriba, b.rango, b.alLimite);
+        },
+        [this, leerBandas](QPointF q, QSizeF t) -> std::optional<LecturaDeGrafica> {
+            if (!modelo.proyecto())
+                return std::nullopt;
+            const Bandas b = leerBandas();
+            return Barras::lectura(q, t, b.valores, b.referencia, b.nombre);
+        },
+        this);
+    columna_->addWidget(lienzo, 1);
+    columna_->addWidget(new FilaDeClaves(
+        [this, leerBandas]() -> std::vector<Clave> {
+            const bool previsto = modelo.proyecto() && leerBandas().previsto;
+            const QColor acento = colorDeAcento();
+            return {Clave(acento, previsto ? QStringLiteral("previsto") : QStringLiteral("medido"), false, true),
+                    Clave(conOpacidad(acento, 0.30), QStringLiteral("fuera de la evaluación"), false, true),
+                    Clave(Fichas::texto().actual(), QStringLiteral("referencia desplazada"), false, true),
+                    Clave(Fichas::ambar().actual(), QStringLiteral("desviación desfavorable"), false, true)};
+        },
+        this));
+    columna_->addWidget(new Linea(
+        [this, leerBandas]() -> std::optional<QString> {
+            return modelo.proyecto() ? leerBandas().lineaDelNumero : std::nullopt;
+        },
+        this));
+}
+
+void GraficaPro::construirOficina()
+{
+    auto* lienzo = new LienzoDeGrafica(
+        [this](QPainter& p, QSizeF t) {
+            if (const Proyecto* proyecto = modelo.proyecto())
+                GraficaDeOficina::dibujar(p, t, *proyecto);
+        },
+        [this](QPointF q, QSizeF t) -> std::optional<LecturaDeGrafica> {
+            if (const Proyecto* proyecto = modelo.proyecto())
+                return GraficaDeOficina::lectura(q, t, *proyecto);
+            return std::nullopt;
+        },
+        this);
+    columna_->addWidget(lienzo, 1);
+    irAlRecorrido_ = new Boton(QStringLiteral("Ir a medir el recorrido"), Boton::Estilo::acento, Boton::Talla::m, lienzo);
+    connect(irAlRecorrido_, &Boton::pulsado, this, [this] { modelo.irAlPaso(Vista(Vista::medicion)); });
+    lienzo->installEventFilter(this);
+    columna_->addWidget(new FilaDeClaves(
+        [] {
+            return std::vector<Clave>{Clave(colorDeAcento(), QStringLiteral("STI medido por punto"), false, true),
+                                      Clave(Fichas::texto2().actual(), QStringLiteral("regresión (ISO 3382-3)"), false, true),
+                                      Clave(Fichas::ambar().actual(), QStringLiteral("0.50 · distrae (r_D)"), false, true),
+                                      Clave(Fichas::texto3().actual(), QStringLiteral("0.20 · privacidad (r_P)"), false, true)};
+        },
+        this));
+    colocarBoton();
+}
+
+void GraficaPro::colocarBoton()
+{
+    if (!irAlRecorrido_)
+        return;
+    const Proyecto* proyecto = modelo.proyecto();
+    irAlRecorrido_->setVisible(proyecto && GraficaDeOficina::puntos(*proyecto).empty()
+                               && modelo.vista() != Vista::medicion);
+    const QWidget* lienzo = irAlRecorrido_->parentWidget();
+    const QSize b = irAlRecorrido_->sizeHint();
+    irAlRecorrido_->setGeometry((lienzo->width() - b.width()) / 2, (lienzo->height() - b.height()) / 2 + 34, b.width(),
+                                b.height());
+}
+
+bool GraficaPro::eventFilter(QObject* objeto, QEvent* e)
+{
+    if (irAlRecorrido_ && objeto == irAlRecorrido_->parentWidget() && e->type() == QEvent::Resize)
+        colocarBoton();
+    return QWidget::eventFilter(objeto, e);
+}
+
+void GraficaPro::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Fichas::lienzo().actual());
+}

@@ -1,0 +1,124 @@
+#include "Pantallas/Aislamiento/LienzoPro.h"
+
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Aislamiento/BandasPro.h"
+#include "Pantallas/Aislamiento/CorteDelMuro.h"
+#include "Pantallas/Aislamiento/DosRecintos.h"
+#include "Pantallas/Aislamiento/GraficaPro.h"
+#include "Pantallas/Plano/Lienzo.h"
+#include "Pantallas/Plano/Plano.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int altoDeBandas = 170;
+
+bool dosRecintos(Trabajo trabajo)
+{
+    return trabajo == Trabajo::aislamientoAereo || trabajo == Trabajo::impacto;
+}
+
+} // namespace
+
+LienzoPro::LienzoPro(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
+{
+    setObjectName(QStringLiteral("LienzoPro"));
+    for (auto senal : {&EstudioFacade::vistaCambio, &EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio,
+                       &EstudioFacade::verLosDosRecintosCambio})
+        connect(&modelo, senal, this, &LienzoPro::revisar);
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
+    revisar();
+}
+
+bool LienzoPro::toca(const Proyecto* proyecto, Vista vista)
+{
+    return Lienzo::tocaPro(proyecto, vista);
+}
+
+LienzoPro::Contenido LienzoPro::elegir(const EstudioFacade& modelo)
+{
+    const Proyecto* proyecto = modelo.proyecto();
+    if (!proyecto)
+        return Contenido::nada;
+    const Vista v = modelo.vista();
+    const bool dos = dosRecintos(proyecto->trabajo);
+    switch (Vista::Caso(v)) {
+    case Vista::recinto:
+        return dos && modelo.verLosDosRecintos() ? Contenido::dosRecintos : Contenido::plano;
+    case Vista::medicion:
+        return dos ? Contenido::medicion : Contenido::plano;
+    case Vista::analisis:
+        return Contenido::grafica;
+    case Vista::diseno:
+        return proyecto->trabajo == Trabajo::prediccion ? Contenido::corte : Contenido::plano;
+    case Vista::salidas:
+        return Contenido::plano;
+    }
+    return Contenido::plano;
+}
+
+void LienzoPro::revisar()
+{
+    const Contenido nuevo = elegir(modelo);
+    if (nuevo == contenido_ && (arriba_ || nuevo == Contenido::nada))
+        return;
+    contenido_ = nuevo;
+    // The change may come from a click inside the child being replaced (a double click
+    // on a room): let that event finish before the child goes.
+    for (QWidget* viejo : {arriba_, abajo_})
+        if (viejo) {
+            viejo->hide();
+            viejo->deleteLater();
+        }
+    arriba_ = abajo_ = nullptr;
+    switch (nuevo) {
+    case Contenido::nada:
+        break;
+    case Contenido::plano:
+        arriba_ = new Plano(modelo, this);
+        break;
+    case Contenido::dosRecintos:
+        arriba_ = new DosRecintos(modelo, false, this);
+        break;
+    case Contenido::medicion:
+        arriba_ = new DosRecintos(modelo, true, this);
+        abajo_ = new BandasPro(modelo, this);
+        break;
+    case Contenido::grafica:
+        arriba_ = new GraficaPro(modelo, this);
+        break;
+    case Contenido::corte:
+        arriba_ = new CorteDelMuro(modelo, this);
+        break;
+    }
+    colocar();
+    for (QWidget* w : {arriba_, abajo_})
+        if (w)
+            w->show();
+    update();
+}
+
+void LienzoPro::colocar()
+{
+    if (abajo_) {
+        const int alto = std::min(altoDeBandas, height());
+        arriba_->setGeometry(0, 0, width(), height() - alto);
+        abajo_->setGeometry(0, height() - alto, width(), alto);
+    } else if (arriba_) {
+        arriba_->setGeometry(rect());
+    }
+}
+
+void LienzoPro::resizeEvent(QResizeEvent*)
+{
+    colocar();
+}
+
+void LienzoPro::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Fichas::lienzo().actual());
+}

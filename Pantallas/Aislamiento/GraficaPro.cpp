@@ -71,7 +71,8 @@ private:
 
 std::vector<bool> limites(const Aislamiento::Limites& l)
 {
-    return {l.begin(), l.end()};
+    // Parentheses: braces would read the two iterators as a list of two flags.
+    return std::vector<bool>(l.begin(), l.end());
 }
 
 // The single-number line of a measured job: the field class under ASTM; under ISO the

@@ -142,7 +142,9 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
     const Curva vacia;
     const Curva& c = curva ? *curva : vacia;
     const QRectF r = plotDe(tamano);
-    const auto [lo, hi] = rango(c);
+    // Plain names, not a structured binding: the lambda below captures them.
+    const auto extremos = rango(c);
+    const double lo = extremos.first, hi = extremos.second;
     const Ejes e = Ejes::log(r, 20, 20000, lo, hi);
     const double s = modelo().schroederMedido();
     // Zones, shading, grid and curves change only with the data, the size and the colours:

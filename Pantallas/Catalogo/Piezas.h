@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QString>
 #include <QWidget>
 

@@ -184,8 +184,8 @@ std::vector<E> BarraDeOpciones::opcionesDeLaHerramienta() const
         r.push_back(rotulo(tr("Sistema")));
         const std::pair<SistemaDeBocinas, const char*> sistemas[] = {{SistemaDeBocinas::estereo, "2.0"}, {SistemaDeBocinas::dosUno, "2.1"},
                                                                      {SistemaDeBocinas::cincoUno, "5.1"}, {SistemaDeBocinas::sieteUno, "7.1"}};
-        for (const auto& [s, nombre] : sistemas)
-            r.push_back(tecla(QString::fromUtf8(nombre), s == actual, [m, s] { m->cambiarSistema(s); }));
+        for (const auto& [sistema, nombre] : sistemas)
+            r.push_back(tecla(QString::fromUtf8(nombre), sistema == actual, [m, s = sistema] { m->cambiarSistema(s); }));
         r.push_back(divisor());
         const auto elegida = modelo.bocinaElegida();
         if (const auto sigue = modelo.papelQueSigue(); sigue && !elegida) {

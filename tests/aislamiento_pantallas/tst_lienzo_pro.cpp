@@ -392,6 +392,8 @@ private slots:
         QFETCH(bool, malasArriba);
         const auto b = GraficaPro::bandas(muestra(trabajo), familia);
         QVERIFY(b.hayResultado);
+        // One at-the-limit flag per band, never a short list.
+        QCOMPARE(b.alLimite.size(), b.valores.size());
         QCOMPARE(b.rango, std::pair(desde, hasta));
         QCOMPARE(b.malasArriba, malasArriba);
         QVERIFY(b.referencia);

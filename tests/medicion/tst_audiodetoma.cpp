@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 #include <cmath>
 
 using namespace Medicion;
@@ -74,7 +76,7 @@ private slots:
         QTest::addColumn<double>("fs");
         QTest::newRow("sample project, no package") << false << respuesta(100) << 48000.0;
         QTest::newRow("empty response") << true << std::vector<float>{} << 48000.0;
-        QTest::newRow("NaN sample") << true << std::vector<float>{0.1f, qQNaN()} << 48000.0;
+        QTest::newRow("NaN sample") << true << std::vector<float>{0.1f, std::numeric_limits<float>::quiet_NaN()} << 48000.0;
         QTest::newRow("zero rate") << true << respuesta(100) << 0.0;
         QTest::newRow("NaN rate") << true << respuesta(100) << qQNaN();
     }

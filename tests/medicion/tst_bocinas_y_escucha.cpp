@@ -145,7 +145,8 @@ private slots:
     {
         Recinto r = sala(SistemaDeBocinas::dosUno);
         r.bocinas = {bocina(L::sub, 1, 1)};
-        for (auto [hz, queda] : {std::pair{20.0, 30.0}, {300.0, 250.0}, {80.0, 80.0}}) {
+        for (auto [pedido, queda] : {std::pair{20.0, 30.0}, {300.0, 250.0}, {80.0, 80.0}}) {
+            const double hz = pedido;
             const auto e = cambiarBocina(r, L::sub, QStringLiteral("corte"), [&](Bocina& b) { ponerCorte(b, hz); });
             QCOMPARE(e->recinto.bocinas[0].corte, std::optional<double>(queda));
             QCOMPARE(e->detalle, QStringLiteral("bocinas"));

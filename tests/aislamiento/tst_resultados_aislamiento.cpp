@@ -43,9 +43,11 @@ private Q_SLOTS:
         QVERIFY(cerca(p[0], 10 * std::log10((1e7 + 1e6) / 2)));
         QVERIFY(cerca(p[2], 60));
         QVERIFY(cerca(p[10], 70));
-        QVERIFY(std::all_of(promedio({medido(1, {})}).begin(), promedio({medido(1, {})}).end(),
-                            [](const auto& v) { return !v.has_value(); }));
-        QVERIFY(std::none_of(promedio({}).begin(), promedio({}).end(), [](const auto& v) { return v.has_value(); }));
+        // One list each: the begin and end of two separate results are not a range.
+        const auto sinBandas = promedio({medido(1, {})});
+        QVERIFY(std::all_of(sinBandas.begin(), sinBandas.end(), [](const auto& v) { return !v.has_value(); }));
+        const auto sinMedidas = promedio({});
+        QVERIFY(std::none_of(sinMedidas.begin(), sinMedidas.end(), [](const auto& v) { return v.has_value(); }));
     }
 
     void aereoSinReverberacionEsPreliminar()

@@ -2,7 +2,7 @@
 
 #include "Dominio/Comun/EscrituraAtomica.h"
 #include "Dominio/Comun/Idioma.h"
-#include "Dominio/Comun/Texto.h"
+#include "Dominio/Comun/Escrito.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Negocio/Archivo/TextoJson.h"
@@ -22,7 +22,7 @@ namespace Archivo {
 
 namespace {
 
-using Texto::recortar;
+using Escrito::recortar;
 
 bool tienePlazaDelNombre(const QString& plantilla)
 {

@@ -21,4 +21,4 @@ QByteArray escribir(const QJsonObject& objeto)
     return escribir(QJsonValue(objeto));
 }
 
-} // namespace TextoJson
+} // namespace EscritoJson

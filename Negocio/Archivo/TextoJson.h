@@ -19,4 +19,4 @@ QByteArray escribir(const QJsonObject& objeto);
 // with all their digits, others in their shortest form that reads back to the same double.
 QByteArray numero(double valor);
 
-} // namespace TextoJson
+} // namespace EscritoJson

@@ -1,7 +1,7 @@
 #include "Negocio/Inicio/InicioFacade.h"
 
 #include "Dominio/Comun/Idioma.h"
-#include "Dominio/Comun/Texto.h"
+#include "Dominio/Comun/Escrito.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -20,7 +20,7 @@ namespace {
 const QString claveYaVio = QStringLiteral("yaVioLaPrimeraVez");
 const QString claveArchivoDeCalibracion = QStringLiteral("archivoDeCalibracion");
 
-using Texto::recortar;
+using Escrito::recortar;
 
 double entreCeroYUno(double v)
 {

@@ -47,16 +47,6 @@ QString textoPrecio(const Material& m)
     return texto;
 }
 
-QString recortar(const QString& texto)
-{
-    const auto blanco = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    qsizetype i = 0, f = texto.size();
-    while (i < f && blanco(texto[i]))
-        ++i;
-    while (f > i && blanco(texto[f - 1]))
-        --f;
-    return texto.mid(i, f - i);
-}
 
 bool contiene(const QString& texto, const QString& busqueda)
 {

@@ -26,10 +26,6 @@ bool fechaVieja(const std::optional<QString>& fecha);
 // without a price.
 QString textoPrecio(const Material& m);
 
-// The text without the spaces and tabs at either end (the trimming the settings model
-// applies to names).
-QString recortar(const QString& texto);
-
 // Whether `texto` holds `busqueda`, ignoring letter case in the current locale; accents count.
 bool contiene(const QString& texto, const QString& busqueda);
 

@@ -1,5 +1,6 @@
 #include "Pantallas/Catalogo/EditorDeMaterial.h"
 
+#include "Dominio/Comun/Escrito.h"
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Bandas.h"
@@ -119,7 +120,7 @@ EditorDeMaterial::EditorDeMaterial(AjustesFacade& facade, const Material& materi
     guardar_ = agregarBoton(t == Tipo::nuevo ? QStringLiteral("Agregar al catálogo") : QStringLiteral("Guardar"),
                             Inicio::Boton::Estilo::acento, true);
     connect(guardar_, &::Boton::pulsado, this, [this] {
-        if (!Cifras::recortar(m_.nombre).isEmpty())
+        if (!Escrito::recortar(m_.nombre).isEmpty())
             this->facade.guardarMaterial(m_);
     });
 
@@ -354,7 +355,7 @@ void EditorDeMaterial::refrescar()
         quitar_->setTitulo(pendiente ? QStringLiteral("Quitar de todos modos") : QStringLiteral("Quitar del catálogo"));
     if (volver_)
         volver_->setVisible(facade.ajustes().d().preciosPropios.count(m_.id) > 0);
-    guardar_->setEnabled(!Cifras::recortar(m_.nombre).isEmpty());
+    guardar_->setEnabled(!Escrito::recortar(m_.nombre).isEmpty());
 }
 
 void EditorDeMaterial::volverAlPrecioDeFabrica()

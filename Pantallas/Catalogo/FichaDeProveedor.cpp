@@ -1,5 +1,6 @@
 #include "Pantallas/Catalogo/FichaDeProveedor.h"
 
+#include "Dominio/Comun/Escrito.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -228,12 +229,12 @@ void FichaDeProveedor::refrescar()
         nota->setColor(Fichas::texto2());
         nota->setTexto(Idioma::formato(marcado ? QStringLiteral("se lo quita a %@") : QStringLiteral("hoy: %@"), {nombre}));
     }
-    guardar_->setEnabled(!Cifras::recortar(p_.nombre).isEmpty());
+    guardar_->setEnabled(!Escrito::recortar(p_.nombre).isEmpty());
 }
 
 void FichaDeProveedor::guardarFicha()
 {
-    if (Cifras::recortar(p_.nombre).isEmpty())
+    if (Escrito::recortar(p_.nombre).isEmpty())
         return;
     // What bore the old name, taken before anything is stored.
     QStringList antes;
@@ -244,7 +245,7 @@ void FichaDeProveedor::guardarFicha()
     const QSet<QString> marcados = suyos_;
     if (!facade.guardarProveedor(p_))
         return;
-    const QString nombre = Cifras::recortar(p_.nombre);
+    const QString nombre = Escrito::recortar(p_.nombre);
     for (const QString& clave : marcados)
         facade.asignar(clave, nombre);
     for (const QString& clave : antes)

@@ -1,5 +1,7 @@
 #include "Pantallas/Diseno/DialogosDePropuesta.h"
 
+#include "Dominio/Comun/Escrito.h"
+
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -29,15 +31,6 @@ Texto* texto(const QString& fuente, double puntos, const ColorDinamico& color, Q
     return t;
 }
 
-QString trim(const QString& s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && (s[a] == QLatin1Char(' ') || s[a] == QLatin1Char('\t')))
-        ++a;
-    while (b > a && (s[b - 1] == QLatin1Char(' ') || s[b - 1] == QLatin1Char('\t')))
-        --b;
-    return s.mid(a, b - a);
-}
 
 } // namespace
 
@@ -81,7 +74,7 @@ bool ModalOtraVersion::limpieza() const
 QString ModalOtraVersion::nombreQueQueda() const
 {
     const auto activa = modelo_.versionActiva();
-    QString parte = trim(texto_);
+    QString parte = Escrito::recortar(texto_);
     if (parte.isEmpty())
         parte = copiar_ && activa ? QStringLiteral("copia de ") + primeraParte(activa) : QStringLiteral("vacía");
     return QStringLiteral("v%1 · %2").arg(modelo_.siguienteNumeroDeVersion()).arg(parte);

@@ -27,32 +27,6 @@
 
 namespace {
 
-// A region whose screen is not plugged in yet: its name on its token background.
-class Marcador : public QWidget {
-public:
-    Marcador(const QString& nombre, const ColorDinamico& fondo, QSize tamano, QWidget* padre)
-        : QWidget(padre), nombre_(nombre), fondo_(fondo), tamano_(tamano)
-    {
-        setObjectName(nombre);
-    }
-    QSize sizeHint() const override { return tamano_.isValid() ? tamano_ : QWidget::sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), fondo_.actual());
-        p.setFont(Dibujo::fuente(11, QFont::Medium));
-        p.setPen(Fichas::texto3().actual());
-        p.drawText(rect(), Qt::AlignCenter, nombre_);
-    }
-
-private:
-    QString nombre_;
-    ColorDinamico fondo_;
-    QSize tamano_;
-};
-
 // A dialog card placeholder: rounded panel with its key.
 class TarjetaProvisional : public QWidget {
 public:
@@ -99,7 +73,8 @@ QWidget* crearPanel(Panel panel, EstudioFacade& modelo, QWidget* padre)
     case Panel::biblioteca: return new PanelBiblioteca(modelo, padre);
     case Panel::historial: return new PanelHistorial(modelo, padre);
     }
-    return new Marcador(QStringLiteral("panel ") + panel.valor(), Fichas::columna(), {}, padre);
+    Q_UNREACHABLE();
+    return nullptr;
 }
 
 QWidget* crearMezcladora(EstudioFacade& modelo, bool suelta, QWidget* padre)

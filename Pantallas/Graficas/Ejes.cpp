@@ -154,4 +154,4 @@ void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente,
     p.drawText(QPointF(x, en.y() + (m.ascent() - m.descent()) / 2), texto);
 }
 
-} // namespace TextoDeGrafica
+} // namespace EscritoDeGrafica

@@ -61,4 +61,4 @@ enum class Ancla { centro, inicio, fin };
 void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente, const QColor& color,
              Ancla ancla = Ancla::centro);
 QFont fuente(double puntos, QFont::Weight peso = QFont::Normal);
-} // namespace TextoDeGrafica
+} // namespace EscritoDeGrafica

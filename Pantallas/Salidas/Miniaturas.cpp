@@ -28,7 +28,7 @@ std::vector<QImage> dibujar(const EstudioFacade& modelo, const QStringList& nomb
     const QSize pixeles((carta * escala * escalaDePantalla).toSize());
     const Apariencia::Forzado claro(Aspecto::claro);
     for (int i = 0; i < nombres.size(); ++i) {
-        const int numero = int(nombres.indexOf(nombres[i])) + 1;
+        const int numero = i + 1;
         const PaginaDelInforme pagina =
             Informe::pagina(entrada, nombres[i], numero, int(nombres.size()), tecnico, opciones.firma);
         QImage imagen(pixeles, QImage::Format_ARGB32_Premultiplied);

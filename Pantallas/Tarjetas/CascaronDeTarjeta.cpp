@@ -247,11 +247,6 @@ bool CascaronDeTarjeta::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void CascaronDeTarjeta::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-}
-
 void CascaronDeTarjeta::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

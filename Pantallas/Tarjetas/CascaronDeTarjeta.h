@@ -52,7 +52,6 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
 
 private:
     Datos datos_;

@@ -3,9 +3,9 @@
 
 #include <QString>
 
-namespace Texto {
+namespace Escrito {
 
 // Spaces of every kind and tabs at both ends; line breaks stay.
 QString recortar(const QString& texto);
 
-} // namespace Texto
+} // namespace Escrito

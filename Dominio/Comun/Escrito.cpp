@@ -1,6 +1,6 @@
-#include "Dominio/Comun/Texto.h"
+#include "Dominio/Comun/Escrito.h"
 
-namespace Texto {
+namespace Escrito {
 
 namespace {
 
@@ -22,4 +22,4 @@ QString recortar(const QString& texto)
     return texto.mid(inicio, fin - inicio);
 }
 
-} // namespace Texto
+} // namespace Escrito

@@ -10,6 +10,7 @@
 #include "Herramientas/FotoDeVentana.h"
 #include "Herramientas/Presencia.h"
 #include "Herramientas/Pruebas/Pruebas.h"
+#include "Herramientas/Recorridos/Recorridos.h"
 #include "Negocio/Actualizador/Actualizador.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -82,11 +83,8 @@ void Delegado::arrancar()
     // 1. Self-tests and walkthroughs instead of the user interface.
     if (Pruebas::siSePidieron(argumentos_))
         return;
-    if (opciones_.recorridos) {
-        imprimir(QStringLiteral("recorridos: esta versión todavía no trae ninguno"));
-        QTimer::singleShot(0, qApp, [] { salir(1); });
+    if (Recorridos::siSePidieron(argumentos_))
         return;
-    }
     // 2. Updates, unless a developer or test run.
     if (!opciones_.algunGuion && !qEnvironmentVariableIsSet("QUILVANO_CARPETA"))
         Actualizador::compartido();

@@ -17,4 +17,9 @@ cd "$build"
 estado=0
 ctest --output-on-failure -j "$(nproc)" -LE vivo "$@" || estado=$?
 ctest --output-on-failure -L vivo "$@" || estado=$?
+# The walkthroughs drive the real models through every job and setting, in a folder of
+# their own that they empty first.
+recorridos=$(mktemp -d /tmp/quilvano-recorridos.XXXXXX)
+QUILVANO_CARPETA="$recorridos" "$build/quilvano" --recorridos || estado=$?
+rm -rf "$recorridos"
 exit "$estado"

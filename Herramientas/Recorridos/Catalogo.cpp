@@ -1,0 +1,9 @@
+#include "Herramientas/Recorridos/Lista.h"
+
+namespace Recorridos {
+
+void catalogo(Corrida&)
+{
+}
+
+} // namespace Recorridos

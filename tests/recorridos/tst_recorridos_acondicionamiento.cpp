@@ -1,0 +1,63 @@
+// The room-conditioning walkthrough on every factory template: it records every check of
+// its phases, the panels walkthrough's and the save-and-compare checks, and all pass on
+// the real models; the quotation folios of two runs are told apart.
+
+#include "Herramientas/Recorridos/Lista.h"
+#include "Nucleo/Audio/Tomador.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Plantilla)
+
+using namespace Recorridos;
+
+namespace {
+
+struct Salida {
+    QStringList lineas;
+    Corrida corrida{[this](const QString& l) { lineas << l; }};
+};
+
+// Four checks of the birth, 54 of the job, 27 of the panels and two of the save.
+constexpr int porPlantilla = 4 + 54 + 27 + 2;
+
+} // namespace
+
+class RecorridoAcondicionamientoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Tomador::setApagado(true); }
+
+    void cadaPlantilla_data()
+    {
+        QTest::addColumn<Plantilla>("plantilla");
+        for (const Plantilla& p : Plantilla::deFabrica())
+            QTest::newRow(qPrintable(p.id)) << p;
+    }
+    void cadaPlantilla()
+    {
+        QFETCH(Plantilla, plantilla);
+        Salida s;
+        acondicionamiento(s.corrida, plantilla);
+        QVERIFY2(s.corrida.fallas().isEmpty(), qPrintable(s.corrida.fallas().join(QLatin1Char('\n'))));
+        QCOMPARE(s.corrida.cuenta(), porPlantilla);
+        QCOMPARE(s.lineas.value(0), QStringLiteral("\nAcondicionamiento · ") + plantilla.nombre);
+        QCOMPARE(s.corrida.folios().size(), 1);
+    }
+
+    // Each run's quotation gets its own folio, so the second run's folio check passes too.
+    void dosCorridasDosFolios()
+    {
+        Salida s;
+        const Plantilla& control = Plantilla::deFabrica().front();
+        acondicionamiento(s.corrida, control);
+        acondicionamiento(s.corrida, control);
+        QVERIFY2(s.corrida.fallas().isEmpty(), qPrintable(s.corrida.fallas().join(QLatin1Char('\n'))));
+        QCOMPARE(s.corrida.folios().size(), 2);
+        QVERIFY(s.corrida.folios().at(0) != s.corrida.folios().at(1));
+    }
+};
+
+QTEST_MAIN(RecorridoAcondicionamientoTest)
+#include "tst_recorridos_acondicionamiento.moc"

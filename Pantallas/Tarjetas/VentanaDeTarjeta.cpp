@@ -17,9 +17,11 @@ QPointer<VentanaDeTarjeta>& unica()
     return v;
 }
 
-EstudioFacade*& suModelo()
+// Guarded: a model destroyed and another built at the same address must not inherit
+// the window the first one left behind.
+QPointer<EstudioFacade>& suModelo()
 {
-    static EstudioFacade* m = nullptr;
+    static QPointer<EstudioFacade> m;
     return m;
 }
 

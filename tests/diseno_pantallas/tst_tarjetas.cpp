@@ -13,6 +13,7 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -208,6 +209,30 @@ private slots:
         QVERIFY(!ventana->isVisible());
         b.asentar();
         QVERIFY(b.lienzo->tarjeta());
+    }
+
+    // A model built where a destroyed one stood must get a window of its own, not the
+    // one the destroyed model left behind (no event loop ran to delete it).
+    void otroModeloEnLaMismaDireccionTieneSuVentana()
+    {
+        alignas(EstudioFacade) unsigned char lugar[sizeof(EstudioFacade)];
+        auto* primero = new (lugar) EstudioFacade;
+        primero->abrir(sala(), std::nullopt);
+        VentanaDeTarjeta::sacar(*primero, QPoint(100, 100));
+        QPointer<VentanaDeTarjeta> vieja = VentanaDeTarjeta::actual();
+        QVERIFY(vieja);
+        primero->~EstudioFacade();
+
+        auto* segundo = new (lugar) EstudioFacade;
+        QCOMPARE(static_cast<void*>(segundo), static_cast<void*>(primero));
+        segundo->abrir(sala(), std::nullopt);
+        VentanaDeTarjeta::sacar(*segundo, QPoint(100, 100));
+        QVERIFY(!vieja);
+        QVERIFY(VentanaDeTarjeta::actual());
+        QVERIFY(segundo->tarjetaSuelta());
+        VentanaDeTarjeta::anclar(*segundo);
+        QVERIFY(!VentanaDeTarjeta::actual()->isVisible());
+        segundo->~EstudioFacade();
     }
 };
 

@@ -10,6 +10,8 @@
 #include "Negocio/Ajustes/Datos.h"
 #include "Nucleo/Audio/Tomador.h"
 
+#include <QUuid>
+
 namespace Recorridos {
 
 namespace Pendientes {
@@ -18,6 +20,21 @@ void faltan(Corrida& corrida, std::initializer_list<const char*> nombres, const 
 {
     for (const char* nombre : nombres)
         corrida.comprobar(QString::fromUtf8(nombre), false, detalle);
+}
+
+Pieza panel(const QString& material, const QString& cara, double posicion, double ancho, double alto, qint64 espesorMM)
+{
+    Pieza p;
+    p.id = QUuid::createUuid();
+    p.tipo = Pieza::Tipo::panel;
+    p.material = material;
+    p.cara = cara;
+    p.posicion = posicion;
+    p.ancho = ancho;
+    p.alto = alto;
+    p.espesorMM = espesorMM;
+    p.camaraMM = 0;
+    return p;
 }
 
 } // namespace Pendientes

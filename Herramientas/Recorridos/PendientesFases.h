@@ -7,6 +7,7 @@
 // needs is missing (a sample, a wall, a file), the check is recorded as failed with what
 // was missing as its detail, never left out.
 
+#include "Dominio/Proyecto/Pieza.h"
 #include "Herramientas/Recorridos/Corrida.h"
 
 #include <QString>
@@ -35,6 +36,9 @@ void copias(Corrida& corrida);
 void piezasSoltadas(Corrida& corrida);
 // Phase 9: three checks.
 void pies(Corrida& corrida);
+
+// A flat panel on a face, with its own new identifier, no air gap and the default height.
+Pieza panel(const QString& material, const QString& cara, double posicion, double ancho, double alto, qint64 espesorMM);
 
 // Records every named check as failed with the same detail: the phase could not run.
 void faltan(Corrida& corrida, std::initializer_list<const char*> nombres, const QString& detalle);

@@ -54,22 +54,6 @@ std::vector<Pieza> enEste(const EstudioFacade& s)
     return piezas;
 }
 
-Pieza panelDeCanto(double posicion)
-{
-    Pieza p;
-    p.id = QUuid::createUuid();
-    p.tipo = Pieza::Tipo::panel;
-    p.material = QStringLiteral("panel-100");
-    p.cara = este;
-    p.posicion = posicion;
-    p.ancho = 1.2;
-    p.alto = 0.6;
-    p.espesorMM = 100;
-    p.camaraMM = 0;
-    p.elevacion = 1.0;
-    return p;
-}
-
 } // namespace
 
 void piezasSoltadas(Corrida& corrida)
@@ -129,7 +113,8 @@ void piezasSoltadas(Corrida& corrida)
     // No piece at all keeps inside the wall trivially: that is no pass.
     corrida.comprobar(QStringLiteral("ninguna se sale del muro ni se encima"), bien);
 
-    const Pieza pA = panelDeCanto(0.5);
+    Pieza pA = panel(QStringLiteral("panel-100"), este, 0.5, 1.2, 0.6, 100);
+    pA.elevacion = 1.0;
     Pieza pB = pA;
     pB.id = QUuid::createUuid();
     pB.posicion = 1.7;

@@ -29,19 +29,6 @@ std::optional<Material> primeroLlamado(const QString& nombre)
     return std::nullopt;
 }
 
-Pieza panel(const QString& material, double posicion, double ancho, double alto)
-{
-    Pieza p;
-    p.tipo = Pieza::Tipo::panel;
-    p.material = material;
-    p.posicion = posicion;
-    p.ancho = ancho;
-    p.alto = alto;
-    p.espesorMM = 50;
-    p.camaraMM = 0;
-    return p;
-}
-
 // Opens the factory material in the editor, gives it a price unit and saves it; whether
 // the save went through.
 bool guardarConUnidad(AjustesFacade& ajustes, const QString& clave, Material::UnidadDePrecio unidad)
@@ -74,7 +61,7 @@ void unidadDePrecio(Corrida& corrida, AjustesFacade& ajustes)
     Version version;
     version.nombre = QStringLiteral("v1");
     const QString clave = tela ? tela->id : QString();
-    version.piezas = {panel(clave, 0, 1.2, 0.6), panel(clave, 1.0, 2.0, 1.0)};
+    version.piezas = {panel(clave, QString(), 0, 1.2, 0.6, 50), panel(clave, QString(), 1.0, 2.0, 1.0, 50)};
     const Cotizacion cotizacion = Cotizacion::desde(
         version, QStringLiteral("X"), 0, 0, 0, 15, 0.16, false,
         {QStringLiteral("Obra eléctrica"), QStringLiteral("Pintura y acabados"), QStringLiteral("Aislamiento entre cuartos"),

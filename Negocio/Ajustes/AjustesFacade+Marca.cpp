@@ -5,6 +5,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Archivo/Archivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,9 +66,14 @@ void AjustesFacade::guardarLogotipo(const QString& desde)
 
 void AjustesFacade::quitarLogotipo()
 {
+    // Only a file inside the brand folder is ours to delete: a stored path that merely
+    // begins like the folder ("….marca-vieja/…", "….marca/../…") names someone else's file.
     const auto logo = ajustes_.d().marcaLogo;
-    if (logo && logo->startsWith(carpetaDeLaMarca()))
-        QFile::remove(*logo);
+    const QString carpeta = carpetaDeLaMarca();
+    if (logo && QDir::isAbsolutePath(*logo)) {
+        if (const auto nuestro = Archivo::rutaDentro(carpeta, QDir(carpeta).relativeFilePath(*logo)))
+            QFile::remove(*nuestro);
+    }
     ajustes_.asignar(&Ajustes::Datos::marcaLogo, std::optional<QString>());
     ajustes_.asignar(&Ajustes::Datos::marcaLogoOriginal, std::optional<QString>());
 }

@@ -1,4 +1,5 @@
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
 
 #include "Dominio/Comun/EscrituraAtomica.h"
 
@@ -79,10 +80,8 @@ void anotarFalta(Estado& e, const QString& texto)
 
 QHash<QString, QString> tablaDeLaLocalizacion()
 {
-    const QString idioma = QLocale::languageToCode(locale().language());
-    if (idioma == QLatin1String("es"))
-        return {};
-    return leerTabla(carpetaDeTablas + QLatin1Char('/') + idioma + QStringLiteral(".json"));
+    const auto codigo = enviadoPara(locale(), localizaciones());
+    return codigo ? tablaEnviada(*codigo) : QHash<QString, QString>{};
 }
 
 // Requires the lock.
@@ -117,16 +116,37 @@ QStringList preferidas()
     return lista;
 }
 
+std::optional<QString> enviadoPara(const QLocale& candidata, const QStringList& enviadas)
+{
+    if (candidata.language() == QLocale::C || candidata.language() == QLocale::AnyLanguage)
+        return std::nullopt;
+    const QString exacto = candidata.name().replace(QLatin1Char('_'), QLatin1Char('-'));
+    if (enviadas.contains(exacto))
+        return exacto;
+    const QString idioma = QLocale::languageToCode(candidata.language());
+    if (enviadas.contains(idioma))
+        return idioma;
+    for (const QString& enviado : enviadas)
+        if (QLocale(enviado).language() == candidata.language())
+            return enviado;
+    return std::nullopt;
+}
+
 QLocale elegir(const QStringList& preferidas, const QStringList& enviadas)
 {
     for (const auto& preferida : preferidas) {
         const QLocale candidata(preferida);
-        if (candidata.language() == QLocale::C)
-            continue;
-        if (enviadas.contains(QLocale::languageToCode(candidata.language())))
+        if (enviadoPara(candidata, enviadas))
             return candidata;
     }
     return QLocale(QStringLiteral("es"));
+}
+
+QHash<QString, QString> tablaEnviada(const QString& codigo)
+{
+    if (codigo.isEmpty() || codigo == QLatin1String("es"))
+        return {};
+    return leerTabla(carpetaDeTablas + QLatin1Char('/') + codigo + QStringLiteral(".json"));
 }
 
 QLocale locale()

@@ -77,12 +77,14 @@ void EstudioFacade::irAlPaso(const Paso& paso)
 void EstudioFacade::irAlPaso(Vista vista)
 {
     if (const Proyecto* p = proyecto()) {
+        // A view the job has no step in stays closed: a prediction has no room plan to show.
         for (const Paso& paso : ::pasos(p->trabajo)) {
             if (paso.vista == vista) {
                 irAlPaso(paso);
                 return;
             }
         }
+        return;
     }
     ponerVista(vista);
     acomodarPaneles();

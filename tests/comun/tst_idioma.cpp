@@ -1,4 +1,5 @@
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
 #include "tests/TopeDeEscritura.h"
 
 #include <QDir>
@@ -55,6 +56,48 @@ private Q_SLOTS:
         QFETCH(QStringList, enviadas);
         QFETCH(QString, idioma);
         QCOMPARE(QLocale::languageToCode(Idioma::elegir(preferidas, enviadas).language()), idioma);
+    }
+
+    void enviadoPara_data()
+    {
+        QTest::addColumn<QString>("preferida");
+        QTest::addColumn<QString>("enviado");
+        QTest::newRow("región exacta") << "pt-BR" << "pt-BR";
+        QTest::newRow("solo el idioma") << "pt" << "pt-BR";
+        QTest::newRow("otra región, la enviada") << "pt-PT" << "pt-BR";
+        QTest::newRow("idioma sin región enviada") << "de-AT" << "de";
+        QTest::newRow("español de México") << "es-MX" << "es";
+        QTest::newRow("no enviado") << "fr-FR" << "";
+        QTest::newRow("C no cuenta") << "C" << "";
+    }
+    void enviadoPara()
+    {
+        QFETCH(QString, preferida);
+        QFETCH(QString, enviado);
+        const QStringList enviadas{"es", "de", "en", "pt-BR"};
+        QCOMPARE(Idioma::enviadoPara(QLocale(preferida), enviadas).value_or(QString()), enviado);
+    }
+
+    void unaRegionEnviadaSeElige()
+    {
+        // A table shipped for a region only must still be chosen for its language.
+        const QLocale elegido = Idioma::elegir({"pt-BR", "en"}, {"es", "en", "pt-BR"});
+        QCOMPARE(elegido.language(), QLocale::Portuguese);
+        QCOMPARE(Idioma::enviadoPara(elegido, {"es", "en", "pt-BR"}), std::optional<QString>("pt-BR"));
+    }
+
+    void lasTablasEnviadasTraducen()
+    {
+        const QStringList enviadas = Idioma::localizaciones();
+        for (const QString& codigo : {"en", "pt-BR", "de", "ja", "ko"}) {
+            QVERIFY2(enviadas.contains(codigo), qPrintable(enviadas.join(',')));
+            const auto tabla = Idioma::tablaEnviada(codigo);
+            QVERIFY2(!tabla.value(QStringLiteral("Guardar")).isEmpty(), qPrintable(codigo));
+            QVERIFY2(tabla.value(QStringLiteral("Guardar")) != QStringLiteral("Guardar"), qPrintable(codigo));
+        }
+        QCOMPARE(Idioma::tablaEnviada(QStringLiteral("en")).value(QStringLiteral("Guardar")), QStringLiteral("Save"));
+        QVERIFY(Idioma::tablaEnviada(QStringLiteral("es")).isEmpty());
+        QVERIFY(Idioma::tablaEnviada(QStringLiteral("fr")).isEmpty());
     }
 
     void aciertosYFaltas()

@@ -236,6 +236,49 @@ private slots:
         QCOMPARE(Vista::Caso(e.vista()), Vista::analisis);
     }
 
+    void irAUnaVistaVaASuPrimerPaso_data()
+    {
+        QTest::addColumn<int>("trabajo");
+        QTest::addColumn<int>("vista");
+        QTest::addColumn<int>("queda");
+        QTest::addColumn<int>("paso");
+        QTest::newRow("aéreo: recinto es Recintos")
+            << int(Trabajo::aislamientoAereo) << int(Vista::recinto) << int(Vista::recinto) << int(Paso::Clave::recintos);
+        QTest::newRow("oficina: medición es Recorrido")
+            << int(Trabajo::oficinaAbierta) << int(Vista::medicion) << int(Vista::medicion) << int(Paso::Clave::recorrido);
+        QTest::newRow("predicción: diseño es Elemento")
+            << int(Trabajo::prediccion) << int(Vista::diseno) << int(Vista::diseno) << int(Paso::Clave::elemento);
+        // No step of a prediction is in the room view: nothing changes.
+        QTest::newRow("predicción: sin recinto")
+            << int(Trabajo::prediccion) << int(Vista::recinto) << int(Vista::analisis) << int(Paso::Clave::prediccion);
+        QTest::newRow("predicción: sin medición")
+            << int(Trabajo::prediccion) << int(Vista::medicion) << int(Vista::analisis) << int(Paso::Clave::prediccion);
+    }
+    void irAUnaVistaVaASuPrimerPaso()
+    {
+        QFETCH(int, trabajo);
+        QFETCH(int, vista);
+        QFETCH(int, queda);
+        QFETCH(int, paso);
+        EstudioFacade e;
+        e.abrir(Entorno::proyecto(QStringLiteral("Pasos"), Trabajo(trabajo)), std::nullopt);
+        const auto lista = pasos(Trabajo(trabajo));
+        const auto prediccion = std::find_if(lista.begin(), lista.end(),
+                                             [](const Paso& x) { return x.clave == Paso::Clave::prediccion; });
+        if (prediccion != lista.end())
+            e.irAlPaso(*prediccion);
+        e.irAlPaso(Vista(Vista::Caso(vista)));
+        QCOMPARE(int(Vista::Caso(e.vista())), queda);
+        QCOMPARE(e.pasoActual(), std::optional(Paso::Clave(paso)));
+    }
+
+    void sinProyectoIrAUnaVistaLaPone()
+    {
+        EstudioFacade e;
+        e.irAlPaso(Vista(Vista::diseno));
+        QCOMPARE(Vista::Caso(e.vista()), Vista::diseno);
+    }
+
     void escCierraEnOrden()
     {
         EstudioFacade e;

@@ -34,6 +34,8 @@ QWidget* datosDelElemento(EstudioFacade& modelo, const Proyecto& p)
     que->setObjectName(QStringLiteral("descripcion"));
     que->setFixedWidth(150);
     que->setTexto(e.descripcion);
+    // A long description reads from its start, not from where a cursor was left.
+    que->edicion()->setCursorPosition(0);
     // One history entry per edit: the text is committed on Return or when the field is
     // left, and only when it differs from the stored one.
     QObject::connect(que->edicion(), &QLineEdit::editingFinished, que, [&modelo, que] {

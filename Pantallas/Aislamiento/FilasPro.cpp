@@ -115,7 +115,7 @@ PasoPro::PasoPro(int numero, const QString& titulo, const QString& detalle, bool
     auto* d = new Nota(detalle);
     d->setFont(Dibujo::fuente(11, QFont::Normal));
     d->setColor(Fichas::texto3());
-    d->setWordWrap(true);
+    d->setContentsMargins(0, 0, 0, 0);
     col->addWidget(d);
     disposicion()->setContentsMargins(lado + int(marca) + 10, 7, lado, 7);
     disposicion()->addLayout(col, 1);

@@ -58,7 +58,7 @@ QWidget* vacio(EstudioFacade& modelo, const QString& nota)
 QWidget* nota(const QString& texto, int margen)
 {
     auto* n = new Nota(texto);
-    n->setContentsMargins(0, margen, 0, margen);
+    n->setContentsMargins(13, margen, 13, margen);
     return n;
 }
 

@@ -216,6 +216,7 @@ void seleccion(const SeleccionPedida& s, EstudioFacade& estudio)
     case C::vertice: estudio.ponerSeleccion(Seleccion::deVertice(s.numero)); return;
     case C::bocina: estudio.ponerSeleccion(Seleccion::deBocina(s.letra)); return;
     case C::cara: estudio.ponerSeleccion(Seleccion::deCara(s.cara)); return;
+    case C::elemento: estudio.ponerSeleccion(Seleccion::de(Seleccion::Caso::elemento)); return;
     }
 }
 
@@ -419,6 +420,9 @@ void aplicar(const Opciones& o, EstudioFacade& estudio)
         estudio.ponerCursor(*o.cursor);
     if (o.simular)                                                     // 35
         simular(o, estudio);
+    if (o.pestanaDeTarjeta)                                            // 36
+        if (const auto t = estudio.tarjeta())
+            estudio.elegirPestanaDeTarjeta(*o.pestanaDeTarjeta, t->tipo);
 }
 
 void aplicarModalDeAjustes(const Opciones& o, AjustesFacade& ajustes)

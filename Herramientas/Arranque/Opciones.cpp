@@ -60,7 +60,8 @@ std::optional<SeleccionPedida> seleccionDe(const QString& v)
     SeleccionPedida s;
     static const std::pair<const char*, C> fijas[] = {
         {"resumen", C::resumen},     {"superficies", C::superficies}, {"geometria", C::geometria},
-        {"posiciones", C::posiciones}, {"abertura", C::abertura},      {"cota", C::cota}};
+        {"posiciones", C::posiciones}, {"abertura", C::abertura},      {"cota", C::cota},
+        {"elemento", C::elemento}};
     for (const auto& [nombre, caso] : fijas)
         if (v == QLatin1String(nombre)) {
             s.caso = caso;
@@ -117,7 +118,8 @@ const QStringList& conValor()
         "--pro", "--ejemplo", "--inicio-paso", "--ajustes", "--vista", "--distribucion", "--herramienta",
         "--panel", "--objetivo", "--mezcladora", "--cursor", "--sistema", "--sin", "--bocina", "--pestana",
         "--normas", "--banda", "--buscar", "--tema", "--primario", "--modal-ajustes", "--pdf", "--modal",
-        "--posicion-analisis", "--salidas", "--diseno", "--seleccion", "--simular", "--foto", "--esperar"};
+        "--posicion-analisis", "--salidas", "--diseno", "--seleccion", "--simular", "--foto", "--esperar",
+        "--pestana-tarjeta"};
     return lista;
 }
 
@@ -228,6 +230,8 @@ Opciones leer(const QStringList& argumentos)
     o.sonda = l.hay("--sonda");
     if (const auto v = l.valor("--seleccion"))
         o.seleccion = seleccionDe(*v);
+    if (const auto v = l.valor("--pestana-tarjeta"))
+        o.pestanaDeTarjeta = enteroDe(*v);
     o.simular = l.valor("--simular");
     o.margenCorto = l.hay("--margen-corto");
 

@@ -25,7 +25,7 @@ namespace Arranque {
 
 // "--seleccion": a plan selection by name.
 struct SeleccionPedida {
-    enum class Caso { resumen, superficies, geometria, posiciones, abertura, cota, posicion, vertice, bocina, cara };
+    enum class Caso { resumen, superficies, geometria, posiciones, abertura, cota, posicion, vertice, bocina, cara, elemento };
     Caso caso = Caso::resumen;
     int numero = 0;                          // posicion, vertice
     Bocina::Letra letra = Bocina::Letra::a;  // bocina
@@ -88,6 +88,7 @@ struct Opciones {
     std::optional<QString> diseno;
     bool sonda = false;
     std::optional<SeleccionPedida> seleccion;
+    std::optional<int> pestanaDeTarjeta;  // "--pestana-tarjeta": the tab of the card shown
     std::optional<QString> simular;
     bool margenCorto = false;
 

@@ -1376,6 +1376,21 @@ public:
     // The steps capture through this in place of the audio engine (walkthroughs, tests).
     void ponerMotorPro(std::shared_ptr<Pro::Motor> motor);
 
+    // ---- Separating element, position counts and wall build-up (+Muro) ----
+    // One edit of the separating element with its history entry; nothing without an
+    // active project that has one.
+    void cambiarElemento(const QString& titulo, const std::function<void(ElementoSeparador&)>& cambio);
+    // The planned positions of the job's record (a default record when it has none),
+    // brought into their range; no history entry.
+    enum class CuentaPro { emisor, receptor, maquina };
+    void cambiarCuentaPro(CuentaPro cuenta, double valor);
+    static qint64 cuentaPro(CuentaPro cuenta, double valor);
+    // One edit of the wall build-up (created from the default when absent), recorded under
+    // `titulo` exactly as given.
+    void cambiarMuro(const QString& titulo, const std::function<void(Prediccion::Elemento&)>& cambio);
+    // The sample gypsum wall in place of the layers, then the design view.
+    void muroDeEjemplo();
+
 signals:
     // A step was stored: play the finish chime; post the end-of-measurement notification
     // for the named project.

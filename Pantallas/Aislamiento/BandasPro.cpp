@@ -32,13 +32,11 @@ BandasPro::BandasPro(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), mo
 {
     setObjectName(QStringLiteral("BandasPro"));
     grafica_ = new LienzoDeGrafica(
-        [&modelo](QPainter& p, QSizeF t) {
-            const Datos d = datos(modelo.proyecto());
-            Barras::dibujar(p, t, d.valores, std::nullopt, d.malasArriba, rango, {});
+        [this](QPainter& p, QSizeF t) {
+            Barras::dibujar(p, t, datos_.valores, std::nullopt, datos_.malasArriba, rango, {});
         },
-        [&modelo](QPointF q, QSizeF t) {
-            const Datos d = datos(modelo.proyecto());
-            return Barras::lectura(q, t, d.valores, std::nullopt, Idioma::traducir(d.nombre));
+        [this](QPointF q, QSizeF t) {
+            return Barras::lectura(q, t, datos_.valores, std::nullopt, Idioma::traducir(datos_.nombre));
         },
         this);
     irAMedir_ = new Boton(QStringLiteral("Ir a medir"), Boton::Estilo::acento, Boton::Talla::m, this);
@@ -77,7 +75,8 @@ bool BandasPro::hayValores(const Aislamiento::ListaDeTercios& valores)
 
 void BandasPro::revisar()
 {
-    const bool hay = hayValores(datos(modelo.proyecto()).valores);
+    datos_ = datos(modelo.proyecto());
+    const bool hay = hayValores(datos_.valores);
     grafica_->setVisible(hay);
     irAMedir_->setVisible(!hay);
     colocar();
@@ -103,7 +102,7 @@ void BandasPro::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), Fichas::hondo().actual());
     p.fillRect(QRectF(0, 0, width(), 1), Fichas::filete().actual());
-    const Datos d = datos(modelo.proyecto());
+    const Datos& d = datos_;
     // The caption wraps rather than losing its end in the narrow column.
     QFont versalitas = Dibujo::fuente(9.5, QFont::DemiBold);
     versalitas.setLetterSpacing(QFont::AbsoluteSpacing, 9.5 * 0.07);

@@ -41,6 +41,8 @@ private:
     void colocar();
 
     EstudioFacade& modelo;
+    // Computed when the project changes; painting and the hover read-out only read it.
+    Datos datos_;
     LienzoDeGrafica* grafica_;
     Boton* irAMedir_;
 };

@@ -61,10 +61,10 @@ void pintarCapa(QPainter& p, const Prediccion::Capa& capa, const QRectF& r)
 CorteDelMuro::CorteDelMuro(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("CorteDelMuro"));
-    // The sample-wall action joins once the model has its build-up operations.
     vacio_ = new Vacio(QStringLiteral("Arma el muro por capas"),
                        QStringLiteral("En la tarjeta: yeso, lana, cámara, block… El número sale solo."), std::nullopt,
-                       std::nullopt, std::nullopt, this);
+                       Vacio::Accion{QStringLiteral("Empezar con un muro de yeso"), [&modelo] { modelo.muroDeEjemplo(); }},
+                       std::nullopt, this);
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
         connect(&modelo, senal, this, &CorteDelMuro::revisar);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));

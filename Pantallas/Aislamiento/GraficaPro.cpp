@@ -168,9 +168,11 @@ void GraficaPro::revisar()
 {
     const Proyecto* proyecto = modelo.proyecto();
     std::optional<std::pair<int, bool>> armado;
+    bandas_.reset();
+    if (proyecto && proyecto->trabajo != Trabajo::oficinaAbierta)
+        bandas_ = bandas(*proyecto, familia());
     if (proyecto)
-        armado = std::pair{int(proyecto->trabajo), proyecto->trabajo == Trabajo::oficinaAbierta
-                                                       || bandas(*proyecto, familia()).hayResultado};
+        armado = std::pair{int(proyecto->trabajo), proyecto->trabajo == Trabajo::oficinaAbierta || bandas_->hayResultado};
     if (armado != armado_) {
         armado_ = armado;
         construir();
@@ -201,8 +203,9 @@ void GraficaPro::construir()
             return {QStringLiteral("STI a lo largo del recorrido"),
                     QStringLiteral("La marca es 0.50, donde deja de distraer. La recta es la regresión de ISO 3382-3 "
                                    "(puntos de 2 a 16 m).")};
-        const Bandas b = bandas(*p, familia());
-        return {b.titulo, b.explicacion};
+        if (!bandas_)
+            return {};
+        return {bandas_->titulo, bandas_->explicacion};
     };
     columna_->addWidget(new Encabezado(textos, this));
     const auto [trabajo, hayResultado] = *armado_;
@@ -212,8 +215,8 @@ void GraficaPro::construir()
         Vacio* vacio = Trabajo(trabajo) == Trabajo::prediccion
             ? new Vacio(QStringLiteral("Todavía no hay predicción"), QStringLiteral("Agrega al menos un panel en Capas."),
                         std::nullopt,
-                        Vacio::Accion{QStringLiteral("Ir a Capas"), [this] { modelo.irAlPaso(Vista(Vista::diseno)); }},
-                        std::nullopt, this)
+                        Vacio::Accion{QStringLiteral("Empezar con un muro de yeso"), [this] { modelo.muroDeEjemplo(); }},
+                        Vacio::Accion{QStringLiteral("Ir a Capas"), [this] { modelo.irAlPaso(Vista(Vista::diseno)); }}, this)
             : new Vacio(QStringLiteral("Todavía no hay resultado"),
                         QStringLiteral("Sale solo en cuanto estén medidos los niveles."), std::nullopt,
                         Vacio::Accion{QStringLiteral("Ir a medir"),
@@ -222,25 +225,24 @@ void GraficaPro::construir()
         columna_->addWidget(vacio, 1, Qt::AlignCenter);
         return;
     }
-    auto leerBandas = [this] { return bandas(*modelo.proyecto(), familia()); };
     auto* lienzo = new LienzoDeGrafica(
-        [this, leerBandas](QPainter& p, QSizeF t) {
-            if (!modelo.proyecto())
+        [this](QPainter& p, QSizeF t) {
+            if (!bandas_)
                 return;
-            const Bandas b = leerBandas();
+            const Bandas& b = *bandas_;
             Barras::dibujar(p, t, b.valores, b.referencia, b.malasArriba, b.rango, b.alLimite);
         },
-        [this, leerBandas](QPointF q, QSizeF t) -> std::optional<LecturaDeGrafica> {
-            if (!modelo.proyecto())
+        [this](QPointF q, QSizeF t) -> std::optional<LecturaDeGrafica> {
+            if (!bandas_)
                 return std::nullopt;
-            const Bandas b = leerBandas();
+            const Bandas& b = *bandas_;
             return Barras::lectura(q, t, b.valores, b.referencia, b.nombre);
         },
         this);
     columna_->addWidget(lienzo, 1);
     columna_->addWidget(new FilaDeClaves(
-        [this, leerBandas]() -> std::vector<Clave> {
-            const bool previsto = modelo.proyecto() && leerBandas().previsto;
+        [this]() -> std::vector<Clave> {
+            const bool previsto = bandas_ && bandas_->previsto;
             const QColor acento = colorDeAcento();
             return {Clave(acento, previsto ? QStringLiteral("previsto") : QStringLiteral("medido"), false, true),
                     Clave(conOpacidad(acento, 0.30), QStringLiteral("fuera de la evaluación"), false, true),
@@ -249,8 +251,8 @@ void GraficaPro::construir()
         },
         this));
     columna_->addWidget(new Linea(
-        [this, leerBandas]() -> std::optional<QString> {
-            return modelo.proyecto() ? leerBandas().lineaDelNumero : std::nullopt;
+        [this]() -> std::optional<QString> {
+            return bandas_ ? bandas_->lineaDelNumero : std::nullopt;
         },
         this));
 }

@@ -53,4 +53,7 @@ private:
     QVBoxLayout* columna_;
     Boton* irAlRecorrido_ = nullptr;  // over the office chart while no point is measured
     std::optional<std::pair<int, bool>> armado_;  // job and whether it had a result
+    // The chart's figures, computed when the project or the settings change; the paint
+    // and the hover read-out only read them.
+    std::optional<Bandas> bandas_;
 };

@@ -5,6 +5,11 @@
 #include "Pantallas/Aislamiento/CorteDelMuro.h"
 #include "Pantallas/Aislamiento/DosRecintos.h"
 #include "Pantallas/Aislamiento/GraficaPro.h"
+#include "Pantallas/Aislamiento/TarjetasPro.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/Colocacion.h"
+#include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 #include "Pantallas/Plano/Lienzo.h"
 #include "Pantallas/Plano/Plano.h"
 #include "SistemaDeDiseno/Apariencia.h"
@@ -30,7 +35,64 @@ LienzoPro::LienzoPro(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), mo
                        &EstudioFacade::verLosDosRecintosCambio})
         connect(&modelo, senal, this, &LienzoPro::revisar);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
+    // Only what the card shows rebuilds it: a rebuild on every pointer move over the plan
+    // would take a half-typed entry away from the user.
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
+                       &EstudioFacade::seleccionCambio, &EstudioFacade::tarjetaCambio, &EstudioFacade::tarjetaCerradaCambio,
+                       &EstudioFacade::midiendoProCambio, &EstudioFacade::pantallaDeTomaCambio,
+                       &EstudioFacade::tomaEnCursoCambio, &EstudioFacade::mostrandoRuidoCambio, &EstudioFacade::trazoCambio,
+                       &EstudioFacade::justoSoltoCambio, &EstudioFacade::herramientaPorVistaCambio})
+        connect(&modelo, senal, this, &LienzoPro::programarTarjeta);
+    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &LienzoPro::programarTarjeta);
     revisar();
+    rehacerTarjeta();
+}
+
+CascaronDeTarjeta* LienzoPro::tarjeta() const
+{
+    return tarjeta_;
+}
+
+void LienzoPro::programarTarjeta()
+{
+    if (tarjetaPendiente_)
+        return;
+    tarjetaPendiente_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (tarjetaPendiente_)
+            rehacerTarjeta();
+    }, Qt::QueuedConnection);
+}
+
+void LienzoPro::rehacerTarjeta()
+{
+    tarjetaPendiente_ = false;
+    if (tarjeta_) {
+        tarjeta_->hide();
+        tarjeta_->deleteLater();
+        tarjeta_ = nullptr;
+    }
+    // A torn-off card floats in its own window.
+    if (modelo.tarjetaSuelta() && !modelo.arrastrandoTarjeta())
+        return;
+    tarjeta_ = TarjetasPro::tarjeta(modelo, std::max(height() - 24, 160), false, this);
+    if (!tarjeta_)
+        return;
+    tarjeta_->alSacar = [this](QPointF inicio, QPointF pantalla, bool fin) {
+        VentanaDeTarjeta::arrastrar(modelo, inicio, pantalla, fin);
+    };
+    colocarTarjeta();
+    tarjeta_->show();
+    tarjeta_->raise();
+}
+
+void LienzoPro::colocarTarjeta()
+{
+    if (!tarjeta_)
+        return;
+    tarjeta_->adjustSize();
+    const auto c = Tarjetas::colocar(Tarjeta::Ancla::esquina(), QRectF(rect()), std::nullopt, true, tarjeta_->height());
+    tarjeta_->move(int(c.x), int(c.y));
 }
 
 bool LienzoPro::toca(const Proyecto* proyecto, Vista vista)
@@ -98,6 +160,8 @@ void LienzoPro::revisar()
     for (QWidget* w : {arriba_, abajo_})
         if (w)
             w->show();
+    if (tarjeta_)
+        tarjeta_->raise();
     update();
 }
 
@@ -115,6 +179,7 @@ void LienzoPro::colocar()
 void LienzoPro::resizeEvent(QResizeEvent*)
 {
     colocar();
+    programarTarjeta();
 }
 
 void LienzoPro::paintEvent(QPaintEvent*)

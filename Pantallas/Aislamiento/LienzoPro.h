@@ -3,8 +3,10 @@
 // band level panel, the results chart, the wall cross-section or the ordinary room plan,
 // by view and job. Stateless: it swaps its child when the model asks for another.
 
+#include <QPointer>
 #include <QWidget>
 
+class CascaronDeTarjeta;
 class EstudioFacade;
 struct Proyecto;
 class Vista;
@@ -21,6 +23,8 @@ public:
     static Contenido elegir(const EstudioFacade& modelo);
 
     Contenido contenido() const { return contenido_; }
+    // The insulation card docked in the canvas, when the model shows one.
+    CascaronDeTarjeta* tarjeta() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -29,9 +33,14 @@ protected:
 private:
     void revisar();
     void colocar();
+    void programarTarjeta();
+    void rehacerTarjeta();
+    void colocarTarjeta();
 
     EstudioFacade& modelo;
     Contenido contenido_ = Contenido::nada;
     QWidget* arriba_ = nullptr;
     QWidget* abajo_ = nullptr;  // the band level panel under the two rooms while measuring
+    QPointer<CascaronDeTarjeta> tarjeta_;
+    bool tarjetaPendiente_ = false;
 };

@@ -239,18 +239,8 @@ void agregarCapaPropia(EstudioFacade& estudio)
         return;
     }
     const Prediccion::Capa capa = std::get<Prediccion::Capa>(leida);
-    const EstudioFacade::Abierto* activo = estudio.activo();
-    if (!activo)
-        return;
-    // The study model has no build-up edit yet: the layer goes into the active project's
-    // separating element the way an edit does (written back, marked, saved later).
-    EstudioFacade::Abierto tab = *activo;
-    if (!tab.proyecto.muro)
-        tab.proyecto.muro = Prediccion::Elemento{};
-    tab.proyecto.muro->capas.push_back(capa);
-    tab.sucio = true;
-    estudio.ponerActivo(tab);
-    estudio.programarGuardado();
+    estudio.cambiarMuro(Idioma::formato(QStringLiteral("Agregó %@"), {capa.nombre.toLower()}),
+                        [&capa](Prediccion::Elemento& muro) { muro.capas.push_back(capa); });
 }
 
 QString elegirPaquete(QWidget* padre)

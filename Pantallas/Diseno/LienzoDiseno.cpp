@@ -196,26 +196,12 @@ void LienzoDiseno::rehacerTarjeta()
     tarjeta_ = tarjetaDeDiseno(modelo_, std::max(height() - altoDeBarra - 24, 160.0), false, this);
     if (!tarjeta_)
         return;
-    tarjeta_->alSacar = [this](QPointF inicio, QPointF pantalla, bool fin) { sacarTarjeta(inicio, pantalla, fin); };
+    tarjeta_->alSacar = [this](QPointF inicio, QPointF pantalla, bool fin) {
+        VentanaDeTarjeta::arrastrar(modelo_, inicio, pantalla, fin);
+    };
     colocarTarjeta();
     tarjeta_->show();
     tarjeta_->raise();
-}
-
-void LienzoDiseno::sacarTarjeta(QPointF inicio, QPointF pantalla, bool fin)
-{
-    if (fin) {
-        modelo_.ponerArrastrandoTarjeta(false);
-        return;
-    }
-    // The pointer keeps its offset inside the card.
-    const QPoint arriba = (pantalla - inicio).toPoint();
-    if (modelo_.arrastrandoTarjeta()) {
-        VentanaDeTarjeta::mover(arriba);
-        return;
-    }
-    modelo_.ponerArrastrandoTarjeta(true);
-    VentanaDeTarjeta::sacar(modelo_, arriba);
 }
 
 void LienzoDiseno::colocarTarjeta()

@@ -1,6 +1,7 @@
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Aislamiento/TarjetasPro.h"
 #include "Pantallas/Diseno/TarjetaDeDiseno.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
@@ -73,6 +74,22 @@ void VentanaDeTarjeta::mover(QPoint arriba)
         unica()->move(arriba);
 }
 
+void VentanaDeTarjeta::arrastrar(EstudioFacade& modelo, QPointF inicio, QPointF pantalla, bool fin)
+{
+    if (fin) {
+        modelo.ponerArrastrandoTarjeta(false);
+        return;
+    }
+    // The pointer keeps its offset inside the card.
+    const QPoint arriba = (pantalla - inicio).toPoint();
+    if (modelo.arrastrandoTarjeta()) {
+        mover(arriba);
+        return;
+    }
+    modelo.ponerArrastrandoTarjeta(true);
+    sacar(modelo, arriba);
+}
+
 void VentanaDeTarjeta::rehacer()
 {
     if (programador_)
@@ -82,6 +99,8 @@ void VentanaDeTarjeta::rehacer()
         tarjeta_->deleteLater();
     }
     tarjeta_ = tarjetaDeDiseno(modelo_, 640, true, this);
+    if (!tarjeta_)
+        tarjeta_ = TarjetasPro::tarjeta(modelo_, 640, true, this);
     if (!tarjeta_) {
         CascaronDeTarjeta::Datos datos;
         datos.titulo = QStringLiteral("Nada elegido");

@@ -4,6 +4,7 @@
 // whose top edge stays put while the card grows or shrinks. One for the whole program;
 // whether the card floats lives in the study model.
 
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,6 +21,9 @@ public:
     static void anclar(EstudioFacade& modelo);
     // Moves the floating window while a tear-off drag goes on.
     static void mover(QPoint arriba);
+    // A docked card's title-bar drag (`CascaronDeTarjeta::alSacar`): the first step tears
+    // the card off, the following ones move it with the pointer, `fin` ends the drag.
+    static void arrastrar(EstudioFacade& modelo, QPointF inicio, QPointF pantalla, bool fin);
     // The window, once a card has been torn off.
     static VentanaDeTarjeta* actual();
 

@@ -1,0 +1,654 @@
+// The insulation cards driven as a user drives them: the header and next step of each
+// job, the separating element's fields, the position counts, the measurement steps and
+// their footer, the layer list and the requirements the results are compared with.
+
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Aislamiento/Resultados.h"
+#include "Dominio/Pasos/Ejemplos.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Aislamiento/FilasPro.h"
+#include "Pantallas/Aislamiento/LienzoPro.h"
+#include "Pantallas/Aislamiento/TarjetasPro.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/Interruptor.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "tests/estudio/MotorDePrueba.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using Q = Aislamiento::QueSeMide;
+using Tipo = TarjetasPro::Tipo;
+
+Q_DECLARE_METATYPE(Proyecto)
+Q_DECLARE_METATYPE(std::optional<Q>)
+Q_DECLARE_METATYPE(Tipo)
+Q_DECLARE_METATYPE(EstudioFacade::CuentaPro)
+Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace {
+
+void asentar()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+NivelMedido nivelEn(qint64 posicion)
+{
+    NivelMedido n;
+    n.posicion = posicion;
+    n.niveles = Aislamiento::ListaDeTercios(21, 60.0);
+    return n;
+}
+
+// A box room of floor 1 × 1 m: its volume is its height.
+Recinto caja(double volumen)
+{
+    Recinto r;
+    r.vertices = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    r.alto = volumen;
+    return r;
+}
+
+Proyecto aereo(size_t emisores, size_t receptores, size_t esquinas, double volumenDelReceptor, bool ruido = false)
+{
+    Proyecto p = EjemplosPro::aereo();
+    p.recintos.resize(2);
+    p.recintos[1] = caja(volumenDelReceptor);
+    MedicionDeAislamiento m;
+    m.posicionesEmisor = 3;
+    m.posicionesReceptor = 5;
+    for (size_t i = 0; i < emisores; ++i)
+        m.emisor.push_back(nivelEn(qint64(i + 1)));
+    for (size_t i = 0; i < receptores; ++i)
+        m.receptor.push_back(nivelEn(qint64(i + 1)));
+    for (size_t i = 0; i < esquinas; ++i)
+        m.esquinas.push_back(nivelEn(qint64(i + 1)));
+    if (ruido)
+        m.ruido = Aislamiento::ListaDeTercios(21, 20.0);
+    p.aislamiento = m;
+    return p;
+}
+
+Proyecto impacto(std::vector<qint64> posiciones, qint64 planeadas = 4)
+{
+    Proyecto p = EjemplosPro::impacto();
+    MedicionDeImpacto m;
+    m.posicionesDeMaquina = planeadas;
+    for (qint64 n : posiciones)
+        m.golpes.push_back(nivelEn(n));
+    p.impacto = m;
+    return p;
+}
+
+Proyecto oficina(bool fuente, size_t puntos, bool ruido, std::vector<qint64> medidos)
+{
+    Proyecto p = EjemplosPro::oficina();
+    MedicionDeOficina o;
+    if (fuente)
+        o.fuente = Punto{0, 0};
+    for (size_t i = 0; i < puntos; ++i)
+        o.recorrido.push_back(Punto{2.0 + double(i), 0});
+    if (ruido)
+        o.ruidoA = 40;
+    for (qint64 i : medidos)
+        o.medidos[i] = PuntoDeOficina{};
+    p.oficina = o;
+    return p;
+}
+
+// The study model with one project open, and the card content built on it.
+struct Banco {
+    QTemporaryDir carpeta;
+    std::unique_ptr<EstudioFacade> modelo;
+    std::unique_ptr<QWidget> vista;
+
+    explicit Banco(const Proyecto& p, Vista v = Vista::recinto)
+    {
+        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+        modelo = std::make_unique<EstudioFacade>();
+        modelo->abrir(p, std::nullopt);
+        modelo->ponerVista(v);
+    }
+    const Proyecto& proyecto() const { return *modelo->proyecto(); }
+    QWidget* cuerpo(Tipo tipo, int pestana = 0)
+    {
+        vista.reset();
+        vista.reset(TarjetasPro::cuerpo(*modelo, tipo, pestana, nullptr));
+        vista->resize(300, 900);
+        vista->show();
+        asentar();
+        return vista.get();
+    }
+    template <class T>
+    T* hijo(const QString& nombre) const
+    {
+        T* w = vista->findChild<T*>(nombre);
+        if (!w)
+            qWarning() << "falta" << nombre;
+        return w;
+    }
+    // Every text the card shows, translated, one per line.
+    QString textos() const
+    {
+        QStringList t;
+        for (const QLabel* l : vista->findChildren<QLabel*>())
+            t << l->text();
+        // Rows paint their label and value themselves.
+        for (const Renglon* r : vista->findChildren<Renglon*>()) {
+            const auto [etiqueta, valor] = r->mostrados(1000);
+            t << etiqueta + QStringLiteral(" · ") + valor;
+        }
+        return t.join(QLatin1Char('\n'));
+    }
+    size_t historial() const { return proyecto().historial.size(); }
+};
+
+void escribirYConfirmar(QLineEdit* campo, const QString& texto)
+{
+    campo->setFocus();
+    campo->selectAll();
+    QTest::keyClicks(campo, texto);
+    QTest::keyClick(campo, Qt::Key_Return);
+    asentar();
+}
+
+} // namespace
+
+class PruebaTarjetasPro : public QObject {
+    Q_OBJECT
+
+private slots:
+    void siguientePaso_data()
+    {
+        QTest::addColumn<Proyecto>("proyecto");
+        QTest::addColumn<std::optional<Q>>("paso");
+        QTest::addColumn<QString>("texto");
+        Proyecto sinRegistro = EjemplosPro::aereo();
+        sinRegistro.aislamiento.reset();
+        QTest::newRow("aéreo sin registro") << sinRegistro << std::optional(Q::emisor(1))
+                                            << QStringLiteral("Medir el emisor · posición 1 de 3");
+        QTest::newRow("tres emisores") << aereo(3, 0, 0, 50) << std::optional(Q::receptor(1))
+                                       << QStringLiteral("Medir el receptor · posición 1 de 5");
+        QTest::newRow("receptor chico: esquinas") << aereo(3, 5, 0, 24.9) << std::optional(Q::esquina(1))
+                                                  << QStringLiteral("Medir la esquina 1 de 2");
+        QTest::newRow("segunda esquina") << aereo(3, 5, 1, 24.9) << std::optional(Q::esquina(2))
+                                         << QStringLiteral("Medir la esquina 2 de 2");
+        QTest::newRow("25 m³ justos: sin esquinas") << aereo(3, 5, 0, 25) << std::optional(Q::de(Q::Caso::ruidoReceptor))
+                                                    << QStringLiteral("Medir el ruido de fondo del receptor");
+        QTest::newRow("falta la reverberación") << aereo(3, 5, 2, 24.9, true)
+                                                << std::optional(Q::de(Q::Caso::reverberacionReceptor))
+                                                << QStringLiteral("Medir la reverberación del receptor");
+        // A skipped machine position is what is missing, not one past the count.
+        QTest::newRow("golpeteo 1, 1 y 3") << impacto({1, 1, 3}) << std::optional(Q::golpeteo(2))
+                                           << QStringLiteral("Medir con la máquina en la 2 de 4");
+        QTest::newRow("golpeteo 2 y 3") << impacto({2, 3}) << std::optional(Q::golpeteo(1))
+                                        << QStringLiteral("Medir con la máquina en la 1 de 4");
+        QTest::newRow("golpeteo sin medir") << impacto({}) << std::optional(Q::golpeteo(1))
+                                            << QStringLiteral("Medir con la máquina en la 1 de 4");
+        QTest::newRow("golpeteo completo") << impacto({1, 2, 3, 4}) << std::optional(Q::de(Q::Caso::ruidoAbajo))
+                                           << QStringLiteral("Medir el ruido de fondo abajo");
+        QTest::newRow("posición fuera del plan") << impacto({1, 2, 5}) << std::optional(Q::golpeteo(3))
+                                                 << QStringLiteral("Medir con la máquina en la 3 de 4");
+        QTest::newRow("oficina sin quien habla") << oficina(false, 5, false, {}) << std::optional<Q>() << QString();
+        QTest::newRow("oficina sin recorrido") << oficina(true, 0, false, {}) << std::optional<Q>() << QString();
+        QTest::newRow("oficina sin ruido") << oficina(true, 5, false, {}) << std::optional(Q::de(Q::Caso::ruidoDeOficina))
+                                           << QStringLiteral("Medir el ruido de fondo");
+        QTest::newRow("oficina 0 y 2 medidos") << oficina(true, 5, true, {0, 2}) << std::optional(Q::puntoDelRecorrido(1))
+                                               << QStringLiteral("Medir el punto 2 de 5");
+        QTest::newRow("oficina completa") << oficina(true, 2, true, {0, 1}) << std::optional<Q>() << QString();
+        QTest::newRow("predicción") << EjemplosPro::prediccion() << std::optional<Q>() << QString();
+    }
+    void siguientePaso()
+    {
+        QFETCH(Proyecto, proyecto);
+        QFETCH(std::optional<Q>, paso);
+        QFETCH(QString, texto);
+        const auto s = TarjetasPro::siguiente(proyecto);
+        QCOMPARE(s ? std::optional(s->que) : std::nullopt, paso);
+        if (s)
+            QCOMPARE(s->texto, texto);
+    }
+
+    void encabezado_data()
+    {
+        QTest::addColumn<Proyecto>("proyecto");
+        QTest::addColumn<Tipo>("tipo");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("subtitulo");
+        QTest::addColumn<QStringList>("pestanas");
+        Proyecto sinNombre = EjemplosPro::aereo();
+        sinNombre.elemento->nombre.clear();
+        Proyecto losaSinElemento = EjemplosPro::impacto();
+        losaSinElemento.elemento.reset();
+        Proyecto sinMuro = EjemplosPro::prediccion();
+        sinMuro.muro.reset();
+        const QStringList datos{QStringLiteral("Datos"), QStringLiteral("Flancos"), QStringLiteral("Qué es")};
+        QTest::newRow("elemento sin nombre") << sinNombre << Tipo::elemento << QString() << QStringLiteral("Elemento separador")
+                                             << datos;
+        QTest::newRow("losa sin elemento") << losaSinElemento << Tipo::elemento << QStringLiteral("Losa")
+                                           << QStringLiteral("Lo que separa arriba de abajo") << datos;
+        QTest::newRow("recintos de impacto") << EjemplosPro::impacto() << Tipo::recintosPro << QStringLiteral("Arriba y abajo")
+                                             << QStringLiteral("ISO 16283-2") << QStringList();
+        QTest::newRow("recorrido") << oficina(true, 7, false, {}) << Tipo::medicionPro << QStringLiteral("Recorrido")
+                                   << QStringLiteral("ISO 3382-3 · 7 puntos") << QStringList();
+        QTest::newRow("resultado de oficina") << EjemplosPro::oficina() << Tipo::resultadoPro
+                                              << QStringLiteral("Distancia de distracción") << QStringLiteral("ISO 3382-3")
+                                              << QStringList{QStringLiteral("Resultado"), QStringLiteral("Puntos")};
+        QTest::newRow("capas sin muro") << sinMuro << Tipo::capas << QStringLiteral("Muro")
+                                        << QStringLiteral("Predicción ISO 12354")
+                                        << QStringList{QStringLiteral("Capas"), QStringLiteral("Predicción"),
+                                                       QStringLiteral("En obra")};
+        QTest::newRow("predicción sin muro") << sinMuro << Tipo::resultadoPro << QStringLiteral("Predicción")
+                                             << QStringLiteral("Predicción ISO 12354")
+                                             << QStringList{QStringLiteral("Predicción"), QStringLiteral("En obra")};
+    }
+    void encabezado()
+    {
+        QFETCH(Proyecto, proyecto);
+        QFETCH(Tipo, tipo);
+        QFETCH(QString, titulo);
+        QFETCH(QString, subtitulo);
+        QFETCH(QStringList, pestanas);
+        const TarjetasPro::Datos d = TarjetasPro::datos(tipo, proyecto);
+        QCOMPARE(d.titulo, titulo);
+        QCOMPARE(d.subtitulo.value_or(QString()), subtitulo);
+        QCOMPARE(d.pestanas, pestanas);
+    }
+
+    // Typing a description records nothing; Return or leaving the field records one entry.
+    void descripcionSeConfirmaUnaVez()
+    {
+        Banco b(EjemplosPro::aereo());
+        b.cuerpo(Tipo::elemento);
+        auto* campo = b.hijo<CampoDeTexto>(QStringLiteral("descripcion"));
+        QVERIFY(campo);
+        const size_t antes = b.historial();
+        QLineEdit* edicion = campo->edicion();
+        edicion->setFocus();
+        edicion->selectAll();
+        QTest::keyClicks(edicion, QStringLiteral("Tabique doble"));
+        asentar();
+        QCOMPARE(b.historial(), antes);
+        QTest::keyClick(edicion, Qt::Key_Return);
+        asentar();
+        QCOMPARE(b.historial(), antes + 1);
+        QCOMPARE(b.proyecto().elemento->descripcion, QStringLiteral("Tabique doble"));
+        QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Cambió el elemento"));
+        QCOMPARE(b.proyecto().historial.back().detalle, QStringLiteral("elemento"));
+        QVERIFY(b.modelo->activo()->sucio);
+
+        // Return again without a change records nothing.
+        QTest::keyClick(edicion, Qt::Key_Return);
+        asentar();
+        QCOMPARE(b.historial(), antes + 1);
+
+        // Leaving the field commits what was typed.
+        QTest::keyClicks(edicion, QStringLiteral(" 14 cm"));
+        auto* area = b.hijo<CampoNumerico>(QStringLiteral("superficie"));
+        area->edicion()->setFocus();
+        asentar();
+        QCOMPARE(b.historial(), antes + 2);
+        QCOMPARE(b.proyecto().elemento->descripcion, QStringLiteral("Tabique doble 14 cm"));
+    }
+
+    void camposDelElemento_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<double>("area");
+        QTest::addColumn<std::optional<double>>("masa");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("superficie mínima") << QStringLiteral("superficie") << QStringLiteral("0.2") << 0.5
+                                           << std::optional<double>(215) << QStringLiteral("Superficie a 0.2 m²");
+        QTest::newRow("superficie con coma") << QStringLiteral("superficie") << QStringLiteral("12,5") << 12.5
+                                             << std::optional<double>(215) << QStringLiteral("Superficie a 12.5 m²");
+        QTest::newRow("masa con decimales") << QStringLiteral("masa") << QStringLiteral("215.7") << -1.0
+                                            << std::optional<double>(215.7) << QStringLiteral("Masa a 215 kg/m²");
+        QTest::newRow("masa cero la quita") << QStringLiteral("masa") << QStringLiteral("0") << -1.0
+                                            << std::optional<double>() << QStringLiteral("Masa a 0 kg/m²");
+        QTest::newRow("masa negativa la quita") << QStringLiteral("masa") << QStringLiteral("-3") << -1.0
+                                                << std::optional<double>() << QStringLiteral("Masa a -3 kg/m²");
+    }
+    void camposDelElemento()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, entrada);
+        QFETCH(double, area);
+        QFETCH(std::optional<double>, masa);
+        QFETCH(QString, titulo);
+        Proyecto p = EjemplosPro::aereo();
+        p.elemento->masa = 215;
+        Banco b(p);
+        b.cuerpo(Tipo::elemento);
+        const double areaAntes = p.elemento->area;
+        escribirYConfirmar(b.hijo<CampoNumerico>(campo)->edicion(), entrada);
+        QCOMPARE(b.proyecto().elemento->area, area < 0 ? areaAntes : area);
+        QCOMPARE(b.proyecto().elemento->masa, masa);
+        QCOMPARE(b.proyecto().historial.back().titulo, titulo);
+    }
+
+    void flancos_data()
+    {
+        QTest::addColumn<QString>("interruptor");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("losa") << QStringLiteral("Losa continua") << QStringLiteral("Losa");
+        QTest::newRow("fachada") << QStringLiteral("Fachada continua") << QStringLiteral("Fachada");
+        QTest::newRow("ducto") << QStringLiteral("Ducto compartido") << QStringLiteral("ducto compartido");
+    }
+    void flancos()
+    {
+        QFETCH(QString, interruptor);
+        QFETCH(QString, titulo);
+        Proyecto p = EjemplosPro::aereo();
+        p.elemento->losaContinua = p.elemento->fachadaContinua = p.elemento->ductoCompartido = false;
+        Banco b(p);
+        b.cuerpo(Tipo::elemento, 1);
+        auto* s = b.hijo<Interruptor>(interruptor);
+        QVERIFY(s);
+        QTest::mouseClick(s, Qt::LeftButton);
+        asentar();
+        const ElementoSeparador& e = *b.proyecto().elemento;
+        QCOMPARE(int(e.losaContinua) + int(e.fachadaContinua) + int(e.ductoCompartido), 1);
+        const QString hecho = b.proyecto().historial.back().titulo;
+        QVERIFY2(hecho.contains(titulo), qPrintable(hecho));
+        QVERIFY(!hecho.contains(QStringLiteral("cortada")) && !hecho.startsWith(QStringLiteral("Sin")));
+    }
+
+    void cuentas_data()
+    {
+        QTest::addColumn<Proyecto>("proyecto");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<EstudioFacade::CuentaPro>("cuenta");
+        QTest::addColumn<qint64>("guardada");
+        Proyecto sinRegistro = EjemplosPro::aereo();
+        sinRegistro.aislamiento.reset();
+        using C = EstudioFacade::CuentaPro;
+        QTest::newRow("emisor 2") << sinRegistro << QStringLiteral("En el emisor") << QStringLiteral("2") << C::emisor << qint64(3);
+        QTest::newRow("emisor 4.9") << sinRegistro << QStringLiteral("En el emisor") << QStringLiteral("4.9") << C::emisor << qint64(4);
+        QTest::newRow("emisor 25") << sinRegistro << QStringLiteral("En el emisor") << QStringLiteral("25") << C::emisor << qint64(10);
+        QTest::newRow("receptor 4") << sinRegistro << QStringLiteral("En el receptor") << QStringLiteral("4") << C::receptor << qint64(5);
+        QTest::newRow("máquina 3") << impacto({}) << QStringLiteral("Arriba") << QStringLiteral("3") << C::maquina << qint64(4);
+        QTest::newRow("máquina 7") << impacto({}) << QStringLiteral("Arriba") << QStringLiteral("7") << C::maquina << qint64(7);
+    }
+    void cuentas()
+    {
+        QFETCH(Proyecto, proyecto);
+        QFETCH(QString, campo);
+        QFETCH(QString, entrada);
+        QFETCH(EstudioFacade::CuentaPro, cuenta);
+        QFETCH(qint64, guardada);
+        Banco b(proyecto);
+        b.cuerpo(Tipo::medicionPro);
+        const size_t antes = b.historial();
+        escribirYConfirmar(b.hijo<CampoNumerico>(campo)->edicion(), entrada);
+        const Proyecto& p = b.proyecto();
+        using C = EstudioFacade::CuentaPro;
+        const qint64 leida = cuenta == C::maquina ? p.impacto->posicionesDeMaquina
+            : cuenta == C::emisor                 ? p.aislamiento->posicionesEmisor
+                                                  : p.aislamiento->posicionesReceptor;
+        QCOMPARE(leida, guardada);
+        // The other count of a new record keeps its default; no history entry.
+        if (cuenta == C::emisor)
+            QCOMPARE(p.aislamiento->posicionesReceptor, qint64(5));
+        QCOMPARE(b.historial(), antes);
+        QVERIFY(b.modelo->activo()->sucio);
+    }
+
+    void cuentaRechazaLoQueNoEsNumero()
+    {
+        QCOMPARE(EstudioFacade::cuentaPro(EstudioFacade::CuentaPro::receptor, std::nan("")), qint64(5));
+        QCOMPARE(EstudioFacade::cuentaPro(EstudioFacade::CuentaPro::emisor, 1e300), qint64(10));
+    }
+
+    // A step row starts its measurement; while it runs the rows go inert, the footer shows
+    // the step and "Parar", and "Parar" ends it.
+    void pasoDesdeLaTarjeta()
+    {
+        Proyecto p = EjemplosPro::aereo();
+        p.aislamiento.reset();
+        Banco b(p, Vista::medicion);
+        auto motor = std::make_shared<MotorDePrueba>();
+        motor->retener = true;
+        b.modelo->ponerMotorPro(motor);
+        b.cuerpo(Tipo::medicionPro);
+        auto* fila = b.hijo<TarjetasPro::PasoPro>(QStringLiteral("Nivel en el receptor"));
+        QVERIFY(fila && fila->sePuedeMedir());
+        QCOMPARE(fila->toolTip(), QStringLiteral("Medir: Nivel en el receptor"));
+        QTest::mouseClick(fila, Qt::LeftButton);
+        asentar();
+        QVERIFY(b.modelo->midiendoPro());
+        QVERIFY(b.modelo->midiendoPro()->texto.contains(QStringLiteral("receptor")));
+
+        b.cuerpo(Tipo::medicionPro);
+        for (auto* f : b.vista->findChildren<TarjetasPro::PasoPro*>()) {
+            QVERIFY(!f->sePuedeMedir());
+            QCOMPARE(f->toolTip(), QStringLiteral("Espera a que termine la medición en curso"));
+        }
+        std::unique_ptr<QWidget> pie(TarjetasPro::pie(*b.modelo, Tipo::elemento, nullptr));
+        QVERIFY(pie);
+        auto* parar = pie->findChild<Boton*>(QStringLiteral("pararPro"));
+        QVERIFY(parar);
+        pie->show();
+        QTest::mouseClick(parar, Qt::LeftButton);
+        asentar();
+        QVERIFY(!b.modelo->midiendoPro());
+    }
+
+    void pieDeLaMedicionMideLoQueSigue()
+    {
+        Banco b(impacto({1, 1, 3}), Vista::medicion);
+        auto motor = std::make_shared<MotorDePrueba>();
+        motor->retener = true;
+        b.modelo->ponerMotorPro(motor);
+        std::unique_ptr<QWidget> pie(TarjetasPro::pie(*b.modelo, Tipo::medicionPro, nullptr));
+        auto* boton = qobject_cast<Boton*>(pie.get());
+        QVERIFY(boton);
+        QCOMPARE(boton->titulo(), QStringLiteral("Medir con la máquina en la 2 de 4"));
+        boton->show();
+        QTest::mouseClick(boton, Qt::LeftButton);
+        asentar();
+        QVERIFY(b.modelo->midiendoPro());
+        QCOMPARE(b.modelo->midiendoPro()->texto, Q::golpeteo(2).nombre());
+        b.modelo->cancelarMedicionPro();
+    }
+
+    void planearLaMedicion()
+    {
+        Proyecto p = EjemplosPro::impacto();
+        p.impacto.reset();
+        Banco b(p);
+        std::unique_ptr<QWidget> pie(TarjetasPro::pie(*b.modelo, Tipo::recintosPro, nullptr));
+        auto* boton = qobject_cast<Boton*>(pie.get());
+        QVERIFY(boton);
+        QCOMPARE(boton->titulo(), QStringLiteral("Planear la medición"));
+        boton->show();
+        QTest::mouseClick(boton, Qt::LeftButton);
+        asentar();
+        QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::medicion);
+    }
+
+    // The sample wall through the layer card's empty state.
+    void muroDeYeso()
+    {
+        Proyecto p = EjemplosPro::prediccion();
+        p.muro.reset();
+        Banco b(p, Vista::analisis);
+        b.cuerpo(Tipo::capas);
+        Boton* empezar = nullptr;
+        for (Boton* x : b.vista->findChildren<Boton*>())
+            if (x->titulo() == QStringLiteral("Empezar con un muro de yeso"))
+                empezar = x;
+        QVERIFY(empezar);
+        QTest::mouseClick(empezar, Qt::LeftButton);
+        asentar();
+        const Proyecto& q = b.proyecto();
+        QVERIFY(q.muro);
+        QCOMPARE(q.muro->capas.size(), size_t(3));
+        QVERIFY(q.muro->bastidoresDesacoplados);
+        QVERIFY(q.muro->capas[0].id != q.muro->capas[2].id);
+        QCOMPARE(q.historial.back().titulo, QStringLiteral("Empezó con un muro de yeso"));
+        QCOMPARE(q.historial.back().detalle, QStringLiteral("capas"));
+        QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::diseno);
+
+        const auto r = Aislamiento::resultadoPrediccion(q);
+        QVERIFY(r && r->rw);
+        QCOMPARE(QString::asprintf("%.1f", r->espesor), QStringLiteral("115.4"));
+        QCOMPARE(QString::asprintf("%.1f", r->masa), QStringLiteral("24.4"));
+        QCOMPARE(QString::asprintf("%.0f", TarjetasPro::coincidencia(q).value_or(0)), QStringLiteral("2788"));
+
+        b.cuerpo(Tipo::capas, 1);
+        const QString t = b.textos();
+        QVERIFY2(t.contains(QStringLiteral("11.5 cm")), qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("24.4 kg/m²")));
+        QVERIFY(t.contains(QStringLiteral("2788 Hz")));
+    }
+
+    void espesorDeUnaCapa_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<double>("espesor");
+        QTest::addColumn<QString>("masa");
+        QTest::addColumn<QString>("titulo");  // empty: nothing recorded
+        QTest::newRow("25 mm") << QStringLiteral("25") << 25.0 << QStringLiteral("20.47") << QStringLiteral("Yeso 13 mm a 25 mm");
+        QTest::newRow("cero sube a 1") << QStringLiteral("0") << 1.0 << QStringLiteral("0.82") << QStringLiteral("Yeso 13 mm a 1 mm");
+        QTest::newRow("800 baja a 500") << QStringLiteral("800") << 500.0 << QStringLiteral("409.45")
+                                        << QStringLiteral("Yeso 13 mm a 500 mm");
+        QTest::newRow("el mismo valor") << QStringLiteral("12.7") << 12.7 << QStringLiteral("10.40") << QString();
+    }
+    void espesorDeUnaCapa()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(double, espesor);
+        QFETCH(QString, masa);
+        QFETCH(QString, titulo);
+        Proyecto p = EjemplosPro::prediccion();
+        p.muro.reset();
+        Banco b(p, Vista::diseno);
+        b.modelo->muroDeEjemplo();
+        b.cuerpo(Tipo::capas);
+        const size_t antes = b.historial();
+        auto* fila = b.hijo<QWidget>(QStringLiteral("capa0"));
+        QVERIFY(fila);
+        escribirYConfirmar(fila->findChild<CampoNumerico*>(QStringLiteral("espesor"))->edicion(), entrada);
+        const Prediccion::Capa& c = b.proyecto().muro->capas[0];
+        QCOMPARE(c.espesorMM, espesor);
+        QCOMPARE(QString::asprintf("%.2f", c.masaSuperficial), masa);
+        QCOMPARE(b.historial(), antes + (titulo.isEmpty() ? 0 : 1));
+        if (!titulo.isEmpty())
+            QCOMPARE(b.proyecto().historial.back().titulo, titulo);
+    }
+
+    void moverYQuitarCapas()
+    {
+        Proyecto p = EjemplosPro::prediccion();
+        p.muro.reset();
+        Banco b(p, Vista::diseno);
+        b.modelo->muroDeEjemplo();
+        b.cuerpo(Tipo::capas);
+        const auto ids = [&] {
+            std::vector<QUuid> v;
+            for (const auto& c : b.proyecto().muro->capas)
+                v.push_back(c.id);
+            return v;
+        };
+        const std::vector<QUuid> antes = ids();
+        auto control = [&](int fila, const QString& nombre) {
+            return b.hijo<QWidget>(QStringLiteral("capa%1").arg(fila))->findChild<Tocable*>(nombre);
+        };
+        QVERIFY(!control(0, QStringLiteral("Subir la capa"))->isEnabled());
+        QVERIFY(!control(2, QStringLiteral("Bajar la capa"))->isEnabled());
+        QTest::mouseClick(control(1, QStringLiteral("Subir la capa")), Qt::LeftButton);
+        asentar();
+        QCOMPARE(ids(), (std::vector<QUuid>{antes[1], antes[0], antes[2]}));
+        QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Subió lana mineral 90 mm"));
+        b.cuerpo(Tipo::capas);
+        QTest::mouseClick(control(2, QStringLiteral("Quitar la capa")), Qt::LeftButton);
+        asentar();
+        QCOMPARE(ids(), (std::vector<QUuid>{antes[1], antes[0]}));
+        QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Quitó yeso 13 mm"));
+        b.cuerpo(Tipo::capas);
+        auto* desacoplados = b.hijo<Interruptor>(QStringLiteral("Desacoplados"));
+        QTest::mouseClick(desacoplados, Qt::LeftButton);
+        asentar();
+        QVERIFY(!b.proyecto().muro->bastidoresDesacoplados);
+        QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Un solo bastidor"));
+    }
+
+    void cambiarMuroSinMuroUsaElElemento()
+    {
+        Proyecto p = EjemplosPro::prediccion();
+        p.muro.reset();
+        p.elemento = ElementoSeparador{};
+        p.elemento->nombre = QStringLiteral("Tabique norte");
+        Banco b(p, Vista::diseno);
+        const size_t antes = b.historial();
+        b.modelo->cambiarMuro(QStringLiteral("prueba"), [](Prediccion::Elemento&) {});
+        QCOMPARE(b.proyecto().muro->nombre, QStringLiteral("Tabique norte"));
+        QVERIFY(b.proyecto().muro->bastidoresDesacoplados);
+        QVERIFY(b.proyecto().muro->capas.empty());
+        QCOMPARE(b.historial(), antes + 1);
+        QVERIFY(!b.proyecto().historial.back().instantanea);
+    }
+
+    // Choosing other requirements changes the rows the result card compares against.
+    void requisitosElegidos()
+    {
+        Banco b(EjemplosPro::aereo(), Vista::analisis);
+        b.cuerpo(Tipo::resultadoPro);
+        const auto filas = [&] { return b.vista->findChildren<Renglon*>().size(); };
+        const qsizetype todas = filas();
+        QVERIFY(todas > 1);
+        Exigencia propia;
+        propia.pais = QStringLiteral("Propio");
+        propia.norma = QStringLiteral("Contrato");
+        propia.familia = FamiliaDeNormas::iso;
+        propia.aereoMinimo = 90;
+        b.modelo->cambiarRequisitos(std::vector<QString>{Exigencia::todas().front().clave()}, propia);
+        b.cuerpo(Tipo::resultadoPro);
+        const QString t = b.textos();
+        QVERIFY2(t.contains(QStringLiteral("Propio")), qPrintable(t));
+        QVERIFY(filas() < todas);
+        bool falta = false;
+        for (Renglon* r : b.vista->findChildren<Renglon*>())
+            falta = falta || r->mostrados(400).second.startsWith(QStringLiteral("faltan"));
+        QVERIFY(falta);
+    }
+
+    void textosDeResultados()
+    {
+        QCOMPARE(TarjetasPro::veredictoDeImpacto(55), QStringLiteral("Las pisadas casi no llegan abajo."));
+        QCOMPARE(TarjetasPro::veredictoDeImpacto(60), QStringLiteral("Las pisadas se oyen abajo."));
+        QCOMPARE(TarjetasPro::veredictoDeImpacto(61), QStringLiteral("61 dB es mucho: las pisadas se oyen claro abajo."));
+        QCOMPARE(TarjetasPro::comparacionAerea(52, 52), QStringLiteral("Los dos salen de la misma curva y coinciden."));
+        QVERIFY(TarjetasPro::comparacionAerea(50, 51).contains(QStringLiteral("NNIC sale 1 punto más alto")));
+        QVERIFY(TarjetasPro::comparacionAerea(53, 50).endsWith(QStringLiteral("3 puntos más bajo porque no mira debajo de 125 Hz.")));
+    }
+
+    // The insulation canvas docks the card the model chooses, and follows it.
+    void lienzoMuestraLaTarjeta()
+    {
+        Banco b(EjemplosPro::aereo(), Vista::medicion);
+        LienzoPro lienzo(*b.modelo);
+        lienzo.resize(900, 700);
+        lienzo.show();
+        asentar();
+        QVERIFY(lienzo.tarjeta());
+        QVERIFY(lienzo.tarjeta()->findChild<TarjetasPro::PasoPro*>(QStringLiteral("Nivel en el emisor")));
+        b.modelo->ponerVista(Vista::analisis);
+        asentar();
+        QVERIFY(lienzo.tarjeta());
+        QVERIFY(lienzo.tarjeta()->findChild<QWidget*>(QStringLiteral("ExigenciasPro")));
+    }
+};
+
+QTEST_MAIN(PruebaTarjetasPro)
+#include "tst_tarjetas_pro.moc"

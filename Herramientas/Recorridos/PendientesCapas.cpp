@@ -51,33 +51,9 @@ int rw(const Proyecto* p)
     return r && r->rw ? r->rw->valor : 0;
 }
 
-// One edit of the wall build-up as the layer screens make it: the open project changed,
-// a history entry, written back and the save scheduled. Without a wall one starts empty.
-void cambiarMuro(EstudioFacade& s, const QString& titulo, const std::function<void(Prediccion::Elemento&)>& cambio)
-{
-    const EstudioFacade::Abierto* activo = s.activo();
-    if (!activo)
-        return;
-    EstudioFacade::Abierto tab = *activo;
-    Proyecto& p = tab.proyecto;
-    if (!p.muro) {
-        p.muro = Prediccion::Elemento{};
-        p.muro->nombre = p.elemento ? p.elemento->nombre : Idioma::traducir(QStringLiteral("Muro"));
-    }
-    cambio(*p.muro);
-    EventoDelHistorial evento;
-    evento.tipo = EventoDelHistorial::Tipo::cambio;
-    evento.titulo = titulo;
-    evento.detalle = QStringLiteral("capas");
-    p.historial.push_back(evento);
-    tab.sucio = true;
-    s.ponerActivo(tab);
-    s.programarGuardado();
-}
-
 void intercambiarLasDosPrimeras(EstudioFacade& s)
 {
-    cambiarMuro(s, prueba, [](Prediccion::Elemento& m) { std::swap(m.capas[0], m.capas[1]); });
+    s.cambiarMuro(prueba, [](Prediccion::Elemento& m) { std::swap(m.capas[0], m.capas[1]); });
 }
 
 Prediccion::Capa fibrocemento()
@@ -145,14 +121,14 @@ void capas(Corrida& corrida)
     if (!k) {
         faltan(corrida, {resto[1]}, QStringLiteral("el muro no tiene un panel"));
     } else {
-        cambiarMuro(s, prueba, [&](Prediccion::Elemento& m) { dobleEspesor(m.capas[*k]); });
+        s.cambiarMuro(prueba, [&](Prediccion::Elemento& m) { dobleEspesor(m.capas[*k]); });
         const int w1 = rw(s.proyecto());
         corrida.comprobar(QString::fromUtf8(resto[1]), w0 < w1,
                           QStringLiteral("Rw ") + QString::number(w0) + QStringLiteral(" → ") + QString::number(w1));
     }
 
     const Prediccion::Capa propia = fibrocemento();
-    cambiarMuro(s, prueba, [&](Prediccion::Elemento& m) { m.capas.push_back(propia); });
+    s.cambiarMuro(prueba, [&](Prediccion::Elemento& m) { m.capas.push_back(propia); });
     const Prediccion::Capa* u = nullptr;
     if (const Proyecto* p = s.proyecto(); p && p->muro && !p->muro->capas.empty())
         u = &p->muro->capas.back();

@@ -104,24 +104,6 @@ void preliminar(Corrida& corrida, const QString& p, const Proyecto& proyecto)
     corrida.comprobar(p + QStringLiteral(": sin T del receptor es D_w preliminar"), pasa, detalle);
 }
 
-// A wall edit as the layer cards make it: the wall (started from the separating element
-// when absent) changed and the change recorded in the history.
-void cambiarMuro(EstudioFacade& estudio, const QString& titulo, const std::function<void(Prediccion::Elemento&)>& cambio)
-{
-    cambiarActivo(estudio, [&](Proyecto& q) {
-        if (!q.muro) {
-            q.muro = Prediccion::Elemento{};
-            q.muro->nombre = q.elemento ? q.elemento->nombre : Idioma::traducir(QStringLiteral("Muro"));
-        }
-        cambio(*q.muro);
-        EventoDelHistorial evento;
-        evento.tipo = EventoDelHistorial::Tipo::cambio;
-        evento.titulo = titulo;
-        evento.detalle = QStringLiteral("capas");
-        q.historial.push_back(evento);
-    });
-}
-
 // One layer of the ready list added and taken away again.
 void unaCapa(Corrida& corrida, const QString& p, EstudioFacade& estudio, const Proyecto& proyecto)
 {
@@ -130,12 +112,12 @@ void unaCapa(Corrida& corrida, const QString& p, EstudioFacade& estudio, const P
         return;
     const Prediccion::Capa capa = catalogo.front();
     const size_t esperadas = (proyecto.muro ? proyecto.muro->capas.size() : 0) + 1;
-    cambiarMuro(estudio, QStringLiteral("Agregó ") + capa.nombre,
+    estudio.cambiarMuro(QStringLiteral("Agregó ") + capa.nombre,
                 [&capa](Prediccion::Elemento& muro) { muro.capas.push_back(capa); });
     const Proyecto* ahora = estudio.proyecto();
     corrida.comprobar(p + QStringLiteral(": agregar una capa"),
                       ahora && ahora->muro && ahora->muro->capas.size() == esperadas);
-    cambiarMuro(estudio, QStringLiteral("Quitó ") + capa.nombre, [](Prediccion::Elemento& muro) {
+    estudio.cambiarMuro(QStringLiteral("Quitó ") + capa.nombre, [](Prediccion::Elemento& muro) {
         if (!muro.capas.empty())
             muro.capas.pop_back();
     });

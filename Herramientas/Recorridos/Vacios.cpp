@@ -183,44 +183,6 @@ void casa(Corrida& corrida)
     }
 }
 
-// What the prediction chart's "Empezar con un muro de yeso" does: the three sample layers
-// in place of the wall's, one history entry, then the design view. The study model gets
-// this as its own verb with the insulation cards; call that once it is there.
-void muroDeEjemplo(EstudioFacade& estudio)
-{
-    if (const EstudioFacade::Abierto* abierto = estudio.activo()) {
-        const auto& catalogo = Prediccion::catalogo();
-        std::vector<Prediccion::Capa> capas;
-        for (const QString& nombre : {QStringLiteral("Yeso 13 mm"), QStringLiteral("Lana mineral 90 mm"),
-                                      QStringLiteral("Yeso 13 mm")}) {
-            const auto c = std::find_if(catalogo.begin(), catalogo.end(),
-                                        [&](const Prediccion::Capa& x) { return x.nombre == nombre; });
-            if (c == catalogo.end())
-                continue;
-            Prediccion::Capa capa = *c;
-            capa.id = QUuid::createUuid();
-            capas.push_back(std::move(capa));
-        }
-        EstudioFacade::Abierto tab = *abierto;
-        Proyecto& p = tab.proyecto;
-        if (!p.muro) {
-            p.muro = Prediccion::Elemento{};
-            p.muro->nombre = p.elemento ? p.elemento->nombre : Idioma::traducir(QStringLiteral("Muro"));
-            p.muro->bastidoresDesacoplados = true;
-        }
-        p.muro->capas = std::move(capas);
-        EventoDelHistorial evento;
-        evento.titulo = QStringLiteral("Empezó con un muro de yeso");
-        evento.detalle = QStringLiteral("capas");
-        p.historial.push_back(evento);
-        tab.sucio = true;
-        estudio.ponerActivo(tab);
-        estudio.programarGuardado();
-    }
-    if (estudio.vista() != Vista::diseno)
-        estudio.irAlPaso(Vista(Vista::diseno));
-}
-
 void prediccion(Corrida& corrida)
 {
     const QString vacia = QStringLiteral("predicción vacía: sin resultado");
@@ -239,7 +201,7 @@ void prediccion(Corrida& corrida)
     corrida.comprobar(vacia, p && !Aislamiento::resultadoPrediccion(*p),
                       p ? QString() : QStringLiteral("no se abrió el ejemplo"));
 
-    muroDeEjemplo(estudio);
+    estudio.muroDeEjemplo();
     p = estudio.proyecto();
     const auto resultado = p ? Aislamiento::resultadoPrediccion(*p) : std::nullopt;
     const auto rw = resultado ? resultado->rw : std::nullopt;

@@ -11,7 +11,6 @@
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
-#include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -196,26 +195,9 @@ void LienzoDiseno::rehacerTarjeta()
     tarjeta_ = tarjetaDeDiseno(modelo_, std::max(height() - altoDeBarra - 24, 160.0), false, this);
     if (!tarjeta_)
         return;
-    tarjeta_->alSacar = [this](QPointF inicio, QPointF pantalla, bool fin) { sacarTarjeta(inicio, pantalla, fin); };
     colocarTarjeta();
     tarjeta_->show();
     tarjeta_->raise();
-}
-
-void LienzoDiseno::sacarTarjeta(QPointF inicio, QPointF pantalla, bool fin)
-{
-    if (fin) {
-        modelo_.ponerArrastrandoTarjeta(false);
-        return;
-    }
-    // The pointer keeps its offset inside the card.
-    const QPoint arriba = (pantalla - inicio).toPoint();
-    if (modelo_.arrastrandoTarjeta()) {
-        VentanaDeTarjeta::mover(arriba);
-        return;
-    }
-    modelo_.ponerArrastrandoTarjeta(true);
-    VentanaDeTarjeta::sacar(modelo_, arriba);
 }
 
 void LienzoDiseno::colocarTarjeta()

@@ -57,7 +57,6 @@ protected:
 private:
     void seguirPestana();
     void colocarTarjeta();
-    void sacarTarjeta(QPointF inicio, QPointF pantalla, bool fin);
 
     EstudioFacade& modelo_;
     BarraDeDiseno* barra_;

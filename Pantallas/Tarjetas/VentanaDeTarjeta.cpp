@@ -1,8 +1,8 @@
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 
 #include "Negocio/Estudio/EstudioFacade.h"
-#include "Pantallas/Diseno/TarjetaDeDiseno.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
@@ -79,7 +79,7 @@ void VentanaDeTarjeta::rehacer()
         tarjeta_->hide();
         tarjeta_->deleteLater();
     }
-    tarjeta_ = tarjetaDeDiseno(modelo_, 640, true, this);
+    tarjeta_ = TarjetaDeEleccion::crear(modelo_, std::nullopt, 640, true, this);
     if (!tarjeta_) {
         CascaronDeTarjeta::Datos datos;
         datos.titulo = QStringLiteral("Nada elegido");

@@ -10,11 +10,9 @@
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Fichas.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
-#include <QLineEdit>
 #include <QPainter>
 
 namespace Tarjetas {
@@ -120,9 +118,7 @@ void ColocadorDeTarjeta::rehacer()
     // and not yet committed keeps its card until it commits.
     if (tarjeta_ && modelo_.arrastrandoTarjeta())
         return;
-    auto* escribiendo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (tarjeta_ && escribiendo && escribiendo->isModified() && tarjeta_->isAncestorOf(escribiendo) && tocaMostrar()
-        && tipoMostrado_ == modelo_.tarjeta()->tipo) {
+    if (TarjetaDeEleccion::escribiendoEn(tarjeta_) && tocaMostrar() && tipoMostrado_ == modelo_.tarjeta()->tipo) {
         colocar();
         return;
     }

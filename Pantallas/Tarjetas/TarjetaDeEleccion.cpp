@@ -17,6 +17,8 @@
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -348,6 +350,12 @@ void sacar(EstudioFacade& modelo, QPointF inicio, QPointF pantalla, bool fin)
     }
     modelo.ponerArrastrandoTarjeta(true);
     VentanaDeTarjeta::sacar(modelo, arriba);
+}
+
+bool escribiendoEn(const QWidget* tarjeta)
+{
+    const auto* campo = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+    return tarjeta && campo && campo->isModified() && tarjeta->isAncestorOf(campo);
 }
 
 CascaronDeTarjeta* crear(EstudioFacade& modelo, std::optional<Tarjetas::Flecha> flecha, double altoMaximo, bool suelta,

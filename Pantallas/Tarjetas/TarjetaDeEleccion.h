@@ -43,6 +43,10 @@ void cerrar(EstudioFacade& modelo, bool suelta);
 // the pointer keeping its offset; later ones move the floating window; `fin` ends it.
 void sacar(EstudioFacade& modelo, QPointF inicio, QPointF pantalla, bool fin);
 
+// Whether a field of the card holds typed text not yet committed: rebuilding the card then
+// would throw that text away.
+bool escribiendoEn(const QWidget* tarjeta);
+
 // The whole card for the model's current card; none without a project or a card.
 CascaronDeTarjeta* crear(EstudioFacade& modelo, std::optional<Tarjetas::Flecha> flecha, double altoMaximo, bool suelta,
                          QWidget* padre = nullptr);

@@ -75,6 +75,9 @@ void VentanaDeTarjeta::rehacer()
 {
     if (programador_)
         programador_->hecho();
+    // Text being typed in the card waits for its commit, which changes the model again.
+    if (TarjetaDeEleccion::escribiendoEn(tarjeta_))
+        return;
     if (tarjeta_) {
         tarjeta_->hide();
         tarjeta_->deleteLater();
@@ -88,7 +91,7 @@ void VentanaDeTarjeta::rehacer()
         datos.suelta = true;
         auto* nota = new Nota(QStringLiteral("Aquí sale la tarjeta de lo que elijas. Con el alfiler, o doble clic arriba, "
                                              "regresa a la ventana."));
-        nota->setContentsMargins(0, 10, 0, 10);
+        nota->setContentsMargins(13, 10, 13, 10);
         tarjeta_ = new CascaronDeTarjeta(datos, nota, nullptr, this);
         tarjeta_->alCerrar = [this] { anclar(modelo_); };
         tarjeta_->alAnclar = [this] { anclar(modelo_); };

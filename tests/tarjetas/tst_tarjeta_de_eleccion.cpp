@@ -22,6 +22,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -351,6 +352,26 @@ private slots:
         QCOMPARE(b.p().recinto().aberturas, antes.recinto().aberturas);
         QCOMPARE(b.p().historial.size(), antes.historial.size());
         QVERIFY(!b.modelo->puedeDeshacer());
+    }
+
+    // The pointer moving over the plan changes the model while a width is being typed: the
+    // field and its text stay until Return commits them.
+    void loTecleadoSobreviveAUnCambioDelModelo()
+    {
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        QPointer<CampoNumerico> ancho = b.enLaTarjeta<CampoNumerico>(QStringLiteral("Ancho"));
+        QVERIFY(ancho);
+        ancho->edicion()->setFocus();
+        ancho->edicion()->selectAll();
+        QTest::keyClicks(ancho->edicion(), QStringLiteral("0.7"));
+        b.modelo->ponerCursor(Punto{1, 1});
+        b.asentar();
+        QVERIFY(ancho);
+        QCOMPARE(ancho->edicion()->text(), QStringLiteral("0.7"));
+        QTest::keyClick(ancho->edicion(), Qt::Key_Return);
+        b.asentar();
+        QCOMPARE(abertura(b.p(), kVentana)->ancho, 0.7);
     }
 
     void cambiarElTipoQuitaElAlfeizar()

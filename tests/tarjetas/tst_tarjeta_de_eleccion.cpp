@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 using Seleccion = EstudioFacade::Seleccion;
@@ -302,41 +303,65 @@ private slots:
         QCOMPARE(editor->filas(), filas);
     }
 
-    void elAnchoSeEditaEnLaTarjeta_data()
+    void unCampoSeEditaEnLaTarjeta_data()
     {
+        QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("tecleado");
-        QTest::addColumn<double>("guardado");  // negative: the wall's length minus that
+        QTest::addColumn<double>("guardado");  // negative: the wall's length plus it
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("dentro") << "0.8" << 0.8 << "Ancho a 0.80 m";
-        QTest::newRow("angosta") << "0.1" << 0.3 << "Ancho a 0.10 m";
-        QTest::newRow("más que el muro") << "50" << -0.1 << "Ancho a 50.00 m";
+        QTest::newRow("ancho dentro") << "Ancho" << "0.8" << 0.8 << "Ancho a 0.80 m";
+        QTest::newRow("ancho angosta") << "Ancho" << "0.1" << 0.3 << "Ancho a 0.10 m";
+        QTest::newRow("ancho más que el muro") << "Ancho" << "50" << -0.1 << "Ancho a 50.00 m";
+        QTest::newRow("alto") << "Alto" << "1.5" << 1.5 << "Alto a 1.50 m";
+        QTest::newRow("alféizar") << "Alféizar" << "1.1" << 1.1 << "Alféizar a 1.10 m";
+        // The window is 1.20 m wide and keeps 0.05 m free at the wall's end.
+        QTest::newRow("esquina más allá del muro") << "A la esquina" << "50" << -1.25 << "La movió a 50.00 m de la esquina";
     }
-    void elAnchoSeEditaEnLaTarjeta()
+    void unCampoSeEditaEnLaTarjeta()
     {
+        QFETCH(QString, campo);
         QFETCH(QString, tecleado);
         QFETCH(double, guardado);
         QFETCH(QString, titulo);
+        const std::map<QString, double Abertura::*> miembros{{"Ancho", &Abertura::ancho}, {"Alto", &Abertura::alto},
+                                                             {"Alféizar", &Abertura::alfeizar},
+                                                             {"A la esquina", &Abertura::aLaEsquina}};
+        const auto miembro = miembros.at(campo);
         Mesa b;
         b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
-        auto* ancho = b.enLaTarjeta<CampoNumerico>(QStringLiteral("Ancho"));
-        QVERIFY(ancho);
+        auto* numero = b.enLaTarjeta<CampoNumerico>(campo);
+        QVERIFY(numero);
         const Abertura antes = *abertura(b.p(), kVentana);
         const auto historial = b.p().historial.size();
         if (guardado < 0)
             guardado += largoDelMuro(b.p().recinto(), QStringLiteral("norte"));
 
-        b.escribir(ancho, tecleado);
+        b.escribir(numero, tecleado);
 
-        QVERIFY(std::abs(abertura(b.p(), kVentana)->ancho - guardado) < 1e-9);
+        QVERIFY2(std::abs(abertura(b.p(), kVentana)->*miembro - guardado) < 1e-9,
+                 qPrintable(QString::number(abertura(b.p(), kVentana)->*miembro)));
         QCOMPARE(b.p().historial.size(), historial + 1);
         QCOMPARE(b.p().historial.back().titulo, titulo);
         // The card is rebuilt with what the model kept.
-        auto* otra = b.enLaTarjeta<CampoNumerico>(QStringLiteral("Ancho"));
-        QVERIFY(otra);
-        QVERIFY(std::abs(otra->valor() - guardado) < 1e-9);
+        auto* otro = b.enLaTarjeta<CampoNumerico>(campo);
+        QVERIFY(otro);
+        QVERIFY(std::abs(otro->valor() - guardado) < 1e-9);
 
         b.modelo->deshacer();
         QCOMPARE(*abertura(b.p(), kVentana), antes);
+    }
+
+    // Retyping what is stored records nothing.
+    void elMismoValorNoSeGuarda()
+    {
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        auto* ancho = b.enLaTarjeta<CampoNumerico>(QStringLiteral("Ancho"));
+        QVERIFY(ancho);
+        const auto historial = b.p().historial.size();
+        b.escribir(ancho, QStringLiteral("1.20"));
+        QCOMPARE(b.p().historial.size(), historial);
+        QVERIFY(!b.modelo->puedeDeshacer());
     }
 
     void pasarPorUnCampoSinEscribirNoCambiaNada()

@@ -351,15 +351,27 @@ private slots:
         QCOMPARE(*abertura(b.p(), kVentana), antes);
     }
 
-    // Retyping what is stored records nothing.
-    void elMismoValorNoSeGuarda()
+    // Retyping what is stored, or a window whose top would pass the 2.70 m ceiling,
+    // records nothing.
+    void loQueElModeloNoTomaNoSeGuarda_data()
     {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("tecleado");
+        QTest::newRow("el mismo ancho") << "Ancho" << "1.20";
+        QTest::newRow("más alta que el techo") << "Alto" << "2";
+    }
+    void loQueElModeloNoTomaNoSeGuarda()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, tecleado);
         Mesa b;
         b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
-        auto* ancho = b.enLaTarjeta<CampoNumerico>(QStringLiteral("Ancho"));
-        QVERIFY(ancho);
+        auto* numero = b.enLaTarjeta<CampoNumerico>(campo);
+        QVERIFY(numero);
+        const Abertura antes = *abertura(b.p(), kVentana);
         const auto historial = b.p().historial.size();
-        b.escribir(ancho, QStringLiteral("1.20"));
+        b.escribir(numero, tecleado);
+        QCOMPARE(*abertura(b.p(), kVentana), antes);
         QCOMPARE(b.p().historial.size(), historial);
         QVERIFY(!b.modelo->puedeDeshacer());
     }

@@ -11,7 +11,6 @@
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
-#include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -196,9 +195,6 @@ void LienzoDiseno::rehacerTarjeta()
     tarjeta_ = tarjetaDeDiseno(modelo_, std::max(height() - altoDeBarra - 24, 160.0), false, this);
     if (!tarjeta_)
         return;
-    tarjeta_->alSacar = [this](QPointF inicio, QPointF pantalla, bool fin) {
-        VentanaDeTarjeta::arrastrar(modelo_, inicio, pantalla, fin);
-    };
     colocarTarjeta();
     tarjeta_->show();
     tarjeta_->raise();

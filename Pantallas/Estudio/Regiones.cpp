@@ -20,6 +20,7 @@
 #include "Pantallas/Plano/Lienzo.h"
 #include "Pantallas/Salidas/ModalExportar.h"
 #include "Pantallas/Salidas/ModalVerificacion.h"
+#include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -56,7 +57,15 @@ namespace Regiones {
 
 QWidget* crearLienzo(EstudioFacade& modelo, QWidget* padre)
 {
-    return new Lienzo(modelo, padre);
+    auto* lienzo = new Lienzo(modelo, padre);
+    // Every placement of the selection card is computed inside the canvas.
+    Tarjetas::publicarAncla(lienzo, QStringLiteral("lienzo"));
+    return lienzo;
+}
+
+QObject* crearColocadorDeTarjeta(EstudioFacade& modelo, QWidget* filaMedia)
+{
+    return new ColocadorDeTarjeta(modelo, filaMedia);
 }
 
 QWidget* crearInspector(EstudioFacade& modelo, QWidget* padre)

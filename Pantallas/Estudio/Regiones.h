@@ -13,6 +13,8 @@ namespace Regiones {
 // The canvas of the current view (plan, analysis, design, outputs, insulation). The frame
 // builds it once; the canvas follows `vista` and `contenidoDelLienzo` by itself.
 QWidget* crearLienzo(EstudioFacade& modelo, QWidget* padre);
+// The docked selection card over the middle row (tool box, panel columns and canvas).
+QObject* crearColocadorDeTarjeta(EstudioFacade& modelo, QWidget* filaMedia);
 // The properties inspector, the content of the `inspector` panel slot.
 QWidget* crearInspector(EstudioFacade& modelo, QWidget* padre);
 // The content of a side panel (proyecto, capas, biblioteca, historial); the inspector goes

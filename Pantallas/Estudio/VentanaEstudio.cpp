@@ -149,6 +149,7 @@ void VentanaEstudio::construir()
     columnas->addWidget(derecha_);
     columnas->addWidget(actividad_);
     filas->addWidget(media, 1);
+    Regiones::crearColocadorDeTarjeta(modelo, media);
 
     mezcladora_ = Regiones::crearMezcladora(modelo, false, marco_);
     tira_ = Regiones::crearTiraDeBandas(modelo, marco_);

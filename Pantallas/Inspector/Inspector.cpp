@@ -13,7 +13,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -37,35 +36,14 @@ Inspector::Inspector(EstudioFacade& modelo, QWidget* padre)
     columna_->addWidget(desplazable_, 1);
 
     // Every section may read any property, so any change of the model or the settings
-    // rebuilds; the rebuild is coalesced into one per turn of the event loop.
-    const QMetaMethod programa = metaObject()->method(metaObject()->indexOfSlot("programar()"));
-    for (QObject* fuente : {static_cast<QObject*>(&modelo_), static_cast<QObject*>(&Ajustes::compartidos())}) {
-        const QMetaObject* meta = fuente->metaObject();
-        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
-            if (meta->method(i).methodType() == QMetaMethod::Signal)
-                connect(fuente, meta->method(i), this, programa);
-    }
-    connect(&Gesto::compartido(), &Gesto::terminado, this, &Inspector::programar);
+    // rebuilds, once per turn of the event loop and never under a dragged knob.
+    programador_ = new Programador(this, {&modelo_, &Ajustes::compartidos()}, [this] { reconstruir(); });
     reconstruir();
-}
-
-void Inspector::programar()
-{
-    if (programado_)
-        return;
-    programado_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        // A knob being dragged stays under the pointer; the rebuild follows its release.
-        if (programado_ && Gesto::compartido().enCurso())
-            programado_ = false;
-        else if (programado_)
-            reconstruir();
-    }, Qt::QueuedConnection);
 }
 
 void Inspector::reconstruir()
 {
-    programado_ = false;
+    programador_->hecho();
     const EstadoDelInspector estado = EstadoDelInspector::de(modelo_);
     contenido_ = contenido(estado);
     pie_ = pie(estado);
@@ -74,7 +52,7 @@ void Inspector::reconstruir()
     auto* pila = new QVBoxLayout(hoja);
     pila->setContentsMargins(0, 0, 0, 0);
     pila->setSpacing(0);
-    if (QWidget* s = seccion(contenido_, modelo_.proyecto()))
+    if (QWidget* s = seccion(modelo_, contenido_, modelo_.proyecto()))
         pila->addWidget(s);
     pila->addStretch(1);
     const int desplazado = desplazable_->verticalScrollBar()->value();
@@ -90,54 +68,62 @@ void Inspector::reconstruir()
         pieArea_->deleteLater();
         pieArea_ = nullptr;
     }
-    if (!pie_.vacio())
-        pieArea_ = construirPie(pie_);
-    else if (pie_.ajeno && modelo_.vista() == Vista::diseno && modelo_.proyecto())
-        pieArea_ = SeccionesDeDiseno::pie(modelo_);
-    else if (pie_.ajeno && modelo_.vista() == Vista::salidas) {
-        if (QWidget* propio = Salidas::pie(modelo_)) {
-            pieArea_ = new QWidget(this);
-            pieArea_->setObjectName(QStringLiteral("pie"));
-            auto* margen = new QVBoxLayout(pieArea_);
-            margen->setContentsMargins(13, 12, 13, 12);
-            margen->addWidget(propio);
-        }
-    }
+    pieArea_ = pieActual(modelo_, this);
     if (pieArea_)
         columna_->addWidget(pieArea_);
 }
 
-QWidget* Inspector::seccion(const Contenido& c, const Proyecto* proyecto)
+QWidget* Inspector::pieActual(EstudioFacade& modelo, QWidget* padre)
+{
+    const Pie p = pie(EstadoDelInspector::de(modelo));
+    if (!p.vacio())
+        return construirPie(modelo, p, padre);
+    if (p.ajeno && modelo.vista() == Vista::diseno && modelo.proyecto())
+        return SeccionesDeDiseno::pie(modelo);
+    if (p.ajeno && modelo.vista() == Vista::salidas) {
+        if (QWidget* propio = Salidas::pie(modelo)) {
+            auto* area = new QWidget(padre);
+            area->setObjectName(QStringLiteral("pie"));
+            auto* margen = new QVBoxLayout(area);
+            margen->setContentsMargins(13, 12, 13, 12);
+            margen->addWidget(propio);
+            return area;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* Inspector::seccion(EstudioFacade& modelo, const Contenido& c, const Proyecto* proyecto)
 {
     if (!proyecto)
         return Secciones::sinProyecto();
     switch (c.seccion) {
     case Seccion::sinProyecto: return Secciones::sinProyecto();
-    case Seccion::bocina: return Secciones::bocina(modelo_, *proyecto, c.letra);
-    case Seccion::superficies: return Secciones::superficies(modelo_, *proyecto);
-    case Seccion::plan: return Secciones::plan(modelo_, *proyecto);
-    case Seccion::posicion: return Secciones::posicion(modelo_, *proyecto, c.numero);
+    case Seccion::bocina: return Secciones::bocina(modelo, *proyecto, c.letra);
+    case Seccion::superficies: return Secciones::superficies(modelo, *proyecto);
+    case Seccion::plan: return Secciones::plan(modelo, *proyecto);
+    case Seccion::posicion: return Secciones::posicion(modelo, *proyecto, c.numero);
     case Seccion::recienAbierto: return Secciones::recienAbierto(*proyecto);
-    case Seccion::trazando: return Secciones::trazando(modelo_, modelo_.trazo().value_or(std::vector<Punto>{}));
-    case Seccion::alSoltar: return Secciones::alSoltar(modelo_, *proyecto);
+    case Seccion::trazando: return Secciones::trazando(modelo, modelo.trazo().value_or(std::vector<Punto>{}));
+    case Seccion::alSoltar: return Secciones::alSoltar(modelo, *proyecto);
     case Seccion::resumen: return Secciones::resumen(*proyecto);
-    case Seccion::abertura: return Secciones::abertura(modelo_, *proyecto, c.nueva, c.id);
-    case Seccion::analisis: return Secciones::analisis(modelo_, *proyecto);
-    case Seccion::diseno: return SeccionesDeDiseno::diseno(modelo_, *proyecto);
-    case Seccion::salidas: return Salidas::secciones(modelo_, *proyecto);
-    case Seccion::ruido: return Secciones::ruido(modelo_, *proyecto);
-    case Seccion::comoSeEligieron: return Secciones::comoSeEligieron(modelo_, *proyecto);
-    case Seccion::geometria: return Secciones::geometria(modelo_, *proyecto);
-    case Seccion::punto: return Secciones::punto(modelo_, *proyecto, c.numero);
+    case Seccion::abertura: return Secciones::abertura(modelo, *proyecto, c.nueva, c.id);
+    case Seccion::analisis: return Secciones::analisis(modelo, *proyecto);
+    case Seccion::diseno: return SeccionesDeDiseno::diseno(modelo, *proyecto);
+    case Seccion::salidas: return Salidas::secciones(modelo, *proyecto);
+    case Seccion::ruido: return Secciones::ruido(modelo, *proyecto);
+    case Seccion::comoSeEligieron: return Secciones::comoSeEligieron(modelo, *proyecto);
+    case Seccion::geometria: return Secciones::geometria(modelo, *proyecto);
+    case Seccion::punto: return Secciones::punto(modelo, *proyecto, c.numero);
     case Seccion::cota: return Secciones::cota(*proyecto, c.id, c.punta);
-    case Seccion::posiciones: return Secciones::posiciones(modelo_, *proyecto);
+    case Seccion::posiciones: return Secciones::posiciones(modelo, *proyecto);
     }
     return nullptr;
 }
 
-QWidget* Inspector::construirPie(const Pie& p)
+QWidget* Inspector::construirPie(EstudioFacade& modelo, const Pie& p, QWidget* padre)
 {
-    auto* area = new QWidget(this);
+    auto* area = new QWidget(padre);
     area->setObjectName(QStringLiteral("pie"));
     auto* pila = new QVBoxLayout(area);
     pila->setContentsMargins(13, 12, 13, 12);
@@ -167,47 +153,47 @@ QWidget* Inspector::construirPie(const Pie& p)
         b->setActivo(a.activo);
         if (!a.icono.isEmpty())
             b->setIcono(a.icono);
-        connect(b, &Boton::pulsado, this, [this, a] { actuar(a); });
+        connect(b, &Boton::pulsado, &modelo, [&modelo, a] { actuar(modelo, a); });
         pila->addWidget(b);
     }
     return area;
 }
 
-void Inspector::actuar(const AccionDelPie& accion)
+void Inspector::actuar(EstudioFacade& modelo, const AccionDelPie& accion)
 {
-    const EstudioFacade::Seleccion sel = modelo_.seleccion();
+    const EstudioFacade::Seleccion sel = modelo.seleccion();
     switch (accion.que) {
-    case Que::empezarPorLasMedidas: modelo_.empezarPorLasMedidas(); break;
-    case Que::deshacer: modelo_.deshacer(); break;
+    case Que::empezarPorLasMedidas: modelo.empezarPorLasMedidas(); break;
+    case Que::deshacer: modelo.deshacer(); break;
     case Que::soltarAbertura: {
-        const auto punto = modelo_.cursor() ? modelo_.cursor() : modelo_.ultimoCursor();
+        const auto punto = modelo.cursor() ? modelo.cursor() : modelo.ultimoCursor();
         if (punto)
-            modelo_.soltarAbertura(*punto);
+            modelo.soltarAbertura(*punto);
         break;
     }
-    case Que::planearLaMedicion: modelo_.planearLaMedicion(); break;
-    case Que::medirRuido: modelo_.empezarRuido(RuidoDeFondo::Condicion::conClima); break;
+    case Que::planearLaMedicion: modelo.planearLaMedicion(); break;
+    case Que::medirRuido: modelo.empezarRuido(RuidoDeFondo::Condicion::conClima); break;
     case Que::seguirConElPlan:
-        modelo_.ponerMostrandoRuido(false);
-        modelo_.seguirConLaToma();
+        modelo.ponerMostrandoRuido(false);
+        modelo.seguirConLaToma();
         break;
-    case Que::pararRuido: modelo_.pararRuido(); break;
-    case Que::devolverPosicion: modelo_.devolverPosicion(sel.indice); break;
-    case Que::verGuia: modelo_.ponerMostrandoGuia(true); break;
-    case Que::aceptarPlan: modelo_.aceptarPlan(); break;
-    case Que::proponerPosiciones: modelo_.proponerPosiciones(); break;
+    case Que::pararRuido: modelo.pararRuido(); break;
+    case Que::devolverPosicion: modelo.devolverPosicion(sel.indice); break;
+    case Que::verGuia: modelo.ponerMostrandoGuia(true); break;
+    case Que::aceptarPlan: modelo.aceptarPlan(); break;
+    case Que::proponerPosiciones: modelo.proponerPosiciones(); break;
     case Que::cambiarMaterial:
         if (sel.caso == EstudioFacade::Seleccion::Caso::cara)
-            modelo_.ponerCaraEnCatalogo(sel.cara);
+            modelo.ponerCaraEnCatalogo(sel.cara);
         break;
     case Que::sacarHallazgos:
-        modelo_.sacarHallazgos();
-        modelo_.ponerMostrandoHallazgos(true);
+        modelo.sacarHallazgos();
+        modelo.ponerMostrandoHallazgos(true);
         break;
-    case Que::volverASacarlos: modelo_.sacarHallazgos(); break;
-    case Que::proponerTratamiento: modelo_.proponerTratamiento(); break;
-    case Que::verModosEnPlano: Secciones::verModosEnPlano(modelo_); break;
-    case Que::dejarVigente: modelo_.dejarVigente(accion.barrido); break;
+    case Que::volverASacarlos: modelo.sacarHallazgos(); break;
+    case Que::proponerTratamiento: modelo.proponerTratamiento(); break;
+    case Que::verModosEnPlano: Secciones::verModosEnPlano(modelo); break;
+    case Que::dejarVigente: modelo.dejarVigente(accion.barrido); break;
     case Que::ninguna: break;
     }
 }

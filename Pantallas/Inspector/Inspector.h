@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class Programador;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -23,17 +24,18 @@ public:
     // so a widget that caused the change is never deleted under its own signal.
     void reconstruir();
 
+    // The section widget for a dispatched content (the selection card builds these too).
+    static QWidget* seccion(EstudioFacade& modelo, const Contenido& c, const Proyecto* proyecto);
+    // The footer of the model's current state, with its margins; none when it has no footer.
+    static QWidget* pieActual(EstudioFacade& modelo, QWidget* padre = nullptr);
+    static void actuar(EstudioFacade& modelo, const AccionDelPie& accion);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* evento) override;
 
-private slots:
-    void programar();
-
 private:
-    QWidget* seccion(const Contenido& c, const Proyecto* proyecto);
-    QWidget* construirPie(const Pie& p);
-    void actuar(const AccionDelPie& accion);
+    static QWidget* construirPie(EstudioFacade& modelo, const Pie& p, QWidget* padre);
 
     EstudioFacade& modelo_;
     QScrollArea* desplazable_;
@@ -41,5 +43,5 @@ private:
     QVBoxLayout* columna_;
     Contenido contenido_;
     Pie pie_;
-    bool programado_ = false;
+    Programador* programador_ = nullptr;
 };

@@ -1,4 +1,6 @@
 #include "Pantallas/Inspector/Lecturas.h"
+#include "Pantallas/Analisis/GraficaClaridad.h"
+#include "Pantallas/Graficas/Grafica.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -8,16 +10,6 @@
 #include <cmath>
 
 namespace Lecturas {
-
-namespace {
-
-template <class... Valores>
-QString traducido(const char* formato, Valores... valores)
-{
-    return QString::asprintf(Idioma::traducir(QString::fromUtf8(formato)).toUtf8().constData(), valores...);
-}
-
-} // namespace
 
 QString notaDeDesfase(const QStringList& cambios)
 {
@@ -32,8 +24,8 @@ QString frase(const Hallazgo& h)
 {
     const double f = h.frecuencia.value_or(0);
     switch (h.tipo) {
-    case Hallazgo::Tipo::modo: return traducido("%+.0f dB en %.0f Hz", h.magnitud, f);
-    case Hallazgo::Tipo::rebote: return traducido("Hoyo en %.0f Hz", f);
+    case Hallazgo::Tipo::modo: return traducidoCon("%+.0f dB en %.0f Hz", h.magnitud, f);
+    case Hallazgo::Tipo::rebote: return traducidoCon("Hoyo en %.0f Hz", f);
     case Hallazgo::Tipo::ecoFlotante: return QStringLiteral("Eco flotante");
     case Hallazgo::Tipo::escuchaFueraDeEje: return QStringLiteral("Escucha fuera de eje");
     case Hallazgo::Tipo::ruido: return QStringLiteral("Ruido de fondo");
@@ -109,17 +101,6 @@ QString mediaDeBandasMedias(const std::vector<Toma>& tomas, std::vector<std::opt
     return cuantos ? QString::asprintf("%.2f s", suma / cuantos) : QStringLiteral("—");
 }
 
-QString nombreDeParametro(Claridad::Parametro p)
-{
-    switch (p) {
-    case Claridad::Parametro::c80: return QStringLiteral("C80");
-    case Claridad::Parametro::c50: return QStringLiteral("C50");
-    case Claridad::Parametro::d50: return QStringLiteral("D50");
-    case Claridad::Parametro::ts: return QStringLiteral("Ts");
-    }
-    return {};
-}
-
 QString descripcion(Claridad::Parametro p)
 {
     switch (p) {
@@ -156,7 +137,7 @@ QString veredicto(Claridad::Parametro p, std::optional<double> v, std::optional<
                                                   "**Aquí no se juzga, se enseña**; lo que decide es la reverberación."),
                                    {usoEnTexto});
         return Idioma::formato(QStringLiteral("Para %@ no hay un rango de %@ que juzgue. Queda en el informe como dato."),
-                               {usoEnTexto, Idioma::traducir(nombreDeParametro(p))});
+                               {usoEnTexto, Idioma::traducir(GraficaClaridad::nombre(p))});
     }
     const auto [abajo, arriba] = *rango;
     const QString bajo = formato(p, abajo, true), alto = formato(p, arriba, true);

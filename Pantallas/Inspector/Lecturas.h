@@ -37,8 +37,7 @@ double nodo(const Acustica::Modo& modo, double largo, double ancho);
 // counting only the bands a take marks valid; "—" with none.
 QString mediaDeBandasMedias(const std::vector<Toma>& tomas, std::vector<std::optional<double>> Toma::*lista);
 
-// "C80", "C50", "D50", "Ts" and what each says ("música", "voz"…).
-QString nombreDeParametro(Claridad::Parametro parametro);
+// What each parameter says ("música", "voz"…); its name is GraficaClaridad::nombre.
 QString descripcion(Claridad::Parametro parametro);
 QString formato(Claridad::Parametro parametro, double valor, bool conUnidad);
 // The one-sentence judgement of a clarity value against the use's range, Markdown.

@@ -122,6 +122,11 @@ QString tituloDeCorte(Bocina::Letra letra, double hz)
     return Idioma::formato(QStringLiteral("Corte de la bocina %@ a %lld Hz"), {etiqueta(letra), qlonglong(std::trunc(kept))});
 }
 
+bool enParte(std::optional<int> parte, int grupo)
+{
+    return !parte || (*parte != 0 && *parte != 1) || *parte == grupo;
+}
+
 QWidget* sinProyecto()
 {
     auto* b = new Bloque(QStringLiteral("Sin proyecto"));
@@ -134,7 +139,7 @@ QWidget* pendiente(const QString& rotulo)
     return new Bloque(rotulo);
 }
 
-QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra letra)
+QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra letra, std::optional<int> parte)
 {
     const Recinto& recinto = proyecto.recinto();
     const auto encontrada = Bocinas::bocina(proyecto, letra);
@@ -205,11 +210,17 @@ QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra l
         filas.control(QStringLiteral("Salida de audio"), salida);
     }
     bloque->agregar(new Nota(notaDeBocina(b, recinto, modelo)));
-    hoja->agregar(bloque);
+    if (enParte(parte, 0))
+        hoja->agregar(bloque);
+    else
+        delete bloque;
 
-    if (bocinaConSistema(proyecto, letra))
+    if (enParte(parte, 1) && bocinaConSistema(proyecto, letra))
         hoja->agregar(sistema(recinto), 1);
 
+    // The place button goes with the loudspeaker's block.
+    if (!enParte(parte, 0))
+        return hoja;
     if (letra == Bocina::Letra::sub) {
         const auto sugerido = modelo.subSugerido();
         if (sugerido && std::hypot(b.x - sugerido->punto.x, b.y - sugerido->punto.y) >= 0.2)
@@ -222,42 +233,46 @@ QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra l
     return hoja;
 }
 
-QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto)
+QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto, std::optional<int> parte)
 {
     const Recinto& recinto = proyecto.recinto();
     auto* hoja = new Columna;
-    auto* caras = new Bloque(QStringLiteral("Caras"));
-    Filas filasDeCaras(caras);
-    const auto sel = modelo.seleccion();
-    for (const Cara& cara : recinto.caras) {
-        const auto material = Catalogo::material(cara.material);
-        auto* fila = new Tocable;
-        fila->setObjectName(QStringLiteral("cara:") + cara.id);
-        fila->setRadio(0);
-        fila->setFondos(acentoTenue(), Fichas::resalte());
-        fila->setActivo(sel.caso == EstudioFacade::Seleccion::Caso::cara && sel.cara == cara.id);
-        fila->disposicion()->setContentsMargins(0, 0, 0, 0);
-        auto* r = material ? new Renglon(cara.nombre, material->nombre.toLower())
-                           : new Renglon(cara.nombre, Catalogo::nombre(cara.material), Fichas::ambar());
-        r->setAttribute(Qt::WA_TransparentForMouseEvents);
-        fila->disposicion()->addWidget(r);
-        const QString clave = cara.id;
-        QObject::connect(fila, &Tocable::pulsado, &modelo, [&modelo, clave] {
-            modelo.ponerSeleccion(EstudioFacade::Seleccion::deCara(clave));
-            modelo.ponerCaraEnCatalogo(clave);
-        });
-        filasDeCaras.renglon(fila);
-    }
-    hoja->agregar(caras);
+    if (enParte(parte, 0)) {
+        auto* caras = new Bloque(QStringLiteral("Caras"));
+        Filas filasDeCaras(caras);
+        const auto sel = modelo.seleccion();
+        for (const Cara& cara : recinto.caras) {
+            const auto material = Catalogo::material(cara.material);
+            auto* fila = new Tocable;
+            fila->setObjectName(QStringLiteral("cara:") + cara.id);
+            fila->setRadio(0);
+            fila->setFondos(acentoTenue(), Fichas::resalte());
+            fila->setActivo(sel.caso == EstudioFacade::Seleccion::Caso::cara && sel.cara == cara.id);
+            fila->disposicion()->setContentsMargins(0, 0, 0, 0);
+            auto* r = material ? new Renglon(cara.nombre, material->nombre.toLower())
+                               : new Renglon(cara.nombre, Catalogo::nombre(cara.material), Fichas::ambar());
+            r->setAttribute(Qt::WA_TransparentForMouseEvents);
+            fila->disposicion()->addWidget(r);
+            const QString clave = cara.id;
+            QObject::connect(fila, &Tocable::pulsado, &modelo, [&modelo, clave] {
+                modelo.ponerSeleccion(EstudioFacade::Seleccion::deCara(clave));
+                modelo.ponerCaraEnCatalogo(clave);
+            });
+            filasDeCaras.renglon(fila);
+        }
+        hoja->agregar(caras);
 
-    if (!recinto.aberturas.empty()) {
-        auto* aberturas = new Bloque(QStringLiteral("Aberturas"));
-        Filas filas(aberturas);
-        for (const Abertura& a : recinto.aberturas)
-            filas.renglon(new Renglon(Idioma::traducir(Abertura::nombre(a.tipo)) + QStringLiteral(" · ") + a.cara,
-                                      Formato::medidas({a.ancho, a.alto}, 2)));
-        hoja->agregar(aberturas);
+        if (!recinto.aberturas.empty()) {
+            auto* aberturas = new Bloque(QStringLiteral("Aberturas"));
+            Filas filas(aberturas);
+            for (const Abertura& a : recinto.aberturas)
+                filas.renglon(new Renglon(Idioma::traducir(Abertura::nombre(a.tipo)) + QStringLiteral(" · ") + a.cara,
+                                          Formato::medidas({a.ancho, a.alto}, 2)));
+            hoja->agregar(aberturas);
+        }
     }
+    if (!enParte(parte, 1))
+        return hoja;
 
     auto* estimada = new Bloque(QStringLiteral("Reverberación estimada"), true);
     Filas filas(estimada);
@@ -308,8 +323,6 @@ QWidget* caraElegida(const Proyecto& proyecto, const QString& clave)
 
 namespace Secciones {
 
-namespace {
-
 QString nombreDelMuro(const QString& cara)
 {
     if (cara == QLatin1String("norte"))
@@ -323,6 +336,8 @@ QString nombreDelMuro(const QString& cara)
     return QString(cara).replace(QLatin1Char('-'), QLatin1Char(' '));
 }
 
+namespace {
+
 QString alfa(const std::optional<Material>& m, int banda)
 {
     const double a = m && banda < int(m->alfa.size()) ? m->alfa[std::size_t(banda)] : 0.0;
@@ -331,7 +346,7 @@ QString alfa(const std::optional<Material>& m, int banda)
 
 } // namespace
 
-QWidget* abertura(EstudioFacade& modelo, const Proyecto& proyecto, bool nueva, const QUuid& id)
+QWidget* abertura(EstudioFacade& modelo, const Proyecto& proyecto, bool nueva, const QUuid& id, std::optional<int> parte)
 {
     const Recinto& r = proyecto.recinto();
     auto* hoja = new Columna;
@@ -360,7 +375,12 @@ QWidget* abertura(EstudioFacade& modelo, const Proyecto& proyecto, bool nueva, c
     lugar->agregar(new Nota(nueva ? QStringLiteral("Se pega a la cara más cercana sola. Apaga **Imán a la cara** y la "
                                                    "pones donde quieras.")
                                   : QStringLiteral("Arrástrala por el muro para moverla; con **Abertura (A)** pones otra.")));
-    hoja->agregar(lugar);
+    if (enParte(parte, 0))
+        hoja->agregar(lugar);
+    else
+        delete lugar;
+    if (!enParte(parte, 1))
+        return hoja;
 
     const auto material = Catalogo::material(a->material);
     auto* porQue = new Bloque(Idioma::formato(QStringLiteral("Por qué importa una %@"), {tipo.toLower()}), true);

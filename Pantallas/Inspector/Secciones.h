@@ -4,6 +4,8 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include <optional>
+
 class Bloque;
 class QWidget;
 
@@ -14,19 +16,28 @@ QWidget* sinProyecto();
 // A placeholder block for a section this panel does not draw yet.
 QWidget* pendiente(const QString& rotulo);
 
-QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra letra);
-QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto);
+// `parte`: the selection card shows one group of a section's blocks per tab (0 the first
+// group, 1 the second); none, or any other number, shows the whole section.
+bool enParte(std::optional<int> parte, int grupo);
+
+QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra letra,
+                std::optional<int> parte = std::nullopt);
+QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto, std::optional<int> parte = std::nullopt);
 // One face: its material with two coefficients, its gross and net areas (the selection card's).
 QWidget* caraElegida(const Proyecto& proyecto, const QString& clave);
-QWidget* plan(EstudioFacade& modelo, const Proyecto& proyecto);
+QWidget* plan(EstudioFacade& modelo, const Proyecto& proyecto, std::optional<int> parte = std::nullopt);
 QWidget* posicion(EstudioFacade& modelo, const Proyecto& proyecto, int numero);
 QWidget* recienAbierto(const Proyecto& proyecto);
 // The selected opening (`id`), or with `nueva` the next one to be placed, snapped at the pointer.
-QWidget* abertura(EstudioFacade& modelo, const Proyecto& proyecto, bool nueva, const QUuid& id);
-QWidget* geometria(EstudioFacade& modelo, const Proyecto& proyecto);
+QWidget* abertura(EstudioFacade& modelo, const Proyecto& proyecto, bool nueva, const QUuid& id,
+                  std::optional<int> parte = std::nullopt);
+// "norte (frente)", "sur (fondo)", "este (der)", "oeste (izq)"; other walls with spaces for "-".
+QString nombreDelMuro(const QString& cara);
+QWidget* geometria(EstudioFacade& modelo, const Proyecto& proyecto, std::optional<int> parte = std::nullopt);
 QWidget* punto(EstudioFacade& modelo, const Proyecto& proyecto, int vertice);
 QWidget* posiciones(EstudioFacade& modelo, const Proyecto& proyecto);
-QWidget* cota(const Proyecto& proyecto, const QUuid& id, std::optional<int> punta);
+// `parte` 0 shows only the block "Cota"; anything else adds the layer's block.
+QWidget* cota(const Proyecto& proyecto, const QUuid& id, std::optional<int> punta, std::optional<int> parte = std::nullopt);
 
 // "%.1f Hz.": how far a 10 cm error in the length moves the first length mode; "—" for no length.
 QString corrimientoDelPrimerModo(double largo);

@@ -2,6 +2,8 @@
 // section of the findings, the mode probe or the analysis tab on screen.
 
 #include "Pantallas/Inspector/Lecturas.h"
+#include "Pantallas/Analisis/GraficaClaridad.h"
+#include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Inspector/Piezas.h"
 #include "Pantallas/Inspector/Secciones.h"
 
@@ -25,12 +27,6 @@ namespace {
 
 using P = EstudioFacade::PestanaDeAnalisis;
 using Claridad::Parametro;
-
-template <class... Valores>
-QString traducido(const char* formato, Valores... valores)
-{
-    return QString::asprintf(Idioma::traducir(QString::fromUtf8(formato)).toUtf8().constData(), valores...);
-}
 
 const QString kRaya = QStringLiteral("—");
 
@@ -76,7 +72,7 @@ QWidget* hercios(double f)
     auto* h = new QHBoxLayout(caja);
     h->setContentsMargins(13, 0, 13, 0);
     h->setSpacing(5);
-    h->addWidget(texto(traducido("%.0f", f), 28, acentoBase(), QFont::Medium), 0, Qt::AlignBaseline);
+    h->addWidget(texto(traducidoCon("%.0f", f), 28, acentoBase(), QFont::Medium), 0, Qt::AlignBaseline);
     h->addWidget(new Versalitas(QStringLiteral("Hz"), 9, Fichas::texto3(), 0.07), 0, Qt::AlignBaseline);
     h->addStretch(1);
     return caja;
@@ -193,7 +189,7 @@ QWidget* hallazgos(EstudioFacade& modelo, const Proyecto& proyecto)
                                             p.modo ? p.modo->descripcion() : QStringLiteral("sin modo")}),
                            12, Fichas::texto2()));
         h->addStretch(1);
-        h->addWidget(texto(traducido("%+.0f", p.db), 12, acentoBase()));
+        h->addWidget(texto(traducidoCon("%+.0f", p.db), 12, acentoBase()));
         filasDePicos.renglon(fila);
     }
     hoja->agregar(contra, 1);
@@ -300,8 +296,8 @@ QWidget* decaimiento(EstudioFacade& modelo, const Proyecto& proyecto)
         promedio->agregar(new Nota(
             Idioma::traducir(QStringLiteral("La desviación entre posiciones es la que dice si el recinto se comporta igual "
                                             "en todos lados. "))
-            + (*desviacion <= 0.05 + 1e-12 ? traducido("**±%.2f s es un recinto homogéneo.**", *desviacion)
-                                           : traducido("**±%.2f s es mucha:** alguna posición mide algo distinto.",
+            + (*desviacion <= 0.05 + 1e-12 ? traducidoCon("**±%.2f s es un recinto homogéneo.**", *desviacion)
+                                           : traducidoCon("**±%.2f s es mucha:** alguna posición mide algo distinto.",
                                                        *desviacion))));
     hoja->agregar(promedio, 1);
     return hoja;
@@ -327,9 +323,9 @@ QWidget* claridad(EstudioFacade& modelo, const Proyecto& proyecto)
     for (Parametro p : Claridad::parametros) {
         const auto v = modelo.claridadMedia(p);
         const auto rango = modelo.rangoDeClaridad(p);
-        auto* r = new Renglon(Lecturas::nombreDeParametro(p) + QStringLiteral(" · ") + Lecturas::descripcion(p),
+        auto* r = new Renglon(GraficaClaridad::nombre(p) + QStringLiteral(" · ") + Lecturas::descripcion(p),
                               v ? Lecturas::formato(p, *v, true) : kRaya, tonoDeClaridad(v, rango));
-        r->setObjectName(QStringLiteral("claridad:") + Lecturas::nombreDeParametro(p));
+        r->setObjectName(QStringLiteral("claridad:") + GraficaClaridad::nombre(p));
         filas.renglon(r);
     }
     filas.renglon(new Renglon(QStringLiteral("G · fuerza"), QStringLiteral("sin calibrar"), Fichas::texto3()));
@@ -341,7 +337,7 @@ QWidget* claridad(EstudioFacade& modelo, const Proyecto& proyecto)
     const auto v = modelo.claridadMedia(p);
     const auto rango = modelo.rangoDeClaridad(p);
     auto* contra = new Bloque(QStringLiteral("Contra el rango de este proyecto"), true);
-    QString rotulo = Lecturas::nombreDeParametro(p);
+    QString rotulo = GraficaClaridad::nombre(p);
     if (p == Parametro::c80 || p == Parametro::c50)
         rotulo += QStringLiteral(" · dB");
     else if (p == Parametro::ts)

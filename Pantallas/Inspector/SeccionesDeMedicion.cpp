@@ -72,24 +72,27 @@ int minutos(const Proyecto& proyecto, NivelISO nivel)
     return minutos(proyecto, nivel, d.duracionDelBarrido, d.segundosDeRuido);
 }
 
-QWidget* plan(EstudioFacade& modelo, const Proyecto& proyecto)
+QWidget* plan(EstudioFacade& modelo, const Proyecto& proyecto, std::optional<int> parte)
 {
     const PlanDeMedicion& plan = proyecto.plan;
     auto* hoja = new Columna;
-
-    auto* nivel = new Bloque(QStringLiteral("Nivel ISO 3382-2"));
-    const std::vector<NivelISO> niveles{NivelISO::control, NivelISO::ingenieria, NivelISO::precision};
-    auto* teclas = new Teclas(opcionesDeLista(niveles, nombreDeNivel), QVariant::fromValue(plan.nivel));
-    teclas->setObjectName(QStringLiteral("nivel"));
-    teclas->setCrece(true);
-    QObject::connect(teclas, &Teclas::elegida, &modelo,
-                     [&modelo](const QVariant& v) { modelo.cambiarNivel(v.value<NivelISO>()); });
-    nivel->agregar(conSangria(teclas));
-    nivel->agregar(new Nota(QStringLiteral(
-        "**Control** son 2 tomas y vale para un tanteo. **Ingeniería**, 6 —tres lugares del micrófono por dos "
-        "bocinas— y es lo que firma un consultor. **Precisión**, 12, para cuando alguien va a comparar tu número "
-        "con el suyo.")));
-    hoja->agregar(nivel);
+    if (enParte(parte, 1)) {
+        auto* nivel = new Bloque(QStringLiteral("Nivel ISO 3382-2"));
+        const std::vector<NivelISO> niveles{NivelISO::control, NivelISO::ingenieria, NivelISO::precision};
+        auto* teclas = new Teclas(opcionesDeLista(niveles, nombreDeNivel), QVariant::fromValue(plan.nivel));
+        teclas->setObjectName(QStringLiteral("nivel"));
+        teclas->setCrece(true);
+        QObject::connect(teclas, &Teclas::elegida, &modelo,
+                         [&modelo](const QVariant& v) { modelo.cambiarNivel(v.value<NivelISO>()); });
+        nivel->agregar(conSangria(teclas));
+        nivel->agregar(new Nota(QStringLiteral(
+            "**Control** son 2 tomas y vale para un tanteo. **Ingeniería**, 6 —tres lugares del micrófono por dos "
+            "bocinas— y es lo que firma un consultor. **Precisión**, 12, para cuando alguien va a comparar tu número "
+            "con el suyo.")));
+        hoja->agregar(nivel);
+    }
+    if (!enParte(parte, 0))
+        return hoja;
 
     auto* calculo = new Bloque(QStringLiteral("Lo calculó Quilvano"));
     Filas filas(calculo);
@@ -419,6 +422,8 @@ QWidget* nivelDelPlan(EstudioFacade& modelo, const Proyecto& proyecto)
         tarjeta->setObjectName(QStringLiteral("nivel:") + Json::textoDeCaso(f.nivel));
         tarjeta->setRadio(7);
         tarjeta->setFondos(acentoTenue(), Fichas::control());
+        tarjeta->setFondoEnReposo(Fichas::inset());
+        tarjeta->setBordeActivo(acentoBase());
         tarjeta->setActivo(elegido);
         tarjeta->cursorDeMano();
         tarjeta->disposicion()->setContentsMargins(11, 9, 11, 9);

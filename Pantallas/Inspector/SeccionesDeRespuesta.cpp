@@ -2,6 +2,7 @@
 // measured modes, reflections and the comparison of two sweep sets.
 
 #include "Pantallas/Analisis/MapaSTI.h"
+#include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Inspector/Lecturas.h"
 #include "Pantallas/Inspector/Piezas.h"
 #include "Pantallas/Inspector/Secciones.h"
@@ -21,13 +22,6 @@ namespace Secciones {
 namespace {
 
 // A translated printf format; a text argument stands as %@ in the Spanish source.
-template <class... Valores>
-QString traducido(const char* formato, Valores... valores)
-{
-    const QString f = Idioma::traducir(QString::fromUtf8(formato)).replace(QStringLiteral("%@"), QStringLiteral("%s"));
-    return QString::asprintf(f.toUtf8().constData(), valores...);
-}
-
 const QString kRaya = QStringLiteral("—");
 
 ColorDinamico tonoDeSti(double sti)
@@ -70,7 +64,7 @@ QWidget* inteligibilidad(EstudioFacade& modelo, const Proyecto& proyecto)
         auto* v = new QVBoxLayout(caja);
         v->setContentsMargins(13, 13, 13, 13);
         v->setSpacing(4);
-        auto* figura = new Texto(traducido("%.2f", peor.sti), 40, QFont::DemiBold);
+        auto* figura = new Texto(traducidoCon("%.2f", peor.sti), 40, QFont::DemiBold);
         figura->setColor(Fichas::texto());
         v->addWidget(figura);
         v->addWidget(new Versalitas(Idioma::formato(QStringLiteral("STI · peor posición (%lld)"), {qlonglong(peor.posicion)}),
@@ -175,7 +169,7 @@ QWidget* respuesta(EstudioFacade& modelo, const Proyecto&)
                 filas.renglon(new Renglon(
                     Idioma::formato(QStringLiteral("%@ contra %@"), {Idioma::traducir(Bocina::nombre(modelo.letraEnAnalisis())),
                                                                      Idioma::traducir(Bocina::nombre(otra.first))}),
-                    traducido("%.0f dB en %.0f", diferencia, d)));
+                    traducidoCon("%.0f dB en %.0f", diferencia, d)));
                 break;
             }
     }
@@ -190,11 +184,13 @@ QWidget* respuesta(EstudioFacade& modelo, const Proyecto&)
             for (const auto& r : reflexiones->calculadas)
                 if (std::abs(cancela(r) - d) < std::abs(cancela(*elegida) - d))
                     elegida = &r;
-            auto* rebote = new Bloque(traducido("El hoyo de %.0f Hz no es un modo", d), true);
-            rebote->agregar(new Nota(traducido(
+            auto* rebote = new Bloque(traducidoCon("El hoyo de %.0f Hz no es un modo", d), true);
+            // The surface's name fills the translated text's "%@" as a printf text argument.
+            const QString rebotado = Idioma::traducir(QStringLiteral(
                 "Es el rebote del **%@**: llega %.1f ms tarde y se cancela con el directo cerca de %.0f Hz. **No se "
-                "arregla con paneles**: se arregla alejando la bocina del muro, o pegándola.",
-                elegida->nombre.toLower().toUtf8().constData(), elegida->retrasoMS, cancela(*elegida))));
+                "arregla con paneles**: se arregla alejando la bocina del muro, o pegándola.")).replace(QStringLiteral("%@"), QStringLiteral("%s"));
+            rebote->agregar(new Nota(QString::asprintf(rebotado.toUtf8().constData(), elegida->nombre.toLower().toUtf8().constData(),
+                                                       elegida->retrasoMS, cancela(*elegida))));
             hoja->agregar(rebote, 1);
         }
     }
@@ -255,7 +251,7 @@ QWidget* reflexiones(EstudioFacade& modelo, const Proyecto&)
         cara->setColor(Fichas::texto2());
         h->addWidget(cara);
         h->addStretch(1);
-        auto* valor = new Texto(traducido("%.1f ms · %.1f", r.retrasoMS, r.nivelDB), 12, QFont::Medium);
+        auto* valor = new Texto(traducidoCon("%.1f ms · %.1f", r.retrasoMS, r.nivelDB), 12, QFont::Medium);
         valor->setColor(Fichas::texto());
         h->addWidget(valor);
         filas.renglon(fila);
@@ -268,7 +264,7 @@ QWidget* reflexiones(EstudioFacade& modelo, const Proyecto&)
         juicio = Idioma::formato(QStringLiteral("**%@**: llegan antes de 20 ms y a menos de 20 dB."),
                                  {fallan == todas ? Idioma::traducir(QStringLiteral("Ninguno cumple"))
                                                   : Idioma::traducir(QString::number(fallan)) + QStringLiteral(" no cumplen")});
-    lista->agregar(new Nota(traducido("El directo recorre %.2f m. ", medidas->directo) + juicio));
+    lista->agregar(new Nota(traducidoCon("El directo recorre %.2f m. ", medidas->directo) + juicio));
     hoja->agregar(lista);
 
     auto* hacer = new Bloque(QStringLiteral("Qué se hace con cada uno"), true);
@@ -298,7 +294,7 @@ QWidget* comparar(EstudioFacade& modelo, const Proyecto&)
     if (mayor && *mayor <= 0.05 + 1e-12)
         diferencia->agregar(new Nota(QStringLiteral("Menos de 0.05 s en todas las bandas: **el recinto no cambió**.")));
     else if (mayor)
-        diferencia->agregar(new Nota(traducido("Hasta %.2f s: **algo cambió**, en el recinto o en la toma.", *mayor)));
+        diferencia->agregar(new Nota(traducidoCon("Hasta %.2f s: **algo cambió**, en el recinto o en la toma.", *mayor)));
     else if (!anterior)
         diferencia->agregar(new Nota(QStringLiteral("Solo hay un barrido. Con otro se puede comparar.")));
     hoja->agregar(diferencia);

@@ -85,7 +85,7 @@ QWidget* posiciones(EstudioFacade& modelo, const Proyecto& proyecto)
     return hoja;
 }
 
-QWidget* cota(const Proyecto& proyecto, const QUuid& id, std::optional<int> punta)
+QWidget* cota(const Proyecto& proyecto, const QUuid& id, std::optional<int> punta, std::optional<int> parte)
 {
     const Recinto& r = proyecto.recinto();
     auto* hoja = new Columna;
@@ -129,6 +129,8 @@ QWidget* cota(const Proyecto& proyecto, const QUuid& id, std::optional<int> punt
                                                 "Si mueves lo que mide, la cota va con él. **Supr** la borra; "
                                                 "**Ctrl+Z** la regresa.")));
     hoja->agregar(bloque);
+    if (parte == 0)
+        return hoja;
 
     auto* capa = new Bloque(QStringLiteral("Capa · Cotas"), true);
     Filas filasDeCapa(capa);
@@ -196,12 +198,12 @@ Bloque* medidasDelRecinto(const Recinto& r, bool volumenEnAcento)
     return recinto;
 }
 
-QWidget* geometria(EstudioFacade& modelo, const Proyecto& proyecto)
-{
-    const Recinto& r = proyecto.recinto();
-    auto* hoja = new Columna;
-    hoja->agregar(medidasDelRecinto(r, false));
+namespace {
 
+// The blocks "Recinto" and "Forma", with the button that starts the shape again.
+void formaDelRecinto(EstudioFacade& modelo, const Recinto& r, Columna* hoja)
+{
+    hoja->agregar(medidasDelRecinto(r, false));
     auto* forma = new Bloque(QStringLiteral("Forma"));
     hoja->agregar(forma);
     if (modelo.cambiarDeFormaPierde()) {
@@ -219,6 +221,18 @@ QWidget* geometria(EstudioFacade& modelo, const Proyecto& proyecto)
         forma->agregar(conSangria(teclas));
         forma->agregar(new Nota(QStringLiteral("«A mano» te deja trazar muro por muro, para recintos que no son cajas.")));
     }
+}
+
+} // namespace
+
+QWidget* geometria(EstudioFacade& modelo, const Proyecto& proyecto, std::optional<int> parte)
+{
+    const Recinto& r = proyecto.recinto();
+    auto* hoja = new Columna;
+    if (enParte(parte, 0))
+        formaDelRecinto(modelo, r, hoja);
+    if (!enParte(parte, 1))
+        return hoja;
 
     auto* modos = new Bloque(QStringLiteral("Modos que salen de esta forma"), true);
     Filas filasDeModos(modos);

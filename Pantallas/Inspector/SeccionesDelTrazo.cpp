@@ -1,6 +1,7 @@
 // Room-view sections: tracing an outline, after a drop, and the room summary.
 
 #include "Pantallas/Inspector/Piezas.h"
+#include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Inspector/Secciones.h"
 
 #include "Dominio/Acustica/Absorcion.h"
@@ -21,12 +22,6 @@
 namespace Secciones {
 
 namespace {
-
-template <class... Valores>
-QString traducido(const char* formato, Valores... valores)
-{
-    return QString::asprintf(Idioma::traducir(QString::fromUtf8(formato)).toUtf8().constData(), valores...);
-}
 
 // Mean of the bare room's 500 Hz and 1 kHz times.
 double tMedio(const Recinto& r)
@@ -103,7 +98,7 @@ QWidget* alSoltar(EstudioFacade& modelo, const Proyecto& proyecto)
     if (antes && !renglones.empty()) {
         const auto previos = Acustica::modos(antes->largo(), antes->ancho(), antes->alto, 120);
         QString nota = Idioma::traducir(QStringLiteral("Con ")) + Formato::medidas({r.largo(), r.ancho()}, 2)
-                       + traducido(" el primer modo pasa de %.1f a **%.1f Hz**. ", previos.empty() ? 0.0 : previos.front().f,
+                       + traducidoCon(" el primer modo pasa de %.1f a **%.1f Hz**. ", previos.empty() ? 0.0 : previos.front().f,
                                    renglones.front().f);
         std::optional<double> doble;
         for (const auto& renglon : Acustica::renglonesDeModos(todos, 6))
@@ -111,7 +106,7 @@ QWidget* alSoltar(EstudioFacade& modelo, const Proyecto& proyecto)
                 doble = renglon.f;
                 break;
             }
-        nota += doble ? traducido("Todavía caen dos modos encima en %.1f Hz.", *doble)
+        nota += doble ? traducidoCon("Todavía caen dos modos encima en %.1f Hz.", *doble)
                       : Idioma::traducir(QStringLiteral("Ya no caen dos modos encima: eso es una decisión de obra, no un detalle."));
         modos->agregar(new Nota(nota));
     }

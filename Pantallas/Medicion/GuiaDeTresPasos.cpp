@@ -36,7 +36,7 @@ QFont fuenteDelTitulo()
 double altoDelTitulo(const QString& titulo)
 {
     return QFontMetricsF(fuenteDelTitulo())
-        .boundingRect(QRectF(0, 0, anchoDeColumna - 26, 400), Qt::TextWordWrap, Idioma::traducir(titulo))
+        .boundingRect(QRectF(0, 0, anchoDeColumna - 26, 400), Qt::TextWordWrap, titulo)
         .height();
 }
 
@@ -54,7 +54,7 @@ public:
     {
         paso_ = paso;
         setFixedHeight(int(std::ceil(panelAlto + 10 + std::max(18.0, altoDelTitulo(paso.titulo)) + 10
-                                     + altoDeNota(Idioma::traducir(paso.texto), anchoDeColumna, 11))));
+                                     + altoDeNota(paso.texto, anchoDeColumna, 11))));
         update();
     }
 
@@ -72,7 +72,7 @@ protected:
         p.translate(0, 10);
         GuiaDeTresPasos::dibujar(p, dibujo_, {double(width()), 72});
         p.restore();
-        TextoDeGrafica::dibujar(p, Idioma::traducir(paso_.pie), {width() / 2.0, 10 + 72 + 8 + 6.5}, Dibujo::fuente(10),
+        TextoDeGrafica::dibujar(p, paso_.pie, {width() / 2.0, 10 + 72 + 8 + 6.5}, Dibujo::fuente(10),
                                 Fichas::texto3());
         const double y = panelAlto + 10;
         const QColor acento = colorDeAcento();
@@ -82,8 +82,8 @@ protected:
         TextoDeGrafica::dibujar(p, QString::number(numero_), {9, y + 9}, Dibujo::fuente(9.5, QFont::DemiBold), acento);
         p.setFont(fuenteDelTitulo());
         p.setPen(Fichas::texto().actual());
-        p.drawText(QRectF(26, y, width() - 26, 400), Qt::TextWordWrap, Idioma::traducir(paso_.titulo));
-        pintarNota(p, Idioma::traducir(paso_.texto),
+        p.drawText(QRectF(26, y, width() - 26, 400), Qt::TextWordWrap, paso_.titulo);
+        pintarNota(p, paso_.texto,
                    QRectF(0, y + std::max(18.0, altoDelTitulo(paso_.titulo)) + 10, width(), 400), 11, Fichas::texto2());
     }
 
@@ -103,20 +103,20 @@ std::array<GuiaDeTresPasos::Paso, 3> GuiaDeTresPasos::pasos(const Proyecto* proy
     const qint64 B = proyecto ? qint64(Bocinas::bocinasQueSuenan(*proyecto).size()) : 2;
 
     std::array<Paso, 3> r;
-    r[0].pie = Idioma::traducir(QStringLiteral("a ") + Formato::m(H, 2) + QStringLiteral(" · ") + Formato::m(1, 0)
-                                + Idioma::traducir(QStringLiteral(" del muro")));
-    r[0].titulo = QStringLiteral("Pon el micrófono donde se escucha");
+    r[0].pie = Idioma::traducir(QStringLiteral("a ")) + Formato::m(H, 2) + QStringLiteral(" · ") + Formato::m(1, 0)
+               + Idioma::traducir(QStringLiteral(" del muro"));
+    r[0].titulo = Idioma::traducir(QStringLiteral("Pon el micrófono donde se escucha"));
     r[0].texto = traducidoCon("A la altura de la oreja —**%.2f m** sentado, 1.60 de pie— y a un metro largo de cualquier "
                               "muro. Si lo pegas a la pared mides la pared, no el recinto.",
                               H);
     r[1].pie = Idioma::formato(QStringLiteral("%lld s por posición"), {D});
-    r[1].titulo = QStringLiteral("Deja que suene el barrido completo");
+    r[1].titulo = Idioma::traducir(QStringLiteral("Deja que suene el barrido completo"));
     r[1].texto = Idioma::formato(QStringLiteral("%lld s de un tono que sube. **No hables, no te muevas**: el micrófono no "
                                                 "distingue tu silla de una reflexión."),
                                  {D});
     if (P == 1) {
         r[2].pie = Idioma::traducir(QStringLiteral("una posición"));
-        r[2].titulo = QStringLiteral("Con Control, una basta");
+        r[2].titulo = Idioma::traducir(QStringLiteral("Con Control, una basta"));
         r[2].texto = B > 1 ? Idioma::formato(QStringLiteral("**Una posición y %lld bocinas son %lld tomas**: sirve para un "
                                                             "diagnóstico rápido. Para el informe completo la norma pide tres."),
                                              {B, B})

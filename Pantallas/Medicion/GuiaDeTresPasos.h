@@ -19,7 +19,7 @@ public:
 
     enum class Dibujo { micro, barrido, posiciones };
     struct Paso {
-        QString pie, titulo, texto;  // texto is Markdown
+        QString pie, titulo, texto;  // translated, ready to show; texto is Markdown
         bool operator==(const Paso&) const = default;
     };
     // The three steps for a project (none: the usual values) and a sweep length in s.

@@ -2,8 +2,8 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
-#include "Pantallas/Diseno/TarjetaDeDiseno.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
@@ -94,11 +94,14 @@ void VentanaDeTarjeta::rehacer()
 {
     if (programador_)
         programador_->hecho();
+    // Text being typed in the card waits for its commit, which changes the model again.
+    if (TarjetaDeEleccion::escribiendoEn(tarjeta_))
+        return;
     if (tarjeta_) {
         tarjeta_->hide();
         tarjeta_->deleteLater();
     }
-    tarjeta_ = tarjetaDeDiseno(modelo_, 640, true, this);
+    tarjeta_ = TarjetaDeEleccion::crear(modelo_, std::nullopt, 640, true, this);
     if (!tarjeta_)
         tarjeta_ = TarjetasPro::tarjeta(modelo_, 640, true, this);
     if (!tarjeta_) {
@@ -109,7 +112,7 @@ void VentanaDeTarjeta::rehacer()
         datos.suelta = true;
         auto* nota = new Nota(QStringLiteral("Aquí sale la tarjeta de lo que elijas. Con el alfiler, o doble clic arriba, "
                                              "regresa a la ventana."));
-        nota->setContentsMargins(0, 10, 0, 10);
+        nota->setContentsMargins(13, 10, 13, 10);
         tarjeta_ = new CascaronDeTarjeta(datos, nota, nullptr, this);
         tarjeta_->alCerrar = [this] { anclar(modelo_); };
         tarjeta_->alAnclar = [this] { anclar(modelo_); };

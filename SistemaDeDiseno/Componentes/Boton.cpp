@@ -333,10 +333,32 @@ void Tocable::setFondos(const ColorDinamico& activo, const ColorDinamico& encima
     update();
 }
 
+void Tocable::setFondoEnReposo(std::optional<ColorDinamico> fondo)
+{
+    fondoEnReposo_ = std::move(fondo);
+    update();
+}
+
+void Tocable::setBordeActivo(std::optional<ColorDinamico> borde)
+{
+    bordeActivo_ = std::move(borde);
+    update();
+}
+
 void Tocable::pintar(QPainter& pintor)
 {
     if (activo_)
         Dibujo::caja(pintor, QRectF(rect()), radio_, fondoActivo_.actual());
     else if (encima())
         Dibujo::caja(pintor, QRectF(rect()), radio_, fondoEncima_.actual());
+    else if (fondoEnReposo_)
+        Dibujo::caja(pintor, QRectF(rect()), radio_, fondoEnReposo_->actual());
+    if (activo_ && bordeActivo_) {
+        pintor.save();
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setPen(QPen(bordeActivo_->actual(), 1));
+        pintor.setBrush(Qt::NoBrush);
+        pintor.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radio_, radio_);
+        pintor.restore();
+    }
 }

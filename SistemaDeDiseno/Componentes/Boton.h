@@ -7,6 +7,8 @@
 
 #include <QBoxLayout>
 
+#include <optional>
+
 class Boton : public Pulsable {
     Q_OBJECT
 public:
@@ -94,6 +96,10 @@ public:
     bool activo() const { return activo_; }
     void setActivo(bool activo);
     void setFondos(const ColorDinamico& activo, const ColorDinamico& encima);
+    // The fill while neither active nor under the pointer (none: transparent).
+    void setFondoEnReposo(std::optional<ColorDinamico> fondo);
+    // A 1-point line inside the shape while active (none: no line).
+    void setBordeActivo(std::optional<ColorDinamico> borde);
 
 protected:
     void pintar(QPainter& pintor) override;
@@ -105,4 +111,6 @@ private:
     bool activo_ = false;
     ColorDinamico fondoActivo_;
     ColorDinamico fondoEncima_;
+    std::optional<ColorDinamico> fondoEnReposo_;
+    std::optional<ColorDinamico> bordeActivo_;
 };

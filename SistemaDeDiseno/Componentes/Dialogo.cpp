@@ -225,6 +225,8 @@ PieDeDialogo::PieDeDialogo(QWidget* padre) : Componente(padre), nota_(new QLabel
     fila_->addWidget(nota_, 1);
     nota_->setFont(Dibujo::fuente(11));
     nota_->setTextFormat(Qt::RichText);
+    // Beside wide buttons the note takes a second line rather than losing its end.
+    nota_->setWordWrap(true);
     // Without a note its room stays, so the buttons keep to the right.
     QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Preferred);
     politica.setRetainSizeWhenHidden(true);

@@ -126,6 +126,8 @@ private slots:
                                       << Tarjetas::Colocacion{Tarjetas::Flecha{true, 224}, 130, 352};
         QTest::newRow("renglón") << Tarjeta::Ancla::deRenglon(QStringLiteral("ruido")) << std::optional(QRectF(900, 100, 200, 20))
                                  << false << Tarjetas::Colocacion{Tarjetas::Flecha{false, 44}, 586, 66};
+        QTest::newRow("renglón que no se ve") << Tarjeta::Ancla::deRenglon(QStringLiteral("ruido")) << std::optional<QRectF>()
+                                              << true << Tarjetas::Colocacion{std::nullopt, 588, 42};
     }
     void colocar()
     {
@@ -134,6 +136,33 @@ private slots:
         QFETCH(bool, pestanas);
         QFETCH(Tarjetas::Colocacion, esperada);
         QCOMPARE(Tarjetas::colocar(ancla, QRectF(0, 0, 900, 600), anclaje, pestanas, 240), esperada);
+    }
+
+    // Canvases that leave the card no good place: it stays inside, even over its object.
+    void colocarConPocoLugar_data()
+    {
+        QTest::addColumn<QRectF>("lienzo");
+        QTest::addColumn<QRectF>("anclaje");
+        QTest::addColumn<double>("alto");
+        QTest::addColumn<Tarjetas::Colocacion>("esperada");
+        QTest::newRow("sin lugar a ningún lado") << QRectF(0, 0, 400, 600) << QRectF(199, 299, 2, 2) << 240.0
+                                                 << Tarjetas::Colocacion{Tarjetas::Flecha{false, 44}, 8, 256};
+        QTest::newRow("más alta que el lienzo") << QRectF(0, 0, 900, 200) << QRectF(99, 99, 2, 2) << 240.0
+                                                << Tarjetas::Colocacion{Tarjetas::Flecha{true, 92}, 130, 8};
+        QTest::newRow("lienzo corrido") << QRectF(250, 60, 900, 600) << QRectF(299, 79, 2, 2) << 240.0
+                                        << Tarjetas::Colocacion{Tarjetas::Flecha{true, 16}, 330, 68};
+        QTest::newRow("justo cabe a la derecha") << QRectF(0, 0, 900, 600) << QRectF(561, 299, 2, 2) << 240.0
+                                                 << Tarjetas::Colocacion{Tarjetas::Flecha{true, 44}, 592, 256};
+        QTest::newRow("un punto de más") << QRectF(0, 0, 900, 600) << QRectF(562, 299, 2, 2) << 240.0
+                                         << Tarjetas::Colocacion{Tarjetas::Flecha{false, 44}, 233, 256};
+    }
+    void colocarConPocoLugar()
+    {
+        QFETCH(QRectF, lienzo);
+        QFETCH(QRectF, anclaje);
+        QFETCH(double, alto);
+        QFETCH(Tarjetas::Colocacion, esperada);
+        QCOMPARE(Tarjetas::colocar(Tarjeta::Ancla::objeto(), lienzo, anclaje, false, alto), esperada);
     }
 
     void laTarjetaDelDisenoSeCierraYSePliega()

@@ -4,6 +4,7 @@
 
 #include "tests/estudio/Entorno.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Medicion/AntesDeMedir.h"
@@ -364,6 +365,19 @@ private slots:
         QVERIFY(p[1].texto.startsWith(QStringLiteral("7 s de un tono que sube.")));
         QCOMPARE(p[2].titulo, QStringLiteral("Repite en las otras dos"));
         QVERIFY(p[2].texto.contains(QStringLiteral("**3 lugares con 2 bocinas son 6 tomas**")));
+    }
+
+    // The steps come out translated once, piece by piece: a measure is never part of a key.
+    void pasosTraducidos()
+    {
+        Idioma::ponerTabla({{QStringLiteral("a "), QStringLiteral("at ")},
+                            {QStringLiteral(" del muro"), QStringLiteral(" from the wall")},
+                            {QStringLiteral("Pon el micrófono donde se escucha"), QStringLiteral("Place the microphone")},
+                            {QStringLiteral("Place the microphone"), QStringLiteral("twice")}});
+        const auto p = GuiaDeTresPasos::pasos(nullptr, 7.9);
+        Idioma::ponerTabla({});
+        QCOMPARE(p[0].pie, QStringLiteral("at 1.20 m · 1 m from the wall"));
+        QCOMPARE(p[0].titulo, QStringLiteral("Place the microphone"));
     }
 
     void pasoTres_data()

@@ -5,6 +5,8 @@
 #include "Pantallas/Inspector/Inspector.h"
 #include "Pantallas/Inspector/Secciones.h"
 
+#include "../Teclear.h"
+
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Pasos/Ejemplos.h"
@@ -100,10 +102,7 @@ struct Banco {
     // Types into a number field as a user does and commits with Return.
     void escribir(CampoNumerico* campo, const QString& texto)
     {
-        campo->edicion()->setFocus();
-        campo->edicion()->selectAll();
-        QTest::keyClicks(campo->edicion(), texto);
-        QTest::keyClick(campo->edicion(), Qt::Key_Return);
+        teclear(campo, texto);
         asentar();
     }
     template <class T>

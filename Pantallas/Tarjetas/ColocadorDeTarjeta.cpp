@@ -1,0 +1,214 @@
+#include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
+
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Paneles/PanelProyecto.h"
+#include "Pantallas/Paneles/Renglones.h"
+#include "Pantallas/Plano/Plano.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
+#include "SistemaDeDiseno/Componentes/Gesto.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+
+namespace Tarjetas {
+
+namespace {
+
+const char* const kAncla = "anclaDeTarjeta";
+
+} // namespace
+
+void publicarAncla(QWidget* vista, const QString& nombre)
+{
+    vista->setProperty(kAncla, nombre.isEmpty() ? QVariant() : QVariant(nombre));
+}
+
+Flechita::Flechita(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("flechita"));
+    setFixedSize(lado, lado);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Flechita::ponerLado(bool izquierda)
+{
+    izquierda_ = izquierda;
+    update();
+}
+
+void Flechita::paintEvent(QPaintEvent*)
+{
+    // An 11-point square turned a quarter of a right angle: its two outer edges outlined,
+    // its inner half in the panel colour over the card's border.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(width() / 2.0, height() / 2.0);
+    p.rotate(45);
+    const QRectF cuadro(-5.5, -5.5, 11, 11);
+    p.fillRect(cuadro, Fichas::panel().actual());
+    p.setPen(QPen(Fichas::filete2().actual(), 1));
+    if (izquierda_) {
+        p.drawLine(cuadro.bottomLeft(), cuadro.bottomRight());
+        p.drawLine(cuadro.topLeft(), cuadro.bottomLeft());
+    } else {
+        p.drawLine(cuadro.topLeft(), cuadro.topRight());
+        p.drawLine(cuadro.topRight(), cuadro.bottomRight());
+    }
+}
+
+} // namespace Tarjetas
+
+ColocadorDeTarjeta::ColocadorDeTarjeta(EstudioFacade& modelo, QWidget* fila)
+    : QObject(fila), modelo_(modelo), fila_(fila), flechita_(new Tarjetas::Flechita(fila))
+{
+    setObjectName(QStringLiteral("colocadorDeTarjeta"));
+    flechita_->hide();
+    fila_->installEventFilter(this);
+    programador_ = new Programador(this, {&modelo_, &Ajustes::compartidos()}, [this] { rehacer(); });
+    programador_->programar();
+}
+
+std::map<QString, QRectF> ColocadorDeTarjeta::anclas() const
+{
+    std::map<QString, QRectF> r;
+    const auto visible = [this](QWidget* w) { return w->isVisibleTo(fila_) && !w->size().isEmpty(); };
+    for (QWidget* w : fila_->findChildren<QWidget*>()) {
+        if (!visible(w))
+            continue;
+        const QString nombre = w->property(Tarjetas::kAncla).toString();
+        if (!nombre.isEmpty())
+            r[nombre] = QRectF(w->mapTo(fila_, QPoint(0, 0)), w->size());
+        if (auto* plano = qobject_cast<Plano*>(w)) {
+            if (const auto punto = plano->anclaDelObjeto(); punto && QRectF(plano->rect()).contains(*punto))
+                r[QStringLiteral("objeto")] = QRectF(plano->mapTo(fila_, punto->toPoint()) - QPointF(1, 1), QSizeF(2, 2));
+        }
+        if (auto* panel = qobject_cast<PanelProyecto*>(w)) {
+            for (const QString& clave : panel->lista()->claves()) {
+                const auto fila = panel->lista()->rectDe(clave);
+                if (!fila || clave.startsWith(QLatin1String("grupo:")))
+                    continue;
+                r[QStringLiteral("renglon.") + clave] =
+                    QRectF(panel->lista()->mapTo(fila_, fila->topLeft().toPoint()), fila->size());
+            }
+        }
+    }
+    return r;
+}
+
+bool ColocadorDeTarjeta::tocaMostrar() const
+{
+    const auto cual = modelo_.tarjeta();
+    // The design canvas shows its own card.
+    if (!cual || cual->tipo.caso == Tarjeta::Tipo::Caso::diseno)
+        return false;
+    if (modelo_.arrastrandoAlgo())
+        return false;
+    return !(modelo_.tarjetaSuelta() && !modelo_.arrastrandoTarjeta());
+}
+
+void ColocadorDeTarjeta::rehacer()
+{
+    programador_->hecho();
+    // The card under a tear-off drag stays until the drag ends; a field with text typed
+    // and not yet committed keeps its card until it commits.
+    if (tarjeta_ && modelo_.arrastrandoTarjeta())
+        return;
+    if (TarjetaDeEleccion::escribiendoEn(tarjeta_) && tocaMostrar() && tipoMostrado_ == modelo_.tarjeta()->tipo) {
+        colocar();
+        return;
+    }
+    if (tarjeta_) {
+        tarjeta_->hide();
+        tarjeta_->deleteLater();
+        tarjeta_ = nullptr;
+    }
+    flechita_->hide();
+    tipoMostrado_.reset();
+    // The plan moves its object when it pans or zooms; the card follows its redraws.
+    for (Plano* plano : fila_->findChildren<Plano*>())
+        plano->installEventFilter(this);
+    const auto lienzo = anclas();
+    if (!tocaMostrar() || !lienzo.count(QStringLiteral("lienzo")))
+        return;
+    const QRectF marco = lienzo.at(QStringLiteral("lienzo"));
+    const double t = modelo_.lienzoConPestanas() ? 30 : 0;
+    tarjeta_ = TarjetaDeEleccion::crear(modelo_, std::nullopt, std::max(marco.height() - t - 24, 160.0), false, fila_);
+    if (!tarjeta_)
+        return;
+    tipoMostrado_ = modelo_.tarjeta()->tipo;
+    auto* sombra = new QGraphicsDropShadowEffect(tarjeta_);
+    sombra->setBlurRadius(18);
+    sombra->setOffset(0, 10);
+    sombra->setColor(QColor(0, 0, 0, 140));
+    tarjeta_->setGraphicsEffect(sombra);
+    tarjeta_->show();
+    tarjeta_->raise();
+    // Placed once shown, so the arrow is laid over the card's border.
+    colocar();
+}
+
+void ColocadorDeTarjeta::colocar()
+{
+    if (!tarjeta_ || colocando_)
+        return;
+    colocando_ = true;
+    const auto cual = modelo_.tarjeta();
+    const auto lista = anclas();
+    if (cual && lista.count(QStringLiteral("lienzo"))) {
+        const QRectF lienzo = lista.at(QStringLiteral("lienzo"));
+        std::optional<QRectF> anclaje;
+        const QString nombre = cual->ancla.caso == Tarjeta::Ancla::Caso::objeto ? QStringLiteral("objeto")
+                             : cual->ancla.caso == Tarjeta::Ancla::Caso::renglon ? QStringLiteral("renglon.") + cual->ancla.renglon
+                                                                                : QString();
+        if (!nombre.isEmpty() && lista.count(nombre))
+            anclaje = lista.at(nombre);
+        tarjeta_->adjustSize();
+        colocacion_ = Tarjetas::colocar(cual->ancla, lienzo, anclaje, modelo_.lienzoConPestanas(), tarjeta_->height());
+        tarjeta_->move(int(colocacion_.x), int(colocacion_.y));
+        // Under its tear-off drag the docked card stays, all but invisible, so the drag
+        // that started on its bar goes on reaching it.
+        if (modelo_.arrastrandoTarjeta() && !qobject_cast<QGraphicsOpacityEffect*>(tarjeta_->graphicsEffect())) {
+            auto* casiNada = new QGraphicsOpacityEffect(tarjeta_);
+            casiNada->setOpacity(0.001);
+            tarjeta_->setGraphicsEffect(casiNada);
+        }
+        if (const auto f = colocacion_.flecha) {
+            flechita_->ponerLado(f->izquierda);
+            const double borde = f->izquierda ? colocacion_.x : colocacion_.x + Tarjetas::ancho;
+            flechita_->move(int(std::round(borde - Tarjetas::Flechita::lado / 2.0)),
+                            int(std::round(colocacion_.y + f->y - Tarjetas::Flechita::lado / 2.0)));
+            flechita_->setVisible(!modelo_.arrastrandoTarjeta());
+            flechita_->raise();
+        } else {
+            flechita_->hide();
+        }
+    }
+    colocando_ = false;
+}
+
+void ColocadorDeTarjeta::colocarLuego()
+{
+    if (colocacionPendiente_)
+        return;
+    colocacionPendiente_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        colocacionPendiente_ = false;
+        colocar();
+    }, Qt::QueuedConnection);
+}
+
+bool ColocadorDeTarjeta::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The row's layout moves the canvas and the plan's own view moves the object: the
+    // card follows once the change is laid out.
+    const auto tipo = evento->type();
+    if ((objeto == fila_ && (tipo == QEvent::Resize || tipo == QEvent::LayoutRequest))
+        || (objeto != fila_ && (tipo == QEvent::Paint || tipo == QEvent::Resize)))
+        colocarLuego();
+    return QObject::eventFilter(objeto, evento);
+}

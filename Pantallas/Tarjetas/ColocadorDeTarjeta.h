@@ -1,0 +1,74 @@
+#pragma once
+// Puts the docked selection card over the study window's middle row, beside what it is
+// about: the selected object on the plan, a row of the project tree, or the canvas's
+// corner. It reads the anchors published inside the row, hides the card while something
+// is dragged on the plan or the card floats, and rebuilds it from the study model.
+
+#include "Negocio/Estudio/Tarjeta.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/Colocacion.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+#include <map>
+#include <optional>
+
+class EstudioFacade;
+class Programador;
+
+namespace Tarjetas {
+
+// Publishes a widget's bounds under an anchor name (none: publishes nothing).
+void publicarAncla(QWidget* vista, const QString& nombre);
+
+// The arrow beside the card: a diamond whose outer half points at the anchor.
+class Flechita : public QWidget {
+    Q_OBJECT
+public:
+    explicit Flechita(QWidget* padre = nullptr);
+    void ponerLado(bool izquierda);
+    static constexpr int lado = 16;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool izquierda_ = true;
+};
+
+} // namespace Tarjetas
+
+class ColocadorDeTarjeta : public QObject {
+    Q_OBJECT
+public:
+    ColocadorDeTarjeta(EstudioFacade& modelo, QWidget* fila);
+
+    CascaronDeTarjeta* tarjeta() const { return tarjeta_; }
+    // The anchors published inside the row, in its coordinates; later ones win.
+    std::map<QString, QRectF> anclas() const;
+    // Where the card stands now, for tests.
+    Tarjetas::Colocacion colocacion() const { return colocacion_; }
+
+    void rehacer();
+    void colocar();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    bool tocaMostrar() const;
+    void colocarLuego();
+
+    EstudioFacade& modelo_;
+    QWidget* fila_;
+    QPointer<CascaronDeTarjeta> tarjeta_;
+    Tarjetas::Flechita* flechita_;
+    Programador* programador_;
+    Tarjetas::Colocacion colocacion_;
+    std::optional<Tarjeta::Tipo> tipoMostrado_;
+    bool colocando_ = false;
+    bool colocacionPendiente_ = false;
+};

@@ -1,0 +1,110 @@
+#include "Pantallas/Tarjetas/EdicionDeAbertura.h"
+
+#include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Inspector/Secciones.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Fichas.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+using Cambio = std::function<void(Abertura&)>;
+
+QWidget* fila(const QString& rotulo, QWidget* control)
+{
+    auto* f = new QWidget;
+    f->setFixedHeight(38);
+    auto* h = new QHBoxLayout(f);
+    h->setContentsMargins(13, 0, 13, 0);
+    auto* texto = new Texto(rotulo, 12);
+    texto->setColor(Fichas::texto2());
+    h->addWidget(texto, 0, Qt::AlignVCenter);
+    h->addStretch(1);
+    h->addWidget(control, 0, Qt::AlignVCenter);
+    return f;
+}
+
+} // namespace
+
+QString EdicionDeAbertura::tituloDeTipo(Abertura::Tipo tipo)
+{
+    return Idioma::formato(QStringLiteral("Cambió a %@"), {Idioma::traducir(Abertura::nombre(tipo)).toLower()});
+}
+
+QString EdicionDeAbertura::tituloDeMaterial(const QString& material)
+{
+    return Idioma::formato(QStringLiteral("Material a %@"), {Catalogo::nombre(material).toLower()});
+}
+
+EdicionDeAbertura::EdicionDeAbertura(EstudioFacade& modelo, const Abertura& abertura, QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("edicionDeAbertura"));
+    auto* pila = new QVBoxLayout(this);
+    pila->setContentsMargins(0, 6, 0, 0);
+    pila->setSpacing(0);
+    const QUuid id = abertura.id;
+    const auto cambiar = [&modelo, id](const QString& titulo, Cambio cambio) { modelo.cambiarAbertura(id, titulo, cambio); };
+    const auto agregar = [&](const QString& rotulo, QWidget* control) {
+        if (!filas_.isEmpty())
+            pila->addWidget(new Filete);
+        filas_ << rotulo;
+        control->setObjectName(rotulo);
+        pila->addWidget(fila(rotulo, control));
+    };
+    // A numeric row: the model hears only a typed value that differs from the stored one.
+    const auto numero = [&](const QString& rotulo, double valor, const QString& prefijo, const QString& sufijo,
+                            double Abertura::*campo) {
+        auto* campoNumerico = new CampoNumerico(valor, QStringLiteral("m"), 2, 76);
+        connect(campoNumerico, &CampoNumerico::valorCambiado, &modelo, [cambiar, prefijo, sufijo, campo](double v) {
+            cambiar(Idioma::traducir(prefijo) + Formato::m(v, 2) + (sufijo.isEmpty() ? QString() : Idioma::traducir(sufijo)),
+                    [campo, v](Abertura& a) { a.*campo = v; });
+        });
+        agregar(rotulo, campoNumerico);
+    };
+
+    auto* muro = new Texto(Secciones::nombreDelMuro(abertura.cara), 12, QFont::Medium);
+    muro->setColor(Fichas::texto());
+    agregar(QStringLiteral("Muro"), muro);
+
+    const std::vector<Abertura::Tipo> tipos{Abertura::Tipo::ventana, Abertura::Tipo::puerta, Abertura::Tipo::vano,
+                                            Abertura::Tipo::domo};
+    auto* tipo = new Desplegable(opcionesDeLista(tipos, [](Abertura::Tipo t) { return Abertura::nombre(t); }),
+                                 QVariant::fromValue(abertura.tipo));
+    connect(tipo, &Desplegable::elegida, &modelo, [cambiar](const QVariant& v) {
+        const auto t = v.value<Abertura::Tipo>();
+        cambiar(tituloDeTipo(t), [t](Abertura& a) { a.tipo = t; });
+    });
+    agregar(QStringLiteral("Tipo"), tipo);
+
+    numero(QStringLiteral("Ancho"), abertura.ancho, QStringLiteral("Ancho a "), {}, &Abertura::ancho);
+    numero(QStringLiteral("Alto"), abertura.alto, QStringLiteral("Alto a "), {}, &Abertura::alto);
+
+    QList<Opcion> materiales;
+    for (const Material& m : Catalogo::fabrica())
+        if (m.clase == Material::Clase::abertura)
+            materiales.append(Opcion{m.id, Catalogo::nombre(m.id)});
+    auto* material = new Desplegable(materiales, abertura.material);
+    material->setValor(abertura.material, Catalogo::nombre(abertura.material));
+    connect(material, &Desplegable::elegida, &modelo, [cambiar](const QVariant& v) {
+        const QString m = v.toString();
+        cambiar(tituloDeMaterial(m), [m](Abertura& a) { a.material = m; });
+    });
+    agregar(QStringLiteral("Material"), material);
+
+    if (abertura.tipo == Abertura::Tipo::ventana)
+        numero(QStringLiteral("Alféizar"), abertura.alfeizar, QStringLiteral("Alféizar a "), {}, &Abertura::alfeizar);
+    numero(QStringLiteral("A la esquina"), abertura.aLaEsquina, QStringLiteral("La movió a "), QStringLiteral(" de la esquina"),
+           &Abertura::aLaEsquina);
+
+    pila->addSpacing(6);
+    auto* nota = new Nota(QStringLiteral("Arrástrala por el muro para moverla; con **Abertura (A)** pones otra."));
+    pila->addWidget(nota);
+    pila->addSpacing(10);
+}

@@ -1,0 +1,586 @@
+// The selection card in the study window: what each kind of card says, its remembered tab,
+// closing, where it stands beside its anchor, and edits made through it (an opening, a
+// position's height, a loudspeaker's crossover, a face's material), checked on the model,
+// its undo step and its history entry.
+
+#include "../estudio_ventana/Banco.h"
+#include "Pantallas/Catalogo/ModalCatalogo.h"
+#include "Pantallas/Plano/Plano.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
+#include "Pantallas/Tarjetas/EdicionDeAbertura.h"
+#include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
+#include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
+
+#include "Dominio/Acustica/Medidas.h"
+#include "../plano/Sala.h"
+#include "../Teclear.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+using Seleccion = EstudioFacade::Seleccion;
+using T = Tarjeta::Tipo::Caso;
+using Datos = TarjetaDeEleccion::Datos;
+using Preparar = std::function<Tarjeta::Tipo(EstudioFacade&)>;
+
+Q_DECLARE_METATYPE(Preparar)
+Q_DECLARE_METATYPE(Datos)
+
+namespace {
+
+// The window and the dimension line of the plan tests' room, and the door added here.
+const QUuid kVentana(QStringLiteral("{6d1e0c9a-1111-4a2b-9c3d-000000000001}"));
+const QUuid kCota(QStringLiteral("{6d1e0c9a-1111-4a2b-9c3d-000000000002}"));
+const QUuid kPuerta(QStringLiteral("{6d1e0c9a-2222-4a2b-9c3d-000000000003}"));
+const QUuid kOtra(QStringLiteral("{6d1e0c9a-3333-4a2b-9c3d-000000000004}"));
+
+// The plan tests' room, with its first loudspeaker a satellite and a door on a wall
+// beyond the four named ones.
+Proyecto proyecto()
+{
+    Proyecto p = Sala::proyecto();
+    Recinto& r = p.recinto();
+    r.bocinas[0].rango = Bocina::Rango::satelite;
+    Abertura puerta;
+    puerta.id = kPuerta;
+    puerta.tipo = Abertura::Tipo::puerta;
+    puerta.cara = QStringLiteral("muro-5");
+    puerta.ancho = 0.9;
+    puerta.alto = 2.1;
+    r.aberturas.push_back(puerta);
+    return p;
+}
+
+double largoDelMuro(const Recinto& r, const QString& cara)
+{
+    for (const Acustica::Muro& m : Acustica::muros(r))
+        if (m.cara.id == cara)
+            return std::hypot(m.hasta.x - m.desde.x, m.hasta.y - m.desde.y);
+    return 0;
+}
+
+const Abertura* abertura(const Proyecto& p, const QUuid& id)
+{
+    for (const Abertura& a : p.recinto().aberturas)
+        if (a.id == id)
+            return &a;
+    return nullptr;
+}
+
+} // namespace
+
+// The study window over one project, with ways to reach its docked card.
+struct Mesa : Banco {
+    explicit Mesa(const Proyecto& p = proyecto()) : Banco(false)
+    {
+        modelo->abrir(p, std::nullopt);
+        asentar();
+    }
+    ~Mesa()
+    {
+        if (modelo && modelo->tarjetaSuelta())
+            VentanaDeTarjeta::anclar(*modelo);
+    }
+    const Proyecto& p() const { return *modelo->proyecto(); }
+    void asentar()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+    ColocadorDeTarjeta* colocador() const { return ventana->findChild<ColocadorDeTarjeta*>(); }
+    CascaronDeTarjeta* tarjeta()
+    {
+        asentar();
+        return colocador() ? colocador()->tarjeta() : nullptr;
+    }
+    template <class W>
+    W* enLaTarjeta(const QString& nombre)
+    {
+        CascaronDeTarjeta* t = tarjeta();
+        return t ? t->findChild<W*>(nombre) : nullptr;
+    }
+    void elegirPestana(int i)
+    {
+        CascaronDeTarjeta* t = tarjeta();
+        QVERIFY(t);
+        QWidget* pestana = t->childAt(t->rectDePestana(i).center());
+        QVERIFY(pestana);
+        QTest::mouseClick(pestana, Qt::LeftButton);
+        asentar();
+    }
+    // Types into a number field as a user does and commits with Return.
+    void escribir(CampoNumerico* campo, const QString& texto)
+    {
+        teclear(campo, texto);
+        asentar();
+    }
+};
+
+class PruebaTarjetaDeEleccion : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void datosPorTipo_data()
+    {
+        QTest::addColumn<Preparar>("preparar");
+        QTest::addColumn<Datos>("esperados");
+        const auto de = [](T caso, std::function<void(Tarjeta::Tipo&)> valor = {}) {
+            return Preparar([caso, valor](EstudioFacade&) {
+                Tarjeta::Tipo t = Tarjeta::Tipo::de(caso);
+                if (valor)
+                    valor(t);
+                return t;
+            });
+        };
+        const QStringList medidas{"Medidas", "Material"};
+        QTest::newRow("ventana") << de(T::abertura, [](Tarjeta::Tipo& t) { t.id = kVentana; })
+                                 << Datos{"Ventana", QString("norte (frente) · 1.20 × 1.20 m"), medidas};
+        QTest::newRow("puerta en un muro con guion") << de(T::abertura, [](Tarjeta::Tipo& t) { t.id = kPuerta; })
+                                                     << Datos{"Puerta", QString("muro 5 · 0.90 × 2.10 m"), medidas};
+        QTest::newRow("abertura que ya no está") << de(T::abertura, [](Tarjeta::Tipo& t) { t.id = kOtra; })
+                                                 << Datos{"Abertura", std::nullopt, medidas};
+        QTest::newRow("cara que ya no está") << de(T::cara, [](Tarjeta::Tipo& t) { t.cara = QStringLiteral("nada"); })
+                                             << Datos{"Cara", std::nullopt, {"Material", "Superficies"}};
+        QTest::newRow("bocina en estéreo") << de(T::bocina, [](Tarjeta::Tipo& t) { t.letra = Bocina::Letra::a; })
+                                           << Datos{"Bocina Izq", QString("Izquierda"), {}};
+        QTest::newRow("sub en estéreo") << de(T::bocina, [](Tarjeta::Tipo& t) { t.letra = Bocina::Letra::sub; })
+                                        << Datos{"Bocina Sub", QString("Subwoofer"), {"Bocina", "Sistema"}};
+        QTest::newRow("vértice") << de(T::vertice, [](Tarjeta::Tipo& t) { t.indice = 2; })
+                                 << Datos{"Punto 3", QString("de 4"), {}};
+        QTest::newRow("cota") << de(T::cota, [](Tarjeta::Tipo& t) { t.id = kCota; }) << Datos{"Cota", std::nullopt, {"Cota", "Capa"}};
+        QTest::newRow("plan sin posiciones") << de(T::posiciones) << Datos{"Posiciones", QString("Sin calcular"), {}};
+        QTest::newRow("plan por aceptar") << Preparar([](EstudioFacade& m) {
+            m.proponerPosiciones();
+            return Tarjeta::Tipo::de(T::posiciones);
+        }) << Datos{"Plan de medición", QString("%1 posiciones · 2 bocinas · por aceptar"), {"Nivel", "Posiciones"}};
+        QTest::newRow("ruido sin medir") << de(T::ruido) << Datos{"Ruido de fondo", QString("Sin medir"), {}};
+        QTest::newRow("análisis sin barrido") << de(T::analisis) << Datos{"Barrido · ", QString("Decaimiento"), {}};
+        QTest::newRow("análisis con la sonda") << Preparar([](EstudioFacade& m) {
+            m.ponerHerramienta(Herramienta::sonda);
+            return Tarjeta::Tipo::de(T::analisis);
+        }) << Datos{"Barrido · ", QString("Sonda"), {}};
+        QTest::newRow("trazo sin empezar") << de(T::trazando) << Datos{"Trazando a mano", QString("0 muros · falta cerrar"), {}};
+        QTest::newRow("geometría") << de(T::geometria) << Datos{"Geometría", QString("59.8 m³"), {"Medidas", "Modos"}};
+        QTest::newRow("superficies") << de(T::superficies)
+                                     << Datos{"Superficies", QString("6 caras · 2 aberturas"), {"Caras", "Reverberación"}};
+        QTest::newRow("salidas") << de(T::salidas) << Datos{"Salidas", QString("Cotización e informe"), {}};
+    }
+    void datosPorTipo()
+    {
+        QFETCH(Preparar, preparar);
+        QFETCH(Datos, esperados);
+        Mesa b;
+        const Tarjeta::Tipo tipo = preparar(*b.modelo);
+        if (esperados.subtitulo && esperados.subtitulo->contains(QLatin1String("%1")))
+            esperados.subtitulo = esperados.subtitulo->arg(b.p().plan.posiciones.size());
+        const auto d = TarjetaDeEleccion::datos(*b.modelo, b.p(), tipo);
+        QVERIFY(d);
+        QCOMPARE(d->titulo, esperados.titulo);
+        QCOMPARE(d->subtitulo, esperados.subtitulo);
+        QCOMPARE(d->pestanas, esperados.pestanas);
+    }
+
+    void laPestanaGuardadaSeAcotaALasQueHay_data()
+    {
+        QTest::addColumn<int>("guardada");
+        QTest::addColumn<int>("cuantas");
+        QTest::addColumn<int>("mostrada");
+        QTest::newRow("dentro") << 1 << 2 << 1;
+        QTest::newRow("más allá de la última") << 3 << 2 << 1;
+        QTest::newRow("sin pestañas") << 2 << 0 << 0;
+        QTest::newRow("negativa") << -1 << 3 << 0;
+    }
+    void laPestanaGuardadaSeAcotaALasQueHay()
+    {
+        QFETCH(int, guardada);
+        QFETCH(int, cuantas);
+        QFETCH(int, mostrada);
+        EstudioFacade modelo;
+        const Tarjeta::Tipo tipo = Tarjeta::Tipo::de(T::geometria);
+        modelo.elegirPestanaDeTarjeta(guardada, tipo);
+        QCOMPARE(TarjetaDeEleccion::pestana(modelo, tipo, cuantas), mostrada);
+    }
+
+    void cerrarQuitaLaSeleccionOEscondeElTipo()
+    {
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        QVERIFY(b.tarjeta());
+        QTest::mouseClick(b.tarjeta()->barra()->botonDeCierre(), Qt::LeftButton);
+        QCOMPARE(b.modelo->seleccion(), Seleccion{});
+        QVERIFY(!b.modelo->tarjetaCerrada());
+
+        // The plan card goes away as a kind, and the selection stays as it was.
+        b.modelo->ponerVista(Vista::medicion);
+        b.modelo->ponerSeleccion(Seleccion::de(Seleccion::Caso::posiciones));
+        CascaronDeTarjeta* plan = b.tarjeta();
+        QVERIFY(plan);
+        QTest::mouseClick(plan->barra()->botonDeCierre(), Qt::LeftButton);
+        QCOMPARE(b.modelo->seleccion(), Seleccion::de(Seleccion::Caso::posiciones));
+        QVERIFY(b.modelo->tarjetaCerrada());
+        QVERIFY(!b.tarjeta());
+    }
+
+    void laTarjetaDeUnObjetoApuntaAlObjeto()
+    {
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a));
+        CascaronDeTarjeta* t = b.tarjeta();
+        QVERIFY(t);
+        auto* plano = b.ventana->findChild<Plano*>();
+        QVERIFY(plano);
+        const auto punto = plano->anclaDelObjeto();
+        QVERIFY(punto);
+        QWidget* fila = b.colocador()->parent() ? static_cast<QWidget*>(b.colocador()->parent()) : nullptr;
+        QVERIFY(fila);
+        const QPointF objeto = plano->mapTo(fila, punto->toPoint());
+        // Room on the right: the card 30 points right of the object, its arrow on its left edge.
+        const auto c = b.colocador()->colocacion();
+        QVERIFY(c.flecha);
+        QVERIFY(c.flecha->izquierda);
+        QCOMPARE(t->x(), qRound(objeto.x() + 30));
+        QVERIFY(std::abs(t->y() + c.flecha->y - objeto.y()) <= 1.5 || c.flecha->y == 16);
+        auto* flechita = b.ventana->findChild<Tarjetas::Flechita*>();
+        QVERIFY(flechita && flechita->isVisible());
+
+        // A drag on the plan hides it; its end brings it back.
+        b.modelo->ponerPosicionArrastrada(1);
+        QVERIFY(!b.tarjeta());
+        b.modelo->ponerPosicionArrastrada(std::nullopt);
+        QVERIFY(b.tarjeta());
+    }
+
+    void laTarjetaDeUnRenglonSePegaAlBordeDelLienzo()
+    {
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::de(Seleccion::Caso::geometria));
+        CascaronDeTarjeta* t = b.tarjeta();
+        QVERIFY(t);
+        const auto anclas = b.colocador()->anclas();
+        QVERIFY(anclas.count(QStringLiteral("lienzo")));
+        const QRectF lienzo = anclas.at(QStringLiteral("lienzo"));
+        const auto c = b.colocador()->colocacion();
+        if (anclas.count(QStringLiteral("renglon.geometria"))) {
+            QVERIFY(c.flecha);
+            QVERIFY(!c.flecha->izquierda);
+            QCOMPARE(t->x() + t->width(), qRound(lienzo.right() - 14));
+        } else {
+            // No project panel on screen: the corner, without an arrow.
+            QVERIFY(!c.flecha);
+            QCOMPARE(t->x() + t->width(), qRound(lienzo.right() - 12));
+        }
+    }
+
+    void elEditorDeAberturaTieneSusFilas_data()
+    {
+        QTest::addColumn<QUuid>("id");
+        QTest::addColumn<QStringList>("filas");
+        QTest::newRow("ventana") << kVentana
+                                 << QStringList{"Muro", "Tipo", "Ancho", "Alto", "Material", "Alféizar", "A la esquina"};
+        QTest::newRow("puerta") << kPuerta << QStringList{"Muro", "Tipo", "Ancho", "Alto", "Material", "A la esquina"};
+    }
+    void elEditorDeAberturaTieneSusFilas()
+    {
+        QFETCH(QUuid, id);
+        QFETCH(QStringList, filas);
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(id));
+        auto* editor = b.enLaTarjeta<EdicionDeAbertura>(QStringLiteral("edicionDeAbertura"));
+        QVERIFY(editor);
+        QCOMPARE(editor->filas(), filas);
+    }
+
+    void unCampoSeEditaEnLaTarjeta_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<double>("guardado");  // negative: the wall's length plus it
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("ancho dentro") << "Ancho" << "0.8" << 0.8 << "Ancho a 0.80 m";
+        QTest::newRow("ancho angosta") << "Ancho" << "0.1" << 0.3 << "Ancho a 0.10 m";
+        QTest::newRow("ancho más que el muro") << "Ancho" << "50" << -0.1 << "Ancho a 50.00 m";
+        QTest::newRow("alto") << "Alto" << "1.5" << 1.5 << "Alto a 1.50 m";
+        QTest::newRow("alféizar") << "Alféizar" << "1.1" << 1.1 << "Alféizar a 1.10 m";
+        // The window is 1.20 m wide and keeps 0.05 m free at the wall's end.
+        QTest::newRow("esquina más allá del muro") << "A la esquina" << "50" << -1.25 << "La movió a 50.00 m de la esquina";
+    }
+    void unCampoSeEditaEnLaTarjeta()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, tecleado);
+        QFETCH(double, guardado);
+        QFETCH(QString, titulo);
+        const std::map<QString, double Abertura::*> miembros{{"Ancho", &Abertura::ancho}, {"Alto", &Abertura::alto},
+                                                             {"Alféizar", &Abertura::alfeizar},
+                                                             {"A la esquina", &Abertura::aLaEsquina}};
+        const auto miembro = miembros.at(campo);
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        auto* numero = b.enLaTarjeta<CampoNumerico>(campo);
+        QVERIFY(numero);
+        const Abertura antes = *abertura(b.p(), kVentana);
+        const auto historial = b.p().historial.size();
+        if (guardado < 0)
+            guardado += largoDelMuro(b.p().recinto(), QStringLiteral("norte"));
+
+        b.escribir(numero, tecleado);
+
+        QVERIFY2(std::abs(abertura(b.p(), kVentana)->*miembro - guardado) < 1e-9,
+                 qPrintable(QString::number(abertura(b.p(), kVentana)->*miembro)));
+        QCOMPARE(b.p().historial.size(), historial + 1);
+        QCOMPARE(b.p().historial.back().titulo, titulo);
+        // The card is rebuilt with what the model kept.
+        auto* otro = b.enLaTarjeta<CampoNumerico>(campo);
+        QVERIFY(otro);
+        QVERIFY(std::abs(otro->valor() - guardado) < 1e-9);
+
+        b.modelo->deshacer();
+        QCOMPARE(*abertura(b.p(), kVentana), antes);
+    }
+
+    // Retyping what is stored, or a window whose top would pass the 2.70 m ceiling,
+    // records nothing.
+    void loQueElModeloNoTomaNoSeGuarda_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("tecleado");
+        QTest::newRow("el mismo ancho") << "Ancho" << "1.20";
+        QTest::newRow("más alta que el techo") << "Alto" << "2";
+    }
+    void loQueElModeloNoTomaNoSeGuarda()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, tecleado);
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        auto* numero = b.enLaTarjeta<CampoNumerico>(campo);
+        QVERIFY(numero);
+        const Abertura antes = *abertura(b.p(), kVentana);
+        const auto historial = b.p().historial.size();
+        b.escribir(numero, tecleado);
+        QCOMPARE(*abertura(b.p(), kVentana), antes);
+        QCOMPARE(b.p().historial.size(), historial);
+        QVERIFY(!b.modelo->puedeDeshacer());
+    }
+
+    void pasarPorUnCampoSinEscribirNoCambiaNada()
+    {
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        auto* ancho = b.enLaTarjeta<CampoNumerico>(QStringLiteral("Ancho"));
+        QVERIFY(ancho);
+        const Proyecto antes = b.p();
+        ancho->edicion()->setFocus();
+        QTest::keyClick(ancho->edicion(), Qt::Key_Tab);
+        b.asentar();
+        QCOMPARE(b.p().recinto().aberturas, antes.recinto().aberturas);
+        QCOMPARE(b.p().historial.size(), antes.historial.size());
+        QVERIFY(!b.modelo->puedeDeshacer());
+    }
+
+    // The pointer moving over the plan changes the model while a width is being typed: the
+    // field and its text stay until Return commits them.
+    void loTecleadoSobreviveAUnCambioDelModelo()
+    {
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        QPointer<CampoNumerico> ancho = b.enLaTarjeta<CampoNumerico>(QStringLiteral("Ancho"));
+        QVERIFY(ancho);
+        ancho->edicion()->setFocus();
+        ancho->edicion()->selectAll();
+        QTest::keyClicks(ancho->edicion(), QStringLiteral("0.7"));
+        b.modelo->ponerCursor(Punto{1, 1});
+        b.asentar();
+        QVERIFY(ancho);
+        QCOMPARE(ancho->edicion()->text(), QStringLiteral("0.7"));
+        QTest::keyClick(ancho->edicion(), Qt::Key_Return);
+        b.asentar();
+        QCOMPARE(abertura(b.p(), kVentana)->ancho, 0.7);
+    }
+
+    void cambiarElTipoQuitaElAlfeizar()
+    {
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        auto* tipo = b.enLaTarjeta<Desplegable>(QStringLiteral("Tipo"));
+        QVERIFY(tipo);
+        tipo->abrir();
+        QVERIFY(tipo->menu());
+        QAction* puerta = nullptr;
+        for (QAction* a : tipo->menu()->actions())
+            if (a->text() == QStringLiteral("Puerta"))
+                puerta = a;
+        QVERIFY(puerta);
+        puerta->trigger();
+        tipo->menu()->close();
+        b.asentar();
+        QCOMPARE(abertura(b.p(), kVentana)->tipo, Abertura::Tipo::puerta);
+        QCOMPARE(b.p().historial.back().titulo, QStringLiteral("Cambió a puerta"));
+        auto* editor = b.enLaTarjeta<EdicionDeAbertura>(QStringLiteral("edicionDeAbertura"));
+        QVERIFY(editor);
+        QVERIFY(!editor->filas().contains(QStringLiteral("Alféizar")));
+        QCOMPARE(TarjetaDeEleccion::datos(*b.modelo, b.p(), b.modelo->tarjeta()->tipo)->titulo, QStringLiteral("Puerta"));
+    }
+
+    void quitarLaAberturaDesdeElPie()
+    {
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        auto* quitar = b.enLaTarjeta<Boton>(QStringLiteral("Quitar la abertura"));
+        QVERIFY(quitar);
+        QTest::mouseClick(quitar, Qt::LeftButton);
+        b.asentar();
+        QVERIFY(!abertura(b.p(), kVentana));
+        b.modelo->deshacer();
+        QVERIFY(abertura(b.p(), kVentana));
+    }
+
+    void laAlturaDeUnaPosicionSeEditaEnSuTarjeta()
+    {
+        Mesa b;
+        b.modelo->ponerVista(Vista::medicion);
+        b.modelo->proponerPosiciones();
+        b.modelo->ponerSeleccion(Seleccion::dePosicion(1));
+        QVERIFY(b.tarjeta());
+        b.elegirPestana(1);
+        QCOMPARE(b.modelo->pestanaDeTarjeta(b.modelo->tarjeta()->tipo), 1);
+        auto* altura = b.enLaTarjeta<CampoNumerico>(QStringLiteral("altura"));
+        QVERIFY(altura);
+        const auto historial = b.p().historial.size();
+        b.escribir(altura, QStringLiteral("1.05"));
+        QCOMPARE(b.p().plan.posiciones.front().z, 1.05);
+        QCOMPARE(b.p().historial.size(), historial + 1);
+        QCOMPARE(b.p().historial.back().titulo, QStringLiteral("Altura de la posición 1 a 1.05 m"));
+        b.modelo->deshacer();
+        QVERIFY(b.p().plan.posiciones.front().z != 1.05);
+    }
+
+    void elCorteDeUnaBocinaSeEditaEnSuTarjeta()
+    {
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a));
+        auto* corte = b.enLaTarjeta<CampoNumerico>(QStringLiteral("corte"));
+        QVERIFY(corte);
+        b.escribir(corte, QStringLiteral("400"));
+        QCOMPARE(b.p().recinto().bocinas[0].corte, std::optional<double>(250));
+        QCOMPARE(b.p().historial.back().titulo, QStringLiteral("Corte de la bocina Izq a 250 Hz"));
+        b.modelo->deshacer();
+        QCOMPARE(b.p().recinto().bocinas[0].corte, std::nullopt);
+    }
+
+    void elMaterialDeUnaCaraSeCambiaDesdeSuTarjeta()
+    {
+        Mesa b;
+        const Cara muro = b.p().recinto().caras.front();
+        b.modelo->ponerSeleccion(Seleccion::deCara(muro.id));
+        auto* cambiar = b.enLaTarjeta<Boton>(QStringLiteral("Cambiar el material"));
+        QVERIFY(cambiar);
+        QTest::mouseClick(cambiar, Qt::LeftButton);
+        b.asentar();
+        QCOMPARE(b.modelo->caraEnCatalogo(), std::optional<QString>(muro.id));
+        QWidget* dialogo = b.ventana->dialogo();
+        QVERIFY(dialogo);
+        FilaDeMaterial* otra = nullptr;
+        for (FilaDeMaterial* f : dialogo->findChildren<FilaDeMaterial*>())
+            if (f->material().id != muro.material && !otra)
+                otra = f;
+        QVERIFY(otra);
+        const QString elegido = otra->material().id;
+        const auto historial = b.p().historial.size();
+        QTest::mouseDClick(otra, Qt::LeftButton);
+        b.asentar();
+        QCOMPARE(b.p().recinto().caras.front().material, elegido);
+        QCOMPARE(b.p().historial.size(), historial + 1);
+        b.modelo->deshacer();
+        QCOMPARE(b.p().recinto().caras.front().material, muro.material);
+    }
+
+    void laTarjetaSueltaSigueAlModeloYSeCierraAnclando()
+    {
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        QVERIFY(b.tarjeta());
+        VentanaDeTarjeta::sacar(*b.modelo, QPoint(40, 40));
+        b.asentar();
+        QVERIFY(!b.tarjeta());
+        VentanaDeTarjeta* ventana = VentanaDeTarjeta::actual();
+        QVERIFY(ventana && ventana->tarjeta());
+        QVERIFY(ventana->tarjeta()->findChild<EdicionDeAbertura*>());
+        QTest::mouseClick(ventana->tarjeta()->barra()->botonDeCierre(), Qt::LeftButton);
+        b.asentar();
+        QVERIFY(!b.modelo->tarjetaSuelta());
+        QCOMPARE(b.modelo->seleccion(), Seleccion{});
+    }
+
+    // Pictures of the cards of each kind and tab, light and dark, into $QUILVANO_FOTOS.
+    void fotos()
+    {
+        const QString carpeta = qEnvironmentVariable("QUILVANO_FOTOS");
+        if (carpeta.isEmpty())
+            QSKIP("QUILVANO_FOTOS not set");
+        struct Foto {
+            const char* nombre;
+            Vista::Caso vista;
+            Seleccion seleccion;
+            int pestana;
+        };
+        const Foto fotos[] = {
+            {"ventana-medidas", Vista::recinto, Seleccion::deAbertura(kVentana), 0},
+            {"ventana-material", Vista::recinto, Seleccion::deAbertura(kVentana), 1},
+            {"cara-material", Vista::recinto, Seleccion::deCara(QStringLiteral("norte")), 0},
+            {"cara-superficies", Vista::recinto, Seleccion::deCara(QStringLiteral("norte")), 1},
+            {"bocina", Vista::recinto, Seleccion::deBocina(Bocina::Letra::a), 0},
+            {"vertice", Vista::recinto, Seleccion::deVertice(1), 0},
+            {"cota", Vista::recinto, Seleccion::deCota(kCota), 0},
+            {"cota-capa", Vista::recinto, Seleccion::deCota(kCota), 1},
+            {"geometria-medidas", Vista::recinto, Seleccion::de(Seleccion::Caso::geometria), 0},
+            {"superficies-reverberacion", Vista::recinto, Seleccion::de(Seleccion::Caso::superficies), 1},
+            {"posiciones-nivel", Vista::medicion, Seleccion::de(Seleccion::Caso::posiciones), 0},
+            {"posiciones-como", Vista::medicion, Seleccion::de(Seleccion::Caso::posiciones), 1},
+            {"posicion-tomas", Vista::medicion, Seleccion::dePosicion(1), 0},
+            {"posicion-distancias", Vista::medicion, Seleccion::dePosicion(1), 1},
+            {"posicion-plan", Vista::medicion, Seleccion::dePosicion(1), 2},
+        };
+        for (Aspecto a : {Aspecto::claro, Aspecto::oscuro}) {
+            Apariencia::Forzado forzado(a);
+            const QString aspecto = a == Aspecto::claro ? QStringLiteral("claro") : QStringLiteral("oscuro");
+            for (const Foto& f : fotos) {
+                Mesa b;
+                b.modelo->ponerVista(f.vista);
+                if (f.vista == Vista::medicion)
+                    b.modelo->proponerPosiciones();
+                b.modelo->ponerSeleccion(f.seleccion);
+                b.asentar();
+                if (const auto t = b.modelo->tarjeta())
+                    b.modelo->elegirPestanaDeTarjeta(f.pestana, t->tipo);
+                b.asentar();
+                b.ventana->grab().save(QStringLiteral("%1/tarjeta-%2-%3.png").arg(carpeta, QLatin1String(f.nombre), aspecto));
+            }
+            Mesa b;
+            b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+            b.asentar();
+            VentanaDeTarjeta::sacar(*b.modelo, QPoint(40, 40));
+            b.asentar();
+            VentanaDeTarjeta::actual()->grab().save(QStringLiteral("%1/tarjeta-suelta-%2.png").arg(carpeta, aspecto));
+            b.modelo->ponerSeleccion(Seleccion{});
+            b.asentar();
+            VentanaDeTarjeta::actual()->grab().save(QStringLiteral("%1/tarjeta-suelta-vacia-%2.png").arg(carpeta, aspecto));
+        }
+    }
+};
+
+QTEST_MAIN(PruebaTarjetaDeEleccion)
+#include "tst_tarjeta_de_eleccion.moc"

@@ -1,5 +1,8 @@
 // Importing a supplier price list of 10,000 lines against reading the same file line by
 // line with QTextStream. Prints the ratio after the benchmark table (goal: 3 or less).
+// The import ends with one settings save, whose two disk flushes (the settings file's lock
+// and its atomic write) cost the same whatever the list's length and weigh most on a busy
+// disk; the save is timed on its own too, and the ratio printed again without it.
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -73,8 +76,16 @@ void leerLineas(benchmark::State& estado)
     }
 }
 
+// The save an import ends with, with nothing changed.
+void guardarAjustes(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        banco().ajustes->cambiar([](Ajustes::Datos&) {});
+}
+
 BENCHMARK(importar)->Unit(benchmark::kMillisecond);
 BENCHMARK(leerLineas)->Unit(benchmark::kMillisecond);
+BENCHMARK(guardarAjustes)->Unit(benchmark::kMillisecond);
 
 class Anotador : public benchmark::ConsoleReporter {
 public:
@@ -99,8 +110,12 @@ int main(int argc, char** argv)
     Anotador anotador;
     benchmark::RunSpecifiedBenchmarks(&anotador);
     auto& t = anotador.tiempos;
-    if (t.count("importar") && t.count("leerLineas") && t["leerLineas"] > 0)
+    if (t.count("importar") && t.count("leerLineas") && t["leerLineas"] > 0) {
         std::printf("importar / leer líneas: %.2f (meta: 3 o menos)\n", t["importar"] / t["leerLineas"]);
+        if (t.count("guardarAjustes"))
+            std::printf("importar sin el guardado / leer líneas: %.2f\n",
+                        (t["importar"] - t["guardarAjustes"]) / t["leerLineas"]);
+    }
     benchmark::Shutdown();
     return 0;
 }

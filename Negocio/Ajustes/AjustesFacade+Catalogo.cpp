@@ -6,12 +6,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <set>
+#include <vector>
 
 namespace {
 
@@ -48,17 +50,21 @@ std::optional<QString> leerTexto(const QByteArray& bytes)
     return leerWindows1252(bytes);
 }
 
-bool esSalto(QChar c)
+// LF, VT, FF and CR are 0x0A to 0x0D, then NEL and the two Unicode separators. Nearly every
+// character lies between CR and NEL: one comparison clears it.
+bool esSalto(char16_t c)
 {
-    switch (c.unicode()) {
-    case u'\n': case u'\r': case 0x0B: case 0x0C: case 0x85: case 0x2028: case 0x2029:
-        return true;
-    default:
+    if (char16_t(c - 0x0E) < char16_t(0x85 - 0x0E))
         return false;
-    }
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
-bool sobra(QChar c) { return c == u'"' || c == u'$' || c == u'\t' || c.category() == QChar::Separator_Space; }
+bool sobra(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return c == u' ' || c == u'"' || c == u'$' || c == u'\t';
+    return c.category() == QChar::Separator_Space;
+}
 
 QStringView limpiar(QStringView campo)
 {
@@ -93,19 +99,13 @@ std::optional<double> numero(QStringView texto)
     return valor;
 }
 
-// Field `n` (0-based) of a comma-separated line, cleaned; none when the line has fewer.
-std::optional<QStringView> campo(QStringView linea, int n)
-{
-    qsizetype inicio = 0;
-    for (int i = 0; i < n; ++i) {
-        const qsizetype coma = linea.indexOf(u',', inicio);
-        if (coma < 0)
-            return std::nullopt;
-        inicio = coma + 1;
-    }
-    const qsizetype fin = linea.indexOf(u',', inicio);
-    return limpiar(linea.mid(inicio, fin < 0 ? linea.size() - inicio : fin - inicio));
-}
+// The last accepted line of one catalogue key; its supplier is a view into the file's text
+// and becomes a string only once, for the line that wins.
+struct Aceptado {
+    double precio = 0;
+    QStringView proveedor;
+    bool hay = false;
+};
 
 } // namespace
 
@@ -126,26 +126,48 @@ void AjustesFacade::importarPreciosDe(const QString& ruta)
     }
 
     const QString fecha = fechaDeImportacion(QDate::currentDate());
-    // Keys and prices are looked up by view: a long list makes no copy of a line it skips.
-    std::set<QString, std::less<>> claves;
-    for (const Material& m : Catalogo::fabrica())
-        claves.insert(m.id);
-    std::map<QString, Catalogo::PrecioPropio, std::less<>> precios;
-    qint64 actualizados = 0, negativos = 0, noFinitos = 0;
-    QStringList sinCasar;
+    // Each catalogue key maps to its slot; a line's key is looked up through a string that
+    // borrows the line's characters, so a long list copies nothing it does not keep.
+    const std::vector<Material> catalogo = Catalogo::fabrica();
+    QHash<QString, qsizetype> indice;
+    indice.reserve(qsizetype(catalogo.size()));
+    for (size_t i = 0; i < catalogo.size(); ++i)
+        indice.insert(catalogo[i].id, qsizetype(i));
+    std::vector<Aceptado> aceptados(catalogo.size());
+    qint64 actualizados = 0, negativos = 0, noFinitos = 0, noCasaron = 0;
+    QStringList primerosSinCasar; // the notice names four
     const QStringView todo(*texto);
+    const char16_t* const letras = todo.utf16();
+    // One pass finds both the line ends and the first three commas of each line.
     qsizetype inicio = 0;
+    std::array<qsizetype, 3> comas{};
+    int hayComas = 0;
     for (qsizetype i = 0; i <= todo.size(); ++i) {
-        if (i < todo.size() && !esSalto(todo.at(i)))
-            continue;
+        if (i < todo.size()) {
+            const char16_t c = letras[i];
+            if (c == u',') {
+                if (hayComas < 3)
+                    comas[size_t(hayComas++)] = i;
+                continue;
+            }
+            if (!esSalto(c))
+                continue;
+        }
         // CR LF counts once; the empty piece between them is dropped like any blank line.
-        const QStringView linea = todo.mid(inicio, i - inicio);
+        const qsizetype fin = i;
+        const int cortes = hayComas;
+        hayComas = 0;
+        const qsizetype desde = inicio;
         inicio = i + 1;
-        const auto clave = campo(linea, 0);
-        const auto textoDelPrecio = campo(linea, 1);
-        if (!textoDelPrecio)
+        // Fewer than two fields (no comma): skipped.
+        if (cortes == 0)
             continue;
-        const auto leido = numero(*textoDelPrecio);
+        const auto campo = [&](int n) {
+            const qsizetype a = n == 0 ? desde : comas[size_t(n - 1)] + 1;
+            const qsizetype b = n < cortes ? comas[size_t(n)] : fin;
+            return limpiar(todo.mid(a, b - a));
+        };
+        const auto leido = numero(campo(1));
         if (!leido)
             continue;
         const double precio = *leido;
@@ -158,32 +180,37 @@ void AjustesFacade::importarPreciosDe(const QString& ruta)
             ++negativos;
             continue;
         }
-        if (claves.find(*clave) == claves.end()) {
-            sinCasar.append(clave->toString());
+        const QStringView clave = campo(0);
+        const auto it = indice.constFind(QString::fromRawData(clave.data(), clave.size()));
+        if (it == indice.cend()) {
+            ++noCasaron;
+            if (primerosSinCasar.size() < 4)
+                primerosSinCasar.append(clave.toString());
             continue;
         }
-        std::optional<QString> proveedor;
-        if (const auto p = campo(linea, 2); p && !p->isEmpty())
-            proveedor = p->toString();
-        auto it = precios.find(*clave);
-        if (it == precios.end())
-            it = precios.emplace(clave->toString(), Catalogo::PrecioPropio{}).first;
-        it->second = Catalogo::PrecioPropio{precio, fecha, std::move(proveedor), std::nullopt};
+        aceptados[size_t(*it)] = {precio, cortes >= 2 ? campo(2) : QStringView(), true};
         ++actualizados;
     }
     // One write for the whole list: a save per line would make a long list crawl.
-    if (!precios.empty()) {
+    if (actualizados > 0) {
         const bool escrito = ajustes_.cambiar([&](Ajustes::Datos& d) {
-            for (auto& [clave, precio] : precios)
-                d.preciosPropios[clave] = std::move(precio);
+            for (size_t i = 0; i < catalogo.size(); ++i) {
+                const Aceptado& a = aceptados[i];
+                if (!a.hay)
+                    continue;
+                std::optional<QString> proveedor;
+                if (!a.proveedor.isEmpty())
+                    proveedor = a.proveedor.toString();
+                d.preciosPropios[catalogo[i].id] = Catalogo::PrecioPropio{a.precio, fecha, std::move(proveedor), std::nullopt};
+            }
         });
         if (!escrito)
             return; // the settings' error is already the notice
     }
 
     QString aviso = QStringLiteral("Se actualizaron %1 precios.").arg(actualizados);
-    if (!sinCasar.isEmpty())
-        aviso += QStringLiteral(" No casaron %1 claves: %2.").arg(sinCasar.size()).arg(sinCasar.mid(0, 4).join(u", "));
+    if (noCasaron > 0)
+        aviso += QStringLiteral(" No casaron %1 claves: %2.").arg(noCasaron).arg(primerosSinCasar.join(u", "));
     if (negativos > 0)
         aviso += QStringLiteral(" Se omitieron %1 líneas con precio negativo.").arg(negativos);
     if (noFinitos > 0)

@@ -22,8 +22,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <set>
 #include <thread>
 
 namespace {
@@ -130,9 +128,7 @@ QString escribirArchivo(const QString& destino, const QString& proyectos, const 
 
 QString AjustesFacade::carpetaDeProyectos(const std::optional<QString>& ajuste)
 {
-    if (ajuste && !ajuste->isEmpty())
-        return *ajuste;
-    return QDir::home().filePath(QStringLiteral("Quilvano"));
+    return Archivo::carpetaPorOmision(Archivo::Opciones{ajuste});
 }
 
 void AjustesFacade::exportarA(const QString& destino)
@@ -218,10 +214,6 @@ void AjustesFacade::elegirCarpetaDeCopiaA(const QString& carpeta)
 
 namespace {
 
-// Targets being written now, across every copy in flight: one copy per target at a time.
-std::mutex cerrojoDeCopias;
-std::set<QString> copiasEnCurso;
-
 QDateTime modificado(const QString& ruta)
 {
     const QFileInfo info(ruta);
@@ -240,85 +232,22 @@ QDateTime modificado(const QString& ruta)
     return fecha;
 }
 
-bool copiarArbol(const QString& de, const QString& a)
-{
-    const QFileInfo info(de);
-    if (!info.isDir())
-        return QFile::copy(de, a);
-    if (!QDir().mkpath(a))
-        return false;
-    const QDir dir(de);
-    for (const QFileInfo& e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (!copiarArbol(e.filePath(), QDir(a).filePath(e.fileName())))
-            return false;
-    return true;
-}
-
-bool quitar(const QString& ruta)
-{
-    const QFileInfo info(ruta);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    return info.isDir() ? QDir(ruta).removeRecursively() : QFile::remove(ruta);
-}
-
-// The package copied to a hidden sibling of `destino`, then swapped in: the old copy is
-// removed only once the new one is complete.
-bool reemplazar(const QString& paquete, const QString& destino)
-{
-    const QFileInfo d(destino);
-    const QString nueva = d.dir().filePath(QStringLiteral(".copiando-") + d.fileName());
-    const QString vieja = d.dir().filePath(QStringLiteral(".anterior-") + d.fileName());
-    quitar(nueva);
-    if (!copiarArbol(paquete, nueva)) {
-        quitar(nueva);
-        return false;
-    }
-    quitar(vieja);
-    const bool habia = d.exists();
-    if (habia && !QDir().rename(destino, vieja)) {
-        quitar(nueva);
-        return false;
-    }
-    if (!QDir().rename(nueva, destino)) {
-        if (habia)
-            QDir().rename(vieja, destino);
-        quitar(nueva);
-        return false;
-    }
-    quitar(vieja);
-    return true;
-}
-
 } // namespace
 
 AjustesFacade::ResultadoDeCopia AjustesFacade::copiar(const QString& desde, const QString& a)
 {
     ResultadoDeCopia r;
     const QDir origen(desde);
-    const bool hayDestino = QFileInfo(a).isDir();
     for (const QFileInfo& entrada : origen.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (entrada.suffix() != QStringLiteral("qlv"))
             continue;
-        const QString destino = QDir(a).filePath(entrada.fileName());
-        if (modificado(entrada.filePath()) <= modificado(destino))
+        if (modificado(entrada.filePath()) <= modificado(QDir(a).filePath(entrada.fileName())))
             continue;
-        {
-            std::lock_guard cerrado(cerrojoDeCopias);
-            if (!copiasEnCurso.insert(QFileInfo(destino).absoluteFilePath()).second) {
-                // Another copy writes this target now; it will carry the newest package.
-                continue;
-            }
-        }
-        const bool bien = hayDestino && reemplazar(entrada.filePath(), destino);
-        {
-            std::lock_guard cerrado(cerrojoDeCopias);
-            copiasEnCurso.erase(QFileInfo(destino).absoluteFilePath());
-        }
-        if (bien)
-            ++r.copiados;
-        else
+        // The same copy a project save makes: a good old copy survives a failed new one.
+        if (Archivo::copiarAlRespaldo(entrada.filePath(), a))
             r.fallidos.append(entrada.completeBaseName());
+        else
+            ++r.copiados;
     }
     return r;
 }

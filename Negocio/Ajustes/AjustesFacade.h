@@ -171,11 +171,13 @@ public:
         int copiados = 0;
         QStringList fallidos;
     };
-    // Copies the packages newer than their copy; each copy is written beside its target and
-    // renamed over it, so a good old copy survives a failed one.
+    // Copies the packages newer than their copy, each as a project save copies it
+    // (Archivo::copiarAlRespaldo): written beside its target and renamed over it, one copy
+    // per target at a time, so a good old copy survives a failed one.
     static ResultadoDeCopia copiar(const QString& desde, const QString& a);
 
-    // The folder the data page and the export take the projects from (no test override).
+    // The folder the data page and the export take the projects from: QUILVANO_CARPETA
+    // when set, else the chosen folder, else ~/Quilvano.
     static QString carpetaDeProyectos(const std::optional<QString>& ajuste);
 
     // Writes the export archive at `destino` (chosen by the window's save panel) in the

@@ -15,7 +15,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 namespace Archivo {
@@ -122,6 +125,45 @@ void borrar(const QString& ruta)
     else
         QFile::remove(ruta);
 }
+
+// Copies being written now, by target: a second copy of the same target waits for the first
+// to finish, so two never swap folders under each other and the later one lands last.
+class TurnoDeCopia {
+public:
+    explicit TurnoDeCopia(QString destino) : destino_(std::move(destino))
+    {
+        std::unique_lock cerrado(cerrojo());
+        libre().wait(cerrado, [&] { return enCurso().insert(destino_).second; });
+    }
+    ~TurnoDeCopia()
+    {
+        {
+            const std::lock_guard cerrado(cerrojo());
+            enCurso().erase(destino_);
+        }
+        libre().notify_all();
+    }
+    TurnoDeCopia(const TurnoDeCopia&) = delete;
+    TurnoDeCopia& operator=(const TurnoDeCopia&) = delete;
+
+private:
+    static std::mutex& cerrojo()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::condition_variable& libre()
+    {
+        static std::condition_variable c;
+        return c;
+    }
+    static std::set<QString>& enCurso()
+    {
+        static std::set<QString> s;
+        return s;
+    }
+    QString destino_;
+};
 
 QString nombreLibreAlLado(const QString& carpeta, const QString& base)
 {
@@ -320,6 +362,7 @@ std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optio
         return mensaje("No se hizo la copia de respaldo: en «%@» la copia reemplazaría al proyecto mismo.", *carpetaDeCopia);
 
     const auto fallo = [&] { return mensaje("No se pudo copiar el proyecto a «%@».", respaldo); };
+    const TurnoDeCopia turno(destino);
     QTemporaryDir nueva(respaldo + QStringLiteral("/.") + nombre + QStringLiteral(".copia-XXXXXX"));
     if (!nueva.isValid() || !copiarContenido(original, nueva.path(), true))
         return fallo(); // the old backup stays; the partial copy goes with `nueva`

@@ -92,7 +92,7 @@ std::optional<QString> rutaDelFondo(const QString& paquete, const Proyecto& proy
 std::optional<QString> rutaDelAudio(const QString& paquete, const Toma& toma);
 
 // Copies the package into the backup folder, replacing the previous copy only once the
-// new one is complete. Refused when the copy would write into the live package or replace
+// new one is complete; a second copy to the same target waits for the first. Refused when the copy would write into the live package or replace
 // it: the backup folder is the package or lies inside it, or is the folder that holds the
 // package (symbolic links resolved). A temporary document left by a crash is not copied.
 // Absent when a copy was made or no backup folder is set; otherwise the Spanish reason

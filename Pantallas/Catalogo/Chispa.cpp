@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
 #include <QMouseEvent>
@@ -92,12 +93,7 @@ void Chispa::mouseMoveEvent(QMouseEvent* evento)
     puntero_ = evento->position();
     update();
     if (const auto lectura = lecturaActual()) {
-        QString html = lectura->texto.toHtmlEscaped();
-        // "**label**" becomes bold, as the read-out's own lines are read.
-        const qsizetype fin = html.indexOf(QStringLiteral("**"), 2);
-        if (html.startsWith(QStringLiteral("**")) && fin > 0)
-            html = QStringLiteral("<b>") + html.mid(2, fin - 2) + QStringLiteral("</b>") + html.mid(fin + 2);
-        QToolTip::showText(evento->globalPosition().toPoint(), html, this);
+        QToolTip::showText(evento->globalPosition().toPoint(), markdownEnHtml(lectura->texto), this);
     }
     QWidget::mouseMoveEvent(evento);
 }

@@ -2,6 +2,7 @@
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 
@@ -25,6 +26,30 @@ QString textoNrc(const std::vector<double>& alfa)
 {
     const auto n = nrc(alfa);
     return n ? QString::asprintf("%.2f", *n) : QStringLiteral("—");
+}
+
+QString textoNrc(const Material& m, GuionDeDifusor guion)
+{
+    const bool guionAqui = guion == GuionDeDifusor::clave
+                               ? m.id == QLatin1String("difusor")
+                               : m.clase == Material::Clase::tratamiento && m.familiaVisible() == QLatin1String("Difusor");
+    return guionAqui ? QStringLiteral("—") : textoNrc(m.alfa);
+}
+
+QString rotuloNrc(const std::vector<double>& alfa)
+{
+    const auto n = nrc(alfa);
+    return n ? Idioma::traducir(QString::asprintf(Idioma::traducir(QStringLiteral("NRC %.2f")).toUtf8().constData(), *n))
+             : QStringLiteral("NRC —");
+}
+
+QSet<QString> enUso(const std::optional<Version>& version)
+{
+    QSet<QString> claves;
+    if (version)
+        for (const Pieza& pieza : version->piezas)
+            claves.insert(pieza.material);
+    return claves;
 }
 
 bool fechaVieja(const std::optional<QString>& fecha, qint64 meses, const QDate& hoy)

@@ -88,13 +88,6 @@ qint64 EditorDeMaterial::espesor(double x)
     return x < 600 ? qint64(std::max(x, 1.0)) : 600;
 }
 
-QString EditorDeMaterial::textoNrc(const Material& m)
-{
-    const auto n = Cifras::nrc(m.alfa);
-    return n ? Idioma::traducir(QString::asprintf(Idioma::traducir(QStringLiteral("NRC %.2f")).toUtf8().constData(), *n))
-             : QStringLiteral("NRC —");
-}
-
 EditorDeMaterial::EditorDeMaterial(AjustesFacade& facade, const Material& material, QWidget* padre)
     : TarjetaDeCatalogo(Icono::grid, titulo(material), subtitulo(material), 640, padre), facade(facade), m_(material)
 {
@@ -336,7 +329,7 @@ void EditorDeMaterial::refrescar()
     for (size_t i = 0; i < bandas_.size(); ++i)
         bandas_[i]->setValor(m_.alfa[i]);
     chispa_->setValores(m_.alfa);
-    nrc_->setTexto(textoNrc(m_));
+    nrc_->setTexto(Cifras::rotuloNrc(m_.alfa));
     montaje_->setValor(!m_.montaje.esDirecto());
     camara_->setVisible(!m_.montaje.esDirecto());
     if (m_.montaje.mm)

@@ -30,8 +30,6 @@ public:
     static double banda(double x);
     static qint64 camara(double x);
     static qint64 espesor(double x);
-    // "NRC 0.70" of the copy.
-    static QString textoNrc(const Material& m);
 
     const Material& copia() const { return m_; }
     Tipo tipo() const { return tipoDe(m_); }

@@ -51,13 +51,6 @@ const std::vector<Columna>& FilaDeCatalogo::columnas()
     return c;
 }
 
-QString FilaDeCatalogo::textoNrc(const Material& m)
-{
-    if (m.clase == Material::Clase::tratamiento && m.familiaVisible() == QLatin1String("Difusor"))
-        return QStringLiteral("—");
-    return Cifras::textoNrc(m.alfa);
-}
-
 QString FilaDeCatalogo::lineaDeDetalle(const Material& m)
 {
     QStringList partes;
@@ -108,7 +101,7 @@ FilaDeCatalogo::FilaDeCatalogo(AjustesFacade& facade, Material m, QWidget* padre
     auto* chispa = new Chispa(m_.alfa);
     chispa->setFixedSize(64, 18);
     fila->addWidget(columna(chispa, 80, Qt::AlignLeft, this));
-    auto* nrc = new Texto(textoNrc(m_), 12);
+    auto* nrc = new Texto(Cifras::textoNrc(m_, Cifras::GuionDeDifusor::familia), 12);
     nrc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fila->addWidget(columna(nrc, 44, Qt::AlignRight, this));
 

@@ -26,8 +26,6 @@ public:
     FilaDeCatalogo(AjustesFacade& facade, Material m, QWidget* padre = nullptr);
 
     const Material& material() const { return m_; }
-    // "—" for a treatment of the family "Difusor", else the NRC.
-    static QString textoNrc(const Material& m);
     // The detail and, for a treatment, its family in lower case, joined by " · ".
     static QString lineaDeDetalle(const Material& m);
     // Whether the price date is older than the settings allow.

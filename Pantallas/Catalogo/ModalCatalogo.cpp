@@ -97,7 +97,7 @@ void FilaDeMaterial::paintEvent(QPaintEvent*)
     }
     texto(p, QRectF(x[1].first, 0, 150, height()), Idioma::traducir(m_.montaje.nombre()), Dibujo::fuente(11.5),
           Fichas::texto2().actual());
-    texto(p, QRectF(x[2].first, 0, 50, height()), Cifras::textoNrc(m_.alfa), Dibujo::fuente(12),
+    texto(p, QRectF(x[2].first, 0, 50, height()), Cifras::textoNrc(m_, Cifras::GuionDeDifusor::familia), Dibujo::fuente(12),
           Fichas::texto().actual(), Qt::AlignRight | Qt::AlignVCenter);
 }
 

@@ -70,11 +70,6 @@ FilaDeBiblioteca::FilaDeBiblioteca(Material m, bool enUso, QWidget* padre)
     Resaltable::sobre(this, 0);
 }
 
-QString FilaDeBiblioteca::textoNrc(const Material& m)
-{
-    return m.id == QLatin1String("difusor") ? QStringLiteral("—") : Cifras::textoNrc(m.alfa);
-}
-
 void FilaDeBiblioteca::resizeEvent(QResizeEvent*)
 {
     const auto x = tramos(columnas(), width(), espacio);
@@ -104,7 +99,7 @@ void FilaDeBiblioteca::paintEvent(QPaintEvent*)
         texto(p, QRectF(x[0].first, 0, ancho(0), height()), nombre, letraNombre, Fichas::texto().actual());
     }
     const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
-    texto(p, QRectF(x[2].first, 0, ancho(2), height()), textoNrc(m_), Dibujo::fuente(12), Fichas::texto().actual(),
+    texto(p, QRectF(x[2].first, 0, ancho(2), height()), Cifras::textoNrc(m_, Cifras::GuionDeDifusor::clave), Dibujo::fuente(12), Fichas::texto().actual(),
           derecha);
     texto(p, QRectF(x[3].first, 0, ancho(3), height()), Cifras::textoPrecio(m_), Dibujo::fuente(12),
           Fichas::texto().actual(), derecha);
@@ -156,13 +151,6 @@ std::vector<Material> ModalCatalogoCompleto::lista(const QString& busqueda, cons
         r.push_back(std::move(m));
     }
     return r;
-}
-
-bool ModalCatalogoCompleto::enUso(const EstudioFacade& modelo, const QString& clave)
-{
-    const std::optional<Version> version = modelo.versionActiva();
-    return version && std::any_of(version->piezas.begin(), version->piezas.end(),
-                                  [&](const Pieza& pieza) { return pieza.material == clave; });
 }
 
 ModalCatalogoCompleto::ModalCatalogoCompleto(EstudioFacade& modelo, QWidget* padre)
@@ -232,11 +220,12 @@ void ModalCatalogoCompleto::rellenar()
     const QString texto = busqueda_->texto();
     const std::vector<Material> materiales = lista(texto, familia_);
     QWidget* contenido = area_->widget();
+    const QSet<QString> usados = Cifras::enUso(modelo.versionActiva());
     if (materiales.empty())
         vacio_ = ponerVacio(filas_, Idioma::formato(QStringLiteral("Nada con «%@»"), {texto}),
                             QStringLiteral("Prueba con otra parte del nombre, o quita el filtro de clase."), 40);
     for (const Material& m : materiales) {
-        auto* fila = new FilaDeBiblioteca(m, enUso(modelo, m.id), contenido);
+        auto* fila = new FilaDeBiblioteca(m, usados.contains(m.id), contenido);
         connect(fila, &FilaDeBiblioteca::tomada, this, [this, m] {
             modelo.traerDeLaBiblioteca(m);
             modelo.ponerMostrandoCatalogo(false);

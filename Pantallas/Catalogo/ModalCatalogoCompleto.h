@@ -26,8 +26,6 @@ public:
 
     const Material& material() const { return m_; }
     bool enUso() const { return enUso_; }
-    // The NRC as this list shows it: "—" for the key "difusor".
-    static QString textoNrc(const Material& m);
 
     QSize sizeHint() const override { return {600, int(alto)}; }
 
@@ -55,8 +53,6 @@ public:
     // The treatments whose name holds `busqueda` (case ignored, accents and spaces as typed)
     // and whose shown family is `familia` ("Todos" lets every family through).
     static std::vector<Material> lista(const QString& busqueda, const QString& familia);
-    // Whether the proposal being edited has a piece of that material.
-    static bool enUso(const EstudioFacade& modelo, const QString& clave);
 
     QString familia() const { return familia_; }
     CajaDeBusqueda* busqueda() const { return busqueda_; }

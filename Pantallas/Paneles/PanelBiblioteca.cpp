@@ -1,10 +1,10 @@
 #include "Pantallas/Paneles/PanelBiblioteca.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
-#include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Catalogo/Cifras.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
@@ -133,22 +133,11 @@ std::vector<Material> PanelBiblioteca::elementos(Pestana pestana, const QString&
     return lista;
 }
 
-double PanelBiblioteca::nrc(const std::vector<double>& alfa)
-{
-    if (alfa.size() < 6)
-        return 0;
-    const double media = (alfa[2] + alfa[3] + alfa[4] + alfa[5]) * 0.25;
-    return std::round(media * 20) / 20;
-}
-
 QString PanelBiblioteca::detalle(const Material& material)
 {
-    QString texto = QString::asprintf(Idioma::traducir(QStringLiteral("NRC %.2f")).toUtf8().constData(), nrc(material.alfa));
-    if (material.precio) {
-        texto += QStringLiteral(" · ") + Formato::pesos(*material.precio);
-        if (material.unidad == Material::UnidadDePrecio::m2)
-            texto += QStringLiteral("/m²");
-    }
+    QString texto = Cifras::rotuloNrc(material.alfa);
+    if (material.precio)
+        texto += QStringLiteral(" · ") + Cifras::textoPrecio(material);
     return Idioma::traducir(texto);
 }
 
@@ -160,15 +149,6 @@ bool PanelBiblioteca::enLaMano(const Material& material) const
     if (material.id == QLatin1String("difusor"))
         return herramienta == Herramienta::difusor;
     return herramienta == Herramienta::pieza && modelo.materialDePieza() == material.id;
-}
-
-bool PanelBiblioteca::enUso(const Material& material) const
-{
-    const std::optional<Version> version = modelo.versionActiva();
-    if (!version)
-        return false;
-    return std::any_of(version->piezas.begin(), version->piezas.end(),
-                       [&](const Pieza& p) { return p.material == material.id; });
 }
 
 std::optional<QRectF> PanelBiblioteca::rectDe(const QString& clave) const
@@ -217,6 +197,7 @@ std::vector<RenglonDeLista> PanelBiblioteca::armar()
     const double anchoDeLista = std::max(200, lista()->width() > 0 ? lista()->width() : 260);
     const double anchoDeFicha = (anchoDeLista - 2 * lado - hueco) / 2;
     const double lineaNombre = std::ceil(medidaNombre.height());
+    const QSet<QString> usados = Cifras::enUso(modelo.versionActiva());
     for (size_t i = 0; i < materiales.size(); i += 2) {
         std::vector<Material> par{materiales[i]};
         if (i + 1 < materiales.size())
@@ -235,7 +216,7 @@ std::vector<RenglonDeLista> PanelBiblioteca::armar()
         };
         std::vector<Ficha> fichas;
         for (const Material& m : par)
-            fichas.push_back({m, enUso(m), enLaMano(m), detalle(m)});
+            fichas.push_back({m, usados.contains(m.id), enLaMano(m), detalle(m)});
 
         RenglonDeLista r;
         r.clave = claveDeFila(int(i / 2));

@@ -27,9 +27,7 @@ public:
     static std::vector<Material> elementos(Pestana pestana, const QString& busqueda);
     // "NRC 0.15" and the price after it, as the card's second line.
     static QString detalle(const Material& material);
-    static double nrc(const std::vector<double>& alfa);
     bool enLaMano(const Material& material) const;
-    bool enUso(const Material& material) const;
     // The card of a material, in the list's coordinates.
     std::optional<QRectF> rectDe(const QString& clave) const;
 

@@ -564,9 +564,16 @@ private slots:
         QCOMPARE(a->objetivo(p, std::nullopt).t, 0.9);
     }
 
-    void compartidosEsUnaSolaInstancia()
+    // The process-wide settings are one object kept in step with the record under this
+    // run's key: what it assigns is seen through every call, stored, and read by a new load.
+    void compartidosGuardaBajoLaLlaveDeLaCorrida()
     {
-        QCOMPARE(&Ajustes::compartidos(), &Ajustes::compartidos());
+        Ajustes& a = Ajustes::compartidos();
+        const QString prefijo = a.d().prefijoDeFolio == QStringLiteral("QZ") ? QStringLiteral("QY") : QStringLiteral("QZ");
+        QVERIFY(a.asignar(&Datos::prefijoDeFolio, prefijo));
+        QCOMPARE(Ajustes::compartidos().d().prefijoDeFolio, prefijo);
+        QCOMPARE(guardadoComoObjeto(Ajustes::llave()).value(QStringLiteral("prefijoDeFolio")).toString(), prefijo);
+        QCOMPARE(Ajustes::cargar(Ajustes::llave())->d().prefijoDeFolio, prefijo);
     }
 };
 

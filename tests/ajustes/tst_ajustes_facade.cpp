@@ -5,6 +5,7 @@
 #include "Negocio/Ajustes/AjustesFacade.h"
 
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Archivo/Archivo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,8 @@
 
 #include <limits>
 #include <set>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -45,6 +48,32 @@ void escribir(const QString& ruta, const QByteArray& bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// QUILVANO_CARPETA set to `valor` while it lives ("" means set but empty, none unset).
+class CarpetaDelEntorno {
+public:
+    explicit CarpetaDelEntorno(const std::optional<QString>& valor)
+        : antes_(qgetenv("QUILVANO_CARPETA")), estaba_(qEnvironmentVariableIsSet("QUILVANO_CARPETA"))
+    {
+        if (valor)
+            qputenv("QUILVANO_CARPETA", valor->toUtf8());
+        else
+            qunsetenv("QUILVANO_CARPETA");
+    }
+    ~CarpetaDelEntorno()
+    {
+        if (estaba_)
+            qputenv("QUILVANO_CARPETA", antes_);
+        else
+            qunsetenv("QUILVANO_CARPETA");
+    }
+    CarpetaDelEntorno(const CarpetaDelEntorno&) = delete;
+    CarpetaDelEntorno& operator=(const CarpetaDelEntorno&) = delete;
+
+private:
+    QByteArray antes_;
+    bool estaba_;
+};
 
 // Entry names and contents of a ZIP archive, read back with libzip.
 struct Leido {
@@ -296,6 +325,31 @@ private slots:
         QVERIFY2(AjustesFacade::esAdvertencia(*f.aviso()), qPrintable(*f.aviso()));
     }
 
+    void laCarpetaDeProyectosEsLaDondeVanLosPaquetes_data()
+    {
+        QTest::addColumn<std::optional<QString>>("entorno");
+        QTest::addColumn<std::optional<QString>>("ajuste");
+        QTest::addColumn<QString>("esperada");
+        const QString casa = QDir::homePath() + QStringLiteral("/Quilvano");
+        const std::optional<QString> nada;
+        QTest::newRow("la de pruebas manda") << std::optional<QString>("/tmp/pruebas") << std::optional<QString>("/srv/elegida") << "/tmp/pruebas";
+        QTest::newRow("pruebas vacía es como sin ella") << std::optional<QString>("") << std::optional<QString>("/srv/elegida") << "/srv/elegida";
+        QTest::newRow("la elegida") << nada << std::optional<QString>("/srv/elegida") << "/srv/elegida";
+        QTest::newRow("elegida vacía") << nada << std::optional<QString>("") << casa;
+        QTest::newRow("ninguna") << nada << nada << casa;
+    }
+
+    void laCarpetaDeProyectosEsLaDondeVanLosPaquetes()
+    {
+        QFETCH(std::optional<QString>, entorno);
+        QFETCH(std::optional<QString>, ajuste);
+        QFETCH(QString, esperada);
+        const CarpetaDelEntorno cambio(entorno);
+        QCOMPARE(AjustesFacade::carpetaDeProyectos(ajuste), esperada);
+        // The same folder a new package is proposed in.
+        QCOMPARE(QFileInfo(Archivo::rutaPropuesta(QStringLiteral("Sala"), {}, Archivo::Opciones{ajuste})).path(), esperada);
+    }
+
     void elArchivoDeExportacionTieneExactamenteSuContenido_data()
     {
         QTest::addColumn<bool>("conProyectos");
@@ -313,7 +367,10 @@ private slots:
             escribir(proyectos + QStringLiteral("/Sala ñ.qlv/audio/p1-A-1700000000.caf"), "RIFF");
             QVERIFY(QDir().mkpath(proyectos + QStringLiteral("/vacía")));
         }
-        QVERIFY(ajustes().asignar(&Ajustes::Datos::carpetaDeProyectos, std::optional<QString>(proyectos)));
+        // The test folder is where packages go, so the export takes it over the chosen one.
+        const CarpetaDelEntorno entorno(proyectos);
+        escribir(dir.filePath(QStringLiteral("elegida/Otra.qlv/proyecto.json")), "{}");
+        QVERIFY(ajustes().asignar(&Ajustes::Datos::carpetaDeProyectos, std::optional<QString>(dir.filePath(QStringLiteral("elegida")))));
         QVERIFY(ajustes().asignar(&Ajustes::Datos::marcaNombre, QStringLiteral("Acústica Prueba")));
 
         AjustesFacade f(ajustes());
@@ -355,7 +412,7 @@ private slots:
         escribir(proyectos + QStringLiteral("/a.qlv/proyecto.json"), "{}");
         // A link to nothing cannot be read when the archive is written.
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("no-existe")), proyectos + QStringLiteral("/roto.json")));
-        QVERIFY(ajustes().asignar(&Ajustes::Datos::carpetaDeProyectos, std::optional<QString>(proyectos)));
+        const CarpetaDelEntorno entorno(proyectos);
         const QString destino = dir.filePath(QStringLiteral("todo.zip"));
         escribir(destino, "archivo bueno");
 
@@ -402,6 +459,14 @@ private slots:
             << QByteArray("panel-50,-5\npanel-50,inf\npanel-50,nan\npanel-50,7\n") << "" << 7.0
             << "Se actualizaron 1 precios. Se omitieron 1 líneas con precio negativo. "
                "Se omitieron 2 líneas con un precio que no es un número finito.";
+        QTest::newRow("los demás saltos de línea")
+            << QByteArray("a,1\x0bpanel-50,5\x0c" "b,1\xc2\x85" "c,1\xe2\x80\xa8" "d,1\xe2\x80\xa9panel-50,8,Prov")
+            << "Prov" << 8.0 << "Se actualizaron 2 precios. No casaron 4 claves: a, b, c, d.";
+        QTest::newRow("blancos fuera de ASCII en los bordes")
+            << QByteArray("\xc2\xa0panel-50\xe3\x80\x80,\t9 \xc2\xa0,\xc2\xa0Prov A\t,cuarto campo") << "Prov A" << 9.0
+            << "Se actualizaron 1 precios.";
+        QTest::newRow("gana la última; un solo campo se salta")
+            << QByteArray("panel-50,5,Primero\npanel-50\npanel-50,6\n") << "" << 6.0 << "Se actualizaron 2 precios.";
         QTest::newRow("seis desconocidas: cuatro nombradas")
             << QByteArray("a,1\nb,1\nc,1\nd,1\ne,1\nPANEL-50,1\npanel-50,3") << "" << 3.0
             << "Se actualizaron 1 precios. No casaron 6 claves: a, b, c, d.";

@@ -387,6 +387,49 @@ private slots:
         QCOMPARE(QDir(copia).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Sala.qlv")});
     }
 
+    // The data page's copy takes the run's projects folder, runs in the background and says
+    // what happened: failures win, then the count, then "up to date".
+    void copiarAhoraDiceLoQuePaso_data()
+    {
+        QTest::addColumn<QStringList>("paquetes"); // in the projects folder
+        QTest::addColumn<bool>("hayCarpeta");      // the copy folder exists
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("nada que copiar") << QStringList{} << true << "La copia ya estaba al día.";
+        QTest::newRow("dos nuevos") << QStringList{"Uno", "Dos"} << true << "Se copiaron 2 proyectos.";
+        QTest::newRow("sin la carpeta de copia") << QStringList{"Uno", "Dos", "Tres", "Cuatro"} << false
+                                                 << "No se pudieron copiar 4: Cuatro, Dos, Tres.";
+    }
+
+    void copiarAhoraDiceLoQuePaso()
+    {
+        QFETCH(QStringList, paquetes);
+        QFETCH(bool, hayCarpeta);
+        QFETCH(QString, esperado);
+        const QString proyectos = AjustesFacade::carpetaDeProyectos(std::nullopt);
+        QVERIFY(proyectos.startsWith(carpeta_.path()));
+        QVERIFY(QDir(proyectos).removeRecursively());
+        QVERIFY(QDir().mkpath(proyectos));
+        for (const QString& nombre : paquetes)
+            escribir(proyectos + u'/' + nombre + QStringLiteral(".qlv/proyecto.json"), "{}");
+        QTemporaryDir dir;
+        const QString copias = dir.filePath(QStringLiteral("copias"));
+        if (hayCarpeta)
+            QVERIFY(QDir().mkpath(copias));
+
+        modelo().elegirCarpetaDeCopiaA(copias);
+        QCOMPARE(ajustes().d().carpetaDeCopia, std::optional<QString>(copias));
+        QCOMPARE(modelo().ocupado(), std::optional<QString>(QStringLiteral("Copiando")));
+        QTRY_VERIFY_WITH_TIMEOUT(!modelo().ocupado(), 20000);
+        QCOMPARE(aviso(), esperado);
+        if (hayCarpeta) {
+            QStringList copiados = paquetes;
+            for (QString& nombre : copiados)
+                nombre += QStringLiteral(".qlv");
+            copiados.sort();
+            QCOMPARE(QDir(copias).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), copiados);
+        }
+    }
+
     void sinCarpetaDeDestinoCadaPaqueteFalla()
     {
         QTemporaryDir dir;
@@ -438,6 +481,47 @@ private slots:
         QCOMPARE(e.proyectos, 1);
         QCOMPARE(e.bytes, qint64(150));
         QCOMPARE(AjustesFacade::espacioEn(dir.filePath(QStringLiteral("no-existe"))), AjustesFacade::Espacio{});
+    }
+
+    // A calibration file goes to the orientation in use, and its sensitivity sets the level
+    // of 0 dBFS; a file that is not one says so and changes nothing.
+    void laCalibracionVaALaOrientacionVigente_data()
+    {
+        QTest::addColumn<QString>("orientacion");
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<bool>("leida");
+        const QByteArray buena = "\"Sens Factor =-.8479dB, SERNO: 7023456\"\n20 -1.2\n100 -0.3\n1000 0\n5000 0.4\n10000 1.1\n";
+        QTest::newRow("0°") << QStringLiteral("0°") << buena << true;
+        QTest::newRow("90°") << QStringLiteral("90°") << buena << true;
+        QTest::newRow("no es de calibración") << QStringLiteral("0°") << QByteArray("hola\n20 -1\n") << false;
+    }
+
+    void laCalibracionVaALaOrientacionVigente()
+    {
+        QFETCH(QString, orientacion);
+        QFETCH(QByteArray, contenido);
+        QFETCH(bool, leida);
+        QVERIFY(ajustes().asignar(&Ajustes::Datos::orientacion, orientacion));
+        const Ajustes::Datos antes = ajustes().d();
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("mic.txt"));
+        escribir(ruta, contenido);
+
+        modelo().cargarCalibracion(ruta);
+        if (!leida) {
+            QCOMPARE(aviso(), QStringLiteral("mic.txt no parece un archivo de calibración: no trae pares de frecuencia y dB."));
+            QCOMPARE(ajustes().d(), antes);
+            return;
+        }
+        const bool a90 = orientacion == QStringLiteral("90°");
+        const auto& vigente = a90 ? ajustes().d().calibracion90 : ajustes().d().calibracion;
+        const auto& otra = a90 ? ajustes().d().calibracion : ajustes().d().calibracion90;
+        QVERIFY(vigente);
+        QCOMPARE(vigente->sensibilidad, std::optional<double>(-0.8479));
+        QCOMPARE(vigente->puntos.size(), size_t(5));
+        QCOMPARE(otra, a90 ? antes.calibracion : antes.calibracion90);
+        QCOMPARE(ajustes().d().splACeroDBFS, 112 + 0.8479);
+        QCOMPARE(aviso(), QString());
     }
 
     void sinMicrofonoNoHayFrecuenciaQueCambiar()

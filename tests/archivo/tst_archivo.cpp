@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <limits>
+#include <thread>
+#include <vector>
 
 using namespace Paquetes;
 
@@ -281,6 +283,32 @@ private Q_SLOTS:
         QVERIFY(Archivo::copiarAlRespaldo(paquete, copias));
         QCOMPARE(leer(copias + QStringLiteral("/Sala.qlv/proyecto.json")), buena);
         QCOMPARE(entradas(copias), QStringList{"Sala.qlv"});
+    }
+
+    // Copies to one target at once (a save's and the data page's) take turns: each one
+    // succeeds whole and the backup folder ends with the package alone.
+    void respaldosALaVezTomanTurno()
+    {
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        const QString copias = carpeta.filePath(QStringLiteral("copias"));
+        QVERIFY(QDir().mkpath(copias));
+        Archivo::guardarDocumento({{"n", 1}}, paquete, Archivo::Paquete::nuevo);
+
+        // Many small copies, so that the swaps of one into place overlap those of another.
+        std::vector<int> fallidas(8, 0);
+        std::vector<std::thread> hilos;
+        for (size_t i = 0; i < fallidas.size(); ++i)
+            hilos.emplace_back([&fallidas, &paquete, &copias, i] {
+                for (int vez = 0; vez < 40; ++vez)
+                    if (Archivo::copiarAlRespaldo(paquete, copias))
+                        ++fallidas[i];
+            });
+        for (std::thread& h : hilos)
+            h.join();
+        QCOMPARE(fallidas, std::vector<int>(fallidas.size(), 0));
+        QCOMPARE(entradas(copias), QStringList{"Sala.qlv"});
+        QCOMPARE(leer(copias + QStringLiteral("/Sala.qlv/proyecto.json")), leer(paquete + QStringLiteral("/proyecto.json")));
     }
 
     // A temporary document left by a crash between writing and renaming is no part of the

@@ -320,7 +320,7 @@ void PruebaCatalogoAjustes::nrcYDetalleDeLaFila()
         m.familia = familia;
     if (!detalle.isEmpty())
         m.detalle = detalle;
-    QCOMPARE(FilaDeCatalogo::textoNrc(m), nrc);
+    QCOMPARE(Cifras::textoNrc(m, Cifras::GuionDeDifusor::familia), nrc);
     QCOMPARE(FilaDeCatalogo::lineaDeDetalle(m), linea);
 }
 

@@ -89,6 +89,10 @@ private slots:
     void chispaLectura();
     void nrc_data();
     void nrc();
+    void nrcDeUnDifusor_data();
+    void nrcDeUnDifusor();
+    void rotuloNrc_data();
+    void rotuloNrc();
 
     void elSelectorBuscaSoloAcabados_data();
     void elSelectorBuscaSoloAcabados();
@@ -184,6 +188,59 @@ void PruebaCatalogoEstudio::nrc()
     QFETCH(std::vector<double>, alfa);
     QFETCH(QString, texto);
     QCOMPARE(Cifras::textoNrc(alfa), texto);
+}
+
+// The dash replaces a diffuser's NRC by family in the settings catalogue and the face picker,
+// by key in the library browser; everything else shows its number.
+void PruebaCatalogoEstudio::nrcDeUnDifusor_data()
+{
+    using G = Cifras::GuionDeDifusor;
+    using C = Material::Clase;
+    QTest::addColumn<QString>("clave");
+    QTest::addColumn<int>("clase");
+    QTest::addColumn<QString>("familia"); // empty: none stored
+    QTest::addColumn<int>("guion");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("el difusor, por clave") << "difusor" << int(C::tratamiento) << "" << int(G::clave) << "—";
+    QTest::newRow("el difusor, por familia") << "difusor" << int(C::tratamiento) << "" << int(G::familia) << "—";
+    QTest::newRow("difusor propio, por clave") << "propio-d" << int(C::tratamiento) << "Difusor" << int(G::clave) << "0.35";
+    QTest::newRow("difusor propio, por familia") << "propio-d" << int(C::tratamiento) << "Difusor" << int(G::familia) << "—";
+    QTest::newRow("acabado de familia difusor") << "propio-a" << int(C::acabado) << "Difusor" << int(G::familia) << "0.35";
+    QTest::newRow("familia en minúsculas") << "propio-m" << int(C::tratamiento) << "difusor" << int(G::familia) << "0.35";
+    QTest::newRow("poroso") << "propio-p" << int(C::tratamiento) << "" << int(G::familia) << "0.35";
+}
+
+void PruebaCatalogoEstudio::nrcDeUnDifusor()
+{
+    QFETCH(QString, clave);
+    QFETCH(int, clase);
+    QFETCH(QString, familia);
+    QFETCH(int, guion);
+    QFETCH(QString, texto);
+    Material m;
+    m.id = clave;
+    m.clase = Material::Clase(clase);
+    m.alfa = {0, 0, 0.2, 0.3, 0.4, 0.5, 0, 0};
+    if (!familia.isEmpty())
+        m.familia = familia;
+    QCOMPARE(Cifras::textoNrc(m, Cifras::GuionDeDifusor(guion)), texto);
+}
+
+void PruebaCatalogoEstudio::rotuloNrc_data()
+{
+    QTest::addColumn<std::vector<double>>("alfa");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("0.705 → 0.70") << std::vector<double>{0, 0, 0.3, 0.62, 0.9, 1.0, 0, 0} << QStringLiteral("NRC 0.70");
+    QTest::newRow("0.125 → 0.15") << std::vector<double>{0, 0, 0.1, 0.1, 0.1, 0.2, 0, 0} << QStringLiteral("NRC 0.15");
+    QTest::newRow("corta") << std::vector<double>{0.1, 0.2, 0.3} << QStringLiteral("NRC —");
+    QTest::newRow("no finita") << std::vector<double>{0, 0, std::nan(""), 0.1, 0.1, 0.1, 0, 0} << QStringLiteral("NRC —");
+}
+
+void PruebaCatalogoEstudio::rotuloNrc()
+{
+    QFETCH(std::vector<double>, alfa);
+    QFETCH(QString, texto);
+    QCOMPARE(Cifras::rotuloNrc(alfa), texto);
 }
 
 // ---- face material picker
@@ -379,7 +436,7 @@ void PruebaCatalogoEstudio::lasTeclasDeFamiliaFiltran()
     QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(3).center().toPoint());
     QCOMPARE(dialogo.familia(), QStringLiteral("Difusor"));
     QCOMPARE(::claves(dialogo.filas()), QStringList{QStringLiteral("difusor")});
-    QCOMPARE(FilaDeBiblioteca::textoNrc(dialogo.filas().front()->material()), QStringLiteral("—"));
+    QCOMPARE(Cifras::textoNrc(dialogo.filas().front()->material(), Cifras::GuionDeDifusor::clave), QStringLiteral("—"));
     escribir(dialogo.busqueda()->edicion(), QStringLiteral("Nube"));
     auto* vacio = qobject_cast<Vacio*>(dialogo.vacio());
     QVERIFY(vacio);
@@ -408,7 +465,12 @@ void PruebaCatalogoEstudio::laBibliotecaMarcaLoQueUsaLaPropuesta()
     QCOMPARE(enUso, QStringList{QStringLiteral("panel-50")});
 
     BancoDeCatalogo sinPropuestas;
-    QVERIFY(!ModalCatalogoCompleto::enUso(*sinPropuestas.modelo, QStringLiteral("panel-50")));
+    QVERIFY(Cifras::enUso(sinPropuestas.modelo->versionActiva()).isEmpty());
+    ModalCatalogoCompleto sinMarcas(*sinPropuestas.modelo);
+    mostrar(sinMarcas);
+    QVERIFY(!sinMarcas.filas().empty());
+    for (FilaDeBiblioteca* f : sinMarcas.filas())
+        QVERIFY2(!f->enUso(), qPrintable(f->material().id));
 }
 
 void PruebaCatalogoEstudio::unClicTraeElMaterialALaMano()

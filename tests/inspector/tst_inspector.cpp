@@ -528,7 +528,7 @@ void PruebaInspector::pieDeAnalisis_data()
         e.pestana = P::comparar;
         e.barridoNoVigente = QUuid::createUuid();
         e.fechaDelBarrido = QDateTime(QDate(2026, 3, 7), QTime(10, 0));
-    }, {QStringLiteral("Dejar vigente el del ") + fechaCorta(QDateTime(QDate(2026, 3, 7), QTime(10, 0)))});
+    }, {QStringLiteral("Dejar vigente el del 7 mar")});
 }
 
 void PruebaInspector::pieDeAnalisis()

@@ -361,6 +361,9 @@ void PruebaPaneles::detalleDeUnaFicha_data()
                             << QStringLiteral("NRC 0.15 · ") << QStringLiteral("/m²");
     QTest::newRow("por pieza") << material(QStringLiteral("c"), alfa, 950, Material::UnidadDePrecio::pieza)
                                << QStringLiteral("NRC 0.15 · ") << QStringLiteral("950");
+    // Without the four middle bands there is no NRC to show, rather than a false 0.00.
+    QTest::newRow("sin bandas") << material(QStringLiteral("d"), {0.1, 0.2}, {}, {}) << QStringLiteral("NRC —")
+                                << QStringLiteral("NRC —");
 }
 
 void PruebaPaneles::detalleDeUnaFicha()

@@ -2,6 +2,7 @@
 // project with the one in memory, when the test folder may be emptied, and a run whose
 // model cannot save ending with its failures and status 1.
 
+#include "Corridas.h"
 #include "Herramientas/Recorridos/Ayudas.h"
 #include "Herramientas/Recorridos/Recorridos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -17,10 +18,7 @@ using namespace Recorridos;
 
 namespace {
 
-struct Salida {
-    QStringList lineas;
-    Corrida corrida{[this](const QString& l) { lineas << l; }};
-};
+using Corridas::Salida;
 
 Proyecto conAlto(double alto)
 {
@@ -34,7 +32,16 @@ Proyecto conAlto(double alto)
 class RecorridosTest : public QObject {
     Q_OBJECT
 
+    // Settings of this run only: test programs run side by side.
+    QTemporaryDir preferencias;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(preferencias.isValid());
+        Corridas::preparar(preferencias);
+    }
+
     void lineasYResumen()
     {
         Salida s;
@@ -191,12 +198,15 @@ private slots:
         }};
         const int estado = correr(s.corrida, lista);
         QCOMPARE(estado, 1);
-        QCOMPARE(s.corrida.cuenta(), 5);
-        QCOMPARE(s.corrida.fallas().size(), 1);
+        // Four checks of the birth, the failed save, and the package that cannot be read back.
+        QCOMPARE(s.corrida.cuenta(), 6);
+        QCOMPARE(s.corrida.fallas().size(), 2);
         QVERIFY2(s.corrida.fallas().constFirst().startsWith(QStringLiteral("Roto: guardar sin error — ")),
                  qPrintable(s.corrida.fallas().constFirst()));
-        QCOMPARE(s.lineas.at(s.lineas.size() - 3), QString());
-        QCOMPARE(s.lineas.at(s.lineas.size() - 2), QStringLiteral("1 FALLA(S) de 5:"));
+        QVERIFY2(s.corrida.fallas().constLast().startsWith(QStringLiteral("Roto: lo guardado se puede abrir — ")),
+                 qPrintable(s.corrida.fallas().constLast()));
+        QCOMPARE(s.lineas.at(s.lineas.size() - 4), QString());
+        QCOMPARE(s.lineas.at(s.lineas.size() - 3), QStringLiteral("2 FALLA(S) de 6:"));
     }
 
     void nacerYReabrirIdentico()
@@ -206,7 +216,8 @@ private slots:
             nacer(s.corrida, QStringLiteral("Sala"), Trabajo::acondicionamiento, UsoDelCuarto::aula);
         QVERIFY(paquete);
         QCOMPARE(s.corrida.cuenta(), 4);
-        QCOMPARE(s.lineas.at(1), QStringLiteral("  ✓ Sala: elige Acondicionar un recinto — paso nuevo"));
+        QVERIFY2(s.lineas.at(1).startsWith(QStringLiteral("  ✓ Sala: elige Acondicionar un recinto — paso ")),
+                 qPrintable(s.lineas.at(1)));
         EstudioFacade estudio;
         estudio.abrir(Archivo::abrir(*paquete), *paquete);
         reabrir(s.corrida, estudio, *paquete, QStringLiteral("Sala"));

@@ -2,6 +2,8 @@
 // its phases, the panels walkthrough's and the save-and-compare checks, and all pass on
 // the real models; the quotation folios of two runs are told apart.
 
+#include "Corridas.h"
+#include <QTemporaryDir>
 #include "Herramientas/Recorridos/Lista.h"
 #include "Nucleo/Audio/Tomador.h"
 
@@ -26,8 +28,15 @@ constexpr int porPlantilla = 4 + 54 + 27 + 2;
 class RecorridoAcondicionamientoTest : public QObject {
     Q_OBJECT
 
+    // Settings of this run only: test programs run side by side.
+    QTemporaryDir preferencias;
+
 private slots:
-    void initTestCase() { Tomador::setApagado(true); }
+    void initTestCase()
+    {
+        QVERIFY(preferencias.isValid());
+        Corridas::preparar(preferencias);
+    }
 
     void cadaPlantilla_data()
     {

@@ -2,6 +2,8 @@
 // each records as many checks as it promises (also where a missing value could have
 // skipped one), and the catalogue's settings in memory afterwards are those before it.
 
+#include "Corridas.h"
+#include <QTemporaryDir>
 #include "Herramientas/Recorridos/Lista.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Nucleo/Audio/Tomador.h"
@@ -22,8 +24,15 @@ struct Salida {
 class RecorridosCatalogoYVaciosTest : public QObject {
     Q_OBJECT
 
+    // Settings of this run only: test programs run side by side.
+    QTemporaryDir preferencias;
+
 private slots:
-    void initTestCase() { Tomador::setApagado(true); }
+    void initTestCase()
+    {
+        QVERIFY(preferencias.isValid());
+        Corridas::preparar(preferencias);
+    }
 
     void catalogoTodoBienYLosAjustesVuelven()
     {

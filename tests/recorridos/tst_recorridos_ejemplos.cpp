@@ -2,6 +2,7 @@
 // one that cannot be written as a failed check with the reason; the panels walkthrough
 // moves the study window's furniture of a sample project and brings it all home.
 
+#include "Corridas.h"
 #include "Herramientas/Recorridos/Lista.h"
 #include "Herramientas/Recorridos/Paneles.h"
 #include "Dominio/Pasos/Ejemplos.h"
@@ -27,8 +28,15 @@ struct Salida {
 class RecorridoEjemplosTest : public QObject {
     Q_OBJECT
 
+    // Settings of this run only: test programs run side by side.
+    QTemporaryDir preferencias;
+
 private slots:
-    void initTestCase() { Tomador::setApagado(true); }
+    void initTestCase()
+    {
+        QVERIFY(preferencias.isValid());
+        Corridas::preparar(preferencias);
+    }
 
     void idaYVuelta()
     {

@@ -2,6 +2,8 @@
 // same number of checks whatever it finds, and it leaves the settings as it found them.
 
 #include "Dominio/Comun/Formato.h"
+#include "Corridas.h"
+#include <QTemporaryDir>
 #include "Herramientas/Recorridos/Lista.h"
 #include "Herramientas/Recorridos/PendientesFases.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -14,20 +16,21 @@ using namespace Recorridos;
 
 namespace {
 
-struct Salida {
-    QStringList lineas;
-    Corrida corrida{[this](const QString& l) { lineas << l; }};
-};
+using Corridas::Salida;
 
 } // namespace
 
 class RecorridoPendientesTest : public QObject {
     Q_OBJECT
 
+    // Settings of this run only: test programs run side by side.
+    QTemporaryDir preferencias;
+
 private slots:
     void initTestCase()
     {
-        Tomador::setApagado(true);
+        QVERIFY(preferencias.isValid());
+        Corridas::preparar(preferencias);
     }
 
     void todoPasa()

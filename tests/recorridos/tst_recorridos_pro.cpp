@@ -1,6 +1,7 @@
 // The insulation-jobs walkthrough against the real models: every job runs to its end with
 // no failed check and records the checks its steps call for.
 
+#include "Corridas.h"
 #include "Herramientas/Recorridos/Ayudas.h"
 #include "Herramientas/Recorridos/Lista.h"
 #include "Herramientas/Recorridos/Recorridos.h"
@@ -24,11 +25,8 @@ class RecorridoProTest : public QObject {
 private slots:
     void initTestCase()
     {
-        // The settings and the recent list of this run stay apart from other test programs'.
         QVERIFY(preferencias.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias.path());
-        Tomador::setApagado(true);
+        Corridas::preparar(preferencias);
     }
 
     void cadaTrabajo_data()

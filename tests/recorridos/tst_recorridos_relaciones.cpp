@@ -1,6 +1,7 @@
 // The cross-effects walkthrough against the real models: no failed check, every check
 // recorded, and the settings it touched back as they were.
 
+#include "Corridas.h"
 #include "Herramientas/Recorridos/Lista.h"
 #include "Herramientas/Recorridos/Recorridos.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -21,11 +22,8 @@ class RecorridoRelacionesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        // The settings and the recent list of this run stay apart from other test programs'.
         QVERIFY(preferencias.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias.path());
-        Tomador::setApagado(true);
+        Corridas::preparar(preferencias);
     }
 
     void todoSeArrastra()

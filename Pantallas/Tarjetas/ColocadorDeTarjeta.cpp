@@ -2,7 +2,10 @@
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Aislamiento/LienzoPro.h"
+#include "Pantallas/Aislamiento/TarjetasPro.h"
 #include "Pantallas/Paneles/PanelProyecto.h"
+#include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 #include "Pantallas/Paneles/Renglones.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
@@ -100,6 +103,14 @@ std::map<QString, QRectF> ColocadorDeTarjeta::anclas() const
     return r;
 }
 
+bool ColocadorDeTarjeta::lienzoProALaVista() const
+{
+    for (const LienzoPro* lienzo : fila_->findChildren<LienzoPro*>())
+        if (lienzo->isVisibleTo(fila_))
+            return true;
+    return false;
+}
+
 bool ColocadorDeTarjeta::tocaMostrar() const
 {
     const auto cual = modelo_.tarjeta();
@@ -137,7 +148,17 @@ void ColocadorDeTarjeta::rehacer()
         return;
     const QRectF marco = lienzo.at(QStringLiteral("lienzo"));
     const double t = modelo_.lienzoConPestanas() ? 30 : 0;
-    tarjeta_ = TarjetaDeEleccion::crear(modelo_, std::nullopt, std::max(marco.height() - t - 24, 160.0), false, fila_);
+    const double alto = std::max(marco.height() - t - 24, 160.0);
+    tarjeta_ = TarjetaDeEleccion::crear(modelo_, std::nullopt, alto, false, fila_);
+    // The insulation cards dock in their own canvas; where it is not on screen (the
+    // office job's plan views) they are placed here like any other card.
+    if (!tarjeta_ && !lienzoProALaVista()) {
+        tarjeta_ = TarjetasPro::tarjeta(modelo_, alto, false, fila_);
+        if (tarjeta_)
+            tarjeta_->alSacar = [this](QPointF inicio, QPointF pantalla, bool fin) {
+                VentanaDeTarjeta::arrastrar(modelo_, inicio, pantalla, fin);
+            };
+    }
     if (!tarjeta_)
         return;
     tipoMostrado_ = modelo_.tarjeta()->tipo;

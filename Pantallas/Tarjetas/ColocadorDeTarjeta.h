@@ -60,6 +60,8 @@ protected:
 
 private:
     bool tocaMostrar() const;
+    // Whether the insulation canvas, which docks its own card, is on screen.
+    bool lienzoProALaVista() const;
     void colocarLuego();
 
     EstudioFacade& modelo_;

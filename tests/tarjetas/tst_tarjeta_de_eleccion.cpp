@@ -13,6 +13,7 @@
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 
 #include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Pasos/Ejemplos.h"
 #include "../plano/Sala.h"
 #include "../Teclear.h"
 #include "SistemaDeDiseno/Apariencia.h"
@@ -506,6 +507,31 @@ private slots:
         QCOMPARE(b.p().historial.size(), historial + 1);
         b.modelo->deshacer();
         QCOMPARE(b.p().recinto().caras.front().material, muro.material);
+    }
+
+    // The insulation canvas docks its own card; where a job's view has no such canvas
+    // (the office job's measurement plan) the card is placed over the plan instead, and
+    // never twice.
+    void lasTarjetasDeAislamientoSeColocanDondeNoHayLienzoPro_data()
+    {
+        QTest::addColumn<bool>("oficina");
+        QTest::addColumn<bool>("colocada");
+        QTest::newRow("oficina en medición") << true << true;
+        QTest::newRow("aéreo en medición") << false << false;
+    }
+    void lasTarjetasDeAislamientoSeColocanDondeNoHayLienzoPro()
+    {
+        QFETCH(bool, oficina);
+        QFETCH(bool, colocada);
+        Mesa b(oficina ? EjemplosPro::oficina() : EjemplosPro::aereo());
+        b.modelo->ponerVista(Vista::medicion);
+        b.asentar();
+        QCOMPARE(b.modelo->tarjeta()->tipo.caso, Tarjeta::Tipo::Caso::medicionPro);
+        QCOMPARE(b.tarjeta() != nullptr, colocada);
+        int visibles = 0;
+        for (const CascaronDeTarjeta* t : b.ventana->findChildren<CascaronDeTarjeta*>())
+            visibles += t->isVisibleTo(b.ventana.get()) ? 1 : 0;
+        QCOMPARE(visibles, 1);
     }
 
     void laTarjetaSueltaSigueAlModeloYSeCierraAnclando()

@@ -1,4 +1,5 @@
 #include "Herramientas/Arranque/Arranque.h"
+#include "Herramientas/EditarActivo.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -10,21 +11,11 @@
 
 namespace Arranque {
 
+using Herramientas::editarActivo;
+
 namespace {
 
 using Seleccion = EstudioFacade::Seleccion;
-
-// Changes the active tab's project and writes it back; false without an active tab.
-bool editarActivo(EstudioFacade& estudio, const std::function<void(Proyecto&)>& cambio)
-{
-    const EstudioFacade::Abierto* activo = estudio.activo();
-    if (!activo)
-        return false;
-    EstudioFacade::Abierto tab = *activo;
-    cambio(tab.proyecto);
-    estudio.ponerActivo(tab);
-    return true;
-}
 
 void cotasDePrueba(const Opciones& o, EstudioFacade& estudio)
 {

@@ -2,8 +2,8 @@
 // treatment pieces and their drag, proposals, quotation and report, the installation
 // and its verification, the steps and the history of places.
 
-#include "Herramientas/Recorridos/AcondicionamientoFases.h"
 #include "Herramientas/Recorridos/Ayudas.h"
+#include "Herramientas/Recorridos/AcondicionamientoFases.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
@@ -48,13 +48,7 @@ std::optional<Pieza> piezaCon(const std::optional<Version>& version, const QUuid
 
 void FasesDeAcondicionamiento::barrido()
 {
-    Simulador::Respuestas respuestas;
-    const Barrido s = Simulador::barrido(*proyecto(), QDateTime::currentDateTime(), std::nullopt, respuestas);
-    for (auto i = respuestas.cbegin(); i != respuestas.cend(); ++i)
-        estudio_.ponerIr(i.key(), i.value());
-    EstudioFacade::Abierto tab = *estudio_.activo();
-    tab.proyecto.barridos.push_back(s);
-    estudio_.ponerActivo(tab);
+    const Barrido s = medirSimulado(estudio_).value_or(Barrido{});
     estudio_.cerrarBarrido();
 
     const auto validas = std::count_if(s.tomas.begin(), s.tomas.end(), algunaValida);

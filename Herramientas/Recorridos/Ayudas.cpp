@@ -3,6 +3,7 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "Nucleo/Simulador/Simulador.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -201,6 +202,22 @@ std::optional<QString> diferencia(const Proyecto& leido, const Proyecto& enMemor
     if (!a || !b)
         return QStringLiteral("no se pudo codificar");
     return dif(*a, *b, QString());
+}
+
+std::optional<Barrido> medirSimulado(EstudioFacade& estudio)
+{
+    const EstudioFacade::Abierto* abierto = estudio.activo();
+    if (!abierto)
+        return std::nullopt;
+    Simulador::Respuestas respuestas;
+    Barrido barrido = Simulador::barrido(abierto->proyecto, QDateTime::currentDateTimeUtc(), std::nullopt, respuestas);
+    for (auto it = respuestas.cbegin(); it != respuestas.cend(); ++it)
+        estudio.ponerIr(it.key(), it.value());
+    EstudioFacade::Abierto tab = *abierto;
+    tab.proyecto.barridos.push_back(barrido);
+    tab.sucio = true;
+    estudio.ponerActivo(tab);
+    return barrido;
 }
 
 std::optional<Punto> centro(const Recinto& recinto)

@@ -29,6 +29,11 @@ void reabrir(Corrida& corrida, EstudioFacade& estudio, const QString& paquete, c
 // path such as ".recintos[0].caras[2].material" and the two values; none when equal.
 std::optional<QString> diferencia(const Proyecto& leido, const Proyecto& enMemoria);
 
+// A sweep set made by the simulator, added to the active project as a finished
+// measurement: its responses are in the model's cache as a measured take's file would be
+// and the project is marked changed. None without an active project.
+std::optional<Barrido> medirSimulado(EstudioFacade& estudio);
+
 // The mean of a room's vertices (not the area centroid); none without vertices.
 std::optional<Punto> centro(const Recinto& recinto);
 

@@ -1,11 +1,11 @@
 // What the study model says about a sweep once the plan moved, and identical copies of
 // treatment proposals.
 
+#include "Herramientas/Recorridos/Ayudas.h"
 #include "Herramientas/Recorridos/PendientesFases.h"
 
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Dominio/Proyecto/Bocina.h"
-#include "Herramientas/Recorridos/Ayudas.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/Simulador/Simulador.h"
 
@@ -34,17 +34,7 @@ void desfase(Corrida& corrida)
     s.aceptarPlan();
     s.ponerMostrandoGuia(false);
 
-    Barrido b;
-    if (const EstudioFacade::Abierto* activo = s.activo()) {
-        Simulador::Respuestas cache;
-        b = Simulador::barrido(activo->proyecto, QDateTime::currentDateTime(), std::nullopt, cache);
-        for (auto i = cache.begin(); i != cache.end(); ++i)
-            s.ponerIr(i.key(), i.value());
-        EstudioFacade::Abierto tab = *activo;
-        tab.proyecto.barridos.push_back(b);
-        tab.sucio = true;
-        s.ponerActivo(tab);
-    }
+    const Barrido b = medirSimulado(s).value_or(Barrido{});
     s.cerrarBarrido();
 
     const QString separador = QStringLiteral("; ");

@@ -12,7 +12,7 @@
 #include "Dominio/Pasos/Paso.h"
 #include "Dominio/Pasos/Proyectos.h"
 #include "Herramientas/Recorridos/Ayudas.h"
-#include "Herramientas/Recorridos/ProActivo.h"
+#include "Herramientas/EditarActivo.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -215,7 +215,7 @@ void informe(Corrida& corrida, const QString& p, Trabajo trabajo, EstudioFacade&
 
     if (trabajo == Trabajo::acondicionamiento)
         return;
-    cambiarActivo(estudio, [](Proyecto& q) { q.informeEntregado = Json::ahora(); });
+    Herramientas::editarActivo(estudio, [](Proyecto& q) { q.informeEntregado = Json::ahora(); });
     const std::vector<EstudioFacade::PasoConEstado> pasos = estudio.pasos();
     const bool cierra = !pasos.empty()
                         && (pasos.back().estado.caso == EstadoDePaso::Caso::hecho
@@ -254,12 +254,12 @@ void pro(Corrida& corrida, Trabajo trabajo)
         corrida.comprobar(p + QStringLiteral(": ejemplo"), false);
         return;
     }
-    cambiarActivo(estudio, [&](Proyecto& q) { q.recintos = ejemplo->recintos; });
-    cambiarActivo(estudio, [&](Proyecto& q) { q.elemento = ejemplo->elemento; });
-    cambiarActivo(estudio, [&](Proyecto& q) { q.aislamiento = ejemplo->aislamiento; });
-    cambiarActivo(estudio, [&](Proyecto& q) { q.impacto = ejemplo->impacto; });
-    cambiarActivo(estudio, [&](Proyecto& q) { q.oficina = ejemplo->oficina; });
-    cambiarActivo(estudio, [&](Proyecto& q) { q.muro = ejemplo->muro; });
+    Herramientas::editarActivo(estudio, [&](Proyecto& q) { q.recintos = ejemplo->recintos; });
+    Herramientas::editarActivo(estudio, [&](Proyecto& q) { q.elemento = ejemplo->elemento; });
+    Herramientas::editarActivo(estudio, [&](Proyecto& q) { q.aislamiento = ejemplo->aislamiento; });
+    Herramientas::editarActivo(estudio, [&](Proyecto& q) { q.impacto = ejemplo->impacto; });
+    Herramientas::editarActivo(estudio, [&](Proyecto& q) { q.oficina = ejemplo->oficina; });
+    Herramientas::editarActivo(estudio, [&](Proyecto& q) { q.muro = ejemplo->muro; });
     const Proyecto lleno = estudio.activo()->proyecto;
 
     resultados(corrida, p, trabajo, estudio, lleno);

@@ -4,7 +4,7 @@
 
 #include "Herramientas/Recorridos/RelacionesFases.h"
 
-#include "Herramientas/Recorridos/ProActivo.h"
+#include "Herramientas/EditarActivo.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -58,7 +58,7 @@ void datosDelProyecto(Corrida& corrida, EstudioFacade& estudio)
     corrida.comprobar(QStringLiteral("sin nombre no se guardan los datos"),
                       p && p->nombre == nombre && p->cliente == cliente && p->historial.size() == historial);
 
-    cambiarActivo(estudio, [](Proyecto& q) { q.objetivoPropio = 0.5; });
+    Herramientas::editarActivo(estudio, [](Proyecto& q) { q.objetivoPropio = 0.5; });
     const UsoDelCuarto otro = otroUso(estudio.proyecto());
     estudio.cambiarDatos(QStringLiteral("Casa prueba"), QStringLiteral(" Tolu "), otro, {}, QString());
     p = estudio.proyecto();
@@ -70,7 +70,7 @@ void datosDelProyecto(Corrida& corrida, EstudioFacade& estudio)
 
 void planoDeFondo(Corrida& corrida, EstudioFacade& estudio)
 {
-    cambiarActivo(estudio, [](Proyecto& q) { q.fondo = fondoDePrueba(); });
+    Herramientas::editarActivo(estudio, [](Proyecto& q) { q.fondo = fondoDePrueba(); });
 
     estudio.cambiarOpacidadDelFondo(3.0);
     corrida.comprobar(QStringLiteral("la opacidad del fondo se acota a 100 %"), opacidad(estudio) == 1.0);

@@ -3,7 +3,7 @@
 
 #include "Herramientas/Recorridos/RelacionesFases.h"
 
-#include "Herramientas/Recorridos/ProActivo.h"
+#include "Herramientas/EditarActivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/Simulador/Simulador.h"
 
@@ -35,7 +35,7 @@ void barridoParaProbar(Corrida& corrida, EstudioFacade& estudio)
                                                    respuestas);
         for (auto it = respuestas.begin(); it != respuestas.end(); ++it)
             estudio.ponerIr(it.key(), it.value());
-        cambiarActivo(estudio, [&barrido](Proyecto& p) { p.barridos.push_back(barrido); });
+        Herramientas::editarActivo(estudio, [&barrido](Proyecto& p) { p.barridos.push_back(barrido); });
         estudio.cerrarBarrido();
     }
     const Proyecto* p = estudio.proyecto();
@@ -61,9 +61,9 @@ void hallazgosDelBarrido(Corrida& corrida, EstudioFacade& estudio)
 
     if (!estudio.activo())
         return;
-    cambiarActivo(estudio, [](Proyecto& q) { q.hallazgosDelBarrido = QUuid::createUuid(); });
+    Herramientas::editarActivo(estudio, [](Proyecto& q) { q.hallazgosDelBarrido = QUuid::createUuid(); });
     corrida.comprobar(QStringLiteral("con otro barrido vigente se dicen viejos"), estudio.hallazgosViejos());
-    cambiarActivo(estudio, [&anotado](Proyecto& q) { q.hallazgosDelBarrido = anotado; });
+    Herramientas::editarActivo(estudio, [&anotado](Proyecto& q) { q.hallazgosDelBarrido = anotado; });
 }
 
 void borrarBarrido(Corrida& corrida, EstudioFacade& estudio)
@@ -91,7 +91,7 @@ void borrarRuido(Corrida& corrida, EstudioFacade& estudio)
         RuidoDeFondo ruido;
         ruido.dB = {52, 46, 40, 35, 31, 28, 25, 22};
         ruido.nc = 30;
-        cambiarActivo(estudio, [&ruido](Proyecto& q) { q.ruidos.push_back(ruido); });
+        Herramientas::editarActivo(estudio, [&ruido](Proyecto& q) { q.ruidos.push_back(ruido); });
         estudio.ponerMostrandoRuido(true);
     }
     estudio.borrarRuidos();

@@ -4,7 +4,7 @@
 #include "Herramientas/Recorridos/RelacionesFases.h"
 
 #include "Dominio/Catalogo/Cotizacion.h"
-#include "Herramientas/Recorridos/ProActivo.h"
+#include "Herramientas/EditarActivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include <algorithm>
@@ -70,7 +70,7 @@ void cotizacionDeLaVersion(Corrida& corrida, EstudioFacade& estudio)
                       p && p->cotizacion && p->cotizacion->version == v.id);
     corrida.comprobar(QStringLiteral("recién guardada no está desfasada"), !estudio.cotizacionDesfasada());
 
-    cambiarActivo(estudio, [&v](Proyecto& q) {
+    Herramientas::editarActivo(estudio, [&v](Proyecto& q) {
         const auto version = std::find_if(q.versiones.begin(), q.versiones.end(),
                                           [&v](const Version& x) { return x.id == v.id; });
         if (version != q.versiones.end() && !version->piezas.empty())

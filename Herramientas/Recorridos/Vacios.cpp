@@ -3,6 +3,7 @@
 // simulated sweep, a single sweep to compare, a position without a take, a removed
 // loudspeaker), then an empty wall prediction and an empty supplier list.
 
+#include "Herramientas/Recorridos/Ayudas.h"
 #include "Herramientas/Recorridos/Lista.h"
 
 #include "Dominio/Aislamiento/Resultados.h"
@@ -51,23 +52,6 @@ void abrirElUltimo(EstudioFacade& estudio)
     const Proyecto* p = estudio.proyecto();
     if (p && !p->barridos.empty())
         estudio.abrirMedicion(p->barridos.back().id);
-}
-
-// The sweep set is the one the simulator made, ready to analyse: its responses are in
-// the model's cache as a measured take's file would be.
-std::optional<Barrido> medirSimulado(EstudioFacade& estudio)
-{
-    const EstudioFacade::Abierto* abierto = estudio.activo();
-    if (!abierto)
-        return std::nullopt;
-    Simulador::Respuestas respuestas;
-    Barrido barrido = Simulador::barrido(abierto->proyecto, QDateTime::currentDateTimeUtc(), std::nullopt, respuestas);
-    for (auto it = respuestas.cbegin(); it != respuestas.cend(); ++it)
-        estudio.ponerIr(it.key(), it.value());
-    EstudioFacade::Abierto tab = *abierto;
-    tab.proyecto.barridos.push_back(barrido);
-    estudio.ponerActivo(tab);
-    return barrido;
 }
 
 void casa(Corrida& corrida)

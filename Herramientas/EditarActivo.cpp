@@ -1,10 +1,10 @@
-#include "Herramientas/Recorridos/ProActivo.h"
+#include "Herramientas/EditarActivo.h"
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
-namespace Recorridos {
+namespace Herramientas {
 
-bool cambiarActivo(EstudioFacade& estudio, const std::function<void(Proyecto&)>& cambio)
+bool editarActivo(EstudioFacade& estudio, const std::function<void(Proyecto&)>& cambio)
 {
     const EstudioFacade::Abierto* activo = estudio.activo();
     if (!activo)
@@ -15,4 +15,4 @@ bool cambiarActivo(EstudioFacade& estudio, const std::function<void(Proyecto&)>&
     return true;
 }
 
-} // namespace Recorridos
+} // namespace Herramientas

@@ -7,6 +7,7 @@
 #include "App/Ventanas.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Herramientas/Arranque/Arranque.h"
+#include "Herramientas/EsperarSimulacion.h"
 #include "Herramientas/FotoDeVentana.h"
 #include "Herramientas/Presencia.h"
 #include "Herramientas/Pruebas/Pruebas.h"
@@ -190,7 +191,7 @@ void Delegado::primeraVentana()
         const size_t activa = opciones_.ejemplo && size_t(*opciones_.ejemplo) < tabs.size() ? size_t(*opciones_.ejemplo) : 0;
         estudio_->ponerActivoID(tabs.at(activa).proyecto.id);
         if (opciones_.medido)
-            estudio_->simularMediciones();
+            Herramientas::medirMuestra(*estudio_);
         Arranque::aplicar(opciones_, *estudio_);
         ventanas_->abrirEstudio();
         ventanas_->actualizarToma();

@@ -23,8 +23,8 @@ QString tipoDe(const QWidget* w)
 
 QWidget* elegir(const Arranque::Opciones& o, const QList<QWidget*>& ventanas)
 {
-    if (o.toma || o.fotoDeAjustes) {
-        const QString buscado = o.toma ? toma : ajustes;
+    if (o.toma || o.fotoDeAjustes || o.tarjetaSuelta) {
+        const QString buscado = o.toma ? toma : o.fotoDeAjustes ? ajustes : tarjeta;
         for (QWidget* w : ventanas)
             if (tipoDe(w) == buscado)
                 return w;
@@ -85,6 +85,7 @@ Resultado capturar(const Arranque::Opciones& o, const QList<QWidget*>& ventanas)
     if (!ventana) {
         r.lineas << (o.toma ? QStringLiteral("sin ventana: se pidió la de toma y no apareció")
                        : o.fotoDeAjustes ? QStringLiteral("sin ventana: se pidió la de Ajustes y no apareció")
+                       : o.tarjetaSuelta ? QStringLiteral("sin ventana: se pidió la tarjeta suelta y no apareció")
                                  : QStringLiteral("sin ventana"));
         r.estado = 1;
         return r;

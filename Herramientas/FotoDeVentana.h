@@ -19,6 +19,7 @@ namespace FotoDeVentana {
 inline constexpr char propiedad[] = "quilvanoVentana";
 inline const QString toma = QStringLiteral("toma");
 inline const QString ajustes = QStringLiteral("ajustes");
+inline const QString tarjeta = QStringLiteral("tarjeta");
 void marcar(QWidget& ventana, const QString& tipo);
 // The kind given by `marcar`; empty for a window the controller did not build.
 QString tipo(const QWidget& ventana);
@@ -30,7 +31,7 @@ struct Resultado {
 
 // Chooses among `ventanas` (visible top-level windows, in the program's order) and writes
 // the picture to `opciones.foto`: the take window with "--toma", the settings window with
-// "--ajustes", else the widest. Sizes are in device-independent pixels.
+// "--ajustes", the floating card with "--tarjeta-suelta", else the widest. Sizes are in device-independent pixels.
 Resultado capturar(const Arranque::Opciones& opciones, const QList<QWidget*>& ventanas);
 
 // The visible top-level windows of the program, in its order.

@@ -1,10 +1,13 @@
 #include "Herramientas/Arranque/Arranque.h"
 #include "Herramientas/EditarActivo.h"
+#include "Herramientas/FotoDeVentana.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 #include "SistemaDeDiseno/Apariencia.h"
 
 #include <cmath>
@@ -414,6 +417,12 @@ void aplicar(const Opciones& o, EstudioFacade& estudio)
     if (o.pestanaDeTarjeta)                                            // 36
         if (const auto t = estudio.tarjeta())
             estudio.elegirPestanaDeTarjeta(*o.pestanaDeTarjeta, t->tipo);
+    if (o.tarjetaSuelta) {                                             // 37
+        // Torn off where a user would drop it, beside the study window's canvas.
+        VentanaDeTarjeta::sacar(estudio, QPoint(760, 160));
+        if (VentanaDeTarjeta* ventana = VentanaDeTarjeta::actual())
+            FotoDeVentana::marcar(*ventana, FotoDeVentana::tarjeta);
+    }
 }
 
 void aplicarModalDeAjustes(const Opciones& o, AjustesFacade& ajustes)

@@ -234,6 +234,7 @@ Opciones leer(const QStringList& argumentos)
         o.pestanaDeTarjeta = enteroDe(*v);
     o.simular = l.valor("--simular");
     o.margenCorto = l.hay("--margen-corto");
+    o.tarjetaSuelta = l.hay("--tarjeta-suelta");
 
     o.foto = l.valor("--foto");
     if (const auto v = l.valor("--esperar")) {

@@ -89,6 +89,7 @@ struct Opciones {
     bool sonda = false;
     std::optional<SeleccionPedida> seleccion;
     std::optional<int> pestanaDeTarjeta;  // "--pestana-tarjeta": the tab of the card shown
+    bool tarjetaSuelta = false;           // "--tarjeta-suelta": the card torn off, and pictured
     std::optional<QString> simular;
     bool margenCorto = false;
 

@@ -4,6 +4,7 @@
 
 #include "Herramientas/Recorridos/Ayudas.h"
 #include "Herramientas/Recorridos/AcondicionamientoFases.h"
+#include "Herramientas/EsperarSimulacion.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
@@ -11,9 +12,7 @@
 #include "Pantallas/Informe/DelEstudio.h"
 #include "Pantallas/Informe/Informe.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QThreadPool>
 #include <QStringList>
 
 #include <algorithm>
@@ -217,10 +216,7 @@ void FasesDeAcondicionamiento::verificacion()
 {
     estudio_.marcarInstalado();
     estudio_.simularVerificacion();
-    // The after sweep is synthesised on a worker and handed back as a queued call: wait
-    // for the worker and deliver that call, without turning the event loop (no timer fires).
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    Herramientas::esperarSimulacion();
     comprobar(QStringLiteral(": la verificación queda"), estudio_.verificacionActual().has_value());
 }
 

@@ -34,6 +34,11 @@ Colocacion colocar(const Tarjeta::Ancla& ancla, const QRectF& lienzo, const std:
     return {Flecha{false, flecha}, std::max(o.center().x() - 30 - w, lienzo.left() + 8), y};
 }
 
+QString identidad(const Tarjeta::Tipo& tipo, bool conFlecha)
+{
+    return conFlecha ? tipo.clave() : tipo.clave() + QStringLiteral("·e");
+}
+
 std::pair<QString, std::optional<QString>> partirTitulo(const QString& titulo)
 {
     const qsizetype corte = titulo.indexOf(QStringLiteral(" · "));

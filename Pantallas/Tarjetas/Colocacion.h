@@ -32,6 +32,11 @@ struct Colocacion {
 Colocacion colocar(const Tarjeta::Ancla& ancla, const QRectF& lienzo, const std::optional<QRectF>& anclaje,
                    bool conPestanas, double alto, double w = ancho);
 
+// What makes two docked cards the same card on screen: the name of their kind, marked
+// "·e" for a card in the corner. The same card moves to a new object of its kind; a new
+// identity fades in, so a card that loses its anchor never slides to the corner.
+QString identidad(const Tarjeta::Tipo& tipo, bool conFlecha);
+
 // The title before the first " · " and the context after it (none without one).
 std::pair<QString, std::optional<QString>> partirTitulo(const QString& titulo);
 

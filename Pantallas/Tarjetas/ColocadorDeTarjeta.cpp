@@ -10,13 +10,21 @@
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
+#include "Pantallas/Tarjetas/Transiciones.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QVariantAnimation>
+
+namespace {
+
+// The slide and fade of a card: stopped when the card is rebuilt.
+const QString kCambio = QStringLiteral("cambioDeTarjeta");
+
+} // namespace
 
 namespace Tarjetas {
 
@@ -44,11 +52,20 @@ void Flechita::ponerLado(bool izquierda)
     update();
 }
 
+void Flechita::ponerOpacidad(double valor)
+{
+    if (valor == opacidad_)
+        return;
+    opacidad_ = valor;
+    update();
+}
+
 void Flechita::paintEvent(QPaintEvent*)
 {
     // An 11-point square turned a quarter of a right angle: its two outer edges outlined,
     // its inner half in the panel colour over the card's border.
     QPainter p(this);
+    p.setOpacity(opacidad_);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(width() / 2.0, height() / 2.0);
     p.rotate(45);
@@ -133,13 +150,40 @@ void ColocadorDeTarjeta::rehacer()
         colocar();
         return;
     }
+    // Another object or kind, or a drag on the plan starting or ending, is animated once
+    // the window is on screen; any other rebuild (an edit, a new size) is not.
+    const auto pedida = modelo_.tarjeta();
+    const std::optional<Tarjeta::Tipo> tipo = pedida ? std::optional(pedida->tipo) : std::nullopt;
+    const bool animar = fila_->window()->isVisible()
+                     && (tipo != tipoPedido_ || modelo_.arrastrandoAlgo() != arrastrandoAlgo_);
+    tipoPedido_ = tipo;
+    arrastrandoAlgo_ = modelo_.arrastrandoAlgo();
+
+    std::optional<QPoint> lugarAnterior;
+    QString identidadAnterior;
+    QPointer<Tarjetas::Estela> estela;
     if (tarjeta_) {
+        if (animar) {
+            lugarAnterior = tarjeta_->pos();
+            identidadAnterior = identidad_;
+            estela = new Tarjetas::Estela(fila_, {tarjeta_, flechita_});
+        }
+        // Its slide or fade stops here: they would move and fade whatever card comes next.
+        for (QVariantAnimation* a : tarjeta_->findChildren<QVariantAnimation*>(kCambio, Qt::FindDirectChildrenOnly))
+            a->stop();
         tarjeta_->hide();
         tarjeta_->deleteLater();
         tarjeta_ = nullptr;
     }
     flechita_->hide();
+    flechita_->ponerOpacidad(1);
     tipoMostrado_.reset();
+    identidad_.clear();
+    // Whatever goes leaves its picture fading out, unless the same card slides on.
+    const auto alFinal = qScopeGuard([&estela] {
+        if (estela)
+            estela->irse();
+    });
     // The plan moves its object when it pans or zooms; the card follows its redraws.
     for (Plano* plano : fila_->findChildren<Plano*>())
         plano->installEventFilter(this);
@@ -162,15 +206,67 @@ void ColocadorDeTarjeta::rehacer()
     if (!tarjeta_)
         return;
     tipoMostrado_ = modelo_.tarjeta()->tipo;
-    auto* sombra = new QGraphicsDropShadowEffect(tarjeta_);
-    sombra->setBlurRadius(18);
-    sombra->setOffset(0, 10);
-    sombra->setColor(QColor(0, 0, 0, 140));
-    tarjeta_->setGraphicsEffect(sombra);
+    tarjeta_->setGraphicsEffect(new Tarjetas::SombraDeTarjeta(tarjeta_));
     tarjeta_->show();
     tarjeta_->raise();
     // Placed once shown, so the arrow is laid over the card's border.
     colocar();
+    identidad_ = Tarjetas::identidad(tipoMostrado_.value(), colocacion_.flecha.has_value());
+    if (!animar)
+        return;
+    if (lugarAnterior && identidad_ == identidadAnterior) {
+        delete estela;
+        deslizarDesde(*lugarAnterior);
+    } else {
+        aparecer();
+    }
+}
+
+void ColocadorDeTarjeta::deslizarDesde(QPoint lugar)
+{
+    const QPoint destino = tarjeta_->pos();
+    if (destino == lugar)
+        return;
+    // The animation lives with the card, so a card rebuilt mid-way takes it along.
+    auto* a = new QVariantAnimation(tarjeta_);
+    a->setObjectName(kCambio);
+    a->setStartValue(QPointF(lugar));
+    a->setEndValue(QPointF(destino));
+    a->setDuration(int(Tarjetas::cambio.duracion * 1000));
+    a->setEasingCurve(Tarjetas::cambio.tipo);
+    connect(a, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (!tarjeta_)
+            return;
+        tarjeta_->move(v.toPointF().toPoint());
+        moverFlechita();
+    });
+    deslizamiento_ = a;
+    tarjeta_->move(lugar);
+    moverFlechita();
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ColocadorDeTarjeta::aparecer()
+{
+    auto* sombra = qobject_cast<Tarjetas::SombraDeTarjeta*>(tarjeta_->graphicsEffect());
+    if (!sombra)
+        return;
+    auto* a = new QVariantAnimation(tarjeta_);
+    a->setObjectName(kCambio);
+    a->setStartValue(0.0);
+    a->setEndValue(1.0);
+    a->setDuration(int(Tarjetas::cambio.duracion * 1000));
+    a->setEasingCurve(Tarjetas::cambio.tipo);
+    connect(a, &QVariantAnimation::valueChanged, sombra, [this, sombra](const QVariant& v) {
+        // A tear-off drag that began meanwhile keeps the card all but invisible.
+        if (modelo_.arrastrandoTarjeta())
+            return;
+        sombra->ponerOpacidad(v.toDouble());
+        flechita_->ponerOpacidad(v.toDouble());
+    });
+    sombra->ponerOpacidad(0);
+    flechita_->ponerOpacidad(0);
+    a->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ColocadorDeTarjeta::colocar()
@@ -190,26 +286,35 @@ void ColocadorDeTarjeta::colocar()
             anclaje = lista.at(nombre);
         tarjeta_->adjustSize();
         colocacion_ = Tarjetas::colocar(cual->ancla, lienzo, anclaje, modelo_.lienzoConPestanas(), tarjeta_->height());
-        tarjeta_->move(int(colocacion_.x), int(colocacion_.y));
+        const QPoint destino(int(colocacion_.x), int(colocacion_.y));
+        // A slide under way heads for the new place instead of jumping there.
+        if (deslizamiento_ && deslizamiento_->parent() == tarjeta_)
+            deslizamiento_->setEndValue(QPointF(destino));
+        else
+            tarjeta_->move(destino);
         // Under its tear-off drag the docked card stays, all but invisible, so the drag
         // that started on its bar goes on reaching it.
-        if (modelo_.arrastrandoTarjeta() && !qobject_cast<QGraphicsOpacityEffect*>(tarjeta_->graphicsEffect())) {
-            auto* casiNada = new QGraphicsOpacityEffect(tarjeta_);
-            casiNada->setOpacity(0.001);
-            tarjeta_->setGraphicsEffect(casiNada);
-        }
-        if (const auto f = colocacion_.flecha) {
-            flechita_->ponerLado(f->izquierda);
-            const double borde = f->izquierda ? colocacion_.x : colocacion_.x + Tarjetas::ancho;
-            flechita_->move(int(std::round(borde - Tarjetas::Flechita::lado / 2.0)),
-                            int(std::round(colocacion_.y + f->y - Tarjetas::Flechita::lado / 2.0)));
-            flechita_->setVisible(!modelo_.arrastrandoTarjeta());
-            flechita_->raise();
-        } else {
-            flechita_->hide();
-        }
+        if (modelo_.arrastrandoTarjeta())
+            if (auto* sombra = qobject_cast<Tarjetas::SombraDeTarjeta*>(tarjeta_->graphicsEffect()))
+                sombra->ponerOpacidad(0.001);
+        moverFlechita();
     }
     colocando_ = false;
+}
+
+void ColocadorDeTarjeta::moverFlechita()
+{
+    const auto f = colocacion_.flecha;
+    if (!tarjeta_ || !f) {
+        flechita_->hide();
+        return;
+    }
+    flechita_->ponerLado(f->izquierda);
+    const double borde = f->izquierda ? tarjeta_->x() : tarjeta_->x() + Tarjetas::ancho;
+    flechita_->move(int(std::round(borde - Tarjetas::Flechita::lado / 2.0)),
+                    int(std::round(tarjeta_->y() + f->y - Tarjetas::Flechita::lado / 2.0)));
+    flechita_->setVisible(!modelo_.arrastrandoTarjeta());
+    flechita_->raise();
 }
 
 void ColocadorDeTarjeta::colocarLuego()

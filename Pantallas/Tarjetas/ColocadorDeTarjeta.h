@@ -18,6 +18,7 @@
 
 class EstudioFacade;
 class Programador;
+class QVariantAnimation;
 
 namespace Tarjetas {
 
@@ -30,6 +31,8 @@ class Flechita : public QWidget {
 public:
     explicit Flechita(QWidget* padre = nullptr);
     void ponerLado(bool izquierda);
+    // Fades with its card.
+    void ponerOpacidad(double valor);
     static constexpr int lado = 16;
 
 protected:
@@ -37,6 +40,7 @@ protected:
 
 private:
     bool izquierda_ = true;
+    double opacidad_ = 1;
 };
 
 } // namespace Tarjetas
@@ -49,7 +53,7 @@ public:
     CascaronDeTarjeta* tarjeta() const { return tarjeta_; }
     // The anchors published inside the row, in its coordinates; later ones win.
     std::map<QString, QRectF> anclas() const;
-    // Where the card stands now, for tests.
+    // Where the card goes (its slide may still be on the way), for tests.
     Tarjetas::Colocacion colocacion() const { return colocacion_; }
 
     void rehacer();
@@ -60,6 +64,11 @@ protected:
 
 private:
     bool tocaMostrar() const;
+    // A new object of the same kind: the card slides there from where it stood.
+    void deslizarDesde(QPoint lugar);
+    // A new card fades in with its arrow.
+    void aparecer();
+    void moverFlechita();
     // Whether the insulation canvas, which docks its own card, is on screen.
     bool lienzoProALaVista() const;
     void colocarLuego();
@@ -71,6 +80,11 @@ private:
     Programador* programador_;
     Tarjetas::Colocacion colocacion_;
     std::optional<Tarjeta::Tipo> tipoMostrado_;
+    QString identidad_;
+    QPointer<QVariantAnimation> deslizamiento_;
+    // What the last rebuild saw: a change of either is animated.
+    std::optional<Tarjeta::Tipo> tipoPedido_;
+    bool arrastrandoAlgo_ = false;
     bool colocando_ = false;
     bool colocacionPendiente_ = false;
 };

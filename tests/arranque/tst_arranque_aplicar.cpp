@@ -4,6 +4,7 @@
 #include "Muestras.h"
 
 #include "Herramientas/Arranque/Arranque.h"
+#include "Herramientas/EsperarSimulacion.h"
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "SistemaDeDiseno/Apariencia.h"
@@ -166,6 +167,9 @@ private slots:
             return e.caraEnCatalogo() == std::optional<QString>(QStringLiteral("norte")) &&
                    e.seleccion() == Sel::de(Sel::Caso::superficies);
         });
+        fila("tarjeta suelta", {"--abertura", "--tarjeta-suelta"}, [](const EstudioFacade& e) {
+            return e.tarjetaSuelta() && e.tarjeta() && e.tarjeta()->tipo.caso == Tarjeta::Tipo::Caso::abertura;
+        });
         fila("simular desconocido", {"--simular", "nada"},
              [](const EstudioFacade& e) { return e.vista() == Vista::recinto && !e.pantallaDeToma(); });
     }
@@ -178,6 +182,23 @@ private slots:
         Muestras::abrir(e);
         Arranque::aplicar(Arranque::leer(QStringList{"quilvano"} + argumentos), e);
         QVERIFY(revision(e));
+    }
+
+    // "--medido" leaves the sample measured before the other options run, so those that
+    // read the measurement find it: the probe starts on the tallest peak's mode.
+    void laSondaSobreLoMedidoEmpiezaEnElPicoMasAlto()
+    {
+        EstudioFacade e;
+        Muestras::abrir(e);
+        Herramientas::medirMuestra(e);
+        QVERIFY(!e.simulando());
+        QVERIFY(!e.proyecto()->barridos.empty());
+        QVERIFY(e.barridoEnAnalisis());
+        const auto picos = e.picosConModo();
+        QVERIFY(!picos.empty() && picos.front().modo);
+        Arranque::aplicar(Arranque::leer({"quilvano", "--vista", "analisis", "--sonda"}), e);
+        QCOMPARE(e.herramienta(), Herramienta::sonda);
+        QCOMPARE(e.modoEnPlano(), std::optional<double>(picos.front().modo->f));
     }
 
     void normasSeGuardanEnLosAjustes()

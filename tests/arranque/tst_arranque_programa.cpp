@@ -87,6 +87,8 @@ private slots:
         QTest::newRow("ajustes con muestras") << QStringList{"--ejemplos", "--ajustes", "audio"} << 0 << "foto 900×640 → ";
         QTest::newRow("ajustes desconocidos") << QStringList{"--ejemplos", "--ajustes", "sonido"} << 1
                                               << "sin ventana: se pidió la de Ajustes y no apareció";
+        QTest::newRow("tarjeta suelta") << QStringList{"--ejemplos", "--abertura", "--tarjeta-suelta"} << 0
+                                        << "foto 300×";
         QTest::newRow("ventanas") << QStringList{"--primera-vez", "--ventanas"} << 0 << "(";
     }
 

@@ -23,6 +23,7 @@
 using Tarjetas::Colocacion;
 using Tarjetas::Flecha;
 
+Q_DECLARE_METATYPE(Tarjeta::Tipo)
 Q_DECLARE_METATYPE(Tarjeta::Ancla)
 Q_DECLARE_METATYPE(std::optional<QRectF>)
 Q_DECLARE_METATYPE(Tarjetas::Colocacion)
@@ -89,6 +90,31 @@ private slots:
         const auto [a, b] = Tarjetas::partirTitulo(titulo);
         QCOMPARE(a, primero);
         QCOMPARE(b, contexto);
+    }
+
+    // Another object of the same kind keeps the card; the corner is a card of its own.
+    void laIdentidadDeLaTarjeta_data()
+    {
+        QTest::addColumn<Tarjeta::Tipo>("tipo");
+        QTest::addColumn<bool>("conFlecha");
+        QTest::addColumn<QString>("identidad");
+        using C = Tarjeta::Tipo::Caso;
+        Tarjeta::Tipo abertura = Tarjeta::Tipo::de(C::abertura);
+        abertura.id = QUuid::createUuid();
+        Tarjeta::Tipo cara = Tarjeta::Tipo::de(C::cara);
+        cara.cara = QStringLiteral("norte");
+        QTest::newRow("abertura junto a ella") << abertura << true << QStringLiteral("abertura");
+        QTest::newRow("otra abertura") << Tarjeta::Tipo::de(C::abertura) << true << QStringLiteral("abertura");
+        QTest::newRow("abertura sin su ancla") << abertura << false << QStringLiteral("abertura·e");
+        QTest::newRow("cara") << cara << true << QStringLiteral("cara");
+        QTest::newRow("resumen en la esquina") << Tarjeta::Tipo::de(C::resumen) << false << QStringLiteral("resumen·e");
+    }
+    void laIdentidadDeLaTarjeta()
+    {
+        QFETCH(Tarjeta::Tipo, tipo);
+        QFETCH(bool, conFlecha);
+        QFETCH(QString, identidad);
+        QCOMPARE(Tarjetas::identidad(tipo, conFlecha), identidad);
     }
 
     void altoDelCuerpo_data()

@@ -10,6 +10,7 @@
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "Pantallas/Tarjetas/EdicionDeAbertura.h"
 #include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
+#include "Pantallas/Tarjetas/Transiciones.h"
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 
 #include "Dominio/Acustica/Medidas.h"
@@ -21,6 +22,7 @@
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 
+#include <QAnimationDriver>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -77,6 +79,38 @@ const Abertura* abertura(const Proyecto& p, const QUuid& id)
         if (a.id == id)
             return &a;
     return nullptr;
+}
+
+// Animation time that moves only when the test moves it.
+class Reloj : public QAnimationDriver {
+public:
+    Reloj() { install(); }
+    ~Reloj() override { uninstall(); }
+    qint64 elapsed() const override { return ms_; }
+    // The timer adds this clock to the time it was started at.
+    void start() override
+    {
+        ms_ = 0;
+        QAnimationDriver::start();
+    }
+    // In frames of 10 ms, after the queued start of animations begun meanwhile.
+    void avanzar(int ms)
+    {
+        QCoreApplication::sendPostedEvents();
+        for (int hecho = 0; hecho < ms; hecho += 10) {
+            ms_ += std::min(10, ms - hecho);
+            advance();
+        }
+    }
+
+private:
+    qint64 ms_ = 0;
+};
+
+double opacidad(const QWidget* w)
+{
+    const auto* sombra = w ? qobject_cast<const Tarjetas::SombraDeTarjeta*>(w->graphicsEffect()) : nullptr;
+    return sombra ? sombra->opacidad() : -1;
 }
 
 } // namespace
@@ -283,6 +317,113 @@ private slots:
             QVERIFY(!c.flecha);
             QCOMPARE(t->x() + t->width(), qRound(lienzo.right() - 12));
         }
+    }
+
+    // The card slides to another object of its kind, from where it stood to where the
+    // placement puts it, the arrow along with it.
+    void otroObjetoDelMismoTipoLaDesliza()
+    {
+        Reloj reloj;
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a));
+        QVERIFY(b.tarjeta());
+        reloj.avanzar(200);
+        const QPoint antes = b.tarjeta()->pos();
+        b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::b));
+        CascaronDeTarjeta* t = b.tarjeta();
+        QVERIFY(t);
+        const auto c = b.colocador()->colocacion();
+        QVERIFY(c.flecha);
+        const QPoint destino(int(c.x), int(c.y));
+        QVERIFY(destino != antes);
+        QCOMPARE(t->pos(), antes);
+        QVERIFY(!b.ventana->findChild<Tarjetas::Estela*>());
+        QCOMPARE(opacidad(t), 1.0);
+        auto* flechita = b.ventana->findChild<Tarjetas::Flechita*>();
+        QVERIFY(flechita);
+        const QPoint junto = flechita->pos() - t->pos();
+
+        reloj.avanzar(60);
+        QVERIFY(t->pos() != antes && t->pos() != destino);
+        QCOMPARE(flechita->pos() - t->pos(), junto);
+        reloj.avanzar(100);
+        QCOMPARE(t->pos(), destino);
+        QCOMPARE(flechita->pos() - t->pos(), junto);
+    }
+
+    // Another kind: the new card fades in where it belongs while a picture of the old one,
+    // which takes no input, fades out and goes.
+    void otroTipoSeFundeYElAnteriorSeDesvanece()
+    {
+        Reloj reloj;
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        QVERIFY(b.tarjeta());
+        reloj.avanzar(200);
+        b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a));
+        CascaronDeTarjeta* t = b.tarjeta();
+        QVERIFY(t);
+        QCOMPARE(t->pos(), QPoint(int(b.colocador()->colocacion().x), int(b.colocador()->colocacion().y)));
+        QCOMPARE(opacidad(t), 0.0);
+        QPointer<Tarjetas::Estela> estela = b.ventana->findChild<Tarjetas::Estela*>();
+        QVERIFY(estela);
+        QVERIFY(estela->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(estela->sombra()->opacidad(), 1.0);
+
+        reloj.avanzar(60);
+        QVERIFY(opacidad(t) > 0 && opacidad(t) < 1);
+        QVERIFY(estela && estela->sombra()->opacidad() > 0 && estela->sombra()->opacidad() < 1);
+        reloj.avanzar(100);
+        QCOMPARE(opacidad(t), 1.0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!estela);
+    }
+
+    // A drag on the plan fades the card out; its end fades it back in. An edit that
+    // keeps the card is not animated.
+    void unArrastreLaDesvaneceYUnaEdicionNo()
+    {
+        Reloj reloj;
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a));
+        QVERIFY(b.tarjeta());
+        reloj.avanzar(200);
+        b.modelo->ponerPosicionArrastrada(1);
+        QVERIFY(!b.tarjeta());
+        QVERIFY(b.ventana->findChild<Tarjetas::Estela*>());
+        reloj.avanzar(200);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!b.ventana->findChild<Tarjetas::Estela*>());
+        b.modelo->ponerPosicionArrastrada(std::nullopt);
+        QVERIFY(b.tarjeta());
+        QCOMPARE(opacidad(b.tarjeta()), 0.0);
+        reloj.avanzar(200);
+        QCOMPARE(opacidad(b.tarjeta()), 1.0);
+
+        b.modelo->cambiarBocina(Bocina::Letra::a, QStringLiteral("Corte"), [](Bocina& x) { x.corte = 120; });
+        QVERIFY(b.tarjeta());
+        QCOMPARE(opacidad(b.tarjeta()), 1.0);
+        QVERIFY(!b.ventana->findChild<Tarjetas::Estela*>());
+    }
+
+    // While its title bar is dragged out, the docked card stays all but invisible under
+    // the floating window; when the drag ends it is gone, and docking brings it back.
+    void alSacarlaQuedaCasiInvisibleHastaSoltarla()
+    {
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        CascaronDeTarjeta* t = b.tarjeta();
+        QVERIFY(t);
+        VentanaDeTarjeta::arrastrar(*b.modelo, QPointF(20, 10), QPointF(400, 300), false);
+        QVERIFY(b.modelo->tarjetaSuelta() && b.modelo->arrastrandoTarjeta());
+        QCOMPARE(b.tarjeta(), t);
+        QCOMPARE(opacidad(t), 0.001);
+        QVERIFY(!b.ventana->findChild<Tarjetas::Flechita*>()->isVisible());
+        VentanaDeTarjeta::arrastrar(*b.modelo, QPointF(20, 10), QPointF(420, 320), true);
+        QVERIFY(!b.tarjeta());
+        VentanaDeTarjeta::anclar(*b.modelo);
+        QVERIFY(b.tarjeta());
+        QCOMPARE(opacidad(b.tarjeta()), 1.0);
     }
 
     void elEditorDeAberturaTieneSusFilas_data()

@@ -1,0 +1,23 @@
+#include "Herramientas/EsperarSimulacion.h"
+
+#include "Negocio/Estudio/EstudioFacade.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThreadPool>
+
+namespace Herramientas {
+
+void esperarSimulacion()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+}
+
+void medirMuestra(EstudioFacade& estudio)
+{
+    estudio.simularMediciones();
+    esperarSimulacion();
+}
+
+} // namespace Herramientas

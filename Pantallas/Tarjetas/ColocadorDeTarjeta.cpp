@@ -24,6 +24,14 @@ namespace {
 // The slide and fade of a card: stopped when the card is rebuilt.
 const QString kCambio = QStringLiteral("cambioDeTarjeta");
 
+// Lives with the card, so the card's rebuild finds and stops it.
+QVariantAnimation* cambioDe(QWidget* tarjeta, const QVariant& desde, const QVariant& hasta)
+{
+    QVariantAnimation* a = Tarjetas::animarCambio(tarjeta, desde, hasta);
+    a->setObjectName(kCambio);
+    return a;
+}
+
 } // namespace
 
 namespace Tarjetas {
@@ -227,13 +235,7 @@ void ColocadorDeTarjeta::deslizarDesde(QPoint lugar)
     const QPoint destino = tarjeta_->pos();
     if (destino == lugar)
         return;
-    // The animation lives with the card, so a card rebuilt mid-way takes it along.
-    auto* a = new QVariantAnimation(tarjeta_);
-    a->setObjectName(kCambio);
-    a->setStartValue(QPointF(lugar));
-    a->setEndValue(QPointF(destino));
-    a->setDuration(int(Tarjetas::cambio.duracion * 1000));
-    a->setEasingCurve(Tarjetas::cambio.tipo);
+    auto* a = cambioDe(tarjeta_, QPointF(lugar), QPointF(destino));
     connect(a, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         if (!tarjeta_)
             return;
@@ -251,12 +253,7 @@ void ColocadorDeTarjeta::aparecer()
     auto* sombra = qobject_cast<Tarjetas::SombraDeTarjeta*>(tarjeta_->graphicsEffect());
     if (!sombra)
         return;
-    auto* a = new QVariantAnimation(tarjeta_);
-    a->setObjectName(kCambio);
-    a->setStartValue(0.0);
-    a->setEndValue(1.0);
-    a->setDuration(int(Tarjetas::cambio.duracion * 1000));
-    a->setEasingCurve(Tarjetas::cambio.tipo);
+    auto* a = cambioDe(tarjeta_, 0.0, 1.0);
     connect(a, &QVariantAnimation::valueChanged, sombra, [this, sombra](const QVariant& v) {
         // A tear-off drag that began meanwhile keeps the card all but invisible.
         if (modelo_.arrastrandoTarjeta())

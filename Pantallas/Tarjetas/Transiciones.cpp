@@ -5,6 +5,16 @@
 
 namespace Tarjetas {
 
+QVariantAnimation* animarCambio(QObject* duena, const QVariant& desde, const QVariant& hasta)
+{
+    auto* a = new QVariantAnimation(duena);
+    a->setStartValue(desde);
+    a->setEndValue(hasta);
+    a->setDuration(int(cambio.duracion * 1000));
+    a->setEasingCurve(cambio.tipo);
+    return a;
+}
+
 SombraDeTarjeta::SombraDeTarjeta(QObject* padre) : QGraphicsDropShadowEffect(padre)
 {
     setBlurRadius(18);
@@ -60,11 +70,7 @@ Estela::Estela(QWidget* padre, const QList<QWidget*>& partes) : QWidget(padre), 
 
 void Estela::irse()
 {
-    auto* a = new QVariantAnimation(this);
-    a->setStartValue(1.0);
-    a->setEndValue(0.0);
-    a->setDuration(int(cambio.duracion * 1000));
-    a->setEasingCurve(cambio.tipo);
+    QVariantAnimation* a = animarCambio(this, 1.0, 0.0);
     connect(a, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { sombra_->ponerOpacidad(v.toDouble()); });
     connect(a, &QVariantAnimation::finished, this, &QObject::deleteLater);
     a->start(QAbstractAnimation::DeleteWhenStopped);

@@ -10,10 +10,15 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QVariantAnimation;
+
 namespace Tarjetas {
 
 // A new card, a card going, a card sliding to a new object of its kind.
 inline constexpr Fichas::Movimiento::Curva cambio{0.12, QEasingCurve::OutQuad};
+
+// An animation over `cambio`, owned by `duena`; not started.
+QVariantAnimation* animarCambio(QObject* duena, const QVariant& desde, const QVariant& hasta);
 
 // The docked card's drop shadow, with an opacity applied to the shadow and to what it
 // shades alike.

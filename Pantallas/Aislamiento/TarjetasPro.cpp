@@ -6,6 +6,7 @@
 #include "Pantallas/Aislamiento/FilasPro.h"
 #include "Pantallas/Aislamiento/OficinaPro.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
@@ -263,7 +264,9 @@ CascaronDeTarjeta* tarjeta(EstudioFacade& modelo, double altoMaximo, bool suelta
     chrome.titulo = d.titulo;
     chrome.subtitulo = d.subtitulo;
     chrome.pestanas = d.pestanas;
-    const int pestana = modelo.pestanaDeTarjeta(tipo);
+    // The tab remembered for the kind may be past this job's tabs: the result card has
+    // three for airborne and impact jobs, two for the others.
+    const int pestana = TarjetaDeEleccion::pestana(modelo, tipo, d.pestanas.size());
     chrome.pestana = pestana;
     chrome.altoMaximo = altoMaximo;
     chrome.suelta = suelta;

@@ -30,6 +30,5 @@ void BarraDelFreno::paintEvent(QPaintEvent*)
     p.setPen(Fichas::texto3().actual());
     p.drawText(escala, Qt::AlignLeft | Qt::AlignTop, Dibujo::t(QStringLiteral("0 %")));
     p.drawText(escala, Qt::AlignRight | Qt::AlignTop, Dibujo::t(QStringLiteral("100 %")));
-    p.setPen(Fichas::texto2().actual());
     p.drawText(escala, Qt::AlignHCenter | Qt::AlignTop, Dibujo::t(QStringLiteral("límite sano 60 %")));
 }

@@ -14,6 +14,7 @@
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
 
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QScrollArea>
 
 namespace {
@@ -49,7 +50,7 @@ ModalOtraVersion::ModalOtraVersion(EstudioFacade& modelo, QWidget* padre)
     crear_->setObjectName(QStringLiteral("crear"));
     connect(crear_, &Boton::pulsado, this, [this] {
         if (!limpieza()) {
-            modelo_.otraVersion(texto_, copiar_ && modelo_.versionActiva());
+            crearLaNueva();
             return;
         }
         const QSet<QUuid> marcadas = marcadas_;
@@ -57,12 +58,26 @@ ModalOtraVersion::ModalOtraVersion(EstudioFacade& modelo, QWidget* padre)
         modelo_.borrarVersiones(marcadas);
         refrescar();
     });
+    // Creating is the default action: Return anywhere in the dialog. Deleting never is.
+    for (const auto tecla : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* entrar = new QShortcut(QKeySequence(tecla), this);
+        entrar->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(entrar, &QShortcut::activated, this, [this] {
+            if (!limpieza())
+                crearLaNueva();
+        });
+    }
     agregarBoton(cancelar);
     agregarBoton(crear_);
     connect(this, &Modal::cerrar, this, [this] { modelo_.ponerPidiendoOtraVersion(false); });
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::versionActivaIDCambio})
         connect(&modelo_, senal, this, &ModalOtraVersion::refrescar);
     refrescar();
+}
+
+void ModalOtraVersion::crearLaNueva()
+{
+    modelo_.otraVersion(texto_, copiar_ && modelo_.versionActiva());
 }
 
 bool ModalOtraVersion::limpieza() const

@@ -30,6 +30,7 @@ public:
 
 private:
     QString tituloDelBoton() const;
+    void crearLaNueva();
     void refrescar();
     QWidget* formaDeCrear();
     QWidget* formaDeLimpiar();

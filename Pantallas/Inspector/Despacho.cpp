@@ -1,5 +1,6 @@
 #include "Pantallas/Inspector/Despacho.h"
 
+#include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 
 using Seccion = Contenido::Seccion;
@@ -222,11 +223,6 @@ Pie pie(const EstadoDelInspector& e)
     return piePorSeleccion(e.seleccion);
 }
 
-QString fechaCorta(const QDateTime& fecha)
-{
-    return Idioma::locale().toString(fecha.date(), Idioma::traducir(QStringLiteral("d MMM"))).remove(QLatin1Char('.'));
-}
-
 Pie pieDeAnalisis(const EstadoDelInspector& e)
 {
     using P = EstudioFacade::PestanaDeAnalisis;
@@ -254,7 +250,7 @@ Pie pieDeAnalisis(const EstadoDelInspector& e)
     case P::comparar: {
         if (!e.barridoNoVigente)
             return {};
-        AccionDelPie a = boton(Idioma::formato(QStringLiteral("Dejar vigente el del %@"), {fechaCorta(e.fechaDelBarrido)}),
+        AccionDelPie a = boton(Idioma::formato(QStringLiteral("Dejar vigente el del %@"), {Formato::fechaCorta(e.fechaDelBarrido)}),
                                Estilo::acento, Que::dejarVigente);
         a.barrido = *e.barridoNoVigente;
         return unBoton(a);

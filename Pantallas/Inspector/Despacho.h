@@ -95,5 +95,3 @@ struct Pie {
 Pie pie(const EstadoDelInspector& estado);
 // The footer of the analysis view while a sweep set is open.
 Pie pieDeAnalisis(const EstadoDelInspector& estado);
-// "d MMM" in the interface language, without full stops.
-QString fechaCorta(const QDateTime& fecha);

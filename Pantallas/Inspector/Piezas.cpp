@@ -36,7 +36,7 @@ void Columna::agregar(QWidget* hijo, int estirar)
     pila_->addWidget(hijo, estirar);
 }
 
-Boton* Columna::boton(const QString& titulo, Boton::Estilo estilo, std::function<void()> accion)
+Boton* botonEstirado(QVBoxLayout* pila, const QString& titulo, Boton::Estilo estilo, std::function<void()> accion)
 {
     auto* envoltura = new QWidget;
     auto* h = new QHBoxLayout(envoltura);
@@ -45,8 +45,13 @@ Boton* Columna::boton(const QString& titulo, Boton::Estilo estilo, std::function
     b->setAncho(Boton::estirar);
     QObject::connect(b, &Boton::pulsado, b, std::move(accion));
     h->addWidget(b);
-    pila_->addWidget(envoltura);
+    pila->addWidget(envoltura);
     return b;
+}
+
+Boton* Columna::boton(const QString& titulo, Boton::Estilo estilo, std::function<void()> accion)
+{
+    return botonEstirado(pila_, titulo, estilo, std::move(accion));
 }
 
 void Filas::renglon(QWidget* fila)

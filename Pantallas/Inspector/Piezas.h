@@ -20,6 +20,10 @@ ColorDinamico acentoBase();
 // The widget 13 pt in from both sides.
 QWidget* conSangria(QWidget* hijo);
 
+// A stretched button 13 pt in from the sides, added to `pila` (a section, or a block
+// whose button belongs under its note or row).
+Boton* botonEstirado(QVBoxLayout* pila, const QString& titulo, Boton::Estilo estilo, std::function<void()> accion);
+
 // A section: blocks stacked with no spacing, then buttons.
 class Columna : public QWidget {
 public:

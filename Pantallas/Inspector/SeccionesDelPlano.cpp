@@ -179,8 +179,9 @@ QWidget* punto(EstudioFacade& modelo, const Proyecto& proyecto, int i)
     editar->agregar(new Nota(QStringLiteral("Arrastra el punto para moverlo. Con **Puntos (P)** un clic en un muro agrega "
                                             "uno donde sale el **+**, y un clic en un punto lo quita. **Borrar** también "
                                             "quita el elegido.")));
+    Boton* quitar = botonEstirado(editar->contenido(), QStringLiteral("Quitar este punto"), Boton::Estilo::linea,
+                                  [&modelo, i] { modelo.quitarPunto(i); });
     hoja->agregar(editar);
-    Boton* quitar = hoja->boton(QStringLiteral("Quitar este punto"), Boton::Estilo::linea, [&modelo, i] { modelo.quitarPunto(i); });
     quitar->setIcono(QStringLiteral("trash"));
     quitar->setActivo(n > 3);
     return hoja;
@@ -209,8 +210,8 @@ void formaDelRecinto(EstudioFacade& modelo, const Recinto& r, Columna* hoja)
     if (modelo.cambiarDeFormaPierde()) {
         forma->agregar(new Renglon(nombreDeForma(r.forma),
                                    Idioma::formato(QStringLiteral("%lld muros"), {qlonglong(r.vertices.size())})));
-        hoja->boton(QStringLiteral("Empezar la forma de nuevo…"), Boton::Estilo::linea,
-                    [&modelo] { modelo.ponerPidiendoNuevaForma(true); });
+        botonEstirado(forma->contenido(), QStringLiteral("Empezar la forma de nuevo…"), Boton::Estilo::linea,
+                      [&modelo] { modelo.ponerPidiendoNuevaForma(true); });
     } else {
         const std::vector<FormaDelRecinto> formas{FormaDelRecinto::rectangulo, FormaDelRecinto::enL, FormaDelRecinto::aMano};
         auto* teclas = new Teclas(opcionesDeLista(formas, nombreDeForma), QVariant::fromValue(r.forma));

@@ -42,6 +42,8 @@ public:
     std::function<void(QPointF inicio, QPointF pantalla, bool fin)> alSacar;
 
     bool estaPlegada() const { return !datos_.suelta && datos_.plegada.value_or(false); }
+    // The tab marked active.
+    int pestana() const { return datos_.pestana; }
     BarraDeTitulo* barra() const { return barra_; }
     QScrollArea* cuerpo() const { return cuerpo_; }
     // The clickable rectangle of a tab and of the fold control, for tests.

@@ -163,7 +163,7 @@ std::optional<Datos> datos(const EstudioFacade& modelo, const Proyecto& proyecto
     case T::analisis: {
         d.titulo = Idioma::traducir(QStringLiteral("Barrido · "));
         if (const auto b = modelo.barridoEnAnalisis())
-            d.titulo += fechaCorta(b->fecha);
+            d.titulo += Formato::fechaCorta(b->fecha);
         d.subtitulo = subtituloDeAnalisis(modelo);
         break;
     }

@@ -7,6 +7,7 @@
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -39,7 +40,20 @@ VentanaDeTarjeta::VentanaDeTarjeta(EstudioFacade& modelo)
     programador_ = new Programador(this, {&modelo_}, [this] { rehacer(); });
     // The window goes with its model.
     connect(&modelo_, &QObject::destroyed, this, &QObject::deleteLater);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &VentanaDeTarjeta::seguirALaAplicacion);
     rehacer();
+}
+
+void VentanaDeTarjeta::seguirALaAplicacion(Qt::ApplicationState estado)
+{
+    if (estado == Qt::ApplicationActive) {
+        if (escondidaPorLaAplicacion_ && modelo_.tarjetaSuelta())
+            show();
+        escondidaPorLaAplicacion_ = false;
+    } else if (isVisible()) {
+        escondidaPorLaAplicacion_ = true;
+        hide();
+    }
 }
 
 VentanaDeTarjeta* VentanaDeTarjeta::actual()
@@ -56,6 +70,7 @@ void VentanaDeTarjeta::sacar(EstudioFacade& modelo, QPoint arriba)
         suModelo() = &modelo;
     }
     modelo.ponerTarjetaSuelta(true);
+    unica()->escondidaPorLaAplicacion_ = false;
     unica()->rehacer();
     unica()->move(arriba);
     unica()->show();

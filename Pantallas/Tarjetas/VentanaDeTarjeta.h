@@ -28,6 +28,9 @@ public:
     static VentanaDeTarjeta* actual();
 
     CascaronDeTarjeta* tarjeta() const { return tarjeta_; }
+    // The floating card belongs to this program: it hides while another program is in
+    // front and comes back, still floating, when this one is again.
+    void seguirALaAplicacion(Qt::ApplicationState estado);
 
 private:
     explicit VentanaDeTarjeta(EstudioFacade& modelo);
@@ -36,4 +39,5 @@ private:
     EstudioFacade& modelo_;
     QPointer<CascaronDeTarjeta> tarjeta_;
     Programador* programador_ = nullptr;
+    bool escondidaPorLaAplicacion_ = false;
 };

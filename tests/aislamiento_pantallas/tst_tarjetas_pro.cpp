@@ -599,6 +599,19 @@ private slots:
         QVERIFY(!b.proyecto().historial.back().instantanea);
     }
 
+    // The tab remembered for the result card is shared by every job; an office job, whose
+    // card has two tabs, shows its last one rather than none.
+    void laPestanaRecordadaSeAcotaALasDelTrabajo()
+    {
+        Banco b(EjemplosPro::oficina(), Vista::analisis);
+        const auto t = b.modelo->tarjeta();
+        QVERIFY(t && t->tipo.caso == Tipo::resultadoPro);
+        b.modelo->elegirPestanaDeTarjeta(2, t->tipo);
+        std::unique_ptr<CascaronDeTarjeta> tarjeta(TarjetasPro::tarjeta(*b.modelo, 600, false, nullptr));
+        QVERIFY(tarjeta);
+        QCOMPARE(tarjeta->pestana(), 1);
+    }
+
     // Choosing other requirements changes the rows the result card compares against.
     void requisitosElegidos()
     {

@@ -200,6 +200,7 @@ private slots:
     // ---- Proposal dialogs ----
     void otraPropuestaConNombre();
     void alTopeLaOtraPropuestaLimpia();
+    void returnCreaLaPropuestaPeroNoBorra();
     void borrarLaUnicaNoSePuede();
 
     void fotos();
@@ -821,6 +822,42 @@ void PruebaDiseno::alTopeLaOtraPropuestaLimpia()
     QVERIFY(!dialogo.limpieza());
     QCOMPARE(dialogo.crear()->titulo(), QStringLiteral("Crear la v8"));
     QVERIFY(b.modelo->pidiendoOtraVersion());
+}
+
+// Return is the dialog's default action while it creates; in the clean-up form it deletes
+// nothing.
+void PruebaDiseno::returnCreaLaPropuestaPeroNoBorra()
+{
+    Banco b(sala(std::vector<std::vector<Pieza>>(1)));
+    b.modelo->ponerPidiendoOtraVersion(true);
+    QWidget ventana;
+    ventana.resize(900, 700);
+    ConVelo velo(&ventana);
+    auto* hecho = new ModalOtraVersion(*b.modelo);
+    velo.mostrar(QStringLiteral("version"), hecho);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+    b.asentar();
+    QLineEdit* edicion = hecho->campo()->edicion();
+    edicion->setFocus();
+    QTest::keyClicks(edicion, QStringLiteral("sin techo"));
+    QTest::keyClick(edicion, Qt::Key_Return);
+    QCOMPARE(b.p().versiones.size(), size_t(2));
+    QCOMPARE(b.p().versiones.back().nombre, QStringLiteral("v2 · sin techo"));
+
+    Banco lleno(sala(std::vector<std::vector<Pieza>>(8)));
+    lleno.modelo->ponerPidiendoOtraVersion(true);
+    ModalOtraVersion limpieza(*lleno.modelo);
+    limpieza.show();
+    QApplication::setActiveWindow(&limpieza);
+    QVERIFY(QTest::qWaitForWindowActive(&limpieza));
+    lleno.asentar();
+    QVERIFY(limpieza.limpieza());
+    limpieza.marcar(lleno.p().versiones.back().id, true);
+    limpieza.setFocus();
+    QTest::keyClick(&limpieza, Qt::Key_Return);
+    QCOMPARE(lleno.p().versiones.size(), size_t(8));
 }
 
 void PruebaDiseno::borrarLaUnicaNoSePuede()

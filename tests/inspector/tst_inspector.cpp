@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 
 #include <functional>
@@ -139,6 +140,7 @@ private slots:
     void laAberturaNuevaSigueAlPuntero();
     void pieDeAnalisis_data();
     void pieDeAnalisis();
+    void laFechaDelPieEsLaDelDiaLocal();
     void laAlturaDeUnaPosicionSeEditaYSeDeshace_data();
     void laAlturaDeUnaPosicionSeEditaYSeDeshace();
     void pasarPorLaAlturaSinEscribirNoCambiaNada();
@@ -547,7 +549,26 @@ void PruebaInspector::pieDeAnalisis()
     QCOMPARE(p.aviso, aviso);
     if (!p.botones.empty())
         QCOMPARE(p.botones.front().estilo == Boton::Estilo::acento, acento);
-    QVERIFY(!fechaCorta(QDateTime(QDate(2026, 3, 7), QTime(10, 0))).contains(QLatin1Char('.')));
+}
+
+// A sweep set stored in UTC is named by the day it was measured where the user is: one
+// taken at nine in the evening in Mexico City is the 6th there, the 7th in UTC.
+void PruebaInspector::laFechaDelPieEsLaDelDiaLocal()
+{
+    const QByteArray antes = qgetenv("TZ");
+    qputenv("TZ", "America/Mexico_City");
+    Estado e = abierto(Vista::analisis);
+    e.hayBarridoEnAnalisis = true;
+    e.pestana = EstudioFacade::PestanaDeAnalisis::comparar;
+    e.barridoNoVigente = QUuid::createUuid();
+    e.fechaDelBarrido = QDateTime(QDate(2026, 3, 7), QTime(3, 0), QTimeZone::utc());
+    const Pie p = pie(e);
+    if (antes.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", antes);
+    QCOMPARE(p.botones.size(), size_t(1));
+    QCOMPARE(p.botones.front().titulo, QStringLiteral("Dejar vigente el del 6 mar"));
 }
 
 namespace {

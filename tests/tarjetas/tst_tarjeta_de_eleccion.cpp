@@ -692,6 +692,27 @@ private slots:
         QCOMPARE(b.modelo->seleccion(), Seleccion{});
     }
 
+    // Another program in front hides the floating card, still floating; coming back shows
+    // it, unless it was docked meanwhile.
+    void laTarjetaSueltaSeEscondeConOtroPrograma()
+    {
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        VentanaDeTarjeta::sacar(*b.modelo, QPoint(40, 40));
+        VentanaDeTarjeta* v = VentanaDeTarjeta::actual();
+        QVERIFY(v && v->isVisible());
+        v->seguirALaAplicacion(Qt::ApplicationInactive);
+        QVERIFY(!v->isVisible());
+        QVERIFY(b.modelo->tarjetaSuelta());
+        v->seguirALaAplicacion(Qt::ApplicationActive);
+        QVERIFY(v->isVisible());
+        v->seguirALaAplicacion(Qt::ApplicationInactive);
+        VentanaDeTarjeta::anclar(*b.modelo);
+        v->seguirALaAplicacion(Qt::ApplicationActive);
+        QVERIFY(!v->isVisible());
+        QVERIFY(b.tarjeta());
+    }
+
     // Pictures of the cards of each kind and tab, light and dark, into $QUILVANO_FOTOS.
     void fotos()
     {

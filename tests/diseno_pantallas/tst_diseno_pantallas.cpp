@@ -775,17 +775,30 @@ void PruebaDiseno::quitarUnaPiezaConSuprimir()
 
 // ---- Proposal dialogs ----
 
+namespace {
+
+// The new-proposal dialog, made loose and then laid over its window, as the study window
+// does.
+struct SobreSuVentana {
+    QWidget ventana;
+    ConVelo velo{&ventana};
+    ModalOtraVersion* dialogo;
+    explicit SobreSuVentana(EstudioFacade& modelo) : dialogo(new ModalOtraVersion(modelo))
+    {
+        ventana.resize(900, 700);
+        velo.mostrar(QStringLiteral("version"), dialogo);
+        ventana.show();
+    }
+};
+
+} // namespace
+
 void PruebaDiseno::otraPropuestaConNombre()
 {
     Banco b(sala({{Diseno::pieza(Pieza::Tipo::panel, QStringLiteral("sur"), 1, 1.2, 0.6)}}));
     b.modelo->ponerPidiendoOtraVersion(true);
-    // Made loose and then laid over its window, as the study window does.
-    QWidget ventana;
-    ventana.resize(900, 700);
-    ConVelo velo(&ventana);
-    auto* hecho = new ModalOtraVersion(*b.modelo);
-    velo.mostrar(QStringLiteral("version"), hecho);
-    ventana.show();
+    SobreSuVentana sobre(*b.modelo);
+    auto* hecho = sobre.dialogo;
     b.asentar();
     ModalOtraVersion& dialogo = *hecho;
     QVERIFY(!dialogo.limpieza());
@@ -830,14 +843,10 @@ void PruebaDiseno::returnCreaLaPropuestaPeroNoBorra()
 {
     Banco b(sala(std::vector<std::vector<Pieza>>(1)));
     b.modelo->ponerPidiendoOtraVersion(true);
-    QWidget ventana;
-    ventana.resize(900, 700);
-    ConVelo velo(&ventana);
-    auto* hecho = new ModalOtraVersion(*b.modelo);
-    velo.mostrar(QStringLiteral("version"), hecho);
-    ventana.show();
-    QApplication::setActiveWindow(&ventana);
-    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+    SobreSuVentana sobre(*b.modelo);
+    ModalOtraVersion* hecho = sobre.dialogo;
+    QApplication::setActiveWindow(&sobre.ventana);
+    QVERIFY(QTest::qWaitForWindowActive(&sobre.ventana));
     b.asentar();
     QLineEdit* edicion = hecho->campo()->edicion();
     edicion->setFocus();

@@ -17,6 +17,7 @@
 #include "Pantallas/Inicio/PrimeraVez.h"
 #include "Pantallas/Inicio/VentanaInicio.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
+#include "SistemaDeDiseno/Componentes/Superficie.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
@@ -471,10 +471,7 @@ bool Ventanas::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     case QEvent::Resize:
         if (w == ventanaDeToma_) {
-            // Rounded corners without relying on a compositor.
-            QPainterPath forma;
-            forma.addRoundedRect(QRectF(w->rect()), 11, 11);
-            w->setMask(QRegion(forma.toFillPolygon().toPolygon()));
+            redondearVentana(*w, 11);
             centrarLaToma();
         }
         break;

@@ -447,6 +447,7 @@ QWidget* nivelDelPlan(EstudioFacade& modelo, const Proyecto& proyecto)
                                  + Idioma::formato(QStringLiteral(" · error %@"), {QString::fromUtf8(f.error)}));
         reporta->setEstilo(11.5);
         reporta->setColor(Fichas::texto2());
+        reporta->setColorDeNegrita(Fichas::texto());
         reporta->setContentsMargins(0, 0, 0, 0);
         tarjeta->disposicion()->addWidget(reporta);
         for (QWidget* w : {static_cast<QWidget*>(nombre), static_cast<QWidget*>(cuanto), static_cast<QWidget*>(reporta)})

@@ -6,6 +6,7 @@
 #include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/Superficie.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -42,6 +43,13 @@ VentanaDeTarjeta::VentanaDeTarjeta(EstudioFacade& modelo)
     connect(&modelo_, &QObject::destroyed, this, &QObject::deleteLater);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &VentanaDeTarjeta::seguirALaAplicacion);
     rehacer();
+}
+
+void VentanaDeTarjeta::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    // The card's own corners: no square window behind them.
+    redondearVentana(*this, 11);
 }
 
 void VentanaDeTarjeta::seguirALaAplicacion(Qt::ApplicationState estado)

@@ -32,6 +32,9 @@ public:
     // front and comes back, still floating, when this one is again.
     void seguirALaAplicacion(Qt::ApplicationState estado);
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
 private:
     explicit VentanaDeTarjeta(EstudioFacade& modelo);
     void rehacer();

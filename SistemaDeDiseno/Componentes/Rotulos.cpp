@@ -332,9 +332,16 @@ Nota::Nota(const QString& fuente, QWidget* padre) : Texto(fuente, 11, QFont::Nor
     refrescar();
 }
 
+void Nota::setColorDeNegrita(const ColorDinamico& color)
+{
+    negrita_ = color;
+    refrescar();
+}
+
 QString Nota::mostrado(const QString& traducido) const
 {
+    const QString negrita = negrita_ ? negrita_->actual().name() : QString();
     // About 3 pt of extra leading at this size.
-    return QStringLiteral("<div style=\"line-height:125%\">") + TextoConMarcas::leer(traducido).html()
+    return QStringLiteral("<div style=\"line-height:125%\">") + TextoConMarcas::leer(traducido).html(negrita)
         + QStringLiteral("</div>");
 }

@@ -163,7 +163,12 @@ class Nota : public Texto {
     Q_OBJECT
 public:
     explicit Nota(const QString& fuente = {}, QWidget* padre = nullptr);
+    // Bold runs in their own colour (a figure that stands out of a quieter line).
+    void setColorDeNegrita(const ColorDinamico& color);
 
 protected:
     QString mostrado(const QString& traducido) const override;
+
+private:
+    std::optional<ColorDinamico> negrita_;
 };

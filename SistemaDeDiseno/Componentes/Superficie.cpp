@@ -1,6 +1,8 @@
 #include "SistemaDeDiseno/Componentes/Superficie.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 
 Superficie::Superficie(const ColorDinamico& fondo, QWidget* padre) : Componente(padre), fondo_(fondo) {}
 
@@ -29,4 +31,11 @@ void Superficie::paintEvent(QPaintEvent*)
     if (borde_)
         borde = borde_->actual();
     Dibujo::caja(pintor, QRectF(rect()), radio_, fondo_.actual(), borde);
+}
+
+void redondearVentana(QWidget& ventana, double radio)
+{
+    QPainterPath forma;
+    forma.addRoundedRect(QRectF(ventana.rect()), radio, radio);
+    ventana.setMask(QRegion(forma.toFillPolygon().toPolygon()));
 }

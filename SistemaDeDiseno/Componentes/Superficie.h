@@ -22,3 +22,6 @@ private:
     double radio_ = 0;
     std::optional<ColorDinamico> borde_;
 };
+
+// Rounds a top-level window's corners with a mask, so no compositor is needed for them.
+void redondearVentana(QWidget& ventana, double radio);

@@ -115,7 +115,7 @@ TextoConMarcas TextoConMarcas::leer(const QString& texto)
     return resultado;
 }
 
-QString TextoConMarcas::html() const
+QString TextoConMarcas::html(const QString& negrita) const
 {
     QString salida;
     for (const Tramo& tramo : tramos) {
@@ -126,7 +126,8 @@ QString TextoConMarcas::html() const
         if (tramo.cursiva)
             parte = QStringLiteral("<i>") + parte + QStringLiteral("</i>");
         if (tramo.negrita)
-            parte = QStringLiteral("<b>") + parte + QStringLiteral("</b>");
+            parte = (negrita.isEmpty() ? QStringLiteral("<b>") : QStringLiteral("<b style=\"color:%1\">").arg(negrita))
+                  + parte + QStringLiteral("</b>");
         salida += parte;
     }
     return salida;

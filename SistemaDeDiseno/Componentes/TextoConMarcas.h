@@ -25,7 +25,8 @@ struct TextoConMarcas {
     QString plano;        // the characters shown, without markers
     QList<Tramo> tramos;  // in order; line breaks are "\n" inside a run
 
-    // Rich text for labels and painters (escaped, with <b>, <i>, <code>, <br>).
-    QString html() const;
+    // Rich text for labels and painters (escaped, with <b>, <i>, <code>, <br>); bold runs
+    // take `negrita` when given, else the text's own colour.
+    QString html(const QString& negrita = {}) const;
     bool operator==(const TextoConMarcas&) const = default;
 };

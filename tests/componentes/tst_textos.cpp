@@ -102,6 +102,17 @@ private Q_SLOTS:
                  QStringLiteral("&lt;a&gt; &amp; <b>b</b>"));
     }
 
+    // A note whose bold runs stand out in a colour of their own, following the theme.
+    void negritasDeOtroColor()
+    {
+        QCOMPARE(TextoConMarcas::leer(QStringLiteral("Reporta **125–4k Hz**")).html(QStringLiteral("#112233")),
+                 QStringLiteral("Reporta <b style=\"color:#112233\">125–4k Hz</b>"));
+        Nota nota(QStringLiteral("Reporta **125–4k Hz**"));
+        nota.setColor(Fichas::texto2());
+        nota.setColorDeNegrita(Fichas::texto());
+        QVERIFY(nota.text().contains(QStringLiteral("color:") + Fichas::texto().actual().name()));
+    }
+
     void renglonRecortaSegunElLargoDelValor_data()
     {
         QTest::addColumn<QString>("valor");

@@ -686,6 +686,9 @@ private slots:
         VentanaDeTarjeta* ventana = VentanaDeTarjeta::actual();
         QVERIFY(ventana && ventana->tarjeta());
         QVERIFY(ventana->tarjeta()->findChild<EdicionDeAbertura*>());
+        // The card's rounded corners are the window's: no square behind them.
+        QVERIFY(!ventana->mask().contains(QPoint(0, 0)));
+        QVERIFY(ventana->mask().contains(ventana->rect().center()));
         QTest::mouseClick(ventana->tarjeta()->barra()->botonDeCierre(), Qt::LeftButton);
         b.asentar();
         QVERIFY(!b.modelo->tarjetaSuelta());

@@ -31,7 +31,8 @@ struct Resultado {
 
 // Chooses among `ventanas` (visible top-level windows, in the program's order) and writes
 // the picture to `opciones.foto`: the take window with "--toma", the settings window with
-// "--ajustes", the floating card with "--tarjeta-suelta", else the widest. Sizes are in device-independent pixels.
+// "--ajustes", the floating card with "--tarjeta-suelta", else the widest. Sizes are in
+// device-independent pixels.
 Resultado capturar(const Arranque::Opciones& opciones, const QList<QWidget*>& ventanas);
 
 // The visible top-level windows of the program, in its order.

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <memory>
 #include <utility>
 
@@ -332,15 +331,8 @@ void acondicionamiento(Corrida& corrida, const Plantilla& plantilla)
         return;
 
     EstudioFacade estudio;
-    try {
-        estudio.abrirArchivo(*paquete);
-    } catch (const Archivo::Error& e) {
-        corrida.comprobar(p + QStringLiteral(": abrir"), false, e.motivo);
+    if (!abrirEnElEstudio(corrida, estudio, *paquete, p))
         return;
-    } catch (const std::exception& e) {
-        corrida.comprobar(p + QStringLiteral(": abrir"), false, QString::fromLocal8Bit(e.what()));
-        return;
-    }
     corrida.comprobar(p + QStringLiteral(": abre en el estudio"), estudio.activo() != nullptr);
 
     if (plantilla.forma == FormaDelRecinto::aMano) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace Recorridos {
 
@@ -164,6 +165,19 @@ std::optional<QString> nacer(Corrida& corrida, const QString& etiqueta, Trabajo 
         detalle = inicio.error().value_or(QStringLiteral("sin archivo"));
     corrida.comprobar(etiqueta + QStringLiteral(": nace el archivo"), existe, detalle);
     return nacido;
+}
+
+bool abrirEnElEstudio(Corrida& corrida, EstudioFacade& estudio, const QString& paquete, const QString& etiqueta)
+{
+    try {
+        estudio.abrirArchivo(paquete);
+        return true;
+    } catch (const Archivo::Error& e) {
+        corrida.comprobar(etiqueta + QStringLiteral(": abrir"), false, e.motivo);
+    } catch (const std::exception& e) {
+        corrida.comprobar(etiqueta + QStringLiteral(": abrir"), false, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
 }
 
 void reabrir(Corrida& corrida, EstudioFacade& estudio, const QString& paquete, const QString& etiqueta)

@@ -21,6 +21,10 @@ std::optional<QString> nacer(Corrida& corrida, const QString& etiqueta, Trabajo 
                              std::optional<UsoDelCuarto> uso = std::nullopt,
                              std::optional<Plantilla> plantilla = std::nullopt);
 
+// Opens a new package in the study model as a user does. One that does not open is
+// recorded as the failed check "<etiqueta>: abrir", with the reason. Whether it opened.
+bool abrirEnElEstudio(Corrida& corrida, EstudioFacade& estudio, const QString& paquete, const QString& etiqueta);
+
 // Marks the active project changed, saves it, reads the package's document back and
 // checks that it reads identical to the project in memory.
 void reabrir(Corrida& corrida, EstudioFacade& estudio, const QString& paquete, const QString& etiqueta);

@@ -238,13 +238,7 @@ void pro(Corrida& corrida, Trabajo trabajo)
         return;
 
     EstudioFacade estudio;
-    try {
-        estudio.abrirArchivo(*paquete);
-    } catch (const Archivo::Error& e) {
-        corrida.comprobar(p + QStringLiteral(": abrir"), false, e.motivo);
-        return;
-    }
-    if (!estudio.activo())
+    if (!abrirEnElEstudio(corrida, estudio, *paquete, p) || !estudio.activo())
         return;
     const Proyecto recien = estudio.activo()->proyecto;
     nacido(corrida, p, trabajo, estudio, recien);

@@ -173,7 +173,7 @@ void ColocadorDeTarjeta::rehacer()
     if (tarjeta_) {
         if (animar) {
             lugarAnterior = tarjeta_->pos();
-            identidadAnterior = identidad_;
+            identidadAnterior = Tarjetas::identidad(tipoMostrado_.value(), colocacion_.flecha.has_value());
             estela = new Tarjetas::Estela(fila_, {tarjeta_, flechita_});
         }
         // Its slide or fade stops here: they would move and fade whatever card comes next.
@@ -186,7 +186,6 @@ void ColocadorDeTarjeta::rehacer()
     flechita_->hide();
     flechita_->ponerOpacidad(1);
     tipoMostrado_.reset();
-    identidad_.clear();
     // Whatever goes leaves its picture fading out, unless the same card slides on.
     const auto alFinal = qScopeGuard([&estela] {
         if (estela)
@@ -219,10 +218,9 @@ void ColocadorDeTarjeta::rehacer()
     tarjeta_->raise();
     // Placed once shown, so the arrow is laid over the card's border.
     colocar();
-    identidad_ = Tarjetas::identidad(tipoMostrado_.value(), colocacion_.flecha.has_value());
     if (!animar)
         return;
-    if (lugarAnterior && identidad_ == identidadAnterior) {
+    if (lugarAnterior && Tarjetas::identidad(*tipoMostrado_, colocacion_.flecha.has_value()) == identidadAnterior) {
         delete estela;
         deslizarDesde(*lugarAnterior);
     } else {

@@ -80,7 +80,6 @@ private:
     Programador* programador_;
     Tarjetas::Colocacion colocacion_;
     std::optional<Tarjeta::Tipo> tipoMostrado_;
-    QString identidad_;
     QPointer<QVariantAnimation> deslizamiento_;
     // What the last rebuild saw: a change of either is animated.
     std::optional<Tarjeta::Tipo> tipoPedido_;

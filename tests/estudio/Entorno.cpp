@@ -1,5 +1,6 @@
 #include "Entorno.h"
 
+#include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 
 #include <QSettings>
@@ -13,6 +14,14 @@ void preparar(const QTemporaryDir& carpeta)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias);
     QSettings().clear();
+}
+
+void prepararEnVivo(const QTemporaryDir& carpeta)
+{
+    preparar(carpeta);
+    Ajustes& a = Ajustes::compartidos();
+    a.asignar(&Ajustes::Datos::sonarAlTerminar, false);
+    a.asignar(&Ajustes::Datos::avisarAlTerminar, false);
 }
 
 QString paquete(const QTemporaryDir& carpeta, const Proyecto& proyecto, const QString& nombre)

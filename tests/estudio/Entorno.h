@@ -11,6 +11,9 @@ namespace Entorno {
 
 // Points QUILVANO_CARPETA and the user's preferences into `carpeta`. Call first.
 void preparar(const QTemporaryDir& carpeta);
+// As `preparar`, for tests that measure through the test sound server: a finished take
+// neither chimes nor notifies the desktop.
+void prepararEnVivo(const QTemporaryDir& carpeta);
 
 // Writes the project into a new package under `carpeta` and returns the package path.
 QString paquete(const QTemporaryDir& carpeta, const Proyecto& proyecto, const QString& nombre);

@@ -61,10 +61,7 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
             QSKIP("Sin servidor de sonido de prueba (PULSE_SERVER)");
         QVERIFY(carpeta.isValid());
-        Entorno::preparar(carpeta);
-        Ajustes& a = Ajustes::compartidos();
-        a.asignar(&Ajustes::Datos::sonarAlTerminar, false);
-        a.asignar(&Ajustes::Datos::avisarAlTerminar, false);
+        Entorno::prepararEnVivo(carpeta);
     }
 
     void nivelConRuidoRosaQuedaEnElPaquete()

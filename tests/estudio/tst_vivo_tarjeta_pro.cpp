@@ -2,7 +2,6 @@
 // server: the card's footer starts it, the footer shows it running, and once stored the
 // card's step row reads the measured position.
 
-#include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Aislamiento/FilasPro.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
@@ -31,10 +30,7 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
             QSKIP("Sin servidor de sonido de prueba (PULSE_SERVER)");
         QVERIFY(carpeta.isValid());
-        Entorno::preparar(carpeta);
-        Ajustes& a = Ajustes::compartidos();
-        a.asignar(&Ajustes::Datos::sonarAlTerminar, false);
-        a.asignar(&Ajustes::Datos::avisarAlTerminar, false);
+        Entorno::prepararEnVivo(carpeta);
     }
 
     void nivelDelEmisorDesdeLaTarjeta()

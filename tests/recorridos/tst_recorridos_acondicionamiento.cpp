@@ -15,10 +15,7 @@ using namespace Recorridos;
 
 namespace {
 
-struct Salida {
-    QStringList lineas;
-    Corrida corrida{[this](const QString& l) { lineas << l; }};
-};
+using Corridas::Salida;
 
 // Four checks of the birth, 54 of the job, 27 of the panels and two of the save.
 constexpr int porPlantilla = 4 + 54 + 27 + 2;

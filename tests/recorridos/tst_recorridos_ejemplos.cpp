@@ -18,10 +18,7 @@ using namespace Recorridos;
 
 namespace {
 
-struct Salida {
-    QStringList lineas;
-    Corrida corrida{[this](const QString& l) { lineas << l; }};
-};
+using Corridas::Salida;
 
 } // namespace
 

@@ -46,8 +46,9 @@ private slots:
         QFETCH(Trabajo, trabajo);
         QFETCH(int, cuenta);
         QFETCH(QString, resultado);
-        QStringList lineas;
-        Corrida corrida([&lineas](const QString& l) { lineas << l; });
+        Corridas::Salida s;
+        const QStringList& lineas = s.lineas;
+        Corrida& corrida = s.corrida;
         const int estado = correr(corrida, {[trabajo](Corrida& c) { pro(c, trabajo); }});
         QVERIFY2(corrida.fallas().isEmpty(), qPrintable(corrida.fallas().join(QLatin1Char('\n'))));
         QCOMPARE(estado, 0);

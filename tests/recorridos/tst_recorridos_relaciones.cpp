@@ -29,8 +29,9 @@ private slots:
     void todoSeArrastra()
     {
         const Ajustes::Datos antes = Ajustes::compartidos().d();
-        QStringList lineas;
-        Corrida corrida([&lineas](const QString& l) { lineas << l; });
+        Corridas::Salida s;
+        const QStringList& lineas = s.lineas;
+        Corrida& corrida = s.corrida;
         relaciones(corrida);
         QVERIFY2(corrida.fallas().isEmpty(), qPrintable(corrida.fallas().join(QLatin1Char('\n'))));
         // Every phase runs on the sample: two renames, six quotation checks, the deleted

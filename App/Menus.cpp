@@ -59,7 +59,9 @@ QAction* Menus::agregar(QMenu* menu, const QString& titulo, const QKeySequence& 
 {
     QAction* a = menu->addAction(titulo);
     a->setShortcut(tecla);
-    a->setShortcutContext(Qt::WindowShortcut);
+    // Every window carries the commands, and the floating ones (panels, card, bands) as well:
+    // a command answers in whichever window of the program is active.
+    a->setShortcutContext(Qt::ApplicationShortcut);
     connect(a, &QAction::triggered, this, [hacer = std::move(hacer)] { hacer(); });
     if (!tecla.isEmpty())
         acciones_ << a;

@@ -20,6 +20,7 @@
 #include "SistemaDeDiseno/Componentes/Superficie.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -91,6 +92,12 @@ Ventanas::Ventanas(EstudioFacade& estudio, InicioFacade& inicio, QObject* padre)
             yo->abrirInicio();
     };
     estudio_.ponerEncargos(std::move(encargos));
+
+    // The study window's frame is kept however the program ends: Ctrl+Q, the session
+    // ending, or the window's own close (below).
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &Ventanas::guardarMarcoDelEstudio);
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, &Ventanas::guardarMarcoDelEstudio);
 
     // The start window hands over packages to open and projects it has just created.
     connect(&inicio_, &InicioFacade::abrirEnElEstudio, this, [this](const QString& paquete) { abrirProyecto(paquete); });
@@ -201,6 +208,15 @@ void Ventanas::abrirEstudio()
             }
             ventanaEstudio_->setGeometry(marco);
         }
+        // The option bar's back and forward buttons answer these keys in the study window.
+        const auto lugar = [this](QKeyCombination tecla, void (EstudioFacade::*ir)()) {
+            auto* accion = new QAction(ventanaEstudio_);
+            accion->setShortcut(QKeySequence(tecla));
+            connect(accion, &QAction::triggered, this, [this, ir] { (estudio_.*ir)(); });
+            ventanaEstudio_->addAction(accion);
+        };
+        lugar(Qt::CTRL | Qt::Key_BracketLeft, &EstudioFacade::irAtras);
+        lugar(Qt::CTRL | Qt::Key_BracketRight, &EstudioFacade::irAdelante);
     }
     alFrenteYActiva(ventanaEstudio_);
 }
@@ -446,6 +462,12 @@ void Ventanas::ponerAcciones(QList<QAction*> acciones)
             w->addActions(acciones_);
 }
 
+void Ventanas::guardarMarcoDelEstudio() const
+{
+    if (ventanaEstudio_)
+        QSettings().setValue(QStringLiteral("ventanas/") + marcoDelEstudio, ventanaEstudio_->saveGeometry());
+}
+
 void Ventanas::alFrente()
 {
     if (!estudio_.abiertos().empty())
@@ -463,7 +485,7 @@ bool Ventanas::eventFilter(QObject* objeto, QEvent* evento)
     case QEvent::Close:
         if (w == ventanaEstudio_) {
             estudio_.guardarAhora(false);
-            QSettings().setValue(QStringLiteral("ventanas/") + marcoDelEstudio, ventanaEstudio_->saveGeometry());
+            guardarMarcoDelEstudio();
         }
         // Closing only hides: the next opening shows the same window and state.
         w->hide();

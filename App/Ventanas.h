@@ -75,7 +75,8 @@ public:
     void renombrarPlantilla(const QUuid& plantilla);
     void agregarMaterial();
 
-    // The menu commands every window carries, so their shortcuts work in all of them.
+    // The menu commands: every window built here carries them, so that their keys answer
+    // in any window of the program while one of these is on screen.
     void ponerAcciones(QList<QAction*> acciones);
 
     // How an alert is shown; tests replace it. Title, then informative text.
@@ -89,6 +90,7 @@ public:
 
     // The study window's frame is remembered under this name.
     static inline const QString marcoDelEstudio = QStringLiteral("estudio");
+    void guardarMarcoDelEstudio() const;
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

@@ -3,7 +3,9 @@
 // test ever writes into the user's real projects folder or lists.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtGlobal>
 
 namespace {
@@ -18,5 +20,50 @@ struct CarpetaDePruebas {
 };
 
 const CarpetaDePruebas carpetaDePruebas;
+
+// Warnings that are faults of the program, not noise: the test that provokes one fails.
+namespace AvisosFatales {
+
+const char* const avisos[] = {
+    "Ambiguous shortcut overload", // two actions with one key in one window: the key does nothing
+};
+
+QtMessageHandler siguiente = nullptr;
+
+void vigilar(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensaje)
+{
+    if (siguiente)
+        siguiente(tipo, contexto, mensaje);
+    if (tipo != QtWarningMsg || !QTest::currentTestFunction())
+        return;
+    for (const char* aviso : avisos)
+        if (mensaje.contains(QLatin1String(aviso)))
+            QTest::qFail(qPrintable(QStringLiteral("Qt warned: ") + mensaje), contexto.file ? contexto.file : __FILE__,
+                         contexto.file ? contexto.line : __LINE__);
+}
+
+// QTest puts its own handler in place when the run starts, and calls no earlier one: ours
+// goes on top of it at the first event delivered inside a test function.
+class Instalador : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        if (QTest::currentTestFunction()) {
+            siguiente = qInstallMessageHandler(vigilar);
+            QCoreApplication::instance()->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+void instalar()
+{
+    QCoreApplication::instance()->installEventFilter(new Instalador);
+}
+
+Q_COREAPP_STARTUP_FUNCTION(instalar)
+
+} // namespace AvisosFatales
 
 } // namespace

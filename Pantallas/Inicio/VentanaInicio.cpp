@@ -11,16 +11,18 @@
 #include "Pantallas/Inicio/ModalTrabajo.h"
 #include "Pantallas/Inicio/Piezas.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Semaforos.h"
 
-#include <QAction>
 #include <QGraphicsBlurEffect>
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -79,6 +81,33 @@ protected:
 private:
     const ColorDinamico& color_;
     bool fileteAbajo_;
+};
+
+// The right column's header bar is the window's title bar: dragging it moves the window.
+// Where the platform cannot move windows itself, the window follows the pointer.
+class Cabeza : public Fondo {
+public:
+    explicit Cabeza(QWidget* padre) : Fondo(Fichas::columna(), true, padre) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() != Qt::LeftButton)
+            return;
+        QWindow* ventana = window()->windowHandle();
+        aMano_ = !ventana || !ventana->startSystemMove();
+        agarre_ = e->globalPosition().toPoint() - window()->pos();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (aMano_ && (e->buttons() & Qt::LeftButton))
+            window()->move(e->globalPosition().toPoint() - agarre_);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { aMano_ = false; }
+
+private:
+    bool aMano_ = false;
+    QPoint agarre_;
 };
 
 // The search field: magnifier, text and a clear button while there is text.
@@ -221,7 +250,11 @@ QWidget* VentanaInicio::izquierda()
     auto* columna = new Columna(this);
     columna->setFixedWidth(240);
     auto* capa = new QVBoxLayout(columna);
-    capa->setContentsMargins(24, 36, 24, 26);
+    // The window's own close, minimise and zoom buttons, their circles 14 points from the
+    // top and 16 from the left; the brand 22 points under them.
+    auto* semaforos = new Semaforos(columna);
+    semaforos->move(16, 14 - (semaforos->height() - 11) / 2);
+    capa->setContentsMargins(24, 14 + 11 + 22, 24, 26);
     capa->setSpacing(0);
     capa->addWidget(new Marca(columna));
     capa->addSpacing(28);
@@ -254,17 +287,6 @@ QWidget* VentanaInicio::izquierda()
     connect(abrir, &::Boton::pulsado, this, &VentanaInicio::abrir);
     connect(medir, &::Boton::pulsado, this, &VentanaInicio::medirSinProyecto);
 
-    // Only while this window is the active one: the menus may hold the same keys.
-    auto* atajoNuevo = new QAction(this);
-    atajoNuevo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    atajoNuevo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(atajoNuevo, &QAction::triggered, nuevo, [nuevo] { nuevo->click(); });
-    auto* atajoAbrir = new QAction(this);
-    atajoAbrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    atajoAbrir->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(atajoAbrir, &QAction::triggered, abrir, [abrir] { abrir->click(); });
-    addAction(atajoNuevo);
-    addAction(atajoAbrir);
     return columna;
 }
 
@@ -275,7 +297,7 @@ QWidget* VentanaInicio::derecha()
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(0);
 
-    auto* cabeza = new Fondo(Fichas::columna(), true, columna);
+    auto* cabeza = new Cabeza(columna);
     cabeza->setFixedHeight(40);
     auto* filaCabeza = new QHBoxLayout(cabeza);
     filaCabeza->setContentsMargins(18, 0, 14, 0);

@@ -5,7 +5,8 @@
 //
 // The window controller connects `abrir` (choose a package and open it) and
 // `medirSinProyecto` (the quick measurement), and the model's `abrirEnElEstudio` and
-// `alNacer`. The content reloads the recent list each time it is shown.
+// `alNacer`. The content reloads the recent list each time it is shown. Ctrl+N and Ctrl+O
+// are the program's menu commands, which do what "Proyecto nuevo" and "Abrir…" do here.
 
 #include "Pantallas/Inicio/ModalImportar.h"
 

@@ -1,0 +1,228 @@
+// The keys and window controls of the program's windows, as a person uses them: the menu
+// keys in the start window and in every floating window, the study window's back and
+// forward keys, its frame kept when the program quits by key, and the start window's own
+// buttons and title bar.
+
+#include "Muestras.h"
+
+#include "App/Menus.h"
+#include "App/Ventanas.h"
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "Pantallas/Medicion/Mezcladora.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
+#include "SistemaDeDiseno/Componentes/Semaforos.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The program's windows and menus, wired as at start-up.
+struct Programa {
+    EstudioFacade estudio;
+    InicioFacade inicio;
+    Ventanas ventanas{estudio, inicio};
+    Menus menus{[this] { return &ventanas; }};
+    Programa() { ventanas.ponerAcciones(menus.acciones()); }
+};
+
+void pulsar(QWidget* ventana, int tecla, Qt::KeyboardModifiers modificadores = Qt::ControlModifier)
+{
+    QApplication::setActiveWindow(ventana);
+    QTest::keyClick(ventana, Qt::Key(tecla), modificadores);
+}
+
+// Where the room's listening point is in the package on disk.
+std::optional<Punto> escuchaGuardada(const QString& paquete)
+{
+    return Archivo::abrir(paquete).recinto().escucha;
+}
+
+} // namespace
+
+class PruebaTeclas : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        Muestras::preparar(carpeta);
+    }
+
+    void proyectoNuevoDesdeElInicio()
+    {
+        Programa programa;
+        programa.ventanas.abrirInicio();
+        pulsar(programa.ventanas.ventanaInicio(), Qt::Key_N);
+        QCOMPARE(programa.inicio.paso(), InicioFacade::Paso::trabajo);
+    }
+
+    void abrirDesdeElInicioPideElPaquete()
+    {
+        Programa programa;
+        programa.ventanas.abrirInicio();
+        // The open panel is modal: note it and cancel it as soon as it shows.
+        bool pedido = false;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            if (auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                pedido = true;
+                panel->reject();
+            }
+        });
+        vigia.start(10);
+        pulsar(programa.ventanas.ventanaInicio(), Qt::Key_O);
+        vigia.stop();
+        QVERIFY(pedido);
+        QVERIFY(programa.estudio.abiertos().empty());
+    }
+
+    void atrasYAdelanteEnElEstudio()
+    {
+        Programa programa;
+        EstudioFacade& e = programa.estudio;
+        Muestras::abrir(e);
+        programa.ventanas.abrirEstudio();
+        e.ponerVista(Vista::recinto);
+        e.ponerVista(Vista::analisis);
+        QTRY_VERIFY(!e.lugaresAtras().empty());
+        QWidget* ventana = programa.ventanas.ventanaEstudio();
+
+        pulsar(ventana, Qt::Key_BracketLeft);
+        QCOMPARE(e.vista(), Vista(Vista::recinto));
+        pulsar(ventana, Qt::Key_BracketRight);
+        QCOMPARE(e.vista(), Vista(Vista::analisis));
+    }
+
+    void losComandosEnCadaVentanaFlotante_data()
+    {
+        QTest::addColumn<QString>("flotante");
+        QTest::newRow("panel") << QStringLiteral("panel");
+        QTest::newRow("tarjeta") << QStringLiteral("tarjeta");
+        QTest::newRow("bandas") << QStringLiteral("bandas");
+    }
+
+    void losComandosEnCadaVentanaFlotante()
+    {
+        QFETCH(QString, flotante);
+        const QString paquete = carpeta.filePath(flotante + QStringLiteral(".qlv"));
+        Archivo::guardar(Ejemplos::casaReforma(), paquete, Archivo::Paquete::nuevo);
+        Programa programa;
+        EstudioFacade& e = programa.estudio;
+        QVERIFY(programa.ventanas.abrirProyecto(paquete));
+        e.ponerVista(Vista::analisis);
+
+        QWidget* ventana = nullptr;
+        if (flotante == QLatin1String("panel")) {
+            e.soltarPanel(Panel::capas);
+            ventana = VentanaDePaneles::compartida().ventana(Panel::capas);
+        } else if (flotante == QLatin1String("tarjeta")) {
+            VentanaDeTarjeta::sacar(e, QPoint(760, 160));
+            ventana = VentanaDeTarjeta::actual();
+        } else {
+            e.ponerMezcladora(EstudioFacade::EstadoDeMezcladora::suelta);
+            ventana = &VentanaDeBandas::compartida();
+        }
+        QVERIFY(ventana && ventana->isVisible());
+        QVERIFY(ventana != programa.ventanas.ventanaEstudio());
+
+        const std::optional<Punto> antes = e.proyecto()->recinto().escucha;
+        e.ponerEscucha(Punto{1.25, 1.5});
+        const std::optional<Punto> puesta = e.proyecto()->recinto().escucha;
+        QVERIFY(puesta && puesta != antes);
+        pulsar(ventana, Qt::Key_S);
+        QCOMPARE(escuchaGuardada(paquete), puesta);
+        pulsar(ventana, Qt::Key_Z);
+        QCOMPARE(e.proyecto()->recinto().escucha, antes);
+        pulsar(ventana, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(e.proyecto()->recinto().escucha, puesta);
+        e.regresarTodoALaVentana();
+    }
+
+    void salirPorTeclaGuardaElMarcoDelEstudio()
+    {
+        const QString clave = QStringLiteral("ventanas/") + Ventanas::marcoDelEstudio;
+        QSettings().remove(clave);
+        QRect marco;
+        {
+            Programa programa;
+            Muestras::abrir(programa.estudio);
+            programa.ventanas.abrirEstudio();
+            QWidget* ventana = programa.ventanas.ventanaEstudio();
+            ventana->setGeometry(ventana->geometry().translated(37, 21).adjusted(0, 0, 60, 40));
+            marco = ventana->geometry();
+            // Ctrl+Q ends the event loop; the program then winds down.
+            QTimer::singleShot(0, ventana, [ventana] { pulsar(ventana, Qt::Key_Q); });
+            QCOMPARE(QApplication::exec(), 0);
+        }
+        QVERIFY(QSettings().contains(clave));
+        Programa otra;
+        otra.ventanas.abrirEstudio();
+        QCOMPARE(otra.ventanas.ventanaEstudio()->geometry(), marco);
+    }
+
+    void losBotonesDelInicio_data()
+    {
+        QTest::addColumn<int>("circulo");
+        QTest::newRow("cerrar") << 0;
+        QTest::newRow("minimizar") << 1;
+    }
+
+    void losBotonesDelInicio()
+    {
+        QFETCH(int, circulo);
+        Programa programa;
+        programa.ventanas.abrirInicio();
+        QWidget* ventana = programa.ventanas.ventanaInicio();
+        auto* semaforos = ventana->findChild<Semaforos*>();
+        QVERIFY(semaforos && semaforos->isVisible());
+        // Drawn inside the window, at its top left.
+        const QRect donde(semaforos->mapTo(ventana, QPoint()), semaforos->size());
+        QVERIFY(ventana->rect().contains(donde));
+        QVERIFY(donde.top() < 40 && donde.left() < 40);
+
+        // The middle of that circle along the row.
+        int desde = -1, hasta = -1;
+        for (int x = 0; x < semaforos->width(); ++x)
+            if (semaforos->circuloEn(QPointF(x, semaforos->height() / 2.0)) == circulo) {
+                desde = desde < 0 ? x : desde;
+                hasta = x;
+            }
+        QVERIFY(desde >= 0);
+        QTest::mouseClick(semaforos, Qt::LeftButton, {}, QPoint((desde + hasta) / 2, semaforos->height() / 2));
+        if (circulo == 0)
+            QVERIFY(!ventana->isVisible());
+        else
+            QVERIFY(ventana->isMinimized());
+    }
+
+    void laBarraDeRecientesMueveElInicio()
+    {
+        Programa programa;
+        programa.ventanas.abrirInicio();
+        QWidget* ventana = programa.ventanas.ventanaInicio();
+        QApplication::setActiveWindow(ventana);
+        // An empty part of the right column's header bar, between its caption and the search.
+        const QPoint enLaVentana(240 + 150, 20);
+        QWidget* barra = ventana->childAt(enLaVentana);
+        QVERIFY(barra);
+        const QPoint donde = barra->mapFrom(ventana, enLaVentana);
+        const QPoint antes = ventana->pos();
+        QTest::mousePress(barra, Qt::LeftButton, {}, donde);
+        QTest::mouseMove(barra, donde + QPoint(40, 25));
+        QTest::mouseRelease(barra, Qt::LeftButton, {}, donde + QPoint(40, 25));
+        QCOMPARE(ventana->pos(), antes + QPoint(40, 25));
+    }
+};
+
+QTEST_MAIN(PruebaTeclas)
+#include "tst_arranque_teclas.moc"

@@ -20,6 +20,17 @@ inline void preparar(const QTemporaryDir& carpeta)
     QSettings().clear();
 }
 
+// A temporary folder that holds every file and preference of the test program that keeps
+// it; without one the program stops before it could touch the user's own.
+struct Carpeta : QTemporaryDir {
+    Carpeta()
+    {
+        if (!isValid())
+            qFatal("no temporary folder for the test's files");
+        preparar(*this);
+    }
+};
+
 inline void abrir(EstudioFacade& e)
 {
     for (const Proyecto& p : {Ejemplos::casaReforma(), Ejemplos::aulaTlalpan(), Ejemplos::cafeRoma()})

@@ -29,15 +29,9 @@ const Recinto& recinto(const EstudioFacade& e)
 class PruebaAplicar : public QObject {
     Q_OBJECT
 
-    QTemporaryDir carpeta;
+    Muestras::Carpeta carpeta;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(carpeta.isValid());
-        Muestras::preparar(carpeta);
-    }
-
     void cadaOpcionDejaSuEstado_data()
     {
         QTest::addColumn<QStringList>("argumentos");

@@ -12,15 +12,9 @@
 class PruebaBarra : public QObject {
     Q_OBJECT
 
-    QTemporaryDir carpeta;
+    Muestras::Carpeta carpeta;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(carpeta.isValid());
-        Muestras::preparar(carpeta);
-    }
-
     void elEstadoSigueALaPantallaDeToma()
     {
         EstudioFacade e;

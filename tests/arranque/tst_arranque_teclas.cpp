@@ -49,15 +49,9 @@ std::optional<Punto> escuchaGuardada(const QString& paquete)
 class PruebaTeclas : public QObject {
     Q_OBJECT
 
-    QTemporaryDir carpeta;
+    Muestras::Carpeta carpeta;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(carpeta.isValid());
-        Muestras::preparar(carpeta);
-    }
-
     void proyectoNuevoDesdeElInicio()
     {
         Programa programa;

@@ -4,6 +4,8 @@
 // FFTW r2c + c2r pair at the padded length of the deconvolution, measured in the
 // same run; the ratio of the two is printed at the end.
 
+#include "Medianas.h"
+
 #include "Dominio/Comun/Bandas.h"
 #include "Nucleo/Analisis/Claridad.h"
 #include "Nucleo/Analisis/Decaimiento.h"
@@ -16,7 +18,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <numbers>
 #include <string>
 
@@ -122,18 +123,6 @@ void parDeFft(benchmark::State& state)
 BENCHMARK(parDeFft)->Unit(benchmark::kMillisecond);
 BENCHMARK(analisisDeToma)->Unit(benchmark::kMillisecond);
 
-class Reporte : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                tiempos[r.benchmark_name()] = r.cpu_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,12 +130,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     toma();  // build the take and the plans before anything is timed
     DSP::Fft::Plan::de(log2DeLaDeconvolucion());
-    Reporte reporte;
-    benchmark::RunSpecifiedBenchmarks(&reporte);
-    const auto par = reporte.tiempos.find("parDeFft"), analisis = reporte.tiempos.find("analisisDeToma");
-    if (par != reporte.tiempos.end() && analisis != reporte.tiempos.end() && par->second > 0)
+    Medianas medianas;
+    benchmark::RunSpecifiedBenchmarks(&medianas);
+    // CPU time, as before: the analysis is single-threaded and so is the pair.
+    if (const auto r = medianas.razonDeCpu("analisisDeToma", "parDeFft"))
         std::printf("analysis of one take / one r2c + c2r pair of 2^%d: %.2f (goal: at most 3)\n",
-                    log2DeLaDeconvolucion(), analisis->second / par->second);
+                    log2DeLaDeconvolucion(), *r);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,8 @@
 // Opening and saving a large project against the bare JSON parse and a plain write of
 // the same bytes. Prints the two ratios after the benchmark table.
 
+#include "Medianas.h"
+
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Json/Escritor.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -14,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -163,39 +164,21 @@ BENCHMARK(soloTexto)->Unit(benchmark::kMillisecond);
 BENCHMARK(soloDisco)->Unit(benchmark::kMillisecond);
 BENCHMARK(aJson)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean time per iteration of every run, to print the ratios at the end.
-class Anotador : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos;
-    std::map<std::string, double> cpu;
-
-    void ReportRuns(const std::vector<Run>& corridas) override
-    {
-        for (const auto& c : corridas)
-            if (c.run_type == Run::RT_Iteration) {
-                tiempos[c.benchmark_name()] = c.GetAdjustedRealTime();
-                cpu[c.benchmark_name()] = c.GetAdjustedCPUTime();
-            }
-        ConsoleReporter::ReportRuns(corridas);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     std::printf("Documento: %lld bytes, 12 recintos, 200 tomas\n", static_cast<long long>(banco().bytes.size()));
-    Anotador anotador;
-    benchmark::RunSpecifiedBenchmarks(&anotador);
+    Medianas medianas;
+    benchmark::RunSpecifiedBenchmarks(&medianas);
     // Wall-clock ratios are what the user waits. The save flushes the new document to the
     // disk before it replaces the old one, which a plain write does not do: the ratio against
     // a write that flushes too is printed beside it.
     const auto razon = [&](const char* texto, const std::string& a, const std::string& b) {
-        auto& t = anotador.tiempos;
-        auto& c = anotador.cpu;
-        if (t.count(a) && t.count(b) && t[b] > 0 && c[b] > 0)
-            std::printf("%s: %.2f (CPU %.2f; meta: 3 o menos)\n", texto, t[a] / t[b], c[a] / c[b]);
+        const auto reloj = medianas.razon(a, b), cpu = medianas.razonDeCpu(a, b);
+        if (reloj && cpu)
+            std::printf("%s: %.2f (CPU %.2f; meta: 3 o menos)\n", texto, *reloj, *cpu);
     };
     razon("abrir / fromJson", "abrir", "soloFromJson");
     razon("guardar / escritura simple", "guardar", "escrituraSimple");

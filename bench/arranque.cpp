@@ -1,7 +1,10 @@
 // From process start to the first painted frame of the study window with the three sample
 // projects open, against a bare Qt Widgets program that shows and paints an empty window
 // of the same size. Both run offscreen, in the same run, the same way: start, show, draw
-// the window once into a PNG, end. Prints the ratio after the benchmark table.
+// the window once into a PNG, end. Each start is one repetition; the ratio of the medians
+// is printed after the benchmark table.
+
+#include "Medianas.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,8 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -22,21 +23,13 @@ QString junto(const char* nombre)
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QString::fromLatin1(nombre));
 }
 
-std::map<std::string, double>& medias()
-{
-    static std::map<std::string, double> m;
-    return m;
-}
-
-void correr(benchmark::State& estado, const QString& programa, const QStringList& argumentos, const char* nombre)
+void correr(benchmark::State& estado, const QString& programa, const QStringList& argumentos)
 {
     QTemporaryDir carpeta;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     entorno.insert(QStringLiteral("QUILVANO_CARPETA"), carpeta.path());
     entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta.filePath(QStringLiteral("config")));
-    double total = 0;
-    int veces = 0;
     for (auto _ : estado) {
         QProcess p;
         p.setProcessEnvironment(entorno);
@@ -48,27 +41,22 @@ void correr(benchmark::State& estado, const QString& programa, const QStringList
             estado.SkipWithError("the program did not end well");
             return;
         }
-        const double s = reloj.nsecsElapsed() / 1e9;
-        estado.SetIterationTime(s);
-        total += s;
-        ++veces;
+        estado.SetIterationTime(reloj.nsecsElapsed() / 1e9);
     }
-    if (veces)
-        medias()[nombre] = total / veces;
 }
 
 void estudioConMuestras(benchmark::State& estado)
 {
-    correr(estado, junto("../quilvano"), {"--ejemplos", "--foto", "estudio.png", "--esperar", "0"}, "estudio");
+    correr(estado, junto("../quilvano"), {"--ejemplos", "--foto", "estudio.png", "--esperar", "0"});
 }
 
 void ventanaVacia(benchmark::State& estado)
 {
-    correr(estado, junto("ventana_vacia"), {"vacia.png"}, "vacia");
+    correr(estado, junto("ventana_vacia"), {"vacia.png"});
 }
 
-BENCHMARK(ventanaVacia)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(estudioConMuestras)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ventanaVacia)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
+BENCHMARK(estudioConMuestras)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
 
 } // namespace
 
@@ -76,10 +64,10 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Medianas medianas;
+    benchmark::RunSpecifiedBenchmarks(&medianas);
     benchmark::Shutdown();
-    const auto& m = medias();
-    if (m.count("estudio") && m.count("vacia") && m.at("vacia") > 0)
-        std::printf("estudio con muestras / ventana vacía: %.2f× (objetivo: 3× como mucho)\n", m.at("estudio") / m.at("vacia"));
+    if (const auto r = medianas.razon("estudioConMuestras", "ventanaVacia"))
+        std::printf("estudio con muestras / ventana vacía: %.2f× (objetivo: 3× como mucho)\n", *r);
     return 0;
 }

@@ -4,6 +4,8 @@
 // and its atomic write) cost the same whatever the list's length and weigh most on a busy
 // disk; the save is timed on its own too, and the ratio printed again without it.
 
+#include "Medianas.h"
+
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
@@ -17,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -87,17 +88,6 @@ BENCHMARK(importar)->Unit(benchmark::kMillisecond);
 BENCHMARK(leerLineas)->Unit(benchmark::kMillisecond);
 BENCHMARK(guardarAjustes)->Unit(benchmark::kMillisecond);
 
-class Anotador : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos;
-    void ReportRuns(const std::vector<Run>& corridas) override
-    {
-        for (const Run& c : corridas)
-            tiempos[c.benchmark_name()] = c.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(corridas);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,14 +97,12 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("importarPrecios"));
     benchmark::Initialize(&argc, argv);
     banco();
-    Anotador anotador;
-    benchmark::RunSpecifiedBenchmarks(&anotador);
-    auto& t = anotador.tiempos;
-    if (t.count("importar") && t.count("leerLineas") && t["leerLineas"] > 0) {
-        std::printf("importar / leer líneas: %.2f (meta: 3 o menos)\n", t["importar"] / t["leerLineas"]);
-        if (t.count("guardarAjustes"))
-            std::printf("importar sin el guardado / leer líneas: %.2f\n",
-                        (t["importar"] - t["guardarAjustes"]) / t["leerLineas"]);
+    Medianas medianas;
+    benchmark::RunSpecifiedBenchmarks(&medianas);
+    if (const auto r = medianas.razon("importar", "leerLineas")) {
+        std::printf("importar / leer líneas: %.2f (meta: 3 o menos)\n", *r);
+        if (const auto guardar = medianas.razon("guardarAjustes", "leerLineas"))
+            std::printf("importar sin el guardado / leer líneas: %.2f\n", *r - *guardar);
     }
     benchmark::Shutdown();
     return 0;

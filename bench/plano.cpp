@@ -1,8 +1,11 @@
-// Painting the room plan and asking what lies under the pointer. Painting the largest
-// sample room with every layer on, 1180 × 760 points into an image, should take at most
-// 4 ms; one hit test at most 50 µs.
+// Painting the room plan and asking what lies under the pointer. Painting a whole frame of
+// any view of the largest sample room or of the open-plan office, with every layer on,
+// 1180 × 760 points into an image, should take at most 4 ms; one hit test at most 50 µs.
+// The frame figures are printed again at the end, as medians, beside the goal.
 //
 // `plano --fotos CARPETA` writes pictures of the plan's states (light and dark) instead.
+
+#include "Medianas.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Pasos/Ejemplos.h"
@@ -22,8 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -60,9 +65,11 @@ struct Escenario {
     }
 };
 
-void pintarElPlano(benchmark::State& estado)
+// One whole frame of a view; every view of every room should take at most 4 ms.
+void pintarVista(benchmark::State& estado, Proyecto (*ejemplo)(), Vista vista)
 {
-    Escenario e(elMayor());
+    Escenario e(ejemplo());
+    e.modelo.ponerVista(vista);
     QImage imagen(lienzo, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : estado) {
         imagen.fill(Qt::transparent);
@@ -70,7 +77,35 @@ void pintarElPlano(benchmark::State& estado)
         e.plano->pintar(p, lienzo);
     }
 }
-BENCHMARK(pintarElPlano)->Unit(benchmark::kMillisecond);
+
+struct Ejemplo {
+    const char* nombre;
+    Proyecto (*proyecto)();
+};
+const Ejemplo ejemplos[] = {{"mayor", elMayor}, {"oficina", EjemplosPro::oficina}};
+
+std::string nombreDeVista(const char* ejemplo, Vista vista)
+{
+    return std::string("vista/") + ejemplo + "/" + vista.valor().toStdString();
+}
+
+void registrarVistas()
+{
+    for (const Ejemplo& ejemplo : ejemplos)
+        for (Vista vista : Vista::todas())
+            benchmark::RegisterBenchmark(nombreDeVista(ejemplo.nombre, vista).c_str(), pintarVista, ejemplo.proyecto, vista)
+                ->Unit(benchmark::kMillisecond);
+}
+
+void imprimirVistas(const Medianas& medianas)
+{
+    std::printf("\n");
+    for (const Ejemplo& ejemplo : ejemplos)
+        for (Vista vista : Vista::todas())
+            if (const auto s = medianas.real(nombreDeVista(ejemplo.nombre, vista)))
+                std::printf("%s, vista %s: %.2f ms (meta: 4 ms o menos)%s\n", ejemplo.nombre,
+                            vista.valor().toUtf8().constData(), *s * 1e3, *s > 4e-3 ? " \u2190 pasa la meta" : "");
+}
 
 // One layer at a time, to see where a slow frame goes.
 template <void (*capa)(QPainter&, const Escena&)>
@@ -248,8 +283,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--fotos") == 0)
         return fotos(QString::fromLocal8Bit(argv[2]));
+    registrarVistas();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Medianas medianas;
+    benchmark::RunSpecifiedBenchmarks(&medianas);
+    imprimirVistas(medianas);
     benchmark::Shutdown();
     return 0;
 }

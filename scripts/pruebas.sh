@@ -17,9 +17,6 @@ cd "$build"
 estado=0
 ctest --output-on-failure -j "$(nproc)" -LE vivo "$@" || estado=$?
 ctest --output-on-failure -L vivo "$@" || estado=$?
-# The walkthroughs drive the real models through every job and setting, in a folder of
-# their own that they empty first.
-recorridos=$(mktemp -d /tmp/quilvano-recorridos.XXXXXX)
-QUILVANO_CARPETA="$recorridos" "$build/quilvano" --recorridos || estado=$?
-rm -rf "$recorridos"
+# The walkthroughs (what `quilvano --recorridos` runs) are among the test programs above,
+# one CTest entry per part, so they are not run a second time here.
 exit "$estado"

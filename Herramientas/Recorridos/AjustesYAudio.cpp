@@ -128,20 +128,29 @@ void audio(Corrida& corrida)
 {
     corrida.imprimir(QString());
     corrida.imprimir(QStringLiteral("Audio"));
+    const QString seListan = QStringLiteral("se listan los aparatos de audio");
+    const QString escuchar = QStringLiteral("hay de dónde escuchar");
+    const QString sonar = QStringLiteral("hay a dónde sonar");
+    const QString elige = QStringLiteral("elige un micrófono de medición o el primero");
     // The device list comes from the sound server itself: it needs no running engine, so
     // it answers with the engine switched off.
     const std::vector<Dispositivo> todos = Dispositivo::todos();
+    if (todos.empty() && !Dispositivo::salidaPorOmision() && !Dispositivo::entradaPorOmision()) {
+        // Without a server these checks would say nothing about the program.
+        for (const QString& nombre : {seListan, escuchar, sonar, elige})
+            corrida.sinCorrer(nombre, QStringLiteral("no hay servidor de sonido"));
+        return;
+    }
     QStringList lineas;
     for (const Dispositivo& d : todos)
         lineas << lineaDe(d);
-    corrida.comprobar(QStringLiteral("se listan los aparatos de audio"), !todos.empty(), lineas.join(QStringLiteral(" · ")));
-    corrida.comprobar(QStringLiteral("hay de dónde escuchar"),
+    corrida.comprobar(seListan, !todos.empty(), lineas.join(QStringLiteral(" · ")));
+    corrida.comprobar(escuchar,
                       std::any_of(todos.begin(), todos.end(), [](const Dispositivo& d) { return d.entradas > 0; }));
-    corrida.comprobar(QStringLiteral("hay a dónde sonar"),
+    corrida.comprobar(sonar,
                       std::any_of(todos.begin(), todos.end(), [](const Dispositivo& d) { return d.salidas > 0; }));
     const auto microfono = Dispositivo::microfonoDeMedicion();
-    corrida.comprobar(QStringLiteral("elige un micrófono de medición o el primero"), microfono.has_value(),
-                      microfono ? microfono->nombre : QStringLiteral("ninguno"));
+    corrida.comprobar(elige, microfono.has_value(), microfono ? microfono->nombre : QStringLiteral("ninguno"));
 }
 
 } // namespace Recorridos

@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Oficina/OficinaAbierta.h"
 #include "Nucleo/DSP/DSP.h"
+#include "Nucleo/DSP/MitadesAltas.h"
 #include "Nucleo/Medicion/Excitacion.h"
 
 #include <QCoreApplication>
@@ -139,6 +140,7 @@ void CorrerPaso::empezar(const std::shared_ptr<Turno>& t)
     }
     QPointer<CorrerPaso> yo(this);
     QThreadPool::globalInstance()->start([yo, t] {
+        DSP::limpiarMitadesAltas();
         if (t->pedido.captura == Captura::conRuidoRosa)
             t->senal = ruidoRosaDeNivel(t->fs);
         else {
@@ -220,6 +222,7 @@ void CorrerPaso::analizar(const std::shared_ptr<Turno>& t, Tomador::Resultado gr
     }
     QPointer<CorrerPaso> yo(this);
     QThreadPool::globalInstance()->start([yo, t, grabacion = std::move(grabado.grabacion)] {
+        DSP::limpiarMitadesAltas();
         const Pedido& p = t->pedido;
         const double fs = t->fs;
         Resultado r;

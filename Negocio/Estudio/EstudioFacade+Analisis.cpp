@@ -11,6 +11,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Resultados/Faltas.h"
+#include "Nucleo/DSP/MitadesAltas.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -233,6 +234,7 @@ void EstudioFacade::adelantarAnalisis()
     caches();
     std::weak_ptr<CachesDeAnalisis> debil = caches_;
     QThreadPool::globalInstance()->start([debil, tomas = barrido->tomas, paquete = paqueteActivo()] {
+        DSP::limpiarMitadesAltas();
         for (const Toma& t : tomas) {
             const auto c = debil.lock();
             if (!c)

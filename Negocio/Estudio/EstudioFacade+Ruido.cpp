@@ -8,6 +8,7 @@
 #include "Nucleo/Analisis/CurvasNC.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
+#include "Nucleo/DSP/MitadesAltas.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -70,6 +71,7 @@ void nivelesAparte(QObject* dueno, std::vector<float> muestras, double fs,
     QPointer<QObject> guardia(dueno);
     const Calibrado c = calibradoVigente();
     QThreadPool::globalInstance()->start([guardia, muestras = std::move(muestras), fs, c, listo = std::move(listo)] {
+        DSP::limpiarMitadesAltas();
         std::vector<double> niveles = nivelesCalibrados(muestras, fs, c);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [guardia, niveles = std::move(niveles), listo] {
             if (guardia)

@@ -8,6 +8,7 @@
 
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Nucleo/Analisis/CurvasNC.h"
+#include "Nucleo/DSP/MitadesAltas.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
 
 #include <QCoreApplication>
@@ -144,6 +145,7 @@ void EstudioFacade::lanzarSimulacion(std::shared_ptr<Simulacion> simulacion)
     asignar(simulando_, true, &EstudioFacade::simulandoCambio);
     QPointer<EstudioFacade> yo(this);
     QThreadPool::globalInstance()->start([yo, s = std::move(simulacion)] {
+        DSP::limpiarMitadesAltas();
         simular(*s);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Nucleo/DSP/DSP.h"
+#include "Nucleo/DSP/MitadesAltas.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
 
 #include <QCoreApplication>
@@ -157,6 +158,7 @@ bool CorrerToma::correr(PedidoDeToma pedido, Avance avance, AlTerminar alTermina
             return;
         }
         QThreadPool::globalInstance()->start([yo, t] {
+            DSP::limpiarMitadesAltas();
             std::optional<Excitacion> e;
             if (!t->cancelado)
                 e = construirExcitacion(t->pedido.ruidoRosa, t->pedido.duracion, t->fs);
@@ -218,6 +220,7 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
     }
     QPointer<CorrerToma> yo(this);
     QThreadPool::globalInstance()->start([yo, t, grabacion = std::move(grabado.grabacion)] {
+        DSP::limpiarMitadesAltas();
         const PedidoDeToma& p = t->pedido;
         const Excitacion& e = *t->excitacion;
         ResultadoDeToma r;

@@ -5,6 +5,7 @@
 #include "Dominio/Json/LecturaJson.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 #include "Nucleo/DSP/DSP.h"
+#include "Nucleo/DSP/MitadesAltas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -267,6 +268,7 @@ Banda analizarBanda(const std::vector<float>& x, double centro, double fs, const
 
 std::vector<Banda> analizar(const std::vector<float>& ir, double fs, const Exigencia& exigencia)
 {
+    DSP::limpiarMitadesAltas();
     std::vector<Banda> bandas;
     const bool utilizable = positivo(fs) && DSP::esFinita(ir);
     const std::vector<std::vector<float>> filtradas =

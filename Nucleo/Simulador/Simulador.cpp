@@ -5,6 +5,7 @@
 #include "Dominio/Acustica/Modos.h"
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Nucleo/Analisis/Decaimiento.h"
+#include "Nucleo/Simulador/Recordadas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,22 @@ Toma tomaDe(const std::vector<Decaimiento::Banda>& bandas)
     return toma;
 }
 
+// The response and its analysis, made once per process for the same request.
+Recordada sintetizadaYAnalizada(const Pedido& pedido)
+{
+    if (std::optional<Recordada> ya = recordada(pedido))
+        return std::move(*ya);
+    Recordada hecha;
+    hecha.respuesta = sintetizar(pedido.escena, pedido.fs, pedido.duracion, pedido.semilla);
+    const std::vector<float> sinAdelanto(
+        hecha.respuesta.begin() + std::min<ptrdiff_t>(muestrasDeAdelanto, ptrdiff_t(hecha.respuesta.size())),
+        hecha.respuesta.end());
+    const Decaimiento::Exigencia exigencia{35, 45, 0.99, 0.1};
+    hecha.bandas = Decaimiento::analizar(sinAdelanto, pedido.fs, exigencia);
+    recordar(pedido, hecha);
+    return hecha;
+}
+
 } // namespace
 
 std::vector<float> ir(const Recinto& recinto, const Bocina& bocina, const Posicion& posicion, double fs,
@@ -146,19 +163,14 @@ Barrido sintetizar(const BarridoPreparado& preparado, Respuestas& cache)
     resultado.id = QUuid::createUuid();
     resultado.fecha = preparado.fecha;
     resultado.vigente = true;
-    const Decaimiento::Exigencia exigencia{35, 45, 0.99, 0.1};
     for (const BarridoPreparado::Toma& pedida : preparado.tomas) {
-        std::vector<float> respuesta = sintetizar(pedida.escena, fs, preparado.duracion, pedida.semilla);
-        const std::vector<float> sinAdelanto(
-            respuesta.begin() + std::min<ptrdiff_t>(muestrasDeAdelanto, ptrdiff_t(respuesta.size())),
-            respuesta.end());
-
-        Toma toma = tomaDe(Decaimiento::analizar(sinAdelanto, fs, exigencia));
+        Recordada hecha = sintetizadaYAnalizada({pedida.escena, fs, preparado.duracion, pedida.semilla});
+        Toma toma = tomaDe(hecha.bandas);
         toma.posicion = pedida.posicion;
         toma.bocina = pedida.letra;
         toma.lugar = pedida.lugar;
         toma.bocinaEn = pedida.bocinaEn;
-        cache.insert(toma.id, std::move(respuesta));
+        cache.insert(toma.id, std::move(hecha.respuesta));
         resultado.tomas.push_back(std::move(toma));
     }
     return resultado;

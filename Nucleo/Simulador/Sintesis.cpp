@@ -1,8 +1,10 @@
 #include "Nucleo/Simulador/Sintesis.h"
+#include "Nucleo/Simulador/Resonancia.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Nucleo/Simulador/Aleatorio.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
+#include "Nucleo/DSP/MitadesAltas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +68,50 @@ double formaEn(const ModoDeCaja& modo, const Punto3& p, const Escena& e)
 
 } // namespace
 
+void sumar(std::vector<float>& salida, size_t desde, const Resonancia& modo, double fs)
+{
+    // A damped sinusoid is the imaginary part of a complex exponential: each sample is the
+    // one before times a constant, so the loop needs no exp or sin. Eight interleaved
+    // lanes keep the multiplications independent; every `tramo` samples the lanes are
+    // computed afresh, so rounding cannot build up.
+    constexpr size_t carriles = 8;
+    constexpr size_t tramo = 1024;
+    const size_t n = salida.size();
+    if (desde >= n || !(modo.tau > 0) || !(fs > 0))
+        return;
+    const double porMuestra = menosLn1000 / fs / modo.tau;
+    // exp(porMuestra · k) is 10⁻⁶ (−120 dB) at k = ln(10⁻⁶) / porMuestra.
+    const double audible = std::ceil(2 * menosLn1000 / porMuestra);
+    const size_t fin = std::isfinite(audible) && audible < double(n - desde) ? desde + size_t(audible) : n;
+    const double omega = 2 * pi * modo.f / fs;
+    const double escala = std::exp(porMuestra * double(carriles));
+    const double pasoRe = escala * std::cos(omega * double(carriles));
+    const double pasoIm = escala * std::sin(omega * double(carriles));
+
+    for (size_t inicio = desde; inicio < fin; inicio += tramo) {
+        const size_t hasta = std::min(inicio + tramo, fin);
+        double re[carriles], im[carriles];
+        for (size_t k = 0; k < carriles; ++k) {
+            const size_t m = inicio + k;
+            const double decae = modo.amplitud * std::exp(menosLn1000 * (double(m - desde) / fs) / modo.tau);
+            const double angulo = modo.fase + 2 * pi * modo.f * double(m) / fs;
+            re[k] = decae * std::cos(angulo);
+            im[k] = decae * std::sin(angulo);
+        }
+        size_t m = inicio;
+        for (; m + carriles <= hasta; m += carriles) {
+            for (size_t k = 0; k < carriles; ++k) {
+                salida[m + k] += float(im[k]);
+                const double r = re[k] * pasoRe - im[k] * pasoIm;
+                im[k] = re[k] * pasoIm + im[k] * pasoRe;
+                re[k] = r;
+            }
+        }
+        for (size_t k = 0; m < hasta; ++m, ++k)
+            salida[m] += float(im[k]);
+    }
+}
+
 Punto3 imagen(const Escena& e, Plano plano)
 {
     const Punto3& s = e.fuente;
@@ -81,8 +127,10 @@ Punto3 imagen(const Escena& e, Plano plano)
     return s;
 }
 
-std::vector<float> sintetizar(const Escena& e, double fs, double duracion, std::uint64_t semilla)
+std::vector<float> sintetizar(const Escena& e, double fs, double duracion, std::uint64_t semilla,
+                              SumarResonancia sumarModo)
 {
+    DSP::limpiarMitadesAltas();
     if (!std::isfinite(fs) || !std::isfinite(duracion) || fs <= 0 || duracion <= 0)
         return {};
     const double muestrasPedidas = std::floor(fs * duracion);
@@ -128,15 +176,17 @@ std::vector<float> sintetizar(const Escena& e, double fs, double duracion, std::
         const double fase = 2 * pi * azar.uniforme();
         if (!std::isfinite(amplitud) || amplitud == 0 || !std::isfinite(modo.f))
             continue;
-        for (size_t m = cola; m < n; ++m) {
-            const double decae = std::exp(menosLn1000 * (double(m - cola) / fs) / tau);
-            salida[m] += float(std::sin(fase + 2 * pi * modo.f * double(m) / fs) * amplitud * decae);
-        }
+        sumarModo(salida, cola, {modo.f, fase, amplitud, tau}, fs);
     }
 
     for (size_t m = 0; m < n; ++m)
         salida[m] += float(pisoDeRuido * azar.gauss());
     return salida;
+}
+
+std::vector<float> sintetizar(const Escena& e, double fs, double duracion, std::uint64_t semilla)
+{
+    return sintetizar(e, fs, duracion, semilla, sumar);
 }
 
 } // namespace Simulador

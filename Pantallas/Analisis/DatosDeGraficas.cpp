@@ -1,6 +1,7 @@
 #include "Pantallas/Analisis/DatosDeGraficas.h"
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Nucleo/DSP/MitadesAltas.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -49,6 +50,7 @@ void DatosDeGraficas::lanzar(const QString& clave, std::function<std::shared_ptr
     pendientes_.insert(clave);
     QPointer<DatosDeGraficas> yo(this);
     QThreadPool::globalInstance()->start([yo, clave, calculo = std::move(calculo)] {
+        DSP::limpiarMitadesAltas();
         auto resultado = calculo();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -2,6 +2,7 @@
 // room mode and the coverage of the walls.
 
 #include "Pantallas/Plano/Capas.h"
+#include "Pantallas/Plano/ZonaPermitida.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Acustica/Modos.h"
@@ -38,6 +39,17 @@ Caja cajaDe(const std::vector<Punto>& v)
         c.maxY = std::max(c.maxY, q.y);
     }
     return c;
+}
+
+// `arriba` painted over `abajo` (source over).
+QColor encima(const QColor& abajo, const QColor& arriba)
+{
+    const double a = arriba.alphaF(), b = abajo.alphaF() * (1 - a), alfa = a + b;
+    if (!(alfa > 0))
+        return Qt::transparent;
+    const auto canal = [&](double deArriba, double deAbajo) { return (deArriba * a + deAbajo * b) / alfa; };
+    return QColor::fromRgbF(float(canal(arriba.redF(), abajo.redF())), float(canal(arriba.greenF(), abajo.greenF())),
+                            float(canal(arriba.blueF(), abajo.blueF())), float(alfa));
 }
 
 QPainterPath linea(QPointF a, QPointF b)
@@ -99,14 +111,7 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
     const auto reglas = modelo.reglasDePosicion();
     const Caja caja = cajaDe(r.vertices);
 
-    QPainterPath zona;
-    zona.setFillRule(Qt::WindingFill);
-    const double lado = t.escala * 0.1 + 0.5;
-    if (!r.vertices.empty())
-        for (double x = caja.minX + 0.05; x < caja.maxX; x += 0.1)
-            for (double y = caja.minY + 0.05; y < caja.maxY; y += 0.1)
-                if (Acustica::faltas(Punto{x, y}, r, reglas).empty())
-                    zona.addRect(QRectF(t.enPantalla(Punto{x - 0.05, y - 0.05}), QSizeF(lado, lado)));
+    const QPainterPath zona = ZonaPermitida::enPantalla(ZonaPermitida::guardados(r, reglas), t);
 
     const QColor rojo = Fichas::rojo();
     if (plan.aceptado || !modelo.capasVisibles().count(EstudioFacade::Capa::zonaPermitida)) {
@@ -126,8 +131,8 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
         }
         p.strokePath(rayas, pluma(Dibujo::conOpacidad(rojo, 0.3), 1.5));
         p.restore();
-        p.fillPath(zona, QColor(Fichas::lienzo()));
-        p.fillPath(zona, Dibujo::conOpacidad(Fichas::verde(), 0.14));
+        // The canvas colour under a faint green, as one colour: one fill instead of two.
+        p.fillPath(zona, encima(QColor(Fichas::lienzo()), Dibujo::conOpacidad(Fichas::verde(), 0.14)));
         p.setBrush(Qt::NoBrush);
         p.setPen(pluma(Dibujo::conOpacidad(rojo, 0.6), 1, {4, 3}));
         for (const auto& bocina : r.bocinas)

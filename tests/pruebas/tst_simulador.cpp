@@ -1,10 +1,15 @@
 #include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Pasos/Plantilla.h"
+#include "Nucleo/Analisis/Decaimiento.h"
 #include "Nucleo/Simulador/Aleatorio.h"
+#include "Nucleo/Simulador/Resonancia.h"
 #include "Nucleo/Simulador/Simulador.h"
 
 #include <QTest>
 
 #include <cmath>
+#include <functional>
+#include <numbers>
 
 namespace {
 
@@ -60,7 +65,52 @@ double distancia(const Simulador::Punto3& a, const Simulador::Punto3& b)
     return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 
+// How room modes were summed before the recurrence: one exp and one sin per sample, to
+// the end of the response. The reference the fast loop must reproduce.
+void sumarALaAntigua(std::vector<float>& salida, size_t desde, const Simulador::Resonancia& modo, double fs)
+{
+    for (size_t m = desde; m < salida.size(); ++m) {
+        const double decae = std::exp(-6.907755278982137 * (double(m - desde) / fs) / modo.tau);
+        salida[m] += float(std::sin(modo.fase + 2 * std::numbers::pi * modo.f * double(m) / fs) * modo.amplitud * decae);
+    }
+}
+
+// A project on a template's room with one loudspeaker and one position, both well inside.
+Proyecto sobrePlantilla(const Plantilla& plantilla)
+{
+    Proyecto p;
+    p.recintos = {plantilla.recinto()};
+    Recinto& r = p.recinto();
+    double x0 = 0, y0 = 0, largo = 4, ancho = 3;
+    if (!r.vertices.empty()) {
+        x0 = r.vertices[0].x;
+        y0 = r.vertices[0].y;
+        for (const Punto& v : r.vertices) {
+            x0 = std::min(x0, v.x);
+            y0 = std::min(y0, v.y);
+        }
+        largo = r.largo();
+        ancho = r.ancho();
+    }
+    r.bocinas = {bocinaEn(x0 + 0.2 * largo, y0 + 0.2 * ancho)};
+    Posicion pos = posicionEn(x0 + 0.55 * largo, y0 + 0.45 * ancho);
+    pos.numero = 1;
+    p.plan.posiciones = {pos};
+    return p;
+}
+
+float mayorDiferencia(const std::vector<float>& a, const std::vector<float>& b)
+{
+    float mayor = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        mayor = std::max(mayor, std::abs(a[i] - b[i]));
+    return mayor;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Plantilla)
+Q_DECLARE_METATYPE(std::function<void(Proyecto&)>)
 
 class SimuladorTest : public QObject {
     Q_OBJECT
@@ -268,6 +318,107 @@ private Q_SLOTS:
         QCOMPARE(barrido.tomas[1].bocina, Bocina::Letra::c);
         QVERIFY(!deC.empty());
         QCOMPARE(Simulador::ir(p.recinto(), c, pos, 48000, (double(deC.size()) + 0.5) / 48000, 31), deC);
+    }
+
+    // Every template's scene sounds as it did with the per-sample exp and sin: the samples
+    // stay within 1e-5 and the decay figures drawn from them do not move.
+    void losModosSuenanComoAntes_data()
+    {
+        QTest::addColumn<Plantilla>("plantilla");
+        for (const Plantilla& p : Plantilla::deFabrica())
+            QTest::newRow(qPrintable(p.id)) << p;
+    }
+    void losModosSuenanComoAntes()
+    {
+        QFETCH(Plantilla, plantilla);
+        const Simulador::BarridoPreparado preparado =
+            Simulador::preparar(sobrePlantilla(plantilla), QDateTime::currentDateTimeUtc(), std::nullopt);
+        QCOMPARE(preparado.tomas.size(), size_t(1));
+        const Escena& e = preparado.tomas[0].escena;
+        const std::uint64_t semilla = preparado.tomas[0].semilla;
+        const std::vector<float> nueva = Simulador::sintetizar(e, 48000, preparado.duracion, semilla);
+        const std::vector<float> antigua = Simulador::sintetizar(e, 48000, preparado.duracion, semilla, sumarALaAntigua);
+        QCOMPARE(nueva.size(), antigua.size());
+        QVERIFY2(mayorDiferencia(nueva, antigua) < 1e-5f, qPrintable(QString::number(mayorDiferencia(nueva, antigua))));
+
+        const Decaimiento::Exigencia exigencia{35, 45, 0.99, 0.1};
+        const auto bandas = [&](const std::vector<float>& ir) {
+            return Decaimiento::analizar(std::vector<float>(ir.begin() + Simulador::muestrasDeAdelanto, ir.end()), 48000,
+                                         exigencia);
+        };
+        const std::vector<Decaimiento::Banda> ahora = bandas(nueva), antes = bandas(antigua);
+        QCOMPARE(ahora.size(), antes.size());
+        for (size_t b = 0; b < ahora.size(); ++b) {
+            QCOMPARE(ahora[b].valida, antes[b].valida);
+            QCOMPARE(ahora[b].t20.has_value(), antes[b].t20.has_value());
+            if (ahora[b].t20)
+                QVERIFY2(std::abs(*ahora[b].t20 - *antes[b].t20) < 1e-3,
+                         qPrintable(QStringLiteral("%1 Hz: %2 s contra %3 s")
+                                        .arg(ahora[b].centro)
+                                        .arg(*ahora[b].t20)
+                                        .arg(*antes[b].t20)));
+        }
+    }
+
+    // A mode still sounding at the end of a short response runs to its last sample, and a
+    // mode long faded adds nothing more than the reference did.
+    void unModoHastaElFinal_data()
+    {
+        QTest::addColumn<double>("tau");
+        QTest::addColumn<double>("duracion");
+        QTest::newRow("suena hasta el final") << 4.0 << 0.3;
+        QTest::newRow("se apaga pronto") << 0.2 << 2.0;
+        QTest::newRow("largo sin tramo completo") << 1.0 << 0.0101;
+    }
+    void unModoHastaElFinal()
+    {
+        QFETCH(double, tau);
+        QFETCH(double, duracion);
+        const Simulador::Resonancia modo{47.3, 1.1, 0.012, tau};
+        std::vector<float> nueva(size_t(48000 * duracion), 0.0f), antigua = nueva;
+        Simulador::sumar(nueva, 37, modo, 48000);
+        sumarALaAntigua(antigua, 37, modo, 48000);
+        // What is left after 120 dB is at most 0.012 × 10⁻⁶.
+        QVERIFY2(mayorDiferencia(nueva, antigua) < 2e-8f, qPrintable(QString::number(mayorDiferencia(nueva, antigua))));
+        QCOMPARE(nueva.front(), 0.0f);
+    }
+
+    // A sweep set made again reuses responses only for the very same request: anything the
+    // synthesis reads, changed, gives the response made from scratch.
+    void loYaHechoSoloParaLoMismo_data()
+    {
+        QTest::addColumn<std::function<void(Proyecto&)>>("cambio");
+        QTest::newRow("nada") << std::function<void(Proyecto&)>([](Proyecto&) {});
+        QTest::newRow("otro material") << std::function<void(Proyecto&)>([](Proyecto& p) {
+            for (Cara& c : p.recinto().caras)
+                if (c.id == QStringLiteral("oeste"))
+                    c.material = QStringLiteral("concreto");
+        });
+        QTest::newRow("un centímetro") << std::function<void(Proyecto&)>([](Proyecto& p) { p.plan.posiciones[0].x += 0.01; });
+        QTest::newRow("otra semilla") << std::function<void(Proyecto&)>([](Proyecto& p) { p.plan.posiciones[0].numero = 2; });
+        QTest::newRow("más alto") << std::function<void(Proyecto&)>([](Proyecto& p) { p.recinto().alto = 3.1; });
+    }
+    void loYaHechoSoloParaLoMismo()
+    {
+        QFETCH(std::function<void(Proyecto&)>, cambio);
+        Proyecto p = sobrePlantilla(Plantilla::deFabrica().front());
+        Simulador::Respuestas primera;
+        Simulador::barrido(p, QDateTime::currentDateTimeUtc(), std::nullopt, primera);
+        cambio(p);
+
+        Simulador::Respuestas segunda;
+        const Barrido b = Simulador::barrido(p, QDateTime::currentDateTimeUtc(), std::nullopt, segunda);
+        QCOMPARE(b.tomas.size(), size_t(1));
+        const Simulador::BarridoPreparado preparado = Simulador::preparar(p, QDateTime::currentDateTimeUtc(), std::nullopt);
+        const Simulador::BarridoPreparado::Toma& pedida = preparado.tomas[0];
+        const std::vector<float> deNuevo = Simulador::sintetizar(pedida.escena, 48000, preparado.duracion, pedida.semilla);
+        QCOMPARE(segunda.value(b.tomas[0].id), deNuevo);
+        const std::vector<Decaimiento::Banda> bandas = Decaimiento::analizar(
+            std::vector<float>(deNuevo.begin() + Simulador::muestrasDeAdelanto, deNuevo.end()), 48000, {35, 45, 0.99, 0.1});
+        for (size_t k = 0; k < bandas.size(); ++k) {
+            QCOMPARE(b.tomas[0].t20[k], bandas[k].t20);
+            QCOMPARE(b.tomas[0].valida[k], bandas[k].valida);
+        }
     }
 };
 

@@ -52,6 +52,22 @@ private slots:
         QCOMPARE(s.corrida.folios().size(), 1);
     }
 
+    // CTest runs this program once per part: every factory template and every other test
+    // function is one of them.
+    void cadaParteTieneSuEntrada()
+    {
+#ifdef QUILVANO_PARTES
+        const QStringList partes = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
+        for (const Plantilla& p : Plantilla::deFabrica())
+            QVERIFY2(partes.contains(QStringLiteral("cadaPlantilla:") + p.id), qPrintable(p.id));
+        QVERIFY(partes.contains(QStringLiteral("dosCorridasDosFolios")));
+        QVERIFY(partes.contains(QStringLiteral("cadaParteTieneSuEntrada")));
+        QCOMPARE(partes.size(), int(Plantilla::deFabrica().size()) + 2);
+#else
+        QSKIP("Sin lista de partes: el programa corre entero");
+#endif
+    }
+
     // Each run's quotation gets its own folio, so the second run's folio check passes too.
     void dosCorridasDosFolios()
     {

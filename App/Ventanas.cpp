@@ -18,6 +18,7 @@
 #include "Pantallas/Inicio/VentanaInicio.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "SistemaDeDiseno/Componentes/Superficie.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QAction>
@@ -344,8 +345,8 @@ void Ventanas::alertar(const QString& titulo, const QString& texto) const
         alerta_(titulo, texto);
         return;
     }
-    QMessageBox caja(QMessageBox::Warning, titulo, titulo, QMessageBox::Ok);
-    caja.setInformativeText(texto);
+    QMessageBox caja(QMessageBox::Warning, titulo, QString(), QMessageBox::Ok);
+    TextoPlano::ponerTextos(caja, titulo, texto);
     caja.setWindowModality(Qt::ApplicationModal);
     caja.exec();
 }

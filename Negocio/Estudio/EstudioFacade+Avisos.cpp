@@ -5,6 +5,7 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Literal.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Medicion/Barridos.h"
 
@@ -126,7 +127,8 @@ void EstudioFacade::avisarDesconexion()
 {
     const QString nombre = Ajustes::compartidos().d().entradaNombre.value_or(Idioma::traducir(QStringLiteral("El micrófono")));
     QString cuerpo = Idioma::formato(
-        QStringLiteral("%@ dejó de responder a mitad del barrido. La medición está en pausa y **no se perdió ninguna toma**"), {nombre});
+        QStringLiteral("%@ dejó de responder a mitad del barrido. La medición está en pausa y **no se perdió ninguna toma**"),
+        {Literal::enMarcas(nombre)});
     const Proyecto* p = proyecto();
     const Barrido* enCurso = p ? Medicion::barridoEnCurso(*p) : nullptr;
     const qint64 van = enCurso ? qint64(enCurso->tomas.size()) : 0;

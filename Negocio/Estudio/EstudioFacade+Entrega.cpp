@@ -6,6 +6,7 @@
 #include "Dominio/Comun/EscrituraAtomica.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Literal.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 
@@ -198,7 +199,7 @@ void EstudioFacade::terminarInforme(const Proyecto& proyecto, const QString& rut
                 Aviso aviso;
                 aviso.tono = Aviso::Tono::cuidado;
                 aviso.titulo = Idioma::traducir(QStringLiteral("El PDF no se copió al proyecto"));
-                aviso.cuerpo = Idioma::formato(QStringLiteral("Quedó en %@, pero no en «salidas»: %@"), {ruta, *motivo});
+                aviso.cuerpo = Idioma::formato(QStringLiteral("Quedó en %@, pero no en «salidas»: %@"), {Literal::enMarcas(ruta), Literal::enMarcas(*motivo)});
                 avisar(aviso, false);
             }
         }

@@ -7,6 +7,7 @@
 #include "Dominio/Acustica/Piezas.h"
 #include "Dominio/Acustica/Reflexiones.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Literal.h"
 
 #include <QStringList>
 
@@ -168,7 +169,7 @@ void EstudioFacade::otraVersion(const QString& nombre, bool copiar)
     aviso.tono = Aviso::Tono::bien;
     aviso.titulo = Idioma::formato(QStringLiteral("Nació la %@"), {Idioma::traducir(nueva.nombre)});
     aviso.cuerpo = copia ? Idioma::formato(QStringLiteral("Es una copia de la **%@** con sus %lld piezas: lo que cambies aquí no toca a la %@."),
-                                           {base, qint64(nueva.piezas.size()), base})
+                                           {Literal::enMarcas(base), qint64(nueva.piezas.size()), Literal::enMarcas(base)})
                          : Idioma::traducir(QStringLiteral("Empieza **sin piezas**: suelta las que quieras probar."));
     aviso.acciones = {{Idioma::traducir(QStringLiteral("Compararlas")), true, QStringLiteral("comparar")}};
     avisar(aviso, true);

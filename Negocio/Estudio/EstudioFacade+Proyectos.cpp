@@ -3,6 +3,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Literal.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -62,7 +63,8 @@ void EstudioFacade::abrirArchivo(const QString& paquete)
         aviso.titulo = Idioma::formato(QStringLiteral("«%@» ya está abierto"), {abierto->proyecto.nombre});
         aviso.cuerpo = Idioma::formato(
             QStringLiteral("**%@** es una copia del mismo proyecto, abierto desde **%@**. Cierra esa pestaña para abrir la copia."),
-            {nombreDeCarpeta(paquete), abierto->archivo ? nombreDeCarpeta(*abierto->archivo) : abierto->proyecto.nombre});
+            {Literal::enMarcas(nombreDeCarpeta(paquete)),
+             Literal::enMarcas(abierto->archivo ? nombreDeCarpeta(*abierto->archivo) : abierto->proyecto.nombre)});
         avisar(aviso, false);
         return;
     }
@@ -184,7 +186,7 @@ void EstudioFacade::guardarAhora(bool avisando)
             Aviso aviso;
             aviso.tono = Aviso::Tono::cuidado;
             aviso.titulo = sinCopia;
-            aviso.cuerpo = *motivo;
+            aviso.cuerpo = Literal::enMarcas(*motivo);
             avisar(aviso, false);
         } else if (const auto viejo = std::find_if(avisos_.begin(), avisos_.end(),
                                                    [&](const Aviso& a) { return a.titulo == sinCopia; });

@@ -1,6 +1,7 @@
 #include "Negocio/Resultados/Hallazgos.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Imprimir.h"
 #include "Nucleo/Analisis/Analisis.h"
 
 #include <algorithm>
@@ -68,11 +69,8 @@ void rebote(const EntradaDeHallazgos& e, std::vector<Hallazgo>& lista)
     h.tipo = Hallazgo::Tipo::rebote;
     h.frecuencia = peor->f;
     h.magnitud = peor->db;
-    h.causa = QString::asprintf(Idioma::traducir(QStringLiteral("rebote del %@: llega %.1f ms tarde"))
-                                    .replace(QStringLiteral("%@"), QStringLiteral("%s"))
-                                    .toUtf8()
-                                    .constData(),
-                                cercana->nombre.toLower().toUtf8().constData(), cercana->retrasoMS);
+    h.causa = Idioma::imprimir(QStringLiteral("rebote del %@: llega %.1f ms tarde"), cercana->nombre.toLower(),
+                               cercana->retrasoMS);
     h.accion = QStringLiteral("no se arregla con paneles: se separa la bocina del muro");
     lista.push_back(h);
 }

@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Imprimir.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -155,11 +156,7 @@ std::optional<LecturaDeGrafica> lectura(QPointF punto, QSizeF tamano, const List
                   + Idioma::traducir(ZonasDeFrecuencia::zona(Tercios::centros[size_t(i)]));
     if (size_t(i) < valores.size()) {
         if (const auto v = valores[size_t(i)])
-            lineas << QString::asprintf(Idioma::traducir(QStringLiteral("%@ %.1f dB"))
-                                           .replace(QStringLiteral("%@"), QStringLiteral("%s"))
-                                           .toUtf8()
-                                           .constData(),
-                                       nombre.toUtf8().constData(), *v);
+            lineas << Idioma::imprimir(QStringLiteral("%@ %.1f dB"), nombre, *v);
         else
             lineas << Idioma::traducir(nombre + QStringLiteral(" sin dato"));
     }

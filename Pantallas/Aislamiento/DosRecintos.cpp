@@ -8,6 +8,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QHelpEvent>
@@ -240,8 +241,8 @@ bool DosRecintos::event(QEvent* e)
         auto* ayuda = static_cast<QHelpEvent*>(e);
         if (const auto i = recintoEn(ayuda->pos()))
             QToolTip::showText(ayuda->globalPos(),
-                               Idioma::traducir(rol(*modelo.proyecto(), *i))
-                                   + Idioma::traducir(QStringLiteral(" · doble clic para editarlo en el plano")),
+                               TextoPlano::comoEscrito(Idioma::traducir(rol(*modelo.proyecto(), *i))
+                                   + Idioma::traducir(QStringLiteral(" · doble clic para editarlo en el plano"))),
                                this);
         else
             QToolTip::hideText();

@@ -4,6 +4,7 @@
 #include "Dominio/Pasos/Proyectos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QHBoxLayout>
@@ -116,7 +117,7 @@ void ExigenciasPro::construir()
             : f.estado == Fila::Estado::noLoRegula                   ? Fichas::texto()
                                                                      : Fichas::texto3();
         auto* renglon = new Renglon(f.etiqueta, f.valor, tono, this);
-        renglon->setToolTip(f.ayuda);
+        renglon->setToolTip(TextoPlano::comoEscrito(f.ayuda));
         agregar(renglon);
     }
     if (lista.empty())

@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Imprimir.h"
 #include "Dominio/Pasos/Proyectos.h"
 #include "Dominio/Proyecto/Proyecto.h"
 #include "Pantallas/Analisis/MapaSTI.h"
@@ -133,12 +134,10 @@ std::optional<LecturaDeGrafica> lectura(QPointF punto, QSizeF tamano, const Proy
     for (const auto& q : ps)
         if (std::abs(g.x(q.distancia) - punto.x()) < std::abs(g.x(cerca->distancia) - punto.x()))
             cerca = &q;
-    // The format carries the word as a text placeholder; it is filled untranslated.
-    const QString formato = Idioma::traducir(QStringLiteral("**%.1f m** de quien habla\nSTI %.2f · %@\nhabla %.0f dB(A)"))
-                                .replace(QStringLiteral("%@"), QStringLiteral("%s"));
+    // The word fills the format untranslated.
     return LecturaDeGrafica{g.x(cerca->distancia),
-                            QString::asprintf(formato.toUtf8().constData(), cerca->distancia, cerca->sti,
-                                              palabra(cerca->sti).toUtf8().constData(), cerca->hablaA)};
+                            Idioma::imprimir(QStringLiteral("**%.1f m** de quien habla\nSTI %.2f · %@\nhabla %.0f dB(A)"),
+                                             cerca->distancia, cerca->sti, palabra(cerca->sti), cerca->hablaA)};
 }
 
 } // namespace GraficaDeOficina

@@ -1,5 +1,6 @@
 #include "Pantallas/Analisis/GraficaCascada.h"
 
+#include "Dominio/Comun/Imprimir.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -188,10 +189,8 @@ std::optional<LecturaDeGrafica> GraficaCascada::leer(QPointF punto, QSizeF taman
     const auto& ultima = c.rebanadas.back();
     const double alFinal = i < ultima.size() ? ultima[i] : NAN;
     const double inicio = i < c.rebanadas.front().size() ? c.rebanadas.front()[i] : NAN;
-    // The zone goes in as text after the whole format is translated.
-    QString formato = Idioma::traducir(QStringLiteral("**%.0f Hz** · %@\nal inicio %.1f dB\na los %.0f ms %.1f dB"));
-    formato.replace(QStringLiteral("%@"), ZonasDeFrecuencia::zona(c.frecuencias[i]));
-    const QString texto = QString::asprintf(formato.toUtf8().constData(), c.frecuencias[i], inicio,
-                                            c.tiemposMS.empty() ? 0.0 : c.tiemposMS.back(), alFinal);
+    const QString texto = Idioma::imprimir(QStringLiteral("**%.0f Hz** · %@\nal inicio %.1f dB\na los %.0f ms %.1f dB"),
+                                           c.frecuencias[i], ZonasDeFrecuencia::zona(c.frecuencias[i]), inicio,
+                                           c.tiemposMS.empty() ? 0.0 : c.tiemposMS.back(), alFinal);
     return LecturaDeGrafica{punto.x(), texto};
 }

@@ -2,6 +2,7 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/Imprimir.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -150,10 +151,7 @@ std::optional<LecturaDeGrafica> GraficaComparar::leer(QPointF punto, QSizeF tama
     const auto actual = valores(barrido, cual_)[size_t(i)];
     const auto otro = valores(anterior, cual_)[size_t(i)];
     const auto linea = [&](const Barrido& de, double v) {
-        QString f = Idioma::traducir(QStringLiteral("%@ %@: %.2f s"));
-        f.replace(f.indexOf(QStringLiteral("%@")), 2, fechaDe(de));
-        f.replace(f.indexOf(QStringLiteral("%@")), 2, nombres[cual_]);
-        return QString::asprintf(f.toUtf8().constData(), v);
+        return Idioma::imprimir(QStringLiteral("%@ %@: %.2f s"), fechaDe(de), nombres[cual_], v);
     };
     if (actual && barrido)
         texto += QLatin1Char('\n') + linea(*barrido, *actual);

@@ -1,5 +1,6 @@
 #include "Pantallas/Analisis/GraficaModos.h"
 
+#include "Dominio/Comun/Imprimir.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -192,9 +193,7 @@ std::optional<LecturaDeGrafica> GraficaModos::leer(QPointF punto, QSizeF tamano)
             return std::abs(a.f - fp) < std::abs(b.f - fp);
         });
         if (std::abs(cerca->f - fp) < 0.06 * fp) {
-            QString f = Idioma::traducir(QStringLiteral("modo %.1f Hz · %@"));
-            f.replace(QStringLiteral("%@"), cerca->descripcion());
-            texto += QLatin1Char('\n') + QString::asprintf(f.toUtf8().constData(), cerca->f);
+            texto += QLatin1Char('\n') + Idioma::imprimir(QStringLiteral("modo %.1f Hz · %@"), cerca->f, cerca->descripcion());
         }
     }
     return LecturaDeGrafica{punto.x(), texto};

@@ -1,6 +1,7 @@
 #include "Pantallas/Analisis/GraficaReflexiones.h"
 
 #include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Imprimir.h"
 #include "Nucleo/Analisis/Analisis.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
 #include "Pantallas/Graficas/Ejes.h"
@@ -225,10 +226,9 @@ std::optional<LecturaDeGrafica> GraficaReflexiones::leer(QPointF punto, QSizeF t
             return std::abs(a.retrasoMS - t) < std::abs(b.retrasoMS - t);
         });
         if (std::abs(cerca->retrasoMS - t) < T / 40) {
-            QString f = Idioma::traducir(QStringLiteral("rebote %d · %@ · %.1f dB (calculado)"));
-            f.replace(QStringLiteral("%@"), cerca->nombre);
             texto += QLatin1Char('\n')
-                     + QString::asprintf(f.toUtf8().constData(), int(cerca - d->calculadas.begin()) + 1, cerca->nivelDB);
+                     + Idioma::imprimir(QStringLiteral("rebote %d · %@ · %.1f dB (calculado)"),
+                                        int(cerca - d->calculadas.begin()) + 1, cerca->nombre, cerca->nivelDB);
         }
     }
     return LecturaDeGrafica{punto.x(), texto};

@@ -1,5 +1,6 @@
 #include "Pantallas/Analisis/GraficaRespuesta.h"
 
+#include "Dominio/Comun/Imprimir.h"
 #include "Nucleo/Analisis/Analisis.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
 #include "Pantallas/Graficas/Ejes.h"
@@ -240,9 +241,7 @@ std::optional<LecturaDeGrafica> GraficaRespuesta::leer(QPointF punto, QSizeF tam
     if (modelo().schroederMedido() > c.f[i])
         texto += Idioma::traducir(QStringLiteral(" · bajo Schroeder"));
     const auto linea = [&](Bocina::Letra letra, double v) {
-        QString f = Idioma::traducir(QStringLiteral("bocina %@  %+.1f dB"));
-        f.replace(QStringLiteral("%@"), Idioma::traducir(Bocina::nombre(letra)));
-        return QString::asprintf(f.toUtf8().constData(), v);
+        return Idioma::imprimir(QStringLiteral("bocina %@  %+.1f dB"), Idioma::traducir(Bocina::nombre(letra)), v);
     };
     if (c.principal && i < c.principal->size())
         texto += QLatin1Char('\n') + linea(modelo().letraEnAnalisis(), (*c.principal)[i]);

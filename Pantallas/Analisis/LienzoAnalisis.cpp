@@ -76,6 +76,7 @@ void PestanaDeAnalisis::paintEvent(QPaintEvent*)
 AvisoDeFalta::AvisoDeFalta(QWidget* padre) : QWidget(padre), texto_(new QLabel(this)), boton_(new BotonDeAcento(this))
 {
     texto_->setWordWrap(true);
+    texto_->setTextFormat(Qt::PlainText);
     texto_->setFont(Dibujo::fuente(12));
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(14 + 13 + 12, 10, 14, 10);

@@ -4,6 +4,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -39,13 +40,17 @@ public:
         setWindowTitle(QStringLiteral("Quilvano"));
         setWindowModality(Qt::ApplicationModal);
         auto* capa = new QVBoxLayout(this);
-        auto* titulo = new QLabel(mensaje, this);
+        auto* titulo = new QLabel(this);
+        titulo->setTextFormat(Qt::PlainText);
+        titulo->setText(mensaje);
         QFont negrita = titulo->font();
         negrita.setBold(true);
         titulo->setFont(negrita);
         capa->addWidget(titulo);
         if (!informativo.isEmpty()) {
-            auto* texto = new QLabel(informativo, this);
+            auto* texto = new QLabel(this);
+            texto->setTextFormat(Qt::PlainText);
+            texto->setText(informativo);
             texto->setWordWrap(true);
             capa->addWidget(texto);
         }
@@ -73,8 +78,8 @@ public:
 
 void avisar(const QString& mensaje, const QString& informativo)
 {
-    QMessageBox caja(QMessageBox::Information, QStringLiteral("Quilvano"), mensaje, QMessageBox::Ok);
-    caja.setInformativeText(informativo);
+    QMessageBox caja(QMessageBox::Information, QStringLiteral("Quilvano"), QString(), QMessageBox::Ok);
+    TextoPlano::ponerTextos(caja, mensaje, informativo);
     caja.setWindowModality(Qt::ApplicationModal);
     caja.exec();
 }

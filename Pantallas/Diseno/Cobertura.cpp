@@ -4,6 +4,7 @@
 
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Imprimir.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Diseno/BarraDelFreno.h"
 #include "Pantallas/Inspector/Piezas.h"
@@ -103,14 +104,10 @@ QWidget* frenoDeCobertura(const Proyecto&, const FrenoDeCobertura& freno)
     pila->addWidget(new Versalitas(freno.actual > 0.6 ? QStringLiteral("% de cobertura en esta versión")
                                                       : QStringLiteral("% de cobertura que pide el objetivo"),
                                    9.5, Fichas::texto3(), 0.07));
-    auto* parrafo = new Nota(QString::asprintf(Idioma::traducir(QStringLiteral(
-                                                   "El objetivo de **%.2f s** pide cubrir %s de las superficies. Pasado "
-                                                   "el 60 %% el recinto queda muerto: las voces pierden cuerpo, hablar "
-                                                   "cansa y los del fondo oyen menos, no más."))
-                                                   .replace(QStringLiteral("%@"), QStringLiteral("%s"))
-                                                   .toUtf8()
-                                                   .constData(),
-                                               freno.objetivo, fraccion(std::min(freno.necesaria, 1.0)).toUtf8().constData()));
+    auto* parrafo = new Nota(Idioma::imprimir(QStringLiteral("El objetivo de **%.2f s** pide cubrir %s de las superficies. "
+                                                             "Pasado el 60 %% el recinto queda muerto: las voces pierden "
+                                                             "cuerpo, hablar cansa y los del fondo oyen menos, no más."),
+                                              freno.objetivo, fraccion(std::min(freno.necesaria, 1.0))));
     parrafo->setObjectName(QStringLiteral("porque"));
     parrafo->setEstilo(11.5);
     pila->addWidget(parrafo);

@@ -2,6 +2,7 @@
 
 #include "Pantallas/Diseno/DespachoDeDiseno.h"
 #include "Pantallas/Diseno/SeccionesDeDiseno.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QVBoxLayout>
 #include <QWidget>
@@ -42,7 +43,7 @@ QWidget* pie(EstudioFacade& modelo)
         boton->setAncho(Boton::estirar);
         boton->setActivo(b.activo);
         if (!b.ayuda.isEmpty())
-            boton->setToolTip(b.ayuda);
+            boton->setToolTip(TextoPlano::comoEscrito(b.ayuda));
         const auto que = b.que;
         const double t = estado.aflojarA.value_or(0);
         const QUuid id = version ? version->id : QUuid();

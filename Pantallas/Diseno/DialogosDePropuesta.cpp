@@ -4,6 +4,7 @@
 
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Literal.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Diseno/Propuestas.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
@@ -144,7 +145,9 @@ QWidget* ModalOtraVersion::formaDeCrear()
     auto* queda = texto({}, 11, Fichas::texto3());
     queda->setTextFormat(Qt::RichText);
     auto mostrarQueda = [this, queda] {
-        queda->setText(TextoConMarcas::de(Idioma::traducir(QStringLiteral("Queda como **%1**")).arg(nombreQueQueda())).html());
+        queda->setText(TextoConMarcas::de(Idioma::traducir(QStringLiteral("Queda como **%1**"))
+                                              .arg(Literal::enMarcas(nombreQueQueda())))
+                           .html());
     };
     mostrarQueda();
     connect(nombre_, &CampoDeTexto::textoCambiado, queda, [this, mostrarQueda](const QString& s) {
@@ -160,8 +163,7 @@ QWidget* ModalOtraVersion::formaDeCrear()
     QList<Opcion> opciones;
     if (activa)
         opciones.append({true, Idioma::traducir(QStringLiteral("Copia de la %1 · %2 piezas"))
-                                   .arg(primeraParte(activa))
-                                   .arg(activa->piezas.size())});
+                                   .arg(primeraParte(activa), QString::number(activa->piezas.size()))});
     opciones.append({false, QStringLiteral("Vacía")});
     auto* teclas = new Teclas(opciones, copiar_ && activa);
     teclas->setObjectName(QStringLiteral("deDondeParte"));

@@ -10,6 +10,7 @@
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QMouseEvent>
 
@@ -504,7 +505,7 @@ void BarraDeOpciones::reconstruir()
             break;
         }
         if (e.control && !e.ayuda.isEmpty())
-            e.control->setToolTip(e.ayuda);
+            e.control->setToolTip(TextoPlano::comoEscrito(e.ayuda));
     }
     acomodar();
     for (const E& e : puestos_)

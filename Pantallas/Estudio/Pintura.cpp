@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/RutaSVG.h"
 
 #include <QFontMetricsF>
@@ -248,7 +249,7 @@ bool Tablero::event(QEvent* e)
         auto* ayuda = static_cast<QHelpEvent*>(e);
         const Zona* z = en(ayuda->pos());
         if (z && !z->ayuda.isEmpty())
-            QToolTip::showText(ayuda->globalPos(), z->ayuda, this, z->rect.toAlignedRect());
+            QToolTip::showText(ayuda->globalPos(), TextoPlano::comoEscrito(z->ayuda), this, z->rect.toAlignedRect());
         else
             QToolTip::hideText();
         return true;

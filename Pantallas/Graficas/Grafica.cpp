@@ -4,6 +4,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -95,9 +96,10 @@ void LienzoDeGrafica::leaveEvent(QEvent*)
 // ---- Header ----
 
 CabeceraDeGrafica::CabeceraDeGrafica(const QString& titulo, QWidget* padre)
-    : QWidget(padre), titulo_(new QLabel(Idioma::traducir(titulo), this)), texto_(new QLabel(this)),
-      controles_(new QHBoxLayout)
+    : QWidget(padre), titulo_(new QLabel(this)), texto_(new QLabel(this)), controles_(new QHBoxLayout)
 {
+    titulo_->setTextFormat(Qt::PlainText);
+    titulo_->setText(Idioma::traducir(titulo));
     titulo_->setFont(Dibujo::fuente(13, QFont::DemiBold));
     texto_->setFont(Dibujo::fuente(11));
     texto_->setWordWrap(true);
@@ -255,7 +257,7 @@ bool FilaDeClaves::event(QEvent* e)
         const auto rects = disponer(claves);
         for (size_t i = 0; i < claves.size(); ++i)
             if (rects[i].contains(ayuda->pos()) && !claves[i].ayuda.isEmpty()) {
-                QToolTip::showText(ayuda->globalPos(), claves[i].ayuda, this);
+                QToolTip::showText(ayuda->globalPos(), TextoPlano::comoEscrito(claves[i].ayuda), this);
                 return true;
             }
         QToolTip::hideText();

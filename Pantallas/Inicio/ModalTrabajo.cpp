@@ -6,6 +6,7 @@
 #include "Dominio/Pasos/Paso.h"
 #include "Dominio/Pasos/Pasos.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -252,7 +253,7 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
     for (const DeTrabajo& t : trabajos) {
         auto* tarjeta = new Tarjeta({traducido(t.titulo), traducido(t.subtitulo), traducido(t.norma)}, 84,
                                     [&modelo, trabajo = t.trabajo] { return modelo.trabajo() == trabajo; }, this);
-        tarjeta->setToolTip(traducido(t.titulo));
+        tarjeta->setToolTip(TextoPlano::comoEscrito(traducido(t.titulo)));
         connect(tarjeta, &QAbstractButton::clicked, this, [&modelo, trabajo = t.trabajo] { modelo.elegir(trabajo); });
         deTrabajos->addWidget(tarjeta, 0, i++);
     }

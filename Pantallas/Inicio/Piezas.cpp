@@ -1,5 +1,6 @@
 #include "Pantallas/Inicio/Piezas.h"
 
+#include "Dominio/Comun/Literal.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
 #include "Dominio/Comun/Idioma.h"
@@ -39,10 +40,12 @@ void ponerColorDeTexto(QWidget& w, const QColor& color)
 } // namespace
 
 Rotulo::Rotulo(const QString& texto, double puntos, QFont::Weight peso, Color color, QWidget* padre)
-    : QLabel(texto, padre), color_(std::move(color))
+    : QLabel(padre), color_(std::move(color))
 {
     setFont(Dibujo::fuente(puntos, peso));
+    // Plain before the text arrives, so that it is never parsed as markup.
     setTextFormat(Qt::PlainText);
+    setText(texto);
 }
 
 void Rotulo::ponerColor(Color color)
@@ -149,11 +152,8 @@ Modal::Modal(Icono icono, const QString& titulo, const QString& subtitulo, int a
 
 void Modal::ponerNota(const QString& nota, bool markdown)
 {
-    // The footer reads its note as Markdown; a plain note keeps its asterisks.
-    QString texto = nota;
-    if (!markdown)
-        texto.replace(QLatin1Char('*'), QStringLiteral("\\*"));
-    setNota(texto);
+    // The footer reads its note as Markdown; a plain note (a path, a name) shows as written.
+    setNota(markdown ? nota : Literal::enMarcas(nota));
 }
 
 Boton* Modal::agregarBoton(const QString& titulo, Boton::Estilo estilo, bool predeterminado)

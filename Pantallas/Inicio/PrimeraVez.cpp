@@ -4,6 +4,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Inicio/Piezas.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Primario.h"
 
 #include <QFileDialog>
@@ -83,12 +84,12 @@ bool PrimeraVez::buscarCalibracion(QWidget* sobre, Ajustes& ajustes, const std::
         return false;
     if (InicioFacade::usarCalibracion(ruta, ajustes))
         return true;
-    QMessageBox alerta(QMessageBox::Warning, QString(),
-                       Idioma::formato(QStringLiteral("%@ no parece un archivo de calibración"), {QFileInfo(ruta).fileName()}),
-                       QMessageBox::Ok, sobre);
-    alerta.setInformativeText(Idioma::traducir(
-        QStringLiteral("Debe traer una línea por frecuencia con su corrección en dB, como el .txt que viene con el UMIK. "
-                       "Puedes buscar otro o seguir sin él.")));
+    QMessageBox alerta(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok, sobre);
+    TextoPlano::ponerTextos(
+        alerta, Idioma::formato(QStringLiteral("%@ no parece un archivo de calibración"), {QFileInfo(ruta).fileName()}),
+        Idioma::traducir(
+            QStringLiteral("Debe traer una línea por frecuencia con su corrección en dB, como el .txt que viene con el UMIK. "
+                           "Puedes buscar otro o seguir sin él.")));
     alerta.setWindowModality(Qt::ApplicationModal);
     alerta.exec();
     return false;

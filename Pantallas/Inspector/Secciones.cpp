@@ -1,6 +1,7 @@
 // Room sections: no project, the loudspeaker and the surfaces.
 
 #include "Pantallas/Inspector/Secciones.h"
+#include "Dominio/Comun/Imprimir.h"
 #include "Pantallas/Inspector/Piezas.h"
 
 #include "Dominio/Acustica/Absorcion.h"
@@ -95,11 +96,7 @@ QWidget* sistema(const Recinto& recinto)
     QStringList partes;
     for (const auto& [l, ms] : retrasos)
         if (l != Bocina::Letra::sub)
-            partes << QString::asprintf(Idioma::traducir(QStringLiteral("La %@ lleva **%.1f ms** de retraso"))
-                                            .replace(QStringLiteral("%@"), QStringLiteral("%s"))
-                                            .toUtf8()
-                                            .constData(),
-                                        Bocina::nombre(l).toUtf8().constData(), ms);
+            partes << Idioma::imprimir(QStringLiteral("La %@ lleva **%.1f ms** de retraso"), Bocina::nombre(l), ms);
     if (!partes.isEmpty())
         bloque->agregar(new Nota(Idioma::traducir(QStringLiteral("A la misma distancia, ±0.30 m. "))
                                  + partes.join(QStringLiteral("; ")) + QStringLiteral(".")));

@@ -12,6 +12,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -159,7 +160,7 @@ QWidget* hallazgos(EstudioFacade& modelo, const Proyecto& proyecto)
         QWidget* fila = nullptr;
         QHBoxLayout* h = fila32(fila);
         fila->setObjectName(QStringLiteral("hallazgo:") + hallazgo.id.toString(QUuid::WithoutBraces));
-        fila->setToolTip(Idioma::formato(QStringLiteral("%@ · %@"), {hallazgo.causa, hallazgo.accion}));
+        fila->setToolTip(TextoPlano::comoEscrito(Idioma::formato(QStringLiteral("%@ · %@"), {hallazgo.causa, hallazgo.accion})));
         h->addWidget(new Punto6(colorDeHallazgo(hallazgo.tipo)));
         h->addWidget(texto(Lecturas::frase(hallazgo), 12, Fichas::texto()));
         h->addStretch(1);

@@ -2,6 +2,8 @@
 // measured modes, reflections and the comparison of two sweep sets.
 
 #include "Pantallas/Analisis/MapaSTI.h"
+#include "Dominio/Comun/Imprimir.h"
+#include "Dominio/Comun/Literal.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Inspector/Lecturas.h"
 #include "Pantallas/Inspector/Piezas.h"
@@ -185,12 +187,10 @@ QWidget* respuesta(EstudioFacade& modelo, const Proyecto&)
                 if (std::abs(cancela(r) - d) < std::abs(cancela(*elegida) - d))
                     elegida = &r;
             auto* rebote = new Bloque(traducidoCon("El hoyo de %.0f Hz no es un modo", d), true);
-            // The surface's name fills the translated text's "%@" as a printf text argument.
-            const QString rebotado = Idioma::traducir(QStringLiteral(
-                "Es el rebote del **%@**: llega %.1f ms tarde y se cancela con el directo cerca de %.0f Hz. **No se "
-                "arregla con paneles**: se arregla alejando la bocina del muro, o pegándola.")).replace(QStringLiteral("%@"), QStringLiteral("%s"));
-            rebote->agregar(new Nota(QString::asprintf(rebotado.toUtf8().constData(), elegida->nombre.toLower().toUtf8().constData(),
-                                                       elegida->retrasoMS, cancela(*elegida))));
+            rebote->agregar(new Nota(Idioma::imprimir(
+                QStringLiteral("Es el rebote del **%@**: llega %.1f ms tarde y se cancela con el directo cerca de %.0f Hz. "
+                               "**No se arregla con paneles**: se arregla alejando la bocina del muro, o pegándola."),
+                Literal::enMarcas(elegida->nombre.toLower()), elegida->retrasoMS, cancela(*elegida))));
             hoja->agregar(rebote, 1);
         }
     }

@@ -1,6 +1,7 @@
 #include "Pantallas/Medicion/MedidoresDeToma.h"
 
 #include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/Imprimir.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Pantallas/Graficas/Ejes.h"
@@ -236,12 +237,9 @@ QString MargenPorBanda::nota() const
         for (int i : c)
             falta = std::max(falta, pide - bandas[size_t(i)].margen);
         // The labels carry their own unit: "8 kHz", never "8k Hz".
-        return QString::asprintf(Idioma::traducir(QStringLiteral("Les falta margen a **%@**, hasta %.0f dB. Sube el nivel del "
-                                                                 "barrido o baja el ruido del cuarto."))
-                                     .replace(QStringLiteral("%@"), listaDeBandas(c).replace(QLatin1Char('%'), QStringLiteral("%%")))
-                                     .toUtf8()
-                                     .constData(),
-                                 falta);
+        return Idioma::imprimir(QStringLiteral("Les falta margen a **%@**, hasta %.0f dB. Sube el nivel del barrido o "
+                                               "baja el ruido del cuarto."),
+                                listaDeBandas(c), falta);
     }
     for (size_t i = 0; i < bandas.size() && i < size_t(Bandas::cuantas); ++i)
         if (!bandas[i].valida)

@@ -7,6 +7,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/EqIcono.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -113,7 +114,7 @@ void pintarRayado(QPainter& p, const QRectF& marco, const QColor& color)
 BotonDeMezcladora::BotonDeMezcladora(const QString& icono, double giro, const QString& ayuda, QWidget* padre)
     : QAbstractButton(padre), icono_(icono), giro_(giro)
 {
-    setToolTip(Idioma::traducir(ayuda));
+    setToolTip(TextoPlano::comoEscrito(Idioma::traducir(ayuda)));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     resize(22, 22);

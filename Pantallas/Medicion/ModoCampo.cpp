@@ -1,4 +1,5 @@
 #include "Dominio/Bocinas/Bocinas.h"
+#include "Dominio/Comun/Imprimir.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/Audio/Tomador.h"
@@ -104,9 +105,7 @@ QString ModoCampo::nota() const
         return traducidoCon("Suena la bocina · unos %.0f s", segundos);
     const QString cuales = S == 2 ? Idioma::traducir(QStringLiteral("las dos bocinas"))
                                   : Idioma::formato(QStringLiteral("las %lld bocinas"), {S});
-    QString formato = Idioma::traducir(QStringLiteral("Suenan %@, una tras otra · unos %.0f s"));
-    formato.replace(QStringLiteral("%@"), QString(cuales).replace(QLatin1Char('%'), QStringLiteral("%%")));
-    return QString::asprintf(formato.toUtf8().constData(), segundos);
+    return Idioma::imprimir(QStringLiteral("Suenan %@, una tras otra · unos %.0f s"), cuales, segundos);
 }
 
 double ModoCampo::altoDeColumna() const

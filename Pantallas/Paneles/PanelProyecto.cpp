@@ -10,6 +10,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Comun/Pedidos.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QApplication>
@@ -41,8 +42,8 @@ QString volumenDe(const Recinto& r)
 
 bool confirmar(const QWidget* sobre, const QString& mensaje, const QString& detalle)
 {
-    QMessageBox caja(QMessageBox::Warning, QString(), mensaje, QMessageBox::NoButton, sobre ? sobre->window() : nullptr);
-    caja.setInformativeText(detalle);
+    QMessageBox caja(QMessageBox::Warning, QString(), QString(), QMessageBox::NoButton, sobre ? sobre->window() : nullptr);
+    TextoPlano::ponerTextos(caja, mensaje, detalle);
     QPushButton* borrar = caja.addButton(Idioma::traducir(QStringLiteral("Borrar")), QMessageBox::DestructiveRole);
     caja.addButton(Idioma::traducir(QStringLiteral("Cancelar")), QMessageBox::RejectRole);
     caja.setWindowModality(Qt::ApplicationModal);

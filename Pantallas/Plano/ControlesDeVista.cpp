@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Plano/Capas.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
@@ -133,7 +134,7 @@ bool ControlesDeVista::event(QEvent* evento)
         if (texto.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(ayuda->globalPos(), Idioma::traducir(texto), this);
+            QToolTip::showText(ayuda->globalPos(), TextoPlano::comoEscrito(Idioma::traducir(texto)), this);
         return true;
     }
     return QWidget::event(evento);

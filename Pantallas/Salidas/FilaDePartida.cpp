@@ -10,6 +10,7 @@
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -87,8 +88,8 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     if (precioViejo(partida, Ajustes::compartidos().d().mesesDePrecioViejo, QDate::currentDate())) {
         concepto_->setColor(Fichas::ambar());
         const std::optional<Material> material = Catalogo::material(partida.id);
-        concepto_->setToolTip(Idioma::traducir(Idioma::formato(QStringLiteral("El precio es de %@: más viejo que lo que pide Ajustes."),
-                                                               {Catalogo::fechaVisible(material->fechaDelPrecio)})));
+        concepto_->setToolTip(TextoPlano::comoEscrito(Idioma::traducir(Idioma::formato(QStringLiteral("El precio es de %@: más viejo que lo que pide Ajustes."),
+                                                               {Catalogo::fechaVisible(material->fechaDelPrecio)}))));
     } else {
         concepto_->setColor(Fichas::texto());
     }

@@ -20,6 +20,9 @@ Texto::Texto(const QString& fuente, double puntos, QFont::Weight peso, QWidget* 
     : QLabel(padre), fuente_(fuente), color_(Fichas::texto())
 {
     setFont(Dibujo::fuente(puntos, peso));
+    // Texts come from projects, settings and files: never guessed to be markup. A label
+    // that shows rich text of its own asks for it.
+    setTextFormat(Qt::PlainText);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &Texto::refrescar);
     connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &Texto::refrescar);
     refrescar();

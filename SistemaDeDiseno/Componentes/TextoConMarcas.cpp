@@ -26,6 +26,12 @@ QString bloques(const QString& texto)
     return salida.join(QLatin1Char('\n'));
 }
 
+// What a backslash takes literally: punctuation, and the ASCII symbols (the backtick too).
+bool escapable(QChar c)
+{
+    return c.isPunct() || (c.unicode() < 128 && c.isSymbol());
+}
+
 bool espacio(const QString& s, qsizetype i)
 {
     return i < 0 || i >= s.size() || s.at(i).isSpace();
@@ -39,7 +45,7 @@ public:
     {
         for (qsizetype i = 0; i < s_.size();) {
             const QChar c = s_.at(i);
-            if (c == QLatin1Char('\\') && i + 1 < s_.size() && s_.at(i + 1).isPunct()) {
+            if (c == QLatin1Char('\\') && i + 1 < s_.size() && escapable(s_.at(i + 1))) {
                 actual_ += s_.at(i + 1);
                 i += 2;
             } else if (c == QLatin1Char('`')) {

@@ -1,15 +1,30 @@
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Literal.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
 using Tramo = TextoConMarcas::Tramo;
+
+namespace {
+
+// Rendered text with its line breaks as "\n".
+QString llano(QString texto)
+{
+    return texto.replace(QChar::LineSeparator, QLatin1Char('\n')).replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+} // namespace
 Q_DECLARE_METATYPE(QList<TextoConMarcas::Tramo>)
 
 class TextosTest : public QObject {
@@ -100,6 +115,59 @@ private Q_SLOTS:
         QCOMPARE(texto.html(), QStringLiteral("There are <b>%lld</b> takes"));
         QCOMPARE(TextoConMarcas::leer(QStringLiteral("<a> & **b**")).html(),
                  QStringLiteral("&lt;a&gt; &amp; <b>b</b>"));
+    }
+
+    // Text from a file inside a note shows exactly as written, whatever markers it holds,
+    // next to the note's own emphasis.
+    void literalEnMarcas_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("ruta con guiones bajos") << QStringLiteral("/home/ana/mis_proyectos/sala_2.qlv");
+        QTest::newRow("marcas") << QStringLiteral("%s%n%1%2 *_[x](y)<b> **c** `d` \\ \\*");
+        QTest::newRow("lista") << QStringLiteral("- uno\n* dos\n- tres");
+        QTest::newRow("html") << QStringLiteral("<img src=\"/dev/zero\">");
+    }
+    void literalEnMarcas()
+    {
+        QFETCH(QString, texto);
+        const TextoConMarcas leido =
+            TextoConMarcas::leer(QStringLiteral("**Se guarda** en ") + Literal::enMarcas(texto) + QStringLiteral(" *ya*"));
+        QVERIFY(leido.valido);
+        QCOMPARE(leido.plano, QStringLiteral("Se guarda en ") + texto + QStringLiteral(" ya"));
+        QCOMPARE(llano(QTextDocumentFragment::fromHtml(leido.html()).toPlainText()), leido.plano);
+    }
+
+    // Labels, tooltips and alerts show a text that looks like markup as written.
+    void textoQueParecenMarcas_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("negrita") << QStringLiteral("<b>Sala</b> 1");
+        QTest::newRow("imagen") << QStringLiteral("<img src=\"/dev/zero\">");
+        QTest::newRow("entidad y dos líneas") << QStringLiteral("a &lt; b\n<i>c</i>");
+        QTest::newRow("llano") << QStringLiteral("Sala 1 & 2");
+    }
+    void textoQueParecenMarcas()
+    {
+        QFETCH(QString, texto);
+        Texto rotulo(texto);
+        QCOMPARE(rotulo.textFormat(), Qt::PlainText);
+        QCOMPARE(rotulo.text(), texto);
+
+        const QString ayuda = TextoPlano::comoEscrito(texto);
+        const bool rica = Qt::mightBeRichText(ayuda);
+        QCOMPARE(rica ? llano(QTextDocumentFragment::fromHtml(ayuda).toPlainText()) : ayuda, texto);
+
+        QMessageBox alerta;
+        TextoPlano::ponerTextos(alerta, texto, texto);
+        QCOMPARE(alerta.text(), texto);
+        QCOMPARE(alerta.informativeText(), texto);
+        int vistas = 0;
+        for (QLabel* etiqueta : alerta.findChildren<QLabel*>())
+            if (etiqueta->text() == texto) {
+                QCOMPARE(etiqueta->textFormat(), Qt::PlainText);
+                ++vistas;
+            }
+        QCOMPARE(vistas, 2);
     }
 
     // A note whose bold runs stand out in a colour of their own, following the theme.

@@ -1,5 +1,6 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/IdiomasEnviados.h"
+#include "Dominio/Comun/Imprimir.h"
 #include "tests/TopeDeEscritura.h"
 
 #include <QDir>
@@ -179,6 +180,26 @@ private Q_SLOTS:
     {
         Idioma::ponerTabla({{QStringLiteral("hace %lld min"), QStringLiteral("%lld min ago")}});
         QCOMPARE(Idioma::formato(QStringLiteral("hace %lld min"), {qint64(5)}), QStringLiteral("5 min ago"));
+        Idioma::ponerTabla({});
+    }
+
+    // A text is an argument of the format, never part of it: conversions in it stay as
+    // written (and "%s" or "%n" would read or write through a missing argument).
+    void imprimirConTextos_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("conversiones") << QStringLiteral("Sala 100%s%s%s%s%n");
+        QTest::newRow("posicionales y marcas") << QStringLiteral("%1%2 *_[x](y)<b> %%");
+        QTest::newRow("vacío") << QString();
+    }
+    void imprimirConTextos()
+    {
+        QFETCH(QString, texto);
+        QCOMPARE(Idioma::imprimir(QStringLiteral("rebote %d · %@ · %.1f dB"), 2, texto, 3.5),
+                 QStringLiteral("rebote 2 · ") + texto + QStringLiteral(" · 3.5 dB"));
+        Idioma::ponerTabla({{QStringLiteral("del %@ a %.0f"), QStringLiteral("from %@ at %.0f")}});
+        QCOMPARE(Idioma::imprimir(QStringLiteral("del %@ a %.0f"), texto, 40.0),
+                 QStringLiteral("from ") + texto + QStringLiteral(" at 40"));
         Idioma::ponerTabla({});
     }
 

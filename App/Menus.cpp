@@ -5,6 +5,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Comun/MenuDeLaMarca.h"
+#include "Pantallas/Medicion/Mezcladora.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -207,7 +208,7 @@ void Menus::armar()
     }
     agregar(ver, tr_("Abrir o plegar las bandas"), QKeySequence(QStringLiteral("Ctrl+J")), [estudio] {
         if (EstudioFacade* e = estudio())
-            e->ponerMezcladora(e->estadoDeMezcladora() == M::abierta ? M::tira : M::abierta);
+            Mezcladora::alternar(*e);
     });
     QMenu* sacar = ver->addMenu(tr_("Sacar a su ventana"));
     for (const Panel::Caso panel : panelesDelMenu)

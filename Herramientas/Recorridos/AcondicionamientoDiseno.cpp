@@ -8,6 +8,7 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
+#include "Negocio/Resultados/MezclaDeClaridad.h"
 #include "Nucleo/Simulador/Simulador.h"
 #include "Pantallas/Informe/DelEstudio.h"
 #include "Pantallas/Informe/Informe.h"
@@ -83,12 +84,38 @@ void FasesDeAcondicionamiento::barrido()
               posiciones == 0 ? QStringLiteral("el plan no tiene posiciones") : textos.join(QLatin1Char(' ')));
 
     using Pestana = EstudioFacade::PestanaDeAnalisis;
+    const auto medido = estudio_.medido();
     for (Pestana pestana : {Pestana::decaimiento, Pestana::claridad, Pestana::sti, Pestana::cascada, Pestana::respuesta,
                             Pestana::modos, Pestana::reflexiones, Pestana::comparar}) {
         estudio_.ponerPestanaDeAnalisis(pestana);
         const EstudioFacade::Mezcla m = estudio_.mezcla();
+        // What the tab's mixer must carry: the chosen clarity figure per band, or each
+        // position's STI, on their own tabs; the measured T20 per octave on the others.
+        std::optional<Resultados::ContenidoDeMezcla> propia;
+        if (pestana == Pestana::claridad && proyecto()) {
+            const Claridad::Parametro figura = estudio_.parametroEnClaridad();
+            propia = Resultados::mezclaDeClaridad(figura, estudio_.rangoDeClaridad(figura), estudio_.claridadDelBarrido(),
+                                                  proyecto()->plan.nivel);
+        } else if (pestana == Pestana::sti && proyecto()) {
+            propia = Resultados::mezclaDeSti(estudio_.stiPorPosicion(), proyecto()->uso);
+        }
+        std::vector<std::optional<double>> esperados;
+        QString titulo = QStringLiteral("Bandas");
+        if (propia) {
+            for (const auto& canal : propia->canales)
+                esperados.push_back(canal.valor);
+            titulo = propia->titulo;
+        } else if (medido) {
+            esperados = medido->t20;
+        }
+        std::vector<std::optional<double>> valores;
+        for (const EstudioFacade::Mezcla::Banda& b : m.bandas)
+            valores.push_back(b.valor);
+        const auto conValor = std::count_if(valores.begin(), valores.end(), [](const auto& v) { return v.has_value(); });
         comprobar(QStringLiteral(": pestaña ") + EstudioFacade::valor(pestana) + QStringLiteral(" arma su mezcladora"),
-                  !m.bandas.empty() && m.bandas.size() == m.rotulos.size(), m.titulo + QStringLiteral(" · ") + m.resumen);
+                  conValor > 0 && valores == esperados && m.titulo == titulo && m.rotulos.size() == m.bandas.size(),
+                  m.titulo + QStringLiteral(" · ") + m.resumen
+                      + QStringLiteral(" · %1 de %2 con valor").arg(conValor).arg(valores.size()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Nucleo/Simulador/Simulador.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -121,6 +122,15 @@ QString cifra(double valor)
     return QString::number(valor, 'g', QLocale::FloatingPointShortest);
 }
 
+bool pulsar(QWidget* raiz, const QString& nombre)
+{
+    Pulsable* boton = raiz ? raiz->findChild<Pulsable*>(nombre) : nullptr;
+    if (!boton || !boton->isEnabled())
+        return false;
+    emit boton->pulsado();
+    return true;
+}
+
 QString tituloDelTrabajo(Trabajo trabajo)
 {
     if (trabajo == Trabajo::acondicionamiento)
@@ -195,13 +205,26 @@ void reabrir(Corrida& corrida, EstudioFacade& estudio, const QString& paquete, c
     if (!activo)
         return;
     std::optional<Proyecto> leido;
+    QJsonObject enDisco;
     try {
+        enDisco = Archivo::leerDocumento(paquete);
         leido = Archivo::abrir(paquete);
     } catch (const Archivo::Error& e) {
         corrida.comprobar(etiqueta + QStringLiteral(": lo guardado se puede abrir"), false, e.motivo);
         return;
     }
-    const std::optional<QString> distinto = diferencia(*leido, activo->proyecto);
+    // The document as the program wrote it to disk against the project read back from it
+    // (what the reader drops or changes) and against the project in memory (what was not
+    // written, or written from a stale copy).
+    const std::optional<QJsonObject> deLoLeido = arbol(*leido);
+    const std::optional<QJsonObject> deLaMemoria = arbol(activo->proyecto);
+    std::optional<QString> distinto;
+    if (!deLoLeido || !deLaMemoria)
+        distinto = QStringLiteral("no se pudo codificar");
+    else if (auto d = dif(enDisco, *deLoLeido, QString()))
+        distinto = QStringLiteral("al leer: ") + *d;
+    else if (auto d = dif(enDisco, *deLaMemoria, QString()))
+        distinto = QStringLiteral("al escribir: ") + *d;
     const QString cuentas = QStringLiteral("%1 barridos \u00B7 %2 versiones \u00B7 %3 recintos")
                                 .arg(leido->barridos.size())
                                 .arg(leido->versiones.size())

@@ -11,6 +11,7 @@
 #include <optional>
 
 class EstudioFacade;
+class QWidget;
 
 namespace Recorridos {
 
@@ -43,6 +44,10 @@ std::optional<Punto> centro(const Recinto& recinto);
 
 // A number as a detail: the shortest text that reads back to the same double.
 QString cifra(double valor);
+
+// Presses the button named `nombre` under `raiz` as a click would; false, touching nothing,
+// when there is no such button or it is disabled.
+bool pulsar(QWidget* raiz, const QString& nombre);
 
 // The job's title as the start window shows it.
 QString tituloDelTrabajo(Trabajo trabajo);

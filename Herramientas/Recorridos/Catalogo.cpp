@@ -2,6 +2,7 @@
 // materials, supplier cards, assignments, prices, one quotation of an own material and
 // the removals, each with the message the settings model leaves.
 
+#include "Herramientas/Recorridos/Ayudas.h"
 #include "Herramientas/Recorridos/Lista.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
@@ -11,10 +12,13 @@
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/Audio/Tomador.h"
+#include "Pantallas/Ajustes/Paginas.h"
 
 #include <QDate>
+#include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace Recorridos {
 
@@ -171,11 +175,19 @@ void catalogo(Corrida& corrida)
                       !habia && tieneClave(segundaClave) && tieneClave(clavePropia));
 
     // Suppliers.
-    const Catalogo::Proveedor enBlanco = proveedor(QString());
-    ajustes.fijarProveedorAbierto(enBlanco);
-    // The editor goes before the card: the card shows only with the editor closed.
-    corrida.comprobar(QStringLiteral("«Agregar proveedor» abre la ficha"),
-                      ajustes.proveedorAbierto() == enBlanco && !ajustes.materialAbierto());
+    {
+        // The catalogue page's button opens a blank card of its own, never one already open.
+        ajustes.fijarProveedorAbierto(proveedor(proveedorDePrueba));
+        const auto antes = ajustes.proveedorAbierto();
+        const std::unique_ptr<QWidget> pagina(Paginas::catalogo(ajustes));
+        const bool pulso = pulsar(pagina.get(), QStringLiteral("agregarProveedor"));
+        const auto ficha = ajustes.proveedorAbierto();
+        // The editor goes before the card: the card shows only with the editor closed.
+        corrida.comprobar(QStringLiteral("«Agregar proveedor» abre la ficha"),
+                          pulso && ficha && ficha->id != antes->id && !ficha->id.isNull() && ficha->nombre.isEmpty()
+                              && !ajustes.materialAbierto(),
+                          pulso ? QString() : QStringLiteral("la página no ofrece el botón"));
+    }
 
     const auto proveedoresAntes = compartidos.d().proveedores;
     guardo = ajustes.guardarProveedor(proveedor(QStringLiteral("  ")));

@@ -1,11 +1,20 @@
 #include "Herramientas/Recorridos/EtapasPartes.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Ajustes/Datos.h"
+#include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/Audio/Tomador.h"
+#include "Pantallas/Estudio/EncabezadoDePanel.h"
+#include "Pantallas/Paneles/PanelProyecto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +40,109 @@ int plantillasLlamadas(const QString& nombre)
     const auto& lista = Ajustes::compartidos().d().plantillasPropias;
     return int(std::count_if(lista.begin(), lista.end(),
                              [&](const Ajustes::PlantillaPropia& p) { return p.nombre == nombre; }));
+}
+
+// The project panel of an airborne job shows its own groups; the menu's «Plegar todo»
+// folds every group the panel showed, those among them.
+void plegarTodoEnPro(Corrida& corrida)
+{
+    const QString nombre = QStringLiteral("«Plegar todo» incluye los grupos de Pro");
+    EstudioFacade pro;
+    pro.abrir(EjemplosPro::aereo(), std::nullopt);
+    PanelProyecto panel(pro);
+    panel.resize(300, 700);
+    panel.reconstruir();
+    PestanasDePanel pestanas(pro, Panel::proyecto);
+    QMenu menu;
+    pestanas.llenarOpciones(menu);
+    QAction* plegar = nullptr;
+    for (QAction* a : menu.actions())
+        if (a->text() == Idioma::traducir(QStringLiteral("Plegar todo")))
+            plegar = a;
+    if (!plegar) {
+        corrida.comprobar(nombre, false, QStringLiteral("el menú no ofrece «Plegar todo»"));
+        return;
+    }
+    plegar->trigger();
+    QStringList titulos, abiertos;
+    for (const PanelProyecto::Grupo& g : panel.arbol())
+        if (!g.titulo.isEmpty()) {
+            titulos << g.titulo;
+            if (!pro.gruposPlegados().count(g.titulo))
+                abiertos << g.titulo;
+        }
+    const bool dePro = titulos.contains(QStringLiteral("Recinto · Receptor")) && titulos.contains(QStringLiteral("Elemento"));
+    corrida.comprobar(nombre, dePro && abiertos.isEmpty(),
+                      abiertos.isEmpty() ? titulos.join(QStringLiteral(", "))
+                                         : QStringLiteral("sin plegar: ") + abiertos.join(QStringLiteral(", ")));
+}
+
+// The notice Ctrl+S leaves, when something new was said; none otherwise.
+std::optional<Aviso> avisoDeGuardar(EstudioFacade& estudio)
+{
+    const std::vector<Aviso> antes = estudio.avisos();
+    estudio.guardarAhora(true);
+    if (!avisoNuevo(antes, estudio.avisos()))
+        return std::nullopt;
+    return estudio.avisos().back();
+}
+
+// Marks the active project changed with a new client, as an edit would.
+void cambiarCliente(EstudioFacade& estudio, const QString& cliente)
+{
+    if (const EstudioFacade::Abierto* activo = estudio.activo()) {
+        EstudioFacade::Abierto tab = *activo;
+        tab.proyecto.cliente = cliente;
+        tab.sucio = true;
+        estudio.ponerActivo(tab);
+    }
+}
+
+// Ctrl+S says what really happened: an example without a file is not saved, a package is,
+// and a package that cannot be written is reported as a failure, never as saved.
+void ctrlS(Corrida& corrida, EstudioFacade& ejemplo)
+{
+    const auto titulo = [](const std::optional<Aviso>& a) { return a ? a->titulo : QStringLiteral("(nada)"); };
+    const std::optional<Aviso> sinArchivo = avisoDeGuardar(ejemplo);
+    const bool dijoSinArchivo =
+        sinArchivo && sinArchivo->titulo == Idioma::traducir(QStringLiteral("Este proyecto no tiene archivo"));
+
+    QTemporaryDir carpeta;
+    const QString paquete = carpeta.filePath(QStringLiteral("Guardar con Ctrl S.qlv"));
+    EstudioFacade estudio;
+    try {
+        Archivo::guardar(Ejemplos::casaReforma(), paquete, Archivo::Paquete::nuevo);
+        estudio.abrirArchivo(paquete);
+    } catch (const Archivo::Error& e) {
+        corrida.comprobar(QStringLiteral("Ctrl+S dice lo que pasó"), false, e.motivo);
+        return;
+    }
+    cambiarCliente(estudio, QStringLiteral("Cliente de Ctrl+S"));
+    const std::optional<Aviso> guardado = avisoDeGuardar(estudio);
+    QString enDisco;
+    try {
+        enDisco = Archivo::abrir(paquete).cliente;
+    } catch (const Archivo::Error& e) {
+        enDisco = e.motivo;
+    }
+    const bool dijoGuardado = guardado && guardado->titulo == Idioma::traducir(QStringLiteral("Guardado"))
+                              && guardado->tono == Aviso::Tono::bien && estudio.activo() && !estudio.activo()->sucio
+                              && enDisco == QStringLiteral("Cliente de Ctrl+S");
+
+    // The package's folder replaced by a plain file: nothing can be written there.
+    QDir(paquete).removeRecursively();
+    QFile estorbo(paquete);
+    const bool bloqueado = estorbo.open(QIODevice::WriteOnly) && estorbo.write("no es un paquete") > 0;
+    estorbo.close();
+    cambiarCliente(estudio, QStringLiteral("Otro cliente"));
+    const std::optional<Aviso> fallido = avisoDeGuardar(estudio);
+    const bool dijoQueFallo = bloqueado && fallido && fallido->tono == Aviso::Tono::mal
+                              && fallido->titulo != Idioma::traducir(QStringLiteral("Guardado")) && estudio.activo()
+                              && estudio.activo()->sucio;
+
+    corrida.comprobar(QStringLiteral("Ctrl+S dice lo que pasó"), dijoSinArchivo && dijoGuardado && dijoQueFallo,
+                      titulo(sinArchivo) + QStringLiteral(" · ") + titulo(guardado) + QStringLiteral(" · ")
+                          + (dijoQueFallo ? QStringLiteral("el error se dice") : titulo(fallido)));
 }
 
 } // namespace
@@ -73,15 +185,9 @@ void etapasDeLosBotones(Corrida& corrida, EstudioFacade& estudio)
     const auto& ultimo = estudio.ultimoCursor();
     corrida.comprobar(QStringLiteral("«Soltar aquí» recuerda el último punto"), ultimo && ultimo->x == 1 && ultimo->y == 1);
 
-    estudio.ponerGruposDelArbol({QStringLiteral("Recinto · emisor"), QStringLiteral("Elemento"), QStringLiteral("Resultado")});
-    estudio.ponerGruposPlegados(estudio.gruposDelArbol());
-    corrida.comprobar(QStringLiteral("«Plegar todo» incluye los grupos de Pro"),
-                      estudio.gruposPlegados().count(QStringLiteral("Resultado")) > 0);
+    plegarTodoEnPro(corrida);
 
-    const std::vector<Aviso> antes = estudio.avisos();
-    estudio.guardarAhora(true);
-    corrida.comprobar(QStringLiteral("Ctrl+S dice lo que pasó"), avisoNuevo(antes, estudio.avisos()),
-                      tituloDelUltimo(estudio.avisos()));
+    ctrlS(corrida, estudio);
 }
 
 void etapasDeLosAjustes(Corrida& corrida, EstudioFacade& estudio)

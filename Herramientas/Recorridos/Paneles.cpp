@@ -116,12 +116,15 @@ void paneles(Corrida& corrida, EstudioFacade& estudio, const QString& n)
                       estudio.panelesSueltos().empty() && estudio.estadoDeMezcladora() == Estado::abierta
                           && estudio.tarjetaVisible() && !estudio.pasosPlegados());
 
-    const auto alternar = [&estudio] {
-        estudio.ponerMezcladora(estudio.estadoDeMezcladora() != Estado::abierta ? Estado::abierta : Estado::tira);
-    };
-    alternar();
-    corrida.comprobar(n + QStringLiteral(": Ctrl+J pliega las bandas"), estudio.estadoDeMezcladora() == Estado::tira);
-    alternar();
+    // Ctrl+J from the open bands folds them; from their own window it brings them back open.
+    Mezcladora::alternar(estudio);
+    const Estado plegada = estudio.estadoDeMezcladora();
+    estudio.ponerMezcladora(Estado::suelta);
+    Mezcladora::alternar(estudio);
+    const Estado deSuVentana = estudio.estadoDeMezcladora();
+    corrida.comprobar(n + QStringLiteral(": Ctrl+J pliega las bandas"),
+                      plegada == Estado::tira && deSuVentana == Estado::abierta,
+                      nombreDelEstado(plegada) + QStringLiteral(" · ") + nombreDelEstado(deSuVentana));
 }
 
 } // namespace Recorridos

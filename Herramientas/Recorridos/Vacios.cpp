@@ -1,7 +1,7 @@
 // The empty states: each view or tab with nothing to show yet says so, and the button it
 // offers leads where its label says. One story on the house sample (no sweep, a plan, a
 // simulated sweep, a single sweep to compare, a position without a take, a removed
-// loudspeaker), then an empty wall prediction and an empty supplier list.
+// loudspeaker), then an empty wall prediction and a supplier list without cards.
 
 #include "Herramientas/Recorridos/Ayudas.h"
 #include "Herramientas/Recorridos/Lista.h"
@@ -10,14 +10,19 @@
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Ejemplos.h"
+#include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Nucleo/Simulador/Simulador.h"
+#include "Pantallas/Ajustes/Paginas.h"
+#include "Pantallas/Diseno/SeccionesDeDiseno.h"
 
 #include <QDateTime>
+#include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace Recorridos {
 
@@ -82,9 +87,16 @@ void casa(Corrida& corrida)
     estudio.irAlPaso(Vista(Vista::diseno));
     corrida.comprobar(QStringLiteral("«Ir a Diseño» lleva a Diseño"), estudio.vista() == Vista::diseno);
 
-    estudio.ponerHerramienta(Herramienta::pieza);
-    corrida.comprobar(QStringLiteral("«Poner un panel» deja la pieza en la mano"),
-                      estudio.herramienta() == Herramienta::pieza);
+    {
+        // The design section of a proposal without pieces offers the button.
+        const Herramienta antes = estudio.herramienta();
+        const std::unique_ptr<QWidget> seccion(
+            estudio.proyecto() ? SeccionesDeDiseno::diseno(estudio, *estudio.proyecto()) : nullptr);
+        const bool pulso = pulsar(seccion.get(), QStringLiteral("ponerUnPanel"));
+        corrida.comprobar(QStringLiteral("«Poner un panel» deja la pieza en la mano"),
+                          pulso && antes != Herramienta::pieza && estudio.herramienta() == Herramienta::pieza,
+                          pulso ? QString() : QStringLiteral("la sección de Diseño no ofrece el botón"));
+    }
 
     estudio.aceptarPlan();
     estudio.ponerMostrandoGuia(false);
@@ -204,12 +216,23 @@ void vacios(Corrida& corrida)
     Tomador tomador;
     AjustesFacade ajustes;
     ajustes.fijarTomador(&tomador);
-    Catalogo::Proveedor nuevo;
-    nuevo.id = QUuid::createUuid();
-    ajustes.fijarProveedorAbierto(nuevo);
-    // The editor goes before the card: the card shows only with the editor closed.
-    corrida.comprobar(QStringLiteral("«Agregar el primero» abre la ficha"),
-                      ajustes.proveedorAbierto() == nuevo && !ajustes.materialAbierto());
+    // With no supplier card the supplier table is still not empty: the factory's treatments
+    // count, so it shows the row «Sin proveedor», which opens the catalogue, instead of the
+    // empty line with «Agregar el primero».
+    const auto proveedores = Ajustes::compartidos().d().proveedores;
+    Ajustes::compartidos().asignar(&Ajustes::Datos::proveedores, std::vector<Catalogo::Proveedor>{});
+    {
+        ajustes.fijarMostrandoCatalogo(false);
+        const std::unique_ptr<QWidget> pagina(Paginas::catalogo(ajustes));
+        const bool lineaVacia = pagina->findChild<QWidget*>(QStringLiteral("agregarPrimero")) != nullptr;
+        const bool pulso = pulsar(pagina.get(), QStringLiteral("Sin proveedor"));
+        corrida.comprobar(QStringLiteral("sin fichas de proveedor, «Sin proveedor» abre el catálogo"),
+                          !lineaVacia && pulso && ajustes.mostrandoCatalogo() && !ajustes.proveedorAbierto(),
+                          lineaVacia ? QStringLiteral("la tabla se dice vacía")
+                                     : (pulso ? QString() : QStringLiteral("la tabla no tiene el renglón")));
+        ajustes.fijarMostrandoCatalogo(false);
+    }
+    Ajustes::compartidos().asignar(&Ajustes::Datos::proveedores, proveedores);
 }
 
 } // namespace Recorridos

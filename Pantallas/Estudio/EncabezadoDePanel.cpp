@@ -107,18 +107,23 @@ void PestanasDePanel::clic(int id, QMouseEvent*)
     }
     if (id == opciones) {
         QMenu menu(this);
-        menu.addAction(Idioma::traducir(QStringLiteral("Datos del proyecto…")), this, [this] { modelo.ponerMostrandoDatos(true); });
-        menu.addSeparator();
-        menu.addAction(Idioma::traducir(QStringLiteral("Plegar todo")), this,
-                       [this] { modelo.ponerGruposPlegados(modelo.gruposDelArbol()); });
-        menu.addAction(Idioma::traducir(QStringLiteral("Desplegar todo")), this, [this] { modelo.ponerGruposPlegados({}); });
-        menu.addSeparator();
-        menu.addAction(Idioma::traducir(QStringLiteral("Sacar Proyecto a su ventana")), this,
-                       [this] { modelo.soltarPanel(panel_); });
+        llenarOpciones(menu);
         menu.exec(mapToGlobal(zona(opciones).bottomLeft().toPoint()));
         return;
     }
     modelo.elegirPestana(Panel(Panel::Caso(id)));
+}
+
+void PestanasDePanel::llenarOpciones(QMenu& menu)
+{
+    menu.addAction(Idioma::traducir(QStringLiteral("Datos del proyecto…")), this, [this] { modelo.ponerMostrandoDatos(true); });
+    menu.addSeparator();
+    menu.addAction(Idioma::traducir(QStringLiteral("Plegar todo")), this,
+                   [this] { modelo.ponerGruposPlegados(modelo.gruposDelArbol()); });
+    menu.addAction(Idioma::traducir(QStringLiteral("Desplegar todo")), this, [this] { modelo.ponerGruposPlegados({}); });
+    menu.addSeparator();
+    menu.addAction(Idioma::traducir(QStringLiteral("Sacar Proyecto a su ventana")), this,
+                   [this] { modelo.soltarPanel(panel_); });
 }
 
 void PestanasDePanel::paintEvent(QPaintEvent*)

@@ -7,6 +7,7 @@
 #include "Dominio/Comun/Vocabulario.h"
 
 class EstudioFacade;
+class QMenu;
 
 // "Propiedades", "Proyecto", … by panel.
 QString tituloDePanel(Panel panel);
@@ -37,6 +38,8 @@ public:
     static constexpr int opciones = 101;
     PestanasDePanel(EstudioFacade& modelo, Panel panel, QWidget* padre = nullptr);
     QSize sizeHint() const override { return {264, 30}; }
+    // The project panel's options, as its menu button opens them.
+    void llenarOpciones(QMenu& menu);
 
 protected:
     void colocar() override;

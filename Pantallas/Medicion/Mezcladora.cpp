@@ -162,6 +162,12 @@ double Mezcladora::altura(double v, std::pair<double, double> escala, double alt
     return alto * (std::clamp(v, lo, hi) - lo) / (hi - lo);
 }
 
+void Mezcladora::alternar(EstudioFacade& modelo)
+{
+    using Estado = EstudioFacade::EstadoDeMezcladora;
+    modelo.ponerMezcladora(modelo.estadoDeMezcladora() == Estado::abierta ? Estado::tira : Estado::abierta);
+}
+
 QString Mezcladora::lectura(const Mezcla::Banda& banda, const Mezcla& m)
 {
     if (banda.muerta)

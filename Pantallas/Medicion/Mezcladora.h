@@ -44,6 +44,8 @@ public:
     static double altura(double v, std::pair<double, double> escala, double alto);
     // The value text of a channel.
     static QString lectura(const EstudioFacade::Mezcla::Banda& banda, const EstudioFacade::Mezcla& m);
+    // Ctrl+J: opens the bands, or folds them into their strip when they are open.
+    static void alternar(EstudioFacade& modelo);
 
 protected:
     void paintEvent(QPaintEvent*) override;

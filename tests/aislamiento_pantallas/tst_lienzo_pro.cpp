@@ -2,6 +2,7 @@
 // level panel's empty state and the band chart's axis, labels and read-out.
 
 #include "Dominio/Pasos/Ejemplos.h"
+#include "tests/Pulsar.h"
 #include "Dominio/Pasos/Proyectos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -260,12 +261,12 @@ private slots:
         QVERIFY(marcos);
         QVERIFY((*marcos)[0].bottom() < (*marcos)[1].top());  // stacked for impact
         QCOMPARE((*marcos)[0].left(), (*marcos)[1].left());
-        QTest::mouseClick(con.vista.get(), Qt::LeftButton, {}, (*marcos)[1].center().toPoint());
+        PULSAR_EN(con.vista.get(), (*marcos)[1].center().toPoint());
         asentar();
         QCOMPARE(con.modelo->proyecto()->recintoActivo, qint64(1));
         QVERIFY(con.modelo->verLosDosRecintos());
         // Outside both rooms nothing changes.
-        QTest::mouseClick(con.vista.get(), Qt::LeftButton, {}, QPoint(2, 2));
+        PULSAR_EN(con.vista.get(), QPoint(2, 2));
         asentar();
         QCOMPARE(con.modelo->proyecto()->recintoActivo, qint64(1));
     }
@@ -316,7 +317,7 @@ private slots:
         QVERIFY(!BandasPro::hayValores(BandasPro::datos(con.modelo->proyecto()).valores));
         QVERIFY(con.vista->irAMedir()->isVisible());
         QVERIFY(!con.vista->grafica()->isVisible());
-        QTest::mouseClick(con.vista->irAMedir(), Qt::LeftButton);
+        PULSAR(con.vista->irAMedir());
         asentar();
         QCOMPARE(Vista::Caso(con.modelo->vista()), Vista::medicion);
     }
@@ -410,7 +411,7 @@ private slots:
         auto* vacio = con.vista->findChild<Vacio*>();
         QVERIFY(vacio);
         QCOMPARE(vacio->titulo(), QStringLiteral("Todavía no hay resultado"));
-        QTest::mouseClick(vacio->findChild<Boton*>(), Qt::LeftButton);
+        PULSAR(vacio->findChild<Boton*>());
         asentar();
         QCOMPARE(Vista::Caso(con.modelo->vista()), Vista::medicion);
     }
@@ -450,7 +451,7 @@ private slots:
         auto* boton = con.vista->findChild<Boton*>();
         QVERIFY(boton);
         QVERIFY(boton->isVisible());
-        QTest::mouseClick(boton, Qt::LeftButton);
+        PULSAR(boton);
         asentar();
         QCOMPARE(Vista::Caso(con.modelo->vista()), Vista::medicion);
         QVERIFY(!boton->isVisible());
@@ -554,7 +555,7 @@ private slots:
         for (Boton* b : con.vista->findChildren<Boton*>())
             elegir = b;
         QVERIFY(elegir);
-        QTest::mouseClick(elegir, Qt::LeftButton);
+        PULSAR(elegir);
         asentar();
         QVERIFY(con.modelo->mostrandoDatos());
         QVERIFY(!con.vista->findChildren<Renglon*>().isEmpty());

@@ -3,6 +3,7 @@
 // their footer, the layer list and the requirements the results are compared with.
 
 #include "Dominio/Acustica/Medidas.h"
+#include "tests/Pulsar.h"
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -353,7 +354,7 @@ private slots:
         b.cuerpo(Tipo::elemento, 1);
         auto* s = b.hijo<Interruptor>(interruptor);
         QVERIFY(s);
-        QTest::mouseClick(s, Qt::LeftButton);
+        PULSAR(s);
         asentar();
         const ElementoSeparador& e = *b.proyecto().elemento;
         QCOMPARE(int(e.losaContinua) + int(e.fachadaContinua) + int(e.ductoCompartido), 1);
@@ -423,7 +424,7 @@ private slots:
         auto* fila = b.hijo<TarjetasPro::PasoPro>(QStringLiteral("Nivel en el receptor"));
         QVERIFY(fila && fila->sePuedeMedir());
         QCOMPARE(fila->toolTip(), QStringLiteral("Medir: Nivel en el receptor"));
-        QTest::mouseClick(fila, Qt::LeftButton);
+        PULSAR(fila);
         asentar();
         QVERIFY(b.modelo->midiendoPro());
         QVERIFY(b.modelo->midiendoPro()->texto.contains(QStringLiteral("receptor")));
@@ -438,7 +439,7 @@ private slots:
         auto* parar = pie->findChild<Boton*>(QStringLiteral("pararPro"));
         QVERIFY(parar);
         pie->show();
-        QTest::mouseClick(parar, Qt::LeftButton);
+        PULSAR(parar);
         asentar();
         QVERIFY(!b.modelo->midiendoPro());
     }
@@ -454,7 +455,7 @@ private slots:
         QVERIFY(boton);
         QCOMPARE(boton->titulo(), QStringLiteral("Medir con la máquina en la 2 de 4"));
         boton->show();
-        QTest::mouseClick(boton, Qt::LeftButton);
+        PULSAR(boton);
         asentar();
         QVERIFY(b.modelo->midiendoPro());
         QCOMPARE(b.modelo->midiendoPro()->texto, Q::golpeteo(2).nombre());
@@ -471,7 +472,7 @@ private slots:
         QVERIFY(boton);
         QCOMPARE(boton->titulo(), QStringLiteral("Planear la medición"));
         boton->show();
-        QTest::mouseClick(boton, Qt::LeftButton);
+        PULSAR(boton);
         asentar();
         QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::medicion);
     }
@@ -488,7 +489,7 @@ private slots:
             if (x->titulo() == QStringLiteral("Empezar con un muro de yeso"))
                 empezar = x;
         QVERIFY(empezar);
-        QTest::mouseClick(empezar, Qt::LeftButton);
+        PULSAR(empezar);
         asentar();
         const Proyecto& q = b.proyecto();
         QVERIFY(q.muro);
@@ -566,18 +567,18 @@ private slots:
         };
         QVERIFY(!control(0, QStringLiteral("Subir la capa"))->isEnabled());
         QVERIFY(!control(2, QStringLiteral("Bajar la capa"))->isEnabled());
-        QTest::mouseClick(control(1, QStringLiteral("Subir la capa")), Qt::LeftButton);
+        PULSAR(control(1, QStringLiteral("Subir la capa")));
         asentar();
         QCOMPARE(ids(), (std::vector<QUuid>{antes[1], antes[0], antes[2]}));
         QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Subió lana mineral 90 mm"));
         b.cuerpo(Tipo::capas);
-        QTest::mouseClick(control(2, QStringLiteral("Quitar la capa")), Qt::LeftButton);
+        PULSAR(control(2, QStringLiteral("Quitar la capa")));
         asentar();
         QCOMPARE(ids(), (std::vector<QUuid>{antes[1], antes[0]}));
         QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Quitó yeso 13 mm"));
         b.cuerpo(Tipo::capas);
         auto* desacoplados = b.hijo<Interruptor>(QStringLiteral("Desacoplados"));
-        QTest::mouseClick(desacoplados, Qt::LeftButton);
+        PULSAR(desacoplados);
         asentar();
         QVERIFY(!b.proyecto().muro->bastidoresDesacoplados);
         QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Un solo bastidor"));

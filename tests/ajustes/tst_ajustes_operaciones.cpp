@@ -16,6 +16,11 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +37,33 @@ QByteArray leer(const QString& ruta)
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A listening local socket at a path, for an entry of a folder that no one can read.
+class EnchufeDePrueba {
+public:
+    explicit EnchufeDePrueba(const QString& ruta) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        const QByteArray bytes = QFile::encodeName(ruta);
+        sockaddr_un direccion{};
+        direccion.sun_family = AF_UNIX;
+        if (fd_ < 0 || size_t(bytes.size()) >= sizeof(direccion.sun_path))
+            return;
+        std::memcpy(direccion.sun_path, bytes.constData(), size_t(bytes.size()));
+        listo_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&direccion), sizeof(direccion)) == 0;
+    }
+    ~EnchufeDePrueba()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    EnchufeDePrueba(const EnchufeDePrueba&) = delete;
+    EnchufeDePrueba& operator=(const EnchufeDePrueba&) = delete;
+    bool listo() const { return listo_; }
+
+private:
+    int fd_;
+    bool listo_ = false;
+};
 
 } // namespace
 
@@ -376,11 +408,11 @@ private slots:
         // An unreadable file in the new version makes the copy fail: the old copy stays whole.
         QTest::qWait(1100);
         escribir(proyectos + QStringLiteral("/Sala.qlv/proyecto.json"), "más nuevo");
-        const QString ilegible = proyectos + QStringLiteral("/Sala.qlv/bloqueado.bin");
-        escribir(ilegible, "x");
-        QFile(ilegible).setPermissions(QFileDevice::Permissions());
-        if (QFile(ilegible).open(QIODevice::ReadOnly))
-            QSKIP("running with rights that read any file");
+        // A socket cannot be opened as a file, not even by the super-user.
+        const QString ilegible = proyectos + QStringLiteral("/Sala.qlv/bloqueado.sock");
+        const EnchufeDePrueba enchufe(ilegible);
+        QVERIFY2(enchufe.listo(), qPrintable(ilegible));
+        QVERIFY(!QFile(ilegible).open(QIODevice::ReadOnly));
         r = AjustesFacade::copiar(proyectos, copia);
         QCOMPARE(r.fallidos, QStringList{QStringLiteral("Sala")});
         QCOMPARE(leer(copia + QStringLiteral("/Sala.qlv/proyecto.json")), QByteArray("nuevo"));
@@ -526,9 +558,17 @@ private slots:
 
     void sinMicrofonoNoHayFrecuenciaQueCambiar()
     {
+        // No sound server to ask: whatever this machine has, there is no device.
+        const QByteArray servidor = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", QByteArray("unix:") + carpeta_.filePath(QStringLiteral("sin-servidor")).toUtf8());
+        modelo().recargarDispositivos();
+        const bool hayEntrada = modelo().entrada().has_value();
         modelo().cambiarFrecuencia(96000);
-        if (modelo().entrada())
-            QSKIP("a microphone is connected");
+        if (servidor.isNull())
+            qunsetenv("PULSE_SERVER");
+        else
+            qputenv("PULSE_SERVER", servidor);
+        QVERIFY(!hayEntrada);
         QCOMPARE(aviso(), QStringLiteral("No hay micrófono conectado para cambiarle la frecuencia."));
     }
 };

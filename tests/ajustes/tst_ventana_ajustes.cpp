@@ -2,6 +2,7 @@
 // notice banner, Esc over the overlays, and controls that store their key at once.
 
 #include "Pantallas/Ajustes/VentanaAjustes.h"
+#include "tests/Pulsar.h"
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(AjustesFacade::Seccion)
+
 class PruebaVentanaAjustes : public QObject {
     Q_OBJECT
 
@@ -32,7 +35,11 @@ class PruebaVentanaAjustes : public QObject {
     AjustesFacade& modelo() { return *modelo_; }
     VentanaAjustes& ventana() { return *ventana_; }
 
-    void clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    void clic(QWidget* w)
+    {
+        Pulsar::traerALaVista(w);
+        PULSAR(w);
+    }
     template <class T>
     T* enLaPagina(const QString& nombre = {})
     {
@@ -120,6 +127,10 @@ private slots:
         ventana().busqueda()->setFocus();
         QTest::keyClick(ventana().busqueda(), Qt::Key_Escape);
         QVERIFY(ventana().isVisible());
+        // Nothing over the page and no field being edited: Esc closes the window.
+        ventana().busqueda()->clearFocus();
+        QTest::keyClick(&ventana(), Qt::Key_Escape);
+        QVERIFY(!ventana().isVisible());
     }
 
     void unInterruptorGuardaSuLlave()
@@ -182,7 +193,7 @@ private slots:
     {
         auto* moneda = enLaPagina<Teclas>(QStringLiteral("moneda"));
         QVERIFY(moneda);
-        QTest::mouseClick(moneda, Qt::LeftButton, {}, moneda->rectDeTecla(1).center().toPoint());
+        PULSAR_EN(moneda, moneda->rectDeTecla(1).center().toPoint());
         QCOMPARE(ajustes_->d().moneda, QStringLiteral("USD"));
         QVERIFY(modelo().aviso()->startsWith(QStringLiteral("Moneda en USD.")));
     }
@@ -218,13 +229,40 @@ private slots:
         QVERIFY(ajustes_->d().objetivos.empty());
     }
 
+    // Each section's page shows under the section's own header, with a row of its own.
+    void cadaPaginaSeConstruye_data()
+    {
+        QTest::addColumn<AjustesFacade::Seccion>("seccion");
+        QTest::addColumn<QString>("renglon");
+        using S = AjustesFacade::Seccion;
+        const std::pair<S, const char*> filas[] = {
+            {S::general, "Abrir el último proyecto"},    {S::apariencia, "Claro u oscuro"},
+            {S::proyectos, "Carpeta de proyectos"},      {S::audio, "Tope de seguridad"},
+            {S::microfono, "Sensibilidad"},              {S::medicion, "Margen para T20"},
+            {S::objetivos, "Ajustar el objetivo al volumen"}, {S::normas, "Familia de normas"},
+            {S::catalogo, "A quién le compras"},         {S::cotizacion, "Margen sobre materiales"},
+            {S::informe, "Aviso legal"},                 {S::marca, "Datos de contacto"},
+            {S::atajos, "Cambiar una tecla"},            {S::datos, "Copia en otra carpeta"},
+        };
+        QCOMPARE(std::size(filas), AjustesFacade::todas().size());
+        for (const auto& [seccion, renglon] : filas)
+            QTest::newRow(qPrintable(AjustesFacade::id(seccion))) << seccion << QString::fromUtf8(renglon);
+    }
     void cadaPaginaSeConstruye()
     {
-        for (AjustesFacade::Seccion s : AjustesFacade::todas()) {
-            modelo().fijarSeccion(s);
-            QCOMPARE(ventana().pagina()->objectName(), AjustesFacade::id(s));
-            QVERIFY(!ventana().pagina()->findChildren<QWidget*>().isEmpty());
-        }
+        QFETCH(AjustesFacade::Seccion, seccion);
+        QFETCH(QString, renglon);
+        modelo().fijarSeccion(seccion);
+        QCOMPARE(ventana().pagina()->objectName(), AjustesFacade::id(seccion));
+        const auto visible = [this](QWidget* dentro, const QString& texto) {
+            for (Texto* t : dentro->findChildren<Texto*>())
+                if (t->fuente() == texto && t->isVisibleTo(&ventana()))
+                    return true;
+            return false;
+        };
+        // The subtitle shows only in the page's header; the sidebar has the names alone.
+        QVERIFY2(visible(&ventana(), AjustesFacade::subtitulo(seccion)), qPrintable(AjustesFacade::subtitulo(seccion)));
+        QVERIFY2(visible(ventana().pagina(), renglon), qPrintable(renglon));
     }
 };
 

@@ -44,8 +44,9 @@ private Q_SLOTS:
         const auto ms = ajustes->d().latenciaMedidaMS;
         QVERIFY(ms);
         qInfo("latencia medida: %.1f ms", *ms);
-        // The loopback of the test server is short: well under the 800 ms the search can see.
-        QVERIFY2(*ms >= 0 && *ms < 300, qPrintable(QString::number(*ms)));
+        // The test server's loop (a null sink's monitor remapped as the input) takes some
+        // 15 to 25 ms; a search that always answers the first sample gives 0.
+        QVERIFY2(*ms >= 5 && *ms <= 100, qPrintable(QString::number(*ms)));
     }
 
     void elTonoDePruebaSuenaYTermina()

@@ -41,7 +41,7 @@ private slots:
         QCOMPARE(TextosDeBarra::estado(e), QStringLiteral("Posición 3 lista"));
     }
 
-    void laEntradaYElBarrido_data()
+    void laEntrada_data()
     {
         QTest::addColumn<double>("nivel");
         QTest::addColumn<QString>("texto");
@@ -55,14 +55,13 @@ private slots:
         QTest::newRow("-11.9") << -11.9 << "-12 dB" << false;
     }
 
-    void laEntradaYElBarrido()
+    void laEntrada()
     {
         QFETCH(double, nivel);
         QFETCH(QString, texto);
         QFETCH(bool, verde);
         QCOMPARE(TextosDeBarra::entrada(nivel), texto);
         QCOMPARE(TextosDeBarra::entradaVerde(nivel), verde);
-        QCOMPARE(TextosDeBarra::barrido(10, 0.5), QStringLiteral("6.0 de 12.0 s"));
     }
 
     void elMenuOfreceSeguirSoloConProyecto()

@@ -157,8 +157,13 @@ private slots:
         e.entorno.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
         e.entorno.remove(QStringLiteral("WAYLAND_DISPLAY"));
         const Corrida c = e.correr({"--pruebas"}, 300000);
-        QVERIFY2(c.estado == 0 || c.estado == 1, qPrintable(QString::number(c.estado)));
-        QVERIFY(!c.salida.isEmpty());
+        // Every self-test runs and passes without a display: none needs a screen or a sound
+        // server.
+        QVERIFY2(c.estado == 0, qPrintable(QString::number(c.estado) + QLatin1Char('\n') + c.salida));
+        const QStringList lineas = c.salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lineas.filter(QStringLiteral("  \u2717 ")), QStringList());
+        QVERIFY2(lineas.filter(QStringLiteral("  \u2713 ")).size() >= 30, qPrintable(c.salida));
+        QCOMPARE(lineas.constLast(), QStringLiteral("todo bien"));
     }
 
     void unSegundoArranqueLeDaElPaqueteAlPrimero()

@@ -3,6 +3,7 @@
 // menu commands.
 
 #include "Muestras.h"
+#include "tests/Pulsar.h"
 
 #include "App/Menus.h"
 #include "App/Teclado.h"
@@ -324,7 +325,7 @@ private slots:
         v.abrirEstudio();
         auto* barra = v.ventanaEstudio()->findChild<BarraSuperior*>();
         QVERIFY(barra);
-        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->zona(BarraSuperior::marca).center().toPoint());
+        PULSAR_EN(barra, barra->zona(BarraSuperior::marca).center().toPoint());
         QMenu* abierto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(abierto);
         QVERIFY(!abierto->actions().isEmpty());

@@ -1,5 +1,6 @@
-// Renders every component in the light and the dark theme. With QUILVANO_GALERIA set to a
-// folder it writes "galeria-claro.png" and "galeria-oscuro.png" there to be looked at.
+// Renders every component in the light and the dark theme and checks that each draws
+// itself on the theme's background. With QUILVANO_GALERIA set to a folder it writes
+// "galeria-claro.png" and "galeria-oscuro.png" there to be looked at.
 
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
@@ -254,6 +255,20 @@ private Q_SLOTS:
         QTest::qWait(300);
         const QPixmap foto = lamina->grab();
         QVERIFY(!foto.isNull());
+        // The sheet takes the theme's region colour, and every component on it draws over it.
+        const QImage imagen = foto.toImage().scaled(lamina->size());
+        const QRgb fondo = QColor(Fichas::region().actual()).rgb();
+        QCOMPARE(imagen.pixel(2, 2), fondo);
+        const auto piezas = lamina->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QVERIFY(piezas.size() > 20);
+        for (QWidget* pieza : piezas) {
+            const QRect r = pieza->geometry() & imagen.rect();
+            bool dibujo = false;
+            for (int y = r.top(); y <= r.bottom() && !dibujo; ++y)
+                for (int x = r.left(); x <= r.right() && !dibujo; ++x)
+                    dibujo = imagen.pixel(x, y) != fondo;
+            QVERIFY2(dibujo, qPrintable(QString::fromLatin1(pieza->metaObject()->className()) + QStringLiteral(" draws nothing")));
+        }
         const QString carpeta = qEnvironmentVariable("QUILVANO_GALERIA");
         if (!carpeta.isEmpty()) {
             QDir().mkpath(carpeta);

@@ -46,6 +46,19 @@ private Q_SLOTS:
         QCOMPARE(caption.text(), QStringLiteral("MEDICIÓN"));
     }
 
+    // What a caption draws, not only the text it holds: the accent over a capital shows.
+    void laVersalitaDibujaSuAcento()
+    {
+        Versalitas conAcento(QStringLiteral("Medición")), sinAcento(QStringLiteral("Medicion"));
+        for (Versalitas* v : {&conAcento, &sinAcento}) {
+            v->adjustSize();
+            v->show();
+            QVERIFY(QTest::qWaitForWindowExposed(v));
+        }
+        QCOMPARE(conAcento.size(), sinAcento.size());
+        QVERIFY(conAcento.grab().toImage() != sinAcento.grab().toImage());
+    }
+
     void versalitas_data()
     {
         QTest::addColumn<QString>("entrada");

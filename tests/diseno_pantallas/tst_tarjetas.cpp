@@ -2,6 +2,7 @@
 // view's docked card acting on the study model (close, fold, edits through its sections).
 
 #include "Pantallas/Diseno/LienzoDiseno.h"
+#include "tests/Pulsar.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/Colocacion.h"
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
@@ -202,13 +203,13 @@ private slots:
         // Corner placement under the tab bar.
         QCOMPARE(t->pos(), QPoint(900 - 300 - 12, 42));
 
-        QTest::mouseClick(t->plegador(), Qt::LeftButton);
+        PULSAR(t->plegador());
         QVERIFY(b.modelo->tarjetaPlegada());
         b.asentar();
         QVERIFY(b.lienzo->tarjeta()->estaPlegada());
         QVERIFY(!b.lienzo->tarjeta()->cuerpo()->isVisible());
 
-        QTest::mouseClick(b.lienzo->tarjeta()->barra()->botonDeCierre(), Qt::LeftButton);
+        PULSAR(b.lienzo->tarjeta()->barra()->botonDeCierre());
         b.asentar();
         QCOMPARE(b.modelo->tarjetaCerrada(), std::optional(Tarjeta::Tipo::de(Tarjeta::Tipo::Caso::diseno)));
         QVERIFY(!b.lienzo->tarjeta());
@@ -219,7 +220,7 @@ private slots:
         Banco b(sala());
         auto* poner = b.lienzo->tarjeta()->findChild<QWidget*>(QStringLiteral("ponerUnPanel"));
         QVERIFY(poner);
-        QTest::mouseClick(poner, Qt::LeftButton);
+        PULSAR(poner);
         QCOMPARE(b.modelo->herramienta(), Herramienta(Herramienta::pieza));
         b.asentar();
         QVERIFY(b.lienzo->tarjeta()->findChild<QWidget*>(QStringLiteral("soltando")));
@@ -259,7 +260,7 @@ private slots:
 
         auto* alfiler = ventana->tarjeta()->findChild<Boton*>(QStringLiteral("alfiler"));
         QVERIFY(alfiler);
-        QTest::mouseClick(alfiler, Qt::LeftButton);
+        PULSAR(alfiler);
         QVERIFY(!b.modelo->tarjetaSuelta());
         QVERIFY(!ventana->isVisible());
         b.asentar();

@@ -4,6 +4,7 @@
 // pictures are written there to be looked at.
 
 #include "tests/estudio/Entorno.h"
+#include "tests/Pulsar.h"
 
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -14,9 +15,11 @@
 #include "Pantallas/Medicion/LienzoDeRuido.h"
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
+#include "Nucleo/Audio/Tomador.h"
 #include "SistemaDeDiseno/Apariencia.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 
 using Pestana = EstudioFacade::PestanaDeAnalisis;
@@ -82,7 +85,16 @@ private slots:
         // With the data in, the canvas asks for nothing more.
         lienzo.grab();
         QVERIFY(DatosDeGraficas::de(*modelo).quieto());
+        // The tab's graph shows, says nothing is missing, and reads a value of its data
+        // under the pointer.
+        QVERIFY(lienzo.grafica() && lienzo.grafica()->isVisible());
+        QVERIFY2(!lienzo.aviso()->isVisible(), qPrintable(lienzo.aviso()->texto()));
+        auto* grafica = lienzo.grafica()->findChild<LienzoDeGrafica*>();
+        QVERIFY(grafica);
         qputenv("QUILVANO_PUNTERO", "0.45,0.4");
+        const std::optional<LecturaDeGrafica> lectura = grafica->lecturaActual();
+        QVERIFY(lectura);
+        QVERIFY2(lectura->texto.contains(QRegularExpression(QStringLiteral("\\d"))), qPrintable(lectura->texto));
         foto(lienzo, QStringLiteral("analisis-%1-%2").arg(EstudioFacade::valor(pestana), claro ? "claro" : "oscuro"));
         qunsetenv("QUILVANO_PUNTERO");
     }
@@ -106,7 +118,7 @@ private slots:
         foto(abierta, QStringLiteral("mezcladora-%1").arg(claro ? "claro" : "oscuro"));
 
         // Floating: the docked mixer's button stores the state; the window shows it.
-        QTest::mouseClick(abierta.botonSoltar(), Qt::LeftButton);
+        PULSAR(abierta.botonSoltar());
         QCOMPARE(modelo->estadoDeMezcladora(), EstudioFacade::EstadoDeMezcladora::suelta);
         VentanaDeBandas::compartida().mostrar(true, *modelo);
         QVERIFY(QTest::qWaitForWindowExposed(&VentanaDeBandas::compartida()));
@@ -118,7 +130,7 @@ private slots:
         QVERIFY(tira.botonFijar()->isVisible());
         QVERIFY(!tira.botonAbrir()->isVisible());
         foto(tira, QStringLiteral("tira-suelta-%1").arg(claro ? "claro" : "oscuro"));
-        QTest::mouseClick(tira.botonFijar(), Qt::LeftButton);
+        PULSAR(tira.botonFijar());
         QCOMPARE(modelo->estadoDeMezcladora(), EstudioFacade::EstadoDeMezcladora::abierta);
         VentanaDeBandas::compartida().mostrar(false, *modelo);
         QVERIFY(!VentanaDeBandas::compartida().isVisible());
@@ -129,7 +141,7 @@ private slots:
         QVERIFY2(estado.startsWith(QStringLiteral("La peor: ")) || estado == QStringLiteral("Todas dentro de la tolerancia"),
                  qPrintable(estado));
         foto(tira, QStringLiteral("tira-%1").arg(claro ? "claro" : "oscuro"));
-        QTest::mouseClick(&tira, Qt::LeftButton, {}, QPoint(40, 22));
+        PULSAR_EN(&tira, QPoint(40, 22));
         QCOMPARE(modelo->estadoDeMezcladora(), EstudioFacade::EstadoDeMezcladora::abierta);
     }
 
@@ -153,8 +165,24 @@ private slots:
         aviso.resize(aviso.sizeHint());
         aviso.show();
         QVERIFY(QTest::qWaitForWindowExposed(&aviso));
-        QVERIFY(!aviso.titulo().isEmpty());
         foto(aviso, QStringLiteral("aviso-de-ruido-%1").arg(claro ? "claro" : "oscuro"));
+        // The sample's noise against the sweep level: a sweep this quiet leaves bands short,
+        // and raising it by the button's 6 dB steps brings them back.
+        QCOMPARE(aviso.margenes().size(), size_t(8));
+        Tomador& tomador = modelo->tomador();
+        const double nivel = tomador.nivelDelBarrido();
+        tomador.setNivelDelBarrido(-60);
+        QCOMPARE(aviso.titulo(), QStringLiteral("Hay demasiado ruido para medir"));
+        QVERIFY2(aviso.subtitulo().startsWith(QStringLiteral("A ")), qPrintable(aviso.subtitulo()));
+        QCOMPARE(aviso.subir()->text(), QStringLiteral("Subir el nivel 6 dB"));
+        // Pressing it goes on with the take: there is none, so only the level is looked at.
+        PULSAR(aviso.subir());
+        QCOMPARE(tomador.nivelDelBarrido(), -54.0);
+        tomador.setNivelDelBarrido(0);
+        QCOMPARE(aviso.titulo(), QStringLiteral("El ruido deja medir"));
+        QVERIFY(aviso.cortas().empty());
+        QVERIFY(!aviso.subir()->isEnabled());
+        tomador.setNivelDelBarrido(nivel);
     }
 
     void tomas()

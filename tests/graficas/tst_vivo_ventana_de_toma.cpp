@@ -3,6 +3,7 @@
 // figures the result shows are those of the take stored in the project.
 
 #include "Negocio/Ajustes/Ajustes.h"
+#include "tests/Pulsar.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
@@ -68,7 +69,7 @@ private Q_SLOTS:
             e.ponerPantallaDeToma(PantallaDeToma::campo(1));
             auto* campo = qobject_cast<ModoCampo*>(ventana.pantalla());
             QVERIFY(campo);
-            QTest::mouseClick(campo->medir(), Qt::LeftButton);
+            PULSAR(campo->medir());
             QVERIFY(e.tomaEnCurso());
             QVERIFY(QTest::qWaitFor([&] { return qobject_cast<Sonando*>(ventana.pantalla()) != nullptr; }, 20000));
             QVERIFY(QTest::qWaitFor([&] { return !e.tomaEnCurso() && !e.tareaDeToma(); }, 90000));
@@ -109,9 +110,9 @@ private Q_SLOTS:
         e.ponerPantallaDeToma(PantallaDeToma::campo(1));
         auto* campo = qobject_cast<ModoCampo*>(ventana.pantalla());
         QVERIFY(campo);
-        QTest::mouseClick(campo->medir(), Qt::LeftButton);
+        PULSAR(campo->medir());
         QVERIFY(QTest::qWaitFor([&] { return qobject_cast<Sonando*>(ventana.pantalla()) != nullptr; }, 20000));
-        QTest::mouseClick(qobject_cast<Sonando*>(ventana.pantalla())->parar(), Qt::LeftButton);
+        PULSAR(qobject_cast<Sonando*>(ventana.pantalla())->parar());
         QVERIFY(!e.tomaEnCurso());
         QVERIFY(QTest::qWaitFor([&] { return !e.tareaDeToma(); }, 90000));
         QVERIFY(QTest::qWaitFor([&] { return e.pantallaDeToma() == std::optional(PantallaDeToma::campo(1)); }, 20000));

@@ -2,6 +2,7 @@
 // and key events, assertions on the model and on disk.
 
 #include "Entorno.h"
+#include "tests/Pulsar.h"
 
 #include "Dominio/Pasos/Plantilla.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -43,8 +44,7 @@ QWidget* boton(QWidget* en, const QString& texto)
 
 void pulsar(QWidget* b)
 {
-    QVERIFY(b);
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    PULSAR(b);
 }
 
 FilaReciente* fila(QWidget* en, const QString& nombre)
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(filasVisibles(&v), 2);
         FilaReciente* f = fila(&v, QStringLiteral("Casa"));
         QVERIFY(f);
-        QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(200, 30));
+        PULSAR_EN(f, QPoint(200, 30));
         QCOMPARE(abrir.size(), 1);
         QCOMPARE(abrir.at(0).at(0).toString(), rutaCasa);
     }
@@ -234,7 +234,7 @@ private slots:
         inicio.ponerDeFondo();
         QVERIFY(v.aviso()->isVisible());
         QVERIFY(v.dialogo()->isVisible());
-        QTest::mouseClick(v.aviso(), Qt::LeftButton, {}, QPoint(v.aviso()->width() - 20, 20));
+        PULSAR_EN(v.aviso(), QPoint(v.aviso()->width() - 20, 20));
         QVERIFY(!inicio.error());
         QVERIFY(!v.aviso()->isVisible());
         QCOMPARE(inicio.paso(), InicioFacade::Paso::importar);

@@ -2,6 +2,7 @@
 // time estimate, and edits made through its widgets, checked on the model.
 
 #include "Pantallas/Inspector/DialogosDelRecinto.h"
+#include "tests/Pulsar.h"
 #include "Pantallas/Inspector/Inspector.h"
 #include "Pantallas/Inspector/Secciones.h"
 
@@ -153,6 +154,14 @@ private slots:
     void elDialogoDeFormaAplicaLaElegida();
     void elDialogoDeBorrarVaciaElRecinto();
     void laCaraElegidaDiceSusAreas();
+    // Pictures to look at, not a test: written only when QUILVANO_FOTOS names a folder.
+    void cleanupTestCase()
+    {
+        if (!qEnvironmentVariableIsEmpty("QUILVANO_FOTOS"))
+            fotos();
+    }
+
+private:
     void fotos();
 };
 
@@ -378,7 +387,7 @@ void PruebaInspector::unClicEnUnaCaraAbreSuMaterial()
     const QString clave = b.p().recinto().caras[2].id;
     auto* fila = b.hijo<QWidget>(QStringLiteral("cara:") + clave);
     QVERIFY(fila);
-    QTest::mouseClick(fila, Qt::LeftButton, {}, fila->rect().center());
+    PULSAR_EN(fila, fila->rect().center());
     b.asentar();
     QCOMPARE(b.modelo->seleccion(), Seleccion::deCara(clave));
     QCOMPARE(b.modelo->caraEnCatalogo(), std::optional<QString>(clave));
@@ -399,14 +408,14 @@ void PruebaInspector::elNivelDelPlanSeEligeConSusTeclas()
     auto* teclas = b.hijo<Teclas>(QStringLiteral("nivel"));
     QVERIFY(teclas);
     QCOMPARE(b.panel->contenidoMostrado().seccion, Seccion::plan);
-    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(2).center().toPoint());
+    PULSAR_EN(teclas, teclas->rectDeTecla(2).center().toPoint());
     b.asentar();
     QCOMPARE(b.p().plan.nivel, NivelISO::precision);
     QCOMPARE(b.p().plan.posiciones.size(), std::size_t(6));
     // A row of the list selects its position, which then has its own section.
     auto* fila = b.hijo<QWidget>(QStringLiteral("posicion:4"));
     QVERIFY(fila);
-    QTest::mouseClick(fila, Qt::LeftButton, {}, fila->rect().center());
+    PULSAR_EN(fila, fila->rect().center());
     b.asentar();
     QCOMPARE(b.modelo->seleccion(), Seleccion::dePosicion(4));
     QCOMPARE(b.panel->contenidoMostrado().seccion, Seccion::posicion);
@@ -447,7 +456,7 @@ void PruebaInspector::laFormaSeCambiaConTeclasOSePideDeNuevo()
         Banco b;
         auto* teclas = b.hijo<Teclas>(QStringLiteral("forma"));
         QVERIFY(teclas);
-        QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(1).center().toPoint());
+        PULSAR_EN(teclas, teclas->rectDeTecla(1).center().toPoint());
         b.asentar();
         QCOMPARE(b.p().recinto().forma, FormaDelRecinto::enL);
         QCOMPARE(b.p().recinto().vertices.size(), std::size_t(6));
@@ -464,7 +473,7 @@ void PruebaInspector::laFormaSeCambiaConTeclasOSePideDeNuevo()
             if (x->titulo() == QStringLiteral("Empezar la forma de nuevo…"))
                 otra = x;
         QVERIFY(otra);
-        QTest::mouseClick(otra, Qt::LeftButton, {}, otra->rect().center());
+        PULSAR_EN(otra, otra->rect().center());
         b.asentar();
         QVERIFY(b.modelo->pidiendoNuevaForma());
         QCOMPARE(b.p().recinto().forma, FormaDelRecinto::rectangulo);
@@ -666,7 +675,7 @@ void PruebaInspector::laSalidaDeUnaBocinaSeEligeEnSuLista()
     b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::c));
     auto* salida = b.hijo<Desplegable>(QStringLiteral("salida"));
     QVERIFY(salida);
-    QTest::mouseClick(salida, Qt::LeftButton);
+    PULSAR(salida);
     QMenu* menu = salida->menu();
     QVERIFY(menu);
     QCOMPARE(menu->actions().size(), 8);
@@ -713,7 +722,7 @@ void PruebaInspector::elNivelSeEligeConSusTarjetas()
     selector->show();
     auto* tarjeta = selector->findChild<QWidget*>(QStringLiteral("nivel:control"));
     QVERIFY(tarjeta);
-    QTest::mouseClick(tarjeta, Qt::LeftButton, {}, tarjeta->rect().center());
+    PULSAR_EN(tarjeta, tarjeta->rect().center());
     b.asentar();
     QCOMPARE(b.p().plan.nivel, NivelISO::control);
     QCOMPARE(b.p().plan.posiciones.size(), std::size_t(1));
@@ -762,12 +771,12 @@ void PruebaInspector::elDialogoDeFormaAplicaLaElegida()
     QCOMPARE(dialogo.forma(), FormaDelRecinto::rectangulo);
     QCOMPARE(dialogo.confirmar()->titulo(), QStringLiteral("Cambiar la forma"));
     Teclas* teclas = dialogo.teclas();
-    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(1).center().toPoint());
-    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(2).center().toPoint());
+    PULSAR_EN(teclas, teclas->rectDeTecla(1).center().toPoint());
+    PULSAR_EN(teclas, teclas->rectDeTecla(2).center().toPoint());
     QCOMPARE(dialogo.forma(), FormaDelRecinto::aMano);
     QCOMPARE(dialogo.confirmar()->titulo(), QStringLiteral("Trazar a mano"));
     QVERIFY(b.p().recinto().forma == FormaDelRecinto::rectangulo);  // nothing until confirmed
-    QTest::mouseClick(dialogo.confirmar(), Qt::LeftButton, {}, dialogo.confirmar()->rect().center());
+    PULSAR_EN(dialogo.confirmar(), dialogo.confirmar()->rect().center());
     QVERIFY(!b.modelo->pidiendoNuevaForma());
     QVERIFY(b.modelo->trazo().has_value());
 
@@ -787,7 +796,7 @@ void PruebaInspector::elDialogoDeBorrarVaciaElRecinto()
     ModalBorrarRecinto dialogo(*b.modelo);
     dialogo.resize(dialogo.sizeHint());
     dialogo.show();
-    QTest::mouseClick(dialogo.confirmar(), Qt::LeftButton, {}, dialogo.confirmar()->rect().center());
+    PULSAR_EN(dialogo.confirmar(), dialogo.confirmar()->rect().center());
     QVERIFY(!b.modelo->pidiendoBorrarRecinto());
     QVERIFY(b.p().recinto().vertices.empty());
     QVERIFY(b.p().recinto().bocinas.empty());
@@ -822,8 +831,6 @@ void PruebaInspector::laCaraElegidaDiceSusAreas()
 void PruebaInspector::fotos()
 {
     const QString carpeta = qEnvironmentVariable("QUILVANO_FOTOS");
-    if (carpeta.isEmpty())
-        QSKIP("QUILVANO_FOTOS is not set");
     QDir().mkpath(carpeta);
     struct Caso_ {
         QString nombre;

@@ -2,6 +2,7 @@
 // pointer on the real widgets, checked on the study model.
 
 #include "Banco.h"
+#include "tests/Pulsar.h"
 
 #include "Pantallas/Estudio/VentanaEstudio.h"
 #include "Pantallas/Paneles/PaletaDeBusqueda.h"
@@ -88,7 +89,11 @@ void PruebaPaletaYAvisos::escribirYEnterCorreElComando()
     EstudioFacade::Encargos encargos;
     encargos.abrirAjustes = [&ajustes] { ++ajustes; };
     b.modelo->ponerEncargos(encargos);
-    QVERIFY(b.vista->campo()->hasFocus() || QApplication::focusWidget() == nullptr);
+    // Opening the palette puts the typing in its field: with its window in front, the field
+    // holds the keyboard.
+    b.vista->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(b.vista.get()));
+    QTRY_VERIFY(b.vista->campo()->hasFocus());
     QTest::keyClicks(b.vista->campo(), QStringLiteral("preferencias"));
     asentar();
     QCOMPARE(b.modelo->textoDeBusqueda(), QStringLiteral("preferencias"));
@@ -111,7 +116,7 @@ void PruebaPaletaYAvisos::unClicEnUnRenglonLoCorre()
     QVERIFY(posicion >= 0);
     const auto rect = b.vista->lista()->rectDe(PaletaDeBusqueda::clave(posicion));
     QVERIFY(rect);
-    QTest::mouseClick(b.vista->lista(), Qt::LeftButton, {}, rect->center().toPoint());
+    PULSAR_EN(b.vista->lista(), rect->center().toPoint());
     asentar();
     QVERIFY(b.modelo->mostrandoCatalogo());
     QVERIFY(!b.modelo->mostrandoBuscar());
@@ -156,7 +161,7 @@ void PruebaPaletaYAvisos::sinResultadosDiceDondeBusco()
     QTest::keyClicks(b.vista->campo(), QStringLiteral("zzqqxx"));
     asentar();
     QCOMPARE(b.vista->lista()->claves(), QStringList{QStringLiteral("vacio")});
-    QTest::mouseClick(b.vista->ambito(), Qt::LeftButton);
+    PULSAR(b.vista->ambito());
     asentar();
     QVERIFY(b.modelo->buscarEnTodos());
     QCOMPARE(b.modelo->textoDeBusqueda(), QStringLiteral("zzqqxx"));
@@ -181,7 +186,7 @@ void PruebaPaletaYAvisos::unClicFueraCierraSinCorrerNada()
     Paleta b;
     QTest::keyClick(b.vista->campo(), Qt::Key_Down);
     const QRect tarjeta = b.vista->tarjeta()->geometry();
-    QTest::mouseClick(b.vista.get(), Qt::LeftButton, {}, QPoint(tarjeta.left() - 20, tarjeta.bottom() + 20));
+    PULSAR_EN(b.vista.get(), QPoint(tarjeta.left() - 20, tarjeta.bottom() + 20));
     asentar();
     QVERIFY(!b.modelo->mostrandoBuscar());
     QVERIFY(!b.modelo->mostrandoCatalogo());
@@ -230,17 +235,18 @@ void PruebaPaletaYAvisos::cerrarYAccionesDeUnAviso()
     b.modelo->avisar(aviso(QStringLiteral("segundo")), false);
     asentar();
     TarjetaDeAviso* primera = b.vista->tarjetas().first();
-    QTest::mouseClick(primera->findChild<Boton*>(QStringLiteral("cerrar")), Qt::LeftButton);
+    // The notice slides in from the right: its button is reached once it has arrived.
+    ESPERAR_Y_PULSAR(primera->findChild<Boton*>(QStringLiteral("cerrar")));
     asentar();
     QCOMPARE(b.modelo->avisos().size(), size_t(1));
     QCOMPARE(b.modelo->avisos().front().titulo, QStringLiteral("segundo"));
 
     b.modelo->avisar(aviso(QStringLiteral("otra vez"), {{QStringLiteral("Otra"), true, QStringLiteral("desconocida")}}), false);
     asentar();
-    QTest::mouseClick(b.vista->tarjetas().last()->findChild<Boton*>(QStringLiteral("desconocida")), Qt::LeftButton);
+    ESPERAR_Y_PULSAR(b.vista->tarjetas().last()->findChild<Boton*>(QStringLiteral("desconocida")));
     asentar();
     QCOMPARE(b.modelo->avisos().size(), size_t(1));
-    QTest::mouseClick(b.vista->tarjetas().first()->findChild<BotonDeCierre*>(QStringLiteral("cerrar")), Qt::LeftButton);
+    ESPERAR_Y_PULSAR(b.vista->tarjetas().first()->findChild<BotonDeCierre*>(QStringLiteral("cerrar")));
     asentar();
     QVERIFY(b.modelo->avisos().empty());
     QVERIFY(b.vista->tarjetas().isEmpty());

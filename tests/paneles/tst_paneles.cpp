@@ -2,6 +2,7 @@
 // a person uses them: clicks on their rows and keys, checked on the study model.
 
 #include "Banco.h"
+#include "tests/Pulsar.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -32,7 +33,7 @@ void clic(ListaDeRenglones* lista, const QString& clave)
 {
     const auto rect = lista->rectDe(clave);
     QVERIFY2(rect, qPrintable(clave));
-    QTest::mouseClick(lista, Qt::LeftButton, {}, rect->center().toPoint());
+    PULSAR_EN(lista, rect->center().toPoint());
     asentar();
 }
 
@@ -125,7 +126,7 @@ void PruebaPaneles::volverTraeLaSalaDeLaEntrada()
     // The newest entry has no button; the older one does.
     const auto fila = b.vista->lista()->rectDe(clave);
     QVERIFY(fila);
-    QTest::mouseClick(b.vista->lista(), Qt::LeftButton, {}, PanelHistorial::rectDeVolver(*fila).center().toPoint());
+    PULSAR_EN(b.vista->lista(), PanelHistorial::rectDeVolver(*fila).center().toPoint());
     asentar();
 
     QCOMPARE(b.p().recintoActivo, 1);
@@ -165,7 +166,7 @@ void PruebaPaneles::volverSinSalaValidaNoHaceNada()
     // No button is offered, and the verb itself leaves the project as it was.
     const auto fila = b.vista->lista()->rectDe(vieja.id.toString(QUuid::WithoutBraces));
     QVERIFY(fila);
-    QTest::mouseClick(b.vista->lista(), Qt::LeftButton, {}, PanelHistorial::rectDeVolver(*fila).center().toPoint());
+    PULSAR_EN(b.vista->lista(), PanelHistorial::rectDeVolver(*fila).center().toPoint());
     asentar();
     QVERIFY(!Historial::sePuedeVolver(antes, vieja));
     Historial::volver(*b.modelo, vieja);
@@ -269,11 +270,11 @@ void PruebaPaneles::elPlanoDeFondoTraeSuOpacidadYSeQuita()
     QVERIFY(b.vista->lista()->rectDe(PanelCapas::clave(Capa::fondo)));
     QVERIFY(!b.vista->lineaDeOpacidad()->isHidden());
     Teclas* teclas = b.vista->teclasDeOpacidad();
-    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(2).center().toPoint());
+    PULSAR_EN(teclas, teclas->rectDeTecla(2).center().toPoint());
     asentar();
     QCOMPARE(b.p().fondo->opacidad, 0.7);
     QCOMPARE(teclas->valor().toDouble(), 0.7);
-    QTest::mouseClick(b.vista->quitar(), Qt::LeftButton);
+    PULSAR(b.vista->quitar());
     asentar();
     QVERIFY(!b.p().fondo);
     QVERIFY(b.vista->lineaDeOpacidad()->isHidden());
@@ -307,10 +308,10 @@ void PruebaPaneles::materialesAbreElCatalogoYNoCambiaLaLista()
 {
     Banco::Con<PanelBiblioteca> b;
     Teclas* teclas = b.vista->teclas();
-    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(1).center().toPoint());
+    PULSAR_EN(teclas, teclas->rectDeTecla(1).center().toPoint());
     asentar();
     QCOMPARE(b.vista->pestana(), PanelBiblioteca::Pestana::aberturas);
-    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(2).center().toPoint());
+    PULSAR_EN(teclas, teclas->rectDeTecla(2).center().toPoint());
     asentar();
     QVERIFY(b.modelo->mostrandoCatalogo());
     QCOMPARE(b.vista->pestana(), PanelBiblioteca::Pestana::aberturas);
@@ -386,7 +387,7 @@ void PruebaPaneles::unClicTomaLaPiezaEnLaMano()
     });
     const auto rect = b.vista->rectDe(elegido.id);
     QVERIFY(rect);
-    QTest::mouseClick(b.vista->lista(), Qt::LeftButton, {}, rect->center().toPoint());
+    PULSAR_EN(b.vista->lista(), rect->center().toPoint());
     asentar();
     QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::diseno);
     QCOMPARE(Herramienta::Caso(b.modelo->herramienta()), Herramienta::pieza);
@@ -479,7 +480,9 @@ void PruebaPaneles::elRuidoYLosBarridos()
     QCOMPARE(hojas[1].meta, QStringLiteral("2 tomas"));
     QCOMPARE(hojas[1].clave, QStringLiteral("barrido:") + nuevo.id.toString(QUuid::WithoutBraces));
     QVERIFY(!hojas[2].nombre.contains(QStringLiteral("sim.")));
-    QVERIFY(!hojas[1].nombre.contains(u'.') || hojas[1].nombre.endsWith(QStringLiteral("sim.")));
+    // The month's abbreviation loses its dot: the only one left is that of "sim.".
+    QCOMPARE(hojas[1].nombre, QStringLiteral("Barrido · 14 mar · sim."));
+    QCOMPARE(hojas[2].nombre, QStringLiteral("Barrido · 2 mar"));
 
     clic(b.vista->lista(), QStringLiteral("ruido"));
     QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::medicion);

@@ -2,6 +2,7 @@
 // with the study model checked after each gesture.
 
 #include "Sala.h"
+#include "tests/Pulsar.h"
 
 #include "Pantallas/Plano/Blanco.h"
 #include "Dominio/Comun/Formato.h"
@@ -158,15 +159,16 @@ void PruebaPlano::unArrastreQueVuelveAlPuntoNoDejaNadaColgado()
     QVERIFY(b.sala() != antes);
     QTest::mouseMove(b.plano.get(), esquina + QPoint(1, 0));
     QTest::mouseRelease(b.plano.get(), Qt::LeftButton, {}, esquina + QPoint(1, 0));
-    // Released near where it started, the drag is still committed: whatever the room
-    // keeps of it has its undo step, and undoing brings the room back.
+    // Released a pixel from where it started, the corner has still moved a little: the drag
+    // is committed as one undo step, nothing stays half-dragged, and undoing brings the
+    // room back exactly.
     QVERIFY(!b.modelo->arrastre());
     QVERIFY(!b.modelo->recintoAntesDelArrastre());
-    QCOMPARE(b.modelo->pilaDeDeshacer().size(), b.sala() == antes ? pasos : pasos + 1);
-    if (b.sala() != antes) {
-        b.modelo->deshacer();
-        QCOMPARE(b.sala(), antes);
-    }
+    QVERIFY(b.sala() != antes);
+    QCOMPARE(b.modelo->pilaDeDeshacer().size(), pasos + 1);
+    b.modelo->deshacer();
+    QCOMPARE(b.sala(), antes);
+    QCOMPARE(b.modelo->pilaDeDeshacer().size(), pasos);
 }
 
 void PruebaPlano::ctrlRuedaAcercaSobreElPuntero_data()
@@ -253,7 +255,7 @@ void PruebaPlano::laManoDesplazaSoloAlMoverse()
     Sala::Banco b;
     b.modelo->ponerHerramienta(Herramienta::mano);
     const Recinto antes = b.sala();
-    QTest::mouseClick(b.plano.get(), Qt::LeftButton, {}, QPoint(400, 300));
+    PULSAR_EN(b.plano.get(), QPoint(400, 300));
     QCOMPARE(b.modelo->desplazamientoDelPlano(), QSizeF(0, 0));
     arrastrar(b.plano.get(), QPoint(400, 300), QPoint(460, 280));
     QCOMPARE(b.modelo->desplazamientoDelPlano(), QSizeF(60, -20));
@@ -422,7 +424,7 @@ void PruebaPlano::elBotonDeLaTarjetaVaciaLlevaAMedir()
     QCOMPARE(lienzo.contenido(), Lienzo::Contenido::sinMediciones);
     auto* boton = lienzo.findChild<Boton*>();
     QVERIFY(boton);
-    QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
+    PULSAR_EN(boton, boton->rect().center());
     QCOMPARE(b.modelo->vista(), Vista(Vista::medicion));
     QCOMPARE(lienzo.contenido(), Lienzo::Contenido::plano);
     QTRY_VERIFY(!lienzo.findChild<Boton*>());  // the card went once its click was over

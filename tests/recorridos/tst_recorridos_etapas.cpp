@@ -37,7 +37,7 @@ private slots:
         QVERIFY(s.lineas.contains(QStringLiteral("Ajustes · cada uno hace algo")));
         QVERIFY(s.lineas.contains(QStringLiteral("  ✓ Predicción de muro: Ctrl+1 (Recinto) no abre un plano que no existe — salidas")));
         QVERIFY(s.lineas.contains(QStringLiteral("  ✓ Supr sobre una posición avisa — Las posiciones no se borran")));
-        QVERIFY(s.lineas.contains(QStringLiteral("  ✓ Ctrl+S dice lo que pasó — Este proyecto no tiene archivo")));
+        QVERIFY(s.lineas.contains(QStringLiteral("  ✓ Ctrl+S dice lo que pasó — Este proyecto no tiene archivo · Guardado · el error se dice")));
         QVERIFY(s.lineas.contains(QStringLiteral("  ✓ «Guardar como plantilla» dos veces no duplica — 1 nueva(s)")));
     }
 

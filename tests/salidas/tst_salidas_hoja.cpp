@@ -2,6 +2,7 @@
 // price editing with one number rule, removal, and the empty states' ways on.
 
 #include "Fixtura.h"
+#include "tests/Pulsar.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
@@ -355,7 +356,7 @@ private slots:
             if (x->titulo() == boton)
                 b = x;
         QVERIFY(b);
-        QTest::mouseClick(b, Qt::LeftButton);
+        PULSAR(b);
         QCOMPARE(Vista::Caso(e.vista()), destino);
     }
 };

@@ -4,6 +4,7 @@
 // its undo step and its history entry.
 
 #include "../estudio_ventana/Banco.h"
+#include "tests/Pulsar.h"
 #include "Pantallas/Catalogo/ModalCatalogo.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
@@ -151,7 +152,7 @@ struct Mesa : Banco {
         QVERIFY(t);
         QWidget* pestana = t->childAt(t->rectDePestana(i).center());
         QVERIFY(pestana);
-        QTest::mouseClick(pestana, Qt::LeftButton);
+        PULSAR(pestana);
         asentar();
     }
     // Types into a number field as a user does and commits with Return.
@@ -254,7 +255,7 @@ private slots:
         Mesa b;
         b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
         QVERIFY(b.tarjeta());
-        QTest::mouseClick(b.tarjeta()->barra()->botonDeCierre(), Qt::LeftButton);
+        PULSAR(b.tarjeta()->barra()->botonDeCierre());
         QCOMPARE(b.modelo->seleccion(), Seleccion{});
         QVERIFY(!b.modelo->tarjetaCerrada());
 
@@ -263,7 +264,7 @@ private slots:
         b.modelo->ponerSeleccion(Seleccion::de(Seleccion::Caso::posiciones));
         CascaronDeTarjeta* plan = b.tarjeta();
         QVERIFY(plan);
-        QTest::mouseClick(plan->barra()->botonDeCierre(), Qt::LeftButton);
+        PULSAR(plan->barra()->botonDeCierre());
         QCOMPARE(b.modelo->seleccion(), Seleccion::de(Seleccion::Caso::posiciones));
         QVERIFY(b.modelo->tarjetaCerrada());
         QVERIFY(!b.tarjeta());
@@ -583,7 +584,7 @@ private slots:
         b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
         auto* quitar = b.enLaTarjeta<Boton>(QStringLiteral("Quitar la abertura"));
         QVERIFY(quitar);
-        QTest::mouseClick(quitar, Qt::LeftButton);
+        PULSAR(quitar);
         b.asentar();
         QVERIFY(!abertura(b.p(), kVentana));
         b.modelo->deshacer();
@@ -630,7 +631,7 @@ private slots:
         b.modelo->ponerSeleccion(Seleccion::deCara(muro.id));
         auto* cambiar = b.enLaTarjeta<Boton>(QStringLiteral("Cambiar el material"));
         QVERIFY(cambiar);
-        QTest::mouseClick(cambiar, Qt::LeftButton);
+        PULSAR(cambiar);
         b.asentar();
         QCOMPARE(b.modelo->caraEnCatalogo(), std::optional<QString>(muro.id));
         QWidget* dialogo = b.ventana->dialogo();
@@ -689,7 +690,7 @@ private slots:
         // The card's rounded corners are the window's: no square behind them.
         QVERIFY(!ventana->mask().contains(QPoint(0, 0)));
         QVERIFY(ventana->mask().contains(ventana->rect().center()));
-        QTest::mouseClick(ventana->tarjeta()->barra()->botonDeCierre(), Qt::LeftButton);
+        PULSAR(ventana->tarjeta()->barra()->botonDeCierre());
         b.asentar();
         QVERIFY(!b.modelo->tarjetaSuelta());
         QCOMPARE(b.modelo->seleccion(), Seleccion{});

@@ -169,6 +169,7 @@ AjustesFacade& Ventanas::ajustes()
             if (yo)
                 yo->estudio_.asegurarEscucha();
         });
+        ajustes_->fijarMicrofonoOcupado([yo] { return yo && yo->estudio_.midiendoAlgo(); });
     }
     return *ajustes_;
 }

@@ -1,6 +1,7 @@
 // Linked into every test program: unless the run already names one, projects and the
 // separate settings and recent-list keys of test runs go to a temporary folder, so no
-// test ever writes into the user's real projects folder or lists.
+// test ever writes into the user's real projects folder or lists. Warnings that always
+// mean a fault in the program fail the run.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ namespace AvisosFatales {
 
 const char* const avisos[] = {
     "Ambiguous shortcut overload", // two actions with one key in one window: the key does nothing
+    "QPainter::begin: A paint device can only be painted by one painter at a time", // a widget painted from two places
 };
 
 QtMessageHandler siguiente = nullptr;
@@ -67,3 +69,4 @@ Q_COREAPP_STARTUP_FUNCTION(instalar)
 } // namespace AvisosFatales
 
 } // namespace
+

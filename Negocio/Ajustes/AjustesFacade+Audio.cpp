@@ -72,6 +72,11 @@ void AjustesFacade::recargarDispositivos()
 
 void AjustesFacade::elegirEntrada(const Dispositivo& d)
 {
+    // The take keeps its input; the page shows the one in use again.
+    if (microfonoOcupado()) {
+        emit dispositivosCambio();
+        return;
+    }
     ajustes_.asignar(&Ajustes::Datos::entradaNombre, std::optional<QString>(d.nombre));
     if (tomador_) {
         tomador_->apagar();
@@ -106,7 +111,8 @@ void AjustesFacade::escuchar()
 
 void AjustesFacade::dejarDeEscuchar()
 {
-    if (ocupado_)
+    // Leaving the audio pages or closing the window never ends a take under way.
+    if (ocupado_ || microfonoOcupado())
         return;
     if (tomador_)
         tomador_->apagar();

@@ -170,6 +170,12 @@ void AjustesFacade::soltarMicrofono() const
         alSoltarMicrofono_();
 }
 
+void AjustesFacade::fijarMicrofonoOcupado(std::function<bool()> f) { microfonoOcupado_ = std::move(f); }
+bool AjustesFacade::microfonoOcupado() const
+{
+    return microfonoOcupado_ && microfonoOcupado_();
+}
+
 void AjustesFacade::fijarSeccion(Seccion s)
 {
     if (s == seccion_)

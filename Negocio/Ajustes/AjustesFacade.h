@@ -67,6 +67,10 @@ public:
     // Called after the window stopped metering, so the study model can take the microphone back.
     void fijarAlSoltarMicrofono(std::function<void()> f);
     void soltarMicrofono() const;
+    // Whether a measurement of the study model holds the microphone: the input is then
+    // neither switched nor switched off from the settings.
+    void fijarMicrofonoOcupado(std::function<bool()> f);
+    bool microfonoOcupado() const;
 
     Seccion seccion() const { return seccion_; }
     void fijarSeccion(Seccion s);
@@ -107,12 +111,14 @@ public:
     // The output in use: the stored name, else the engine's, else the system's default.
     std::optional<Dispositivo> salida() const;
     void recargarDispositivos();
+    // Ignored while the microphone is busy with a measurement.
     void elegirEntrada(const Dispositivo& d);
     void elegirSalida(const Dispositivo& d);
     void elegirCanalDeEntrada(int canal);
     // Starts metering the input; a failure is silent (the page reads "sin escuchar").
     void escuchar();
-    // Stops the input unless an action runs, then hands the microphone back.
+    // Stops the input unless an action runs or a measurement holds it, then hands the
+    // microphone back.
     void dejarDeEscuchar();
     // A 1 kHz tone of one second through the loudspeaker of `letra`.
     void probar(Bocina::Letra letra);
@@ -243,6 +249,7 @@ private:
     std::optional<Bocina::Letra> probando_;
     ProyectoAbierto proyectoAbierto_;
     std::function<void()> alSoltarMicrofono_;
+    std::function<bool()> microfonoOcupado_;
     Seccion seccion_ = Seccion::general;
     QString busqueda_;
     std::optional<QString> ocupado_;

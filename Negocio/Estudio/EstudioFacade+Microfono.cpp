@@ -67,7 +67,11 @@ std::optional<QString> EstudioFacade::entradaEnUso() const
 
 void EstudioFacade::elegirEntrada(const Dispositivo& dispositivo)
 {
-    // A running take keeps its microphone; the take workflow owns that state.
+    // A running take (also one stopped but still winding down), a noise recording or an
+    // insulation step keeps its microphone until it ends; not even the setting changes,
+    // so the menu shows the input in use again.
+    if (midiendoAlgo())
+        return;
     const bool escuchaba = tomador_->escuchando();
     Ajustes::compartidos().asignar(&Ajustes::Datos::entradaNombre, std::optional<QString>(dispositivo.nombre));
     tomador_->apagar();

@@ -597,6 +597,8 @@ FallaDeToma::FallaDeToma(EstudioFacade& modelo, QString texto, QWidget* padre)
     cabecera->setGeometry(0, 0, 620, 36);
     connect(cerrar_, &QAbstractButton::clicked, this, [&modelo] { cerrarPantallaDeToma(modelo); });
     connect(revisar_, &QAbstractButton::clicked, this, [&modelo] {
+        // Back to the checks forgets the position asked for: measuring then follows the plan.
+        modelo.ponerPosicionPedida(std::nullopt);
         modelo.ponerPantallaDeToma(PantallaDeToma::antesDeMedir());
         modelo.asegurarEscucha();
     });

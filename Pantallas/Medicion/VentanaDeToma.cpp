@@ -49,8 +49,14 @@ void VentanaDeToma::seguir()
         return;
     }
     clase_ = clase;
-    delete pantalla_;
-    pantalla_ = nullptr;
+    if (pantalla_) {
+        // The state is often changed by a slot of the screen shown, which still runs: the
+        // old screen leaves the window now and is destroyed once control is back in the loop.
+        layout()->removeWidget(pantalla_);
+        pantalla_->hide();
+        pantalla_->deleteLater();
+        pantalla_ = nullptr;
+    }
     const auto& t = modelo.pantallaDeToma();
     if (t) {
         using Caso = PantallaDeToma::Caso;

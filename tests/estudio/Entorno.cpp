@@ -2,6 +2,7 @@
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Estudio/EstudioFacade.h"
 
 #include <QSettings>
 
@@ -39,6 +40,28 @@ Proyecto proyecto(const QString& nombre, Trabajo trabajo)
     p.recintos.front().vertices = {{0, 0}, {5, 0}, {5, 4}, {0, 4}};
     p.recintos.front().alto = 3;
     return p;
+}
+
+Proyecto conUnaBocina(const QString& nombre)
+{
+    Proyecto p = proyecto(nombre);
+    Bocina a;
+    a.letra = Bocina::Letra::a;
+    a.x = 1;
+    a.y = 1;
+    p.recinto().bocinas = {a};
+    Posicion uno;
+    uno.numero = 1;
+    uno.x = 3;
+    uno.y = 2;
+    p.plan.posiciones = {uno};
+    return p;
+}
+
+bool salidaInterrumpida(const EstudioFacade& e)
+{
+    const auto& p = e.pantallaDeToma();
+    return p && p->caso == PantallaDeToma::Caso::falla && p->texto.startsWith(QStringLiteral("La salida se interrumpió"));
 }
 
 Pieza panel(double posicion)

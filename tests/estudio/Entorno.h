@@ -4,6 +4,8 @@
 
 #include "Dominio/Proyecto/Proyecto.h"
 
+class EstudioFacade;
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,6 +21,11 @@ void prepararEnVivo(const QTemporaryDir& carpeta);
 QString paquete(const QTemporaryDir& carpeta, const Proyecto& proyecto, const QString& nombre);
 
 Proyecto proyecto(const QString& nombre, Trabajo trabajo = Trabajo::acondicionamiento);
+// A project to measure through the test sound server: loudspeaker A and one plan position.
+Proyecto conUnaBocina(const QString& nombre);
+// The take failed because the test sound server cut the output short, which happens now
+// and then on a busy machine: the take is worth trying again.
+bool salidaInterrumpida(const EstudioFacade& e);
 
 // A 1.2 × 0.6 m panel of "panel-100" on the north wall, 100 mm thick on a 50 mm gap.
 Pieza panel(double posicion);

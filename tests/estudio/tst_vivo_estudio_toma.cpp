@@ -21,22 +21,6 @@
 
 namespace {
 
-Proyecto conUnaBocina(const QString& nombre)
-{
-    Proyecto p = Entorno::proyecto(nombre);
-    Bocina a;
-    a.letra = Bocina::Letra::a;
-    a.x = 1;
-    a.y = 1;
-    p.recinto().bocinas = {a};
-    Posicion uno;
-    uno.numero = 1;
-    uno.x = 3;
-    uno.y = 2;
-    p.plan.posiciones = {uno};
-    return p;
-}
-
 QJsonObject leerProyecto(const QString& paquete)
 {
     QFile f(paquete + QStringLiteral("/proyecto.json"));
@@ -53,13 +37,6 @@ QStringList archivosDeAudio(const QString& paquete)
 bool termino(const EstudioFacade& e)
 {
     return !e.tomaEnCurso() && !e.tareaDeToma();
-}
-
-// The shared machine can starve the sound server mid-signal; a user would play again.
-bool seInterrumpio(const EstudioFacade& e)
-{
-    const auto& p = e.pantallaDeToma();
-    return p && p->caso == PantallaDeToma::Caso::falla && p->texto.startsWith(QStringLiteral("La salida se interrumpió"));
 }
 
 } // namespace
@@ -85,7 +62,7 @@ class VivoEstudioTomaTest : public QObject {
                 durante();
             }
             QVERIFY(QTest::qWaitFor([&] { return termino(e); }, 90000));
-            if (!seInterrumpio(e))
+            if (!Entorno::salidaInterrumpida(e))
                 return;
         }
     }
@@ -106,7 +83,7 @@ private Q_SLOTS:
     {
         EstudioFacade e;
         e.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
-        const QString paquete = Entorno::paquete(carpeta, conUnaBocina(QStringLiteral("Sala")), QStringLiteral("sala"));
+        const QString paquete = Entorno::paquete(carpeta, Entorno::conUnaBocina(QStringLiteral("Sala")), QStringLiteral("sala"));
         e.abrirArchivo(paquete);
         medir(e);
 
@@ -142,8 +119,8 @@ private Q_SLOTS:
     {
         EstudioFacade e;
         e.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
-        const Proyecto sala = conUnaBocina(QStringLiteral("Sala"));
-        const Proyecto otro = conUnaBocina(QStringLiteral("Otro"));
+        const Proyecto sala = Entorno::conUnaBocina(QStringLiteral("Sala"));
+        const Proyecto otro = Entorno::conUnaBocina(QStringLiteral("Otro"));
         const QString paqueteSala = Entorno::paquete(carpeta, sala, QStringLiteral("sala2"));
         const QString paqueteOtro = Entorno::paquete(carpeta, otro, QStringLiteral("otro"));
         e.abrirArchivo(paqueteOtro);
@@ -172,8 +149,8 @@ private Q_SLOTS:
     {
         EstudioFacade e;
         e.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
-        const Proyecto sala = conUnaBocina(QStringLiteral("Sala"));
-        const Proyecto otro = conUnaBocina(QStringLiteral("Otro"));
+        const Proyecto sala = Entorno::conUnaBocina(QStringLiteral("Sala"));
+        const Proyecto otro = Entorno::conUnaBocina(QStringLiteral("Otro"));
         const QString paqueteSala = Entorno::paquete(carpeta, sala, QStringLiteral("sala3"));
         e.abrirArchivo(Entorno::paquete(carpeta, otro, QStringLiteral("otro3")));
         e.abrirArchivo(paqueteSala);
@@ -193,7 +170,7 @@ private Q_SLOTS:
     void destruirElModeloAlAnalizarNoDejaArchivo()
     {
         auto e = std::make_unique<EstudioFacade>();
-        const QString paquete = Entorno::paquete(carpeta, conUnaBocina(QStringLiteral("Sala")), QStringLiteral("destruido"));
+        const QString paquete = Entorno::paquete(carpeta, Entorno::conUnaBocina(QStringLiteral("Sala")), QStringLiteral("destruido"));
         e->abrirArchivo(paquete);
         QObject guardia;
         bool grabada = false;
@@ -237,8 +214,8 @@ private Q_SLOTS:
             p.ruidos = {r};
             return p;
         };
-        const Proyecto sala = conFondo(conUnaBocina(QStringLiteral("Sala")), 15);
-        const Proyecto ruidoso = conFondo(conUnaBocina(QStringLiteral("Ruidoso")), 70);
+        const Proyecto sala = conFondo(Entorno::conUnaBocina(QStringLiteral("Sala")), 15);
+        const Proyecto ruidoso = conFondo(Entorno::conUnaBocina(QStringLiteral("Ruidoso")), 70);
         const QString paqueteSala = Entorno::paquete(carpeta, sala, QStringLiteral("subio-%1").arg(vez));
         e.abrirArchivo(Entorno::paquete(carpeta, ruidoso, QStringLiteral("ruidoso-%1").arg(vez)));
         e.abrirArchivo(paqueteSala);
@@ -274,7 +251,7 @@ private Q_SLOTS:
     void pararNoDejaEmpezarOtra()
     {
         EstudioFacade e;
-        const QString paquete = Entorno::paquete(carpeta, conUnaBocina(QStringLiteral("Sala")), QStringLiteral("sala4"));
+        const QString paquete = Entorno::paquete(carpeta, Entorno::conUnaBocina(QStringLiteral("Sala")), QStringLiteral("sala4"));
         e.abrirArchivo(paquete);
         e.empezarToma(1);
         const auto primera = e.tomaEnCurso();
@@ -295,7 +272,7 @@ private Q_SLOTS:
     void soltarElMicrofono()
     {
         EstudioFacade e;
-        Proyecto p = conUnaBocina(QStringLiteral("Sala"));
+        Proyecto p = Entorno::conUnaBocina(QStringLiteral("Sala"));
         p.ruidos = {RuidoDeFondo{}};
         e.abrir(p, std::nullopt);
         e.ponerVista(Vista::medicion);
@@ -313,7 +290,7 @@ private Q_SLOTS:
     void medirEnAbreElCampoOAntesElRuido()
     {
         EstudioFacade e;
-        Proyecto p = conUnaBocina(QStringLiteral("Sala"));
+        Proyecto p = Entorno::conUnaBocina(QStringLiteral("Sala"));
         e.abrir(p, std::nullopt);
         e.asegurarEscucha();  // the room view without a take screen needs no microphone
         QTest::qWait(300);
@@ -341,8 +318,8 @@ private Q_SLOTS:
         EstudioFacade e;
         e.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
         QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::segundosDeRuido, 10.0));
-        const Proyecto sala = conUnaBocina(QStringLiteral("Sala"));
-        const Proyecto otro = conUnaBocina(QStringLiteral("Otro"));
+        const Proyecto sala = Entorno::conUnaBocina(QStringLiteral("Sala"));
+        const Proyecto otro = Entorno::conUnaBocina(QStringLiteral("Otro"));
         const QString paquete = Entorno::paquete(carpeta, sala, QStringLiteral("ruido"));
         e.abrirArchivo(Entorno::paquete(carpeta, otro, QStringLiteral("ruido-otro")));
         e.abrirArchivo(paquete);
@@ -370,7 +347,7 @@ private Q_SLOTS:
     void pararElRuidoNoGuardaNada()
     {
         EstudioFacade e;
-        const QString paquete = Entorno::paquete(carpeta, conUnaBocina(QStringLiteral("Sala")), QStringLiteral("ruido-parado"));
+        const QString paquete = Entorno::paquete(carpeta, Entorno::conUnaBocina(QStringLiteral("Sala")), QStringLiteral("ruido-parado"));
         e.abrirArchivo(paquete);
         e.empezarRuido(RuidoDeFondo::Condicion::sinClima);
         QVERIFY(QTest::qWaitFor([&] { return e.pantallaDeToma() && e.pantallaDeToma()->avance > 0.05; }, 10000));
@@ -387,8 +364,8 @@ private Q_SLOTS:
     {
         EstudioFacade e;
         QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::segundosDeRuido, 10.0));
-        const Proyecto sala = conUnaBocina(QStringLiteral("Sala"));
-        const Proyecto otro = conUnaBocina(QStringLiteral("Otro"));
+        const Proyecto sala = Entorno::conUnaBocina(QStringLiteral("Sala"));
+        const Proyecto otro = Entorno::conUnaBocina(QStringLiteral("Otro"));
         const QString paquete = Entorno::paquete(carpeta, sala, QStringLiteral("ruido-cerrado"));
         e.abrirArchivo(Entorno::paquete(carpeta, otro, QStringLiteral("ruido-otro2")));
         e.abrirArchivo(paquete);
@@ -405,7 +382,7 @@ private Q_SLOTS:
     void sinPosicionEnElPlanAvisa()
     {
         EstudioFacade e;
-        e.abrir(conUnaBocina(QStringLiteral("Sala")), std::nullopt);
+        e.abrir(Entorno::conUnaBocina(QStringLiteral("Sala")), std::nullopt);
         e.empezarToma(7);
         QVERIFY(!e.tomaEnCurso());
         QCOMPARE(e.avisos().size(), size_t(1));

@@ -11,6 +11,7 @@
 #include "Pantallas/Medicion/GuiaDeTresPasos.h"
 #include "Pantallas/Medicion/MedidoresDeToma.h"
 #include "Pantallas/Medicion/TarjetaDePosicion.h"
+#include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
@@ -118,6 +119,23 @@ private slots:
         QCOMPARE(antes->empezar()->isEnabled(), AntesDeMedir::sePuedeEmpezar(e.revisiones()));
         QTest::mouseClick(antes->cerrar(), Qt::LeftButton);
         QVERIFY(!e.pantallaDeToma());
+    }
+
+    // "Volver a revisar" forgets the position asked for, so measuring after the checks
+    // follows the plan again.
+    void volverARevisarOlvidaLaPosicion()
+    {
+        EstudioFacade e;
+        VentanaDeToma ventana(e);
+        ventana.show();
+        e.ponerPosicionPedida(3);
+        e.ponerPantallaDeToma(PantallaDeToma::falla(QStringLiteral("No se pudo abrir el micrófono")));
+        auto* falla = qobject_cast<FallaDeToma*>(ventana.pantalla());
+        QVERIFY(falla);
+        QTest::mouseClick(falla->revisar(), Qt::LeftButton);
+        QCOMPARE(e.posicionPedida(), std::nullopt);
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::antesDeMedir()));
+        QVERIFY(qobject_cast<AntesDeMedir*>(ventana.pantalla()));
     }
 
     // ---- Level read-outs ----

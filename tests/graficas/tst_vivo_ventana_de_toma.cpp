@@ -16,32 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-Proyecto conUnaBocina(const QString& nombre)
-{
-    Proyecto p = Entorno::proyecto(nombre);
-    Bocina a;
-    a.letra = Bocina::Letra::a;
-    a.x = 1;
-    a.y = 1;
-    p.recinto().bocinas = {a};
-    Posicion uno;
-    uno.numero = 1;
-    uno.x = 3;
-    uno.y = 2;
-    p.plan.posiciones = {uno};
-    return p;
-}
-
-bool seInterrumpio(const EstudioFacade& e)
-{
-    const auto& p = e.pantallaDeToma();
-    return p && p->caso == PantallaDeToma::Caso::falla && p->texto.startsWith(QStringLiteral("La salida se interrumpió"));
-}
-
-} // namespace
-
 class VivoVentanaDeToma : public QObject {
     Q_OBJECT
 
@@ -62,7 +36,7 @@ private Q_SLOTS:
     void desdeLaVentana()
     {
         EstudioFacade e;
-        e.abrirArchivo(Entorno::paquete(carpeta, conUnaBocina(QStringLiteral("Sala")), QStringLiteral("sala")));
+        e.abrirArchivo(Entorno::paquete(carpeta, Entorno::conUnaBocina(QStringLiteral("Sala")), QStringLiteral("sala")));
         VentanaDeToma ventana(e);
         ventana.show();
         for (int vez = 0; vez < 3; ++vez) {
@@ -73,7 +47,7 @@ private Q_SLOTS:
             QVERIFY(e.tomaEnCurso());
             QVERIFY(QTest::qWaitFor([&] { return qobject_cast<Sonando*>(ventana.pantalla()) != nullptr; }, 20000));
             QVERIFY(QTest::qWaitFor([&] { return !e.tomaEnCurso() && !e.tareaDeToma(); }, 90000));
-            if (!seInterrumpio(e))
+            if (!Entorno::salidaInterrumpida(e))
                 break;
         }
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::terminada(1)));
@@ -104,7 +78,7 @@ private Q_SLOTS:
     void pararDesdeLaVentana()
     {
         EstudioFacade e;
-        e.abrirArchivo(Entorno::paquete(carpeta, conUnaBocina(QStringLiteral("Parar")), QStringLiteral("parar")));
+        e.abrirArchivo(Entorno::paquete(carpeta, Entorno::conUnaBocina(QStringLiteral("Parar")), QStringLiteral("parar")));
         VentanaDeToma ventana(e);
         ventana.show();
         e.ponerPantallaDeToma(PantallaDeToma::campo(1));

@@ -1,0 +1,197 @@
+// Measuring through the program's own windows and the test sound server: a run from the
+// checks through the background noise, the field mode and the sweep to its result in the
+// take window, and a sweep that keeps its input while the status bar's microphone menu or
+// the settings window is used.
+
+#include "App/Ventanas.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Inicio/InicioFacade.h"
+#include "Nucleo/Audio/Tomador.h"
+#include "Pantallas/Estudio/BarraDeEstado.h"
+#include "Pantallas/Medicion/AntesDeMedir.h"
+#include "Pantallas/Medicion/Tomas.h"
+#include "Pantallas/Medicion/VentanaDeToma.h"
+#include "tests/estudio/Entorno.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The screen the take window shows, when it is on screen and of that kind.
+template <class Pantalla>
+Pantalla* enLaToma(const Ventanas& v)
+{
+    QWidget* ventana = v.ventanaDeToma();
+    if (!ventana || !ventana->isVisible())
+        return nullptr;
+    auto* vista = ventana->findChild<VentanaDeToma*>();
+    return vista ? qobject_cast<Pantalla*>(vista->pantalla()) : nullptr;
+}
+
+bool termino(const EstudioFacade& e)
+{
+    return !e.tomaEnCurso() && !e.tareaDeToma();
+}
+
+} // namespace
+
+class VivoTomaEnElPrograma : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+    // From the field mode at position 1: "Medir aquí" in the take window, `durante` once
+    // the sweep is heard, then the wait for the end. A starved sound server is retried.
+    void medirAqui(EstudioFacade& e, const Ventanas& v, const std::function<void()>& durante = {})
+    {
+        for (int vez = 0; vez < 3; ++vez) {
+            if (vez > 0)
+                e.ponerPantallaDeToma(PantallaDeToma::campo(1));
+            auto* campo = enLaToma<ModoCampo>(v);
+            QVERIFY(campo);
+            QTest::mouseClick(campo->medir(), Qt::LeftButton);
+            QVERIFY(e.tomaEnCurso());
+            QVERIFY(QTest::qWaitFor([&] { return enLaToma<Sonando>(v) && e.pantallaDeToma()->avance > 0.05; }, 20000));
+            if (durante)
+                durante();
+            QVERIFY(QTest::qWaitFor([&] { return termino(e); }, 50000));
+            if (!Entorno::salidaInterrumpida(e))
+                return;
+        }
+    }
+
+    // The project of the run, open in the study window.
+    void abrir(EstudioFacade& e, Ventanas& v, const QString& nombre)
+    {
+        v.abrirPaquetes({Entorno::paquete(carpeta, Entorno::conUnaBocina(nombre), nombre)});
+        QVERIFY(e.proyecto());
+        QVERIFY(v.ventanaEstudio() && v.ventanaEstudio()->isVisible());
+    }
+
+    // "Medir" at position 1 in the measurement view shows the checks; "Empezar a medir"
+    // there measures the noise.
+    void medirElRuido(EstudioFacade& e, const Ventanas& v)
+    {
+        e.ponerVista(Vista(Vista::medicion));
+        e.medirEn(1);
+        auto* antes = enLaToma<AntesDeMedir>(v);
+        QVERIFY(antes);
+        QVERIFY(antes->empezar()->isEnabled());
+        QTest::mouseClick(antes->empezar(), Qt::LeftButton);
+        QVERIFY(e.mostrandoRuido());
+        QVERIFY(!v.ventanaDeToma()->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !e.midiendoAlgo() && !e.proyecto()->ruidos.empty(); }, 20000));
+        QCOMPARE(e.pantallaDeToma(), std::nullopt);
+        // The noise canvas's way on: the plan goes on at the position asked for.
+        e.ponerMostrandoRuido(false);
+        e.seguirConLaToma();
+        QVERIFY(enLaToma<ModoCampo>(v));
+    }
+
+    void verificarUnaToma(const EstudioFacade& e)
+    {
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::terminada(1)));
+        QVERIFY(!e.proyecto()->barridos.empty());
+        QCOMPARE(e.proyecto()->barridos.back().tomas.size(), size_t(1));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+            QSKIP("Sin servidor de sonido de prueba (PULSE_SERVER)");
+        QVERIFY(carpeta.isValid());
+        Entorno::prepararEnVivo(carpeta);
+        Ajustes& a = Ajustes::compartidos();
+        QVERIFY(a.asignar(&Ajustes::Datos::duracionDelBarrido, 2.0));
+        QVERIFY(a.asignar(&Ajustes::Datos::repetirSola, qint64(0)));
+        QVERIFY(a.asignar(&Ajustes::Datos::segundosDeRuido, 1.0));
+        QVERIFY(a.asignar(&Ajustes::Datos::mostrarLaGuia, false));
+    }
+
+    // "Empezar a medir" ends the screen whose button was clicked: the run goes on to the
+    // noise, and from there through the field mode and the sweep to the result.
+    void deLaRevisionAlResultado()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        abrir(e, v, QStringLiteral("Sala"));
+        medirElRuido(e, v);
+        medirAqui(e, v);
+        verificarUnaToma(e);
+        QVERIFY(enLaToma<TomaTerminada>(v));
+    }
+
+    // Choosing a microphone in the status bar's menu while the sweep sounds changes
+    // nothing: the take keeps its input and ends with its result.
+    void elMenuDelMicrofonoNoCambiaLaEntradaDeLaToma()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        abrir(e, v, QStringLiteral("Menu"));
+        auto* barra = v.ventanaEstudio()->findChild<BarraDeEstado*>();
+        QVERIFY(barra);
+        e.leerEntradas();
+        QVERIFY(!e.entradasConectadas().empty());
+        e.ponerPantallaDeToma(PantallaDeToma::campo(1));
+        const auto nombre = Ajustes::compartidos().d().entradaNombre;
+        medirAqui(e, v, [&] {
+            const auto entrada = e.tomador().entradaID();
+            std::unique_ptr<QMenu> menu(barra->menuDelMicrofono(nullptr));
+            QAction* otra = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->isCheckable())
+                    otra = a;
+            QVERIFY(otra);
+            otra->trigger();
+            QCOMPARE(e.tomador().entradaID(), entrada);
+            QCOMPARE(Ajustes::compartidos().d().entradaNombre, nombre);
+            QVERIFY(e.tomador().escuchando());
+        });
+        verificarUnaToma(e);
+    }
+
+    // Opening the settings and closing them again while the sweep sounds leaves the
+    // microphone to the take.
+    void losAjustesNoCortanLaToma()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        abrir(e, v, QStringLiteral("Ajustes"));
+        e.ponerPantallaDeToma(PantallaDeToma::campo(1));
+        medirAqui(e, v, [&] {
+            v.abrirAjustes(QStringLiteral("audio"));
+            QVERIFY(v.ventanaAjustes() && v.ventanaAjustes()->isVisible());
+            v.abrirAjustes(QStringLiteral("general"));
+            v.ventanaAjustes()->close();
+            QVERIFY(e.tomador().escuchando());
+            QVERIFY(e.tomaEnCurso());
+        });
+        verificarUnaToma(e);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    VivoTomaEnElPrograma prueba;
+    QTEST_SET_MAIN_SOURCE_PATH
+    const int resultado = QTest::qExec(&prueba, argc, argv);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(resultado);
+}
+
+#include "tst_vivo_toma_en_el_programa.moc"

@@ -71,10 +71,10 @@ double formaEn(const ModoDeCaja& modo, const Punto3& p, const Escena& e)
 void sumar(std::vector<float>& salida, size_t desde, const Resonancia& modo, double fs)
 {
     // A damped sinusoid is the imaginary part of a complex exponential: each sample is the
-    // one before times a constant, so the loop needs no exp or sin. Eight interleaved
+    // one before times a constant, so the loop needs no exp or sin. Four interleaved
     // lanes keep the multiplications independent; every `tramo` samples the lanes are
     // computed afresh, so rounding cannot build up.
-    constexpr size_t carriles = 8;
+    constexpr size_t carriles = 4;
     constexpr size_t tramo = 1024;
     const size_t n = salida.size();
     if (desde >= n || !(modo.tau > 0) || !(fs > 0))

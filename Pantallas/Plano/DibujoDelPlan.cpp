@@ -52,6 +52,24 @@ QColor encima(const QColor& abajo, const QColor& arriba)
                             float(canal(arriba.blueF(), abajo.blueF())), float(alfa));
 }
 
+// Rising diagonals 1.5 points wide, 8 points apart, as a tile for a brush: stroking a few
+// hundred lines through the floor as a clip path took most of a frame.
+QBrush rayado(const QColor& color, double dpr)
+{
+    constexpr double paso = 8;
+    const int lado = std::max(1, int(std::lround(paso * dpr)));
+    QImage tesela(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    tesela.setDevicePixelRatio(lado / paso);
+    tesela.fill(Qt::transparent);
+    QPainter q(&tesela);
+    q.setRenderHint(QPainter::Antialiasing);
+    q.setPen(Capas::pluma(color, 1.5));
+    for (double x : {-paso, 0.0, paso})
+        q.drawLine(QPointF(x, paso), QPointF(x + paso, 0));
+    q.end();
+    return QBrush(tesela);
+}
+
 QPainterPath linea(QPointF a, QPointF b)
 {
     QPainterPath c;
@@ -123,13 +141,9 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
     } else {
         const QRectF b = piso.boundingRect();
         p.save();
-        p.setClipPath(piso);
-        QPainterPath rayas;
-        for (double E = b.left() - b.height(); E < b.right(); E += 8) {
-            rayas.moveTo(E, b.bottom());
-            rayas.lineTo(E + b.height(), b.top());
-        }
-        p.strokePath(rayas, pluma(Dibujo::conOpacidad(rojo, 0.3), 1.5));
+        // Diagonals 8 points apart, the first through the floor's bottom-left corner.
+        p.setBrushOrigin(QPointF(std::fmod(b.left() + b.top(), 8.0), 0));
+        p.fillPath(piso, rayado(Dibujo::conOpacidad(rojo, 0.3), p.device() ? p.device()->devicePixelRatioF() : 1));
         p.restore();
         // The canvas colour under a faint green, as one colour: one fill instead of two.
         p.fillPath(zona, encima(QColor(Fichas::lienzo()), Dibujo::conOpacidad(Fichas::verde(), 0.14)));

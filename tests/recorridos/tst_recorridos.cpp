@@ -4,7 +4,6 @@
 
 #include "Corridas.h"
 #include "Herramientas/Recorridos/Ayudas.h"
-#include "Herramientas/Recorridos/Lista.h"
 #include "Herramientas/Recorridos/Recorridos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -80,22 +79,6 @@ private slots:
         QCOMPARE(s.corrida.resumen(),
                  (QStringList{QString(), QStringLiteral("1 FALLA(S) de 4:"), QStringLiteral("  ✗ cuatro"),
                               QStringLiteral("NO CORRIERON 2 de 4 (no hay servidor de sonido): dos · tres")}));
-    }
-
-    // Without a sound server the audio walkthrough's checks could not run, and the closing
-    // line says which and why.
-    void sinServidorElAudioNoCorre()
-    {
-        QTemporaryDir carpeta;
-        // Nothing in this program has asked for devices yet: the first asking reads this.
-        qputenv("PULSE_SERVER", (QStringLiteral("unix:") + carpeta.filePath(QStringLiteral("nadie"))).toLocal8Bit());
-        Salida s;
-        audio(s.corrida);
-        QCOMPARE(s.corrida.fallas(), QStringList());
-        QCOMPARE(s.corrida.estado(), 1);
-        QCOMPARE(s.corrida.resumen().constLast(),
-                 QStringLiteral("NO CORRIERON 4 de 4 (no hay servidor de sonido): se listan los aparatos de audio · "
-                                "hay de dónde escuchar · hay a dónde sonar · elige un micrófono de medición o el primero"));
     }
 
     void numerosConTolerancia_data()

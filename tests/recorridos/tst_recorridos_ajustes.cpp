@@ -54,16 +54,21 @@ private slots:
         QCOMPARE(s.corrida.fallas(), QStringList{QStringLiteral("idiomas: el catálogo traduce")});
     }
 
-    void sinServidorDeSonidoFallanLasCuatro()
+    // Without a server the four checks could not run: not passed, not failed, and the run's
+    // closing line names them with the reason.
+    void sinServidorDeSonidoNoCorrenLasCuatro()
     {
         qputenv("PULSE_SERVER", "unix:/nonexistent/quilvano-sin-sonido");
         Salida s;
         audio(s.corrida);
         QCOMPARE(s.corrida.cuenta(), 4);
-        QCOMPARE(s.corrida.fallas(), (QStringList{QStringLiteral("se listan los aparatos de audio"),
-                                                 QStringLiteral("hay de dónde escuchar"), QStringLiteral("hay a dónde sonar"),
-                                                 QStringLiteral("elige un micrófono de medición o el primero — ninguno")}));
-        QCOMPARE(s.lineas.mid(0, 2), (QStringList{QString(), QStringLiteral("Audio")}));
+        QCOMPARE(s.corrida.fallas(), QStringList());
+        QCOMPARE(s.corrida.estado(), 1);
+        QCOMPARE(s.lineas.mid(0, 3), (QStringList{QString(), QStringLiteral("Audio"),
+                                                  QStringLiteral("  – se listan los aparatos de audio — no hay servidor de sonido")}));
+        QCOMPARE(s.corrida.resumen().constLast(),
+                 QStringLiteral("NO CORRIERON 4 de 4 (no hay servidor de sonido): se listan los aparatos de audio · "
+                                "hay de dónde escuchar · hay a dónde sonar · elige un micrófono de medición o el primero"));
     }
 };
 

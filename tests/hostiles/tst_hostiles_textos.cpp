@@ -7,6 +7,7 @@
 #include "App/Ventanas.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Dominio/Pasos/Paso.h"
+#include "Herramientas/EsperarSimulacion.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -72,13 +73,18 @@ bool escribir(const QString& paquete, const QJsonObject& objeto)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(QJsonDocument(objeto).toJson()) > 0;
 }
 
+// A room-conditioning sample measured as "--medido" does (sweeps, noise, findings) and
+// with its example proposals, so that every graph and card has something to show; the
+// insulation samples come measured.
 Proyecto muestra(const QString& cual)
 {
-    if (cual == QLatin1String("casa"))
-        return Ejemplos::casaReforma();
-    if (cual == QLatin1String("aula"))
-        return Ejemplos::aulaTlalpan();
-    return EjemplosPro::de(cual).value_or(Proyecto{});
+    if (const auto pro = EjemplosPro::de(cual))
+        return *pro;
+    EstudioFacade estudio;
+    estudio.abrir(Ejemplos::casaReforma(), std::nullopt);
+    Herramientas::medirMuestra(estudio);
+    estudio.sembrarVersiones();
+    return *estudio.proyecto();
 }
 
 Material materialPropio(const QString& nombre)
@@ -137,8 +143,8 @@ public:
         for (LienzoDeGrafica* lienzo : ventana_.findChildren<LienzoDeGrafica*>()) {
             if (!lienzo->isVisibleTo(&ventana_) || lienzo->width() < 2)
                 continue;
-            // Every few points: a read-out of a single reflection is only a few points wide.
-            for (int x = 0; x < lienzo->width(); x += 3) {
+            // Every 8 points: the read-out of a single reflection is some 40 points wide.
+            for (int x = 0; x < lienzo->width(); x += 8) {
                 // Sent straight to the graph: a repaint after every move would only cost time.
                 const QPointF punto(x, lienzo->height() / 2.0);
                 QMouseEvent movida(QEvent::MouseMove, punto, lienzo->mapToGlobal(punto), Qt::NoButton, Qt::NoButton,
@@ -270,7 +276,7 @@ private slots:
     {
         QTest::addColumn<QString>("cual");
         QTest::addColumn<QString>("nombre");
-        for (const char* cual : {"casa", "aula", "aereo", "impacto", "oficina", "prediccion"})
+        for (const char* cual : {"casa", "aereo", "impacto", "oficina", "prediccion"})
             QTest::newRow(cual) << QString::fromLatin1(cual) << marcas;
         QTest::newRow("casa, una imagen") << QStringLiteral("casa") << imagen;
     }

@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 namespace {
@@ -141,6 +142,30 @@ private slots:
         QCOMPARE(p.cliente, QStringLiteral("SEP"));
         QCOMPARE(p.uso, UsoDelCuarto::aula);
         QCOMPARE(p.recinto(), Plantilla::deFabrica()[1].recinto());
+    }
+
+    // The footer says where the project goes: the path as written, underscores and
+    // asterisks of a typed name included, never read as emphasis.
+    void laRutaDelPieSeMuestraComoSeEscribe()
+    {
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.show();
+        pulsar(boton(&v, QStringLiteral("Proyecto nuevo")));
+        auto* trabajo = qobject_cast<ModalTrabajo*>(v.dialogo());
+        QVERIFY(trabajo);
+        QTest::keyClick(trabajo, Qt::Key_Return);
+        auto* nuevo = qobject_cast<ModalProyectoNuevo*>(v.dialogo());
+        QVERIFY(nuevo);
+        QTest::keyClicks(nuevo->campoNombre()->linea(), QStringLiteral("_ensayo_ de sala_2 *b*"));
+        QVERIFY(inicio.rutaPropuesta().contains(QStringLiteral("_ensayo_ de sala_2 *b*")));
+        QStringList pies;
+        for (QLabel* etiqueta : nuevo->findChildren<QLabel*>()) {
+            const QString visto = QTextDocumentFragment::fromHtml(etiqueta->text()).toPlainText();
+            if (etiqueta->isVisible() && visto.startsWith(QStringLiteral("Se guarda en ")))
+                pies << visto;
+        }
+        QCOMPARE(pies, QStringList{QStringLiteral("Se guarda en ") + inicio.rutaPropuesta()});
     }
 
     void cancelarYCerrarDejanLasElecciones()

@@ -6,8 +6,10 @@
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Acustica/Modos.h"
 #include "Dominio/Acustica/Posiciones.h"
+#include "Dominio/Acustica/ZonaPermitida.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Limites.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -101,12 +103,10 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
 
     QPainterPath zona;
     zona.setFillRule(Qt::WindingFill);
-    const double lado = t.escala * 0.1 + 0.5;
-    if (!r.vertices.empty())
-        for (double x = caja.minX + 0.05; x < caja.maxX; x += 0.1)
-            for (double y = caja.minY + 0.05; y < caja.maxY; y += 0.1)
-                if (Acustica::faltas(Punto{x, y}, r, reglas).empty())
-                    zona.addRect(QRectF(t.enPantalla(Punto{x - 0.05, y - 0.05}), QSizeF(lado, lado)));
+    const auto permitida = Acustica::zonaPermitida(r, reglas);
+    const double lado = t.escala * permitida.lado + 0.5, medio = permitida.lado / 2;
+    for (const Punto& c : permitida.centros)
+        zona.addRect(QRectF(t.enPantalla(Punto{c.x - medio, c.y - medio}), QSizeF(lado, lado)));
 
     const QColor rojo = Fichas::rojo();
     if (plan.aceptado || !modelo.capasVisibles().count(EstudioFacade::Capa::zonaPermitida)) {
@@ -246,13 +246,15 @@ void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso)
     const QColor rojo = Fichas::rojo();
     // Cells meet on whole pixels, so neighbours neither overlap nor leave seams.
     p.setRenderHint(QPainter::Antialiasing, false);
-    for (double x = caja.minX; x < caja.minX + L; x += 0.1)
-        for (double y = caja.minY; y < caja.minY + W; y += 0.1) {
-            const double H = std::abs(std::cos(i * M_PI * (x + 0.05 - caja.minX) / L)
-                                      * std::cos(j * M_PI * (y + 0.05 - caja.minY) / W));
+    // A 0.1 m grid, coarser where a room is so large that it would hold too many cells.
+    const double paso = Geometria::pasoLimitado(L, W, 0.1, Geometria::celdasMaximas);
+    for (double x = caja.minX; x < caja.minX + L; x += paso)
+        for (double y = caja.minY; y < caja.minY + W; y += paso) {
+            const double H = std::abs(std::cos(i * M_PI * (x + paso / 2 - caja.minX) / L)
+                                      * std::cos(j * M_PI * (y + paso / 2 - caja.minY) / W));
             if (!(H > 0.35))
                 continue;
-            const QPointF a = t.enPantalla(Punto{x, y}), b = t.enPantalla(Punto{x + 0.1, y + 0.1});
+            const QPointF a = t.enPantalla(Punto{x, y}), b = t.enPantalla(Punto{x + paso, y + paso});
             const QPoint desde(int(std::lround(a.x())), int(std::lround(a.y())));
             const QPoint hasta(int(std::lround(b.x())), int(std::lround(b.y())));
             p.fillRect(QRect(desde, QSize(hasta.x() - desde.x(), hasta.y() - desde.y())),

@@ -3,6 +3,7 @@
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Limites.h"
 
 #include <QHashFunctions>
 
@@ -165,13 +166,15 @@ PropuestaDePosiciones proponerPosiciones(const Recinto& recinto, qint64 cuantas,
     holgadas.aBocina += margen;
     holgadas.aEje += margen;
 
+    // The 5 cm grid of a room of any real size; a larger one is searched more coarsely.
+    const double pasoDeBusqueda = Geometria::pasoLimitado(xmax - xmin, ymax - ymin, paso, Geometria::celdasDeBusqueda);
     Candidatos candidatos;
-    for (double u = xmin; u <= xmax + tolerancia; u += paso) {
+    for (double u = xmin; u <= xmax + tolerancia; u += pasoDeBusqueda) {
         if (cancelado(cancelar)) {
             propuesta.cancelada = true;
             return propuesta;
         }
-        for (double v = ymin; v <= ymax + tolerancia; v += paso) {
+        for (double v = ymin; v <= ymax + tolerancia; v += pasoDeBusqueda) {
             const Punto p{alCentimetro(u), alCentimetro(v)};
             if (faltas(p, recinto, holgadas).empty()) {
                 candidatos.x.push_back(p.x);

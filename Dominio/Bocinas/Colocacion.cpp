@@ -3,6 +3,7 @@
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Acustica/Modos.h"
 #include "Dominio/Bocinas/Bocinas.h"
+#include "Dominio/Geometria/Limites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,7 +235,9 @@ BusquedaDeSub buscarSub(const Recinto& en, const std::atomic<bool>* cancelar)
     std::vector<double> filaRe(ni * nf), filaIm(ni * nf), cosX(ni), niveles(nf);
     std::optional<Punto> mejor;
     double menor = std::numeric_limits<double>::infinity();
-    for (double y = caja.y0 + margenDeRejilla; y <= caja.y0 + caja.ancho - margenDeRejilla; y += pasoDeRejilla) {
+    // Each cell sums the room's modes: a large room is searched on a coarser grid.
+    const double paso = Geometria::pasoLimitado(caja.largo, caja.ancho, pasoDeRejilla, Geometria::celdasMaximas);
+    for (double y = caja.y0 + margenDeRejilla; y <= caja.y0 + caja.ancho - margenDeRejilla; y += paso) {
         if (cancelar && cancelar->load(std::memory_order_relaxed)) {
             busqueda.cancelada = true;
             return busqueda;
@@ -251,7 +254,7 @@ BusquedaDeSub buscarSub(const Recinto& en, const std::atomic<bool>* cancelar)
                 }
             }
         }
-        for (double x = caja.x0 + margenDeRejilla; x <= caja.x0 + caja.largo - margenDeRejilla; x += pasoDeRejilla) {
+        for (double x = caja.x0 + margenDeRejilla; x <= caja.x0 + caja.largo - margenDeRejilla; x += paso) {
             const Punto p{x, y};
             if (!Acustica::adentro(p, en.vertices) || !lejosDeMuros(p, muros, margenDeRejilla))
                 continue;

@@ -2,6 +2,7 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Limites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,8 @@ bool esValido(const std::vector<Punto>& puntos)
 bool esValido(const std::vector<Punto>& puntos, const std::vector<Punto>& antes)
 {
     Q_UNUSED(antes);
-    if (puntos.size() <= 2 || !finitos(puntos))
+    // An outline no room has would be refused when the project is next opened.
+    if (puntos.size() <= 2 || !finitos(puntos) || !cabeEnUnaSala(puntos))
         return false;
     if (esValido(puntos))
         return true;
@@ -193,7 +195,7 @@ Recinto moverMuro(const Recinto& recinto, qint64 indice, double desplazamiento)
 std::optional<Recinto> insertarVertice(const Recinto& recinto, qint64 enMuro, const Punto& en)
 {
     const auto muros = Acustica::muros(recinto);
-    if (enMuro < 0 || enMuro >= qint64(muros.size()))
+    if (enMuro < 0 || enMuro >= qint64(muros.size()) || qsizetype(recinto.vertices.size()) >= verticesMaximos)
         return std::nullopt;
     const size_t i = size_t(enMuro);
     const size_t n = recinto.vertices.size();

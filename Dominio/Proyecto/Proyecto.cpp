@@ -1,5 +1,6 @@
 #include "Dominio/Proyecto/Proyecto.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Fechas.h"
 #include "Dominio/Json/Listas.h"
@@ -9,8 +10,16 @@
 
 namespace {
 
+// More rooms than any job holds only come from a damaged or hostile file; they are
+// counted before any is read.
+constexpr qsizetype recintosMaximos = 64;
+
 std::vector<Recinto> leerRecintos(const QJsonObject& o)
 {
+    if (const auto lista = Json::listaOpcional(o, QStringLiteral("recintos")); lista && lista->size() > recintosMaximos)
+        throw Json::ErrorDeLectura{
+            Idioma::formato(QStringLiteral("El proyecto tiene %lld recintos; un proyecto no pasa de %lld."),
+                            {qint64(lista->size()), qint64(recintosMaximos)})};
     auto recintos = Json::registrosOpcionalesDe<Recinto>(o, QStringLiteral("recintos"));
     if (!recintos.empty())
         return recintos;

@@ -1,6 +1,7 @@
 #include "Dominio/Proyecto/Recinto.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Limites.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Json/Listas.h"
@@ -20,40 +21,62 @@ double extension(const std::vector<Punto>& puntos, double Punto::*eje)
     return (*mayor).*eje - (*menor).*eje;
 }
 
-// Largest plan coordinate and largest height (metres, either sign) a room may hold.
-constexpr double kCoordenadaMaxima = 10000;
-constexpr double kAlturaMaxima = 1000;
+[[noreturn]] void rehusarMedida(double valor, const char* donde)
+{
+    throw Json::ErrorDeLectura{
+        Idioma::formato(QStringLiteral("El recinto tiene una medida que ninguna sala tiene: %@ m en «%@»."),
+                        {QString::asprintf("%g", valor), QString::fromUtf8(donde)})};
+}
 
 void comprobarMedida(double valor, double maxima, const char* donde)
 {
-    if (std::isfinite(valor) && std::abs(valor) <= maxima)
-        return;
-    throw Json::ErrorDeLectura{
-        Idioma::traducir(QStringLiteral("El recinto tiene una medida que ninguna sala tiene: %1 m en «%2»."))
-            .arg(QString::asprintf("%g", valor), QString::fromUtf8(donde))};
+    if (!(std::abs(valor) <= maxima))
+        rehusarMedida(valor, donde);
 }
 
-// Measures far beyond any room only come from a damaged or hostile file; every later
-// computation (modes, areas, grids) would run away on them.
+template <class T>
+void comprobarCuantos(const std::vector<T>& lista, qsizetype maximo, const char* donde)
+{
+    if (qsizetype(lista.size()) <= maximo)
+        return;
+    throw Json::ErrorDeLectura{
+        Idioma::formato(QStringLiteral("El recinto tiene %lld elementos en «%@»; una sala no pasa de %lld."),
+                        {qint64(lista.size()), QString::fromUtf8(donde), qint64(maximo)})};
+}
+
+// Sizes far beyond any room only come from a damaged or hostile file; every later
+// computation (modes, areas, grids, the drawing of the walls) would run away on them.
 void comprobarMedidas(const Recinto& r)
 {
+    using namespace Geometria;
+    comprobarCuantos(r.vertices, verticesMaximos, "vertices");
+    comprobarCuantos(r.caras, 4 * verticesMaximos, "caras");
+    comprobarCuantos(r.aberturas, 4 * verticesMaximos, "aberturas");
+    comprobarCuantos(r.bocinas, verticesMaximos, "bocinas");
+    comprobarCuantos(r.cotas, 4 * verticesMaximos, "cotas");
     for (const Punto& v : r.vertices) {
-        comprobarMedida(v.x, kCoordenadaMaxima, "vertices");
-        comprobarMedida(v.y, kCoordenadaMaxima, "vertices");
+        comprobarMedida(v.x, coordenadaMaxima, "vertices");
+        comprobarMedida(v.y, coordenadaMaxima, "vertices");
     }
-    comprobarMedida(r.alto, kAlturaMaxima, "alto");
+    for (const double lado : {r.largo(), r.ancho()})
+        comprobarMedida(lado, extensionMaxima, "vertices");
+    // Once it has an outline a room has a height: none or a negative one would give no or
+    // a negative volume. The blank room a project starts with has neither yet.
+    if (r.alto < 0 || (r.alto == 0 && !r.vertices.empty()))
+        rehusarMedida(r.alto, "alto");
+    comprobarMedida(r.alto, alturaMaxima, "alto");
     for (const Bocina& b : r.bocinas) {
-        comprobarMedida(b.x, kCoordenadaMaxima, "bocinas");
-        comprobarMedida(b.y, kCoordenadaMaxima, "bocinas");
-        comprobarMedida(b.z, kAlturaMaxima, "bocinas");
+        comprobarMedida(b.x, coordenadaMaxima, "bocinas");
+        comprobarMedida(b.y, coordenadaMaxima, "bocinas");
+        comprobarMedida(b.z, alturaMaxima, "bocinas");
     }
     if (r.escucha) {
-        comprobarMedida(r.escucha->x, kCoordenadaMaxima, "escucha");
-        comprobarMedida(r.escucha->y, kCoordenadaMaxima, "escucha");
+        comprobarMedida(r.escucha->x, coordenadaMaxima, "escucha");
+        comprobarMedida(r.escucha->y, coordenadaMaxima, "escucha");
     }
     for (const Abertura& a : r.aberturas)
         for (double medida : {a.ancho, a.alto, a.alfeizar, a.aLaEsquina})
-            comprobarMedida(medida, kCoordenadaMaxima, "aberturas");
+            comprobarMedida(medida, coordenadaMaxima, "aberturas");
 }
 
 } // namespace

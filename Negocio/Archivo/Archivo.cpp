@@ -5,6 +5,8 @@
 #include "Dominio/Comun/Escrito.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Json/Sintaxis.h"
+#include "Negocio/Archivo/MiembrosAjenos.h"
 #include "Negocio/Archivo/TextoJson.h"
 
 #include <QDir>
@@ -16,14 +18,21 @@
 #include <QTemporaryDir>
 
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <set>
 #include <system_error>
 
+#include <fcntl.h>
+
 namespace Archivo {
 
 namespace {
+
+// What a document can hold before it is refused unread: far beyond what any job writes.
+constexpr qint64 megasMaximos = 64;
+constexpr qsizetype caracteresMaximos = 1 << 20; // of one text
 
 using Escrito::recortar;
 
@@ -165,13 +174,70 @@ private:
     QString destino_;
 };
 
-QString nombreLibreAlLado(const QString& carpeta, const QString& base)
+// The hidden folders a copy of the package `nombre` leaves beside its backup while it runs:
+// the new copy being written (".Sala.qlv.copia-a8Zk3Q") and, where the folders cannot be
+// swapped in one step, the old backup on its way out (".Sala.qlv.vieja-0"). A copy that
+// was killed leaves them behind.
+bool esRestoDeCopia(const QString& entrada, const QString& nombre)
 {
-    for (int n = 0;; ++n) {
-        const QString ruta = carpeta + QStringLiteral("/.") + base + QStringLiteral(".vieja-") + QString::number(n);
-        if (!hayAlgo(ruta))
-            return ruta;
+    const QString base = QLatin1Char('.') + nombre + QLatin1Char('.');
+    if (!entrada.startsWith(base))
+        return false;
+    static const QRegularExpression forma(QStringLiteral("^(copia-[A-Za-z0-9]{6}|vieja-[0-9]+)$"));
+    return forma.match(entrada.mid(base.size())).hasMatch();
+}
+
+QDateTime guardadoEl(const QString& copia)
+{
+    return QFileInfo(copia + QLatin1Char('/') + documento).lastModified();
+}
+
+// Clears what killed copies left. Without a backup in place, the newest old backup put
+// aside by a copy killed between its two renames becomes the backup again first.
+void limpiarRestosDeCopia(const QString& respaldo, const QString& nombre, const QString& destino)
+{
+    QStringList restos;
+    QString viejaMasNueva;
+    const auto entradas = QDir(respaldo).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entrada : entradas) {
+        if (!esRestoDeCopia(entrada.fileName(), nombre))
+            continue;
+        restos << entrada.filePath();
+        if (entrada.fileName().contains(QLatin1String(".vieja-")) && entrada.isDir() && !entrada.isSymLink()
+            && (viejaMasNueva.isEmpty() || guardadoEl(entrada.filePath()) > guardadoEl(viejaMasNueva)))
+            viejaMasNueva = entrada.filePath();
     }
+    if (!hayAlgo(destino) && !viejaMasNueva.isEmpty() && mover(viejaMasNueva, destino))
+        restos.removeOne(viejaMasNueva);
+    for (const QString& resto : restos)
+        borrar(resto);
+}
+
+// Puts the complete new copy in the place of the old backup. The two folders are swapped
+// in one step where the file system can, so that a backup is in place at every moment;
+// the old one then leaves from where the new one was.
+bool ponerEnSuLugar(const QString& nueva, const QString& destino, const QString& respaldo, const QString& nombre)
+{
+    if (!hayAlgo(destino))
+        return mover(nueva, destino);
+    const QByteArray de = QFile::encodeName(nueva), a = QFile::encodeName(destino);
+    if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, a.constData(), RENAME_EXCHANGE) == 0) {
+        borrar(nueva);
+        return true;
+    }
+    // Without the swap, the old backup steps aside first; a kill between the two renames
+    // leaves it aside, and the next copy puts it back before anything else.
+    QString vieja;
+    for (int n = 0; vieja.isEmpty() || hayAlgo(vieja); ++n)
+        vieja = respaldo + QStringLiteral("/.") + nombre + QStringLiteral(".vieja-") + QString::number(n);
+    if (!mover(destino, vieja))
+        return false;
+    if (!mover(nueva, destino)) {
+        mover(vieja, destino);
+        return false;
+    }
+    borrar(vieja);
+    return true;
 }
 
 } // namespace
@@ -262,7 +328,7 @@ QJsonObject objetoDeTexto(const QByteArray& texto)
     const auto json = QJsonDocument::fromJson(texto, &error);
     if (error.error != QJsonParseError::NoError)
         throw Error{Idioma::formato(QStringLiteral("«proyecto.json» no es JSON válido: %@ (carácter %lld)."),
-                                    {error.errorString(), qint64(error.offset)})};
+                                    {Json::motivoDeSintaxis(error.error), qint64(error.offset)})};
     if (!json.isObject())
         throw Error{Idioma::traducir(QStringLiteral("«proyecto.json» no contiene un proyecto."))};
     return json.object();
@@ -272,12 +338,48 @@ QJsonObject leerDocumento(const QString& paquete)
 {
     const QString ruta = paquete + QLatin1Char('/') + documento;
     QFile archivo(ruta);
-    if (!QFileInfo(ruta).isFile())
+    const QFileInfo info(ruta);
+    if (!info.isFile())
         throw Error{mensaje("No hay «proyecto.json» en «%@».", paquete)};
+    // Parsed, a document takes many times its size in memory: one far larger than any
+    // job writes is refused before it is read.
+    if (info.size() > megasMaximos * 1024 * 1024)
+        throw Error{Idioma::formato(QStringLiteral("«proyecto.json» pesa %lld MB; un proyecto no pasa de %lld MB."),
+                                    {qint64(info.size() / (1024 * 1024)), megasMaximos})};
     if (!archivo.open(QIODevice::ReadOnly))
         throw Error{mensaje("No se pudo leer «%@».", ruta, archivo.errorString())};
     return objetoDeTexto(archivo.readAll());
 }
+
+namespace {
+
+// The document of a save, with what a newer version wrote into the one on disk and this
+// version does not read put back: saving never drops it unseen.
+QByteArray conLoAjeno(const QByteArray& texto, const QString& paquete)
+{
+    const QString ruta = paquete + QLatin1Char('/') + documento;
+    QFile archivo(ruta);
+    if (QFileInfo(ruta).size() > megasMaximos * 1024 * 1024 || !archivo.open(QIODevice::ReadOnly))
+        return texto;
+    const QJsonDocument leido = QJsonDocument::fromJson(archivo.readAll());
+    if (!leido.isObject())
+        return texto;
+    std::vector<MiembroAjeno> ajenos;
+    try {
+        // Read as it is opened and written back: whatever does not come back is not ours.
+        const Proyecto comoSeLee = Proyecto::deJson(leido.object());
+        ajenos = miembrosAjenos(leido.object(), Proyecto::aJson(comoSeLee), {QStringLiteral("recinto")});
+    } catch (const Json::ErrorDeLectura&) {
+        return texto; // not a document this version opens: nothing of it to keep
+    }
+    if (ajenos.empty())
+        return texto;
+    QJsonObject nuevo = Json::objetoDeTexto(texto);
+    devolverAjenos(nuevo, ajenos);
+    return TextoJson::escribir(nuevo);
+}
+
+} // namespace
 
 void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
 {
@@ -288,13 +390,42 @@ void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
         tomas += qsizetype(barrido.tomas.size());
     const qsizetype estimado = 32768 + 2048 * tomas + 8192 * qsizetype(proyecto.recintos.size());
     // Encoding first: a value that cannot be written leaves the disk untouched.
-    guardarTexto(Json::textoDeRegistro(proyecto, estimado), paquete, cual);
+    QByteArray texto = Json::textoDeRegistro(proyecto, estimado);
+    if (cual == Paquete::existente)
+        texto = conLoAjeno(texto, paquete);
+    guardarTexto(texto, paquete, cual);
 }
 
 namespace {
 
+// Texts far longer than any name, note or room snapshot only come from a damaged or
+// hostile file, and every screen that shows one would stall on it.
+void comprobarTextos(const QJsonValue& valor)
+{
+    const auto rehusar = [](qsizetype largo) {
+        throw Error{Idioma::formato(QStringLiteral("«proyecto.json» tiene un texto de %lld caracteres; "
+                                                   "un proyecto no pasa de %lld."),
+                                    {qint64(largo), qint64(caracteresMaximos)})};
+    };
+    if (valor.isString()) {
+        if (const qsizetype largo = valor.toString().size(); largo > caracteresMaximos)
+            rehusar(largo);
+    } else if (valor.isArray()) {
+        for (const QJsonValue& elemento : valor.toArray())
+            comprobarTextos(elemento);
+    } else if (valor.isObject()) {
+        const QJsonObject objeto = valor.toObject();
+        for (auto it = objeto.begin(); it != objeto.end(); ++it) {
+            if (it.key().size() > caracteresMaximos)
+                rehusar(it.key().size());
+            comprobarTextos(it.value());
+        }
+    }
+}
+
 Proyecto proyectoDe(const QJsonObject& objeto)
 {
+    comprobarTextos(objeto);
     try {
         return Proyecto::deJson(objeto);
     } catch (const Json::ErrorDeLectura& e) {
@@ -363,25 +494,15 @@ std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optio
 
     const auto fallo = [&] { return mensaje("No se pudo copiar el proyecto a «%@».", respaldo); };
     const TurnoDeCopia turno(destino);
+    // A copy killed earlier left its folders beside the backup, maybe with the backup itself
+    // put aside: cleared first, so that they never pile up and a backup is always there.
+    limpiarRestosDeCopia(respaldo, nombre, destino);
     QTemporaryDir nueva(respaldo + QStringLiteral("/.") + nombre + QStringLiteral(".copia-XXXXXX"));
     if (!nueva.isValid() || !copiarContenido(original, nueva.path(), true))
         return fallo(); // the old backup stays; the partial copy goes with `nueva`
-
-    if (!hayAlgo(destino)) {
-        if (!mover(nueva.path(), destino))
-            return fallo();
-        nueva.setAutoRemove(false);
-        return std::nullopt;
-    }
-    const QString vieja = nombreLibreAlLado(respaldo, nombre);
-    if (!mover(destino, vieja))
+    if (!ponerEnSuLugar(nueva.path(), destino, respaldo, nombre))
         return fallo();
-    if (!mover(nueva.path(), destino)) {
-        mover(vieja, destino);
-        return fallo();
-    }
     nueva.setAutoRemove(false);
-    borrar(vieja);
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Geometria/Anclas.h"
 #include "Dominio/Geometria/Edicion.h"
+#include "Dominio/Geometria/Limites.h"
 #include "Dominio/Geometria/Rejilla.h"
 #include "Dominio/Pasos/Plantilla.h"
 
@@ -63,6 +64,8 @@ ClicDeTrazo clicDeTrazo(const std::vector<Punto>& trazo, const Punto& en, bool m
     if (trazo.empty()) {
         if (opciones.imanARejilla)
             p = Geometria::aLaRejilla(p);
+        if (!Geometria::cabeEnUnaSala({p}))
+            return {};
         return {p, false};
     }
     const Punto a = trazo.back();
@@ -77,6 +80,11 @@ ClicDeTrazo clicDeTrazo(const std::vector<Punto>& trazo, const Punto& en, bool m
         p = Punto{a.x + distancia * std::cos(direccion), a.y + distancia * std::sin(direccion)};
     if (trazo.size() >= 3 && std::hypot(p.x - trazo.front().x, p.y - trazo.front().y) < 0.25)
         return {std::nullopt, true};
+    // A corner that would make an outline no room has is not taken.
+    auto conEl = trazo;
+    conEl.push_back(p);
+    if (!Geometria::cabeEnUnaSala(conEl))
+        return {};
     return {p, false};
 }
 

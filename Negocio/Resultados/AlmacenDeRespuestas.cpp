@@ -1,8 +1,7 @@
 #include "Negocio/Resultados/AlmacenDeRespuestas.h"
 
 #include "Negocio/Archivo/Archivo.h"
-#include "Nucleo/DSP/DSP.h"
-#include "Nucleo/Medicion/AudioDeToma.h"
+#include "Negocio/Resultados/MotivoSinRespuesta.h"
 
 #include <QFile>
 
@@ -36,15 +35,7 @@ std::vector<float> alDirecto(const std::vector<float>& ir, double fs)
 
 std::optional<std::vector<float>> leerRespuesta(const QString& ruta)
 {
-    // The take file's own reader: it refuses rates no measurement uses and files longer
-    // than a take, so the resampling below stays bounded.
-    auto leido = Medicion::leerAudio(ruta);
-    if (!leido || leido->muestras.empty() || !DSP::esFinita(leido->muestras))
-        return std::nullopt;
-    auto resultado = DSP::remuestrear(leido->muestras, leido->fs, fsDeAnalisis);
-    if (resultado.empty())
-        return std::nullopt;
-    return resultado;
+    return leerRespuesta(ruta, nullptr);
 }
 
 std::optional<QString> archivoDeLaToma(const QString& paquete, const Toma& toma)

@@ -1,5 +1,6 @@
 #include "Pantallas/Analisis/DatosDeGraficas.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/DSP/MitadesAltas.h"
 
@@ -23,8 +24,16 @@ DatosDeGraficas::DatosDeGraficas(EstudioFacade& modelo) : QObject(&modelo), mode
 {
     fuente_.respuestas = std::make_shared<Resultados::AlmacenDeRespuestas>();
     fuente_.claridades = std::make_shared<Resultados::CacheDeClaridad>();
+    fuente_.motivos = std::make_shared<Resultados::MotivosSinRespuesta>();
     // Another project means other packages and other takes.
     connect(&modelo, &EstudioFacade::activoIDCambio, this, [this] { listos_.clear(); });
+}
+
+Resultados::Respuesta DatosDeGraficas::Fuente::ir(const Toma& toma) const
+{
+    auto respuesta = respuestas->ir(toma, paquete);
+    motivos->anotar(toma.id, respuesta ? QString() : Resultados::motivoSinRespuesta(toma, paquete));
+    return respuesta;
 }
 
 DatosDeGraficas::Fuente DatosDeGraficas::fuente(const std::vector<Toma>& tomas)
@@ -41,6 +50,14 @@ DatosDeGraficas::Fuente DatosDeGraficas::fuente(const std::vector<Toma>& tomas)
             fuente_.respuestas->poner(t.id, *r);
     }
     return fuente_;
+}
+
+QString DatosDeGraficas::sinRespuesta(const std::vector<Toma>& tomas) const
+{
+    for (const Toma& t : tomas)
+        if (const QString motivo = fuente_.motivos->de(t.id); !motivo.isEmpty())
+            return Idioma::formato(QStringLiteral("No se pudo leer la toma: %@"), {motivo});
+    return Idioma::traducir(QStringLiteral("Sin tomas en esta posición"));
 }
 
 void DatosDeGraficas::lanzar(const QString& clave, std::function<std::shared_ptr<const void>()> calculo)

@@ -7,6 +7,7 @@
 #include "Dominio/Proyecto/Toma.h"
 #include "Negocio/Resultados/AlmacenDeRespuestas.h"
 #include "Negocio/Resultados/ClaridadDeToma.h"
+#include "Negocio/Resultados/MotivoSinRespuesta.h"
 
 #include <QHash>
 #include <QObject>
@@ -30,8 +31,10 @@ public:
     struct Fuente {
         std::shared_ptr<Resultados::AlmacenDeRespuestas> respuestas;
         std::shared_ptr<Resultados::CacheDeClaridad> claridades;
+        std::shared_ptr<Resultados::MotivosSinRespuesta> motivos;
         std::optional<QString> paquete;
-        Resultados::Respuesta ir(const Toma& toma) const { return respuestas->ir(toma, paquete); }
+        // The response, or none with the reason kept in `motivos`.
+        Resultados::Respuesta ir(const Toma& toma) const;
         std::optional<ClaridadDeToma> claridad(const Toma& toma) const
         {
             return claridades->claridad(toma, *respuestas, paquete);
@@ -51,6 +54,10 @@ public:
         });
         return nullptr;
     }
+    // What a graph says when none of `tomas` gave a response: that the position has no
+    // takes, or why the first take that could not be read was refused.
+    QString sinRespuesta(const std::vector<Toma>& tomas) const;
+
     // Whether no work is under way (tests and benchmarks wait for it).
     bool quieto() const { return pendientes_.isEmpty(); }
 

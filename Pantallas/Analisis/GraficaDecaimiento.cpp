@@ -194,8 +194,8 @@ void GraficaDecaimiento::pintar(QPainter& p, QSizeF tamano) const
     if (!datos)
         return;  // being worked out: the grid alone
     if (!datos->hayRespuesta) {
-        TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Sin tomas en esta posición")), r.center(),
-                                TextoDeGrafica::fuente(12), Fichas::texto3());
+        const QString texto = DatosDeGraficas::de(modelo()).sinRespuesta(modelo().tomasDeUnaBocina());
+        TextoDeGrafica::dibujar(p, texto, r.center(), TextoDeGrafica::fuente(12), Fichas::texto3());
         return;
     }
     p.save();

@@ -9,6 +9,7 @@
 #include "Dominio/Acustica/Posiciones.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Limites.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -265,13 +266,15 @@ void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso)
     const QColor rojo = Fichas::rojo();
     // Cells meet on whole pixels, so neighbours neither overlap nor leave seams.
     p.setRenderHint(QPainter::Antialiasing, false);
-    for (double x = caja.minX; x < caja.minX + L; x += 0.1)
-        for (double y = caja.minY; y < caja.minY + W; y += 0.1) {
-            const double H = std::abs(std::cos(i * M_PI * (x + 0.05 - caja.minX) / L)
-                                      * std::cos(j * M_PI * (y + 0.05 - caja.minY) / W));
+    // A 0.1 m grid, coarser where a room is so large that it would hold too many cells.
+    const double paso = Geometria::pasoLimitado(L, W, 0.1, Geometria::celdasMaximas);
+    for (double x = caja.minX; x < caja.minX + L; x += paso)
+        for (double y = caja.minY; y < caja.minY + W; y += paso) {
+            const double H = std::abs(std::cos(i * M_PI * (x + paso / 2 - caja.minX) / L)
+                                      * std::cos(j * M_PI * (y + paso / 2 - caja.minY) / W));
             if (!(H > 0.35))
                 continue;
-            const QPointF a = t.enPantalla(Punto{x, y}), b = t.enPantalla(Punto{x + 0.1, y + 0.1});
+            const QPointF a = t.enPantalla(Punto{x, y}), b = t.enPantalla(Punto{x + paso, y + paso});
             const QPoint desde(int(std::lround(a.x())), int(std::lround(a.y())));
             const QPoint hasta(int(std::lround(b.x())), int(std::lround(b.y())));
             p.fillRect(QRect(desde, QSize(hasta.x() - desde.x(), hasta.y() - desde.y())),

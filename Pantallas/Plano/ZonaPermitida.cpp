@@ -1,5 +1,7 @@
 #include "Pantallas/Plano/ZonaPermitida.h"
 
+#include "Dominio/Geometria/Limites.h"
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -7,12 +9,6 @@
 #include <utility>
 
 namespace ZonaPermitida {
-
-namespace {
-
-constexpr double celda = 0.1;  // m
-
-} // namespace
 
 std::vector<QRectF> rectangulos(const Recinto& recinto, const Acustica::ReglasDePosicion& reglas)
 {
@@ -25,6 +21,8 @@ std::vector<QRectF> rectangulos(const Recinto& recinto, const Acustica::ReglasDe
     const auto [arriba, abajo] =
         std::minmax_element(v.begin(), v.end(), [](const Punto& a, const Punto& b) { return a.y < b.y; });
     const double minX = izquierda->x, maxX = derecha->x, minY = arriba->y, maxY = abajo->y;
+    // 10 cm cells, coarser for a room so large that it would hold too many of them.
+    const double celda = Geometria::pasoLimitado(maxX - minX, maxY - minY, 0.1, Geometria::celdasMaximas);
 
     // Runs of allowed cells down each column; a run that repeats the previous column's
     // widens that column's rectangle instead of starting one.

@@ -1,10 +1,12 @@
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/MiembrosAjenos.h"
 #include "Negocio/Archivo/TextoJson.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Paquetes.h"
 #include "tests/TopeDeEscritura.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -202,6 +204,53 @@ private Q_SLOTS:
             QCOMPARE(leer(paquete + QStringLiteral("/proyecto.json")), contenido);
     }
 
+    // The parser's reason reaches the user in Spanish, with where it stopped reading.
+    void leerDocumentoMaloDiceLaCausa_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("objeto abierto") << QByteArray("{\"nombre\" : ") << "un objeto no se cierra (carácter 12)";
+        QTest::newRow("sin dos puntos") << QByteArray("{\"a\" 1}") << "falta «:» después de una clave (carácter 6)";
+        QTest::newRow("valor") << QByteArray("{\"a\": tru}") << "hay un valor que no es válido (carácter 7)";
+        QTest::newRow("número") << QByteArray("{\"a\": 1e}") << "hay un número que no es válido (carácter 8)";
+        QTest::newRow("termina en número") << QByteArray("[1, 2") << "el texto termina a la mitad de un número (carácter 5)";
+        QTest::newRow("UTF-8") << QByteArray("{\"a\": \"\xff\"}") << "hay un texto que no es UTF-8 válido (carácter 7)";
+        QTest::newRow("texto abierto") << QByteArray("{\"a\": \"abc") << "un texto no se cierra (carácter 11)";
+        QTest::newRow("sobra") << QByteArray("{} x") << "sobra texto después del final (carácter 3)";
+        QTest::newRow("anidado") << QByteArray(2000, '[') << "tiene demasiados niveles anidados (carácter 1025)";
+    }
+    void leerDocumentoMaloDiceLaCausa()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(QString, motivo);
+        try {
+            Archivo::objetoDeTexto(contenido);
+            QFAIL("read a bad document");
+        } catch (const Archivo::Error& e) {
+            QCOMPARE(e.motivo, QStringLiteral("«proyecto.json» no es JSON válido: ") + motivo + QLatin1Char('.'));
+        }
+    }
+
+    // What a newer version wrote goes back into the record it belonged to: found by its
+    // identifier after the list changed, never over what this version wrote, and gone
+    // with a record the user removed.
+    void miembrosAjenosSiguenASuRegistro()
+    {
+        const auto objeto = [](const char* texto) { return QJsonDocument::fromJson(texto).object(); };
+        const QJsonObject leido = objeto(R"({"a": 1, "viejo": 2, "nulo": null, "x": {"nuevo": true, "otro": 1},
+            "lista": [{"id": "abc", "extra": 1}, {"id": "def", "extra": 2}], "p": [{"q": 1, "z": 3}]})");
+        const QJsonObject escrito = objeto(R"({"a": 1, "x": {"otro": 1}, "lista": [{"id": "ABC"}, {"id": "DEF"}],
+            "p": [{"q": 1}]})");
+        const auto ajenos = Archivo::miembrosAjenos(leido, escrito, {QStringLiteral("viejo")});
+        QCOMPARE(ajenos.size(), size_t(4));
+
+        QJsonObject documento = objeto(R"({"a": 2, "x": {"otro": 5, "nuevo": false}, "lista": [{"id": "DEF"}],
+            "p": [{"q": 5}]})");
+        Archivo::devolverAjenos(documento, ajenos);
+        QCOMPARE(documento, objeto(R"({"a": 2, "x": {"otro": 5, "nuevo": false},
+            "lista": [{"id": "DEF", "extra": 2}], "p": [{"q": 5, "z": 3}]})"));
+    }
+
     void respaldo()
     {
         QTemporaryDir carpeta;
@@ -338,6 +387,51 @@ private Q_SLOTS:
         QCOMPARE(entradas(paquete), (QStringList{"audio", "fondo", "proyecto.json", "proyecto.json.1234567",
                                                  "proyecto.json.bak", "salidas", "versiones"}));
         QCOMPARE(entradas(paquete + QStringLiteral("/audio")), QStringList{"proyecto.json.a8Zk3Q"});
+    }
+
+    // A copy killed midway leaves its hidden folders beside the backup, and one killed
+    // between putting the old backup aside and the new one in place leaves no backup at
+    // all: the next copy clears them, and the old backup stays until a new one is whole.
+    void restosDeCopiasCortadas_data()
+    {
+        QTest::addColumn<bool>("respaldoEnSuLugar"); // false: killed between the two renames
+        QTest::addColumn<bool>("siguienteBuena");    // whether the next copy can be made whole
+        QTest::newRow("cortada a la mitad") << true << true;
+        QTest::newRow("cortada a la mitad y la siguiente falla") << true << false;
+        QTest::newRow("cortada entre los dos cambios") << false << true;
+        QTest::newRow("cortada entre los dos cambios y la siguiente falla") << false << false;
+    }
+    void restosDeCopiasCortadas()
+    {
+        QFETCH(bool, respaldoEnSuLugar);
+        QFETCH(bool, siguienteBuena);
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        const QString copias = carpeta.filePath(QStringLiteral("copias"));
+        Archivo::guardarDocumento({{"n", 2}}, paquete, Archivo::Paquete::nuevo);
+        const auto respaldoCon = [&](const QString& nombre, const QByteArray& texto, int diasAtras) {
+            const QString ruta = copias + QLatin1Char('/') + nombre + QStringLiteral("/proyecto.json");
+            QVERIFY(escribir(ruta, texto));
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addDays(-diasAtras), QFileDevice::FileModificationTime));
+        };
+        // Old backups put aside by earlier kills; the newest is the one that was in place.
+        respaldoCon(QStringLiteral(".Sala.qlv.vieja-0"), "muy vieja", 9);
+        respaldoCon(respaldoEnSuLugar ? QStringLiteral("Sala.qlv") : QStringLiteral(".Sala.qlv.vieja-1"), "respaldo", 1);
+        for (const QString& parcial : {QStringLiteral(".Sala.qlv.copia-a8Zk3Q"), QStringLiteral(".Sala.qlv.copia-000111")})
+            QVERIFY(escribir(copias + QLatin1Char('/') + parcial + QStringLiteral("/audio/p1-A-1.caf"), "a medias"));
+        // Another package's copy may be running now; a look-alike is the user's own.
+        QVERIFY(escribir(copias + QStringLiteral("/.Otra.qlv.copia-a8Zk3Q/proyecto.json"), "otra"));
+        QVERIFY(escribir(copias + QStringLiteral("/.Sala.qlv.notas"), "mias"));
+        if (!siguienteBuena)
+            QVERIFY(enchufe(paquete + QStringLiteral("/audio/s")));
+
+        const auto resultado = Archivo::copiarAlRespaldo(paquete, copias);
+        QCOMPARE(resultado.has_value(), !siguienteBuena);
+        QCOMPARE(entradas(copias), (QStringList{".Otra.qlv.copia-a8Zk3Q", ".Sala.qlv.notas", "Sala.qlv"}));
+        QCOMPARE(leer(copias + QStringLiteral("/Sala.qlv/proyecto.json")),
+                 siguienteBuena ? leer(paquete + QStringLiteral("/proyecto.json")) : QByteArray("respaldo"));
     }
 
     // A disk that fills up mid-write: the save fails with the system's reason, the old

@@ -8,8 +8,12 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
+#include <functional>
 
 class PruebaProyectos : public QObject {
     Q_OBJECT
@@ -92,6 +96,155 @@ private slots:
         QVERIFY2(motivo.contains(medida), qPrintable(motivo));
         QVERIFY(e.abiertos().empty());
         QVERIFY(!Recientes::guardadas().contains(ruta));
+    }
+
+    // Sizes no room has, in a document small enough to open, are refused with the reason
+    // before any computation (the measurement view's grids, the stroking of the walls)
+    // runs away on them; so are documents too large for any job.
+    void tamanosQueNingunaSalaTieneNoSeAbren_data()
+    {
+        QTest::addColumn<QJsonObject>("documento");
+        QTest::addColumn<QString>("motivo");
+        const QJsonObject base = Archivo::leerDocumento(Entorno::paquete(carpeta, Entorno::proyecto(QStringLiteral("Base")),
+                                                                         QStringLiteral("tamanos")));
+        const auto conRecinto = [&](const std::function<void(QJsonObject&)>& cambio) {
+            QJsonObject documento = base;
+            QJsonArray recintos = documento.value(QStringLiteral("recintos")).toArray();
+            QJsonObject recinto = recintos.at(0).toObject();
+            cambio(recinto);
+            recintos.replace(0, recinto);
+            documento.insert(QStringLiteral("recintos"), recintos);
+            return documento;
+        };
+        const auto conVertices = [&](const std::vector<std::pair<double, double>>& puntos) {
+            QJsonArray vertices;
+            for (const auto& [x, y] : puntos)
+                vertices.append(QJsonObject{{"x", x}, {"y", y}});
+            return conRecinto([&](QJsonObject& r) { r.insert(QStringLiteral("vertices"), vertices); });
+        };
+        QTest::newRow("un kilómetro por lado") << conVertices({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}})
+                                               << "ninguna sala tiene: 1000 m en «vertices»";
+        std::vector<std::pair<double, double>> azar, circulo;
+        quint32 semilla = 7;
+        const auto siguiente = [&] { return double(semilla = semilla * 1664525u + 1013904223u) / 4294967296.0; };
+        for (int i = 0; i < 300; ++i)
+            azar.emplace_back(siguiente() * 10000, siguiente() * 10000);
+        QTest::newRow("300 vértices al azar en 10 km") << conVertices(azar) << "300 elementos en «vertices»";
+        for (int i = 0; i < 65; ++i)
+            circulo.emplace_back(5 + 4 * std::cos(i * 2 * M_PI / 65), 5 + 4 * std::sin(i * 2 * M_PI / 65));
+        QTest::newRow("65 vértices en 8 m") << conVertices(circulo) << "65 elementos en «vertices»";
+        QTest::newRow("alto 0") << conRecinto([](QJsonObject& r) { r.insert(QStringLiteral("alto"), 0); })
+                                << "ninguna sala tiene: 0 m en «alto»";
+        QTest::newRow("alto negativo") << conRecinto([](QJsonObject& r) { r.insert(QStringLiteral("alto"), -2.5); })
+                                       << "ninguna sala tiene: -2.5 m en «alto»";
+        QJsonObject muchos = base;
+        QJsonArray recintos;
+        for (int i = 0; i < 1000; ++i)
+            recintos.append(base.value(QStringLiteral("recintos")).toArray().at(0));
+        muchos.insert(QStringLiteral("recintos"), recintos);
+        QTest::newRow("mil recintos") << muchos << "El proyecto tiene 1000 recintos";
+        QJsonObject nombreLargo = base;
+        nombreLargo.insert(QStringLiteral("nombre"), QString(2 * 1024 * 1024, QLatin1Char('n')));
+        QTest::newRow("un nombre de 2 M caracteres") << nombreLargo << "tiene un texto de 2097152 caracteres";
+    }
+    void tamanosQueNingunaSalaTieneNoSeAbren()
+    {
+        QFETCH(QJsonObject, documento);
+        QFETCH(QString, motivo);
+        EstudioFacade e;
+        const QString ruta = carpeta.filePath(QStringLiteral("%1.qlv").arg(QTest::currentDataTag()));
+        Archivo::guardarDocumento(documento, ruta, Archivo::Paquete::nuevo);
+        QString razon;
+        try {
+            e.abrirArchivo(ruta);
+        } catch (const Archivo::Error& error) {
+            razon = error.motivo;
+        }
+        QVERIFY2(razon.contains(motivo), qPrintable(razon));
+        QVERIFY(e.abiertos().empty());
+        QVERIFY(!Recientes::guardadas().contains(ruta));
+    }
+
+    void unDocumentoEnormeNoSeLee()
+    {
+        EstudioFacade e;
+        const QString ruta = carpeta.filePath(QStringLiteral("enorme.qlv"));
+        QVERIFY(QDir().mkpath(ruta));
+        QFile documento(ruta + QStringLiteral("/proyecto.json"));
+        QVERIFY(documento.open(QIODevice::WriteOnly));
+        QVERIFY(documento.resize(qint64(65) * 1024 * 1024)); // sparse: nothing written
+        documento.close();
+        try {
+            e.abrirArchivo(ruta);
+            QFAIL("opened a document larger than any job writes");
+        } catch (const Archivo::Error& error) {
+            QCOMPARE(error.motivo, QStringLiteral("«proyecto.json» pesa 65 MB; un proyecto no pasa de 64 MB."));
+        }
+        QVERIFY(e.abiertos().empty());
+    }
+
+    // What a newer version wrote and this one does not know stays in the document through
+    // an edit and a save, at every level where it was.
+    void loQueEscribioUnaVersionNuevaSeConserva()
+    {
+        EstudioFacade e;
+        e.ponerTiempos(rapidos());
+        Proyecto p = Entorno::proyecto(QStringLiteral("Futuro"));
+        Barrido barrido;
+        barrido.tomas.push_back(Toma{});
+        p.barridos.push_back(barrido);
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("futuro"));
+
+        QJsonObject documento = Archivo::leerDocumento(ruta);
+        const QJsonObject nuevo{{"modo", "nuevo"}, {"capas", QJsonArray{1, 2}}};
+        documento.insert(QStringLiteral("futuro"), nuevo);
+        QJsonObject plan = documento.value(QStringLiteral("plan")).toObject();
+        plan.insert(QStringLiteral("rejilla"), 0.5);
+        documento.insert(QStringLiteral("plan"), plan);
+        QJsonArray recintos = documento.value(QStringLiteral("recintos")).toArray();
+        QJsonObject recinto = recintos.at(0).toObject();
+        recinto.insert(QStringLiteral("acabado"), QStringLiteral("fino"));
+        QJsonArray vertices = recinto.value(QStringLiteral("vertices")).toArray();
+        for (int i = 0; i < vertices.size(); ++i) {
+            QJsonObject v = vertices.at(i).toObject();
+            v.insert(QStringLiteral("z"), i);
+            vertices.replace(i, v);
+        }
+        recinto.insert(QStringLiteral("vertices"), vertices);
+        recintos.replace(0, recinto);
+        documento.insert(QStringLiteral("recintos"), recintos);
+        QJsonArray barridos = documento.value(QStringLiteral("barridos")).toArray();
+        QJsonObject b = barridos.at(0).toObject();
+        QJsonArray tomas = b.value(QStringLiteral("tomas")).toArray();
+        QJsonObject toma = tomas.at(0).toObject();
+        toma.insert(QStringLiteral("espectro"), QJsonArray{0.1, 0.2});
+        tomas.replace(0, toma);
+        b.insert(QStringLiteral("tomas"), tomas);
+        barridos.replace(0, b);
+        documento.insert(QStringLiteral("barridos"), barridos);
+        Archivo::guardarDocumento(documento, ruta, Archivo::Paquete::existente);
+
+        e.abrirArchivo(ruta);
+        e.renombrar(p.id, QStringLiteral("Futuro 1"));
+        e.guardarAhora(false);
+        // A later save keeps them too.
+        e.renombrar(p.id, QStringLiteral("Futuro editado"));
+        e.cambiarRecinto(QStringLiteral("Muro movido"), QString(), [](Recinto& r) { r.vertices[1].x = 5.5; });
+        e.guardarAhora(false);
+
+        const QJsonObject guardado = Archivo::leerDocumento(ruta);
+        QCOMPARE(guardado.value(QStringLiteral("nombre")).toString(), QStringLiteral("Futuro editado"));
+        QCOMPARE(guardado.value(QStringLiteral("futuro")).toObject(), nuevo);
+        QCOMPARE(guardado.value(QStringLiteral("plan")).toObject().value(QStringLiteral("rejilla")).toDouble(), 0.5);
+        const QJsonObject r = guardado.value(QStringLiteral("recintos")).toArray().at(0).toObject();
+        QCOMPARE(r.value(QStringLiteral("acabado")).toString(), QStringLiteral("fino"));
+        const QJsonArray vs = r.value(QStringLiteral("vertices")).toArray();
+        QCOMPARE(vs.at(1).toObject().value(QStringLiteral("x")).toDouble(), 5.5);
+        for (int i = 0; i < vs.size(); ++i)
+            QCOMPARE(vs.at(i).toObject().value(QStringLiteral("z")).toInt(-1), i);
+        const QJsonObject t = guardado.value(QStringLiteral("barridos"))
+                                  .toArray().at(0).toObject().value(QStringLiteral("tomas")).toArray().at(0).toObject();
+        QCOMPARE(t.value(QStringLiteral("espectro")).toArray(), (QJsonArray{0.1, 0.2}));
     }
 
     void unPaqueteIlegibleNoCambiaNada()

@@ -1,7 +1,9 @@
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Acustica/Posiciones.h"
+#include "Dominio/Acustica/ZonaPermitida.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Limites.h"
 #include "Salas.h"
 
 #include <QTest>
@@ -53,6 +55,7 @@ private slots:
     void masQueLosCandidatos();
     void salaSinLugar();
     void cancelada();
+    void rejillasDeUnaSalaQueNoExiste();
 };
 
 void Posiciones::faltas_data()
@@ -232,6 +235,28 @@ void Posiciones::cancelada()
     QVERIFY(propuesta.cancelada);
     QVERIFY(propuesta.posiciones.empty());
     QVERIFY(!propuesta.aviso());
+}
+
+// A room of a kilometre (only a damaged file or a bug makes one) must not make a grid of
+// 10^8 cells: the grids coarsen, so that the zone drawn at each repaint and the search for
+// positions stay within what a real room needs. A real room keeps its 0.1 m and 5 cm grids.
+void Posiciones::rejillasDeUnaSalaQueNoExiste()
+{
+    const Recinto real = rectangulo(10, 8, 3);
+    const auto zonaReal = Acustica::zonaPermitida(real, reglas);
+    QCOMPARE(zonaReal.lado, 0.1);
+    QVERIFY(!zonaReal.centros.empty());
+    for (const Punto& c : zonaReal.centros)
+        QVERIFY(Acustica::faltas(c, real, reglas).empty());
+
+    const Recinto enorme = rectangulo(1000, 1000, 3);
+    const auto zona = Acustica::zonaPermitida(enorme, reglas);
+    QVERIFY(zona.lado > 0.1);
+    QVERIFY(!zona.centros.empty());
+    QVERIFY(qint64(zona.centros.size()) <= Geometria::celdasMaximas);
+    const auto propuesta = Acustica::proponerPosiciones(enorme, 3, reglas, 1.2);
+    QCOMPARE(propuesta.posiciones.size(), size_t(3));
+    QVERIFY(propuesta.candidatos <= Geometria::celdasDeBusqueda);
 }
 
 QTEST_APPLESS_MAIN(Posiciones)

@@ -280,6 +280,52 @@ private slots:
         QVERIFY2(lectura.texto.contains(QStringLiteral("250 Hz ")), qPrintable(lectura.texto));
     }
 
+    // Takes whose audio the reader refuses are not "no takes at this position": the decay
+    // graph says why the take could not be read.
+    void tomaIlegibleDiceElMotivo_data()
+    {
+        QTest::addColumn<QByteArray>("tipo"); // what every take's audio is replaced by
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("cabecera hostil") << QByteArray("basura") << "No se pudo leer el audio «audio/";
+        QTest::newRow("sin muestras") << QByteArray("vacio") << "no tiene muestras";
+        QTest::newRow("NaN") << QByteArray("nan") << "tiene muestras que no son números";
+    }
+    void tomaIlegibleDiceElMotivo()
+    {
+        QFETCH(QByteArray, tipo);
+        QFETCH(QString, motivo);
+        const Medido m = medido(carpeta, QStringLiteral("Ilegible-") + QString::fromLatin1(tipo));
+        QDir audio(m.paquete + QStringLiteral("/audio"));
+        for (const QString& nombre : audio.entryList(QDir::Files)) {
+            const QString ruta = audio.filePath(nombre);
+            QVERIFY(QFile::remove(ruta));
+            if (tipo == "basura") {
+                QFile f(ruta);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray("caff") + QByteArray(64, '\xff'));
+            } else {
+                const std::vector<float> muestras = tipo == "nan" ? std::vector<float>(4800, std::nanf("")) : std::vector<float>{};
+                QVERIFY(escribirCaf(ruta, muestras, 48000));
+            }
+        }
+        EstudioFacade e;
+        e.abrirArchivo(m.paquete);
+        e.ponerPosicionEnAnalisis(1);
+        QVERIFY(!e.tomasDeUnaBocina().empty());
+        GraficaDecaimiento g(e);
+        g.resize(1180, 760);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const auto datos = cuandoEste([&] { return g.datosActuales(); });
+        QVERIFY(datos && !datos->hayRespuesta);
+        const QString decaimiento = DatosDeGraficas::de(e).sinRespuesta(e.tomasDeUnaBocina());
+        QVERIFY2(decaimiento.startsWith(QStringLiteral("No se pudo leer la toma: ")) && decaimiento.contains(motivo),
+                 qPrintable(decaimiento));
+        // Without takes at the position it still says so.
+        e.ponerPosicionEnAnalisis(3);
+        QCOMPARE(DatosDeGraficas::de(e).sinRespuesta(e.tomasDeUnaBocina()), QStringLiteral("Sin tomas en esta posición"));
+    }
+
     // What each graph shows equals the study model's own figures.
     void claridadYSti()
     {

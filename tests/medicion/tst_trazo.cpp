@@ -1,5 +1,7 @@
 #include "Negocio/Medicion/Trazo.h"
 
+#include "Dominio/Geometria/Limites.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -64,6 +66,33 @@ private slots:
         QVERIFY(!r.cerrar);
         QVERIFY(r.agregar);
         QVERIFY2(cerca(*r.agregar, esperado), qPrintable(QStringLiteral("%1, %2").arg(r.agregar->x).arg(r.agregar->y)));
+    }
+
+    // The editor never makes an outline that opening the project would refuse: no corner
+    // beyond the most a room has, none that stretches the outline past a room's extent.
+    void unTrazoNoPasaDeLoQueTieneUnaSala_data()
+    {
+        QTest::addColumn<std::vector<Punto>>("trazo");
+        QTest::addColumn<Punto>("clic");
+        QTest::addColumn<bool>("agregada");
+        std::vector<Punto> lleno;
+        for (qsizetype i = 0; i < Geometria::verticesMaximos; ++i)
+            lleno.push_back(Punto{double(i % 8), double(i / 8) + (i % 2) * 0.5});
+        QTest::newRow("una esquina más que las de una sala") << lleno << Punto{20, 20} << false;
+        lleno.pop_back();
+        QTest::newRow("la última esquina que cabe") << lleno << Punto{20, 20} << true;
+        QTest::newRow("a 300 m del resto") << std::vector<Punto>{{0, 0}, {4, 0}} << Punto{4, 300} << false;
+        QTest::newRow("a 150 m del resto") << std::vector<Punto>{{0, 0}, {4, 0}} << Punto{4, 150} << true;
+        QTest::newRow("la primera, a 20 km") << std::vector<Punto>{} << Punto{20000, 0} << false;
+    }
+    void unTrazoNoPasaDeLoQueTieneUnaSala()
+    {
+        QFETCH(std::vector<Punto>, trazo);
+        QFETCH(Punto, clic);
+        QFETCH(bool, agregada);
+        const ClicDeTrazo r = clicDeTrazo(trazo, clic, false, {false, false});
+        QVERIFY(!r.cerrar);
+        QCOMPARE(r.agregar.has_value(), agregada);
     }
 
     void clicCercaDelPrimeroCierra()

@@ -243,6 +243,17 @@ void agregarCapaPropia(EstudioFacade& estudio)
                         [&capa](Prediccion::Elemento& muro) { muro.capas.push_back(capa); });
 }
 
+bool confirmarPerdida(const QWidget* sobre, const QString& pregunta, const QString& detalle, const QString& boton)
+{
+    QMessageBox caja(QMessageBox::Warning, QString(), pregunta, QMessageBox::NoButton, sobre ? sobre->window() : nullptr);
+    caja.setInformativeText(detalle);
+    QPushButton* si = caja.addButton(Idioma::traducir(boton), QMessageBox::DestructiveRole);
+    caja.addButton(Idioma::traducir(QStringLiteral("Cancelar")), QMessageBox::RejectRole);
+    caja.setWindowModality(Qt::ApplicationModal);
+    caja.exec();
+    return caja.clickedButton() == static_cast<QAbstractButton*>(si);
+}
+
 QString elegirPaquete(QWidget* padre)
 {
     QFileDialog dialogo(padre, tr_("Abrir un proyecto"), Archivo::carpetaPorOmision(Archivo::Opciones{

@@ -113,8 +113,8 @@ Ventanas::Ventanas(EstudioFacade& estudio, InicioFacade& inicio, QObject* padre)
     ganchos.proyectoNuevo = [yo] {
         if (!yo)
             return;
-        yo->inicio_.irAlPaso(QStringLiteral("nuevo"));
         yo->abrirInicio();
+        yo->inicio_.empezarNuevo();
     };
 }
 
@@ -332,6 +332,14 @@ void Ventanas::alertar(const QString& titulo, const QString& texto) const
     caja.setInformativeText(texto);
     caja.setWindowModality(Qt::ApplicationModal);
     caja.exec();
+}
+
+void Ventanas::avisarAjustesIlegibles(Ajustes& ajustes) const
+{
+    if (ajustes.aviso().isEmpty())
+        return;
+    alertar(Idioma::traducir(QStringLiteral("Los ajustes guardados no se pudieron leer")), ajustes.aviso());
+    ajustes.descartarAviso();
 }
 
 bool Ventanas::abrirProyecto(const QString& paquete)

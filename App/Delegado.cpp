@@ -109,6 +109,12 @@ void Delegado::arrancar()
         sembrar();
     // 11. The first window.
     primeraVentana();
+    // Told once the first window is up, not in the middle of starting.
+    if (!opciones_.algunGuion)
+        QTimer::singleShot(0, this, [this] {
+            if (ventanas_)
+                ventanas_->avisarAjustesIlegibles(Ajustes::compartidos());
+        });
     // 12. A step of the start window.
     if (opciones_.inicioPaso) {
         ventanas_->abrirInicio();

@@ -121,8 +121,8 @@ Ventanas::Ventanas(EstudioFacade& estudio, InicioFacade& inicio, QObject* padre)
     ganchos.proyectoNuevo = [yo] {
         if (!yo)
             return;
-        yo->inicio_.irAlPaso(QStringLiteral("nuevo"));
         yo->abrirInicio();
+        yo->inicio_.empezarNuevo();
     };
 }
 
@@ -350,6 +350,14 @@ void Ventanas::alertar(const QString& titulo, const QString& texto) const
     TextoPlano::ponerTextos(caja, titulo, texto);
     caja.setWindowModality(Qt::ApplicationModal);
     caja.exec();
+}
+
+void Ventanas::avisarAjustesIlegibles(Ajustes& ajustes) const
+{
+    if (ajustes.aviso().isEmpty())
+        return;
+    alertar(Idioma::traducir(QStringLiteral("Los ajustes guardados no se pudieron leer")), ajustes.aviso());
+    ajustes.descartarAviso();
 }
 
 bool Ventanas::abrirProyecto(const QString& paquete)

@@ -16,6 +16,7 @@
 #include <optional>
 
 class AjustesFacade;
+class Ajustes;
 class EstudioFacade;
 class InicioFacade;
 class QAction;
@@ -83,6 +84,8 @@ public:
     using Alerta = std::function<void(const QString& titulo, const QString& texto)>;
     void ponerAlerta(Alerta alerta) { alerta_ = std::move(alerta); }
     void alertar(const QString& titulo, const QString& texto) const;
+    // Stored settings that could not be read: told once in an alert, then counted as seen.
+    void avisarAjustesIlegibles(Ajustes& ajustes) const;
 
     // The start options' step of the start window and section of the settings window.
     void aplicarPasoDeInicio(const QString& paso);

@@ -46,7 +46,12 @@ void quitarPunto(std::optional<MedicionDeOficina>& oficina, qint64 i)
     if (i < 0 || i >= qint64(o.recorrido.size()))
         return;
     o.recorrido.erase(o.recorrido.begin() + i);
-    o.medidos.clear();
+    // Only the removed point's measurement goes; the later ones move down with their points.
+    std::map<qint64, PuntoDeOficina> quedan;
+    for (const auto& [indice, punto] : o.medidos)
+        if (indice != i)
+            quedan.emplace(indice > i ? indice - 1 : indice, punto);
+    o.medidos = std::move(quedan);
 }
 
 std::optional<Tramo> tramo(const std::optional<MedicionDeOficina>& oficina, qint64 i)

@@ -1,7 +1,8 @@
 #pragma once
 // Placing the speech source and the path of an open-plan office on the plan, and the
 // pure half of measuring a path point. The keys of `medidos` are path indices measured
-// from the current source: whatever moves the source or renumbers the path empties them.
+// from the current source: moving the source empties them; removing a point drops its own
+// measurement and renumbers the later ones with their points.
 
 #include "Dominio/Proyecto/MedicionDeOficina.h"
 
@@ -16,7 +17,8 @@ namespace Oficina {
 void ponerFuente(std::optional<MedicionDeOficina>& oficina, const Punto& p);
 // Appends `p` to the path once there is a source; until then `p` becomes the source.
 void agregarPunto(std::optional<MedicionDeOficina>& oficina, const Punto& p);
-// Removes path point `i` (later points move down); an index off the path removes nothing.
+// Removes path point `i` and its measurement (later points and measurements move down);
+// an index off the path removes nothing.
 // The record is created when missing either way.
 void quitarPunto(std::optional<MedicionDeOficina>& oficina, qint64 i);
 

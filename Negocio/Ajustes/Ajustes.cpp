@@ -13,9 +13,12 @@
 #include "Dominio/Proyecto/Proyecto.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QMetaObject>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QThread>
 
 namespace {
@@ -50,6 +53,48 @@ bool enElHiloPrincipal()
 {
     const auto* app = QCoreApplication::instance();
     return !app || QThread::currentThread() == app->thread();
+}
+
+// Why the settings file could not be written: the system's reason for a file of the same
+// size written beside it (a full disk, no permission), else the file that refused it.
+QString motivoDeEscritura(const QString& archivo, const QByteArray& bytes)
+{
+    QString motivo;
+    QTemporaryFile prueba(QFileInfo(archivo).absolutePath() + QStringLiteral("/.prueba-XXXXXX"));
+    if (!prueba.open())
+        motivo = prueba.errorString();
+    else if (prueba.write(bytes) != bytes.size() || !prueba.flush())
+        motivo = prueba.errorString();
+    if (motivo.isEmpty())
+        motivo = Idioma::traducir(QStringLiteral("el sistema no dejó escribirlo"));
+    return Idioma::formato(QStringLiteral("no se pudo escribir «%@»: %@"), {archivo, motivo});
+}
+
+// Keeps an unreadable stored value under `llave` as it was stored, with the fields that
+// could not be read. An earlier original the user has not been told about yet stays too,
+// under a number. False when this very value was kept already and the user has seen the
+// notice; `escrito` false when the settings could not be written.
+bool apartarValor(const QString& llave, const QVariant& original, const QStringList& ilegibles,
+                  bool* escrito = nullptr)
+{
+    QSettings ajustes;
+    const auto visto = llave + QStringLiteral(".visto");
+    const QVariant apartado = ajustes.value(llave);
+    if (apartado == original)
+        return !ajustes.value(visto).toBool();  // kept earlier: tell again until the user has seen it
+    if (apartado.isValid() && !ajustes.value(visto).toBool()) {
+        int n = 1;
+        while (ajustes.contains(llave + QStringLiteral(".anterior.%1").arg(n)))
+            ++n;
+        ajustes.setValue(llave + QStringLiteral(".anterior.%1").arg(n), apartado);
+    }
+    ajustes.setValue(llave, original);
+    ajustes.setValue(llave + QStringLiteral(".claves"), ilegibles);
+    ajustes.remove(visto);
+    ajustes.sync();
+    if (escrito)
+        *escrito = ajustes.status() == QSettings::NoError;
+    return true;
 }
 
 } // namespace
@@ -136,7 +181,17 @@ void Ajustes::leerGuardado()
     QStringList ilegibles;
     const auto leido = esDato ? leerRegistro(bytes, &ilegibles) : std::nullopt;
     if (!leido) {
-        if (apartarOriginal(esDato ? bytes : valor.toString().toUtf8(), {}))
+        // A value of another type is kept as it was stored, not as text.
+        bool escrito = true;
+        const bool decir = esDato ? apartarOriginal(bytes, {}) : apartarValor(llaveDelOriginal(), valor, {}, &escrito);
+        if (!escrito) {
+            // Tried again before the first save, in the settings' own serial form.
+            QByteArray serie;
+            QDataStream flujo(&serie, QIODevice::WriteOnly);
+            flujo << valor;
+            originalIlegible_ = serie;
+        }
+        if (decir)
             aviso_ = avisoDeIlegibles({});
         return;
     }
@@ -154,17 +209,11 @@ void Ajustes::leerGuardado()
 
 bool Ajustes::apartarOriginal(const QByteArray& original, const QStringList& ilegibles)
 {
-    QSettings ajustes;
-    const auto visto = llaveDelOriginal() + QStringLiteral(".visto");
-    if (ajustes.value(llaveDelOriginal()).toByteArray() == original)
-        return !ajustes.value(visto).toBool();  // kept earlier: tell again until the user has seen it
-    ajustes.setValue(llaveDelOriginal(), original);
-    ajustes.setValue(llaveDelOriginal() + QStringLiteral(".claves"), ilegibles);
-    ajustes.remove(visto);
-    ajustes.sync();
-    if (ajustes.status() != QSettings::NoError)
+    bool escrito = true;
+    const bool decir = apartarValor(llaveDelOriginal(), original, ilegibles, &escrito);
+    if (!escrito)
         originalIlegible_ = original;  // tried again before the first save
-    return true;
+    return decir;
 }
 
 const Ajustes::Datos& Ajustes::d() const { return *datos_; }
@@ -193,8 +242,8 @@ bool Ajustes::asignarRegistro(Datos nuevo)
     *datos_ = std::move(nuevo);
     aplicar();
     emit cambio();
-    guardar();
-    return true;
+    // The value stays for this run, but a save that failed is not reported as done.
+    return guardar();
 }
 
 bool Ajustes::cambiar(const std::function<void(Datos&)>& cambio)
@@ -245,7 +294,7 @@ bool Ajustes::guardar()
         ajustes.setValue(llaveDelOriginal(), *originalIlegible_);
         ajustes.sync();
         if (ajustes.status() != QSettings::NoError) {
-            fijarError(Idioma::traducir(QStringLiteral("No se pudieron guardar los ajustes.")));
+            fijarError(motivoDeEscritura(ajustes.fileName(), json));
             return false;
         }
         originalIlegible_.reset();
@@ -253,7 +302,7 @@ bool Ajustes::guardar()
     ajustes.setValue(llave_, json);
     ajustes.sync();
     if (ajustes.status() != QSettings::NoError) {
-        fijarError(Idioma::traducir(QStringLiteral("No se pudieron guardar los ajustes.")));
+        fijarError(motivoDeEscritura(ajustes.fileName(), json));
         return false;
     }
     fijarError({});
@@ -335,7 +384,8 @@ QString Ajustes::error() const { return error_; }
 
 void Ajustes::fijarError(const QString& motivo)
 {
-    if (motivo == error_)
+    // A failure told once is told again when it happens again.
+    if (motivo == error_ && motivo.isEmpty())
         return;
     error_ = motivo;
     emit errorCambio();

@@ -152,6 +152,9 @@ AjustesFacade::AjustesFacade(Ajustes& ajustes, QObject* padre) : QObject(padre),
         guardarLogotipo(*logo);
         fijarAviso(std::nullopt);
     }
+    // Stored settings that could not be read are told until the user has seen it.
+    if (!ajustes_.aviso().isEmpty())
+        aviso_ = ajustes_.aviso();
 }
 
 void AjustesFacade::alFallarElGuardado()
@@ -202,6 +205,9 @@ void AjustesFacade::fijarOcupado(const std::optional<QString>& texto)
 
 void AjustesFacade::fijarAviso(const std::optional<QString>& texto)
 {
+    // Dismissing the notice about unreadable stored settings is what counts as seen.
+    if (!texto && aviso_ && *aviso_ == ajustes_.aviso())
+        ajustes_.descartarAviso();
     if (texto == aviso_)
         return;
     aviso_ = texto;

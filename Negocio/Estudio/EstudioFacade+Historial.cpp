@@ -1,6 +1,22 @@
 // Undo and redo of room edits, and the one path every room edit on the plan commits by.
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/DeshacerOficina.h"
+
+namespace {
+
+// An office walk step carries the office record across with the room.
+void cruzarOficina(EstudioFacade& estudio, const std::optional<QUuid>& paso)
+{
+    const EstudioFacade::Abierto* actual = estudio.activo();
+    if (!actual)
+        return;
+    EstudioFacade::Abierto tab = *actual;
+    if (Medicion::cruzarOficina(paso, tab.proyecto))
+        estudio.ponerActivo(tab);
+}
+
+} // namespace
 
 const Recinto* EstudioFacade::recintoActivo() const
 {
@@ -57,15 +73,22 @@ void EstudioFacade::deshacer()
         ponerTrazo(std::move(menos));
         return;
     }
-    if (!pilas_.deshacer.empty())
+    if (!pilas_.deshacer.empty()) {
+        const std::optional<QUuid> paso = pilas_.deshacer.back().evento;
         moverEntrePilas(&Medicion::deshacer);
+        cruzarOficina(*this, paso);
+    }
 }
 
 void EstudioFacade::rehacer()
 {
-    if (!pilas_.rehacer.empty())
+    if (!pilas_.rehacer.empty()) {
+        const std::optional<QUuid> paso = pilas_.rehacer.back().evento;
         moverEntrePilas(&Medicion::rehacer);
+        cruzarOficina(*this, paso);
+    }
 }
+
 
 void EstudioFacade::moverEntrePilas(bool (*paso)(Proyecto*, Medicion::PilasDeDeshacer&))
 {

@@ -2,6 +2,7 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Dominio/Oficina/Recorrido.h"
+#include "Negocio/Medicion/DeshacerOficina.h"
 
 #include <cmath>
 
@@ -31,5 +32,19 @@ void EstudioFacade::agregarPuntoDelRecorrido(const Punto& p)
 
 void EstudioFacade::quitarPuntoDelRecorrido(qint64 indice)
 {
-    editar([&](Proyecto& proyecto) { Oficina::quitarPunto(proyecto.oficina, indice); });
+    const Abierto* actual = activo();
+    if (!actual)
+        return;
+    Abierto tab = *actual;
+    const std::optional<MedicionDeOficina> antes = tab.proyecto.oficina;
+    Oficina::quitarPunto(tab.proyecto.oficina, indice);
+    // One undo step brings the point back with its measurement.
+    if (antes && antes->recorrido != tab.proyecto.oficina->recorrido) {
+        pilas_.rehacer.clear();
+        pilas_.deshacer.push_back({tab.proyecto.recinto(), Medicion::recordarOficina(antes), std::nullopt, std::nullopt});
+    }
+    tab.sucio = true;
+    ponerActivo(tab);
+    emit pilasCambio();
+    programarGuardado();
 }

@@ -7,6 +7,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
+#include "Negocio/Medicion/Barridos.h"
 
 
 #include <exception>
@@ -47,8 +48,7 @@ std::optional<Verificacion> EstudioFacade::verificacionActual() const
 void EstudioFacade::marcarInstalado()
 {
     editar([](Proyecto& p) {
-        p.instalado = true;
-        p.fechaDeInstalacion = Json::ahora();
+        Medicion::marcarInstalado(p, Json::ahora());
         p.historial.push_back(evento(EventoDelHistorial::Tipo::cambio, QStringLiteral("Marcado como instalado"), QStringLiteral("obra")));
     });
 }

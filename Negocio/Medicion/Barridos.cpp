@@ -19,6 +19,12 @@ const Posicion* posicionDelPlan(const Proyecto& proyecto, qint64 numero)
     return nullptr;
 }
 
+// The start of the whole second after `fecha`: stored dates keep whole seconds only.
+QDateTime segundoSiguiente(const QDateTime& fecha)
+{
+    return QDateTime::fromSecsSinceEpoch(fecha.toSecsSinceEpoch() + 1, Qt::UTC);
+}
+
 bool algunaValida(const Toma& toma)
 {
     return std::find(toma.valida.begin(), toma.valida.end(), true) != toma.valida.end();
@@ -30,7 +36,12 @@ const Barrido* barridoEnCurso(const Proyecto& proyecto)
 {
     if (proyecto.barridos.empty() || proyecto.barridos.back().cerrado)
         return nullptr;
-    return &proyecto.barridos.back();
+    // A set begun before the installation belongs to the room as it was: the takes made
+    // after it never join it, even when the set was left open.
+    const Barrido& ultimo = proyecto.barridos.back();
+    if (proyecto.instalado && proyecto.fechaDeInstalacion && ultimo.fecha < *proyecto.fechaDeInstalacion)
+        return nullptr;
+    return &ultimo;
 }
 
 const Barrido* barridoALaVista(const Proyecto& proyecto)
@@ -68,6 +79,11 @@ EventoDelHistorial anotar(Proyecto& proyecto, Toma toma, const QDateTime& ahora)
     if (!barridoEnCurso(proyecto)) {
         Barrido nuevo;
         nuevo.fecha = ahora;
+        // Dated after the installation, whatever the clock says within that second.
+        if (proyecto.instalado && proyecto.fechaDeInstalacion)
+            nuevo.fecha = std::max(nuevo.fecha, segundoSiguiente(*proyecto.fechaDeInstalacion));
+        // The newest set is the current one from its first take; the user may choose another.
+        nuevo.vigente = true;
         proyecto.barridos.push_back(nuevo);
     }
     std::vector<Toma>& tomas = proyecto.barridos.back().tomas;
@@ -111,6 +127,18 @@ bool cerrarBarrido(Proyecto& proyecto)
         for (std::size_t i = 0; i + 1 < proyecto.barridos.size(); ++i)
             proyecto.barridos[i].vigente = false;
     return true;
+}
+
+void marcarInstalado(Proyecto& proyecto, const QDateTime& ahora)
+{
+    QDateTime fecha = ahora;
+    if (!proyecto.barridos.empty()) {
+        // The run measured before the works ends here, also when it was left incomplete.
+        proyecto.barridos.back().cerrado = true;
+        fecha = std::max(fecha, segundoSiguiente(proyecto.barridos.back().fecha));
+    }
+    proyecto.instalado = true;
+    proyecto.fechaDeInstalacion = fecha;
 }
 
 void dejarVigente(Proyecto& proyecto, const QUuid& id)

@@ -16,13 +16,15 @@
 
 namespace Medicion {
 
-// The last set while it is open; none without sets or when the last one is closed.
+// The last set while it is open; none without sets, when the last one is closed, or when
+// it was begun before the installation.
 const Barrido* barridoEnCurso(const Proyecto& proyecto);
 // The open set, else the last set, else none: the one the measurement read-outs use.
 const Barrido* barridoALaVista(const Proyecto& proyecto);
 
 // Stores a finished take: fills `lugar` and `bocinaEn` from the plan and the active
-// room when missing, opens a new set when none is open, replaces a take of the same
+// room when missing, opens a new set when none is open (current from its first take, and
+// dated after the installation in an installed project), replaces a take of the same
 // position and loudspeaker, and appends the history entry (returned).
 EventoDelHistorial anotar(Proyecto& proyecto, Toma toma, const QDateTime& ahora = QDateTime::currentDateTimeUtc());
 
@@ -37,6 +39,10 @@ std::optional<qint64> siguientePosicion(const Proyecto& proyecto);
 // Closes the last set and makes it current; in an installed project only that set stays
 // current. False, and nothing changed, without sets.
 bool cerrarBarrido(Proyecto& proyecto);
+
+// Records the installation: the set in course is closed, so that the measurement after
+// the works starts a set of its own, and the installation is dated after every set.
+void marcarInstalado(Proyecto& proyecto, const QDateTime& ahora);
 
 // Makes the set with this identifier the only current one (none for an unknown one).
 // Whether a set is closed is left as it was.

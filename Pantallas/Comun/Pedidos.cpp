@@ -248,6 +248,17 @@ void agregarCapaPropia(EstudioFacade& estudio)
                         [&capa](Prediccion::Elemento& muro) { muro.capas.push_back(capa); });
 }
 
+bool confirmarPerdida(const QWidget* sobre, const QString& pregunta, const QString& detalle, const QString& boton)
+{
+    QMessageBox caja(QMessageBox::Warning, QString(), QString(), QMessageBox::NoButton, sobre ? sobre->window() : nullptr);
+    TextoPlano::ponerTextos(caja, pregunta, detalle);
+    QPushButton* si = caja.addButton(Idioma::traducir(boton), QMessageBox::DestructiveRole);
+    caja.addButton(Idioma::traducir(QStringLiteral("Cancelar")), QMessageBox::RejectRole);
+    caja.setWindowModality(Qt::ApplicationModal);
+    caja.exec();
+    return caja.clickedButton() == static_cast<QAbstractButton*>(si);
+}
+
 QString elegirPaquete(QWidget* padre)
 {
     QFileDialog dialogo(padre, tr_("Abrir un proyecto"), Archivo::carpetaPorOmision(Archivo::Opciones{

@@ -54,6 +54,11 @@ void agregarPartida(EstudioFacade& estudio);
 void agregarExclusion(EstudioFacade& estudio);
 void agregarCapaPropia(EstudioFacade& estudio);
 
+// Asks before something is lost for good: the question, what goes, and the destructive
+// button (its text) before "Cancelar". True when that button was pressed.
+bool confirmarPerdida(const QWidget* sobre, const QString& pregunta, const QString& detalle,
+                      const QString& boton = QStringLiteral("Borrar"));
+
 // A project package (".qlv" folders are picked as single items), starting in the
 // projects folder; empty when cancelled.
 QString elegirPaquete(QWidget* padre);

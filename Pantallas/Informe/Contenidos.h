@@ -36,7 +36,7 @@ struct Conteo {
     bool operator==(const Conteo&) const = default;
 };
 // Pieces per material, most used first; ties by name.
-std::vector<Conteo> conteo(const std::optional<Version>& version);
+std::vector<Conteo> conteo(const std::optional<Version>& version, const std::vector<Material>& catalogo);
 
 // Quotation, ISO annex and verification act.
 void cotizacion(Hoja& h);

@@ -3,6 +3,7 @@
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Proyectos.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Dominio/Tratamiento/Resultado.h"
@@ -103,7 +104,16 @@ EntradaDelInforme EntradaDelInforme::desde(const Proyecto& proyecto, const Ajust
     e.resultadoOficina = Proyectos::resultadoOficina(proyecto);
     e.exigencias = Proyectos::exigencias(proyecto);
     e.fechaParaCotizar = Catalogo::fechaParaCotizar();
+    e.catalogo = Catalogo::fabrica();
     return e;
+}
+
+QString nombreEnElCatalogo(const std::vector<Material>& catalogo, const QString& clave)
+{
+    for (const Material& m : catalogo)
+        if (m.id == clave)
+            return Idioma::traducir(m.nombre);
+    return Idioma::formato(QStringLiteral("«%@» · ya no está en el catálogo"), {clave});
 }
 
 DatosDeMarca EntradaDelInforme::marca() const

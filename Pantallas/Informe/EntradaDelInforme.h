@@ -4,6 +4,7 @@
 
 #include "Dominio/Aislamiento/Exigencia.h"
 #include "Dominio/Catalogo/Cotizacion.h"
+#include "Dominio/Catalogo/Material.h"
 #include "Dominio/Catalogo/Objetivo.h"
 #include "Dominio/Catalogo/Verificacion.h"
 #include "Dominio/Proyecto/Barrido.h"
@@ -38,6 +39,7 @@ struct EntradaDelInforme {
     std::optional<OficinaAbierta::Resultado> resultadoOficina;
     std::vector<Exigencia> exigencias;       // those that apply to the project, in order
     QString fechaParaCotizar;                // "precios de …"
+    std::vector<Material> catalogo;          // as it stood: the pages never read the live one
     QDateTime hoy = QDateTime::currentDateTime();
 
     // The same values worked out from the project and the settings alone, as the study
@@ -56,3 +58,7 @@ struct EntradaDelInforme {
 
     DatosDeMarca marca() const;
 };
+
+// A material's name in a copy of the catalogue, or that it is no longer there: pages are
+// drawn off the main thread and never read the catalogue the settings may be replacing.
+QString nombreEnElCatalogo(const std::vector<Material>& catalogo, const QString& clave);

@@ -2,7 +2,6 @@
 
 #include "Pantallas/Informe/Contenidos.h"
 
-#include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -36,7 +35,7 @@ void plano(Hoja& h)
     PlanoDePapel plano{r, h.e.versionACotizar ? h.e.versionACotizar->piezas : std::vector<Pieza>{}};
     h.c.dibujo(340, [&](QPainter& p, QSizeF t) { plano.dibujar(p, t); });
     for (const Cara& cara : r.caras)
-        h.c.fila(cara.nombre, Catalogo::nombre(cara.material));
+        h.c.fila(cara.nombre, nombreEnElCatalogo(h.e.catalogo, cara.material));
 }
 
 void mediciones(Hoja& h)
@@ -69,7 +68,7 @@ void mediciones(Hoja& h)
                  10, 8, true);
 }
 
-std::vector<Conteo> conteo(const std::optional<Version>& version)
+std::vector<Conteo> conteo(const std::optional<Version>& version, const std::vector<Material>& catalogo)
 {
     std::map<QString, int> porClave;
     if (version)
@@ -77,10 +76,7 @@ std::vector<Conteo> conteo(const std::optional<Version>& version)
             ++porClave[pieza.material];
     std::vector<Conteo> lista;
     for (const auto& [clave, cuantas] : porClave) {
-        const auto material = Catalogo::material(clave);
-        lista.push_back({material ? Idioma::traducir(material->nombre)
-                                  : Idioma::formato(QStringLiteral("«%@» · ya no está en el catálogo"), {clave}),
-                         cuantas});
+        lista.push_back({nombreEnElCatalogo(catalogo, clave), cuantas});
     }
     std::stable_sort(lista.begin(), lista.end(), [](const Conteo& a, const Conteo& b) {
         return a.cuantas != b.cuantas ? a.cuantas > b.cuantas : a.nombre < b.nombre;
@@ -100,7 +96,7 @@ void propuesta(Hoja& h)
                                            {prevista, marca(), QStringLiteral("con la propuesta")}});
     h.c.dibujo(200, [&](QPainter& pintor, QSizeF t) { g.dibujar(pintor, t); });
     h.c.espacio(bajoLaGrafica);
-    for (const Conteo& entrada : conteo(v))
+    for (const Conteo& entrada : conteo(v, h.e.catalogo))
         h.c.fila(entrada.nombre, QString::number(entrada.cuantas));
     h.c.nota(Idioma::traducir(QStringLiteral("Es una predicción con el catálogo de materiales. Se comprueba midiendo "
                                              "otra vez al terminar la obra.")),

@@ -10,12 +10,10 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Comun/Pedidos.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
-#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 
@@ -38,17 +36,6 @@ const Recinto* recintoDe(const Proyecto& p)
 QString volumenDe(const Recinto& r)
 {
     return r.vertices.size() < 3 ? raya : Formato::m3(Acustica::volumen(r), 1);
-}
-
-bool confirmar(const QWidget* sobre, const QString& mensaje, const QString& detalle)
-{
-    QMessageBox caja(QMessageBox::Warning, QString(), QString(), QMessageBox::NoButton, sobre ? sobre->window() : nullptr);
-    TextoPlano::ponerTextos(caja, mensaje, detalle);
-    QPushButton* borrar = caja.addButton(Idioma::traducir(QStringLiteral("Borrar")), QMessageBox::DestructiveRole);
-    caja.addButton(Idioma::traducir(QStringLiteral("Cancelar")), QMessageBox::RejectRole);
-    caja.setWindowModality(Qt::ApplicationModal);
-    caja.exec();
-    return caja.clickedButton() == static_cast<QAbstractButton*>(borrar);
 }
 
 } // namespace
@@ -148,7 +135,7 @@ std::vector<PanelProyecto::Grupo> PanelProyecto::arbolDeSala(const Proyecto& p) 
                  },
                  [this](QMenu& menu) {
                      menu.addAction(Idioma::traducir(QStringLiteral("Borrar el ruido de fondo…")), this, [this] {
-                         if (confirmar(this, Idioma::traducir(QStringLiteral("¿Borrar el ruido de fondo?")),
+                         if (Pedidos::confirmarPerdida(this, Idioma::traducir(QStringLiteral("¿Borrar el ruido de fondo?")),
                                        Idioma::traducir(QStringLiteral("Se mide otra vez desde la tarjeta."))))
                              modelo.borrarRuidos();
                      });
@@ -180,7 +167,7 @@ std::vector<PanelProyecto::Grupo> PanelProyecto::arbolDeSala(const Proyecto& p) 
                                     [this, id] { modelo.abrirMedicion(id); });
                      menu.addSeparator();
                      menu.addAction(Idioma::traducir(QStringLiteral("Borrar el barrido…")), this, [this, id, fecha, tomas] {
-                         if (confirmar(this, Idioma::formato(QStringLiteral("¿Borrar el barrido del %@?"), {fecha}),
+                         if (Pedidos::confirmarPerdida(this, Idioma::formato(QStringLiteral("¿Borrar el barrido del %@?"), {fecha}),
                                        Idioma::formato(QStringLiteral("Sus %lld tomas se pierden. No se puede deshacer."),
                                                        {tomas})))
                              modelo.borrarBarrido(id);

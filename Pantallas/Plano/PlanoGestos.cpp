@@ -3,6 +3,8 @@
 #include "Pantallas/Plano/Plano.h"
 
 #include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Pantallas/Comun/Pedidos.h"
 #include "SistemaDeDiseno/CursorDeLupa.h"
 
 #include <QApplication>
@@ -315,7 +317,16 @@ void Plano::clic(QPointF p, const Transformacion& t)
                     < std::hypot(camino[mejor].x - q.x, camino[mejor].y - q.y))
                     mejor = i;
             if (std::hypot(camino[mejor].x - q.x, camino[mejor].y - q.y) < 14 / t.escala) {
-                modelo.quitarPuntoDelRecorrido(qint64(mejor));
+                // A measured point takes its measurement with it: that is asked first.
+                const qint64 indice = qint64(mejor);
+                const bool medido = proyecto->oficina->medidos.count(indice) > 0;
+                if (!medido
+                    || Pedidos::confirmarPerdida(
+                        this, Idioma::formato(QStringLiteral("¿Quitar el punto %lld del recorrido?"), {indice + 1}),
+                        Idioma::formato(QStringLiteral("Se pierde su medición: %lld punto medido. Los demás se quedan."),
+                                        {qint64(1)}),
+                        QStringLiteral("Quitar")))
+                    modelo.quitarPuntoDelRecorrido(indice);
                 return;
             }
         }

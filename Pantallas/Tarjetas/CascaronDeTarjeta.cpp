@@ -216,17 +216,18 @@ bool CascaronDeTarjeta::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto != barra_ || datos_.suelta)
         return QWidget::eventFilter(objeto, evento);
-    auto* e = static_cast<QMouseEvent*>(evento);
+    // Only the three mouse events below are mouse events; the cast waits for the type.
+    const auto e = [evento] { return static_cast<QMouseEvent*>(evento); };
     switch (evento->type()) {
     case QEvent::MouseButtonPress:
-        if (e->button() == Qt::LeftButton)
-            presion_ = e->position();
+        if (e()->button() == Qt::LeftButton)
+            presion_ = e()->position();
         break;
     case QEvent::MouseMove:
-        if (presion_ && (sacando_ || QLineF(*presion_, e->position()).length() > 4)) {
+        if (presion_ && (sacando_ || QLineF(*presion_, e()->position()).length() > 4)) {
             sacando_ = true;
             if (alSacar)
-                alSacar(*presion_, e->globalPosition(), false);
+                alSacar(*presion_, e()->globalPosition(), false);
             return true;
         }
         break;
@@ -236,7 +237,7 @@ bool CascaronDeTarjeta::eventFilter(QObject* objeto, QEvent* evento)
         presion_.reset();
         sacando_ = false;
         if (sacaba && alSacar) {
-            alSacar(inicio, e->globalPosition(), true);
+            alSacar(inicio, e()->globalPosition(), true);
             return true;
         }
         break;

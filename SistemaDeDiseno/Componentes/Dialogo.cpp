@@ -503,7 +503,7 @@ ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new VeloDeDialogo(th
     });
     // While a dialog is up, the keyboard stays in it: focus wandering (Tab) into the
     // veiled content is sent back to the dialog.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+    alCambiarElFoco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
         if (mostrando() && dialogo_ && fondo_ && ahora && fondo_->isAncestorOf(ahora))
             dialogo_->setFocus(Qt::OtherFocusReason);
     });
@@ -515,6 +515,13 @@ ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new VeloDeDialogo(th
             fondo_->setGraphicsEffect(nullptr);
         soltar(dialogo_);
     });
+}
+
+ConVelo::~ConVelo()
+{
+    // The children go in QWidget's destructor and move the focus as they go: by then
+    // this is no longer a ConVelo, so the focus handler must already be gone.
+    disconnect(alCambiarElFoco_);
 }
 
 void ConVelo::setFondo(QWidget* fondo)

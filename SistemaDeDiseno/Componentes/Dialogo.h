@@ -150,6 +150,7 @@ class ConVelo : public Componente {
     Q_OBJECT
 public:
     explicit ConVelo(QWidget* padre = nullptr);
+    ~ConVelo() override;
 
     // The window's content, under the veil.
     void setFondo(QWidget* fondo);
@@ -176,4 +177,5 @@ private:
     QPointer<QWidget> dialogo_;
     VeloDeDialogo* velo_;
     QVariantAnimation* fase_;
+    QMetaObject::Connection alCambiarElFoco_;
 };

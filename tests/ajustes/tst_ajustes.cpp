@@ -134,6 +134,8 @@ private slots:
         QTest::newRow("no es JSON") << QVariant(QByteArray("{moneda: USD")) << "MXN";
         QTest::newRow("lista") << QVariant(QByteArray(R"(["moneda","USD"])")) << "MXN";
         QTest::newRow("número") << QVariant(42) << "MXN";
+        QTest::newRow("lista de textos") << QVariant(QStringList{QStringLiteral("moneda"), QStringLiteral("USD")})
+                                         << "MXN";
         QTest::newRow("exigencia incompleta")
             << QVariant(QByteArray(R"({"moneda":"USD","exigencia":{"margenT20":30,"margenT30":40,"r2Minimo":0.98}})"))
             << "USD";
@@ -154,11 +156,11 @@ private slots:
         QVERIFY(a->d().problema().isEmpty());
         QVERIFY(!a->aviso().isEmpty());
         QCOMPARE(guardado(), valor);  // untouched until the first change
-        QCOMPARE(guardado(a->llaveDelOriginal()).toByteArray(), valor.toByteArray());
+        QCOMPARE(guardado(a->llaveDelOriginal()), valor);  // kept as stored, whatever its type
         QVERIFY(!Ajustes::cargar(llave)->aviso().isEmpty());  // told again until the user has seen it
 
         QVERIFY(a->asignar(&Datos::papel, QStringLiteral("A4")));
-        QCOMPARE(guardado(a->llaveDelOriginal()).toByteArray(), valor.toByteArray());
+        QCOMPARE(guardado(a->llaveDelOriginal()), valor);
         const auto nuevo = Datos::deJson(guardadoComoObjeto());
         QCOMPARE(nuevo.papel, QStringLiteral("A4"));
         QCOMPARE(nuevo.moneda, moneda);
@@ -173,6 +175,29 @@ private slots:
 
         guardar(valor);  // the same unreadable record once more: seen, so not told again
         QVERIFY(Ajustes::cargar(llave)->aviso().isEmpty());
+    }
+
+    // A second unreadable record before the user was told of the first keeps both; once
+    // seen, an original may give way to the next one.
+    void cadaOriginalIlegibleSeConserva()
+    {
+        const QByteArray primero("{moneda: USD");
+        const QByteArray segundo("{moneda: EUR");
+        guardar(primero);
+        const auto a = Ajustes::cargar(llave);
+        QVERIFY(!a->aviso().isEmpty());
+        guardar(segundo);
+        const auto b = Ajustes::cargar(llave);
+        QVERIFY(!b->aviso().isEmpty());
+        QCOMPARE(guardado(b->llaveDelOriginal()).toByteArray(), segundo);
+        QCOMPARE(guardado(b->llaveDelOriginal() + QStringLiteral(".anterior.1")).toByteArray(), primero);
+
+        b->descartarAviso();
+        const QByteArray tercero("{moneda: MXN");
+        guardar(tercero);
+        QVERIFY(!Ajustes::cargar(llave)->aviso().isEmpty());
+        QCOMPARE(guardado(b->llaveDelOriginal()).toByteArray(), tercero);
+        QVERIFY(!guardado(b->llaveDelOriginal() + QStringLiteral(".anterior.2")).isValid());
     }
 
     // An own material that cannot be read costs only itself, also after the next save.
@@ -468,13 +493,15 @@ private slots:
         QVERIFY(tapon.open(QIODevice::WriteOnly));
         tapon.close();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, otra.path());
+        const QString archivo = QSettings().fileName();
         const auto a = Ajustes::cargar(llave);
         QSignalSpy errores(a.get(), &Ajustes::errorCambio);
-        QVERIFY(a->asignar(&Datos::moneda, QStringLiteral("USD")));
+        QVERIFY(!a->asignar(&Datos::moneda, QStringLiteral("USD")));  // not reported as saved
         QCOMPARE(a->d().moneda, QStringLiteral("USD"));  // kept in memory
-        QVERIFY(!a->error().isEmpty());
+        QVERIFY2(a->error().contains(archivo), qPrintable(a->error()));
         QCOMPARE(errores.count(), 1);
         QVERIFY(!a->guardar());
+        QCOMPARE(errores.count(), 2);  // told again
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, carpeta_.path());
         QVERIFY(a->guardar());
         QVERIFY(a->error().isEmpty());

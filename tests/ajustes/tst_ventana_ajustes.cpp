@@ -16,6 +16,7 @@
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
@@ -196,6 +197,51 @@ private slots:
         PULSAR_EN(moneda, moneda->rectDeTecla(1).center().toPoint());
         QCOMPARE(ajustes_->d().moneda, QStringLiteral("USD"));
         QVERIFY(modelo().aviso()->startsWith(QStringLiteral("Moneda en USD.")));
+    }
+
+    // A settings file that cannot be written: the banner says so, with why, and no
+    // success notice takes its place.
+    void elegirMonedaSinPoderGuardarLoDice()
+    {
+        auto* moneda = enLaPagina<Teclas>(QStringLiteral("moneda"));
+        QVERIFY(moneda);
+        QTemporaryDir otra;
+        QVERIFY(otra.isValid());
+        QFile tapon(otra.filePath(QStringLiteral("QuilvanoPruebas")));  // a file where the folder should go
+        QVERIFY(tapon.open(QIODevice::WriteOnly));
+        tapon.close();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, otra.path());
+        const QString archivo = QSettings().fileName();
+        QTest::mouseClick(moneda, Qt::LeftButton, {}, moneda->rectDeTecla(1).center().toPoint());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, carpeta_.path());
+        QVERIFY(modelo().aviso());
+        const QString aviso = *modelo().aviso();
+        QVERIFY2(aviso.startsWith(QStringLiteral("No se pudo guardar el ajuste: ")), qPrintable(aviso));
+        QVERIFY2(aviso.contains(archivo), qPrintable(aviso));
+        QVERIFY(!ventana().banner()->isHidden());
+    }
+
+    // Stored settings that could not be read are told in the banner, and "Entendido" is
+    // what counts as seen.
+    void losAjustesIlegiblesSeDicen()
+    {
+        cleanup();
+        QSettings().setValue(QStringLiteral("ajustes.v2"), QByteArray("{moneda: USD"));
+        ajustes_ = Ajustes::cargar(QStringLiteral("ajustes.v2"));
+        modelo_ = std::make_unique<AjustesFacade>(*ajustes_);
+        ventana_ = std::make_unique<VentanaAjustes>(*modelo_);
+        ventana_->resize(900, 640);
+        ventana_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana_.get()));
+        const QString dicho = ajustes_->aviso();
+        QVERIFY(!dicho.isEmpty());
+        QCOMPARE(modelo().aviso(), std::optional<QString>(dicho));
+        QVERIFY(!ventana().banner()->isHidden());
+        clic(ventana().banner()->findChild<Boton*>(QStringLiteral("entendido")));
+        QVERIFY(ventana().banner()->isHidden());
+        QVERIFY(ajustes_->aviso().isEmpty());
+        QVERIFY(Ajustes::cargar(QStringLiteral("ajustes.v2"))->aviso().isEmpty());
+        QCOMPARE(QSettings().value(ajustes_->llaveDelOriginal()).toByteArray(), QByteArray("{moneda: USD"));
     }
 
     void elRepetirGuardaDosOCero()

@@ -9,15 +9,18 @@
 #include "App/Teclado.h"
 #include "App/Ventanas.h"
 #include "Herramientas/FotoDeVentana.h"
+#include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Estudio/BarraSuperior.h"
+#include "Pantallas/Estudio/PestanasDeProyecto.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -313,6 +316,48 @@ private slots:
         menus.accion(QStringLiteral("Proyecto nuevo…"))->trigger();
         QVERIFY(v.ventanaInicio()->isVisible());
         QCOMPARE(i.paso(), InicioFacade::Paso::trabajo);
+    }
+
+    // Settings that could not be read are told once at start, in an alert, and the
+    // original stays kept aside.
+    void losAjustesIlegiblesSeAvisanAlEmpezar()
+    {
+        const QString llave = QStringLiteral("ajustes.prueba.ilegibles");
+        QSettings().setValue(llave, QByteArray("{moneda: USD"));
+        const auto ajustes = Ajustes::cargar(llave);
+        QVERIFY(!ajustes->aviso().isEmpty());
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        Alertas alertas;
+        v.ponerAlerta(alertas.recoger());
+        v.avisarAjustesIlegibles(*ajustes);
+        QCOMPARE(alertas.titulos, QStringList{QStringLiteral("Los ajustes guardados no se pudieron leer")});
+        QVERIFY(alertas.textos.constFirst().startsWith(QStringLiteral("No se pudieron leer")));
+        QVERIFY(ajustes->aviso().isEmpty());
+        v.avisarAjustesIlegibles(*ajustes);
+        QCOMPARE(alertas.titulos.size(), 1);
+        QVERIFY(Ajustes::cargar(llave)->aviso().isEmpty());
+        QCOMPARE(QSettings().value(ajustes->llaveDelOriginal()).toByteArray(), QByteArray("{moneda: USD"));
+    }
+
+    void elMasDeLasPestanasEmpiezaEnElPrimerPaso()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        Muestras::abrir(e);
+        v.abrirEstudio();
+        auto* tiras = v.ventanaEstudio()->findChild<PestanasDeProyecto*>();
+        QVERIFY(tiras && tiras->isVisible());
+        const QRect mas = tiras->zona(PestanasDeProyecto::nuevo).toRect();
+        QVERIFY(tiras->rect().contains(mas.center()));
+        QTest::mouseClick(tiras, Qt::LeftButton, {}, mas.center());
+        QVERIFY(v.ventanaInicio() && v.ventanaInicio()->isVisible());
+        // The user's own new project: nothing typed for them, the first step first.
+        QCOMPARE(i.paso(), InicioFacade::Paso::trabajo);
+        QCOMPARE(i.nombre(), QString());
+        QCOMPARE(i.cliente(), QString());
     }
 
     void laMarcaAbreLosMenusSinMenuGlobal()

@@ -74,7 +74,7 @@ private Q_SLOTS:
                           "inf 3\n10000 1.1\n")
             << true << Puntos{{20, -1.2}, {100, -0.3}, {1000, 0}, {5000, 0.4}, {10000, 1.1}}
             << std::optional<double>() << std::optional<QString>();
-        QTest::newRow("solo basura") << QByteArray("\x00\x01\x02 hola\n;;;\n\xff\xff\n", 19) << false << Puntos{}
+        QTest::newRow("solo basura") << QByteArrayLiteral("\x00\x01\x02 hola\n;;;\n\xff\xff\n") << false << Puntos{}
                                      << std::optional<double>() << std::optional<QString>();
         QTest::newRow("vacio") << QByteArray() << false << Puntos{} << std::optional<double>()
                                << std::optional<QString>();

@@ -107,7 +107,15 @@ private slots:
         e.quitarPuntoDelRecorrido(1);
         QCOMPARE(e.proyecto()->oficina->recorrido,
                  (std::vector<Punto>{Punto{3, 2}, Punto{7, 2}, Punto{9, 2}}));
-        QVERIFY(e.proyecto()->oficina->medidos.empty());
+        // The measurement of the former point 3 moves down with it.
+        QCOMPARE(e.proyecto()->oficina->medidos, (std::map<qint64, PuntoDeOficina>{
+                                                      {0, medidos({0}).at(0)}, {2, medidos({3}).at(3)}}));
+        e.deshacer();
+        QCOMPARE(e.proyecto()->oficina, p.oficina);
+        e.rehacer();
+        QCOMPARE(e.proyecto()->oficina->medidos.size(), size_t(2));
+        e.quitarPuntoDelRecorrido(0);
+        QCOMPARE(e.proyecto()->oficina->medidos, (std::map<qint64, PuntoDeOficina>{{1, medidos({3}).at(3)}}));
     }
 
     void agregarAlFinalConservaLoMedido()

@@ -607,6 +607,82 @@ private Q_SLOTS:
         QCOMPARE(e->vista(), Vista(Vista::analisis));
     }
 
+    // The newest set is the one the analysis and the findings go by, from its first take on.
+    void elPrimerBarridoEsElVigenteDesdeSuPrimeraToma()
+    {
+        abrir(sala(QStringLiteral("Sala"), {Bocina::Letra::a}, 3));
+        e->empezarToma(1);
+        turnos->terminarCon(8);
+        QCOMPARE(activo(*e).barridos.size(), size_t(1));
+        const Barrido& unico = activo(*e).barridos.front();
+        QVERIFY(unico.vigente);
+        QVERIFY(e->barridoEnAnalisis());
+        QCOMPARE(e->barridoEnAnalisis()->id, unico.id);
+        e->abrirMedicion(unico.id);
+        e->sacarHallazgos();
+        QVERIFY(!e->hallazgosViejos());
+        // The run is still open: the next take joins the same set.
+        e->empezarToma(2);
+        turnos->terminarCon(8);
+        QCOMPARE(activo(*e).barridos.size(), size_t(1));
+        QCOMPARE(activo(*e).barridos.front().tomas.size(), size_t(2));
+    }
+
+    // Measured in part, quoted, sent and installed: the measurement after the works is a set
+    // of its own, the one before keeps its takes, and the verification compares the two.
+    void despuesDeInstalarSeMideEnUnBarridoPropio()
+    {
+        abrir(sala(QStringLiteral("Sala"), {Bocina::Letra::a}, 3));
+        for (qint64 posicion : {1, 2}) {
+            e->empezarToma(posicion);
+            turnos->terminarCon(8);
+        }
+        const Barrido antes = activo(*e).barridos.back();
+        QCOMPARE(antes.tomas.size(), size_t(2));
+
+        e->sembrarVersiones();
+        const auto& versiones = activo(*e).versiones;
+        const auto conPiezas = std::find_if(versiones.begin(), versiones.end(),
+                                            [](const Version& v) { return !v.piezas.empty(); });
+        QVERIFY(conPiezas != versiones.end());
+        e->cotizar(conPiezas->id);
+        e->marcarEnviada();
+        QVERIFY(e->cotizacion() && e->cotizacion()->enviada);
+        e->marcarInstalado();
+        QVERIFY(activo(*e).instalado);
+        e->medirOtraVez();
+        QCOMPARE(e->vista(), Vista(Vista::medicion));
+        QCOMPARE(e->siguientePosicion(), std::optional<qint64>(1));
+        for (qint64 posicion : {1, 2, 3}) {
+            e->empezarToma(posicion);
+            turnos->terminarCon(8);
+        }
+        e->cerrarBarrido();
+
+        const Proyecto& p = activo(*e);
+        QCOMPARE(p.barridos.size(), size_t(2));
+        // The set before the works keeps every take it had; it is only closed and no longer current.
+        Barrido cerradoAntes = antes;
+        cerradoAntes.cerrado = true;
+        cerradoAntes.vigente = false;
+        QCOMPARE(p.barridos.front(), cerradoAntes);
+        const Barrido& despues = p.barridos.back();
+        QCOMPARE(despues.tomas.size(), size_t(3));
+        QVERIFY(despues.vigente && despues.cerrado);
+        QVERIFY(despues.fecha > *p.fechaDeInstalacion);
+        QVERIFY(antes.fecha < *p.fechaDeInstalacion);
+        QCOMPARE(e->barridoAntes()->id, antes.id);
+        QCOMPARE(e->barridoDespues()->id, despues.id);
+        QVERIFY(e->barridoAnterior());
+        QCOMPARE(e->barridoAnterior()->id, antes.id);
+        QVERIFY(e->mostrandoVerificacion());
+
+        e->cerrarElTrabajo();
+        QVERIFY(activo(*e).verificacion);
+        QCOMPARE(activo(*e).verificacion->barrido, despues.id);
+        QVERIFY(activo(*e).verificacion->cerrado);
+    }
+
     void noSeMideRuidoDuranteUnaToma()
     {
         abrir(sala(QStringLiteral("Sala"), {Bocina::Letra::a}, 1));

@@ -14,8 +14,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 
 namespace {
@@ -222,6 +224,42 @@ private Q_SLOTS:
         const LecturaDePdf::Resultado r = LecturaDePdf::leer(leer(ruta));
         QCOMPARE(r.paginas, int(paginas));
         QVERIFY(Muestras::plano(r.texto).contains(impacto.nombre));
+    }
+
+    // The pages are drawn off the main thread from the catalogue as it stood when the
+    // export was asked for: a settings change meanwhile does not reach them.
+    void elCatalogoEsElDeCuandoSePidio()
+    {
+        Material lana;
+        lana.id = QStringLiteral("propio-lana");
+        lana.nombre = QStringLiteral("Lana de antes");
+        lana.alfa = std::vector<double>(8, 0.5);
+        Ajustes& ajustes = Ajustes::compartidos();
+        QVERIFY(ajustes.cambiar([&](Ajustes::Datos& d) { d.materialesPropios = {lana}; }));
+        Proyecto p = Muestras::casaReformaMedida();
+        p.recinto().caras.front().material = lana.id;
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        Informe::conectar(e);
+        e.ponerAlAbrirInforme([](const QString&) {});
+
+        // Every worker held until the change is made, so the drawing surely comes after it.
+        QThreadPool* hilos = QThreadPool::globalInstance();
+        QSemaphore suelta;
+        for (int i = 0; i < hilos->maxThreadCount(); ++i)
+            hilos->start([&suelta] { suelta.acquire(); });
+        const QString ruta = carpeta.filePath(QStringLiteral("catalogo.pdf"));
+        e.guardarInforme(ruta);
+        lana.nombre = QStringLiteral("Lana de después");
+        const bool cambiado = ajustes.cambiar([&](Ajustes::Datos& d) { d.materialesPropios = {lana}; });
+        suelta.release(hilos->maxThreadCount());
+        QVERIFY(cambiado);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.generandoPDF(), 30000);
+        QVERIFY2(!e.ultimoError(), qPrintable(e.ultimoError().value_or(QString())));
+        const QString texto = Muestras::plano(LecturaDePdf::leer(leer(ruta)).texto);
+        QVERIFY2(texto.contains(QStringLiteral("Lana de antes")), qPrintable(texto));
+        QVERIFY(!texto.contains(QStringLiteral("Lana de después")));
+        QVERIFY(ajustes.cambiar([](Ajustes::Datos& d) { d.materialesPropios.clear(); }));
     }
 
     // Without its model the drawing has nothing to draw; the export says so.

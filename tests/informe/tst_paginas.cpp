@@ -399,11 +399,11 @@ private Q_SLOTS:
         Pieza b;
         b.material = QStringLiteral("ya-no-existe");
         v.piezas = {b, a, a};
-        const auto c = Contenidos::conteo(v);
+        const auto c = Contenidos::conteo(v, Catalogo::fabrica());
         QCOMPARE(c.size(), size_t(2));
         QCOMPARE(c[0].cuantas, 2);
         QCOMPARE(c[1].nombre, QStringLiteral("«ya-no-existe» · ya no está en el catálogo"));
-        QVERIFY(Contenidos::conteo(std::nullopt).empty());
+        QVERIFY(Contenidos::conteo(std::nullopt, Catalogo::fabrica()).empty());
     }
 
     // The insulation samples render cover, result, curve and annex with their figures.

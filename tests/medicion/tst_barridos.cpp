@@ -59,7 +59,7 @@ private slots:
         Proyecto p = conPlan(3);
         const EventoDelHistorial e = anotar(p, toma(1, L::a, validas));
         QCOMPARE(p.barridos.size(), std::size_t(1));
-        QVERIFY(!p.barridos[0].vigente);
+        QVERIFY(p.barridos[0].vigente);  // the newest set is the current one at once
         QVERIFY(!p.barridos[0].cerrado);
         QCOMPARE(barridoEnCurso(p), &p.barridos[0]);
         QCOMPARE(e.tipo, EventoDelHistorial::Tipo::toma);
@@ -152,6 +152,38 @@ private slots:
         QCOMPARE(p.barridos.size(), std::size_t(3));
         QVERIFY(!p.barridos[0].vigente && !p.barridos[1].vigente && p.barridos[2].vigente);
         QVERIFY(p.barridos[0].cerrado && p.barridos[1].cerrado);
+    }
+
+    // An incomplete run before the works: installing ends it, and the next take starts a
+    // set dated after the installation, even within the same second.
+    void instalarCierraElBarridoEnCurso()
+    {
+        Proyecto p = conPlan(3);
+        const QDateTime antes = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+        anotar(p, toma(1, L::a, 8), antes);
+        anotar(p, toma(1, L::b, 8), antes);
+        QCOMPARE(Medicion::siguientePosicion(p), std::optional<qint64>(2));
+        marcarInstalado(p, antes);
+        QVERIFY(p.instalado);
+        QVERIFY(*p.fechaDeInstalacion > p.barridos[0].fecha);
+        QVERIFY(p.barridos[0].cerrado);
+        QCOMPARE(barridoEnCurso(p), nullptr);
+        QCOMPARE(Medicion::siguientePosicion(p), std::optional<qint64>(1));  // the plan from the start
+        anotar(p, toma(1, L::a, 8), antes);
+        QCOMPARE(p.barridos.size(), std::size_t(2));
+        QCOMPARE(p.barridos[0].tomas.size(), std::size_t(2));
+        QCOMPARE(p.barridos[1].tomas.size(), std::size_t(1));
+        QVERIFY(p.barridos[1].fecha > *p.fechaDeInstalacion);
+
+        // A file kept from before, with the set still open though the works came after it.
+        Proyecto viejo = conPlan(3);
+        anotar(viejo, toma(1, L::a, 8), antes);
+        viejo.instalado = true;
+        viejo.fechaDeInstalacion = antes.addDays(1);
+        QCOMPARE(barridoEnCurso(viejo), nullptr);
+        anotar(viejo, toma(1, L::a, 8), antes.addDays(2));
+        QCOMPARE(viejo.barridos.size(), std::size_t(2));
+        QCOMPARE(viejo.barridos[0].tomas.size(), std::size_t(1));
     }
 
     void siguientePosicion_data()

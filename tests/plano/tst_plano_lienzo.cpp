@@ -13,7 +13,10 @@
 #include <QPainter>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -73,6 +76,7 @@ private slots:
     void laLecturaSaleDeLaEscalaYLasUnidades_data();
     void laLecturaSaleDeLaEscalaYLasUnidades();
     void unMuroSinLargoNoSeDivide();
+    void quitarUnPuntoDelRecorridoSoloSeLlevaElSuyo();
 };
 
 void PruebaPlano::arrastrarUnMuroEsUnPasoDeDeshacer()
@@ -482,6 +486,67 @@ void PruebaPlano::unMuroSinLargoNoSeDivide()
         b.plano->pintar(pintor, imagen.size());
     }
     QCOMPARE(b.sala(), p.recintos[0]);
+}
+
+namespace {
+
+// The next confirmation that shows is answered with the button of this text; its
+// question and detail are kept.
+struct Respuesta {
+    QString pregunta;
+    QString detalle;
+    void dar(const QString& boton)
+    {
+        QTimer::singleShot(0, [this, boton] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja)
+                return;
+            pregunta = caja->text();
+            detalle = caja->informativeText();
+            for (QAbstractButton* b : caja->buttons())
+                if (b->text() == boton)
+                    b->click();
+        });
+    }
+};
+
+} // namespace
+
+void PruebaPlano::quitarUnPuntoDelRecorridoSoloSeLlevaElSuyo()
+{
+    Proyecto p = Sala::proyecto();
+    p.trabajo = Trabajo::oficinaAbierta;
+    MedicionDeOficina o;
+    o.fuente = Punto{0.5, 2};
+    o.recorrido = {{1.5, 2}, {2.5, 2}, {3.5, 2}, {4.5, 2}};
+    o.medidos = {{0, PuntoDeOficina{1, 0.6, 55}}, {2, PuntoDeOficina{3, 0.4, 49}}, {3, PuntoDeOficina{4, 0.3, 47}}};
+    p.oficina = o;
+    Sala::Banco b(p);
+    b.modelo->ponerVista(Vista::medicion);
+    b.modelo->ponerHerramienta(Herramienta::recorrido);
+    QCOMPARE(b.modelo->herramienta(), Herramienta(Herramienta::recorrido));
+    const auto oficina = [&] { return *b.modelo->proyecto()->oficina; };
+
+    // A point not measured goes without a question and takes nothing else with it.
+    QTest::mouseClick(b.plano.get(), Qt::LeftButton, Qt::ControlModifier, b.en({2.5, 2}));
+    QCOMPARE(oficina().recorrido, (std::vector<Punto>{{1.5, 2}, {3.5, 2}, {4.5, 2}}));
+    QCOMPARE(oficina().medidos, (std::map<qint64, PuntoDeOficina>{
+                                    {0, o.medidos.at(0)}, {1, o.medidos.at(2)}, {2, o.medidos.at(3)}}));
+    // One undo step brings it back where it was.
+    b.modelo->deshacer();
+    QCOMPARE(oficina(), o);
+
+    // A measured point is asked for, saying how many measured points go.
+    Respuesta respuesta;
+    respuesta.dar(QStringLiteral("Cancelar"));
+    QTest::mouseClick(b.plano.get(), Qt::LeftButton, Qt::ControlModifier, b.en({3.5, 2}));
+    QCOMPARE(respuesta.pregunta, QStringLiteral("¿Quitar el punto 3 del recorrido?"));
+    QVERIFY2(respuesta.detalle.contains(QStringLiteral("1 punto medido")), qPrintable(respuesta.detalle));
+    QCOMPARE(oficina(), o);
+    respuesta.dar(QStringLiteral("Quitar"));
+    QTest::mouseClick(b.plano.get(), Qt::LeftButton, Qt::ControlModifier, b.en({3.5, 2}));
+    QCOMPARE(oficina().recorrido, (std::vector<Punto>{{1.5, 2}, {2.5, 2}, {4.5, 2}}));
+    QCOMPARE(oficina().medidos, (std::map<qint64, PuntoDeOficina>{{0, o.medidos.at(0)}, {2, o.medidos.at(3)}}));
 }
 
 QTEST_MAIN(PruebaPlano)

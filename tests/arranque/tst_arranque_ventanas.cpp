@@ -3,7 +3,6 @@
 // menu commands.
 
 #include "Muestras.h"
-#include "tests/Pulsar.h"
 
 #include "App/Menus.h"
 #include "App/Teclado.h"
@@ -12,6 +11,7 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Estudio/BarraSuperior.h"
+#include "tests/Pulsar.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,6 @@
 // level panel's empty state and the band chart's axis, labels and read-out.
 
 #include "Dominio/Pasos/Ejemplos.h"
-#include "tests/Pulsar.h"
 #include "Dominio/Pasos/Proyectos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -19,6 +18,7 @@
 #include "Pantallas/Aislamiento/PosicionesPro.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "tests/Pulsar.h"
 
 #include <QTemporaryDir>
 #include <QTest>

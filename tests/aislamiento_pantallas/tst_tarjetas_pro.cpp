@@ -3,7 +3,6 @@
 // their footer, the layer list and the requirements the results are compared with.
 
 #include "Dominio/Acustica/Medidas.h"
-#include "tests/Pulsar.h"
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -17,6 +16,7 @@
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "tests/estudio/MotorDePrueba.h"
+#include "tests/Pulsar.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -2,7 +2,6 @@
 // notice banner, Esc over the overlays, and controls that store their key at once.
 
 #include "Pantallas/Ajustes/VentanaAjustes.h"
-#include "tests/Pulsar.h"
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
@@ -14,6 +13,7 @@
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,7 +3,6 @@
 // menu commands.
 
 #include "Muestras.h"
-#include "tests/Pulsar.h"
 
 #include "App/Menus.h"
 #include "App/Teclado.h"
@@ -14,6 +13,7 @@
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Estudio/BarraSuperior.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
+#include "tests/Pulsar.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,6 @@
 // checked on the study model.
 
 #include "Pantallas/Diseno/CurvasDeVersiones.h"
-#include "tests/Pulsar.h"
 #include "Pantallas/Diseno/DespachoDeDiseno.h"
 #include "Pantallas/Diseno/DialogosDePropuesta.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
@@ -26,6 +25,7 @@
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Perilla.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QDir>

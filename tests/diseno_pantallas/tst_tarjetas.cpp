@@ -2,7 +2,6 @@
 // view's docked card acting on the study model (close, fold, edits through its sections).
 
 #include "Pantallas/Diseno/LienzoDiseno.h"
-#include "tests/Pulsar.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/Colocacion.h"
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
@@ -12,6 +11,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QPointer>

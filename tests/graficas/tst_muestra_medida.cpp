@@ -4,7 +4,6 @@
 // pictures are written there to be looked at.
 
 #include "tests/estudio/Entorno.h"
-#include "tests/Pulsar.h"
 
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -17,6 +16,7 @@
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "tests/Pulsar.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -3,11 +3,11 @@
 // figures the result shows are those of the take stored in the project.
 
 #include "Negocio/Ajustes/Ajustes.h"
-#include "tests/Pulsar.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "tests/estudio/Entorno.h"
+#include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -2,7 +2,6 @@
 // and key events, assertions on the model and on disk.
 
 #include "Entorno.h"
-#include "tests/Pulsar.h"
 
 #include "Dominio/Pasos/Plantilla.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -19,6 +18,7 @@
 #include "Pantallas/Inicio/ModalTrabajo.h"
 #include "Pantallas/Inicio/PrimeraVez.h"
 #include "Pantallas/Inicio/VentanaInicio.h"
+#include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QCheckBox>

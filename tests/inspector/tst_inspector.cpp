@@ -2,7 +2,6 @@
 // time estimate, and edits made through its widgets, checked on the model.
 
 #include "Pantallas/Inspector/DialogosDelRecinto.h"
-#include "tests/Pulsar.h"
 #include "Pantallas/Inspector/Inspector.h"
 #include "Pantallas/Inspector/Secciones.h"
 
@@ -18,6 +17,7 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Fichas.h"
+#include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QDir>

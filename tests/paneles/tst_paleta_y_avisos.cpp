@@ -2,7 +2,6 @@
 // pointer on the real widgets, checked on the study model.
 
 #include "Banco.h"
-#include "tests/Pulsar.h"
 
 #include "Pantallas/Estudio/VentanaEstudio.h"
 #include "Pantallas/Paneles/PaletaDeBusqueda.h"
@@ -11,6 +10,7 @@
 #include "Pantallas/Paneles/Renglones.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
+#include "tests/Pulsar.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

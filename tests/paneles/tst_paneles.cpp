@@ -2,7 +2,6 @@
 // a person uses them: clicks on their rows and keys, checked on the study model.
 
 #include "Banco.h"
-#include "tests/Pulsar.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -13,6 +12,7 @@
 #include "Pantallas/Paneles/PanelProyecto.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "tests/Pulsar.h"
 
 #include <QLineEdit>
 #include <QMenu>

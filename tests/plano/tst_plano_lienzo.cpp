@@ -2,12 +2,12 @@
 // with the study model checked after each gesture.
 
 #include "Sala.h"
-#include "tests/Pulsar.h"
 
 #include "Pantallas/Plano/Blanco.h"
 #include "Dominio/Comun/Formato.h"
 #include "Pantallas/Plano/Lienzo.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "tests/Pulsar.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,7 +2,6 @@
 // price editing with one number rule, removal, and the empty states' ways on.
 
 #include "Fixtura.h"
-#include "tests/Pulsar.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
@@ -14,6 +13,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QLineEdit>

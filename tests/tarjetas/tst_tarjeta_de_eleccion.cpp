@@ -4,7 +4,6 @@
 // its undo step and its history entry.
 
 #include "../estudio_ventana/Banco.h"
-#include "tests/Pulsar.h"
 #include "Pantallas/Catalogo/ModalCatalogo.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
@@ -22,6 +21,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "tests/Pulsar.h"
 
 #include <QAnimationDriver>
 #include <QLineEdit>

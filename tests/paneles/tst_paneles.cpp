@@ -202,12 +202,14 @@ void PruebaPaneles::unaVersionGuardadaSePuedeTraerDeVuelta()
 void PruebaPaneles::elHistorialVaPorDiasDelMasNuevo()
 {
     const QDateTime ahora = QDateTime::currentDateTime();
+    // Times within today whatever the clock says, also just after midnight.
+    const QDateTime hoyTemprano = ahora.date().startOfDay();
     Proyecto p = Banco::proyecto();
     // Appended A then B today (A dated later): B shows above A.
     p.historial = {entrada(QStringLiteral("viejo"), std::nullopt, 0, ahora.addDays(-5)),
                    entrada(QStringLiteral("ayer"), std::nullopt, 0, ahora.addDays(-1)),
-                   entrada(QStringLiteral("A"), std::nullopt, 0, ahora.addSecs(-10)),
-                   entrada(QStringLiteral("B"), std::nullopt, 0, ahora.addSecs(-600))};
+                   entrada(QStringLiteral("A"), std::nullopt, 0, hoyTemprano.addSecs(600)),
+                   entrada(QStringLiteral("B"), std::nullopt, 0, hoyTemprano.addSecs(10))};
     Banco::Con<PanelHistorial> b(p);
     const auto id = [&](int i) { return b.p().historial[size_t(i)].id.toString(QUuid::WithoutBraces); };
     const QString hoy = QStringLiteral("dia:") + ahora.date().toString(Qt::ISODate);

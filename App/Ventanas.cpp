@@ -305,8 +305,9 @@ void Ventanas::actualizarToma()
         auto* vista = new VentanaDeToma(estudio_);
         auto* ventana = new Marco(vista);
         ventana->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        const QSize propio = vista->sizeHint();
-        ventana->resize(propio.width() > 200 && propio.height() > 100 ? propio : QSize(760, 400));
+        // The screen shown decides the window's size, so none of it is left bare beside a
+        // narrower screen.
+        ventana->layout()->setSizeConstraint(QLayout::SetFixedSize);
         FotoDeVentana::marcar(*ventana, FotoDeVentana::toma);
         ventana->installEventFilter(this);
         ventana->addActions(acciones_);

@@ -75,11 +75,10 @@ void medidor(QPainter& p, const QRectF& r, double nivel, double pico, std::pair<
                                 TextoDeGrafica::fuente(8.5), Fichas::texto3());
 }
 
-// The footer hairline and its buttons.
-void pie(QPainter& p, QWidget& pantalla, std::initializer_list<QAbstractButton*> botones)
+// The footer hairline; its buttons are placed when the screen is resized.
+void pie(QPainter& p, const QWidget& pantalla)
 {
     p.fillRect(QRectF(0, pantalla.height() - 44, pantalla.width(), 1), Fichas::filete().actual());
-    colocarBotonesDelPie(pantalla, botones);
 }
 
 } // namespace
@@ -204,9 +203,13 @@ void CabeceraDeToma::ponerTextos(const QString& titulo, const QString& derecha)
     update();
 }
 
-void CabeceraDeToma::pintar(QPainter& p)
+void CabeceraDeToma::resizeEvent(QResizeEvent*)
 {
     cerrar_->setGeometry(width() - 8 - 26, 5, 26, 26);
+}
+
+void CabeceraDeToma::pintar(QPainter& p)
+{
     double x = 14;
     if (rojo_) {
         p.setPen(Qt::NoPen);
@@ -350,10 +353,33 @@ Sonando::Sonando(EstudioFacade& modelo, QWidget* padre)
     connect(&modelo, &EstudioFacade::curvaEnVivoCambio, curva_, [this] { curva_->update(); });
     connect(&modelo.tomador(), &Tomador::nivelCambio, this, [this] { update(); });
     connect(&modelo, &EstudioFacade::pantallaDeTomaCambio, this, [this] {
+        ponerCabecera();
         update();
         curva_->update();
     });
     setFocusPolicy(Qt::StrongFocus);
+    ponerCabecera();
+}
+
+void Sonando::ponerCabecera()
+{
+    const auto& t = modelo_.pantallaDeToma();
+    if (!t)
+        return;
+    QString titulo = Idioma::formato(QStringLiteral("Midiendo · posición %lld · bocina %@"),
+                                     {t->posicion, Idioma::traducir(Bocina::nombre(t->bocina))});
+    if (t->intento >= 2)
+        titulo += Idioma::traducir(QStringLiteral(" · otra vez"));
+    cabecera_->ponerTextos(titulo, textoDeToma());
+}
+
+// Children are placed here, never from a paint: moving them mid-paint repaints the screen
+// while it is being painted, which the fade-in's off-screen picture cannot take.
+void Sonando::resizeEvent(QResizeEvent*)
+{
+    cabecera_->setGeometry(0, 0, width(), 36);
+    curva_->setGeometry(20, 36 + 20 + 64, width() - 40, 164);
+    colocarBotonesDelPie(*this, {parar_});
 }
 
 // Stopping is the study model's own stop, never a cancel behind its back.
@@ -394,12 +420,6 @@ void Sonando::pintar(QPainter& p)
         return;
     const ExcitacionTocada e = excitacionDe(modelo_, t->bocina);
     const double T = e.duracion + e.cola, tiempo = T * t->avance, f = e.frecuencia(tiempo);
-    QString titulo = Idioma::formato(QStringLiteral("Midiendo · posición %lld · bocina %@"),
-                                     {t->posicion, Idioma::traducir(Bocina::nombre(t->bocina))});
-    if (t->intento >= 2)
-        titulo += Idioma::traducir(QStringLiteral(" · otra vez"));
-    cabecera_->setGeometry(0, 0, width(), 36);
-    cabecera_->ponerTextos(titulo, textoDeToma());
     const double izq = 20, derecha = width() - 20.0;
     double y = 36 + 20;
     const bool sonando = tiempo < e.duracion;
@@ -415,7 +435,6 @@ void Sonando::pintar(QPainter& p)
     capsula(p, QRectF(xa, y + 18, 250, 6), Fichas::control2().actual());
     capsula(p, QRectF(xa, y + 18, 250 * std::clamp(t->avance, 0.0, 1.0), 6), colorDeAcento());
     y += 64;
-    curva_->setGeometry(int(izq), int(y), int(derecha - izq), 164);
     y += 164 + 16;
     const double ancho = (derecha - izq - 22) / 2;
     texto(p, Idioma::traducir(QStringLiteral("Entrada del micrófono")), {izq, y + 6}, 11, QFont::Medium, Fichas::texto2());
@@ -431,7 +450,7 @@ void Sonando::pintar(QPainter& p)
     conNegritas(p, Idioma::traducir(QStringLiteral("**No hables ni te muevas.** Faltan ")) + QString::asprintf("%.1f", std::max(0.0, T - tiempo))
                        + Idioma::traducir(QStringLiteral(" segundos.")),
                 {izq + 22, y}, 12, Fichas::texto2());
-    pie(p, *this, {parar_});
+    pie(p, *this);
     texto(p, Idioma::traducir(QStringLiteral("Esc para cancelar · la toma no se guarda")), {izq, height() - 22.0}, 11,
           QFont::Normal, Fichas::texto3());
 }
@@ -505,9 +524,18 @@ TomaTerminada::TomaTerminada(EstudioFacade& modelo, qint64 posicion, QWidget* pa
       repetir_(new BotonDeToma(Idioma::formato(QStringLiteral("Repetir la %lld"), {posicion}), false, this)),
       seguir_(new BotonDeToma(QString(), true, this))
 {
-    auto* cabecera = new CabeceraDeToma({}, Formato::hora(QDateTime::currentDateTime()), false,
-                                        [this] { cerrarPantallaDeToma(modelo_); }, this);
-    cabecera->setObjectName(QStringLiteral("cabecera"));
+    cabecera_ = new CabeceraDeToma({}, Formato::hora(QDateTime::currentDateTime()), false,
+                                   [this] { cerrarPantallaDeToma(modelo_); }, this);
+    const auto ponerTitulo = [this] {
+        const auto& bandas = modelo_.ultimaToma();
+        const bool alguna = std::any_of(bandas.begin(), bandas.end(), [](const auto& b) { return b.valida; });
+        cabecera_->ponerTextos(Idioma::formato(alguna ? QStringLiteral("Posición %lld · lista")
+                                                      : QStringLiteral("Posición %lld · sin bandas válidas"),
+                                               {posicion_}),
+                               Formato::hora(QDateTime::currentDateTime()));
+    };
+    connect(&modelo, &EstudioFacade::ultimaTomaCambio, this, ponerTitulo);
+    ponerTitulo();
     const auto siguiente = modelo.siguientePosicion();
     habiaSiguiente_ = siguiente.has_value();
     seguir_->setText(Idioma::traducir(siguiente == posicion ? QStringLiteral("Guardar y volver a medir")
@@ -522,6 +550,12 @@ TomaTerminada::TomaTerminada(EstudioFacade& modelo, qint64 posicion, QWidget* pa
         if (const auto s = modelo_.siguientePosicion())
             modelo_.ponerPantallaDeToma(PantallaDeToma::campo(*s));
     });
+}
+
+void TomaTerminada::resizeEvent(QResizeEvent*)
+{
+    cabecera_->setGeometry(0, 0, width(), 36);
+    colocarBotonesDelPie(*this, {repetir_, seguir_});
 }
 
 QString TomaTerminada::nota() const
@@ -545,13 +579,6 @@ void TomaTerminada::pintar(QPainter& p)
     const auto& bandas = modelo_.ultimaToma();
     const auto validas = std::count_if(bandas.begin(), bandas.end(), [](const auto& b) { return b.valida; });
     const double pide = ajustes().exigencia.margenT20;
-    if (auto* c = findChild<CabeceraDeToma*>(QStringLiteral("cabecera"))) {
-        c->setGeometry(0, 0, width(), 36);
-        c->ponerTextos(Idioma::formato(validas > 0 ? QStringLiteral("Posición %lld · lista")
-                                                   : QStringLiteral("Posición %lld · sin bandas válidas"),
-                                       {posicion_}),
-                       Formato::hora(QDateTime::currentDateTime()));
-    }
     const double izq = 20;
     double y = 36 + 20;
     texto(p, Idioma::traducir(QStringLiteral("Margen sobre el ruido, por banda")).toUpper(), {izq, y + 6}, 9.5, QFont::DemiBold,
@@ -584,7 +611,7 @@ void TomaTerminada::pintar(QPainter& p)
         plano.remove(QStringLiteral("**"));
         p.drawText(QRectF(xr, yf + 14, ancho, 140), Qt::TextWordWrap, plano);
     }
-    pie(p, *this, {repetir_, seguir_});
+    pie(p, *this);
 }
 
 // ---- Failure ----
@@ -593,8 +620,7 @@ FallaDeToma::FallaDeToma(EstudioFacade& modelo, QString texto, QWidget* padre)
     : SuperficieOscura(padre), texto_(std::move(texto)), cerrar_(new BotonDeToma(QStringLiteral("Cerrar"), false, this)),
       revisar_(new BotonDeToma(QStringLiteral("Volver a revisar"), true, this))
 {
-    auto* cabecera = new CabeceraDeToma(QStringLiteral("No se pudo medir"), {}, false, [&modelo] { cerrarPantallaDeToma(modelo); }, this);
-    cabecera->setGeometry(0, 0, 620, 36);
+    cabecera_ = new CabeceraDeToma(QStringLiteral("No se pudo medir"), {}, false, [&modelo] { cerrarPantallaDeToma(modelo); }, this);
     connect(cerrar_, &QAbstractButton::clicked, this, [&modelo] { cerrarPantallaDeToma(modelo); });
     connect(revisar_, &QAbstractButton::clicked, this, [&modelo] {
         // Back to the checks forgets the position asked for: measuring then follows the plan.
@@ -604,12 +630,16 @@ FallaDeToma::FallaDeToma(EstudioFacade& modelo, QString texto, QWidget* padre)
     });
 }
 
+void FallaDeToma::resizeEvent(QResizeEvent*)
+{
+    cabecera_->setGeometry(0, 0, width(), 36);
+    colocarBotonesDelPie(*this, {cerrar_, revisar_});
+}
+
 void FallaDeToma::pintar(QPainter& p)
 {
-    if (auto* c = findChild<CabeceraDeToma*>())
-        c->setGeometry(0, 0, width(), 36);
     p.setFont(Dibujo::fuente(13));
     p.setPen(Fichas::texto().actual());
     p.drawText(QRectF(24, 36 + 24, width() - 48, height() - 36 - 48 - 44), Qt::TextWordWrap, Idioma::traducir(texto_));
-    pie(p, *this, {cerrar_, revisar_});
+    pie(p, *this);
 }

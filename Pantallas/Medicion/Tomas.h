@@ -55,6 +55,7 @@ public:
 protected:
     void pintar(QPainter& p) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     QString titulo_, derecha_;
@@ -95,9 +96,11 @@ public:
 protected:
     void pintar(QPainter& p) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void detener();
+    void ponerCabecera();
     EstudioFacade& modelo_;
     CabeceraDeToma* cabecera_;
     BarridoEnVivo* curva_;
@@ -124,6 +127,7 @@ public:
 
 protected:
     void pintar(QPainter& p) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     EstudioFacade& modelo_;
@@ -131,6 +135,7 @@ private:
     bool habiaSiguiente_ = false;
     QAbstractButton* repetir_;
     QAbstractButton* seguir_;
+    CabeceraDeToma* cabecera_ = nullptr;
 };
 
 class FallaDeToma : public SuperficieOscura {
@@ -143,11 +148,13 @@ public:
 
 protected:
     void pintar(QPainter& p) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     QString texto_;
     QAbstractButton* cerrar_;
     QAbstractButton* revisar_;
+    CabeceraDeToma* cabecera_ = nullptr;
 };
 
 class MedidorConRotulo;

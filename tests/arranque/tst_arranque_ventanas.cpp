@@ -14,6 +14,7 @@
 #include "Pantallas/Estudio/BarraSuperior.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "tests/Pulsar.h"
+#include "Pantallas/Medicion/VentanaDeToma.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,6 +182,27 @@ private slots:
         }
         e.ponerPantallaDeToma(std::nullopt);
         QVERIFY(!v.ventanaDeToma() || !v.ventanaDeToma()->isVisible());
+    }
+
+    // Each screen decides the take window's size: nothing of the window is left beside a
+    // narrower screen, and it stays centred over the study window.
+    void laVentanaDeTomaTomaElTamanoDeSuPantalla()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        v.abrirEstudio();
+        e.ponerPantallaDeToma(PantallaDeToma::antesDeMedir());
+        QWidget* ventana = v.ventanaDeToma();
+        QVERIFY(ventana);
+        auto* vista = ventana->findChild<VentanaDeToma*>();
+        QVERIFY(vista);
+        QTRY_COMPARE(ventana->size(), vista->size());
+        const int ancho = ventana->width();
+        e.ponerPantallaDeToma(PantallaDeToma::falla(QStringLiteral("No se pudo abrir el micrófono")));
+        QTRY_VERIFY(vista->width() < ancho);
+        QTRY_COMPARE(ventana->size(), vista->size());
+        QCOMPARE(QRectF(ventana->geometry()).center(), QRectF(v.ventanaEstudio()->frameGeometry()).center());
     }
 
     void elTecladoDelEstudio_data()

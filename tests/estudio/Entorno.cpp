@@ -25,6 +25,14 @@ void prepararEnVivo(const QTemporaryDir& carpeta)
     a.asignar(&Ajustes::Datos::avisarAlTerminar, false);
 }
 
+void prepararTomasCortas(const QTemporaryDir& carpeta)
+{
+    prepararEnVivo(carpeta);
+    Ajustes& a = Ajustes::compartidos();
+    a.asignar(&Ajustes::Datos::duracionDelBarrido, 2.0);
+    a.asignar(&Ajustes::Datos::repetirSola, qint64(0));
+}
+
 QString paquete(const QTemporaryDir& carpeta, const Proyecto& proyecto, const QString& nombre)
 {
     const QString ruta = carpeta.filePath(nombre + QStringLiteral(".qlv"));
@@ -62,6 +70,11 @@ bool salidaInterrumpida(const EstudioFacade& e)
 {
     const auto& p = e.pantallaDeToma();
     return p && p->caso == PantallaDeToma::Caso::falla && p->texto.startsWith(QStringLiteral("La salida se interrumpió"));
+}
+
+bool tomaTerminada(const EstudioFacade& e)
+{
+    return !e.tomaEnCurso() && !e.tareaDeToma();
 }
 
 Pieza panel(double posicion)

@@ -34,11 +34,6 @@ QStringList archivosDeAudio(const QString& paquete)
     return QDir(paquete + QStringLiteral("/audio")).entryList(QDir::Files);
 }
 
-bool termino(const EstudioFacade& e)
-{
-    return !e.tomaEnCurso() && !e.tareaDeToma();
-}
-
 } // namespace
 
 class VivoEstudioTomaTest : public QObject {
@@ -61,7 +56,7 @@ class VivoEstudioTomaTest : public QObject {
                 QVERIFY(QTest::qWaitFor([&] { return e.pantallaDeToma() && e.pantallaDeToma()->avance > 0.05; }, 20000));
                 durante();
             }
-            QVERIFY(QTest::qWaitFor([&] { return termino(e); }, 90000));
+            QVERIFY(QTest::qWaitFor([&] { return Entorno::tomaTerminada(e); }, 90000));
             if (!Entorno::salidaInterrumpida(e))
                 return;
         }
@@ -73,10 +68,7 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
             QSKIP("Sin servidor de sonido de prueba (PULSE_SERVER)");
         QVERIFY(carpeta.isValid());
-        Entorno::preparar(carpeta);
-        Ajustes& a = Ajustes::compartidos();
-        QVERIFY(a.asignar(&Ajustes::Datos::duracionDelBarrido, 2.0));
-        QVERIFY(a.asignar(&Ajustes::Datos::repetirSola, qint64(0)));
+        Entorno::prepararTomasCortas(carpeta);
     }
 
     void unaTomaQuedaEnElPaquete()

@@ -72,7 +72,10 @@ private slots:
         QVERIFY(qobject_cast<ModoCampo*>(ventana.pantalla()));
         QPointer<QWidget> campo3 = ventana.pantalla();
         e.ponerPantallaDeToma(PantallaDeToma::campo(4));
-        QVERIFY(!campo3);
+        QVERIFY(qobject_cast<ModoCampo*>(ventana.pantalla()));
+        QVERIFY(ventana.pantalla() != campo3.data());
+        // The old screen goes once control is back in the event loop.
+        QTRY_VERIFY(!campo3);
         e.ponerPantallaDeToma(PantallaDeToma::sonando(3, L::a, 0.2, 1));
         QPointer<QWidget> sonando = ventana.pantalla();
         QVERIFY(qobject_cast<Sonando*>(sonando));

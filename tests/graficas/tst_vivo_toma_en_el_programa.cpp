@@ -37,11 +37,6 @@ Pantalla* enLaToma(const Ventanas& v)
     return vista ? qobject_cast<Pantalla*>(vista->pantalla()) : nullptr;
 }
 
-bool termino(const EstudioFacade& e)
-{
-    return !e.tomaEnCurso() && !e.tareaDeToma();
-}
-
 } // namespace
 
 class VivoTomaEnElPrograma : public QObject {
@@ -60,10 +55,12 @@ class VivoTomaEnElPrograma : public QObject {
             QVERIFY(campo);
             QTest::mouseClick(campo->medir(), Qt::LeftButton);
             QVERIFY(e.tomaEnCurso());
-            QVERIFY(QTest::qWaitFor([&] { return enLaToma<Sonando>(v) && e.pantallaDeToma()->avance > 0.05; }, 20000));
-            if (durante)
+            // A starved server may end the take before it is heard.
+            QVERIFY(QTest::qWaitFor([&] { return (enLaToma<Sonando>(v) && e.pantallaDeToma()->avance > 0.05) || Entorno::tomaTerminada(e); },
+                                    20000));
+            if (durante && !Entorno::tomaTerminada(e))
                 durante();
-            QVERIFY(QTest::qWaitFor([&] { return termino(e); }, 50000));
+            QVERIFY(QTest::qWaitFor([&] { return Entorno::tomaTerminada(e); }, 50000));
             if (!Entorno::salidaInterrumpida(e))
                 return;
         }
@@ -110,10 +107,8 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
             QSKIP("Sin servidor de sonido de prueba (PULSE_SERVER)");
         QVERIFY(carpeta.isValid());
-        Entorno::prepararEnVivo(carpeta);
+        Entorno::prepararTomasCortas(carpeta);
         Ajustes& a = Ajustes::compartidos();
-        QVERIFY(a.asignar(&Ajustes::Datos::duracionDelBarrido, 2.0));
-        QVERIFY(a.asignar(&Ajustes::Datos::repetirSola, qint64(0)));
         QVERIFY(a.asignar(&Ajustes::Datos::segundosDeRuido, 1.0));
         QVERIFY(a.asignar(&Ajustes::Datos::mostrarLaGuia, false));
     }

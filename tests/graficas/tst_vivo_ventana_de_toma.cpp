@@ -27,10 +27,7 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
             QSKIP("Sin servidor de sonido de prueba (PULSE_SERVER)");
         QVERIFY(carpeta.isValid());
-        Entorno::preparar(carpeta);
-        Ajustes& a = Ajustes::compartidos();
-        QVERIFY(a.asignar(&Ajustes::Datos::duracionDelBarrido, 2.0));
-        QVERIFY(a.asignar(&Ajustes::Datos::repetirSola, qint64(0)));
+        Entorno::prepararTomasCortas(carpeta);
     }
 
     void desdeLaVentana()

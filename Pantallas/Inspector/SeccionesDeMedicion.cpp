@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Secciones {
 
@@ -195,6 +196,7 @@ QWidget* posicion(EstudioFacade& modelo, const Proyecto& proyecto, int numero)
                                   Formato::m(distancia, 2)));
     auto* altura = new CampoNumerico(p.z, QStringLiteral("m"), 2, 76);
     altura->setObjectName(QStringLiteral("altura"));
+    altura->setRango(std::pair{0.0, std::max(proyecto.recinto().alto, p.z)}, true);
     QObject::connect(altura, &CampoNumerico::valorCambiado, &modelo,
                      [&modelo, numero](double z) { modelo.cambiarAltura(numero, z); });
     filas.control(QStringLiteral("Altura"), altura);

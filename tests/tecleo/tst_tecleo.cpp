@@ -246,9 +246,10 @@ private slots:
         QFETCH(QString, tecleado);
 
         Estudio e(proyecto());
-        QWidget* anfitrion = llegar(e);
-        QVERIFY(anfitrion);
-        CampoNumerico* c = campo(anfitrion, nombre);
+        QVERIFY(llegar(e));
+        // Whatever the way there asked to rebuild is done before typing starts.
+        QTest::qWait(200);
+        QPointer<CampoNumerico> c = campo(llegar(e), nombre);
         QVERIFY(c);
         const Proyecto antes = e.p();
         const Abertura nueva = e.m().aberturaNueva();
@@ -259,6 +260,7 @@ private slots:
         QTest::keyClick(c->edicion(), Qt::Key_Return);
         e.asentar();
 
+        QVERIFY2(c, "a refused entry rebuilt its host");
         QVERIFY(!c->mensaje().isEmpty());
         QCOMPARE(c->valor(), valor);
         QCOMPARE(c->edicion()->text(), texto);

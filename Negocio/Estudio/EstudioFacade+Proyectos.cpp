@@ -176,9 +176,10 @@ void EstudioFacade::guardarAhora(bool avisando)
             ponerUltimoError(Idioma::formato(QStringLiteral("No se pudo guardar %@: %@"), {nombreDeCarpeta(paquete), *motivo}));
             continue;
         }
+        // Only the saved state changed, which no screen shows: a project signal here would
+        // rebuild every screen (and take a half-typed entry with it) after each autosave.
         abiertos_[i].sucio = false;
         cierreRehusado_.remove(abiertos_[i].proyecto.id);
-        emit abiertosCambio();
         // The save itself went well; when the copy is missing the user is told why, until
         // a later copy succeeds.
         const QString sinCopia = Idioma::traducir(QStringLiteral("No se hizo la copia de respaldo"));

@@ -13,6 +13,7 @@
 #include "Pantallas/Plano/Lienzo.h"
 #include "Pantallas/Plano/Plano.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QPainter>
@@ -31,6 +32,8 @@ bool dosRecintos(Trabajo trabajo)
 LienzoPro::LienzoPro(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("LienzoPro"));
+    programador_ = new Programador(this, {}, [this] { rehacerTarjeta(); });
+    programador_->ponerRaiz([this] { return tarjeta_.data(); });
     for (auto senal : {&EstudioFacade::vistaCambio, &EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio,
                        &EstudioFacade::verLosDosRecintosCambio})
         connect(&modelo, senal, this, &LienzoPro::revisar);
@@ -55,18 +58,12 @@ CascaronDeTarjeta* LienzoPro::tarjeta() const
 
 void LienzoPro::programarTarjeta()
 {
-    if (tarjetaPendiente_)
-        return;
-    tarjetaPendiente_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (tarjetaPendiente_)
-            rehacerTarjeta();
-    }, Qt::QueuedConnection);
+    programador_->programar();
 }
 
 void LienzoPro::rehacerTarjeta()
 {
-    tarjetaPendiente_ = false;
+    programador_->hecho();
     if (tarjeta_) {
         tarjeta_->hide();
         tarjeta_->deleteLater();

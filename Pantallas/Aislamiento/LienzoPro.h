@@ -8,6 +8,7 @@
 
 class CascaronDeTarjeta;
 class EstudioFacade;
+class Programador;
 struct Proyecto;
 class Vista;
 
@@ -42,5 +43,5 @@ private:
     QWidget* arriba_ = nullptr;
     QWidget* abajo_ = nullptr;  // the band level panel under the two rooms while measuring
     QPointer<CascaronDeTarjeta> tarjeta_;
-    bool tarjetaPendiente_ = false;
+    Programador* programador_ = nullptr;
 };

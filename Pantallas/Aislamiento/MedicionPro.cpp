@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <set>
+#include <limits>
 
 namespace TarjetasPro {
 
@@ -38,6 +39,7 @@ QWidget* contador(EstudioFacade& modelo, const QString& etiqueta, Cuenta cuenta,
 {
     auto* campo = new CampoNumerico(double(valor), QString(), 0, 60);
     campo->setObjectName(etiqueta);
+    campo->setRango(std::pair{1.0, std::numeric_limits<double>::infinity()});
     QObject::connect(campo, &CampoNumerico::confirmado, campo,
                      [&modelo, cuenta](double v) { modelo.cambiarCuentaPro(cuenta, v); });
     return fila(etiqueta, campo);

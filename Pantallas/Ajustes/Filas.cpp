@@ -316,10 +316,17 @@ Reconstruible::Reconstruible(std::function<void(QVBoxLayout*)> construir, QWidge
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(0);
-    rehacer();
+    programador_ = new Programador(this, {}, [this] { this->construir(); });
+    programador_->ponerRaiz([this] { return actual_; });
+    this->construir();
 }
 
 void Reconstruible::rehacer()
+{
+    programador_->ahora();
+}
+
+void Reconstruible::construir()
 {
     if (actual_) {
         actual_->hide();

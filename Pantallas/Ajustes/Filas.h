@@ -5,6 +5,7 @@
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Opcion.h"
 
 #include <QString>
@@ -139,9 +140,14 @@ class Reconstruible : public QWidget {
     Q_OBJECT
 public:
     explicit Reconstruible(std::function<void(QVBoxLayout*)> construir, QWidget* padre = nullptr);
+    // Builds the content again, once nothing in it is being typed in or has a popup open;
+    // the page keeps its scroll position.
     void rehacer();
 
 private:
+    void construir();
+
     std::function<void(QVBoxLayout*)> construir_;
     QWidget* actual_ = nullptr;
+    Programador* programador_ = nullptr;
 };

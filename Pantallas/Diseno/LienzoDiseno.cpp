@@ -178,6 +178,7 @@ LienzoDiseno::LienzoDiseno(EstudioFacade& modelo, QWidget* padre)
         if (!(tarjeta_ && modelo_.arrastrandoTarjeta()))
             rehacerTarjeta();
     });
+    programador_->ponerRaiz([this]() -> QWidget* { return tarjeta_; });
     rehacerTarjeta();
 }
 

@@ -3,6 +3,7 @@
 #include "Pantallas/Diseno/SeccionesDeDiseno.h"
 
 #include "Dominio/Acustica/Absorcion.h"
+#include "Dominio/Acustica/Extension.h"
 #include "Dominio/Acustica/Piezas.h"
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -182,6 +184,13 @@ QWidget* editorDePieza(EstudioFacade& modelo, const Proyecto& proyecto, const Ve
     auto* hs = filaDeCampos(filaMedida);
     auto* largo = campoDeMetros(p.ancho, QStringLiteral("largo"));
     auto* alto = campoDeMetros(p.alto, QStringLiteral("alto"));
+    // Within its face: a wall's length and the room's height, a value stored before kept.
+    const auto cabe = Acustica::extension(proyecto.recinto(), p.cara);
+    const double sinTope = std::numeric_limits<double>::infinity();
+    const double largoDeLaCara = cabe ? std::max(cabe->largo, p.ancho) : sinTope;
+    const double altoDeLaCara = cabe ? std::max(cabe->alto, p.alto) : sinTope;
+    largo->setRango(std::pair{0.2, largoDeLaCara});
+    alto->setRango(std::pair{0.2, altoDeLaCara});
     QObject::connect(largo, &CampoNumerico::valorCambiado, largo,
                      [cambiar](double v) { cambiar([v](Pieza& q) { q.ancho = std::max(v, 0.2); }); });
     QObject::connect(alto, &CampoNumerico::valorCambiado, alto,
@@ -198,6 +207,7 @@ QWidget* editorDePieza(EstudioFacade& modelo, const Proyecto& proyecto, const Ve
         auto* filaAltura = new QWidget;
         auto* ha = filaDeCampos(filaAltura);
         auto* desde = campoDeMetros(elevacion, QStringLiteral("desdeElPiso"));
+        desde->setRango(std::pair{0.0, std::max(altoDeLaCara - p.alto, elevacion)});
         QObject::connect(desde, &CampoNumerico::valorCambiado, desde, [&modelo, id](double v) { modelo.subirPieza(id, v); });
         ha->addWidget(etiqueta(QStringLiteral("Desde el piso")));
         ha->addWidget(desde);

@@ -2,6 +2,7 @@
 
 #include "Pantallas/Plano/Plano.h"
 
+#include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -9,6 +10,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
@@ -78,8 +80,11 @@ DeVista deVista(Vista v)
 
 } // namespace
 
-BarraDeOpciones::BarraDeOpciones(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
+BarraDeOpciones::BarraDeOpciones(EstudioFacade& modelo, QWidget* padre)
+    : Tablero(padre), modelo(modelo), programador_(new Programador(this, {}, [this] { reconstruir(); }))
 {
+    // A field being typed in, or a drop-down open, keeps its controls until it ends.
+    programador_->ponerRaiz([this] { return this; });
     setObjectName(QStringLiteral("BarraDeOpciones"));
     setFixedHeight(int(alto));
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
@@ -90,8 +95,8 @@ BarraDeOpciones::BarraDeOpciones(EstudioFacade& modelo, QWidget* padre) : Tabler
            &EstudioFacade::mostrandoRuidoCambio, &EstudioFacade::mostrandoHallazgosCambio,
            &EstudioFacade::materialDePiezaCambio, &EstudioFacade::versionActivaIDCambio,
            &EstudioFacade::zoomDelPlanoCambio})
-        connect(&modelo, senal, this, &BarraDeOpciones::reconstruir);
-    reconstruir();
+        connect(&modelo, senal, programador_, &Programador::ahora);
+    programador_->ahora();
 }
 
 std::vector<E> BarraDeOpciones::selectorDeRecinto() const
@@ -154,17 +159,30 @@ std::vector<E> BarraDeOpciones::opcionesDeLaHerramienta() const
         for (auto tipo : {Abertura::Tipo::ventana, Abertura::Tipo::puerta, Abertura::Tipo::vano, Abertura::Tipo::domo})
             r.push_back(tecla(Idioma::traducir(Abertura::nombre(tipo)), modelo.aberturaNueva().tipo == tipo,
                               [m, tipo] { m->elegirTipoDeAbertura(tipo); }));
-        const auto campo = [&](const char* t, double Abertura::*miembro) {
+        // A new opening fits the longest wall and stays under the ceiling.
+        const Proyecto* p = modelo.proyecto();
+        double muro = std::numeric_limits<double>::infinity(), techo = muro;
+        if (p && !p->recintos.empty()) {
+            techo = p->recinto().alto;
+            const auto muros = Acustica::muros(p->recinto());
+            if (!muros.empty())
+                muro = 0;
+            for (const Acustica::Muro& w : muros)
+                muro = std::max(muro, Acustica::largoDe(w));
+        }
+        const auto campo = [&](const char* t, double Abertura::*miembro, double maximo) {
             r.push_back(divisor());
-            conRotulo(t, numero(modelo.aberturaNueva().*miembro, [m, miembro](double v) {
+            E e = numero(modelo.aberturaNueva().*miembro, [m, miembro](double v) {
                 Abertura a = m->aberturaNueva();
                 a.*miembro = v;
                 m->ponerAberturaNueva(a);
-            }));
+            });
+            e.rango = {0, maximo};
+            conRotulo(t, std::move(e));
         };
-        campo("Ancho", &Abertura::ancho);
-        campo("Alto", &Abertura::alto);
-        campo("Alféizar", &Abertura::alfeizar);
+        campo("Ancho", &Abertura::ancho, muro);
+        campo("Alto", &Abertura::alto, techo);
+        campo("Alféizar", &Abertura::alfeizar, techo);
         r.push_back(divisor());
         r.push_back(casilla(QStringLiteral("Imán a la cara"), modelo.imanAMuros(), [m] { m->ponerImanAMuros(!m->imanAMuros()); }));
         break;
@@ -497,6 +515,10 @@ void BarraDeOpciones::reconstruir()
         }
         case T::numero: {
             auto* campo = new CampoNumerico(e.valor, QStringLiteral("m"), 2, 72, this);
+            campo->setRango(e.rango, true);
+            // Named after its label, so a rebuild finds the field the user was in.
+            if (i > 0 && puestos_[i - 1].tipo == T::rotulo)
+                campo->setObjectName(puestos_[i - 1].texto);
             connect(campo, &CampoNumerico::valorCambiado, this, [escribir = e.escribir](double v) { escribir(v); });
             e.control = campo;
             break;
@@ -644,12 +666,12 @@ void BarraDeOpciones::ponerLienzo(QWidget* lienzo)
     lienzo_ = lienzo;
     if (lienzo_)
         lienzo_->installEventFilter(this);
-    reconstruir();
+    programador_->ahora();
 }
 
 bool BarraDeOpciones::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == lienzo_ && evento->type() == QEvent::Resize)
-        reconstruir();
+        programador_->ahora();
     return Tablero::eventFilter(objeto, evento);
 }

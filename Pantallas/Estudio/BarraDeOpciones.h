@@ -7,8 +7,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <limits>
 
 class EstudioFacade;
+class Programador;
 
 class BarraDeOpciones : public Tablero {
     Q_OBJECT
@@ -33,6 +35,7 @@ public:
         std::function<std::vector<std::pair<QString, std::function<void()>>>()> opciones;  // drop-down
         std::function<void(double)> escribir;                                   // numeric field
         double valor = 0;
+        std::pair<double, double> rango{0, std::numeric_limits<double>::infinity()};  // lower end excluded
         double x = 0, ancho = 0;  // laid out
         int id = 0;
         QWidget* control = nullptr;  // the component standing for a key, box, drop-down or field
@@ -67,5 +70,6 @@ private:
     QPointer<QWidget> lienzo_;
 
     EstudioFacade& modelo;
+    Programador* programador_;
     std::vector<Elemento> puestos_;
 };

@@ -1,5 +1,7 @@
 #include "Pantallas/Inicio/ModalDatosDelProyecto.h"
 
+#include "SistemaDeDiseno/Componentes/Gesto.h"
+
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -120,29 +122,16 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
             uso_->addItem(Idioma::traducir(nombre(u)), int(u));
         uso_->setCurrentIndex(int(p->uso));
         auto* caja2 = campo(QStringLiteral("Uso del cuarto"), uso_, caja);
-        if (!p->objetivoPropio) {
-            const double volumen = Acustica::volumen(p->recinto());
-            const Objetivo o = Ajustes::compartidos().objetivo(*p, volumen > 0 ? std::optional(volumen) : std::nullopt);
-            auto* nota = new Inicio::Rotulo(QString(), 11.5, QFont::Normal, Inicio::de(Fichas::texto3()), caja2);
-            nota->setTextFormat(Qt::MarkdownText);
-            nota->setWordWrap(true);
-            nota->setText(Idioma::traducir(QStringLiteral("El objetivo sale de Ajustes · Objetivos por uso: %.2f ± %.2f s para %@."))
-                              .replace(QStringLiteral("%.2f ± %.2f"), QString::asprintf("%.2f ± %.2f", o.t, o.tolerancia))
-                              .replace(QStringLiteral("%@"), Idioma::traducir(nombre(p->uso)).toLower()));
-            caja2->layout()->addWidget(nota);
-        } else {
-            auto* fila = new QHBoxLayout;
-            fila->addWidget(new Inicio::Rotulo(
-                Idioma::traducir(QStringLiteral("Este proyecto usa un objetivo propio de %.2f s (se aflojó desde Diseño)."))
-                    .replace(QStringLiteral("%.2f"), QString::asprintf("%.2f", *p->objetivoPropio)),
-                11.5, QFont::Normal, Inicio::de(Fichas::ambar()), caja2));
-            fila->addStretch(1);
-            auto* volver = new Inicio::Boton(QStringLiteral("Volver al de Ajustes"), Inicio::Boton::Estilo::fantasma,
-                                             Inicio::Boton::Talla::m, std::nullopt, caja2);
-            connect(volver, &::Boton::pulsado, &modelo, &EstudioFacade::quitarObjetivoPropio);
-            fila->addWidget(volver);
-            static_cast<QVBoxLayout*>(caja2->layout())->addLayout(fila);
-        }
+        // The target row follows the project while the dialog is open: "Volver al de
+        // Ajustes" or a change of the settings' targets shows at once.
+        objetivo_ = new QWidget(caja2);
+        auto* capa = new QVBoxLayout(objetivo_);
+        capa->setContentsMargins(0, 0, 0, 0);
+        capa->setSpacing(0);
+        caja2->layout()->addWidget(objetivo_);
+        auto* programador = new Programador(this, {&modelo, &Ajustes::compartidos()}, [this] { rehacerObjetivo(); });
+        programador->ponerRaiz([this] { return objetivo_; });
+        rehacerObjetivo();
         columna->addWidget(caja2);
     } else if (p->recintos.size() >= 2) {
         for (size_t i = 0; i < p->recintos.size(); ++i) {
@@ -230,6 +219,45 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
         refrescar();
     }
     habilitar();
+}
+
+void ModalDatosDelProyecto::rehacerObjetivo()
+{
+    const Proyecto* p = modelo.proyecto();
+    for (QWidget* viejo : objetivo_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        viejo->hide();
+        viejo->deleteLater();
+    }
+    if (!p)
+        return;
+    auto* capa = static_cast<QVBoxLayout*>(objetivo_->layout());
+    if (!p->objetivoPropio) {
+        const double volumen = Acustica::volumen(p->recinto());
+        const Objetivo o = Ajustes::compartidos().objetivo(*p, volumen > 0 ? std::optional(volumen) : std::nullopt);
+        auto* nota = new Inicio::Rotulo(QString(), 11.5, QFont::Normal, Inicio::de(Fichas::texto3()), objetivo_);
+        nota->setObjectName(QStringLiteral("objetivoDeAjustes"));
+        nota->setTextFormat(Qt::MarkdownText);
+        nota->setWordWrap(true);
+        nota->setText(Idioma::traducir(QStringLiteral("El objetivo sale de Ajustes · Objetivos por uso: %.2f ± %.2f s para %@."))
+                          .replace(QStringLiteral("%.2f ± %.2f"), QString::asprintf("%.2f ± %.2f", o.t, o.tolerancia))
+                          .replace(QStringLiteral("%@"), Idioma::traducir(nombre(p->uso)).toLower()));
+        capa->addWidget(nota);
+        return;
+    }
+    auto* fila = new QWidget(objetivo_);
+    fila->setObjectName(QStringLiteral("objetivoPropio"));
+    auto* h = new QHBoxLayout(fila);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new Inicio::Rotulo(
+        Idioma::traducir(QStringLiteral("Este proyecto usa un objetivo propio de %.2f s (se aflojó desde Diseño)."))
+            .replace(QStringLiteral("%.2f"), QString::asprintf("%.2f", *p->objetivoPropio)),
+        11.5, QFont::Normal, Inicio::de(Fichas::ambar()), fila));
+    h->addStretch(1);
+    auto* volver = new Inicio::Boton(QStringLiteral("Volver al de Ajustes"), Inicio::Boton::Estilo::fantasma,
+                                     Inicio::Boton::Talla::m, std::nullopt, fila);
+    connect(volver, &::Boton::pulsado, &modelo, &EstudioFacade::quitarObjetivoPropio);
+    h->addWidget(volver);
+    capa->addWidget(fila);
 }
 
 void ModalDatosDelProyecto::guardar()

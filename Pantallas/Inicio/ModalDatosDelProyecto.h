@@ -31,11 +31,13 @@ public:
 
 private:
     void guardar();
+    void rehacerObjetivo();
 
     EstudioFacade& modelo;
     Inicio::Campo* nombre_ = nullptr;
     Inicio::Campo* cliente_ = nullptr;
     QComboBox* uso_ = nullptr;
+    QWidget* objetivo_ = nullptr;
     std::vector<Inicio::Campo*> recintos_;
     Inicio::Campo* elemento_ = nullptr;
     std::vector<QCheckBox*> casillas_;

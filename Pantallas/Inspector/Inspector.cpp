@@ -38,6 +38,7 @@ Inspector::Inspector(EstudioFacade& modelo, QWidget* padre)
     // Every section may read any property, so any change of the model or the settings
     // rebuilds, once per turn of the event loop and never under a dragged knob.
     programador_ = new Programador(this, {&modelo_, &Ajustes::compartidos()}, [this] { reconstruir(); });
+    programador_->ponerRaiz([this] { return this; });
     reconstruir();
 }
 

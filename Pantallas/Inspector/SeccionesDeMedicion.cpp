@@ -195,6 +195,8 @@ QWidget* posicion(EstudioFacade& modelo, const Proyecto& proyecto, int numero)
                                   Formato::m(distancia, 2)));
     auto* altura = new CampoNumerico(p.z, QStringLiteral("m"), 2, 76);
     altura->setObjectName(QStringLiteral("altura"));
+    // Between 10 cm off the floor and the ceiling, as the model keeps it.
+    altura->setRango(std::pair{std::min(0.1, p.z), std::max(proyecto.recinto().alto, p.z)});
     QObject::connect(altura, &CampoNumerico::valorCambiado, &modelo,
                      [&modelo, numero](double z) { modelo.cambiarAltura(numero, z); });
     filas.control(QStringLiteral("Altura"), altura);

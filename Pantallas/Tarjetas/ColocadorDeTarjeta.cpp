@@ -42,6 +42,18 @@ const char* const kAncla = "anclaDeTarjeta";
 
 } // namespace
 
+void alFrente(QWidget* w)
+{
+    // Raising a widget already on top still repaints what it covers.
+    const QObjectList& hermanos = w->parent()->children();
+    for (auto i = hermanos.crbegin(); i != hermanos.crend(); ++i)
+        if (auto* hermano = qobject_cast<QWidget*>(*i); hermano && !hermano->isWindow()) {
+            if (hermano != w)
+                w->raise();
+            return;
+        }
+}
+
 void publicarAncla(QWidget* vista, const QString& nombre)
 {
     vista->setProperty(kAncla, nombre.isEmpty() ? QVariant() : QVariant(nombre));
@@ -56,6 +68,8 @@ Flechita::Flechita(QWidget* padre) : QWidget(padre)
 
 void Flechita::ponerLado(bool izquierda)
 {
+    if (izquierda == izquierda_)
+        return;
     izquierda_ = izquierda;
     update();
 }
@@ -98,7 +112,12 @@ ColocadorDeTarjeta::ColocadorDeTarjeta(EstudioFacade& modelo, QWidget* fila)
     flechita_->hide();
     fila_->installEventFilter(this);
     programador_ = new Programador(this, {&modelo_, &Ajustes::compartidos()}, [this] { rehacer(); });
+    programador_->ponerRaiz([this] { return tarjeta_.data(); });
     programador_->programar();
+    // The plan moves its object when it pans or zooms: the card follows the transform,
+    // never the plan's paints (which the card itself would cause).
+    for (auto senal : {&EstudioFacade::zoomDelPlanoCambio, &EstudioFacade::desplazamientoDelPlanoCambio})
+        connect(&modelo_, senal, this, &ColocadorDeTarjeta::colocarLuego);
 }
 
 std::map<QString, QRectF> ColocadorDeTarjeta::anclas() const
@@ -150,11 +169,8 @@ bool ColocadorDeTarjeta::tocaMostrar() const
 void ColocadorDeTarjeta::rehacer()
 {
     programador_->hecho();
-    // The card under a tear-off drag stays until the drag ends; a field with text typed
-    // and not yet committed keeps its card until it commits.
-    if (tarjeta_ && modelo_.arrastrandoTarjeta())
-        return;
-    if (TarjetaDeEleccion::escribiendoEn(tarjeta_) && tocaMostrar() && tipoMostrado_ == modelo_.tarjeta()->tipo) {
+    // The card under a tear-off drag stays until the drag ends, all but invisible.
+    if (tarjeta_ && modelo_.arrastrandoTarjeta()) {
         colocar();
         return;
     }
@@ -191,7 +207,7 @@ void ColocadorDeTarjeta::rehacer()
         if (estela)
             estela->irse();
     });
-    // The plan moves its object when it pans or zooms; the card follows its redraws.
+    // A plan resized or moved by its layout moves its object with it.
     for (Plano* plano : fila_->findChildren<Plano*>())
         plano->installEventFilter(this);
     const auto lienzo = anclas();
@@ -215,7 +231,7 @@ void ColocadorDeTarjeta::rehacer()
     tipoMostrado_ = modelo_.tarjeta()->tipo;
     tarjeta_->setGraphicsEffect(new Tarjetas::SombraDeTarjeta(tarjeta_));
     tarjeta_->show();
-    tarjeta_->raise();
+    Tarjetas::alFrente(tarjeta_);
     // Placed once shown, so the arrow is laid over the card's border.
     colocar();
     if (!animar)
@@ -309,7 +325,7 @@ void ColocadorDeTarjeta::moverFlechita()
     flechita_->move(int(std::round(borde - Tarjetas::Flechita::lado / 2.0)),
                     int(std::round(tarjeta_->y() + f->y - Tarjetas::Flechita::lado / 2.0)));
     flechita_->setVisible(!modelo_.arrastrandoTarjeta());
-    flechita_->raise();
+    Tarjetas::alFrente(flechita_);
 }
 
 void ColocadorDeTarjeta::colocarLuego()
@@ -329,7 +345,12 @@ bool ColocadorDeTarjeta::eventFilter(QObject* objeto, QEvent* evento)
     // card follows once the change is laid out.
     const auto tipo = evento->type();
     if ((objeto == fila_ && (tipo == QEvent::Resize || tipo == QEvent::LayoutRequest))
-        || (objeto != fila_ && (tipo == QEvent::Paint || tipo == QEvent::Resize)))
+        || (objeto != fila_ && (tipo == QEvent::Move || tipo == QEvent::Resize)))
         colocarLuego();
     return QObject::eventFilter(objeto, evento);
+}
+
+int ColocadorDeTarjeta::rehechas() const
+{
+    return programador_->veces();
 }

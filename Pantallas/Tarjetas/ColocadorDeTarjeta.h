@@ -22,6 +22,9 @@ class QVariantAnimation;
 
 namespace Tarjetas {
 
+// Raises `w` over its siblings unless it is already over them all.
+void alFrente(QWidget* w);
+
 // Publishes a widget's bounds under an anchor name (none: publishes nothing).
 void publicarAncla(QWidget* vista, const QString& nombre);
 
@@ -58,6 +61,8 @@ public:
 
     void rehacer();
     void colocar();
+    // Rebuilds of the card so far, for tests.
+    int rehechas() const;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -1,5 +1,6 @@
 #include "Pantallas/Tarjetas/EdicionDeAbertura.h"
 
+#include "Dominio/Acustica/Extension.h"
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -12,6 +13,8 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -60,8 +63,10 @@ EdicionDeAbertura::EdicionDeAbertura(EstudioFacade& modelo, const Abertura& aber
     };
     // A numeric row: the model hears only a typed value that differs from the stored one.
     const auto numero = [&](const QString& rotulo, double valor, const QString& prefijo, const QString& sufijo,
-                            double Abertura::*campo) {
+                            double Abertura::*campo, std::pair<double, double> rango, bool sobreCero) {
         auto* campoNumerico = new CampoNumerico(valor, QStringLiteral("m"), 2, 76);
+        // A value already stored stays acceptable, even one an older edit left outside.
+        campoNumerico->setRango(std::pair{rango.first, std::max(rango.second, valor)}, sobreCero);
         connect(campoNumerico, &CampoNumerico::valorCambiado, &modelo, [cambiar, prefijo, sufijo, campo](double v) {
             cambiar(Idioma::traducir(prefijo) + Formato::m(v, 2) + (sufijo.isEmpty() ? QString() : Idioma::traducir(sufijo)),
                     [campo, v](Abertura& a) { a.*campo = v; });
@@ -83,8 +88,16 @@ EdicionDeAbertura::EdicionDeAbertura(EstudioFacade& modelo, const Abertura& aber
     });
     agregar(QStringLiteral("Tipo"), tipo);
 
-    numero(QStringLiteral("Ancho"), abertura.ancho, QStringLiteral("Ancho a "), {}, &Abertura::ancho);
-    numero(QStringLiteral("Alto"), abertura.alto, QStringLiteral("Alto a "), {}, &Abertura::alto);
+    // The opening stays within its wall: along it from its corner, and under the ceiling.
+    const Proyecto* p = modelo.proyecto();
+    const double sinTope = std::numeric_limits<double>::infinity();
+    const auto medida = p && !p->recintos.empty() ? Acustica::extension(p->recinto(), abertura.cara) : std::nullopt;
+    const double largo = medida ? medida->largo : sinTope;
+    const double techo = medida ? medida->alto : sinTope;
+    const double alfeizar = abertura.tipo == Abertura::Tipo::ventana ? abertura.alfeizar : 0;
+    numero(QStringLiteral("Ancho"), abertura.ancho, QStringLiteral("Ancho a "), {}, &Abertura::ancho,
+           {0, largo - abertura.aLaEsquina}, true);
+    numero(QStringLiteral("Alto"), abertura.alto, QStringLiteral("Alto a "), {}, &Abertura::alto, {0, techo - alfeizar}, true);
 
     QList<Opcion> materiales;
     for (const Material& m : Catalogo::fabrica())
@@ -99,9 +112,10 @@ EdicionDeAbertura::EdicionDeAbertura(EstudioFacade& modelo, const Abertura& aber
     agregar(QStringLiteral("Material"), material);
 
     if (abertura.tipo == Abertura::Tipo::ventana)
-        numero(QStringLiteral("Alféizar"), abertura.alfeizar, QStringLiteral("Alféizar a "), {}, &Abertura::alfeizar);
+        numero(QStringLiteral("Alféizar"), abertura.alfeizar, QStringLiteral("Alféizar a "), {}, &Abertura::alfeizar,
+               {0, techo - abertura.alto}, true);
     numero(QStringLiteral("A la esquina"), abertura.aLaEsquina, QStringLiteral("La movió a "), QStringLiteral(" de la esquina"),
-           &Abertura::aLaEsquina);
+           &Abertura::aLaEsquina, {0, largo - abertura.ancho}, false);
 
     pila->addSpacing(6);
     auto* nota = new Nota(QStringLiteral("Arrástrala por el muro para moverla; con **Abertura (A)** pones otra."));

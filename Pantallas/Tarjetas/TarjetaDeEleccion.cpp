@@ -337,12 +337,6 @@ void cerrar(EstudioFacade& modelo, bool suelta)
         VentanaDeTarjeta::anclar(modelo);
 }
 
-bool escribiendoEn(const QWidget* tarjeta)
-{
-    const auto* campo = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
-    return tarjeta && campo && campo->isModified() && tarjeta->isAncestorOf(campo);
-}
-
 CascaronDeTarjeta* crear(EstudioFacade& modelo, std::optional<Tarjetas::Flecha> flecha, double altoMaximo, bool suelta,
                          QWidget* padre)
 {

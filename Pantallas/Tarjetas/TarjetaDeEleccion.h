@@ -38,9 +38,6 @@ QWidget* pie(EstudioFacade& modelo, const Proyecto& proyecto, const Tarjeta::Tip
 // Closing: an object's card goes with its selection, any other kind is hidden while it
 // stays the one chosen; a floating card docks too.
 void cerrar(EstudioFacade& modelo, bool suelta);
-// Whether a field of the card holds typed text not yet committed: rebuilding the card then
-// would throw that text away.
-bool escribiendoEn(const QWidget* tarjeta);
 
 // The whole card for the model's current card; none without a project or a card.
 CascaronDeTarjeta* crear(EstudioFacade& modelo, std::optional<Tarjetas::Flecha> flecha, double altoMaximo, bool suelta,

@@ -15,11 +15,50 @@ QVariantAnimation* animarCambio(QObject* duena, const QVariant& desde, const QVa
     return a;
 }
 
-SombraDeTarjeta::SombraDeTarjeta(QObject* padre) : QGraphicsDropShadowEffect(padre)
+namespace {
+
+// The shadow of a card: black at 140/255, blurred over 18 points, 10 points below it.
+constexpr int desenfoque = 18;
+constexpr int caida = 10;
+constexpr int alfa = 140;
+constexpr double radio = 11;
+
+// Three box blurs in a row, on the alpha of a black picture: close to a Gaussian.
+void desenfocar(QImage& imagen, int r)
 {
-    setBlurRadius(18);
-    setOffset(0, 10);
-    setColor(QColor(0, 0, 0, 140));
+    const int w = imagen.width(), h = imagen.height();
+    std::vector<int> linea(size_t(std::max(w, h)));
+    const auto pasada = [&](bool horizontal) {
+        const int largo = horizontal ? w : h, lineas = horizontal ? h : w;
+        for (int l = 0; l < lineas; ++l) {
+            const auto pixel = [&](int i) -> QRgb& {
+                return reinterpret_cast<QRgb*>(imagen.scanLine(horizontal ? l : i))[horizontal ? i : l];
+            };
+            for (int i = 0; i < largo; ++i)
+                linea[size_t(i)] = qAlpha(pixel(i));
+            int suma = 0;
+            for (int i = -r; i <= r; ++i)
+                suma += i >= 0 && i < largo ? linea[size_t(i)] : 0;
+            for (int i = 0; i < largo; ++i) {
+                pixel(i) = qRgba(0, 0, 0, suma / (2 * r + 1));
+                const int sale = i - r, entra = i + r + 1;
+                suma += (entra < largo ? linea[size_t(entra)] : 0) - (sale >= 0 ? linea[size_t(sale)] : 0);
+            }
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        pasada(true);
+        pasada(false);
+    }
+}
+
+} // namespace
+
+SombraDeTarjeta::SombraDeTarjeta(QObject* padre) : QGraphicsEffect(padre) {}
+
+QRectF SombraDeTarjeta::boundingRectFor(const QRectF& rect) const
+{
+    return rect.united(rect.translated(0, caida).adjusted(-desenfoque, -desenfoque, desenfoque, desenfoque));
 }
 
 void SombraDeTarjeta::ponerOpacidad(double valor)
@@ -32,9 +71,26 @@ void SombraDeTarjeta::ponerOpacidad(double valor)
 
 void SombraDeTarjeta::draw(QPainter* painter)
 {
+    const QRectF fuente = sourceBoundingRect(Qt::LogicalCoordinates);
+    const QSize tamano = fuente.size().toSize();
+    if (tamano != tamano_ && !tamano.isEmpty()) {
+        tamano_ = tamano;
+        sombra_ = QImage(tamano + QSize(2 * desenfoque, 2 * desenfoque), QImage::Format_ARGB32);
+        sombra_.fill(Qt::transparent);
+        QPainter p(&sombra_);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, alfa));
+        p.drawRoundedRect(QRectF(QPointF(desenfoque, desenfoque), QSizeF(tamano)), radio, radio);
+        p.end();
+        desenfocar(sombra_, desenfoque / 3);
+        ++hechas_;
+    }
     painter->save();
     painter->setOpacity(painter->opacity() * opacidad_);
-    QGraphicsDropShadowEffect::draw(painter);
+    if (!sombra_.isNull())
+        painter->drawImage(fuente.topLeft() + QPointF(-desenfoque, caida - desenfoque), sombra_);
+    drawSource(painter);
     painter->restore();
 }
 

@@ -5,7 +5,8 @@
 
 #include "SistemaDeDiseno/Fichas.h"
 
-#include <QGraphicsDropShadowEffect>
+#include <QGraphicsEffect>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QWidget>
@@ -21,19 +22,26 @@ inline constexpr Fichas::Movimiento::Curva cambio{0.12, QEasingCurve::OutQuad};
 QVariantAnimation* animarCambio(QObject* duena, const QVariant& desde, const QVariant& hasta);
 
 // The docked card's drop shadow, with an opacity applied to the shadow and to what it
-// shades alike.
-class SombraDeTarjeta : public QGraphicsDropShadowEffect {
+// shades alike. The blurred shadow is a picture made once per card size: a repaint of
+// the card draws it, never blurs it again.
+class SombraDeTarjeta : public QGraphicsEffect {
     Q_OBJECT
 public:
     explicit SombraDeTarjeta(QObject* padre = nullptr);
     double opacidad() const { return opacidad_; }
     void ponerOpacidad(double valor);
+    QRectF boundingRectFor(const QRectF& rect) const override;
+    // Pictures of the shadow made so far, for tests.
+    int sombrasHechas() const { return hechas_; }
 
 protected:
     void draw(QPainter* painter) override;
 
 private:
     double opacidad_ = 1;
+    QImage sombra_;
+    QSize tamano_;
+    int hechas_ = 0;
 };
 
 // The picture of a card (and its arrow) that fades out where the card stood, then goes.

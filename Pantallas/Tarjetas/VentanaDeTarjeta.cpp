@@ -39,6 +39,7 @@ VentanaDeTarjeta::VentanaDeTarjeta(EstudioFacade& modelo)
     pila->setContentsMargins(0, 0, 0, 0);
     pila->setSpacing(0);
     programador_ = new Programador(this, {&modelo_}, [this] { rehacer(); });
+    programador_->ponerRaiz([this] { return tarjeta_.data(); });
     // The window goes with its model.
     connect(&modelo_, &QObject::destroyed, this, &QObject::deleteLater);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &VentanaDeTarjeta::seguirALaAplicacion);
@@ -79,7 +80,7 @@ void VentanaDeTarjeta::sacar(EstudioFacade& modelo, QPoint arriba)
     }
     modelo.ponerTarjetaSuelta(true);
     unica()->escondidaPorLaAplicacion_ = false;
-    unica()->rehacer();
+    unica()->programador_->ahora();
     unica()->move(arriba);
     unica()->show();
 }
@@ -117,9 +118,6 @@ void VentanaDeTarjeta::rehacer()
 {
     if (programador_)
         programador_->hecho();
-    // Text being typed in the card waits for its commit, which changes the model again.
-    if (TarjetaDeEleccion::escribiendoEn(tarjeta_))
-        return;
     if (tarjeta_) {
         tarjeta_->hide();
         tarjeta_->deleteLater();

@@ -3,12 +3,15 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
+#include "Dominio/Comun/Idioma.h"
+
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QToolTip>
 
 #include <cstdio>
 
@@ -30,7 +33,13 @@ CampoNumerico::CampoNumerico(double valor, const QString& unidad, int decimales,
     edicion_->installEventFilter(this);
     setFocusProxy(edicion_);
     setFixedSize(int(std::ceil(ancho)), 24);
-    connect(edicion_, &QLineEdit::textEdited, this, [this] { editado_ = true; });
+    connect(edicion_, &QLineEdit::textEdited, this, [this] {
+        editado_ = true;
+        if (!mensaje_.isEmpty()) {
+            mensaje_.clear();
+            update();
+        }
+    });
     Dibujo::temaDeEdicion(edicion_);
     mostrar();
 }
@@ -97,11 +106,51 @@ void CampoNumerico::setAncho(double ancho)
     setFixedWidth(int(std::ceil(ancho)));
 }
 
-void CampoNumerico::setRango(std::optional<std::pair<double, double>> rango)
+void CampoNumerico::setRango(std::optional<std::pair<double, double>> rango, bool minimoExcluido)
 {
     if (rango && rango->first > rango->second)
         std::swap(rango->first, rango->second);
     rango_ = rango;
+    minimoExcluido_ = minimoExcluido;
+}
+
+bool CampoNumerico::admite(double v) const
+{
+    if (!std::isfinite(v))
+        return false;
+    if (!rango_)
+        return true;
+    return (minimoExcluido_ ? v > rango_->first : v >= rango_->first) && v <= rango_->second;
+}
+
+QString CampoNumerico::textoDelRango() const
+{
+    if (!mensajePropio_.isEmpty())
+        return mensajePropio_;
+    const QString unidad = unidad_->isHidden() ? QString() : QStringLiteral(" ") + unidad_->text();
+    const auto numero = [this](double v) {
+        // A bound finer than the field's decimals is shown with what it needs.
+        for (int d = decimales_; d <= 6; ++d)
+            if (leer(formatear(v, d)) == v)
+                return formatear(v, d);
+        return formatear(v, decimales_);
+    };
+    const QString minimo = numero(rango_->first), maximo = numero(rango_->second);
+    if (!std::isfinite(rango_->second) || rango_->second >= 1e300)
+        return minimoExcluido_ ? Idioma::formato(QStringLiteral("Tiene que ser mayor que %@%@"), {minimo, unidad})
+                               : Idioma::formato(QStringLiteral("Tiene que ser al menos %@%@"), {minimo, unidad});
+    return minimoExcluido_ ? Idioma::formato(QStringLiteral("Tiene que ser mayor que %@ y hasta %@%@"), {minimo, maximo, unidad})
+                           : Idioma::formato(QStringLiteral("Tiene que estar entre %@ y %@%@"), {minimo, maximo, unidad});
+}
+
+void CampoNumerico::rehusar()
+{
+    mensaje_ = textoDelRango();
+    mostrar();
+    update();
+    if (isVisible())
+        QToolTip::showText(mapToGlobal(QPoint(0, height() + 2)), mensaje_, this);
+    Q_EMIT rehusado(mensaje_);
 }
 
 void CampoNumerico::setLector(std::function<std::optional<double>(const QString&)> lector)
@@ -119,9 +168,11 @@ void CampoNumerico::confirmar()
     }
     if (std::optional<double> leido = lector_ ? lector_(edicion_->text()) : leer(edicion_->text());
         leido && std::isfinite(*leido)) {
-        double nuevo = *leido;
-        if (rango_)
-            nuevo = std::clamp(nuevo, rango_->first, rango_->second);
+        const double nuevo = *leido;
+        if (!admite(nuevo)) {
+            rehusar();
+            return;
+        }
         const bool cambia = nuevo != valor_;
         valor_ = nuevo;
         // Shown before the signals, so a caller that resets the value is not overwritten.
@@ -157,7 +208,9 @@ bool CampoNumerico::eventFilter(QObject* objeto, QEvent* evento)
 void CampoNumerico::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
-    const QColor borde = edicion_->hasFocus() ? Dibujo::acento(0.38) : Fichas::filete().actual();
+    const QColor borde = !mensaje_.isEmpty()   ? QColor(Fichas::rojo().actual())
+                       : edicion_->hasFocus() ? Dibujo::acento(0.38)
+                                              : Fichas::filete().actual();
     Dibujo::caja(pintor, QRectF(rect()), 6, Fichas::inset().actual(), borde);
 }
 

@@ -23,9 +23,17 @@ public:
     void setUnidad(const QString& unidad);  // empty: no caption
     void setDecimales(int decimales);
     void setAncho(double ancho);
-    // Entries outside the range are brought to its nearest end; none (the default)
-    // takes any finite number.
-    void setRango(std::optional<std::pair<double, double>> rango);
+    // Entries outside the range are refused: nothing is written, the last good value
+    // comes back and the field says which values it takes (`mensaje`). With
+    // `minimoExcluido` the lower end itself is refused (a length above 0). None (the
+    // default) takes any finite number.
+    void setRango(std::optional<std::pair<double, double>> rango, bool minimoExcluido = false);
+    // The field's own words for a refused entry, instead of the range spelled out.
+    void setMensaje(const QString& mensaje) { mensajePropio_ = mensaje; }
+    // What the field says after an entry it refused; empty once the user types again.
+    QString mensaje() const { return mensaje_; }
+    // Whether `v` is inside the range.
+    bool admite(double v) const;
     // How a committed entry is read; `leer` by default. An entry it refuses changes nothing.
     void setLector(std::function<std::optional<double>(const QString&)> lector);
 
@@ -46,6 +54,8 @@ Q_SIGNALS:
     // Every committed entry that reads as a number, also one equal to the value (a
     // confirmation that matters to the caller, such as re-dating a price).
     void confirmado(double valor);
+    // An entry that read as a number outside the range, with what the field says.
+    void rehusado(const QString& mensaje);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -54,10 +64,15 @@ protected:
 private:
     void confirmar();
     void mostrar();
+    void rehusar();
+    QString textoDelRango() const;
 
     double valor_;
     int decimales_;
     std::optional<std::pair<double, double>> rango_;
+    bool minimoExcluido_ = false;
+    QString mensajePropio_;
+    QString mensaje_;
     std::function<std::optional<double>(const QString&)> lector_;
     bool editado_ = false;
     QLineEdit* edicion_;

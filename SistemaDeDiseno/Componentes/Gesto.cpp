@@ -1,5 +1,9 @@
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 
+#include "SistemaDeDiseno/Componentes/Reconstruccion.h"
+
+#include <QApplication>
+#include <QLineEdit>
 #include <QMetaMethod>
 
 Gesto& Gesto::compartido()
@@ -23,10 +27,20 @@ Programador::Programador(QObject* dueno, std::initializer_list<QObject*> fuentes
     for (QObject* fuente : fuentes) {
         const QMetaObject* meta = fuente->metaObject();
         for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
-            if (meta->method(i).methodType() == QMetaMethod::Signal)
+            if (meta->method(i).methodType() == QMetaMethod::Signal && !sinContenido(fuente, meta->method(i).name()))
                 connect(fuente, meta->method(i), this, programa);
     }
     connect(&Gesto::compartido(), &Gesto::terminado, this, &Programador::programar);
+    // The focus leaving a field ends its edit; a popup closing moves the focus back.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (esperando_)
+            programar();
+    });
+}
+
+bool Programador::sinContenido(const QObject* fuente, const QByteArray& senal)
+{
+    return fuente->property("senalesSinContenido").toByteArray().split(' ').contains(senal);
 }
 
 void Programador::programar()
@@ -39,6 +53,53 @@ void Programador::programar()
             return;
         pendiente_ = false;
         if (!Gesto::compartido().enCurso())
-            rehacer_();
+            ahora();
     }, Qt::QueuedConnection);
+}
+
+void Programador::ahora()
+{
+    pendiente_ = false;
+    QWidget* raiz = raiz_ ? raiz_() : nullptr;
+    if (QWidget* quien = Reconstruccion::ocupante(raiz)) {
+        esperar(quien);
+        return;
+    }
+    esperando_ = false;
+    if (ocupante_) {
+        disconnect(ocupante_, nullptr, this, nullptr);
+        ocupante_->removeEventFilter(this);
+        ocupante_ = nullptr;
+    }
+    const Reconstruccion::Memoria memoria = Reconstruccion::recordar(raiz);
+    ++veces_;
+    rehacer_();
+    if (raiz_)
+        Reconstruccion::restaurar(raiz_(), memoria);
+}
+
+void Programador::esperar(QWidget* ocupante)
+{
+    esperando_ = true;
+    if (ocupante_ && ocupante_ != ocupante) {
+        disconnect(ocupante_, nullptr, this, nullptr);
+        ocupante_->removeEventFilter(this);
+    }
+    ocupante_ = ocupante;
+    // A field's entry ends when its text is set again (committed or restored), and a
+    // popup ends when it hides; either may leave the focus where it was.
+    if (auto* linea = qobject_cast<QLineEdit*>(ocupante))
+        connect(linea, &QLineEdit::textChanged, this, &Programador::programar, Qt::UniqueConnection);
+    else
+        ocupante->installEventFilter(this);
+}
+
+bool Programador::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::Hide) {
+        objeto->removeEventFilter(this);
+        if (esperando_)
+            programar();
+    }
+    return QObject::eventFilter(objeto, evento);
 }

@@ -4,6 +4,10 @@
 // control under the pointer is not replaced mid-gesture.
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+
 
 #include <functional>
 #include <initializer_list>
@@ -25,17 +29,40 @@ private:
 
 // Rebuilds a view once per turn of the event loop after any signal of its sources, and
 // never under a knob being dragged: a rebuild asked for then follows the release.
+// Signals a source lists in its property "senalesSinContenido" (space-separated names:
+// pointer moves, the saved state) change nothing a view shows and rebuild nothing.
+// With a root, the subtree it names is not destroyed while the user types in it or has
+// a popup open from it: the rebuild waits for the edit or the popup to end, and the new
+// tree gets the focus, scroll positions and tabs of the old one.
 class Programador : public QObject {
     Q_OBJECT
 public:
     Programador(QObject* dueno, std::initializer_list<QObject*> fuentes, std::function<void()> rehacer);
+    // The subtree the rebuild replaces, as it stands at each call (null: none yet).
+    void ponerRaiz(std::function<QWidget*()> raiz) { raiz_ = std::move(raiz); }
     // A rebuild made directly clears the pending one.
     void hecho() { pendiente_ = false; }
+    // Rebuilds now unless the user is busy in the subtree (then as soon as they are not).
+    void ahora();
+    // Rebuilds done, for tests.
+    int veces() const { return veces_; }
+
+    // Whether `fuente` declares `senal` as one that changes nothing shown.
+    static bool sinContenido(const QObject* fuente, const QByteArray& senal);
 
 public Q_SLOTS:
     void programar();
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
+    void esperar(QWidget* ocupante);
+
     std::function<void()> rehacer_;
+    std::function<QWidget*()> raiz_;
     bool pendiente_ = false;
+    bool esperando_ = false;
+    QPointer<QWidget> ocupante_;
+    int veces_ = 0;
 };

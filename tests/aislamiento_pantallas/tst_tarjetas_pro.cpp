@@ -307,16 +307,14 @@ private slots:
         QTest::addColumn<double>("area");
         QTest::addColumn<std::optional<double>>("masa");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("superficie mínima") << QStringLiteral("superficie") << QStringLiteral("0.2") << 0.5
-                                           << std::optional<double>(215) << QStringLiteral("Superficie a 0.2 m²");
+        QTest::newRow("superficie mínima") << QStringLiteral("superficie") << QStringLiteral("0.5") << 0.5
+                                           << std::optional<double>(215) << QStringLiteral("Superficie a 0.5 m²");
         QTest::newRow("superficie con coma") << QStringLiteral("superficie") << QStringLiteral("12,5") << 12.5
                                              << std::optional<double>(215) << QStringLiteral("Superficie a 12.5 m²");
         QTest::newRow("masa con decimales") << QStringLiteral("masa") << QStringLiteral("215.7") << -1.0
                                             << std::optional<double>(215.7) << QStringLiteral("Masa a 215 kg/m²");
         QTest::newRow("masa cero la quita") << QStringLiteral("masa") << QStringLiteral("0") << -1.0
                                             << std::optional<double>() << QStringLiteral("Masa a 0 kg/m²");
-        QTest::newRow("masa negativa la quita") << QStringLiteral("masa") << QStringLiteral("-3") << -1.0
-                                                << std::optional<double>() << QStringLiteral("Masa a -3 kg/m²");
     }
     void camposDelElemento()
     {

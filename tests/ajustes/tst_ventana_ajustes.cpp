@@ -164,17 +164,19 @@ private slots:
         QCOMPARE(QSettings().contains(QStringLiteral("ajustes.v2")), true);
     }
 
-    void unNumeroFueraDeRangoSeAcotaAlConfirmar_data()
+    // Outside its range a number is refused with the field's message; nothing is stored.
+    void unNumeroFueraDeRangoSeRehusaAlConfirmar_data()
     {
         QTest::addColumn<QString>("entrada");
         QTest::addColumn<double>("guardado");
-        QTest::newRow("bajo") << QStringLiteral("-55") << -40.0;
-        QTest::newRow("alto") << QStringLiteral("3") << 0.0;
+        QTest::newRow("bajo") << QStringLiteral("-55") << -12.0;
+        QTest::newRow("alto") << QStringLiteral("3") << -12.0;
+        QTest::newRow("en el borde") << QStringLiteral("-40") << -40.0;
         QTest::newRow("coma decimal") << QStringLiteral("-12,5") << -12.5;
         QTest::newRow("no es número") << QStringLiteral("nan") << -12.0;
     }
 
-    void unNumeroFueraDeRangoSeAcotaAlConfirmar()
+    void unNumeroFueraDeRangoSeRehusaAlConfirmar()
     {
         QFETCH(QString, entrada);
         QFETCH(double, guardado);
@@ -188,6 +190,7 @@ private slots:
         QTest::keyClicks(tope->edicion(), entrada);
         QTest::keyClick(tope->edicion(), Qt::Key_Return);
         QCOMPARE(ajustes_->d().topeDeSalida, guardado);
+        QCOMPARE(tope->mensaje().isEmpty(), entrada != QLatin1String("-55") && entrada != QLatin1String("3"));
     }
 
     void elegirMonedaAvisaQueNadaSeConvirtio()

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <limits>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,10 +67,13 @@ private Q_SLOTS:
             QTest::addRow("rechaza «%s»", malo)
                 << 7.25 << 2 << false << true << QString::fromLatin1(malo) << false << 7.25 << QStringLiteral("7.25")
                 << 0;
-        QTest::newRow("rango por arriba") << 50.0 << 0 << true << true << QStringLiteral("150") << true << 100.0
-                                          << QStringLiteral("100") << 1;
-        QTest::newRow("rango por abajo") << 50.0 << 0 << true << true << QStringLiteral("-5") << false << 0.0
-                                         << QStringLiteral("0") << 1;
+        // Outside the range an entry is refused, never brought to the nearer end.
+        QTest::newRow("rango por arriba") << 50.0 << 0 << true << true << QStringLiteral("150") << true << 50.0
+                                          << QStringLiteral("50") << 0;
+        QTest::newRow("rango por abajo") << 50.0 << 0 << true << true << QStringLiteral("-5") << false << 50.0
+                                         << QStringLiteral("50") << 0;
+        QTest::newRow("en el borde del rango") << 50.0 << 0 << true << true << QStringLiteral("100") << true << 100.0
+                                               << QStringLiteral("100") << 1;
         QTest::newRow("dentro del rango") << 50.0 << 1 << true << true << QStringLiteral("12,25") << true << 12.25
                                           << QStringLiteral("12.2") << 1;
     }
@@ -108,6 +113,53 @@ private Q_SLOTS:
         QCOMPARE(cambiado.count(), avisos);
         if (avisos)
             QCOMPARE(cambiado.last().at(0).toDouble(), valor);
+    }
+
+    // A refused entry says which values the field takes, in the field's own words when it
+    // has them; typing again clears the message.
+    void campoNumericoDiceQuePorQueRehusa_data()
+    {
+        QTest::addColumn<double>("minimo");
+        QTest::addColumn<double>("maximo");
+        QTest::addColumn<bool>("excluido");
+        QTest::addColumn<QString>("propio");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("mensaje");
+        const double sinTope = std::numeric_limits<double>::infinity();
+        QTest::newRow("entre") << 2.0 << 20.0 << false << QString() << "25" << "Tiene que estar entre 2.00 y 20.00 m";
+        QTest::newRow("mayor que cero") << 0.0 << 5.4 << true << QString() << "0" << "Tiene que ser mayor que 0.00 y hasta 5.40 m";
+        QTest::newRow("sin tope") << 0.5 << sinTope << false << QString() << "0.2" << "Tiene que ser al menos 0.50 m";
+        QTest::newRow("sin tope y sin cero") << 0.0 << sinTope << true << QString() << "-1" << "Tiene que ser mayor que 0.00 m";
+        QTest::newRow("un borde fino") << 0.005 << 1.0 << false << QString() << "0" << "Tiene que estar entre 0.005 y 1.00 m";
+        QTest::newRow("sus palabras") << 1.0 << 9.0 << false << "Cabe de 1 a 9" << "10" << "Cabe de 1 a 9";
+    }
+    void campoNumericoDiceQuePorQueRehusa()
+    {
+        QFETCH(double, minimo);
+        QFETCH(double, maximo);
+        QFETCH(bool, excluido);
+        QFETCH(QString, propio);
+        QFETCH(QString, entrada);
+        QFETCH(QString, mensaje);
+        auto* campo = new CampoNumerico(1, QStringLiteral("m"), 2, 90);
+        campo->setRango(std::pair{minimo, maximo}, excluido);
+        if (!propio.isEmpty())
+            campo->setMensaje(propio);
+        Ventana v(campo);
+        QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
+        QSignalSpy rehusado(campo, &CampoNumerico::rehusado);
+        QSignalSpy cambiado(campo, &CampoNumerico::valorCambiado);
+        QTest::mouseClick(campo->edicion(), Qt::LeftButton);
+        campo->edicion()->selectAll();
+        QTest::keyClicks(campo->edicion(), entrada);
+        QTest::keyClick(campo->edicion(), Qt::Key_Return);
+        QCOMPARE(campo->mensaje(), mensaje);
+        QCOMPARE(rehusado.count(), 1);
+        QCOMPARE(cambiado.count(), 0);
+        QCOMPARE(campo->valor(), 1.0);
+        QCOMPARE(campo->textoMostrado(), QStringLiteral("1.00"));
+        QTest::keyClicks(campo->edicion(), QStringLiteral("2"));
+        QVERIFY(campo->mensaje().isEmpty());
     }
 
     void campoNumericoGuardaLoEscritoFrenteAFuera()

@@ -572,9 +572,13 @@ void PruebaDiseno::elEditorDePiezaAcota_data()
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("escrito");
     QTest::addColumn<double>("guardado");
-    QTest::newRow("largo 0.05") << QStringLiteral("largo") << QStringLiteral("0.05") << 0.2;
+    // Under 20 cm or past the wall the entry is refused and the piece keeps its size.
+    QTest::newRow("largo 0.05") << QStringLiteral("largo") << QStringLiteral("0.05") << 1.2;
+    QTest::newRow("largo 0.2") << QStringLiteral("largo") << QStringLiteral("0.2") << 0.2;
     QTest::newRow("largo 0.25") << QStringLiteral("largo") << QStringLiteral("0.25") << 0.25;
-    QTest::newRow("alto 0.1") << QStringLiteral("alto") << QStringLiteral("0.1") << 0.2;
+    QTest::newRow("largo 120") << QStringLiteral("largo") << QStringLiteral("120") << 1.2;
+    QTest::newRow("alto 0.1") << QStringLiteral("alto") << QStringLiteral("0.1") << 0.6;
+    QTest::newRow("alto más que el muro") << QStringLiteral("alto") << QStringLiteral("3.1") << 0.6;
 }
 
 void PruebaDiseno::elEditorDePiezaAcota()

@@ -606,8 +606,9 @@ void PruebaInspector::laAlturaDeUnaPosicionSeEditaYSeDeshace_data()
     QTest::addColumn<double>("guardada");
     QTest::addColumn<QString>("titulo");
     QTest::newRow("sentado") << "1.05" << 1.05 << "Altura de la posición 1 a 1.05 m";
-    QTest::newRow("sobre el techo") << "9" << 2.7 << "Altura de la posición 1 a 2.70 m";
-    QTest::newRow("en el piso") << "0" << 0.1 << "Altura de la posición 1 a 0.10 m";
+    // Beyond these the field refuses the entry (the number fields' own tests cover that).
+    QTest::newRow("en el techo") << "2.7" << 2.7 << "Altura de la posición 1 a 2.70 m";
+    QTest::newRow("en el piso") << "0.1" << 0.1 << "Altura de la posición 1 a 0.10 m";
 }
 
 void PruebaInspector::laAlturaDeUnaPosicionSeEditaYSeDeshace()

@@ -454,11 +454,10 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::newRow("ancho dentro") << "Ancho" << "0.8" << 0.8 << "Ancho a 0.80 m";
         QTest::newRow("ancho angosta") << "Ancho" << "0.1" << 0.3 << "Ancho a 0.10 m";
-        QTest::newRow("ancho más que el muro") << "Ancho" << "50" << -0.1 << "Ancho a 50.00 m";
         QTest::newRow("alto") << "Alto" << "1.5" << 1.5 << "Alto a 1.50 m";
         QTest::newRow("alféizar") << "Alféizar" << "1.1" << 1.1 << "Alféizar a 1.10 m";
         // The window is 1.20 m wide and keeps 0.05 m free at the wall's end.
-        QTest::newRow("esquina más allá del muro") << "A la esquina" << "50" << -1.25 << "La movió a 50.00 m de la esquina";
+        QTest::newRow("esquina al final del muro") << "A la esquina" << "3.2" << 3.2 << "La movió a 3.20 m de la esquina";
     }
     void unCampoSeEditaEnLaTarjeta()
     {
@@ -502,6 +501,8 @@ private slots:
         QTest::addColumn<QString>("tecleado");
         QTest::newRow("el mismo ancho") << "Ancho" << "1.20";
         QTest::newRow("más alta que el techo") << "Alto" << "2";
+        QTest::newRow("más ancha que el muro") << "Ancho" << "50";
+        QTest::newRow("esquina más allá del muro") << "A la esquina" << "50";
     }
     void loQueElModeloNoTomaNoSeGuarda()
     {

@@ -1,0 +1,318 @@
+// What a person types is never lost: through every host of the study window (option
+// bar, docked and floating selection card, design card, insulation card) a value typed in
+// two parts around the autosave, pointer moves, another tab's change and a settings change
+// is stored whole, and Tab reaches the next field. Entries outside a field's range are
+// refused with the field's message and change nothing; a dialog follows the model.
+
+#include "Estudio.h"
+
+#include "../estudio/Diseno.h"
+#include "../plano/Sala.h"
+#include "Pantallas/Aislamiento/LienzoPro.h"
+#include "Pantallas/Diseno/LienzoDiseno.h"
+#include "Pantallas/Estudio/BarraDeOpciones.h"
+#include "Pantallas/Inspector/Inspector.h"
+#include "Pantallas/Inicio/ModalDatosDelProyecto.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
+#include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <functional>
+
+using Seleccion = EstudioFacade::Seleccion;
+using Preparar = std::function<Proyecto()>;
+using Llegar = std::function<QWidget*(Estudio&)>;
+using Leer = std::function<double(const Proyecto&, const EstudioFacade&)>;
+
+Q_DECLARE_METATYPE(Preparar)
+Q_DECLARE_METATYPE(Llegar)
+Q_DECLARE_METATYPE(Leer)
+
+namespace {
+
+const QUuid kVentana(QStringLiteral("{6d1e0c9a-1111-4a2b-9c3d-000000000001}"));
+
+const Abertura& ventanaDe(const Proyecto& p)
+{
+    for (const Abertura& a : p.recinto().aberturas)
+        if (a.id == kVentana)
+            return a;
+    return p.recinto().aberturas.front();
+}
+
+CampoNumerico* campo(QWidget* raiz, const QString& nombre)
+{
+    if (!raiz)
+        return nullptr;
+    for (CampoNumerico* c : raiz->findChildren<CampoNumerico*>(nombre))
+        if (c->isVisible())
+            return c;
+    return nullptr;
+}
+
+// A 5 × 4 × 3 m room with one proposal holding a 1.2 × 0.6 m panel on its south wall.
+Proyecto conPanel()
+{
+    Proyecto p = Diseno::sala(5, 4, 3);
+    p.versiones = {Diseno::version(QStringLiteral("v1 · prueba"),
+                                   {Diseno::pieza(Pieza::Tipo::panel, QStringLiteral("sur"), 1, 1.2, 0.6)})};
+    return p;
+}
+
+// The hosts and how a person reaches a field in each.
+QWidget* barra(Estudio& e)
+{
+    e.m().ponerVista(Vista::recinto);
+    e.m().ponerHerramienta(Herramienta::abertura);
+    e.asentar();
+    return e.ventana->findChild<BarraDeOpciones*>();
+}
+
+QWidget* tarjeta(Estudio& e)
+{
+    e.m().ponerVista(Vista::recinto);
+    e.m().ponerSeleccion(Seleccion::deAbertura(kVentana));
+    e.asentar();
+    auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
+    return colocador ? colocador->tarjeta() : nullptr;
+}
+
+QWidget* suelta(Estudio& e)
+{
+    tarjeta(e);
+    VentanaDeTarjeta::sacar(e.m(), QPoint(40, 40));
+    e.asentar();
+    VentanaDeTarjeta* v = VentanaDeTarjeta::actual();
+    if (!v)
+        return nullptr;
+    v->activateWindow();
+    (void)QTest::qWaitForWindowActive(v);
+    return v;
+}
+
+// The design card, or the panel where the card shows no piece editor.
+QWidget* diseno(Estudio& e)
+{
+    e.m().ponerVista(Vista::diseno);
+    e.m().ponerPiezaElegida(e.m().versionActiva()->piezas.front().id);
+    e.asentar();
+    auto* lienzo = e.ventana->findChild<LienzoDiseno*>();
+    if (lienzo && campo(lienzo->tarjeta(), QStringLiteral("largo")))
+        return lienzo->tarjeta();
+    return e.ventana->findChild<Inspector*>();
+}
+
+QWidget* aislamiento(Estudio& e)
+{
+    e.m().ponerVista(Vista::recinto);
+    e.m().ponerSeleccion(Seleccion::de(Seleccion::Caso::elemento));
+    e.asentar();
+    auto* lienzo = e.ventana->findChild<LienzoPro*>();
+    return lienzo ? lienzo->tarjeta() : nullptr;
+}
+
+} // namespace
+
+class PruebaTecleo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void cleanup()
+    {
+        if (VentanaDeTarjeta* v = VentanaDeTarjeta::actual())
+            v->hide();
+    }
+
+    void loTecleadoLlegaEntero_data()
+    {
+        QTest::addColumn<Preparar>("proyecto");
+        QTest::addColumn<Llegar>("llegar");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("primero");
+        QTest::addColumn<QString>("resto");
+        QTest::addColumn<Leer>("leer");
+        QTest::addColumn<double>("esperado");
+        QTest::addColumn<QString>("siguiente");
+
+        const Preparar sala = [] { return Sala::proyecto(); };
+        const Leer ancho = [](const Proyecto& p, const EstudioFacade&) { return ventanaDe(p).ancho; };
+        QTest::newRow("barra de opciones") << sala << Llegar(barra) << "Ancho" << "1" << ".3"
+                                           << Leer([](const Proyecto&, const EstudioFacade& m) { return m.aberturaNueva().ancho; })
+                                           << 1.3 << "Alto";
+        QTest::newRow("tarjeta") << sala << Llegar(tarjeta) << "Ancho" << "0" << ".8" << ancho << 0.8 << "Alto";
+        QTest::newRow("tarjeta suelta") << sala << Llegar(suelta) << "Ancho" << "0" << ".7" << ancho << 0.7 << "Alto";
+        QTest::newRow("tarjeta de diseño")
+            << Preparar(conPanel) << Llegar(diseno) << "largo" << "0." << "5"
+            << Leer([](const Proyecto& p, const EstudioFacade&) { return p.versiones.front().piezas.front().ancho; }) << 0.5
+            << "alto";
+        QTest::newRow("tarjeta de aislamiento")
+            << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(aislamiento) << "superficie" << "1" << "2"
+            << Leer([](const Proyecto& p, const EstudioFacade&) { return p.elemento->area; }) << 12.0 << "masa";
+    }
+    void loTecleadoLlegaEntero()
+    {
+        QFETCH(Preparar, proyecto);
+        QFETCH(Llegar, llegar);
+        QFETCH(QString, nombre);
+        QFETCH(QString, primero);
+        QFETCH(QString, resto);
+        QFETCH(Leer, leer);
+        QFETCH(double, esperado);
+        QFETCH(QString, siguiente);
+
+        Estudio e(proyecto());
+        QPointer<QWidget> anfitrion = llegar(e);
+        QVERIFY(anfitrion);
+        QPointer<CampoNumerico> c = campo(anfitrion, nombre);
+        QVERIFY(c);
+        // A card that scrolls is scrolled to its end first: the edit must leave it there.
+        const auto cuerpo = [] {
+            for (QWidget* w = campoConFoco(); w; w = w->parentWidget())
+                if (auto* cascaron = qobject_cast<CascaronDeTarjeta*>(w))
+                    return cascaron->cuerpo()->verticalScrollBar();
+            return static_cast<QScrollBar*>(nullptr);
+        };
+        c->edicion()->setFocus();
+        int desplazado = 0;
+        if (QScrollBar* barra = cuerpo()) {
+            barra->setValue(barra->maximum());
+            desplazado = barra->value();
+        }
+        const auto historial = e.p().historial.size();
+
+        empezarA(c, primero);
+        e.otrasAcciones();
+        QVERIFY2(c, "the field being typed in was destroyed");
+        QVERIFY(c->edicion()->hasFocus());
+        QCOMPARE(c->edicion()->text(), primero);
+        QTest::keyClicks(c->edicion(), resto);
+        QTest::keyClick(c->edicion(), Qt::Key_Tab);
+        e.asentar();
+
+        QVERIFY2(std::abs(leer(e.p(), e.m()) - esperado) < 1e-9, qPrintable(QString::number(leer(e.p(), e.m()))));
+        CampoNumerico* ahora = campoConFoco();
+        QVERIFY2(ahora, "Tab left no number field with the focus");
+        QCOMPARE(ahora->objectName(), siguiente);
+        if (QScrollBar* barra = cuerpo())
+            QCOMPARE(barra->value(), desplazado);
+        // Return in the next field, untouched, records nothing more.
+        const auto tras = e.p().historial.size();
+        QVERIFY(tras <= historial + 1);
+        QTest::keyClick(ahora->edicion(), Qt::Key_Return);
+        e.asentar();
+        QCOMPARE(e.p().historial.size(), tras);
+        QVERIFY(campoConFoco());
+    }
+
+    // A number outside what the field takes is refused with its message: the project,
+    // its history and its undo stack stay as they were.
+    void loQueNoCabeSeRehusa_data()
+    {
+        QTest::addColumn<Preparar>("proyecto");
+        QTest::addColumn<Llegar>("llegar");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("tecleado");
+
+        const Preparar sala = [] { return Sala::proyecto(); };
+        QTest::newRow("abertura nueva sin ancho") << sala << Llegar(barra) << "Ancho" << "0";
+        QTest::newRow("abertura nueva más alta que el techo") << sala << Llegar(barra) << "Alto" << "3";
+        QTest::newRow("abertura más ancha que su muro") << sala << Llegar(tarjeta) << "Ancho" << "50";
+        QTest::newRow("abertura sin alto") << sala << Llegar(tarjeta) << "Alto" << "0";
+        QTest::newRow("alféizar negativo") << sala << Llegar(tarjeta) << "Alféizar" << "-0.2";
+        QTest::newRow("esquina más allá del muro") << sala << Llegar(tarjeta) << "A la esquina" << "50";
+        QTest::newRow("pieza más larga que su muro") << Preparar(conPanel) << Llegar(diseno) << "largo" << "120";
+        QTest::newRow("pieza a medio teclear") << Preparar(conPanel) << Llegar(diseno) << "largo" << "0.";
+        QTest::newRow("pieza más alta que el muro") << Preparar(conPanel) << Llegar(diseno) << "alto" << "3.5";
+        QTest::newRow("pieza sobre el techo") << Preparar(conPanel) << Llegar(diseno) << "desdeElPiso" << "2.8";
+        QTest::newRow("superficie cero")
+            << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(aislamiento) << "superficie" << "0";
+        QTest::newRow("superficie bajo el mínimo")
+            << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(aislamiento) << "superficie" << "0.2";
+        QTest::newRow("masa negativa") << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(aislamiento) << "masa"
+                                       << "-3";
+    }
+    void loQueNoCabeSeRehusa()
+    {
+        QFETCH(Preparar, proyecto);
+        QFETCH(Llegar, llegar);
+        QFETCH(QString, nombre);
+        QFETCH(QString, tecleado);
+
+        Estudio e(proyecto());
+        QVERIFY(llegar(e));
+        // Whatever the way there asked to rebuild is done before typing starts.
+        QTest::qWait(200);
+        QPointer<CampoNumerico> c = campo(llegar(e), nombre);
+        QVERIFY(c);
+        const Proyecto antes = e.p();
+        const Abertura nueva = e.m().aberturaNueva();
+        const double valor = c->valor();
+        const QString texto = c->edicion()->text();
+
+        empezarA(c, tecleado);
+        QTest::keyClick(c->edicion(), Qt::Key_Return);
+        e.asentar();
+
+        QVERIFY2(c, "a refused entry rebuilt its host");
+        QVERIFY(!c->mensaje().isEmpty());
+        QCOMPARE(c->valor(), valor);
+        QCOMPARE(c->edicion()->text(), texto);
+        QCOMPARE(e.p().recintos, antes.recintos);
+        QCOMPARE(e.p().versiones, antes.versiones);
+        QCOMPARE(e.p().elemento, antes.elemento);
+        QCOMPARE(e.p().historial.size(), antes.historial.size());
+        QCOMPARE(e.m().aberturaNueva(), nueva);
+        QVERIFY(!e.m().puedeDeshacer());
+        // Typing again takes the message away.
+        QTest::keyClicks(c->edicion(), QStringLiteral("1"));
+        QVERIFY(c->mensaje().isEmpty());
+        e.ventana->setFocus();
+        e.asentar();
+    }
+
+    // The project data dialog follows the model while open: back to the settings' target,
+    // its row says so at once, as the status bar does.
+    void losDatosDelProyectoSiguenAlModelo()
+    {
+        Proyecto p = Ejemplos::casaReforma();
+        p.objetivoPropio = 0.8;
+        Estudio e(p);
+        e.m().ponerMostrandoDatos(true);
+        e.asentar();
+        auto* dialogo = e.ventana->findChild<ModalDatosDelProyecto*>();
+        QVERIFY(dialogo);
+        QWidget* propio = dialogo->findChild<QWidget*>(QStringLiteral("objetivoPropio"));
+        QVERIFY(propio && propio->isVisible());
+        Inicio::Boton* volver = nullptr;
+        for (auto* b : propio->findChildren<Inicio::Boton*>())
+            volver = b;
+        QVERIFY(volver);
+        QTest::mouseClick(volver, Qt::LeftButton, {}, volver->rect().center());
+        e.asentar();
+        QVERIFY(!e.p().objetivoPropio);
+        auto* deAjustes = dialogo->findChild<QLabel*>(QStringLiteral("objetivoDeAjustes"));
+        QVERIFY(deAjustes && deAjustes->isVisible());
+        QVERIFY(deAjustes->text().contains(QStringLiteral("Objetivos por uso")));
+        QWidget* sigue = dialogo->findChild<QWidget*>(QStringLiteral("objetivoPropio"));
+        QVERIFY(!sigue || !sigue->isVisible());
+
+        // Loosened again, the own target comes back into the dialog.
+        e.m().aflojarObjetivo(0.8);
+        e.asentar();
+        sigue = nullptr;
+        for (auto* w : dialogo->findChildren<QWidget*>(QStringLiteral("objetivoPropio")))
+            if (w->isVisible())
+                sigue = w;
+        QVERIFY(sigue);
+    }
+};
+
+QTEST_MAIN(PruebaTecleo)
+#include "tst_tecleo.moc"

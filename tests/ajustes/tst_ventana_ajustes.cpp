@@ -38,6 +38,13 @@ class PruebaVentanaAjustes : public QObject {
     {
         return ventana().pagina()->findChild<T*>(nombre);
     }
+    FilaDeAjuste* filaTitulada(const QString& titulo)
+    {
+        for (auto* f : ventana().pagina()->findChildren<FilaDeAjuste*>())
+            if (f->titulo()->fuente() == titulo)
+                return f;
+        return nullptr;
+    }
     void ir(AjustesFacade::Seccion s)
     {
         clic(ventana().fila(AjustesFacade::id(s)));
@@ -176,6 +183,43 @@ private slots:
         QTest::keyClicks(tope->edicion(), entrada);
         QTest::keyClick(tope->edicion(), Qt::Key_Return);
         QCOMPARE(ajustes_->d().topeDeSalida, guardado);
+    }
+
+    void losDiasYElFolioSonEnteros_data()
+    {
+        QTest::addColumn<QString>("fila");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<qint64>("guardado");
+        QTest::newRow("vigencia con fracción") << QStringLiteral("Vigencia") << QStringLiteral("30.7") << qint64(30);
+        QTest::newRow("vigencia casi de más") << QStringLiteral("Vigencia") << QStringLiteral("364.9") << qint64(364);
+        QTest::newRow("vigencia bajo uno") << QStringLiteral("Vigencia") << QStringLiteral("0.5") << qint64(1);
+        QTest::newRow("folio con fracción") << QStringLiteral("Folio") << QStringLiteral("14.6") << qint64(14);
+        QTest::newRow("folio de más") << QStringLiteral("Folio") << QStringLiteral("100000") << qint64(99999);
+    }
+
+    void losDiasYElFolioSonEnteros()
+    {
+        QFETCH(QString, fila);
+        QFETCH(QString, entrada);
+        QFETCH(qint64, guardado);
+        ir(AjustesFacade::Seccion::cotizacion);
+        FilaDeAjuste* f = filaTitulada(fila);
+        QVERIFY(f);
+        auto* campo = f->control()->findChild<CampoNumerico*>();
+        if (!campo)
+            campo = qobject_cast<CampoNumerico*>(f->control());
+        QVERIFY(campo);
+        campo->edicion()->setFocus();
+        campo->edicion()->selectAll();
+        QTest::keyClicks(campo->edicion(), entrada);
+        QTest::keyClick(campo->edicion(), Qt::Key_Return);
+        const qint64 enAjustes = fila == QStringLiteral("Folio") ? ajustes_->d().siguienteFolio : ajustes_->d().vigenciaDias;
+        QCOMPARE(enAjustes, guardado);
+        // The field shows what was stored, not the typed fraction rounded up.
+        QCOMPARE(campo->valor(), double(guardado));
+        QVERIFY(campo->textoMostrado().startsWith(QString::number(guardado)));
+        if (fila == QStringLiteral("Folio"))
+            QVERIFY(filaTitulada(fila)->detalle()->fuente().contains(QString::asprintf("%03lld.", static_cast<long long>(guardado))));
     }
 
     void elegirMonedaAvisaQueNadaSeConvirtio()

@@ -222,6 +222,17 @@ private slots:
             QVERIFY(filaTitulada(fila)->detalle()->fuente().contains(QString::asprintf("%03lld.", static_cast<long long>(guardado))));
     }
 
+    void laFilaDeLaPosicionNombraAlMicrofono()
+    {
+        ir(AjustesFacade::Seccion::atajos);
+        auto* celda = enLaPagina<QWidget>(QStringLiteral("posicion"));
+        QVERIFY(celda);
+        QStringList textos;
+        for (auto* t : celda->parentWidget()->findChildren<Texto*>(Qt::FindDirectChildrenOnly))
+            textos << t->fuente();
+        QVERIFY2(textos.contains(QStringLiteral("Posición del micrófono")), qPrintable(textos.join(u'|')));
+    }
+
     void elegirMonedaAvisaQueNadaSeConvirtio()
     {
         auto* moneda = enLaPagina<Teclas>(QStringLiteral("moneda"));

@@ -387,6 +387,9 @@ void VentanaAjustes::showEvent(QShowEvent* evento)
     if (esAudio(modelo_.seccion()))
         modelo_.escuchar();
     window()->installEventFilter(this);
+    // The window opens with no field being edited, so that Esc closes it; the search
+    // field takes the keys once the user goes to it.
+    setFocus(Qt::ActiveWindowFocusReason);
     QTimer::singleShot(0, this, &VentanaAjustes::centrarFila);
 }
 
@@ -420,7 +423,12 @@ bool VentanaAjustes::alPulsarEsc()
         modelo_.fijarMostrandoCatalogo(false);
         return true;
     }
-    // A field being edited keeps the key.
+    // Esc in the search field leaves it, keeping the search; any other field being
+    // edited keeps the key.
+    if (QApplication::focusWidget() == busqueda_) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) && window()->isAncestorOf(QApplication::focusWidget()))
         return false;
     window()->close();

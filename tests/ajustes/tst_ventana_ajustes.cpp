@@ -233,6 +233,41 @@ private slots:
         QVERIFY2(textos.contains(QStringLiteral("Posición del micrófono")), qPrintable(textos.join(u'|')));
     }
 
+    void lasNormasDicenSuRegionYNoCortanTexto()
+    {
+        ir(AjustesFacade::Seccion::normas);
+        const std::pair<const char*, const char*> regiones[] = {
+            {"ISO", "Europa, Latinoamérica (Chile, Brasil, Colombia) y casi todo el mundo"},
+            {"ASTM", "Estados Unidos, Canadá y buena parte de la práctica en México"},
+        };
+        for (const auto& [familia, region] : regiones) {
+            auto* tarjeta = enLaPagina<QWidget>(QString::fromUtf8(familia));
+            QVERIFY(tarjeta);
+            auto* descripcion = tarjeta->findChild<Texto*>(QStringLiteral("descripcion"));
+            QVERIFY(descripcion);
+            QCOMPARE(descripcion->fuente(), QString::fromUtf8(region));
+            QTRY_VERIFY(descripcion->height() >= descripcion->heightForWidth(descripcion->width()));
+        }
+        // Table cells wrap at 12 pt: a long one is shown whole, on more lines if needed.
+        for (const QString& celda : {QStringLiteral("Práctica de proyecto (sin norma obligatoria)"),
+                                     QStringLiteral("STC / NNIC en obra · ASTM E413"), QStringLiteral("aéreo ≥ 50 · NISR ≥ 50")}) {
+            Texto* t = nullptr;
+            for (auto* x : ventana().pagina()->findChildren<Texto*>())
+                if (x->fuente() == celda)
+                    t = x;
+            QVERIFY2(t, qPrintable(celda));
+            QVERIFY(t->wordWrap());
+            QCOMPARE(t->font().pointSizeF(), Dibujo::fuente(12).pointSizeF());
+            QTRY_VERIFY(t->height() >= t->heightForWidth(t->width()));
+            QVERIFY(t->parentWidget()->height() >= 32);
+        }
+        // The whole card takes the click, also over its texts.
+        auto* astm = enLaPagina<QWidget>(QStringLiteral("ASTM"));
+        auto* descripcion = astm->findChild<Texto*>(QStringLiteral("descripcion"));
+        QTest::mouseClick(descripcion, Qt::LeftButton, {}, descripcion->rect().center());
+        QCOMPARE(ajustes_->d().familiaDeNormas, FamiliaDeNormas::astm);
+    }
+
     void elegirMonedaAvisaQueNadaSeConvirtio()
     {
         auto* moneda = enLaPagina<Teclas>(QStringLiteral("moneda"));

@@ -142,8 +142,11 @@ QWidget* filaDeNormas(const QString& a, const QString& b, const QString& c)
         if (i == 0) {
             t->setFixedWidth(150);
         } else {
-            // Ignoring the text's width lets the two share the space equally.
-            t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            // Ignoring the text's width lets the two share the space equally; the height
+            // still follows the wrapped lines.
+            QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            politica.setHeightForWidth(true);
+            t->setSizePolicy(politica);
         }
         h->addWidget(t, i == 0 ? 0 : 1);
     }

@@ -411,17 +411,23 @@ void VentanaAjustes::hideEvent(QHideEvent* evento)
 
 bool VentanaAjustes::alPulsarEsc()
 {
+    // Closing an overlay gives the keys back to the window, not to a field behind it,
+    // so that a further Esc closes the next overlay or the window.
+    const auto cerrado = [this] {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    };
     if (modelo_.materialAbierto()) {
         modelo_.fijarMaterialAbierto(std::nullopt);
-        return true;
+        return cerrado();
     }
     if (modelo_.proveedorAbierto()) {
         modelo_.fijarProveedorAbierto(std::nullopt);
-        return true;
+        return cerrado();
     }
     if (modelo_.mostrandoCatalogo()) {
         modelo_.fijarMostrandoCatalogo(false);
-        return true;
+        return cerrado();
     }
     // Esc in the search field leaves it, keeping the search; any other field being
     // edited keeps the key.

@@ -104,11 +104,7 @@ bool TecladoDelEstudio::eventFilter(QObject* objeto, QEvent* evento)
         return false;
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    if (ventana == v->ventanaAjustes() && k->key() == Qt::Key_Escape) {
-        // The settings model has no overlays yet (catalogue, material, supplier) to close first.
-        v->ventanaAjustes()->close();
-        return true;
-    }
+    // The settings window answers Esc itself: its overlays close before the window does.
     if (!v->ventanaEstudio() || ventana != v->ventanaEstudio())
         return false;
     return tecla(v->estudio(), k->key(), k->text());

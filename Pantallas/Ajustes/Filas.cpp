@@ -214,9 +214,11 @@ CampoNumerico* entero(Ajustes& ajustes, qint64 Ajustes::Datos::*campo, const QSt
     auto* c = new CampoNumerico(double(ajustes.d().*campo), unidad, 0, ancho);
     c->setRango(rango);
     seguir(ajustes, c, [c, &ajustes, campo] { c->setValor(double(ajustes.d().*campo)); });
-    QObject::connect(c, &CampoNumerico::valorCambiado, c, [&ajustes, campo](double v) {
-        // The range is finite, so the rounded value always fits.
-        ajustes.asignar(campo, qint64(std::llround(v)));
+    QObject::connect(c, &CampoNumerico::valorCambiado, c, [c, &ajustes, campo](double v) {
+        // Counts keep their whole part (30.7 days are 30); the range is finite, so it fits.
+        // The field is reset to what was stored, which may equal the old value and emit nothing.
+        ajustes.asignar(campo, qint64(std::trunc(v)));
+        c->setValor(double(ajustes.d().*campo));
     });
     return c;
 }

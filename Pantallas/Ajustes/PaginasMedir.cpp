@@ -86,15 +86,29 @@ private:
     std::vector<std::vector<double>> puntos_;
 };
 
-// A family card of the norms page.
+// A family card of the norms page: its name over a description that wraps onto as many
+// lines as it needs.
 class TarjetaDeFamilia : public Pulsable {
 public:
-    TarjetaDeFamilia(const QString& titulo, const QString& detalle, bool elegida)
-        : titulo_(titulo), detalle_(detalle), elegida_(elegida)
+    TarjetaDeFamilia(const QString& titulo, const QString& detalle, bool elegida) : elegida_(elegida)
     {
-        setMinimumHeight(58);
         cursorDeMano();
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto* v = new QVBoxLayout(this);
+        v->setContentsMargins(12, 12, 12, 12);
+        v->setSpacing(3);
+        auto* nombre = new Texto(titulo, 14, QFont::DemiBold);
+        nombre->setColor(elegida ? Fichas::acentoTexto() : Fichas::texto());
+        auto* descripcion = new Texto(detalle, 11);
+        descripcion->setObjectName(QStringLiteral("descripcion"));
+        descripcion->setColor(Fichas::texto3());
+        descripcion->setWordWrap(true);
+        for (Texto* t : {nombre, descripcion}) {
+            // The whole card takes the clicks.
+            t->setAttribute(Qt::WA_TransparentForMouseEvents);
+            v->addWidget(t);
+        }
+        v->addStretch(1);
     }
     bool elegida() const { return elegida_; }
 
@@ -104,18 +118,40 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         Dibujo::caja(p, QRectF(rect()), 8, elegida_ ? Dibujo::acento(0.12) : Fichas::inset().actual(),
                      elegida_ ? Dibujo::acento(0.38) : Fichas::filete().actual());
-        p.setFont(Dibujo::fuente(12.5, QFont::DemiBold));
-        p.setPen(elegida_ ? Fichas::acentoTexto().actual() : Fichas::texto().actual());
-        p.drawText(QRectF(12, 12, width() - 24, 18), Qt::AlignLeft | Qt::AlignVCenter, Dibujo::t(titulo_));
-        p.setFont(Dibujo::fuente(11));
-        p.setPen(Fichas::texto3().actual());
-        p.drawText(QRectF(12, 31, width() - 24, 16), Qt::AlignLeft | Qt::AlignVCenter, Dibujo::t(detalle_));
     }
 
 private:
-    QString titulo_, detalle_;
     bool elegida_;
 };
+
+// A row of the norms page's tables: three cells at 12 pt that wrap rather than truncate,
+// the first 150 wide, the other two sharing the rest; no separator.
+QWidget* filaDeNormas(const QString& a, const QString& b, const QString& c)
+{
+    auto* fila = new QWidget;
+    fila->setMinimumHeight(32);
+    auto* h = new QHBoxLayout(fila);
+    h->setContentsMargins(12, 7, 12, 7);
+    h->setSpacing(0);
+    const QString celdas[] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+        auto* t = new Texto(celdas[i], 12);
+        t->setColor(i == 0 ? Fichas::texto() : Fichas::texto2());
+        t->setWordWrap(true);
+        t->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (i == 0) {
+            t->setFixedWidth(150);
+        } else {
+            // Ignoring the text's width lets the two share the space equally; the height
+            // still follows the wrapped lines.
+            QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            politica.setHeightForWidth(true);
+            t->setSizePolicy(politica);
+        }
+        h->addWidget(t, i == 0 ? 0 : 1);
+    }
+    return fila;
+}
 
 QString pide(const Exigencia& e)
 {
@@ -554,7 +590,8 @@ QWidget* normas(AjustesFacade& modelo)
             FamiliaDeNormas familia;
             const char* titulo;
             const char* detalle;
-        } familias[] = {{FamiliaDeNormas::iso, "ISO", "Rw, DnT,w, L'nT,w · αw"}, {FamiliaDeNormas::astm, "ASTM", "STC, NNIC, IIC · NRC"}};
+        } familias[] = {{FamiliaDeNormas::iso, "ISO", "Europa, Latinoamérica (Chile, Brasil, Colombia) y casi todo el mundo"},
+                        {FamiliaDeNormas::astm, "ASTM", "Estados Unidos, Canadá y buena parte de la práctica en México"}};
         for (const auto& f : familias) {
             auto* t = new TarjetaDeFamilia(QString::fromUtf8(f.titulo), QString::fromUtf8(f.detalle), a.d().familiaDeNormas == f.familia);
             t->setObjectName(QString::fromUtf8(f.titulo));
@@ -576,7 +613,7 @@ QWidget* normas(AjustesFacade& modelo)
         {"Unidades", "se eligen en General", "se eligen en General"},
     };
     for (const auto& f : filas)
-        cambia->agregar(new FilaDeTabla({QString::fromUtf8(f[0]), QString::fromUtf8(f[1]), QString::fromUtf8(f[2])}, anchos));
+        cambia->agregar(filaDeNormas(QString::fromUtf8(f[0]), QString::fromUtf8(f[1]), QString::fromUtf8(f[2])));
     p->agregar(cambia);
     const auto nota = [p](const QString& texto) {
         auto* caja = new QWidget;
@@ -593,7 +630,7 @@ QWidget* normas(AjustesFacade& modelo)
     p->grupo(QStringLiteral("Objetivos por país"));
     auto* paises = new TablaDeAjustes({QStringLiteral("País"), QStringLiteral("Norma"), QStringLiteral("Pide")}, anchos);
     for (const Exigencia& e : Exigencia::todas())
-        paises->agregar(new FilaDeTabla({e.pais, e.nivel ? e.norma + QStringLiteral(" · ") + e.nivel->toLower() : e.norma, pide(e)}, anchos));
+        paises->agregar(filaDeNormas(e.pais, e.nivel ? e.norma + QStringLiteral(" · ") + e.nivel->toLower() : e.norma, pide(e)));
     p->agregar(paises);
     nota(QStringLiteral("México no tiene norma de acondicionamiento de recintos: se usa la práctica o lo que pida el cliente."));
     return p;

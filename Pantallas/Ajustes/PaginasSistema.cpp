@@ -116,14 +116,15 @@ QWidget* atajos(AjustesFacade& modelo)
             v->addWidget(new Filete);
             t->agregar(f);
         };
-        const auto herramienta = [&](Herramienta h, const QString& donde) {
-            fila(h.nombre(), {h.tecla()}, donde, h);
+        const auto herramienta = [&](Herramienta h, const QString& donde, const QString& que = {}) {
+            fila(que.isEmpty() ? h.nombre() : que, {h.tecla()}, donde, h);
         };
         herramienta(Herramienta::elegir, QStringLiteral("herramientas"));
         herramienta(Herramienta::mano, QStringLiteral("herramientas"));
         herramienta(Herramienta::muro, QStringLiteral("recinto"));
         herramienta(Herramienta::abertura, QStringLiteral("recinto"));
-        herramienta(Herramienta::posicion, QStringLiteral("medición"));
+        // The tool's own name is too short out of the tool box.
+        herramienta(Herramienta::posicion, QStringLiteral("medición"), QStringLiteral("Posición del micrófono"));
         const QString ctrl = QStringLiteral("Ctrl");
         fila(QStringLiteral("Parar"), {QStringLiteral("Esc")}, QStringLiteral("medición"), std::nullopt);
         fila(QStringLiteral("Recinto · Medición · Análisis"), {ctrl, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},

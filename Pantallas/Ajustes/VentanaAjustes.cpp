@@ -387,6 +387,9 @@ void VentanaAjustes::showEvent(QShowEvent* evento)
     if (esAudio(modelo_.seccion()))
         modelo_.escuchar();
     window()->installEventFilter(this);
+    // The window opens with no field being edited, so that Esc closes it; the search
+    // field takes the keys once the user goes to it.
+    setFocus(Qt::ActiveWindowFocusReason);
     QTimer::singleShot(0, this, &VentanaAjustes::centrarFila);
 }
 
@@ -408,19 +411,30 @@ void VentanaAjustes::hideEvent(QHideEvent* evento)
 
 bool VentanaAjustes::alPulsarEsc()
 {
+    // Closing an overlay gives the keys back to the window, not to a field behind it,
+    // so that a further Esc closes the next overlay or the window.
+    const auto cerrado = [this] {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    };
     if (modelo_.materialAbierto()) {
         modelo_.fijarMaterialAbierto(std::nullopt);
-        return true;
+        return cerrado();
     }
     if (modelo_.proveedorAbierto()) {
         modelo_.fijarProveedorAbierto(std::nullopt);
-        return true;
+        return cerrado();
     }
     if (modelo_.mostrandoCatalogo()) {
         modelo_.fijarMostrandoCatalogo(false);
+        return cerrado();
+    }
+    // Esc in the search field leaves it, keeping the search; any other field being
+    // edited keeps the key.
+    if (QApplication::focusWidget() == busqueda_) {
+        setFocus(Qt::OtherFocusReason);
         return true;
     }
-    // A field being edited keeps the key.
     if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) && window()->isAncestorOf(QApplication::focusWidget()))
         return false;
     window()->close();

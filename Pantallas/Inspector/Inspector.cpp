@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QApplication>
 #include <QScrollBar>
 
 using Seccion = Contenido::Seccion;
@@ -57,9 +58,16 @@ void Inspector::reconstruir()
         pila->addWidget(s);
     pila->addStretch(1);
     const int desplazado = desplazable_->verticalScrollBar()->value();
+    // A named control that had the keys (a knob stepped with the arrows) keeps them in the new sheet.
+    QString enfocado;
+    if (QWidget* foco = QApplication::focusWidget(); foco && desplazable_->widget() && desplazable_->widget()->isAncestorOf(foco))
+        enfocado = foco->objectName();
     if (QWidget* vieja = desplazable_->takeWidget())
         vieja->deleteLater();
     desplazable_->setWidget(hoja);
+    if (!enfocado.isEmpty())
+        if (auto* nuevo = hoja->findChild<QWidget*>(enfocado))
+            nuevo->setFocus(Qt::OtherFocusReason);
     hoja->setAutoFillBackground(false);  // the panel paints its own background
     desplazable_->verticalScrollBar()->setValue(desplazado);
 

@@ -10,6 +10,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "SistemaDeDiseno/Componentes/Perilla.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 
@@ -51,71 +52,17 @@ QWidget* conMargen(QWidget* hijo, int izquierda, int arriba, int derecha, int ab
     return caja;
 }
 
-// The margin control: a slider over 0 … 60 % with its value. A drag is one margin edit
-// in whole percent where it ends (an arrow key, one per step); ending on the margin
-// stored changes nothing.
-class Margen : public QWidget {
-public:
-    Margen(EstudioFacade& modelo, double porcentaje) : modelo_(modelo)
-    {
-        setObjectName(QStringLiteral("margen"));
-        auto* l = new QVBoxLayout(this);
-        l->setContentsMargins(13, 4, 13, 4);
-        l->setSpacing(4);
-        auto* fila = new QHBoxLayout;
-        auto* rotulo = new Texto(QStringLiteral("Sobre catálogo"), 12);
-        rotulo->setColor(Fichas::texto2());
-        fila->addWidget(rotulo);
-        fila->addStretch(1);
-        valor_ = new Texto(QString::asprintf("%.0f %%", porcentaje), 16, QFont::Medium);
-        valor_->setColor(Fichas::texto());
-        fila->addWidget(valor_);
-        l->addLayout(fila);
-        deslizador_ = new Deslizador(porcentaje, 0, 60);
-        deslizador_->setObjectName(QStringLiteral("perilla"));
-        l->addWidget(deslizador_);
-        deslizador_->installEventFilter(this);
-        QObject::connect(deslizador_, &Deslizador::valorCambiado, this, [this](double x) {
-            valor_->setTexto(QString::asprintf("%.0f %%", std::round(x)));
-            // A drag is one gesture: it stores once, where it ends.
-            if (arrastrando_)
-                pendiente_ = x;
-            else
-                cambiar(x);
-        });
-    }
-
-    Deslizador* deslizador() const { return deslizador_; }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (objeto == deslizador_ && evento->type() == QEvent::MouseButtonPress)
-            arrastrando_ = true;
-        if (objeto == deslizador_ && evento->type() == QEvent::MouseButtonRelease) {
-            arrastrando_ = false;
-            if (pendiente_) {
-                const double x = *pendiente_;
-                pendiente_.reset();
-                cambiar(x);
-            }
-        }
-        return QWidget::eventFilter(objeto, evento);
-    }
-
-private:
-    void cambiar(double x)
-    {
-        modelo_.cambiarMargenDeCotizacion(std::round(x));
-    }
-
-    bool arrastrando_ = false;
-    std::optional<double> pendiente_;
-
-    EstudioFacade& modelo_;
-    Texto* valor_;
-    Deslizador* deslizador_;
-};
+// The margin knob over 0 … 60 %: every step it reports is one margin edit, so each
+// step rescales the lines from the margin of the step before.
+QWidget* margen(EstudioFacade& modelo, double porcentaje)
+{
+    auto* perilla = new Perilla(porcentaje, 0, 60, QStringLiteral("%"), QStringLiteral("Sobre catálogo"),
+                                [&modelo](double x) { modelo.cambiarMargenDeCotizacion(x); });
+    perilla->setObjectName(QStringLiteral("perilla"));
+    QWidget* caja = conMargen(perilla, 0, 4, 0, 4);
+    caja->setObjectName(QStringLiteral("margen"));
+    return caja;
+}
 
 Bloque* bloqueInforme(EstudioFacade& modelo, const Proyecto& p)
 {
@@ -145,7 +92,7 @@ Bloque* bloqueSinCotizacion(EstudioFacade& modelo)
 Bloque* bloqueMargen(EstudioFacade& modelo, const Cotizacion& c)
 {
     auto* b = new Bloque(QStringLiteral("Margen"));
-    b->agregar(new Margen(modelo, c.margen * 100));
+    b->agregar(margen(modelo, c.margen * 100));
     b->agregar(conSangria(new Nota(QStringLiteral("Se aplica a los materiales, no a la mano de obra. **La partida tocada se marca.**"))));
     return b;
 }

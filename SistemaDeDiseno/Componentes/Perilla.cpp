@@ -3,9 +3,11 @@
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,6 +25,7 @@ Perilla::Perilla(double valor, double bajo, double alto, const QString& unidad, 
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::SizeVerCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void Perilla::setValor(double valor)
@@ -46,6 +49,12 @@ double Perilla::arrastrado(double inicio, double dy, double bajo, double alto)
     else if (v > alto)
         v = alto;
     return std::round(v / 5) * 5;
+}
+
+double Perilla::pasado(double valor, int pasos, double bajo, double alto)
+{
+    const double cerca = std::isfinite(valor) ? std::round(valor / 5) * 5 : bajo;
+    return std::clamp(cerca + 5.0 * pasos, bajo, alto);
 }
 
 QString Perilla::lectura(double valor)
@@ -82,6 +91,11 @@ void Perilla::paintEvent(QPaintEvent*)
     p.setPen(QPen(Dibujo::conOpacidad(acento, 0.38), 1));
     p.drawEllipse(c, 15.5, 15.5);
     girado(fraccion * 270 - 135, QRectF(-1, -9 - 4.5, 2, 9), Qt::white);
+    if (hasFocus()) {
+        p.setPen(QPen(Dibujo::conOpacidad(acento, 0.5), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, 24.5, 24.5);
+    }
 
     // Number and unit on one baseline, then the caption.
     const QFont grande = Dibujo::fuente(14, QFont::Medium);
@@ -145,6 +159,26 @@ void Perilla::mouseReleaseEvent(QMouseEvent*)
         arrastrando_ = false;
         Gesto::compartido().terminar();
     }
+}
+
+void Perilla::keyPressEvent(QKeyEvent* e)
+{
+    int pasos = 0;
+    switch (e->key()) {
+    case Qt::Key_Up: case Qt::Key_Right: pasos = 1; break;
+    case Qt::Key_Down: case Qt::Key_Left: pasos = -1; break;
+    case Qt::Key_PageUp: pasos = 2; break;
+    case Qt::Key_PageDown: pasos = -2; break;
+    default: return Componente::keyPressEvent(e);
+    }
+    e->accept();
+    const double v = pasado(valor_, pasos, bajo_, alto_);
+    if (v == valor_ || inicio_)
+        return;
+    valor_ = v;
+    update();
+    if (cambiar_)
+        cambiar_(v);
 }
 
 void Perilla::hideEvent(QHideEvent*)

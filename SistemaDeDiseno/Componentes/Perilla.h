@@ -1,6 +1,6 @@
 #pragma once
-// A rotary knob over a closed range, edited by dragging up or down in steps of 5, with
-// its value, unit and caption under it. It keeps no value of its own: the caller hands
+// A rotary knob over a closed range, edited by dragging up or down (or with the arrow
+// keys once focused) in steps of 5, with its value, unit and caption under it. It keeps no value of its own: the caller hands
 // the current value and receives every new one; dragging 150 pt sweeps the whole range.
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
@@ -23,6 +23,9 @@ public:
     // The value a drag of `dy` points (down positive) from `inicio` lands on: clamped to
     // the range and rounded to a multiple of 5, halves away from zero.
     static double arrastrado(double inicio, double dy, double bajo, double alto);
+    // The value `pasos` steps of 5 away from `valor` (taken to its nearest step first),
+    // kept within the range.
+    static double pasado(double valor, int pasos, double bajo, double alto);
     // The read-out: the value rounded to a whole number; "—" when it is not finite.
     static QString lectura(double valor);
 
@@ -31,6 +34,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void hideEvent(QHideEvent*) override;
 
 private:

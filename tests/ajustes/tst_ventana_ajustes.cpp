@@ -46,6 +46,13 @@ class PruebaVentanaAjustes : public QObject {
     {
         return ventana().pagina()->findChild<T*>(nombre);
     }
+    FilaDeAjuste* filaTitulada(const QString& titulo)
+    {
+        for (auto* f : ventana().pagina()->findChildren<FilaDeAjuste*>())
+            if (f->titulo()->fuente() == titulo)
+                return f;
+        return nullptr;
+    }
     void ir(AjustesFacade::Seccion s)
     {
         clic(ventana().fila(AjustesFacade::id(s)));
@@ -191,6 +198,89 @@ private slots:
         QTest::keyClick(tope->edicion(), Qt::Key_Return);
         QCOMPARE(ajustes_->d().topeDeSalida, guardado);
         QCOMPARE(tope->mensaje().isEmpty(), entrada != QLatin1String("-55") && entrada != QLatin1String("3"));
+    }
+
+    void losDiasYElFolioSonEnteros_data()
+    {
+        QTest::addColumn<QString>("fila");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<qint64>("guardado");
+        QTest::newRow("vigencia con fracción") << QStringLiteral("Vigencia") << QStringLiteral("30.7") << qint64(30);
+        QTest::newRow("vigencia casi de más") << QStringLiteral("Vigencia") << QStringLiteral("364.9") << qint64(364);
+        QTest::newRow("vigencia bajo uno") << QStringLiteral("Vigencia") << QStringLiteral("0.5") << qint64(1);
+        QTest::newRow("folio con fracción") << QStringLiteral("Folio") << QStringLiteral("14.6") << qint64(14);
+        QTest::newRow("folio de más") << QStringLiteral("Folio") << QStringLiteral("100000") << qint64(99999);
+    }
+
+    void losDiasYElFolioSonEnteros()
+    {
+        QFETCH(QString, fila);
+        QFETCH(QString, entrada);
+        QFETCH(qint64, guardado);
+        ir(AjustesFacade::Seccion::cotizacion);
+        FilaDeAjuste* f = filaTitulada(fila);
+        QVERIFY(f);
+        auto* campo = f->control()->findChild<CampoNumerico*>();
+        if (!campo)
+            campo = qobject_cast<CampoNumerico*>(f->control());
+        QVERIFY(campo);
+        campo->edicion()->setFocus();
+        campo->edicion()->selectAll();
+        QTest::keyClicks(campo->edicion(), entrada);
+        QTest::keyClick(campo->edicion(), Qt::Key_Return);
+        const qint64 enAjustes = fila == QStringLiteral("Folio") ? ajustes_->d().siguienteFolio : ajustes_->d().vigenciaDias;
+        QCOMPARE(enAjustes, guardado);
+        // The field shows what was stored, not the typed fraction rounded up.
+        QCOMPARE(campo->valor(), double(guardado));
+        QVERIFY(campo->textoMostrado().startsWith(QString::number(guardado)));
+        if (fila == QStringLiteral("Folio"))
+            QVERIFY(filaTitulada(fila)->detalle()->fuente().contains(QString::asprintf("%03lld.", static_cast<long long>(guardado))));
+    }
+
+    void laFilaDeLaPosicionNombraAlMicrofono()
+    {
+        ir(AjustesFacade::Seccion::atajos);
+        auto* celda = enLaPagina<QWidget>(QStringLiteral("posicion"));
+        QVERIFY(celda);
+        QStringList textos;
+        for (auto* t : celda->parentWidget()->findChildren<Texto*>(Qt::FindDirectChildrenOnly))
+            textos << t->fuente();
+        QVERIFY2(textos.contains(QStringLiteral("Posición del micrófono")), qPrintable(textos.join(u'|')));
+    }
+
+    void lasNormasDicenSuRegionYNoCortanTexto()
+    {
+        ir(AjustesFacade::Seccion::normas);
+        const std::pair<const char*, const char*> regiones[] = {
+            {"ISO", "Europa, Latinoamérica (Chile, Brasil, Colombia) y casi todo el mundo"},
+            {"ASTM", "Estados Unidos, Canadá y buena parte de la práctica en México"},
+        };
+        for (const auto& [familia, region] : regiones) {
+            auto* tarjeta = enLaPagina<QWidget>(QString::fromUtf8(familia));
+            QVERIFY(tarjeta);
+            auto* descripcion = tarjeta->findChild<Texto*>(QStringLiteral("descripcion"));
+            QVERIFY(descripcion);
+            QCOMPARE(descripcion->fuente(), QString::fromUtf8(region));
+            QTRY_VERIFY(descripcion->height() >= descripcion->heightForWidth(descripcion->width()));
+        }
+        // Table cells wrap at 12 pt: a long one is shown whole, on more lines if needed.
+        for (const QString& celda : {QStringLiteral("Práctica de proyecto (sin norma obligatoria)"),
+                                     QStringLiteral("STC / NNIC en obra · ASTM E413"), QStringLiteral("aéreo ≥ 50 · NISR ≥ 50")}) {
+            Texto* t = nullptr;
+            for (auto* x : ventana().pagina()->findChildren<Texto*>())
+                if (x->fuente() == celda)
+                    t = x;
+            QVERIFY2(t, qPrintable(celda));
+            QVERIFY(t->wordWrap());
+            QCOMPARE(t->font().pointSizeF(), Dibujo::fuente(12).pointSizeF());
+            QTRY_VERIFY(t->height() >= t->heightForWidth(t->width()));
+            QVERIFY(t->parentWidget()->height() >= 32);
+        }
+        // The whole card takes the click, also over its texts.
+        auto* astm = enLaPagina<QWidget>(QStringLiteral("ASTM"));
+        auto* descripcion = astm->findChild<Texto*>(QStringLiteral("descripcion"));
+        QTest::mouseClick(descripcion, Qt::LeftButton, {}, descripcion->rect().center());
+        QCOMPARE(ajustes_->d().familiaDeNormas, FamiliaDeNormas::astm);
     }
 
     void elegirMonedaAvisaQueNadaSeConvirtio()

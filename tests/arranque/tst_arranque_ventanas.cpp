@@ -10,7 +10,9 @@
 #include "Herramientas/FotoDeVentana.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Ajustes/VentanaAjustes.h"
 #include "Pantallas/Estudio/BarraSuperior.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "tests/Pulsar.h"
@@ -280,6 +282,8 @@ private slots:
         qApp->removeEventFilter(&teclado);
     }
 
+    // As a person meets it: the window opens with nothing being edited, so the first Esc
+    // closes it; once the search field is clicked and typed into, Esc first leaves the field.
     void escCierraLosAjustes()
     {
         EstudioFacade e;
@@ -287,18 +291,41 @@ private slots:
         Ventanas v(e, i);
         TecladoDelEstudio teclado([&] { return &v; });
         qApp->installEventFilter(&teclado);
+        const auto esc = [] {
+            QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            QVERIFY(destino);
+            QTest::keyClick(destino, Qt::Key_Escape);
+        };
+
         v.abrirAjustes();
         QWidget* ajustes = v.ventanaAjustes();
-        QApplication::setActiveWindow(ajustes);
-        auto* campo = new QLineEdit(ajustes);
-        campo->show();
-        campo->setFocus();
-        QTest::keyClick(campo, Qt::Key_Escape);
-        QVERIFY(ajustes->isVisible());
-        campo->clearFocus();
-        ajustes->setFocus();
-        QTest::keyClick(ajustes, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitForWindowActive(ajustes));
+        esc();
         QVERIFY(!ajustes->isVisible());
+
+        v.abrirAjustes();
+        QVERIFY(QTest::qWaitForWindowActive(ajustes));
+        auto* busqueda = ajustes->findChild<VentanaAjustes*>()->busqueda();
+        QTest::mouseClick(busqueda, Qt::LeftButton, {}, busqueda->rect().center());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("mic"));
+        QCOMPARE(v.ajustes().busqueda(), QStringLiteral("mic"));
+        esc();
+        QVERIFY(ajustes->isVisible());
+        QVERIFY(!busqueda->hasFocus());
+        QCOMPARE(v.ajustes().busqueda(), QStringLiteral("mic"));
+        esc();
+        QVERIFY(!ajustes->isVisible());
+
+        // An overlay closes before the window does.
+        v.abrirAjustes();
+        QVERIFY(QTest::qWaitForWindowActive(ajustes));
+        v.ajustes().fijarMostrandoCatalogo(true);
+        esc();
+        QVERIFY(!v.ajustes().mostrandoCatalogo());
+        QVERIFY(ajustes->isVisible());
+        esc();
+        QVERIFY(!ajustes->isVisible());
+        v.ajustes().fijarBusqueda(QString());
         qApp->removeEventFilter(&teclado);
     }
 

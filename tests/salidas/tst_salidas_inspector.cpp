@@ -1,6 +1,6 @@
 // The outputs sections of the inspector and their footer: which blocks and buttons show
-// in each delivery state, what each control asks of the model, and a margin drag that
-// comes back to where it started storing nothing.
+// in each delivery state, what each control asks of the model, and the margin knob
+// dragged and stepped with the keys.
 
 #include "Fixtura.h"
 
@@ -12,11 +12,14 @@
 #include "Pantallas/Salidas/InspectorSalidas.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/Perilla.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -71,6 +74,18 @@ Proyecto proyectoEn(Estado estado)
         p.fechaDeInstalacion = QDateTime::currentDateTime().addSecs(-30);
     }
     return p;
+}
+
+// The outputs inspector shown over a proposal not quoted yet, with the settings' margin at 0.
+std::unique_ptr<Inspector> inspectorDelMargen(EstudioFacade& e)
+{
+    Ajustes::compartidos().asignar(&Ajustes::Datos::margen, 0.0);
+    e.abrir(Fixtura::conPropuesta(), std::nullopt);
+    e.ponerVista(Vista::salidas);
+    auto inspector = std::make_unique<Inspector>(e);
+    inspector->resize(300, 900);
+    inspector->show();
+    return inspector;
 }
 
 } // namespace
@@ -250,38 +265,82 @@ private slots:
 
     void margen_data()
     {
-        QTest::addColumn<double>("fraccion");
+        QTest::addColumn<QList<int>>("recorrido");  // vertical travel of each move, down positive
+        QTest::addColumn<double>("margen");         // percent; the settings give 0
         QTest::addColumn<bool>("guarda");
-        QTest::newRow("vuelve a donde empezó") << 0.0 << false;
-        QTest::newRow("termina en otro valor") << 0.5 << true;
+        QTest::newRow("arriba 75 pt") << QList<int>{-13, -38, -75} << 30.0 << true;
+        QTest::newRow("arriba de más") << QList<int>{-150, -300} << 60.0 << true;
+        QTest::newRow("sube y vuelve") << QList<int>{-40, 0} << 0.0 << true;
+        QTest::newRow("abajo desde cero") << QList<int>{40} << 0.0 << false;
+        QTest::newRow("temblor") << QList<int>{-6, 6} << 0.0 << false;
     }
 
-    // A drag of the margin is one edit where it ends; ending where it began stores
-    // nothing and spends no folio.
+    // The margin knob in the outputs inspector, dragged as a person does: each step is a
+    // multiple of 5 within 0 … 60 and reaches the model; a drag that reports nothing
+    // stores nothing and spends no folio.
     void margen()
     {
-        QFETCH(double, fraccion);
+        QFETCH(QList<int>, recorrido);
+        QFETCH(double, margen);
         QFETCH(bool, guarda);
-        Ajustes::compartidos().asignar(&Ajustes::Datos::margen, 0.0);
         EstudioFacade e;
-        e.abrir(Fixtura::conPropuesta(), std::nullopt);
+        const auto inspectorPtr = inspectorDelMargen(e);
+        Inspector& inspector = *inspectorPtr;
+        QVERIFY(QTest::qWaitForWindowExposed(&inspector));
         QVERIFY(!e.proyecto()->cotizacion);
         const qint64 antes = contador();
-        std::unique_ptr<QWidget> s(Salidas::secciones(e, *e.proyecto()));
-        s->resize(300, 900);
-        s->show();
-        auto* perilla = s->findChild<Deslizador*>(QStringLiteral("perilla"));
+        auto* perilla = inspector.findChild<Perilla*>(QStringLiteral("perilla"));
         QVERIFY(perilla);
         QCOMPARE(perilla->valor(), 0.0);
-        const int y = perilla->height() / 2;
-        QTest::mousePress(perilla, Qt::LeftButton, {}, QPoint(1, y));
-        QTest::mouseMove(perilla, QPoint(perilla->width() / 2, y));
-        QTest::mouseMove(perilla, QPoint(int(fraccion * perilla->width()), y));
-        QTest::mouseRelease(perilla, Qt::LeftButton, {}, QPoint(int(fraccion * perilla->width()), y));
+        const QPoint centro = perilla->dial().center().toPoint();
+        QTest::mousePress(perilla, Qt::LeftButton, {}, centro);
+        for (int dy : recorrido) {
+            QTest::mouseMove(perilla, centro + QPoint(0, dy));
+            if (guarda && dy != 0 && e.proyecto()->cotizacion) {
+                const double m = e.proyecto()->cotizacion->margen * 100;
+                QVERIFY2(std::fmod(std::round(m), 5) == 0 && m >= 0 && m <= 60, qPrintable(QString::number(m)));
+            }
+        }
+        QTest::mouseRelease(perilla, Qt::LeftButton, {}, centro + QPoint(0, recorrido.back()));
         QCOMPARE(e.proyecto()->cotizacion.has_value(), guarda);
         QCOMPARE(contador(), antes + (guarda ? 1 : 0));
         if (guarda)
-            QVERIFY(e.proyecto()->cotizacion->margen > 0.2);
+            QCOMPARE(std::round(e.proyecto()->cotizacion->margen * 100), margen);
+        // The inspector is redrawn from the model once the drag is over.
+        if (guarda)
+            QTRY_VERIFY(inspector.findChild<Perilla*>(QStringLiteral("perilla")) != perilla);
+        QCOMPARE(std::round(inspector.findChild<Perilla*>(QStringLiteral("perilla"))->valor()), margen);
+    }
+
+    // Once clicked, the knob takes the arrow keys: one step of 5 per key, never past 0 or 60,
+    // and it keeps the keys while the inspector is redrawn after each step.
+    void margenConTeclas()
+    {
+        EstudioFacade e;
+        const auto inspectorPtr = inspectorDelMargen(e);
+        Inspector& inspector = *inspectorPtr;
+        QVERIFY(QTest::qWaitForWindowActive(&inspector));
+        auto* perilla = inspector.findChild<Perilla*>(QStringLiteral("perilla"));
+        QVERIFY(perilla);
+        QTest::mouseClick(perilla, Qt::LeftButton, {}, perilla->dial().center().toPoint());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(perilla));
+        QVERIFY(!e.proyecto()->cotizacion);  // a click without a drag changes nothing
+        const auto tecla = [&](Qt::Key k, double esperado) {
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY(qobject_cast<Perilla*>(foco));
+            QTest::keyClick(foco, k);
+            QTRY_COMPARE(std::round(e.proyecto()->cotizacion->margen * 100), esperado);
+            QTRY_COMPARE(std::round(inspector.findChild<Perilla*>(QStringLiteral("perilla"))->valor()), esperado);
+        };
+        tecla(Qt::Key_Up, 5);
+        tecla(Qt::Key_Up, 10);
+        tecla(Qt::Key_Down, 5);
+        tecla(Qt::Key_PageUp, 15);
+        for (int i = 0; i < 10; ++i)
+            tecla(Qt::Key_Up, std::min(20.0 + 5 * i, 60.0));
+        tecla(Qt::Key_Up, 60);
+        for (int i = 0; i < 13; ++i)
+            tecla(Qt::Key_Down, std::max(55.0 - 5 * i, 0.0));
     }
 };
 

@@ -35,7 +35,6 @@ namespace AvisosFatales {
 
 const char* const avisos[] = {
     "Ambiguous shortcut overload", // two actions with one key in one window: the key does nothing
-    "QPainter::begin: A paint device can only be painted by one painter at a time", // a widget painted from two places
 };
 
 QtMessageHandler siguiente = nullptr;

@@ -21,8 +21,10 @@ std::vector<QRectF> rectangulos(const Recinto& recinto, const Acustica::ReglasDe
     const auto [arriba, abajo] =
         std::minmax_element(v.begin(), v.end(), [](const Punto& a, const Punto& b) { return a.y < b.y; });
     const double minX = izquierda->x, maxX = derecha->x, minY = arriba->y, maxY = abajo->y;
-    // 10 cm cells, coarser for a room so large that it would hold too many of them.
-    const double celda = Geometria::pasoLimitado(maxX - minX, maxY - minY, 0.1, Geometria::celdasMaximas);
+    // 10 cm cells, coarser for a room so large that it would hold too many of them (the
+    // zone is made once per room and kept, so it may hold more cells than a live grid).
+    constexpr qint64 celdasDeLaZona = 250000;
+    const double celda = Geometria::pasoLimitado(maxX - minX, maxY - minY, 0.1, celdasDeLaZona);
 
     // Runs of allowed cells down each column; a run that repeats the previous column's
     // widens that column's rectangle instead of starting one.

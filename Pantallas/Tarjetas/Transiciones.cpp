@@ -90,7 +90,11 @@ void SombraDeTarjeta::draw(QPainter* painter)
     painter->setOpacity(painter->opacity() * opacidad_);
     if (!sombra_.isNull())
         painter->drawImage(fuente.topLeft() + QPointF(-desenfoque, caida - desenfoque), sombra_);
-    drawSource(painter);
+    // The card goes through a picture of its own: drawn straight onto the window's painter,
+    // its children would open a second painter on the same device.
+    QPoint desde;
+    const QPixmap tarjeta = sourcePixmap(Qt::LogicalCoordinates, &desde);
+    painter->drawPixmap(desde, tarjeta);
     painter->restore();
 }
 

@@ -207,9 +207,10 @@ private slots:
         QTest::addColumn<qint64>("guardado");
         QTest::newRow("vigencia con fracción") << QStringLiteral("Vigencia") << QStringLiteral("30.7") << qint64(30);
         QTest::newRow("vigencia casi de más") << QStringLiteral("Vigencia") << QStringLiteral("364.9") << qint64(364);
-        QTest::newRow("vigencia bajo uno") << QStringLiteral("Vigencia") << QStringLiteral("0.5") << qint64(1);
+        // Outside the range nothing is stored (-1: the value stays as it was).
+        QTest::newRow("vigencia bajo uno") << QStringLiteral("Vigencia") << QStringLiteral("0.5") << qint64(-1);
         QTest::newRow("folio con fracción") << QStringLiteral("Folio") << QStringLiteral("14.6") << qint64(14);
-        QTest::newRow("folio de más") << QStringLiteral("Folio") << QStringLiteral("100000") << qint64(99999);
+        QTest::newRow("folio de más") << QStringLiteral("Folio") << QStringLiteral("100000") << qint64(-1);
     }
 
     void losDiasYElFolioSonEnteros()
@@ -224,12 +225,16 @@ private slots:
         if (!campo)
             campo = qobject_cast<CampoNumerico*>(f->control());
         QVERIFY(campo);
+        const auto enAjustes = [&] {
+            return fila == QStringLiteral("Folio") ? qint64(ajustes_->d().siguienteFolio) : qint64(ajustes_->d().vigenciaDias);
+        };
+        if (guardado < 0)
+            guardado = enAjustes();
         campo->edicion()->setFocus();
         campo->edicion()->selectAll();
         QTest::keyClicks(campo->edicion(), entrada);
         QTest::keyClick(campo->edicion(), Qt::Key_Return);
-        const qint64 enAjustes = fila == QStringLiteral("Folio") ? ajustes_->d().siguienteFolio : ajustes_->d().vigenciaDias;
-        QCOMPARE(enAjustes, guardado);
+        QCOMPARE(enAjustes(), guardado);
         // The field shows what was stored, not the typed fraction rounded up.
         QCOMPARE(campo->valor(), double(guardado));
         QVERIFY(campo->textoMostrado().startsWith(QString::number(guardado)));

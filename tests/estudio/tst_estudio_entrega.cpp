@@ -1,6 +1,7 @@
 // The report export: page list, suggested name, the written file, its copy in the
 // package, the quotation it stores and the delivery record.
 
+#include "Dominio/Comun/Literal.h"
 #include "Entorno.h"
 
 #include "Negocio/Ajustes/Ajustes.h"
@@ -236,7 +237,8 @@ private slots:
         QVERIFY(!e.mostrandoExportar());
         QCOMPARE(e.avisos().size(), size_t(1));
         QCOMPARE(e.avisos().front().tono, Aviso::Tono::cuidado);
-        QVERIFY(e.avisos().front().cuerpo.contains(ruta));
+        // The path is named as written: escaped where the notice reads its marks.
+        QVERIFY(e.avisos().front().cuerpo.contains(Literal::enMarcas(ruta)));
     }
 
     void laEntregaQuedaEnElProyectoExportado()

@@ -34,6 +34,7 @@ const CarpetaDePruebas carpetaDePruebas;
 namespace AvisosFatales {
 
 const char* const avisos[] = {
+    "QPainter::begin: A paint device can only be painted by one painter at a time",
     "Ambiguous shortcut overload", // two actions with one key in one window: the key does nothing
 };
 

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 VentanaDeToma::VentanaDeToma(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
 {
     if (!padre)
@@ -72,7 +74,12 @@ void VentanaDeToma::seguir()
     if (!pantalla_)
         return;
     layout()->addWidget(pantalla_);
-    // The new screen fades in over the motion token's time.
+    pantalla_->show();
+    // The new screen fades in over the motion token's time; not one that holds an effect
+    // of its own (a pulsing light): effects inside effects paint into one device twice.
+    const auto conEfecto = pantalla_->findChildren<QWidget*>();
+    if (std::any_of(conEfecto.begin(), conEfecto.end(), [](const QWidget* w) { return w->graphicsEffect(); }))
+        return;
     auto* efecto = new QGraphicsOpacityEffect(pantalla_);
     pantalla_->setGraphicsEffect(efecto);
     auto* animacion = new QVariantAnimation(pantalla_);
@@ -83,7 +90,6 @@ void VentanaDeToma::seguir()
     connect(animacion, &QVariantAnimation::valueChanged, efecto, [efecto](const QVariant& v) { efecto->setOpacity(v.toDouble()); });
     connect(animacion, &QVariantAnimation::finished, pantalla_, [p = pantalla_] { p->setGraphicsEffect(nullptr); });
     animacion->start(QAbstractAnimation::DeleteWhenStopped);
-    pantalla_->show();
 }
 
 void VentanaDeToma::paintEvent(QPaintEvent*)

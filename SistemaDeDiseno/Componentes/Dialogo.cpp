@@ -13,10 +13,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWindow>
+
+#include <vector>
 
 namespace {
 
@@ -404,7 +407,29 @@ namespace {
 // How a dialog card comes and goes: from 98 % of its size and transparent to its full look.
 class Aparicion : public QGraphicsEffect {
 public:
-    explicit Aparicion(QObject* padre) : QGraphicsEffect(padre) {}
+    // Effects inside another effect's source paint into one device twice: the card's own
+    // (the accent button's glow) rest while it comes or goes. A card that swaps one
+    // appearance for another hands the resting effects over, so none wakes in between.
+    explicit Aparicion(QWidget* vista) : QGraphicsEffect(vista)
+    {
+        const QVariant yo = QVariant::fromValue(quintptr(this));
+        for (QWidget* w : vista->findChildren<QWidget*>()) {
+            QGraphicsEffect* e = w->graphicsEffect();
+            if (!e || (!e->isEnabled() && !e->property(dueno).isValid()))
+                continue;
+            e->setEnabled(false);
+            e->setProperty(dueno, yo);
+            enReposo_.push_back(e);
+        }
+    }
+    ~Aparicion() override
+    {
+        for (const QPointer<QGraphicsEffect>& e : enReposo_)
+            if (e && e->property(dueno).value<quintptr>() == quintptr(this)) {
+                e->setProperty(dueno, QVariant());
+                e->setEnabled(true);
+            }
+    }
 
     // Fading out: kept to the end.
     bool saliendo = false;
@@ -427,6 +452,10 @@ public:
                     },
                     Qt::QueuedConnection);
     }
+
+private:
+    static constexpr const char* dueno = "quilvanoEnReposoPor";
+    std::vector<QPointer<QGraphicsEffect>> enReposo_;
 
 protected:
     void draw(QPainter* pintor) override

@@ -46,6 +46,22 @@ void esperar(int ms)
         QTest::qWait(50);
 }
 
+// Waits, up to a few seconds, for the first 300 ms in which nothing paints: the card's fade,
+// the first frame and one-off arrivals (the sound server's device list) settle at their
+// own pace on a busy machine. A loop that repaints for ever never settles, and the count
+// that follows catches it.
+void esperarQuietud()
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 5000) {
+        Pinturas pinturas;
+        esperar(300);
+        if (pinturas.cuantas == 0)
+            return;
+    }
+}
+
 } // namespace
 
 class PruebaReposo : public QObject {
@@ -72,6 +88,7 @@ private slots:
         e.ventana->setFocus();
         // The card fades in and the first frame is drawn.
         esperar(600);
+        esperarQuietud();
         Pinturas pinturas;
         esperar(2000);
         QVERIFY2(pinturas.cuantas == 0, qPrintable(QString::number(pinturas.cuantas) + QLatin1Char(' ')

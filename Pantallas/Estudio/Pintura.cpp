@@ -98,7 +98,8 @@ void versalitas(QPainter& p, const QRectF& r, const QString& texto, double taman
     f.setLetterSpacing(QFont::AbsoluteSpacing, tamano * espacio);
     p.setFont(f);
     p.setPen(color);
-    p.drawText(r, int(alineado) | Qt::TextSingleLine, Idioma::traducir(texto).toUpper());
+    // The accents of capitals may rise above a caption's row: they are drawn, not cut.
+    p.drawText(r, int(alineado) | Qt::TextSingleLine | Qt::TextDontClip, Idioma::traducir(texto).toUpper());
 }
 
 double anchoDeEstampa(const QString& texto)

@@ -80,6 +80,35 @@ Versalitas::Versalitas(const QString& fuente, double tamano, const ColorDinamico
 
 namespace {
 
+// How far the accents of capitals reach above the font's ascent, in pixels.
+double tintaSobreLaAltura(const QFont& letra)
+{
+    const QFontMetricsF m(letra);
+    const QRectF tinta = m.tightBoundingRect(QStringLiteral("ÁÉÍÓÚÑÂÊ"));
+    return std::max(0.0, -tinta.top() - m.ascent());
+}
+
+QSize conTintaArriba(QSize tamano, const QFont& letra)
+{
+    if (tamano.isValid())
+        tamano.rheight() += 2 * int(std::ceil(tintaSobreLaAltura(letra) + 0.5));
+    return tamano;
+}
+
+} // namespace
+
+QSize Versalitas::sizeHint() const
+{
+    return conTintaArriba(Texto::sizeHint(), font());
+}
+
+QSize Versalitas::minimumSizeHint() const
+{
+    return conTintaArriba(Texto::minimumSizeHint(), font());
+}
+
+namespace {
+
 // Text in a rounded box with the given padding; used by the badge and the key cap.
 QSize tamanoDeCajita(const QFont& letra, const QString& texto)
 {

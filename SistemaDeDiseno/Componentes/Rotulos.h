@@ -44,6 +44,11 @@ public:
     Versalitas(const QString& fuente, double tamano, const ColorDinamico& color, double espacio,
                QWidget* padre = nullptr);
 
+    // Taller than the font by the ink of accented capitals, which many fonts raise above
+    // their ascent: the label centres its line, so half goes above and half below.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     QString mostrado(const QString& traducido) const override { return versalitas(traducido); }
 };

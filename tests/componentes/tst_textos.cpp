@@ -46,6 +46,37 @@ private Q_SLOTS:
         QCOMPARE(caption.text(), QStringLiteral("MEDICIÓN"));
     }
 
+    // The accents over capitals rise above the font's ascent in many fonts: a caption
+    // leaves room for them. A glyph cut by the widget's edge leaves ink on that edge row.
+    void laVersalitaNoCortaLosAcentos_data()
+    {
+        QTest::addColumn<double>("puntos");
+        for (double p : {8.5, 9.0, 10.0, 11.0, 12.0})
+            QTest::newRow(qPrintable(QString::number(p))) << p;
+    }
+    void laVersalitaNoCortaLosAcentos()
+    {
+        QFETCH(double, puntos);
+        Versalitas rotulo(QStringLiteral("ÉÓÑ qué pasó"), puntos);
+        rotulo.adjustSize();
+        rotulo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rotulo));
+        const QImage imagen = rotulo.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRgb fondo = imagen.pixel(imagen.width() - 1, imagen.height() / 2);
+        auto filaConTinta = [&](int y) {
+            for (int x = 0; x < imagen.width(); ++x)
+                if (imagen.pixel(x, y) != fondo)
+                    return true;
+            return false;
+        };
+        int tintas = 0;
+        for (int y = 0; y < imagen.height(); ++y)
+            tintas += filaConTinta(y);
+        QVERIFY(tintas > 0);
+        QVERIFY2(!filaConTinta(0), "the accents touch the top edge");
+        QVERIFY2(!filaConTinta(imagen.height() - 1), "the bottom edge has ink");
+    }
+
     // What a caption draws, not only the text it holds: the accent over a capital shows.
     void laVersalitaDibujaSuAcento()
     {

@@ -122,8 +122,8 @@ ModalPlantillas::ModalPlantillas(InicioFacade& modelo, QWidget* padre)
     columna->setContentsMargins(18, 18, 18, 18);
     columna->setSpacing(14);
 
-    // Many user templates would make the card taller than the window: past three rows the
-    // grid scrolls.
+    // The start window holds two rows of templates with the footer in view: past two rows
+    // (the user's own templates) the grid scrolls and the footer stays.
     auto* rejillaCaja = new QWidget(caja);
     auto* rejilla = new QGridLayout(rejillaCaja);
     rejilla->setContentsMargins(0, 0, 0, 0);
@@ -136,12 +136,12 @@ ModalPlantillas::ModalPlantillas(InicioFacade& modelo, QWidget* padre)
     for (int c = 0; c < 3; ++c)
         rejilla->setColumnStretch(c, 1);
     const int filas = int((lista.size() + 2) / 3);
-    if (filas > 3) {
+    if (filas > 2) {
         auto* desplazable = new QScrollArea(caja);
         desplazable->setWidget(rejillaCaja);
         desplazable->setWidgetResizable(true);
         desplazable->setFrameShape(QFrame::NoFrame);
-        desplazable->setFixedHeight(3 * 124 + 2 * 10);
+        desplazable->setFixedHeight(2 * 124 + 10);
         desplazable->viewport()->setAutoFillBackground(false);
         columna->addWidget(desplazable);
     } else {

@@ -14,6 +14,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,17 +72,60 @@ QString traducido(const char* texto)
     return Idioma::traducir(QString::fromUtf8(texto));
 }
 
+// `texto` broken into lines of at most `ancho`, at most `tope` of them: the last one shown
+// ends in "…" when the text goes on.
+QStringList lineasDe(const QString& texto, const QFont& letra, double ancho, int tope)
+{
+    QTextLayout composicion(texto, letra);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    composicion.setTextOption(opcion);
+    QStringList lineas;
+    composicion.beginLayout();
+    for (QTextLine l = composicion.createLine(); l.isValid(); l = composicion.createLine()) {
+        l.setLineWidth(ancho);
+        if (lineas.size() == tope - 1) {
+            lineas << QFontMetricsF(letra).elidedText(texto.mid(l.textStart()), Qt::ElideRight, ancho);
+            break;
+        }
+        lineas << texto.mid(l.textStart(), l.textLength()).trimmed();
+    }
+    composicion.endLayout();
+    return lineas;
+}
+
 // One card of the two grids: three lines of text on a rounded box, highlighted when chosen.
+// A use card keeps each line to one; a job card gives its title and subtitle up to two lines
+// each and grows to hold them.
 class Tarjeta : public QAbstractButton {
 public:
-    Tarjeta(QStringList lineas, int alto, std::function<bool()> elegida, QWidget* padre)
-        : QAbstractButton(padre), lineas_(std::move(lineas)), elegida_(std::move(elegida))
+    Tarjeta(QStringList lineas, int alto, bool creceConSusLineas, std::function<bool()> elegida, QWidget* padre)
+        : QAbstractButton(padre), lineas_(std::move(lineas)), elegida_(std::move(elegida)), alto_(alto),
+          crece_(creceConSusLineas)
     {
-        setFixedHeight(alto);
+        if (crece_) {
+            setMinimumHeight(alto);
+            QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+            politica.setHeightForWidth(true);
+            setSizePolicy(politica);
+        } else {
+            setFixedHeight(alto);
+        }
         setMinimumWidth(10);
         setCursor(Qt::PointingHandCursor);
         setText(lineas_.front());
     }
+
+    bool hasHeightForWidth() const override { return crece_; }
+    int heightForWidth(int ancho) const override
+    {
+        double alto = 9 + 9;
+        const auto partes = trozos(ancho - 18.0);
+        for (int i = 0; i < int(partes.size()); ++i)
+            alto += partes[size_t(i)].size() * QFontMetricsF(fuenteDe(i)).height() + (i + 1 < int(partes.size()) ? 2 : 0);
+        return std::max(alto_, int(std::ceil(alto)));
+    }
+    QSize sizeHint() const override { return {120, crece_ ? heightForWidth(120) : alto_}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -98,28 +142,47 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
 
         const QRectF caja = QRectF(rect()).adjusted(9, 9, -9, -9);
+        const auto partes = trozos(caja.width());
         double y = caja.top();
-        for (int i = 0; i < lineas_.size(); ++i) {
-            QFont f = Dibujo::fuente(i == 0 ? 12 : 10, i == 0 ? QFont::DemiBold : QFont::Normal);
-            // The name keeps to one line, so the card's fixed height holds all three: a
-            // long name steps its size down a little, and only then is cut short.
-            if (i == 0)
-                while (f.pointSizeF() > 10 && QFontMetricsF(f).horizontalAdvance(lineas_[i]) > caja.width())
-                    f.setPointSizeF(f.pointSizeF() - 0.5);
+        for (int i = 0; i < int(partes.size()); ++i) {
+            const QFont f = fuenteDe(i, caja.width());
             p.setFont(f);
             p.setPen(i == 0 ? (si ? Fichas::acentoTexto().actual() : Fichas::texto().actual())
                             : i == 1 ? Fichas::texto2().actual() : Fichas::texto3().actual());
-            const int banderas = i == 0 ? Qt::TextSingleLine : Qt::TextWordWrap;
-            const QString texto = i == 0 ? p.fontMetrics().elidedText(lineas_[i], Qt::ElideRight, int(caja.width())) : lineas_[i];
-            const QRectF linea = p.fontMetrics().boundingRect(caja.toRect(), banderas, texto);
-            p.drawText(QRectF(caja.left(), y, caja.width(), linea.height()), banderas, texto);
-            y += linea.height() + 2;
+            const double alto = QFontMetricsF(f).height();
+            for (const QString& linea : partes[size_t(i)]) {
+                p.drawText(QRectF(caja.left(), y, caja.width(), alto), Qt::TextSingleLine, linea);
+                y += alto;
+            }
+            y += 2;
         }
     }
 
 private:
+    // The title's face: on a use card a long name steps its size down a little so the card's
+    // fixed height holds all three lines, and only then is cut short.
+    QFont fuenteDe(int linea, double ancho = -1) const
+    {
+        QFont f = Dibujo::fuente(linea == 0 ? 12 : 10, linea == 0 ? QFont::DemiBold : QFont::Normal);
+        if (linea == 0 && !crece_ && ancho > 0)
+            while (f.pointSizeF() > 10 && QFontMetricsF(f).horizontalAdvance(lineas_[0]) > ancho)
+                f.setPointSizeF(f.pointSizeF() - 0.5);
+        return f;
+    }
+    std::vector<QStringList> trozos(double ancho) const
+    {
+        std::vector<QStringList> partes;
+        for (int i = 0; i < lineas_.size(); ++i) {
+            const int tope = crece_ && i < 2 ? 2 : 1;
+            partes.push_back(lineasDe(lineas_[i], fuenteDe(i, ancho), std::max(1.0, ancho), tope));
+        }
+        return partes;
+    }
+
     QStringList lineas_;
     std::function<bool()> elegida_;
+    int alto_;
+    bool crece_;
 };
 
 // The right column's list of steps for the chosen job.
@@ -236,10 +299,11 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
         auto* t = new Tarjeta({traducido(u.titulo), tiempo(u),
                                Idioma::formato(QStringLiteral("NC-%lld"), {qlonglong(u.nc)}) + QStringLiteral("   ")
                                    + traducido(u.referencia)},
-                              62, [&modelo, uso = u.uso] {
+                              62, false, [&modelo, uso = u.uso] {
                                   return modelo.trabajo() == Trabajo::acondicionamiento && modelo.uso() == uso;
                               },
                               this);
+        t->setToolTip(TextoPlano::comoEscrito(traducido(u.titulo)));
         connect(t, &QAbstractButton::clicked, this, [&modelo, uso = u.uso] { modelo.elegir(uso); });
         deUsos->addWidget(t, i / 4, i % 4);
         ++i;
@@ -251,7 +315,7 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
     auto* deTrabajos = rejilla();
     i = 0;
     for (const DeTrabajo& t : trabajos) {
-        auto* tarjeta = new Tarjeta({traducido(t.titulo), traducido(t.subtitulo), traducido(t.norma)}, 84,
+        auto* tarjeta = new Tarjeta({traducido(t.titulo), traducido(t.subtitulo), traducido(t.norma)}, 84, true,
                                     [&modelo, trabajo = t.trabajo] { return modelo.trabajo() == trabajo; }, this);
         tarjeta->setToolTip(TextoPlano::comoEscrito(traducido(t.titulo)));
         connect(tarjeta, &QAbstractButton::clicked, this, [&modelo, trabajo = t.trabajo] { modelo.elegir(trabajo); });

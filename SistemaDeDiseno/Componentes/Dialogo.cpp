@@ -382,7 +382,11 @@ void Modal::setDesplazamiento(QPointF desplazamiento)
 
 QSize Modal::sizeHint() const
 {
-    return {int(std::ceil(ancho_)), columna_->sizeHint().height()};
+    // Word-wrapped texts give their height at the card's own width, not the taller one of
+    // their preferred width (which left a blank band under the subtitle).
+    const int ancho = int(std::ceil(ancho_));
+    const int alto = columna_->hasHeightForWidth() ? columna_->totalHeightForWidth(ancho) : columna_->sizeHint().height();
+    return {ancho, alto};
 }
 
 void Modal::paintEvent(QPaintEvent*)

@@ -265,6 +265,69 @@ private slots:
         QCOMPARE(inicio.paso(), InicioFacade::Paso::importar);
     }
 
+    // The template step fits the start window whatever the user's templates: its footer
+    // buttons are in view and the plan-image import is reached with the mouse.
+    void elPieDeLasPlantillasSeAlcanza_data()
+    {
+        QTest::addColumn<int>("propias");
+        QTest::newRow("ninguna propia") << 0;
+        QTest::newRow("una propia") << 1;
+        QTest::newRow("siete propias") << 7;
+    }
+    void elPieDeLasPlantillasSeAlcanza()
+    {
+        QFETCH(int, propias);
+        std::vector<Plantilla> lista;
+        for (int i = 0; i < propias; ++i) {
+            Recinto r;
+            r.alto = 3;
+            lista.push_back(Plantilla::dePropia(QUuid::createUuid(), QStringLiteral("Mía %1").arg(i), r));
+        }
+        Plantilla::ponerPropias(lista);
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.resize(780, 560);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        inicio.ponerPaso(InicioFacade::Paso::plantilla);
+        QTest::qWait(50);
+        QVERIFY(qobject_cast<ModalPlantillas*>(v.dialogo()));
+        QWidget* usar = boton(v.dialogo(), QStringLiteral("Usar esta plantilla"));
+        QVERIFY(usar);
+        QVERIFY2(Pulsar::porQueNo(usar, Pulsar::centro(usar)).isEmpty(),
+                 qPrintable(Pulsar::porQueNo(usar, Pulsar::centro(usar))));
+        pulsar(boton(v.dialogo(), QStringLiteral("Importar…")));
+        QCOMPARE(inicio.paso(), InicioFacade::Paso::importar);
+        Plantilla::ponerPropias({});
+    }
+
+    // A job's title takes a second line rather than being cut ("Aislamiento aé…"), and its
+    // card grows to hold it.
+    void lasTarjetasDeTrabajoMuestranElTituloEntero()
+    {
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.resize(780, 560);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        inicio.ponerPaso(InicioFacade::Paso::trabajo);
+        QTest::qWait(50);
+        auto* trabajo = qobject_cast<ModalTrabajo*>(v.dialogo());
+        QVERIFY(trabajo);
+        QAbstractButton* tarjeta = nullptr;
+        for (auto* b : trabajo->findChildren<QAbstractButton*>())
+            if (b->text() == QStringLiteral("Aislamiento aéreo"))
+                tarjeta = b;
+        QVERIFY(tarjeta);
+        const QFontMetricsF titulo(Dibujo::fuente(12, QFont::DemiBold));
+        QVERIFY2(titulo.horizontalAdvance(tarjeta->text()) > tarjeta->width() - 18, "the title fits one line here");
+        QVERIFY(tarjeta->hasHeightForWidth());
+        QVERIFY(tarjeta->height() > 84);
+        QCOMPARE(tarjeta->height(), tarjeta->heightForWidth(tarjeta->width()));
+        QVERIFY2(Pulsar::porQueNo(trabajo->predeterminado(), Pulsar::centro(trabajo->predeterminado())).isEmpty(),
+                 "the footer went off the window");
+    }
+
     void dosClicsYUnaDistanciaDanLaEscala()
     {
         const QString proyectos = Entorno::carpetaDeProyectos(carpeta);

@@ -62,11 +62,12 @@ void BarraSuperior::colocar()
     const double anchoMarca = 17 + 8 + Pintura::ancho(marcaF, Idioma::traducir(QStringLiteral("QUILVANO")));
     zonas_.push_back({marca, QRectF(x, cy - 10, anchoMarca, 20), {}, false});
     x += anchoMarca + 18;
-    const double anchoBuscador = modelo.activo() ? 334 : 128;
+    // The search box sits at the right, beside the gear; it is as wide as its texts need,
+    // within what the bar leaves it.
     const double derecha = width() - 5 - 30 - 6;
-    const double centro = std::max(x + 12, (width() - anchoBuscador) / 2.0);
-    const double xb = std::min(centro, derecha - anchoBuscador);
-    zonas_.push_back({buscador, QRectF(std::max(xb, x + 12), cy - 15, anchoBuscador, 30), {}});
+    const double anchoBuscador =
+        std::min(std::max(modelo.activo() ? 334.0 : 128.0, partesDelBuscador().natural()), derecha - (x + 12));
+    zonas_.push_back({buscador, QRectF(derecha - anchoBuscador, cy - 15, anchoBuscador, 30), {}});
     zonas_.push_back({ajustes, QRectF(width() - 5 - 30, cy - 15, 30, 30), Idioma::traducir(QStringLiteral("Ajustes (Ctrl+,)"))});
 }
 
@@ -119,6 +120,40 @@ void BarraSuperior::mouseDoubleClickEvent(QMouseEvent* e)
         alternarZoom(window());
 }
 
+namespace {
+
+QFont fuenteDelAmbito() { return Dibujo::fuente(11, QFont::DemiBold); }
+QFont fuenteDelLugar() { return Dibujo::fuente(11.5); }
+QFont fuenteDeLaTecla() { return Dibujo::fuente(10, QFont::Medium); }
+
+// Scope: 9 + text + 6 + chevron 9 + 9, then the hairline. Placeholder: 9 + magnifier 12 + 7
+// + text + 8. Key cap: its text + 10, then 6.
+constexpr double marcoDelAmbito = 9 + 6 + 9 + 9 + 1;
+constexpr double marcoDelLugar = 9 + 12 + 7 + 8;
+constexpr double marcoDeLaTecla = 10 + 6;
+
+} // namespace
+
+double BarraSuperior::PartesDelBuscador::natural() const
+{
+    return (ambito.isEmpty() ? 0 : anchoAmbito + marcoDelAmbito) + marcoDelLugar + anchoLugar + anchoTecla + marcoDeLaTecla;
+}
+
+BarraSuperior::PartesDelBuscador BarraSuperior::partesDelBuscador() const
+{
+    PartesDelBuscador partes;
+    const bool conAmbito = modelo.activo() != nullptr;
+    if (conAmbito) {
+        partes.ambito = Pintura::recortar(fuenteDelAmbito(), Idioma::traducir(ambito()), 140);
+        partes.anchoAmbito = Pintura::ancho(fuenteDelAmbito(), partes.ambito);
+    }
+    partes.lugar = Idioma::traducir(conAmbito ? QStringLiteral("Materiales, tomas, comandos") : QStringLiteral("Buscar"));
+    partes.anchoLugar = std::ceil(Pintura::ancho(fuenteDelLugar(), partes.lugar));
+    partes.tecla = QStringLiteral("Ctrl+K");
+    partes.anchoTecla = Pintura::ancho(fuenteDeLaTecla(), partes.tecla);
+    return partes;
+}
+
 void BarraSuperior::pintarBuscador(QPainter& p, const QRectF& r, bool sobre)
 {
     p.setPen(Qt::NoPen);
@@ -127,36 +162,32 @@ void BarraSuperior::pintarBuscador(QPainter& p, const QRectF& r, bool sobre)
     p.setPen(QPen(sobre ? Dibujo::acento(0.38) : QColor(Fichas::filete().actual()), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 10.5, 10.5);
+    const PartesDelBuscador partes = partesDelBuscador();
     double x = r.left();
-    const bool conAmbito = modelo.activo() != nullptr;
-    if (conAmbito) {
-        const QFont f = Dibujo::fuente(11, QFont::DemiBold);
-        const QString texto = Pintura::recortar(f, Idioma::traducir(ambito()), 140);
-        const double w = Pintura::ancho(f, texto);
-        p.setFont(f);
+    if (!partes.ambito.isEmpty()) {
+        const double w = partes.anchoAmbito;
+        p.setFont(fuenteDelAmbito());
         p.setPen(Fichas::texto2().actual());
-        p.drawText(QRectF(x + 9, r.top(), w + 1, r.height()), Qt::AlignVCenter | Qt::AlignLeft, texto);
+        p.drawText(QRectF(x + 9, r.top(), w + 1, r.height()), Qt::AlignVCenter | Qt::AlignLeft, partes.ambito);
         Pintura::icono(p, Icono::chev, QPointF(x + 9 + w + 6 + 4.5, r.center().y()), 9, Fichas::texto3().actual());
         x += 9 + w + 6 + 9 + 9;
         p.fillRect(QRectF(x, r.top(), 1, r.height()), Fichas::filete().actual());
+        x += 1;
     }
-    Pintura::icono(p, Icono::search, QPointF(x + 9 + 6, r.center().y()), 12, Fichas::texto3().actual());
-    p.setFont(Dibujo::fuente(11.5));
-    p.setPen(Fichas::texto3().actual());
-    const QString lugar = Idioma::traducir(conAmbito ? QStringLiteral("Materiales, tomas, comandos") : QStringLiteral("Buscar"));
-    const QRectF textoR(x + 9 + 12 + 7, r.top(), r.right() - 40 - (x + 28), r.height());
-    p.drawText(textoR, Qt::AlignVCenter | Qt::AlignLeft, Pintura::recortar(p.font(), lugar, textoR.width()));
     // The key cap.
-    const QFont ft = Dibujo::fuente(10, QFont::Medium);
-    const QString tecla = QStringLiteral("Ctrl+K");
-    const double wt = Pintura::ancho(ft, tecla) + 10;
+    const double wt = partes.anchoTecla + 10;
     const QRectF cap(r.right() - 6 - wt, r.center().y() - 9, wt, 18);
+    Pintura::icono(p, Icono::search, QPointF(x + 9 + 6, r.center().y()), 12, Fichas::texto3().actual());
+    p.setFont(fuenteDelLugar());
+    p.setPen(Fichas::texto3().actual());
+    const QRectF textoR(x + 9 + 12 + 7, r.top(), std::max(0.0, cap.left() - 8 - (x + 9 + 12 + 7)), r.height());
+    p.drawText(textoR, Qt::AlignVCenter | Qt::AlignLeft, Pintura::recortar(p.font(), partes.lugar, textoR.width() + 0.5));
     p.setPen(QPen(Fichas::filete2().actual(), 1));
     p.setBrush(Fichas::panel().actual());
     p.drawRoundedRect(cap, 4, 4);
-    p.setFont(ft);
+    p.setFont(fuenteDeLaTecla());
     p.setPen(Fichas::texto3().actual());
-    p.drawText(cap, Qt::AlignCenter, tecla);
+    p.drawText(cap, Qt::AlignCenter, partes.tecla);
 }
 
 void BarraSuperior::paintEvent(QPaintEvent*)

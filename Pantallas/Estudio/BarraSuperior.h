@@ -27,5 +27,13 @@ protected:
 
 private:
     void pintarBuscador(QPainter& p, const QRectF& r, bool sobre);
+    // The search box's parts, left to right: scope text, placeholder, key cap.
+    struct PartesDelBuscador {
+        QString ambito, lugar, tecla;
+        double anchoAmbito = 0, anchoLugar = 0, anchoTecla = 0;
+        // Room for all of them: the box grows past its usual width rather than cut them.
+        double natural() const;
+    };
+    PartesDelBuscador partesDelBuscador() const;
     EstudioFacade& modelo;
 };

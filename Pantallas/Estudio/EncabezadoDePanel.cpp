@@ -83,14 +83,32 @@ PestanasDePanel::PestanasDePanel(EstudioFacade& modelo, Panel panel, QWidget* pa
 void PestanasDePanel::colocar()
 {
     zonas_.clear();
-    double x = 0;
-    const QFont f = Dibujo::fuente(11, QFont::DemiBold);
-    for (Panel t : modelo.pestanasEnColumna()) {
-        const double w = Pintura::ancho(f, Idioma::traducir(tituloDePanel(t))) + 12;
-        zonas_.push_back({int(Panel::Caso(t)), QRectF(x, 0, w, 30), {}});
-        x += w;
-    }
     const QRectF boton(width() - 8 - 22, 4, 22, 22);
+    const QFont f = Dibujo::fuente(11, QFont::DemiBold);
+    const auto pestanas = modelo.pestanasEnColumna();
+    const double disponible = std::max(0.0, boton.left() - 4);
+    std::vector<double> anchos;
+    double textos = 0;
+    for (Panel t : pestanas) {
+        anchos.push_back(Pintura::ancho(f, Idioma::traducir(tituloDePanel(t))));
+        textos += anchos.back();
+    }
+    // The tabs end before the panel's button: a narrow column first tightens the space
+    // around the names (12 down to 4), then takes from the widest tabs, and a tab cut short
+    // says its whole name in its tooltip.
+    const double margen = pestanas.empty() ? 12 : std::clamp((disponible - textos) / double(pestanas.size()), 4.0, 12.0);
+    for (double& w : anchos)
+        w += margen;
+    for (size_t i = 0; i < pestanas.size(); ++i)
+        zonas_.push_back({int(Panel::Caso(pestanas[i])), {}, {}});
+    const auto repartidos = Pintura::repartirAnchos(anchos, disponible);
+    double x = 0;
+    for (size_t i = 0; i < pestanas.size(); ++i) {
+        zonas_[i].rect = QRectF(x, 0, repartidos[i], 30);
+        if (repartidos[i] + 0.5 < anchos[i])
+            zonas_[i].ayuda = Idioma::traducir(tituloDePanel(pestanas[i]));
+        x += repartidos[i];
+    }
     if (panel_ == Panel::proyecto)
         zonas_.push_back({opciones, boton, Idioma::traducir(QStringLiteral("Opciones del panel"))});
     else
@@ -148,7 +166,8 @@ void PestanasDePanel::paintEvent(QPaintEvent*)
             p.fillRect(z.rect, Fichas::tinta(0.055).actual());
         p.setFont(Dibujo::fuente(11, actual ? QFont::DemiBold : QFont::Normal));
         p.setPen(actual ? Fichas::texto().actual() : z.id == encima_ ? Fichas::texto2().actual() : Fichas::texto3().actual());
-        p.drawText(z.rect, Qt::AlignCenter, Idioma::traducir(tituloDePanel(t)));
+        p.drawText(z.rect, Qt::AlignCenter,
+                   Pintura::recortar(p.font(), Idioma::traducir(tituloDePanel(t)), std::max(0.0, z.rect.width() - 2)));
         if (actual)
             p.fillRect(QRectF(z.rect.left(), 28, z.rect.width(), 2), Dibujo::acento());
     }

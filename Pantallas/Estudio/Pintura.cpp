@@ -6,6 +6,7 @@
 #include "SistemaDeDiseno/RutaSVG.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <QHash>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -90,6 +91,31 @@ QString recortar(const QFont& f, const QString& texto, double ancho, Qt::TextEli
 }
 
 double ancho(const QFont& f, const QString& texto) { return QFontMetricsF(f).horizontalAdvance(texto); }
+
+std::vector<double> repartirAnchos(std::vector<double> anchos, double total)
+{
+    double suma = 0;
+    for (double w : anchos)
+        suma += w;
+    if (suma <= total || anchos.empty())
+        return anchos;
+    // The common width c solves sum(min(w, c)) = total; taken from the narrowest up.
+    std::vector<double> orden = anchos;
+    std::sort(orden.begin(), orden.end());
+    double resto = std::max(0.0, total);
+    double tope = 0;
+    for (size_t i = 0; i < orden.size(); ++i) {
+        const double parejo = resto / double(orden.size() - i);
+        if (orden[i] >= parejo) {
+            tope = parejo;
+            break;
+        }
+        resto -= orden[i];
+    }
+    for (double& w : anchos)
+        w = std::min(w, tope);
+    return anchos;
+}
 
 void versalitas(QPainter& p, const QRectF& r, const QString& texto, double tamano, const QColor& color, double espacio,
                 Qt::Alignment alineado)

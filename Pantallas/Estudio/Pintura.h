@@ -24,6 +24,9 @@ void filete(QPainter& p, const QRectF& r, Qt::Edge borde, const QColor& color);
 // Text elided to `ancho` in the given mode.
 QString recortar(const QFont& f, const QString& texto, double ancho, Qt::TextElideMode modo = Qt::ElideRight);
 double ancho(const QFont& f, const QString& texto);
+// Widths that fit `total` together: unchanged when they already fit, else the widest ones
+// are brought down to one common width and the narrow ones keep theirs.
+std::vector<double> repartirAnchos(std::vector<double> anchos, double total);
 // Small-caps caption: translated, upper-cased, letter-spaced.
 void versalitas(QPainter& p, const QRectF& r, const QString& texto, double tamano, const QColor& color, double espacio,
                 Qt::Alignment alineado = Qt::AlignVCenter | Qt::AlignLeft);

@@ -401,6 +401,42 @@ private slots:
         QCOMPARE(vacio.ventana->barraSuperior()->ambito(), QStringLiteral("Todo"));
     }
 
+    // At the default size and at the smallest, the search box sits at the right beside the
+    // gear with its placeholder whole, and the panel's tabs end before its button, so a click
+    // on the last tab never tears the panel off.
+    void laBarraYLasPestanasCabenEnSuSitio_data()
+    {
+        QTest::addColumn<bool>("minima");
+        QTest::newRow("1180 × 760") << false;
+        QTest::newRow("mínima") << true;
+    }
+    void laBarraYLasPestanasCabenEnSuSitio()
+    {
+        QFETCH(bool, minima);
+        Banco b;
+        if (minima) {
+            b.ventana->resize(b.ventana->minimumSize());
+            QTest::qWait(50);
+        }
+        BarraSuperior* barra = b.ventana->barraSuperior();
+        const QRectF caja = barra->zona(BarraSuperior::buscador);
+        const QRectF engrane = barra->zona(BarraSuperior::ajustes);
+        QVERIFY(caja.right() <= engrane.left());
+        QVERIFY2(engrane.left() - caja.right() <= 12, "the search box is not beside the gear");
+        if (!minima)
+            QVERIFY(caja.width() >= QFontMetricsF(Dibujo::fuente(11.5)).horizontalAdvance(QStringLiteral("Materiales, tomas, comandos")) + 12 + 7 + 9);
+
+        b.m().elegirPestana(Panel::historial);
+        QTest::qWait(20);
+        ColumnaDePanel* columna = b.ventana->columnaDerecha()->columna();
+        auto* cabeza = static_cast<PestanasDePanel*>(columna->cabeza(Panel::historial));
+        QVERIFY(cabeza);
+        const QRectF boton = cabeza->zona(PestanasDePanel::sacar);
+        QVERIFY(!boton.isEmpty());
+        for (Panel t : b.m().pestanasEnColumna())
+            QVERIFY2(cabeza->zona(int(Panel::Caso(t))).right() <= boton.left(), qPrintable(t.nombre()));
+    }
+
     void laBarraDeOpcionesEscribeEnElModelo()
     {
         Banco b;

@@ -536,13 +536,24 @@ void BarraDeOpciones::reconstruir()
     refrescar();
 }
 
+namespace {
+
+// The size a control takes: its preferred size within its own limits (a number field of
+// fixed width prefers far more than it is).
+QSize tamanoReal(const QWidget* control)
+{
+    return control->sizeHint().expandedTo(control->minimumSize()).boundedTo(control->maximumSize());
+}
+
+} // namespace
+
 void BarraDeOpciones::acomodar()
 {
     double fijo = 0;
     for (size_t i = 0; i < puestos_.size(); ++i) {
         E& e = puestos_[i];
         const bool primero = e.control && (i == 0 || puestos_[i - 1].control != e.control);
-        e.ancho = primero ? e.control->sizeHint().width() + 4 : medir(e);
+        e.ancho = primero ? tamanoReal(e.control).width() + 4 : medir(e);
         fijo += e.ancho;
     }
     double x = 62 + 6 + 1 + 10;
@@ -554,7 +565,7 @@ void BarraDeOpciones::acomodar()
         e.id = primerId + int(i);
         e.x = x;
         if (e.control && e.ancho > 0) {
-            const QSize h = e.control->sizeHint();
+            const QSize h = tamanoReal(e.control);
             e.control->setGeometry(QRect(int(x), int((alto - h.height()) / 2), h.width(), h.height()));
         }
         x += e.ancho;

@@ -68,7 +68,8 @@ VentanaEstudio::VentanaEstudio(EstudioFacade& modelo, QWidget* padre) : QWidget(
 {
     setObjectName(QStringLiteral("VentanaEstudio"));
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(900, 560);
+    // The smallest the program lets the window be (also set where the window is made).
+    setMinimumSize(1040, 640);
     construir();
 
     auto* m = &modelo;

@@ -17,6 +17,8 @@
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 
+#include "tests/Pulsar.h"
+
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -435,6 +437,37 @@ private slots:
         QVERIFY(!boton.isEmpty());
         for (Panel t : b.m().pestanasEnColumna())
             QVERIFY2(cabeza->zona(int(Panel::Caso(t))).right() <= boton.left(), qPrintable(t.nombre()));
+    }
+
+    // The opening tool's row, laid out by the widths its controls really take: every control
+    // inside the bar and none over another, at the default size and at the smallest.
+    void laFilaDeLaAberturaCabeEnLaBarra_data()
+    {
+        QTest::addColumn<bool>("minima");
+        QTest::newRow("1180 × 760") << false;
+        QTest::newRow("mínima") << true;
+    }
+    void laFilaDeLaAberturaCabeEnLaBarra()
+    {
+        QFETCH(bool, minima);
+        Banco b;
+        if (minima)
+            b.ventana->resize(b.ventana->minimumSize());
+        b.m().ponerVista(Vista::recinto);
+        b.m().ponerHerramienta(Herramienta::abertura);
+        QTest::qWait(50);
+        BarraDeOpciones* barra = b.ventana->barraDeOpciones();
+        QList<QWidget*> controles;
+        for (QWidget* w : barra->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                controles << w;
+        QVERIFY(controles.size() >= 3);
+        for (QWidget* w : controles) {
+            QVERIFY2(w->geometry().right() < barra->width(), qPrintable(Pulsar::nombreDe(w)));
+            for (QWidget* otro : controles)
+                QVERIFY2(w == otro || !w->geometry().intersects(otro->geometry()),
+                         qPrintable(Pulsar::nombreDe(w) + QStringLiteral(" over ") + Pulsar::nombreDe(otro)));
+        }
     }
 
     void laBarraDeOpcionesEscribeEnElModelo()

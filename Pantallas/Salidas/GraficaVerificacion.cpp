@@ -34,7 +34,9 @@ QString segundos(const std::vector<double>& v, int i)
 
 QRectF GraficaVerificacion::marco(QSizeF tamano)
 {
-    return {30, 6, tamano.width() - 36, tamano.height() - 22};
+    // Room above for the "s" of the vertical axis, below for the band names and the
+    // horizontal axis's unit under them: all of it on the canvas.
+    return {30, 18, tamano.width() - 36, tamano.height() - 18 - 34};
 }
 
 double GraficaVerificacion::tope() const

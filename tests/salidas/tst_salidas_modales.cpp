@@ -19,6 +19,7 @@
 #include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 
+#include <QPainter>
 #include <QDir>
 #include <QFile>
 #include <QPdfDocument>
@@ -291,6 +292,32 @@ private slots:
         const auto lectura = g.leer({m.left(), 50}, {736, 170});
         QVERIFY(lectura);
         QVERIFY(lectura->texto.contains(QStringLiteral(" · bajo Schroeder")));
+    }
+
+    // Everything the chart draws, its units included, lies on its own canvas: painted with
+    // room around it, nothing shows outside the canvas.
+    void nadaSeDibujaFueraDelLienzo()
+    {
+        GraficaVerificacion g;
+        g.antes = {0.9, 0.8, 0.7, 0.7, 0.6, 0.6, 0.5, 0.5};
+        g.despues = {0.5, 0.5, 0.45, 0.4, 0.4, 0.4, 0.35, 0.35};
+        g.schroeder = 180;
+        const QSize lienzo(360, 170);
+        const int margen = 40;
+        QImage imagen(lienzo + QSize(2 * margen, 2 * margen), QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::transparent);
+        {
+            QPainter p(&imagen);
+            p.translate(margen, margen);
+            g.pintar(p, QSizeF(lienzo));
+        }
+        const QRect dentro(QPoint(margen, margen), lienzo);
+        int fuera = 0;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                if (!dentro.contains(x, y) && qAlpha(imagen.pixel(x, y)) != 0)
+                    ++fuera;
+        QCOMPARE(fuera, 0);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -277,11 +278,11 @@ QWidget* propuesta(EstudioFacade& modelo, const Proyecto& proyecto)
     if (!v || v->piezas.empty()) {
         piezas->agregar(new Nota(QStringLiteral("Todavía no hay piezas. Elige una en la **Biblioteca** o **Pieza (B)** y "
                                                 "haz clic junto a un muro.")));
+        // One under the other: side by side they are wider than the card's column.
         auto* botones = new QWidget;
-        auto* h = new QHBoxLayout(botones);
+        auto* h = new QVBoxLayout(botones);
         h->setContentsMargins(13, 0, 13, 8);
         h->setSpacing(8);
-        h->addStretch(1);
         auto* poner = new Boton(QStringLiteral("Poner un panel"), Boton::Estilo::acento, Boton::Talla::m);
         poner->setObjectName(QStringLiteral("ponerUnPanel"));
         QObject::connect(poner, &Boton::pulsado, poner, [&modelo] { modelo.ponerHerramienta(Herramienta::pieza); });
@@ -292,9 +293,8 @@ QWidget* propuesta(EstudioFacade& modelo, const Proyecto& proyecto)
             if (std::find(derechos.begin(), derechos.end(), Panel(Panel::biblioteca)) == derechos.end())
                 modelo.tocar(Panel::biblioteca);
         });
-        h->addWidget(poner);
-        h->addWidget(abrir);
-        h->addStretch(1);
+        h->addWidget(poner, 0, Qt::AlignHCenter);
+        h->addWidget(abrir, 0, Qt::AlignHCenter);
         piezas->agregar(botones);
     } else {
         Filas filas(piezas);

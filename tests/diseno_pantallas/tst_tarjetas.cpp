@@ -215,6 +215,22 @@ private slots:
         QVERIFY(!b.lienzo->tarjeta());
     }
 
+    // The empty proposal's two buttons show whole in the card's column.
+    void losBotonesSinPiezasSeVenEnteros()
+    {
+        Banco b(sala());
+        for (const char* nombre : {"ponerUnPanel", "abrirLaBiblioteca"}) {
+            auto* boton = b.lienzo->tarjeta()->findChild<QWidget*>(QString::fromLatin1(nombre));
+            QVERIFY(boton);
+            QVERIFY2(boton->width() >= boton->sizeHint().width(), nombre);
+            const QRect enLaTarjeta(boton->mapTo(b.lienzo->tarjeta(), QPoint()), boton->size());
+            QVERIFY2(b.lienzo->tarjeta()->rect().contains(enLaTarjeta), nombre);
+        }
+        PULSAR(b.lienzo->tarjeta()->findChild<QWidget*>(QStringLiteral("abrirLaBiblioteca")));
+        const auto& derechos = b.modelo->panelesDerechos();
+        QVERIFY(std::find(derechos.begin(), derechos.end(), Panel(Panel::biblioteca)) != derechos.end());
+    }
+
     void laTarjetaEditaLaPropuesta()
     {
         Banco b(sala());

@@ -116,7 +116,8 @@ void GraficaComparar::pintar(QPainter& p, QSizeF tamano) const
     if (b > 0) {
         p.fillRect(QRectF(r.left(), r.top(), b * r.width() / 8, r.height()), conOpacidad(Fichas::rojo(), 0.05));
         TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("bajo Schroeder")),
-                                {r.left() + b * r.width() / 16, r.top() + 10}, TextoDeGrafica::fuente(9.5), Fichas::texto3());
+                                // Under the row of the frequency zones' names ("GRAVES").
+                                {r.left() + b * r.width() / 16, r.top() + 24}, TextoDeGrafica::fuente(9.5), Fichas::texto3());
     }
     const double w = 0.26 * r.width() / 8;
     for (int i = 0; i < Bandas::cuantas; ++i) {

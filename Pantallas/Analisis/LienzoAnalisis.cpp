@@ -1,5 +1,7 @@
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 
+#include "Pantallas/Tarjetas/Acoplada.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Pantallas/Analisis/GraficaCascada.h"
 #include "Pantallas/Analisis/GraficaClaridad.h"
@@ -134,6 +136,8 @@ LienzoAnalisis::LienzoAnalisis(EstudioFacade& modelo, QWidget* padre)
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio,
                        &EstudioFacade::barridoAbiertoCambio, &EstudioFacade::opcionesDeAnalisisCambio})
         connect(&modelo, senal, this, &LienzoAnalisis::ponerAviso);
+    for (auto senal : Tarjetas::senalesDeLaTarjeta())
+        connect(&modelo, senal, this, &LienzoAnalisis::disponer);
     connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, [this] { update(); });
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, [this] { update(); });
     mostrarGrafica();
@@ -173,7 +177,8 @@ void LienzoAnalisis::ponerAviso()
 
 QRect LienzoAnalisis::areaDeGrafica() const
 {
-    return QRect(0, altoDeTira, width(), height() - altoDeTira);
+    // The graph, its header and read-outs stay clear of the docked card.
+    return QRect(0, altoDeTira, std::max(0, width() - Tarjetas::anchoOcupado(modelo_)), height() - altoDeTira);
 }
 
 void LienzoAnalisis::disponer()

@@ -1,5 +1,7 @@
 #include "Pantallas/Salidas/LienzoSalidas.h"
 
+#include "Pantallas/Tarjetas/Acoplada.h"
+
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Proyectos.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr int anchoDeLaTarjeta = 312;
 
 // One totals row: the caption, a flexible space, the amount and, on the large row, the
 // currency code.
@@ -83,7 +84,7 @@ LienzoSalidas::Totales LienzoSalidas::totales(const Cotizacion& c)
 
 int LienzoSalidas::margenDerecho() const
 {
-    return modelo_.tarjeta() && modelo_.tarjetaVisible() && !modelo_.tarjetaSuelta() ? anchoDeLaTarjeta : 0;
+    return Tarjetas::anchoOcupado(modelo_);
 }
 
 LienzoSalidas::Clave LienzoSalidas::claveActual() const

@@ -3,6 +3,7 @@
 
 #include "Banco.h"
 
+#include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Estudio/BarraDeActividad.h"
 #include "Pantallas/Estudio/BarraDeOpciones.h"
 #include "Pantallas/Estudio/BarraDeEstado.h"
@@ -13,6 +14,7 @@
 #include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
@@ -468,6 +470,37 @@ private slots:
                 QVERIFY2(w == otro || !w->geometry().intersects(otro->geometry()),
                          qPrintable(Pulsar::nombreDe(w) + QStringLiteral(" over ") + Pulsar::nombreDe(otro)));
         }
+    }
+
+    // The analysis graph, with its header controls and read-outs, lays out in the width left
+    // of the docked card, and takes the whole width back when the card goes.
+    void laGraficaNoQuedaBajoLaTarjeta()
+    {
+        Banco b;
+        Proyecto medido = Ejemplos::casaReforma();
+        medido.id = QUuid::createUuid();
+        Barrido barrido;
+        barrido.vigente = true;
+        medido.barridos.push_back(barrido);
+        b.m().abrir(medido, std::nullopt);
+        b.m().ponerActivoID(medido.id);
+        b.m().ponerVista(Vista::analisis);
+        b.m().abrirMedicion(barrido.id);
+        QTest::qWait(50);
+        QVERIFY(b.m().tarjeta());
+        auto* lienzo = b.ventana->findChild<LienzoAnalisis*>();
+        QVERIFY(lienzo && lienzo->grafica());
+        auto* colocador = b.ventana->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(colocador && colocador->tarjeta() && colocador->tarjeta()->isVisible());
+        const QRect grafica(lienzo->grafica()->mapTo(b.ventana.get(), QPoint()), lienzo->grafica()->size());
+        const QRect tarjeta(colocador->tarjeta()->mapTo(b.ventana.get(), QPoint()), colocador->tarjeta()->size());
+        QVERIFY2(!grafica.intersects(tarjeta), "the graph lies under the card");
+        QVERIFY(grafica.width() > 300);
+
+        b.m().cerrarTarjeta();
+        QTest::qWait(50);
+        QVERIFY(!b.m().tarjetaVisible());
+        QVERIFY(lienzo->grafica()->width() > grafica.width() + 300);
     }
 
     void laBarraDeOpcionesEscribeEnElModelo()

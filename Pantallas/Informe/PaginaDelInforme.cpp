@@ -113,18 +113,31 @@ constexpr double tamanosDeLaMarca[] = {10, 9, 8};
 constexpr double parteDeLaCabecera = 0.45;
 
 // Words laid greedily into lines no wider than `ancho`, measured as spaced text; a word
-// wider than a line gets a line of its own.
+// wider than a whole line is broken between letters.
 QStringList lineasEspaciadas(QPainter& pintor, const QFont& fuente, const QString& texto, double ancho)
 {
     QStringList lineas;
     QString linea;
+    const auto cabe = [&](const QString& t) { return anchoEspaciado(pintor, fuente, t) <= ancho; };
     for (const QString& palabra : texto.split(u' ', Qt::SkipEmptyParts)) {
         const QString junta = linea.isEmpty() ? palabra : linea + u' ' + palabra;
-        if (linea.isEmpty() || anchoEspaciado(pintor, fuente, junta) <= ancho)
+        if (cabe(junta)) {
             linea = junta;
-        else {
+            continue;
+        }
+        if (!linea.isEmpty())
             lineas << linea;
-            linea = palabra;
+        linea.clear();
+        QTextBoundaryFinder letras(QTextBoundaryFinder::Grapheme, palabra);
+        qsizetype desde = 0;
+        while (letras.toNextBoundary() > 0) {
+            const QString letra = palabra.mid(desde, letras.position() - desde);
+            desde = letras.position();
+            if (!linea.isEmpty() && !cabe(linea + letra)) {
+                lineas << linea;
+                linea.clear();
+            }
+            linea += letra;
         }
     }
     if (!linea.isEmpty() || lineas.isEmpty())

@@ -155,6 +155,38 @@ private Q_SLOTS:
         for (const QString& entero : {e.ajustes.marcaNombre, e.proyecto.nombre, e.proyecto.cliente})
             QVERIFY2(todo.contains(entero), qPrintable(entero));
     }
+
+    // Texts without a single space still break inside the margins; the folio and the
+    // page number keep their place.
+    void sinEspacios_data()
+    {
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<QString>("contacto");
+        QTest::newRow("marca") << "ACUSTICAYVIBRACIONESDELBAJIOARQUITECTONICOSADECVQUERETARO" << "hola@eco.mx";
+        QTest::newRow("contacto") << "Eco"
+                                  << "https://www.acusticayvibracionesdelbajioarquitectonico.com.mx/contacto/"
+                                     "queretaro/centro/oficinas";
+    }
+    void sinEspacios()
+    {
+        QFETCH(QString, marca);
+        QFETCH(QString, contacto);
+        EntradaDelInforme e = entradaLarga(QStringLiteral("A4"));
+        e.ajustes.marcaNombre = marca;
+        e.ajustes.marcaContacto = contacto;
+        const QByteArray pdf = Informe::renderizar(
+            Informe::paginas(std::make_shared<const EntradaDelInforme>(e), {QStringLiteral("Resumen")}, {},
+                             QStringLiteral("A4")),
+            QStringLiteral("A4"));
+        const auto paginas = LecturaDePdf::palabras(pdf);
+        QCOMPARE(paginas.size(), size_t(1));
+        const QRectF margenes(44 - 0.5, 44 - 0.5, 595 - 88 + 1, 842 - 88 + 1);
+        for (const LecturaDePdf::Palabra& p : paginas.front())
+            QVERIFY2(margenes.contains(p.caja), qPrintable(p.texto));
+        const QString texto = textoDe(paginas.front());
+        QVERIFY2(texto.contains(folio) && texto.contains(QStringLiteral("1 de 1")), qPrintable(texto));
+        QVERIFY(LecturaDePdf::solapes(paginas.front()).isEmpty());
+    }
 };
 
 QTEST_MAIN(DesbordeTest)

@@ -43,7 +43,8 @@ EntradaDelInforme entradaLarga(const QString& papel)
 {
     Proyecto p = Muestras::casaReformaMedida();
     p.nombre = QStringLiteral("Sala de ensayo y grabación del Conservatorio Municipal de Música de Querétaro");
-    p.cliente = QStringLiteral("Conservatorio Municipal de Música de Santiago de Querétaro, Asociación Civil");
+    p.cliente = QStringLiteral("Conservatorio Municipal de Música de Santiago de Querétaro, Asociación Civil · "
+                               "Coordinación de Infraestructura y Mantenimiento de Inmuebles");
     const Toma modelo = p.barridos.back().tomas.front();
     p.barridos.back().tomas.clear();
     for (int i = 0; i < 36; ++i) {
@@ -63,6 +64,8 @@ EntradaDelInforme entradaLarga(const QString& papel)
         c.partidas.push_back({QStringLiteral("panel-50"),
                               QStringLiteral("Partida%1 panel absorbente de lana mineral de 50 mm con tela").arg(i),
                               double(i), QStringLiteral("pza"), 1850.5, false, {}});
+    c.partidas[4].concepto += QStringLiteral(" acústica de alta transparencia, bastidor de madera de pino "
+                                             "estufada y herrajes ocultos de acero galvanizado");
     c.exclusiones = {{QStringLiteral("Obra eléctrica"), true}};
     e.cotizacion = c;
     return e;

@@ -1,5 +1,6 @@
 #include "LecturaDePdf.h"
 
+#include "Pantallas/Informe/BarrasDePapel.h"
 #include "Pantallas/Informe/GraficaDePapel.h"
 #include "Pantallas/Informe/Informe.h"
 
@@ -114,6 +115,44 @@ private Q_SLOTS:
                                          QStringLiteral("2.0"), QStringLiteral("1.0")}));
         const QStringList encima = LecturaDePdf::solapes(palabras);
         QVERIFY2(encima.isEmpty(), qPrintable(encima.join(u'\n')));
+    }
+
+    // The insulation bars label their dB axis at least three times, also over a narrow range.
+    void ejeDeBarras_data()
+    {
+        QTest::addColumn<double>("menor");
+        QTest::addColumn<double>("mayor");
+        QTest::addColumn<QStringList>("rotulos");  // bottom to top
+        QTest::newRow("angosto") << 45.0 << 47.0 << QStringList{"35", "40", "45", "50"};
+        QTest::newRow("amplio") << 38.0 << 62.0 << QStringList{"30", "40", "50", "60"};
+    }
+    void ejeDeBarras()
+    {
+        QFETCH(double, menor);
+        QFETCH(double, mayor);
+        QFETCH(QStringList, rotulos);
+        BarrasDePapel barras;
+        for (int i = 0; i < 21; ++i)
+            barras.valores.push_back(menor + (mayor - menor) * i / 20);
+        const QByteArray pdf = Informe::renderizar({[barras](QPainter& p, QSizeF) {
+                                                        p.translate(50, 50);
+                                                        barras.dibujar(p, QSizeF(400, 210));
+                                                    }},
+                                                   QStringLiteral("A4"));
+        const auto paginas = LecturaDePdf::palabras(pdf);
+        QCOMPARE(paginas.size(), size_t(1));
+        std::vector<LecturaDePdf::Palabra> eje;
+        for (const LecturaDePdf::Palabra& p : paginas.front()) {
+            bool numero = false;
+            p.texto.toInt(&numero);
+            if (numero && p.caja.right() < 50 + 30)  // left of the bars; the unit is not a label
+                eje.push_back(p);
+        }
+        std::sort(eje.begin(), eje.end(), [](const auto& a, const auto& b) { return a.caja.top() > b.caja.top(); });
+        QStringList leidos;
+        for (const LecturaDePdf::Palabra& p : eje)
+            leidos << p.texto;
+        QVERIFY2(leidos == rotulos, qPrintable(leidos.join(u' ')));
     }
 
     void schroeder_data()

@@ -22,7 +22,8 @@ QByteArray informeConAnexo(const EstudioFacade& estudio, const Proyecto& proyect
     opciones.anexo = true;
     const QStringList nombres = Informe::paginasDelInforme(proyecto.trabajo, entrada->ajustes.seccionesDelInforme,
                                                            entrada->cotizacion.has_value(), true);
-    return Informe::renderizar(Informe::paginas(entrada, nombres, opciones), Informe::papelDe(estudio));
+    const QString papel = Informe::papelDe(estudio);
+    return Informe::renderizar(Informe::paginas(entrada, nombres, opciones, papel), papel);
 }
 
 } // namespace

@@ -56,7 +56,9 @@ void BarrasDePapel::dibujar(QPainter& pintor, QSizeF tamano) const
     const auto y = [&](double v) { return abajo - (v - piso) / (techo - piso) * (abajo - arriba); };
 
     pintor.setFont(sistema(9));
-    for (double v = std::ceil(piso / 10) * 10; v <= techo; v += 10) {
+    // Every 10 dB, or every 5 dB when a narrow range would leave fewer than three labels.
+    const double paso = std::floor(techo / 10) - std::ceil(piso / 10) + 1 >= 3 ? 10 : 5;
+    for (double v = std::ceil(piso / paso) * paso; v <= techo; v += paso) {
         pintor.fillRect(QRectF(izquierda, y(v) - 0.5, tamano.width() - izquierda, 1), Fichas::Papel::filete());
         pintor.setPen(Fichas::Papel::tinta3());
         pintor.drawText(QRectF(0, y(v) - 6, izquierda - 4, 12), Qt::AlignRight | Qt::AlignVCenter,

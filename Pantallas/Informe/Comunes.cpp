@@ -79,8 +79,9 @@ QString conValores(const QString& formatoEspanol, const std::vector<QVariant>& v
 void firma(Hoja& h)
 {
     h.c.espacio(50);
-    const double alto = h.pagina.firma(h.c.pintor(), QPointF(h.c.izquierda(), h.c.y()));
-    h.c.espacio(alto);
+    const double ancho = h.c.ancho();
+    h.c.bloque(h.pagina.altoDeFirma(h.c.pintor(), ancho),
+               [&h, ancho](QPainter& pintor, QPointF esquina) { h.pagina.firma(pintor, esquina, ancho); });
 }
 
 } // namespace Contenidos

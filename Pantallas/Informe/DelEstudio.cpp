@@ -48,7 +48,8 @@ QByteArray pdf(const EstudioFacade& estudio, const Proyecto& proyecto)
         ? estudio.paginasDelInforme()
         : paginasDelInforme(proyecto.trabajo, entrada->ajustes.seccionesDelInforme, entrada->cotizacion.has_value(),
                             opciones.anexo);
-    return renderizar(paginas(entrada, nombres, opciones), papelDe(estudio));
+    const QString papel = papelDe(estudio);
+    return renderizar(paginas(entrada, nombres, opciones, papel), papel);
 }
 
 EstudioFacade::Renderizador renderizadorDe(EstudioFacade& estudio)
@@ -81,7 +82,7 @@ EstudioFacade::Preparador preparadorDe(EstudioFacade& estudio)
         const QString papel = papelDe(*yo);
         return [entrada, nombres, opciones, papel](const EstudioFacade::Avance& avance) {
             try {
-                return renderizar(paginas(entrada, nombres, opciones), papel, avance);
+                return renderizar(paginas(entrada, nombres, opciones, papel), papel, avance);
             } catch (const ErrorDeRenderizado& e) {
                 throw std::runtime_error(e.motivo.toStdString());
             }

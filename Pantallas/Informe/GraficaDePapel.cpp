@@ -15,6 +15,8 @@ namespace {
 
 // Labels beyond this many would only pile up; real reverberation times never get near.
 constexpr int marcasMaximas = 100;
+constexpr size_t marcasMinimas = 3;
+constexpr double pasosFinos[] = {0.2, 0.1};
 // The unit sits this far above the plot's top edge.
 constexpr double separacionDelRotulo = 2;
 
@@ -82,9 +84,26 @@ std::vector<double> GraficaDePapel::marcas(double ymax, double alto)
         paso *= k % 3 == 2 ? 2.5 : 2;
     if (!std::isfinite(paso))
         return resultado;
-    for (int i = 1; i <= marcasMaximas && paso * i < ymax; ++i)
-        if (enPuntos(ymax - paso * i) + separacionDelRotulo >= separacionDeMarcas)
-            resultado.push_back(paso * i);
+    const auto conPaso = [&](double p) {
+        std::vector<double> valores;
+        for (int i = 1; i <= marcasMaximas && p * i < ymax; ++i) {
+            // Tenths are counted whole so that 3 × 0.2 is the 0.6 a reader expects.
+            const double v = p < 1 ? std::round(p * i * 10) / 10 : p * i;
+            if (enPuntos(ymax - v) + separacionDelRotulo >= separacionDeMarcas)
+                valores.push_back(v);
+        }
+        return valores;
+    };
+    resultado = conPaso(paso);
+    // A typical room (0.3 to 1 s) would get a lone "0.5": finer steps, while their labels
+    // still stand apart, until the axis reads from at least three.
+    for (const double fino : pasosFinos) {
+        if (resultado.size() >= marcasMinimas || fino >= paso || enPuntos(fino) < separacionDeMarcas)
+            break;
+        std::vector<double> otro = conPaso(fino);
+        if (otro.size() > resultado.size())
+            resultado = std::move(otro);
+    }
     return resultado;
 }
 

@@ -34,7 +34,8 @@ struct GraficaDePapel {
     static constexpr double separacionDeMarcas = 12;
     // The labelled values below `ymax` on a plot `alto` points high: multiples of 0.5 s
     // where they stand far enough apart, else of the first of 1, 2, 5, 10, 20, 50 … s that
-    // does; a value too close to the top to clear the unit is left out.
+    // does; a value too close to the top to clear the unit is left out. When that leaves
+    // fewer than three labels, multiples of 0.2 s or 0.1 s where they still stand apart.
     static std::vector<double> marcas(double ymax, double alto);
     // The highest band whose centre lies strictly below the Schroeder frequency.
     static std::optional<int> bandaBajoSchroeder(double schroeder);

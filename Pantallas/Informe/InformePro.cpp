@@ -187,21 +187,26 @@ void tabla(Hoja& h, const std::vector<std::optional<double>>& valores, const std
             bandas.push_back(i);
     const size_t izquierda = (bandas.size() + 1) / 2;
     const double ancho = (h.c.ancho() - 28) / 2;
-    double fondo = h.c.y();
-    for (int lado = 0; lado < 2; ++lado) {
-        Columna col(h.c.pintor(), QRectF(h.c.izquierda() + lado * (ancho + 28), h.c.y(), ancho, 1e6));
-        const size_t desde = lado == 0 ? 0 : izquierda;
-        const size_t hasta = lado == 0 ? izquierda : bandas.size();
-        for (size_t k = desde; k < hasta; ++k) {
-            const int i = bandas[k];
-            QString valor = rellenar(QStringLiteral("%.1f dB"), {numero(valores[size_t(i)])});
-            if (size_t(i) < referencia.size() && referencia[size_t(i)] && std::isfinite(*referencia[size_t(i)]))
-                valor += conValores(QStringLiteral(" · ref %.0f"), {numero(referencia[size_t(i)])});
-            col.fila(Tercios::rotulo(i) + QStringLiteral(" Hz"), valor);
+    // The two halves stay side by side on one sheet: laid out once to be measured.
+    const auto escribir = [&](QPainter& pintor, QPointF esquina, int hoja) {
+        double fondo = esquina.y();
+        for (int lado = 0; lado < 2; ++lado) {
+            Columna col(pintor, QRectF(esquina.x() + lado * (ancho + 28), esquina.y(), ancho, 1e6), hoja);
+            const size_t desde = lado == 0 ? 0 : izquierda;
+            const size_t hasta = lado == 0 ? izquierda : bandas.size();
+            for (size_t k = desde; k < hasta; ++k) {
+                const int i = bandas[k];
+                QString valor = rellenar(QStringLiteral("%.1f dB"), {numero(valores[size_t(i)])});
+                if (size_t(i) < referencia.size() && referencia[size_t(i)] && std::isfinite(*referencia[size_t(i)]))
+                    valor += conValores(QStringLiteral(" · ref %.0f"), {numero(referencia[size_t(i)])});
+                col.fila(Tercios::rotulo(i) + QStringLiteral(" Hz"), valor);
+            }
+            fondo = std::max(fondo, col.y());
         }
-        fondo = std::max(fondo, col.y());
-    }
-    h.c.espacio(fondo - h.c.y());
+        return fondo - esquina.y();
+    };
+    const double alto = escribir(h.c.pintor(), QPointF(h.c.izquierda(), h.c.y()), Columna::soloMedir);
+    h.c.bloque(alto, [&](QPainter& pintor, QPointF esquina) { escribir(pintor, esquina, 0); });
 }
 
 void curva(Hoja& h)

@@ -1,6 +1,7 @@
 #include "Pantallas/Informe/PaginaDelInforme.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Pantallas/Informe/Columna.h"
 #include "SistemaDeDiseno/EqIcono.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -105,27 +106,81 @@ void dibujarEspaciado(QPainter& pintor, const QFont& espaciada, const QString& t
             pintor.drawText(QPointF(izquierda.x() + x, base), letra);
 }
 
+// Brand and contact texts of any length stay inside the margins: the brand name steps
+// down in size and then wraps, the header text and the contact line wrap.
+constexpr double tamanosDeLaMarca[] = {10, 9, 8};
+// The header text keeps at least this share of the row against a long brand.
+constexpr double parteDeLaCabecera = 0.45;
+
+// Words laid greedily into lines no wider than `ancho`, measured as spaced text; a word
+// wider than a whole line is broken between letters.
+QStringList lineasEspaciadas(QPainter& pintor, const QFont& fuente, const QString& texto, double ancho)
+{
+    QStringList lineas;
+    QString linea;
+    const auto cabe = [&](const QString& t) { return anchoEspaciado(pintor, fuente, t) <= ancho; };
+    for (const QString& palabra : texto.split(u' ', Qt::SkipEmptyParts)) {
+        const QString junta = linea.isEmpty() ? palabra : linea + u' ' + palabra;
+        if (cabe(junta)) {
+            linea = junta;
+            continue;
+        }
+        if (!linea.isEmpty())
+            lineas << linea;
+        linea.clear();
+        QTextBoundaryFinder letras(QTextBoundaryFinder::Grapheme, palabra);
+        qsizetype desde = 0;
+        while (letras.toNextBoundary() > 0) {
+            const QString letra = palabra.mid(desde, letras.position() - desde);
+            desde = letras.position();
+            if (!linea.isEmpty() && !cabe(linea + letra)) {
+                lineas << linea;
+                linea.clear();
+            }
+            linea += letra;
+        }
+    }
+    if (!linea.isEmpty() || lineas.isEmpty())
+        lineas << linea;
+    return lineas;
+}
+
 struct Logo {
     QImage imagen;  // null: the brand mark and name
-    QString texto;
+    QStringList lineas;
     QFont fuente;
+    double altoDeLinea = 0;
     QSizeF tamano;
 };
 
-Logo medirLogo(QPainter& pintor, const PaginaDelInforme& pagina)
+Logo medirLogo(QPainter& pintor, const PaginaDelInforme& pagina, double maximo)
 {
     Logo logo;
     logo.imagen = imagenDelLogo(pagina.datos.marcaLogo);
     if (!logo.imagen.isNull() && logo.imagen.height() > 0) {
         logo.tamano = QSizeF(altoDelLogo * logo.imagen.width() / logo.imagen.height(), altoDelLogo);
+        if (logo.tamano.width() > maximo && maximo > 0)  // a very wide image is made smaller
+            logo.tamano = QSizeF(maximo, maximo * logo.imagen.height() / logo.imagen.width());
         return logo;
     }
     logo.imagen = QImage();
-    logo.texto = Idioma::traducir(pagina.marca().toUpper());
-    logo.fuente = sistema(10, QFont::Bold);
-    logo.fuente.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    logo.tamano = QSizeF(ladoDeLaMarca + 6 + anchoEspaciado(pintor, logo.fuente, logo.texto),
-                         std::max(ladoDeLaMarca, medidas(pintor, logo.fuente).height()));
+    const QString texto = Idioma::traducir(pagina.marca().toUpper());
+    const double paraElTexto = maximo - ladoDeLaMarca - 6;
+    for (const double puntos : tamanosDeLaMarca) {
+        logo.fuente = sistema(puntos, QFont::Bold);
+        logo.fuente.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+        logo.lineas = lineasEspaciadas(pintor, logo.fuente, texto, paraElTexto);
+        if (logo.lineas.size() == 1)
+            break;
+    }
+    QFont llana = logo.fuente;
+    llana.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    logo.altoDeLinea = medidas(pintor, llana).height();
+    double ancho = 0;
+    for (const QString& linea : logo.lineas)
+        ancho = std::max(ancho, anchoEspaciado(pintor, logo.fuente, linea));
+    logo.tamano = QSizeF(ladoDeLaMarca + 6 + ancho,
+                         std::max(ladoDeLaMarca, logo.altoDeLinea * double(logo.lineas.size())));
     return logo;
 }
 
@@ -139,32 +194,79 @@ void dibujarLogo(QPainter& pintor, const Logo& logo, QPointF esquina)
     EqIcono{Icono::quilvano, ladoDeLaMarca}.dibujar(pintor, QPointF(esquina.x(), centro - ladoDeLaMarca / 2),
                                                    Fichas::Papel::marca());
     pintor.setPen(Fichas::Papel::tinta());
-    dibujarEspaciado(pintor, logo.fuente, logo.texto, QPointF(esquina.x() + ladoDeLaMarca + 6, centro));
+    double y = centro - logo.altoDeLinea * double(logo.lineas.size()) / 2 + logo.altoDeLinea / 2;
+    for (const QString& linea : logo.lineas) {
+        dibujarEspaciado(pintor, logo.fuente, linea, QPointF(esquina.x() + ladoDeLaMarca + 6, y));
+        y += logo.altoDeLinea;
+    }
+}
+
+struct Cabecera {
+    Logo logo;
+    QString texto;      // project and folio
+    QRectF cajaDelTexto;  // relative to the header's top-left corner
+    double alto = 0;
+};
+
+Cabecera medirCabecera(QPainter& pintor, const PaginaDelInforme& pagina, double ancho)
+{
+    Cabecera c;
+    c.texto = pagina.textoDeCabecera();
+    const QFontMetricsF m = medidas(pintor, sistema(8));
+    const double natural = m.horizontalAdvance(c.texto);
+    const double paraElTexto = std::min(natural, ancho * parteDeLaCabecera);
+    c.logo = medirLogo(pintor, pagina, ancho - paraElTexto - espacioDeFila);
+    const double libre = std::max(0.0, ancho - c.logo.tamano.width() - espacioDeFila);
+    const double altoDelTexto = Papeleria::altoEnvuelto(pintor, sistema(8), c.texto, libre);
+    c.alto = std::max(c.logo.tamano.height(), altoDelTexto);
+    c.cajaDelTexto = QRectF(ancho - libre, (c.alto - altoDelTexto) / 2, libre, altoDelTexto);
+    return c;
 }
 
 struct Pie {
     QString aviso;
     double altoDelAviso = 0;
-    double altoDeLaFila = 0;
-    double alto() const { return (aviso.isEmpty() ? 0 : altoDelAviso + entreLineasDelPie) + altoDeLaFila; }
+    QString contacto;  // with the made-with line
+    QFont fuente;
+    double anchoDelContacto = 0;
+    double altoDelContacto = 0;
+    double altoDelNumero = 0;
+    double altoDeLaFila() const { return std::max(altoDelContacto, altoDelNumero); }
+    double alto() const { return (aviso.isEmpty() ? 0 : altoDelAviso + entreLineasDelPie) + altoDeLaFila(); }
 };
+
+double altoEnvuelto(QPainter& pintor, const QFont& fuente, const QString& texto, double ancho)
+{
+    return Papeleria::altoEnvuelto(pintor, fuente, texto, ancho);
+}
+
+QString nombreQueFirma(const PaginaDelInforme& pagina)
+{
+    return Idioma::traducir(pagina.datos.marcaFirma.isEmpty() ? pagina.marca() : pagina.datos.marcaFirma);
+}
 
 Pie medirPie(QPainter& pintor, const PaginaDelInforme& pagina, double ancho)
 {
     Pie pie;
     if (!pagina.datos.avisoLegal.isEmpty()) {
         pie.aviso = Idioma::traducir(pagina.datos.avisoLegal);
-        pie.altoDelAviso = medidas(pintor, sistema(7))
-                               .boundingRect(QRectF(0, 0, ancho, 1e6), Qt::TextWordWrap | Qt::AlignLeft, pie.aviso)
-                               .height();
+        pie.altoDelAviso = Papeleria::altoEnvuelto(pintor, sistema(7), pie.aviso, ancho);
     }
-    pie.altoDeLaFila = std::max(medidas(pintor, sistema(8)).height(), medidas(pintor, monoespaciada(8)).height());
+    pie.contacto = pagina.lineaDeContacto();
+    if (pagina.datos.hechoConQuilvano)
+        pie.contacto += u' ' + Idioma::traducir(QStringLiteral("· Hecho con Quilvano"));
+    const QFontMetricsF numero = medidas(pintor, monoespaciada(8));
+    pie.altoDelNumero = numero.height();
+    pie.anchoDelContacto = std::max(0.0, ancho - numero.horizontalAdvance(pagina.numeroDePagina()) - espacioDeFila);
+    // A long contact line first steps down to 7 points, then wraps.
+    for (const double puntos : {8.0, 7.0}) {
+        pie.fuente = sistema(puntos);
+        const QFontMetricsF m = medidas(pintor, pie.fuente);
+        pie.altoDelContacto = Papeleria::altoEnvuelto(pintor, pie.fuente, pie.contacto, pie.anchoDelContacto);
+        if (m.horizontalAdvance(pie.contacto) <= pie.anchoDelContacto)
+            break;
+    }
     return pie;
-}
-
-double altoDeCabecera(QPainter& pintor, const Logo& logo)
-{
-    return std::max(logo.tamano.height(), medidas(pintor, sistema(8)).height());
 }
 
 } // namespace
@@ -206,9 +308,16 @@ QString PaginaDelInforme::numeroDePagina() const
 QRectF PaginaDelInforme::areaDeContenido(QPainter& pintor, QSizeF tamano) const
 {
     const double ancho = tamano.width() - 2 * margen;
-    const double arriba = margen + altoDeCabecera(pintor, medirLogo(pintor, *this)) + bajoLaCabecera + sobreElContenido;
+    const double arriba = margen + medirCabecera(pintor, *this, ancho).alto + bajoLaCabecera + sobreElContenido;
     const double abajo = tamano.height() - margen - medirPie(pintor, *this, ancho).alto();
     return QRectF(margen, arriba, ancho, std::max(0.0, abajo - arriba));
+}
+
+int PaginaDelInforme::hojas(QPainter& pintor, QSizeF tamano) const
+{
+    if (!hojasDelContenido)
+        return 1;
+    return std::max(1, hojasDelContenido(pintor, areaDeContenido(pintor, tamano), *this));
 }
 
 void PaginaDelInforme::dibujar(QPainter& pintor, QSizeF tamano) const
@@ -221,22 +330,17 @@ void PaginaDelInforme::dibujar(QPainter& pintor, QSizeF tamano) const
 
     const double izquierda = margen;
     const double ancho = tamano.width() - 2 * margen;
-    const double derecha = izquierda + ancho;
 
     // Header: logo at the left, project and folio at the right, hairline below.
-    const Logo logo = medirLogo(pintor, *this);
-    const double altoCabecera = altoDeCabecera(pintor, logo);
-    dibujarLogo(pintor, logo, QPointF(izquierda, margen + (altoCabecera - logo.tamano.height()) / 2));
-    const double libre = ancho - logo.tamano.width() - espacioDeFila;
-    if (libre > 0) {
-        const QFont fuente = sistema(8);
-        pintor.setFont(fuente);
+    const Cabecera cabecera = medirCabecera(pintor, *this, ancho);
+    dibujarLogo(pintor, cabecera.logo,
+                QPointF(izquierda, margen + (cabecera.alto - cabecera.logo.tamano.height()) / 2));
+    if (cabecera.cajaDelTexto.width() > 0) {
         pintor.setPen(Fichas::Papel::tinta3());
-        const QString texto = medidas(pintor, fuente).elidedText(textoDeCabecera(), Qt::ElideRight, libre);
-        pintor.drawText(QRectF(derecha - libre, margen, libre, altoCabecera),
-                        Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, texto);
+        Papeleria::dibujarEnvuelto(pintor, sistema(8), cabecera.texto, cabecera.cajaDelTexto.translated(izquierda, margen),
+                                   Qt::AlignRight);
     }
-    const double filete = margen + altoCabecera + bajoLaCabecera;
+    const double filete = margen + cabecera.alto + bajoLaCabecera;
     pintor.fillRect(QRectF(izquierda, filete - 0.5, ancho, 0.5), Fichas::Papel::filete());
 
     // Footer, pushed to the bottom margin.
@@ -245,30 +349,16 @@ void PaginaDelInforme::dibujar(QPainter& pintor, QSizeF tamano) const
     const double finDelContenido = y;
     pintor.setPen(Fichas::Papel::tinta3());
     if (!pie.aviso.isEmpty()) {
-        pintor.setFont(sistema(7));
-        pintor.drawText(QRectF(izquierda, y, ancho, pie.altoDelAviso), Qt::TextWordWrap | Qt::AlignLeft, pie.aviso);
+        Papeleria::dibujarEnvuelto(pintor, sistema(7), pie.aviso, QRectF(izquierda, y, ancho, pie.altoDelAviso));
         y += pie.altoDelAviso + entreLineasDelPie;
     }
-    const QFont fuentePie = sistema(8);
-    const QFont fuenteNumero = monoespaciada(8);
-    const QString numeroTexto = numeroDePagina();
-    const double anchoNumero = medidas(pintor, fuenteNumero).horizontalAdvance(numeroTexto);
-    const double libreEnPie = std::max(0.0, ancho - anchoNumero - espacioDeFila);
-    const QFontMetricsF medidasPie = medidas(pintor, fuentePie);
-    const QString hecho = datos.hechoConQuilvano ? Idioma::traducir(QStringLiteral("· Hecho con Quilvano")) : QString();
-    const double anchoHecho = hecho.isEmpty() ? 0 : medidasPie.horizontalAdvance(hecho) + espacioDeFila;
-    const double anchoContacto = std::max(0.0, libreEnPie - anchoHecho);
-    const QString contacto = medidasPie.elidedText(lineaDeContacto(), Qt::ElideRight, anchoContacto);
-    const double usadoPorContacto = medidasPie.horizontalAdvance(contacto);
-    pintor.setFont(fuentePie);
-    const auto alineado = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    pintor.drawText(QRectF(izquierda, y, anchoContacto, pie.altoDeLaFila), alineado, contacto);
-    if (!hecho.isEmpty())
-        pintor.drawText(QRectF(izquierda + usadoPorContacto + espacioDeFila, y, anchoHecho, pie.altoDeLaFila), alineado,
-                        hecho);
-    pintor.setFont(fuenteNumero);
-    pintor.drawText(QRectF(derecha - anchoNumero, y, anchoNumero, pie.altoDeLaFila),
-                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, numeroTexto);
+    Papeleria::dibujarEnvuelto(pintor, pie.fuente, pie.contacto,
+                               QRectF(izquierda, y + pie.altoDeLaFila() - pie.altoDelContacto, pie.anchoDelContacto,
+                                      pie.altoDelContacto));
+    // The page number sits on the bottom margin, beside the contact's last line.
+    pintor.setFont(monoespaciada(8));
+    pintor.drawText(QRectF(izquierda, y + pie.altoDeLaFila() - pie.altoDelNumero, ancho, pie.altoDelNumero),
+                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, numeroDePagina());
 
     // Content between the two, cut to its slot.
     const double arriba = filete + sobreElContenido;
@@ -283,29 +373,31 @@ void PaginaDelInforme::dibujar(QPainter& pintor, QSizeF tamano) const
     pintor.restore();
 }
 
-double PaginaDelInforme::firma(QPainter& pintor, QPointF esquina) const
+double PaginaDelInforme::firma(QPainter& pintor, QPointF esquina, double ancho) const
 {
     pintor.save();
     double y = esquina.y();
     pintor.fillRect(QRectF(esquina.x(), y, 180, 0.5), Fichas::Papel::tinta());
     y += 0.5 + 2;
-    const QFont fuenteNombre = sistema(9);
-    const QString nombre = Idioma::traducir(datos.marcaFirma.isEmpty() ? marca() : datos.marcaFirma);
-    const double altoNombre = medidas(pintor, fuenteNombre).height();
-    pintor.setFont(fuenteNombre);
-    pintor.setPen(Fichas::Papel::tinta());
-    pintor.drawText(QRectF(esquina.x(), y, 1e4, altoNombre), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, nombre);
-    y += altoNombre;
+    const auto escribir = [&](const QString& texto, const QFont& fuente, const QColor& color) {
+        const double alto = altoEnvuelto(pintor, fuente, texto, ancho);
+        pintor.setPen(color);
+        Papeleria::dibujarEnvuelto(pintor, fuente, texto, QRectF(esquina.x(), y, ancho, alto));
+        y += alto;
+    };
+    escribir(nombreQueFirma(*this), sistema(9), Fichas::Papel::tinta());
     if (!datos.marcaCedula.isEmpty()) {
         y += 2;
-        const QFont fuenteCedula = sistema(8);
-        const double altoCedula = medidas(pintor, fuenteCedula).height();
-        pintor.setFont(fuenteCedula);
-        pintor.setPen(Fichas::Papel::tinta3());
-        pintor.drawText(QRectF(esquina.x(), y, 1e4, altoCedula), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                        Idioma::traducir(datos.marcaCedula));
-        y += altoCedula;
+        escribir(Idioma::traducir(datos.marcaCedula), sistema(8), Fichas::Papel::tinta3());
     }
     pintor.restore();
     return y - esquina.y();
+}
+
+double PaginaDelInforme::altoDeFirma(QPainter& pintor, double ancho) const
+{
+    double alto = 0.5 + 2 + altoEnvuelto(pintor, sistema(9), nombreQueFirma(*this), ancho);
+    if (!datos.marcaCedula.isEmpty())
+        alto += 2 + altoEnvuelto(pintor, sistema(8), Idioma::traducir(datos.marcaCedula), ancho);
+    return alto;
 }

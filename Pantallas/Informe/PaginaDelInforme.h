@@ -37,6 +37,10 @@ public:
     int total = 1;
     bool tecnico = false;
     Contenido contenido;
+    // A content may run over several sheets: this page draws sheet `hoja` (from 0), and
+    // `hojasDelContenido` says how many the content needs in a given area (absent: one).
+    int hoja = 0;
+    std::function<int(QPainter& pintor, const QRectF& area, const PaginaDelInforme& pagina)> hojasDelContenido;
 
     static constexpr double margen = 44;
 
@@ -52,6 +56,10 @@ public:
 
     // Where the content goes on a page of this size.
     QRectF areaDeContenido(QPainter& pintor, QSizeF tamano) const;
-    // The signature block with its top-left corner at `esquina`; returns its height.
-    double firma(QPainter& pintor, QPointF esquina) const;
+    // The sheets the content takes on paper of this size.
+    int hojas(QPainter& pintor, QSizeF tamano) const;
+    // The signature block with its top-left corner at `esquina`, its texts wrapped to
+    // `ancho`; returns its height.
+    double firma(QPainter& pintor, QPointF esquina, double ancho = 1e4) const;
+    double altoDeFirma(QPainter& pintor, double ancho = 1e4) const;
 };

@@ -67,12 +67,20 @@ void cotizacion(Hoja& h)
         h.c.fila(partida.concepto + QStringLiteral(" · ") + cantidad + u' ' + partida.unidad,
                  dinero(importe, c->moneda));
     }
-    h.c.fila(QStringLiteral("Subtotal"), dinero(subtotal, c->moneda));
     const bool incluido = c->ivaIncluido.value_or(false);
     const double impuesto = incluido ? subtotal - subtotal / (1 + c->iva) : subtotal * c->iva;
-    h.c.fila(conValores(QStringLiteral("IVA %.0f %%"), {numero(c->iva * 100)}), dinero(impuesto, c->moneda));
-    h.c.fila(Idioma::formato(QStringLiteral("Total %@"), {c->moneda.value_or(Formato::moneda())}),
-             dinero(c->total(), c->moneda), true);
+    const std::vector<std::pair<QString, QString>> totales{
+        {QStringLiteral("Subtotal"), dinero(subtotal, c->moneda)},
+        {conValores(QStringLiteral("IVA %.0f %%"), {numero(c->iva * 100)}), dinero(impuesto, c->moneda)},
+        {Idioma::formato(QStringLiteral("Total %@"), {c->moneda.value_or(Formato::moneda())}),
+         dinero(c->total(), c->moneda)}};
+    // The three totals are read together: they never part across sheets.
+    double altoDeTotales = 0;
+    for (size_t i = 0; i < totales.size(); ++i)
+        altoDeTotales += h.c.altoDeFila(totales[i].first, totales[i].second, i + 1 == totales.size());
+    h.c.reservar(altoDeTotales);
+    for (size_t i = 0; i < totales.size(); ++i)
+        h.c.fila(totales[i].first, totales[i].second, i + 1 == totales.size());
 
     QString condiciones = c->porEtapas
         ? conValores(QStringLiteral("Pago por etapas: %.0f %% de anticipo, el resto contra avance de obra."),
@@ -148,6 +156,8 @@ void acta(Hoja& h)
                  medida ? conValores(QStringLiteral("%.2f s · se prometió %.2f"), {numero(medida), numero(promesa)})
                         : conValores(QStringLiteral("sin medir · se prometió %.2f"), {numero(promesa)}));
     }
+    // The act is the consultant's signed word on the result, whatever the report's option.
+    firma(h);
 }
 
 } // namespace Contenidos

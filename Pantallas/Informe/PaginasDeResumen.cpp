@@ -89,18 +89,24 @@ void resumen(Hoja& h)
 
     for (const Hallazgo& hallazgo : p.hallazgos) {
         c.espacio(8);
-        QPainter& pintor = c.pintor();
-        pintor.save();
-        pintor.setPen(Qt::NoPen);
-        pintor.setBrush(marca());
-        pintor.drawEllipse(QRectF(c.izquierda(), c.y() + 5, 5, 5));
-        pintor.restore();
-        Columna texto(pintor, QRectF(c.izquierda() + 13, c.y(), std::max(0.0, c.ancho() - 13), 1e6));
-        texto.texto(Idioma::traducir(fraseCliente(hallazgo)), sistema(11, QFont::Medium), Fichas::Papel::tinta());
-        texto.espacio(2);
-        texto.texto(Idioma::formato(QStringLiteral("Qué se hace: %@."), {hallazgo.accion}), sistema(10),
-                    Fichas::Papel::tinta2());
-        c.espacio(texto.y() - c.y());
+        // A finding stays whole on one sheet: its text is laid out once to be measured.
+        const auto escribir = [&](QPainter& pintor, QPointF esquina, int hoja) {
+            Columna texto(pintor, QRectF(esquina.x() + 13, esquina.y(), std::max(0.0, c.ancho() - 13), 1e6), hoja);
+            texto.texto(Idioma::traducir(fraseCliente(hallazgo)), sistema(11, QFont::Medium), Fichas::Papel::tinta());
+            texto.espacio(2);
+            texto.texto(Idioma::formato(QStringLiteral("Qué se hace: %@."), {hallazgo.accion}), sistema(10),
+                        Fichas::Papel::tinta2());
+            return texto.y() - esquina.y();
+        };
+        const double alto = escribir(c.pintor(), QPointF(c.izquierda(), c.y()), Columna::soloMedir);
+        c.bloque(alto, [&](QPainter& pintor, QPointF esquina) {
+            pintor.save();
+            pintor.setPen(Qt::NoPen);
+            pintor.setBrush(marca());
+            pintor.drawEllipse(QRectF(esquina.x(), esquina.y() + 5, 5, 5));
+            pintor.restore();
+            escribir(pintor, esquina, 0);
+        });
     }
 
     c.espacio(8);

@@ -2,6 +2,12 @@
 
 #include "Pantallas/Informe/Contenidos.h"
 
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
 namespace Informe {
 
 Opciones Opciones::de(const Ajustes::Datos& ajustes)
@@ -44,8 +50,7 @@ PaginaDelInforme pagina(std::shared_ptr<const EntradaDelInforme> entrada, const 
     p.numero = numero;
     p.total = total;
     p.tecnico = tecnico;
-    p.contenido = [entrada, nombre, tecnico, firma](QPainter& pintor, const QRectF& area, const PaginaDelInforme& pg) {
-        Columna columna(pintor, area);
+    const auto llenar = [entrada, nombre, tecnico, firma](Columna& columna, const PaginaDelInforme& pg) {
         Contenidos::Hoja h{columna, *entrada, pg, tecnico, firma};
         using namespace Contenidos;
         if (nombre == QStringLiteral("Portada"))
@@ -71,19 +76,70 @@ PaginaDelInforme pagina(std::shared_ptr<const EntradaDelInforme> entrada, const 
         else
             acta(h);
     };
+    p.contenido = [llenar](QPainter& pintor, const QRectF& area, const PaginaDelInforme& pg) {
+        Columna columna(pintor, area, pg.hoja);
+        llenar(columna, pg);
+    };
+    p.hojasDelContenido = [llenar](QPainter& pintor, const QRectF& area, const PaginaDelInforme& pg) {
+        Columna columna(pintor, area, Columna::soloMedir);
+        llenar(columna, pg);
+        return columna.hojas();
+    };
     return p;
+}
+
+std::vector<PaginaDelInforme> hojas(std::shared_ptr<const EntradaDelInforme> entrada, const QStringList& nombres,
+                                    const Opciones& opciones, const QString& papel)
+{
+    std::vector<PaginaDelInforme> porNombre;
+    for (const QString& nombre : nombres)
+        porNombre.push_back(pagina(entrada, nombre, 1, 1, opciones.tecnico(), opciones.firma));
+    // Sheets are counted with the metrics the PDF is drawn with.
+    const QSizeF tamano = tamanoDePapel(papel);
+    QByteArray descartado;
+    QBuffer buffer(&descartado);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter escritor(&buffer);
+    escritor.setResolution(72);
+    escritor.setPageLayout(QPageLayout(QPageSize(tamano, QPageSize::Point), QPageLayout::Portrait,
+                                       QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    QPainter medidor;
+    const bool midiendo = medidor.begin(&escritor);
+    std::vector<int> cuantas;
+    for (const PaginaDelInforme& p : porNombre)
+        cuantas.push_back(midiendo ? p.hojas(medidor, tamano) : 1);
+    if (midiendo)
+        medidor.end();
+
+    int total = 0;
+    for (const int n : cuantas)
+        total += n;
+    std::vector<PaginaDelInforme> lista;
+    for (size_t i = 0; i < porNombre.size(); ++i)
+        for (int k = 0; k < cuantas[i]; ++k) {
+            PaginaDelInforme p = porNombre[i];
+            p.numero = int(lista.size()) + 1;
+            p.total = total;
+            p.hoja = k;
+            lista.push_back(std::move(p));
+        }
+    return lista;
+}
+
+std::vector<Pagina> paginas(std::shared_ptr<const EntradaDelInforme> entrada, const QStringList& nombres,
+                            const Opciones& opciones, const QString& papel)
+{
+    std::vector<Pagina> lista;
+    for (const PaginaDelInforme& p : hojas(std::move(entrada), nombres, opciones, papel))
+        lista.push_back([p](QPainter& pintor, QSizeF tamano) { p.dibujar(pintor, tamano); });
+    return lista;
 }
 
 std::vector<Pagina> paginas(std::shared_ptr<const EntradaDelInforme> entrada, const QStringList& nombres,
                             const Opciones& opciones)
 {
-    std::vector<Pagina> lista;
-    const int total = int(nombres.size());
-    for (int i = 0; i < total; ++i) {
-        const PaginaDelInforme p = pagina(entrada, nombres[i], i + 1, total, opciones.tecnico(), opciones.firma);
-        lista.push_back([p](QPainter& pintor, QSizeF tamano) { p.dibujar(pintor, tamano); });
-    }
-    return lista;
+    const QString papel = entrada->ajustes.papel;
+    return paginas(std::move(entrada), nombres, opciones, papel);
 }
 
 QByteArray documento(const EntradaDelInforme& entrada, const Opciones& opciones)
@@ -91,7 +147,7 @@ QByteArray documento(const EntradaDelInforme& entrada, const Opciones& opciones)
     auto compartida = std::make_shared<const EntradaDelInforme>(entrada);
     const QStringList nombres = paginasDelInforme(entrada.proyecto.trabajo, entrada.ajustes.seccionesDelInforme,
                                                   entrada.cotizacion.has_value(), opciones.anexo);
-    return renderizar(paginas(compartida, nombres, opciones), entrada.ajustes.papel);
+    return renderizar(paginas(compartida, nombres, opciones, entrada.ajustes.papel), entrada.ajustes.papel);
 }
 
 QByteArray documento(const EntradaDelInforme& entrada)

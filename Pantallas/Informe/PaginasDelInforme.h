@@ -37,7 +37,13 @@ QStringList paginasDelInforme(Trabajo trabajo, const QStringList& secciones, boo
 PaginaDelInforme pagina(std::shared_ptr<const EntradaDelInforme> entrada, const QString& nombre, int numero,
                         int total, bool tecnico, bool firma);
 
-// The named pages, numbered in list order.
+// The named pages as the sheets they take on `papel`, numbered in order: a content
+// longer than a sheet goes on over the following ones.
+std::vector<PaginaDelInforme> hojas(std::shared_ptr<const EntradaDelInforme> entrada, const QStringList& nombres,
+                                    const Opciones& opciones, const QString& papel);
+std::vector<Pagina> paginas(std::shared_ptr<const EntradaDelInforme> entrada, const QStringList& nombres,
+                            const Opciones& opciones, const QString& papel);
+// The same on the settings' paper.
 std::vector<Pagina> paginas(std::shared_ptr<const EntradaDelInforme> entrada, const QStringList& nombres,
                             const Opciones& opciones);
 

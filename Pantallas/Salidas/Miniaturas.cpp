@@ -22,15 +22,16 @@ std::vector<QImage> dibujar(const EstudioFacade& modelo, const QStringList& nomb
     if (!proyecto)
         return imagenes;
     const auto entrada = std::make_shared<const EntradaDelInforme>(Informe::entradaDe(modelo, *proyecto));
-    const Informe::Opciones opciones = Informe::opcionesDe(modelo);
+    Informe::Opciones opciones = Informe::opcionesDe(modelo);
+    opciones.paraQuien = tecnico ? QStringLiteral("Técnico") : QStringLiteral("Cliente");
     const QSizeF carta(612, 792);
     const double escala = ancho / carta.width();
     const QSize pixeles((carta * escala * escalaDePantalla).toSize());
     const Apariencia::Forzado claro(Aspecto::claro);
-    for (int i = 0; i < nombres.size(); ++i) {
-        const int numero = i + 1;
-        const PaginaDelInforme pagina =
-            Informe::pagina(entrada, nombres[i], numero, int(nombres.size()), tecnico, opciones.firma);
+    // One picture per name: the first sheet of each, numbered as the document numbers it.
+    for (const PaginaDelInforme& pagina : Informe::hojas(entrada, nombres, opciones, QStringLiteral("Carta"))) {
+        if (pagina.hoja != 0)
+            continue;
         QImage imagen(pixeles, QImage::Format_ARGB32_Premultiplied);
         imagen.setDevicePixelRatio(escalaDePantalla);
         imagen.fill(Qt::white);

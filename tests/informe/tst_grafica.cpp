@@ -1,5 +1,6 @@
 #include "LecturaDePdf.h"
 
+#include "Pantallas/Informe/BarrasDePapel.h"
 #include "Pantallas/Informe/GraficaDePapel.h"
 #include "Pantallas/Informe/Informe.h"
 
@@ -45,17 +46,22 @@ private Q_SLOTS:
         QTest::addColumn<double>("alto");  // of the plot, points
         QTest::addColumn<double>("ymax");
         QTest::addColumn<Valores>("marcas");
-        QTest::newRow("sin valores") << Valores{} << 178.0 << 1.1 << Valores{0.5, 1};
-        QTest::newRow("todos faltan") << Valores{faltante, qInf(), -qInf()} << 178.0 << 1.1 << Valores{0.5, 1};
-        QTest::newRow("0.8 sube a 1") << Valores{0.3, 0.8, faltante} << 178.0 << 1.0 << Valores{0.5};
+        // Fewer than three labels every 0.5 s: every 0.2 s instead.
+        QTest::newRow("sin valores") << Valores{} << 178.0 << 1.1 << Valores{0.2, 0.4, 0.6, 0.8, 1.0};
+        QTest::newRow("todos faltan") << Valores{faltante, qInf(), -qInf()} << 178.0 << 1.1
+                                      << Valores{0.2, 0.4, 0.6, 0.8, 1.0};
+        QTest::newRow("0.8 sube a 1") << Valores{0.3, 0.8, faltante} << 178.0 << 1.0 << Valores{0.2, 0.4, 0.6, 0.8};
         QTest::newRow("2.0") << Valores{2.0, 1.2} << 178.0 << 2.2 << Valores{0.5, 1.0, 1.5, 2.0};
-        QTest::newRow("negativo") << Valores{-3.0} << 178.0 << 1.0 << Valores{0.5};
+        QTest::newRow("negativo") << Valores{-3.0} << 178.0 << 1.0 << Valores{0.2, 0.4, 0.6, 0.8};
         // Labels every 0.5 s would stand 8 pt apart: whole seconds instead.
         QTest::newRow("10.6 s") << Valores{9.6364, 4.0} << 178.0 << 10.6
                                 << Valores{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
         QTest::newRow("40 s") << Valores{40.0} << 178.0 << 44.0 << Valores{5, 10, 15, 20, 25, 30, 35, 40};
         // 1.0 would sit 2 pt under the top edge, on the unit.
-        QTest::newRow("1.0 bajo la unidad") << Valores{0.92} << 178.0 << 1.012 << Valores{0.5};
+        QTest::newRow("1.0 bajo la unidad") << Valores{0.92} << 178.0 << 1.012 << Valores{0.2, 0.4, 0.6, 0.8};
+        // 0.2 s steps would stand 10 pt apart; 0.1 s steps never come before them.
+        QTest::newRow("sala baja") << Valores{0.9} << 50.0 << 1.0 << Valores{0.5};
+        QTest::newRow("sala mediana") << Valores{0.9} << 61.0 << 1.0 << Valores{0.2, 0.4, 0.6, 0.8};
         QTest::newRow("grafica baja") << Valores{2.0} << 40.0 << 2.2 << Valores{1};
         QTest::newRow("sin alto") << Valores{2.0} << 0.0 << 2.2 << Valores{};
     }
@@ -80,7 +86,8 @@ private Q_SLOTS:
         const double tope = GraficaDePapel::ymax(series({{1e308, 1e308}}));
         QVERIFY(std::isfinite(tope));
         QVERIFY(GraficaDePapel::marcas(tope, 178).size() <= 100);
-        QVERIFY(GraficaDePapel::marcas(0.5, 178).empty());
+        // Below 0.5 s the finer steps still give the axis its labels.
+        QCOMPARE(GraficaDePapel::marcas(0.5, 178), (Valores{0.1, 0.2, 0.3, 0.4}));
         QVERIFY(GraficaDePapel::marcas(qInf(), 178).empty());
     }
 
@@ -110,6 +117,44 @@ private Q_SLOTS:
         QVERIFY2(encima.isEmpty(), qPrintable(encima.join(u'\n')));
     }
 
+    // The insulation bars label their dB axis at least three times, also over a narrow range.
+    void ejeDeBarras_data()
+    {
+        QTest::addColumn<double>("menor");
+        QTest::addColumn<double>("mayor");
+        QTest::addColumn<QStringList>("rotulos");  // bottom to top
+        QTest::newRow("angosto") << 45.0 << 47.0 << QStringList{"35", "40", "45", "50"};
+        QTest::newRow("amplio") << 38.0 << 62.0 << QStringList{"30", "40", "50", "60"};
+    }
+    void ejeDeBarras()
+    {
+        QFETCH(double, menor);
+        QFETCH(double, mayor);
+        QFETCH(QStringList, rotulos);
+        BarrasDePapel barras;
+        for (int i = 0; i < 21; ++i)
+            barras.valores.push_back(menor + (mayor - menor) * i / 20);
+        const QByteArray pdf = Informe::renderizar({[barras](QPainter& p, QSizeF) {
+                                                        p.translate(50, 50);
+                                                        barras.dibujar(p, QSizeF(400, 210));
+                                                    }},
+                                                   QStringLiteral("A4"));
+        const auto paginas = LecturaDePdf::palabras(pdf);
+        QCOMPARE(paginas.size(), size_t(1));
+        std::vector<LecturaDePdf::Palabra> eje;
+        for (const LecturaDePdf::Palabra& p : paginas.front()) {
+            bool numero = false;
+            p.texto.toInt(&numero);
+            if (numero && p.caja.right() < 50 + 30)  // left of the bars; the unit is not a label
+                eje.push_back(p);
+        }
+        std::sort(eje.begin(), eje.end(), [](const auto& a, const auto& b) { return a.caja.top() > b.caja.top(); });
+        QStringList leidos;
+        for (const LecturaDePdf::Palabra& p : eje)
+            leidos << p.texto;
+        QVERIFY2(leidos == rotulos, qPrintable(leidos.join(u' ')));
+    }
+
     void schroeder_data()
     {
         QTest::addColumn<double>("hz");
@@ -137,7 +182,7 @@ private Q_SLOTS:
         g.schroeder = 120;
         const LecturaDePdf::Resultado r = LecturaDePdf::leer(enPagina(g));
         QVERIFY(r.valido);
-        for (const char* texto : {"0.5", "63", "125", "1k", "8k", "octava · Hz", "medido", "siete",
+        for (const char* texto : {"0.2", "0.4", "0.6", "0.8", "63", "125", "1k", "8k", "octava · Hz", "medido", "siete",
                                   "objetivo ± tolerancia"})
             QVERIFY2(r.texto.contains(QString::fromUtf8(texto)), texto);
         QVERIFY(!r.texto.contains(QStringLiteral("1.0")));

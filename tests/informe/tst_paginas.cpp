@@ -191,15 +191,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("noPrometer");
         QTest::addColumn<QString>("cuenta");
-        QTest::newRow("todas") << false << "Bandas dentro de lo prometido 5 de 8";
-        QTest::newRow("sobre Schroeder") << true << "Bandas dentro de lo prometido 3 de 6";
+        QTest::addColumn<bool>("conFirma");  // the report's signature option
+        QTest::newRow("todas") << false << "Bandas dentro de lo prometido 5 de 8" << true;
+        QTest::newRow("sobre Schroeder") << true << "Bandas dentro de lo prometido 3 de 6" << false;
     }
     void acta()
     {
         QFETCH(bool, noPrometer);
         QFETCH(QString, cuenta);
+        QFETCH(bool, conFirma);
         Ajustes::Datos a = ajustesDePrueba();
         a.noPrometerBajoSchroeder = noPrometer;
+        a.conFirma = conFirma;
         EntradaDelInforme e = EntradaDelInforme::desde(Muestras::casaReforma(), a);
         e.schroeder = 150;
         e.verificacion = verificacion({0.5, 0.5, 0.42, std::nullopt, 0.4, std::nan(""), 0.35, 0.3},
@@ -215,6 +218,9 @@ private Q_SLOTS:
         QVERIFY(l.todo.contains(QStringLiteral("2k Hz sin medir · se prometió 0.40")));
         QVERIFY(l.todo.contains(QStringLiteral("8k Hz 0.30 s · se prometió —")));
         QCOMPARE(l.todo.contains(QStringLiteral("63 Hz 0.50 s")), !noPrometer);
+        // The act is signed below its last band, whatever the report's option says.
+        QVERIFY2(l.todo.indexOf(QStringLiteral("Ana Ruiz")) > l.todo.indexOf(QStringLiteral("8k Hz 0.30 s")),
+                 qPrintable(l.todo));
         if (!noPrometer)
             guardarImagen(Informe::acta(e), 1, QStringLiteral("acta"));
     }

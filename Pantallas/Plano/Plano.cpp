@@ -1,5 +1,7 @@
 #include "Pantallas/Plano/Plano.h"
 
+#include "Pantallas/Tarjetas/Acoplada.h"
+
 #include "Pantallas/Plano/ControlesDeVista.h"
 #include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Leyenda.h"
@@ -108,10 +110,13 @@ std::vector<Punto> Plano::encuadre(const EstudioFacade& modelo)
 
 Transformacion Plano::transformacion(const EstudioFacade& modelo, QSizeF lienzo)
 {
-    const Transformacion t0(enQPuntos(encuadre(modelo)), lienzo, margen);
+    // The room fits the part of the canvas the docked card leaves uncovered.
+    const double cubierto = std::min<double>(Tarjetas::anchoOcupadoALaDerecha(modelo), 0.6 * lienzo.width());
+    const QSizeF libre(lienzo.width() - cubierto, lienzo.height());
+    const Transformacion t0(enQPuntos(encuadre(modelo)), libre, margen);
     const double z = modelo.zoomDelPlano();
     const QSizeF d = modelo.desplazamientoDelPlano();
-    const QPointF c(lienzo.width() / 2, lienzo.height() / 2);
+    const QPointF c(libre.width() / 2, libre.height() / 2);
     return Transformacion(t0.escala * z, QPointF(d.width(), d.height()) + c + z * (t0.origen - c));
 }
 

@@ -14,6 +14,14 @@ inline int anchoOcupado(const EstudioFacade& modelo)
     return modelo.tarjeta() && modelo.tarjetaVisible() && !modelo.tarjetaSuelta() ? anchoAcoplada : 0;
 }
 
+// The width a card against the canvas's right edge (in the corner, or beside a tree row)
+// takes; a card beside a plan object moves with it and takes none for good.
+inline int anchoOcupadoALaDerecha(const EstudioFacade& modelo)
+{
+    const auto tarjeta = modelo.tarjeta();
+    return tarjeta && tarjeta->ancla.caso != Tarjeta::Ancla::Caso::objeto ? anchoOcupado(modelo) : 0;
+}
+
 // The model's signals after which that width may differ.
 inline const auto& senalesDeLaTarjeta()
 {

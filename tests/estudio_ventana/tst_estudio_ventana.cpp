@@ -14,6 +14,8 @@
 #include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "Pantallas/Diseno/LienzoDiseno.h"
+#include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
@@ -501,6 +503,27 @@ private slots:
         QTest::qWait(50);
         QVERIFY(!b.m().tarjetaVisible());
         QVERIFY(lienzo->grafica()->width() > grafica.width() + 300);
+    }
+
+    // With the design card docked in the corner, the room fits the part of the plan the card
+    // leaves uncovered.
+    void elRecintoCabeJuntoALaTarjeta()
+    {
+        Banco b;
+        b.m().ponerVista(Vista::diseno);
+        QTest::qWait(50);
+        QVERIFY(b.m().tarjeta());
+        auto* plano = b.ventana->findChild<Plano*>();
+        auto* lienzo = b.ventana->findChild<LienzoDiseno*>();
+        QVERIFY(plano && plano->isVisible());
+        QVERIFY(lienzo && lienzo->tarjeta() && lienzo->tarjeta()->isVisible());
+        const Transformacion t = plano->transformacion();
+        const QRect tarjeta(plano->mapFromGlobal(lienzo->tarjeta()->mapToGlobal(QPoint())), lienzo->tarjeta()->size());
+        for (const Punto& esquina : Plano::encuadre(b.m())) {
+            const QPointF p = t.enPantalla(esquina);
+            QVERIFY2(p.x() < tarjeta.left(), qPrintable(QStringLiteral("%1 past the card at %2").arg(p.x()).arg(tarjeta.left())));
+            QVERIFY(p.x() >= 0);
+        }
     }
 
     void laBarraDeOpcionesEscribeEnElModelo()

@@ -197,7 +197,7 @@ private slots:
         QTest::keyClicks(tope->edicion(), entrada);
         QTest::keyClick(tope->edicion(), Qt::Key_Return);
         QCOMPARE(ajustes_->d().topeDeSalida, guardado);
-        QCOMPARE(tope->mensaje().isEmpty(), entrada != QLatin1String("-55") && entrada != QLatin1String("3"));
+        QCOMPARE(tope->mensaje().isEmpty(), ajustes_->d().topeDeSalida != -12.0);
     }
 
     void losDiasYElFolioSonEnteros_data()

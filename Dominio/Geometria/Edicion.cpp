@@ -1,6 +1,7 @@
 #include "Dominio/Geometria/Edicion.h"
 
 #include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Acustica/Piezas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Geometria/Limites.h"
 
@@ -350,6 +351,49 @@ Pieza reubicar(const Pieza& pieza, const Recinto& de, const Recinto& a)
     movida.cara = nuevos[*mejor].cara.id;
     movida.posicion = std::max(std::min(s - pieza.ancho / 2, largoNuevo - pieza.ancho), 0.0);
     return movida;
+}
+
+bool altoAdmitido(double alto)
+{
+    return std::isfinite(alto) && alto >= altoMinimo && alto <= altoMaximo;
+}
+
+namespace {
+
+// Lower edge and height of something on a wall, brought under the ceiling: down first,
+// shorter only when it cannot fit whole. To the millimetre, so that a stored value does
+// not carry the float noise of the subtraction.
+bool bajarYAcortar(double& base, double& alto, double techo)
+{
+    if (base + alto <= techo + 1e-9)
+        return false;
+    alto = std::min(alto, techo);
+    base = std::max(std::floor((techo - alto) * 1000 + 1e-6) / 1000, 0.0);
+    return true;
+}
+
+} // namespace
+
+Recinto conAlto(Recinto recinto, double alto)
+{
+    recinto.alto = alto;
+    for (Abertura& a : recinto.aberturas)
+        bajarYAcortar(a.alfeizar, a.alto, alto);
+    for (Bocina& b : recinto.bocinas)
+        b.z = std::min(b.z, alto);
+    return recinto;
+}
+
+Pieza bajoElTecho(Pieza pieza, const Recinto& recinto)
+{
+    if (!muroDe(pieza.cara, Acustica::muros(recinto)))
+        return pieza;
+    // Without an elevation of its own the lower edge depends on the height: once either
+    // changes, the edge is written down.
+    double base = Acustica::alturaDeBase(pieza);
+    if (bajarYAcortar(base, pieza.alto, recinto.alto))
+        pieza.elevacion = base;
+    return pieza;
 }
 
 std::vector<Punto> enSentidoDelReloj(std::vector<Punto> puntos)

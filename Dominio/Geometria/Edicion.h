@@ -59,6 +59,20 @@ std::optional<Imantada> imantarAbertura(const Punto& punto, double ancho, const 
 // The piece on the nearest wall of the edited room, keeping its centre where it was.
 Pieza reubicar(const Pieza& pieza, const Recinto& de, const Recinto& a);
 
+// The heights a room's ceiling may be set to, floor to ceiling in metres.
+inline constexpr double altoMinimo = 2.0;
+inline constexpr double altoMaximo = 20.0;
+bool altoAdmitido(double alto);
+// The room with its ceiling at `alto`, and what hangs from the walls kept under it: an
+// opening whose top would pass the ceiling comes down by its sill first and is only
+// shortened when it is taller than the room; a loudspeaker comes down to the ceiling.
+// Nothing else moves.
+Recinto conAlto(Recinto recinto, double alto);
+// A wall piece of the room kept under its ceiling the same way: lowered, then shortened
+// only when it is taller than the wall. Pieces on the floor, the ceiling or another
+// room's faces are returned as they are.
+Pieza bajoElTecho(Pieza pieza, const Recinto& recinto);
+
 // Clockwise as drawn (y down): the outline unchanged or reversed.
 std::vector<Punto> enSentidoDelReloj(std::vector<Punto> puntos);
 // Angle at b, degrees; 90 when a or c coincides with b.

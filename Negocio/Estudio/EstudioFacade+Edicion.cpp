@@ -4,9 +4,12 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include "Dominio/Aislamiento/Exigencia.h"
+#include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Edicion.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Medicion/Deshacer.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,4 +192,27 @@ void EstudioFacade::cambiarRecinto(const std::optional<QString>& titulo, const Q
     tab.sucio = true;
     ponerActivo(tab);
     programarGuardado();
+}
+
+bool EstudioFacade::cambiarAltoDelRecinto(double alto)
+{
+    const Abierto* actual = activo();
+    if (!actual || !Geometria::altoAdmitido(alto))
+        return false;
+    if (actual->proyecto.recinto().alto == alto)
+        return true;
+    Abierto tab = *actual;
+    const Recinto antes = tab.proyecto.recinto();
+    Medicion::BajoElTecho bajado = Medicion::ponerAlto(tab.proyecto, alto);
+    Medicion::registrar(&tab.proyecto, pilas_, antes,
+                        Idioma::traducir(QStringLiteral("Cambió el alto · ")) + Formato::m(alto, 2),
+                        QStringLiteral("recinto"));
+    Medicion::PasoDeDeshacer& paso = pilas_.deshacer.back();
+    paso.piezas = std::move(bajado.piezas);
+    paso.posiciones = std::move(bajado.posiciones);
+    tab.sucio = true;
+    ponerActivo(tab);
+    emit pilasCambio();
+    programarGuardado();
+    return true;
 }

@@ -233,6 +233,10 @@ public:
     // equal. With a title, a history entry with the room's snapshot is appended.
     void cambiarRecinto(const std::optional<QString>& titulo, const QString& detalle,
                         const std::function<void(Recinto&)>& cambio);
+    // Sets the active room's floor-to-ceiling height, within Geometria::altoMinimo …
+    // altoMaximo; openings, loudspeakers and wall pieces come down under the new ceiling.
+    // One history entry and one undo step. False (nothing written) when refused.
+    bool cambiarAltoDelRecinto(double alto);
 
     // ---- Package figures (+Paquete) ----
     // The package's size on disk and " · local"; kept per package and refreshed when the

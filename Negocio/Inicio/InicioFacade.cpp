@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Escrito.h"
+#include "Dominio/Geometria/Edicion.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -188,8 +189,35 @@ void InicioFacade::ponerPlantilla(const Plantilla& plantilla)
 {
     if (plantilla_ == plantilla)
         return;
+    const double antes = alto();
     plantilla_ = plantilla;
     emit plantillaCambio();
+    if (alto() != antes)
+        emit altoCambio();
+}
+
+double InicioFacade::alto() const
+{
+    return alto_.value_or(plantilla_.alto);
+}
+
+bool InicioFacade::ponerAlto(double alto)
+{
+    if (!Geometria::altoAdmitido(alto))
+        return false;
+    const double antes = this->alto();
+    alto_ = alto;
+    if (alto != antes)
+        emit altoCambio();
+    return true;
+}
+
+void InicioFacade::olvidarAlto()
+{
+    const double antes = alto();
+    alto_.reset();
+    if (alto() != antes)
+        emit altoCambio();
 }
 
 Archivo::Opciones InicioFacade::opciones()
@@ -272,6 +300,7 @@ void InicioFacade::empezarNuevo()
     ponerCliente({});
     ponerUso(UsoDelCuarto::salaDeControl);
     ponerTrabajo(Trabajo::acondicionamiento);
+    olvidarAlto();
     ponerError(std::nullopt);
     ponerPaso(Paso::trabajo);
 }
@@ -322,6 +351,8 @@ std::optional<QString> InicioFacade::crear(const std::optional<PlanoDeFondo>& fo
         p.recintos = {blanco};
         p.fondo = fondo;
     }
+    if (alto_)
+        p.recintos.front() = Geometria::conAlto(p.recintos.front(), *alto_);
     Plantilla::prepararTrabajo(p, trabajo_);
 
     const QString ruta = Archivo::rutaLibre(p.nombre, p.cliente, opciones());
@@ -341,6 +372,7 @@ std::optional<QString> InicioFacade::crear(const std::optional<PlanoDeFondo>& fo
         return std::nullopt;
     }
     Recientes::anotar(ruta);
+    olvidarAlto();
     ponerPaso(Paso::nada);
     return ruta;
 }
@@ -436,6 +468,7 @@ std::optional<QString> InicioFacade::medirSinProyecto(const QDateTime& ahora)
     const auto lista = plantillas();
     const auto otro = std::find_if(lista.begin(), lista.end(), [](const Plantilla& p) { return p.uso == UsoDelCuarto::otro; });
     ponerPlantilla(otro != lista.end() ? *otro : lista.front());
+    olvidarAlto();
     return crear(std::nullopt, std::nullopt);
 }
 

@@ -73,6 +73,11 @@ public:
     void ponerTrabajo(Trabajo trabajo);
     const Plantilla& plantilla() const { return plantilla_; }
     void ponerPlantilla(const Plantilla& plantilla);
+    // The floor-to-ceiling height the new room gets: the one typed in this wizard, which
+    // holds whatever template is chosen after it, else the chosen template's.
+    double alto() const;
+    // Only a height within Geometria::altoMinimo … altoMaximo is taken; false when refused.
+    bool ponerAlto(double alto);
 
     // Where the package would go for the name and client as typed ("~" for the home
     // folder), without the " 2" that creation adds to a taken name.
@@ -152,6 +157,7 @@ signals:
     void usoCambio();
     void trabajoCambio();
     void plantillaCambio();
+    void altoCambio();
     void imagenDelPlanoCambio();
     void puntosCambio();
     void metrosEntrePuntosCambio();
@@ -170,6 +176,7 @@ protected:
 private:
     static Archivo::Opciones opciones();
     std::optional<QString> crear(const std::optional<PlanoDeFondo>& fondo, const std::optional<QString>& imagen);
+    void olvidarAlto();
 
     Paso paso_ = Paso::nada;
     std::vector<Recientes::Resumen> recientes_;
@@ -179,6 +186,7 @@ private:
     UsoDelCuarto uso_ = UsoDelCuarto::salaDeControl;
     Trabajo trabajo_ = Trabajo::acondicionamiento;
     Plantilla plantilla_;
+    std::optional<double> alto_;
     std::optional<QString> imagenDelPlano_;
     Punto puntoA_{0.18, 0.85};
     Punto puntoB_{0.59, 0.85};

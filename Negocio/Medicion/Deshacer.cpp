@@ -83,18 +83,37 @@ void desplazarConElRecinto(Proyecto& proyecto, const Punto& d)
             }
 }
 
+BajoElTecho ponerAlto(Proyecto& proyecto, double alto)
+{
+    Recinto& recinto = proyecto.recinto();
+    recinto = Geometria::conAlto(recinto, alto);
+    BajoElTecho antes;
+    for (Version& version : proyecto.versiones)
+        for (Pieza& pieza : version.piezas)
+            if (Pieza bajada = Geometria::bajoElTecho(pieza, recinto); bajada != pieza) {
+                antes.piezas.push_back(pieza);
+                pieza = std::move(bajada);
+            }
+    const std::vector<Posicion> posiciones = proyecto.plan.posiciones;
+    for (Posicion& posicion : proyecto.plan.posiciones)
+        posicion.z = std::min(posicion.z, alto);
+    if (proyecto.plan.posiciones != posiciones)
+        antes.posiciones = posiciones;
+    return antes;
+}
+
 std::optional<EventoDelHistorial> registrar(Proyecto* proyecto, PilasDeDeshacer& pilas, const Recinto& antes,
                                             const QString& titulo, const QString& detalle,
                                             std::optional<Punto> desplazamiento, const QDateTime& ahora)
 {
     pilas.rehacer.clear();
     if (!proyecto) {
-        pilas.deshacer.push_back({antes, std::nullopt, desplazamiento, std::nullopt});
+        pilas.deshacer.push_back({antes, std::nullopt, desplazamiento, std::nullopt, {}});
         return std::nullopt;
     }
     const EventoDelHistorial evento = eventoDeCambio(proyecto->recinto(), proyecto->recintoActivo, titulo, detalle, ahora);
     proyecto->historial.push_back(evento);
-    pilas.deshacer.push_back({antes, evento.id, desplazamiento, std::nullopt});
+    pilas.deshacer.push_back({antes, evento.id, desplazamiento, std::nullopt, {}});
     return evento;
 }
 
@@ -104,25 +123,39 @@ std::optional<EventoDelHistorial> registrarPosiciones(Proyecto* proyecto, PilasD
 {
     pilas.rehacer.clear();
     if (!proyecto) {
-        pilas.deshacer.push_back({Recinto{}, std::nullopt, std::nullopt, std::move(antes)});
+        pilas.deshacer.push_back({Recinto{}, std::nullopt, std::nullopt, std::move(antes), {}});
         return std::nullopt;
     }
     const EventoDelHistorial evento = eventoDeCambio(proyecto->recinto(), proyecto->recintoActivo, titulo, detalle, ahora);
     proyecto->historial.push_back(evento);
-    pilas.deshacer.push_back({proyecto->recinto(), evento.id, std::nullopt, std::move(antes)});
+    pilas.deshacer.push_back({proyecto->recinto(), evento.id, std::nullopt, std::move(antes), {}});
     return evento;
 }
 
 namespace {
 
 // The step that takes the project back across `paso`: the room and, for a positions
-// edit, the positions as they stand now.
+// edit, the positions as they stand now; the pieces it carries, as they stand now.
 PasoDeDeshacer vuelta(const Proyecto& proyecto, const PasoDeDeshacer& paso)
 {
-    PasoDeDeshacer v{proyecto.recinto(), paso.evento, paso.desplazamiento, std::nullopt};
+    PasoDeDeshacer v{proyecto.recinto(), paso.evento, paso.desplazamiento, std::nullopt, {}};
     if (paso.posiciones)
         v.posiciones = proyecto.plan.posiciones;
+    for (const Pieza& guardada : paso.piezas)
+        for (const Version& version : proyecto.versiones)
+            for (const Pieza& pieza : version.piezas)
+                if (pieza.id == guardada.id)
+                    v.piezas.push_back(pieza);
     return v;
+}
+
+void devolverPiezas(Proyecto& proyecto, const std::vector<Pieza>& piezas)
+{
+    for (const Pieza& guardada : piezas)
+        for (Version& version : proyecto.versiones)
+            for (Pieza& pieza : version.piezas)
+                if (pieza.id == guardada.id)
+                    pieza = guardada;
 }
 
 } // namespace
@@ -139,6 +172,7 @@ bool deshacer(Proyecto* proyecto, PilasDeDeshacer& pilas)
     if (paso.posiciones)
         proyecto->plan.posiciones = *paso.posiciones;
     reemplazarRecinto(*proyecto, paso.recinto);
+    devolverPiezas(*proyecto, paso.piezas);
     if (paso.desplazamiento)
         desplazarConElRecinto(*proyecto, Punto{-paso.desplazamiento->x, -paso.desplazamiento->y});
     marcar(*proyecto, paso.evento, true);
@@ -157,6 +191,7 @@ bool rehacer(Proyecto* proyecto, PilasDeDeshacer& pilas)
     if (paso.posiciones)
         proyecto->plan.posiciones = *paso.posiciones;
     reemplazarRecinto(*proyecto, paso.recinto);
+    devolverPiezas(*proyecto, paso.piezas);
     if (paso.desplazamiento)
         desplazarConElRecinto(*proyecto, *paso.desplazamiento);
     marcar(*proyecto, paso.evento, false);

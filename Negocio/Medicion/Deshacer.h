@@ -2,7 +2,7 @@
 // Undo and redo of room edits. Each step keeps the whole room to go back to and the
 // identifier of the history entry its edit wrote, so undoing marks that very entry and
 // redoing unmarks it, whatever entries were appended since. Only the active room is
-// restored; nothing else of the project.
+// restored, with the few things an edit of it carried along (positions, pieces).
 
 #include "Dominio/Proyecto/Proyecto.h"
 
@@ -23,6 +23,9 @@ struct PasoDeDeshacer {
     std::optional<Punto> desplazamiento;
     // An edit of the measurement positions alone: the positions on the other side of it.
     std::optional<std::vector<Posicion>> posiciones;
+    // The treatment pieces the edit moved, as they stand on the other side of it; found
+    // again by identifier, so pieces added or removed since are left alone.
+    std::vector<Pieza> piezas;
     bool operator==(const PasoDeDeshacer&) const = default;
 };
 
@@ -60,6 +63,15 @@ std::optional<EventoDelHistorial> registrarPosiciones(Proyecto* proyecto, PilasD
                                                       std::vector<Posicion> antes, const QString& titulo,
                                                       const QString& detalle,
                                                       const QDateTime& ahora = QDateTime::currentDateTimeUtc());
+
+// Writes the active room's new height (already checked) with its openings under the
+// ceiling, and brings under it too the wall pieces of every proposal and the measurement
+// positions. Returns what else it moved, as it stood before, for the undo step.
+struct BajoElTecho {
+    std::vector<Pieza> piezas;
+    std::optional<std::vector<Posicion>> posiciones;  // all of them, when any moved
+};
+BajoElTecho ponerAlto(Proyecto& proyecto, double alto);
 
 // Puts back the room before the last committed edit and marks that edit's entry undone.
 // False when there was nothing to undo or no project (the step is then dropped).

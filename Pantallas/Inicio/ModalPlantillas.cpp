@@ -1,8 +1,10 @@
 #include "Pantallas/Inicio/ModalPlantillas.h"
 
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Edicion.h"
 #include "Negocio/Inicio/InicioFacade.h"
 
 #include <QGridLayout>
@@ -154,7 +156,22 @@ ModalPlantillas::ModalPlantillas(InicioFacade& modelo, QWidget* padre)
     pie->setText(Idioma::traducir(QStringLiteral(
         "La plantilla no es una camisa de fuerza: es un punto de partida con **volumen, altura y materiales verosímiles** "
         "para que el primer RT estimado tenga sentido antes de medir nada.")));
-    columna->addWidget(pie);
+    // Beside the note, the one measure a template cannot guess and no corner drag changes
+    // later: the height, typed once here. It takes no height of its own, so the buttons
+    // stay in the window.
+    auto* filaDelPie = new QHBoxLayout;
+    filaDelPie->setSpacing(18);
+    filaDelPie->addWidget(pie, 1);
+    filaDelPie->addWidget(new Inicio::Rotulo(Idioma::traducir(QStringLiteral("Alto")), 12, QFont::Medium,
+                                             Inicio::de(Fichas::texto()), caja),
+                          0, Qt::AlignVCenter);
+    auto* alto = new CampoNumerico(modelo.alto(), QStringLiteral("m"), 2, 76, caja);
+    alto->setObjectName(QStringLiteral("alto"));
+    alto->setRango(std::pair{Geometria::altoMinimo, Geometria::altoMaximo});
+    filaDelPie->addWidget(alto, 0, Qt::AlignVCenter);
+    columna->addLayout(filaDelPie);
+    connect(alto, &CampoNumerico::valorCambiado, &modelo, [&modelo](double v) { modelo.ponerAlto(v); });
+    connect(&modelo, &InicioFacade::altoCambio, alto, [alto, &modelo] { alto->setValor(modelo.alto()); });
     cuerpo()->addWidget(caja);
 
     ponerNota(Idioma::traducir(QStringLiteral("También puedes **importar** un PDF o una foto del plano")), true);

@@ -81,8 +81,9 @@ QWidget* comoSeEligieron(EstudioFacade& modelo, const Proyecto& proyecto);
 // plan's positions keep each rule.
 QWidget* nivelDelPlan(EstudioFacade& modelo, const Proyecto& proyecto);
 
-// The block "Recinto": length, width, height and volume of the room.
-Bloque* medidasDelRecinto(const Recinto& recinto, bool volumenEnAcento);
+// The block "Recinto": length, width, height and volume of the room. With the model, the
+// height is a field that sets it.
+Bloque* medidasDelRecinto(const Recinto& recinto, bool volumenEnAcento, EstudioFacade* modelo = nullptr);
 
 // The project's target, as every reader of a target takes it.
 Objetivo objetivoDe(const Proyecto& proyecto);

@@ -10,6 +10,7 @@
 #include "Dominio/Geometria/Anclas.h"
 #include "Dominio/Geometria/Edicion.h"
 #include "Dominio/Acustica/Modos.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
@@ -187,13 +188,23 @@ QWidget* punto(EstudioFacade& modelo, const Proyecto& proyecto, int i)
     return hoja;
 }
 
-Bloque* medidasDelRecinto(const Recinto& r, bool volumenEnAcento)
+Bloque* medidasDelRecinto(const Recinto& r, bool volumenEnAcento, EstudioFacade* modelo)
 {
     auto* recinto = new Bloque(QStringLiteral("Recinto"));
     Filas filas(recinto);
     filas.renglon(new Renglon(QStringLiteral("Largo"), Formato::m(r.largo(), 2), acentoBase()));
     filas.renglon(new Renglon(QStringLiteral("Ancho"), Formato::m(r.ancho(), 2)));
-    filas.renglon(new Renglon(QStringLiteral("Alto"), Formato::m(r.alto, 2)));
+    if (modelo) {
+        // Length and width come from the plan; the height has no drawing to drag, so it is typed.
+        auto* alto = new CampoNumerico(r.alto, QStringLiteral("m"), 2, 76);
+        alto->setObjectName(QStringLiteral("alto"));
+        alto->setRango(std::pair{Geometria::altoMinimo, Geometria::altoMaximo});
+        QObject::connect(alto, &CampoNumerico::valorCambiado, modelo,
+                         [modelo](double v) { modelo->cambiarAltoDelRecinto(v); });
+        filas.control(QStringLiteral("Alto"), alto);
+    } else {
+        filas.renglon(new Renglon(QStringLiteral("Alto"), Formato::m(r.alto, 2)));
+    }
     filas.renglon(new Renglon(QStringLiteral("Volumen"), Formato::m3(Acustica::volumen(r), 1),
                               volumenEnAcento ? acentoBase() : Fichas::texto()));
     return recinto;
@@ -204,7 +215,7 @@ namespace {
 // The blocks "Recinto" and "Forma", with the button that starts the shape again.
 void formaDelRecinto(EstudioFacade& modelo, const Recinto& r, Columna* hoja)
 {
-    hoja->agregar(medidasDelRecinto(r, false));
+    hoja->agregar(medidasDelRecinto(r, false, &modelo));
     auto* forma = new Bloque(QStringLiteral("Forma"));
     hoja->agregar(forma);
     if (modelo.cambiarDeFormaPierde()) {

@@ -182,6 +182,12 @@ void CampoNumerico::confirmar()
         Q_EMIT confirmado(valor_);
         return;
     }
+    // A field that knows which values it takes says so for an entry that is no number
+    // too; one that takes any number just shows its value again.
+    if (rango_ || !mensajePropio_.isEmpty()) {
+        rehusar();
+        return;
+    }
     mostrar();
 }
 

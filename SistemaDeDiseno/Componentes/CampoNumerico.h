@@ -23,8 +23,9 @@ public:
     void setUnidad(const QString& unidad);  // empty: no caption
     void setDecimales(int decimales);
     void setAncho(double ancho);
-    // Entries outside the range are refused: nothing is written, the last good value
-    // comes back and the field says which values it takes (`mensaje`). With
+    // Entries outside the range, and with a range any entry that is no number, are
+    // refused: nothing is written, the last good value comes back and the field says
+    // which values it takes (`mensaje`). With
     // `minimoExcluido` the lower end itself is refused (a length above 0). None (the
     // default) takes any finite number.
     void setRango(std::optional<std::pair<double, double>> rango, bool minimoExcluido = false);

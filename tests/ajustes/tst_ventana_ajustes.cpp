@@ -5,6 +5,7 @@
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
+#include "Nucleo/Audio/Tomador.h"
 #include "Pantallas/Ajustes/Filas.h"
 #include "Pantallas/Ajustes/Paginas.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -32,6 +35,7 @@ class PruebaVentanaAjustes : public QObject {
     std::unique_ptr<Ajustes> ajustes_;
     std::unique_ptr<AjustesFacade> modelo_;
     std::unique_ptr<VentanaAjustes> ventana_;
+    std::unique_ptr<Tomador> tomador_;
 
     AjustesFacade& modelo() { return *modelo_; }
     VentanaAjustes& ventana() { return *ventana_; }
@@ -88,6 +92,7 @@ private slots:
         ventana_.reset();
         modelo_.reset();
         ajustes_.reset();
+        tomador_.reset();
     }
 
     void unClicEnLaListaCambiaLaPagina()
@@ -197,7 +202,54 @@ private slots:
         QTest::keyClicks(tope->edicion(), entrada);
         QTest::keyClick(tope->edicion(), Qt::Key_Return);
         QCOMPARE(ajustes_->d().topeDeSalida, guardado);
-        QCOMPARE(tope->mensaje().isEmpty(), entrada != QLatin1String("-55") && entrada != QLatin1String("3"));
+        QCOMPARE(tope->mensaje().isEmpty(), ajustes_->d().topeDeSalida != -12.0);
+    }
+
+    // A button far down a page leaves the page where it was while the model answers it
+    // (busy, the button's new title, a notice when there is no sound to play): the next
+    // click lands on the row the user sees, not on one that slid under the pointer.
+    void unBotonNoDevuelveLaPaginaArriba_data()
+    {
+        QTest::addColumn<AjustesFacade::Seccion>("seccion");
+        QTest::addColumn<QString>("boton");  // its title, or its object name
+        QTest::newRow("probar A") << AjustesFacade::Seccion::audio << "Probar A";
+        QTest::newRow("probar B") << AjustesFacade::Seccion::audio << "Probar B";
+        QTest::newRow("medir otra vez") << AjustesFacade::Seccion::audio << "medirLatencia";
+    }
+    void unBotonNoDevuelveLaPaginaArriba()
+    {
+        QFETCH(AjustesFacade::Seccion, seccion);
+        QFETCH(QString, boton);
+        // The real audio engine: with no sound server it fails at once, with a notice.
+        tomador_ = std::make_unique<Tomador>();
+        modelo().fijarTomador(tomador_.get());
+        ventana_->resize(900, 420);
+        ir(seccion);
+        const auto buscar = [&] {
+            for (auto* b : ventana().pagina()->findChildren<Boton*>())
+                if (b->isVisible() && (b->titulo() == boton || b->objectName() == boton))
+                    return b;
+            return static_cast<Boton*>(nullptr);
+        };
+        Boton* b = buscar();
+        QVERIFY(b);
+        QScrollArea* area = nullptr;
+        for (QWidget* w = ventana().pagina(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea*>(w);
+        QVERIFY(area);
+        QScrollBar* barra = area->verticalScrollBar();
+        // Scrolled as far down as keeps the button in view.
+        barra->setValue(barra->maximum());
+        area->ensureWidgetVisible(b, 0, 0);
+        const int desplazado = barra->value();
+        QVERIFY2(desplazado > 0, "the page does not scroll at this size: the case proves nothing");
+        QSignalSpy ocupado(&modelo(), &AjustesFacade::ocupadoCambio);
+        PULSAR(b);
+        QTRY_VERIFY_WITH_TIMEOUT(!ocupado.isEmpty() && !modelo().ocupado(), 20000);
+        QTest::qWait(50);
+        QCOMPARE(barra->value(), desplazado);
+        // The same button still answers at the same place.
+        QVERIFY(buscar());
     }
 
     void losDiasYElFolioSonEnteros_data()

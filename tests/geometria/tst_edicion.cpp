@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using Puntos = std::vector<Punto>;
 Q_DECLARE_METATYPE(Puntos)
@@ -52,6 +53,13 @@ private slots:
     void sentidoYAngulo();
     void numerosNoFinitos_data();
     void numerosNoFinitos();
+    void conAltoBajaLasAberturas_data();
+    void conAltoBajaLasAberturas();
+    void conAltoBajaLasBocinas();
+    void bajoElTecho_data();
+    void bajoElTecho();
+    void altoAdmitido_data();
+    void altoAdmitido();
 };
 
 void Edicion::validez_data()
@@ -333,6 +341,133 @@ void Edicion::numerosNoFinitos()
     QCOMPARE(Geometria::moverMuro(r, 1, p.x + p.y), r);
     QVERIFY(!Geometria::insertarVertice(r, 0, p));
     QVERIFY(!Geometria::imantarAbertura(p, 0.9, r));
+}
+
+
+// An opening whose top passes the new ceiling comes down by its sill before it is made
+// shorter; one that fits is not touched, also when the ceiling goes up.
+void Edicion::conAltoBajaLasAberturas_data()
+{
+    QTest::addColumn<double>("alto");
+    QTest::addColumn<double>("alfeizar");
+    QTest::addColumn<double>("techo");
+    QTest::addColumn<double>("altoEsperado");
+    QTest::addColumn<double>("alfeizarEsperado");
+    QTest::newRow("cabe") << 1.2 << 0.9 << 2.5 << 1.2 << 0.9;
+    QTest::newRow("justo al techo") << 1.5 << 1.0 << 2.5 << 1.5 << 1.0;
+    QTest::newRow("baja el alféizar") << 1.5 << 0.9 << 2.2 << 1.5 << 0.7;
+    QTest::newRow("puerta más alta que el cuarto") << 2.1 << 0.0 << 2.0 << 2.0 << 0.0;
+    QTest::newRow("ventana más alta que el cuarto") << 2.4 << 0.5 << 2.0 << 2.0 << 0.0;
+    QTest::newRow("sube el techo") << 1.5 << 0.9 << 6.0 << 1.5 << 0.9;
+    QTest::newRow("a milímetros") << 1.2 << 1.7 << 2.85 << 1.2 << 1.65;
+}
+
+void Edicion::conAltoBajaLasAberturas()
+{
+    QFETCH(double, alto);
+    QFETCH(double, alfeizar);
+    QFETCH(double, techo);
+    QFETCH(double, altoEsperado);
+    QFETCH(double, alfeizarEsperado);
+    Recinto r = rectangulo(5, 4, 3.2);
+    Abertura a = abertura(QStringLiteral("muro-1"), 1, 1.2);
+    a.alto = alto;
+    a.alfeizar = alfeizar;
+    Abertura baja = abertura(QStringLiteral("muro-2"), 0.5);
+    baja.alfeizar = 0.5;
+    r.aberturas = {a, baja};
+    const Recinto nuevo = Geometria::conAlto(r, techo);
+    QCOMPARE(nuevo.alto, techo);
+    QVERIFY2(cerca(nuevo.aberturas[0].alto, altoEsperado), qPrintable(QString::number(nuevo.aberturas[0].alto)));
+    QVERIFY2(cerca(nuevo.aberturas[0].alfeizar, alfeizarEsperado), qPrintable(QString::number(nuevo.aberturas[0].alfeizar)));
+    QVERIFY(nuevo.aberturas[0].alfeizar + nuevo.aberturas[0].alto <= techo + 1e-9);
+    // Width, place and the other opening stay as they were.
+    QCOMPARE(nuevo.aberturas[0].ancho, a.ancho);
+    QCOMPARE(nuevo.aberturas[0].aLaEsquina, a.aLaEsquina);
+    QCOMPARE(nuevo.aberturas[1], r.aberturas[1]);
+    QCOMPARE(nuevo.vertices, r.vertices);
+    QCOMPARE(nuevo.caras, r.caras);
+}
+
+void Edicion::conAltoBajaLasBocinas()
+{
+    Recinto r = rectangulo(5, 4, 3.2);
+    Bocina baja;
+    baja.z = 1.2;
+    Bocina alta;
+    alta.letra = Bocina::Letra::b;
+    alta.z = 2.9;
+    r.bocinas = {baja, alta};
+    const Recinto nuevo = Geometria::conAlto(r, 2.5);
+    QCOMPARE(nuevo.bocinas[0], baja);
+    QCOMPARE(nuevo.bocinas[1].z, 2.5);
+    QCOMPARE(nuevo.bocinas[1].x, alta.x);
+}
+
+// A wall piece keeps its place along the wall; only its height on it changes, and only
+// when it would reach above the ceiling. Pieces not on a wall of this room stay.
+void Edicion::bajoElTecho_data()
+{
+    QTest::addColumn<QString>("cara");
+    QTest::addColumn<double>("alto");
+    QTest::addColumn<std::optional<double>>("elevacion");
+    QTest::addColumn<double>("altoEsperado");
+    QTest::addColumn<std::optional<double>>("elevacionEsperada");
+    const auto nada = std::optional<double>();
+    const auto en = [](double v) { return std::optional<double>(v); };
+    QTest::newRow("cabe") << "muro-1" << 1.2 << en(0.5) << 1.2 << en(0.5);
+    QTest::newRow("cabe sin elevación") << "muro-1" << 1.2 << nada << 1.2 << nada;
+    QTest::newRow("baja") << "muro-1" << 1.2 << en(1.5) << 1.2 << en(0.8);
+    // Without an elevation of its own, 1.8 m sits from 0.3 to 2.1 m: it comes down to 0.2.
+    QTest::newRow("baja sin elevación") << "muro-1" << 1.8 << nada << 1.8 << en(0.2);
+    QTest::newRow("más alta que el muro") << "muro-2" << 2.4 << en(0.0) << 2.0 << en(0.0);
+    QTest::newRow("en el techo") << "techo" << 3.0 << nada << 3.0 << nada;
+    QTest::newRow("en otro recinto") << "norte" << 1.2 << en(1.5) << 1.2 << en(1.5);
+}
+
+void Edicion::bajoElTecho()
+{
+    QFETCH(QString, cara);
+    QFETCH(double, alto);
+    QFETCH(std::optional<double>, elevacion);
+    QFETCH(double, altoEsperado);
+    QFETCH(std::optional<double>, elevacionEsperada);
+    Recinto r = rectangulo(5, 4, 2.0);
+    Pieza p;
+    p.cara = cara;
+    p.posicion = 1.5;
+    p.ancho = 0.6;
+    p.alto = alto;
+    p.elevacion = elevacion;
+    const Pieza bajada = Geometria::bajoElTecho(p, r);
+    QVERIFY2(cerca(bajada.alto, altoEsperado), qPrintable(QString::number(bajada.alto)));
+    QCOMPARE(bajada.elevacion.has_value(), elevacionEsperada.has_value());
+    if (elevacionEsperada)
+        QVERIFY2(cerca(*bajada.elevacion, *elevacionEsperada), qPrintable(QString::number(*bajada.elevacion)));
+    QCOMPARE(bajada.posicion, p.posicion);
+    QCOMPARE(bajada.ancho, p.ancho);
+    QCOMPARE(bajada.cara, p.cara);
+}
+
+void Edicion::altoAdmitido_data()
+{
+    QTest::addColumn<double>("alto");
+    QTest::addColumn<bool>("admitido");
+    QTest::newRow("mínimo") << 2.0 << true;
+    QTest::newRow("máximo") << 20.0 << true;
+    QTest::newRow("habitual") << 2.85 << true;
+    QTest::newRow("bajo") << 1.99 << false;
+    QTest::newRow("alto") << 20.01 << false;
+    QTest::newRow("cero") << 0.0 << false;
+    QTest::newRow("no es número") << std::nan("") << false;
+    QTest::newRow("infinito") << std::numeric_limits<double>::infinity() << false;
+}
+
+void Edicion::altoAdmitido()
+{
+    QFETCH(double, alto);
+    QFETCH(bool, admitido);
+    QCOMPARE(Geometria::altoAdmitido(alto), admitido);
 }
 
 QTEST_APPLESS_MAIN(Edicion)

@@ -18,10 +18,12 @@
 #include "Pantallas/Inicio/ModalTrabajo.h"
 #include "Pantallas/Inicio/PrimeraVez.h"
 #include "Pantallas/Inicio/VentanaInicio.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
@@ -558,6 +560,95 @@ private slots:
         QCOMPARE(e->impactoMaximo, campo == QLatin1String("impactoMaximo") ? std::optional<int>(cifra) : std::nullopt);
         QCOMPARE(e->impactoMinimo, campo == QLatin1String("impactoMinimo") ? std::optional<int>(cifra) : std::nullopt);
         QVERIFY(!ModalDatosDelProyecto::propio(false, QString(), FamiliaDeNormas::iso, 50, impacto));
+    }
+
+    // The template step asks the room's height: a height typed there (committed by Return
+    // or by leaving the field for the button) is the new room's, whatever template is
+    // chosen after it; openings of a template come under it. Outside 2 … 20 m, or not a
+    // number, the field refuses it with its message and the template's height stands.
+    void elAltoDelRecintoNuevo_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<bool>("conRetorno");
+        QTest::addColumn<QString>("despues");  // a template picked after typing, or none
+        QTest::addColumn<QString>("usada");
+        QTest::addColumn<double>("alto");
+        QTest::addColumn<bool>("rehusado");
+        QTest::newRow("con retorno") << "2.85" << true << QString() << "Aula" << 2.85 << false;
+        QTest::newRow("sin retorno") << "4,5" << false << QString() << "Aula" << 4.5 << false;
+        QTest::newRow("otra plantilla después") << "2.85" << true << "Sala de control" << "Sala de control" << 2.85
+                                                << false;
+        QTest::newRow("bajo el mínimo") << "1.9" << true << QString() << "Aula" << 3.2 << true;
+        QTest::newRow("sobre el máximo") << "20.5" << true << QString() << "Aula" << 3.2 << true;
+        QTest::newRow("no es número") << "tres" << true << QString() << "Aula" << 3.2 << true;
+    }
+    void elAltoDelRecintoNuevo()
+    {
+        QFETCH(QString, tecleado);
+        QFETCH(bool, conRetorno);
+        QFETCH(QString, despues);
+        QFETCH(QString, usada);
+        QFETCH(double, alto);
+        QFETCH(bool, rehusado);
+        Entorno::carpetaDeProyectos(carpeta);
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.show();
+        v.activateWindow();
+        (void)QTest::qWaitForWindowActive(&v);
+        QSignalSpy nacio(&inicio, &InicioFacade::alNacer);
+        pulsar(boton(&v, QStringLiteral("Proyecto nuevo")));
+        auto* trabajo = qobject_cast<ModalTrabajo*>(v.dialogo());
+        QVERIFY(trabajo);
+        pulsar(boton(trabajo, QStringLiteral("Aula")));
+        QTest::keyClick(trabajo, Qt::Key_Return);
+        auto* nuevo = qobject_cast<ModalProyectoNuevo*>(v.dialogo());
+        QVERIFY(nuevo);
+        QTest::keyClicks(nuevo->campoNombre()->linea(), QStringLiteral("Salon 4"));
+        QTest::keyClick(nuevo->campoNombre()->linea(), Qt::Key_Return);
+        auto* plantillas = qobject_cast<ModalPlantillas*>(v.dialogo());
+        QVERIFY(plantillas);
+
+        auto* campo = plantillas->findChild<CampoNumerico*>(QStringLiteral("alto"));
+        QVERIFY(campo && campo->isVisible());
+        QCOMPARE(campo->textoMostrado(), QStringLiteral("3.20"));
+        PULSAR(campo->edicion());
+        campo->edicion()->selectAll();
+        QTest::keyClicks(campo->edicion(), tecleado);
+        if (conRetorno) {
+            QTest::keyClick(campo->edicion(), Qt::Key_Return);
+            // Return stays in the field: it does not also create the project.
+            QVERIFY(v.dialogo());
+            QCOMPARE(nacio.size(), 0);
+        }
+        if (rehusado) {
+            QVERIFY(!campo->mensaje().isEmpty());
+            QCOMPARE(campo->textoMostrado(), QStringLiteral("3.20"));
+        }
+        if (!despues.isEmpty()) {
+            QWidget* celda = nullptr;
+            for (QWidget* w : plantillas->findChildren<QWidget*>())
+                if (w->accessibleName() == despues && w->isVisible())
+                    celda = w;
+            pulsar(celda);
+            QCOMPARE(inicio.plantilla().nombre, despues);
+            QCOMPARE(campo->valor(), alto);
+        }
+        pulsar(boton(plantillas, QStringLiteral("Usar esta plantilla")));
+
+        QCOMPARE(nacio.size(), 1);
+        const Proyecto p = Archivo::abrir(nacio.at(0).at(0).toString());
+        const auto plantilla = std::find_if(Plantilla::deFabrica().begin(), Plantilla::deFabrica().end(),
+                                            [&](const Plantilla& x) { return x.nombre == usada; });
+        QVERIFY(plantilla != Plantilla::deFabrica().end());
+        QCOMPARE(p.recinto().alto, alto);
+        // Nothing but the height differs from the template's room.
+        Recinto r = p.recinto();
+        r.alto = plantilla->alto;
+        QCOMPARE(r, plantilla->recinto());
+        // The next project starts from the template's height again.
+        pulsar(boton(&v, QStringLiteral("Proyecto nuevo")));
+        QCOMPARE(inicio.alto(), inicio.plantilla().alto);
     }
 };
 

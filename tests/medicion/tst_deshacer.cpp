@@ -188,6 +188,52 @@ private slots:
         QCOMPARE(p.recinto(), movido);
     }
 
+    // The pieces a height change brought down go back up with its undo and down again with
+    // its redo, found by identifier: a piece added in between, or edited elsewhere, keeps
+    // what it has.
+    void losPiezasBajadasVuelvenConElPaso()
+    {
+        Proyecto p;
+        p.recintos = {rectangulo(4)};
+        p.recintos[0].caras = {Cara{}};
+        p.recintos[0].caras[0].id = QStringLiteral("norte");
+        Pieza alta;
+        alta.cara = QStringLiteral("norte");
+        alta.ancho = 1.0;
+        alta.alto = 0.6;
+        alta.elevacion = 2.0;
+        Pieza baja = alta;
+        baja.id = QUuid::createUuid();
+        baja.posicion = 2.0;
+        baja.elevacion = 0.2;
+        p.versiones = {Version{}, Version{}};
+        p.versiones[0].piezas = {alta};
+        p.versiones[1].piezas = {baja};
+        PilasDeDeshacer pilas;
+        const Recinto antes = p.recinto();
+
+        const BajoElTecho bajado = ponerAlto(p, 2.2);
+        registrar(&p, pilas, antes, QStringLiteral("Cambió el alto"), QStringLiteral("recinto"));
+        pilas.deshacer.back().piezas = bajado.piezas;
+        QCOMPARE(bajado.piezas, std::vector<Pieza>{alta});
+        QCOMPARE(bajado.posiciones, std::nullopt);
+        QCOMPARE(p.recinto().alto, 2.2);
+        QCOMPARE(p.versiones[0].piezas[0].elevacion, std::optional<double>(1.6));
+        QCOMPARE(p.versiones[1].piezas[0], baja);
+
+        Pieza nueva;
+        nueva.cara = QStringLiteral("norte");
+        p.versiones[0].piezas.push_back(nueva);
+        QVERIFY(deshacer(&p, pilas));
+        QCOMPARE(p.recinto(), antes);
+        QCOMPARE(p.versiones[0].piezas, (std::vector<Pieza>{alta, nueva}));
+        QCOMPARE(p.versiones[1].piezas[0], baja);
+        QVERIFY(rehacer(&p, pilas));
+        QCOMPARE(p.recinto().alto, 2.2);
+        QCOMPARE(p.versiones[0].piezas[0].elevacion, std::optional<double>(1.6));
+        QCOMPARE(p.versiones[0].piezas[1], nueva);
+    }
+
     void puedeDeshacerConTrazo()
     {
         PilasDeDeshacer pilas;

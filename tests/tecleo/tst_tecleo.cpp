@@ -7,6 +7,9 @@
 #include "Estudio.h"
 
 #include "../estudio/Diseno.h"
+#include "Dominio/Acustica/Absorcion.h"
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Formato.h"
 #include "../plano/Sala.h"
 #include "Pantallas/Aislamiento/LienzoPro.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
@@ -64,6 +67,23 @@ Proyecto conPanel()
     return p;
 }
 
+// The 5.4 × 4.1 × 2.7 m room with its window (sill 0.9 m, 1.2 m high), a panel on the
+// same wall from 1.4 to 2.2 m and a measurement position 2.3 m up.
+Proyecto salaConPanel()
+{
+    Proyecto p = Sala::proyecto();
+    Pieza panel = Diseno::pieza(Pieza::Tipo::panel, p.recinto().caras[0].id, 3.8, 1.2, 0.8);
+    panel.elevacion = 1.4;
+    p.versiones = {Diseno::version(QStringLiteral("v1 · prueba"), {panel})};
+    Posicion alta;
+    alta.numero = 1;
+    alta.x = 2;
+    alta.y = 2;
+    alta.z = 2.3;
+    p.plan.posiciones = {alta};
+    return p;
+}
+
 // The hosts and how a person reaches a field in each.
 QWidget* barra(Estudio& e)
 {
@@ -77,6 +97,16 @@ QWidget* tarjeta(Estudio& e)
 {
     e.m().ponerVista(Vista::recinto);
     e.m().ponerSeleccion(Seleccion::deAbertura(kVentana));
+    e.asentar();
+    auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
+    return colocador ? colocador->tarjeta() : nullptr;
+}
+
+// The selection card of the room's geometry, on its first tab.
+QWidget* geometria(Estudio& e)
+{
+    e.m().ponerVista(Vista::recinto);
+    e.m().ponerSeleccion(Seleccion::de(Seleccion::Caso::geometria));
     e.asentar();
     auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
     return colocador ? colocador->tarjeta() : nullptr;
@@ -237,6 +267,10 @@ private slots:
             << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(aislamiento) << "superficie" << "0.2";
         QTest::newRow("masa negativa") << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(aislamiento) << "masa"
                                        << "-3";
+        QTest::newRow("recinto bajo el mínimo") << sala << Llegar(geometria) << "alto" << "1.95";
+        QTest::newRow("recinto sobre el máximo") << sala << Llegar(geometria) << "alto" << "20.5";
+        QTest::newRow("recinto sin alto") << sala << Llegar(geometria) << "alto" << "0";
+        QTest::newRow("alto que no es número") << sala << Llegar(geometria) << "alto" << "2,7 m";
     }
     void loQueNoCabeSeRehusa()
     {
@@ -275,6 +309,70 @@ private slots:
         QVERIFY(c->mensaje().isEmpty());
         e.ventana->setFocus();
         e.asentar();
+    }
+
+    // The room's height typed in the geometry card, in two parts around what the program
+    // does meanwhile: the room takes it, the window, the panel and the position come
+    // under the new ceiling, the card's volume, the modes and the estimated time follow,
+    // with one history entry; one undo puts every one of them back.
+    void elAltoDelRecinto()
+    {
+        Estudio e(salaConPanel());
+        QPointer<CampoNumerico> c = campo(geometria(e), QStringLiteral("alto"));
+        QVERIFY(c);
+        QCOMPARE(c->textoMostrado(), QStringLiteral("2.70"));
+        const Proyecto antes = e.p();
+        const auto historial = antes.historial.size();
+        const auto tiempos = Acustica::reverberacion(antes.recinto());
+        const auto modoVertical = [&e] {
+            for (const Acustica::Modo& m : e.m().modos())
+                if (m.n == std::array<qint64, 3>{0, 0, 1})
+                    return m.f;
+            return 0.0;
+        };
+        QVERIFY(std::abs(modoVertical() - 343.0 / (2 * 2.7)) < 0.5);
+
+        empezarA(c, QStringLiteral("2"));
+        e.otrasAcciones();
+        QVERIFY2(c, "the field being typed in was destroyed");
+        QCOMPARE(c->edicion()->text(), QStringLiteral("2"));
+        QCOMPARE(e.p().recinto().alto, 2.7);
+        QTest::keyClicks(c->edicion(), QStringLiteral(".05"));
+        QTest::keyClick(c->edicion(), Qt::Key_Return);
+        e.asentar();
+
+        const Recinto& r = e.p().recinto();
+        QCOMPARE(r.alto, 2.05);
+        QCOMPARE(ventanaDe(e.p()).alfeizar, 0.85);
+        QCOMPARE(ventanaDe(e.p()).alto, 1.2);
+        QCOMPARE(e.p().versiones.front().piezas.front().elevacion, std::optional<double>(1.25));
+        QCOMPARE(e.p().plan.posiciones.front().z, 2.05);
+        QCOMPARE(e.p().historial.size(), historial + 1);
+        QVERIFY(e.p().historial.back().titulo.contains(QStringLiteral("2.05")));
+        QVERIFY(std::abs(modoVertical() - 343.0 / (2 * 2.05)) < 0.5);
+        QVERIFY(Acustica::reverberacion(r) != tiempos);
+        QWidget* tarjetaAhora = geometria(e);
+        QVERIFY(tarjetaAhora);
+        auto* subtitulo = tarjetaAhora->findChild<QLabel*>(QStringLiteral("subtitulo"));
+        QVERIFY(subtitulo);
+        QCOMPARE(subtitulo->text(), Formato::m3(5.4 * 4.1 * 2.05, 1));
+        QCOMPARE(campo(tarjetaAhora, QStringLiteral("alto"))->textoMostrado(), QStringLiteral("2.05"));
+
+        e.m().deshacer();
+        e.asentar();
+        QCOMPARE(e.p().recintos, antes.recintos);
+        QCOMPARE(e.p().versiones, antes.versiones);
+        QCOMPARE(e.p().plan.posiciones, antes.plan.posiciones);
+        QVERIFY(e.p().historial.back().deshecho);
+        QVERIFY(std::abs(modoVertical() - 343.0 / (2 * 2.7)) < 0.5);
+        QCOMPARE(campo(geometria(e), QStringLiteral("alto"))->textoMostrado(), QStringLiteral("2.70"));
+
+        // Redone, it is the typed height again, with what came down.
+        e.m().rehacer();
+        e.asentar();
+        QCOMPARE(e.p().recinto().alto, 2.05);
+        QCOMPARE(e.p().versiones.front().piezas.front().elevacion, std::optional<double>(1.25));
+        QCOMPARE(e.p().plan.posiciones.front().z, 2.05);
     }
 
     // The project data dialog follows the model while open: back to the settings' target,

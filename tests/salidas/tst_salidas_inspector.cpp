@@ -14,6 +14,7 @@
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Perilla.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -129,9 +130,11 @@ private slots:
         e.abrir(proyectoEn(estado), std::nullopt);
         std::unique_ptr<QWidget> pie(Salidas::pie(e));
         QCOMPARE(titulos(pie.get()), botones);
+        if (pie)
+            pie->show();
         if (Boton* b = pie ? boton(pie.get(), QStringLiteral("Marcar como instalado")) : nullptr) {
             QCOMPARE(b->isEnabled(), instalableYa);
-            QTest::mouseClick(b, Qt::LeftButton);
+            PULSAR(b);
             QCOMPARE(e.proyecto()->instalado, instalableYa);
         }
     }
@@ -167,15 +170,19 @@ private slots:
         EstudioFacade e;
         e.abrir(proyectoEn(Estado::cotizada), std::nullopt);
         std::unique_ptr<QWidget> pie(Salidas::pie(e));
-        QTest::mouseClick(boton(pie.get(), QStringLiteral("Generar el PDF")), Qt::LeftButton);
+        QVERIFY(pie);
+        pie->show();
+        PULSAR(boton(pie.get(), QStringLiteral("Generar el PDF")));
         QVERIFY(e.mostrandoExportar());
-        QTest::mouseClick(boton(pie.get(), QStringLiteral("Marcar como mandada")), Qt::LeftButton);
+        PULSAR(boton(pie.get(), QStringLiteral("Marcar como mandada")));
         QVERIFY(e.proyecto()->cotizacion->enviada);
 
         e.marcarInstalado();
         e.ponerVista(Vista::salidas);
         pie.reset(Salidas::pie(e));
-        QTest::mouseClick(boton(pie.get(), QStringLiteral("Medir otra vez")), Qt::LeftButton);
+        QVERIFY(pie);
+        pie->show();
+        PULSAR(boton(pie.get(), QStringLiteral("Medir otra vez")));
         QCOMPARE(Vista::Caso(e.vista()), Vista::medicion);
         QVERIFY(e.pantallaDeToma());
         QCOMPARE(e.pantallaDeToma()->caso, PantallaDeToma::Caso::antesDeMedir);
@@ -257,9 +264,9 @@ private slots:
         QWidget* permisos = s->findChild<QWidget*>(QStringLiteral("exclusion Permisos y licencias"));
         QWidget* pintura = s->findChild<QWidget*>(QStringLiteral("exclusion Pintura y acabados"));
         QVERIFY(permisos && pintura);
-        QTest::mouseClick(pintura, Qt::LeftButton, {}, QPoint(10, 10));
+        PULSAR_EN(pintura, QPoint(10, 10));
         QCOMPARE(e.proyecto()->cotizacion->exclusiones.at(QStringLiteral("Pintura y acabados")), true);
-        QTest::mouseClick(permisos, Qt::LeftButton, {}, QPoint(10, 10));
+        PULSAR_EN(permisos, QPoint(10, 10));
         QCOMPARE(e.proyecto()->cotizacion->exclusiones.at(QStringLiteral("Permisos y licencias")), false);
     }
 
@@ -322,7 +329,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&inspector));
         auto* perilla = inspector.findChild<Perilla*>(QStringLiteral("perilla"));
         QVERIFY(perilla);
-        QTest::mouseClick(perilla, Qt::LeftButton, {}, perilla->dial().center().toPoint());
+        PULSAR_EN(perilla, perilla->dial().center().toPoint());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(perilla));
         QVERIFY(!e.proyecto()->cotizacion);  // a click without a drag changes nothing
         const auto tecla = [&](Qt::Key k, double esperado) {

@@ -31,8 +31,9 @@ inline QString porQueNo(const QWidget* w, QPoint donde)
         return nombre + QStringLiteral(" is not visible");
     if (!w->rect().contains(donde))
         return nombre + QStringLiteral(": the point (%1, %2) is outside the widget").arg(donde.x()).arg(donde.y());
-    // Every ancestor up to the window clips what shows of it.
-    for (const QWidget* a = w->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget()) {
+    // Every ancestor up to the window clips what shows of it; a window (a popup, a
+    // dialog) is not clipped by the widget it belongs to.
+    for (const QWidget* a = w->isWindow() ? nullptr : w->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget()) {
         const QPoint enA = w->mapTo(a, donde);
         if (!a->rect().contains(enA))
             return nombre + QStringLiteral(" lies outside %1 (%2, %3 in a %4 × %5 area)")

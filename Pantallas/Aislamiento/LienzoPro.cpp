@@ -21,6 +21,9 @@
 namespace {
 
 constexpr int altoDeBandas = 170;
+// The corner card starts below the band the project tabs keep clear; its footer must
+// still end inside the canvas.
+constexpr int altoDeBarra = 30;
 
 bool dosRecintos(Trabajo trabajo)
 {
@@ -72,7 +75,7 @@ void LienzoPro::rehacerTarjeta()
     // A torn-off card floats in its own window.
     if (modelo.tarjetaSuelta() && !modelo.arrastrandoTarjeta())
         return;
-    tarjeta_ = TarjetasPro::tarjeta(modelo, std::max(height() - 24, 160), false, this);
+    tarjeta_ = TarjetasPro::tarjeta(modelo, std::max(height() - altoDeBarra - 24, 160), false, this);
     if (!tarjeta_)
         return;
     tarjeta_->alSacar = [this](QPointF inicio, QPointF pantalla, bool fin) {

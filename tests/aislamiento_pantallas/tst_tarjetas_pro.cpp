@@ -16,6 +16,7 @@
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "tests/estudio/MotorDePrueba.h"
+#include "tests/tecleo/Estudio.h"
 #include "tests/Pulsar.h"
 
 #include <QLineEdit>
@@ -37,8 +38,7 @@ namespace {
 
 void asentar()
 {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    Estudio::asentar();
 }
 
 NivelMedido nivelEn(qint64 posicion)
@@ -105,60 +105,100 @@ Proyecto oficina(bool fuente, size_t puntos, bool ruido, std::vector<qint64> med
     return p;
 }
 
-// The study model with one project open, and the card content built on it.
-struct Banco {
-    QTemporaryDir carpeta;
-    std::unique_ptr<EstudioFacade> modelo;
-    std::unique_ptr<QWidget> vista;
-
-    explicit Banco(const Proyecto& p, Vista v = Vista::recinto)
+// The study window over the project (saved in a package, another project in a second
+// tab, the autosave running), and the insulation card its canvas docks: the card is
+// rebuilt by its host whenever the model says so, as in use.
+struct Mesa : Estudio {
+    explicit Mesa(const Proyecto& p, Vista v = Vista::recinto) : Estudio(p)
     {
-        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
-        modelo = std::make_unique<EstudioFacade>();
-        modelo->abrir(p, std::nullopt);
-        modelo->ponerVista(v);
-    }
-    const Proyecto& proyecto() const { return *modelo->proyecto(); }
-    QWidget* cuerpo(Tipo tipo, int pestana = 0)
-    {
-        vista.reset();
-        vista.reset(TarjetasPro::cuerpo(*modelo, tipo, pestana, nullptr));
-        vista->resize(300, 900);
-        vista->show();
+        m().ponerVista(v);
         asentar();
-        return vista.get();
+    }
+    const Proyecto& proyecto() const { return p(); }
+    size_t historial() const { return p().historial.size(); }
+    // The project as the package on disk holds it.
+    Proyecto enDisco() const { return Archivo::abrir(modelo->activo()->archivo.value_or(QString())); }
+    LienzoPro* lienzo() const { return ventana->findChild<LienzoPro*>(); }
+    // The card the canvas shows now; any rebuild the last change asked for is done first.
+    CascaronDeTarjeta* tarjeta() const
+    {
+        asentar();
+        LienzoPro* l = lienzo();
+        return l ? l->tarjeta() : nullptr;
+    }
+    // Brings up the card of `tipo` and opens its tab `pestana` with a click on it, as a
+    // person does; the job's view was chosen when the window opened.
+    CascaronDeTarjeta* cuerpo(Tipo tipo, int pestana = 0)
+    {
+        if (tipo == Tipo::elemento)
+            m().ponerSeleccion(EstudioFacade::Seleccion::de(EstudioFacade::Seleccion::Caso::elemento));
+        CascaronDeTarjeta* t = tarjeta();
+        const auto cual = modelo->tarjeta();
+        if (!t || !cual || cual->tipo.caso != tipo) {
+            qWarning() << "the canvas does not show the card asked for";
+            return nullptr;
+        }
+        if (t->pestana() != pestana) {
+            QWidget* cabeza = t->childAt(t->rectDePestana(pestana).center());
+            [cabeza] { PULSAR(cabeza); }();
+            t = tarjeta();
+            if (!t || t->pestana() != pestana) {
+                qWarning() << "the tab did not open";
+                return nullptr;
+            }
+        }
+        return t;
     }
     template <class T>
     T* hijo(const QString& nombre) const
     {
-        T* w = vista->findChild<T*>(nombre);
+        CascaronDeTarjeta* t = tarjeta();
+        T* w = t ? t->findChild<T*>(nombre) : nullptr;
         if (!w)
             qWarning() << "falta" << nombre;
+        else
+            Pulsar::traerALaVista(w);
         return w;
+    }
+    // The button of the card (body or footer) that reads `titulo`, scrolled into view.
+    Boton* boton(const QString& titulo) const
+    {
+        CascaronDeTarjeta* t = tarjeta();
+        for (Boton* b : t ? t->findChildren<Boton*>() : QList<Boton*>())
+            if (b->titulo() == titulo) {
+                Pulsar::traerALaVista(b);
+                return b;
+            }
+        qWarning() << "falta el botón" << titulo;
+        return nullptr;
     }
     // Every text the card shows, translated, one per line.
     QString textos() const
     {
-        QStringList t;
-        for (const QLabel* l : vista->findChildren<QLabel*>())
-            t << l->text();
+        CascaronDeTarjeta* t = tarjeta();
+        if (!t)
+            return {};
+        QStringList lista;
+        for (const QLabel* l : t->findChildren<QLabel*>())
+            lista << l->text();
         // Rows paint their label and value themselves.
-        for (const Renglon* r : vista->findChildren<Renglon*>()) {
+        for (const Renglon* r : t->findChildren<Renglon*>()) {
             const auto [etiqueta, valor] = r->mostrados(1000);
-            t << etiqueta + QStringLiteral(" · ") + valor;
+            lista << etiqueta + QStringLiteral(" · ") + valor;
         }
-        return t.join(QLatin1Char('\n'));
+        return lista.join(QLatin1Char('\n'));
     }
-    size_t historial() const { return proyecto().historial.size(); }
 };
 
-void escribirYConfirmar(QLineEdit* campo, const QString& texto)
+// Clicks into the field, types over what it shows and commits with Return.
+void escribirYConfirmar(CampoNumerico* campo, const QString& texto)
 {
-    campo->setFocus();
-    campo->selectAll();
-    QTest::keyClicks(campo, texto);
-    QTest::keyClick(campo, Qt::Key_Return);
-    asentar();
+    QVERIFY(campo);
+    PULSAR(campo->edicion());
+    campo->edicion()->selectAll();
+    QTest::keyClicks(campo->edicion(), texto);
+    QTest::keyClick(campo->edicion(), Qt::Key_Return);
+    Estudio::asentar();
 }
 
 } // namespace
@@ -264,37 +304,46 @@ private slots:
         QCOMPARE(d.pestanas, pestanas);
     }
 
-    // Typing a description records nothing; Return or leaving the field records one entry.
+    // Typing a description records nothing; Return or leaving the field records one entry,
+    // and the autosave writes it. The card is rebuilt by its host after each entry.
     void descripcionSeConfirmaUnaVez()
     {
-        Banco b(EjemplosPro::aereo());
-        b.cuerpo(Tipo::elemento);
-        auto* campo = b.hijo<CampoDeTexto>(QStringLiteral("descripcion"));
-        QVERIFY(campo);
+        Mesa b(EjemplosPro::aereo());
+        QVERIFY(b.cuerpo(Tipo::elemento));
+        const auto edicion = [&]() -> QLineEdit* {
+            auto* campo = b.hijo<CampoDeTexto>(QStringLiteral("descripcion"));
+            return campo ? campo->edicion() : nullptr;
+        };
+        QVERIFY(edicion());
         const size_t antes = b.historial();
-        QLineEdit* edicion = campo->edicion();
-        edicion->setFocus();
-        edicion->selectAll();
-        QTest::keyClicks(edicion, QStringLiteral("Tabique doble"));
+        PULSAR(edicion());
+        edicion()->selectAll();
+        QTest::keyClicks(edicion(), QStringLiteral("Tabique"));
+        // The autosave of another tab ends half-way through the entry.
+        b.cambioYGuardado();
+        QTest::keyClicks(edicion(), QStringLiteral(" doble"));
         asentar();
         QCOMPARE(b.historial(), antes);
-        QTest::keyClick(edicion, Qt::Key_Return);
+        QTest::keyClick(edicion(), Qt::Key_Return);
         asentar();
         QCOMPARE(b.historial(), antes + 1);
         QCOMPARE(b.proyecto().elemento->descripcion, QStringLiteral("Tabique doble"));
         QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Cambió el elemento"));
         QCOMPARE(b.proyecto().historial.back().detalle, QStringLiteral("elemento"));
-        QVERIFY(b.modelo->activo()->sucio);
+        QTRY_COMPARE_WITH_TIMEOUT(b.enDisco().elemento->descripcion, QStringLiteral("Tabique doble"), 5000);
 
         // Return again without a change records nothing.
-        QTest::keyClick(edicion, Qt::Key_Return);
+        QVERIFY(edicion() && edicion()->hasFocus());
+        QTest::keyClick(edicion(), Qt::Key_Return);
         asentar();
         QCOMPARE(b.historial(), antes + 1);
 
         // Leaving the field commits what was typed.
-        QTest::keyClicks(edicion, QStringLiteral(" 14 cm"));
+        QTest::keyClick(edicion(), Qt::Key_End);
+        QTest::keyClicks(edicion(), QStringLiteral(" 14 cm"));
         auto* area = b.hijo<CampoNumerico>(QStringLiteral("superficie"));
-        area->edicion()->setFocus();
+        QVERIFY(area);
+        PULSAR(area->edicion());
         asentar();
         QCOMPARE(b.historial(), antes + 2);
         QCOMPARE(b.proyecto().elemento->descripcion, QStringLiteral("Tabique doble 14 cm"));
@@ -325,10 +374,10 @@ private slots:
         QFETCH(QString, titulo);
         Proyecto p = EjemplosPro::aereo();
         p.elemento->masa = 215;
-        Banco b(p);
-        b.cuerpo(Tipo::elemento);
+        Mesa b(p);
+        QVERIFY(b.cuerpo(Tipo::elemento));
         const double areaAntes = p.elemento->area;
-        escribirYConfirmar(b.hijo<CampoNumerico>(campo)->edicion(), entrada);
+        escribirYConfirmar(b.hijo<CampoNumerico>(campo), entrada);
         QCOMPARE(b.proyecto().elemento->area, area < 0 ? areaAntes : area);
         QCOMPARE(b.proyecto().elemento->masa, masa);
         QCOMPARE(b.proyecto().historial.back().titulo, titulo);
@@ -348,8 +397,8 @@ private slots:
         QFETCH(QString, titulo);
         Proyecto p = EjemplosPro::aereo();
         p.elemento->losaContinua = p.elemento->fachadaContinua = p.elemento->ductoCompartido = false;
-        Banco b(p);
-        b.cuerpo(Tipo::elemento, 1);
+        Mesa b(p);
+        QVERIFY(b.cuerpo(Tipo::elemento, 1));
         auto* s = b.hijo<Interruptor>(interruptor);
         QVERIFY(s);
         PULSAR(s);
@@ -385,21 +434,30 @@ private slots:
         QFETCH(QString, entrada);
         QFETCH(EstudioFacade::CuentaPro, cuenta);
         QFETCH(qint64, guardada);
-        Banco b(proyecto);
-        b.cuerpo(Tipo::medicionPro);
+        Mesa b(proyecto, Vista::medicion);
+        QVERIFY(b.cuerpo(Tipo::medicionPro));
         const size_t antes = b.historial();
-        escribirYConfirmar(b.hijo<CampoNumerico>(campo)->edicion(), entrada);
+        escribirYConfirmar(b.hijo<CampoNumerico>(campo), entrada);
         const Proyecto& p = b.proyecto();
         using C = EstudioFacade::CuentaPro;
-        const qint64 leida = cuenta == C::maquina ? p.impacto->posicionesDeMaquina
-            : cuenta == C::emisor                 ? p.aislamiento->posicionesEmisor
-                                                  : p.aislamiento->posicionesReceptor;
-        QCOMPARE(leida, guardada);
+        const auto leer = [cuenta](const Proyecto& q) -> qint64 {
+            if (cuenta == C::maquina)
+                return q.impacto ? q.impacto->posicionesDeMaquina : -1;
+            if (!q.aislamiento)
+                return -1;
+            return cuenta == C::emisor ? q.aislamiento->posicionesEmisor : q.aislamiento->posicionesReceptor;
+        };
+        QCOMPARE(leer(p), guardada);
         // The other count of a new record keeps its default; no history entry.
         if (cuenta == C::emisor)
             QCOMPARE(p.aislamiento->posicionesReceptor, qint64(5));
         QCOMPARE(b.historial(), antes);
-        QVERIFY(b.modelo->activo()->sucio);
+        // The autosave writes the count.
+        QTRY_COMPARE_WITH_TIMEOUT(leer(b.enDisco()), guardada, 5000);
+        // The rebuilt card shows it.
+        auto* mostrado = b.hijo<CampoNumerico>(campo);
+        QVERIFY(mostrado);
+        QCOMPARE(mostrado->valor(), double(guardada));
     }
 
     void cuentaRechazaLoQueNoEsNumero()
@@ -414,11 +472,11 @@ private slots:
     {
         Proyecto p = EjemplosPro::aereo();
         p.aislamiento.reset();
-        Banco b(p, Vista::medicion);
+        Mesa b(p, Vista::medicion);
         auto motor = std::make_shared<MotorDePrueba>();
         motor->retener = true;
         b.modelo->ponerMotorPro(motor);
-        b.cuerpo(Tipo::medicionPro);
+        QVERIFY(b.cuerpo(Tipo::medicionPro));
         auto* fila = b.hijo<TarjetasPro::PasoPro>(QStringLiteral("Nivel en el receptor"));
         QVERIFY(fila && fila->sePuedeMedir());
         QCOMPARE(fila->toolTip(), QStringLiteral("Medir: Nivel en el receptor"));
@@ -427,32 +485,35 @@ private slots:
         QVERIFY(b.modelo->midiendoPro());
         QVERIFY(b.modelo->midiendoPro()->texto.contains(QStringLiteral("receptor")));
 
-        b.cuerpo(Tipo::medicionPro);
-        for (auto* f : b.vista->findChildren<TarjetasPro::PasoPro*>()) {
+        // The host has rebuilt the card for the running step.
+        CascaronDeTarjeta* t = b.cuerpo(Tipo::medicionPro);
+        QVERIFY(t);
+        const auto filas = t->findChildren<TarjetasPro::PasoPro*>();
+        QVERIFY(!filas.isEmpty());
+        for (auto* f : filas) {
             QVERIFY(!f->sePuedeMedir());
             QCOMPARE(f->toolTip(), QStringLiteral("Espera a que termine la medición en curso"));
         }
-        std::unique_ptr<QWidget> pie(TarjetasPro::pie(*b.modelo, Tipo::elemento, nullptr));
-        QVERIFY(pie);
-        auto* parar = pie->findChild<Boton*>(QStringLiteral("pararPro"));
+        QVERIFY(t->findChild<Boton*>(QStringLiteral("pararPro")));
+        // Another card, the element's, has the step and "Parar" for its footer too.
+        QVERIFY(b.cuerpo(Tipo::elemento));
+        auto* parar = b.hijo<Boton>(QStringLiteral("pararPro"));
         QVERIFY(parar);
-        pie->show();
         PULSAR(parar);
         asentar();
         QVERIFY(!b.modelo->midiendoPro());
+        QVERIFY(!b.hijo<Boton>(QStringLiteral("pararPro")));
     }
 
     void pieDeLaMedicionMideLoQueSigue()
     {
-        Banco b(impacto({1, 1, 3}), Vista::medicion);
+        Mesa b(impacto({1, 1, 3}), Vista::medicion);
         auto motor = std::make_shared<MotorDePrueba>();
         motor->retener = true;
         b.modelo->ponerMotorPro(motor);
-        std::unique_ptr<QWidget> pie(TarjetasPro::pie(*b.modelo, Tipo::medicionPro, nullptr));
-        auto* boton = qobject_cast<Boton*>(pie.get());
+        QVERIFY(b.cuerpo(Tipo::medicionPro));
+        Boton* boton = b.boton(QStringLiteral("Medir con la máquina en la 2 de 4"));
         QVERIFY(boton);
-        QCOMPARE(boton->titulo(), QStringLiteral("Medir con la máquina en la 2 de 4"));
-        boton->show();
         PULSAR(boton);
         asentar();
         QVERIFY(b.modelo->midiendoPro());
@@ -464,12 +525,10 @@ private slots:
     {
         Proyecto p = EjemplosPro::impacto();
         p.impacto.reset();
-        Banco b(p);
-        std::unique_ptr<QWidget> pie(TarjetasPro::pie(*b.modelo, Tipo::recintosPro, nullptr));
-        auto* boton = qobject_cast<Boton*>(pie.get());
+        Mesa b(p);
+        QVERIFY(b.cuerpo(Tipo::recintosPro));
+        Boton* boton = b.boton(QStringLiteral("Planear la medición"));
         QVERIFY(boton);
-        QCOMPARE(boton->titulo(), QStringLiteral("Planear la medición"));
-        boton->show();
         PULSAR(boton);
         asentar();
         QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::medicion);
@@ -480,12 +539,9 @@ private slots:
     {
         Proyecto p = EjemplosPro::prediccion();
         p.muro.reset();
-        Banco b(p, Vista::analisis);
-        b.cuerpo(Tipo::capas);
-        Boton* empezar = nullptr;
-        for (Boton* x : b.vista->findChildren<Boton*>())
-            if (x->titulo() == QStringLiteral("Empezar con un muro de yeso"))
-                empezar = x;
+        Mesa b(p, Vista::medicion);
+        QVERIFY(b.cuerpo(Tipo::capas));
+        Boton* empezar = b.boton(QStringLiteral("Empezar con un muro de yeso"));
         QVERIFY(empezar);
         PULSAR(empezar);
         asentar();
@@ -504,7 +560,7 @@ private slots:
         QCOMPARE(QString::asprintf("%.1f", r->masa), QStringLiteral("24.4"));
         QCOMPARE(QString::asprintf("%.0f", TarjetasPro::coincidencia(q).value_or(0)), QStringLiteral("2788"));
 
-        b.cuerpo(Tipo::capas, 1);
+        QVERIFY(b.cuerpo(Tipo::capas, 1));
         const QString t = b.textos();
         QVERIFY2(t.contains(QStringLiteral("11.5 cm")), qPrintable(t));
         QVERIFY(t.contains(QStringLiteral("24.4 kg/m²")));
@@ -531,13 +587,13 @@ private slots:
         QFETCH(QString, titulo);
         Proyecto p = EjemplosPro::prediccion();
         p.muro.reset();
-        Banco b(p, Vista::diseno);
+        Mesa b(p, Vista::diseno);
         b.modelo->muroDeEjemplo();
-        b.cuerpo(Tipo::capas);
+        QVERIFY(b.cuerpo(Tipo::capas));
         const size_t antes = b.historial();
         auto* fila = b.hijo<QWidget>(QStringLiteral("capa0"));
         QVERIFY(fila);
-        escribirYConfirmar(fila->findChild<CampoNumerico*>(QStringLiteral("espesor"))->edicion(), entrada);
+        escribirYConfirmar(fila->findChild<CampoNumerico*>(QStringLiteral("espesor")), entrada);
         const Prediccion::Capa& c = b.proyecto().muro->capas[0];
         QCOMPARE(c.espesorMM, espesor);
         QCOMPARE(QString::asprintf("%.2f", c.masaSuperficial), masa);
@@ -550,9 +606,9 @@ private slots:
     {
         Proyecto p = EjemplosPro::prediccion();
         p.muro.reset();
-        Banco b(p, Vista::diseno);
+        Mesa b(p, Vista::diseno);
         b.modelo->muroDeEjemplo();
-        b.cuerpo(Tipo::capas);
+        QVERIFY(b.cuerpo(Tipo::capas));
         const auto ids = [&] {
             std::vector<QUuid> v;
             for (const auto& c : b.proyecto().muro->capas)
@@ -560,21 +616,24 @@ private slots:
             return v;
         };
         const std::vector<QUuid> antes = ids();
-        auto control = [&](int fila, const QString& nombre) {
-            return b.hijo<QWidget>(QStringLiteral("capa%1").arg(fila))->findChild<Tocable*>(nombre);
+        // Looked up afresh each time: every change rebuilds the card.
+        auto control = [&](int fila, const QString& nombre) -> Tocable* {
+            auto* renglon = b.hijo<QWidget>(QStringLiteral("capa%1").arg(fila));
+            return renglon ? renglon->findChild<Tocable*>(nombre) : nullptr;
         };
+        QVERIFY(control(0, QStringLiteral("Subir la capa")) && control(2, QStringLiteral("Bajar la capa")));
         QVERIFY(!control(0, QStringLiteral("Subir la capa"))->isEnabled());
         QVERIFY(!control(2, QStringLiteral("Bajar la capa"))->isEnabled());
         PULSAR(control(1, QStringLiteral("Subir la capa")));
         asentar();
         QCOMPARE(ids(), (std::vector<QUuid>{antes[1], antes[0], antes[2]}));
         QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Subió lana mineral 90 mm"));
-        b.cuerpo(Tipo::capas);
+        QVERIFY(b.cuerpo(Tipo::capas));
         PULSAR(control(2, QStringLiteral("Quitar la capa")));
         asentar();
         QCOMPARE(ids(), (std::vector<QUuid>{antes[1], antes[0]}));
         QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Quitó yeso 13 mm"));
-        b.cuerpo(Tipo::capas);
+        QVERIFY(b.cuerpo(Tipo::capas));
         auto* desacoplados = b.hijo<Interruptor>(QStringLiteral("Desacoplados"));
         PULSAR(desacoplados);
         asentar();
@@ -588,7 +647,7 @@ private slots:
         p.muro.reset();
         p.elemento = ElementoSeparador{};
         p.elemento->nombre = QStringLiteral("Tabique norte");
-        Banco b(p, Vista::diseno);
+        Mesa b(p, Vista::diseno);
         const size_t antes = b.historial();
         b.modelo->cambiarMuro(QStringLiteral("prueba"), [](Prediccion::Elemento&) {});
         QCOMPARE(b.proyecto().muro->nombre, QStringLiteral("Tabique norte"));
@@ -602,21 +661,23 @@ private slots:
     // card has two tabs, shows its last one rather than none.
     void laPestanaRecordadaSeAcotaALasDelTrabajo()
     {
-        Banco b(EjemplosPro::oficina(), Vista::analisis);
+        Mesa b(EjemplosPro::oficina(), Vista::analisis);
         const auto t = b.modelo->tarjeta();
         QVERIFY(t && t->tipo.caso == Tipo::resultadoPro);
         b.modelo->elegirPestanaDeTarjeta(2, t->tipo);
-        std::unique_ptr<CascaronDeTarjeta> tarjeta(TarjetasPro::tarjeta(*b.modelo, 600, false, nullptr));
+        CascaronDeTarjeta* tarjeta = b.tarjeta();
         QVERIFY(tarjeta);
         QCOMPARE(tarjeta->pestana(), 1);
+        QVERIFY(!tarjeta->rectDePestana(1).isEmpty());
+        QVERIFY(tarjeta->rectDePestana(2).isEmpty());
     }
 
     // Choosing other requirements changes the rows the result card compares against.
     void requisitosElegidos()
     {
-        Banco b(EjemplosPro::aereo(), Vista::analisis);
-        b.cuerpo(Tipo::resultadoPro);
-        const auto filas = [&] { return b.vista->findChildren<Renglon*>().size(); };
+        Mesa b(EjemplosPro::aereo(), Vista::analisis);
+        QVERIFY(b.cuerpo(Tipo::resultadoPro));
+        const auto filas = [&] { return b.tarjeta()->findChildren<Renglon*>().size(); };
         const qsizetype todas = filas();
         QVERIFY(todas > 1);
         Exigencia propia;
@@ -625,12 +686,13 @@ private slots:
         propia.familia = FamiliaDeNormas::iso;
         propia.aereoMinimo = 90;
         b.modelo->cambiarRequisitos(std::vector<QString>{Exigencia::todas().front().clave()}, propia);
-        b.cuerpo(Tipo::resultadoPro);
+        // The host rebuilds the card from the change.
+        QVERIFY(b.cuerpo(Tipo::resultadoPro));
         const QString t = b.textos();
         QVERIFY2(t.contains(QStringLiteral("Propio")), qPrintable(t));
         QVERIFY(filas() < todas);
         bool falta = false;
-        for (Renglon* r : b.vista->findChildren<Renglon*>())
+        for (Renglon* r : b.tarjeta()->findChildren<Renglon*>())
             falta = falta || r->mostrados(400).second.startsWith(QStringLiteral("faltan"));
         QVERIFY(falta);
     }
@@ -648,17 +710,16 @@ private slots:
     // The insulation canvas docks the card the model chooses, and follows it.
     void lienzoMuestraLaTarjeta()
     {
-        Banco b(EjemplosPro::aereo(), Vista::medicion);
-        LienzoPro lienzo(*b.modelo);
-        lienzo.resize(900, 700);
-        lienzo.show();
-        asentar();
-        QVERIFY(lienzo.tarjeta());
-        QVERIFY(lienzo.tarjeta()->findChild<TarjetasPro::PasoPro*>(QStringLiteral("Nivel en el emisor")));
+        Mesa b(EjemplosPro::aereo(), Vista::medicion);
+        LienzoPro* lienzo = b.lienzo();
+        QVERIFY(lienzo && lienzo->isVisible());
+        QVERIFY(b.tarjeta());
+        QVERIFY(b.tarjeta()->isVisible());
+        QVERIFY(b.tarjeta()->findChild<TarjetasPro::PasoPro*>(QStringLiteral("Nivel en el emisor")));
         b.modelo->ponerVista(Vista::analisis);
-        asentar();
-        QVERIFY(lienzo.tarjeta());
-        QVERIFY(lienzo.tarjeta()->findChild<QWidget*>(QStringLiteral("ExigenciasPro")));
+        QVERIFY(b.lienzo());
+        QVERIFY(b.tarjeta());
+        QVERIFY(b.tarjeta()->findChild<QWidget*>(QStringLiteral("ExigenciasPro")));
     }
 };
 

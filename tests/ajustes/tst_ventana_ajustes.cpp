@@ -336,7 +336,8 @@ private slots:
         // The whole card takes the click, also over its texts.
         auto* astm = enLaPagina<QWidget>(QStringLiteral("ASTM"));
         auto* descripcion = astm->findChild<Texto*>(QStringLiteral("descripcion"));
-        QTest::mouseClick(descripcion, Qt::LeftButton, {}, descripcion->rect().center());
+        // The text lets the click through to the card under it.
+        PULSAR_EN(astm, descripcion->mapTo(astm, descripcion->rect().center()));
         QCOMPARE(ajustes_->d().familiaDeNormas, FamiliaDeNormas::astm);
     }
 
@@ -362,7 +363,7 @@ private slots:
         tapon.close();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, otra.path());
         const QString archivo = QSettings().fileName();
-        QTest::mouseClick(moneda, Qt::LeftButton, {}, moneda->rectDeTecla(1).center().toPoint());
+        PULSAR_EN(moneda, moneda->rectDeTecla(1).center().toPoint());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, carpeta_.path());
         QVERIFY(modelo().aviso());
         const QString aviso = *modelo().aviso();

@@ -14,6 +14,7 @@
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/Semaforos.h"
+#include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -192,7 +193,7 @@ private slots:
                 hasta = x;
             }
         QVERIFY(desde >= 0);
-        QTest::mouseClick(semaforos, Qt::LeftButton, {}, QPoint((desde + hasta) / 2, semaforos->height() / 2));
+        PULSAR_EN(semaforos, QPoint((desde + hasta) / 2, semaforos->height() / 2));
         if (circulo == 0)
             QVERIFY(!ventana->isVisible());
         else

@@ -388,7 +388,7 @@ private slots:
         QVERIFY(tiras && tiras->isVisible());
         const QRect mas = tiras->zona(PestanasDeProyecto::nuevo).toRect();
         QVERIFY(tiras->rect().contains(mas.center()));
-        QTest::mouseClick(tiras, Qt::LeftButton, {}, mas.center());
+        PULSAR_EN(tiras, mas.center());
         QVERIFY(v.ventanaInicio() && v.ventanaInicio()->isVisible());
         // The user's own new project: nothing typed for them, the first step first.
         QCOMPARE(i.paso(), InicioFacade::Paso::trabajo);

@@ -24,6 +24,7 @@
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "tests/Pulsar.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -68,7 +69,7 @@ void elegirEnMenu(Desplegable* menu, const QString& nombre)
 
 void pulsarTecla(Teclas* teclas, int indice)
 {
-    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(indice).center().toPoint());
+    PULSAR_EN(teclas, teclas->rectDeTecla(indice).center().toPoint());
     BancoDeCatalogo::asentar();
 }
 
@@ -269,7 +270,7 @@ void PruebaCatalogoAjustes::alAbrirSeVenLosTratamientos()
     QCOMPARE(int(dialogo.filas().size()), 17);
 
     // "Agregar material" opens the editor on a blank own material.
-    QTest::mouseClick(dialogo.findChildren<Inicio::Boton*>().front(), Qt::LeftButton);
+    PULSAR(dialogo.findChildren<Inicio::Boton*>().front());
     QVERIFY(banco.facade.materialAbierto());
     QVERIFY(banco.facade.materialAbierto()->id.isEmpty());
     QCOMPARE(banco.facade.materialAbierto()->alfa, std::vector<double>(8, 0.5));
@@ -393,15 +394,21 @@ void PruebaCatalogoAjustes::editarAbreElMaterialGuardado()
     ModalCatalogoDeAjustes dialogo(banco.facade);
     mostrar(dialogo);
     FilaDeCatalogo* fila = dialogo.findChild<FilaDeCatalogo*>(QStringLiteral("propio-a"));
-    QTest::mouseClick(fila->editar(), Qt::LeftButton);
+    QVERIFY(fila);
+    Pulsar::traerALaVista(fila->editar());
+    PULSAR(fila->editar());
     QCOMPARE(banco.facade.materialAbierto(), Catalogo::material(QStringLiteral("propio-a")));
     banco.facade.fijarMaterialAbierto(std::nullopt);
     QTest::mouseDClick(fila, Qt::LeftButton, {}, QPoint(30, 10));
     QCOMPARE(banco.facade.materialAbierto()->id, QStringLiteral("propio-a"));
-    // A line whose material left the catalogue opens nothing.
+    // A material that leaves the catalogue takes its line with it: nothing is left to open.
     banco.facade.fijarMaterialAbierto(std::nullopt);
     banco.propios({});
-    QTest::mouseClick(fila->editar(), Qt::LeftButton);
+    const auto seVe = [&] {
+        const auto filas = dialogo.findChildren<FilaDeCatalogo*>(QStringLiteral("propio-a"));
+        return std::any_of(filas.begin(), filas.end(), [](const FilaDeCatalogo* f) { return f->isVisible(); });
+    };
+    QTRY_VERIFY(!seVe());
     QVERIFY(!banco.facade.materialAbierto());
 }
 
@@ -556,7 +563,7 @@ void PruebaCatalogoAjustes::editarUnaBandaCambiaLaChispaYLaPrediccion()
     // Return in a band commits the band only: nothing is stored before the save.
     QVERIFY(banco.facade.materialAbierto());
     QCOMPARE(Catalogo::material(QStringLiteral("propio-a"))->alfa[3], 0.1);
-    QTest::mouseClick(editor.guardar(), Qt::LeftButton);
+    PULSAR(editor.guardar());
     BancoDeCatalogo::asentar();
 
     QCOMPARE(Catalogo::material(QStringLiteral("propio-a"))->alfa[3], 0.95);
@@ -587,7 +594,7 @@ void PruebaCatalogoAjustes::unMaterialDeFabricaSoloCambiaPrecioUnidadYProveedor(
     confirmar(editor.precio(), QStringLiteral("5000"));
     pulsarTecla(editor.unidad(), 1);
     elegirEnMenu(editor.proveedor(), QStringLiteral("Acústica Norte"));
-    QTest::mouseClick(editor.guardar(), Qt::LeftButton);
+    PULSAR(editor.guardar());
     const Material nube = *Catalogo::material(QStringLiteral("nube"));
     QCOMPARE(nube.precio, std::optional(5000.0));
     QCOMPARE(nube.unidad, std::optional(Material::UnidadDePrecio::m2));
@@ -597,7 +604,7 @@ void PruebaCatalogoAjustes::unMaterialDeFabricaSoloCambiaPrecioUnidadYProveedor(
     EditorDeMaterial otra(banco.facade, nube);
     mostrar(otra);
     QVERIFY(otra.volverAFabrica()->isVisible());
-    QTest::mouseClick(otra.volverAFabrica(), Qt::LeftButton);
+    PULSAR(otra.volverAFabrica());
     QVERIFY(!banco.facade.materialAbierto());
     QCOMPARE(Catalogo::material(QStringLiteral("nube"))->precio, std::optional(4600.0));
     QCOMPARE(Catalogo::material(QStringLiteral("nube"))->proveedor, std::nullopt);
@@ -616,20 +623,20 @@ void PruebaCatalogoAjustes::quitarUnMaterialEnUsoPideDosVeces()
     EditorDeMaterial editor(banco.facade, *banco.facade.materialAbierto());
     mostrar(editor);
     QCOMPARE(editor.quitar()->titulo(), QStringLiteral("Quitar del catálogo"));
-    QTest::mouseClick(editor.quitar(), Qt::LeftButton);
+    PULSAR(editor.quitar());
     QVERIFY(banco.facade.materialAbierto());
     QCOMPARE(editor.quitar()->titulo(), QStringLiteral("Quitar de todos modos"));
     QVERIFY(editor.advertencia()->isVisible());
     QVERIFY(editor.advertencia()->text().startsWith(QStringLiteral("Se usa en ")));
     QVERIFY(Catalogo::material(QStringLiteral("propio-a")));
-    QTest::mouseClick(editor.quitar(), Qt::LeftButton);
+    PULSAR(editor.quitar());
     QVERIFY(!banco.facade.materialAbierto());
     QVERIFY(!Catalogo::material(QStringLiteral("propio-a")));
 
     banco.facade.fijarMaterialAbierto(Catalogo::material(QStringLiteral("propio-b")));
     EditorDeMaterial suelto(banco.facade, *banco.facade.materialAbierto());
     mostrar(suelto);
-    QTest::mouseClick(suelto.quitar(), Qt::LeftButton);
+    PULSAR(suelto.quitar());
     QVERIFY(!Catalogo::material(QStringLiteral("propio-b")));
 }
 
@@ -689,9 +696,9 @@ void PruebaCatalogoAjustes::unProveedorNuevoEmpiezaSinNada()
     QVERIFY(ficha.guardar()->isEnabled());
     QCOMPARE(ficha.barra()->rotuloMostrado().toLower(), QStringLiteral("fibras sa"));
     // The caption counts ticks before anything is stored.
-    QTest::mouseClick(ficha.linea(QStringLiteral("nube")), Qt::LeftButton);
+    PULSAR(ficha.linea(QStringLiteral("nube")));
     QCOMPARE(ficha.suyos(), QSet<QString>{QStringLiteral("nube")});
-    QTest::mouseClick(ficha.guardar(), Qt::LeftButton);
+    PULSAR(ficha.guardar());
     QVERIFY(!banco.facade.proveedorAbierto());
     QCOMPARE(Catalogo::material(QStringLiteral("nube"))->proveedor, std::optional(QStringLiteral("Fibras SA")));
     QCOMPARE(banco.ajustes.d().proveedores.size(), size_t(1));
@@ -712,10 +719,10 @@ void PruebaCatalogoAjustes::marcarUnMaterialAjenoSeLoQuita()
     QCOMPARE(ficha.suyos(), QSet<QString>{QStringLiteral("panel-50")});
     QCOMPARE(ficha.notaDe(QStringLiteral("trampa")), QStringLiteral("hoy: <span style=\"color:%1\">Otra Casa</span>")
                                                          .arg(Fichas::texto3().actual().name()));
-    QTest::mouseClick(ficha.linea(QStringLiteral("trampa")), Qt::LeftButton);
+    PULSAR(ficha.linea(QStringLiteral("trampa")));
     QVERIFY(ficha.notaDe(QStringLiteral("trampa")).startsWith(QStringLiteral("se lo quita a")));
     QVERIFY(ficha.notaDe(QStringLiteral("trampa")).contains(Fichas::ambar().actual().name()));
-    QTest::mouseClick(ficha.guardar(), Qt::LeftButton);
+    PULSAR(ficha.guardar());
     QCOMPARE(Catalogo::material(QStringLiteral("trampa"))->proveedor, std::optional(QStringLiteral("Solo En Materiales")));
     QCOMPARE(Catalogo::material(QStringLiteral("panel-50"))->proveedor,
              std::optional(QStringLiteral("Solo En Materiales")));
@@ -733,8 +740,8 @@ void PruebaCatalogoAjustes::renombrarYDesmarcarAlGuardar()
     QCOMPARE(ficha.guardar()->titulo(), QStringLiteral("Guardar"));
     QCOMPARE(ficha.suyos().size(), 3);
     escribir(ficha.campo(0)->edicion(), QStringLiteral("Fibras del Norte"));
-    QTest::mouseClick(ficha.linea(QStringLiteral("nube")), Qt::LeftButton);
-    QTest::mouseClick(ficha.guardar(), Qt::LeftButton);
+    PULSAR(ficha.linea(QStringLiteral("nube")));
+    PULSAR(ficha.guardar());
     QCOMPARE(Catalogo::material(QStringLiteral("panel-50"))->proveedor, std::optional(QStringLiteral("Fibras del Norte")));
     QCOMPARE(Catalogo::material(QStringLiteral("panel-100"))->proveedor, std::optional(QStringLiteral("Fibras del Norte")));
     QCOMPARE(Catalogo::material(QStringLiteral("nube"))->proveedor, std::nullopt);
@@ -751,8 +758,8 @@ void PruebaCatalogoAjustes::unNombreRepetidoSeRechaza()
     mostrar(ficha);
     escribir(ficha.campo(0)->edicion(), QStringLiteral("FIBRAS sa "));
     escribir(ficha.campo(1)->edicion(), QStringLiteral("Ana"));
-    QTest::mouseClick(ficha.linea(QStringLiteral("nube")), Qt::LeftButton);
-    QTest::mouseClick(ficha.guardar(), Qt::LeftButton);
+    PULSAR(ficha.linea(QStringLiteral("nube")));
+    PULSAR(ficha.guardar());
     QVERIFY(banco.facade.proveedorAbierto());
     QCOMPARE(banco.facade.aviso(), std::optional(QStringLiteral("Ya hay un proveedor «FIBRAS sa».")));
     QCOMPARE(ficha.copia().contacto, QStringLiteral("Ana"));
@@ -769,7 +776,7 @@ void PruebaCatalogoAjustes::quitarProveedorDejaSusMateriales()
     banco.facade.fijarProveedorAbierto(p);
     FichaDeProveedor ficha(banco.facade, p);
     mostrar(ficha);
-    QTest::mouseClick(ficha.quitar(), Qt::LeftButton);
+    PULSAR(ficha.quitar());
     QVERIFY(!banco.facade.proveedorAbierto());
     QVERIFY(banco.facade.aviso()->contains(QStringLiteral("3")));
     QCOMPARE(Catalogo::material(QStringLiteral("nube"))->proveedor, std::nullopt);

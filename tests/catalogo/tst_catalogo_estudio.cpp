@@ -15,6 +15,7 @@
 #include "SistemaDeDiseno/Componentes/CajaDeBusqueda.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "tests/Pulsar.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -54,7 +55,8 @@ QStringList claves(const auto& filas)
 
 void clic(QWidget* w, Qt::MouseButton boton = Qt::LeftButton)
 {
-    QTest::mouseClick(w, boton, {}, QPoint(40, w->height() / 2));
+    Pulsar::traerALaVista(w);
+    PULSAR_CON(w, boton, {}, QPoint(40, w->height() / 2));
 }
 
 Material propio(const QString& clave, const QString& nombre, std::optional<QString> familia = std::nullopt)
@@ -312,7 +314,7 @@ void PruebaCatalogoEstudio::elegirYAsignarEsUnPasoDeDeshacer()
     QCOMPARE(cara(banco.p(), antes.id).material, antes.material);
     QCOMPARE(banco.modelo->pilaDeDeshacer().size(), pasos);
 
-    QTest::mouseClick(dialogo.botonAsignar(), Qt::LeftButton);
+    PULSAR(dialogo.botonAsignar());
     QCOMPARE(cara(banco.p(), antes.id).material, QStringLiteral("alfombra"));
     QCOMPARE(cara(banco.p(), antes.id).montaje, Catalogo::material(QStringLiteral("alfombra"))->montaje);
     QCOMPARE(banco.modelo->caraEnCatalogo(), std::nullopt);
@@ -433,7 +435,7 @@ void PruebaCatalogoEstudio::lasTeclasDeFamiliaFiltran()
     mostrar(dialogo);
     QCOMPARE(dialogo.familia(), QStringLiteral("Todos"));
     Teclas* teclas = dialogo.familias();
-    QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(3).center().toPoint());
+    PULSAR_EN(teclas, teclas->rectDeTecla(3).center().toPoint());
     QCOMPARE(dialogo.familia(), QStringLiteral("Difusor"));
     QCOMPARE(::claves(dialogo.filas()), QStringList{QStringLiteral("difusor")});
     QCOMPARE(Cifras::textoNrc(dialogo.filas().front()->material(), Cifras::GuionDeDifusor::clave), QStringLiteral("—"));

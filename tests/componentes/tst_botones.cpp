@@ -1,6 +1,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 
 #include "SistemaDeDiseno/Apariencia.h"
+#include "tests/Pulsar.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -15,9 +16,9 @@ private Q_SLOTS:
         Boton boton(QStringLiteral("Guardar"));
         boton.show();
         QSignalSpy pulsado(&boton, &Boton::pulsado);
-        QTest::mouseClick(&boton, Qt::LeftButton);
+        PULSAR(&boton);
         QCOMPARE(pulsado.count(), 1);
-        QTest::mouseClick(&boton, Qt::RightButton);
+        PULSAR_CON(&boton, Qt::RightButton, {}, Pulsar::centro(&boton));
         QCOMPARE(pulsado.count(), 1);
     }
 
@@ -74,7 +75,7 @@ private Q_SLOTS:
         boton.setActivo(false);
         boton.show();
         QSignalSpy pulsado(&boton, &Boton::pulsado);
-        QTest::mouseClick(&boton, Qt::LeftButton);
+        PULSAR(&boton);
         QCOMPARE(pulsado.count(), 0);
     }
 
@@ -137,9 +138,9 @@ private Q_SLOTS:
         QCOMPARE(boton.sizeHint().height(), 28);
         QCOMPARE(boton.cursor().shape(), Qt::ArrowCursor);
         QSignalSpy pulsado(&boton, &BotonDeGrabar::pulsado);
-        QTest::mouseClick(&boton, Qt::LeftButton);
+        PULSAR(&boton);
         boton.setActivo(false);
-        QTest::mouseClick(&boton, Qt::LeftButton);
+        PULSAR(&boton);
         QCOMPARE(pulsado.count(), 1);
     }
 
@@ -173,7 +174,7 @@ private Q_SLOTS:
         tile.show();
         QCOMPARE(tile.cursor().shape(), Qt::PointingHandCursor);
         QSignalSpy pulsado(&tile, &Tocable::pulsado);
-        QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(60, 20));
+        PULSAR_EN(&tile, QPoint(60, 20));
         QCOMPARE(pulsado.count(), 1);
         tile.setActivo(true);
         QVERIFY(tile.activo());

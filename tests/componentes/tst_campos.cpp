@@ -2,6 +2,7 @@
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "tests/Pulsar.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -95,7 +96,7 @@ private Q_SLOTS:
         Ventana v(campo);
         QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
         QSignalSpy cambiado(campo, &CampoNumerico::valorCambiado);
-        QTest::mouseClick(campo->edicion(), Qt::LeftButton);
+        PULSAR(campo->edicion());
         QVERIFY(campo->edicion()->hasFocus());
         if (escribe) {
             campo->edicion()->selectAll();
@@ -149,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
         QSignalSpy rehusado(campo, &CampoNumerico::rehusado);
         QSignalSpy cambiado(campo, &CampoNumerico::valorCambiado);
-        QTest::mouseClick(campo->edicion(), Qt::LeftButton);
+        PULSAR(campo->edicion());
         campo->edicion()->selectAll();
         QTest::keyClicks(campo->edicion(), entrada);
         QTest::keyClick(campo->edicion(), Qt::Key_Return);
@@ -170,7 +171,7 @@ private Q_SLOTS:
         campo->setValor(2);
         // Focused but untouched, the field follows the value.
         QCOMPARE(campo->textoMostrado(), QStringLiteral("2.00"));
-        QTest::mouseClick(campo->edicion(), Qt::LeftButton);
+        PULSAR(campo->edicion());
         campo->edicion()->selectAll();
         QTest::keyClicks(campo->edicion(), QStringLiteral("9"));
         // A value arriving from elsewhere while typing keeps the typed text; the entry wins.
@@ -228,7 +229,7 @@ private Q_SLOTS:
         QCOMPARE(deslizador.valor(), 100.0);
         deslizador.setRango(5, 5);
         QSignalSpy cambiado(&deslizador, &Deslizador::valorCambiado);
-        QTest::mouseClick(&deslizador, Qt::LeftButton, {}, QPoint(50, 8));
+        PULSAR_EN(&deslizador, QPoint(50, 8));
         QTest::keyClick(&deslizador, Qt::Key_Left);
         QCOMPARE(cambiado.count(), 0);
     }
@@ -244,11 +245,11 @@ private Q_SLOTS:
         Ventana v(teclas);
         QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
         QSignalSpy elegida(teclas, &Teclas::elegida);
-        QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(2).center().toPoint());
+        PULSAR_EN(teclas, teclas->rectDeTecla(2).center().toPoint());
         QCOMPARE(teclas->valor(), QVariant(QStringLiteral("c")));
         QCOMPARE(teclas->indiceElegido(), 2);
         // Clicking the lit key reports it again.
-        QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDeTecla(2).center().toPoint());
+        PULSAR_EN(teclas, teclas->rectDeTecla(2).center().toPoint());
         QCOMPARE(elegida.count(), 2);
         teclas->setFocus(Qt::TabFocusReason);
         QTest::keyClick(teclas, Qt::Key_Left);
@@ -270,7 +271,7 @@ private Q_SLOTS:
         teclas.setValor(2);
         QCOMPARE(teclas.rectDelPulgar(), std::optional<QRectF>(teclas.rectDeTecla(1)));
         // One chosen by a click slides there with the spring.
-        QTest::mouseClick(&teclas, Qt::LeftButton, {}, teclas.rectDeTecla(2).center().toPoint());
+        PULSAR_EN(&teclas, teclas.rectDeTecla(2).center().toPoint());
         QVERIFY(teclas.rectDelPulgar() != std::optional<QRectF>(teclas.rectDeTecla(2)));
         QTRY_COMPARE(teclas.rectDelPulgar(), std::optional<QRectF>(teclas.rectDeTecla(2)));
     }
@@ -280,7 +281,7 @@ private Q_SLOTS:
         Teclas teclas({{1, QStringLiteral("Uno")}, {2, QStringLiteral("Dos")}}, 1);
         teclas.show();
         QSignalSpy elegida(&teclas, &Teclas::elegida);
-        QTest::mouseClick(&teclas, Qt::LeftButton, {}, teclas.rectDeTecla(1).center().toPoint());
+        PULSAR_EN(&teclas, teclas.rectDeTecla(1).center().toPoint());
         QCOMPARE(elegida.count(), 1);
         QCOMPARE(elegida.last().at(0), QVariant(2));
         // A click lights nothing by itself.
@@ -312,7 +313,7 @@ private Q_SLOTS:
         Ventana v(casilla);
         QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
         QSignalSpy cambiada(casilla, &Casilla::encendidaCambiada);
-        QTest::mouseClick(casilla, Qt::LeftButton, {}, QPoint(casilla->width() - 3, 12));
+        PULSAR_EN(casilla, QPoint(casilla->width() - 3, 12));
         QVERIFY(casilla->encendida());
         casilla->setFocus(Qt::TabFocusReason);
         QTest::keyClick(casilla, Qt::Key_Space);
@@ -330,7 +331,7 @@ private Q_SLOTS:
         Ventana v(desplegable);
         QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
         QSignalSpy elegida(desplegable, &Desplegable::elegida);
-        QTest::mouseClick(desplegable, Qt::LeftButton);
+        PULSAR(desplegable);
         QMenu* menu = desplegable->menu();
         QVERIFY(menu);
         QVERIFY(QTest::qWaitForWindowExposed(menu));
@@ -367,9 +368,9 @@ private Q_SLOTS:
         QTest::keyClicks(campo, QStringLiteral("lana"));
         QVERIFY(borrar->isVisible());
         // The square's corner lies outside the disc.
-        QTest::mouseClick(borrar, Qt::LeftButton, {}, QPoint(1, 1));
+        PULSAR_EN(borrar, QPoint(1, 1));
         QCOMPARE(campo->text(), QStringLiteral("lana"));
-        QTest::mouseClick(borrar, Qt::LeftButton, {}, QPoint(8, 8));
+        PULSAR_EN(borrar, QPoint(8, 8));
         QCOMPARE(campo->text(), QString());
         QVERIFY(!borrar->isVisible());
     }
@@ -381,7 +382,7 @@ private Q_SLOTS:
         QCOMPARE(cierre.toolTip(), QStringLiteral("Cerrar"));
         cierre.show();
         QSignalSpy pulsado(&cierre, &BotonDeCierre::pulsado);
-        QTest::mouseClick(&cierre, Qt::LeftButton, {}, QPoint(2, 2));
+        PULSAR_EN(&cierre, QPoint(2, 2));
         QCOMPARE(pulsado.count(), 1);
 
         RotuloDeCampo rotulo(QStringLiteral("Nombre"), true);

@@ -1,5 +1,6 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "tests/Pulsar.h"
 
 #include <QGraphicsBlurEffect>
 #include <QLabel>
@@ -47,7 +48,7 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<QGraphicsBlurEffect*>(v.fondo->graphicsEffect()));
         // A click on the veil reaches neither the content below nor the dialog's close.
         QSignalSpy detras(v.boton, &Boton::pulsado);
-        QTest::mouseClick(&v.velo, Qt::LeftButton, {}, v.velo.mapFromGlobal(v.boton->mapToGlobal(QPoint(5, 5))));
+        PULSAR_EN(&v.velo, v.velo.mapFromGlobal(v.boton->mapToGlobal(QPoint(5, 5))));
         QCOMPARE(detras.count(), 0);
         QCOMPARE(cerrar.count(), 0);
         // The keyboard cannot wander into the veiled content.
@@ -60,7 +61,7 @@ private Q_SLOTS:
         QVERIFY(!v.velo.mostrando());
         QTRY_VERIFY(!v.fondo->graphicsEffect());
         QTRY_VERIFY(!v.velo.dialogo());
-        QTest::mouseClick(v.boton, Qt::LeftButton);
+        PULSAR(v.boton);
         QCOMPARE(detras.count(), 1);
     }
 
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QTest::mouseDClick(modal.barra(), Qt::LeftButton, {}, QPoint(200, 10));
         QCOMPARE(modal.desplazamiento(), QPointF());
         QSignalSpy cerrar(&modal, &Modal::cerrar);
-        QTest::mouseClick(modal.barra()->botonDeCierre(), Qt::LeftButton);
+        PULSAR(modal.barra()->botonDeCierre());
         QCOMPARE(cerrar.count(), 1);
     }
 

@@ -2,6 +2,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 #include "SistemaDeDiseno/Componentes/Resaltable.h"
+#include "tests/Pulsar.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -80,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(hechas, QStringList{QStringLiteral("borrar")});
 
         entrar(renglon);
-        QTest::mouseClick(menu->boton(), Qt::LeftButton);
+        PULSAR(menu->boton());
         QTRY_VERIFY(menu->menu() && menu->menu()->isVisible());
         QCOMPARE(menu->menu()->actions().at(0)->text(), QStringLiteral("Renombrar"));
         menu->menu()->actions().at(0)->trigger();

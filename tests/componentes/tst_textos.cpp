@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
+#include "tests/Pulsar.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -300,7 +301,7 @@ private Q_SLOTS:
         QTest::keyClicks(campo.edicion(), QStringLiteral("lana"));
         QVERIFY(campo.borrar()->isVisible());
         QSignalSpy cambiado(&campo, &CampoDeTexto::textoCambiado);
-        QTest::mouseClick(campo.borrar(), Qt::LeftButton);
+        PULSAR(campo.borrar());
         QCOMPARE(campo.texto(), QString());
         QCOMPARE(cambiado.count(), 1);
         QVERIFY(!campo.borrar()->isVisible());

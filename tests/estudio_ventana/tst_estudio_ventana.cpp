@@ -20,6 +20,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "tests/Pulsar.h"
 
 #include "tests/Pulsar.h"
 
@@ -33,7 +34,7 @@ namespace {
 void clic(QWidget* w, QRectF r, Qt::MouseButton boton = Qt::LeftButton)
 {
     QVERIFY2(!r.isEmpty(), "the zone is not there");
-    QTest::mouseClick(w, boton, Qt::NoModifier, r.center().toPoint());
+    PULSAR_CON(w, boton, Qt::NoModifier, r.center().toPoint());
 }
 
 void dobleClic(QWidget* w, QRectF r)
@@ -246,6 +247,8 @@ private slots:
         ColumnaDePanel* columna = b.ventana->columnaDerecha()->columna();
         auto* cabeza = static_cast<PestanasDePanel*>(columna->cabeza(Panel::capas));
         QVERIFY(cabeza);
+        // The column lays the tab row out once the event loop turns, as on screen.
+        QTRY_VERIFY(cabeza->width() > 0);
         clic(cabeza, cabeza->zona(PestanasDePanel::sacar));
         QVERIFY(b.m().panelesSueltos().contains(Panel::capas));
         QVERIFY(VentanaDePaneles::compartida().visible(Panel::capas));
@@ -257,12 +260,13 @@ private slots:
         // The pin docks it again as the right column's tab; the window hides.
         QWidget* pin = flotante->findChild<QWidget*>(QStringLiteral("regresar"));
         QVERIFY(pin);
-        QTest::mouseClick(pin, Qt::LeftButton);
+        PULSAR(pin);
         QVERIFY(!b.m().panelesSueltos().contains(Panel::capas));
         QCOMPARE(b.m().donde(Panel::capas), EstudioFacade::DondeEsta::aqui);
         QVERIFY(!VentanaDePaneles::compartida().visible(Panel::capas));
 
         // Torn off again, the same window comes back; its close leaves the panel nowhere.
+        QTRY_VERIFY(cabeza->isVisible() && cabeza->width() > 0);
         clic(cabeza, cabeza->zona(PestanasDePanel::sacar));
         QCOMPARE(VentanaDePaneles::compartida().ventana(Panel::capas), flotante);
         QWidget* cierre = nullptr;
@@ -270,7 +274,7 @@ private slots:
             if (hijo->toolTip() == QStringLiteral("Cerrar (Esc)"))
                 cierre = hijo;
         QVERIFY(cierre);
-        QTest::mouseClick(cierre, Qt::LeftButton);
+        PULSAR(cierre);
         QVERIFY(!b.m().panelesSueltos().contains(Panel::capas));
         QCOMPARE(b.m().donde(Panel::capas), EstudioFacade::DondeEsta::cerrado);
         QVERIFY(!VentanaDePaneles::compartida().visible(Panel::capas));
@@ -535,21 +539,21 @@ private slots:
         const bool antes = b.m().imanARejilla();
         QWidget* casilla = barra->control(QStringLiteral("Imán a rejilla 10 cm"));
         QVERIFY(casilla && casilla->isVisible());
-        QTest::mouseClick(casilla, Qt::LeftButton);
+        PULSAR(casilla);
         QCOMPARE(b.m().imanARejilla(), !antes);
 
         b.m().ponerHerramienta(Herramienta::cota);
         auto* teclas = qobject_cast<Teclas*>(barra->control(QStringLiteral("Encadenada")));
         QVERIFY(teclas);
         QCOMPARE(teclas->indiceElegido(), 0);
-        QTest::mouseClick(teclas, Qt::LeftButton, Qt::NoModifier, teclas->rectDeTecla(1).center().toPoint());
+        PULSAR_EN(teclas, teclas->rectDeTecla(1).center().toPoint());
         QCOMPARE(b.m().tipoDeCota(), Cota::Tipo::encadenada);
         QVERIFY(barra->textos().contains(QStringLiteral("Un clic por tramo · Esc o ↩ termina · Mayús a escuadra")));
 
         b.m().ponerHerramienta(Herramienta::abertura);
         auto* ancho = qobject_cast<CampoNumerico*>(barra->control(QStringLiteral("1.20 m")));
         QVERIFY(ancho);
-        QTest::mouseClick(ancho->edicion(), Qt::LeftButton);
+        PULSAR(ancho->edicion());
         ancho->edicion()->selectAll();
         QTest::keyClick(ancho->edicion(), Qt::Key_Delete);
         QTest::keyClicks(ancho->edicion(), QStringLiteral("2.5"));

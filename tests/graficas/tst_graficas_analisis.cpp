@@ -18,6 +18,7 @@
 #include "Pantallas/Analisis/MapaSTI.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 #include "SistemaDeDiseno/Fichas.h"
+#include "tests/Pulsar.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -120,7 +121,7 @@ private slots:
 
         PestanaDeAnalisis* tecla = lienzo.findChild<PestanaDeAnalisis*>(EstudioFacade::valor(pestana));
         QVERIFY(tecla);
-        QTest::mouseClick(tecla, Qt::LeftButton);
+        PULSAR(tecla);
         QCOMPARE(e.pestanaDeAnalisis(), std::optional(pestana));
         QCOMPARE(QString::fromLatin1(lienzo.grafica()->metaObject()->className()), clase);
         QVERIFY(tecla->marcada());
@@ -129,7 +130,7 @@ private slots:
 
         // Choosing it again changes nothing, not even the graph's own state.
         QWidget* antes = lienzo.grafica();
-        QTest::mouseClick(tecla, Qt::LeftButton);
+        PULSAR(tecla);
         QCOMPARE(lienzo.grafica(), antes);
         esperarDatos(e);
     }
@@ -140,11 +141,14 @@ private slots:
         e.abrirArchivo(medido(carpeta, QStringLiteral("SinPestana")).paquete);
         QVERIFY(!e.pestanaDeAnalisis());
         LienzoAnalisis lienzo(e);
+        lienzo.resize(900, 600);
+        lienzo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
         QVERIFY(graficaDe<GraficaDecaimiento>(lienzo));
         for (auto* p : lienzo.pestanas())
             QVERIFY(!p->marcada());
         QWidget* antes = lienzo.grafica();
-        QTest::mouseClick(lienzo.pestanas().front(), Qt::LeftButton);
+        PULSAR(lienzo.pestanas().front());
         QVERIFY(lienzo.pestanas().front()->marcada());
         QCOMPARE(lienzo.grafica(), antes);
         esperarDatos(e);
@@ -157,10 +161,13 @@ private slots:
         e.abrirArchivo(medido(carpeta, QStringLiteral("Estado")).paquete);
         e.ponerPestanaDeAnalisis(Pestana::respuesta);
         LienzoAnalisis lienzo(e);
+        lienzo.resize(900, 600);
+        lienzo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
         auto* g = graficaDe<GraficaRespuesta>(lienzo);
         auto* teclas = g->findChild<TeclasDeGrafica*>();
         QCOMPARE(teclas->nombres(), (QStringList{"1/3 oct", "1/6 oct", "1/24 oct"}));
-        QTest::mouseClick(teclas, Qt::LeftButton, {}, teclas->rectDe(2).center());
+        PULSAR_EN(teclas, teclas->rectDe(2).center());
         QCOMPARE(g->fraccion(), 24.0);
         e.ponerPestanaDeAnalisis(Pestana::modos);
         e.ponerPestanaDeAnalisis(Pestana::respuesta);
@@ -186,7 +193,7 @@ private slots:
         QVERIFY(lienzo.aviso()->geometry().width() <= 620 + 16);
 
         // The banner's button does what the lack says: measure again.
-        QTest::mouseClick(lienzo.aviso()->boton(), Qt::LeftButton);
+        PULSAR(lienzo.aviso()->boton());
         QCOMPARE(e.vista(), Vista(Vista::medicion));
 
         e.ponerPestanaDeAnalisis(Pestana::claridad);
@@ -215,7 +222,8 @@ private slots:
         // With the all option hidden, the first loudspeaker shows as chosen.
         QCOMPARE(picker.elegida(), sinTodas ? 0 : 2);
         picker.resize(picker.sizeHint());
-        QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.rectDe(1).center());
+        picker.show();
+        PULSAR_EN(&picker, picker.rectDe(1).center());
         QCOMPARE(e.bocinaEnAnalisis(), (EstudioFacade::CualBocina{false, L::b}));
     }
 
@@ -255,7 +263,7 @@ private slots:
         QVERIFY(cuandoEste([&] { return g.datosActuales(); }));
         QCOMPARE(g.datosActuales()->bandas.size(), size_t(8));
         QCOMPARE(g.leyenda()->claves()[2].texto, QStringLiteral("250 Hz"));
-        QTest::mouseClick(g.leyenda(), Qt::LeftButton, {}, g.leyenda()->rectDe(2).center());
+        PULSAR_EN(g.leyenda(), g.leyenda()->rectDe(2).center());
         QCOMPARE(e.bandaEnAnalisis(), std::optional(2));
         const auto datos = cuandoEste([&] { return g.datosActuales(); });
         QVERIFY(datos);

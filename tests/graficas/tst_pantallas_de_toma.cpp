@@ -15,6 +15,7 @@
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "tests/Pulsar.h"
 
 #include <QTest>
 
@@ -111,13 +112,14 @@ private slots:
     {
         EstudioFacade e;
         VentanaDeToma ventana(e);
+        ventana.show();
         e.ponerPantallaDeToma(PantallaDeToma::antesDeMedir());
         auto* antes = qobject_cast<AntesDeMedir*>(ventana.pantalla());
         QVERIFY(antes);
         // The output meter shows where the sweep will leave, never a listening state.
         QVERIFY(!antes->salida()->apagado());
         QCOMPARE(antes->empezar()->isEnabled(), AntesDeMedir::sePuedeEmpezar(e.revisiones()));
-        QTest::mouseClick(antes->cerrar(), Qt::LeftButton);
+        PULSAR(antes->cerrar());
         QVERIFY(!e.pantallaDeToma());
     }
 
@@ -132,7 +134,7 @@ private slots:
         e.ponerPantallaDeToma(PantallaDeToma::falla(QStringLiteral("No se pudo abrir el micrófono")));
         auto* falla = qobject_cast<FallaDeToma*>(ventana.pantalla());
         QVERIFY(falla);
-        QTest::mouseClick(falla->revisar(), Qt::LeftButton);
+        PULSAR(falla->revisar());
         QCOMPARE(e.posicionPedida(), std::nullopt);
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::antesDeMedir()));
         QVERIFY(qobject_cast<AntesDeMedir*>(ventana.pantalla()));
@@ -239,11 +241,12 @@ private slots:
         EstudioFacade e;
         conPlanAceptado(e);
         VentanaDeToma ventana(e);
+        ventana.show();
         e.ponerPantallaDeToma(PantallaDeToma::campo(1));
         auto* campo = qobject_cast<ModoCampo*>(ventana.pantalla());
         QVERIFY(campo);
         QVERIFY(campo->lugar().endsWith(QStringLiteral("del piso.")));
-        QTest::mouseClick(campo->cabecera()->cerrar(), Qt::LeftButton);
+        PULSAR(campo->cabecera()->cerrar());
         QVERIFY(!e.pantallaDeToma());
     }
 
@@ -348,7 +351,7 @@ private slots:
         QCOMPARE(m.lectura(), QStringLiteral("sin escuchar · Escuchar"));
         m.ponerEstado(-40, -30, false, QStringLiteral("no hay micrófono"));
         QCOMPARE(m.lectura(), QStringLiteral("no abrió · Reintentar"));
-        QTest::mouseClick(&m, Qt::LeftButton, {}, m.enlace().center().toPoint());
+        PULSAR_EN(&m, m.enlace().center().toPoint());
         QCOMPARE(veces, 1);
         m.ponerEstado(-89, -80, true, std::nullopt);
         QCOMPARE(m.lectura(), QStringLiteral("escuchando…"));
@@ -367,7 +370,7 @@ private slots:
         QVERIFY(a.ver()->isHidden());
         QVERIFY(a.repetir()->isHidden());
         QVERIFY(a.devolver()->isHidden());
-        QTest::mouseClick(a.medir(), Qt::LeftButton);
+        PULSAR(a.medir());
         QVERIFY(e.pantallaDeToma());
         QCOMPARE(e.posicionPedida(), std::optional<qint64>(1));
     }
@@ -454,12 +457,12 @@ private slots:
         guia.show();
         QVERIFY(QTest::qWaitForWindowExposed(&guia));
         if (marcada)
-            QTest::mouseClick(guia.noVolver(), Qt::LeftButton);
+            PULSAR(guia.noVolver());
         QCOMPARE(guia.noVolver()->encendida(), marcada);
         if (conEsc)
             e.cerrarModalAbierto();
         else
-            QTest::mouseClick(guia.barra()->botonDeCierre(), Qt::LeftButton);
+            PULSAR(guia.barra()->botonDeCierre());
         QVERIFY(!e.mostrandoGuia());
         QCOMPARE(Ajustes::compartidos().d().mostrarLaGuia, sigue);
     }
@@ -485,7 +488,7 @@ private slots:
         GuiaDeTresPasos guia(e);
         guia.show();
         QVERIFY(QTest::qWaitForWindowExposed(&guia));
-        QTest::mouseClick(guia.medir(), Qt::LeftButton);
+        PULSAR(guia.medir());
         QVERIFY(!e.mostrandoGuia());
         QCOMPARE(e.pantallaDeToma().has_value(), mide);
         e.ponerPantallaDeToma(std::nullopt);

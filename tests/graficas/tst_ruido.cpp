@@ -10,6 +10,7 @@
 #include "Pantallas/Medicion/AvisoDeRuido.h"
 #include "Pantallas/Medicion/GraficaDeRuido.h"
 #include "Pantallas/Medicion/LienzoDeRuido.h"
+#include "tests/Pulsar.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -162,7 +163,7 @@ private slots:
         l.resize(900, 600);
         l.show();
         QVERIFY(QTest::qWaitForWindowExposed(&l));
-        QTest::mouseClick(l.teclas(), Qt::LeftButton, {}, l.teclas()->rectDe(cual).center());
+        PULSAR_EN(l.teclas(), l.teclas()->rectDe(cual).center());
         QCOMPARE(l.cual(), cual);
         QCOMPARE(l.entrada().vacio, vacio);
         QStringList textos;
@@ -224,7 +225,8 @@ private slots:
         AvisoDeRuido a(e);
         QCOMPARE(a.subida(), subida);
         a.resize(a.sizeHint());
-        QTest::mouseClick(a.subir(), Qt::LeftButton);
+        a.show();
+        PULSAR(a.subir());
         QCOMPARE(e.tomador().nivelDelBarrido(), despues);
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(1)));
         QCOMPARE(a.subir()->isEnabled(), despues < 0);

@@ -8,6 +8,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
+#include "tests/Pulsar.h"
 
 #include <QPointer>
 #include <QTest>
@@ -67,6 +68,7 @@ private slots:
     {
         EstudioFacade e;
         VentanaDeToma ventana(e);
+        ventana.show();
         QVERIFY(!ventana.pantalla());
         e.ponerPantallaDeToma(PantallaDeToma::campo(3));
         QVERIFY(qobject_cast<ModoCampo*>(ventana.pantalla()));
@@ -211,14 +213,15 @@ private slots:
     {
         EstudioFacade e;
         VentanaDeToma ventana(e);
+        ventana.show();
         e.ponerPantallaDeToma(PantallaDeToma::falla(QStringLiteral("no hay salida")));
         auto* card = qobject_cast<FallaDeToma*>(ventana.pantalla());
         QVERIFY(card);
-        QTest::mouseClick(card->revisar(), Qt::LeftButton);
+        PULSAR(card->revisar());
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::antesDeMedir()));
         e.ponerPantallaDeToma(PantallaDeToma::falla(QStringLiteral("no hay salida")));
         card = qobject_cast<FallaDeToma*>(ventana.pantalla());
-        QTest::mouseClick(card->cerrar(), Qt::LeftButton);
+        PULSAR(card->cerrar());
         QVERIFY(!e.pantallaDeToma());
     }
 };

@@ -13,6 +13,7 @@
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "tests/estudio/Entorno.h"
+#include "tests/Pulsar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +54,7 @@ class VivoTomaEnElPrograma : public QObject {
                 e.ponerPantallaDeToma(PantallaDeToma::campo(1));
             auto* campo = enLaToma<ModoCampo>(v);
             QVERIFY(campo);
-            QTest::mouseClick(campo->medir(), Qt::LeftButton);
+            PULSAR(campo->medir());
             QVERIFY(e.tomaEnCurso());
             // A starved server may end the take before it is heard.
             QVERIFY(QTest::qWaitFor([&] { return (enLaToma<Sonando>(v) && e.pantallaDeToma()->avance > 0.05) || Entorno::tomaTerminada(e); },
@@ -83,7 +84,7 @@ class VivoTomaEnElPrograma : public QObject {
         auto* antes = enLaToma<AntesDeMedir>(v);
         QVERIFY(antes);
         QVERIFY(antes->empezar()->isEnabled());
-        QTest::mouseClick(antes->empezar(), Qt::LeftButton);
+        PULSAR(antes->empezar());
         QVERIFY(e.mostrandoRuido());
         QVERIFY(!v.ventanaDeToma()->isVisible());
         QVERIFY(QTest::qWaitFor([&] { return !e.midiendoAlgo() && !e.proyecto()->ruidos.empty(); }, 20000));

@@ -16,6 +16,8 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 using Banco::asentar;
@@ -108,6 +110,8 @@ private slots:
     void lasHojasLlevanASuLugar();
     void plegarSeGuardaEnElModelo();
     void elRuidoYLosBarridos();
+    void elMesPierdeSuPunto_data();
+    void elMesPierdeSuPunto();
     void lasSalasDeAislamientoLlevanSuPapel();
     void modosSinPicosNiModosSoloCambiaDeVista();
     void elMenuDeUnaPropuesta();
@@ -489,6 +493,55 @@ void PruebaPaneles::elRuidoYLosBarridos()
     clic(b.vista->lista(), QStringLiteral("ruido"));
     QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::medicion);
     QVERIFY(b.modelo->mostrandoRuido());
+}
+
+// Spanish writes no month with a dot, so the dot a sweep's date loses is seen in the
+// shipped languages that write one. The language is chosen once per process, from the
+// system's: the row runs again in a program of its own, in that language.
+void PruebaPaneles::elMesPierdeSuPunto_data()
+{
+    QTest::addColumn<QString>("idioma");
+    QTest::addColumn<int>("mes");
+    QTest::addColumn<QString>("sinPunto");  // the day and month as the tree shows them
+    QTest::newRow("portugués") << QStringLiteral("pt_BR") << 2 << QStringLiteral("14 fev");
+    QTest::newRow("alemán") << QStringLiteral("de") << 10 << QStringLiteral("14 Okt");
+}
+
+void PruebaPaneles::elMesPierdeSuPunto()
+{
+    QFETCH(QString, idioma);
+    QFETCH(int, mes);
+    QFETCH(QString, sinPunto);
+    const QDateTime fecha(QDate(2026, mes, 14), QTime(10, 0));
+    const QString enElIdioma = qEnvironmentVariable("QUILVANO_PRUEBA_EN_IDIOMA");
+    if (enElIdioma.isEmpty()) {
+        // The language itself writes the dot, or the row proves nothing.
+        QVERIFY(QLocale(idioma).toString(fecha, QStringLiteral("d MMM")).contains(u'.'));
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("QUILVANO_PRUEBA_EN_IDIOMA"), idioma);
+        entorno.insert(QStringLiteral("LANGUAGE"), idioma);
+        hijo.setProcessEnvironment(entorno);
+        hijo.setProcessChannelMode(QProcess::MergedChannels);
+        hijo.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("elMesPierdeSuPunto:") + QString::fromUtf8(QTest::currentDataTag())});
+        QVERIFY(hijo.waitForFinished(30000));
+        const QString salida = QString::fromUtf8(hijo.readAll());
+        QVERIFY2(hijo.exitStatus() == QProcess::NormalExit && hijo.exitCode() == 0, qPrintable(salida));
+        QVERIFY2(salida.contains(QStringLiteral("PASS   : PruebaPaneles::elMesPierdeSuPunto(")), qPrintable(salida));
+        return;
+    }
+    QCOMPARE(enElIdioma, idioma);
+    Proyecto p = Banco::proyecto();
+    Barrido barrido;
+    barrido.fecha = fecha;
+    p.barridos = {barrido};
+    Banco::Con<PanelProyecto> b(p);
+    const auto arbol = b.vista->arbol();
+    QVERIFY(arbol.size() > 1 && !arbol[1].hojas.empty());
+    const QString nombre = arbol[1].hojas.back().nombre;
+    QVERIFY2(nombre.contains(sinPunto), qPrintable(nombre));
+    QVERIFY2(!nombre.contains(u'.'), qPrintable(nombre));
 }
 
 void PruebaPaneles::lasSalasDeAislamientoLlevanSuPapel()

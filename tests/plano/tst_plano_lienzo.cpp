@@ -528,7 +528,7 @@ void PruebaPlano::quitarUnPuntoDelRecorridoSoloSeLlevaElSuyo()
     const auto oficina = [&] { return *b.modelo->proyecto()->oficina; };
 
     // A point not measured goes without a question and takes nothing else with it.
-    QTest::mouseClick(b.plano.get(), Qt::LeftButton, Qt::ControlModifier, b.en({2.5, 2}));
+    PULSAR_CON(b.plano.get(), Qt::LeftButton, Qt::ControlModifier, b.en({2.5, 2}));
     QCOMPARE(oficina().recorrido, (std::vector<Punto>{{1.5, 2}, {3.5, 2}, {4.5, 2}}));
     QCOMPARE(oficina().medidos, (std::map<qint64, PuntoDeOficina>{
                                     {0, o.medidos.at(0)}, {1, o.medidos.at(2)}, {2, o.medidos.at(3)}}));
@@ -539,12 +539,12 @@ void PruebaPlano::quitarUnPuntoDelRecorridoSoloSeLlevaElSuyo()
     // A measured point is asked for, saying how many measured points go.
     Respuesta respuesta;
     respuesta.dar(QStringLiteral("Cancelar"));
-    QTest::mouseClick(b.plano.get(), Qt::LeftButton, Qt::ControlModifier, b.en({3.5, 2}));
+    PULSAR_CON(b.plano.get(), Qt::LeftButton, Qt::ControlModifier, b.en({3.5, 2}));
     QCOMPARE(respuesta.pregunta, QStringLiteral("¿Quitar el punto 3 del recorrido?"));
     QVERIFY2(respuesta.detalle.contains(QStringLiteral("1 punto medido")), qPrintable(respuesta.detalle));
     QCOMPARE(oficina(), o);
     respuesta.dar(QStringLiteral("Quitar"));
-    QTest::mouseClick(b.plano.get(), Qt::LeftButton, Qt::ControlModifier, b.en({3.5, 2}));
+    PULSAR_CON(b.plano.get(), Qt::LeftButton, Qt::ControlModifier, b.en({3.5, 2}));
     QCOMPARE(oficina().recorrido, (std::vector<Punto>{{1.5, 2}, {2.5, 2}, {4.5, 2}}));
     QCOMPARE(oficina().medidos, (std::map<qint64, PuntoDeOficina>{{0, o.medidos.at(0)}, {2, o.medidos.at(3)}}));
 }

@@ -9,11 +9,14 @@
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Inspector/Inspector.h"
+#include "Pantallas/Paneles/PilaDeAvisos.h"
 #include "Pantallas/Salidas/InspectorSalidas.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Perilla.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "tests/Pulsar.h"
+#include "tests/tecleo/Estudio.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -129,9 +132,11 @@ private slots:
         e.abrir(proyectoEn(estado), std::nullopt);
         std::unique_ptr<QWidget> pie(Salidas::pie(e));
         QCOMPARE(titulos(pie.get()), botones);
+        if (pie)
+            pie->show();
         if (Boton* b = pie ? boton(pie.get(), QStringLiteral("Marcar como instalado")) : nullptr) {
             QCOMPARE(b->isEnabled(), instalableYa);
-            QTest::mouseClick(b, Qt::LeftButton);
+            PULSAR(b);
             QCOMPARE(e.proyecto()->instalado, instalableYa);
         }
     }
@@ -161,25 +166,57 @@ private slots:
         QCOMPARE(rotulosDeBloques(s.get()), esperados);
     }
 
-    // The footer's delivery steps, each through the model.
+    // The footer's delivery steps, pressed where the study window shows them (the outputs
+    // card its host docks): the project saved in a package with the autosave running, the
+    // footer rebuilt after each step, a dialog or a notice over it closed first.
     void pasosDeEntrega()
     {
-        EstudioFacade e;
-        e.abrir(proyectoEn(Estado::cotizada), std::nullopt);
-        std::unique_ptr<QWidget> pie(Salidas::pie(e));
-        QTest::mouseClick(boton(pie.get(), QStringLiteral("Generar el PDF")), Qt::LeftButton);
-        QVERIFY(e.mostrandoExportar());
-        QTest::mouseClick(boton(pie.get(), QStringLiteral("Marcar como mandada")), Qt::LeftButton);
-        QVERIFY(e.proyecto()->cotizacion->enviada);
+        Estudio b(proyectoEn(Estado::cotizada));
+        b.m().ponerVista(Vista::salidas);
+        // The button that shows `titulo`, in the window or a dialog over it.
+        const auto visible = [&](const QString& titulo) -> Boton* {
+            b.asentar();
+            for (Boton* x : b.ventana->findChildren<Boton*>())
+                if (x->titulo() == titulo && x->isVisible())
+                    return x;
+            return nullptr;
+        };
+        // Waits until a person could press it (the footer is rebuilt after each step, a
+        // dialog fades out), then presses it.
+        const auto pulsarLo = [&](const std::function<QWidget*()>& cual) {
+            QTRY_VERIFY2(Pulsar::porQueNo(cual(), Pulsar::centro(cual())).isEmpty(),
+                         qPrintable(Pulsar::porQueNo(cual(), Pulsar::centro(cual()))));
+            PULSAR(cual());
+        };
+        const auto pulsar = [&](const QString& titulo) { pulsarLo([&] { return visible(titulo); }); };
+        pulsar(QStringLiteral("Generar el PDF"));
+        QVERIFY(b.m().mostrandoExportar());
+        // The export dialog covers the window until it goes.
+        Boton* tapado = visible(QStringLiteral("Marcar como mandada"));
+        QVERIFY(tapado && !Pulsar::porQueNo(tapado, Pulsar::centro(tapado)).isEmpty());
+        pulsar(QStringLiteral("Cancelar"));
+        QVERIFY(!b.m().mostrandoExportar());
+        pulsar(QStringLiteral("Marcar como mandada"));
+        QVERIFY(b.p().cotizacion->enviada);
+        QTRY_VERIFY_WITH_TIMEOUT(Archivo::abrir(*b.m().activo()->archivo).cotizacion->enviada, 5000);
 
-        e.marcarInstalado();
-        e.ponerVista(Vista::salidas);
-        pie.reset(Salidas::pie(e));
-        QTest::mouseClick(boton(pie.get(), QStringLiteral("Medir otra vez")), Qt::LeftButton);
-        QCOMPARE(Vista::Caso(e.vista()), Vista::medicion);
-        QVERIFY(e.pantallaDeToma());
-        QCOMPARE(e.pantallaDeToma()->caso, PantallaDeToma::Caso::antesDeMedir);
-        QVERIFY(!e.posicionPedida());
+        b.m().marcarInstalado();
+        // The notices in the window's corner lie over the footer; a person closes them.
+        const auto cierreDeAviso = [&]() -> QWidget* {
+            b.asentar();
+            for (TarjetaDeAviso* t : b.ventana->findChildren<TarjetaDeAviso*>())
+                if (t->isVisible())
+                    return t->findChild<QWidget*>(QStringLiteral("cerrar"));
+            return nullptr;
+        };
+        for (int i = 0; i < 5 && cierreDeAviso(); ++i)
+            pulsarLo(cierreDeAviso);
+        QTRY_VERIFY(!cierreDeAviso());
+        pulsar(QStringLiteral("Medir otra vez"));
+        QCOMPARE(Vista::Caso(b.m().vista()), Vista::medicion);
+        QVERIFY(b.m().pantallaDeToma());
+        QCOMPARE(b.m().pantallaDeToma()->caso, PantallaDeToma::Caso::antesDeMedir);
+        QVERIFY(!b.m().posicionPedida());
     }
 
     // The footer is plugged into the inspector of the outputs view.
@@ -257,9 +294,9 @@ private slots:
         QWidget* permisos = s->findChild<QWidget*>(QStringLiteral("exclusion Permisos y licencias"));
         QWidget* pintura = s->findChild<QWidget*>(QStringLiteral("exclusion Pintura y acabados"));
         QVERIFY(permisos && pintura);
-        QTest::mouseClick(pintura, Qt::LeftButton, {}, QPoint(10, 10));
+        PULSAR_EN(pintura, QPoint(10, 10));
         QCOMPARE(e.proyecto()->cotizacion->exclusiones.at(QStringLiteral("Pintura y acabados")), true);
-        QTest::mouseClick(permisos, Qt::LeftButton, {}, QPoint(10, 10));
+        PULSAR_EN(permisos, QPoint(10, 10));
         QCOMPARE(e.proyecto()->cotizacion->exclusiones.at(QStringLiteral("Permisos y licencias")), false);
     }
 
@@ -322,7 +359,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&inspector));
         auto* perilla = inspector.findChild<Perilla*>(QStringLiteral("perilla"));
         QVERIFY(perilla);
-        QTest::mouseClick(perilla, Qt::LeftButton, {}, perilla->dial().center().toPoint());
+        PULSAR_EN(perilla, perilla->dial().center().toPoint());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(perilla));
         QVERIFY(!e.proyecto()->cotizacion);  // a click without a drag changes nothing
         const auto tecla = [&](Qt::Key k, double esperado) {

@@ -18,6 +18,7 @@
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "tests/Pulsar.h"
 
 #include <QPainter>
 #include <QDir>
@@ -79,7 +80,7 @@ private slots:
         Interruptor s(false);
         s.show();
         QSignalSpy pedido(&s, &Interruptor::encendidoCambiado);
-        QTest::mouseClick(&s, Qt::LeftButton);
+        PULSAR(&s);
         QCOMPARE(pedido.count(), 1);
         QCOMPARE(pedido.front().front().toBool(), true);
         QVERIFY(!s.encendido());
@@ -112,7 +113,7 @@ private slots:
 
         const qsizetype paginas = e.paginasDelInforme().size();
         m.show();
-        QTest::mouseClick(m.anexo(), Qt::LeftButton);
+        PULSAR(m.anexo());
         QVERIFY(!e.opcionesDelInforme().anexo);
         QVERIFY(!m.anexo()->encendido());
         QCOMPARE(e.paginasDelInforme().size(), paginas - 1);
@@ -156,7 +157,7 @@ private slots:
         e.ponerMostrandoExportar(true);
         ModalExportar m(e);
         m.show();
-        QTest::mouseClick(m.papel(), Qt::LeftButton, {}, m.papel()->rectDeTecla(1).center().toPoint());
+        PULSAR_EN(m.papel(), m.papel()->rectDeTecla(1).center().toPoint());
         QCOMPARE(e.opcionesDelInforme().papel, QStringLiteral("A4"));
         EstudioFacade::OpcionesDelInforme o = e.opcionesDelInforme();
         o.anexo = true;
@@ -203,8 +204,9 @@ private slots:
         e.abrir(Fixtura::conPropuesta(), std::nullopt);
         e.ponerMostrandoExportar(true);
         ModalExportar m(e);
+        m.show();
         ModalExportar::ponerPedirRuta([](QWidget*, const QString&) { return QString(); });
-        QTest::mouseClick(m.guardar(), Qt::LeftButton);
+        PULSAR(m.guardar());
         QVERIFY(!e.generandoPDF());
         QVERIFY(e.mostrandoExportar());
     }
@@ -223,7 +225,8 @@ private slots:
         e.ponerRenderizadorDelActa([](const Proyecto& p) { return QByteArray("%PDF-1.4 ") + p.nombre.toUtf8(); });
         e.ponerAlAbrirInforme([](const QString&) {});
         ModalVerificacion m(e);
-        QTest::mouseClick(m.exportarActa(), Qt::LeftButton);
+        m.show();
+        PULSAR(m.exportarActa());
         QCOMPARE(propuesto, QStringLiteral("Sala Azul · acta de verificación.pdf"));
         QVERIFY(QFile::exists(ruta));
     }

@@ -19,6 +19,7 @@
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
+#include "tests/Pulsar.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -392,7 +393,7 @@ private slots:
         for (auto* b : propio->findChildren<Inicio::Boton*>())
             volver = b;
         QVERIFY(volver);
-        QTest::mouseClick(volver, Qt::LeftButton, {}, volver->rect().center());
+        PULSAR_EN(volver, volver->rect().center());
         e.asentar();
         QVERIFY(!e.p().objetivoPropio);
         auto* deAjustes = dialogo->findChild<QLabel*>(QStringLiteral("objetivoDeAjustes"));

@@ -13,6 +13,7 @@
 #include "Herramientas/Pruebas/Pruebas.h"
 #include "Herramientas/Recorridos/Recorridos.h"
 #include "Negocio/Actualizador/Actualizador.h"
+#include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
@@ -121,6 +122,11 @@ void Delegado::arrancar()
         ventanas_->aplicarPasoDeInicio(*opciones_.inicioPaso);
     }
     programarAjustesYPdf();
+    if (opciones_.reabrir)
+        QTimer::singleShot(0, this, [] {
+            if (Ventanas::compartidas())
+                Ventanas::compartidas()->ajustes().reabrir();
+        });
     // 14. The snapshot.
     FotoDeVentana::siSePidio(opciones_, &Delegado::salir);
     // Packages given on the command line, as the desktop hands them over.

@@ -1,9 +1,15 @@
 #include "App/Instancia.h"
 
+#include "Negocio/Ajustes/AjustesFacade.h"
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 
 #include <memory>
 
@@ -18,7 +24,36 @@ QByteArray mensaje(const QStringList& paquetes)
     return m + '\n';
 }
 
+// True while the process runs: a process that has ended but was not yet collected by its
+// parent counts as ended.
+bool sigueVivo(qint64 pid)
+{
+    QFile estado(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!estado.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray linea = estado.readAll();
+    // "pid (name) S ...": the state follows the last parenthesis.
+    const qsizetype cierre = linea.lastIndexOf(')');
+    return cierre >= 0 && cierre + 2 < linea.size() && linea.at(cierre + 2) != 'Z' && linea.at(cierre + 2) != 'X';
+}
+
 } // namespace
+
+void Instancia::esperarAlAnterior(int plazoMs)
+{
+    const char* variable = AjustesFacade::variableDeReapertura;
+    if (!qEnvironmentVariableIsSet(variable))
+        return;
+    bool bien = false;
+    const qint64 anterior = qEnvironmentVariable(variable).toLongLong(&bien);
+    // Later runs started from this one are normal starts.
+    qunsetenv(variable);
+    if (!bien || anterior <= 0 || anterior == QCoreApplication::applicationPid())
+        return;
+    const QDeadlineTimer plazo(plazoMs);
+    while (sigueVivo(anterior) && !plazo.hasExpired())
+        QThread::msleep(50);
+}
 
 QString Instancia::nombre()
 {

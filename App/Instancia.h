@@ -18,6 +18,11 @@ public:
     // Hands the paths (made absolute) to a running program. True when one took them.
     static bool entregar(const QStringList& paquetes);
 
+    // A relaunched run waits here until the run that started it has ended (at most
+    // `plazoMs`), so that it becomes the running program instead of handing itself over.
+    // Does nothing for a normal start.
+    static void esperarAlAnterior(int plazoMs = 30000);
+
     // Listens for later starts; `alRecibir` gets their paths on the GUI thread.
     explicit Instancia(std::function<void(const QStringList&)> alRecibir, QObject* padre = nullptr);
     bool escuchando() const;

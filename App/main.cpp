@@ -1,5 +1,6 @@
 #include "App/Delegado.h"
 #include "App/Instancia.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Herramientas/Arranque/Opciones.h"
 
 #include <QApplication>
@@ -45,10 +46,14 @@ int main(int argc, char* argv[])
         QApplication::setOrganizationName(QStringLiteral("Quilvano"));
         QApplication::setApplicationName(QStringLiteral("Quilvano"));
         QApplication::setApplicationVersion(QStringLiteral(QUILVANO_VERSION));
+        // The platform's dialogs in the interface language; read after the names above,
+        // which say where the chosen language is kept.
+        Idioma::cargarTextosDeQt(Idioma::locale());
         // Closing the last window never quits: the program stays until asked to.
         QApplication::setQuitOnLastWindowClosed(false);
 
         bool segundo = false;
+        Instancia::esperarAlAnterior();
         if (!opciones.algunGuion) {
             // A program already running takes the packages and comes forward.
             segundo = Instancia::entregar(opciones.paquetes);

@@ -6,7 +6,7 @@ set -euo pipefail
 paquetes=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  qt6-multimedia-dev qt6-svg-dev qt6-pdf-dev
+  qt6-multimedia-dev qt6-svg-dev qt6-pdf-dev qt6-translations-l10n
   libfftw3-dev libsndfile1-dev libzip-dev libpulse-dev
   libbenchmark-dev
   pulseaudio pulseaudio-utils dbus dbus-x11

@@ -4,14 +4,17 @@
 #include "Dominio/Comun/EscrituraAtomica.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSet>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -221,6 +224,27 @@ void ponerTabla(QHash<QString, QString> nueva)
     auto& e = estado();
     QMutexLocker cerrado(&e.cerrojo);
     e.tabla = std::move(nueva);
+}
+
+bool cargarTextosDeQt(const QLocale& idioma)
+{
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    // A second call replaces the first table rather than stacking another under it.
+    const QString nombre = QStringLiteral("textosDeQt");
+    delete app->findChild<QTranslator*>(nombre, Qt::FindDirectChildrenOnly);
+    // Qt's own texts are written in English.
+    if (idioma.language() == QLocale::English)
+        return true;
+    auto* traductor = new QTranslator(app);
+    traductor->setObjectName(nombre);
+    if (!traductor->load(idioma, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traductor;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traductor);
 }
 
 QHash<QString, QString> leerTabla(const QString& ruta)

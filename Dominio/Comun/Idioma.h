@@ -47,6 +47,11 @@ QString rellenar(const QString& formato, const QVariantList& valores);
 // application's tables is done once at start; tests install their own.
 void ponerTabla(QHash<QString, QString> tabla);
 
+// Loads Qt's own texts (the buttons of alerts, the file pickers) in `idioma` in place of
+// those loaded before, so the platform's dialogs speak the interface language. English
+// needs no table. False when Qt's translations hold none for the language.
+bool cargarTextosDeQt(const QLocale& idioma);
+
 // Reads a table from a JSON object file { "español": "traducción", … }; empty on failure.
 QHash<QString, QString> leerTabla(const QString& ruta);
 

@@ -224,6 +224,7 @@ Opciones leer(const QStringList& argumentos)
     o.pieza = l.hay("--pieza");
     o.modal = l.valor("--modal");
     o.sinMuro = l.hay("--sin-muro");
+    o.reabrir = l.hay("--reabrir");
     o.posicionAnalisis = l.entero("--posicion-analisis");
     o.salidas = l.valor("--salidas");
     o.diseno = l.valor("--diseno");

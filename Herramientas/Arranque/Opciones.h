@@ -47,6 +47,7 @@ struct Opciones {
     std::optional<QString> inicioPaso;  // any value: the start window opens, known steps act
     std::optional<QString> ajustes;     // a settings section's case name
     QStringList paquetes;               // arguments ending in ".qlv" that are no option value
+    bool reabrir = false;               // "--reabrir": once up, relaunch as the settings' button does
 
     // ---- The harness, in the order it applies them ----
     std::optional<Vista> vista;

@@ -6,6 +6,7 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Nucleo/Audio/Pulso.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Nucleo/DSP/DSP.h"
 
@@ -213,9 +214,13 @@ void AjustesFacade::cambiarFrecuencia(double hz)
         fijarAviso(QStringLiteral("No hay micrófono conectado para cambiarle la frecuencia."));
         return;
     }
-    // The sound server sets each device's rate itself; only the rate it runs at is kept.
-    if (hz != d->frecuencia)
-        fijarAviso(Idioma::traducir(QStringLiteral("El micrófono no acepta %1; se queda en %2."))
-                       .arg(Formato::hz(hz), Formato::hz(d->frecuencia)));
+    // The sound server switches a device that can change its rate; one that cannot (or the
+    // server's own fixed-rate devices) answers with the rate it keeps.
+    const auto corre = Pulso::pedirFrecuencia(d->id, hz);
     recargarDispositivos();
+    if (corre && *corre == hz)
+        return;
+    const auto ahora = entrada();
+    fijarAviso(Idioma::formato(QStringLiteral("El micrófono no acepta %@; se queda en %@."),
+                               {Formato::hz(hz), Formato::hz(ahora ? ahora->frecuencia : 48000)}));
 }

@@ -37,7 +37,14 @@ void AjustesFacade::cambiarMoneda(const QString& codigo)
 
 void AjustesFacade::reabrir()
 {
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
-    // Quitting saves the open projects like any other quit.
-    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QProcess nuevo;
+    nuevo.setProgram(QCoreApplication::applicationFilePath());
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QString::fromLatin1(variableDeReapertura), QString::number(QCoreApplication::applicationPid()));
+    nuevo.setProcessEnvironment(entorno);
+    // Whether or not the new run starts, this one ends.
+    nuevo.startDetached();
+    // Leaving the event loop ends the run whatever the windows say; the open projects are
+    // saved on the way out, as with any quit.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
 }

@@ -133,8 +133,12 @@ public:
     static std::vector<float> barridoDeLatencia(double fs);
     void cambiarFrecuencia(double hz);
 
-    // Relaunches the program (for the interface language) and quits this run.
+    // Relaunches the program (for the interface language) and quits this run for real, as
+    // "Salir" does. The new run waits for this one to end, so that it does not hand itself
+    // over to it as a second start.
     void reabrir();
+    // The environment variable that tells a relaunched run which process to wait for.
+    static constexpr const char* variableDeReapertura = "QUILVANO_TRAS_DE";
 
     // Projects and own templates (AjustesFacade+Proyectos.cpp).
     // Stores the projects folder and marks it for the system backup as the setting says.

@@ -78,7 +78,80 @@ void alServidor(pa_context*, const pa_server_info* info, void* datos)
     --consulta->pendientes;
 }
 
+struct Pedido {
+    std::optional<double> frecuencia;
+    bool respondido = false;
+};
+
+void alOrigenPedido(pa_context*, const pa_source_info* info, int fin, void* datos)
+{
+    auto* pedido = static_cast<Pedido*>(datos);
+    if (fin != 0) {
+        pedido->respondido = true;
+        return;
+    }
+    pedido->frecuencia = info->sample_spec.rate;
+}
+
 } // namespace
+
+std::optional<double> pedirFrecuencia(const QString& origen, double hz, int esperaMs)
+{
+    if (!(hz >= 1 && hz <= PA_RATE_MAX) || origen.isEmpty())
+        return std::nullopt;
+    pa_mainloop* bucle = pa_mainloop_new();
+    if (!bucle)
+        return std::nullopt;
+    pa_context* contexto = pa_context_new(pa_mainloop_get_api(bucle), "Quilvano");
+    pa_stream* flujo = nullptr;
+    Pedido pedido;
+    const QByteArray nombre = origen.toUtf8();
+    if (contexto && pa_context_connect(contexto, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        QDeadlineTimer plazo(esperaMs);
+        bool preguntado = false;
+        while (!plazo.hasExpired() && !pedido.respondido) {
+            const auto estado = pa_context_get_state(contexto);
+            if (!PA_CONTEXT_IS_GOOD(estado))
+                break;
+            if (estado == PA_CONTEXT_READY && !flujo) {
+                const pa_sample_spec formato{PA_SAMPLE_FLOAT32LE, uint32_t(hz), 1};
+                flujo = pa_stream_new(contexto, "Frecuencia de muestreo", &formato, nullptr);
+                if (!flujo)
+                    break;
+                // Kept where it is asked for: a stream moved elsewhere would answer for another device.
+                const auto banderas = pa_stream_flags_t(PA_STREAM_DONT_MOVE | PA_STREAM_ADJUST_LATENCY);
+                if (pa_stream_connect_record(flujo, nombre.constData(), nullptr, banderas) < 0)
+                    break;
+            }
+            if (flujo) {
+                const auto estadoDelFlujo = pa_stream_get_state(flujo);
+                if (!PA_STREAM_IS_GOOD(estadoDelFlujo))
+                    break;
+                if (estadoDelFlujo == PA_STREAM_READY && !preguntado) {
+                    preguntado = true;
+                    pa_operation_unref(pa_context_get_source_info_by_name(contexto, nombre.constData(), alOrigenPedido, &pedido));
+                }
+                // What is recorded meanwhile is of no use.
+                const void* datos = nullptr;
+                size_t largo = 0;
+                while (pa_stream_readable_size(flujo) > 0 && pa_stream_peek(flujo, &datos, &largo) == 0 && largo > 0)
+                    pa_stream_drop(flujo);
+            }
+            pa_mainloop_prepare(bucle, 20 * 1000);
+            pa_mainloop_poll(bucle);
+            pa_mainloop_dispatch(bucle);
+        }
+        if (flujo) {
+            pa_stream_disconnect(flujo);
+            pa_stream_unref(flujo);
+        }
+        pa_context_disconnect(contexto);
+    }
+    if (contexto)
+        pa_context_unref(contexto);
+    pa_mainloop_free(bucle);
+    return pedido.respondido ? pedido.frecuencia : std::nullopt;
+}
 
 std::optional<Estado> consultar(int esperaMs)
 {

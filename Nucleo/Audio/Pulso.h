@@ -33,6 +33,12 @@ struct Estado {
 // Safe from any thread: each call runs its own short-lived connection.
 std::optional<Estado> consultar(int esperaMs = 2000);
 
+// Asks the server to run the source `origen` at `hz`: a short recording at that rate is
+// opened on it, which a device that can change its rate follows (a device in use by others
+// or of a fixed rate keeps its own, and the server resamples). The rate the source runs at
+// while asked; nothing when the server or the source does not answer within `esperaMs`.
+std::optional<double> pedirFrecuencia(const QString& origen, double hz, int esperaMs = 2000);
+
 // "Bluetooth", "integrado", "pantalla", "USB" or "otro" from a device's properties
 // ("device.bus", "device.api", "device.form_factor", "device.profile.name") and its
 // active port name.

@@ -114,25 +114,62 @@ FilaDeTabla::FilaDeTabla(const QStringList& celdas, const Anchos& anchos, bool a
         cola_->setParent(this);
 }
 
+namespace {
+
+QFont letraDeCelda(int i)
+{
+    return Dibujo::fuente(i == 0 ? 12 : 11);
+}
+
+} // namespace
+
 std::vector<QRectF> FilaDeTabla::rectangulos() const
 {
     const double util = width() - 24;
+    const int n = int(celdas_.size());
+    const auto anchoPedido = [&](int i) {
+        return size_t(i) < anchos_.size() ? anchos_[size_t(i)] : std::nullopt;
+    };
+    // The last cell holds its whole text, the gap and the trailing buttons.
+    std::optional<double> ultimo;
+    if (n > 1 && cola_ && anchoPedido(n - 1)) {
+        const double texto = QFontMetricsF(letraDeCelda(n - 1)).horizontalAdvance(Dibujo::t(celdas_.back()));
+        ultimo = std::max(*anchoPedido(n - 1), std::ceil(texto) + 4 + 6 + cola_->sizeHint().width());
+    }
     double fijo = 0;
     int libres = 0;
-    for (int i = 0; i < celdas_.size(); ++i) {
-        const auto ancho = size_t(i) < anchos_.size() ? anchos_[size_t(i)] : std::nullopt;
+    for (int i = 0; i < n; ++i) {
+        const auto ancho = i == n - 1 && ultimo ? ultimo : anchoPedido(i);
         ancho ? fijo += *ancho : ++libres;
     }
     const double libre = libres ? std::max(0.0, util - fijo) / libres : 0;
     std::vector<QRectF> r;
     double x = 12;
-    for (int i = 0; i < celdas_.size(); ++i) {
-        const auto ancho = size_t(i) < anchos_.size() ? anchos_[size_t(i)] : std::nullopt;
+    for (int i = 0; i < n; ++i) {
+        const auto ancho = i == n - 1 && ultimo ? ultimo : anchoPedido(i);
         const double w = ancho ? *ancho : libre;
         r.emplace_back(x, 0, w, 34);
         x += w;
     }
     return r;
+}
+
+QRectF FilaDeTabla::lugarDelTexto(int celda) const
+{
+    if (celda < 0 || celda >= celdas_.size())
+        return {};
+    QRectF r = rectangulos()[size_t(celda)];
+    if (celda == celdas_.size() - 1 && cola_)
+        r.setRight(r.right() - cola_->sizeHint().width() - 6);
+    return r;
+}
+
+QString FilaDeTabla::textoMostrado(int celda) const
+{
+    if (celda < 0 || celda >= celdas_.size())
+        return {};
+    return QFontMetricsF(letraDeCelda(celda))
+        .elidedText(Dibujo::t(celdas_[celda]), Qt::ElideRight, std::max(0.0, lugarDelTexto(celda).width() - 4));
 }
 
 void FilaDeTabla::resizeEvent(QResizeEvent*)
@@ -147,24 +184,19 @@ void FilaDeTabla::resizeEvent(QResizeEvent*)
 void FilaDeTabla::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const auto rects = rectangulos();
     const int n = int(celdas_.size());
     for (int i = 0; i < n; ++i) {
         const bool primera = i == 0;
         const bool ultima = i == n - 1 && !primera;
-        const QFont f = Dibujo::fuente(primera ? 12 : 11);
+        const QFont f = letraDeCelda(i);
         QColor color = primera ? Fichas::texto().actual() : Fichas::texto2().actual();
         if (ultima && acento_)
             color = Fichas::acentoTexto().actual();
         else if (ultima && ambar_)
             color = Fichas::ambar().actual();
-        QRectF r = rects[size_t(i)];
-        if (i == n - 1 && cola_)
-            r.setRight(r.right() - cola_->sizeHint().width() - 6);
         p.setFont(f);
         p.setPen(color);
-        const QString texto = QFontMetricsF(f).elidedText(Dibujo::t(celdas_[i]), Qt::ElideRight, std::max(0.0, r.width() - 4));
-        p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, texto);
+        p.drawText(lugarDelTexto(i), Qt::AlignVCenter | Qt::AlignLeft, textoMostrado(i));
     }
     p.fillRect(QRectF(0, 34, width(), 1), Fichas::filete().actual());
 }

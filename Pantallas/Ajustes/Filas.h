@@ -68,12 +68,18 @@ private:
 };
 
 // A table row of one-line text cells; `cola` (buttons, optional) sits at the end of the last cell.
+// A last cell too narrow for its text and `cola` side by side widens into the columns that
+// take the free width, so a short mark is never cut by the buttons beside it.
 class FilaDeTabla : public Componente {
     Q_OBJECT
 public:
     FilaDeTabla(const QStringList& celdas, const Anchos& anchos, bool acento = false, bool ambar = false,
                 QWidget* cola = nullptr, QWidget* padre = nullptr);
     QStringList celdas() const { return celdas_; }
+    // The text of a cell as it is drawn (translated, elided to its place).
+    QString textoMostrado(int celda) const;
+    // Where the text of a cell is drawn, in the row's coordinates.
+    QRectF lugarDelTexto(int celda) const;
     QSize sizeHint() const override { return {200, 35}; }
 
 protected:

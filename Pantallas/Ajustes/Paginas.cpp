@@ -1,9 +1,9 @@
 #include "Pantallas/Ajustes/Paginas.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Pantallas/Comun/Pedidos.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 
 namespace Paginas {
@@ -12,17 +12,18 @@ Dialogos& dialogos()
 {
     static Dialogos d{
         [](const QString& inicio) -> std::optional<QString> {
-            const QString r = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(), inicio);
+            const QString r = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(),
+                                                                inicio.isEmpty() ? Pedidos::carpetaDeInicio() : inicio);
             return r.isEmpty() ? std::nullopt : std::optional(r);
         },
         [](const QString& mensaje, const QStringList& filtros) -> std::optional<QString> {
             const QString r = QFileDialog::getOpenFileName(QApplication::activeWindow(), Idioma::traducir(mensaje),
-                                                           QString(), filtros.join(QStringLiteral(";;")));
+                                                           Pedidos::carpetaDeInicio(), filtros.join(QStringLiteral(";;")));
             return r.isEmpty() ? std::nullopt : std::optional(r);
         },
         [](const QString& nombre) -> std::optional<QString> {
             const QString r = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
-                                                           QDir::home().filePath(nombre));
+                                                           Pedidos::enLaCarpetaDeInicio(nombre));
             return r.isEmpty() ? std::nullopt : std::optional(r);
         },
     };

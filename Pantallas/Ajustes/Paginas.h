@@ -3,6 +3,9 @@
 // over the settings model. The window places the page under its header.
 
 #include "Negocio/Ajustes/AjustesFacade.h"
+#include "Nucleo/Audio/Calibracion.h"
+#include "Nucleo/Audio/Dispositivo.h"
+#include "Pantallas/Graficas/LecturaDeGrafica.h"
 
 class QWidget;
 
@@ -11,6 +14,7 @@ class QWidget;
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace Paginas {
 
@@ -33,6 +37,16 @@ struct Presencia {
 Presencia& presencia();
 // Asks for a template's new name (the window controller installs its prompt).
 std::function<void(const class QUuid&)>& renombrarPlantilla();
+
+// The microphone card's details line: "serie …" of the calibration in force, the device's
+// transport and its sample rate, those present, joined with " · ".
+QString detallesDelMicrofono(const std::optional<Dispositivo>& dispositivo,
+                             const std::optional<Calibracion>& calibracion);
+
+// The calibration curve's read-out at a point of a view of a size: the point nearest in
+// log frequency (20 Hz to 20 kHz only; the earlier one on a tie), as "**1.0 kHz** · +0.35 dB".
+std::optional<LecturaDeGrafica> lecturaDeCalibracion(const std::vector<std::vector<double>>& puntos, QPointF punto,
+                                                     QSizeF tamano);
 
 // The page of `seccion`, a new widget the caller takes.
 QWidget* crear(AjustesFacade::Seccion seccion, AjustesFacade& modelo);

@@ -8,8 +8,11 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/Casos.h"
 #include "Dominio/Proyecto/UsoDelCuarto.h"
+#include "Nucleo/Audio/Calibracion.h"
+#include "Nucleo/Audio/Dispositivo.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Pantallas/Ajustes/Filas.h"
+#include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
@@ -51,39 +54,48 @@ Teclas* canalDeBocina(Ajustes& a, qint64 Ajustes::Datos::*campo, AjustesFacade& 
     return t;
 }
 
-// The calibration curve: correction per frequency, 20 Hz … 20 kHz, ±6 dB.
-class CurvaDeCalibracion : public Componente {
+bool enLaCurva(const std::vector<double>& punto)
+{
+    return punto.size() >= 2 && punto[0] >= 20 && punto[0] <= 20000;
+}
+
+double xDeLaCurva(double f, double w)
+{
+    return w * std::log10(f / 20) / 3;
+}
+
+void pintarCurva(QPainter& p, QSizeF tamano, const std::vector<std::vector<double>>& puntos)
+{
+    Dibujo::caja(p, QRectF(QPointF(), tamano), 6, Fichas::lienzo().actual(), Fichas::filete().actual());
+    const double w = tamano.width(), h = tamano.height();
+    QPen cero(Fichas::filete2().actual(), 1, Qt::DashLine);
+    cero.setDashPattern({2, 3});
+    p.setPen(cero);
+    p.drawLine(QPointF(0, h / 2), QPointF(w, h / 2));
+    QPainterPath camino;
+    for (const auto& punto : puntos) {
+        if (!enLaCurva(punto))
+            continue;
+        const double x = xDeLaCurva(punto[0], w);
+        const double y = h / 2 - (h / 2 - 4) * std::clamp(punto[1], -6.0, 6.0) / 6;
+        camino.elementCount() ? camino.lineTo(x, y) : camino.moveTo(x, y);
+    }
+    p.setPen(QPen(Dibujo::acento(), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(camino);
+}
+
+// The calibration curve: correction per frequency, 20 Hz … 20 kHz, ±6 dB, with the point
+// nearest the pointer read out.
+class CurvaDeCalibracion : public LienzoDeGrafica {
 public:
-    explicit CurvaDeCalibracion(std::vector<std::vector<double>> puntos) : puntos_(std::move(puntos))
+    explicit CurvaDeCalibracion(std::vector<std::vector<double>> puntos)
+        : LienzoDeGrafica([puntos](QPainter& p, QSizeF t) { pintarCurva(p, t, puntos); },
+                          [puntos](QPointF punto, QSizeF t) { return Paginas::lecturaDeCalibracion(puntos, punto, t); })
     {
+        setObjectName(QStringLiteral("curvaDeCalibracion"));
         setFixedHeight(70);
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        Dibujo::caja(p, QRectF(rect()), 6, Fichas::lienzo().actual());
-        const double w = width(), h = height();
-        QPen cero(Fichas::filete2().actual(), 1, Qt::DashLine);
-        cero.setDashPattern({2, 3});
-        p.setPen(cero);
-        p.drawLine(QPointF(0, h / 2), QPointF(w, h / 2));
-        QPainterPath camino;
-        for (const auto& punto : puntos_) {
-            if (punto.size() < 2 || !(punto[0] >= 20 && punto[0] <= 20000))
-                continue;
-            const double x = w * std::log10(punto[0] / 20) / 3;
-            const double y = h / 2 - (h / 2 - 4) * std::clamp(punto[1], -6.0, 6.0) / 6;
-            camino.elementCount() ? camino.lineTo(x, y) : camino.moveTo(x, y);
-        }
-        p.setPen(QPen(Dibujo::acento(), 1.5));
-        p.drawPath(camino);
-    }
-
-private:
-    std::vector<std::vector<double>> puntos_;
 };
 
 // A family card of the norms page: its name over a description that wraps onto as many
@@ -286,6 +298,7 @@ QWidget* audio(AjustesFacade& modelo)
                                    {QVariant(48000.0), Idioma::traducir(QStringLiteral("%1 kHz")).arg(48)},
                                    {QVariant(96000.0), Idioma::traducir(QStringLiteral("%1 kHz")).arg(96)}},
                                   48000.0);
+    frecuencia->setObjectName(QStringLiteral("frecuencia"));
     const auto ponerFrecuencia = [frecuencia, &modelo] {
         frecuencia->setValor(modelo.entrada() ? modelo.entrada()->frecuencia : 48000.0);
     };
@@ -321,6 +334,44 @@ QWidget* audio(AjustesFacade& modelo)
     return p;
 }
 
+std::optional<LecturaDeGrafica> lecturaDeCalibracion(const std::vector<std::vector<double>>& puntos, QPointF punto,
+                                                     QSizeF tamano)
+{
+    const double w = tamano.width();
+    if (!(w > 0))
+        return std::nullopt;
+    const double fp = 20 * std::pow(1000.0, punto.x() / w);
+    const std::vector<double>* cercano = nullptr;
+    double distancia = 0;
+    for (const auto& p : puntos) {
+        if (!enLaCurva(p))
+            continue;
+        const double d = std::abs(std::log10(p[0] / fp));
+        // Clearly nearer: on equal distance (to rounding) the earlier point stays.
+        if (!cercano || d < distancia - 1e-12) {
+            cercano = &p;
+            distancia = d;
+        }
+    }
+    if (!cercano)
+        return std::nullopt;
+    return LecturaDeGrafica{xDeLaCurva((*cercano)[0], w), QStringLiteral("**") + Formato::hz((*cercano)[0]) +
+                                                              QStringLiteral("** · ") +
+                                                              QString::asprintf("%+.2f dB", (*cercano)[1])};
+}
+
+QString detallesDelMicrofono(const std::optional<Dispositivo>& dispositivo, const std::optional<Calibracion>& calibracion)
+{
+    QStringList partes;
+    if (calibracion && calibracion->serie && !calibracion->serie->isEmpty())
+        partes << Idioma::formato(QStringLiteral("serie %@"), {*calibracion->serie});
+    if (dispositivo) {
+        partes << Idioma::traducir(dispositivo->transporte);
+        partes << Formato::hz(dispositivo->frecuencia);
+    }
+    return partes.join(QStringLiteral(" · "));
+}
+
 QWidget* microfono(AjustesFacade& modelo)
 {
     Ajustes& a = modelo.ajustes();
@@ -343,18 +394,17 @@ QWidget* microfono(AjustesFacade& modelo)
         const auto cal = a.calibracionVigente();
         auto* nombre = new Texto(entrada ? entrada->nombre : QStringLiteral("Sin micrófono"), 13, QFont::DemiBold);
         nombre->setColor(Fichas::texto());
-        QString detalle = entrada ? Idioma::traducir(QStringLiteral("%1 · canal %2")).arg(Formato::hz(entrada->frecuencia)).arg(a.d().canalDeEntrada)
-                                  : Idioma::traducir(QStringLiteral("Conecta el micrófono de medición."));
-        if (cal && cal->serie && !cal->serie->isEmpty())
-            detalle += QStringLiteral(" · ") + Idioma::traducir(QStringLiteral("serie %1")).arg(*cal->serie);
-        auto* linea = new Texto(QString(), 11);
-        linea->setTexto(detalle);
+        auto* linea = new Texto(QString(), 10.5);
+        linea->setObjectName(QStringLiteral("detalles"));
+        linea->setTexto(detallesDelMicrofono(entrada, cal));
         linea->setColor(Fichas::texto3());
         textos->addWidget(nombre);
         textos->addWidget(linea);
         fila->addLayout(textos, 1);
-        fila->addWidget(new Estampa(cal ? QStringLiteral("calibrado") : QStringLiteral("sin calibrar"),
-                                    cal ? Fichas::verde() : Fichas::ambar()));
+        auto* estampa = new Estampa(entrada ? QStringLiteral("CONECTADO") : QStringLiteral("SIN CONECTAR"),
+                                    entrada ? Fichas::verde() : Fichas::ambar());
+        estampa->setObjectName(QStringLiteral("conexion"));
+        fila->addWidget(estampa);
         m->addWidget(caja);
         capa->addWidget(margen);
     });

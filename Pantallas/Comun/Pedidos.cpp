@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -261,9 +262,7 @@ bool confirmarPerdida(const QWidget* sobre, const QString& pregunta, const QStri
 
 QString elegirPaquete(QWidget* padre)
 {
-    QFileDialog dialogo(padre, tr_("Abrir un proyecto"), Archivo::carpetaPorOmision(Archivo::Opciones{
-                                                             Ajustes::compartidos().d().carpetaDeProyectos,
-                                                             Ajustes::compartidos().d().nombreDelArchivo}));
+    QFileDialog dialogo(padre, tr_("Abrir un proyecto"), carpetaDeInicio());
     // Packages are folders: the dialog picks folders, and entering a package picks it.
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setFileMode(QFileDialog::Directory);
@@ -280,6 +279,21 @@ QString elegirPaquete(QWidget* padre)
     if (elegido.isEmpty() && !dialogo.selectedFiles().isEmpty())
         elegido = dialogo.selectedFiles().constFirst();
     return elegido.endsWith(Archivo::extension) ? elegido : QString();
+}
+
+QString carpetaDeInicio()
+{
+    const Ajustes::Datos& d = Ajustes::compartidos().d();
+    const QString carpeta = Archivo::carpetaPorOmision(Archivo::Opciones{d.carpetaDeProyectos, d.nombreDelArchivo});
+    // A folder that cannot be made still beats the working folder: the picker climbs to
+    // the nearest one that exists.
+    QDir().mkpath(carpeta);
+    return carpeta;
+}
+
+QString enLaCarpetaDeInicio(const QString& nombre)
+{
+    return QDir(carpetaDeInicio()).filePath(nombre);
 }
 
 } // namespace Pedidos

@@ -63,4 +63,11 @@ bool confirmarPerdida(const QWidget* sobre, const QString& pregunta, const QStri
 // projects folder; empty when cancelled.
 QString elegirPaquete(QWidget* padre);
 
+// Where every file picker starts: the projects folder, made when it is missing, so a
+// picker never opens in whatever folder the program was started from.
+QString carpetaDeInicio();
+
+// `nombre` inside the folder pickers start in: a save picker's proposal.
+QString enLaCarpetaDeInicio(const QString& nombre);
+
 } // namespace Pedidos

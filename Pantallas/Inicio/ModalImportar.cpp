@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Comun/Pedidos.h"
 #include "Pantallas/Inicio/LienzoDeImportar.h"
 
 #include <QFileDialog>
@@ -77,7 +78,8 @@ std::optional<double> leerNumero(QString texto)
 
 QString ModalImportar::panelDeImagen(QWidget* sobre)
 {
-    return QFileDialog::getOpenFileName(sobre, Idioma::traducir(QStringLiteral("Un PDF o la foto de un plano")), QString(),
+    return QFileDialog::getOpenFileName(sobre, Idioma::traducir(QStringLiteral("Un PDF o la foto de un plano")),
+                                        Pedidos::carpetaDeInicio(),
                                         QStringLiteral("%1 (*.pdf *.jpg *.jpeg *.png *.heic *.heif *.PDF *.JPG *.JPEG *.PNG *.HEIC)")
                                             .arg(Idioma::traducir(QStringLiteral("Planos"))));
 }

@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Comun/Pedidos.h"
 #include "Pantallas/Inicio/Piezas.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Primario.h"
@@ -78,7 +79,7 @@ bool PrimeraVez::buscarCalibracion(QWidget* sobre, Ajustes& ajustes, const std::
         elegir ? elegir(sobre)
                : QFileDialog::getOpenFileName(
                    sobre, Idioma::traducir(QStringLiteral("El archivo de calibración de tu micrófono (viene con su número de serie)")),
-                   QString(), QStringLiteral("%1 (*.txt *.cal *.frd *.TXT *.CAL *.FRD);;%2 (*)")
+                   Pedidos::carpetaDeInicio(), QStringLiteral("%1 (*.txt *.cal *.frd *.TXT *.CAL *.FRD);;%2 (*)")
                                   .arg(Idioma::traducir(QStringLiteral("Calibración")), Idioma::traducir(QStringLiteral("Todo"))));
     if (ruta.isEmpty())
         return false;

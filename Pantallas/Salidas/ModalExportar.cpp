@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Comun/Pedidos.h"
 #include "Pantallas/Salidas/Miniaturas.h"
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,9 +24,8 @@ ModalExportar::PedirRuta& pedirRuta()
 
 QString pedirAlSistema(QWidget* padre, const QString& propuesto)
 {
-    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileDialog::getSaveFileName(padre, Idioma::traducir(QStringLiteral("Guardar el PDF")),
-                                        QDir(carpeta).filePath(propuesto), QStringLiteral("PDF (*.pdf)"));
+                                        Pedidos::enLaCarpetaDeInicio(propuesto), QStringLiteral("PDF (*.pdf)"));
 }
 
 QString nombreDelTrabajo(Trabajo trabajo)

@@ -8,6 +8,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Comun/Pedidos.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
@@ -20,7 +21,6 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -226,8 +226,7 @@ ModalVerificacion::ModalVerificacion(EstudioFacade& modelo, QWidget* padre) : QW
         const QString ruta = pedirRuta() ? pedirRuta()(this, propuesto)
                                          : QFileDialog::getSaveFileName(
                                                this, Idioma::traducir(QStringLiteral("Exportar el acta")),
-                                               QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                                   .filePath(propuesto),
+                                               Pedidos::enLaCarpetaDeInicio(propuesto),
                                                QStringLiteral("PDF (*.pdf)"));
         if (!ruta.isEmpty())
             modelo_.exportarActa(ruta);

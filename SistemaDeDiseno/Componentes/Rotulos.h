@@ -58,6 +58,7 @@ class Estampa : public Componente {
     Q_OBJECT
 public:
     Estampa(const QString& texto, const ColorDinamico& tono, QWidget* padre = nullptr);
+    QString texto() const { return texto_; }
     void setTexto(const QString& texto);
     void setTono(const ColorDinamico& tono);
     QSize sizeHint() const override;

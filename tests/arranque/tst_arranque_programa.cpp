@@ -1,15 +1,22 @@
 // The program as a user starts it: snapshots, the report export, seeding, the self-tests
-// without a screen, and a second start handing its package to the first.
+// without a screen, a second start handing its package to the first, and a relaunch that
+// ends the old run and leaves a new one in its place.
 
+#include "App/Instancia.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Dominio/Pasos/Ejemplos.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/socket.h>
 
 namespace {
 
@@ -56,6 +63,30 @@ public:
     QTemporaryDir carpeta;
     QProcessEnvironment entorno;
 };
+
+// The process that answers at the running program's address, or 0 when none answers.
+qint64 quienEscucha()
+{
+    QLocalSocket enchufe;
+    enchufe.connectToServer(Instancia::nombre());
+    if (!enchufe.waitForConnected(500))
+        return 0;
+    ucred credencial{};
+    socklen_t largo = sizeof credencial;
+    if (getsockopt(int(enchufe.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credencial, &largo) != 0)
+        return 0;
+    return credencial.pid;
+}
+
+bool vivo(qint64 pid)
+{
+    QFile estado(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!estado.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray linea = estado.readAll();
+    const qsizetype cierre = linea.lastIndexOf(')');
+    return cierre >= 0 && cierre + 2 < linea.size() && linea.at(cierre + 2) != 'Z';
+}
 
 } // namespace
 
@@ -192,6 +223,42 @@ private slots:
         primero->terminate();
         if (!primero->waitForFinished(10000))
             primero->kill();
+    }
+
+    // "Reabrir" ends the running program for real and a new one takes its place: the new
+    // run must not find the old one still listening and hand itself over to it.
+    void reabrirDejaUnProgramaNuevoEnSuLugar()
+    {
+        Entorno e;
+        qputenv("QUILVANO_CARPETA", e.carpeta.path().toUtf8());
+        auto viejo = std::make_unique<QProcess>();
+        viejo->setProcessEnvironment(e.entorno);
+        viejo->setWorkingDirectory(e.carpeta.path());
+        // The new run inherits these; a pipe closed once the old run has ended would end it.
+        viejo->setStandardOutputFile(QProcess::nullDevice());
+        viejo->setStandardErrorFile(QProcess::nullDevice());
+        viejo->start(QStringLiteral(QUILVANO_BINARIO), {"--ejemplos", "--ajustes", "general", "--reabrir"});
+        QVERIFY(viejo->waitForStarted());
+        const qint64 pidViejo = viejo->processId();
+        const bool termino = viejo->waitForFinished(60000);
+        if (!termino)
+            viejo->kill();
+        QVERIFY2(termino, "the old run refused to quit");
+        QCOMPARE(viejo->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(viejo->exitCode(), 0);
+
+        qint64 nuevo = 0;
+        // The new run is no child of this test: it is ended here however the test ends.
+        const std::shared_ptr<void> terminarlo(nullptr, [&nuevo](void*) {
+            if (nuevo > 0 && vivo(nuevo))
+                ::kill(pid_t(nuevo), SIGTERM);
+        });
+        QVERIFY2(QTest::qWaitFor([&] { return (nuevo = quienEscucha()) != 0; }, 30000), "no new run came up");
+        QVERIFY(nuevo != pidViejo);
+        // It stays: a run that handed itself over would have ended by now.
+        QTest::qWait(1000);
+        QVERIFY(vivo(nuevo));
+        QCOMPARE(quienEscucha(), nuevo);
     }
 };
 

@@ -1,0 +1,119 @@
+// The settings window against the test sound server: the sample-rate keys ask the server
+// for the rate and report a refusal only when the device keeps its own; the microphone
+// card names the device that is there.
+
+#include "../SalidaDeVivo.h"
+
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/AjustesFacade.h"
+#include "Nucleo/Audio/Pulso.h"
+#include "Nucleo/Audio/Tomador.h"
+#include "Pantallas/Ajustes/VentanaAjustes.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "tests/Pulsar.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+class VivoMicrofono : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta_;
+    std::unique_ptr<Ajustes> ajustes_;
+    std::unique_ptr<Tomador> tomador_;
+    std::unique_ptr<AjustesFacade> modelo_;
+    std::unique_ptr<VentanaAjustes> ventana_;
+
+    void ir(AjustesFacade::Seccion s)
+    {
+        QWidget* fila = ventana_->fila(AjustesFacade::id(s));
+        PULSAR(fila);
+        QCOMPARE(modelo_->seccion(), s);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("QuilvanoPruebas"));
+        QCoreApplication::setApplicationName(QStringLiteral("vivoMicrofono"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, carpeta_.path());
+    }
+
+    void init()
+    {
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+            QSKIP("Sin servidor de sonido de prueba (PULSE_SERVER)");
+        QSettings().clear();
+        ajustes_ = Ajustes::cargar(QStringLiteral("ajustes.v2"));
+        tomador_ = std::make_unique<Tomador>();
+        modelo_ = std::make_unique<AjustesFacade>(*ajustes_);
+        modelo_->fijarTomador(tomador_.get());
+        ventana_ = std::make_unique<VentanaAjustes>(*modelo_);
+        ventana_->resize(900, 640);
+        ventana_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana_.get()));
+    }
+
+    void cleanup()
+    {
+        ventana_.reset();
+        modelo_.reset();
+        tomador_.reset();
+        ajustes_.reset();
+    }
+
+    // The server answers for the device it is asked about; a device it does not have
+    // gives no answer, never a guess.
+    void elServidorDiceLaFrecuenciaQueSeQueda()
+    {
+        QCOMPARE(Pulso::pedirFrecuencia(QStringLiteral("quilvano_entrada"), 48000), std::optional(48000.0));
+        // The test server's remapped source runs at 48 kHz whatever is asked.
+        QCOMPARE(Pulso::pedirFrecuencia(QStringLiteral("quilvano_entrada"), 96000), std::optional(48000.0));
+        QCOMPARE(Pulso::pedirFrecuencia(QStringLiteral("no_hay_tal"), 48000), std::nullopt);
+    }
+
+    void laFrecuenciaSePideAlServidor_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("la que ya tiene") << 1 << QString();
+        QTest::newRow("una que rechaza") << 2 << "El micrófono no acepta 96.0 kHz; se queda en 48.0 kHz.";
+        QTest::newRow("44.1 kHz") << 0 << "El micrófono no acepta 44.1 kHz; se queda en 48.0 kHz.";
+    }
+
+    void laFrecuenciaSePideAlServidor()
+    {
+        QFETCH(int, tecla);
+        QFETCH(QString, aviso);
+        ir(AjustesFacade::Seccion::audio);
+        QVERIFY(modelo_->entrada());
+        auto* frecuencia = ventana_->pagina()->findChild<Teclas*>(QStringLiteral("frecuencia"));
+        QVERIFY(frecuencia);
+        Pulsar::traerALaVista(frecuencia);
+        QCOMPARE(frecuencia->valor().toDouble(), 48000.0);
+        PULSAR_EN(frecuencia, frecuencia->rectDeTecla(tecla).center().toPoint());
+        QCOMPARE(modelo_->aviso().value_or(QString()), aviso);
+        // The key shows the rate the device runs at.
+        QCOMPARE(frecuencia->valor().toDouble(), 48000.0);
+    }
+
+    void laTarjetaNombraAlMicrofonoConectado()
+    {
+        ir(AjustesFacade::Seccion::microfono);
+        const auto entrada = modelo_->entrada();
+        QVERIFY(entrada);
+        QVERIFY(QTest::qWaitFor([&] {
+            auto* e = ventana_->pagina()->findChild<Estampa*>(QStringLiteral("conexion"));
+            return e && e->isVisible() && e->texto() == QStringLiteral("CONECTADO");
+        }));
+        auto* detalles = ventana_->pagina()->findChild<Texto*>(QStringLiteral("detalles"));
+        QVERIFY(detalles);
+        QCOMPARE(detalles->fuente(), entrada->transporte + QStringLiteral(" · 48.0 kHz"));
+    }
+};
+
+QTEST_MAIN(VivoMicrofono)
+#include "tst_vivo_microfono.moc"

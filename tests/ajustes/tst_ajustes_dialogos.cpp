@@ -235,10 +235,15 @@ private slots:
             curva = ventana().pagina()->findChild<LienzoDeGrafica*>(QStringLiteral("curvaDeCalibracion"));
             return curva && curva->isVisible();
         }));
-        Pulsar::traerALaVista(curva);
-        const double w = curva->width();
-        const int x = std::clamp(int(std::round(w * std::log10(frecuencia / 20) / 3)), 0, curva->width() - 1);
-        const QPoint punto(x, curva->height() / 2);
+        // The page lays the new curve out on its next turn of the event loop.
+        QPoint punto;
+        QVERIFY(QTest::qWaitFor([&] {
+            Pulsar::traerALaVista(curva);
+            const double w = curva->width();
+            const int x = std::clamp(int(std::round(w * std::log10(frecuencia / 20) / 3)), 0, curva->width() - 1);
+            punto = QPoint(x, curva->height() / 2);
+            return Pulsar::porQueNo(curva, punto).isEmpty();
+        }, 2000));
         QVERIFY2(Pulsar::porQueNo(curva, punto).isEmpty(), qPrintable(Pulsar::porQueNo(curva, punto)));
         QTest::mouseMove(curva, punto);
         QVERIFY(QTest::qWaitFor([&] { return curva->punto().has_value(); }));

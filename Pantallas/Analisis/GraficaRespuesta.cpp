@@ -201,7 +201,8 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
     });
     p.save();
     p.setClipRect(r.adjusted(-1, -1, 1, 1));
-    if (!c) {
+    // Nothing to draw: no set, or none of the position's takes gave a response.
+    if (!c || (!c->principal && c->otras.empty())) {
         if (curva)
             TextoDeGrafica::dibujar(p, DatosDeGraficas::de(modelo()).sinRespuesta(consideradas(modelo())), r.center(),
                                     TextoDeGrafica::fuente(12), Fichas::texto3());

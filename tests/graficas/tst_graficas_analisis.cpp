@@ -335,7 +335,7 @@ private slots:
         respuesta.show();
         QVERIFY(QTest::qWaitForWindowExposed(&respuesta));
         const auto curva = cuandoEste([&] { return GraficaRespuesta::pedir(e, respuesta.fraccion()); });
-        QVERIFY(curva && !*curva);
+        QVERIFY(curva && *curva && !(*curva)->principal);
         const auto diceElMotivo = [&](const QStringList& textos) {
             return std::any_of(textos.begin(), textos.end(), [&](const QString& t) {
                 return t.startsWith(QStringLiteral("No se pudo leer la toma: ")) && t.contains(motivo);

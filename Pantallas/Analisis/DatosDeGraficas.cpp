@@ -36,6 +36,14 @@ Resultados::Respuesta DatosDeGraficas::Fuente::ir(const Toma& toma) const
     return respuesta;
 }
 
+std::optional<ClaridadDeToma> DatosDeGraficas::Fuente::claridad(const Toma& toma) const
+{
+    auto c = claridades->claridad(toma, *respuestas, paquete);
+    if (!c)
+        ir(toma);
+    return c;
+}
+
 DatosDeGraficas::Fuente DatosDeGraficas::fuente(const std::vector<Toma>& tomas)
 {
     const EstudioFacade::Abierto* tab = modelo_.activo();
@@ -52,12 +60,12 @@ DatosDeGraficas::Fuente DatosDeGraficas::fuente(const std::vector<Toma>& tomas)
     return fuente_;
 }
 
-QString DatosDeGraficas::sinRespuesta(const std::vector<Toma>& tomas) const
+QString DatosDeGraficas::sinRespuesta(const std::vector<Toma>& tomas, const QString& sinTomas) const
 {
     for (const Toma& t : tomas)
         if (const QString motivo = fuente_.motivos->de(t.id); !motivo.isEmpty())
             return Idioma::formato(QStringLiteral("No se pudo leer la toma: %@"), {motivo});
-    return Idioma::traducir(QStringLiteral("Sin tomas en esta posición"));
+    return Idioma::traducir(sinTomas);
 }
 
 void DatosDeGraficas::lanzar(const QString& clave, std::function<std::shared_ptr<const void>()> calculo)

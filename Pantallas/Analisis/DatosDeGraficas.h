@@ -35,10 +35,9 @@ public:
         std::optional<QString> paquete;
         // The response, or none with the reason kept in `motivos`.
         Resultados::Respuesta ir(const Toma& toma) const;
-        std::optional<ClaridadDeToma> claridad(const Toma& toma) const
-        {
-            return claridades->claridad(toma, *respuestas, paquete);
-        }
+        // The take's figures, measured or estimated; with neither, the reason the audio
+        // could not be read is kept in `motivos` as by `ir`.
+        std::optional<ClaridadDeToma> claridad(const Toma& toma) const;
     };
     Fuente fuente(const std::vector<Toma>& tomas);
 
@@ -54,9 +53,11 @@ public:
         });
         return nullptr;
     }
-    // What a graph says when none of `tomas` gave a response: that the position has no
-    // takes, or why the first take that could not be read was refused.
-    QString sinRespuesta(const std::vector<Toma>& tomas) const;
+    // What a graph says when none of `tomas` gave a response: why the first take that
+    // could not be read was refused, or else `sinTomas` (by default, that the position has
+    // no takes).
+    QString sinRespuesta(const std::vector<Toma>& tomas,
+                         const QString& sinTomas = QStringLiteral("Sin tomas en esta posición")) const;
 
     // Whether no work is under way (tests and benchmarks wait for it).
     bool quieto() const { return pendientes_.isEmpty(); }

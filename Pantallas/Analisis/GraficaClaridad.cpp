@@ -151,8 +151,10 @@ void GraficaClaridad::pintar(QPainter& p, QSizeF tamano) const
                           QPointF(r.right(), e.y(std::max(rango->first, eje.y0)))),
                    conOpacidad(Fichas::ambar(), 0.13));
     if (std::none_of(v.begin(), v.end(), [](const auto& x) { return x.has_value(); })) {
-        TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Sin tomas en este barrido")), r.center(),
-                                TextoDeGrafica::fuente(12), Fichas::texto3());
+        const auto barrido = modelo().barridoEnAnalisis();
+        const QString texto = DatosDeGraficas::de(modelo()).sinRespuesta(
+            barrido ? barrido->tomas : std::vector<Toma>{}, QStringLiteral("Sin tomas en este barrido"));
+        TextoDeGrafica::dibujar(p, texto, r.center(), TextoDeGrafica::fuente(12), Fichas::texto3());
         return;
     }
     const auto datos = datosActuales();

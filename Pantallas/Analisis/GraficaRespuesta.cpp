@@ -60,15 +60,21 @@ size_t indiceCercano(const std::vector<double>& f, double hz)
     return i;
 }
 
+std::vector<Toma> GraficaRespuesta::consideradas(const EstudioFacade& modelo)
+{
+    std::vector<Toma> tomas;
+    if (const auto barrido = modelo.barridoEnAnalisis())
+        for (const Toma& t : barrido->tomas)
+            if (!modelo.posicionEnAnalisis() || t.posicion == *modelo.posicionEnAnalisis())
+                tomas.push_back(t);
+    return tomas;
+}
+
 std::shared_ptr<const GraficaRespuesta::Curva> GraficaRespuesta::pedir(EstudioFacade& modelo, double fraccion)
 {
-    const auto barrido = modelo.barridoEnAnalisis();
-    if (!barrido)
+    if (!modelo.barridoEnAnalisis())
         return std::make_shared<const Curva>();
-    std::vector<Toma> consideradas;
-    for (const Toma& t : barrido->tomas)
-        if (!modelo.posicionEnAnalisis() || t.posicion == *modelo.posicionEnAnalisis())
-            consideradas.push_back(t);
+    const std::vector<Toma> consideradas = GraficaRespuesta::consideradas(modelo);
     std::vector<Bocina::Letra> otras;
     if (modelo.bocinaEnAnalisis().todas)
         for (const auto& c : modelo.opcionesDeBocina())
@@ -195,9 +201,10 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
     });
     p.save();
     p.setClipRect(r.adjusted(-1, -1, 1, 1));
-    if (!c) {
+    // Nothing to draw: no set, or none of the position's takes gave a response.
+    if (!c || (!c->principal && c->otras.empty())) {
         if (curva)
-            TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Sin tomas en esta posición")), r.center(),
+            TextoDeGrafica::dibujar(p, DatosDeGraficas::de(modelo()).sinRespuesta(consideradas(modelo())), r.center(),
                                     TextoDeGrafica::fuente(12), Fichas::texto3());
         p.restore();
         return;

@@ -18,6 +18,8 @@ public:
     // The study model's response for the set, position and loudspeaker in analysis,
     // worked out off this thread; null while pending, an empty optional without a set.
     static std::shared_ptr<const Curva> pedir(EstudioFacade& modelo, double fraccion);
+    // The takes the curve is made from: the analysed position's, or the whole sweep's.
+    static std::vector<Toma> consideradas(const EstudioFacade& modelo);
     static QColor color(int n);
     static std::pair<double, double> rango(const Curva& curva);
     double fraccion() const { return fraccion_; }

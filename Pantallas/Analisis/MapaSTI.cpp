@@ -158,8 +158,10 @@ void MapaSTI::pintar(QPainter& p, QSizeF tamano) const
     for (const Bocina& b : recinto.bocinas)
         p.drawRect(QRectF(a->aLienzo(b.x, b.y) - QPointF(6, 6), QSizeF(12, 12)));
     if (medidos.empty()) {
-        TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Sin tomas en este barrido")), centro,
-                                TextoDeGrafica::fuente(12), Fichas::texto3());
+        const auto barrido = modelo().barridoEnAnalisis();
+        const QString texto = DatosDeGraficas::de(modelo()).sinRespuesta(
+            barrido ? barrido->tomas : std::vector<Toma>{}, QStringLiteral("Sin tomas en este barrido"));
+        TextoDeGrafica::dibujar(p, texto, centro, TextoDeGrafica::fuente(12), Fichas::texto3());
         return;
     }
     for (const Medido& m : medidos) {

@@ -313,16 +313,17 @@ void ModalVerificacion::keyPressEvent(QKeyEvent* evento)
 bool ModalVerificacion::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == cabecera_) {
-        const auto* raton = static_cast<QMouseEvent*>(evento);
+        // Only the mouse events below are mouse events; the cast waits for the type.
+        const auto raton = [evento] { return static_cast<QMouseEvent*>(evento); };
         switch (evento->type()) {
         case QEvent::MouseButtonPress:
-            if (raton->button() != Qt::LeftButton)
+            if (raton()->button() != Qt::LeftButton)
                 break;
-            arrastre_ = raton->globalPosition().toPoint() - pos();
+            arrastre_ = raton()->globalPosition().toPoint() - pos();
             return true;
         case QEvent::MouseMove:
             if (arrastre_) {
-                move(raton->globalPosition().toPoint() - *arrastre_);
+                move(raton()->globalPosition().toPoint() - *arrastre_);
                 return true;
             }
             break;

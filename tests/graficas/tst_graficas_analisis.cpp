@@ -3,6 +3,7 @@
 // draws from its cache equals the study model's own analysis.
 
 #include "tests/estudio/Analizable.h"
+#include "tests/graficas/TextosPintados.h"
 
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/Analisis/Analisis.h"
@@ -71,6 +72,17 @@ void esperarDatos(EstudioFacade& e)
 {
     QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(e).quieto(), 20000);
     QCoreApplication::processEvents();
+}
+
+// What the graph's chart says, as its paint draws it.
+QStringList textosDe(const GraficaDeAnalisis& grafica)
+{
+    const QSize tamano = grafica.lienzo()->size();
+    TextosPintados textos(tamano);
+    QPainter p(&textos);
+    grafica.lienzo()->pintarEn(p, tamano);
+    p.end();
+    return textos.textos();
 }
 
 template <class G>
@@ -289,7 +301,7 @@ private slots:
     }
 
     // Takes whose audio the reader refuses are not "no takes at this position": the decay
-    // graph says why the take could not be read.
+    // and response graphs say why the take could not be read.
     void tomaIlegibleDiceElMotivo_data()
     {
         QTest::addColumn<QByteArray>("tipo"); // what every take's audio is replaced by
@@ -326,12 +338,29 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         const auto datos = cuandoEste([&] { return g.datosActuales(); });
         QVERIFY(datos && !datos->hayRespuesta);
-        const QString decaimiento = DatosDeGraficas::de(e).sinRespuesta(e.tomasDeUnaBocina());
-        QVERIFY2(decaimiento.startsWith(QStringLiteral("No se pudo leer la toma: ")) && decaimiento.contains(motivo),
-                 qPrintable(decaimiento));
-        // Without takes at the position it still says so.
+        GraficaRespuesta respuesta(e);
+        respuesta.resize(1180, 760);
+        respuesta.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&respuesta));
+        const auto curva = cuandoEste([&] { return GraficaRespuesta::pedir(e, respuesta.fraccion()); });
+        QVERIFY(curva && *curva && !(*curva)->principal);
+        const auto diceElMotivo = [&](const QStringList& textos) {
+            return std::any_of(textos.begin(), textos.end(), [&](const QString& t) {
+                return t.startsWith(QStringLiteral("No se pudo leer la toma: ")) && t.contains(motivo);
+            });
+        };
+        for (const GraficaDeAnalisis* grafica : {static_cast<GraficaDeAnalisis*>(&g), static_cast<GraficaDeAnalisis*>(&respuesta)}) {
+            const QStringList textos = textosDe(*grafica);
+            QVERIFY2(diceElMotivo(textos), qPrintable(QString::fromLatin1(grafica->metaObject()->className()) + QLatin1Char(' ') + textos.join(u'|')));
+            QVERIFY(!textos.contains(QStringLiteral("Sin tomas en esta posición")));
+        }
+        // Without takes at the position they still say so.
         e.ponerPosicionEnAnalisis(3);
-        QCOMPARE(DatosDeGraficas::de(e).sinRespuesta(e.tomasDeUnaBocina()), QStringLiteral("Sin tomas en esta posición"));
+        QVERIFY(cuandoEste([&] { return g.datosActuales(); }));
+        QVERIFY(cuandoEste([&] { return GraficaRespuesta::pedir(e, respuesta.fraccion()); }));
+        for (const GraficaDeAnalisis* grafica : {static_cast<GraficaDeAnalisis*>(&g), static_cast<GraficaDeAnalisis*>(&respuesta)})
+            QVERIFY2(textosDe(*grafica).contains(QStringLiteral("Sin tomas en esta posición")),
+                     qPrintable(textosDe(*grafica).join(u'|')));
     }
 
     // What each graph shows equals the study model's own figures.

@@ -1,0 +1,212 @@
+// A room between the test sound server's loudspeaker and a microphone: records what the
+// loudspeaker plays (its sink's monitor), convolves it with a room's impulse response
+// and plays the result into another sink, whose monitor the server offers as a
+// microphone. It writes the response it uses to a file first, so tests can analyse it.
+//
+//   sala_en_el_bucle SALA DESDE HACIA ARCHIVO [RETRASO]
+//     SALA     estudio | auditorio
+//     DESDE    the source to listen to (the loudspeaker sink's monitor)
+//     HACIA    the sink to play the room into
+//     ARCHIVO  where the room's response is written (mono float CAF)
+//     RETRASO  seconds of silent delay ahead of the room, which no device reports
+//              (a slow interface); none by default
+//
+// The delay through the loop never changes: the n-th sample heard is written at a fixed
+// place of the playback stream (an absolute write index), not queued behind whatever
+// came before. When the machine stalls the loop longer than its cushion, the late
+// samples are lost (the server drops what is written behind its read point) and the
+// take they fall in is spoilt, but the delay of the next one is the same.
+
+#include "../Convolucionador.h"
+#include "../Salas.h"
+
+#include "Nucleo/Medicion/AudioDeToma.h"
+
+#include <pulse/error.h>
+#include <pulse/mainloop.h>
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int fs = 48000;
+// 256 samples (5.3 ms) per block: the server wakes up seldom enough to stay light on a
+// busy machine.
+constexpr std::size_t bloque = 256;
+// Written this far ahead of the playback's read point: the stall the loop rides out
+// without losing samples.
+constexpr std::int64_t colchon = 4 * std::int64_t(bloque);
+
+const pa_sample_spec formato{PA_SAMPLE_FLOAT32LE, fs, 1};
+
+struct Bucle {
+    const char* sala = "";
+    const char* desde = "";
+    const char* hacia = "";
+    QByteArray nombre;
+    std::int64_t retraso = 0;  // samples
+    Convolucionador* convolucionador = nullptr;
+    pa_mainloop* lazo = nullptr;
+    pa_context* contexto = nullptr;
+    pa_stream* oido = nullptr;
+    pa_stream* voz = nullptr;
+    std::vector<float> pendientes;  // heard, not yet a whole block
+    std::vector<float> salida = std::vector<float>(bloque);
+    std::int64_t oidas = 0;         // samples heard and played so far
+    std::optional<std::int64_t> desplazamiento;  // write index of heard sample 0
+    int fallo = 0;
+};
+
+void terminar(Bucle& b, const char* que)
+{
+    std::fprintf(stderr, "sala_en_el_bucle: %s: %s\n", que, pa_strerror(pa_context_errno(b.contexto)));
+    b.fallo = 1;
+    pa_mainloop_quit(b.lazo, 1);
+}
+
+// Before the first block: silence as long as the cushion and the delay asked for.
+// Until something is written the playback's read point stands still (it underran from
+// the start), so the first heard sample follows exactly that silence.
+std::optional<std::int64_t> empezar(Bucle& b)
+{
+    const std::vector<float> silencio(std::size_t(colchon + b.retraso), 0.0f);
+    if (pa_stream_write(b.voz, silencio.data(), silencio.size() * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        return std::nullopt;
+    return colchon + b.retraso - b.oidas;
+}
+
+void alVaciarse(pa_stream*, void* datos)
+{
+    // The machine held the loop longer than its cushion: the delay grew by the gap.
+    std::fprintf(stderr, "sala_en_el_bucle: %s se vació\n", static_cast<Bucle*>(datos)->sala);
+}
+
+void alOir(pa_stream* s, std::size_t, void* datos)
+{
+    Bucle& b = *static_cast<Bucle*>(datos);
+    while (pa_stream_readable_size(s) > 0) {
+        const void* muestras = nullptr;
+        std::size_t bytes = 0;
+        if (pa_stream_peek(s, &muestras, &bytes) < 0)
+            return terminar(b, "no se leyó lo oído");
+        if (bytes == 0)
+            break;
+        const std::size_t n = bytes / sizeof(float);
+        // A hole in the recording is silence, so the count of samples heard stays true.
+        if (!muestras)
+            b.pendientes.insert(b.pendientes.end(), n, 0.0f);
+        else
+            b.pendientes.insert(b.pendientes.end(), static_cast<const float*>(muestras),
+                                static_cast<const float*>(muestras) + n);
+        pa_stream_drop(s);
+    }
+    if (pa_stream_get_state(b.voz) != PA_STREAM_READY)
+        return;
+    std::size_t usadas = 0;
+    for (; usadas + bloque <= b.pendientes.size(); usadas += bloque) {
+        float* entrada = b.pendientes.data() + usadas;
+        // A loudspeaker fed back into itself (a test does that on purpose) sends
+        // infinities; they must not stay in the room's memory.
+        for (std::size_t i = 0; i < bloque; ++i)
+            if (!std::isfinite(entrada[i]))
+                entrada[i] = 0;
+        b.convolucionador->procesar(entrada, b.salida.data());
+        if (!b.desplazamiento && !(b.desplazamiento = empezar(b)))
+            return terminar(b, "no se tocó la sala");
+        const std::int64_t indice = (b.oidas + *b.desplazamiento) * std::int64_t(sizeof(float));
+        if (pa_stream_write(b.voz, b.salida.data(), bloque * sizeof(float), nullptr, indice, PA_SEEK_ABSOLUTE) < 0)
+            return terminar(b, "no se tocó la sala");
+        b.oidas += std::int64_t(bloque);
+    }
+    b.pendientes.erase(b.pendientes.begin(), b.pendientes.begin() + std::ptrdiff_t(usadas));
+}
+
+void alCambiarElFlujo(pa_stream* s, void* datos)
+{
+    Bucle& b = *static_cast<Bucle*>(datos);
+    if (pa_stream_get_state(s) == PA_STREAM_FAILED || pa_stream_get_state(s) == PA_STREAM_TERMINATED)
+        terminar(b, s == b.oido ? b.desde : b.hacia);
+}
+
+void alCambiarElContexto(pa_context* c, void* datos)
+{
+    Bucle& b = *static_cast<Bucle*>(datos);
+    switch (pa_context_get_state(c)) {
+    case PA_CONTEXT_READY: {
+        const auto bytes = std::uint32_t(bloque * sizeof(float));
+        b.voz = pa_stream_new(c, b.nombre.constData(), &formato, nullptr);
+        b.oido = pa_stream_new(c, b.nombre.constData(), &formato, nullptr);
+        pa_stream_set_state_callback(b.voz, alCambiarElFlujo, &b);
+        pa_stream_set_state_callback(b.oido, alCambiarElFlujo, &b);
+        pa_stream_set_read_callback(b.oido, alOir, &b);
+        pa_stream_set_underflow_callback(b.voz, alVaciarse, &b);
+        // Playback does not wait to fill up (no prebuffering): it plays from the first
+        // silence written, and every block lands where its index says.
+        pa_buffer_attr toca{std::uint32_t(-1), 2 * bytes, 0, bytes, std::uint32_t(-1)};
+        if (pa_stream_connect_playback(b.voz, b.hacia, &toca, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+            return terminar(b, b.hacia);
+        pa_buffer_attr oye{std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), bytes};
+        if (pa_stream_connect_record(b.oido, b.desde, &oye, PA_STREAM_ADJUST_LATENCY) < 0)
+            return terminar(b, b.desde);
+        break;
+    }
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+        terminar(b, "el servidor de sonido");
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "uso: sala_en_el_bucle SALA DESDE HACIA ARCHIVO [RETRASO]\n");
+        return 2;
+    }
+    const auto sala = Salas::porNombre(QString::fromLocal8Bit(argv[1]));
+    if (!sala) {
+        std::fprintf(stderr, "sala_en_el_bucle: no hay sala «%s»\n", argv[1]);
+        return 2;
+    }
+    const double segundosDeRetraso = argc == 6 ? std::atof(argv[5]) : 0;
+    if (!(segundosDeRetraso >= 0 && segundosDeRetraso <= 30)) {
+        std::fprintf(stderr, "sala_en_el_bucle: el retraso va de 0 a 30 s\n");
+        return 2;
+    }
+    const std::vector<float> respuesta = Salas::respuesta(*sala, fs);
+    if (respuesta.empty() || !Medicion::escribirCaf(QString::fromLocal8Bit(argv[4]), respuesta, fs)) {
+        std::fprintf(stderr, "sala_en_el_bucle: no se escribió %s\n", argv[4]);
+        return 1;
+    }
+    Convolucionador convolucionador(respuesta, bloque);
+
+    Bucle b;
+    b.sala = argv[1];
+    b.desde = argv[2];
+    b.hacia = argv[3];
+    // The stream names say which loop they are, so a test can wait for its own.
+    b.nombre = QByteArray("sala ") + argv[1] + " hacia " + argv[3];
+    b.retraso = std::llround(segundosDeRetraso * fs);
+    b.convolucionador = &convolucionador;
+    b.lazo = pa_mainloop_new();
+    b.contexto = pa_context_new(pa_mainloop_get_api(b.lazo), "sala_en_el_bucle");
+    pa_context_set_state_callback(b.contexto, alCambiarElContexto, &b);
+    if (pa_context_connect(b.contexto, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
+        std::fprintf(stderr, "sala_en_el_bucle: sin servidor de sonido: %s\n",
+                     pa_strerror(pa_context_errno(b.contexto)));
+        return 1;
+    }
+    int resultado = 0;
+    pa_mainloop_run(b.lazo, &resultado);
+    return 1;
+}

@@ -28,8 +28,7 @@ std::vector<Fila> comparar(const std::vector<std::optional<double>>& t20, const 
         f.t30 = k < t30.size() ? t30[k] : std::nullopt;
         f.t20Archivo = archivo[k].t20;
         f.t30Archivo = archivo[k].t30;
-        f.valida = k < validas.size() && validas[k] && archivo[k].valida && f.t20 && f.t30 && f.t20Archivo
-                   && f.t30Archivo;
+        f.valida = k < validas.size() && validas[k] && archivo[k].valida && f.t20 && f.t20Archivo;
         filas.push_back(f);
     }
     return filas;
@@ -61,8 +60,9 @@ void imprimir(const QString& titulo, const std::vector<Fila>& filas)
     std::fflush(stdout);
 }
 
-QString juzgar(const std::vector<Fila>& filas, int minimas)
+QString juzgar(const std::vector<Fila>& filas, int minimas, Cifras cifras)
 {
+    const bool conT30 = cifras == Cifras::t20yT30;
     QStringList fallas;
     int validas = 0;
     double sumaT20 = 0, sumaT30 = 0;
@@ -72,9 +72,15 @@ QString juzgar(const std::vector<Fila>& filas, int minimas)
         ++validas;
         if (desvio(*f.t20, *f.t20Archivo) > 0.02)
             fallas << QStringLiteral("%1 Hz: T20 %2 frente a %3 del archivo").arg(f.centro).arg(*f.t20).arg(*f.t20Archivo);
+        sumaT20 += desvio(*f.t20, f.construida);
+        if (!conT30)
+            continue;
+        if (!f.t30 || !f.t30Archivo) {
+            fallas << QStringLiteral("%1 Hz: sin T30").arg(f.centro);
+            continue;
+        }
         if (desvio(*f.t30, *f.t30Archivo) > 0.02)
             fallas << QStringLiteral("%1 Hz: T30 %2 frente a %3 del archivo").arg(f.centro).arg(*f.t30).arg(*f.t30Archivo);
-        sumaT20 += desvio(*f.t20, f.construida);
         sumaT30 += desvio(*f.t30, f.construida);
     }
     if (validas < minimas)
@@ -82,7 +88,7 @@ QString juzgar(const std::vector<Fila>& filas, int minimas)
     else {
         if (sumaT20 / validas > 0.05)
             fallas << QStringLiteral("T20 se aparta %1 % de la sala construida").arg(100 * sumaT20 / validas);
-        if (sumaT30 / validas > 0.05)
+        if (conT30 && sumaT30 / validas > 0.05)
             fallas << QStringLiteral("T30 se aparta %1 % de la sala construida").arg(100 * sumaT30 / validas);
     }
     return fallas.join(QStringLiteral("; "));

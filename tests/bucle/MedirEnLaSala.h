@@ -27,6 +27,9 @@ struct Fila {
     bool valida = false;                           // valid in the take and in the file
 };
 
+// What a comparison covers: a take's T20 and T30, or an analysis' mean T20 alone.
+enum class Cifras { t20yT30, t20 };
+
 std::vector<Fila> comparar(const std::vector<std::optional<double>>& t20, const std::vector<std::optional<double>>& t30,
                            const std::vector<bool>& validas, const std::vector<Decaimiento::Banda>& archivo,
                            const Salas::Sala& sala);
@@ -34,9 +37,9 @@ std::vector<Fila> comparar(const std::vector<std::optional<double>>& t20, const 
 // Prints the table in the test's output.
 void imprimir(const QString& titulo, const std::vector<Fila>& filas);
 
-// Empty when every valid band's T20 and T30 lie within 2 % of the file's and their
-// means over the valid bands within 5 % of the built times, and at least `minimas` bands
-// are valid; otherwise what failed.
-QString juzgar(const std::vector<Fila>& filas, int minimas);
+// Empty when every valid band's figures lie within 2 % of the file's and their means
+// over the valid bands within 5 % of the built times, and at least `minimas` bands are
+// valid; otherwise what failed.
+QString juzgar(const std::vector<Fila>& filas, int minimas, Cifras cifras = Cifras::t20yT30);
 
 } // namespace MedirEnLaSala

@@ -116,7 +116,8 @@ private Q_SLOTS:
         const auto ms = ajustes->d().latenciaMedidaMS;
         QVERIFY(ms);
         qInfo("latencia medida a través del retraso: %.1f ms", *ms);
-        QVERIFY2(*ms >= 1000 && *ms < 1100, qPrintable(QString::number(*ms)));
+        // The second of delay, the loop's cushion and the way to the microphone.
+        QVERIFY2(*ms >= 1000 && *ms < 1200, qPrintable(QString::number(*ms)));
 
         const auto r = tomar(t, carpeta.filePath(QStringLiteral("lejos")), s.duracion, *ms / 1000);
         QVERIFY(r);

@@ -26,6 +26,8 @@
 #include <pulse/mainloop.h>
 #include <pulse/pulseaudio.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -40,8 +42,14 @@ constexpr int fs = 48000;
 // busy machine.
 constexpr std::size_t bloque = 256;
 // Written this far ahead of the playback's read point: the stall the loop rides out
-// without losing samples.
-constexpr std::int64_t colchon = 4 * std::int64_t(bloque);
+// without losing samples. A busy test machine holds the loop up for tens of
+// milliseconds now and then (a cushion of 21 ms underran hundreds of times in ten
+// minutes at a load of 30); a dropout inside a take bends its decay, a longer delay
+// costs nothing, since a take measures it.
+constexpr std::int64_t colchon = 16 * std::int64_t(bloque);
+
+// The nice value the sound server gives itself.
+constexpr int prioridadDelServidor = -11;
 
 const pa_sample_spec formato{PA_SAMPLE_FLOAT32LE, fs, 1};
 
@@ -189,6 +197,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     Convolucionador convolucionador(respuesta, bloque);
+    // A room is part of the sound server's path: it runs at the server's priority, so
+    // that a busy machine starves the tests rather than the loop (refused when not
+    // allowed, which only makes dropouts likelier).
+    setpriority(PRIO_PROCESS, 0, prioridadDelServidor);
 
     Bucle b;
     b.sala = argv[1];

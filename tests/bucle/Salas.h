@@ -22,8 +22,9 @@ struct Sala {
     int validas;
 };
 
-// A dry studio (about 0.3 s) and a live hall (about 1.2 s). The seeds are realisations
-// whose own analysis lies within 2 % of the built times over the valid bands.
+// A dry studio (about 0.3 s in the middle bands) and a live hall (about 1.2 s). The
+// seeds are realisations whose own analysis lies within 5 % of the built times over the
+// valid bands (one realisation of a noise tail scatters by a few percent per band).
 inline constexpr Sala estudio{"estudio", {0.70, 0.55, 0.42, 0.34, 0.30, 0.29, 0.28, 0.26}, 0.9, 2, 6};
 inline constexpr Sala auditorio{"auditorio", {1.45, 1.35, 1.28, 1.20, 1.20, 1.15, 1.05, 0.95}, 2.0, 5, 7};
 inline constexpr std::array<Sala, 2> todas{estudio, auditorio};

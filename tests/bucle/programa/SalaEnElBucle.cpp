@@ -11,11 +11,12 @@
 //     RETRASO  seconds of silent delay ahead of the room, which no device reports
 //              (a slow interface); none by default
 //
-// The delay through the loop never changes: the n-th sample heard is written at a fixed
-// place of the playback stream (an absolute write index), not queued behind whatever
-// came before. When the machine stalls the loop longer than its cushion, the late
-// samples are lost (the server drops what is written behind its read point) and the
-// take they fall in is spoilt, but the delay of the next one is the same.
+// The delay through the loop never changes: a silence as long as the cushion is written
+// ahead of the playback's read point once, and every block heard is written right after
+// the one before, so the n-th sample heard always plays the same time later (both sinks
+// run on the server's clock). A stall shorter than the cushion costs nothing; a longer
+// one loses samples (the server drops what is written behind its read point) and spoils
+// the take it falls in; the loop then starts again from the read point.
 
 #include "../Convolucionador.h"
 #include "../Salas.h"
@@ -67,7 +68,8 @@ struct Bucle {
     std::vector<float> pendientes;  // heard, not yet a whole block
     std::vector<float> salida = std::vector<float>(bloque);
     std::int64_t oidas = 0;         // samples heard and played so far
-    std::optional<std::int64_t> desplazamiento;  // write index of heard sample 0
+    bool anclado = false;  // the first silence is written
+    bool vacio = false;    // the playback underran since the last look
     int fallo = 0;
 };
 
@@ -78,21 +80,34 @@ void terminar(Bucle& b, const char* que)
     pa_mainloop_quit(b.lazo, 1);
 }
 
-// Before the first block: silence as long as the cushion and the delay asked for.
-// Until something is written the playback's read point stands still (it underran from
-// the start), so the first heard sample follows exactly that silence.
-std::optional<std::int64_t> empezar(Bucle& b)
+// Silence as long as the cushion and the delay asked for, from the playback's read
+// point on: what is written next plays after it.
+bool anclar(Bucle& b)
 {
     const std::vector<float> silencio(std::size_t(colchon + b.retraso), 0.0f);
-    if (pa_stream_write(b.voz, silencio.data(), silencio.size() * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0)
-        return std::nullopt;
-    return colchon + b.retraso - b.oidas;
+    return pa_stream_write(b.voz, silencio.data(), silencio.size() * sizeof(float), nullptr, 0,
+                           PA_SEEK_RELATIVE_ON_READ) >= 0;
 }
 
 void alVaciarse(pa_stream*, void* datos)
 {
-    // The machine held the loop longer than its cushion: the delay grew by the gap.
-    std::fprintf(stderr, "sala_en_el_bucle: %s se vació\n", static_cast<Bucle*>(datos)->sala);
+    static_cast<Bucle*>(datos)->vacio = true;
+}
+
+// After an underrun, once the loop has caught up: if what it wrote still lies behind
+// the read point (the recording lost samples, or the stall outlasted the server's
+// buffers), it starts again from the read point, at the same delay.
+void alSaberDondeVa(pa_stream* s, int exito, void* datos)
+{
+    Bucle& b = *static_cast<Bucle*>(datos);
+    const pa_timing_info* t = exito ? pa_stream_get_timing_info(s) : nullptr;
+    if (!t || t->write_index_corrupt || t->read_index_corrupt)
+        return;
+    if (t->write_index - t->read_index < colchon / 2 * std::int64_t(sizeof(float))) {
+        std::fprintf(stderr, "sala_en_el_bucle: %s se vació; vuelve a empezar\n", b.sala);
+        if (!anclar(b))
+            terminar(b, "no se tocó la sala");
+    }
 }
 
 void alOir(pa_stream* s, std::size_t, void* datos)
@@ -125,14 +140,20 @@ void alOir(pa_stream* s, std::size_t, void* datos)
             if (!std::isfinite(entrada[i]))
                 entrada[i] = 0;
         b.convolucionador->procesar(entrada, b.salida.data());
-        if (!b.desplazamiento && !(b.desplazamiento = empezar(b)))
+        if (!b.anclado && !(b.anclado = anclar(b)))
             return terminar(b, "no se tocó la sala");
-        const std::int64_t indice = (b.oidas + *b.desplazamiento) * std::int64_t(sizeof(float));
-        if (pa_stream_write(b.voz, b.salida.data(), bloque * sizeof(float), nullptr, indice, PA_SEEK_ABSOLUTE) < 0)
+        // Every block right after the one before: the delay stays what the first
+        // silence made it.
+        if (pa_stream_write(b.voz, b.salida.data(), bloque * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0)
             return terminar(b, "no se tocó la sala");
         b.oidas += std::int64_t(bloque);
     }
     b.pendientes.erase(b.pendientes.begin(), b.pendientes.begin() + std::ptrdiff_t(usadas));
+    if (b.vacio && usadas > 0) {
+        b.vacio = false;
+        if (pa_operation* o = pa_stream_update_timing_info(b.voz, alSaberDondeVa, &b))
+            pa_operation_unref(o);
+    }
 }
 
 void alCambiarElFlujo(pa_stream* s, void* datos)
@@ -159,7 +180,9 @@ void alCambiarElContexto(pa_context* c, void* datos)
         pa_buffer_attr toca{std::uint32_t(-1), 2 * bytes, 0, bytes, std::uint32_t(-1)};
         if (pa_stream_connect_playback(b.voz, b.hacia, &toca, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
             return terminar(b, b.hacia);
-        pa_buffer_attr oye{std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), bytes};
+        // Heard in pieces of 32 ms: asking the loudspeaker's sink for less would make it
+        // run faster for everything else on it (the dry loop's delay would shrink).
+        pa_buffer_attr oye{std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), 6 * bytes};
         if (pa_stream_connect_record(b.oido, b.desde, &oye, PA_STREAM_ADJUST_LATENCY) < 0)
             return terminar(b, b.desde);
         break;

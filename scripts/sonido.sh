@@ -2,11 +2,21 @@
 # A private PulseAudio server for the tests: a null sink as the loudspeaker and a
 # mono capture source remapped from its monitor as the microphone, so that what
 # is played comes back recorded through real devices.
+# Beside that dry loop, rooms: for each, a program of the build (sala_en_el_bucle)
+# records the loudspeaker's monitor, convolves it with the room's impulse response and
+# plays it into the room's own null sink, whose monitor (remapped to mono) is the
+# microphone "quilvano_entrada_<nombre>". The responses are written beside the socket as
+# sala-<nombre>.caf. "lejos" is the studio behind a second of delay no device reports.
+# Without the program (no build yet) only the dry loop runs.
 #   sonido.sh iniciar DIR   (prints the PULSE_SERVER value)
 #   sonido.sh detener DIR
 set -euo pipefail
 orden=$1
 dir=$2
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+bucle=${QUILVANO_BUILD:-$raiz/build}/sala_en_el_bucle
+# nombre:descripción:sala:retraso
+salas="estudio:Sala_seca:estudio:0 auditorio:Sala_viva:auditorio:0 lejos:Sala_seca_lejana:estudio:1.0"
 case "$orden" in
   iniciar)
     mkdir -p "$dir"
@@ -17,6 +27,17 @@ load-module module-remap-source source_name=quilvano_entrada master=quilvano_sal
 set-default-sink quilvano_salida
 set-default-source quilvano_entrada
 PA
+    if [ -x "$bucle" ]; then
+      for s in $salas; do
+        IFS=: read -r nombre rotulo _ _ <<<"$s"
+        cat >> "$dir/default.pa" <<PA
+load-module module-null-sink sink_name=quilvano_sala_$nombre sink_properties=device.description=${rotulo}_bocina rate=48000 channels=1 channel_map=mono format=float32le
+load-module module-remap-source source_name=quilvano_entrada_$nombre master=quilvano_sala_$nombre.monitor channels=1 channel_map=mono format=float32le source_properties=device.description=${rotulo}
+PA
+      done
+    else
+      echo "sonido: sin $bucle, solo el bucle seco" >&2
+    fi
     export PULSE_RUNTIME_PATH=$dir HOME=${HOME:-/root}
     pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit=yes \
       --use-pid-file=yes --log-target=file:"$dir/registro.txt" -F "$dir/default.pa" \
@@ -25,15 +46,33 @@ PA
       [ -S "$dir/native" ] && PULSE_SERVER=unix:$dir/native pactl info >/dev/null 2>&1 && break
       sleep 0.1
     done
-    if PULSE_SERVER=unix:$dir/native pactl info >/dev/null 2>&1; then
-      echo "unix:$dir/native"
-    else
+    if ! PULSE_SERVER=unix:$dir/native pactl info >/dev/null 2>&1; then
       echo "sonido: no arrancó el servidor de sonido de prueba" >&2
       cat "$dir/registro.txt" >&2 || true
       exit 1
     fi
+    if [ -x "$bucle" ]; then
+      cuantas=0
+      for s in $salas; do
+        IFS=: read -r nombre _ sala retraso <<<"$s"
+        PULSE_SERVER=unix:$dir/native nohup "$bucle" "$sala" quilvano_salida.monitor quilvano_sala_$nombre \
+          "$dir/sala-$nombre.caf" "$retraso" >>"$dir/bucle-$nombre.txt" 2>&1 </dev/null &
+        echo $! > "$dir/bucle-$nombre.pid"
+        cuantas=$((cuantas + 1))
+      done
+      # Ready once every room plays into its sink.
+      for _ in $(seq 100); do
+        [ "$(PULSE_SERVER=unix:$dir/native pactl list short sink-inputs | grep -c .)" -ge "$cuantas" ] && break
+        sleep 0.1
+      done
+    fi
+    echo "unix:$dir/native"
     ;;
   detener)
+    for pid in "$dir"/bucle-*.pid; do
+      [ -f "$pid" ] && kill "$(cat "$pid")" 2>/dev/null || true
+      rm -f "$pid"
+    done
     PULSE_RUNTIME_PATH=$dir pulseaudio --kill 2>/dev/null || true
     ;;
 esac

@@ -43,7 +43,8 @@ Servicios serviciosReales()
     Servicios s;
     s.convolucion = DSP::convolucion;
     s.inverso = DSP::inverso;
-    s.respuestaAlImpulso = DSP::respuestaAlImpulso;
+    s.respuestaAlImpulso = [](const std::vector<float>& grabacion, const std::vector<float>& inverso, double fs,
+                              double largo) { return DSP::respuestaAlImpulso(grabacion, inverso, fs, largo); };
     s.ruidoRosa = DSP::ruidoRosa;
     s.respuestaPeriodica = DSP::respuestaPeriodica;
     s.octava = [](const std::vector<float>& senal, double centro, double fs) { return DSP::octava(senal, centro, fs); };

@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Oficina/OficinaAbierta.h"
+#include "Negocio/Medicion/CorrerToma.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/DSP/MitadesAltas.h"
 #include "Nucleo/Medicion/Excitacion.h"
@@ -221,7 +222,9 @@ void CorrerPaso::analizar(const std::shared_ptr<Turno>& t, Tomador::Resultado gr
         return;
     }
     QPointer<CorrerPaso> yo(this);
-    QThreadPool::globalInstance()->start([yo, t, grabacion = std::move(grabado.grabacion)] {
+    // The direct sound is looked for past the devices' delay, as in a take.
+    const double busqueda = Medicion::ventanaDelDirecto(grabado.latencia, 0);
+    QThreadPool::globalInstance()->start([yo, t, busqueda, grabacion = std::move(grabado.grabacion)] {
         DSP::limpiarMitadesAltas();
         const Pedido& p = t->pedido;
         const double fs = t->fs;
@@ -234,12 +237,12 @@ void CorrerPaso::analizar(const std::shared_ptr<Turno>& t, Tomador::Resultado gr
             r.tercios = calibrado(grabacion, fs, p.referencia);
             break;
         case Captura::reverberacion: {
-            const std::vector<float> ir = DSP::respuestaAlImpulso(grabacion, t->inverso, fs, positivo(p.cola, 2)).ir;
+            const std::vector<float> ir = DSP::respuestaAlImpulso(grabacion, t->inverso, fs, positivo(p.cola, 2), busqueda).ir;
             r.tercios = reverberacionPorTercio(ir, fs, p.exigencia);
             break;
         }
         case Captura::puntoDeOficina: {
-            const std::vector<float> ir = DSP::respuestaAlImpulso(grabacion, t->inverso, fs, kColaDeOficina).ir;
+            const std::vector<float> ir = DSP::respuestaAlImpulso(grabacion, t->inverso, fs, kColaDeOficina, busqueda).ir;
             r.punto = puntoDeOficina(ir, fs, p.distancia, p.ruidoOctavas, p.ruidoA);
             if (!r.punto)
                 r = fallido(QStringLiteral("No llegó la señal de la bocina al micrófono."));

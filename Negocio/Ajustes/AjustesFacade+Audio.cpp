@@ -35,6 +35,9 @@ std::optional<Dispositivo> porNombre(const std::vector<Dispositivo>& lista, cons
 }
 
 constexpr double duracionDelBarrido = 1.5;
+// Recorded past the sweep: a loop up to this much slower than the server reports still
+// brings the whole sweep in.
+constexpr double colaDeLatencia = 1.5;
 
 } // namespace
 
@@ -192,14 +195,17 @@ void AjustesFacade::medirLatencia()
     fijarOcupado(QStringLiteral("Midiendo la latencia"));
     tomador_->setTopeDeSalida(ajustes_.d().topeDeSalida);
     QPointer<AjustesFacade> yo(this);
-    tomador_->tomar(std::move(barrido), int(ajustes_.d().canalBocinaA - 1), 0.5, {},
+    tomador_->tomar(std::move(barrido), int(ajustes_.d().canalBocinaA - 1), colaDeLatencia, {},
                     [yo, inverso = std::move(inverso), fs](Tomador::Resultado r) {
                         if (!yo)
                             return;
                         if (r.falla) {
                             yo->fijarAviso(r.falla->descripcion());
                         } else if (r.ok()) {
-                            const auto respuesta = DSP::respuestaAlImpulso(r.grabacion, inverso, fs, 2);
+                            // What is measured here is the very delay a take must allow for:
+                            // the whole recording is searched.
+                            const double segundos = double(r.grabacion.size()) / fs;
+                            const auto respuesta = DSP::respuestaAlImpulso(r.grabacion, inverso, fs, 2, segundos);
                             yo->ajustes_.asignar(&Ajustes::Datos::latenciaMedidaMS,
                                                  std::optional<double>(latenciaDe(respuesta.retraso, fs)));
                         }

@@ -298,6 +298,7 @@ void EstudioFacade::siguienteTurno(const std::shared_ptr<Tarea>& tarea)
     pedido.paquete = tab && tab->archivo == tarea->paquete ? tarea->paquete.value_or(QString()) : QString();
     // The tail, like the noise reference, is the run's project's, whichever tab is active.
     pedido.cola = colaDeLaToma(tab ? &tab->proyecto : nullptr);
+    pedido.latenciaMedida = d.latenciaMedidaMS.value_or(0) / 1000;
     tarea->cola = pedido.cola;
     tarea->barridoDelSub = !pedido.ruidoRosa && letra == Bocina::Letra::sub;
 

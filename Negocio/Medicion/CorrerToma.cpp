@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Medicion {
@@ -18,6 +19,15 @@ namespace {
 
 constexpr double kFsPorOmision = 48000;
 constexpr double kLargoDelRuido = 2.0;  // seconds of a pink-noise response
+// Past the known delays: what an interface or the air adds unannounced.
+constexpr double kMargenDelDirecto = 0.8;
+// A delay beyond this is no measurement of a loop.
+constexpr double kLatenciaMaxima = 10;
+
+double latenciaUsable(double segundos)
+{
+    return std::isfinite(segundos) ? std::clamp(segundos, 0.0, kLatenciaMaxima) : 0;
+}
 
 Tomador::Falla falla(const char* texto)
 {
@@ -193,7 +203,9 @@ void CorrerToma::grabar(std::shared_ptr<Turno> t)
     t->segundosDeSenal = double(senal.size()) / t->fs;
     t->grabando = true;
     QPointer<CorrerToma> yo(this);
-    tomador->tomar(std::move(senal), t->pedido.canalDeSalida, t->pedido.cola, t->avance,
+    // A loop slower than the server knows still brings the whole tail in.
+    const double cola = t->pedido.cola + latenciaUsable(t->pedido.latenciaMedida);
+    tomador->tomar(std::move(senal), t->pedido.canalDeSalida, cola, t->avance,
                    [yo, t](Tomador::Resultado r) {
                        if (!yo || yo->turno != t)
                            return;
@@ -219,7 +231,8 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
         return;
     }
     QPointer<CorrerToma> yo(this);
-    QThreadPool::globalInstance()->start([yo, t, grabacion = std::move(grabado.grabacion)] {
+    const double busqueda = ventanaDelDirecto(grabado.latencia, t->pedido.latenciaMedida);
+    QThreadPool::globalInstance()->start([yo, t, busqueda, grabacion = std::move(grabado.grabacion)] {
         DSP::limpiarMitadesAltas();
         const PedidoDeToma& p = t->pedido;
         const Excitacion& e = *t->excitacion;
@@ -229,7 +242,8 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
             ir = DSP::respuestaPeriodica(grabacion, e.periodo, t->fs, kLargoDelRuido);
         else {
             const bool sub = p.letra == Bocina::Letra::sub;
-            ir = DSP::respuestaAlImpulso(grabacion, sub ? e.inversoDelSub : e.inversoDelBarrido, t->fs, p.cola).ir;
+            ir = DSP::respuestaAlImpulso(grabacion, sub ? e.inversoDelSub : e.inversoDelBarrido, t->fs, p.cola,
+                                         busqueda).ir;
         }
         r.bandas = Decaimiento::analizar(ir, t->fs, p.exigencia);
         Toma toma = tomaDeBandas(r.bandas, p.posicion, p.letra);
@@ -256,6 +270,12 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
                 QFile::remove(t->pedido.paquete + QLatin1Char('/') + *r.toma->audio);
         });
     });
+}
+
+double ventanaDelDirecto(std::optional<double> latenciaDeLaToma, double latenciaMedida)
+{
+    const double informada = latenciaUsable(latenciaDeLaToma.value_or(0));
+    return Tomador::kPreRoll + std::max(informada, latenciaUsable(latenciaMedida)) + kMargenDelDirecto;
 }
 
 void CorrerToma::terminar(const std::shared_ptr<Turno>& t, ResultadoDeToma resultado)

@@ -41,7 +41,15 @@ struct PedidoDeToma {
     // Package folder; empty for a project without one (no audio file is written).
     QString paquete;
     double cola = 2;  // recording tail after the signal, seconds
+    // The loop's delay as last measured in the settings, seconds; 0 when never measured.
+    // The recording runs this much longer, and the direct sound is looked for past it.
+    double latenciaMedida = 0;
 };
+
+// How far into a take's recording the direct sound is looked for: the pre-roll, the
+// longer of the devices' delay the server reported and the loop delay measured in the
+// settings, and a margin for the air and for delays neither of them counts.
+double ventanaDelDirecto(std::optional<double> latenciaDeLaToma, double latenciaMedida);
 
 struct ResultadoDeToma {
     std::optional<Toma> toma;

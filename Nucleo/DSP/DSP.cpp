@@ -144,8 +144,8 @@ std::vector<float> inverso(const std::vector<float>& barrido, double f1, double 
 namespace {
 
 // Deconvolution by blocks (overlap-save): the response d[j] = c[nb − 1 + j] is
-// needed only over its first second and the requested length after the peak, so
-// the transform spans the inverse filter plus that first second rather than the
+// needed only over the stretch searched for the peak and the requested length after
+// it, so the transform spans the inverse filter plus that stretch rather than the
 // whole convolution: half the size for the usual sweeps, and two arrays of it.
 class Deconvolucion {
 public:
@@ -203,15 +203,15 @@ private:
 } // namespace
 
 RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const std::vector<float>& inverso,
-                                      double fs, double largo)
+                                      double fs, double largo, double busqueda)
 {
     if (grabacion.empty() || inverso.empty() || !positivo(fs) || !std::isfinite(largo) || largo < 0
-        || !esFinita(grabacion) || !esFinita(inverso))
+        || !positivo(busqueda) || !esFinita(grabacion) || !esFinita(inverso))
         return {};
     // Lag zero of the deconvolution becomes index 0; d holds as many samples as the recording.
     const std::size_t n = grabacion.size();
-    const std::size_t busqueda = muestras(fs, 1.0, n);
-    Deconvolucion deconvolucion(grabacion, inverso, busqueda);
+    const std::size_t primeras = muestras(fs, busqueda, n);
+    Deconvolucion deconvolucion(grabacion, inverso, primeras);
     if (!deconvolucion.preparada())
         return {};
     const std::size_t porBloque = deconvolucion.porBloque();
@@ -219,7 +219,7 @@ RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const
 
     std::size_t pico = 0;
     float mayor = 0;
-    for (std::size_t k = 0; k < busqueda; ++k) {
+    for (std::size_t k = 0; k < primeras; ++k) {
         const float v = std::fabs(d[k]);
         if (v > mayor) {
             mayor = v;

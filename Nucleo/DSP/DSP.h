@@ -33,10 +33,12 @@ struct RespuestaAlImpulso {
 };
 
 // The impulse response of a sweep recording, starting 2 ms before its largest
-// sample within the first second and at most `largo` seconds long. An empty
-// response (delay 0) when the recording is empty, silent or unusable.
+// sample within the first `busqueda` seconds (the whole recording when it is shorter)
+// and at most `largo` seconds long. The search must cover the delay from the start of
+// the recording to the direct sound. An empty response (delay 0) when the recording
+// is empty, silent or unusable.
 RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const std::vector<float>& inverso,
-                                      double fs, double largo);
+                                      double fs, double largo, double busqueda = 1.0);
 
 // The impulse response of a recording of `periodo` played in a loop: the first
 // 200 ms and one period are skipped, the whole periods after them averaged and

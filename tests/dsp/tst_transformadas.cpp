@@ -244,17 +244,40 @@ private Q_SLOTS:
             QVERIFY2(std::fabs(r.ir[i] - d[inicio + i]) < 1e-5f, qPrintable(QString::number(i)));
     }
 
-    void respuestaBuscaSoloElPrimerSegundo()
+    // The peak is looked for only as far as asked: an echo past the window does not
+    // win over the direct sound, and a direct sound arriving late is found once the
+    // window covers its delay.
+    void respuestaBuscaSoloLaVentanaPedida_data()
     {
+        QTest::addColumn<int>("directo");
+        QTest::addColumn<int>("eco");  // 0: none; louder than the direct sound
+        QTest::addColumn<double>("busqueda");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("eco tardio fuera del primer segundo") << 100 << 72000 << 1.0 << 100;
+        QTest::newRow("eco dentro de una ventana amplia") << 100 << 72000 << 2.0 << 72000;
+        QTest::newRow("directo a 1,5 s, ventana de 2 s") << 72000 << 0 << 2.0 << 72000;
+        QTest::newRow("directo a 1,9 s, ventana mayor que la grabacion") << 91200 << 0 << 100.0 << 91200;
+    }
+    void respuestaBuscaSoloLaVentanaPedida()
+    {
+        QFETCH(int, directo);
+        QFETCH(int, eco);
+        QFETCH(double, busqueda);
+        QFETCH(int, esperado);
         const double fs = 48000;
         const Lista s = Senales::barrido(20, 20000, 1.0, fs);
         const Lista v = DSP::inverso(s, 20, 20000, 1.0, fs);
-        Lista grabacion = retrasada(s, 100, 3 * 48000, 0.2f);
-        const Lista eco = retrasada(s, 72000, grabacion.size(), 0.9f);
-        for (std::size_t i = 0; i < grabacion.size(); ++i)
-            grabacion[i] += eco[i];
-        const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulso(grabacion, v, fs, 2.0);
-        QVERIFY(std::abs(r.retraso - 100) <= 1);
+        Lista grabacion = retrasada(s, std::size_t(directo), 3 * 48000, 0.2f);
+        if (eco > 0) {
+            const Lista otro = retrasada(s, std::size_t(eco), grabacion.size(), 0.9f);
+            for (std::size_t i = 0; i < grabacion.size(); ++i)
+                grabacion[i] += otro[i];
+        }
+        const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulso(grabacion, v, fs, 0.5, busqueda);
+        QVERIFY2(std::abs(r.retraso - esperado) <= 1, qPrintable(QString::number(r.retraso)));
+        // The response starts 2 ms before the peak found and runs its whole length.
+        QCOMPARE(r.ir.size(), std::size_t(24000));
+        QVERIFY(std::abs(int(Senales::indiceDelMayor(r.ir)) - 96) <= 1);
     }
 
     void respuestaSinResultado_data()

@@ -1,0 +1,71 @@
+// The room in the test sound server's loop keeps its delay: clicks played over a 30 s
+// take all come back through the room the same number of samples later, and that delay
+// is the devices' reported one, the room's direct sound and the loop's own cushion.
+
+#include "Salas.h"
+
+#include "Nucleo/Medicion/AudioDeToma.h"
+#include "tests/SalidaDeVivo.h"
+#include "tests/audio/Vivo.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+class VivoBucleDeriva : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!Vivo::hayServidor())
+            QSKIP("Sin servidor de sonido de prueba (PULSE_SERVER)");
+        QVERIFY2(QFile::exists(Salas::archivo(Salas::estudio)),
+                 "El servidor de sonido de prueba no tiene salas: arráncalo con scripts/sonido.sh");
+    }
+
+    void sinDerivaEnTreintaSegundos()
+    {
+        const double fs = 48000;
+        const auto sala = Medicion::leerAudio(Salas::archivo(Salas::estudio));
+        QVERIFY(sala);
+        const std::size_t directo = Vivo::indiceDelMaximo(sala->muestras);
+
+        constexpr double periodo = 1.5;
+        constexpr int clics = 20;
+        std::vector<float> senal(std::size_t(fs * periodo * clics), 0.0f);
+        for (int k = 0; k < clics; ++k)
+            senal[std::size_t(fs * periodo * k)] = 0.5f;
+
+        Tomador t;
+        t.setEntradaID(Salas::entrada(Salas::estudio));
+        QVERIFY(!Vivo::encender(t));
+        const auto r = Vivo::tomar(t, senal, 0, 0.5);
+        QVERIFY2(r.ok(), qPrintable(Vivo::describir(r)));
+
+        const auto preRoll = std::size_t(Tomador::kPreRoll * fs);
+        std::vector<long> retrasos;
+        for (int k = 0; k < clics; ++k) {
+            const std::size_t desde = preRoll + std::size_t(fs * periodo * k);
+            const std::size_t hasta = std::min(desde + std::size_t(fs * 0.5), r.grabacion.size());
+            QVERIFY(desde < hasta);
+            const std::vector<float> tramo(r.grabacion.begin() + std::ptrdiff_t(desde),
+                                           r.grabacion.begin() + std::ptrdiff_t(hasta));
+            retrasos.push_back(long(Vivo::indiceDelMaximo(tramo)));
+        }
+        QStringList lista;
+        for (long r : retrasos)
+            lista << QString::number(r);
+        qInfo("retrasos: %s", qPrintable(lista.join(QLatin1Char(' '))));
+        const auto [menor, mayor] = std::minmax_element(retrasos.begin(), retrasos.end());
+        const double informada = r.latencia.value_or(0) * 1000;
+        const double bucle = (double(retrasos.front()) - double(directo)) / fs * 1000 - informada;
+        qInfo("retraso del primer clic %ld muestras, del último %ld; entre %ld y %ld", retrasos.front(), retrasos.back(),
+              *menor, *mayor);
+        qInfo("latencia informada %.1f ms; la sala en el bucle añade %.1f ms", informada, bucle);
+        QVERIFY2(*mayor - *menor <= 2, "el retraso del bucle cambió durante la toma");
+        QVERIFY2(bucle >= 0 && bucle < 120, qPrintable(QString::number(bucle)));
+    }
+};
+
+QUILVANO_VIVO_MAIN(VivoBucleDeriva)
+#include "tst_vivo_bucle_deriva.moc"

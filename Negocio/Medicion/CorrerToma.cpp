@@ -229,7 +229,9 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
             ir = DSP::respuestaPeriodica(grabacion, e.periodo, t->fs, kLargoDelRuido);
         else {
             const bool sub = p.letra == Bocina::Letra::sub;
-            ir = DSP::respuestaAlImpulso(grabacion, sub ? e.inversoDelSub : e.inversoDelBarrido, t->fs, p.cola).ir;
+            ir = DSP::respuestaAlImpulsoConEspectro(grabacion, sub ? e.inversoDelSub : e.inversoDelBarrido, t->fs,
+                                                    p.cola, sub ? e.espectroDelSub : e.espectroDelBarrido)
+                     .ir;
         }
         r.bandas = Decaimiento::analizar(ir, t->fs, p.exigencia);
         Toma toma = tomaDeBandas(r.bandas, p.posicion, p.letra);

@@ -264,30 +264,22 @@ void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso)
     p.save();
     p.setClipPath(piso);
     const QColor rojo = Fichas::rojo();
-    // A 0.1 m grid, coarser where a room is so large that it would hold too many cells.
-    // One pixel per cell, stretched without smoothing so that cells stay hard-edged: a
-    // fill per cell under the floor's clip took most of the frame.
-    const double paso = Geometria::pasoLimitado(L, W, 0.1, Geometria::celdasMaximas);
-    const int columnas = std::max(1, int(std::ceil(L / paso - 1e-9)));
-    const int filas = std::max(1, int(std::ceil(W / paso - 1e-9)));
-    QImage celdas(columnas, filas, QImage::Format_ARGB32_Premultiplied);
-    celdas.fill(Qt::transparent);
-    for (int fila = 0; fila < filas; ++fila) {
-        const double y = paso * (fila + 0.5);
-        const double cy = std::cos(j * M_PI * y / W);
-        QRgb* linea = reinterpret_cast<QRgb*>(celdas.scanLine(fila));
-        for (int columna = 0; columna < columnas; ++columna) {
-            const double H = std::abs(std::cos(i * M_PI * paso * (columna + 0.5) / L) * cy);
-            if (H > 0.35)
-                linea[columna] = qPremultiply(Dibujo::conOpacidad(rojo, (H - 0.35) * 0.22 / 0.65).rgba());
-        }
-    }
+    // Cells meet on whole pixels, so neighbours neither overlap nor leave seams.
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QPointF a = t.enPantalla(Punto{caja.minX, caja.minY});
-    const QPointF b = t.enPantalla(Punto{caja.minX + paso * columnas, caja.minY + paso * filas});
-    p.drawImage(QRectF(QPointF(std::round(a.x()), std::round(a.y())), QPointF(std::round(b.x()), std::round(b.y()))),
-                celdas);
+    // A 0.1 m grid, coarser where a room is so large that it would hold too many cells.
+    const double paso = Geometria::pasoLimitado(L, W, 0.1, Geometria::celdasMaximas);
+    for (double x = caja.minX; x < caja.minX + L; x += paso)
+        for (double y = caja.minY; y < caja.minY + W; y += paso) {
+            const double H = std::abs(std::cos(i * M_PI * (x + paso / 2 - caja.minX) / L)
+                                      * std::cos(j * M_PI * (y + paso / 2 - caja.minY) / W));
+            if (!(H > 0.35))
+                continue;
+            const QPointF a = t.enPantalla(Punto{x, y}), b = t.enPantalla(Punto{x + paso, y + paso});
+            const QPoint desde(int(std::lround(a.x())), int(std::lround(a.y())));
+            const QPoint hasta(int(std::lround(b.x())), int(std::lround(b.y())));
+            p.fillRect(QRect(desde, QSize(hasta.x() - desde.x(), hasta.y() - desde.y())),
+                       Dibujo::conOpacidad(rojo, (H - 0.35) * 0.22 / 0.65));
+        }
     p.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath nodos;
     for (int k = 0; k < i; ++k) {

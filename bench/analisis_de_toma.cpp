@@ -1,5 +1,6 @@
 // Full analysis of one take, single-threaded: a 10 s recording at 48 kHz of an 8 s
-// sweep is deconvolved, then the eight octave bands get their decay times with
+// sweep is deconvolved (the inverse filter's spectrum made once for the sweep, as a
+// take run does), then the eight octave bands get their decay times with
 // validity, their clarity values, and the response its STI. The reference is one
 // FFTW r2c + c2r pair at the padded length of the deconvolution, measured in the
 // same run; the ratio of the two is printed at the end.
@@ -49,6 +50,7 @@ std::vector<float> barrido()
 
 struct Toma {
     std::vector<float> inverso;
+    DSP::EspectroDelInverso espectro;
     std::vector<float> grabacion;
 };
 
@@ -59,6 +61,7 @@ const Toma& toma()
         const std::vector<float> s = barrido();
         Toma toma;
         toma.inverso = DSP::inverso(s, 20, 20000, duracionDelBarrido, fs);
+        toma.espectro = DSP::espectroDelInverso(toma.inverso, fs);
         std::vector<float> sala = Decaimiento::irSintetica(0.8, 1.5, fs, 5);
         sala.insert(sala.begin(), std::size_t(0.02 * fs), 0.0f);
         std::vector<float> g = DSP::convolucion(s, sala);
@@ -79,7 +82,7 @@ void analisisDeToma(benchmark::State& state)
     const Toma& t = toma();
     const Decaimiento::Exigencia exigencia;
     for (auto _ : state) {
-        const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulso(t.grabacion, t.inverso, fs, cola);
+        const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulsoConEspectro(t.grabacion, t.inverso, fs, cola, t.espectro);
         std::vector<Decaimiento::Banda> decaimiento;
         std::vector<Claridad::PorBanda> claridad;
         std::vector<double> mti;

@@ -2,10 +2,14 @@
 // the microphone positions go. Each should finish well within a fifth of a second on
 // one thread; both can also run off the main thread and be cancelled.
 
+#include "Medianas.h"
+
 #include "Dominio/Acustica/Posiciones.h"
 #include "Dominio/Bocinas/Colocacion.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -60,4 +64,16 @@ BENCHMARK(proponerPosiciones)->Arg(3)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark:
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Medianas medianas;
+    benchmark::RunSpecifiedBenchmarks(&medianas);
+    std::printf("\n");
+    for (const char* nombre : {"subSugerido", "proponerPosiciones/3", "proponerPosiciones/6", "proponerPosiciones/12",
+                               "proponerPosiciones/24"})
+        if (const auto s = medianas.cpu(nombre))
+            std::printf("%s: %.1f ms de CPU (meta: muy por debajo de 200 ms)\n", nombre, *s * 1e3);
+    benchmark::Shutdown();
+    return 0;
+}

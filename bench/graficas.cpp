@@ -1,6 +1,10 @@
 // Painting each analysis graph at 1180 × 760 from a filled cache, offscreen, over the
-// sample project measured by the study model's own simulation (goal: 8 ms a paint), and
-// the take window's live curve (goal: 2 ms a redraw).
+// sample project measured by the study model's own simulation (goal: 8 ms a paint);
+// switching to each tab with its data cached, up to the whole canvas painted once (goal:
+// 8 ms a frame); and the take window's live curve (goal: 2 ms a redraw). The medians are
+// printed at the end beside their goals.
+
+#include "Medianas.h"
 
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -20,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -48,6 +53,7 @@ Escena& escena()
         e->modelo.ponerVista(Vista::analisis);
         e->lienzo = std::make_unique<LienzoAnalisis>(e->modelo);
         e->lienzo->resize(1180, 760 + 30);
+        e->lienzo->show();
         return e;
     }();
     return *e;
@@ -90,6 +96,63 @@ void curvaEnVivo(benchmark::State& estado)
     }
 }
 
+// One tab switch as a frame: the tab's graph is built in place of the last one and the
+// canvas painted once, its data already cached. Leaving for another tab is not timed.
+void cambiar(benchmark::State& estado, Pestana pestana)
+{
+    Escena& e = escena();
+    const Pestana otra = pestana == Pestana::claridad ? Pestana::respuesta : Pestana::claridad;
+    QImage imagen(e.lienzo->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto cuadro = [&] {
+        QCoreApplication::processEvents();
+        imagen.fill(Qt::transparent);
+        e.lienzo->render(&imagen);
+    };
+    for (Pestana p : {otra, pestana}) {
+        e.modelo.ponerPestanaDeAnalisis(p);
+        cuadro();
+        esperar([&] { return DatosDeGraficas::de(e.modelo).quieto(); });
+        cuadro();
+    }
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        e.modelo.ponerPestanaDeAnalisis(otra);
+        cuadro();
+        estado.ResumeTiming();
+        e.modelo.ponerPestanaDeAnalisis(pestana);
+        cuadro();
+        benchmark::DoNotOptimize(imagen.bits());
+    }
+}
+
+struct ConNombre {
+    const char* nombre;
+    Pestana pestana;
+};
+const ConNombre pestanas[] = {{"decaimiento", Pestana::decaimiento}, {"claridad", Pestana::claridad},
+                              {"sti", Pestana::sti},                 {"cascada", Pestana::cascada},
+                              {"respuesta", Pestana::respuesta},     {"modos", Pestana::modos},
+                              {"reflexiones", Pestana::reflexiones}, {"comparar", Pestana::comparar}};
+
+void registrarCambios()
+{
+    for (const ConNombre& p : pestanas)
+        benchmark::RegisterBenchmark((std::string("cambiar/") + p.nombre).c_str(), cambiar, p.pestana)
+            ->Unit(benchmark::kMillisecond);
+}
+
+void imprimir(const Medianas& medianas)
+{
+    std::printf("\n");
+    if (const auto s = medianas.real("curvaEnVivo"))
+        std::printf("curva en vivo: %.2f ms (meta: 2 ms o menos)\n", *s * 1e3);
+    for (const char* que : {"pintar", "cambiar"})
+        for (const ConNombre& p : pestanas)
+            if (const auto s = medianas.real(std::string(que) + "/" + p.nombre))
+                std::printf("%s %s: %.2f ms (meta: 8 ms o menos)%s\n", que, p.nombre, *s * 1e3,
+                            *s > 8e-3 ? " \u2190 pasa la meta" : "");
+}
+
 } // namespace
 
 BENCHMARK(curvaEnVivo)->Unit(benchmark::kMillisecond);
@@ -108,8 +171,11 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
     QApplication app(argc, argv);
+    registrarCambios();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Medianas medianas;
+    benchmark::RunSpecifiedBenchmarks(&medianas);
+    imprimir(medianas);
     benchmark::Shutdown();
     return 0;
 }

@@ -48,23 +48,82 @@ struct Candidatos {
     Punto punto(size_t c) const { return {x[c], y[c]}; }
 };
 
-// The candidate whose nearest chosen point is farthest; the earlier one on equal values.
-// Answers the index and that squared distance.
-std::pair<size_t, double> masLejano(const Candidatos& candidatos, const std::vector<Punto>& elegidos)
-{
-    size_t mejor = 0;
-    double mayor = -1;
-    for (size_t c = 0; c < candidatos.size(); ++c) {
-        double menor = std::numeric_limits<double>::infinity();
-        for (const Punto& p : elegidos)
-            menor = std::min(menor, candidatos.d2(c, p));
-        if (menor > mayor) {
-            mayor = menor;
-            mejor = c;
+// For every candidate, its nearest and second-nearest chosen points (squared distances),
+// so that the nearest chosen point other than any one of them is known at once: moving
+// each of many chosen points in turn would otherwise measure every candidate against
+// every other chosen point for every move.
+class Vecinos {
+public:
+    Vecinos(const Candidatos& candidatos, const std::vector<Punto>& elegidos)
+        : candidatos_(candidatos), elegidos_(elegidos), cerca_(candidatos.size())
+    {
+        for (size_t c = 0; c < candidatos.size(); ++c)
+            recalcular(c);
+    }
+
+    // The candidate whose nearest chosen point other than `k` is farthest; the earlier
+    // one on equal values. Answers the index and that squared distance.
+    std::pair<size_t, double> masLejanoSin(size_t k) const
+    {
+        size_t mejor = 0;
+        double mayor = -1;
+        for (size_t c = 0; c < cerca_.size(); ++c) {
+            const Cerca& x = cerca_[c];
+            const double menor = x.primero == k ? x.d2 : x.d1;
+            if (menor > mayor) {
+                mayor = menor;
+                mejor = c;
+            }
+        }
+        return {mejor, mayor};
+    }
+
+    // The chosen point `k` now stands elsewhere (already changed in the list).
+    void movido(size_t k)
+    {
+        const Punto& nuevo = elegidos_[k];
+        for (size_t c = 0; c < cerca_.size(); ++c) {
+            Cerca& x = cerca_[c];
+            if (x.primero == k || x.segundo == k) {
+                recalcular(c);
+                continue;
+            }
+            anadir(x, candidatos_.d2(c, nuevo), k);
         }
     }
-    return {mejor, mayor};
-}
+
+private:
+    static constexpr size_t ninguno = size_t(-1);
+    struct Cerca {
+        double d1 = std::numeric_limits<double>::infinity(), d2 = std::numeric_limits<double>::infinity();
+        size_t primero = ninguno, segundo = ninguno;
+    };
+
+    static void anadir(Cerca& x, double d, size_t i)
+    {
+        if (d < x.d1) {
+            x.d2 = x.d1;
+            x.segundo = x.primero;
+            x.d1 = d;
+            x.primero = i;
+        } else if (d < x.d2) {
+            x.d2 = d;
+            x.segundo = i;
+        }
+    }
+
+    void recalcular(size_t c)
+    {
+        Cerca x;
+        for (size_t i = 0; i < elegidos_.size(); ++i)
+            anadir(x, candidatos_.d2(c, elegidos_[i]), i);
+        cerca_[c] = x;
+    }
+
+    const Candidatos& candidatos_;
+    const std::vector<Punto>& elegidos_;
+    std::vector<Cerca> cerca_;
+};
 } // namespace
 
 QString Falta::texto() const
@@ -247,22 +306,25 @@ PropuestaDePosiciones proponerPosiciones(const Recinto& recinto, qint64 cuantas,
         }
 
         // Move each point where it is farthest from the rest, three times over.
-        for (int pasada = 0; pasada < 3 && elegidos.size() > 1; ++pasada) {
-            for (size_t k = 0; k < elegidos.size(); ++k) {
-                if (cancelado(cancelar)) {
-                    propuesta.cancelada = true;
-                    return propuesta;
+        if (elegidos.size() > 1) {
+            Vecinos vecinos(candidatos, elegidos);
+            for (int pasada = 0; pasada < 3; ++pasada) {
+                for (size_t k = 0; k < elegidos.size(); ++k) {
+                    if (cancelado(cancelar)) {
+                        propuesta.cancelada = true;
+                        return propuesta;
+                    }
+                    double actual = std::numeric_limits<double>::infinity();
+                    for (size_t i = 0; i < elegidos.size(); ++i)
+                        if (i != k)
+                            actual = std::min(actual, std::hypot(elegidos[k].x - elegidos[i].x,
+                                                                 elegidos[k].y - elegidos[i].y));
+                    const auto [mejor, distancia2] = vecinos.masLejanoSin(k);
+                    if (std::sqrt(distancia2) > actual + 1e-6) {
+                        elegidos[k] = candidatos.punto(mejor);
+                        vecinos.movido(k);
+                    }
                 }
-                std::vector<Punto> otros;
-                for (size_t i = 0; i < elegidos.size(); ++i)
-                    if (i != k)
-                        otros.push_back(elegidos[i]);
-                double actual = std::numeric_limits<double>::infinity();
-                for (const Punto& o : otros)
-                    actual = std::min(actual, std::hypot(elegidos[k].x - o.x, elegidos[k].y - o.y));
-                const auto [mejor, distancia2] = masLejano(candidatos, otros);
-                if (std::sqrt(distancia2) > actual + 1e-6)
-                    elegidos[k] = candidatos.punto(mejor);
             }
         }
     }

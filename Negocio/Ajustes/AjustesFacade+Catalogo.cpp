@@ -13,6 +13,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -99,6 +100,58 @@ std::optional<double> numero(QStringView texto)
     return valor;
 }
 
+// The catalogue's keys by a plain hash of their UTF-16 units, with open addressing: a list
+// looks up one key a line, and hashing and comparing through QHash cost more than reading
+// the rest of the line.
+class IndiceDeClaves {
+public:
+    explicit IndiceDeClaves(const std::vector<Material>& catalogo) : catalogo_(catalogo)
+    {
+        std::size_t n = 16;
+        while (n < 2 * catalogo.size())
+            n *= 2;
+        ranuras_.assign(n, ninguna);
+        for (std::size_t i = 0; i < catalogo.size(); ++i) {
+            // Of two equal keys the later one holds the slot.
+            std::size_t r = hash(catalogo[i].id) & (n - 1);
+            while (ranuras_[r] != ninguna && !igual(catalogo[ranuras_[r]].id, catalogo[i].id))
+                r = (r + 1) & (n - 1);
+            ranuras_[r] = i;
+        }
+    }
+
+    std::optional<std::size_t> buscar(QStringView clave) const
+    {
+        const std::size_t n = ranuras_.size();
+        for (std::size_t r = hash(clave) & (n - 1);; r = (r + 1) & (n - 1)) {
+            const std::size_t i = ranuras_[r];
+            if (i == ninguna)
+                return std::nullopt;
+            if (igual(catalogo_[i].id, clave))
+                return i;
+        }
+    }
+
+private:
+    static constexpr std::size_t ninguna = std::size_t(-1);
+    static std::size_t hash(QStringView texto)
+    {
+        std::uint64_t h = 14695981039346656037ULL;
+        for (qsizetype k = 0; k < texto.size(); ++k) {
+            h ^= texto.utf16()[k];
+            h *= 1099511628211ULL;
+        }
+        return std::size_t(h ^ (h >> 29));
+    }
+    static bool igual(QStringView a, QStringView b)
+    {
+        return a.size() == b.size() && std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
+    }
+
+    const std::vector<Material>& catalogo_;
+    std::vector<std::size_t> ranuras_;
+};
+
 // The last accepted line of one catalogue key; its supplier is a view into the file's text
 // and becomes a string only once, for the line that wins.
 struct Aceptado {
@@ -126,13 +179,10 @@ void AjustesFacade::importarPreciosDe(const QString& ruta)
     }
 
     const QString fecha = fechaDeImportacion(QDate::currentDate());
-    // Each catalogue key maps to its slot; a line's key is looked up through a string that
-    // borrows the line's characters, so a long list copies nothing it does not keep.
+    // Each catalogue key maps to its slot; a line's key is looked up as a view of the
+    // line's characters, so a long list copies nothing it does not keep.
     const std::vector<Material> catalogo = Catalogo::fabrica();
-    QHash<QString, qsizetype> indice;
-    indice.reserve(qsizetype(catalogo.size()));
-    for (size_t i = 0; i < catalogo.size(); ++i)
-        indice.insert(catalogo[i].id, qsizetype(i));
+    const IndiceDeClaves indice(catalogo);
     std::vector<Aceptado> aceptados(catalogo.size());
     qint64 actualizados = 0, negativos = 0, noFinitos = 0, noCasaron = 0;
     QStringList primerosSinCasar; // the notice names four
@@ -181,8 +231,8 @@ void AjustesFacade::importarPreciosDe(const QString& ruta)
             continue;
         }
         const QStringView clave = campo(0);
-        const auto it = indice.constFind(QString::fromRawData(clave.data(), clave.size()));
-        if (it == indice.cend()) {
+        const auto it = indice.buscar(clave);
+        if (!it) {
             ++noCasaron;
             if (primerosSinCasar.size() < 4)
                 primerosSinCasar.append(clave.toString());

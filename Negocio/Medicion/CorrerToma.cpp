@@ -242,8 +242,9 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
             ir = DSP::respuestaPeriodica(grabacion, e.periodo, t->fs, kLargoDelRuido);
         else {
             const bool sub = p.letra == Bocina::Letra::sub;
-            ir = DSP::respuestaAlImpulso(grabacion, sub ? e.inversoDelSub : e.inversoDelBarrido, t->fs, p.cola,
-                                         busqueda).ir;
+            ir = DSP::respuestaAlImpulsoConEspectro(grabacion, sub ? e.inversoDelSub : e.inversoDelBarrido, t->fs,
+                                                    p.cola, sub ? e.espectroDelSub : e.espectroDelBarrido, busqueda)
+                     .ir;
         }
         r.bandas = Decaimiento::analizar(ir, t->fs, p.exigencia);
         Toma toma = tomaDeBandas(r.bandas, p.posicion, p.letra);

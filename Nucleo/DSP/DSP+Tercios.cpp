@@ -162,27 +162,29 @@ void cascada(const float* x, float* y, std::size_t n, const Biquad* secciones)
     }
 }
 
-// Four band-passes of three sections each over the same signal, two per vector of
-// two lanes: the same operations as `cascada` lane by lane, so the same results,
-// with the four recursions running side by side.
+// Band-passes of three sections each over the same signal, two per vector of two
+// lanes: the same operations as `cascada` lane by lane, so the same results, with
+// 2·P recursions running side by side. Each recursion waits on its own last output,
+// so the more pairs run at once, the less the processor idles.
 using Dos = double __attribute__((vector_size(16)));
 using DosF = float __attribute__((vector_size(8)));
 
-void cuatroBandas(const float* x, std::size_t n, const std::array<const Biquad*, 4>& bandas,
-                  const std::array<float*, 4>& salidas)
+template <int P>
+void variasBandas(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
 {
-    Dos b0[2][3], a1[2][3], a2[2][3], x1[2][3]{}, x2[2][3]{}, y1[2][3]{}, y2[2][3]{};
-    for (int par = 0; par < 2; ++par)
+    Dos b0[P][3], a1[P][3], a2[P][3], x1[P][3]{}, x2[P][3]{}, y1[P][3]{}, y2[P][3]{};
+    for (int par = 0; par < P; ++par)
         for (int j = 0; j < 3; ++j)
             for (int l = 0; l < 2; ++l) {
-                const Biquad& s = bandas[std::size_t(2 * par + l)][j];
+                const Biquad& s = bandas[2 * par + l][j];
                 b0[par][j][l] = s.b0;
                 a1[par][j][l] = s.a1;
                 a2[par][j][l] = s.a2;
             }
     for (std::size_t i = 0; i < n; ++i) {
-        for (int par = 0; par < 2; ++par) {
-            Dos v = {x[i], x[i]};
+        const double entrada = x[i];
+        for (int par = 0; par < P; ++par) {
+            Dos v = {entrada, entrada};
             for (int j = 0; j < 3; ++j) {
                 const Dos salida = b0[par][j] * (v - x2[par][j]) - a1[par][j] * y1[par][j] - a2[par][j] * y2[par][j];
                 x2[par][j] = x1[par][j];
@@ -191,8 +193,8 @@ void cuatroBandas(const float* x, std::size_t n, const std::array<const Biquad*,
                 y1[par][j] = salida;
                 v = __builtin_convertvector(__builtin_convertvector(salida, DosF), Dos);
             }
-            salidas[std::size_t(2 * par)][i] = float(v[0]);
-            salidas[std::size_t(2 * par + 1)][i] = float(v[1]);
+            salidas[2 * par][i] = float(v[0]);
+            salidas[2 * par + 1][i] = float(v[1]);
         }
     }
 }
@@ -259,18 +261,24 @@ std::vector<std::vector<float>> octavas(const std::vector<float>& senal, const s
         else if (!disenos[b].empty())
             aplicar(senal.data(), salidas[b].data(), senal.size(), disenos[b]);
     }
-    for (std::size_t g = 0; g < enGrupo.size(); g += 4) {
-        // A group short of four fills its spare lanes with its first band, written to scratch.
-        std::vector<float> sobra(g + 4 > enGrupo.size() ? senal.size() : 0);
-        std::array<const Biquad*, 4> bandas{};
-        std::array<float*, 4> destinos{};
-        for (std::size_t l = 0; l < 4; ++l) {
-            const bool hay = g + l < enGrupo.size();
+    // Up to eight bands in one pass; a group short of a whole pair fills its spare lane
+    // with its first band, written to scratch.
+    for (std::size_t g = 0; g < enGrupo.size(); g += 8) {
+        const std::size_t cuantas = std::min<std::size_t>(8, enGrupo.size() - g);
+        const std::size_t carriles = cuantas <= 4 ? 4 : 8;
+        std::vector<float> sobra(cuantas < carriles ? senal.size() : 0);
+        std::array<const Biquad*, 8> bandas{};
+        std::array<float*, 8> destinos{};
+        for (std::size_t l = 0; l < carriles; ++l) {
+            const bool hay = l < cuantas;
             const std::size_t b = enGrupo[hay ? g + l : g];
             bandas[l] = disenos[b].data();
             destinos[l] = hay ? salidas[b].data() : sobra.data();
         }
-        cuatroBandas(senal.data(), senal.size(), bandas, destinos);
+        if (carriles == 8)
+            variasBandas<4>(senal.data(), senal.size(), bandas.data(), destinos.data());
+        else
+            variasBandas<2>(senal.data(), senal.size(), bandas.data(), destinos.data());
     }
     for (auto& s : salidas)
         if (!esFinita(s))

@@ -143,24 +143,55 @@ std::vector<float> inverso(const std::vector<float>& barrido, double f1, double 
 
 namespace {
 
+// The transform size of the deconvolution: the inverse filter plus the first `primeras`
+// samples of the response, never more than the whole convolution needs.
+int log2DeBloque(std::size_t grabacion, std::size_t inverso, std::size_t primeras)
+{
+    const int completa = Fft::log2Para(grabacion + inverso - 1);
+    const int bloque = Fft::log2Para(inverso + std::max<std::size_t>(primeras, 1) - 1);
+    return bloque >= 0 && completa >= 0 ? std::min(bloque, completa) : -1;
+}
+
+// The filter's spectrum for that plan into `espectro` (floatsDeEspectro() floats),
+// using `x` as scratch.
+void transformarInverso(const Fft::Plan& plan, const std::vector<float>& inverso, float* x, float* espectro)
+{
+    std::copy(inverso.begin(), inverso.end(), x);
+    std::fill(x + inverso.size(), x + plan.floatsDeEspectro(), 0.0f);
+    plan.directa(x, espectro);
+}
+
 // Deconvolution by blocks (overlap-save): the response d[j] = c[nb − 1 + j] is
 // needed only over the stretch searched for the peak and the requested length after
 // it, so the transform spans the inverse filter plus that stretch rather than the
 // whole convolution: half the size for the usual sweeps, and two arrays of it.
+// The filter's spectrum is made once for all blocks, or taken ready-made.
 class Deconvolucion {
 public:
-    Deconvolucion(const std::vector<float>& grabacion, const std::vector<float>& inverso, std::size_t primeras)
+    Deconvolucion(const std::vector<float>& grabacion, const std::vector<float>& inverso, std::size_t primeras,
+                  double fs, const EspectroDelInverso* hecho)
         : grabacion_(grabacion), inverso_(inverso)
     {
-        const std::size_t nb = inverso.size();
-        const int completa = Fft::log2Para(grabacion.size() + nb - 1);
-        const int bloque = Fft::log2Para(nb + std::max<std::size_t>(primeras, 1) - 1);
-        plan_ = Fft::Plan::de(bloque >= 0 && completa >= 0 ? std::min(bloque, completa) : -1);
+        plan_ = Fft::Plan::de(log2DeBloque(grabacion.size(), inverso.size(), primeras));
         if (!plan_)
             return;
         taller_ = Fft::taller(plan_->floatsDeEspectro());
-        if (!taller_.a)
+        if (!taller_.a) {
             plan_ = nullptr;
+            return;
+        }
+        if (hecho && hecho->bins && hecho->muestras == inverso.size() && hecho->fs == fs
+            && hecho->log2n >= 0 && (std::size_t(1) << hecho->log2n) == plan_->n()) {
+            espectro_ = hecho->bins.get();
+            return;
+        }
+        propio_ = Fft::reservar(plan_->floatsDeEspectro());
+        if (!propio_) {
+            plan_ = nullptr;
+            return;
+        }
+        transformarInverso(*plan_, inverso_, taller_.a, propio_.get());
+        espectro_ = propio_.get();
     }
 
     bool preparada() const { return plan_ != nullptr; }
@@ -172,11 +203,8 @@ public:
     {
         const std::size_t n = plan_->n(), floats = plan_->floatsDeEspectro();
         float* x = taller_.a;
-        float* s = taller_.b;
-        std::copy(inverso_.begin(), inverso_.end(), x);
-        std::fill(x + inverso_.size(), x + floats, 0.0f);
-        plan_->directa(x, s);
-
+        float* y = taller_.b;
+        const float* s = espectro_;
         const std::size_t hasta = std::min(desde + n, grabacion_.size());
         const std::size_t cuantas = desde < hasta ? hasta - desde : 0;
         std::copy(grabacion_.begin() + std::ptrdiff_t(desde), grabacion_.begin() + std::ptrdiff_t(desde + cuantas), x);
@@ -189,8 +217,8 @@ public:
             x[k + 1] = (ar * bi + ai * br) * escala;
         }
         // The circular convolution is the linear one from index nb − 1 on.
-        plan_->inversa(x, s);
-        return s + (inverso_.size() - 1);
+        plan_->inversa(x, y);
+        return y + (inverso_.size() - 1);
     }
 
 private:
@@ -198,12 +226,53 @@ private:
     const std::vector<float>& inverso_;
     const Fft::Plan* plan_ = nullptr;
     Fft::Taller taller_;
+    Fft::Memoria propio_;
+    const float* espectro_ = nullptr;
 };
 
 } // namespace
 
+bool EspectroDelInverso::operator==(const EspectroDelInverso& otro) const
+{
+    if (muestras != otro.muestras || fs != otro.fs || log2n != otro.log2n || !bins != !otro.bins)
+        return false;
+    if (!bins || bins == otro.bins)
+        return true;
+    const std::size_t floats = (std::size_t(1) << log2n) + 2;
+    return std::equal(bins.get(), bins.get() + floats, otro.bins.get());
+}
+
+EspectroDelInverso espectroDelInverso(const std::vector<float>& inverso, double fs)
+{
+    EspectroDelInverso e;
+    if (inverso.empty() || !positivo(fs) || !esFinita(inverso))
+        return e;
+    // Sized for a recording of at least the filter plus a second; a shorter one makes its own.
+    const std::size_t primeras = muestras(fs, 1.0, std::size_t(1) << Fft::log2Maximo);
+    const Fft::Plan* plan = Fft::Plan::de(log2DeBloque(inverso.size() + primeras, inverso.size(), primeras));
+    if (!plan)
+        return e;
+    Fft::Memoria x = Fft::reservar(plan->floatsDeEspectro());
+    Fft::Memoria bins = Fft::reservar(plan->floatsDeEspectro());
+    if (!x || !bins)
+        return e;
+    transformarInverso(*plan, inverso, x.get(), bins.get());
+    e.muestras = inverso.size();
+    e.fs = fs;
+    e.log2n = Fft::log2Para(plan->n());
+    e.bins = std::shared_ptr<const float>(bins.release(), Fft::Liberar{});
+    return e;
+}
+
 RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const std::vector<float>& inverso,
                                       double fs, double largo, double busqueda)
+{
+    return respuestaAlImpulsoConEspectro(grabacion, inverso, fs, largo, EspectroDelInverso{}, busqueda);
+}
+
+RespuestaAlImpulso respuestaAlImpulsoConEspectro(const std::vector<float>& grabacion,
+                                                 const std::vector<float>& inverso, double fs, double largo,
+                                                 const EspectroDelInverso& espectro, double busqueda)
 {
     if (grabacion.empty() || inverso.empty() || !positivo(fs) || !std::isfinite(largo) || largo < 0
         || !positivo(busqueda) || !esFinita(grabacion) || !esFinita(inverso))
@@ -211,7 +280,7 @@ RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const
     // Lag zero of the deconvolution becomes index 0; d holds as many samples as the recording.
     const std::size_t n = grabacion.size();
     const std::size_t primeras = muestras(fs, busqueda, n);
-    Deconvolucion deconvolucion(grabacion, inverso, primeras);
+    Deconvolucion deconvolucion(grabacion, inverso, primeras, fs, &espectro);
     if (!deconvolucion.preparada())
         return {};
     const std::size_t porBloque = deconvolucion.porBloque();

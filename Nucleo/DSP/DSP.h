@@ -9,6 +9,7 @@
 // NaN or an infinity.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace DSP {
@@ -32,13 +33,31 @@ struct RespuestaAlImpulso {
     bool operator==(const RespuestaAlImpulso&) const = default;
 };
 
+// The spectrum of an inverse filter at the transform size the deconvolution of a
+// recording at `fs` uses: the same for every take of one sweep, so it is worked out
+// once per sweep rather than once per take.
+struct EspectroDelInverso {
+    std::size_t muestras = 0;  // of the filter it was made from
+    double fs = 0;
+    int log2n = -1;
+    std::shared_ptr<const float> bins;  // N/2 + 1 interleaved complex bins
+    bool operator==(const EspectroDelInverso& otro) const;
+};
+
+// Nothing usable (no bins) when the filter is empty or not finite, or the rate unusable.
+EspectroDelInverso espectroDelInverso(const std::vector<float>& inverso, double fs);
+
 // The impulse response of a sweep recording, starting 2 ms before its largest
 // sample within the first `busqueda` seconds (the whole recording when it is shorter)
 // and at most `largo` seconds long. The search must cover the delay from the start of
 // the recording to the direct sound. An empty response (delay 0) when the recording
-// is empty, silent or unusable.
+// is empty, silent or unusable. A spectrum of that inverse at that rate spares a
+// transform; one made from another filter length, rate or size is ignored.
 RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const std::vector<float>& inverso,
                                       double fs, double largo, double busqueda = 1.0);
+RespuestaAlImpulso respuestaAlImpulsoConEspectro(const std::vector<float>& grabacion,
+                                                 const std::vector<float>& inverso, double fs, double largo,
+                                                 const EspectroDelInverso& espectro, double busqueda = 1.0);
 
 // The impulse response of a recording of `periodo` played in a loop: the first
 // 200 ms and one period are skipped, the whole periods after them averaged and

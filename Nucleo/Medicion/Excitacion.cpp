@@ -112,11 +112,13 @@ std::optional<Excitacion> construirExcitacion(bool ruidoRosa, double duracion, d
         e.inversoDelBarrido = inversoDe(e.barrido, 20, 20000, duracion, fs);
         if (e.barrido.empty() || e.inversoDelBarrido.empty())
             return std::nullopt;
+        e.espectroDelBarrido = DSP::espectroDelInverso(e.inversoDelBarrido, fs);
     }
     e.barridoSub = barridoDeSubwoofer(fs);
     e.inversoDelSub = inversoDe(e.barridoSub, 20, 200, duracionDelSub, fs);
     if (e.barridoSub.empty() || e.inversoDelSub.empty())
         return std::nullopt;
+    e.espectroDelSub = DSP::espectroDelInverso(e.inversoDelSub, fs);
     return e;
 }
 

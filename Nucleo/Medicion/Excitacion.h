@@ -3,6 +3,8 @@
 // impulse responses. Every signal is built at the capture rate; the audio engine
 // resamples on playback.
 
+#include "Nucleo/DSP/DSP.h"
+
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,10 @@ struct Excitacion {
     // The 20 – 200 Hz sweep for the subwoofer, always built.
     std::vector<float> barridoSub;
     std::vector<float> inversoDelSub;
+    // The two inverses' spectra, made with the signals so that every take of this
+    // excitation reuses them.
+    DSP::EspectroDelInverso espectroDelBarrido;
+    DSP::EspectroDelInverso espectroDelSub;
     bool operator==(const Excitacion&) const = default;
 };
 

@@ -1,4 +1,5 @@
 #include "Pantallas/Analisis/GraficaClaridad.h"
+#include "Pantallas/Analisis/Calculando.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
@@ -151,8 +152,11 @@ void GraficaClaridad::pintar(QPainter& p, QSizeF tamano) const
                           QPointF(r.right(), e.y(std::max(rango->first, eje.y0)))),
                    conOpacidad(Fichas::ambar(), 0.13));
     if (std::none_of(v.begin(), v.end(), [](const auto& x) { return x.has_value(); })) {
-        TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Sin tomas en este barrido")), r.center(),
-                                TextoDeGrafica::fuente(12), Fichas::texto3());
+        if (!datosActuales())
+            pintarCalculando(p, r.center());
+        else
+            TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Sin tomas en este barrido")), r.center(),
+                                    TextoDeGrafica::fuente(12), Fichas::texto3());
         return;
     }
     const auto datos = datosActuales();

@@ -402,8 +402,10 @@ MedidorConRotulo* Sonando::ruido() const
 
 QSize Sonando::sizeHint() const
 {
-    // Header, phase row, live curve, the meters with their notes, the reminder and the footer.
-    return {760, 36 + 20 + 64 + 164 + 16 + altoDeLosMedidores(760) + 16 + 7 + 20 + 44};
+    // Header, phase row, live curve, the meters with their notes, the reminder and the
+    // footer; an even height keeps the window centred on a whole point.
+    const int alto = 36 + 20 + 64 + 164 + 16 + altoDeLosMedidores(760) + 16 + 7 + 20 + 44;
+    return {760, alto + alto % 2};
 }
 
 int Sonando::altoDeLosMedidores(int ancho) const

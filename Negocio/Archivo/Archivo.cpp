@@ -471,6 +471,13 @@ std::optional<QString> rutaDelAudio(const QString& paquete, const Toma& toma)
     return rutaDentro(paquete, *toma.audio);
 }
 
+void borrarAudio(const QString& paquete, const Toma& toma)
+{
+    const std::optional<QString> ruta = rutaDelAudio(paquete, toma);
+    if (ruta && QFileInfo(*ruta).isFile() && !QFileInfo(*ruta).isSymLink())
+        QFile::remove(*ruta);
+}
+
 std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optional<QString>& carpetaDeCopia)
 {
     if (!carpetaDeCopia)

@@ -90,6 +90,9 @@ std::optional<Recinto> recinto(const QString& texto);
 // are safe to use (see rutaDentro); absent otherwise or when there is none.
 std::optional<QString> rutaDelFondo(const QString& paquete, const Proyecto& proyecto);
 std::optional<QString> rutaDelAudio(const QString& paquete, const Toma& toma);
+// Removes a take's audio file from the package (a take replaced by a newer one); a
+// take without a file of its own, or a path leading out of the package, is left alone.
+void borrarAudio(const QString& paquete, const Toma& toma);
 
 // Copies the package into the backup folder, replacing the previous copy only once the
 // new one is complete; a second copy to the same target waits for the first. Refused when the copy would write into the live package or replace

@@ -110,6 +110,12 @@ void EstudioFacade::avisarPosicionTerminada(qint64 posicion)
         cuerpo += Idioma::formato(QStringLiteral(" **%@ se rechazó**: %@."), {Formato::hz(Bandas::centros[size_t(b)]), motivo});
     }
 
+    // One finished position speaks at a time: the earlier ones' notices would pile up
+    // over the window while the run goes on.
+    std::erase_if(avisos_, [](const Aviso& a) {
+        return std::any_of(a.acciones.begin(), a.acciones.end(),
+                           [](const Aviso::Accion& x) { return x.id.startsWith(QLatin1String("repetir:")); });
+    });
     Aviso aviso;
     aviso.tono = invalidas.empty() ? Aviso::Tono::bien : Aviso::Tono::cuidado;
     aviso.titulo = Idioma::formato(QStringLiteral("La posición %lld quedó"), {posicion});

@@ -99,7 +99,7 @@ EstudioFacade::Ayuda EstudioFacade::ayudaDelPaso(Vista vista, const EstadoDePaso
                                                          {qint64(posiciones.size())});
             return {porque, accion(QStringLiteral("Usar estas y medir"), Que::aceptarPlan, true)};
         }
-        if (const auto siguiente = Medicion::siguientePosicion(*p)) {
+        if (const auto siguiente = Medicion::porMedir(*p)) {
             AccionDePaso a = accion(Idioma::formato(QStringLiteral("Medir en la posición %lld"), {*siguiente}), Que::medirEn, true);
             a.posicion = *siguiente;
             return {std::nullopt, a};

@@ -113,7 +113,7 @@ std::vector<Lectura> EstudioFacade::lecturas() const
             {QStringLiteral("Tomas hechas"), QString::number(hechas), entero("de %lld", total),
              Estado::progreso(total < 1 ? 0 : double(hechas) / double(total))},
             {QStringLiteral("Tiempo restante"), entero("≈ %lld min", redondo(falta)), entero("de %lld", redondo(todo)), Estado::ninguno()},
-            {QStringLiteral("Margen sobre el ruido"), g ? QString::asprintf("%.0f dB", *g) : raya, entero("pide %lld", pide),
+            {QStringLiteral("Margen sobre el ruido"), g ? Medicion::textoDeMargen(*g) : raya, entero("pide %lld", pide),
              !g ? Estado::ninguno() : margen > *g ? Estado::aviso(QStringLiteral("CORTO")) : Estado::bien(QStringLiteral("BIEN"))},
         };
     }

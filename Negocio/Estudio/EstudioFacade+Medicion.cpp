@@ -6,6 +6,7 @@
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Escritorio/Campana.h"
 #include "Negocio/Escritorio/Notificacion.h"
 #include "Negocio/Medicion/Barridos.h"
@@ -119,7 +120,7 @@ void EstudioFacade::seguirConLaToma()
     if (posicionPedida_)
         posicion = *posicionPedida_;
     else if (const Proyecto* p = proyecto())
-        posicion = Medicion::siguientePosicion(*p).value_or(1);
+        posicion = Medicion::porMedir(*p).value_or(1);
     asignar(posicionPedida_, std::optional<qint64>(), &EstudioFacade::posicionPedidaCambio);
     ponerPantallaDeToma(PantallaDeToma::campo(posicion));
 }
@@ -442,10 +443,24 @@ bool EstudioFacade::guardarToma(const Tarea& tarea, const Toma& toma)
     if (!abierto || abierto->archivo != tarea.paquete)
         return false;
     Abierto tab = *abierto;
+    // The take this one replaces in the open set: its file goes with it, unless another
+    // take still points at it.
+    std::optional<Toma> reemplazada;
+    if (const Barrido* enCurso = Medicion::barridoEnCurso(tab.proyecto))
+        for (const Toma& t : enCurso->tomas)
+            if (t.posicion == toma.posicion && t.bocina == toma.bocina && t.audio && t.audio != toma.audio)
+                reemplazada = t;
     Medicion::anotar(tab.proyecto, toma);
     tab.sucio = true;
     ponerActivo(tab);
     programarGuardado();
+    if (reemplazada && tarea.paquete) {
+        const bool sigueEnUso = std::any_of(tab.proyecto.barridos.begin(), tab.proyecto.barridos.end(), [&](const Barrido& b) {
+            return std::any_of(b.tomas.begin(), b.tomas.end(), [&](const Toma& t) { return t.audio == reemplazada->audio; });
+        });
+        if (!sigueEnUso)
+            Archivo::borrarAudio(*tarea.paquete, *reemplazada);
+    }
     return true;
 }
 
@@ -499,7 +514,7 @@ void EstudioFacade::accionDeLaToma(const QStringList& partes)
     } else if (cual == QLatin1String("reintentar")) {
         if (pantallaDeToma_ && pantallaDeToma_->caso == PantallaDeToma::Caso::falla)
             ponerPantallaDeToma(std::nullopt);
-        if (const std::optional<qint64> siguiente = siguientePosicion())
+        if (const std::optional<qint64> siguiente = porMedir())
             empezarToma(*siguiente);
         else
             avisoSolo(Aviso::Tono::bien, Idioma::traducir(QStringLiteral("Ya están todas las posiciones")), QString());

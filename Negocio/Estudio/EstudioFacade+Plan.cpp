@@ -21,6 +21,24 @@ std::optional<qint64> EstudioFacade::siguientePosicion() const
     return p ? Medicion::siguientePosicion(*p) : std::nullopt;
 }
 
+std::optional<qint64> EstudioFacade::siguienteTras(qint64 posicion) const
+{
+    const Proyecto* p = proyecto();
+    return p ? Medicion::siguienteTras(*p, posicion) : std::nullopt;
+}
+
+std::optional<qint64> EstudioFacade::porMedir() const
+{
+    const Proyecto* p = proyecto();
+    return p ? Medicion::porMedir(*p) : std::nullopt;
+}
+
+bool EstudioFacade::ruidoVigente() const
+{
+    const Proyecto* p = proyecto();
+    return p && Medicion::ruidoVigente(*p);
+}
+
 void EstudioFacade::cerrarBarrido()
 {
     const Proyecto* p = proyecto();

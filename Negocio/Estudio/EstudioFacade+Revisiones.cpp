@@ -25,6 +25,7 @@ void EstudioFacade::revisar()
         if (!p->ruidos.empty())
             datos.ultimoRuido = p->ruidos.back();
         datos.ncObjetivo = objetivoDe(*p).nc;
+        datos.bocinasEnElPlano = qint64(p->recinto().bocinas.size());
     }
     asignar(revisiones_, Medicion::revisiones(datos), &EstudioFacade::revisionesCambio);
 }

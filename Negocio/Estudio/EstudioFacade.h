@@ -1033,6 +1033,13 @@ public:
     // The last sweep set while it is being measured.
     std::optional<Barrido> barridoEnCurso() const;
     std::optional<qint64> siguientePosicion() const;
+    // Where the run goes on after the takes at a position, or after the last take: a
+    // position whose takes were all rejected comes round again after the others.
+    std::optional<qint64> siguienteTras(qint64 posicion) const;
+    std::optional<qint64> porMedir() const;
+    // The last noise measurement still holds for this run: the checks go straight on
+    // to the takes instead of measuring it again.
+    bool ruidoVigente() const;
     // Closes the run, releases the microphone and goes on to the analysis (or, after an
     // installation, to the verification).
     void cerrarBarrido();

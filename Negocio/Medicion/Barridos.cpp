@@ -99,21 +99,63 @@ EventoDelHistorial anotar(Proyecto& proyecto, Toma toma, const QDateTime& ahora)
     return evento;
 }
 
-std::optional<qint64> siguientePosicion(const Proyecto& proyecto)
+namespace {
+
+// Whether some sounding loudspeaker lacks a take with a valid band at the position.
+bool falta(const Proyecto& proyecto, const std::vector<Bocina::Letra>& suenan, qint64 numero)
 {
     static const std::vector<Toma> ninguna;
     const Barrido* abierto = barridoEnCurso(proyecto);
     const std::vector<Toma>& tomas = abierto ? abierto->tomas : ninguna;
+    return std::any_of(suenan.begin(), suenan.end(), [&](Bocina::Letra letra) {
+        return std::none_of(tomas.begin(), tomas.end(), [&](const Toma& t) {
+            return t.posicion == numero && t.bocina == letra && algunaValida(t);
+        });
+    });
+}
+
+} // namespace
+
+std::optional<qint64> siguientePosicion(const Proyecto& proyecto)
+{
     const std::vector<Bocina::Letra> suenan = Bocinas::bocinasQueSuenan(proyecto);
     for (const Posicion& p : proyecto.plan.posiciones)
-        for (Bocina::Letra letra : suenan) {
-            const bool hecha = std::any_of(tomas.begin(), tomas.end(), [&](const Toma& t) {
-                return t.posicion == p.numero && t.bocina == letra && algunaValida(t);
-            });
-            if (!hecha)
-                return p.numero;
-        }
+        if (falta(proyecto, suenan, p.numero))
+            return p.numero;
     return std::nullopt;
+}
+
+std::optional<qint64> siguienteTras(const Proyecto& proyecto, qint64 posicion)
+{
+    const auto& posiciones = proyecto.plan.posiciones;
+    const auto donde =
+        std::find_if(posiciones.begin(), posiciones.end(), [&](const Posicion& p) { return p.numero == posicion; });
+    if (donde == posiciones.end())
+        return siguientePosicion(proyecto);
+    const std::vector<Bocina::Letra> suenan = Bocinas::bocinasQueSuenan(proyecto);
+    const auto n = std::ptrdiff_t(posiciones.size());
+    const std::ptrdiff_t desde = donde - posiciones.begin();
+    for (std::ptrdiff_t k = 1; k <= n; ++k) {
+        const qint64 numero = posiciones[std::size_t((desde + k) % n)].numero;
+        if (falta(proyecto, suenan, numero))
+            return numero;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> porMedir(const Proyecto& proyecto)
+{
+    const Barrido* abierto = barridoEnCurso(proyecto);
+    if (!abierto || abierto->tomas.empty())
+        return siguientePosicion(proyecto);
+    // A run stopped half-way leaves loudspeakers of its position unplayed: that position first.
+    const qint64 ultima = abierto->tomas.back().posicion;
+    for (Bocina::Letra letra : Bocinas::bocinasQueSuenan(proyecto))
+        if (std::none_of(abierto->tomas.begin(), abierto->tomas.end(),
+                         [&](const Toma& t) { return t.posicion == ultima && t.bocina == letra; })
+            && falta(proyecto, {letra}, ultima))
+            return ultima;
+    return siguienteTras(proyecto, ultima);
 }
 
 bool cerrarBarrido(Proyecto& proyecto)
@@ -167,6 +209,21 @@ std::optional<qint64> posicionAnterior(const Proyecto& proyecto)
     if (!barrido || barrido->tomas.empty())
         return std::nullopt;
     return barrido->tomas.back().posicion;
+}
+
+bool ruidoVigente(const Proyecto& proyecto, const QDateTime& ahora)
+{
+    if (proyecto.ruidos.empty())
+        return false;
+    const QDateTime medido = proyecto.ruidos.back().fecha;
+    if (!medido.isValid() || medido.toLocalTime().date() != ahora.toLocalTime().date() || medido > ahora)
+        return false;
+    if (!proyecto.barridos.empty()) {
+        const Barrido& ultimo = proyecto.barridos.back();
+        if (ultimo.cerrado && ultimo.fecha >= medido)
+            return false;
+    }
+    return true;
 }
 
 bool tieneTomas(const Proyecto& proyecto, qint64 posicion)

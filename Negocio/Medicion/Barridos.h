@@ -36,6 +36,15 @@ QString detalleDeToma(const std::vector<bool>& valida);
 // with at least one valid band in the open set; none when all are done.
 std::optional<qint64> siguientePosicion(const Proyecto& proyecto);
 
+// Where the run goes after the takes at `posicion`: the first position after it, in plan
+// order and wrapping round, still lacking as above; `posicion` itself only when no other
+// is left. A position whose takes were all rejected is then measured again after the
+// others instead of holding the run at it. A number not in the plan: as above.
+std::optional<qint64> siguienteTras(const Proyecto& proyecto, qint64 posicion);
+// The position still to measure after the last take of the open set; with none, the
+// first one lacking.
+std::optional<qint64> porMedir(const Proyecto& proyecto);
+
 // Closes the last set and makes it current; in an installed project only that set stays
 // current. False, and nothing changed, without sets.
 bool cerrarBarrido(Proyecto& proyecto);
@@ -52,6 +61,10 @@ void dejarVigente(Proyecto& proyecto, const QUuid& id);
 bool medida(const Proyecto& proyecto, qint64 posicion);
 // The position of the last take of the set in view.
 std::optional<qint64> posicionAnterior(const Proyecto& proyecto);
+
+// The last background-noise measurement still holds for the run: it was made on the
+// same day, and no run closed after it (a finished run's noise is not the next one's).
+bool ruidoVigente(const Proyecto& proyecto, const QDateTime& ahora = QDateTime::currentDateTimeUtc());
 
 // Whether any take of any set was made at the position.
 bool tieneTomas(const Proyecto& proyecto, qint64 posicion);

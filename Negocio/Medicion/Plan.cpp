@@ -207,6 +207,13 @@ std::optional<double> ruidoEnBanda(const RuidoDeFondo& ruido, int indice)
     return ruido.dB[std::size_t(indice)];
 }
 
+QString textoDeMargen(double margen)
+{
+    if (margen > margenMayorQueSeMuestra)
+        return QString::asprintf("> %.0f dB", margenMayorQueSeMuestra);
+    return QString::asprintf("%.0f dB", margen);
+}
+
 std::optional<double> margenSobreElRuido(const Proyecto& proyecto, double nivelEsperado)
 {
     if (proyecto.ruidos.empty())

@@ -77,6 +77,10 @@ std::optional<double> ruidoEnBanda(const RuidoDeFondo& ruido, int indice);
 // the octave bands at or above the Schroeder frequency that the record has a level for;
 // none without a measurement or without such a band.
 std::optional<double> margenSobreElRuido(const Proyecto& proyecto, double nivelEsperado);
+// The margin as a read-out writes it: "%.0f dB", and "> 90 dB" beyond the 90 dB a
+// measurement microphone's range can show (a silent input gives margins no room has).
+QString textoDeMargen(double margen);
+inline constexpr double margenMayorQueSeMuestra = 90;
 
 // How each sounding loudspeaker stands at a position in the set in view, judged from the
 // Schroeder frequency up; empty without a set.

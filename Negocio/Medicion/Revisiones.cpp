@@ -75,6 +75,11 @@ std::vector<Revision> revisiones(const DatosDeRevision& datos)
                              QString::asprintf("%.0f %%", *v * 100), Revision::Estado::aviso});
     }
 
+    if (datos.bocinasEnElPlano == 0)
+        filas.push_back({QStringLiteral("No hay bocinas en el plano"),
+                         QStringLiteral("pon al menos una en Recinto: el barrido sale por ellas"), raya,
+                         Revision::Estado::mal});
+
     if (!datos.ultimoRuido) {
         filas.push_back({QStringLiteral("Ruido de fondo"), QStringLiteral("se mide al empezar"), QStringLiteral("sin medir"),
                          Revision::Estado::aviso});

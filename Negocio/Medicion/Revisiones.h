@@ -43,10 +43,13 @@ struct DatosDeRevision {
     double topeDeSalida = -6;
     std::optional<RuidoDeFondo> ultimoRuido;  // the active project's last measurement
     std::optional<qint64> ncObjetivo;        // the project's target NC
+    // Loudspeakers drawn in the active room; none without a project. A take plays
+    // through them, so with none it cannot start.
+    std::optional<qint64> bocinasEnElPlano;
 };
 
-// Four or five rows, in the order microphone, calibration, output, volume (only when
-// low), background noise.
+// Four to six rows, in the order microphone, calibration, output, volume (only when
+// low), loudspeakers (only when the room has none), background noise.
 std::vector<Revision> revisiones(const DatosDeRevision& datos);
 
 } // namespace Medicion

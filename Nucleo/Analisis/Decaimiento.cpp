@@ -121,6 +121,22 @@ QString conFormato(const char* texto, double a, double b)
     return QString::asprintf(Idioma::traducir(QString::fromUtf8(texto)).toUtf8().constData(), a, b);
 }
 
+// Why no T20 line could be fitted: a curve that stays above −25 dB has not decayed
+// enough, while one that crosses −5 to −25 dB in fewer than five windows (a dry loop, a
+// cable) has no decay to measure at all, and saying it "does not reach" would contradict
+// the curve drawn beside it.
+QString sinRecta(const std::vector<double>& curva, double segundosPorVentana)
+{
+    const auto primero = [&](double nivel) {
+        return std::find_if(curva.begin(), curva.end(), [nivel](double v) { return v <= nivel; });
+    };
+    const auto desde = primero(-5), hasta = primero(-25);
+    if (hasta == curva.end())
+        return QString::fromUtf8("el decaimiento no llega a −25 dB");
+    const double ms = double(hasta - desde + 1) * segundosPorVentana * 1000;
+    return conFormato("no hay decaimiento que medir · cae 20 dB en menos de %.0f ms", ms);
+}
+
 } // namespace
 
 Banda analizarBanda(const std::vector<float>& x, double centro, double fs, const Exigencia& exigencia)
@@ -254,7 +270,7 @@ Banda analizarBanda(const std::vector<float>& x, double centro, double fs, const
     if (!(exigencia.margenT20 <= b.margen)) {
         b.motivo = conFormato("margen de %.0f dB · pide %.0f", b.margen, exigencia.margenT20);
     } else if (!t20) {
-        b.motivo = QString::fromUtf8("el decaimiento no llega a −25 dB");
+        b.motivo = sinRecta(b.curva, segundosPorVentana);
     } else {
         if (t20->r2 < exigencia.r2Minimo)
             b.motivo = conFormato("la recta no ajusta · r² %.3f", t20->r2);

@@ -1,4 +1,5 @@
 #include "Pantallas/Analisis/GraficaCascada.h"
+#include "Pantallas/Analisis/Calculando.h"
 
 #include "Dominio/Comun/Imprimir.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
@@ -91,6 +92,8 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
                                     Idioma::formato(QStringLiteral("Sin toma de la bocina %@ en esta posición."),
                                                     {etiquetaDeBocina(modelo())}),
                                     {tamano.width() / 2, tamano.height() / 2}, TextoDeGrafica::fuente(12), Fichas::texto3());
+        else
+            pintarCalculando(p, {tamano.width() / 2, tamano.height() / 2});
         return;
     }
     const Trazado t(*datos->cascada, tamano);

@@ -1,4 +1,5 @@
 #include "Pantallas/Analisis/GraficaClaridad.h"
+#include "Pantallas/Analisis/Calculando.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
@@ -151,10 +152,14 @@ void GraficaClaridad::pintar(QPainter& p, QSizeF tamano) const
                           QPointF(r.right(), e.y(std::max(rango->first, eje.y0)))),
                    conOpacidad(Fichas::ambar(), 0.13));
     if (std::none_of(v.begin(), v.end(), [](const auto& x) { return x.has_value(); })) {
-        const auto barrido = modelo().barridoEnAnalisis();
-        const QString texto = DatosDeGraficas::de(modelo()).sinRespuesta(
-            barrido ? barrido->tomas : std::vector<Toma>{}, QStringLiteral("Sin tomas en este barrido"));
-        TextoDeGrafica::dibujar(p, texto, r.center(), TextoDeGrafica::fuente(12), Fichas::texto3());
+        if (!datosActuales()) {
+            pintarCalculando(p, r.center());
+        } else {
+            const auto barrido = modelo().barridoEnAnalisis();
+            const QString texto = DatosDeGraficas::de(modelo()).sinRespuesta(
+                barrido ? barrido->tomas : std::vector<Toma>{}, QStringLiteral("Sin tomas en este barrido"));
+            TextoDeGrafica::dibujar(p, texto, r.center(), TextoDeGrafica::fuente(12), Fichas::texto3());
+        }
         return;
     }
     const auto datos = datosActuales();

@@ -1,4 +1,5 @@
 #include "Pantallas/Analisis/GraficaDecaimiento.h"
+#include "Pantallas/Analisis/Calculando.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -191,8 +192,10 @@ void GraficaDecaimiento::pintar(QPainter& p, QSizeF tamano) const
     e.unidades(p, QStringLiteral("tiempo · s"), QStringLiteral("dB"));
 
     const auto datos = datosActuales();
-    if (!datos)
-        return;  // being worked out: the grid alone
+    if (!datos) {
+        pintarCalculando(p, r.center());
+        return;
+    }
     if (!datos->hayRespuesta) {
         const QString texto = DatosDeGraficas::de(modelo()).sinRespuesta(modelo().tomasDeUnaBocina());
         TextoDeGrafica::dibujar(p, texto, r.center(), TextoDeGrafica::fuente(12), Fichas::texto3());

@@ -1,4 +1,5 @@
 #include "Pantallas/Analisis/GraficaModos.h"
+#include "Pantallas/Analisis/Calculando.h"
 
 #include "Dominio/Comun/Imprimir.h"
 #include "Pantallas/Graficas/Ejes.h"
@@ -157,6 +158,8 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
                                 Idioma::formato(QStringLiteral("Sin toma de la bocina %@ en esta posición: solo los modos calculados."),
                                                 {etiquetaDeBocina(modelo())}),
                                 r.center(), TextoDeGrafica::fuente(12), Fichas::texto3());
+    } else {
+        pintarCalculando(p, r.center());
     }
     const auto picos = this->picos();
     for (size_t k = 0; k < picos.size() && k < 3; ++k) {

@@ -1,4 +1,5 @@
 #include "Pantallas/Analisis/GraficaReflexiones.h"
+#include "Pantallas/Analisis/Calculando.h"
 
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Imprimir.h"
@@ -128,7 +129,9 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
     bool pendiente = false;
     const auto d = datos(&pendiente);
     const QString bocina = etiquetaDeBocina(modelo());
-    if (!d)
+    if (pendiente)
+        pintarCalculando(p, r.center());
+    else if (!d)
         TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Sin toma de la bocina %@ en esta posición."), {bocina}),
                                 r.center(), TextoDeGrafica::fuente(12), Fichas::texto3());
     p.fillRect(QRectF(QPointF(e.x(0), e.y(-20)), QPointF(e.x(20), r.bottom())), conOpacidad(Fichas::verde(), 0.06));
@@ -180,7 +183,7 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
                               {bocina}),
               QRectF(r.center().x() - 180, r.top() + 6, 360, 40));
     }
-    if (d->calculadas.empty())
+    if (d->calculadas.empty() && !pendiente)
         texto(Idioma::formato(QStringLiteral("Sin la bocina %@ en el plano no se sabe qué superficie es cada rebote. Ponla "
                                              "con la herramienta Bocina en Recinto."),
                               {bocina}),

@@ -1,4 +1,5 @@
 #include "Pantallas/Analisis/GraficaRespuesta.h"
+#include "Pantallas/Analisis/Calculando.h"
 
 #include "Dominio/Comun/Imprimir.h"
 #include "Nucleo/Analisis/Analisis.h"
@@ -206,6 +207,8 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
         if (curva)
             TextoDeGrafica::dibujar(p, DatosDeGraficas::de(modelo()).sinRespuesta(consideradas(modelo())), r.center(),
                                     TextoDeGrafica::fuente(12), Fichas::texto3());
+        else
+            pintarCalculando(p, r.center());
         p.restore();
         return;
     }

@@ -1,4 +1,5 @@
 #include "Pantallas/Analisis/MapaSTI.h"
+#include "Pantallas/Analisis/Calculando.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
@@ -65,8 +66,10 @@ MapaSTI::MapaSTI(EstudioFacade& modelo, QWidget* padre) : GraficaDeAnalisis(mode
     refrescar();
 }
 
-std::vector<MapaSTI::Medido> MapaSTI::medidos() const
+std::vector<MapaSTI::Medido> MapaSTI::medidos(bool* calculando) const
 {
+    if (calculando)
+        *calculando = false;
     const Proyecto* p = modelo().proyecto();
     const auto barrido = modelo().barridoEnAnalisis();
     if (!p || !barrido)
@@ -80,8 +83,11 @@ std::vector<MapaSTI::Medido> MapaSTI::medidos() const
             return Resultados::stiPorPosicion(tomas, claridades);
         });
     std::vector<Medido> medidos;
-    if (!sti)
+    if (!sti) {
+        if (calculando)
+            *calculando = true;
         return medidos;
+    }
     for (const auto& s : *sti) {
         const auto pos = std::find_if(p->plan.posiciones.begin(), p->plan.posiciones.end(),
                                       [&](const Posicion& x) { return x.numero == s.posicion; });
@@ -127,7 +133,8 @@ void MapaSTI::pintar(QPainter& p, QSizeF tamano) const
         contorno << a->aLienzo(q.x, q.y);
         minX = std::min(minX, q.x), maxX = std::max(maxX, q.x), minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
     }
-    const auto medidos = this->medidos();
+    bool calculando = false;
+    const auto medidos = this->medidos(&calculando);
     if (!medidos.empty()) {
         p.save();
         QPainterPath recorte;
@@ -158,10 +165,14 @@ void MapaSTI::pintar(QPainter& p, QSizeF tamano) const
     for (const Bocina& b : recinto.bocinas)
         p.drawRect(QRectF(a->aLienzo(b.x, b.y) - QPointF(6, 6), QSizeF(12, 12)));
     if (medidos.empty()) {
-        const auto barrido = modelo().barridoEnAnalisis();
-        const QString texto = DatosDeGraficas::de(modelo()).sinRespuesta(
-            barrido ? barrido->tomas : std::vector<Toma>{}, QStringLiteral("Sin tomas en este barrido"));
-        TextoDeGrafica::dibujar(p, texto, centro, TextoDeGrafica::fuente(12), Fichas::texto3());
+        if (calculando) {
+            pintarCalculando(p, centro);
+        } else {
+            const auto barrido = modelo().barridoEnAnalisis();
+            const QString texto = DatosDeGraficas::de(modelo()).sinRespuesta(
+                barrido ? barrido->tomas : std::vector<Toma>{}, QStringLiteral("Sin tomas en este barrido"));
+            TextoDeGrafica::dibujar(p, texto, centro, TextoDeGrafica::fuente(12), Fichas::texto3());
+        }
         return;
     }
     for (const Medido& m : medidos) {

@@ -19,7 +19,8 @@ public:
     static QString calidad(double sti);
     QColor color(double sti) const;
     // The positions with an STI, in ascending number; empty while worked out.
-    std::vector<Medido> medidos() const;
+    // `calculando` tells whether the figures are still being worked out.
+    std::vector<Medido> medidos(bool* calculando = nullptr) const;
 
 private:
     struct Ajuste {

@@ -6,6 +6,7 @@
 #include "Pantallas/Estudio/BarraSuperior.h"
 #include "Pantallas/Estudio/CajaDeHerramientas.h"
 #include "Pantallas/Estudio/ColumnaDePanel.h"
+#include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Estudio/Regiones.h"
@@ -228,7 +229,16 @@ void VentanaEstudio::colocarEncima()
 {
     velo_->setGeometry(rect());
     const QSize pila = avisos_->sizeHint().isValid() ? avisos_->sizeHint() : QSize(340, 0);
-    avisos_->setGeometry(width() - 55 - pila.width(), height() - 44 - pila.height(), pila.width(), pila.height());
+    QRect donde(width() - 55 - pila.width(), height() - 44 - pila.height(), pila.width(), pila.height());
+    // The notices stand above the steps list rather than over it: a notice's buttons must
+    // never land on the step's own (a finished position's "Repetir" on "Medir en la posición").
+    for (const PasosDelProyecto* pasos : findChildren<PasosDelProyecto*>())
+        if (pasos->isVisible()) {
+            const QRect suyo(pasos->mapTo(this, QPoint(0, 0)), pasos->size());
+            if (suyo.intersects(donde))
+                donde.moveBottom(std::max(suyo.top() - 8, donde.height()));
+        }
+    avisos_->setGeometry(donde);
     avisos_->raise();
     // The edges resize the window only when it is frameless and takes the whole content.
     const bool sinMarco = window() == parentWidget() || window() == this;

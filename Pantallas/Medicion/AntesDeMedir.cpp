@@ -181,6 +181,14 @@ void AntesDeMedir::empezarAMedir()
 {
     if (!sePuedeEmpezar(modelo_.revisiones()))
         return;
+    // A noise measured earlier in this run still holds: back from a failed take, the
+    // checks lead straight to the position instead of another 30 s of silence.
+    if (modelo_.ruidoVigente() && !modelo_.midiendoAlgo()) {
+        modelo_.ponerPantallaDeToma(std::nullopt);
+        modelo_.seguirConLaToma();
+        modelo_.asegurarEscucha();
+        return;
+    }
     modelo_.ponerPantallaDeToma(std::nullopt);
     modelo_.ponerMostrandoRuido(true);
     if (!modelo_.midiendoAlgo())

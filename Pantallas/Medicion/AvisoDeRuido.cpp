@@ -1,17 +1,15 @@
 #include "Pantallas/Medicion/AvisoDeRuido.h"
 
+#include "Dominio/Comun/Bandas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Nucleo/Audio/Tomador.h"
-#include "Pantallas/Graficas/Ejes.h"
-#include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Medicion/Tomas.h"
-#include "SistemaDeDiseno/Apariencia.h"
-#include "SistemaDeDiseno/EqIcono.h"
-#include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Medidores.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Fichas.h"
 
-#include <QPainter>
-#include <QPainterPath>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -22,67 +20,114 @@ double requerido()
     return Ajustes::compartidos().d().exigencia.margenT20;
 }
 
-} // namespace
+const QString explicacion = QStringLiteral(
+    "La rayita vertical es el **mínimo de la ISO 3382-2 para T20**. Donde no llega, seguramente es el aire acondicionado o "
+    "la calle. Tienes tres salidas y ninguna invalida el trabajo — solo hay que decirlo en el informe.");
 
-AvisoDeRuido::AvisoDeRuido(EstudioFacade& modelo, QWidget* padre)
-    : QWidget(padre), modelo_(modelo), seguir_(new BotonDeAcento(this)), subir_(new BotonDeAcento(this)),
-      repetir_(new BotonDeAcento(this))
+std::vector<double> margenesDe(EstudioFacade& modelo)
 {
-    seguir_->setText(Idioma::traducir(QStringLiteral("Medir de todas formas")));
-    repetir_->setText(Idioma::traducir(QStringLiteral("Apagar el clima y repetir")));
-    connect(seguir_, &QAbstractButton::clicked, this, [this] { modelo_.seguirConLaToma(); });
-    connect(subir_, &QAbstractButton::clicked, this, [this] {
-        Tomador& t = modelo_.tomador();
-        t.setNivelDelBarrido(std::min(t.nivelDelBarrido() + 6, 0.0));
-        modelo_.seguirConLaToma();
-    });
-    connect(repetir_, &QAbstractButton::clicked, this, [this] {
-        modelo_.ponerPantallaDeToma(std::nullopt);
-        modelo_.empezarRuido(RuidoDeFondo::Condicion::sinClima);
-    });
-    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::pantallaDeTomaCambio})
-        connect(&modelo, senal, this, &AvisoDeRuido::refrescar);
-    connect(&modelo.tomador(), &Tomador::nivelDelBarridoCambio, this, &AvisoDeRuido::refrescar);
-    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &AvisoDeRuido::refrescar);
-    refrescar();
-}
-
-std::vector<double> AvisoDeRuido::margenes() const
-{
-    const Proyecto* p = modelo_.proyecto();
+    const Proyecto* p = modelo.proyecto();
     std::vector<double> m;
     if (!p || p->ruidos.empty())
         return m;
-    const double S = Ajustes::compartidos().d().nivelDelBarrido, L = modelo_.tomador().nivelDelBarrido();
-    for (size_t i = 0; i < p->ruidos.back().dB.size() && i < 8; ++i)
+    const double S = Ajustes::compartidos().d().nivelDelBarrido, L = modelo.tomador().nivelDelBarrido();
+    for (size_t i = 0; i < p->ruidos.back().dB.size() && i < size_t(Bandas::cuantas); ++i)
         m.push_back(S + L + 3 - p->ruidos.back().dB[i]);
     return m;
 }
 
-std::vector<int> AvisoDeRuido::cortas() const
+std::vector<int> cortasDe(EstudioFacade& modelo)
 {
     std::vector<int> c;
-    const auto m = margenes();
+    const auto m = margenesDe(modelo);
     for (size_t i = 0; i < m.size(); ++i)
         if (m[i] < requerido())
             c.push_back(int(i));
     return c;
 }
 
+QString subtituloDe(EstudioFacade& modelo)
+{
+    const auto c = cortasDe(modelo);
+    // The labels carry their own unit ("8 kHz"); with no short band the sentence names none.
+    return Idioma::formato(QStringLiteral("A %@ no se llega a los %lld dB de margen que pide la norma."),
+                           {c.empty() ? QStringLiteral(" Hz") : listaDeBandas(c), qint64(requerido())});
+}
+
+} // namespace
+
+AvisoDeRuido::AvisoDeRuido(EstudioFacade& modelo, QWidget* padre)
+    : Modal(QStringLiteral("info"), QStringLiteral("Hay demasiado ruido para medir"), subtituloDe(modelo), 620, true, padre),
+      modelo_(modelo), seguir_(new Boton(QStringLiteral("Medir de todas formas"), Boton::Estilo::normal)),
+      subir_(new Boton(QString(), Boton::Estilo::normal)),
+      repetir_(new Boton(QStringLiteral("Apagar el clima y repetir"), Boton::Estilo::acento)),
+      rotulo_(new Versalitas(QString(), 9.5, Fichas::texto3(), 0.07))
+{
+    // The heading's subtitle follows the bands and the levels.
+    for (Texto* t : findChildren<Texto*>())
+        if (!subtitulo_ && t->fuente() == subtituloDe(modelo))
+            subtitulo_ = t;
+
+    auto* cuerpo = new QWidget;
+    auto* columna = new QVBoxLayout(cuerpo);
+    columna->setContentsMargins(18, 18, 18, 18);
+    columna->setSpacing(4);
+    columna->addWidget(rotulo_);
+    columna->addSpacing(8);
+    lista_ = new QVBoxLayout;
+    lista_->setSpacing(4);
+    columna->addLayout(lista_);
+    auto* nota = new Nota(explicacion);
+    nota->setEstilo(11.5);
+    nota->setColor(Fichas::texto2());
+    nota->setWordWrap(true);
+    columna->addSpacing(10);
+    columna->addWidget(nota);
+    setCuerpo(cuerpo);
+
+    for (Boton* b : {seguir_, subir_, repetir_})
+        agregarBoton(b);
+    // Three small buttons, whole: the card is a little wider than the text alone needs
+    // so that none of their labels is cut.
+    forzarTallaDeBoton(pie(), Boton::Talla::s);
+    connect(seguir_, &Boton::pulsado, this, [this] { modelo_.seguirConLaToma(); });
+    connect(this, &Modal::cerrar, this, [this] { modelo_.seguirConLaToma(); });
+    connect(subir_, &Boton::pulsado, this, [this] {
+        Tomador& t = modelo_.tomador();
+        t.setNivelDelBarrido(std::min(t.nivelDelBarrido() + 6, 0.0));
+        modelo_.seguirConLaToma();
+    });
+    connect(repetir_, &Boton::pulsado, this, [this] {
+        modelo_.ponerPantallaDeToma(std::nullopt);
+        modelo_.empezarRuido(RuidoDeFondo::Condicion::sinClima);
+    });
+    // Esc is the study window's: it clears the take state without going on.
+    barra()->setAtajoEsc(false);
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
+        connect(&modelo, senal, this, &AvisoDeRuido::refrescar);
+    connect(&modelo.tomador(), &Tomador::nivelDelBarridoCambio, this, &AvisoDeRuido::refrescar);
+    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &AvisoDeRuido::refrescar);
+    refrescar();
+}
+
+std::vector<double> AvisoDeRuido::margenes() const
+{
+    return margenesDe(modelo_);
+}
+
+std::vector<int> AvisoDeRuido::cortas() const
+{
+    return cortasDe(modelo_);
+}
+
 QString AvisoDeRuido::titulo() const
 {
-    return Idioma::traducir(cortas().empty() ? QStringLiteral("El ruido deja medir")
-                                             : QStringLiteral("Hay demasiado ruido para medir"));
+    return Idioma::traducir(QStringLiteral("Hay demasiado ruido para medir"));
 }
 
 QString AvisoDeRuido::subtitulo() const
 {
-    const auto c = cortas();
-    if (c.empty())
-        return Idioma::formato(QStringLiteral("Todas las bandas llegan a los %lld dB de margen que pide la norma."),
-                               {qint64(requerido())});
-    return Idioma::formato(QStringLiteral("A %@ no se llega a los %lld dB de margen que pide la norma."),
-                           {listaDeBandas(c), qint64(requerido())});
+    return subtituloDe(modelo_);
 }
 
 qint64 AvisoDeRuido::subida() const
@@ -92,44 +137,26 @@ qint64 AvisoDeRuido::subida() const
 
 void AvisoDeRuido::refrescar()
 {
-    subir_->setText(Idioma::formato(QStringLiteral("Subir el nivel %lld dB"), {subida()}));
+    if (subtitulo_)
+        subtitulo_->setTexto(subtitulo());
+    const Proyecto* p = modelo_.proyecto();
+    const qint64 nc = p && !p->ruidos.empty() ? p->ruidos.back().nc : 0;
+    rotulo_->setTexto(Idioma::formato(QStringLiteral("Margen sobre el ruido, por banda · medido ahora mismo · NC-%lld"), {nc}));
+    const auto m = margenes();
+    // Rows are kept and updated in place; only a change in the number of bands adds or drops some.
+    while (barras_.size() > m.size()) {
+        delete barras_.back();
+        barras_.pop_back();
+    }
+    for (size_t i = 0; i < m.size(); ++i) {
+        if (i == barras_.size()) {
+            barras_.push_back(new BarraDeMargen(Bandas::rotulo(int(i)), m[i], requerido(), 60));
+            lista_->addWidget(barras_.back());
+        }
+        barras_[i]->setValor(m[i]);
+        barras_[i]->setMinimo(requerido());
+    }
+    subir_->setTitulo(Idioma::formato(QStringLiteral("Subir el nivel %lld dB"), {subida()}));
     subir_->setEnabled(modelo_.tomador().nivelDelBarrido() < 0);
-    int derecha = width() - 18;
-    for (QAbstractButton* b : {repetir_, subir_, seguir_}) {
-        const int ancho = b->sizeHint().width();
-        b->setGeometry(derecha - ancho, height() - 44, ancho, 28);
-        derecha -= ancho + 8;
-    }
-    update();
-}
-
-void AvisoDeRuido::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11, 11);
-    p.fillPath(card, Fichas::panel().actual());
-    p.setPen(QPen(Fichas::filete2().actual(), 1));
-    p.drawPath(card);
-    EqIcono{Icono::info, 16}.dibujar(p, {18, 18}, cortas().empty() ? Fichas::verde().actual() : Fichas::ambar().actual());
-    TextoDeGrafica::dibujar(p, titulo(), {44, 26}, Dibujo::fuente(14, QFont::DemiBold), Fichas::texto(),
-                            TextoDeGrafica::Ancla::inicio);
-    p.setFont(Dibujo::fuente(11.5));
-    p.setPen(Fichas::texto2().actual());
-    p.drawText(QRectF(44, 38, width() - 62, 34), Qt::TextWordWrap, subtitulo());
-    p.fillRect(QRectF(0, 76, width(), 1), Fichas::filete().actual());
-    const Proyecto* pr = modelo_.proyecto();
-    const qint64 nc = pr && !pr->ruidos.empty() ? pr->ruidos.back().nc : 0;
-    TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Margen sobre el ruido, por banda · medido ahora mismo · NC-%lld"), {nc}).toUpper(),
-                            {18, 94}, Dibujo::fuente(9.5, QFont::DemiBold), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
-    std::vector<Decaimiento::Banda> bandas;
-    for (double m : margenes()) {
-        Decaimiento::Banda b;
-        b.margen = m;
-        b.valida = true;
-        bandas.push_back(b);
-    }
-    pintarMargenes(p, QRectF(18, 108, width() - 36, 8 * 25), bandas, requerido());
-    p.fillRect(QRectF(0, height() - 56, width(), 1), Fichas::filete().actual());
+    adjustSize();
 }

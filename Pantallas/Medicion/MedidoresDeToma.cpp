@@ -248,6 +248,17 @@ QString MargenPorBanda::nota() const
     return {};
 }
 
+QString MargenPorBanda::cuenta() const
+{
+    const auto n = qint64(bandas.size());
+    QString texto = Idioma::formato(QStringLiteral("%lld de %lld bandas con margen"), {qint64(pasan()), n});
+    const auto validas = qint64(std::count_if(bandas.begin(), bandas.end(), [](const auto& b) { return b.valida; }));
+    if (validas < n)
+        texto += validas == 1 ? Idioma::traducir(QStringLiteral(" · 1 válida"))
+                              : Idioma::formato(QStringLiteral(" · %lld válidas"), {validas});
+    return texto;
+}
+
 bool MargenPorBanda::notaEnAmbar() const
 {
     return cortas().empty() && !nota().isEmpty();
@@ -266,9 +277,10 @@ void MargenPorBanda::pintar(QPainter& p, const QRectF& marco) const
     const double n = double(bandas.size());
     TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Margen sobre el ruido · toma anterior")),
                             {marco.left(), marco.top() + 8}, Dibujo::fuente(11), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
-    TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("%lld de %lld bandas pasan"), {qint64(pasan()), qint64(n)}),
-                            {marco.right(), marco.top() + 8}, Dibujo::fuente(11, QFont::Medium),
-                            cortas().empty() ? Fichas::verde().actual() : Fichas::ambar().actual(), TextoDeGrafica::Ancla::fin);
+    const bool todasValidas = std::all_of(bandas.begin(), bandas.end(), [](const auto& b) { return b.valida; });
+    TextoDeGrafica::dibujar(p, cuenta(), {marco.right(), marco.top() + 8}, Dibujo::fuente(11, QFont::Medium),
+                            cortas().empty() && todasValidas ? Fichas::verde().actual() : Fichas::ambar().actual(),
+                            TextoDeGrafica::Ancla::fin);
     const double arriba = marco.top() + 24;  // top of the bars row
     TextoDeGrafica::dibujar(p, QString::asprintf("%lld dB", qint64(pide)), {marco.left() + 40, arriba + y0() + 10},
                             Dibujo::fuente(9), Fichas::texto3(), TextoDeGrafica::Ancla::fin);

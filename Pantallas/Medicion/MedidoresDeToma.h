@@ -68,6 +68,9 @@ struct MargenPorBanda {
     double y0() const { return alto * (1 - pide / tope); }
     std::vector<int> cortas() const;
     int pasan() const { return int(bandas.size() - cortas().size()); }
+    // "n de N bandas con margen", and how many are valid when not all: a take can clear
+    // the noise in every band and still have none valid (a dry loop has no decay).
+    QString cuenta() const;
     // "60+" at or above the top.
     QString lectura(size_t banda) const;
     // The note under the bars, Markdown; empty when none.

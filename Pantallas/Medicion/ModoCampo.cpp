@@ -3,6 +3,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/Audio/Tomador.h"
+#include "Nucleo/Medicion/Excitacion.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Medicion/MedidoresDeToma.h"
 #include "Pantallas/Medicion/Tomas.h"
@@ -94,11 +95,24 @@ QString ModoCampo::lugar() const
     return Idioma::formato(QStringLiteral("%@, a un metro de los muros y a %@ del piso."), {donde, alto});
 }
 
+double segundosDelTurno(const Proyecto& proyecto, double barrido, double cola)
+{
+    // Each loudspeaker: its signal, the tail recorded after it, and about a second and a
+    // half of opening, pre-roll and the output queue.
+    double segundos = 0;
+    for (Bocina::Letra letra : Bocinas::bocinasQueSuenan(proyecto))
+        segundos += (letra == Bocina::Letra::sub ? Medicion::duracionDelSub : barrido) + cola + 1.5;
+    return segundos;
+}
+
 QString ModoCampo::nota() const
 {
     const auto& d = Ajustes::compartidos().d();
     const Proyecto* p = modelo_.proyecto();
-    const double segundos = p ? Bocinas::segundosPorPosicion(*p, d.duracionDelBarrido) : (d.duracionDelBarrido + 2.5) * 2;
+    if (p && p->recinto().bocinas.empty())
+        return Idioma::traducir(QStringLiteral("No hay bocinas en el plano: pon al menos una en Recinto."));
+    const double segundos = p ? segundosDelTurno(*p, d.duracionDelBarrido, modelo_.colaDeLaToma())
+                              : (d.duracionDelBarrido + 2.5) * 2;
     const qint64 S = p ? qint64(Bocinas::bocinasQueSuenan(*p).size()) : 2;
     // One loudspeaker plays alone: no plural and no "one after the other".
     if (S == 1)

@@ -218,10 +218,43 @@ QString TomasDePosicion::falta() const
     return Idioma::traducir(Idioma::traducir(QStringLiteral("Rompe una regla: ")) + f.front().texto());
 }
 
+namespace {
+
+const QFont& fuenteDelNombre()
+{
+    static const QFont f = Dibujo::fuente(11.5, QFont::Medium);
+    return f;
+}
+
+const QFont& fuenteDelEstado()
+{
+    static const QFont f = Dibujo::fuente(10.5);
+    return f;
+}
+
+// Where a row's state text may run: from 10 pt after the loudspeaker's name to the right margin.
+double izquierdaDelEstado(Bocina::Letra letra)
+{
+    return 14 + 7 + 8 + QFontMetricsF(fuenteDelNombre()).horizontalAdvance(Idioma::traducir(Bocina::nombre(letra))) + 10;
+}
+
+// A row is one line high, or as many lines as its state text wraps to.
+double altoDeRenglon(const QString& texto, double ancho)
+{
+    const QRectF caja = QFontMetricsF(fuenteDelEstado())
+                            .boundingRect(QRectF(0, 0, std::max(ancho, 1.0), 1e5), Qt::AlignRight | Qt::TextWordWrap, texto);
+    return std::max(16.0, caja.height());
+}
+
+} // namespace
+
 double TomasDePosicion::altoDeFilas() const
 {
-    const size_t n = modelo_.estado(numero_).bocinas.size();
-    return 10 + double(n) * 16 + double(n > 0 ? n - 1 : 0) * 7 + 10;
+    const auto bocinas = modelo_.estado(numero_).bocinas;
+    double alto = 10;
+    for (const auto& [letra, e] : bocinas)
+        alto += altoDeRenglon(textoDe(e), width() - 14 - izquierdaDelEstado(letra)) + 7;
+    return alto - (bocinas.empty() ? 0 : 7) + 10;
 }
 
 double TomasDePosicion::altoDeFalta() const
@@ -255,7 +288,8 @@ void TomasDePosicion::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const EstadoDePosicion estado = modelo_.estado(numero_);
     double y = 10;
-    const QFont nombre = Dibujo::fuente(11.5, QFont::Medium), fino = Dibujo::fuente(10.5);
+    const QFont& nombre = fuenteDelNombre();
+    const QFont& fino = fuenteDelEstado();
     for (const auto& [letra, e] : estado.bocinas) {
         const QColor color = e.caso == EstadoDePosicion::DeBocina::Caso::falta ? Fichas::control2().actual() : colorDe(e);
         p.setPen(Qt::NoPen);
@@ -263,10 +297,16 @@ void TomasDePosicion::paintEvent(QPaintEvent*)
         p.drawEllipse(QRectF(14, y + 8 - 3.5, 7, 7));
         TextoDeGrafica::dibujar(p, Idioma::traducir(Bocina::nombre(letra)), {14 + 7 + 8, y + 8}, nombre, Fichas::texto2(),
                                 TextoDeGrafica::Ancla::inicio);
-        const double izquierda = 14 + 7 + 8 + QFontMetricsF(nombre).horizontalAdvance(Bocina::nombre(letra)) + 10;
-        TextoDeGrafica::dibujar(p, QFontMetricsF(fino).elidedText(textoDe(e), Qt::ElideLeft, width() - 14 - izquierda),
-                                {width() - 14.0, y + 8}, fino, colorDe(e), TextoDeGrafica::Ancla::fin);
-        y += 16 + 7;
+        // A long reason wraps, right-aligned, its first line on the name's: the band it
+        // names is never cut away.
+        const double izquierda = izquierdaDelEstado(letra), ancho = width() - 14 - izquierda;
+        const QString texto = textoDe(e);
+        const double alto = altoDeRenglon(texto, ancho);
+        const double linea = QFontMetricsF(fino).height();
+        p.setFont(fino);
+        p.setPen(colorDe(e));
+        p.drawText(QRectF(izquierda, y + 8 - linea / 2, ancho, alto), Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap, texto);
+        y += alto + 7;
     }
     y = altoDeFilas();
     if (const QString f = falta(); !f.isEmpty()) {

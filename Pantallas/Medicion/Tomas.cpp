@@ -1,10 +1,13 @@
 #include "Pantallas/Medicion/Tomas.h"
 
+#include "Pantallas/Medicion/MedidoresDeToma.h"
+
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/ListaDeBandas.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Medicion/Plan.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Nucleo/Medicion/Excitacion.h"
 #include "Pantallas/Analisis/ElegirBocina.h"
@@ -52,27 +55,6 @@ void conNegritas(QPainter& p, const QString& md, QPointF en, double puntos, cons
         TextoDeGrafica::dibujar(p, partes[i], {x, en.y()}, f, color, TextoDeGrafica::Ancla::inicio);
         x += QFontMetricsF(f).horizontalAdvance(partes[i]);
     }
-}
-
-// A level meter over −60 … 0 dBFS with its green band and peak mark.
-void medidor(QPainter& p, const QRectF& r, double nivel, double pico, std::pair<double, double> franja)
-{
-    const auto x = [&](double v) { return r.left() + r.width() * (std::clamp(v, -60.0, 0.0) + 60) / 60; };
-    capsula(p, r, Fichas::control2().actual());
-    const QColor color = nivel > -6 ? Fichas::rojo().actual() : nivel > franja.second ? Fichas::ambar().actual()
-                                                                                       : Fichas::verde().actual();
-    if (nivel > -60)
-        capsula(p, QRectF(r.left(), r.top(), x(nivel) - r.left(), r.height()), color);
-    QPen raya(conOpacidad(Fichas::texto2(), 0.6), 1);
-    raya.setDashPattern({2, 2});
-    p.setPen(raya);
-    for (double b : {franja.first, franja.second})
-        p.drawLine(QPointF(x(b), r.top() - 2), QPointF(x(b), r.bottom() + 2));
-    if (pico > -60)
-        p.fillRect(QRectF(x(pico) - 1, r.top() - 2, 2, r.height() + 4), Qt::white);
-    for (double v : rotulosDelMedidor)
-        TextoDeGrafica::dibujar(p, QString::number(qint64(v)), {r.left() + xDeRotuloDelMedidor(v, r.width()), r.bottom() + 9},
-                                TextoDeGrafica::fuente(8.5), Fichas::texto3());
 }
 
 // The footer hairline; its buttons are placed when the screen is resized.
@@ -349,6 +331,28 @@ Sonando::Sonando(EstudioFacade& modelo, QWidget* padre)
           [this] { return modelo_.curvaEnVivo(); }, this)),
       parar_(new BotonDeToma(QStringLiteral("Parar"), false, this))
 {
+    // The two labelled meters: the live input with its listening state, and where the
+    // background measured for this project sits.
+    auto* entrada = new MedidorConRotulo(
+        QStringLiteral("Entrada del micrófono"), {-24, -12},
+        QStringLiteral("El pico blanco es lo más alto que ha llegado en esta toma. **Si toca el rojo, la toma se repite.**"),
+        &modelo, this);
+    entrada->setObjectName(QStringLiteral("entrada"));
+    entrada->ponerNiveles(modelo.tomador().nivel(), modelo.tomador().pico());
+    auto* ruido = new MedidorConRotulo(
+        QStringLiteral("Ruido de fondo medido"), {-60, -48},
+        QStringLiteral("Lo que oyó el micrófono con todo callado. **Si alguien habla ahora, la toma se ensucia.**"), nullptr,
+        this);
+    ruido->setObjectName(QStringLiteral("ruido"));
+    const auto ponerRuido = [this, ruido] {
+        double nivel = -90;
+        if (const Proyecto* pr = modelo_.proyecto(); pr && !pr->ruidos.empty() && !pr->ruidos.back().dB.empty())
+            nivel = *std::max_element(pr->ruidos.back().dB.begin(), pr->ruidos.back().dB.end()) - ajustes().splACeroDBFS;
+        ruido->ponerNiveles(nivel, -90);
+    };
+    ponerRuido();
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
+        connect(&modelo, senal, ruido, ponerRuido);
     connect(parar_, &QAbstractButton::clicked, this, &Sonando::detener);
     connect(&modelo, &EstudioFacade::curvaEnVivoCambio, curva_, [this] { curva_->update(); });
     connect(&modelo.tomador(), &Tomador::nivelCambio, this, [this] { update(); });
@@ -379,7 +383,37 @@ void Sonando::resizeEvent(QResizeEvent*)
 {
     cabecera_->setGeometry(0, 0, width(), 36);
     curva_->setGeometry(20, 36 + 20 + 64, width() - 40, 164);
+    const int ancho = (width() - 40 - 22) / 2, y = 36 + 20 + 64 + 164 + 16;
+    const int alto = std::max(entrada()->alto(ancho), ruido()->alto(ancho));
+    entrada()->setGeometry(20, y, ancho, alto);
+    ruido()->setGeometry(20 + ancho + 22, y, ancho, alto);
     colocarBotonesDelPie(*this, {parar_});
+}
+
+MedidorConRotulo* Sonando::entrada() const
+{
+    return findChild<MedidorConRotulo*>(QStringLiteral("entrada"), Qt::FindDirectChildrenOnly);
+}
+
+MedidorConRotulo* Sonando::ruido() const
+{
+    return findChild<MedidorConRotulo*>(QStringLiteral("ruido"), Qt::FindDirectChildrenOnly);
+}
+
+QSize Sonando::sizeHint() const
+{
+    // Header, phase row, live curve, the meters with their notes, the reminder and the
+    // footer; an even height keeps the window centred on a whole point.
+    const int alto = 36 + 20 + 64 + 164 + 16 + altoDeLosMedidores(760) + 16 + 7 + 20 + 44;
+    return {760, alto + alto % 2};
+}
+
+int Sonando::altoDeLosMedidores(int ancho) const
+{
+    int alto = 0;
+    for (const MedidorConRotulo* m : findChildren<MedidorConRotulo*>(QString(), Qt::FindDirectChildrenOnly))
+        alto = std::max(alto, m->alto((ancho - 40 - 22) / 2));
+    return alto;
 }
 
 // Stopping is the study model's own stop, never a cancel behind its back.
@@ -436,16 +470,7 @@ void Sonando::pintar(QPainter& p)
     capsula(p, QRectF(xa, y + 18, 250 * std::clamp(t->avance, 0.0, 1.0), 6), colorDeAcento());
     y += 64;
     y += 164 + 16;
-    const double ancho = (derecha - izq - 22) / 2;
-    texto(p, Idioma::traducir(QStringLiteral("Entrada del micrófono")), {izq, y + 6}, 11, QFont::Medium, Fichas::texto2());
-    medidor(p, QRectF(izq, y + 16, ancho, 8), modelo_.tomador().nivel(), modelo_.tomador().pico(), {-24, -12});
-    double ruido = -90;
-    if (const Proyecto* pr = modelo_.proyecto(); pr && !pr->ruidos.empty() && !pr->ruidos.back().dB.empty())
-        ruido = *std::max_element(pr->ruidos.back().dB.begin(), pr->ruidos.back().dB.end()) - ajustes().splACeroDBFS;
-    texto(p, Idioma::traducir(QStringLiteral("Ruido de fondo medido")), {izq + ancho + 22, y + 6}, 11, QFont::Medium,
-          Fichas::texto2());
-    medidor(p, QRectF(izq + ancho + 22, y + 16, ancho, 8), ruido, -90, {-60, -48});
-    y += 52;
+    y += altoDeLosMedidores(width()) + 16 + 7;
     EqIcono{Icono::info, 14}.dibujar(p, {izq, y - 7}, Fichas::ambar());
     conNegritas(p, Idioma::traducir(QStringLiteral("**No hables ni te muevas.** Faltan ")) + QString::asprintf("%.1f", std::max(0.0, T - tiempo))
                        + Idioma::traducir(QStringLiteral(" segundos.")),
@@ -502,7 +527,7 @@ void pintarMargenes(QPainter& p, const QRectF& marco, const std::vector<Decaimie
         if (lleno > 0)
             capsula(p, QRectF(barra.left(), barra.top(), std::max(lleno, 7.0), 7), corta ? Fichas::ambar().actual() : colorDeAcento());
         p.fillRect(QRectF(barra.left() + pide / 60 * barra.width() - 1, y + alto / 2 - 5.5, 2, 11), Fichas::texto().actual());
-        texto(p, QString::asprintf("%.0f dB", bandas[i].margen), {marco.right(), y + alto / 2}, 10.5, QFont::Normal,
+        texto(p, Medicion::textoDeMargen(bandas[i].margen), {marco.right(), y + alto / 2}, 10.5, QFont::Normal,
               corta ? Fichas::ambar().actual() : Fichas::texto().actual(), TextoDeGrafica::Ancla::fin);
     }
 }
@@ -536,7 +561,9 @@ TomaTerminada::TomaTerminada(EstudioFacade& modelo, qint64 posicion, QWidget* pa
     };
     connect(&modelo, &EstudioFacade::ultimaTomaCambio, this, ponerTitulo);
     ponerTitulo();
-    const auto siguiente = modelo.siguientePosicion();
+    // A position left with rejected takes does not hold the run: it comes round again
+    // once the others are measured.
+    const auto siguiente = modelo.siguienteTras(posicion);
     habiaSiguiente_ = siguiente.has_value();
     seguir_->setText(Idioma::traducir(siguiente == posicion ? QStringLiteral("Guardar y volver a medir")
                                                             : QStringLiteral("Guardar y seguir")));
@@ -547,7 +574,7 @@ TomaTerminada::TomaTerminada(EstudioFacade& modelo, qint64 posicion, QWidget* pa
             modelo_.cerrarBarrido();
             return;
         }
-        if (const auto s = modelo_.siguientePosicion())
+        if (const auto s = modelo_.siguienteTras(posicion_))
             modelo_.ponerPantallaDeToma(PantallaDeToma::campo(*s));
     });
 }

@@ -83,6 +83,8 @@ struct ExcitacionTocada {
 };
 ExcitacionTocada excitacionDe(const EstudioFacade& modelo, Bocina::Letra bocina);
 
+class MedidorConRotulo;
+
 class Sonando : public SuperficieOscura {
     Q_OBJECT
 public:
@@ -91,7 +93,10 @@ public:
     QAbstractButton* parar() const { return parar_; }
     BarridoEnVivo* curva() const { return curva_; }
     QString textoDeToma() const;
-    QSize sizeHint() const override { return {760, 420}; }
+    // The input meter and the background-noise meter, labelled, with their notes.
+    MedidorConRotulo* entrada() const;
+    MedidorConRotulo* ruido() const;
+    QSize sizeHint() const override;
 
 protected:
     void pintar(QPainter& p) override;
@@ -99,6 +104,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    int altoDeLosMedidores(int ancho) const;
     void detener();
     void ponerCabecera();
     EstudioFacade& modelo_;
@@ -158,6 +164,10 @@ private:
 };
 
 class MedidorConRotulo;
+
+// The seconds a position's turn takes, as the field screen promises them: every sounding
+// loudspeaker's signal and recorded tail, plus the opening and the queue ahead of the sound.
+double segundosDelTurno(const Proyecto& proyecto, double barrido, double cola);
 
 // Where the microphone goes at a plan position, its live level, the margins of the
 // previous take, and the button that starts the take there.

@@ -38,6 +38,22 @@ QString volumenDe(const Recinto& r)
     return r.vertices.size() < 3 ? raya : Formato::m3(Acustica::volumen(r), 1);
 }
 
+// The takes of a set, and how many of them the run will not count (no valid band), as
+// the status bar's "Tomas hechas" leaves them out.
+QString cuentaDeTomas(const Barrido& b)
+{
+    const qint64 tomas = qint64(b.tomas.size());
+    const qint64 rechazadas = std::count_if(b.tomas.begin(), b.tomas.end(), [](const Toma& t) {
+        return !t.valida.empty() && std::find(t.valida.begin(), t.valida.end(), true) == t.valida.end();
+    });
+    QString texto = tomas == 1 ? Idioma::traducir(QStringLiteral("1 toma"))
+                               : Idioma::formato(QStringLiteral("%lld tomas"), {tomas});
+    if (rechazadas > 0)
+        texto += rechazadas == 1 ? Idioma::traducir(QStringLiteral(" · 1 rechazada"))
+                                 : Idioma::formato(QStringLiteral(" · %lld rechazadas"), {rechazadas});
+    return texto;
+}
+
 } // namespace
 
 PanelProyecto::PanelProyecto(EstudioFacade& modelo, QWidget* padre) : MarcoDePanel(modelo, padre)
@@ -153,7 +169,7 @@ std::vector<PanelProyecto::Grupo> PanelProyecto::arbolDeSala(const Proyecto& p) 
             const qint64 tomas = qint64(b.tomas.size());
             mediciones.hojas.push_back(
                 {QStringLiteral("barrido:") + id.toString(QUuid::WithoutBraces), QStringLiteral("curve"), nombre,
-                 Idioma::formato(QStringLiteral("%lld tomas"), {tomas}), false,
+                 cuentaDeTomas(b), false,
                  vista == Vista::analisis && enAnalisis && enAnalisis->id == id && !m.mostrandoHallazgos()
                      && m.herramienta() != Herramienta::sonda,
                  [&m, id] {

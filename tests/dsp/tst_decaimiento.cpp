@@ -135,6 +135,60 @@ private Q_SLOTS:
         QVERIFY(!b.edt && !b.t20 && !b.dobPendiente);
     }
 
+    // Each reason from a response built to give it, and never one the curve contradicts.
+    void cadaMotivo_data()
+    {
+        QTest::addColumn<std::vector<float>>("banda");
+        QTest::addColumn<double>("margenT20");
+        QTest::addColumn<double>("r2Minimo");
+        QTest::addColumn<QString>("motivo");  // its start; empty: valid
+        const Decaimiento::Exigencia omision;
+        const auto filtrada = [](std::vector<float> x, double centro) { return DSP::octava(x, centro, fs); };
+        // A dry loop: the direct sound alone over a floor far below it.
+        const auto seco = [](double centro) {
+            auto x = Senales::ruido(std::size_t(fs), 4);
+            for (float& v : x)
+                v *= 1e-7f;
+            x[480] += 1;
+            return DSP::octava(x, centro, fs);
+        };
+        QTest::newRow("válida") << filtrada(Senales::decaimiento(1.0, 2, fs, 7), 1000) << omision.margenT20
+                                << omision.r2Minimo << QString();
+        QTest::newRow("margen") << filtrada(Senales::decaimiento(1.0, 2, fs, 7, 0.02), 1000) << omision.margenT20
+                                << omision.r2Minimo << QStringLiteral("margen de ");
+        QTest::newRow("sin bajar") << Senales::ruido(48000, 5) << -100.0 << omision.r2Minimo
+                                   << QStringLiteral("el decaimiento no llega a −25 dB");
+        QTest::newRow("seco 1 kHz") << seco(1000) << omision.margenT20 << omision.r2Minimo
+                                    << QStringLiteral("no hay decaimiento que medir · cae 20 dB en menos de ");
+        QTest::newRow("seco 4 kHz") << seco(4000) << omision.margenT20 << omision.r2Minimo
+                                     << QStringLiteral("no hay decaimiento que medir · cae 20 dB en menos de ");
+        QTest::newRow("recta") << filtrada(Senales::decaimiento(1.0, 2, fs, 7), 1000) << omision.margenT20 << 1.0
+                               << QStringLiteral("la recta no ajusta · r² ");
+        QTest::newRow("corta") << Senales::decaimiento(0.1, 0.2, fs, 3) << omision.margenT20 << omision.r2Minimo
+                               << QStringLiteral("la respuesta es muy corta");
+    }
+    void cadaMotivo()
+    {
+        QFETCH(std::vector<float>, banda);
+        QFETCH(double, margenT20);
+        QFETCH(double, r2Minimo);
+        QFETCH(QString, motivo);
+        Decaimiento::Exigencia e;
+        e.margenT20 = margenT20;
+        e.r2Minimo = r2Minimo;
+        const auto b = Decaimiento::analizarBanda(banda, 1000, fs, e);
+        QVERIFY2(b.motivo.value_or(QString()).startsWith(motivo) && b.motivo.has_value() == !motivo.isEmpty(),
+                 qPrintable(b.motivo.value_or(QStringLiteral("(válida)"))));
+        QCOMPARE(b.valida, motivo.isEmpty());
+        const double fondo = b.curva.empty() ? 0 : *std::min_element(b.curva.begin(), b.curva.end());
+        if (motivo.startsWith(QStringLiteral("el decaimiento no llega")))
+            QVERIFY(fondo > -25);
+        if (motivo.startsWith(QStringLiteral("no hay decaimiento"))) {
+            QVERIFY2(fondo <= -25, qPrintable(QString::number(fondo)));
+            QVERIFY(b.margen >= e.margenT20 && !b.t20);
+        }
+    }
+
     void rectaQueNoAjusta()
     {
         Decaimiento::Exigencia e;

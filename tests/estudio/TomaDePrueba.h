@@ -20,6 +20,7 @@ public:
     int cancelaciones = 0;
     double segundos = 2;
     RuidoSubio ruidoSubio;
+    std::optional<QString> audio;  // the file the next analysed take names
 
     void setRuidoSubio(RuidoSubio comprobar) override { ruidoSubio = std::move(comprobar); }
     bool correr(Medicion::PedidoDeToma pedido, Avance avance, AlTerminar alTerminar) override
@@ -56,6 +57,7 @@ public:
             r.bandas.push_back(b);
         }
         r.toma = Medicion::tomaDeBandas(r.bandas, p.posicion, p.letra);
+        r.toma->audio = audio;
         if (p.bocina)
             Medicion::enmascararPorRango(*r.toma, *p.bocina);
         r.cancelado = cancelado;

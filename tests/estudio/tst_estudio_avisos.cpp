@@ -226,10 +226,18 @@ private slots:
 
         e.avisarPosicionTerminada(3);
         QVERIFY(e.avisos().back().cuerpo.startsWith(QStringLiteral("Ninguna banda válida. **%1 se rechazó**: no pasó la revisión.").arg(Formato::hz(63))));
-        // Only the position whose bands were all valid goes by itself.
-        QTRY_COMPARE(e.avisos().size(), size_t(2));
-        QTest::qWait(100);
+        // A finished position's notice takes the place of the one before: they never pile
+        // up over the window while the run goes on. Other notices stay.
+        QCOMPARE(e.avisos().size(), size_t(1));
+        QCOMPARE(e.avisos().back().titulo, QStringLiteral("La posición 3 quedó"));
+        e.avisar({.tono = Aviso::Tono::cuidado, .titulo = QStringLiteral("Otro"), .cuerpo = {}, .acciones = {}}, false);
+        e.avisarPosicionTerminada(1);
         QCOMPARE(e.avisos().size(), size_t(2));
+        QCOMPARE(e.avisos().front().titulo, QStringLiteral("Otro"));
+        // Only the position whose bands were all valid goes by itself.
+        QTRY_COMPARE(e.avisos().size(), size_t(1));
+        QTest::qWait(100);
+        QCOMPARE(e.avisos().size(), size_t(1));
     }
 
     void desconexion()

@@ -14,6 +14,7 @@
 #include "Dominio/Acustica/Medidas.h"
 #include "Nucleo/Audio/Tomador.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -121,6 +122,33 @@ private Q_SLOTS:
         QCOMPARE(notificaciones.size(), size_t(1));
         QCOMPARE(notificaciones.front().first, QStringLiteral("Terminó la medición"));
         QVERIFY(notificaciones.front().second.startsWith(QStringLiteral("Sala: ya están todas las posiciones.")));
+    }
+
+    // Measuring a loudspeaker again at a position replaces its take, and the replaced
+    // take's file leaves the package with it; the new one stays.
+    void unaTomaReemplazadaSeLlevaSuArchivo()
+    {
+        const Proyecto p = sala(QStringLiteral("Caf"), {Bocina::Letra::a}, 1);
+        const QString paquete = Entorno::paquete(carpeta, p, QStringLiteral("Caf"));
+        e->abrir(p, paquete);
+        const auto tomarCon = [&](const QString& nombre, int validas) {
+            QFile f(paquete + QStringLiteral("/audio/") + nombre);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("caf");
+            f.close();
+            turnos->audio = QStringLiteral("audio/") + nombre;
+            e->empezarToma(1);
+            QVERIFY(turnos->enMarcha);
+            turnos->terminarCon(validas);
+        };
+        tomarCon(QStringLiteral("p1-a-100.caf"), 0);
+        QVERIFY(QFile::exists(paquete + QStringLiteral("/audio/p1-a-100.caf")));
+        tomarCon(QStringLiteral("p1-a-200.caf"), 8);
+        QCOMPARE(tomasEn(activo(*e)), size_t(1));
+        QCOMPARE(activo(*e).barridos.back().tomas.front().audio, std::optional(QStringLiteral("audio/p1-a-200.caf")));
+        QVERIFY(!QFile::exists(paquete + QStringLiteral("/audio/p1-a-100.caf")));
+        QVERIFY(QFile::exists(paquete + QStringLiteral("/audio/p1-a-200.caf")));
+        turnos->audio.reset();
     }
 
     void sinCampanaNiAvisoSiLosAjustesNoQuieren()

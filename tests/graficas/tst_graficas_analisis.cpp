@@ -371,8 +371,14 @@ private slots:
         GraficaClaridad claridad(e);
         MapaSTI mapa(e);
         claridad.valores();
-        mapa.medidos();
+        // While the figures are worked out the map knows it, and says so rather than
+        // "no takes".
+        bool calculando = false;
+        QVERIFY(mapa.medidos(&calculando).empty());
+        QVERIFY(calculando);
         esperarDatos(e);
+        mapa.medidos(&calculando);
+        QVERIFY(!calculando);
         const auto delModelo = e.claridadDelBarrido();
         const auto valores = claridad.valores();
         for (size_t i = 0; i < valores.size(); ++i)

@@ -25,6 +25,7 @@ using L = Bocina::Letra;
 
 Q_DECLARE_METATYPE(std::vector<Revision>)
 Q_DECLARE_METATYPE(std::vector<double>)
+Q_DECLARE_METATYPE(std::vector<Decaimiento::Banda>)
 
 namespace {
 
@@ -213,7 +214,8 @@ private slots:
         QTest::addColumn<QList<int>>("letras");
         QTest::addColumn<QString>("derecha");
         QTest::addColumn<QString>("suenan");
-        QTest::newRow("none placed plays two") << QList<int>{} << "· tomas 5 y 6" << "Suenan las dos bocinas";
+        // Nothing plays without a loudspeaker drawn: the screen says so before "Medir aquí".
+        QTest::newRow("none placed") << QList<int>{} << "· tomas 5 y 6" << "No hay bocinas en el plano";
         QTest::newRow("one") << QList<int>{int(L::a)} << "· toma 3" << "Suena la bocina";
     }
     void tomasDeLaPosicion()
@@ -234,6 +236,10 @@ private slots:
         ModoCampo campo(e, 3);
         QVERIFY2(campo.derecha().endsWith(derecha), qPrintable(campo.derecha()));
         QVERIFY2(campo.nota().startsWith(suenan), qPrintable(campo.nota()));
+        // The promised time is the real turn's: signal, recorded tail and the opening.
+        if (letras.size() == 1)
+            QCOMPARE(campo.nota(), QString::asprintf("Suena la bocina · unos %.0f s",
+                                                     Ajustes::compartidos().d().duracionDelBarrido + e.colaDeLaToma() + 1.5));
     }
 
     void medirAqui()
@@ -259,6 +265,25 @@ private slots:
         QCOMPARE(m.lectura(0), QStringLiteral("60+"));
         QCOMPARE(m.lectura(1), QStringLiteral("-5"));
         QCOMPARE(m.pasan(), 2);
+    }
+
+    // The count says what it counts: margin over the noise, and validity when it differs.
+    void cuentaDeMargen_data()
+    {
+        QTest::addColumn<std::vector<Decaimiento::Banda>>("bandas");
+        QTest::addColumn<QString>("cuenta");
+        const auto seca = [] { return banda(80, false, QStringLiteral("no hay decaimiento que medir")); };
+        QTest::newRow("all fine") << std::vector{banda(50), banda(40)} << QStringLiteral("2 de 2 bandas con margen");
+        QTest::newRow("dry loop") << std::vector{seca(), seca(), seca()}
+                                  << QStringLiteral("3 de 3 bandas con margen · 0 válidas");
+        QTest::newRow("one short, one valid") << std::vector{banda(20, false, QStringLiteral("margen de 20 dB · pide 35")), banda(50)}
+                                              << QStringLiteral("1 de 2 bandas con margen · 1 válida");
+    }
+    void cuentaDeMargen()
+    {
+        QFETCH(std::vector<Decaimiento::Banda>, bandas);
+        QFETCH(QString, cuenta);
+        QCOMPARE((MargenPorBanda{bandas, 35, 60, 48}.cuenta()), cuenta);
     }
 
     void notaDeMargen_data()

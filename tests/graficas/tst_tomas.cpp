@@ -6,6 +6,7 @@
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Medicion/MedidoresDeToma.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "tests/Pulsar.h"
@@ -90,6 +91,31 @@ private slots:
             e.ponerPantallaDeToma(sin);
             QVERIFY(!ventana.pantalla());
         }
+    }
+
+    // While the sweep sounds, two labelled meters: the input offers to listen when the
+    // microphone is off, and the background meter reads the project's loudest noise band
+    // against the level 0 dBFS stands for.
+    void medidoresDelBarrido()
+    {
+        EstudioFacade e;
+        Proyecto p = Entorno::proyecto(QStringLiteral("Ruido"));
+        RuidoDeFondo r;
+        r.dB = {30, 52, 41, 35, 30, 28, 25, 20};
+        p.ruidos = {r};
+        e.abrir(p, std::nullopt);
+        VentanaDeToma ventana(e);
+        e.ponerPantallaDeToma(PantallaDeToma::sonando(1, L::a, 0.2, 1));
+        auto* sonando = qobject_cast<Sonando*>(ventana.pantalla());
+        QVERIFY(sonando && sonando->entrada() && sonando->ruido());
+        QCOMPARE(sonando->entrada()->lectura(), QStringLiteral("sin escuchar · Escuchar"));
+        QVERIFY(!sonando->ruido()->apagado());
+        const double nivel = 52 - Ajustes::compartidos().d().splACeroDBFS;
+        QCOMPARE(sonando->ruido()->lectura(), nivel > -89 ? QString::asprintf("%.0f dB", nivel) : QStringLiteral("—"));
+        // Both fit the screen, side by side above the footer.
+        sonando->resize(sonando->sizeHint());
+        QVERIFY(sonando->entrada()->geometry().bottom() < sonando->height() - 44);
+        QCOMPARE(sonando->entrada()->geometry().top(), sonando->ruido()->geometry().top());
     }
 
     // A subwoofer take follows its own 4 s, 20–200 Hz sweep, not the main one.

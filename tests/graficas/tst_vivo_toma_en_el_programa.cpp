@@ -128,6 +128,32 @@ private Q_SLOTS:
         QVERIFY(enLaToma<TomaTerminada>(v));
     }
 
+    // Back from a failed take to the checks, "Empezar a medir" goes straight to the
+    // position: the noise measured moments ago still holds for the run.
+    void volverARevisarNoMideOtraVezElRuido()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        abrir(e, v, QStringLiteral("Revisar"));
+        medirElRuido(e, v);
+        const size_t ruidos = e.proyecto()->ruidos.size();
+        e.ponerPantallaDeToma(PantallaDeToma::falla(QStringLiteral("La salida no arrancó.")));
+        auto* falla = enLaToma<FallaDeToma>(v);
+        QVERIFY(falla);
+        QTest::mouseClick(falla->revisar(), Qt::LeftButton);
+        auto* antes = enLaToma<AntesDeMedir>(v);
+        QVERIFY(antes);
+        QVERIFY(antes->empezar()->isEnabled());
+        QTest::mouseClick(antes->empezar(), Qt::LeftButton);
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(1)));
+        QVERIFY(!e.midiendoAlgo());
+        QVERIFY(!e.mostrandoRuido());
+        QVERIFY(enLaToma<ModoCampo>(v));
+        QTest::qWait(200);
+        QCOMPARE(e.proyecto()->ruidos.size(), ruidos);
+    }
+
     // Choosing a microphone in the status bar's menu while the sweep sounds changes
     // nothing: the take keeps its input and ends with its result.
     void elMenuDelMicrofonoNoCambiaLaEntradaDeLaToma()

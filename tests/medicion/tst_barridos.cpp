@@ -211,6 +211,80 @@ private slots:
         QCOMPARE(Medicion::siguientePosicion(p), siguiente);
     }
 
+    // After the takes at a position the run goes on past it, wrapping round: a position
+    // whose takes were all rejected comes back only when the others are done.
+    void siguienteTras_data()
+    {
+        QTest::addColumn<std::vector<Toma>>("tomas");
+        QTest::addColumn<qint64>("tras");
+        QTest::addColumn<std::optional<qint64>>("siguiente");
+        QTest::addColumn<std::optional<qint64>>("porMedir");
+        using O = std::optional<qint64>;
+        QTest::newRow("nothing measured") << std::vector<Toma>{} << qint64(1) << O(2) << O(1);
+        QTest::newRow("1 rejected") << std::vector<Toma>{toma(1, L::a, 0), toma(1, L::b, 0)} << qint64(1) << O(2) << O(2);
+        QTest::newRow("1 rejected, 2 and 3 done")
+            << std::vector<Toma>{toma(1, L::a, 0), toma(1, L::b, 8), toma(2, L::a, 8), toma(2, L::b, 8), toma(3, L::a, 8),
+                                 toma(3, L::b, 8)}
+            << qint64(3) << O(1) << O(1);
+        QTest::newRow("only the rejected one left")
+            << std::vector<Toma>{toma(2, L::a, 8), toma(2, L::b, 8), toma(3, L::a, 8), toma(3, L::b, 8), toma(1, L::a, 0),
+                                 toma(1, L::b, 8)}
+            << qint64(1) << O(1) << O(1);
+        QTest::newRow("a run stopped half-way stays at its position")
+            << std::vector<Toma>{toma(1, L::a, 8)} << qint64(1) << O(2) << O(1);
+        QTest::newRow("all done")
+            << std::vector<Toma>{toma(1, L::a, 8), toma(1, L::b, 8), toma(2, L::a, 8), toma(2, L::b, 8), toma(3, L::a, 8),
+                                 toma(3, L::b, 8)}
+            << qint64(2) << O() << O();
+        QTest::newRow("not in the plan") << std::vector<Toma>{toma(1, L::a, 8), toma(1, L::b, 8)} << qint64(9) << O(2) << O(2);
+    }
+    void siguienteTras()
+    {
+        QFETCH(std::vector<Toma>, tomas);
+        QFETCH(qint64, tras);
+        QFETCH(std::optional<qint64>, siguiente);
+        QFETCH(std::optional<qint64>, porMedir);
+        Proyecto p = conPlan(3);
+        for (const Toma& t : tomas)
+            anotar(p, t);
+        QCOMPARE(Medicion::siguienteTras(p, tras), siguiente);
+        QCOMPARE(Medicion::porMedir(p), porMedir);
+    }
+
+    // A noise measured for this run is measured once: the same day, while no run closed
+    // after it.
+    void ruidoVigente_data()
+    {
+        QTest::addColumn<QDateTime>("medido");
+        QTest::addColumn<int>("barrido");  // 0: none, 1: open, 2: closed after the noise, 3: closed before it
+        QTest::addColumn<bool>("vigente");
+        const QDateTime ahora(QDate(2026, 5, 4), QTime(15, 0), Qt::LocalTime);
+        QTest::newRow("minutes ago") << ahora.addSecs(-600) << 0 << true;
+        QTest::newRow("during an open run") << ahora.addSecs(-3000) << 1 << true;
+        QTest::newRow("yesterday") << ahora.addDays(-1) << 0 << false;
+        QTest::newRow("before a run that closed") << ahora.addSecs(-3000) << 2 << false;
+        QTest::newRow("after a run that closed") << ahora.addSecs(-600) << 3 << true;
+        QTest::newRow("in the future") << ahora.addSecs(600) << 0 << false;
+    }
+    void ruidoVigente()
+    {
+        QFETCH(QDateTime, medido);
+        QFETCH(int, barrido);
+        QFETCH(bool, vigente);
+        const QDateTime ahora(QDate(2026, 5, 4), QTime(15, 0), Qt::LocalTime);
+        Proyecto p = conPlan(1);
+        QVERIFY(!Medicion::ruidoVigente(p, ahora));
+        RuidoDeFondo r;
+        r.fecha = medido;
+        p.ruidos = {r};
+        if (barrido > 0) {
+            anotar(p, toma(1, L::a, 8), barrido == 3 ? ahora.addSecs(-1200) : ahora.addSecs(-1800));
+            if (barrido >= 2)
+                cerrarBarrido(p);
+        }
+        QCOMPARE(Medicion::ruidoVigente(p, ahora), vigente);
+    }
+
     void siguienteIgnoraUnBarridoCerrado()
     {
         Proyecto p = conPlan(1);

@@ -172,6 +172,31 @@ private slots:
         QCOMPARE(margenSobreElRuido(p, 94), std::optional<double>());
     }
 
+    // A digitally silent input gives margins no microphone can show: past 90 dB the
+    // read-out says so instead of a number.
+    void textoDelMargen_data()
+    {
+        QTest::addColumn<double>("margen");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("usual") << 44.4 << QStringLiteral("44 dB");
+        QTest::newRow("negative") << -3.0 << QStringLiteral("-3 dB");
+        QTest::newRow("at the edge") << 90.0 << QStringLiteral("90 dB");
+        QTest::newRow("past it") << 90.6 << QStringLiteral("> 90 dB");
+        QTest::newRow("silence") << 182.0 << QStringLiteral("> 90 dB");
+    }
+    void textoDelMargen()
+    {
+        QFETCH(double, margen);
+        QFETCH(QString, texto);
+        QCOMPARE(textoDeMargen(margen), texto);
+        // The status bar reads it the same way from a noise record.
+        Proyecto p = sala();
+        RuidoDeFondo r;
+        r.dB = std::vector<double>(8, 94 - margen);
+        p.ruidos = {r};
+        QCOMPARE(textoDeMargen(*margenSobreElRuido(p, 94)), texto);
+    }
+
     void estadoDeUnaPosicion()
     {
         Proyecto p = sala();

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Medicion;
 using E = Revision::Estado;
 
@@ -123,6 +125,34 @@ private slots:
         QCOMPARE(revisiones(d)[2].titulo, QStringLiteral("Bocina respondiendo"));
         d.salidaPorOmision.reset();
         QCOMPARE(revisiones(d)[2].titulo, QStringLiteral("Salida"));
+    }
+
+    // What the take will need is checked before it starts: a room without loudspeakers
+    // blocks "Empezar a medir" here rather than at "Medir aquí".
+    void bocinas_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("bocinas");
+        QTest::addColumn<bool>("fila");
+        QTest::newRow("no project") << std::optional<qint64>() << false;
+        QTest::newRow("none drawn") << std::optional<qint64>(0) << true;
+        QTest::newRow("two drawn") << std::optional<qint64>(2) << false;
+    }
+    void bocinas()
+    {
+        QFETCH(std::optional<qint64>, bocinas);
+        QFETCH(bool, fila);
+        DatosDeRevision d = base();
+        d.bocinasEnElPlano = bocinas;
+        const auto filas = revisiones(d);
+        const auto donde = std::find_if(filas.begin(), filas.end(), [](const Revision& r) {
+            return r.titulo == QStringLiteral("No hay bocinas en el plano");
+        });
+        QCOMPARE(donde != filas.end(), fila);
+        if (fila) {
+            QCOMPARE(donde->estado, E::mal);
+            // Before the noise row, which stays last.
+            QCOMPARE(filas.back().titulo, QStringLiteral("Ruido de fondo"));
+        }
     }
 
     void ruido_data()

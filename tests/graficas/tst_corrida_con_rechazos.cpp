@@ -1,0 +1,194 @@
+// A run in the program's own windows where a position's takes are all rejected: the take
+// window lets the user repeat it or go on, the run moves through the other positions and
+// comes back to the rejected one, and the status bar and the project tree count alike.
+// The audio engine is scripted: the test decides what each turn yields.
+
+#include "App/Ventanas.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Medicion/Tomas.h"
+#include "Pantallas/Medicion/VentanaDeToma.h"
+#include "Pantallas/Paneles/PanelProyecto.h"
+#include "tests/Pulsar.h"
+#include "tests/estudio/Entorno.h"
+#include "tests/estudio/TomaDePrueba.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+template <class Pantalla>
+Pantalla* enLaToma(const Ventanas& v)
+{
+    QWidget* ventana = v.ventanaDeToma();
+    if (!ventana || !ventana->isVisible())
+        return nullptr;
+    auto* vista = ventana->findChild<VentanaDeToma*>();
+    return vista ? qobject_cast<Pantalla*>(vista->pantalla()) : nullptr;
+}
+
+// One loudspeaker, three plan positions and a background noise already measured.
+Proyecto tresPosiciones()
+{
+    Proyecto p = Entorno::conUnaBocina(QStringLiteral("Rechazos"));
+    for (qint64 n = 2; n <= 3; ++n) {
+        Posicion otra = p.plan.posiciones.front();
+        otra.numero = n;
+        otra.x += double(n);
+        p.plan.posiciones.push_back(otra);
+    }
+    p.plan.aceptado = true;
+    RuidoDeFondo ruido;
+    ruido.dB = std::vector<double>(8, 30);
+    ruido.nc = 25;
+    p.ruidos = {ruido};
+    return p;
+}
+
+QString lectura(const EstudioFacade& e, const QString& rotulo)
+{
+    for (const auto& l : e.lecturas())
+        if (l.rotulo == rotulo)
+            return l.valor;
+    return {};
+}
+
+} // namespace
+
+class CorridaConRechazos : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+    // "Medir aquí" in the field screen of `n`, then each attempt of the turn ends with
+    // `validas` valid bands.
+    void medirEn(EstudioFacade& e, const Ventanas& v, TurnosDePrueba& turnos, qint64 n, int validas, int intentos)
+    {
+        auto* campo = enLaToma<ModoCampo>(v);
+        QVERIFY(campo);
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(n)));
+        PULSAR(campo->medir());
+        for (int i = 0; i < intentos; ++i) {
+            QVERIFY(turnos.enMarcha);
+            QCOMPARE(turnos.enMarcha->pedido.posicion, n);
+            turnos.terminarCon(validas);
+        }
+        QVERIFY(!turnos.enMarcha);
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::terminada(n)));
+    }
+
+    QString cuentaDelArbol(const Ventanas& v)
+    {
+        auto* panel = v.ventanaEstudio()->findChild<PanelProyecto*>();
+        if (!panel)
+            return QStringLiteral("(sin árbol)");
+        for (const auto& grupo : panel->arbol())
+            for (const auto& hoja : grupo.hojas)
+                if (hoja.clave.startsWith(QStringLiteral("barrido:")))
+                    return hoja.meta;
+        return {};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        Entorno::prepararEnVivo(carpeta);
+        Ajustes& a = Ajustes::compartidos();
+        QVERIFY(a.asignar(&Ajustes::Datos::mostrarLaGuia, false));
+        QVERIFY(a.asignar(&Ajustes::Datos::repetirSola, qint64(2)));
+    }
+
+    void laCorridaSigueYVuelveALaRechazada()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        auto turnos = std::make_unique<TurnosDePrueba>();
+        TurnosDePrueba& t = *turnos;
+        e.ponerTurnos(std::move(turnos));
+        v.abrirPaquetes({Entorno::paquete(carpeta, tresPosiciones(), QStringLiteral("Rechazos"))});
+        QVERIFY(e.proyecto());
+        e.ponerVista(Vista(Vista::medicion));
+        e.medirEn(1);
+
+        // Position 1: three attempts, none with a valid band.
+        medirEn(e, v, t, 1, 0, 3);
+        auto* hecha = enLaToma<TomaTerminada>(v);
+        QVERIFY(hecha);
+        QCOMPARE(hecha->repetir()->text(), QStringLiteral("Repetir la 1"));
+        QCOMPARE(hecha->seguir()->text(), QStringLiteral("Guardar y seguir"));
+        QCOMPARE(lectura(e, QStringLiteral("Tomas hechas")), QStringLiteral("0"));
+        QCOMPARE(cuentaDelArbol(v), QStringLiteral("1 toma · 1 rechazada"));
+        QCOMPARE(e.porMedir(), std::optional<qint64>(2));
+
+        // Repeating it is one click away, and still rejected it stays one take.
+        PULSAR(hecha->repetir());
+        QVERIFY(t.enMarcha);
+        for (int k = 0; k < 3; ++k)
+            t.terminarCon(0);
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::terminada(1)));
+        QCOMPARE(cuentaDelArbol(v), QStringLiteral("1 toma · 1 rechazada"));
+
+        // Going on leads to position 2, not back to 1.
+        hecha = enLaToma<TomaTerminada>(v);
+        QVERIFY(hecha);
+        PULSAR(hecha->seguir());
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(2)));
+
+        medirEn(e, v, t, 2, 8, 1);
+        QCOMPARE(lectura(e, QStringLiteral("Tomas hechas")), QStringLiteral("1"));
+        QCOMPARE(cuentaDelArbol(v), QStringLiteral("2 tomas · 1 rechazada"));
+        PULSAR(enLaToma<TomaTerminada>(v)->seguir());
+        medirEn(e, v, t, 3, 8, 1);
+
+        // The others done, the rejected one comes round again.
+        hecha = enLaToma<TomaTerminada>(v);
+        QCOMPARE(hecha->seguir()->text(), QStringLiteral("Guardar y seguir"));
+        PULSAR(hecha->seguir());
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(1)));
+        medirEn(e, v, t, 1, 8, 1);
+        QCOMPARE(lectura(e, QStringLiteral("Tomas hechas")), QStringLiteral("3"));
+        QCOMPARE(cuentaDelArbol(v), QStringLiteral("3 tomas"));
+        QCOMPARE(e.siguientePosicion(), std::nullopt);
+
+        // Nothing left: the default button closes the run.
+        PULSAR(enLaToma<TomaTerminada>(v)->seguir());
+        QVERIFY(e.proyecto()->barridos.back().cerrado);
+    }
+
+    // The only position left is the rejected one: going on measures it again.
+    void soloQuedaLaRechazada()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        auto turnos = std::make_unique<TurnosDePrueba>();
+        TurnosDePrueba& t = *turnos;
+        e.ponerTurnos(std::move(turnos));
+        Proyecto p = tresPosiciones();
+        p.plan.posiciones.resize(1);
+        v.abrirPaquetes({Entorno::paquete(carpeta, p, QStringLiteral("Una"))});
+        e.ponerVista(Vista(Vista::medicion));
+        e.medirEn(1);
+        medirEn(e, v, t, 1, 0, 3);
+        auto* hecha = enLaToma<TomaTerminada>(v);
+        QVERIFY(hecha);
+        QCOMPARE(hecha->seguir()->text(), QStringLiteral("Guardar y volver a medir"));
+        PULSAR(hecha->seguir());
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(1)));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    CorridaConRechazos prueba;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prueba, argc, argv);
+}
+
+#include "tst_corrida_con_rechazos.moc"

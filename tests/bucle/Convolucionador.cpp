@@ -1,6 +1,7 @@
 #include "Convolucionador.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -58,7 +59,12 @@ void Convolucionador::procesar(const float* entrada, float* salida)
 {
     // Slide the window one block on and take the spectrum of the last two blocks.
     std::memmove(ventana_, ventana_ + bloque_, sizeof(float) * bloque_);
-    std::memcpy(ventana_ + bloque_, entrada, sizeof(float) * bloque_);
+    // Air carries no NaN: a test that floods the loudspeaker with non-finite or huge
+    // samples must not poison the room's memory for the takes that follow it.
+    for (std::size_t i = 0; i < bloque_; ++i) {
+        const float x = entrada[i];
+        ventana_[bloque_ + i] = std::isfinite(x) ? std::clamp(x, -16.0f, 16.0f) : 0.0f;
+    }
     actual_ = (actual_ + particiones_ - 1) % particiones_;
     fftwf_execute_dft_r2c(directa_, ventana_, entradas_[actual_]);
 

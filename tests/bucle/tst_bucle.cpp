@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -60,6 +61,23 @@ private Q_SLOTS:
         for (std::size_t i = 0; i < y.size(); ++i)
             QVERIFY2(std::fabs(y[i] - esperada[i]) < 1e-4 * escala,
                      qPrintable(QStringLiteral("%1: %2 en vez de %3").arg(i).arg(y[i]).arg(esperada[i])));
+    }
+
+    // A block of non-finite samples played into the room leaves silence in its place, and
+    // every block after it comes out finite.
+    void loNoFinitoNoEnvenenaLaSala()
+    {
+        const std::size_t bloque = 128;
+        Convolucionador c(ruido(1000, 3), bloque);
+        std::vector<float> x(bloque, std::numeric_limits<float>::quiet_NaN()), y(bloque);
+        x[1] = std::numeric_limits<float>::infinity();
+        c.procesar(x.data(), y.data());
+        const std::vector<float> normal = ruido(bloque, 4);
+        for (int b = 0; b < 12; ++b) {
+            c.procesar(normal.data(), y.data());
+            for (float v : y)
+                QVERIFY(std::isfinite(v));
+        }
     }
 
     // Each room's own response, as the program analyses it, gives back the times the

@@ -39,6 +39,8 @@ private Q_SLOTS:
         Tomador t;
         t.setEntradaID(Salas::entrada(Salas::estudio));
         QVERIFY(!Vivo::encender(t));
+        // Whatever the test before this one played rings out of the room first.
+        QTest::qWait(1500);
         const auto r = Vivo::tomar(t, senal, 0, 0.5);
         QVERIFY2(r.ok(), qPrintable(Vivo::describir(r)));
 

@@ -68,7 +68,14 @@ class PruebaReposo : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        // Other test programs share the test sound server, and each stream they open or
+        // close changes a device's state, which the status bar rightly shows. What is
+        // measured here is the program's own idling: no server.
+        qputenv("PULSE_SERVER", "unix:/nonexistent/quilvano-sin-servidor");
+    }
 
     void sinNadaQueHacerNoPinta_data()
     {

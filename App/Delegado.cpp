@@ -93,6 +93,8 @@ void Delegado::arrancar()
     // 4. The settings and their look.
     Ajustes::compartidos();
     AparienciaDeLosAjustes::seguir();
+    if (opciones_.temaPedido)
+        Arranque::temaDeEstaCorrida(opciones_);
     // 5, 6. Windows, menus, keyboard and the tray item.
     ventanas_ = std::make_unique<Ventanas>(*estudio_, *inicio_);
     menus_ = std::make_unique<Menus>([] { return Ventanas::compartidas(); });

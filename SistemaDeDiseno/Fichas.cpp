@@ -1,6 +1,7 @@
 #include "SistemaDeDiseno/Fichas.h"
 
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Contraste.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -78,12 +79,13 @@ QUILVANO_PAR(pozo, 0xF1F2F5, 0x0A0C0F, 1)
 QUILVANO_PAR(rotulo, 0xFFFFFF, 0x0A0B0D, 0.9)
 QUILVANO_PAR(texto, 0x1A1C21, 0xEDEEF1, 1)
 QUILVANO_PAR(texto2, 0x555A64, 0x9EA2AB, 1)
-QUILVANO_PAR(texto3, 0x8A8F99, 0x666B75, 1)
+// Text tokens read at 4.5:1 or more on every surface text is drawn on (see tst_fichas).
+QUILVANO_PAR(texto3, 0x6A6F7A, 0x868C96, 1)
 QUILVANO_PAR(apagado, 0xB9BDC5, 0x555A63, 1)
-QUILVANO_PAR(ambar, 0xC98314, 0xF2B34C, 1)
-QUILVANO_PAR(rojo, 0xD2452E, 0xE8604C, 1)
-QUILVANO_PAR(verde, 0x239A5E, 0x56C48B, 1)
-QUILVANO_PAR(verdeTenue, 0x239A5E, 0x56C48B, 0.12)
+QUILVANO_PAR(ambar, 0x905E0E, 0xF2B34C, 1)
+QUILVANO_PAR(rojo, 0xB83C28, 0xEA6F5D, 1)
+QUILVANO_PAR(verde, 0x1B7749, 0x56C48B, 1)
+QUILVANO_PAR(verdeTenue, 0x1B7749, 0x56C48B, 0.12)
 QUILVANO_PAR(coral, 0xD0553C, 0xF08A78, 1)
 QUILVANO_PAR(menta, 0x239A5E, 0x6FD8A0, 1)
 QUILVANO_PAR(difusor, 0xA7ACB4, 0x6B7079, 1)
@@ -113,7 +115,31 @@ Primario primario()
 ColorDinamico acentoTexto()
 {
     const Primario p = primario();
-    return par(Primario::mezclar(p.base(), 0x000000, 0.22), p.texto());
+    // Read on the light surfaces and on its own badge tint; darkening it darkens the tint a
+    // little too, so a second pass settles it.
+    QColor claro = rgb(Primario::mezclar(p.base(), 0x000000, 0.22));
+    for (int pasada = 0; pasada < 2; ++pasada) {
+        const QColor tinte = Contraste::sobre(rgb(quint32(claro.rgb() & 0xFFFFFF), 0.13), rgb(0xFFFFFF));
+        claro = Contraste::legible(claro, {rgb(0xFFFFFF), rgb(0xF3F4F6), rgb(0xF4F5F7), rgb(0xF2F3F6), rgb(0xF1F2F5), tinte});
+    }
+    const QColor oscuro = rgb(p.texto());
+    return dinamico([=](bool esClaro) { return esClaro ? claro : oscuro; });
+}
+
+// The accent as the fill of a control whose text is white: some accents are too light for
+// white text, so their fill is darkened in its own hue until the text reads.
+ColorDinamico rellenoDeAcento(bool encima)
+{
+    const Primario p = primario();
+    QColor relleno = Contraste::legible(rgb(p.base()), {rgb(0xFFFFFF)});
+    if (encima)
+        relleno = rgb(Primario::mezclar(quint32(relleno.rgb() & 0xFFFFFF), 0x000000, 0.12));
+    return dinamico([=](bool) { return relleno; });
+}
+
+ColorDinamico rellenoDePeligro()
+{
+    return dinamico([](bool esClaro) { return Contraste::legible(rojo().en(esClaro ? Aspecto::claro : Aspecto::oscuro), {rgb(0xFFFFFF)}); });
 }
 
 ColorDinamico color(ColorDeProyecto de)

@@ -76,8 +76,13 @@ const std::array<QColor, 3>& semaforo();
 
 // The accent in effect; changed only through `Apariencia::aplicar`.
 Primario primario();
-// Accent text: the base darkened 22 % in light, `Primario::texto` in dark.
+// Accent text: the base darkened 22 % (and further if it would not read) in light,
+// `Primario::texto` in dark.
 ColorDinamico acentoTexto();
+// The fill of an accent control with white text, darker on hover.
+ColorDinamico rellenoDeAcento(bool encima = false);
+// The fill of a destructive control with white text.
+ColorDinamico rellenoDePeligro();
 // The colour of a project tab's tag; "violeta" follows the accent.
 ColorDinamico color(ColorDeProyecto de);
 

@@ -75,6 +75,8 @@ void avisosDeMuestra(const Opciones& o, EstudioFacade& estudio)
         estudio.ponerUltimoError(QStringLiteral("No se pudo guardar el PDF: el disco está lleno."));
 }
 
+} // namespace
+
 void temaDeEstaCorrida(const Opciones& o)
 {
     const Ajustes::Datos& d = Ajustes::compartidos().d();
@@ -82,6 +84,8 @@ void temaDeEstaCorrida(const Opciones& o)
     const Primario primario = o.primario ? *o.primario : Primario::deTexto(d.primario).value_or(Primario::violeta);
     Apariencia::compartida().aplicar(tema, primario);
 }
+
+namespace {
 
 void muchasPropuestas(EstudioFacade& estudio)
 {

@@ -18,6 +18,10 @@ namespace Arranque {
 // left to the caller, which runs them once the first window is up.
 void aplicar(const Opciones& opciones, EstudioFacade& estudio);
 
+// "--tema" and "--primario" for this run only, over the settings' choice; also before any
+// project is open, so the start window is drawn in them.
+void temaDeEstaCorrida(const Opciones& opciones);
+
 // "--modal-ajustes" on the settings model once its window is open at the asked section.
 // The settings model has no dialogs yet: this does nothing until it has.
 void aplicarModalDeAjustes(const Opciones& opciones, AjustesFacade& ajustes);

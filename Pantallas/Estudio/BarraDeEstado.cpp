@@ -101,7 +101,7 @@ double BarraDeEstado::pintarLecturas(QPainter* p, const std::vector<Lectura>& le
         case Lectura::Estado::Tipo::acento: {
             const QColor tono = l.estado.tipo == Lectura::Estado::Tipo::bien    ? QColor(Fichas::verde().actual())
                                 : l.estado.tipo == Lectura::Estado::Tipo::aviso ? QColor(Fichas::ambar().actual())
-                                                                                : Dibujo::acento();
+                                                                                : QColor(Fichas::acentoTexto().actual());
             x += p ? Pintura::estampa(*p, QPointF(x, h / 2), l.estado.texto, tono) : Pintura::anchoDeEstampa(l.estado.texto);
             x += 6;
             break;

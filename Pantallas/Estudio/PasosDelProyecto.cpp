@@ -40,9 +40,9 @@ void seguirPasos(S* superficie, EstudioFacade& m)
 // A small button of the steps list (title on a rounded fill).
 void pintarBoton(QPainter& p, const QRectF& r, const QString& titulo, bool acentuado, bool activo, bool sobre)
 {
-    QColor fondo = acentuado ? Dibujo::acento() : QColor(Fichas::control2().actual());
+    QColor fondo = acentuado ? Fichas::rellenoDeAcento().actual() : QColor(Fichas::control2().actual());
     if (sobre && activo)
-        fondo = acentuado ? QColor(Fichas::rgb(Fichas::primario().encima())) : QColor(Fichas::control().actual());
+        fondo = acentuado ? Fichas::rellenoDeAcento(true).actual() : QColor(Fichas::control().actual());
     if (!activo)
         fondo = Dibujo::conOpacidad(fondo, 0.5);
     p.setPen(acentuado ? Qt::NoPen : QPen(Fichas::filete2().actual(), 1));

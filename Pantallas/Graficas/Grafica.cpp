@@ -352,7 +352,7 @@ void BotonDeAcento::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forma;
     forma.addRoundedRect(QRectF(rect()), 7, 7);
-    p.fillPath(forma, isDown() ? colorDeAcento().darker(115) : colorDeAcento());
+    p.fillPath(forma, Fichas::rellenoDeAcento(isDown()).actual());
     TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Dibujo::fuente(12, QFont::Medium), Qt::white);
 }
 

@@ -189,8 +189,7 @@ void Boton::pintar(QPainter& pintor)
     constexpr double radio = 7;
     switch (estilo_) {
     case Estilo::acento: {
-        const Primario p = Fichas::primario();
-        Dibujo::caja(pintor, marco, radio, Fichas::rgb(sobre ? p.encima() : p.base()));
+        Dibujo::caja(pintor, marco, radio, Fichas::rellenoDeAcento(sobre).actual());
         break;
     }
     case Estilo::fantasma:
@@ -198,7 +197,7 @@ void Boton::pintar(QPainter& pintor)
             Dibujo::caja(pintor, marco, radio, Fichas::control().actual());
         break;
     case Estilo::peligro:
-        Dibujo::caja(pintor, marco, radio, brillo(Fichas::rojo().actual(), sobre ? -0.05 : 0));
+        Dibujo::caja(pintor, marco, radio, brillo(Fichas::rellenoDePeligro().actual(), sobre ? -0.05 : 0));
         break;
     case Estilo::normal:
     case Estilo::linea:

@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/Primario.h"
 #include "SistemaDeDiseno/Tema.h"
@@ -8,6 +9,8 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <string_view>
 
 namespace {
 
@@ -29,12 +32,14 @@ private Q_SLOTS:
         QTest::addColumn<uint>("apagado");
         QTest::addColumn<uint>("hondo");
         QTest::addColumn<uint>("texto");
+        // Accent text in light: the base darkened 22 %, and further where that would not read
+        // at 4.5:1 on the light surfaces and its own badge tint (cielo, turquesa, rosa).
         QTest::addColumn<uint>("acentoClaro");
         QTest::newRow("violeta") << "violeta" << 0x8478ECu << 0x6F63E0u << 0x4B4590u << 0x1C1A36u << 0xB0A8FAu << 0x675EB8u;
         QTest::newRow("indigo") << "indigo" << 0x5B7CF0u << 0x506DD3u << 0x384B8Du << 0x192036u << 0x94AAF5u << 0x4761BBu;
-        QTest::newRow("cielo") << "cielo" << 0x3A9BE0u << 0x3388C5u << 0x265C84u << 0x142534u << 0x7FBEEBu << 0x2D79AFu;
-        QTest::newRow("turquesa") << "turquesa" << 0x2FAFB3u << 0x299A9Eu << 0x20676Bu << 0x12292Du << 0x78CBCEu << 0x25898Cu;
-        QTest::newRow("rosa") << "rosa" << 0xDB66A2u << 0xC15A8Fu << 0x7E3F62u << 0x2E1D2Au << 0xE89CC3u << 0xAB507Eu;
+        QTest::newRow("cielo") << "cielo" << 0x3A9BE0u << 0x3388C5u << 0x265C84u << 0x142534u << 0x7FBEEBu << 0x296FA1u;
+        QTest::newRow("turquesa") << "turquesa" << 0x2FAFB3u << 0x299A9Eu << 0x20676Bu << 0x12292Du << 0x78CBCEu << 0x207578u;
+        QTest::newRow("rosa") << "rosa" << 0xDB66A2u << 0xC15A8Fu << 0x7E3F62u << 0x2E1D2Au << 0xE89CC3u << 0xA34C78u;
     }
     void mezclaDelAcento()
     {
@@ -135,8 +140,8 @@ private Q_SLOTS:
         const auto rgba = [](quint32 v, double a) { return Fichas::rgb(v, a); };
         QTest::newRow("panel") << "panel" << rgba(0xFFFFFF, 1) << rgba(0x1B1D22, 1);
         QTest::newRow("rotulo") << "rotulo" << rgba(0xFFFFFF, 0.9) << rgba(0x0A0B0D, 0.9);
-        QTest::newRow("verde") << "verde" << rgba(0x239A5E, 1) << rgba(0x56C48B, 1);
-        QTest::newRow("verdeTenue") << "verdeTenue" << rgba(0x239A5E, 0.12) << rgba(0x56C48B, 0.12);
+        QTest::newRow("verde") << "verde" << rgba(0x1B7749, 1) << rgba(0x56C48B, 1);
+        QTest::newRow("verdeTenue") << "verdeTenue" << rgba(0x1B7749, 0.12) << rgba(0x56C48B, 0.12);
         QTest::newRow("filete") << "filete" << rgba(0x000000, 0.09) << rgba(0xFFFFFF, 0.07);
         QTest::newRow("tiradorBorde") << "tiradorBorde" << rgba(0x000000, 0.55) << rgba(0xFFFFFF, 0.55);
         QTest::newRow("rejillaMetro") << "rejillaMetro" << rgba(0x000000, 0.1) << rgba(0xFFFFFF, 0.09);
@@ -164,6 +169,77 @@ private Q_SLOTS:
         QCOMPARE(ficha.en(Aspecto::oscuro), oscuro);
         // An appearance that is neither light nor dark draws the dark value.
         QCOMPARE(ficha.en(std::nullopt), oscuro);
+    }
+
+    // Every text colour reads at 4.5:1 or more on every surface the screens draw it on, in
+    // both appearances and with every accent: the status colours also on their own tinted
+    // badges, and white on the fills of accent and destructive controls.
+    void textoSeLee_data()
+    {
+        QTest::addColumn<QColor>("texto");
+        QTest::addColumn<QColor>("fondo");
+        struct Ficha {
+            const char* nombre;
+            ColorDinamico color;
+        };
+        const Ficha superficies[] = {
+            {"panel", Fichas::panel()},   {"inset", Fichas::inset()},   {"control", Fichas::control()},
+            {"columna", Fichas::columna()}, {"lienzo", Fichas::lienzo()}, {"hondo", Fichas::hondo()},
+            {"pozo", Fichas::pozo()},     {"region", Fichas::region()}, {"lcd", Fichas::lcd()},
+        };
+        const auto blanco = QColor(Qt::white);
+        for (const Primario acento : Primario::todos()) {
+            Apariencia::compartida().aplicar(Tema::sistema, acento);
+            const Ficha textos[] = {
+                {"texto", Fichas::texto()}, {"texto2", Fichas::texto2()}, {"texto3", Fichas::texto3()},
+                {"ambar", Fichas::ambar()}, {"rojo", Fichas::rojo()},     {"verde", Fichas::verde()},
+                {"acentoTexto", Fichas::acentoTexto()},
+            };
+            for (const Aspecto aspecto : {Aspecto::claro, Aspecto::oscuro}) {
+                const char* cual = aspecto == Aspecto::claro ? "claro" : "oscuro";
+                const QByteArray pre = acento.nombre().toLatin1() + ' ' + cual + ' ';
+                for (const auto& t : textos) {
+                    const QColor tinta = t.color.en(aspecto);
+                    for (const auto& s : superficies)
+                        QTest::newRow(pre + t.nombre + " sobre " + s.nombre) << tinta << s.color.en(aspecto);
+                    if (std::string_view(t.nombre).starts_with("texto"))
+                        continue;
+                    // The badges of the status bar and the lists: the colour on its own 13 % tint.
+                    const QColor tinte = Contraste::sobre(Fichas::rgb(tinta.rgb() & 0xFFFFFF, 0.13), Fichas::panel().en(aspecto));
+                    QTest::newRow(pre + t.nombre + " sobre su tinte") << tinta << tinte;
+                }
+                // Hovered and pressed controls.
+                for (const auto& t : {textos[0], textos[1]})
+                    QTest::newRow(pre + t.nombre + " sobre control2") << t.color.en(aspecto) << Fichas::control2().en(aspecto);
+                QTest::newRow(pre + "blanco sobre acento") << blanco << Fichas::rellenoDeAcento().en(aspecto);
+                QTest::newRow(pre + "blanco sobre acento encima") << blanco << Fichas::rellenoDeAcento(true).en(aspecto);
+                QTest::newRow(pre + "blanco sobre peligro") << blanco << Fichas::rellenoDePeligro().en(aspecto);
+            }
+        }
+        Apariencia::compartida().aplicar(Tema::sistema, Primario::violeta);
+    }
+    void textoSeLee()
+    {
+        QFETCH(QColor, texto);
+        QFETCH(QColor, fondo);
+        const double r = Contraste::razon(texto, fondo);
+        QVERIFY2(r >= Contraste::minimoDeTexto,
+                 qPrintable(QStringLiteral("%1 sobre %2: %3:1").arg(texto.name(), fondo.name()).arg(r, 0, 'f', 2)));
+    }
+
+    // Moving only the lightness keeps the hue, and a colour that reads is left alone.
+    void legibleConservaElTono()
+    {
+        const QColor ambar = Fichas::rgb(0xC98314);
+        const QColor leido = Contraste::legible(ambar, {Fichas::rgb(0xFFFFFF), Fichas::rgb(0xF3F4F6)});
+        QVERIFY(Contraste::razon(leido, Fichas::rgb(0xF3F4F6)) >= 4.5);
+        QVERIFY(Contraste::razon(leido, Fichas::rgb(0xF3F4F6)) < 4.7);
+        QVERIFY(std::abs(leido.hslHue() - ambar.hslHue()) <= 2);
+        QCOMPARE(Contraste::legible(Fichas::rgb(0x1A1C21), {Fichas::rgb(0xFFFFFF)}), Fichas::rgb(0x1A1C21));
+        // On a dark surface the colour is lightened.
+        const QColor gris = Contraste::legible(Fichas::rgb(0x666B75), {Fichas::rgb(0x1B1D22)});
+        QVERIFY(gris.lightness() > Fichas::rgb(0x666B75).lightness());
+        QVERIFY(Contraste::razon(gris, Fichas::rgb(0x1B1D22)) >= 4.5);
     }
 
     void colorDeProyecto()

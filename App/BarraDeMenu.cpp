@@ -250,14 +250,16 @@ WidgetDeBarra::WidgetDeBarra(EstudioFacade& estudio, std::function<void()> cerra
 {
     setObjectName(QStringLiteral("barraDeMenu"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFixedWidth(ancho);
+    // As tall as the rows shown, which come and go with the measurement.
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
     raiz->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Header: the brand row, then the project and what it is doing.
+    // Header: the brand row, then the project and what it is doing. Its width is the
+    // popover's.
     auto* cabeza = new QWidget(this);
+    cabeza->setFixedWidth(ancho);
     auto* columna = new QVBoxLayout(cabeza);
     columna->setContentsMargins(14, 14, 14, 14);
     columna->setSpacing(10);

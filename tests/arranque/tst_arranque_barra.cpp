@@ -173,6 +173,7 @@ private slots:
         WidgetDeBarra* vista = barra.vista();
         barra.alternar();
         QVERIFY(QTest::qWaitForWindowExposed(vista));
+        QCOMPARE(vista->width(), 320);
         // Nothing measures yet: no stop button, no elapsed time; the old noise is there.
         QVERIFY(!vista->botonParar()->isVisible());
         QCOMPARE(valorDe(*vista, "llevas"), QStringLiteral("(no se ve)"));

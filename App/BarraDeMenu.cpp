@@ -301,10 +301,10 @@ WidgetDeBarra::WidgetDeBarra(EstudioFacade& estudio, std::function<void()> cerra
 
     // The microphone with its level and, while a take plays, the sweep.
     auto* micro = new QWidget(this);
-    auto* fila_ = new QHBoxLayout(micro);
-    fila_->setContentsMargins(14, 14, 14, 14);
-    fila_->setSpacing(14);
-    fila_->addWidget(new DibujoDeMicrofono(micro), 0, Qt::AlignTop);
+    auto* microYNivel = new QHBoxLayout(micro);
+    microYNivel->setContentsMargins(14, 14, 14, 14);
+    microYNivel->setSpacing(14);
+    microYNivel->addWidget(new DibujoDeMicrofono(micro), 0, Qt::AlignTop);
     auto* nivel = new QVBoxLayout;
     nivel->setSpacing(8);
     microfono_ = texto(11.5, QFont::Normal, Fichas::texto2(), micro);
@@ -327,7 +327,7 @@ WidgetDeBarra::WidgetDeBarra(EstudioFacade& estudio, std::function<void()> cerra
     avance_->setObjectName(QStringLiteral("avance"));
     nivel->addWidget(avance_);
     nivel->addStretch(1);
-    fila_->addLayout(nivel, 1);
+    microYNivel->addLayout(nivel, 1);
     raiz->addWidget(micro);
     raiz->addWidget(new Filete(false, this));
 
@@ -362,7 +362,11 @@ WidgetDeBarra::WidgetDeBarra(EstudioFacade& estudio, std::function<void()> cerra
 
     reloj_->setInterval(1000);
     connect(reloj_, &QTimer::timeout, this, &WidgetDeBarra::refrescar);
-    const auto seguir = [this] { refrescar(); };
+    // Closed, it has nothing to follow: it catches up when it opens.
+    const auto seguir = [this] {
+        if (isVisible())
+            refrescar();
+    };
     for (auto senal : {&EstudioFacade::activoIDCambio, &EstudioFacade::abiertosCambio,
                        &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::tomaEnCursoCambio})
         connect(&estudio, senal, this, seguir);

@@ -15,7 +15,6 @@
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Semaforos.h"
 
-#include <QGraphicsBlurEffect>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMouseEvent>

@@ -2,6 +2,7 @@
 
 #include "App/Ventanas.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Proyectos.h"
@@ -12,14 +13,23 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/RutaSVG.h"
+#include "Pantallas/Medicion/MedidoresDeToma.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Medidores.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -100,22 +110,269 @@ QString barrido(double duracionDelBarrido, double avance)
     return QString::asprintf("%.1f de %.1f s", total * avance, total);
 }
 
-} // namespace TextosDeBarra
-
-WidgetDeBarra::WidgetDeBarra(EstudioFacade& estudio, std::function<void()> cerrar, QWidget* padre)
-    : QWidget(padre, Qt::Popup | Qt::FramelessWindowHint), estudio(estudio), cerrar(std::move(cerrar))
+QString llevas(qint64 segundos)
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    const auto repintar = [this] { update(); };
-    connect(&estudio, &EstudioFacade::activoIDCambio, this, repintar);
-    connect(&estudio, &EstudioFacade::abiertosCambio, this, repintar);
-    connect(&estudio, &EstudioFacade::pantallaDeTomaCambio, this, repintar);
-    connect(&estudio.tomador(), &Tomador::nivelCambio, this, repintar);
+    return tr_("%1 min").arg(std::max<qint64>(0, segundos) / 60);
 }
 
-QSize WidgetDeBarra::sizeHint() const
+std::optional<QString> ruido(const Proyecto& proyecto)
 {
-    return {ancho, 250};
+    if (proyecto.ruidos.empty())
+        return std::nullopt;
+    return QStringLiteral("NC-%1").arg(proyecto.ruidos.back().nc);
+}
+
+bool ruidoAlto(const Proyecto& proyecto)
+{
+    return !proyecto.ruidos.empty()
+        && proyecto.ruidos.back().nc > Ajustes::compartidos().objetivo(proyecto, Acustica::volumen(proyecto.recinto())).nc;
+}
+
+} // namespace TextosDeBarra
+
+namespace {
+
+// The settings gear of the header: a bordered tile that opens the settings window.
+class BotonDeAjustes : public Pulsable {
+public:
+    explicit BotonDeAjustes(QWidget* padre = nullptr) : Pulsable(padre)
+    {
+        setFixedSize(30, 30);
+        cursorDeMano();
+        setToolTip(Dibujo::t(QStringLiteral("Ajustes")));
+    }
+
+protected:
+    double radioDeFoco() const override { return 7; }
+    void pintar(QPainter& p) override
+    {
+        p.setRenderHint(QPainter::Antialiasing);
+        Dibujo::caja(p, QRectF(rect()), 7, Fichas::control().actual(), Fichas::filete2().actual());
+        pintarIcono(p, QStringLiteral("gear"), QRectF(rect()).center() - QPointF(6.5, 6.5), 13,
+                    (encima() ? Fichas::texto() : Fichas::texto3()).actual());
+    }
+};
+
+// The live dot of the header: the accent with a glow of its own colour.
+class PuntoVivo : public QWidget {
+public:
+    explicit PuntoVivo(QWidget* padre = nullptr) : QWidget(padre) { setFixedSize(12, 12); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QPointF centro = QRectF(rect()).center();
+        QRadialGradient brillo(centro, 6);
+        brillo.setColorAt(0.4, Dibujo::acento(0.6));
+        brillo.setColorAt(1, Dibujo::acento(0));
+        p.setBrush(brillo);
+        p.drawEllipse(centro, 6, 6);
+        p.setBrush(Dibujo::acento());
+        p.drawEllipse(centro, 3, 3);
+    }
+};
+
+// The measurement microphone, drawn small beside its level.
+class DibujoDeMicrofono : public QWidget {
+public:
+    explicit DibujoDeMicrofono(QWidget* padre = nullptr) : QWidget(padre) { setFixedSize(20, 52); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // The drawing stands 60 × 180; it is scaled about its top centre to the frame.
+        QPainter p(this);
+        const double escala = height() / 180.0;
+        p.translate(width() / 2.0, 0);
+        p.scale(escala, escala);
+        p.translate(-30, 0);
+        pintarMicrofono(p, QSizeF(60, 180));
+    }
+};
+
+Texto* texto(double puntos, QFont::Weight peso, const ColorDinamico& color, QWidget* padre)
+{
+    auto* t = new Texto(QString(), puntos, peso, padre);
+    t->setColor(color);
+    return t;
+}
+
+// A title on the left and a value on the right, 10.5 pt: the input and the sweep.
+QWidget* fila(const QString& titulo, Texto** valor, QWidget* padre)
+{
+    auto* w = new QWidget(padre);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* t = texto(10.5, QFont::Normal, Fichas::texto3(), w);
+    t->setTexto(titulo);
+    h->addWidget(t);
+    h->addStretch(1);
+    *valor = texto(10.5, QFont::Normal, Fichas::texto(), w);
+    (*valor)->setObjectName(QStringLiteral("valor"));
+    h->addWidget(*valor);
+    return w;
+}
+
+// An icon, a title and a value across the popover, 32 pt high: the elapsed time and the noise.
+QWidget* renglon(const QString& icono, const QString& titulo, VIcono** vicono, Texto** valor, QWidget* padre)
+{
+    auto* w = new QWidget(padre);
+    w->setFixedHeight(32);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(14, 0, 14, 0);
+    h->setSpacing(10);
+    *vicono = new VIcono(icono, 13, w);
+    (*vicono)->setColor(Fichas::texto3());
+    h->addWidget(*vicono);
+    auto* t = texto(12, QFont::Normal, Fichas::texto2(), w);
+    t->setTexto(titulo);
+    h->addWidget(t);
+    h->addStretch(1);
+    *valor = texto(12, QFont::Normal, Fichas::texto(), w);
+    (*valor)->setObjectName(QStringLiteral("valor"));
+    h->addWidget(*valor);
+    return w;
+}
+
+ColorDinamico acento()
+{
+    return Fichas::dinamico([](bool) { return Dibujo::acento(); });
+}
+
+} // namespace
+
+WidgetDeBarra::WidgetDeBarra(EstudioFacade& estudio, std::function<void()> cerrar, QWidget* padre)
+    : QWidget(padre, Qt::Popup | Qt::FramelessWindowHint), estudio(estudio), cerrar(std::move(cerrar)),
+      reloj_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("barraDeMenu"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // As tall as the rows shown, which come and go with the measurement.
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Header: the brand row, then the project and what it is doing. Its width is the
+    // popover's.
+    auto* cabeza = new QWidget(this);
+    cabeza->setFixedWidth(ancho);
+    auto* columna = new QVBoxLayout(cabeza);
+    columna->setContentsMargins(14, 14, 14, 14);
+    columna->setSpacing(10);
+    auto* marca = new QHBoxLayout;
+    marca->setSpacing(8);
+    auto* logo = new MarcaQuilvano(16, cabeza);
+    logo->setColor(acento());
+    marca->addWidget(logo);
+    auto* palabra = texto(10.5, QFont::Bold, Fichas::texto2(), cabeza);
+    palabra->setEstilo(10.5, QFont::Bold, 2);
+    palabra->setTexto(QStringLiteral("QUILVANO"));
+    marca->addWidget(palabra);
+    marca->addStretch(1);
+    punto_ = new PuntoVivo(cabeza);
+    punto_->setObjectName(QStringLiteral("enVivo"));
+    marca->addWidget(punto_);
+    auto* ajustes = new BotonDeAjustes(cabeza);
+    ajustes->setObjectName(QStringLiteral("ajustes"));
+    ajustes_ = ajustes;
+    connect(ajustes, &Pulsable::pulsado, this, [this] {
+        if (Ventanas* v = Ventanas::compartidas())
+            v->abrirAjustes();
+        if (this->cerrar)
+            this->cerrar();
+    });
+    marca->addWidget(ajustes_);
+    columna->addLayout(marca);
+    auto* titulos = new QVBoxLayout;
+    titulos->setSpacing(4);
+    titulo_ = texto(17, QFont::DemiBold, Fichas::texto(), cabeza);
+    titulo_->setObjectName(QStringLiteral("titulo"));
+    estado_ = texto(11.5, QFont::Normal, Fichas::texto2(), cabeza);
+    estado_->setObjectName(QStringLiteral("estado"));
+    titulos->addWidget(titulo_);
+    titulos->addWidget(estado_);
+    columna->addLayout(titulos);
+    raiz->addWidget(cabeza);
+    raiz->addWidget(new Filete(false, this));
+
+    // The microphone with its level and, while a take plays, the sweep.
+    auto* micro = new QWidget(this);
+    auto* microYNivel = new QHBoxLayout(micro);
+    microYNivel->setContentsMargins(14, 14, 14, 14);
+    microYNivel->setSpacing(14);
+    microYNivel->addWidget(new DibujoDeMicrofono(micro), 0, Qt::AlignTop);
+    auto* nivel = new QVBoxLayout;
+    nivel->setSpacing(8);
+    microfono_ = texto(11.5, QFont::Normal, Fichas::texto2(), micro);
+    microfono_->setObjectName(QStringLiteral("microfono"));
+    nivel->addWidget(microfono_);
+    auto* filaDeEntrada = fila(QStringLiteral("Entrada"), &entrada_, micro);
+    filaDeEntrada->setObjectName(QStringLiteral("entrada"));
+    nivel->addWidget(filaDeEntrada);
+    medidor_ = new MedidorDeNivel(micro);
+    medidor_->setObjectName(QStringLiteral("medidor"));
+    medidor_->setFranja(-24, -12);
+    medidor_->setSegmentos(0);
+    medidor_->setAlto(3);
+    medidor_->setConEscala(false);
+    nivel->addWidget(medidor_);
+    filaDeBarrido_ = fila(QStringLiteral("Barrido"), &barrido_, micro);
+    filaDeBarrido_->setObjectName(QStringLiteral("barrido"));
+    nivel->addWidget(filaDeBarrido_);
+    avance_ = new BarraDeAvance(0, micro);
+    avance_->setObjectName(QStringLiteral("avance"));
+    nivel->addWidget(avance_);
+    nivel->addStretch(1);
+    microYNivel->addLayout(nivel, 1);
+    raiz->addWidget(micro);
+    raiz->addWidget(new Filete(false, this));
+
+    // How long the run has lasted and the latest noise, each while there is one.
+    VIcono* reloj = nullptr;
+    renglonLlevas_ = renglon(QStringLiteral("clock"), QStringLiteral("Llevas"), &reloj, &llevas_, this);
+    renglonLlevas_->setObjectName(QStringLiteral("llevas"));
+    raiz->addWidget(renglonLlevas_);
+    fileteLlevas_ = new Filete(false, this);
+    raiz->addWidget(fileteLlevas_);
+    renglonRuido_ = renglon(QStringLiteral("info"), QStringLiteral("Ruido de fondo"), &iconoRuido_, &ruido_, this);
+    renglonRuido_->setObjectName(QStringLiteral("ruido"));
+    raiz->addWidget(renglonRuido_);
+    fileteRuido_ = new Filete(false, this);
+    raiz->addWidget(fileteRuido_);
+
+    // The buttons at the right, on a hairline.
+    raiz->addWidget(new Filete(false, this));
+    auto* botones = new QHBoxLayout;
+    botones->setContentsMargins(14, 14, 14, 14);
+    botones->setSpacing(9);
+    botones->addStretch(1);
+    parar_ = new Boton(QStringLiteral("Parar"), Boton::Estilo::normal, Boton::Talla::s, this);
+    parar_->setObjectName(QStringLiteral("parar"));
+    connect(parar_, &Boton::pulsado, this, &WidgetDeBarra::parar);
+    botones->addWidget(parar_);
+    abrir_ = new Boton(QStringLiteral("Abrir Quilvano"), Boton::Estilo::acento, Boton::Talla::s, this);
+    abrir_->setObjectName(QStringLiteral("abrir"));
+    connect(abrir_, &Boton::pulsado, this, &WidgetDeBarra::abrir);
+    botones->addWidget(abrir_);
+    raiz->addLayout(botones);
+
+    reloj_->setInterval(1000);
+    connect(reloj_, &QTimer::timeout, this, &WidgetDeBarra::refrescar);
+    // Closed, it has nothing to follow: it catches up when it opens.
+    const auto seguir = [this] {
+        if (isVisible())
+            refrescar();
+    };
+    for (auto senal : {&EstudioFacade::activoIDCambio, &EstudioFacade::abiertosCambio,
+                       &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::tomaEnCursoCambio})
+        connect(&estudio, senal, this, seguir);
+    connect(&estudio.tomador(), &Tomador::nivelCambio, this, seguir);
+    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, seguir);
+    refrescar();
 }
 
 bool WidgetDeBarra::midiendo() const
@@ -124,17 +381,60 @@ bool WidgetDeBarra::midiendo() const
     return p && (p->caso == PantallaDeToma::Caso::sonando || p->caso == PantallaDeToma::Caso::ruido);
 }
 
-QRect WidgetDeBarra::botonAbrir() const
+void WidgetDeBarra::refrescar()
 {
-    return {width() - 14 - 120, height() - 14 - 28, 120, 28};
-}
+    const Proyecto* proyecto = estudio.proyecto();
+    const bool vivo = midiendo();
+    punto_->setVisible(vivo);
+    parar_->setVisible(vivo);
+    titulo_->setTexto(proyecto ? proyecto->nombre : QStringLiteral("Sin proyecto abierto"));
+    estado_->setTexto(TextosDeBarra::estado(estudio));
+    microfono_->setTexto(microfono);
 
-QRect WidgetDeBarra::botonParar() const
-{
-    return botonAbrir().translated(-9 - 80, 0).adjusted(40, 0, 0, 0);
+    const double nivel = estudio.tomador().nivel();
+    entrada_->setTexto(TextosDeBarra::entrada(nivel));
+    entrada_->setColor(TextosDeBarra::entradaVerde(nivel) ? Fichas::verde() : Fichas::texto());
+    medidor_->setNivel(nivel);
+    medidor_->setPico(estudio.tomador().pico());
+
+    const auto& pantalla = estudio.pantallaDeToma();
+    const bool sonando = pantalla && pantalla->caso == PantallaDeToma::Caso::sonando;
+    filaDeBarrido_->setVisible(sonando);
+    avance_->setVisible(sonando);
+    if (sonando) {
+        barrido_->setTexto(TextosDeBarra::barrido(Ajustes::compartidos().d().duracionDelBarrido, pantalla->avance));
+        avance_->setAvance(pantalla->avance);
+    }
+
+    const auto& inicio = estudio.inicioDeLaMedicion();
+    renglonLlevas_->setVisible(inicio.has_value());
+    fileteLlevas_->setVisible(inicio.has_value());
+    if (inicio)
+        llevas_->setTexto(TextosDeBarra::llevas(inicio->secsTo(QDateTime::currentDateTimeUtc())));
+    const auto ruido = proyecto ? TextosDeBarra::ruido(*proyecto) : std::nullopt;
+    renglonRuido_->setVisible(ruido.has_value());
+    fileteRuido_->setVisible(ruido.has_value());
+    if (ruido) {
+        const bool alto = TextosDeBarra::ruidoAlto(*proyecto);
+        ruido_->setTexto(*ruido);
+        ruido_->setColor(alto ? Fichas::ambar() : Fichas::texto());
+        iconoRuido_->setColor(alto ? Fichas::ambar() : Fichas::texto3());
+    }
 }
 
 void WidgetDeBarra::showEvent(QShowEvent*)
+{
+    leerMicrofono();
+    refrescar();
+    reloj_->start();
+}
+
+void WidgetDeBarra::hideEvent(QHideEvent*)
+{
+    reloj_->stop();
+}
+
+void WidgetDeBarra::leerMicrofono()
 {
     // The device list is read when the popover opens, never while it paints.
     QString nombre;
@@ -154,107 +454,75 @@ void WidgetDeBarra::showEvent(QShowEvent*)
 
 void WidgetDeBarra::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Fichas::panel().actual());
-    const QColor texto = Fichas::texto().actual(), texto2 = Fichas::texto2().actual(), filete = Fichas::filete().actual();
-    const QColor acento = Fichas::rgb(Apariencia::compartida().primario().base());
-    QFont f = font();
-    const auto letra = [&](double puntos, bool negrita) {
-        f.setPointSizeF(puntos);
-        f.setBold(negrita);
-        p.setFont(f);
-    };
-    const Proyecto* proyecto = estudio.proyecto();
-    int y = 14;
-    p.fillPath(RutaSVG::path(QString::fromLatin1(marca), 16.0 / 24.0).translated(14, y), acento);
-    letra(10.5, true);
-    p.setPen(texto2);
-    p.drawText(QRect(38, y, 200, 16), Qt::AlignVCenter, tr_("QUILVANO"));
-    if (midiendo()) {
-        p.setBrush(acento);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(width() - 24, y + 8), 3, 3);
-    }
-    y += 26;
-    letra(17, true);
-    p.setPen(texto);
-    p.drawText(QRect(14, y, width() - 28, 24), Qt::AlignVCenter,
-               proyecto ? Idioma::traducir(proyecto->nombre) : tr_("Sin proyecto abierto"));
-    y += 26;
-    letra(11.5, false);
-    p.setPen(texto2);
-    p.drawText(QRect(14, y, width() - 28, 18), Qt::AlignVCenter, Idioma::traducir(TextosDeBarra::estado(estudio)));
-    y += 30;
-    p.setPen(filete);
-    p.drawLine(0, y, width(), y);
-    y += 14;
-    p.setPen(texto2);
-    p.drawText(QRect(14, y, width() - 28, 18), Qt::AlignVCenter, microfono);
-    y += 24;
-    const double nivel = estudio.tomador().nivel();
-    letra(10.5, false);
-    p.setPen(Fichas::texto3().actual());
-    p.drawText(QRect(14, y, 100, 16), Qt::AlignVCenter, tr_("Entrada"));
-    p.setPen(TextosDeBarra::entradaVerde(nivel) ? QColor(Fichas::verde().actual()) : texto);
-    p.drawText(QRect(14, y, width() - 28, 16), Qt::AlignVCenter | Qt::AlignRight, TextosDeBarra::entrada(nivel));
-    y += 22;
-    const double lleno = std::clamp((nivel + 60) / 60, 0.0, 1.0);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Fichas::control2().actual());
-    p.drawRoundedRect(QRectF(14, y, width() - 28, 3), 1.5, 1.5);
-    p.setBrush(acento);
-    p.drawRoundedRect(QRectF(14, y, (width() - 28) * lleno, 3), 1.5, 1.5);
-    y += 18;
-    p.setPen(filete);
-    p.drawLine(0, y, width(), y);
-
-    const auto boton = [&](const QRect& r, const QString& rotulo, bool acentuado) {
-        p.setPen(acentuado ? Qt::NoPen : QPen(Fichas::filete2().actual()));
-        p.setBrush(acentuado ? acento : Fichas::control().actual());
-        p.drawRoundedRect(r, 7, 7);
-        p.setPen(acentuado ? QColor(Qt::white) : texto);
-        letra(11.5, acentuado);
-        p.drawText(r, Qt::AlignCenter, rotulo);
-    };
-    if (midiendo())
-        boton(botonParar(), tr_("Parar"), false);
-    boton(botonAbrir(), tr_("Abrir Quilvano"), true);
+    QPainter(this).fillRect(rect(), Fichas::panel().actual());
 }
 
 void WidgetDeBarra::parar()
 {
+    // The popover stays open: it shows the measurement ending.
     estudio.cancelarToma();
     estudio.pararRuido();
     estudio.cancelarMedicionPro();
 }
 
-void WidgetDeBarra::mousePressEvent(QMouseEvent* evento)
+void WidgetDeBarra::abrir()
 {
-    if (!rect().contains(evento->position().toPoint())) {
-        QWidget::mousePressEvent(evento);
-        return;
+    if (Ventanas* v = Ventanas::compartidas()) {
+        if (v->estudio().abiertos().empty())
+            v->abrirInicio();
+        else
+            v->abrirEstudio();
     }
-    if (midiendo() && botonParar().contains(evento->position().toPoint())) {
-        parar();
-    } else if (botonAbrir().contains(evento->position().toPoint())) {
-        if (Ventanas* v = Ventanas::compartidas())
-            v->alFrente();
+    if (cerrar)
         cerrar();
-    }
 }
 
-BarraDeMenu::BarraDeMenu(EstudioFacade& estudio, QObject* padre)
-    : QObject(padre), estudio(estudio), menu(std::make_unique<QMenu>()),
-      popover(std::make_unique<WidgetDeBarra>(estudio, [this] { popover->hide(); }))
+BarraDeMenu::BarraDeMenu(EstudioFacade& estudio, std::function<bool()> hayBandeja, QObject* padre)
+    : QObject(padre), estudio(estudio),
+      hayBandeja(hayBandeja ? std::move(hayBandeja) : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
+      menu(std::make_unique<QMenu>()), popover(std::make_unique<WidgetDeBarra>(estudio, [this] { popover->hide(); }))
 {
-    popover->resize(popover->sizeHint());
+    popover->adjustSize();
     connect(menu.get(), &QMenu::aboutToShow, this, [this] {
         menu->clear();
         llenarMenu(*menu);
     });
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &BarraDeMenu::seguirAjuste);
+    // A tray can start after the program: a status-notifier host registering on the
+    // session bus says so at once; the slow look catches the other kinds of tray.
+    QDBusConnection sesion = QDBusConnection::sessionBus();
+    if (sesion.isConnected()) {
+        auto* vigia = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), sesion,
+                                              QDBusServiceWatcher::WatchForRegistration, this);
+        connect(vigia, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+            // The watcher needs a moment to take its first host.
+            QTimer::singleShot(500, this, &BarraDeMenu::buscarBandeja);
+        });
+    }
+    espera_ = new QTimer(this);
+    espera_->setInterval(5000);
+    connect(espera_, &QTimer::timeout, this, &BarraDeMenu::buscarBandeja);
+    buscarBandeja();
+}
+
+BarraDeMenu::~BarraDeMenu() = default;
+
+void BarraDeMenu::buscarBandeja()
+{
+    if (item) {
+        espera_->stop();
         return;
+    }
+    if (!hayBandeja()) {
+        espera_->start();
+        return;
+    }
+    espera_->stop();
+    crearItem();
+}
+
+void BarraDeMenu::crearItem()
+{
     item = std::make_unique<QSystemTrayIcon>(icono());
     item->setToolTip(QStringLiteral("Quilvano"));
     item->setContextMenu(menu.get());
@@ -263,10 +531,7 @@ BarraDeMenu::BarraDeMenu(EstudioFacade& estudio, QObject* padre)
             alternar();
     });
     seguirAjuste();
-    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &BarraDeMenu::seguirAjuste);
 }
-
-BarraDeMenu::~BarraDeMenu() = default;
 
 bool BarraDeMenu::visible() const
 {

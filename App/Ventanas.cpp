@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
+#include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -170,6 +171,7 @@ AjustesFacade& Ventanas::ajustes()
                 yo->estudio_.asegurarEscucha();
         });
         ajustes_->fijarMicrofonoOcupado([yo] { return yo && yo->estudio_.midiendoAlgo(); });
+        ajustes_->fijarHayBandeja([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
     }
     return *ajustes_;
 }

@@ -174,6 +174,11 @@ void AjustesFacade::soltarMicrofono() const
 }
 
 void AjustesFacade::fijarMicrofonoOcupado(std::function<bool()> f) { microfonoOcupado_ = std::move(f); }
+void AjustesFacade::fijarHayBandeja(std::function<bool()> f) { hayBandeja_ = std::move(f); }
+bool AjustesFacade::hayBandeja() const
+{
+    return !hayBandeja_ || hayBandeja_();
+}
 bool AjustesFacade::microfonoOcupado() const
 {
     return microfonoOcupado_ && microfonoOcupado_();

@@ -71,6 +71,9 @@ public:
     // neither switched nor switched off from the settings.
     void fijarMicrofonoOcupado(std::function<bool()> f);
     bool microfonoOcupado() const;
+    // Whether the desktop shows tray items, asked at each call; yes when nobody says.
+    void fijarHayBandeja(std::function<bool()> f);
+    bool hayBandeja() const;
 
     Seccion seccion() const { return seccion_; }
     void fijarSeccion(Seccion s);
@@ -254,6 +257,7 @@ private:
     ProyectoAbierto proyectoAbierto_;
     std::function<void()> alSoltarMicrofono_;
     std::function<bool()> microfonoOcupado_;
+    std::function<bool()> hayBandeja_;
     Seccion seccion_ = Seccion::general;
     QString busqueda_;
     std::optional<QString> ocupado_;

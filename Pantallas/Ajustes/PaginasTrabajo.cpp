@@ -125,8 +125,18 @@ QWidget* general(AjustesFacade& modelo)
     p->grupo(QStringLiteral("Al arrancar"));
     p->fila(QStringLiteral("Abrir el último proyecto"), QStringLiteral("En vez de la ventana de recientes."),
             Enlace::interruptor(a, &Ajustes::Datos::abrirElUltimo));
-    p->fila(QStringLiteral("Vivir en la barra de menú"), QStringLiteral("Para ver una medición en curso sin traer la ventana."),
-            Enlace::interruptor(a, &Ajustes::Datos::vivirEnLaBarra));
+    auto* barra = p->fila(QStringLiteral("Vivir en la barra de menú"), QString(),
+                          Enlace::interruptor(a, &Ajustes::Datos::vivirEnLaBarra));
+    barra->setObjectName(QStringLiteral("vivirEnLaBarra"));
+    // Asked again at every change of the settings: a tray may have started meanwhile.
+    const auto seguirBandeja = [&modelo, barra] {
+        barra->detalle()->setTexto(modelo.hayBandeja()
+                                       ? QStringLiteral("Para ver una medición en curso sin traer la ventana.")
+                                       : QStringLiteral("Este escritorio no tiene bandeja de íconos: el interruptor no cambia "
+                                                        "nada hasta que aparezca una."));
+    };
+    seguirBandeja();
+    Enlace::seguir(a, barra, seguirBandeja);
     p->grupo(QStringLiteral("Avisos"));
     p->fila(QStringLiteral("Sonar al terminar cada toma"), QStringLiteral("Para cuando estás lejos de la pantalla, junto al micrófono."),
             Enlace::interruptor(a, &Ajustes::Datos::sonarAlTerminar));

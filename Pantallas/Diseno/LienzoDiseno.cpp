@@ -185,6 +185,10 @@ LienzoDiseno::LienzoDiseno(EstudioFacade& modelo, QWidget* padre)
 void LienzoDiseno::rehacerTarjeta()
 {
     programador_->hecho();
+    // The card folded or unfolded grows or shrinks from where it stood.
+    const bool plegada = modelo_.tarjetaPlegada();
+    const int altoAntesDelPliegue = tarjeta_ && isVisible() && plegada != plegadaMostrada_ ? tarjeta_->height() : 0;
+    plegadaMostrada_ = plegada;
     if (tarjeta_) {
         tarjeta_->hide();
         tarjeta_->deleteLater();
@@ -199,6 +203,8 @@ void LienzoDiseno::rehacerTarjeta()
     colocarTarjeta();
     tarjeta_->show();
     tarjeta_->raise();
+    if (altoAntesDelPliegue > 0)
+        tarjeta_->plegarDesde(altoAntesDelPliegue, [this] { colocarTarjeta(); });
 }
 
 void LienzoDiseno::colocarTarjeta()

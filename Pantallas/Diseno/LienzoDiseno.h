@@ -65,5 +65,6 @@ private:
     CurvasDeVersiones* curvas_ = nullptr;
     std::optional<EstudioFacade::PestanaDeDiseno> mostrada_;
     CascaronDeTarjeta* tarjeta_ = nullptr;
+    bool plegadaMostrada_ = false;
     Programador* programador_ = nullptr;
 };

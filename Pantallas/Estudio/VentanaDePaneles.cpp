@@ -7,6 +7,8 @@
 #include "Pantallas/Estudio/Regiones.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Componentes/Flotante.h"
+#include "SistemaDeDiseno/Componentes/Superficie.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QApplication>
@@ -14,20 +16,28 @@
 
 namespace {
 
-class Flotante : public QWidget {
+// The window of one panel: a rounded column-coloured card with a hairline border.
+class PanelSuelto : public QWidget {
 public:
     using QWidget::QWidget;
+    SigueALaAplicacion* aplicacion = nullptr;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), Fichas::columna().actual());
-        p.setPen(QPen(Fichas::filete2().actual(), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        Dibujo::caja(p, QRectF(rect()), radio, Fichas::columna().actual(), Fichas::filete2().actual());
     }
+    void resizeEvent(QResizeEvent* evento) override
+    {
+        QWidget::resizeEvent(evento);
+        // No square window behind the rounded corners.
+        redondearVentana(*this, radio);
+    }
+
+private:
+    static constexpr double radio = 11;
 };
 
 } // namespace
@@ -61,9 +71,17 @@ void VentanaDePaneles::sincronizar(EstudioFacade& modelo)
         QPointer<QWidget>& v = ventanas_[panel];
         if (!v)
             v = crear(panel, modelo);
+        static_cast<PanelSuelto*>(v.data())->aplicacion->olvidar();
         v->show();
         v->raise();
     }
+}
+
+void VentanaDePaneles::seguirALaAplicacion(Qt::ApplicationState estado)
+{
+    for (auto& [panel, v] : ventanas_)
+        if (v)
+            static_cast<PanelSuelto*>(v.data())->aplicacion->alCambiar(estado);
 }
 
 bool VentanaDePaneles::visible(Panel panel) const
@@ -81,13 +99,17 @@ QWidget* VentanaDePaneles::ventana(Panel panel) const
 QWidget* VentanaDePaneles::crear(Panel panel, EstudioFacade& modelo)
 {
     const int n = int(std::count_if(ventanas_.begin(), ventanas_.end(), [](const auto& e) { return e.second; }));
-    auto* w = new Flotante(nullptr);
+    auto* w = new PanelSuelto(nullptr);
     w->setObjectName(QStringLiteral("panelSuelto ") + panel.valor());
     w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->setWindowTitle(Idioma::traducir(tituloDePanel(panel)));
     w->setMinimumSize(240, 240);
     w->resize(264, 560);
+    // The panel belongs to this program: it hides while another one is in front, and comes
+    // back with it while it still floats.
+    QPointer<EstudioFacade> dueno(&modelo);
+    w->aplicacion = new SigueALaAplicacion(w, [dueno, panel] { return dueno && dueno->panelesSueltos().contains(panel); });
     auto* capa = new QVBoxLayout(w);
     capa->setContentsMargins(1, 1, 1, 1);
     capa->setSpacing(0);
@@ -116,6 +138,8 @@ QWidget* VentanaDePaneles::crear(Panel panel, EstudioFacade& modelo)
     connect(barra, &BarraDeTitulo::cerrar, m, [m, panel] { m->cerrarSuelto(panel); });
     capa->addWidget(barra);
     capa->addWidget(Regiones::crearPanel(panel, modelo, w), 1);
+    // Its edges resize it; the grips lie over the content's outermost points.
+    new BordesDeVentana(w);
 
     // Beside the main window: 12 px to its left, 40 px below its top, cascading 24 px.
     QWidget* referencia = QApplication::activeWindow();

@@ -21,6 +21,9 @@ public:
     bool visible(Panel panel) const;
     // The window of a panel that was torn off at least once, or null.
     QWidget* ventana(Panel panel) const;
+    // The floating panels belong to this program: they hide while another one is in front
+    // and come back with it.
+    void seguirALaAplicacion(Qt::ApplicationState estado);
 
 private:
     QWidget* crear(Panel panel, EstudioFacade& modelo);

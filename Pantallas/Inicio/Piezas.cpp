@@ -186,55 +186,6 @@ void Modal::keyPressEvent(QKeyEvent* evento)
     ::Modal::keyPressEvent(evento);
 }
 
-// ---- AvisoDeError
-
-AvisoDeError::AvisoDeError(QWidget* padre) : QWidget(padre)
-{
-    setFont(Dibujo::fuente(12, QFont::Medium));
-}
-
-void AvisoDeError::ponerTexto(const QString& texto)
-{
-    texto_ = texto;
-    resize(sizeHint());
-    update();
-}
-
-QSize AvisoDeError::sizeHint() const
-{
-    const int ancho = 320;
-    const QRect caja = fontMetrics().boundingRect(QRect(0, 0, ancho - 70, 1000), Qt::TextWordWrap, texto_);
-    return {ancho, std::max(46, caja.height() + 28)};
-}
-
-QRectF AvisoDeError::cierre() const
-{
-    return {width() - 30.0, 10, 20, 20};
-}
-
-void AvisoDeError::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF caja = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(Fichas::filete2().actual(), 1));
-    p.setBrush(Fichas::panel().actual());
-    p.drawRoundedRect(caja, 9, 9);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Fichas::rojo().actual());
-    p.drawEllipse(QRectF(14, 16, 10, 10));
-    p.setPen(Fichas::texto().actual());
-    p.setFont(font());
-    p.drawText(QRectF(34, 14, width() - 70, height() - 28), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, texto_);
-    pintarIcono(p, Icono::x, cierre(), 12, Fichas::texto3().actual());
-}
-
-void AvisoDeError::mouseReleaseEvent(QMouseEvent* evento)
-{
-    if (cierre().adjusted(-4, -4, 4, 4).contains(evento->position()) && alCerrar)
-        alCerrar();
-}
-
 // ---- drawing helpers
 
 void pintarIcono(QPainter& pintor, Icono icono, const QRectF& caja, double lado, const QColor& color)

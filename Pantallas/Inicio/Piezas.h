@@ -103,23 +103,6 @@ private:
     Boton* predeterminado_ = nullptr;
 };
 
-// The notice card for a failure: a red mark, the text and a close control.
-class AvisoDeError : public QWidget {
-public:
-    explicit AvisoDeError(QWidget* padre = nullptr);
-    void ponerTexto(const QString& texto);
-    std::function<void()> alCerrar;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-    void mouseReleaseEvent(QMouseEvent* evento) override;
-
-private:
-    QRectF cierre() const;
-    QString texto_;
-};
-
 // A round step badge: its number in a ring, or a check mark when done.
 void pintarMarcaDePaso(QPainter& pintor, const QRectF& caja, int numero, bool hecho);
 

@@ -10,10 +10,11 @@
 #include "Pantallas/Inicio/ModalProyectoNuevo.h"
 #include "Pantallas/Inicio/ModalTrabajo.h"
 #include "Pantallas/Inicio/Piezas.h"
+#include "Pantallas/Paneles/PilaDeAvisos.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Semaforos.h"
 
-#include <QGraphicsBlurEffect>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -166,15 +167,6 @@ protected:
     }
 };
 
-// Over the columns while a dialog shows: dims them and takes their clicks.
-class Velo : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Fichas::sombra(0.55).actual()); }
-};
-
 // An empty state: a title, an explanation and optional buttons, centred.
 QWidget* vacio(const QString& titulo, const QString& texto, std::optional<Icono> icono, QLabel** rotuloTitulo,
                QWidget* padre)
@@ -221,11 +213,11 @@ VentanaInicio::VentanaInicio(InicioFacade& modelo, QWidget* padre)
     fila->addWidget(izquierda());
     fila->addWidget(derecha(), 1);
 
-    velo_ = new Velo(this);
-    velo_->hide();
-    aviso_ = new Inicio::AvisoDeError(this);
-    aviso_->alCerrar = [&modelo] { modelo.ponerError(std::nullopt); };
-    aviso_->hide();
+    // The wizard's dialogs come and go over the columns under the shared veil.
+    velo_ = new ConVelo(this);
+    velo_->setObjectName(QStringLiteral("velo"));
+    velo_->setFondo(columnas_);
+    aviso_ = new AvisoEnEsquina(this, 18);
 
     connect(&modelo, &InicioFacade::recientesCambio, this, &VentanaInicio::rehacerLista);
     connect(&modelo, &InicioFacade::busquedaCambio, this, &VentanaInicio::rehacerLista);
@@ -383,69 +375,73 @@ void VentanaInicio::rehacerLista()
     cuerpo_->setCurrentIndex(2);
 }
 
+TarjetaDeAviso* VentanaInicio::aviso() const
+{
+    return aviso_->tarjeta();
+}
+
+Inicio::Modal* VentanaInicio::dialogo() const
+{
+    // A dialog on its way out is no longer the step's.
+    return velo_->mostrando() ? dynamic_cast<Inicio::Modal*>(velo_->dialogo()) : nullptr;
+}
+
 void VentanaInicio::alCambiarElPaso()
 {
-    if (dialogo_) {
-        dialogo_->hide();
-        dialogo_->deleteLater();
-        dialogo_ = nullptr;
-    }
-    switch (modelo.paso()) {
+    const InicioFacade::Paso paso = modelo.paso();
+    // The same step keeps its dialog as it is.
+    if (dialogo() && pasoMostrado_ == paso)
+        return;
+    pasoMostrado_ = paso;
+    Inicio::Modal* nuevo = nullptr;
+    switch (paso) {
     case InicioFacade::Paso::nada:
         break;
     case InicioFacade::Paso::trabajo:
-        dialogo_ = new ModalTrabajo(modelo, velo_);
+        nuevo = new ModalTrabajo(modelo, velo_);
         break;
     case InicioFacade::Paso::nuevo:
-        dialogo_ = new ModalProyectoNuevo(modelo, velo_);
+        nuevo = new ModalProyectoNuevo(modelo, velo_);
         break;
     case InicioFacade::Paso::plantilla:
-        dialogo_ = new ModalPlantillas(modelo, velo_);
+        nuevo = new ModalPlantillas(modelo, velo_);
         break;
     case InicioFacade::Paso::importar:
-        dialogo_ = new ModalImportar(modelo, velo_, [this](QWidget* sobre) { return pedirArchivo_(sobre); });
+        nuevo = new ModalImportar(modelo, velo_, [this](QWidget* sobre) { return pedirArchivo_(sobre); });
         break;
     }
-    if (dialogo_)
-        connect(dialogo_, &::Modal::desplazamientoCambiado, this, &VentanaInicio::acomodar);
-    const bool hay = dialogo_ != nullptr;
-    velo_->setVisible(hay);
-    columnas_->setEnabled(!hay);
-    if (hay) {
-        auto* desenfoque = new QGraphicsBlurEffect(columnas_);
-        desenfoque->setBlurRadius(2.5);
-        columnas_->setGraphicsEffect(desenfoque);
-        dialogo_->show();
-        dialogo_->setFocus();
-    } else {
-        columnas_->setGraphicsEffect(nullptr);
-    }
-    acomodar();
-    update();
+    // The veil fades in and out with the first and the last dialog; between steps only the
+    // dialog changes, fading in from a slightly smaller size.
+    if (nuevo)
+        velo_->mostrar(QString::number(int(paso)), nuevo);
+    else
+        velo_->ocultar();
+    aviso_->alFrente();
 }
 
 void VentanaInicio::alCambiarElError()
 {
     const auto& error = modelo.error();
-    aviso_->setVisible(error.has_value());
-    if (error)
-        aviso_->ponerTexto(*error);
-    acomodar();
+    if (!error) {
+        aviso_->irse();
+        return;
+    }
+    if (aviso_->tarjeta() && aviso_->tarjeta()->aviso().titulo == *error)
+        return;
+    aviso_->irse();
+    // The start window's failure, in the study window's notice card.
+    Aviso aviso;
+    aviso.id = QUuid::createUuid();
+    aviso.tono = Aviso::Tono::mal;
+    aviso.titulo = *error;
+    InicioFacade* m = &modelo;
+    aviso_->venir(new TarjetaDeAviso(aviso, [m] { m->ponerError(std::nullopt); }, [](const Aviso::Accion&) {}, this));
 }
 
 void VentanaInicio::acomodar()
 {
-    columnas_->setGeometry(rect());
     velo_->setGeometry(rect());
-    if (dialogo_) {
-        dialogo_->adjustSize();
-        const QSize t = dialogo_->size();
-        // Centred, then wherever the user dragged the card by its bar.
-        const QPoint desplazado = dialogo_->desplazamiento().toPoint();
-        dialogo_->move((width() - t.width()) / 2 + desplazado.x(), std::max(12, (height() - t.height()) / 2) + desplazado.y());
-    }
-    aviso_->move(width() - aviso_->width() - 18, height() - aviso_->height() - 18);
-    aviso_->raise();
+    aviso_->colocar();
 }
 
 void VentanaInicio::showEvent(QShowEvent*)

@@ -8,17 +8,19 @@
 // `alNacer`. The content reloads the recent list each time it is shown. Ctrl+N and Ctrl+O
 // are the program's menu commands, which do what "Proyecto nuevo" and "Abrir…" do here.
 
+#include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Inicio/ModalImportar.h"
 
 #include <QWidget>
 
-class InicioFacade;
+class AvisoEnEsquina;
+class ConVelo;
 class QLineEdit;
 class QStackedWidget;
 class QVBoxLayout;
+class TarjetaDeAviso;
 
 namespace Inicio {
-class AvisoDeError;
 class Modal;
 }
 
@@ -31,9 +33,10 @@ public:
     void ponerPedirArchivo(ModalImportar::PedirArchivo pedir);
 
     // The dialog shown for the current step, if any.
-    Inicio::Modal* dialogo() const { return dialogo_; }
+    Inicio::Modal* dialogo() const;
     QLineEdit* campoDeBusqueda() const { return busqueda_; }
-    Inicio::AvisoDeError* aviso() const { return aviso_; }
+    // The notice card of the model's failure, if any (not one on its way out).
+    TarjetaDeAviso* aviso() const;
     QSize sizeHint() const override { return {780, 560}; }
 
 signals:
@@ -56,9 +59,9 @@ private:
     InicioFacade& modelo;
     ModalImportar::PedirArchivo pedirArchivo_;
     QWidget* columnas_ = nullptr;
-    QWidget* velo_ = nullptr;
-    Inicio::Modal* dialogo_ = nullptr;
-    Inicio::AvisoDeError* aviso_ = nullptr;
+    ConVelo* velo_ = nullptr;
+    InicioFacade::Paso pasoMostrado_ = InicioFacade::Paso::nada;
+    AvisoEnEsquina* aviso_ = nullptr;
     QLineEdit* busqueda_ = nullptr;
     QStackedWidget* cuerpo_ = nullptr;
     QWidget* sinCoincidencias_ = nullptr;

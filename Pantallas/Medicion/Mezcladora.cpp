@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextLayout>
 #include <QWindow>
 
@@ -491,6 +492,13 @@ VentanaDeBandas::VentanaDeBandas() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(820, 178);
+    // Esc does what the close button does, as its tooltip says.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (modelo_)
+            modelo_->ponerMezcladora(Estado::tira);
+    });
 }
 
 void VentanaDeBandas::mostrar(bool mostrar, EstudioFacade& modelo)

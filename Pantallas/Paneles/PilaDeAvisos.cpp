@@ -267,3 +267,85 @@ void PilaDeAvisos::paintEvent(QPaintEvent*)
         if (!t->graphicsEffect())
             Paneles::pintarSombra(p, QRectF(t->geometry()), 11, 5, 16, 0.3);
 }
+
+AvisoEnEsquina::AvisoEnEsquina(QWidget* ventana, int margen) : QObject(ventana), ventana_(ventana), margen_(margen) {}
+
+void AvisoEnEsquina::venir(TarjetaDeAviso* tarjeta)
+{
+    irse();
+    tarjeta_ = tarjeta;
+    tarjeta->setParent(ventana_);
+    tarjeta->show();
+    deslizar(tarjeta, 0, 1);
+}
+
+void AvisoEnEsquina::irse()
+{
+    TarjetaDeAviso* saliente = tarjeta_;
+    tarjeta_ = nullptr;
+    if (!saliente)
+        return;
+    saliente->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // From wherever its own slide in had got to.
+    const double fuera = saliente->property(propiedadDesplazamiento).toDouble();
+    deslizar(saliente, 1 - fuera / (TarjetaDeAviso::ancho + margen_), 0);
+}
+
+void AvisoEnEsquina::deslizar(TarjetaDeAviso* tarjeta, double desde, double hasta)
+{
+    // A slide under way stops where it is; the new one starts from there.
+    for (auto* a : tarjeta->findChildren<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly))
+        a->stop();
+    auto* efecto = qobject_cast<QGraphicsOpacityEffect*>(tarjeta->graphicsEffect());
+    if (!efecto) {
+        efecto = new QGraphicsOpacityEffect(tarjeta);
+        tarjeta->setGraphicsEffect(efecto);
+    }
+    const double fuera = TarjetaDeAviso::ancho + margen_;
+    const auto poner = [this, tarjeta, efecto, fuera](double fase) {
+        efecto->setOpacity(fase);
+        tarjeta->setProperty(propiedadDesplazamiento, (1 - fase) * fuera);
+        colocar(tarjeta);
+    };
+    poner(desde);
+    auto* animacion = new QVariantAnimation(tarjeta);
+    animacion->setStartValue(desde);
+    animacion->setEndValue(hasta);
+    animacion->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));
+    animacion->setEasingCurve(Fichas::Movimiento::suave.tipo);
+    connect(animacion, &QVariantAnimation::valueChanged, tarjeta, [poner](const QVariant& v) { poner(v.toDouble()); });
+    connect(animacion, &QVariantAnimation::finished, tarjeta, [tarjeta, hasta] {
+        if (hasta > 0) {
+            // In place, the card paints directly again.
+            tarjeta->setGraphicsEffect(nullptr);
+        } else {
+            tarjeta->hide();
+            tarjeta->deleteLater();
+        }
+    });
+    animacion->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void AvisoEnEsquina::colocar(TarjetaDeAviso* tarjeta)
+{
+    const int alto = tarjeta->heightForWidth(TarjetaDeAviso::ancho) > 0 ? tarjeta->heightForWidth(TarjetaDeAviso::ancho)
+                                                                         : tarjeta->sizeHint().height();
+    const int x = ventana_->width() - margen_ - TarjetaDeAviso::ancho
+                + int(std::lround(tarjeta->property(propiedadDesplazamiento).toDouble()));
+    tarjeta->setGeometry(x, ventana_->height() - margen_ - alto, TarjetaDeAviso::ancho, alto);
+    tarjeta->raise();
+}
+
+void AvisoEnEsquina::colocar()
+{
+    for (auto* t : ventana_->findChildren<TarjetaDeAviso*>(QString(), Qt::FindDirectChildrenOnly))
+        colocar(t);
+}
+
+void AvisoEnEsquina::alFrente()
+{
+    for (auto* t : ventana_->findChildren<TarjetaDeAviso*>(QString(), Qt::FindDirectChildrenOnly))
+        t->raise();
+    if (tarjeta_)
+        tarjeta_->raise();
+}

@@ -3,7 +3,8 @@
 // Markdown body, buttons) and hands its buttons to its owner; `PilaDeAvisos` shows the
 // study model's notices as a column of cards, oldest at the top, in the window's
 // bottom-right corner. Neither keeps a notice of its own: the stack rebuilds from the
-// model whenever its list changes.
+// model whenever its list changes. `AvisoEnEsquina` shows a single card in a window's
+// corner, for windows that have one message at a time (the start window's failure).
 
 #include "Negocio/Estudio/Aviso.h"
 
@@ -54,4 +55,31 @@ private:
 
     EstudioFacade& modelo;
     QList<QPointer<TarjetaDeAviso>> tarjetas_;  // in the order of the notices
+};
+
+// One notice card in the bottom-right corner of `ventana`, `margen` from its edges and
+// above its other children: it slides in from the right edge while fading in, and leaves
+// the same way, taking no input on its way out.
+class AvisoEnEsquina : public QObject {
+    Q_OBJECT
+public:
+    AvisoEnEsquina(QWidget* ventana, int margen);
+
+    // The card shown, if any; one on its way out is not.
+    TarjetaDeAviso* tarjeta() const { return tarjeta_; }
+    // Shows `tarjeta` (taking it); a card shown before leaves.
+    void venir(TarjetaDeAviso* tarjeta);
+    void irse();
+    // Places the cards again (after the window's size changed) and over their siblings.
+    void colocar();
+    void alFrente();
+
+private:
+    // Slides `tarjeta` between its place (1) and past the right edge (0).
+    void deslizar(TarjetaDeAviso* tarjeta, double desde, double hasta);
+    void colocar(TarjetaDeAviso* tarjeta);
+
+    QWidget* ventana_;
+    int margen_;
+    QPointer<TarjetaDeAviso> tarjeta_;
 };

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QTextLayout>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,6 +53,55 @@ private:
     QString nombre_;
     bool activa_;
     std::function<void()> accion_;
+};
+
+// `texto` in at most two lines of `ancho`, the second ending in "…" when the text goes on
+// (`cortado` then says so).
+QString dosLineas(const QString& texto, const QFont& letra, double ancho, bool* cortado)
+{
+    QTextLayout composicion(texto, letra);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    composicion.setTextOption(opcion);
+    QStringList lineas;
+    *cortado = false;
+    composicion.beginLayout();
+    for (QTextLine l = composicion.createLine(); l.isValid(); l = composicion.createLine()) {
+        l.setLineWidth(ancho);
+        if (lineas.size() == 1) {
+            const QString resto = texto.mid(l.textStart());
+            lineas << QFontMetricsF(letra).elidedText(resto, Qt::ElideRight, ancho);
+            *cortado = lineas.back() != resto;
+            break;
+        }
+        lineas << texto.mid(l.textStart(), l.textLength()).trimmed();
+    }
+    composicion.endLayout();
+    return lineas.join(QLatin1Char('\n'));
+}
+
+// The grey line under the title bar: at most two lines across the card; the whole text is
+// the tooltip of one that had to be cut.
+class Subtitulo : public Texto {
+public:
+    explicit Subtitulo(const QString& fuente) : Texto(QString(), 11.5)
+    {
+        setColor(Fichas::texto3());
+        setTexto(fuente);
+        bool cortado = false;
+        dosLineas(Dibujo::t(fuente), font(), anchoDeLinea, &cortado);
+        setToolTip(cortado ? Dibujo::t(fuente) : QString());
+    }
+
+protected:
+    QString mostrado(const QString& traducido) const override
+    {
+        bool cortado = false;
+        return dosLineas(traducido, font(), anchoDeLinea, &cortado);
+    }
+
+private:
+    static constexpr double anchoDeLinea = Tarjetas::ancho - 28;
 };
 
 // The fold control: a chevron, turned half a turn while the card is open.
@@ -149,10 +200,8 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
         return;
     }
     if (datos.subtitulo) {
-        auto* sub = new Texto(*datos.subtitulo, 11.5);
+        auto* sub = new Subtitulo(*datos.subtitulo);
         sub->setObjectName(QStringLiteral("subtitulo"));
-        sub->setColor(Fichas::texto3());
-        sub->setWordWrap(true);
         sub->setContentsMargins(14, 8, 14, datos.pestanas.size() < 2 ? 8 : 0);
         cabeza->addWidget(sub);
     }
@@ -200,6 +249,35 @@ void CascaronDeTarjeta::ajustarAlto()
         : contenido_->sizeHint().height();
     const double pie = pieArea_ ? pieArea_->sizeHint().height() : 0;
     cuerpo_->setFixedHeight(int(Tarjetas::altoDelCuerpo(contenido, datos_.altoMaximo, encabezado_->sizeHint().height(), pie)));
+}
+
+void CascaronDeTarjeta::plegarDesde(int altoAnterior, std::function<void()> alMover)
+{
+    adjustSize();
+    const int alto = sizeHint().height();
+    if (altoAnterior <= 0 || altoAnterior == alto)
+        return;
+    const auto poner = [this, alMover](int h) {
+        setFixedHeight(h);
+        if (alMover)
+            alMover();
+    };
+    poner(altoAnterior);
+    auto* a = new QVariantAnimation(this);
+    a->setObjectName(QStringLiteral("pliegue"));
+    a->setStartValue(altoAnterior);
+    a->setEndValue(alto);
+    a->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));
+    a->setEasingCurve(Fichas::Movimiento::suave.tipo);
+    connect(a, &QVariantAnimation::valueChanged, this, [poner](const QVariant& v) { poner(v.toInt()); });
+    connect(a, &QVariantAnimation::finished, this, [this, alMover] {
+        // Its own height again, following its content.
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        if (alMover)
+            alMover();
+    });
+    a->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QRect CascaronDeTarjeta::rectDePestana(int i) const

@@ -50,6 +50,10 @@ public:
     QRect rectDePestana(int i) const;
     QWidget* plegador() const { return plegador_; }
     void ajustarAlto();
+    // A card rebuilt after a fold or an unfold: it starts at the height the card before it
+    // had and grows or shrinks to its own with the soft motion, its content cut at the
+    // moving bottom edge; `alMover` places it again at each step.
+    void plegarDesde(int altoAnterior, std::function<void()> alMover);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

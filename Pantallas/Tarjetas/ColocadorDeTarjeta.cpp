@@ -180,6 +180,11 @@ void ColocadorDeTarjeta::rehacer()
     const std::optional<Tarjeta::Tipo> tipo = pedida ? std::optional(pedida->tipo) : std::nullopt;
     const bool animar = fila_->window()->isVisible()
                      && (tipo != tipoPedido_ || modelo_.arrastrandoAlgo() != arrastrandoAlgo_);
+    // The same card folded or unfolded grows or shrinks from where it stood.
+    const bool plegada = modelo_.tarjetaPlegada();
+    const int altoAntesDelPliegue =
+        fila_->window()->isVisible() && tarjeta_ && !animar && plegada != plegadaPedida_ ? tarjeta_->height() : 0;
+    plegadaPedida_ = plegada;
     tipoPedido_ = tipo;
     arrastrandoAlgo_ = modelo_.arrastrandoAlgo();
 
@@ -234,6 +239,8 @@ void ColocadorDeTarjeta::rehacer()
     Tarjetas::alFrente(tarjeta_);
     // Placed once shown, so the arrow is laid over the card's border.
     colocar();
+    if (altoAntesDelPliegue > 0)
+        tarjeta_->plegarDesde(altoAntesDelPliegue, [this] { colocar(); });
     if (!animar)
         return;
     if (lugarAnterior && Tarjetas::identidad(*tipoMostrado_, colocacion_.flecha.has_value()) == identidadAnterior) {

@@ -88,6 +88,7 @@ private:
     QPointer<QVariantAnimation> deslizamiento_;
     // What the last rebuild saw: a change of either is animated.
     std::optional<Tarjeta::Tipo> tipoPedido_;
+    bool plegadaPedida_ = false;
     bool arrastrandoAlgo_ = false;
     bool colocando_ = false;
     bool colocacionPendiente_ = false;

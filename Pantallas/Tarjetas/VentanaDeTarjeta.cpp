@@ -4,6 +4,7 @@
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
+#include "SistemaDeDiseno/Componentes/Flotante.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Superficie.h"
@@ -42,7 +43,7 @@ VentanaDeTarjeta::VentanaDeTarjeta(EstudioFacade& modelo)
     programador_->ponerRaiz([this] { return tarjeta_.data(); });
     // The window goes with its model.
     connect(&modelo_, &QObject::destroyed, this, &QObject::deleteLater);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, &VentanaDeTarjeta::seguirALaAplicacion);
+    aplicacion_ = new SigueALaAplicacion(this, [this] { return modelo_.tarjetaSuelta(); });
     rehacer();
 }
 
@@ -55,14 +56,7 @@ void VentanaDeTarjeta::resizeEvent(QResizeEvent* evento)
 
 void VentanaDeTarjeta::seguirALaAplicacion(Qt::ApplicationState estado)
 {
-    if (estado == Qt::ApplicationActive) {
-        if (escondidaPorLaAplicacion_ && modelo_.tarjetaSuelta())
-            show();
-        escondidaPorLaAplicacion_ = false;
-    } else if (isVisible()) {
-        escondidaPorLaAplicacion_ = true;
-        hide();
-    }
+    aplicacion_->alCambiar(estado);
 }
 
 VentanaDeTarjeta* VentanaDeTarjeta::actual()
@@ -79,7 +73,7 @@ void VentanaDeTarjeta::sacar(EstudioFacade& modelo, QPoint arriba)
         suModelo() = &modelo;
     }
     modelo.ponerTarjetaSuelta(true);
-    unica()->escondidaPorLaAplicacion_ = false;
+    unica()->aplicacion_->olvidar();
     unica()->programador_->ahora();
     unica()->move(arriba);
     unica()->show();

@@ -11,6 +11,7 @@
 class CascaronDeTarjeta;
 class EstudioFacade;
 class Programador;
+class SigueALaAplicacion;
 
 class VentanaDeTarjeta : public QWidget {
     Q_OBJECT
@@ -42,5 +43,5 @@ private:
     EstudioFacade& modelo_;
     QPointer<CascaronDeTarjeta> tarjeta_;
     Programador* programador_ = nullptr;
-    bool escondidaPorLaAplicacion_ = false;
+    SigueALaAplicacion* aplicacion_ = nullptr;
 };

@@ -163,6 +163,25 @@ private slots:
         QCOMPARE(ajustes_->d().abrirElUltimo, antes);
     }
 
+    // Where the desktop has no tray, the row says its switch does nothing; once a tray
+    // is there, the row reads as usual again.
+    void laBarraDeMenuDiceSiNoHayBandeja()
+    {
+        bool hay = false;
+        modelo().fijarHayBandeja([&hay] { return hay; });
+        ir(AjustesFacade::Seccion::apariencia);
+        ir(AjustesFacade::Seccion::general);
+        FilaDeAjuste* fila = filaTitulada(QStringLiteral("Vivir en la barra de menú"));
+        QVERIFY(fila);
+        QVERIFY2(fila->detalle()->fuente().contains(QStringLiteral("no tiene bandeja")), qPrintable(fila->detalle()->fuente()));
+        auto* interruptor = qobject_cast<Interruptor*>(fila->control());
+        QVERIFY(interruptor);
+        hay = true;
+        clic(interruptor);
+        fila = filaTitulada(QStringLiteral("Vivir en la barra de menú"));
+        QCOMPARE(fila->detalle()->fuente(), QStringLiteral("Para ver una medición en curso sin traer la ventana."));
+    }
+
     void cadaTeclaDeUnCampoSeGuarda()
     {
         ir(AjustesFacade::Seccion::marca);

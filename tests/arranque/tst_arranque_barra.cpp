@@ -1,13 +1,65 @@
-// The tray popover's texts and the tray menu, read from the study model.
+// The tray popover's texts and the tray menu, read from the study model, and the popover
+// as a person uses it while a measurement runs.
 
 #include "Muestras.h"
 
 #include "App/BarraDeMenu.h"
+#include "App/Ventanas.h"
+#include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Bocinas/Bocinas.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Inicio/InicioFacade.h"
+#include "Negocio/Medicion/Escucha.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Medidores.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "tests/Pulsar.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+
+namespace {
+
+// A background-noise recording that goes on until it is cancelled.
+class EscuchaSinFin : public Medicion::Escucha {
+public:
+    Tomador::AlTerminar alTerminar;
+    void escuchar(double, Tomador::AlTerminar listo) override { alTerminar = std::move(listo); }
+    void cancelar() override
+    {
+        if (auto listo = std::move(alTerminar)) {
+            alTerminar = {};
+            Tomador::Resultado r;
+            r.cancelado = true;
+            listo(std::move(r));
+        }
+    }
+    double frecuencia() const override { return 48000; }
+    std::vector<float> ultimas(std::size_t) const override { return {}; }
+};
+
+// The value shown by a row of the popover, or a note that the row is not on screen.
+QString valorDe(const WidgetDeBarra& vista, const char* fila)
+{
+    auto* w = vista.findChild<QWidget*>(QLatin1String(fila));
+    if (!w || !w->isVisible())
+        return QStringLiteral("(no se ve)");
+    auto* valor = w->findChild<Texto*>(QStringLiteral("valor"));
+    return valor ? valor->text() : QStringLiteral("(sin valor)");
+}
+
+Proyecto conRuido(qint64 nc)
+{
+    Proyecto p = Ejemplos::casaReforma();
+    RuidoDeFondo r;
+    r.nc = nc;
+    r.dB.assign(8, 40);
+    p.ruidos.push_back(r);
+    return p;
+}
+
+} // namespace
 
 class PruebaBarra : public QObject {
     Q_OBJECT
@@ -62,6 +114,147 @@ private slots:
         QFETCH(bool, verde);
         QCOMPARE(TextosDeBarra::entrada(nivel), texto);
         QCOMPARE(TextosDeBarra::entradaVerde(nivel), verde);
+    }
+
+    void elRuidoSeComparaConLaMeta_data()
+    {
+        QTest::addColumn<qint64>("sobreLaMeta");
+        QTest::addColumn<bool>("alto");
+        QTest::newRow("igual") << qint64(0) << false;
+        QTest::newRow("uno más") << qint64(1) << true;
+        QTest::newRow("por debajo") << qint64(-5) << false;
+    }
+
+    void elRuidoSeComparaConLaMeta()
+    {
+        QFETCH(qint64, sobreLaMeta);
+        QFETCH(bool, alto);
+        Proyecto p = Ejemplos::casaReforma();
+        QCOMPARE(TextosDeBarra::ruido(p), std::optional<QString>());
+        QVERIFY(!TextosDeBarra::ruidoAlto(p));
+        const qint64 meta = Ajustes::compartidos().objetivo(p, Acustica::volumen(p.recinto())).nc;
+        p = conRuido(meta + sobreLaMeta);
+        QCOMPARE(TextosDeBarra::ruido(p), std::optional(QStringLiteral("NC-%1").arg(meta + sobreLaMeta)));
+        QCOMPARE(TextosDeBarra::ruidoAlto(p), alto);
+    }
+
+    void losMinutosSeTruncan_data()
+    {
+        QTest::addColumn<qint64>("segundos");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("recién") << qint64(0) << "0 min";
+        QTest::newRow("59 s") << qint64(59) << "0 min";
+        QTest::newRow("60 s") << qint64(60) << "1 min";
+        QTest::newRow("casi 3") << qint64(179) << "2 min";
+        QTest::newRow("reloj atrás") << qint64(-30) << "0 min";
+    }
+
+    void losMinutosSeTruncan()
+    {
+        QFETCH(qint64, segundos);
+        QFETCH(QString, texto);
+        QCOMPARE(TextosDeBarra::llevas(segundos), texto);
+    }
+
+    // The popover while the background noise is measured: the live rows show, "Parar"
+    // stops only when it is the button clicked, and the left edge of "Abrir Quilvano" opens
+    // the program without stopping anything.
+    void abrirQuilvanoNoParaLaMedicion()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        e.abrir(conRuido(99), std::nullopt);
+        e.ponerActivoID(e.abiertos().front().proyecto.id);
+        auto escucha = std::make_unique<EscuchaSinFin>();
+        EscuchaSinFin* oido = escucha.get();
+        e.ponerEscuchaDeRuido(std::move(escucha));
+        BarraDeMenu barra(e, [] { return false; });
+        WidgetDeBarra* vista = barra.vista();
+        barra.alternar();
+        QVERIFY(QTest::qWaitForWindowExposed(vista));
+        QCOMPARE(vista->width(), 320);
+        // Nothing measures yet: no stop button, no elapsed time; the old noise is there.
+        QVERIFY(!vista->botonParar()->isVisible());
+        QCOMPARE(valorDe(*vista, "llevas"), QStringLiteral("(no se ve)"));
+        QCOMPARE(valorDe(*vista, "ruido"), QStringLiteral("NC-99"));
+        QVERIFY(!vista->findChild<QWidget*>(QStringLiteral("barrido"))->isVisible());
+
+        e.empezarRuido(RuidoDeFondo::Condicion::sinClima);
+        QVERIFY(oido->alTerminar);
+        QVERIFY(vista->botonParar()->isVisible());
+        QCOMPARE(valorDe(*vista, "llevas"), QStringLiteral("0 min"));
+        QCOMPARE(vista->findChild<Texto*>(QStringLiteral("estado"))->text(), QStringLiteral("Midiendo el ruido de fondo"));
+        // Only a sweep shows its read-out.
+        QVERIFY(!vista->findChild<QWidget*>(QStringLiteral("barrido"))->isVisible());
+
+        // The two buttons lie side by side, apart.
+        const QRect parar(vista->botonParar()->mapTo(vista, QPoint()), vista->botonParar()->size());
+        const QRect abrir(vista->botonAbrir()->mapTo(vista, QPoint()), vista->botonAbrir()->size());
+        QVERIFY2(!parar.intersects(abrir), "the stop and open buttons overlap");
+        QVERIFY(parar.right() < abrir.left());
+
+        PULSAR_EN(vista->botonAbrir(), QPoint(3, vista->botonAbrir()->height() / 2));
+        QVERIFY(oido->alTerminar);
+        QVERIFY(e.pantallaDeToma() && e.pantallaDeToma()->caso == PantallaDeToma::Caso::ruido);
+        QVERIFY(!vista->isVisible());
+        QVERIFY(v.ventanaEstudio() && v.ventanaEstudio()->isVisible());
+
+        barra.alternar();
+        QVERIFY(QTest::qWaitForWindowExposed(vista));
+        PULSAR(vista->botonParar());
+        QVERIFY(!oido->alTerminar);
+        QVERIFY(!e.pantallaDeToma() || e.pantallaDeToma()->caso != PantallaDeToma::Caso::ruido);
+        QVERIFY(vista->isVisible());
+        QVERIFY(!vista->botonParar()->isVisible());
+    }
+
+    // A take playing shows its sweep: the read-out and the bar follow its progress.
+    void unBarridoMuestraSuAvance()
+    {
+        EstudioFacade e;
+        Muestras::abrir(e);
+        BarraDeMenu barra(e, [] { return false; });
+        WidgetDeBarra* vista = barra.vista();
+        barra.alternar();
+        QVERIFY(QTest::qWaitForWindowExposed(vista));
+        Ajustes::compartidos().asignar(&Ajustes::Datos::duracionDelBarrido, 10.0);
+        e.ponerPantallaDeToma(PantallaDeToma::sonando(1, Bocina::Letra::a, 0.5, 1));
+        QCOMPARE(valorDe(*vista, "barrido"), QStringLiteral("6.0 de 12.0 s"));
+        auto* avance = vista->findChild<BarraDeAvance*>(QStringLiteral("avance"));
+        QVERIFY(avance && avance->isVisible());
+        QCOMPARE(avance->avance(), 0.5);
+        QVERIFY(vista->findChild<QWidget*>(QStringLiteral("enVivo"))->isVisible());
+        e.ponerPantallaDeToma(PantallaDeToma::terminada(1));
+        QVERIFY(!avance->isVisible());
+        QCOMPARE(valorDe(*vista, "barrido"), QStringLiteral("(no se ve)"));
+        QVERIFY(!vista->findChild<QWidget*>(QStringLiteral("enVivo"))->isVisible());
+    }
+
+    void elEngraneAbreLosAjustes()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        BarraDeMenu barra(e, [] { return false; });
+        barra.alternar();
+        QVERIFY(QTest::qWaitForWindowExposed(barra.vista()));
+        PULSAR(barra.vista()->botonAjustes());
+        QVERIFY(v.ventanaAjustes() && v.ventanaAjustes()->isVisible());
+        QVERIFY(!barra.vista()->isVisible());
+    }
+
+    // A desktop whose tray starts after the program gets the item then.
+    void unaBandejaTardiaRecibeElItem()
+    {
+        EstudioFacade e;
+        bool hay = false;
+        BarraDeMenu barra(e, [&hay] { return hay; });
+        QVERIFY(!barra.tieneItem());
+        QTest::qWait(100);
+        QVERIFY(!barra.tieneItem());
+        hay = true;
+        QTRY_VERIFY_WITH_TIMEOUT(barra.tieneItem(), 8000);
     }
 
     void elMenuOfreceSeguirSoloConProyecto()

@@ -1,7 +1,7 @@
 // The keys and window controls of the program's windows, as a person uses them: the menu
 // keys in the start window and in every floating window, the study window's back and
-// forward keys, its frame kept when the program quits by key, and the start window's own
-// buttons and title bar.
+// forward keys, its frame kept when the program quits by key, the start window's own
+// buttons and title bar, Esc in the floating band window and the edges of a floating panel.
 
 #include "Muestras.h"
 
@@ -13,6 +13,7 @@
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
+#include "SistemaDeDiseno/Componentes/Flotante.h"
 #include "SistemaDeDiseno/Componentes/Semaforos.h"
 #include "tests/Pulsar.h"
 
@@ -37,6 +38,19 @@ void pulsar(QWidget* ventana, int tecla, Qt::KeyboardModifiers modificadores = Q
 {
     QApplication::setActiveWindow(ventana);
     QTest::keyClick(ventana, Qt::Key(tecla), modificadores);
+}
+
+// Drags `asa` by `cuanto` with the left button, as a person drags a window's edge.
+void arrastrar(QWidget* asa, QPoint cuanto)
+{
+    const QPoint centro = asa->rect().center();
+    const QString motivo = Pulsar::porQueNo(asa, centro);
+    QVERIFY2(motivo.isEmpty(), qPrintable(motivo));
+    // One move: the grip moves with the edge, so a second point mapped through it would
+    // no longer be where the pointer is.
+    QTest::mousePress(asa, Qt::LeftButton, {}, centro);
+    QTest::mouseMove(asa, centro + cuanto);
+    QTest::mouseRelease(asa, Qt::LeftButton, {}, centro + cuanto);
 }
 
 // Where the room's listening point is in the package on disk.
@@ -141,6 +155,64 @@ private slots:
         pulsar(ventana, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(e.proyecto()->recinto().escucha, puesta);
         e.regresarTodoALaVentana();
+    }
+
+    void escCierraLaVentanaDeBandas()
+    {
+        Programa programa;
+        EstudioFacade& e = programa.estudio;
+        Muestras::abrir(e);
+        programa.ventanas.abrirEstudio();
+        e.ponerVista(Vista::analisis);
+        e.ponerMezcladora(EstudioFacade::EstadoDeMezcladora::suelta);
+        QWidget* ventana = &VentanaDeBandas::compartida();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana));
+        pulsar(ventana, Qt::Key_Escape, Qt::NoModifier);
+        QCOMPARE(e.estadoDeMezcladora(), EstudioFacade::EstadoDeMezcladora::tira);
+        QVERIFY(!ventana->isVisible());
+    }
+
+    // A torn-off panel's window: its edges resize it, down to 240 × 240 and no further,
+    // the opposite edge staying put; it hides while another program is in front.
+    void unPanelSueltoSeEstiraDesdeSusBordes()
+    {
+        Programa programa;
+        EstudioFacade& e = programa.estudio;
+        Muestras::abrir(e);
+        programa.ventanas.abrirEstudio();
+        e.soltarPanel(Panel::capas);
+        QWidget* v = VentanaDePaneles::compartida().ventana(Panel::capas);
+        QVERIFY(v && QTest::qWaitForWindowExposed(v));
+        QCOMPARE(v->size(), QSize(264, 560));
+        auto* bordes = v->findChild<BordesDeVentana*>();
+        QVERIFY(bordes);
+
+        arrastrar(bordes->asa(Qt::RightEdge), QPoint(60, 0));
+        QCOMPARE(v->size(), QSize(324, 560));
+        arrastrar(bordes->asa(Qt::RightEdge | Qt::BottomEdge), QPoint(-500, -500));
+        QCOMPARE(v->size(), QSize(240, 240));
+        const QRect antes = v->geometry();
+        arrastrar(bordes->asa(Qt::LeftEdge), QPoint(-40, 0));
+        QCOMPARE(v->width(), 280);
+        QCOMPARE(v->geometry().right(), antes.right());
+        arrastrar(bordes->asa(Qt::TopEdge), QPoint(0, 30));
+        QCOMPARE(v->height(), 240);
+        QCOMPARE(v->geometry().bottom(), antes.bottom());
+        // The corners are cut round.
+        QVERIFY(!v->mask().isEmpty());
+        QVERIFY(!v->mask().contains(QPoint(0, 0)));
+        QVERIFY(v->mask().contains(QPoint(v->width() / 2, v->height() / 2)));
+
+        VentanaDePaneles::compartida().seguirALaAplicacion(Qt::ApplicationInactive);
+        QVERIFY(!v->isVisible());
+        VentanaDePaneles::compartida().seguirALaAplicacion(Qt::ApplicationActive);
+        QVERIFY(v->isVisible());
+        QCOMPARE(v->size(), QSize(280, 240));
+        // Docked meanwhile: it stays away.
+        VentanaDePaneles::compartida().seguirALaAplicacion(Qt::ApplicationInactive);
+        e.regresarPanel(Panel::capas);
+        VentanaDePaneles::compartida().seguirALaAplicacion(Qt::ApplicationActive);
+        QVERIFY(!v->isVisible());
     }
 
     void salirPorTeclaGuardaElMarcoDelEstudio()

@@ -55,6 +55,34 @@ struct Banco {
     }
 };
 
+// The heights that each widget made inside `lienzo` takes, in order, from the moment it
+// is made (a card is not yet a card when it is added: it is told apart when asked).
+class Alturas : public QObject {
+public:
+    explicit Alturas(QWidget* lienzo) { lienzo->installEventFilter(this); }
+    std::vector<int> de(const QObject* tarjeta) const
+    {
+        std::vector<int> h;
+        for (const auto& [quien, alto] : vistas_)
+            if (quien == tarjeta)
+                h.push_back(alto);
+        return h;
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::ChildAdded)
+            static_cast<QChildEvent*>(evento)->child()->installEventFilter(this);
+        if (evento->type() == QEvent::Resize)
+            vistas_.emplace_back(objeto, static_cast<QResizeEvent*>(evento)->size().height());
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    std::vector<std::pair<const QObject*, int>> vistas_;
+};
+
 Proyecto sala()
 {
     Proyecto p = Diseno::sala(5, 4, 3);
@@ -213,6 +241,76 @@ private slots:
         b.asentar();
         QCOMPARE(b.modelo->tarjetaCerrada(), std::optional(Tarjeta::Tipo::de(Tarjeta::Tipo::Caso::diseno)));
         QVERIFY(!b.lienzo->tarjeta());
+    }
+
+    // Folding shrinks the card from its open height down to its bar, and unfolding grows it
+    // back, rather than jumping.
+    void plegarYDesplegarSeAnima()
+    {
+        Banco b(sala());
+        CascaronDeTarjeta* t = b.lienzo->tarjeta();
+        QVERIFY(t);
+        const int abierta = t->height();
+        Alturas alturas(b.lienzo.get());
+
+        PULSAR(t->plegador());
+        b.asentar();
+        CascaronDeTarjeta* plegada = b.lienzo->tarjeta();
+        QVERIFY(plegada && plegada != t && plegada->estaPlegada());
+        const int barra = plegada->barra()->sizeHint().height();
+        QTRY_COMPARE(plegada->height(), barra);
+        QVERIFY(abierta > barra + 40);
+        std::vector<int> vistas = alturas.de(plegada);
+        auto desde = std::find(vistas.begin(), vistas.end(), abierta);
+        QVERIFY2(desde != vistas.end(), "the folded card did not start at the open card's height");
+        QCOMPARE(vistas.back(), barra);
+        // Every step lies between the two heights.
+        QVERIFY(std::all_of(desde, vistas.end(), [&](int h) { return h >= barra && h <= abierta; }));
+
+        PULSAR(plegada->plegador());
+        b.asentar();
+        CascaronDeTarjeta* abiertaDeNuevo = b.lienzo->tarjeta();
+        QVERIFY(abiertaDeNuevo && !abiertaDeNuevo->estaPlegada());
+        QTRY_COMPARE(abiertaDeNuevo->height(), abierta);
+        vistas = alturas.de(abiertaDeNuevo);
+        QVERIFY2(std::find(vistas.begin(), vistas.end(), barra) != vistas.end(),
+                 "the unfolded card did not start at the bar's height");
+        QCOMPARE(vistas.back(), abierta);
+        // Once there it follows its content again.
+        QCOMPARE(abiertaDeNuevo->maximumHeight(), QWIDGETSIZE_MAX);
+    }
+
+    // A subtitle keeps to two lines; cut, it ends in "…" and shows whole in its tooltip.
+    void elSubtituloSeQuedaEnDosLineas_data()
+    {
+        QTest::addColumn<QString>("subtitulo");
+        QTest::addColumn<int>("lineas");
+        QTest::addColumn<bool>("cortado");
+        QTest::newRow("corto") << QStringLiteral("La propuesta") << 1 << false;
+        QTest::newRow("largo")
+            << QStringLiteral("Una explicación larga que no cabe en una sola línea de la tarjeta y que sigue y sigue "
+                              "hablando de paneles, trampas, difusores y techos hasta llenar varias líneas más")
+            << 2 << true;
+    }
+
+    void elSubtituloSeQuedaEnDosLineas()
+    {
+        QFETCH(QString, subtitulo);
+        QFETCH(int, lineas);
+        QFETCH(bool, cortado);
+        CascaronDeTarjeta::Datos datos;
+        datos.titulo = QStringLiteral("Panel");
+        datos.subtitulo = subtitulo;
+        auto* cuerpo = new Nota(QStringLiteral("Lo que muestra la tarjeta."));
+        CascaronDeTarjeta tarjeta(datos, cuerpo, nullptr);
+        tarjeta.show();
+        auto* sub = tarjeta.findChild<Texto*>(QStringLiteral("subtitulo"));
+        QVERIFY(sub && sub->isVisible());
+        QCOMPARE(sub->text().count(QLatin1Char('\n')) + 1, lineas);
+        QCOMPARE(sub->text().endsWith(QChar(0x2026)), cortado);
+        QCOMPARE(sub->toolTip(), cortado ? subtitulo : QString());
+        // Nothing of it is drawn past the card's edges.
+        QVERIFY(sub->sizeHint().width() <= 300);
     }
 
     // The empty proposal's two buttons show whole in the card's column.

@@ -18,6 +18,8 @@
 #include "Pantallas/Inicio/ModalTrabajo.h"
 #include "Pantallas/Inicio/PrimeraVez.h"
 #include "Pantallas/Inicio/VentanaInicio.h"
+#include "Pantallas/Paneles/PilaDeAvisos.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "tests/Pulsar.h"
 
@@ -259,12 +261,62 @@ private slots:
         // "Poner de fondo" is off without a file; the model still refuses when called.
         QVERIFY(!boton(v.dialogo(), QStringLiteral("Poner de fondo"))->isEnabled());
         inicio.ponerDeFondo();
-        QVERIFY(v.aviso()->isVisible());
+        QVERIFY(inicio.error());
+        // The shared notice card: red, the error as its title, nothing else.
+        TarjetaDeAviso* aviso = v.aviso();
+        QVERIFY(aviso && aviso->isVisible());
+        QCOMPARE(aviso->aviso().tono, Aviso::Tono::mal);
+        QCOMPARE(aviso->aviso().titulo, *inicio.error());
+        QVERIFY(aviso->aviso().cuerpo.isEmpty() && aviso->aviso().acciones.empty());
         QVERIFY(v.dialogo()->isVisible());
-        PULSAR_EN(v.aviso(), QPoint(v.aviso()->width() - 20, 20));
+        // It slides in from the right edge to 18 points from the corner, over the veil.
+        QVERIFY(aviso->geometry().right() > v.width() - 18);
+        QTRY_COMPARE(aviso->geometry().right(), v.width() - 18 - 1);
+        QCOMPARE(aviso->geometry().bottom(), v.height() - 18 - 1);
+        QPointer<TarjetaDeAviso> ida(aviso);
+        PULSAR(aviso->findChild<QWidget*>(QStringLiteral("cerrar")));
         QVERIFY(!inicio.error());
-        QVERIFY(!v.aviso()->isVisible());
+        QVERIFY(!v.aviso());
         QCOMPARE(inicio.paso(), InicioFacade::Paso::importar);
+        // It leaves through the right edge, and the dialog stays as it was.
+        QTRY_VERIFY(!ida);
+        QVERIFY(v.dialogo() && v.dialogo()->isVisible());
+    }
+
+    // The wizard's dialogs come and go under the shared veil: it fades in with the first
+    // dialog and out with the last, while a change of step only swaps the dialog.
+    void elVeloVaYVieneConLosDialogos()
+    {
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        auto* velo = v.findChild<ConVelo*>();
+        QVERIFY(velo);
+        QVERIFY(!velo->mostrando());
+        pulsar(boton(&v, QStringLiteral("Proyecto nuevo")));
+        QCOMPARE(inicio.paso(), InicioFacade::Paso::trabajo);
+        QVERIFY(velo->mostrando());
+        QPointer<QWidget> primero = v.dialogo();
+        QVERIFY(primero && velo->dialogo() == primero);
+        // The content behind is blurred while a dialog shows.
+        QVERIFY(velo->fondo()->graphicsEffect());
+
+        inicio.ponerPaso(InicioFacade::Paso::nuevo);
+        QVERIFY(v.dialogo() && v.dialogo() != primero);
+        QVERIFY(velo->mostrando());
+        // Asking again for the step shown keeps its dialog.
+        QPointer<QWidget> segundo = v.dialogo();
+        inicio.ponerPaso(InicioFacade::Paso::nuevo);
+        QCOMPARE(v.dialogo(), segundo.data());
+
+        QTest::keyClick(v.dialogo(), Qt::Key_Escape);
+        QCOMPARE(inicio.paso(), InicioFacade::Paso::nada);
+        QVERIFY(!v.dialogo());
+        QVERIFY(!velo->mostrando());
+        // Once faded out, the dialog is gone and the content is sharp again.
+        QTRY_VERIFY(!segundo);
+        QVERIFY(!velo->fondo()->graphicsEffect());
     }
 
     // The template step fits the start window whatever the user's templates: its footer
@@ -646,8 +698,9 @@ private slots:
         Recinto r = p.recinto();
         r.alto = plantilla->alto;
         QCOMPARE(r, plantilla->recinto());
-        // The next project starts from the template's height again.
-        pulsar(boton(&v, QStringLiteral("Proyecto nuevo")));
+        // The next project starts from the template's height again (once the last dialog
+        // has faded away from over the button).
+        ESPERAR_Y_PULSAR(boton(&v, QStringLiteral("Proyecto nuevo")));
         QCOMPARE(inicio.alto(), inicio.plantilla().alto);
     }
 };

@@ -5,6 +5,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QAbstractButton>
@@ -30,14 +31,8 @@ double segundos()
 
 LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
     : QWidget(padre), modelo_(modelo), introduccion_(new CabeceraDeGrafica(QStringLiteral("Qué tan callado está el recinto"), this)),
-      teclas_(new TeclasDeGrafica([] { return QStringList{QStringLiteral("Con clima"), QStringLiteral("Sin clima"),
-                                                          QStringLiteral("Las dos")}; },
-                                  [this] { return cual_; },
-                                  [this](int i) {
-                                      cual_ = std::clamp(i, 0, 2);
-                                      refrescar();
-                                  },
-                                  this)),
+      teclas_(new Teclas({{0, QStringLiteral("Con clima")}, {1, QStringLiteral("Sin clima")}, {2, QStringLiteral("Las dos")}},
+                         cual_, this)),
       grafica_(new GraficaDeRuido([this] { return entrada(); }, this)),
       leyenda_(new FilaDeClaves(
           [this] {
@@ -56,6 +51,10 @@ LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
       boton_(new BotonDeAcento(grafica_))
 {
     introduccion_->controles()->addWidget(teclas_, 0, Qt::AlignTop);
+    connect(teclas_, &Teclas::elegida, this, [this](const QVariant& valor) {
+        cual_ = std::clamp(valor.toInt(), 0, 2);
+        refrescar();
+    });
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 30, 0, 0);
     columna->setSpacing(0);
@@ -159,7 +158,7 @@ void LienzoDeRuido::refrescar()
         boton_->setGeometry(grafica_->width() / 2 - s.width() / 2, grafica_->height() / 2 + 30 - s.height() / 2, s.width(),
                             s.height());
     }
-    teclas_->update();
+    teclas_->setValor(cual_);
     grafica_->update();
     leyenda_->update();
     update();

@@ -7,7 +7,7 @@
 #include "Pantallas/Medicion/GraficaDeRuido.h"
 
 class QAbstractButton;
-class TeclasDeGrafica;
+class Teclas;
 class FilaDeClaves;
 class CabeceraDeGrafica;
 
@@ -18,7 +18,7 @@ public:
 
     // 0 air conditioning on, 1 off, 2 both.
     int cual() const { return cual_; }
-    TeclasDeGrafica* teclas() const { return teclas_; }
+    Teclas* teclas() const { return teclas_; }
     GraficaDeRuido* grafica() const { return grafica_; }
     FilaDeClaves* leyenda() const { return leyenda_; }
     // The start button; hidden when there is nothing to start.
@@ -43,7 +43,7 @@ private:
     EstudioFacade& modelo_;
     int cual_ = 2;
     CabeceraDeGrafica* introduccion_;
-    TeclasDeGrafica* teclas_;
+    Teclas* teclas_;
     GraficaDeRuido* grafica_;
     FilaDeClaves* leyenda_;
     QAbstractButton* boton_;

@@ -35,7 +35,7 @@ ModalProyectoNuevo::ModalProyectoNuevo(InicioFacade& modelo, QWidget* padre)
 
     QHBoxLayout* capa = nullptr;
     columna->addWidget(fila(caja, 48, capa));
-    capa->addWidget(new RotuloDeCampo(QStringLiteral("Nombre del proyecto"), true, caja));
+    capa->addWidget(new RotuloDeCampo(QStringLiteral("Nombre del proyecto"), true, caja), 0, Qt::AlignVCenter);
     capa->addStretch(1);
     nombre_ = new CampoDeTexto(QStringLiteral("Casa Reforma"), caja);
     nombre_->setFixedWidth(230);

@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,6 +42,9 @@ private Q_SLOTS:
         QFETCH(bool, siempre);
         QWidget ventana;
         auto* columna = new QVBoxLayout(&ventana);
+        // The window's focus starts in a field above the row, as in a list under a search.
+        auto* campo = new QLineEdit;
+        columna->addWidget(campo);
         auto* renglon = new QWidget;
         renglon->setFixedHeight(32);
         auto* contenido = new QLabel(QStringLiteral("Sala 1"), renglon);
@@ -54,7 +58,7 @@ private Q_SLOTS:
                 m.addAction(QStringLiteral("Borrar"), [&hechas] { hechas << QStringLiteral("borrar"); });
             },
             siempre);
-        ventana.resize(300, 60);
+        ventana.resize(300, 100);
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         auto* puntos = qobject_cast<BotonDePuntos*>(menu->boton());
@@ -95,8 +99,9 @@ private Q_SLOTS:
         salir(renglon);
         QApplication::setActiveWindow(&ventana);
         QVERIFY(QTest::qWaitForWindowActive(&ventana));
-        ventana.setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(&ventana, Qt::Key_Tab);
+        campo->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(puntos->seVe(), siempre);
+        QTest::keyClick(campo, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), menu->boton());
         QVERIFY(puntos->seVe());
         QVERIFY(MenuDeRenglon::visibleEn(contenido));

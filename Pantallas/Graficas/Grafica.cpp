@@ -295,23 +295,6 @@ std::function<void()> atarTeclas(Teclas& teclas, std::function<QStringList()> no
     return refrescar;
 }
 
-// ---- Accent button ----
-
-QSize BotonDeAcento::sizeHint() const
-{
-    return {int(QFontMetricsF(Dibujo::fuente(12, QFont::Medium)).horizontalAdvance(text())) + 24, 28};
-}
-
-void BotonDeAcento::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath forma;
-    forma.addRoundedRect(QRectF(rect()), 7, 7);
-    p.fillPath(forma, isDown() ? colorDeAcento().darker(115) : colorDeAcento());
-    TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Dibujo::fuente(12, QFont::Medium), Qt::white);
-}
-
 // ---- Graph column ----
 
 Grafica::Grafica(const QString& titulo, QWidget* padre)

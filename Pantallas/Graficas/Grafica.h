@@ -116,17 +116,6 @@ class Teclas;
 std::function<void()> atarTeclas(Teclas& teclas, std::function<QStringList()> nombres, std::function<int()> elegida,
                                  std::function<void(int)> elegir);
 
-// The accent button of the canvases' banners and start actions.
-class BotonDeAcento : public QAbstractButton {
-    Q_OBJECT
-public:
-    using QAbstractButton::QAbstractButton;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-};
-
 // A graph: header, canvas and legend row, redrawn together.
 class Grafica : public QWidget {
     Q_OBJECT

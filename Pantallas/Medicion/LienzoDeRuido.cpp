@@ -4,6 +4,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -48,7 +49,7 @@ LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
               return c;
           },
           this)),
-      boton_(new BotonDeAcento(grafica_))
+      boton_(new Boton(QString(), Boton::Estilo::acento, Boton::Talla::m, grafica_))
 {
     introduccion_->controles()->addWidget(teclas_, 0, Qt::AlignTop);
     connect(teclas_, &Teclas::elegida, this, [this](const QVariant& valor) {
@@ -70,7 +71,7 @@ LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
     pie->setContentsMargins(16, 16, 16, 16);
     pie->addWidget(leyenda_);
     columna->addLayout(pie);
-    connect(boton_, &QAbstractButton::clicked, this, [this] {
+    connect(boton_, &Boton::pulsado, this, [this] {
         if (const auto a = arranque())
             modelo_.empezarRuido(a->condicion);
     });
@@ -153,7 +154,7 @@ void LienzoDeRuido::refrescar()
     const auto a = arranque();
     boton_->setVisible(a.has_value());
     if (a) {
-        boton_->setText(Idioma::traducir(a->titulo));
+        boton_->setTitulo(a->titulo);
         const QSize s = boton_->sizeHint();
         boton_->setGeometry(grafica_->width() / 2 - s.width() / 2, grafica_->height() / 2 + 30 - s.height() / 2, s.width(),
                             s.height());

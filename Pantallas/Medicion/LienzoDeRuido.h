@@ -6,7 +6,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Medicion/GraficaDeRuido.h"
 
-class QAbstractButton;
+class Boton;
 class Teclas;
 class FilaDeClaves;
 class CabeceraDeGrafica;
@@ -22,7 +22,7 @@ public:
     GraficaDeRuido* grafica() const { return grafica_; }
     FilaDeClaves* leyenda() const { return leyenda_; }
     // The start button; hidden when there is nothing to start.
-    QAbstractButton* boton() const { return boton_; }
+    Boton* boton() const { return boton_; }
     QString estado() const;
     GraficaDeRuido::Entrada entrada() const;
 
@@ -46,5 +46,5 @@ private:
     Teclas* teclas_;
     GraficaDeRuido* grafica_;
     FilaDeClaves* leyenda_;
-    QAbstractButton* boton_;
+    Boton* boton_;
 };

@@ -18,6 +18,7 @@
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Analisis/MapaSTI.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "tests/Pulsar.h"

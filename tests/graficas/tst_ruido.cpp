@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(textos, claves);
         QCOMPARE(l.boton()->isVisible(), !boton.isEmpty());
         if (!boton.isEmpty())
-            QCOMPARE(l.boton()->text(), boton);
+            QCOMPARE(l.boton()->titulo(), boton);
         QCOMPARE(l.estado(), medidas.isEmpty() ? QStringLiteral("sin medir") : QStringLiteral("ahora · 30 s"));
     }
 

@@ -4,44 +4,43 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
 
-ElegirBocina::ElegirBocina(EstudioFacade& modelo, bool sinTodas, QWidget* padre)
-    : TeclasDeGrafica(
-          [this] {
-              const auto todas = modelo_.opcionesDeBocina();
-              QStringList nombres;
-              for (const auto& c : opciones())
-                  nombres << (c.todas ? (todas.size() == 3 ? QStringLiteral("Las dos") : QStringLiteral("Todas"))
-                                      : Bocina::nombre(c.letra));
-              return nombres;
-          },
-          [this] {
-              EstudioFacade::CualBocina valor = modelo_.bocinaEnAnalisis();
-              if (sinTodas_ && valor.todas) {
-                  const auto todas = modelo_.opcionesDeBocina();
-                  valor = {};
-                  if (!todas.empty() && !todas.front().todas)
-                      valor = todas.front();
-              }
-              const auto o = opciones();
-              const auto donde = std::find(o.begin(), o.end(), valor);
-              return donde == o.end() ? -1 : int(donde - o.begin());
-          },
-          [this](int i) {
-              const auto o = opciones();
-              if (i >= 0 && size_t(i) < o.size())
-                  modelo_.ponerBocinaEnAnalisis(o[size_t(i)]);
-          },
-          padre),
-      modelo_(modelo), sinTodas_(sinTodas)
+std::vector<EstudioFacade::CualBocina> opcionesDeBocina(const EstudioFacade& modelo, bool sinTodas)
 {
-}
-
-std::vector<EstudioFacade::CualBocina> ElegirBocina::opciones() const
-{
-    auto o = modelo_.opcionesDeBocina();
-    if (sinTodas_)
+    auto o = modelo.opcionesDeBocina();
+    if (sinTodas)
         std::erase_if(o, [](const EstudioFacade::CualBocina& c) { return c.todas; });
     return o;
+}
+
+void GraficaDeAnalisis::agregarElegirBocina(bool sinTodas)
+{
+    teclasDeBocina_ = agregarTeclas(
+        [this, sinTodas] {
+            const auto todas = modelo_.opcionesDeBocina();
+            QStringList nombres;
+            for (const auto& c : opcionesDeBocina(modelo_, sinTodas))
+                nombres << (c.todas ? (todas.size() == 3 ? QStringLiteral("Las dos") : QStringLiteral("Todas"))
+                                    : Bocina::nombre(c.letra));
+            return nombres;
+        },
+        [this, sinTodas] {
+            EstudioFacade::CualBocina valor = modelo_.bocinaEnAnalisis();
+            // Without "all", the first loudspeaker stands in for it.
+            if (sinTodas && valor.todas) {
+                const auto todas = modelo_.opcionesDeBocina();
+                valor = {};
+                if (!todas.empty() && !todas.front().todas)
+                    valor = todas.front();
+            }
+            const auto o = opcionesDeBocina(modelo_, sinTodas);
+            const auto donde = std::find(o.begin(), o.end(), valor);
+            return donde == o.end() ? -1 : int(donde - o.begin());
+        },
+        [this, sinTodas](int i) {
+            const auto o = opcionesDeBocina(modelo_, sinTodas);
+            if (i >= 0 && size_t(i) < o.size())
+                modelo_.ponerBocinaEnAnalisis(o[size_t(i)]);
+        });
 }
 
 GraficaDeAnalisis::GraficaDeAnalisis(EstudioFacade& modelo, const QString& titulo, QWidget* padre)

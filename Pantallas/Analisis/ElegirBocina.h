@@ -8,30 +8,26 @@
 
 class DatosDeGraficas;
 
-class ElegirBocina : public TeclasDeGrafica {
-    Q_OBJECT
-public:
-    ElegirBocina(EstudioFacade& modelo, bool sinTodas, QWidget* padre = nullptr);
-    // The options in the order shown.
-    std::vector<EstudioFacade::CualBocina> opciones() const;
-
-private:
-    EstudioFacade& modelo_;
-    bool sinTodas_;
-};
+// The loudspeakers the picker offers, in the order shown; `sinTodas` leaves out "all".
+std::vector<EstudioFacade::CualBocina> opcionesDeBocina(const EstudioFacade& modelo, bool sinTodas);
 
 class GraficaDeAnalisis : public Grafica {
     Q_OBJECT
 public:
     GraficaDeAnalisis(EstudioFacade& modelo, const QString& titulo, QWidget* padre = nullptr);
     EstudioFacade& modelo() const { return modelo_; }
+    // The loudspeaker picker, when the graph has one.
+    Teclas* teclasDeBocina() const { return teclasDeBocina_; }
 
 protected:
     DatosDeGraficas& datos() const { return datos_; }
+    // Adds the loudspeaker picker to the header; without "all" when `sinTodas`.
+    void agregarElegirBocina(bool sinTodas);
 
 private:
     EstudioFacade& modelo_;
     DatosDeGraficas& datos_;
+    Teclas* teclasDeBocina_ = nullptr;
 };
 
 // "63 Hz" … "1 kHz" … "8 kHz" for the band index 0–7.

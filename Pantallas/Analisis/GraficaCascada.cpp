@@ -54,7 +54,7 @@ GraficaCascada::GraficaCascada(EstudioFacade& modelo, QWidget* padre)
                               "queda sonando.");
     };
     agregarTeclasDe(completo_, QStringLiteral("20–200 Hz"), QStringLiteral("Completo"));
-    agregarControl(new ElegirBocina(modelo, true, this));
+    agregarElegirBocina(true);
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     refrescar();
 }

@@ -139,7 +139,7 @@ GraficaDecaimiento::GraficaDecaimiento(EstudioFacade& modelo, QWidget* padre)
             if (i >= 0 && size_t(i) < o.size())
                 this->modelo().ponerBandaEnAnalisis(o[size_t(i)] < 0 ? std::nullopt : std::optional<int>(o[size_t(i)]));
         });
-    agregarControl(new ElegirBocina(modelo, true, this));
+    agregarElegirBocina(true);
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); },
                 [this](QPointF q, QSizeF t) { return leer(q, t); });
     ponerLeyenda([this] { return claves(); });

@@ -34,7 +34,7 @@ public:
 
     // The data on screen; null while they are being worked out.
     std::shared_ptr<const Datos> datosActuales() const;
-    TeclasDeGrafica* teclasDeBanda() const { return teclas_; }
+    Teclas* teclasDeBanda() const { return teclas_; }
     static QRectF plot(QSizeF lienzo);
 
 private:
@@ -43,5 +43,5 @@ private:
     std::vector<Clave> claves() const;
     std::vector<int> opcionesDeBanda() const;
 
-    TeclasDeGrafica* teclas_ = nullptr;
+    Teclas* teclas_ = nullptr;
 };

@@ -45,7 +45,7 @@ GraficaModos::GraficaModos(EstudioFacade& modelo, QWidget* padre)
                             r ? r->largo() : 0.0, r ? r->ancho() : 0.0, r ? r->alto : 0.0);
     };
     agregarTeclasDe(soloAxiales_, QStringLiteral("Axiales"), QStringLiteral("Todos"), true);
-    agregarControl(new ElegirBocina(modelo, true, this));
+    agregarElegirBocina(true);
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     ponerLeyenda([this] {
         std::vector<Clave> c{{Fichas::ambar(), QStringLiteral("axial"), false, true}};

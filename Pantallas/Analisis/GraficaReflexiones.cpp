@@ -61,7 +61,7 @@ GraficaReflexiones::GraficaReflexiones(EstudioFacade& modelo, QWidget* padre)
                               "y ensucia la imagen. Cada número es una superficie.");
     };
     agregarTeclasDe(largo_, QStringLiteral("0–40 ms"), QStringLiteral("0–200 ms"));
-    agregarControl(new ElegirBocina(modelo, true, this));
+    agregarElegirBocina(true);
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     ponerLeyenda([] {
         return std::vector<Clave>{

@@ -138,7 +138,7 @@ GraficaRespuesta::GraficaRespuesta(EstudioFacade& modelo, QWidget* padre)
             fraccion_ = opciones[std::clamp(i, 0, 2)];
             refrescar();
         });
-    agregarControl(new ElegirBocina(modelo, false, this));
+    agregarElegirBocina(false);
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     ponerLeyenda([this] { return claves(); });
     refrescar();

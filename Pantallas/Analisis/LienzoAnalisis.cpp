@@ -14,6 +14,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/EqIcono.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -75,7 +76,7 @@ void PestanaDeAnalisis::paintEvent(QPaintEvent*)
 
 // ---- Banner ----
 
-AvisoDeFalta::AvisoDeFalta(QWidget* padre) : QWidget(padre), texto_(new QLabel(this)), boton_(new BotonDeAcento(this))
+AvisoDeFalta::AvisoDeFalta(QWidget* padre) : QWidget(padre), texto_(new QLabel(this)), boton_(new Boton(QString(), Boton::Estilo::acento, Boton::Talla::m, this))
 {
     texto_->setWordWrap(true);
     texto_->setTextFormat(Qt::PlainText);
@@ -85,7 +86,7 @@ AvisoDeFalta::AvisoDeFalta(QWidget* padre) : QWidget(padre), texto_(new QLabel(t
     fila->setSpacing(12);
     fila->addWidget(texto_, 1);
     fila->addWidget(boton_);
-    connect(boton_, &QAbstractButton::clicked, this, [this] {
+    connect(boton_, &Boton::pulsado, this, [this] {
         if (hacer_)
             hacer_();
     });
@@ -95,7 +96,7 @@ void AvisoDeFalta::poner(const EstudioFacade::Falta& falta)
 {
     texto_->setText(Idioma::traducir(falta.texto));
     texto_->setStyleSheet(QStringLiteral("color: %1").arg(Fichas::texto2().actual().name(QColor::HexArgb)));
-    boton_->setText(Idioma::traducir(falta.boton));
+    boton_->setTitulo(falta.boton);
     boton_->updateGeometry();
     hacer_ = falta.hacer;
 }

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+class Boton;
+
 class QLabel;
 
 class PestanaDeAnalisis : public QAbstractButton {
@@ -32,14 +34,14 @@ public:
     explicit AvisoDeFalta(QWidget* padre = nullptr);
     void poner(const EstudioFacade::Falta& falta);
     QString texto() const;
-    QAbstractButton* boton() const { return boton_; }
+    Boton* boton() const { return boton_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QLabel* texto_;
-    QAbstractButton* boton_;
+    Boton* boton_;
     std::function<void()> hacer_;
 };
 

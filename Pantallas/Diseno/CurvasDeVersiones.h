@@ -13,7 +13,7 @@
 #include <vector>
 
 class EstudioFacade;
-class TeclasDeGrafica;
+class Teclas;
 
 class CurvasDeVersiones : public Grafica {
     Q_OBJECT
@@ -21,7 +21,7 @@ public:
     CurvasDeVersiones(EstudioFacade& modelo, bool soloActiva, QWidget* padre = nullptr);
 
     bool soloActiva() const { return soloActiva_; }
-    TeclasDeGrafica* selector() const { return selector_; }
+    Teclas* selector() const { return selector_; }
 
     // Everything one draw needs, each prediction worked out once.
     struct Curva {
@@ -53,5 +53,5 @@ public:
 private:
     EstudioFacade& modelo_;
     bool soloActiva_;
-    TeclasDeGrafica* selector_ = nullptr;
+    Teclas* selector_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
@@ -435,12 +436,12 @@ double BarraDeOpciones::medir(E& e) const
     case T::titulo: return 14 + 8 + Pintura::ancho(Dibujo::fuente(12, QFont::DemiBold), e.texto) + 12;
     case T::rotulo: return Pintura::ancho(Dibujo::fuente(e.tamano), e.texto) + 7;
     case T::hecho: return Pintura::ancho(Dibujo::fuente(e.tamano), e.texto) + 7;
-    case T::caja: return Pintura::ancho(Dibujo::fuente(11), e.texto) + 16 + 4;
     case T::divisor: return 21;
     case T::lectura: return Pintura::ancho(Dibujo::fuente(10.5, QFont::Medium), e.texto);
     case T::tecla:
     case T::casilla:
     case T::desplegable:
+    case T::caja:
     case T::numero: return 0;
     case T::espacio:
     case T::icono: return 0;
@@ -513,6 +514,9 @@ void BarraDeOpciones::reconstruir()
             e.control = desplegable;
             break;
         }
+        case T::caja:
+            e.control = new CajaNumero(e.texto, this);
+            break;
         case T::numero: {
             auto* campo = new CampoNumerico(e.valor, QStringLiteral("m"), 2, 72, this);
             campo->setRango(e.rango, true);
@@ -647,14 +651,6 @@ void BarraDeOpciones::paintEvent(QPaintEvent*)
             p.setPen(e.color);
             p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, e.texto);
             break;
-        case T::caja: {
-            const QRectF k = r.adjusted(0, 7, -4, -7);
-            Dibujo::caja(p, k, 6, Fichas::control().actual(), QColor(Fichas::filete2().actual()));
-            p.setFont(Dibujo::fuente(11));
-            p.setPen(Fichas::texto().actual());
-            p.drawText(k.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, e.texto);
-            break;
-        }
         case T::divisor:
             p.fillRect(QRectF(r.left() + 10, alto / 2 - 9, 1, 18), Fichas::filete().actual());
             break;

@@ -4,6 +4,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -268,92 +269,30 @@ bool FilaDeClaves::event(QEvent* e)
 
 // ---- Segmented keys ----
 
-TeclasDeGrafica::TeclasDeGrafica(std::function<QStringList()> nombres, std::function<int()> elegida,
-                                 std::function<void(int)> elegir, QWidget* padre)
-    : QWidget(padre), nombres_(std::move(nombres)), elegida_(std::move(elegida)), elegir_(std::move(elegir))
+std::function<void()> atarTeclas(Teclas& teclas, std::function<QStringList()> nombres, std::function<int()> elegida,
+                                 std::function<void(int)> elegir)
 {
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-std::vector<QRectF> TeclasDeGrafica::segmentos() const
-{
-    const QFontMetricsF m(Dibujo::fuente(11, QFont::Medium));
-    std::vector<QRectF> rects;
-    double x = 2;
-    for (const QString& n : nombres_()) {
-        const double ancho = m.horizontalAdvance(Idioma::traducir(n)) + 20;
-        rects.emplace_back(x, 2, ancho, 22);
-        x += ancho;
-    }
-    return rects;
-}
-
-QRect TeclasDeGrafica::rectDe(int i) const
-{
-    const auto s = segmentos();
-    return i >= 0 && size_t(i) < s.size() ? s[size_t(i)].toAlignedRect() : QRect();
-}
-
-QSize TeclasDeGrafica::sizeHint() const
-{
-    const auto s = segmentos();
-    return {int(std::ceil(s.empty() ? 0 : s.back().right() + 2)), 26};
-}
-
-void TeclasDeGrafica::paintEvent(QPaintEvent*)
-{
-    const auto s = segmentos();
-    if (s.empty())
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath fondo;
-    fondo.addRoundedRect(QRectF(0, 0, s.back().right() + 2, 26), 7, 7);
-    p.fillPath(fondo, Fichas::control().actual());
-    const QStringList nombres = nombres_();
-    const int elegida = elegida_();
-    for (size_t i = 0; i < s.size(); ++i) {
-        const bool esta = int(i) == elegida;
-        if (esta) {
-            QPainterPath marca;
-            marca.addRoundedRect(s[i], 5, 5);
-            p.fillPath(marca, Fichas::panel().actual());
-            p.setPen(QPen(Fichas::filete2().actual(), 1));
-            p.drawPath(marca);
+    auto refrescar = [&teclas, nombres = std::move(nombres), elegida = std::move(elegida)] {
+        const QStringList n = nombres();
+        const QList<Opcion> actuales = teclas.opciones();
+        bool iguales = actuales.size() == n.size();
+        for (qsizetype i = 0; iguales && i < n.size(); ++i)
+            iguales = actuales[i].nombre == n[i];
+        // New options only when they changed: a reset would drop the hover and the slide.
+        if (!iguales) {
+            QList<Opcion> opciones;
+            for (qsizetype i = 0; i < n.size(); ++i)
+                opciones.append(Opcion{int(i), n[i]});
+            teclas.setOpciones(opciones);
         }
-        TextoDeGrafica::dibujar(p, Idioma::traducir(nombres[qsizetype(i)]), s[i].center(),
-                                Dibujo::fuente(11, esta ? QFont::Medium : QFont::Normal),
-                                esta ? Fichas::texto().actual() : Fichas::texto2().actual());
-    }
-}
-
-void TeclasDeGrafica::mousePressEvent(QMouseEvent* e)
-{
-    const auto s = segmentos();
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i].contains(e->position())) {
-            elegir_(int(i));
-            update();
-            return;
-        }
-}
-
-// ---- Accent button ----
-
-QSize BotonDeAcento::sizeHint() const
-{
-    return {int(QFontMetricsF(Dibujo::fuente(12, QFont::Medium)).horizontalAdvance(text())) + 24, 28};
-}
-
-void BotonDeAcento::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath forma;
-    forma.addRoundedRect(QRectF(rect()), 7, 7);
-    p.fillPath(forma, Fichas::rellenoDeAcento(isDown()).actual());
-    TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Dibujo::fuente(12, QFont::Medium), Qt::white);
+        teclas.setValor(elegida());
+    };
+    QObject::connect(&teclas, &Teclas::elegida, &teclas, [elegir = std::move(elegir), refrescar](const QVariant& valor) {
+        elegir(valor.toInt());
+        refrescar();
+    });
+    refrescar();
+    return refrescar;
 }
 
 // ---- Graph column ----
@@ -381,15 +320,16 @@ void Grafica::ponerLeyenda(std::function<std::vector<Clave>()> claves)
     columna_->addWidget(leyenda_);
 }
 
-TeclasDeGrafica* Grafica::agregarTeclas(std::function<QStringList()> nombres, std::function<int()> elegida,
-                                        std::function<void(int)> elegir)
+Teclas* Grafica::agregarTeclas(std::function<QStringList()> nombres, std::function<int()> elegida,
+                               std::function<void(int)> elegir)
 {
-    auto* teclas = new TeclasDeGrafica(std::move(nombres), std::move(elegida), std::move(elegir), this);
+    auto* teclas = new Teclas(this);
+    refrescarTeclas_.push_back(atarTeclas(*teclas, std::move(nombres), std::move(elegida), std::move(elegir)));
     agregarControl(teclas);
     return teclas;
 }
 
-TeclasDeGrafica* Grafica::agregarTeclasDe(bool& valor, const QString& uno, const QString& dos, bool primero)
+Teclas* Grafica::agregarTeclasDe(bool& valor, const QString& uno, const QString& dos, bool primero)
 {
     return agregarTeclas([uno, dos] { return QStringList{uno, dos}; }, [&valor, primero] { return valor == primero ? 0 : 1; },
                          [this, &valor, primero](int i) {
@@ -408,10 +348,8 @@ void Grafica::refrescar()
     if (textoDeCabecera)
         cabecera_->ponerTexto(textoDeCabecera());
     cabecera_->tematizar();
-    for (auto* teclas : findChildren<TeclasDeGrafica*>()) {
-        teclas->updateGeometry();
-        teclas->update();
-    }
+    for (const auto& refrescarTeclas : refrescarTeclas_)
+        refrescarTeclas();
     if (leyenda_)
         leyenda_->update();
     if (lienzo_)

@@ -1,6 +1,6 @@
 #pragma once
 // The widgets of the chart kit: the canvas with its hover read-out, the chart header,
-// the legend row of keys, the segmented keys of chart headers, and `Grafica`, the column
+// the legend row of keys, and `Grafica`, the column
 // every analysis graph is (header, canvas, optional legend). Everything is painted from
 // functions the graph supplies, read again on every paint.
 
@@ -108,40 +108,13 @@ private:
     int encima_ = -1;
 };
 
-// Segmented keys at their natural widths; the graph supplies names, the chosen index and
-// what choosing does.
-class TeclasDeGrafica : public QWidget {
-    Q_OBJECT
-public:
-    TeclasDeGrafica(std::function<QStringList()> nombres, std::function<int()> elegida,
-                    std::function<void(int)> elegir, QWidget* padre = nullptr);
-    QStringList nombres() const { return nombres_(); }
-    int elegida() const { return elegida_(); }
-    QRect rectDe(int i) const;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+class Teclas;
 
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-
-private:
-    std::vector<QRectF> segmentos() const;
-    std::function<QStringList()> nombres_;
-    std::function<int()> elegida_;
-    std::function<void(int)> elegir_;
-};
-
-// The accent button of the canvases' banners and start actions.
-class BotonDeAcento : public QAbstractButton {
-    Q_OBJECT
-public:
-    using QAbstractButton::QAbstractButton;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-};
+// Binds segmented keys to functions read again on every call of the returned refresher:
+// the names of the keys, in order, and the index of the lit one (−1: none). A click or an
+// arrow key calls `elegir` with the key's index; the keys then show what `elegida` answers.
+std::function<void()> atarTeclas(Teclas& teclas, std::function<QStringList()> nombres, std::function<int()> elegida,
+                                 std::function<void(int)> elegir);
 
 // A graph: header, canvas and legend row, redrawn together.
 class Grafica : public QWidget {
@@ -157,10 +130,11 @@ public:
 protected:
     void ponerLienzo(LienzoDeGrafica::Pintar pintar, Leer leer);
     void ponerLeyenda(std::function<std::vector<Clave>()> claves);
-    TeclasDeGrafica* agregarTeclas(std::function<QStringList()> nombres, std::function<int()> elegida,
-                                   std::function<void(int)> elegir);
+    // Segmented keys in the header over the graph's functions, refreshed with the graph.
+    Teclas* agregarTeclas(std::function<QStringList()> nombres, std::function<int()> elegida,
+                          std::function<void(int)> elegir);
     // Two keys over a flag of the graph's own; the first key shows `primero`.
-    TeclasDeGrafica* agregarTeclasDe(bool& valor, const QString& uno, const QString& dos, bool primero = false);
+    Teclas* agregarTeclasDe(bool& valor, const QString& uno, const QString& dos, bool primero = false);
     void agregarControl(QWidget* control);
     // The header's Markdown text, read on every refresh.
     std::function<QString()> textoDeCabecera;
@@ -170,4 +144,5 @@ private:
     CabeceraDeGrafica* cabecera_;
     LienzoDeGrafica* lienzo_ = nullptr;
     FilaDeClaves* leyenda_ = nullptr;
+    std::vector<std::function<void()>> refrescarTeclas_;
 };

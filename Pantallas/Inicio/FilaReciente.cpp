@@ -1,6 +1,7 @@
 #include "Pantallas/Inicio/FilaReciente.h"
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
@@ -12,7 +13,6 @@
 #include "Pantallas/Inicio/Miniatura.h"
 #include "Pantallas/Inicio/Piezas.h"
 
-#include <QContextMenuEvent>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QUrl>
 
 FilaReciente::FilaReciente(InicioFacade& modelo, Recientes::Resumen r, QWidget* padre)
@@ -30,6 +31,9 @@ FilaReciente::FilaReciente(InicioFacade& modelo, Recientes::Resumen r, QWidget* 
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     setAccessibleName(r_.proyecto.nombre);
+    menu_ = new MenuDeRenglon(this, [this](QMenu& menu) { armarMenu(menu); });
+    menu_->setFondo(Fichas::panel());
+    connect(menu_, &MenuDeRenglon::visibleCambiado, this, qOverload<>(&QWidget::update));
 }
 
 QString FilaReciente::detalles(const Proyecto& p)
@@ -70,11 +74,6 @@ void FilaReciente::mostrarEnLaCarpeta(const QString& paquete)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(paquete).absolutePath()));
 }
 
-QRectF FilaReciente::botonDelMenu() const
-{
-    return {width() - 14.0 - 22, (height() - 22) / 2.0, 22, 22};
-}
-
 void FilaReciente::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -93,7 +92,7 @@ void FilaReciente::paintEvent(QPaintEvent*)
     cifras.setStyleHint(QFont::Monospace);
     const QString medido = Idioma::traducir(Pasos::medido(proyecto));
     const QString caption = estado(r_, QDate::currentDate()).toUpper();
-    const double derecha = width() - 18 - (encima_ ? 30 : 0);
+    const double derecha = width() - 18 - (menu_->visible() ? 30 : 0);
     const double anchoDerecho = std::max(QFontMetricsF(cifras).horizontalAdvance(medido),
                                          QFontMetricsF(versal).horizontalAdvance(caption));
 
@@ -118,13 +117,6 @@ void FilaReciente::paintEvent(QPaintEvent*)
     p.setFont(versal);
     p.setPen(hoy ? Fichas::rgb(Fichas::primario().base()) : Fichas::texto3().actual());
     p.drawText(QRectF(derecha - anchoDerecho, 40, anchoDerecho, 14), Qt::AlignRight | Qt::TextSingleLine, caption);
-
-    if (encima_) {
-        p.setPen(QPen(Fichas::filete2().actual(), 1));
-        p.setBrush(Fichas::panel().actual());
-        p.drawRoundedRect(botonDelMenu(), 6, 6);
-        Inicio::pintarIcono(p, Icono::dots, botonDelMenu(), 14, Fichas::texto2().actual());
-    }
 }
 
 void FilaReciente::enterEvent(QEnterEvent*)
@@ -143,37 +135,21 @@ void FilaReciente::mouseReleaseEvent(QMouseEvent* evento)
 {
     if (evento->button() != Qt::LeftButton || !rect().contains(evento->position().toPoint()))
         return;
-    if (encima_ && botonDelMenu().contains(evento->position())) {
-        abrirMenu(botonDelMenu().bottomLeft().toPoint());
-        return;
-    }
     modelo.abrir(r_.url);
 }
 
-void FilaReciente::contextMenuEvent(QContextMenuEvent* evento)
-{
-    abrirMenu(evento->pos());
-}
-
-void FilaReciente::abrirMenu(QPoint donde)
+void FilaReciente::armarMenu(QMenu& menu)
 {
     const QString url = r_.url;
-    InicioFacade& m = modelo;
-    std::function<void()> accion;
-    {
-        QMenu menu(this);
-        const auto agregar = [&](const char* titulo, std::function<void()> hacer) {
-            QObject::connect(menu.addAction(Idioma::traducir(QString::fromUtf8(titulo))), &QAction::triggered,
-                             [&accion, hacer] { accion = hacer; });
-        };
-        agregar("Abrir", [&m, url] { m.abrir(url); });
-        agregar("Mostrar en la carpeta", [url] { mostrarEnLaCarpeta(url); });
-        agregar("Duplicar", [&m, url] { m.duplicar(url); });
-        menu.addSeparator();
-        agregar("Quitar de recientes", [&m, url] { m.quitarDeRecientes(url); });
-        menu.exec(mapToGlobal(donde));
-    }
-    // Run once the menu is gone: the action may rebuild the list, and this row with it.
-    if (accion)
-        accion();
+    InicioFacade* m = &modelo;
+    const auto agregar = [&](const char* titulo, std::function<void()> hacer) {
+        // Run once the menu is gone: the action may rebuild the list, and this row with it.
+        QObject::connect(menu.addAction(Idioma::traducir(QString::fromUtf8(titulo))), &QAction::triggered, m,
+                         [m, hacer] { QTimer::singleShot(0, m, hacer); });
+    };
+    agregar("Abrir", [m, url] { m->abrir(url); });
+    agregar("Mostrar en la carpeta", [url] { mostrarEnLaCarpeta(url); });
+    agregar("Duplicar", [m, url] { m->duplicar(url); });
+    menu.addSeparator();
+    agregar("Quitar de recientes", [m, url] { m->quitarDeRecientes(url); });
 }

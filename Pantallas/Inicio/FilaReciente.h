@@ -8,6 +8,8 @@
 #include <QWidget>
 
 class InicioFacade;
+class MenuDeRenglon;
+class QMenu;
 
 class FilaReciente : public QWidget {
     Q_OBJECT
@@ -24,19 +26,20 @@ public:
 
     // Shows the package in the file manager, else opens its folder.
     static void mostrarEnLaCarpeta(const QString& paquete);
+    // The row menu: a right click, or its dots button (hover or Tab).
+    MenuDeRenglon* menu() const { return menu_; }
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
     void enterEvent(QEnterEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
-    void contextMenuEvent(QContextMenuEvent* evento) override;
 
 private:
-    QRectF botonDelMenu() const;
-    void abrirMenu(QPoint donde);
+    void armarMenu(QMenu& menu);
 
     InicioFacade& modelo;
     Recientes::Resumen r_;
     bool encima_ = false;
+    MenuDeRenglon* menu_;
 };

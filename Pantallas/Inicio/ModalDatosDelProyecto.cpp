@@ -1,14 +1,15 @@
 #include "Pantallas/Inicio/ModalDatosDelProyecto.h"
 
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -96,8 +97,8 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
     cuerpo()->addWidget(caja);
 
     const Proyecto* p = modelo.proyecto();
-    nombre_ = new Inicio::Campo(QStringLiteral("Casa Reforma"));
-    cliente_ = new Inicio::Campo(QStringLiteral("Quién paga el trabajo"));
+    nombre_ = new CampoDeTexto(QStringLiteral("Casa Reforma"));
+    cliente_ = new CampoDeTexto(QStringLiteral("Quién paga el trabajo"));
     columna->addWidget(campo(QStringLiteral("Nombre"), nombre_, caja));
     columna->addWidget(campo(QStringLiteral("Cliente"), cliente_, caja));
     setFocusProxy(nombre_);
@@ -106,21 +107,22 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
             [&modelo] { modelo.ponerMostrandoDatos(false); });
     guardar_ = agregarBoton(QStringLiteral("Guardar"), Inicio::Boton::Estilo::acento, true);
     connect(guardar_, &::Boton::pulsado, this, &ModalDatosDelProyecto::guardar);
-    const auto habilitar = [this] { guardar_->setEnabled(this->modelo.proyecto() && !recortar(nombre_->linea()->text()).isEmpty()); };
-    connect(nombre_->linea(), &QLineEdit::textChanged, this, habilitar);
+    const auto habilitar = [this] { guardar_->setEnabled(this->modelo.proyecto() && !recortar(nombre_->edicion()->text()).isEmpty()); };
+    connect(nombre_->edicion(), &QLineEdit::textChanged, this, habilitar);
     if (!p) {
         habilitar();
         return;
     }
-    nombre_->ponerTexto(p->nombre);
-    cliente_->ponerTexto(p->cliente);
+    nombre_->setTexto(p->nombre);
+    cliente_->setTexto(p->cliente);
 
     const Trabajo trabajo = p->trabajo;
     if (trabajo == Trabajo::acondicionamiento) {
-        uso_ = new QComboBox;
+        QList<Opcion> usos;
         for (UsoDelCuarto u : todosLosUsos)
-            uso_->addItem(Idioma::traducir(nombre(u)), int(u));
-        uso_->setCurrentIndex(int(p->uso));
+            usos.append(Opcion{int(u), nombre(u)});
+        uso_ = new Desplegable(usos, int(p->uso));
+        connect(uso_, &Desplegable::elegida, uso_, [d = uso_](const QVariant& valor) { d->setValor(valor); });
         auto* caja2 = campo(QStringLiteral("Uso del cuarto"), uso_, caja);
         // The target row follows the project while the dialog is open: "Volver al de
         // Ajustes" or a change of the settings' targets shows at once.
@@ -140,15 +142,15 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
                 titulo = i == 0 ? QStringLiteral("Emisor") : QStringLiteral("Receptor");
             else if (trabajo == Trabajo::impacto)
                 titulo = i == 0 ? QStringLiteral("Arriba") : QStringLiteral("Abajo");
-            auto* c = new Inicio::Campo(Idioma::formato(QStringLiteral("Sala %lld"), {qlonglong(i + 201)}));
-            c->ponerTexto(p->recintos[i].nombre.value_or(QString()));
+            auto* c = new CampoDeTexto(Idioma::formato(QStringLiteral("Sala %lld"), {qlonglong(i + 201)}));
+            c->setTexto(p->recintos[i].nombre.value_or(QString()));
             recintos_.push_back(c);
             columna->addWidget(campo(titulo, c, caja));
         }
     }
     if (p->elemento) {
-        elemento_ = new Inicio::Campo(QStringLiteral("Muro divisorio"));
-        elemento_->ponerTexto(p->elemento->nombre);
+        elemento_ = new CampoDeTexto(QStringLiteral("Muro divisorio"));
+        elemento_->setTexto(p->elemento->nombre);
         columna->addWidget(campo(trabajo == Trabajo::impacto ? QStringLiteral("Nombre de la losa")
                                                              : QStringLiteral("Nombre del elemento"),
                                  elemento_, caja));
@@ -161,9 +163,9 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
         const auto& tabla = Exigencia::todas();
         for (const Exigencia& e : tabla) {
             auto* fila = new QHBoxLayout;
-            auto* casilla = new QCheckBox(e.nombreCompleto(), caja);
-            casilla->setChecked(!p->requisitos || std::find(p->requisitos->begin(), p->requisitos->end(), e.clave())
-                                                      != p->requisitos->end());
+            auto* casilla = new Casilla(e.nombreCompleto(), !p->requisitos || std::find(p->requisitos->begin(), p->requisitos->end(),
+                                                                                          e.clave()) != p->requisitos->end(),
+                                        caja);
             casillas_.push_back(casilla);
             fila->addWidget(casilla);
             fila->addStretch(1);
@@ -174,39 +176,37 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
         filas->addSpacing(4);
         auto* fila = new QHBoxLayout;
         fila->setSpacing(8);
-        conPropio_ = new QCheckBox(Idioma::traducir(QStringLiteral("Propio")), caja);
-        propioNombre_ = new Inicio::Campo(QStringLiteral("Cliente, reglamento…"), caja);
+        conPropio_ = new Casilla(QStringLiteral("Propio"), false, caja);
+        propioNombre_ = new CampoDeTexto(QStringLiteral("Cliente, reglamento…"), caja);
         propioNombre_->setFixedWidth(170);
-        propioFamilia_ = new QComboBox(caja);
-        propioFamilia_->addItem(Idioma::traducir(QStringLiteral("ISO")), int(FamiliaDeNormas::iso));
-        propioFamilia_->addItem(Idioma::traducir(QStringLiteral("ASTM")), int(FamiliaDeNormas::astm));
+        propioFamilia_ = new Teclas({{int(FamiliaDeNormas::iso), QStringLiteral("ISO")},
+                                     {int(FamiliaDeNormas::astm), QStringLiteral("ASTM")}},
+                                    int(FamiliaDeNormas::iso), caja);
         auto* comparacion = new Inicio::Rotulo(QString(), 11, QFont::Normal, Inicio::de(Fichas::texto2()), caja);
-        propioValor_ = new Inicio::Campo(QString(), caja);
-        propioValor_->setFixedWidth(70);
+        propioValor_ = new CampoNumerico(valorPropio_, QStringLiteral("dB"), 0, 70, caja);
         if (p->requisitoPropio) {
             const Exigencia& e = *p->requisitoPropio;
-            conPropio_->setChecked(true);
-            propioNombre_->ponerTexto(e.pais);
-            propioFamilia_->setCurrentIndex(e.familia == FamiliaDeNormas::iso ? 0 : 1);
+            conPropio_->setEncendida(true);
+            propioNombre_->setTexto(e.pais);
+            propioFamilia_->setValor(int(e.familia));
             valorPropio_ = e.aereoMinimo.value_or(e.impactoMaximo.value_or(e.impactoMinimo.value_or(50)));
+            propioValor_->setValor(valorPropio_);
         }
         const auto refrescar = [=, this] {
-            const bool iso = propioFamilia_->currentIndex() == 0;
+            const bool iso = FamiliaDeNormas(propioFamilia_->valor().toInt()) == FamiliaDeNormas::iso;
             comparacion->setText(Idioma::traducir(!impacto ? QStringLiteral("≥") : iso ? QStringLiteral("≤") : QStringLiteral("NISR ≥")));
             for (QWidget* w : std::initializer_list<QWidget*>{propioNombre_, propioFamilia_, comparacion, propioValor_})
-                w->setVisible(conPropio_->isChecked());
-            propioValor_->linea()->setText(QString::number(qRound(valorPropio_)) + QStringLiteral(" dB"));
+                w->setVisible(conPropio_->encendida());
         };
-        connect(conPropio_, &QCheckBox::toggled, this, refrescar);
-        connect(propioFamilia_, &QComboBox::currentIndexChanged, this, refrescar);
-        connect(propioValor_->linea(), &QLineEdit::editingFinished, this, [this, refrescar] {
-            QString t = propioValor_->linea()->text();
-            t.remove(QStringLiteral("dB")).replace(QLatin1Char(','), QLatin1Char('.'));
-            bool bien = false;
-            const double v = t.trimmed().toDouble(&bien);
-            if (bien && std::isfinite(v))
-                valorPropio_ = std::clamp(v, 20.0, 90.0);
+        connect(conPropio_, &Casilla::encendidaCambiada, this, refrescar);
+        connect(propioFamilia_, &Teclas::elegida, this, [this, refrescar](const QVariant& valor) {
+            propioFamilia_->setValor(valor);
             refrescar();
+        });
+        // Every figure written is held to 20 … 90 dB.
+        connect(propioValor_, &CampoNumerico::confirmado, this, [this](double valor) {
+            valorPropio_ = std::clamp(valor, 20.0, 90.0);
+            propioValor_->setValor(valorPropio_);
         });
         fila->addWidget(conPropio_);
         fila->addWidget(propioNombre_);
@@ -263,24 +263,24 @@ void ModalDatosDelProyecto::rehacerObjetivo()
 void ModalDatosDelProyecto::guardar()
 {
     const Proyecto* p = modelo.proyecto();
-    if (!p || recortar(nombre_->linea()->text()).isEmpty())
+    if (!p || recortar(nombre_->edicion()->text()).isEmpty())
         return;
     const Trabajo trabajo = p->trabajo;
     if (trabajo == Trabajo::aislamientoAereo || trabajo == Trabajo::impacto) {
         std::vector<QString> claves;
         const auto& tabla = Exigencia::todas();
         for (size_t i = 0; i < tabla.size(); ++i)
-            if (casillas_[i]->isChecked())
+            if (casillas_[i]->encendida())
                 claves.push_back(tabla[i].clave());
         const bool impacto = trabajo == Trabajo::impacto;
-        const auto familia = FamiliaDeNormas(propioFamilia_->currentData().toInt());
-        modelo.cambiarRequisitos(claves, propio(conPropio_->isChecked(), propioNombre_->linea()->text(), familia,
+        const auto familia = FamiliaDeNormas(propioFamilia_->valor().toInt());
+        modelo.cambiarRequisitos(claves, propio(conPropio_->encendida(), propioNombre_->edicion()->text(), familia,
                                                 valorPropio_, impacto));
     }
     std::vector<QString> recintos;
     for (auto* c : recintos_)
-        recintos.push_back(c->linea()->text());
-    const UsoDelCuarto uso = uso_ ? UsoDelCuarto(uso_->currentData().toInt()) : p->uso;
-    modelo.cambiarDatos(nombre_->linea()->text(), cliente_->linea()->text(), uso, recintos,
-                        elemento_ ? elemento_->linea()->text() : QString());
+        recintos.push_back(c->edicion()->text());
+    const UsoDelCuarto uso = uso_ ? UsoDelCuarto(uso_->valor().toInt()) : p->uso;
+    modelo.cambiarDatos(nombre_->edicion()->text(), cliente_->edicion()->text(), uso, recintos,
+                        elemento_ ? elemento_->edicion()->text() : QString());
 }

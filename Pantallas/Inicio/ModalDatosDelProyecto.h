@@ -12,8 +12,10 @@
 #include <vector>
 
 class EstudioFacade;
-class QCheckBox;
-class QComboBox;
+class CampoNumerico;
+class Casilla;
+class Desplegable;
+class Teclas;
 
 class ModalDatosDelProyecto : public Inicio::Modal {
     Q_OBJECT
@@ -26,7 +28,7 @@ public:
     static std::optional<Exigencia> propio(bool conPropio, const QString& nombre, FamiliaDeNormas familia, double valor,
                                            bool impacto);
 
-    Inicio::Campo* campoNombre() const { return nombre_; }
+    CampoDeTexto* campoNombre() const { return nombre_; }
     Inicio::Boton* botonGuardar() const { return guardar_; }
 
 private:
@@ -34,17 +36,17 @@ private:
     void rehacerObjetivo();
 
     EstudioFacade& modelo;
-    Inicio::Campo* nombre_ = nullptr;
-    Inicio::Campo* cliente_ = nullptr;
-    QComboBox* uso_ = nullptr;
+    CampoDeTexto* nombre_ = nullptr;
+    CampoDeTexto* cliente_ = nullptr;
+    Desplegable* uso_ = nullptr;
     QWidget* objetivo_ = nullptr;
-    std::vector<Inicio::Campo*> recintos_;
-    Inicio::Campo* elemento_ = nullptr;
-    std::vector<QCheckBox*> casillas_;
-    QCheckBox* conPropio_ = nullptr;
-    Inicio::Campo* propioNombre_ = nullptr;
-    QComboBox* propioFamilia_ = nullptr;
-    Inicio::Campo* propioValor_ = nullptr;
+    std::vector<CampoDeTexto*> recintos_;
+    CampoDeTexto* elemento_ = nullptr;
+    std::vector<Casilla*> casillas_;
+    Casilla* conPropio_ = nullptr;
+    CampoDeTexto* propioNombre_ = nullptr;
+    Teclas* propioFamilia_ = nullptr;
+    CampoNumerico* propioValor_ = nullptr;
     double valorPropio_ = 50;
     Inicio::Boton* guardar_ = nullptr;
 };

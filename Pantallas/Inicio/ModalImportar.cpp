@@ -4,15 +4,17 @@
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Comun/Pedidos.h"
 #include "Pantallas/Inicio/LienzoDeImportar.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
-#include <QSlider>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -60,19 +62,6 @@ private:
     bool hecho_ = false;
 };
 
-// "3,5" and "3.5" alike; nothing for a text that is not a number.
-std::optional<double> leerNumero(QString texto)
-{
-    texto = texto.trimmed();
-    texto.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (texto.endsWith(QLatin1Char('m')))
-        texto.chop(1);
-    bool bien = false;
-    const double valor = texto.trimmed().toDouble(&bien);
-    if (!bien || !std::isfinite(valor))
-        return std::nullopt;
-    return valor;
-}
 
 } // namespace
 
@@ -126,19 +115,16 @@ ModalImportar::ModalImportar(InicioFacade& modelo, QWidget* padre, PedirArchivo 
     f[1]->control->addWidget(new Inicio::Rotulo(Idioma::traducir(QStringLiteral("miden")), 11, QFont::Normal,
                                                 Inicio::de(Fichas::texto3()), f[1]));
     f[1]->control->addSpacing(8);
-    distancia_ = new Inicio::Campo(QString(), f[1]);
-    distancia_->setFixedWidth(76);
-    distancia_->linea()->setAlignment(Qt::AlignRight);
+    // A distance is a length above zero: anything else keeps the previous one.
+    distancia_ = new CampoNumerico(modelo.metrosEntrePuntos(), QStringLiteral("m"), 2, 76, f[1]);
+    distancia_->setRango(std::pair(0.0, std::numeric_limits<double>::infinity()), true);
     f[1]->control->addWidget(distancia_);
-    f[1]->control->addWidget(new Inicio::Rotulo(QStringLiteral("m"), 11, QFont::Normal, Inicio::de(Fichas::texto3()), f[1]));
     f[1]->control->addStretch(1);
-    connect(distancia_->linea(), &QLineEdit::editingFinished, this, &ModalImportar::tomarDistancia);
+    connect(distancia_, &CampoNumerico::confirmado, this, &ModalImportar::tomarDistancia);
 
-    giro_ = new QSlider(Qt::Horizontal, f[2]);
-    giro_->setRange(-1500, 1500);  // hundredths of a degree
+    giro_ = new Deslizador(std::clamp(modelo.giro(), -15.0, 15.0), -15, 15, f[2]);
     f[2]->control->addWidget(giro_);
-    connect(giro_, &QSlider::valueChanged, this, [&modelo](int valor) {
-        const double grados = valor / 100.0;
+    connect(giro_, &Deslizador::valorCambiado, this, [&modelo](double grados) {
         if (std::abs(modelo.giro() - grados) >= 0.005)
             modelo.ponerGiro(grados);
     });
@@ -152,7 +138,9 @@ ModalImportar::ModalImportar(InicioFacade& modelo, QWidget* padre, PedirArchivo 
             [&modelo] { modelo.ponerPaso(InicioFacade::Paso::plantilla); });
     poner_ = agregarBoton(QStringLiteral("Poner de fondo"), Inicio::Boton::Estilo::acento, true);
     connect(poner_, &::Boton::pulsado, this, [this, &modelo] {
-        tomarDistancia();
+        // A distance still being typed is committed as leaving the field does.
+        if (distancia_->edicion()->hasFocus())
+            distancia_->edicion()->clearFocus();
         modelo.ponerDeFondo();
     });
     alCerrar = [&modelo] { modelo.ponerPaso(InicioFacade::Paso::plantilla); };
@@ -162,12 +150,11 @@ ModalImportar::ModalImportar(InicioFacade& modelo, QWidget* padre, PedirArchivo 
     refrescar();
 }
 
-void ModalImportar::tomarDistancia()
+void ModalImportar::tomarDistancia(double metros)
 {
-    const auto valor = leerNumero(distancia_->linea()->text());
-    // A text that is not a number, or no distance at all, keeps the previous one.
-    if (!valor || !modelo.ponerMetrosEntrePuntos(*valor))
-        distancia_->linea()->setText(QString::asprintf("%.2f", modelo.metrosEntrePuntos()));
+    // The model may still refuse it; the field then shows the distance kept.
+    if (!modelo.ponerMetrosEntrePuntos(metros))
+        distancia_->setValor(modelo.metrosEntrePuntos());
 }
 
 void ModalImportar::refrescar()
@@ -180,12 +167,7 @@ void ModalImportar::refrescar()
                                    : Idioma::traducir(QStringLiteral("Un PDF o la foto del plano, aunque sea a mano.")));
     f(2)->explicacion->setText(Idioma::traducir(QStringLiteral("Girada %.1f°. Ajústala si salió chueca."))
                                    .replace(QStringLiteral("%.1f"), QString::asprintf("%.1f", modelo.giro())));
-    if (!distancia_->linea()->hasFocus())
-        distancia_->linea()->setText(QString::asprintf("%.2f", modelo.metrosEntrePuntos()));
-    const int valor = int(std::lround(std::clamp(modelo.giro(), -15.0, 15.0) * 100));
-    if (giro_->value() != valor) {
-        const QSignalBlocker bloqueo(giro_);
-        giro_->setValue(valor);
-    }
+    distancia_->setValor(modelo.metrosEntrePuntos());
+    giro_->setValor(std::clamp(modelo.giro(), -15.0, 15.0));
     poner_->setEnabled(hay);
 }

@@ -8,7 +8,8 @@
 
 class InicioFacade;
 class LienzoDeImportar;
-class QSlider;
+class CampoNumerico;
+class Deslizador;
 
 class ModalImportar : public Inicio::Modal {
     Q_OBJECT
@@ -18,8 +19,8 @@ public:
     explicit ModalImportar(InicioFacade& modelo, QWidget* padre = nullptr, PedirArchivo pedirArchivo = {});
 
     LienzoDeImportar* lienzo() const { return lienzo_; }
-    Inicio::Campo* campoDistancia() const { return distancia_; }
-    QSlider* deslizador() const { return giro_; }
+    CampoNumerico* campoDistancia() const { return distancia_; }
+    Deslizador* deslizador() const { return giro_; }
     Inicio::Boton* botonElegir() const { return elegir_; }
 
     // The open panel for PDF, JPEG, PNG and HEIC files; empty when cancelled.
@@ -27,12 +28,12 @@ public:
 
 private:
     void refrescar();
-    void tomarDistancia();
+    void tomarDistancia(double metros);
 
     InicioFacade& modelo;
     LienzoDeImportar* lienzo_;
-    Inicio::Campo* distancia_;
-    QSlider* giro_;
+    CampoNumerico* distancia_;
+    Deslizador* giro_;
     Inicio::Boton* elegir_;
     Inicio::Boton* poner_;
     QWidget* filas_[4] = {};

@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -16,14 +17,6 @@ QWidget* fila(QWidget* padre, int alto, QHBoxLayout*& capa)
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(8);
     return w;
-}
-
-Inicio::Rotulo* rotuloDeCampo(const QString& texto, bool requerido, QWidget* padre)
-{
-    QString t = Idioma::traducir(texto);
-    if (requerido)
-        t += QStringLiteral(" *");
-    return new Inicio::Rotulo(t, 12, QFont::Medium, Inicio::de(Fichas::texto()), padre);
 }
 
 } // namespace
@@ -42,9 +35,9 @@ ModalProyectoNuevo::ModalProyectoNuevo(InicioFacade& modelo, QWidget* padre)
 
     QHBoxLayout* capa = nullptr;
     columna->addWidget(fila(caja, 48, capa));
-    capa->addWidget(rotuloDeCampo(QStringLiteral("Nombre del proyecto"), true, caja));
+    capa->addWidget(new RotuloDeCampo(QStringLiteral("Nombre del proyecto"), true, caja), 0, Qt::AlignVCenter);
     capa->addStretch(1);
-    nombre_ = new Inicio::Campo(QStringLiteral("Casa Reforma"), caja);
+    nombre_ = new CampoDeTexto(QStringLiteral("Casa Reforma"), caja);
     nombre_->setFixedWidth(230);
     capa->addWidget(nombre_);
     columna->addWidget(Inicio::filete(caja));
@@ -52,12 +45,12 @@ ModalProyectoNuevo::ModalProyectoNuevo(InicioFacade& modelo, QWidget* padre)
     columna->addWidget(fila(caja, 56, capa));
     auto* textos = new QVBoxLayout;
     textos->setSpacing(3);
-    textos->addWidget(rotuloDeCampo(QStringLiteral("Cliente"), false, caja));
+    textos->addWidget(new RotuloDeCampo(QStringLiteral("Cliente"), false, caja));
     textos->addWidget(new Inicio::Rotulo(Idioma::traducir(QStringLiteral("Sale en la portada del informe y en la cotización.")),
                                          11, QFont::Normal, Inicio::de(Fichas::texto2()), caja));
     capa->addLayout(textos);
     capa->addStretch(1);
-    cliente_ = new Inicio::Campo(QStringLiteral("Estudio Acústico"), caja);
+    cliente_ = new CampoDeTexto(QStringLiteral("Estudio Acústico"), caja);
     cliente_->setFixedWidth(230);
     capa->addWidget(cliente_);
 
@@ -82,8 +75,8 @@ ModalProyectoNuevo::ModalProyectoNuevo(InicioFacade& modelo, QWidget* padre)
     });
     alCerrar = [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nada); };
 
-    connect(nombre_->linea(), &QLineEdit::textEdited, &modelo, &InicioFacade::ponerNombre);
-    connect(cliente_->linea(), &QLineEdit::textEdited, &modelo, &InicioFacade::ponerCliente);
+    connect(nombre_->edicion(), &QLineEdit::textEdited, &modelo, &InicioFacade::ponerNombre);
+    connect(cliente_->edicion(), &QLineEdit::textEdited, &modelo, &InicioFacade::ponerCliente);
     for (auto senal : {&InicioFacade::nombreCambio, &InicioFacade::clienteCambio, &InicioFacade::usoCambio,
                        &InicioFacade::trabajoCambio})
         connect(&modelo, senal, this, &ModalProyectoNuevo::refrescar);
@@ -93,8 +86,8 @@ ModalProyectoNuevo::ModalProyectoNuevo(InicioFacade& modelo, QWidget* padre)
 
 void ModalProyectoNuevo::refrescar()
 {
-    nombre_->ponerTexto(modelo.nombre());
-    cliente_->ponerTexto(modelo.cliente());
+    nombre_->setTexto(modelo.nombre());
+    cliente_->setTexto(modelo.cliente());
     const bool acondicionar = modelo.trabajo() == Trabajo::acondicionamiento;
     trabajo_->setText(Idioma::traducir(acondicionar ? nombre(modelo.uso()) : InicioFacade::nombreDelTrabajo(modelo.trabajo())));
     siguiente_->setTitulo(modelo.trabajo() == Trabajo::prediccion ? QStringLiteral("Crear el proyecto")

@@ -11,15 +11,15 @@ class ModalProyectoNuevo : public Inicio::Modal {
 public:
     explicit ModalProyectoNuevo(InicioFacade& modelo, QWidget* padre = nullptr);
 
-    Inicio::Campo* campoNombre() const { return nombre_; }
-    Inicio::Campo* campoCliente() const { return cliente_; }
+    CampoDeTexto* campoNombre() const { return nombre_; }
+    CampoDeTexto* campoCliente() const { return cliente_; }
 
 private:
     void refrescar();
 
     InicioFacade& modelo;
-    Inicio::Campo* nombre_;
-    Inicio::Campo* cliente_;
+    CampoDeTexto* nombre_;
+    CampoDeTexto* cliente_;
     Inicio::Rotulo* trabajo_;
     Inicio::Boton* siguiente_;
 };

@@ -102,37 +102,6 @@ void Enlace::paintEvent(QPaintEvent*)
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 
-// ---- Campo
-
-Campo::Campo(const QString& marcador, QWidget* padre) : QWidget(padre), linea_(new QLineEdit(this))
-{
-    linea_->setFrame(false);
-    linea_->setPlaceholderText(Idioma::traducir(marcador));
-    linea_->setFont(Dibujo::fuente(12));
-    linea_->setAttribute(Qt::WA_MacShowFocusRect, false);
-    auto* capa = new QHBoxLayout(this);
-    capa->setContentsMargins(8, 0, 8, 0);
-    capa->addWidget(linea_);
-    setFixedHeight(28);
-    setFocusProxy(linea_);
-}
-
-void Campo::ponerTexto(const QString& texto)
-{
-    if (linea_->text() != texto)
-        linea_->setText(texto);
-}
-
-void Campo::paintEvent(QPaintEvent*)
-{
-    ponerColorDeTexto(*linea_, Fichas::texto());
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(linea_->hasFocus() ? base() : Fichas::filete2().actual(), 1));
-    p.setBrush(Fichas::inset().actual());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-}
-
 // ---- Modal
 
 Modal::Modal(Icono icono, const QString& titulo, const QString& subtitulo, int ancho, QWidget* padre)

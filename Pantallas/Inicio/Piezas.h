@@ -1,9 +1,10 @@
 #pragma once
 // The small painted controls the start window and its dialogs are made of: buttons, text
-// labels in token colours, text fields, the dialog card, and the notice card. They read
+// labels in token colours, the dialog card, and the notice card. They read
 // the design tokens when they paint, so a theme change needs only a repaint.
 
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/Icono.h"
@@ -64,21 +65,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
-};
-
-// A single-line text field on an inset rounded box.
-class Campo : public QWidget {
-public:
-    Campo(const QString& marcador, QWidget* padre = nullptr);
-    QLineEdit* linea() const { return linea_; }
-    // Writes the text only when it differs, so the cursor stays where the user left it.
-    void ponerTexto(const QString& texto);
-
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-
-private:
-    QLineEdit* linea_;
 };
 
 // The design system's dialog card with what the wizard dialogs share: a body layout,

@@ -12,8 +12,10 @@
 #include "Pantallas/Inicio/Piezas.h"
 #include "Pantallas/Paneles/PilaDeAvisos.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/CajaDeBusqueda.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Semaforos.h"
+#include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -21,7 +23,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -44,16 +45,22 @@ protected:
     }
 };
 
+// The brand row: the shared mark in the accent colour, then the name.
 class Marca : public QWidget {
 public:
-    explicit Marca(QWidget* padre) : QWidget(padre) { setFixedSize(25 + 10 + 100, 25); }
+    explicit Marca(QWidget* padre) : QWidget(padre)
+    {
+        setFixedSize(25 + 10 + 100, 25);
+        auto* marca = new MarcaQuilvano(25, this);
+        marca->setColor(ColorDinamico([](bool) { return Fichas::rgb(Fichas::primario().base()); }));
+        marca->setGeometry(0, 0, 25, 25);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        Inicio::pintarIcono(p, Icono::quilvano, QRectF(0, 0, 25, 25), 25, Fichas::rgb(Fichas::primario().base()));
         QFont f = Dibujo::fuente(13, QFont::Bold);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 3);
         p.setFont(f);
@@ -111,60 +118,6 @@ private:
     QPoint agarre_;
 };
 
-// The search field: magnifier, text and a clear button while there is text.
-class CampoDeBusqueda : public QWidget {
-public:
-    explicit CampoDeBusqueda(QWidget* padre) : QWidget(padre), linea(new QLineEdit(this)), borrar(new QToolButton(this))
-    {
-        setFixedSize(294, 28);
-        linea->setFrame(false);
-        linea->setPlaceholderText(Idioma::traducir(QStringLiteral("Buscar")));
-        linea->setFont(Dibujo::fuente(12));
-        linea->setStyleSheet(QStringLiteral("background: transparent;"));
-        borrar->setAutoRaise(true);
-        borrar->setCursor(Qt::PointingHandCursor);
-        borrar->setToolTip(Idioma::traducir(QStringLiteral("Borrar")));
-        borrar->setFixedSize(16, 16);
-        borrar->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
-        auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(30, 0, 10, 0);
-        fila->setSpacing(8);
-        fila->addWidget(linea, 1);
-        fila->addWidget(borrar);
-        QObject::connect(borrar, &QToolButton::clicked, linea, [l = linea] {
-            l->clear();
-            emit l->textEdited(QString());
-        });
-        QObject::connect(linea, &QLineEdit::textChanged, borrar, [b = borrar](const QString& t) { b->setVisible(!t.isEmpty()); });
-        borrar->setVisible(false);
-        setFocusProxy(linea);
-    }
-    QLineEdit* linea;
-    QToolButton* borrar;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPalette pal = linea->palette();
-        if (pal.color(QPalette::Text) != Fichas::texto().actual()) {
-            pal.setColor(QPalette::Text, Fichas::texto().actual());
-            pal.setColor(QPalette::PlaceholderText, Fichas::texto3().actual());
-            linea->setPalette(pal);
-        }
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Fichas::filete2().actual(), 1));
-        p.setBrush(Fichas::inset().actual());
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        Inicio::pintarIcono(p, Icono::search, QRectF(10, 8, 12, 12), 12, Fichas::texto3().actual());
-        if (borrar->isVisible()) {
-            const QRectF c = QRectF(borrar->geometry());
-            p.setPen(Qt::NoPen);
-            p.setBrush(Fichas::texto3().actual());
-            p.drawEllipse(c.center(), 6, 6);
-            Inicio::pintarIcono(p, Icono::x, c, 9, Fichas::inset().actual());
-        }
-    }
 };
 
 // An empty state: a title, an explanation and optional buttons, centred.
@@ -295,11 +248,11 @@ QWidget* VentanaInicio::derecha()
     filaCabeza->setContentsMargins(18, 0, 14, 0);
     filaCabeza->addWidget(Inicio::versalitas(QStringLiteral("Recientes"), 9.5, cabeza));
     filaCabeza->addStretch(1);
-    auto* campo = new CampoDeBusqueda(cabeza);
-    busqueda_ = campo->linea;
+    auto* campo = new CajaDeBusqueda(QStringLiteral("Buscar"), 294, cabeza);
+    busqueda_ = campo->edicion();
     filaCabeza->addWidget(campo);
     capa->addWidget(cabeza);
-    connect(busqueda_, &QLineEdit::textEdited, &modelo, &InicioFacade::ponerBusqueda);
+    connect(campo, &CajaDeBusqueda::textoCambiado, &modelo, &InicioFacade::ponerBusqueda);
 
     cuerpo_ = new QStackedWidget(columna);
     auto* sinProyectos = vacio(Idioma::traducir(QStringLiteral("Todavía no hay proyectos")),

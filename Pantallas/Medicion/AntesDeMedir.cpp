@@ -56,12 +56,12 @@ AntesDeMedir::AntesDeMedir(EstudioFacade& modelo, QWidget* padre)
                                                    "más abajo se pierde en el ruido, más arriba satura."),
                                     &modelo, this)),
       salida_(new MedidorConRotulo(QStringLiteral("Salida a la bocina"), {-12, -6}, {}, nullptr, this)),
-      cerrar_(new BotonDeToma(QStringLiteral("Cerrar"), false, this)),
-      empezar_(new BotonDeToma(QStringLiteral("Empezar a medir"), true, this))
+      cerrar_(botonDeToma(QStringLiteral("Cerrar"), Boton::Estilo::normal, this)),
+      empezar_(botonDeToma(QStringLiteral("Empezar a medir"), Boton::Estilo::acento, this))
 {
-    empezar_->setShortcut(QKeySequence(Qt::Key_Return));
-    connect(cerrar_, &QAbstractButton::clicked, this, [this] { cerrarPantallaDeToma(modelo_); });
-    connect(empezar_, &QAbstractButton::clicked, this, &AntesDeMedir::empezarAMedir);
+    empezar_->setAtajo(QKeySequence(Qt::Key_Return));
+    connect(cerrar_, &Boton::pulsado, this, [this] { cerrarPantallaDeToma(modelo_); });
+    connect(empezar_, &Boton::pulsado, this, &AntesDeMedir::empezarAMedir);
     connect(&modelo, &EstudioFacade::revisionesCambio, this, &AntesDeMedir::refrescar);
     connect(&modelo, &EstudioFacade::activoIDCambio, this, &AntesDeMedir::refrescar);
     connect(&modelo, &EstudioFacade::falloDelMicrofonoCambio, this, &AntesDeMedir::refrescar);

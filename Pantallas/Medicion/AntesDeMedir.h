@@ -19,8 +19,8 @@ public:
     static QString nota(const std::vector<Revision>& revisiones);
     static bool sePuedeEmpezar(const std::vector<Revision>& revisiones);
 
-    QAbstractButton* cerrar() const { return cerrar_; }
-    QAbstractButton* empezar() const { return empezar_; }
+    Boton* cerrar() const { return cerrar_; }
+    Boton* empezar() const { return empezar_; }
     MedidorConRotulo* entrada() const { return entrada_; }
     MedidorConRotulo* salida() const { return salida_; }
     QSize sizeHint() const override;
@@ -38,8 +38,8 @@ private:
     CabeceraDeToma* cabecera_;
     MedidorConRotulo* entrada_;
     MedidorConRotulo* salida_;
-    QAbstractButton* cerrar_;
-    QAbstractButton* empezar_;
+    Boton* cerrar_;
+    Boton* empezar_;
 };
 
 // The status mark of a check row, 18 × 18 pt from `esquina`.

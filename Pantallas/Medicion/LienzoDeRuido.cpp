@@ -4,7 +4,9 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QAbstractButton>
@@ -30,14 +32,8 @@ double segundos()
 
 LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
     : QWidget(padre), modelo_(modelo), introduccion_(new CabeceraDeGrafica(QStringLiteral("Qué tan callado está el recinto"), this)),
-      teclas_(new TeclasDeGrafica([] { return QStringList{QStringLiteral("Con clima"), QStringLiteral("Sin clima"),
-                                                          QStringLiteral("Las dos")}; },
-                                  [this] { return cual_; },
-                                  [this](int i) {
-                                      cual_ = std::clamp(i, 0, 2);
-                                      refrescar();
-                                  },
-                                  this)),
+      teclas_(new Teclas({{0, QStringLiteral("Con clima")}, {1, QStringLiteral("Sin clima")}, {2, QStringLiteral("Las dos")}},
+                         cual_, this)),
       grafica_(new GraficaDeRuido([this] { return entrada(); }, this)),
       leyenda_(new FilaDeClaves(
           [this] {
@@ -53,9 +49,13 @@ LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
               return c;
           },
           this)),
-      boton_(new BotonDeAcento(grafica_))
+      boton_(new Boton(QString(), Boton::Estilo::acento, Boton::Talla::m, grafica_))
 {
     introduccion_->controles()->addWidget(teclas_, 0, Qt::AlignTop);
+    connect(teclas_, &Teclas::elegida, this, [this](const QVariant& valor) {
+        cual_ = std::clamp(valor.toInt(), 0, 2);
+        refrescar();
+    });
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 30, 0, 0);
     columna->setSpacing(0);
@@ -71,7 +71,7 @@ LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
     pie->setContentsMargins(16, 16, 16, 16);
     pie->addWidget(leyenda_);
     columna->addLayout(pie);
-    connect(boton_, &QAbstractButton::clicked, this, [this] {
+    connect(boton_, &Boton::pulsado, this, [this] {
         if (const auto a = arranque())
             modelo_.empezarRuido(a->condicion);
     });
@@ -154,12 +154,12 @@ void LienzoDeRuido::refrescar()
     const auto a = arranque();
     boton_->setVisible(a.has_value());
     if (a) {
-        boton_->setText(Idioma::traducir(a->titulo));
+        boton_->setTitulo(a->titulo);
         const QSize s = boton_->sizeHint();
         boton_->setGeometry(grafica_->width() / 2 - s.width() / 2, grafica_->height() / 2 + 30 - s.height() / 2, s.width(),
                             s.height());
     }
-    teclas_->update();
+    teclas_->setValor(cual_);
     grafica_->update();
     leyenda_->update();
     update();

@@ -6,8 +6,8 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Medicion/GraficaDeRuido.h"
 
-class QAbstractButton;
-class TeclasDeGrafica;
+class Boton;
+class Teclas;
 class FilaDeClaves;
 class CabeceraDeGrafica;
 
@@ -18,11 +18,11 @@ public:
 
     // 0 air conditioning on, 1 off, 2 both.
     int cual() const { return cual_; }
-    TeclasDeGrafica* teclas() const { return teclas_; }
+    Teclas* teclas() const { return teclas_; }
     GraficaDeRuido* grafica() const { return grafica_; }
     FilaDeClaves* leyenda() const { return leyenda_; }
     // The start button; hidden when there is nothing to start.
-    QAbstractButton* boton() const { return boton_; }
+    Boton* boton() const { return boton_; }
     QString estado() const;
     GraficaDeRuido::Entrada entrada() const;
 
@@ -43,8 +43,8 @@ private:
     EstudioFacade& modelo_;
     int cual_ = 2;
     CabeceraDeGrafica* introduccion_;
-    TeclasDeGrafica* teclas_;
+    Teclas* teclas_;
     GraficaDeRuido* grafica_;
     FilaDeClaves* leyenda_;
-    QAbstractButton* boton_;
+    Boton* boton_;
 };

@@ -9,7 +9,10 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/EqIcono.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QApplication>
@@ -77,21 +80,28 @@ void parrafo(QPainter& p, const QString& texto, const QRectF& caja, const QFont&
     p.drawText(caja, int(alineacion) | Qt::TextWordWrap, texto);
 }
 
-class BotonDeTexto : public QAbstractButton {
+// The red dot of a live measurement, pulsing while it shows.
+class PuntoEnVivo : public QWidget {
 public:
-    using QAbstractButton::QAbstractButton;
-    QSize sizeHint() const override { return {int(anchoDe(text(), Dibujo::fuente(12, QFont::Medium))) + 24, 28}; }
+    explicit PuntoEnVivo(QWidget* padre) : QWidget(padre), latido_(new Latido(this))
+    {
+        setFixedSize(7, 7);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse())
-            capsula(p, QRectF(rect()), 7, Fichas::control().actual());
-        TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Dibujo::fuente(12, QFont::Medium),
-                                Fichas::texto().actual());
+        latido_->aplicar(p, QRectF(rect()));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Fichas::rojo().actual());
+        p.drawEllipse(QRectF(rect()));
     }
+
+private:
+    Latido* latido_;
 };
 
 } // namespace
@@ -296,14 +306,15 @@ TiraDeBandas::TiraDeBandas(EstudioFacade& modelo, QWidget* padre)
       soltar_(new BotonDeMezcladora(QStringLiteral("ventana"), 0, QStringLiteral("Sacarla a su panel"), this)),
       abrir_(new BotonDeMezcladora(QStringLiteral("chev"), 180, QStringLiteral("Abrir las bandas"), this)),
       fijar_(new BotonDeMezcladora(QStringLiteral("pin"), 0, QStringLiteral("Regresarla a la ventana"), this)),
-      irAMedir_(new BotonDeTexto(this))
+      irAMedir_(new Boton(QStringLiteral("Ir a medir"), Boton::Estilo::fantasma, Boton::Talla::m, this)),
+      punto_(new PuntoEnVivo(this)), avance_(new BarraDeAvance(0, this))
 {
     setCursor(Qt::PointingHandCursor);
-    irAMedir_->setText(Idioma::traducir(QStringLiteral("Ir a medir")));
+    avance_->setFixedWidth(120);
     connect(soltar_, &QAbstractButton::clicked, this, [this] { modelo_.ponerMezcladora(Estado::suelta); });
     connect(abrir_, &QAbstractButton::clicked, this, [this] { modelo_.ponerMezcladora(Estado::abierta); });
     connect(fijar_, &QAbstractButton::clicked, this, [this] { modelo_.ponerMezcladora(Estado::abierta); });
-    connect(irAMedir_, &QAbstractButton::clicked, this, [this] { modelo_.irAlPaso(Vista::medicion); });
+    connect(irAMedir_, &Boton::pulsado, this, [this] { modelo_.irAlPaso(Vista::medicion); });
     alCambiarLaMezcla(modelo, this);
     for (auto senal : {&EstudioFacade::vistaCambio, &EstudioFacade::mezcladoraPorVistaCambio,
                        &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
@@ -354,6 +365,10 @@ void TiraDeBandas::refrescar()
     const Mezcla m = modelo_.mezcla();
     const bool sinValores = std::none_of(m.bandas.begin(), m.bandas.end(), [](const auto& b) { return b.valor.has_value(); });
     irAMedir_->setVisible(bandas && sinValores && modelo_.vista() != Vista::medicion);
+    punto_->setVisible(!bandas);
+    avance_->setVisible(!bandas);
+    if (!bandas)
+        avance_->setAvance(modelo_.pantallaDeToma()->avance);
     setCursor(libre ? Qt::PointingHandCursor : Qt::ArrowCursor);
     resizeEvent(nullptr);
     update();
@@ -366,6 +381,8 @@ void TiraDeBandas::resizeEvent(QResizeEvent*)
     soltar_->move(width() - 8 - 22 - 14 - 22, y);
     fijar_->move(width() - 8 - 22, y);
     irAMedir_->resize(irAMedir_->sizeHint());
+    punto_->move(12, int(std::lround(height() / 2.0 - 3.5)));
+    avance_->move(width() - 14 - 120, height() / 2 - 2);
 }
 
 void TiraDeBandas::enterEvent(QEnterEvent*)
@@ -407,11 +424,8 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
     };
     if (escuchando()) {
         p.fillRect(rect(), Fichas::hondo().actual());
-        double x = 12;
-        p.setPen(Qt::NoPen);
-        p.setBrush(Fichas::rojo().actual());
-        p.drawEllipse(QPointF(x + 3.5, medio), 3.5, 3.5);
-        x += 7 + 14;
+        // The pulsing dot and the progress bar are children, placed on resize.
+        double x = 12 + 7 + 14;
         versalitas(p, QStringLiteral("Ruido de fondo · en vivo"), {x, medio}, 9.5, 0.07);
         // Measured with the letter spacing it is drawn with.
         x += anchoDe(Idioma::traducir(QStringLiteral("Ruido de fondo · en vivo")), fuenteDeVersalitas(9.5, 0.07)) + 14;
@@ -430,10 +444,6 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
         TextoDeGrafica::dibujar(p, traducidoCon("Escuchando · %.0f de %.0f s · no toques nada",
                                                 modelo_.pantallaDeToma()->avance * s, s),
                                 {x, medio}, Dibujo::fuente(11.5), Fichas::texto2(), TextoDeGrafica::Ancla::inicio);
-        const QRectF barra(width() - 14 - 120, medio - 2, 120, 4);
-        capsula(p, barra, 2, Fichas::control2().actual());
-        capsula(p, QRectF(barra.left(), barra.top(), 120 * std::clamp(modelo_.pantallaDeToma()->avance, 0.0, 1.0), 4), 2,
-                acento);
         p.fillRect(QRectF(0, 0, width(), 1), Fichas::filete2().actual());
         return;
     }
@@ -472,7 +482,7 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
     } else {
         const QString t = estado();
         TextoDeGrafica::dibujar(p, t, {x, medio}, once, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
-        irAMedir_->move(int(x + anchoDe(t, once) + 14), int(medio - 14));
+        irAMedir_->move(int(x + anchoDe(t, once) + 14), int(medio - irAMedir_->height() / 2.0));
     }
     if (suelta)
         TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("en su panel")), {width() - 8 - 22 - 14.0, medio},
@@ -510,19 +520,25 @@ void VentanaDeBandas::mostrar(bool mostrar, EstudioFacade& modelo)
     if (modelo_ != &modelo) {
         const bool primera = modelo_ == nullptr;
         delete mezcladora_;
-        delete fijar_;
-        delete cerrar_;
+        delete barra_;
         modelo_ = &modelo;
         mezcladora_ = new Mezcladora(modelo, true, this);
         mezcladora_->setGeometry(1, 28, 818, 149);
+        barra_ = new BarraDeTitulo(QStringLiteral("Bandas"), this);
+        barra_->setGeometry(1, 0, 818, 28);
+        barra_->setMueveLaVentana(true);
+        barra_->setAtajoEsc(true);
+        barra_->setFondoPropio(false);
         fijar_ = new BotonDeMezcladora(QStringLiteral("pin"), 0,
-                                       QStringLiteral("Regresarla a la ventana (o doble clic en la barra)"), this);
-        cerrar_ = new BotonDeMezcladora(QStringLiteral("x"), 0, QStringLiteral("Cerrar (Esc)"), this);
-        fijar_->move(width() - 4 - 22 - 26, 3);
-        cerrar_->move(width() - 4 - 22, 3);
+                                       QStringLiteral("Regresarla a la ventana (o doble clic en la barra)"));
+        barra_->setAccesorio(fijar_);
         connect(fijar_, &QAbstractButton::clicked, this, [this] { modelo_->ponerMezcladora(Estado::abierta); });
-        connect(cerrar_, &QAbstractButton::clicked, this, [this] { modelo_->ponerMezcladora(Estado::tira); });
-        connect(&modelo, &EstudioFacade::vistaCambio, this, [this] { update(); });
+        connect(barra_, &BarraDeTitulo::cerrar, this, [this] { modelo_->ponerMezcladora(Estado::tira); });
+        connect(barra_, &BarraDeTitulo::dobleClic, this, [this] { modelo_->ponerMezcladora(Estado::abierta); });
+        const auto ponerContexto = [this] { barra_->setContexto(modelo_->vista().nombre()); };
+        ponerContexto();
+        connect(&modelo, &EstudioFacade::vistaCambio, barra_, ponerContexto);
+        barra_->show();
         connect(&modelo, &QObject::destroyed, this, [this] {
             modelo_ = nullptr;
             hide();
@@ -550,25 +566,6 @@ void VentanaDeBandas::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Fichas::panel().actual());
-    const QString titulo = Idioma::traducir(QStringLiteral("Bandas"));
-    const QFont fuerte = Dibujo::fuente(12, QFont::DemiBold);
-    TextoDeGrafica::dibujar(p, titulo, {12, 14}, fuerte, Fichas::texto(), TextoDeGrafica::Ancla::inicio);
-    if (modelo_)
-        TextoDeGrafica::dibujar(p, Idioma::traducir(modelo_->vista().nombre()), {12 + anchoDe(titulo, fuerte) + 8, 14},
-                                Dibujo::fuente(12), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
-    p.fillRect(QRectF(0, 27, width(), 1), Fichas::filete().actual());
     p.setPen(QPen(Fichas::filete2().actual(), 1));
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-}
-
-void VentanaDeBandas::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton && e->position().y() < 28 && windowHandle())
-        windowHandle()->startSystemMove();
-}
-
-void VentanaDeBandas::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    if (e->position().y() < 28 && modelo_)
-        modelo_->ponerMezcladora(Estado::abierta);
 }

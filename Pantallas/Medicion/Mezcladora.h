@@ -11,6 +11,9 @@
 
 #include <optional>
 
+class BarraDeAvance;
+class BarraDeTitulo;
+class Boton;
 class QPainter;
 
 // The small icon button of the mixer and the strip.
@@ -68,7 +71,10 @@ public:
     // What the status part says now.
     QString estado() const;
     bool escuchando() const;
-    QAbstractButton* irAMedir() const { return irAMedir_; }
+    Boton* irAMedir() const { return irAMedir_; }
+    // The pulsing dot and the progress bar of a noise measurement.
+    QWidget* puntoEnVivo() const { return punto_; }
+    BarraDeAvance* avance() const { return avance_; }
     BotonDeMezcladora* botonSoltar() const { return soltar_; }
     BotonDeMezcladora* botonAbrir() const { return abrir_; }
     BotonDeMezcladora* botonFijar() const { return fijar_; }
@@ -90,7 +96,9 @@ private:
     BotonDeMezcladora* soltar_;
     BotonDeMezcladora* abrir_;
     BotonDeMezcladora* fijar_;
-    QAbstractButton* irAMedir_;
+    Boton* irAMedir_;
+    QWidget* punto_;
+    BarraDeAvance* avance_;
 };
 
 // The floating window of the open mixer: created on the first show, kept for the
@@ -101,16 +109,16 @@ public:
     static VentanaDeBandas& compartida();
     void mostrar(bool mostrar, EstudioFacade& modelo);
     Mezcladora* mezcladora() const { return mezcladora_; }
+    // The shared title bar: "Bandas", the view, the pin and the close circle (also Esc).
+    BarraDeTitulo* barra() const { return barra_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     VentanaDeBandas();
     EstudioFacade* modelo_ = nullptr;
     Mezcladora* mezcladora_ = nullptr;
+    BarraDeTitulo* barra_ = nullptr;
     BotonDeMezcladora* fijar_ = nullptr;
-    QAbstractButton* cerrar_ = nullptr;
 };

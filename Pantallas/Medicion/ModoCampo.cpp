@@ -40,12 +40,12 @@ ModoCampo::ModoCampo(EstudioFacade& modelo, qint64 posicion, QWidget* padre)
                                     QStringLiteral("Con el micrófono ya en su sitio, **que caiga en la franja verde** antes "
                                                    "de tocar «Medir aquí»."),
                                     &modelo, this)),
-      repetir_(new BotonDeToma(QStringLiteral("Repetir la anterior"), false, this)),
-      medir_(new BotonDeToma(QStringLiteral("Medir aquí"), true, this))
+      repetir_(botonDeToma(QStringLiteral("Repetir la anterior"), Boton::Estilo::normal, this)),
+      medir_(botonDeToma(QStringLiteral("Medir aquí"), Boton::Estilo::acento, this))
 {
-    medir_->setShortcut(QKeySequence(Qt::Key_Return));
-    connect(medir_, &QAbstractButton::clicked, this, [this] { modelo_.empezarToma(posicion_); });
-    connect(repetir_, &QAbstractButton::clicked, this, [this] {
+    medir_->setAtajo(QKeySequence(Qt::Key_Return));
+    connect(medir_, &Boton::pulsado, this, [this] { modelo_.empezarToma(posicion_); });
+    connect(repetir_, &Boton::pulsado, this, [this] {
         if (const auto anterior = modelo_.posicionAnterior())
             modelo_.empezarToma(*anterior);
     });

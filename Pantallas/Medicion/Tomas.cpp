@@ -65,14 +65,14 @@ void pie(QPainter& p, const QWidget& pantalla)
 
 } // namespace
 
-void colocarBotonesDelPie(QWidget& pantalla, std::initializer_list<QAbstractButton*> botones)
+void colocarBotonesDelPie(QWidget& pantalla, std::initializer_list<Boton*> botones)
 {
-    const int y = pantalla.height() - 44 + 9;
     int derecha = pantalla.width() - 20;
-    std::vector<QAbstractButton*> lista(botones);
+    std::vector<Boton*> lista(botones);
     for (auto it = lista.rbegin(); it != lista.rend(); ++it) {
-        const int ancho = (*it)->sizeHint().width();
-        (*it)->setGeometry(derecha - ancho, y, ancho, 26);
+        const QSize tamano = (*it)->sizeHint();
+        const int ancho = tamano.width();
+        (*it)->setGeometry(derecha - ancho, pantalla.height() - 22 - tamano.height() / 2, ancho, tamano.height());
         derecha -= ancho + 8;
     }
 }
@@ -121,32 +121,15 @@ protected:
 void pintarOscuro(QWidget* componente)
 {
     componente->installEventFilter(new Oscurecedor(componente));
+    for (QWidget* hijo : componente->findChildren<QWidget*>())
+        hijo->installEventFilter(new Oscurecedor(hijo));
 }
 
-BotonDeToma::BotonDeToma(const QString& titulo, bool acento, QWidget* padre) : QAbstractButton(padre), acento_(acento)
+Boton* botonDeToma(const QString& titulo, Boton::Estilo estilo, QWidget* padre)
 {
-    setText(Idioma::traducir(titulo));
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-}
-
-QSize BotonDeToma::sizeHint() const
-{
-    return {int(QFontMetricsF(Dibujo::fuente(12, QFont::Medium)).horizontalAdvance(text())) + 24, 26};
-}
-
-void BotonDeToma::paintEvent(QPaintEvent*)
-{
-    Apariencia::Forzado oscuro(Aspecto::oscuro);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
-        p.setOpacity(0.4);
-    QPainterPath forma;
-    forma.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
-    p.fillPath(forma, acento_ ? colorDeAcento() : (underMouse() ? Fichas::control2() : Fichas::control()).actual());
-    TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(), Dibujo::fuente(12, QFont::Medium),
-                            acento_ ? QColor(Qt::white) : Fichas::texto().actual());
+    auto* boton = new Boton(titulo, estilo, Boton::Talla::s, padre);
+    pintarOscuro(boton);
+    return boton;
 }
 
 void cerrarPantallaDeToma(EstudioFacade& modelo)
@@ -158,13 +141,16 @@ void cerrarPantallaDeToma(EstudioFacade& modelo)
 // ---- Header ----
 
 CabeceraDeToma::CabeceraDeToma(QString titulo, QString derecha, bool rojo, std::function<void()> cerrar, QWidget* padre)
-    : SuperficieOscura(padre), titulo_(std::move(titulo)), derecha_(std::move(derecha)), rojo_(rojo),
-      cerrar_(new BotonDeToma(QStringLiteral("✕"), false, this))
+    : BarraDeTitulo({}, padre)
 {
-    cerrar_->setToolTip(Idioma::traducir(QStringLiteral("Cerrar (Esc)")));
-    cerrar_->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(cerrar_, &QAbstractButton::clicked, this, [cerrar = std::move(cerrar)] { cerrar(); });
-    setFixedHeight(36);
+    setGrabando(rojo);
+    setMueveLaVentana(true);
+    setAtajoEsc(true);
+    ponerTextos(titulo, derecha);
+    connect(this, &BarraDeTitulo::cerrar, this, [cerrar = std::move(cerrar)] { cerrar(); });
+    // On a take screen it is as dark as the screen, whatever the theme.
+    if (qobject_cast<SuperficieOscura*>(padre))
+        pintarOscuro(this);
 }
 
 CabeceraDeToma::Partes CabeceraDeToma::partir(const QString& texto)
@@ -178,41 +164,10 @@ CabeceraDeToma::Partes CabeceraDeToma::partir(const QString& texto)
 
 void CabeceraDeToma::ponerTextos(const QString& titulo, const QString& derecha)
 {
-    if (titulo == titulo_ && derecha == derecha_)
-        return;
-    titulo_ = titulo;
-    derecha_ = derecha;
-    update();
-}
-
-void CabeceraDeToma::resizeEvent(QResizeEvent*)
-{
-    cerrar_->setGeometry(width() - 8 - 26, 5, 26, 26);
-}
-
-void CabeceraDeToma::pintar(QPainter& p)
-{
-    double x = 14;
-    if (rojo_) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Fichas::rojo().actual());
-        p.drawEllipse(QPointF(x + 4, 18), 4, 4);
-        x += 16;
-    }
-    const Partes partes = partir(titulo_);
-    const QFont fuerte = Dibujo::fuente(12.5, QFont::DemiBold);
-    texto(p, partes.titulo, {x, 18}, 12.5, QFont::DemiBold, Fichas::texto());
-    if (partes.contexto)
-        texto(p, *partes.contexto, {x + QFontMetricsF(fuerte).horizontalAdvance(partes.titulo) + 8, 18}, 12.5, QFont::Normal,
-              Fichas::texto3());
-    texto(p, derecha_, {width() - 8 - 26 - 12.0, 18}, 11, QFont::Normal, Fichas::texto2(), TextoDeGrafica::Ancla::fin);
-    p.fillRect(QRectF(0, height() - 1, width(), 1), Fichas::filete().actual());
-}
-
-void CabeceraDeToma::mousePressEvent(QMouseEvent*)
-{
-    if (QWindow* w = window()->windowHandle())
-        w->startSystemMove();
+    const Partes partes = partir(titulo);
+    setTitulo(partes.titulo);
+    setContexto(partes.contexto.value_or(QString()));
+    setDato(derecha);
 }
 
 // ---- Live curve ----
@@ -329,7 +284,7 @@ Sonando::Sonando(EstudioFacade& modelo, QWidget* padre)
               return e.frecuencia((e.duracion + e.cola) * t->avance);
           },
           [this] { return modelo_.curvaEnVivo(); }, this)),
-      parar_(new BotonDeToma(QStringLiteral("Parar"), false, this))
+      parar_(botonDeToma(QStringLiteral("Parar"), Boton::Estilo::normal, this))
 {
     // The two labelled meters: the live input with its listening state, and where the
     // background measured for this project sits.
@@ -353,7 +308,7 @@ Sonando::Sonando(EstudioFacade& modelo, QWidget* padre)
     ponerRuido();
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
         connect(&modelo, senal, ruido, ponerRuido);
-    connect(parar_, &QAbstractButton::clicked, this, &Sonando::detener);
+    connect(parar_, &Boton::pulsado, this, &Sonando::detener);
     connect(&modelo, &EstudioFacade::curvaEnVivoCambio, curva_, [this] { curva_->update(); });
     connect(&modelo.tomador(), &Tomador::nivelCambio, this, [this] { update(); });
     connect(&modelo, &EstudioFacade::pantallaDeTomaCambio, this, [this] {
@@ -546,8 +501,8 @@ QString TomaTerminada::medio(const std::vector<Decaimiento::Banda>& bandas, std:
 
 TomaTerminada::TomaTerminada(EstudioFacade& modelo, qint64 posicion, QWidget* padre)
     : SuperficieOscura(padre), modelo_(modelo), posicion_(posicion),
-      repetir_(new BotonDeToma(Idioma::formato(QStringLiteral("Repetir la %lld"), {posicion}), false, this)),
-      seguir_(new BotonDeToma(QString(), true, this))
+      repetir_(botonDeToma(Idioma::formato(QStringLiteral("Repetir la %lld"), {posicion}), Boton::Estilo::normal, this)),
+      seguir_(botonDeToma(QString(), Boton::Estilo::acento, this))
 {
     cabecera_ = new CabeceraDeToma({}, Formato::hora(QDateTime::currentDateTime()), false,
                                    [this] { cerrarPantallaDeToma(modelo_); }, this);
@@ -565,11 +520,10 @@ TomaTerminada::TomaTerminada(EstudioFacade& modelo, qint64 posicion, QWidget* pa
     // once the others are measured.
     const auto siguiente = modelo.siguienteTras(posicion);
     habiaSiguiente_ = siguiente.has_value();
-    seguir_->setText(Idioma::traducir(siguiente == posicion ? QStringLiteral("Guardar y volver a medir")
-                                                            : QStringLiteral("Guardar y seguir")));
-    seguir_->setShortcut(QKeySequence(Qt::Key_Return));
-    connect(repetir_, &QAbstractButton::clicked, this, [this] { modelo_.empezarToma(posicion_); });
-    connect(seguir_, &QAbstractButton::clicked, this, [this] {
+    seguir_->setTitulo(siguiente == posicion ? QStringLiteral("Guardar y volver a medir") : QStringLiteral("Guardar y seguir"));
+    seguir_->setAtajo(QKeySequence(Qt::Key_Return));
+    connect(repetir_, &Boton::pulsado, this, [this] { modelo_.empezarToma(posicion_); });
+    connect(seguir_, &Boton::pulsado, this, [this] {
         if (!habiaSiguiente_) {
             modelo_.cerrarBarrido();
             return;
@@ -644,12 +598,12 @@ void TomaTerminada::pintar(QPainter& p)
 // ---- Failure ----
 
 FallaDeToma::FallaDeToma(EstudioFacade& modelo, QString texto, QWidget* padre)
-    : SuperficieOscura(padre), texto_(std::move(texto)), cerrar_(new BotonDeToma(QStringLiteral("Cerrar"), false, this)),
-      revisar_(new BotonDeToma(QStringLiteral("Volver a revisar"), true, this))
+    : SuperficieOscura(padre), texto_(std::move(texto)), cerrar_(botonDeToma(QStringLiteral("Cerrar"), Boton::Estilo::normal, this)),
+      revisar_(botonDeToma(QStringLiteral("Volver a revisar"), Boton::Estilo::acento, this))
 {
     cabecera_ = new CabeceraDeToma(QStringLiteral("No se pudo medir"), {}, false, [&modelo] { cerrarPantallaDeToma(modelo); }, this);
-    connect(cerrar_, &QAbstractButton::clicked, this, [&modelo] { cerrarPantallaDeToma(modelo); });
-    connect(revisar_, &QAbstractButton::clicked, this, [&modelo] {
+    connect(cerrar_, &Boton::pulsado, this, [&modelo] { cerrarPantallaDeToma(modelo); });
+    connect(revisar_, &Boton::pulsado, this, [&modelo] {
         // Back to the checks forgets the position asked for: measuring then follows the plan.
         modelo.ponerPosicionPedida(std::nullopt);
         modelo.ponerPantallaDeToma(PantallaDeToma::antesDeMedir());

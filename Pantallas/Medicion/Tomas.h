@@ -7,6 +7,9 @@
 #include "Nucleo/Analisis/Decaimiento.h"
 #include "Pantallas/Graficas/Grafica.h"
 
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -21,24 +24,17 @@ protected:
     virtual void pintar(QPainter& p) = 0;
 };
 
-// Makes a design-system component drawn inside the take window paint dark too.
+// Makes a design-system component drawn inside the take window paint dark too, with the
+// widgets it holds.
 void pintarOscuro(QWidget* componente);
 
-class BotonDeToma : public QAbstractButton {
-    Q_OBJECT
-public:
-    BotonDeToma(const QString& titulo, bool acento, QWidget* padre = nullptr);
-    QSize sizeHint() const override;
+// A footer button of the take screens: the shared button, dark like its screen.
+Boton* botonDeToma(const QString& titulo, Boton::Estilo estilo, QWidget* padre);
 
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    bool acento_;
-};
-
-// The header of the take screens: title and context split at the first " · ".
-class CabeceraDeToma : public SuperficieOscura {
+// The header of the take screens: the shared title bar, its text split at the first " · "
+// into title and context, the data at the right, the recording mark while `rojo`, and the
+// close circle (also Esc). Dragging it moves the window.
+class CabeceraDeToma : public BarraDeTitulo {
     Q_OBJECT
 public:
     CabeceraDeToma(QString titulo, QString derecha, bool rojo, std::function<void()> cerrar, QWidget* padre = nullptr);
@@ -49,18 +45,7 @@ public:
     };
     static Partes partir(const QString& texto);
     void ponerTextos(const QString& titulo, const QString& derecha);
-    QAbstractButton* cerrar() const { return cerrar_; }
-    QSize sizeHint() const override { return {600, 36}; }
-
-protected:
-    void pintar(QPainter& p) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void resizeEvent(QResizeEvent*) override;
-
-private:
-    QString titulo_, derecha_;
-    bool rojo_;
-    QAbstractButton* cerrar_;
+    QWidget* cerrar() const { return botonDeCierre(); }
 };
 
 // The live response while the sweep rises.
@@ -90,7 +75,7 @@ class Sonando : public SuperficieOscura {
 public:
     Sonando(EstudioFacade& modelo, QWidget* padre = nullptr);
     CabeceraDeToma* cabecera() const { return cabecera_; }
-    QAbstractButton* parar() const { return parar_; }
+    Boton* parar() const { return parar_; }
     BarridoEnVivo* curva() const { return curva_; }
     QString textoDeToma() const;
     // The input meter and the background-noise meter, labelled, with their notes.
@@ -110,7 +95,7 @@ private:
     EstudioFacade& modelo_;
     CabeceraDeToma* cabecera_;
     BarridoEnVivo* curva_;
-    QAbstractButton* parar_;
+    Boton* parar_;
 };
 
 // The band labels of a list of bands: "63 y 125 Hz", "4 y 8 kHz", "500 Hz y 1 kHz".
@@ -124,8 +109,8 @@ class TomaTerminada : public SuperficieOscura {
     Q_OBJECT
 public:
     TomaTerminada(EstudioFacade& modelo, qint64 posicion, QWidget* padre = nullptr);
-    QAbstractButton* repetir() const { return repetir_; }
-    QAbstractButton* seguir() const { return seguir_; }
+    Boton* repetir() const { return repetir_; }
+    Boton* seguir() const { return seguir_; }
     // Mean over the valid bands, "%.2f s", or "—".
     static QString medio(const std::vector<Decaimiento::Banda>& bandas, std::optional<double> Decaimiento::Banda::*campo);
     QString nota() const;
@@ -139,8 +124,8 @@ private:
     EstudioFacade& modelo_;
     qint64 posicion_;
     bool habiaSiguiente_ = false;
-    QAbstractButton* repetir_;
-    QAbstractButton* seguir_;
+    Boton* repetir_;
+    Boton* seguir_;
     CabeceraDeToma* cabecera_ = nullptr;
 };
 
@@ -148,8 +133,8 @@ class FallaDeToma : public SuperficieOscura {
     Q_OBJECT
 public:
     FallaDeToma(EstudioFacade& modelo, QString texto, QWidget* padre = nullptr);
-    QAbstractButton* cerrar() const { return cerrar_; }
-    QAbstractButton* revisar() const { return revisar_; }
+    Boton* cerrar() const { return cerrar_; }
+    Boton* revisar() const { return revisar_; }
     QSize sizeHint() const override { return {620, 200}; }
 
 protected:
@@ -158,8 +143,8 @@ protected:
 
 private:
     QString texto_;
-    QAbstractButton* cerrar_;
-    QAbstractButton* revisar_;
+    Boton* cerrar_;
+    Boton* revisar_;
     CabeceraDeToma* cabecera_ = nullptr;
 };
 
@@ -175,8 +160,8 @@ class ModoCampo : public SuperficieOscura {
     Q_OBJECT
 public:
     ModoCampo(EstudioFacade& modelo, qint64 posicion, QWidget* padre = nullptr);
-    QAbstractButton* medir() const { return medir_; }
-    QAbstractButton* repetir() const { return repetir_; }
+    Boton* medir() const { return medir_; }
+    Boton* repetir() const { return repetir_; }
     MedidorConRotulo* medidor() const { return medidor_; }
     CabeceraDeToma* cabecera() const { return cabecera_; }
     // "Modo campo · precisión " and the plan's grade in lower case.
@@ -199,8 +184,8 @@ private:
     qint64 posicion_;
     CabeceraDeToma* cabecera_;
     MedidorConRotulo* medidor_;
-    QAbstractButton* repetir_;
-    QAbstractButton* medir_;
+    Boton* repetir_;
+    Boton* medir_;
 };
 
 // Where a meter's scale label for v dBFS stands on a meter w wide: at its value on the
@@ -210,7 +195,7 @@ double xDeRotuloDelMedidor(double v, double ancho);
 inline constexpr double rotulosDelMedidor[] = {-60, -48, -36, -24, -12, -6, 0};
 
 // The buttons of a take screen's 44-pt footer, from the right, the last given rightmost.
-void colocarBotonesDelPie(QWidget& pantalla, std::initializer_list<QAbstractButton*> botones);
+void colocarBotonesDelPie(QWidget& pantalla, std::initializer_list<Boton*> botones);
 
 // The note at the left of a take screen's footer, wrapped before the buttons start at `hasta`.
 void notaDelPie(QPainter& p, const QWidget& pantalla, const QString& nota, int hasta);

@@ -1,6 +1,7 @@
 #include "Pantallas/Paneles/Renglones.h"
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QContextMenuEvent>
@@ -48,7 +49,59 @@ void ListaDeRenglones::setRenglones(std::vector<RenglonDeLista> renglones)
     updateGeometry();
     setMinimumHeight(sizeHint().height());
     setMaximumHeight(sizeHint().height());
+    ponerPuntos();
     update();
+}
+
+void ListaDeRenglones::ponerPuntos()
+{
+    std::vector<int> filas;
+    for (size_t i = 0; i < renglones_.size(); ++i)
+        if (renglones_[i].menu)
+            filas.push_back(int(i));
+    // The buttons are kept across rebuilds, so one that has the focus keeps it.
+    while (puntos_.size() > filas.size()) {
+        delete puntos_.back();
+        puntos_.pop_back();
+    }
+    while (puntos_.size() < filas.size()) {
+        auto* boton = new BotonDePuntos(this);
+        const size_t k = puntos_.size();
+        connect(boton, &Pulsable::pulsado, this, [this, k] {
+            if (k < filasDePuntos_.size()) {
+                const QWidget* b = puntos_[k];
+                abrirMenu(filasDePuntos_[k], b->mapToGlobal(QPoint(0, b->height() + 2)));
+            }
+        });
+        connect(boton, &BotonDePuntos::focoCambiado, this, [this] { update(); });
+        puntos_.push_back(boton);
+        boton->show();
+    }
+    filasDePuntos_ = filas;
+    colocarPuntos();
+}
+
+void ListaDeRenglones::colocarPuntos()
+{
+    for (size_t k = 0; k < puntos_.size(); ++k) {
+        const int i = filasDePuntos_[k];
+        puntos_[k]->move(Renglones::cajaDelMenu(rectDe(i)).topLeft().toPoint());
+        puntos_[k]->setDiscreto(!renglones_[size_t(i)].menuSiempre && i != encima_);
+    }
+}
+
+QWidget* ListaDeRenglones::botonDeMenu(const QString& clave) const
+{
+    for (size_t k = 0; k < puntos_.size(); ++k)
+        if (renglones_[size_t(filasDePuntos_[k])].clave == clave)
+            return puntos_[k];
+    return nullptr;
+}
+
+void ListaDeRenglones::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    colocarPuntos();
 }
 
 QStringList ListaDeRenglones::claves() const
@@ -83,9 +136,9 @@ QString ListaDeRenglones::claveEncima() const
 
 bool ListaDeRenglones::muestraMenu(const QString& clave) const
 {
-    for (size_t i = 0; i < renglones_.size(); ++i)
-        if (renglones_[i].clave == clave)
-            return renglones_[i].menu && (renglones_[i].menuSiempre || int(i) == encima_);
+    for (size_t k = 0; k < puntos_.size(); ++k)
+        if (renglones_[size_t(filasDePuntos_[k])].clave == clave)
+            return puntos_[k]->seVe();
     return false;
 }
 
@@ -125,6 +178,7 @@ void ListaDeRenglones::ponerEncima(int indice)
     encima_ = indice;
     const bool mano = indice >= 0 && (renglones_[size_t(indice)].clic || renglones_[size_t(indice)].clicEn);
     setCursor(mano ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    colocarPuntos();
     update();
     if (indice >= 0)
         emit entro(renglones_[size_t(indice)].clave);
@@ -145,11 +199,6 @@ void ListaDeRenglones::paintEvent(QPaintEvent* evento)
             p.save();
             r.pintar(p, rect, int(i) == encima_);
             p.restore();
-        }
-        if (r.menu && (r.menuSiempre || int(i) == encima_)) {
-            const QRectF caja = Renglones::cajaDelMenu(rect);
-            Dibujo::caja(p, caja, 7, Fichas::control().actual(), Fichas::filete().actual());
-            pintarIcono(p, QStringLiteral("dots"), caja.center() - QPointF(6.5, 6.5), 13, Fichas::texto2().actual());
         }
     }
 }
@@ -183,10 +232,6 @@ void ListaDeRenglones::mouseReleaseEvent(QMouseEvent* evento)
     if (!mismo)
         return;
     const RenglonDeLista& r = renglones_[size_t(i)];
-    if (r.menu && (r.menuSiempre || i == encima_) && Renglones::cajaDelMenu(rectDe(i)).contains(evento->position())) {
-        abrirMenu(i, mapToGlobal(Renglones::cajaDelMenu(rectDe(i)).bottomLeft().toPoint()));
-        return;
-    }
     // The click may rebuild the rows: run a copy.
     if (const auto clicEn = r.clicEn)
         clicEn(evento->position());

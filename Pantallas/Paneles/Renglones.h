@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class BotonDePuntos;
 class QMenu;
 
 struct RenglonDeLista {
@@ -52,6 +53,8 @@ public:
     bool muestraMenu(const QString& clave) const;
     // Fills `menu` with the items of that row (tests and the dots button).
     bool armarMenu(const QString& clave, QMenu& menu) const;
+    // The dots button of that row; none for a row without a menu.
+    QWidget* botonDeMenu(const QString& clave) const;
 
     QSize sizeHint() const override;
 
@@ -66,15 +69,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
     void contextMenuEvent(QContextMenuEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     int indiceEn(QPointF punto) const;
     QRectF rectDe(int indice) const;
     void ponerEncima(int indice);
     void abrirMenu(int indice, QPoint global);
+    // One shared dots button per row with a menu, discreet while the row is not hovered.
+    void ponerPuntos();
+    void colocarPuntos();
 
     std::vector<RenglonDeLista> renglones_;
     int encima_ = -1;
     int presionado_ = -1;
     std::optional<QPointF> punto_;
+    std::vector<BotonDePuntos*> puntos_;
+    std::vector<int> filasDePuntos_;
 };

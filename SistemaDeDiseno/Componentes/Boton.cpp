@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
+#include <QShortcut>
 
 namespace {
 
@@ -127,6 +128,15 @@ void Boton::setAlIzquierda(bool si)
 {
     alIzquierda_ = si;
     update();
+}
+
+void Boton::setAtajo(const QKeySequence& tecla)
+{
+    auto* atajo = new QShortcut(tecla, this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(atajo, &QShortcut::activated, this, [this] {
+        if (isEnabled() && isVisible())
+            Q_EMIT pulsado();
+    });
 }
 
 Boton::Talla Boton::tallaEfectiva() const

@@ -6,6 +6,7 @@
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
 #include <QBoxLayout>
+#include <QKeySequence>
 
 #include <optional>
 
@@ -34,6 +35,8 @@ public:
     void setAncho(std::optional<double> ancho);
     void setActivo(bool activo) { setEnabled(activo); }
     void setAlIzquierda(bool si);
+    // A key that presses the button from anywhere in its window while it shows and is active.
+    void setAtajo(const QKeySequence& tecla);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -38,6 +38,7 @@ public:
     // Sets the state without emitting.
     void setEncendida(bool encendida);
     void setTitulo(const QString& titulo);
+    QString titulo() const { return titulo_; }
     QSize sizeHint() const override;
 
 Q_SIGNALS:

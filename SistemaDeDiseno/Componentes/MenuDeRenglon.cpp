@@ -10,34 +10,54 @@ namespace {
 const char* const propiedadVisible = "menuDeRenglonVisible";
 } // namespace
 
-// The 24 × 22 dots button; it adds no hover tint of its own.
-class BotonDePuntos : public Pulsable {
-public:
-    explicit BotonDePuntos(QWidget* padre) : Pulsable(padre), fondo_(Fichas::control())
-    {
-        setFixedSize(24, 22);
-        setToolTip(Dibujo::t(QStringLiteral("Más acciones")));
-        setAccessibleName(Dibujo::t(QStringLiteral("Más acciones")));
-        setFocusPolicy(Qt::TabFocus);
-    }
-    void setFondo(const ColorDinamico& fondo)
-    {
-        fondo_ = fondo;
-        update();
-    }
+// It adds no hover tint of its own.
+BotonDePuntos::BotonDePuntos(QWidget* padre) : Pulsable(padre), fondo_(Fichas::control())
+{
+    setFixedSize(24, 22);
+    setToolTip(Dibujo::t(QStringLiteral("Más acciones")));
+    setAccessibleName(Dibujo::t(QStringLiteral("Más acciones")));
+    setFocusPolicy(Qt::TabFocus);
+}
 
-protected:
-    void pintar(QPainter& pintor) override
-    {
-        Dibujo::caja(pintor, QRectF(rect()), 7, fondo_.actual(), Fichas::filete().actual());
-        pintarIcono(pintor, QStringLiteral("dots"), QRectF(rect()).center() - QPointF(6.5, 6.5), 13,
-                    Fichas::texto2().actual());
-    }
-    double radioDeFoco() const override { return 7; }
+void BotonDePuntos::setFondo(const ColorDinamico& fondo)
+{
+    fondo_ = fondo;
+    update();
+}
 
-private:
-    ColorDinamico fondo_;
-};
+void BotonDePuntos::setDiscreto(bool discreto)
+{
+    if (discreto == discreto_)
+        return;
+    discreto_ = discreto;
+    update();
+}
+
+void BotonDePuntos::paintEvent(QPaintEvent* evento)
+{
+    if (seVe())
+        Pulsable::paintEvent(evento);
+}
+
+void BotonDePuntos::pintar(QPainter& pintor)
+{
+    Dibujo::caja(pintor, QRectF(rect()), 7, fondo_.actual(), Fichas::filete().actual());
+    pintarIcono(pintor, QStringLiteral("dots"), QRectF(rect()).center() - QPointF(6.5, 6.5), 13, Fichas::texto2().actual());
+}
+
+void BotonDePuntos::focusInEvent(QFocusEvent* evento)
+{
+    Pulsable::focusInEvent(evento);
+    update();
+    Q_EMIT focoCambiado(true);
+}
+
+void BotonDePuntos::focusOutEvent(QFocusEvent* evento)
+{
+    Pulsable::focusOutEvent(evento);
+    update();
+    Q_EMIT focoCambiado(false);
+}
 
 MenuDeRenglon::MenuDeRenglon(QWidget* renglon, Armar armar, bool siempre)
     : QObject(renglon), renglon_(renglon), armar_(std::move(armar)), siempre_(siempre),
@@ -47,6 +67,7 @@ MenuDeRenglon::MenuDeRenglon(QWidget* renglon, Armar armar, bool siempre)
     renglon_->setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(boton_, &Pulsable::pulsado, this,
             [this] { abrir(boton_->mapToGlobal(QPoint(0, boton_->height() + 2))); });
+    connect(boton_, &BotonDePuntos::focoCambiado, this, &MenuDeRenglon::actualizar);
     actualizar();
 }
 
@@ -78,11 +99,12 @@ bool MenuDeRenglon::visibleEn(const QWidget* w)
 
 void MenuDeRenglon::actualizar()
 {
-    const bool visible = encima_ || siempre_;
+    // The button stays in the Tab order while the pointer is away; it then shows only
+    // once it has the focus.
+    boton_->setDiscreto(!encima_ && !siempre_);
+    const bool visible = boton_->seVe();
     colocar();
-    boton_->setVisible(visible);
-    if (visible)
-        boton_->raise();
+    boton_->raise();
     renglon_->setProperty(propiedadVisible, visible);
     if (visible == visible_)
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // A row's actions, offered two equivalent ways: a context menu on a right click anywhere
 // on the row, and a small dots button at the row's trailing end that shows while the
-// pointer is over the row (or always). Both open the same items, built each time by the
+// pointer is over the row or the button has the keyboard focus (or always). Both open the same items, built each time by the
 // caller's function. The row's own content asks `MenuDeRenglon::visibleEn(widget)`
 // (or listens to `visibleCambiado`) to make room for the button.
 
@@ -12,7 +12,32 @@
 #include <functional>
 
 #include <QMenu>
-class BotonDePuntos;
+// The row menu's dots button, "Más acciones": 24 × 22, reached with Tab. A discreet one
+// keeps its place and its turn in the Tab order but shows only while it has the focus;
+// lists whose rows are painted make it discreet while the pointer is off its row.
+class BotonDePuntos : public Pulsable {
+    Q_OBJECT
+public:
+    explicit BotonDePuntos(QWidget* padre = nullptr);
+    void setFondo(const ColorDinamico& fondo);
+    void setDiscreto(bool discreto);
+    // Whether it is drawn now.
+    bool seVe() const { return !discreto_ || hasFocus(); }
+
+Q_SIGNALS:
+    void focoCambiado(bool foco);
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void pintar(QPainter& pintor) override;
+    double radioDeFoco() const override { return 7; }
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
+
+private:
+    ColorDinamico fondo_;
+    bool discreto_ = false;
+};
 
 class MenuDeRenglon : public QObject {
     Q_OBJECT
@@ -24,7 +49,7 @@ public:
 
     void setSiempre(bool siempre);
     void setFondo(const ColorDinamico& fondo);
-    // The dots button shows (hovered or `siempre`).
+    // The dots button shows (hovered, focused or `siempre`).
     bool visible() const { return visible_; }
     QWidget* boton() const;
     // The menu open now, from either way.

@@ -14,6 +14,7 @@ public:
     Teclas(const QList<Opcion>& opciones, const QVariant& valor, QWidget* padre = nullptr);
 
     void setOpciones(const QList<Opcion>& opciones);
+    const QList<Opcion>& opciones() const { return opciones_; }
     QVariant valor() const { return valor_; }
     void setValor(const QVariant& valor);
     // The keys share the offered width instead of keeping their natural widths.

@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,6 +42,9 @@ private Q_SLOTS:
         QFETCH(bool, siempre);
         QWidget ventana;
         auto* columna = new QVBoxLayout(&ventana);
+        // The window's focus starts in a field above the row, as in a list under a search.
+        auto* campo = new QLineEdit;
+        columna->addWidget(campo);
         auto* renglon = new QWidget;
         renglon->setFixedHeight(32);
         auto* contenido = new QLabel(QStringLiteral("Sala 1"), renglon);
@@ -54,21 +58,23 @@ private Q_SLOTS:
                 m.addAction(QStringLiteral("Borrar"), [&hechas] { hechas << QStringLiteral("borrar"); });
             },
             siempre);
-        ventana.resize(300, 60);
+        ventana.resize(300, 100);
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
-        QCOMPARE(menu->boton()->isVisible(), siempre);
+        auto* puntos = qobject_cast<BotonDePuntos*>(menu->boton());
+        QVERIFY(puntos);
+        QCOMPARE(puntos->seVe(), siempre);
         QCOMPARE(MenuDeRenglon::visibleEn(contenido), siempre);
         QCOMPARE(MenuDeRenglon::visibleEn(&ventana), false);
 
         entrar(renglon);
-        QVERIFY(menu->boton()->isVisible());
+        QVERIFY(puntos->seVe());
         QVERIFY(MenuDeRenglon::visibleEn(contenido));
         QCOMPARE(menu->boton()->geometry().right(), renglon->width() - 7);
         QCOMPARE(menu->boton()->toolTip(), QStringLiteral("Más acciones"));
         QCOMPARE(menu->boton()->cursor().shape(), Qt::PointingHandCursor);
         salir(renglon);
-        QCOMPARE(menu->boton()->isVisible(), siempre);
+        QCOMPARE(puntos->seVe(), siempre);
         QCOMPARE(MenuDeRenglon::visibleEn(contenido), siempre);
 
         // A right click anywhere opens the same items as the dots button.
@@ -86,6 +92,23 @@ private Q_SLOTS:
         QCOMPARE(menu->menu()->actions().at(0)->text(), QStringLiteral("Renombrar"));
         menu->menu()->actions().at(0)->trigger();
         QCOMPARE(hechas.last(), QStringLiteral("renombrar"));
+        menu->menu()->close();
+
+        // From the keyboard, with the pointer away: Tab reaches the button, which shows
+        // while it has the focus, and Space opens the items.
+        salir(renglon);
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        campo->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(puntos->seVe(), siempre);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), menu->boton());
+        QVERIFY(puntos->seVe());
+        QVERIFY(MenuDeRenglon::visibleEn(contenido));
+        QTest::keyClick(menu->boton(), Qt::Key_Space);
+        QTRY_VERIFY(menu->menu() && menu->menu()->isVisible());
+        QCOMPARE(menu->menu()->actions().at(2)->text(), QStringLiteral("Borrar"));
+        menu->menu()->close();
     }
 
     void resaltable()

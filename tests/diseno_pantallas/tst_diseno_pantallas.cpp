@@ -24,6 +24,7 @@
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Perilla.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "tests/Pulsar.h"
 
@@ -362,10 +363,13 @@ void PruebaDiseno::elSelectorEligeLaVersion()
     b.asentar();
     CurvasDeVersiones* curvas = b.lienzo->curvas();
     QVERIFY(curvas && curvas->selector());
-    QCOMPARE(curvas->selector()->nombres(), (QStringList{"v1", "v2", "v3"}));
+    QStringList nombres;
+    for (const Opcion& o : curvas->selector()->opciones())
+        nombres << o.nombre;
+    QCOMPARE(nombres, (QStringList{"v1", "v2", "v3"}));
     QEXPECT_FAIL("", "The docked design card covers the version keys of a 900-point canvas; the layout is "
                      "another task's", Continue);
-    PULSAR_EN(curvas->selector(), curvas->selector()->rectDe(1).center());
+    PULSAR_EN(curvas->selector(), curvas->selector()->rectDeTecla(1).center().toPoint());
     QCOMPARE(b.activa().id, b.p().versiones[1].id);
     b.asentar();
     QVERIFY(curvas->cabecera()->texto().contains(QStringLiteral("v2")));

@@ -3,6 +3,7 @@
 
 #include "Banco.h"
 
+#include "Dominio/Comun/Formato.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Estudio/BarraDeActividad.h"
 #include "Pantallas/Estudio/BarraDeOpciones.h"
@@ -19,6 +20,7 @@
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "tests/Pulsar.h"
 
@@ -559,6 +561,15 @@ private slots:
         QTest::keyClicks(ancho->edicion(), QStringLiteral("2.5"));
         QTest::keyClick(ancho->edicion(), Qt::Key_Return);
         QCOMPARE(b.m().aberturaNueva().ancho, 2.5);
+
+        // The measuring position's figures are the shared number boxes, in sight.
+        b.m().ponerHerramienta(Herramienta::posicion);
+        const QString altura = Formato::m(b.m().proyecto()->plan.altura, 2);
+        auto* caja = qobject_cast<CajaNumero*>(barra->control(altura));
+        QVERIFY2(caja, qPrintable(barra->textos().join(QLatin1Char('|'))));
+        const QString motivo = Pulsar::porQueNo(caja, caja->rect().center());
+        QVERIFY2(motivo.isEmpty(), qPrintable(motivo));
+        QCOMPARE(caja->width(), std::max(62, caja->sizeHint().width()));
 
         b.m().ponerHerramienta(Herramienta::elegir);
         QCOMPARE(barra->textos().mid(1, 2), (QStringList{"Imán a rejilla", "Imán a muros"}));

@@ -119,8 +119,8 @@ private Q_SLOTS:
         medirEn(e, v, t, 1, 0, 3);
         auto* hecha = enLaToma<TomaTerminada>(v);
         QVERIFY(hecha);
-        QCOMPARE(hecha->repetir()->text(), QStringLiteral("Repetir la 1"));
-        QCOMPARE(hecha->seguir()->text(), QStringLiteral("Guardar y seguir"));
+        QCOMPARE(hecha->repetir()->titulo(), QStringLiteral("Repetir la 1"));
+        QCOMPARE(hecha->seguir()->titulo(), QStringLiteral("Guardar y seguir"));
         QCOMPARE(lectura(e, QStringLiteral("Tomas hechas")), QStringLiteral("0"));
         QCOMPARE(cuentaDelArbol(v), QStringLiteral("1 toma · 1 rechazada"));
         QCOMPARE(e.porMedir(), std::optional<qint64>(2));
@@ -147,7 +147,7 @@ private Q_SLOTS:
 
         // The others done, the rejected one comes round again.
         hecha = enLaToma<TomaTerminada>(v);
-        QCOMPARE(hecha->seguir()->text(), QStringLiteral("Guardar y seguir"));
+        QCOMPARE(hecha->seguir()->titulo(), QStringLiteral("Guardar y seguir"));
         PULSAR(hecha->seguir());
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(1)));
         medirEn(e, v, t, 1, 8, 1);
@@ -177,7 +177,7 @@ private Q_SLOTS:
         medirEn(e, v, t, 1, 0, 3);
         auto* hecha = enLaToma<TomaTerminada>(v);
         QVERIFY(hecha);
-        QCOMPARE(hecha->seguir()->text(), QStringLiteral("Guardar y volver a medir"));
+        QCOMPARE(hecha->seguir()->titulo(), QStringLiteral("Guardar y volver a medir"));
         PULSAR(hecha->seguir());
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(1)));
     }

@@ -18,6 +18,8 @@
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Analisis/MapaSTI.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "tests/Pulsar.h"
 
@@ -89,6 +91,19 @@ template <class G>
 G* graficaDe(LienzoAnalisis& lienzo)
 {
     return qobject_cast<G*>(lienzo.grafica());
+}
+
+QStringList nombresDe(const Teclas* teclas)
+{
+    QStringList nombres;
+    for (const Opcion& o : teclas->opciones())
+        nombres << o.nombre;
+    return nombres;
+}
+
+QPoint centroDeTecla(const Teclas* teclas, int indice)
+{
+    return teclas->rectDeTecla(indice).center().toPoint();
 }
 
 } // namespace
@@ -177,10 +192,15 @@ private slots:
         lienzo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
         auto* g = graficaDe<GraficaRespuesta>(lienzo);
-        auto* teclas = g->findChild<TeclasDeGrafica*>();
-        QCOMPARE(teclas->nombres(), (QStringList{"1/3 oct", "1/6 oct", "1/24 oct"}));
-        PULSAR_EN(teclas, teclas->rectDe(2).center());
+        auto* teclas = g->findChild<Teclas*>();
+        QCOMPARE(nombresDe(teclas), (QStringList{"1/3 oct", "1/6 oct", "1/24 oct"}));
+        PULSAR_EN(teclas, centroDeTecla(teclas, 2));
         QCOMPARE(g->fraccion(), 24.0);
+        QCOMPARE(teclas->indiceElegido(), 2);
+        // The keyboard moves the choice as the pointer does.
+        QTest::keyClick(teclas, Qt::Key_Left);
+        QCOMPARE(g->fraccion(), 6.0);
+        QCOMPARE(teclas->indiceElegido(), 1);
         e.ponerPestanaDeAnalisis(Pestana::modos);
         e.ponerPestanaDeAnalisis(Pestana::respuesta);
         QCOMPARE(graficaDe<GraficaRespuesta>(lienzo)->fraccion(), 3.0);
@@ -213,30 +233,43 @@ private slots:
         QVERIFY(!lienzo.aviso()->isVisible());
     }
 
+    // The loudspeaker picker of the graphs' headers: with "all" on the response, without it
+    // on the modes, where the first loudspeaker stands in for "all".
     void elegirBocina_data()
     {
-        QTest::addColumn<bool>("sinTodas");
+        QTest::addColumn<Pestana>("pestana");
         QTest::addColumn<QStringList>("nombres");
-        QTest::newRow("with the all option") << false << QStringList{"Izq", "Der", "Las dos"};
-        QTest::newRow("without it") << true << QStringList{"Izq", "Der"};
+        QTest::addColumn<int>("elegida");
+        QTest::newRow("with the all option") << Pestana::respuesta << QStringList{"Izq", "Der", "Las dos"} << 2;
+        QTest::newRow("without it") << Pestana::modos << QStringList{"Izq", "Der"} << 0;
     }
     void elegirBocina()
     {
-        QFETCH(bool, sinTodas);
+        QFETCH(Pestana, pestana);
         QFETCH(QStringList, nombres);
+        QFETCH(int, elegida);
         Proyecto p = sala(QStringLiteral("Bocinas"));
         p.barridos = {barrido({medida(1, L::a), medida(1, L::b)})};
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         e.ponerBocinaEnAnalisis({true, L::a});
-        ElegirBocina picker(e, sinTodas);
-        QCOMPARE(picker.nombres(), nombres);
-        // With the all option hidden, the first loudspeaker shows as chosen.
-        QCOMPARE(picker.elegida(), sinTodas ? 0 : 2);
-        picker.resize(picker.sizeHint());
-        picker.show();
-        PULSAR_EN(&picker, picker.rectDe(1).center());
+        e.ponerPestanaDeAnalisis(pestana);
+        LienzoAnalisis lienzo(e);
+        lienzo.resize(1100, 700);
+        lienzo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
+        auto* g = qobject_cast<GraficaDeAnalisis*>(lienzo.grafica());
+        QVERIFY(g && g->teclasDeBocina());
+        Teclas* picker = g->teclasDeBocina();
+        QCOMPARE(nombresDe(picker), nombres);
+        QCOMPARE(picker->indiceElegido(), elegida);
+        PULSAR_EN(picker, centroDeTecla(picker, 1));
         QCOMPARE(e.bocinaEnAnalisis(), (EstudioFacade::CualBocina{false, L::b}));
+        QCOMPARE(picker->indiceElegido(), 1);
+        QTest::keyClick(picker, Qt::Key_Home);
+        QCOMPARE(e.bocinaEnAnalisis(), (EstudioFacade::CualBocina{false, L::a}));
+        QCOMPARE(picker->indiceElegido(), 0);
+        esperarDatos(e);
     }
 
     void teclasDeBanda_data()
@@ -256,8 +289,8 @@ private slots:
         GraficaDecaimiento g(e);
         QFETCH(QStringList, nombres);
         QFETCH(int, elegida);
-        QCOMPARE(g.teclasDeBanda()->nombres(), nombres);
-        QCOMPARE(g.teclasDeBanda()->elegida(), elegida);
+        QCOMPARE(nombresDe(g.teclasDeBanda()), nombres);
+        QCOMPARE(g.teclasDeBanda()->indiceElegido(), elegida);
     }
 
     // Clicking a band's key in the all-bands legend shows that band alone with its T20;

@@ -10,13 +10,18 @@
 #include "Pantallas/Medicion/AntesDeMedir.h"
 #include "Pantallas/Medicion/GuiaDeTresPasos.h"
 #include "Pantallas/Medicion/MedidoresDeToma.h"
+#include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Medicion/TarjetaDePosicion.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "tests/Pulsar.h"
 
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QTest>
 
 using Estado = Revision::Estado;
@@ -254,6 +259,96 @@ private slots:
         QVERIFY(campo->lugar().endsWith(QStringLiteral("del piso.")));
         PULSAR(campo->cabecera()->cerrar());
         QVERIFY(!e.pantallaDeToma());
+    }
+
+    // The header's close circle, reached with Tab or the pointer, and Esc anywhere in the
+    // window close the take screen; the circle says so in its tooltip.
+    void cabeceraCierra_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("close circle") << "circulo";
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("Tab to the circle, Space") << "tab";
+    }
+    void cabeceraCierra()
+    {
+        QFETCH(QString, como);
+        EstudioFacade e;
+        conPlanAceptado(e);
+        VentanaDeToma ventana(e);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        e.ponerPantallaDeToma(PantallaDeToma::campo(1));
+        auto* campo = qobject_cast<ModoCampo*>(ventana.pantalla());
+        QVERIFY(campo);
+        QWidget* circulo = campo->cabecera()->cerrar();
+        QCOMPARE(circulo->toolTip(), QStringLiteral("Cerrar (Esc)"));
+        if (como == QLatin1String("circulo")) {
+            PULSAR(circulo);
+        } else if (como == QLatin1String("esc")) {
+            QTest::keyClick(campo, Qt::Key_Escape);
+        } else {
+            campo->setFocus(Qt::OtherFocusReason);
+            for (int i = 0; i < 12 && QApplication::focusWidget() != circulo; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), circulo);
+            QTest::keyClick(circulo, Qt::Key_Space);
+        }
+        QTRY_VERIFY(!e.pantallaDeToma());
+    }
+
+    // While the background noise is measured the strip shows the shared pulsing dot and
+    // progress bar, in sight, following the measurement's progress.
+    void tiraEscuchando()
+    {
+        EstudioFacade e;
+        e.abrir(Entorno::proyecto(QStringLiteral("Ruido")), std::nullopt);
+        TiraDeBandas tira(e);
+        tira.resize(1180, 44);
+        tira.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tira));
+        QVERIFY(!tira.puntoEnVivo()->isVisible());
+        QVERIFY(!tira.avance()->isVisible());
+        e.ponerPantallaDeToma(PantallaDeToma::ruido(0.25));
+        for (QWidget* w : {tira.puntoEnVivo(), static_cast<QWidget*>(tira.avance())}) {
+            QVERIFY(w->isVisible());
+            QVERIFY(tira.rect().contains(w->geometry()));
+        }
+        // The dot leads the row; the bar ends it, 14 points from the right edge.
+        QCOMPARE(tira.puntoEnVivo()->x(), 12);
+        QCOMPARE(tira.avance()->geometry().right() + 1, tira.width() - 14);
+        QCOMPARE(tira.avance()->avance(), 0.25);
+        auto* efecto = qobject_cast<QGraphicsOpacityEffect*>(tira.puntoEnVivo()->graphicsEffect());
+        QVERIFY(efecto);
+        const double antes = efecto->opacity();
+        QTRY_VERIFY(std::abs(efecto->opacity() - antes) > 0.2);
+        e.ponerPantallaDeToma(PantallaDeToma::ruido(0.5));
+        QCOMPARE(tira.avance()->avance(), 0.5);
+        e.ponerPantallaDeToma(std::nullopt);
+        QVERIFY(!tira.puntoEnVivo()->isVisible());
+        QVERIFY(!tira.avance()->isVisible());
+    }
+
+    // The floating band window wears the shared title bar: its close circle folds the
+    // mixer into its strip, a double click on the bar pins it back.
+    void ventanaDeBandasConSuBarra()
+    {
+        using Estado = EstudioFacade::EstadoDeMezcladora;
+        EstudioFacade e;
+        e.abrir(Entorno::proyecto(QStringLiteral("Bandas")), std::nullopt);
+        e.ponerMezcladora(Estado::suelta);
+        VentanaDeBandas& v = VentanaDeBandas::compartida();
+        v.mostrar(true, e);
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QVERIFY(v.barra());
+        QCOMPARE(v.barra()->botonDeCierre()->toolTip(), QStringLiteral("Cerrar (Esc)"));
+        PULSAR(v.barra()->botonDeCierre());
+        QCOMPARE(e.estadoDeMezcladora(), Estado::tira);
+        e.ponerMezcladora(Estado::suelta);
+        QTest::mouseDClick(v.barra(), Qt::LeftButton, {}, QPoint(200, 14));
+        QCOMPARE(e.estadoDeMezcladora(), Estado::abierta);
+        v.mostrar(false, e);
     }
 
     // ---- Margins of the previous take ----

@@ -10,6 +10,7 @@
 #include "Pantallas/Medicion/AvisoDeRuido.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "Pantallas/Medicion/GraficaDeRuido.h"
 #include "Pantallas/Medicion/LienzoDeRuido.h"
 #include "tests/Pulsar.h"
@@ -165,7 +166,7 @@ private slots:
         l.resize(900, 600);
         l.show();
         QVERIFY(QTest::qWaitForWindowExposed(&l));
-        PULSAR_EN(l.teclas(), l.teclas()->rectDe(cual).center());
+        PULSAR_EN(l.teclas(), l.teclas()->rectDeTecla(cual).center().toPoint());
         QCOMPARE(l.cual(), cual);
         QCOMPARE(l.entrada().vacio, vacio);
         QStringList textos;
@@ -174,7 +175,7 @@ private slots:
         QCOMPARE(textos, claves);
         QCOMPARE(l.boton()->isVisible(), !boton.isEmpty());
         if (!boton.isEmpty())
-            QCOMPARE(l.boton()->text(), boton);
+            QCOMPARE(l.boton()->titulo(), boton);
         QCOMPARE(l.estado(), medidas.isEmpty() ? QStringLiteral("sin medir") : QStringLiteral("ahora · 30 s"));
     }
 

@@ -21,14 +21,16 @@
 #include "Pantallas/Paneles/PilaDeAvisos.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QSlider>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -41,6 +43,13 @@ QWidget* boton(QWidget* en, const QString& texto)
     for (auto* b : en->findChildren<Boton*>())
         if (b->titulo() == texto && b->isVisible())
             return b;
+    for (auto* c : en->findChildren<Casilla*>())
+        if (c->titulo() == texto && c->isVisible())
+            return c;
+    // Icon buttons go by their tooltip.
+    for (auto* p : en->findChildren<Pulsable*>())
+        if (p->toolTip() == texto && p->isVisible())
+            return p;
     for (auto* b : en->findChildren<QAbstractButton*>())
         if (b->text() == texto && b->isVisible())
             return b;
@@ -127,11 +136,11 @@ private slots:
         QVERIFY(nuevo);
         QWidget* siguiente = boton(nuevo, QStringLiteral("Siguiente: la forma"));
         QVERIFY(!siguiente->isEnabled());
-        QTest::keyClicks(nuevo->campoNombre()->linea(), QStringLiteral("Escuela 3"));
-        QTest::keyClicks(nuevo->campoCliente()->linea(), QStringLiteral("SEP"));
+        QTest::keyClicks(nuevo->campoNombre()->edicion(), QStringLiteral("Escuela 3"));
+        QTest::keyClicks(nuevo->campoCliente()->edicion(), QStringLiteral("SEP"));
         QCOMPARE(inicio.nombre(), QStringLiteral("Escuela 3"));
         QVERIFY(siguiente->isEnabled());
-        QTest::keyClick(nuevo->campoNombre()->linea(), Qt::Key_Return);
+        QTest::keyClick(nuevo->campoNombre()->edicion(), Qt::Key_Return);
 
         auto* plantillas = qobject_cast<ModalPlantillas*>(v.dialogo());
         QVERIFY(plantillas);
@@ -161,7 +170,7 @@ private slots:
         QTest::keyClick(trabajo, Qt::Key_Return);
         auto* nuevo = qobject_cast<ModalProyectoNuevo*>(v.dialogo());
         QVERIFY(nuevo);
-        QTest::keyClicks(nuevo->campoNombre()->linea(), QStringLiteral("_ensayo_ de sala_2 *b*"));
+        QTest::keyClicks(nuevo->campoNombre()->edicion(), QStringLiteral("_ensayo_ de sala_2 *b*"));
         QVERIFY(inicio.rutaPropuesta().contains(QStringLiteral("_ensayo_ de sala_2 *b*")));
         QStringList pies;
         for (QLabel* etiqueta : nuevo->findChildren<QLabel*>()) {
@@ -195,7 +204,7 @@ private slots:
         inicio.elegir(Trabajo::prediccion);
         inicio.ponerPaso(InicioFacade::Paso::nuevo);
         auto* nuevo = qobject_cast<ModalProyectoNuevo*>(v.dialogo());
-        QTest::keyClicks(nuevo->campoNombre()->linea(), QStringLiteral("Muro"));
+        QTest::keyClicks(nuevo->campoNombre()->edicion(), QStringLiteral("Muro"));
         pulsar(boton(nuevo, QStringLiteral("Crear el proyecto")));
         QCOMPARE(inicio.paso(), InicioFacade::Paso::nada);
         QCOMPARE(Archivo::abrir(proyectos + QStringLiteral("/Muro.qlv")).trabajo, Trabajo::prediccion);
@@ -399,10 +408,14 @@ private slots:
 
         clic(dialogo->lienzo(), enElLienzo(0.25, 0.5));
         clic(dialogo->lienzo(), enElLienzo(0.75, 0.5));
-        QLineEdit* distancia = dialogo->campoDistancia()->linea();
+        QLineEdit* distancia = dialogo->campoDistancia()->edicion();
+        distancia->setFocus();
         distancia->selectAll();
         QTest::keyClicks(distancia, QStringLiteral("5,5"));
+        // Return commits the figure; the button puts the plan under the room.
         QTest::keyClick(distancia, Qt::Key_Return);
+        QCOMPARE(inicio.metrosEntrePuntos(), 5.5);
+        pulsar(boton(dialogo, QStringLiteral("Poner de fondo")));
 
         QVERIFY2(!inicio.error(), qPrintable(inicio.error().value_or(QString())));
         const Proyecto p = Archivo::abrir(proyectos + QStringLiteral("/Depto.qlv"));
@@ -494,12 +507,11 @@ private slots:
         InicioFacade inicio;
         ModalImportar dialogo(inicio);
         dialogo.show();
-        QLineEdit* campo = dialogo.campoDistancia()->linea();
+        QLineEdit* campo = dialogo.campoDistancia()->edicion();
         campo->setFocus();
         campo->selectAll();
         QTest::keyClicks(campo, escrito);
-        QTest::keyClick(campo, Qt::Key_Tab);
-        emit campo->editingFinished();
+        QTest::keyClick(campo, Qt::Key_Return);
         QCOMPARE(inicio.metrosEntrePuntos(), metros);
         QCOMPARE(campo->text(), mostrado);
     }
@@ -509,10 +521,24 @@ private slots:
         InicioFacade inicio;
         ModalImportar dialogo(inicio);
         dialogo.show();
-        dialogo.deslizador()->setValue(dialogo.deslizador()->maximum());
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+        Deslizador* deslizador = dialogo.deslizador();
+        // A click in the middle straightens it; dragged past either end it holds the bound.
+        const QPoint centro = deslizador->rect().center();
+        PULSAR_CON(deslizador, Qt::LeftButton, {}, centro);
+        QVERIFY2(std::abs(inicio.giro()) < 0.25, qPrintable(QString::number(inicio.giro())));
+        QTest::mousePress(deslizador, Qt::LeftButton, {}, centro);
+        QTest::mouseMove(deslizador, QPoint(deslizador->width() + 80, centro.y()));
+        QTest::mouseRelease(deslizador, Qt::LeftButton, {}, QPoint(deslizador->width() + 80, centro.y()));
         QCOMPARE(inicio.giro(), 15.0);
-        dialogo.deslizador()->setValue(-99999);
+        QTest::mousePress(deslizador, Qt::LeftButton, {}, centro);
+        QTest::mouseMove(deslizador, QPoint(-80, centro.y()));
+        QTest::mouseRelease(deslizador, Qt::LeftButton, {}, QPoint(-80, centro.y()));
         QCOMPARE(inicio.giro(), -15.0);
+        // From the keyboard: End reaches the top.
+        deslizador->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(deslizador, Qt::Key_End);
+        QCOMPARE(inicio.giro(), 15.0);
     }
 
     void laPrimeraVezRespondeAEscYReturn()
@@ -565,13 +591,13 @@ private slots:
         ModalDatosDelProyecto dialogo(estudio);
         dialogo.show();
         QVERIFY(boton(&dialogo, QStringLiteral("Propio")));
-        const auto casillas = dialogo.findChildren<QCheckBox*>();
+        const auto casillas = dialogo.findChildren<Casilla*>();
         QCOMPARE(casillas.size(), qsizetype(Exigencia::todas().size() + 1));
         for (auto* c : casillas)
-            QCOMPARE(c->isChecked(), c->text() != QStringLiteral("Propio"));
-        dialogo.campoNombre()->linea()->setText(QStringLiteral("  Muro norte "));
-        casillas.front()->click();
-        casillas.back()->click();
+            QCOMPARE(c->encendida(), c->titulo() != QStringLiteral("Propio"));
+        dialogo.campoNombre()->edicion()->setText(QStringLiteral("  Muro norte "));
+        pulsar(casillas.front());
+        pulsar(casillas.back());
         pulsar(dialogo.botonGuardar());
 
         const Proyecto* guardado = estudio.proyecto();
@@ -582,6 +608,69 @@ private slots:
         QCOMPARE(guardado->requisitoPropio->pais, QStringLiteral("Propio"));
         QCOMPARE(guardado->requisitoPropio->aereoMinimo, std::optional<int>(50));
         QVERIFY(!estudio.mostrandoDatos());
+    }
+
+    // The own requirement as a person sets it: the check box by Space, the standard's key,
+    // a figure typed past the ceiling (held to 90); the use of a room from the drop-down.
+    void elRequisitoPropioSeEscribe()
+    {
+        Proyecto p;
+        p.nombre = QStringLiteral("Losa");
+        Plantilla::prepararTrabajo(p, Trabajo::impacto);
+        EstudioFacade estudio;
+        estudio.abrir(p, std::nullopt);
+        estudio.ponerMostrandoDatos(true);
+        ModalDatosDelProyecto dialogo(estudio);
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+        auto* propio = qobject_cast<Casilla*>(boton(&dialogo, QStringLiteral("Propio")));
+        QVERIFY(propio);
+        propio->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(propio, Qt::Key_Space);
+        QVERIFY(propio->encendida());
+        auto* familia = dialogo.findChild<Teclas*>();
+        QVERIFY(familia && familia->isVisible());
+        PULSAR_EN(familia, familia->rectDeTecla(1).center().toPoint());
+        QCOMPARE(familia->valor(), QVariant(int(FamiliaDeNormas::astm)));
+        auto* cifra = dialogo.findChild<CampoNumerico*>();
+        QVERIFY(cifra && cifra->isVisible());
+        cifra->edicion()->setFocus();
+        cifra->edicion()->selectAll();
+        QTest::keyClicks(cifra->edicion(), QStringLiteral("95"));
+        QTest::keyClick(cifra->edicion(), Qt::Key_Return);
+        QCOMPARE(cifra->textoMostrado(), QStringLiteral("90"));
+        pulsar(dialogo.botonGuardar());
+        const Proyecto* guardado = estudio.proyecto();
+        QVERIFY(guardado->requisitoPropio);
+        QCOMPARE(guardado->requisitoPropio->familia, FamiliaDeNormas::astm);
+        QCOMPARE(guardado->requisitoPropio->impactoMinimo, std::optional<int>(90));
+    }
+
+    void elUsoSeEligeEnElDesplegable()
+    {
+        Proyecto p;
+        p.nombre = QStringLiteral("Sala");
+        Plantilla::prepararTrabajo(p, Trabajo::acondicionamiento);
+        p.uso = UsoDelCuarto::otro;
+        EstudioFacade estudio;
+        estudio.abrir(p, std::nullopt);
+        estudio.ponerMostrandoDatos(true);
+        ModalDatosDelProyecto dialogo(estudio);
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+        auto* uso = dialogo.findChild<Desplegable*>();
+        QVERIFY(uso);
+        pulsar(uso);
+        QTRY_VERIFY(uso->menu() && uso->menu()->isVisible());
+        QAction* aula = nullptr;
+        for (QAction* a : uso->menu()->actions())
+            if (a->text() == QStringLiteral("Aula"))
+                aula = a;
+        QVERIFY(aula);
+        PULSAR_EN(uso->menu(), uso->menu()->actionGeometry(aula).center());
+        QCOMPARE(uso->valor(), QVariant(int(UsoDelCuarto::aula)));
+        pulsar(dialogo.botonGuardar());
+        QCOMPARE(estudio.proyecto()->uso, UsoDelCuarto::aula);
     }
 
     void elRequisitoPropio_data()
@@ -656,8 +745,8 @@ private slots:
         QTest::keyClick(trabajo, Qt::Key_Return);
         auto* nuevo = qobject_cast<ModalProyectoNuevo*>(v.dialogo());
         QVERIFY(nuevo);
-        QTest::keyClicks(nuevo->campoNombre()->linea(), QStringLiteral("Salon 4"));
-        QTest::keyClick(nuevo->campoNombre()->linea(), Qt::Key_Return);
+        QTest::keyClicks(nuevo->campoNombre()->edicion(), QStringLiteral("Salon 4"));
+        QTest::keyClick(nuevo->campoNombre()->edicion(), Qt::Key_Return);
         auto* plantillas = qobject_cast<ModalPlantillas*>(v.dialogo());
         QVERIFY(plantillas);
 

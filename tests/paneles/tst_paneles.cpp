@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QApplication>
 #include <QProcessEnvironment>
 #include <QTest>
 
@@ -115,6 +116,7 @@ private slots:
     void lasSalasDeAislamientoLlevanSuPapel();
     void modosSinPicosNiModosSoloCambiaDeVista();
     void elMenuDeUnaPropuesta();
+    void losPuntosSeAlcanzanConTab();
 };
 
 // ---- History ----
@@ -598,6 +600,41 @@ void PruebaPaneles::elMenuDeUnaPropuesta()
                                   QStringLiteral("Renombrar…"), QStringLiteral("Borrar la propuesta…")}));
     menu.actions().last()->trigger();
     QCOMPARE(b.modelo->pidiendoBorrarVersion(), std::optional<QUuid>(v.id));
+}
+
+// Each row's dots are the shared button: a tooltip, and Tab reaches even the one of a
+// row the pointer is not on, which shows while it has the focus; Space opens its items.
+void PruebaPaneles::losPuntosSeAlcanzanConTab()
+{
+    Proyecto p = Banco::proyecto();
+    Version uno, dos;
+    uno.nombre = QStringLiteral("v1 · primera");
+    dos.nombre = QStringLiteral("v2 · segunda");
+    p.versiones = {uno, dos};
+    Banco::Con<PanelProyecto> b(p);
+    const QString claveUno = QStringLiteral("version:") + uno.id.toString(QUuid::WithoutBraces);
+    const QString claveDos = QStringLiteral("version:") + dos.id.toString(QUuid::WithoutBraces);
+    clic(b.vista->lista(), claveUno);
+    ListaDeRenglones* lista = b.vista->lista();
+    QWidget* puntos = lista->botonDeMenu(claveDos);
+    QVERIFY(puntos);
+    QCOMPARE(puntos->toolTip(), QStringLiteral("Más acciones"));
+    QVERIFY(!lista->muestraMenu(claveDos));
+
+    QApplication::setActiveWindow(b.vista.get());
+    QVERIFY(QTest::qWaitForWindowActive(b.vista.get()));
+    lista->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < 40 && QApplication::focusWidget() != puntos; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : lista, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), puntos);
+    QVERIFY(lista->muestraMenu(claveDos));
+    QTest::keyClick(puntos, Qt::Key_Space);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = lista->findChild<QMenu*>()) && menu->isVisible());
+    QCOMPARE(menu->actions().last()->text(), QStringLiteral("Borrar la propuesta…"));
+    menu->actions().last()->trigger();
+    menu->close();
+    QCOMPARE(b.modelo->pidiendoBorrarVersion(), std::optional<QUuid>(dos.id));
 }
 
 QTEST_MAIN(PruebaPaneles)

@@ -118,8 +118,6 @@ private:
     QPoint agarre_;
 };
 
-};
-
 // An empty state: a title, an explanation and optional buttons, centred.
 QWidget* vacio(const QString& titulo, const QString& texto, std::optional<Icono> icono, QLabel** rotuloTitulo,
                QWidget* padre)

@@ -1,6 +1,6 @@
-// The docked selection card never hides what a view shows: in the study window, at its
-// default and at its smallest size, the controls, charts, room frames and plan points of
-// each view lie left of the card.
+// What the study window shows stays whole and uncovered, at its default and at its
+// smallest size: the controls, charts, room frames and plan points of each view lie left
+// of the docked selection card, and the export dialog's page names lie under their pages.
 //
 // With QUILVANO_FOTOS set, every state is also pictured there, light and dark.
 
@@ -18,11 +18,13 @@
 #include "Pantallas/Medicion/LienzoDeRuido.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Plano/Vacio.h"
+#include "Pantallas/Salidas/ModalExportar.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Apariencia.h"
 
 #include <QDir>
+#include <QLabel>
 
 #include <functional>
 
@@ -318,6 +320,52 @@ private slots:
                                     .arg(marco.x())));
             QVERIFY2(QRectF(b.ventana->rect()).contains(zona), qPrintable(nombre + QStringLiteral(" leaves the window")));
         }
+    }
+
+    // The export dialog's page thumbnails, with the annex's seventh page, each with its
+    // name under it: no name lies on another thumbnail or outside the dialog.
+    void lasMiniaturasNoSeEnciman_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("1180x760") << QSize(1180, 760);
+        QTest::newRow("1040x640") << QSize(1040, 640);
+    }
+
+    void lasMiniaturasNoSeEnciman()
+    {
+        QFETCH(QSize, tamano);
+        Banco b;
+        b.ventana->resize(tamano);
+        b.m().ponerVista(Vista::salidas);
+        b.m().ponerMostrandoExportar(true);
+        auto opciones = b.m().opcionesDelInforme();
+        opciones.anexo = true;
+        b.m().ponerOpcionesDelInforme(opciones);
+        QTest::qWait(150);
+        fotografiar(*b.ventana, QStringLiteral("exportar-%1").arg(tamano.width()));
+        auto* dialogo = visible<ModalExportar>(*b.ventana);
+        QVERIFY(dialogo);
+        auto* rejilla = dialogo->findChild<QWidget*>(QStringLiteral("miniaturas"));
+        QVERIFY(rejilla);
+        std::vector<std::pair<QString, QRectF>> paginas, nombres;
+        for (QWidget* m : rejilla->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!m->isVisible())
+                continue;
+            auto* rotulo = m->findChild<QLabel*>();
+            QVERIFY(rotulo);
+            paginas.emplace_back(m->objectName(), enLaVentana(m));
+            nombres.emplace_back(m->objectName(), loQueSeVe(rotulo));
+            QVERIFY2(loQueSeVe(rotulo) == enLaVentana(rotulo), qPrintable(m->objectName() + QStringLiteral("'s name is cut")));
+            // Squeezed shorter than it asks, the name lies on the page drawn above it.
+            QVERIFY2(m->height() >= m->minimumSizeHint().height(),
+                     qPrintable(QStringLiteral("%1 is %2 tall of %3").arg(m->objectName()).arg(m->height()).arg(m->minimumSizeHint().height())));
+        }
+        QCOMPARE(int(paginas.size()), b.m().paginasDelInforme().size());
+        QVERIFY(b.m().paginasDelInforme().size() >= 7);
+        for (const auto& [nombre, rect] : nombres)
+            for (const auto& [pagina, marco] : paginas)
+                if (nombre != pagina)
+                    QVERIFY2(!rect.intersects(marco), qPrintable(nombre + QStringLiteral(" lies on ") + pagina));
     }
 };
 

@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
 
 #include <functional>
 
@@ -235,6 +236,31 @@ const std::vector<Estado>& estados()
              if (!corte || !corte->vacio()->isVisible())
                  return {{QStringLiteral("no empty wall"), QRectF()}};
              return {{QStringLiteral("empty wall text"), entero(corte->vacio())}};
+         }},
+        {QStringLiteral("entrega de un muro"),
+         [](EstudioFacade& m) {
+             abrirSolo(m, EjemplosPro::prediccion());
+             m.ponerVista(Vista::salidas);
+         },
+         [](VentanaEstudio& v, EstudioFacade&) -> Zonas {
+             auto* paginas = v.findChild<QScrollArea*>(QStringLiteral("paginas"));
+             if (!paginas || !paginas->isVisible() || !paginas->widget())
+                 return {{QStringLiteral("no report pages"), QRectF()}};
+             // Pages go down in rows, and may be scrolled to; none runs past the right.
+             Zonas z;
+             for (QWidget* pagina : paginas->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                 const QRectF visto = loQueSeVe(pagina);
+                 if (visto.isEmpty())
+                     continue;
+                 z.emplace_back(QStringLiteral("page ") + pagina->objectName(),
+                                visto.width() == pagina->width() ? visto : QRectF());
+             }
+             // Nor lies on another.
+             for (size_t i = 0; i < z.size(); ++i)
+                 for (size_t j = i + 1; j < z.size(); ++j)
+                     if (z[i].second.intersects(z[j].second))
+                         return {{z[i].first + QStringLiteral(" on ") + z[j].first, QRectF()}};
+             return z;
          }},
         {QStringLiteral("trazo"),
          [](EstudioFacade& m) {

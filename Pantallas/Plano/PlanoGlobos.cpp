@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -61,9 +62,14 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
                                                       entre(C.y() - 70, std::max(70.0, mitad), H - std::max(70.0, mitad))));
                 }
     if (const auto& trazo = modelo.trazo()) {
-        if (trazo->size() > 2)
+        if (trazo->size() > 2) {
+            // Above the walls traced so far and their dimension line, not over their labels.
+            double arriba = std::numeric_limits<double>::infinity();
+            for (const Punto& q : *trazo)
+                arriba = std::min(arriba, e.t.enPantalla(q).y());
             poner(Globo{QStringLiteral("Clic en el primer punto, ↩ o Esc para cerrar el recinto")},
-                  e.t.enPantalla(Blanco::centro(*trazo)));
+                  QPointF(e.t.enPantalla(Blanco::centro(*trazo)).x(), std::max(arriba - 56, 20.0)));
+        }
         else if (trazo->empty())
             Globo{QStringLiteral("Clic pone el primer vértice · Esc para dejar de trazar")}.dibujar(p, QPointF(W / 2, 40));
         return;

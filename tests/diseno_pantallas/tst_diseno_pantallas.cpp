@@ -363,8 +363,6 @@ void PruebaDiseno::elSelectorEligeLaVersion()
     CurvasDeVersiones* curvas = b.lienzo->curvas();
     QVERIFY(curvas && curvas->selector());
     QCOMPARE(curvas->selector()->nombres(), (QStringList{"v1", "v2", "v3"}));
-    QEXPECT_FAIL("", "The docked design card covers the version keys of a 900-point canvas; the layout is "
-                     "another task's", Continue);
     PULSAR_EN(curvas->selector(), curvas->selector()->rectDe(1).center());
     QCOMPARE(b.activa().id, b.p().versiones[1].id);
     b.asentar();

@@ -12,6 +12,7 @@
 #include "Pantallas/Aislamiento/DosRecintos.h"
 #include "Pantallas/Aislamiento/GraficaPro.h"
 #include "Pantallas/Aislamiento/LienzoPro.h"
+#include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Diseno/CurvasDeVersiones.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
 #include "Pantallas/Graficas/Grafica.h"
@@ -162,6 +163,26 @@ const std::vector<Estado>& estados()
              agregarClaves(z, ruido->leyenda());
              if (ruido->boton()->isVisible())
                  z.emplace_back(QStringLiteral("start button"), entero(ruido->boton()));
+             return z;
+         }},
+        {QStringLiteral("analisis"),
+         [](EstudioFacade& m) {
+             Proyecto medido = Ejemplos::casaReforma();
+             Barrido barrido;
+             barrido.vigente = true;
+             medido.barridos.push_back(barrido);
+             abrirSolo(m, medido);
+             m.ponerVista(Vista::analisis);
+             m.abrirMedicion(barrido.id);
+         },
+         [](VentanaEstudio& v, EstudioFacade&) -> Zonas {
+             auto* lienzo = visible<LienzoAnalisis>(v);
+             if (!lienzo || !lienzo->grafica())
+                 return {{QStringLiteral("no analysis graph"), QRectF()}};
+             Zonas z{{QStringLiteral("analysis graph"), entero(lienzo->grafica())}};
+             for (const FilaDeClaves* leyenda : lienzo->grafica()->findChildren<FilaDeClaves*>())
+                 if (leyenda->isVisible())
+                     agregarClaves(z, leyenda);
              return z;
          }},
         {QStringLiteral("antes y despues"),

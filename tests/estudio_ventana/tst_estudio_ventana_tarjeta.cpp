@@ -26,6 +26,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 
 #include <functional>
@@ -367,6 +368,49 @@ private slots:
                                     .arg(marco.x())));
             QVERIFY2(QRectF(b.ventana->rect()).contains(zona), qPrintable(nombre + QStringLiteral(" leaves the window")));
         }
+    }
+
+    // A hint balloon over the plan (here: a new window dropped where there is one) is
+    // drawn whole left of the docked card: the plan painted with the hint differs from the
+    // plan painted without it nowhere under the card.
+    void losGlobosNoQuedanBajoLaTarjeta_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("1180x760") << QSize(1180, 760);
+        QTest::newRow("1040x640") << QSize(1040, 640);
+    }
+
+    void losGlobosNoQuedanBajoLaTarjeta()
+    {
+        QFETCH(QSize, tamano);
+        Banco b;
+        b.ventana->resize(tamano);
+        b.m().ponerHerramienta(Herramienta::abertura);
+        QTest::qWait(120);
+        auto* plano = visible<Plano>(*b.ventana);
+        const CascaronDeTarjeta* tarjeta = tarjetaVisible(*b.ventana);
+        QVERIFY(plano && tarjeta);
+        const int borde = plano->mapFrom(b.ventana.get(), tarjeta->mapTo(b.ventana.get(), QPoint())).x();
+        QVERIFY(borde > 0 && borde < plano->width());
+        const auto pintado = [&] {
+            QImage imagen(plano->size(), QImage::Format_ARGB32_Premultiplied);
+            imagen.fill(Qt::transparent);
+            QPainter p(&imagen);
+            plano->pintar(p, plano->size());
+            return imagen;
+        };
+        b.m().ponerCursor(std::nullopt);
+        const QImage sin = pintado();
+        // On the east wall, over the sample's window, near the card.
+        QVERIFY(!b.m().proyecto()->recinto().aberturas.empty());
+        b.m().ponerCursor(Punto{5.35, 1.6});
+        QVERIFY(b.m().cursor());
+        const QImage con = pintado();
+        QVERIFY2(sin != con, "the hint is not drawn");
+        for (int y = 0; y < con.height(); ++y)
+            for (int x = borde; x < con.width(); ++x)
+                QVERIFY2(sin.pixel(x, y) == con.pixel(x, y),
+                         qPrintable(QStringLiteral("the hint is drawn under the card at %1, %2").arg(x).arg(y)));
     }
 
     // The export dialog's page thumbnails, with the annex's seventh page, each with its

@@ -20,10 +20,11 @@ constexpr double columna = 170;
 // The level panel is evaluated over the same range for both jobs.
 constexpr std::pair<double, double> rango{100, 3150};
 
-QRectF derecha(QSizeF t)
+// The chart's place: right of the caption column, left of what a card covers.
+QRectF derecha(QSizeF t, int tapado)
 {
     const double x = relleno + columna + relleno;
-    return {x, relleno, std::max(0.0, t.width() - x - relleno), std::max(0.0, t.height() - 2 * relleno)};
+    return {x, relleno, std::max(0.0, t.width() - tapado - x - relleno), std::max(0.0, t.height() - 2 * relleno)};
 }
 
 } // namespace
@@ -84,9 +85,18 @@ void BandasPro::revisar()
     update();
 }
 
+void BandasPro::ponerTapado(int ancho)
+{
+    if (ancho == tapado_)
+        return;
+    tapado_ = ancho;
+    colocar();
+    update();
+}
+
 void BandasPro::colocar()
 {
-    const QRectF r = derecha(size());
+    const QRectF r = derecha(size(), tapado_);
     grafica_->setGeometry(r.toRect());
     const QSize b = irAMedir_->sizeHint();
     irAMedir_->setGeometry(int(r.center().x() - b.width() / 2.0), int(r.center().y() + 5), b.width(), b.height());
@@ -115,7 +125,7 @@ void BandasPro::paintEvent(QPaintEvent*)
     p.drawText(caja.adjusted(0, titulo.height() + 4, 0, 0), Qt::TextWordWrap | Qt::AlignTop,
                Idioma::traducir(d.explicacion));
     if (!hayValores(d.valores)) {
-        const QRectF r = derecha(size());
+        const QRectF r = derecha(size(), tapado_);
         TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Todavía no hay niveles medidos.")),
                                 {r.center().x(), r.center().y() - 14}, TextoDeGrafica::fuente(12),
                                 Fichas::texto3().actual());

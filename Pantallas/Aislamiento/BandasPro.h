@@ -29,6 +29,9 @@ public:
     static Datos datos(const Proyecto* proyecto);
     static bool hayValores(const Aislamiento::ListaDeTercios& valores);
 
+    // The width at its right that a docked card covers: the chart lays out left of it.
+    void ponerTapado(int ancho);
+
     LienzoDeGrafica* grafica() const { return grafica_; }
     Boton* irAMedir() const { return irAMedir_; }
 
@@ -45,4 +48,5 @@ private:
     Datos datos_;
     LienzoDeGrafica* grafica_;
     Boton* irAMedir_;
+    int tapado_ = 0;
 };

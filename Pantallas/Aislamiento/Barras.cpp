@@ -88,13 +88,25 @@ std::optional<Escala> escala(const ListaDeTercios& valores, const std::optional<
 
 std::vector<int> bandasRotuladas(double ancho, std::pair<double, double> rango)
 {
-    const bool todas = anchoDeCelda(ancho) > 30;
-    std::vector<int> bandas;
-    for (int i = 0; i < Tercios::cuantos; ++i) {
+    // Every band in wide cells; else every second, third… band, so that labels stay a
+    // label's width apart, plus the range's ends, whose near neighbours give way.
+    constexpr double rotulo = 26;
+    const double celda = anchoDeCelda(ancho);
+    const int paso = celda > 30 ? 1 : std::max(2, int(std::ceil(rotulo / std::max(celda, 1.0))));
+    const auto extremo = [&](int i) {
         const double f = Tercios::centros[size_t(i)];
-        if (todas || i % 2 == 0 || f == rango.first || f == rango.second)
+        return f == rango.first || f == rango.second;
+    };
+    const auto cede = [&](int i) {
+        for (int j = 0; j < Tercios::cuantos; ++j)
+            if (j != i && extremo(j) && std::abs(j - i) * celda < rotulo)
+                return true;
+        return false;
+    };
+    std::vector<int> bandas;
+    for (int i = 0; i < Tercios::cuantos; ++i)
+        if (paso == 1 || extremo(i) || (i % paso == 0 && !cede(i)))
             bandas.push_back(i);
-    }
     return bandas;
 }
 

@@ -7,6 +7,7 @@
 #include "Pantallas/Aislamiento/GraficaPro.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Pantallas/Tarjetas/Acoplada.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/Colocacion.h"
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
@@ -73,9 +74,12 @@ void LienzoPro::rehacerTarjeta()
         tarjeta_ = nullptr;
     }
     // A torn-off card floats in its own window.
-    if (modelo.tarjetaSuelta() && !modelo.arrastrandoTarjeta())
+    if (modelo.tarjetaSuelta() && !modelo.arrastrandoTarjeta()) {
+        colocar();
         return;
+    }
     tarjeta_ = TarjetasPro::tarjeta(modelo, std::max(height() - altoDeBarra - 24, 160), false, this);
+    colocar();
     if (!tarjeta_)
         return;
     tarjeta_->alSacar = [this](QPointF inicio, QPointF pantalla, bool fin) {
@@ -167,12 +171,19 @@ void LienzoPro::revisar()
 
 void LienzoPro::colocar()
 {
+    // The two rooms, the charts and the cross-section lay out left of the docked card; the
+    // plan fits its room beside the card by itself, and the band strip keeps its full
+    // width, with its chart left of the card.
+    const int tapado = tarjeta_ ? Tarjetas::anchoAcoplada : 0;
+    const int ancho = qobject_cast<Plano*>(arriba_) ? width() : std::max(0, width() - tapado);
     if (abajo_) {
         const int alto = std::min(altoDeBandas, height());
-        arriba_->setGeometry(0, 0, width(), height() - alto);
+        arriba_->setGeometry(0, 0, ancho, height() - alto);
         abajo_->setGeometry(0, height() - alto, width(), alto);
+        if (auto* bandas = qobject_cast<BandasPro*>(abajo_))
+            bandas->ponerTapado(tapado);
     } else if (arriba_) {
-        arriba_->setGeometry(rect());
+        arriba_->setGeometry(0, 0, ancho, height());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Plano/Plano.h"
+#include "Pantallas/Tarjetas/Acoplada.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
@@ -195,9 +196,12 @@ void LienzoDiseno::rehacerTarjeta()
         tarjeta_ = nullptr;
     }
     // A drag on the plan keeps the card out of its way; a torn-off card floats elsewhere.
-    if (modelo_.arrastrandoAlgo() || (modelo_.tarjetaSuelta() && !modelo_.arrastrandoTarjeta()))
+    if (modelo_.arrastrandoAlgo() || (modelo_.tarjetaSuelta() && !modelo_.arrastrandoTarjeta())) {
+        dejarSitioALaTarjeta();
         return;
+    }
     tarjeta_ = tarjetaDeDiseno(modelo_, std::max(height() - altoDeBarra - 24, 160.0), false, this);
+    dejarSitioALaTarjeta();
     if (!tarjeta_)
         return;
     colocarTarjeta();
@@ -214,6 +218,17 @@ void LienzoDiseno::colocarTarjeta()
     tarjeta_->adjustSize();
     const auto c = Tarjetas::colocar(Tarjeta::Ancla::esquina(), QRectF(rect()), std::nullopt, true, tarjeta_->height());
     tarjeta_->move(int(c.x), int(c.y));
+}
+
+void LienzoDiseno::dejarSitioALaTarjeta()
+{
+    // The curves, their header with the proposal picker and their legend keep left of the
+    // docked card; the plan fits the room beside it by itself.
+    if (!curvas_)
+        return;
+    const QMargins margenes(16, 16, 16 + (tarjeta_ ? Tarjetas::anchoAcoplada : 0), 16);
+    if (area_->layout()->contentsMargins() != margenes)
+        area_->layout()->setContentsMargins(margenes);
 }
 
 void LienzoDiseno::resizeEvent(QResizeEvent* e)
@@ -243,9 +258,9 @@ void LienzoDiseno::seguirPestana()
         plano_ = new Plano(modelo_, area_);
         interior->addWidget(plano_);
     } else {
-        interior->setContentsMargins(16, 16, 16, 16);
         curvas_ = new CurvasDeVersiones(modelo_, t == Pestana::antesYDespues, area_);
         interior->addWidget(curvas_);
+        dejarSitioALaTarjeta();
     }
 }
 

@@ -57,6 +57,7 @@ protected:
 private:
     void seguirPestana();
     void colocarTarjeta();
+    void dejarSitioALaTarjeta();
 
     EstudioFacade& modelo_;
     BarraDeDiseno* barra_;

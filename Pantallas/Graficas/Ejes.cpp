@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 Ejes Ejes::lineal(const QRectF& marco, double x0, double x1, double y0, double y1)
@@ -119,7 +120,14 @@ void dibujarZona(QPainter& p, const QRectF& marco, const QString& nombre, double
     fuente.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     QColor tinta = color(nombre);
     tinta.setAlphaF(0.75);
-    TextoDeGrafica::dibujar(p, Idioma::traducir(nombre).toUpper(), {(x0 + x1) / 2, marco.top() + 8}, fuente, tinta);
+    // Over its zone, moved in to stay whole at an end of the chart; a zone narrower than
+    // half its name, in a narrow chart, goes without it rather than run into its neighbour's.
+    const QString texto = Idioma::traducir(nombre).toUpper();
+    const double mitad = QFontMetricsF(fuente).horizontalAdvance(texto) / 2 + 2;
+    if (x1 - x0 < mitad || marco.width() < 2 * mitad)
+        return;
+    const double x = std::clamp((x0 + x1) / 2, marco.left() + mitad, marco.right() - mitad);
+    TextoDeGrafica::dibujar(p, texto, {x, marco.top() + 8}, fuente, tinta);
 }
 
 void dibujarPorBanda(QPainter& p, const QRectF& marco, const std::vector<double>& centros,

@@ -18,6 +18,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 QString markdownEnHtml(const QString& texto)
 {
     const QStringList partes = texto.split(QStringLiteral("**"));
@@ -102,6 +104,9 @@ CabeceraDeGrafica::CabeceraDeGrafica(const QString& titulo, QWidget* padre)
     titulo_->setTextFormat(Qt::PlainText);
     titulo_->setText(Idioma::traducir(titulo));
     titulo_->setFont(Dibujo::fuente(13, QFont::DemiBold));
+    // Beside a docked card the header is narrow: the title wraps rather than pushing the
+    // controls out of the chart.
+    titulo_->setWordWrap(true);
     texto_->setFont(Dibujo::fuente(11));
     texto_->setWordWrap(true);
     texto_->setTextFormat(Qt::RichText);
@@ -148,22 +153,54 @@ FilaDeClaves::FilaDeClaves(std::function<std::vector<Clave>()> claves, QWidget* 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-std::vector<QRectF> FilaDeClaves::disponer(const std::vector<Clave>& claves) const
+std::vector<QRectF> FilaDeClaves::disponer(const std::vector<Clave>& claves, double ancho, double altoTotal)
 {
+    // A key that would run past the width starts a new line; the lines are centred as a
+    // block in the widget's height.
     const QFontMetricsF m(Dibujo::fuente(11));
     std::vector<QRectF> rects;
-    double x = 0;
+    double x = 0, y = 0;
     const double alto = std::max(18.0, m.height() + 4);
     for (const Clave& c : claves) {
-        double ancho = m.horizontalAdvance(Idioma::traducir(c.texto));
+        double w = m.horizontalAdvance(Idioma::traducir(c.texto));
         if (!c.sinMuestra)
-            ancho += (c.bloque ? 12 : 14) + 6;
+            w += (c.bloque ? 12 : 14) + 6;
         if (c.alClic)
-            ancho += 8;
-        rects.emplace_back(x, (height() - alto) / 2, ancho, alto);
-        x += ancho + 18;
+            w += 8;
+        if (x > 0 && x + w > ancho) {
+            x = 0;
+            y += alto + 4;
+        }
+        rects.emplace_back(x, y, w, alto);
+        x += w + 18;
     }
+    const double bloque = rects.empty() ? 0 : rects.back().bottom();
+    for (QRectF& r : rects)
+        r.translate(0, (altoTotal - bloque) / 2);
     return rects;
+}
+
+std::vector<QRectF> FilaDeClaves::disponer(const std::vector<Clave>& claves) const
+{
+    return disponer(claves, width(), height());
+}
+
+bool FilaDeClaves::hasHeightForWidth() const
+{
+    return true;
+}
+
+void FilaDeClaves::resizeEvent(QResizeEvent*)
+{
+    // A new width may need another number of lines: the layout asks again.
+    if (height() != heightForWidth(width()))
+        updateGeometry();
+}
+
+int FilaDeClaves::heightForWidth(int ancho) const
+{
+    const auto rects = disponer(claves_(), ancho, 0);
+    return rects.empty() ? 28 : std::max(28, int(std::ceil(rects.back().bottom() - rects.front().top())) + 10);
 }
 
 QRect FilaDeClaves::rectDe(int i) const
@@ -174,7 +211,7 @@ QRect FilaDeClaves::rectDe(int i) const
 
 QSize FilaDeClaves::sizeHint() const
 {
-    return {200, 28};
+    return {200, heightForWidth(width())};
 }
 
 void FilaDeClaves::paintEvent(QPaintEvent*)

@@ -94,6 +94,9 @@ public:
     // Where key i was last painted, for tests that click it.
     QRect rectDe(int i) const;
     QSize sizeHint() const override;
+    // Keys that do not fit the width go on further lines.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int ancho) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -101,9 +104,11 @@ protected:
     bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     std::vector<QRectF> disponer(const std::vector<Clave>& claves) const;
+    static std::vector<QRectF> disponer(const std::vector<Clave>& claves, double ancho, double altoTotal);
     std::function<std::vector<Clave>()> claves_;
     int encima_ = -1;
 };

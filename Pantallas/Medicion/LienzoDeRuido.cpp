@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Formato.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Pantallas/Graficas/Ejes.h"
+#include "Pantallas/Tarjetas/Acoplada.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
@@ -56,21 +57,21 @@ LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
         cual_ = std::clamp(valor.toInt(), 0, 2);
         refrescar();
     });
-    auto* columna = new QVBoxLayout(this);
-    columna->setContentsMargins(0, 30, 0, 0);
-    columna->setSpacing(0);
+    columna_ = new QVBoxLayout(this);
+    columna_->setContentsMargins(0, 30, 0, 0);
+    columna_->setSpacing(0);
     auto* intro = new QHBoxLayout;
     intro->setContentsMargins(16, 16, 16, 6);
     intro->addWidget(introduccion_);
-    columna->addLayout(intro);
+    columna_->addLayout(intro);
     auto* centro = new QHBoxLayout;
     centro->setContentsMargins(16, 0, 16, 0);
     centro->addWidget(grafica_);
-    columna->addLayout(centro, 1);
+    columna_->addLayout(centro, 1);
     auto* pie = new QHBoxLayout;
     pie->setContentsMargins(16, 16, 16, 16);
     pie->addWidget(leyenda_);
-    columna->addLayout(pie);
+    columna_->addLayout(pie);
     connect(boton_, &Boton::pulsado, this, [this] {
         if (const auto a = arranque())
             modelo_.empezarRuido(a->condicion);
@@ -81,7 +82,20 @@ LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
         connect(&modelo, senal, this, &LienzoDeRuido::refrescar);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &LienzoDeRuido::refrescar);
     connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &LienzoDeRuido::refrescar);
+    for (auto senal : Tarjetas::senalesDeLaTarjeta())
+        connect(&modelo, senal, this, &LienzoDeRuido::dejarSitioALaTarjeta);
+    dejarSitioALaTarjeta();
     refrescar();
+}
+
+void LienzoDeRuido::dejarSitioALaTarjeta()
+{
+    // The header with its switch, the chart and the legend keep left of the docked card.
+    const int ocupado = Tarjetas::anchoOcupado(modelo_);
+    if (columna_->contentsMargins().right() == ocupado)
+        return;
+    columna_->setContentsMargins(0, 30, ocupado, 0);
+    update();
 }
 
 std::optional<RuidoDeFondo> LienzoDeRuido::ultimo(Condicion condicion) const
@@ -179,7 +193,7 @@ void LienzoDeRuido::paintEvent(QPaintEvent*)
     const double ancho = QFontMetricsF(fuente).horizontalAdvance(titulo) + 24;
     TextoDeGrafica::dibujar(p, titulo, {12, 15}, fuente, Fichas::texto(), TextoDeGrafica::Ancla::inicio);
     p.fillRect(QRectF(0, 28, ancho, 2), colorDeAcento());
-    TextoDeGrafica::dibujar(p, estado(), {width() - 12.0, 15}, TextoDeGrafica::fuente(10.5), Fichas::texto3(),
+    TextoDeGrafica::dibujar(p, estado(), {width() - Tarjetas::anchoOcupado(modelo_) - 12.0, 15}, TextoDeGrafica::fuente(10.5), Fichas::texto3(),
                             TextoDeGrafica::Ancla::fin);
     p.fillRect(QRectF(0, 29, width(), 1), Fichas::filete().actual());
 }

@@ -10,6 +10,7 @@ class Boton;
 class Teclas;
 class FilaDeClaves;
 class CabeceraDeGrafica;
+class QVBoxLayout;
 
 class LienzoDeRuido : public QWidget {
     Q_OBJECT
@@ -39,8 +40,10 @@ private:
     std::optional<RuidoDeFondo> ultimo(RuidoDeFondo::Condicion condicion) const;
     bool escuchando() const;
     void refrescar();
+    void dejarSitioALaTarjeta();
 
     EstudioFacade& modelo_;
+    QVBoxLayout* columna_ = nullptr;
     int cual_ = 2;
     CabeceraDeGrafica* introduccion_;
     Teclas* teclas_;

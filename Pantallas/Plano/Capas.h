@@ -74,6 +74,10 @@ void pintarAberturas(QPainter& p, const Escena& e, double g);
 void pintarAberturaElegida(QPainter& p, const Escena& e);
 void pintarCotas(QPainter& p, const Escena& e);
 void pintarCotasMias(QPainter& p, const Escena& e);
+// How far outside its wall (in points) a user's dimension line runs, given how far the
+// room's overall line runs outside that wall (infinite when there is none there): past
+// the overall line when the two would come closer than their labels allow.
+double holguraDeCota(double muroAlTotal);
 void pintarCotaEnCurso(QPainter& p, const Escena& e);
 void pintarReflexiones(QPainter& p, const Escena& e);
 void pintarRecorrido(QPainter& p, const Escena& e);

@@ -13,17 +13,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Capas {
 
 namespace {
+
+// How far outside the room its overall dimension lines run, south and west.
+constexpr double distanciaDelTotal = 26;
 
 double largo(QPointF d)
 {
     return std::hypot(d.x(), d.y());
 }
 
-// Both points on one wall: the span drawn 22 pt outside it, away from the room's centre.
+} // namespace
+
+double holguraDeCota(double muroAlTotal)
+{
+    // Labels are 16 pt tall: 20 pt between the two lines keeps them apart.
+    constexpr double propia = 22;
+    return std::abs(muroAlTotal - propia) < 20 ? muroAlTotal + propia : propia;
+}
+
+namespace {
+
+// Both points on one wall: the span drawn outside it, away from the room's centre.
 std::optional<std::pair<QPointF, QPointF>> fueraDelMuro(const Punto& p, const Punto& q, const Recinto& r,
                                                         const Transformacion& t)
 {
@@ -41,7 +56,16 @@ std::optional<std::pair<QPointF, QPointF>> fueraDelMuro(const Punto& p, const Pu
             nx = -nx;
             ny = -ny;
         }
-        const double g = 22 / t.escala;
+        // A wall facing south or west has the room's overall dimension line outside it.
+        double minX = r.vertices.front().x, maxY = r.vertices.front().y;
+        for (const Punto& v : r.vertices) {
+            minX = std::min(minX, v.x);
+            maxY = std::max(maxY, v.y);
+        }
+        const double alTotal = ny > 0.99    ? t.escala * (maxY - (p.y + q.y) / 2) + distanciaDelTotal
+                             : nx < -0.99   ? t.escala * ((p.x + q.x) / 2 - minX) + distanciaDelTotal
+                                            : std::numeric_limits<double>::infinity();
+        const double g = holguraDeCota(alTotal) / t.escala;
         return std::pair{t.enPantalla(Punto{p.x + nx * g, p.y + ny * g}),
                          t.enPantalla(Punto{q.x + nx * g, q.y + ny * g})};
     }
@@ -74,7 +98,7 @@ void pintarCotas(QPainter& p, const Escena& e)
     const double minX = x0->x, maxX = x1->x, minY = y0->y, maxY = y1->y;
     const std::optional<QColor> tono =
         e.modelo.arrastre() ? std::optional<QColor>(Fichas::acentoTexto()) : std::nullopt;
-    const QPointF abajo(0, 26), izquierda(-26, 0);
+    const QPointF abajo(0, distanciaDelTotal), izquierda(-distanciaDelTotal, 0);
     cota(p, e.t.enPantalla(Punto{minX, maxY}) + abajo, e.t.enPantalla(Punto{maxX, maxY}) + abajo,
          Formato::m(maxX - minX, 2), tono);
     cota(p, e.t.enPantalla(Punto{minX, minY}) + izquierda, e.t.enPantalla(Punto{minX, maxY}) + izquierda,

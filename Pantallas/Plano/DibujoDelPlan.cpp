@@ -178,7 +178,8 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
         if (!r.bocinas.empty()) {
             const auto& b0 = r.bocinas.front();
             const QPointF c = t.enPantalla(QPointF(b0.x, b0.y));
-            chip(p, QPointF(c.x(), c.y() + t.escala * reglas.aBocina * 0.72),
+            // Inside the keep-away circle, never over the loudspeaker's name 24 pt below it.
+            chip(p, QPointF(c.x(), c.y() + std::max(t.escala * reglas.aBocina * 0.72, 42.0)),
                  Idioma::traducir(QStringLiteral("cerca de la bocina %1"))
                      .arg(Idioma::traducir(Bocina::nombre(b0.letra))),
                  letra(10.5), coral);
@@ -332,7 +333,11 @@ void pintarCobertura(QPainter& p, const Escena& e)
     if (!version || version->piezas.empty()) {
         const QString aviso = Idioma::traducir(
             QStringLiteral("Sin piezas: todos los muros en 0 %. Pon piezas con Pieza (B), Trampa o Difusor."));
-        texto(p, C, aviso, letra(11.5), Fichas::texto2());
+        // Wrapped inside the floor, clear of the dimension lines outside it.
+        const double ancho = std::clamp(piso(r, t).boundingRect().width() - 40, 160.0, 360.0);
+        p.setFont(letra(11.5));
+        p.setPen(QColor(Fichas::texto2()));
+        p.drawText(QRectF(C.x() - ancho / 2, C.y() - 60, ancho, 120), Qt::AlignCenter | Qt::TextWordWrap, aviso);
     }
 }
 

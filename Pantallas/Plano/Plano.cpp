@@ -108,11 +108,16 @@ std::vector<Punto> Plano::encuadre(const EstudioFacade& modelo)
     return rectangulo(0, 0, 8, 6);
 }
 
+QSizeF Plano::libre(const EstudioFacade& modelo, QSizeF lienzo)
+{
+    const double cubierto = std::min<double>(Tarjetas::anchoOcupadoALaDerecha(modelo), 0.6 * lienzo.width());
+    return {lienzo.width() - cubierto, lienzo.height()};
+}
+
 Transformacion Plano::transformacion(const EstudioFacade& modelo, QSizeF lienzo)
 {
     // The room fits the part of the canvas the docked card leaves uncovered.
-    const double cubierto = std::min<double>(Tarjetas::anchoOcupadoALaDerecha(modelo), 0.6 * lienzo.width());
-    const QSizeF libre(lienzo.width() - cubierto, lienzo.height());
+    const QSizeF libre = Plano::libre(modelo, lienzo);
     const Transformacion t0(enQPuntos(encuadre(modelo)), libre, margen);
     const double z = modelo.zoomDelPlano();
     const QSizeF d = modelo.desplazamientoDelPlano();

@@ -32,6 +32,9 @@ public:
     // The transform of the next redraw: frozen during a gesture, else fitted and zoomed.
     Transformacion transformacion() const;
     static Transformacion transformacion(const EstudioFacade& modelo, QSizeF lienzo);
+    // The part of a canvas of that size, from its top-left corner, that a docked card
+    // against its right edge leaves uncovered.
+    static QSizeF libre(const EstudioFacade& modelo, QSizeF lienzo);
     // The outline the view is fitted to (never drawn).
     static std::vector<Punto> encuadre(const EstudioFacade& modelo);
     const std::optional<Encima>& encima() const { return encima_; }

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -35,15 +36,21 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
 {
     if (!e.proyecto)
         return;
-    const double W = e.lienzo.width(), H = e.lienzo.height();
+    // Hints keep to the part of the canvas the docked card leaves uncovered.
+    const double W = libre(modelo, e.lienzo).width(), H = e.lienzo.height();
     const auto& cursor = modelo.cursor();
     const QPointF C = cursor ? e.t.enPantalla(*cursor) : QPointF();
     const Vista v = modelo.vista();
     const Herramienta h = modelo.herramienta();
     const Recinto* r = e.recinto;
+    // A balloon near a point, moved sideways to lie whole in that part.
+    const auto poner = [&](const Globo& globo, QPointF cerca) {
+        const double mitad = globo.tamano().width() / 2 + 8;
+        globo.dibujar(p, QPointF(entre(cerca.x(), mitad, std::max(mitad, W - mitad)), cerca.y()));
+    };
 
     if (const auto rotulo = modelo.rotuloDelArrastre(); rotulo && cursor)
-        return Globo{*rotulo, true}.dibujar(p, QPointF(entre(C.x() - 70, 90, W - 90), C.y()));
+        return poner(Globo{*rotulo, true}, QPointF(C.x() - 70, C.y()));
     if (v == Vista::diseno && !modelo.piezaArrastrada() && !modelo.piezaEstirada() && e.encima
         && e.encima->caso == Encima::Caso::pieza && cursor)
         if (const auto version = modelo.versionActiva())
@@ -55,9 +62,14 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
                                                       entre(C.y() - 70, std::max(70.0, mitad), H - std::max(70.0, mitad))));
                 }
     if (const auto& trazo = modelo.trazo()) {
-        if (trazo->size() > 2)
-            Globo{QStringLiteral("Clic en el primer punto, ↩ o Esc para cerrar el recinto")}.dibujar(
-                p, e.t.enPantalla(Blanco::centro(*trazo)));
+        if (trazo->size() > 2) {
+            // Above the walls traced so far and their dimension line, not over their labels.
+            double arriba = std::numeric_limits<double>::infinity();
+            for (const Punto& q : *trazo)
+                arriba = std::min(arriba, e.t.enPantalla(q).y());
+            poner(Globo{QStringLiteral("Clic en el primer punto, ↩ o Esc para cerrar el recinto")},
+                  QPointF(e.t.enPantalla(Blanco::centro(*trazo)).x(), std::max(arriba - 56, 20.0)));
+        }
         else if (trazo->empty())
             Globo{QStringLiteral("Clic pone el primer vértice · Esc para dejar de trazar")}.dibujar(p, QPointF(W / 2, 40));
         return;
@@ -67,13 +79,13 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
     if (h == Herramienta::abertura && cursor) {
         const double ancho = modelo.aberturaNueva().ancho;
         if (const auto corto = Blanco::muroSinCupo(*cursor, *r, e.t, ancho))
-            return Globo{Idioma::traducir(QStringLiteral("No cabe: el muro mide %1 y la abertura %2"))
-                             .arg(Formato::m(corto->second, 2), Formato::m(ancho, 2))}
-                .dibujar(p, QPointF(entre(C.x(), 150, W - 150), std::max(C.y() - 34, 20.0)));
+            return poner(Globo{Idioma::traducir(QStringLiteral("No cabe: el muro mide %1 y la abertura %2"))
+                                   .arg(Formato::m(corto->second, 2), Formato::m(ancho, 2))},
+                         QPointF(C.x(), std::max(C.y() - 34, 20.0)));
         if (const auto otra = Blanco::estorbo(modelo, *cursor, *r))
-            return Globo{Idioma::traducir(QStringLiteral("Ahí ya hay una %1: las aberturas no se enciman"))
-                             .arg(Idioma::traducir(nombreDeAbertura(otra->tipo)).toLower())}
-                .dibujar(p, QPointF(entre(C.x(), 170, W - 170), std::max(C.y() - 34, 20.0)));
+            return poner(Globo{Idioma::traducir(QStringLiteral("Ahí ya hay una %1: las aberturas no se enciman"))
+                                   .arg(Idioma::traducir(nombreDeAbertura(otra->tipo)).toLower())},
+                         QPointF(C.x(), std::max(C.y() - 34, 20.0)));
         return;
     }
     if (h == Herramienta::elegir && modelo.seleccion().caso != EstudioFacade::Seleccion::Caso::resumen
@@ -83,7 +95,7 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
             maxX = std::max(maxX, q.x);
             minY = std::min(minY, q.y);
         }
-        Globo{QStringLiteral("Jala una esquina y se mueven dos muros")}.dibujar(
-            p, QPointF(std::min(e.t.origen.x() + e.t.escala * maxX, W - 150), e.t.origen.y() + e.t.escala * minY + 30));
+        poner(Globo{QStringLiteral("Jala una esquina y se mueven dos muros")},
+              QPointF(e.t.origen.x() + e.t.escala * maxX, e.t.origen.y() + e.t.escala * minY + 30));
     }
 }

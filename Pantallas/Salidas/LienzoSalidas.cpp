@@ -23,6 +23,58 @@
 
 namespace {
 
+// The report's pages in rows, as many to a row as the width allows, the rows scrolled
+// when they need more height; `derecho` keeps clear the width a docked card covers.
+class TiraDePaginas : public QWidget {
+public:
+    TiraDePaginas(std::vector<QWidget*> paginas, int derecho) : paginas_(std::move(paginas)), derecho_(derecho)
+    {
+        for (QWidget* p : paginas_)
+            p->setParent(this);
+        QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        politica.setHeightForWidth(true);
+        setSizePolicy(politica);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override
+    {
+        const auto lugares = distribuir(ancho);
+        return lugares.empty() ? 2 * margen : lugares.back().bottom() + 1 + margen;
+    }
+    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const auto lugares = distribuir(width());
+        for (size_t i = 0; i < paginas_.size(); ++i)
+            paginas_[i]->setGeometry(lugares[i]);
+    }
+
+private:
+    static constexpr int margen = 28, espacio = 18;
+    std::vector<QRect> distribuir(int ancho) const
+    {
+        std::vector<QRect> r;
+        int x = margen, y = margen, alto = 0;
+        const int hasta = ancho - margen - derecho_;
+        for (QWidget* p : paginas_) {
+            const QSize s = p->sizeHint().expandedTo(p->minimumSizeHint()).expandedTo(p->minimumSize());
+            if (x > margen && x + s.width() > hasta) {
+                x = margen;
+                y += alto + espacio;
+                alto = 0;
+            }
+            r.emplace_back(QPoint(x, y), s);
+            x += s.width() + espacio;
+            alto = std::max(alto, s.height());
+        }
+        return r;
+    }
+    std::vector<QWidget*> paginas_;
+    int derecho_;
+};
+
 
 // One totals row: the caption, a flexible space, the amount and, on the large row, the
 // currency code.
@@ -260,21 +312,16 @@ QWidget* LienzoSalidas::paginas(const QStringList& nombres)
     desplazable->setObjectName(QStringLiteral("paginas"));
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     desplazable->viewport()->setAutoFillBackground(false);
-    auto* tira = new QWidget;
-    tira->setAutoFillBackground(false);
-    auto* fila = new QHBoxLayout(tira);
-    fila->setContentsMargins(28, 28, 28, 28);
-    fila->setSpacing(18);
+    desplazable->setWidgetResizable(true);
     const std::vector<QImage> imagenes =
         Miniaturas::dibujar(modelo_, nombres, false, 220.32, std::max(1.0, devicePixelRatioF()));
+    std::vector<QWidget*> paginas;
     for (size_t i = 0; i < imagenes.size(); ++i)
-        fila->addWidget(new Miniaturas::Miniatura(imagenes[i], nombres[int(i)], {220.32, 285.12}, 11, 8, tira), 0,
-                       Qt::AlignTop);
-    fila->addStretch(1);
-    desplazable->setWidget(tira);
+        paginas.push_back(new Miniaturas::Miniatura(imagenes[i], nombres[int(i)], {220.32, 285.12}, 11, 8));
+    auto* tira = new TiraDePaginas(std::move(paginas), margenDerecho());
     tira->setAutoFillBackground(false);
-    desplazable->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    desplazable->setWidget(tira);
     return desplazable;
 }

@@ -572,6 +572,7 @@ void ConVelo::soltar(QWidget* dialogo)
 {
     if (!dialogo)
         return;
+    dialogo->removeEventFilter(this);
     dialogo->hide();
     dialogo->deleteLater();
     if (dialogo == dialogo_)
@@ -596,6 +597,8 @@ void ConVelo::mostrar(const QString& clave, QWidget* dialogo)
     dialogo->setGraphicsEffect(efecto);
     if (auto* modal = qobject_cast<Modal*>(dialogo))
         connect(modal, &Modal::desplazamientoCambiado, this, &ConVelo::colocar);
+    // A card whose content grows or shrinks while shown takes its new size.
+    dialogo->installEventFilter(this);
     velo_->tarjeta = dialogo;
     velo_->show();
     velo_->raise();
@@ -668,6 +671,13 @@ void ConVelo::colocar()
         esquina += modal->desplazamiento();
     dialogo_->setGeometry(QRect(esquina.toPoint(), tamano));
     velo_->update();
+}
+
+bool ConVelo::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == dialogo_ && evento->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &ConVelo::colocar, Qt::QueuedConnection);
+    return Componente::eventFilter(objeto, evento);
 }
 
 void ConVelo::resizeEvent(QResizeEvent* evento)

@@ -166,6 +166,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void colocar();

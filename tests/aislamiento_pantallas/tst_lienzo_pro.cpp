@@ -154,6 +154,13 @@ private slots:
         QTest::newRow("estrecho 100-3150") << 30.0 + 21 * 30 << 3150.0 << con(3);
         QTest::newRow("estrecho 125-4000") << 30.0 + 21 * 30 << 4000.0 << con(19);
         QTest::newRow("ancho") << 30.0 + 21 * 31 << 3150.0 << todas;
+        // Beside a docked card: a range end that falls between two labelled bands moves
+        // them away instead of printing three numbers into each other.
+        QTest::newRow("angosto 100-3150") << 30.0 + 21 * 16 << 3150.0
+                                          << std::vector<int>{0, 3, 6, 8, 10, 12, 14, 16, 18, 20};
+        QTest::newRow("angosto 125-4000") << 30.0 + 21 * 16 << 4000.0
+                                          << std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14, 16, 19};
+        QTest::newRow("muy angosto 100-3150") << 30.0 + 21 * 8 << 3150.0 << std::vector<int>{3, 8, 12, 18};
     }
     void rotulosDeBandas()
     {

@@ -367,8 +367,6 @@ void PruebaDiseno::elSelectorEligeLaVersion()
     for (const Opcion& o : curvas->selector()->opciones())
         nombres << o.nombre;
     QCOMPARE(nombres, (QStringList{"v1", "v2", "v3"}));
-    QEXPECT_FAIL("", "The docked design card covers the version keys of a 900-point canvas; the layout is "
-                     "another task's", Continue);
     PULSAR_EN(curvas->selector(), curvas->selector()->rectDeTecla(1).center().toPoint());
     QCOMPARE(b.activa().id, b.p().versiones[1].id);
     b.asentar();

@@ -1,0 +1,464 @@
+// What the study window shows stays whole and uncovered, at its default and at its
+// smallest size: the controls, charts, room frames and plan points of each view lie left
+// of the docked selection card, and the export dialog's page names lie under their pages.
+//
+// With QUILVANO_FOTOS set, every state is also pictured there, light and dark.
+
+#include "Banco.h"
+
+#include "Dominio/Pasos/Ejemplos.h"
+#include "Pantallas/Aislamiento/BandasPro.h"
+#include "Pantallas/Aislamiento/CorteDelMuro.h"
+#include "Pantallas/Aislamiento/DosRecintos.h"
+#include "Pantallas/Aislamiento/GraficaPro.h"
+#include "Pantallas/Aislamiento/LienzoPro.h"
+#include "Pantallas/Analisis/LienzoAnalisis.h"
+#include "Pantallas/Diseno/CurvasDeVersiones.h"
+#include "Pantallas/Diseno/LienzoDiseno.h"
+#include "Pantallas/Graficas/Grafica.h"
+#include "Pantallas/Medicion/LienzoDeRuido.h"
+#include "Pantallas/Plano/Plano.h"
+#include "Pantallas/Plano/Vacio.h"
+#include "Pantallas/Salidas/ModalExportar.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Apariencia.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+
+#include <functional>
+
+namespace {
+
+// What must stay uncovered and whole, by name, in the window's coordinates.
+using Zonas = std::vector<std::pair<QString, QRectF>>;
+
+struct Estado {
+    QString nombre;
+    std::function<void(EstudioFacade&)> preparar;
+    std::function<Zonas(VentanaEstudio&, EstudioFacade&)> zonas;
+};
+
+QRectF enLaVentana(const QWidget* w)
+{
+    return QRectF(w->mapTo(w->window(), QPoint()), w->size());
+}
+
+// What shows of a widget: its rectangle clipped by every ancestor's, in the window.
+QRectF loQueSeVe(const QWidget* w)
+{
+    QRectF r = enLaVentana(w);
+    for (const QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget())
+        r &= enLaVentana(a);
+    return r;
+}
+
+// A widget as a zone: its rectangle when all of it shows, an empty one when its parents
+// cut it.
+QRectF entero(const QWidget* w)
+{
+    const QRectF r = enLaVentana(w);
+    return loQueSeVe(w) == r ? r : QRectF();
+}
+
+// A legend's keys, each where it is painted.
+void agregarClaves(Zonas& z, const FilaDeClaves* leyenda)
+{
+    const QRectF dentro = enLaVentana(leyenda);
+    for (int i = 0; i < int(leyenda->claves().size()); ++i) {
+        const QRectF r(leyenda->mapTo(leyenda->window(), leyenda->rectDe(i).topLeft()), leyenda->rectDe(i).size());
+        z.emplace_back(QStringLiteral("legend key %1").arg(i), dentro.contains(r) ? r : QRectF());
+    }
+}
+
+// A point of a widget, as a one-point zone of the window.
+QRectF puntoEnLaVentana(const QWidget* w, QPointF p)
+{
+    return QRectF(w->mapTo(w->window(), p.toPoint()), QSizeF(1, 1));
+}
+
+template <typename T>
+T* visible(QWidget& ventana)
+{
+    for (T* w : ventana.findChildren<T*>())
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The docked card on screen (a card on its way out is hidden first).
+const CascaronDeTarjeta* tarjetaVisible(QWidget& ventana)
+{
+    for (const CascaronDeTarjeta* t : ventana.findChildren<CascaronDeTarjeta*>())
+        if (t->isVisible() && t->window() == &ventana)
+            return t;
+    return nullptr;
+}
+
+void abrirSolo(EstudioFacade& m, Proyecto p)
+{
+    p.id = QUuid::createUuid();
+    m.abrir(p, std::nullopt);
+    m.ponerActivoID(p.id);
+}
+
+Zonas dosRecintos(VentanaEstudio& v, EstudioFacade& m)
+{
+    Zonas z;
+    auto* dos = visible<DosRecintos>(v);
+    if (!dos)
+        return {{QStringLiteral("no two-room plan"), QRectF()}};
+    z.emplace_back(QStringLiteral("two-room plan"), entero(dos));
+    // The receiver (or the lower room) with its title above or below it.
+    if (const auto marcos = DosRecintos::marcos(*m.proyecto(), dos->size()))
+        z.emplace_back(QStringLiteral("second room"), QRectF(dos->mapTo(&v, (*marcos)[1].topLeft().toPoint()),
+                                                             (*marcos)[1].size()).adjusted(0, -24, 0, 24));
+    if (auto* bandas = visible<BandasPro>(v))
+        z.emplace_back(QStringLiteral("band chart"),
+                       entero(bandas->grafica()->isVisible() ? static_cast<QWidget*>(bandas->grafica())
+                                                             : static_cast<QWidget*>(bandas->irAMedir())));
+    return z;
+}
+
+Zonas graficaPro(VentanaEstudio& v, EstudioFacade&)
+{
+    auto* grafica = visible<GraficaPro>(v);
+    if (!grafica)
+        return {{QStringLiteral("no result chart"), QRectF()}};
+    Zonas z{{QStringLiteral("result chart"), entero(grafica)}};
+    for (const FilaDeClaves* leyenda : grafica->findChildren<FilaDeClaves*>())
+        agregarClaves(z, leyenda);
+    return z;
+}
+
+Zonas delPlano(VentanaEstudio& v, const std::vector<Punto>& puntos)
+{
+    auto* plano = visible<Plano>(v);
+    if (!plano)
+        return {{QStringLiteral("no plan"), QRectF()}};
+    const Transformacion t = plano->transformacion();
+    Zonas z;
+    for (const Punto& p : puntos)
+        z.emplace_back(QStringLiteral("plan point %1, %2").arg(p.x).arg(p.y), puntoEnLaVentana(plano, t.enPantalla(p)));
+    return z;
+}
+
+const std::vector<Estado>& estados()
+{
+    static const std::vector<Estado> lista{
+        {QStringLiteral("ruido"),
+         [](EstudioFacade& m) {
+             m.ponerVista(Vista::medicion);
+             m.ponerMostrandoRuido(true);
+         },
+         [](VentanaEstudio& v, EstudioFacade&) -> Zonas {
+             auto* ruido = visible<LienzoDeRuido>(v);
+             if (!ruido)
+                 return {{QStringLiteral("no noise view"), QRectF()}};
+             Zonas z{{QStringLiteral("climate switch"), entero(ruido->teclas())},
+                     {QStringLiteral("noise chart"), entero(ruido->grafica())},
+                     {QStringLiteral("noise legend"), entero(ruido->leyenda())}};
+             agregarClaves(z, ruido->leyenda());
+             if (ruido->boton()->isVisible())
+                 z.emplace_back(QStringLiteral("start button"), entero(ruido->boton()));
+             return z;
+         }},
+        {QStringLiteral("analisis"),
+         [](EstudioFacade& m) {
+             Proyecto medido = Ejemplos::casaReforma();
+             Barrido barrido;
+             barrido.vigente = true;
+             medido.barridos.push_back(barrido);
+             abrirSolo(m, medido);
+             m.ponerVista(Vista::analisis);
+             m.abrirMedicion(barrido.id);
+         },
+         [](VentanaEstudio& v, EstudioFacade&) -> Zonas {
+             auto* lienzo = visible<LienzoAnalisis>(v);
+             if (!lienzo || !lienzo->grafica())
+                 return {{QStringLiteral("no analysis graph"), QRectF()}};
+             Zonas z{{QStringLiteral("analysis graph"), entero(lienzo->grafica())}};
+             for (const FilaDeClaves* leyenda : lienzo->grafica()->findChildren<FilaDeClaves*>())
+                 if (leyenda->isVisible())
+                     agregarClaves(z, leyenda);
+             return z;
+         }},
+        {QStringLiteral("antes y despues"),
+         [](EstudioFacade& m) {
+             m.sembrarVersiones();
+             m.ponerVista(Vista::diseno);
+             m.ponerPestanaDeDiseno(EstudioFacade::PestanaDeDiseno::antesYDespues);
+         },
+         [](VentanaEstudio& v, EstudioFacade&) -> Zonas {
+             auto* curvas = visible<CurvasDeVersiones>(v);
+             if (!curvas || !curvas->selector())
+                 return {{QStringLiteral("no before and after chart"), QRectF()}};
+             Zonas z{{QStringLiteral("proposal picker"), entero(curvas->selector())},
+                     {QStringLiteral("curves"), entero(curvas->lienzo())}};
+             agregarClaves(z, curvas->leyenda());
+             return z;
+         }},
+        {QStringLiteral("comparar"),
+         [](EstudioFacade& m) {
+             m.sembrarVersiones();
+             m.ponerVista(Vista::diseno);
+             m.ponerPestanaDeDiseno(EstudioFacade::PestanaDeDiseno::comparar);
+         },
+         [](VentanaEstudio& v, EstudioFacade&) -> Zonas {
+             auto* curvas = visible<CurvasDeVersiones>(v);
+             if (!curvas)
+                 return {{QStringLiteral("no comparison chart"), QRectF()}};
+             Zonas z{{QStringLiteral("curves"), entero(curvas->lienzo())}};
+             agregarClaves(z, curvas->leyenda());
+             return z;
+         }},
+        {QStringLiteral("aereo medicion"),
+         [](EstudioFacade& m) {
+             abrirSolo(m, EjemplosPro::aereo());
+             m.ponerVista(Vista::medicion);
+         },
+         dosRecintos},
+        {QStringLiteral("impacto medicion"),
+         [](EstudioFacade& m) {
+             abrirSolo(m, EjemplosPro::impacto());
+             m.ponerVista(Vista::medicion);
+         },
+         dosRecintos},
+        {QStringLiteral("impacto recintos"),
+         [](EstudioFacade& m) {
+             abrirSolo(m, EjemplosPro::impacto());
+             m.ponerVista(Vista::recinto);
+             m.ponerVerLosDosRecintos(true);
+         },
+         dosRecintos},
+        {QStringLiteral("aereo resultado"),
+         [](EstudioFacade& m) {
+             abrirSolo(m, EjemplosPro::aereo());
+             m.ponerVista(Vista::analisis);
+         },
+         graficaPro},
+        {QStringLiteral("impacto resultado"),
+         [](EstudioFacade& m) {
+             abrirSolo(m, EjemplosPro::impacto());
+             m.ponerVista(Vista::analisis);
+         },
+         graficaPro},
+        {QStringLiteral("muro vacio"),
+         [](EstudioFacade& m) {
+             Proyecto p = EjemplosPro::prediccion();
+             p.muro.reset();
+             abrirSolo(m, p);
+             m.ponerVista(Vista::diseno);
+         },
+         [](VentanaEstudio& v, EstudioFacade&) -> Zonas {
+             auto* corte = visible<CorteDelMuro>(v);
+             if (!corte || !corte->vacio()->isVisible())
+                 return {{QStringLiteral("no empty wall"), QRectF()}};
+             return {{QStringLiteral("empty wall text"), entero(corte->vacio())}};
+         }},
+        {QStringLiteral("entrega de un muro"),
+         [](EstudioFacade& m) {
+             abrirSolo(m, EjemplosPro::prediccion());
+             m.ponerVista(Vista::salidas);
+         },
+         [](VentanaEstudio& v, EstudioFacade&) -> Zonas {
+             auto* paginas = v.findChild<QScrollArea*>(QStringLiteral("paginas"));
+             if (!paginas || !paginas->isVisible() || !paginas->widget())
+                 return {{QStringLiteral("no report pages"), QRectF()}};
+             // Pages go down in rows, and may be scrolled to; none runs past the right.
+             Zonas z;
+             for (QWidget* pagina : paginas->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                 const QRectF visto = loQueSeVe(pagina);
+                 if (visto.isEmpty())
+                     continue;
+                 z.emplace_back(QStringLiteral("page ") + pagina->objectName(),
+                                visto.width() == pagina->width() ? visto : QRectF());
+             }
+             // Nor lies on another.
+             for (size_t i = 0; i < z.size(); ++i)
+                 for (size_t j = i + 1; j < z.size(); ++j)
+                     if (z[i].second.intersects(z[j].second))
+                         return {{z[i].first + QStringLiteral(" on ") + z[j].first, QRectF()}};
+             return z;
+         }},
+        {QStringLiteral("trazo"),
+         [](EstudioFacade& m) {
+             m.aplicarForma(FormaDelRecinto::aMano);
+             m.ponerTrazo(std::vector<Punto>{{0, 0}, {5.4, 0}, {5.4, 2.6}, {3.4, 2.6}, {3.4, 4.1}});
+             m.ponerCursor(Punto{0.02, 4.1});
+         },
+         [](VentanaEstudio& v, EstudioFacade& m) { return delPlano(v, m.trazo().value_or(std::vector<Punto>{})); }},
+        {QStringLiteral("abertura"),
+         [](EstudioFacade& m) {
+             m.ponerHerramienta(Herramienta::abertura);
+             m.ponerCursor(Punto{5.35, 1.6});
+         },
+         [](VentanaEstudio& v, EstudioFacade& m) {
+             std::vector<Punto> puntos = m.proyecto()->recinto().vertices;
+             puntos.push_back(*m.cursor());
+             return delPlano(v, puntos);
+         }},
+    };
+    return lista;
+}
+
+void fotografiar(QWidget& ventana, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("QUILVANO_FOTOS");
+    if (carpeta.isEmpty())
+        return;
+    QDir().mkpath(carpeta);
+    const Tema antes = Apariencia::compartida().tema();
+    const Primario primario = Apariencia::compartida().primario();
+    for (Tema tema : {Tema(Tema::claro), Tema(Tema::oscuro)}) {
+        Apariencia::compartida().aplicar(tema, primario);
+        QTest::qWait(80);
+        const QString archivo = QStringLiteral("%1/%2-%3.png")
+                                    .arg(carpeta, QString(nombre).replace(QLatin1Char(' '), QLatin1Char('-')),
+                                         tema == Tema::claro ? QStringLiteral("claro") : QStringLiteral("oscuro"));
+        QVERIFY(ventana.grab().save(archivo));
+    }
+    Apariencia::compartida().aplicar(antes, primario);
+}
+
+} // namespace
+
+class PruebaTarjetaAcoplada : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nadaQuedaBajoLaTarjeta_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QSize>("tamano");
+        for (int i = 0; i < int(estados().size()); ++i)
+            for (QSize tamano : {QSize(1180, 760), QSize(1040, 640)})
+                QTest::addRow("%s %dx%d", qPrintable(estados()[size_t(i)].nombre), tamano.width(), tamano.height())
+                    << i << tamano;
+    }
+
+    void nadaQuedaBajoLaTarjeta()
+    {
+        QFETCH(int, estado);
+        QFETCH(QSize, tamano);
+        const Estado& e = estados()[size_t(estado)];
+        Banco b;
+        b.ventana->resize(tamano);
+        e.preparar(b.m());
+        QTest::qWait(120);
+        QCOMPARE(b.ventana->size(), tamano);
+        fotografiar(*b.ventana, QStringLiteral("%1-%2").arg(e.nombre).arg(tamano.width()));
+        const CascaronDeTarjeta* tarjeta = tarjetaVisible(*b.ventana);
+        QVERIFY2(tarjeta, "no docked card shows");
+        const QRectF marco = enLaVentana(tarjeta);
+        const Zonas zonas = e.zonas(*b.ventana, b.m());
+        QVERIFY(!zonas.empty());
+        for (const auto& [nombre, zona] : zonas) {
+            QVERIFY2(!zona.isEmpty(), qPrintable(nombre + QStringLiteral(" is missing or cut")));
+            QVERIFY2(!zona.intersects(marco),
+                     qPrintable(QStringLiteral("%1 (%2, %3, %4 × %5) lies under the card at x %6")
+                                    .arg(nombre)
+                                    .arg(zona.x())
+                                    .arg(zona.y())
+                                    .arg(zona.width())
+                                    .arg(zona.height())
+                                    .arg(marco.x())));
+            QVERIFY2(QRectF(b.ventana->rect()).contains(zona), qPrintable(nombre + QStringLiteral(" leaves the window")));
+        }
+    }
+
+    // A hint balloon over the plan (here: a new window dropped where there is one) is
+    // drawn whole left of the docked card: the plan painted with the hint differs from the
+    // plan painted without it nowhere under the card.
+    void losGlobosNoQuedanBajoLaTarjeta_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("1180x760") << QSize(1180, 760);
+        QTest::newRow("1040x640") << QSize(1040, 640);
+    }
+
+    void losGlobosNoQuedanBajoLaTarjeta()
+    {
+        QFETCH(QSize, tamano);
+        Banco b;
+        b.ventana->resize(tamano);
+        b.m().ponerHerramienta(Herramienta::abertura);
+        QTest::qWait(120);
+        auto* plano = visible<Plano>(*b.ventana);
+        const CascaronDeTarjeta* tarjeta = tarjetaVisible(*b.ventana);
+        QVERIFY(plano && tarjeta);
+        const int borde = plano->mapFrom(b.ventana.get(), tarjeta->mapTo(b.ventana.get(), QPoint())).x();
+        QVERIFY(borde > 0 && borde < plano->width());
+        const auto pintado = [&] {
+            QImage imagen(plano->size(), QImage::Format_ARGB32_Premultiplied);
+            imagen.fill(Qt::transparent);
+            QPainter p(&imagen);
+            plano->pintar(p, plano->size());
+            return imagen;
+        };
+        b.m().ponerCursor(std::nullopt);
+        const QImage sin = pintado();
+        // On the east wall, over the sample's window, near the card.
+        QVERIFY(!b.m().proyecto()->recinto().aberturas.empty());
+        b.m().ponerCursor(Punto{5.35, 1.6});
+        QVERIFY(b.m().cursor());
+        const QImage con = pintado();
+        QVERIFY2(sin != con, "the hint is not drawn");
+        for (int y = 0; y < con.height(); ++y)
+            for (int x = borde; x < con.width(); ++x)
+                QVERIFY2(sin.pixel(x, y) == con.pixel(x, y),
+                         qPrintable(QStringLiteral("the hint is drawn under the card at %1, %2").arg(x).arg(y)));
+    }
+
+    // The export dialog's page thumbnails, with the annex's seventh page, each with its
+    // name under it: no name lies on another thumbnail or outside the dialog.
+    void lasMiniaturasNoSeEnciman_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("1180x760") << QSize(1180, 760);
+        QTest::newRow("1040x640") << QSize(1040, 640);
+    }
+
+    void lasMiniaturasNoSeEnciman()
+    {
+        QFETCH(QSize, tamano);
+        Banco b;
+        b.ventana->resize(tamano);
+        b.m().ponerVista(Vista::salidas);
+        b.m().ponerMostrandoExportar(true);
+        auto opciones = b.m().opcionesDelInforme();
+        opciones.anexo = true;
+        b.m().ponerOpcionesDelInforme(opciones);
+        QTest::qWait(150);
+        fotografiar(*b.ventana, QStringLiteral("exportar-%1").arg(tamano.width()));
+        auto* dialogo = visible<ModalExportar>(*b.ventana);
+        QVERIFY(dialogo);
+        auto* rejilla = dialogo->findChild<QWidget*>(QStringLiteral("miniaturas"));
+        QVERIFY(rejilla);
+        std::vector<std::pair<QString, QRectF>> paginas, nombres;
+        for (QWidget* m : rejilla->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!m->isVisible())
+                continue;
+            auto* rotulo = m->findChild<QLabel*>();
+            QVERIFY(rotulo);
+            paginas.emplace_back(m->objectName(), enLaVentana(m));
+            nombres.emplace_back(m->objectName(), loQueSeVe(rotulo));
+            QVERIFY2(loQueSeVe(rotulo) == enLaVentana(rotulo), qPrintable(m->objectName() + QStringLiteral("'s name is cut")));
+            // Squeezed shorter than it asks, the name lies on the page drawn above it.
+            QVERIFY2(m->height() >= m->minimumSizeHint().height(),
+                     qPrintable(QStringLiteral("%1 is %2 tall of %3").arg(m->objectName()).arg(m->height()).arg(m->minimumSizeHint().height())));
+        }
+        QCOMPARE(int(paginas.size()), b.m().paginasDelInforme().size());
+        QVERIFY(b.m().paginasDelInforme().size() >= 7);
+        for (const auto& [nombre, rect] : nombres)
+            for (const auto& [pagina, marco] : paginas)
+                if (nombre != pagina)
+                    QVERIFY2(!rect.intersects(marco), qPrintable(nombre + QStringLiteral(" lies on ") + pagina));
+    }
+};
+
+QTEST_MAIN(PruebaTarjetaAcoplada)
+#include "tst_estudio_ventana_tarjeta.moc"

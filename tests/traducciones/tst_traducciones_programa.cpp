@@ -191,25 +191,32 @@ QStringList marcas(const QString& texto)
     return lista;
 }
 
-// A pattern that matches a format once its values are filled in ("Cotizar %1" matches
-// "Cotizar v2").
-std::optional<QRegularExpression> patronDeFormato(const QString& formato)
+// A noted text as a piece that may stand inside a longer one: its literal parts, each
+// placeholder matching one value and its unit ("Punto %lld · " stands in "Punto 3 · 6.0 m"). Pieces
+// with fewer than three letters of their own ("%@ %@", " a ") would match anything.
+std::optional<QRegularExpression> patronDePieza(const QString& pieza)
 {
     static const QRegularExpression marca(
         QStringLiteral("%(?:\\d+\\$)?(?:lld|@)|%\\d+|%[-+#0]*\\d*(?:\\.\\d+)?[dfsuxegc]"));
     QString patron;
     qsizetype desde = 0;
-    auto it = marca.globalMatch(formato);
-    if (!it.hasNext())
-        return std::nullopt;
+    int letras = 0;
+    auto it = marca.globalMatch(pieza);
+    const auto literal = [&](qsizetype hasta) {
+        const QString parte = pieza.mid(desde, hasta - desde);
+        letras += int(std::count_if(parte.begin(), parte.end(), [](QChar c) { return c.isLetter(); }));
+        patron += QRegularExpression::escape(parte);
+    };
     while (it.hasNext()) {
         const auto m = it.next();
-        patron += QRegularExpression::escape(formato.mid(desde, m.capturedStart() - desde));
-        patron += QStringLiteral(".+?");
+        literal(m.capturedStart());
+        patron += QStringLiteral("\\S+(?: \\S+)?"); // a value, with its unit
         desde = m.capturedEnd();
     }
-    patron += QRegularExpression::escape(formato.mid(desde));
-    return QRegularExpression(QRegularExpression::anchoredPattern(patron));
+    literal(pieza.size());
+    if (letras < 3)
+        return std::nullopt;
+    return QRegularExpression(patron);
 }
 
 // Numbers with their units, names of standards and indices, version names: the same in
@@ -308,18 +315,21 @@ private slots:
         // A part that notes almost nothing has not reached its screens.
         QVERIFY2(vistos.size() > 20, qPrintable(QString::number(vistos.size())));
 
-        // A text noted after its values were filled in ("Cotizar v2") was translated as its
-        // format ("Cotizar %1") already; the second lookup is no text of its own.
-        std::vector<std::pair<QString, QRegularExpression>> formatos;
+        // A text put together from other noted texts and values ("Punto 3 · 6.0 m" from
+        // "Punto %lld · ", "Cotizar v2" from "Cotizar %1") was translated piece by piece
+        // already; the lookup of the whole is a second one, and no text of its own.
+        std::vector<std::pair<QString, QRegularExpression>> piezas;
         for (const QString& texto : std::as_const(vistos))
-            if (auto patron = patronDeFormato(texto))
-                formatos.emplace_back(texto, std::move(*patron));
+            if (auto patron = patronDePieza(texto))
+                piezas.emplace_back(texto, std::move(*patron));
+        std::sort(piezas.begin(), piezas.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
         QStringList ordenados;
         for (const QString& texto : std::as_const(vistos)) {
-            const bool relleno = std::any_of(formatos.begin(), formatos.end(), [&](const auto& f) {
-                return f.first != texto && f.second.match(texto).hasMatch();
-            });
-            if (!relleno && !sinPalabras(texto))
+            QString resto = texto;
+            for (const auto& [pieza, patron] : piezas)
+                if (pieza != texto)
+                    resto.remove(patron);
+            if (!sinPalabras(resto))
                 ordenados << texto;
         }
         std::sort(ordenados.begin(), ordenados.end());

@@ -90,7 +90,10 @@ struct Arranque {
         QFile archivo(faltan());
         if (!archivo.open(QIODevice::ReadOnly))
             return nombre + QStringLiteral(": no anotó ningún texto");
-        return QString::fromUtf8(archivo.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList textos = QString::fromUtf8(archivo.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString& texto : textos)
+            texto.replace(QStringLiteral("\\n"), QStringLiteral("\n")); // a line break inside a text
+        return textos;
     }
 };
 
@@ -343,7 +346,7 @@ private slots:
                     faltan << texto;
             // The whole list, one text a line, for the translators (a failure message is cut short).
             for (const QString& texto : faltan)
-                qInfo().noquote() << idioma << "sin traducir:" << texto;
+                qInfo().noquote() << idioma << "sin traducir:" << QString(texto).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
             const QByteArray motivo = (idioma + QStringLiteral(": tabla aún incompleta")).toUtf8();
             if (!completas.contains(idioma) && !faltan.isEmpty())
                 QEXPECT_FAIL("", motivo.constData(), Continue);

@@ -262,7 +262,8 @@ private slots:
     }
 
     // A translation with a value more, less or of another kind than its key would show a
-    // wrong or empty value, or end the program's formatting early.
+    // wrong or empty value, or end the program's formatting early. Its bold marks and line
+    // breaks are the key's too.
     void cadaTablaGuardaSusMarcas_data()
     {
         QTest::addColumn<QString>("idioma");
@@ -278,8 +279,12 @@ private slots:
         QVERIFY(!tabla.isEmpty());
         QStringList malas;
         for (auto it = tabla.cbegin(); it != tabla.cend(); ++it) {
-            if (it.value().trimmed().isEmpty() || marcas(it.key()) != marcas(it.value()))
-                malas << it.key() + QStringLiteral(" → ") + it.value();
+            const QString& clave = it.key();
+            const QString& valor = it.value();
+            const bool igualForma = clave.count(QStringLiteral("**")) == valor.count(QStringLiteral("**")) &&
+                                    clave.count(QLatin1Char('\n')) == valor.count(QLatin1Char('\n'));
+            if (valor.trimmed().isEmpty() || marcas(clave) != marcas(valor) || !igualForma)
+                malas << clave + QStringLiteral(" → ") + valor;
         }
         std::sort(malas.begin(), malas.end());
         QVERIFY2(malas.isEmpty(), qPrintable(malas.join(QLatin1Char('\n'))));

@@ -196,7 +196,8 @@ QStringList marcas(const QString& texto)
 
 // A noted text as a piece that may stand inside a longer one: its literal parts, each
 // placeholder matching one value and its unit ("Punto %lld · " stands in "Punto 3 · 6.0 m"). Pieces
-// with fewer than three letters of their own ("%@ %@", " a ") would match anything.
+// with fewer than three letters of their own ("%@ %@", " a ") would match anything; two
+// do beside a value ("de %lld").
 std::optional<QRegularExpression> patronDePieza(const QString& pieza)
 {
     static const QRegularExpression marca(
@@ -217,7 +218,8 @@ std::optional<QRegularExpression> patronDePieza(const QString& pieza)
         desde = m.capturedEnd();
     }
     literal(pieza.size());
-    if (letras < 3)
+    const bool conValores = desde > 0;
+    if (letras < 3 && !(conValores && letras == 2))
         return std::nullopt;
     return QRegularExpression(patron);
 }

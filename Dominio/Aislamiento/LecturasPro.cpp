@@ -77,7 +77,7 @@ std::vector<Lectura> aereas(const Proyecto& p, FamiliaDeNormas familia)
 
     return {
         {w("Recintos"), volumenTexto(volumenDeTodos(p)), w("emisor y receptor"), Estado::ninguno()},
-        {w("Mediciones"), QString::number(cuantas), QStringLiteral("de %1").arg(kMedicionesAereas),
+        {w("Mediciones"), QString::number(cuantas), Idioma::formato(QStringLiteral("de %lld"), {qint64(kMedicionesAereas)}),
          Estado::progreso(cuantas * 0.25)},
         {rotulo, decibeles(elegida), w("ISO 16283-1"), estado},
     };

@@ -60,6 +60,9 @@ void escribirFaltas(const QString& ruta, const QSet<QString>& faltan)
 {
     QStringList textos(faltan.begin(), faltan.end());
     std::sort(textos.begin(), textos.end(), antesEnUnicode);
+    // One text a line: a line break inside a text is written as "\n".
+    for (QString& texto : textos)
+        texto.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     // A failed or short write leaves the previous list whole; it is tried again at the
     // next new miss.
     escribirAtomico(ruta, textos.join(QLatin1Char('\n')).toUtf8());

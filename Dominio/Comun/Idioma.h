@@ -1,7 +1,8 @@
 #pragma once
 // Interface translation: every text is written in Spanish and the Spanish text is its
 // own key. A text without translation is returned unchanged and, when QUILVANO_FALTAN
-// names a file, recorded there for the translators.
+// names a file, recorded there for the translators (one a line, a line break inside a
+// text written as "\n").
 //
 // Texts are also made off the main thread (reports, analysis notes), so the table and
 // the set of missing texts are guarded by a lock.

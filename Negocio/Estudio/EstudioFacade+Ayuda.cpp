@@ -66,7 +66,7 @@ EstudioFacade::Ayuda EstudioFacade::ayudaDelPaso(Vista vista, const EstadoDePaso
     switch (vista) {
     case Vista::recinto:
         return {QStringLiteral("Traza los muros o elige una forma; con el alto, el volumen sale solo."),
-                accion(QStringLiteral("Dibujar el recinto"), Que::dibujar, true)};
+                accion(Idioma::traducir(QStringLiteral("Dibujar el recinto")), Que::dibujar, true)};
     case Vista::medicion: {
         if (estado.caso == EstadoDePaso::Caso::aviso) {
             if (p->ruidos.empty())
@@ -84,20 +84,20 @@ EstudioFacade::Ayuda EstudioFacade::ayudaDelPaso(Vista vista, const EstadoDePaso
             else
                 porque += Idioma::formato(QStringLiteral("%@ Hz pueden no ser fiables: el barrido no les saca %lld dB sobre el ruido."),
                                           {lista(rotulos), std::isfinite(margen) ? qint64(std::trunc(margen)) : qint64(0)});
-            return {porque, accion(QStringLiteral("Ver qué bandas afecta"), Que::verRuido, false)};
+            return {porque, accion(Idioma::traducir(QStringLiteral("Ver qué bandas afecta")), Que::verRuido, false)};
         }
         if (p->recinto().vertices.size() < 3)
             return {QStringLiteral("Primero el recinto: sin muros no hay dónde poner el micrófono."), std::nullopt};
         const auto& posiciones = p->plan.posiciones;
         if (posiciones.empty())
             return {QStringLiteral("La app propone dónde va el micrófono, con las distancias de la norma ya revisadas."),
-                    accion(QStringLiteral("Planear la medición"), Que::planear, true)};
+                    accion(Idioma::traducir(QStringLiteral("Planear la medición")), Que::planear, true)};
         if (!p->plan.aceptado) {
             const QString porque = posiciones.size() == 1
                                        ? Idioma::traducir(QStringLiteral("Revisa la posición y acéptala para empezar."))
                                        : Idioma::formato(QStringLiteral("Revisa las %lld posiciones y acéptalas para empezar."),
                                                          {qint64(posiciones.size())});
-            return {porque, accion(QStringLiteral("Usar estas y medir"), Que::aceptarPlan, true)};
+            return {porque, accion(Idioma::traducir(QStringLiteral("Usar estas y medir")), Que::aceptarPlan, true)};
         }
         if (const auto siguiente = Medicion::porMedir(*p)) {
             AccionDePaso a = accion(Idioma::formato(QStringLiteral("Medir en la posición %lld"), {*siguiente}), Que::medirEn, true);
@@ -109,13 +109,13 @@ EstudioFacade::Ayuda EstudioFacade::ayudaDelPaso(Vista vista, const EstadoDePaso
     case Vista::analisis:
         if (std::any_of(p->barridos.begin(), p->barridos.end(), [](const Barrido& b) { return b.vigente; }))
             return {QStringLiteral("Con el barrido vigente, la app encuentra los modos, los rebotes y el ruido."),
-                    accion(QStringLiteral("Sacar los hallazgos"), Que::sacarHallazgos, true)};
+                    accion(Idioma::traducir(QStringLiteral("Sacar los hallazgos")), Que::sacarHallazgos, true)};
         return {};
     case Vista::diseno:
         if (!p->hallazgos.empty())
             return {Idioma::formato(QStringLiteral("Hay %lld hallazgos sin resolver. En Diseño sueltas las piezas del catálogo donde están, y la mezcladora dice qué cambia."),
                                     {qint64(p->hallazgos.size())}),
-                    accion(QStringLiteral("Proponer tratamiento"), Que::proponerTratamiento, true)};
+                    accion(Idioma::traducir(QStringLiteral("Proponer tratamiento")), Que::proponerTratamiento, true)};
         return {};
     case Vista::salidas: {
         if (p->cotizacion || p->versionCotizada)

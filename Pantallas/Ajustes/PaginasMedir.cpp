@@ -474,7 +474,7 @@ QWidget* microfono(AjustesFacade& modelo)
                                                                              : QStringLiteral("Calibrar"));
         calibrar->setActivo(!modelo.ocupado() && (!tomador || tomador->enUso() == 0) && modelo.entrada());
         const auto fecha = a.d().ultimaCalibracion;
-        ultima->setTexto(fecha ? QLocale(QStringLiteral("es_MX")).toString(fecha->date(), QStringLiteral("d MMM yyyy"))
+        ultima->setTexto(fecha ? Idioma::locale().toString(fecha->date(), QStringLiteral("d MMM yyyy"))
                               : Idioma::traducir(QStringLiteral("nunca")));
         ultima->setColor(fecha ? Fichas::texto2() : Fichas::ambar());
     };

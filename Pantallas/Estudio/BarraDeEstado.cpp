@@ -145,7 +145,7 @@ QString BarraDeEstado::texto(const EstadoDelMicrofono& m)
 
 QString BarraDeEstado::ayudaDelMicrofono() const
 {
-    return Idioma::traducir(modelo.microfono().detalle() + QStringLiteral(" Clic para elegir otro."));
+    return modelo.microfono().detalle() + Idioma::traducir(QStringLiteral(" Clic para elegir otro."));
 }
 
 double BarraDeEstado::anchoDelMicrofono() const
@@ -169,7 +169,7 @@ void BarraDeEstado::colocar()
     zonas_.clear();
     const double x = width() - anchoFijo() + 1;
     zonas_.push_back({microfono, QRectF(x, 0, anchoDelMicrofono(), alto),
-                      Idioma::traducir(mic_.detalle() + QStringLiteral(" Clic para elegir otro."))});
+                      mic_.detalle() + Idioma::traducir(QStringLiteral(" Clic para elegir otro."))});
 }
 
 QMenu* BarraDeEstado::menuDelMicrofono(QWidget* padre)

@@ -26,13 +26,14 @@ namespace {
 constexpr double alto = 38;
 constexpr int primerId = 10;
 
-QString tr(const char* t) { return Idioma::traducir(QString::fromUtf8(t)); }
+// Not named tr: inside the bar's own members that name is QObject::tr, which translates nothing here.
+QString traducido(const char* t) { return Idioma::traducir(QString::fromUtf8(t)); }
 
 E divisor() { E e; e.tipo = T::divisor; return e; }
 E rotulo(const QString& t, double tamano = 11) { E e; e.tipo = T::rotulo; e.texto = t; e.tamano = tamano; e.color = Fichas::texto3().actual(); return e; }
 E hecho(const QString& t, QColor c = Fichas::texto2().actual()) { E e; e.tipo = T::hecho; e.texto = t; e.tamano = 11.5; e.color = c; return e; }
 E titulo(const QString& icono, const QString& texto) { E e; e.tipo = T::titulo; e.icono = icono; e.texto = Idioma::traducir(texto); return e; }
-E casilla(const QString& t, bool v, std::function<void()> a) { E e; e.tipo = T::casilla; e.texto = tr(t.toUtf8().constData()); e.activo = v; e.accion = std::move(a); return e; }
+E casilla(const QString& t, bool v, std::function<void()> a) { E e; e.tipo = T::casilla; e.texto = traducido(t.toUtf8().constData()); e.activo = v; e.accion = std::move(a); return e; }
 E tecla(const QString& t, bool v, std::function<void()> a) { E e; e.tipo = T::tecla; e.texto = t; e.activo = v; e.accion = std::move(a); return e; }
 E desplegable(const QString& valor, std::function<Opciones()> o) { E e; e.tipo = T::desplegable; e.texto = valor; e.opciones = std::move(o); return e; }
 E numero(double v, std::function<void(double)> w) { E e; e.tipo = T::numero; e.valor = v; e.texto = Formato::m(v, 2); e.escribir = std::move(w); return e; }
@@ -107,7 +108,7 @@ std::vector<E> BarraDeOpciones::selectorDeRecinto() const
     if (!p || p->recintos.size() < 2 || (v != Vista::recinto && v != Vista::medicion))
         return {};
     std::vector<E> r;
-    r.push_back(rotulo(tr("Recinto")));
+    r.push_back(rotulo(traducido("Recinto")));
     const auto nombre = [p](size_t i) {
         QString prefijo = QStringLiteral("Recinto");
         if (p->trabajo == Trabajo::impacto)
@@ -140,7 +141,7 @@ std::vector<E> BarraDeOpciones::opcionesDeLaHerramienta() const
     EstudioFacade* m = &modelo;
     std::vector<E> r;
     const auto conRotulo = [&](const char* t, E control) {
-        r.push_back(rotulo(tr(t)));
+        r.push_back(rotulo(traducido(t)));
         r.push_back(std::move(control));
     };
     switch (Herramienta::Caso(modelo.herramienta())) {
@@ -189,19 +190,19 @@ std::vector<E> BarraDeOpciones::opcionesDeLaHerramienta() const
         break;
     }
     case Herramienta::cota:
-        r.push_back(tecla(tr("Lineal"), modelo.tipoDeCota() == Cota::Tipo::lineal, [m] { m->elegirTipoDeCota(Cota::Tipo::lineal); }));
-        r.push_back(tecla(tr("Encadenada"), modelo.tipoDeCota() == Cota::Tipo::encadenada,
+        r.push_back(tecla(traducido("Lineal"), modelo.tipoDeCota() == Cota::Tipo::lineal, [m] { m->elegirTipoDeCota(Cota::Tipo::lineal); }));
+        r.push_back(tecla(traducido("Encadenada"), modelo.tipoDeCota() == Cota::Tipo::encadenada,
                           [m] { m->elegirTipoDeCota(Cota::Tipo::encadenada); }));
         r.push_back(divisor());
         r.push_back(casilla(QStringLiteral("Imán a esquinas y aberturas"), modelo.imanDeCotas(), [m] { m->ponerImanDeCotas(!m->imanDeCotas()); }));
         r.push_back(divisor());
-        r.push_back(rotulo(modelo.tipoDeCota() == Cota::Tipo::lineal ? tr("Clic y clic · Mayús a escuadra")
-                                                                     : tr("Un clic por tramo · Esc o ↩ termina · Mayús a escuadra")));
+        r.push_back(rotulo(modelo.tipoDeCota() == Cota::Tipo::lineal ? traducido("Clic y clic · Mayús a escuadra")
+                                                                     : traducido("Un clic por tramo · Esc o ↩ termina · Mayús a escuadra")));
         break;
     case Herramienta::bocina: {
         const Proyecto* p = modelo.proyecto();
         const SistemaDeBocinas actual = p ? p->recinto().sistema : SistemaDeBocinas::estereo;
-        r.push_back(rotulo(tr("Sistema")));
+        r.push_back(rotulo(traducido("Sistema")));
         const std::pair<SistemaDeBocinas, const char*> sistemas[] = {{SistemaDeBocinas::estereo, "2.0"}, {SistemaDeBocinas::dosUno, "2.1"},
                                                                      {SistemaDeBocinas::cincoUno, "5.1"}, {SistemaDeBocinas::sieteUno, "7.1"}};
         for (const auto& [sistema, nombre] : sistemas)
@@ -218,7 +219,7 @@ std::vector<E> BarraDeOpciones::opcionesDeLaHerramienta() const
             r.push_back(divisor());
         }
         if (elegida) {
-            r.push_back(rotulo(Idioma::traducir(tr("Bocina ") + Idioma::traducir(Bocina::nombre(elegida->letra)))));
+            r.push_back(rotulo(Idioma::traducir(traducido("Bocina ") + Idioma::traducir(Bocina::nombre(elegida->letra)))));
             r.push_back(divisor());
         }
         if (const auto rango = modelo.rangoEnFoco()) {
@@ -232,8 +233,8 @@ std::vector<E> BarraDeOpciones::opcionesDeLaHerramienta() const
         }
         const int n = int(modelo.papelesQueFaltan().size());
         const int t = p ? int(papeles(actual).size()) : 0;
-        r.push_back(rotulo(n > 0 ? Idioma::traducir(tr("faltan ") + QString::number(n) + tr(" de ") + QString::number(t))
-                                 : tr("El sistema está completo · un clic mueve la más cercana")));
+        r.push_back(rotulo(n > 0 ? Idioma::traducir(traducido("faltan ") + QString::number(n) + traducido(" de ") + QString::number(t))
+                                 : traducido("El sistema está completo · un clic mueve la más cercana")));
         break;
     }
     case Herramienta::posicion: {
@@ -242,7 +243,7 @@ std::vector<E> BarraDeOpciones::opcionesDeLaHerramienta() const
         r.push_back(divisor());
         conRotulo("Radio mínimo", caja(Formato::m(p ? p->plan.radioMinimo : 1.0, 2)));
         r.push_back(divisor());
-        r.push_back(rotulo(tr("Arrastra una posición: la norma se revisa sola")));
+        r.push_back(rotulo(traducido("Arrastra una posición: la norma se revisa sola")));
         break;
     }
     case Herramienta::pieza:
@@ -265,14 +266,14 @@ std::vector<E> BarraDeOpciones::opcionesDeLaHerramienta() const
             r.push_back(divisor());
         }
         {
-            const auto hueco = [](double v) { return v == 0 ? tr("pegadas") : Formato::m(v, 2); };
+            const auto hueco = [](double v) { return v == 0 ? traducido("pegadas") : Formato::m(v, 2); };
             conRotulo("Hueco", desplegable(hueco(modelo.huecoEntrePiezas()), [m, hueco] {
                 Opciones o;
                 for (double v : {0.0, 0.05, 0.1, 0.2, 0.3})
                     o.push_back({hueco(v), [m, v] { m->ponerHuecoEntrePiezas(v); }});
                 return o;
             }));
-            r.back().ayuda = tr("Separadas, las piezas absorben también por sus cantos");
+            r.back().ayuda = traducido("Separadas, las piezas absorben también por sus cantos");
         }
         r.push_back(divisor());
         r.push_back(casilla(QStringLiteral("Imán a la 1.ª reflexión"), modelo.imanALaReflexion(),
@@ -342,16 +343,16 @@ std::vector<E> BarraDeOpciones::contexto() const
         if (p && p->trabajo != Trabajo::acondicionamiento && !c) {
             r.push_back(titulo(QStringLiteral("export"), QStringLiteral("Informe")));
             r.push_back(divisor());
-            r.push_back(hecho(p->informeEntregado ? tr("entregado · ") + Formato::fechaCorta(*p->informeEntregado) : tr("sin entregar")));
+            r.push_back(hecho(p->informeEntregado ? traducido("entregado · ") + Formato::fechaCorta(*p->informeEntregado) : traducido("sin entregar")));
         } else if (!c) {
             r.push_back(titulo(QStringLiteral("export"), QStringLiteral("Salidas")));
         } else {
-            r.push_back(titulo(QStringLiteral("export"), tr("Cotización · ") + c->folio));
+            r.push_back(titulo(QStringLiteral("export"), traducido("Cotización · ") + c->folio));
             r.push_back(divisor());
             if (c->enviada)
-                r.push_back(hecho(tr("mandada · ") + Formato::fechaCorta(*c->enviada), Fichas::verde().actual()));
+                r.push_back(hecho(traducido("mandada · ") + Formato::fechaCorta(*c->enviada), Fichas::verde().actual()));
             else
-                r.push_back(hecho(tr("borrador")));
+                r.push_back(hecho(traducido("borrador")));
         }
         break;
     }
@@ -361,21 +362,21 @@ std::vector<E> BarraDeOpciones::contexto() const
             r.push_back(divisor());
             if (p && !p->ruidos.empty()) {
                 const auto& u = p->ruidos.back();
-                r.push_back(hecho(Idioma::traducir(tr("última: NC-") + QString::number(u.nc) + QStringLiteral(" · ") + Formato::haceCuanto(u.fecha))));
+                r.push_back(hecho(Idioma::traducir(traducido("última: NC-") + QString::number(u.nc) + QStringLiteral(" · ") + Formato::haceCuanto(u.fecha))));
             } else {
-                r.push_back(hecho(tr("sin medir")));
+                r.push_back(hecho(traducido("sin medir")));
             }
         } else if (v == Vista::diseno && (!p || p->trabajo == Trabajo::acondicionamiento)) {
             const char* nombres[] = {"Plano", "Comparar", "Antes y después"};
             r.push_back(titulo(QStringLiteral("curve"), QString::fromUtf8(nombres[int(modelo.pestanaDeDiseno())])));
             r.push_back(divisor());
             const auto version = modelo.versionActiva();
-            r.push_back(hecho(version ? Idioma::traducir(version->nombre) : tr("sin versión")));
+            r.push_back(hecho(version ? Idioma::traducir(version->nombre) : traducido("sin versión")));
         } else if (!p || p->trabajo == Trabajo::acondicionamiento) {
             const auto s = modelo.barridoEnAnalisis();
             if (!s)
                 break;
-            r.push_back(titulo(QStringLiteral("curve"), tr("Barrido · ") + Formato::fechaCorta(s->fecha)));
+            r.push_back(titulo(QStringLiteral("curve"), traducido("Barrido · ") + Formato::fechaCorta(s->fecha)));
             r.push_back(divisor());
             std::vector<qint64> posiciones;
             for (const Toma& t : s->tomas)
@@ -383,16 +384,16 @@ std::vector<E> BarraDeOpciones::contexto() const
                     posiciones.push_back(t.posicion);
             std::sort(posiciones.begin(), posiciones.end());
             if (posiciones.size() > 1 && modelo.pestanaDeAnalisis() != EstudioFacade::PestanaDeAnalisis::comparar) {
-                r.push_back(rotulo(tr("Posición")));
+                r.push_back(rotulo(traducido("Posición")));
                 const qint64 actual = modelo.posicionEnAnalisis().value_or(int(posiciones.front()));
                 EstudioFacade* m = &modelo;
                 for (qint64 pos : posiciones)
                     r.push_back(tecla(QString::number(pos), pos == actual, [m, pos] { m->ponerPosicionEnAnalisis(int(pos)); }));
                 r.push_back(divisor());
             }
-            QString cuenta = Idioma::traducir(QString::number(s->tomas.size()) + tr(" tomas"));
+            QString cuenta = Idioma::traducir(QString::number(s->tomas.size()) + traducido(" tomas"));
             if (!s->tomas.empty() && s->tomas.front().audio == QStringLiteral("simulado"))
-                cuenta += tr(" · simulado");
+                cuenta += traducido(" · simulado");
             r.push_back(hecho(cuenta, Fichas::texto3().actual()));
         } else {
             r.push_back(titulo(QStringLiteral("curve"), v == Vista::diseno ? QStringLiteral("Predicción") : QStringLiteral("Resultado")));
@@ -406,7 +407,7 @@ std::vector<E> BarraDeOpciones::contexto() const
         r.push_back(divisor());
         for (E& e : selectorDeRecinto())
             r.push_back(std::move(e));
-        r.push_back(rotulo(tr("Clic en un recinto lo elige; doble clic lo abre en el plano")));
+        r.push_back(rotulo(traducido("Clic en un recinto lo elige; doble clic lo abre en el plano")));
         break;
     case EstudioFacade::ContenidoDelLienzo::plano:
     case EstudioFacade::ContenidoDelLienzo::vacio:
@@ -594,10 +595,10 @@ void BarraDeOpciones::colocar()
 {
     zonas_.clear();
     zonas_.push_back({atras, QRectF(10, 6, 26, 26),
-                      Idioma::traducir(tr("Atrás (Ctrl+[)") + (modelo.lugaresAtras().empty() ? QString()
+                      Idioma::traducir(traducido("Atrás (Ctrl+[)") + (modelo.lugaresAtras().empty() ? QString()
                                                                   : QStringLiteral(" · ") + modelo.descripcion(modelo.lugaresAtras().back())))});
     zonas_.push_back({adelante, QRectF(36, 6, 26, 26),
-                      Idioma::traducir(tr("Adelante (Ctrl+])") + (modelo.lugaresAdelante().empty() ? QString()
+                      Idioma::traducir(traducido("Adelante (Ctrl+])") + (modelo.lugaresAdelante().empty() ? QString()
                                                                      : QStringLiteral(" · ") + modelo.descripcion(modelo.lugaresAdelante().back())))});
     for (const E& e : puestos_)
         if (!e.control && !e.ayuda.isEmpty())

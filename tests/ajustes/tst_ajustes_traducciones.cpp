@@ -52,6 +52,8 @@ private slots:
         QFile archivo(lista);
         QVERIFY(archivo.open(QIODevice::ReadOnly));
         textos_ = QString::fromUtf8(archivo.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString& texto : textos_)
+            texto.replace(QStringLiteral("\\n"), QStringLiteral("\n")); // a line break inside a text
         QVERIFY2(textos_.size() > 100, qPrintable(QString::number(textos_.size())));
     }
 

@@ -156,6 +156,15 @@ private Q_SLOTS:
         QVERIFY(contenido().contains(QStringLiteral("despues")));
     }
 
+    // A caption on two lines is one text for the translators, not two.
+    void unTextoDeDosRenglonesQuedaEnUnaLinea()
+    {
+        Idioma::traducir(QStringLiteral("DENTRO DE\nTOLERANCIA"));
+        const auto lineas = contenido().split(QLatin1Char('\n'));
+        QVERIFY(lineas.contains(QStringLiteral("DENTRO DE\\nTOLERANCIA")));
+        QVERIFY(!lineas.contains(QStringLiteral("TOLERANCIA")));
+    }
+
     void formatos_data()
     {
         QTest::addColumn<QString>("formato");

@@ -1,0 +1,367 @@
+// Every user text the program shows has a translation in each shipped table. The texts
+// are gathered as a person meets them: the program itself is started over the harness
+// states (each window, view, tab, dialog, the report) with the interface in Spanish, and
+// every text it translates without finding it in a table is noted as it is drawn. Each
+// part lists, per shipped table, the texts the table lacks, one a line.
+//
+// The tables themselves are checked too: every translation keeps its key's placeholders,
+// so a filled-in text never loses or invents a value.
+
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace {
+
+// Tables that hold every text the program shows: a text added to the program without its
+// translation in one of these fails the suite. The others are still being written; their
+// lists show what is left.
+const QStringList completas{};
+
+// One start of the program, each in its own folder, settings and list of missing texts.
+struct Arranque {
+    QStringList argumentos;
+    std::unique_ptr<QTemporaryDir> carpeta = std::make_unique<QTemporaryDir>();
+    std::unique_ptr<QProcess> proceso = std::make_unique<QProcess>();
+
+    Arranque(QStringList a) : argumentos(std::move(a)) {}
+    Arranque(Arranque&&) = default;
+    ~Arranque()
+    {
+        // A part that stops early leaves no program running behind it.
+        if (proceso && proceso->state() != QProcess::NotRunning) {
+            proceso->kill();
+            proceso->waitForFinished();
+        }
+    }
+
+    QString faltan() const { return carpeta->filePath(QStringLiteral("faltan.txt")); }
+
+    void lanzar()
+    {
+        auto entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        entorno.insert(QStringLiteral("QUILVANO_CARPETA"), carpeta->path());
+        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta->filePath(QStringLiteral("config")));
+        entorno.insert(QStringLiteral("HOME"), carpeta->path());
+        entorno.insert(QStringLiteral("QUILVANO_FALTAN"), faltan());
+        // Spanish is the source language: with it every text the program translates is a
+        // miss, and so is noted.
+        entorno.insert(QStringLiteral("LANGUAGE"), QStringLiteral("es"));
+        entorno.insert(QStringLiteral("LANG"), QStringLiteral("es_ES.UTF-8"));
+        entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("es_ES.UTF-8"));
+        // No sound server: the program says it has no devices, in words that are noted too.
+        entorno.insert(QStringLiteral("PULSE_SERVER"),
+                       QStringLiteral("unix:") + carpeta->filePath(QStringLiteral("sin-servidor")));
+        proceso->setProcessEnvironment(entorno);
+        proceso->setWorkingDirectory(carpeta->path());
+        proceso->setProcessChannelMode(QProcess::MergedChannels);
+        QStringList todos = argumentos;
+        if (!todos.contains(QStringLiteral("--pdf")))
+            todos << QStringLiteral("--foto") << QStringLiteral("f.png") << QStringLiteral("--esperar")
+                  << QStringLiteral("0.4");
+        proceso->start(QStringLiteral(QUILVANO_BINARIO), todos);
+    }
+
+    // The texts noted, or an explanation of why the run failed.
+    std::variant<QStringList, QString> recoger()
+    {
+        const QString nombre = argumentos.join(QLatin1Char(' '));
+        if (!proceso->waitForFinished(45000)) {
+            proceso->kill();
+            proceso->waitForFinished();
+            return nombre + QStringLiteral(": no terminó");
+        }
+        if (proceso->exitStatus() != QProcess::NormalExit || proceso->exitCode() != 0)
+            return nombre + QStringLiteral(": terminó con ") + QString::number(proceso->exitCode()) +
+                   QStringLiteral("\n") + QString::fromUtf8(proceso->readAll());
+        QFile archivo(faltan());
+        if (!archivo.open(QIODevice::ReadOnly))
+            return nombre + QStringLiteral(": no anotó ningún texto");
+        QStringList textos = QString::fromUtf8(archivo.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString& texto : textos)
+            texto.replace(QStringLiteral("\\n"), QStringLiteral("\n")); // a line break inside a text
+        return textos;
+    }
+};
+
+QStringList con(std::initializer_list<const char*> partes)
+{
+    QStringList lista;
+    for (const char* p : partes)
+        lista << QString::fromUtf8(p);
+    return lista;
+}
+
+// The program states of each part, a few starts each so that a part stays well under a
+// minute on a busy machine.
+QList<QStringList> estados(const QString& parte)
+{
+    QList<QStringList> lista;
+    if (parte == QLatin1String("inicio")) {
+        lista << QStringList{} << con({"--primera-vez"});
+        for (const char* paso : {"nuevo", "plantilla", "importar", "vacio", "trabajo", "buscar", "nacer"})
+            lista << con({"--inicio-paso", paso});
+    } else if (parte == QLatin1String("vistas")) {
+        for (const char* vista : {"recinto", "medicion", "analisis", "diseno", "salidas"})
+            lista << con({"--ejemplos", "--vista", vista});
+        lista << con({"--ejemplos", "--medido"}) << con({"--ejemplos", "--abertura"})
+              << con({"--ejemplos", "--hallazgos"}) << con({"--ejemplos", "--avisos"})
+              << con({"--ejemplos", "--error"}) << con({"--ejemplos", "--catalogo"})
+              << con({"--ejemplos", "--buscar", "panel"});
+    } else if (parte == QLatin1String("paneles")) {
+        for (const char* panel : {"inspector", "proyecto", "capas", "biblioteca", "historial"})
+            lista << con({"--ejemplos", "--panel", panel});
+        for (const char* s : {"resumen", "superficies", "geometria", "posiciones", "cota", "bocina:a", "elemento"})
+            lista << con({"--ejemplos", "--seleccion", s});
+    } else if (parte == QLatin1String("analisis")) {
+        for (const char* p : {"decaimiento", "claridad", "sti", "cascada", "respuesta", "modos", "reflexiones", "comparar"})
+            lista << con({"--ejemplos", "--vista", "analisis", "--pestana", p});
+        lista << con({"--ejemplos", "--vista", "analisis", "--banda", "todas"})
+              << con({"--ejemplos", "--sonda"});
+    } else if (parte == QLatin1String("medicion")) {
+        for (const char* s : {"plan", "plan-listo", "guia", "antes", "ruido-vacio", "escuchando", "ruido", "aviso"})
+            lista << con({"--ejemplos", "--vista", "medicion", "--simular", s});
+        lista << con({"--ejemplos", "--simular", "jalar", "--vista", "recinto"})
+              << con({"--ejemplos", "--simular", "trazo", "--vista", "recinto"});
+    } else if (parte == QLatin1String("toma")) {
+        for (const char* s : {"campo", "sonando", "terminada"})
+            lista << con({"--ejemplos", "--simular", s, "--toma"});
+        lista << con({"--ejemplos", "--simular", "catalogo"});
+        lista << con({"--ejemplos", "--simular", "campo", "--toma", "--margen-corto"});
+    } else if (parte == QLatin1String("diseno")) {
+        for (const char* d : {"comparar", "antes", "cobertura", "pieza"})
+            lista << con({"--ejemplos", "--diseno", d});
+        for (const char* m : {"forma", "cara", "propuesta", "borrar-propuesta", "datos", "muchas-propuestas"})
+            lista << con({"--ejemplos", "--modal", m});
+    } else if (parte == QLatin1String("salidas")) {
+        for (const char* s : {"exportar", "verificacion", "usd", "desfasada"})
+            lista << con({"--ejemplos", "--salidas", s});
+        lista << con({"--ejemplos", "--pdf", "informe.pdf"});
+    } else if (parte == QLatin1String("aislamiento")) {
+        for (const char* pro : {"aereo", "impacto", "oficina", "prediccion"}) {
+            lista << con({"--pro", pro});
+            lista << con({"--pro", pro, "--vista", "salidas"});
+        }
+        lista << con({"--pro", "aereo", "--pdf", "aislamiento.pdf"});
+    } else if (parte == QLatin1String("ajustes")) {
+        for (const char* s : {"general", "apariencia", "proyectos", "audio", "microfono", "medicion", "objetivos"})
+            lista << con({"--ajustes", s});
+    } else if (parte == QLatin1String("ajustes2")) {
+        for (const char* s : {"normas", "catalogo", "cotizacion", "informe", "marca", "atajos", "datos"})
+            lista << con({"--ejemplos", "--ajustes", s});
+        for (const char* m : {"catalogo", "material", "material-fabrica", "proveedor"})
+            lista << con({"--ajustes", "catalogo", "--modal-ajustes", m});
+    }
+    return lista;
+}
+
+const QStringList partes{"inicio", "vistas", "paneles", "analisis", "medicion", "toma",
+                         "diseno", "salidas", "aislamiento", "ajustes", "ajustes2"};
+
+// The placeholders of a text, each in a form that does not depend on its place: "%@" in
+// the third place is "3@", "%2$lld" is "2lld"; "%1" of a filled-in text and "%%" as they
+// are; printf conversions in order.
+QStringList marcas(const QString& texto)
+{
+    static const QRegularExpression marca(
+        QStringLiteral("%(?:(\\d+)\\$)?(lld|@)|%%|%\\d+|%[-+#0]*\\d*(?:\\.\\d+)?[dfsuxegc]"));
+    QStringList lista;
+    int siguiente = 0;
+    auto it = marca.globalMatch(texto);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (!m.captured(2).isEmpty()) {
+            const int lugar = m.captured(1).isEmpty() ? ++siguiente : m.captured(1).toInt();
+            lista << QString::number(lugar) + m.captured(2);
+        } else {
+            lista << m.captured(0);
+        }
+    }
+    std::sort(lista.begin(), lista.end());
+    return lista;
+}
+
+// A noted text as a piece that may stand inside a longer one: its literal parts, each
+// placeholder matching one value and its unit ("Punto %lld · " stands in "Punto 3 · 6.0 m"). Pieces
+// with fewer than three letters of their own ("%@ %@", " a ") would match anything; two
+// do beside a value ("de %lld").
+std::optional<QRegularExpression> patronDePieza(const QString& pieza)
+{
+    static const QRegularExpression marca(
+        QStringLiteral("%(?:\\d+\\$)?(?:lld|@)|%\\d+|%[-+#0]*\\d*(?:\\.\\d+)?[dfsuxegc]"));
+    QString patron;
+    qsizetype desde = 0;
+    int letras = 0;
+    auto it = marca.globalMatch(pieza);
+    const auto literal = [&](qsizetype hasta) {
+        const QString parte = pieza.mid(desde, hasta - desde);
+        letras += int(std::count_if(parte.begin(), parte.end(), [](QChar c) { return c.isLetter(); }));
+        patron += QRegularExpression::escape(parte);
+    };
+    while (it.hasNext()) {
+        const auto m = it.next();
+        literal(m.capturedStart());
+        patron += QStringLiteral("\\S+(?: \\S+)?"); // a value, with its unit
+        desde = m.capturedEnd();
+    }
+    literal(pieza.size());
+    const bool conValores = desde > 0;
+    if (letras < 3 && !(conValores && letras == 2))
+        return std::nullopt;
+    return QRegularExpression(patron);
+}
+
+// Numbers with their units, names of standards and indices, version names: the same in
+// every language, so no table needs them.
+bool sinPalabras(const QString& texto)
+{
+    static const QRegularExpression igual(QStringLiteral(
+        "\\b(?:k?Hz|dBFS|dB|SPL|m²|m³|cm|mm|ms|m|s|ft|kg|kB|US\\$|MXN|USD|v\\d+|ISO|ASTM|IEC|E413|E989|EDT|"
+        "T20|T30|C50|C80|D50|D2,S|STI|NRC|NC|NISR|NNIC|STC|IIC|R_w|Rw|DnT,w|L'nT,w|r_D|r_P|RT|ref|k)\\b"));
+    static const QRegularExpression valores(QStringLiteral(
+        "%(?:\\d+\\$)?(?:lld|@)|%\\d+|%[-+#0]*\\d*(?:\\.\\d+)?[dfsuxegc]|dB\\(A\\)|US\\$|(?<=\\d)k\\b"));
+    QString resto = texto;
+    resto.remove(valores);
+    resto.remove(igual);
+    for (const QChar c : resto)
+        if (c.isLetter())
+            return false;
+    return true;
+}
+
+} // namespace
+
+class PruebaTraduccionesDelPrograma : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cadaParteTieneSuEntrada()
+    {
+#ifdef QUILVANO_PARTES
+        QStringList esperadas{QStringLiteral("cadaParteTieneSuEntrada"), QStringLiteral("cadaTablaGuardaSusMarcas")};
+        for (const QString& p : partes)
+            esperadas << QStringLiteral("cadaTextoVistoTieneSuTraduccion:") + p;
+        QStringList dadas = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
+        std::sort(esperadas.begin(), esperadas.end());
+        std::sort(dadas.begin(), dadas.end());
+        QCOMPARE(dadas, esperadas);
+#else
+        QSKIP("Sin lista de partes: el programa corre entero");
+#endif
+    }
+
+    // A translation with a value more, less or of another kind than its key would show a
+    // wrong or empty value, or end the program's formatting early. Its bold marks and line
+    // breaks are the key's too.
+    void cadaTablaGuardaSusMarcas_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        for (const QString& codigo : Idioma::localizaciones())
+            if (codigo != QLatin1String("es"))
+                QTest::newRow(qPrintable(codigo)) << codigo;
+    }
+
+    void cadaTablaGuardaSusMarcas()
+    {
+        QFETCH(QString, idioma);
+        const auto tabla = Idioma::tablaEnviada(idioma);
+        QVERIFY(!tabla.isEmpty());
+        QStringList malas;
+        for (auto it = tabla.cbegin(); it != tabla.cend(); ++it) {
+            const QString& clave = it.key();
+            const QString& valor = it.value();
+            const bool igualForma = clave.count(QStringLiteral("**")) == valor.count(QStringLiteral("**")) &&
+                                    clave.count(QLatin1Char('\n')) == valor.count(QLatin1Char('\n'));
+            if (valor.trimmed().isEmpty() || marcas(clave) != marcas(valor) || !igualForma)
+                malas << clave + QStringLiteral(" → ") + valor;
+        }
+        std::sort(malas.begin(), malas.end());
+        QVERIFY2(malas.isEmpty(), qPrintable(malas.join(QLatin1Char('\n'))));
+    }
+
+    void cadaTextoVistoTieneSuTraduccion_data()
+    {
+        QTest::addColumn<QString>("parte");
+        for (const QString& p : partes)
+            QTest::newRow(qPrintable(p)) << p;
+    }
+
+    void cadaTextoVistoTieneSuTraduccion()
+    {
+        QFETCH(QString, parte);
+        // A few starts at a time: the machine may be busy with other tests.
+        const QList<QStringList> lista = estados(parte);
+        QVERIFY(!lista.isEmpty());
+        QSet<QString> vistos;
+        constexpr int aLaVez = 3;
+        for (qsizetype desde = 0; desde < lista.size(); desde += aLaVez) {
+            std::vector<Arranque> tanda;
+            tanda.reserve(aLaVez);
+            for (qsizetype i = desde; i < std::min(lista.size(), desde + aLaVez); ++i) {
+                tanda.push_back(Arranque{lista.at(i)});
+                tanda.back().lanzar();
+            }
+            for (Arranque& a : tanda) {
+                const auto recogidos = a.recoger();
+                if (const auto* error = std::get_if<QString>(&recogidos))
+                    QFAIL(qPrintable(*error));
+                const QStringList& textos = std::get<QStringList>(recogidos);
+                vistos.unite(QSet<QString>(textos.begin(), textos.end()));
+            }
+        }
+        // A part that notes almost nothing has not reached its screens.
+        QVERIFY2(vistos.size() > 20, qPrintable(QString::number(vistos.size())));
+
+        // A text put together from other noted texts and values ("Punto 3 · 6.0 m" from
+        // "Punto %lld · ", "Cotizar v2" from "Cotizar %1") was translated piece by piece
+        // already; the lookup of the whole is a second one, and no text of its own.
+        std::vector<std::pair<QString, QRegularExpression>> piezas;
+        for (const QString& texto : std::as_const(vistos))
+            if (auto patron = patronDePieza(texto))
+                piezas.emplace_back(texto, std::move(*patron));
+        std::sort(piezas.begin(), piezas.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        QStringList ordenados;
+        for (const QString& texto : std::as_const(vistos)) {
+            QString resto = texto;
+            for (const auto& [pieza, patron] : piezas)
+                if (pieza != texto)
+                    resto.remove(patron);
+            if (!sinPalabras(resto))
+                ordenados << texto;
+        }
+        std::sort(ordenados.begin(), ordenados.end());
+        for (const QString& idioma : Idioma::localizaciones()) {
+            if (idioma == QLatin1String("es"))
+                continue;
+            const auto tabla = Idioma::tablaEnviada(idioma);
+            QStringList faltan;
+            for (const QString& texto : ordenados)
+                if (!tabla.contains(texto))
+                    faltan << texto;
+            // The whole list, one text a line, for the translators (a failure message is cut short).
+            for (const QString& texto : faltan)
+                qInfo().noquote() << idioma << "sin traducir:" << QString(texto).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+            const QByteArray motivo = (idioma + QStringLiteral(": tabla aún incompleta")).toUtf8();
+            if (!completas.contains(idioma) && !faltan.isEmpty())
+                QEXPECT_FAIL("", motivo.constData(), Continue);
+            QVERIFY2(faltan.isEmpty(), qPrintable(idioma + QStringLiteral(": ") + QString::number(faltan.size()) +
+                                                  QStringLiteral(" textos sin traducir")));
+        }
+    }
+};
+
+QTEST_MAIN(PruebaTraduccionesDelPrograma)
+#include "tst_traducciones_programa.moc"

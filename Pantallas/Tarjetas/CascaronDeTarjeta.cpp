@@ -202,6 +202,14 @@ void CascaronDeTarjeta::ajustarAlto()
     cuerpo_->setFixedHeight(int(Tarjetas::altoDelCuerpo(contenido, datos_.altoMaximo, encabezado_->sizeHint().height(), pie)));
 }
 
+void CascaronDeTarjeta::ponerAltoMaximo(double alto)
+{
+    if (datos_.altoMaximo == alto)
+        return;
+    datos_.altoMaximo = alto;
+    ajustarAlto();
+}
+
 QRect CascaronDeTarjeta::rectDePestana(int i) const
 {
     if (!filaDePestanas_)

@@ -50,6 +50,8 @@ public:
     QRect rectDePestana(int i) const;
     QWidget* plegador() const { return plegador_; }
     void ajustarAlto();
+    // A new maximum height (the room the card has shrank or grew): the body is measured again.
+    void ponerAltoMaximo(double alto);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <optional>
@@ -116,14 +117,26 @@ inline void seguirElPaso(EstudioFacade& e, const Ventanas& v, const QString& tit
     const auto todos = e.pasos();
     std::optional<QPoint> donde;
     QStringList ofrecidos;
-    for (int i = 0; i < int(todos.size()); ++i) {
-        const QRectF zona = lista->zona(PasosDelProyecto::accion(i));
-        const auto accion = e.ayudaDelPaso(todos[size_t(i)].paso.vista, todos[size_t(i)].estado).accion;
-        if (zona.isEmpty() || !accion)
-            continue;
-        ofrecidos << accion->titulo;
-        if (accion->titulo.startsWith(titulo))
-            donde = zona.center().toPoint();
+    // A button below the list's visible part is scrolled into view with the wheel.
+    for (int vuelta = 0; vuelta < 12; ++vuelta) {
+        donde.reset();
+        ofrecidos.clear();
+        for (int i = 0; i < int(todos.size()); ++i) {
+            const QRectF zona = lista->zona(PasosDelProyecto::accion(i));
+            const auto accion = e.ayudaDelPaso(todos[size_t(i)].paso.vista, todos[size_t(i)].estado).accion;
+            if (zona.isEmpty() || !accion)
+                continue;
+            ofrecidos << accion->titulo;
+            if (accion->titulo.startsWith(titulo))
+                donde = zona.center().toPoint();
+        }
+        if (!donde || lista->rect().contains(*donde))
+            break;
+        const QPointF centro = QRectF(lista->rect()).center();
+        QWheelEvent rueda(centro, lista->mapToGlobal(centro), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(lista, &rueda);
+        asentar();
     }
     QVERIFY2(donde, qPrintable(QStringLiteral("sin «%1» en los pasos: %2").arg(titulo, ofrecidos.join(QStringLiteral(" · ")))));
     PULSAR_EN(lista, *donde);

@@ -36,7 +36,10 @@ std::optional<qint64> EstudioFacade::porMedir() const
 bool EstudioFacade::ruidoVigente() const
 {
     const Proyecto* p = proyecto();
-    return p && Medicion::ruidoVigente(*p);
+    if (!p || !Medicion::ruidoVigente(*p))
+        return false;
+    const bool deEstaSesion = planDelRuido_ && planDelRuido_->fecha == p->ruidos.back().fecha;
+    return !deEstaSesion || planDelRuido_->posiciones == p->plan.posiciones;
 }
 
 void EstudioFacade::cerrarBarrido()

@@ -248,6 +248,7 @@ void EstudioFacade::guardarRuido(const std::shared_ptr<MedicionDeRuido>& medicio
     evento.fecha = ruido.fecha;
     tab.proyecto.historial.push_back(evento);
     tab.sucio = true;
+    planDelRuido_ = PlanDelRuido{ruido.fecha, tab.proyecto.plan.posiciones};
     const qint64 ncObjetivo = objetivoDe(tab.proyecto).nc;
     ponerActivo(tab);
     programarGuardado();

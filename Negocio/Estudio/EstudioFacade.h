@@ -1038,7 +1038,8 @@ public:
     std::optional<qint64> siguienteTras(qint64 posicion) const;
     std::optional<qint64> porMedir() const;
     // The last noise measurement still holds for this run: the checks go straight on
-    // to the takes instead of measuring it again.
+    // to the takes instead of measuring it again. Moving, adding or removing a plan
+    // position after it was measured here is another run: the noise is measured again.
     bool ruidoVigente() const;
     // Closes the run, releases the microphone and goes on to the analysis (or, after an
     // installation, to the verification).
@@ -1113,6 +1114,13 @@ private:
     std::unique_ptr<Medicion::Turnos> turnos_;
     AlEscritorio escritorio_;
     std::shared_ptr<MedicionDeRuido> ruido_;
+    // The plan positions when the last noise of this session was stored, told by that
+    // noise's date (a noise of an earlier session has none: its date alone decides).
+    struct PlanDelRuido {
+        QDateTime fecha;
+        std::vector<Posicion> posiciones;
+    };
+    std::optional<PlanDelRuido> planDelRuido_;
     std::unique_ptr<Medicion::Escucha> escucha_;
     std::optional<std::vector<double>> ruidoEnVivo_;
     std::optional<QDateTime> inicioDeLaMedicion_;

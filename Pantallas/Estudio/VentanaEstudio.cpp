@@ -165,6 +165,8 @@ void VentanaEstudio::construir()
     caja_->raise();
 
     avisos_ = Regiones::crearPilaDeAvisos(modelo, this);
+    // The steps list grows and shrinks with the run: the notices keep clear of it.
+    derecha_->pasos()->installEventFilter(this);
     for (Qt::Edge borde : {Qt::LeftEdge, Qt::RightEdge, Qt::TopEdge, Qt::BottomEdge})
         bordes_.push_back(new Borde(borde, this));
 }
@@ -253,6 +255,21 @@ void VentanaEstudio::colocarEncima()
         b->setVisible(sinMarco && (window()->windowFlags() & Qt::FramelessWindowHint));
         b->raise();
     }
+}
+
+bool VentanaEstudio::eventFilter(QObject* objeto, QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        colocarEncima();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void VentanaEstudio::resizeEvent(QResizeEvent* e)

@@ -41,6 +41,7 @@ public:
     QWidget* marco() const { return marco_; }
 
 protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -280,6 +280,14 @@ void CascaronDeTarjeta::plegarDesde(int altoAnterior, std::function<void()> alMo
     a->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void CascaronDeTarjeta::ponerAltoMaximo(double alto)
+{
+    if (datos_.altoMaximo == alto)
+        return;
+    datos_.altoMaximo = alto;
+    ajustarAlto();
+}
+
 QRect CascaronDeTarjeta::rectDePestana(int i) const
 {
     if (!filaDePestanas_)

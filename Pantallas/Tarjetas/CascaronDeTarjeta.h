@@ -54,6 +54,8 @@ public:
     // had and grows or shrinks to its own with the soft motion, its content cut at the
     // moving bottom edge; `alMover` places it again at each step.
     void plegarDesde(int altoAnterior, std::function<void()> alMover);
+    // A new maximum height (the room the card has shrank or grew): the body is measured again.
+    void ponerAltoMaximo(double alto);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

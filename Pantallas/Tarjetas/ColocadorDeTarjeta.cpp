@@ -218,9 +218,7 @@ void ColocadorDeTarjeta::rehacer()
     const auto lienzo = anclas();
     if (!tocaMostrar() || !lienzo.count(QStringLiteral("lienzo")))
         return;
-    const QRectF marco = lienzo.at(QStringLiteral("lienzo"));
-    const double t = modelo_.lienzoConPestanas() ? 30 : 0;
-    const double alto = std::max(marco.height() - t - 24, 160.0);
+    const double alto = altoMaximo(lienzo.at(QStringLiteral("lienzo")));
     tarjeta_ = TarjetaDeEleccion::crear(modelo_, std::nullopt, alto, false, fila_);
     // The insulation cards dock in their own canvas; where it is not on screen (the
     // office job's plan views) they are placed here like any other card.
@@ -234,6 +232,7 @@ void ColocadorDeTarjeta::rehacer()
     if (!tarjeta_)
         return;
     tipoMostrado_ = modelo_.tarjeta()->tipo;
+    tarjeta_->installEventFilter(this);
     tarjeta_->setGraphicsEffect(new Tarjetas::SombraDeTarjeta(tarjeta_));
     tarjeta_->show();
     Tarjetas::alFrente(tarjeta_);
@@ -287,6 +286,12 @@ void ColocadorDeTarjeta::aparecer()
     a->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+double ColocadorDeTarjeta::altoMaximo(const QRectF& lienzo) const
+{
+    const double pestanas = modelo_.lienzoConPestanas() ? 30 : 0;
+    return std::max(lienzo.height() - pestanas - 24, 160.0);
+}
+
 void ColocadorDeTarjeta::colocar()
 {
     if (!tarjeta_ || colocando_)
@@ -302,6 +307,9 @@ void ColocadorDeTarjeta::colocar()
                                                                                 : QString();
         if (!nombre.isEmpty() && lista.count(nombre))
             anclaje = lista.at(nombre);
+        // The canvas may have shrunk since the card was built (the mixer opened under it):
+        // the card keeps within it, scrolling its body.
+        tarjeta_->ponerAltoMaximo(altoMaximo(lienzo));
         tarjeta_->adjustSize();
         colocacion_ = Tarjetas::colocar(cual->ancla, lienzo, anclaje, modelo_.lienzoConPestanas(), tarjeta_->height());
         const QPoint destino(int(colocacion_.x), int(colocacion_.y));
@@ -351,6 +359,13 @@ bool ColocadorDeTarjeta::eventFilter(QObject* objeto, QEvent* evento)
     // The row's layout moves the canvas and the plan's own view moves the object: the
     // card follows once the change is laid out.
     const auto tipo = evento->type();
+    // The card's own content changed its size (a part laid out after it showed): placed
+    // again at its new height, so that its foot stays within the row.
+    if (objeto == tarjeta_) {
+        if (tipo == QEvent::LayoutRequest)
+            colocarLuego();
+        return QObject::eventFilter(objeto, evento);
+    }
     if ((objeto == fila_ && (tipo == QEvent::Resize || tipo == QEvent::LayoutRequest))
         || (objeto != fila_ && (tipo == QEvent::Move || tipo == QEvent::Resize)))
         colocarLuego();

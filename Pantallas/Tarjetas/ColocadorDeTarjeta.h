@@ -69,6 +69,8 @@ protected:
 
 private:
     bool tocaMostrar() const;
+    // The tallest card the canvas leaves room for.
+    double altoMaximo(const QRectF& lienzo) const;
     // A new object of the same kind: the card slides there from where it stood.
     void deslizarDesde(QPoint lugar);
     // A new card fades in with its arrow.

@@ -565,6 +565,60 @@ private Q_SLOTS:
         QCOMPARE(activo(*e).historial.back().tipo, EventoDelHistorial::Tipo::ruido);
     }
 
+    // A noise measured in this run holds while the plan's positions stay as they were;
+    // a moved position or another set of them needs the noise measured again, and that
+    // new noise holds for the new set.
+    void elRuidoValeMientrasLasPosicionesNoCambian_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<bool>("vale");
+        QTest::newRow("nada") << "nada" << true;
+        QTest::newRow("el punto de escucha") << "escucha" << true;
+        QTest::newRow("una posición movida") << "mover" << false;
+        QTest::newRow("otro nivel, más posiciones") << "nivel" << false;
+    }
+    void elRuidoValeMientrasLasPosicionesNoCambian()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(bool, vale);
+        Proyecto p = sala(QStringLiteral("Sala"), {Bocina::Letra::a}, 2);
+        p.ruidos.clear();
+        p.plan.nivel = NivelISO::control;
+        abrir(p);
+        const auto medirRuido = [&] {
+            escucha->recientes.assign(48000, 0.001f);
+            e->empezarRuido(RuidoDeFondo::Condicion::conClima);
+            QVERIFY(e->tareaDeRuido());
+            Tomador::Resultado r;
+            r.grabacion = escucha->recientes;
+            escucha->terminar(r);
+            QVERIFY(QTest::qWaitFor([&] { return !e->tareaDeRuido(); }, 10000));
+        };
+        medirRuido();
+        QCOMPARE(activo(*e).ruidos.size(), size_t(1));
+        QVERIFY(e->ruidoVigente());
+
+        if (cambio == QStringLiteral("escucha")) {
+            // Something else on the plan changes: the positions do not.
+            e->ponerEscucha({2.5, 3});
+        } else if (cambio == QStringLiteral("mover")) {
+            e->moverPosicion(2, {3.5, 3});
+            e->soltarPosicion();
+        } else if (cambio == QStringLiteral("nivel")) {
+            e->cambiarNivel(NivelISO::precision);
+        }
+        QCOMPARE(activo(*e).plan.posiciones == p.plan.posiciones, vale);
+        if (cambio == QStringLiteral("nivel"))
+            QVERIFY(activo(*e).plan.posiciones.size() > p.plan.posiciones.size());
+        QCOMPARE(e->ruidoVigente(), vale);
+        if (vale)
+            return;
+        // Measured again, the noise holds for the positions as they now are.
+        medirRuido();
+        QCOMPARE(activo(*e).ruidos.size(), size_t(2));
+        QVERIFY(e->ruidoVigente());
+    }
+
     void pararElRuidoNoGuardaNada()
     {
         Proyecto p = sala(QStringLiteral("Sala"), {Bocina::Letra::a}, 1);

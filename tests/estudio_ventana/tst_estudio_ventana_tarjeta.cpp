@@ -22,6 +22,7 @@
 #include "Pantallas/Salidas/ModalExportar.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Apariencia.h"
 
 #include <QDir>

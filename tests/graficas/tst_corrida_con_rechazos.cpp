@@ -9,7 +9,10 @@
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
+#include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Paneles/PanelProyecto.h"
+#include "Pantallas/Paneles/PilaDeAvisos.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "tests/Pulsar.h"
 #include "tests/estudio/Entorno.h"
 #include "tests/estudio/TomaDePrueba.h"
@@ -92,6 +95,54 @@ class CorridaConRechazos : public QObject {
         return {};
     }
 
+    // The finished position's notice in the study window: the only one of its kind (an
+    // earlier position's gives way), clear of the steps list, and its "Repetir la N" and
+    // the step's own button both within a person's reach, neither on the other.
+    void avisoDeLaPosicion(const Ventanas& v, qint64 n)
+    {
+        QWidget* ventana = v.ventanaEstudio();
+        auto* pila = ventana->findChild<PilaDeAvisos*>();
+        QVERIFY(pila);
+        const QString titulo = QStringLiteral("La posición %1 quedó").arg(n);
+        const auto hay = [&] {
+            const QList<TarjetaDeAviso*> tarjetas = pila->tarjetas();
+            return std::any_of(tarjetas.begin(), tarjetas.end(), [&](const TarjetaDeAviso* t) { return t->aviso().titulo == titulo; });
+        };
+        QTRY_VERIFY(hay());
+        const QList<TarjetaDeAviso*> tarjetas = pila->tarjetas();
+        const auto deUnaPosicion = std::count_if(tarjetas.begin(), tarjetas.end(), [](const TarjetaDeAviso* t) {
+            return t->aviso().titulo.startsWith(QStringLiteral("La posición "));
+        });
+        QCOMPARE(deUnaPosicion, 1);
+        auto* repetir = pila->findChild<Boton*>(QStringLiteral("repetir:") + QString::number(n));
+        QVERIFY(repetir);
+        QTRY_VERIFY2(Pulsar::porQueNo(repetir, Pulsar::centro(repetir)).isEmpty(),
+                     qPrintable(Pulsar::porQueNo(repetir, Pulsar::centro(repetir))));
+
+        PasosDelProyecto* pasos = nullptr;
+        for (auto* x : ventana->findChildren<PasosDelProyecto*>())
+            if (x->isVisible())
+                pasos = x;
+        QVERIFY2(pasos, "la lista de pasos no se ve");
+        const QRect dePasos(pasos->mapTo(ventana, QPoint(0, 0)), pasos->size());
+        const QRect dePila(pila->mapTo(ventana, QPoint(0, 0)), pila->size());
+        QVERIFY2(!dePila.intersects(dePasos), qPrintable(QStringLiteral("avisos (%1, %2, %3 × %4) sobre los pasos (%5, %6, %7 × %8)")
+                                                            .arg(dePila.x()).arg(dePila.y()).arg(dePila.width()).arg(dePila.height())
+                                                            .arg(dePasos.x()).arg(dePasos.y()).arg(dePasos.width()).arg(dePasos.height())));
+        int botones = 0;
+        for (int i = 0; i < 20; ++i) {
+            const QRectF zona = pasos->zona(PasosDelProyecto::accion(i));
+            if (zona.isEmpty())
+                continue;
+            ++botones;
+            const QPoint centro = zona.center().toPoint();
+            QVERIFY2(Pulsar::porQueNo(pasos, centro).isEmpty(), qPrintable(Pulsar::porQueNo(pasos, centro)));
+            const QRect suyo(repetir->mapTo(ventana, QPoint(0, 0)), repetir->size());
+            QVERIFY(!suyo.intersects(zona.toRect().translated(pasos->mapTo(ventana, QPoint(0, 0)))));
+        }
+        QVERIFY2(botones > 0, "el paso no ofrece su botón");
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -124,6 +175,7 @@ private Q_SLOTS:
         QCOMPARE(lectura(e, QStringLiteral("Tomas hechas")), QStringLiteral("0"));
         QCOMPARE(cuentaDelArbol(v), QStringLiteral("1 toma · 1 rechazada"));
         QCOMPARE(e.porMedir(), std::optional<qint64>(2));
+        avisoDeLaPosicion(v, 1);
 
         // Repeating it is one click away, and still rejected it stays one take.
         PULSAR(hecha->repetir());
@@ -140,6 +192,7 @@ private Q_SLOTS:
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(2)));
 
         medirEn(e, v, t, 2, 8, 1);
+        avisoDeLaPosicion(v, 2);
         QCOMPARE(lectura(e, QStringLiteral("Tomas hechas")), QStringLiteral("1"));
         QCOMPARE(cuentaDelArbol(v), QStringLiteral("2 tomas · 1 rechazada"));
         PULSAR(enLaToma<TomaTerminada>(v)->seguir());

@@ -426,6 +426,47 @@ private slots:
         }
     }
 
+    // While a graph's data is worked out it says so, never an empty state that claims
+    // there are no takes or no loudspeaker; once the data is in, that word is gone.
+    void mientrasSeCalculaLoDice_data()
+    {
+        QTest::addColumn<Pestana>("pestana");
+        QTest::newRow("Decaimiento") << Pestana::decaimiento;
+        QTest::newRow("Claridad") << Pestana::claridad;
+        QTest::newRow("Cascada") << Pestana::cascada;
+        QTest::newRow("Respuesta") << Pestana::respuesta;
+        QTest::newRow("Modos") << Pestana::modos;
+        QTest::newRow("Reflexiones") << Pestana::reflexiones;
+    }
+    void mientrasSeCalculaLoDice()
+    {
+        QFETCH(Pestana, pestana);
+        EstudioFacade e;
+        e.abrirArchivo(medido(carpeta, QStringLiteral("Calcula ") + EstudioFacade::valor(pestana)).paquete);
+        e.ponerPosicionEnAnalisis(1);
+        std::unique_ptr<GraficaDeAnalisis> g;
+        switch (pestana) {
+        case Pestana::decaimiento: g = std::make_unique<GraficaDecaimiento>(e); break;
+        case Pestana::claridad: g = std::make_unique<GraficaClaridad>(e); break;
+        case Pestana::cascada: g = std::make_unique<GraficaCascada>(e); break;
+        case Pestana::respuesta: g = std::make_unique<GraficaRespuesta>(e); break;
+        case Pestana::modos: g = std::make_unique<GraficaModos>(e); break;
+        default: g = std::make_unique<GraficaReflexiones>(e); break;
+        }
+        g->resize(1180, 760);
+        // Shown (which lays it out) but no event handled yet: the first paint asks for the
+        // data, and the worker's answer can only come through the event loop.
+        g->show();
+        const QStringList antes = textosDe(*g);
+        QVERIFY2(antes.contains(QStringLiteral("Calculando…")), qPrintable(antes.join(u'|')));
+        for (const QString& t : antes)
+            QVERIFY2(!t.startsWith(QStringLiteral("Sin ")), qPrintable(t));
+        esperarDatos(e);
+        QTRY_VERIFY_WITH_TIMEOUT(!textosDe(*g).contains(QStringLiteral("Calculando…")), 20000);
+        for (const QString& t : textosDe(*g))
+            QVERIFY2(!t.startsWith(QStringLiteral("Sin ")), qPrintable(t));
+    }
+
     void respuestaModosYReflexiones()
     {
         EstudioFacade e;

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,6 +155,44 @@ private Q_SLOTS:
         QCOMPARE(e.proyecto()->ruidos.size(), ruidos);
     }
 
+    // A position moved after the noise was measured is another set of positions: back
+    // at the checks, "Empezar a medir" measures the noise again before the field; that
+    // noise then holds for the moved position.
+    void otraPosicionMideOtraVezElRuido()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        abrir(e, v, QStringLiteral("Movida"));
+        medirElRuido(e, v);
+        const size_t ruidos = e.proyecto()->ruidos.size();
+        const Posicion antes = e.proyecto()->plan.posiciones.front();
+        e.moverPosicion(1, {antes.x + 1, antes.y + 0.5});
+        e.soltarPosicion();
+        QVERIFY(!(e.proyecto()->plan.posiciones.front() == antes));
+
+        const auto revisarYEmpezar = [&] {
+            e.ponerPantallaDeToma(PantallaDeToma::falla(QStringLiteral("La salida no arrancó.")));
+            auto* falla = enLaToma<FallaDeToma>(v);
+            QVERIFY(falla);
+            PULSAR(falla->revisar());
+            auto* revision = enLaToma<AntesDeMedir>(v);
+            QVERIFY(revision);
+            QVERIFY(revision->empezar()->isEnabled());
+            PULSAR(revision->empezar());
+        };
+        revisarYEmpezar();
+        QVERIFY(e.mostrandoRuido());
+        QVERIFY(QTest::qWaitFor([&] { return !e.midiendoAlgo() && e.proyecto()->ruidos.size() == ruidos + 1; }, 20000));
+
+        e.ponerMostrandoRuido(false);
+        revisarYEmpezar();
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(1)));
+        QVERIFY(!e.mostrandoRuido());
+        QTest::qWait(200);
+        QCOMPARE(e.proyecto()->ruidos.size(), ruidos + 1);
+    }
+
     // Choosing a microphone in the status bar's menu while the sweep sounds changes
     // nothing: the take keeps its input and ends with its result.
     void elMenuDelMicrofonoNoCambiaLaEntradaDeLaToma()
@@ -202,6 +241,29 @@ private Q_SLOTS:
             QVERIFY(e.tomaEnCurso());
         });
         verificarUnaToma(e);
+    }
+
+    // CTest runs this program once per test function, so that each stays well within a
+    // minute: every function has its entry.
+    void cadaParteTieneSuEntrada()
+    {
+#ifdef QUILVANO_PARTES
+        const QStringList partes = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
+        const QMetaObject* meta = metaObject();
+        QStringList funciones;
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            const QString nombre = QString::fromLatin1(m.name());
+            if (m.methodType() == QMetaMethod::Slot && !nombre.endsWith(QLatin1String("TestCase")))
+                funciones << nombre;
+        }
+        funciones.sort();
+        QStringList ordenadas = partes;
+        ordenadas.sort();
+        QCOMPARE(ordenadas, funciones);
+#else
+        QSKIP("Sin lista de partes: el programa corre entero");
+#endif
     }
 };
 

@@ -1,4 +1,5 @@
 #include "Pantallas/Inicio/ModalTrabajo.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
@@ -85,7 +86,7 @@ QStringList lineasDe(const QString& texto, const QFont& letra, double ancho, int
     for (QTextLine l = composicion.createLine(); l.isValid(); l = composicion.createLine()) {
         l.setLineWidth(ancho);
         if (lineas.size() == tope - 1) {
-            lineas << QFontMetricsF(letra).elidedText(texto.mid(l.textStart()), Qt::ElideRight, ancho);
+            lineas << Elision::elidir(QFontMetricsF(letra), texto.mid(l.textStart()), Qt::ElideRight, ancho);
             break;
         }
         lineas << texto.mid(l.textStart(), l.textLength()).trimmed();

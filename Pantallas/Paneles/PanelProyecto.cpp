@@ -1,4 +1,5 @@
 #include "Pantallas/Paneles/PanelProyecto.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Acustica/Modos.h"
@@ -486,7 +487,7 @@ RenglonDeLista PanelProyecto::hoja(const Hoja& h)
         const double x = rect.left() + 12 + 13 + 8;
         const QRectF zona(x, rect.top(), rect.right() - 10 - anchoMeta - 4 - x, rect.height());
         p.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(Dibujo::t(h.nombre), Qt::ElideRight, int(zona.width())));
+                   Elision::elidir(p.fontMetrics(), Dibujo::t(h.nombre), Qt::ElideRight, int(zona.width())));
     };
     return r;
 }

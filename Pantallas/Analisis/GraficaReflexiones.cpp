@@ -20,7 +20,7 @@ constexpr double fs = Resultados::fsDeAnalisis;
 
 QRectF plotDe(QSizeF t)
 {
-    return {36, 40, t.width() - 44, t.height() - 68};
+    return {36, 40, t.width() - 44, t.height() - 72};
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -101,6 +102,7 @@ CabeceraDeGrafica::CabeceraDeGrafica(const QString& titulo, QWidget* padre)
     titulo_->setTextFormat(Qt::PlainText);
     titulo_->setText(Idioma::traducir(titulo));
     titulo_->setFont(Dibujo::fuente(13, QFont::DemiBold));
+    titulo_->setWordWrap(true);
     texto_->setFont(Dibujo::fuente(11));
     texto_->setWordWrap(true);
     texto_->setTextFormat(Qt::RichText);
@@ -118,6 +120,22 @@ CabeceraDeGrafica::CabeceraDeGrafica(const QString& titulo, QWidget* padre)
     fila->addLayout(controles_);
     fila->setAlignment(controles_, Qt::AlignTop);
     tematizar();
+}
+
+void CabeceraDeGrafica::resizeEvent(QResizeEvent* e)
+{
+    // Where title and controls do not fit side by side, the controls go under the title
+    // rather than squeezing both until their texts are cut.
+    auto* fila = static_cast<QBoxLayout*>(layout());
+    const int necesario = controles_->sizeHint().width() + 16 + 8 + 240;
+    const bool angosta = e->size().width() < necesario;
+    const auto direccion = angosta ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (fila->direction() != direccion) {
+        fila->setDirection(direccion);
+        fila->setSpacing(angosta ? 2 : 16);
+        fila->setAlignment(controles_, angosta ? Qt::AlignLeft : Qt::AlignTop);
+    }
+    QWidget::resizeEvent(e);
 }
 
 void CabeceraDeGrafica::ponerTexto(const QString& texto)
@@ -144,14 +162,16 @@ FilaDeClaves::FilaDeClaves(std::function<std::vector<Clave>()> claves, QWidget* 
     : QWidget(padre), claves_(std::move(claves))
 {
     setMouseTracking(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy politica(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    politica.setHeightForWidth(true);
+    setSizePolicy(politica);
 }
 
-std::vector<QRectF> FilaDeClaves::disponer(const std::vector<Clave>& claves) const
+std::vector<QRectF> FilaDeClaves::disponer(const std::vector<Clave>& claves, double anchoDeLaFila) const
 {
     const QFontMetricsF m(Dibujo::fuente(11));
     std::vector<QRectF> rects;
-    double x = 0;
+    double x = 0, y = 0;
     const double alto = std::max(18.0, m.height() + 4);
     for (const Clave& c : claves) {
         double ancho = m.horizontalAdvance(Idioma::traducir(c.texto));
@@ -159,10 +179,26 @@ std::vector<QRectF> FilaDeClaves::disponer(const std::vector<Clave>& claves) con
             ancho += (c.bloque ? 12 : 14) + 6;
         if (c.alClic)
             ancho += 8;
-        rects.emplace_back(x, (height() - alto) / 2, ancho, alto);
+        if (x > 0 && x + ancho > anchoDeLaFila) {
+            x = 0;
+            y += alto + 2;
+        }
+        rects.emplace_back(x, y, ancho, alto);
         x += ancho + 18;
     }
+    // One row sits in the middle of the widget's height, as it always has.
+    const double usado = rects.empty() ? 0 : rects.back().bottom();
+    const double arriba = std::max(0.0, (height() - usado) / 2);
+    for (QRectF& r : rects)
+        r.translate(0, arriba);
     return rects;
+}
+
+int FilaDeClaves::heightForWidth(int ancho) const
+{
+    const auto rects = disponer(claves_(), ancho);
+    const double usado = rects.empty() ? 0 : rects.back().bottom() - rects.front().top();
+    return std::max(28, int(std::ceil(usado + 10)));
 }
 
 QRect FilaDeClaves::rectDe(int i) const
@@ -173,7 +209,15 @@ QRect FilaDeClaves::rectDe(int i) const
 
 QSize FilaDeClaves::sizeHint() const
 {
-    return {200, 28};
+    return {200, width() > 0 ? heightForWidth(width()) : 28};
+}
+
+void FilaDeClaves::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // A width that changes the number of rows changes the height the row asks for.
+    if (heightForWidth(e->size().width()) != heightForWidth(e->oldSize().width()))
+        updateGeometry();
 }
 
 void FilaDeClaves::paintEvent(QPaintEvent*)

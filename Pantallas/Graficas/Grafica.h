@@ -65,6 +65,9 @@ public:
     QHBoxLayout* controles() const { return controles_; }
     void tematizar();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     QLabel* titulo_;
     QLabel* texto_;
@@ -94,16 +97,21 @@ public:
     // Where key i was last painted, for tests that click it.
     QRect rectDe(int i) const;
     QSize sizeHint() const override;
+    // Keys that do not fit one row go on to the next.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent*) override;
 
 private:
-    std::vector<QRectF> disponer(const std::vector<Clave>& claves) const;
+    std::vector<QRectF> disponer(const std::vector<Clave>& claves, double ancho) const;
+    std::vector<QRectF> disponer(const std::vector<Clave>& claves) const { return disponer(claves, width()); }
     std::function<std::vector<Clave>()> claves_;
     int encima_ = -1;
 };

@@ -51,7 +51,7 @@ QString Falla::linea() const
 
 bool Permitida::cubre(const Falla& f, const QString& estadoDeLaLinea) const
 {
-    return f.tipo == tipo && texto.match(f.texto).hasMatch() && ruta.match(f.ruta).hasMatch() &&
+    return tipo.match(f.tipo).hasMatch() && texto.match(f.texto).hasMatch() && ruta.match(f.ruta).hasMatch() &&
            (estado.isEmpty() || estadoDeLaLinea.contains(estado));
 }
 

@@ -20,10 +20,10 @@ struct Falla {
     QString linea() const;
 };
 
-// An intended exception: a fault of `tipo` whose text and path match, in states whose
+// An intended exception: a fault whose kind, text and path match, in states whose
 // arguments contain `estado` (empty: every state).
 struct Permitida {
-    QString tipo;
+    QRegularExpression tipo;
     QRegularExpression texto;
     QRegularExpression ruta;
     QString estado;

@@ -141,13 +141,16 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
     p.setPen(borde);
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF{{e.x(0), e.y(-20)}, {e.x(20), e.y(-20)}, {e.x(20), r.bottom()}});
-    // Right of the 20 ms line where it fits there, else on its left.
+    // Right of the 20 ms line, low in the clean zone, where it fits there; in a narrow
+    // graph, over the −20 dB line at the right end.
     const QString busca = Idioma::traducir(QStringLiteral("lo que se busca: debajo de −20 dB"));
     const QFont letraDeBusca = TextoDeGrafica::fuente(9.5);
-    const bool aLaDerecha = e.x(20) + 8 + QFontMetricsF(letraDeBusca).horizontalAdvance(busca) <= r.right();
-    TextoDeGrafica::dibujar(p, busca, {aLaDerecha ? e.x(20) + 8 : e.x(20) - 8, r.bottom() - 0.075 * r.height()},
-                            letraDeBusca, Fichas::menta(),
-                            aLaDerecha ? TextoDeGrafica::Ancla::inicio : TextoDeGrafica::Ancla::fin);
+    if (e.x(20) + 8 + QFontMetricsF(letraDeBusca).horizontalAdvance(busca) <= r.right())
+        TextoDeGrafica::dibujar(p, busca, {e.x(20) + 8, r.bottom() - 0.075 * r.height()}, letraDeBusca, Fichas::menta(),
+                                TextoDeGrafica::Ancla::inicio);
+    else
+        TextoDeGrafica::dibujar(p, busca, {r.right(), e.y(-20) - 8}, letraDeBusca, Fichas::menta(),
+                                TextoDeGrafica::Ancla::fin);
     e.rejillaY(p, {-40, -30, -20, -10, 0}, [](double v) { return QString::number(qint64(v)); });
     std::vector<double> xs;
     for (double t = 0; t <= T; t += T > 40 ? 25 : 5)

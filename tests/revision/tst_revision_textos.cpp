@@ -59,8 +59,6 @@ const QList<Permitida>& permitidas()
                   "pendiente: el letrero «Escuchando» de la gráfica de ruido pisa el rótulo de la zona de medios"),
         permitida("encimados", " Hz", "GraficaModos|GraficaCascada", "100x100",
                   "pendiente: los rótulos de picos vecinos se enciman en la gráfica angosta"),
-        permitida("fuera", "", "BarraDeOpciones#", "100x100",
-                  "pendiente: en el ancho mínimo la fila de opciones de aberturas empuja la escala fuera"),
         permitida("fuera", "", "MedidorConRotulo#", "",
                   "pendiente: la pantalla «sonando» de la toma da al medidor menos alto que su nota"),
         permitida("fuera", "", "FilaDePartida#", "100x100",

@@ -55,8 +55,6 @@ const QList<Permitida>& permitidas()
                   "pendiente (tarjeta): el aviso de cobertura cruza la cota y no cabe en el plano angosto"),
         permitida("encimados", "", "Plano / .*Plano$", "100x100",
                   "pendiente (tarjeta): rótulos del plano (curvas, cotas, zona de la bocina) se enciman en el plano chico"),
-        permitida("encimados", "MEDIOS", "GraficaDeRuido", "",
-                  "pendiente: el letrero «Escuchando» de la gráfica de ruido pisa el rótulo de la zona de medios"),
         permitida("encimados", " Hz", "GraficaModos|GraficaCascada", "100x100",
                   "pendiente: los rótulos de picos vecinos se enciman en la gráfica angosta"),
         permitida("fuera", "", "MedidorConRotulo#", "",

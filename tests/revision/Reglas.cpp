@@ -39,7 +39,8 @@ struct Widget {
     int padre = 0;
     QString ruta;
     QRectF rect, visible;
-    bool desplazable = false, control = false, tapado = false;
+    bool desplazable = false, control = false;
+    QString tapado;  // the floating widget over it
 };
 
 } // namespace
@@ -68,7 +69,7 @@ QList<Falla> fallas(const QJsonObject& linea)
                        Widget{o.value(QStringLiteral("padre")).toInt(), o.value(QStringLiteral("ruta")).toString(),
                               rect(o.value(QStringLiteral("rect"))), rect(o.value(QStringLiteral("visible"))),
                               o.value(QStringLiteral("desplazable")).toBool(), o.value(QStringLiteral("control")).toBool(),
-                              o.contains(QStringLiteral("tapado"))});
+                              o.value(QStringLiteral("tapado")).toString()});
     }
     const auto ancestro = [&](int a, int de) {
         for (int i = widgets.value(de).padre; i != 0; i = widgets.value(i).padre)
@@ -88,8 +89,16 @@ QList<Falla> fallas(const QJsonObject& linea)
         const QJsonObject o = v.toObject();
         Texto t{o.value(QStringLiteral("texto")).toString(), o.value(QStringLiteral("ruta")).toString(),
                 rect(o.value(QStringLiteral("rect"))), o.value(QStringLiteral("desplazable")).toBool()};
-        // Under an opaque card or notice a text is out of sight: covered, not wrong.
-        if (o.contains(QStringLiteral("tapado")) || o.contains(QStringLiteral("oculto")))
+        // Under a notice, which floats by design, a text is out of sight, not wrong; under the
+        // docked card it is content the card hides.
+        if (o.contains(QStringLiteral("tapado"))) {
+            const QString tapa = o.value(QStringLiteral("tapado")).toString();
+            if (tapa.contains(QLatin1String("CascaronDeTarjeta")))
+                r << Falla{QStringLiteral("tapado"), o.value(QStringLiteral("texto")).toString(),
+                           o.value(QStringLiteral("ruta")).toString(), QStringLiteral("bajo ") + tapa};
+            continue;
+        }
+        if (o.contains(QStringLiteral("oculto")))
             continue;
         const QRectF widget = rect(o.value(QStringLiteral("widget")));
         t.bien = dentro(t.rect, widget);
@@ -125,8 +134,13 @@ QList<Falla> fallas(const QJsonObject& linea)
     QList<int> controles;
     for (auto i = widgets.cbegin(); i != widgets.cend(); ++i) {
         const Widget& w = *i;
-        if (!w.control || w.desplazable || w.tapado || w.rect.isEmpty())
+        if (!w.control || w.desplazable || w.rect.isEmpty())
             continue;
+        if (!w.tapado.isEmpty()) {
+            if (w.tapado.contains(QLatin1String("CascaronDeTarjeta")))
+                r << Falla{QStringLiteral("control tapado"), QString(), w.ruta, QStringLiteral("bajo ") + w.tapado};
+            continue;
+        }
         if (!dentro(w.rect, ventana))
             r << Falla{QStringLiteral("control fuera"), QString(), w.ruta, numeros(w.rect)};
         else if (!dentro(w.rect, w.visible))

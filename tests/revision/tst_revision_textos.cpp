@@ -49,6 +49,9 @@ const QList<Permitida>& permitidas()
                   "pendiente: los renglones de exigencias deben partirse en dos líneas; Renglon sólo sabe elidir"),
         permitida("elidido", "", "#elementoPro/", "",
                   "pendiente: el renglón del elemento esconde su área; Renglon sólo sabe elidir"),
+        permitida("tapado|control tapado", "", "LienzoPro#|LienzoDeRuido(/|$)|CurvasDeVersiones#|/Plano(/|$)", "",
+                  "pendiente (tarjeta): con la tarjeta acoplada, gráficas, bandas, planos de dos recintos, la "
+                  "comparación de diseño y el plano deben ocupar el ancho que la tarjeta deja"),
         permitida("encimados", "", "GraficaPro#.*TarjetaPro", "",
                   "pendiente (tarjeta): la tarjeta acoplada tapa la explicación de la gráfica de aislamiento"),
         permitida("encimados|fuera", "^Sin piezas", "Plano", "",
@@ -180,6 +183,12 @@ private slots:
         QJsonObject tapado = texto("PASOS", {12, 14, 50, 12}, caja);
         tapado["tapado"] = "TarjetaDeAviso";
         QTest::newRow("bajo un aviso") << linea({tapado, texto("Esa toma no", {20, 14, 50, 12}, caja)}) << QStringList{};
+        QJsonObject bajoLaTarjeta = texto("Las dos", {12, 14, 50, 12}, caja);
+        bajoLaTarjeta["tapado"] = "Lienzo/CascaronDeTarjeta#tarjeta";
+        QTest::newRow("bajo la tarjeta acoplada") << linea({bajoLaTarjeta}) << QStringList{"tapado"};
+        QJsonObject botonTapado = control(1, 0, {10, 10, 100, 20});
+        botonTapado["tapado"] = "Lienzo/CascaronDeTarjeta#tarjeta";
+        QTest::newRow("control bajo la tarjeta") << linea({}, {botonTapado}) << QStringList{"control tapado"};
         QTest::newRow("fuera cuenta una vez") << linea({texto("5", {12, 30, 8, 12}, caja), texto("Sin micrófono", {10, 31, 60, 12}, {10, 28, 200, 20})})
                                               << QStringList{"fuera"};
         QTest::newRow("control fuera") << linea({}, {control(1, 0, {350, 10, 100, 20})}) << QStringList{"control fuera"};

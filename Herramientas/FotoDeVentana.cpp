@@ -1,5 +1,7 @@
 #include "Herramientas/FotoDeVentana.h"
 
+#include "Herramientas/RevisionDeTextos.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -97,6 +99,15 @@ Resultado capturar(const Arranque::Opciones& o, const QList<QWidget*>& ventanas)
         return r;
     }
     r.lineas << QStringLiteral("foto %1×%2 → %3").arg(ventana->width()).arg(ventana->height()).arg(ruta);
+    if (const auto revision = RevisionDeTextos::archivo()) {
+        QStringList estado = QCoreApplication::arguments().mid(1);
+        if (const qsizetype i = estado.indexOf(QStringLiteral("--foto")); i >= 0)
+            estado.remove(i, std::min<qsizetype>(2, estado.size() - i));
+        if (!RevisionDeTextos::anotar(*ventana, estado.join(QLatin1Char(' ')), *revision)) {
+            r.lineas << QStringLiteral("revisión falló: no se pudo escribir ") + *revision;
+            r.estado = 1;
+        }
+    }
     return r;
 }
 
@@ -104,6 +115,14 @@ void siSePidio(const Arranque::Opciones& o, std::function<void(int)> salir)
 {
     if (!o.foto)
         return;
+    if (RevisionDeTextos::archivo())
+        RevisionDeTextos::empezar();
+    // The size is set halfway through the wait, so the window settles before the picture.
+    if (o.tamano)
+        QTimer::singleShot(int(std::lround(o.esperar * 500)), qApp, [o] {
+            if (QWidget* ventana = elegir(o, visibles()))
+                ventana->resize(o.tamano->expandedTo(ventana->minimumSize()).boundedTo(ventana->maximumSize()));
+        });
     QTimer::singleShot(int(std::lround(o.esperar * 1000)), qApp, [o, salir = std::move(salir)] {
         const Resultado r = capturar(o, visibles());
         for (const QString& linea : r.lineas)

@@ -119,11 +119,22 @@ const QStringList& conValor()
         "--panel", "--objetivo", "--mezcladora", "--cursor", "--sistema", "--sin", "--bocina", "--pestana",
         "--normas", "--banda", "--buscar", "--tema", "--primario", "--modal-ajustes", "--pdf", "--modal",
         "--posicion-analisis", "--salidas", "--diseno", "--seleccion", "--simular", "--foto", "--esperar",
-        "--pestana-tarjeta"};
+        "--pestana-tarjeta", "--tamano"};
     return lista;
 }
 
 } // namespace
+
+std::optional<QSize> tamanoDe(const QString& texto)
+{
+    const QStringList partes = texto.split(QLatin1Char('x'));
+    if (partes.size() != 2)
+        return std::nullopt;
+    const auto ancho = enteroDe(partes[0]), alto = enteroDe(partes[1]);
+    if (!ancho || !alto || *ancho < 100 || *alto < 100 || *ancho > 10000 || *alto > 10000)
+        return std::nullopt;
+    return QSize(*ancho, *alto);
+}
 
 const QStringList& secciones()
 {
@@ -244,6 +255,8 @@ Opciones leer(const QStringList& argumentos)
         if (bien && std::isfinite(s) && s >= 0 && s <= 86400)
             o.esperar = s;
     }
+    if (const auto v = l.valor("--tamano"))
+        o.tamano = tamanoDe(*v);
     o.ventanas = l.hay("--ventanas");
     o.toma = l.hay("--toma");
     o.fotoDeAjustes = l.hay("--ajustes");

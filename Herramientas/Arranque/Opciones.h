@@ -16,6 +16,7 @@
 #include "SistemaDeDiseno/Primario.h"
 #include "SistemaDeDiseno/Tema.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +98,7 @@ struct Opciones {
     // ---- The window snapshot ----
     std::optional<QString> foto;
     double esperar = 2.0;
+    std::optional<QSize> tamano;  // "--tamano 1180x760": the pictured window's size, in points
     bool ventanas = false;
     bool toma = false;
     bool fotoDeAjustes = false;  // "--ajustes" is given, whatever its value
@@ -115,5 +117,8 @@ const QStringList& pasosDeInicio();
 // "--cursor": the value split at commas, empty pieces and pieces that are no number
 // dropped; a point only when exactly two numbers remain.
 std::optional<Punto> puntoDe(const QString& texto);
+
+// "--tamano": "<ancho>x<alto>", each a whole number from 100 to 10000.
+std::optional<QSize> tamanoDe(const QString& texto);
 
 } // namespace Arranque

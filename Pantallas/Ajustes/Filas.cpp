@@ -1,4 +1,5 @@
 #include "Pantallas/Ajustes/Filas.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
@@ -168,8 +169,8 @@ QString FilaDeTabla::textoMostrado(int celda) const
 {
     if (celda < 0 || celda >= celdas_.size())
         return {};
-    return QFontMetricsF(letraDeCelda(celda))
-        .elidedText(Dibujo::t(celdas_[celda]), Qt::ElideRight, std::max(0.0, lugarDelTexto(celda).width() - 4));
+    return Elision::elidir(QFontMetricsF(letraDeCelda(celda)),
+                           Dibujo::t(celdas_[celda]), Qt::ElideRight, std::max(0.0, lugarDelTexto(celda).width() - 4));
 }
 
 void FilaDeTabla::resizeEvent(QResizeEvent*)

@@ -180,7 +180,8 @@ std::shared_ptr<const GraficaDecaimiento::Datos> GraficaDecaimiento::datosActual
 
 QRectF GraficaDecaimiento::plot(QSizeF lienzo)
 {
-    return {36, 20, lienzo.width() - 44, lienzo.height() - 48};
+    // The bottom margin holds the tick labels and, below them, the unit.
+    return {36, 20, lienzo.width() - 44, lienzo.height() - 52};
 }
 
 void GraficaDecaimiento::pintar(QPainter& p, QSizeF tamano) const

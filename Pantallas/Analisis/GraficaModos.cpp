@@ -14,7 +14,8 @@ namespace {
 
 QRectF plotDe(QSizeF t)
 {
-    return {36, 20, t.width() - 44, t.height() - 82};
+    // Room on the right for half of the last frequency label.
+    return {36, 20, t.width() - 48, t.height() - 82};
 }
 
 bool esAxial(const std::optional<Acustica::Modo>& m)

@@ -8,6 +8,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QJsonDocument>
@@ -20,7 +21,7 @@ constexpr double fs = Resultados::fsDeAnalisis;
 
 QRectF plotDe(QSizeF t)
 {
-    return {36, 40, t.width() - 44, t.height() - 68};
+    return {36, 40, t.width() - 44, t.height() - 72};
 }
 
 } // namespace
@@ -140,9 +141,16 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
     p.setPen(borde);
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF{{e.x(0), e.y(-20)}, {e.x(20), e.y(-20)}, {e.x(20), r.bottom()}});
-    TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("lo que se busca: debajo de −20 dB")),
-                            {e.x(20) + 8, r.bottom() - 0.075 * r.height()}, TextoDeGrafica::fuente(9.5), Fichas::menta(),
-                            TextoDeGrafica::Ancla::inicio);
+    // Right of the 20 ms line, low in the clean zone, where it fits there; in a narrow
+    // graph, over the −20 dB line at the right end.
+    const QString busca = Idioma::traducir(QStringLiteral("lo que se busca: debajo de −20 dB"));
+    const QFont letraDeBusca = TextoDeGrafica::fuente(9.5);
+    if (e.x(20) + 8 + QFontMetricsF(letraDeBusca).horizontalAdvance(busca) <= r.right())
+        TextoDeGrafica::dibujar(p, busca, {e.x(20) + 8, r.bottom() - 0.075 * r.height()}, letraDeBusca, Fichas::menta(),
+                                TextoDeGrafica::Ancla::inicio);
+    else
+        TextoDeGrafica::dibujar(p, busca, {r.right(), e.y(-20) - 8}, letraDeBusca, Fichas::menta(),
+                                TextoDeGrafica::Ancla::fin);
     e.rejillaY(p, {-40, -30, -20, -10, 0}, [](double v) { return QString::number(qint64(v)); });
     std::vector<double> xs;
     for (double t = 0; t <= T; t += T > 40 ? 25 : 5)

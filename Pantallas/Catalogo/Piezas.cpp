@@ -1,4 +1,5 @@
 #include "Pantallas/Catalogo/Piezas.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "Pantallas/Plano/Vacio.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
@@ -156,7 +157,7 @@ void texto(QPainter& p, const QRectF& rect, const QString& texto, const QFont& l
 {
     p.setFont(letra);
     p.setPen(color);
-    p.drawText(rect, alineacion, QFontMetricsF(letra).elidedText(texto, Qt::ElideRight, rect.width()));
+    p.drawText(rect, alineacion, Elision::elidir(QFontMetricsF(letra), texto, Qt::ElideRight, rect.width()));
 }
 
 void fileteAbajo(QPainter& p, const QWidget* fila)

@@ -562,6 +562,11 @@ void BarraDeOpciones::acomodar()
         fijo += e.ancho;
     }
     double x = 62 + 6 + 1 + 10;
+    // Short of room, the scale read-out at the end gives way before the controls do.
+    if (!puestos_.empty() && puestos_.back().tipo == T::lectura && width() - 10 - x - fijo < 12) {
+        fijo -= puestos_.back().ancho;
+        puestos_.back().ancho = 0;
+    }
     const double libre = std::max(12.0, width() - 10 - x - fijo);
     for (size_t i = 0; i < puestos_.size(); ++i) {
         E& e = puestos_[i];
@@ -656,6 +661,8 @@ void BarraDeOpciones::paintEvent(QPaintEvent*)
             p.fillRect(QRectF(r.left() + 10, alto / 2 - 9, 1, 18), Fichas::filete().actual());
             break;
         case T::lectura:
+            if (e.ancho <= 0)
+                break;
             p.setFont(Dibujo::fuente(10.5, QFont::Medium));
             p.setPen(Fichas::texto3().actual());
             p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, e.texto);

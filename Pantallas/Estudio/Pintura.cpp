@@ -1,4 +1,5 @@
 #include "Pantallas/Estudio/Pintura.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Apariencia.h"
@@ -87,7 +88,7 @@ void filete(QPainter& p, const QRectF& r, Qt::Edge borde, const QColor& color)
 
 QString recortar(const QFont& f, const QString& texto, double ancho, Qt::TextElideMode modo)
 {
-    return QFontMetricsF(f).elidedText(texto, modo, ancho);
+    return Elision::elidir(QFontMetricsF(f), texto, modo, ancho);
 }
 
 double ancho(const QFont& f, const QString& texto) { return QFontMetricsF(f).horizontalAdvance(texto); }

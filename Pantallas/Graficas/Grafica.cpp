@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -126,6 +127,22 @@ CabeceraDeGrafica::CabeceraDeGrafica(const QString& titulo, QWidget* padre)
     tematizar();
 }
 
+void CabeceraDeGrafica::resizeEvent(QResizeEvent* e)
+{
+    // Where title and controls do not fit side by side, the controls go under the title
+    // rather than squeezing both until their texts are cut.
+    auto* fila = static_cast<QBoxLayout*>(layout());
+    const int necesario = controles_->sizeHint().width() + 16 + 8 + 240;
+    const bool angosta = e->size().width() < necesario;
+    const auto direccion = angosta ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (fila->direction() != direccion) {
+        fila->setDirection(direccion);
+        fila->setSpacing(angosta ? 2 : 16);
+        fila->setAlignment(controles_, angosta ? Qt::AlignLeft : Qt::AlignTop);
+    }
+    QWidget::resizeEvent(e);
+}
+
 void CabeceraDeGrafica::ponerTexto(const QString& texto)
 {
     const QString html = markdownEnHtml(Idioma::traducir(texto));
@@ -150,7 +167,9 @@ FilaDeClaves::FilaDeClaves(std::function<std::vector<Clave>()> claves, QWidget* 
     : QWidget(padre), claves_(std::move(claves))
 {
     setMouseTracking(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy politica(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    politica.setHeightForWidth(true);
+    setSizePolicy(politica);
 }
 
 std::vector<QRectF> FilaDeClaves::disponer(const std::vector<Clave>& claves, double ancho, double altoTotal)

@@ -65,6 +65,9 @@ public:
     QHBoxLayout* controles() const { return controles_; }
     void tematizar();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     QLabel* titulo_;
     QLabel* texto_;
@@ -100,6 +103,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;

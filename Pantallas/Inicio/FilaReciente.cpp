@@ -1,4 +1,5 @@
 #include "Pantallas/Inicio/FilaReciente.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
@@ -108,7 +109,7 @@ void FilaReciente::paintEvent(QPaintEvent*)
     rutaLetra.setStyleHint(QFont::Monospace);
     p.setFont(rutaLetra);
     p.setPen(Fichas::texto3().actual());
-    const QString camino = QFontMetrics(rutaLetra).elidedText(Idioma::traducir(ruta(r_.url)), Qt::ElideMiddle, int(ancho));
+    const QString camino = Elision::elidir(QFontMetrics(rutaLetra), Idioma::traducir(ruta(r_.url)), Qt::ElideMiddle, int(ancho));
     p.drawText(QRectF(x, 52, ancho, 14), Qt::TextSingleLine, camino);
 
     p.setFont(cifras);

@@ -1,4 +1,5 @@
 #include "Pantallas/Inicio/ModalTrabajo.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
@@ -85,7 +86,7 @@ QStringList lineasDe(const QString& texto, const QFont& letra, double ancho, int
     for (QTextLine l = composicion.createLine(); l.isValid(); l = composicion.createLine()) {
         l.setLineWidth(ancho);
         if (lineas.size() == tope - 1) {
-            lineas << QFontMetricsF(letra).elidedText(texto.mid(l.textStart()), Qt::ElideRight, ancho);
+            lineas << Elision::elidir(QFontMetricsF(letra), texto.mid(l.textStart()), Qt::ElideRight, ancho);
             break;
         }
         lineas << texto.mid(l.textStart(), l.textLength()).trimmed();
@@ -95,8 +96,8 @@ QStringList lineasDe(const QString& texto, const QFont& letra, double ancho, int
 }
 
 // One card of the two grids: three lines of text on a rounded box, highlighted when chosen.
-// A use card keeps each line to one; a job card gives its title and subtitle up to two lines
-// each and grows to hold them.
+// A card that grows gives its title and subtitle up to two lines each and grows to hold
+// them; one that does not keeps each line to one.
 class Tarjeta : public QAbstractButton {
 public:
     Tarjeta(QStringList lineas, int alto, bool creceConSusLineas, std::function<bool()> elegida, QWidget* padre)
@@ -299,7 +300,7 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
         auto* t = new Tarjeta({traducido(u.titulo), tiempo(u),
                                Idioma::formato(QStringLiteral("NC-%lld"), {qlonglong(u.nc)}) + QStringLiteral("   ")
                                    + traducido(u.referencia)},
-                              62, false, [&modelo, uso = u.uso] {
+                              62, true, [&modelo, uso = u.uso] {
                                   return modelo.trabajo() == Trabajo::acondicionamiento && modelo.uso() == uso;
                               },
                               this);

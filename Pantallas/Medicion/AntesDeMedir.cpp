@@ -1,4 +1,5 @@
 #include "Pantallas/Medicion/AntesDeMedir.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -165,9 +166,9 @@ void AntesDeMedir::pintar(QPainter& p)
         TextoDeGrafica::dibujar(p, v, {x + columna, y + 11 + 3 + 8}, valor, Fichas::texto2(), TextoDeGrafica::Ancla::fin);
         const double anchoTexto = columna - 30 - anchoValor - 8;
         const QFont fuerte = Dibujo::fuente(12.5, QFont::Medium), fino = Dibujo::fuente(10.5);
-        TextoDeGrafica::dibujar(p, QFontMetricsF(fuerte).elidedText(Idioma::traducir(r.titulo), Qt::ElideRight, anchoTexto),
+        TextoDeGrafica::dibujar(p, Elision::elidir(QFontMetricsF(fuerte), Idioma::traducir(r.titulo), Qt::ElideRight, anchoTexto),
                                 {x + 30, y + 11 + 9}, fuerte, Fichas::texto(), TextoDeGrafica::Ancla::inicio);
-        TextoDeGrafica::dibujar(p, QFontMetricsF(fino).elidedText(Idioma::traducir(r.detalle), Qt::ElideRight, anchoTexto),
+        TextoDeGrafica::dibujar(p, Elision::elidir(QFontMetricsF(fino), Idioma::traducir(r.detalle), Qt::ElideRight, anchoTexto),
                                 {x + 30, y + 11 + 29}, fino, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
         y += filaAlta;
     }

@@ -150,8 +150,9 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
     }
     p.restore();
     const bool hayAlgo = e.con || e.sin || e.vivo;
+    // Under the zone names along the top, not on them.
     if (e.escuchando)
-        TextoDeGrafica::dibujar(p, Idioma::traducir(*e.escuchando), hayAlgo ? QPointF(g.W / 2, 24) : QPointF(g.W / 2, g.H / 2),
+        TextoDeGrafica::dibujar(p, Idioma::traducir(*e.escuchando), hayAlgo ? QPointF(g.W / 2, 38) : QPointF(g.W / 2, g.H / 2),
                                 TextoDeGrafica::fuente(12, QFont::Medium), Fichas::acentoTexto());
     else if (!hayAlgo)
         TextoDeGrafica::dibujar(p, Idioma::traducir(e.vacio), {g.W / 2, g.H / 2}, TextoDeGrafica::fuente(12), Fichas::texto3());

@@ -1,4 +1,5 @@
 #include "Pantallas/Medicion/Mezcladora.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -257,7 +258,7 @@ void Mezcladora::paintEvent(QPaintEvent*)
         const double x = 12 + anchoDe(Idioma::traducir(m.titulo), fuenteDeVersalitas(9.5, 0.14)) + 10;
         const double disponible = width() - x - 8 - 22 - 10 - 22 - 18;
         const QFont once = Dibujo::fuente(11);
-        TextoDeGrafica::dibujar(p, QFontMetricsF(once).elidedText(Idioma::traducir(m.explicacion), Qt::ElideRight, disponible),
+        TextoDeGrafica::dibujar(p, Elision::elidir(QFontMetricsF(once), Idioma::traducir(m.explicacion), Qt::ElideRight, disponible),
                                 {x, 15}, once, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
         p.fillRect(QRectF(0, 29, width(), 1), Fichas::filete().actual());
         arriba = 30;

@@ -1,4 +1,5 @@
 #include "Pantallas/Paneles/MarcoDePanel.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
@@ -44,7 +45,7 @@ void PieDePanel::paintEvent(QPaintEvent*)
     p.setPen(Fichas::texto3().actual());
     const QRectF zona(x, 0, width() - x - 12, height());
     p.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter,
-               p.fontMetrics().elidedText(Dibujo::t(texto_), Qt::ElideRight, int(zona.width())));
+               Elision::elidir(p.fontMetrics(), Dibujo::t(texto_), Qt::ElideRight, int(zona.width())));
 }
 
 MarcoDePanel::MarcoDePanel(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)

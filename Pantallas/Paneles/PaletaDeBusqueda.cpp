@@ -1,4 +1,5 @@
 #include "Pantallas/Paneles/PaletaDeBusqueda.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -232,7 +233,7 @@ void PaletaDeBusqueda::reconstruir()
                 const double x = fondo.left() + 10 + 13 + 10;
                 const double ancho = fondo.right() - 10 - anchoDerecha - 8 - x;
                 p.drawText(QRectF(x, fondo.top(), ancho, fondo.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                           p.fontMetrics().elidedText(Idioma::traducir(h.titulo), Qt::ElideRight, int(ancho)));
+                           Elision::elidir(p.fontMetrics(), Idioma::traducir(h.titulo), Qt::ElideRight, int(ancho)));
             };
             r.clic = [this, posicion] { modelo.abrirResultado(posicion); };
             renglones.push_back(std::move(r));

@@ -1,4 +1,5 @@
 #include "Pantallas/Paneles/PanelBiblioteca.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Idioma.h"
@@ -255,7 +256,7 @@ std::vector<RenglonDeLista> PanelBiblioteca::armar()
                 p.setPen(Fichas::texto3().actual());
                 const QRectF linea(interior.left(), nombre.bottom() + 6, interior.width(), 13);
                 p.drawText(linea, Qt::AlignLeft | Qt::AlignVCenter,
-                           p.fontMetrics().elidedText(f.detalle, Qt::ElideRight, int(linea.width())));
+                           Elision::elidir(p.fontMetrics(), f.detalle, Qt::ElideRight, int(linea.width())));
             }
         };
         r.clicEn = [this, par](QPointF en) {

@@ -1,4 +1,5 @@
 #include "Pantallas/Paneles/PanelCapas.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
@@ -140,7 +141,7 @@ RenglonDeLista PanelCapas::renglon(const Fila& fila)
         p.setPen((visible ? Fichas::texto() : Fichas::texto2()).actual());
         const QRectF zona(x, rect.top(), rect.right() - margen - anchoCifra - 9 - x, rect.height());
         p.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(Dibujo::t(fila.nombre), Qt::ElideRight, int(zona.width())));
+                   Elision::elidir(p.fontMetrics(), Dibujo::t(fila.nombre), Qt::ElideRight, int(zona.width())));
     };
     r.clic = [this, capa = fila.capa] {
         std::set<Capa> capas = modelo.capasVisibles();

@@ -1,4 +1,5 @@
 #include "Pantallas/Paneles/PanelHistorial.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -142,12 +143,12 @@ RenglonDeLista PanelHistorial::renglon(const EventoDelHistorial& evento, bool pr
                                    : Fichas::texto().actual());
         const QRectF lineaTitulo(x, rect.top() + 10, derecha - x, 15);
         p.drawText(lineaTitulo, Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(Idioma::traducir(evento.titulo), Qt::ElideRight, int(lineaTitulo.width())));
+                   Elision::elidir(p.fontMetrics(), Idioma::traducir(evento.titulo), Qt::ElideRight, int(lineaTitulo.width())));
         p.setFont(Dibujo::fuente(10.5));
         p.setPen(Fichas::texto3().actual());
         const QRectF lineaDetalle(x, lineaTitulo.bottom() + 3, derecha - x, 14);
         p.drawText(lineaDetalle, Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(detalle, Qt::ElideRight, int(lineaDetalle.width())));
+                   Elision::elidir(p.fontMetrics(), detalle, Qt::ElideRight, int(lineaDetalle.width())));
         if (conVolver) {
             const auto punto = lista()->puntoEncima();
             pintarVolver(p, rectDeVolver(rect), encima && punto && rectDeVolver(rect).contains(*punto));

@@ -1,4 +1,5 @@
 #include "Pantallas/Paneles/PanelProyecto.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Acustica/Modos.h"
@@ -438,11 +439,17 @@ RenglonDeLista PanelProyecto::cabeza(const Grupo& grupo, bool plegado)
             p.rotate(-90);
         pintarIcono(p, QStringLiteral("chev"), QPointF(-5, -5), 10, Fichas::texto2().actual());
         p.restore();
-        Paneles::pintarVersalitas(p, QRectF(chev.right() + 7, rect.top(), rect.width() - 80, rect.height()), grupo.titulo,
-                                  10, 0.12, Fichas::texto().actual());
-        p.setFont(Dibujo::fuente(9.5, QFont::DemiBold));
+        // The caption takes the width up to the count, which is all it needs at the
+        // column's width ("PROPUESTAS DE TRATAMIENTO" included).
+        const QFont letraDeCuenta = Dibujo::fuente(9.5, QFont::DemiBold);
+        const QString cuenta = QString::number(grupo.cuenta);
+        const double anchoDeCuenta = QFontMetricsF(letraDeCuenta).horizontalAdvance(cuenta);
+        const double x = chev.right() + 7;
+        Paneles::pintarVersalitas(p, QRectF(x, rect.top(), rect.right() - 10 - anchoDeCuenta - 6 - x, rect.height()),
+                                  grupo.titulo, 10, 0.12, Fichas::texto().actual());
+        p.setFont(letraDeCuenta);
         p.setPen(Fichas::texto2().actual());
-        p.drawText(rect.adjusted(0, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter, QString::number(grupo.cuenta));
+        p.drawText(rect.adjusted(0, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter, cuenta);
     };
     r.clic = [this, titulo = grupo.titulo] {
         std::set<QString> plegados = modelo.gruposPlegados();
@@ -486,7 +493,7 @@ RenglonDeLista PanelProyecto::hoja(const Hoja& h)
         const double x = rect.left() + 12 + 13 + 8;
         const QRectF zona(x, rect.top(), rect.right() - 10 - anchoMeta - 4 - x, rect.height());
         p.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(Dibujo::t(h.nombre), Qt::ElideRight, int(zona.width())));
+                   Elision::elidir(p.fontMetrics(), Dibujo::t(h.nombre), Qt::ElideRight, int(zona.width())));
     };
     return r;
 }

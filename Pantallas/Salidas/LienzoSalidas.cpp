@@ -279,8 +279,11 @@ QWidget* LienzoSalidas::hoja(const Cotizacion& c)
                                            "cambiarlo."),
                             11);
     pista->setColor(Fichas::texto3());
-    // The hint gives way to the columns: it is cut, never widens the lines.
-    pista->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The hint gives way to the columns: it never widens the lines, and wraps to be read whole.
+    pista->setWordWrap(true);
+    QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    politica.setHeightForWidth(true);
+    pista->setSizePolicy(politica);
     filaDeAgregar->addWidget(pista, 1);
     pila->addWidget(agregar);
     pila->addStretch(1);

@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
@@ -234,7 +235,7 @@ void Boton::pintar(QPainter& pintor)
     pintor.setFont(letra);
     pintor.setPen(color);
     const QRectF caja(x, 0, std::max(0.0, marco.right() - m.relleno - x), marco.height());
-    const QString visible = QFontMetricsF(letra).elidedText(texto, Qt::ElideRight, caja.width() + 0.5);
+    const QString visible = Elision::elidir(QFontMetricsF(letra), texto, Qt::ElideRight, caja.width() + 0.5);
     pintor.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, visible);
 }
 
@@ -310,7 +311,7 @@ void BotonDeGrabar::pintar(QPainter& pintor)
     pintor.setPen(Qt::white);
     const QRectF caja(x, 0, std::max(0.0, marco.right() - 12 - x), marco.height());
     pintor.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(letra).elidedText(texto, Qt::ElideRight, caja.width() + 0.5));
+                    Elision::elidir(QFontMetricsF(letra), texto, Qt::ElideRight, caja.width() + 0.5));
 }
 
 Tocable::Tocable(QWidget* padre, QBoxLayout::Direction direccion)

@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
@@ -55,7 +56,7 @@ void MarcadorDeCampo::paintEvent(QPaintEvent*)
     // Start where the field draws its first character.
     const QRect zona = campo_->rect().marginsRemoved(campo_->textMargins()).adjusted(2, 0, 0, 0);
     pintor.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(letra).elidedText(Dibujo::t(texto_), Qt::ElideRight, zona.width()));
+                    Elision::elidir(QFontMetrics(letra), Dibujo::t(texto_), Qt::ElideRight, zona.width()));
 }
 
 CampoDeTexto::CampoDeTexto(const QString& marcador, QWidget* padre)

@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
@@ -138,7 +139,7 @@ void Desplegable::pintar(QPainter& pintor)
     pintor.setPen(Fichas::texto().actual());
     const QRectF texto(8, 0, std::max(0.0, marco.width() - 8 - 7 - 10 - 8), marco.height());
     pintor.drawText(texto, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(letraDeOpcion()).elidedText(nombreMostrado(), Qt::ElideRight, texto.width() + 0.5));
+                    Elision::elidir(QFontMetricsF(letraDeOpcion()), nombreMostrado(), Qt::ElideRight, texto.width() + 0.5));
     pintarIcono(pintor, QStringLiteral("chev"), {marco.right() - 8 - 10, marco.center().y() - 5}, 10,
                 Fichas::texto3().actual());
 }

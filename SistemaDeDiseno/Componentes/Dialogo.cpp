@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -173,7 +174,7 @@ void BarraDeTitulo::paintEvent(QPaintEvent*)
     const QFontMetricsF medida(letra);
     const QString titulo = versalitas(Dibujo::t(titulo_));
     const QString completo = rotuloMostrado();
-    const QString visible = medida.elidedText(completo, Qt::ElideRight, zona.width());
+    const QString visible = Elision::elidir(medida, completo, Qt::ElideRight, zona.width());
     pintor.setFont(letra);
     pintor.setPen(Fichas::texto2().actual());
     pintor.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter, visible.left(titulo.size()));

@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
@@ -273,12 +274,12 @@ std::pair<QString, QString> Renglon::mostrados(double ancho) const
     // A short value keeps its place; a long one yields to the label.
     if (valor_.size() < 17) {
         const double paraValor = std::min(anchoDelValor, libre);
-        return {me.elidedText(etiqueta, Qt::ElideRight, libre - paraValor + 0.5),
-                mv.elidedText(valor, Qt::ElideRight, paraValor + 0.5)};
+        return {Elision::elidir(me, etiqueta, Qt::ElideRight, libre - paraValor + 0.5),
+                Elision::elidir(mv, valor, Qt::ElideRight, paraValor + 0.5)};
     }
     const double paraEtiqueta = std::min(anchoDeEtiqueta, libre);
-    return {me.elidedText(etiqueta, Qt::ElideRight, paraEtiqueta + 0.5),
-            mv.elidedText(valor, Qt::ElideRight, libre - paraEtiqueta + 0.5)};
+    return {Elision::elidir(me, etiqueta, Qt::ElideRight, paraEtiqueta + 0.5),
+            Elision::elidir(mv, valor, Qt::ElideRight, libre - paraEtiqueta + 0.5)};
 }
 
 void Renglon::paintEvent(QPaintEvent*)

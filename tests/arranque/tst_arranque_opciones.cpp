@@ -108,6 +108,14 @@ private slots:
         QTest::newRow("esperar") << QStringList{"--esperar", "0.5"} << con([](Opciones& o) { o.esperar = 0.5; });
         QTest::newRow("esperar palabra") << QStringList{"--esperar", "x"} << con([](Opciones&) {});
         QTest::newRow("esperar negativo") << QStringList{"--esperar", "-3"} << con([](Opciones&) {});
+        QTest::newRow("tamano") << QStringList{"--tamano", "1180x760"}
+                                << con([](Opciones& o) { o.tamano = QSize(1180, 760); });
+        QTest::newRow("tamano mínimo") << QStringList{"--tamano", "100x100"}
+                                       << con([](Opciones& o) { o.tamano = QSize(100, 100); });
+        QTest::newRow("tamano demasiado chico") << QStringList{"--tamano", "99x760"} << con([](Opciones&) {});
+        QTest::newRow("tamano con una medida") << QStringList{"--tamano", "1180"} << con([](Opciones&) {});
+        QTest::newRow("tamano con palabras") << QStringList{"--tamano", "anchoxalto"} << con([](Opciones&) {});
+        QTest::newRow("tamano con tres medidas") << QStringList{"--tamano", "10x200x300"} << con([](Opciones&) {});
         QTest::newRow("opción desconocida") << QStringList{"--nada", "x"} << con([](Opciones&) {});
     }
 
@@ -122,6 +130,7 @@ private slots:
     {
         const Opciones o = de({"a.qlv", "--foto", "b.qlv", "c.qlv/", "d.txt"});
         QCOMPARE(o.paquetes, (QStringList{"a.qlv", "c.qlv/"}));
+        QCOMPARE(de({"--tamano", "x.qlv"}).paquetes, QStringList{});
         QCOMPARE(o.foto, std::optional<QString>(QStringLiteral("b.qlv")));
         QVERIFY(!de({"a.qlv"}).algunGuion);
     }

@@ -1,0 +1,27 @@
+#pragma once
+// Eliding a text to a width, through one place, so the layout check can tell a text cut
+// to fit from one written with "…". Without a witness (every normal run) it is just
+// QFontMetrics::elidedText.
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QString>
+
+namespace Elision {
+
+// Told of every elision that shortened a text; installed only by the layout check.
+class Testigo {
+public:
+    virtual ~Testigo() = default;
+    virtual void elidido(const QString& completo, const QString& visible) = 0;
+};
+
+// The check owns the witness; nullptr takes it away.
+void ponerTestigo(Testigo* testigo);
+
+QString elidir(const QFontMetricsF& medida, const QString& texto, Qt::TextElideMode modo, qreal ancho,
+               int banderas = 0);
+QString elidir(const QFontMetrics& medida, const QString& texto, Qt::TextElideMode modo, int ancho,
+               int banderas = 0);
+
+} // namespace Elision

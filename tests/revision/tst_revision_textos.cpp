@@ -1,0 +1,297 @@
+// The layout check over every named state: each state is started as its own program run
+// in check mode, in the light and the dark theme, the study window at 1180 × 760 and at its
+// minimum size; what the run drew is checked against the rules in Reglas.h. The few
+// intended exceptions are listed below, each with its reason.
+
+#include "Estados.h"
+#include "Reglas.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using namespace Revision;
+
+namespace {
+
+Permitida permitida(const char* tipo, const char* texto, const char* ruta, const char* estado, const char* motivo)
+{
+    const auto exacta = [](const char* patron) {
+        return QRegularExpression(QStringLiteral("^(?:") + QString::fromUtf8(patron) + QStringLiteral(")$"));
+    };
+    return Permitida{exacta(tipo), QRegularExpression(QString::fromUtf8(texto)), QRegularExpression(QString::fromUtf8(ruta)),
+                     QString::fromUtf8(estado), QString::fromUtf8(motivo)};
+}
+
+// The intended exceptions, and the faults left for later ("pendiente"), each with its reason.
+const QList<Permitida>& permitidas()
+{
+    static const QList<Permitida> lista{
+        permitida("elidido", "", "BarraSuperior#|PestanasDeProyecto#", "",
+                  "el nombre del proyecto ocupa un renglón en la barra y en su pestaña: se elide por diseño"),
+        permitida("fuera|recortado", "", "PasosDelProyecto#", "",
+                  "la lista de pasos se desplaza con la rueda dentro de su recorte: la fila del borde la corta el desplazamiento"),
+        permitida("elidido", "", "PasosDelProyecto#", "",
+                  "el estado de un paso es un renglón bajo su nombre; se lee entero en la ayuda del renglón"),
+        permitida("fuera", "", "/QLineEdit$", "",
+                  "un campo de texto desplaza lo escrito que no le cabe, como todo campo"),
+        permitida("encimados", "", "PilaDeAvisos#", "",
+                  "los avisos flotan sobre el contenido por diseño, con material translúcido"),
+        permitida("control cortado|control fuera", "", "CascaronDeTarjeta#tarjeta/", "100x100",
+                  "pendiente: la tarjeta acoplada no vuelve a medir su alto cuando la ventana se achica ya abierta"),
+        permitida("elidido", "", "ExigenciasPro#", "",
+                  "pendiente: los renglones de exigencias deben partirse en dos líneas; Renglon sólo sabe elidir"),
+        permitida("elidido", "", "#elementoPro/", "",
+                  "pendiente: el renglón del elemento esconde su área; Renglon sólo sabe elidir"),
+        permitida("tapado|control tapado", "", "LienzoPro#|LienzoDeRuido(/|$)|CurvasDeVersiones#|/Plano(/|$)", "",
+                  "pendiente (tarjeta): con la tarjeta acoplada, gráficas, bandas, planos de dos recintos, la "
+                  "comparación de diseño y el plano deben ocupar el ancho que la tarjeta deja"),
+        permitida("encimados", "", "GraficaPro#.*TarjetaPro", "",
+                  "pendiente (tarjeta): la tarjeta acoplada tapa la explicación de la gráfica de aislamiento"),
+        permitida("encimados|fuera", "^Sin piezas", "Plano", "",
+                  "pendiente (tarjeta): el aviso de cobertura cruza la cota y no cabe en el plano angosto"),
+        permitida("encimados", "", "Plano / .*Plano$", "100x100",
+                  "pendiente (tarjeta): rótulos del plano (curvas, cotas, zona de la bocina) se enciman en el plano chico"),
+        permitida("encimados", " Hz", "GraficaModos|GraficaCascada", "100x100",
+                  "pendiente: los rótulos de picos vecinos se enciman en la gráfica angosta"),
+        permitida("fuera", "", "MedidorConRotulo#", "",
+                  "pendiente: la pantalla «sonando» de la toma da al medidor menos alto que su nota"),
+        permitida("fuera", "", "FilaDePartida#", "100x100",
+                  "pendiente: en el ancho mínimo el concepto de una partida no cabe en su columna"),
+        permitida("fuera", "", "GraficaReflexiones/", "100x100",
+                  "pendiente: la gráfica de reflexiones no tiene alto para su explicación entera en la ventana mínima"),
+    };
+    return lista;
+}
+
+struct Tanda {
+    Grupo grupo;
+    QString tema;
+    QString tamano;  // "1180x760", "100x100" (the window's minimum) or empty
+};
+
+QList<std::pair<QString, Tanda>> tandas()
+{
+    QList<std::pair<QString, Tanda>> r;
+    for (const Grupo& g : grupos())
+        for (const char* tema : {"claro", "oscuro"}) {
+            const QString base = g.nombre + QLatin1Char('-') + QString::fromLatin1(tema);
+            if (g.conTamano) {
+                r.append({base + QStringLiteral("-grande"), Tanda{g, QString::fromLatin1(tema), QStringLiteral("1180x760")}});
+                r.append({base + QStringLiteral("-minimo"), Tanda{g, QString::fromLatin1(tema), QStringLiteral("100x100")}});
+            } else {
+                r.append({base, Tanda{g, QString::fromLatin1(tema), QString()}});
+            }
+        }
+    return r;
+}
+
+struct Corrida {
+    Estado estado;
+    std::unique_ptr<QTemporaryDir> carpeta;
+    std::unique_ptr<QProcess> proceso;
+};
+
+std::unique_ptr<QProcess> lanzar(const Estado& e, const Tanda& t, const QTemporaryDir& carpeta)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("QUILVANO_CARPETA"), carpeta.path());
+    entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta.filePath(QStringLiteral("config")));
+    entorno.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/quilvano-sin-servidor"));
+    entorno.insert(QStringLiteral("QUILVANO_REVISAR_TEXTOS"), carpeta.filePath(QStringLiteral("revision.jsonl")));
+    p->setProcessEnvironment(entorno);
+    p->setWorkingDirectory(carpeta.path());
+    QStringList argumentos = e.argumentos;
+    argumentos << QStringLiteral("--tema") << t.tema << QStringLiteral("--foto") << QStringLiteral("/dev/null")
+               << QStringLiteral("--esperar") << QStringLiteral("2");
+    if (!t.tamano.isEmpty())
+        argumentos << QStringLiteral("--tamano") << t.tamano;
+    p->start(QStringLiteral(QUILVANO_BINARIO), argumentos);
+    return p;
+}
+
+// A line written by the program itself, as the rules expect it.
+QJsonObject linea(const QJsonArray& textos, const QJsonArray& widgets = {})
+{
+    return QJsonObject{{"estado", "prueba"}, {"ventana", QJsonArray{400, 300}}, {"textos", textos}, {"widgets", widgets}};
+}
+
+QJsonObject texto(const QString& t, QJsonArray rect, QJsonArray widget, int id = 1)
+{
+    return QJsonObject{{"texto", t},         {"rect", rect},          {"widget", widget},   {"visible", widget},
+                       {"permitido", widget}, {"desplazable", false}, {"ruta", "Texto"}, {"id", id}};
+}
+
+QJsonObject control(int id, int padre, QJsonArray rect, QJsonArray visible = {})
+{
+    return QJsonObject{{"id", id},
+                       {"padre", padre},
+                       {"rect", rect},
+                       {"visible", visible.isEmpty() ? rect : visible},
+                       {"desplazable", false},
+                       {"control", true},
+                       {"ruta", QStringLiteral("Boton%1").arg(id)}};
+}
+
+} // namespace
+
+class PruebaRevisionDeTextos : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The rules see each fault they name, and nothing in a clean layout.
+    void reglas_data()
+    {
+        QTest::addColumn<QJsonObject>("linea");
+        QTest::addColumn<QStringList>("tipos");
+        const QJsonArray caja{10, 10, 200, 20};
+        QTest::newRow("limpio") << linea({texto("Guardar", {12, 14, 50, 12}, caja),
+                                          texto("Abrir", {70, 14, 40, 12}, caja)},
+                                         {control(1, 0, {10, 10, 100, 20}), control(2, 0, {120, 10, 100, 20})})
+                                << QStringList{};
+        QTest::newRow("más ancho que su widget") << linea({texto("Usar esta plantilla", {12, 14, 220, 12}, caja)})
+                                                 << QStringList{"fuera"};
+        QTest::newRow("acentos sobre el borde") << linea({texto("QUÉ HACER", {12, 7, 60, 12}, caja)})
+                                                << QStringList{"fuera"};
+        QTest::newRow("fuera de la ventana") << linea({texto("Importar…", {380, 280, 60, 12}, {370, 270, 90, 40})})
+                                             << QStringList{"fuera"};
+        QJsonObject cortado = texto("Historial", {12, 14, 60, 12}, caja);
+        cortado["visible"] = QJsonArray{10, 10, 40, 20};
+        QTest::newRow("cortado por su contenedor") << linea({cortado}) << QStringList{"recortado"};
+        QJsonObject desplazado = cortado;
+        desplazado["desplazable"] = true;
+        QTest::newRow("en un área que se desplaza") << linea({desplazado}) << QStringList{};
+        QJsonObject elidido = texto("Sala de cont…", {12, 14, 60, 12}, caja);
+        elidido["completo"] = "Sala de control";
+        QTest::newRow("elidido") << linea({elidido}) << QStringList{"elidido"};
+        QTest::newRow("encimados") << linea({texto("bajo Schroeder", {12, 14, 60, 12}, caja),
+                                             texto("GRAVES", {50, 16, 40, 12}, caja)})
+                                   << QStringList{"encimados"};
+        QTest::newRow("con su sombra") << linea({texto("GRAVES", {12, 14, 60, 12}, caja), texto("GRAVES", {12, 15, 60, 12}, caja)})
+                                       << QStringList{};
+        QJsonObject pasado = texto("Salidas", {12, 240, 50, 12}, caja);
+        pasado["oculto"] = true;
+        QTest::newRow("pasado el recorte de su lista") << linea({pasado}) << QStringList{};
+        QJsonObject tapado = texto("PASOS", {12, 14, 50, 12}, caja);
+        tapado["tapado"] = "TarjetaDeAviso";
+        QTest::newRow("bajo un aviso") << linea({tapado, texto("Esa toma no", {20, 14, 50, 12}, caja)}) << QStringList{};
+        QJsonObject bajoLaTarjeta = texto("Las dos", {12, 14, 50, 12}, caja);
+        bajoLaTarjeta["tapado"] = "Lienzo/CascaronDeTarjeta#tarjeta";
+        QTest::newRow("bajo la tarjeta acoplada") << linea({bajoLaTarjeta}) << QStringList{"tapado"};
+        QJsonObject botonTapado = control(1, 0, {10, 10, 100, 20});
+        botonTapado["tapado"] = "Lienzo/CascaronDeTarjeta#tarjeta";
+        QTest::newRow("control bajo la tarjeta") << linea({}, {botonTapado}) << QStringList{"control tapado"};
+        QTest::newRow("fuera cuenta una vez") << linea({texto("5", {12, 30, 8, 12}, caja), texto("Sin micrófono", {10, 31, 60, 12}, {10, 28, 200, 20})})
+                                              << QStringList{"fuera"};
+        QTest::newRow("control fuera") << linea({}, {control(1, 0, {350, 10, 100, 20})}) << QStringList{"control fuera"};
+        QTest::newRow("control cortado") << linea({}, {control(1, 0, {10, 10, 100, 20}, {10, 10, 60, 20})})
+                                         << QStringList{"control cortado"};
+        QTest::newRow("controles encimados") << linea({}, {control(1, 0, {10, 10, 100, 20}), control(2, 0, {90, 10, 100, 20})})
+                                             << QStringList{"controles encimados"};
+        QTest::newRow("control dentro de otro") << linea({}, {control(1, 0, {10, 10, 100, 20}), control(2, 1, {20, 12, 30, 16})})
+                                                << QStringList{};
+    }
+    void reglas()
+    {
+        QFETCH(QJsonObject, linea);
+        QFETCH(QStringList, tipos);
+        QStringList vistos;
+        for (const Falla& f : fallas(linea))
+            vistos << f.tipo;
+        QCOMPARE(vistos, tipos);
+    }
+
+    void tanda_data()
+    {
+        QTest::addColumn<QString>("grupo");
+        QTest::addColumn<QString>("tema");
+        QTest::addColumn<QString>("tamano");
+        for (const auto& [nombre, t] : tandas())
+            QTest::newRow(qPrintable(nombre)) << t.grupo.nombre << t.tema << t.tamano;
+    }
+    void tanda()
+    {
+        QFETCH(QString, grupo);
+        QFETCH(QString, tema);
+        QFETCH(QString, tamano);
+        Tanda t;
+        for (const Grupo& g : grupos())
+            if (g.nombre == grupo)
+                t = Tanda{g, tema, tamano};
+        QVERIFY(!t.grupo.estados.isEmpty());
+
+        // Two runs at a time: each spends most of its life waiting for its state to settle.
+        std::vector<Corrida> corridas;
+        QStringList errores;
+        const auto terminar = [&](Corrida& c) {
+            if (!c.proceso->waitForFinished(40000)) {
+                c.proceso->kill();
+                c.proceso->waitForFinished();
+                errores << c.estado.nombre + QStringLiteral(": no terminó");
+            } else if (c.proceso->exitStatus() != QProcess::NormalExit || c.proceso->exitCode() != 0) {
+                errores << c.estado.nombre + QStringLiteral(": salió con ") + QString::number(c.proceso->exitCode()) +
+                               QLatin1Char(' ') + QString::fromUtf8(c.proceso->readAll());
+            }
+        };
+        for (const Estado& e : t.grupo.estados) {
+            if (corridas.size() >= 2)
+                terminar(corridas[corridas.size() - 2]);
+            Corrida c{e, std::make_unique<QTemporaryDir>(), nullptr};
+            c.proceso = lanzar(e, t, *c.carpeta);
+            corridas.push_back(std::move(c));
+        }
+        for (size_t i = corridas.size() > 2 ? corridas.size() - 2 : 0; i < corridas.size(); ++i)
+            terminar(corridas[i]);
+        QVERIFY2(errores.isEmpty(), qPrintable(errores.join(QLatin1Char('\n'))));
+
+        QStringList quejas;
+        int textos = 0;
+        for (const Corrida& c : corridas) {
+            QFile f(c.carpeta->filePath(QStringLiteral("revision.jsonl")));
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(c.estado.nombre + QStringLiteral(": sin revisión")));
+            const QJsonObject l = QJsonDocument::fromJson(f.readLine()).object();
+            const int aqui = int(l.value(QStringLiteral("textos")).toArray().size());
+            // A state that drew nothing means the recorder saw nothing, not a clean layout.
+            QVERIFY2(aqui > 0, qPrintable(c.estado.nombre + QStringLiteral(": ningún texto")));
+            textos += aqui;
+            const QString estado = l.value(QStringLiteral("estado")).toString();
+            for (const Falla& falla : fallas(l)) {
+                const bool permitida = std::any_of(permitidas().cbegin(), permitidas().cend(),
+                                                   [&](const Permitida& p) { return p.cubre(falla, estado); });
+                if (!permitida)
+                    quejas << c.estado.nombre + QStringLiteral(" · ") + falla.linea();
+            }
+        }
+        qInfo("%d estados, %d textos", int(corridas.size()), textos);
+        // One line each: the test's own message would cut a long list.
+        for (const QString& q : std::as_const(quejas))
+            qWarning("%s", qPrintable(q));
+        QVERIFY2(quejas.isEmpty(), qPrintable(QString::number(quejas.size()) + QStringLiteral(" fallas, arriba")));
+    }
+
+    // CTest runs this program once per part: every batch and every other test function.
+    void cadaParteTieneSuEntrada()
+    {
+#ifdef QUILVANO_PARTES
+        const QStringList partes = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
+        for (const auto& [nombre, t] : tandas())
+            QVERIFY2(partes.contains(QStringLiteral("tanda:") + nombre), qPrintable(nombre));
+        QVERIFY(partes.contains(QStringLiteral("reglas")));
+        QVERIFY(partes.contains(QStringLiteral("cadaParteTieneSuEntrada")));
+        QCOMPARE(partes.size(), int(tandas().size()) + 2);
+#else
+        QSKIP("Sin lista de partes: el programa corre entero");
+#endif
+    }
+};
+
+QTEST_MAIN(PruebaRevisionDeTextos)
+#include "tst_revision_textos.moc"

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <map>
+
 class QLabel;
 
 class PestanaDeAnalisis : public QAbstractButton {
@@ -57,6 +59,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QWidget* crearGrafica(EstudioFacade::PestanaDeAnalisis pestana);
     void mostrarGrafica();
     void ponerAviso();
     void disponer();
@@ -64,6 +67,7 @@ private:
 
     EstudioFacade& modelo_;
     std::vector<PestanaDeAnalisis*> pestanas_;
+    std::map<EstudioFacade::PestanaDeAnalisis, QWidget*> graficas_;
     QWidget* grafica_ = nullptr;
     std::optional<EstudioFacade::PestanaDeAnalisis> mostrada_;
     AvisoDeFalta* aviso_;

@@ -151,10 +151,25 @@ public:
     CabeceraDeGrafica* cabecera() const { return cabecera_; }
     LienzoDeGrafica* lienzo() const { return lienzo_; }
     FilaDeClaves* leyenda() const { return leyenda_; }
-    // Header text, legend and canvas again from the graph's functions.
+    // Header text, legend and canvas again from the graph's functions; a graph kept hidden
+    // behind another tab does it when it shows again.
     void refrescar();
+    // The graph's own choices (a range, a resolution) back to what they were when it was
+    // built: the canvas shows a kept graph as if new.
+    void empezarDeNuevo();
 
 protected:
+    void showEvent(QShowEvent* e) override;
+    // A choice of the graph's own, which empezarDeNuevo() puts back to its present value.
+    template <class T>
+    void propio(T& valor)
+    {
+        inicios_.push_back([&valor, inicial = valor] {
+            const bool cambia = !(valor == inicial);
+            valor = inicial;
+            return cambia;
+        });
+    }
     void ponerLienzo(LienzoDeGrafica::Pintar pintar, Leer leer);
     void ponerLeyenda(std::function<std::vector<Clave>()> claves);
     TeclasDeGrafica* agregarTeclas(std::function<QStringList()> nombres, std::function<int()> elegida,
@@ -170,4 +185,6 @@ private:
     CabeceraDeGrafica* cabecera_;
     LienzoDeGrafica* lienzo_ = nullptr;
     FilaDeClaves* leyenda_ = nullptr;
+    bool pendiente_ = false;
+    std::vector<std::function<bool()>> inicios_;
 };

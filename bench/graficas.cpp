@@ -96,8 +96,8 @@ void curvaEnVivo(benchmark::State& estado)
     }
 }
 
-// One tab switch as a frame: the tab's graph is built in place of the last one and the
-// canvas painted once, its data already cached. Leaving for another tab is not timed.
+// One tab switch as a frame: the tab's graph shown in place of the last one and the canvas
+// painted once, its data already cached. Leaving for another tab is not timed.
 void cambiar(benchmark::State& estado, Pestana pestana)
 {
     Escena& e = escena();

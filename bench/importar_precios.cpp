@@ -101,6 +101,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&medianas);
     if (const auto r = medianas.razon("importar", "leerLineas")) {
         std::printf("importar / leer líneas: %.2f (meta: 3 o menos)\n", *r);
+        if (const auto cpu = medianas.razonDeCpu("importar", "leerLineas"))
+            std::printf("importar / leer líneas, en CPU: %.2f\n", *cpu);
         if (const auto guardar = medianas.razon("guardarAjustes", "leerLineas"))
             std::printf("importar sin el guardado / leer líneas: %.2f\n", *r - *guardar);
     }

@@ -1,6 +1,7 @@
 // Painting the room plan and asking what lies under the pointer. Painting a whole frame of
-// any view of the largest sample room or of the open-plan office, with every layer on,
-// 1180 × 760 points into an image, should take at most 4 ms; one hit test at most 50 µs.
+// any view of every sample room and every insulation job, with every layer on, 1180 × 760
+// points into an image, should take at most 4 ms, and so should the two rooms of an
+// insulation job; one hit test at most 50 µs.
 // The frame figures are printed again at the end, as medians, beside the goal.
 //
 // `plano --fotos CARPETA` writes pictures of the plan's states (light and dark) instead.
@@ -11,6 +12,7 @@
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Aislamiento/DosRecintos.h"
 #include "Pantallas/Plano/Blanco.h"
 #include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Lienzo.h"
@@ -82,12 +84,42 @@ struct Ejemplo {
     const char* nombre;
     Proyecto (*proyecto)();
 };
-const Ejemplo ejemplos[] = {{"mayor", elMayor}, {"oficina", EjemplosPro::oficina}};
+const Ejemplo ejemplos[] = {{"casa", Ejemplos::casaReforma},  {"aula", Ejemplos::aulaTlalpan},
+                            {"cafe", Ejemplos::cafeRoma},     {"aereo", EjemplosPro::aereo},
+                            {"impacto", EjemplosPro::impacto}, {"oficina", EjemplosPro::oficina},
+                            {"prediccion", EjemplosPro::prediccion}};
 
 std::string nombreDeVista(const char* ejemplo, Vista vista)
 {
     return std::string("vista/") + ejemplo + "/" + vista.valor().toStdString();
 }
+
+// The two rooms of an insulation job side by side (or stacked), with or without the
+// measurement positions: what the canvas shows instead of the plan in those views.
+void pintarDosRecintos(benchmark::State& estado, Proyecto (*ejemplo)(), bool conPosiciones)
+{
+    QTemporaryDir carpeta;
+    qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+    EstudioFacade modelo;
+    modelo.abrir(ejemplo(), std::nullopt);
+    DosRecintos dos(modelo, conPosiciones);
+    dos.resize(lienzo);
+    QImage imagen(lienzo, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : estado) {
+        imagen.fill(Qt::transparent);
+        dos.render(&imagen);
+    }
+}
+
+struct Dos {
+    const char* nombre;
+    Proyecto (*proyecto)();
+    bool conPosiciones;
+};
+const Dos dosRecintos[] = {{"dos/aereo", EjemplosPro::aereo, false},
+                           {"dos/aereo/posiciones", EjemplosPro::aereo, true},
+                           {"dos/impacto", EjemplosPro::impacto, false},
+                           {"dos/impacto/posiciones", EjemplosPro::impacto, true}};
 
 void registrarVistas()
 {
@@ -95,6 +127,8 @@ void registrarVistas()
         for (Vista vista : Vista::todas())
             benchmark::RegisterBenchmark(nombreDeVista(ejemplo.nombre, vista).c_str(), pintarVista, ejemplo.proyecto, vista)
                 ->Unit(benchmark::kMillisecond);
+    for (const Dos& d : dosRecintos)
+        benchmark::RegisterBenchmark(d.nombre, pintarDosRecintos, d.proyecto, d.conPosiciones)->Unit(benchmark::kMillisecond);
 }
 
 void imprimirVistas(const Medianas& medianas)
@@ -105,6 +139,9 @@ void imprimirVistas(const Medianas& medianas)
             if (const auto s = medianas.real(nombreDeVista(ejemplo.nombre, vista)))
                 std::printf("%s, vista %s: %.2f ms (meta: 4 ms o menos)%s\n", ejemplo.nombre,
                             vista.valor().toUtf8().constData(), *s * 1e3, *s > 4e-3 ? " \u2190 pasa la meta" : "");
+    for (const Dos& d : dosRecintos)
+        if (const auto s = medianas.real(d.nombre))
+            std::printf("%s: %.2f ms (meta: 4 ms o menos)%s\n", d.nombre, *s * 1e3, *s > 4e-3 ? " \u2190 pasa la meta" : "");
 }
 
 // One layer at a time, to see where a slow frame goes.

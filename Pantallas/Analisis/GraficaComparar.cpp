@@ -72,6 +72,7 @@ GraficaComparar::GraficaComparar(EstudioFacade& modelo, QWidget* padre)
         return QStringLiteral("Si las barras se parecen, **el recinto no cambió** y la diferencia es de la toma. La "
                               "línea verde es lo que se busca.");
     };
+    propio(cual_);
     agregarTeclas([] { return QStringList{nombres[0], nombres[1], nombres[2]}; }, [this] { return cual_; },
                   [this](int i) {
                       cual_ = std::clamp(i, 0, 2);

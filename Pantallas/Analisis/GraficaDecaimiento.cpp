@@ -202,11 +202,17 @@ void GraficaDecaimiento::pintar(QPainter& p, QSizeF tamano) const
         TextoDeGrafica::dibujar(p, texto, r.center(), TextoDeGrafica::fuente(12), Fichas::texto3());
         return;
     }
+    // Up to eight bands of dense curves: stroked once per data, size and look.
+    curvas_.pintar(p, tamano, datos, Idioma::locale().name(), [&](QPainter& q) { pintarCurvas(q, *datos, e, r); });
+}
+
+void GraficaDecaimiento::pintarCurvas(QPainter& p, const Datos& datos, const Ejes& e, QRectF r) const
+{
     p.save();
     p.setClipRect(r.adjusted(-1, -1, 1, 1));
-    const bool una = datos->bandas.size() == 1;
+    const bool una = datos.bandas.size() == 1;
     const QColor acento = colorDeAcento();
-    for (const BandaDibujada& b : datos->bandas) {
+    for (const BandaDibujada& b : datos.bandas) {
         std::vector<std::pair<double, double>> medida;
         for (const Punto& q : b.medida)
             medida.emplace_back(q.t, q.db);

@@ -5,6 +5,9 @@
 
 #include "Nucleo/Analisis/Decaimiento.h"
 #include "Pantallas/Analisis/ElegirBocina.h"
+#include "Pantallas/Graficas/CapaEnCache.h"
+
+struct Ejes;
 
 class GraficaDecaimiento : public GraficaDeAnalisis {
     Q_OBJECT
@@ -39,9 +42,11 @@ public:
 
 private:
     void pintar(QPainter& p, QSizeF tamano) const;
+    void pintarCurvas(QPainter& p, const Datos& datos, const Ejes& e, QRectF r) const;
     std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano) const;
     std::vector<Clave> claves() const;
     std::vector<int> opcionesDeBanda() const;
 
     Teclas* teclas_ = nullptr;
+    mutable CapaEnCache curvas_;
 };

@@ -126,6 +126,7 @@ GraficaRespuesta::GraficaRespuesta(EstudioFacade& modelo, QWidget* padre)
                               "los hoyos desaparecen.");
     };
     static constexpr double opciones[] = {3, 6, 24};
+    propio(fraccion_);
     agregarTeclas(
         [] {
             QStringList n;

@@ -145,26 +145,41 @@ LienzoAnalisis::LienzoAnalisis(EstudioFacade& modelo, QWidget* padre)
     ponerAviso();
 }
 
+QWidget* LienzoAnalisis::crearGrafica(Pestana pestana)
+{
+    switch (pestana) {
+    case Pestana::decaimiento: return new GraficaDecaimiento(modelo_, this);
+    case Pestana::claridad: return new GraficaClaridad(modelo_, this);
+    case Pestana::sti: return new MapaSTI(modelo_, this);
+    case Pestana::cascada: return new GraficaCascada(modelo_, this);
+    case Pestana::respuesta: return new GraficaRespuesta(modelo_, this);
+    case Pestana::modos: return new GraficaModos(modelo_, this);
+    case Pestana::reflexiones: return new GraficaReflexiones(modelo_, this);
+    case Pestana::comparar: return new GraficaComparar(modelo_, this);
+    }
+    return nullptr;
+}
+
 void LienzoAnalisis::mostrarGrafica()
 {
     const Pestana elegida = modelo_.pestanaDeAnalisis().value_or(Pestana::decaimiento);
     if (grafica_ && mostrada_ == elegida)
         return;
-    delete grafica_;
-    switch (elegida) {
-    case Pestana::decaimiento: grafica_ = new GraficaDecaimiento(modelo_, this); break;
-    case Pestana::claridad: grafica_ = new GraficaClaridad(modelo_, this); break;
-    case Pestana::sti: grafica_ = new MapaSTI(modelo_, this); break;
-    case Pestana::cascada: grafica_ = new GraficaCascada(modelo_, this); break;
-    case Pestana::respuesta: grafica_ = new GraficaRespuesta(modelo_, this); break;
-    case Pestana::modos: grafica_ = new GraficaModos(modelo_, this); break;
-    case Pestana::reflexiones: grafica_ = new GraficaReflexiones(modelo_, this); break;
-    case Pestana::comparar: grafica_ = new GraficaComparar(modelo_, this); break;
-    }
+    // A graph once built stays, hidden behind the others: coming back to its tab shows it
+    // as new (its own choices start over), which fits in a frame where building it again
+    // did not.
+    QWidget*& grafica = graficas_[elegida];
+    if (!grafica)
+        grafica = crearGrafica(elegida);
+    else if (auto* g = qobject_cast<Grafica*>(grafica))
+        g->empezarDeNuevo();
+    if (grafica_)
+        grafica_->hide();
+    grafica_ = grafica;
     mostrada_ = elegida;
+    disponer();
     grafica_->show();
     aviso_->raise();
-    disponer();
 }
 
 void LienzoAnalisis::ponerAviso()

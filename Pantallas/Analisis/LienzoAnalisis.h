@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class Boton;
+#include <map>
 
 class QLabel;
 
@@ -59,6 +60,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QWidget* crearGrafica(EstudioFacade::PestanaDeAnalisis pestana);
     void mostrarGrafica();
     void ponerAviso();
     void disponer();
@@ -66,6 +68,7 @@ private:
 
     EstudioFacade& modelo_;
     std::vector<PestanaDeAnalisis*> pestanas_;
+    std::map<EstudioFacade::PestanaDeAnalisis, QWidget*> graficas_;
     QWidget* grafica_ = nullptr;
     std::optional<EstudioFacade::PestanaDeAnalisis> mostrada_;
     AvisoDeFalta* aviso_;

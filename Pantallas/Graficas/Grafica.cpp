@@ -387,6 +387,7 @@ Teclas* Grafica::agregarTeclas(std::function<QStringList()> nombres, std::functi
 
 Teclas* Grafica::agregarTeclasDe(bool& valor, const QString& uno, const QString& dos, bool primero)
 {
+    propio(valor);
     return agregarTeclas([uno, dos] { return QStringList{uno, dos}; }, [&valor, primero] { return valor == primero ? 0 : 1; },
                          [this, &valor, primero](int i) {
                              valor = (i == 0) == primero;
@@ -399,8 +400,30 @@ void Grafica::agregarControl(QWidget* control)
     cabecera_->controles()->addWidget(control, 0, Qt::AlignTop);
 }
 
+void Grafica::empezarDeNuevo()
+{
+    bool cambia = false;
+    for (const auto& volver : inicios_)
+        cambia = volver() || cambia;
+    if (cambia)
+        refrescar();
+}
+
+void Grafica::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (pendiente_)
+        refrescar();
+}
+
 void Grafica::refrescar()
 {
+    // Hidden on purpose, it would only ask for data nobody sees.
+    if (isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        pendiente_ = true;
+        return;
+    }
+    pendiente_ = false;
     if (textoDeCabecera)
         cabecera_->ponerTexto(textoDeCabecera());
     cabecera_->tematizar();

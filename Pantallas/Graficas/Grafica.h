@@ -103,7 +103,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -133,10 +132,25 @@ public:
     CabeceraDeGrafica* cabecera() const { return cabecera_; }
     LienzoDeGrafica* lienzo() const { return lienzo_; }
     FilaDeClaves* leyenda() const { return leyenda_; }
-    // Header text, legend and canvas again from the graph's functions.
+    // Header text, legend and canvas again from the graph's functions; a graph kept hidden
+    // behind another tab does it when it shows again.
     void refrescar();
+    // The graph's own choices (a range, a resolution) back to what they were when it was
+    // built: the canvas shows a kept graph as if new.
+    void empezarDeNuevo();
 
 protected:
+    void showEvent(QShowEvent* e) override;
+    // A choice of the graph's own, which empezarDeNuevo() puts back to its present value.
+    template <class T>
+    void propio(T& valor)
+    {
+        inicios_.push_back([&valor, inicial = valor] {
+            const bool cambia = !(valor == inicial);
+            valor = inicial;
+            return cambia;
+        });
+    }
     void ponerLienzo(LienzoDeGrafica::Pintar pintar, Leer leer);
     void ponerLeyenda(std::function<std::vector<Clave>()> claves);
     // Segmented keys in the header over the graph's functions, refreshed with the graph.
@@ -154,4 +168,6 @@ private:
     LienzoDeGrafica* lienzo_ = nullptr;
     FilaDeClaves* leyenda_ = nullptr;
     std::vector<std::function<void()>> refrescarTeclas_;
+    bool pendiente_ = false;
+    std::vector<std::function<bool()>> inicios_;
 };

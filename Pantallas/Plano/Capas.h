@@ -35,6 +35,7 @@ struct Escena {
     bool mayus = false;
     const QImage* fondo = nullptr;  // the decoded background plan, when there is one
     const QImage* rejilla = nullptr;  // the grid for this transform and size, when cached
+    const QImage* presion = nullptr;  // the mode pressure cells for this frame, when cached
 };
 
 namespace Capas {
@@ -67,6 +68,17 @@ void pintarFantasma(QPainter& p, const Escena& e);
 // The room's own layers, called by pintarRecinto in its fixed order.
 void pintarMuros(QPainter& p, const Transformacion& t, const Recinto& recinto);
 void pintarResaltes(QPainter& p, const Escena& e, const QPainterPath& piso);
+// The plan mode whose pressure the analysis view shows, by its orders along the length
+// and the width; none when the room has no plan mode under 80 Hz.
+struct ModoEnPlano {
+    int i = 0, j = 0;
+    bool operator==(const ModoEnPlano&) const = default;
+};
+std::optional<ModoEnPlano> modoEnPlano(const Escena& e);
+// That mode's pressure as cells over the floor, an image of that many pixels: thousands of
+// cells in a large room, so the plan keeps it until the room, mode, transform or colour change.
+QImage imagenDePresion(QSize pixeles, double dpr, const Transformacion& t, const Recinto& recinto, ModoEnPlano modo,
+                       QColor rojo);
 void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso);
 void pintarCobertura(QPainter& p, const Escena& e);
 void pintarPiezas(QPainter& p, const Escena& e);

@@ -240,7 +240,7 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
     }
 }
 
-void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso)
+std::optional<ModoEnPlano> modoEnPlano(const Escena& e)
 {
     const Recinto& r = *e.recinto;
     const double L = r.largo(), W = r.ancho();
@@ -249,7 +249,7 @@ void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso)
         if (m.n[2] == 0)
             planos.push_back(m);
     if (planos.empty() || !(L > 0) || !(W > 0))
-        return;
+        return std::nullopt;
     double f = planos.front().f;
     if (const auto& elegido = e.modelo.modoEnPlano())
         f = *elegido;
@@ -259,20 +259,30 @@ void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso)
     for (const auto& m : planos)
         if (std::abs(m.f - f) < std::abs(modo->f - f))
             modo = &m;
-    const int i = modo->n[0], j = modo->n[1];
-    const Caja caja = cajaDe(r.vertices);
-    const Transformacion& t = e.t;
-    p.save();
-    p.setClipPath(piso);
-    const QColor rojo = Fichas::rojo();
+    return ModoEnPlano{int(modo->n[0]), int(modo->n[1])};
+}
+
+QImage imagenDePresion(QSize pixeles, double dpr, const Transformacion& t, const Recinto& r, ModoEnPlano modo,
+                       QColor rojo)
+{
+    QImage imagen(pixeles, QImage::Format_ARGB32_Premultiplied);
+    imagen.setDevicePixelRatio(dpr);
+    imagen.fill(Qt::transparent);
+    const double L = r.largo(), W = r.ancho();
+    if (!(L > 0) || !(W > 0))
+        return imagen;
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipPath(piso(r, t));
     // Cells meet on whole pixels, so neighbours neither overlap nor leave seams.
     p.setRenderHint(QPainter::Antialiasing, false);
+    const Caja caja = cajaDe(r.vertices);
     // A 0.1 m grid, coarser where a room is so large that it would hold too many cells.
     const double paso = Geometria::pasoLimitado(L, W, 0.1, Geometria::celdasMaximas);
     for (double x = caja.minX; x < caja.minX + L; x += paso)
         for (double y = caja.minY; y < caja.minY + W; y += paso) {
-            const double H = std::abs(std::cos(i * M_PI * (x + paso / 2 - caja.minX) / L)
-                                      * std::cos(j * M_PI * (y + paso / 2 - caja.minY) / W));
+            const double H = std::abs(std::cos(modo.i * M_PI * (x + paso / 2 - caja.minX) / L)
+                                      * std::cos(modo.j * M_PI * (y + paso / 2 - caja.minY) / W));
             if (!(H > 0.35))
                 continue;
             const QPointF a = t.enPantalla(Punto{x, y}), b = t.enPantalla(Punto{x + paso, y + paso});
@@ -281,14 +291,33 @@ void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso)
             p.fillRect(QRect(desde, QSize(hasta.x() - desde.x(), hasta.y() - desde.y())),
                        Dibujo::conOpacidad(rojo, (H - 0.35) * 0.22 / 0.65));
         }
-    p.setRenderHint(QPainter::Antialiasing, true);
+    return imagen;
+}
+
+void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso)
+{
+    const auto modo = modoEnPlano(e);
+    if (!modo)
+        return;
+    const Recinto& r = *e.recinto;
+    const Transformacion& t = e.t;
+    if (e.presion) {
+        p.drawImage(QPointF(0, 0), *e.presion);
+    } else {
+        const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        p.drawImage(QPointF(0, 0), imagenDePresion((e.lienzo * dpr).toSize(), dpr, t, r, *modo, Fichas::rojo()));
+    }
+    const double L = r.largo(), W = r.ancho();
+    const Caja caja = cajaDe(r.vertices);
+    p.save();
+    p.setClipPath(piso);
     QPainterPath nodos;
-    for (int k = 0; k < i; ++k) {
-        const double x = caja.minX + L * (k + 0.5) / i;
+    for (int k = 0; k < modo->i; ++k) {
+        const double x = caja.minX + L * (k + 0.5) / modo->i;
         nodos.addPath(linea(t.enPantalla(Punto{x, caja.minY}), t.enPantalla(Punto{x, caja.minY + W})));
     }
-    for (int k = 0; k < j; ++k) {
-        const double y = caja.minY + W * (k + 0.5) / j;
+    for (int k = 0; k < modo->j; ++k) {
+        const double y = caja.minY + W * (k + 0.5) / modo->j;
         nodos.addPath(linea(t.enPantalla(Punto{caja.minX, y}), t.enPantalla(Punto{caja.minX + L, y})));
     }
     p.strokePath(nodos, pluma(Fichas::tinta(0.18), 1, {2, 4}));

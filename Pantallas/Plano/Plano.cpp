@@ -158,18 +158,38 @@ const QImage* Plano::rejillaPara(const Transformacion& t, QSizeF lienzo, double 
     return &rejilla->imagen;
 }
 
+const QImage* Plano::presionPara(const Escena& e, double dpr)
+{
+    if (modelo.vista() != Vista::analisis || !modelo.capasVisibles().count(Capa::presionDelModo) || !e.recinto
+        || e.recinto->vertices.size() < 3)
+        return nullptr;
+    const auto modo = Capas::modoEnPlano(e);
+    if (!modo)
+        return nullptr;
+    const Recinto& r = *e.recinto;
+    const QSize pixeles = (e.lienzo * dpr).toSize();
+    const QColor rojo = Fichas::rojo();
+    if (!presion || presion->pixeles != pixeles || !(presion->t == e.t) || presion->vertices != r.vertices
+        || presion->alto != r.alto || presion->i != modo->i || presion->j != modo->j || presion->rojo != rojo.rgba())
+        presion = Presion{pixeles,  e.t,      r.vertices, r.alto, modo->i, modo->j, rojo.rgba(),
+                          Capas::imagenDePresion(pixeles, dpr, e.t, r, *modo, rojo)};
+    return &presion->imagen;
+}
+
 Escena Plano::escena(QSizeF lienzo, double dpr)
 {
     const Transformacion t = congelada ? *congelada : transformacion(modelo, lienzo);
-    return Escena{.modelo = modelo,
-                  .proyecto = modelo.proyecto(),
-                  .recinto = Blanco::recinto(modelo),
-                  .t = t,
-                  .lienzo = lienzo,
-                  .encima = encima_,
-                  .mayus = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier),
-                  .fondo = fondo(),
-                  .rejilla = rejillaPara(t, lienzo, dpr)};
+    Escena e{.modelo = modelo,
+             .proyecto = modelo.proyecto(),
+             .recinto = Blanco::recinto(modelo),
+             .t = t,
+             .lienzo = lienzo,
+             .encima = encima_,
+             .mayus = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier),
+             .fondo = fondo(),
+             .rejilla = rejillaPara(t, lienzo, dpr)};
+    e.presion = presionPara(e, dpr);
+    return e;
 }
 
 void Plano::pintarCapas(QPainter& p, const Escena& e)

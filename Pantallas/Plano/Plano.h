@@ -115,4 +115,17 @@ private:
     };
     std::optional<Rejilla> rejilla;
     const QImage* rejillaPara(const Transformacion& t, QSizeF lienzo, double dpr);
+    // The mode pressure drawn once per room outline and height, mode, transform, size and
+    // colour: a pointer move repaints the plan without drawing thousands of cells again.
+    struct Presion {
+        QSize pixeles;
+        Transformacion t;
+        std::vector<Punto> vertices;
+        double alto = 0;
+        int i = 0, j = 0;
+        QRgb rojo = 0;
+        QImage imagen;
+    };
+    std::optional<Presion> presion;
+    const QImage* presionPara(const Escena& e, double dpr);
 };

@@ -207,6 +207,66 @@ private slots:
         esperarDatos(e);
     }
 
+    // Every graph with keys of its own: a choice made there is gone when its tab comes back.
+    void cadaEleccionPropiaEmpiezaDeNuevo_data()
+    {
+        QTest::addColumn<Pestana>("pestana");
+        QTest::newRow("Cascada") << Pestana::cascada;
+        QTest::newRow("Respuesta") << Pestana::respuesta;
+        QTest::newRow("Modos") << Pestana::modos;
+        QTest::newRow("Reflexiones") << Pestana::reflexiones;
+        QTest::newRow("Comparar") << Pestana::comparar;
+    }
+    void cadaEleccionPropiaEmpiezaDeNuevo()
+    {
+        QFETCH(Pestana, pestana);
+        EstudioFacade e;
+        e.abrirArchivo(medido(carpeta, QStringLiteral("Propia") + EstudioFacade::valor(pestana)).paquete);
+        e.ponerPestanaDeAnalisis(pestana);
+        LienzoAnalisis lienzo(e);
+        lienzo.resize(1180, 760);
+        lienzo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
+        auto* teclas = lienzo.grafica()->findChild<TeclasDeGrafica*>();
+        QVERIFY(teclas);
+        const int inicial = teclas->elegida();
+        const int otra = inicial == 0 ? 1 : 0;
+        PULSAR_EN(teclas, teclas->rectDe(otra).center());
+        QCOMPARE(teclas->elegida(), otra);
+
+        e.ponerPestanaDeAnalisis(pestana == Pestana::decaimiento ? Pestana::sti : Pestana::decaimiento);
+        e.ponerPestanaDeAnalisis(pestana);
+        teclas = lienzo.grafica()->findChild<TeclasDeGrafica*>();
+        QVERIFY(teclas && teclas->isVisible());
+        QCOMPARE(teclas->elegida(), inicial);
+        esperarDatos(e);
+    }
+
+    // A graph waits behind another tab without following the model; back on show it says
+    // what the model says now.
+    void unaGraficaQueVuelveSeAlcanza()
+    {
+        EstudioFacade e;
+        e.abrirArchivo(medido(carpeta, QStringLiteral("Alcanza")).paquete);
+        e.ponerPestanaDeAnalisis(Pestana::modos);
+        LienzoAnalisis lienzo(e);
+        lienzo.resize(1180, 760);
+        lienzo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
+        auto* modos = graficaDe<GraficaModos>(lienzo);
+        QVERIFY(modos);
+        QVERIFY(!modos->cabecera()->texto().contains(QStringLiteral("3.40")));
+
+        e.ponerPestanaDeAnalisis(Pestana::respuesta);
+        QVERIFY(modos->isHidden());
+        QVERIFY(e.cambiarAltoDelRecinto(3.4));
+        e.ponerPestanaDeAnalisis(Pestana::modos);
+        QCOMPARE(lienzo.grafica(), modos);
+        QVERIFY(modos->isVisible());
+        QVERIFY2(modos->cabecera()->texto().contains(QStringLiteral("3.40")), qPrintable(modos->cabecera()->texto()));
+        esperarDatos(e);
+    }
+
     void avisoDeFalta()
     {
         Proyecto p = sala(QStringLiteral("Uno"));

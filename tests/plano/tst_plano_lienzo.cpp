@@ -6,6 +6,7 @@
 #include "Pantallas/Plano/Blanco.h"
 #include "Dominio/Comun/Formato.h"
 #include "Pantallas/Plano/Lienzo.h"
+#include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "tests/Pulsar.h"
 
@@ -77,6 +78,8 @@ private slots:
     void laLecturaSaleDeLaEscalaYLasUnidades();
     void unMuroSinLargoNoSeDivide();
     void quitarUnPuntoDelRecorridoSoloSeLlevaElSuyo();
+    void laPresionDelModoSigueAlCambio_data();
+    void laPresionDelModoSigueAlCambio();
 };
 
 void PruebaPlano::arrastrarUnMuroEsUnPasoDeDeshacer()
@@ -547,6 +550,53 @@ void PruebaPlano::quitarUnPuntoDelRecorridoSoloSeLlevaElSuyo()
     PULSAR_CON(b.plano.get(), Qt::LeftButton, Qt::ControlModifier, b.en({3.5, 2}));
     QCOMPARE(oficina().recorrido, (std::vector<Punto>{{1.5, 2}, {2.5, 2}, {4.5, 2}}));
     QCOMPARE(oficina().medidos, (std::map<qint64, PuntoDeOficina>{{0, o.medidos.at(0)}, {2, o.medidos.at(3)}}));
+}
+
+// The analysis view keeps the mode's pressure as a picture between paints; whatever the
+// picture was drawn from changes, the plan on screen is the one a fresh plan would paint.
+void PruebaPlano::laPresionDelModoSigueAlCambio_data()
+{
+    QTest::addColumn<QString>("cambio");
+    for (const char* cambio : {"otro modo", "recinto más largo", "acercar", "tema oscuro"})
+        QTest::newRow(cambio) << QString::fromUtf8(cambio);
+}
+
+void PruebaPlano::laPresionDelModoSigueAlCambio()
+{
+    // The plan alone, without the window background a grab puts under it.
+    const auto foto = [](Plano& plano) {
+        QImage imagen(plano.size(), QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::transparent);
+        QPainter p(&imagen);
+        plano.pintar(p, plano.size());
+        return imagen;
+    };
+    QFETCH(QString, cambio);
+    Sala::Banco b;
+    EstudioFacade& m = *b.modelo;
+    m.ponerVista(Vista::analisis);
+    QVERIFY(m.capasVisibles().count(EstudioFacade::Capa::presionDelModo));
+    const QImage antes = foto(*b.plano);
+    Apariencia& apariencia = Apariencia::compartida();
+    const Tema tema = apariencia.tema();
+    const Primario primario = apariencia.primario();
+
+    if (cambio == QStringLiteral("otro modo"))
+        m.ponerModoEnPlano(63.5);  // (2, 0, 0) instead of the lowest, (1, 0, 0)
+    else if (cambio == QStringLiteral("recinto más largo"))
+        m.cambiarRecinto(std::nullopt, QString(), [](Recinto& r) { r.vertices[1].x = r.vertices[2].x = 7.2; });
+    else if (cambio == QStringLiteral("acercar"))
+        m.acercar(1.6, std::nullopt, b.plano->size());
+    else
+        apariencia.aplicar(Tema::oscuro, primario);
+    const QImage despues = foto(*b.plano);
+
+    Plano nuevo(m);
+    nuevo.resize(b.plano->size());
+    const QImage esperado = foto(nuevo);
+    apariencia.aplicar(tema, primario);
+    QVERIFY(esperado != antes);
+    QVERIFY(despues == esperado);
 }
 
 QTEST_MAIN(PruebaPlano)

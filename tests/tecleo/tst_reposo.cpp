@@ -1,68 +1,26 @@
 // An idle program idles: with nothing happening the study window paints nothing after its
-// first frame, and the pointer crossing the plan rebuilds no card.
+// first frame, whatever the room view's card and whatever side panel is open, and the
+// pointer crossing the plan rebuilds no card. The other views and the insulation jobs are
+// in tst_reposo_vistas.
 
 #include "Estudio.h"
+#include "Quietud.h"
+
+#include "Pantallas/Estudio/ColumnaDePanel.h"
 
 #include "../plano/Sala.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 
 using Seleccion = EstudioFacade::Seleccion;
 
 Q_DECLARE_METATYPE(Vista)
 Q_DECLARE_METATYPE(Seleccion)
+Q_DECLARE_METATYPE(Panel)
 
-namespace {
-
-// Counts the paint events of every widget while it lives.
-class Pinturas : public QObject {
-public:
-    Pinturas() { qApp->installEventFilter(this); }
-    ~Pinturas() override { qApp->removeEventFilter(this); }
-    int cuantas = 0;
-    QStringList quienes;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::Paint) {
-            ++cuantas;
-            if (quienes.size() < 10)
-                quienes << QString::fromLatin1(objeto->metaObject()->className()) + QLatin1Char(':') + objeto->objectName();
-        }
-        return false;
-    }
-};
-
-// Lets the event loop run for `ms` of wall time.
-void esperar(int ms)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < ms)
-        QTest::qWait(50);
-}
-
-// Waits, up to a few seconds, for the first 300 ms in which nothing paints: the card's fade,
-// the first frame and one-off arrivals (the sound server's device list) settle at their
-// own pace on a busy machine. A loop that repaints for ever never settles, and the count
-// that follows catches it.
-void esperarQuietud()
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < 5000) {
-        Pinturas pinturas;
-        esperar(300);
-        if (pinturas.cuantas == 0)
-            return;
-    }
-}
-
-} // namespace
+using Quietud::esperar;
 
 class PruebaReposo : public QObject {
     Q_OBJECT
@@ -81,25 +39,43 @@ private slots:
     {
         QTest::addColumn<Vista>("vista");
         QTest::addColumn<Seleccion>("seleccion");
-        QTest::newRow("medición") << Vista(Vista::medicion) << Seleccion::de(Seleccion::Caso::posiciones);
-        QTest::newRow("recinto con las posiciones") << Vista(Vista::recinto) << Seleccion::de(Seleccion::Caso::posiciones);
-        QTest::newRow("recinto con una bocina") << Vista(Vista::recinto) << Seleccion::deBocina(Bocina::Letra::a);
+        QTest::addColumn<Panel>("panel");
+        const QUuid ventana(QStringLiteral("{6d1e0c9a-1111-4a2b-9c3d-000000000001}"));
+        const QUuid cota(QStringLiteral("{6d1e0c9a-1111-4a2b-9c3d-000000000002}"));
+        const QString cara = Sala::recinto().caras[0].id;
+        QTest::newRow("medición") << Vista(Vista::medicion) << Seleccion::de(Seleccion::Caso::posiciones)
+                                  << Panel(Panel::proyecto);
+        QTest::newRow("recinto con las posiciones")
+            << Vista(Vista::recinto) << Seleccion::de(Seleccion::Caso::posiciones) << Panel(Panel::capas);
+        QTest::newRow("recinto con una bocina") << Vista(Vista::recinto) << Seleccion::deBocina(Bocina::Letra::a)
+                                                << Panel(Panel::biblioteca);
+        QTest::newRow("recinto con el resumen") << Vista(Vista::recinto) << Seleccion::de(Seleccion::Caso::resumen)
+                                                << Panel(Panel::historial);
+        QTest::newRow("recinto con un muro") << Vista(Vista::recinto) << Seleccion::deCara(cara) << Panel(Panel::proyecto);
+        QTest::newRow("recinto con la ventana") << Vista(Vista::recinto) << Seleccion::deAbertura(ventana)
+                                                << Panel(Panel::capas);
+        QTest::newRow("recinto con una esquina") << Vista(Vista::recinto) << Seleccion::deVertice(1)
+                                                 << Panel(Panel::biblioteca);
+        QTest::newRow("recinto con la cota") << Vista(Vista::recinto) << Seleccion::deCota(cota) << Panel(Panel::historial);
     }
     void sinNadaQueHacerNoPinta()
     {
         QFETCH(Vista, vista);
         QFETCH(Seleccion, seleccion);
+        QFETCH(Panel, panel);
         Estudio e(Sala::proyecto());
         e.m().ponerVista(vista);
         e.m().ponerSeleccion(seleccion);
+        // Both side columns hold a panel.
+        e.m().ponerPanelIzquierdo(Panel::inspector);
+        e.m().ponerPanelesDerechos({panel});
         e.ventana->setFocus();
-        // The card fades in and the first frame is drawn.
-        esperar(600);
-        esperarQuietud();
-        Pinturas pinturas;
-        esperar(2000);
-        QVERIFY2(pinturas.cuantas == 0, qPrintable(QString::number(pinturas.cuantas) + QLatin1Char(' ')
-                                                   + pinturas.quienes.join(QLatin1Char(' '))));
+        QVERIFY(e.m().tarjeta());
+        QVERIFY(e.ventana->columnaIzquierda()->isVisible());
+        QVERIFY(e.ventana->columnaDerecha()->isVisible());
+        QCOMPARE(e.m().pestanaDerecha(), std::optional<Panel>(panel));
+        const QString pinturas = Quietud::pinturasEnReposo();
+        QVERIFY2(pinturas.isEmpty(), qPrintable(pinturas));
     }
 
     // The card's shadow is drawn from its picture: repaints of the card blur nothing new.

@@ -131,8 +131,8 @@ private Q_SLOTS:
         QTest::keyClick(trabajo, Qt::Key_Return);
         auto* nuevo = qobject_cast<ModalProyectoNuevo*>(inicio->dialogo());
         QVERIFY(nuevo);
-        QTest::keyClicks(nuevo->campoNombre()->linea(), nombreDelProyecto);
-        QTest::keyClick(nuevo->campoNombre()->linea(), Qt::Key_Return);
+        QTest::keyClicks(nuevo->campoNombre()->edicion(), nombreDelProyecto);
+        QTest::keyClick(nuevo->campoNombre()->edicion(), Qt::Key_Return);
         auto* plantillas = qobject_cast<ModalPlantillas*>(inicio->dialogo());
         QVERIFY(plantillas);
         QCOMPARE(i.plantilla().nombre, QStringLiteral("Sala de control"));
@@ -221,7 +221,7 @@ private Q_SLOTS:
             QVERIFY(hecha);
             if (n == posiciones) {
                 QCOMPARE(e.siguientePosicion(), std::nullopt);
-                QCOMPARE(hecha->seguir()->text(), QStringLiteral("Guardar y seguir"));
+                QCOMPARE(hecha->seguir()->titulo(), QStringLiteral("Guardar y seguir"));
             }
             PULSAR(hecha->seguir());
             asentar();

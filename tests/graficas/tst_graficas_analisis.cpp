@@ -227,18 +227,18 @@ private slots:
         lienzo.resize(1180, 760);
         lienzo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
-        auto* teclas = lienzo.grafica()->findChild<TeclasDeGrafica*>();
+        auto* teclas = lienzo.grafica()->findChild<Teclas*>();
         QVERIFY(teclas);
-        const int inicial = teclas->elegida();
+        const int inicial = teclas->indiceElegido();
         const int otra = inicial == 0 ? 1 : 0;
-        PULSAR_EN(teclas, teclas->rectDe(otra).center());
-        QCOMPARE(teclas->elegida(), otra);
+        PULSAR_EN(teclas, teclas->rectDeTecla(otra).center().toPoint());
+        QCOMPARE(teclas->indiceElegido(), otra);
 
         e.ponerPestanaDeAnalisis(pestana == Pestana::decaimiento ? Pestana::sti : Pestana::decaimiento);
         e.ponerPestanaDeAnalisis(pestana);
-        teclas = lienzo.grafica()->findChild<TeclasDeGrafica*>();
+        teclas = lienzo.grafica()->findChild<Teclas*>();
         QVERIFY(teclas && teclas->isVisible());
-        QCOMPARE(teclas->elegida(), inicial);
+        QCOMPARE(teclas->indiceElegido(), inicial);
         esperarDatos(e);
     }
 

@@ -10,6 +10,7 @@
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -79,8 +80,12 @@ void dibujar(QPainter& p, QSizeF tamano, const Proyecto& proyecto)
         p.drawLine(QPointF(40, g.y(s)), QPointF(g.w - 10, g.y(s)));
         TextoDeGrafica::dibujar(p, traducidoCon("%.2f", s), {22, g.y(s)}, cifras, texto3);
     }
-    for (qint64 d = 0; double(d) <= g.dMax; d += 2)
-        TextoDeGrafica::dibujar(p, traducidoCon("%lld m", d), {g.x(double(d)), g.h - 12}, cifras, texto3);
+    for (qint64 d = 0; double(d) <= g.dMax; d += 2) {
+        // The last distance sits at the right edge: it keeps whole inside the chart.
+        const QString rotulo = traducidoCon("%lld m", d);
+        const double medio = QFontMetricsF(cifras).horizontalAdvance(rotulo) / 2;
+        TextoDeGrafica::dibujar(p, rotulo, {std::min(g.x(double(d)), g.w - medio - 1), g.h - 12}, cifras, texto3);
+    }
     p.setPen(raya(Fichas::ambar().actual(), 1, 4, 3));
     p.drawLine(QPointF(40, g.y(0.5)), QPointF(g.w - 10, g.y(0.5)));
     p.setPen(raya(texto3, 1, 4, 3));

@@ -15,6 +15,11 @@
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -26,10 +31,24 @@ public:
     Encabezado(std::function<std::pair<QString, QString>()> textos, QWidget* padre)
         : QWidget(padre), textos_(std::move(textos))
     {
-        setFixedHeight(34);
+        // Beside a docked card the chart is narrow: the explanation wraps instead of losing its end.
+        QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        politica.setHeightForWidth(true);
+        setSizePolicy(politica);
     }
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override { return int(std::ceil(17 + altoDelTexto(ancho))); }
+    QSize sizeHint() const override { return {200, heightForWidth(width() > 0 ? width() : 600)}; }
+
 protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        if (heightForWidth(e->size().width()) != heightForWidth(e->oldSize().width()))
+            updateGeometry();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -37,8 +56,17 @@ protected:
         Pintura::versalitas(p, QRectF(0, 0, width(), 14), titulo, 10, Fichas::texto3().actual(), 0.07);
         p.setFont(TextoDeGrafica::fuente(11.5));
         p.setPen(Fichas::texto3().actual());
-        p.drawText(QRectF(0, 17, width(), 17), Qt::AlignLeft | Qt::AlignVCenter,
-                   Pintura::recortar(p.font(), Idioma::traducir(explicacion), width()));
+        p.drawText(QRectF(0, 17, width(), height() - 17), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                   Idioma::traducir(explicacion));
+    }
+
+private:
+    double altoDelTexto(int ancho) const
+    {
+        const QFontMetricsF m(TextoDeGrafica::fuente(11.5));
+        const QRectF r = m.boundingRect(QRectF(0, 0, std::max(ancho, 1), 1000), Qt::AlignLeft | Qt::TextWordWrap,
+                                        Idioma::traducir(textos_().second));
+        return std::max(17.0, r.height());
     }
 
 private:

@@ -503,13 +503,6 @@ VentanaDeBandas::VentanaDeBandas() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(820, 178);
-    // Esc does what the close button does, as its tooltip says.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WindowShortcut);
-    connect(esc, &QShortcut::activated, this, [this] {
-        if (modelo_)
-            modelo_->ponerMezcladora(Estado::tira);
-    });
 }
 
 void VentanaDeBandas::mostrar(bool mostrar, EstudioFacade& modelo)
@@ -528,6 +521,7 @@ void VentanaDeBandas::mostrar(bool mostrar, EstudioFacade& modelo)
         barra_ = new BarraDeTitulo(QStringLiteral("Bandas"), this);
         barra_->setGeometry(1, 0, 818, 28);
         barra_->setMueveLaVentana(true);
+        // Esc does what the close button does, as its tooltip says.
         barra_->setAtajoEsc(true);
         barra_->setFondoPropio(false);
         fijar_ = new BotonDeMezcladora(QStringLiteral("pin"), 0,

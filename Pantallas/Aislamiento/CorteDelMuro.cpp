@@ -2,15 +2,18 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Plano/Vacio.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -135,9 +138,19 @@ void CorteDelMuro::paintEvent(QPaintEvent*)
         TextoDeGrafica::dibujar(p, n, {r.center().x(), origenY - 10}, numero, Fichas::texto2().actual());
         const double y = g.filas[k];
         TextoDeGrafica::dibujar(p, n, {origenX + 6, y}, numero, Fichas::texto3().actual());
-        TextoDeGrafica::dibujar(p, Idioma::traducir(capa.nombre), {origenX + 22, y}, TextoDeGrafica::fuente(12),
-                                Fichas::texto().actual(), TextoDeGrafica::Ancla::inicio);
-        TextoDeGrafica::dibujar(p, detalle(capa), {origenX + g.ancho, y}, TextoDeGrafica::fuente(10.5),
-                                Fichas::texto3().actual(), TextoDeGrafica::Ancla::fin);
+        // The row reaches past the section when the name and its figures need it (a narrow
+        // canvas beside the card), up to the canvas edge; only then does the name give way.
+        const QString cifras = detalle(capa);
+        const double anchoCifras = QFontMetricsF(TextoDeGrafica::fuente(10.5)).horizontalAdvance(cifras);
+        QString nombre = Idioma::traducir(capa.nombre);
+        const double anchoNombre = QFontMetricsF(TextoDeGrafica::fuente(12)).horizontalAdvance(nombre);
+        const double derecha = std::min(double(width()) - 16, origenX + std::max(g.ancho, 22 + anchoNombre + 12 + anchoCifras));
+        const double libre = derecha - origenX - 22 - 12 - anchoCifras;
+        if (anchoNombre > libre)
+            nombre = Pintura::recortar(TextoDeGrafica::fuente(12), nombre, std::max(libre, 0.0));
+        TextoDeGrafica::dibujar(p, nombre, {origenX + 22, y}, TextoDeGrafica::fuente(12), Fichas::texto().actual(),
+                                TextoDeGrafica::Ancla::inicio);
+        TextoDeGrafica::dibujar(p, cifras, {derecha, y}, TextoDeGrafica::fuente(10.5), Fichas::texto3().actual(),
+                                TextoDeGrafica::Ancla::fin);
     }
 }

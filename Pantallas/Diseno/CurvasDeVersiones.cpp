@@ -9,6 +9,7 @@
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QUuid>
@@ -211,8 +212,12 @@ void CurvasDeVersiones::pintar(QPainter& p, QSizeF tamano, const Datos& d)
         p.setPen(pluma);
         p.drawLine(QPointF(*xs, r.top()), QPointF(*xs, r.bottom()));
         const qint64 entero = std::isfinite(d.schroeder) && d.schroeder < 1e12 ? qint64(std::trunc(d.schroeder)) : 0;
-        TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("Schroeder %1 Hz")).arg(entero),
-                                {*xs - 50, r.top() + 8}, TextoDeGrafica::fuente(9.5), Fichas::texto3().actual());
+        // Left of its line; on the right of it when the line is too near the axis labels.
+        const QString marca = Idioma::traducir(QStringLiteral("Schroeder %1 Hz")).arg(entero);
+        const QFont fuente = TextoDeGrafica::fuente(9.5);
+        const double medio = QFontMetricsF(fuente).horizontalAdvance(marca) / 2;
+        const double x = *xs - 50 - medio < r.left() + 4 ? *xs + 6 + medio : *xs - 50;
+        TextoDeGrafica::dibujar(p, marca, {x, r.top() + 8}, fuente, Fichas::texto3().actual());
     }
 
     const QColor acento = colorDeAcento();

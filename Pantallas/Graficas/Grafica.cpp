@@ -132,7 +132,15 @@ void CabeceraDeGrafica::resizeEvent(QResizeEvent* e)
     // Where title and controls do not fit side by side, the controls go under the title
     // rather than squeezing both until their texts are cut.
     auto* fila = static_cast<QBoxLayout*>(layout());
-    const int necesario = controles_->sizeHint().width() + 16 + 8 + 240;
+    // The controls' width side by side, whichever way they are laid out now.
+    int anchoEnFila = 0, visibles = 0;
+    for (int i = 0; i < controles_->count(); ++i)
+        if (QWidget* w = controles_->itemAt(i)->widget(); w && !w->isHidden()) {
+            anchoEnFila += w->sizeHint().width();
+            ++visibles;
+        }
+    anchoEnFila += controles_->spacing() * std::max(visibles - 1, 0);
+    const int necesario = anchoEnFila + 16 + 8 + 240;
     const bool angosta = e->size().width() < necesario;
     const auto direccion = angosta ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     if (fila->direction() != direccion) {
@@ -140,6 +148,7 @@ void CabeceraDeGrafica::resizeEvent(QResizeEvent* e)
         fila->setSpacing(angosta ? 2 : 16);
         fila->setAlignment(controles_, angosta ? Qt::AlignLeft : Qt::AlignTop);
     }
+
     QWidget::resizeEvent(e);
 }
 

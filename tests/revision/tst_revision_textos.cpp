@@ -66,12 +66,8 @@ const QList<Permitida>& permitidas()
                   "pendiente: en el ancho mínimo el concepto de una partida no cabe en su columna"),
         permitida("fuera", "", "GraficaReflexiones/", "100x100",
                   "pendiente: la gráfica de reflexiones no tiene alto para su explicación entera en la ventana mínima"),
-        permitida("encimados", "", "CorteDelMuro#", "",
-                  "pendiente: junto a la tarjeta acoplada el corte del muro es angosto y los rótulos de capas vecinas se enciman"),
         permitida("fuera", "", "GraficaRespuesta/CabeceraDeGrafica/Teclas", "100x100",
                   "pendiente: en la ventana mínima las teclas de resolución de la respuesta no caben junto al título"),
-        permitida("encimados", "Schroeder", "CurvasDeVersiones#", "100x100",
-                  "pendiente: en la ventana mínima la marca de Schroeder pisa un rótulo del eje en la comparación de diseño"),
     };
     return lista;
 }

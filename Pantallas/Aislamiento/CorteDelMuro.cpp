@@ -130,6 +130,14 @@ void CorteDelMuro::paintEvent(QPaintEvent*)
     TextoDeGrafica::dibujar(p, traducidoCon("corte del muro · %.1f cm", std::max(total, 1.0) / 10), {origenX, origenY - 32},
                             TextoDeGrafica::fuente(10.5), Fichas::texto3().actual(), TextoDeGrafica::Ancla::inicio);
     const QFont numero = TextoDeGrafica::fuente(10, QFont::DemiBold);
+    const QFont letraNombre = TextoDeGrafica::fuente(12), letraCifras = TextoDeGrafica::fuente(10.5);
+    // The rows reach past the section when a name and its figures need it (a narrow canvas
+    // beside the card), up to the canvas edge; the figures keep one right edge.
+    double necesario = g.ancho;
+    for (const auto& capa : *capas)
+        necesario = std::max(necesario, 22 + QFontMetricsF(letraNombre).horizontalAdvance(Idioma::traducir(capa.nombre)) + 12
+                                            + QFontMetricsF(letraCifras).horizontalAdvance(detalle(capa)));
+    const double derecha = std::min(double(width()) - 16, origenX + necesario);
     for (size_t k = 0; k < capas->size(); ++k) {
         const auto& capa = (*capas)[k];
         const QRectF& r = g.capas[k];
@@ -138,19 +146,14 @@ void CorteDelMuro::paintEvent(QPaintEvent*)
         TextoDeGrafica::dibujar(p, n, {r.center().x(), origenY - 10}, numero, Fichas::texto2().actual());
         const double y = g.filas[k];
         TextoDeGrafica::dibujar(p, n, {origenX + 6, y}, numero, Fichas::texto3().actual());
-        // The row reaches past the section when the name and its figures need it (a narrow
-        // canvas beside the card), up to the canvas edge; only then does the name give way.
         const QString cifras = detalle(capa);
-        const double anchoCifras = QFontMetricsF(TextoDeGrafica::fuente(10.5)).horizontalAdvance(cifras);
+        // Only on a canvas too narrow for both does the name give way.
+        const double libre = derecha - origenX - 22 - 12 - QFontMetricsF(letraCifras).horizontalAdvance(cifras);
         QString nombre = Idioma::traducir(capa.nombre);
-        const double anchoNombre = QFontMetricsF(TextoDeGrafica::fuente(12)).horizontalAdvance(nombre);
-        const double derecha = std::min(double(width()) - 16, origenX + std::max(g.ancho, 22 + anchoNombre + 12 + anchoCifras));
-        const double libre = derecha - origenX - 22 - 12 - anchoCifras;
-        if (anchoNombre > libre)
-            nombre = Pintura::recortar(TextoDeGrafica::fuente(12), nombre, std::max(libre, 0.0));
-        TextoDeGrafica::dibujar(p, nombre, {origenX + 22, y}, TextoDeGrafica::fuente(12), Fichas::texto().actual(),
+        if (QFontMetricsF(letraNombre).horizontalAdvance(nombre) > libre)
+            nombre = Pintura::recortar(letraNombre, nombre, std::max(libre, 0.0));
+        TextoDeGrafica::dibujar(p, nombre, {origenX + 22, y}, letraNombre, Fichas::texto().actual(),
                                 TextoDeGrafica::Ancla::inicio);
-        TextoDeGrafica::dibujar(p, cifras, {derecha, y}, TextoDeGrafica::fuente(10.5), Fichas::texto3().actual(),
-                                TextoDeGrafica::Ancla::fin);
+        TextoDeGrafica::dibujar(p, cifras, {derecha, y}, letraCifras, Fichas::texto3().actual(), TextoDeGrafica::Ancla::fin);
     }
 }

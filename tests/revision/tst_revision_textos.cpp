@@ -45,10 +45,6 @@ const QList<Permitida>& permitidas()
                   "los avisos flotan sobre el contenido por diseño, con material translúcido"),
         permitida("control cortado|control fuera", "", "CascaronDeTarjeta#tarjeta/", "100x100",
                   "pendiente: la tarjeta acoplada no vuelve a medir su alto cuando la ventana se achica ya abierta"),
-        permitida("elidido", "", "ExigenciasPro#", "",
-                  "pendiente: los renglones de exigencias deben partirse en dos líneas; Renglon sólo sabe elidir"),
-        permitida("elidido", "", "#elementoPro/", "",
-                  "pendiente: el renglón del elemento esconde su área; Renglon sólo sabe elidir"),
         permitida("tapado|control tapado", "", "LienzoPro#|LienzoDeRuido(/|$)|CurvasDeVersiones#|/Plano(/|$)", "",
                   "pendiente (tarjeta): con la tarjeta acoplada, gráficas, bandas, planos de dos recintos, la "
                   "comparación de diseño y el plano deben ocupar el ancho que la tarjeta deja"),
@@ -60,10 +56,6 @@ const QList<Permitida>& permitidas()
                   "pendiente (tarjeta): rótulos del plano (curvas, cotas, zona de la bocina) se enciman en el plano chico"),
         permitida("encimados", " Hz", "GraficaModos|GraficaCascada", "100x100",
                   "pendiente: los rótulos de picos vecinos se enciman en la gráfica angosta"),
-        permitida("fuera", "", "MedidorConRotulo#", "",
-                  "pendiente: la pantalla «sonando» de la toma da al medidor menos alto que su nota"),
-        permitida("fuera", "", "FilaDePartida#", "100x100",
-                  "pendiente: en el ancho mínimo el concepto de una partida no cabe en su columna"),
         permitida("fuera", "", "GraficaReflexiones/", "100x100",
                   "pendiente: la gráfica de reflexiones no tiene alto para su explicación entera en la ventana mínima"),
     };

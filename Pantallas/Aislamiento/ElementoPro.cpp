@@ -197,8 +197,11 @@ QWidget* recintos(EstudioFacade& modelo, const Proyecto& p)
     fila->setRadio(0);
     fila->setFondos(Fichas::dinamico([](bool) { return Fichas::rgb(Fichas::primario().base(), 0.12); }), Fichas::resalte());
     const ElementoSeparador& e = *p.elemento;
-    fila->disposicion()->addWidget(new Renglon(e.nombre, e.descripcion.toLower() + QStringLiteral(" · ") + Formato::m2(e.area, 1),
-                                               Fichas::texto()));
+    // The area is the value, always whole; name and build-up wrap beside it.
+    auto* renglon = new Renglon(e.nombre + QStringLiteral(" · ") + e.descripcion.toLower(), Formato::m2(e.area, 1),
+                                Fichas::texto());
+    renglon->setDosLineas(true);
+    fila->disposicion()->addWidget(renglon);
     QObject::connect(fila, &Pulsable::pulsado, fila, [&modelo] {
         modelo.ponerSeleccion(EstudioFacade::Seleccion::de(EstudioFacade::Seleccion::Caso::elemento));
     });

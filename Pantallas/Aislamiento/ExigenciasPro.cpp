@@ -117,6 +117,8 @@ void ExigenciasPro::construir()
             : f.estado == Fila::Estado::noLoRegula                   ? Fichas::texto()
                                                                      : Fichas::texto3();
         auto* renglon = new Renglon(f.etiqueta, f.valor, tono, this);
+        // The limit closes the label: it wraps rather than lose it.
+        renglon->setDosLineas(true);
         renglon->setToolTip(TextoPlano::comoEscrito(f.ayuda));
         agregar(renglon);
     }

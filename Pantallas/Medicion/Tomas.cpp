@@ -316,6 +316,15 @@ Sonando::Sonando(EstudioFacade& modelo, QWidget* padre)
         update();
         curva_->update();
     });
+    // The input meter's note grows when the microphone fails or stops listening after the
+    // screen was laid out: the meters take the new height and the window is asked for it.
+    const auto remedir = [this] {
+        colocarMedidores();
+        updateGeometry();
+        update();
+    };
+    connect(&modelo, &EstudioFacade::falloDelMicrofonoCambio, this, remedir);
+    connect(&modelo.tomador(), &Tomador::escuchandoCambio, this, remedir);
     setFocusPolicy(Qt::StrongFocus);
     ponerCabecera();
 }
@@ -338,11 +347,16 @@ void Sonando::resizeEvent(QResizeEvent*)
 {
     cabecera_->setGeometry(0, 0, width(), 36);
     curva_->setGeometry(20, 36 + 20 + 64, width() - 40, 164);
+    colocarMedidores();
+    colocarBotonesDelPie(*this, {parar_});
+}
+
+void Sonando::colocarMedidores()
+{
     const int ancho = (width() - 40 - 22) / 2, y = 36 + 20 + 64 + 164 + 16;
     const int alto = std::max(entrada()->alto(ancho), ruido()->alto(ancho));
     entrada()->setGeometry(20, y, ancho, alto);
     ruido()->setGeometry(20 + ancho + 22, y, ancho, alto);
-    colocarBotonesDelPie(*this, {parar_});
 }
 
 MedidorConRotulo* Sonando::entrada() const

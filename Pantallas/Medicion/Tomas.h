@@ -90,6 +90,7 @@ protected:
 
 private:
     int altoDeLosMedidores(int ancho) const;
+    void colocarMedidores();
     void detener();
     void ponerCabecera();
     EstudioFacade& modelo_;

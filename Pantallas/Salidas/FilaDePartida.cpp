@@ -75,7 +75,8 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     : QWidget(padre), modelo_(modelo), partida_(partida)
 {
     setObjectName(QStringLiteral("partida ") + partida.id);
-    setFixedHeight(36);
+    // A concept longer than its column wraps and the line grows; a short one keeps 36.
+    setMinimumHeight(36);
     const std::optional<QString> moneda = monedaDe(modelo);
 
     auto* fila = new QHBoxLayout(this);
@@ -84,7 +85,10 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
 
     concepto_ = new Texto(partida.concepto, 12);
     concepto_->setObjectName(QStringLiteral("concepto"));
-    concepto_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    politica.setHeightForWidth(true);
+    concepto_->setSizePolicy(politica);
+    concepto_->setWordWrap(true);
     if (precioViejo(partida, Ajustes::compartidos().d().mesesDePrecioViejo, QDate::currentDate())) {
         concepto_->setColor(Fichas::ambar());
         const std::optional<Material> material = Catalogo::material(partida.id);

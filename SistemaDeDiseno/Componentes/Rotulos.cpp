@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 QString versalitas(const QString& texto)
 {
@@ -250,50 +251,125 @@ void Renglon::setTono(const ColorDinamico& tono)
     update();
 }
 
+void Renglon::setDosLineas(bool si)
+{
+    if (si == dosLineas_)
+        return;
+    dosLineas_ = si;
+    // A fixed height would cap the row at one line in a layout.
+    QSizePolicy politica(QSizePolicy::Preferred, si ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    politica.setHeightForWidth(si);
+    setSizePolicy(politica);
+    updateGeometry();
+    update();
+}
+
+namespace {
+
+constexpr int altoDeRenglon = 32;
+
+double libreDeRenglon(double ancho)
+{
+    return std::max(0.0, ancho - 2 * rellenoDeRenglon - 10 - 8);
+}
+
+// The first line of a text wrapped at a width (at a word when one fits) and the rest.
+std::pair<QString, QString> partir(const QString& texto, const QFont& letra, double ancho)
+{
+    QTextLayout disposicion(texto, letra);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    disposicion.setTextOption(opcion);
+    disposicion.beginLayout();
+    QTextLine linea = disposicion.createLine();
+    linea.setLineWidth(std::max(1.0, ancho));
+    disposicion.endLayout();
+    const int corte = std::max(1, linea.textLength());
+    return {texto.left(corte).trimmed(), texto.mid(corte).trimmed()};
+}
+
+} // namespace
+
 QSize Renglon::sizeHint() const
 {
     const double ancho = QFontMetricsF(letraDeEtiqueta()).horizontalAdvance(Dibujo::t(etiqueta_))
         + QFontMetricsF(letraDeValor()).horizontalAdvance(Dibujo::t(valor_)) + 2 * rellenoDeRenglon + 10 + 8;
-    return {int(std::ceil(ancho)), 32};
+    return {int(std::ceil(ancho)), altoDeRenglon};
 }
 
 QSize Renglon::minimumSizeHint() const
 {
-    return {2 * rellenoDeRenglon + 18, 32};
+    return {2 * rellenoDeRenglon + 18, altoDeRenglon};
 }
 
-std::pair<QString, QString> Renglon::mostrados(double ancho) const
+int Renglon::heightForWidth(int ancho) const
+{
+    if (!dosLineas_)
+        return Componente::heightForWidth(ancho);
+    if (disposicion(ancho).lineas() < 2)
+        return altoDeRenglon;
+    return altoDeRenglon + int(std::ceil(QFontMetricsF(letraDeEtiqueta()).lineSpacing()));
+}
+
+Renglon::Disposicion Renglon::disposicion(double ancho) const
 {
     const QFontMetricsF me(letraDeEtiqueta());
     const QFontMetricsF mv(letraDeValor());
     const QString etiqueta = Dibujo::t(etiqueta_);
     const QString valor = Dibujo::t(valor_);
-    const double libre = std::max(0.0, ancho - 2 * rellenoDeRenglon - 10 - 8);
+    const double libre = libreDeRenglon(ancho);
     const double anchoDelValor = mv.horizontalAdvance(valor);
     const double anchoDeEtiqueta = me.horizontalAdvance(etiqueta);
+    const bool cabe = anchoDeEtiqueta + anchoDelValor <= libre + 0.5;
+    if (dosLineas_ && !cabe) {
+        if (valor_.size() < 17) {
+            // The label wraps in the width the value leaves.
+            const double paraEtiqueta = libre - std::min(anchoDelValor, libre);
+            const auto [primera, resto] = partir(etiqueta, letraDeEtiqueta(), paraEtiqueta + 0.5);
+            QStringList lineas{Elision::elidir(me, primera, Qt::ElideRight, paraEtiqueta + 0.5)};
+            if (!resto.isEmpty())
+                lineas << Elision::elidir(me, resto, Qt::ElideRight, paraEtiqueta + 0.5);
+            return {lineas, Elision::elidir(mv, valor, Qt::ElideRight, std::min(anchoDelValor, libre) + 0.5), false};
+        }
+        // A long value has the second line to itself.
+        return {{Elision::elidir(me, etiqueta, Qt::ElideRight, libre + 10 + 0.5)},
+                Elision::elidir(mv, valor, Qt::ElideRight, libre + 10 + 0.5), true};
+    }
     // A short value keeps its place; a long one yields to the label.
     if (valor_.size() < 17) {
         const double paraValor = std::min(anchoDelValor, libre);
-        return {Elision::elidir(me, etiqueta, Qt::ElideRight, libre - paraValor + 0.5),
-                Elision::elidir(mv, valor, Qt::ElideRight, paraValor + 0.5)};
+        return {{Elision::elidir(me, etiqueta, Qt::ElideRight, libre - paraValor + 0.5)},
+                Elision::elidir(mv, valor, Qt::ElideRight, paraValor + 0.5), false};
     }
     const double paraEtiqueta = std::min(anchoDeEtiqueta, libre);
-    return {Elision::elidir(me, etiqueta, Qt::ElideRight, paraEtiqueta + 0.5),
-            Elision::elidir(mv, valor, Qt::ElideRight, libre - paraEtiqueta + 0.5)};
+    return {{Elision::elidir(me, etiqueta, Qt::ElideRight, paraEtiqueta + 0.5)},
+            Elision::elidir(mv, valor, Qt::ElideRight, libre - paraEtiqueta + 0.5), false};
+}
+
+std::pair<QString, QString> Renglon::mostrados(double ancho) const
+{
+    const Disposicion d = disposicion(ancho);
+    return {d.etiqueta.join(QLatin1Char('\n')), d.valor};
 }
 
 void Renglon::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::TextAntialiasing);
-    const auto [etiqueta, valor] = mostrados(width());
+    const Disposicion d = disposicion(width());
     const QRect caja = rect().adjusted(rellenoDeRenglon, 0, -rellenoDeRenglon, 0);
+    const int lineas = d.lineas();
+    const int renglon = int(std::ceil(QFontMetricsF(letraDeEtiqueta()).lineSpacing()));
+    // The lines sit together in the middle of the row; one line fills it.
+    const int arriba = lineas < 2 ? 0 : (height() - lineas * renglon) / 2;
+    const auto linea = [&](int i) { return lineas < 2 ? caja : QRect(caja.x(), arriba + i * renglon, caja.width(), renglon); };
     pintor.setFont(letraDeEtiqueta());
     pintor.setPen(Fichas::texto2().actual());
-    pintor.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter, etiqueta);
+    for (int i = 0; i < d.etiqueta.size(); ++i)
+        pintor.drawText(linea(i), Qt::AlignLeft | Qt::AlignVCenter, d.etiqueta[i]);
     pintor.setFont(letraDeValor());
     pintor.setPen(tono_.actual());
-    pintor.drawText(caja, Qt::AlignRight | Qt::AlignVCenter, valor);
+    pintor.drawText(d.valorDebajo ? linea(1) : caja, Qt::AlignRight | Qt::AlignVCenter, d.valor);
 }
 
 Bloque::Bloque(const QString& rotulo, bool crece, QWidget* padre)

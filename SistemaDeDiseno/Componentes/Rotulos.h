@@ -104,6 +104,9 @@ private:
 
 // A label on the left and a value on the right, 32 high. A value shorter than 17
 // characters never truncates (the label does); a longer one truncates first.
+// With `setDosLineas` a row that does not fit on one line grows to two instead: a short
+// value keeps its place and the label wraps beside it; a long value goes to the second
+// line, under the label. Only what still does not fit on two lines is elided.
 class Renglon : public Componente {
     Q_OBJECT
 public:
@@ -113,11 +116,25 @@ public:
     void setEtiqueta(const QString& etiqueta);
     void setValor(const QString& valor);
     void setTono(const ColorDinamico& tono);
+    void setDosLineas(bool si);
+    bool dosLineas() const { return dosLineas_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return dosLineas_; }
+    int heightForWidth(int ancho) const override;
 
-    // The shown label and value at a width (elided as the rule above says).
+    // The shown label and value at a width (elided as the rules above say); on two lines
+    // the label's lines are joined by a line feed.
     std::pair<QString, QString> mostrados(double ancho) const;
+
+    // How a row is set at a width.
+    struct Disposicion {
+        QStringList etiqueta;  // one line, or two when it wraps beside a short value
+        QString valor;
+        bool valorDebajo = false;  // a long value on the second line
+        int lineas() const { return valorDebajo ? 2 : int(etiqueta.size()); }
+    };
+    Disposicion disposicion(double ancho) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -126,6 +143,7 @@ private:
     QString etiqueta_;
     QString valor_;
     ColorDinamico tono_;
+    bool dosLineas_ = false;
 };
 
 // A titled section: a small-caps caption, then the content, with a hairline below.

@@ -249,6 +249,64 @@ private Q_SLOTS:
         QCOMPARE(v, valor);
     }
 
+    // Opted in, a row that does not fit grows to two lines and shows everything whole.
+    void renglonEnDosLineas_data()
+    {
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("lineas");
+        QTest::addColumn<bool>("valorDebajo");
+        QTest::newRow("cabe en una") << QStringLiteral("España") << QStringLiteral("cumple") << 300 << 1 << false;
+        QTest::newRow("etiqueta partida junto al valor")
+            << QStringLiteral("España · vivienda · 65 o menos") << QStringLiteral("faltan 3") << 240 << 2 << false;
+        QTest::newRow("valor largo debajo")
+            << QStringLiteral("Muro de tabique") << QStringLiteral("bloque de concreto · 12.5 m²") << 260 << 2 << true;
+    }
+    void renglonEnDosLineas()
+    {
+        QFETCH(QString, etiqueta);
+        QFETCH(QString, valor);
+        QFETCH(int, ancho);
+        QFETCH(int, lineas);
+        QFETCH(bool, valorDebajo);
+        Renglon renglon(etiqueta, valor);
+        QVERIFY(!renglon.hasHeightForWidth());
+        renglon.setDosLineas(true);
+        QVERIFY(renglon.hasHeightForWidth());
+        const Renglon::Disposicion d = renglon.disposicion(ancho);
+        QCOMPARE(d.lineas(), lineas);
+        QCOMPARE(d.valorDebajo, valorDebajo);
+        // Nothing is elided: the lines put back together are the label.
+        QCOMPARE(d.etiqueta.join(QLatin1Char(' ')), etiqueta);
+        QCOMPARE(d.valor, valor);
+        QCOMPARE(renglon.heightForWidth(ancho) > 32, lineas == 2);
+        QVERIFY(renglon.heightForWidth(ancho) >= 32);
+
+        // Laid out in a column of that width, the row takes the height it asks.
+        QWidget columna;
+        auto* caja = new QVBoxLayout(&columna);
+        caja->setContentsMargins(0, 0, 0, 0);
+        auto* puesto = new Renglon(etiqueta, valor);
+        puesto->setDosLineas(true);
+        caja->addWidget(puesto);
+        caja->addStretch();
+        columna.resize(ancho, 200);
+        columna.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&columna));
+        QTRY_COMPARE(puesto->height(), puesto->heightForWidth(ancho));
+    }
+
+    // Without the opt-in, the same narrow row stays one line and elides, as before.
+    void renglonSinDosLineasElide()
+    {
+        Renglon renglon(QStringLiteral("España · vivienda · 65 o menos"), QStringLiteral("faltan 3"));
+        const Renglon::Disposicion d = renglon.disposicion(220);
+        QCOMPARE(d.lineas(), 1);
+        QVERIFY(d.etiqueta.first().endsWith(QChar(0x2026)));
+        QCOMPARE(renglon.heightForWidth(220), -1);
+    }
+
     void cajaNumeroTieneAnchoMinimo()
     {
         QCOMPARE(CajaNumero(QStringLiteral("7")).sizeHint(), QSize(62, 24));

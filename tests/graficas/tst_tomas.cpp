@@ -116,6 +116,13 @@ private slots:
         sonando->resize(sonando->sizeHint());
         QVERIFY(sonando->entrada()->geometry().bottom() < sonando->height() - 44);
         QCOMPARE(sonando->entrada()->geometry().top(), sonando->ruido()->geometry().top());
+        // A microphone failure told after the layout adds its note: the meter grows to hold it.
+        const int antes = sonando->entrada()->height();
+        e.ponerFalloDelMicrofono(QStringLiteral("No hay micrófono conectado."));
+        const int ancho = sonando->entrada()->width();
+        QVERIFY(sonando->entrada()->alto(ancho) > antes);
+        QCOMPARE(sonando->entrada()->height(), sonando->entrada()->alto(ancho));
+        QCOMPARE(sonando->ruido()->height(), sonando->entrada()->height());
     }
 
     // A subwoofer take follows its own 4 s, 20–200 Hz sweep, not the main one.

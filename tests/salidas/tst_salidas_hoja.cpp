@@ -188,6 +188,33 @@ private slots:
         QCOMPARE(montoDe(lienzo, QStringLiteral("subtotal")), Formato::pesos(cantidad * 1000 + 500, QStringLiteral("MXN")));
     }
 
+    // In a narrow sheet a long concept wraps and its line grows to hold it; a short one
+    // keeps the line's 36 points.
+    void conceptoLargoCrece()
+    {
+        Cotizacion::Partida larga = Fixtura::partida("larga", 1, 1000);
+        larga.concepto = QStringLiteral("Nube de techo suspendida con cámara de aire de 200 mm, tela acústica ignífuga, "
+                                        "marco de aluminio y herrajes de cable para colgarla del forjado");
+        Cotizacion::Partida corta = Fixtura::partida("corta", 1, 500);
+        corta.concepto = QStringLiteral("Panel");
+        EstudioFacade e;
+        e.abrir(Fixtura::conCotizacion({larga, corta}), std::nullopt);
+        LienzoSalidas lienzo(e);
+        lienzo.resize(560, 600);
+        lienzo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
+        FilaDePartida* filaLarga = filaDe(lienzo, QStringLiteral("larga"));
+        FilaDePartida* filaCorta = filaDe(lienzo, QStringLiteral("corta"));
+        QVERIFY(filaLarga && filaCorta);
+        QTRY_VERIFY(filaLarga->height() > 36);
+        QCOMPARE(filaCorta->height(), 36);
+        for (FilaDePartida* fila : {filaLarga, filaCorta}) {
+            Texto* concepto = fila->concepto();
+            QVERIFY(concepto->wordWrap());
+            QVERIFY(concepto->heightForWidth(concepto->width()) <= fila->height());
+        }
+    }
+
     // Visiting the quantity of a quotation not stored yet stores nothing and spends no folio.
     void tabularNoCreaNada()
     {

@@ -17,6 +17,7 @@
 #include "Pantallas/Analisis/GraficaRespuesta.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Analisis/MapaSTI.h"
+#include "Pantallas/Graficas/Ejes.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
@@ -227,18 +228,18 @@ private slots:
         lienzo.resize(1180, 760);
         lienzo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
-        auto* teclas = lienzo.grafica()->findChild<TeclasDeGrafica*>();
+        auto* teclas = lienzo.grafica()->findChild<Teclas*>();
         QVERIFY(teclas);
-        const int inicial = teclas->elegida();
+        const int inicial = teclas->indiceElegido();
         const int otra = inicial == 0 ? 1 : 0;
-        PULSAR_EN(teclas, teclas->rectDe(otra).center());
-        QCOMPARE(teclas->elegida(), otra);
+        PULSAR_EN(teclas, teclas->rectDeTecla(otra).center().toPoint());
+        QCOMPARE(teclas->indiceElegido(), otra);
 
         e.ponerPestanaDeAnalisis(pestana == Pestana::decaimiento ? Pestana::sti : Pestana::decaimiento);
         e.ponerPestanaDeAnalisis(pestana);
-        teclas = lienzo.grafica()->findChild<TeclasDeGrafica*>();
+        teclas = lienzo.grafica()->findChild<Teclas*>();
         QVERIFY(teclas && teclas->isVisible());
-        QCOMPARE(teclas->elegida(), inicial);
+        QCOMPARE(teclas->indiceElegido(), inicial);
         esperarDatos(e);
     }
 
@@ -632,6 +633,42 @@ private slots:
         QCOMPARE(p.base, QRectF(40, 24, 566, 232));
         QCOMPARE(p.frente.topLeft(), QPointF(40, 128));
         QCOMPARE(GraficaCascada::proyeccion(QSizeF(800, 400), 2).a, 1.0);
+    }
+
+    // Peak labels, loudest first, in a 200 × 100 frame; an empty box in `puestos` is a label left out.
+    void apilarRotulos_data()
+    {
+        QTest::addColumn<QList<QRectF>>("pedidos");
+        QTest::addColumn<QList<QRectF>>("ocupados");
+        QTest::addColumn<QList<QRectF>>("puestos");
+        const QRectF a(50, 60, 40, 10);
+        QTest::newRow("apartados, cada uno en su lugar")
+            << QList<QRectF>{a, {120, 60, 40, 10}} << QList<QRectF>{} << QList<QRectF>{a, {120, 60, 40, 10}};
+        QTest::newRow("el más débil sube sobre el otro")
+            << QList<QRectF>{a, {70, 62, 40, 10}} << QList<QRectF>{} << QList<QRectF>{a, {70, 48, 40, 10}};
+        QTest::newRow("el tercero sube sobre los dos")
+            << QList<QRectF>{a, {70, 62, 40, 10}, {60, 55, 40, 10}} << QList<QRectF>{}
+            << QList<QRectF>{a, {70, 48, 40, 10}, {60, 36, 40, 10}};
+        QTest::newRow("más cerca que la separación se aparta")
+            << QList<QRectF>{a, {91, 60, 40, 10}} << QList<QRectF>{} << QList<QRectF>{a, {91, 48, 40, 10}};
+        QTest::newRow("sin lugar arriba se queda fuera")
+            << QList<QRectF>{{50, 5, 40, 10}, {60, 8, 40, 10}} << QList<QRectF>{}
+            << QList<QRectF>{{50, 5, 40, 10}, QRectF()};
+        QTest::newRow("esquiva otro texto")
+            << QList<QRectF>{a} << QList<QRectF>{{40, 65, 30, 10}} << QList<QRectF>{{50, 53, 40, 10}};
+        QTest::newRow("fuera del marco no se pone")
+            << QList<QRectF>{{180, 60, 40, 10}, a} << QList<QRectF>{} << QList<QRectF>{QRectF(), a};
+    }
+    void apilarRotulos()
+    {
+        QFETCH(QList<QRectF>, pedidos);
+        QFETCH(QList<QRectF>, ocupados);
+        QFETCH(QList<QRectF>, puestos);
+        const auto r = TextoDeGrafica::apilar({pedidos.begin(), pedidos.end()}, QRectF(0, 0, 200, 100),
+                                              {ocupados.begin(), ocupados.end()});
+        QCOMPARE(r.size(), size_t(puestos.size()));
+        for (qsizetype i = 0; i < puestos.size(); ++i)
+            QCOMPARE(r[size_t(i)].value_or(QRectF()), puestos[i]);
     }
 
     void sti_data()

@@ -58,14 +58,10 @@ const QList<Permitida>& permitidas()
                   "pendiente (tarjeta): el aviso de cobertura cruza la cota y no cabe en el plano angosto"),
         permitida("encimados", "", "Plano / .*Plano$", "100x100",
                   "pendiente (tarjeta): rótulos del plano (curvas, cotas, zona de la bocina) se enciman en el plano chico"),
-        permitida("encimados", " Hz", "GraficaModos|GraficaCascada", "100x100",
-                  "pendiente: los rótulos de picos vecinos se enciman en la gráfica angosta"),
         permitida("fuera", "", "MedidorConRotulo#", "",
                   "pendiente: la pantalla «sonando» de la toma da al medidor menos alto que su nota"),
         permitida("fuera", "", "FilaDePartida#", "100x100",
                   "pendiente: en el ancho mínimo el concepto de una partida no cabe en su columna"),
-        permitida("fuera", "", "GraficaReflexiones/", "100x100",
-                  "pendiente: la gráfica de reflexiones no tiene alto para su explicación entera en la ventana mínima"),
     };
     return lista;
 }

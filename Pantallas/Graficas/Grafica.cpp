@@ -129,17 +129,25 @@ CabeceraDeGrafica::CabeceraDeGrafica(const QString& titulo, QWidget* padre)
 
 void CabeceraDeGrafica::orientarPara(int ancho)
 {
+    // The controls' width side by side, whichever way they stand now.
+    int juntos = 0;
+    for (int i = 0; i < controles_->count(); ++i)
+        if (QWidget* w = controles_->itemAt(i)->widget())
+            juntos += w->sizeHint().width() + (i > 0 ? controles_->spacing() : 0);
     // Where title and controls do not fit side by side, the controls go under the title
-    // rather than squeezing both until their texts are cut.
+    // rather than squeezing both until their texts are cut; there, controls wider together
+    // than the header go one under another.
     auto* fila = static_cast<QBoxLayout*>(layout());
-    const int necesario = controles_->sizeHint().width() + 16 + 8 + 240;
-    const bool angosta = ancho < necesario;
+    const bool angosta = ancho < juntos + 16 + 8 + 240;
     const auto direccion = angosta ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     if (fila->direction() != direccion) {
         fila->setDirection(direccion);
         fila->setSpacing(angosta ? 2 : 16);
         fila->setAlignment(controles_, angosta ? Qt::AlignLeft : Qt::AlignTop);
     }
+    const auto apilados = angosta && juntos > ancho ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (controles_->direction() != apilados)
+        controles_->setDirection(apilados);
 }
 
 void CabeceraDeGrafica::resizeEvent(QResizeEvent* e)

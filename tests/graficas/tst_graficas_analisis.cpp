@@ -25,6 +25,7 @@
 #include "tests/Pulsar.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 
 using namespace Analizable;
@@ -545,6 +546,51 @@ private slots:
         QVERIFY(delModelo && !delModelo->etc.empty());
         QCOMPARE(reflexiones.datos()->etc, delModelo->etc);
         QCOMPARE(reflexiones.datos()->calculadas, delModelo->calculadas);
+    }
+
+    // A short, narrow graph (the window at its smallest beside a docked card) shows its
+    // explanation whole and its header keys unsqueezed, and the canvas keeps some height.
+    void cabeceraEnteraEnUnaGraficaBaja_data()
+    {
+        QTest::addColumn<Pestana>("pestana");
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("holgada") << Pestana::reflexiones << QSize(700, 460);
+        QTest::newRow("ventana mínima junto a la tarjeta") << Pestana::reflexiones << QSize(347, 258);
+        QTest::newRow("más angosta") << Pestana::reflexiones << QSize(300, 280);
+        QTest::newRow("teclas más anchas que la cabecera") << Pestana::respuesta << QSize(347, 258);
+    }
+    void cabeceraEnteraEnUnaGraficaBaja()
+    {
+        QFETCH(Pestana, pestana);
+        QFETCH(QSize, tamano);
+        EstudioFacade e;
+        e.abrirArchivo(medido(carpeta, QStringLiteral("Baja")).paquete);
+        e.ponerPestanaDeAnalisis(pestana);
+        // Placed by its host, as the analysis canvas does: a window would grow to its layout's minimum.
+        QWidget anfitrion;
+        anfitrion.resize(tamano);
+        Grafica& g = pestana == Pestana::respuesta ? static_cast<Grafica&>(*new GraficaRespuesta(e, &anfitrion))
+                                                   : *new GraficaReflexiones(e, &anfitrion);
+        g.setGeometry(QRect(QPoint(), tamano));
+        anfitrion.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&anfitrion));
+        QCoreApplication::processEvents();
+        QCOMPARE(g.size(), tamano);
+        const QString texto = g.cabecera()->texto();
+        QLabel* explicacion = nullptr;
+        for (QLabel* l : g.cabecera()->findChildren<QLabel*>())
+            if (l->text() == texto)
+                explicacion = l;
+        QVERIFY(explicacion);
+        QVERIFY2(explicacion->height() >= explicacion->heightForWidth(explicacion->width()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(explicacion->height()).arg(explicacion->heightForWidth(explicacion->width()))));
+        for (Teclas* t : g.cabecera()->findChildren<Teclas*>()) {
+            QVERIFY(t->width() >= t->sizeHint().width());
+            QVERIFY(g.cabecera()->rect().contains(t->geometry()));
+        }
+        QVERIFY(g.lienzo()->height() >= 72);
+        QVERIFY(g.lienzo()->geometry().bottom() < g.leyenda()->geometry().top());
+        QVERIFY(g.leyenda()->geometry().bottom() <= g.height());
     }
 
     void comparar()

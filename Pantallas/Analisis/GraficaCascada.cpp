@@ -6,6 +6,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QPainterPath>
@@ -103,15 +104,20 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
     rebanadas_.pintar(p, tamano, datos, QString::number(completo_), [&](QPainter& q) { pintarRebanadas(q, *datos, tamano); });
     const QRectF& f = pr.frente;
     const double s = modelo().schroederMedido();
+    // Texts the crest labels must leave uncovered.
+    std::vector<QRectF> ocupados;
     if (t.f0 < s && s < t.f1) {
         QPen pluma(conOpacidad(Fichas::coral(), 0.7), 1);
         pluma.setDashPattern({3, 3});
         pluma.setCapStyle(Qt::FlatCap);
         p.setPen(pluma);
         p.drawLine(QPointF(t.x(f, s), f.top() - pr.dy * m), QPointF(t.x(f, s), f.bottom()));
-        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)}),
-                                {t.x(f, s) + 6, f.top() - pr.dy * m + 8}, TextoDeGrafica::fuente(9.5), Fichas::coral(),
-                                TextoDeGrafica::Ancla::inicio);
+        const QString schroeder = Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)});
+        const QFont letra = TextoDeGrafica::fuente(9.5);
+        const QFontMetricsF mf(letra);
+        const QPointF en(t.x(f, s) + 6, f.top() - pr.dy * m + 8);
+        ocupados.emplace_back(en.x(), en.y() - mf.height() / 2, mf.horizontalAdvance(schroeder), mf.height());
+        TextoDeGrafica::dibujar(p, schroeder, en, letra, Fichas::coral(), TextoDeGrafica::Ancla::inicio);
     }
     p.setPen(QPen(acento, 1));
     p.drawRect(QRectF(f.left(), f.bottom() - 1, f.width(), 1));
@@ -125,13 +131,32 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
     Ejes::lineal(f, 0, 1, 0, 1).unidades(p, QStringLiteral("frecuencia · Hz"), QStringLiteral("dB"));
     if (completo_)
         return;
+    // The crests come longest-ringing first: where two labels would cover each other in a
+    // narrow graph, that one keeps its place and the other goes up or is left out.
+    const QFont letra = TextoDeGrafica::fuente(10);
+    const QFontMetricsF mc(letra);
+    std::vector<QString> textos;
+    std::vector<QPointF> puntas;
+    std::vector<QRectF> pedidos;
     for (size_t k = 0; k < datos->crestas.size() && k < 3; ++k) {
         const auto& cr = datos->crestas[k];
         const double x = t.x(f, cr.f), y = f.bottom() - (cr.db + 45) / 45 * f.height();
-        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("%lld Hz"), {qint64(std::lround(cr.f))}), {x, y - 26},
-                                TextoDeGrafica::fuente(10), Fichas::ambar());
+        const QString texto = Idioma::formato(QStringLiteral("%lld Hz"), {qint64(std::lround(cr.f))});
+        const double ancho = mc.horizontalAdvance(texto);
+        textos.push_back(texto);
+        puntas.emplace_back(x, y);
+        // Clear of the level labels left of the plot; the leader stays on the crest.
+        const double centro = std::max(f.left() + ancho / 2, std::min(x, tamano.width() - ancho / 2));
+        pedidos.emplace_back(centro - ancho / 2, y - 26 - mc.height() / 2, ancho, mc.height());
+    }
+    const auto puestos =
+        TextoDeGrafica::apilar(pedidos, QRectF(f.left(), 0, tamano.width() - f.left(), f.bottom()), ocupados);
+    for (size_t k = 0; k < puestos.size(); ++k) {
+        if (!puestos[k])
+            continue;
+        TextoDeGrafica::dibujar(p, textos[k], puestos[k]->center(), letra, Fichas::ambar());
         p.setPen(QPen(Fichas::ambar().actual(), 1));
-        p.drawLine(QPointF(x, y - 18), QPointF(x, y - 6));
+        p.drawLine(QPointF(puntas[k].x(), puestos[k]->bottom() + 1), QPointF(puntas[k].x(), puntas[k].y() - 6));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -25,12 +26,17 @@ bool esAxial(const std::optional<Acustica::Modo>& m)
 
 } // namespace
 
+QSizeF tamanoDeRotulo(const QString& texto)
+{
+    return {QFontMetricsF(TextoDeGrafica::fuente(10)).horizontalAdvance(Idioma::traducir(texto)) + 12, 17};
+}
+
 void rotulo(QPainter& p, const QString& texto, QPointF en, const QColor& color)
 {
     const QString t = Idioma::traducir(texto);
-    const double w = double(t.size()) * 6.1 + 12;
+    const QSizeF tamano = tamanoDeRotulo(t);
     QPainterPath caja;
-    caja.addRoundedRect(QRectF(en.x() - w / 2, en.y() - 8.5, w, 17), 4, 4);
+    caja.addRoundedRect(QRectF(QPointF(en.x() - tamano.width() / 2, en.y() - tamano.height() / 2), tamano), 4, 4);
     p.fillPath(caja, Fichas::rotulo().actual());
     TextoDeGrafica::dibujar(p, t, en, TextoDeGrafica::fuente(10), color);
 }
@@ -111,13 +117,19 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
     for (double v = std::ceil(bajo / 10) * 10; v <= alto; v += 10)
         ys.push_back(v);
     e.rejillaY(p, ys, [](double v) { return v > 0 ? QStringLiteral("+%1").arg(qint64(v)) : QString::number(qint64(v)); });
+    // Texts the peak labels must leave uncovered.
+    std::vector<QRectF> ocupados;
     if (20 < s && s < 200) {
         QPen pluma(conOpacidad(Fichas::coral(), 0.7), 1);
         pluma.setDashPattern({3, 3});
         p.setPen(pluma);
         p.drawLine(QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom()));
-        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)}),
-                                {e.x(s) - 6, r.top() + 10}, TextoDeGrafica::fuente(9.5), Fichas::coral(),
+        const QString schroeder = Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)});
+        const QFont letra = TextoDeGrafica::fuente(9.5);
+        const QFontMetricsF m(letra);
+        const double ancho = m.horizontalAdvance(schroeder);
+        ocupados.emplace_back(e.x(s) - 6 - ancho, r.top() + 10 - m.height() / 2, ancho, m.height());
+        TextoDeGrafica::dibujar(p, schroeder, {e.x(s) - 6, r.top() + 10}, letra, Fichas::coral(),
                                 TextoDeGrafica::Ancla::fin);
     }
     p.fillRect(QRectF(r.left(), r.bottom() + 8, r.width(), 26), Fichas::tinta(0.03).actual());
@@ -162,20 +174,35 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
     } else {
         pintarCalculando(p, r.center());
     }
+    // The three loudest peaks, then the pair of modes that coincide: where labels would
+    // cover each other in a narrow graph, the louder keeps its place and the others go up
+    // or are left out.
+    std::vector<QString> textos;
+    std::vector<QColor> colores;
+    std::vector<QRectF> pedidos;
+    const auto pedir = [&](const QString& texto, double x, double y, double margen, const QColor& color) {
+        const QSizeF t = tamanoDeRotulo(texto);
+        const double medio = std::max(margen, t.width() / 2);
+        x = r.width() > 2 * medio ? std::clamp(x, r.left() + medio, r.right() - medio) : r.center().x();
+        textos.push_back(texto);
+        colores.push_back(color);
+        pedidos.emplace_back(QPointF(x - t.width() / 2, y - t.height() / 2), t);
+    };
     const auto picos = this->picos();
     for (size_t k = 0; k < picos.size() && k < 3; ++k) {
         const auto& pico = picos[k];
-        const double x = std::clamp(e.x(pico.f), r.left() + 70, r.right() - 70);
-        const double y = std::max(e.y(pico.db) - 16 - (k == 1 ? 18 : 0), r.top() + 10);
         const QString texto = Idioma::formato(QStringLiteral("%lld Hz · "), {qint64(std::round(pico.f))})
                               + (pico.modo ? pico.modo->descripcion() : Idioma::traducir(QStringLiteral("sin modo cerca")));
-        rotulo(p, texto, {x, y}, Fichas::ambar());
+        pedir(texto, e.x(pico.f), std::max(e.y(pico.db) - 16, r.top() + 10), 70, Fichas::ambar());
     }
     if (const auto pares = Acustica::coincidencias(modos); !pares.empty()) {
         const auto& [a, b] = pares.front();
-        rotulo(p, traducidoCon("%.1f Hz · dos modos encima", (a.f + b.f) / 2),
-               {std::clamp(e.x(a.f), r.left() + 80, r.right() - 80), r.bottom() - 12}, Fichas::coral());
+        pedir(traducidoCon("%.1f Hz · dos modos encima", (a.f + b.f) / 2), e.x(a.f), r.bottom() - 12, 80, Fichas::coral());
     }
+    const auto puestos = TextoDeGrafica::apilar(pedidos, QRectF(r.left(), 0, r.width(), r.bottom()), ocupados);
+    for (size_t k = 0; k < puestos.size(); ++k)
+        if (puestos[k])
+            rotulo(p, textos[k], puestos[k]->center(), colores[k]);
 }
 
 std::optional<LecturaDeGrafica> GraficaModos::leer(QPointF punto, QSizeF tamano) const

@@ -151,7 +151,12 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
     else
         TextoDeGrafica::dibujar(p, busca, {r.right(), e.y(-20) - 8}, letraDeBusca, Fichas::menta(),
                                 TextoDeGrafica::Ancla::fin);
-    e.rejillaY(p, {-40, -30, -20, -10, 0}, [](double v) { return QString::number(qint64(v)); });
+    // A short plot labels fewer levels rather than piling them on each other.
+    const double paso = r.height() >= 4 * 12 ? 10 : r.height() >= 2 * 12 ? 20 : 40;
+    std::vector<double> niveles;
+    for (double v = -40; v <= 0; v += paso)
+        niveles.push_back(v);
+    e.rejillaY(p, niveles, [](double v) { return QString::number(qint64(v)); });
     std::vector<double> xs;
     for (double t = 0; t <= T; t += T > 40 ? 25 : 5)
         xs.push_back(t);
@@ -199,6 +204,10 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
     p.setPen(QPen(colorDeAcento(), 2));
     p.drawLine(QPointF(e.x(0), r.top()), QPointF(e.x(0), r.bottom()));
     const auto pisos = GraficaReflexiones::pisos(d->calculadas, r.width(), T);
+    // A stack of badges taller than the room above the plot goes on along the top row,
+    // each badge right of the one before, rather than piling on the top one.
+    const double techo = std::max(r.top() - 34, 8.0);
+    double ultimoEnTecho = -1e9;
     for (size_t k = 0; k < d->calculadas.size(); ++k) {
         const auto& c = d->calculadas[k];
         if (c.retrasoMS > T)
@@ -211,11 +220,16 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
         p.setPen(Qt::NoPen);
         p.setBrush(color);
         p.drawEllipse(QPointF(x, y), 2.5, 2.5);
-        const double yb = std::max(y - 14 - 17 * pisos[k], r.top() - 34);
+        double yb = y - 14 - 17 * pisos[k], xb = x;
+        if (yb < techo + 17) {
+            yb = techo;
+            xb = std::max(x, ultimoEnTecho + 16);
+            ultimoEnTecho = xb;
+        }
         p.setPen(QPen(color, 1));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(x, yb), 7, 7);
-        TextoDeGrafica::dibujar(p, QString::number(k + 1), {x, yb}, TextoDeGrafica::fuente(9, QFont::DemiBold), color);
+        p.drawEllipse(QPointF(xb, yb), 7, 7);
+        TextoDeGrafica::dibujar(p, QString::number(k + 1), {xb, yb}, TextoDeGrafica::fuente(9, QFont::DemiBold), color);
     }
 }
 

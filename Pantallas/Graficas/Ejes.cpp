@@ -162,4 +162,31 @@ void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente,
     p.drawText(QPointF(x, en.y() + (m.ascent() - m.descent()) / 2), texto);
 }
 
+std::vector<std::optional<QRectF>> apilar(const std::vector<QRectF>& pedidos, const QRectF& marco,
+                                          std::vector<QRectF> ocupados, double separacion)
+{
+    std::vector<std::optional<QRectF>> r;
+    for (QRectF caja : pedidos) {
+        // Each step only goes up, so the search ends at the frame's top.
+        bool libre = false;
+        while (caja.top() >= marco.top() - 1e-9) {
+            const auto tapa = std::find_if(ocupados.begin(), ocupados.end(), [&](const QRectF& o) {
+                return o.adjusted(-separacion, -separacion, separacion, separacion).intersects(caja);
+            });
+            if (tapa == ocupados.end()) {
+                libre = marco.contains(caja);
+                break;
+            }
+            caja.moveBottom(tapa->top() - separacion);
+        }
+        if (libre) {
+            ocupados.push_back(caja);
+            r.emplace_back(caja);
+        } else {
+            r.emplace_back(std::nullopt);
+        }
+    }
+    return r;
+}
+
 } // namespace EscritoDeGrafica

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -61,4 +62,11 @@ enum class Ancla { centro, inicio, fin };
 void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente, const QColor& color,
              Ancla ancla = Ancla::centro);
 QFont fuente(double puntos, QFont::Weight peso = QFont::Normal);
+
+// Where the labels of a chart's marks go, most important first: each at the box it asks
+// for, else raised just above the boxes it would cover, as long as it stays inside the
+// frame; none where no free place is left, so a weaker mark loses its label rather than
+// covering a stronger one's. `ocupados` are boxes already drawn there (other texts).
+std::vector<std::optional<QRectF>> apilar(const std::vector<QRectF>& pedidos, const QRectF& marco,
+                                          std::vector<QRectF> ocupados = {}, double separacion = 2);
 } // namespace EscritoDeGrafica

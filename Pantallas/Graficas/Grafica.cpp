@@ -127,29 +127,40 @@ CabeceraDeGrafica::CabeceraDeGrafica(const QString& titulo, QWidget* padre)
     tematizar();
 }
 
-void CabeceraDeGrafica::resizeEvent(QResizeEvent* e)
+void CabeceraDeGrafica::orientarPara(int ancho)
 {
-    // Where title and controls do not fit side by side, the controls go under the title
-    // rather than squeezing both until their texts are cut.
-    auto* fila = static_cast<QBoxLayout*>(layout());
-    // The controls' width side by side, whichever way they are laid out now.
-    int anchoEnFila = 0, visibles = 0;
+    // The controls' width side by side, whichever way they stand now.
+    int juntos = 0;
     for (int i = 0; i < controles_->count(); ++i)
-        if (QWidget* w = controles_->itemAt(i)->widget(); w && !w->isHidden()) {
-            anchoEnFila += w->sizeHint().width();
-            ++visibles;
-        }
-    anchoEnFila += controles_->spacing() * std::max(visibles - 1, 0);
-    const int necesario = anchoEnFila + 16 + 8 + 240;
-    const bool angosta = e->size().width() < necesario;
+        if (QWidget* w = controles_->itemAt(i)->widget())
+            juntos += w->sizeHint().width() + (i > 0 ? controles_->spacing() : 0);
+    // Where title and controls do not fit side by side, the controls go under the title
+    // rather than squeezing both until their texts are cut; there, controls wider together
+    // than the header go one under another.
+    auto* fila = static_cast<QBoxLayout*>(layout());
+    const bool angosta = ancho < juntos + 16 + 8 + 240;
     const auto direccion = angosta ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     if (fila->direction() != direccion) {
         fila->setDirection(direccion);
         fila->setSpacing(angosta ? 2 : 16);
         fila->setAlignment(controles_, angosta ? Qt::AlignLeft : Qt::AlignTop);
     }
+    const auto apilados = angosta && juntos > ancho ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (controles_->direction() != apilados)
+        controles_->setDirection(apilados);
+}
 
+void CabeceraDeGrafica::resizeEvent(QResizeEvent* e)
+{
+    orientarPara(e->size().width());
     QWidget::resizeEvent(e);
+}
+
+void CabeceraDeGrafica::ponerLetraDelTexto(double puntos)
+{
+    const QFont letra = Dibujo::fuente(puntos);
+    if (texto_->font() != letra)
+        texto_->setFont(letra);
 }
 
 void CabeceraDeGrafica::ponerTexto(const QString& texto)
@@ -416,6 +427,29 @@ void Grafica::empezarDeNuevo()
         cambia = volver() || cambia;
     if (cambia)
         refrescar();
+}
+
+void Grafica::resizeEvent(QResizeEvent* e)
+{
+    // A short graph (the window at its smallest, a card beside it) keeps its explanation
+    // whole: the canvas gives up height down to what still reads, and past that the
+    // explanation steps down a size.
+    if (lienzo_) {
+        // Full height; what reads well; the least it may give.
+        constexpr int lienzoPleno = 120, lienzoComodo = 96, lienzoMinimo = 72;
+        const int ancho = e->size().width();
+        const int leyenda = leyenda_ ? leyenda_->heightForWidth(ancho) + 10 : 0;
+        cabecera_->orientarPara(ancho);
+        int queda = 0;
+        for (double puntos : {11.0, 10.0, 9.5}) {
+            cabecera_->ponerLetraDelTexto(puntos);
+            queda = e->size().height() - cabecera_->heightForWidth(ancho) - leyenda;
+            if (queda >= lienzoComodo)
+                break;
+        }
+        lienzo_->setMinimumHeight(std::clamp(queda, lienzoMinimo, lienzoPleno));
+    }
+    QWidget::resizeEvent(e);
 }
 
 void Grafica::showEvent(QShowEvent* e)

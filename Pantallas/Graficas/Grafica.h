@@ -64,6 +64,10 @@ public:
     QString texto() const;
     QHBoxLayout* controles() const { return controles_; }
     void tematizar();
+    // Controls beside the title where both fit that width, else under it.
+    void orientarPara(int ancho);
+    // The explanation's size in points: a short graph steps it down.
+    void ponerLetraDelTexto(double puntos);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -141,6 +145,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     // A choice of the graph's own, which empezarDeNuevo() puts back to its present value.
     template <class T>
     void propio(T& valor)

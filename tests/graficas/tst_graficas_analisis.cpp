@@ -17,6 +17,7 @@
 #include "Pantallas/Analisis/GraficaRespuesta.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Analisis/MapaSTI.h"
+#include "Pantallas/Graficas/Ejes.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
@@ -24,6 +25,7 @@
 #include "tests/Pulsar.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 
 using namespace Analizable;
@@ -546,6 +548,51 @@ private slots:
         QCOMPARE(reflexiones.datos()->calculadas, delModelo->calculadas);
     }
 
+    // A short, narrow graph (the window at its smallest beside a docked card) shows its
+    // explanation whole and its header keys unsqueezed, and the canvas keeps some height.
+    void cabeceraEnteraEnUnaGraficaBaja_data()
+    {
+        QTest::addColumn<Pestana>("pestana");
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("holgada") << Pestana::reflexiones << QSize(700, 460);
+        QTest::newRow("ventana mínima junto a la tarjeta") << Pestana::reflexiones << QSize(347, 258);
+        QTest::newRow("más angosta") << Pestana::reflexiones << QSize(300, 280);
+        QTest::newRow("teclas más anchas que la cabecera") << Pestana::respuesta << QSize(347, 258);
+    }
+    void cabeceraEnteraEnUnaGraficaBaja()
+    {
+        QFETCH(Pestana, pestana);
+        QFETCH(QSize, tamano);
+        EstudioFacade e;
+        e.abrirArchivo(medido(carpeta, QStringLiteral("Baja")).paquete);
+        e.ponerPestanaDeAnalisis(pestana);
+        // Placed by its host, as the analysis canvas does: a window would grow to its layout's minimum.
+        QWidget anfitrion;
+        anfitrion.resize(tamano);
+        Grafica& g = pestana == Pestana::respuesta ? static_cast<Grafica&>(*new GraficaRespuesta(e, &anfitrion))
+                                                   : *new GraficaReflexiones(e, &anfitrion);
+        g.setGeometry(QRect(QPoint(), tamano));
+        anfitrion.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&anfitrion));
+        QCoreApplication::processEvents();
+        QCOMPARE(g.size(), tamano);
+        const QString texto = g.cabecera()->texto();
+        QLabel* explicacion = nullptr;
+        for (QLabel* l : g.cabecera()->findChildren<QLabel*>())
+            if (l->text() == texto)
+                explicacion = l;
+        QVERIFY(explicacion);
+        QVERIFY2(explicacion->height() >= explicacion->heightForWidth(explicacion->width()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(explicacion->height()).arg(explicacion->heightForWidth(explicacion->width()))));
+        for (Teclas* t : g.cabecera()->findChildren<Teclas*>()) {
+            QVERIFY(t->width() >= t->sizeHint().width());
+            QVERIFY(g.cabecera()->rect().contains(t->geometry()));
+        }
+        QVERIFY(g.lienzo()->height() >= 72);
+        QVERIFY(g.lienzo()->geometry().bottom() < g.leyenda()->geometry().top());
+        QVERIFY(g.leyenda()->geometry().bottom() <= g.height());
+    }
+
     void comparar()
     {
         EstudioFacade e;
@@ -632,6 +679,42 @@ private slots:
         QCOMPARE(p.base, QRectF(40, 24, 566, 232));
         QCOMPARE(p.frente.topLeft(), QPointF(40, 128));
         QCOMPARE(GraficaCascada::proyeccion(QSizeF(800, 400), 2).a, 1.0);
+    }
+
+    // Peak labels, loudest first, in a 200 × 100 frame; an empty box in `puestos` is a label left out.
+    void apilarRotulos_data()
+    {
+        QTest::addColumn<QList<QRectF>>("pedidos");
+        QTest::addColumn<QList<QRectF>>("ocupados");
+        QTest::addColumn<QList<QRectF>>("puestos");
+        const QRectF a(50, 60, 40, 10);
+        QTest::newRow("apartados, cada uno en su lugar")
+            << QList<QRectF>{a, {120, 60, 40, 10}} << QList<QRectF>{} << QList<QRectF>{a, {120, 60, 40, 10}};
+        QTest::newRow("el más débil sube sobre el otro")
+            << QList<QRectF>{a, {70, 62, 40, 10}} << QList<QRectF>{} << QList<QRectF>{a, {70, 48, 40, 10}};
+        QTest::newRow("el tercero sube sobre los dos")
+            << QList<QRectF>{a, {70, 62, 40, 10}, {60, 55, 40, 10}} << QList<QRectF>{}
+            << QList<QRectF>{a, {70, 48, 40, 10}, {60, 36, 40, 10}};
+        QTest::newRow("más cerca que la separación se aparta")
+            << QList<QRectF>{a, {91, 60, 40, 10}} << QList<QRectF>{} << QList<QRectF>{a, {91, 48, 40, 10}};
+        QTest::newRow("sin lugar arriba se queda fuera")
+            << QList<QRectF>{{50, 5, 40, 10}, {60, 8, 40, 10}} << QList<QRectF>{}
+            << QList<QRectF>{{50, 5, 40, 10}, QRectF()};
+        QTest::newRow("esquiva otro texto")
+            << QList<QRectF>{a} << QList<QRectF>{{40, 65, 30, 10}} << QList<QRectF>{{50, 53, 40, 10}};
+        QTest::newRow("fuera del marco no se pone")
+            << QList<QRectF>{{180, 60, 40, 10}, a} << QList<QRectF>{} << QList<QRectF>{QRectF(), a};
+    }
+    void apilarRotulos()
+    {
+        QFETCH(QList<QRectF>, pedidos);
+        QFETCH(QList<QRectF>, ocupados);
+        QFETCH(QList<QRectF>, puestos);
+        const auto r = TextoDeGrafica::apilar({pedidos.begin(), pedidos.end()}, QRectF(0, 0, 200, 100),
+                                              {ocupados.begin(), ocupados.end()});
+        QCOMPARE(r.size(), size_t(puestos.size()));
+        for (qsizetype i = 0; i < puestos.size(); ++i)
+            QCOMPARE(r[size_t(i)].value_or(QRectF()), puestos[i]);
     }
 
     void sti_data()

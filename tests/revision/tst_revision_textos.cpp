@@ -43,23 +43,13 @@ const QList<Permitida>& permitidas()
                   "un campo de texto desplaza lo escrito que no le cabe, como todo campo"),
         permitida("encimados", "", "PilaDeAvisos#", "",
                   "los avisos flotan sobre el contenido por diseño, con material translúcido"),
-        permitida("control cortado|control fuera", "", "CascaronDeTarjeta#tarjeta/", "100x100",
-                  "pendiente: la tarjeta acoplada no vuelve a medir su alto cuando la ventana se achica ya abierta"),
-        permitida("tapado|control tapado", "", "LienzoPro#|LienzoDeRuido(/|$)|CurvasDeVersiones#|/Plano(/|$)", "",
-                  "pendiente (tarjeta): con la tarjeta acoplada, gráficas, bandas, planos de dos recintos, la "
-                  "comparación de diseño y el plano deben ocupar el ancho que la tarjeta deja"),
-        permitida("encimados", "", "GraficaPro#.*TarjetaPro", "",
-                  "pendiente (tarjeta): la tarjeta acoplada tapa la explicación de la gráfica de aislamiento"),
+        permitida("tapado|control tapado", "", "/Plano(/|$)", "",
+                  "pendiente (tarjeta): con la tarjeta acoplada, el plano (y sus controles de vista) debe encajar el "
+                  "recinto en el ancho que la tarjeta deja"),
         permitida("encimados|fuera", "^Sin piezas", "Plano", "",
                   "pendiente (tarjeta): el aviso de cobertura cruza la cota y no cabe en el plano angosto"),
         permitida("encimados", "", "Plano / .*Plano$", "100x100",
                   "pendiente (tarjeta): rótulos del plano (curvas, cotas, zona de la bocina) se enciman en el plano chico"),
-        permitida("encimados", " Hz", "GraficaModos|GraficaCascada", "100x100",
-                  "pendiente: los rótulos de picos vecinos se enciman en la gráfica angosta"),
-        permitida("fuera", "", "GraficaReflexiones/", "100x100",
-                  "pendiente: la gráfica de reflexiones no tiene alto para su explicación entera en la ventana mínima"),
-        permitida("fuera", "", "GraficaRespuesta/CabeceraDeGrafica/Teclas", "100x100",
-                  "pendiente: en la ventana mínima las teclas de resolución de la respuesta no caben junto al título"),
     };
     return lista;
 }

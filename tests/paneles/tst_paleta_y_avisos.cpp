@@ -349,7 +349,9 @@ void PruebaPaletaYAvisos::unAvisoCerradoSaleDeslizandose()
     QCOMPARE(pila->tarjetas().size(), 2);
     TarjetaDeAviso* primera = pila->tarjetas().first();
     TarjetaDeAviso* segunda = pila->tarjetas().last();
-    ESPERAR_Y_PULSAR(segunda->findChild<BotonDeCierre*>(QStringLiteral("cerrar")));
+    // Both have slid in: the place they stand in is their own.
+    QTRY_VERIFY(!primera->graphicsEffect() && !segunda->graphicsEffect());
+    PULSAR(segunda->findChild<BotonDeCierre*>(QStringLiteral("cerrar")));
     const QRect lugar(segunda->mapTo(&ventana, QPoint(0, 0)), segunda->size());
     asentar();
 

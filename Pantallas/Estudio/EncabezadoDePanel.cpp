@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -78,12 +79,31 @@ PestanasDePanel::PestanasDePanel(EstudioFacade& modelo, Panel panel, QWidget* pa
     setFixedHeight(30);
     seguir(&modelo, &EstudioFacade::panelesSueltosCambio, &EstudioFacade::panelesDerechosCambio,
            &EstudioFacade::activoIDCambio, &EstudioFacade::abiertosCambio);
+    if (panel_ == Panel::proyecto) {
+        opciones_ = new BotonDePuntos(this);
+        opciones_->setObjectName(QStringLiteral("opciones"));
+        const QString ayuda = Idioma::traducir(QStringLiteral("Opciones del panel"));
+        opciones_->setToolTip(ayuda);
+        opciones_->setAccessibleName(ayuda);
+        connect(opciones_, &Pulsable::pulsado, this, &PestanasDePanel::abrirOpciones);
+    }
+}
+
+QWidget* PestanasDePanel::botonDeOpciones() const { return opciones_; }
+
+void PestanasDePanel::resizeEvent(QResizeEvent* evento)
+{
+    Tablero::resizeEvent(evento);
+    if (opciones_)
+        opciones_->move(width() - 8 - opciones_->width(), (height() - opciones_->height()) / 2);
 }
 
 void PestanasDePanel::colocar()
 {
     zonas_.clear();
-    const QRectF boton(width() - 8 - 22, 4, 22, 22);
+    const QRectF boton = opciones_ ? QRectF(width() - 8 - opciones_->width(), (30 - opciones_->height()) / 2.0,
+                                            opciones_->width(), opciones_->height())
+                                   : QRectF(width() - 8 - 22, 4, 22, 22);
     const QFont f = Dibujo::fuente(11, QFont::DemiBold);
     const auto pestanas = modelo.pestanasEnColumna();
     const double disponible = std::max(0.0, boton.left() - 4);
@@ -109,9 +129,7 @@ void PestanasDePanel::colocar()
             zonas_[i].ayuda = Idioma::traducir(tituloDePanel(pestanas[i]));
         x += repartidos[i];
     }
-    if (panel_ == Panel::proyecto)
-        zonas_.push_back({opciones, boton, Idioma::traducir(QStringLiteral("Opciones del panel"))});
-    else
+    if (!opciones_)
         zonas_.push_back({sacar, boton,
                           Idioma::traducir(QStringLiteral("Sacar ") + Idioma::traducir(tituloDePanel(panel_)) +
                                            QStringLiteral(" a su ventana"))});
@@ -123,13 +141,18 @@ void PestanasDePanel::clic(int id, QMouseEvent*)
         modelo.soltarPanel(panel_);
         return;
     }
-    if (id == opciones) {
-        QMenu menu(this);
-        llenarOpciones(menu);
-        menu.exec(mapToGlobal(zona(opciones).bottomLeft().toPoint()));
-        return;
-    }
     modelo.elegirPestana(Panel(Panel::Caso(id)));
+}
+
+void PestanasDePanel::abrirOpciones()
+{
+    if (menu_)
+        menu_->close();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    llenarOpciones(*menu);
+    menu_ = menu;
+    menu->popup(opciones_->mapToGlobal(QPoint(0, opciones_->height() + 2)));
 }
 
 void PestanasDePanel::llenarOpciones(QMenu& menu)
@@ -150,14 +173,14 @@ void PestanasDePanel::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     for (const Zona& z : zonas_) {
-        if (z.id == sacar || z.id == opciones) {
+        if (z.id == sacar) {
             if (z.id == encima_) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(Fichas::control().actual());
-                p.drawRoundedRect(z.rect, z.id == sacar ? 7 : 6, z.id == sacar ? 7 : 6);
+                p.drawRoundedRect(z.rect, 7, 7);
             }
-            const QColor c = z.id == encima_ && z.id == sacar ? Fichas::texto().actual() : Fichas::texto3().actual();
-            Pintura::icono(p, z.id == sacar ? Icono::ventana : Icono::dots, z.rect.center(), z.id == sacar ? 12 : 13, c);
+            const QColor c = z.id == encima_ ? Fichas::texto().actual() : Fichas::texto3().actual();
+            Pintura::icono(p, Icono::ventana, z.rect.center(), 12, c);
             continue;
         }
         const Panel t(Panel::Caso(z.id));

@@ -6,8 +6,11 @@
 
 #include "Dominio/Comun/Vocabulario.h"
 
+#include <QMenu>
+#include <QPointer>
+
+class BotonDePuntos;
 class EstudioFacade;
-class QMenu;
 
 // "Propiedades", "Proyecto", … by panel.
 QString tituloDePanel(Panel panel);
@@ -33,20 +36,28 @@ private:
 class PestanasDePanel : public Tablero {
     Q_OBJECT
 public:
-    // Zone ids: tab of panel p is int(p); then the tear-off button and the options menu.
+    // Zone ids: tab of panel p is int(p); then the tear-off button.
     static constexpr int sacar = 100;
-    static constexpr int opciones = 101;
     PestanasDePanel(EstudioFacade& modelo, Panel panel, QWidget* padre = nullptr);
     QSize sizeHint() const override { return {264, 30}; }
     // The project panel's options, as its menu button opens them.
     void llenarOpciones(QMenu& menu);
+    // The project panel's dots button; null on the other panels.
+    QWidget* botonDeOpciones() const;
+    // The options menu open now.
+    QMenu* menuDeOpciones() const { return menu_; }
 
 protected:
     void colocar() override;
     void clic(int id, QMouseEvent* evento) override;
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    void abrirOpciones();
+
     EstudioFacade& modelo;
     Panel panel_;
+    BotonDePuntos* opciones_ = nullptr;
+    QPointer<QMenu> menu_;
 };

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int ancho = 760, alCuerpo = 36 + 58 + 1, columna = 348, filaAlta = 56, pieAlto = 44;
+constexpr int ancho = 760, alCuerpo = 36 + 58 + 1, columna = 348, filaAlta = 56, pieAlto = altoDelPieDeToma;
 
 QColor colorDe(Revision::Estado e)
 {
@@ -58,7 +58,8 @@ AntesDeMedir::AntesDeMedir(EstudioFacade& modelo, QWidget* padre)
                                     &modelo, this)),
       salida_(new MedidorConRotulo(QStringLiteral("Salida a la bocina"), {-12, -6}, {}, nullptr, this)),
       cerrar_(botonDeToma(QStringLiteral("Cerrar"), Boton::Estilo::normal, this)),
-      empezar_(botonDeToma(QStringLiteral("Empezar a medir"), Boton::Estilo::acento, this))
+      empezar_(botonDeToma(QStringLiteral("Empezar a medir"), Boton::Estilo::acento, this)),
+      pie_(pieDeToma(this, {cerrar_, empezar_}))
 {
     empezar_->setAtajo(QKeySequence(Qt::Key_Return));
     connect(cerrar_, &Boton::pulsado, this, [this] { cerrarPantallaDeToma(modelo_); });
@@ -108,6 +109,7 @@ void AntesDeMedir::refrescar()
                                       sale, d.topeDeSalida);
     salida_->ponerNota(nota);
     empezar_->setEnabled(sePuedeEmpezar(modelo_.revisiones()));
+    pie_->setNota(AntesDeMedir::nota(modelo_.revisiones()));
     const EstudioFacade::Abierto* a = modelo_.activo();
     cabecera_->ponerTextos(Idioma::traducir(QStringLiteral("Antes de medir"))
                                + (a ? QStringLiteral(" · ") + a->proyecto.nombre : QString()),
@@ -136,7 +138,7 @@ void AntesDeMedir::resizeEvent(QResizeEvent*)
     const int x = 20 + columna + 22, w = width() - 20 - x;
     entrada_->setGeometry(x, alCuerpo + 20, w, entrada_->alto(w));
     salida_->setGeometry(x, entrada_->geometry().bottom() + 1 + 18, w, salida_->alto(w));
-    colocarBotonesDelPie(*this, {cerrar_, empezar_});
+    colocarPieDeToma(pie_);
 }
 
 void AntesDeMedir::pintar(QPainter& p)
@@ -173,9 +175,6 @@ void AntesDeMedir::pintar(QPainter& p)
         y += filaAlta;
     }
 
-    const double pie = height() - pieAlto;
-    p.fillRect(QRectF(0, pie, width(), 1), Fichas::filete().actual());
-    notaDelPie(p, *this, nota(revisiones), cerrar_->x());
 }
 
 void AntesDeMedir::empezarAMedir()

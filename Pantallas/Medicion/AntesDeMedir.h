@@ -21,6 +21,7 @@ public:
 
     Boton* cerrar() const { return cerrar_; }
     Boton* empezar() const { return empezar_; }
+    PieDeDialogo* pie() const { return pie_; }
     MedidorConRotulo* entrada() const { return entrada_; }
     MedidorConRotulo* salida() const { return salida_; }
     QSize sizeHint() const override;
@@ -40,6 +41,7 @@ private:
     MedidorConRotulo* salida_;
     Boton* cerrar_;
     Boton* empezar_;
+    PieDeDialogo* pie_;
 };
 
 // The status mark of a check row, 18 × 18 pt from `esquina`.

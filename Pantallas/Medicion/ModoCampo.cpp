@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int ancho = 620, cabeza = 36, pieAlto = 44, columnaX = 20 + 60 + 30;
+constexpr int ancho = 620, cabeza = 36, pieAlto = altoDelPieDeToma, columnaX = 20 + 60 + 30;
 
 const Posicion* posicionDelPlan(const Proyecto* p, qint64 numero)
 {
@@ -41,7 +41,8 @@ ModoCampo::ModoCampo(EstudioFacade& modelo, qint64 posicion, QWidget* padre)
                                                    "de tocar «Medir aquí»."),
                                     &modelo, this)),
       repetir_(botonDeToma(QStringLiteral("Repetir la anterior"), Boton::Estilo::normal, this)),
-      medir_(botonDeToma(QStringLiteral("Medir aquí"), Boton::Estilo::acento, this))
+      medir_(botonDeToma(QStringLiteral("Medir aquí"), Boton::Estilo::acento, this)),
+      pie_(pieDeToma(this, {repetir_, medir_}))
 {
     medir_->setAtajo(QKeySequence(Qt::Key_Return));
     connect(medir_, &Boton::pulsado, this, [this] { modelo_.empezarToma(posicion_); });
@@ -140,6 +141,7 @@ void ModoCampo::refrescar()
 {
     cabecera_->ponerTextos(titulo(), derecha());
     repetir_->setEnabled(modelo_.posicionAnterior().has_value());
+    pie_->setNota(nota());
     updateGeometry();
     resizeEvent(nullptr);
     update();
@@ -150,7 +152,7 @@ void ModoCampo::resizeEvent(QResizeEvent*)
     cabecera_->setGeometry(0, 0, width(), cabeza);
     const int w = width() - columnaX - 20;
     medidor_->setGeometry(columnaX, cabeza + 20 + 40 + 4 + 18 + 22, w, medidor_->alto(w));
-    colocarBotonesDelPie(*this, {repetir_, medir_});
+    colocarPieDeToma(pie_);
 }
 
 void ModoCampo::pintar(QPainter& p)
@@ -168,7 +170,4 @@ void ModoCampo::pintar(QPainter& p)
                             TextoDeGrafica::Ancla::inicio);
     if (!modelo_.ultimaToma().empty())
         margenes(modelo_).pintar(p, QRectF(x, medidor_->geometry().bottom() + 1 + 18, width() - x - 20, 200));
-    const double pie = height() - pieAlto;
-    p.fillRect(QRectF(0, pie, width(), 1), Fichas::filete().actual());
-    notaDelPie(p, *this, nota(), repetir_->x());
 }

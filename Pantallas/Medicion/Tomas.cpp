@@ -57,31 +57,27 @@ void conNegritas(QPainter& p, const QString& md, QPointF en, double puntos, cons
     }
 }
 
-// The footer hairline; its buttons are placed when the screen is resized.
-void pie(QPainter& p, const QWidget& pantalla)
-{
-    p.fillRect(QRectF(0, pantalla.height() - 44, pantalla.width(), 1), Fichas::filete().actual());
-}
-
 } // namespace
 
-void colocarBotonesDelPie(QWidget& pantalla, std::initializer_list<Boton*> botones)
+PieDeDialogo* pieDeToma(QWidget* pantalla, std::initializer_list<Boton*> botones)
 {
-    int derecha = pantalla.width() - 20;
-    std::vector<Boton*> lista(botones);
-    for (auto it = lista.rbegin(); it != lista.rend(); ++it) {
-        const QSize tamano = (*it)->sizeHint();
-        const int ancho = tamano.width();
-        (*it)->setGeometry(derecha - ancho, pantalla.height() - 22 - tamano.height() / 2, ancho, tamano.height());
-        derecha -= ancho + 8;
-    }
+    auto* pie = new PieDeDialogo(pantalla);
+    pie->setObjectName(QStringLiteral("pie"));
+    pie->setFondoPropio(false);
+    pie->setFixedHeight(altoDelPieDeToma);
+    // The footer and its note paint dark; the buttons already do.
+    pintarOscuro(pie);
+    for (Boton* boton : botones)
+        pie->agregarBoton(boton);
+    // The take screens keep their small buttons inside the short footer.
+    forzarTallaDeBoton(pie, Boton::Talla::s);
+    return pie;
 }
 
-void notaDelPie(QPainter& p, const QWidget& pantalla, const QString& nota, int hasta)
+void colocarPieDeToma(PieDeDialogo* pie)
 {
-    p.setFont(Dibujo::fuente(11));
-    p.setPen(Fichas::texto3().actual());
-    p.drawText(QRectF(20, pantalla.height() - 44 + 1, std::max(hasta - 12 - 20, 0), 43), Qt::AlignVCenter | Qt::TextWordWrap, nota);
+    const QWidget* pantalla = pie->parentWidget();
+    pie->setGeometry(0, pantalla->height() - altoDelPieDeToma, pantalla->width(), altoDelPieDeToma);
 }
 
 double xDeRotuloDelMedidor(double v, double ancho)
@@ -284,8 +280,9 @@ Sonando::Sonando(EstudioFacade& modelo, QWidget* padre)
               return e.frecuencia((e.duracion + e.cola) * t->avance);
           },
           [this] { return modelo_.curvaEnVivo(); }, this)),
-      parar_(botonDeToma(QStringLiteral("Parar"), Boton::Estilo::normal, this))
+      parar_(botonDeToma(QStringLiteral("Parar"), Boton::Estilo::normal, this)), pie_(pieDeToma(this, {parar_}))
 {
+    pie_->setNota(QStringLiteral("Esc para cancelar · la toma no se guarda"));
     // The two labelled meters: the live input with its listening state, and where the
     // background measured for this project sits.
     auto* entrada = new MedidorConRotulo(
@@ -357,6 +354,7 @@ void Sonando::colocarMedidores()
     const int alto = std::max(entrada()->alto(ancho), ruido()->alto(ancho));
     entrada()->setGeometry(20, y, ancho, alto);
     ruido()->setGeometry(20 + ancho + 22, y, ancho, alto);
+    colocarPieDeToma(pie_);
 }
 
 MedidorConRotulo* Sonando::entrada() const
@@ -444,9 +442,6 @@ void Sonando::pintar(QPainter& p)
     conNegritas(p, Idioma::traducir(QStringLiteral("**No hables ni te muevas.** Faltan ")) + QString::asprintf("%.1f", std::max(0.0, T - tiempo))
                        + Idioma::traducir(QStringLiteral(" segundos.")),
                 {izq + 22, y}, 12, Fichas::texto2());
-    pie(p, *this);
-    texto(p, Idioma::traducir(QStringLiteral("Esc para cancelar · la toma no se guarda")), {izq, height() - 22.0}, 11,
-          QFont::Normal, Fichas::texto3());
 }
 
 // ---- Take result ----
@@ -516,7 +511,7 @@ QString TomaTerminada::medio(const std::vector<Decaimiento::Banda>& bandas, std:
 TomaTerminada::TomaTerminada(EstudioFacade& modelo, qint64 posicion, QWidget* padre)
     : SuperficieOscura(padre), modelo_(modelo), posicion_(posicion),
       repetir_(botonDeToma(Idioma::formato(QStringLiteral("Repetir la %lld"), {posicion}), Boton::Estilo::normal, this)),
-      seguir_(botonDeToma(QString(), Boton::Estilo::acento, this))
+      seguir_(botonDeToma(QString(), Boton::Estilo::acento, this)), pie_(pieDeToma(this, {repetir_, seguir_}))
 {
     cabecera_ = new CabeceraDeToma({}, Formato::hora(QDateTime::currentDateTime()), false,
                                    [this] { cerrarPantallaDeToma(modelo_); }, this);
@@ -550,7 +545,7 @@ TomaTerminada::TomaTerminada(EstudioFacade& modelo, qint64 posicion, QWidget* pa
 void TomaTerminada::resizeEvent(QResizeEvent*)
 {
     cabecera_->setGeometry(0, 0, width(), 36);
-    colocarBotonesDelPie(*this, {repetir_, seguir_});
+    colocarPieDeToma(pie_);
 }
 
 QString TomaTerminada::nota() const
@@ -606,14 +601,14 @@ void TomaTerminada::pintar(QPainter& p)
         plano.remove(QStringLiteral("**"));
         p.drawText(QRectF(xr, yf + 14, ancho, 140), Qt::TextWordWrap, plano);
     }
-    pie(p, *this);
 }
 
 // ---- Failure ----
 
 FallaDeToma::FallaDeToma(EstudioFacade& modelo, QString texto, QWidget* padre)
     : SuperficieOscura(padre), texto_(std::move(texto)), cerrar_(botonDeToma(QStringLiteral("Cerrar"), Boton::Estilo::normal, this)),
-      revisar_(botonDeToma(QStringLiteral("Volver a revisar"), Boton::Estilo::acento, this))
+      revisar_(botonDeToma(QStringLiteral("Volver a revisar"), Boton::Estilo::acento, this)),
+      pie_(pieDeToma(this, {cerrar_, revisar_}))
 {
     cabecera_ = new CabeceraDeToma(QStringLiteral("No se pudo medir"), {}, false, [&modelo] { cerrarPantallaDeToma(modelo); }, this);
     connect(cerrar_, &Boton::pulsado, this, [&modelo] { cerrarPantallaDeToma(modelo); });
@@ -628,7 +623,7 @@ FallaDeToma::FallaDeToma(EstudioFacade& modelo, QString texto, QWidget* padre)
 void FallaDeToma::resizeEvent(QResizeEvent*)
 {
     cabecera_->setGeometry(0, 0, width(), 36);
-    colocarBotonesDelPie(*this, {cerrar_, revisar_});
+    colocarPieDeToma(pie_);
 }
 
 void FallaDeToma::pintar(QPainter& p)
@@ -636,5 +631,4 @@ void FallaDeToma::pintar(QPainter& p)
     p.setFont(Dibujo::fuente(13));
     p.setPen(Fichas::texto().actual());
     p.drawText(QRectF(24, 36 + 24, width() - 48, height() - 36 - 48 - 44), Qt::TextWordWrap, Idioma::traducir(texto_));
-    pie(p, *this);
 }

@@ -76,6 +76,7 @@ public:
     Sonando(EstudioFacade& modelo, QWidget* padre = nullptr);
     CabeceraDeToma* cabecera() const { return cabecera_; }
     Boton* parar() const { return parar_; }
+    PieDeDialogo* pie() const { return pie_; }
     BarridoEnVivo* curva() const { return curva_; }
     QString textoDeToma() const;
     // The input meter and the background-noise meter, labelled, with their notes.
@@ -97,6 +98,7 @@ private:
     CabeceraDeToma* cabecera_;
     BarridoEnVivo* curva_;
     Boton* parar_;
+    PieDeDialogo* pie_;
 };
 
 // The band labels of a list of bands: "63 y 125 Hz", "4 y 8 kHz", "500 Hz y 1 kHz".
@@ -112,6 +114,7 @@ public:
     TomaTerminada(EstudioFacade& modelo, qint64 posicion, QWidget* padre = nullptr);
     Boton* repetir() const { return repetir_; }
     Boton* seguir() const { return seguir_; }
+    PieDeDialogo* pie() const { return pie_; }
     // Mean over the valid bands, "%.2f s", or "—".
     static QString medio(const std::vector<Decaimiento::Banda>& bandas, std::optional<double> Decaimiento::Banda::*campo);
     QString nota() const;
@@ -127,6 +130,7 @@ private:
     bool habiaSiguiente_ = false;
     Boton* repetir_;
     Boton* seguir_;
+    PieDeDialogo* pie_;
     CabeceraDeToma* cabecera_ = nullptr;
 };
 
@@ -136,6 +140,7 @@ public:
     FallaDeToma(EstudioFacade& modelo, QString texto, QWidget* padre = nullptr);
     Boton* cerrar() const { return cerrar_; }
     Boton* revisar() const { return revisar_; }
+    PieDeDialogo* pie() const { return pie_; }
     QSize sizeHint() const override { return {620, 200}; }
 
 protected:
@@ -146,6 +151,7 @@ private:
     QString texto_;
     Boton* cerrar_;
     Boton* revisar_;
+    PieDeDialogo* pie_;
     CabeceraDeToma* cabecera_ = nullptr;
 };
 
@@ -165,6 +171,7 @@ public:
     Boton* repetir() const { return repetir_; }
     MedidorConRotulo* medidor() const { return medidor_; }
     CabeceraDeToma* cabecera() const { return cabecera_; }
+    PieDeDialogo* pie() const { return pie_; }
     // "Modo campo · precisión " and the plan's grade in lower case.
     QString titulo() const;
     // "posición n de N" and the numbers of the takes this position makes.
@@ -187,6 +194,7 @@ private:
     MedidorConRotulo* medidor_;
     Boton* repetir_;
     Boton* medir_;
+    PieDeDialogo* pie_;
 };
 
 // Where a meter's scale label for v dBFS stands on a meter w wide: at its value on the
@@ -195,11 +203,12 @@ double xDeRotuloDelMedidor(double v, double ancho);
 // The scale labels of a level meter.
 inline constexpr double rotulosDelMedidor[] = {-60, -48, -36, -24, -12, -6, 0};
 
-// The buttons of a take screen's 44-pt footer, from the right, the last given rightmost.
-void colocarBotonesDelPie(QWidget& pantalla, std::initializer_list<Boton*> botones);
-
-// The note at the left of a take screen's footer, wrapped before the buttons start at `hasta`.
-void notaDelPie(QPainter& p, const QWidget& pantalla, const QString& nota, int hasta);
+// A take screen's footer: the shared dialog footer, 44 pt high over the screen's dark
+// surface, with `botones` at its right in the order given (the last rightmost).
+inline constexpr int altoDelPieDeToma = 44;
+PieDeDialogo* pieDeToma(QWidget* pantalla, std::initializer_list<Boton*> botones);
+// Lays the footer along the bottom edge of the screen that holds it.
+void colocarPieDeToma(PieDeDialogo* pie);
 
 // Closing a take screen: no screen, then the microphone goes when nothing needs it.
 void cerrarPantallaDeToma(EstudioFacade& modelo);

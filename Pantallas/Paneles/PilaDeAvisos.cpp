@@ -48,6 +48,34 @@ private:
     Aviso::Tono tono_;
 };
 
+// What shows of a card on its way out: its picture, which takes no input.
+class TarjetaQueSale : public QWidget {
+public:
+    TarjetaQueSale(QPixmap imagen, QWidget* padre) : QWidget(padre), imagen_(std::move(imagen))
+    {
+        setObjectName(QStringLiteral("aviso saliente"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    void ponerOpacidad(double opacidad)
+    {
+        opacidad_ = opacidad;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setOpacity(opacidad_);
+        p.drawPixmap(0, 0, imagen_);
+    }
+
+private:
+    QPixmap imagen_;
+    double opacidad_ = 1;
+};
+
 } // namespace
 
 TarjetaDeAviso::TarjetaDeAviso(const Aviso& aviso, Cerrar cerrar, Hacer hacer, QWidget* padre)
@@ -197,6 +225,7 @@ void PilaDeAvisos::reconstruir()
     }
     for (const QPointer<TarjetaDeAviso>& t : viejas)
         if (t) {
+            salir(t);
             t->hide();
             t->deleteLater();
         }
@@ -227,6 +256,36 @@ void PilaDeAvisos::entrar(TarjetaDeAviso* tarjeta)
         tarjeta->setGraphicsEffect(nullptr);
         tarjeta->setProperty(propiedadDesplazamiento, 0.0);
         colocar();
+    });
+    animacion->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PilaDeAvisos::salir(TarjetaDeAviso* tarjeta)
+{
+    // The picture lies over the window, since the stack shrinks (or hides) at once.
+    QWidget* ventana = parentWidget();
+    if (!ventana || !isVisible() || !tarjeta->isVisible() || tarjeta->size().isEmpty())
+        return;
+    auto* salida = new TarjetaQueSale(tarjeta->grab(), ventana);
+    const QRect desde(tarjeta->mapTo(ventana, QPoint(0, 0)), tarjeta->size());
+    salida->setGeometry(desde);
+    salida->show();
+    salida->raise();
+    auto* animacion = new QVariantAnimation(salida);
+    animacion->setStartValue(0.0);
+    animacion->setEndValue(1.0);
+    animacion->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));
+    animacion->setEasingCurve(Fichas::Movimiento::suave.tipo);
+    connect(animacion, &QVariantAnimation::valueChanged, salida, [salida, desde](const QVariant& v) {
+        const double fase = v.toDouble();
+        salida->ponerOpacidad(1 - fase);
+        salida->move(desde.x() + int(std::lround(fase * TarjetaDeAviso::ancho)), desde.y());
+        // The window raises the stack when it places it again; the picture stays on top.
+        salida->raise();
+    });
+    connect(animacion, &QVariantAnimation::finished, salida, [salida] {
+        salida->hide();
+        salida->deleteLater();
     });
     animacion->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -50,6 +50,9 @@ protected:
 private:
     void reconstruir();
     void entrar(TarjetaDeAviso* tarjeta);
+    // A picture of the card slides out to the right while it fades; the card itself goes
+    // at once, so nothing that leaves can be clicked or found among the cards.
+    void salir(TarjetaDeAviso* tarjeta);
     void colocar();
     static int altoDe(const TarjetaDeAviso* tarjeta);
 

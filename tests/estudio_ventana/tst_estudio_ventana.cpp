@@ -20,6 +20,7 @@
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "tests/Pulsar.h"
@@ -27,6 +28,7 @@
 #include "tests/Pulsar.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 
 using Modal = EstudioFacade::Modal;
@@ -280,6 +282,72 @@ private slots:
         QVERIFY(!b.m().panelesSueltos().contains(Panel::capas));
         QCOMPARE(b.m().donde(Panel::capas), EstudioFacade::DondeEsta::cerrado);
         QVERIFY(!VentanaDePaneles::compartida().visible(Panel::capas));
+    }
+
+    // The project panel's options open from the shared dots button, by mouse or from the
+    // keyboard, and each item reaches the model.
+    void lasOpcionesDelProyectoSeAbrenConSusPuntos_data()
+    {
+        QTest::addColumn<bool>("teclado");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("datos, clic") << false << QStringLiteral("Datos del proyecto…");
+        QTest::newRow("plegar, teclado") << true << QStringLiteral("Plegar todo");
+        QTest::newRow("sacar, clic") << false << QStringLiteral("Sacar Proyecto a su ventana");
+    }
+    void lasOpcionesDelProyectoSeAbrenConSusPuntos()
+    {
+        QFETCH(bool, teclado);
+        QFETCH(QString, item);
+        Banco b;
+        b.m().elegirPestana(Panel::proyecto);
+        ColumnaDePanel* columna = b.ventana->columnaDerecha()->columna();
+        auto* cabeza = static_cast<PestanasDePanel*>(columna->cabeza(Panel::proyecto));
+        QVERIFY(cabeza);
+        QTRY_VERIFY(cabeza->width() > 0);
+        auto* puntos = qobject_cast<BotonDePuntos*>(cabeza->botonDeOpciones());
+        QVERIFY(puntos);
+        QVERIFY(puntos->seVe());
+        QCOMPARE(puntos->toolTip(), QStringLiteral("Opciones del panel"));
+        QVERIFY(puntos->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(puntos->geometry().right(), cabeza->width() - 9);
+        for (Panel t : b.m().pestanasEnColumna())
+            QVERIFY2(cabeza->zona(int(Panel::Caso(t))).right() <= puntos->x(), qPrintable(t.nombre()));
+        // The other panels keep their tear-off button and have no dots.
+        b.m().elegirPestana(Panel::capas);
+        QTRY_VERIFY(columna->cabeza(Panel::capas));
+        QVERIFY(!static_cast<PestanasDePanel*>(columna->cabeza(Panel::capas))->botonDeOpciones());
+        b.m().elegirPestana(Panel::proyecto);
+        QTRY_VERIFY(puntos->isVisible());
+
+        if (teclado) {
+            puntos->setFocus(Qt::TabFocusReason);
+            QVERIFY(puntos->hasFocus());
+            QTest::keyClick(puntos, Qt::Key_Space);
+        } else {
+            PULSAR(puntos);
+        }
+        QTRY_VERIFY(cabeza->menuDeOpciones() && cabeza->menuDeOpciones()->isVisible());
+        QMenu* menu = cabeza->menuDeOpciones();
+        QStringList textos;
+        QAction* elegida = nullptr;
+        for (QAction* a : menu->actions()) {
+            textos << a->text();
+            if (a->text() == item)
+                elegida = a;
+        }
+        QCOMPARE(textos, (QStringList{QStringLiteral("Datos del proyecto…"), {}, QStringLiteral("Plegar todo"),
+                                      QStringLiteral("Desplegar todo"), {}, QStringLiteral("Sacar Proyecto a su ventana")}));
+        QVERIFY(elegida);
+        QVERIFY(!b.m().gruposDelArbol().empty());
+        elegida->trigger();
+        menu->close();
+        QTRY_VERIFY(!cabeza->menuDeOpciones());
+        if (item == QStringLiteral("Datos del proyecto…"))
+            QVERIFY(b.m().mostrandoDatos());
+        else if (item == QStringLiteral("Plegar todo"))
+            QCOMPARE(b.m().gruposPlegados(), b.m().gruposDelArbol());
+        else
+            QVERIFY(b.m().panelesSueltos().contains(Panel::proyecto));
     }
 
     void laBarraDeActividadMuestraYEscondeLaColumna()

@@ -6,12 +6,15 @@
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Medicion/AntesDeMedir.h"
 #include "Pantallas/Medicion/MedidoresDeToma.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "tests/Pulsar.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QTextDocumentFragment>
 #include <QTest>
 
 using Banda = Decaimiento::Banda;
@@ -123,6 +126,79 @@ private slots:
         QVERIFY(sonando->entrada()->alto(ancho) > antes);
         QCOMPARE(sonando->entrada()->height(), sonando->entrada()->alto(ancho));
         QCOMPARE(sonando->ruido()->height(), sonando->entrada()->height());
+    }
+
+    // Every take screen holds its buttons in the shared footer along its bottom edge: in
+    // their order, small, inside it, with the screen's note at its left; a click on the
+    // leftmost button reaches the model.
+    void elPieDeCadaPantalla_data()
+    {
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QStringList>("botones");
+        QTest::addColumn<bool>("cierra");
+        QTest::newRow("antes de medir") << "antes" << QStringList{"Cerrar", "Empezar a medir"} << true;
+        QTest::newRow("modo campo") << "campo" << QStringList{"Repetir la anterior", "Medir aquí"} << false;
+        QTest::newRow("sonando") << "sonando" << QStringList{"Parar"} << false;
+        QTest::newRow("terminada") << "terminada" << QStringList{"Repetir la 2", "Guardar y seguir"} << false;
+        QTest::newRow("falla") << "falla" << QStringList{"Cerrar", "Volver a revisar"} << true;
+    }
+    void elPieDeCadaPantalla()
+    {
+        QFETCH(QString, pantalla);
+        QFETCH(QStringList, botones);
+        QFETCH(bool, cierra);
+        EstudioFacade e;
+        e.abrir(Entorno::proyecto(QStringLiteral("Pie")), std::nullopt);
+        VentanaDeToma ventana(e);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const std::map<QString, PantallaDeToma> pantallas{
+            {QStringLiteral("antes"), PantallaDeToma::antesDeMedir()},
+            {QStringLiteral("campo"), PantallaDeToma::campo(2)},
+            {QStringLiteral("sonando"), PantallaDeToma::sonando(2, L::a, 0.2, 1)},
+            {QStringLiteral("terminada"), PantallaDeToma::terminada(2)},
+            {QStringLiteral("falla"), PantallaDeToma::falla(QStringLiteral("sin salida"))},
+        };
+        e.ponerPantallaDeToma(pantallas.at(pantalla));
+        QWidget* w = ventana.pantalla();
+        QVERIFY(w);
+        QTRY_VERIFY(w->isVisible() && w->width() > 0);
+        auto* pie = w->findChild<PieDeDialogo*>(QStringLiteral("pie"), Qt::FindDirectChildrenOnly);
+        QVERIFY(pie);
+        QCOMPARE(pie->geometry(), QRect(0, w->height() - 44, w->width(), 44));
+
+        QList<Boton*> enElPie = pie->findChildren<Boton*>();
+        QCOMPARE(w->findChildren<Boton*>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
+        std::sort(enElPie.begin(), enElPie.end(), [](Boton* a, Boton* b) { return a->x() < b->x(); });
+        QStringList titulos;
+        for (Boton* b : enElPie) {
+            titulos << b->titulo();
+            QVERIFY2(b->isVisible() && pie->rect().contains(b->geometry()), qPrintable(b->titulo()));
+            QCOMPARE(b->tallaEfectiva(), Boton::Talla::s);
+        }
+        QCOMPARE(titulos, botones);
+        QVERIFY(enElPie.back()->geometry().right() >= pie->width() - 24);
+
+        // The note is the footer's own label, at its left and before the buttons.
+        QString nota;
+        if (qobject_cast<Sonando*>(w))
+            nota = QStringLiteral("Esc para cancelar · la toma no se guarda");
+        else if (auto* c = qobject_cast<ModoCampo*>(w))
+            nota = c->nota();
+        else if (qobject_cast<AntesDeMedir*>(w))
+            nota = AntesDeMedir::nota(e.revisiones());
+        QLabel* rotulo = pie->findChild<QLabel*>();
+        QVERIFY(rotulo);
+        QCOMPARE(rotulo->isVisible(), !nota.isEmpty());
+        if (!nota.isEmpty()) {
+            QCOMPARE(QTextDocumentFragment::fromHtml(rotulo->text()).toPlainText().trimmed(), nota);
+            QVERIFY(rotulo->geometry().right() < enElPie.front()->x());
+        }
+
+        if (cierra) {
+            PULSAR(enElPie.front());
+            QVERIFY(!e.pantallaDeToma());
+        }
     }
 
     // A subwoofer take follows its own 4 s, 20–200 Hz sweep, not the main one.

@@ -13,6 +13,7 @@
 #include "tests/Pulsar.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -80,6 +81,7 @@ private slots:
     void tonos();
 
     void enLaVentanaDelEstudio();
+    void unAvisoCerradoSaleDeslizandose();
 };
 
 void PruebaPaletaYAvisos::escribirYEnterCorreElComando()
@@ -324,6 +326,63 @@ void PruebaPaletaYAvisos::enLaVentanaDelEstudio()
     QVERIFY(pila->isVisible());
     QVERIFY(pila->geometry().right() < ventana.width() - 40);
     QVERIFY(pila->geometry().bottom() < ventana.height() - 30);
+}
+
+// A closed notice slides out to the right while it fades; on its way out it is no card of
+// the stack, takes no click and hides nothing: the card that moves down into its place is
+// clicked through it.
+void PruebaPaletaYAvisos::unAvisoCerradoSaleDeslizandose()
+{
+    QTemporaryDir carpeta;
+    qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+    EstudioFacade modelo;
+    modelo.abrir(Banco::proyecto(), std::nullopt);
+    VentanaEstudio ventana(modelo);
+    ventana.resize(1180, 760);
+    ventana.show();
+    asentar();
+    modelo.avisar(aviso(QStringLiteral("primero")), false);
+    modelo.avisar(aviso(QStringLiteral("segundo")), false);
+    asentar();
+    auto* pila = ventana.findChild<PilaDeAvisos*>();
+    QVERIFY(pila);
+    QCOMPARE(pila->tarjetas().size(), 2);
+    TarjetaDeAviso* primera = pila->tarjetas().first();
+    TarjetaDeAviso* segunda = pila->tarjetas().last();
+    // Both have slid in: the place they stand in is their own.
+    QTRY_VERIFY(!primera->graphicsEffect() && !segunda->graphicsEffect());
+    PULSAR(segunda->findChild<BotonDeCierre*>(QStringLiteral("cerrar")));
+    const QRect lugar(segunda->mapTo(&ventana, QPoint(0, 0)), segunda->size());
+    asentar();
+
+    QCOMPARE(modelo.avisos().size(), size_t(1));
+    QCOMPARE(pila->tarjetas(), QList<TarjetaDeAviso*>{primera});
+    QStringList visibles;
+    for (TarjetaDeAviso* t : ventana.findChildren<TarjetaDeAviso*>())
+        if (t->isVisible())
+            visibles << t->aviso().titulo;
+    QCOMPARE(visibles, QStringList{QStringLiteral("primero")});
+
+    QPointer<QWidget> saliente = ventana.findChild<QWidget*>(QStringLiteral("aviso saliente"));
+    QVERIFY(saliente);
+    QVERIFY(saliente->isVisible());
+    QVERIFY(saliente->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(saliente->size(), lugar.size());
+    QCOMPARE(saliente->y(), lugar.y());
+    QVERIFY(saliente->x() >= lugar.x());
+
+    // The remaining card now stands where the leaving one stood, under its picture, and
+    // its close button is clicked through it.
+    QWidget* cierre = primera->findChild<BotonDeCierre*>(QStringLiteral("cerrar"));
+    QCOMPARE(QRect(primera->mapTo(&ventana, QPoint(0, 0)), primera->size()), lugar);
+    QVERIFY(saliente->geometry().intersects(QRect(cierre->mapTo(&ventana, QPoint(0, 0)), cierre->size())));
+    PULSAR(cierre);
+    asentar();
+    QVERIFY(modelo.avisos().empty());
+    QVERIFY(pila->tarjetas().isEmpty());
+    // It keeps sliding right until it is gone.
+    QTRY_VERIFY(!saliente || saliente->x() > lugar.x() + TarjetaDeAviso::ancho / 2);
+    QTRY_VERIFY(ventana.findChildren<QWidget*>(QStringLiteral("aviso saliente")).isEmpty());
 }
 
 QTEST_MAIN(PruebaPaletaYAvisos)

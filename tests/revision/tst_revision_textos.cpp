@@ -41,7 +41,7 @@ const QList<Permitida>& permitidas()
                   "el estado de un paso es un renglón bajo su nombre; se lee entero en la ayuda del renglón"),
         permitida("fuera", "", "/QLineEdit$", "",
                   "un campo de texto desplaza lo escrito que no le cabe, como todo campo"),
-        permitida("encimados", "", "PilaDeAvisos#", "",
+        permitida("encimados|controles encimados", "", "PilaDeAvisos#", "",
                   "los avisos flotan sobre el contenido por diseño, con material translúcido"),
         permitida("tapado|control tapado", "", "/Plano(/|$)", "",
                   "pendiente (tarjeta): con la tarjeta acoplada, el plano (y sus controles de vista) debe encajar el "

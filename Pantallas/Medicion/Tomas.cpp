@@ -345,7 +345,6 @@ void Sonando::resizeEvent(QResizeEvent*)
     cabecera_->setGeometry(0, 0, width(), 36);
     curva_->setGeometry(20, 36 + 20 + 64, width() - 40, 164);
     colocarMedidores();
-    colocarBotonesDelPie(*this, {parar_});
 }
 
 void Sonando::colocarMedidores()

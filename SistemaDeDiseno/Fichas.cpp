@@ -112,34 +112,60 @@ Primario primario()
     return Apariencia::compartida().primario();
 }
 
-ColorDinamico acentoTexto()
+namespace {
+
+// What each accent derives for legibility, worked out once: these are read on every paint.
+struct DelAcento {
+    QColor textoClaro;     // accent text on the light surfaces and its own badge tint
+    QColor relleno;        // fill under white text
+    QColor rellenoEncima;  // the same, hovered
+};
+
+DelAcento derivar(Primario p)
 {
-    const Primario p = primario();
-    // Read on the light surfaces and on its own badge tint; darkening it darkens the tint a
-    // little too, so a second pass settles it.
+    // Darkening the text darkens its tint a little too, so a second pass settles it.
     QColor claro = rgb(Primario::mezclar(p.base(), 0x000000, 0.22));
     for (int pasada = 0; pasada < 2; ++pasada) {
         const QColor tinte = Contraste::sobre(rgb(quint32(claro.rgb() & 0xFFFFFF), 0.13), rgb(0xFFFFFF));
         claro = Contraste::legible(claro, {rgb(0xFFFFFF), rgb(0xF3F4F6), rgb(0xF4F5F7), rgb(0xF2F3F6), rgb(0xF1F2F5), tinte});
     }
-    const QColor oscuro = rgb(p.texto());
+    // Some accents are too light for white text: their fill darkens in its own hue until it reads.
+    const QColor relleno = Contraste::legible(rgb(p.base()), {rgb(0xFFFFFF)});
+    return {claro, relleno, rgb(Primario::mezclar(quint32(relleno.rgb() & 0xFFFFFF), 0x000000, 0.12))};
+}
+
+const DelAcento& delAcento(Primario p)
+{
+    static const auto tabla = [] {
+        std::array<DelAcento, 5> t;
+        for (const Primario cada : Primario::todos())
+            t[size_t(Primario::Caso(cada))] = derivar(cada);
+        return t;
+    }();
+    return tabla[size_t(Primario::Caso(p))];
+}
+
+} // namespace
+
+ColorDinamico acentoTexto()
+{
+    const Primario p = primario();
+    const QColor claro = delAcento(p).textoClaro, oscuro = rgb(p.texto());
     return dinamico([=](bool esClaro) { return esClaro ? claro : oscuro; });
 }
 
-// The accent as the fill of a control whose text is white: some accents are too light for
-// white text, so their fill is darkened in its own hue until the text reads.
 ColorDinamico rellenoDeAcento(bool encima)
 {
-    const Primario p = primario();
-    QColor relleno = Contraste::legible(rgb(p.base()), {rgb(0xFFFFFF)});
-    if (encima)
-        relleno = rgb(Primario::mezclar(quint32(relleno.rgb() & 0xFFFFFF), 0x000000, 0.12));
+    const DelAcento& d = delAcento(primario());
+    const QColor relleno = encima ? d.rellenoEncima : d.relleno;
     return dinamico([=](bool) { return relleno; });
 }
 
 ColorDinamico rellenoDePeligro()
 {
-    return dinamico([](bool esClaro) { return Contraste::legible(rojo().en(esClaro ? Aspecto::claro : Aspecto::oscuro), {rgb(0xFFFFFF)}); });
+    static const QColor claro = Contraste::legible(rojo().en(Aspecto::claro), {rgb(0xFFFFFF)});
+    static const QColor oscuro = Contraste::legible(rojo().en(Aspecto::oscuro), {rgb(0xFFFFFF)});
+    return dinamico([](bool esClaro) { return esClaro ? claro : oscuro; });
 }
 
 ColorDinamico color(ColorDeProyecto de)

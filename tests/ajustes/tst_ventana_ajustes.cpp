@@ -278,10 +278,11 @@ private slots:
         QTest::addColumn<qint64>("guardado");
         QTest::newRow("vigencia con fracción") << QStringLiteral("Vigencia") << QStringLiteral("30.7") << qint64(30);
         QTest::newRow("vigencia casi de más") << QStringLiteral("Vigencia") << QStringLiteral("364.9") << qint64(364);
-        // Outside the range nothing is stored (-1: the value stays as it was).
-        QTest::newRow("vigencia bajo uno") << QStringLiteral("Vigencia") << QStringLiteral("0.5") << qint64(-1);
+        // Outside the range the nearest end is stored.
+        QTest::newRow("vigencia bajo uno") << QStringLiteral("Vigencia") << QStringLiteral("0.5") << qint64(1);
+        QTest::newRow("vigencia de más") << QStringLiteral("Vigencia") << QStringLiteral("400") << qint64(365);
         QTest::newRow("folio con fracción") << QStringLiteral("Folio") << QStringLiteral("14.6") << qint64(14);
-        QTest::newRow("folio de más") << QStringLiteral("Folio") << QStringLiteral("100000") << qint64(-1);
+        QTest::newRow("folio de más") << QStringLiteral("Folio") << QStringLiteral("100000") << qint64(99999);
     }
 
     void losDiasYElFolioSonEnteros()

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 GrupoDeAjustes::GrupoDeAjustes(const QString& rotulo, QWidget* padre) : QWidget(padre)
@@ -245,12 +246,12 @@ CampoNumerico* entero(Ajustes& ajustes, qint64 Ajustes::Datos::*campo, const QSt
                       std::pair<double, double> rango)
 {
     auto* c = new CampoNumerico(double(ajustes.d().*campo), unidad, 0, ancho);
-    c->setRango(rango);
     seguir(ajustes, c, [c, &ajustes, campo] { c->setValor(double(ajustes.d().*campo)); });
-    QObject::connect(c, &CampoNumerico::valorCambiado, c, [c, &ajustes, campo](double v) {
-        // Counts keep their whole part (30.7 days are 30); the range is finite, so it fits.
-        // The field is reset to what was stored, which may equal the old value and emit nothing.
-        ajustes.asignar(campo, qint64(std::trunc(v)));
+    QObject::connect(c, &CampoNumerico::valorCambiado, c, [c, &ajustes, campo, rango](double v) {
+        // A count outside its range takes the nearest end, and keeps its whole part (30.7
+        // days are 30); clamped first, so it always fits. The field is reset to what was
+        // stored, which may equal the old value and emit nothing.
+        ajustes.asignar(campo, qint64(std::trunc(std::clamp(v, rango.first, rango.second))));
         c->setValor(double(ajustes.d().*campo));
     });
     return c;

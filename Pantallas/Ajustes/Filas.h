@@ -106,6 +106,7 @@ Interruptor* interruptor(Ajustes& ajustes, bool Ajustes::Datos::*campo);
 // A number stored as `factor` × the shown value (percent settings store fractions).
 CampoNumerico* numero(Ajustes& ajustes, double Ajustes::Datos::*campo, const QString& unidad, int decimales,
                       double ancho, std::pair<double, double> rango, double factor = 1);
+// A whole count: an entry outside `rango` stores the nearest end, a fraction is dropped.
 CampoNumerico* entero(Ajustes& ajustes, qint64 Ajustes::Datos::*campo, const QString& unidad, double ancho,
                       std::pair<double, double> rango);
 // A choice among texts, shown as keys or as a drop-down.

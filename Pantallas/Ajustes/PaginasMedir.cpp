@@ -99,12 +99,13 @@ public:
 };
 
 // A family card of the norms page: its name over a description that wraps onto as many
-// lines as it needs.
+// lines as it needs; a button with the shared hover tint.
 class TarjetaDeFamilia : public Pulsable {
 public:
     TarjetaDeFamilia(const QString& titulo, const QString& detalle, bool elegida) : elegida_(elegida)
     {
-        cursorDeMano();
+        setResaltado(6);
+        setAccessibleName(titulo);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto* v = new QVBoxLayout(this);
         v->setContentsMargins(12, 12, 12, 12);
@@ -125,9 +126,9 @@ public:
     bool elegida() const { return elegida_; }
 
 protected:
+    double radioDeFoco() const override { return 8; }
     void pintar(QPainter& p) override
     {
-        p.setRenderHint(QPainter::Antialiasing);
         Dibujo::caja(p, QRectF(rect()), 8, elegida_ ? Dibujo::acento(0.12) : Fichas::inset().actual(),
                      elegida_ ? Dibujo::acento(0.38) : Fichas::filete().actual());
     }

@@ -37,13 +37,12 @@ constexpr int altoDeTira = 30;
 // ---- Tab ----
 
 PestanaDeAnalisis::PestanaDeAnalisis(EstudioFacade& modelo, Pestana pestana, QWidget* padre)
-    : QAbstractButton(padre), modelo_(modelo), pestana_(pestana)
+    : Pulsable(padre), modelo_(modelo), pestana_(pestana), texto_(Idioma::traducir(EstudioFacade::valor(pestana)))
 {
-    setText(Idioma::traducir(EstudioFacade::valor(pestana)));
+    setResaltado(6);
     setObjectName(EstudioFacade::valor(pestana));
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    connect(this, &QAbstractButton::clicked, this, [this] { modelo_.ponerPestanaDeAnalisis(pestana_); });
+    setAccessibleName(texto_);
+    connect(this, &Pulsable::pulsado, this, [this] { modelo_.ponerPestanaDeAnalisis(pestana_); });
 }
 
 bool PestanaDeAnalisis::marcada() const
@@ -53,21 +52,14 @@ bool PestanaDeAnalisis::marcada() const
 
 QSize PestanaDeAnalisis::sizeHint() const
 {
-    return {int(std::ceil(QFontMetricsF(Dibujo::fuente(11.5, QFont::Medium)).horizontalAdvance(text()))) + 20,
+    return {int(std::ceil(QFontMetricsF(Dibujo::fuente(11.5, QFont::Medium)).horizontalAdvance(texto_))) + 20,
             altoDeTira};
 }
 
-void PestanaDeAnalisis::paintEvent(QPaintEvent*)
+void PestanaDeAnalisis::pintar(QPainter& p)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() || isDown()) {
-        QPainterPath fondo;
-        fondo.addRoundedRect(QRectF(rect()), 6, 6);
-        p.fillPath(fondo, isDown() ? Fichas::control2().actual() : Fichas::control().actual());
-    }
     const bool marcada = this->marcada();
-    TextoDeGrafica::dibujar(p, text(), QRectF(rect()).center(),
+    TextoDeGrafica::dibujar(p, texto_, QRectF(rect()).center(),
                             Dibujo::fuente(11.5, marcada ? QFont::Medium : QFont::Normal),
                             marcada ? Fichas::texto().actual() : Fichas::texto2().actual());
     if (marcada)

@@ -5,7 +5,8 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
-#include <QAbstractButton>
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
 #include <QWidget>
 
 class Boton;
@@ -13,19 +14,21 @@ class Boton;
 
 class QLabel;
 
-class PestanaDeAnalisis : public QAbstractButton {
+class PestanaDeAnalisis : public Pulsable {
     Q_OBJECT
 public:
     PestanaDeAnalisis(EstudioFacade& modelo, EstudioFacade::PestanaDeAnalisis pestana, QWidget* padre = nullptr);
     QSize sizeHint() const override;
     bool marcada() const;
+    QString texto() const { return texto_; }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void pintar(QPainter& p) override;
 
 private:
     EstudioFacade& modelo_;
     EstudioFacade::PestanaDeAnalisis pestana_;
+    QString texto_;
 };
 
 // The missing-data banner; its button runs the lack's action.

@@ -1,5 +1,6 @@
 #include "Pantallas/Inicio/ModalPlantillas.h"
 
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
@@ -51,12 +52,16 @@ void pintarFormaDePlantilla(QPainter& p, const QRectF& caja, const Plantilla& pl
 
 namespace {
 
-class Celda : public QWidget {
+// A template cell: the shared clickable tile, never chosen and with no hover fill (the
+// selection is drawn by the cell itself). A double click also creates the project.
+class Celda : public Tocable {
 public:
     Celda(InicioFacade& modelo, Plantilla plantilla, QWidget* padre)
-        : QWidget(padre), modelo(modelo), plantilla_(std::move(plantilla))
+        : Tocable(padre), modelo(modelo), plantilla_(std::move(plantilla))
     {
-        setCursor(Qt::PointingHandCursor);
+        setRadio(8);
+        setFondos(Fichas::dinamico([](bool) { return Dibujo::acento(0.12); }), Fichas::tinta(0));
+        connect(this, &Pulsable::pulsado, this, [this] { this->modelo.ponerPlantilla(plantilla_); });
         setFixedHeight(9 + 60 + 6 + 4 + 16 + 6 + 14 + 9);
         setMinimumWidth(10);
         setAccessibleName(plantilla_.nombre);
@@ -64,10 +69,9 @@ public:
     const Plantilla& plantilla() const { return plantilla_; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void pintar(QPainter& p) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
+        Tocable::pintar(p);
         const bool si = modelo.plantilla() == plantilla_;
         const QColor base = Fichas::rgb(Fichas::primario().base());
         QColor relleno = si ? base : Fichas::control().actual();
@@ -92,11 +96,6 @@ protected:
         p.setFont(cifras);
         p.setPen(Fichas::texto3().actual());
         p.drawText(QRectF(9, 101, width() - 18, 14), Qt::TextSingleLine, Idioma::traducir(plantilla_.medidas()));
-    }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton)
-            modelo.ponerPlantilla(plantilla_);
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {

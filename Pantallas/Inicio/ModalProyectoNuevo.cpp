@@ -65,7 +65,7 @@ ModalProyectoNuevo::ModalProyectoNuevo(InicioFacade& modelo, QWidget* padre)
     columna->addSpacing(12);
     cuerpo()->addWidget(caja);
 
-    connect(cambiar, &QAbstractButton::clicked, this, [&modelo] { modelo.ponerPaso(InicioFacade::Paso::trabajo); });
+    connect(cambiar, &Pulsable::pulsado, this, [&modelo] { modelo.ponerPaso(InicioFacade::Paso::trabajo); });
     connect(agregarBoton(QStringLiteral("Atrás"), Inicio::Boton::Estilo::normal), &::Boton::pulsado, this,
             [&modelo] { modelo.ponerPaso(InicioFacade::Paso::trabajo); });
     siguiente_ = agregarBoton(QString(), Inicio::Boton::Estilo::acento, true);

@@ -97,13 +97,15 @@ QStringList lineasDe(const QString& texto, const QFont& letra, double ancho, int
 
 // One card of the two grids: three lines of text on a rounded box, highlighted when chosen.
 // A card that grows gives its title and subtitle up to two lines each and grows to hold
-// them; one that does not keeps each line to one.
-class Tarjeta : public QAbstractButton {
+// them; one that does not keeps each line to one. It presses like any button, with the
+// shared hover tint.
+class Tarjeta : public Pulsable {
 public:
     Tarjeta(QStringList lineas, int alto, bool creceConSusLineas, std::function<bool()> elegida, QWidget* padre)
-        : QAbstractButton(padre), lineas_(std::move(lineas)), elegida_(std::move(elegida)), alto_(alto),
+        : Pulsable(padre), lineas_(std::move(lineas)), elegida_(std::move(elegida)), alto_(alto),
           crece_(creceConSusLineas)
     {
+        setResaltado(6);
         if (crece_) {
             setMinimumHeight(alto);
             QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -113,8 +115,7 @@ public:
             setFixedHeight(alto);
         }
         setMinimumWidth(10);
-        setCursor(Qt::PointingHandCursor);
-        setText(lineas_.front());
+        setAccessibleName(lineas_.front());
     }
 
     bool hasHeightForWidth() const override { return crece_; }
@@ -129,10 +130,9 @@ public:
     QSize sizeHint() const override { return {120, crece_ ? heightForWidth(120) : alto_}; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    double radioDeFoco() const override { return 7; }
+    void pintar(QPainter& p) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         const bool si = elegida_();
         const QColor base = Fichas::rgb(Fichas::primario().base());
         QColor relleno = base, borde = base;
@@ -305,7 +305,7 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
                               },
                               this);
         t->setToolTip(TextoPlano::comoEscrito(traducido(u.titulo)));
-        connect(t, &QAbstractButton::clicked, this, [&modelo, uso = u.uso] { modelo.elegir(uso); });
+        connect(t, &Pulsable::pulsado, this, [&modelo, uso = u.uso] { modelo.elegir(uso); });
         deUsos->addWidget(t, i / 4, i % 4);
         ++i;
     }
@@ -319,7 +319,7 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
         auto* tarjeta = new Tarjeta({traducido(t.titulo), traducido(t.subtitulo), traducido(t.norma)}, 84, true,
                                     [&modelo, trabajo = t.trabajo] { return modelo.trabajo() == trabajo; }, this);
         tarjeta->setToolTip(TextoPlano::comoEscrito(traducido(t.titulo)));
-        connect(tarjeta, &QAbstractButton::clicked, this, [&modelo, trabajo = t.trabajo] { modelo.elegir(trabajo); });
+        connect(tarjeta, &Pulsable::pulsado, this, [&modelo, trabajo = t.trabajo] { modelo.elegir(trabajo); });
         deTrabajos->addWidget(tarjeta, 0, i++);
     }
     izquierda->addLayout(deTrabajos);

@@ -82,24 +82,22 @@ void Boton::alinearALaIzquierda(bool izquierda)
 
 // ---- Enlace
 
-Enlace::Enlace(const QString& titulo, QWidget* padre) : QAbstractButton(padre)
+Enlace::Enlace(const QString& titulo, QWidget* padre) : Pulsable(padre), titulo_(Idioma::traducir(titulo))
 {
-    setText(Idioma::traducir(titulo));
     setFont(Dibujo::fuente(11.5, QFont::Medium));
-    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(titulo_);
 }
 
 QSize Enlace::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(text()) + 2, fontMetrics().height() + 2};
+    return {fontMetrics().horizontalAdvance(titulo_) + 2, fontMetrics().height() + 2};
 }
 
-void Enlace::paintEvent(QPaintEvent*)
+void Enlace::pintar(QPainter& pintor)
 {
-    QPainter p(this);
-    p.setFont(font());
-    p.setPen(Fichas::acentoTexto().actual());
-    p.drawText(rect(), Qt::AlignCenter, text());
+    pintor.setFont(font());
+    pintor.setPen(Fichas::acentoTexto().actual());
+    pintor.drawText(rect(), Qt::AlignCenter, titulo_);
 }
 
 // ---- Modal

@@ -9,7 +9,6 @@
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/Icono.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -57,14 +56,20 @@ public:
     void click() { emit pulsado(); }
 };
 
-// A link-like text button in the accent text colour.
-class Enlace : public QAbstractButton {
+// A link-like text button in the accent text colour: no button chrome, but the focus
+// ring, Space and Return of every button.
+class Enlace : public Pulsable {
 public:
     Enlace(const QString& titulo, QWidget* padre = nullptr);
+    QString titulo() const { return titulo_; }
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* evento) override;
+    void pintar(QPainter& pintor) override;
+    double radioDeFoco() const override { return 4; }
+
+private:
+    QString titulo_;
 };
 
 // The design system's dialog card with what the wizard dialogs share: a body layout,

@@ -124,24 +124,24 @@ void pintarRayado(QPainter& p, const QRectF& marco, const QColor& color)
 // ---- Icon button ----
 
 BotonDeMezcladora::BotonDeMezcladora(const QString& icono, double giro, const QString& ayuda, QWidget* padre)
-    : QAbstractButton(padre), icono_(icono), giro_(giro)
+    : Tocable(padre), icono_(icono), giro_(giro)
 {
+    setRadio(7);
+    setFondos(Fichas::dinamico([](bool) { return Dibujo::acento(0.12); }), Fichas::control());
     setToolTip(TextoPlano::comoEscrito(Idioma::traducir(ayuda)));
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
+    setAccessibleName(toolTip());
     resize(22, 22);
 }
 
-void BotonDeMezcladora::paintEvent(QPaintEvent*)
+void BotonDeMezcladora::pintar(QPainter& p)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (underMouse())
-        capsula(p, QRectF(rect()), 7, Fichas::control().actual());
+    Tocable::pintar(p);
     if (const auto icono = Icono::deTexto(icono_)) {
+        p.save();
         p.translate(width() / 2.0, height() / 2.0);
         p.rotate(giro_);
-        EqIcono{*icono, 12}.dibujar(p, {-6, -6}, underMouse() ? Fichas::texto().actual() : Fichas::texto3().actual());
+        EqIcono{*icono, 12}.dibujar(p, {-6, -6}, encima() ? Fichas::texto().actual() : Fichas::texto3().actual());
+        p.restore();
     }
 }
 
@@ -153,8 +153,8 @@ Mezcladora::Mezcladora(EstudioFacade& modelo, bool suelta, QWidget* padre)
     if (!suelta) {
         soltar_ = new BotonDeMezcladora(QStringLiteral("ventana"), 0, QStringLiteral("Sacarla a su panel"), this);
         plegar_ = new BotonDeMezcladora(QStringLiteral("chev"), 0, QStringLiteral("Plegarla a una tira"), this);
-        connect(soltar_, &QAbstractButton::clicked, this, [this] { modelo_.ponerMezcladora(Estado::suelta); });
-        connect(plegar_, &QAbstractButton::clicked, this, [this] { modelo_.ponerMezcladora(Estado::tira); });
+        connect(soltar_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::suelta); });
+        connect(plegar_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::tira); });
     }
     alCambiarLaMezcla(modelo, this);
 }
@@ -312,9 +312,9 @@ TiraDeBandas::TiraDeBandas(EstudioFacade& modelo, QWidget* padre)
 {
     setCursor(Qt::PointingHandCursor);
     avance_->setFixedWidth(120);
-    connect(soltar_, &QAbstractButton::clicked, this, [this] { modelo_.ponerMezcladora(Estado::suelta); });
-    connect(abrir_, &QAbstractButton::clicked, this, [this] { modelo_.ponerMezcladora(Estado::abierta); });
-    connect(fijar_, &QAbstractButton::clicked, this, [this] { modelo_.ponerMezcladora(Estado::abierta); });
+    connect(soltar_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::suelta); });
+    connect(abrir_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::abierta); });
+    connect(fijar_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::abierta); });
     connect(irAMedir_, &Boton::pulsado, this, [this] { modelo_.irAlPaso(Vista::medicion); });
     alCambiarLaMezcla(modelo, this);
     for (auto senal : {&EstudioFacade::vistaCambio, &EstudioFacade::mezcladoraPorVistaCambio,
@@ -527,7 +527,7 @@ void VentanaDeBandas::mostrar(bool mostrar, EstudioFacade& modelo)
         fijar_ = new BotonDeMezcladora(QStringLiteral("pin"), 0,
                                        QStringLiteral("Regresarla a la ventana (o doble clic en la barra)"));
         barra_->setAccesorio(fijar_);
-        connect(fijar_, &QAbstractButton::clicked, this, [this] { modelo_->ponerMezcladora(Estado::abierta); });
+        connect(fijar_, &Tocable::pulsado, this, [this] { modelo_->ponerMezcladora(Estado::abierta); });
         connect(barra_, &BarraDeTitulo::cerrar, this, [this] { modelo_->ponerMezcladora(Estado::tira); });
         connect(barra_, &BarraDeTitulo::dobleClic, this, [this] { modelo_->ponerMezcladora(Estado::abierta); });
         const auto ponerContexto = [this] { barra_->setContexto(modelo_->vista().nombre()); };

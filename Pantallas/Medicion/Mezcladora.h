@@ -6,25 +6,26 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
-#include <QAbstractButton>
+#include "SistemaDeDiseno/Componentes/Boton.h"
+
 #include <QWidget>
 
 #include <optional>
 
 class BarraDeAvance;
 class BarraDeTitulo;
-class Boton;
 class QPainter;
 
-// The small icon button of the mixer and the strip.
-class BotonDeMezcladora : public QAbstractButton {
+// The small icon button of the mixer and the strip: the shared clickable tile, never
+// chosen, with the icon turned by `giro` degrees.
+class BotonDeMezcladora : public Tocable {
     Q_OBJECT
 public:
     BotonDeMezcladora(const QString& icono, double giro, const QString& ayuda, QWidget* padre = nullptr);
     QSize sizeHint() const override { return {22, 22}; }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void pintar(QPainter& p) override;
 
 private:
     QString icono_;

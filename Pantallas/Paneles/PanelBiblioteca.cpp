@@ -7,14 +7,12 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Catalogo/Cifras.h"
 #include "SistemaDeDiseno/Apariencia.h"
-#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
-#include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
+#include "SistemaDeDiseno/Componentes/CajaDeBusqueda.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 #include "SistemaDeDiseno/Primario.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -28,20 +26,6 @@ constexpr double hueco = 8;      // between columns and rows
 constexpr double relleno = 8;    // inside a card
 
 QString claveDeFila(int fila) { return QStringLiteral("fila:") + QString::number(fila); }
-
-// The search box: an inset rounded field with the magnifier, the text and its clear button.
-class CajaDeBusqueda : public QWidget {
-public:
-    explicit CajaDeBusqueda(QWidget* padre) : QWidget(padre) { setFixedHeight(28); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        Dibujo::caja(p, QRectF(rect()), 6, Fichas::inset().actual(), Fichas::filete2().actual());
-    }
-};
 
 // The swatch bar: the accent mixed 45 % toward white in light, the muted accent in dark.
 QColor colorDeMuestra()
@@ -82,12 +66,13 @@ PanelBiblioteca::PanelBiblioteca(EstudioFacade& modelo, QWidget* padre) : MarcoD
     auto* columna = new QVBoxLayout(cabeza);
     columna->setContentsMargins(12, 12, 12, 12);
     columna->setSpacing(10);
-    auto* caja = new CajaDeBusqueda(cabeza);
-    auto* fila = new QHBoxLayout(caja);
-    fila->setContentsMargins(9, 0, 9, 0);
-    fila->setSpacing(7);
-    campo_ = Paneles::campoDeBusqueda(caja, fila,
-                                      {12, Fichas::texto3(), 11.5, QStringLiteral("Buscar pieza o material"), 12, 12});
+    CajaDeBusqueda::Medidas medidas;
+    medidas.alto = 28;
+    medidas.relleno = 9;
+    medidas.separacion = 7;
+    medidas.puntos = 11.5;
+    auto* caja = new CajaDeBusqueda(QStringLiteral("Buscar pieza o material"), medidas, std::nullopt, cabeza);
+    campo_ = caja->edicion();
     campo_->setObjectName(QStringLiteral("busqueda"));
     columna->addWidget(caja);
 

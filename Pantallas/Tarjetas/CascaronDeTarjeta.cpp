@@ -104,38 +104,30 @@ private:
     static constexpr double anchoDeLinea = Tarjetas::ancho - 28;
 };
 
-// The fold control: a chevron, turned half a turn while the card is open.
-class Plegador : public Componente {
+// The fold control: the shared clickable tile, never chosen, with a chevron turned half a
+// turn while the card is open.
+class Plegador : public Tocable {
 public:
-    Plegador(bool plegada, std::function<void()> accion, QWidget* padre = nullptr)
-        : Componente(padre), plegada_(plegada), accion_(std::move(accion))
+    Plegador(bool plegada, QWidget* padre = nullptr) : Tocable(padre), plegada_(plegada)
     {
         setFixedSize(24, 24);
-        cursorDeMano();
+        setRadio(7);
+        setFondos(Fichas::dinamico([](bool) { return Dibujo::acento(0.12); }), Fichas::control());
         setToolTip(Dibujo::t(plegada ? QStringLiteral("Desplegar la tarjeta")
                                      : QStringLiteral("Plegarla a su barra, para ver lo que tapa")));
+        setAccessibleName(toolTip());
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void pintar(QPainter& p) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (encima())
-            Dibujo::caja(p, rect(), 7, Fichas::control().actual());
+        Tocable::pintar(p);
         Pintura::icono(p, Icono::chev, QRectF(rect()).center(), 12, (encima() ? Fichas::texto() : Fichas::texto3()).actual(),
                        plegada_ ? 0 : 180);
     }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && accion_)
-            accion_();
-    }
-    void alCambiarEncima() override { update(); }
 
 private:
     bool plegada_;
-    std::function<void()> accion_;
 };
 
 } // namespace
@@ -178,10 +170,12 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
         barra_->setToolTip(Dibujo::t(QStringLiteral("Arrástrala para sacarla de la ventana")));
     }
     if (!datos.suelta && datos.plegada) {
-        plegador_ = new Plegador(*datos.plegada, [this] {
+        auto* plegador = new Plegador(*datos.plegada);
+        connect(plegador, &Pulsable::pulsado, this, [this] {
             if (alPlegar)
                 alPlegar(!*datos_.plegada);
         });
+        plegador_ = plegador;
         barra_->setAccesorio(plegador_);
     }
     auto* cabeza = new QVBoxLayout(encabezado_);

@@ -8,26 +8,35 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <cmath>
+
 CajaDeBusqueda::CajaDeBusqueda(const QString& marcador, std::optional<double> ancho, QWidget* padre)
+    : CajaDeBusqueda(marcador, Medidas{}, ancho, padre)
+{
+}
+
+CajaDeBusqueda::CajaDeBusqueda(const QString& marcador, const Medidas& medidas, std::optional<double> ancho,
+                               QWidget* padre)
     : Componente(padre), edicion_(new QLineEdit(this))
 {
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(11, 0, 11, 0);
-    fila->setSpacing(8);
-    auto* lupa = new VIcono(QStringLiteral("search"), 12, this);
+    const int relleno = int(std::round(medidas.relleno));
+    fila->setContentsMargins(relleno, 0, relleno, 0);
+    fila->setSpacing(int(std::round(medidas.separacion)));
+    auto* lupa = new VIcono(QStringLiteral("search"), medidas.lupa, this);
     lupa->setColor(Fichas::texto3());
     fila->addWidget(lupa);
     fila->addWidget(edicion_, 1);
-    auto* borrar = new BorrarBusqueda(12, this);
+    auto* borrar = new BorrarBusqueda(medidas.borrar, this);
     borrar->seguir(edicion_);
     fila->addWidget(borrar);
     edicion_->setFrame(false);
-    edicion_->setFont(Dibujo::fuente(12));
+    edicion_->setFont(Dibujo::fuente(medidas.puntos));
     edicion_->setTextMargins(0, 0, 0, 0);
-    new MarcadorDeCampo(edicion_, marcador, 12);
+    new MarcadorDeCampo(edicion_, marcador, medidas.puntosDelMarcador);
     Dibujo::temaDeEdicion(edicion_);
     setFocusProxy(edicion_);
-    setFixedHeight(30);
+    setFixedHeight(int(std::round(medidas.alto)));
     if (ancho)
         setFixedWidth(int(std::ceil(*ancho)));
     else

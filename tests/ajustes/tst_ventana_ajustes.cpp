@@ -278,10 +278,11 @@ private slots:
         QTest::addColumn<qint64>("guardado");
         QTest::newRow("vigencia con fracción") << QStringLiteral("Vigencia") << QStringLiteral("30.7") << qint64(30);
         QTest::newRow("vigencia casi de más") << QStringLiteral("Vigencia") << QStringLiteral("364.9") << qint64(364);
-        // Outside the range nothing is stored (-1: the value stays as it was).
-        QTest::newRow("vigencia bajo uno") << QStringLiteral("Vigencia") << QStringLiteral("0.5") << qint64(-1);
+        // Outside the range the nearest end is stored.
+        QTest::newRow("vigencia bajo uno") << QStringLiteral("Vigencia") << QStringLiteral("0.5") << qint64(1);
+        QTest::newRow("vigencia de más") << QStringLiteral("Vigencia") << QStringLiteral("400") << qint64(365);
         QTest::newRow("folio con fracción") << QStringLiteral("Folio") << QStringLiteral("14.6") << qint64(14);
-        QTest::newRow("folio de más") << QStringLiteral("Folio") << QStringLiteral("100000") << qint64(-1);
+        QTest::newRow("folio de más") << QStringLiteral("Folio") << QStringLiteral("100000") << qint64(99999);
     }
 
     void losDiasYElFolioSonEnteros()
@@ -299,8 +300,6 @@ private slots:
         const auto enAjustes = [&] {
             return fila == QStringLiteral("Folio") ? qint64(ajustes_->d().siguienteFolio) : qint64(ajustes_->d().vigenciaDias);
         };
-        if (guardado < 0)
-            guardado = enAjustes();
         campo->edicion()->setFocus();
         campo->edicion()->selectAll();
         QTest::keyClicks(campo->edicion(), entrada);
@@ -358,6 +357,45 @@ private slots:
         // The text lets the click through to the card under it.
         PULSAR_EN(astm, descripcion->mapTo(astm, descripcion->rect().center()));
         QCOMPARE(ajustes_->d().familiaDeNormas, FamiliaDeNormas::astm);
+    }
+
+    // A family card is a button: Tab reaches it, Space chooses it, and so does a click.
+    void lasFamiliasSeEligenConElTeclado_data()
+    {
+        QTest::addColumn<QString>("tarjeta");
+        QTest::addColumn<int>("antes");
+        QTest::addColumn<int>("despues");
+        QTest::newRow("ASTM") << QStringLiteral("ASTM") << int(FamiliaDeNormas::iso) << int(FamiliaDeNormas::astm);
+        QTest::newRow("ISO") << QStringLiteral("ISO") << int(FamiliaDeNormas::astm) << int(FamiliaDeNormas::iso);
+    }
+    void lasFamiliasSeEligenConElTeclado()
+    {
+        QFETCH(QString, tarjeta);
+        QFETCH(int, antes);
+        QFETCH(int, despues);
+        QApplication::setActiveWindow(&ventana());
+        QVERIFY(QTest::qWaitForWindowActive(&ventana()));
+        ir(AjustesFacade::Seccion::normas);
+        const auto listo = [&] {
+            ajustes_->asignar(&Ajustes::Datos::familiaDeNormas, FamiliaDeNormas(antes));
+            QTest::qWait(20);
+            return enLaPagina<QWidget>(tarjeta);
+        };
+
+        QWidget* t = listo();
+        QVERIFY(t);
+        ventana().pagina()->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 200 && QApplication::focusWidget() != t; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &ventana(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), t);
+        QTest::keyClick(t, Qt::Key_Space);
+        QCOMPARE(ajustes_->d().familiaDeNormas, FamiliaDeNormas(despues));
+
+        t = listo();
+        QVERIFY(t);
+        QCOMPARE(ajustes_->d().familiaDeNormas, FamiliaDeNormas(antes));
+        clic(t);
+        QCOMPARE(ajustes_->d().familiaDeNormas, FamiliaDeNormas(despues));
     }
 
     void elegirMonedaAvisaQueNadaSeConvirtio()

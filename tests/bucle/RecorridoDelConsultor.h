@@ -72,6 +72,10 @@ inline QWidget* boton(QWidget* en, const QString& titulo)
     for (auto* b : en->findChildren<Boton*>())
         if (b->titulo() == titulo && b->isVisible())
             return b;
+    // The painted buttons (choice cards, links) go by their name.
+    for (auto* p : en->findChildren<Pulsable*>())
+        if (p->accessibleName() == titulo && p->isVisible())
+            return p;
     for (auto* b : en->findChildren<QAbstractButton*>())
         if (b->text() == titulo && b->isVisible())
             return b;

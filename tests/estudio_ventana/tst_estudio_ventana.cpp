@@ -15,6 +15,8 @@
 #include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "Pantallas/Medicion/Mezcladora.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
@@ -25,11 +27,13 @@
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "tests/Pulsar.h"
 
-#include "tests/Pulsar.h"
-
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+
+#include <functional>
+#include <map>
 
 using Modal = EstudioFacade::Modal;
 
@@ -44,6 +48,77 @@ void clic(QWidget* w, QRectF r, Qt::MouseButton boton = Qt::LeftButton)
 void dobleClic(QWidget* w, QRectF r)
 {
     QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, r.center().toPoint());
+}
+
+template <class W>
+W* visible(QWidget* en)
+{
+    for (auto* w : en->findChildren<W*>())
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// A small button of the window that its own paint draws: where it is, the state in which
+// it has not acted yet, and what it has done once pressed.
+struct BotonPintado {
+    Vista vista;
+    bool medido;  // shown only once the room has a sweep
+    std::function<void(EstudioFacade&)> preparar;
+    std::function<QWidget*(QWidget& ventana)> boton;
+    std::function<bool(const EstudioFacade&)> hecho;
+};
+
+using Mezcla = EstudioFacade::EstadoDeMezcladora;
+
+const std::map<QString, BotonPintado>& botonesPintados()
+{
+    const auto enLaMezcladora = [](BotonDeMezcladora* (Mezcladora::*boton)() const) {
+        return [boton](QWidget& v) -> QWidget* {
+            auto* m = visible<Mezcladora>(&v);
+            return m ? (m->*boton)() : nullptr;
+        };
+    };
+    const auto enLaTira = [](BotonDeMezcladora* (TiraDeBandas::*boton)() const) {
+        return [boton](QWidget& v) -> QWidget* {
+            auto* t = visible<TiraDeBandas>(&v);
+            return t ? (t->*boton)() : nullptr;
+        };
+    };
+    const auto mezcla = [](Mezcla estado) {
+        return [estado](EstudioFacade& m) { m.ponerMezcladora(estado); };
+    };
+    const auto quedo = [](Mezcla estado) {
+        return [estado](const EstudioFacade& m) { return m.estadoDeMezcladora() == estado; };
+    };
+    static const std::map<QString, BotonPintado> casos{
+        {QStringLiteral("pestaña de análisis"),
+         {Vista::analisis, true, [](EstudioFacade& m) { m.ponerPestanaDeAnalisis(EstudioFacade::PestanaDeAnalisis::decaimiento); },
+          [](QWidget& v) -> QWidget* {
+              return v.findChild<PestanaDeAnalisis*>(EstudioFacade::valor(EstudioFacade::PestanaDeAnalisis::claridad));
+          },
+          [](const EstudioFacade& m) {
+              return m.pestanaDeAnalisis() == std::optional(EstudioFacade::PestanaDeAnalisis::claridad);
+          }}},
+        {QStringLiteral("plegar la mezcladora"),
+         {Vista::analisis, false, mezcla(Mezcla::abierta), enLaMezcladora(&Mezcladora::botonPlegar), quedo(Mezcla::tira)}},
+        {QStringLiteral("sacar la mezcladora"),
+         {Vista::analisis, false, mezcla(Mezcla::abierta), enLaMezcladora(&Mezcladora::botonSoltar), quedo(Mezcla::suelta)}},
+        {QStringLiteral("abrir la tira"),
+         {Vista::analisis, false, mezcla(Mezcla::tira), enLaTira(&TiraDeBandas::botonAbrir), quedo(Mezcla::abierta)}},
+        {QStringLiteral("sacar la tira"),
+         {Vista::analisis, false, mezcla(Mezcla::tira), enLaTira(&TiraDeBandas::botonSoltar), quedo(Mezcla::suelta)}},
+        {QStringLiteral("regresar la tira"),
+         {Vista::analisis, false, mezcla(Mezcla::suelta), enLaTira(&TiraDeBandas::botonFijar), quedo(Mezcla::abierta)}},
+        {QStringLiteral("plegar la tarjeta"),
+         {Vista::diseno, false, [](EstudioFacade& m) { m.ponerTarjetaPlegada(false); },
+          [](QWidget& v) -> QWidget* {
+              auto* t = visible<CascaronDeTarjeta>(&v);
+              return t ? t->plegador() : nullptr;
+          },
+          [](const EstudioFacade& m) { return m.tarjetaPlegada(); }}},
+    };
+    return casos;
 }
 
 } // namespace
@@ -658,6 +733,56 @@ private slots:
         BarraDeOpciones* barra = b.ventana->barraDeOpciones();
         clic(barra, barra->zona(BarraDeOpciones::atras));
         QCOMPARE(Vista::Caso(b.m().vista()), Vista::recinto);
+    }
+
+    // The window's own small buttons (the mixer's and the strip's, the analysis tabs, the
+    // card's fold) take the focus with Tab, Space presses the one that has it, and a click
+    // does the same.
+    void losBotonesPintadosSeAlcanzanConTab_data()
+    {
+        QTest::addColumn<QString>("caso");
+        for (const auto& [nombre, caso] : botonesPintados())
+            QTest::newRow(qPrintable(nombre)) << nombre;
+    }
+    void losBotonesPintadosSeAlcanzanConTab()
+    {
+        QFETCH(QString, caso);
+        const BotonPintado& c = botonesPintados().at(caso);
+        Banco b;
+        if (c.medido) {
+            Proyecto medido = Ejemplos::casaReforma();
+            medido.id = QUuid::createUuid();
+            Barrido barrido;
+            barrido.vigente = true;
+            medido.barridos.push_back(barrido);
+            b.m().abrir(medido, std::nullopt);
+            b.m().ponerActivoID(medido.id);
+        }
+        b.m().ponerVista(c.vista);
+        const auto listo = [&]() -> QWidget* {
+            c.preparar(b.m());
+            QTest::qWait(50);
+            // The floating mixer, once shown, leaves the keys to the study window again.
+            QApplication::setActiveWindow(b.ventana.get());
+            return QTest::qWaitForWindowActive(b.ventana.get()) ? c.boton(*b.ventana) : nullptr;
+        };
+
+        QWidget* boton = listo();
+        QVERIFY(boton && boton->isVisible());
+        QVERIFY2(!c.hecho(b.m()), "the case starts where the button has already acted");
+        b.ventana->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 400 && QApplication::focusWidget() != boton; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : b.ventana.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), boton);
+        QTest::keyClick(boton, Qt::Key_Space);
+        QVERIFY(c.hecho(b.m()));
+
+        boton = listo();
+        QVERIFY(boton);
+        QVERIFY(!c.hecho(b.m()));
+        ESPERAR_Y_PULSAR(boton);
+        QVERIFY(c.hecho(b.m()));
+        b.m().ponerMezcladora(Mezcla::abierta);
     }
 
     void laBarraDeEstadoSeAngosta()

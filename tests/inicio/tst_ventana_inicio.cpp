@@ -46,9 +46,9 @@ QWidget* boton(QWidget* en, const QString& texto)
     for (auto* c : en->findChildren<Casilla*>())
         if (c->titulo() == texto && c->isVisible())
             return c;
-    // Icon buttons go by their tooltip.
+    // Icon buttons go by their tooltip, the painted ones (cards, links) by their name.
     for (auto* p : en->findChildren<Pulsable*>())
-        if (p->toolTip() == texto && p->isVisible())
+        if ((p->toolTip() == texto || p->accessibleName() == texto) && p->isVisible())
             return p;
     for (auto* b : en->findChildren<QAbstractButton*>())
         if (b->text() == texto && b->isVisible())
@@ -364,6 +364,66 @@ private slots:
         Plantilla::ponerPropias({});
     }
 
+    // The painted buttons of the wizard (use and job cards, template cells, the "Cambiar"
+    // link) are reached with Tab like any button, Space presses the one with the focus,
+    // and a click still does the same.
+    void losBotonesPintadosSeAlcanzanConTab_data()
+    {
+        QTest::addColumn<int>("paso");
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("tarjeta de uso") << int(InicioFacade::Paso::trabajo) << QStringLiteral("Aula");
+        QTest::newRow("tarjeta de trabajo") << int(InicioFacade::Paso::trabajo) << QStringLiteral("Ruido de impacto");
+        QTest::newRow("celda de plantilla") << int(InicioFacade::Paso::plantilla) << QStringLiteral("Restaurante");
+        QTest::newRow("enlace Cambiar") << int(InicioFacade::Paso::nuevo) << QStringLiteral("Cambiar");
+    }
+    void losBotonesPintadosSeAlcanzanConTab()
+    {
+        QFETCH(int, paso);
+        QFETCH(QString, nombre);
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.resize(780, 560);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QApplication::setActiveWindow(&v);
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        // What the button does, and the state in which it has not been done yet.
+        const auto hecho = [&] {
+            if (nombre == QStringLiteral("Aula"))
+                return inicio.trabajo() == Trabajo::acondicionamiento && inicio.uso() == UsoDelCuarto::aula;
+            if (nombre == QStringLiteral("Ruido de impacto"))
+                return inicio.trabajo() == Trabajo::impacto;
+            if (nombre == QStringLiteral("Cambiar"))
+                return inicio.paso() == InicioFacade::Paso::trabajo;
+            return inicio.plantilla().nombre == nombre;
+        };
+        const auto abrir = [&]() -> QWidget* {
+            inicio.elegir(UsoDelCuarto::salaDeControl);
+            inicio.ponerPaso(InicioFacade::Paso(paso));
+            // The first template, whichever the step preselected.
+            inicio.ponerPlantilla(InicioFacade::plantillas().front());
+            QCoreApplication::processEvents();
+            return v.dialogo() ? boton(v.dialogo(), nombre) : nullptr;
+        };
+
+        QWidget* b = abrir();
+        QVERIFY(b);
+        QVERIFY(!hecho());
+        v.dialogo()->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 200 && QApplication::focusWidget() != b; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), b);
+        QTest::keyClick(b, Qt::Key_Space);
+        QVERIFY(hecho());
+
+        inicio.ponerPaso(InicioFacade::Paso::nada);
+        b = abrir();
+        QVERIFY(b);
+        QVERIFY(!hecho());
+        ESPERAR_Y_PULSAR(b);
+        QVERIFY(hecho());
+    }
+
     // A job's title takes a second line rather than being cut ("Aislamiento aé…"), and its
     // card grows to hold it.
     void lasTarjetasDeTrabajoMuestranElTituloEntero()
@@ -377,13 +437,10 @@ private slots:
         QTest::qWait(50);
         auto* trabajo = qobject_cast<ModalTrabajo*>(v.dialogo());
         QVERIFY(trabajo);
-        QAbstractButton* tarjeta = nullptr;
-        for (auto* b : trabajo->findChildren<QAbstractButton*>())
-            if (b->text() == QStringLiteral("Aislamiento aéreo"))
-                tarjeta = b;
+        QWidget* tarjeta = boton(trabajo, QStringLiteral("Aislamiento aéreo"));
         QVERIFY(tarjeta);
         const QFontMetricsF titulo(Dibujo::fuente(12, QFont::DemiBold));
-        QVERIFY2(titulo.horizontalAdvance(tarjeta->text()) > tarjeta->width() - 18, "the title fits one line here");
+        QVERIFY2(titulo.horizontalAdvance(tarjeta->accessibleName()) > tarjeta->width() - 18, "the title fits one line here");
         QVERIFY(tarjeta->hasHeightForWidth());
         QVERIFY(tarjeta->height() > 84);
         QCOMPARE(tarjeta->height(), tarjeta->heightForWidth(tarjeta->width()));

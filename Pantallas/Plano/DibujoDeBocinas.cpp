@@ -126,7 +126,12 @@ void pintarBocinas(QPainter& p, const Escena& e)
         }
         p.restore();
         const QColor color = desviacion(b, r) > 0.5 ? QColor(Fichas::ambar()) : QColor(Fichas::Plano::vidrioLinea());
-        texto(p, P + QPointF(0, 24), Idioma::traducir(Bocina::nombre(b.letra)), letra(11, QFont::DemiBold), color);
+        const QString nombre = Idioma::traducir(Bocina::nombre(b.letra));
+        const QFont f = letra(11, QFont::DemiBold);
+        texto(p, P + QPointF(0, 24), nombre, f, color);
+        // The box turns with the listener: what it covers at any angle.
+        e.rotulos.ocupar(QRectF(P.x() - 17, P.y() - 17, 34, 34));
+        e.rotulos.ocupar(cajaDeTexto(P + QPointF(0, 24), nombre, f));
     }
     if (!r.escucha)
         return;
@@ -135,6 +140,7 @@ void pintarBocinas(QPainter& p, const Escena& e)
         circulo(p, L, 24, acento(0.16), Qt::NoPen);
     circulo(p, L, 18, Qt::NoBrush, pluma(acento(0.5), 1.4));
     circulo(p, L, 12, Qt::NoBrush, pluma(acento(), 1.4));
+    e.rotulos.ocupar(QRectF(L.x() - 19, L.y() - 19, 38, 38));
 }
 
 void pintarGuiasDeBocinas(QPainter& p, const Escena& e)

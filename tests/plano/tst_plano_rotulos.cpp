@@ -47,7 +47,7 @@ QString numeros(const QRectF& r)
     return QString::asprintf("(%.1f, %.1f, %.1f × %.1f)", r.x(), r.y(), r.width(), r.height());
 }
 
-// The study window over the three samples in the state the harness options name, at its
+// The study window over the samples in the state the harness options name, at its
 // minimum size, with every file and preference in a temporary folder.
 struct Ventana {
     QTemporaryDir carpeta;
@@ -62,10 +62,15 @@ struct Ventana {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias);
         QSettings().clear();
         modelo = std::make_unique<EstudioFacade>();
-        for (const Proyecto& p : {Ejemplos::casaReforma(), Ejemplos::aulaTlalpan(), Ejemplos::cafeRoma()})
-            modelo->abrir(p, std::nullopt);
+        const Arranque::Opciones o = Arranque::leer(QStringList{QStringLiteral("quilvano")} + opciones);
+        // "--pro" opens that one sample, as the program does; else the three usual ones.
+        if (o.pro)
+            modelo->abrir(*EjemplosPro::de(*o.pro), std::nullopt);
+        else
+            for (const Proyecto& p : {Ejemplos::casaReforma(), Ejemplos::aulaTlalpan(), Ejemplos::cafeRoma()})
+                modelo->abrir(p, std::nullopt);
         modelo->ponerActivoID(modelo->abiertos().front().proyecto.id);
-        Arranque::aplicar(Arranque::leer(QStringList{QStringLiteral("quilvano")} + opciones), *modelo);
+        Arranque::aplicar(o, *modelo);
         ventana = std::make_unique<VentanaEstudio>(*modelo);
         ventana->resize(ventana->minimumSize());
         ventana->show();
@@ -184,6 +189,9 @@ private slots:
         QTest::newRow("coverage without pieces")
             << QStringList{"--diseno", "cobertura"}
             << QStringList{"Izq", "Der", "5.40 m", "4.10 m", "norte 0 %", "sur 0 %", "este 0 %", "oeste 0 %"};
+        QTest::newRow("open-office walk: a value under or over each point")
+            << QStringList{"--pro", "oficina", "--vista", "medicion"}
+            << QStringList{"habla", "0.68", "0.61", "0.55", "0.48", "0.41", "0.34", "0.27", "0.21"};
         QTest::newRow("piece to place: its chip beside the loudspeakers")
             << QStringList{"--diseno", "pieza"} << QStringList{"Panel 100 mm · 1.ª reflexión", "Izq", "Der"};
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -62,10 +63,13 @@ void Rotulos::ocupar(const QLineF& linea)
 
 bool Rotulos::libre(const QRectF& caja, bool sinCruzarLineas) const
 {
-    if (std::any_of(cajas.begin(), cajas.end(), [&](const QRectF& c) { return seEnciman(c, caja); }))
-        return false;
-    return !sinCruzarLineas
-           || std::none_of(lineas.begin(), lineas.end(), [&](const QLineF& l) { return cruza(caja, l); });
+    return libreDe(caja, cajas, sinCruzarLineas ? lineas : std::vector<QLineF>{});
+}
+
+bool Rotulos::libreDe(const QRectF& caja, const std::vector<QRectF>& cajas, const std::vector<QLineF>& lineas)
+{
+    return std::none_of(cajas.begin(), cajas.end(), [&](const QRectF& c) { return seEnciman(c, caja); })
+           && std::none_of(lineas.begin(), lineas.end(), [&](const QLineF& l) { return cruza(caja, l); });
 }
 
 std::optional<QRectF> Rotulos::primero(const std::vector<QRectF>& lugares, const QRectF& dentro,
@@ -80,12 +84,22 @@ std::optional<QRectF> Rotulos::primero(const std::vector<QRectF>& lugares, const
 std::optional<QRectF> Rotulos::cerca(const QRectF& preferido, const QRectF& dentro, double alcance,
                                      bool sinCruzarLineas) const
 {
+    // Only what lies within reach can be in the way: a few boxes instead of every one.
+    const QRectF zona = preferido.adjusted(-alcance, -alcance, alcance, alcance);
+    std::vector<QRectF> estorban;
+    std::copy_if(cajas.begin(), cajas.end(), std::back_inserter(estorban),
+                 [&](const QRectF& c) { return c.intersects(zona); });
+    std::vector<QLineF> cruzan;
+    if (sinCruzarLineas)
+        std::copy_if(lineas.begin(), lineas.end(), std::back_inserter(cruzan), [&](const QLineF& l) {
+            return QRectF(l.p1(), l.p2()).normalized().adjusted(-1, -1, 1, 1).intersects(zona);
+        });
     const double tope = alcance * alcance;
     for (const QPointF& d : desplazamientos()) {
         if (d.x() * d.x() + d.y() * d.y() > tope)
             break;
         const QRectF lugar = preferido.translated(d);
-        if (dentro.contains(lugar) && libre(lugar, sinCruzarLineas))
+        if (dentro.contains(lugar) && libreDe(lugar, estorban, cruzan))
             return lugar;
     }
     return std::nullopt;

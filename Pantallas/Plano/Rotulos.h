@@ -36,6 +36,8 @@ public:
     void pintarPendientes(QPainter& p);
 
 private:
+    static bool libreDe(const QRectF& caja, const std::vector<QRectF>& cajas, const std::vector<QLineF>& lineas);
+
     std::vector<QRectF> cajas;
     std::vector<QLineF> lineas;
     std::vector<std::function<void(QPainter&)>> pendientes;

@@ -384,7 +384,7 @@ void pintarAvisoSinPiezas(QPainter& p, const Escena& e, QPointF centro)
     const Marco dentro = marco(QRectF(centro.x() - ancho / 2, centro.y() - 60, ancho, 120),
                                Qt::AlignCenter | Qt::TextWordWrap);
     const double anchoFuera = std::clamp(libre.width(), 0.0, 360.0);
-    const double x = std::clamp(centro.x() - anchoFuera / 2, libre.left(), libre.right() - anchoFuera);
+    const double x = std::max(libre.left(), std::min(centro.x() - anchoFuera / 2, libre.right() - anchoFuera));
     const int arriba = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
     const Marco debajo = marco(QRectF(x, suelo.bottom() + 40, anchoFuera, 400), arriba);
     const Marco encima = marco(QRectF(x, libre.top(), anchoFuera, 400), arriba);

@@ -24,8 +24,9 @@ bool cruza(const QRectF& caja, const QLineF& linea)
                             {dentro.topRight(), dentro.bottomRight()},
                             {dentro.bottomRight(), dentro.bottomLeft()},
                             {dentro.bottomLeft(), dentro.topLeft()}};
-    return std::any_of(std::begin(lados), std::end(lados),
-                       [&](const QLineF& lado) { return lado.intersects(linea, nullptr) == QLineF::BoundedIntersection; });
+    return std::any_of(std::begin(lados), std::end(lados), [&](const QLineF& lado) {
+        return lado.intersects(linea, nullptr) == QLineF::BoundedIntersection;
+    });
 }
 
 // Moves on a 4-point grid, nearest first, out to 240 points.

@@ -131,7 +131,8 @@ private slots:
         const QRectF lienzo(0, 0, 400, 300);
         const QRectF rotulo(100, 100, 60, 16);
         QTest::newRow("clear: stays") << std::vector<QRectF>{QRectF(200, 100, 40, 16)} << rotulo << lienzo << rotulo;
-        QTest::newRow("touching is apart") << std::vector<QRectF>{QRectF(160, 100, 40, 16)} << rotulo << lienzo << rotulo;
+        QTest::newRow("touching is apart")
+            << std::vector<QRectF>{QRectF(160, 100, 40, 16)} << rotulo << lienzo << rotulo;
         QTest::newRow("covered by a name above: one step down")
             << std::vector<QRectF>{QRectF(120, 90, 20, 12)} << rotulo << lienzo << rotulo.translated(0, 4);
         QTest::newRow("covered by a name below: up, as far as it takes")
@@ -185,7 +186,8 @@ private slots:
             << QStringList{"--vista", "medicion", "--simular", "plan"}
             << QStringList{"a menos de 1.00 m del muro", "eje del recinto", "cerca de la bocina Izq", "Izq", "Der"};
         QTest::newRow("plan accepted: position numbers")
-            << QStringList{"--vista", "medicion", "--simular", "plan-listo"} << QStringList{"Izq", "Der", "1", "2", "3"};
+            << QStringList{"--vista", "medicion", "--simular", "plan-listo"}
+            << QStringList{"Izq", "Der", "1", "2", "3"};
         QTest::newRow("coverage without pieces")
             << QStringList{"--diseno", "cobertura"}
             << QStringList{"Izq", "Der", "5.40 m", "4.10 m", "norte 0 %", "sur 0 %", "este 0 %", "oeste 0 %"};
@@ -209,7 +211,8 @@ private slots:
         QVERIFY(!textos.isEmpty());
 
         for (const QString& rotulo : rotulos)
-            QVERIFY2(std::count_if(textos.begin(), textos.end(), [&](const Texto& t) { return t.texto == rotulo; }) == 1,
+            QVERIFY2(std::count_if(textos.begin(), textos.end(), [&](const Texto& t) { return t.texto == rotulo; })
+                         == 1,
                      qPrintable(QStringLiteral("«%1» is not drawn once").arg(rotulo)));
         for (const Texto& t : textos)
             QVERIFY2(enVentana.adjusted(-1, -1, 1, 1).contains(t.rect),
@@ -262,11 +265,13 @@ private slots:
         for (const QRectF& renglon : aviso) {
             QVERIFY2(!seEnciman(renglon, sur) && !seEnciman(renglon, oeste),
                      qPrintable(numeros(renglon) + QStringLiteral(" crosses a dimension line")));
-            QVERIFY2(!seEnciman(renglon, escucha), qPrintable(numeros(renglon) + QStringLiteral(" crosses the listening point")));
+            QVERIFY2(!seEnciman(renglon, escucha),
+                     qPrintable(numeros(renglon) + QStringLiteral(" crosses the listening point")));
             QVERIFY2(renglon.right() <= libre, qPrintable(numeros(renglon) + QStringLiteral(" runs under the card")));
             for (const Texto& otro : textos)
                 if (otro.texto == QLatin1String("Izq") || otro.texto == QLatin1String("Der"))
-                    QVERIFY2(!seEnciman(renglon, otro.rect), qPrintable(numeros(renglon) + QStringLiteral(" crosses ") + otro.texto));
+                    QVERIFY2(!seEnciman(renglon, otro.rect),
+                             qPrintable(numeros(renglon) + QStringLiteral(" crosses ") + otro.texto));
         }
     }
 };

@@ -150,15 +150,21 @@ void pintarCapa(benchmark::State& estado)
 {
     Escenario e(elMayor());
     QImage imagen(lienzo, QImage::Format_ARGB32_Premultiplied);
-    const Escena escena{.modelo = e.modelo,
-                        .proyecto = e.modelo.proyecto(),
-                        .recinto = &e.modelo.proyecto()->recinto(),
-                        .t = e.plano->transformacion(),
-                        .lienzo = lienzo};
+    const Transformacion t = e.plano->transformacion();
     for (auto _ : estado) {
+        // Labels are placed afresh in every frame, the ones that may move at its end.
+        Rotulos rotulos;
+        const Escena escena{.modelo = e.modelo,
+                            .proyecto = e.modelo.proyecto(),
+                            .recinto = &e.modelo.proyecto()->recinto(),
+                            .t = t,
+                            .lienzo = lienzo,
+                            .libre = lienzo,
+                            .rotulos = rotulos};
         QPainter p(&imagen);
         p.setRenderHint(QPainter::Antialiasing);
         capa(p, escena);
+        rotulos.pintarPendientes(p);
     }
 }
 BENCHMARK(pintarCapa<Capas::pintarRejilla>)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QPainter>
+#include <QTransform>
 
 #include <cmath>
 
@@ -44,11 +45,23 @@ void texto(QPainter& p, QPointF centro, const QString& t, const QFont& f, const 
     p.drawText(QPointF(centro.x() - w / 2, centro.y() + (m.ascent() - m.descent()) / 2), t);
 }
 
-void chip(QPainter& p, QPointF ancla, const QString& t, const QFont& f, const QColor& color)
+QRectF cajaDeTexto(QPointF centro, const QString& t, const QFont& f)
+{
+    const QFontMetricsF m(f);
+    const double w = m.horizontalAdvance(t), h = m.ascent() + m.descent();
+    return {centro.x() - w / 2, centro.y() - h / 2, w, h};
+}
+
+QRectF cajaDeChip(QPointF ancla, const QString& t)
 {
     const double w = 6.3 * t.size() + 12;
+    return {ancla.x() - w / 2, ancla.y() - 8, w, 16};
+}
+
+void chip(QPainter& p, QPointF ancla, const QString& t, const QFont& f, const QColor& color)
+{
     QPainterPath caja;
-    caja.addRoundedRect(QRectF(ancla.x() - w / 2, ancla.y() - 8, w, 16), 4, 4);
+    caja.addRoundedRect(cajaDeChip(ancla, t), 4, 4);
     p.fillPath(caja, QColor(Fichas::rotulo()));
     texto(p, ancla, Idioma::traducir(t), f, color);
 }
@@ -64,6 +77,26 @@ QPainterPath piso(const Recinto& recinto, const Transformacion& t)
     camino.closeSubpath();
     return camino;
 }
+
+namespace {
+
+// A dimension figure reads left to right or bottom to top, never upside down.
+double anguloDeCota(QPointF d)
+{
+    double theta = std::atan2(d.y(), d.x());
+    if (theta > M_PI / 2)
+        theta -= M_PI;
+    else if (theta < -M_PI / 2)
+        theta += M_PI;
+    return theta;
+}
+
+double anchoDeCota(const QString& t)
+{
+    return t.size() * 6.4 + 10;
+}
+
+} // namespace
 
 void cota(QPainter& p, QPointF a, QPointF b, const QString& t, std::optional<QColor> tono,
           std::optional<QColor> linea)
@@ -84,15 +117,10 @@ void cota(QPainter& p, QPointF a, QPointF b, const QString& t, std::optional<QCo
     camino.lineTo(b + m);
     p.strokePath(camino, pluma(colorDeLinea, 1));
 
-    double theta = std::atan2(d.y(), d.x());
-    if (theta > M_PI / 2)
-        theta -= M_PI;
-    else if (theta < -M_PI / 2)
-        theta += M_PI;
     p.save();
     p.translate((a + b) / 2);
-    p.rotate(theta * 180 / M_PI);
-    const double w = t.size() * 6.4 + 10;
+    p.rotate(anguloDeCota(d) * 180 / M_PI);
+    const double w = anchoDeCota(t);
     QPainterPath caja;
     caja.addRoundedRect(QRectF(-w / 2, -8, w, 16), 3, 3);
     QColor fondo = Fichas::inset();
@@ -100,6 +128,18 @@ void cota(QPainter& p, QPointF a, QPointF b, const QString& t, std::optional<QCo
     p.fillPath(caja, fondo);
     texto(p, QPointF(0, 0), Idioma::traducir(t), letra(10), colorDeTexto);
     p.restore();
+}
+
+QRectF cajaDeCota(QPointF a, QPointF b, const QString& t)
+{
+    const QPointF d = b - a;
+    if (std::hypot(d.x(), d.y()) <= 2)
+        return {};
+    QTransform giro;
+    giro.translate(((a + b) / 2).x(), ((a + b) / 2).y());
+    giro.rotateRadians(anguloDeCota(d));
+    const double w = anchoDeCota(t);
+    return giro.mapRect(QRectF(-w / 2, -8, w, 16));
 }
 
 QImage imagenDeRejilla(QSize pixeles, double dpr, const Transformacion& t, QColor fina, QColor metro)

@@ -4,6 +4,7 @@
 // inputs are missing paints nothing. Sizes are points and do not follow the zoom.
 
 #include "Pantallas/Plano/Blanco.h"
+#include "Pantallas/Plano/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Transformacion.h"
 
@@ -36,6 +37,8 @@ struct Escena {
     const QImage* fondo = nullptr;  // the decoded background plan, when there is one
     const QImage* rejilla = nullptr;  // the grid for this transform and size, when cached
     const QImage* presion = nullptr;  // the mode pressure cells for this frame, when cached
+    QSizeF libre;  // the part of the canvas, from its top-left corner, a docked card leaves uncovered
+    Rotulos& rotulos;  // the labels placed so far in this frame
 };
 
 namespace Capas {
@@ -48,12 +51,17 @@ QPen pluma(const QColor& color, double ancho, const QVector<qreal>& guiones = {}
 QFont letra(double puntos, QFont::Weight peso = QFont::Normal);
 // Text centred on a point.
 void texto(QPainter& p, QPointF centro, const QString& texto, const QFont& letra, const QColor& color);
+// The box `texto` fills around that centre.
+QRectF cajaDeTexto(QPointF centro, const QString& texto, const QFont& letra);
 // A 16-pt label chip hanging 8 pt above the anchor, its text on the anchor.
 void chip(QPainter& p, QPointF ancla, const QString& texto, const QFont& letra, const QColor& color);
+QRectF cajaDeChip(QPointF ancla, const QString& texto);
 QPainterPath piso(const Recinto& recinto, const Transformacion& t);
 // One dimension line between two screen points; nothing when they are 2 pt apart or less.
 void cota(QPainter& p, QPointF a, QPointF b, const QString& texto, std::optional<QColor> tono,
           std::optional<QColor> linea = std::nullopt);
+// The upright box that holds that line's label; empty when the line is not drawn.
+QRectF cajaDeCota(QPointF a, QPointF b, const QString& texto);
 
 // The metric grid (quarter metres, then metres) as an image of that many pixels.
 QImage imagenDeRejilla(QSize pixeles, double dpr, const Transformacion& t, QColor fina, QColor metro);

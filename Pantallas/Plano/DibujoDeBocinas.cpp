@@ -126,7 +126,12 @@ void pintarBocinas(QPainter& p, const Escena& e)
         }
         p.restore();
         const QColor color = desviacion(b, r) > 0.5 ? QColor(Fichas::ambar()) : QColor(Fichas::Plano::vidrioLinea());
-        texto(p, P + QPointF(0, 24), Idioma::traducir(Bocina::nombre(b.letra)), letra(11, QFont::DemiBold), color);
+        const QString nombre = Idioma::traducir(Bocina::nombre(b.letra));
+        const QFont f = letra(11, QFont::DemiBold);
+        texto(p, P + QPointF(0, 24), nombre, f, color);
+        // The box turns with the listener: what it covers at any angle.
+        e.rotulos.ocupar(QRectF(P.x() - 17, P.y() - 17, 34, 34));
+        e.rotulos.ocupar(cajaDeTexto(P + QPointF(0, 24), nombre, f));
     }
     if (!r.escucha)
         return;
@@ -135,6 +140,7 @@ void pintarBocinas(QPainter& p, const Escena& e)
         circulo(p, L, 24, acento(0.16), Qt::NoPen);
     circulo(p, L, 18, Qt::NoBrush, pluma(acento(0.5), 1.4));
     circulo(p, L, 12, Qt::NoBrush, pluma(acento(), 1.4));
+    e.rotulos.ocupar(QRectF(L.x() - 19, L.y() - 19, 38, 38));
 }
 
 void pintarGuiasDeBocinas(QPainter& p, const Escena& e)
@@ -276,7 +282,10 @@ void pintarRecorrido(QPainter& p, const Escena& e)
         caja.addRoundedRect(QRectF(s.x() - 13, s.y() - 10, 26, 20), 3, 3);
         p.fillPath(caja, QColor(Fichas::Plano::muro()));
         p.strokePath(caja, pluma(acento(), 1.4));
-        texto(p, s + QPointF(0, 20), Idioma::traducir(QStringLiteral("habla")), letra(9.5), Fichas::acentoTexto());
+        const QString habla = Idioma::traducir(QStringLiteral("habla"));
+        texto(p, s + QPointF(0, 20), habla, letra(9.5), Fichas::acentoTexto());
+        e.rotulos.ocupar(QRectF(s.x() - 14, s.y() - 11, 28, 22));
+        e.rotulos.ocupar(cajaDeTexto(s + QPointF(0, 20), habla, letra(9.5)));
     }
     for (size_t i = 0; i < o.recorrido.size(); ++i) {
         const QPointF c = e.t.enPantalla(o.recorrido[i]);
@@ -288,9 +297,22 @@ void pintarRecorrido(QPainter& p, const Escena& e)
         tenue.setAlphaF(color.alphaF() * 0.16);
         circulo(p, c, 10, tenue, hecho ? pluma(color, 1.6) : pluma(color, 1.6, {3, 2}));
         texto(p, c, QString::number(i + 1), letra(10, QFont::DemiBold), color);
-        if (hecho)
-            texto(p, c + QPointF(0, 18), Idioma::traducir(QString::asprintf("%.2f", medido->second.sti)),
-                  letra(9.5), Fichas::texto2());
+        e.rotulos.ocupar(QRectF(c.x() - 11, c.y() - 11, 22, 22));
+        if (!hecho)
+            continue;
+        // Under its point; over it where the points stand so close that the value under
+        // the one before is in the way.
+        const QString sti = Idioma::traducir(QString::asprintf("%.2f", medido->second.sti));
+        e.rotulos.despues([&e, c, sti](QPainter& p) {
+            const QFont f = letra(9.5);
+            std::vector<QRectF> lugares;
+            for (double dy : {18.0, -18.0})
+                lugares.push_back(cajaDeTexto(c + QPointF(0, dy), sti, f));
+            if (const auto lugar = e.rotulos.primero(lugares, QRectF(QPointF(0, 0), e.lienzo))) {
+                e.rotulos.ocupar(*lugar);
+                texto(p, lugar->center(), sti, f, Fichas::texto2());
+            }
+        });
     }
 }
 

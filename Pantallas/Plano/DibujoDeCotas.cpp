@@ -99,10 +99,15 @@ void pintarCotas(QPainter& p, const Escena& e)
     const std::optional<QColor> tono =
         e.modelo.arrastre() ? std::optional<QColor>(Fichas::acentoTexto()) : std::nullopt;
     const QPointF abajo(0, distanciaDelTotal), izquierda(-distanciaDelTotal, 0);
-    cota(p, e.t.enPantalla(Punto{minX, maxY}) + abajo, e.t.enPantalla(Punto{maxX, maxY}) + abajo,
-         Formato::m(maxX - minX, 2), tono);
-    cota(p, e.t.enPantalla(Punto{minX, minY}) + izquierda, e.t.enPantalla(Punto{minX, maxY}) + izquierda,
-         Formato::m(maxY - minY, 2), tono);
+    const auto linea = [&](QPointF a, QPointF b, const QString& texto) {
+        cota(p, a, b, texto, tono);
+        e.rotulos.ocupar(cajaDeCota(a, b, texto));
+        e.rotulos.ocupar(QLineF(a, b));
+    };
+    linea(e.t.enPantalla(Punto{minX, maxY}) + abajo, e.t.enPantalla(Punto{maxX, maxY}) + abajo,
+          Formato::m(maxX - minX, 2));
+    linea(e.t.enPantalla(Punto{minX, minY}) + izquierda, e.t.enPantalla(Punto{minX, maxY}) + izquierda,
+          Formato::m(maxY - minY, 2));
 }
 
 void pintarCotasMias(QPainter& p, const Escena& e)
@@ -134,7 +139,10 @@ void pintarCotasMias(QPainter& p, const Escena& e)
                 p.strokePath(lineas, pluma(color, 0.8));
             }
             const QColor tono = resaltada ? QColor(Fichas::acentoTexto()) : QColor(Fichas::texto2());
-            cota(p, a, b, Formato::m(largo(b0 - a0) / e.t.escala, 2), tono);
+            const QString texto = Formato::m(largo(b0 - a0) / e.t.escala, 2);
+            cota(p, a, b, texto, tono);
+            e.rotulos.ocupar(cajaDeCota(a, b, texto));
+            e.rotulos.ocupar(QLineF(a, b));
         }
         if (!elegida && modelo.herramienta() != Herramienta::cota)
             continue;

@@ -48,6 +48,24 @@ QString nombreDe(const Pieza& pieza)
     return Pieza::nombre(pieza.tipo);
 }
 
+// A label drawn once the frame's fixed labels are placed: the first form, centred on its
+// point, that is clear there or within `alcance` of it; none when no form is.
+void textoAparte(const Escena& e, std::vector<std::pair<QString, QPointF>> formas, const QFont& f,
+                 const QColor& color, double alcance)
+{
+    e.rotulos.despues([&e, formas = std::move(formas), f, color, alcance](QPainter& p) {
+        for (const auto& [forma, ancla] : formas) {
+            const QRectF caja = cajaDeTexto(ancla, forma, f);
+            const auto lugar = e.rotulos.cerca(caja, QRectF(QPointF(0, 0), e.lienzo), alcance);
+            if (!lugar)
+                continue;
+            e.rotulos.ocupar(lugar->adjusted(-2, -1, 2, 1));
+            texto(p, lugar->center(), forma, f, color);
+            return;
+        }
+    });
+}
+
 void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
 {
     const Pieza& pieza = d.pieza;
@@ -71,8 +89,9 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
         p.strokePath(rect, contorno(acento(0.75)));
         QFont f = letra(9.5);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-        texto(p, QPointF(caja.center().x(), caja.top() - 9), Idioma::traducir(QStringLiteral("NUBE · TECHO")), f,
-              acento());
+        const QString nube = Idioma::traducir(QStringLiteral("NUBE · TECHO"));
+        texto(p, QPointF(caja.center().x(), caja.top() - 9), nube, f, acento());
+        e.rotulos.ocupar(cajaDeTexto(QPointF(caja.center().x(), caja.top() - 9), nube, f));
         return;
     }
     if (pieza.tipo == Pieza::Tipo::trampa) {
@@ -135,14 +154,20 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
         }
         const QFont f = letra(9.5);
         const QColor color = d.elegida ? QColor(Fichas::texto()) : QColor(Fichas::texto3());
-        const double w = QFontMetricsF(f).horizontalAdvance(rotulo);
-        QPointF ancla(medio.x() + (hondo + 11) * n.x(), medio.y() + (hondo + 11) * n.y());
-        if (std::abs(n.x()) > std::abs(n.y())) {
-            ancla.setX(medio.x() + (hondo + 6) * n.x());
-            // Leading text starts at the anchor, trailing text ends there.
-            ancla.rx() += n.x() > 0 ? w / 2 : -w / 2;
+        // Beside the band, else as near it as the other labels allow; the bare name where
+        // the whole label finds no room.
+        std::vector<std::pair<QString, QPointF>> formas;
+        for (const QString& forma : {rotulo, nombre}) {
+            const double w = QFontMetricsF(f).horizontalAdvance(forma);
+            QPointF ancla(medio.x() + (hondo + 11) * n.x(), medio.y() + (hondo + 11) * n.y());
+            if (std::abs(n.x()) > std::abs(n.y())) {
+                ancla.setX(medio.x() + (hondo + 6) * n.x());
+                // Leading text starts at the anchor, trailing text ends there.
+                ancla.rx() += n.x() > 0 ? w / 2 : -w / 2;
+            }
+            formas.emplace_back(forma, ancla);
         }
-        texto(p, ancla, rotulo, f, color);
+        textoAparte(e, std::move(formas), f, color, 40);
     }
     if (d.elegida && !d.fantasma) {
         p.setPen(pluma(Qt::white, 1.5));
@@ -154,18 +179,33 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
     if (!d.fantasma)
         return;
     const QPointF P = medio + n * (hondo + 26);
-    QString nombre = Catalogo::material(pieza.material) ? Catalogo::material(pieza.material)->nombre
-                                                    : Idioma::traducir(QStringLiteral("Pieza"));
+    const QString nombre = Catalogo::material(pieza.material) ? Catalogo::material(pieza.material)->nombre
+                                                          : Idioma::traducir(QStringLiteral("Pieza"));
+    QStringList formas{nombre};
     if (e.modelo.enLaReflexion(pieza))
-        nombre += Idioma::traducir(QStringLiteral(" · 1.ª reflexión"));
-    const double w = nombre.size() * 6 + 16;
-    QPainterPath caja;
-    caja.addRoundedRect(QRectF(P.x() - w / 2, P.y() - 9, w, 18), 5, 5);
-    p.fillPath(caja, Fichas::dinamico([](bool claro) {
-                         return claro ? mezclado(0.88) : Fichas::rgb(Fichas::primario().hondo());
-                     }).actual());
-    p.strokePath(caja, pluma(acento(0.38), 1));
-    texto(p, P, nombre, letra(10), acento());
+        formas.prepend(nombre + Idioma::traducir(QStringLiteral(" · 1.ª reflexión")));
+    e.rotulos.despues([&e, P, formas](QPainter& p) {
+        // The chip's box, centred on a point.
+        const auto cajaEn = [](QPointF c, const QString& t) {
+            const double w = t.size() * 6 + 16;
+            return QRectF(c.x() - w / 2, c.y() - 9, w, 18);
+        };
+        const QRectF libre(QPointF(0, 0), e.libre);
+        for (const QString& forma : formas) {
+            const auto lugar = e.rotulos.cerca(cajaEn(P, forma), libre, 120);
+            if (!lugar)
+                continue;
+            e.rotulos.ocupar(*lugar);
+            QPainterPath caja;
+            caja.addRoundedRect(*lugar, 5, 5);
+            p.fillPath(caja, Fichas::dinamico([](bool claro) {
+                                 return claro ? mezclado(0.88) : Fichas::rgb(Fichas::primario().hondo());
+                             }).actual());
+            p.strokePath(caja, pluma(acento(0.38), 1));
+            texto(p, lugar->center(), forma, letra(10), acento());
+            return;
+        }
+    });
 }
 
 } // namespace

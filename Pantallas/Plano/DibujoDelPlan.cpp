@@ -79,6 +79,27 @@ QPainterPath linea(QPointF a, QPointF b)
     return c;
 }
 
+// A place a caption may take: on `ancla`, or moved up to `alcance` points, inside `dentro`.
+struct Sitio {
+    QPointF ancla;
+    QRectF dentro;
+    double alcance = 0;
+};
+
+// A caption of the allowed zone, drawn once the frame's fixed labels are placed, in the
+// first of its sites with room clear of them; left out when none has room.
+void leyendaAparte(const Escena& e, std::vector<Sitio> sitios, const QString& texto)
+{
+    e.rotulos.despues([&e, sitios = std::move(sitios), texto](QPainter& p) {
+        for (const Sitio& s : sitios)
+            if (const auto lugar = e.rotulos.cerca(cajaDeChip(s.ancla, texto), s.dentro, s.alcance)) {
+                e.rotulos.ocupar(*lugar);
+                chip(p, lugar->center(), texto, letra(10.5), Fichas::coral());
+                return;
+            }
+    });
+}
+
 } // namespace
 
 void pintarAnillo(QPainter& p, const EstadoDePosicion& estado, QPointF c)
@@ -164,26 +185,32 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
                 const QPointF a = t.enPantalla(QPointF(posiciones[i].x, posiciones[i].y));
                 const QPointF c = t.enPantalla(QPointF(posiciones[j].x, posiciones[j].y));
                 p.strokePath(linea(a, c), pluma(Fichas::tinta(0.28), 1, {2, 3}));
-                chip(p, (a + c) / 2,
-                     Formato::m(std::hypot(posiciones[i].x - posiciones[j].x, posiciones[i].y - posiciones[j].y), 2),
-                     letra(10.5), Fichas::texto());
+                const QString largo =
+                    Formato::m(std::hypot(posiciones[i].x - posiciones[j].x, posiciones[i].y - posiciones[j].y), 2);
+                chip(p, (a + c) / 2, largo, letra(10.5), Fichas::texto());
+                e.rotulos.ocupar(cajaDeChip((a + c) / 2, largo));
             }
-        const QColor coral = Fichas::coral();
+        // The captions keep inside the floor (its fill covers the walls' inner half, so
+        // up to their centre lines), each where a roomy plan has it or as near there as the
+        // plan's other labels allow.
         // The wall distance reads in the units of the settings, like every plan length.
-        chip(p, QPointF(b.left() + 90, b.bottom() - 18),
-             Idioma::traducir(QStringLiteral("a menos de %1 del muro")).arg(Formato::m(reglas.aMuro, 2)),
-             letra(10.5), coral);
-        chip(p, QPointF(t.enPantalla(Punto{mx, 0}).x() + 55, b.bottom() - 18),
-             QStringLiteral("eje del recinto"), letra(10.5), coral);
+        leyendaAparte(e, {{QPointF(b.left() + 90, b.bottom() - 18), b, 120}},
+                      Idioma::traducir(QStringLiteral("a menos de %1 del muro")).arg(Formato::m(reglas.aMuro, 2)));
         if (!r.bocinas.empty()) {
             const auto& b0 = r.bocinas.front();
             const QPointF c = t.enPantalla(QPointF(b0.x, b0.y));
-            // Inside the keep-away circle, never over the loudspeaker's name 24 pt below it.
-            chip(p, QPointF(c.x(), c.y() + std::max(t.escala * reglas.aBocina * 0.72, 42.0)),
-                 Idioma::traducir(QStringLiteral("cerca de la bocina %1"))
-                     .arg(Idioma::traducir(Bocina::nombre(b0.letra))),
-                 letra(10.5), coral);
+            // Inside the keep-away circle, below the loudspeaker's name.
+            leyendaAparte(e, {{QPointF(c.x(), c.y() + std::max(t.escala * reglas.aBocina * 0.72, 42.0)), b, 120}},
+                          Idioma::traducir(QStringLiteral("cerca de la bocina %1"))
+                              .arg(Idioma::traducir(Bocina::nombre(b0.letra))));
         }
+        // Last, as it reads anywhere along an axis: in a crowded floor, just outside the
+        // wall where the lengthwise axis meets it.
+        const double ejeX = t.enPantalla(Punto{mx, 0}).x();
+        leyendaAparte(e,
+                      {{QPointF(ejeX + 55, b.bottom() - 18), b, 120},
+                       {QPointF(ejeX, b.top() - 18), QRectF(QPointF(0, 0), e.libre), 40}},
+                      QStringLiteral("eje del recinto"));
     }
 
     pintarBocinas(p, e);
@@ -200,6 +227,7 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
                 p.setBrush(Dibujo::conOpacidad(rojo, 0.12));
                 p.drawEllipse(c, t.escala * reglas.aMuro, t.escala * reglas.aMuro);
                 chip(p, c + QPointF(-110, 20), faltas.front().texto(), letra(10.5), acento());
+                e.rotulos.ocupar(cajaDeChip(c + QPointF(-110, 20), faltas.front().texto()));
                 break;
             }
 
@@ -207,13 +235,17 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
     for (const auto& pos : plan.posiciones) {
         const QPointF c = t.enPantalla(QPointF(pos.x, pos.y));
         const qint64 n = pos.numero;
-        if ((s.caso == EstudioFacade::Seleccion::Caso::posicion && s.indice == n)
-            || (e.encima && *e.encima == Blanco::Encima::de(Blanco::Encima::Caso::posicion, n))
-            || (arrastrada && *arrastrada == n)) {
+        const bool marcada = (s.caso == EstudioFacade::Seleccion::Caso::posicion && s.indice == n)
+                             || (e.encima && *e.encima == Blanco::Encima::de(Blanco::Encima::Caso::posicion, n))
+                             || (arrastrada && *arrastrada == n);
+        if (marcada) {
             p.setPen(pluma(Dibujo::conOpacidad(Fichas::acentoTexto(), 0.8), 1.4));
             p.setBrush(acento(0.16));
             p.drawEllipse(c, 22, 22);
         }
+        // The ring and its fault badge, or the highlight around them.
+        const double radio = marcada ? 23 : 16;
+        e.rotulos.ocupar(QRectF(c.x() - radio, c.y() - radio, 2 * radio, 2 * radio));
         if (plan.aceptado) {
             const EstadoDePosicion estado = modelo.estado(n);
             pintarAnillo(p, estado, c);
@@ -231,6 +263,7 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
                                  : rechazo         ? QColor(Fichas::ambar())
                                                    : QColor(Fichas::acentoTexto());
             texto(p, c + QPointF(0, 24), QString::number(n), letra(12, QFont::DemiBold), color);
+            e.rotulos.ocupar(cajaDeTexto(c + QPointF(0, 24), QString::number(n), letra(12, QFont::DemiBold)));
         } else {
             p.setPen(Qt::NoPen);
             p.setBrush(acento());
@@ -324,6 +357,60 @@ void pintarPresion(QPainter& p, const Escena& e, const QPainterPath& piso)
     p.restore();
 }
 
+namespace {
+
+// The hint of a proposal without pieces, wrapped inside the floor where it fits clear of
+// the loudspeakers, the listening point and the labels; else under the room or at the top
+// of the free canvas, wrapped to the width there, never across a dimension line.
+void pintarAvisoSinPiezas(QPainter& p, const Escena& e, QPointF centro)
+{
+    const QString aviso = Idioma::traducir(
+        QStringLiteral("Sin piezas: todos los muros en 0 %. Pon piezas con Pieza (B), Trampa o Difusor."));
+    const QFont f = letra(11.5);
+    const QFontMetricsF m(f);
+    constexpr double aire = 4;
+    const QRectF suelo = piso(*e.recinto, e.t).boundingRect();
+    const QRectF libre = QRectF(QPointF(0, 0), e.libre).adjusted(8, 8, -8, -8);
+    // A layout frame and the box its text fills, with a little air around it.
+    struct Marco {
+        QRectF marco;
+        int banderas;
+        QRectF caja;
+    };
+    const auto marco = [&](QRectF r, int banderas) {
+        return Marco{r, banderas, m.boundingRect(r, banderas, aviso).adjusted(-aire, -aire, aire, aire)};
+    };
+    const double ancho = std::clamp(suelo.width() - 40, 160.0, 360.0);
+    const Marco dentro = marco(QRectF(centro.x() - ancho / 2, centro.y() - 60, ancho, 120),
+                               Qt::AlignCenter | Qt::TextWordWrap);
+    const double anchoFuera = std::clamp(libre.width(), 0.0, 360.0);
+    const double x = std::max(libre.left(), std::min(centro.x() - anchoFuera / 2, libre.right() - anchoFuera));
+    const int arriba = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const Marco debajo = marco(QRectF(x, suelo.bottom() + 40, anchoFuera, 400), arriba);
+    const Marco encima = marco(QRectF(x, libre.top(), anchoFuera, 400), arriba);
+
+    const Marco* elegido = &dentro;
+    // The floor's fill covers the inner half of the walls: it shows up to their centre lines.
+    std::optional<QRectF> lugar = e.rotulos.cerca(dentro.caja, suelo, 240, true);
+    for (const Marco* fuera : {&debajo, &encima})
+        if (!lugar) {
+            elegido = fuera;
+            lugar = e.rotulos.primero({fuera->caja}, libre, true);
+        }
+    if (!lugar) {
+        elegido = &encima;
+        lugar = e.rotulos.cerca(encima.caja, libre, 240, true);
+    }
+    if (!lugar)
+        return;
+    e.rotulos.ocupar(*lugar);
+    p.setFont(f);
+    p.setPen(QColor(Fichas::texto2()));
+    p.drawText(elegido->marco.translated(lugar->topLeft() - elegido->caja.topLeft()), elegido->banderas, aviso);
+}
+
+} // namespace
+
 void pintarCobertura(QPainter& p, const Escena& e)
 {
     const Recinto& r = *e.recinto;
@@ -352,22 +439,27 @@ void pintarCobertura(QPainter& p, const Escena& e)
         const double R = 12 + std::abs(u.x()) * w / 2 + std::abs(u.y()) * 9;
         const bool aPrimero = a.x() < b.x() || (a.x() == b.x() && a.y() <= b.y());
         const QPointF primero = aPrimero ? a : b, otro = aPrimero ? b : a;
-        const QPointF P = primero + (otro - primero) * 0.3 + u * R;
-        QPainterPath caja;
-        caja.addRoundedRect(QRectF(P.x() - w / 2, P.y() - 9, w, 18), 4, 4);
-        p.fillPath(caja, QColor(Fichas::rotulo()));
-        texto(p, P, Idioma::traducir(rotulo), letra(10.5),
-              c >= 0.6 ? QColor(Fichas::rojo()) : c >= 0.5 ? QColor(Fichas::ambar()) : QColor(Fichas::texto()));
+        // A third of the way along the wall, or further along where that is taken.
+        std::vector<QRectF> lugares;
+        for (double k : {0.3, 0.7, 0.5, 0.15, 0.85}) {
+            const QPointF P = primero + (otro - primero) * k + u * R;
+            lugares.emplace_back(P.x() - w / 2, P.y() - 9, w, 18);
+        }
+        const QColor tono =
+            c >= 0.6 ? QColor(Fichas::rojo()) : c >= 0.5 ? QColor(Fichas::ambar()) : QColor(Fichas::texto());
+        e.rotulos.despues([&e, lugares, rotulo, tono](QPainter& p) {
+            const auto lugar = e.rotulos.primero(lugares, QRectF(QPointF(0, 0), e.libre));
+            if (!lugar)
+                return;
+            e.rotulos.ocupar(*lugar);
+            QPainterPath caja;
+            caja.addRoundedRect(*lugar, 4, 4);
+            p.fillPath(caja, QColor(Fichas::rotulo()));
+            texto(p, lugar->center(), Idioma::traducir(rotulo), letra(10.5), tono);
+        });
     }
-    if (!version || version->piezas.empty()) {
-        const QString aviso = Idioma::traducir(
-            QStringLiteral("Sin piezas: todos los muros en 0 %. Pon piezas con Pieza (B), Trampa o Difusor."));
-        // Wrapped inside the floor, clear of the dimension lines outside it.
-        const double ancho = std::clamp(piso(r, t).boundingRect().width() - 40, 160.0, 360.0);
-        p.setFont(letra(11.5));
-        p.setPen(QColor(Fichas::texto2()));
-        p.drawText(QRectF(C.x() - ancho / 2, C.y() - 60, ancho, 120), Qt::AlignCenter | Qt::TextWordWrap, aviso);
-    }
+    if (!version || version->piezas.empty())
+        e.rotulos.despues([&e, C](QPainter& p) { pintarAvisoSinPiezas(p, e, C); });
 }
 
 } // namespace Capas

@@ -10,6 +10,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Capas {
@@ -48,6 +49,21 @@ Punto banda(const Punto& ultimo, Punto c, bool mayus, bool angulosDe15, bool ima
     return c;
 }
 
+// A traced wall's length on the first of its dimension lines whose label is clear; on
+// the first line when none is.
+void pintarLargoDeMuro(const Escena& e, std::vector<std::pair<QPointF, QPointF>> lados, const QString& texto)
+{
+    e.rotulos.despues([&e, lados = std::move(lados), texto](QPainter& p) {
+        std::vector<QRectF> cajas;
+        for (const auto& [a, b] : lados)
+            cajas.push_back(cajaDeCota(a, b, texto));
+        const auto lugar = e.rotulos.primero(cajas, QRectF(QPointF(0, 0), e.lienzo));
+        const size_t i = lugar ? size_t(std::find(cajas.begin(), cajas.end(), *lugar) - cajas.begin()) : 0;
+        e.rotulos.ocupar(cajas[i]);
+        cota(p, lados[i].first, lados[i].second, texto, std::nullopt);
+    });
+}
+
 } // namespace
 
 void pintarTrazo(QPainter& p, const Escena& e)
@@ -71,9 +87,14 @@ void pintarTrazo(QPainter& p, const Escena& e)
             // Two equal corners make a wall of no length and no side to label.
             if (!(d > 0))
                 continue;
-            const Punto o{24 / t.escala * (b.y - a.y) / d, -24 / t.escala * (b.x - a.x) / d};
-            cota(p, t.enPantalla(Punto{a.x + o.x, a.y + o.y}), t.enPantalla(Punto{b.x + o.x, b.y + o.y}),
-                 Formato::m(d, 2), std::nullopt);
+            // 24 pt to the wall's left, the outside of a room traced clockwise; where an
+            // earlier wall's length is there (at an inner corner), on the inside or further out.
+            const QPointF A = t.enPantalla(a), B = t.enPantalla(b);
+            const QPointF n = QPointF(b.y - a.y, -(b.x - a.x)) / d;
+            std::vector<std::pair<QPointF, QPointF>> lados;
+            for (double lejos : {24.0, -24.0, 48.0})
+                lados.emplace_back(A + n * lejos, B + n * lejos);
+            pintarLargoDeMuro(e, std::move(lados), Formato::m(d, 2));
         }
     }
     const auto& cursor = e.modelo.cursor();
@@ -93,8 +114,10 @@ void pintarTrazo(QPainter& p, const Escena& e)
             if (std::abs(A - 90) < 0.5 || std::abs(A - 180) < 0.5)
                 rotulo += Idioma::traducir(QStringLiteral(" · a escuadra"));
         }
+        const QRectF lugar(P.x() + 10, P.y() + 10, 6.2 * rotulo.size() + 16, 18);
+        e.rotulos.ocupar(lugar);
         QPainterPath caja;
-        caja.addRoundedRect(QRectF(P.x() + 10, P.y() + 10, 6.2 * rotulo.size() + 16, 18), 4, 4);
+        caja.addRoundedRect(lugar, 4, 4);
         p.fillPath(caja, acento(0.12));
         p.strokePath(caja, pluma(acento(), 1));
         const QFont f10 = letra(10);

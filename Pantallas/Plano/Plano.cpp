@@ -176,7 +176,7 @@ const QImage* Plano::presionPara(const Escena& e, double dpr)
     return &presion->imagen;
 }
 
-Escena Plano::escena(QSizeF lienzo, double dpr)
+Escena Plano::escena(QSizeF lienzo, double dpr, Rotulos& rotulos)
 {
     const Transformacion t = congelada ? *congelada : transformacion(modelo, lienzo);
     Escena e{.modelo = modelo,
@@ -187,7 +187,9 @@ Escena Plano::escena(QSizeF lienzo, double dpr)
              .encima = encima_,
              .mayus = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier),
              .fondo = fondo(),
-             .rejilla = rejillaPara(t, lienzo, dpr)};
+             .rejilla = rejillaPara(t, lienzo, dpr),
+             .libre = libre(modelo, lienzo),
+             .rotulos = rotulos};
     e.presion = presionPara(e, dpr);
     return e;
 }
@@ -206,7 +208,9 @@ void Plano::pintarSobrepuestos(QPainter& p, const Escena& e)
 {
     pintarGlobos(p, e);
     const Escala escala{e.t.escala};
-    escala.dibujar(p, QPointF(12, e.lienzo.height() - 10 - escala.tamano().height()));
+    const QPointF esquinaDeEscala(12, e.lienzo.height() - 10 - escala.tamano().height());
+    escala.dibujar(p, esquinaDeEscala);
+    e.rotulos.ocupar(QRectF(esquinaDeEscala, escala.tamano()));
 
     const Vista v = modelo.vista();
     std::optional<Leyenda> leyenda;
@@ -217,7 +221,9 @@ void Plano::pintarSobrepuestos(QPainter& p, const Escena& e)
         leyenda = Leyenda::deMedicion(e.proyecto->plan.aceptado);
     if (leyenda) {
         const QSizeF s = leyenda->tamano();
-        leyenda->dibujar(p, QPointF((e.lienzo.width() - s.width()) / 2, 14));
+        const QPointF esquina((e.lienzo.width() - s.width()) / 2, 14);
+        leyenda->dibujar(p, esquina);
+        e.rotulos.ocupar(QRectF(esquina, s));
     }
 }
 
@@ -225,9 +231,15 @@ void Plano::pintar(QPainter& p, QSizeF lienzo)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const Escena e = escena(lienzo, p.device() ? p.device()->devicePixelRatioF() : 1.0);
+    Rotulos rotulos;
+    const Escena e = escena(lienzo, p.device() ? p.device()->devicePixelRatioF() : 1.0, rotulos);
+    // The view controls float over this plan; no label goes under them.
+    if (lienzo == QSizeF(size()) && controles->isVisible())
+        rotulos.ocupar(QRectF(controles->geometry()));
     pintarCapas(p, e);
     pintarSobrepuestos(p, e);
+    // Labels that may move go last, clear of everything placed so far.
+    rotulos.pintarPendientes(p);
 }
 
 void Plano::paintEvent(QPaintEvent*)

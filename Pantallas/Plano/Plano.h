@@ -14,6 +14,7 @@
 #include <optional>
 
 class ControlesDeVista;
+class Rotulos;
 struct Escena;
 
 class Plano : public QWidget {
@@ -63,7 +64,7 @@ protected:
     bool event(QEvent* evento) override;
 
 private:
-    Escena escena(QSizeF lienzo, double dpr);
+    Escena escena(QSizeF lienzo, double dpr, Rotulos& rotulos);
     const QImage* fondo();
     void pintarCapas(QPainter& p, const Escena& e);
     void pintarSobrepuestos(QPainter& p, const Escena& e);

@@ -46,10 +46,6 @@ const QList<Permitida>& permitidas()
         permitida("tapado|control tapado", "", "/Plano(/|$)", "",
                   "pendiente (tarjeta): con la tarjeta acoplada, el plano (y sus controles de vista) debe encajar el "
                   "recinto en el ancho que la tarjeta deja"),
-        permitida("encimados|fuera", "^Sin piezas", "Plano", "",
-                  "pendiente (tarjeta): el aviso de cobertura cruza la cota y no cabe en el plano angosto"),
-        permitida("encimados", "", "Plano / .*Plano$", "100x100",
-                  "pendiente (tarjeta): rótulos del plano (curvas, cotas, zona de la bocina) se enciman en el plano chico"),
     };
     return lista;
 }

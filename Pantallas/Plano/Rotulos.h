@@ -1,0 +1,44 @@
+#pragma once
+// The labels of one frame of the plan, kept apart. A label with one right place (a
+// loudspeaker's name, a dimension figure, a position's number) notes its box as it is
+// drawn; a label that may move (a trace length, a zone caption, a piece's name, the
+// coverage hint) is drawn after all of them, in the first of its places that is clear of
+// every box noted before it. One list per paint; nothing is kept between frames.
+
+#include <QLineF>
+#include <QRectF>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+class Rotulos {
+public:
+    // A label's or a mark's box: no other label may lie on it.
+    void ocupar(const QRectF& caja);
+    // A dimension line: a one-line label may sit on it, a block of text may not cross it.
+    void ocupar(const QLineF& linea);
+
+    bool libre(const QRectF& caja, bool sinCruzarLineas = false) const;
+    // The first of `lugares` that is clear and lies inside `dentro`.
+    std::optional<QRectF> primero(const std::vector<QRectF>& lugares, const QRectF& dentro,
+                                  bool sinCruzarLineas = false) const;
+    // `preferido` moved as little as it takes, and no more than `alcance` points, to be
+    // clear and inside `dentro`.
+    std::optional<QRectF> cerca(const QRectF& preferido, const QRectF& dentro, double alcance,
+                                bool sinCruzarLineas = false) const;
+
+    // Draws `pintar` once every label with a fixed place has been noted.
+    void despues(std::function<void(QPainter&)> pintar);
+    // Runs what was left for later, in the order it was left.
+    void pintarPendientes(QPainter& p);
+
+private:
+    static bool libreDe(const QRectF& caja, const std::vector<QRectF>& cajas, const std::vector<QLineF>& lineas);
+
+    std::vector<QRectF> cajas;
+    std::vector<QLineF> lineas;
+    std::vector<std::function<void(QPainter&)>> pendientes;
+};

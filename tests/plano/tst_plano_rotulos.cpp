@@ -1,0 +1,280 @@
+// The labels of the room plan keep out of each other. First the placement list on its
+// own; then the study window at its smallest, where the plan is most crowded, in the
+// states that crowd it, painted through the layout check's recorder: every label the
+// plan draws is whole, inside the plan and clear of the others, and the no-pieces hint
+// crosses no dimension line, loudspeaker name or listening point, nor goes under the card.
+
+#include "Dominio/Pasos/Ejemplos.h"
+#include "Herramientas/Arranque/Arranque.h"
+#include "Herramientas/RevisionDeTextos.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Estudio/VentanaEstudio.h"
+#include "Pantallas/Plano/Plano.h"
+#include "Pantallas/Plano/Rotulos.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+Q_DECLARE_METATYPE(std::vector<QRectF>)
+
+namespace {
+
+const QString avisoSinPiezas =
+    QStringLiteral("Sin piezas: todos los muros en 0 %. Pon piezas con Pieza (B), Trampa o Difusor.");
+
+struct Texto {
+    QString texto;
+    QRectF rect;  // inked, in window coordinates
+};
+
+bool seEnciman(const QRectF& a, const QRectF& b)
+{
+    const QRectF i = a & b;
+    return i.width() > 0.5 && i.height() > 0.5;
+}
+
+QString numeros(const QRectF& r)
+{
+    return QString::asprintf("(%.1f, %.1f, %.1f × %.1f)", r.x(), r.y(), r.width(), r.height());
+}
+
+// The study window over the samples in the state the harness options name, at its
+// minimum size, with every file and preference in a temporary folder.
+struct Ventana {
+    QTemporaryDir carpeta;
+    std::unique_ptr<EstudioFacade> modelo;
+    std::unique_ptr<VentanaEstudio> ventana;
+
+    explicit Ventana(const QStringList& opciones)
+    {
+        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+        const QString preferencias = carpeta.filePath(QStringLiteral("preferencias"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias);
+        QSettings().clear();
+        modelo = std::make_unique<EstudioFacade>();
+        const Arranque::Opciones o = Arranque::leer(QStringList{QStringLiteral("quilvano")} + opciones);
+        // "--pro" opens that one sample, as the program does; else the three usual ones.
+        if (o.pro)
+            modelo->abrir(*EjemplosPro::de(*o.pro), std::nullopt);
+        else
+            for (const Proyecto& p : {Ejemplos::casaReforma(), Ejemplos::aulaTlalpan(), Ejemplos::cafeRoma()})
+                modelo->abrir(p, std::nullopt);
+        modelo->ponerActivoID(modelo->abiertos().front().proyecto.id);
+        Arranque::aplicar(o, *modelo);
+        ventana = std::make_unique<VentanaEstudio>(*modelo);
+        ventana->resize(ventana->minimumSize());
+        ventana->show();
+        (void)QTest::qWaitForWindowExposed(ventana.get());
+        // The docked card and the panels settle.
+        QTest::qWait(400);
+    }
+    ~Ventana()
+    {
+        ventana.reset();
+        modelo.reset();
+    }
+
+    Plano* plano() const
+    {
+        for (Plano* p : ventana->findChildren<Plano*>())
+            if (p->isVisible())
+                return p;
+        return nullptr;
+    }
+
+    // What the plan itself drew (not its view controls), as the layout check records it.
+    QList<Texto> textosDelPlano() const
+    {
+        const QString ruta = carpeta.filePath(QStringLiteral("revision.jsonl"));
+        RevisionDeTextos::empezar();
+        if (!RevisionDeTextos::anotar(*ventana, QStringLiteral("rotulos"), ruta))
+            return {};
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QJsonObject linea = QJsonDocument::fromJson(f.readAll().trimmed().split('\n').last()).object();
+        QList<Texto> r;
+        for (const QJsonValue& v : linea.value(QStringLiteral("textos")).toArray()) {
+            const QJsonObject o = v.toObject();
+            if (!o.value(QStringLiteral("ruta")).toString().endsWith(QLatin1String("/Plano")))
+                continue;
+            const QJsonArray a = o.value(QStringLiteral("rect")).toArray();
+            r << Texto{o.value(QStringLiteral("texto")).toString(),
+                       QRectF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(), a.at(3).toDouble())};
+        }
+        return r;
+    }
+};
+
+} // namespace
+
+class PruebaRotulos : public QObject {
+    Q_OBJECT
+
+private slots:
+    void elLugarLibreMasCercano_data()
+    {
+        QTest::addColumn<std::vector<QRectF>>("ocupados");
+        QTest::addColumn<QRectF>("preferido");
+        QTest::addColumn<QRectF>("dentro");
+        QTest::addColumn<QRectF>("esperado");  // empty: no place
+        const QRectF lienzo(0, 0, 400, 300);
+        const QRectF rotulo(100, 100, 60, 16);
+        QTest::newRow("clear: stays") << std::vector<QRectF>{QRectF(200, 100, 40, 16)} << rotulo << lienzo << rotulo;
+        QTest::newRow("touching is apart")
+            << std::vector<QRectF>{QRectF(160, 100, 40, 16)} << rotulo << lienzo << rotulo;
+        QTest::newRow("covered by a name above: one step down")
+            << std::vector<QRectF>{QRectF(120, 90, 20, 12)} << rotulo << lienzo << rotulo.translated(0, 4);
+        QTest::newRow("covered by a name below: up, as far as it takes")
+            << std::vector<QRectF>{QRectF(120, 110, 20, 12)} << rotulo << lienzo << rotulo.translated(0, -8);
+        QTest::newRow("a wall of labels: to the nearer side")
+            << std::vector<QRectF>{QRectF(90, 60, 40, 100)} << rotulo << lienzo << rotulo.translated(32, 0);
+        QTest::newRow("the canvas edge counts")
+            << std::vector<QRectF>{QRectF(120, 4, 20, 12)} << QRectF(100, 0, 60, 16) << lienzo
+            << QRectF(100, 16, 60, 16);
+        QTest::newRow("no room within reach") << std::vector<QRectF>{lienzo} << rotulo << lienzo << QRectF();
+    }
+
+    void elLugarLibreMasCercano()
+    {
+        QFETCH(std::vector<QRectF>, ocupados);
+        QFETCH(QRectF, preferido);
+        QFETCH(QRectF, dentro);
+        QFETCH(QRectF, esperado);
+        Rotulos r;
+        for (const QRectF& c : ocupados)
+            r.ocupar(c);
+        const auto lugar = r.cerca(preferido, dentro, 120);
+        QCOMPARE(lugar.has_value(), !esperado.isNull());
+        if (lugar)
+            QCOMPARE(*lugar, esperado);
+    }
+
+    // A label may sit on a dimension line; a block of text may not cross one.
+    void lasLineasSoloCuentanParaUnBloque()
+    {
+        Rotulos r;
+        r.ocupar(QLineF(0, 50, 400, 50));
+        const QRectF sobreLaLinea(100, 42, 60, 16);
+        QVERIFY(r.libre(sobreLaLinea));
+        QVERIFY(!r.libre(sobreLaLinea, true));
+        QCOMPARE(r.cerca(sobreLaLinea, QRectF(0, 0, 400, 300), 120, true), sobreLaLinea.translated(0, -8));
+        QCOMPARE(r.primero({sobreLaLinea, QRectF(100, 60, 60, 16)}, QRectF(0, 0, 400, 300), true),
+                 QRectF(100, 60, 60, 16));
+    }
+
+    void losRotulosDelPlanoChicoNoSeEnciman_data()
+    {
+        QTest::addColumn<QStringList>("opciones");
+        QTest::addColumn<QStringList>("rotulos");  // drawn whole, each once
+        QTest::newRow("tracing: lengths at an inner corner")
+            << QStringList{"--vista", "recinto", "--simular", "trazo"}
+            << QStringList{"5.40 m", "2.60 m", "2.00 m", "1.50 m"};
+        QTest::newRow("measurement view")
+            << QStringList{"--vista", "medicion"} << QStringList{"Izq", "Der", "5.40 m", "4.10 m"};
+        QTest::newRow("plan to accept: zone captions")
+            << QStringList{"--vista", "medicion", "--simular", "plan"}
+            << QStringList{"a menos de 1.00 m del muro", "eje del recinto", "cerca de la bocina Izq", "Izq", "Der"};
+        QTest::newRow("plan accepted: position numbers")
+            << QStringList{"--vista", "medicion", "--simular", "plan-listo"}
+            << QStringList{"Izq", "Der", "1", "2", "3"};
+        QTest::newRow("coverage without pieces")
+            << QStringList{"--diseno", "cobertura"}
+            << QStringList{"Izq", "Der", "5.40 m", "4.10 m", "norte 0 %", "sur 0 %", "este 0 %", "oeste 0 %"};
+        QTest::newRow("open-office walk: a value under or over each point")
+            << QStringList{"--pro", "oficina", "--vista", "medicion"}
+            << QStringList{"habla", "0.68", "0.61", "0.55", "0.48", "0.41", "0.34", "0.27", "0.21"};
+        QTest::newRow("piece to place: its chip beside the loudspeakers")
+            << QStringList{"--diseno", "pieza"} << QStringList{"Panel 100 mm · 1.ª reflexión", "Izq", "Der"};
+    }
+
+    void losRotulosDelPlanoChicoNoSeEnciman()
+    {
+        QFETCH(QStringList, opciones);
+        QFETCH(QStringList, rotulos);
+        Ventana v(opciones);
+        QCOMPARE(v.ventana->size(), v.ventana->minimumSize());
+        const Plano* plano = v.plano();
+        QVERIFY(plano);
+        const QRectF enVentana(plano->mapTo(v.ventana.get(), QPoint(0, 0)), QSizeF(plano->size()));
+        const QList<Texto> textos = v.textosDelPlano();
+        QVERIFY(!textos.isEmpty());
+
+        for (const QString& rotulo : rotulos)
+            QVERIFY2(std::count_if(textos.begin(), textos.end(), [&](const Texto& t) { return t.texto == rotulo; })
+                         == 1,
+                     qPrintable(QStringLiteral("«%1» is not drawn once").arg(rotulo)));
+        for (const Texto& t : textos)
+            QVERIFY2(enVentana.adjusted(-1, -1, 1, 1).contains(t.rect),
+                     qPrintable(QStringLiteral("«%1» %2 runs off the plan").arg(t.texto, numeros(t.rect))));
+        for (qsizetype i = 0; i < textos.size(); ++i)
+            for (qsizetype j = i + 1; j < textos.size(); ++j)
+                QVERIFY2(!seEnciman(textos[i].rect, textos[j].rect),
+                         qPrintable(QStringLiteral("«%1» %2 lies on «%3» %4")
+                                        .arg(textos[i].texto, numeros(textos[i].rect), textos[j].texto,
+                                             numeros(textos[j].rect))));
+    }
+
+    // The hint leaves a floor too small for it, and wherever it goes it crosses neither
+    // dimension line, nor a loudspeaker's name or the listening point, nor the card.
+    void elAvisoSinPiezasNoCruzaNada()
+    {
+        Ventana v({QStringLiteral("--diseno"), QStringLiteral("cobertura")});
+        const Plano* plano = v.plano();
+        QVERIFY(plano);
+        const QPointF origen = plano->mapTo(v.ventana.get(), QPoint(0, 0));
+        const QList<Texto> textos = v.textosDelPlano();
+
+        QList<QRectF> aviso;
+        QStringList lineas;
+        for (const Texto& t : textos)
+            if (t.texto.trimmed().size() > 3 && avisoSinPiezas.contains(t.texto.trimmed())) {
+                aviso << t.rect;
+                lineas << t.texto.trimmed();
+            }
+        QCOMPARE(lineas.join(QLatin1Char(' ')), avisoSinPiezas);
+
+        // The overall dimension lines run 26 pt outside the room's south and west sides.
+        const Recinto& r = v.modelo->proyecto()->recinto();
+        const Transformacion t = plano->transformacion();
+        double minX = r.vertices[0].x, maxX = minX, minY = r.vertices[0].y, maxY = minY;
+        for (const Punto& q : r.vertices) {
+            minX = std::min(minX, q.x);
+            maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y);
+            maxY = std::max(maxY, q.y);
+        }
+        const QPointF so = t.enPantalla(Punto{minX, maxY}) + origen, ne = t.enPantalla(Punto{maxX, minY}) + origen;
+        const QRectF sur(so.x(), so.y() + 26 - 0.5, ne.x() - so.x(), 1);
+        const QRectF oeste(so.x() - 26 - 0.5, ne.y(), 1, so.y() - ne.y());
+        QVERIFY(r.escucha);
+        const QPointF L = t.enPantalla(*r.escucha) + origen;
+        const QRectF escucha(L.x() - 18, L.y() - 18, 36, 36);
+        const double libre = origen.x() + Plano::libre(*v.modelo, plano->size()).width();
+
+        for (const QRectF& renglon : aviso) {
+            QVERIFY2(!seEnciman(renglon, sur) && !seEnciman(renglon, oeste),
+                     qPrintable(numeros(renglon) + QStringLiteral(" crosses a dimension line")));
+            QVERIFY2(!seEnciman(renglon, escucha),
+                     qPrintable(numeros(renglon) + QStringLiteral(" crosses the listening point")));
+            QVERIFY2(renglon.right() <= libre, qPrintable(numeros(renglon) + QStringLiteral(" runs under the card")));
+            for (const Texto& otro : textos)
+                if (otro.texto == QLatin1String("Izq") || otro.texto == QLatin1String("Der"))
+                    QVERIFY2(!seEnciman(renglon, otro.rect),
+                             qPrintable(numeros(renglon) + QStringLiteral(" crosses ") + otro.texto));
+        }
+    }
+};
+
+QTEST_MAIN(PruebaRotulos)
+#include "tst_plano_rotulos.moc"

@@ -16,6 +16,7 @@
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
+#include "Pantallas/Plano/ControlesDeVista.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "SistemaDeDiseno/Apariencia.h"
@@ -502,6 +503,31 @@ private slots:
         clic(pasos, zona);
         QVERIFY2(Vista::Caso(b.m().vista()) != vistaAntes || *b.m().proyecto() != proyectoAntes,
                  qPrintable(QStringLiteral("«%1» did nothing").arg(accion->titulo)));
+    }
+
+    // The plan's zoom buttons are borderless buttons: the shared tint fades in under the
+    // pointer, and a click zooms.
+    void losControlesDeVistaSeResaltanYAcercan()
+    {
+        Banco b;
+        ControlesDeVista* controles = nullptr;
+        for (auto* c : b.ventana->findChildren<ControlesDeVista*>())
+            if (c->isVisible())
+                controles = c;
+        QVERIFY(controles);
+        const QRectF boton = controles->zona(ControlesDeVista::Boton::acercar);
+        const QPoint muestra(int(boton.center().x()), int(boton.top()) + 2);
+        const auto pixel = [&] { return controles->grab().toImage().pixelColor(muestra); };
+        const QColor quieto = pixel();
+        QTest::mouseMove(controles, boton.center().toPoint());
+        QCOMPARE(pixel(), quieto);
+        QTest::qWait(300);
+        const QColor esperado = ComoElBoton::conResaltado(quieto);
+        QVERIFY2(ComoElBoton::distancia(pixel(), esperado) <= 2,
+                 qPrintable(pixel().name() + QStringLiteral(" where a Resaltable shows ") + esperado.name()));
+        const double antes = b.m().zoomDelPlano();
+        clic(controles, boton);
+        QVERIFY(b.m().zoomDelPlano() > antes);
     }
 
     void elAltoDeLosPasos_data()

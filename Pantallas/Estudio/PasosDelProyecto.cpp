@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -93,7 +94,8 @@ void pintarMarcaDePaso(QPainter& p, QPointF c, int n, const EstadoDePaso& estado
     p.restore();
 }
 
-PasosDelProyecto::PasosDelProyecto(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
+PasosDelProyecto::PasosDelProyecto(EstudioFacade& modelo, QWidget* padre)
+    : Tablero(padre), modelo(modelo), resalteDeCabeza_(new FundidoDeResaltado(this))
 {
     setObjectName(QStringLiteral("PasosDelProyecto"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -211,6 +213,18 @@ void PasosDelProyecto::wheelEvent(QWheelEvent* e)
     update();
 }
 
+void PasosDelProyecto::mouseMoveEvent(QMouseEvent* e)
+{
+    Tablero::mouseMoveEvent(e);
+    resalteDeCabeza_->ponerEncima(encima_ == cabeza);
+}
+
+void PasosDelProyecto::leaveEvent(QEvent* e)
+{
+    Tablero::leaveEvent(e);
+    resalteDeCabeza_->ponerEncima(false);
+}
+
 void PasosDelProyecto::paintEvent(QPaintEvent*)
 {
     colocar();
@@ -224,8 +238,8 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
         hechos += hecho(pe.estado);
 
     // Header: chevron, "PASOS", the folded badges and the count.
-    if (encima_ == cabeza)
-        p.fillRect(QRectF(0, 0, width(), 30), Fichas::tinta(0.05).actual());
+    Dibujo::pintarResaltado(p, QRectF(0, 0, width(), 30), 0, resalteDeCabeza_->fase(),
+                            apretada_ == cabeza && encima_ == cabeza);
     Pintura::icono(p, Icono::chev, QPointF(10 + 5, 15), 10, Fichas::texto2().actual(), plegado ? -90 : 0);
     Pintura::versalitas(p, QRectF(10 + 10 + 7, 0, 80, 30), QStringLiteral("Pasos"), 10, Fichas::texto().actual(), 0.12);
     const QString cuenta = QString::number(hechos) + Idioma::traducir(QStringLiteral(" de ")) + QString::number(pasos.size());

@@ -505,29 +505,50 @@ private slots:
                  qPrintable(QStringLiteral("«%1» did nothing").arg(accion->titulo)));
     }
 
-    // The plan's zoom buttons are borderless buttons: the shared tint fades in under the
-    // pointer, and a click zooms.
-    void losControlesDeVistaSeResaltanYAcercan()
+    // The plan's zoom buttons and the steps list's header are borderless buttons: the
+    // shared tint fades in under the pointer (nothing at once), and a click acts.
+    void losBotonesSinBordeSeResaltanYActuan_data()
     {
+        QTest::addColumn<QString>("que");
+        QTest::newRow("acercar") << QStringLiteral("acercar");
+        QTest::newRow("cabeza de los pasos") << QStringLiteral("pasos");
+    }
+
+    void losBotonesSinBordeSeResaltanYActuan()
+    {
+        QFETCH(QString, que);
         Banco b;
-        ControlesDeVista* controles = nullptr;
-        for (auto* c : b.ventana->findChildren<ControlesDeVista*>())
-            if (c->isVisible())
-                controles = c;
-        QVERIFY(controles);
-        const QRectF boton = controles->zona(ControlesDeVista::Boton::acercar);
+        QWidget* vista = nullptr;
+        QRectF boton;
+        if (que == QLatin1String("acercar")) {
+            for (auto* c : b.ventana->findChildren<ControlesDeVista*>())
+                if (c->isVisible()) {
+                    vista = c;
+                    boton = c->zona(ControlesDeVista::Boton::acercar);
+                }
+        } else {
+            PasosDelProyecto* pasos = b.ventana->columnaDerecha()->pasos();
+            vista = pasos;
+            boton = pasos->zona(PasosDelProyecto::cabeza);
+        }
+        QVERIFY(vista && !boton.isEmpty());
+        // Mid-width, 2 px below the top: inside the tint, clear of the icons and texts.
         const QPoint muestra(int(boton.center().x()), int(boton.top()) + 2);
-        const auto pixel = [&] { return controles->grab().toImage().pixelColor(muestra); };
+        const auto pixel = [&] { return vista->grab().toImage().pixelColor(muestra); };
         const QColor quieto = pixel();
-        QTest::mouseMove(controles, boton.center().toPoint());
+        QTest::mouseMove(vista, boton.center().toPoint());
         QCOMPARE(pixel(), quieto);
         QTest::qWait(300);
         const QColor esperado = ComoElBoton::conResaltado(quieto);
         QVERIFY2(ComoElBoton::distancia(pixel(), esperado) <= 2,
                  qPrintable(pixel().name() + QStringLiteral(" where a Resaltable shows ") + esperado.name()));
-        const double antes = b.m().zoomDelPlano();
-        clic(controles, boton);
-        QVERIFY(b.m().zoomDelPlano() > antes);
+        const double zoom = b.m().zoomDelPlano();
+        const bool plegados = b.m().pasosPlegados();
+        clic(vista, boton);
+        if (que == QLatin1String("acercar"))
+            QVERIFY(b.m().zoomDelPlano() > zoom);
+        else
+            QCOMPARE(b.m().pasosPlegados(), !plegados);
     }
 
     void elAltoDeLosPasos_data()

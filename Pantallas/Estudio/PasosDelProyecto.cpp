@@ -2,6 +2,8 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -37,20 +39,10 @@ void seguirPasos(S* superficie, EstudioFacade& m)
         });
 }
 
-// A small button of the steps list (title on a rounded fill).
-void pintarBoton(QPainter& p, const QRectF& r, const QString& titulo, bool acentuado, bool activo, bool sobre)
+// The action under a row: a `Boton` of size s, accent when it is the primary action.
+CaraDeBoton caraDeAccion(const EstudioFacade::AccionDePaso& accion, bool encima)
 {
-    QColor fondo = acentuado ? Fichas::rellenoDeAcento().actual() : QColor(Fichas::control2().actual());
-    if (sobre && activo)
-        fondo = acentuado ? Fichas::rellenoDeAcento(true).actual() : QColor(Fichas::control().actual());
-    if (!activo)
-        fondo = Dibujo::conOpacidad(fondo, 0.5);
-    p.setPen(acentuado ? Qt::NoPen : QPen(Fichas::filete2().actual(), 1));
-    p.setBrush(fondo);
-    p.drawRoundedRect(r, 6, 6);
-    p.setFont(Dibujo::fuente(11.5, QFont::Medium));
-    p.setPen(acentuado ? QColor(Qt::white) : QColor(Fichas::texto().actual()));
-    p.drawText(r, Qt::AlignCenter, titulo);
+    return {accion.titulo, {}, accion.primaria ? Boton::Estilo::acento : Boton::Estilo::normal, Boton::Talla::s, encima};
 }
 
 } // namespace
@@ -102,7 +94,8 @@ void pintarMarcaDePaso(QPainter& p, QPointF c, int n, const EstadoDePaso& estado
     p.restore();
 }
 
-PasosDelProyecto::PasosDelProyecto(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
+PasosDelProyecto::PasosDelProyecto(EstudioFacade& modelo, QWidget* padre)
+    : Tablero(padre), modelo(modelo), resalteDeCabeza_(new FundidoDeResaltado(this))
 {
     setObjectName(QStringLiteral("PasosDelProyecto"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -135,7 +128,7 @@ std::vector<PasosDelProyecto::Fila> PasosDelProyecto::filas(const std::vector<Es
         }
         if (ayuda.accion && (ayuda.accion->primaria || f.actual))
             f.accion = ayuda.accion;
-        f.alto = f.altoDeArriba + f.altoDePorque + (f.accion ? 6 + 24 + 6 : 0);
+        f.alto = f.altoDeArriba + f.altoDePorque + (f.accion ? 6 + tamanoDeBoton(caraDeAccion(*f.accion, false)).height() + 6 : 0);
         y += f.alto;
         r.push_back(std::move(f));
     }
@@ -182,8 +175,10 @@ void PasosDelProyecto::colocar()
         zonas_.push_back({renglon(int(i)), linea.intersected(QRectF(0, 30, width(), height() - 30)),
                           Idioma::traducir(pasos[i].paso.nombre) + QStringLiteral(" · ") + Idioma::traducir(pasos[i].estado.texto)});
         if (f.accion) {
-            const double w = Pintura::ancho(Dibujo::fuente(11.5, QFont::Medium), f.accion->titulo) + 20;
-            zonas_.push_back({accion(int(i)), QRectF(42, arriba + f.y + f.altoDeArriba + f.altoDePorque + 6, w, 24),
+            // On whole pixels, so its edges are as crisp as a button widget's.
+            const QSizeF tamano = tamanoDeBoton(caraDeAccion(*f.accion, false));
+            const double y = std::round(arriba + f.y + f.altoDeArriba + f.altoDePorque + 6);
+            zonas_.push_back({accion(int(i)), QRectF(QPointF(42, y), tamano),
                               ocupado ? Idioma::traducir(QStringLiteral("Espera a que termine lo que se está midiendo")) : QString()});
         }
     }
@@ -218,6 +213,18 @@ void PasosDelProyecto::wheelEvent(QWheelEvent* e)
     update();
 }
 
+void PasosDelProyecto::mouseMoveEvent(QMouseEvent* e)
+{
+    Tablero::mouseMoveEvent(e);
+    resalteDeCabeza_->ponerEncima(encima_ == cabeza);
+}
+
+void PasosDelProyecto::leaveEvent(QEvent* e)
+{
+    Tablero::leaveEvent(e);
+    resalteDeCabeza_->ponerEncima(false);
+}
+
 void PasosDelProyecto::paintEvent(QPaintEvent*)
 {
     colocar();
@@ -231,8 +238,8 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
         hechos += hecho(pe.estado);
 
     // Header: chevron, "PASOS", the folded badges and the count.
-    if (encima_ == cabeza)
-        p.fillRect(QRectF(0, 0, width(), 30), Fichas::tinta(0.05).actual());
+    Dibujo::pintarResaltado(p, QRectF(0, 0, width(), 30), 0, resalteDeCabeza_->fase(),
+                            apretada_ == cabeza && encima_ == cabeza);
     Pintura::icono(p, Icono::chev, QPointF(10 + 5, 15), 10, Fichas::texto2().actual(), plegado ? -90 : 0);
     Pintura::versalitas(p, QRectF(10 + 10 + 7, 0, 80, 30), QStringLiteral("Pasos"), 10, Fichas::texto().actual(), 0.12);
     const QString cuenta = QString::number(hechos) + Idioma::traducir(QStringLiteral(" de ")) + QString::number(pasos.size());
@@ -287,7 +294,7 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
             if (z.id < 2000)
                 continue;
             const auto& a = filas_[size_t(z.id - 2000)].accion;
-            pintarBoton(p, z.rect, a->titulo, a->primaria, !ocupado, encima_ == z.id);
+            pintarBoton(p, z.rect, caraDeAccion(*a, encima_ == z.id), !ocupado);
         }
         p.restore();
     }

@@ -7,6 +7,8 @@
 #include "Dominio/Pasos/EstadoDePaso.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
+class FundidoDeResaltado;
+
 // A step's circular badge at diameter `lado`, centred on `centro`.
 void pintarMarcaDePaso(QPainter& p, QPointF centro, int numero, const EstadoDePaso& estado, double lado);
 
@@ -30,6 +32,8 @@ protected:
     void clic(int id, QMouseEvent* evento) override;
     void paintEvent(QPaintEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 private:
     struct Fila {
@@ -46,6 +50,7 @@ private:
     std::vector<Fila> filas_;
     double altoMaximo_ = 300;
     double desplazamiento_ = 0;
+    FundidoDeResaltado* resalteDeCabeza_;  // the header is a borderless button
 };
 
 class PasosCompactos : public Tablero {

@@ -25,6 +25,16 @@ constexpr double lado = 12;      // side padding of the grid
 constexpr double hueco = 8;      // between columns and rows
 constexpr double relleno = 8;    // inside a card
 
+// The cards of a grid row: `cuantas` (one or two) side by side in their columns.
+std::vector<QRectF> tarjetasDe(const QRectF& fila, size_t cuantas)
+{
+    const double ancho = (fila.width() - 2 * lado - hueco) / 2;
+    std::vector<QRectF> tarjetas;
+    for (size_t k = 0; k < cuantas; ++k)
+        tarjetas.emplace_back(fila.left() + lado + double(k) * (ancho + hueco), fila.top(), ancho, fila.height() - hueco);
+    return tarjetas;
+}
+
 QString claveDeFila(int fila) { return QStringLiteral("fila:") + QString::number(fila); }
 
 // The swatch bar: the accent mixed 45 % toward white in light, the muted accent in dark.
@@ -146,9 +156,7 @@ std::optional<QRectF> PanelBiblioteca::rectDe(const QString& clave) const
         const auto fila = lista()->rectDe(claveDeFila(int(i / 2)));
         if (!fila)
             return std::nullopt;
-        const double ancho = (fila->width() - 2 * lado - hueco) / 2;
-        const double x = fila->left() + lado + (i % 2) * (ancho + hueco);
-        return QRectF(x, fila->top(), ancho, fila->height() - hueco);
+        return tarjetasDe(*fila, 2)[i % 2];
     }
     return std::nullopt;
 }
@@ -207,12 +215,15 @@ std::vector<RenglonDeLista> PanelBiblioteca::armar()
         RenglonDeLista r;
         r.clave = claveDeFila(int(i / 2));
         r.alto = relleno + 42 + 6 + lineas * lineaNombre + 6 + 13 + relleno + hueco;
+        // Each card takes the hover highlight of `Resaltable` over its own fill.
+        r.partes = [cuantas = fichas.size()](const QRectF& rect) { return tarjetasDe(rect, cuantas); };
+        r.radioDePartes = 7;
         r.pintar = [this, fichas, lineaNombre, lineas](QPainter& p, const QRectF& rect, bool) {
-            const double ancho = (rect.width() - 2 * lado - hueco) / 2;
             const auto punto = lista()->puntoEncima();
+            const std::vector<QRectF> tarjetas = tarjetasDe(rect, fichas.size());
             for (size_t k = 0; k < fichas.size(); ++k) {
                 const Ficha& f = fichas[k];
-                const QRectF tarjeta(rect.left() + lado + k * (ancho + hueco), rect.top(), ancho, rect.height() - hueco);
+                const QRectF& tarjeta = tarjetas[k];
                 const bool encima = punto && tarjeta.contains(*punto);
                 const QColor relleno_ = f.uso ? Dibujo::acento(0.12)
                                         : encima ? Fichas::control().actual()

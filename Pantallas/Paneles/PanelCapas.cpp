@@ -127,9 +127,8 @@ RenglonDeLista PanelCapas::renglon(const Fila& fila)
     r.alto = 30;
     const bool visible = modelo.capasVisibles().count(fila.capa) > 0;
     const QString cifra = modelo.cuenta(fila.capa);
-    r.pintar = [fila, visible, cifra](QPainter& p, const QRectF& rect, bool encima) {
-        if (encima)
-            Dibujo::caja(p, rect.adjusted(4, 1, -4, -1), 6, Fichas::resalte().actual());
+    r.resaltado = 6;
+    r.pintar = [fila, visible, cifra](QPainter& p, const QRectF& rect, bool) {
         double x = rect.left() + margen;
         pintarCuadroDeCasilla(p, QPointF(x, rect.center().y() - 6.5), visible);
         x += 13 + 9;

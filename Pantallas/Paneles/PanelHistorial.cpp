@@ -5,6 +5,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Estudio/Volver.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
@@ -33,14 +34,9 @@ Marca marcaDe(EventoDelHistorial::Tipo tipo)
     return {QStringLiteral("grid"), false};
 }
 
-// The small button drawn in the row, as `Boton` draws its normal style at size s.
-void pintarVolver(QPainter& p, const QRectF& caja, bool encima)
+CaraDeBoton caraDeVolver(bool encima)
 {
-    Dibujo::caja(p, caja, 6, encima ? Fichas::control2().actual() : Fichas::control().actual(),
-                 Fichas::filete2().actual());
-    p.setFont(Dibujo::fuente(11, QFont::Medium));
-    p.setPen(Fichas::texto().actual());
-    p.drawText(caja, Qt::AlignCenter, Dibujo::t(textoVolver));
+    return {textoVolver, {}, Boton::Estilo::normal, Boton::Talla::s, encima};
 }
 
 } // namespace
@@ -65,9 +61,9 @@ QString PanelHistorial::dia(const QDate& dia, const QDate& hoy)
 
 QRectF PanelHistorial::rectDeVolver(const QRectF& renglon)
 {
-    QFontMetricsF medida(Dibujo::fuente(11, QFont::Medium));
-    const double ancho = std::ceil(medida.horizontalAdvance(Dibujo::t(textoVolver))) + 20;
-    return QRectF(renglon.right() - margen - ancho, renglon.top() + 10, ancho, 24);
+    // On whole pixels, so its edges are as crisp as a button widget's.
+    const QSizeF tamano = tamanoDeBoton(caraDeVolver(false));
+    return QRectF(QPointF(std::round(renglon.right() - margen - tamano.width()), std::round(renglon.top() + 10)), tamano);
 }
 
 std::vector<RenglonDeLista> PanelHistorial::armar()
@@ -151,7 +147,8 @@ RenglonDeLista PanelHistorial::renglon(const EventoDelHistorial& evento, bool pr
                    Elision::elidir(p.fontMetrics(), detalle, Qt::ElideRight, int(lineaDetalle.width())));
         if (conVolver) {
             const auto punto = lista()->puntoEncima();
-            pintarVolver(p, rectDeVolver(rect), encima && punto && rectDeVolver(rect).contains(*punto));
+            const QRectF boton = rectDeVolver(rect);
+            pintarBoton(p, boton, caraDeVolver(encima && punto && boton.contains(*punto)));
         }
     };
     if (conVolver) {

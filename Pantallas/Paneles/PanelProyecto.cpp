@@ -429,9 +429,8 @@ RenglonDeLista PanelProyecto::cabeza(const Grupo& grupo, bool plegado)
     RenglonDeLista r;
     r.clave = claveDeGrupo(grupo.titulo);
     r.alto = 26;
-    r.pintar = [grupo, plegado](QPainter& p, const QRectF& rect, bool encima) {
-        if (encima)
-            p.fillRect(rect, Fichas::resalte().actual());
+    r.resaltado = 0;
+    r.pintar = [grupo, plegado](QPainter& p, const QRectF& rect, bool) {
         const QRectF chev(rect.left() + 10, rect.center().y() - 5, 10, 10);
         p.save();
         p.translate(chev.center());

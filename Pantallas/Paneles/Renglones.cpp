@@ -1,6 +1,7 @@
 #include "Pantallas/Paneles/Renglones.h"
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
@@ -28,7 +29,7 @@ void pintarCifra(QPainter& p, const QRectF& rect, const QString& texto, const QC
 
 } // namespace Renglones
 
-ListaDeRenglones::ListaDeRenglones(QWidget* padre) : QWidget(padre)
+ListaDeRenglones::ListaDeRenglones(QWidget* padre) : QWidget(padre), resalte_(new FundidoDeResaltado(this))
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
@@ -46,6 +47,7 @@ void ListaDeRenglones::setRenglones(std::vector<RenglonDeLista> renglones)
         for (size_t i = 0; i < renglones_.size(); ++i)
             if (renglones_[i].clave == antes)
                 encima_ = int(i);
+    resalte_->ponerEncima(punto_ ? zonaDeResalte(encima_, *punto_) : QString());
     updateGeometry();
     setMinimumHeight(sizeHint().height());
     setMaximumHeight(sizeHint().height());
@@ -200,13 +202,51 @@ void ListaDeRenglones::paintEvent(QPaintEvent* evento)
             r.pintar(p, rect, int(i) == encima_);
             p.restore();
         }
+        if (r.resaltado)
+            Dibujo::pintarResaltado(p, rect, *r.resaltado, resalte_->fase(zonaDe(int(i))),
+                                    int(i) == presionado_ && int(i) == encima_);
+        if (r.partes) {
+            const std::vector<QRectF> partes = r.partes(rect);
+            for (size_t k = 0; k < partes.size(); ++k)
+                Dibujo::pintarResaltado(p, partes[k], r.radioDePartes, resalte_->fase(zonaDeParte(int(i), k)));
+        }
     }
+}
+
+QString ListaDeRenglones::zonaDe(int indice) const
+{
+    // By key, so a tint carries over a rebuild that moves its row.
+    const QString& clave = renglones_[size_t(indice)].clave;
+    return clave.isEmpty() ? QLatin1Char('#') + QString::number(indice) : clave;
+}
+
+QString ListaDeRenglones::zonaDeParte(int indice, size_t parte) const
+{
+    return zonaDe(indice) + QLatin1Char('/') + QString::number(parte);
+}
+
+QString ListaDeRenglones::zonaDeResalte(int indice, QPointF punto) const
+{
+    if (indice < 0)
+        return {};
+    const RenglonDeLista& r = renglones_[size_t(indice)];
+    if (r.resaltado)
+        return zonaDe(indice);
+    if (r.partes) {
+        const std::vector<QRectF> partes = r.partes(rectDe(indice));
+        for (size_t k = 0; k < partes.size(); ++k)
+            if (partes[k].contains(punto))
+                return zonaDeParte(indice, k);
+    }
+    return {};
 }
 
 void ListaDeRenglones::mouseMoveEvent(QMouseEvent* evento)
 {
     punto_ = evento->position();
-    ponerEncima(indiceEn(evento->position()));
+    const int i = indiceEn(evento->position());
+    ponerEncima(i);
+    resalte_->ponerEncima(zonaDeResalte(i, evento->position()));
     update();
 }
 
@@ -215,6 +255,7 @@ void ListaDeRenglones::leaveEvent(QEvent* evento)
     QWidget::leaveEvent(evento);
     punto_.reset();
     ponerEncima(-1);
+    resalte_->ponerEncima(QString());
 }
 
 void ListaDeRenglones::mousePressEvent(QMouseEvent* evento)
@@ -222,6 +263,7 @@ void ListaDeRenglones::mousePressEvent(QMouseEvent* evento)
     punto_ = evento->position();
     presionado_ = evento->button() == Qt::LeftButton ? indiceEn(evento->position()) : -1;
     evento->accept();
+    update();
 }
 
 void ListaDeRenglones::mouseReleaseEvent(QMouseEvent* evento)
@@ -229,6 +271,7 @@ void ListaDeRenglones::mouseReleaseEvent(QMouseEvent* evento)
     const int i = indiceEn(evento->position());
     const bool mismo = evento->button() == Qt::LeftButton && i >= 0 && i == presionado_;
     presionado_ = -1;
+    update();
     if (!mismo)
         return;
     const RenglonDeLista& r = renglones_[size_t(i)];

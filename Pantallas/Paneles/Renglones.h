@@ -13,6 +13,7 @@
 #include <vector>
 
 class BotonDePuntos;
+class FundidoDeResaltado;
 class QMenu;
 
 struct RenglonDeLista {
@@ -27,6 +28,13 @@ struct RenglonDeLista {
     // which show while the pointer is over the row (always with `menuSiempre`).
     std::function<void(QMenu&)> menu;
     bool menuSiempre = false;
+    // A borderless button: the list lays the shared hover tint over the whole row with this
+    // corner radius, fading and pressing as `Pulsable::setResaltado` does.
+    std::optional<double> resaltado;
+    // Or parts of the row that each take the hover tint of `Resaltable` (cards of a grid):
+    // their rectangles for the row's `rect`, and their corner radius.
+    std::function<std::vector<QRectF>(const QRectF& rect)> partes;
+    double radioDePartes = 6;
 };
 
 namespace Renglones {
@@ -75,6 +83,10 @@ private:
     int indiceEn(QPointF punto) const;
     QRectF rectDe(int indice) const;
     void ponerEncima(int indice);
+    // The name of the tinted zone under `punto`: a row, or a part of one; empty for none.
+    QString zonaDeResalte(int indice, QPointF punto) const;
+    QString zonaDe(int indice) const;
+    QString zonaDeParte(int indice, size_t parte) const;
     void abrirMenu(int indice, QPoint global);
     // One shared dots button per row with a menu, discreet while the row is not hovered.
     void ponerPuntos();
@@ -86,4 +98,5 @@ private:
     std::optional<QPointF> punto_;
     std::vector<BotonDePuntos*> puntos_;
     std::vector<int> filasDePuntos_;
+    FundidoDeResaltado* resalte_;
 };

@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Plano/Capas.h"
+#include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
@@ -18,9 +19,15 @@ namespace {
 
 constexpr double lado = 26, anchoDeLectura = 46, margen = 3, separador = 5;
 
+QString nombre(ControlesDeVista::Boton boton)
+{
+    return QString::number(int(boton));
+}
+
 } // namespace
 
-ControlesDeVista::ControlesDeVista(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
+ControlesDeVista::ControlesDeVista(EstudioFacade& modelo, QWidget* padre)
+    : QWidget(padre), modelo(modelo), resalte(new FundidoDeResaltado(this))
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -79,11 +86,9 @@ void ControlesDeVista::paintEvent(QPaintEvent*)
     panel.setAlphaF(0.94);
     p.fillPath(fondo, panel);
     p.strokePath(fondo, Capas::pluma(Fichas::filete2(), 1));
-    if (encima) {
-        QPainterPath resalte;
-        resalte.addRoundedRect(zona(*encima), 6, 6);
-        p.fillPath(resalte, QColor(Fichas::resalte()));
-    }
+    // Each button is a borderless one: the shared hover tint, radius 6, no inset.
+    for (Boton b : {Boton::alejar, Boton::lectura, Boton::acercar, Boton::encuadrar})
+        Dibujo::pintarResaltado(p, zona(b), 6, resalte->fase(nombre(b)), apretado == b && encima == b);
     const QColor tinta = Fichas::texto2();
     pintarIcono(p, QStringLiteral("minus"), zona(Boton::alejar).center() - QPointF(6.5, 6.5), 13, tinta);
     pintarIcono(p, QStringLiteral("plus"), zona(Boton::acercar).center() - QPointF(6.5, 6.5), 13, tinta);
@@ -96,25 +101,41 @@ void ControlesDeVista::paintEvent(QPaintEvent*)
 void ControlesDeVista::mouseMoveEvent(QMouseEvent* evento)
 {
     const auto b = botonEn(evento->position());
-    if (b != encima) {
-        encima = b;
-        update();
-    }
+    ponerEncima(b);
     setCursor(b ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void ControlesDeVista::ponerEncima(std::optional<Boton> boton)
+{
+    if (boton == encima)
+        return;
+    encima = boton;
+    resalte->ponerEncima(boton ? nombre(*boton) : QString());
+    update();
+}
+
+void ControlesDeVista::mousePressEvent(QMouseEvent* evento)
+{
+    if (evento->button() == Qt::LeftButton)
+        apretado = botonEn(evento->position());
+    update();
 }
 
 void ControlesDeVista::mouseReleaseEvent(QMouseEvent* evento)
 {
     if (evento->button() != Qt::LeftButton)
         return;
-    if (const auto b = botonEn(evento->position()))
+    const auto desde = apretado;
+    apretado.reset();
+    update();
+    // Only a press that began on the same button counts, as with any button.
+    if (const auto b = botonEn(evento->position()); b && b == desde)
         pulsar(*b);
 }
 
 void ControlesDeVista::leaveEvent(QEvent*)
 {
-    encima.reset();
-    update();
+    ponerEncima(std::nullopt);
 }
 
 bool ControlesDeVista::event(QEvent* evento)

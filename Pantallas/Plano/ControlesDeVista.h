@@ -7,6 +7,7 @@
 #include <optional>
 
 class EstudioFacade;
+class FundidoDeResaltado;
 
 class ControlesDeVista : public QWidget {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
     bool event(QEvent* evento) override;
@@ -31,7 +33,10 @@ protected:
 private:
     std::optional<Boton> botonEn(QPointF p) const;
     void pulsar(Boton boton);
+    void ponerEncima(std::optional<Boton> boton);
 
     EstudioFacade& modelo;
     std::optional<Boton> encima;
+    std::optional<Boton> apretado;
+    FundidoDeResaltado* resalte;
 };

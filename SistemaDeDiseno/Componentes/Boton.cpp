@@ -163,46 +163,48 @@ bool Boton::event(QEvent* evento)
     return Pulsable::event(evento);
 }
 
-QSize Boton::sizeHint() const
+CaraDeBoton Boton::cara() const
 {
-    const Talla talla = tallaEfectiva();
-    const Medidas m = medidas(talla);
-    double ancho = QFontMetricsF(letraDeBoton(talla)).horizontalAdvance(Dibujo::t(titulo_));
-    if (!icono_.isEmpty())
-        ancho += ladoDelIcono + (titulo_.isEmpty() ? 0 : separacion);
-    ancho += 2 * m.relleno;
-    if (estilo_ != Estilo::fantasma)
-        ancho = std::max(ancho, m.minimo);
-    if (ancho_ && std::isfinite(*ancho_))
-        ancho = *ancho_;
-    return {int(std::ceil(ancho)), int(m.alto)};
+    return {titulo_, icono_, estilo_, tallaEfectiva(), encima() && isEnabled(), alIzquierda_};
 }
 
-QColor Boton::colorDelTexto() const
+QSize Boton::sizeHint() const
 {
-    switch (estilo_) {
-    case Estilo::acento:
-    case Estilo::peligro:
-        return Qt::white;
-    case Estilo::fantasma:
-        return (encima() ? Fichas::texto() : Fichas::texto2()).actual();
-    case Estilo::normal:
-    case Estilo::linea:
-        break;
-    }
-    return Fichas::texto().actual();
+    double ancho = tamanoDeBoton(cara()).width();
+    if (ancho_ && std::isfinite(*ancho_))
+        ancho = *ancho_;
+    return {int(std::ceil(ancho)), int(medidas(tallaEfectiva()).alto)};
 }
 
 void Boton::pintar(QPainter& pintor)
 {
-    const bool sobre = encima() && isEnabled();
-    const QRectF marco(rect());
+    pintarBoton(pintor, QRectF(rect()), cara());
+}
+
+QSizeF tamanoDeBoton(const CaraDeBoton& cara)
+{
+    const Medidas m = medidas(cara.talla);
+    double ancho = QFontMetricsF(letraDeBoton(cara.talla)).horizontalAdvance(Dibujo::t(cara.titulo));
+    if (!cara.icono.isEmpty())
+        ancho += ladoDelIcono + (cara.titulo.isEmpty() ? 0 : separacion);
+    ancho += 2 * m.relleno;
+    if (cara.estilo != Boton::Estilo::fantasma)
+        ancho = std::max(ancho, m.minimo);
+    return {std::ceil(ancho), m.alto};
+}
+
+void pintarBoton(QPainter& pintor, const QRectF& marco, const CaraDeBoton& cara, bool activo)
+{
+    using Estilo = Boton::Estilo;
+    pintor.save();
+    if (!activo)
+        pintor.setOpacity(pintor.opacity() * Pulsable::opacidadInactiva);
+    const bool sobre = cara.encima && activo;
     constexpr double radio = 7;
-    switch (estilo_) {
-    case Estilo::acento: {
+    switch (cara.estilo) {
+    case Estilo::acento:
         Dibujo::caja(pintor, marco, radio, Fichas::rellenoDeAcento(sobre).actual());
         break;
-    }
     case Estilo::fantasma:
         if (sobre)
             Dibujo::caja(pintor, marco, radio, Fichas::control().actual());
@@ -217,26 +219,31 @@ void Boton::pintar(QPainter& pintor)
         break;
     }
 
-    const Talla talla = tallaEfectiva();
-    const Medidas m = medidas(talla);
-    const QFont letra = letraDeBoton(talla);
-    const QString texto = Dibujo::t(titulo_);
+    QColor color = Fichas::texto().actual();
+    if (cara.estilo == Estilo::acento || cara.estilo == Estilo::peligro)
+        color = Qt::white;
+    else if (cara.estilo == Estilo::fantasma && !sobre)
+        color = Fichas::texto2().actual();
+
+    const Medidas m = medidas(cara.talla);
+    const QFont letra = letraDeBoton(cara.talla);
+    const QString texto = Dibujo::t(cara.titulo);
     const double anchoDelTexto = QFontMetricsF(letra).horizontalAdvance(texto);
     double contenido = anchoDelTexto;
-    if (!icono_.isEmpty())
+    if (!cara.icono.isEmpty())
         contenido += ladoDelIcono + (texto.isEmpty() ? 0 : separacion);
     const double disponible = marco.width() - 2 * m.relleno;
-    double x = alIzquierda_ ? m.relleno : m.relleno + std::max(0.0, (disponible - contenido) / 2);
-    const QColor color = colorDelTexto();
-    if (!icono_.isEmpty()) {
-        pintarIcono(pintor, icono_, {x, marco.center().y() - ladoDelIcono / 2}, ladoDelIcono, color);
+    double x = marco.left() + m.relleno + (cara.alIzquierda ? 0 : std::max(0.0, (disponible - contenido) / 2));
+    if (!cara.icono.isEmpty()) {
+        pintarIcono(pintor, cara.icono, {x, marco.center().y() - ladoDelIcono / 2}, ladoDelIcono, color);
         x += ladoDelIcono + separacion;
     }
     pintor.setFont(letra);
     pintor.setPen(color);
-    const QRectF caja(x, 0, std::max(0.0, marco.right() - m.relleno - x), marco.height());
+    const QRectF caja(x, marco.top(), std::max(0.0, marco.right() - m.relleno - x), marco.height());
     const QString visible = Elision::elidir(QFontMetricsF(letra), texto, Qt::ElideRight, caja.width() + 0.5);
     pintor.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, visible);
+    pintor.restore();
 }
 
 void forzarTallaDeBoton(QWidget* raiz, std::optional<Boton::Talla> talla)

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+struct CaraDeBoton;
+
 class Boton : public Pulsable {
     Q_OBJECT
 public:
@@ -49,7 +51,7 @@ protected:
 private:
     void ajustar();
     void ponerResplandor();
-    QColor colorDelTexto() const;
+    CaraDeBoton cara() const;
 
     QString titulo_;
     QString icono_;
@@ -58,6 +60,22 @@ private:
     std::optional<double> ancho_;
     bool alIzquierda_ = false;
 };
+
+// One look of a `Boton`. `Boton` paints itself through `pintarBoton`, and a painted list
+// that shows a button among its rows calls the same function, so both look alike.
+struct CaraDeBoton {
+    QString titulo;  // source text, shown translated
+    QString icono;   // empty for none
+    Boton::Estilo estilo = Boton::Estilo::normal;
+    Boton::Talla talla = Boton::Talla::s;
+    bool encima = false;  // hovered and enabled
+    bool alIzquierda = false;
+};
+// The natural size: the title's width padded, at least the style's minimum width.
+QSizeF tamanoDeBoton(const CaraDeBoton& cara);
+// The button filling `marco`. Inactive, it is dimmed as a disabled `Boton` is; the glow of
+// `acento` is the widget's own and is not drawn here.
+void pintarBoton(QPainter& pintor, const QRectF& marco, const CaraDeBoton& cara, bool activo = true);
 
 // Forces one size on every `Boton` below `raiz` (none restores each button's own).
 void forzarTallaDeBoton(QWidget* raiz, std::optional<Boton::Talla> talla);

@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -138,19 +139,21 @@ Pulsable::Pulsable(QWidget* padre) : Componente(padre)
         fase_ = v.toDouble();
         update();
     });
-    animacionDeTinte_ = new QVariantAnimation(this);
-    animacionDeTinte_->setDuration(120);
-    animacionDeTinte_->setEasingCurve(QEasingCurve::OutQuad);
-    connect(animacionDeTinte_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        tinte_ = v.toDouble();
-        update();
-    });
 }
 
 void Pulsable::setResaltado(std::optional<double> radio)
 {
     radioDeResaltado_ = radio;
+    if (radio && !tinte_)
+        tinte_ = new FundidoDeResaltado(this);
+    if (tinte_)
+        tinte_->ponerEncima(radio && encima() && isEnabled());
     update();
+}
+
+double Pulsable::tinte() const
+{
+    return tinte_ ? tinte_->fase() : 0;
 }
 
 void Pulsable::presionar(bool si)
@@ -169,19 +172,10 @@ void Pulsable::presionar(bool si)
     animacion_->start();
 }
 
-void Pulsable::animarTinte()
-{
-    const double objetivo = encima() && isEnabled() ? 1.0 : 0.0;
-    animacionDeTinte_->stop();
-    animacionDeTinte_->setStartValue(tinte_);
-    animacionDeTinte_->setEndValue(objetivo);
-    animacionDeTinte_->start();
-}
-
 void Pulsable::alCambiarEncima()
 {
     if (radioDeResaltado_)
-        animarTinte();
+        tinte_->ponerEncima(encima() && isEnabled());
 }
 
 void Pulsable::changeEvent(QEvent* evento)
@@ -191,7 +185,7 @@ void Pulsable::changeEvent(QEvent* evento)
         if (!isEnabled())
             presionar(false);
         if (radioDeResaltado_)
-            animarTinte();
+            tinte_->ponerEncima(encima() && isEnabled());
     }
 }
 
@@ -201,7 +195,7 @@ void Pulsable::paintEvent(QPaintEvent*)
     pintor.setRenderHint(QPainter::Antialiasing);
     pintor.setRenderHint(QPainter::TextAntialiasing);
     if (!isEnabled())
-        pintor.setOpacity(0.45);
+        pintor.setOpacity(opacidadInactiva);
     const QPointF centro = QRectF(rect()).center();
     if (presion_ == Presion::hundible || presion_ == Presion::apretable) {
         const double escala = 1 - (presion_ == Presion::hundible ? 0.03 : 0.01) * fase_;
@@ -212,10 +206,8 @@ void Pulsable::paintEvent(QPaintEvent*)
         pintor.translate(-centro);
     }
     pintar(pintor);
-    if (radioDeResaltado_ && tinte_ > 0) {
-        const double alfa = (presionado_ ? 0.09 : 0.055) * tinte_;
-        Dibujo::caja(pintor, QRectF(rect()), *radioDeResaltado_, Fichas::tinta(alfa).actual());
-    }
+    if (radioDeResaltado_)
+        Dibujo::pintarResaltado(pintor, QRectF(rect()), *radioDeResaltado_, tinte(), presionado_);
     if (hasFocus() && focoDelTeclado_)
         Dibujo::pintarFoco(pintor, QRectF(rect()), radioDeFoco());
 }

@@ -12,6 +12,7 @@
 class QFocusEvent;
 class QLineEdit;
 class QPainter;
+class FundidoDeResaltado;
 class QVariantAnimation;
 
 namespace Dibujo {
@@ -75,7 +76,9 @@ public:
     // The borderless hover tint: black (light) or white (dark) at 5.5 %, 9 % pressed.
     void setResaltado(std::optional<double> radio);
     // How much of the hover tint shows now (0 … 1; it fades over 0.12 s).
-    double tinte() const { return tinte_; }
+    double tinte() const;
+    // The opacity of a disabled component (lists that paint one among their rows use it too).
+    static constexpr double opacidadInactiva = 0.45;
 
 Q_SIGNALS:
     void pulsado();
@@ -98,7 +101,6 @@ protected:
 
 private:
     void presionar(bool si);
-    void animarTinte();
 
     Presion presion_ = Presion::ninguna;
     bool presionado_ = false;
@@ -106,6 +108,5 @@ private:
     double fase_ = 0;  // 0 released … 1 pressed
     QVariantAnimation* animacion_ = nullptr;
     std::optional<double> radioDeResaltado_;
-    double tinte_ = 0;  // 0 … 1 of the hover tint
-    QVariantAnimation* animacionDeTinte_ = nullptr;
+    FundidoDeResaltado* tinte_ = nullptr;  // made with the first `setResaltado`
 };

@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 
 Resaltable* Resaltable::sobre(QWidget* vista, double radio)
 {
@@ -12,19 +11,13 @@ Resaltable* Resaltable::sobre(QWidget* vista, double radio)
 }
 
 Resaltable::Resaltable(QWidget* vista, double radio)
-    : QWidget(vista), vista_(vista), radio_(radio), animacion_(new QVariantAnimation(this))
+    : QWidget(vista), vista_(vista), radio_(radio), fundido_(new FundidoDeResaltado(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     vista_->installEventFilter(this);
     vista_->setCursor(Qt::PointingHandCursor);
     setGeometry(vista_->rect());
     raise();
-    animacion_->setDuration(120);
-    animacion_->setEasingCurve(QEasingCurve::OutQuad);
-    connect(animacion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        fase_ = v.toDouble();
-        update();
-    });
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
     // The enabled state is not consulted: a row inside a disabled group still answers.
     ponerEncima(vista_->underMouse());
@@ -35,10 +28,12 @@ void Resaltable::ponerEncima(bool encima)
     if (encima == encima_)
         return;
     encima_ = encima;
-    animacion_->stop();
-    animacion_->setStartValue(fase_);
-    animacion_->setEndValue(encima ? 1.0 : 0.0);
-    animacion_->start();
+    fundido_->ponerEncima(encima);
+}
+
+double Resaltable::fase() const
+{
+    return fundido_->fase();
 }
 
 bool Resaltable::eventFilter(QObject* objeto, QEvent* evento)
@@ -66,8 +61,8 @@ bool Resaltable::eventFilter(QObject* objeto, QEvent* evento)
 
 void Resaltable::paintEvent(QPaintEvent*)
 {
-    if (fase_ <= 0)
+    if (fase() <= 0)
         return;
     QPainter pintor(this);
-    Dibujo::caja(pintor, QRectF(rect()), radio_, Fichas::tinta(0.055 * fase_).actual());
+    Dibujo::pintarResaltado(pintor, QRectF(rect()), radio_, fase());
 }

@@ -5,6 +5,7 @@
 // handling. Buttons get the same tint through `Pulsable::setResaltado`.
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 
 class Resaltable : public QWidget {
     Q_OBJECT
@@ -13,7 +14,7 @@ public:
     static Resaltable* sobre(QWidget* vista, double radio = 6);
 
     bool encima() const { return encima_; }
-    double fase() const { return fase_; }
+    double fase() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -26,6 +27,5 @@ private:
     QWidget* vista_;
     double radio_;
     bool encima_ = false;
-    double fase_ = 0;
-    QVariantAnimation* animacion_;
+    FundidoDeResaltado* fundido_;
 };

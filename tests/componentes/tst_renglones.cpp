@@ -1,5 +1,6 @@
 #include "SistemaDeDiseno/Componentes/BarraFina.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 #include "SistemaDeDiseno/Componentes/Resaltable.h"
 #include "tests/Pulsar.h"
@@ -129,6 +130,29 @@ private Q_SLOTS:
         salir(vista);
         QVERIFY(!tinte->encima());
         QTRY_COMPARE(tinte->fase(), 0.0);
+    }
+
+    // Across the zones of one painted view (rows, cards): the one left fades out while the
+    // one entered fades in, neither at once; coming back picks the fade up where it is.
+    void elResalteVaDeUnaZonaAOtra()
+    {
+        QWidget vista;
+        auto* fundido = new FundidoDeResaltado(&vista);
+        fundido->ponerEncima(QStringLiteral("a"));
+        QCOMPARE(fundido->fase(QStringLiteral("a")), 0.0);
+        QTRY_COMPARE(fundido->fase(QStringLiteral("a")), 1.0);
+        fundido->ponerEncima(QStringLiteral("b"));
+        QCOMPARE(fundido->fase(QStringLiteral("a")), 1.0);
+        QCOMPARE(fundido->fase(QStringLiteral("b")), 0.0);
+        QTRY_VERIFY(fundido->fase(QStringLiteral("a")) < 1 && fundido->fase(QStringLiteral("b")) > 0);
+        fundido->ponerEncima(QStringLiteral("a"));
+        const double aVuelta = fundido->fase(QStringLiteral("a"));
+        QVERIFY(aVuelta > 0 && aVuelta < 1);
+        QTRY_COMPARE(fundido->fase(QStringLiteral("a")), 1.0);
+        QTRY_COMPARE(fundido->fase(QStringLiteral("b")), 0.0);
+        fundido->ponerEncima(QString());
+        QTRY_COMPARE(fundido->fase(QStringLiteral("a")), 0.0);
+        QCOMPARE(fundido->fase(QString()), 0.0);
     }
 
     void resaltadoDeBoton()

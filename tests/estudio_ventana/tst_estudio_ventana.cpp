@@ -18,13 +18,16 @@
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
+#include "Pantallas/Plano/ControlesDeVista.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
+#include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "tests/ComoElBoton.h"
 #include "tests/Pulsar.h"
 
 #include <QApplication>
@@ -36,6 +39,7 @@
 #include <map>
 
 using Modal = EstudioFacade::Modal;
+Q_DECLARE_METATYPE(Tema)
 
 namespace {
 
@@ -526,6 +530,100 @@ private slots:
         QCOMPARE(pasos->sizeHint().height(), 30);
         clic(pasos, pasos->zona(PasosDelProyecto::cabeza));
         QVERIFY(!b.m().pasosPlegados());
+    }
+
+    // The action under a step is drawn by the list, and drawn as a `Boton` of its style
+    // draws itself, in either theme, at rest and under the pointer; a click does the action.
+    void laAccionDeUnPasoEsUnBoton_data()
+    {
+        QTest::addColumn<Tema>("tema");
+        QTest::addColumn<bool>("encima");
+        QTest::newRow("claro") << Tema(Tema::claro) << false;
+        QTest::newRow("claro, encima") << Tema(Tema::claro) << true;
+        QTest::newRow("oscuro") << Tema(Tema::oscuro) << false;
+        QTest::newRow("oscuro, encima") << Tema(Tema::oscuro) << true;
+    }
+
+    void laAccionDeUnPasoEsUnBoton()
+    {
+        QFETCH(Tema, tema);
+        QFETCH(bool, encima);
+        Apariencia& apariencia = Apariencia::compartida();
+        const Tema antes = apariencia.tema();
+        apariencia.aplicar(tema, apariencia.primario());
+        Banco b;
+        PasosDelProyecto* pasos = b.ventana->columnaDerecha()->pasos();
+        const auto lista = b.m().pasos();
+        std::optional<EstudioFacade::AccionDePaso> accion;
+        QRectF zona;
+        for (size_t i = 0; i < lista.size() && !accion; ++i) {
+            zona = pasos->zona(PasosDelProyecto::accion(int(i)));
+            if (!zona.isEmpty())
+                accion = b.m().ayudaDelPaso(lista[i].paso.vista, lista[i].estado).accion;
+        }
+        QVERIFY2(accion, "no step shows an action");
+        if (encima)
+            QTest::mouseMove(pasos, zona.center().toPoint());
+        else
+            QTest::mouseMove(pasos, QPoint(pasos->width() - 4, 4));
+        QTRY_COMPARE(pasos->encima() >= PasosDelProyecto::accion(0), encima);
+        const CaraDeBoton cara{accion->titulo, {}, accion->primaria ? Boton::Estilo::acento : Boton::Estilo::normal,
+                               Boton::Talla::s, encima};
+        const QString diferencia = ComoElBoton::diferencia(pasos, zona.toRect(), cara);
+        apariencia.aplicar(antes, apariencia.primario());
+        QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
+
+        const Vista::Caso vistaAntes = Vista::Caso(b.m().vista());
+        const Proyecto proyectoAntes = *b.m().proyecto();
+        clic(pasos, zona);
+        QVERIFY2(Vista::Caso(b.m().vista()) != vistaAntes || *b.m().proyecto() != proyectoAntes,
+                 qPrintable(QStringLiteral("«%1» did nothing").arg(accion->titulo)));
+    }
+
+    // The plan's zoom buttons and the steps list's header are borderless buttons: the
+    // shared tint fades in under the pointer (nothing at once), and a click acts.
+    void losBotonesSinBordeSeResaltanYActuan_data()
+    {
+        QTest::addColumn<QString>("que");
+        QTest::newRow("acercar") << QStringLiteral("acercar");
+        QTest::newRow("cabeza de los pasos") << QStringLiteral("pasos");
+    }
+
+    void losBotonesSinBordeSeResaltanYActuan()
+    {
+        QFETCH(QString, que);
+        Banco b;
+        QWidget* vista = nullptr;
+        QRectF boton;
+        if (que == QLatin1String("acercar")) {
+            for (auto* c : b.ventana->findChildren<ControlesDeVista*>())
+                if (c->isVisible()) {
+                    vista = c;
+                    boton = c->zona(ControlesDeVista::Boton::acercar);
+                }
+        } else {
+            PasosDelProyecto* pasos = b.ventana->columnaDerecha()->pasos();
+            vista = pasos;
+            boton = pasos->zona(PasosDelProyecto::cabeza);
+        }
+        QVERIFY(vista && !boton.isEmpty());
+        // Mid-width, 2 px below the top: inside the tint, clear of the icons and texts.
+        const QPoint muestra(int(boton.center().x()), int(boton.top()) + 2);
+        const auto pixel = [&] { return vista->grab().toImage().pixelColor(muestra); };
+        const QColor quieto = pixel();
+        QTest::mouseMove(vista, boton.center().toPoint());
+        QCOMPARE(pixel(), quieto);
+        QTest::qWait(300);
+        const QColor esperado = ComoElBoton::conResaltado(quieto);
+        QVERIFY2(ComoElBoton::distancia(pixel(), esperado) <= 2,
+                 qPrintable(pixel().name() + QStringLiteral(" where a Resaltable shows ") + esperado.name()));
+        const double zoom = b.m().zoomDelPlano();
+        const bool plegados = b.m().pasosPlegados();
+        clic(vista, boton);
+        if (que == QLatin1String("acercar"))
+            QVERIFY(b.m().zoomDelPlano() > zoom);
+        else
+            QCOMPARE(b.m().pasosPlegados(), !plegados);
     }
 
     void elAltoDeLosPasos_data()

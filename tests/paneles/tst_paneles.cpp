@@ -12,6 +12,8 @@
 #include "Pantallas/Paneles/PanelProyecto.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "tests/ComoElBoton.h"
 #include "tests/Pulsar.h"
 
 #include <QLineEdit>
@@ -29,6 +31,7 @@ Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(Material)
+Q_DECLARE_METATYPE(Tema)
 
 namespace {
 
@@ -90,6 +93,12 @@ private slots:
     void unaVersionGuardadaSePuedeTraerDeVuelta();
     void elHistorialVaPorDiasDelMasNuevo();
     void sinHistorialSoloElTextoVacio();
+    void volverAquiEsUnBoton_data();
+    void volverAquiEsUnBoton();
+
+    // Hover of rows and cards
+    void lasFilasSeResaltanComoLosComponentes_data();
+    void lasFilasSeResaltanComoLosComponentes();
 
     // Layers
     void unaCapaSeMuestraYSeOcultaSola();
@@ -120,6 +129,39 @@ private slots:
 };
 
 // ---- History ----
+
+void PruebaPaneles::volverAquiEsUnBoton_data()
+{
+    QTest::addColumn<Tema>("tema");
+    QTest::addColumn<bool>("encima");
+    QTest::newRow("claro") << Tema(Tema::claro) << false;
+    QTest::newRow("claro, encima") << Tema(Tema::claro) << true;
+    QTest::newRow("oscuro") << Tema(Tema::oscuro) << false;
+    QTest::newRow("oscuro, encima") << Tema(Tema::oscuro) << true;
+}
+
+// "Volver aquí" is drawn by the list as a normal `Boton` of size s draws itself.
+void PruebaPaneles::volverAquiEsUnBoton()
+{
+    QFETCH(Tema, tema);
+    QFETCH(bool, encima);
+    Apariencia& apariencia = Apariencia::compartida();
+    const Tema antes = apariencia.tema();
+    apariencia.aplicar(tema, apariencia.primario());
+    Recinto corta = Banco::sala(3.0);
+    corta.alto = 3.1;
+    Banco::Con<PanelHistorial> b(dosSalas(entrada(QStringLiteral("Subió el techo"), Archivo::textoDeRecinto(corta), 1)));
+    ListaDeRenglones* lista = b.vista->lista();
+    const auto fila = lista->rectDe(b.p().historial.front().id.toString(QUuid::WithoutBraces));
+    QVERIFY(fila);
+    const QRectF boton = PanelHistorial::rectDeVolver(*fila);
+    QTest::mouseMove(lista, encima ? boton.center().toPoint() : QPoint(lista->width() / 2, int(fila->top()) + 2));
+    asentar();
+    const QString diferencia = ComoElBoton::diferencia(
+        lista, boton.toRect(), {QStringLiteral("Volver aquí"), {}, Boton::Estilo::normal, Boton::Talla::s, encima});
+    apariencia.aplicar(antes, apariencia.primario());
+    QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
+}
 
 void PruebaPaneles::volverTraeLaSalaDeLaEntrada()
 {
@@ -231,6 +273,70 @@ void PruebaPaneles::sinHistorialSoloElTextoVacio()
 {
     Banco::Con<PanelHistorial> b(std::nullopt);
     QCOMPARE(b.vista->lista()->claves(), QStringList{QStringLiteral("vacio")});
+}
+
+// ---- Hover of rows and cards ----
+
+void PruebaPaneles::lasFilasSeResaltanComoLosComponentes_data()
+{
+    QTest::addColumn<Tema>("tema");
+    QTest::addColumn<QString>("que");
+    for (Tema tema : {Tema(Tema::claro), Tema(Tema::oscuro)}) {
+        const QString nombre = tema == Tema::claro ? QStringLiteral("claro") : QStringLiteral("oscuro");
+        for (const char* que : {"capa", "grupo", "ficha"})
+            QTest::newRow(qPrintable(nombre + QLatin1Char(' ') + QLatin1String(que))) << tema << QString::fromLatin1(que);
+    }
+}
+
+// A layer row and a group header are borderless buttons, a library card takes the hover
+// highlight: each shows the tint a `Resaltable` shows, fading in rather than at once.
+void PruebaPaneles::lasFilasSeResaltanComoLosComponentes()
+{
+    QFETCH(Tema, tema);
+    QFETCH(QString, que);
+    Apariencia& apariencia = Apariencia::compartida();
+    const Tema antes = apariencia.tema();
+    apariencia.aplicar(tema, apariencia.primario());
+    std::unique_ptr<Banco::Con<PanelCapas>> capas;
+    std::unique_ptr<Banco::Con<PanelProyecto>> proyecto;
+    std::unique_ptr<Banco::Con<PanelBiblioteca>> biblioteca;
+    ListaDeRenglones* lista = nullptr;
+    std::optional<QRectF> zona;
+    if (que == QLatin1String("capa")) {
+        capas = std::make_unique<Banco::Con<PanelCapas>>();
+        lista = capas->vista->lista();
+        zona = lista->rectDe(PanelCapas::clave(Capa::muros));
+    } else if (que == QLatin1String("grupo")) {
+        proyecto = std::make_unique<Banco::Con<PanelProyecto>>();
+        lista = proyecto->vista->lista();
+        zona = lista->rectDe(PanelProyecto::claveDeGrupo(QStringLiteral("Recinto")));
+    } else {
+        biblioteca = std::make_unique<Banco::Con<PanelBiblioteca>>();
+        lista = biblioteca->vista->lista();
+        zona = biblioteca->vista->rectDe(PanelBiblioteca::elementos(PanelBiblioteca::Pestana::piezas, {}).front().id);
+    }
+    QVERIFY(zona);
+    // Mid-width, 2 px below the top: inside the tint, clear of the row's text.
+    const QPoint muestra(int(zona->center().x()), int(zona->top()) + 2);
+    const auto pixel = [&] { return lista->grab().toImage().pixelColor(muestra); };
+    QTest::mouseMove(lista, QPoint(lista->width() - 1, lista->height() - 1));
+    asentar();
+    const QColor quieto = pixel();
+    QTest::mouseMove(lista, zona->center().toPoint());
+    // Grabbed before the event loop runs again: the fade has not begun.
+    const QColor alEntrar = pixel();
+    QTest::qWait(300);
+    const QColor resaltado = pixel();
+    const QColor esperado = ComoElBoton::conResaltado(alEntrar);
+    QTest::mouseMove(lista, QPoint(lista->width() - 1, lista->height() - 1));
+    apariencia.aplicar(antes, apariencia.primario());
+    // A card changes its own fill at once (its design); a row shows nothing until the tint fades in.
+    if (que != QLatin1String("ficha"))
+        QCOMPARE(alEntrar, quieto);
+    QVERIFY2(ComoElBoton::distancia(resaltado, esperado) <= 2,
+             qPrintable(QStringLiteral("shows %1 where a Resaltable shows %2 over %3")
+                            .arg(resaltado.name(), esperado.name(), alEntrar.name())));
+    QVERIFY(ComoElBoton::distancia(resaltado, alEntrar) > 0);
 }
 
 // ---- Layers ----

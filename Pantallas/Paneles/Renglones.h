@@ -27,6 +27,8 @@ struct RenglonDeLista {
     // which show while the pointer is over the row (always with `menuSiempre`).
     std::function<void(QMenu&)> menu;
     bool menuSiempre = false;
+    // Shown as the row's tooltip: the whole of a text the row had to shorten.
+    QString ayuda;
 };
 
 namespace Renglones {
@@ -63,6 +65,7 @@ Q_SIGNALS:
     void entro(const QString& clave);
 
 protected:
+    bool event(QEvent* evento) override;
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;

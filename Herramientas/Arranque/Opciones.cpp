@@ -180,6 +180,7 @@ Opciones leer(const QStringList& argumentos)
     o.pruebas = l.hay("--pruebas");
     o.recorridos = l.hay("--recorridos");
     o.sembrar = l.hay("--sembrar");
+    o.sembrarLargos = l.hay("--sembrar-largos");
     if (const auto v = l.valor("--pro"); v && EjemplosPro::de(*v))
         o.pro = *v;
     o.ejemplos = l.hay("--ejemplos");

@@ -213,6 +213,7 @@ Opciones leer(const QStringList& argumentos)
     o.sin = l.deTabla<Bocina::Letra>("--sin");
     o.bocina = l.deTabla<Bocina::Letra>("--bocina");
     o.cotas = l.hay("--cotas");
+    o.historialLargo = l.hay("--historial-largo");
     o.punta = l.hay("--punta");
     o.variantes = l.hay("--variantes");
     o.borrarRecinto = l.hay("--borrar-recinto");

@@ -65,6 +65,7 @@ struct Opciones {
     std::optional<Bocina::Letra> sin;
     std::optional<Bocina::Letra> bocina;
     bool cotas = false;
+    bool historialLargo = false;  // a few room edits with long titles (layout checks)
     bool punta = false;
     bool variantes = false;
     bool borrarRecinto = false;

@@ -85,6 +85,9 @@ MarcoDePanel::MarcoDePanel(EstudioFacade& modelo, QWidget* padre) : QWidget(padr
     desplazable_ = d.area;
     contenido_ = d.columna;
     lista_ = d.lista;
+    // In a short column the rows scroll in what is left: the header and the footer keep
+    // their heights rather than be squeezed together with the list.
+    desplazable_->setSizePolicy(desplazable_->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     columna_->addWidget(desplazable_, 1);
 }
 

@@ -62,7 +62,7 @@ const QList<Grupo>& grupos()
                    conPrefijo(QStringList{"--ejemplos", "--medido"},
                               {{"capas", {"--vista", "diseno", "--panel", "capas"}},
                                {"biblioteca", {"--vista", "diseno", "--panel", "biblioteca"}},
-                               {"historial", {"--vista", "diseno", "--panel", "historial"}},
+                               {"historial", {"--vista", "diseno", "--panel", "historial", "--historial-largo"}},
                                {"sti-suelta", {"--vista", "analisis", "--pestana", "sti", "--tarjeta-suelta"}},
                                {"pieza-medido", {"--diseno", "pieza"}}})};
         // The four insulation samples, two to a group.

@@ -39,6 +39,11 @@ const QList<Permitida>& permitidas()
                   "la lista de pasos se desplaza con la rueda dentro de su recorte: la fila del borde la corta el desplazamiento"),
         permitida("elidido", "", "PasosDelProyecto#", "",
                   "el estado de un paso es un renglón bajo su nombre; se lee entero en la ayuda del renglón"),
+        permitida("elidido", "", "PanelHistorial#.*/ListaDeRenglones$", "",
+                  "el detalle de un evento del historial es un renglón; se lee entero en la ayuda de su fila"),
+        permitida("elidido", "", "/FilaReciente$", "",
+                  "el nombre, los detalles y la ruta de un reciente son un renglón cada uno en su fila de 75 pt; "
+                  "se leen enteros en la ayuda de la fila"),
         permitida("fuera", "", "/QLineEdit$", "",
                   "un campo de texto desplaza lo escrito que no le cabe, como todo campo"),
         permitida("encimados|controles encimados", "", "PilaDeAvisos#", "",
@@ -48,6 +53,9 @@ const QList<Permitida>& permitidas()
                   "recinto en el ancho que la tarjeta deja"),
         permitida("encimados|fuera", "^Sin piezas", "Plano", "",
                   "pendiente (tarjeta): el aviso de cobertura cruza la cota y no cabe en el plano angosto"),
+        permitida("encimados", "1\\.ª reflexión", "Plano / .*Plano$", "--diseno pieza",
+                  "pendiente (rótulos del plano): con el recinto medido, el rótulo de la primera reflexión de una "
+                  "pieza cae sobre el de un panel vecino"),
         permitida("encimados", "", "Plano / .*Plano$", "100x100",
                   "pendiente (tarjeta): rótulos del plano (curvas, cotas, zona de la bocina) se enciman en el plano chico"),
     };

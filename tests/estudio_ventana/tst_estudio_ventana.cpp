@@ -412,6 +412,7 @@ private slots:
         QVERIFY2(QToolTip::text().contains(detalleLargo), qPrintable(QToolTip::text()));
         QVERIFY(QToolTip::text().contains(largo));
         QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
         // A short row needs no tooltip.
         const QString corta = b.m().proyecto()->historial.at(b.m().proyecto()->historial.size() - 2).id.toString(QUuid::WithoutBraces);
         const auto filaCorta = panel->lista()->rectDe(corta);
@@ -420,7 +421,7 @@ private slots:
         const QPoint puntoCorto = filaCorta->center().toPoint();
         QHelpEvent otra(QEvent::ToolTip, puntoCorto, panel->lista()->mapToGlobal(puntoCorto));
         QApplication::sendEvent(panel->lista(), &otra);
-        QVERIFY(!QToolTip::isVisible() || !QToolTip::text().contains(detalleLargo));
+        QVERIFY(!QToolTip::isVisible());
     }
 
     void laColumnaIzquierdaVieneYVa()

@@ -257,16 +257,17 @@ private slots:
         v.resize(780, 560);
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
-        const auto ayudaEn = [](FilaReciente* f) {
-            QToolTip::hideText();
+        // The pointer rests on a row.
+        const auto reposar = [](FilaReciente* f) {
             const QPoint punto(f->width() / 2, f->height() / 2);
             QHelpEvent pedido(QEvent::ToolTip, punto, f->mapToGlobal(punto));
             QApplication::sendEvent(f, &pedido);
-            return QToolTip::isVisible() ? QToolTip::text() : QString();
         };
         FilaReciente* f = fila(&v, largo.nombre);
         QVERIFY(f);
-        const QString ayuda = ayudaEn(f);
+        reposar(f);
+        QVERIFY(QToolTip::isVisible());
+        const QString ayuda = QToolTip::text();
         QVERIFY2(ayuda.contains(largo.nombre), qPrintable(ayuda));
         QVERIFY2(ayuda.contains(largo.cliente), qPrintable(ayuda));
         // What the row draws is shortened with the ellipsis, never cut mid-letter.
@@ -283,10 +284,12 @@ private slots:
             QVERIFY2(testigo.vistos.contains(entero), qPrintable(entero));
             QVERIFY2(testigo.vistos.value(entero).endsWith(QChar(0x2026)), qPrintable(testigo.vistos.value(entero)));
         }
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
         FilaReciente* c = fila(&v, corto.nombre);
         QVERIFY(c);
-        QCOMPARE(ayudaEn(c), QString());
-        QToolTip::hideText();
+        reposar(c);
+        QVERIFY(!QToolTip::isVisible());
     }
 
     void laBusquedaAcotaLaListaYSeBorra()

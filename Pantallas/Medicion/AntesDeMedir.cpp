@@ -179,10 +179,15 @@ void AntesDeMedir::pintar(QPainter& p)
         const double anchoValor = QFontMetricsF(valor).horizontalAdvance(v);
         TextoDeGrafica::dibujar(p, v, {x + columna, y + 11 + 3 + 8}, valor, Fichas::texto2(), TextoDeGrafica::Ancla::fin);
         const double anchoTexto = columna - 30 - anchoValor - 8;
-        TextoDeGrafica::dibujar(p, Elision::elidir(QFontMetricsF(letraDelTitulo()), Idioma::traducir(r.titulo), Qt::ElideRight, anchoTexto),
-                                {x + 30, y + 11 + 9}, letraDelTitulo(), Fichas::texto(), TextoDeGrafica::Ancla::inicio);
-        TextoDeGrafica::dibujar(p, Elision::elidir(QFontMetricsF(letraDelDetalle()), Idioma::traducir(r.detalle), Qt::ElideRight, anchoTexto),
-                                {x + 30, y + 11 + 29}, letraDelDetalle(), Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+        // One line each; the tooltip has them whole (`ayudaEn`).
+        const QString titulo = Elision::elidir(QFontMetricsF(letraDelTitulo()), Idioma::traducir(r.titulo),
+                                               Qt::ElideRight, anchoTexto);
+        const QString detalle = Elision::elidir(QFontMetricsF(letraDelDetalle()), Idioma::traducir(r.detalle),
+                                                Qt::ElideRight, anchoTexto);
+        TextoDeGrafica::dibujar(p, titulo, {x + 30, y + 11 + 9}, letraDelTitulo(), Fichas::texto(),
+                                TextoDeGrafica::Ancla::inicio);
+        TextoDeGrafica::dibujar(p, detalle, {x + 30, y + 11 + 29}, letraDelDetalle(), Fichas::texto3(),
+                                TextoDeGrafica::Ancla::inicio);
         y += filaAlta;
     }
 
@@ -199,7 +204,8 @@ QString AntesDeMedir::ayudaEn(QPointF punto) const
         return {};
     const Revision& r = revisiones[i];
     // As the row is drawn: title and detail share what the value leaves.
-    const double anchoTexto = columna - 30 - QFontMetricsF(Dibujo::fuente(11)).horizontalAdvance(Idioma::traducir(r.valor)) - 8;
+    const double anchoValor = QFontMetricsF(Dibujo::fuente(11)).horizontalAdvance(Idioma::traducir(r.valor));
+    const double anchoTexto = columna - 30 - anchoValor - 8;
     const QString titulo = Idioma::traducir(r.titulo), detalle = Idioma::traducir(r.detalle);
     if (QFontMetricsF(letraDelTitulo()).horizontalAdvance(titulo) <= anchoTexto &&
         QFontMetricsF(letraDelDetalle()).horizontalAdvance(detalle) <= anchoTexto)

@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QUuid>
 #include <QSettings>
 
 #include <cstdio>
@@ -110,6 +111,8 @@ void Delegado::arrancar()
     // 10. Samples written into the projects folder.
     if (opciones_.sembrar)
         sembrar();
+    if (opciones_.sembrarLargos)
+        sembrarLargos();
     // 11. The first window.
     primeraVentana();
     // Told once the first window is up, not in the middle of starting.
@@ -175,9 +178,29 @@ void Delegado::rutasDeAudio()
 
 void Delegado::sembrar()
 {
+    sembrarProyectos({Ejemplos::cafeRoma(), Ejemplos::aulaTlalpan(), Ejemplos::casaReforma()});
+}
+
+void Delegado::sembrarLargos()
+{
+    std::vector<Proyecto> proyectos{Ejemplos::cafeRoma(), Ejemplos::aulaTlalpan(), Ejemplos::casaReforma(),
+                                    Ejemplos::aulaTlalpan()};
+    const QStringList nombres{QStringLiteral("Sala de control del Auditorio Municipal de Tlalpan"),
+                              QStringLiteral("Aula 4 · Prepa Tlalpan · segundo piso poniente"),
+                              QStringLiteral("Casa Reforma"), QStringLiteral("Café Roma")};
+    for (size_t i = 0; i < proyectos.size(); ++i) {
+        proyectos[i].id = QUuid::createUuid();
+        proyectos[i].nombre = nombres[qsizetype(i)];
+        proyectos[i].cliente = QStringLiteral("Grupo Inmobiliario Reforma Poniente, S.A. de C.V.");
+    }
+    sembrarProyectos(proyectos);
+}
+
+void Delegado::sembrarProyectos(const std::vector<Proyecto>& proyectos)
+{
     const Ajustes::Datos& d = Ajustes::compartidos().d();
     const Archivo::Opciones donde{d.carpetaDeProyectos, d.nombreDelArchivo};
-    for (const Proyecto& p : {Ejemplos::cafeRoma(), Ejemplos::aulaTlalpan(), Ejemplos::casaReforma()}) {
+    for (const Proyecto& p : proyectos) {
         // A free name: an existing package of the same name is never written over.
         const QString paquete = Archivo::rutaLibre(p.nombre, QString(), donde);
         try {

@@ -10,8 +10,10 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 class BarraDeMenu;
+struct Proyecto;
 class EstudioFacade;
 class InicioFacade;
 class Instancia;
@@ -41,6 +43,8 @@ public:
 
 private:
     void sembrar();
+    void sembrarLargos();
+    void sembrarProyectos(const std::vector<Proyecto>& proyectos);
     void primeraVentana();
     void rutasDeAudio();
     void programarAjustesYPdf();

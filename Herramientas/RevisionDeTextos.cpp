@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -52,11 +53,13 @@ QJsonArray rectangulo(const QRectF& r)
 }
 
 // The widget's rectangle in its window, cut by every ancestor up to the window; whether a
-// scroll area's viewport is among the ancestors (content there is cut by design).
+// scroll area's viewport is among the ancestors (content there is cut by design), and
+// whether one of those areas scrolls sideways (else only a vertical cut is by design).
 struct Lugar {
     QRectF rect;
     QRectF visible;
     bool desplazable = false;
+    bool deLado = false;
 };
 
 Lugar lugarDe(const QWidget& w, const QWidget& ventana)
@@ -66,8 +69,11 @@ Lugar lugarDe(const QWidget& w, const QWidget& ventana)
     l.visible = l.rect;
     for (const QWidget* a = w.parentWidget(); a && a != &ventana; a = a->parentWidget()) {
         l.visible &= QRectF(QRect(a->mapTo(&ventana, QPoint(0, 0)), a->size()));
-        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(a->parentWidget()); area && area->viewport() == a)
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(a->parentWidget()); area && area->viewport() == a) {
             l.desplazable = true;
+            if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->horizontalScrollBar()->maximum() > 0)
+                l.deLado = true;
+        }
     }
     l.visible &= QRectF(QPointF(0, 0), QSizeF(ventana.size()));
     return l;
@@ -220,6 +226,7 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
     o[QStringLiteral("widget")] = rectangulo(lugar.rect);
     o[QStringLiteral("visible")] = rectangulo(lugar.visible);
     o[QStringLiteral("desplazable")] = lugar.desplazable;
+    o[QStringLiteral("deLado")] = lugar.deLado;
     o[QStringLiteral("ruta")] = rutaDe(w, *e_.ventana);
     o[QStringLiteral("id")] = e_.id(&w);
     o[QStringLiteral("orden")] = e_.ordenes.value(&w);
@@ -356,6 +363,7 @@ bool anotar(QWidget& ventana, const QString& estado, const QString& ruta)
         o[QStringLiteral("rect")] = rectangulo(l.rect);
         o[QStringLiteral("visible")] = rectangulo(l.visible);
         o[QStringLiteral("desplazable")] = l.desplazable;
+        o[QStringLiteral("deLado")] = l.deLado;
         o[QStringLiteral("control")] = esControl(*w);
         o[QStringLiteral("flotante")] = flotante(*w);
         if (const QString tapa = capas.tapa(w, l.visible); !tapa.isEmpty())

@@ -55,6 +55,20 @@ void cotasDePrueba(const Opciones& o, EstudioFacade& estudio)
     estudio.ponerSeleccion(o.punta ? Seleccion::dePuntoDeCota(lineal.id, 1) : Seleccion::deCota(lineal.id));
 }
 
+// History entries whose titles and details run longer than a panel's line, as real edits
+// of the room write them.
+void historialLargo(EstudioFacade& estudio)
+{
+    if (!estudio.proyecto())
+        return;
+    estudio.cambiarRecinto(QStringLiteral("Puso la bocina Envolvente trasera izquierda junto a la ventana del patio"),
+                           QStringLiteral("bocina de campo completo a un metro del piso, girada hacia la escucha"),
+                           [](Recinto& r) { r.alto += 0.05; });
+    estudio.cambiarRecinto(QStringLiteral("Subió el techo"), QStringLiteral("recinto"), [](Recinto& r) { r.alto += 0.05; });
+    estudio.cambiarRecinto(QStringLiteral("Puso la bocina Envolvente trasera derecha al fondo del recinto"),
+                           QStringLiteral("bocina de campo completo"), [](Recinto& r) { r.alto -= 0.1; });
+}
+
 void avisosDeMuestra(const Opciones& o, EstudioFacade& estudio)
 {
     qint64 ultima = 3;
@@ -349,6 +363,8 @@ void aplicar(const Opciones& o, EstudioFacade& estudio)
         estudio.ponerSeleccion(Seleccion::deBocina(*o.bocina));
     if (o.cotas)                                                       // 12
         cotasDePrueba(o, estudio);
+    if (o.historialLargo)
+        historialLargo(estudio);
     if (o.variantes)                                                   // 13
         estudio.ponerVariantesAbiertas(estudio.herramienta());
     if (o.borrarRecinto) {                                             // 14

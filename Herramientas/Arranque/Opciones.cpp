@@ -180,6 +180,7 @@ Opciones leer(const QStringList& argumentos)
     o.pruebas = l.hay("--pruebas");
     o.recorridos = l.hay("--recorridos");
     o.sembrar = l.hay("--sembrar");
+    o.sembrarLargos = l.hay("--sembrar-largos");
     if (const auto v = l.valor("--pro"); v && EjemplosPro::de(*v))
         o.pro = *v;
     o.ejemplos = l.hay("--ejemplos");
@@ -212,6 +213,7 @@ Opciones leer(const QStringList& argumentos)
     o.sin = l.deTabla<Bocina::Letra>("--sin");
     o.bocina = l.deTabla<Bocina::Letra>("--bocina");
     o.cotas = l.hay("--cotas");
+    o.historialLargo = l.hay("--historial-largo");
     o.punta = l.hay("--punta");
     o.variantes = l.hay("--variantes");
     o.borrarRecinto = l.hay("--borrar-recinto");

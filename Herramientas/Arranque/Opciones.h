@@ -40,6 +40,7 @@ struct Opciones {
     bool pruebas = false;
     bool recorridos = false;
     bool sembrar = false;
+    bool sembrarLargos = false;  // the samples again, with long names and clients (layout checks)
     std::optional<QString> pro;      // a sample name EjemplosPro knows
     bool ejemplos = false;
     std::optional<int> ejemplo;      // a whole number from 0 (the upper bound is the tabs')
@@ -64,6 +65,7 @@ struct Opciones {
     std::optional<Bocina::Letra> sin;
     std::optional<Bocina::Letra> bocina;
     bool cotas = false;
+    bool historialLargo = false;  // a few room edits with long titles (layout checks)
     bool punta = false;
     bool variantes = false;
     bool borrarRecinto = false;

@@ -19,6 +19,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -85,6 +86,29 @@ Tocable* control(const QString& icono, bool girado, int ancho, bool activo, cons
     QObject::connect(t, &Pulsable::pulsado, t, [hacer] { hacer(); });
     return t;
 }
+
+// A layer's row: a long name wraps beside the thickness and the buttons, and the row grows
+// with it instead of widening the card's rows past its body.
+class FilaDeCapa : public QWidget {
+public:
+    FilaDeCapa() { setFixedHeight(altoMinimo); }
+
+    Texto* nombre = nullptr;
+    Texto* masa = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override
+    {
+        QWidget::resizeEvent(evento);
+        // The layout has placed the name at its width by now.
+        const int alto = std::max(altoMinimo, nombre->heightForWidth(nombre->width()) + 1 + masa->sizeHint().height() + 8);
+        if (alto != height())
+            setFixedHeight(alto);
+    }
+
+private:
+    static constexpr int altoMinimo = 42;
+};
 
 } // namespace
 
@@ -176,17 +200,20 @@ QWidget* listaDeCapas(EstudioFacade& modelo, const Proyecto& p)
         const Prediccion::Capa& c = muro.capas[size_t(i)];
         if (i > 0)
             capas->agregar(new Filete);
-        auto* fila = new QWidget;
+        auto* fila = new FilaDeCapa;
         fila->setObjectName(QStringLiteral("capa%1").arg(i));
-        fila->setFixedHeight(42);
         auto* h = new QHBoxLayout(fila);
         h->setContentsMargins(13, 0, 13, 0);
         h->setSpacing(4);
         auto* col = new QVBoxLayout;
         col->setSpacing(1);
-        col->addWidget(texto(c.nombre, 12, QFont::Medium, Fichas::texto()));
-        col->addWidget(texto(c.masaSuperficial > 0 ? QString::asprintf("%.1f kg/m²", c.masaSuperficial) : QStringLiteral("—"),
-                             10.5, QFont::Normal, Fichas::texto3()));
+        fila->nombre = new Texto(c.nombre, 12, QFont::Medium);
+        fila->nombre->setWordWrap(true);
+        col->addWidget(fila->nombre);
+        fila->masa = new Texto(c.masaSuperficial > 0 ? QString::asprintf("%.1f kg/m²", c.masaSuperficial) : QStringLiteral("—"),
+                               10.5);
+        fila->masa->setColor(Fichas::texto3());
+        col->addWidget(fila->masa);
         h->addLayout(col);
         h->addStretch();
         auto* espesor = new CampoNumerico(c.espesorMM, QStringLiteral("mm"), c.espesorMM < 20 ? 1 : 0, 74);
@@ -266,7 +293,12 @@ QWidget* listaDeCapas(EstudioFacade& modelo, const Proyecto& p)
     QObject::connect(boton, &Boton::pulsado, boton, [&modelo] { Pedidos::agregarCapaPropia(modelo); });
     hp->addWidget(boton);
     hp->addStretch();
-    hp->addWidget(texto(QStringLiteral("de un lado al otro del muro"), 10.5, QFont::Normal, Fichas::texto3()));
+    // The hint wraps beside the button rather than widen the card's rows past its body.
+    auto* sentido = new Texto(QStringLiteral("de un lado al otro del muro"), 10.5);
+    sentido->setColor(Fichas::texto3());
+    sentido->setWordWrap(true);
+    sentido->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    hp->addWidget(sentido, 1);
     capas->agregar(propia);
     poner(w, capas);
 

@@ -19,10 +19,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 FilaReciente::FilaReciente(InicioFacade& modelo, Recientes::Resumen r, QWidget* padre)
@@ -75,6 +77,84 @@ void FilaReciente::mostrarEnLaCarpeta(const QString& paquete)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(paquete).absolutePath()));
 }
 
+namespace {
+
+QFont letraDelNombre()
+{
+    return Dibujo::fuente(13, QFont::DemiBold);
+}
+
+QFont letraDeDetalles()
+{
+    return Dibujo::fuente(11.5);
+}
+
+QFont letraDeRuta()
+{
+    QFont letra = Dibujo::fuente(10);
+    letra.setStyleHint(QFont::Monospace);
+    return letra;
+}
+
+QFont letraDeCifras()
+{
+    QFont letra = Dibujo::fuente(11.5);
+    letra.setStyleHint(QFont::Monospace);
+    return letra;
+}
+
+QFont letraDeVersalitas()
+{
+    QFont letra = Dibujo::fuente(9, QFont::DemiBold);
+    letra.setLetterSpacing(QFont::AbsoluteSpacing, 9 * 0.07);
+    return letra;
+}
+
+} // namespace
+
+double FilaReciente::anchoDerecho() const
+{
+    return std::max(QFontMetricsF(letraDeCifras()).horizontalAdvance(Idioma::traducir(Pasos::medido(r_.proyecto))),
+                    QFontMetricsF(letraDeVersalitas()).horizontalAdvance(estado(r_, QDate::currentDate()).toUpper()));
+}
+
+FilaReciente::Textos FilaReciente::textos() const
+{
+    Textos t;
+    t.derecha = width() - 18 - (menu_->visible() ? 30 : 0);
+    t.x = 18 + 76 + 14;
+    t.ancho = std::max(1.0, t.derecha - anchoDerecho() - 14 - t.x);
+    // Each line keeps to one line; what does not fit ends in "…" and the tooltip has it whole.
+    t.nombre = Idioma::traducir(r_.proyecto.nombre);
+    t.detalles = Idioma::traducir(detalles(r_.proyecto));
+    t.camino = Idioma::traducir(ruta(r_.url));
+    t.nombreVisto = Elision::elidir(QFontMetricsF(letraDelNombre()), t.nombre, Qt::ElideRight, t.ancho);
+    t.detallesVistos = Elision::elidir(QFontMetricsF(letraDeDetalles()), t.detalles, Qt::ElideRight, t.ancho);
+    t.caminoVisto = Elision::elidir(QFontMetricsF(letraDeRuta()), t.camino, Qt::ElideMiddle, t.ancho);
+    return t;
+}
+
+QString FilaReciente::ayuda() const
+{
+    const Textos t = textos();
+    if (t.nombreVisto == t.nombre && t.detallesVistos == t.detalles && t.caminoVisto == t.camino)
+        return {};
+    return QStringList{t.nombre, t.detalles, t.camino}.join(QLatin1Char('\n'));
+}
+
+bool FilaReciente::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::ToolTip) {
+        auto* pedido = static_cast<QHelpEvent*>(evento);
+        if (const QString texto = ayuda(); !texto.isEmpty())
+            QToolTip::showText(pedido->globalPos(), texto, this, rect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(evento);
+}
+
 void FilaReciente::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -87,37 +167,27 @@ void FilaReciente::paintEvent(QPaintEvent*)
     Miniatura::pintar(p, QRectF(18, (height() - 52) / 2.0, 76, 52), proyecto.recinto(), Miniatura::piezas(proyecto));
 
     const bool hoy = r_.modificado.isValid() && r_.modificado.toLocalTime().date() == QDate::currentDate();
-    QFont versal = Dibujo::fuente(9, QFont::DemiBold);
-    versal.setLetterSpacing(QFont::AbsoluteSpacing, 9 * 0.07);
-    QFont cifras = Dibujo::fuente(11.5);
-    cifras.setStyleHint(QFont::Monospace);
     const QString medido = Idioma::traducir(Pasos::medido(proyecto));
     const QString caption = estado(r_, QDate::currentDate()).toUpper();
-    const double derecha = width() - 18 - (menu_->visible() ? 30 : 0);
-    const double anchoDerecho = std::max(QFontMetricsF(cifras).horizontalAdvance(medido),
-                                         QFontMetricsF(versal).horizontalAdvance(caption));
+    const Textos t = textos();
+    const double derecho = anchoDerecho();
 
-    const double x = 18 + 76 + 14;
-    const double ancho = derecha - anchoDerecho - 14 - x;
-    p.setFont(Dibujo::fuente(13, QFont::DemiBold));
+    p.setFont(letraDelNombre());
     p.setPen(Fichas::texto().actual());
-    p.drawText(QRectF(x, 12, ancho, 18), Qt::TextSingleLine, Idioma::traducir(proyecto.nombre));
-    p.setFont(Dibujo::fuente(11.5));
+    p.drawText(QRectF(t.x, 12, t.ancho, 18), Qt::TextSingleLine, t.nombreVisto);
+    p.setFont(letraDeDetalles());
     p.setPen(Fichas::texto2().actual());
-    p.drawText(QRectF(x, 33, ancho, 16), Qt::TextSingleLine, Idioma::traducir(detalles(proyecto)));
-    QFont rutaLetra = Dibujo::fuente(10);
-    rutaLetra.setStyleHint(QFont::Monospace);
-    p.setFont(rutaLetra);
+    p.drawText(QRectF(t.x, 33, t.ancho, 16), Qt::TextSingleLine, t.detallesVistos);
+    p.setFont(letraDeRuta());
     p.setPen(Fichas::texto3().actual());
-    const QString camino = Elision::elidir(QFontMetrics(rutaLetra), Idioma::traducir(ruta(r_.url)), Qt::ElideMiddle, int(ancho));
-    p.drawText(QRectF(x, 52, ancho, 14), Qt::TextSingleLine, camino);
+    p.drawText(QRectF(t.x, 52, t.ancho, 14), Qt::TextSingleLine, t.caminoVisto);
 
-    p.setFont(cifras);
+    p.setFont(letraDeCifras());
     p.setPen(Fichas::texto2().actual());
-    p.drawText(QRectF(derecha - anchoDerecho, 20, anchoDerecho, 16), Qt::AlignRight | Qt::TextSingleLine, medido);
-    p.setFont(versal);
+    p.drawText(QRectF(t.derecha - derecho, 20, derecho, 16), Qt::AlignRight | Qt::TextSingleLine, medido);
+    p.setFont(letraDeVersalitas());
     p.setPen(hoy ? Fichas::rgb(Fichas::primario().base()) : Fichas::texto3().actual());
-    p.drawText(QRectF(derecha - anchoDerecho, 40, anchoDerecho, 14), Qt::AlignRight | Qt::TextSingleLine, caption);
+    p.drawText(QRectF(t.derecha - derecho, 40, derecho, 14), Qt::AlignRight | Qt::TextSingleLine, caption);
 }
 
 void FilaReciente::enterEvent(QEnterEvent*)

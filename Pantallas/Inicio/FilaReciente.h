@@ -28,14 +28,25 @@ public:
     static void mostrarEnLaCarpeta(const QString& paquete);
     // The row menu: a right click, or its dots button (hover or Tab).
     MenuDeRenglon* menu() const { return menu_; }
+    // The row's texts whole, one a line, when any of them is shortened at the row's width;
+    // empty when everything shows.
+    QString ayuda() const;
 
 protected:
+    bool event(QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
     void enterEvent(QEnterEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
 
 private:
+    struct Textos {
+        double x = 0, ancho = 0, derecha = 0;
+        QString nombre, detalles, camino;
+        QString nombreVisto, detallesVistos, caminoVisto;
+    };
+    Textos textos() const;
+    double anchoDerecho() const;
     void armarMenu(QMenu& menu);
 
     InicioFacade& modelo;

@@ -89,10 +89,16 @@ QWidget* inteligibilidad(EstudioFacade& modelo, const Proyecto& proyecto)
 
     auto* significa = new Bloque(QStringLiteral("Qué significa"));
     Filas filas(significa);
-    filas.renglon(new Renglon(QStringLiteral("más de 0.75"), QStringLiteral("excelente")));
-    filas.renglon(new Renglon(QStringLiteral("0.60 – 0.75"), QStringLiteral("bueno"), Fichas::verde()));
-    filas.renglon(new Renglon(QStringLiteral("0.45 – 0.60"), QStringLiteral("pobre · hay que poner atención"), Fichas::ambar()));
-    filas.renglon(new Renglon(QStringLiteral("menos de 0.45"), QStringLiteral("malo · se pierden palabras"), Fichas::rojo()));
+    // The meanings are read whole: a row too narrow for one line takes a second.
+    const auto sentido = [&filas](const QString& rango, const QString& texto, const ColorDinamico& tono) {
+        auto* renglon = new Renglon(rango, texto, tono);
+        renglon->setDosLineas(true);
+        filas.renglon(renglon);
+    };
+    sentido(QStringLiteral("más de 0.75"), QStringLiteral("excelente"), Fichas::texto());
+    sentido(QStringLiteral("0.60 – 0.75"), QStringLiteral("bueno"), Fichas::verde());
+    sentido(QStringLiteral("0.45 – 0.60"), QStringLiteral("pobre · hay que poner atención"), Fichas::ambar());
+    sentido(QStringLiteral("menos de 0.45"), QStringLiteral("malo · se pierden palabras"), Fichas::rojo());
     significa->agregar(new Nota(QStringLiteral(
         "A quien le pega primero: al que **está aprendiendo a leer**, al que oye mal de un oído y al que no tiene el "
         "español de lengua madre. Un adulto sano rellena los huecos sin darse cuenta.")));

@@ -11,10 +11,22 @@
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace {
+
+QFont letraDelTitulo()
+{
+    return Dibujo::fuente(12.5, QFont::Medium);
+}
+
+QFont letraDelDetalle()
+{
+    return Dibujo::fuente(10.5);
+}
 
 constexpr int ancho = 760, alCuerpo = 36 + 58 + 1, columna = 348, filaAlta = 56, pieAlto = altoDelPieDeToma;
 
@@ -167,14 +179,51 @@ void AntesDeMedir::pintar(QPainter& p)
         const double anchoValor = QFontMetricsF(valor).horizontalAdvance(v);
         TextoDeGrafica::dibujar(p, v, {x + columna, y + 11 + 3 + 8}, valor, Fichas::texto2(), TextoDeGrafica::Ancla::fin);
         const double anchoTexto = columna - 30 - anchoValor - 8;
-        const QFont fuerte = Dibujo::fuente(12.5, QFont::Medium), fino = Dibujo::fuente(10.5);
-        TextoDeGrafica::dibujar(p, Elision::elidir(QFontMetricsF(fuerte), Idioma::traducir(r.titulo), Qt::ElideRight, anchoTexto),
-                                {x + 30, y + 11 + 9}, fuerte, Fichas::texto(), TextoDeGrafica::Ancla::inicio);
-        TextoDeGrafica::dibujar(p, Elision::elidir(QFontMetricsF(fino), Idioma::traducir(r.detalle), Qt::ElideRight, anchoTexto),
-                                {x + 30, y + 11 + 29}, fino, Fichas::texto3(), TextoDeGrafica::Ancla::inicio);
+        // One line each; the tooltip has them whole (`ayudaEn`).
+        const QString titulo = Elision::elidir(QFontMetricsF(letraDelTitulo()), Idioma::traducir(r.titulo),
+                                               Qt::ElideRight, anchoTexto);
+        const QString detalle = Elision::elidir(QFontMetricsF(letraDelDetalle()), Idioma::traducir(r.detalle),
+                                                Qt::ElideRight, anchoTexto);
+        TextoDeGrafica::dibujar(p, titulo, {x + 30, y + 11 + 9}, letraDelTitulo(), Fichas::texto(),
+                                TextoDeGrafica::Ancla::inicio);
+        TextoDeGrafica::dibujar(p, detalle, {x + 30, y + 11 + 29}, letraDelDetalle(), Fichas::texto3(),
+                                TextoDeGrafica::Ancla::inicio);
         y += filaAlta;
     }
 
+}
+
+QString AntesDeMedir::ayudaEn(QPointF punto) const
+{
+    const auto& revisiones = modelo_.revisiones();
+    const double y = punto.y() - (alCuerpo + 20);
+    if (punto.x() < 20 || punto.x() > 20 + columna || y < 0)
+        return {};
+    const size_t i = size_t(y / filaAlta);
+    if (i >= revisiones.size())
+        return {};
+    const Revision& r = revisiones[i];
+    // As the row is drawn: title and detail share what the value leaves.
+    const double anchoValor = QFontMetricsF(Dibujo::fuente(11)).horizontalAdvance(Idioma::traducir(r.valor));
+    const double anchoTexto = columna - 30 - anchoValor - 8;
+    const QString titulo = Idioma::traducir(r.titulo), detalle = Idioma::traducir(r.detalle);
+    if (QFontMetricsF(letraDelTitulo()).horizontalAdvance(titulo) <= anchoTexto &&
+        QFontMetricsF(letraDelDetalle()).horizontalAdvance(detalle) <= anchoTexto)
+        return {};
+    return detalle.isEmpty() ? titulo : titulo + QLatin1Char('\n') + detalle;
+}
+
+bool AntesDeMedir::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::ToolTip) {
+        auto* pedido = static_cast<QHelpEvent*>(evento);
+        if (const QString texto = ayudaEn(pedido->pos()); !texto.isEmpty())
+            QToolTip::showText(pedido->globalPos(), texto, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return SuperficieOscura::event(evento);
 }
 
 void AntesDeMedir::empezarAMedir()

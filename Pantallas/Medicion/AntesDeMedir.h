@@ -25,8 +25,12 @@ public:
     MedidorConRotulo* entrada() const { return entrada_; }
     MedidorConRotulo* salida() const { return salida_; }
     QSize sizeHint() const override;
+    // The whole title and detail of the check row under `punto` when either is shortened;
+    // empty elsewhere.
+    QString ayudaEn(QPointF punto) const;
 
 protected:
+    bool event(QEvent* evento) override;
     void pintar(QPainter& p) override;
     void resizeEvent(QResizeEvent*) override;
 

@@ -1,5 +1,4 @@
 #include "Pantallas/Paneles/MarcoDePanel.h"
-#include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
@@ -17,10 +16,24 @@
 
 #include <cmath>
 
+namespace {
+
+constexpr double altoDelPie = 30;
+constexpr double orillaDelPie = 12;
+
+QFont letraDelPie()
+{
+    return Dibujo::fuente(10, QFont::Medium);
+}
+
+} // namespace
+
 PieDePanel::PieDePanel(const QString& icono, const QString& texto, QWidget* padre)
     : QWidget(padre), icono_(icono), texto_(texto)
 {
-    setFixedHeight(30);
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    politica.setHeightForWidth(true);
+    setSizePolicy(politica);
 }
 
 void PieDePanel::setTexto(const QString& texto)
@@ -28,7 +41,24 @@ void PieDePanel::setTexto(const QString& texto)
     if (texto == texto_)
         return;
     texto_ = texto;
+    updateGeometry();
     update();
+}
+
+QRectF PieDePanel::zonaDelTexto(double ancho) const
+{
+    const double x = orillaDelPie + (icono_.isEmpty() ? 0 : 12 + 8);
+    return QRectF(x, 0, std::max(1.0, ancho - x - orillaDelPie), altoDelPie);
+}
+
+int PieDePanel::heightForWidth(int ancho) const
+{
+    // One line keeps the footer's height; more lines add their own height.
+    const QRectF zona = zonaDelTexto(ancho);
+    const QRectF caja = QFontMetricsF(letraDelPie())
+                            .boundingRect(QRectF(0, 0, zona.width(), 1000), Qt::TextWordWrap, Dibujo::t(texto_));
+    const double linea = QFontMetricsF(letraDelPie()).lineSpacing();
+    return int(std::ceil(std::max(altoDelPie, altoDelPie + caja.height() - linea)));
 }
 
 void PieDePanel::paintEvent(QPaintEvent*)
@@ -36,16 +66,13 @@ void PieDePanel::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRectF(0, 0, width(), 1), Fichas::filete().actual());
-    double x = 12;
-    if (!icono_.isEmpty()) {
-        pintarIcono(p, icono_, QPointF(x, height() / 2.0 - 6), 12, Fichas::texto3().actual());
-        x += 12 + 8;
-    }
-    p.setFont(Dibujo::fuente(10, QFont::Medium));
+    if (!icono_.isEmpty())
+        pintarIcono(p, icono_, QPointF(orillaDelPie, height() / 2.0 - 6), 12, Fichas::texto3().actual());
+    p.setFont(letraDelPie());
     p.setPen(Fichas::texto3().actual());
-    const QRectF zona(x, 0, width() - x - 12, height());
-    p.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter,
-               Elision::elidir(p.fontMetrics(), Dibujo::t(texto_), Qt::ElideRight, int(zona.width())));
+    QRectF zona = zonaDelTexto(width());
+    zona.setHeight(height());
+    p.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, Dibujo::t(texto_));
 }
 
 MarcoDePanel::MarcoDePanel(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
@@ -58,6 +85,9 @@ MarcoDePanel::MarcoDePanel(EstudioFacade& modelo, QWidget* padre) : QWidget(padr
     desplazable_ = d.area;
     contenido_ = d.columna;
     lista_ = d.lista;
+    // In a short column the rows scroll in what is left: the header and the footer keep
+    // their heights rather than be squeezed together with the list.
+    desplazable_->setSizePolicy(desplazable_->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     columna_->addWidget(desplazable_, 1);
 }
 

@@ -15,19 +15,25 @@ class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 
-// The footer: a hairline along its top edge, an optional icon and one line of small text.
+// The footer: a hairline along its top edge, an optional icon and small text that wraps
+// (the footer grows) when the panel is too narrow for one line.
 class PieDePanel : public QWidget {
     Q_OBJECT
 public:
     PieDePanel(const QString& icono, const QString& texto, QWidget* padre = nullptr);
     void setTexto(const QString& texto);
     QString texto() const { return texto_; }
-    QSize sizeHint() const override { return {240, 30}; }
+    QSize sizeHint() const override { return {240, heightForWidth(240)}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QRectF zonaDelTexto(double ancho) const;
+
     QString icono_;
     QString texto_;
 };

@@ -11,6 +11,7 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -66,6 +67,20 @@ QRectF PanelHistorial::rectDeVolver(const QRectF& renglon)
     return QRectF(QPointF(std::round(renglon.right() - margen - tamano.width()), std::round(renglon.top() + 10)), tamano);
 }
 
+QFont PanelHistorial::letraDelTitulo(bool primero, bool deshecho)
+{
+    QFont letra = Dibujo::fuente(12, primero ? QFont::Medium : QFont::Normal);
+    letra.setStrikeOut(deshecho);
+    return letra;
+}
+
+QRectF PanelHistorial::columnaDeTexto(const QRectF& renglon, bool conVolver)
+{
+    const double x = renglon.left() + margen + 16 + 10;
+    const double derecha = conVolver ? rectDeVolver(renglon).left() - 4 : renglon.right() - margen;
+    return QRectF(x, renglon.top(), std::max(1.0, derecha - x), renglon.height());
+}
+
 std::vector<RenglonDeLista> PanelHistorial::armar()
 {
     std::vector<RenglonDeLista> renglones;
@@ -115,10 +130,21 @@ RenglonDeLista PanelHistorial::renglon(const EventoDelHistorial& evento, bool pr
 {
     RenglonDeLista r;
     r.clave = evento.id.toString(QUuid::WithoutBraces);
-    r.alto = 10 + 15 + 3 + 14 + 10;
+    const QString titulo = Idioma::traducir(evento.titulo);
     const QString detalle = Idioma::formato(QStringLiteral("%@ · %@"),
                                             {Idioma::traducir(evento.detalle), Formato::haceCuanto(evento.fecha)});
-    r.pintar = [this, evento, primero, conVolver, detalle](QPainter& p, const QRectF& rect, bool encima) {
+    // The title wraps and the row grows with it; the detail keeps to one line and, when it
+    // has to be shortened, the row's tooltip has it whole.
+    const double anchoDeLista = lista()->width() > 0 ? lista()->width() : 260;
+    const double anchoDeTexto = columnaDeTexto(QRectF(0, 0, anchoDeLista, 60), conVolver).width();
+    const double altoDelTitulo = std::max(15.0, std::ceil(QFontMetricsF(letraDelTitulo(primero, evento.deshecho))
+                                                              .boundingRect(QRectF(0, 0, anchoDeTexto, 1000),
+                                                                            Qt::TextWordWrap, titulo)
+                                                              .height()));
+    r.alto = 10 + altoDelTitulo + 3 + 14 + 10;
+    if (QFontMetricsF(Dibujo::fuente(10.5)).horizontalAdvance(detalle) > anchoDeTexto)
+        r.ayuda = titulo + QLatin1Char('\n') + detalle;
+    r.pintar = [this, evento, primero, conVolver, titulo, detalle](QPainter& p, const QRectF& rect, bool encima) {
         if (primero)
             p.fillRect(rect, Dibujo::conOpacidad(Fichas::control().actual(), 0.5));
         const Marca marca = marcaDe(evento.tipo);
@@ -129,20 +155,16 @@ RenglonDeLista PanelHistorial::renglon(const EventoDelHistorial& evento, bool pr
         pintarIcono(p, marca.icono, anillo.center() - QPointF(4.5, 4.5), 9,
                     marca.acento ? Fichas::acentoTexto().actual() : Fichas::texto3().actual());
 
-        const double x = rect.left() + margen + 16 + 10;
-        const double derecha = conVolver ? rectDeVolver(rect).left() - 4 : rect.right() - margen;
-        QFont letra = Dibujo::fuente(12, primero ? QFont::Medium : QFont::Normal);
-        letra.setStrikeOut(evento.deshecho);
-        p.setFont(letra);
+        const QRectF columna = columnaDeTexto(rect, conVolver);
+        p.setFont(letraDelTitulo(primero, evento.deshecho));
         p.setPen(primero ? Fichas::acentoTexto().actual()
                  : evento.deshecho ? Fichas::texto3().actual()
                                    : Fichas::texto().actual());
-        const QRectF lineaTitulo(x, rect.top() + 10, derecha - x, 15);
-        p.drawText(lineaTitulo, Qt::AlignLeft | Qt::AlignVCenter,
-                   Elision::elidir(p.fontMetrics(), Idioma::traducir(evento.titulo), Qt::ElideRight, int(lineaTitulo.width())));
+        const QRectF lineaTitulo(columna.left(), rect.top() + 10, columna.width(), rect.height() - 10 - 3 - 14 - 10);
+        p.drawText(lineaTitulo, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, titulo);
         p.setFont(Dibujo::fuente(10.5));
         p.setPen(Fichas::texto3().actual());
-        const QRectF lineaDetalle(x, lineaTitulo.bottom() + 3, derecha - x, 14);
+        const QRectF lineaDetalle(columna.left(), lineaTitulo.bottom() + 3, columna.width(), 14);
         p.drawText(lineaDetalle, Qt::AlignLeft | Qt::AlignVCenter,
                    Elision::elidir(p.fontMetrics(), detalle, Qt::ElideRight, int(lineaDetalle.width())));
         if (conVolver) {

@@ -5,6 +5,7 @@
 #include "Pantallas/Paneles/MarcoDePanel.h"
 
 #include <QDate>
+#include <QFont>
 
 struct EventoDelHistorial;
 
@@ -22,5 +23,8 @@ protected:
     std::vector<RenglonDeLista> armar() override;
 
 private:
+    static QFont letraDelTitulo(bool primero, bool deshecho);
+    // Where a row's title and detail go: between the ring and the button (or the edge).
+    static QRectF columnaDeTexto(const QRectF& renglon, bool conVolver);
     RenglonDeLista renglon(const EventoDelHistorial& evento, bool primero, bool conVolver);
 };

@@ -6,10 +6,12 @@
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -98,6 +100,20 @@ QWidget* ListaDeRenglones::botonDeMenu(const QString& clave) const
         if (renglones_[size_t(filasDePuntos_[k])].clave == clave)
             return puntos_[k];
     return nullptr;
+}
+
+bool ListaDeRenglones::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::ToolTip) {
+        auto* ayuda = static_cast<QHelpEvent*>(evento);
+        const int i = indiceEn(ayuda->pos());
+        if (i >= 0 && !renglones_[size_t(i)].ayuda.isEmpty())
+            QToolTip::showText(ayuda->globalPos(), renglones_[size_t(i)].ayuda, this, rectDe(i).toAlignedRect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(evento);
 }
 
 void ListaDeRenglones::resizeEvent(QResizeEvent* evento)

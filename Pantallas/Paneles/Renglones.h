@@ -35,6 +35,8 @@ struct RenglonDeLista {
     // their rectangles for the row's `rect`, and their corner radius.
     std::function<std::vector<QRectF>(const QRectF& rect)> partes;
     double radioDePartes = 6;
+    // Shown as the row's tooltip: the whole of a text the row had to shorten.
+    QString ayuda;
 };
 
 namespace Renglones {
@@ -71,6 +73,7 @@ Q_SIGNALS:
     void entro(const QString& clave);
 
 protected:
+    bool event(QEvent* evento) override;
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextLayout>
 
 QString versalitas(const QString& texto)
@@ -402,6 +403,23 @@ void Bloque::setCrece(bool crece)
     if (crece_)
         exterior_->addStretch(1);
     setSizePolicy(QSizePolicy::Preferred, crece_ ? QSizePolicy::Expanding : QSizePolicy::Maximum);
+}
+
+QSize Bloque::sizeHint() const
+{
+    // A section that does not grow is at most as tall as it wants to be; with wrapped text
+    // inside, that is the height at its real width, not at the width it would like.
+    QSize s = Componente::sizeHint();
+    if (!crece_ && width() > 0 && hasHeightForWidth())
+        s.setHeight(heightForWidth(width()));
+    return s;
+}
+
+void Bloque::resizeEvent(QResizeEvent* evento)
+{
+    Componente::resizeEvent(evento);
+    if (evento->oldSize().width() != width() && hasHeightForWidth())
+        updateGeometry();
 }
 
 void Bloque::paintEvent(QPaintEvent*)

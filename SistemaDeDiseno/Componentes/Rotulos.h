@@ -157,9 +157,11 @@ public:
     void agregar(QWidget* hijo) { contenido_->addWidget(hijo); }
     void setRotulo(const QString& rotulo);
     void setCrece(bool crece);
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     Versalitas* rotulo_;

@@ -17,6 +17,7 @@
 #include "Pantallas/Estudio/VentanaDePaneles.h"
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Paneles/PanelHistorial.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
 #include "Pantallas/Plano/ControlesDeVista.h"
 #include "Pantallas/Plano/Plano.h"
@@ -34,6 +35,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <functional>
 #include <map>
@@ -448,6 +451,56 @@ private slots:
         QVERIFY(b.ventana->columnaDerecha()->isVisible());
         QVERIFY(!barra->pasos()->isVisible());
         QCOMPARE(BarraDeActividad::textoDeArrastre(int(Panel::historial)), QStringLiteral("historial"));
+    }
+
+    // A long history title is shown whole in the history panel of the window: its row
+    // grows to the lines it needs; a detail too long for its one line is in the tooltip.
+    void elHistorialMuestraEnteroUnTituloLargo()
+    {
+        Banco b;
+        const QString largo = QStringLiteral("Puso la bocina Envolvente del fondo contra el muro poniente, junto a la ventana");
+        const QString detalleLargo = QStringLiteral("bocina de campo completo, a un metro del piso y girada hacia la escucha");
+        b.m().cambiarRecinto(QStringLiteral("Subió el techo"), QStringLiteral("recinto"),
+                             [](Recinto& r) { r.alto += 0.1; });
+        b.m().cambiarRecinto(largo, detalleLargo, [](Recinto& r) { r.alto += 0.1; });
+        BarraDeActividad* barra = b.ventana->barraDeActividad();
+        if (b.m().pestanaDerecha() != std::optional<Panel>(Panel::historial))
+            clic(barra, barra->zona(int(Panel::historial)));
+        PanelHistorial* panel = nullptr;
+        for (auto* p : b.ventana->findChildren<PanelHistorial*>())
+            if (p->isVisible())
+                panel = p;
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->lista()->claves().size() >= 2);
+        const EventoDelHistorial& nuevo = b.m().proyecto()->historial.back();
+        QCOMPARE(nuevo.titulo, largo);
+        const QString clave = nuevo.id.toString(QUuid::WithoutBraces);
+        const auto fila = panel->lista()->rectDe(clave);
+        QVERIFY(fila);
+        // The row is as tall as the title's wrapped lines, at the list's real width.
+        const double anchoDelTitulo = panel->lista()->width() - 13 - 16 - 10 - 13;
+        const QRectF titulo = QFontMetricsF(Dibujo::fuente(12, QFont::Medium))
+                                  .boundingRect(QRectF(0, 0, anchoDelTitulo, 1000), Qt::TextWordWrap, largo);
+        QVERIFY2(titulo.height() > 20, "the title is meant to need two lines at the panel's width");
+        QVERIFY2(fila->height() >= 10 + titulo.height() + 3 + 14 + 10 - 1, qPrintable(QString::number(fila->height())));
+        // Hovering the row shows the whole detail.
+        const QPoint punto = fila->center().toPoint();
+        QHelpEvent ayuda(QEvent::ToolTip, punto, panel->lista()->mapToGlobal(punto));
+        QApplication::sendEvent(panel->lista(), &ayuda);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(detalleLargo), qPrintable(QToolTip::text()));
+        QVERIFY(QToolTip::text().contains(largo));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        // A short row needs no tooltip.
+        const QString corta = b.m().proyecto()->historial.at(b.m().proyecto()->historial.size() - 2).id.toString(QUuid::WithoutBraces);
+        const auto filaCorta = panel->lista()->rectDe(corta);
+        QVERIFY(filaCorta);
+        QCOMPARE(filaCorta->height(), 10 + 15 + 3 + 14 + 10.0);
+        const QPoint puntoCorto = filaCorta->center().toPoint();
+        QHelpEvent otra(QEvent::ToolTip, puntoCorto, panel->lista()->mapToGlobal(puntoCorto));
+        QApplication::sendEvent(panel->lista(), &otra);
+        QVERIFY(!QToolTip::isVisible());
     }
 
     void laColumnaIzquierdaVieneYVa()

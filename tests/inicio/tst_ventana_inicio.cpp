@@ -23,10 +23,14 @@
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/Elision.h"
 #include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
+#include <QHelpEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
@@ -34,6 +38,7 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -232,6 +237,59 @@ private slots:
         PULSAR_EN(f, QPoint(200, 30));
         QCOMPARE(abrir.size(), 1);
         QCOMPARE(abrir.at(0).at(0).toString(), rutaCasa);
+    }
+
+    // At the start window's size a long name and a long client do not fit their row: the
+    // row shows them shortened with "…" and its tooltip has them whole; a short row has none.
+    void unRecienteLargoSeLeeEnteroEnSuAyuda()
+    {
+        const QString proyectos = Entorno::carpetaDeProyectos(carpeta);
+        Proyecto largo;
+        largo.nombre = QStringLiteral("Sala de control del Auditorio Municipal de Tlalpan, ala poniente");
+        largo.cliente = QStringLiteral("Grupo Inmobiliario Reforma Poniente, S.A. de C.V.");
+        Proyecto corto;
+        corto.nombre = QStringLiteral("Casa");
+        Recientes::anotar(Entorno::paquete(proyectos, corto, QStringLiteral("Casa")));
+        Recientes::anotar(Entorno::paquete(proyectos, largo, QStringLiteral("Sala")));
+
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.resize(780, 560);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        // The pointer rests on a row.
+        const auto reposar = [](FilaReciente* f) {
+            const QPoint punto(f->width() / 2, f->height() / 2);
+            QHelpEvent pedido(QEvent::ToolTip, punto, f->mapToGlobal(punto));
+            QApplication::sendEvent(f, &pedido);
+        };
+        FilaReciente* f = fila(&v, largo.nombre);
+        QVERIFY(f);
+        reposar(f);
+        QVERIFY(QToolTip::isVisible());
+        const QString ayuda = QToolTip::text();
+        QVERIFY2(ayuda.contains(largo.nombre), qPrintable(ayuda));
+        QVERIFY2(ayuda.contains(largo.cliente), qPrintable(ayuda));
+        // What the row draws is shortened with the ellipsis, never cut mid-letter.
+        struct Testigo : Elision::Testigo {
+            QHash<QString, QString> vistos;
+            void elidido(const QString& completo, const QString& visible) override { vistos.insert(completo, visible); }
+        } testigo;
+        Elision::ponerTestigo(&testigo);
+        QImage foto(f->size(), QImage::Format_ARGB32);
+        foto.fill(Qt::transparent);
+        f->render(&foto);
+        Elision::ponerTestigo(nullptr);
+        for (const QString& entero : {largo.nombre, FilaReciente::detalles(largo)}) {
+            QVERIFY2(testigo.vistos.contains(entero), qPrintable(entero));
+            QVERIFY2(testigo.vistos.value(entero).endsWith(QChar(0x2026)), qPrintable(testigo.vistos.value(entero)));
+        }
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        FilaReciente* c = fila(&v, corto.nombre);
+        QVERIFY(c);
+        reposar(c);
+        QVERIFY(!QToolTip::isVisible());
     }
 
     void laBusquedaAcotaLaListaYSeBorra()

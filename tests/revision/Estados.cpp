@@ -56,6 +56,15 @@ const QList<Grupo>& grupos()
                                          {"exportar", {"--salidas", "exportar"}},
                                          {"verificacion", {"--salidas", "verificacion"}},
                                          {"desfasada", {"--salidas", "desfasada"}}})};
+        // The side panels with the sample's history, the torn-off card and the piece card
+        // over a measured room: long texts in narrow columns.
+        g << Grupo{"paneles", true,
+                   conPrefijo(QStringList{"--ejemplos", "--medido"},
+                              {{"capas", {"--vista", "diseno", "--panel", "capas"}},
+                               {"biblioteca", {"--vista", "diseno", "--panel", "biblioteca"}},
+                               {"historial", {"--vista", "diseno", "--panel", "historial", "--historial-largo"}},
+                               {"sti-suelta", {"--vista", "analisis", "--pestana", "sti", "--tarjeta-suelta"}},
+                               {"pieza-medido", {"--diseno", "pieza"}}})};
         // The four insulation samples, two to a group.
         for (const auto& [grupo, muestras] : {std::pair{"aislamiento1", QStringList{"aereo", "impacto"}},
                                                std::pair{"aislamiento2", QStringList{"oficina", "prediccion"}}}) {
@@ -70,6 +79,8 @@ const QList<Grupo>& grupos()
         for (const char* paso : {"nuevo", "plantilla", "importar", "vacio", "trabajo", "buscar", "nacer"})
             inicio << Estado{QString::fromLatin1(paso), {"--inicio-paso", QString::fromLatin1(paso)}};
         g << Grupo{"inicio", false, inicio};
+        // Recent projects whose names and client run longer than their rows.
+        g << Grupo{"recientes", false, {{"recientes-largos", {"--sembrar-largos", "--inicio-paso", "lista"}}}};
         QList<Estado> ajustes;
         for (const char* seccion : {"general", "apariencia", "proyectos", "audio", "microfono", "medicion", "objetivos",
                                     "normas", "catalogo", "cotizacion", "informe", "marca", "atajos", "datos"})

@@ -24,6 +24,19 @@ bool dentro(const QRectF& r, const QRectF& de)
            r.bottom() <= de.bottom() + holgura;
 }
 
+// Only sideways: content of an area that scrolls up and down but not sideways is cut at
+// its sides by a fault, never by scrolling.
+bool dentroDeLado(const QRectF& r, const QRectF& de)
+{
+    return r.left() >= de.left() - holgura && r.right() <= de.right() + holgura;
+}
+
+// Some of it is in the rows its scroll area shows now.
+bool alaVista(const QRectF& r, const QRectF& visible)
+{
+    return !visible.isEmpty() && r.bottom() > visible.top() && r.top() < visible.bottom();
+}
+
 bool encima(const QRectF& a, const QRectF& b)
 {
     const QRectF i = a & b;
@@ -39,7 +52,7 @@ struct Widget {
     int padre = 0;
     QString ruta;
     QRectF rect, visible;
-    bool desplazable = false, control = false;
+    bool desplazable = false, deLado = false, control = false;
     QString tapado;  // the floating widget over it
 };
 
@@ -68,7 +81,8 @@ QList<Falla> fallas(const QJsonObject& linea)
         widgets.insert(o.value(QStringLiteral("id")).toInt(),
                        Widget{o.value(QStringLiteral("padre")).toInt(), o.value(QStringLiteral("ruta")).toString(),
                               rect(o.value(QStringLiteral("rect"))), rect(o.value(QStringLiteral("visible"))),
-                              o.value(QStringLiteral("desplazable")).toBool(), o.value(QStringLiteral("control")).toBool(),
+                              o.value(QStringLiteral("desplazable")).toBool(), o.value(QStringLiteral("deLado")).toBool(),
+                              o.value(QStringLiteral("control")).toBool(),
                               o.value(QStringLiteral("tapado")).toString()});
     }
     const auto ancestro = [&](int a, int de) {
@@ -113,6 +127,12 @@ QList<Falla> fallas(const QJsonObject& linea)
         else if (!dentro(t.rect, rect(o.value(QStringLiteral("permitido")))))
             r << Falla{QStringLiteral("recortado"), t.texto, t.ruta,
                        numeros(t.rect) + QStringLiteral(" ⊄ recorte ") + numeros(rect(o.value(QStringLiteral("permitido"))))};
+        else if (t.desplazable && !o.value(QStringLiteral("deLado")).toBool() &&
+                 alaVista(t.rect, rect(o.value(QStringLiteral("visible")))) &&
+                 !dentroDeLado(t.rect, rect(o.value(QStringLiteral("visible")))))
+            r << Falla{QStringLiteral("recortado"), t.texto, t.ruta,
+                       numeros(t.rect) + QStringLiteral(" cortado de lado por un área que solo se desplaza hacia abajo ") +
+                           numeros(rect(o.value(QStringLiteral("visible"))))};
         if (o.contains(QStringLiteral("completo")))
             r << Falla{QStringLiteral("elidido"), t.texto, t.ruta,
                        QStringLiteral("de «") + o.value(QStringLiteral("completo")).toString() + QStringLiteral("»")};
@@ -134,8 +154,15 @@ QList<Falla> fallas(const QJsonObject& linea)
     QList<int> controles;
     for (auto i = widgets.cbegin(); i != widgets.cend(); ++i) {
         const Widget& w = *i;
-        if (!w.control || w.desplazable || w.rect.isEmpty())
+        if (!w.control || w.rect.isEmpty())
             continue;
+        if (w.desplazable) {
+            // Scrolled content: only a sideways cut of an area that never scrolls sideways.
+            if (!w.deLado && w.tapado.isEmpty() && alaVista(w.rect, w.visible) && !dentroDeLado(w.rect, w.visible))
+                r << Falla{QStringLiteral("control cortado"), QString(), w.ruta,
+                           numeros(w.rect) + QStringLiteral(" cortado de lado ") + numeros(w.visible)};
+            continue;
+        }
         if (!w.tapado.isEmpty()) {
             if (w.tapado.contains(QLatin1String("CascaronDeTarjeta")))
                 r << Falla{QStringLiteral("control tapado"), QString(), w.ruta, QStringLiteral("bajo ") + w.tapado};

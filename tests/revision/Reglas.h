@@ -3,7 +3,8 @@
 // text outside its widget, its window or the part its containers show; a text elided; two
 // texts on top of each other; a control outside its window, cut by its container or on
 // top of another control. Content inside a scroll area is cut by scrolling, by design, and
-// is checked only against its own widget.
+// is checked against its own widget; in an area that never scrolls sideways, a cut at its
+// sides is still a fault.
 
 #include <QJsonObject>
 #include <QList>

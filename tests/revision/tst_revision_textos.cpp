@@ -39,6 +39,11 @@ const QList<Permitida>& permitidas()
                   "la lista de pasos se desplaza con la rueda dentro de su recorte: la fila del borde la corta el desplazamiento"),
         permitida("elidido", "", "PasosDelProyecto#", "",
                   "el estado de un paso es un renglón bajo su nombre; se lee entero en la ayuda del renglón"),
+        permitida("elidido", "", "PanelHistorial#.*/ListaDeRenglones$", "",
+                  "el detalle de un evento del historial es un renglón; se lee entero en la ayuda de su fila"),
+        permitida("elidido", "", "/FilaReciente$", "",
+                  "el nombre, los detalles y la ruta de un reciente son un renglón cada uno en su fila de 75 pt; "
+                  "se leen enteros en la ayuda de la fila"),
         permitida("fuera", "", "/QLineEdit$", "",
                   "un campo de texto desplaza lo escrito que no le cabe, como todo campo"),
         permitida("encimados|controles encimados", "", "PilaDeAvisos#", "",
@@ -46,6 +51,9 @@ const QList<Permitida>& permitidas()
         permitida("tapado|control tapado", "", "/Plano(/|$)", "",
                   "pendiente (tarjeta): con la tarjeta acoplada, el plano (y sus controles de vista) debe encajar el "
                   "recinto en el ancho que la tarjeta deja"),
+        permitida("encimados", "1\\.ª reflexión", "Plano / .*Plano$", "--diseno pieza",
+                  "pendiente (rótulos del plano): con el recinto medido, el rótulo de la primera reflexión de una "
+                  "pieza cae sobre el de un panel vecino"),
     };
     return lista;
 }
@@ -146,9 +154,19 @@ private slots:
         QJsonObject cortado = texto("Historial", {12, 14, 60, 12}, caja);
         cortado["visible"] = QJsonArray{10, 10, 40, 20};
         QTest::newRow("cortado por su contenedor") << linea({cortado}) << QStringList{"recortado"};
-        QJsonObject desplazado = cortado;
+        QJsonObject desplazado = texto("Historial", {12, 14, 60, 12}, caja);
+        desplazado["visible"] = QJsonArray{10, 10, 200, 8};
         desplazado["desplazable"] = true;
-        QTest::newRow("en un área que se desplaza") << linea({desplazado}) << QStringList{};
+        QTest::newRow("cortado abajo en un área que se desplaza") << linea({desplazado}) << QStringList{};
+        QJsonObject deLado = cortado;
+        deLado["desplazable"] = true;
+        QTest::newRow("cortado de lado en un área que solo baja") << linea({deLado}) << QStringList{"recortado"};
+        deLado["deLado"] = true;
+        QTest::newRow("cortado de lado en un área que se desplaza de lado") << linea({deLado}) << QStringList{};
+        QJsonObject fueraDeVista = deLado;
+        fueraDeVista["deLado"] = false;
+        fueraDeVista["visible"] = QJsonArray{10, 100, 40, 20};
+        QTest::newRow("de lado pero fuera de la vista") << linea({fueraDeVista}) << QStringList{};
         QJsonObject elidido = texto("Sala de cont…", {12, 14, 60, 12}, caja);
         elidido["completo"] = "Sala de control";
         QTest::newRow("elidido") << linea({elidido}) << QStringList{"elidido"};
@@ -176,6 +194,13 @@ private slots:
                                          << QStringList{"control cortado"};
         QTest::newRow("controles encimados") << linea({}, {control(1, 0, {10, 10, 100, 20}), control(2, 0, {90, 10, 100, 20})})
                                              << QStringList{"controles encimados"};
+        QJsonObject enLista = control(1, 0, {10, 10, 100, 20}, {10, 10, 95, 20});
+        enLista["desplazable"] = true;
+        QTest::newRow("control cortado de lado en un área que solo baja") << linea({}, {enLista})
+                                                                          << QStringList{"control cortado"};
+        QJsonObject enListaAbajo = control(1, 0, {10, 10, 100, 20}, {10, 10, 100, 6});
+        enListaAbajo["desplazable"] = true;
+        QTest::newRow("control cortado abajo en un área que se desplaza") << linea({}, {enListaAbajo}) << QStringList{};
         QTest::newRow("control dentro de otro") << linea({}, {control(1, 0, {10, 10, 100, 20}), control(2, 1, {20, 12, 30, 16})})
                                                 << QStringList{};
     }

@@ -48,16 +48,20 @@ void etiqueta(QPainter& p, const QString& texto, const QRectF& caja)
     TextoDeGrafica::dibujar(p, Idioma::traducir(texto), caja.center(), fuenteDeEtiqueta(), Fichas::ambar());
 }
 
-// Places for the chip of a mark at `punto`, best first: on the side `arriba` names, then
-// the other, then beside it, then further off on either side.
+// Places for the chip of a mark at `punto`, best first: on the side `arriba` names, centred
+// on the mark or with either end at it; the same on the other side; then beside it. Each
+// stays over its mark, so that it never reads as another peak's.
 std::vector<QRectF> lugaresDeEtiqueta(const QString& texto, QPointF punto, bool arriba)
 {
     const QRectF caja = cajaDeEtiqueta(texto, punto);
-    const double lado = caja.width() / 2 + 8, v = arriba ? -14 : 14;
-    return {caja.translated(0, v),        caja.translated(0, -v),         caja.translated(lado, 0),
-            caja.translated(-lado, 0),    caja.translated(0, 2 * v),      caja.translated(0, -2 * v),
-            caja.translated(lado, v),     caja.translated(-lado, v),      caja.translated(lado, -v),
-            caja.translated(-lado, -v)};
+    const double corrido = caja.width() / 2 - 10, lado = caja.width() / 2 + 8;
+    std::vector<QRectF> lugares;
+    for (double v : {arriba ? -14.0 : 14.0, arriba ? 14.0 : -14.0})
+        for (double x : {0.0, -corrido, corrido})
+            lugares.push_back(caja.translated(x, v));
+    lugares.push_back(caja.translated(lado, 0));
+    lugares.push_back(caja.translated(-lado, 0));
+    return lugares;
 }
 
 } // namespace

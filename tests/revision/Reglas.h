@@ -1,8 +1,8 @@
 #pragma once
 // The rules of the layout check, applied to one line the program's check mode wrote: a
 // text outside its widget, its window or the part its containers show; a text elided; two
-// texts on top of each other; a control outside its window, cut by its container or on
-// top of another control. Content inside a scroll area is cut by scrolling, by design, and
+// texts on top of each other or touching; a control outside its window, cut by its
+// container or on top of another control. Content inside a scroll area is cut by scrolling, by design, and
 // is checked only against its own widget.
 
 #include <QJsonObject>

@@ -230,6 +230,9 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
     o[QStringLiteral("ruta")] = rutaDe(w, *e_.ventana);
     o[QStringLiteral("id")] = e_.id(&w);
     o[QStringLiteral("orden")] = e_.ordenes.value(&w);
+    // Laid out by Qt's own text layout (a label's wrapped lines), not placed by hand.
+    if (!textosDe(w).isEmpty())
+        o[QStringLiteral("maquetado")] = true;
     if (const auto c = elisiones().completos.constFind(texto); c != elisiones().completos.cend())
         o[QStringLiteral("completo")] = *c;
     else if (texto.contains(puntos)) {

@@ -2,8 +2,8 @@
 // The layout check: with QUILVANO_REVISAR_TEXTOS=<file> set, the snapshot also paints its
 // window once more through a recording device and writes, as one JSON line, every text it
 // drew (its inked rectangle, the rectangle its widget allows, whether it was elided, its
-// widget) and every visible widget's rectangle against the window. Without the variable
-// nothing here runs.
+// widget, whether Qt's text layout placed it) and every visible widget's rectangle against
+// the window. Without the variable nothing here runs.
 
 #include <QString>
 

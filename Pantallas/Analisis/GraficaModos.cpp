@@ -13,10 +13,18 @@
 
 namespace {
 
+// Height of the strip of modes under the plot: full in a tall canvas, shorter in a short
+// one, so that the curve above keeps room to read.
+double franjaDe(QSizeF t)
+{
+    return std::clamp((t.height() - 56) * 0.3, 14.0, 26.0);
+}
+
 QRectF plotDe(QSizeF t)
 {
-    // Room on the right for half of the last frequency label.
-    return {36, 20, t.width() - 48, t.height() - 82};
+    // Room on the right for half of the last frequency label; below, the strip of modes, its
+    // frequency labels and the unit.
+    return {36, 20, t.width() - 48, t.height() - 56 - franjaDe(t)};
 }
 
 bool esAxial(const std::optional<Acustica::Modo>& m)
@@ -112,7 +120,8 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
     const auto [bajo, alto] = rango(c);
     const Ejes e = Ejes::log(r, 20, 200, bajo, alto);
     const double s = modelo().schroederMedido();
-    const double fondo = r.bottom() + 34;
+    const double franja = franjaDe(tamano);
+    const double fondo = r.bottom() + 8 + franja;
     std::vector<double> ys;
     for (double v = std::ceil(bajo / 10) * 10; v <= alto; v += 10)
         ys.push_back(v);
@@ -132,12 +141,12 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
         TextoDeGrafica::dibujar(p, schroeder, {e.x(s) - 6, r.top() + 10}, letra, Fichas::coral(),
                                 TextoDeGrafica::Ancla::fin);
     }
-    p.fillRect(QRectF(r.left(), r.bottom() + 8, r.width(), 26), Fichas::tinta(0.03).actual());
+    p.fillRect(QRectF(r.left(), r.bottom() + 8, r.width(), franja), Fichas::tinta(0.03).actual());
     const auto modos = this->modos();
     for (const Acustica::Modo& m : modos) {
         const double x = e.x(m.f);
         const bool axial = m.tipo == Acustica::Modo::Tipo::axial;
-        const double h = axial ? 26 : m.tipo == Acustica::Modo::Tipo::tangencial ? 16.12 : 9.88;
+        const double h = franja * (axial ? 1 : m.tipo == Acustica::Modo::Tipo::tangencial ? 0.62 : 0.38);
         const QColor color = axial ? Fichas::ambar().actual()
                              : m.tipo == Acustica::Modo::Tipo::tangencial ? conOpacidad(colorDeAcento(), 0.8)
                                                                           : Fichas::texto3().actual();

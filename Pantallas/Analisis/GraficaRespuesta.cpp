@@ -7,16 +7,19 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
 QRectF plotDe(QSizeF t)
 {
-    return {36, 20, t.width() - 44, t.height() - 48};
+    // Room on the right for half of the "20k" label.
+    return {36, 20, t.width() - 48, t.height() - 48};
 }
 
 QString conSigno(double v)
@@ -25,13 +28,40 @@ QString conSigno(double v)
     return n > 0 ? QStringLiteral("+%1").arg(n) : QString::number(n);
 }
 
-void etiqueta(QPainter& p, const QString& texto, QPointF en)
+QFont fuenteDeEtiqueta()
 {
-    const double w = double(texto.size()) * 6.2 + 10;
-    QPainterPath caja;
-    caja.addRoundedRect(QRectF(en.x() - w / 2, en.y() - 8, w, 16), 3, 3);
-    p.fillPath(caja, Fichas::rotulo().actual());
-    TextoDeGrafica::dibujar(p, Idioma::traducir(texto), en, TextoDeGrafica::fuente(10), Fichas::ambar());
+    return TextoDeGrafica::fuente(10);
+}
+
+// The chip of a peak or a dip: its text with a margin each side, centred on `en`.
+QRectF cajaDeEtiqueta(const QString& texto, QPointF en)
+{
+    const double ancho = QFontMetricsF(fuenteDeEtiqueta()).horizontalAdvance(Idioma::traducir(texto)) + 10;
+    return {en.x() - ancho / 2, en.y() - 8, ancho, 16};
+}
+
+void etiqueta(QPainter& p, const QString& texto, const QRectF& caja)
+{
+    QPainterPath fondo;
+    fondo.addRoundedRect(caja, 3, 3);
+    p.fillPath(fondo, Fichas::rotulo().actual());
+    TextoDeGrafica::dibujar(p, Idioma::traducir(texto), caja.center(), fuenteDeEtiqueta(), Fichas::ambar());
+}
+
+// Places for the chip of a mark at `punto`, best first: on the side `arriba` names, centred
+// on the mark or with either end at it; the same on the other side; then beside it. Each
+// stays over its mark, so that it never reads as another peak's.
+std::vector<QRectF> lugaresDeEtiqueta(const QString& texto, QPointF punto, bool arriba)
+{
+    const QRectF caja = cajaDeEtiqueta(texto, punto);
+    const double corrido = caja.width() / 2 - 10, lado = caja.width() / 2 + 8;
+    std::vector<QRectF> lugares;
+    for (double v : {arriba ? -14.0 : 14.0, arriba ? 14.0 : -14.0})
+        for (double x : {0.0, -corrido, corrido})
+            lugares.push_back(caja.translated(x, v));
+    lugares.push_back(caja.translated(lado, 0));
+    lugares.push_back(caja.translated(-lado, 0));
+    return lugares;
 }
 
 } // namespace
@@ -156,13 +186,16 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
     const double lo = extremos.first, hi = extremos.second;
     const Ejes e = Ejes::log(r, 20, 20000, lo, hi);
     const double s = modelo().schroederMedido();
+    const std::tuple<QString, double, double> zonas[] = {{QStringLiteral("graves"), 20, 250},
+                                                         {QStringLiteral("medios"), 250, 4000},
+                                                         {QStringLiteral("agudos"), 4000, 20000}};
+    const QString schroeder = Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)});
     // Zones, shading, grid and curves change only with the data, the size and the colours:
     // drawn once into a layer that later paints copy.
     curvas_.pintar(p, tamano, curva, QString::number(s), [&](QPainter& p) {
         // Zones and shading clip themselves to the plot; the grid's labels stand outside it.
-        ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("graves"), e.x(20), e.x(250));
-        ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("medios"), e.x(250), e.x(4000));
-        ZonasDeFrecuencia::dibujarZona(p, r, QStringLiteral("agudos"), e.x(4000), e.x(20000));
+        for (const auto& [nombre, desde, hasta] : zonas)
+            ZonasDeFrecuencia::dibujarZona(p, r, nombre, e.x(desde), e.x(hasta));
         if (s > 20)
             p.fillRect(QRectF(r.left(), r.top(), std::min(e.x(s), r.right()) - r.left(), r.height()),
                        conOpacidad(Fichas::rojo(), 0.05));
@@ -178,8 +211,7 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
             pluma.setDashPattern({3, 3});
             p.setPen(pluma);
             p.drawLine(QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom()));
-            TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)}),
-                                    {e.x(s) + 8, r.top() + 22}, TextoDeGrafica::fuente(10), Fichas::coral(),
+            TextoDeGrafica::dibujar(p, schroeder, {e.x(s) + 8, r.top() + 22}, TextoDeGrafica::fuente(10), Fichas::coral(),
                                     TextoDeGrafica::Ancla::inicio);
         }
         if (!c)
@@ -216,11 +248,27 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
     if (c->principal) {
         const auto& pr = *c->principal;
         p.restore();  // labels are not clipped
+        // The chips keep clear of the zone names, the Schroeder label and each other; one
+        // with no free place left goes without (the card reads both out).
+        std::vector<QRectF> ocupados;
+        for (const auto& [nombre, desde, hasta] : zonas)
+            if (const auto caja = ZonasDeFrecuencia::cajaDelNombre(r, nombre, e.x(desde), e.x(hasta)))
+                ocupados.push_back(*caja);
+        if (s > 20)
+            ocupados.push_back(TextoDeGrafica::caja(schroeder, {e.x(s) + 8, r.top() + 22}, TextoDeGrafica::fuente(10),
+                                                    TextoDeGrafica::Ancla::inicio));
+        const QRectF lienzo(QPointF(0, 0), tamano);
+        const auto poner = [&](const QString& texto, QPointF punto, bool arriba) {
+            if (const auto caja = TextoDeGrafica::primeraLibre(lugaresDeEtiqueta(texto, punto, arriba), lienzo, ocupados)) {
+                etiqueta(p, texto, *caja);
+                ocupados.push_back(*caja);
+            }
+        };
         const auto picos = Analisis::picos(pr, c->f, s, 3);
         if (!picos.empty()) {
             const auto mayor = std::max_element(picos.begin(), picos.end(),
                                                 [](const auto& a, const auto& b) { return a.db < b.db; });
-            etiqueta(p, QString::asprintf("%+.0f dB · %.0f Hz", mayor->db, mayor->f), {e.x(mayor->f), e.y(mayor->db) - 14});
+            poner(QString::asprintf("%+.0f dB · %.0f Hz", mayor->db, mayor->f), {e.x(mayor->f), e.y(mayor->db)}, true);
         }
         std::vector<double> negada;
         for (double v : pr)
@@ -231,7 +279,7 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
             // Deepest dip: the highest peak of the negated curve; the first wins a tie.
             const auto hondo = std::max_element(hoyos.begin(), hoyos.end(),
                                                 [](const auto& a, const auto& b) { return a.db < b.db; });
-            etiqueta(p, QString::asprintf("%.0f dB · %.0f Hz", -hondo->db, hondo->f), {e.x(hondo->f), e.y(-hondo->db) + 14});
+            poner(QString::asprintf("%.0f dB · %.0f Hz", -hondo->db, hondo->f), {e.x(hondo->f), e.y(-hondo->db)}, false);
         }
         return;
     }

@@ -4,11 +4,20 @@
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 void CapaEnCache::pintar(QPainter& p, QSizeF tamano, std::shared_ptr<const void> datos, const QString& clave,
                          const std::function<void(QPainter&)>& dibujar)
 {
+    // A painter that records or prints rather than rasterises gets the drawing itself: a
+    // picture of it would hide its texts from the recorder and blur on paper.
+    if (p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Raster) {
+        p.save();
+        dibujar(p);
+        p.restore();
+        return;
+    }
     const qreal escala = p.device() ? p.device()->devicePixelRatioF() : 1;
     const QSize entero = tamano.toSize();
     const QRgb tinta = Fichas::texto().actual().rgba(), acento = colorDeAcento().rgba();

@@ -1,7 +1,7 @@
 #pragma once
 // A layer of a chart that is costly to stroke (dense or dashed curves, many slices): drawn
 // once into an image and only copied by every later paint, until the data, the size, the
-// screen scale, the theme or the accent change.
+// screen scale, the theme or the accent change. Only a raster painter gets the copy.
 
 #include <QImage>
 #include <QSizeF>

@@ -38,10 +38,49 @@ void linea(QPainter& p, QPointF a, QPointF b)
 void Ejes::rejillaY(QPainter& p, const std::vector<double>& valores, const std::function<QString(double)>& rotulo) const
 {
     const QFont fuente = TextoDeGrafica::fuente(9);
-    for (double v : valores) {
+    for (double v : valores)
         linea(p, {marco.left(), y(v)}, {marco.right(), y(v)});
+    const double puntosPorUnidad = std::abs(y(1) - y(0));
+    for (double v : conRotulo(valores, puntosPorUnidad, separacionDeRotulos()))
         TextoDeGrafica::dibujar(p, Idioma::traducir(rotulo(v)), {marco.left() - 14, y(v)}, fuente, Fichas::texto3());
-    }
+}
+
+double Ejes::separacionDeRotulos()
+{
+    constexpr double hueco = 4;
+    return QFontMetricsF(TextoDeGrafica::fuente(9)).tightBoundingRect(QStringLiteral("+-0123456789")).height() + hueco;
+}
+
+std::vector<double> Ejes::conRotulo(const std::vector<double>& valores, double puntosPorUnidad, double separacion)
+{
+    std::vector<double> orden = valores;
+    std::sort(orden.begin(), orden.end());
+    double paso = 0;
+    for (size_t i = 1; i < orden.size(); ++i)
+        if (const double d = orden[i] - orden[i - 1]; d > 1e-12 && (paso == 0 || d < paso))
+            paso = d;
+    if (paso == 0 || !(puntosPorUnidad > 0))
+        return valores;
+    const double tramo = orden.back() - orden.front();
+    const auto multiplos = [&](double de) {
+        std::vector<double> r;
+        for (double v : valores)
+            if (std::abs(v / de - std::round(v / de)) < 1e-6)
+                r.push_back(v);
+        return r;
+    };
+    for (double decada = 1; decada * paso <= tramo + 1e-9; decada *= 10)
+        for (double factor : {1.0, 2.0, 5.0}) {
+            const double de = paso * decada * factor;
+            if (de * puntosPorUnidad < separacion)
+                continue;
+            if (auto r = multiplos(de); !r.empty())
+                return r;
+        }
+    // Not even two labels fit: the one nearest zero, where most axes start reading.
+    const auto cero = std::min_element(valores.begin(), valores.end(),
+                                       [](double a, double b) { return std::abs(a) < std::abs(b); });
+    return {*cero};
 }
 
 void Ejes::rejillaX(QPainter& p, const std::vector<double>& valores, const std::function<QString(double)>& rotulo) const
@@ -107,27 +146,57 @@ std::vector<Zona> zonas(const std::vector<double>& centros, const std::function<
     return resultado;
 }
 
-void dibujarZona(QPainter& p, const QRectF& marco, const QString& nombre, double x0, double x1)
+namespace {
+
+QFont fuenteDelNombre()
+{
+    QFont fuente = TextoDeGrafica::fuente(8, QFont::DemiBold);
+    fuente.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    return fuente;
+}
+
+// The span of the plot a zone covers, none when it is empty there.
+std::optional<std::pair<double, double>> recortada(const QRectF& marco, double x0, double x1)
 {
     x0 = std::max(x0, marco.left());
     x1 = std::min(x1, marco.right());
-    if (!(x0 < x1))
+    return x0 < x1 ? std::optional(std::pair(x0, x1)) : std::nullopt;
+}
+
+// The centre of the zone's name: over its zone, moved in to stay whole at an end of the
+// chart; none where a zone narrower than half its name, in a narrow chart, would run into
+// its neighbour's.
+std::optional<QPointF> centroDelNombre(const QRectF& marco, const QString& texto, double x0, double x1)
+{
+    const double mitad = QFontMetricsF(fuenteDelNombre()).horizontalAdvance(texto) / 2 + 2;
+    if (x1 - x0 < mitad || marco.width() < 2 * mitad)
+        return std::nullopt;
+    return QPointF(std::clamp((x0 + x1) / 2, marco.left() + mitad, marco.right() - mitad), marco.top() + 8);
+}
+
+} // namespace
+
+void dibujarZona(QPainter& p, const QRectF& marco, const QString& nombre, double x0, double x1)
+{
+    const auto tramo = recortada(marco, x0, x1);
+    if (!tramo)
         return;
     QColor fondo = color(nombre);
     fondo.setAlphaF(0.045);
-    p.fillRect(QRectF(x0, marco.top(), x1 - x0, marco.height()), fondo);
-    QFont fuente = TextoDeGrafica::fuente(8, QFont::DemiBold);
-    fuente.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    p.fillRect(QRectF(tramo->first, marco.top(), tramo->second - tramo->first, marco.height()), fondo);
     QColor tinta = color(nombre);
     tinta.setAlphaF(0.75);
-    // Over its zone, moved in to stay whole at an end of the chart; a zone narrower than
-    // half its name, in a narrow chart, goes without it rather than run into its neighbour's.
     const QString texto = Idioma::traducir(nombre).toUpper();
-    const double mitad = QFontMetricsF(fuente).horizontalAdvance(texto) / 2 + 2;
-    if (x1 - x0 < mitad || marco.width() < 2 * mitad)
-        return;
-    const double x = std::clamp((x0 + x1) / 2, marco.left() + mitad, marco.right() - mitad);
-    TextoDeGrafica::dibujar(p, texto, {x, marco.top() + 8}, fuente, tinta);
+    if (const auto centro = centroDelNombre(marco, texto, tramo->first, tramo->second))
+        TextoDeGrafica::dibujar(p, texto, *centro, fuenteDelNombre(), tinta);
+}
+
+std::optional<QRectF> cajaDelNombre(const QRectF& marco, const QString& nombre, double x0, double x1)
+{
+    const auto tramo = recortada(marco, x0, x1);
+    const QString texto = Idioma::traducir(nombre).toUpper();
+    const auto centro = tramo ? centroDelNombre(marco, texto, tramo->first, tramo->second) : std::nullopt;
+    return centro ? std::optional(TextoDeGrafica::caja(texto, *centro, fuenteDelNombre())) : std::nullopt;
 }
 
 void dibujarPorBanda(QPainter& p, const QRectF& marco, const std::vector<double>& centros,
@@ -144,6 +213,31 @@ namespace TextoDeGrafica {
 QFont fuente(double puntos, QFont::Weight peso)
 {
     return Dibujo::fuente(puntos, peso);
+}
+
+QRectF caja(const QString& texto, QPointF en, const QFont& fuente, Ancla ancla)
+{
+    const QFontMetricsF m(fuente);
+    const double ancho = m.horizontalAdvance(texto);
+    double x = en.x();
+    if (ancla == Ancla::centro)
+        x -= ancho / 2;
+    else if (ancla == Ancla::fin)
+        x -= ancho;
+    return {x, en.y() - m.height() / 2, ancho, m.height()};
+}
+
+std::optional<QRectF> primeraLibre(const std::vector<QRectF>& candidatas, const QRectF& marco,
+                                   const std::vector<QRectF>& ocupados, double separacion)
+{
+    for (const QRectF& c : candidatas) {
+        const bool libre = std::none_of(ocupados.begin(), ocupados.end(), [&](const QRectF& o) {
+            return o.adjusted(-separacion, -separacion, separacion, separacion).intersects(c);
+        });
+        if (libre && marco.contains(c))
+            return c;
+    }
+    return std::nullopt;
 }
 
 void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente, const QColor& color, Ancla ancla)

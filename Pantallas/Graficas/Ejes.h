@@ -26,9 +26,19 @@ struct Ejes {
     // Logarithmic frequency across, linear level up; 0 < f0 < f1.
     static Ejes log(const QRectF& marco, double f0, double f1, double db0, double db1);
 
+    // A line at every value; a label only at those `conRotulo` keeps for this plot's height.
     void rejillaY(QPainter& p, const std::vector<double>& valores, const std::function<QString(double)>& rotulo) const;
     void rejillaX(QPainter& p, const std::vector<double>& valores, const std::function<QString(double)>& rotulo) const;
     void unidades(QPainter& p, const QString& x, const QString& y) const;
+
+    // Least distance, in points, between the centres of two vertical-axis labels: their ink
+    // height and a gap a reader sees as one.
+    static double separacionDeRotulos();
+    // Of the values of an evenly stepped grid, those that keep `separacion` points between
+    // labels at `puntosPorUnidad`: the multiples of the step times 1, 2, 5, 10, 20, 50 … of
+    // the first that does, as the report's charts step theirs; a plot too short for two
+    // labels keeps one.
+    static std::vector<double> conRotulo(const std::vector<double>& valores, double puntosPorUnidad, double separacion);
 };
 
 // Tick label of a frequency: whole hertz below 1 kHz, whole kilohertz and "k" above.
@@ -52,6 +62,9 @@ void dibujarPorBanda(QPainter& p, const QRectF& marco, const std::vector<double>
                      const std::function<std::pair<double, double>(int)>& celda);
 // One zone over a span of the plot, clipped to it; nothing when the clipped span is empty.
 void dibujarZona(QPainter& p, const QRectF& marco, const QString& nombre, double x0, double x1);
+// Where dibujarZona writes the zone's name, none where it leaves it out: for the labels of
+// marks, which keep clear of it.
+std::optional<QRectF> cajaDelNombre(const QRectF& marco, const QString& nombre, double x0, double x1);
 
 } // namespace ZonasDeFrecuencia
 
@@ -62,6 +75,11 @@ enum class Ancla { centro, inicio, fin };
 void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente, const QColor& color,
              Ancla ancla = Ancla::centro);
 QFont fuente(double puntos, QFont::Weight peso = QFont::Normal);
+// The line box `dibujar` fills for the same arguments.
+QRectF caja(const QString& texto, QPointF en, const QFont& fuente, Ancla ancla = Ancla::centro);
+// The first of `candidatas` inside `marco` and `separacion` clear of every box of `ocupados`.
+std::optional<QRectF> primeraLibre(const std::vector<QRectF>& candidatas, const QRectF& marco,
+                                   const std::vector<QRectF>& ocupados, double separacion = 2);
 
 // Where the labels of a chart's marks go, most important first: each at the box it asks
 // for, else raised just above the boxes it would cover, as long as it stays inside the

@@ -1,10 +1,13 @@
 #pragma once
 // The texts a paint draws, in order: a paint device whose engine keeps every text item and
-// draws nothing else, so that a test can read what a chart says without looking at pixels.
+// draws nothing else, so that a test can read what a chart says, and where its ink lies,
+// without looking at pixels.
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QRectF>
 #include <QStringList>
 #include <QTextItem>
 
@@ -12,6 +15,8 @@ class TextosPintados : public QPaintDevice {
 public:
     explicit TextosPintados(QSize tamano) : tamano_(tamano) {}
     const QStringList& textos() const { return motor_.textos; }
+    // The inked rectangle of each text, in the device's coordinates.
+    const QList<QRectF>& tintas() const { return motor_.tintas; }
     QPaintEngine* paintEngine() const override { return &motor_; }
 
 protected:
@@ -41,7 +46,12 @@ private:
         bool end() override { return true; }
         Type type() const override { return User; }
         void updateState(const QPaintEngineState&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& texto) override { textos << texto.text(); }
+        void drawTextItem(const QPointF& en, const QTextItem& texto) override
+        {
+            textos << texto.text();
+            const QRectF tinta = QFontMetricsF(texto.font()).tightBoundingRect(texto.text()).translated(en);
+            tintas << (painter() ? painter()->deviceTransform().mapRect(tinta) : tinta);
+        }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
         void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
@@ -57,6 +67,7 @@ private:
         void drawEllipse(const QRectF&) override {}
         void drawEllipse(const QRect&) override {}
         QStringList textos;
+        QList<QRectF> tintas;
     };
     mutable Motor motor_;
     QSize tamano_;

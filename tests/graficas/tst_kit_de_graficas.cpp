@@ -105,6 +105,59 @@ private slots:
         }
     }
 
+    // The labelled values of a vertical axis keep the given distance between centres,
+    // stepping as 1, 2, 5, 10 … times the grid's own step, and always keep one.
+    void conRotulo_data()
+    {
+        QTest::addColumn<QList<double>>("valores");
+        QTest::addColumn<double>("puntosPorUnidad");
+        QTest::addColumn<QList<double>>("rotulados");
+        const QList<double> decaimiento{-70, -60, -50, -40, -30, -20, -10, 0};
+        QTest::newRow("room for every step") << decaimiento << 2.0 << decaimiento;
+        QTest::newRow("just over the distance") << decaimiento << 1.25 << decaimiento;
+        // 7 points of ink at 7.1 points: the faulty minimum-size decay chart.
+        QTest::newRow("touching: every second") << decaimiento << 0.71 << QList<double>{-60, -40, -20, 0};
+        QTest::newRow("shorter: every fifth") << decaimiento << 0.3 << QList<double>{-50, 0};
+        QTest::newRow("too short for two") << decaimiento << 0.1 << QList<double>{0};
+        QTest::newRow("signed, through zero") << QList<double>{-30, -20, -10, 0, 10, 20} << 0.9 << QList<double>{-20, 0, 20};
+        QTest::newRow("fractions of a second") << QList<double>{0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2} << 40.0
+                                               << QList<double>{0, 0.4, 0.8, 1.2};
+        QTest::newRow("half seconds") << QList<double>{0, 0.5, 1, 1.5, 2, 2.5} << 20.0 << QList<double>{0, 1, 2};
+        QTest::newRow("one value") << QList<double>{5} << 0.01 << QList<double>{5};
+    }
+    void conRotulo()
+    {
+        QFETCH(QList<double>, valores);
+        QFETCH(double, puntosPorUnidad);
+        QFETCH(QList<double>, rotulados);
+        const auto r = Ejes::conRotulo({valores.begin(), valores.end()}, puntosPorUnidad, 12);
+        QCOMPARE(QList<double>(r.begin(), r.end()), rotulados);
+    }
+
+    // A mark's label takes the first place clear of the boxes already drawn, inside the
+    // chart; none when every place is taken.
+    void primeraLibre_data()
+    {
+        QTest::addColumn<QList<QRectF>>("ocupados");
+        QTest::addColumn<int>("elegida");  // index into the candidates, -1 none
+        const QRectF zona(40, 4, 50, 10);
+        QTest::newRow("nothing in the way") << QList<QRectF>{} << 0;
+        QTest::newRow("a zone name over the peak") << QList<QRectF>{zona} << 1;
+        QTest::newRow("a point above counts as touching") << QList<QRectF>{QRectF(40, 0, 50, 11)} << 1;
+        QTest::newRow("both sides taken") << QList<QRectF>{zona, QRectF(40, 40, 50, 10)} << 2;
+        QTest::newRow("all taken") << QList<QRectF>{QRectF(0, 0, 200, 100)} << -1;
+    }
+    void primeraLibre()
+    {
+        QFETCH(QList<QRectF>, ocupados);
+        QFETCH(int, elegida);
+        // Above, below, beside a peak at (60, 28); a fourth out of the chart.
+        const std::vector<QRectF> candidatas{QRectF(40, 12, 40, 16), QRectF(40, 36, 40, 16), QRectF(90, 20, 40, 16),
+                                             QRectF(180, 20, 40, 16)};
+        const auto r = TextoDeGrafica::primeraLibre(candidatas, QRectF(0, 0, 200, 100), {ocupados.begin(), ocupados.end()});
+        QCOMPARE(r, elegida < 0 ? std::optional<QRectF>() : std::optional(candidatas[size_t(elegida)]));
+    }
+
     void puntero_data()
     {
         QTest::addColumn<QString>("valor");

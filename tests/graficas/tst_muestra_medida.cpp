@@ -4,10 +4,18 @@
 // pictures are written there to be looked at.
 
 #include "tests/estudio/Entorno.h"
+#include "tests/graficas/TextosPintados.h"
 
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
+#include "Pantallas/Analisis/GraficaCascada.h"
+#include "Pantallas/Analisis/GraficaClaridad.h"
+#include "Pantallas/Analisis/GraficaComparar.h"
+#include "Pantallas/Analisis/GraficaDecaimiento.h"
+#include "Pantallas/Analisis/GraficaModos.h"
+#include "Pantallas/Analisis/GraficaReflexiones.h"
+#include "Pantallas/Analisis/GraficaRespuesta.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Medicion/AvisoDeRuido.h"
@@ -36,6 +44,27 @@ void foto(QWidget& w, const QString& nombre)
         return;
     QDir().mkpath(carpeta);
     QVERIFY(w.grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png")));
+}
+
+Grafica* graficaPara(Pestana pestana, EstudioFacade& e, QWidget* padre)
+{
+    switch (pestana) {
+    case Pestana::decaimiento: return new GraficaDecaimiento(e, padre);
+    case Pestana::claridad: return new GraficaClaridad(e, padre);
+    case Pestana::cascada: return new GraficaCascada(e, padre);
+    case Pestana::respuesta: return new GraficaRespuesta(e, padre);
+    case Pestana::modos: return new GraficaModos(e, padre);
+    case Pestana::reflexiones: return new GraficaReflexiones(e, padre);
+    case Pestana::comparar: return new GraficaComparar(e, padre);
+    case Pestana::sti: break;
+    }
+    return nullptr;
+}
+
+// Less than a point of white between two inks reads as one smudge.
+bool seTocan(const QRectF& a, const QRectF& b)
+{
+    return std::max(a.left() - b.right(), b.left() - a.right()) < 1 && std::max(a.top() - b.bottom(), b.top() - a.bottom()) < 1;
 }
 
 } // namespace
@@ -99,6 +128,62 @@ private slots:
         QVERIFY2(lectura->texto.contains(QRegularExpression(QStringLiteral("\\d"))), qPrintable(lectura->texto));
         foto(lienzo, QStringLiteral("analisis-%1-%2").arg(EstudioFacade::valor(pestana), claro ? "claro" : "oscuro"));
         qunsetenv("QUILVANO_PUNTERO");
+    }
+
+    // Each chart's texts (axis labels, zone names, peak chips, captions) stand apart from
+    // one another, at the size a graph gets beside the docked card at 1180 × 760 and at the
+    // window's minimum, where the plot is shortest.
+    void textosSinTocarse_data()
+    {
+        QTest::addColumn<Pestana>("pestana");
+        QTest::addColumn<QSize>("tamano");
+        for (Pestana p : {Pestana::decaimiento, Pestana::claridad, Pestana::cascada, Pestana::respuesta, Pestana::modos,
+                          Pestana::reflexiones, Pestana::comparar}) {
+            QTest::newRow(qPrintable(EstudioFacade::valor(p) + QStringLiteral(" a 1180"))) << p << QSize(487, 378);
+            QTest::newRow(qPrintable(EstudioFacade::valor(p) + QStringLiteral(" en la ventana mínima"))) << p << QSize(347, 258);
+        }
+    }
+    void textosSinTocarse()
+    {
+        QFETCH(Pestana, pestana);
+        QFETCH(QSize, tamano);
+        modelo->ponerPestanaDeAnalisis(pestana);
+        modelo->ponerBandaEnAnalisis(std::nullopt);
+        QWidget anfitrion;
+        anfitrion.resize(tamano);
+        Grafica* g = graficaPara(pestana, *modelo, &anfitrion);
+        QVERIFY(g);
+        g->setGeometry(QRect(QPoint(), tamano));
+        anfitrion.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&anfitrion));
+        anfitrion.grab();
+        QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(*modelo).quieto(), 30000);
+        QCoreApplication::processEvents();
+
+        const QSize lienzo = g->lienzo()->size();
+        TextosPintados pintados(lienzo);
+        QPainter p(&pintados);
+        g->lienzo()->pintarEn(p, lienzo);
+        p.end();
+        const QStringList& textos = pintados.textos();
+        const QList<QRectF>& tintas = pintados.tintas();
+        QVERIFY(textos.size() >= 4);
+        for (qsizetype i = 0; i < textos.size(); ++i)
+            for (qsizetype j = i + 1; j < textos.size(); ++j)
+                QVERIFY2(!seTocan(tintas[i], tintas[j]),
+                         qPrintable(QStringLiteral("«%1» y «%2» a %3 × %4").arg(textos[i], textos[j]).arg(lienzo.width()).arg(lienzo.height())));
+        // Thinned, the vertical axis still reads: at least two labels left of the plot.
+        int rotulosY = 0;
+        for (qsizetype i = 0; i < textos.size(); ++i)
+            rotulosY += tintas[i].right() < 40 && textos[i].contains(QRegularExpression(QStringLiteral("^[-+−]?\\d")));
+        if (pestana != Pestana::cascada)
+            QVERIFY2(rotulosY >= 2, qPrintable(textos.join(QStringLiteral(" | "))));
+        // The sample's main peak sits in the bass: its chip shows, and clear of the zone name.
+        if (pestana == Pestana::respuesta) {
+            QVERIFY(textos.contains(QStringLiteral("GRAVES")));
+            QVERIFY2(textos.indexOf(QRegularExpression(QStringLiteral("^\\+\\d+ dB · \\d+ Hz$"))) >= 0,
+                     qPrintable(textos.join(QStringLiteral(" | "))));
+        }
     }
 
     void mezcladora_data()

@@ -4,6 +4,8 @@
 #include <QJsonArray>
 #include <QRectF>
 
+#include <algorithm>
+
 namespace Revision {
 
 namespace {
@@ -41,6 +43,27 @@ bool encima(const QRectF& a, const QRectF& b)
 {
     const QRectF i = a & b;
     return i.width() > 1.5 && i.height() > 1.5;
+}
+
+// Less than a point of white between two inks reads as one smudge: axis labels a step too
+// close touch without overlapping. Two kinds of neighbours are set that close by design, and
+// for them only a real overlap counts: lines that Qt's text layout set in one widget, where
+// an accent may meet the descender above, and the pieces of one line a widget draws one
+// after another (a caption and the name after it).
+constexpr double aire = 1.0;
+
+bool piezasDeUnRenglon(const QRectF& a, const QRectF& b)
+{
+    const double comun = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+    const bool seguidos = a.right() <= b.left() + 0.5 || b.right() <= a.left() + 0.5;
+    return seguidos && comun >= 0.5 * std::min(a.height(), b.height());
+}
+
+bool juntos(const QRectF& a, const QRectF& b)
+{
+    const double entreX = std::max(a.left() - b.right(), b.left() - a.right());
+    const double entreY = std::max(a.top() - b.bottom(), b.top() - a.bottom());
+    return entreX < aire && entreY < aire;
 }
 
 QString numeros(const QRectF& r)
@@ -96,13 +119,16 @@ QList<Falla> fallas(const QJsonObject& linea)
         QString texto, ruta;
         QRectF rect;
         bool desplazable;
+        int id = 0;
+        bool maquetado = false;
         bool bien = true;  // inside its widget: a text outside is cut, so it overlaps nothing
     };
     QList<Texto> textos;
     for (const QJsonValue& v : linea.value(QStringLiteral("textos")).toArray()) {
         const QJsonObject o = v.toObject();
         Texto t{o.value(QStringLiteral("texto")).toString(), o.value(QStringLiteral("ruta")).toString(),
-                rect(o.value(QStringLiteral("rect"))), o.value(QStringLiteral("desplazable")).toBool()};
+                rect(o.value(QStringLiteral("rect"))), o.value(QStringLiteral("desplazable")).toBool(),
+                o.value(QStringLiteral("id")).toInt(), o.value(QStringLiteral("maquetado")).toBool()};
         // Under a notice, which floats by design, a text is out of sight, not wrong; under the
         // docked card it is content the card hides.
         if (o.contains(QStringLiteral("tapado"))) {
@@ -141,7 +167,9 @@ QList<Falla> fallas(const QJsonObject& linea)
     for (qsizetype i = 0; i < textos.size(); ++i)
         for (qsizetype j = i + 1; j < textos.size(); ++j) {
             const Texto &a = textos[i], &b = textos[j];
-            if (a.desplazable || b.desplazable || !a.bien || !b.bien || !encima(a.rect, b.rect))
+            const bool unaMaqueta = a.id == b.id && (a.maquetado || b.maquetado || piezasDeUnRenglon(a.rect, b.rect));
+            if (a.desplazable || b.desplazable || !a.bien || !b.bien ||
+                !(unaMaqueta ? encima(a.rect, b.rect) : juntos(a.rect, b.rect)))
                 continue;
             // The same text twice in one place is one text drawn with a halo or shadow.
             if (a.texto == b.texto && encima(a.rect, b.rect) &&

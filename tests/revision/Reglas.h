@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the layout check, applied to one line the program's check mode wrote: a
 // text outside its widget, its window or the part its containers show; a text elided; two
-// texts on top of each other; a control outside its window, cut by its container or on
+// texts on top of each other or touching; a control outside its window, cut by its container or on
 // top of another control. Content inside a scroll area is cut by scrolling, by design, and
 // is checked against its own widget; in an area that never scrolls sideways, a cut at its
 // sides is still a fault.

@@ -54,6 +54,8 @@ const QList<Permitida>& permitidas()
         permitida("encimados", "1\\.ª reflexión", "Plano / .*Plano$", "--diseno pieza",
                   "pendiente (rótulos del plano): con el recinto medido, el rótulo de la primera reflexión de una "
                   "pieza cae sobre el de un panel vecino"),
+        permitida("encimados", "^(Panel .* / Izq|Izq / Panel .*)$", "Plano / .*Plano$", "pieza",
+                  "pendiente (plano): la pastilla de la pieza elegida toca el rótulo de la bocina que está encima"),
     };
     return lista;
 }
@@ -173,6 +175,26 @@ private slots:
         QTest::newRow("encimados") << linea({texto("bajo Schroeder", {12, 14, 60, 12}, caja),
                                              texto("GRAVES", {50, 16, 40, 12}, caja)})
                                    << QStringList{"encimados"};
+        const QJsonArray alta{10, 10, 200, 40};
+        // Axis labels a step too close: 7 points of ink at 7.1 points from each other.
+        QTest::newRow("rótulos que se tocan") << linea({texto("-10", {12, 20, 14, 7}, alta), texto("-20", {12, 27.1, 14, 7}, alta)})
+                                             << QStringList{"encimados"};
+        QTest::newRow("lado a lado sin aire") << linea({texto("+14 dB", {12, 14, 30, 8}, alta), texto("GRAVES", {42.5, 14, 30, 8}, alta, 2)})
+                                              << QStringList{"encimados"};
+        QTest::newRow("piezas de un renglón") << linea({texto("VERIFICACIÓN /", {12, 14, 80, 10}, alta), texto("· CASA", {92.5, 16, 40, 8}, alta)})
+                                              << QStringList{};
+        QTest::newRow("piezas que se pisan") << linea({texto("VERIFICACIÓN /", {12, 14, 80, 10}, alta), texto("· CASA", {89, 16, 40, 8}, alta)})
+                                             << QStringList{"encimados"};
+        QTest::newRow("con un punto de aire") << linea({texto("-10", {12, 20, 14, 7}, alta), texto("-20", {12, 28.2, 14, 7}, alta)})
+                                              << QStringList{};
+        QJsonObject renglon1 = texto("Cuánto tarda el sonido", {12, 14, 90, 10}, alta), renglon2 = renglon1;
+        renglon1["maquetado"] = renglon2["maquetado"] = true;
+        renglon2["texto"] = "Ágil y justo";
+        renglon2["rect"] = QJsonArray{12, 24.5, 60, 10};
+        QTest::newRow("renglones de una etiqueta") << linea({renglon1, renglon2}) << QStringList{};
+        QJsonObject otraEtiqueta = renglon2;
+        otraEtiqueta["id"] = 2;
+        QTest::newRow("dos etiquetas juntas") << linea({renglon1, otraEtiqueta}) << QStringList{"encimados"};
         QTest::newRow("con su sombra") << linea({texto("GRAVES", {12, 14, 60, 12}, caja), texto("GRAVES", {12, 15, 60, 12}, caja)})
                                        << QStringList{};
         QJsonObject pasado = texto("Salidas", {12, 240, 50, 12}, caja);

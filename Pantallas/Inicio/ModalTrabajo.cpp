@@ -124,7 +124,8 @@ public:
         double alto = 9 + 9;
         const auto partes = trozos(ancho - 18.0);
         for (int i = 0; i < int(partes.size()); ++i)
-            alto += partes[size_t(i)].size() * QFontMetricsF(fuenteDe(i)).height() + (i + 1 < int(partes.size()) ? 2 : 0);
+            alto += partes[size_t(i)].size() * (QFontMetricsF(fuenteDe(i)).height() + interlinea) - interlinea +
+                    (i + 1 < int(partes.size()) ? 2 : 0);
         return std::max(alto_, int(std::ceil(alto)));
     }
     QSize sizeHint() const override { return {120, crece_ ? heightForWidth(120) : alto_}; }
@@ -153,13 +154,16 @@ protected:
             const double alto = QFontMetricsF(f).height();
             for (const QString& linea : partes[size_t(i)]) {
                 p.drawText(QRectF(caja.left(), y, caja.width(), alto), Qt::TextSingleLine, linea);
-                y += alto;
+                y += alto + interlinea;
             }
-            y += 2;
+            y += 2 - interlinea;
         }
     }
 
 private:
+    // Between the lines of one wrapped text, so a descender never meets the next line's ink.
+    static constexpr double interlinea = 1.5;
+
     // The title's face: on a use card a long name steps its size down a little so the card's
     // fixed height holds all three lines, and only then is cut short.
     QFont fuenteDe(int linea, double ancho = -1) const

@@ -242,7 +242,9 @@ void pintarBoton(QPainter& pintor, const QRectF& marco, const CaraDeBoton& cara,
     pintor.setPen(color);
     const QRectF caja(x, marco.top(), std::max(0.0, marco.right() - m.relleno - x), marco.height());
     const QString visible = Elision::elidir(QFontMetricsF(letra), texto, Qt::ElideRight, caja.width() + 0.5);
-    pintor.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, visible);
+    // The elision has decided what fits; a glyph's overhang on a fractional origin must not be
+    // shaved off by the text rectangle.
+    pintor.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, visible);
     pintor.restore();
 }
 

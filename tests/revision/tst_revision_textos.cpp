@@ -51,11 +51,6 @@ const QList<Permitida>& permitidas()
         permitida("tapado|control tapado", "", "/Plano(/|$)", "",
                   "pendiente (tarjeta): con la tarjeta acoplada, el plano (y sus controles de vista) debe encajar el "
                   "recinto en el ancho que la tarjeta deja"),
-        permitida("encimados", "1\\.ª reflexión", "Plano / .*Plano$", "--diseno pieza",
-                  "pendiente (rótulos del plano): con el recinto medido, el rótulo de la primera reflexión de una "
-                  "pieza cae sobre el de un panel vecino"),
-        permitida("encimados", "^(Panel .* / Izq|Izq / Panel .*)$", "Plano / .*Plano$", "pieza",
-                  "pendiente (plano): la pastilla de la pieza elegida toca el rótulo de la bocina que está encima"),
     };
     return lista;
 }

@@ -11,6 +11,8 @@
 #include "SistemaDeDiseno/Fichas.h"
 #include "Dominio/Comun/Formato.h"
 
+#include <array>
+
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -28,6 +30,13 @@
 namespace {
 
 using Capa = EstudioFacade::Capa;
+
+// The legend's band: from this far below the top, this far in from either side.
+constexpr double arribaDeLeyenda = 14, ladoDeLeyenda = 12;
+// Between the view controls (and the scale bar) and the canvas's bottom and right edges.
+constexpr double bajoLosControles = 10, aLaDerechaDeLosControles = 12;
+// What a card over the plan keeps clear of the plan's own overlays, and hints of the card.
+constexpr double holgura = 8;
 using Caso = Blanco::Encima::Caso;
 
 std::vector<Punto> rectangulo(double x0, double y0, double x1, double y1)
@@ -75,6 +84,9 @@ Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(mod
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     controles = new ControlesDeVista(modelo, this);
+    // The controls sit in the corner the docked card leaves, and follow it.
+    for (auto senal : Tarjetas::senalesDeLaTarjeta())
+        connect(&modelo, senal, this, &Plano::colocarControles);
     // Every change of the study model may show on the plan; update() coalesces them.
     const QMetaObject& meta = EstudioFacade::staticMetaObject;
     const QMetaMethod repintar = metaObject()->method(metaObject()->indexOfSlot("update()"));
@@ -114,11 +126,36 @@ QSizeF Plano::libre(const EstudioFacade& modelo, QSizeF lienzo)
     return {lienzo.width() - cubierto, lienzo.height()};
 }
 
+std::optional<Leyenda> Plano::leyenda(const EstudioFacade& modelo)
+{
+    const Vista v = modelo.vista();
+    if ((modelo.seleccion().caso == EstudioFacade::Seleccion::Caso::resumen && v == Vista::recinto) || v == Vista::analisis)
+        return Leyenda::deResumen();
+    if (v == Vista::medicion && modelo.proyecto())
+        return Leyenda::deMedicion(modelo.proyecto()->plan.aceptado);
+    return std::nullopt;
+}
+
+std::vector<QRectF> Plano::clavesDeLeyenda(const EstudioFacade& modelo, QSizeF lienzo)
+{
+    const auto l = leyenda(modelo);
+    if (!l)
+        return {};
+    auto claves = l->lugares(std::max(0.0, libre(modelo, lienzo).width() - 2 * ladoDeLeyenda));
+    for (QRectF& c : claves)
+        c.translate(ladoDeLeyenda, arribaDeLeyenda);
+    return claves;
+}
+
 Transformacion Plano::transformacion(const EstudioFacade& modelo, QSizeF lienzo)
 {
-    // The room fits the part of the canvas the docked card leaves uncovered.
+    // The room fits the part of the canvas the docked card leaves uncovered; legend rows
+    // past the first, in a narrow part, push it down by their height.
     const QSizeF libre = Plano::libre(modelo, lienzo);
-    const Transformacion t0(enQPuntos(encuadre(modelo)), libre, margen);
+    const auto claves = clavesDeLeyenda(modelo, lienzo);
+    const double bajada = claves.empty() ? 0 : claves.back().bottom() - claves.front().bottom();
+    Transformacion t0(enQPuntos(encuadre(modelo)), QSizeF(libre.width(), std::max(0.0, libre.height() - bajada)), margen);
+    t0.origen.ry() += bajada;
     const double z = modelo.zoomDelPlano();
     const QSizeF d = modelo.desplazamientoDelPlano();
     const QPointF c(libre.width() / 2, libre.height() / 2);
@@ -208,17 +245,9 @@ void Plano::pintarSobrepuestos(QPainter& p, const Escena& e)
     const Escala escala{e.t.escala};
     escala.dibujar(p, QPointF(12, e.lienzo.height() - 10 - escala.tamano().height()));
 
-    const Vista v = modelo.vista();
-    std::optional<Leyenda> leyenda;
-    if ((modelo.seleccion().caso == EstudioFacade::Seleccion::Caso::resumen && v == Vista::recinto)
-        || v == Vista::analisis)
-        leyenda = Leyenda::deResumen();
-    else if (v == Vista::medicion && e.proyecto)
-        leyenda = Leyenda::deMedicion(e.proyecto->plan.aceptado);
-    if (leyenda) {
-        const QSizeF s = leyenda->tamano();
-        leyenda->dibujar(p, QPointF((e.lienzo.width() - s.width()) / 2, 14));
-    }
+    if (const auto l = leyenda(modelo))
+        l->dibujar(p, QPointF(ladoDeLeyenda, arribaDeLeyenda),
+                   std::max(0.0, libre(modelo, e.lienzo).width() - 2 * ladoDeLeyenda));
 }
 
 void Plano::pintar(QPainter& p, QSizeF lienzo)
@@ -238,8 +267,73 @@ void Plano::paintEvent(QPaintEvent*)
 
 void Plano::resizeEvent(QResizeEvent*)
 {
+    colocarControles();
+}
+
+void Plano::colocarControles()
+{
     const QSize s = controles->sizeHint();
-    controles->setGeometry(width() - 12 - s.width(), height() - 10 - s.height(), s.width(), s.height());
+    const int derecha = int(libre(modelo, size()).width());
+    const QRect lugar(derecha - int(aLaDerechaDeLosControles) - s.width(), height() - int(bajoLosControles) - s.height(),
+                      s.width(), s.height());
+    if (controles->geometry() != lugar)
+        controles->setGeometry(lugar);
+}
+
+QMarginsF Plano::franjas() const
+{
+    return franjas(size());
+}
+
+QMarginsF Plano::franjas(QSizeF lienzo) const
+{
+    const auto claves = clavesDeLeyenda(modelo, lienzo);
+    const double arriba = claves.empty() ? 0 : claves.back().bottom() + holgura;
+    const double alto = std::max<double>(controles->sizeHint().height(), Escala{transformacion().escala}.tamano().height());
+    return {0, arriba, 0, bajoLosControles + alto + holgura};
+}
+
+void Plano::ponerTarjetaEncima(std::optional<QRectF> rect)
+{
+    if (tarjetaEncima_ == rect)
+        return;
+    tarjetaEncima_ = rect;
+    update();
+}
+
+std::optional<QPointF> Plano::lugarDeGlobo(QPointF cerca, QSizeF tamano, QSizeF lienzo) const
+{
+    const double W = libre(modelo, lienzo).width(), H = lienzo.height();
+    const double w = tamano.width(), h = tamano.height();
+    const double x0 = std::clamp(cerca.x(), w / 2 + holgura, std::max(w / 2 + holgura, W - w / 2 - holgura));
+    // Between the legend's band and the band of the scale bar and view controls.
+    const QMarginsF bandas = franjas(lienzo);
+    const double arriba = std::max(bandas.top(), holgura) + h / 2, abajo = H - bandas.bottom() - h / 2;
+    if (arriba > abajo)
+        return std::nullopt;
+    const auto fila = [&](double y) { return std::clamp(y, arriba, abajo); };
+    if (!tarjetaEncima_)
+        return QPointF(x0, fila(cerca.y()));
+
+    // Out of the card: at its own height first, else above the card or below it; in each
+    // row, on the side of the card that keeps it nearest its own place.
+    const QRectF tapa = tarjetaEncima_->adjusted(-holgura, -holgura, holgura, holgura);
+    for (double y : {fila(cerca.y()), fila(tapa.top() - h / 2), fila(tapa.bottom() + h / 2)}) {
+        if (!QRectF(x0 - w / 2, y - h / 2, w, h).intersects(tapa))
+            return QPointF(x0, y);
+        std::optional<double> mejor;
+        for (const auto& [a, b] : {std::pair{holgura, tapa.left()}, std::pair{tapa.right(), W - holgura}}) {
+            if (b - a < w)
+                continue;
+            const double x = std::clamp(x0, a + w / 2, b - w / 2);
+            if (!mejor || std::abs(x - x0) < std::abs(*mejor - x0))
+                mejor = x;
+        }
+        if (mejor)
+            return QPointF(*mejor, y);
+    }
+    // No room clear of the card: the hint waits until there is.
+    return std::nullopt;
 }
 
 QString Plano::lecturaDeEscala(double escala)
@@ -257,7 +351,7 @@ bool Plano::event(QEvent* evento)
     if (evento->type() == QEvent::NativeGesture) {
         auto* gesto = static_cast<QNativeGestureEvent*>(evento);
         if (gesto->gestureType() == Qt::ZoomNativeGesture) {
-            modelo.acercar(1 + gesto->value(), std::nullopt, size());
+            modelo.acercar(1 + gesto->value(), std::nullopt, libre(modelo, size()));
             return true;
         }
     }
@@ -406,7 +500,7 @@ void Plano::wheelEvent(QWheelEvent* evento)
     const QPointF delta = preciso ? QPointF(evento->pixelDelta()) : QPointF(evento->angleDelta()) / 120.0;
     const auto m = evento->modifiers();
     if (m.testFlag(Qt::ControlModifier) || m.testFlag(Qt::MetaModifier)) {
-        modelo.acercar(std::exp(delta.y() * (preciso ? 0.01 : 0.08)), evento->position(), size());
+        modelo.acercar(std::exp(delta.y() * (preciso ? 0.01 : 0.08)), evento->position(), libre(modelo, size()));
     } else {
         const double k = preciso ? 1 : 8;
         const QSizeF d = modelo.desplazamientoDelPlano();

@@ -43,10 +43,10 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
     const Vista v = modelo.vista();
     const Herramienta h = modelo.herramienta();
     const Recinto* r = e.recinto;
-    // A balloon near a point, moved sideways to lie whole in that part.
+    // A balloon near a point, moved to lie whole in that part and clear of a card.
     const auto poner = [&](const Globo& globo, QPointF cerca) {
-        const double mitad = globo.tamano().width() / 2 + 8;
-        globo.dibujar(p, QPointF(entre(cerca.x(), mitad, std::max(mitad, W - mitad)), cerca.y()));
+        if (const auto centro = lugarDeGlobo(cerca, globo.tamano(), e.lienzo))
+            globo.dibujar(p, *centro);
     };
 
     if (const auto rotulo = modelo.rotuloDelArrastre(); rotulo && cursor)
@@ -58,8 +58,11 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
                 if (pieza.id == e.encima->id) {
                     const DetalleDePieza detalle{pieza, modelo.nombreDeCara(pieza.cara), modelo.enLaReflexion(pieza)};
                     const double mitad = detalle.tamano().height() / 2;
-                    return detalle.dibujar(p, QPointF(entre(C.x() + 130, 130, W - 130),
-                                                      entre(C.y() - 70, std::max(70.0, mitad), H - std::max(70.0, mitad))));
+                    const QPointF cerca(entre(C.x() + 130, 130, W - 130),
+                                        entre(C.y() - 70, std::max(70.0, mitad), H - std::max(70.0, mitad)));
+                    if (const auto centro = lugarDeGlobo(cerca, detalle.tamano(), e.lienzo))
+                        detalle.dibujar(p, *centro);
+                    return;
                 }
     if (const auto& trazo = modelo.trazo()) {
         if (trazo->size() > 2) {
@@ -71,7 +74,7 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
                   QPointF(e.t.enPantalla(Blanco::centro(*trazo)).x(), std::max(arriba - 56, 20.0)));
         }
         else if (trazo->empty())
-            Globo{QStringLiteral("Clic pone el primer vértice · Esc para dejar de trazar")}.dibujar(p, QPointF(W / 2, 40));
+            poner(Globo{QStringLiteral("Clic pone el primer vértice · Esc para dejar de trazar")}, QPointF(W / 2, 40));
         return;
     }
     if (!r || r->vertices.size() < 3 || v != Vista::recinto)

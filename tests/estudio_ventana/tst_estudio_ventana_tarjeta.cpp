@@ -1,6 +1,8 @@
 // What the study window shows stays whole and uncovered, at its default and at its
-// smallest size: the controls, charts, room frames and plan points of each view lie left
-// of the docked selection card, and the export dialog's page names lie under their pages.
+// smallest size: the controls, charts, room frames, plan points, plan legend and view
+// controls of each view lie left of the docked selection card; a card beside a plan object
+// leaves the legend, the view controls and hints clear; and the export dialog's page names
+// lie under their pages.
 //
 // With QUILVANO_FOTOS set, every state is also pictured there, light and dark.
 
@@ -509,6 +511,33 @@ private slots:
                                                              .arg(marco.width())
                                                              .arg(marco.height())));
             QVERIFY2(QRectF(b.ventana->rect()).contains(zona), qPrintable(nombre + QStringLiteral(" leaves the window")));
+        }
+        // The first-use hint of the selection tool ("Jala una esquina…") keeps out of the
+        // card: the plan painted with it differs from the plan painted once the project has
+        // a history (which hides it) nowhere under the card.
+        if (objeto == QStringLiteral("ventana")) {
+            const QRect bajo = QRect(plano->mapFrom(b.ventana.get(), tarjeta->mapTo(b.ventana.get(), QPoint())), tarjeta->size())
+                                   .intersected(plano->rect());
+            QVERIFY(!bajo.isEmpty());
+            const auto pintado = [&] {
+                QImage imagen(plano->size(), QImage::Format_ARGB32_Premultiplied);
+                imagen.fill(Qt::transparent);
+                QPainter p(&imagen);
+                plano->pintar(p, plano->size());
+                return imagen;
+            };
+            b.m().ponerCursor(std::nullopt);
+            const QImage con = pintado();
+            b.m().registrar(b.m().proyecto()->recinto(), QStringLiteral("Nada"), QString());
+            QVERIFY(!b.m().proyecto()->historial.empty());
+            const QImage sin = pintado();
+            // Where no place beside the card is wide enough, the hint waits.
+            if (tamano.width() >= 1180)
+                QVERIFY2(con != sin, "the hint is not drawn");
+            for (int y = bajo.top(); y <= bajo.bottom(); ++y)
+                for (int x = bajo.left(); x <= bajo.right(); ++x)
+                    QVERIFY2(con.pixel(x, y) == sin.pixel(x, y),
+                             qPrintable(QStringLiteral("the hint is drawn under the card at %1, %2").arg(x).arg(y)));
         }
         const double antes = b.m().zoomDelPlano();
         PULSAR_EN(controles, mas);

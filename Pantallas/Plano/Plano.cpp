@@ -11,8 +11,6 @@
 #include "SistemaDeDiseno/Fichas.h"
 #include "Dominio/Comun/Formato.h"
 
-#include <array>
-
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -35,8 +33,7 @@ using Capa = EstudioFacade::Capa;
 constexpr double arribaDeLeyenda = 14, ladoDeLeyenda = 12;
 // Between the view controls (and the scale bar) and the canvas's bottom and right edges.
 constexpr double bajoLosControles = 10, aLaDerechaDeLosControles = 12;
-// What a card over the plan keeps clear of the plan's own overlays, and hints of the card.
-constexpr double holgura = 8;
+
 using Caso = Blanco::Encima::Caso;
 
 std::vector<Punto> rectangulo(double x0, double y0, double x1, double y1)
@@ -299,41 +296,6 @@ void Plano::ponerTarjetaEncima(std::optional<QRectF> rect)
         return;
     tarjetaEncima_ = rect;
     update();
-}
-
-std::optional<QPointF> Plano::lugarDeGlobo(QPointF cerca, QSizeF tamano, QSizeF lienzo) const
-{
-    const double W = libre(modelo, lienzo).width(), H = lienzo.height();
-    const double w = tamano.width(), h = tamano.height();
-    const double x0 = std::clamp(cerca.x(), w / 2 + holgura, std::max(w / 2 + holgura, W - w / 2 - holgura));
-    // Between the legend's band and the band of the scale bar and view controls.
-    const QMarginsF bandas = franjas(lienzo);
-    const double arriba = std::max(bandas.top(), holgura) + h / 2, abajo = H - bandas.bottom() - h / 2;
-    if (arriba > abajo)
-        return std::nullopt;
-    const auto fila = [&](double y) { return std::clamp(y, arriba, abajo); };
-    if (!tarjetaEncima_)
-        return QPointF(x0, fila(cerca.y()));
-
-    // Out of the card: at its own height first, else above the card or below it; in each
-    // row, on the side of the card that keeps it nearest its own place.
-    const QRectF tapa = tarjetaEncima_->adjusted(-holgura, -holgura, holgura, holgura);
-    for (double y : {fila(cerca.y()), fila(tapa.top() - h / 2), fila(tapa.bottom() + h / 2)}) {
-        if (!QRectF(x0 - w / 2, y - h / 2, w, h).intersects(tapa))
-            return QPointF(x0, y);
-        std::optional<double> mejor;
-        for (const auto& [a, b] : {std::pair{holgura, tapa.left()}, std::pair{tapa.right(), W - holgura}}) {
-            if (b - a < w)
-                continue;
-            const double x = std::clamp(x0, a + w / 2, b - w / 2);
-            if (!mejor || std::abs(x - x0) < std::abs(*mejor - x0))
-                mejor = x;
-        }
-        if (mejor)
-            return QPointF(*mejor, y);
-    }
-    // No room clear of the card: the hint waits until there is.
-    return std::nullopt;
 }
 
 QString Plano::lecturaDeEscala(double escala)

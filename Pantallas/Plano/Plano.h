@@ -28,6 +28,8 @@ public:
     static constexpr double margen = 70;
     // A press that travels more than this many points is a drag.
     static constexpr double umbralDeArrastre = 3;
+    // What a card over the plan keeps clear of the plan's own overlays, and hints of a card.
+    static constexpr double holgura = 8;
 
     explicit Plano(EstudioFacade& modelo, QWidget* padre = nullptr);
 

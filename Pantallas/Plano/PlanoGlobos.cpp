@@ -1,4 +1,5 @@
-// The one hint the plan shows for the current tool and state, near the pointer or the room.
+// The one hint the plan shows for the current tool and state, near the pointer or the room,
+// and where a hint goes clear of the plan's bands and of a card laid over it.
 
 #include "Pantallas/Plano/Plano.h"
 
@@ -7,9 +8,11 @@
 #include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Globo.h"
 
+#include <QMarginsF>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -101,4 +104,39 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
         poner(Globo{QStringLiteral("Jala una esquina y se mueven dos muros")},
               QPointF(e.t.origen.x() + e.t.escala * maxX, e.t.origen.y() + e.t.escala * minY + 30));
     }
+}
+
+std::optional<QPointF> Plano::lugarDeGlobo(QPointF cerca, QSizeF tamano, QSizeF lienzo) const
+{
+    const double W = libre(modelo, lienzo).width(), H = lienzo.height();
+    const double w = tamano.width(), h = tamano.height();
+    const double x0 = std::clamp(cerca.x(), w / 2 + holgura, std::max(w / 2 + holgura, W - w / 2 - holgura));
+    // Between the legend's band and the band of the scale bar and view controls.
+    const QMarginsF bandas = franjas(lienzo);
+    const double arriba = std::max(bandas.top(), holgura) + h / 2, abajo = H - bandas.bottom() - h / 2;
+    if (arriba > abajo)
+        return std::nullopt;
+    const auto fila = [&](double y) { return std::clamp(y, arriba, abajo); };
+    if (!tarjetaEncima_)
+        return QPointF(x0, fila(cerca.y()));
+
+    // Out of the card: at its own height first, else above the card or below it; in each
+    // row, on the side of the card that keeps it nearest its own place.
+    const QRectF tapa = tarjetaEncima_->adjusted(-holgura, -holgura, holgura, holgura);
+    for (double y : {fila(cerca.y()), fila(tapa.top() - h / 2), fila(tapa.bottom() + h / 2)}) {
+        if (!QRectF(x0 - w / 2, y - h / 2, w, h).intersects(tapa))
+            return QPointF(x0, y);
+        std::optional<double> mejor;
+        for (const auto& [a, b] : {std::pair{holgura, tapa.left()}, std::pair{tapa.right(), W - holgura}}) {
+            if (b - a < w)
+                continue;
+            const double x = std::clamp(x0, a + w / 2, b - w / 2);
+            if (!mejor || std::abs(x - x0) < std::abs(*mejor - x0))
+                mejor = x;
+        }
+        if (mejor)
+            return QPointF(*mejor, y);
+    }
+    // No room clear of the card: the hint waits until there is.
+    return std::nullopt;
 }

@@ -134,12 +134,6 @@ std::vector<QRectF> Leyenda::lugares(double ancho) const
     return r;
 }
 
-double Leyenda::alto(double ancho) const
-{
-    const auto r = lugares(ancho);
-    return r.empty() ? 0 : r.back().bottom();
-}
-
 void Leyenda::dibujar(QPainter& p, QPointF esquina, double ancho) const
 {
     const QFont f = letraDeLeyenda();

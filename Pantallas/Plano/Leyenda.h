@@ -29,7 +29,5 @@ struct Leyenda {
     // Each item's box, from the top-left corner of a band `ancho` wide: items fill a row
     // while they fit (one too wide for any row has its own), and each row is centred.
     std::vector<QRectF> lugares(double ancho) const;
-    // The rows' height together; none without items.
-    double alto(double ancho) const;
     void dibujar(QPainter& p, QPointF esquina, double ancho) const;
 };

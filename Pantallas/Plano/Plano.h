@@ -49,8 +49,8 @@ public:
     // controls) that a card beside an object keeps out of.
     QMarginsF franjas() const;
     QMarginsF franjas(QSizeF lienzo) const;
-    // Where a card beside an object lies over the plan, in its coordinates: hints keep
-    // out of it (a docked card's part is never used at all).
+    // Where the selection card lies over the plan, in its coordinates (none without one):
+    // hints keep out of it.
     void ponerTarjetaEncima(std::optional<QRectF> rect);
     ControlesDeVista* controlesDeVista() const { return controles; }
     const std::optional<Encima>& encima() const { return encima_; }

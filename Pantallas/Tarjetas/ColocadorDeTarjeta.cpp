@@ -305,7 +305,8 @@ QRectF ColocadorDeTarjeta::lienzoPara(const std::optional<Tarjeta>& cual, const 
 
 void ColocadorDeTarjeta::avisarALosPlanos()
 {
-    const bool encima = tarjeta_ && tarjeta_->isVisibleTo(fila_);
+    // A card under its tear-off drag is all but invisible: hints need not keep out of it.
+    const bool encima = tarjeta_ && tarjeta_->isVisibleTo(fila_) && !modelo_.arrastrandoTarjeta();
     for (Plano* plano : fila_->findChildren<Plano*>()) {
         if (!encima) {
             plano->ponerTarjetaEncima(std::nullopt);

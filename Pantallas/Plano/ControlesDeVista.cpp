@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Plano/Capas.h"
+#include "Pantallas/Plano/Plano.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -65,7 +66,8 @@ std::optional<ControlesDeVista::Boton> ControlesDeVista::botonEn(QPointF p) cons
 
 void ControlesDeVista::pulsar(Boton boton)
 {
-    const QSizeF lienzo = parentWidget() ? QSizeF(parentWidget()->size()) : QSizeF();
+    // About the middle of the part of the plan a docked card leaves, where the room is.
+    const QSizeF lienzo = parentWidget() ? Plano::libre(modelo, parentWidget()->size()) : QSizeF();
     const QPointF centro(lienzo.width() / 2, lienzo.height() / 2);
     switch (boton) {
     case Boton::alejar: return modelo.acercar(0.8, centro, lienzo);

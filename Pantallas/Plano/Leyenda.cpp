@@ -7,9 +7,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
-constexpr double anchoDeMarca = 14, altoDeFila = 14, entreMarcaYTexto = 6, entreItems = 18;
+constexpr double anchoDeMarca = 14, altoDeFila = 14, entreMarcaYTexto = 6, entreItems = 18, entreFilas = 6;
 
 QFont letraDeLeyenda()
 {
@@ -101,31 +103,50 @@ Leyenda Leyenda::deMedicion(bool aceptado)
              {QStringLiteral("bocina"), Fichas::Plano::vidrioLinea(), Marca::caja}}};
 }
 
-QSizeF Leyenda::tamano() const
+std::vector<QRectF> Leyenda::lugares(double ancho) const
 {
-    if (items.empty())
-        return {};
     const QFontMetricsF m(letraDeLeyenda());
-    double ancho = 0;
-    for (const auto& r : items)
-        ancho += anchoDeMarca + entreMarcaYTexto + m.horizontalAdvance(Idioma::traducir(r.texto));
-    ancho += entreItems * double(items.size() - 1);
-    return {ancho, std::max(altoDeFila, m.height())};
+    const double alto = std::max(altoDeFila, m.height());
+    std::vector<QRectF> r;
+    r.reserve(items.size());
+    // Rows first, left-aligned; then each row moved to the middle of the band.
+    size_t inicioDeFila = 0;
+    double x = 0, y = 0;
+    const auto centrarFila = [&](size_t fin) {
+        if (fin == inicioDeFila)
+            return;
+        const double sobra = std::max(0.0, ancho - r[fin - 1].right());
+        for (size_t i = inicioDeFila; i < fin; ++i)
+            r[i].translate(sobra / 2, 0);
+        inicioDeFila = fin;
+    };
+    for (const auto& item : items) {
+        const double w = anchoDeMarca + entreMarcaYTexto + m.horizontalAdvance(Idioma::traducir(item.texto));
+        if (x > 0 && x + w > ancho) {
+            centrarFila(r.size());
+            x = 0;
+            y += alto + entreFilas;
+        }
+        r.emplace_back(x, y, w, alto);
+        x += w + entreItems;
+    }
+    centrarFila(r.size());
+    return r;
 }
 
-void Leyenda::dibujar(QPainter& p, QPointF esquina) const
+void Leyenda::dibujar(QPainter& p, QPointF esquina, double ancho) const
 {
     const QFont f = letraDeLeyenda();
     const QFontMetricsF m(f);
-    const double medio = esquina.y() + tamano().height() / 2;
-    double x = esquina.x();
-    for (const auto& r : items) {
-        marca(p, r.marca, r.color, QPointF(x + anchoDeMarca / 2, medio));
-        x += anchoDeMarca + entreMarcaYTexto;
-        const QString texto = Idioma::traducir(r.texto);
+    const auto cajas = lugares(ancho);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto& r = items[i];
+        const QRectF caja = cajas[i].translated(esquina);
+        const double medio = caja.center().y();
+        marca(p, r.marca, r.color, QPointF(caja.left() + anchoDeMarca / 2, medio));
         p.setFont(f);
         p.setPen(QColor(Fichas::texto2()));
-        p.drawText(QPointF(x, medio + (m.ascent() - m.descent()) / 2), texto);
-        x += m.horizontalAdvance(texto) + entreItems;
+        p.drawText(QPointF(caja.left() + anchoDeMarca + entreMarcaYTexto, medio + (m.ascent() - m.descent()) / 2),
+                   Idioma::traducir(r.texto));
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
-// A one-line legend of coloured marks and labels laid over the top of the plan.
+// A legend of coloured marks and labels laid over the top of the plan, in as many rows as
+// the width it is given asks for.
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -24,6 +26,8 @@ struct Leyenda {
     // What the measurement plan's marks mean, while planning or once accepted.
     static Leyenda deMedicion(bool aceptado);
 
-    QSizeF tamano() const;
-    void dibujar(QPainter& p, QPointF esquina) const;
+    // Each item's box, from the top-left corner of a band `ancho` wide: items fill a row
+    // while they fit (one too wide for any row has its own), and each row is centred.
+    std::vector<QRectF> lugares(double ancho) const;
+    void dibujar(QPainter& p, QPointF esquina, double ancho) const;
 };

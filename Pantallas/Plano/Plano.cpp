@@ -28,6 +28,12 @@
 namespace {
 
 using Capa = EstudioFacade::Capa;
+
+// The legend's band: from this far below the top, this far in from either side.
+constexpr double arribaDeLeyenda = 14, ladoDeLeyenda = 12;
+// Between the view controls (and the scale bar) and the canvas's bottom and right edges.
+constexpr double bajoLosControles = 10, aLaDerechaDeLosControles = 12;
+
 using Caso = Blanco::Encima::Caso;
 
 std::vector<Punto> rectangulo(double x0, double y0, double x1, double y1)
@@ -75,6 +81,9 @@ Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(mod
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     controles = new ControlesDeVista(modelo, this);
+    // The controls sit in the corner the docked card leaves, and follow it.
+    for (auto senal : Tarjetas::senalesDeLaTarjeta())
+        connect(&modelo, senal, this, &Plano::colocarControles);
     // Every change of the study model may show on the plan; update() coalesces them.
     const QMetaObject& meta = EstudioFacade::staticMetaObject;
     const QMetaMethod repintar = metaObject()->method(metaObject()->indexOfSlot("update()"));
@@ -114,11 +123,36 @@ QSizeF Plano::libre(const EstudioFacade& modelo, QSizeF lienzo)
     return {lienzo.width() - cubierto, lienzo.height()};
 }
 
+std::optional<Leyenda> Plano::leyenda(const EstudioFacade& modelo)
+{
+    const Vista v = modelo.vista();
+    if ((modelo.seleccion().caso == EstudioFacade::Seleccion::Caso::resumen && v == Vista::recinto) || v == Vista::analisis)
+        return Leyenda::deResumen();
+    if (v == Vista::medicion && modelo.proyecto())
+        return Leyenda::deMedicion(modelo.proyecto()->plan.aceptado);
+    return std::nullopt;
+}
+
+std::vector<QRectF> Plano::clavesDeLeyenda(const EstudioFacade& modelo, QSizeF lienzo)
+{
+    const auto l = leyenda(modelo);
+    if (!l)
+        return {};
+    auto claves = l->lugares(std::max(0.0, libre(modelo, lienzo).width() - 2 * ladoDeLeyenda));
+    for (QRectF& c : claves)
+        c.translate(ladoDeLeyenda, arribaDeLeyenda);
+    return claves;
+}
+
 Transformacion Plano::transformacion(const EstudioFacade& modelo, QSizeF lienzo)
 {
-    // The room fits the part of the canvas the docked card leaves uncovered.
+    // The room fits the part of the canvas the docked card leaves uncovered; legend rows
+    // past the first, in a narrow part, push it down by their height.
     const QSizeF libre = Plano::libre(modelo, lienzo);
-    const Transformacion t0(enQPuntos(encuadre(modelo)), libre, margen);
+    const auto claves = clavesDeLeyenda(modelo, lienzo);
+    const double bajada = claves.empty() ? 0 : claves.back().bottom() - claves.front().bottom();
+    Transformacion t0(enQPuntos(encuadre(modelo)), QSizeF(libre.width(), std::max(0.0, libre.height() - bajada)), margen);
+    t0.origen.ry() += bajada;
     const double z = modelo.zoomDelPlano();
     const QSizeF d = modelo.desplazamientoDelPlano();
     const QPointF c(libre.width() / 2, libre.height() / 2);
@@ -212,18 +246,12 @@ void Plano::pintarSobrepuestos(QPainter& p, const Escena& e)
     escala.dibujar(p, esquinaDeEscala);
     e.rotulos.ocupar(QRectF(esquinaDeEscala, escala.tamano()));
 
-    const Vista v = modelo.vista();
-    std::optional<Leyenda> leyenda;
-    if ((modelo.seleccion().caso == EstudioFacade::Seleccion::Caso::resumen && v == Vista::recinto)
-        || v == Vista::analisis)
-        leyenda = Leyenda::deResumen();
-    else if (v == Vista::medicion && e.proyecto)
-        leyenda = Leyenda::deMedicion(e.proyecto->plan.aceptado);
-    if (leyenda) {
-        const QSizeF s = leyenda->tamano();
-        const QPointF esquina((e.lienzo.width() - s.width()) / 2, 14);
-        leyenda->dibujar(p, esquina);
-        e.rotulos.ocupar(QRectF(esquina, s));
+    if (const auto l = leyenda(modelo)) {
+        const double ancho = std::max(0.0, libre(modelo, e.lienzo).width() - 2 * ladoDeLeyenda);
+        const QPointF esquina(ladoDeLeyenda, arribaDeLeyenda);
+        l->dibujar(p, esquina, ancho);
+        for (const QRectF& lugar : l->lugares(ancho))
+            e.rotulos.ocupar(lugar.translated(esquina));
     }
 }
 
@@ -250,8 +278,38 @@ void Plano::paintEvent(QPaintEvent*)
 
 void Plano::resizeEvent(QResizeEvent*)
 {
+    colocarControles();
+}
+
+void Plano::colocarControles()
+{
     const QSize s = controles->sizeHint();
-    controles->setGeometry(width() - 12 - s.width(), height() - 10 - s.height(), s.width(), s.height());
+    const int derecha = int(libre(modelo, size()).width());
+    const QRect lugar(derecha - int(aLaDerechaDeLosControles) - s.width(), height() - int(bajoLosControles) - s.height(),
+                      s.width(), s.height());
+    if (controles->geometry() != lugar)
+        controles->setGeometry(lugar);
+}
+
+QMarginsF Plano::franjas() const
+{
+    return franjas(size());
+}
+
+QMarginsF Plano::franjas(QSizeF lienzo) const
+{
+    const auto claves = clavesDeLeyenda(modelo, lienzo);
+    const double arriba = claves.empty() ? 0 : claves.back().bottom() + holgura;
+    const double alto = std::max<double>(controles->sizeHint().height(), Escala{transformacion().escala}.tamano().height());
+    return {0, arriba, 0, bajoLosControles + alto + holgura};
+}
+
+void Plano::ponerTarjetaEncima(std::optional<QRectF> rect)
+{
+    if (tarjetaEncima_ == rect)
+        return;
+    tarjetaEncima_ = rect;
+    update();
 }
 
 QString Plano::lecturaDeEscala(double escala)
@@ -269,7 +327,7 @@ bool Plano::event(QEvent* evento)
     if (evento->type() == QEvent::NativeGesture) {
         auto* gesto = static_cast<QNativeGestureEvent*>(evento);
         if (gesto->gestureType() == Qt::ZoomNativeGesture) {
-            modelo.acercar(1 + gesto->value(), std::nullopt, size());
+            modelo.acercar(1 + gesto->value(), std::nullopt, libre(modelo, size()));
             return true;
         }
     }
@@ -418,7 +476,7 @@ void Plano::wheelEvent(QWheelEvent* evento)
     const QPointF delta = preciso ? QPointF(evento->pixelDelta()) : QPointF(evento->angleDelta()) / 120.0;
     const auto m = evento->modifiers();
     if (m.testFlag(Qt::ControlModifier) || m.testFlag(Qt::MetaModifier)) {
-        modelo.acercar(std::exp(delta.y() * (preciso ? 0.01 : 0.08)), evento->position(), size());
+        modelo.acercar(std::exp(delta.y() * (preciso ? 0.01 : 0.08)), evento->position(), libre(modelo, size()));
     } else {
         const double k = preciso ? 1 : 8;
         const QSizeF d = modelo.desplazamientoDelPlano();

@@ -4,11 +4,13 @@
 // only its gesture in progress, its hover target and the decoded background image.
 
 #include "Pantallas/Plano/Blanco.h"
+#include "Pantallas/Plano/Leyenda.h"
 #include "SistemaDeDiseno/Transformacion.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include <QDateTime>
 #include <QImage>
+#include <QMarginsF>
 #include <QWidget>
 
 #include <optional>
@@ -27,6 +29,8 @@ public:
     static constexpr double margen = 70;
     // A press that travels more than this many points is a drag.
     static constexpr double umbralDeArrastre = 3;
+    // What a card over the plan keeps clear of the plan's own overlays, and hints of a card.
+    static constexpr double holgura = 8;
 
     explicit Plano(EstudioFacade& modelo, QWidget* padre = nullptr);
 
@@ -38,6 +42,18 @@ public:
     static QSizeF libre(const EstudioFacade& modelo, QSizeF lienzo);
     // The outline the view is fitted to (never drawn).
     static std::vector<Punto> encuadre(const EstudioFacade& modelo);
+    // The legend the plan shows at its top in the model's state, if any.
+    static std::optional<Leyenda> leyenda(const EstudioFacade& modelo);
+    // Each legend item's box on a canvas of that size, in rows across the uncovered part.
+    static std::vector<QRectF> clavesDeLeyenda(const EstudioFacade& modelo, QSizeF lienzo);
+    // The bands along the top (the legend) and the bottom (the scale bar and the view
+    // controls) that a card beside an object keeps out of.
+    QMarginsF franjas() const;
+    QMarginsF franjas(QSizeF lienzo) const;
+    // Where the selection card lies over the plan, in its coordinates (none without one):
+    // hints keep out of it.
+    void ponerTarjetaEncima(std::optional<QRectF> rect);
+    ControlesDeVista* controlesDeVista() const { return controles; }
     const std::optional<Encima>& encima() const { return encima_; }
     // Where the selection card points: the canvas point of the card's object.
     std::optional<QPointF> anclaDelObjeto() const;
@@ -69,6 +85,11 @@ private:
     void pintarCapas(QPainter& p, const Escena& e);
     void pintarSobrepuestos(QPainter& p, const Escena& e);
     void pintarGlobos(QPainter& p, const Escena& e);
+    void colocarControles();
+    // The centre for a hint of that size near `cerca`: inside the uncovered part, between
+    // the legend and the view controls, and out of a card laid over the plan; none when
+    // there is no such place.
+    std::optional<QPointF> lugarDeGlobo(QPointF cerca, QSizeF tamano, QSizeF lienzo) const;
 
     void alPasar(QPointF p);
     void ponerEncima(std::optional<Encima> encima);
@@ -98,6 +119,7 @@ private:
     bool arrastrando = false;
 
     std::optional<Encima> encima_;
+    std::optional<QRectF> tarjetaEncima_;
     std::optional<std::pair<QString, QDateTime>> ultimoClic;
 
     // Middle-button pan: where it started and the pan offset then.

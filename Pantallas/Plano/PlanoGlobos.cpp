@@ -1,4 +1,5 @@
-// The one hint the plan shows for the current tool and state, near the pointer or the room.
+// The one hint the plan shows for the current tool and state, near the pointer or the room,
+// and where a hint goes clear of the plan's bands and of a card laid over it.
 
 #include "Pantallas/Plano/Plano.h"
 
@@ -7,9 +8,11 @@
 #include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Globo.h"
 
+#include <QMarginsF>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -43,10 +46,10 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
     const Vista v = modelo.vista();
     const Herramienta h = modelo.herramienta();
     const Recinto* r = e.recinto;
-    // A balloon near a point, moved sideways to lie whole in that part.
+    // A balloon near a point, moved to lie whole in that part and clear of a card.
     const auto poner = [&](const Globo& globo, QPointF cerca) {
-        const double mitad = globo.tamano().width() / 2 + 8;
-        globo.dibujar(p, QPointF(entre(cerca.x(), mitad, std::max(mitad, W - mitad)), cerca.y()));
+        if (const auto centro = lugarDeGlobo(cerca, globo.tamano(), e.lienzo))
+            globo.dibujar(p, *centro);
     };
 
     if (const auto rotulo = modelo.rotuloDelArrastre(); rotulo && cursor)
@@ -58,8 +61,11 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
                 if (pieza.id == e.encima->id) {
                     const DetalleDePieza detalle{pieza, modelo.nombreDeCara(pieza.cara), modelo.enLaReflexion(pieza)};
                     const double mitad = detalle.tamano().height() / 2;
-                    return detalle.dibujar(p, QPointF(entre(C.x() + 130, 130, W - 130),
-                                                      entre(C.y() - 70, std::max(70.0, mitad), H - std::max(70.0, mitad))));
+                    const QPointF cerca(entre(C.x() + 130, 130, W - 130),
+                                        entre(C.y() - 70, std::max(70.0, mitad), H - std::max(70.0, mitad)));
+                    if (const auto centro = lugarDeGlobo(cerca, detalle.tamano(), e.lienzo))
+                        detalle.dibujar(p, *centro);
+                    return;
                 }
     if (const auto& trazo = modelo.trazo()) {
         if (trazo->size() > 2) {
@@ -71,7 +77,7 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
                   QPointF(e.t.enPantalla(Blanco::centro(*trazo)).x(), std::max(arriba - 56, 20.0)));
         }
         else if (trazo->empty())
-            Globo{QStringLiteral("Clic pone el primer vértice · Esc para dejar de trazar")}.dibujar(p, QPointF(W / 2, 40));
+            poner(Globo{QStringLiteral("Clic pone el primer vértice · Esc para dejar de trazar")}, QPointF(W / 2, 40));
         return;
     }
     if (!r || r->vertices.size() < 3 || v != Vista::recinto)
@@ -98,4 +104,39 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
         poner(Globo{QStringLiteral("Jala una esquina y se mueven dos muros")},
               QPointF(e.t.origen.x() + e.t.escala * maxX, e.t.origen.y() + e.t.escala * minY + 30));
     }
+}
+
+std::optional<QPointF> Plano::lugarDeGlobo(QPointF cerca, QSizeF tamano, QSizeF lienzo) const
+{
+    const double W = libre(modelo, lienzo).width(), H = lienzo.height();
+    const double w = tamano.width(), h = tamano.height();
+    const double x0 = std::clamp(cerca.x(), w / 2 + holgura, std::max(w / 2 + holgura, W - w / 2 - holgura));
+    // Between the legend's band and the band of the scale bar and view controls.
+    const QMarginsF bandas = franjas(lienzo);
+    const double arriba = std::max(bandas.top(), holgura) + h / 2, abajo = H - bandas.bottom() - h / 2;
+    if (arriba > abajo)
+        return std::nullopt;
+    const auto fila = [&](double y) { return std::clamp(y, arriba, abajo); };
+    if (!tarjetaEncima_)
+        return QPointF(x0, fila(cerca.y()));
+
+    // Out of the card: at its own height first, else above the card or below it; in each
+    // row, on the side of the card that keeps it nearest its own place.
+    const QRectF tapa = tarjetaEncima_->adjusted(-holgura, -holgura, holgura, holgura);
+    for (double y : {fila(cerca.y()), fila(tapa.top() - h / 2), fila(tapa.bottom() + h / 2)}) {
+        if (!QRectF(x0 - w / 2, y - h / 2, w, h).intersects(tapa))
+            return QPointF(x0, y);
+        std::optional<double> mejor;
+        for (const auto& [a, b] : {std::pair{holgura, tapa.left()}, std::pair{tapa.right(), W - holgura}}) {
+            if (b - a < w)
+                continue;
+            const double x = std::clamp(x0, a + w / 2, b - w / 2);
+            if (!mejor || std::abs(x - x0) < std::abs(*mejor - x0))
+                mejor = x;
+        }
+        if (mejor)
+            return QPointF(*mejor, y);
+    }
+    // No room clear of the card: the hint waits until there is.
+    return std::nullopt;
 }

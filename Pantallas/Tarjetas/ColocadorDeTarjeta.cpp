@@ -204,6 +204,7 @@ void ColocadorDeTarjeta::rehacer()
         tarjeta_->deleteLater();
         tarjeta_ = nullptr;
     }
+    avisarALosPlanos();
     flechita_->hide();
     flechita_->ponerOpacidad(1);
     tipoMostrado_.reset();
@@ -218,7 +219,7 @@ void ColocadorDeTarjeta::rehacer()
     const auto lienzo = anclas();
     if (!tocaMostrar() || !lienzo.count(QStringLiteral("lienzo")))
         return;
-    const double alto = altoMaximo(lienzo.at(QStringLiteral("lienzo")));
+    const double alto = altoMaximo(lienzoPara(pedida, lienzo));
     tarjeta_ = TarjetaDeEleccion::crear(modelo_, std::nullopt, alto, false, fila_);
     // The insulation cards dock in their own canvas; where it is not on screen (the
     // office job's plan views) they are placed here like any other card.
@@ -286,6 +287,37 @@ void ColocadorDeTarjeta::aparecer()
     a->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+QRectF ColocadorDeTarjeta::lienzoPara(const std::optional<Tarjeta>& cual, const std::map<QString, QRectF>& lista) const
+{
+    QRectF lienzo = lista.at(QStringLiteral("lienzo"));
+    if (!cual || cual->ancla.caso != Tarjeta::Ancla::Caso::objeto)
+        return lienzo;
+    for (const Plano* plano : fila_->findChildren<Plano*>()) {
+        if (!plano->isVisibleTo(fila_))
+            continue;
+        const QRectF marco(plano->mapTo(fila_, QPoint(0, 0)), plano->size());
+        const QMarginsF franjas = plano->franjas();
+        lienzo.setTop(std::max(lienzo.top(), marco.top() + franjas.top()));
+        lienzo.setBottom(std::min(lienzo.bottom(), marco.bottom() - franjas.bottom()));
+    }
+    return lienzo;
+}
+
+void ColocadorDeTarjeta::avisarALosPlanos()
+{
+    // A card under its tear-off drag is all but invisible: hints need not keep out of it.
+    const bool encima = tarjeta_ && tarjeta_->isVisibleTo(fila_) && !modelo_.arrastrandoTarjeta();
+    for (Plano* plano : fila_->findChildren<Plano*>()) {
+        if (!encima) {
+            plano->ponerTarjetaEncima(std::nullopt);
+            continue;
+        }
+        // Where the card is headed, not where its slide has got to.
+        const QRectF donde(QPointF(colocacion_.x, colocacion_.y), QSizeF(tarjeta_->size()));
+        plano->ponerTarjetaEncima(donde.translated(-QPointF(plano->mapTo(fila_, QPoint(0, 0)))));
+    }
+}
+
 double ColocadorDeTarjeta::altoMaximo(const QRectF& lienzo) const
 {
     const double pestanas = modelo_.lienzoConPestanas() ? 30 : 0;
@@ -300,7 +332,7 @@ void ColocadorDeTarjeta::colocar()
     const auto cual = modelo_.tarjeta();
     const auto lista = anclas();
     if (cual && lista.count(QStringLiteral("lienzo"))) {
-        const QRectF lienzo = lista.at(QStringLiteral("lienzo"));
+        const QRectF lienzo = lienzoPara(cual, lista);
         std::optional<QRectF> anclaje;
         const QString nombre = cual->ancla.caso == Tarjeta::Ancla::Caso::objeto ? QStringLiteral("objeto")
                              : cual->ancla.caso == Tarjeta::Ancla::Caso::renglon ? QStringLiteral("renglon.") + cual->ancla.renglon
@@ -324,6 +356,7 @@ void ColocadorDeTarjeta::colocar()
             if (auto* sombra = qobject_cast<Tarjetas::SombraDeTarjeta*>(tarjeta_->graphicsEffect()))
                 sombra->ponerOpacidad(0.001);
         moverFlechita();
+        avisarALosPlanos();
     }
     colocando_ = false;
 }

@@ -71,6 +71,11 @@ private:
     bool tocaMostrar() const;
     // The tallest card the canvas leaves room for.
     double altoMaximo(const QRectF& lienzo) const;
+    // The part of the canvas the card may take: a card beside a plan object keeps out of
+    // the plan's legend band at the top and its view controls at the bottom.
+    QRectF lienzoPara(const std::optional<Tarjeta>& cual, const std::map<QString, QRectF>& lista) const;
+    // Tells the plans on screen where the card now lies over them, or that none does.
+    void avisarALosPlanos();
     // A new object of the same kind: the card slides there from where it stood.
     void deslizarDesde(QPoint lugar);
     // A new card fades in with its arrow.

@@ -1,10 +1,13 @@
 // What the study window shows stays whole and uncovered, at its default and at its
-// smallest size: the controls, charts, room frames and plan points of each view lie left
-// of the docked selection card, and the export dialog's page names lie under their pages.
+// smallest size: the controls, charts, room frames, plan points, plan legend and view
+// controls of each view lie left of the docked selection card; a card beside a plan object
+// leaves the legend, the view controls and hints clear; and the export dialog's page names
+// lie under their pages.
 //
 // With QUILVANO_FOTOS set, every state is also pictured there, light and dark.
 
 #include "Banco.h"
+#include "tests/Pulsar.h"
 
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Pantallas/Aislamiento/BandasPro.h"
@@ -17,6 +20,7 @@
 #include "Pantallas/Diseno/LienzoDiseno.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Medicion/LienzoDeRuido.h"
+#include "Pantallas/Plano/ControlesDeVista.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Plano/Vacio.h"
 #include "Pantallas/Salidas/ModalExportar.h"
@@ -135,7 +139,18 @@ Zonas graficaPro(VentanaEstudio& v, EstudioFacade&)
     return z;
 }
 
-Zonas delPlano(VentanaEstudio& v, const std::vector<Punto>& puntos)
+// The plan's legend items and its view controls, each where it is drawn.
+void agregarSobrepuestos(Zonas& z, const Plano* plano, const EstudioFacade& m)
+{
+    const QRectF dentro = enLaVentana(plano);
+    for (const QRectF& clave : Plano::clavesDeLeyenda(m, plano->size())) {
+        const QRectF r = clave.translated(dentro.topLeft());
+        z.emplace_back(QStringLiteral("plan legend item at %1, %2").arg(r.x()).arg(r.y()), dentro.contains(r) ? r : QRectF());
+    }
+    z.emplace_back(QStringLiteral("view controls"), entero(plano->controlesDeVista()));
+}
+
+Zonas delPlano(VentanaEstudio& v, const EstudioFacade& m, const std::vector<Punto>& puntos)
 {
     auto* plano = visible<Plano>(v);
     if (!plano)
@@ -144,7 +159,13 @@ Zonas delPlano(VentanaEstudio& v, const std::vector<Punto>& puntos)
     Zonas z;
     for (const Punto& p : puntos)
         z.emplace_back(QStringLiteral("plan point %1, %2").arg(p.x).arg(p.y), puntoEnLaVentana(plano, t.enPantalla(p)));
+    agregarSobrepuestos(z, plano, m);
     return z;
+}
+
+std::vector<Punto> vertices(const EstudioFacade& m)
+{
+    return m.proyecto()->recinto().vertices;
 }
 
 const std::vector<Estado>& estados()
@@ -291,7 +312,7 @@ const std::vector<Estado>& estados()
              m.ponerTrazo(std::vector<Punto>{{0, 0}, {5.4, 0}, {5.4, 2.6}, {3.4, 2.6}, {3.4, 4.1}});
              m.ponerCursor(Punto{0.02, 4.1});
          },
-         [](VentanaEstudio& v, EstudioFacade& m) { return delPlano(v, m.trazo().value_or(std::vector<Punto>{})); }},
+         [](VentanaEstudio& v, EstudioFacade& m) { return delPlano(v, m, m.trazo().value_or(std::vector<Punto>{})); }},
         {QStringLiteral("abertura"),
          [](EstudioFacade& m) {
              m.ponerHerramienta(Herramienta::abertura);
@@ -300,8 +321,29 @@ const std::vector<Estado>& estados()
          [](VentanaEstudio& v, EstudioFacade& m) {
              std::vector<Punto> puntos = m.proyecto()->recinto().vertices;
              puntos.push_back(*m.cursor());
-             return delPlano(v, puntos);
+             return delPlano(v, m, puntos);
          }},
+        // The plan's legend is widest here: in the part the card leaves it takes two rows.
+        {QStringLiteral("plan de medicion"),
+         [](EstudioFacade& m) {
+             m.ponerVista(Vista::medicion);
+             m.planearLaMedicion();
+             m.aceptarPlan();
+             m.ponerMostrandoGuia(false);
+         },
+         [](VentanaEstudio& v, EstudioFacade& m) { return delPlano(v, m, vertices(m)); }},
+        {QStringLiteral("plan propuesto"),
+         [](EstudioFacade& m) {
+             m.ponerVista(Vista::medicion);
+             m.planearLaMedicion();
+         },
+         [](VentanaEstudio& v, EstudioFacade& m) { return delPlano(v, m, vertices(m)); }},
+        {QStringLiteral("plano del diseno"),
+         [](EstudioFacade& m) {
+             m.ponerVista(Vista::diseno);
+             m.ponerPestanaDeDiseno(EstudioFacade::PestanaDeDiseno::plano);
+         },
+         [](VentanaEstudio& v, EstudioFacade& m) { return delPlano(v, m, vertices(m)); }},
     };
     return lista;
 }
@@ -412,6 +454,94 @@ private slots:
             for (int x = borde; x < con.width(); ++x)
                 QVERIFY2(sin.pixel(x, y) == con.pixel(x, y),
                          qPrintable(QStringLiteral("the hint is drawn under the card at %1, %2").arg(x).arg(y)));
+    }
+
+    // A card beside a plan object keeps clear of the plan's legend and view controls, which
+    // stay inside the window and answer a click: "+" zooms in.
+    void laTarjetaJuntoAlObjetoDejaLosControles_data()
+    {
+        QTest::addColumn<QString>("objeto");
+        QTest::addColumn<QSize>("tamano");
+        for (QSize tamano : {QSize(1180, 760), QSize(1040, 640)}) {
+            QTest::addRow("ventana %dx%d", tamano.width(), tamano.height()) << QStringLiteral("ventana") << tamano;
+            QTest::addRow("posicion %dx%d", tamano.width(), tamano.height()) << QStringLiteral("posicion") << tamano;
+        }
+    }
+
+    void laTarjetaJuntoAlObjetoDejaLosControles()
+    {
+        QFETCH(QString, objeto);
+        QFETCH(QSize, tamano);
+        Banco b;
+        b.ventana->resize(tamano);
+        if (objeto == QStringLiteral("ventana")) {
+            QVERIFY(!b.m().proyecto()->recinto().aberturas.empty());
+            b.m().ponerSeleccion(EstudioFacade::Seleccion::deAbertura(b.m().proyecto()->recinto().aberturas.front().id));
+        } else {
+            b.m().ponerVista(Vista::medicion);
+            b.m().planearLaMedicion();
+            b.m().aceptarPlan();
+            b.m().ponerMostrandoGuia(false);
+            QVERIFY(!b.m().proyecto()->plan.posiciones.empty());
+            b.m().ponerSeleccion(EstudioFacade::Seleccion::dePosicion(b.m().proyecto()->plan.posiciones.back().numero));
+        }
+        QTest::qWait(150);
+        QVERIFY(b.m().tarjeta() && b.m().tarjeta()->ancla.caso == Tarjeta::Ancla::Caso::objeto);
+        const CascaronDeTarjeta* tarjeta = tarjetaVisible(*b.ventana);
+        auto* plano = visible<Plano>(*b.ventana);
+        QVERIFY(tarjeta && plano);
+        ControlesDeVista* controles = plano->controlesDeVista();
+        const QPoint mas = controles->zona(ControlesDeVista::Boton::acercar).center().toPoint();
+        // The measuring guide that accepting the plan opened fades out first.
+        QTRY_VERIFY2(Pulsar::porQueNo(controles, mas).isEmpty(), qPrintable(Pulsar::porQueNo(controles, mas)));
+        fotografiar(*b.ventana, QStringLiteral("junto-%1-%2").arg(objeto).arg(tamano.width()));
+        const QRectF marco = enLaVentana(tarjeta);
+        Zonas zonas;
+        agregarSobrepuestos(zonas, plano, b.m());
+        if (objeto == QStringLiteral("posicion"))
+            QVERIFY2(zonas.size() > 1, "the measurement plan shows no legend");
+        for (const auto& [nombre, zona] : zonas) {
+            QVERIFY2(!zona.isEmpty(), qPrintable(nombre + QStringLiteral(" is missing or cut")));
+            QVERIFY2(!zona.intersects(marco), qPrintable(QStringLiteral("%1 (%2, %3) lies under the card (%4, %5, %6 × %7)")
+                                                             .arg(nombre)
+                                                             .arg(zona.x())
+                                                             .arg(zona.y())
+                                                             .arg(marco.x())
+                                                             .arg(marco.y())
+                                                             .arg(marco.width())
+                                                             .arg(marco.height())));
+            QVERIFY2(QRectF(b.ventana->rect()).contains(zona), qPrintable(nombre + QStringLiteral(" leaves the window")));
+        }
+        // The first-use hint of the selection tool ("Jala una esquina…") keeps out of the
+        // card: the plan painted with it differs from the plan painted once the project has
+        // a history (which hides it) nowhere under the card.
+        if (objeto == QStringLiteral("ventana")) {
+            const QRect bajo = QRect(plano->mapFrom(b.ventana.get(), tarjeta->mapTo(b.ventana.get(), QPoint())), tarjeta->size())
+                                   .intersected(plano->rect());
+            QVERIFY(!bajo.isEmpty());
+            const auto pintado = [&] {
+                QImage imagen(plano->size(), QImage::Format_ARGB32_Premultiplied);
+                imagen.fill(Qt::transparent);
+                QPainter p(&imagen);
+                plano->pintar(p, plano->size());
+                return imagen;
+            };
+            b.m().ponerCursor(std::nullopt);
+            const QImage con = pintado();
+            b.m().registrar(b.m().proyecto()->recinto(), QStringLiteral("Nada"), QString());
+            QVERIFY(!b.m().proyecto()->historial.empty());
+            const QImage sin = pintado();
+            // Where no place beside the card is wide enough, the hint waits.
+            if (tamano.width() >= 1180)
+                QVERIFY2(con != sin, "the hint is not drawn");
+            for (int y = bajo.top(); y <= bajo.bottom(); ++y)
+                for (int x = bajo.left(); x <= bajo.right(); ++x)
+                    QVERIFY2(con.pixel(x, y) == sin.pixel(x, y),
+                             qPrintable(QStringLiteral("the hint is drawn under the card at %1, %2").arg(x).arg(y)));
+        }
+        const double antes = b.m().zoomDelPlano();
+        PULSAR_EN(controles, mas);
+        QVERIFY2(b.m().zoomDelPlano() > antes, "the zoom-in button did not zoom in");
     }
 
     // The export dialog's page thumbnails, with the annex's seventh page, each with its

@@ -182,16 +182,23 @@ void PruebaPlano::ctrlRuedaAcercaSobreElPuntero_data()
 {
     QTest::addColumn<int>("lineas");
     QTest::addColumn<QPointF>("puntero");
-    QTest::newRow("una línea hacia arriba") << 1 << QPointF(300, 200);
-    QTest::newRow("dos líneas hacia abajo") << -2 << QPointF(820, 610);
-    QTest::newRow("en el centro") << 3 << QPointF(500, 350);
+    QTest::addColumn<bool>("conTarjeta");
+    QTest::newRow("una línea hacia arriba") << 1 << QPointF(300, 200) << false;
+    QTest::newRow("dos líneas hacia abajo") << -2 << QPointF(820, 610) << false;
+    QTest::newRow("en el centro") << 3 << QPointF(500, 350) << false;
+    // The room fits left of a docked card: the zoom's centre is that part's, not the plan's.
+    QTest::newRow("con la tarjeta acoplada") << 2 << QPointF(300, 200) << true;
 }
 
 void PruebaPlano::ctrlRuedaAcercaSobreElPuntero()
 {
     QFETCH(int, lineas);
     QFETCH(QPointF, puntero);
+    QFETCH(bool, conTarjeta);
     Sala::Banco b;
+    b.modelo->ponerSeleccion(EstudioFacade::Seleccion::de(conTarjeta ? EstudioFacade::Seleccion::Caso::resumen
+                                                                     : EstudioFacade::Seleccion::Caso::ninguna));
+    QCOMPARE(Plano::libre(*b.modelo, b.plano->size()).width() < b.plano->width(), conTarjeta);
     const Punto bajo = b.plano->transformacion().enPlano(puntero);
     rueda(b.plano.get(), puntero, QPoint(0, 120 * lineas), Qt::ControlModifier);
     QVERIFY(std::abs(b.modelo->zoomDelPlano() - std::exp(0.08 * lineas)) < 1e-9);

@@ -48,9 +48,12 @@ const QList<Permitida>& permitidas()
                   "un campo de texto desplaza lo escrito que no le cabe, como todo campo"),
         permitida("encimados|controles encimados", "", "PilaDeAvisos#", "",
                   "los avisos flotan sobre el contenido por diseño, con material translúcido"),
-        permitida("tapado|control tapado", "", "/Plano(/|$)", "",
-                  "pendiente (tarjeta): con la tarjeta acoplada, el plano (y sus controles de vista) debe encajar el "
-                  "recinto en el ancho que la tarjeta deja"),
+        permitida("tapado", "", "/Plano$", "--abertura",
+                  "la tarjeta de la abertura elegida es un globo junto a ella: tapa por naturaleza parte del dibujo del "
+                  "recinto; la leyenda, los controles de vista y los avisos quedan fuera de ella"),
+        permitida("tapado", "", "/Plano$", "--cotas",
+                  "la tarjeta de la cota elegida es un globo junto a ella: tapa por naturaleza parte del dibujo del "
+                  "recinto; la leyenda, los controles de vista y los avisos quedan fuera de ella"),
     };
     return lista;
 }

@@ -344,7 +344,9 @@ void pintarCobertura(QPainter& p, const Escena& e)
         if (c > 0)
             p.strokePath(linea(a, a + (b - a) * c), pluma(color, 10));
         const QString corto = m.cara.id.section(QRegularExpression(QStringLiteral("[- ]")), 0, 0);
-        const QString rotulo = corto + QStringLiteral(" ") + QString::number(std::lround(c * 100)) + QStringLiteral(" %");
+        // The template's wall ids ("norte", "este") are words of the interface.
+        const QString rotulo =
+            Idioma::formato(QStringLiteral("%@ %lld %%"), {Idioma::traducir(corto), qlonglong(std::lround(c * 100))});
         const QPointF D = (a + b) / 2 - C;
         const double d = std::max(std::hypot(D.x(), D.y()), 1.0);
         const QPointF u = D / d;
@@ -356,7 +358,7 @@ void pintarCobertura(QPainter& p, const Escena& e)
         QPainterPath caja;
         caja.addRoundedRect(QRectF(P.x() - w / 2, P.y() - 9, w, 18), 4, 4);
         p.fillPath(caja, QColor(Fichas::rotulo()));
-        texto(p, P, Idioma::traducir(rotulo), letra(10.5),
+        texto(p, P, rotulo, letra(10.5),
               c >= 0.6 ? QColor(Fichas::rojo()) : c >= 0.5 ? QColor(Fichas::ambar()) : QColor(Fichas::texto()));
     }
     if (!version || version->piezas.empty()) {

@@ -25,11 +25,6 @@
 
 namespace {
 
-// Tables that hold every text the program shows: a text added to the program without its
-// translation in one of these fails the suite. The others are still being written; their
-// lists show what is left.
-const QStringList completas{};
-
 // What a start noted: the texts it translated without a table, and the texts of the data
 // it held (project, client and element names, file paths, folios, its own name and version).
 struct Recogido {
@@ -378,6 +373,7 @@ private slots:
                 ordenados << texto;
         }
         std::sort(ordenados.begin(), ordenados.end());
+        QStringList incompletas;
         for (const QString& idioma : Idioma::localizaciones()) {
             if (idioma == QLatin1String("es"))
                 continue;
@@ -389,12 +385,11 @@ private slots:
             // The whole list, one text a line, for the translators (a failure message is cut short).
             for (const QString& texto : faltan)
                 qInfo().noquote() << idioma << "sin traducir:" << QString(texto).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-            const QByteArray motivo = (idioma + QStringLiteral(": tabla aún incompleta")).toUtf8();
-            if (!completas.contains(idioma) && !faltan.isEmpty())
-                QEXPECT_FAIL("", motivo.constData(), Continue);
-            QVERIFY2(faltan.isEmpty(), qPrintable(idioma + QStringLiteral(": ") + QString::number(faltan.size()) +
-                                                  QStringLiteral(" textos sin traducir")));
+            if (!faltan.isEmpty())
+                incompletas << idioma + QStringLiteral(": ") + QString::number(faltan.size()) + QStringLiteral(" textos sin traducir");
         }
+        // Every table is listed before the part fails.
+        QVERIFY2(incompletas.isEmpty(), qPrintable(incompletas.join(QStringLiteral("; "))));
     }
 };
 

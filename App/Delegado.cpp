@@ -8,6 +8,7 @@
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Herramientas/Arranque/Arranque.h"
 #include "Herramientas/EsperarSimulacion.h"
+#include "Herramientas/DatosVistos.h"
 #include "Herramientas/FotoDeVentana.h"
 #include "Herramientas/Presencia.h"
 #include "Herramientas/Pruebas/Pruebas.h"
@@ -133,7 +134,10 @@ void Delegado::arrancar()
                 Ventanas::compartidas()->ajustes().reabrir();
         });
     // 14. The snapshot.
-    FotoDeVentana::siSePidio(opciones_, &Delegado::salir);
+    FotoDeVentana::siSePidio(opciones_, [this](int estado) {
+        DatosVistos::anotar(*estudio_, *inicio_);
+        salir(estado);
+    });
     // Packages given on the command line, as the desktop hands them over.
     abrir(opciones_.paquetes);
     // 16. The usage ping, 3 s from now and then hourly.
@@ -269,6 +273,7 @@ void Delegado::programarAjustesYPdf()
                 return;
             const Arranque::ResultadoDelPdf r = Arranque::escribirPdf(*yo->estudio_, *yo->opciones_.pdf);
             imprimir(r.linea);
+            DatosVistos::anotar(*yo->estudio_, *yo->inicio_);
             salir(r.escrito ? 0 : 1);
         };
         // Simulated measurements land a moment later; the report waits for them.

@@ -145,7 +145,8 @@ QString hora(const QDateTime& f)
 
 QString fecha(const QDateTime& f, const QString& plantilla)
 {
-    return sinPuntos(Idioma::locale().toString(f.toLocalTime(), plantilla));
+    // Already in the interface language: a label that translates it again finds nothing to do.
+    return Idioma::hecho(sinPuntos(Idioma::locale().toString(f.toLocalTime(), plantilla)));
 }
 
 QString fechaCorta(const QDateTime& f)
@@ -153,6 +154,15 @@ QString fechaCorta(const QDateTime& f)
     // The month leads the day in English; every other shipped language puts the day first.
     const bool mesPrimero = Idioma::locale().language() == QLocale::English;
     return fecha(f, mesPrimero ? QStringLiteral("MMM d") : QStringLiteral("d MMM"));
+}
+
+QString fechaConAno(const QDateTime& f)
+{
+    const QLocale idioma = Idioma::locale();
+    // Japanese and Korean write dates by numbers, year first, in the locale's own short form.
+    if (idioma.language() == QLocale::Japanese || idioma.language() == QLocale::Korean)
+        return fecha(f, idioma.dateFormat(QLocale::ShortFormat));
+    return fecha(f, idioma.language() == QLocale::English ? QStringLiteral("MMM d, yyyy") : QStringLiteral("d MMM yyyy"));
 }
 
 QString haceCuanto(const QDateTime& f, const QDateTime& ahora)

@@ -38,6 +38,8 @@ QString hora(const QDateTime& fecha);
 
 // Day and abbreviated month in the interface language ("14 mar"), without full stops.
 QString fechaCorta(const QDateTime& fecha);
+// Day, abbreviated month and year in the interface language ("14 mar 2026", "Mar 14, 2026").
+QString fechaConAno(const QDateTime& fecha);
 // Any date pattern in the interface language, without full stops ("MMM yyyy").
 QString fecha(const QDateTime& fecha, const QString& plantilla);
 

@@ -30,6 +30,7 @@ struct Estado {
     QMutex cerrojo;
     std::optional<QHash<QString, QString>> tabla; // loaded at the first lookup
     QSet<QString> faltan;
+    QSet<QString> hechos;                         // texts this layer put together, kept while noting
     std::optional<QString> archivoDeFaltas;       // read once, at the first miss
     bool archivoLeido = false;
 };
@@ -69,14 +70,22 @@ void escribirFaltas(const QString& ruta, const QSet<QString>& faltan)
 }
 
 // Requires the lock.
-void anotarFalta(Estado& e, const QString& texto)
+bool anotando(Estado& e)
 {
     if (!e.archivoLeido) {
         e.archivoLeido = true;
         if (qEnvironmentVariableIsSet("QUILVANO_FALTAN"))
             e.archivoDeFaltas = qEnvironmentVariable("QUILVANO_FALTAN");
     }
-    if (!e.archivoDeFaltas || !tieneLetra(texto))
+    return e.archivoDeFaltas.has_value();
+}
+
+// Requires the lock.
+void anotarFalta(Estado& e, const QString& texto)
+{
+    // A filled-in format handed to a label that translates again was looked up already,
+    // as its format.
+    if (!anotando(e) || !tieneLetra(texto) || e.hechos.contains(texto))
         return;
     if (e.faltan.contains(texto))
         return;
@@ -219,7 +228,16 @@ QString rellenar(const QString& formato, const QVariantList& valores)
 
 QString formato(const QString& formatoEspanol, const QVariantList& valores)
 {
-    return rellenar(traducir(formatoEspanol), valores);
+    return hecho(rellenar(traducir(formatoEspanol), valores));
+}
+
+QString hecho(const QString& texto)
+{
+    auto& e = estado();
+    QMutexLocker cerrado(&e.cerrojo);
+    if (anotando(e))
+        e.hechos.insert(texto);
+    return texto;
 }
 
 void ponerTabla(QHash<QString, QString> nueva)

@@ -41,6 +41,10 @@ std::optional<QString> buscar(const QString& clave);
 // texts, or their positional forms %1$lld, %2$@) is translated whole and then filled.
 QString formato(const QString& formatoEspanol, const QVariantList& valores);
 
+// Marks a text put together from a translated format, and returns it. While misses are
+// noted, translating it again (a label translates what it is given) is no miss.
+QString hecho(const QString& texto);
+
 // Fills the placeholders of an already translated format.
 QString rellenar(const QString& formato, const QVariantList& valores);
 

@@ -35,7 +35,7 @@ QString imprimir(const QString& formatoEspanol, const A&... valores)
     const QByteArray formato = traducir(formatoEspanol).replace(QStringLiteral("%@"), QStringLiteral("%s")).toUtf8();
     // The converted texts live as this call's arguments until the format is filled.
     return [&formato](const auto&... convertidos) {
-        return QString::asprintf(formato.constData(), detalle::crudo(convertidos)...);
+        return hecho(QString::asprintf(formato.constData(), detalle::crudo(convertidos)...));
     }(detalle::paraImprimir(valores)...);
 }
 

@@ -131,7 +131,7 @@ EstadoDePaso seccionDiseno(const Proyecto& p)
 {
     if (const Version* u = ultimaConPiezas(p)) {
         const auto piezas = qint64(u->piezas.size());
-        return EstadoDePaso::hecho(u->nombre + (piezas == 1 ? T(" · 1 pieza") : F(" · %lld piezas", {entero(piezas)})));
+        return EstadoDePaso::hecho(piezas == 1 ? F("%@ · 1 pieza", {u->nombre}) : F("%@ · %lld piezas", {u->nombre, entero(piezas)}));
     }
     if (!p.hallazgos.empty())
         return EstadoDePaso::curso(fijo("sin piezas todavía"), 0.2);
@@ -174,12 +174,12 @@ EstadoDePaso porElemento(const Proyecto& p, const Paso& paso)
         return EstadoDePaso::falta(alNacer(paso, p.trabajo));
     const ElementoSeparador& e = *p.elemento;
     if (p.trabajo == Trabajo::prediccion) {
-        QString texto = e.nombre.toLower();
-        if (!e.descripcion.isEmpty())
-            texto += QStringLiteral(" · ") + e.descripcion.toLower();
-        return EstadoDePaso::hecho(texto);
+        // The element's name and description are the user's own words.
+        if (e.descripcion.isEmpty())
+            return EstadoDePaso::hecho(Idioma::hecho(e.nombre.toLower()));
+        return EstadoDePaso::hecho(F("%@ · %@", {e.nombre.toLower(), e.descripcion.toLower()}));
     }
-    return EstadoDePaso::hecho(e.descripcion.toLower() + QStringLiteral(" · ") + Formato::m2(e.area, 1));
+    return EstadoDePaso::hecho(F("%@ · %@", {e.descripcion.toLower(), Formato::m2(e.area, 1)}));
 }
 
 EstadoDePaso medicionAerea(const Proyecto& p)

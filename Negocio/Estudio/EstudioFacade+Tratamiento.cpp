@@ -9,6 +9,7 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Imprimir.h"
 #include "Negocio/Ajustes/Ajustes.h"
 
 namespace {
@@ -138,15 +139,15 @@ std::vector<Lectura> EstudioFacade::lecturasDelDiseno() const
     }
     const std::optional<Version> activa = versionActiva();
     const double tratada = cobertura(activa).absorcion;
-    const QString cual = activa ? etiquetaDeVersion(activa->nombre) : QStringLiteral("sin versión");
+    const QString cual = activa ? etiquetaDeVersion(activa->nombre) : Idioma::traducir(QStringLiteral("sin versión"));
     return {
         {QStringLiteral("Bandas dentro del objetivo"), QString::number(dentro),
          Idioma::formato(QStringLiteral("de %lld"), {contadas}),
          dentro == contadas ? Estado::bien(QStringLiteral("LISTO")) : Estado::aviso(QStringLiteral("FALTA"))},
         {QStringLiteral("Superficie tratada"), QString::asprintf("%.0f %%", 100 * tratada),
-         QString::asprintf(Idioma::traducir(QStringLiteral("tope %.0f %%")).toUtf8().constData(), 100 * Tratamiento::coberturaSana),
+         Idioma::imprimir(QStringLiteral("tope %.0f %%"), 100 * Tratamiento::coberturaSana),
          Estado::progreso(tratada / Tratamiento::coberturaSana)},
         {QStringLiteral("Costo de la propuesta"), Formato::pesos(costo(activa)),
-         cual + QStringLiteral(" · ") + Formato::moneda(), Estado::ninguno()},
+         Idioma::formato(QStringLiteral("%@ · %@"), {cual, Formato::moneda()}), Estado::ninguno()},
     };
 }

@@ -162,9 +162,10 @@ void DosRecintos::paintEvent(QPaintEvent*)
     pared.addRoundedRect(muro, 2, 2);
     p.fillPath(pared, elegido ? conOpacidad(acento, 0.55) : Fichas::Plano::muro().actual());
     p.strokePath(pared, QPen(elegido ? acento : Fichas::Plano::muroBorde().actual(), 1));
-    const QString porDefecto = apilados ? QStringLiteral("losa") : QStringLiteral("elemento separador");
+    // The element's own name is the user's; only the stand-in is translated.
+    const QString porDefecto = Idioma::traducir(apilados ? QStringLiteral("losa") : QStringLiteral("elemento separador"));
     const QString nombre = proyecto->elemento ? proyecto->elemento->nombre.toLower() : porDefecto;
-    texto(p, Idioma::traducir(nombre),
+    texto(p, nombre,
           apilados ? QPointF(muro.right() + 30, muro.center().y()) : QPointF(muro.center().x(), muro.top() - 30),
           fuente(10), Fichas::texto3().actual());
     // Stacked, the gap between the rooms is the slab's: the lower room is titled under its

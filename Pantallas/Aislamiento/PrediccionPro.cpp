@@ -142,7 +142,7 @@ QWidget* prediccion(EstudioFacade& modelo, const Proyecto& p, int pestana)
         b->agregar(new Filete);
         b->agregar(new Renglon(QStringLiteral("Pérdida por flancos"), QStringLiteral("3 a 8 dB"), Fichas::texto()));
         b->agregar(new Filete);
-        b->agregar(new Renglon(QStringLiteral("Esperable medido"), QStringLiteral("%1 a %2 dB").arg(rw - 8).arg(rw - 3),
+        b->agregar(new Renglon(QStringLiteral("Esperable medido"), Idioma::formato(QStringLiteral("%lld a %lld dB"), {qlonglong(rw - 8), qlonglong(rw - 3)}),
                                Fichas::acentoTexto()));
         b->agregar(new Nota(QStringLiteral("Esto es lo que ninguna calculadora dice. El número de laboratorio supone el muro "
                                            "solo; en obra la losa y la fachada **rodean el muro y se llevan varios dB**. Va "

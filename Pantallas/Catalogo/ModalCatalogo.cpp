@@ -4,6 +4,7 @@
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Imprimir.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Catalogo/Chispa.h"
@@ -135,16 +136,11 @@ QString ModalCatalogo::textoDeArea(const Cara& cara, const Recinto& recinto)
     double mayor = 0;
     for (const Cara& otra : recinto.caras)
         mayor = std::max(mayor, Acustica::areaNeta(otra, recinto));
-    QString texto = Formato::m2(a, 0);
-    if (std::abs(a - mayor) < 0.01) {
-        texto += QStringLiteral(" · el más grande del recinto, así que es el que más manda.");
-    } else {
-        const double total = std::max(Acustica::superficieTotal(recinto), 1.0);
-        texto += QString::asprintf(
-            Idioma::traducir(QStringLiteral(" · %.0f %% de la superficie del recinto.")).toUtf8().constData(),
-            100 * a / total);
-    }
-    return Idioma::traducir(texto);
+    if (std::abs(a - mayor) < 0.01)
+        return Idioma::formato(QStringLiteral("%@ · el más grande del recinto, así que es el que más manda."),
+                               {Formato::m2(a, 0)});
+    const double total = std::max(Acustica::superficieTotal(recinto), 1.0);
+    return Idioma::imprimir(QStringLiteral("%@ · %.0f %% de la superficie del recinto."), Formato::m2(a, 0), 100 * a / total);
 }
 
 ModalCatalogo::ModalCatalogo(EstudioFacade& modelo, const Cara& cara, QWidget* padre)

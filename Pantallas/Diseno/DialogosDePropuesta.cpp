@@ -92,8 +92,10 @@ QString ModalOtraVersion::nombreQueQueda() const
     const auto activa = modelo_.versionActiva();
     QString parte = Escrito::recortar(texto_);
     if (parte.isEmpty())
-        parte = copiar_ && activa ? QStringLiteral("copia de ") + primeraParte(activa) : QStringLiteral("vacía");
-    return QStringLiteral("v%1 · %2").arg(modelo_.siguienteNumeroDeVersion()).arg(parte);
+        parte = copiar_ && activa ? Idioma::formato(QStringLiteral("copia de %@"), {primeraParte(activa)})
+                                  : Idioma::traducir(QStringLiteral("vacía"));
+    // Named as the new version will be: in the interface language, and then kept as data.
+    return Idioma::formato(QStringLiteral("v%lld · "), {qlonglong(modelo_.siguienteNumeroDeVersion())}) + parte;
 }
 
 QString ModalOtraVersion::tituloDelBoton() const
@@ -145,9 +147,9 @@ QWidget* ModalOtraVersion::formaDeCrear()
     auto* queda = texto({}, 11, Fichas::texto3());
     queda->setTextFormat(Qt::RichText);
     auto mostrarQueda = [this, queda] {
-        queda->setText(TextoConMarcas::de(Idioma::traducir(QStringLiteral("Queda como **%1**"))
-                                              .arg(Literal::enMarcas(nombreQueQueda())))
-                           .html());
+        queda->setText(
+            TextoConMarcas::de(Idioma::formato(QStringLiteral("Queda como **%@**"), {Literal::enMarcas(nombreQueQueda())}))
+                .html());
     };
     mostrarQueda();
     connect(nombre_, &CampoDeTexto::textoCambiado, queda, [this, mostrarQueda](const QString& s) {

@@ -343,14 +343,14 @@ std::vector<E> BarraDeOpciones::contexto() const
         if (p && p->trabajo != Trabajo::acondicionamiento && !c) {
             r.push_back(titulo(QStringLiteral("export"), QStringLiteral("Informe")));
             r.push_back(divisor());
-            r.push_back(hecho(p->informeEntregado ? traducido("entregado · ") + Formato::fechaCorta(*p->informeEntregado) : traducido("sin entregar")));
+            r.push_back(hecho(p->informeEntregado ? Idioma::formato(QStringLiteral("entregado · %@"), {Formato::fechaCorta(*p->informeEntregado)}) : traducido("sin entregar")));
         } else if (!c) {
             r.push_back(titulo(QStringLiteral("export"), QStringLiteral("Salidas")));
         } else {
-            r.push_back(titulo(QStringLiteral("export"), traducido("Cotización · ") + c->folio));
+            r.push_back(titulo(QStringLiteral("export"), Idioma::formato(QStringLiteral("%@ · %@"), {traducido("Cotización"), c->folio})));
             r.push_back(divisor());
             if (c->enviada)
-                r.push_back(hecho(traducido("mandada · ") + Formato::fechaCorta(*c->enviada), Fichas::verde().actual()));
+                r.push_back(hecho(Idioma::formato(QStringLiteral("mandada · %@"), {Formato::fechaCorta(*c->enviada)}), Fichas::verde().actual()));
             else
                 r.push_back(hecho(traducido("borrador")));
         }
@@ -362,7 +362,7 @@ std::vector<E> BarraDeOpciones::contexto() const
             r.push_back(divisor());
             if (p && !p->ruidos.empty()) {
                 const auto& u = p->ruidos.back();
-                r.push_back(hecho(Idioma::traducir(traducido("última: NC-") + QString::number(u.nc) + QStringLiteral(" · ") + Formato::haceCuanto(u.fecha))));
+                r.push_back(hecho(Idioma::formato(QStringLiteral("última: NC-%lld · %@"), {qlonglong(u.nc), Formato::haceCuanto(u.fecha)})));
             } else {
                 r.push_back(hecho(traducido("sin medir")));
             }
@@ -371,12 +371,12 @@ std::vector<E> BarraDeOpciones::contexto() const
             r.push_back(titulo(QStringLiteral("curve"), QString::fromUtf8(nombres[int(modelo.pestanaDeDiseno())])));
             r.push_back(divisor());
             const auto version = modelo.versionActiva();
-            r.push_back(hecho(version ? Idioma::traducir(version->nombre) : traducido("sin versión")));
+            r.push_back(hecho(version ? version->nombre : traducido("sin versión")));
         } else if (!p || p->trabajo == Trabajo::acondicionamiento) {
             const auto s = modelo.barridoEnAnalisis();
             if (!s)
                 break;
-            r.push_back(titulo(QStringLiteral("curve"), traducido("Barrido · ") + Formato::fechaCorta(s->fecha)));
+            r.push_back(titulo(QStringLiteral("curve"), Idioma::formato(QStringLiteral("Barrido · %@"), {Formato::fechaCorta(s->fecha)})));
             r.push_back(divisor());
             std::vector<qint64> posiciones;
             for (const Toma& t : s->tomas)
@@ -600,11 +600,15 @@ void BarraDeOpciones::colocar()
 {
     zonas_.clear();
     zonas_.push_back({atras, QRectF(10, 6, 26, 26),
-                      Idioma::traducir(traducido("Atrás (Ctrl+[)") + (modelo.lugaresAtras().empty() ? QString()
-                                                                  : QStringLiteral(" · ") + modelo.descripcion(modelo.lugaresAtras().back())))});
+                      modelo.lugaresAtras().empty()
+                          ? traducido("Atrás (Ctrl+[)")
+                          : Idioma::formato(QStringLiteral("%@ · %@"), {traducido("Atrás (Ctrl+[)"),
+                                                                        modelo.descripcion(modelo.lugaresAtras().back())})});
     zonas_.push_back({adelante, QRectF(36, 6, 26, 26),
-                      Idioma::traducir(traducido("Adelante (Ctrl+])") + (modelo.lugaresAdelante().empty() ? QString()
-                                                                     : QStringLiteral(" · ") + modelo.descripcion(modelo.lugaresAdelante().back())))});
+                      modelo.lugaresAdelante().empty()
+                          ? traducido("Adelante (Ctrl+])")
+                          : Idioma::formato(QStringLiteral("%@ · %@"), {traducido("Adelante (Ctrl+])"),
+                                                                        modelo.descripcion(modelo.lugaresAdelante().back())})});
     for (const E& e : puestos_)
         if (!e.control && !e.ayuda.isEmpty())
             zonas_.push_back({e.id, QRectF(e.x, 0, e.ancho, alto), e.ayuda, false});

@@ -50,7 +50,8 @@ QString PestanasDeProyecto::ubicacion() const
         texto = QString(*a->archivo).replace(QDir::homePath(), QStringLiteral("~"));
     else
         texto = QStringLiteral("~/Quilvano/") + a->proyecto.nombre + QStringLiteral(".qlv");
-    return Idioma::traducir(texto);
+    // A path is the same in every language.
+    return texto;
 }
 
 void PestanasDeProyecto::colocar()

@@ -28,7 +28,7 @@ QColor conOpacidad(QColor color, double opacidad);
 template <class... A>
 QString traducidoCon(const char* formato, A... valores)
 {
-    return QString::asprintf(Idioma::traducir(QString::fromUtf8(formato)).toUtf8().constData(), valores...);
+    return Idioma::hecho(QString::asprintf(Idioma::traducir(QString::fromUtf8(formato)).toUtf8().constData(), valores...));
 }
 
 class LienzoDeGrafica : public QWidget {

@@ -73,7 +73,7 @@ QString rellenar(const QString& formato, const std::vector<QVariant>& valores)
 
 QString conValores(const QString& formatoEspanol, const std::vector<QVariant>& valores)
 {
-    return rellenar(Idioma::traducir(formatoEspanol), valores);
+    return Idioma::hecho(rellenar(Idioma::traducir(formatoEspanol), valores));
 }
 
 void firma(Hoja& h)

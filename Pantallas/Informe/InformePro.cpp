@@ -43,8 +43,9 @@ QString nombreDe(const Proyecto& p, size_t i, const QString& falta)
 
 QString segundaLinea(const Proyecto& p, const QString& primero, const QString& flecha, const QString& segundo)
 {
-    return nombreDe(p, 0, primero) + flecha + nombreDe(p, 1, segundo) + QStringLiteral(" · ")
-         + (p.elemento ? Idioma::traducir(p.elemento->descripcion) : QString());
+    // The element's description is the user's own text.
+    return Idioma::hecho(nombreDe(p, 0, primero) + flecha + nombreDe(p, 1, segundo) + QStringLiteral(" · ")
+                         + (p.elemento ? p.elemento->descripcion : QString()));
 }
 
 void exigencias(Hoja& h, std::optional<int> aereo, std::optional<int> stc, std::optional<int> impacto,
@@ -170,7 +171,7 @@ void resultado(Hoja& h)
         h.c.fila(QStringLiteral("Previsto en laboratorio"), QString::number(rw) + QStringLiteral(" dB"));
         h.c.fila(QStringLiteral("Pérdida por flancos"), QStringLiteral("3 a 8 dB"));
         h.c.fila(QStringLiteral("Esperable medido en obra"),
-                 QString::number(rw - 8) + QStringLiteral(" a ") + QString::number(rw - 3) + QStringLiteral(" dB"), true);
+                 Idioma::formato(QStringLiteral("%lld a %lld dB"), {qlonglong(rw - 8), qlonglong(rw - 3)}), true);
         h.c.nota(QStringLiteral("El número de laboratorio supone el muro solo. En obra la losa y la fachada rodean el "
                                 "muro y se llevan varios dB."));
         return;

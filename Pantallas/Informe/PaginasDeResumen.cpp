@@ -48,7 +48,7 @@ void portada(Hoja& h)
     c.espacio(10);
     c.fila(QStringLiteral("Folio"), h.e.cotizacion ? h.e.cotizacion->folio : QStringLiteral("—"));
     c.espacio(10);
-    c.fila(QStringLiteral("Fecha"), Formato::fechaCorta(h.e.hoy) + u' ' + QString::number(h.e.hoy.date().year()));
+    c.fila(QStringLiteral("Fecha"), Formato::fechaConAno(h.e.hoy));
     c.espacio(10);
     c.fila(QStringLiteral("Preparó"), h.e.ajustes.marcaFirma.isEmpty() ? h.pagina.marca() : h.e.ajustes.marcaFirma);
 }

@@ -47,10 +47,13 @@ const QString kSeDeshace = QStringLiteral("Se puede deshacer con **Ctrl+Z**.");
 
 QString ModalNuevaForma::perdida(int muros, int aberturas)
 {
-    QString texto = QStringLiteral("Se pierden sus **") + QString::number(muros) + QStringLiteral(" muros**");
     if (aberturas >= 1)
-        texto += Idioma::formato(QStringLiteral(" y sus **%lld aberturas**"), {qlonglong(aberturas)});
-    return texto + Idioma::traducir(QStringLiteral(". Las bocinas y la escucha se quedan si caben en la forma nueva."));
+        return Idioma::formato(QStringLiteral("Se pierden sus **%lld muros** y sus **%lld aberturas**. Las bocinas y la "
+                                              "escucha se quedan si caben en la forma nueva."),
+                               {qlonglong(muros), qlonglong(aberturas)});
+    return Idioma::formato(
+        QStringLiteral("Se pierden sus **%lld muros**. Las bocinas y la escucha se quedan si caben en la forma nueva."),
+        {qlonglong(muros)});
 }
 
 ModalNuevaForma::ModalNuevaForma(EstudioFacade& modelo, QWidget* padre)

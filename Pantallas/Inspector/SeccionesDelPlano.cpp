@@ -42,9 +42,9 @@ QWidget* recienAbierto(const Proyecto& proyecto)
         filas.renglon(new Renglon(QStringLiteral("Ancho"), Formato::m(r.ancho(), 2)));
         filas.renglon(new Renglon(QStringLiteral("Alto"), Formato::m(r.alto, 2)));
         filas.renglon(new Renglon(QStringLiteral("Volumen"), Formato::m3(Acustica::volumen(r), 1), acentoBase()));
-        geometria->agregar(new Nota(QStringLiteral("Vienen de la plantilla. **Mídelas con cinta antes de confiar en "
-                                                   "ellas** — un error de 10 cm mueve el primer modo ")
-                                    + corrimientoDelPrimerModo(r.largo())));
+        geometria->agregar(new Nota(Idioma::formato(QStringLiteral("Vienen de la plantilla. **Mídelas con cinta antes de "
+                                                                   "confiar en ellas** — un error de 10 cm mueve el primer modo %@"),
+                                                    {corrimientoDelPrimerModo(r.largo())})));
     }
     hoja->agregar(geometria);
 

@@ -65,7 +65,7 @@ QString ModoCampo::titulo() const
         nivel = p->plan.nivel == NivelISO::control      ? QStringLiteral("Control")
                 : p->plan.nivel == NivelISO::ingenieria ? QStringLiteral("Ingeniería")
                                                         : QStringLiteral("Precisión");
-    return Idioma::traducir(QStringLiteral("Modo campo · precisión ")) + Idioma::traducir(nivel).toLower();
+    return Idioma::formato(QStringLiteral("Modo campo · precisión %@"), {Idioma::traducir(nivel).toLower()});
 }
 
 QString ModoCampo::derecha() const

@@ -161,8 +161,14 @@ CabeceraDeToma::Partes CabeceraDeToma::partir(const QString& texto)
 void CabeceraDeToma::ponerTextos(const QString& titulo, const QString& derecha)
 {
     const Partes partes = partir(titulo);
-    setTitulo(partes.titulo);
-    setContexto(partes.contexto.value_or(QString()));
+    if (!partes.contexto) {
+        setTitulo(partes.titulo);
+        setContexto({});
+    } else {
+        // The two pieces of a title already translated whole are no texts of their own.
+        setTitulo(Idioma::hecho(partes.titulo));
+        setContexto(Idioma::hecho(*partes.contexto));
+    }
     setDato(derecha);
 }
 

@@ -431,11 +431,13 @@ void pintarCobertura(QPainter& p, const Escena& e)
         if (c > 0)
             p.strokePath(linea(a, a + (b - a) * c), pluma(color, 10));
         const QString corto = m.cara.id.section(QRegularExpression(QStringLiteral("[- ]")), 0, 0);
-        const QString rotulo = corto + QStringLiteral(" ") + QString::number(std::lround(c * 100)) + QStringLiteral(" %");
+        // The template's wall ids ("norte", "este") are words of the interface.
+        const QString rotulo =
+            Idioma::formato(QStringLiteral("%@ %lld %%"), {Idioma::traducir(corto), qlonglong(std::lround(c * 100))});
         const QPointF D = (a + b) / 2 - C;
         const double d = std::max(std::hypot(D.x(), D.y()), 1.0);
         const QPointF u = D / d;
-        const double w = rotulo.size() * 6.3 + 12;
+        const double w = QFontMetricsF(letra(10.5)).horizontalAdvance(rotulo) + 12;
         const double R = 12 + std::abs(u.x()) * w / 2 + std::abs(u.y()) * 9;
         const bool aPrimero = a.x() < b.x() || (a.x() == b.x() && a.y() <= b.y());
         const QPointF primero = aPrimero ? a : b, otro = aPrimero ? b : a;
@@ -455,7 +457,7 @@ void pintarCobertura(QPainter& p, const Escena& e)
             QPainterPath caja;
             caja.addRoundedRect(*lugar, 4, 4);
             p.fillPath(caja, QColor(Fichas::rotulo()));
-            texto(p, lugar->center(), Idioma::traducir(rotulo), letra(10.5), tono);
+            texto(p, lugar->center(), rotulo, letra(10.5), tono);
         });
     }
     if (!version || version->piezas.empty())

@@ -112,7 +112,7 @@ Bloque* bloqueEstado(const Cotizacion& c)
 {
     auto* b = new Bloque(QStringLiteral("Estado"));
     b->agregar(c.enviada ? new Renglon(QStringLiteral("Cotización"),
-                                       Idioma::traducir(QStringLiteral("mandada · ")) + Formato::fechaCorta(*c.enviada),
+                                       Idioma::formato(QStringLiteral("mandada · %@"), {Formato::fechaCorta(*c.enviada)}),
                                        Fichas::verde())
                          : new Renglon(QStringLiteral("Cotización"), Idioma::traducir(QStringLiteral("borrador")),
                                        Fichas::texto2()));

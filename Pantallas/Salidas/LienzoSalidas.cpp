@@ -4,6 +4,7 @@
 
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Imprimir.h"
 #include "Dominio/Pasos/Proyectos.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
@@ -298,8 +299,7 @@ QWidget* LienzoSalidas::hoja(const Cotizacion& c)
     filasDeTotal->setContentsMargins(0, 16, 0, 16);
     filasDeTotal->setSpacing(6);
     filasDeTotal->addWidget(filaDeTotal(QStringLiteral("Subtotal"), t.subtotal, c.moneda, true, QStringLiteral("total subtotal")));
-    filasDeTotal->addWidget(filaDeTotal(Idioma::traducir(QStringLiteral("IVA %.0f %%")).replace(QStringLiteral("%.0f %%"),
-                                                                                                QString::asprintf("%.0f %%", c.iva * 100)),
+    filasDeTotal->addWidget(filaDeTotal(Idioma::imprimir(QStringLiteral("IVA %.0f %%"), c.iva * 100),
                                         t.iva, c.moneda, true, QStringLiteral("total iva")));
     filasDeTotal->addSpacing(6);
     filasDeTotal->addWidget(new Filete);

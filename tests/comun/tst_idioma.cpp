@@ -165,6 +165,26 @@ private Q_SLOTS:
         QVERIFY(!lineas.contains(QStringLiteral("TOLERANCIA")));
     }
 
+    // A label translates what it is given, a filled-in format too: the format was the miss,
+    // the filled text is none. A text merely equal to nothing filled is still a miss.
+    void loRellenadoNoEsOtraFalta_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("falta");
+        QTest::newRow("formato") << Idioma::formato(QStringLiteral("quedan %lld tomas"), {qlonglong(7)}) << false;
+        QTest::newRow("imprimir") << Idioma::imprimir(QStringLiteral("pasa en %.1f s · %@"), 2.5, QStringLiteral("Sala A")) << false;
+        QTest::newRow("marcado") << Idioma::hecho(QStringLiteral("13 dic 2026")) << false;
+        QTest::newRow("no rellenado") << QStringLiteral("quedan 8 tomas") << true;
+    }
+    void loRellenadoNoEsOtraFalta()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, falta);
+        QCOMPARE(Idioma::traducir(texto), texto);
+        const auto lineas = contenido().split(QLatin1Char('\n'));
+        QCOMPARE(lineas.contains(texto), falta);
+    }
+
     void formatos_data()
     {
         QTest::addColumn<QString>("formato");

@@ -25,10 +25,12 @@
 
 namespace {
 
-// Tables that hold every text the program shows: a text added to the program without its
-// translation in one of these fails the suite. The others are still being written; their
-// lists show what is left.
-const QStringList completas{};
+// What a start noted: the texts it translated without a table, and the texts of the data
+// it held (project, client and element names, file paths, folios, its own name and version).
+struct Recogido {
+    QStringList textos;
+    QStringList datos;
+};
 
 // One start of the program, each in its own folder, settings and list of missing texts.
 struct Arranque {
@@ -75,8 +77,8 @@ struct Arranque {
         proceso->start(QStringLiteral(QUILVANO_BINARIO), todos);
     }
 
-    // The texts noted, or an explanation of why the run failed.
-    std::variant<QStringList, QString> recoger()
+    // The texts noted and the data the program held, or an explanation of why the run failed.
+    std::variant<Recogido, QString> recoger()
     {
         const QString nombre = argumentos.join(QLatin1Char(' '));
         if (!proceso->waitForFinished(45000)) {
@@ -87,12 +89,24 @@ struct Arranque {
         if (proceso->exitStatus() != QProcess::NormalExit || proceso->exitCode() != 0)
             return nombre + QStringLiteral(": terminó con ") + QString::number(proceso->exitCode()) +
                    QStringLiteral("\n") + QString::fromUtf8(proceso->readAll());
-        QFile archivo(faltan());
-        if (!archivo.open(QIODevice::ReadOnly))
+        const auto textos = lineas(faltan());
+        if (!textos)
             return nombre + QStringLiteral(": no anotó ningún texto");
+        const auto datos = lineas(faltan() + QStringLiteral(".datos"));
+        if (!datos)
+            return nombre + QStringLiteral(": no anotó sus datos");
+        return Recogido{*textos, *datos};
+    }
+
+    // One text a line, a line break inside a text written as "\n".
+    static std::optional<QStringList> lineas(const QString& ruta)
+    {
+        QFile archivo(ruta);
+        if (!archivo.open(QIODevice::ReadOnly))
+            return std::nullopt;
         QStringList textos = QString::fromUtf8(archivo.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (QString& texto : textos)
-            texto.replace(QStringLiteral("\\n"), QStringLiteral("\n")); // a line break inside a text
+            texto.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
         return textos;
     }
 };
@@ -306,6 +320,7 @@ private slots:
         const QList<QStringList> lista = estados(parte);
         QVERIFY(!lista.isEmpty());
         QSet<QString> vistos;
+        QSet<QString> datos;
         constexpr int aLaVez = 3;
         for (qsizetype desde = 0; desde < lista.size(); desde += aLaVez) {
             std::vector<Arranque> tanda;
@@ -318,12 +333,27 @@ private slots:
                 const auto recogidos = a.recoger();
                 if (const auto* error = std::get_if<QString>(&recogidos))
                     QFAIL(qPrintable(*error));
-                const QStringList& textos = std::get<QStringList>(recogidos);
-                vistos.unite(QSet<QString>(textos.begin(), textos.end()));
+                const Recogido& r = std::get<Recogido>(recogidos);
+                vistos.unite(QSet<QString>(r.textos.begin(), r.textos.end()));
+                for (const QString& dato : r.datos) {
+                    // A name is also shown in its parts ("v4 · copia de v3" as "v4" and "copia de v3").
+                    datos.insert(dato);
+                    for (const QString& parte : dato.split(QStringLiteral(" · ")))
+                        datos.insert(parte);
+                }
             }
         }
         // A part that notes almost nothing has not reached its screens.
         QVERIFY2(vistos.size() > 20, qPrintable(QString::number(vistos.size())));
+        // Data drawn by a label passes through the translation layer too; it is no interface
+        // text. A stored text some table translates (a wall named "norte") stays checked.
+        QSet<QString> enAlgunaTabla;
+        for (const QString& idioma : Idioma::localizaciones())
+            for (const QString& clave : Idioma::tablaEnviada(idioma).keys())
+                enAlgunaTabla.insert(clave);
+        for (const QString& dato : std::as_const(datos))
+            if (!enAlgunaTabla.contains(dato))
+                vistos.remove(dato);
 
         // A text put together from other noted texts and values ("Punto 3 · 6.0 m" from
         // "Punto %lld · ", "Cotizar v2" from "Cotizar %1") was translated piece by piece
@@ -343,6 +373,7 @@ private slots:
                 ordenados << texto;
         }
         std::sort(ordenados.begin(), ordenados.end());
+        QStringList incompletas;
         for (const QString& idioma : Idioma::localizaciones()) {
             if (idioma == QLatin1String("es"))
                 continue;
@@ -354,12 +385,11 @@ private slots:
             // The whole list, one text a line, for the translators (a failure message is cut short).
             for (const QString& texto : faltan)
                 qInfo().noquote() << idioma << "sin traducir:" << QString(texto).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-            const QByteArray motivo = (idioma + QStringLiteral(": tabla aún incompleta")).toUtf8();
-            if (!completas.contains(idioma) && !faltan.isEmpty())
-                QEXPECT_FAIL("", motivo.constData(), Continue);
-            QVERIFY2(faltan.isEmpty(), qPrintable(idioma + QStringLiteral(": ") + QString::number(faltan.size()) +
-                                                  QStringLiteral(" textos sin traducir")));
+            if (!faltan.isEmpty())
+                incompletas << idioma + QStringLiteral(": ") + QString::number(faltan.size()) + QStringLiteral(" textos sin traducir");
         }
+        // Every table is listed before the part fails.
+        QVERIFY2(incompletas.isEmpty(), qPrintable(incompletas.join(QStringLiteral("; "))));
     }
 };
 

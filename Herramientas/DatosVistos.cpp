@@ -1,0 +1,72 @@
+#include "Herramientas/DatosVistos.h"
+
+#include "Dominio/Comun/EscrituraAtomica.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Inicio/InicioFacade.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+
+#include <algorithm>
+
+namespace DatosVistos {
+
+namespace {
+
+void textosDe(const QJsonValue& valor, QSet<QString>& textos)
+{
+    if (valor.isString()) {
+        textos.insert(valor.toString());
+    } else if (valor.isArray()) {
+        for (const QJsonValue& v : valor.toArray())
+            textosDe(v, textos);
+    } else if (valor.isObject()) {
+        const QJsonObject objeto = valor.toObject();
+        for (auto it = objeto.begin(); it != objeto.end(); ++it)
+            textosDe(*it, textos);
+    }
+}
+
+// A package as the screens show it: whole, under "~", and by its name.
+void ruta(const QString& paquete, QSet<QString>& textos)
+{
+    const QString casa = QDir::homePath();
+    textos << paquete << QString(paquete).replace(casa, QStringLiteral("~")) << QFileInfo(paquete).completeBaseName()
+           << QFileInfo(paquete).fileName();
+}
+
+} // namespace
+
+void anotar(const EstudioFacade& estudio, const InicioFacade& inicio)
+{
+    if (!qEnvironmentVariableIsSet("QUILVANO_FALTAN"))
+        return;
+    QSet<QString> textos;
+    for (const EstudioFacade::Abierto& a : estudio.abiertos()) {
+        textosDe(Proyecto::aJson(a.proyecto), textos);
+        if (a.archivo)
+            ruta(*a.archivo, textos);
+    }
+    for (const Recientes::Resumen& r : inicio.recientes()) {
+        textosDe(Proyecto::aJson(r.proyecto), textos);
+        ruta(r.url, textos);
+    }
+    textosDe(Ajustes::Datos::aJson(Ajustes::compartidos().d()), textos);
+    const QString nombre = QCoreApplication::applicationName();
+    textos << nombre << nombre.toUpper() << nombre + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+
+    QStringList lista(textos.begin(), textos.end());
+    lista.removeAll(QString());
+    std::sort(lista.begin(), lista.end());
+    for (QString& texto : lista)
+        texto.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    escribirAtomico(qEnvironmentVariable("QUILVANO_FALTAN") + QStringLiteral(".datos"), lista.join(QLatin1Char('\n')).toUtf8());
+}
+
+} // namespace DatosVistos

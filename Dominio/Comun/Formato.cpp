@@ -143,26 +143,48 @@ QString hora(const QDateTime& f)
     return Idioma::locale().toString(f.toLocalTime(), QStringLiteral("HH:mm"));
 }
 
-QString fecha(const QDateTime& f, const QString& plantilla)
+QString fecha(const QDateTime& f, const QString& plantilla, const QLocale& idioma)
 {
     // Already in the interface language: a label that translates it again finds nothing to do.
-    return Idioma::hecho(sinPuntos(Idioma::locale().toString(f.toLocalTime(), plantilla)));
+    return Idioma::hecho(sinPuntos(idioma.toString(f.toLocalTime(), plantilla)));
+}
+
+QString fecha(const QDateTime& f, const QString& plantilla)
+{
+    return fecha(f, plantilla, Idioma::locale());
+}
+
+QString fechaCorta(const QDateTime& f, const QLocale& idioma)
+{
+    // The month leads the day in English; Japanese and Korean write "9月18日" / "9월 18일";
+    // every other shipped language puts the day first.
+    switch (idioma.language()) {
+    case QLocale::English: return fecha(f, QStringLiteral("MMM d"), idioma);
+    case QLocale::Japanese: return fecha(f, QStringLiteral("M月d日"), idioma);
+    case QLocale::Korean: return fecha(f, QStringLiteral("M월 d일"), idioma);
+    default: return fecha(f, QStringLiteral("d MMM"), idioma);
+    }
 }
 
 QString fechaCorta(const QDateTime& f)
 {
-    // The month leads the day in English; every other shipped language puts the day first.
-    const bool mesPrimero = Idioma::locale().language() == QLocale::English;
-    return fecha(f, mesPrimero ? QStringLiteral("MMM d") : QStringLiteral("d MMM"));
+    return fechaCorta(f, Idioma::locale());
+}
+
+QString fechaConAno(const QDateTime& f, const QLocale& idioma)
+{
+    // Japanese and Korean write dates by numbers, year first, each number with its unit.
+    switch (idioma.language()) {
+    case QLocale::English: return fecha(f, QStringLiteral("MMM d, yyyy"), idioma);
+    case QLocale::Japanese: return fecha(f, QStringLiteral("yyyy年M月d日"), idioma);
+    case QLocale::Korean: return fecha(f, QStringLiteral("yyyy년 M월 d일"), idioma);
+    default: return fecha(f, QStringLiteral("d MMM yyyy"), idioma);
+    }
 }
 
 QString fechaConAno(const QDateTime& f)
 {
-    const QLocale idioma = Idioma::locale();
-    // Japanese and Korean write dates by numbers, year first, in the locale's own short form.
-    if (idioma.language() == QLocale::Japanese || idioma.language() == QLocale::Korean)
-        return fecha(f, idioma.dateFormat(QLocale::ShortFormat));
-    return fecha(f, idioma.language() == QLocale::English ? QStringLiteral("MMM d, yyyy") : QStringLiteral("d MMM yyyy"));
+    return fechaConAno(f, Idioma::locale());
 }
 
 QString haceCuanto(const QDateTime& f, const QDateTime& ahora)

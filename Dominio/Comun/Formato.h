@@ -4,6 +4,7 @@
 // thousands, and only dates follow the interface language.
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -38,9 +39,12 @@ QString hora(const QDateTime& fecha);
 
 // Day and abbreviated month in the interface language ("14 mar"), without full stops.
 QString fechaCorta(const QDateTime& fecha);
+QString fechaCorta(const QDateTime& fecha, const QLocale& idioma);
 // Day, abbreviated month and year in the interface language ("14 mar 2026", "Mar 14, 2026").
 QString fechaConAno(const QDateTime& fecha);
+QString fechaConAno(const QDateTime& fecha, const QLocale& idioma);
 // Any date pattern in the interface language, without full stops ("MMM yyyy").
 QString fecha(const QDateTime& fecha, const QString& plantilla);
+QString fecha(const QDateTime& fecha, const QString& plantilla, const QLocale& idioma);
 
 } // namespace Formato

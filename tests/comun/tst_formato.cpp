@@ -143,6 +143,29 @@ private Q_SLOTS:
         QVERIFY(!texto.contains(QLatin1Char('.')));
     }
 
+    // Each shipped language reads a date in its own order and words.
+    void fechasPorIdioma_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("corta");
+        QTest::addColumn<QString>("conAno");
+        QTest::newRow("es") << "es" << "18 sept" << "18 sept 2026";
+        QTest::newRow("en") << "en" << "Sep 18" << "Sep 18, 2026";
+        QTest::newRow("de") << "de" << "18 Sept" << "18 Sept 2026";
+        QTest::newRow("ja") << "ja" << QString::fromUtf8("9月18日") << QString::fromUtf8("2026年9月18日");
+        QTest::newRow("ko") << "ko" << QString::fromUtf8("9월 18일") << QString::fromUtf8("2026년 9월 18일");
+    }
+    void fechasPorIdioma()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, corta);
+        QFETCH(QString, conAno);
+        const QDateTime f(QDate(2026, 9, 18), QTime(12, 0));
+        const QLocale l(idioma);
+        QCOMPARE(Formato::fechaCorta(f, l), corta);
+        QCOMPARE(Formato::fechaConAno(f, l), conAno);
+    }
+
     void hora() { QCOMPARE(Formato::hora(QDateTime(QDate(2025, 1, 2), QTime(7, 3))), QStringLiteral("07:03")); }
 
     void valoresIniciales()

@@ -245,15 +245,9 @@ void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente,
     if (texto.isEmpty())
         return;
     const QFontMetricsF m(fuente);
-    const double ancho = m.horizontalAdvance(texto);
-    double x = en.x();
-    if (ancla == Ancla::centro)
-        x -= ancho / 2;
-    else if (ancla == Ancla::fin)
-        x -= ancho;
     p.setFont(fuente);
     p.setPen(color);
-    p.drawText(QPointF(x, en.y() + (m.ascent() - m.descent()) / 2), texto);
+    p.drawText(QPointF(caja(texto, en, fuente, ancla).left(), en.y() + (m.ascent() - m.descent()) / 2), texto);
 }
 
 std::vector<std::optional<QRectF>> apilar(const std::vector<QRectF>& pedidos, const QRectF& marco,

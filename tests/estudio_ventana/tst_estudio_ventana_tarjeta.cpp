@@ -95,6 +95,16 @@ T* visible(QWidget& ventana)
 }
 
 // The docked card on screen (a card on its way out is hidden first).
+// The plan as it paints itself, without the widgets over it.
+QImage pintado(Plano& plano)
+{
+    QImage imagen(plano.size(), QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::transparent);
+    QPainter p(&imagen);
+    plano.pintar(p, plano.size());
+    return imagen;
+}
+
 const CascaronDeTarjeta* tarjetaVisible(QWidget& ventana)
 {
     for (const CascaronDeTarjeta* t : ventana.findChildren<CascaronDeTarjeta*>())
@@ -435,20 +445,13 @@ private slots:
         QVERIFY(plano && tarjeta);
         const int borde = plano->mapFrom(b.ventana.get(), tarjeta->mapTo(b.ventana.get(), QPoint())).x();
         QVERIFY(borde > 0 && borde < plano->width());
-        const auto pintado = [&] {
-            QImage imagen(plano->size(), QImage::Format_ARGB32_Premultiplied);
-            imagen.fill(Qt::transparent);
-            QPainter p(&imagen);
-            plano->pintar(p, plano->size());
-            return imagen;
-        };
         b.m().ponerCursor(std::nullopt);
-        const QImage sin = pintado();
+        const QImage sin = pintado(*plano);
         // On the east wall, over the sample's window, near the card.
         QVERIFY(!b.m().proyecto()->recinto().aberturas.empty());
         b.m().ponerCursor(Punto{5.35, 1.6});
         QVERIFY(b.m().cursor());
-        const QImage con = pintado();
+        const QImage con = pintado(*plano);
         QVERIFY2(sin != con, "the hint is not drawn");
         for (int y = 0; y < con.height(); ++y)
             for (int x = borde; x < con.width(); ++x)
@@ -519,18 +522,11 @@ private slots:
             const QRect bajo = QRect(plano->mapFrom(b.ventana.get(), tarjeta->mapTo(b.ventana.get(), QPoint())), tarjeta->size())
                                    .intersected(plano->rect());
             QVERIFY(!bajo.isEmpty());
-            const auto pintado = [&] {
-                QImage imagen(plano->size(), QImage::Format_ARGB32_Premultiplied);
-                imagen.fill(Qt::transparent);
-                QPainter p(&imagen);
-                plano->pintar(p, plano->size());
-                return imagen;
-            };
             b.m().ponerCursor(std::nullopt);
-            const QImage con = pintado();
+            const QImage con = pintado(*plano);
             b.m().registrar(b.m().proyecto()->recinto(), QStringLiteral("Nada"), QString());
             QVERIFY(!b.m().proyecto()->historial.empty());
-            const QImage sin = pintado();
+            const QImage sin = pintado(*plano);
             // Where no place beside the card is wide enough, the hint waits.
             if (tamano.width() >= 1180)
                 QVERIFY2(con != sin, "the hint is not drawn");

@@ -29,7 +29,7 @@ Permitida permitida(const char* tipo, const char* texto, const char* ruta, const
                      QString::fromUtf8(estado), QString::fromUtf8(motivo)};
 }
 
-// The intended exceptions, and the faults left for later ("pendiente"), each with its reason.
+// The intended exceptions, each with its reason.
 const QList<Permitida>& permitidas()
 {
     static const QList<Permitida> lista{

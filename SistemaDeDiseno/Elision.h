@@ -3,9 +3,11 @@
 // to fit from one written with "…". Without a witness (every normal run) it is just
 // QFontMetrics::elidedText.
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QString>
+#include <QStringList>
 
 namespace Elision {
 
@@ -23,5 +25,9 @@ QString elidir(const QFontMetricsF& medida, const QString& texto, Qt::TextElideM
                int banderas = 0);
 QString elidir(const QFontMetrics& medida, const QString& texto, Qt::TextElideMode modo, int ancho,
                int banderas = 0);
+
+// `texto` broken at words (or anywhere in a word wider than the line) into lines of at most
+// `ancho`, at most `tope` of them; the last one shown ends in "…" when the text goes on.
+QStringList enLineas(const QString& texto, const QFont& letra, double ancho, int tope);
 
 } // namespace Elision

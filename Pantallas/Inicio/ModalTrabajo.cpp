@@ -15,7 +15,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,28 +70,6 @@ QString tiempo(const DeUso& u)
 QString traducido(const char* texto)
 {
     return Idioma::traducir(QString::fromUtf8(texto));
-}
-
-// `texto` broken into lines of at most `ancho`, at most `tope` of them: the last one shown
-// ends in "…" when the text goes on.
-QStringList lineasDe(const QString& texto, const QFont& letra, double ancho, int tope)
-{
-    QTextLayout composicion(texto, letra);
-    QTextOption opcion;
-    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    composicion.setTextOption(opcion);
-    QStringList lineas;
-    composicion.beginLayout();
-    for (QTextLine l = composicion.createLine(); l.isValid(); l = composicion.createLine()) {
-        l.setLineWidth(ancho);
-        if (lineas.size() == tope - 1) {
-            lineas << Elision::elidir(QFontMetricsF(letra), texto.mid(l.textStart()), Qt::ElideRight, ancho);
-            break;
-        }
-        lineas << texto.mid(l.textStart(), l.textLength()).trimmed();
-    }
-    composicion.endLayout();
-    return lineas;
 }
 
 // One card of the two grids: three lines of text on a rounded box, highlighted when chosen.
@@ -179,7 +156,7 @@ private:
         std::vector<QStringList> partes;
         for (int i = 0; i < lineas_.size(); ++i) {
             const int tope = crece_ && i < 2 ? 2 : 1;
-            partes.push_back(lineasDe(lineas_[i], fuenteDe(i, ancho), std::max(1.0, ancho), tope));
+            partes.push_back(Elision::enLineas(lineas_[i], fuenteDe(i, ancho), std::max(1.0, ancho), tope));
         }
         return partes;
     }

@@ -4,13 +4,13 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QTextLayout>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -59,24 +59,8 @@ private:
 // (`cortado` then says so).
 QString dosLineas(const QString& texto, const QFont& letra, double ancho, bool* cortado)
 {
-    QTextLayout composicion(texto, letra);
-    QTextOption opcion;
-    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    composicion.setTextOption(opcion);
-    QStringList lineas;
-    *cortado = false;
-    composicion.beginLayout();
-    for (QTextLine l = composicion.createLine(); l.isValid(); l = composicion.createLine()) {
-        l.setLineWidth(ancho);
-        if (lineas.size() == 1) {
-            const QString resto = texto.mid(l.textStart());
-            lineas << QFontMetricsF(letra).elidedText(resto, Qt::ElideRight, ancho);
-            *cortado = lineas.back() != resto;
-            break;
-        }
-        lineas << texto.mid(l.textStart(), l.textLength()).trimmed();
-    }
-    composicion.endLayout();
+    const QStringList lineas = Elision::enLineas(texto, letra, ancho, 2);
+    *cortado = lineas.size() == 2 && !texto.endsWith(lineas.back());
     return lineas.join(QLatin1Char('\n'));
 }
 

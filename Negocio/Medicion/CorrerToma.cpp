@@ -1,7 +1,9 @@
 #include "Negocio/Medicion/CorrerToma.h"
+#include "Negocio/Medicion/AnalisisDeToma.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Nucleo/Analisis/HuecoDeCaptura.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/DSP/MitadesAltas.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
@@ -32,6 +34,15 @@ double latenciaUsable(double segundos)
 Tomador::Falla falla(const char* texto)
 {
     return Tomador::Falla::aparato(Idioma::traducir(QString::fromUtf8(texto)));
+}
+
+// The words a consultant reads when the capture jumped.
+Tomador::Falla fallaPorSalto(double segundos)
+{
+    return Tomador::Falla::aparato(Idioma::formato(
+        QStringLiteral("La grabación dio un salto: el sonido directo llegó dos veces, %lld ms aparte, como deja un corte "
+                       "en la interfaz de audio o en su cable. La toma no se guardó; repite la toma."),
+        {qint64(std::llround(segundos * 1000))}));
 }
 
 ResultadoDeToma cancelada()
@@ -237,16 +248,18 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
         const PedidoDeToma& p = t->pedido;
         const Excitacion& e = *t->excitacion;
         ResultadoDeToma r;
-        std::vector<float> ir;
-        if (p.ruidoRosa)
-            ir = DSP::respuestaPeriodica(grabacion, e.periodo, t->fs, kLargoDelRuido);
-        else {
-            const bool sub = p.letra == Bocina::Letra::sub;
-            ir = DSP::respuestaAlImpulsoConEspectro(grabacion, sub ? e.inversoDelSub : e.inversoDelBarrido, t->fs,
-                                                    p.cola, sub ? e.espectroDelSub : e.espectroDelBarrido, busqueda)
-                     .ir;
+        Analizada a = analizarGrabacion(grabacion, p, e, t->fs, busqueda);
+        if (a.salto) {
+            r.falla = a.salto;
+            alHiloPrincipal([yo, t, r = std::move(r)]() mutable {
+                r.cancelado = t->cancelado;
+                if (yo && yo->turno == t)
+                    yo->terminar(t, std::move(r));
+            });
+            return;
         }
-        r.bandas = Decaimiento::analizar(ir, t->fs, p.exigencia);
+        const std::vector<float>& ir = a.ir;
+        r.bandas = std::move(a.bandas);
         Toma toma = tomaDeBandas(r.bandas, p.posicion, p.letra);
         if (p.bocina)
             enmascararPorRango(toma, *p.bocina);
@@ -271,6 +284,32 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
                 QFile::remove(t->pedido.paquete + QLatin1Char('/') + *r.toma->audio);
         });
     });
+}
+
+Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeToma& p, const Excitacion& e,
+                            double fs, double busqueda)
+{
+    Analizada a;
+    if (p.ruidoRosa)
+        a.ir = DSP::respuestaPeriodica(grabacion, e.periodo, fs, kLargoDelRuido);
+    else {
+        const bool sub = p.letra == Bocina::Letra::sub;
+        const auto& inverso = sub ? e.inversoDelSub : e.inversoDelBarrido;
+        const auto& espectro = sub ? e.espectroDelSub : e.espectroDelBarrido;
+        // The direct sound heard twice: the capture lost or repeated a stretch of the
+        // sweep, and every figure of this take would be wrong. The check reads the
+        // response from lag zero on (a search of one sample), so that whichever arrival is
+        // the louder, the other is in view.
+        const auto desdeCero = DSP::respuestaAlImpulsoConEspectro(grabacion, inverso, fs, busqueda + p.cola, espectro,
+                                                                  2.0 / fs);
+        if (const auto s = HuecoDeCaptura::separacion(desdeCero.ir, fs)) {
+            a.salto = fallaPorSalto(*s);
+            return a;
+        }
+        a.ir = DSP::respuestaAlImpulsoConEspectro(grabacion, inverso, fs, p.cola, espectro, busqueda).ir;
+    }
+    a.bandas = Decaimiento::analizar(a.ir, fs, p.exigencia);
+    return a;
 }
 
 double ventanaDelDirecto(std::optional<double> latenciaDeLaToma, double latenciaMedida)

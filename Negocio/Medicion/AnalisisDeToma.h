@@ -1,0 +1,23 @@
+#pragma once
+// The signal side of a turn once its recording is in, run off the GUI thread: the
+// impulse response, the refusal of a capture that jumped (the direct sound heard twice),
+// and the octave-band analysis.
+
+#include "Negocio/Medicion/CorrerToma.h"
+
+#include <optional>
+#include <vector>
+
+namespace Medicion {
+
+struct Analizada {
+    std::vector<float> ir;
+    std::vector<Decaimiento::Banda> bandas;
+    std::optional<Tomador::Falla> salto;  // why the take is refused; nothing is analysed then
+};
+
+// `busqueda` as `ventanaDelDirecto` gives it.
+Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeToma& pedido,
+                            const Excitacion& excitacion, double fs, double busqueda);
+
+} // namespace Medicion

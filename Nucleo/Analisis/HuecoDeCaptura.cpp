@@ -1,0 +1,71 @@
+#include "Nucleo/Analisis/HuecoDeCaptura.h"
+
+#include "Nucleo/DSP/DSP+Tercios.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace HuecoDeCaptura {
+
+namespace {
+
+// The 63 Hz band is left out: a room's modes build up there for longer than the
+// separation looked for, and its direct sound can lie far below that build-up.
+constexpr double kCentros[] = {125, 250, 500, 1000, 2000, 4000, 8000};
+// A band starts where its energy first comes within this many dB of its largest.
+constexpr double kUmbralDeInicio = 20;
+// Only a band whose largest energy stands this far (dB) over its noise tells its start.
+constexpr double kSenalSobreRuido = 35;
+constexpr double kSuavizado = 0.002;  // seconds of the moving energy average
+
+std::vector<double> energiaSuavizada(const std::vector<float>& banda, std::size_t ancho)
+{
+    std::vector<double> e(banda.size());
+    double suma = 0;
+    for (std::size_t i = 0; i < banda.size(); ++i) {
+        suma += double(banda[i]) * double(banda[i]);
+        if (i >= ancho)
+            suma -= double(banda[i - ancho]) * double(banda[i - ancho]);
+        e[i] = std::max(suma, 0.0) / double(ancho);
+    }
+    return e;
+}
+
+} // namespace
+
+std::optional<double> separacion(const std::vector<float>& respuesta, double fs)
+{
+    if (!(fs > 0) || !std::isfinite(fs) || double(respuesta.size()) < 0.5 * fs)
+        return std::nullopt;
+    const auto ancho = std::max<std::size_t>(1, std::size_t(kSuavizado * fs));
+    const std::vector<double> centros(std::begin(kCentros), std::end(kCentros));
+    const auto bandas = DSP::octavas(respuesta, centros, fs);
+    std::optional<std::size_t> primero, ultimo;
+    for (const auto& banda : bandas) {
+        if (banda.size() != respuesta.size())
+            continue;
+        const std::vector<double> e = energiaSuavizada(banda, ancho);
+        const auto mayor = std::max_element(e.begin(), e.end());
+        if (*mayor <= 0)
+            continue;
+        // The noise: the median energy of the response's last fifth, where the room has
+        // died away.
+        std::vector<double> cola(e.end() - std::ptrdiff_t(e.size() / 5), e.end());
+        std::nth_element(cola.begin(), cola.begin() + std::ptrdiff_t(cola.size() / 2), cola.end());
+        const double ruido = cola.empty() ? 0 : cola[cola.size() / 2];
+        if (!(*mayor > ruido * std::pow(10.0, kSenalSobreRuido / 10)))
+            continue;
+        const double umbral = *mayor * std::pow(10.0, -kUmbralDeInicio / 10);
+        const auto inicio = std::size_t(std::find_if(e.begin(), e.end(), [&](double x) { return x >= umbral; }) - e.begin());
+        primero = std::min(primero.value_or(inicio), inicio);
+        ultimo = std::max(ultimo.value_or(inicio), inicio);
+    }
+    if (!primero)
+        return std::nullopt;
+    const double s = double(*ultimo - *primero) / fs;
+    if (s <= kSeparacionMinima)
+        return std::nullopt;
+    return s;
+}
+
+} // namespace HuecoDeCaptura

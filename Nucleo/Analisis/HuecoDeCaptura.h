@@ -1,0 +1,24 @@
+#pragma once
+// A capture path that drops or repeats a stretch while a sweep is recorded (a USB
+// interface or a driver losing a buffer) moves the rest of the sweep in time: the
+// response then holds the direct sound twice, the bands swept before the fault at one
+// moment and those swept after it at another. Each band of a sound take starts at the
+// same moment, give or take its filter's delay; a take whose bands start far apart is
+// no measurement of the room.
+
+#include <optional>
+#include <vector>
+
+namespace HuecoDeCaptura {
+
+// Bands whose starts lie further apart than this (seconds) betray a fault: well past a
+// band filter's delay, well short of any stretch a capture path loses.
+inline constexpr double kSeparacionMinima = 0.05;
+
+// `respuesta` is a sweep's impulse response at `fs` from before its direct sound on. The
+// seconds between the earliest and the latest start of the octave bands that rise well
+// above their own noise, when more than `kSeparacionMinima`; nothing for a sound take
+// (or a response too short or too quiet to tell).
+std::optional<double> separacion(const std::vector<float>& respuesta, double fs);
+
+} // namespace HuecoDeCaptura

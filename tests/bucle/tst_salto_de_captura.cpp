@@ -1,0 +1,152 @@
+// A take whose capture jumped: the recording of a sweep through each room of the test
+// sound server, once clean and once with a quarter second repeated as a dropout in a
+// capture path leaves it. The jumped one is refused with its reason and nothing analysed;
+// the clean one of the same room passes with its valid bands, as do clean takes through
+// the simulator's rooms.
+
+#include "Salas.h"
+
+#include "Dominio/Pasos/Ejemplos.h"
+#include "Negocio/Medicion/AnalisisDeToma.h"
+#include "Nucleo/DSP/DSP.h"
+#include "Nucleo/Medicion/Excitacion.h"
+#include "Nucleo/Simulador/Aleatorio.h"
+#include "Nucleo/Simulador/Simulador.h"
+
+#include <QDateTime>
+
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+constexpr double kFs = 48000;
+constexpr double kBarrido = 2.0;
+constexpr double kCola = 2.0;
+
+const Medicion::Excitacion& excitacion()
+{
+    static const Medicion::Excitacion e = *Medicion::construirExcitacion(false, kBarrido, kFs);
+    return e;
+}
+
+// What the microphone records: the pre-roll, then the sweep through a room of response
+// `respuesta`, its tail, and a faint noise all along.
+std::vector<float> grabacion(const std::vector<float>& respuesta)
+{
+    const auto n = std::size_t((0.2 + kBarrido + kCola + 0.5) * kFs);
+    std::vector<float> r(n);
+    Aleatorio azar(7);
+    for (float& x : r)
+        x = float(1e-5 * azar.gauss());
+    const std::vector<float> sonido = DSP::convolucion(excitacion().barrido, respuesta);
+    const auto desde = std::size_t(0.2 * kFs);
+    for (std::size_t i = 0; i < sonido.size() && desde + i < n; ++i)
+        r[desde + i] += sonido[i];
+    return r;
+}
+
+enum class Salto { ninguno, repetido };
+
+// A stretch of `segundos` starting `donde` (a fraction of the sweep) into the sound handed
+// over twice by the capture; the recording keeps its length.
+std::vector<float> conSalto(const std::vector<float>& r, Salto salto, double donde, double segundos)
+{
+    if (salto == Salto::ninguno)
+        return r;
+    const auto m = std::size_t((0.2 + donde * kBarrido) * kFs);
+    const auto l = std::size_t(segundos * kFs);
+    std::vector<float> s(r.begin(), r.begin() + std::ptrdiff_t(m + l));
+    s.insert(s.end(), r.begin() + std::ptrdiff_t(m), r.end());
+    s.resize(r.size());
+    return s;
+}
+
+Medicion::Analizada analizar(const std::vector<float>& r)
+{
+    Medicion::PedidoDeToma p;
+    p.duracion = kBarrido;
+    p.cola = kCola;
+    return Medicion::analizarGrabacion(r, p, excitacion(), kFs, Medicion::ventanaDelDirecto(std::nullopt, 0));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Salto)
+
+class SaltoDeCaptura : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void unaTomaConSaltoNoSeAnaliza_data()
+    {
+        QTest::addColumn<QString>("sala");
+        QTest::addColumn<Salto>("salto");
+        QTest::addColumn<double>("donde");
+        for (const auto& sala : Salas::todas) {
+            const QString s = QString::fromLatin1(sala.nombre);
+            QTest::addRow("%s limpia", sala.nombre) << s << Salto::ninguno << 0.0;
+            for (double donde : {0.1, 0.3, 0.6})
+                QTest::addRow("%s, repite un tramo al %.0f %%", sala.nombre, donde * 100) << s << Salto::repetido << donde;
+        }
+    }
+    void unaTomaConSaltoNoSeAnaliza()
+    {
+        QFETCH(QString, sala);
+        QFETCH(Salto, salto);
+        QFETCH(double, donde);
+        const auto r = conSalto(grabacion(Salas::respuesta(*Salas::porNombre(sala), kFs)), salto, donde, 0.25);
+        const Medicion::Analizada a = analizar(r);
+        if (salto == Salto::ninguno) {
+            QVERIFY2(!a.salto, qPrintable(a.salto ? a.salto->descripcion() : QString()));
+            QCOMPARE(a.bandas.size(), std::size_t(8));
+            QVERIFY(Medicion::algunaValida(Medicion::tomaDeBandas(a.bandas, 1, Bocina::Letra::a)));
+            return;
+        }
+        QVERIFY(a.salto);
+        QVERIFY(a.bandas.empty());
+        const QString texto = a.salto->descripcion();
+        QVERIFY2(texto.startsWith(QStringLiteral("La grabación dio un salto")), qPrintable(texto));
+        const auto ms = QRegularExpression(QStringLiteral("(\\d+) ms")).match(texto);
+        QVERIFY2(ms.hasMatch(), qPrintable(texto));
+        QVERIFY2(std::abs(ms.captured(1).toInt() - 250) <= 30, qPrintable(texto));
+    }
+
+    // The simulator's rooms, every position and loudspeaker of the sample projects: a clean
+    // take of each passes.
+    void lasSalasDelSimuladorPasan_data()
+    {
+        QTest::addColumn<int>("cual");
+        QTest::newRow("casa") << 0;
+        QTest::newRow("aula") << 1;
+        QTest::newRow("café") << 2;
+    }
+    void lasSalasDelSimuladorPasan()
+    {
+        QFETCH(int, cual);
+        const Proyecto p = cual == 0 ? Ejemplos::casaReforma() : cual == 1 ? Ejemplos::aulaTlalpan() : Ejemplos::cafeRoma();
+        const Recinto& r = p.recinto();
+        QVERIFY(!r.bocinas.empty());
+        // Near the loudspeaker, in the middle, and in the far corner of the room's box.
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const auto& v : r.vertices) {
+            x0 = std::min(x0, v.x);
+            y0 = std::min(y0, v.y);
+            x1 = std::max(x1, v.x);
+            y1 = std::max(y1, v.y);
+        }
+        for (double f : {0.2, 0.5, 0.8}) {
+            Posicion pos;
+            pos.x = x0 + f * (x1 - x0);
+            pos.y = y0 + f * (y1 - y0);
+            pos.z = 1.2;
+            for (const Bocina& bocina : r.bocinas) {
+                const Medicion::Analizada a = analizar(grabacion(Simulador::ir(r, bocina, pos, kFs, 1.5, 31)));
+                QVERIFY2(!a.salto, qPrintable(a.salto ? a.salto->descripcion() : QString()));
+                QCOMPARE(a.bandas.size(), std::size_t(8));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(SaltoDeCaptura)
+#include "tst_salto_de_captura.moc"

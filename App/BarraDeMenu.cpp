@@ -483,6 +483,7 @@ BarraDeMenu::BarraDeMenu(EstudioFacade& estudio, std::function<bool()> hayBandej
       menu(std::make_unique<QMenu>()), popover(std::make_unique<WidgetDeBarra>(estudio, [this] { popover->hide(); }))
 {
     popover->adjustSize();
+    popover->installEventFilter(this);
     connect(menu.get(), &QMenu::aboutToShow, this, [this] {
         menu->clear();
         llenarMenu(*menu);
@@ -550,24 +551,68 @@ void BarraDeMenu::alternar()
         popover->hide();
         return;
     }
-    const QRect donde = item ? item->geometry() : QRect();
-    const QScreen* pantalla = QGuiApplication::primaryScreen();
-    QPoint origen;
-    if (donde.isValid()) {
-        origen = QPoint(donde.center().x() - popover->width() / 2, donde.bottom() + 4);
-        if (pantalla && origen.y() + popover->height() > pantalla->availableGeometry().bottom())
-            origen.setY(donde.top() - 4 - popover->height());
-    } else if (pantalla) {
-        origen = pantalla->availableGeometry().center() - QPoint(popover->width() / 2, popover->height() / 2);
-    }
-    popover->move(origen);
+    popover->refrescar();
+    popover->adjustSize();
+    colocar();
     popover->show();
     popover->activateWindow();
 }
 
+void BarraDeMenu::colocar()
+{
+    const QRect donde = item ? item->geometry() : QRect();
+    const QScreen* pantalla = donde.isValid() ? QGuiApplication::screenAt(donde.center()) : nullptr;
+    if (!pantalla)
+        pantalla = QGuiApplication::primaryScreen();
+    if (pantalla)
+        popover->move(lugarDelPopover(donde, popover->size(), pantalla->availableGeometry()).topLeft());
+}
+
+bool BarraDeMenu::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Rows come and go while it shows (a measurement starts): it stays whole on the screen.
+    if (objeto == popover.get() && evento->type() == QEvent::Resize && popover->isVisible())
+        colocar();
+    return QObject::eventFilter(objeto, evento);
+}
+
+QRect lugarDelPopover(const QRect& icono, const QSize& tamano, const QRect& disponible)
+{
+    QRect lugar(QPoint(), tamano);
+    if (!icono.isValid()) {
+        lugar.moveCenter(disponible.center());
+    } else {
+        constexpr int separacion = 4;
+        // The tray lies along the edge of the screen nearest the item: the popover opens
+        // away from that edge, centred on the item along it.
+        const int haciaArriba = icono.top() - disponible.top();
+        const int haciaAbajo = disponible.bottom() - icono.bottom();
+        const int haciaLaIzquierda = icono.left() - disponible.left();
+        const int haciaLaDerecha = disponible.right() - icono.right();
+        const int cerca = std::min({haciaArriba, haciaAbajo, haciaLaIzquierda, haciaLaDerecha});
+        if (cerca == haciaArriba || cerca == haciaAbajo) {
+            lugar.moveLeft(icono.center().x() - tamano.width() / 2);
+            if (cerca == haciaArriba)
+                lugar.moveTop(icono.bottom() + 1 + separacion);
+            else
+                lugar.moveBottom(icono.top() - 1 - separacion);
+        } else {
+            lugar.moveTop(icono.center().y() - tamano.height() / 2);
+            if (cerca == haciaLaIzquierda)
+                lugar.moveLeft(icono.right() + 1 + separacion);
+            else
+                lugar.moveRight(icono.left() - 1 - separacion);
+        }
+    }
+    // Whole inside the available area; a popover larger than it keeps its top left in.
+    lugar.moveLeft(std::max(disponible.left(), std::min(lugar.left(), disponible.right() + 1 - lugar.width())));
+    lugar.moveTop(std::max(disponible.top(), std::min(lugar.top(), disponible.bottom() + 1 - lugar.height())));
+    return lugar;
+}
+
 void BarraDeMenu::llenarMenu(QMenu& m)
 {
-    m.addAction(QStringLiteral("Abrir Quilvano"), [] {
+    m.addAction(tr_("Abrir Quilvano"), [] {
         if (Ventanas* v = Ventanas::compartidas())
             v->alFrente();
     });
@@ -585,16 +630,16 @@ void BarraDeMenu::llenarMenu(QMenu& m)
         });
     }
     m.addSeparator();
-    m.addAction(QStringLiteral("Nuevo proyecto"), [] {
+    m.addAction(tr_("Nuevo proyecto"), [] {
         if (Ventanas* v = Ventanas::compartidas()) {
             v->abrirInicio();
             v->inicio().empezarNuevo();
         }
     });
-    m.addAction(QStringLiteral("Ajustes…"), [] {
+    m.addAction(tr_("Ajustes…"), [] {
         if (Ventanas* v = Ventanas::compartidas())
             v->abrirAjustes();
     });
     m.addSeparator();
-    m.addAction(QStringLiteral("Salir"), [] { QCoreApplication::exit(0); });
+    m.addAction(tr_("Salir"), [] { QCoreApplication::exit(0); });
 }

@@ -42,6 +42,12 @@ std::optional<QString> ruido(const Proyecto& proyecto);
 bool ruidoAlto(const Proyecto& proyecto);
 } // namespace TextosDeBarra
 
+// Where the popover of size `tamano` opens for a tray item at `icono` (global
+// coordinates; invalid when the desktop does not say): beside the item on the side away
+// from the screen edge the tray sits on, and always whole inside `disponible`, the
+// screen's available area. Centred in it when the item's place is unknown.
+QRect lugarDelPopover(const QRect& icono, const QSize& tamano, const QRect& disponible);
+
 // The popover: the project and what it is doing, the microphone with its level and the
 // sweep under way, how long the run has lasted and the latest noise, and the stop and open
 // buttons. It keeps nothing of its own: every row follows the study model.
@@ -112,9 +118,13 @@ public:
     // Looks for a tray again; a tray that has appeared gets the item.
     void buscarBandeja();
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void seguirAjuste();
     void crearItem();
+    void colocar();
 
     EstudioFacade& estudio;
     std::function<bool()> hayBandeja;

@@ -212,10 +212,13 @@ void Ventanas::abrirEstudio()
             }
             ventanaEstudio_->setGeometry(marco);
         }
-        // The option bar's back and forward buttons answer these keys in the study window.
+        // The option bar's back and forward buttons answer these keys in every window of
+        // the program while the study window is up, the floating ones included, as the
+        // menu commands do.
         const auto lugar = [this](QKeyCombination tecla, void (EstudioFacade::*ir)()) {
             auto* accion = new QAction(ventanaEstudio_);
             accion->setShortcut(QKeySequence(tecla));
+            accion->setShortcutContext(Qt::ApplicationShortcut);
             connect(accion, &QAction::triggered, this, [this, ir] { (estudio_.*ir)(); });
             ventanaEstudio_->addAction(accion);
         };

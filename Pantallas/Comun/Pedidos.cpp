@@ -4,22 +4,19 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Comun/Formulario.h"
+#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
-#include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -31,51 +28,6 @@ QString tr_(const char* texto)
 {
     return Idioma::traducir(QString::fromUtf8(texto));
 }
-
-// An alert-like dialog: message, informative text, a few fields, the confirming button
-// first and "Cancelar" second. Only the first button confirms.
-class Formulario : public QDialog {
-public:
-    Formulario(const QString& mensaje, const QString& informativo, const QString& confirmar)
-    {
-        setWindowTitle(QStringLiteral("Quilvano"));
-        setWindowModality(Qt::ApplicationModal);
-        auto* capa = new QVBoxLayout(this);
-        auto* titulo = new QLabel(this);
-        titulo->setTextFormat(Qt::PlainText);
-        titulo->setText(mensaje);
-        QFont negrita = titulo->font();
-        negrita.setBold(true);
-        titulo->setFont(negrita);
-        capa->addWidget(titulo);
-        if (!informativo.isEmpty()) {
-            auto* texto = new QLabel(this);
-            texto->setTextFormat(Qt::PlainText);
-            texto->setText(informativo);
-            texto->setWordWrap(true);
-            capa->addWidget(texto);
-        }
-        rejilla = new QGridLayout;
-        capa->addLayout(rejilla);
-        auto* botones = new QDialogButtonBox(this);
-        botones->addButton(confirmar, QDialogButtonBox::AcceptRole)->setDefault(true);
-        botones->addButton(tr_("Cancelar"), QDialogButtonBox::RejectRole);
-        connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        capa->addWidget(botones);
-    }
-
-    QLineEdit* campo(int fila, int columna, int columnas, const QString& indicio, const QString& texto = {})
-    {
-        auto* c = new QLineEdit(texto, this);
-        c->setPlaceholderText(indicio);
-        c->setMinimumWidth(columnas == 2 ? 256 : 125);
-        rejilla->addWidget(c, fila, columna, 1, columnas);
-        return c;
-    }
-
-    QGridLayout* rejilla;
-};
 
 void avisar(const QString& mensaje, const QString& informativo)
 {
@@ -169,12 +121,12 @@ void guardarVersionConNombre(EstudioFacade& estudio, const std::function<void()>
             sinProyecto();
         return;
     }
-    Formulario f(tr_("Guardar una versión"), tr_("Queda marcada en el historial y se puede volver a ella."),
-                 tr_("Guardar"));
-    QLineEdit* nombre = f.campo(0, 0, 2, tr_("antes de medir"));
+    Formulario f(QStringLiteral("copy"), QStringLiteral("Guardar una versión"),
+                 QStringLiteral("Queda marcada en el historial y se puede volver a ella."), QStringLiteral("Guardar"));
+    CampoDeTexto* nombre = f.campo(0, 0, 2, QStringLiteral("antes de medir"));
     if (f.exec() != QDialog::Accepted)
         return;
-    estudio.guardarVersion(nombre->text().isEmpty() ? tr_("sin nombre") : nombre->text());
+    estudio.guardarVersion(nombre->texto().isEmpty() ? tr_("sin nombre") : nombre->texto());
 }
 
 void renombrarVersion(EstudioFacade& estudio, const QUuid& version)
@@ -186,22 +138,24 @@ void renombrarVersion(EstudioFacade& estudio, const QUuid& version)
     if (v == p->versiones.end())
         return;
     const NombreDePropuesta partes = partirNombre(v->nombre);
-    Formulario f(tr_("Renombrar la propuesta"), tr_("El número (%1) se queda.").arg(partes.numero), tr_("Renombrar"));
-    QLineEdit* resto = f.campo(0, 0, 2, QString(), partes.resto);
+    Formulario f(QStringLiteral("edit"), QStringLiteral("Renombrar la propuesta"),
+                 Idioma::hecho(tr_("El número (%1) se queda.").arg(partes.numero)), QStringLiteral("Renombrar"));
+    CampoDeTexto* resto = f.campo(0, 0, 2, QString(), partes.resto);
     if (f.exec() == QDialog::Accepted)
-        estudio.renombrarVersion(version, resto->text());
+        estudio.renombrarVersion(version, resto->texto());
 }
 
 void agregarPartida(EstudioFacade& estudio)
 {
-    Formulario f(tr_("Agregar una partida"), tr_("Concepto, cantidad y precio unitario (ya con margen)."), tr_("Agregar"));
-    QLineEdit* concepto = f.campo(0, 0, 2, tr_("Flete"));
-    QLineEdit* cantidad = f.campo(1, 0, 1, tr_("Cantidad"), QStringLiteral("1"));
-    QLineEdit* unidad = f.campo(1, 1, 1, tr_("Unidad"), tr_("lote"));
-    QLineEdit* precio = f.campo(2, 0, 2, tr_("Precio unitario"));
+    Formulario f(QStringLiteral("recibo"), QStringLiteral("Agregar una partida"),
+                 QStringLiteral("Concepto, cantidad y precio unitario (ya con margen)."), QStringLiteral("Agregar"));
+    CampoDeTexto* concepto = f.campo(0, 0, 2, QStringLiteral("Flete"));
+    CampoDeTexto* cantidad = f.campo(1, 0, 1, QStringLiteral("Cantidad"), QStringLiteral("1"));
+    CampoDeTexto* unidad = f.campo(1, 1, 1, QStringLiteral("Unidad"), tr_("lote"));
+    CampoDeTexto* precio = f.campo(2, 0, 2, QStringLiteral("Precio unitario"));
     if (f.exec() != QDialog::Accepted)
         return;
-    if (const auto partida = leerPartida(concepto->text(), cantidad->text(), unidad->text(), precio->text()))
+    if (const auto partida = leerPartida(concepto->texto(), cantidad->texto(), unidad->texto(), precio->texto()))
         estudio.agregarPartida(partida->concepto, partida->cantidad, partida->unidad, partida->unitario);
     else
         avisar(tr_("No se agregó la partida"), tr_("Hace falta un concepto, una cantidad mayor a 0 y un precio."));
@@ -209,11 +163,12 @@ void agregarPartida(EstudioFacade& estudio)
 
 void agregarExclusion(EstudioFacade& estudio)
 {
-    Formulario f(tr_("Agregar una exclusión"), tr_("Va por escrito en «No incluye» de esta cotización."), tr_("Agregar"));
-    QLineEdit* texto = f.campo(0, 0, 2, tr_("Permisos y licencias"));
+    Formulario f(QStringLiteral("recibo"), QStringLiteral("Agregar una exclusión"),
+                 QStringLiteral("Va por escrito en «No incluye» de esta cotización."), QStringLiteral("Agregar"));
+    CampoDeTexto* texto = f.campo(0, 0, 2, QStringLiteral("Permisos y licencias"));
     if (f.exec() != QDialog::Accepted)
         return;
-    const QString exclusion = sinBordes(texto->text());
+    const QString exclusion = sinBordes(texto->texto());
     if (!exclusion.isEmpty())
         estudio.agregarExclusion(exclusion);
 }
@@ -221,25 +176,24 @@ void agregarExclusion(EstudioFacade& estudio)
 void agregarCapaPropia(EstudioFacade& estudio)
 {
     using T = Prediccion::Capa::Tipo;
-    Formulario f(tr_("Agregar una capa propia"),
-                 tr_("Nombre, tipo, espesor y densidad. El módulo (GPa) y la pérdida η solo cuentan en paneles; si no "
-                     "los sabes, deja los que vienen."),
-                 tr_("Agregar"));
-    QLineEdit* nombre = f.campo(0, 0, 2, QStringLiteral("Fibrocemento 8 mm"));
-    auto* tipo = new QComboBox(&f);
-    const std::pair<const char*, T> tipos[] = {
-        {"Panel (hoja)", T::panel}, {"Absorbente", T::absorbente}, {"Cámara de aire", T::camara}, {"Bastidor", T::bastidor}};
-    for (const auto& [titulo, caso] : tipos)
-        tipo->addItem(QString::fromUtf8(titulo), int(caso));
-    f.rejilla->addWidget(tipo, 1, 0, 1, 2);
-    QLineEdit* espesor = f.campo(2, 0, 1, QStringLiteral("Espesor (mm)"));
-    QLineEdit* densidad = f.campo(2, 1, 1, QStringLiteral("Densidad (kg/m³)"));
-    QLineEdit* modulo = f.campo(3, 0, 1, QStringLiteral("Módulo (GPa)"), QStringLiteral("3"));
-    QLineEdit* perdida = f.campo(3, 1, 1, QStringLiteral("Pérdida η"), QStringLiteral("0.02"));
+    Formulario f(QStringLiteral("capas"), QStringLiteral("Agregar una capa propia"),
+                 QStringLiteral("Nombre, tipo, espesor y densidad. El módulo (GPa) y la pérdida η solo cuentan en "
+                                "paneles; si no los sabes, deja los que vienen."),
+                 QStringLiteral("Agregar"));
+    CampoDeTexto* nombre = f.campo(0, 0, 2, QStringLiteral("Fibrocemento 8 mm"));
+    const QList<Opcion> tipos = {{int(T::panel), QStringLiteral("Panel (hoja)")},
+                                 {int(T::absorbente), QStringLiteral("Absorbente")},
+                                 {int(T::camara), QStringLiteral("Cámara de aire")},
+                                 {int(T::bastidor), QStringLiteral("Bastidor")}};
+    Desplegable* tipo = f.desplegable(1, tipos, int(T::panel));
+    CampoDeTexto* espesor = f.campo(2, 0, 1, QStringLiteral("Espesor (mm)"));
+    CampoDeTexto* densidad = f.campo(2, 1, 1, QStringLiteral("Densidad (kg/m³)"));
+    CampoDeTexto* modulo = f.campo(3, 0, 1, QStringLiteral("Módulo (GPa)"), QStringLiteral("3"));
+    CampoDeTexto* perdida = f.campo(3, 1, 1, QStringLiteral("Pérdida η"), QStringLiteral("0.02"));
     if (f.exec() != QDialog::Accepted)
         return;
-    const auto leida = leerCapa(nombre->text(), T(tipo->currentIndex() < 0 ? 0 : tipo->currentData().toInt()),
-                                espesor->text(), densidad->text(), modulo->text(), perdida->text());
+    const auto leida = leerCapa(nombre->texto(), T(tipo->valor().toInt()), espesor->texto(), densidad->texto(),
+                                modulo->texto(), perdida->texto());
     if (const QString* error = std::get_if<QString>(&leida)) {
         avisar(tr_("No se agregó la capa"), *error);
         return;

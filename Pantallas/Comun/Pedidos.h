@@ -1,8 +1,8 @@
 #pragma once
 // The program's short prompts (a name, a quotation line, an own layer) and its file
-// pickers. Each prompt is an application-modal dialog with its confirming button first
-// and "Cancelar" second, and makes one model call when confirmed. What a form reads is
-// decided by pure functions, so it can be checked without a dialog.
+// pickers. Each prompt is an application-modal `Formulario` and makes one model call
+// when confirmed. What a form reads is decided by pure functions, so it can be checked
+// without a dialog.
 
 #include "Dominio/Aislamiento/Prediccion.h"
 

@@ -5,6 +5,7 @@
 #include "Pantallas/Estudio/EncabezadoDePanel.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Estudio/Regiones.h"
+#include "Pantallas/Estudio/VentanaEstudio.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Flotante.h"
@@ -12,6 +13,7 @@
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,7 +42,36 @@ private:
     static constexpr double radio = 11;
 };
 
+// The visible top-level window that shows the study window.
+const QWidget* ventanaDelEstudio()
+{
+    for (const QWidget* t : QApplication::topLevelWidgets()) {
+        if (!t->isVisible() || (t->windowFlags() & Qt::Tool) == Qt::Tool)
+            continue;
+        const auto* vista = qobject_cast<const VentanaEstudio*>(t);
+        if (!vista)
+            vista = t->findChild<const VentanaEstudio*>();
+        if (vista)
+            return t;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+QPoint lugarDelPanel(const QRect& estudio, const QSize& tamano, int n, const QRect& disponible)
+{
+    constexpr int separacion = 12, bajada = 40, cascada = 24;
+    QPoint lugar(estudio.left() - separacion - tamano.width() + cascada * n, estudio.top() + bajada + cascada * n);
+    if (disponible.isValid()) {
+        // No room at its left: at its right, or as near as the screen allows.
+        if (lugar.x() < disponible.left())
+            lugar.setX(estudio.right() + 1 + separacion + cascada * n);
+        lugar.setX(std::max(disponible.left(), std::min(lugar.x(), disponible.right() + 1 - tamano.width())));
+        lugar.setY(std::max(disponible.top(), std::min(lugar.y(), disponible.bottom() + 1 - tamano.height())));
+    }
+    return lugar;
+}
 
 VentanaDePaneles& VentanaDePaneles::compartida()
 {
@@ -117,7 +148,8 @@ QWidget* VentanaDePaneles::crear(Panel panel, EstudioFacade& modelo)
     // its close leaves the panel neither floating nor docked.
     auto* barra = new BarraDeTitulo(Idioma::traducir(tituloDePanel(panel)), w);
     barra->setMueveLaVentana(true);
-    barra->setAtajoEsc(false);
+    // Esc closes it, as its close circle says.
+    barra->setAtajoEsc(true);
     auto* pin = new Tocable(barra);
     pin->setObjectName(QStringLiteral("regresar"));
     pin->setRadio(7);
@@ -141,19 +173,12 @@ QWidget* VentanaDePaneles::crear(Panel panel, EstudioFacade& modelo)
     // Its edges resize it; the grips lie over the content's outermost points.
     new BordesDeVentana(w);
 
-    // Beside the main window: 12 px to its left, 40 px below its top, cascading 24 px.
-    QWidget* referencia = QApplication::activeWindow();
-    if (!referencia || (referencia->windowFlags() & Qt::Tool) == Qt::Tool) {
-        referencia = nullptr;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->isVisible() && (t->windowFlags() & Qt::Tool) != Qt::Tool && t != w) {
-                referencia = t;
-                break;
-            }
-    }
-    if (referencia) {
-        const QRect r = referencia->frameGeometry();
-        w->move(std::max(0, r.left() - 264 - 12 + 24 * n), r.top() + 40 + 24 * n);
+    // Beside the study window, whichever window is active now (none while another
+    // program is in front, or the tray's popover).
+    if (const QWidget* estudio = ventanaDelEstudio()) {
+        const QScreen* pantalla = estudio->screen();
+        w->move(lugarDelPanel(estudio->frameGeometry(), w->size(), n,
+                              pantalla ? pantalla->availableGeometry() : QRect()));
     }
     return w;
 }

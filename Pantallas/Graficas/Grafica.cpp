@@ -10,7 +10,9 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QAccessible>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -259,6 +261,10 @@ void FilaDeClaves::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const auto claves = claves_();
     const auto rects = disponer(claves);
+    // A row with nothing to press is no stop of the Tab order.
+    const Qt::FocusPolicy politica = pulsableDesde(claves, -1, true) >= 0 ? Qt::TabFocus : Qt::NoFocus;
+    if (focusPolicy() != politica)
+        setFocusPolicy(politica);
     const QFont fuente = Dibujo::fuente(11);
     for (size_t i = 0; i < claves.size(); ++i) {
         const Clave& c = claves[i];
@@ -292,6 +298,92 @@ void FilaDeClaves::paintEvent(QPaintEvent*)
                                 c.sinMuestra ? Fichas::texto3().actual() : Fichas::texto2().actual(),
                                 TextoDeGrafica::Ancla::inicio);
     }
+    if (hasFocus() && focoDelTeclado_ && foco_ >= 0 && size_t(foco_) < rects.size() && claves[size_t(foco_)].alClic)
+        Dibujo::pintarFoco(p, rects[size_t(foco_)], 4);
+}
+
+int FilaDeClaves::pulsableDesde(const std::vector<Clave>& claves, int desde, bool adelante)
+{
+    const int n = int(claves.size());
+    for (int i = adelante ? desde + 1 : (desde < 0 ? n - 1 : desde - 1); i >= 0 && i < n; i += adelante ? 1 : -1)
+        if (claves[size_t(i)].alClic)
+            return i;
+    return -1;
+}
+
+void FilaDeClaves::enfocar(int i)
+{
+    foco_ = i;
+    const auto claves = claves_();
+    if (i >= 0 && size_t(i) < claves.size()) {
+        setAccessibleName(Idioma::traducir(claves[size_t(i)].texto));
+        setAccessibleDescription(TextoPlano::comoEscrito(claves[size_t(i)].ayuda));
+    }
+    if (hasFocus()) {
+        QAccessibleEvent evento(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&evento);
+    }
+    update();
+}
+
+void FilaDeClaves::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    focoDelTeclado_ = Dibujo::focoDelTeclado(e);
+    const auto claves = claves_();
+    if (e->reason() == Qt::BacktabFocusReason)
+        enfocar(pulsableDesde(claves, -1, false));
+    else if (e->reason() == Qt::TabFocusReason || foco_ < 0 || size_t(foco_) >= claves.size()
+             || !claves[size_t(foco_)].alClic)
+        enfocar(pulsableDesde(claves, -1, true));
+    else
+        enfocar(foco_);
+}
+
+void FilaDeClaves::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    update();
+}
+
+bool FilaDeClaves::focusNextPrevChild(bool siguiente)
+{
+    // Tab walks the keys of the row before it leaves it.
+    if (hasFocus()) {
+        const int otra = pulsableDesde(claves_(), foco_, siguiente);
+        if (otra >= 0) {
+            focoDelTeclado_ = true;
+            enfocar(otra);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(siguiente);
+}
+
+void FilaDeClaves::keyPressEvent(QKeyEvent* e)
+{
+    const auto claves = claves_();
+    switch (e->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (foco_ >= 0 && size_t(foco_) < claves.size() && claves[size_t(foco_)].alClic) {
+            if (!e->isAutoRepeat())
+                claves[size_t(foco_)].alClic();
+            return;
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (const int otra = pulsableDesde(claves, foco_, e->key() == Qt::Key_Right); otra >= 0) {
+            enfocar(otra);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void FilaDeClaves::mousePressEvent(QMouseEvent* e)

@@ -93,6 +93,9 @@ struct Clave {
     QString ayuda;
 };
 
+// The keys that choose something are reached with Tab (one stop each) and pressed with
+// Space or Return, as a click presses them; the focused one wears the focus ring and
+// gives the row its accessible name.
 class FilaDeClaves : public QWidget {
     Q_OBJECT
 public:
@@ -100,6 +103,8 @@ public:
     std::vector<Clave> claves() const { return claves_(); }
     // Where key i was last painted, for tests that click it.
     QRect rectDe(int i) const;
+    // The key that holds the keyboard focus while the row has it; −1: none.
+    int claveConFoco() const { return hasFocus() ? foco_ : -1; }
     QSize sizeHint() const override;
     // Keys that do not fit the width go on further lines.
     bool hasHeightForWidth() const override;
@@ -112,12 +117,21 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool focusNextPrevChild(bool siguiente) override;
 
 private:
     std::vector<QRectF> disponer(const std::vector<Clave>& claves) const;
     static std::vector<QRectF> disponer(const std::vector<Clave>& claves, double ancho, double altoTotal);
+    // The next key after `desde` that can be pressed, in that direction; −1: none.
+    static int pulsableDesde(const std::vector<Clave>& claves, int desde, bool adelante);
+    void enfocar(int i);
     std::function<std::vector<Clave>()> claves_;
     int encima_ = -1;
+    int foco_ = -1;
+    bool focoDelTeclado_ = false;
 };
 
 class Teclas;

@@ -28,12 +28,15 @@
 #include <QUrl>
 
 FilaReciente::FilaReciente(InicioFacade& modelo, Recientes::Resumen r, QWidget* padre)
-    : QWidget(padre), modelo(modelo), r_(std::move(r))
+    : Pulsable(padre), modelo(modelo), r_(std::move(r))
 {
     setFixedHeight(75);
-    setCursor(Qt::PointingHandCursor);
+    // Reached by Tab, not taken by a click: the click opens the project.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     setAccessibleName(r_.proyecto.nombre);
+    setAccessibleDescription(Idioma::traducir(detalles(r_.proyecto)));
+    connect(this, &Pulsable::pulsado, this, [this] { this->modelo.abrir(r_.url); });
     menu_ = new MenuDeRenglon(this, [this](QMenu& menu) { armarMenu(menu); });
     menu_->setFondo(Fichas::panel());
     connect(menu_, &MenuDeRenglon::visibleCambiado, this, qOverload<>(&QWidget::update));
@@ -152,14 +155,12 @@ bool FilaReciente::event(QEvent* evento)
             QToolTip::hideText();
         return true;
     }
-    return QWidget::event(evento);
+    return Pulsable::event(evento);
 }
 
-void FilaReciente::paintEvent(QPaintEvent*)
+void FilaReciente::pintar(QPainter& p)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (encima_)
+    if (encima())
         p.fillRect(rect(), Fichas::resalte().actual());
     p.fillRect(QRectF(0, height() - 1, width(), 1), Fichas::filete().actual());
 
@@ -190,23 +191,10 @@ void FilaReciente::paintEvent(QPaintEvent*)
     p.drawText(QRectF(t.derecha - derecho, 40, derecho, 14), Qt::AlignRight | Qt::TextSingleLine, caption);
 }
 
-void FilaReciente::enterEvent(QEnterEvent*)
+void FilaReciente::alCambiarEncima()
 {
-    encima_ = true;
+    Pulsable::alCambiarEncima();
     update();
-}
-
-void FilaReciente::leaveEvent(QEvent*)
-{
-    encima_ = false;
-    update();
-}
-
-void FilaReciente::mouseReleaseEvent(QMouseEvent* evento)
-{
-    if (evento->button() != Qt::LeftButton || !rect().contains(evento->position().toPoint()))
-        return;
-    modelo.abrir(r_.url);
 }
 
 void FilaReciente::armarMenu(QMenu& menu)

@@ -1,17 +1,16 @@
 #pragma once
 // One recent project in the start window's list: thumbnail, name, details, path, what was
-// measured and the status caption. A click opens it; its menu opens, shows in the folder,
-// duplicates or forgets it.
+// measured and the status caption. A click, or Space or Return when Tab has reached it,
+// opens it; its menu opens, shows in the folder, duplicates or forgets it.
 
 #include "Negocio/Archivo/Recientes.h"
-
-#include <QWidget>
+#include "SistemaDeDiseno/Componentes/Componente.h"
 
 class InicioFacade;
 class MenuDeRenglon;
 class QMenu;
 
-class FilaReciente : public QWidget {
+class FilaReciente : public Pulsable {
     Q_OBJECT
 public:
     FilaReciente(InicioFacade& modelo, Recientes::Resumen r, QWidget* padre = nullptr);
@@ -34,10 +33,9 @@ public:
 
 protected:
     bool event(QEvent* evento) override;
-    void paintEvent(QPaintEvent* evento) override;
-    void enterEvent(QEnterEvent* evento) override;
-    void leaveEvent(QEvent* evento) override;
-    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void pintar(QPainter& p) override;
+    double radioDeFoco() const override { return 0; }
+    void alCambiarEncima() override;
 
 private:
     struct Textos {
@@ -51,6 +49,5 @@ private:
 
     InicioFacade& modelo;
     Recientes::Resumen r_;
-    bool encima_ = false;
     MenuDeRenglon* menu_;
 };

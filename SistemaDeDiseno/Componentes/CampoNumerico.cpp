@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QToolTip>
@@ -31,6 +32,7 @@ CampoNumerico::CampoNumerico(double valor, const QString& unidad, int decimales,
     edicion_->setFont(Dibujo::fuente(11.5, QFont::Medium));
     edicion_->setTextMargins(0, 0, 0, 0);
     edicion_->installEventFilter(this);
+    unidad_->installEventFilter(this);
     setFocusProxy(edicion_);
     setFixedSize(int(std::ceil(ancho)), 24);
     connect(edicion_, &QLineEdit::textEdited, this, [this] {
@@ -193,6 +195,14 @@ void CampoNumerico::confirmar()
 
 bool CampoNumerico::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // The unit caption is part of the box: a click on it is a click in the field, the
+    // value ready to be typed over.
+    if (objeto == unidad_ && evento->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton && edicion_->isEnabled()) {
+        edicion_->setFocus(Qt::MouseFocusReason);
+        edicion_->selectAll();
+        return true;
+    }
     if (objeto == edicion_) {
         // Return commits the entry and goes no further: it must not also press a
         // dialog's default button with a number half-way through an edit.

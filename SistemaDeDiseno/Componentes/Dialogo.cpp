@@ -681,6 +681,31 @@ bool ConVelo::eventFilter(QObject* objeto, QEvent* evento)
     return Componente::eventFilter(objeto, evento);
 }
 
+bool ConVelo::focusNextPrevChild(bool siguiente)
+{
+    if (!mostrando() || !dialogo_)
+        return Componente::focusNextPrevChild(siguiente);
+    // The window's focus chain runs on past the dialog into the veiled content; walk it
+    // from the control that has the focus and stop only at one inside the dialog.
+    QWidget* desde = QApplication::focusWidget();
+    if (!desde || !dialogo_->isAncestorOf(desde))
+        desde = dialogo_;
+    const auto admite = [this](QWidget* w) {
+        return dialogo_->isAncestorOf(w) && w->isVisibleTo(dialogo_) && w->isEnabled() && !w->focusProxy()
+               && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    };
+    QWidget* w = desde;
+    do {
+        w = siguiente ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (admite(w)) {
+            w->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (w && w != desde);
+    // Nothing in it takes the focus: the keyboard still stays with the dialog.
+    return true;
+}
+
 void ConVelo::resizeEvent(QResizeEvent* evento)
 {
     Componente::resizeEvent(evento);

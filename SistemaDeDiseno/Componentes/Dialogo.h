@@ -167,6 +167,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // While a dialog is up, Tab and Shift+Tab go round its own controls only.
+    bool focusNextPrevChild(bool siguiente) override;
 
 private:
     void colocar();

@@ -1,0 +1,45 @@
+#pragma once
+// A short form of the program's own look: the dialog card (title bar, icon, informative
+// text, fields, footer with "Cancelar" and the confirming button) as the whole content of
+// a small application-modal window over the window that asked. The focus starts in the
+// first field and Tab stays inside the card; Return presses the confirming button (a
+// typed letter or Space never does), Esc and "Cancelar" close it unconfirmed.
+
+#include "SistemaDeDiseno/Componentes/Opcion.h"
+
+#include <QDialog>
+
+class Boton;
+class CampoDeTexto;
+class Desplegable;
+class Modal;
+class QGridLayout;
+
+class Formulario : public QDialog {
+    Q_OBJECT
+public:
+    // Texts are Spanish sources, shown translated; `icono` names an icon of the set.
+    Formulario(const QString& icono, const QString& titulo, const QString& informativo, const QString& confirmar,
+               QWidget* sobre = nullptr);
+
+    // A text field in the grid of two columns; `columnas` 2 spans both.
+    CampoDeTexto* campo(int fila, int columna, int columnas, const QString& marcador, const QString& texto = {});
+    // A drop-down over both columns; it shows the option picked.
+    Desplegable* desplegable(int fila, const QList<Opcion>& opciones, const QVariant& valor);
+
+    Modal* tarjeta() const { return tarjeta_; }
+    Boton* botonConfirmar() const { return confirmar_; }
+    Boton* botonCancelar() const { return cancelar_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    Modal* tarjeta_;
+    QGridLayout* rejilla_;
+    Boton* cancelar_;
+    Boton* confirmar_;
+    QWidget* primero_ = nullptr;
+};

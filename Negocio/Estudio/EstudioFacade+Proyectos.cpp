@@ -8,6 +8,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
+#include "Negocio/Estudio/AntesDeDejar.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -105,6 +106,7 @@ void EstudioFacade::pintar(const QUuid& id, std::optional<ColorDeProyecto> color
 
 void EstudioFacade::cerrarPestana(const QUuid& id)
 {
+    emit AntesDeDejar::de(*this).proyecto();
     guardarAhora(false);
     const Abierto* tab = tabDe(id);
     if (!tab)
@@ -132,6 +134,8 @@ void EstudioFacade::cerrarPestana(const QUuid& id)
 
 void EstudioFacade::cerrarSinGuardar(const QUuid& id)
 {
+    if (activoID_ == id)
+        emit AntesDeDejar::de(*this).proyecto();
     const auto donde = std::find_if(abiertos_.begin(), abiertos_.end(),
                                     [&](const Abierto& tab) { return tab.proyecto.id == id; });
     if (donde == abiertos_.end())

@@ -1,6 +1,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/AntesDeDejar.h"
 #include "Nucleo/Audio/Tomador.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ EstudioFacade::EstudioFacade(QObject* padre)
     , tomador_(new Tomador(this))
     , temporizadorDeGuardado_(new QTimer(this))
 {
+    new AntesDeDejar(this);
     for (Capa capa : capas())
         if (capa != Capa::reflexiones)
             capasVisibles_.insert(capa);
@@ -51,7 +53,10 @@ EstudioFacade::EstudioFacade(QObject* padre)
 
     // Quitting writes what changed since the last save, like closing a tab does.
     if (QCoreApplication* aplicacion = QCoreApplication::instance())
-        connect(aplicacion, &QCoreApplication::aboutToQuit, this, [this] { guardarAhora(false); });
+        connect(aplicacion, &QCoreApplication::aboutToQuit, this, [this] {
+            emit AntesDeDejar::de(*this).proyecto();
+            guardarAhora(false);
+        });
 
     // The pre-flight checklist follows its sources while it shows.
     for (auto senal : {&EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::entradasConectadasCambio,
@@ -126,6 +131,8 @@ void EstudioFacade::ponerActivoID(std::optional<QUuid> id)
 {
     const std::optional<QUuid> previo = activoID_;
     const bool cambia = previo != id;
+    if (cambia)
+        emit AntesDeDejar::de(*this).proyecto();
     activoID_ = id;
     alCambiarActivo(previo);
     if (cambia)

@@ -9,6 +9,7 @@
 #include "Pantallas/Catalogo/Piezas.h"
 #include "SistemaDeDiseno/Componentes/CajaDeBusqueda.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 
 #include <QHBoxLayout>
@@ -93,8 +94,11 @@ ModalCatalogoDeAjustes::ModalCatalogoDeAjustes(AjustesFacade& facade, QWidget* p
         proveedores_->setValor(v);
         rellenar();
     });
-    // Each change of a line is written into the settings; the list is drawn again from them.
-    connect(&facade.ajustes(), &Ajustes::cambio, this, &ModalCatalogoDeAjustes::rellenar);
+    // Each change of a line is written into the settings; the list is drawn again from them
+    // once the focus has landed where the commit sent it, and never under a line being typed in.
+    programador_ = new Programador(this, {}, [this] { rellenar(); });
+    programador_->ponerRaiz([this] { return area_->widget(); });
+    connect(&facade.ajustes(), &Ajustes::cambio, programador_, &Programador::programar);
     setFocusProxy(busqueda_);
     rellenar();
 }
@@ -106,6 +110,7 @@ std::vector<FilaDeCatalogo*> ModalCatalogoDeAjustes::filas() const
 
 void ModalCatalogoDeAjustes::rellenar()
 {
+    programador_->hecho();
     // Keep the place in the list across a redraw caused by an edit in one of its lines.
     const int desplazado = area_->verticalScrollBar() ? area_->verticalScrollBar()->value() : 0;
     PiezasDeCatalogo::vaciar(filas_);

@@ -13,6 +13,7 @@ class AjustesFacade;
 class CajaDeBusqueda;
 class Desplegable;
 class FilaDeCatalogo;
+class Programador;
 class QScrollArea;
 class QVBoxLayout;
 class Teclas;
@@ -48,4 +49,5 @@ private:
     QScrollArea* area_;
     QVBoxLayout* filas_ = nullptr;
     QWidget* vacio_ = nullptr;
+    Programador* programador_ = nullptr;
 };

@@ -85,7 +85,9 @@ DeVista deVista(Vista v)
 BarraDeOpciones::BarraDeOpciones(EstudioFacade& modelo, QWidget* padre)
     : Tablero(padre), modelo(modelo), programador_(new Programador(this, {}, [this] { reconstruir(); }))
 {
-    // A field being typed in, or a drop-down open, keeps its controls until it ends.
+    // A field being typed in, or a drop-down open, keeps its controls until it ends. A
+    // change is drawn once the focus has landed: a commit made as Tab leaves a field must
+    // not replace the next one before it takes the focus and selects its text.
     programador_->ponerRaiz([this] { return this; });
     setObjectName(QStringLiteral("BarraDeOpciones"));
     setFixedHeight(int(alto));
@@ -97,7 +99,7 @@ BarraDeOpciones::BarraDeOpciones(EstudioFacade& modelo, QWidget* padre)
            &EstudioFacade::mostrandoRuidoCambio, &EstudioFacade::mostrandoHallazgosCambio,
            &EstudioFacade::materialDePiezaCambio, &EstudioFacade::versionActivaIDCambio,
            &EstudioFacade::zoomDelPlanoCambio})
-        connect(&modelo, senal, programador_, &Programador::ahora);
+        connect(&modelo, senal, programador_, &Programador::programar);
     programador_->ahora();
 }
 

@@ -1,5 +1,7 @@
 #include "Pantallas/Estudio/VentanaEstudio.h"
 
+#include "Negocio/Estudio/AntesDeDejar.h"
+
 #include "Pantallas/Estudio/BarraDeActividad.h"
 #include "Pantallas/Estudio/BarraDeEstado.h"
 #include "Pantallas/Estudio/BarraDeOpciones.h"
@@ -14,6 +16,7 @@
 #include "Pantallas/Estudio/VentanaDePaneles.h"
 #include "SistemaDeDiseno/Componentes/Aparicion.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Componentes/Reconstruccion.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -74,6 +77,9 @@ VentanaEstudio::VentanaEstudio(EstudioFacade& modelo, QWidget* padre) : QWidget(
     construir();
 
     auto* m = &modelo;
+    // An entry half-typed in any window goes to the project it was typed for, before that
+    // project stops being the active one.
+    connect(&AntesDeDejar::de(modelo), &AntesDeDejar::proyecto, this, [] { Reconstruccion::confirmarPendientes(); });
     connect(m, &EstudioFacade::panelIzquierdoCambio, this, &VentanaEstudio::actualizarColumnas);
     connect(m, &EstudioFacade::panelesDerechosCambio, this, &VentanaEstudio::actualizarColumnas);
     for (auto senal : {&EstudioFacade::mezcladoraPorVistaCambio, &EstudioFacade::vistaCambio,

@@ -14,6 +14,7 @@
 #include "Pantallas/Salidas/FilaDePartida.h"
 #include "Pantallas/Salidas/Miniaturas.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
 #include <QHBoxLayout>
@@ -117,10 +118,14 @@ LienzoSalidas::LienzoSalidas(EstudioFacade& modelo, QWidget* padre) : QWidget(pa
     setObjectName(QStringLiteral("lienzo salidas"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
+    // A commit rebuilds the sheet once the focus has landed where it was going, and not
+    // while a line is being typed in; the new sheet takes over the focus and its selection.
+    programador_ = new Programador(this, {}, [this] { revisar(); });
+    programador_->ponerRaiz([this] { return actual_; });
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::tarjetaCambio,
                        &EstudioFacade::tarjetaCerradaCambio, &EstudioFacade::seleccionCambio, &EstudioFacade::vistaCambio})
-        connect(&modelo_, senal, this, &LienzoSalidas::revisar);
-    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &LienzoSalidas::revisar);
+        connect(&modelo_, senal, programador_, &Programador::programar);
+    connect(&Ajustes::compartidos(), &Ajustes::cambio, programador_, &Programador::programar);
     revisar();
 }
 

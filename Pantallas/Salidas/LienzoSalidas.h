@@ -12,6 +12,7 @@
 
 class EstudioFacade;
 class FilaDePartida;
+class Programador;
 
 class LienzoSalidas : public QWidget {
     Q_OBJECT
@@ -56,4 +57,5 @@ private:
     std::optional<Clave> clave_;
     QWidget* actual_ = nullptr;
     bool revisando_ = false;
+    Programador* programador_ = nullptr;
 };

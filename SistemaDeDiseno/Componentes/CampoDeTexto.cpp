@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 MarcadorDeCampo::MarcadorDeCampo(QLineEdit* campo, const QString& texto, double tamano)
     : QWidget(campo), campo_(campo), texto_(texto), tamano_(tamano)
 {
@@ -83,8 +85,15 @@ QString CampoDeTexto::texto() const
 
 void CampoDeTexto::setTexto(const QString& texto)
 {
-    if (texto != edicion_->text())
-        edicion_->setText(texto);
+    if (texto == edicion_->text())
+        return;
+    // A rewrite of what the person is typing (made uppercase, cut to length) leaves the
+    // cursor where they typed, not at the end.
+    const bool tecleando = edicion_->hasFocus();
+    const int cursor = edicion_->cursorPosition();
+    edicion_->setText(texto);
+    if (tecleando)
+        edicion_->setCursorPosition(std::min(cursor, int(texto.size())));
 }
 
 void CampoDeTexto::setBorrable(bool si)

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -125,6 +126,32 @@ QWidget* ocupante(const QWidget* raiz)
     return nullptr;
 }
 
+void confirmarPendientes()
+{
+    for (QWidget* ventana : QApplication::topLevelWidgets()) {
+        if (!ventana->isVisible())
+            continue;
+        const QPointer<QWidget> foco = ventana->focusWidget();
+        if (!foco || !textoPendiente(foco))
+            continue;
+        if (foco->hasFocus()) {
+            foco->clearFocus();
+        } else {
+            // The field of a window in the background keeps its place there without the focus.
+            QFocusEvent salida(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(foco, &salida);
+        }
+        if (!foco || !textoPendiente(foco))
+            continue;
+        if (auto* linea = qobject_cast<QLineEdit*>(foco.data()))
+            linea->setModified(false);
+        else if (auto* texto = qobject_cast<QTextEdit*>(foco.data()))
+            texto->document()->setModified(false);
+        else if (auto* texto = qobject_cast<QPlainTextEdit*>(foco.data()))
+            texto->document()->setModified(false);
+    }
+}
+
 Memoria recordar(const QWidget* raiz)
 {
     Memoria m;
@@ -146,6 +173,7 @@ Memoria recordar(const QWidget* raiz)
             m.cursor = linea->cursorPosition();
             m.inicioDeSeleccion = linea->selectionStart();
             m.largoDeSeleccion = int(linea->selectedText().size());
+            m.todoElegido = !linea->text().isEmpty() && linea->selectedText() == linea->text();
         }
     }
     return m;
@@ -175,7 +203,9 @@ void restaurar(QWidget* raiz, const Memoria& memoria)
         return;
     foco->setFocus(Qt::OtherFocusReason);
     if (auto* linea = qobject_cast<QLineEdit*>(foco)) {
-        if (memoria.inicioDeSeleccion >= 0)
+        if (memoria.todoElegido)
+            linea->selectAll();
+        else if (memoria.inicioDeSeleccion >= 0)
             linea->setSelection(memoria.inicioDeSeleccion, memoria.largoDeSeleccion);
         else
             linea->setCursorPosition(memoria.cursor);

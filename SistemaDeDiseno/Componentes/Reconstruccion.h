@@ -21,6 +21,10 @@ namespace Reconstruccion {
 bool dentro(const QWidget* raiz, const QWidget* hijo);
 // The widget that keeps `raiz` from being rebuilt now, or null.
 QWidget* ocupante(const QWidget* raiz);
+// Ends every entry typed and not yet committed, in every window, as leaving its field
+// does: the field's host commits it (or refuses it with its message). What a host does not
+// take is dropped, so no entry outlives the project or object it was typed for.
+void confirmarPendientes();
 
 struct Lugar {
     // From the root down: class, object name and rank among the siblings sharing both.
@@ -50,6 +54,8 @@ struct Memoria {
     std::vector<Pestana> pestanas;
     std::optional<Lugar> foco;
     int cursor = 0, inicioDeSeleccion = -1, largoDeSeleccion = 0;
+    // A field whose whole text was selected (as Tab leaves it) has its new text selected.
+    bool todoElegido = false;
 };
 
 Memoria recordar(const QWidget* raiz);

@@ -35,7 +35,9 @@ qint64 contador()
 
 QString montoDe(LienzoSalidas& lienzo, const QString& fila)
 {
-    // The sheet replaced after an edit goes at the next turn of the event loop.
+    // An edit redraws the sheet at the next turn of the event loop, and the sheet it
+    // replaced goes then.
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QWidget* w = lienzo.findChild<QWidget*>(QStringLiteral("total ") + fila);
     if (!w)

@@ -1,5 +1,7 @@
 #include "Dominio/Catalogo/Cotizacion.h"
 
+#include "Dominio/Catalogo/RangoDeCotizacion.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
 
@@ -110,5 +112,11 @@ Cotizacion Cotizacion::deJson(const QJsonObject& o)
     c.ivaIncluido = Json::booleanoOpcional(o, QStringLiteral("ivaIncluido"));
     c.moneda = Json::textoOpcional(o, QStringLiteral("moneda"));
     c.tipoDeCambio = Json::numeroOpcional(o, QStringLiteral("tipoDeCambio"));
+    // Figures no job has only come from a damaged or hostile file; every total, the
+    // report and the next save would carry them.
+    if (const std::optional<Rangos::ValorFuera> fuera = Rangos::fueraDeRango(c))
+        throw Json::ErrorDeLectura{
+            Idioma::formato(QStringLiteral("La cotización tiene un valor que ningún trabajo tiene: %@ en «%@»."),
+                            {QString::asprintf("%g", fuera->valor), fuera->clave})};
     return c;
 }

@@ -125,6 +125,9 @@ QString numero(double valor)
 
 QString pesos(double cantidad, const std::optional<QString>& codigo)
 {
+    // A sum that cannot be computed is no amount of money.
+    if (!std::isfinite(cantidad))
+        return QStringLiteral("—");
     // Whole units, ties to the even neighbour, thousands grouped as in Mexico.
     const double redondeada = std::nearbyint(cantidad);
     QString cifra = QLocale(QStringLiteral("es_MX")).toString(redondeada, 'f', 0);

@@ -1,5 +1,6 @@
 #include "Negocio/Ajustes/Datos.h"
 
+#include "Dominio/Comun/Rango.h"
 #include "Dominio/Json/LecturaJson.h"
 
 #include <QJsonDocument>
@@ -30,6 +31,12 @@ QString noFinito(const char* clave)
 QString negativo(const char* clave)
 {
     return QStringLiteral("Un precio no puede ser negativo («%1»).").arg(QLatin1String(clave));
+}
+
+// Beyond what any job costs: every quotation built on it would be absurd.
+QString desmedido(const char* clave)
+{
+    return QStringLiteral("«%1» pasa de lo que cuesta cualquier trabajo.").arg(QLatin1String(clave));
 }
 
 } // namespace
@@ -76,12 +83,16 @@ QString Ajustes::Datos::problema() const
             return noFinito("preciosPropios");
         if (p.precio < 0)
             return negativo("preciosPropios");
+        if (!Rangos::importe.admite(p.precio))
+            return desmedido("preciosPropios");
     }
     for (const auto& [par, tasa] : tiposDeCambio) {
         if (!finito(tasa))
             return noFinito("tiposDeCambio");
         if (tasa < 0)
             return negativo("tiposDeCambio");
+        if (tasa > Rangos::tipoDeCambio.maximo)
+            return desmedido("tiposDeCambio");
     }
     for (const auto& m : materialesPropios) {
         for (double a : m.alfa)
@@ -91,9 +102,13 @@ QString Ajustes::Datos::problema() const
             return noFinito("materialesPropios");
         if (m.precio && *m.precio < 0)
             return negativo("materialesPropios");
+        if (m.precio && !Rangos::importe.admite(*m.precio))
+            return desmedido("materialesPropios");
     }
     if (manoDeObraPorDia < 0)
         return negativo("manoDeObraPorDia");
+    if (!Rangos::importe.admite(manoDeObraPorDia))
+        return desmedido("manoDeObraPorDia");
 
     const std::pair<const char*, const QString*> enumeraciones[] = {
         {"tema", &tema}, {"primario", &primario}};

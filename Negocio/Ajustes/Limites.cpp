@@ -1,5 +1,7 @@
 #include "Negocio/Ajustes/Datos.h"
 
+#include "Dominio/Comun/Rango.h"
+
 #include <algorithm>
 
 namespace {
@@ -16,8 +18,6 @@ void acotar(qint64& x, const qint64& antes, qint64 minimo, qint64 maximo)
         x = std::clamp(x, minimo, maximo);
 }
 
-constexpr double sinTope = 1.0e300;
-
 } // namespace
 
 void Ajustes::Datos::limitarCambiosDesde(const Datos& a)
@@ -25,8 +25,9 @@ void Ajustes::Datos::limitarCambiosDesde(const Datos& a)
     acotar(duracionDelBarrido, a.duracionDelBarrido, 2, 30);
     acotar(nivelDelBarrido, a.nivelDelBarrido, 70, 110);
     acotar(segundosDeRuido, a.segundosDeRuido, 10, 120);
-    acotar(aMuro, a.aMuro, 0.3, sinTope);
-    acotar(entrePosiciones, a.entrePosiciones, 0.5, sinTope);
+    acotar(aMuro, a.aMuro, Rangos::distanciaAlMuro.minimo, Rangos::distanciaAlMuro.maximo);
+    acotar(entrePosiciones, a.entrePosiciones, Rangos::distanciaEntrePosiciones.minimo,
+           Rangos::distanciaEntrePosiciones.maximo);
     acotar(alturaDelMicrofono, a.alturaDelMicrofono, 0.3, 2.5);
     acotar(topeDeSalida, a.topeDeSalida, -40, 0);
     acotar(margen, a.margen, 0, 2);

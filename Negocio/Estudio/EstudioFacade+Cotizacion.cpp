@@ -4,8 +4,10 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Catalogo/RangoDeCotizacion.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Rango.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 
@@ -114,6 +116,10 @@ void EstudioFacade::cambiarCotizacion(const std::function<void(Cotizacion&)>& ed
     const auto& guardada = actual->proyecto.cotizacion;
     const bool consume = !guardada || guardada->version != mostrada->version;
     edicion(*mostrada);
+    // The fields refuse such figures first; a quotation holding one is never stored, as
+    // the reader would refuse the file on its next opening.
+    if (Rangos::fueraDeRango(*mostrada))
+        return;
     editar([&](Proyecto& q) { q.cotizacion = *mostrada; });
     if (consume) {
         Ajustes& ajustes = Ajustes::compartidos();
@@ -147,7 +153,7 @@ void EstudioFacade::cambiarMonedaDeCotizacion(const QString& moneda)
 void EstudioFacade::cambiarTipoDeCambio(double tipo)
 {
     const std::optional<Cotizacion> mostrada = cotizacion();
-    if (!mostrada || !mostrada->moneda || *mostrada->moneda == Formato::moneda() || !(tipo > 0) || !std::isfinite(tipo))
+    if (!mostrada || !mostrada->moneda || *mostrada->moneda == Formato::moneda() || !Rangos::tipoDeCambio.admite(tipo))
         return;
     const QString moneda = *mostrada->moneda;
     cambiarCotizacion([&](Cotizacion& c) { convertir(c, moneda, tipo); });

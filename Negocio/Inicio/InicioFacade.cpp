@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Escrito.h"
+#include "Dominio/Comun/Rango.h"
 #include "Dominio/Geometria/Edicion.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Pasos/Ejemplos.h"
@@ -261,8 +262,9 @@ void InicioFacade::ponerPuntoB(const Punto& punto)
 
 bool InicioFacade::ponerMetrosEntrePuntos(double metros)
 {
-    // Zero or less would give the plan no scale, or an infinite one.
-    if (!std::isfinite(metros) || !(metros > 0))
+    // Zero or less would give the plan no scale, or an infinite one; more than a building
+    // has, a room no editor can hold.
+    if (!Rangos::distanciaEnElPlano.admite(metros))
         return false;
     if (metrosEntrePuntos_ != metros) {
         metrosEntrePuntos_ = metros;

@@ -51,7 +51,7 @@ QWidget* datosDelElemento(EstudioFacade& modelo, const Proyecto& p)
 
     auto* area = new CampoNumerico(e.area, QStringLiteral("m²"), 1, 90);
     area->setObjectName(QStringLiteral("superficie"));
-    area->setRango(std::pair{0.5, std::numeric_limits<double>::infinity()});
+    area->setRango(Rangos::areaDeElemento);
     QObject::connect(area, &CampoNumerico::valorCambiado, area, [&modelo](double v) {
         modelo.cambiarElemento(Idioma::traducir(QStringLiteral("Superficie a ")) + Formato::m2(v, 1),
                                [v](ElementoSeparador& x) { x.area = std::max(v, 0.5); });
@@ -69,7 +69,7 @@ QWidget* datosDelElemento(EstudioFacade& modelo, const Proyecto& p)
         auto* masa = new CampoNumerico(e.masa.value_or(0), QStringLiteral("kg/m²"), 0, 90);
         masa->setObjectName(QStringLiteral("masa"));
         // 0 takes the mass away: it is only needed to predict.
-        masa->setRango(std::pair{0.0, std::numeric_limits<double>::infinity()});
+        masa->setRango(Rangos::masaSuperficial);
         QObject::connect(masa, &CampoNumerico::valorCambiado, masa, [&modelo](double v) {
             // A mass beyond a whole number's range has no whole-number title; say it as is.
             const bool entero = std::isfinite(v) && std::abs(v) < 9.0e18;

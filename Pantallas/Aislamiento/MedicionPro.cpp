@@ -39,7 +39,8 @@ QWidget* contador(EstudioFacade& modelo, const QString& etiqueta, Cuenta cuenta,
 {
     auto* campo = new CampoNumerico(double(valor), QString(), 0, 60);
     campo->setObjectName(etiqueta);
-    campo->setRango(std::pair{1.0, std::numeric_limits<double>::infinity()});
+    // The model takes a count from its least to 10; more is held at 10.
+    campo->setRango(Rango{1, 10}, CampoNumerico::Fuera::acotar);
     QObject::connect(campo, &CampoNumerico::confirmado, campo,
                      [&modelo, cuenta](double v) { modelo.cambiarCuentaPro(cuenta, v); });
     return fila(etiqueta, campo);

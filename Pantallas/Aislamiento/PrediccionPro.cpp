@@ -218,6 +218,7 @@ QWidget* listaDeCapas(EstudioFacade& modelo, const Proyecto& p)
         h->addStretch();
         auto* espesor = new CampoNumerico(c.espesorMM, QStringLiteral("mm"), c.espesorMM < 20 ? 1 : 0, 74);
         espesor->setObjectName(QStringLiteral("espesor"));
+        espesor->setRango(Rango{1, 500}, CampoNumerico::Fuera::acotar);
         const QString nombre = c.nombre;
         const double actual = c.espesorMM;
         QObject::connect(espesor, &CampoNumerico::confirmado, espesor, [&modelo, i, nombre, actual](double v) {

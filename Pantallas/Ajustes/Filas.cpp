@@ -231,7 +231,7 @@ Interruptor* interruptor(Ajustes& ajustes, bool Ajustes::Datos::*campo)
 }
 
 CampoNumerico* numero(Ajustes& ajustes, double Ajustes::Datos::*campo, const QString& unidad, int decimales,
-                      double ancho, std::pair<double, double> rango, double factor)
+                      double ancho, Rango rango, double factor)
 {
     auto* c = new CampoNumerico(ajustes.d().*campo / factor, unidad, decimales, ancho);
     c->setRango(rango);
@@ -243,15 +243,16 @@ CampoNumerico* numero(Ajustes& ajustes, double Ajustes::Datos::*campo, const QSt
 }
 
 CampoNumerico* entero(Ajustes& ajustes, qint64 Ajustes::Datos::*campo, const QString& unidad, double ancho,
-                      std::pair<double, double> rango)
+                      Rango rango)
 {
     auto* c = new CampoNumerico(double(ajustes.d().*campo), unidad, 0, ancho);
+    c->setRango(rango, CampoNumerico::Fuera::acotar);
     seguir(ajustes, c, [c, &ajustes, campo] { c->setValor(double(ajustes.d().*campo)); });
     QObject::connect(c, &CampoNumerico::valorCambiado, c, [c, &ajustes, campo, rango](double v) {
-        // A count outside its range takes the nearest end, and keeps its whole part (30.7
-        // days are 30); clamped first, so it always fits. The field is reset to what was
-        // stored, which may equal the old value and emit nothing.
-        ajustes.asignar(campo, qint64(std::trunc(std::clamp(v, rango.first, rango.second))));
+        // A count outside its range takes the nearest end (the field holds it there), and
+        // keeps its whole part (30.7 days are 30). The field is reset to what was stored,
+        // which may equal the old value and emit nothing.
+        ajustes.asignar(campo, qint64(std::trunc(rango.acotar(v))));
         c->setValor(double(ajustes.d().*campo));
     });
     return c;

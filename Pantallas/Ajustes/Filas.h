@@ -3,6 +3,7 @@
 // explanation, control on the right), the boxed table and its row, and the controls bound
 // straight to one key of the settings record (every change is stored at once).
 
+#include "Dominio/Comun/Rango.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
@@ -103,12 +104,13 @@ namespace Enlace {
 
 CampoDeTexto* texto(Ajustes& ajustes, QString Ajustes::Datos::*campo, const QString& marcador, double ancho = 280);
 Interruptor* interruptor(Ajustes& ajustes, bool Ajustes::Datos::*campo);
-// A number stored as `factor` × the shown value (percent settings store fractions).
+// A number stored as `factor` × the shown value (percent settings store fractions); an
+// entry outside `rango` is refused with the field's message.
 CampoNumerico* numero(Ajustes& ajustes, double Ajustes::Datos::*campo, const QString& unidad, int decimales,
-                      double ancho, std::pair<double, double> rango, double factor = 1);
+                      double ancho, Rango rango, double factor = 1);
 // A whole count: an entry outside `rango` stores the nearest end, a fraction is dropped.
 CampoNumerico* entero(Ajustes& ajustes, qint64 Ajustes::Datos::*campo, const QString& unidad, double ancho,
-                      std::pair<double, double> rango);
+                      Rango rango);
 // A choice among texts, shown as keys or as a drop-down.
 Teclas* teclas(Ajustes& ajustes, QString Ajustes::Datos::*campo, const QList<Opcion>& opciones);
 Desplegable* desplegable(Ajustes& ajustes, QString Ajustes::Datos::*campo, const QList<Opcion>& opciones);

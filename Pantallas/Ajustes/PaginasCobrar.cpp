@@ -168,7 +168,7 @@ QWidget* cotizacion(AjustesFacade& modelo)
     p->fila(QStringLiteral("Margen sobre materiales"), QStringLiteral("No se aplica a la mano de obra."),
             porcentaje(a, &Ajustes::Datos::margen, 76, 200));
     p->fila(QStringLiteral("Mano de obra por día"), QStringLiteral("Una cuadrilla de dos."),
-            Enlace::numero(a, &Ajustes::Datos::manoDeObraPorDia, QStringLiteral("$"), 0, 96, {0, 1e12}));
+            Enlace::numero(a, &Ajustes::Datos::manoDeObraPorDia, QStringLiteral("$"), 0, 96, Rangos::importe));
     auto* incluido = new Teclas({{false, QStringLiteral("Aparte")}, {true, QStringLiteral("Incluido")}}, a.d().ivaIncluido);
     Enlace::seguir(a, incluido, [incluido, &a] { incluido->setValor(a.d().ivaIncluido); });
     QObject::connect(incluido, &Teclas::elegida, incluido, [&a](const QVariant& v) { a.asignar(&Ajustes::Datos::ivaIncluido, v.toBool()); });

@@ -508,11 +508,11 @@ QWidget* medicion(AjustesFacade& modelo)
     p->fila(QStringLiteral("Duración del ruido de fondo"), QStringLiteral("Más largo, promedio más estable."),
             Enlace::numero(a, &Ajustes::Datos::segundosDeRuido, QStringLiteral("s"), 0, 76, {10, 120}));
     p->grupo(QStringLiteral("Dónde se mide"));
-    constexpr double sinTope = 1e9;
     p->fila(QStringLiteral("Distancia a cualquier muro"), std::nullopt,
-            Enlace::numero(a, &Ajustes::Datos::aMuro, QStringLiteral("m"), 2, 86, {0.3, sinTope}));
+            Enlace::numero(a, &Ajustes::Datos::aMuro, QStringLiteral("m"), 2, 86, Rangos::distanciaAlMuro));
     p->fila(QStringLiteral("Entre posiciones"), std::nullopt,
-            Enlace::numero(a, &Ajustes::Datos::entrePosiciones, QStringLiteral("m"), 2, 86, {0.5, sinTope}));
+            Enlace::numero(a, &Ajustes::Datos::entrePosiciones, QStringLiteral("m"), 2, 86,
+                           Rangos::distanciaEntrePosiciones));
     p->fila(QStringLiteral("Distancia a la bocina"), QStringLiteral("Se calcula con el volumen y la reverberación estimada de cada recinto."),
             lectura(QStringLiteral("automática"), 12, Fichas::texto2()));
     p->fila(QStringLiteral("Altura del micrófono"), QStringLiteral("La del oído sentado."),

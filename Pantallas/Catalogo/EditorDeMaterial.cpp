@@ -203,6 +203,7 @@ void EditorDeMaterial::construirCuerpo()
         col->addWidget(rotulo, 0, Qt::AlignHCenter);
         auto* campoDeBanda = new CampoNumerico(m_.alfa[size_t(i)], QString(), 2, 52);
         campoDeBanda->setObjectName(QStringLiteral("banda %1").arg(i));
+        campoDeBanda->setRango(Rango{0, 1.3}, CampoNumerico::Fuera::acotar);
         bandas_[size_t(i)] = campoDeBanda;
         col->addWidget(campoDeBanda);
         filaDeBandas->addLayout(col);
@@ -236,6 +237,7 @@ void EditorDeMaterial::construirCuerpo()
     montaje_ = new Teclas({Opcion{false, QStringLiteral("Directo")}, Opcion{true, QStringLiteral("Con cámara")}},
                           !m_.montaje.esDirecto(), filaDeMontaje);
     camara_ = new CampoNumerico(double(m_.montaje.mm.value_or(50)), QStringLiteral("mm"), 0, 80, filaDeMontaje);
+    camara_->setRango(Rango{0, 500}, CampoNumerico::Fuera::acotar);
     enMontaje->addWidget(montaje_);
     enMontaje->addWidget(camara_);
     c = campo(QStringLiteral("Montaje"), filaDeMontaje, caja);
@@ -243,6 +245,7 @@ void EditorDeMaterial::construirCuerpo()
     fila->addWidget(c);
     espesor_ = new CampoNumerico(double(m_.espesorMM.value_or(Acustica::espesorDelCatalogo(m_.id))),
                                  QStringLiteral("mm"), 0, 80);
+    espesor_->setRango(Rango{1, 600}, CampoNumerico::Fuera::acotar);
     c = campo(QStringLiteral("Espesor"), espesor_, caja);
     bloquear(c, fabrica);
     fila->addWidget(c);
@@ -268,6 +271,11 @@ void EditorDeMaterial::construirCuerpo()
     enPrecio->setContentsMargins(0, 0, 0, 0);
     enPrecio->setSpacing(6);
     precio_ = new CampoNumerico(m_.precio.value_or(0), QStringLiteral("$"), 0, 100, filaDePrecio);
+    precio_->setRango(Rangos::importe);
+    connect(precio_, &CampoNumerico::fueraDeRango, this, [this](double x) {
+        if (x < 0)
+            facade.fijarAviso(Idioma::traducir(QStringLiteral("El precio no puede ser negativo.")));
+    });
     unidad_ = new Teclas({Opcion{int(Material::UnidadDePrecio::pieza), QStringLiteral("pieza")},
                           Opcion{int(Material::UnidadDePrecio::m2), QStringLiteral("m²")}},
                          int(m_.unidad.value_or(Material::UnidadDePrecio::pieza)), filaDePrecio);
@@ -284,13 +292,7 @@ void EditorDeMaterial::construirCuerpo()
     fila->addWidget(campo(QStringLiteral("Proveedor"), proveedor_, caja));
     fila->addStretch(1);
     connect(precio_, &CampoNumerico::confirmado, this, [this](double x) {
-        // The shared field already refuses text that is no finite number; a negative
-        // price is refused here the way the catalogue refuses it, so none is ever stored.
-        if (x < 0) {
-            facade.fijarAviso(Idioma::traducir(QStringLiteral("El precio no puede ser negativo.")));
-            precio_->setValor(m_.precio.value_or(0));
-            return;
-        }
+        // A negative price or one beyond any job is refused by the field itself.
         m_.precio = x;
         m_.fechaDelPrecio = Catalogo::fechaDeHoy(QDate::currentDate());
         refrescar();

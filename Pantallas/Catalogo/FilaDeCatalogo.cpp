@@ -112,6 +112,11 @@ FilaDeCatalogo::FilaDeCatalogo(AjustesFacade& facade, Material m, QWidget* padre
     pilaDePrecio->setContentsMargins(0, 0, 0, 0);
     pilaDePrecio->setSpacing(1);
     precio_ = new CampoNumerico(m_.precio.value_or(0), QStringLiteral("$"), 0, 92, precio);
+    precio_->setRango(Rangos::importe);
+    connect(precio_, &CampoNumerico::fueraDeRango, this, [this](double valor) {
+        if (valor < 0)
+            this->facade.fijarAviso(Idioma::traducir(QStringLiteral("El precio no puede ser negativo.")));
+    });
     pilaDePrecio->addStretch(1);
     pilaDePrecio->addWidget(precio_, 0, Qt::AlignRight);
     fecha_ = new Texto(QString(), 9.5, QFont::Normal, precio);

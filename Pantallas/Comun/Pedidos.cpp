@@ -1,6 +1,7 @@
 #include "Pantallas/Comun/Pedidos.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Rango.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -78,7 +79,7 @@ std::optional<Partida> leerPartida(const QString& concepto, const QString& canti
     p.concepto = sinBordes(concepto);
     const auto c = numeroEscrito(cantidad);
     const auto u = numeroEscrito(precio);
-    if (p.concepto.isEmpty() || !c || *c <= 0 || !u || *u < 0)
+    if (p.concepto.isEmpty() || !c || *c <= 0 || !Rangos::cantidad.admite(*c) || !u || !Rangos::importe.admite(*u))
         return std::nullopt;
     p.cantidad = *c;
     p.unitario = *u;
@@ -107,8 +108,10 @@ std::variant<Prediccion::Capa, QString> leerCapa(const QString& nombre, Predicci
     capa.espesorMM = *mm;
     capa.masaSuperficial = *rho * *mm / 1000;
     if (tipo == T::panel) {
+        // From soft rubber to diamond: a figure beyond either is held there, so the
+        // prediction never meets an infinite or negative stiffness.
         const auto gpa = numeroEscrito(modulo);
-        capa.moduloElastico = (gpa ? *gpa : 3.0) * 1e9;
+        capa.moduloElastico = std::clamp(gpa ? *gpa : 3.0, 0.01, 1000.0) * 1e9;
         capa.perdida = std::clamp(numeroEscrito(perdida).value_or(0.02), 0.001, 0.5);
     }
     return capa;

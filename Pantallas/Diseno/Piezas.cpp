@@ -8,6 +8,7 @@
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Limites.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Inspector/Piezas.h"
 #include "SistemaDeDiseno/Componentes/Anillo.h"
@@ -187,9 +188,8 @@ QWidget* editorDePieza(EstudioFacade& modelo, const Proyecto& proyecto, const Ve
     auto* alto = campoDeMetros(p.alto, QStringLiteral("alto"));
     // Within its face: a wall's length and the room's height, a value stored before kept.
     const auto cabe = Acustica::extension(proyecto.recinto(), p.cara);
-    const double sinTope = std::numeric_limits<double>::infinity();
-    const double largoDeLaCara = cabe ? std::max(cabe->largo, p.ancho) : sinTope;
-    const double altoDeLaCara = cabe ? std::max(cabe->alto, p.alto) : sinTope;
+    const double largoDeLaCara = cabe ? std::max(cabe->largo, p.ancho) : Geometria::extensionMaxima;
+    const double altoDeLaCara = cabe ? std::max(cabe->alto, p.alto) : Geometria::alturaMaxima;
     largo->setRango(std::pair{0.2, largoDeLaCara});
     alto->setRango(std::pair{0.2, altoDeLaCara});
     QObject::connect(largo, &CampoNumerico::valorCambiado, largo,

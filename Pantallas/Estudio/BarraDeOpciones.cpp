@@ -6,6 +6,7 @@
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Geometria/Limites.h"
 #include "Dominio/Proyecto/NombreDeCanal.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
@@ -163,9 +164,10 @@ std::vector<E> BarraDeOpciones::opcionesDeLaHerramienta() const
         for (auto tipo : {Abertura::Tipo::ventana, Abertura::Tipo::puerta, Abertura::Tipo::vano, Abertura::Tipo::domo})
             r.push_back(tecla(Idioma::traducir(Abertura::nombre(tipo)), modelo.aberturaNueva().tipo == tipo,
                               [m, tipo] { m->elegirTipoDeAbertura(tipo); }));
-        // A new opening fits the longest wall and stays under the ceiling.
+        // A new opening fits the longest wall and stays under the ceiling; with no room
+        // yet, within what any room has.
         const Proyecto* p = modelo.proyecto();
-        double muro = std::numeric_limits<double>::infinity(), techo = muro;
+        double muro = Geometria::extensionMaxima, techo = Geometria::alturaMaxima;
         if (p && !p->recintos.empty()) {
             techo = p->recinto().alto;
             const auto muros = Acustica::muros(p->recinto());

@@ -184,6 +184,8 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
                                     int(FamiliaDeNormas::iso), caja);
         auto* comparacion = new Inicio::Rotulo(QString(), 11, QFont::Normal, Inicio::de(Fichas::texto2()), caja);
         propioValor_ = new CampoNumerico(valorPropio_, QStringLiteral("dB"), 0, 70, caja);
+        propioValor_->setObjectName(QStringLiteral("propioValor"));
+        propioValor_->setRango(Rango{20, 90}, CampoNumerico::Fuera::acotar);
         if (p->requisitoPropio) {
             const Exigencia& e = *p->requisitoPropio;
             conPropio_->setEncendida(true);

@@ -115,9 +115,10 @@ ModalImportar::ModalImportar(InicioFacade& modelo, QWidget* padre, PedirArchivo 
     f[1]->control->addWidget(new Inicio::Rotulo(Idioma::traducir(QStringLiteral("miden")), 11, QFont::Normal,
                                                 Inicio::de(Fichas::texto3()), f[1]));
     f[1]->control->addSpacing(8);
-    // A distance is a length above zero: anything else keeps the previous one.
+    // A distance is a length above zero a building can have: anything else keeps the
+    // previous one.
     distancia_ = new CampoNumerico(modelo.metrosEntrePuntos(), QStringLiteral("m"), 2, 76, f[1]);
-    distancia_->setRango(std::pair(0.0, std::numeric_limits<double>::infinity()), true);
+    distancia_->setRango(Rangos::distanciaEnElPlano);
     f[1]->control->addWidget(distancia_);
     f[1]->control->addStretch(1);
     connect(distancia_, &CampoNumerico::confirmado, this, &ModalImportar::tomarDistancia);

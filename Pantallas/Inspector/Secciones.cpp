@@ -169,6 +169,8 @@ QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra l
         const double porOmision = b.rango == Bocina::Rango::sub ? 120 : 80;
         auto* corte = new CampoNumerico(b.corte.value_or(porOmision), QStringLiteral("Hz"), 0, 76);
         corte->setObjectName(QStringLiteral("corte"));
+        // The crossover the model keeps: a figure beyond it is held at the nearer end.
+        corte->setRango(Rango{30, 250}, CampoNumerico::Fuera::acotar);
         QObject::connect(corte, &CampoNumerico::valorCambiado, &modelo, [&modelo, letra](double hz) {
             modelo.cambiarBocina(letra, tituloDeCorte(letra, hz), [hz](Bocina& x) { Medicion::ponerCorte(x, hz); });
         });

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -109,6 +110,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     cantidad_ = new CampoNumerico(partida.cantidad, {}, fraccion ? 1 : 0, 50);
     cantidad_->setObjectName(QStringLiteral("cantidad"));
     cantidad_->setLector(&FilaDePartida::leerImporte);
+    cantidad_->setRango(Rangos::cantidad);
     connect(cantidad_, &CampoNumerico::valorCambiado, this, [this](double valor) {
         editar([valor](Cotizacion::Partida& p) {
             p.cantidad = valor >= 0 ? valor : 0;
@@ -203,8 +205,7 @@ void FilaDePartida::pintarEditor()
     editor_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: 1px solid %2;"
                                           " border-radius: 3px; padding: 0 4px; }")
                                .arg(tinta, borde));
-    editor_->setToolTip(invalido_ ? Idioma::traducir(QStringLiteral("Escribe solo el número, sin letras: 1250 o 1,250"))
-                                  : QString());
+    editor_->setToolTip(invalido_ ? motivo_ : QString());
 }
 
 void FilaDePartida::confirmarPrecio()
@@ -212,10 +213,15 @@ void FilaDePartida::confirmarPrecio()
     if (!editor_)
         return;
     const std::optional<double> valor = leerImporte(editor_->text());
-    if (!valor) {
+    if (!valor || !Rangos::importe.admite(*valor)) {
+        // A number no price reaches says where prices stop; anything else, how to write one.
+        motivo_ = valor ? CampoNumerico::explicar(Rangos::importe, 0, {})
+                        : Idioma::traducir(QStringLiteral("Escribe solo el número, sin letras: 1250 o 1,250"));
         invalido_ = true;
         pintarEditor();
         editor_->setFocus(Qt::OtherFocusReason);
+        if (editor_->isVisible())
+            QToolTip::showText(editor_->mapToGlobal(QPoint(0, editor_->height() + 2)), motivo_, editor_);
         return;
     }
     cerrarEditor();

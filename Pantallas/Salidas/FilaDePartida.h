@@ -31,7 +31,8 @@ public:
 
     // A quantity or a price as typed, one rule for both: spaces at both ends and a
     // leading "$" are dropped, "1,250" is 1250 and "1.250" is 1.25; a negative, an empty
-    // or a non-numeric text is refused.
+    // or a non-numeric text is refused. What is read is then held to its range (a
+    // quantity's, a price's) by the field.
     static std::optional<double> leerImporte(const QString& texto);
     // Whether a line's catalogue price is older than `mesesDePrecioViejo` allow.
     static bool precioViejo(const Cotizacion::Partida& partida, qint64 mesesDePrecioViejo, const QDate& hoy);
@@ -70,4 +71,5 @@ private:
     QLineEdit* editor_ = nullptr;
     Texto* subtotal_;
     bool invalido_ = false;
+    QString motivo_;  // why the last price typed was refused
 };

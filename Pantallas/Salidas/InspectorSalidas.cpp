@@ -133,12 +133,14 @@ Bloque* bloqueCobro(EstudioFacade& modelo, const Cotizacion& c)
     Filas filas(b);
     auto* anticipo = new CampoNumerico(c.anticipo * 100, QStringLiteral("%"), 0, 70);
     anticipo->setObjectName(QStringLiteral("anticipo"));
+    anticipo->setRango(Rango{0, 100}, CampoNumerico::Fuera::acotar);
     QObject::connect(anticipo, &CampoNumerico::valorCambiado, anticipo,
                      [&modelo](double x) { modelo.cambiarAnticipo(x); });
     filas.control(QStringLiteral("Anticipo"), anticipo);
 
     auto* vigencia = new CampoNumerico(double(c.vigenciaDias), QStringLiteral("días"), 0, 84);
     vigencia->setObjectName(QStringLiteral("vigencia"));
+    vigencia->setRango(Rango{1, Rangos::vigencia.maximo}, CampoNumerico::Fuera::acotar);
     QObject::connect(vigencia, &CampoNumerico::valorCambiado, vigencia,
                      [&modelo](double x) { modelo.cambiarVigencia(x); });
     filas.control(QStringLiteral("Vigencia"), vigencia);
@@ -157,6 +159,7 @@ Bloque* bloqueCobro(EstudioFacade& modelo, const Cotizacion& c)
     if (moneda != catalogo) {
         auto* tipo = new CampoNumerico(c.tipoDeCambio.value_or(1), moneda, 4, 110);
         tipo->setObjectName(QStringLiteral("tipoDeCambio"));
+        tipo->setRango(Rangos::tipoDeCambio);
         QObject::connect(tipo, &CampoNumerico::valorCambiado, tipo, [&modelo](double x) { modelo.cambiarTipoDeCambio(x); });
         filas.control(Idioma::formato(QStringLiteral("1 %@ ="), {catalogo}), tipo);
         auto* revisa = new Texto(QStringLiteral("Revisa el tipo de cambio del día: los unitarios se convierten con él."), 10.5);

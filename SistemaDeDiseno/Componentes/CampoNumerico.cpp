@@ -108,41 +108,56 @@ void CampoNumerico::setAncho(double ancho)
     setFixedWidth(int(std::ceil(ancho)));
 }
 
+void CampoNumerico::setRango(const Rango& rango, Fuera fuera)
+{
+    rango_ = rango;
+    if (rango_->minimo > rango_->maximo)
+        std::swap(rango_->minimo, rango_->maximo);
+    fuera_ = fuera;
+}
+
 void CampoNumerico::setRango(std::optional<std::pair<double, double>> rango, bool minimoExcluido)
 {
-    if (rango && rango->first > rango->second)
-        std::swap(rango->first, rango->second);
-    rango_ = rango;
-    minimoExcluido_ = minimoExcluido;
+    if (!rango) {
+        rango_.reset();
+        return;
+    }
+    setRango(Rango{rango->first, rango->second, minimoExcluido});
 }
 
 bool CampoNumerico::admite(double v) const
 {
     if (!std::isfinite(v))
         return false;
-    if (!rango_)
-        return true;
-    return (minimoExcluido_ ? v > rango_->first : v >= rango_->first) && v <= rango_->second;
+    return !rango_ || rango_->admite(v);
+}
+
+QString CampoNumerico::explicar(const Rango& rango, int decimales, const QString& unidad)
+{
+    const QString conUnidad = unidad.isEmpty() ? QString() : QStringLiteral(" ") + unidad;
+    const auto numero = [decimales](double v) {
+        // A bound finer than the field's decimals is shown with what it needs.
+        for (int d = decimales; d <= 6; ++d)
+            if (leer(formatear(v, d)) == v)
+                return formatear(v, d);
+        return formatear(v, decimales);
+    };
+    const QString minimo = numero(rango.minimo), maximo = numero(rango.maximo);
+    if (!std::isfinite(rango.maximo) || rango.maximo >= 1e300)
+        return rango.minimoExcluido ? Idioma::formato(QStringLiteral("Tiene que ser mayor que %@%@"), {minimo, conUnidad})
+                                    : Idioma::formato(QStringLiteral("Tiene que ser al menos %@%@"), {minimo, conUnidad});
+    return rango.minimoExcluido
+        ? Idioma::formato(QStringLiteral("Tiene que ser mayor que %@ y hasta %@%@"), {minimo, maximo, conUnidad})
+        : Idioma::formato(QStringLiteral("Tiene que estar entre %@ y %@%@"), {minimo, maximo, conUnidad});
 }
 
 QString CampoNumerico::textoDelRango() const
 {
     if (!mensajePropio_.isEmpty())
         return mensajePropio_;
-    const QString unidad = unidad_->isHidden() ? QString() : QStringLiteral(" ") + unidad_->text();
-    const auto numero = [this](double v) {
-        // A bound finer than the field's decimals is shown with what it needs.
-        for (int d = decimales_; d <= 6; ++d)
-            if (leer(formatear(v, d)) == v)
-                return formatear(v, d);
-        return formatear(v, decimales_);
-    };
-    const QString minimo = numero(rango_->first), maximo = numero(rango_->second);
-    if (!std::isfinite(rango_->second) || rango_->second >= 1e300)
-        return minimoExcluido_ ? Idioma::formato(QStringLiteral("Tiene que ser mayor que %@%@"), {minimo, unidad})
-                               : Idioma::formato(QStringLiteral("Tiene que ser al menos %@%@"), {minimo, unidad});
-    return minimoExcluido_ ? Idioma::formato(QStringLiteral("Tiene que ser mayor que %@ y hasta %@%@"), {minimo, maximo, unidad})
-                           : Idioma::formato(QStringLiteral("Tiene que estar entre %@ y %@%@"), {minimo, maximo, unidad});
+    if (!rango_)
+        return Idioma::traducir(QStringLiteral("Tiene que ser un número"));
+    return explicar(*rango_, decimales_, unidad_->isHidden() ? QString() : unidad_->text());
 }
 
 void CampoNumerico::rehusar()
@@ -170,8 +185,11 @@ void CampoNumerico::confirmar()
     }
     if (std::optional<double> leido = lector_ ? lector_(edicion_->text()) : leer(edicion_->text());
         leido && std::isfinite(*leido)) {
-        const double nuevo = *leido;
+        double nuevo = *leido;
+        if (!admite(nuevo) && fuera_ == Fuera::acotar && rango_ && !rango_->minimoExcluido)
+            nuevo = rango_->acotar(nuevo);
         if (!admite(nuevo)) {
+            Q_EMIT fueraDeRango(nuevo);
             rehusar();
             return;
         }
@@ -184,13 +202,9 @@ void CampoNumerico::confirmar()
         Q_EMIT confirmado(valor_);
         return;
     }
-    // A field that knows which values it takes says so for an entry that is no number
-    // too; one that takes any number just shows its value again.
-    if (rango_ || !mensajePropio_.isEmpty()) {
-        rehusar();
-        return;
-    }
-    mostrar();
+    // An entry that is no number (letters, nothing at all) is refused where it can be
+    // seen, never dropped in silence.
+    rehusar();
 }
 
 bool CampoNumerico::eventFilter(QObject* objeto, QEvent* evento)

@@ -4,6 +4,7 @@
 // (`Deslizador`). The caller owns the value: it sets it with `setValor` and hears
 // `valorCambiado` when the user changes it.
 
+#include "Dominio/Comun/Rango.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
 #include <functional>
@@ -23,12 +24,16 @@ public:
     void setUnidad(const QString& unidad);  // empty: no caption
     void setDecimales(int decimales);
     void setAncho(double ancho);
-    // Entries outside the range, and with a range any entry that is no number, are
-    // refused: nothing is written, the last good value comes back and the field says
-    // which values it takes (`mensaje`). With
-    // `minimoExcluido` the lower end itself is refused (a length above 0). None (the
-    // default) takes any finite number.
+    // What to do with a number outside the range: refuse it, or hold it at the nearest
+    // end (for a value whose rule is to be limited, such as a count of days).
+    enum class Fuera { rehusar, acotar };
+    // Entries outside the range, and any entry that is no number, are refused: nothing is
+    // written, the last good value comes back and the field says which values it takes
+    // (`mensaje`). With `minimoExcluido` the lower end itself is refused (a length above
+    // 0). None (the default) takes any finite number.
+    void setRango(const Rango& rango, Fuera fuera = Fuera::rehusar);
     void setRango(std::optional<std::pair<double, double>> rango, bool minimoExcluido = false);
+    std::optional<Rango> rango() const { return rango_; }
     // The field's own words for a refused entry, instead of the range spelled out.
     void setMensaje(const QString& mensaje) { mensajePropio_ = mensaje; }
     // What the field says after an entry it refused; empty once the user types again.
@@ -40,6 +45,10 @@ public:
 
     QLineEdit* edicion() const { return edicion_; }
     QString textoMostrado() const;
+
+    // What a field with `rango` says of an entry it refuses, its numbers written with at
+    // least `decimales` digits and followed by `unidad` (empty: none).
+    static QString explicar(const Rango& rango, int decimales, const QString& unidad);
 
     // A whole entry as a finite number: an optional sign, digits with an optional
     // point (a comma counts as one) and exponent, nothing else. "nan", "inf", "5 m",
@@ -55,8 +64,10 @@ Q_SIGNALS:
     // Every committed entry that reads as a number, also one equal to the value (a
     // confirmation that matters to the caller, such as re-dating a price).
     void confirmado(double valor);
-    // An entry that read as a number outside the range, with what the field says.
+    // A refused entry (a number outside the range, or no number), with what the field says.
     void rehusado(const QString& mensaje);
+    // The number of a refused entry that read as one, before `rehusado`.
+    void fueraDeRango(double valor);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -70,8 +81,8 @@ private:
 
     double valor_;
     int decimales_;
-    std::optional<std::pair<double, double>> rango_;
-    bool minimoExcluido_ = false;
+    std::optional<Rango> rango_;
+    Fuera fuera_ = Fuera::rehusar;
     QString mensajePropio_;
     QString mensaje_;
     std::function<std::optional<double>(const QString&)> lector_;

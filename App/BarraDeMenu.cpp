@@ -11,6 +11,7 @@
 #include "Nucleo/Audio/Dispositivo.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/RutaSVG.h"
 #include "Pantallas/Medicion/MedidoresDeToma.h"
@@ -139,7 +140,7 @@ public:
     {
         setFixedSize(30, 30);
         cursorDeMano();
-        setToolTip(Dibujo::t(QStringLiteral("Ajustes")));
+        TextoPlano::ponerAyuda(*this, Dibujo::t(QStringLiteral("Ajustes")));
     }
 
 protected:
@@ -525,7 +526,7 @@ void BarraDeMenu::buscarBandeja()
 void BarraDeMenu::crearItem()
 {
     item = std::make_unique<QSystemTrayIcon>(icono());
-    item->setToolTip(QStringLiteral("Quilvano"));
+    TextoPlano::ponerAyuda(*item, QStringLiteral("Quilvano"));
     item->setContextMenu(menu.get());
     connect(item.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason razon) {
         if (razon == QSystemTrayIcon::Trigger)

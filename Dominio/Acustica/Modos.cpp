@@ -102,13 +102,25 @@ std::vector<Modo> modos(double largo, double ancho, double alto, double hasta)
     return resultado;
 }
 
+namespace {
+bool porFrecuencia(const std::vector<Modo>& lista)
+{
+    return std::is_sorted(lista.begin(), lista.end(), [](const Modo& a, const Modo& b) { return a.f < b.f; });
+}
+} // namespace
+
 std::vector<std::pair<Modo, Modo>> coincidencias(const std::vector<Modo>& lista)
 {
     std::vector<std::pair<Modo, Modo>> pares;
+    // In a sorted list the partners of a mode are the ones right after it.
+    const bool ordenada = porFrecuencia(lista);
     for (size_t r = 0; r < lista.size(); ++r)
-        for (size_t s = r + 1; s < lista.size(); ++s)
+        for (size_t s = r + 1; s < lista.size(); ++s) {
             if (std::abs(lista[r].f - lista[s].f) < 1)
                 pares.emplace_back(lista[r], lista[s]);
+            else if (ordenada)
+                break;
+        }
     return pares;
 }
 
@@ -117,15 +129,21 @@ std::vector<RenglonDeModo> renglonesDeModos(const std::vector<Modo>& lista, qint
     std::vector<RenglonDeModo> renglones;
     std::vector<bool> usado(lista.size(), false);
     const QString axial = Idioma::traducir(QStringLiteral("axial · "));
+    // Every mode before `a` is in a row already: in a sorted list a row's other modes are
+    // the ones right after it.
+    const bool ordenada = porFrecuencia(lista);
     for (size_t a = 0; a < lista.size(); ++a) {
         if (usado[a])
             continue;
         std::vector<size_t> grupo;
-        for (size_t i = 0; i < lista.size(); ++i)
+        for (size_t i = a; i < lista.size(); ++i) {
             if (!usado[i] && std::abs(lista[i].f - lista[a].f) < 1) {
                 grupo.push_back(i);
                 usado[i] = true;
+            } else if (ordenada && lista[i].f - lista[a].f >= 1) {
+                break;
             }
+        }
         if (grupo.size() == 1) {
             renglones.push_back({lista[a].f, lista[a].descripcion(), false});
         } else {

@@ -32,7 +32,14 @@ namespace {
 
 // What a document can hold before it is refused unread: far beyond what any job writes.
 constexpr qint64 megasMaximos = 64;
-constexpr qsizetype caracteresMaximos = 1 << 20; // of one text
+// Of a room snapshot in the history or the project's notes; every other text is a name or
+// a line, which screens lay out on every view switch.
+constexpr qsizetype caracteresMaximos = 1 << 20;
+constexpr qsizetype caracteresDeUnaLinea = 4096;
+// What the screens list and draw within a frame or two, far beyond what any job measures
+// or finds.
+constexpr qsizetype tomasMaximas = 5000;
+constexpr qsizetype hallazgosMaximos = 1000;
 
 using Escrito::recortar;
 
@@ -400,34 +407,51 @@ namespace {
 
 // Texts far longer than any name, note or room snapshot only come from a damaged or
 // hostile file, and every screen that shows one would stall on it.
-void comprobarTextos(const QJsonValue& valor)
+void comprobarTextos(const QJsonValue& valor, qsizetype maximo = caracteresDeUnaLinea)
 {
-    const auto rehusar = [](qsizetype largo) {
+    const auto rehusar = [](qsizetype largo, qsizetype tope) {
         throw Error{Idioma::formato(QStringLiteral("«proyecto.json» tiene un texto de %lld caracteres; "
                                                    "un proyecto no pasa de %lld."),
-                                    {qint64(largo), qint64(caracteresMaximos)})};
+                                    {qint64(largo), qint64(tope)})};
     };
     if (valor.isString()) {
-        if (const qsizetype largo = valor.toString().size(); largo > caracteresMaximos)
-            rehusar(largo);
+        if (const qsizetype largo = valor.toString().size(); largo > maximo)
+            rehusar(largo, maximo);
     } else if (valor.isArray()) {
         for (const QJsonValue& elemento : valor.toArray())
-            comprobarTextos(elemento);
+            comprobarTextos(elemento, maximo);
     } else if (valor.isObject()) {
         const QJsonObject objeto = valor.toObject();
         for (auto it = objeto.begin(); it != objeto.end(); ++it) {
-            if (it.key().size() > caracteresMaximos)
-                rehusar(it.key().size());
-            comprobarTextos(it.value());
+            if (it.key().size() > caracteresDeUnaLinea)
+                rehusar(it.key().size(), caracteresDeUnaLinea);
+            const bool largo = it.key() == QLatin1String("instantanea") || it.key() == QLatin1String("notas");
+            comprobarTextos(it.value(), largo ? caracteresMaximos : caracteresDeUnaLinea);
         }
     }
+}
+
+void comprobarCuantos(const Proyecto& p)
+{
+    const auto rehusar = [](const char* formato, qsizetype cuantos, qsizetype tope) {
+        throw Error{Idioma::formato(QString::fromUtf8(formato), {qint64(cuantos), qint64(tope)})};
+    };
+    qsizetype tomas = 0;
+    for (const Barrido& b : p.barridos)
+        tomas += qsizetype(b.tomas.size());
+    if (tomas > tomasMaximas)
+        rehusar("«proyecto.json» tiene %lld tomas; un proyecto no pasa de %lld.", tomas, tomasMaximas);
+    if (const auto hallazgos = qsizetype(p.hallazgos.size()); hallazgos > hallazgosMaximos)
+        rehusar("«proyecto.json» tiene %lld hallazgos; un proyecto no pasa de %lld.", hallazgos, hallazgosMaximos);
 }
 
 Proyecto proyectoDe(const QJsonObject& objeto)
 {
     comprobarTextos(objeto);
     try {
-        return Proyecto::deJson(objeto);
+        Proyecto p = Proyecto::deJson(objeto);
+        comprobarCuantos(p);
+        return p;
     } catch (const Json::ErrorDeLectura& e) {
         throw Error{e.motivo};
     }

@@ -10,12 +10,17 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Negocio/Resultados/Faltas.h"
 #include "Nucleo/DSP/MitadesAltas.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QSet>
+#include <QThread>
 #include <QThreadPool>
 
+#include <deque>
 #include <limits>
 #include <mutex>
 
@@ -24,6 +29,11 @@ struct EstudioFacade::CachesDeAnalisis {
     Resultados::CacheDeClaridad claridades;
     std::mutex cerrojo;
     QHash<QUuid, std::vector<Resultados::Cresta>> crestas;
+    // Take files the GUI thread asked the worker for (read, refused or waiting), and the
+    // ones still waiting; one worker drains them.
+    QSet<QUuid> pedidas;
+    std::deque<std::pair<Toma, std::optional<QString>>> porLeer;
+    bool leyendo = false;
 };
 
 namespace {
@@ -74,6 +84,59 @@ std::vector<Tratamiento::CualBocina> opcionesDelFiltro(const Proyecto* p, const 
 std::optional<qint64> posicionElegida(const std::optional<int>& posicion)
 {
     return posicion ? std::optional<qint64>(*posicion) : std::nullopt;
+}
+
+// On the GUI thread, true while the take's file is still to be read, after asking the
+// worker for it (once); false on other threads and for a take without a file. A long take
+// at a high rate costs seconds to read and resample: never on the GUI thread.
+template <class Caches>
+bool sinLeerAqui(const EstudioFacade& modelo, const std::shared_ptr<Caches>& caches,
+                 const std::optional<QString>& paquete, const Toma& toma)
+{
+    if (QThread::currentThread() != modelo.thread() || !caches)
+        return false;
+    if (!paquete || !Resultados::archivoDeLaToma(*paquete, toma))
+        return false;
+    Caches& c = *caches;
+    if (c.respuestas.tiene(toma.id))
+        return false;
+    {
+        std::lock_guard guarda(c.cerrojo);
+        if (c.pedidas.contains(toma.id))
+            return true;
+        c.pedidas.insert(toma.id);
+        c.porLeer.emplace_back(toma, paquete);
+        if (c.leyendo)
+            return true;
+        c.leyendo = true;
+    }
+    LecturasDelPaquete& lecturas = LecturasDelPaquete::de(modelo);
+    QThreadPool::globalInstance()->start([debil = std::weak_ptr<Caches>(caches), avisar = QPointer(&lecturas)] {
+        DSP::limpiarMitadesAltas();
+        for (;;) {
+            const auto c = debil.lock();
+            if (!c)
+                return;
+            std::pair<Toma, std::optional<QString>> siguiente;
+            {
+                std::lock_guard guarda(c->cerrojo);
+                if (c->porLeer.empty()) {
+                    c->leyendo = false;
+                    break;
+                }
+                siguiente = std::move(c->porLeer.front());
+                c->porLeer.pop_front();
+            }
+            const auto& [t, desde] = siguiente;
+            c->claridades.claridad(t, c->respuestas, desde);
+            c->respuestas.ir(t, desde);
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [avisar] {
+            if (avisar)
+                Q_EMIT avisar->respuestasLeidas();
+        }, Qt::QueuedConnection);
+    });
+    return true;
 }
 
 } // namespace
@@ -202,12 +265,20 @@ double EstudioFacade::schroederMedido() const
 
 Resultados::Respuesta EstudioFacade::ir(const Toma& toma) const
 {
+    // Nor is a take whose file the worker could not read tried again here.
+    caches();
+    if (sinLeerAqui(*this, caches_, paqueteActivo(), toma))
+        return nullptr;
     return caches().respuestas.ir(toma, paqueteActivo());
 }
 
 std::vector<std::vector<float>> EstudioFacade::irs(const std::vector<Toma>& tomas) const
 {
-    return caches().respuestas.irs(tomas, paqueteActivo());
+    std::vector<std::vector<float>> resultado;
+    for (const Toma& t : tomas)
+        if (const auto r = ir(t))
+            resultado.push_back(alDirecto(*r, Resultados::fsDeAnalisis));
+    return resultado;
 }
 
 std::vector<float> EstudioFacade::alDirecto(const std::vector<float>& ir, double fs)
@@ -223,6 +294,8 @@ void EstudioFacade::ponerIr(const QUuid& toma, std::vector<float> respuesta)
 std::optional<ClaridadDeToma> EstudioFacade::claridad(const Toma& toma) const
 {
     CachesDeAnalisis& c = caches();
+    if (!c.claridades.tiene(toma.id) && sinLeerAqui(*this, caches_, paqueteActivo(), toma))
+        return std::nullopt;
     return c.claridades.claridad(toma, c.respuestas, paqueteActivo());
 }
 

@@ -103,7 +103,7 @@ void EstudioFacade::avisarPosicionTerminada(qint64 posicion)
         QString motivo = Idioma::traducir(QStringLiteral("no pasó la revisión"));
         for (const Toma* t : tomas) {
             if (size_t(b) < t->motivo.size() && t->motivo[size_t(b)]) {
-                motivo = *t->motivo[size_t(b)];
+                motivo = Literal::enMarcas(*t->motivo[size_t(b)]);
                 break;
             }
         }

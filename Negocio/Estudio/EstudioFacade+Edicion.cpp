@@ -6,15 +6,24 @@
 #include "Dominio/Aislamiento/Exigencia.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Literal.h"
 #include "Dominio/Geometria/Edicion.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Negocio/Medicion/Deshacer.h"
+#include "Nucleo/Archivos/ArchivoNombrado.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
+
+// The largest background file read: far beyond any plan's scan.
+constexpr qint64 kBytesMaximosDelFondo = qint64(64) << 20;
 
 // Line breaks are kept: only blanks and tabs at either end go.
 QString recortado(const QString& texto)
@@ -137,16 +146,33 @@ std::optional<QByteArray> EstudioFacade::imagenDeFondo()
     const auto ruta = Archivo::rutaDentro(*tab->archivo, relativa);
     if (!ruta)
         return std::nullopt;
+    // Empty bytes: still being read, or refused.
     if (cacheDeFondo_ && cacheDeFondo_->first == *ruta)
-        return cacheDeFondo_->second;
-    QFile archivo(*ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = archivo.readAll();
-    if (bytes.isEmpty())
-        return std::nullopt;
-    cacheDeFondo_ = std::make_pair(*ruta, bytes);
-    return bytes;
+        return cacheDeFondo_->second.isEmpty() ? std::nullopt : std::optional(cacheDeFondo_->second);
+    // The file may be anything the sender put there: it is read by a worker, once, and
+    // only if it is a regular file of a size a plan image has.
+    cacheDeFondo_ = std::make_pair(*ruta, QByteArray());
+    QThreadPool::globalInstance()->start([yo = QPointer<EstudioFacade>(this), ruta = *ruta, relativa] {
+        auto leido = ArchivoNombrado::leer(ruta, kBytesMaximosDelFondo);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [yo, ruta, relativa, leido = std::move(leido)] {
+            if (!yo || !yo->cacheDeFondo_ || yo->cacheDeFondo_->first != ruta)
+                return;
+            const QByteArray* bytes = std::get_if<QByteArray>(&leido);
+            if (bytes && !bytes->isEmpty()) {
+                yo->cacheDeFondo_->second = *bytes;
+            } else {
+                QString motivo = bytes ? Idioma::formato(QStringLiteral("«%@» está vacío."), {ruta}) : std::get<QString>(leido);
+                Aviso aviso;
+                aviso.tono = Aviso::Tono::cuidado;
+                aviso.titulo = Idioma::traducir(QStringLiteral("No se muestra el plano de fondo"));
+                // The package's own name for the file reads better than the whole path.
+                aviso.cuerpo = Literal::enMarcas(motivo.replace(ruta, relativa));
+                yo->avisar(aviso, false);
+            }
+            Q_EMIT LecturasDelPaquete::de(*yo).fondoLeido();
+        }, Qt::QueuedConnection);
+    });
+    return std::nullopt;
 }
 
 void EstudioFacade::cambiarOpacidadDelFondo(double opacidad)

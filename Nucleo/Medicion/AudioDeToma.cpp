@@ -1,6 +1,7 @@
 #include "Nucleo/Medicion/AudioDeToma.h"
 
 #include "Dominio/Json/Casos.h"
+#include "Nucleo/Archivos/ArchivoNombrado.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Dominio/Comun/Idioma.h"
 
@@ -78,9 +79,12 @@ std::optional<AudioLeido> leerAudio(const QString& ruta, QString* motivo)
             *motivo = porque;
         return std::nullopt;
     };
+    auto abierto = ArchivoNombrado::abrir(ruta, bytesMaximosDeToma);
+    if (const auto* porque = std::get_if<QString>(&abierto))
+        return rehusar(*porque);
     SF_INFO info{};
-    const QByteArray nativa = QFile::encodeName(ruta);
-    SNDFILE* archivo = sf_open(nativa.constData(), SFM_READ, &info);
+    // The descriptor passes to libsndfile, which closes it.
+    SNDFILE* archivo = sf_open_fd(std::get<ArchivoNombrado::Abierto>(abierto).descriptor, SFM_READ, &info, SF_TRUE);
     if (!archivo)
         return rehusar(Idioma::formato(QStringLiteral("No se pudo leer el audio «%@»."), {ruta}));
     const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> cierre(archivo, sf_close);

@@ -43,9 +43,13 @@ bool esFrecuenciaDeMuestreo(double fs);
 // The longest take file read back: far beyond a take's response (a few seconds), far below
 // what would stall the analysis.
 inline constexpr double segundosMaximosDeToma = 60;
+// The largest take file opened: that minute at the highest rate in eight 32-bit channels,
+// and room for its header.
+inline constexpr qint64 bytesMaximosDeToma = qint64(segundosMaximosDeToma * fsMaxima) * 8 * 4 + (qint64(1) << 20);
 
 // Reads a sound file back, in blocks, trusting what is in the file rather than what its
-// header claims. None when it cannot be opened or read, records at a rate outside
+// header claims. None when it is not a regular file of at most bytesMaximosDeToma, cannot
+// be opened or read, records at a rate outside
 // fsMinima…fsMaxima, or holds more than segundosMaximosDeToma seconds; `motivo` (when
 // given) then says why in Spanish.
 std::optional<AudioLeido> leerAudio(const QString& ruta, QString* motivo = nullptr);

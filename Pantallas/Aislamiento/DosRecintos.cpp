@@ -241,9 +241,9 @@ bool DosRecintos::event(QEvent* e)
     if (e->type() == QEvent::ToolTip) {
         auto* ayuda = static_cast<QHelpEvent*>(e);
         if (const auto i = recintoEn(ayuda->pos()))
-            QToolTip::showText(ayuda->globalPos(),
-                               TextoPlano::comoEscrito(Idioma::traducir(rol(*modelo.proyecto(), *i))
-                                   + Idioma::traducir(QStringLiteral(" · doble clic para editarlo en el plano"))),
+            TextoPlano::mostrarAyuda(ayuda->globalPos(),
+                               Idioma::traducir(rol(*modelo.proyecto(), *i))
+                                   + Idioma::traducir(QStringLiteral(" · doble clic para editarlo en el plano")),
                                this);
         else
             QToolTip::hideText();

@@ -119,7 +119,7 @@ void ExigenciasPro::construir()
         auto* renglon = new Renglon(f.etiqueta, f.valor, tono, this);
         // The limit closes the label: it wraps rather than lose it.
         renglon->setDosLineas(true);
-        renglon->setToolTip(TextoPlano::comoEscrito(f.ayuda));
+        TextoPlano::ponerAyuda(*renglon, f.ayuda);
         agregar(renglon);
     }
     if (lista.empty())

@@ -109,7 +109,7 @@ PasoPro::PasoPro(int numero, const QString& titulo, const QString& detalle, bool
               puede_ ? Fichas::resalte() : Fichas::dinamico([](bool) { return QColor(Qt::transparent); }));
     if (!puede_)
         setCursor(Qt::ArrowCursor);
-    setToolTip(TextoPlano::comoEscrito(ayuda(titulo, hecho, repetible, ocupado)));
+    TextoPlano::ponerAyuda(*this, ayuda(titulo, hecho, repetible, ocupado));
     auto* col = new QVBoxLayout;
     col->setSpacing(1);
     col->addWidget(texto(titulo, 12, QFont::DemiBold, Fichas::texto()));

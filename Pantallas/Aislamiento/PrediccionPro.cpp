@@ -73,7 +73,7 @@ Tocable* control(const QString& icono, bool girado, int ancho, bool activo, cons
     t->setRadio(7);
     t->setFixedSize(ancho, 22);
     t->setFondos(Fichas::dinamico([](bool) { return Fichas::rgb(Fichas::primario().base(), 0.12); }), Fichas::control());
-    t->setToolTip(TextoPlano::comoEscrito(Idioma::traducir(ayuda)));
+    TextoPlano::ponerAyuda(*t, Idioma::traducir(ayuda));
     auto* i = new IconoDeCapa(icono, girado, t);
     t->disposicion()->addWidget(i, 0, Qt::AlignCenter);
     QObject::connect(t, &Componente::encimaCambiado, i, qOverload<>(&QWidget::update));

@@ -2,6 +2,7 @@
 // number means, the requirements, the per-band list and how the measurement was made.
 
 #include "Pantallas/Aislamiento/FilasPro.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 
 #include "Dominio/Aislamiento/Resultados.h"
@@ -130,7 +131,7 @@ QWidget* curva(const Aislamiento::ListaDeTercios& valores, const Aislamiento::Li
                                10.5, QFont::Normal, Fichas::texto3()));
         const double fc = Tercios::centros[size_t(i)];
         if (fc < 100 || fc > 3150)
-            f->setToolTip(Idioma::traducir(QStringLiteral("Fuera del rango del número único")));
+            TextoPlano::ponerAyuda(*f, Idioma::traducir(QStringLiteral("Fuera del rango del número único")));
         b->agregar(f);
     }
     return b;

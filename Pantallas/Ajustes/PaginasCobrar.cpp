@@ -1,6 +1,7 @@
 // The pages of the group "Cobrar y entregar": catalogue, quotation, report and brand.
 
 #include "Pantallas/Ajustes/Paginas.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Idioma.h"
@@ -143,7 +144,7 @@ QWidget* catalogo(AjustesFacade& modelo)
             toque->disposicion()->addWidget(new FilaDeTabla({nombre, QString::number(f.materiales), Catalogo::fechaVisible(f.fecha)},
                                                             anchos, false, a.d().mesesDePrecioViejo < edad, chev));
             toque->setObjectName(f.nombre);
-            toque->setToolTip(sin ? Idioma::traducir(QStringLiteral("Abre el catálogo para asignarles proveedor"))
+            TextoPlano::ponerAyuda(*toque, sin ? Idioma::traducir(QStringLiteral("Abre el catálogo para asignarles proveedor"))
                                   : Idioma::traducir(QStringLiteral("Abrir la ficha de %1")).arg(f.nombre));
             QObject::connect(toque, &Tocable::pulsado, &modelo, [&modelo, sin, nombre = f.nombre] {
                 if (sin)

@@ -1,6 +1,7 @@
 // The pages of the group "Trabajo": general, appearance, projects and templates.
 
 #include "Pantallas/Ajustes/Paginas.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Catalogo/Catalogo.h"
@@ -42,7 +43,7 @@ public:
     {
         setFixedSize(26, 26);
         cursorDeMano();
-        setToolTip(Idioma::traducir(QString::fromUtf8(acento.nombre)));
+        TextoPlano::ponerAyuda(*this, Idioma::traducir(QString::fromUtf8(acento.nombre)));
         setObjectName(QString::fromUtf8(acento.caso));
     }
     bool elegido() const { return elegido_; }
@@ -247,11 +248,11 @@ QWidget* proyectos(AjustesFacade& modelo)
             if (!id.isNull()) {
                 auto* renombrar = new Boton(QString(), Boton::Estilo::fantasma, Boton::Talla::s);
                 renombrar->setIcono(QStringLiteral("edit"));
-                renombrar->setToolTip(Idioma::traducir(QStringLiteral("Renombrar")));
+                TextoPlano::ponerAyuda(*renombrar, Idioma::traducir(QStringLiteral("Renombrar")));
                 renombrar->setObjectName(QStringLiteral("renombrar"));
                 auto* quitar = new Boton(QString(), Boton::Estilo::fantasma, Boton::Talla::s);
                 quitar->setIcono(QStringLiteral("trash"));
-                quitar->setToolTip(Idioma::traducir(QStringLiteral("Quitar")));
+                TextoPlano::ponerAyuda(*quitar, Idioma::traducir(QStringLiteral("Quitar")));
                 quitar->setObjectName(QStringLiteral("quitar"));
                 QObject::connect(quitar, &Boton::pulsado, &modelo, [&modelo, id] { modelo.quitarPlantilla(id); });
                 QObject::connect(renombrar, &Boton::pulsado, &modelo, [&modelo, id] {

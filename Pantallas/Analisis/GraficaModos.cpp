@@ -1,6 +1,7 @@
 #include "Pantallas/Analisis/GraficaModos.h"
 #include "Pantallas/Analisis/Calculando.h"
 
+#include "Dominio/Acustica/FranjaDeModos.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -26,6 +27,11 @@ QRectF plotDe(QSizeF t)
     // frequency labels and the unit.
     return {36, 20, t.width() - 48, t.height() - 56 - franjaDe(t)};
 }
+
+constexpr double kDesde = 20;
+constexpr double kHasta = 200;
+// More columns than any screen gives the strip: two modes closer than this share a ray.
+constexpr int kColumnas = 2048;
 
 bool esAxial(const std::optional<Acustica::Modo>& m)
 {
@@ -71,19 +77,39 @@ GraficaModos::GraficaModos(EstudioFacade& modelo, QWidget* padre)
         c.push_back({colorDeAcento(), QStringLiteral("medido")});
         return c;
     });
+    // A large hall has tens of thousands of modes: the strip is worked out when the room
+    // changes, not when it is painted.
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
+        connect(&modelo, senal, this, [this] { franja(); });
+    franja();
     refrescar();
+}
+
+const GraficaModos::Franja& GraficaModos::franja() const
+{
+    const Proyecto* p = modelo().proyecto();
+    const Recinto* r = p ? &p->recinto() : nullptr;
+    const auto clave = r ? std::optional(std::tuple{r->largo(), r->ancho(), r->alto, soloAxiales_}) : std::nullopt;
+    if (clave == claveDeFranja_)
+        return franja_;
+    Franja nueva;
+    if (r) {
+        auto todos = Acustica::modos(r->largo(), r->ancho(), r->alto, kHasta);
+        if (soloAxiales_)
+            std::erase_if(todos, [](const Acustica::Modo& m) { return m.tipo != Acustica::Modo::Tipo::axial; });
+        nueva.todos = std::make_shared<const std::vector<Acustica::Modo>>(std::move(todos));
+        nueva.rayas = Acustica::rayasDeModos(*nueva.todos, kDesde, kHasta, kColumnas);
+        nueva.coincidencia = Acustica::primeraCoincidencia(*nueva.todos);
+    }
+    franja_ = std::move(nueva);
+    claveDeFranja_ = clave;
+    return franja_;
 }
 
 std::vector<Acustica::Modo> GraficaModos::modos() const
 {
-    const Proyecto* p = modelo().proyecto();
-    if (!p)
-        return {};
-    const Recinto& r = p->recinto();
-    auto modos = Acustica::modos(r.largo(), r.ancho(), r.alto, 200);
-    if (soloAxiales_)
-        std::erase_if(modos, [](const Acustica::Modo& m) { return m.tipo != Acustica::Modo::Tipo::axial; });
-    return modos;
+    const auto& f = franja();
+    return f.todos ? *f.todos : std::vector<Acustica::Modo>{};
 }
 
 std::vector<Resultados::PicoConModo> GraficaModos::picos() const
@@ -142,8 +168,8 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
                                 TextoDeGrafica::Ancla::fin);
     }
     p.fillRect(QRectF(r.left(), r.bottom() + 8, r.width(), franja), Fichas::tinta(0.03).actual());
-    const auto modos = this->modos();
-    for (const Acustica::Modo& m : modos) {
+    const Franja& modos = this->franja();
+    for (const Acustica::Modo& m : modos.rayas) {
         const double x = e.x(m.f);
         const bool axial = m.tipo == Acustica::Modo::Tipo::axial;
         const double h = franja * (axial ? 1 : m.tipo == Acustica::Modo::Tipo::tangencial ? 0.62 : 0.38);
@@ -204,8 +230,8 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
                               + (pico.modo ? pico.modo->descripcion() : Idioma::traducir(QStringLiteral("sin modo cerca")));
         pedir(texto, e.x(pico.f), std::max(e.y(pico.db) - 16, r.top() + 10), 70, Fichas::ambar());
     }
-    if (const auto pares = Acustica::coincidencias(modos); !pares.empty()) {
-        const auto& [a, b] = pares.front();
+    if (modos.coincidencia) {
+        const auto& [a, b] = *modos.coincidencia;
         pedir(traducidoCon("%.1f Hz · dos modos encima", (a.f + b.f) / 2), e.x(a.f), r.bottom() - 12, 80, Fichas::coral());
     }
     const auto puestos = TextoDeGrafica::apilar(pedidos, QRectF(r.left(), 0, r.width(), r.bottom()), ocupados);
@@ -227,11 +253,13 @@ std::optional<LecturaDeGrafica> GraficaModos::leer(QPointF punto, QSizeF tamano)
         if (i < (*curva)->principal->size())
             texto += QLatin1Char('\n') + traducidoCon("medido %+.1f dB", (*(*curva)->principal)[i]);
     }
-    const auto modos = this->modos();
-    if (!modos.empty()) {
-        const auto cerca = std::min_element(modos.begin(), modos.end(), [&](const auto& a, const auto& b) {
-            return std::abs(a.f - fp) < std::abs(b.f - fp);
-        });
+    const auto& modos = franja().todos;
+    if (modos && !modos->empty()) {
+        // The list is sorted: the nearest mode is beside the first one above.
+        auto cerca = std::lower_bound(modos->begin(), modos->end(), fp,
+                                      [](const Acustica::Modo& m, double f) { return m.f < f; });
+        if (cerca == modos->end() || (cerca != modos->begin() && std::abs(std::prev(cerca)->f - fp) <= std::abs(cerca->f - fp)))
+            cerca = std::prev(cerca);
         if (std::abs(cerca->f - fp) < 0.06 * fp) {
             texto += QLatin1Char('\n') + Idioma::imprimir(QStringLiteral("modo %.1f Hz · %@"), cerca->f, cerca->descripcion());
         }

@@ -18,6 +18,17 @@ public:
     bool soloAxiales() const { return soloAxiales_; }
 
 private:
+    // What the strip shows of the room's modes, kept for one box shape and key.
+    struct Franja {
+        std::shared_ptr<const std::vector<Acustica::Modo>> todos;
+        std::vector<Acustica::Modo> rayas;
+        std::optional<std::pair<Acustica::Modo, Acustica::Modo>> coincidencia;
+    };
+    const Franja& franja() const;
+    // Length, width, height and whether only axial modes show.
+    mutable std::optional<std::tuple<double, double, double, bool>> claveDeFranja_;
+    mutable Franja franja_;
+
     mutable CapaEnCache curvas_;
     void pintar(QPainter& p, QSizeF tamano) const;
     std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano) const;

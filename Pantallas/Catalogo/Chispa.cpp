@@ -4,6 +4,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,7 +94,7 @@ void Chispa::mouseMoveEvent(QMouseEvent* evento)
     puntero_ = evento->position();
     update();
     if (const auto lectura = lecturaActual()) {
-        QToolTip::showText(evento->globalPosition().toPoint(), markdownEnHtml(lectura->texto), this);
+        TextoPlano::mostrarAyudaConMarcas(evento->globalPosition().toPoint(), lectura->texto, this);
     }
     QWidget::mouseMoveEvent(evento);
 }

@@ -43,7 +43,7 @@ QWidget* pie(EstudioFacade& modelo)
         boton->setAncho(Boton::estirar);
         boton->setActivo(b.activo);
         if (!b.ayuda.isEmpty())
-            boton->setToolTip(TextoPlano::comoEscrito(b.ayuda));
+            TextoPlano::ponerAyuda(*boton, b.ayuda);
         const auto que = b.que;
         const double t = estado.aflojarA.value_or(0);
         const QUuid id = version ? version->id : QUuid();

@@ -13,6 +13,7 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QHBoxLayout>
 #include <QShortcut>
@@ -145,11 +146,9 @@ QWidget* ModalOtraVersion::formaDeCrear()
     nombre_->setEnfocarAlAbrir(true);
     nombre->addWidget(nombre_);
     auto* queda = texto({}, 11, Fichas::texto3());
-    queda->setTextFormat(Qt::RichText);
     auto mostrarQueda = [this, queda] {
-        queda->setText(
-            TextoConMarcas::de(Idioma::formato(QStringLiteral("Queda como **%@**"), {Literal::enMarcas(nombreQueQueda())}))
-                .html());
+        TextoPlano::ponerConMarcas(*queda, Idioma::traducir(Idioma::formato(QStringLiteral("Queda como **%@**"),
+                                                                            {Literal::enMarcas(nombreQueQueda())})));
     };
     mostrarQueda();
     connect(nombre_, &CampoDeTexto::textoCambiado, queda, [this, mostrarQueda](const QString& s) {

@@ -536,7 +536,7 @@ void BarraDeOpciones::reconstruir()
             break;
         }
         if (e.control && !e.ayuda.isEmpty())
-            e.control->setToolTip(TextoPlano::comoEscrito(e.ayuda));
+            TextoPlano::ponerAyuda(*e.control, e.ayuda);
     }
     acomodar();
     for (const E& e : puestos_)

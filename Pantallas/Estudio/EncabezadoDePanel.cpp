@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -83,7 +84,7 @@ PestanasDePanel::PestanasDePanel(EstudioFacade& modelo, Panel panel, QWidget* pa
         opciones_ = new BotonDePuntos(this);
         opciones_->setObjectName(QStringLiteral("opciones"));
         const QString ayuda = Idioma::traducir(QStringLiteral("Opciones del panel"));
-        opciones_->setToolTip(ayuda);
+        TextoPlano::ponerAyuda(*opciones_, ayuda);
         opciones_->setAccessibleName(ayuda);
         connect(opciones_, &Pulsable::pulsado, this, &PestanasDePanel::abrirOpciones);
     }

@@ -277,7 +277,7 @@ bool Tablero::event(QEvent* e)
         auto* ayuda = static_cast<QHelpEvent*>(e);
         const Zona* z = en(ayuda->pos());
         if (z && !z->ayuda.isEmpty())
-            QToolTip::showText(ayuda->globalPos(), TextoPlano::comoEscrito(z->ayuda), this, z->rect.toAlignedRect());
+            TextoPlano::mostrarAyuda(ayuda->globalPos(), z->ayuda, this, z->rect.toAlignedRect());
         else
             QToolTip::hideText();
         return true;

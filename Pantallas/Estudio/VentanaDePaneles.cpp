@@ -10,6 +10,7 @@
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Flotante.h"
 #include "SistemaDeDiseno/Componentes/Superficie.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QApplication>
@@ -155,7 +156,7 @@ QWidget* VentanaDePaneles::crear(Panel panel, EstudioFacade& modelo)
     pin->setRadio(7);
     pin->setFondos(Fichas::control(), Fichas::control());
     pin->setFixedSize(24, 24);
-    pin->setToolTip(Idioma::traducir(QStringLiteral("Regresarlo a la columna (o doble clic en la barra)")));
+    TextoPlano::ponerAyuda(*pin, Idioma::traducir(QStringLiteral("Regresarlo a la columna (o doble clic en la barra)")));
     pin->cursorDeMano();
     auto* icono = new VIcono(QStringLiteral("pin"), 13, pin);
     icono->setColor(Fichas::texto3());

@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -25,13 +26,7 @@
 
 QString markdownEnHtml(const QString& texto)
 {
-    const QStringList partes = texto.split(QStringLiteral("**"));
-    if (partes.size() % 2 == 0)
-        return texto.toHtmlEscaped();
-    QString html;
-    for (qsizetype i = 0; i < partes.size(); ++i)
-        html += i % 2 == 1 ? QStringLiteral("<b>%1</b>").arg(partes[i].toHtmlEscaped()) : partes[i].toHtmlEscaped();
-    return html;
+    return TextoConMarcas::leer(texto).html();
 }
 
 QColor colorDeAcento()
@@ -426,7 +421,7 @@ bool FilaDeClaves::event(QEvent* e)
         const auto rects = disponer(claves);
         for (size_t i = 0; i < claves.size(); ++i)
             if (rects[i].contains(ayuda->pos()) && !claves[i].ayuda.isEmpty()) {
-                QToolTip::showText(ayuda->globalPos(), TextoPlano::comoEscrito(claves[i].ayuda), this);
+                TextoPlano::mostrarAyuda(ayuda->globalPos(), claves[i].ayuda, this);
                 return true;
             }
         QToolTip::hideText();

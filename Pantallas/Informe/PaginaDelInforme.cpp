@@ -1,16 +1,16 @@
 #include "Pantallas/Informe/PaginaDelInforme.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Nucleo/Archivos/ArchivoNombrado.h"
+#include "Pantallas/Comun/ImagenAcotada.h"
 #include "Pantallas/Informe/Columna.h"
 #include "SistemaDeDiseno/EqIcono.h"
 #include "SistemaDeDiseno/Fichas.h"
 
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QTextBoundaryFinder>
 
 #include <utility>
@@ -45,22 +45,21 @@ QFontMetricsF medidas(QPainter& pintor, const QFont& fuente)
     return pintor.device() ? QFontMetricsF(fuente, pintor.device()) : QFontMetricsF(fuente);
 }
 
-// The logo file as an image; a PDF gives its first page. Read on every drawing.
+// The largest logo file read: far beyond any logo.
+constexpr qint64 bytesMaximosDelLogo = qint64(16) << 20;
+
+// The logo file as an image; a PDF gives its first page. Read on every drawing, only when
+// it is a regular file of a logo's size, and decoded no larger than a page shows it.
 QImage imagenDelLogo(const std::optional<QString>& ruta)
 {
-    if (!ruta || ruta->isEmpty() || !QFileInfo(*ruta).isFile())
+    if (!ruta || ruta->isEmpty())
         return {};
-    if (QFileInfo(*ruta).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {
-        QPdfDocument documento;
-        if (documento.load(*ruta) != QPdfDocument::Error::None || documento.pageCount() < 1)
-            return {};
-        const QSizeF puntos = documento.pagePointSize(0);
-        if (puntos.height() <= 0 || puntos.width() <= 0)
-            return {};
-        const double escala = altoDelLogo * 4 / puntos.height();
-        return documento.render(0, (puntos * escala).toSize());
-    }
-    return QImage(*ruta);
+    const auto leido = ArchivoNombrado::leer(*ruta, bytesMaximosDelLogo);
+    const QByteArray* bytes = std::get_if<QByteArray>(&leido);
+    if (!bytes)
+        return {};
+    // Four pixels a point of its height, and a side no longer than a page's width at that.
+    return ImagenAcotada::decodificar(*bytes, int(altoDelLogo * 4 * 30), altoDelLogo * 4 / 72);
 }
 
 // Qt's PDF output and its metrics on a PDF device leave out absolute letter spacing, so

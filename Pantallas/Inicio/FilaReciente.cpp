@@ -1,4 +1,5 @@
 #include "Pantallas/Inicio/FilaReciente.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
@@ -150,7 +151,7 @@ bool FilaReciente::event(QEvent* evento)
     if (evento->type() == QEvent::ToolTip) {
         auto* pedido = static_cast<QHelpEvent*>(evento);
         if (const QString texto = ayuda(); !texto.isEmpty())
-            QToolTip::showText(pedido->globalPos(), texto, this, rect());
+            TextoPlano::mostrarAyuda(pedido->globalPos(), texto, this, rect());
         else
             QToolTip::hideText();
         return true;

@@ -1,5 +1,6 @@
 #include "Pantallas/Inicio/ModalDatosDelProyecto.h"
 
+#include "Dominio/Comun/Literal.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
@@ -9,6 +10,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -238,11 +240,10 @@ void ModalDatosDelProyecto::rehacerObjetivo()
         const Objetivo o = Ajustes::compartidos().objetivo(*p, volumen > 0 ? std::optional(volumen) : std::nullopt);
         auto* nota = new Inicio::Rotulo(QString(), 11.5, QFont::Normal, Inicio::de(Fichas::texto3()), objetivo_);
         nota->setObjectName(QStringLiteral("objetivoDeAjustes"));
-        nota->setTextFormat(Qt::MarkdownText);
         nota->setWordWrap(true);
-        nota->setText(Idioma::traducir(QStringLiteral("El objetivo sale de Ajustes · Objetivos por uso: %.2f ± %.2f s para %@."))
+        TextoPlano::ponerConMarcas(*nota, Idioma::traducir(QStringLiteral("El objetivo sale de Ajustes · Objetivos por uso: %.2f ± %.2f s para %@."))
                           .replace(QStringLiteral("%.2f ± %.2f"), QString::asprintf("%.2f ± %.2f", o.t, o.tolerancia))
-                          .replace(QStringLiteral("%@"), Idioma::traducir(nombre(p->uso)).toLower()));
+                          .replace(QStringLiteral("%@"), Literal::enMarcas(Idioma::traducir(nombre(p->uso)).toLower())));
         capa->addWidget(nota);
         return;
     }

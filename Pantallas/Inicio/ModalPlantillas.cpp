@@ -7,6 +7,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Geometria/Edicion.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
@@ -150,9 +151,8 @@ ModalPlantillas::ModalPlantillas(InicioFacade& modelo, QWidget* padre)
     }
 
     auto* pie = new Inicio::Rotulo(QString(), 11.5, QFont::Normal, Inicio::de(Fichas::texto2()), caja);
-    pie->setTextFormat(Qt::MarkdownText);
     pie->setWordWrap(true);
-    pie->setText(Idioma::traducir(QStringLiteral(
+    TextoPlano::ponerConMarcas(*pie, Idioma::traducir(QStringLiteral(
         "La plantilla no es una camisa de fuerza: es un punto de partida con **volumen, altura y materiales verosímiles** "
         "para que el primer RT estimado tenga sentido antes de medir nada.")));
     // Beside the note, the one measure a template cannot guess and no corner drag changes

@@ -1,6 +1,7 @@
 #include "Pantallas/Inicio/ModalProyectoNuevo.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Literal.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
 
@@ -94,5 +95,5 @@ void ModalProyectoNuevo::refrescar()
                                                                    : QStringLiteral("Siguiente: la forma"));
     siguiente_->setEnabled(modelo.puedeCrear());
     siguiente_->updateGeometry();
-    ponerNota(Idioma::formato(QStringLiteral("Se guarda en %@"), {modelo.rutaPropuesta()}));
+    ponerNota(Idioma::formato(QStringLiteral("Se guarda en %@"), {Literal::enMarcas(modelo.rutaPropuesta())}), true);
 }

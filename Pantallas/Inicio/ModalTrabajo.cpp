@@ -230,7 +230,7 @@ private:
         QTextDocument nota;
         nota.setDefaultFont(Dibujo::fuente(10.5));
         nota.setDocumentMargin(0);
-        nota.setMarkdown(Idioma::traducir(QStringLiteral(
+        TextoPlano::ponerConMarcas(nota, Idioma::traducir(QStringLiteral(
             "Los pasos serían otros: **Recintos · Elemento · Medición · Resultado · Salidas**. No hay «Análisis» porque "
             "ahí no se buscan hallazgos: se busca un número.")));
         nota.setTextWidth(ancho);
@@ -285,7 +285,7 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
                                   return modelo.trabajo() == Trabajo::acondicionamiento && modelo.uso() == uso;
                               },
                               this);
-        t->setToolTip(TextoPlano::comoEscrito(traducido(u.titulo)));
+        TextoPlano::ponerAyuda(*t, traducido(u.titulo));
         connect(t, &Pulsable::pulsado, this, [&modelo, uso = u.uso] { modelo.elegir(uso); });
         deUsos->addWidget(t, i / 4, i % 4);
         ++i;
@@ -299,7 +299,7 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
     for (const DeTrabajo& t : trabajos) {
         auto* tarjeta = new Tarjeta({traducido(t.titulo), traducido(t.subtitulo), traducido(t.norma)}, 84, true,
                                     [&modelo, trabajo = t.trabajo] { return modelo.trabajo() == trabajo; }, this);
-        tarjeta->setToolTip(TextoPlano::comoEscrito(traducido(t.titulo)));
+        TextoPlano::ponerAyuda(*tarjeta, traducido(t.titulo));
         connect(tarjeta, &Pulsable::pulsado, this, [&modelo, trabajo = t.trabajo] { modelo.elegir(trabajo); });
         deTrabajos->addWidget(tarjeta, 0, i++);
     }

@@ -1,5 +1,6 @@
 #include "Pantallas/Inspector/Inspector.h"
 
+#include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Pantallas/Diseno/SeccionesDeDiseno.h"
 #include "Pantallas/Inspector/Secciones.h"
 #include "Pantallas/Salidas/InspectorSalidas.h"
@@ -38,7 +39,7 @@ Inspector::Inspector(EstudioFacade& modelo, QWidget* padre)
 
     // Every section may read any property, so any change of the model or the settings
     // rebuilds, once per turn of the event loop and never under a dragged knob.
-    programador_ = new Programador(this, {&modelo_, &Ajustes::compartidos()}, [this] { reconstruir(); });
+    programador_ = new Programador(this, {&modelo_, &LecturasDelPaquete::de(modelo_), &Ajustes::compartidos()}, [this] { reconstruir(); });
     programador_->ponerRaiz([this] { return this; });
     reconstruir();
 }

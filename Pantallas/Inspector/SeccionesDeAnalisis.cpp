@@ -1,6 +1,7 @@
 // Analysis sections: the warning over a set measured before the plan changed, then the
 // section of the findings, the mode probe or the analysis tab on screen.
 
+#include "Dominio/Comun/Literal.h"
 #include "Pantallas/Inspector/Lecturas.h"
 #include "Pantallas/Analisis/GraficaClaridad.h"
 #include "Pantallas/Graficas/Grafica.h"
@@ -160,7 +161,7 @@ QWidget* hallazgos(EstudioFacade& modelo, const Proyecto& proyecto)
         QWidget* fila = nullptr;
         QHBoxLayout* h = fila32(fila);
         fila->setObjectName(QStringLiteral("hallazgo:") + hallazgo.id.toString(QUuid::WithoutBraces));
-        fila->setToolTip(TextoPlano::comoEscrito(Idioma::formato(QStringLiteral("%@ · %@"), {hallazgo.causa, hallazgo.accion})));
+        TextoPlano::ponerAyuda(*fila, Idioma::formato(QStringLiteral("%@ · %@"), {hallazgo.causa, hallazgo.accion}));
         h->addWidget(new Punto6(colorDeHallazgo(hallazgo.tipo)));
         h->addWidget(texto(Lecturas::frase(hallazgo), 12, Fichas::texto()));
         h->addStretch(1);
@@ -275,7 +276,7 @@ QWidget* decaimiento(EstudioFacade& modelo, const Proyecto& proyecto)
                                                     "una sola no vale.")));
     } else if (toma && std::size_t(banda) < toma->motivo.size() && toma->motivo[std::size_t(banda)]) {
         esta->agregar(new Nota(Idioma::formato(QStringLiteral("Esta banda **no cuenta**: %@."),
-                                               {*toma->motivo[std::size_t(banda)]})));
+                                               {Literal::enMarcas(*toma->motivo[std::size_t(banda)])})));
     }
     hoja->agregar(esta);
 

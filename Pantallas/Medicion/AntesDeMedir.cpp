@@ -1,4 +1,5 @@
 #include "Pantallas/Medicion/AntesDeMedir.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Elision.h"
 
 #include "Negocio/Ajustes/Ajustes.h"
@@ -218,7 +219,7 @@ bool AntesDeMedir::event(QEvent* evento)
     if (evento->type() == QEvent::ToolTip) {
         auto* pedido = static_cast<QHelpEvent*>(evento);
         if (const QString texto = ayudaEn(pedido->pos()); !texto.isEmpty())
-            QToolTip::showText(pedido->globalPos(), texto, this);
+            TextoPlano::mostrarAyuda(pedido->globalPos(), texto, this);
         else
             QToolTip::hideText();
         return true;

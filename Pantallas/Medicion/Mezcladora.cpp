@@ -128,7 +128,7 @@ BotonDeMezcladora::BotonDeMezcladora(const QString& icono, double giro, const QS
 {
     setRadio(7);
     setFondos(Fichas::dinamico([](bool) { return Dibujo::acento(0.12); }), Fichas::control());
-    setToolTip(TextoPlano::comoEscrito(Idioma::traducir(ayuda)));
+    TextoPlano::ponerAyuda(*this, Idioma::traducir(ayuda));
     setAccessibleName(toolTip());
     resize(22, 22);
 }

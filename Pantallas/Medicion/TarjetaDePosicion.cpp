@@ -10,6 +10,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -355,7 +356,7 @@ void AccionesDePosicion::refrescar()
     const bool ocupado = modelo_.midiendoAlgo();
     medir_->setVisible(!estado.completa());
     medir_->setActivo(!ocupado);
-    medir_->setToolTip(ocupado ? Idioma::traducir(QStringLiteral("Espera a que termine lo que se está midiendo")) : QString());
+    TextoPlano::ponerAyuda(*medir_, ocupado ? Idioma::traducir(QStringLiteral("Espera a que termine lo que se está midiendo")) : QString());
     ver_->setVisible(estado.hechas() > 0);
     repetir_->setVisible(estado.completa());
     repetir_->setActivo(!ocupado);

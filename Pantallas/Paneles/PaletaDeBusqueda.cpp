@@ -1,4 +1,5 @@
 #include "Pantallas/Paneles/PaletaDeBusqueda.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Elision.h"
 
 #include "Dominio/Comun/Idioma.h"
@@ -80,7 +81,7 @@ public:
     explicit BotonDeAmbito(QWidget* padre) : Pulsable(padre)
     {
         setResaltado(6);
-        setToolTip(Dibujo::t(QStringLiteral("Buscar en este proyecto o en todos los abiertos")));
+        TextoPlano::ponerAyuda(*this, Dibujo::t(QStringLiteral("Buscar en este proyecto o en todos los abiertos")));
         setFocusPolicy(Qt::TabFocus);
         cursorDeMano();
     }

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr double margen = 13;
+// The most history entries the panel lists, newest first.
+constexpr size_t kEntradasListadas = 300;
 const QString textoVolver = QStringLiteral("Volver aquí");
 
 struct Marca {
@@ -86,8 +88,11 @@ std::vector<RenglonDeLista> PanelHistorial::armar()
     std::vector<RenglonDeLista> renglones;
     const Proyecto* proyecto = modelo.proyecto();
     std::vector<EventoDelHistorial> eventos;
+    // Each row is laid out when the list is built: the newest entries only, so that a
+    // history of years builds as fast as a day's.
+    const size_t listadas = proyecto ? std::min(proyecto->historial.size(), kEntradasListadas) : 0;
     if (proyecto)
-        eventos.assign(proyecto->historial.rbegin(), proyecto->historial.rend());
+        eventos.assign(proyecto->historial.rbegin(), proyecto->historial.rbegin() + std::ptrdiff_t(listadas));
 
     if (eventos.empty()) {
         RenglonDeLista vacio;
@@ -122,6 +127,22 @@ std::vector<RenglonDeLista> PanelHistorial::armar()
             const bool conVolver = !primero && Historial::sePuedeVolver(*proyecto, eventos[i]);
             renglones.push_back(renglon(eventos[i], primero, conVolver));
         }
+    }
+    if (const size_t omitidas = proyecto->historial.size() - listadas; omitidas > 0) {
+        RenglonDeLista mas;
+        mas.clave = QStringLiteral("omitidas");
+        const QString texto = Idioma::formato(QStringLiteral("Y %lld cambios más antiguos, que no se listan."),
+                                              {qint64(omitidas)});
+        const double ancho = std::max(120, lista()->width() > 0 ? lista()->width() : 260) - 2 * margen;
+        mas.alto = QFontMetricsF(Dibujo::fuente(10.5)).boundingRect(QRectF(0, 0, ancho, 1000), Qt::TextWordWrap, texto).height()
+            + 2 * margen;
+        mas.pintar = [texto](QPainter& p, const QRectF& rect, bool) {
+            p.setFont(Dibujo::fuente(10.5));
+            p.setPen(Fichas::texto3().actual());
+            p.drawText(rect.adjusted(margen, margen, -margen, -margen), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                       texto);
+        };
+        renglones.push_back(std::move(mas));
     }
     return renglones;
 }

@@ -6,6 +6,7 @@
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QGraphicsOpacityEffect>
@@ -106,7 +107,7 @@ TarjetaDeAviso::TarjetaDeAviso(const Aviso& aviso, Cerrar cerrar, Hacer hacer, Q
     cabeza->addWidget(titulo, 1, Qt::AlignTop);
     auto* cierre = new BotonDeCierre(13, 24, this);
     cierre->setObjectName(QStringLiteral("cerrar"));
-    cierre->setToolTip(Dibujo::t(QStringLiteral("Cerrar el aviso")));
+    TextoPlano::ponerAyuda(*cierre, Dibujo::t(QStringLiteral("Cerrar el aviso")));
     cabeza->addWidget(cierre, 0, Qt::AlignTop);
     columna->addLayout(cabeza);
     connect(cierre, &BotonDeCierre::pulsado, this, [cerrar] {

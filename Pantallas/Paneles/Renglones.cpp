@@ -3,6 +3,7 @@
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QContextMenuEvent>
@@ -108,7 +109,7 @@ bool ListaDeRenglones::event(QEvent* evento)
         auto* ayuda = static_cast<QHelpEvent*>(evento);
         const int i = indiceEn(ayuda->pos());
         if (i >= 0 && !renglones_[size_t(i)].ayuda.isEmpty())
-            QToolTip::showText(ayuda->globalPos(), renglones_[size_t(i)].ayuda, this, rectDe(i).toAlignedRect());
+            TextoPlano::mostrarAyuda(ayuda->globalPos(), renglones_[size_t(i)].ayuda, this, rectDe(i).toAlignedRect());
         else
             QToolTip::hideText();
         return true;

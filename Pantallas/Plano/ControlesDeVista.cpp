@@ -157,7 +157,7 @@ bool ControlesDeVista::event(QEvent* evento)
         if (texto.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(ayuda->globalPos(), TextoPlano::comoEscrito(Idioma::traducir(texto)), this);
+            TextoPlano::mostrarAyuda(ayuda->globalPos(), Idioma::traducir(texto), this);
         return true;
     }
     return QWidget::event(evento);

@@ -1,7 +1,9 @@
 #include "Pantallas/Plano/Plano.h"
 
+#include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Pantallas/Tarjetas/Acoplada.h"
 
+#include "Pantallas/Comun/ImagenAcotada.h"
 #include "Pantallas/Plano/ControlesDeVista.h"
 #include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Leyenda.h"
@@ -11,15 +13,15 @@
 #include "SistemaDeDiseno/Fichas.h"
 #include "Dominio/Comun/Formato.h"
 
-#include <QBuffer>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
-#include <QPdfDocument>
+#include <QPointer>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -50,29 +52,6 @@ std::vector<QPointF> enQPuntos(const std::vector<Punto>& puntos)
     return r;
 }
 
-// An image file, or the first page of a PDF, from the bytes the model read.
-QImage decodificar(const QByteArray& bytes)
-{
-    if (bytes.startsWith("%PDF")) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QPdfDocument documento;
-        documento.load(&buffer);
-        if (documento.status() != QPdfDocument::Status::Ready || documento.pageCount() < 1)
-            return {};
-        const QSizeF puntos = documento.pagePointSize(0);
-        const double k = 2;  // enough pixels for a plan zoomed in
-        return documento.render(0, QSize(int(puntos.width() * k), int(puntos.height() * k)));
-    }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader lector(&buffer);
-    lector.setAutoTransform(true);
-    return lector.read();
-}
-
 } // namespace
 
 Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
@@ -92,6 +71,9 @@ Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(mod
         if (m.methodType() == QMetaMethod::Signal && m.parameterCount() == 0)
             connect(&modelo, m, this, repintar);
     }
+    // Files read by workers: the background, and the takes whose peaks the plan marks.
+    for (auto senal : {&LecturasDelPaquete::fondoLeido, &LecturasDelPaquete::respuestasLeidas})
+        connect(&LecturasDelPaquete::de(modelo), senal, this, qOverload<>(&QWidget::update));
     connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, qOverload<>(&QWidget::update));
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
 }
@@ -172,10 +154,30 @@ const QImage* Plano::fondo()
     const auto bytes = modelo.imagenDeFondo();
     if (!bytes)
         return nullptr;
-    // The model serves the same shared bytes while the file is unchanged.
+    // The model serves the same shared bytes while the file is unchanged; new bytes are
+    // decoded by a worker, at a bounded size, and the plan repaints when they are in.
     if (bytes->constData() != bytesDelFondo.constData() || bytes->size() != bytesDelFondo.size()) {
         bytesDelFondo = *bytes;
-        imagenDelFondo = decodificar(bytesDelFondo);
+        imagenDelFondo = QImage();
+        if (!decodificandoFondo) {
+            decodificandoFondo = true;
+            QThreadPool::globalInstance()->start([yo = QPointer<Plano>(this), bytes = bytesDelFondo] {
+                // Two pixels a point: enough for a plan zoomed in.
+                QImage imagen = ImagenAcotada::decodificar(bytes, ImagenAcotada::kLadoMaximo, 2);
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [yo, bytes, imagen = std::move(imagen)] {
+                    if (!yo)
+                        return;
+                    yo->decodificandoFondo = false;
+                    // Bytes that changed meanwhile are decoded on the next paint.
+                    if (bytes.constData() == yo->bytesDelFondo.constData()) {
+                        yo->imagenDelFondo = imagen;
+                    } else {
+                        yo->bytesDelFondo.clear();
+                    }
+                    yo->update();
+                }, Qt::QueuedConnection);
+            });
+        }
     }
     return imagenDelFondo.isNull() ? nullptr : &imagenDelFondo;
 }

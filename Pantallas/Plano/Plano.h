@@ -127,8 +127,11 @@ private:
     bool derechoApretado = false;
 
     // The model holds the file's bytes; decoding them is the view's, once per bytes.
+    // The background as decoded by a worker, for the bytes it was decoded from; the paint
+    // shows it once it is in, and never decodes.
     QByteArray bytesDelFondo;
     QImage imagenDelFondo;
+    bool decodificandoFondo = false;
     // The grid drawn once per transform, size and colours.
     struct Rejilla {
         QSize pixeles;

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -93,8 +92,8 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     if (precioViejo(partida, Ajustes::compartidos().d().mesesDePrecioViejo, QDate::currentDate())) {
         concepto_->setColor(Fichas::ambar());
         const std::optional<Material> material = Catalogo::material(partida.id);
-        concepto_->setToolTip(TextoPlano::comoEscrito(Idioma::traducir(Idioma::formato(QStringLiteral("El precio es de %@: más viejo que lo que pide Ajustes."),
-                                                               {Catalogo::fechaVisible(material->fechaDelPrecio)}))));
+        TextoPlano::ponerAyuda(*concepto_, Idioma::traducir(Idioma::formato(QStringLiteral("El precio es de %@: más viejo que lo que pide Ajustes."),
+                                                               {Catalogo::fechaVisible(material->fechaDelPrecio)})));
     } else {
         concepto_->setColor(Fichas::texto());
     }
@@ -132,7 +131,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     precioMostrado_->setTexto(Formato::pesos(partida.unitario, moneda));
     precioMostrado_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     precioMostrado_->setColor(partida.tocada ? Fichas::acentoTexto() : Fichas::texto());
-    precioMostrado_->setToolTip(Idioma::traducir(QStringLiteral("Doble clic para cambiar el precio")));
+    TextoPlano::ponerAyuda(*precioMostrado_, Idioma::traducir(QStringLiteral("Doble clic para cambiar el precio")));
     filaDePrecio->addWidget(precioMostrado_);
     fila->addWidget(precio_);
 
@@ -205,7 +204,7 @@ void FilaDePartida::pintarEditor()
     editor_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: 1px solid %2;"
                                           " border-radius: 3px; padding: 0 4px; }")
                                .arg(tinta, borde));
-    editor_->setToolTip(invalido_ ? motivo_ : QString());
+    TextoPlano::ponerAyuda(*editor_, invalido_ ? motivo_ : QString());
 }
 
 void FilaDePartida::confirmarPrecio()
@@ -221,7 +220,7 @@ void FilaDePartida::confirmarPrecio()
         pintarEditor();
         editor_->setFocus(Qt::OtherFocusReason);
         if (editor_->isVisible())
-            QToolTip::showText(editor_->mapToGlobal(QPoint(0, editor_->height() + 2)), motivo_, editor_);
+            TextoPlano::mostrarAyuda(editor_->mapToGlobal(QPoint(0, editor_->height() + 2)), motivo_, editor_);
         return;
     }
     cerrarEditor();

@@ -4,6 +4,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Elision.h"
 
 #include <QLineF>
@@ -74,7 +75,7 @@ public:
         setTexto(fuente);
         bool cortado = false;
         dosLineas(Dibujo::t(fuente), font(), anchoDeLinea, &cortado);
-        setToolTip(cortado ? Dibujo::t(fuente) : QString());
+        TextoPlano::ponerAyuda(*this, cortado ? Dibujo::t(fuente) : QString());
     }
 
 protected:
@@ -97,7 +98,7 @@ public:
         setFixedSize(24, 24);
         setRadio(7);
         setFondos(Fichas::dinamico([](bool) { return Dibujo::acento(0.12); }), Fichas::control());
-        setToolTip(Dibujo::t(plegada ? QStringLiteral("Desplegar la tarjeta")
+        TextoPlano::ponerAyuda(*this, Dibujo::t(plegada ? QStringLiteral("Desplegar la tarjeta")
                                      : QStringLiteral("Plegarla a su barra, para ver lo que tapa")));
         setAccessibleName(toolTip());
     }
@@ -143,7 +144,7 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
         auto* alfiler = new Boton(QString(), Boton::Estilo::fantasma, Boton::Talla::s);
         alfiler->setObjectName(QStringLiteral("alfiler"));
         alfiler->setIcono(QStringLiteral("pin"));
-        alfiler->setToolTip(Dibujo::t(QStringLiteral("Regresarla a la ventana (o doble clic en la barra)")));
+        TextoPlano::ponerAyuda(*alfiler, Dibujo::t(QStringLiteral("Regresarla a la ventana (o doble clic en la barra)")));
         connect(alfiler, &Boton::pulsado, this, [this] {
             if (alAnclar)
                 alAnclar();
@@ -151,7 +152,7 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
         barra_->setAccesorio(alfiler);
     } else {
         barra_->installEventFilter(this);
-        barra_->setToolTip(Dibujo::t(QStringLiteral("Arrástrala para sacarla de la ventana")));
+        TextoPlano::ponerAyuda(*barra_, Dibujo::t(QStringLiteral("Arrástrala para sacarla de la ventana")));
     }
     if (!datos.suelta && datos.plegada) {
         auto* plegador = new Plegador(*datos.plegada);

@@ -4,6 +4,7 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -166,7 +167,7 @@ void CampoNumerico::rehusar()
     mostrar();
     update();
     if (isVisible())
-        QToolTip::showText(mapToGlobal(QPoint(0, height() + 2)), mensaje_, this);
+        TextoPlano::mostrarAyuda(mapToGlobal(QPoint(0, height() + 2)), mensaje_, this);
     Q_EMIT rehusado(mensaje_);
 }
 

@@ -1,6 +1,7 @@
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
 
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QHBoxLayout>
@@ -11,7 +12,7 @@
 BotonDeCierre::BotonDeCierre(double lado, double caja, QWidget* padre) : Pulsable(padre), lado_(lado), caja_(caja)
 {
     setFixedSize(int(std::ceil(caja_)), int(std::ceil(caja_)));
-    setToolTip(Dibujo::t(QStringLiteral("Cerrar")));
+    TextoPlano::ponerAyuda(*this, Dibujo::t(QStringLiteral("Cerrar")));
     setAccessibleName(Dibujo::t(QStringLiteral("Cerrar")));
 }
 
@@ -34,7 +35,7 @@ BorrarBusqueda::BorrarBusqueda(double lado, QWidget* padre) : Pulsable(padre), l
     setFixedSize(lado6, lado6);
     cursorDeMano(false);
     setFocusPolicy(Qt::TabFocus);
-    setToolTip(Dibujo::t(QStringLiteral("Borrar la búsqueda")));
+    TextoPlano::ponerAyuda(*this, Dibujo::t(QStringLiteral("Borrar la búsqueda")));
     setAccessibleName(Dibujo::t(QStringLiteral("Borrar la búsqueda")));
     setVisible(false);
     connect(this, &Pulsable::pulsado, this, [this] {

@@ -3,7 +3,7 @@
 
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
-#include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ public:
     explicit CirculoDeCierre(QWidget* padre) : Pulsable(padre)
     {
         setFixedSize(22, 22);
-        setToolTip(Dibujo::t(QStringLiteral("Cerrar (Esc)")));
+        TextoPlano::ponerAyuda(*this, Dibujo::t(QStringLiteral("Cerrar (Esc)")));
         setAccessibleName(Dibujo::t(QStringLiteral("Cerrar")));
         setFocusPolicy(Qt::TabFocus);
     }
@@ -228,7 +228,6 @@ PieDeDialogo::PieDeDialogo(QWidget* padre) : Componente(padre), nota_(new QLabel
     fila_->setSpacing(9);
     fila_->addWidget(nota_, 1);
     nota_->setFont(Dibujo::fuente(11));
-    nota_->setTextFormat(Qt::RichText);
     // Beside wide buttons the note takes a second line rather than losing its end.
     nota_->setWordWrap(true);
     // Without a note its room stays, so the buttons keep to the right.
@@ -243,7 +242,7 @@ PieDeDialogo::PieDeDialogo(QWidget* padre) : Componente(padre), nota_(new QLabel
 
 void PieDeDialogo::setNota(const QString& nota)
 {
-    nota_->setText(TextoConMarcas::de(nota).html());
+    TextoPlano::ponerConMarcas(*nota_, Dibujo::t(nota));
     nota_->setVisible(!nota.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QContextMenuEvent>
@@ -14,7 +15,7 @@ const char* const propiedadVisible = "menuDeRenglonVisible";
 BotonDePuntos::BotonDePuntos(QWidget* padre) : Pulsable(padre), fondo_(Fichas::control())
 {
     setFixedSize(24, 22);
-    setToolTip(Dibujo::t(QStringLiteral("Más acciones")));
+    TextoPlano::ponerAyuda(*this, Dibujo::t(QStringLiteral("Más acciones")));
     setAccessibleName(Dibujo::t(QStringLiteral("Más acciones")));
     setFocusPolicy(Qt::TabFocus);
 }

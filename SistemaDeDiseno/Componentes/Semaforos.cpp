@@ -1,5 +1,6 @@
 #include "SistemaDeDiseno/Componentes/Semaforos.h"
 
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QMouseEvent>
@@ -12,7 +13,7 @@ QPointF centro(int i, double alto) { return {5.5 + i * 19.0, alto / 2}; }
 Semaforos::Semaforos(QWidget* padre) : Componente(padre)
 {
     setFixedSize(sizeHint());
-    setToolTip(QString());
+    TextoPlano::ponerAyuda(*this, QString());
 }
 
 int Semaforos::circuloEn(QPointF punto) const

@@ -1,8 +1,13 @@
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
+#include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
+
 #include <QLabel>
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QTextDocument>
+#include <QToolTip>
+#include <QWidget>
 
 namespace TextoPlano {
 
@@ -25,6 +30,41 @@ void ponerTextos(QMessageBox& alerta, const QString& texto, const QString& infor
     for (QLabel* etiqueta : alerta.findChildren<QLabel*>())
         etiqueta->setTextFormat(Qt::PlainText);
     alerta.setInformativeText(informativo);
+}
+
+void ponerConMarcas(QLabel& etiqueta, const QString& traducida)
+{
+    etiqueta.setTextFormat(Qt::RichText);
+    etiqueta.setText(TextoConMarcas::leer(traducida).html());
+}
+
+void ponerConMarcas(QTextDocument& documento, const QString& traducida)
+{
+    documento.setHtml(TextoConMarcas::leer(traducida).html());
+}
+
+void ponerAyuda(QWidget& widget, const QString& texto)
+{
+    widget.setToolTip(comoEscrito(texto));
+}
+
+void ponerAyuda(QSystemTrayIcon& icono, const QString& texto)
+{
+    icono.setToolTip(comoEscrito(texto));
+}
+
+void mostrarAyuda(const QPoint& global, const QString& texto, QWidget* widget, const QRect& zona)
+{
+    QToolTip::showText(global, comoEscrito(texto), widget, zona);
+}
+
+void mostrarAyudaConMarcas(const QPoint& global, const QString& marcas, QWidget* widget, const QRect& zona)
+{
+    // Always wrapped: a text with no markup would otherwise show its escapes.
+    QToolTip::showText(global,
+                       QStringLiteral("<p style=\"white-space:pre-wrap\">") + TextoConMarcas::leer(marcas).html()
+                           + QStringLiteral("</p>"),
+                       widget, zona);
 }
 
 } // namespace TextoPlano

@@ -6,10 +6,12 @@
 #include "Dominio/Aislamiento/Exigencia.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Estudio/LecturasDelPaquete.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 class PruebaEdicion : public QObject {
     Q_OBJECT
@@ -162,6 +164,12 @@ private slots:
         }
         EstudioFacade e;
         e.abrirArchivo(ruta);
+        QSignalSpy leida(&LecturasDelPaquete::de(e), &LecturasDelPaquete::fondoLeido);
+        // Never read by the caller's thread: a worker reads it and says so.
+        QVERIFY(!e.imagenDeFondo());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(leida.count(), seLee ? 1 : 0);
         QCOMPARE(e.imagenDeFondo().has_value(), seLee);
         if (seLee) {
             // Served from memory once read.

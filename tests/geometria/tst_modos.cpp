@@ -1,3 +1,4 @@
+#include "Dominio/Acustica/FranjaDeModos.h"
 #include "Dominio/Acustica/Modos.h"
 #include "Dominio/Comun/Idioma.h"
 
@@ -24,6 +25,10 @@ private slots:
     void renglonesLimitados();
     void unHerzNoCoincide();
     void grupoMedidoContraElPrimero();
+    void laPrimeraCoincidenciaEsLaDeLaLista_data();
+    void laPrimeraCoincidenciaEsLaDeLaLista();
+    void unaListaDesordenadaNoPierdePares();
+    void lasRayasCabenEnLaFranja();
 };
 
 void Modos::salaDeCincoPorCuatro()
@@ -172,6 +177,61 @@ void Modos::grupoMedidoContraElPrimero()
     QCOMPARE(renglones[0].texto, QStringLiteral("largo y ancho"));
     QCOMPARE(renglones[1].texto, QStringLiteral("axial · alto"));
     QVERIFY(!renglones[1].doble);
+}
+
+void Modos::laPrimeraCoincidenciaEsLaDeLaLista_data()
+{
+    QTest::addColumn<double>("largo");
+    QTest::addColumn<double>("ancho");
+    QTest::addColumn<double>("alto");
+    QTest::addColumn<double>("hasta");
+    QTest::newRow("cube") << 3.0 << 3.0 << 3.0 << 60.0;
+    QTest::newRow("small room") << 5.0 << 4.0 << 3.0 << 100.0;
+    QTest::newRow("studio") << 7.3 << 5.1 << 2.9 << 200.0;
+    QTest::newRow("nothing within 1 Hz") << 5.0 << 4.0 << 3.0 << 50.0;
+}
+
+void Modos::laPrimeraCoincidenciaEsLaDeLaLista()
+{
+    QFETCH(double, largo);
+    QFETCH(double, ancho);
+    QFETCH(double, alto);
+    QFETCH(double, hasta);
+    const auto lista = Acustica::modos(largo, ancho, alto, hasta);
+    const auto pares = Acustica::coincidencias(lista);
+    const auto primera = Acustica::primeraCoincidencia(lista);
+    QCOMPARE(primera.has_value(), !pares.empty());
+    if (primera)
+        QVERIFY(*primera == pares.front());
+}
+
+void Modos::unaListaDesordenadaNoPierdePares()
+{
+    // The sorted list's shortcut must not apply to a list in another order.
+    const Acustica::Modo a{50, {1, 0, 0}, Acustica::Modo::Tipo::axial};
+    const Acustica::Modo b{80, {0, 1, 0}, Acustica::Modo::Tipo::axial};
+    const Acustica::Modo c{50.5, {0, 0, 1}, Acustica::Modo::Tipo::axial};
+    QCOMPARE(Acustica::coincidencias({a, b, c}).size(), size_t(1));
+    QCOMPARE(Acustica::renglonesDeModos({a, b, c}, 0).size(), size_t(2));
+}
+
+void Modos::lasRayasCabenEnLaFranja()
+{
+    // A hall of 100 × 80 × 12 m has some 85,000 modes below 200 Hz.
+    const auto lista = Acustica::modos(100, 80, 12, 200);
+    QVERIFY(lista.size() > 80000);
+    const int columnas = 600;
+    const auto rayas = Acustica::rayasDeModos(lista, 20, 200, columnas);
+    const auto axiales = std::count_if(lista.begin(), lista.end(), [](const auto& m) {
+        return m.f >= 20 && m.tipo == Acustica::Modo::Tipo::axial;
+    });
+    QVERIFY(qsizetype(rayas.size()) <= axiales + 2 * columnas);
+    QCOMPARE(std::count_if(rayas.begin(), rayas.end(), [](const auto& m) { return m.tipo == Acustica::Modo::Tipo::axial; }),
+             axiales);
+    QVERIFY(std::is_sorted(rayas.begin(), rayas.end(), [](const auto& x, const auto& y) { return x.f < y.f; }));
+    // Every type of mode present in the band is still shown.
+    for (const auto tipo : {Acustica::Modo::Tipo::tangencial, Acustica::Modo::Tipo::oblicuo})
+        QVERIFY(std::any_of(rayas.begin(), rayas.end(), [&](const auto& m) { return m.tipo == tipo; }));
 }
 
 QTEST_APPLESS_MAIN(Modos)

@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace Analizable;
 using L = Bocina::Letra;
@@ -75,6 +76,11 @@ auto cuandoEste(F pedir)
 void esperarDatos(EstudioFacade& e)
 {
     QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(e).quieto(), 20000);
+    // The study model reads the take files on a worker too, once asked for them.
+    e.claridadDelBarrido();
+    e.respuestaEnAnalisis(24);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
 

@@ -67,6 +67,10 @@ private Q_SLOTS:
         QCOMPARE(a.at(3).toString(), QStringLiteral("Título"));
         QCOMPARE(a.at(4).toString(), QStringLiteral("Cuerpo"));
         QCOMPARE(a.at(7).toInt(), -1);
+        // The body holds a project's name; servers read it as markup and load the images it names.
+        const QDBusMessage hostil =
+            Escritorio::mensajeDeNotificacion(QStringLiteral("Título"), QStringLiteral("<img src=\"/dev/zero\"> & co"));
+        QCOMPARE(hostil.arguments().at(4).toString(), QStringLiteral("&lt;img src=&quot;/dev/zero&quot;&gt; &amp; co"));
     }
 };
 

@@ -1,0 +1,75 @@
+#include "Nucleo/Archivos/ArchivoNombrado.h"
+
+#include "Dominio/Comun/Idioma.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ArchivoNombrado {
+
+namespace {
+
+QString tamano(qint64 bytes)
+{
+    return Idioma::locale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
+} // namespace
+
+std::variant<Abierto, QString> abrir(const QString& ruta, qint64 maximo)
+{
+    // Non-blocking, so that opening a named pipe returns at once instead of waiting for a
+    // writer; the descriptor is then checked for what it really is, which no rename
+    // between a check and the open can change.
+    const QByteArray nativa = QFile::encodeName(ruta);
+    int descriptor;
+    do {
+        descriptor = ::open(nativa.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0)
+        return Idioma::formato(QStringLiteral("No se pudo leer «%@»."), {ruta});
+    struct stat datos {};
+    if (::fstat(descriptor, &datos) != 0) {
+        ::close(descriptor);
+        return Idioma::formato(QStringLiteral("No se pudo leer «%@»."), {ruta});
+    }
+    if (!S_ISREG(datos.st_mode)) {
+        ::close(descriptor);
+        return Idioma::formato(QStringLiteral("«%@» no es un archivo común (una tubería, un dispositivo o una carpeta): no se abre."),
+                               {ruta});
+    }
+    if (datos.st_size > maximo) {
+        ::close(descriptor);
+        return Idioma::formato(QStringLiteral("«%@» pesa %@, más de los %@ que puede pesar: no se abre."),
+                               {ruta, tamano(datos.st_size), tamano(maximo)});
+    }
+    // Reads from here on block as usual: a regular file has no writer to wait for.
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return Abierto{descriptor, qint64(datos.st_size)};
+}
+
+std::variant<QByteArray, QString> leer(const QString& ruta, qint64 maximo)
+{
+    auto abierto = abrir(ruta, maximo);
+    if (const auto* motivo = std::get_if<QString>(&abierto))
+        return *motivo;
+    const Abierto a = std::get<Abierto>(abierto);
+    QFile archivo;
+    if (!archivo.open(a.descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(a.descriptor);
+        return Idioma::formato(QStringLiteral("No se pudo leer «%@»."), {ruta});
+    }
+    // Never more than the cap, even if the file grows while it is read.
+    QByteArray bytes = archivo.read(maximo);
+    if (archivo.error() != QFileDevice::NoError)
+        return Idioma::formato(QStringLiteral("No se pudo leer «%@»."), {ruta});
+    return bytes;
+}
+
+} // namespace ArchivoNombrado

@@ -494,8 +494,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("repetida"); // empty: none
         QTest::newRow("arriba") << QByteArray(R"({"nombre": "a", "cliente": "b", "nombre": "c"})") << "nombre";
         QTest::newRow("dentro de una lista") << QByteArray(R"({"l": [{"x": 1}, {"id": 1, "x": 2, "id": 2}]})") << "id";
-        QTest::newRow("escrita de otro modo") << QByteArray(R"({"nombre": 1, "n\u006fmbre": 2})") << "nombre";
-        QTest::newRow("con comillas dentro") << QByteArray(R"({"a\"b": 1, "a\"b": 2})") << "a\"b";
+        QTest::newRow("escrita de otro modo") << QByteArray("{\"nombre\": 1, \"n\\u006fmbre\": 2}") << "nombre";
+        QTest::newRow("con comillas dentro") << QByteArray("{\"a\\\"b\": 1, \"a\\\"b\": 2}") << "a\"b";
         QTest::newRow("en hermanos") << QByteArray(R"({"a": {"x": 1}, "b": {"x": 2}, "x": [{"x": 3}]})") << "";
         QTest::newRow("un valor igual a una clave") << QByteArray(R"({"a": "a", "b": ["a", "b"], "c": {"a": "c"}})") << "";
         QTest::newRow("tras un objeto anidado") << QByteArray(R"({"a": {"b": 1}, "b": 2, "a": 3})") << "a";

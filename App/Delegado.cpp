@@ -18,6 +18,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
+#include "Negocio/Archivo/RestosDeCopia.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Nucleo/Audio/Dispositivo.h"
@@ -33,6 +34,7 @@
 #include <QPointer>
 #include <QUuid>
 #include <QSettings>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <stdexcept>
@@ -62,8 +64,8 @@ EstudioFacade::Renderizador renderizadorDelActa(EstudioFacade& estudio)
 
 } // namespace
 
-Delegado::Delegado(QStringList argumentos, QObject* padre)
-    : QObject(padre), argumentos_(std::move(argumentos)), opciones_(Arranque::leer(argumentos_)),
+Delegado::Delegado(QStringList argumentos, std::unique_ptr<Instancia::Turno> turno, QObject* padre)
+    : QObject(padre), argumentos_(std::move(argumentos)), opciones_(Arranque::leer(argumentos_)), turno_(std::move(turno)),
       estudio_(std::make_unique<EstudioFacade>()), inicio_(std::make_unique<InicioFacade>())
 {
     // Scroll bars follow the desktop's own setting; the program keeps none of its own.
@@ -146,10 +148,14 @@ void Delegado::arrancar()
     presencia_.setInterval(3600 * 1000);
     connect(&presencia_, &QTimer::timeout, this, [argumentos] { Presencia::alArrancar(argumentos); });
     presencia_.start();
-    // Later starts hand their packages here. Runs that end by themselves take no part.
-    if (!opciones_.foto && !opciones_.pdf) {
+    // Later starts hand their packages here, to the holder of the lock only.
+    if (turno_) {
+        // No copy runs before this one does: what copies killed in an earlier run left in
+        // the backup folder goes now, off the window's thread (a partial copy may be large).
+        QThreadPool::globalInstance()->start(
+            [carpeta = Ajustes::compartidos().d().carpetaDeCopia] { Archivo::limpiarRespaldo(carpeta); });
         QPointer<Delegado> yo(this);
-        instancia_ = std::make_unique<Instancia>([yo](const QStringList& paquetes) {
+        instancia_ = std::make_unique<Instancia>(std::move(turno_), [yo](const QStringList& paquetes) {
             if (!yo)
                 return;
             if (paquetes.isEmpty())

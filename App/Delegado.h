@@ -3,6 +3,7 @@
 // the start-up sequence that ends with one window on screen, opens the packages the
 // command line or a second start hands over, and leaves cleanly.
 
+#include "App/Instancia.h"
 #include "Herramientas/Arranque/Opciones.h"
 
 #include <QObject>
@@ -16,7 +17,6 @@ class BarraDeMenu;
 struct Proyecto;
 class EstudioFacade;
 class InicioFacade;
-class Instancia;
 class Menus;
 class TecladoDelEstudio;
 class Ventanas;
@@ -24,7 +24,8 @@ class Ventanas;
 class Delegado : public QObject {
     Q_OBJECT
 public:
-    explicit Delegado(QStringList argumentos, QObject* padre = nullptr);
+    // `turno`, when given, makes this run the one later starts hand their packages to.
+    explicit Delegado(QStringList argumentos, std::unique_ptr<Instancia::Turno> turno = {}, QObject* padre = nullptr);
     ~Delegado() override;
 
     EstudioFacade& estudio() { return *estudio_; }
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<Menus> menus_;
     std::unique_ptr<TecladoDelEstudio> teclado_;
     std::unique_ptr<BarraDeMenu> barra_;
+    std::unique_ptr<Instancia::Turno> turno_;
     std::unique_ptr<Instancia> instancia_;
     QTimer presencia_;
 };

@@ -9,9 +9,15 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <memory>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,25 +73,57 @@ QString Instancia::nombre()
            QString::fromLatin1(QCryptographicHash::hash(semilla, QCryptographicHash::Sha1).toHex().left(16));
 }
 
-bool Instancia::entregar(const QStringList& paquetes)
+std::unique_ptr<Instancia::Turno> Instancia::Turno::tomar()
 {
-    QLocalSocket enchufe;
-    enchufe.connectToServer(nombre());
-    if (!enchufe.waitForConnected(500))
-        return false;
-    enchufe.write(mensaje(paquetes));
-    if (!enchufe.waitForBytesWritten(2000))
-        return false;
-    // The running program answers once it has the whole message.
-    return enchufe.waitForReadyRead(5000) && enchufe.readAll().startsWith("ok");
+    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (carpeta.isEmpty())
+        carpeta = QDir::tempPath();
+    const QByteArray ruta = QFile::encodeName(carpeta + QLatin1Char('/') + nombre() + QStringLiteral(".lock"));
+    // Not inherited by programs started from this one (a relaunch takes it anew).
+    const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    int hecho;
+    do
+        hecho = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (hecho != 0 && errno == EINTR);
+    if (hecho != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<Turno>(new Turno(fd));
 }
 
-Instancia::Instancia(std::function<void(const QStringList&)> alRecibir, QObject* padre)
-    : QObject(padre), servidor(new QLocalServer(this)), alRecibir(std::move(alRecibir))
+Instancia::Turno::~Turno()
+{
+    ::close(fd_);
+}
+
+bool Instancia::entregar(const QStringList& paquetes, int plazoMs)
+{
+    const QDeadlineTimer plazo(plazoMs);
+    for (;;) {
+        QLocalSocket enchufe;
+        enchufe.connectToServer(nombre());
+        if (enchufe.waitForConnected(500)) {
+            enchufe.write(mensaje(paquetes));
+            // The running program answers once it has the whole message.
+            if (enchufe.waitForBytesWritten(2000) && enchufe.waitForReadyRead(5000) && enchufe.readAll().startsWith("ok"))
+                return true;
+        }
+        if (plazo.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+}
+
+Instancia::Instancia(std::unique_ptr<Turno> turno, std::function<void(const QStringList&)> alRecibir, QObject* padre)
+    : QObject(padre), turno(std::move(turno)), servidor(new QLocalServer(this)), alRecibir(std::move(alRecibir))
 {
     servidor->setSocketOptions(QLocalServer::UserAccessOption);
     if (!servidor->listen(nombre())) {
-        // A server left behind by a program that crashed: nobody answers there.
+        // Only the holder of the lock listens: a server under this name was left behind by
+        // a program that crashed, and nobody answers there.
         QLocalServer::removeServer(nombre());
         servidor->listen(nombre());
     }
@@ -109,6 +147,8 @@ Instancia::Instancia(std::function<void(const QStringList&)> alRecibir, QObject*
         }
     });
 }
+
+Instancia::~Instancia() = default;
 
 bool Instancia::escuchando() const
 {

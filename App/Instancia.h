@@ -1,11 +1,13 @@
 #pragma once
-// One running program per user: a second start hands its package paths to the first,
-// which opens them (or just comes forward), and then ends.
+// One running program per user: whoever holds the per-user lock (`Turno`) is the running
+// program; a later start hands its package paths to it, which opens them (or just comes
+// forward), and then ends.
 
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QLocalServer;
 
@@ -15,19 +17,40 @@ public:
     // The server's name: per user, and per test folder when QUILVANO_CARPETA is set.
     static QString nombre();
 
+    // The lock that makes its holder the running program. It is held until the process
+    // ends, when the system lets it go even after a crash, and it cannot be held by two
+    // processes at once, however close their starts.
+    class Turno {
+    public:
+        // Absent when another process holds it.
+        static std::unique_ptr<Turno> tomar();
+        ~Turno();
+        Turno(const Turno&) = delete;
+        Turno& operator=(const Turno&) = delete;
+
+    private:
+        explicit Turno(int fd) : fd_(fd) {}
+        int fd_;
+    };
+
     // Hands the paths (made absolute) to a running program. True when one took them.
-    static bool entregar(const QStringList& paquetes);
+    // Tries again for `plazoMs` while nobody answers: the holder of the lock may not be
+    // listening yet.
+    static bool entregar(const QStringList& paquetes, int plazoMs = 0);
 
     // A relaunched run waits here until the run that started it has ended (at most
     // `plazoMs`), so that it becomes the running program instead of handing itself over.
     // Does nothing for a normal start.
     static void esperarAlAnterior(int plazoMs = 30000);
 
-    // Listens for later starts; `alRecibir` gets their paths on the GUI thread.
-    explicit Instancia(std::function<void(const QStringList&)> alRecibir, QObject* padre = nullptr);
+    // Listens for later starts, holding `turno`; `alRecibir` gets their paths on the GUI
+    // thread.
+    Instancia(std::unique_ptr<Turno> turno, std::function<void(const QStringList&)> alRecibir, QObject* padre = nullptr);
+    ~Instancia() override;
     bool escuchando() const;
 
 private:
+    std::unique_ptr<Turno> turno;
     QLocalServer* servidor;
     std::function<void(const QStringList&)> alRecibir;
 };

@@ -54,12 +54,22 @@ int main(int argc, char* argv[])
 
         bool segundo = false;
         Instancia::esperarAlAnterior();
-        if (!opciones.algunGuion) {
-            // A program already running takes the packages and comes forward.
-            segundo = Instancia::entregar(opciones.paquetes);
+        // Runs that end by themselves take no part; any other run that wins the lock is the
+        // running program.
+        std::unique_ptr<Instancia::Turno> turno;
+        if (!opciones.foto && !opciones.pdf)
+            turno = Instancia::Turno::tomar();
+        if (!opciones.algunGuion && !turno) {
+            // The program already running takes the packages and comes forward; it may
+            // still be starting, so it is given time to listen.
+            segundo = Instancia::entregar(opciones.paquetes, 20000);
+            if (!segundo) {
+                std::fputs("Quilvano ya está abierto y no responde.\n", stderr);
+                estado = 1;
+            }
         }
-        if (!segundo) {
-            Delegado delegado(argumentos);
+        if (!segundo && estado == 0) {
+            Delegado delegado(argumentos, std::move(turno));
             delegado.arrancar();
             estado = app.exec();
             // Audio streams and the sound server go before the application object does.

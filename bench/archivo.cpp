@@ -1,14 +1,17 @@
 // Opening and saving a large project against the bare JSON parse and a plain write of
-// the same bytes. Prints the two ratios after the benchmark table.
+// the same bytes. Prints the ratios (medians over the repetitions) after the benchmark
+// table, each beside its goal.
 
 #include "Medianas.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Json/Escritor.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/Procedencia.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -74,13 +77,22 @@ Proyecto grande()
 struct Banco {
     QTemporaryDir carpeta;
     QString paquete = carpeta.filePath(QStringLiteral("Banco.qlv"));
+    // The same project as a newer version left it, with members this one does not read.
+    QString paqueteAjeno = carpeta.filePath(QStringLiteral("Ajeno.qlv"));
     Proyecto proyecto = grande();
     QByteArray bytes;
+    Archivo::Procedencia procedencia, procedenciaAjena;
 
     Banco()
     {
         Archivo::guardar(proyecto, paquete, Archivo::Paquete::nuevo);
         bytes = Json::textoDeRegistro(proyecto);
+        procedencia = Archivo::leer(paquete).procedencia;
+
+        QJsonObject objeto = QJsonDocument::fromJson(bytes).object();
+        objeto.insert(QStringLiteral("versionFutura"), QJsonObject{{QStringLiteral("capas"), 3}});
+        Archivo::guardarDocumento(objeto, paqueteAjeno, Archivo::Paquete::nuevo);
+        procedenciaAjena = Archivo::leer(paqueteAjeno).procedencia;
     }
 };
 
@@ -96,6 +108,13 @@ void abrir(benchmark::State& estado)
         benchmark::DoNotOptimize(Archivo::abrir(banco().paquete));
 }
 
+// Opening to keep the package open: also finds what a newer version wrote.
+void leer(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(Archivo::leer(banco().paquete));
+}
+
 void soloFromJson(benchmark::State& estado)
 {
     const QByteArray bytes = banco().bytes;
@@ -103,10 +122,18 @@ void soloFromJson(benchmark::State& estado)
         benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
 }
 
+// The autosave of an open package.
 void guardar(benchmark::State& estado)
 {
     for (auto _ : estado)
-        Archivo::guardar(banco().proyecto, banco().paquete, Archivo::Paquete::existente);
+        Archivo::guardar(banco().proyecto, banco().paquete, banco().procedencia);
+}
+
+// The same for a package holding a newer version's members, which are put back.
+void guardarConAjenos(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        Archivo::guardar(banco().proyecto, banco().paqueteAjeno, banco().procedenciaAjena);
 }
 
 // The two halves of saving, to see where a slow save spends its time.
@@ -156,8 +183,10 @@ void aJson(benchmark::State& estado)
 }
 
 BENCHMARK(abrir)->Unit(benchmark::kMillisecond);
+BENCHMARK(leer)->Unit(benchmark::kMillisecond);
 BENCHMARK(soloFromJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(guardar)->Unit(benchmark::kMillisecond);
+BENCHMARK(guardarConAjenos)->Unit(benchmark::kMillisecond);
 BENCHMARK(escrituraSimple)->Unit(benchmark::kMillisecond);
 BENCHMARK(escrituraSincronizada)->Unit(benchmark::kMillisecond);
 BENCHMARK(soloTexto)->Unit(benchmark::kMillisecond);
@@ -175,15 +204,17 @@ int main(int argc, char** argv)
     // Wall-clock ratios are what the user waits. The save flushes the new document to the
     // disk before it replaces the old one, which a plain write does not do: the ratio against
     // a write that flushes too is printed beside it.
-    const auto razon = [&](const char* texto, const std::string& a, const std::string& b) {
+    const auto razon = [&](const char* texto, const std::string& a, const std::string& b, const char* meta) {
         const auto reloj = medianas.razon(a, b), cpu = medianas.razonDeCpu(a, b);
         if (reloj && cpu)
-            std::printf("%s: %.2f (CPU %.2f; meta: 3 o menos)\n", texto, *reloj, *cpu);
+            std::printf("%s: mediana %.2f (CPU %.2f; meta: %s)\n", texto, *reloj, *cpu, meta);
     };
-    razon("abrir / fromJson", "abrir", "soloFromJson");
-    razon("guardar / escritura simple", "guardar", "escrituraSimple");
-    razon("guardar / escritura sincronizada", "guardar", "escrituraSincronizada");
-    razon("texto / escritura simple", "soloTexto", "escrituraSimple");
+    razon("abrir / fromJson", "abrir", "soloFromJson", "3 o menos");
+    razon("leer / fromJson", "leer", "soloFromJson", "ninguna, se mide");
+    razon("guardar / escritura simple", "guardar", "escrituraSimple", "ninguna, se mide");
+    razon("guardar / escritura sincronizada", "guardar", "escrituraSincronizada", "3 o menos");
+    razon("guardar con ajenos / escritura sincronizada", "guardarConAjenos", "escrituraSincronizada", "3 o menos");
+    razon("texto / escritura simple", "soloTexto", "escrituraSimple", "ninguna, se mide");
     benchmark::Shutdown();
     return 0;
 }

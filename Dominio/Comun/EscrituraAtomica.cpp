@@ -1,5 +1,7 @@
 #include "Dominio/Comun/EscrituraAtomica.h"
 
+#include "Dominio/Comun/MotivoDelSistema.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -33,7 +35,7 @@ EscrituraAtomica::~EscrituraAtomica() { descartar(); }
 bool EscrituraAtomica::fallar(int error)
 {
     if (motivo_.isEmpty())
-        motivo_ = qt_error_string(error);
+        motivo_ = motivoDelSistema(error);
     descartar();
     return false;
 }

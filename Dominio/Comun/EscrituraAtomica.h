@@ -2,7 +2,7 @@
 // A file written beside its destination ("<name>.XXXXXX") and renamed over it only once
 // every byte has reached the disk. A short write, a full disk or a failed flush leaves
 // the old file and no temporary behind, and the reason is the system's own
-// ("No space left on device"), not a generic one.
+// ("no queda espacio en el disco"), not a generic one.
 
 #include <QByteArray>
 #include <QString>

@@ -2,6 +2,15 @@
 
 #include "Dominio/Comun/Idioma.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
 namespace Json {
 
 namespace {
@@ -34,6 +43,77 @@ QString motivoDeSintaxis(QJsonParseError::ParseError error)
 {
     const char* motivo = texto(error);
     return motivo ? Idioma::traducir(QString::fromUtf8(motivo)) : QString();
+}
+
+std::optional<QString> claveRepetida(const QByteArray& texto)
+{
+    // One set of keys per open object, reused level by level; keys are views into the
+    // text unless they hold escapes, which are decoded and kept aside.
+    struct Nivel {
+        bool objeto = false;
+        bool esperaClave = false;
+        std::unordered_set<std::string_view> claves;
+    };
+    std::vector<Nivel> niveles;
+    size_t profundidad = 0;
+    std::deque<std::string> decodificadas;
+    const char* datos = texto.constData();
+    const qsizetype n = texto.size();
+    const auto abrir = [&](bool objeto) {
+        if (niveles.size() <= profundidad)
+            niveles.emplace_back();
+        Nivel& nivel = niveles[profundidad++];
+        nivel.objeto = objeto;
+        nivel.esperaClave = objeto;
+        nivel.claves.clear();
+    };
+    for (qsizetype i = 0; i < n;) {
+        switch (datos[i]) {
+        case '{': abrir(true); ++i; break;
+        case '[': abrir(false); ++i; break;
+        case '}':
+        case ']':
+            if (profundidad > 0)
+                --profundidad;
+            ++i;
+            break;
+        case ',':
+            if (profundidad > 0 && niveles[profundidad - 1].objeto)
+                niveles[profundidad - 1].esperaClave = true;
+            ++i;
+            break;
+        case ':':
+            if (profundidad > 0)
+                niveles[profundidad - 1].esperaClave = false;
+            ++i;
+            break;
+        case '"': {
+            qsizetype fin = i + 1;
+            bool escapes = false;
+            while (fin < n && datos[fin] != '"') {
+                if (datos[fin] == '\\') {
+                    escapes = true;
+                    ++fin;
+                }
+                ++fin;
+            }
+            if (profundidad > 0 && niveles[profundidad - 1].esperaClave) {
+                std::string_view clave(datos + i + 1, size_t(std::min(fin, n) - i - 1));
+                if (escapes) {
+                    const QByteArray lista = '[' + QByteArray(datos + i, std::min(fin + 1, n) - i) + ']';
+                    decodificadas.push_back(QJsonDocument::fromJson(lista).array().at(0).toString().toStdString());
+                    clave = decodificadas.back();
+                }
+                if (!niveles[profundidad - 1].claves.insert(clave).second)
+                    return QString::fromUtf8(clave.data(), qsizetype(clave.size()));
+            }
+            i = fin + 1;
+            break;
+        }
+        default: ++i; break;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace Json

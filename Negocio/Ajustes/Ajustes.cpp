@@ -6,6 +6,7 @@
 #include "Dominio/Catalogo/Objetivos.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/MotivoDelSistema.h"
 #include "Dominio/Comun/Vocabulario.h"
 #include "Dominio/Json/Casos.h"
 #include "Dominio/Json/LecturaJson.h"
@@ -19,6 +20,8 @@
 #include <QMetaObject>
 #include <QSettings>
 #include <QTemporaryFile>
+
+#include <cerrno>
 #include <QThread>
 
 namespace {
@@ -61,10 +64,9 @@ QString motivoDeEscritura(const QString& archivo, const QByteArray& bytes)
 {
     QString motivo;
     QTemporaryFile prueba(QFileInfo(archivo).absolutePath() + QStringLiteral("/.prueba-XXXXXX"));
-    if (!prueba.open())
-        motivo = prueba.errorString();
-    else if (prueba.write(bytes) != bytes.size() || !prueba.flush())
-        motivo = prueba.errorString();
+    errno = 0;
+    if (!prueba.open() || prueba.write(bytes) != bytes.size() || !prueba.flush())
+        motivo = errno != 0 ? motivoDelSistema(errno) : prueba.errorString();
     if (motivo.isEmpty())
         motivo = Idioma::traducir(QStringLiteral("el sistema no dejó escribirlo"));
     return Idioma::formato(QStringLiteral("no se pudo escribir «%@»: %@"), {archivo, motivo});

@@ -3,10 +3,13 @@
 #include "Dominio/Comun/EscrituraAtomica.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Escrito.h"
+#include "Dominio/Comun/MotivoDelSistema.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Json/Sintaxis.h"
 #include "Negocio/Archivo/MiembrosAjenos.h"
+#include "Negocio/Archivo/Procedencia.h"
+#include "Negocio/Archivo/RestosDeCopia.h"
 #include "Negocio/Archivo/TextoJson.h"
 
 #include <QDir>
@@ -24,7 +27,10 @@
 #include <set>
 #include <system_error>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Archivo {
 
@@ -85,8 +91,69 @@ void crearCarpeta(const QString& ruta)
     const QFileInfo info(ruta);
     if (info.isDir())
         return;
-    if (hayAlgo(ruta) || !QDir().mkpath(ruta))
-        throw Error{mensaje("No se pudo crear la carpeta «%@».", ruta)};
+    if (hayAlgo(ruta))
+        throw Error{mensaje("No se pudo crear la carpeta «%@».", ruta, motivoDelSistema(EEXIST))};
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(ruta).toStdString()), error);
+    if (error || !QFileInfo(ruta).isDir())
+        throw Error{mensaje("No se pudo crear la carpeta «%@».", ruta, motivoDelSistema(error ? error.value() : EEXIST))};
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Copies one regular file's bytes. Anything else (a pipe, a socket, a device) is no part
+// of a project and is refused, never read. The reason on failure, empty on success.
+QString copiarArchivo(const QString& de, const QString& a)
+{
+    const auto noEsArchivo = [] { return Idioma::traducir(QStringLiteral("no es un archivo común")); };
+    struct stat datos {};
+    if (::lstat(QFile::encodeName(de).constData(), &datos) != 0)
+        return motivoDelSistema(errno);
+    if (!S_ISREG(datos.st_mode))
+        return noEsArchivo();
+    // Non-blocking, so that a pipe put in its place meanwhile cannot hold the copy.
+    const Descriptor origen{::open(QFile::encodeName(de).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    if (origen.fd < 0)
+        return motivoDelSistema(errno);
+    if (::fstat(origen.fd, &datos) != 0)
+        return motivoDelSistema(errno);
+    if (!S_ISREG(datos.st_mode))
+        return noEsArchivo();
+    Descriptor destino{::open(QFile::encodeName(a).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              (datos.st_mode & 0777) | 0600)};
+    if (destino.fd < 0)
+        return motivoDelSistema(errno);
+    std::vector<char> trozo(1 << 20);
+    for (;;) {
+        const ssize_t leidos = ::read(origen.fd, trozo.data(), trozo.size());
+        if (leidos < 0 && errno == EINTR)
+            continue;
+        if (leidos < 0)
+            return motivoDelSistema(errno);
+        if (leidos == 0)
+            break;
+        for (ssize_t hecho = 0; hecho < leidos;) {
+            const ssize_t escritos = ::write(destino.fd, trozo.data() + hecho, size_t(leidos - hecho));
+            if (escritos < 0 && errno == EINTR)
+                continue;
+            if (escritos <= 0)
+                return motivoDelSistema(escritos < 0 ? errno : ENOSPC);
+            hecho += escritos;
+        }
+    }
+    const int fd = destino.fd;
+    destino.fd = -1;
+    if (::close(fd) != 0)
+        return motivoDelSistema(errno);
+    return {};
 }
 
 bool dentroDe(const QString& ruta, const QString& carpeta)
@@ -95,9 +162,13 @@ bool dentroDe(const QString& ruta, const QString& carpeta)
 }
 
 // Copies a folder's whole content (hidden entries too); symbolic links stay links. At the
-// package's root a temporary document left by a crash is not part of the project.
-bool copiarContenido(const QString& origen, const QString& destino, bool raiz = false)
+// package's root a temporary document left by a crash is not part of the project. The
+// reason of the first failure, with the file it concerns; empty on success.
+QString copiarContenido(const QString& origen, const QString& destino, bool raiz = false)
 {
+    const auto fallo = [](const QString& ruta, const QString& motivo) {
+        return QStringLiteral("«") + QDir::toNativeSeparators(ruta) + QStringLiteral("»: ") + motivo;
+    };
     QDir carpeta(origen);
     const auto entradas = carpeta.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entrada : entradas) {
@@ -105,23 +176,29 @@ bool copiarContenido(const QString& origen, const QString& destino, bool raiz = 
             continue;
         const QString hacia = destino + QLatin1Char('/') + entrada.fileName();
         if (entrada.isSymLink()) {
-            if (!QFile::link(entrada.symLinkTarget(), hacia))
-                return false;
+            // The copy leads where the original leads, wherever the copy lies.
+            const QByteArray objetivo = QFile::encodeName(entrada.symLinkTarget());
+            if (objetivo.isEmpty())
+                return fallo(entrada.filePath(), motivoDelSistema(ENOENT));
+            if (::symlink(objetivo.constData(), QFile::encodeName(hacia).constData()) != 0)
+                return fallo(entrada.filePath(), motivoDelSistema(errno));
         } else if (entrada.isDir()) {
-            if (!QDir().mkdir(hacia) || !copiarContenido(entrada.filePath(), hacia))
-                return false;
-        } else if (!QFile::copy(entrada.filePath(), hacia)) {
-            return false;
+            if (::mkdir(QFile::encodeName(hacia).constData(), 0755) != 0)
+                return fallo(entrada.filePath(), motivoDelSistema(errno));
+            if (QString motivo = copiarContenido(entrada.filePath(), hacia); !motivo.isEmpty())
+                return motivo;
+        } else if (const QString motivo = copiarArchivo(entrada.filePath(), hacia); !motivo.isEmpty()) {
+            return fallo(entrada.filePath(), motivo);
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace
 
 bool copiarPaquete(const QString& origen, const QString& destino)
 {
-    return copiarContenido(origen, destino, true);
+    return copiarContenido(origen, destino, true).isEmpty();
 }
 
 namespace {
@@ -254,6 +331,26 @@ bool esSobrante(const QString& nombre)
     return EscrituraAtomica::esTemporalDe(nombre, documento);
 }
 
+void limpiarRespaldo(const std::optional<QString>& carpetaDeCopia)
+{
+    if (!carpetaDeCopia)
+        return;
+    const QString respaldo = QFileInfo(*carpetaDeCopia).canonicalFilePath();
+    if (respaldo.isEmpty() || !QFileInfo(respaldo).isDir())
+        return;
+    static const QRegularExpression forma(QStringLiteral("^\\.(.+)\\.(copia-[A-Za-z0-9]{6}|vieja-[0-9]+)$"));
+    std::set<QString> nombres;
+    const auto entradas = QDir(respaldo).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entrada : entradas)
+        if (const auto encontrado = forma.match(entrada); encontrado.hasMatch())
+            nombres.insert(encontrado.captured(1));
+    for (const QString& nombre : nombres) {
+        const QString destino = respaldo + QLatin1Char('/') + nombre;
+        const TurnoDeCopia turno(destino);
+        limpiarRestosDeCopia(respaldo, nombre, destino);
+    }
+}
+
 void quitarSobrantes(const QString& paquete)
 {
     const auto entradas = QDir(paquete).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -338,13 +435,45 @@ QJsonObject objetoDeTexto(const QByteArray& texto)
                                     {Json::motivoDeSintaxis(error.error), qint64(error.offset)})};
     if (!json.isObject())
         throw Error{Idioma::traducir(QStringLiteral("«proyecto.json» no contiene un proyecto."))};
+    // The parser keeps one of two members of the same name without a word: which one a
+    // reader takes is not for it to guess.
+    if (const auto repetida = Json::claveRepetida(texto)) {
+        QString clave = *repetida;
+        if (clave.size() > 60)
+            clave = clave.left(59) + QStringLiteral("…");
+        throw Error{Idioma::formato(QStringLiteral("«proyecto.json» repite la clave «%@» dentro de un mismo objeto."),
+                                    {clave})};
+    }
     return json.object();
 }
 
-QJsonObject leerDocumento(const QString& paquete)
+namespace {
+
+std::optional<Huella> huellaDe(const struct stat& datos)
 {
-    const QString ruta = paquete + QLatin1Char('/') + documento;
-    QFile archivo(ruta);
+    Huella h;
+    h.dispositivo = quint64(datos.st_dev);
+    h.nodo = quint64(datos.st_ino);
+    h.tamano = qint64(datos.st_size);
+    h.modificadoNs = qint64(datos.st_mtim.tv_sec) * 1'000'000'000 + qint64(datos.st_mtim.tv_nsec);
+    return h;
+}
+
+// The mark of the document at `ruta`; absent when there is none.
+std::optional<Huella> huellaDe(const QString& ruta)
+{
+    struct stat datos {};
+    if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0)
+        return std::nullopt;
+    return huellaDe(datos);
+}
+
+QString rutaDelDocumento(const QString& paquete) { return paquete + QLatin1Char('/') + documento; }
+
+// The document's bytes and the mark of the very file they were read from.
+std::pair<QByteArray, std::optional<Huella>> leerBytes(const QString& paquete)
+{
+    const QString ruta = rutaDelDocumento(paquete);
     const QFileInfo info(ruta);
     if (!info.isFile())
         throw Error{mensaje("No hay «proyecto.json» en «%@».", paquete)};
@@ -353,42 +482,17 @@ QJsonObject leerDocumento(const QString& paquete)
     if (info.size() > megasMaximos * 1024 * 1024)
         throw Error{Idioma::formato(QStringLiteral("«proyecto.json» pesa %lld MB; un proyecto no pasa de %lld MB."),
                                     {qint64(info.size() / (1024 * 1024)), megasMaximos})};
-    if (!archivo.open(QIODevice::ReadOnly))
-        throw Error{mensaje("No se pudo leer «%@».", ruta, archivo.errorString())};
-    return objetoDeTexto(archivo.readAll());
-}
-
-namespace {
-
-// The document of a save, with what a newer version wrote into the one on disk and this
-// version does not read put back: saving never drops it unseen.
-QByteArray conLoAjeno(const QByteArray& texto, const QString& paquete)
-{
-    const QString ruta = paquete + QLatin1Char('/') + documento;
     QFile archivo(ruta);
-    if (QFileInfo(ruta).size() > megasMaximos * 1024 * 1024 || !archivo.open(QIODevice::ReadOnly))
-        return texto;
-    const QJsonDocument leido = QJsonDocument::fromJson(archivo.readAll());
-    if (!leido.isObject())
-        return texto;
-    std::vector<MiembroAjeno> ajenos;
-    try {
-        // Read as it is opened and written back: whatever does not come back is not ours.
-        const Proyecto comoSeLee = Proyecto::deJson(leido.object());
-        ajenos = miembrosAjenos(leido.object(), Proyecto::aJson(comoSeLee), {QStringLiteral("recinto")});
-    } catch (const Json::ErrorDeLectura&) {
-        return texto; // not a document this version opens: nothing of it to keep
-    }
-    if (ajenos.empty())
-        return texto;
-    QJsonObject nuevo = Json::objetoDeTexto(texto);
-    devolverAjenos(nuevo, ajenos);
-    return TextoJson::escribir(nuevo);
+    errno = 0;
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw Error{mensaje("No se pudo leer «%@».", ruta, errno != 0 ? motivoDelSistema(errno) : archivo.errorString())};
+    std::optional<Huella> huella;
+    if (struct stat datos {}; ::fstat(archivo.handle(), &datos) == 0)
+        huella = huellaDe(datos);
+    return {archivo.readAll(), huella};
 }
 
-} // namespace
-
-void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
+QByteArray textoDe(const Proyecto& proyecto)
 {
     // Room for the whole text up front, so that it is never copied while it grows: takes
     // fill about 1.5 kB each.
@@ -396,11 +500,39 @@ void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
     for (const Barrido& barrido : proyecto.barridos)
         tomas += qsizetype(barrido.tomas.size());
     const qsizetype estimado = 32768 + 2048 * tomas + 8192 * qsizetype(proyecto.recintos.size());
+    return Json::textoDeRegistro(proyecto, estimado);
+}
+
+} // namespace
+
+QJsonObject leerDocumento(const QString& paquete)
+{
+    return objetoDeTexto(leerBytes(paquete).first);
+}
+
+void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
+{
     // Encoding first: a value that cannot be written leaves the disk untouched.
-    QByteArray texto = Json::textoDeRegistro(proyecto, estimado);
-    if (cual == Paquete::existente)
-        texto = conLoAjeno(texto, paquete);
-    guardarTexto(texto, paquete, cual);
+    guardarTexto(textoDe(proyecto), paquete, cual);
+}
+
+void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& procedencia)
+{
+    QByteArray texto = textoDe(proyecto);
+    if (!procedencia.ajenos.empty()) {
+        QJsonObject nuevo = Json::objetoDeTexto(texto);
+        devolverAjenos(nuevo, procedencia.ajenos);
+        texto = TextoJson::escribir(nuevo);
+    }
+    const QString ruta = rutaDelDocumento(paquete);
+    // A document that is gone has nothing to lose; one written by someone else since it
+    // was read here is not replaced unasked.
+    if (procedencia.huella) {
+        if (const auto enDisco = huellaDe(ruta); enDisco && *enDisco != *procedencia.huella)
+            throw CambiadoEnDisco{mensaje("«%@» se guardó desde otro lugar después de abrirlo aquí.", ruta)};
+    }
+    guardarTexto(texto, paquete, Paquete::existente);
+    procedencia.huella = huellaDe(ruta);
 }
 
 namespace {
@@ -463,6 +595,18 @@ Proyecto proyectoDeTexto(const QByteArray& texto) { return proyectoDe(objetoDeTe
 
 Proyecto abrir(const QString& paquete) { return proyectoDe(leerDocumento(paquete)); }
 
+Leido leer(const QString& paquete)
+{
+    auto [bytes, huella] = leerBytes(paquete);
+    const QJsonObject objeto = objetoDeTexto(bytes);
+    bytes = {};
+    Leido leido{proyectoDe(objeto), {}};
+    // Written back as this version writes it: whatever does not come back is not ours.
+    leido.procedencia.ajenos = miembrosAjenos(objeto, Proyecto::aJson(leido.proyecto), {QStringLiteral("recinto")});
+    leido.procedencia.huella = huella;
+    return leido;
+}
+
 QString textoDeRecinto(const Recinto& recinto)
 {
     return QString::fromUtf8(Json::textoDeRegistro(recinto));
@@ -523,16 +667,23 @@ std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optio
     if (destino == original || dentroDe(original, destino))
         return mensaje("No se hizo la copia de respaldo: en «%@» la copia reemplazaría al proyecto mismo.", *carpetaDeCopia);
 
-    const auto fallo = [&] { return mensaje("No se pudo copiar el proyecto a «%@».", respaldo); };
+    const auto fallo = [&](const QString& motivo) {
+        return mensaje("No se pudo copiar el proyecto a «%@».", respaldo, motivo);
+    };
     const TurnoDeCopia turno(destino);
     // A copy killed earlier left its folders beside the backup, maybe with the backup itself
     // put aside: cleared first, so that they never pile up and a backup is always there.
     limpiarRestosDeCopia(respaldo, nombre, destino);
+    errno = 0;
     QTemporaryDir nueva(respaldo + QStringLiteral("/.") + nombre + QStringLiteral(".copia-XXXXXX"));
-    if (!nueva.isValid() || !copiarContenido(original, nueva.path(), true))
-        return fallo(); // the old backup stays; the partial copy goes with `nueva`
+    if (!nueva.isValid())
+        return fallo(motivoDelSistema(errno != 0 ? errno : EACCES));
+    // The old backup stays; the partial copy goes with `nueva`.
+    if (const QString motivo = copiarContenido(original, nueva.path(), true); !motivo.isEmpty())
+        return fallo(motivo);
+    errno = 0;
     if (!ponerEnSuLugar(nueva.path(), destino, respaldo, nombre))
-        return fallo();
+        return fallo(motivoDelSistema(errno != 0 ? errno : EIO));
     nueva.setAutoRemove(false);
     return std::nullopt;
 }
@@ -554,8 +705,9 @@ QString incorporar(const QString& origen, const QString& paquete, const QString&
         return relativa;
 
     QFile lectura(origen);
+    errno = 0;
     if (!lectura.open(QIODevice::ReadOnly))
-        throw Error{mensaje("No se pudo leer «%@».", origen, lectura.errorString())};
+        throw Error{mensaje("No se pudo leer «%@».", origen, errno != 0 ? motivoDelSistema(errno) : lectura.errorString())};
     // Written beside the destination and renamed over it: a failed copy keeps the old file
     // and leaves nothing half-written.
     EscrituraAtomica escritura(*destino);

@@ -7,8 +7,13 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Literal.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/Procedencia.h"
+#include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Medicion/Barridos.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 void EstudioFacade::avisar(const Aviso& aviso, bool seVaSolo)
@@ -63,6 +68,57 @@ void EstudioFacade::accionDeAviso(const Aviso& aviso, const Aviso::Accion& accio
         const QUuid id = QUuid::fromString(partes.back());
         if (!id.isNull())
             cerrarSinGuardar(id);
+    } else if ((cual == QLatin1String("sobrescribir") || cual == QLatin1String("recargar")) && partes.size() == 2) {
+        // The person chose which version of a package someone else saved stays.
+        const QUuid id = QUuid::fromString(partes.back());
+        EnDisco& enDisco = EnDisco::de(*this);
+        Abierto* tab = tabDe(id);
+        if (!tab || !tab->archivo || !enDisco.cambiados.contains(id))
+            return;
+        if (cual == QLatin1String("sobrescribir")) {
+            // Theirs may now be replaced.
+            enDisco.cambiados.remove(id);
+            enDisco.procedencias[id].huella.reset();
+            guardarAhora(false);
+            return;
+        }
+        const QString paquete = *tab->archivo;
+        const QString carpeta = QFileInfo(QDir::cleanPath(paquete)).fileName();
+        std::optional<Archivo::Leido> leido;
+        QString motivo;
+        try {
+            leido = Archivo::leer(paquete);
+            // The package may now hold a project open in another tab, which this one
+            // cannot become.
+            if (leido->proyecto.id != id && tabDe(leido->proyecto.id)) {
+                leido.reset();
+                motivo = Idioma::traducir(QStringLiteral("ese proyecto ya está abierto en otra pestaña."));
+            }
+        } catch (const Archivo::Error& e) {
+            motivo = e.motivo;
+        }
+        if (!leido) {
+            ponerUltimoError(Idioma::formato(QStringLiteral("No se pudo abrir %@: %@"), {carpeta, motivo}));
+            return; // still waiting for a choice; the next save asks again
+        }
+        const QUuid nuevo = leido->proyecto.id;
+        enDisco.olvidar(id);
+        enDisco.procedencias.insert(nuevo, std::move(leido->procedencia));
+        cierreRehusado_.remove(id);
+        const bool eraElActivo = activoID_ == id;
+        if (eraElActivo) {
+            // Undo steps, a selection or a stroke of the old version mean nothing here.
+            olvidarEdicionesDelRecinto();
+            ponerTrazo(std::nullopt);
+            ponerCotaEnCurso(std::nullopt);
+            ponerSeleccion(Seleccion{});
+        }
+        tab->proyecto = std::move(leido->proyecto);
+        tab->sucio = false;
+        if (eraElActivo && nuevo != id)
+            ponerActivoID(nuevo);
+        emit abiertosCambio();
+        medirPaquete(paquete);
     } else {
         accionDeLaToma(partes);
     }

@@ -7,8 +7,10 @@
 #include "Dominio/Json/LecturaJson.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/Procedencia.h"
 #include "Negocio/Archivo/Recientes.h"
 #include "Negocio/Estudio/AntesDeDejar.h"
+#include "Negocio/Estudio/EnDisco.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +32,25 @@ bool mismoPaquete(const std::optional<QString>& a, const QString& b)
 QString nombreDeCarpeta(const QString& paquete)
 {
     return QFileInfo(QDir::cleanPath(paquete)).fileName();
+}
+
+// Someone else saved the tab's package since it was read here: the person chooses which
+// version stays (the actions run through accionDeAviso).
+Aviso avisoDeCambioEnDisco(const EstudioFacade::Abierto& tab)
+{
+    const QString id = Json::textoDeUuid(tab.proyecto.id);
+    Aviso aviso;
+    aviso.tono = Aviso::Tono::mal;
+    aviso.titulo = Idioma::formato(QStringLiteral("«%@» cambió en el disco"), {tab.proyecto.nombre});
+    aviso.cuerpo = Idioma::formato(
+        QStringLiteral("Otro programa guardó **%@** después de que lo abriste aquí. Elige qué versión se queda; "
+                       "hasta entonces tus cambios no se guardan."),
+        {Literal::enMarcas(tab.archivo ? nombreDeCarpeta(*tab.archivo) : tab.proyecto.nombre)});
+    aviso.acciones = {
+        {Idioma::traducir(QStringLiteral("Guardar la mía")), true, QStringLiteral("sobrescribir:") + id},
+        {Idioma::traducir(QStringLiteral("Abrir la del disco")), false, QStringLiteral("recargar:") + id},
+    };
+    return aviso;
 }
 
 } // namespace
@@ -54,11 +75,11 @@ void EstudioFacade::abrirArchivo(const QString& paquete)
         }
     }
 
-    const Proyecto leido = Archivo::abrir(paquete);
+    Archivo::Leido leido = Archivo::leer(paquete);
 
     // Another folder holding a project that is already open (a copy of the package):
     // showing the open tab would pass it off as this file, so the user is told instead.
-    if (const Abierto* abierto = tabDe(leido.id)) {
+    if (const Abierto* abierto = tabDe(leido.proyecto.id)) {
         Aviso aviso;
         aviso.tono = Aviso::Tono::cuidado;
         aviso.titulo = Idioma::formato(QStringLiteral("«%@» ya está abierto"), {abierto->proyecto.nombre});
@@ -73,7 +94,9 @@ void EstudioFacade::abrirArchivo(const QString& paquete)
     Archivo::quitarSobrantes(paquete);
     Archivo::podarAudio(paquete, static_cast<int>(std::clamp<qint64>(Ajustes::compartidos().d().diasDeAudioCrudo, -1, 1'000'000)));
     medirPaquete(paquete);
-    abrir(leido, paquete);
+    // Kept for the saves, which read nothing back.
+    EnDisco::de(*this).procedencias.insert(leido.proyecto.id, std::move(leido.procedencia));
+    abrir(leido.proyecto, paquete);
     Recientes::anotar(paquete);
 }
 
@@ -142,6 +165,7 @@ void EstudioFacade::cerrarSinGuardar(const QUuid& id)
         return;
     const auto posicion = static_cast<size_t>(donde - abiertos_.begin());
     cierreRehusado_.remove(id);
+    EnDisco::de(*this).olvidar(id);
     abiertos_.erase(donde);
     emit abiertosCambio();
 
@@ -163,13 +187,32 @@ void EstudioFacade::guardarAhora(bool avisando)
         asignar(ultimoError_, std::optional<QString>{}, &EstudioFacade::ultimoErrorCambio);
 
     bool fallo = false;
+    EnDisco& enDisco = EnDisco::de(*this);
     for (size_t i = 0; i < abiertos_.size(); ++i) {
         if (!abiertos_[i].sucio || !abiertos_[i].archivo)
             continue;
         const QString paquete = *abiertos_[i].archivo;
+        const QUuid id = abiertos_[i].proyecto.id;
+        // A package someone else saved is not written until the person chooses; asked to
+        // save, they are asked again.
+        if (enDisco.cambiados.contains(id)) {
+            fallo = true;
+            // Shown again when asked to save, or when other notices pushed it out.
+            const Aviso aviso = avisoDeCambioEnDisco(abiertos_[i]);
+            const bool visto = std::any_of(avisos_.begin(), avisos_.end(),
+                                           [&](const Aviso& a) { return a.acciones == aviso.acciones; });
+            if (avisando || !visto)
+                avisar(aviso, false);
+            continue;
+        }
         std::optional<QString> motivo;
         try {
-            Archivo::guardar(abiertos_[i].proyecto, paquete, Archivo::Paquete::existente);
+            Archivo::guardar(abiertos_[i].proyecto, paquete, enDisco.procedencias[id]);
+        } catch (const Archivo::CambiadoEnDisco&) {
+            fallo = true;
+            enDisco.cambiados.insert(id);
+            avisar(avisoDeCambioEnDisco(abiertos_[i]), false);
+            continue;
         } catch (const Archivo::Error& e) {
             motivo = e.motivo;
         } catch (const Json::ErrorDeEscritura& e) {

@@ -62,9 +62,18 @@ DatosDeGraficas::Fuente DatosDeGraficas::fuente(const std::vector<Toma>& tomas)
 
 QString DatosDeGraficas::sinRespuesta(const std::vector<Toma>& tomas, const QString& sinTomas) const
 {
-    for (const Toma& t : tomas)
-        if (const QString motivo = fuente_.motivos->de(t.id); !motivo.isEmpty())
-            return Idioma::formato(QStringLiteral("No se pudo leer la toma: %@"), {motivo});
+    // The takes of the position chosen in the analysis speak first: the reason names one
+    // of the takes the person is looking at when there is one.
+    const std::optional<int> elegida = modelo_.posicionEnAnalisis();
+    for (const bool deLaElegida : {true, false})
+        for (const Toma& t : tomas) {
+            if (elegida && deLaElegida != (t.posicion == *elegida))
+                continue;
+            if (!elegida && !deLaElegida)
+                continue;
+            if (const QString motivo = fuente_.motivos->de(t.id); !motivo.isEmpty())
+                return Idioma::formato(QStringLiteral("No se pudo leer la toma: %@"), {motivo});
+        }
     return Idioma::traducir(sinTomas);
 }
 

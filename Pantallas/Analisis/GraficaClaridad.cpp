@@ -3,6 +3,7 @@
 
 #include "Dominio/Comun/Bandas.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
+#include "Pantallas/Graficas/AvisoDeGrafica.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -158,7 +159,7 @@ void GraficaClaridad::pintar(QPainter& p, QSizeF tamano) const
             const auto barrido = modelo().barridoEnAnalisis();
             const QString texto = DatosDeGraficas::de(modelo()).sinRespuesta(
                 barrido ? barrido->tomas : std::vector<Toma>{}, QStringLiteral("Sin tomas en este barrido"));
-            TextoDeGrafica::dibujar(p, texto, r.center(), TextoDeGrafica::fuente(12), Fichas::texto3());
+            TextoDeGrafica::dibujarAviso(p, texto, r, TextoDeGrafica::fuente(12), Fichas::texto3());
         }
         return;
     }

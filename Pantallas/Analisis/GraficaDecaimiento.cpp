@@ -6,6 +6,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
+#include "Pantallas/Graficas/AvisoDeGrafica.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -199,7 +200,7 @@ void GraficaDecaimiento::pintar(QPainter& p, QSizeF tamano) const
     }
     if (!datos->hayRespuesta) {
         const QString texto = DatosDeGraficas::de(modelo()).sinRespuesta(modelo().tomasDeUnaBocina());
-        TextoDeGrafica::dibujar(p, texto, r.center(), TextoDeGrafica::fuente(12), Fichas::texto3());
+        TextoDeGrafica::dibujarAviso(p, texto, r, TextoDeGrafica::fuente(12), Fichas::texto3());
         return;
     }
     // Up to eight bands of dense curves: stroked once per data, size and look.

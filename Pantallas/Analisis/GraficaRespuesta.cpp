@@ -4,6 +4,7 @@
 #include "Dominio/Comun/Imprimir.h"
 #include "Nucleo/Analisis/Analisis.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
+#include "Pantallas/Graficas/AvisoDeGrafica.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -238,8 +239,8 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
     // Nothing to draw: no set, or none of the position's takes gave a response.
     if (!c || (!c->principal && c->otras.empty())) {
         if (curva)
-            TextoDeGrafica::dibujar(p, DatosDeGraficas::de(modelo()).sinRespuesta(consideradas(modelo())), r.center(),
-                                    TextoDeGrafica::fuente(12), Fichas::texto3());
+            TextoDeGrafica::dibujarAviso(p, DatosDeGraficas::de(modelo()).sinRespuesta(consideradas(modelo())), r,
+                                         TextoDeGrafica::fuente(12), Fichas::texto3());
         else
             pintarCalculando(p, r.center());
         p.restore();

@@ -3,6 +3,7 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
+#include "Pantallas/Graficas/AvisoDeGrafica.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -171,7 +172,8 @@ void MapaSTI::pintar(QPainter& p, QSizeF tamano) const
             const auto barrido = modelo().barridoEnAnalisis();
             const QString texto = DatosDeGraficas::de(modelo()).sinRespuesta(
                 barrido ? barrido->tomas : std::vector<Toma>{}, QStringLiteral("Sin tomas en este barrido"));
-            TextoDeGrafica::dibujar(p, texto, centro, TextoDeGrafica::fuente(12), Fichas::texto3());
+            TextoDeGrafica::dibujarAviso(p, texto, QRectF(QPointF(0, 0), tamano), TextoDeGrafica::fuente(12),
+                                         Fichas::texto3());
         }
         return;
     }

@@ -1,8 +1,14 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/MiembrosAjenos.h"
+#include "Negocio/Archivo/Procedencia.h"
+#include "Negocio/Archivo/RestosDeCopia.h"
 #include "Negocio/Archivo/TextoJson.h"
+#include "Dominio/Comun/MotivoDelSistema.h"
 #include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Json/Sintaxis.h"
+#include "Ejemplos.h"
 #include "Paquetes.h"
+#include "tests/Aperturas.h"
 #include "tests/TopeDeEscritura.h"
 
 #include <QJsonArray>
@@ -10,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -329,9 +337,207 @@ private Q_SLOTS:
 
         Archivo::guardarDocumento({{"n", 2}}, paquete, Archivo::Paquete::existente);
         QVERIFY(enchufe(paquete + QStringLiteral("/audio/s")));
-        QVERIFY(Archivo::copiarAlRespaldo(paquete, copias));
+        const auto motivo = Archivo::copiarAlRespaldo(paquete, copias);
+        QVERIFY(motivo);
+        // The reason names the file that stopped the copy and why.
+        QVERIFY2(motivo->contains(QStringLiteral("Sala.qlv/audio/s»: no es un archivo común")), qPrintable(*motivo));
         QCOMPARE(leer(copias + QStringLiteral("/Sala.qlv/proyecto.json")), buena);
         QCOMPARE(entradas(copias), QStringList{"Sala.qlv"});
+    }
+
+    // The reason a copy fails on a full disk is the disk's, in Spanish.
+    void respaldoEnDiscoLlenoDiceElMotivo()
+    {
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        const QString copias = carpeta.filePath(QStringLiteral("copias"));
+        QVERIFY(QDir().mkpath(copias));
+        Archivo::guardarDocumento({{"n", 1}}, paquete, Archivo::Paquete::nuevo);
+        QVERIFY(escribir(paquete + QStringLiteral("/audio/p1-A-1.caf"), QByteArray(64 * 1024, 'a')));
+        std::optional<QString> motivo;
+        {
+            const TopeDeEscritura tope(4096);
+            QVERIFY(tope.puesto());
+            motivo = Archivo::copiarAlRespaldo(paquete, copias);
+        }
+        QVERIFY(motivo);
+        QVERIFY2(motivo->contains(QStringLiteral("p1-A-1.caf»: ") + motivoDelSistema(EFBIG)), qPrintable(*motivo));
+        QCOMPARE(entradas(copias), QStringList{});
+    }
+
+    // Hidden folders of copies killed midway are cleared when the program starts, for
+    // every package, not only once that package is saved again; the user's own files and
+    // the backups stay, and a backup a kill left aside is put back.
+    void restosDeCopiasSeLimpianAlArrancar()
+    {
+        QTemporaryDir carpeta;
+        const QString copias = carpeta.filePath(QStringLiteral("copias"));
+        QVERIFY(escribir(copias + QStringLiteral("/Sala.qlv/proyecto.json"), "respaldo"));
+        QVERIFY(escribir(copias + QStringLiteral("/.Sala.qlv.copia-a8Zk3Q/audio/p1-A-1.caf"), "a medias"));
+        QVERIFY(escribir(copias + QStringLiteral("/.Otra sala.qlv.copia-000111/proyecto.json"), "a medias"));
+        QVERIFY(escribir(copias + QStringLiteral("/.Aula.qlv.vieja-0/proyecto.json"), "apartada"));
+        QVERIFY(escribir(copias + QStringLiteral("/.Sala.qlv.notas"), "mias"));
+        QVERIFY(escribir(copias + QStringLiteral("/.Sala.qlv.copia-corta"), "mias"));
+
+        Archivo::limpiarRespaldo(copias);
+        QCOMPARE(entradas(copias), (QStringList{".Sala.qlv.copia-corta", ".Sala.qlv.notas", "Aula.qlv", "Sala.qlv"}));
+        QCOMPARE(leer(copias + QStringLiteral("/Aula.qlv/proyecto.json")), QByteArray("apartada"));
+        QCOMPARE(leer(copias + QStringLiteral("/Sala.qlv/proyecto.json")), QByteArray("respaldo"));
+        Archivo::limpiarRespaldo(std::nullopt);
+        Archivo::limpiarRespaldo(carpeta.filePath(QStringLiteral("no-existe")));
+    }
+
+    // The autosave of an open package reads nothing: what a newer version wrote is kept
+    // from the open, through two saves, and the document is opened only when it is read.
+    void guardarNoVuelveALeer()
+    {
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Futuro.qlv"));
+        Proyecto p = Ejemplos::completo(2, 3);
+        Archivo::guardar(p, paquete, Archivo::Paquete::nuevo);
+        QJsonObject documento = Archivo::leerDocumento(paquete);
+        documento.insert(QStringLiteral("futuro"), QJsonObject{{"capas", 3}});
+        QJsonArray recintos = documento.value(QStringLiteral("recintos")).toArray();
+        QJsonObject recinto = recintos.at(1).toObject();
+        recinto.insert(QStringLiteral("acabado"), QStringLiteral("fino"));
+        recintos.replace(1, recinto);
+        documento.insert(QStringLiteral("recintos"), recintos);
+        Archivo::guardarDocumento(documento, paquete, Archivo::Paquete::existente);
+
+        Aperturas aperturas(paquete, QStringLiteral("proyecto.json"));
+        QVERIFY(aperturas.vigilando());
+        Archivo::Leido leido = Archivo::leer(paquete);
+        QCOMPARE(aperturas.cuantas(), 1);
+        for (const QString& nombre : {QStringLiteral("Uno"), QStringLiteral("Dos")}) {
+            leido.proyecto.nombre = nombre;
+            Archivo::guardar(leido.proyecto, paquete, leido.procedencia);
+            const QJsonObject guardado = Archivo::leerDocumento(paquete);
+            QCOMPARE(guardado.value(QStringLiteral("nombre")).toString(), nombre);
+            QCOMPARE(guardado.value(QStringLiteral("futuro")).toObject(), (QJsonObject{{"capas", 3}}));
+            QCOMPARE(guardado.value(QStringLiteral("recintos")).toArray().at(1).toObject().value(QStringLiteral("acabado")),
+                     QJsonValue(QStringLiteral("fino")));
+        }
+        // Two saves, and the two checks above that read it on purpose.
+        QCOMPARE(aperturas.cuantas(), 3);
+    }
+
+    // A package someone else saved since it was read here is not written over: the save
+    // says so and leaves the other's document; once the person chooses to keep theirs,
+    // it is written. A document that is simply gone has nothing to lose.
+    void guardarNoPisaLoQueOtroGuardo_data()
+    {
+        QTest::addColumn<QString>("otro");
+        QTest::addColumn<bool>("cambiado");
+        QTest::newRow("otro programa guarda") << "guarda" << true;
+        QTest::newRow("se edita en su lugar") << "edita" << true;
+        QTest::newRow("se toca sin cambiarlo") << "toca" << true;
+        QTest::newRow("se borra el documento") << "borra" << false;
+        QTest::newRow("nadie lo toca") << "nadie" << false;
+    }
+    void guardarNoPisaLoQueOtroGuardo()
+    {
+        QFETCH(QString, otro);
+        QFETCH(bool, cambiado);
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        const QString documento = paquete + QStringLiteral("/proyecto.json");
+        Archivo::guardar(Ejemplos::minimo(), paquete, Archivo::Paquete::nuevo);
+        Archivo::Leido aqui = Archivo::leer(paquete);
+        aqui.proyecto.nombre = QStringLiteral("Aquí");
+        Archivo::guardar(aqui.proyecto, paquete, aqui.procedencia); // its own save is no change
+
+        if (otro == QLatin1String("guarda")) {
+            Archivo::Leido alla = Archivo::leer(paquete);
+            alla.proyecto.nombre = QStringLiteral("Allá");
+            Archivo::guardar(alla.proyecto, paquete, alla.procedencia);
+        } else if (otro == QLatin1String("edita")) {
+            QFile f(documento);
+            QVERIFY(f.open(QIODevice::Append));
+            QVERIFY(f.write(" ") == 1);
+        } else if (otro == QLatin1String("toca")) {
+            QFile f(documento);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+        } else if (otro == QLatin1String("borra")) {
+            QVERIFY(QFile::remove(documento));
+        }
+        const QByteArray antes = leer(documento);
+
+        aqui.proyecto.cliente = QStringLiteral("Foro Sur");
+        if (!cambiado) {
+            Archivo::guardar(aqui.proyecto, paquete, aqui.procedencia);
+            QCOMPARE(Archivo::abrir(paquete).cliente, QStringLiteral("Foro Sur"));
+            return;
+        }
+        try {
+            Archivo::guardar(aqui.proyecto, paquete, aqui.procedencia);
+            QFAIL("wrote over a document saved elsewhere");
+        } catch (const Archivo::CambiadoEnDisco& e) {
+            QVERIFY(!e.motivo.isEmpty());
+        }
+        QCOMPARE(leer(documento), antes);
+        QCOMPARE(entradas(paquete), (QStringList{"audio", "fondo", "proyecto.json", "salidas", "versiones"}));
+        // Asked again, it still refuses; chosen, it writes and goes on saving.
+        QVERIFY_THROWS_EXCEPTION(Archivo::CambiadoEnDisco, Archivo::guardar(aqui.proyecto, paquete, aqui.procedencia));
+        aqui.procedencia.huella.reset();
+        Archivo::guardar(aqui.proyecto, paquete, aqui.procedencia);
+        aqui.proyecto.nombre = QStringLiteral("Aquí 2");
+        Archivo::guardar(aqui.proyecto, paquete, aqui.procedencia);
+        QCOMPARE(Archivo::abrir(paquete).nombre, QStringLiteral("Aquí 2"));
+    }
+
+    // Two members of one object with the same name are refused with the name: which one
+    // counts is not for the reader to guess.
+    void clavesRepetidas_data()
+    {
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<QString>("repetida"); // empty: none
+        QTest::newRow("arriba") << QByteArray(R"({"nombre": "a", "cliente": "b", "nombre": "c"})") << "nombre";
+        QTest::newRow("dentro de una lista") << QByteArray(R"({"l": [{"x": 1}, {"id": 1, "x": 2, "id": 2}]})") << "id";
+        QTest::newRow("escrita de otro modo") << QByteArray("{\"nombre\": 1, \"n\\u006fmbre\": 2}") << "nombre";
+        QTest::newRow("con comillas dentro") << QByteArray("{\"a\\\"b\": 1, \"a\\\"b\": 2}") << "a\"b";
+        QTest::newRow("en hermanos") << QByteArray(R"({"a": {"x": 1}, "b": {"x": 2}, "x": [{"x": 3}]})") << "";
+        QTest::newRow("un valor igual a una clave") << QByteArray(R"({"a": "a", "b": ["a", "b"], "c": {"a": "c"}})") << "";
+        QTest::newRow("tras un objeto anidado") << QByteArray(R"({"a": {"b": 1}, "b": 2, "a": 3})") << "a";
+        QTest::newRow("vacío") << QByteArray(R"({"": 1, "x": {"": 2}})") << "";
+    }
+    void clavesRepetidas()
+    {
+        QFETCH(QByteArray, texto);
+        QFETCH(QString, repetida);
+        QCOMPARE(Json::claveRepetida(texto), repetida.isEmpty() ? std::nullopt : std::optional<QString>(repetida));
+        if (repetida.isEmpty()) {
+            QVERIFY(!Archivo::objetoDeTexto(texto).isEmpty());
+            return;
+        }
+        try {
+            Archivo::objetoDeTexto(texto);
+            QFAIL("read a document with a repeated key");
+        } catch (const Archivo::Error& e) {
+            QCOMPARE(e.motivo, QStringLiteral("«proyecto.json» repite la clave «") + repetida +
+                                   QStringLiteral("» dentro de un mismo objeto."));
+        }
+    }
+
+    // The system's reasons reach the user in Spanish, never in the system's English.
+    void motivosDelSistema_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("disco de solo lectura") << int(EROFS) << "el disco es de solo lectura";
+        QTest::newRow("disco lleno") << int(ENOSPC) << "no queda espacio en el disco";
+        QTest::newRow("cuota") << int(EDQUOT) << "no queda espacio en el disco";
+        QTest::newRow("permiso") << int(EACCES) << "no hay permiso";
+        QTest::newRow("demasiado grande") << int(EFBIG) << "el archivo es demasiado grande";
+        QTest::newRow("entrada y salida") << int(EIO) << "el disco no respondió";
+        QTest::newRow("otro") << int(EXDEV) << QString("error %1 del sistema").arg(EXDEV);
+    }
+    void motivosDelSistema()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, motivo);
+        QCOMPARE(motivoDelSistema(error), motivo);
+        QVERIFY(!motivoDelSistema(error).contains(QString::fromLocal8Bit(std::strerror(error))));
     }
 
     // Copies to one target at once (a save's and the data page's) take turns: each one
@@ -470,7 +676,7 @@ private Q_SLOTS:
                 motivo = e.motivo;
             }
         }
-        QVERIFY2(motivo.contains(qt_error_string(EFBIG)), qPrintable(motivo));
+        QVERIFY2(motivo.contains(motivoDelSistema(EFBIG)), qPrintable(motivo));
         QVERIFY(!motivo.contains(QStringLiteral("Unknown error")));
         QCOMPARE(leer(paquete + QStringLiteral("/proyecto.json")), documento);
         QCOMPARE(entradas(paquete), (QStringList{"audio", "fondo", "proyecto.json", "salidas", "versiones"}));

@@ -6,6 +6,7 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "tests/Aperturas.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -245,6 +246,100 @@ private slots:
         const QJsonObject t = guardado.value(QStringLiteral("barridos"))
                                   .toArray().at(0).toObject().value(QStringLiteral("tomas")).toArray().at(0).toObject();
         QCOMPARE(t.value(QStringLiteral("espectro")).toArray(), (QJsonArray{0.1, 0.2}));
+    }
+
+    // The autosave reads nothing back: after the open, two saves of a package holding a
+    // newer version's member keep it without opening the document again.
+    void dosGuardadosNoAbrenElDocumento()
+    {
+        EstudioFacade e;
+        e.ponerTiempos(rapidos());
+        const Proyecto p = Entorno::proyecto(QStringLiteral("Sin releer"));
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("sin-releer"));
+        QJsonObject documento = Archivo::leerDocumento(ruta);
+        documento.insert(QStringLiteral("futuro"), QStringLiteral("de una versión nueva"));
+        Archivo::guardarDocumento(documento, ruta, Archivo::Paquete::existente);
+
+        Aperturas aperturas(ruta, QStringLiteral("proyecto.json"));
+        QVERIFY(aperturas.vigilando());
+        e.abrirArchivo(ruta);
+        QCOMPARE(aperturas.cuantas(), 1);
+        e.renombrar(p.id, QStringLiteral("Uno"));
+        QTRY_VERIFY(!e.activo()->sucio);
+        e.renombrar(p.id, QStringLiteral("Dos"));
+        QTRY_VERIFY(!e.activo()->sucio);
+        QCOMPARE(aperturas.cuantas(), 1);
+
+        const QJsonObject guardado = Archivo::leerDocumento(ruta);
+        QCOMPARE(guardado.value(QStringLiteral("nombre")).toString(), QStringLiteral("Dos"));
+        QCOMPARE(guardado.value(QStringLiteral("futuro")).toString(), QStringLiteral("de una versión nueva"));
+    }
+
+    // Another program saved the package while it was open here: the autosave does not put
+    // this version back over it, asks which one stays, and does what the person chose.
+    void loQueOtroGuardoNoSePisaEnSilencio_data()
+    {
+        QTest::addColumn<QString>("eleccion");
+        QTest::newRow("guardar la mía") << "sobrescribir";
+        QTest::newRow("abrir la del disco") << "recargar";
+    }
+    void loQueOtroGuardoNoSePisaEnSilencio()
+    {
+        QFETCH(QString, eleccion);
+        EstudioFacade e;
+        e.ponerTiempos(rapidos());
+        const Proyecto p = Entorno::proyecto(QStringLiteral("Compartido"));
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("compartido-") + eleccion);
+        e.abrirArchivo(ruta);
+        e.renombrar(p.id, QStringLiteral("Aquí"));
+        QTRY_VERIFY(!e.activo()->sucio);
+
+        // The other program opened it before our rename was saved, and saves its own.
+        Proyecto suyo = p;
+        suyo.cliente = QStringLiteral("Cliente de allá");
+        Archivo::guardar(suyo, ruta, Archivo::Paquete::existente);
+        const QByteArray suyoEnDisco = [&] {
+            QFile f(ruta + QStringLiteral("/proyecto.json"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        e.renombrar(p.id, QStringLiteral("Aquí otra vez"));
+        const QString titulo = QStringLiteral("«Aquí otra vez» cambió en el disco");
+        QTRY_VERIFY(hayAviso(e, titulo, Aviso::Tono::mal));
+        QVERIFY(e.activo()->sucio);
+        // Edits go on and the autosave keeps waiting for the choice.
+        e.renombrar(p.id, QStringLiteral("Aquí tres"));
+        QTRY_VERIFY(!e.guardadoPendiente());
+        QCOMPARE(Archivo::abrir(ruta).cliente, QStringLiteral("Cliente de allá"));
+        QFile enDisco(ruta + QStringLiteral("/proyecto.json"));
+        QVERIFY(enDisco.open(QIODevice::ReadOnly));
+        QCOMPARE(enDisco.readAll(), suyoEnDisco);
+        enDisco.close();
+
+        const auto aviso = std::find_if(e.avisos().begin(), e.avisos().end(),
+                                        [&](const Aviso& a) { return a.titulo == titulo; });
+        QVERIFY(aviso != e.avisos().end());
+        QCOMPARE(aviso->acciones.size(), size_t(2));
+        QCOMPARE(aviso->acciones[0].titulo, QStringLiteral("Guardar la mía"));
+        QCOMPARE(aviso->acciones[1].titulo, QStringLiteral("Abrir la del disco"));
+        const Aviso elegido = *aviso;
+        e.accionDeAviso(elegido, elegido.acciones[eleccion == QLatin1String("sobrescribir") ? 0 : 1]);
+
+        if (eleccion == QLatin1String("sobrescribir")) {
+            const Proyecto guardado = Archivo::abrir(ruta);
+            QCOMPARE(guardado.nombre, QStringLiteral("Aquí tres"));
+            QCOMPARE(guardado.cliente, p.cliente);
+        } else {
+            QCOMPARE(e.proyecto()->cliente, QStringLiteral("Cliente de allá"));
+            QCOMPARE(e.proyecto()->nombre, p.nombre);
+            QCOMPARE(Archivo::abrir(ruta).cliente, QStringLiteral("Cliente de allá"));
+        }
+        QVERIFY(!e.activo()->sucio);
+        QVERIFY(std::none_of(e.avisos().begin(), e.avisos().end(), [&](const Aviso& a) { return a.titulo == titulo; }));
+        // Later edits save as usual.
+        e.renombrar(p.id, QStringLiteral("Después"));
+        QTRY_VERIFY(!e.activo()->sucio);
+        QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Después"));
     }
 
     void unPaqueteIlegibleNoCambiaNada()

@@ -1,0 +1,51 @@
+#pragma once
+// Saving a package that stays open without reading it back. What a later save needs of
+// the document as it was read (or last written) here is kept by whoever keeps the package
+// open: the members a newer version wrote, to be put back, and the document's mark on
+// disk, to tell whether someone else saved the package since.
+
+#include "Dominio/Proyecto/Proyecto.h"
+#include "Negocio/Archivo/MiembrosAjenos.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace Archivo {
+
+// Which file the document on disk is, as far as can be told without reading it: a save
+// replaces the file, and an edit in place changes its size or its time.
+struct Huella {
+    quint64 dispositivo = 0, nodo = 0;
+    qint64 tamano = 0, modificadoNs = 0;
+    bool operator==(const Huella&) const = default;
+};
+
+struct Procedencia {
+    std::vector<MiembroAjeno> ajenos;
+    std::optional<Huella> huella; // absent: whatever is on disk may be replaced
+};
+
+// The document on disk is not the one read or last written here: someone else saved the
+// package since. Nothing was written.
+struct CambiadoEnDisco {
+    QString motivo;
+};
+
+// A package read to be kept open: its project, and what its later saves need. Throws
+// Error as `abrir` does.
+struct Leido {
+    Proyecto proyecto;
+    Procedencia procedencia;
+};
+Leido leer(const QString& paquete);
+
+// Saves an open package, which must exist, reading nothing: the members of `procedencia`
+// are put back, and the document on disk must still be the one it marks (else
+// CambiadoEnDisco; a document that is gone is written anew). Throws Error and
+// Json::ErrorDeEscritura as the other save does. On success `procedencia` marks the
+// document just written.
+void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& procedencia);
+
+} // namespace Archivo

@@ -1,0 +1,186 @@
+// Two starts of the program at the same instant, against one package, as a person double-
+// clicking it twice: exactly one program keeps running, the other hands the package over
+// and ends. A server address left behind by a crash does not stop the next start.
+
+#include "App/Instancia.h"
+#include "Dominio/Pasos/Ejemplos.h"
+#include "Negocio/Archivo/Archivo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+class Entorno {
+public:
+    Entorno()
+    {
+        entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        entorno.insert(QStringLiteral("QUILVANO_CARPETA"), carpeta.path());
+        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta.filePath(QStringLiteral("config")));
+        // The address and the lock are named after the test folder: this test's own.
+        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+    }
+
+    std::unique_ptr<QProcess> lanzar(const QStringList& argumentos) const
+    {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(entorno);
+        p->setWorkingDirectory(carpeta.path());
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->setStandardOutputFile(QProcess::nullDevice());
+        p->start(QStringLiteral(QUILVANO_BINARIO), argumentos);
+        return p;
+    }
+
+    QString ruta(const QString& nombre) const { return carpeta.filePath(nombre); }
+
+    QStringList recientes() const
+    {
+        return QSettings(ruta(QStringLiteral("config/Quilvano/Quilvano.conf")), QSettings::IniFormat)
+            .value(QStringLiteral("recientes.pruebas"))
+            .toStringList();
+    }
+
+    QTemporaryDir carpeta;
+    QProcessEnvironment entorno;
+};
+
+// The process that answers at the running program's address, or 0 when none answers.
+qint64 quienEscucha()
+{
+    QLocalSocket enchufe;
+    enchufe.connectToServer(Instancia::nombre());
+    if (!enchufe.waitForConnected(500))
+        return 0;
+    ucred credencial{};
+    socklen_t largo = sizeof credencial;
+    if (getsockopt(int(enchufe.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credencial, &largo) != 0)
+        return 0;
+    return credencial.pid;
+}
+
+void terminar(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(15000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+}
+
+} // namespace
+
+class PruebaInstancias : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dosArranquesALaVez_data()
+    {
+        QTest::addColumn<bool>("mismoPaquete");
+        QTest::newRow("el mismo paquete, 1") << true;
+        QTest::newRow("el mismo paquete, 2") << true;
+        QTest::newRow("el mismo paquete, 3") << true;
+        QTest::newRow("sin paquete") << false;
+    }
+    void dosArranquesALaVez()
+    {
+        QFETCH(bool, mismoPaquete);
+        Entorno e;
+        const QString paquete = e.ruta(QStringLiteral("Sala.qlv"));
+        Archivo::guardar(Ejemplos::casaReforma(), paquete, Archivo::Paquete::nuevo);
+        const QStringList argumentos = mismoPaquete ? QStringList{paquete} : QStringList{};
+
+        std::unique_ptr<QProcess> uno = e.lanzar(argumentos);
+        std::unique_ptr<QProcess> otro = e.lanzar(argumentos);
+        const std::shared_ptr<void> alFinal(nullptr, [&](void*) {
+            terminar(*uno);
+            terminar(*otro);
+        });
+        QVERIFY(uno->waitForStarted());
+        QVERIFY(otro->waitForStarted());
+
+        // One of them hands its package over and ends by itself.
+        QVERIFY2(QTest::qWaitFor([&] { return uno->state() == QProcess::NotRunning || otro->state() == QProcess::NotRunning; },
+                                 60000),
+                 "both programs are still running");
+        QProcess& segundo = uno->state() == QProcess::NotRunning ? *uno : *otro;
+        QProcess& primero = &segundo == uno.get() ? *otro : *uno;
+        QCOMPARE(segundo.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(segundo.exitCode(), 0);
+        // The other stays, and is the one that answers at the address.
+        QTest::qWait(1500);
+        QCOMPARE(primero.state(), QProcess::Running);
+        QCOMPARE(quienEscucha(), primero.processId());
+        if (mismoPaquete)
+            QVERIFY(QTest::qWaitFor([&] { return e.recientes().contains(paquete); }, 30000));
+    }
+
+    // A copy killed in an earlier run left a hidden partial folder beside the backups:
+    // the next start clears it without waiting for that project to be saved again.
+    void alArrancarSeQuitanLasCopiasCortadas()
+    {
+        Entorno e;
+        const QString copias = e.ruta(QStringLiteral("copias"));
+        const QString parcial = copias + QStringLiteral("/.Sala.qlv.copia-a8Zk3Q");
+        QVERIFY(QDir().mkpath(parcial + QStringLiteral("/audio")));
+        QFile audio(parcial + QStringLiteral("/audio/p1-A-1.caf"));
+        QVERIFY(audio.open(QIODevice::WriteOnly));
+        audio.write("a medias");
+        audio.close();
+        QVERIFY(QDir().mkpath(copias + QStringLiteral("/Sala.qlv")));
+        {
+            QSettings ajustes(e.ruta(QStringLiteral("config/Quilvano/Quilvano.conf")), QSettings::IniFormat);
+            ajustes.setValue(QStringLiteral("ajustes.v2.pruebas"),
+                             QStringLiteral(R"({"carpetaDeCopia": "%1"})").arg(copias));
+        }
+
+        std::unique_ptr<QProcess> p = e.lanzar({});
+        const std::shared_ptr<void> alFinal(nullptr, [&](void*) { terminar(*p); });
+        QVERIFY(p->waitForStarted());
+        QVERIFY2(QTest::qWaitFor([&] { return !QFileInfo::exists(parcial); }, 60000), "the partial copy stayed");
+        QVERIFY(QFileInfo(copias + QStringLiteral("/Sala.qlv")).isDir());
+        QCOMPARE(p->state(), QProcess::Running);
+    }
+
+    // A crash leaves the address behind with nobody answering: the next start still
+    // becomes the running program.
+    void unaDireccionAbandonadaNoImpideArrancar()
+    {
+        Entorno e;
+        const QByteArray direccion = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + Instancia::nombre());
+        sockaddr_un dir{};
+        QVERIFY(direccion.size() < qsizetype(sizeof dir.sun_path));
+        dir.sun_family = AF_UNIX;
+        std::memcpy(dir.sun_path, direccion.constData(), size_t(direccion.size()));
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(s >= 0);
+        QVERIFY(::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) == 0);
+        ::close(s);
+        QCOMPARE(quienEscucha(), qint64(0));
+
+        std::unique_ptr<QProcess> p = e.lanzar({});
+        const std::shared_ptr<void> alFinal(nullptr, [&](void*) { terminar(*p); });
+        QVERIFY(p->waitForStarted());
+        QVERIFY2(QTest::qWaitFor([&] { return quienEscucha() == p->processId(); }, 60000), "the start did not take over");
+        QCOMPARE(p->state(), QProcess::Running);
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaInstancias)
+#include "tst_hostiles_instancias.moc"

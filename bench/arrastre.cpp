@@ -78,6 +78,9 @@ void arrastrarMuro(benchmark::State& estado)
         pintarLoPendiente();
         ++movimientos;
     }
+    // A drag that never started measured only pointer moves.
+    if (!v.modelo->arrastre())
+        estado.SkipWithError("el muro no se arrastraba");
     QTest::mouseRelease(ventana, Qt::LeftButton, {}, pasos[(i - 1) % pasos.size()]);
     pintarLoPendiente();
     pinturasPorPaso = movimientos ? double(pinturas.cuantas) / double(movimientos) : 0;

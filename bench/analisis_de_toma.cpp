@@ -1,9 +1,13 @@
 // Full analysis of one take, single-threaded: a 10 s recording at 48 kHz of an 8 s
 // sweep is deconvolved (the inverse filter's spectrum made once for the sweep, as a
 // take run does), then the eight octave bands get their decay times with
-// validity, their clarity values, and the response its STI. The reference is one
-// FFTW r2c + c2r pair at the padded length of the deconvolution, measured in the
-// same run; the ratio of the two is printed at the end.
+// validity, their clarity values, and the response its STI. The floor is what the
+// deconvolution itself cannot do without: one FFTW r2c + c2r pair at the size of the
+// blocks it transforms, once per block the response spans, measured in the same run.
+// The ratios to it are printed at the end: the whole analysis (goal: at most 3) and, to
+// see where it goes, the deconvolution alone and the analysis of the response alone; and
+// the analysis of a response of 2^20 samples against one pair of that size (goal: at
+// most 3).
 
 #include "Medianas.h"
 
@@ -17,9 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace {
@@ -102,10 +108,54 @@ void analisisDeToma(benchmark::State& state)
     }
 }
 
+// The size of the blocks the deconvolution transforms: the inverse filter's spectrum is
+// made at that size, and a take run hands it over as such.
 int log2DeLaDeconvolucion()
 {
+    return toma().espectro.log2n;
+}
+
+// How many blocks the response spans: each one is a pair of transforms.
+int bloquesDeLaDeconvolucion()
+{
     const Toma& t = toma();
-    return DSP::Fft::log2Para(t.grabacion.size() + t.inverso.size() - 1);
+    const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulsoConEspectro(t.grabacion, t.inverso, fs, cola, t.espectro);
+    const std::size_t porBloque = (std::size_t(1) << log2DeLaDeconvolucion()) - t.inverso.size() + 1;
+    const std::size_t inicio = std::size_t(std::max(0, r.retraso - int(0.002 * fs)));
+    return int((inicio + r.ir.size() + porBloque - 1) / porBloque);
+}
+
+void deconvolucion(benchmark::State& state)
+{
+    const Toma& t = toma();
+    for (auto _ : state) {
+        const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulsoConEspectro(t.grabacion, t.inverso, fs, cola, t.espectro);
+        benchmark::DoNotOptimize(r.ir.data());
+    }
+}
+
+// The response's own analysis: the bands, their decay and clarity, the STI.
+void analisisDeLaRespuesta(benchmark::State& state)
+{
+    const Toma& t = toma();
+    const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulsoConEspectro(t.grabacion, t.inverso, fs, cola, t.espectro);
+    const Decaimiento::Exigencia exigencia;
+    for (auto _ : state) {
+        std::vector<Decaimiento::Banda> decaimiento;
+        std::vector<Claridad::PorBanda> claridad;
+        std::vector<double> mti;
+        const auto bandas = DSP::octavas(r.ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
+        for (std::size_t b = 0; b < bandas.size(); ++b) {
+            const double centro = Bandas::centros[b];
+            decaimiento.push_back(Decaimiento::analizarBanda(bandas[b], centro, fs, exigencia));
+            claridad.push_back(Claridad::banda(bandas[b], fs));
+            if (centro >= STI::octavas.front())
+                mti.push_back(STI::mtiDeBanda(bandas[b], fs).value_or(0));
+        }
+        benchmark::DoNotOptimize(decaimiento);
+        benchmark::DoNotOptimize(claridad);
+        benchmark::DoNotOptimize(STI::combinar(mti));
+    }
 }
 
 void parDeFft(benchmark::State& state)
@@ -123,8 +173,60 @@ void parDeFft(benchmark::State& state)
     }
 }
 
+// A response of 2^20 samples (a long take, nearly 22 s) through the same analysis, against
+// one pair of its own size.
+const std::vector<float>& respuestaLarga()
+{
+    static const std::vector<float> r = [] {
+        std::vector<float> x = Decaimiento::irSintetica(0.8, double(1 << 20) / fs, fs, 7);
+        x.resize(std::size_t(1) << 20, 0.0f);
+        return x;
+    }();
+    return r;
+}
+
+void analisisLargo(benchmark::State& state)
+{
+    const std::vector<float>& r = respuestaLarga();
+    const Decaimiento::Exigencia exigencia;
+    for (auto _ : state) {
+        std::vector<Decaimiento::Banda> decaimiento;
+        std::vector<Claridad::PorBanda> claridad;
+        std::vector<double> mti;
+        const auto bandas = DSP::octavas(r, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
+        for (std::size_t b = 0; b < bandas.size(); ++b) {
+            const double centro = Bandas::centros[b];
+            decaimiento.push_back(Decaimiento::analizarBanda(bandas[b], centro, fs, exigencia));
+            claridad.push_back(Claridad::banda(bandas[b], fs));
+            if (centro >= STI::octavas.front())
+                mti.push_back(STI::mtiDeBanda(bandas[b], fs).value_or(0));
+        }
+        benchmark::DoNotOptimize(decaimiento);
+        benchmark::DoNotOptimize(claridad);
+        benchmark::DoNotOptimize(STI::combinar(mti));
+    }
+}
+
+void parLargo(benchmark::State& state)
+{
+    const DSP::Fft::Plan* plan = DSP::Fft::Plan::de(20);
+    DSP::Fft::Memoria x = DSP::Fft::reservar(plan->floatsDeEspectro());
+    DSP::Fft::Memoria s = DSP::Fft::reservar(plan->floatsDeEspectro());
+    DSP::Fft::Memoria y = DSP::Fft::reservar(plan->floatsDeEspectro());
+    std::copy(respuestaLarga().begin(), respuestaLarga().end(), x.get());
+    for (auto _ : state) {
+        plan->directa(x.get(), s.get());
+        plan->inversa(s.get(), y.get());
+        benchmark::DoNotOptimize(y.get());
+    }
+}
+
 BENCHMARK(parDeFft)->Unit(benchmark::kMillisecond);
+BENCHMARK(deconvolucion)->Unit(benchmark::kMillisecond);
+BENCHMARK(analisisDeLaRespuesta)->Unit(benchmark::kMillisecond);
 BENCHMARK(analisisDeToma)->Unit(benchmark::kMillisecond);
+BENCHMARK(parLargo)->Unit(benchmark::kMillisecond);
+BENCHMARK(analisisLargo)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -133,12 +235,31 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     toma();  // build the take and the plans before anything is timed
     DSP::Fft::Plan::de(log2DeLaDeconvolucion());
+    bloquesDeLaDeconvolucion();
+    respuestaLarga();
+    DSP::Fft::Plan::de(20);
     Medianas medianas;
     benchmark::RunSpecifiedBenchmarks(&medianas);
     // CPU time, as before: the analysis is single-threaded and so is the pair.
-    if (const auto r = medianas.razonDeCpu("analisisDeToma", "parDeFft"))
-        std::printf("analysis of one take / one r2c + c2r pair of 2^%d: %.2f (goal: at most 3)\n",
-                    log2DeLaDeconvolucion(), *r);
+    const int bloques = bloquesDeLaDeconvolucion();
+    const auto piso = medianas.cpu("parDeFft");
+    const auto sobreElPiso = [&](const char* nombre) -> std::optional<double> {
+        const auto s = medianas.cpu(nombre);
+        if (!s || !piso || !(*piso > 0))
+            return std::nullopt;
+        return *s / (*piso * bloques);
+    };
+    std::printf("\nfloor: %d r2c + c2r pair%s of 2^%d, the blocks the deconvolution transforms\n", bloques,
+                bloques == 1 ? "" : "s", log2DeLaDeconvolucion());
+    if (const auto r = sobreElPiso("analisisDeToma"))
+        std::printf("analysis of one take / floor: %.2f (goal: at most 3)%s\n", *r, *r > 3 ? " \u2190 misses the goal" : "");
+    if (const auto r = sobreElPiso("deconvolucion"))
+        std::printf("  of which the deconvolution / floor: %.2f\n", *r);
+    if (const auto r = sobreElPiso("analisisDeLaRespuesta"))
+        std::printf("  of which the response's bands, decay, clarity and STI / floor: %.2f\n", *r);
+    if (const auto r = medianas.razonDeCpu("analisisLargo", "parLargo"))
+        std::printf("a 2^20-sample response's bands, decay, clarity and STI / one r2c + c2r pair of 2^20: %.2f "
+                    "(goal: at most 3)%s\n", *r, *r > 3 ? " \u2190 misses the goal" : "");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,10 @@
 // Painting each analysis graph at 1180 × 760 from a filled cache, offscreen, over the
 // sample project measured by the study model's own simulation (goal: 8 ms a paint);
 // switching to each tab with its data cached, up to the whole canvas painted once (goal:
-// 8 ms a frame); and the take window's live curve (goal: 2 ms a redraw). The medians are
-// printed at the end beside their goals.
+// 8 ms a frame); a tab's first visit, its data not yet worked out, up to its frame
+// (goal: 100 ms), with the time until its data are painted beside it; and the take
+// window's live curve (goal: 2 ms a redraw). The medians are printed at the end beside
+// their goals.
 
 #include "Medianas.h"
 
@@ -23,6 +25,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -53,6 +56,9 @@ Escena& escena()
         e->modelo.ponerVista(Vista::analisis);
         e->lienzo = std::make_unique<LienzoAnalisis>(e->modelo);
         e->lienzo->resize(1180, 760 + 30);
+        // Laid out as shown, but painted only by `render`: one paint per measured frame,
+        // never a second one from the window system's own repaint.
+        e->lienzo->setAttribute(Qt::WA_DontShowOnScreen);
         e->lienzo->show();
         return e;
     }();
@@ -125,6 +131,48 @@ void cambiar(benchmark::State& estado, Pestana pestana)
     }
 }
 
+// Mean milliseconds from a first visit's switch to the frame with the worker's data, by tab.
+std::map<std::string, double> hastaLosDatos;
+
+// A tab's first visit: nothing of its data worked out yet. The frame is the switch and the
+// canvas painted once (the graph's frame, saying it is working); the wait for the worker
+// and the frame with its data are kept apart, as a mean.
+void primeraVisita(benchmark::State& estado, Pestana pestana, std::string nombre)
+{
+    Escena& e = escena();
+    const Pestana otra = pestana == Pestana::claridad ? Pestana::respuesta : Pestana::claridad;
+    QImage imagen(e.lienzo->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto cuadro = [&] {
+        QCoreApplication::processEvents();
+        imagen.fill(Qt::transparent);
+        e.lienzo->render(&imagen);
+    };
+    DatosDeGraficas& datos = DatosDeGraficas::de(e.modelo);
+    double total = 0;
+    long visitas = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        e.modelo.ponerPestanaDeAnalisis(otra);
+        cuadro();
+        esperar([&] { return datos.quieto(); });
+        datos.olvidar();
+        QElapsedTimer reloj;
+        reloj.start();
+        estado.ResumeTiming();
+        e.modelo.ponerPestanaDeAnalisis(pestana);
+        cuadro();
+        estado.PauseTiming();
+        esperar([&] { return datos.quieto(); });
+        cuadro();
+        total += double(reloj.nsecsElapsed()) / 1e6;
+        ++visitas;
+        estado.ResumeTiming();
+        benchmark::DoNotOptimize(imagen.bits());
+    }
+    if (visitas)
+        hastaLosDatos[nombre] = total / double(visitas);
+}
+
 struct ConNombre {
     const char* nombre;
     Pestana pestana;
@@ -139,6 +187,10 @@ void registrarCambios()
     for (const ConNombre& p : pestanas)
         benchmark::RegisterBenchmark((std::string("cambiar/") + p.nombre).c_str(), cambiar, p.pestana)
             ->Unit(benchmark::kMillisecond);
+    for (const ConNombre& p : pestanas) {
+        const std::string nombre = std::string("primeraVisita/") + p.nombre;
+        benchmark::RegisterBenchmark(nombre.c_str(), primeraVisita, p.pestana, nombre)->Unit(benchmark::kMillisecond);
+    }
 }
 
 void imprimir(const Medianas& medianas)
@@ -151,6 +203,12 @@ void imprimir(const Medianas& medianas)
             if (const auto s = medianas.real(std::string(que) + "/" + p.nombre))
                 std::printf("%s %s: %.2f ms (meta: 8 ms o menos)%s\n", que, p.nombre, *s * 1e3,
                             *s > 8e-3 ? " \u2190 pasa la meta" : "");
+    for (const ConNombre& p : pestanas) {
+        const std::string nombre = std::string("primeraVisita/") + p.nombre;
+        if (const auto s = medianas.real(nombre))
+            std::printf("primera visita %s: cuadro en %.2f ms (meta: 100 ms o menos)%s; sus datos a los %.0f ms\n",
+                        p.nombre, *s * 1e3, *s > 100e-3 ? " \u2190 pasa la meta" : "", hastaLosDatos[nombre]);
+    }
 }
 
 } // namespace

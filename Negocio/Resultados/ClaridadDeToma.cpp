@@ -1,7 +1,10 @@
 #include "Negocio/Resultados/ClaridadDeToma.h"
 
 #include "Dominio/Json/Casos.h"
+#include "Dominio/Comun/Bandas.h"
 #include "Nucleo/Analisis/Inteligibilidad.h"
+#include "Nucleo/DSP/DSP+Tercios.h"
+#include "Nucleo/DSP/DSP.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +55,17 @@ ClaridadDeToma claridadMedida(const std::vector<float>& ir)
 {
     const auto recortada = alDirecto(ir, fsDeAnalisis);
     ClaridadDeToma c;
-    c.bandas = Claridad::desdeIR(recortada, fsDeAnalisis);
     c.bandas.resize(bandas);
-    if (const auto sti = STI::desdeIR(recortada, fsDeAnalisis))
+    if (recortada.empty() || !DSP::esFinita(recortada))
+        return c;
+    // The bands are filtered once for both: the STI's octaves are the clarity's from 125 Hz
+    // up. The same figures as Claridad::desdeIR and STI::desdeIR apart.
+    const auto filtradas = DSP::octavas(recortada, {Bandas::centros.begin(), Bandas::centros.end()}, fsDeAnalisis);
+    for (std::size_t b = 0; b < filtradas.size() && b < c.bandas.size(); ++b)
+        c.bandas[b] = Claridad::banda(filtradas[b], fsDeAnalisis);
+    const auto desde = std::size_t(std::find(Bandas::centros.begin(), Bandas::centros.end(), STI::octavas.front())
+                                   - Bandas::centros.begin());
+    if (const auto sti = STI::desdeBandas(std::span(filtradas).subspan(desde, STI::octavas.size()), fsDeAnalisis))
         c.sti = sti->sti;
     return c;
 }

@@ -119,9 +119,16 @@ std::optional<Resultado> desdeIR(const std::vector<float>& ir, double fs, const 
 {
     if (ir.empty() || !(std::isfinite(fs) && fs > 0) || !DSP::esFinita(ir))
         return std::nullopt;
+    return desdeBandas(DSP::octavas(ir, {octavas.begin(), octavas.end()}, fs), fs, relacionSenalRuido);
+}
+
+std::optional<Resultado> desdeBandas(std::span<const std::vector<float>> bandas, double fs,
+                                     const std::vector<double>& relacionSenalRuido)
+{
+    if (bandas.size() != octavas.size() || !(std::isfinite(fs) && fs > 0))
+        return std::nullopt;
     Resultado r;
     bool alguna = false;
-    const auto bandas = DSP::octavas(ir, {octavas.begin(), octavas.end()}, fs);
     for (std::size_t b = 0; b < octavas.size(); ++b) {
         const double factor = b < relacionSenalRuido.size() ? factorDeRuido(relacionSenalRuido[b]) : 1.0;
         const auto m = mtiDeBanda(bandas[b], fs, factor);

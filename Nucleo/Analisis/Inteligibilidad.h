@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace STI {
@@ -26,6 +27,11 @@ struct Resultado {
 // beyond its end uncorrected; a ratio that is not a number corrects nothing.
 std::optional<Resultado> desdeIR(const std::vector<float>& ir, double fs,
                                  const std::vector<double>& relacionSenalRuido = {});
+
+// The same from the response already filtered by each band of `octavas`, in their order
+// (as DSP::octavas gives them); nothing unless there are seven.
+std::optional<Resultado> desdeBandas(std::span<const std::vector<float>> bandas, double fs,
+                                     const std::vector<double>& relacionSenalRuido = {});
 
 // The modulation transfer index of one band-filtered response, with the noise
 // factor 1/(1 + 10^(−SNR/10)) (1 without noise); nothing for a band without energy.

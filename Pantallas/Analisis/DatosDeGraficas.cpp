@@ -29,6 +29,14 @@ DatosDeGraficas::DatosDeGraficas(EstudioFacade& modelo) : QObject(&modelo), mode
     connect(&modelo, &EstudioFacade::activoIDCambio, this, [this] { listos_.clear(); });
 }
 
+void DatosDeGraficas::olvidar()
+{
+    listos_.clear();
+    fuente_.respuestas = std::make_shared<Resultados::AlmacenDeRespuestas>();
+    fuente_.claridades = std::make_shared<Resultados::CacheDeClaridad>();
+    fuente_.motivos = std::make_shared<Resultados::MotivosSinRespuesta>();
+}
+
 Resultados::Respuesta DatosDeGraficas::Fuente::ir(const Toma& toma) const
 {
     auto respuesta = respuestas->ir(toma, paquete);

@@ -61,6 +61,9 @@ public:
 
     // Whether no work is under way (tests and benchmarks wait for it).
     bool quieto() const { return pendientes_.isEmpty(); }
+    // Drops every ready entry and figure kept here, as a visit after opening finds them:
+    // benchmarks time a first visit with it.
+    void olvidar();
 
 signals:
     void listo();

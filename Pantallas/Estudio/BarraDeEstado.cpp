@@ -48,19 +48,42 @@ BarraDeEstado::BarraDeEstado(EstudioFacade& modelo, QWidget* padre) : Tablero(pa
 {
     setObjectName(QStringLiteral("BarraDeEstado"));
     setFixedHeight(int(alto));
-    // Readings derive from most of the model; any of its topic signals may change them.
-    seguir(&modelo, &EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
-           &EstudioFacade::pesoDelArchivoCambio, &EstudioFacade::trazoCambio, &EstudioFacade::entradasConectadasCambio,
-           &EstudioFacade::falloDelMicrofonoCambio, &EstudioFacade::pantallaDeTomaCambio,
-           &EstudioFacade::versionActivaIDCambio, &EstudioFacade::barridoAbiertoCambio);
+    // Readings derive from most of the model; any of its topic signals may change them. The
+    // bar lays itself out then (and on a resize, a theme or the pointer), never in a paint:
+    // reading the microphone may ask the sound server.
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
+                       &EstudioFacade::pesoDelArchivoCambio, &EstudioFacade::trazoCambio,
+                       &EstudioFacade::entradasConectadasCambio, &EstudioFacade::falloDelMicrofonoCambio,
+                       &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::versionActivaIDCambio,
+                       &EstudioFacade::barridoAbiertoCambio})
+        connect(&modelo, senal, this, &BarraDeEstado::recolocar);
     Tomador* t = &modelo.tomador();
-    seguir(t, &Tomador::escuchandoCambio, &Tomador::nivelCambio, &Tomador::entradaIDCambio);
+    connect(t, &Tomador::escuchandoCambio, this, &BarraDeEstado::recolocar);
+    connect(t, &Tomador::entradaIDCambio, this, &BarraDeEstado::recolocar);
+    // The level only moves the meter's bars: nothing to lay out again.
+    connect(t, &Tomador::nivelCambio, this, qOverload<>(&QWidget::update));
+    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &BarraDeEstado::recolocar);
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &BarraDeEstado::recolocar);
+    colocar();
 }
 
 BarraDeEstado::Forma BarraDeEstado::forma()
 {
     colocar();
-    return forma(modelo.lecturas());
+    return forma_;
+}
+
+void BarraDeEstado::recolocar()
+{
+    colocar();
+    updateGeometry();
+    update();
+}
+
+void BarraDeEstado::resizeEvent(QResizeEvent* e)
+{
+    Tablero::resizeEvent(e);
+    colocar();
 }
 
 BarraDeEstado::Forma BarraDeEstado::forma(const std::vector<Lectura>& lecturas) const
@@ -164,10 +187,11 @@ double BarraDeEstado::anchoFijo() const
 
 void BarraDeEstado::colocar()
 {
-    // The microphone's state is read once per layout: finding it may ask the sound server.
     mic_ = modelo.microfono();
+    fijo_ = anchoFijo();
+    forma_ = forma(modelo.lecturas());
     zonas_.clear();
-    const double x = width() - anchoFijo() + 1;
+    const double x = width() - fijo_ + 1;
     zonas_.push_back({microfono, QRectF(x, 0, anchoDelMicrofono(), alto),
                       mic_.detalle() + Idioma::traducir(QStringLiteral(" Clic para elegir otro."))});
 }
@@ -204,18 +228,18 @@ void BarraDeEstado::clic(int id, QMouseEvent*)
     menu->popup(mapToGlobal(zona(microfono).topLeft().toPoint()));
 }
 
+// Painted as last laid out (on a followed signal, a resize or the pointer): a paint
+// measures nothing and asks no device.
 void BarraDeEstado::paintEvent(QPaintEvent*)
 {
-    colocar();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Fichas::marco().actual());
 
-    const double fijo = anchoFijo();
+    const double fijo = fijo_;
     p.save();
     p.setClipRect(QRectF(0, 0, width() - fijo, alto));
-    const auto lecturas = modelo.lecturas();
-    pintarLecturas(&p, lecturas, forma(lecturas), alto);
+    pintarLecturas(&p, modelo.lecturas(), forma_, alto);
     p.restore();
 
     double x = width() - fijo;
@@ -224,7 +248,7 @@ void BarraDeEstado::paintEvent(QPaintEvent*)
     // Microphone cell.
     const EstadoDelMicrofono& m = mic_;
     const bool sobre = encima_ == microfono;
-    const double wm = anchoDelMicrofono();
+    const double wm = ya(microfono).width();
     if (sobre)
         p.fillRect(QRectF(x, 0, wm, alto), Fichas::tinta(0.05).actual());
     double cx = x + 12;

@@ -28,11 +28,15 @@ public:
     QMenu* menuDelMicrofono(QWidget* padre);
 
 protected:
+    // Lays the bar out: the microphone's state, the fixed cells' width and the density.
     void colocar() override;
+    void resizeEvent(QResizeEvent* e) override;
     void clic(int id, QMouseEvent* evento) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // On a followed signal: laid out again and repainted.
+    void recolocar();
     Forma forma(const std::vector<Lectura>& lecturas) const;
     double anchoFijo() const;
     double pintarLecturas(QPainter* p, const std::vector<Lectura>& lecturas, Forma forma, double alto) const;
@@ -41,5 +45,8 @@ private:
     static QString texto(const EstadoDelMicrofono& m);
 
     EstudioFacade& modelo;
+    // As last laid out; a paint only reads them.
     EstadoDelMicrofono mic_;
+    double fijo_ = 0;
+    Forma forma_ = Forma::completa;
 };

@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/Boton.h"
@@ -7,13 +8,13 @@
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include <QApplication>
-#include <QGraphicsBlurEffect>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -486,21 +487,86 @@ private:
     double fase_ = 0;
 };
 
+// The content's picture softened once, as a light blur would: down to 40 % and back.
+QPixmap suavizada(const QPixmap& foto)
+{
+    if (foto.isNull())
+        return foto;
+    const QImage imagen = foto.toImage();
+    const QSize chica = (QSizeF(imagen.size()) * 0.4).toSize().expandedTo(QSize(1, 1));
+    QPixmap r = QPixmap::fromImage(imagen.scaled(chica, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                       .scaled(imagen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    r.setDevicePixelRatio(foto.devicePixelRatio());
+    return r;
+}
+
 } // namespace
 
-// The dimming layer: it takes every click under the dialog and does nothing with it.
+// The dimming layer: it takes every click under the dialog and does nothing with it. Over
+// a still picture of the window's content taken when the dialog came up, it is opaque:
+// whatever repaints inside the dialog costs the content behind it nothing. There is no
+// live blur: the picture is taken again only after a resize or a change of theme.
 class VeloDeDialogo : public QWidget {
 public:
-    explicit VeloDeDialogo(QWidget* padre) : QWidget(padre) {}
+    explicit VeloDeDialogo(QWidget* padre) : QWidget(padre)
+    {
+        connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &VeloDeDialogo::otraFoto,
+                Qt::QueuedConnection);
+        connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &VeloDeDialogo::otraFoto,
+                Qt::QueuedConnection);
+    }
 
     double fase = 0;
     QPointer<QWidget> tarjeta;
+    QPointer<QWidget> fondo;
+
+    // Not yet on screen, the content may not be laid out: until the window shows, the veil
+    // dims it live.
+    void fotografiar() { ponerFoto(fondo && window()->isVisible() ? suavizada(fondo->grab()) : QPixmap()); }
+    void soltarFoto() { ponerFoto({}); }
+    bool tieneFoto() const { return !foto_.isNull(); }
 
 protected:
+    // A window shown with its dialog already up pictures its content once laid out.
+    void showEvent(QShowEvent*) override
+    {
+        QMetaObject::invokeMethod(this, [this] { if (isVisible() && !tieneFoto()) fotografiar(); }, Qt::QueuedConnection);
+    }
+    void resizeEvent(QResizeEvent*) override { otraFoto(); }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter pintor(this);
+        // At rest the picture, the dimming and the shadow are one image, made once.
+        if (!foto_.isNull() && fase >= 1) {
+            const QRect lugar = tarjeta ? tarjeta->geometry() : QRect();
+            if (compuesto_.isNull() || compuesto_.deviceIndependentSize() != QSizeF(size()) || lugarDelCompuesto_ != lugar
+                || tarjetaDelCompuesto_ != tarjeta) {
+                const qreal escala = devicePixelRatioF();
+                compuesto_ = QPixmap(size() * escala);
+                compuesto_.setDevicePixelRatio(escala);
+                QPainter dentro(&compuesto_);
+                pintarTodo(dentro);
+                lugarDelCompuesto_ = lugar;
+                tarjetaDelCompuesto_ = tarjeta;
+            }
+            // Clipped to what is exposed: a blit of that part alone.
+            pintor.drawPixmap(QPointF(0, 0), compuesto_);
+            return;
+        }
+        pintarTodo(pintor);
+    }
+    void mousePressEvent(QMouseEvent* evento) override { evento->accept(); }
+    void mouseReleaseEvent(QMouseEvent* evento) override { evento->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* evento) override { evento->accept(); }
+    void wheelEvent(QWheelEvent* evento) override { evento->accept(); }
+
+private:
+    void pintarTodo(QPainter& pintor)
+    {
         pintor.setRenderHint(QPainter::Antialiasing);
+        if (!foto_.isNull())
+            pintor.drawPixmap(QPointF(0, 0), foto_);
         pintor.fillRect(rect(), Dibujo::conOpacidad(Fichas::sombra(0.55).actual(), fase));
         auto* modal = qobject_cast<Modal*>(tarjeta.data());
         if (!modal || !modal->sombra() || !modal->isVisible())
@@ -516,11 +582,27 @@ protected:
                                    radioDeTarjeta + r / 2);
         }
     }
-    void mousePressEvent(QMouseEvent* evento) override { evento->accept(); }
-    void mouseReleaseEvent(QMouseEvent* evento) override { evento->accept(); }
-    void mouseDoubleClickEvent(QMouseEvent* evento) override { evento->accept(); }
-    void wheelEvent(QWheelEvent* evento) override { evento->accept(); }
+
+    void ponerFoto(const QPixmap& foto)
+    {
+        foto_ = foto;
+        compuesto_ = QPixmap();
+        setAttribute(Qt::WA_OpaquePaintEvent, !foto_.isNull());
+        update();
+    }
+    // Once the content has settled at its new size or look.
+    void otraFoto()
+    {
+        if (isVisible())
+            QMetaObject::invokeMethod(this, [this] { if (isVisible()) fotografiar(); }, Qt::QueuedConnection);
+    }
+
+    QPixmap foto_;
+    QPixmap compuesto_;
+    QRect lugarDelCompuesto_;
+    QPointer<QWidget> tarjetaDelCompuesto_;
 };
+
 
 ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new VeloDeDialogo(this)), fase_(new QVariantAnimation(this))
 {
@@ -544,8 +626,7 @@ ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new VeloDeDialogo(th
         if (mostrando())
             return;
         velo_->hide();
-        if (fondo_)
-            fondo_->setGraphicsEffect(nullptr);
+        velo_->soltarFoto();
         soltar(dialogo_);
     });
 }
@@ -604,13 +685,10 @@ void ConVelo::mostrar(const QString& clave, QWidget* dialogo)
     velo_->raise();
     dialogo->show();
     dialogo->raise();
-    if (fondo_ && !fondo_->graphicsEffect()) {
-        auto* borroso = new QGraphicsBlurEffect(fondo_);
-        borroso->setBlurRadius(2.5);
-        borroso->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
-        fondo_->setGraphicsEffect(borroso);
-    }
+    velo_->fondo = fondo_;
     colocar();
+    if (!yaMostraba || !velo_->tieneFoto())
+        velo_->fotografiar();
     dialogo->setFocus(Qt::OtherFocusReason);
     if (yaMostraba) {
         // Only the card changes: fade the new one in over the standing veil.

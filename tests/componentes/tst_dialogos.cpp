@@ -2,7 +2,7 @@
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "tests/Pulsar.h"
 
-#include <QGraphicsBlurEffect>
+#include <QLineEdit>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,6 +31,26 @@ struct Ventana {
     }
 };
 
+// Counts the paints of a widget and of everything inside it.
+class Contador : public QObject {
+public:
+    Contador(QWidget* raiz, int& cuantas) : raiz_(raiz), cuantas_(cuantas) { qApp->installEventFilter(this); }
+    ~Contador() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint && objeto->isWidgetType()
+            && (objeto == raiz_ || raiz_->isAncestorOf(static_cast<QWidget*>(objeto))))
+            ++cuantas_;
+        return false;
+    }
+
+private:
+    QWidget* raiz_;
+    int& cuantas_;
+};
+
 } // namespace
 
 class DialogosTest : public QObject {
@@ -45,7 +65,8 @@ private Q_SLOTS:
         v.velo.mostrar(QStringLiteral("version"), modal);
         QVERIFY(v.velo.mostrando());
         QVERIFY(modal->isVisible());
-        QVERIFY(qobject_cast<QGraphicsBlurEffect*>(v.fondo->graphicsEffect()));
+        // The content is never drawn again through an effect while veiled.
+        QVERIFY(!v.fondo->graphicsEffect());
         // A click on the veil reaches neither the content below nor the dialog's close.
         QSignalSpy detras(v.boton, &Boton::pulsado);
         PULSAR_EN(&v.velo, v.velo.mapFromGlobal(v.boton->mapToGlobal(QPoint(5, 5))));
@@ -63,6 +84,35 @@ private Q_SLOTS:
         QTRY_VERIFY(!v.velo.dialogo());
         PULSAR(v.boton);
         QCOMPARE(detras.count(), 1);
+    }
+
+    // Typing in a card (each key, each caret blink) repaints the card: the content behind
+    // it is pictured once when the card comes up and not painted again until it goes.
+    void loDeDetrasNoSeRepintaMientrasSeEscribe()
+    {
+        Ventana v;
+        QVERIFY(QTest::qWaitForWindowExposed(&v.velo));
+        int pinturasDetras = 0;
+        Contador contador(v.fondo, pinturasDetras);
+        Modal* modal = tarjeta(QStringLiteral("Nombre"));
+        auto* campo = new QLineEdit;
+        modal->setCuerpo(campo);
+        v.velo.mostrar(QStringLiteral("nombre"), modal);
+        QTRY_VERIFY(!modal->graphicsEffect());
+        QTest::qWait(50);
+        const int alMostrar = pinturasDetras;
+        QVERIFY(alMostrar > 0);
+        for (const char letra : {'c', 'i', 'n', 'c', 'o'}) {
+            QTest::keyClick(campo, letra);
+            QTest::qWait(30);
+        }
+        QCOMPARE(campo->text(), QStringLiteral("cinco"));
+        QCOMPARE(pinturasDetras, alMostrar);
+        // Gone, the content is live again.
+        v.velo.ocultar();
+        QTRY_VERIFY(!v.velo.dialogo());
+        v.boton->update();
+        QTRY_VERIFY(pinturasDetras > alMostrar);
     }
 
     void otraClaveReemplazaLaTarjeta()

@@ -3,6 +3,7 @@
 
 #include "Banco.h"
 
+#include "Pantallas/Estudio/BarraDeEstado.h"
 #include "Pantallas/Estudio/VentanaEstudio.h"
 #include "Pantallas/Paneles/PaletaDeBusqueda.h"
 #include "Pantallas/Paneles/PanelCapas.h"
@@ -48,6 +49,28 @@ struct Paleta : Banco::Con<PaletaDeBusqueda> {
     }
 };
 
+// Counts the paints of a widget and everything inside it while it lives.
+class PinturasDe : public QObject {
+public:
+    explicit PinturasDe(QWidget* raiz) : raiz_(raiz) { qApp->installEventFilter(this); }
+    ~PinturasDe() override { qApp->removeEventFilter(this); }
+    int cuantas = 0;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint && objeto->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(objeto);
+            if (w == raiz_ || raiz_->isAncestorOf(w))
+                ++cuantas;
+        }
+        return false;
+    }
+
+private:
+    QWidget* raiz_;
+};
+
 Aviso aviso(const QString& titulo, std::vector<Aviso::Accion> acciones = {}, const QString& cuerpo = {})
 {
     Aviso a;
@@ -81,6 +104,7 @@ private slots:
     void tonos();
 
     void enLaVentanaDelEstudio();
+    void escribirEnLaPaletaNoRepintaLaVentana();
     void unAvisoCerradoSaleDeslizandose();
 };
 
@@ -326,6 +350,39 @@ void PruebaPaletaYAvisos::enLaVentanaDelEstudio()
     QVERIFY(pila->isVisible());
     QVERIFY(pila->geometry().right() < ventana.width() - 40);
     QVERIFY(pila->geometry().bottom() < ventana.height() - 30);
+}
+
+// Typing in the palette repaints the palette: the plan and the status bar behind it, under
+// the veil, are not painted again for any key, nor for the caret.
+void PruebaPaletaYAvisos::escribirEnLaPaletaNoRepintaLaVentana()
+{
+    QTemporaryDir carpeta;
+    qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+    EstudioFacade modelo;
+    modelo.abrir(Banco::proyecto(), std::nullopt);
+    VentanaEstudio ventana(modelo);
+    ventana.resize(1180, 760);
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    asentar();
+    modelo.abrirBuscar();
+    auto* paleta = qobject_cast<PaletaDeBusqueda*>(ventana.dialogo());
+    QVERIFY(paleta);
+    // Once the palette has come in, it paints without an effect of its own.
+    QTRY_VERIFY(!paleta->graphicsEffect());
+    asentar();
+
+    PinturasDe plano(ventana.lienzo());
+    PinturasDe barra(ventana.barraDeEstado());
+    PinturasDe enLaPaleta(paleta);
+    for (const QChar letra : QStringLiteral("capas")) {
+        QTest::keyClick(paleta->campo(), letra.toLatin1());
+        QTest::qWait(30);
+    }
+    QCOMPARE(modelo.textoDeBusqueda(), QStringLiteral("capas"));
+    QVERIFY(enLaPaleta.cuantas > 0);
+    QCOMPARE(plano.cuantas, 0);
+    QCOMPARE(barra.cuantas, 0);
 }
 
 // A closed notice slides out to the right while it fades; on its way out it is no card of

@@ -11,12 +11,14 @@
 #include "Negocio/Resultados/Hallazgos.h"
 #include "Negocio/Resultados/MezclaDeClaridad.h"
 #include "Nucleo/Analisis/Analisis.h"
+#include "Nucleo/Analisis/Inteligibilidad.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 using namespace Resultados;
@@ -77,6 +79,8 @@ private slots:
     void claridadEstimadaDeMedioSegundo();
     void claridadSinNadaNoSeGuarda();
     void claridadMedidaSeGuarda();
+    void claridadMedidaFiltraUnaVez_data();
+    void claridadMedidaFiltraUnaVez();
     void mediasDeClaridad();
     void stiOrdenadoPorPosicion();
     void figuraPorUso_data();
@@ -305,6 +309,31 @@ void PruebaResultados::claridadMedidaSeGuarda()
     // Measured, not the 3 s estimate, which would be far less clear.
     QVERIFY(*c->bandas[3].c80 > *estimada(3.0).c80 + 3);
     QVERIFY(cache.tiene(t.id));
+}
+
+// The clarity and the STI of a take come from one filtering of its bands, with exactly the
+// figures each gives alone; so do the responses that give none.
+void PruebaResultados::claridadMedidaFiltraUnaVez_data()
+{
+    QTest::addColumn<std::vector<float>>("ir");
+    QTest::newRow("sala seca") << respuestaSintetica(48000, 200, 0.5, 48000);
+    QTest::newRow("sala viva") << respuestaSintetica(3 * 48000, 900, 2.2, 48000);
+    QTest::newRow("vacía") << std::vector<float>{};
+    QTest::newRow("silencio") << std::vector<float>(4800, 0.0f);
+    QTest::newRow("NaN") << std::vector<float>(4800, std::numeric_limits<float>::quiet_NaN());
+}
+
+void PruebaResultados::claridadMedidaFiltraUnaVez()
+{
+    QFETCH(std::vector<float>, ir);
+    const ClaridadDeToma c = claridadMedida(ir);
+    const auto recortada = alDirecto(ir, fsDeAnalisis);
+    auto bandas = Claridad::desdeIR(recortada, fsDeAnalisis);
+    bandas.resize(8);
+    QCOMPARE(c.bandas, bandas);
+    const auto sti = STI::desdeIR(recortada, fsDeAnalisis);
+    QCOMPARE(c.sti, sti ? std::optional(sti->sti) : std::nullopt);
+    QVERIFY(!c.teorica);
 }
 
 void PruebaResultados::mediasDeClaridad()

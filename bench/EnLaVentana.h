@@ -1,0 +1,109 @@
+#pragma once
+// The study window at 1180 × 760 over a sample, offscreen, for benchmarks that drive it as
+// a person does: what a gesture costs is the event, the model's answer and every repaint it
+// causes, painted before the next one.
+
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Pasos/Ejemplos.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Estudio/VentanaEstudio.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace EnLaVentana {
+
+// Counts the paint events of the widgets `cuenta` accepts (all by default) while it lives.
+class Pinturas : public QObject {
+public:
+    explicit Pinturas(std::function<bool(QWidget*)> cuenta = {}) : cuenta_(std::move(cuenta))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~Pinturas() override { qApp->removeEventFilter(this); }
+    long cuantas = 0;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint && objeto->isWidgetType()
+            && (!cuenta_ || cuenta_(static_cast<QWidget*>(objeto))))
+            ++cuantas;
+        return false;
+    }
+
+private:
+    std::function<bool(QWidget*)> cuenta_;
+};
+
+// Inside `raiz`, `raiz` included.
+inline std::function<bool(QWidget*)> dentroDe(QWidget* raiz)
+{
+    return [raiz](QWidget* w) { return raiz && (w == raiz || raiz->isAncestorOf(w)); };
+}
+
+inline void pintarLoPendiente()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Runs the event loop until 300 ms pass without a paint (at most a few seconds): the first
+// frame, card fades and background computations settle first.
+inline void esperarQuietud()
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 6000) {
+        Pinturas pinturas;
+        QElapsedTimer tramo;
+        tramo.start();
+        while (tramo.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (pinturas.cuantas == 0)
+            return;
+    }
+}
+
+// The room sample with the largest floor.
+inline Proyecto elMayor()
+{
+    Proyecto mayor = Ejemplos::casaReforma();
+    for (Proyecto p : {Ejemplos::aulaTlalpan(), Ejemplos::cafeRoma()})
+        if (Acustica::areaEnPlanta(p.recinto().vertices) > Acustica::areaEnPlanta(mayor.recinto().vertices))
+            mayor = p;
+    return mayor;
+}
+
+struct Ventana {
+    QTemporaryDir carpeta;
+    std::unique_ptr<EstudioFacade> modelo;
+    std::unique_ptr<VentanaEstudio> ventana;
+
+    explicit Ventana(const Proyecto& p)
+    {
+        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+        const QString preferencias = carpeta.filePath(QStringLiteral("preferencias"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias);
+        modelo = std::make_unique<EstudioFacade>();
+        modelo->abrir(p, std::nullopt);
+        ventana = std::make_unique<VentanaEstudio>(*modelo);
+        ventana->resize(1180, 760);
+        ventana->show();
+        (void)QTest::qWaitForWindowExposed(ventana.get());
+    }
+    ~Ventana()
+    {
+        ventana.reset();
+        modelo.reset();
+    }
+};
+
+} // namespace EnLaVentana

@@ -16,10 +16,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -516,10 +518,61 @@ void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
     guardarTexto(textoDe(proyecto), paquete, cual);
 }
 
+namespace {
+
+// Puts members of the top object into the document's text where its key order places
+// them, without parsing it: the text form writes one top member per line, indented by two
+// spaces, in ascending key order. A key already there stays as written. False, with the
+// text unchanged, when a member belongs deeper.
+bool devolverArriba(QByteArray& texto, const std::vector<MiembroAjeno>& ajenos)
+{
+    if (!std::all_of(ajenos.begin(), ajenos.end(), [](const MiembroAjeno& a) { return a.camino.empty(); }))
+        return false;
+    const qsizetype cierre = texto.lastIndexOf("\n}");
+    if (!texto.startsWith('{') || cierre < 0)
+        return false;
+    // Where each top member's line starts, with its key.
+    std::vector<std::pair<qsizetype, QString>> miembros;
+    for (qsizetype i = texto.indexOf("\n  \""); i >= 0 && i < cierre; i = texto.indexOf("\n  \"", i + 1)) {
+        const qsizetype fin = texto.indexOf("\" : ", i + 4);
+        if (fin < 0)
+            return false;
+        miembros.emplace_back(i, QJsonDocument::fromJson("[" + texto.mid(i + 3, fin + 1 - (i + 3)) + "]").array().at(0).toString());
+    }
+    QByteArray nuevo = texto;
+    // From the last place to the first, so that earlier places stay where they are.
+    // Members bound for one place go in from the last key down, so they end up in order.
+    std::vector<std::pair<qsizetype, QByteArray>> inserciones;
+    std::vector<const MiembroAjeno*> porClave;
+    for (const MiembroAjeno& ajeno : ajenos)
+        porClave.push_back(&ajeno);
+    std::sort(porClave.begin(), porClave.end(), [](const MiembroAjeno* a, const MiembroAjeno* b) { return b->clave < a->clave; });
+    for (const MiembroAjeno* a : porClave) {
+        const MiembroAjeno& ajeno = *a;
+        if (std::any_of(miembros.begin(), miembros.end(), [&](const auto& m) { return m.second == ajeno.clave; }))
+            continue;
+        const QByteArray solo = TextoJson::escribir(QJsonObject{{ajeno.clave, ajeno.valor}});
+        const QByteArray linea = solo.mid(1, solo.lastIndexOf("\n}") - 1); // "\n  \"clave\" : valor"
+        const auto siguiente = std::find_if(miembros.begin(), miembros.end(),
+                                            [&](const auto& m) { return ajeno.clave < m.second; });
+        if (siguiente == miembros.end())
+            inserciones.emplace_back(cierre, "," + linea);
+        else
+            inserciones.emplace_back(siguiente->first, linea + ",");
+    }
+    std::stable_sort(inserciones.begin(), inserciones.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [donde, que] : inserciones)
+        nuevo.insert(donde, que);
+    texto = std::move(nuevo);
+    return true;
+}
+
+} // namespace
+
 void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& procedencia)
 {
     QByteArray texto = textoDe(proyecto);
-    if (!procedencia.ajenos.empty()) {
+    if (!procedencia.ajenos.empty() && !devolverArriba(texto, procedencia.ajenos)) {
         QJsonObject nuevo = Json::objetoDeTexto(texto);
         devolverAjenos(nuevo, procedencia.ajenos);
         texto = TextoJson::escribir(nuevo);

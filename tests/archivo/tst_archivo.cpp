@@ -421,6 +421,29 @@ private Q_SLOTS:
         QCOMPARE(aperturas.cuantas(), 3);
     }
 
+    // Members a newer version wrote at the top of the document are put back in the text
+    // where the key order places them, byte for byte as the whole document would be written.
+    void lasClavesAjenasDeArribaVanEnSuLugar()
+    {
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Arriba.qlv"));
+        Archivo::guardar(Ejemplos::completo(1, 2), paquete, Archivo::Paquete::nuevo);
+        QJsonObject documento = Archivo::leerDocumento(paquete);
+        documento.insert(QStringLiteral("aaa"), QJsonArray{1, QJsonObject{{"b", "c/d"}}});
+        documento.insert(QStringLiteral("ab"), 2);
+        documento.insert(QStringLiteral("creadoPor"), QStringLiteral("versión 9"));
+        documento.insert(QStringLiteral("creadoTambien"), true);
+        documento.insert(QStringLiteral("zzz"), QJsonObject{{"x", QJsonObject{{"y", 1}}}});
+        Archivo::guardarDocumento(documento, paquete, Archivo::Paquete::existente);
+
+        Archivo::Leido leido = Archivo::leer(paquete);
+        QCOMPARE(leido.procedencia.ajenos.size(), size_t(5));
+        leido.proyecto.nombre = QStringLiteral("Otro nombre");
+        Archivo::guardar(leido.proyecto, paquete, leido.procedencia);
+        documento.insert(QStringLiteral("nombre"), QStringLiteral("Otro nombre"));
+        QCOMPARE(leer(paquete + QStringLiteral("/proyecto.json")), TextoJson::escribir(documento));
+    }
+
     // A package someone else saved since it was read here is not written over: the save
     // says so and leaves the other's document; once the person chooses to keep theirs,
     // it is written. A document that is simply gone has nothing to lose.

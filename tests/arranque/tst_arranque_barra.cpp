@@ -7,6 +7,7 @@
 #include "App/Ventanas.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Bocinas/Bocinas.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Negocio/Medicion/Escucha.h"
@@ -272,6 +273,83 @@ private slots:
         QCOMPARE(titulos(), (QStringList{"Abrir Quilvano", "—", "Nuevo proyecto", "Ajustes…", "—", "Salir"}));
         Muestras::abrir(e);
         QCOMPARE(titulos().at(1), QStringLiteral("Seguir midiendo Casa Reforma"));
+    }
+
+    void elMenuHablaElIdiomaDeLaInterfaz()
+    {
+        EstudioFacade e;
+        BarraDeMenu barra(e);
+        Muestras::abrir(e);
+        Idioma::ponerTabla({{"Abrir Quilvano", "Open Quilvano"},
+                            {"Seguir midiendo %1", "Keep measuring %1"},
+                            {"Nuevo proyecto", "New project"},
+                            {"Ajustes…", "Settings…"},
+                            {"Salir", "Quit"}});
+        QMenu menu;
+        barra.llenarMenu(menu);
+        Idioma::ponerTabla({});
+        QStringList t;
+        for (const QAction* a : menu.actions())
+            t << (a->isSeparator() ? QStringLiteral("—") : a->text());
+        QCOMPARE(t, (QStringList{"Open Quilvano", "Keep measuring Casa Reforma", "—", "New project", "Settings…", "—",
+                                 "Quit"}));
+    }
+
+    // The tray on each edge of a 1920 × 1080 screen whose panels take 30 px: the popover
+    // opens beside the item, away from the edge, and wholly inside the available area.
+    void elPopoverCabeEnLaPantalla_data()
+    {
+        QTest::addColumn<QRect>("disponible");
+        QTest::addColumn<QRect>("icono");
+        QTest::addColumn<QString>("lado");
+        const QRect arriba(0, 30, 1920, 1050), abajo(0, 0, 1920, 1050), izquierda(30, 0, 1890, 1080),
+            derecha(0, 0, 1890, 1080);
+        QTest::newRow("arriba, al centro") << arriba << QRect(950, 3, 24, 24) << "abajo";
+        QTest::newRow("arriba, en la esquina derecha") << arriba << QRect(1893, 3, 24, 24) << "abajo";
+        QTest::newRow("arriba, en la esquina izquierda") << arriba << QRect(3, 3, 24, 24) << "abajo";
+        QTest::newRow("abajo, en la esquina derecha") << abajo << QRect(1893, 1053, 24, 24) << "arriba";
+        QTest::newRow("abajo, en la esquina izquierda") << abajo << QRect(3, 1053, 24, 24) << "arriba";
+        QTest::newRow("a la derecha, arriba") << derecha << QRect(1893, 3, 24, 24) << "izquierda";
+        QTest::newRow("a la derecha, abajo") << derecha << QRect(1893, 1053, 24, 24) << "izquierda";
+        QTest::newRow("a la izquierda, abajo") << izquierda << QRect(3, 1053, 24, 24) << "derecha";
+        QTest::newRow("a la izquierda, al centro") << izquierda << QRect(3, 530, 24, 24) << "derecha";
+        // A tray drawn over the windows rather than beside them.
+        QTest::newRow("dentro del área, esquina") << abajo << QRect(1890, 1020, 24, 24) << "arriba";
+        QTest::newRow("segunda pantalla a la derecha")
+            << QRect(1920, 30, 1280, 994) << QRect(3173, 3, 24, 24) << "abajo";
+        QTest::newRow("lugar desconocido") << arriba << QRect() << "";
+    }
+
+    void elPopoverCabeEnLaPantalla()
+    {
+        QFETCH(QRect, disponible);
+        QFETCH(QRect, icono);
+        QFETCH(QString, lado);
+        EstudioFacade e;
+        WidgetDeBarra vista(e, [] {});
+        vista.adjustSize();
+        const QSize tamano = vista.size();
+        QVERIFY(tamano.width() > 100 && tamano.height() > 100);
+        const QRect lugar = lugarDelPopover(icono, tamano, disponible);
+        QCOMPARE(lugar.size(), tamano);
+        QVERIFY2(disponible.contains(lugar), qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                                            .arg(lugar.x())
+                                                            .arg(lugar.y())
+                                                            .arg(lugar.width())
+                                                            .arg(lugar.height())));
+        if (!icono.isValid()) {
+            QCOMPARE(lugar.center(), disponible.center());
+            return;
+        }
+        QVERIFY(!lugar.intersects(icono));
+        if (lado == QLatin1String("abajo"))
+            QVERIFY(lugar.top() > icono.bottom() && lugar.top() - icono.bottom() <= 8);
+        else if (lado == QLatin1String("arriba"))
+            QVERIFY(lugar.bottom() < icono.top() && icono.top() - lugar.bottom() <= 8);
+        else if (lado == QLatin1String("izquierda"))
+            QVERIFY(lugar.right() < icono.left() && icono.left() - lugar.right() <= 8);
+        else
+            QVERIFY(lugar.left() > icono.right() && lugar.left() - icono.right() <= 8);
     }
 
     void seguirMidiendoOlvidaLaPosicionPedida()

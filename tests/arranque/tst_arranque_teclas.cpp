@@ -18,6 +18,7 @@
 #include "tests/Pulsar.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QFileDialog>
 #include <QSettings>
 #include <QTest>
@@ -155,6 +156,101 @@ private slots:
         pulsar(ventana, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(e.proyecto()->recinto().escucha, puesta);
         e.regresarTodoALaVentana();
+    }
+
+    // Back and forward answer in the floating windows as every menu command does.
+    void atrasYAdelanteDesdeCadaVentanaFlotante_data() { losComandosEnCadaVentanaFlotante_data(); }
+
+    void atrasYAdelanteDesdeCadaVentanaFlotante()
+    {
+        QFETCH(QString, flotante);
+        Programa programa;
+        EstudioFacade& e = programa.estudio;
+        Muestras::abrir(e);
+        programa.ventanas.abrirEstudio();
+        e.ponerVista(Vista::recinto);
+        e.ponerVista(Vista::analisis);
+        QTRY_VERIFY(!e.lugaresAtras().empty());
+
+        QWidget* ventana = nullptr;
+        if (flotante == QLatin1String("panel")) {
+            e.soltarPanel(Panel::capas);
+            ventana = VentanaDePaneles::compartida().ventana(Panel::capas);
+        } else if (flotante == QLatin1String("tarjeta")) {
+            VentanaDeTarjeta::sacar(e, QPoint(760, 160));
+            ventana = VentanaDeTarjeta::actual();
+        } else {
+            e.ponerMezcladora(EstudioFacade::EstadoDeMezcladora::suelta);
+            ventana = &VentanaDeBandas::compartida();
+        }
+        QVERIFY(ventana && QTest::qWaitForWindowExposed(ventana));
+        QVERIFY(ventana != programa.ventanas.ventanaEstudio());
+
+        pulsar(ventana, Qt::Key_BracketLeft);
+        QCOMPARE(e.vista(), Vista(Vista::recinto));
+        pulsar(ventana, Qt::Key_BracketRight);
+        QCOMPARE(e.vista(), Vista(Vista::analisis));
+        e.regresarTodoALaVentana();
+    }
+
+    void escCierraUnPanelSuelto()
+    {
+        Programa programa;
+        EstudioFacade& e = programa.estudio;
+        Muestras::abrir(e);
+        programa.ventanas.abrirEstudio();
+        e.soltarPanel(Panel::capas);
+        QWidget* ventana = VentanaDePaneles::compartida().ventana(Panel::capas);
+        QVERIFY(ventana && QTest::qWaitForWindowExposed(ventana));
+        pulsar(ventana, Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(!e.panelesSueltos().contains(Panel::capas));
+        QVERIFY(!ventana->isVisible());
+    }
+
+    // Torn off while no window of the program is active (another program in front, the
+    // tray's popover up), the panel still opens beside the study window.
+    void unPanelSueltoSeAbreJuntoAlEstudio()
+    {
+        Programa programa;
+        EstudioFacade& e = programa.estudio;
+        Muestras::abrir(e);
+        programa.ventanas.abrirInicio();
+        programa.ventanas.abrirEstudio();
+        QWidget* estudio = programa.ventanas.ventanaEstudio();
+        estudio->setGeometry(300, 0, 1040, 640);
+        QWidget otra(nullptr, Qt::FramelessWindowHint);
+        otra.setGeometry(1500, 0, 300, 300);
+        otra.show();
+        QApplication::setActiveWindow(nullptr);
+        e.soltarPanel(Panel::capas);
+        QWidget* ventana = VentanaDePaneles::compartida().ventana(Panel::capas);
+        QVERIFY(ventana && ventana->isVisible());
+        const QRect marco = estudio->frameGeometry();
+        const QRect panel = ventana->frameGeometry();
+        QCOMPARE(panel.right() + 1 + 12, marco.left());
+        QVERIFY(ventana->screen()->availableGeometry().contains(panel));
+        otra.hide();
+        e.regresarTodoALaVentana();
+    }
+
+    void unPanelVaALaIzquierdaDelEstudioOALaDerecha_data()
+    {
+        QTest::addColumn<QRect>("estudio");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QPoint>("lugar");
+        QTest::newRow("a la izquierda") << QRect(400, 60, 1180, 760) << 0 << QPoint(400 - 12 - 264, 100);
+        QTest::newRow("en cascada") << QRect(400, 60, 1180, 760) << 2 << QPoint(400 - 12 - 264 + 48, 148);
+        QTest::newRow("sin sitio a la izquierda") << QRect(100, 60, 1180, 760) << 0 << QPoint(100 + 1180 + 12, 100);
+        QTest::newRow("sin sitio a ningún lado") << QRect(0, 0, 1920, 1050) << 0 << QPoint(1920 - 264, 40);
+        QTest::newRow("muy abajo") << QRect(400, 700, 1180, 760) << 0 << QPoint(400 - 12 - 264, 1080 - 560);
+    }
+
+    void unPanelVaALaIzquierdaDelEstudioOALaDerecha()
+    {
+        QFETCH(QRect, estudio);
+        QFETCH(int, n);
+        QFETCH(QPoint, lugar);
+        QCOMPARE(lugarDelPanel(estudio, QSize(264, 560), n, QRect(0, 0, 1920, 1080)), lugar);
     }
 
     void escCierraLaVentanaDeBandas()

@@ -1,9 +1,11 @@
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "tests/Pulsar.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -183,6 +185,25 @@ private Q_SLOTS:
         QCOMPARE(cambiado.count(), 1);
         campo->setValor(std::numeric_limits<double>::quiet_NaN());
         QCOMPARE(campo->valor(), 9.0);
+    }
+
+    // A click on the unit caption inside the box is a click in the field: the digits
+    // typed next replace the value.
+    void unClicEnLaUnidadEnfocaElCampo()
+    {
+        auto* campo = new CampoNumerico(12, QStringLiteral("kg/m²"), 1, 110);
+        Ventana v(campo);
+        QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
+        v.otro->setFocus();
+        auto* unidad = campo->findChild<Texto*>();
+        QVERIFY(unidad && unidad->text() == QStringLiteral("kg/m²"));
+        PULSAR(unidad);
+        QVERIFY(campo->edicion()->hasFocus());
+        QSignalSpy cambiado(campo, &CampoNumerico::valorCambiado);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25.5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(cambiado.count(), 1);
+        QCOMPARE(campo->valor(), 25.5);
     }
 
     void deslizador_data()

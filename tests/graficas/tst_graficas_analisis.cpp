@@ -11,6 +11,7 @@
 #include "Pantallas/Analisis/GraficaCascada.h"
 #include "Pantallas/Analisis/GraficaClaridad.h"
 #include "Pantallas/Analisis/GraficaComparar.h"
+#include "Dominio/Comun/Bandas.h"
 #include "Pantallas/Analisis/GraficaDecaimiento.h"
 #include "Pantallas/Analisis/GraficaModos.h"
 #include "Pantallas/Analisis/GraficaReflexiones.h"
@@ -24,6 +25,7 @@
 #include "SistemaDeDiseno/Fichas.h"
 #include "tests/Pulsar.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
@@ -359,6 +361,44 @@ private slots:
         QFETCH(int, elegida);
         QCOMPARE(nombresDe(g.teclasDeBanda()), nombres);
         QCOMPARE(g.teclasDeBanda()->indiceElegido(), elegida);
+    }
+
+    // The legend's band keys are reached with Tab, one stop each, named for the band, and
+    // Space on one does what its click does.
+    void unaClaveDelDecaimientoPorTeclado()
+    {
+        EstudioFacade e;
+        e.abrirArchivo(medido(carpeta, QStringLiteral("Teclado")).paquete);
+        e.ponerBandaEnAnalisis(std::nullopt);
+        e.ponerPosicionEnAnalisis(1);
+        GraficaDecaimiento g(e);
+        g.resize(1180, 760);
+        g.show();
+        g.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(cuandoEste([&] { return g.datosActuales(); }));
+        FilaDeClaves* leyenda = g.leyenda();
+        g.teclasDeBanda()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != leyenda; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), leyenda);
+        QCOMPARE(leyenda->claveConFoco(), 0);
+        QTest::keyClick(leyenda, Qt::Key_Tab);
+        QTest::keyClick(leyenda, Qt::Key_Tab);
+        QTest::keyClick(leyenda, Qt::Key_Tab);
+        QTest::keyClick(leyenda, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(leyenda->claveConFoco(), 2);
+        QCOMPARE(leyenda->accessibleName(), QStringLiteral("250 Hz"));
+        QTest::keyClick(leyenda, Qt::Key_Space);
+        QCOMPARE(e.bandaEnAnalisis(), std::optional(2));
+        // Past the last key Tab leaves the row.
+        e.ponerBandaEnAnalisis(std::nullopt);
+        QApplication::processEvents();
+        g.teclasDeBanda()->setFocus(Qt::TabFocusReason);
+        leyenda->setFocus(Qt::BacktabFocusReason);
+        QCOMPARE(leyenda->claveConFoco(), int(Bandas::cuantas) - 1);
+        QTest::keyClick(leyenda, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != leyenda);
     }
 
     // Clicking a band's key in the all-bands legend shows that band alone with its T20;

@@ -239,6 +239,50 @@ private slots:
         QCOMPARE(abrir.at(0).at(0).toString(), rutaCasa);
     }
 
+    // The recent rows are stops of the Tab order, named for their project: Space on one
+    // and Return on another open them as a click does.
+    void unRecienteSeAbrePorTeclado()
+    {
+        const QString proyectos = Entorno::carpetaDeProyectos(carpeta);
+        Proyecto casa;
+        casa.nombre = QStringLiteral("Casa");
+        Proyecto aula;
+        aula.nombre = QStringLiteral("Aula");
+        const QString rutaCasa = Entorno::paquete(proyectos, casa, QStringLiteral("Casa"));
+        const QString rutaAula = Entorno::paquete(proyectos, aula, QStringLiteral("Aula"));
+        Recientes::anotar(rutaCasa);
+        Recientes::anotar(rutaAula);
+
+        InicioFacade inicio;
+        VentanaInicio v(inicio);
+        v.resize(780, 560);
+        v.show();
+        v.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        QSignalSpy abrir(&inicio, &InicioFacade::abrirEnElEstudio);
+        // Tab from wherever the window starts until a row holds the focus.
+        const auto hastaLaFila = [&](const QString& nombre) {
+            for (int i = 0; i < 40; ++i) {
+                auto* f = qobject_cast<FilaReciente*>(QApplication::focusWidget());
+                if (f && f->accessibleName() == nombre)
+                    return f;
+                QWidget* foco = QApplication::focusWidget();
+                QTest::keyClick(foco ? foco : static_cast<QWidget*>(&v), Qt::Key_Tab);
+            }
+            return static_cast<FilaReciente*>(nullptr);
+        };
+        FilaReciente* f = hastaLaFila(QStringLiteral("Aula"));
+        QVERIFY(f);
+        QTest::keyClick(f, Qt::Key_Space);
+        QCOMPARE(abrir.size(), 1);
+        QCOMPARE(abrir.at(0).at(0).toString(), rutaAula);
+        f = hastaLaFila(QStringLiteral("Casa"));
+        QVERIFY(f);
+        QTest::keyClick(f, Qt::Key_Return);
+        QCOMPARE(abrir.size(), 2);
+        QCOMPARE(abrir.at(1).at(0).toString(), rutaCasa);
+    }
+
     // At the start window's size a long name and a long client do not fit their row: the
     // row shows them shortened with "…" and its tooltip has them whole; a short row has none.
     void unRecienteLargoSeLeeEnteroEnSuAyuda()

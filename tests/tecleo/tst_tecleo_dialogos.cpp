@@ -1,0 +1,291 @@
+// The keyboard inside dialogs and forms, as a person types through them in the study
+// window with the autosave running: Tab never leaves a dialog, the project-data dialog
+// and a short form keep everything typed and save it, and the first key typed in a form
+// lands in its first field instead of pressing its button.
+
+#include "Estudio.h"
+
+#include "../estudio/Diseno.h"
+#include "Pantallas/Comun/Formulario.h"
+#include "Pantallas/Comun/Pedidos.h"
+#include "Pantallas/Inicio/ModalDatosDelProyecto.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
+#include "tests/Pulsar.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+#include <functional>
+
+using Abrir = std::function<void(EstudioFacade&)>;
+Q_DECLARE_METATYPE(Abrir)
+
+namespace {
+
+// Casa Reforma with a proposal holding one panel, so every dialog has something to show
+// and the outputs have a quotation.
+Proyecto casa()
+{
+    Proyecto p = Ejemplos::casaReforma();
+    p.versiones = {Diseno::version(QStringLiteral("v1 · prueba"),
+                                   {Diseno::pieza(Pieza::Tipo::panel, p.recinto().caras[0].id, 1, 1.2, 0.6)})};
+    return p;
+}
+
+QString paqueteDe(const Estudio& e, const Proyecto& p)
+{
+    return e.carpeta.filePath(p.id.toString(QUuid::WithoutBraces) + QStringLiteral(".qlv"));
+}
+
+// Whether the keyboard focus is inside `dialogo`.
+bool dentro(const QWidget* dialogo)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == dialogo || dialogo->isAncestorOf(f));
+}
+
+QString nombreDelFoco()
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f ? Pulsar::nombreDe(f) + QStringLiteral(" in ") + (f->window() ? Pulsar::nombreDe(f->window()) : QString())
+             : QStringLiteral("nothing");
+}
+
+void tecla(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QWidget* f = QApplication::focusWidget();
+    QVERIFY2(f, "no widget has the keyboard focus");
+    QTest::keyClick(f, Qt::Key(k), m);
+}
+
+void escribir(const QString& texto)
+{
+    QWidget* f = QApplication::focusWidget();
+    QVERIFY2(f, "no widget has the keyboard focus");
+    QTest::keyClicks(f, texto);
+}
+
+// Runs `abrir`, which waits in a form until it closes, and `hacer` on the form once it
+// shows. A form `hacer` leaves open is cancelled.
+bool enElFormulario(const std::function<void()>& abrir, const std::function<void(Formulario&)>& hacer)
+{
+    bool visto = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<Formulario*>(QApplication::activeModalWidget());
+        if (!f || visto)
+            return;
+        visto = true;
+        vigia.stop();
+        QApplication::setActiveWindow(f);
+        hacer(*f);
+        if (f->isVisible())
+            f->reject();
+    });
+    vigia.start(10);
+    abrir();
+    vigia.stop();
+    return visto;
+}
+
+} // namespace
+
+class PruebaDialogos : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every dialog of the study window keeps the keyboard: forty Tabs and forty Shift+Tabs
+    // never reach the window behind it, and the dialog stays up.
+    void tabNoSaleDelDialogo_data()
+    {
+        QTest::addColumn<Abrir>("abrir");
+        QTest::newRow("datos del proyecto") << Abrir([](EstudioFacade& m) { m.ponerMostrandoDatos(true); });
+        QTest::newRow("buscar") << Abrir([](EstudioFacade& m) { m.ponerMostrandoBuscar(true); });
+        QTest::newRow("otra propuesta") << Abrir([](EstudioFacade& m) { m.ponerPidiendoOtraVersion(true); });
+        QTest::newRow("borrar la propuesta")
+            << Abrir([](EstudioFacade& m) { m.ponerPidiendoBorrarVersion(m.proyecto()->versiones.front().id); });
+        QTest::newRow("forma nueva") << Abrir([](EstudioFacade& m) { m.ponerPidiendoNuevaForma(true); });
+        QTest::newRow("borrar el recinto") << Abrir([](EstudioFacade& m) { m.ponerPidiendoBorrarRecinto(true); });
+        QTest::newRow("material de una cara")
+            << Abrir([](EstudioFacade& m) { m.ponerCaraEnCatalogo(m.proyecto()->recinto().caras.front().id); });
+        QTest::newRow("catálogo") << Abrir([](EstudioFacade& m) { m.ponerMostrandoCatalogo(true); });
+        QTest::newRow("guía") << Abrir([](EstudioFacade& m) { m.ponerMostrandoGuia(true); });
+        QTest::newRow("exportar") << Abrir([](EstudioFacade& m) { m.ponerMostrandoExportar(true); });
+        QTest::newRow("verificación") << Abrir([](EstudioFacade& m) { m.ponerMostrandoVerificacion(true); });
+    }
+
+    void tabNoSaleDelDialogo()
+    {
+        QFETCH(Abrir, abrir);
+        Estudio e(casa());
+        abrir(e.m());
+        e.asentar();
+        const auto modal = e.m().modalEncima();
+        QVERIFY(modal);
+        QWidget* dialogo = e.ventana->dialogo();
+        QVERIFY(dialogo && dialogo->isVisible());
+        QVERIFY2(dentro(dialogo), qPrintable(nombreDelFoco()));
+        QSet<QWidget*> visitados;
+        for (const Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)})
+            for (int i = 0; i < 40; ++i) {
+                tecla(Qt::Key_Tab, m);
+                QVERIFY2(dentro(dialogo), qPrintable(QStringLiteral("after %1 Tabs: %2").arg(i + 1).arg(nombreDelFoco())));
+                visitados.insert(QApplication::focusWidget());
+            }
+        QCOMPARE(e.m().modalEncima(), modal);
+        QVERIFY(dialogo->isVisible());
+        // Tab went round the dialog's controls, not stuck on one.
+        QVERIFY(visitados.size() >= 2);
+    }
+
+    // Name, Tab, client, Tab and back with Shift+Tab, more of the client, Return: both
+    // fields reach the saved project, typed around the autosave, the pointer and a
+    // settings change.
+    void losDatosDelProyectoPorTeclado()
+    {
+        const Proyecto p = casa();
+        Estudio e(p);
+        e.m().ponerMostrandoDatos(true);
+        e.asentar();
+        auto* dialogo = qobject_cast<ModalDatosDelProyecto*>(e.ventana->dialogo());
+        QVERIFY(dialogo);
+        QVERIFY2(dentro(dialogo) && qobject_cast<QLineEdit*>(QApplication::focusWidget()), qPrintable(nombreDelFoco()));
+
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        escribir(QStringLiteral("Casa Ruiz"));
+        e.otrasAcciones();
+        tecla(Qt::Key_Tab);
+        escribir(QStringLiteral("Ana Ruiz"));
+        e.otrasAcciones();
+        tecla(Qt::Key_Tab);
+        QVERIFY2(dentro(dialogo), qPrintable(nombreDelFoco()));
+        tecla(Qt::Key_Tab, Qt::ShiftModifier);
+        tecla(Qt::Key_End);
+        escribir(QStringLiteral(" y socios"));
+        e.otrasAcciones();
+        QVERIFY2(dentro(dialogo), qPrintable(nombreDelFoco()));
+        tecla(Qt::Key_Return);
+        e.asentar();
+
+        QVERIFY(!e.m().modalEncima());
+        QCOMPARE(e.p().nombre, QStringLiteral("Casa Ruiz"));
+        QCOMPARE(e.p().cliente, QStringLiteral("Ana Ruiz y socios"));
+        const QString paquete = paqueteDe(e, p);
+        QTRY_COMPARE_WITH_TIMEOUT(Archivo::abrir(paquete).cliente, QStringLiteral("Ana Ruiz y socios"), 5000);
+        QCOMPARE(Archivo::abrir(paquete).nombre, QStringLiteral("Casa Ruiz"));
+    }
+
+    // The outputs' "Agregar partida…" button, then concept, Tab, quantity, Tab, unit,
+    // Tab, price, Return: the line is in the saved project as typed.
+    void unaPartidaPorTeclado()
+    {
+        const Proyecto p = casa();
+        Estudio e(p);
+        e.m().ponerVista(Vista::salidas);
+        e.asentar();
+        Boton* agregar = nullptr;
+        for (auto* b : e.ventana->findChildren<Boton*>(QStringLiteral("agregarPartida")))
+            if (b->isVisible())
+                agregar = b;
+        QVERIFY(agregar);
+        Pulsar::traerALaVista(agregar);
+        QVERIFY(e.m().cotizacion());
+        const size_t antes = e.m().cotizacion()->partidas.size();
+
+        const bool visto = enElFormulario([&] { PULSAR(agregar); }, [&](Formulario& f) {
+            QVERIFY2(dentro(&f) && qobject_cast<QLineEdit*>(QApplication::focusWidget()), qPrintable(nombreDelFoco()));
+            escribir(QStringLiteral("Flete y maniobras"));
+            e.otrasAcciones();
+            tecla(Qt::Key_Tab);
+            escribir(QStringLiteral("3"));
+            tecla(Qt::Key_Tab);
+            escribir(QStringLiteral("viaje"));
+            e.otrasAcciones();
+            tecla(Qt::Key_Tab);
+            escribir(QStringLiteral("1,200"));
+            tecla(Qt::Key_Return);
+        });
+        QVERIFY(visto);
+        e.asentar();
+
+        QVERIFY(e.m().cotizacion());
+        QCOMPARE(e.m().cotizacion()->partidas.size(), antes + 1);
+        const auto guardada = [&]() -> std::optional<Cotizacion::Partida> {
+            const Proyecto leido = Archivo::abrir(paqueteDe(e, p));
+            if (!leido.cotizacion)
+                return std::nullopt;
+            for (const Cotizacion::Partida& x : leido.cotizacion->partidas)
+                if (x.concepto == QLatin1String("Flete y maniobras"))
+                    return x;
+            return std::nullopt;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(guardada(), 5000);
+        QCOMPARE(guardada()->cantidad, 3.0);
+        QCOMPARE(guardada()->unidad, QStringLiteral("viaje"));
+        QCOMPARE(guardada()->unitario, 1200.0);
+    }
+
+    // Each form starts in its first field: "Flete y " typed at once lands there, the
+    // space presses nothing, and Esc then leaves the project as it was.
+    void laPrimeraTeclaVaAlPrimerCampo_data()
+    {
+        QTest::addColumn<Abrir>("abrir");
+        QTest::newRow("guardar una versión")
+            << Abrir([](EstudioFacade& m) { Pedidos::guardarVersionConNombre(m, {}); });
+        QTest::newRow("renombrar la propuesta")
+            << Abrir([](EstudioFacade& m) { Pedidos::renombrarVersion(m, m.proyecto()->versiones.front().id); });
+        QTest::newRow("agregar una partida") << Abrir([](EstudioFacade& m) { Pedidos::agregarPartida(m); });
+        QTest::newRow("agregar una exclusión") << Abrir([](EstudioFacade& m) { Pedidos::agregarExclusion(m); });
+        QTest::newRow("agregar una capa propia") << Abrir([](EstudioFacade& m) { Pedidos::agregarCapaPropia(m); });
+    }
+
+    void laPrimeraTeclaVaAlPrimerCampo()
+    {
+        QFETCH(Abrir, abrir);
+        Estudio e(casa());
+        const Proyecto antes = e.p();
+        const bool visto = enElFormulario([&] { abrir(e.m()); }, [&](Formulario& f) {
+            auto* primero = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY2(primero && f.isAncestorOf(primero), qPrintable(nombreDelFoco()));
+            escribir(QStringLiteral("Flete y "));
+            QVERIFY(f.isVisible());
+            QCOMPARE(QApplication::activeModalWidget(), &f);
+            QCOMPARE(primero->text(), QStringLiteral("Flete y "));
+            QVERIFY(!f.botonConfirmar()->hasFocus());
+            // Tab goes round the form's own controls.
+            for (int i = 0; i < 12; ++i) {
+                tecla(Qt::Key_Tab);
+                QVERIFY2(dentro(&f), qPrintable(nombreDelFoco()));
+            }
+            QVERIFY(f.isVisible());
+            QTest::keyClick(&f, Qt::Key_Escape);
+            QVERIFY(!f.isVisible());
+        });
+        QVERIFY(visto);
+        e.asentar();
+        QVERIFY(e.p() == antes);
+    }
+
+    // Return confirms from any field, and the confirming button names the form's action.
+    void returnConfirmaElFormulario()
+    {
+        Estudio e(casa());
+        const size_t antes = e.p().versiones.size();
+        const bool visto = enElFormulario([&] { Pedidos::renombrarVersion(e.m(), e.p().versiones.front().id); },
+                                          [&](Formulario& f) {
+                                              QCOMPARE(f.botonConfirmar()->titulo(), QStringLiteral("Renombrar"));
+                                              QCOMPARE(f.botonCancelar()->titulo(), QStringLiteral("Cancelar"));
+                                              escribir(QStringLiteral("con nubes"));
+                                              tecla(Qt::Key_Return);
+                                              QVERIFY(!f.isVisible());
+                                          });
+        QVERIFY(visto);
+        QCOMPARE(e.p().versiones.size(), antes);
+        QCOMPARE(e.p().versiones.front().nombre,
+                 Pedidos::partirNombre(e.p().versiones.front().nombre).numero + QStringLiteral(" · con nubes"));
+    }
+};
+
+QTEST_MAIN(PruebaDialogos)
+#include "tst_tecleo_dialogos.moc"

@@ -189,7 +189,11 @@ void registrarCambios()
             ->Unit(benchmark::kMillisecond);
     for (const ConNombre& p : pestanas) {
         const std::string nombre = std::string("primeraVisita/") + p.nombre;
-        benchmark::RegisterBenchmark(nombre.c_str(), primeraVisita, p.pestana, nombre)->Unit(benchmark::kMillisecond);
+        // Each visit waits for the worker untimed: a few visits, not as many as fit in the
+        // timed half second.
+        benchmark::RegisterBenchmark(nombre.c_str(), primeraVisita, p.pestana, nombre)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
     }
 }
 

@@ -123,6 +123,11 @@ QString numero(double valor)
     return fijo(valor, 1);
 }
 
+QString bytes(qint64 cuantos)
+{
+    return QLocale::c().formattedDataSize(cuantos, 1, QLocale::DataSizeSIFormat);
+}
+
 QString pesos(double cantidad, const std::optional<QString>& codigo)
 {
     // A sum that cannot be computed is no amount of money.

@@ -33,6 +33,8 @@ QString medidas(const std::vector<double>& metros, int decimales);
 QString punto(double x, double y);
 QString hz(double frecuencia);
 QString numero(double valor);
+// A file size in SI units with a full stop, whatever the interface language ("20.5 kB").
+QString bytes(qint64 cuantos);
 QString pesos(double cantidad, const std::optional<QString>& codigo = std::nullopt);
 QString haceCuanto(const QDateTime& fecha, const QDateTime& ahora = QDateTime::currentDateTime());
 QString hora(const QDateTime& fecha);

@@ -2,13 +2,13 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Archivo/Archivo.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <sys/stat.h>
 
@@ -59,8 +59,7 @@ QString EstudioFacade::pesoDelArchivo() const
         return Idioma::traducir(QStringLiteral("sin guardar · local"));
     const auto medido = pesoDePaquetes_.find(clave(*tab->archivo));
     const qint64 bytes = medido == pesoDePaquetes_.end() ? 0 : medido->second;
-    return Idioma::locale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat)
-           + Idioma::traducir(QStringLiteral(" · local"));
+    return Formato::bytes(bytes) + Idioma::traducir(QStringLiteral(" · local"));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "Pantallas/Ajustes/Paginas.h"
 
+#include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Vocabulario.h"
 #include "Pantallas/Ajustes/Filas.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QSettings>
 
@@ -67,7 +67,7 @@ private:
 
 QString tamano(qint64 bytes)
 {
-    return QLocale(QStringLiteral("es_MX")).formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    return Formato::bytes(bytes);
 }
 
 } // namespace

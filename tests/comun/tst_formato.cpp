@@ -92,6 +92,25 @@ private Q_SLOTS:
         QCOMPARE(Formato::numero(valor), esperado);
     }
 
+    void bytes_data()
+    {
+        QTest::addColumn<qint64>("cuantos");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("kB con punto") << qint64(20500) << QStringLiteral("20.5 kB");
+        QTest::newRow("MB con punto") << qint64(3300000) << QStringLiteral("3.3 MB");
+        QTest::newRow("bytes") << qint64(512) << QStringLiteral("512 bytes");
+    }
+    void bytes()
+    {
+        QFETCH(qint64, cuantos);
+        QFETCH(QString, esperado);
+        // The interface language must not change the decimal separator.
+        QLocale::setDefault(QLocale(QStringLiteral("de")));
+        const QString visto = Formato::bytes(cuantos);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(visto, esperado);
+    }
+
     void pesos_data()
     {
         QTest::addColumn<double>("cantidad");

@@ -830,7 +830,9 @@ private slots:
     {
         Banco b;
         BarraDeOpciones* barra = b.ventana->barraDeOpciones();
+        // The bar draws a change at the next turn of the event loop.
         b.m().ponerHerramienta(Herramienta::muro);
+        QCoreApplication::processEvents();
         QVERIFY(barra->textos().contains(QStringLiteral("Material")));
         const bool antes = b.m().imanARejilla();
         QWidget* casilla = barra->control(QStringLiteral("Imán a rejilla 10 cm"));
@@ -839,14 +841,17 @@ private slots:
         QCOMPARE(b.m().imanARejilla(), !antes);
 
         b.m().ponerHerramienta(Herramienta::cota);
+        QCoreApplication::processEvents();
         auto* teclas = qobject_cast<Teclas*>(barra->control(QStringLiteral("Encadenada")));
         QVERIFY(teclas);
         QCOMPARE(teclas->indiceElegido(), 0);
         PULSAR_EN(teclas, teclas->rectDeTecla(1).center().toPoint());
         QCOMPARE(b.m().tipoDeCota(), Cota::Tipo::encadenada);
+        QCoreApplication::processEvents();
         QVERIFY(barra->textos().contains(QStringLiteral("Un clic por tramo · Esc o ↩ termina · Mayús a escuadra")));
 
         b.m().ponerHerramienta(Herramienta::abertura);
+        QCoreApplication::processEvents();
         auto* ancho = qobject_cast<CampoNumerico*>(barra->control(QStringLiteral("1.20 m")));
         QVERIFY(ancho);
         PULSAR(ancho->edicion());
@@ -858,6 +863,7 @@ private slots:
 
         // The measuring position's figures are the shared number boxes, in sight.
         b.m().ponerHerramienta(Herramienta::posicion);
+        QCoreApplication::processEvents();
         const QString altura = Formato::m(b.m().proyecto()->plan.altura, 2);
         auto* caja = qobject_cast<CajaNumero*>(barra->control(altura));
         QVERIFY2(caja, qPrintable(barra->textos().join(QLatin1Char('|'))));

@@ -559,10 +559,22 @@ private slots:
         auto opciones = b.m().opcionesDelInforme();
         opciones.anexo = true;
         b.m().ponerOpcionesDelInforme(opciones);
-        QTest::qWait(150);
-        fotografiar(*b.ventana, QStringLiteral("exportar-%1").arg(tamano.width()));
+        // The dialog grows as its sections come in: judge its steady layout, which a loaded
+        // machine may take longer than a fixed wait to reach.
+        const auto asentado = [&] {
+            auto* d = visible<ModalExportar>(*b.ventana);
+            auto* r = d ? d->findChild<QWidget*>(QStringLiteral("miniaturas")) : nullptr;
+            if (!r)
+                return false;
+            for (QWidget* m : r->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (m->isVisible() && m->height() < m->minimumSizeHint().height())
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(asentado(), 10000);
         auto* dialogo = visible<ModalExportar>(*b.ventana);
         QVERIFY(dialogo);
+        fotografiar(*b.ventana, QStringLiteral("exportar-%1").arg(tamano.width()));
         auto* rejilla = dialogo->findChild<QWidget*>(QStringLiteral("miniaturas"));
         QVERIFY(rejilla);
         std::vector<std::pair<QString, QRectF>> paginas, nombres;

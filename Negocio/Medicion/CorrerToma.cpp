@@ -1,5 +1,6 @@
 #include "Negocio/Medicion/CorrerToma.h"
 #include "Negocio/Medicion/AnalisisDeToma.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -178,7 +179,7 @@ bool CorrerToma::correr(PedidoDeToma pedido, Avance avance, AlTerminar alTermina
             yo->grabar(t);
             return;
         }
-        QThreadPool::globalInstance()->start([yo, t] {
+        hilosDeCalculo().start([yo, t] {
             DSP::limpiarMitadesAltas();
             std::optional<Excitacion> e;
             if (!t->cancelado)
@@ -243,7 +244,7 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
     }
     QPointer<CorrerToma> yo(this);
     const double busqueda = ventanaDelDirecto(grabado.latencia, t->pedido.latenciaMedida);
-    QThreadPool::globalInstance()->start([yo, t, busqueda, grabacion = std::move(grabado.grabacion)] {
+    hilosDeCalculo().start([yo, t, busqueda, grabacion = std::move(grabado.grabacion)] {
         DSP::limpiarMitadesAltas();
         const PedidoDeToma& p = t->pedido;
         const Excitacion& e = *t->excitacion;
@@ -300,11 +301,14 @@ Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeT
         // sweep, and every figure of this take would be wrong. The check reads the
         // response from lag zero on (a search of one sample), so that whichever arrival is
         // the louder, the other is in view.
-        const auto desdeCero = DSP::respuestaAlImpulsoConEspectro(grabacion, inverso, fs, busqueda + p.cola, espectro,
-                                                                  2.0 / fs);
-        if (const auto s = HuecoDeCaptura::separacion(desdeCero.ir, fs)) {
-            a.salto = fallaPorSalto(*s);
-            return a;
+        // The subwoofer's sweep spans too few bands to tell.
+        if (!sub) {
+            const auto desdeCero = DSP::respuestaAlImpulsoConEspectro(grabacion, inverso, fs, busqueda + p.cola,
+                                                                      espectro, 2.0 / fs);
+            if (const auto s = HuecoDeCaptura::separacion(desdeCero.ir, fs)) {
+                a.salto = fallaPorSalto(*s);
+                return a;
+            }
         }
         a.ir = DSP::respuestaAlImpulsoConEspectro(grabacion, inverso, fs, p.cola, espectro, busqueda).ir;
     }

@@ -14,8 +14,11 @@ namespace {
 constexpr double kCentros[] = {125, 250, 500, 1000, 2000, 4000, 8000};
 // A band starts where its energy first comes within this many dB of its largest.
 constexpr double kUmbralDeInicio = 20;
-// Only a band whose largest energy stands this far (dB) over its noise tells its start.
+// Only a band whose largest energy stands this far (dB) over its noise, and no further
+// below the loudest band's, tells its start: a band the sweep barely reached holds only
+// leakage.
 constexpr double kSenalSobreRuido = 35;
+constexpr double kBajoLaMayor = 30;
 constexpr double kSuavizado = 0.002;  // seconds of the moving energy average
 
 std::vector<double> energiaSuavizada(const std::vector<float>& banda, std::size_t ancho)
@@ -40,13 +43,18 @@ std::optional<double> separacion(const std::vector<float>& respuesta, double fs)
     const auto ancho = std::max<std::size_t>(1, std::size_t(kSuavizado * fs));
     const std::vector<double> centros(std::begin(kCentros), std::end(kCentros));
     const auto bandas = DSP::octavas(respuesta, centros, fs);
-    std::optional<std::size_t> primero, ultimo;
+    std::vector<std::vector<double>> energias;
+    double laMayor = 0;
     for (const auto& banda : bandas) {
         if (banda.size() != respuesta.size())
             continue;
-        const std::vector<double> e = energiaSuavizada(banda, ancho);
+        energias.push_back(energiaSuavizada(banda, ancho));
+        laMayor = std::max(laMayor, *std::max_element(energias.back().begin(), energias.back().end()));
+    }
+    std::optional<std::size_t> primero, ultimo;
+    for (const auto& e : energias) {
         const auto mayor = std::max_element(e.begin(), e.end());
-        if (*mayor <= 0)
+        if (*mayor <= 0 || *mayor < laMayor * std::pow(10.0, -kBajoLaMayor / 10))
             continue;
         // The noise: the median energy of the response's last fifth, where the room has
         // died away.

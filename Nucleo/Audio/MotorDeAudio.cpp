@@ -5,6 +5,12 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -48,6 +54,65 @@ std::int64_t cuadrosDe(double microsegundos, double frecuencia)
     return std::int64_t(std::llround(microsegundos * frecuencia / 1e6));
 }
 
+// Seconds of the signal written ahead into the server once it plays: the program's own
+// threads may stall this long (a busy machine) without the output running dry.
+constexpr double kColaDelBarrido = 2.0;
+// The smallest request the server makes for more output, and so the device buffer it keeps.
+constexpr double kPedidoMinimo = 0.05;
+// How often the audio thread asks the server for fresh counters while the signal is due.
+constexpr pa_usec_t kCadaLectura = 100 * 1000;
+
+// On the loop's own thread: a low real-time priority where the system grants it, else a
+// higher share of the processor; where neither is allowed it runs as it was.
+void elevarPrioridad(pa_threaded_mainloop*, void*)
+{
+    sched_param p{};
+    p.sched_priority = std::max(sched_get_priority_min(SCHED_RR), 5);
+    if (sched_setscheduler(0, SCHED_RR | SCHED_RESET_ON_FORK, &p) == 0)
+        return;
+    setpriority(PRIO_PROCESS, id_t(gettid()), -10);
+}
+
+// The newest reading of the streams' counters, written by the audio thread and read by
+// another without a lock: a reader that met a write under way reads again.
+class DesfasePublicado {
+public:
+    void poner(std::optional<MotorDeAudio::Desfase> d);
+    std::optional<MotorDeAudio::Desfase> leer() const;
+
+private:
+    std::atomic<std::uint64_t> version{0};
+    std::atomic<bool> hay{false};
+    std::atomic<std::int64_t> llegada{0};
+    std::atomic<std::int64_t> latencia{0};
+};
+
+void DesfasePublicado::poner(std::optional<MotorDeAudio::Desfase> d)
+{
+    const std::uint64_t v = version.load(std::memory_order_relaxed);
+    version.store(v + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    hay.store(d.has_value(), std::memory_order_relaxed);
+    llegada.store(d ? d->llegada : 0, std::memory_order_relaxed);
+    latencia.store(d ? d->latencia : 0, std::memory_order_relaxed);
+    version.store(v + 2, std::memory_order_release);
+}
+
+std::optional<MotorDeAudio::Desfase> DesfasePublicado::leer() const
+{
+    for (;;) {
+        const std::uint64_t antes = version.load(std::memory_order_acquire);
+        if (antes % 2 != 0)
+            continue;
+        const bool h = hay.load(std::memory_order_relaxed);
+        const MotorDeAudio::Desfase d{llegada.load(std::memory_order_relaxed), latencia.load(std::memory_order_relaxed)};
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (version.load(std::memory_order_relaxed) == antes)
+            return h ? std::optional(d) : std::nullopt;
+    }
+}
+
+
 } // namespace
 
 struct MotorDeAudio::Entrada {
@@ -70,9 +135,13 @@ struct MotorDeAudio::SalidaAbierta {
     std::int64_t posicion = 0;  // frames handed to the server
     bool sonar = false;  // silence until the signal is due
     std::int64_t inicioSenal = 0;  // the stream frame that carries the signal's first sample
-    Huecos huecos;  // times the server ran dry, by where the signal stood
     AlAbrirSalida listo;
     bool abierta = false;
+    // Written by the audio thread and read by the GUI thread without the loop's lock while
+    // the signal plays: this record is only replaced while no take plays.
+    std::atomic<int> huecosAntes{0}, huecosDurante{0}, huecosDespues{0};  // times the server ran dry
+    DesfasePublicado desfase;
+    pa_usec_t ultimoPedidoDeTiempos = 0;  // on the loop's clock
 };
 
 MotorDeAudio::MotorDeAudio()
@@ -81,6 +150,11 @@ MotorDeAudio::MotorDeAudio()
     if (bucle && pa_threaded_mainloop_start(bucle) < 0) {
         pa_threaded_mainloop_free(bucle);
         bucle = nullptr;
+    }
+    if (bucle) {
+        pa_threaded_mainloop_lock(bucle);
+        pa_threaded_mainloop_once_unlocked(bucle, &elevarPrioridad, nullptr);
+        pa_threaded_mainloop_unlock(bucle);
     }
 }
 
@@ -219,6 +293,42 @@ void MotorDeAudio::abrirEntrada(const QString& nombre, AlAbrirEntrada listo)
                             ent->troceador->agregarSilencio(bytes / porCuadro);
                         pa_stream_drop(s);
                     }
+                    // Beside every capture block, while the signal is due: a fresh reading of
+                    // both streams' counters for the GUI thread.
+                    MotorDeAudio* motor = ent->motor;
+                    [&entrada = motor->entrada, &salida = motor->salida] {
+                        if (!(entrada && salida && entrada->abierta && salida->abierta && salida->sonar))
+                            return;
+                        const pa_timing_info* deSalida = pa_stream_get_timing_info(salida->flujo);
+                        const pa_timing_info* deEntrada = pa_stream_get_timing_info(entrada->flujo);
+                        const double fs = entrada->formato.frecuencia;
+                        if (deSalida && deEntrada && !deSalida->read_index_corrupt && !deEntrada->write_index_corrupt) {
+                            // The frame counters of both streams: frames the output device has taken
+                            // and frames the input device has given, each where the server last saw it,
+                            // carried forward to one common moment.
+                            const double porCuadroSalida = double(kBytesPorMuestra) * salida->canales;
+                            const double porCuadroEntrada = double(kBytesPorMuestra) * entrada->troceador->canales();
+                            const double enSalida = double(pa_timeval_load(&deSalida->timestamp));
+                            const double enEntrada = double(pa_timeval_load(&deEntrada->timestamp));
+                            const double ahora = std::max(enSalida, enEntrada);
+                            double tomados = double(deSalida->read_index) / porCuadroSalida;
+                            if (deSalida->playing)
+                                tomados += (ahora - enSalida) * fs / 1e6;
+                            const double dados = double(deEntrada->write_index) / porCuadroEntrada + (ahora - enEntrada) * fs / 1e6;
+                            Desfase d;
+                            d.latencia = cuadrosDe(double(deSalida->sink_usec) + double(deEntrada->source_usec), fs);
+                            d.llegada = std::int64_t(std::llround(dados - tomados)) + salida->inicioSenal + d.latencia;
+                            salida->desfase.poner(d);
+                        }
+                        const pa_usec_t ahora = pa_rtclock_now();
+                        if (ahora - salida->ultimoPedidoDeTiempos < kCadaLectura)
+                            return;
+                        salida->ultimoPedidoDeTiempos = ahora;
+                        if (pa_operation* op = pa_stream_update_timing_info(salida->flujo, nullptr, nullptr))
+                            pa_operation_unref(op);
+                        if (pa_operation* op = pa_stream_update_timing_info(entrada->flujo, nullptr, nullptr))
+                            pa_operation_unref(op);
+                    }();
                 },
                 ep);
             pa_buffer_attr atributos;
@@ -351,25 +461,34 @@ void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDe
                 sp);
             pa_stream_set_write_callback(
                 s->flujo,
-                [](pa_stream* f, size_t bytes, void* d) {
+                [](pa_stream* f, size_t, void* d) {
                     auto* sal = static_cast<SalidaAbierta*>(d);
-                    const std::size_t porCuadro = kBytesPorMuestra * std::size_t(sal->canales);
-                    void* destino = nullptr;
-                    size_t tamano = bytes;
-                    if (pa_stream_begin_write(f, &destino, &tamano) < 0 || !destino)
-                        return;
-                    const std::size_t cuadros = tamano / porCuadro;
-                    auto* salida = static_cast<float*>(destino);
-                    const auto n = std::int64_t(sal->senal.size());
-                    for (std::size_t j = 0; j < cuadros; ++j) {
-                        const std::int64_t p = sal->posicion + std::int64_t(j) - sal->inicioSenal;
-                        const bool suena = sal->sonar && p >= 0 && p < n;
-                        for (int i = 0; i < sal->canales; ++i)
-                            salida[j * std::size_t(sal->canales) + std::size_t(i)] =
-                                (suena && i == sal->canal) ? sal->ganancia * sal->senal[std::size_t(p)] : 0.0f;
-                    }
-                    sal->posicion += std::int64_t(cuadros);
-                    pa_stream_write(f, destino, cuadros * porCuadro, nullptr, 0, PA_SEEK_RELATIVE);
+    // Everything the server asks for, in as many blocks as its memory pool hands out.
+    const std::size_t porCuadro = kBytesPorMuestra * std::size_t(sal->canales);
+    const auto n = std::int64_t(sal->senal.size());
+    for (std::size_t pedido = pa_stream_writable_size(f); pedido != std::size_t(-1) && pedido >= porCuadro;) {
+        void* destino = nullptr;
+        size_t tamano = pedido;
+        if (pa_stream_begin_write(f, &destino, &tamano) < 0 || !destino)
+            return;
+        const std::size_t cuadros = std::min(tamano, pedido) / porCuadro;
+        if (cuadros == 0) {
+            pa_stream_cancel_write(f);
+            return;
+        }
+        auto* salida = static_cast<float*>(destino);
+        for (std::size_t j = 0; j < cuadros; ++j) {
+            const std::int64_t p = sal->posicion + std::int64_t(j) - sal->inicioSenal;
+            const bool suena = sal->sonar && p >= 0 && p < n;
+            for (int i = 0; i < sal->canales; ++i)
+                salida[j * std::size_t(sal->canales) + std::size_t(i)] =
+                    (suena && i == sal->canal) ? sal->ganancia * sal->senal[std::size_t(p)] : 0.0f;
+        }
+        sal->posicion += std::int64_t(cuadros);
+        if (pa_stream_write(f, destino, cuadros * porCuadro, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return;
+        pedido -= cuadros * porCuadro;
+    }
                 },
                 sp);
             pa_stream_set_underflow_callback(
@@ -385,23 +504,28 @@ void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDe
                         indice < 0 ? sal->posicion
                                    : indice / std::int64_t(kBytesPorMuestra * std::size_t(sal->canales));
                     const std::int64_t escrito = cuadro - sal->inicioSenal;
+                    SalidaAbierta* m = sal;
                     if (escrito <= 0)
-                        ++sal->huecos.antes;
+                        ++m->huecosAntes;
                     else if (escrito < std::int64_t(sal->senal.size()))
-                        ++sal->huecos.durante;
+                        ++m->huecosDurante;
                     else
-                        ++sal->huecos.despues;
+                        ++m->huecosDespues;
                 },
                 sp);
             pa_buffer_attr atributos;
             atributos.maxlength = std::uint32_t(-1);
-            // Room to spare: the delay is measured, and a gap in the signal would spoil the take.
+            // Short while only silence plays, so the signal starts soon; `arrancarSalida`
+            // deepens it. The delay is measured either way.
             atributos.tlength = std::uint32_t(pa_usec_to_bytes(pa_usec_t(kColaDeSalida * 1e6), &formato));
             atributos.prebuf = std::uint32_t(-1);
-            atributos.minreq = std::uint32_t(-1);
+            atributos.minreq = std::uint32_t(pa_usec_to_bytes(pa_usec_t(kPedidoMinimo * 1e6), &formato));
             atributos.fragsize = std::uint32_t(-1);
+            // Early requests keep the device's own buffer at the minimum request, whatever
+            // the queue: a deep queue then lives in the server's stream buffer, not in the
+            // device, which keeps taking small blocks at an even pace.
             const auto banderas =
-                pa_stream_flags_t(PA_STREAM_DONT_MOVE | PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
+                pa_stream_flags_t(PA_STREAM_DONT_MOVE | PA_STREAM_EARLY_REQUESTS | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
                                   | PA_STREAM_NO_REMIX_CHANNELS);
             if (pa_stream_connect_playback(s->flujo, info->name, &atributos, banderas, nullptr, nullptr) < 0) {
                 pa_stream_unref(s->flujo);
@@ -472,6 +596,21 @@ bool MotorDeAudio::arrancarSalida()
         salida->inicioSenal = salida->posicion;
         salida->sonar = true;
         alArrancar = entrada ? entrada->troceador->cuadrosRecibidos() : 0;
+        salida->huecosAntes = 0;
+        salida->huecosDurante = 0;
+        salida->huecosDespues = 0;
+        salida->desfase.poner(std::nullopt);
+        salida->ultimoPedidoDeTiempos = 0;
+        // The signal is known in full: the server is asked for a deep queue of it, which it
+        // fills at once, so a stall of this program no longer starves the output.
+        if (const pa_buffer_attr* actual = pa_stream_get_buffer_attr(salida->flujo)) {
+            pa_buffer_attr honda = *actual;
+            const pa_sample_spec* formato = pa_stream_get_sample_spec(salida->flujo);
+            honda.tlength = std::uint32_t(pa_usec_to_bytes(pa_usec_t(kColaDelBarrido * 1e6), formato));
+            // The server's next request asks for the new room.
+            if (pa_operation* op = pa_stream_set_buffer_attr(salida->flujo, &honda, nullptr, nullptr))
+                pa_operation_unref(op);
+        }
     }
     pa_threaded_mainloop_unlock(bucle);
     return abierta;
@@ -501,41 +640,8 @@ void MotorDeAudio::soltarSalida()
 
 std::optional<MotorDeAudio::Desfase> MotorDeAudio::medirDesfase()
 {
-    if (!bucle)
-        return std::nullopt;
-    std::optional<Desfase> desfase;
-    pa_threaded_mainloop_lock(bucle);
-    if (entrada && salida && entrada->abierta && salida->abierta && salida->sonar) {
-        const pa_timing_info* deSalida = pa_stream_get_timing_info(salida->flujo);
-        const pa_timing_info* deEntrada = pa_stream_get_timing_info(entrada->flujo);
-        if (deSalida && deEntrada && !deSalida->read_index_corrupt && !deEntrada->write_index_corrupt) {
-            // The frame counters of both streams: frames the output device has taken
-            // and frames the input device has given, each where the server last saw it,
-            // carried forward to one common moment.
-            const double fs = entrada->formato.frecuencia;
-            const double porCuadroSalida = double(kBytesPorMuestra) * salida->canales;
-            const double porCuadroEntrada = double(kBytesPorMuestra) * entrada->troceador->canales();
-            const double enSalida = double(pa_timeval_load(&deSalida->timestamp));
-            const double enEntrada = double(pa_timeval_load(&deEntrada->timestamp));
-            const double ahora = std::max(enSalida, enEntrada);
-            double tomados = double(deSalida->read_index) / porCuadroSalida;
-            if (deSalida->playing)
-                tomados += (ahora - enSalida) * fs / 1e6;
-            const double dados = double(deEntrada->write_index) / porCuadroEntrada + (ahora - enEntrada) * fs / 1e6;
-            Desfase d;
-            d.latencia = cuadrosDe(double(deSalida->sink_usec) + double(deEntrada->source_usec), fs);
-            d.llegada = std::int64_t(std::llround(dados - tomados)) + salida->inicioSenal + d.latencia;
-            desfase = d;
-        }
-        pa_operation* op = pa_stream_update_timing_info(salida->flujo, nullptr, nullptr);
-        if (op)
-            pa_operation_unref(op);
-        op = pa_stream_update_timing_info(entrada->flujo, nullptr, nullptr);
-        if (op)
-            pa_operation_unref(op);
-    }
-    pa_threaded_mainloop_unlock(bucle);
-    return desfase;
+    // The GUI thread reads what the audio thread last took, without waiting on it.
+    return salida ? salida->desfase.leer() : std::nullopt;
 }
 
 void MotorDeAudio::empezarAGrabar()
@@ -545,12 +651,9 @@ void MotorDeAudio::empezarAGrabar()
 
 MotorDeAudio::Huecos MotorDeAudio::huecosDeSalida()
 {
-    if (!bucle)
+    if (!salida)
         return {};
-    pa_threaded_mainloop_lock(bucle);
-    const Huecos huecos = salida ? salida->huecos : Huecos{};
-    pa_threaded_mainloop_unlock(bucle);
-    return huecos;
+    return {salida->huecosAntes.load(), salida->huecosDurante.load(), salida->huecosDespues.load()};
 }
 
 MotorDeAudio::Grabado MotorDeAudio::terminarDeGrabar()

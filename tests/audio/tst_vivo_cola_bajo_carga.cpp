@@ -1,50 +1,33 @@
-// The output queue under load: ten short takes per run while threads keep every core
-// busy and the GUI thread stalls the way a long paint does. Every take must play its
-// signal whole; the count of interrupted ones is printed for the record.
+// The output under load: takes of a three-second sweep while separate busy processes,
+// twice as many as the machine has cores, run at normal priority, and the GUI thread
+// stalls the way a long paint does. Every take must play its signal whole. The count of
+// interrupted takes and the devices' delay the takes compensate are printed for the record.
 
 #include "Vivo.h"
+
+#include "tests/ProcesosOcupados.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <atomic>
-#include <cmath>
-#include <thread>
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 using namespace Vivo;
 
 namespace {
 
-// Busy threads, one per core, until destroyed.
-class Carga {
-public:
-    Carga()
-    {
-        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < n; ++i)
-            hilos.emplace_back([this, i] {
-                volatile double x = 1 + i;
-                while (!parar.load(std::memory_order_relaxed))
-                    for (int k = 0; k < 10000; ++k)
-                        x = std::sqrt(x * x + 1.0);
-            });
-    }
-    ~Carga()
-    {
-        parar = true;
-        for (auto& h : hilos)
-            h.join();
-    }
-    Carga(const Carga&) = delete;
-    Carga& operator=(const Carga&) = delete;
+constexpr int kTomasPorTanda = 6;
+constexpr double kSegundosDeBarrido = 3.0;
 
-private:
-    std::atomic<bool> parar{false};
-    std::vector<std::thread> hilos;
-};
-
-constexpr int kTomasPorTanda = 10;
+double mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
 
 } // namespace
 
@@ -60,7 +43,7 @@ private Q_SLOTS:
     void tanda_data()
     {
         QTest::addColumn<int>("numero");
-        for (int n = 1; n <= 3; ++n)
+        for (int n = 1; n <= 5; ++n)
             QTest::newRow(qPrintable(QString::number(n))) << n;
     }
     void tanda()
@@ -68,9 +51,10 @@ private Q_SLOTS:
         QFETCH(int, numero);
         Tomador t;
         QVERIFY(!encender(t));
-        const auto senal = barrido(50, 16000, 0.25, t.frecuencia());
+        const auto senal = barrido(50, 16000, kSegundosDeBarrido, t.frecuencia());
 
-        Carga carga;
+        ProcesosOcupados carga;
+        QCOMPARE(carga.cuantos(), 2 * QThread::idealThreadCount());
         // The GUI thread stalls for 150 ms every 400 ms, as a heavy repaint would.
         QTimer pintura;
         pintura.setInterval(400);
@@ -83,20 +67,25 @@ private Q_SLOTS:
         pintura.start();
 
         int interrumpidas = 0, otras = 0;
+        std::vector<double> latencias;
         QElapsedTimer reloj;
         reloj.start();
         for (int i = 0; i < kTomasPorTanda; ++i) {
-            const auto r = esperar([&](Tomador::AlTerminar fin) { t.tomar(senal, 0, 0.05, {}, fin); }, 15000);
+            const auto r = esperar([&](Tomador::AlTerminar fin) { t.tomar(senal, 0, 0.05, {}, fin); }, 20000);
             if (seInterrumpio(r))
                 ++interrumpidas;
             else if (!r.ok()) {
                 ++otras;
                 qWarning("toma %d: %s", i + 1, qPrintable(describir(r)));
             }
+            if (r.latencia)
+                latencias.push_back(*r.latencia);
         }
         pintura.stop();
-        std::printf("tanda %d: %d de %d tomas interrumpidas, %d con otra falla, %.1f s\n", numero, interrumpidas,
-                    kTomasPorTanda, otras, double(reloj.elapsed()) / 1000);
+        std::printf("tanda %d: %d de %d tomas interrumpidas, %d con otra falla, %d procesos ocupados, %.1f s; "
+                    "retraso de los aparatos %.0f ms (mediana)\n",
+                    numero, interrumpidas, kTomasPorTanda, otras, carga.cuantos(), double(reloj.elapsed()) / 1000,
+                    mediana(latencias) * 1000);
         std::fflush(stdout);
         QCOMPARE(otras, 0);
         QCOMPARE(interrumpidas, 0);

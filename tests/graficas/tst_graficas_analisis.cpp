@@ -425,7 +425,13 @@ private slots:
 
         // The same numbers as the band analysed straight from the take's response.
         const auto tomas = e.tomasDeUnaBocina();
-        const auto respuesta = e.irs(tomas).front();
+        // The study model reads the take files on a worker: asked once, they are in when it is done.
+        e.irs(tomas);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        const auto irs = e.irs(tomas);
+        QVERIFY(!irs.empty());
+        const auto respuesta = irs.front();
         const auto banda = Decaimiento::analizarBanda(DSP::octava(respuesta, 250, 48000), 250, 48000,
                                                       Decaimiento::Exigencia{});
         QCOMPARE(datos->bandas[0].analisis.t20, banda.t20);

@@ -101,7 +101,15 @@ private slots:
         fuente.sembrarVersiones();
         const QString paquete = carpeta.filePath(QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char('/'))
                                                  + QStringLiteral(".qlv"));
-        Archivo::guardar(*fuente.proyecto(), paquete, Archivo::Paquete::nuevo);
+        Proyecto medido = *fuente.proyecto();
+        // A few history entries, whose titles and details the hostile text replaces.
+        for (int n = 0; n < 3; ++n) {
+            EventoDelHistorial e;
+            e.titulo = QStringLiteral("Cambio");
+            e.detalle = QStringLiteral("muro");
+            medido.historial.push_back(e);
+        }
+        Archivo::guardar(medido, paquete, Archivo::Paquete::nuevo);
         {
             QFile f(paquete + QStringLiteral("/proyecto.json"));
             QVERIFY(f.open(QIODevice::ReadWrite));

@@ -63,7 +63,11 @@ private slots:
 
     void losModosDeUnaSalaEnorme()
     {
-        Proyecto p = Ejemplos::casaReforma();
+        // Measured, so that the analysis view and its tabs are there.
+        EstudioFacade fuente;
+        fuente.abrir(Ejemplos::casaReforma(), std::nullopt);
+        Herramientas::medirMuestra(fuente);
+        Proyecto p = *fuente.proyecto();
         Recinto& r = p.recintos[std::size_t(p.recintoActivo)];
         const double x0 = std::min_element(r.vertices.begin(), r.vertices.end(), [](auto& a, auto& b) { return a.x < b.x; })->x;
         const double y0 = std::min_element(r.vertices.begin(), r.vertices.end(), [](auto& a, auto& b) { return a.y < b.y; })->y;

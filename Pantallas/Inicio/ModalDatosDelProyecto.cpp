@@ -8,6 +8,7 @@
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include <QHBoxLayout>
@@ -238,7 +239,11 @@ void ModalDatosDelProyecto::rehacerObjetivo()
         nota->setObjectName(QStringLiteral("objetivoDeAjustes"));
         nota->setTextFormat(Qt::MarkdownText);
         nota->setWordWrap(true);
-        nota->setText(Idioma::traducir(QStringLiteral("El objetivo sale de Ajustes · Objetivos por uso: %.2f ± %.2f s para %@."))
+        const bool ajustado = Cifras::objetivoAjustado(*p);
+        nota->setText(Idioma::traducir(ajustado ? QStringLiteral("El objetivo sale de Ajustes · Objetivos por uso, "
+                                                                 "ajustado al volumen: %.2f ± %.2f s para %@.")
+                                                : QStringLiteral("El objetivo sale de Ajustes · Objetivos por uso: "
+                                                                 "%.2f ± %.2f s para %@."))
                           .replace(QStringLiteral("%.2f ± %.2f"), QString::asprintf("%.2f ± %.2f", o.t, o.tolerancia))
                           .replace(QStringLiteral("%@"), Idioma::traducir(nombre(p->uso)).toLower()));
         capa->addWidget(nota);

@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr int posiciones = 2;
+constexpr int posiciones = 3;  // what an engineering-grade plan asks for, so each run closes
 
-// The studio's floor plan with loudspeaker A, two positions and a proposal of panels on
+// The studio's floor plan with loudspeaker A, three positions and a proposal of panels on
 // two walls to quote (so there is a promise to check against).
 Proyecto sala()
 {
@@ -43,7 +43,7 @@ Proyecto sala()
     a.x = 0.8;
     a.y = 2.05;
     p.recinto().bocinas = {a};
-    const Punto lugares[posiciones] = {{3.0, 1.4}, {3.9, 2.7}};
+    const Punto lugares[posiciones] = {{3.0, 1.4}, {3.9, 2.7}, {2.4, 3.0}};
     for (int n = 1; n <= posiciones; ++n) {
         Posicion pos;
         pos.numero = n;
@@ -67,7 +67,7 @@ bool interrumpida(const EstudioFacade& e)
 QString textoDelPdf(const QString& ruta)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
@@ -105,9 +105,10 @@ class VivoVerificacion : public QObject {
     // Every position of the plan through the room `s`, from the model's take verb.
     void medirEn(EstudioFacade& e, const Salas::Sala& s)
     {
-        e.tomador().setEntradaID(Salas::entrada(s));
         for (qint64 n = 1; n <= posiciones; ++n) {
             for (int vez = 0; vez < 3; ++vez) {
+                e.tomador().setEntradaID(Salas::entrada(s));
+                QCOMPARE(e.tomador().entradaID(), Salas::entrada(s));
                 e.empezarToma(n);
                 QVERIFY(e.tomaEnCurso());
                 QVERIFY(QTest::qWaitFor([&] { return !e.tomaEnCurso() && !e.tareaDeToma(); }, 50000));
@@ -147,15 +148,19 @@ private Q_SLOTS:
         EstudioFacade e;
         e.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
         Informe::conectar(e);
+        // The act drawn as the application wires it.
+        e.ponerRenderizadorDelActa([&e](const Proyecto& p) { return Informe::acta(Informe::entradaDe(e, p)); });
         e.ponerAlAbrirInforme([](const QString&) {});
+        e.tomador().setEntradaID(Salas::entrada(Salas::auditorio));
         e.abrirArchivo(paquete);
         QVERIFY(e.proyecto());
 
         medirEn(e, Salas::auditorio);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(e.proyecto()->barridos.size() == 1 && e.proyecto()->barridos.back().cerrado);
-        e.marcarInstalado();
+        QCOMPARE(e.proyecto()->barridos.size(), size_t(1));
+        e.marcarInstalado();  // closes the run measured before the works
+        QVERIFY(e.proyecto()->barridos.back().cerrado);
         QTest::qWait(1100);  // the after set is dated after the installation
         medirEn(e, Salas::estudio);
         if (QTest::currentTestFailed())

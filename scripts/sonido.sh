@@ -6,7 +6,8 @@
 # records the loudspeaker's monitor, convolves it with the room's impulse response and
 # plays it into the room's own null sink, whose monitor (remapped to mono) is the
 # microphone "quilvano_entrada_<nombre>". The responses are written beside the socket as
-# sala-<nombre>.caf. "lejos" is the studio behind a second of delay no device reports.
+# sala-<nombre>.caf. "lejos" is the studio behind a second of delay no device reports;
+# "vecino" the hall behind a wall of 40 dB.
 # Without the program (no build yet) only the dry loop runs.
 #   sonido.sh iniciar DIR   (prints the PULSE_SERVER value)
 #   sonido.sh detener DIR
@@ -15,8 +16,9 @@ orden=$1
 dir=$2
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 bucle=${QUILVANO_BUILD:-$raiz/build}/sala_en_el_bucle
-# nombre:descripción:sala:retraso
-salas="estudio:Sala_seca:estudio:0 auditorio:Sala_viva:auditorio:0 lejos:Sala_seca_lejana:estudio:1.0"
+# nombre:descripción:sala:retraso[:ganancia en dB]. "vecino" is the hall heard through a
+# wall that loses 40 dB in every band: the receiving room of an insulation test.
+salas="estudio:Sala_seca:estudio:0 auditorio:Sala_viva:auditorio:0 lejos:Sala_seca_lejana:estudio:1.0 vecino:Sala_vecina:auditorio:0:-40"
 case "$orden" in
   iniciar)
     mkdir -p "$dir"
@@ -29,7 +31,7 @@ set-default-source quilvano_entrada
 PA
     if [ -x "$bucle" ]; then
       for s in $salas; do
-        IFS=: read -r nombre rotulo _ _ <<<"$s"
+        IFS=: read -r nombre rotulo _ <<<"$s"
         cat >> "$dir/default.pa" <<PA
 load-module module-null-sink sink_name=quilvano_sala_$nombre sink_properties=device.description=${rotulo}_bocina rate=48000 channels=1 channel_map=mono format=float32le
 load-module module-remap-source source_name=quilvano_entrada_$nombre master=quilvano_sala_$nombre.monitor channels=1 channel_map=mono format=float32le source_properties=device.description=${rotulo}
@@ -54,9 +56,9 @@ PA
     if [ -x "$bucle" ]; then
       cuantas=0
       for s in $salas; do
-        IFS=: read -r nombre _ sala retraso <<<"$s"
+        IFS=: read -r nombre _ sala retraso ganancia <<<"$s"
         PULSE_SERVER=unix:$dir/native nohup "$bucle" "$sala" quilvano_salida.monitor quilvano_sala_$nombre \
-          "$dir/sala-$nombre.caf" "$retraso" >>"$dir/bucle-$nombre.txt" 2>&1 </dev/null &
+          "$dir/sala-$nombre.caf" "$retraso" "${ganancia:-0}" >>"$dir/bucle-$nombre.txt" 2>&1 </dev/null &
         echo $! > "$dir/bucle-$nombre.pid"
         cuantas=$((cuantas + 1))
       done

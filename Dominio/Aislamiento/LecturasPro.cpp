@@ -2,6 +2,7 @@
 
 #include "Dominio/Acustica/Medidas.h"
 
+#include "Dominio/Aislamiento/QueFalta.h"
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -75,11 +76,20 @@ std::vector<Lectura> aereas(const Proyecto& p, FamiliaDeNormas familia)
     else if (elegida)
         estado = elegida->valor < kAereoMinimo ? Estado::aviso(w("NO CUMPLE")) : Estado::bien(w("CUMPLE"));
 
+    QString valor = decibeles(elegida);
+    // Two places of one room: the difference is said as measured, with no rating that would
+    // read like a wall.
+    if (resultado && sinMuroEntreMedio(*resultado)) {
+        rotulo = w("D");
+        valor = QString::asprintf("%.0f dB", diferenciaMedia(*resultado).value_or(0));
+        estado = Estado::aviso(w("SIN MURO"));
+    }
+
     return {
         {w("Recintos"), volumenTexto(volumenDeTodos(p)), w("emisor y receptor"), Estado::ninguno()},
         {w("Mediciones"), QString::number(cuantas), Idioma::formato(QStringLiteral("de %lld"), {qint64(kMedicionesAereas)}),
          Estado::progreso(cuantas * 0.25)},
-        {rotulo, decibeles(elegida), w("ISO 16283-1"), estado},
+        {rotulo, valor, w("ISO 16283-1"), estado},
     };
 }
 

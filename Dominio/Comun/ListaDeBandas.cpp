@@ -3,9 +3,10 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
 
-namespace Bandas {
+namespace {
 
-QString lista(const std::vector<int>& indices)
+template <class Rotulo>
+QString nombrar(const std::vector<int>& indices, Rotulo rotulo)
 {
     QString texto;
     for (size_t i = 0; i < indices.size(); ++i) {
@@ -21,4 +22,22 @@ QString lista(const std::vector<int>& indices)
     return texto;
 }
 
+} // namespace
+
+namespace Bandas {
+
+QString lista(const std::vector<int>& indices)
+{
+    return nombrar(indices, [](int i) { return rotulo(i); });
+}
+
 } // namespace Bandas
+
+namespace Tercios {
+
+QString lista(const std::vector<int>& indices)
+{
+    return nombrar(indices, [](int i) { return rotulo(i); });
+}
+
+} // namespace Tercios

@@ -1,5 +1,5 @@
 #pragma once
-// Octave bands named in a sentence, each unit once after its group: "8 kHz",
+// Octave (and third-octave) bands named in a sentence, each unit once after its group: "8 kHz",
 // "63 y 125 Hz", "63, 500 Hz, 1 y 2 kHz".
 
 #include <QString>
@@ -12,3 +12,10 @@ namespace Bandas {
 QString lista(const std::vector<int>& indices);
 
 } // namespace Bandas
+
+namespace Tercios {
+
+// The same for third-octave places 0 (50 Hz) to 20 (5 kHz): "100, 125 Hz y 3.15 kHz".
+QString lista(const std::vector<int>& indices);
+
+} // namespace Tercios

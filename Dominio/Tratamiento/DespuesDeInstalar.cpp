@@ -1,6 +1,9 @@
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 
 #include "Dominio/Acustica/Absorcion.h"
+#include "Dominio/Comun/Bandas.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -49,6 +52,70 @@ Verificacion verificacion(const Barrido& despues, const Resultado& medido, const
         v.dentro[i] = std::abs(*m - prometido[i]) <= tolerancia + 1e-9;
     }
     return v;
+}
+
+std::optional<Verificacion> verificacionActual(const Proyecto& proyecto,
+                                               const std::optional<std::vector<Pieza>>& cotizadas, double tolerancia)
+{
+    const std::optional<Barrido> despues = barridoDespues(proyecto);
+    const std::optional<Resultado> medido = resultado(despues);
+    if (!medido)
+        return std::nullopt;
+    const std::vector<double> promesa =
+        cotizadas ? prometido(resultado(barridoAntes(proyecto)), proyecto.recinto(), *cotizadas) : std::vector<double>{};
+    return verificacion(*despues, *medido, promesa, tolerancia);
+}
+
+std::vector<int> bandasQueCuentan(double limiteDeSchroeder)
+{
+    std::vector<int> bandas;
+    for (int i = 0; i < bandasDelResultado; ++i)
+        if (!(Bandas::centros[size_t(i)] < limiteDeSchroeder))
+            bandas.push_back(i);
+    return bandas;
+}
+
+std::vector<BandaVerificada> bandasVerificadas(const Verificacion& verificacion, const std::optional<Barrido>& despues,
+                                               const std::vector<int>& cuentan)
+{
+    std::vector<BandaVerificada> bandas;
+    for (const int b : cuentan) {
+        const size_t i = size_t(b);
+        BandaVerificada v;
+        v.banda = b;
+        if (i < verificacion.medido.size() && verificacion.medido[i] && std::isfinite(*verificacion.medido[i]))
+            v.medido = verificacion.medido[i];
+        if (i < verificacion.prometido.size() && std::isfinite(verificacion.prometido[i]))
+            v.prometido = verificacion.prometido[i];
+        v.dentro = i < verificacion.dentro.size() && verificacion.dentro[i];
+        if (!v.medido && despues) {
+            std::vector<std::optional<double>> t30;
+            for (const Toma& toma : despues->tomas)
+                if (i < toma.t30.size())
+                    t30.push_back(toma.t30[i]);
+            v.soloT30 = mediaPresente(t30);
+        }
+        bandas.push_back(v);
+    }
+    return bandas;
+}
+
+bool algunaMedida(const std::vector<BandaVerificada>& bandas)
+{
+    return std::any_of(bandas.begin(), bandas.end(), [](const BandaVerificada& b) { return b.medido.has_value(); });
+}
+
+std::optional<double> mediaCentralMedida(const Verificacion& verificacion)
+{
+    return mediaDeMedias(verificacion.medido);
+}
+
+std::optional<double> mediaCentralPrometida(const Verificacion& verificacion)
+{
+    std::vector<std::optional<double>> valores;
+    for (const double p : verificacion.prometido)
+        valores.push_back(std::isfinite(p) ? std::optional<double>(p) : std::nullopt);
+    return mediaDeMedias(valores);
 }
 
 std::optional<double> mediaMedida(const Verificacion& verificacion)

@@ -30,6 +30,36 @@ std::vector<double> prometido(const std::optional<Resultado>& antes, const Recin
 Verificacion verificacion(const Barrido& despues, const Resultado& medido, const std::vector<double>& prometido,
                           double tolerancia);
 
+// The verification the dialog, closing the job and the act all read: the last current
+// after-installation set against the promise of the quoted pieces (no promise, so every
+// band outside, without a quoted proposal); absent without such a set or without takes.
+std::optional<Verificacion> verificacionActual(const Proyecto& proyecto,
+                                               const std::optional<std::vector<Pieza>>& cotizadas, double tolerancia);
+
+// The octave bands a verification takes into account, ascending: all eight, or those whose
+// centre is not below the limit (0 counts them all).
+std::vector<int> bandasQueCuentan(double limiteDeSchroeder);
+
+// One counted band as the dialog and the act show it.
+struct BandaVerificada {
+    int banda = 0;
+    std::optional<double> medido;     // the mean valid T20
+    std::optional<double> soloT30;    // no take has a valid T20 here, some have a T30: its mean
+    std::optional<double> prometido;  // absent without a promise for the band
+    bool dentro = false;
+    bool operator==(const BandaVerificada&) const = default;
+};
+
+std::vector<BandaVerificada> bandasVerificadas(const Verificacion& verificacion, const std::optional<Barrido>& despues,
+                                               const std::vector<int>& cuentan);
+
+// True when at least one counted band was measured after the installation.
+bool algunaMedida(const std::vector<BandaVerificada>& bandas);
+
+// The mean at 500 Hz and 1 kHz as the summary shows it: absent unless both bands hold a value.
+std::optional<double> mediaCentralMedida(const Verificacion& verificacion);
+std::optional<double> mediaCentralPrometida(const Verificacion& verificacion);
+
 // Means over the bands that hold a value; absent when none does.
 std::optional<double> mediaMedida(const Verificacion& verificacion);
 std::optional<double> mediaPrometida(const Verificacion& verificacion);

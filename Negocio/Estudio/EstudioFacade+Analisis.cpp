@@ -9,7 +9,10 @@
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Tratamiento/BandasDelObjetivo.h"
+#include "Dominio/Tratamiento/Schroeder.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Negocio/Resultados/Faltas.h"
 #include "Nucleo/DSP/MitadesAltas.h"
@@ -249,16 +252,7 @@ std::optional<double> EstudioFacade::tMedido() const
 double EstudioFacade::schroederMedido() const
 {
     const Proyecto* p = proyecto();
-    if (!p)
-        return 0;
-    const Recinto& r = p->recinto();
-    std::optional<double> t = tMedido();
-    if (!t) {
-        const std::vector<double> desnudo = Acustica::reverberacion(r);
-        if (desnudo.size() > 4)
-            t = (desnudo[3] + desnudo[4]) / 2;
-    }
-    return t ? Tratamiento::schroeder(*t, Acustica::volumen(r)) : 0;
+    return p ? Tratamiento::schroederMedido(*p, barridoEnAnalisis()) : 0;
 }
 
 // ---- Impulse responses ----
@@ -452,19 +446,10 @@ std::vector<Lectura> EstudioFacade::lecturasDeAnalisis() const
     const auto me = medido();
     const auto tm = me ? Tratamiento::mediaDeMedias(me->t20) : std::nullopt;
 
-    const double fmin = Ajustes::compartidos().d().noPrometerBajoSchroeder ? schroederMedido() : 0;
-    const bool control = p->plan.nivel == NivelISO::control;
-    const double desde = control ? 250 : 125, hasta = control ? 2000 : 4000;
-    qint64 cuentan = 0, dentro = 0;
-    for (int i = 0; i < Bandas::cuantas; ++i) {
-        const double f = Bandas::centros[size_t(i)];
-        if (f < fmin || f < desde || f > hasta)
-            continue;
-        ++cuentan;
-        const auto v = me && size_t(i) < me->t20.size() ? me->t20[size_t(i)] : std::nullopt;
-        if (v && *v >= bajo && *v <= alto)
-            ++dentro;
-    }
+    const Tratamiento::CuentaDeBandas cuenta =
+        Tratamiento::contarBandas(me ? me->t20 : std::vector<std::optional<double>>{}, objetivo, p->plan.nivel,
+                                  schroederMedido());
+    const qint64 cuentan = cuenta.cuentan, dentro = cuenta.dentro;
 
     Estado reverberacion;
     QString valorMedido = QStringLiteral("—");
@@ -487,7 +472,11 @@ std::vector<Lectura> EstudioFacade::lecturasDeAnalisis() const
         referencia = graves == 1 ? Idioma::traducir(QStringLiteral("1 grave"))
                                  : Idioma::formato(QStringLiteral("%lld graves"), {graves});
 
-    const QString buscas = QString::asprintf(Idioma::traducir(QStringLiteral("buscas %.2f")).toUtf8().constData(), objetivo.t);
+    // A target stretched to the room's volume says so: it is not the use's row.
+    const QString formatoBuscas = Cifras::objetivoAjustado(*p)
+                                      ? QStringLiteral("buscas %.2f · por volumen")
+                                      : QStringLiteral("buscas %.2f");
+    const QString buscas = QString::asprintf(Idioma::traducir(formatoBuscas).toUtf8().constData(), objetivo.t);
     return {
         {QStringLiteral("Reverberación medida"), valorMedido, buscas, reverberacion},
         {QStringLiteral("Bandas dentro del objetivo"), me ? QString::number(dentro) : QStringLiteral("—"),

@@ -8,7 +8,9 @@
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Tratamiento/Schroeder.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Medicion/Plan.h"
 #include "Nucleo/Audio/Tomador.h"
 
@@ -78,11 +80,14 @@ std::vector<Lectura> EstudioFacade::lecturas() const
         std::vector<Lectura> fila{
             {QStringLiteral("Volumen"), Formato::m3(v, 1),
              QString::asprintf("%.2f × %.2f × %.2f", r.largo(), r.ancho(), r.alto), Estado::ninguno()},
+            // The untreated room as drawn, not the measured figure the analysis shows: said so.
             {QStringLiteral("Frecuencia de Schroeder"),
-             v > 0 && t0 > 0 ? QString::asprintf("%.0f Hz", 2000 * std::sqrt(t0 / v)) : raya,
-             QStringLiteral("abajo mandan los modos"), Estado::ninguno()},
+             v > 0 && t0 > 0 ? entero("%lld Hz", Tratamiento::schroederEnHercios(Tratamiento::schroederEstimado(r))) : raya,
+             QStringLiteral("estimada · abajo mandan los modos"), Estado::ninguno()},
             {QStringLiteral("Reverberación estimada"), t0 > 0 ? QString::asprintf("%.2f s", t0) : raya,
-             r.sistema == SistemaDeBocinas::estereo ? conReal("buscas %.2f", objetivo.t)
+             r.sistema == SistemaDeBocinas::estereo
+                 ? conReal(Cifras::objetivoAjustado(*p) ? "buscas %.2f · por volumen" : "buscas %.2f",
+                           objetivo.t)
                                                      : Idioma::traducir(QStringLiteral("no depende de las bocinas")),
              estado},
         };
@@ -113,7 +118,8 @@ std::vector<Lectura> EstudioFacade::lecturas() const
             {QStringLiteral("Tomas hechas"), QString::number(hechas), entero("de %lld", total),
              Estado::progreso(total < 1 ? 0 : double(hechas) / double(total))},
             {QStringLiteral("Tiempo restante"), entero("≈ %lld min", redondo(falta)), entero("de %lld", redondo(todo)), Estado::ninguno()},
-            {QStringLiteral("Margen sobre el ruido"), g ? Medicion::textoDeMargen(*g) : raya, entero("pide %lld", pide),
+            // Foreseen from the noise run, not measured by the takes: the reference says so.
+            {QStringLiteral("Margen sobre el ruido"), g ? Medicion::textoDeMargen(*g) : raya, entero("previsto · pide %lld", pide),
              !g ? Estado::ninguno() : margen > *g ? Estado::aviso(QStringLiteral("CORTO")) : Estado::bien(QStringLiteral("BIEN"))},
         };
     }

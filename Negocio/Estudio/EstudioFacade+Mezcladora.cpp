@@ -7,14 +7,10 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/ListaDeBandas.h"
+#include "Dominio/Tratamiento/BandasDelObjetivo.h"
 #include "Negocio/Ajustes/Ajustes.h"
 
 namespace {
-
-std::pair<double, double> rangoQueCuenta(NivelISO nivel)
-{
-    return nivel == NivelISO::control ? std::pair{250.0, 2000.0} : std::pair{125.0, 4000.0};
-}
 
 std::vector<QString> rotulosDeBandas()
 {
@@ -48,7 +44,7 @@ std::optional<EstudioFacade::Mezcla::Peor> EstudioFacade::Mezcla::peor() const
 
 QString EstudioFacade::porQueNoCuentan(double fs, NivelISO nivel)
 {
-    const auto [desde, hasta] = rangoQueCuenta(nivel);
+    const auto [desde, hasta] = Tratamiento::rangoQueCuenta(nivel);
     qint64 debajo = 0;
     std::vector<int> fuera;
     for (int i = 0; i < Bandas::cuantas; ++i) {
@@ -78,10 +74,10 @@ EstudioFacade::Mezcla EstudioFacade::mezcla() const
     FuentesDeMezcla fuentes;
     if (const auto m = medido())
         fuentes.medido = m->t20;
-    if (vista_ == Vista::analisis) {
+    if (vista_ == Vista::analisis || vista_ == Vista::diseno)
         fuentes.schroederMedido = schroederMedido();
+    if (vista_ == Vista::analisis)
         fuentes.deClaridad = mezclaDeClaridad();
-    }
     if (vista_ == Vista::diseno)
         fuentes.prediccion = prediccion();
     return mezcla(fuentes);
@@ -112,8 +108,11 @@ EstudioFacade::Mezcla EstudioFacade::mezcla(const FuentesDeMezcla& fuentes) cons
     else if (vista_ != Vista::analisis)
         prediccion = Acustica::reverberacion(r);
 
+    // The measured Schroeder frequency wherever a measured or promised figure is counted
+    // (analysis and design read the same as their status bar); elsewhere the estimate from
+    // the untreated room, as the room view's reading.
     double fs = 0;
-    if (vista_ == Vista::analisis)
+    if (vista_ == Vista::analisis || vista_ == Vista::diseno)
         fs = fuentes.schroederMedido.value_or(0);
     else if (v > 0 && prediccion.size() > 4)
         fs = 2000 * std::sqrt(((prediccion[3] + prediccion[4]) / 2) / v);
@@ -130,29 +129,18 @@ EstudioFacade::Mezcla EstudioFacade::mezcla(const FuentesDeMezcla& fuentes) cons
     }
 
     const NivelISO nivel = p->plan.nivel;
-    const auto [desde, hasta] = rangoQueCuenta(nivel);
-    const double bajo = m.objetivo.t - m.objetivo.tol, alto = m.objetivo.t + m.objetivo.tol;
-    qint64 cuentan = 0, dentro = 0;
-    bool algunaConValor = false, algunaMuerta = false;
+    bool algunaMuerta = false;
     for (size_t i = 0; i < valores.size(); ++i) {
-        const double f = Bandas::centros[i];
         Mezcla::Banda b;
         b.valor = valores[i];
-        b.muerta = f < fs || f < desde || f > hasta;
-        b.fuera = b.valor && (*b.valor < bajo || *b.valor > alto);
+        b.muerta = !Tratamiento::cuentaLaBanda(int(i), nivel, fs);
+        b.fuera = b.valor && !Tratamiento::dentroDelObjetivo(*b.valor, objetivo);
         m.bandas.push_back(b);
         algunaMuerta = algunaMuerta || b.muerta;
-        if (b.muerta)
-            continue;
-        ++cuentan;
-        if (b.valor) {
-            algunaConValor = true;
-            if (!b.fuera)
-                ++dentro;
-        }
     }
-    m.resumen = algunaConValor ? QStringLiteral("%1 / %2").arg(dentro).arg(cuentan)
-                               : QStringLiteral("— / %1").arg(cuentan);
+    const Tratamiento::CuentaDeBandas cuenta = Tratamiento::contarBandas(valores, objetivo, nivel, fs);
+    m.resumen = cuenta.algunaConValor ? QStringLiteral("%1 / %2").arg(cuenta.dentro).arg(cuenta.cuentan)
+                                      : QStringLiteral("— / %1").arg(cuenta.cuentan);
 
     if (vista_ == Vista::diseno)
         m.explicacion = Idioma::traducir(QStringLiteral("Lo que va a quedar con esta versión. La franja es la tolerancia."));

@@ -10,7 +10,9 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Imprimir.h"
+#include "Dominio/Tratamiento/BandasDelObjetivo.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/Cifras.h"
 
 namespace {
 
@@ -65,8 +67,7 @@ int EstudioFacade::bandasDentro(const std::vector<double>& tiempos) const
 {
     if (!proyecto())
         return 0;
-    const double desde = Ajustes::compartidos().d().noPrometerBajoSchroeder ? schroederMedido() : 0;
-    return Tratamiento::bandasDentro(tiempos, objetivoDelProyecto(), desde);
+    return int(Tratamiento::contarBandas(tiempos, objetivoDelProyecto(), proyecto()->plan.nivel, schroederMedido()).dentro);
 }
 
 EstudioFacade::Cobertura EstudioFacade::cobertura(const std::optional<Version>& version) const
@@ -132,11 +133,7 @@ std::vector<Lectura> EstudioFacade::lecturasDelDiseno() const
     using Estado = Lectura::Estado;
     const std::vector<double> prevista = prediccion();
     const qint64 dentro = bandasDentro(prevista);
-    qint64 contadas = qint64(Bandas::centros.size());
-    if (Ajustes::compartidos().d().noPrometerBajoSchroeder) {
-        const double fs = schroederMedido();
-        contadas = std::count_if(Bandas::centros.begin(), Bandas::centros.end(), [&](double f) { return fs <= f; });
-    }
+    const qint64 contadas = Cifras::bandasQueCuentan(*this);
     const std::optional<Version> activa = versionActiva();
     const double tratada = cobertura(activa).absorcion;
     const QString cual = activa ? etiquetaDeVersion(activa->nombre) : Idioma::traducir(QStringLiteral("sin versión"));

@@ -6,7 +6,9 @@
 #include "Dominio/Comun/EscrituraAtomica.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Medicion/Barridos.h"
 
 
@@ -35,14 +37,12 @@ std::vector<double> EstudioFacade::prometido() const
 
 std::optional<Verificacion> EstudioFacade::verificacionActual() const
 {
-    const std::optional<Barrido> despues = barridoDespues();
-    if (!despues)
+    const Proyecto* p = proyecto();
+    if (!p)
         return std::nullopt;
-    const std::optional<Tratamiento::Resultado> medido = Tratamiento::resultado(despues);
-    if (!medido)
-        return std::nullopt;
-    // Without a promise (no proposal to quote) every band is outside.
-    return Tratamiento::verificacion(*despues, *medido, prometido(), objetivoDelProyecto().tolerancia);
+    const std::optional<Version> cotizada = versionACotizar();
+    return Tratamiento::verificacionActual(
+        *p, cotizada ? std::optional(cotizada->piezas) : std::nullopt, objetivoDelProyecto().tolerancia);
 }
 
 void EstudioFacade::marcarInstalado()
@@ -69,6 +69,21 @@ void EstudioFacade::cerrarElTrabajo()
     std::optional<Verificacion> verificacion = verificacionActual();
     if (!verificacion)
         return;
+    // A job whose after-installation takes hold no counted band is not verified: say what is
+    // missing instead of closing it.
+    if (const auto bandas = Cifras::bandasVerificadas(*this); !Tratamiento::algunaMedida(bandas)) {
+        std::vector<int> faltan;
+        for (const auto& b : bandas)
+            faltan.push_back(b.banda);
+        Aviso aviso;
+        aviso.tono = Aviso::Tono::cuidado;
+        aviso.titulo = Idioma::traducir(QStringLiteral("El trabajo sigue abierto"));
+        aviso.cuerpo = Idioma::formato(QStringLiteral("Ninguna banda quedó medida después de instalar (falta %@). "
+                                                      "Mide otra vez antes de cerrar."),
+                                       {Bandas::lista(faltan)});
+        avisar(aviso, false);
+        return;
+    }
     verificacion->cerrado = true;
     editar([&](Proyecto& p) {
         p.verificacion = verificacion;
@@ -96,9 +111,17 @@ void EstudioFacade::ponerRenderizadorDelActa(Renderizador renderizador)
 void EstudioFacade::exportarActa(const QString& ruta)
 {
     const Proyecto* p = proyecto();
-    if (!p || ruta.isEmpty())
+    if (!p)
         return;
     const QString prefijo = Idioma::traducir(QStringLiteral("No se pudo guardar el acta: "));
+    // An act without the after curve and the signature is no act: nothing is written, and
+    // that is said whatever the destination (none is asked for then).
+    if (const std::optional<QString> motivo = Cifras::porQueNoHayActa(*this)) {
+        ponerUltimoError(prefijo + *motivo);
+        return;
+    }
+    if (ruta.isEmpty())
+        return;
     QByteArray datos;
     try {
         if (renderizadorDelActa_)

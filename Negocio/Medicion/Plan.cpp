@@ -7,6 +7,7 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Tratamiento/Schroeder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,11 +194,7 @@ QString lugar(const Proyecto& proyecto, const Posicion& posicion)
 
 double frecuenciaDeSchroeder(const Recinto& recinto)
 {
-    const double v = Acustica::volumen(recinto);
-    if (!(v > 0))
-        return 0;
-    const double t = tiempoMedio(recinto);
-    return t > 0 ? 2000 * std::sqrt(t / v) : 0;
+    return Tratamiento::schroederEstimado(recinto);
 }
 
 std::optional<double> ruidoEnBanda(const RuidoDeFondo& ruido, int indice)
@@ -209,6 +206,8 @@ std::optional<double> ruidoEnBanda(const RuidoDeFondo& ruido, int indice)
 
 QString textoDeMargen(double margen)
 {
+    if (std::isnan(margen))
+        return QStringLiteral("—");
     if (margen > margenMayorQueSeMuestra)
         return QString::asprintf("> %.0f dB", margenMayorQueSeMuestra);
     return QString::asprintf("%.0f dB", margen);

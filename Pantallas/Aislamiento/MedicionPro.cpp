@@ -5,9 +5,11 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Aislamiento/Aislamiento.h"
+#include "Dominio/Aislamiento/QueFalta.h"
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -46,6 +48,16 @@ QWidget* contador(EstudioFacade& modelo, const QString& etiqueta, Cuenta cuenta,
     return fila(etiqueta, campo);
 }
 
+// A measured quantity's detail, and what it still lacks for the rating when it is incomplete.
+QString conLoQueFalta(const QString& detalle, const std::optional<Aislamiento::ListaDeTercios>& lista, bool tiempo)
+{
+    if (!lista)
+        return detalle;
+    const std::vector<int> faltan = Aislamiento::bandasSinValor(*lista, tiempo);
+    return faltan.empty() ? detalle
+                          : detalle + Idioma::formato(QStringLiteral(" · falta en %@"), {Tercios::lista(faltan)});
+}
+
 struct Pasos {
     EstudioFacade& modelo;
     bool ocupado;
@@ -68,22 +80,31 @@ void deAereo(EstudioFacade& modelo, const Proyecto& p, QVBoxLayout* c)
     auto* cuatro = new Bloque(QStringLiteral("Cuatro mediciones"));
     cuatro->contenido()->setSpacing(0);
     Pasos pasos{modelo, modelo.midiendoAlgo(), cuatro};
+    // A quantity is ticked only when it holds every band the rating reads.
+    const auto l1 = resultado ? std::optional(resultado->l1) : std::nullopt;
+    const auto l2 = resultado ? std::optional(resultado->l2) : std::nullopt;
     pasos.agregar(QStringLiteral("Nivel en el emisor"),
-                  e > 0 ? Idioma::formato(QStringLiteral("%lld posiciones"), {e})
-                          + (resultado ? nivel(resultado->l1, QStringLiteral("L1")) : QString())
+                  e > 0 ? conLoQueFalta(Idioma::formato(QStringLiteral("%lld posiciones"), {e})
+                                            + (resultado ? nivel(resultado->l1, QStringLiteral("L1")) : QString()),
+                                        l1, false)
                         : QStringLiteral("La bocina se queda en el emisor"),
-                  e >= emisores, true, [&modelo, e] { modelo.medirPro(Q::emisor(e + 1)); });
+                  e >= emisores && Aislamiento::completaParaCalificar(l1, false), true,
+                  [&modelo, e] { modelo.medirPro(Q::emisor(e + 1)); });
     pasos.agregar(QStringLiteral("Nivel en el receptor"),
-                  r > 0 ? Idioma::formato(QStringLiteral("%lld de %lld"), {r, receptores})
-                          + (resultado ? nivel(resultado->l2, QStringLiteral("L2")) : QString())
+                  r > 0 ? conLoQueFalta(Idioma::formato(QStringLiteral("%lld de %lld"), {r, receptores})
+                                            + (resultado ? nivel(resultado->l2, QStringLiteral("L2")) : QString()),
+                                        l2, false)
                         : QStringLiteral("El micrófono pasa al otro cuarto"),
-                  r >= receptores, true, [&modelo, r] { modelo.medirPro(Q::receptor(r + 1)); });
+                  r >= receptores && Aislamiento::completaParaCalificar(l2, false), true,
+                  [&modelo, r] { modelo.medirPro(Q::receptor(r + 1)); });
     pasos.agregar(QStringLiteral("Ruido de fondo del receptor"),
                   m.ruido ? QStringLiteral("medido") : QStringLiteral("Para descontarlo del nivel medido"), bool(m.ruido),
                   true, [&modelo] { modelo.medirPro(Q::de(Q::Caso::ruidoReceptor)); });
     pasos.agregar(QStringLiteral("Reverberación del receptor"),
-                  m.reverberacion ? tMedio(m.reverberacion) : QStringLiteral("Corrige el resultado a la norma"),
-                  bool(m.reverberacion), true, [&modelo] { modelo.medirPro(Q::de(Q::Caso::reverberacionReceptor)); });
+                  m.reverberacion ? conLoQueFalta(tMedio(m.reverberacion), m.reverberacion, true)
+                                  : QStringLiteral("Corrige el resultado a la norma"),
+                  Aislamiento::completaParaCalificar(m.reverberacion, true), true,
+                  [&modelo] { modelo.medirPro(Q::de(Q::Caso::reverberacionReceptor)); });
     c->addWidget(cuatro);
 
     auto* posiciones = new Bloque(QStringLiteral("Posiciones"));
@@ -130,6 +151,8 @@ void deImpacto(EstudioFacade& modelo, const Proyecto& p, QVBoxLayout* c)
         distintas.insert(n.posicion);
     const qint64 d = qint64(distintas.size());
     const auto proxima = siguienteGolpeteo(p);
+    const auto impacto = Aislamiento::resultadoImpacto(p);
+    const auto li = impacto ? std::optional(impacto->li) : std::nullopt;
 
     auto* tres = new Bloque(QStringLiteral("Tres mediciones"));
     tres->contenido()->setSpacing(0);
@@ -142,12 +165,15 @@ void deImpacto(EstudioFacade& modelo, const Proyecto& p, QVBoxLayout* c)
     pasos.agregar(QStringLiteral("Máquina de golpeteo arriba"),
                   d > 0 ? Idioma::formato(QStringLiteral("%lld de %lld posiciones"), {d, planeadas})
                         : QStringLiteral("El micrófono se queda abajo"),
-                  d >= planeadas, true, [&modelo, donde] { modelo.medirPro(Q::golpeteo(donde)); });
+                  d >= planeadas && Aislamiento::completaParaCalificar(li, false), true,
+                  [&modelo, donde] { modelo.medirPro(Q::golpeteo(donde)); });
     pasos.agregar(QStringLiteral("Ruido de fondo abajo"), m.ruido ? QStringLiteral("medido") : QStringLiteral("Con la máquina apagada"),
                   bool(m.ruido), true, [&modelo] { modelo.medirPro(Q::de(Q::Caso::ruidoAbajo)); });
     pasos.agregar(QStringLiteral("Reverberación abajo"),
-                  m.reverberacion ? tMedio(m.reverberacion) : QStringLiteral("Corrige el resultado a la norma"),
-                  bool(m.reverberacion), true, [&modelo] { modelo.medirPro(Q::de(Q::Caso::reverberacionAbajo)); });
+                  m.reverberacion ? conLoQueFalta(tMedio(m.reverberacion), m.reverberacion, true)
+                                  : QStringLiteral("Corrige el resultado a la norma"),
+                  Aislamiento::completaParaCalificar(m.reverberacion, true), true,
+                  [&modelo] { modelo.medirPro(Q::de(Q::Caso::reverberacionAbajo)); });
     c->addWidget(tres);
 
     auto* maquina = new Bloque(QStringLiteral("Posiciones de la máquina"));

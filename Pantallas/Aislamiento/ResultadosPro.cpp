@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 
+#include "Dominio/Aislamiento/QueFalta.h"
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -87,7 +88,38 @@ QString comparacion(int d, int n)
     return t;
 }
 
+// Levels measured with no wall between them: the difference is shown as measured and no
+// rating is given, since a single number here would read like a wall that is not there.
+QWidget* sinMuro(const ResultadoAereo& r, const Proyecto& p, int pestana);
+
 } // namespace
+
+QString faltaAerea(const Proyecto& p)
+{
+    const MedicionDeAislamiento m = p.aislamiento.value_or(MedicionDeAislamiento{});
+    if (m.emisor.empty() && m.receptor.empty())
+        return Idioma::traducir(QStringLiteral("Falta medir: el nivel en el emisor y en el receptor. El número sale solo "
+                                               "cuando están las dos."));
+    const std::vector<Aislamiento::FaltaParaCalificar> faltas = Aislamiento::faltaParaAereo(p);
+    if (faltas.empty())
+        return Idioma::traducir(QStringLiteral("Los niveles medidos no dan una curva que se pueda calificar."));
+    // Without a reverberation the rating would be D_w; with one, DnT,w is what is missing.
+    return Aislamiento::textoDeFalta(Idioma::traducir(m.reverberacion ? QStringLiteral("DnT,w") : QStringLiteral("D_w")),
+                                     faltas);
+}
+
+QString faltaDeImpacto(const Proyecto& p)
+{
+    const MedicionDeImpacto m = p.impacto.value_or(MedicionDeImpacto{});
+    if (m.golpes.empty())
+        return Idioma::traducir(QStringLiteral("Falta medir el golpeteo abajo. El número sale en cuanto hay una posición "
+                                               "de máquina."));
+    const std::vector<Aislamiento::FaltaParaCalificar> faltas = Aislamiento::faltaParaImpacto(p);
+    if (faltas.empty())
+        return Idioma::traducir(QStringLiteral("Los niveles medidos no dan una curva que se pueda calificar."));
+    return Aislamiento::textoDeFalta(
+        Idioma::traducir(m.reverberacion ? QStringLiteral("L'nT,w") : QStringLiteral("L_i,w")), faltas);
+}
 
 QString veredictoDeImpacto(int l)
 {
@@ -184,12 +216,39 @@ QWidget* comoSeMidio(const Proyecto& p)
     return b;
 }
 
+namespace {
+
+QWidget* sinMuro(const ResultadoAereo& r, const Proyecto& p, int pestana)
+{
+    QWidget* w = columna();
+    if (pestana == 1) {
+        poner(w, curva(r.d, {}, {}, QString(), QStringLiteral("D por tercio, sin corregir: no hay un muro que calificar.")));
+        return w;
+    }
+    if (pestana != 0) {
+        poner(w, comoSeMidio(p));
+        return w;
+    }
+    auto* b = new Bloque(QStringLiteral("Resultado"), true);
+    b->agregar(new Renglon(QStringLiteral("D promedio"),
+                           QString::asprintf("%.1f dB", Aislamiento::diferenciaMedia(r).value_or(0)),
+                           Fichas::acentoTexto()));
+    b->agregar(new Nota(QStringLiteral("Medido, sin número único: los dos cuartos casi no se separan (¿no hay muro entre "
+                                       "el emisor y el receptor, o el micrófono quedó del mismo lado?). Un DnT,w aquí se "
+                                       "leería como un muro que no está.")));
+    poner(w, b);
+    return w;
+}
+
+} // namespace
+
 QWidget* aereo(EstudioFacade& modelo, const Proyecto& p, int pestana)
 {
     const auto r = Aislamiento::resultadoAereo(p);
     if (!r || !r->dntw)
-        return vacio(modelo, QStringLiteral("Falta medir: el nivel en el emisor y en el receptor. El número sale solo cuando "
-                                            "están las dos."));
+        return vacio(modelo, faltaAerea(p));
+    if (Aislamiento::sinMuroEntreMedio(*r))
+        return sinMuro(*r, p, pestana);
     QWidget* w = columna();
     if (QWidget* pre = preliminar(r->preliminar))
         poner(w, pre);
@@ -223,8 +282,7 @@ QWidget* impacto(EstudioFacade& modelo, const Proyecto& p, int pestana)
 {
     const auto r = Aislamiento::resultadoImpacto(p);
     if (!r || !r->lntw)
-        return vacio(modelo, QStringLiteral("Falta medir el golpeteo abajo. El número sale en cuanto hay una posición de "
-                                            "máquina."));
+        return vacio(modelo, faltaDeImpacto(p));
     QWidget* w = columna();
     if (QWidget* pre = preliminar(r->preliminar))
         poner(w, pre);

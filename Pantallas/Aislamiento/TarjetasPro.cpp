@@ -1,5 +1,6 @@
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 
+#include "Dominio/Aislamiento/QueFalta.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -42,7 +43,8 @@ std::optional<Siguiente> siguienteAereo(const Proyecto& p)
         return Siguiente{Q::esquina(c + 1), f("Medir la esquina %lld de 2", {c + 1})};
     if (!m.ruido)
         return Siguiente{Q::de(Q::Caso::ruidoReceptor), Idioma::traducir(QStringLiteral("Medir el ruido de fondo del receptor"))};
-    if (!m.reverberacion)
+    // A reverberation short of bands the rating reads is measured again, as the card shows.
+    if (!Aislamiento::completaParaCalificar(m.reverberacion, true))
         return Siguiente{Q::de(Q::Caso::reverberacionReceptor),
                          Idioma::traducir(QStringLiteral("Medir la reverberación del receptor"))};
     return std::nullopt;
@@ -56,7 +58,7 @@ std::optional<Siguiente> siguienteImpacto(const Proyecto& p)
     }
     if (!p.impacto || !p.impacto->ruido)
         return Siguiente{Q::de(Q::Caso::ruidoAbajo), Idioma::traducir(QStringLiteral("Medir el ruido de fondo abajo"))};
-    if (!p.impacto->reverberacion)
+    if (!Aislamiento::completaParaCalificar(p.impacto->reverberacion, true))
         return Siguiente{Q::de(Q::Caso::reverberacionAbajo), Idioma::traducir(QStringLiteral("Medir la reverberación abajo"))};
     return std::nullopt;
 }

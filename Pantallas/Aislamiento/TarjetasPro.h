@@ -68,6 +68,10 @@ QWidget* comoSeMidio(const Proyecto& p);
 // The sentences of the result cards.
 QString veredictoDeImpacto(int lntw);
 QString comparacionAerea(int dntw, int nnic);
+// What the airborne or impact result card says while it has no rating: which quantity
+// is missing, in which bands.
+QString faltaAerea(const Proyecto& p);
+QString faltaDeImpacto(const Proyecto& p);
 
 // Texts the measurement rows show.
 QString nivel(const std::optional<std::vector<std::optional<double>>>& niveles, const QString& rotulo);

@@ -2,6 +2,7 @@
 #include "Pantallas/Analisis/Calculando.h"
 
 #include "Dominio/Acustica/FranjaDeModos.h"
+#include "Dominio/Tratamiento/Schroeder.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -159,7 +160,7 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
         pluma.setDashPattern({3, 3});
         p.setPen(pluma);
         p.drawLine(QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom()));
-        const QString schroeder = Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)});
+        const QString schroeder = Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {Tratamiento::schroederEnHercios(s)});
         const QFont letra = TextoDeGrafica::fuente(9.5);
         const QFontMetricsF m(letra);
         const double ancho = m.horizontalAdvance(schroeder);

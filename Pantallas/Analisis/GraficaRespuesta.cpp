@@ -1,6 +1,7 @@
 #include "Pantallas/Analisis/GraficaRespuesta.h"
 #include "Pantallas/Analisis/Calculando.h"
 
+#include "Dominio/Tratamiento/Schroeder.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Nucleo/Analisis/Analisis.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
@@ -190,7 +191,7 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
     const std::tuple<QString, double, double> zonas[] = {{QStringLiteral("graves"), 20, 250},
                                                          {QStringLiteral("medios"), 250, 4000},
                                                          {QStringLiteral("agudos"), 4000, 20000}};
-    const QString schroeder = Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qint64(s)});
+    const QString schroeder = Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {Tratamiento::schroederEnHercios(s)});
     // Zones, shading, grid and curves change only with the data, the size and the colours:
     // drawn once into a layer that later paints copy.
     curvas_.pintar(p, tamano, curva, QString::number(s), [&](QPainter& p) {

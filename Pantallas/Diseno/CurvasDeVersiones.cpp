@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Tratamiento/Schroeder.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Diseno/Propuestas.h"
@@ -211,7 +212,7 @@ void CurvasDeVersiones::pintar(QPainter& p, QSizeF tamano, const Datos& d)
         pluma.setDashPattern({3, 3});
         p.setPen(pluma);
         p.drawLine(QPointF(*xs, r.top()), QPointF(*xs, r.bottom()));
-        const qint64 entero = std::isfinite(d.schroeder) && d.schroeder < 1e12 ? qint64(std::trunc(d.schroeder)) : 0;
+        const qint64 entero = Tratamiento::schroederEnHercios(d.schroeder);
         // Left of its line; on the right of it when the line is too near the axis labels.
         const QString marca = Idioma::traducir(QStringLiteral("Schroeder %1 Hz")).arg(entero);
         const QFont fuente = TextoDeGrafica::fuente(9.5);

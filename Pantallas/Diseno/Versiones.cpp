@@ -6,6 +6,7 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Diseno/Propuestas.h"
 #include "Pantallas/Inspector/Piezas.h"
@@ -18,13 +19,7 @@ namespace SeccionesDeDiseno {
 
 int bandasPrometidas(const EstudioFacade& modelo)
 {
-    if (!Ajustes::compartidos().d().noPrometerBajoSchroeder)
-        return Bandas::cuantas;
-    const double desde = modelo.schroederMedido();
-    int m = 0;
-    for (double centro : Bandas::centros)
-        m += centro >= desde ? 1 : 0;
-    return m;
+    return int(Cifras::bandasQueCuentan(modelo));
 }
 
 Promesa promesa(const EstudioFacade& modelo, const Proyecto& proyecto)

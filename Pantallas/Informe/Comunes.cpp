@@ -1,5 +1,6 @@
 #include "Pantallas/Informe/Contenidos.h"
 
+#include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Pantallas/Informe/PaginaDelInforme.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -29,6 +30,16 @@ std::vector<double> serie(const std::optional<MediasPorBanda>& medias)
         return valores;
     for (const auto& v : *medias)
         valores.push_back(v && std::isfinite(*v) ? *v : std::nan(""));
+    return valores;
+}
+
+std::vector<double> promesaDibujable(std::vector<double> valores, const EntradaDelInforme& e)
+{
+    if (!e.ajustes.noPrometerBajoSchroeder)
+        return valores;
+    for (size_t i = 0; i < valores.size() && i < Bandas::centros.size(); ++i)
+        if (Bandas::centros[i] < e.schroeder)
+            valores[i] = std::nan("");
     return valores;
 }
 

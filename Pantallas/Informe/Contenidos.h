@@ -55,6 +55,9 @@ inline constexpr double bajoLaGrafica = 8;
 QString nombreDeUso(UsoDelCuarto uso);
 // The series of a chart: NaN where a band has no value, empty without data.
 std::vector<double> serie(const std::optional<MediasPorBanda>& medias);
+// A promised curve as the report draws it: with the setting not to promise below the
+// Schroeder frequency on, the bands below it carry no value, as the text says.
+std::vector<double> promesaDibujable(std::vector<double> valores, const EntradaDelInforme& e);
 
 // A printf-style format whose %.Nf, %+.Nf and %@ take the values in order: a number
 // that is missing or not finite prints "—", never "nan" or "inf"; "%%" is a percent sign.

@@ -7,6 +7,7 @@
 #include "Dominio/Pasos/Proyectos.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Dominio/Tratamiento/Resultado.h"
+#include "Dominio/Tratamiento/Schroeder.h"
 
 #include <algorithm>
 
@@ -66,22 +67,16 @@ EntradaDelInforme EntradaDelInforme::desde(const Proyecto& proyecto, const Ajust
     e.ajustes = ajustes;
     e.hoy = hoy;
     const Recinto& recinto = proyecto.recinto();
-    const double volumen = Acustica::volumen(recinto);
     e.objetivo = Proyectos::objetivo(proyecto, ajustes.objetivos, ajustes.ajustarAlVolumen);
     std::optional<Barrido> analizado;
     if (eleccion.barrido)
         for (const Barrido& b : proyecto.barridos)
             if (b.id == *eleccion.barrido)
                 analizado = b;
-    e.medido = mediasDe(Tratamiento::resultado(analizado ? analizado : ultimoVigente(proyecto)));
-
-    // Schroeder from the measured mid bands, else from the room as it is drawn.
-    std::optional<double> t = e.medido ? Tratamiento::mediaDeMedias(*e.medido) : std::nullopt;
-    if (!t) {
-        const std::vector<double> calculado = Acustica::reverberacion(recinto);
-        t = Tratamiento::mediaDeMedias(MediasPorBanda(calculado.begin(), calculado.end()));
-    }
-    e.schroeder = t ? Tratamiento::schroeder(*t, volumen) : 0;
+    if (!analizado)
+        analizado = ultimoVigente(proyecto);
+    e.medido = mediasDe(Tratamiento::resultado(analizado));
+    e.schroeder = Tratamiento::schroederMedido(proyecto, analizado);
 
     e.versionACotizar = eleccion.versionACotizar ? eleccion.versionACotizar : versionQueSeCotiza(proyecto);
     if (e.versionACotizar)
@@ -91,15 +86,9 @@ EntradaDelInforme EntradaDelInforme::desde(const Proyecto& proyecto, const Ajust
     const std::optional<Barrido> antes = Tratamiento::barridoAntes(proyecto);
     const std::optional<Tratamiento::Resultado> resultadoAntes = Tratamiento::resultado(antes);
     e.antes = mediasDe(resultadoAntes);
-    if (const std::optional<Barrido> despues = Tratamiento::barridoDespues(proyecto)) {
-        const std::optional<Tratamiento::Resultado> medido = Tratamiento::resultado(despues);
-        if (medido && std::any_of(medido->t20.begin(), medido->t20.end(), [](const auto& v) { return v.has_value(); })) {
-            const std::vector<Pieza> piezas = e.versionACotizar ? e.versionACotizar->piezas : std::vector<Pieza>{};
-            e.verificacion = Tratamiento::verificacion(*despues, *medido,
-                                                       Tratamiento::prometido(resultadoAntes, recinto, piezas),
-                                                       e.objetivo.tolerancia);
-        }
-    }
+    // The act promises what the dialog does: the quoted pieces, nothing without a quotation.
+    e.verificacion = Tratamiento::verificacionActual(
+        proyecto, e.versionACotizar ? std::optional(e.versionACotizar->piezas) : std::nullopt, e.objetivo.tolerancia);
 
     e.resultadoOficina = Proyectos::resultadoOficina(proyecto);
     e.exigencias = Proyectos::exigencias(proyecto);

@@ -6,6 +6,8 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Proyecto/NivelISO.h"
+#include "Dominio/Tratamiento/DespuesDeInstalar.h"
+#include "Negocio/Medicion/Plan.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <algorithm>
@@ -115,7 +117,7 @@ void anexoISO(Hoja& h)
         h.c.fila(Idioma::formato(QStringLiteral("Posición %lld · bocina %@"),
                                  {qlonglong(toma.posicion), Idioma::traducir(rotuloDeBocina(toma.bocina))}),
                  Idioma::formato(QStringLiteral("%lld de 8 bandas · margen mín. "), {qlonglong(validas)})
-                     + rellenar(QStringLiteral("%.0f dB"), {numero(minimo.value_or(0))}));
+                     + Medicion::textoDeMargen(minimo.value_or(0)));
     }
 }
 
@@ -134,27 +136,29 @@ void acta(Hoja& h)
     GraficaDePapel g;
     g.series = {{serie(h.e.antes), Fichas::Papel::tinta3(), QStringLiteral("antes")},
                 {medido, marca(), QStringLiteral("después, medido")},
-                {prometido, Fichas::Papel::tinta2(), QStringLiteral("lo prometido")}};
+                {promesaDibujable(prometido, h.e), Fichas::Papel::tinta2(), QStringLiteral("lo prometido")}};
     g.objetivo = h.e.objetivo;
     g.schroeder = h.e.schroeder;
     h.c.dibujo(220, [&](QPainter& pintor, QSizeF t) { g.dibujar(pintor, t); });
     h.c.espacio(bajoLaGrafica);
 
-    std::vector<int> bandas;
-    for (int b = 0; b < Bandas::cuantas; ++b)
-        if (!h.e.ajustes.noPrometerBajoSchroeder || !(Bandas::centros[size_t(b)] < h.e.schroeder))
-            bandas.push_back(b);
-    const auto dentro = std::count_if(bandas.begin(), bandas.end(), [&](int b) {
-        return size_t(b) < v.dentro.size() && v.dentro[size_t(b)];
-    });
+    const std::vector<Tratamiento::BandaVerificada> bandas = Tratamiento::bandasVerificadas(
+        v, Tratamiento::barridoDespues(h.e.proyecto),
+        Tratamiento::bandasQueCuentan(h.e.ajustes.noPrometerBajoSchroeder ? h.e.schroeder : 0));
+    const auto dentro = std::count_if(bandas.begin(), bandas.end(), [](const auto& b) { return b.dentro; });
     h.c.fila(QStringLiteral("Bandas dentro de lo prometido"),
              QString::number(dentro) + Idioma::traducir(QStringLiteral(" de ")) + QString::number(bandas.size()), true);
-    for (const int b : bandas) {
-        const auto medida = en(v.medido, size_t(b));
-        const auto promesa = en(v.prometido, size_t(b));
-        h.c.fila(Bandas::rotulo(b) + QStringLiteral(" Hz"),
-                 medida ? conValores(QStringLiteral("%.2f s · se prometió %.2f"), {numero(medida), numero(promesa)})
-                        : conValores(QStringLiteral("sin medir · se prometió %.2f"), {numero(promesa)}));
+    for (const Tratamiento::BandaVerificada& b : bandas) {
+        QString valor;
+        if (b.medido)
+            valor = conValores(QStringLiteral("%.2f s · se prometió %.2f"), {numero(b.medido), numero(b.prometido)});
+        else if (b.soloT30)
+            // Rejected by its T20 but not unmeasured: its T30 is said, and it is not counted.
+            valor = conValores(QStringLiteral("T20 no válido · T30 %.2f s · se prometió %.2f"),
+                               {numero(b.soloT30), numero(b.prometido)});
+        else
+            valor = conValores(QStringLiteral("sin medir · se prometió %.2f"), {numero(b.prometido)});
+        h.c.fila(Bandas::rotulo(b.banda) + QStringLiteral(" Hz"), valor);
     }
     // The act is the consultant's signed word on the result, whatever the report's option.
     firma(h);

@@ -93,7 +93,7 @@ void propuesta(Hoja& h)
         for (const double x : h.e.prediccion)
             prevista.push_back(x);
     const GraficaDePapel g = grafica(h.e, {{serie(h.e.medido), Fichas::Papel::tinta3(), QStringLiteral("medido hoy")},
-                                           {prevista, marca(), QStringLiteral("con la propuesta")}});
+                                           {promesaDibujable(prevista, h.e), marca(), QStringLiteral("con la propuesta")}});
     h.c.dibujo(200, [&](QPainter& pintor, QSizeF t) { g.dibujar(pintor, t); });
     h.c.espacio(bajoLaGrafica);
     for (const Conteo& entrada : conteo(v, h.e.catalogo))

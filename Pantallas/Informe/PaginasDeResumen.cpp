@@ -2,6 +2,7 @@
 
 #include "Pantallas/Informe/Contenidos.h"
 
+#include "Dominio/Tratamiento/Schroeder.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -111,7 +112,9 @@ void resumen(Hoja& h)
 
     c.espacio(8);
     c.nota(conValores(QStringLiteral("Debajo de %.0f Hz mandan los modos del cuarto: ahí no se promete una cifra."),
-                      {numero(h.e.schroeder)}),
+                      {numero(std::isfinite(h.e.schroeder)
+                                  ? std::optional(double(Tratamiento::schroederEnHercios(h.e.schroeder)))
+                                  : std::nullopt)}),
            8);
 }
 

@@ -170,6 +170,102 @@ QRectF lugarDelRotulo(QSizeF tamano, QPointF medio, QPointF normal, const std::v
     return caja(1, 0);
 }
 
+// Where each opening stands along its wall, in metres from the wall's start, clamped to it.
+struct Hueco {
+    double desde = 0, hasta = 0;
+    const Abertura* abertura = nullptr;
+};
+
+std::vector<std::vector<Hueco>> huecosPorMuro(const Recinto& recinto, const std::vector<Muro>& lista)
+{
+    std::vector<std::vector<Hueco>> huecos(lista.size());
+    for (std::size_t k = 0; k < lista.size(); ++k) {
+        const double largo = std::hypot(lista[k].hasta.x - lista[k].desde.x, lista[k].hasta.y - lista[k].desde.y);
+        for (const Abertura& a : recinto.aberturas) {
+            if (a.cara != lista[k].cara || !std::isfinite(a.aLaEsquina) || !std::isfinite(a.ancho))
+                continue;
+            const double desde = std::clamp(a.aLaEsquina, 0.0, largo), hasta = std::clamp(a.aLaEsquina + a.ancho, 0.0, largo);
+            if (hasta > desde)
+                huecos[k].push_back({desde, hasta, &a});
+        }
+        std::sort(huecos[k].begin(), huecos[k].end(), [](const Hueco& x, const Hueco& y) { return x.desde < y.desde; });
+    }
+    return huecos;
+}
+
+Punto alLargo(const Muro& muro, double s)
+{
+    const double largo = std::hypot(muro.hasta.x - muro.desde.x, muro.hasta.y - muro.desde.y);
+    const double f = largo > 0 ? s / largo : 0;
+    return {muro.desde.x + (muro.hasta.x - muro.desde.x) * f, muro.desde.y + (muro.hasta.y - muro.desde.y) * f};
+}
+
+// The outline with a gap wherever an opening stands, as the screen draws it: one path
+// that starts after the first gap so every corner keeps its join.
+QPainterPath contorno(const Recinto& recinto, const std::vector<Muro>& lista, const Transformacion& t)
+{
+    const std::size_t n = recinto.vertices.size();
+    const std::vector<std::vector<Hueco>> huecos = huecosPorMuro(recinto, lista);
+    std::size_t primero = 0;
+    while (primero < huecos.size() && huecos[primero].empty())
+        ++primero;
+    QPainterPath camino;
+    if (primero == huecos.size()) {
+        QPolygonF piso;
+        for (const Punto& v : recinto.vertices)
+            piso << t.enPantalla(v);
+        camino.addPolygon(piso);
+        camino.closeSubpath();
+        return camino;
+    }
+    camino.moveTo(t.enPantalla(alLargo(lista[primero], huecos[primero].front().hasta)));
+    for (std::size_t paso = 0; paso <= n; ++paso) {
+        const std::size_t k = (primero + paso) % n;
+        const std::vector<Hueco> sinHuecos;
+        const std::vector<Hueco>& aqui = k < huecos.size() ? huecos[k] : sinHuecos;
+        // The first wall is walked twice: after its first gap at the start, up to it at the end.
+        if (paso == n) {
+            camino.lineTo(t.enPantalla(alLargo(lista[k], aqui.front().desde)));
+            break;
+        }
+        for (std::size_t h = paso == 0 ? 1 : 0; h < aqui.size(); ++h) {
+            camino.lineTo(t.enPantalla(alLargo(lista[k], aqui[h].desde)));
+            camino.moveTo(t.enPantalla(alLargo(lista[k], aqui[h].hasta)));
+        }
+        camino.lineTo(t.enPantalla(recinto.vertices[(k + 1) % n]));
+    }
+    return camino;
+}
+
+// In each gap: a window or skylight its glass line, a door its swing, as on screen.
+void pintarAberturas(QPainter& pintor, const Recinto& recinto, const std::vector<Muro>& lista, const Transformacion& t)
+{
+    const std::vector<std::vector<Hueco>> huecos = huecosPorMuro(recinto, lista);
+    for (std::size_t k = 0; k < huecos.size(); ++k)
+        for (const Hueco& h : huecos[k]) {
+            const QPointF a = t.enPantalla(alLargo(lista[k], h.desde)), b = t.enPantalla(alLargo(lista[k], h.hasta));
+            if (!finito(a) || !finito(b))
+                continue;
+            const Abertura::Tipo tipo = h.abertura->tipo;
+            if (tipo == Abertura::Tipo::ventana || tipo == Abertura::Tipo::domo) {
+                QPainterPath vidrio(a);
+                vidrio.lineTo(b);
+                pintor.strokePath(vidrio, QPen(Fichas::Papel::tinta2(), 1, Qt::SolidLine, Qt::FlatCap));
+                continue;
+            }
+            const double radio = QLineF(a, b).length();
+            if (tipo != Abertura::Tipo::puerta || !(radio > 0))
+                continue;
+            const double desde = std::atan2(b.y() - a.y(), b.x() - a.x()) * 180 / M_PI;
+            const QRectF caja(a.x() - radio, a.y() - radio, 2 * radio, 2 * radio);
+            QPainterPath arco;
+            arco.arcMoveTo(caja, -desde);
+            // y grows down on the page, so a sweep toward larger angles is negative in Qt.
+            arco.arcTo(caja, -desde, -90);
+            pintor.strokePath(arco, QPen(Fichas::Papel::tinta2(), 0.8, Qt::DashLine, Qt::FlatCap));
+        }
+}
+
 } // namespace
 
 void PlanoDePapel::dibujar(QPainter& pintor, QSizeF tamano) const
@@ -182,14 +278,12 @@ void PlanoDePapel::dibujar(QPainter& pintor, QSizeF tamano) const
     pintor.setRenderHint(QPainter::Antialiasing);
 
     if (!recinto.vertices.empty()) {
-        QPolygonF piso;
-        for (const Punto& v : recinto.vertices)
-            piso << t.enPantalla(v);
-        QPainterPath contorno;
-        contorno.addPolygon(piso);
-        contorno.closeSubpath();
-        pintor.strokePath(contorno, QPen(Fichas::Papel::tinta(), 3));
+        QPen muro(Fichas::Papel::tinta(), 3);
+        muro.setCapStyle(Qt::FlatCap);
+        muro.setJoinStyle(Qt::MiterJoin);
+        pintor.strokePath(contorno(recinto, lista, t), muro);
     }
+    pintarAberturas(pintor, recinto, lista, t);
 
     for (const Pieza& pieza : piezas) {
         if (pieza.centro) {

@@ -1,6 +1,6 @@
 #pragma once
-// The floor plan of one room for printed pages: outline, treatment pieces, loudspeakers,
-// listening point and dimension lines, fitted into whatever frame the page gives it.
+// The floor plan of one room for printed pages: outline with its openings, treatment pieces,
+// loudspeakers, listening point and dimension lines, fitted into whatever frame the page gives it.
 
 #include "Dominio/Proyecto/Pieza.h"
 #include "Dominio/Proyecto/Recinto.h"

@@ -9,6 +9,7 @@
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
@@ -241,7 +242,11 @@ void ModalDatosDelProyecto::rehacerObjetivo()
         auto* nota = new Inicio::Rotulo(QString(), 11.5, QFont::Normal, Inicio::de(Fichas::texto3()), objetivo_);
         nota->setObjectName(QStringLiteral("objetivoDeAjustes"));
         nota->setWordWrap(true);
-        TextoPlano::ponerConMarcas(*nota, Idioma::traducir(QStringLiteral("El objetivo sale de Ajustes · Objetivos por uso: %.2f ± %.2f s para %@."))
+        const bool ajustado = Cifras::objetivoAjustado(*p);
+        TextoPlano::ponerConMarcas(*nota, Idioma::traducir(ajustado ? QStringLiteral("El objetivo sale de Ajustes · Objetivos por uso, "
+                                                                                     "ajustado al volumen: %.2f ± %.2f s para %@.")
+                                                                    : QStringLiteral("El objetivo sale de Ajustes · Objetivos por uso: "
+                                                                                     "%.2f ± %.2f s para %@."))
                           .replace(QStringLiteral("%.2f ± %.2f"), QString::asprintf("%.2f ± %.2f", o.t, o.tolerancia))
                           .replace(QStringLiteral("%@"), Literal::enMarcas(Idioma::traducir(nombre(p->uso)).toLower())));
         capa->addWidget(nota);

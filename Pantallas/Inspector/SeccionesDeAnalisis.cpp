@@ -11,6 +11,8 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Tratamiento/Schroeder.h"
+#include "Negocio/Medicion/Plan.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
@@ -171,7 +173,7 @@ QWidget* hallazgos(EstudioFacade& modelo, const Proyecto& proyecto)
     hoja->agregar(lista);
 
     auto* schroeder = new Bloque(QStringLiteral("Schroeder"));
-    schroeder->agregar(hercios(modelo.schroederMedido()));
+    schroeder->agregar(hercios(double(Tratamiento::schroederEnHercios(modelo.schroederMedido()))));
     schroeder->agregar(new Nota(QStringLiteral(
         "Debajo de aquí mandan los modos y **el RT no significa nada**. Las bandas de abajo salen apagadas por eso.")));
     hoja->agregar(schroeder);
@@ -266,7 +268,7 @@ QWidget* decaimiento(EstudioFacade& modelo, const Proyecto& proyecto)
     filas.renglon(new Renglon(QStringLiteral("EDT"), segundos(toma ? valor(toma->edt) : std::nullopt)));
     const bool hayMargen = toma && std::size_t(banda) < toma->margen.size();
     filas.renglon(new Renglon(QStringLiteral("Margen"),
-                              hayMargen ? QString::asprintf("%.0f dB", toma->margen[std::size_t(banda)]) : kRaya));
+                              hayMargen ? Medicion::textoDeMargen(toma->margen[std::size_t(banda)]) : kRaya));
     if (t20 && t30 && *t20 > 0) {
         const double r = std::abs(*t20 - *t30) / *t20;
         esta->agregar(new Nota(r <= 0.1 + 1e-12

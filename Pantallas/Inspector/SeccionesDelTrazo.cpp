@@ -4,6 +4,7 @@
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Inspector/Secciones.h"
 
+#include "Dominio/Tratamiento/Schroeder.h"
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Acustica/Modos.h"
@@ -119,8 +120,7 @@ QWidget* resumen(const Proyecto& proyecto)
     const Recinto& r = proyecto.recinto();
     const double t = tMedio(r);
     const double t0 = objetivoDe(proyecto).t;
-    const double v = Acustica::volumen(r);
-    const double fs = v > 0 && t > 0 ? 2000 * std::sqrt(t / v) : 0.0;
+    const double fs = Tratamiento::schroederEstimado(r);
     auto* hoja = new Columna;
 
     auto* sabine = new Bloque(QStringLiteral("Estimado por Sabine"));
@@ -141,7 +141,7 @@ QWidget* resumen(const Proyecto& proyecto)
     auto* l = new QHBoxLayout(linea);
     l->setContentsMargins(13, 0, 13, 0);
     l->setSpacing(5);
-    auto* cifra = new Texto(QString::asprintf("%.0f", fs), 28, QFont::Medium);
+    auto* cifra = new Texto(QString::number(Tratamiento::schroederEnHercios(fs)), 28, QFont::Medium);
     cifra->setColor(acentoBase());
     l->addWidget(cifra, 0, Qt::AlignBaseline);
     l->addWidget(new Versalitas(QStringLiteral("Hz"), 9, Fichas::texto3(), 0.07), 0, Qt::AlignBaseline);

@@ -4,9 +4,12 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Dominio/Tratamiento/Resultado.h"
+#include "Dominio/Tratamiento/Schroeder.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Comun/Pedidos.h"
 #include "Pantallas/Graficas/Grafica.h"
@@ -23,6 +26,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,53 +76,49 @@ ModalVerificacion::Cuentas ModalVerificacion::cuentas(const EstudioFacade& m)
     const Ajustes& ajustes = Ajustes::compartidos();
     c.grafica.objetivo = ajustes.objetivo(*p, Acustica::volumen(p->recinto()));
     c.grafica.schroeder = ajustes.d().noPrometerBajoSchroeder ? m.schroederMedido() : 0;
-    for (int i = 0; i < Bandas::cuantas; ++i)
-        if (Bandas::centros[size_t(i)] >= c.grafica.schroeder)
-            c.contadas.push_back(i);
+    c.contadas = Cifras::bandasDeLaVerificacion(m);
 
     const std::optional<Verificacion> v = m.verificacionActual();
     c.hayVerificacion = v.has_value();
     if (v) {
-        for (int i : c.contadas) {
-            const bool dentro = size_t(i) < v->dentro.size() && v->dentro[size_t(i)];
-            (dentro ? c.dentro : c.fuera).push_back(i);
-        }
+        const std::vector<Tratamiento::BandaVerificada> bandas = Cifras::bandasVerificadas(m);
+        for (const Tratamiento::BandaVerificada& b : bandas)
+            (b.dentro ? c.dentro : c.fuera).push_back(b.banda);
         for (size_t i = 0; i < v->medido.size(); ++i)
             c.grafica.despues.push_back(enBanda(v->medido, i));
         c.grafica.prometido = v->prometido;
-        const auto valor = [](const std::vector<std::optional<double>>& x, size_t i) {
-            return i < x.size() && x[i] ? *x[i] : 0.0;
-        };
-        c.medida = (valor(v->medido, 3) + valor(v->medido, 4)) / 2;
-        const auto prometido = [&](size_t i) { return i < v->prometido.size() ? v->prometido[i] : 0.0; };
-        c.promesa = (prometido(3) + prometido(4)) / 2;
-        if (!c.fuera.empty()) {
-            const size_t i = size_t(c.fuera.front());
-            if (i < v->medido.size() && v->medido[i] && i < v->prometido.size()) {
-                const double medido = *v->medido[i];
-                const double promesa = v->prometido[i];
-                c.aviso = Idioma::traducir(
-                    Idioma::traducir(QStringLiteral("%@ Hz quedó %.2f s %@"))
-                        .replace(QStringLiteral("%.2f"), QString::asprintf("%.2f", std::fabs(medido - promesa)))
-                        .replace(QStringLiteral("%@ Hz"), Bandas::rotulo(int(i)) + QStringLiteral(" Hz"))
-                        .replace(QStringLiteral("%@"), Idioma::traducir(medido > promesa ? QStringLiteral("arriba")
-                                                                                          : QStringLiteral("abajo"))));
-            }
+        c.medida = Tratamiento::mediaCentralMedida(*v);
+        c.promesa = Tratamiento::mediaCentralPrometida(*v);
+        const auto primera = std::find_if(bandas.begin(), bandas.end(),
+                                          [](const Tratamiento::BandaVerificada& b) { return !b.dentro; });
+        if (primera != bandas.end() && primera->medido && primera->prometido) {
+            const double medido = *primera->medido;
+            const double promesa = *primera->prometido;
+            c.aviso = Idioma::traducir(
+                Idioma::traducir(QStringLiteral("%@ Hz quedó %.2f s %@"))
+                    .replace(QStringLiteral("%.2f"), QString::asprintf("%.2f", std::fabs(medido - promesa)))
+                    .replace(QStringLiteral("%@ Hz"), Bandas::rotulo(primera->banda) + QStringLiteral(" Hz"))
+                    .replace(QStringLiteral("%@"), Idioma::traducir(medido > promesa ? QStringLiteral("arriba")
+                                                                                      : QStringLiteral("abajo"))));
+        } else if (primera != bandas.end() && primera->soloT30) {
+            // Rejected by its T20 but decaying cleanly enough for a T30: not an unmeasured band.
+            c.aviso = Idioma::formato(QStringLiteral("%@ Hz sin T20 válido · T30 %@ s"),
+                                      {Bandas::rotulo(primera->banda), QString::asprintf("%.2f", *primera->soloT30)});
         }
     }
     if (const std::optional<Tratamiento::Resultado> r = m.resultado(m.barridoAntes()))
         for (size_t i = 0; i < r->t20.size(); ++i)
             c.grafica.antes.push_back(enBanda(r->t20, i));
 
-    const double limite = std::isfinite(c.grafica.schroeder) ? std::trunc(c.grafica.schroeder) : 0;
+    const qint64 limite = Tratamiento::schroederEnHercios(c.grafica.schroeder);
     if (c.dentro.size() == c.contadas.size())
         c.frase = Idioma::formato(QStringLiteral("El recinto quedó **dentro de lo prometido en todas las bandas** que se "
                                                  "prometieron. Debajo de %lld Hz no se prometió una cifra."),
-                                  {qlonglong(limite)});
+                                  {limite});
     else
         c.frase = Idioma::formato(QStringLiteral("El recinto quedó **dentro de lo prometido en %lld de %lld bandas**. "
                                                  "Debajo de %lld Hz no se prometió una cifra."),
-                                  {qlonglong(c.dentro.size()), qlonglong(c.contadas.size()), qlonglong(limite)});
+                                  {qlonglong(c.dentro.size()), qlonglong(c.contadas.size()), limite});
     return c;
 }
 
@@ -222,6 +222,11 @@ ModalVerificacion::ModalVerificacion(EstudioFacade& modelo, QWidget* padre) : QW
     connect(exportar_, &Boton::pulsado, this, [this] {
         if (!modelo_.proyecto())
             return;
+        // With no act to write there is no destination to ask for: the model says why.
+        if (Cifras::porQueNoHayActa(modelo_)) {
+            modelo_.exportarActa(QString());
+            return;
+        }
         const QString propuesto = modelo_.nombreDelActa();
         const QString ruta = pedirRuta() ? pedirRuta()(this, propuesto)
                                          : QFileDialog::getSaveFileName(
@@ -263,9 +268,9 @@ void ModalVerificacion::refrescar()
     const Proyecto* p = modelo_.proyecto();
     cabecera_->ponerTextos(Idioma::formato(QStringLiteral("Verificación · %@"), {p ? p->nombre : QString()}),
                            derecha(modelo_));
-    medida_->setTexto(Idioma::traducir(QString::asprintf("%.2f s", cuentas_.medida)));
+    medida_->setTexto(textoDeMedida());
     medida_->setColor(ColorDinamico([](bool) { return colorDeAcento(); }));
-    promesa_->setTexto(traducidoCon("se prometió %.2f ± %.2f", cuentas_.promesa, cuentas_.grafica.objetivo.tolerancia));
+    promesa_->setTexto(textoDePromesa());
     bandas_->setTexto(textoDeBandas());
     aviso_->setVisible(cuentas_.aviso.has_value());
     aviso_->setTexto(cuentas_.aviso.value_or(QString()));
@@ -279,6 +284,20 @@ QString ModalVerificacion::textoDeBandas() const
 {
     return Idioma::formato(QStringLiteral("%lld de %lld"),
                            {qlonglong(cuentas_.dentro.size()), qlonglong(cuentas_.contadas.size())});
+}
+
+QString ModalVerificacion::textoDeMedida() const
+{
+    // A mean that has no value reads as a dash, never as 0.00 s.
+    return cuentas_.medida ? Idioma::traducir(QString::asprintf("%.2f s", *cuentas_.medida)) : QStringLiteral("—");
+}
+
+QString ModalVerificacion::textoDePromesa() const
+{
+    const double tolerancia = cuentas_.grafica.objetivo.tolerancia;
+    if (cuentas_.promesa)
+        return traducidoCon("se prometió %.2f ± %.2f", *cuentas_.promesa, tolerancia);
+    return Idioma::formato(QStringLiteral("se prometió %@ ± %@"), {QStringLiteral("—"), QString::asprintf("%.2f", tolerancia)});
 }
 
 QString ModalVerificacion::frase() const

@@ -27,8 +27,8 @@ public:
         std::vector<int> contadas;  // band indices at or above the Schroeder limit
         std::vector<int> dentro;
         std::vector<int> fuera;
-        double medida = 0;   // mean of 500 Hz and 1 kHz after
-        double promesa = 0;  // mean of 500 Hz and 1 kHz promised
+        std::optional<double> medida;   // mean of 500 Hz and 1 kHz after; absent unless both measured
+        std::optional<double> promesa;  // mean of 500 Hz and 1 kHz promised
         bool hayVerificacion = false;
         QString frase;                // Markdown
         std::optional<QString> aviso; // the first band outside
@@ -45,6 +45,8 @@ public:
     Boton* exportarActa() const { return exportar_; }
     Boton* cerrarElTrabajo() const { return cerrar_; }
     QString textoDeBandas() const;
+    QString textoDeMedida() const;
+    QString textoDePromesa() const;
     QString frase() const;
 
     QSize sizeHint() const override;

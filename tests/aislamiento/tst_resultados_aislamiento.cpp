@@ -1,6 +1,7 @@
 #include "Proyectos.h"
 
 #include "Dominio/Aislamiento/LecturasPro.h"
+#include "Dominio/Aislamiento/QueFalta.h"
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -388,6 +389,83 @@ private Q_SLOTS:
         p.trabajo = Trabajo::aislamientoAereo;
         QVERIFY(resultadoPrediccion(p));
         QVERIFY(tieneResultadoPro(p, std::nullopt));
+    }
+
+    // What keeps a rating from being made is named by quantity and band; a reverberation
+    // valid in a few bands only is missing where it is not, while one never measured is
+    // not missing at all (the rating is then D_w). The 4 kHz band counts too (NNIC).
+    void queFaltaAereo_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<bool>("califica");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("completa") << 0 << true << "";
+        QTest::newRow("reverberación en pocas bandas") << 1 << false
+            << "Falta para DnT,w: la reverberación del receptor en 100, 125, 160, 200 Hz, 2.5, 3.15 y 4 kHz.";
+        QTest::newRow("sin reverberación") << 2 << true << "";
+        QTest::newRow("sin receptor") << 3 << false << "Falta para DnT,w: el nivel en el receptor (sin medir).";
+        QTest::newRow("emisor corto y 0 s") << 4 << false
+            << "Falta para DnT,w: el nivel en el emisor en 3.15 y 4 kHz; la reverberación del receptor en 1 kHz.";
+    }
+    void queFaltaAereo()
+    {
+        QFETCH(int, caso);
+        QFETCH(bool, califica);
+        QFETCH(QString, texto);
+        Proyecto p = aereo(constante(40));
+        MedicionDeAislamiento& m = *p.aislamiento;
+        if (caso == 1)
+            for (int i : {3, 4, 5, 6, 17, 18, 19})
+                (*m.reverberacion)[size_t(i)].reset();
+        if (caso == 2)
+            m.reverberacion.reset();
+        if (caso == 3)
+            m.receptor.clear();
+        if (caso == 4) {
+            for (NivelMedido& n : m.emisor)
+                n.niveles.resize(18);
+            (*m.reverberacion)[13] = 0.0;
+        }
+        const auto r = resultadoAereo(p);
+        QCOMPARE(bool(r && r->dntw), califica);
+        const auto faltas = faltaParaAereo(p);
+        QCOMPARE(faltas.empty(), texto.isEmpty());
+        if (!texto.isEmpty())
+            QCOMPARE(textoDeFalta(QStringLiteral("DnT,w"), faltas), texto);
+        QCOMPARE(completaParaCalificar(m.reverberacion, true), caso != 1 && caso != 2 && caso != 4);
+    }
+
+    void queFaltaImpacto()
+    {
+        Proyecto p = deImpacto(constante(60));
+        QVERIFY(faltaParaImpacto(p).empty());
+        (*p.impacto->reverberacion)[3].reset();
+        QVERIFY(!resultadoImpacto(p)->lntw);
+        QCOMPARE(textoDeFalta(QStringLiteral("L'nT,w"), faltaParaImpacto(p)),
+                 QStringLiteral("Falta para L'nT,w: la reverberación abajo en 100 Hz."));
+        p.impacto->golpes.clear();
+        QCOMPARE(faltaParaImpacto(p).front().cantidad, FaltaParaCalificar::Cantidad::golpeteo);
+        QVERIFY(faltaParaImpacto(p).front().bandas.empty());
+    }
+
+    // Levels measured with no wall between them differ by a few dB: that is told apart
+    // from a wall; any real separation is not.
+    void sinMuro_data()
+    {
+        QTest::addColumn<double>("diferencia");
+        QTest::addColumn<bool>("sinMuro");
+        QTest::newRow("mismo cuarto") << 0.3 << true;
+        QTest::newRow("puerta abierta") << 8.0 << false;
+        QTest::newRow("muro") << 40.0 << false;
+    }
+    void sinMuro()
+    {
+        QFETCH(double, diferencia);
+        QFETCH(bool, sinMuro);
+        const auto r = resultadoAereo(aereo(constante(diferencia)));
+        QVERIFY(r && r->dntw);
+        QVERIFY(cerca(diferenciaMedia(*r), diferencia));
+        QCOMPARE(sinMuroEntreMedio(*r), sinMuro);
     }
 };
 

@@ -697,6 +697,59 @@ private slots:
         QVERIFY(falta);
     }
 
+    // A receiving-room reverberation valid in a few bands only: the measurement card does
+    // not tick it and says where it is missing, the result card names that quantity and
+    // those bands (not the levels), and once it is whole the rating is there.
+    void loQueFaltaEnLasTarjetas()
+    {
+        Proyecto p = aereo(3, 5, 0, 40);
+        for (NivelMedido& n : p.aislamiento->receptor)
+            n.niveles = Aislamiento::ListaDeTercios(21, 20.0);  // 40 dB through the wall
+        Aislamiento::ListaDeTercios t(21, 0.4);
+        for (int i : {3, 4, 5, 6})
+            t[size_t(i)].reset();
+        p.aislamiento->reverberacion = t;
+        Mesa b(p, Vista::medicion);
+        QVERIFY(b.cuerpo(Tipo::medicionPro));
+        auto* fila = b.hijo<TarjetasPro::PasoPro>(QStringLiteral("Reverberación del receptor"));
+        QVERIFY(fila);
+        QCOMPARE(fila->toolTip(), QStringLiteral("Medir: Reverberación del receptor"));
+        QVERIFY2(b.textos().contains(QStringLiteral("0.40 s · falta en 100, 125, 160 y 200 Hz")), qPrintable(b.textos()));
+        auto* emisor = b.hijo<TarjetasPro::PasoPro>(QStringLiteral("Nivel en el emisor"));
+        QVERIFY(emisor);
+        QCOMPARE(emisor->toolTip(), QStringLiteral("Nivel en el emisor: se puede volver a medir"));
+
+        b.m().ponerVista(Vista::analisis);
+        asentar();
+        QVERIFY(b.cuerpo(Tipo::resultadoPro));
+        QString textos = b.textos();
+        QVERIFY2(textos.contains(QStringLiteral("Falta para DnT,w: la reverberación del receptor en 100, 125, 160 y 200 Hz.")),
+                 qPrintable(textos));
+        QVERIFY(!textos.contains(QStringLiteral("el nivel en el emisor")));
+
+        Proyecto completo = p;
+        completo.aislamiento->reverberacion = Aislamiento::ListaDeTercios(21, 0.4);
+        Mesa c(completo, Vista::analisis);
+        QVERIFY(c.cuerpo(Tipo::resultadoPro));
+        textos = c.textos();
+        QVERIFY2(!textos.contains(QStringLiteral("Falta")), qPrintable(textos));
+        QVERIFY(textos.contains(QString::number(Aislamiento::resultadoAereo(completo)->dntw->valor)));
+    }
+
+    // Both levels measured in one room: the difference is shown as measured, with no
+    // rating that would read like a wall.
+    void sinMuroNoSeCalifica()
+    {
+        Proyecto p = aereo(3, 5, 0, 40);
+        p.aislamiento->reverberacion = Aislamiento::ListaDeTercios(21, 0.4);
+        Mesa b(p, Vista::analisis);
+        QVERIFY(b.cuerpo(Tipo::resultadoPro));
+        const QString textos = b.textos();
+        QVERIFY2(textos.contains(QStringLiteral("D promedio")) && textos.contains(QStringLiteral("0.0 dB")), qPrintable(textos));
+        QVERIFY(textos.contains(QStringLiteral("sin número único")));
+        QVERIFY(!textos.contains(QStringLiteral("ISO 717-1")));
+    }
+
     void textosDeResultados()
     {
         QCOMPARE(TarjetasPro::veredictoDeImpacto(55), QStringLiteral("Las pisadas casi no llegan abajo."));

@@ -4,6 +4,7 @@
 #include "Analizable.h"
 
 #include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Tratamiento/Resultado.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
@@ -158,8 +159,12 @@ private slots:
         EstudioFacade e;
         e.abrir(p, std::nullopt);
         QVERIFY(!e.medido());
+        // A stored set that is not current still measured the room: its time counts before
+        // the drawn room's estimate.
+        const auto guardado = Tratamiento::mediaDeMedias(Tratamiento::resultado(p.barridos.front())->t20);
         const auto t = Acustica::reverberacion(p.recinto());
-        QVERIFY(std::abs(e.schroederMedido() - 2000 * std::sqrt((t[3] + t[4]) / 2 / 60)) < 1e-9);
+        const double esperado = 2000 * std::sqrt(guardado.value_or((t[3] + t[4]) / 2) / 60);
+        QVERIFY(std::abs(e.schroederMedido() - esperado) < 1e-9);
 
         p.recintos.front().vertices.resize(2);
         EstudioFacade plano;
@@ -371,8 +376,10 @@ private slots:
         QTest::addColumn<Estado>("estadoDeBandas");
 
         const Estado ninguno;
+        // Bands count from the Schroeder frequency up whatever the promise setting: the drawn
+        // room's estimate without a measurement, the measured one with it.
         QTest::newRow("sin medir") << false << 0.0 << NivelISO::ingenieria << false << QStringLiteral("—") << ninguno
-                                   << QStringLiteral("—") << QStringLiteral("de 6") << ninguno;
+                                   << QStringLiteral("—") << QStringLiteral("de 4") << ninguno;
         QTest::newRow("control") << true << 0.0 << NivelISO::control << false << QStringLiteral("%1") << Estado::bien(QStringLiteral("BIEN"))
                                  << QStringLiteral("4") << QStringLiteral("de 4") << Estado::bien(QStringLiteral("LISTO"));
         // 0.5 s in 60 m³: a Schroeder frequency of 183 Hz leaves 125 Hz out.
@@ -380,7 +387,7 @@ private slots:
                                          << Estado::bien(QStringLiteral("BIEN")) << QStringLiteral("5") << QStringLiteral("de 5")
                                          << Estado::bien(QStringLiteral("LISTO"));
         QTest::newRow("alta") << true << 0.3 << NivelISO::precision << false << QStringLiteral("%1") << Estado::aviso(QStringLiteral("ALTA"))
-                              << QStringLiteral("0") << QStringLiteral("de 6") << Estado::aviso(QStringLiteral("FALTA"));
+                              << QStringLiteral("0") << QStringLiteral("de 5") << Estado::aviso(QStringLiteral("FALTA"));
         QTest::newRow("baja") << true << -0.3 << NivelISO::precision << false << QStringLiteral("%1") << Estado::aviso(QStringLiteral("BAJA"))
                               << QStringLiteral("0") << QStringLiteral("de 6") << Estado::aviso(QStringLiteral("FALTA"));
     }
@@ -439,7 +446,8 @@ private slots:
         e.ponerVista(Vista::analisis);
         const auto fila = e.lecturas();
         QCOMPARE(fila[0].estado, Estado::bien(QStringLiteral("BIEN")));
-        QCOMPARE(fila[1].valor, QStringLiteral("5"));
+        // 250 Hz to 4 kHz count (183 Hz); both ends of the tolerance are within.
+        QCOMPARE(fila[1].valor, QStringLiteral("4"));
         QCOMPARE(fila[1].estado, Estado::aviso(QStringLiteral("FALTA")));
         Ajustes::compartidos().cambiar([](Ajustes::Datos& d) { d.noPrometerBajoSchroeder = true; });
     }

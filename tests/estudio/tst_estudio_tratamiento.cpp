@@ -143,10 +143,12 @@ private slots:
         QTest::addColumn<bool>("noPrometer");
         QTest::addColumn<int>("dentro");
         QTest::addColumn<int>("deDos");  // of a list with the first two bands only
-        // V = 60 m³: 1.2 s gives 283 Hz (500 Hz up), 0.2 s gives 115 Hz (125 Hz up).
-        QTest::newRow("1.2 s, desde 500 Hz") << 1.2 << true << 5 << 0;
-        QTest::newRow("0.2 s, desde 125 Hz") << 0.2 << true << 7 << 1;
-        QTest::newRow("sin el ajuste, todas") << 1.2 << false << 8 << 2;
+        // V = 60 m³: 1.2 s gives 283 Hz (500 Hz up), 0.2 s gives 115 Hz (125 Hz up). The
+        // bands within the target are those the analysis counts, within the level's range
+        // (125 Hz to 4 kHz) and from the Schroeder frequency up, whatever the promise setting.
+        QTest::newRow("1.2 s, desde 500 Hz") << 1.2 << true << 4 << 0;
+        QTest::newRow("0.2 s, desde 125 Hz") << 0.2 << true << 6 << 1;
+        QTest::newRow("sin el ajuste, igual") << 1.2 << false << 4 << 0;
     }
 
     void bandasDentroSobreSchroeder()
@@ -242,8 +244,8 @@ private slots:
         const int dentro = e.bandasDentro(e.prediccion());
         QCOMPARE(fila[0].rotulo, QStringLiteral("Bandas dentro del objetivo"));
         QCOMPARE(fila[0].valor, QString::number(dentro));
-        QCOMPARE(fila[0].referencia, QStringLiteral("de 6"));  // 183 Hz: from 250 Hz up
-        QCOMPARE(fila[0].estado, dentro == 6 ? Lectura::Estado::bien(QStringLiteral("LISTO"))
+        QCOMPARE(fila[0].referencia, QStringLiteral("de 5"));  // 183 Hz: from 250 Hz to 4 kHz
+        QCOMPARE(fila[0].estado, dentro == 5 ? Lectura::Estado::bien(QStringLiteral("LISTO"))
                                              : Lectura::Estado::aviso(QStringLiteral("FALTA")));
         QCOMPARE(fila[1].rotulo, QStringLiteral("Superficie tratada"));
         QCOMPARE(fila[1].valor, valor);
@@ -263,7 +265,10 @@ private slots:
         e.abrir(Diseno::sala(5, 4, 3), std::nullopt);
         e.ponerVista(Vista::diseno);
         const std::vector<Lectura> fila = e.lecturas();
-        QCOMPARE(fila[0].referencia, QStringLiteral("de 8"));
+        // The promise setting off does not count the bands below the Schroeder frequency
+        // either: the status bar counts what the band mixer counts.
+        QCOMPARE(fila[0].referencia, QStringLiteral("de 3"));
+        QVERIFY2(e.mezcla().resumen.endsWith(QStringLiteral(" / 3")), qPrintable(e.mezcla().resumen));
         QCOMPARE(fila[1].valor, QStringLiteral("0 %"));
         QCOMPARE(fila[2].referencia, QStringLiteral("sin versión · MXN"));
     }

@@ -9,6 +9,7 @@
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
 
@@ -197,10 +198,98 @@ private slots:
         QCOMPARE(e.avisos().back().cuerpo, QStringLiteral("Queda en el historial con las dos curvas."));
     }
 
+    // After-installation takes that hold no band (rejected everywhere) do not close the job
+    // as verified: the notice names what is missing and the project keeps no verification.
+    void cerrarSinBandaMedidaDiceQueFalta_data()
+    {
+        QTest::addColumn<bool>("conT30");
+        QTest::newRow("nada") << false;
+        QTest::newRow("solo T30") << true;
+    }
+    void cerrarSinBandaMedidaDiceQueFalta()
+    {
+        QFETCH(bool, conT30);
+        Proyecto p = instalado();
+        Toma rechazada = Diseno::toma(1, std::vector<std::optional<double>>(8));
+        if (conT30)
+            rechazada.t30 = Diseno::parejo(0.5);
+        p.barridos.push_back(Diseno::barrido(ahora, true, {rechazada}));
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        QVERIFY(e.verificacionActual());
+        e.ponerMostrandoVerificacion(true);
+        e.cerrarElTrabajo();
+        QVERIFY(!e.proyecto()->verificacion);
+        QVERIFY(e.proyecto()->historial.empty());
+        QVERIFY(e.mostrandoVerificacion());
+        QCOMPARE(e.avisos().back().titulo, QStringLiteral("El trabajo sigue abierto"));
+        // The after set has no mid bands: the Schroeder frequency stays the one measured
+        // before (1.1 s in 60 m³), so the bands from 500 Hz up count.
+        QVERIFY(std::abs(e.schroederMedido() - 2000 * std::sqrt(1.1 / 60)) < 1e-9);
+        QCOMPARE(e.avisos().back().cuerpo,
+                 QStringLiteral("Ninguna banda quedó medida después de instalar (falta 500 Hz, 1, 2, 4 y 8 kHz). Mide "
+                                "otra vez antes de cerrar."));
+        const auto bandas = Cifras::bandasVerificadas(e);
+        QCOMPARE(bandas.size(), size_t(5));
+        for (const auto& b : bandas) {
+            QVERIFY(!b.medido);
+            QCOMPARE(b.soloT30, conT30 ? std::optional<double>(0.5) : std::nullopt);
+        }
+    }
+
+    // With no after-installation takes there is no act to write: the action says why,
+    // writes nothing (an older file stays as it was) and opens nothing.
+    void exportarActaSinTomasNoEscribe_data()
+    {
+        QTest::addColumn<bool>("conBarridoVacio");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("sin barrido despues") << false
+            << "No se pudo guardar el acta: No hay medición después de instalar: el acta lleva esa curva y sin ella no "
+               "se escribe.";
+        QTest::newRow("barrido sin tomas") << true
+            << "No se pudo guardar el acta: La medición después de instalar no tiene tomas: el acta lleva esa curva y "
+               "sin ella no se escribe.";
+    }
+    void exportarActaSinTomasNoEscribe()
+    {
+        QFETCH(bool, conBarridoVacio);
+        QFETCH(QString, motivo);
+        Proyecto p = instalado();
+        if (conBarridoVacio)
+            p.barridos.push_back(Diseno::barrido(ahora, true, {}));
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        QStringList abiertos;
+        e.ponerAlAbrirInforme([&](const QString& ruta) { abiertos << ruta; });
+        int dibujadas = 0;
+        e.ponerRenderizadorDelActa([&](const Proyecto&) {
+            ++dibujadas;
+            return QByteArray("%PDF solo el título");
+        });
+        const QString ruta = carpeta.filePath(QStringLiteral("acta-vacia.pdf"));
+        QFile viejo(ruta);
+        QVERIFY(viejo.open(QIODevice::WriteOnly));
+        viejo.write("antes");
+        viejo.close();
+        e.exportarActa(ruta);
+        QCOMPARE(e.ultimoError(), std::optional<QString>(motivo));
+        QCOMPARE(dibujadas, 0);
+        QVERIFY(abiertos.isEmpty());
+        QVERIFY(viejo.open(QIODevice::ReadOnly));
+        QCOMPARE(viejo.readAll(), QByteArray("antes"));
+        viejo.close();
+        // Without a destination (the dialog asks for none then) the reason is the same.
+        e.ponerUltimoError(std::nullopt);
+        e.exportarActa(QString());
+        QCOMPARE(e.ultimoError(), std::optional<QString>(motivo));
+    }
+
     void exportarActa()
     {
         EstudioFacade e;
-        e.abrir(instalado(), std::nullopt);
+        Proyecto p = instalado();
+        p.barridos.push_back(Diseno::barrido(ahora, true, {Diseno::toma(1, Diseno::parejo(0.6))}));
+        e.abrir(p, std::nullopt);
         QCOMPARE(e.nombreDelActa(), QStringLiteral("Sala · acta de verificación.pdf"));
         QStringList abiertos;
         e.ponerAlAbrirInforme([&](const QString& ruta) { abiertos << ruta; });

@@ -106,6 +106,46 @@ QStringList solapes(const std::vector<Palabra>& pagina, double tolerancia)
     return resultado;
 }
 
+std::vector<Trazo> trazos(const QByteArray& pdf, int pagina)
+{
+    const EnDisco archivo(pdf);
+    if (!archivo.escrito)
+        return {};
+    bool ok = false;
+    const QString svg = archivo.carpeta.filePath(QStringLiteral("pagina.svg"));
+    correr(QStringLiteral("pdftocairo"),
+           {QStringLiteral("-svg"), QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
+            QString::number(pagina), archivo.ruta, svg},
+           &ok);
+    QFile f(svg);
+    if (!ok || !f.open(QIODevice::ReadOnly))
+        return {};
+    const QString texto = QString::fromUtf8(f.readAll());
+    // Glyphs are <symbol> paths without a stroke: only stroked paths are kept.
+    static const QRegularExpression elemento(QStringLiteral("<path\\b([^>]*)>"));
+    static const QRegularExpression d(QStringLiteral("\\bd=\"([^\"]*)\""));
+    static const QRegularExpression ancho(QStringLiteral("stroke-width:([\\d.]+)|stroke-width=\"([\\d.]+)\""));
+    static const QRegularExpression guiones(QStringLiteral("stroke-dasharray:([^;\"]+)|stroke-dasharray=\"([^\"]+)\""));
+    static const QRegularExpression sinTrazo(QStringLiteral("stroke:none|stroke=\"none\""));
+    std::vector<Trazo> resultado;
+    for (auto it = elemento.globalMatch(texto); it.hasNext();) {
+        const QString atributos = it.next().captured(1);
+        const auto md = d.match(atributos);
+        const auto ma = ancho.match(atributos);
+        if (!md.hasMatch() || !ma.hasMatch() || sinTrazo.match(atributos).hasMatch())
+            continue;
+        Trazo t;
+        t.d = md.captured(1);
+        t.ancho = (ma.captured(1).isEmpty() ? ma.captured(2) : ma.captured(1)).toDouble();
+        if (const auto mg = guiones.match(atributos); mg.hasMatch())
+            t.guiones = (mg.captured(1).isEmpty() ? mg.captured(2) : mg.captured(1)).trimmed();
+        if (t.guiones == QLatin1String("none"))
+            t.guiones.clear();
+        resultado.push_back(t);
+    }
+    return resultado;
+}
+
 QImage imagen(const QByteArray& pdf, int pagina, int ppp)
 {
     const EnDisco archivo(pdf);

@@ -31,6 +31,18 @@ std::vector<std::vector<Palabra>> palabras(const QByteArray& pdf);
 // each described as "«a» (x, y) sobre «b» (x, y)".
 QStringList solapes(const std::vector<Palabra>& pagina, double tolerancia = 0.5);
 
+// One stroked path of a page as pdftocairo's SVG writes it: its outline commands ("M 10 20
+// L 30 20 C …", page points), its stroke width and its dash pattern (empty when solid).
+struct Trazo {
+    QString d;
+    double ancho = 0;
+    QString guiones;
+    // How many times the command letter `c` ('M', 'L', 'C', 'Z') occurs in `d`.
+    int cuantas(QChar c) const { return int(d.count(c)); }
+};
+// Every stroked path of page `pagina` (from 1); empty when the document cannot be read.
+std::vector<Trazo> trazos(const QByteArray& pdf, int pagina = 1);
+
 // Page `pagina` (from 1) rasterised at `ppp` dots per inch.
 QImage imagen(const QByteArray& pdf, int pagina, int ppp = 36);
 

@@ -225,6 +225,36 @@ private Q_SLOTS:
             guardarImagen(Informe::acta(e), 1, QStringLiteral("acta"));
     }
 
+    // Measured after the works with the T20 rejected at 500 Hz but a T30 there: the row says
+    // so instead of reading as unmeasured; a band with neither is "sin medir".
+    void actaConSoloT30()
+    {
+        Ajustes::Datos a = ajustesDePrueba();
+        a.noPrometerBajoSchroeder = false;
+        Proyecto p = Muestras::casaReforma();
+        const QDateTime ahora = QDateTime::currentDateTimeUtc();
+        p.fechaDeInstalacion = ahora.addDays(-1);
+        Toma t;
+        t.t20 = {0.4, 0.4, 0.4, std::nullopt, std::nullopt, 0.4, 0.4, 0.4};
+        t.t30 = {0.41, 0.41, 0.41, 0.45, std::nullopt, 0.41, 0.41, 0.41};
+        for (const auto& v : t.t20)
+            t.valida.push_back(v.has_value());
+        Barrido despues;
+        despues.fecha = ahora;
+        despues.vigente = true;
+        despues.tomas = {t};
+        p.barridos.push_back(despues);
+        EntradaDelInforme e = EntradaDelInforme::desde(p, a);
+        QVERIFY(e.verificacion);
+        const Leido l = leer(Informe::acta(e));
+        sinNumerosRotos(l.todo);
+        QVERIFY2(l.todo.contains(QStringLiteral("500 Hz T20 no válido · T30 0.45 s · se prometió")), qPrintable(l.todo));
+        QVERIFY2(l.todo.contains(QStringLiteral("1k Hz sin medir · se prometió")), qPrintable(l.todo));
+        QVERIFY(l.todo.contains(QStringLiteral("250 Hz 0.40 s · se prometió")));
+        QVERIFY(l.todo.contains(QStringLiteral("Bandas dentro de lo prometido")));
+        QVERIFY(!l.todo.contains(QStringLiteral("0.00 s")));
+    }
+
     void actaSinVerificacion()
     {
         const EntradaDelInforme e = EntradaDelInforme::desde(Muestras::casaReforma(), ajustesDePrueba());

@@ -72,6 +72,8 @@ bool parecido(const QColor& a, const QColor& b)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::optional<Abertura::Tipo>)
+
 class PlanoTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -135,6 +137,44 @@ private Q_SLOTS:
         QVERIFY(qGray(sinEscucha.pixel(borde)) > 240);
         QVERIFY(parecido(conEscucha.pixelColor(borde), Fichas::Papel::marca()));
         QVERIFY(parecido(conEscucha.pixelColor(pixel(r, {1, 1}, 4)), Fichas::Papel::tinta2()));
+    }
+
+    // An opening breaks the wall's outline where it stands, as on screen; a door adds its
+    // swing (a dashed arc), a window its glass line. Read back from the page's paths.
+    void aberturas_data()
+    {
+        QTest::addColumn<std::optional<Abertura::Tipo>>("tipo");
+        QTest::newRow("sin aberturas") << std::optional<Abertura::Tipo>();
+        QTest::newRow("puerta") << std::optional(Abertura::Tipo::puerta);
+        QTest::newRow("ventana") << std::optional(Abertura::Tipo::ventana);
+    }
+    void aberturas()
+    {
+        QFETCH(std::optional<Abertura::Tipo>, tipo);
+        Recinto r = sala();
+        if (tipo) {
+            Abertura a = puertaEnM1();
+            a.tipo = *tipo;
+            r.aberturas = {a};
+        }
+        const std::vector<LecturaDePdf::Trazo> trazos = LecturaDePdf::trazos(enPagina({r, {}}));
+        QVERIFY(!trazos.empty());
+        std::vector<LecturaDePdf::Trazo> muros, arcos, rectas;
+        for (const LecturaDePdf::Trazo& t : trazos) {
+            if (std::abs(t.ancho - 3) < 0.01)
+                muros.push_back(t);
+            else if (t.cuantas(u'C') > 0)
+                arcos.push_back(t);
+            else
+                rectas.push_back(t);
+        }
+        QCOMPARE(muros.size(), size_t(1));
+        // Closed all round without an opening; open where one stands.
+        QCOMPARE(muros.front().cuantas(u'Z') > 0, !tipo);
+        QCOMPARE(arcos.size(), size_t(tipo == Abertura::Tipo::puerta ? 1 : 0));
+        if (!arcos.empty())
+            QVERIFY2(!arcos.front().guiones.isEmpty(), qPrintable(arcos.front().d));
+        QCOMPARE(rectas.size(), size_t(tipo == Abertura::Tipo::ventana ? 1 : 0));
     }
 
     void cotas_data()

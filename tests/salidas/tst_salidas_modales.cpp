@@ -30,6 +30,7 @@
 #include <cmath>
 
 Q_DECLARE_METATYPE(std::vector<double>)
+Q_DECLARE_METATYPE(std::vector<std::optional<double>>)
 
 namespace {
 
@@ -52,6 +53,34 @@ LeidoDelPdf leerPdf(const QString& ruta)
 double nan()
 {
     return std::numeric_limits<double>::quiet_NaN();
+}
+
+// `conPropuesta` measured before at 1.1 s, installed yesterday and measured after with one
+// take whose bands are `t20` (valid where present) and `t30`.
+Proyecto medidoDespues(const std::vector<std::optional<double>>& t20, const std::vector<std::optional<double>>& t30 = {},
+                       const QString& nombre = QStringLiteral("Estudio Norte"))
+{
+    Proyecto p = Fixtura::conPropuesta(nombre);
+    const QDateTime ahora = QDateTime::currentDateTimeUtc();
+    const auto barrido = [](const QDateTime& fecha, const std::vector<std::optional<double>>& t20,
+                            const std::vector<std::optional<double>>& t30) {
+        Toma t;
+        t.t20 = t20;
+        t.t30 = t30;
+        for (const auto& v : t20)
+            t.valida.push_back(v.has_value());
+        Barrido b;
+        b.fecha = fecha;
+        b.vigente = true;
+        b.tomas = {t};
+        return b;
+    };
+    p.barridos = {barrido(ahora.addDays(-3), std::vector<std::optional<double>>(8, 1.1), {})};
+    p.barridos.front().vigente = false;
+    p.fechaDeInstalacion = ahora.addDays(-1);
+    p.instalado = true;
+    p.barridos.push_back(barrido(ahora, t20, t30));
+    return p;
 }
 
 } // namespace
@@ -214,7 +243,7 @@ private slots:
     void nombreDelActa()
     {
         EstudioFacade e;
-        e.abrir(Fixtura::conPropuesta(QStringLiteral("Sala Azul")), std::nullopt);
+        e.abrir(medidoDespues(std::vector<std::optional<double>>(8, 0.5), {}, QStringLiteral("Sala Azul")), std::nullopt);
         QCOMPARE(e.nombreDelActa(), QStringLiteral("Sala Azul · acta de verificación.pdf"));
         QString propuesto;
         const QString ruta = carpeta.filePath(e.nombreDelActa());
@@ -229,6 +258,71 @@ private slots:
         PULSAR(m.exportarActa());
         QCOMPARE(propuesto, QStringLiteral("Sala Azul · acta de verificación.pdf"));
         QVERIFY(QFile::exists(ruta));
+    }
+
+    // "Exportar el acta" with no after-installation takes asks for no destination, writes
+    // nothing and says why.
+    void actaSinTomasNoSeExporta()
+    {
+        EstudioFacade e;
+        e.abrir(Fixtura::conPropuesta(QStringLiteral("Sala Azul")), std::nullopt);
+        bool pedida = false;
+        ModalVerificacion::ponerPedirRuta([&](QWidget*, const QString&) {
+            pedida = true;
+            return carpeta.filePath(QStringLiteral("nunca.pdf"));
+        });
+        int dibujadas = 0;
+        e.ponerRenderizadorDelActa([&](const Proyecto&) {
+            ++dibujadas;
+            return QByteArray("%PDF-1.4");
+        });
+        ModalVerificacion m(e);
+        m.show();
+        PULSAR(m.exportarActa());
+        QVERIFY(!pedida);
+        QCOMPARE(dibujadas, 0);
+        QVERIFY(!QFile::exists(carpeta.filePath(QStringLiteral("nunca.pdf"))));
+        QVERIFY(e.ultimoError() && e.ultimoError()->contains(QStringLiteral("No hay medición después de instalar")));
+    }
+
+    // The mean at 500 Hz and 1 kHz reads "—" when either band has no valid value (never
+    // 0.00 s); a band rejected by its T20 with a T30 says so in the warning line.
+    void resumenSinValor_data()
+    {
+        QTest::addColumn<std::vector<std::optional<double>>>("t20");
+        QTest::addColumn<std::vector<std::optional<double>>>("t30");
+        QTest::addColumn<QString>("medida");
+        QTest::addColumn<QString>("aviso");
+        const std::optional<double> no;
+        const std::vector<std::optional<double>> t30(8, 0.31);
+        QTest::newRow("medio con valor") << std::vector<std::optional<double>>(8, 0.3) << t30 << "0.30 s" << "";
+        QTest::newRow("500 y 1k rechazadas")
+            << std::vector<std::optional<double>>{0.3, 0.3, 0.3, no, no, 0.3, 0.3, 0.3} << t30 << "—"
+            << "500 Hz sin T20 válido · T30 0.31 s";
+        QTest::newRow("1k rechazada sin T30")
+            << std::vector<std::optional<double>>{0.3, 0.3, 0.3, 0.3, no, 0.3, 0.3, 0.3}
+            << std::vector<std::optional<double>>{} << "—" << "";
+    }
+    void resumenSinValor()
+    {
+        QFETCH(std::vector<std::optional<double>>, t20);
+        QFETCH(std::vector<std::optional<double>>, t30);
+        QFETCH(QString, medida);
+        QFETCH(QString, aviso);
+        EstudioFacade e;
+        e.abrir(medidoDespues(t20, t30), std::nullopt);
+        ModalVerificacion m(e);
+        const ModalVerificacion::Cuentas c = ModalVerificacion::cuentas(e);
+        QVERIFY(c.hayVerificacion);
+        QCOMPARE(m.textoDeMedida(), medida);
+        // A promise far from 0.3 s leaves every counted band outside: the warning names the
+        // lowest. Without mid bands after, the Schroeder frequency is the one measured before,
+        // so counting starts at 500 Hz.
+        QCOMPARE(c.fuera, c.contadas);
+        if (aviso.isEmpty())
+            QVERIFY(!c.aviso || !c.aviso->contains(QStringLiteral("T30")));
+        else
+            QCOMPARE(c.aviso, std::optional<QString>(aviso));
     }
 
     // Without a measurement after installation: nothing within, the all-bands sentence

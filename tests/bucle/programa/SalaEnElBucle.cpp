@@ -3,13 +3,15 @@
 // and plays the result into another sink, whose monitor the server offers as a
 // microphone. It writes the response it uses to a file first, so tests can analyse it.
 //
-//   sala_en_el_bucle SALA DESDE HACIA ARCHIVO [RETRASO]
+//   sala_en_el_bucle SALA DESDE HACIA ARCHIVO [RETRASO [GANANCIA]]
 //     SALA     estudio | auditorio
 //     DESDE    the source to listen to (the loudspeaker sink's monitor)
 //     HACIA    the sink to play the room into
 //     ARCHIVO  where the room's response is written (mono float CAF)
 //     RETRASO  seconds of silent delay ahead of the room, which no device reports
 //              (a slow interface); none by default
+//     GANANCIA dB the room's response is scaled by (a wall between the loudspeaker's
+//              room and this one loses that much in every band); 0 by default
 //
 // The delay through the loop never changes: a silence as long as the cushion is written
 // ahead of the playback's read point once, and every block heard is written right after
@@ -200,8 +202,8 @@ void alCambiarElContexto(pa_context* c, void* datos)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 5 && argc != 6) {
-        std::fprintf(stderr, "uso: sala_en_el_bucle SALA DESDE HACIA ARCHIVO [RETRASO]\n");
+    if (argc < 5 || argc > 7) {
+        std::fprintf(stderr, "uso: sala_en_el_bucle SALA DESDE HACIA ARCHIVO [RETRASO [GANANCIA]]\n");
         return 2;
     }
     const auto sala = Salas::porNombre(QString::fromLocal8Bit(argv[1]));
@@ -214,7 +216,14 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "sala_en_el_bucle: el retraso va de 0 a 30 s\n");
         return 2;
     }
-    const std::vector<float> respuesta = Salas::respuesta(*sala, fs);
+    const double ganancia = argc == 7 ? std::atof(argv[6]) : 0;
+    if (!(ganancia >= -80 && ganancia <= 0)) {
+        std::fprintf(stderr, "sala_en_el_bucle: la ganancia va de -80 a 0 dB\n");
+        return 2;
+    }
+    std::vector<float> respuesta = Salas::respuesta(*sala, fs);
+    for (float& v : respuesta)
+        v *= float(std::pow(10.0, ganancia / 20));
     if (respuesta.empty() || !Medicion::escribirCaf(QString::fromLocal8Bit(argv[4]), respuesta, fs)) {
         std::fprintf(stderr, "sala_en_el_bucle: no se escribió %s\n", argv[4]);
         return 1;

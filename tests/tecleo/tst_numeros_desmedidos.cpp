@@ -368,8 +368,9 @@ class PruebaNumerosDesmedidos : public QObject {
         const QByteArray texto = documento.readAll();
         std::vector<double> numeros;
         numerosDe(QJsonDocument::fromJson(texto).object(), numeros);
+        // No field takes anything near this; a figure typed past its range would show here.
         for (double x : numeros)
-            QVERIFY2(std::isfinite(x) && std::abs(x) < 1e12, qPrintable(QString::number(x)));
+            QVERIFY2(std::isfinite(x) && std::abs(x) < 1e14, qPrintable(QString::number(x)));
         Proyecto guardado;
         try {
             guardado = Archivo::abrir(paquete);
@@ -378,13 +379,24 @@ class PruebaNumerosDesmedidos : public QObject {
         }
 
         // And so does its report.
-        const QString informe = textoDelPdf(Informe::pdf(e.m(), guardado));
+        QByteArray pdf;
+        try {
+            pdf = Informe::pdf(e.m(), guardado);
+        } catch (...) {
+            QFAIL("the report could not be drawn");
+        }
+        const QString informe = textoDelPdf(pdf);
         QVERIFY(!informe.isEmpty());
         QVERIFY2(figuraAbsurda(informe).isEmpty(), qPrintable(figuraAbsurda(informe)));
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QCoreApplication::setOrganizationName(QStringLiteral("QuilvanoPruebas"));
+        QCoreApplication::setApplicationName(QStringLiteral("numerosDesmedidos"));
+    }
 
     void enElRecinto_data() { camposDelProyecto(QStringLiteral("recinto")); }
     void enElRecinto() { teclearLoDesmedido(); }

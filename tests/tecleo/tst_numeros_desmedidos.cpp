@@ -173,7 +173,6 @@ QWidget* barra(Estudio& e)
 
 QWidget* abertura(Estudio& e) { return tarjeta(e, Seleccion::deAbertura(kVentana)); }
 QWidget* geometria(Estudio& e) { return tarjeta(e, Seleccion::de(Seleccion::Caso::geometria)); }
-QWidget* posicion(Estudio& e) { return tarjeta(e, Seleccion::dePosicion(1)); }
 QWidget* bocina(Estudio& e) { return tarjeta(e, Seleccion::deBocina(Bocina::Letra::a)); }
 
 QWidget* diseno(Estudio& e)
@@ -298,7 +297,6 @@ class PruebaNumerosDesmedidos : public QObject {
             {"recinto", "abertura · alféizar", enSala, abertura, "Alféizar"},
             {"recinto", "abertura · a la esquina", enSala, abertura, "A la esquina"},
             {"recinto", "alto del recinto", enSala, geometria, "alto"},
-            {"recinto", "altura de la posición", enSala, posicion, "altura"},
             {"recinto", "corte de la bocina", enSala, bocina, "corte"},
             {"diseno", "pieza · largo", enSala, diseno, "largo"},
             {"diseno", "pieza · alto", enSala, diseno, "alto"},

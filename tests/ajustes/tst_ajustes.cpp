@@ -354,6 +354,7 @@ private slots:
         QTest::newRow("tope -infinito") << "topeDeSalida" << -inf;
         QTest::newRow("mano de obra NaN") << "manoDeObraPorDia" << nan;
         QTest::newRow("mano de obra negativa") << "manoDeObraPorDia" << -1.0;
+        QTest::newRow("mano de obra que ningún trabajo cuesta") << "manoDeObraPorDia" << 1e12;
         QTest::newRow("duración NaN") << "duracionDelBarrido" << nan;
         QTest::newRow("sensibilidad infinita") << "splACeroDBFS" << inf;
     }
@@ -381,6 +382,8 @@ private slots:
         QTest::newRow("tipo de cambio") << 2;
         QTest::newRow("precio propio NaN") << 3;
         QTest::newRow("latencia infinita") << 4;
+        QTest::newRow("precio propio desmedido") << 5;
+        QTest::newRow("tipo de cambio desmedido") << 6;
     }
 
     void preciosNegativosSeRechazan()
@@ -397,6 +400,8 @@ private slots:
             case 3: d.preciosPropios[QStringLiteral("nube")] = {std::numeric_limits<double>::quiet_NaN(),
                                                                QStringLiteral("ene 2027"), {}, {}}; break;
             case 4: d.latenciaMedidaMS = std::numeric_limits<double>::infinity(); break;
+            case 5: d.preciosPropios[QStringLiteral("nube")] = {1e15, QStringLiteral("ene 2027"), {}, {}}; break;
+            case 6: d.tiposDeCambio[QStringLiteral("MXN→USD")] = 1e15; break;
             }
         });
         QVERIFY(!hecho);
@@ -419,7 +424,9 @@ private slots:
         QTest::newRow("ruido largo") << "segundosDeRuido" << 300.0 << 120.0;
         QTest::newRow("muro cerca") << "aMuro" << 0.1 << 0.3;
         QTest::newRow("muro lejos") << "aMuro" << 12.0 << 12.0;
+        QTest::newRow("muro más lejos que cualquier sala") << "aMuro" << 1e9 << 100.0;
         QTest::newRow("entre posiciones") << "entrePosiciones" << 0.2 << 0.5;
+        QTest::newRow("entre posiciones más que cualquier sala") << "entrePosiciones" << 1e9 << 200.0;
         QTest::newRow("micrófono bajo") << "alturaDelMicrofono" << 0.1 << 0.3;
         QTest::newRow("micrófono alto") << "alturaDelMicrofono" << 3.0 << 2.5;
         QTest::newRow("tope positivo") << "topeDeSalida" << 5.0 << 0.0;

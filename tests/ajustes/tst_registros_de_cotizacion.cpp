@@ -1,6 +1,7 @@
 // JSON forms of the quotation, its items, the verification and the target.
 
 #include "Dominio/Catalogo/Cotizacion.h"
+#include "Dominio/Catalogo/RangoDeCotizacion.h"
 #include "Dominio/Catalogo/Objetivo.h"
 #include "Dominio/Catalogo/Verificacion.h"
 #include "Dominio/Json/LecturaJson.h"
@@ -108,6 +109,60 @@ private slots:
         auto o = Cotizacion::aJson(ejemplo());
         o.insert(QStringLiteral("exclusiones"), QJsonObject{{QStringLiteral("Pintura y acabados"), 1}});
         QVERIFY_THROWS_EXCEPTION(Json::ErrorDeLectura, Cotizacion::deJson(o));
+    }
+
+    // A figure no job has is refused on reading, with the key that holds it; what the
+    // program itself can store is read back.
+    void valorQueNingunTrabajoTieneNoSeLee_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<bool>("leida");
+        QTest::newRow("precio unitario 1e308") << "unitario" << 1e308 << false;
+        QTest::newRow("precio unitario 1e15") << "unitario" << 1e15 << false;
+        QTest::newRow("precio unitario negativo") << "unitario" << -3.0 << false;
+        QTest::newRow("precio con margen y en otra moneda") << "unitario" << 3e11 << true;
+        QTest::newRow("precio base 1e308") << "base" << 1e308 << false;
+        QTest::newRow("cantidad 1e308") << "cantidad" << 1e308 << false;
+        QTest::newRow("cantidad negativa") << "cantidad" << -3.0 << false;
+        QTest::newRow("cantidad de una obra grande") << "cantidad" << 250000.0 << true;
+        QTest::newRow("iva 1e308") << "iva" << 1e308 << false;
+        QTest::newRow("iva negativo") << "iva" << -0.16 << false;
+        QTest::newRow("anticipo de más") << "anticipo" << 1.5 << false;
+        QTest::newRow("margen 1e15") << "margen" << 1e15 << false;
+        QTest::newRow("vigencia de mil años") << "vigenciaDias" << 365000.0 << false;
+        QTest::newRow("tipo de cambio 1e308") << "tipoDeCambio" << 1e308 << false;
+        QTest::newRow("tipo de cambio cero") << "tipoDeCambio" << 0.0 << false;
+    }
+
+    void valorQueNingunTrabajoTieneNoSeLee()
+    {
+        QFETCH(QString, clave);
+        QFETCH(double, valor);
+        QFETCH(bool, leida);
+        auto c = ejemplo();
+        c.tipoDeCambio = 1;
+        auto o = Cotizacion::aJson(c);
+        if (clave == QLatin1String("unitario") || clave == QLatin1String("base") || clave == QLatin1String("cantidad")) {
+            QJsonArray partidas = o.value(QStringLiteral("partidas")).toArray();
+            QJsonObject segunda = partidas.at(1).toObject();
+            segunda.insert(clave, valor);
+            partidas[1] = segunda;
+            o.insert(QStringLiteral("partidas"), partidas);
+        } else {
+            o.insert(clave, valor);
+        }
+        if (leida) {
+            QVERIFY(!Rangos::fueraDeRango(Cotizacion::deJson(o)));
+            return;
+        }
+        try {
+            Cotizacion::deJson(o);
+            QFAIL("read");
+        } catch (const Json::ErrorDeLectura& e) {
+            QVERIFY2(e.motivo.contains(QStringLiteral("«") + clave + QStringLiteral("»")), qPrintable(e.motivo));
+            QVERIFY2(e.motivo.startsWith(QStringLiteral("La cotización tiene un valor")), qPrintable(e.motivo));
+        }
     }
 
     void precioNoFinitoNoSeEscribe()

@@ -59,6 +59,9 @@ private slots:
         QTest::newRow("precio negativo") << "Flete" << "1" << "-3" << false;
         QTest::newRow("sin concepto") << "  \t" << "1" << "10" << false;
         QTest::newRow("sin precio") << "Flete" << "1" << "" << false;
+        QTest::newRow("cantidad que ningún trabajo tiene") << "Flete" << "1e308" << "10" << false;
+        QTest::newRow("precio que ningún trabajo tiene") << "Flete" << "1" << "1e15" << false;
+        QTest::newRow("precio más alto que se escribe") << "Flete" << "1" << "100000000" << true;
     }
 
     void unaPartida()
@@ -114,6 +117,28 @@ private slots:
         QCOMPARE(capa.moduloElastico.has_value(), tipo == Prediccion::Capa::Tipo::panel);
         if (capa.moduloElastico)
             QCOMPARE(*capa.moduloElastico, 3e9);
+    }
+
+    // A panel's stiffness as typed is held between soft rubber and diamond: no typed
+    // figure gives the prediction an infinite or negative one.
+    void elModuloQuedaEnLoQueUnMaterialTiene_data()
+    {
+        QTest::addColumn<QString>("modulo");
+        QTest::addColumn<double>("pascales");
+        QTest::newRow("yeso") << "2,5" << 2.5e9;
+        QTest::newRow("sin número") << "abc" << 3e9;
+        QTest::newRow("desmedido") << "1e308" << 1e12;
+        QTest::newRow("negativo") << "-3" << 1e7;
+    }
+    void elModuloQuedaEnLoQueUnMaterialTiene()
+    {
+        QFETCH(QString, modulo);
+        QFETCH(double, pascales);
+        const auto leida = Pedidos::leerCapa(QStringLiteral("Yeso"), Prediccion::Capa::Tipo::panel, QStringLiteral("12"),
+                                             QStringLiteral("800"), modulo, QString());
+        const auto* capa = std::get_if<Prediccion::Capa>(&leida);
+        QVERIFY(capa);
+        QCOMPARE(capa->moduloElastico, std::optional<double>(pascales));
     }
 
     void elNumeroDeLaPropuestaSeQueda_data()

@@ -165,6 +165,57 @@ private Q_SLOTS:
         QVERIFY(campo->mensaje().isEmpty());
     }
 
+    // A field whose rule is to limit holds a number beyond its range at the nearer end;
+    // what is no number is still refused where it can be seen, as in any field.
+    void campoNumericoQueAcota_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("mensaje");
+        const QString rango = QStringLiteral("Tiene que estar entre 1 y 365 días");
+        QTest::newRow("dentro") << "90" << 90.0 << QString();
+        QTest::newRow("desmedido") << "1e308" << 365.0 << QString();
+        QTest::newRow("de más") << "1e15" << 365.0 << QString();
+        QTest::newRow("negativo") << "-3" << 1.0 << QString();
+        QTest::newRow("letras") << "abc" << 30.0 << rango;
+        QTest::newRow("nada") << "" << 30.0 << rango;
+        QTest::newRow("coma decimal") << "3,2" << 3.2 << QString();
+    }
+    void campoNumericoQueAcota()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(double, valor);
+        QFETCH(QString, mensaje);
+        auto* campo = new CampoNumerico(30, QStringLiteral("días"), 0, 90);
+        campo->setRango(Rango{1, 365}, CampoNumerico::Fuera::acotar);
+        Ventana v(campo);
+        QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
+        QSignalSpy rehusado(campo, &CampoNumerico::rehusado);
+        PULSAR(campo->edicion());
+        campo->edicion()->selectAll();
+        QTest::keyClick(campo->edicion(), Qt::Key_Delete);
+        QTest::keyClicks(campo->edicion(), entrada);
+        QTest::keyClick(campo->edicion(), Qt::Key_Return);
+        QCOMPARE(campo->valor(), valor);
+        QCOMPARE(campo->mensaje(), mensaje);
+        QCOMPARE(rehusado.count(), mensaje.isEmpty() ? 0 : 1);
+        QVERIFY(campo->rango()->admite(campo->valor()));
+    }
+
+    // Without a range a field takes any finite number, and still says so of what is none.
+    void campoSinRangoDiceQueNoEsNumero()
+    {
+        auto* campo = new CampoNumerico(7.25, QStringLiteral("m"), 2, 90);
+        Ventana v(campo);
+        QVERIFY(QTest::qWaitForWindowExposed(&v.ventana));
+        PULSAR(campo->edicion());
+        campo->edicion()->selectAll();
+        QTest::keyClicks(campo->edicion(), QStringLiteral("abc"));
+        QTest::keyClick(campo->edicion(), Qt::Key_Return);
+        QCOMPARE(campo->mensaje(), QStringLiteral("Tiene que ser un número"));
+        QCOMPARE(campo->valor(), 7.25);
+    }
+
     void campoNumericoGuardaLoEscritoFrenteAFuera()
     {
         auto* campo = new CampoNumerico(1, {}, 2, 90);

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 class FormatoTest : public QObject {
     Q_OBJECT
@@ -126,6 +127,9 @@ private Q_SLOTS:
         QTest::newRow("empate al par de arriba") << 3.5 << "MXN" << "MXN" << QStringLiteral("$4");
         QTest::newRow("millones") << 1234567.4 << "MXN" << "MXN" << QStringLiteral("$1,234,567");
         QTest::newRow("moneda del proceso") << 500.0 << "" << "EUR" << QStringLiteral("500 €");
+        // A sum that overflowed is no amount: never "$inf".
+        QTest::newRow("infinita") << std::numeric_limits<double>::infinity() << "MXN" << "MXN" << QStringLiteral("—");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "USD" << "MXN" << QStringLiteral("—");
     }
     void pesos()
     {

@@ -67,6 +67,8 @@ private Q_SLOTS:
         QTest::newRow("aiff lento") << "audio-lento.aiff" << "audio" << "de 8000 a 384000 Hz";
         QTest::newRow("precio como texto") << "ajustes-precio-como-texto.json" << "ajustes" << "preciosPropios";
         QTest::newRow("calibración no finita") << "calibracion-no-finita.txt" << "calibracion" << "calibración";
+        QTest::newRow("cotización de 1e308") << "proyecto-cotizacion-1e308.json" << "proyecto"
+                                             << "La cotización tiene un valor que ningún trabajo tiene: 1e+308 en «unitario»";
     }
     void rehusadoConMotivo()
     {

@@ -421,6 +421,8 @@ private slots:
         QTest::newRow("negativa") << -2.0 << false;
         QTest::newRow("infinita") << qInf() << false;
         QTest::newRow("NaN") << qQNaN() << false;
+        QTest::newRow("lo que mide un edificio") << 1000.0 << true;
+        QTest::newRow("más que cualquier edificio") << 1e9 << false;
     }
 
     void laDistanciaDebeSerPositivaYFinita()

@@ -34,10 +34,15 @@ EscrituraAtomica::~EscrituraAtomica() { descartar(); }
 
 bool EscrituraAtomica::fallar(int error)
 {
-    if (motivo_.isEmpty())
-        motivo_ = motivoDelSistema(error);
+    if (!error_)
+        error_ = error;
     descartar();
     return false;
+}
+
+QString EscrituraAtomica::motivo() const
+{
+    return error_ ? motivoDelSistema(*error_) : QString();
 }
 
 bool EscrituraAtomica::abrir()

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 class EscrituraAtomica {
 public:
     explicit EscrituraAtomica(QString destino);
@@ -24,8 +26,10 @@ public:
     // Drops the temporary file; the destination stays as it was.
     void descartar();
 
-    // The system's reason for the first failure; empty while nothing failed.
-    QString motivo() const { return motivo_; }
+    // The system's reason for the first failure; empty while nothing failed. Worded only
+    // when asked for: the translation layer writes its own lists through this class while
+    // it holds its lock, and wording a reason translates.
+    QString motivo() const;
 
     // Whether a file name is the temporary of a document named `base` left by a crash
     // ("proyecto.json.a8Zk3Q" for "proyecto.json").
@@ -37,7 +41,7 @@ private:
     QString destino_;
     QString temporal_;
     int fd_ = -1;
-    QString motivo_;
+    std::optional<int> error_;
 };
 
 // Writes the whole text at `ruta` atomically; the reason on failure, empty on success.

@@ -65,8 +65,10 @@ void escribirFaltas(const QString& ruta, const QSet<QString>& faltan)
     for (QString& texto : textos)
         texto.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     // A failed or short write leaves the previous list whole; it is tried again at the
-    // next new miss.
-    escribirAtomico(ruta, textos.join(QLatin1Char('\n')).toUtf8());
+    // next new miss. No reason is asked for: wording one translates, under this lock.
+    EscrituraAtomica escritura(ruta);
+    if (escritura.abrir() && escritura.escribir(textos.join(QLatin1Char('\n')).toUtf8()))
+        escritura.confirmar();
 }
 
 // Requires the lock.

@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Literal.h"
 #include "Dominio/Tratamiento/Schroeder.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -262,7 +263,7 @@ QString CurvasDeVersiones::textoDelEncabezado(const EstudioFacade& modelo, bool 
     const QString nombre = activa ? Propuestas::nombreCorto(activa->nombre) : Idioma::traducir(QStringLiteral("versión"));
     return Idioma::traducir(QStringLiteral("La gris es como está hoy; la azul, lo que la **%1** promete. La franja es la "
                                            "tolerancia que se va a verificar al terminar."))
-        .arg(nombre);
+        .arg(Literal::enMarcas(nombre));
 }
 
 std::vector<Clave> CurvasDeVersiones::claves(const EstudioFacade& modelo, bool soloActiva)

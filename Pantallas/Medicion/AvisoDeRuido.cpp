@@ -57,7 +57,7 @@ QString subtituloDe(EstudioFacade& modelo)
 } // namespace
 
 AvisoDeRuido::AvisoDeRuido(EstudioFacade& modelo, QWidget* padre)
-    : Modal(QStringLiteral("info"), QStringLiteral("Hay demasiado ruido para medir"), subtituloDe(modelo), 560, true, padre),
+    : Modal(QStringLiteral("info"), QStringLiteral("Hay demasiado ruido para medir"), subtituloDe(modelo), 620, true, padre),
       modelo_(modelo), seguir_(new Boton(QStringLiteral("Medir de todas formas"), Boton::Estilo::normal)),
       subir_(new Boton(QString(), Boton::Estilo::normal)),
       repetir_(new Boton(QStringLiteral("Apagar el clima y repetir"), Boton::Estilo::acento)),

@@ -193,6 +193,8 @@ private slots:
         EstudioFacade e;
         e.abrir(p, paquete);
         const Toma& t = p.barridos[0].tomas[0];
+        // The files are read off the window's thread: the first asks start the reading.
+        QTRY_COMPARE(e.irs(p.barridos[0].tomas).size(), size_t(2));
         Senales senales(&e);
         const auto ir = e.ir(t);
         QVERIFY(ir);
@@ -233,6 +235,7 @@ private slots:
         e.abrir(p, paquete);
         e.ponerVista(Vista::analisis);
         e.ponerPestanaDeAnalisis(EstudioFacade::PestanaDeAnalisis::cascada);
+        QTRY_COMPARE(e.irs(p.barridos[0].tomas).size(), size_t(3));
         Senales senales(&e);
         const auto bandas = e.claridadDelBarrido();
         const auto sti = e.stiPorPosicion();

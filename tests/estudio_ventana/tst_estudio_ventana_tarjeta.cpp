@@ -566,10 +566,15 @@ private slots:
             auto* r = d ? d->findChild<QWidget*>(QStringLiteral("miniaturas")) : nullptr;
             if (!r)
                 return false;
-            for (QWidget* m : r->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (m->isVisible() && m->height() < m->minimumSizeHint().height())
+            int vistas = 0;
+            for (QWidget* m : r->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!m->isVisible())
+                    continue;
+                if (m->height() < m->minimumSizeHint().height())
                     return false;
-            return true;
+                ++vistas;
+            }
+            return vistas == b.m().paginasDelInforme().size();
         };
         QTRY_VERIFY_WITH_TIMEOUT(asentado(), 10000);
         auto* dialogo = visible<ModalExportar>(*b.ventana);

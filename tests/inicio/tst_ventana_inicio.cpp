@@ -410,8 +410,9 @@ private slots:
         QVERIFY(velo->mostrando());
         QPointer<QWidget> primero = v.dialogo();
         QVERIFY(primero && velo->dialogo() == primero);
-        // The content behind is blurred while a dialog shows.
-        QVERIFY(velo->fondo()->graphicsEffect());
+        // The content behind carries no live effect while a dialog shows: the veil holds a
+        // still picture of it.
+        QVERIFY(!velo->fondo()->graphicsEffect());
 
         inicio.ponerPaso(InicioFacade::Paso::nuevo);
         QVERIFY(v.dialogo() && v.dialogo() != primero);
@@ -425,7 +426,7 @@ private slots:
         QCOMPARE(inicio.paso(), InicioFacade::Paso::nada);
         QVERIFY(!v.dialogo());
         QVERIFY(!velo->mostrando());
-        // Once faded out, the dialog is gone and the content is sharp again.
+        // Once faded out, the dialog is gone.
         QTRY_VERIFY(!segundo);
         QVERIFY(!velo->fondo()->graphicsEffect());
     }

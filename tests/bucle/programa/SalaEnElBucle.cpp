@@ -211,7 +211,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "sala_en_el_bucle: no hay sala «%s»\n", argv[1]);
         return 2;
     }
-    const double segundosDeRetraso = argc == 6 ? std::atof(argv[5]) : 0;
+    const double segundosDeRetraso = argc >= 6 ? std::atof(argv[5]) : 0;
     if (!(segundosDeRetraso >= 0 && segundosDeRetraso <= 30)) {
         std::fprintf(stderr, "sala_en_el_bucle: el retraso va de 0 a 30 s\n");
         return 2;

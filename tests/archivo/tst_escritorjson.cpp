@@ -1,3 +1,4 @@
+#include "tests/RutasDePruebas.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -20,7 +21,7 @@ namespace {
 
 QByteArray fixtura(const QString& nombre)
 {
-    QFile f(QStringLiteral(QUILVANO_FIXTURAS "/") + nombre);
+    QFile f(RutasDePruebas::fixturas() + QStringLiteral("/") + nombre);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

@@ -1,3 +1,4 @@
+#include "tests/RutasDePruebas.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
 #include "Negocio/Archivo/TextoJson.h"
@@ -40,7 +41,7 @@ private Q_SLOTS:
     void textoDelDocumento()
     {
         Archivo::guardar(Ejemplos::minimo(), paquete, Archivo::Paquete::nuevo);
-        QFile esperado(QStringLiteral(QUILVANO_FIXTURAS "/esperado_minimo.json"));
+        QFile esperado(RutasDePruebas::fixturas() + QStringLiteral("/esperado_minimo.json"));
         QVERIFY(esperado.open(QIODevice::ReadOnly));
         QCOMPARE(leer(paquete + QStringLiteral("/proyecto.json")), esperado.readAll());
     }

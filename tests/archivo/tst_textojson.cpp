@@ -1,3 +1,4 @@
+#include "tests/RutasDePruebas.h"
 #include "Negocio/Archivo/TextoJson.h"
 
 #include "Dominio/Json/LecturaJson.h"
@@ -14,7 +15,7 @@ namespace {
 
 QByteArray fixtura(const char* nombre)
 {
-    QFile f(QStringLiteral(QUILVANO_FIXTURAS "/") + QString::fromUtf8(nombre));
+    QFile f(RutasDePruebas::fixturas() + QStringLiteral("/") + QString::fromUtf8(nombre));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();

@@ -2,6 +2,7 @@
 // without a screen, a second start handing its package to the first, and a relaunch that
 // ends the old run and leaves a new one in its place.
 
+#include "tests/RutasDePruebas.h"
 #include "App/Instancia.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Dominio/Pasos/Ejemplos.h"
@@ -40,7 +41,7 @@ public:
         auto* p = new QProcess;
         p->setProcessEnvironment(entorno);
         p->setWorkingDirectory(carpeta.path());
-        p->start(QStringLiteral(QUILVANO_BINARIO), argumentos);
+        p->start(RutasDePruebas::binario(), argumentos);
         return p;
     }
 
@@ -237,7 +238,7 @@ private slots:
         // The new run inherits these; a pipe closed once the old run has ended would end it.
         viejo->setStandardOutputFile(QProcess::nullDevice());
         viejo->setStandardErrorFile(QProcess::nullDevice());
-        viejo->start(QStringLiteral(QUILVANO_BINARIO), {"--ejemplos", "--ajustes", "general", "--reabrir"});
+        viejo->start(RutasDePruebas::binario(), {"--ejemplos", "--ajustes", "general", "--reabrir"});
         QVERIFY(viejo->waitForStarted());
         const qint64 pidViejo = viejo->processId();
         const bool termino = viejo->waitForFinished(60000);

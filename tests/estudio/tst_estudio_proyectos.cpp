@@ -1,5 +1,6 @@
 // Open tabs, opening packages, closing and saving, as the tab bar and the menus drive them.
 
+#include "tests/RutasDePruebas.h"
 #include "Entorno.h"
 
 #include "Negocio/Ajustes/Ajustes.h"
@@ -86,7 +87,7 @@ private slots:
         const QString ruta = carpeta.filePath(fixtura + QStringLiteral(".qlv"));
         QDir().mkpath(ruta);
         QFile::remove(ruta + QStringLiteral("/proyecto.json"));
-        QVERIFY(QFile::copy(QStringLiteral(QUILVANO_FIXTURAS "/") + fixtura, ruta + QStringLiteral("/proyecto.json")));
+        QVERIFY(QFile::copy(RutasDePruebas::fixturas() + QStringLiteral("/") + fixtura, ruta + QStringLiteral("/proyecto.json")));
         QString motivo;
         try {
             e.abrirArchivo(ruta);

@@ -2,6 +2,7 @@
 // entry points the fuzz targets use): none may crash or break an invariant, and each
 // file meant for a door is refused there with a reason a user can read.
 
+#include "tests/RutasDePruebas.h"
 #include "Herramientas/Hostiles/Entradas.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ const std::vector<std::pair<QString, Entrada>>& entradas()
 
 QByteArray contenido(const QString& nombre)
 {
-    QFile f(QStringLiteral(QUILVANO_FIXTURAS) + QLatin1Char('/') + nombre);
+    QFile f(RutasDePruebas::fixturas() + QLatin1Char('/') + nombre);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -38,7 +39,7 @@ private Q_SLOTS:
     void porTodasLasEntradas_data()
     {
         QTest::addColumn<QString>("archivo");
-        const auto archivos = QDir(QStringLiteral(QUILVANO_FIXTURAS)).entryList(QDir::Files, QDir::Name);
+        const auto archivos = QDir(RutasDePruebas::fixturas()).entryList(QDir::Files, QDir::Name);
         for (const QString& archivo : archivos)
             if (!archivo.endsWith(QLatin1String(".cpp")))
                 QTest::newRow(qPrintable(archivo)) << archivo;

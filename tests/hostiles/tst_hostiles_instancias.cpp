@@ -2,6 +2,7 @@
 // clicking it twice: exactly one program keeps running, the other hands the package over
 // and ends. A server address left behind by a crash does not stop the next start.
 
+#include "tests/RutasDePruebas.h"
 #include "App/Instancia.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -42,7 +43,7 @@ public:
         p->setWorkingDirectory(carpeta.path());
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->setStandardOutputFile(QProcess::nullDevice());
-        p->start(QStringLiteral(QUILVANO_BINARIO), argumentos);
+        p->start(RutasDePruebas::binario(), argumentos);
         return p;
     }
 

@@ -5,6 +5,7 @@
 // calls: a new one outside the places listed here fails until it goes through those
 // functions, or is listed with the reason its markup cannot come from outside.
 
+#include "tests/RutasDePruebas.h"
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -14,7 +15,7 @@ namespace {
 
 QString raiz()
 {
-    return QStringLiteral(QUILVANO_FIXTURAS "/../..");
+    return RutasDePruebas::fixturas() + QStringLiteral("/../..");
 }
 
 const QStringList carpetas{QStringLiteral("Dominio"), QStringLiteral("Nucleo"), QStringLiteral("Negocio"),

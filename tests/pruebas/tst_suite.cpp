@@ -1,5 +1,6 @@
 // The built program run with "--pruebas": headless, the full report, its exit status.
 
+#include "tests/RutasDePruebas.h"
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -26,7 +27,7 @@ Corrida correr(const QStringList& argumentos, const QString& cursores = {})
         entorno.insert(QStringLiteral("QUILVANO_CURSORES"), cursores);
     QProcess proceso;
     proceso.setProcessEnvironment(entorno);
-    proceso.start(QStringLiteral(QUILVANO_BINARIO), argumentos);
+    proceso.start(RutasDePruebas::binario(), argumentos);
     Corrida c;
     if (!proceso.waitForFinished(300000))
         return c;

@@ -2,6 +2,7 @@
 // project with the one in memory, when the test folder may be emptied, and a run whose
 // model cannot save ending with its failures and status 1.
 
+#include "tests/RutasDePruebas.h"
 #include "Corridas.h"
 #include "Herramientas/Recorridos/Ayudas.h"
 #include "Herramientas/Recorridos/Recorridos.h"
@@ -253,7 +254,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QUILVANO_CARPETA"));
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUILVANO_BINARIO), {QStringLiteral("--recorridos")});
+        p.start(RutasDePruebas::binario(), {QStringLiteral("--recorridos")});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 2);
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()),
@@ -270,7 +271,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QUILVANO_CARPETA"), tmp.path());
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUILVANO_BINARIO), {QStringLiteral("--recorridos")});
+        p.start(RutasDePruebas::binario(), {QStringLiteral("--recorridos")});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 2);
         QVERIFY(QFile::exists(tmp.filePath(QStringLiteral("tesis.qlv"))));

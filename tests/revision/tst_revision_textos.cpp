@@ -3,6 +3,7 @@
 // minimum size; what the run drew is checked against the rules in Reglas.h. The few
 // intended exceptions are listed below, each with its reason.
 
+#include "tests/RutasDePruebas.h"
 #include "Estados.h"
 #include "Reglas.h"
 
@@ -102,7 +103,7 @@ std::unique_ptr<QProcess> lanzar(const Estado& e, const Tanda& t, const QTempora
                << QStringLiteral("--esperar") << QStringLiteral("2");
     if (!t.tamano.isEmpty())
         argumentos << QStringLiteral("--tamano") << t.tamano;
-    p->start(QStringLiteral(QUILVANO_BINARIO), argumentos);
+    p->start(RutasDePruebas::binario(), argumentos);
     return p;
 }
 

@@ -7,6 +7,7 @@
 // The tables themselves are checked too: every translation keeps its key's placeholders,
 // so a filled-in text never loses or invents a value.
 
+#include "tests/RutasDePruebas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/IdiomasEnviados.h"
 
@@ -74,7 +75,7 @@ struct Arranque {
         if (!todos.contains(QStringLiteral("--pdf")))
             todos << QStringLiteral("--foto") << QStringLiteral("f.png") << QStringLiteral("--esperar")
                   << QStringLiteral("0.4");
-        proceso->start(QStringLiteral(QUILVANO_BINARIO), todos);
+        proceso->start(RutasDePruebas::binario(), todos);
     }
 
     // The texts noted and the data the program held, or an explanation of why the run failed.

@@ -7,7 +7,8 @@
 // The ratios to it are printed at the end: the whole analysis (goal: at most 3) and, to
 // see where it goes, the deconvolution alone and the analysis of the response alone; and
 // the analysis of a response of 2^20 samples against one pair of that size (goal: at
-// most 3).
+// most 3). The bands are filtered once into the thread's reused lists, as the program's
+// decay and clarity analyses do, and decay, clarity and STI read the same bands.
 
 #include "Medianas.h"
 
@@ -92,7 +93,7 @@ void analisisDeToma(benchmark::State& state)
         std::vector<Decaimiento::Banda> decaimiento;
         std::vector<Claridad::PorBanda> claridad;
         std::vector<double> mti;
-        const auto bandas = DSP::octavas(r.ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
+        const auto& bandas = DSP::octavasEnTaller(r.ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
         for (std::size_t b = 0; b < bandas.size(); ++b) {
             const double centro = Bandas::centros[b];
             const std::vector<float>& banda = bandas[b];
@@ -144,7 +145,7 @@ void analisisDeLaRespuesta(benchmark::State& state)
         std::vector<Decaimiento::Banda> decaimiento;
         std::vector<Claridad::PorBanda> claridad;
         std::vector<double> mti;
-        const auto bandas = DSP::octavas(r.ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
+        const auto& bandas = DSP::octavasEnTaller(r.ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
         for (std::size_t b = 0; b < bandas.size(); ++b) {
             const double centro = Bandas::centros[b];
             decaimiento.push_back(Decaimiento::analizarBanda(bandas[b], centro, fs, exigencia));
@@ -193,7 +194,7 @@ void analisisLargo(benchmark::State& state)
         std::vector<Decaimiento::Banda> decaimiento;
         std::vector<Claridad::PorBanda> claridad;
         std::vector<double> mti;
-        const auto bandas = DSP::octavas(r, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
+        const auto& bandas = DSP::octavasEnTaller(r, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
         for (std::size_t b = 0; b < bandas.size(); ++b) {
             const double centro = Bandas::centros[b];
             decaimiento.push_back(Decaimiento::analizarBanda(bandas[b], centro, fs, exigencia));

@@ -531,22 +531,26 @@ bool devolverArriba(QByteArray& texto, const std::vector<MiembroAjeno>& ajenos)
     const qsizetype cierre = texto.lastIndexOf("\n}");
     if (!texto.startsWith('{') || cierre < 0)
         return false;
-    // Where each top member's line starts, with its key.
+    // Where each top member's line starts, with its key. A key without escapes reads as it
+    // is written; only one with a backslash goes through the parser.
     std::vector<std::pair<qsizetype, QString>> miembros;
     for (qsizetype i = texto.indexOf("\n  \""); i >= 0 && i < cierre; i = texto.indexOf("\n  \"", i + 1)) {
         const qsizetype fin = texto.indexOf("\" : ", i + 4);
         if (fin < 0)
             return false;
-        miembros.emplace_back(i, QJsonDocument::fromJson("[" + texto.mid(i + 3, fin + 1 - (i + 3)) + "]").array().at(0).toString());
+        const QByteArrayView escrita(texto.constData() + i + 3, fin + 1 - (i + 3));  // with its quotes
+        miembros.emplace_back(i, escrita.contains('\\')
+                                     ? QJsonDocument::fromJson("[" + escrita.toByteArray() + "]").array().at(0).toString()
+                                     : QString::fromUtf8(escrita.sliced(1, escrita.size() - 2)));
     }
-    QByteArray nuevo = texto;
-    // From the last place to the first, so that earlier places stay where they are.
-    // Members bound for one place go in from the last key down, so they end up in order.
+    // Members bound for one place go in from the last key down, so that, read back to front
+    // below, they come out in order.
     std::vector<std::pair<qsizetype, QByteArray>> inserciones;
     std::vector<const MiembroAjeno*> porClave;
     for (const MiembroAjeno& ajeno : ajenos)
         porClave.push_back(&ajeno);
     std::sort(porClave.begin(), porClave.end(), [](const MiembroAjeno* a, const MiembroAjeno* b) { return b->clave < a->clave; });
+    qsizetype anadidos = 0;
     for (const MiembroAjeno* a : porClave) {
         const MiembroAjeno& ajeno = *a;
         if (std::any_of(miembros.begin(), miembros.end(), [&](const auto& m) { return m.second == ajeno.clave; }))
@@ -559,10 +563,21 @@ bool devolverArriba(QByteArray& texto, const std::vector<MiembroAjeno>& ajenos)
             inserciones.emplace_back(cierre, "," + linea);
         else
             inserciones.emplace_back(siguiente->first, linea + ",");
+        anadidos += inserciones.back().second.size();
     }
     std::stable_sort(inserciones.begin(), inserciones.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [donde, que] : inserciones)
-        nuevo.insert(donde, que);
+    std::reverse(inserciones.begin(), inserciones.end());
+    // One pass into a text of the final size: the document is never copied whole and then
+    // shifted once per member.
+    QByteArray nuevo;
+    nuevo.reserve(texto.size() + anadidos);
+    qsizetype hecho = 0;
+    for (const auto& [donde, que] : inserciones) {
+        nuevo.append(texto.constData() + hecho, donde - hecho);
+        nuevo.append(que);
+        hecho = donde;
+    }
+    nuevo.append(texto.constData() + hecho, texto.size() - hecho);
     texto = std::move(nuevo);
     return true;
 }

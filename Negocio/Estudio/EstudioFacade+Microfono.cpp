@@ -7,6 +7,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Nucleo/Analisis/CurvasNC.h"
+#include "Nucleo/Audio/Pulso.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 
@@ -42,10 +43,12 @@ EstadoDelMicrofono EstudioFacade::microfono() const
                 Ajustes::compartidos().d().entradaNombre.value_or(Idioma::traducir(QStringLiteral("El micrófono elegido"))));
         dispositivo = *hallada;
     } else {
-        // Screens read this on every paint: with no input connected, the sound server is not asked.
+        // Screens read this as they lay themselves out: the default input is the one heard with
+        // the connected inputs (read again on every device change), never asked for here.
         if (entradasConectadas_.empty())
             return {};
-        dispositivo = Dispositivo::microfonoDeMedicion(entradasConectadas_, Dispositivo::entradaPorOmision().value_or(QString()));
+        dispositivo = Dispositivo::microfonoDeMedicion(entradasConectadas_,
+                                                       Pulso::entradaPorOmisionOida().value_or(QString()));
         if (!dispositivo)
             return {};
     }
@@ -60,7 +63,8 @@ std::optional<QString> EstudioFacade::entradaEnUso() const
         return tomador_->entradaID();
     if (entradasConectadas_.empty())
         return std::nullopt;
-    if (const auto d = Dispositivo::microfonoDeMedicion(entradasConectadas_, Dispositivo::entradaPorOmision().value_or(QString())))
+    if (const auto d = Dispositivo::microfonoDeMedicion(entradasConectadas_,
+                                                        Pulso::entradaPorOmisionOida().value_or(QString())))
         return d->id;
     return std::nullopt;
 }

@@ -60,7 +60,7 @@ ClaridadDeToma claridadMedida(const std::vector<float>& ir)
         return c;
     // The bands are filtered once for both: the STI's octaves are the clarity's from 125 Hz
     // up. The same figures as Claridad::desdeIR and STI::desdeIR apart.
-    const auto filtradas = DSP::octavas(recortada, {Bandas::centros.begin(), Bandas::centros.end()}, fsDeAnalisis);
+    const auto& filtradas = DSP::octavasEnTaller(recortada, {Bandas::centros.begin(), Bandas::centros.end()}, fsDeAnalisis);
     for (std::size_t b = 0; b < filtradas.size() && b < c.bandas.size(); ++b)
         c.bandas[b] = Claridad::banda(filtradas[b], fsDeAnalisis);
     const auto desde = std::size_t(std::find(Bandas::centros.begin(), Bandas::centros.end(), STI::octavas.front())

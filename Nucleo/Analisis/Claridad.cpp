@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 namespace Claridad {
@@ -25,6 +27,44 @@ void poner(QJsonObject& o, const char* clave, const std::optional<double>& v)
 {
     if (v)
         o.insert(QLatin1String(clave), Json::valor(*v));
+}
+
+using Cuatro = float __attribute__((vector_size(16)));
+using CuatroBits = std::uint32_t __attribute__((vector_size(16)));
+using Dos = double __attribute__((vector_size(16)));
+constexpr std::uint32_t exponente = 0x7f800000u;
+
+struct Sumas {
+    double energia = 0;  // Σ (x² − ruido)
+    double momento = 0;  // Σ (x² − ruido)·(k − origen)
+};
+
+// The sums over samples desde … hasta − 1, four at a time in separate lanes: a single sum
+// waits on its last addition every sample, four wait a quarter as often. Only the order of
+// the additions differs from one sum, far below what the figures show.
+Sumas sumas(const float* x, std::size_t desde, std::size_t hasta, double ruido, std::size_t origen)
+{
+    Dos energia[2]{}, momento[2]{};
+    const Dos ruidos = {ruido, ruido};
+    Dos posicion[2] = {{double(desde) - double(origen), double(desde) - double(origen) + 1},
+                       {double(desde) - double(origen) + 2, double(desde) - double(origen) + 3}};
+    std::size_t k = desde;
+    for (; k + 4 <= hasta; k += 4)
+        for (int p = 0; p < 2; ++p) {
+            const Dos v = {double(x[k + 2 * p]), double(x[k + 2 * p + 1])};
+            const Dos neta = v * v - ruidos;
+            energia[p] += neta;
+            momento[p] += neta * posicion[p];
+            posicion[p] += 4;
+        }
+    Sumas s{(energia[0][0] + energia[1][0]) + (energia[0][1] + energia[1][1]),
+            (momento[0][0] + momento[1][0]) + (momento[0][1] + momento[1][1])};
+    for (; k < hasta; ++k) {
+        const double neta = double(x[k]) * double(x[k]) - ruido;
+        s.energia += neta;
+        s.momento += neta * (double(k) - double(origen));
+    }
+    return s;
 }
 
 std::optional<double> siFinito(double v)
@@ -75,14 +115,37 @@ std::optional<Parametro> parametroDeTexto(const QString& t)
 PorBanda banda(const std::vector<float>& x, double fs)
 {
     const std::size_t n = x.size();
-    if (n <= 10 || !(std::isfinite(fs) && fs > 0) || !DSP::esFinita(x))
+    if (n <= 10 || !(std::isfinite(fs) && fs > 0))
         return {};
     // Energies are squared where they are used: a band of seconds would otherwise need
     // a copy in double precision.
     const auto e = [&x](std::size_t k) { return double(x[k]) * double(x[k]); };
-    double mayor = 0;
-    for (std::size_t k = 0; k < n; ++k)
-        mayor = std::max(mayor, e(k));
+    // The largest energy is the square of the largest magnitude: found four samples at a
+    // time, in the same pass that looks for a non-finite one (all exponent bits set).
+    Cuatro mayores{};
+    CuatroBits malos{};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Cuatro v;
+        std::memcpy(&v, x.data() + i, sizeof v);
+        CuatroBits bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        malos |= CuatroBits((bits & exponente) == exponente);
+        v = v < 0 ? -v : v;
+        mayores = v > mayores ? v : mayores;
+    }
+    float magnitud = 0;
+    for (int l = 0; l < 4; ++l) {
+        if (malos[l])
+            return {};
+        magnitud = std::max(magnitud, mayores[l]);
+    }
+    for (; i < n; ++i) {
+        if (!std::isfinite(x[i]))
+            return {};
+        magnitud = std::max(magnitud, std::fabs(x[i]));
+    }
+    const double mayor = double(magnitud) * double(magnitud);
     if (!(mayor > 0))
         return {};
 
@@ -103,9 +166,7 @@ PorBanda banda(const std::vector<float>& x, double fs)
         if (desde + w > n)
             break;
         if (v >= 3) {
-            double s = 0;
-            for (std::size_t k = desde; k < desde + w; ++k)
-                s += e(k);
+            const double s = sumas(x.data(), desde, desde + w, 0, 0).energia;
             if (s / double(w) < 3.16 * ruido) {
                 fin = desde;
                 break;
@@ -114,17 +175,23 @@ PorBanda banda(const std::vector<float>& x, double fs)
     }
 
     const double l50 = std::round(0.05 * fs), l80 = std::round(0.08 * fs);
-    double total = 0, e50 = 0, e80 = 0, momento = 0;
-    for (std::size_t k = inicio; k < fin; ++k) {
-        const double neta = e(k) - ruido;
-        const double desdeElInicio = double(k - inicio);
-        total += neta;
-        if (desdeElInicio < l50)
-            e50 += neta;
-        if (desdeElInicio < l80)
-            e80 += neta;
-        momento += neta * desdeElInicio / fs;
-    }
+    // The first 50 and 80 ms, then the rest, each without a test per sample; the moment is
+    // summed in samples and brought to seconds once.
+    double momento = 0;
+    const auto hasta = [&](double l) { return inicio + std::size_t(std::clamp(l, 0.0, double(fin - inicio))); };
+    const std::size_t fin50 = hasta(l50), fin80 = hasta(l80);
+    const auto sumar = [&](std::size_t desde, std::size_t hastaK) {
+        const Sumas s = sumas(x.data(), desde, hastaK, ruido, inicio);
+        momento += s.momento;
+        return s.energia;
+    };
+    const double primeros50 = sumar(inicio, std::min(fin50, fin80));
+    const double hasta80 = sumar(std::min(fin50, fin80), std::max(fin50, fin80));
+    const double resto = sumar(std::max(fin50, fin80), fin);
+    const double e50 = primeros50 + (fin50 > fin80 ? hasta80 : 0);
+    const double e80 = primeros50 + (fin80 >= fin50 ? hasta80 : 0);
+    const double total = primeros50 + hasta80 + resto;
+    momento /= fs;
     if (!(total > 0) || !std::isfinite(total))
         return {};
 
@@ -144,7 +211,7 @@ std::vector<PorBanda> desdeIR(const std::vector<float>& ir, double fs)
     std::vector<PorBanda> bandas(Bandas::centros.size());
     if (ir.empty() || !(std::isfinite(fs) && fs > 0) || !DSP::esFinita(ir))
         return bandas;
-    const auto filtradas = DSP::octavas(ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
+    const auto& filtradas = DSP::octavasEnTaller(ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
     for (std::size_t b = 0; b < bandas.size(); ++b)
         bandas[b] = banda(filtradas[b], fs);
     return bandas;

@@ -141,17 +141,17 @@ QString sinRecta(const std::vector<double>& curva, double segundosPorVentana)
 
 Banda analizarBanda(const std::vector<float>& x, double centro, double fs, const Exigencia& exigencia)
 {
-    if (!positivo(fs) || !DSP::esFinita(x))
+    if (!positivo(fs))
         return rechazada(centro, noValida);
     const std::size_t n = x.size();
     if (double(n) <= std::trunc(0.3 * fs))
-        return rechazada(centro, muyCorta);
+        return rechazada(centro, DSP::esFinita(x) ? muyCorta : noValida);
 
     // 5 ms windows.
     const std::size_t g = std::max<std::size_t>(std::size_t(std::min(std::trunc(0.005 * fs), double(n))), 1);
     const std::size_t ventanas = n / g;
     if (ventanas < 21)
-        return rechazada(centro, muyCorta);
+        return rechazada(centro, DSP::esFinita(x) ? muyCorta : noValida);
     std::vector<double> e(ventanas);
     for (std::size_t k = 0; k < ventanas; ++k) {
         double s = 0;
@@ -159,6 +159,14 @@ Banda analizarBanda(const std::vector<float>& x, double centro, double fs, const
             s += double(x[i]) * double(x[i]);
         e[k] = s / double(g);
     }
+    // No separate pass for non-finite samples: the square of a finite float is finite in
+    // double precision, so a window's energy is finite exactly when its samples are. The
+    // few samples past the last window are looked at on their own.
+    const bool finita = std::all_of(e.begin(), e.end(), [](double v) { return std::isfinite(v); })
+                        && std::all_of(x.begin() + std::ptrdiff_t(ventanas * g), x.end(),
+                                       [](float v) { return std::isfinite(v); });
+    if (!finita)
+        return rechazada(centro, noValida);
 
     const auto promedio = [&](double desde, double hasta) {
         const auto a = std::size_t(std::clamp(desde, 0.0, double(ventanas)));
@@ -287,9 +295,9 @@ std::vector<Banda> analizar(const std::vector<float>& ir, double fs, const Exige
     DSP::limpiarMitadesAltas();
     std::vector<Banda> bandas;
     const bool utilizable = positivo(fs) && DSP::esFinita(ir);
-    const std::vector<std::vector<float>> filtradas =
-        utilizable ? DSP::octavas(ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs)
-                   : std::vector<std::vector<float>>(Bandas::centros.size());
+    const std::vector<std::vector<float>> ninguna;
+    const std::vector<std::vector<float>>& filtradas =
+        utilizable ? DSP::octavasEnTaller(ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs) : ninguna;
     for (std::size_t b = 0; b < Bandas::centros.size(); ++b) {
         const double centro = Bandas::centros[b];
         if (!utilizable || filtradas[b].size() != ir.size())

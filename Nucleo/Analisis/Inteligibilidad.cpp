@@ -104,8 +104,10 @@ Sumas sumasModuladas(const std::vector<float>& x, double fs)
 
 std::optional<double> mtiDeBanda(const std::vector<float>& banda, double fs, double factor)
 {
-    if (!(std::isfinite(fs) && fs > 0) || banda.empty() || std::isnan(factor) || !DSP::esFinita(banda))
+    if (!(std::isfinite(fs) && fs > 0) || banda.empty() || std::isnan(factor))
         return std::nullopt;
+    // No separate pass for non-finite samples: the square of any finite float is finite in
+    // double precision, so the total is finite exactly when every sample is.
     const Sumas s = sumasModuladas(banda, fs);
     if (!(s.total > 0) || !std::isfinite(s.total))
         return std::nullopt;
@@ -119,7 +121,7 @@ std::optional<Resultado> desdeIR(const std::vector<float>& ir, double fs, const 
 {
     if (ir.empty() || !(std::isfinite(fs) && fs > 0) || !DSP::esFinita(ir))
         return std::nullopt;
-    return desdeBandas(DSP::octavas(ir, {octavas.begin(), octavas.end()}, fs), fs, relacionSenalRuido);
+    return desdeBandas(DSP::octavasEnTaller(ir, {octavas.begin(), octavas.end()}, fs), fs, relacionSenalRuido);
 }
 
 std::optional<Resultado> desdeBandas(std::span<const std::vector<float>> bandas, double fs,

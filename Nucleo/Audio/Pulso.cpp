@@ -4,9 +4,15 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <mutex>
+
 namespace Pulso {
 
 namespace {
+
+// The default input of the last answer, for what must not ask again.
+std::mutex cerrojoDeLoOido;
+std::optional<QString> entradaOida;
 
 struct Consulta {
     Estado estado;
@@ -190,7 +196,18 @@ std::optional<Estado> consultar(int esperaMs)
     if (contexto)
         pa_context_unref(contexto);
     pa_mainloop_free(bucle);
+    if (resultado) {
+        std::lock_guard guarda(cerrojoDeLoOido);
+        entradaOida = resultado->entradaPorOmision.isEmpty() ? std::nullopt
+                                                             : std::optional<QString>(resultado->entradaPorOmision);
+    }
     return resultado;
+}
+
+std::optional<QString> entradaPorOmisionOida()
+{
+    std::lock_guard guarda(cerrojoDeLoOido);
+    return entradaOida;
 }
 
 QString transporteDe(const QHash<QString, QString>& propiedades, const QString& puerto)

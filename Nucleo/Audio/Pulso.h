@@ -33,6 +33,11 @@ struct Estado {
 // Safe from any thread: each call runs its own short-lived connection.
 std::optional<Estado> consultar(int esperaMs = 2000);
 
+// The default input as the last answer to `consultar` named it, from any thread, asking
+// nothing: for what is read while a screen lays itself out. The device list is read again
+// on every device change, so the answer is that recent. Nothing before any answer.
+std::optional<QString> entradaPorOmisionOida();
+
 // Asks the server to run the source `origen` at `hz`: a short recording at that rate is
 // opened on it, which a device that can change its rate follows (a device in use by others
 // or of a fixed rate keeps its own, and the server resamples). The rate the source runs at

@@ -162,41 +162,116 @@ void cascada(const float* x, float* y, std::size_t n, const Biquad* secciones)
     }
 }
 
-// Band-passes of three sections each over the same signal, two per vector of two
-// lanes: the same operations as `cascada` lane by lane, so the same results, with
-// 2·P recursions running side by side. Each recursion waits on its own last output,
-// so the more pairs run at once, the less the processor idles.
+// Band-passes of three sections each over the same signal, L per vector of L lanes: the
+// same operations as `cascada` lane by lane, so the same results, with L·G recursions
+// running side by side. Each recursion waits on its own last output, so the more of them
+// run at once, the less the processor idles.
 using Dos = double __attribute__((vector_size(16)));
 using DosF = float __attribute__((vector_size(8)));
+using Cuatro = double __attribute__((vector_size(32)));
+using CuatroF = float __attribute__((vector_size(16)));
 
-template <int P>
-void variasBandas(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
+template <class V, class VF, int L, int G>
+[[gnu::always_inline]] inline void variasBandas(const float* x, std::size_t n, const Biquad* const* bandas,
+                                                float* const* salidas)
 {
-    Dos b0[P][3], a1[P][3], a2[P][3], x1[P][3]{}, x2[P][3]{}, y1[P][3]{}, y2[P][3]{};
-    for (int par = 0; par < P; ++par)
+    V b0[G][3], a1[G][3], a2[G][3], x1[G][3]{}, x2[G][3]{}, y1[G][3]{}, y2[G][3]{};
+    for (int g = 0; g < G; ++g)
         for (int j = 0; j < 3; ++j)
-            for (int l = 0; l < 2; ++l) {
-                const Biquad& s = bandas[2 * par + l][j];
-                b0[par][j][l] = s.b0;
-                a1[par][j][l] = s.a1;
-                a2[par][j][l] = s.a2;
+            for (int l = 0; l < L; ++l) {
+                const Biquad& s = bandas[L * g + l][j];
+                b0[g][j][l] = s.b0;
+                a1[g][j][l] = s.a1;
+                a2[g][j][l] = s.a2;
             }
-    for (std::size_t i = 0; i < n; ++i) {
-        const double entrada = x[i];
-        for (int par = 0; par < P; ++par) {
-            Dos v = {entrada, entrada};
-            for (int j = 0; j < 3; ++j) {
-                const Dos salida = b0[par][j] * (v - x2[par][j]) - a1[par][j] * y1[par][j] - a2[par][j] * y2[par][j];
-                x2[par][j] = x1[par][j];
-                x1[par][j] = v;
-                y2[par][j] = y1[par][j];
-                y1[par][j] = salida;
-                v = __builtin_convertvector(__builtin_convertvector(salida, DosF), Dos);
-            }
-            salidas[2 * par][i] = float(v[0]);
-            salidas[2 * par + 1][i] = float(v[1]);
-        }
+    // One section's step on its next sample, `v` in and its output out, rounded to 32 bits
+    // as the next section takes it. (Vectors go by reference: a lambda is not compiled for
+    // the instruction set of the function it serves.)
+    const auto seccion = [&](int g, int j, V& v) {
+        const V salida = b0[g][j] * (v - x2[g][j]) - a1[g][j] * y1[g][j] - a2[g][j] * y2[g][j];
+        x2[g][j] = x1[g][j];
+        x1[g][j] = v;
+        y2[g][j] = y1[g][j];
+        y1[g][j] = salida;
+        v = __builtin_convertvector(__builtin_convertvector(salida, VF), V);
+    };
+    const auto entrada = [&](std::size_t i, V& v) {
+        for (int l = 0; l < L; ++l)
+            v[l] = x[i];
+    };
+    const auto escribir = [&](int g, std::size_t i, const V& v) {
+        for (int l = 0; l < L; ++l)
+            salidas[L * g + l][i] = float(v[l]);
+    };
+    // Skewed: step i runs the first section on sample i, the second on i − 1 and the third
+    // on i − 2, so the three are independent within a step and the processor overlaps them,
+    // instead of each sample waiting on its way through all three. Each section still sees
+    // its samples in order, so the results are the same.
+    if (n == 0)
+        return;
+    V primera[G], segunda[G], tercera[G];
+    for (int g = 0; g < G; ++g) {
+        entrada(0, primera[g]);
+        seccion(g, 0, primera[g]);
     }
+    if (n == 1) {
+        for (int g = 0; g < G; ++g) {
+            seccion(g, 1, primera[g]);
+            seccion(g, 2, primera[g]);
+            escribir(g, 0, primera[g]);
+        }
+        return;
+    }
+    for (int g = 0; g < G; ++g) {
+        segunda[g] = primera[g];
+        seccion(g, 1, segunda[g]);
+        entrada(1, primera[g]);
+        seccion(g, 0, primera[g]);
+    }
+    for (std::size_t i = 2; i < n; ++i)
+        for (int g = 0; g < G; ++g) {
+            tercera[g] = segunda[g];
+            seccion(g, 2, tercera[g]);
+            segunda[g] = primera[g];
+            seccion(g, 1, segunda[g]);
+            entrada(i, primera[g]);
+            seccion(g, 0, primera[g]);
+            escribir(g, i - 2, tercera[g]);
+        }
+    for (int g = 0; g < G; ++g) {
+        seccion(g, 2, segunda[g]);
+        escribir(g, n - 2, segunda[g]);
+        seccion(g, 1, primera[g]);
+        seccion(g, 2, primera[g]);
+        escribir(g, n - 1, primera[g]);
+    }
+}
+
+// Four lanes per vector where the processor has them: half the instructions for the same
+// arithmetic (AVX without FMA, so no product is fused into a sum and the results match).
+__attribute__((target("avx"))) void ochoBandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas,
+                                                     float* const* salidas)
+{
+    variasBandas<Cuatro, CuatroF, 4, 2>(x, n, bandas, salidas);
+}
+
+__attribute__((target("avx"))) void cuatroBandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas,
+                                                       float* const* salidas)
+{
+    variasBandas<Cuatro, CuatroF, 4, 1>(x, n, bandas, salidas);
+}
+
+// Eight or four bands (`carriles`) in one pass.
+void grupoDeBandas(std::size_t carriles, const float* x, std::size_t n, const Biquad* const* bandas,
+                   float* const* salidas)
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        (carriles == 8 ? ochoBandasConAvx : cuatroBandasConAvx)(x, n, bandas, salidas);
+    else if (carriles == 8)
+        variasBandas<Dos, DosF, 2, 4>(x, n, bandas, salidas);
+    else
+        variasBandas<Dos, DosF, 2, 2>(x, n, bandas, salidas);
 }
 
 void aplicar(const float* x, float* y, std::size_t n, const std::vector<Biquad>& secciones)
@@ -246,27 +321,42 @@ std::vector<float> banda(const std::vector<float>& senal, double centro, int fra
 
 } // namespace
 
-std::vector<std::vector<float>> octavas(const std::vector<float>& senal, const std::vector<double>& centros, double fs)
+namespace {
+
+// The bands into `salidas`, keeping whatever room its lists already have: a list that
+// held a band of this length before is filled again without being zeroed or moved.
+void octavasEn(const std::vector<float>& senal, const std::vector<double>& centros, double fs,
+               std::vector<std::vector<float>>& salidas, std::vector<float>& sobra)
 {
-    std::vector<std::vector<float>> salidas(centros.size());
-    if (senal.empty() || !esFinita(senal))
-        return salidas;
+    salidas.resize(centros.size());
+    if (senal.empty() || !esFinita(senal)) {
+        for (auto& s : salidas)
+            s.clear();
+        return;
+    }
     std::vector<std::size_t> enGrupo;
     std::vector<std::vector<Biquad>> disenos;
     for (std::size_t b = 0; b < centros.size(); ++b) {
         disenos.push_back(seccionesDeBanda(centroDeOctava(centros[b]), 1, fs));
-        salidas[b].assign(senal.size(), 0.0f);
-        if (disenos[b].size() == 3 && std::all_of(disenos[b].begin(), disenos[b].end(), esPasaBanda))
+        const bool agrupada =
+            disenos[b].size() == 3 && std::all_of(disenos[b].begin(), disenos[b].end(), esPasaBanda);
+        // A grouped band writes every sample itself; the others start from zeros or a copy.
+        if (agrupada) {
+            salidas[b].resize(senal.size());
             enGrupo.push_back(b);
-        else if (!disenos[b].empty())
-            aplicar(senal.data(), salidas[b].data(), senal.size(), disenos[b]);
+        } else {
+            salidas[b].assign(senal.size(), 0.0f);
+            if (!disenos[b].empty())
+                aplicar(senal.data(), salidas[b].data(), senal.size(), disenos[b]);
+        }
     }
     // Up to eight bands in one pass; a group short of a whole pair fills its spare lane
     // with its first band, written to scratch.
     for (std::size_t g = 0; g < enGrupo.size(); g += 8) {
         const std::size_t cuantas = std::min<std::size_t>(8, enGrupo.size() - g);
         const std::size_t carriles = cuantas <= 4 ? 4 : 8;
-        std::vector<float> sobra(cuantas < carriles ? senal.size() : 0);
+        if (cuantas < carriles)
+            sobra.resize(senal.size());
         std::array<const Biquad*, 8> bandas{};
         std::array<float*, 8> destinos{};
         for (std::size_t l = 0; l < carriles; ++l) {
@@ -275,14 +365,29 @@ std::vector<std::vector<float>> octavas(const std::vector<float>& senal, const s
             bandas[l] = disenos[b].data();
             destinos[l] = hay ? salidas[b].data() : sobra.data();
         }
-        if (carriles == 8)
-            variasBandas<4>(senal.data(), senal.size(), bandas.data(), destinos.data());
-        else
-            variasBandas<2>(senal.data(), senal.size(), bandas.data(), destinos.data());
+        grupoDeBandas(carriles, senal.data(), senal.size(), bandas.data(), destinos.data());
     }
     for (auto& s : salidas)
         if (!esFinita(s))
             s.clear();
+}
+
+} // namespace
+
+std::vector<std::vector<float>> octavas(const std::vector<float>& senal, const std::vector<double>& centros, double fs)
+{
+    std::vector<std::vector<float>> salidas;
+    std::vector<float> sobra;
+    octavasEn(senal, centros, fs, salidas, sobra);
+    return salidas;
+}
+
+const std::vector<std::vector<float>>& octavasEnTaller(const std::vector<float>& senal,
+                                                       const std::vector<double>& centros, double fs)
+{
+    thread_local std::vector<std::vector<float>> salidas;
+    thread_local std::vector<float> sobra;
+    octavasEn(senal, centros, fs, salidas, sobra);
     return salidas;
 }
 

@@ -43,6 +43,12 @@ std::vector<float> octava(const std::vector<float>& senal, double centro, double
 std::vector<std::vector<float>> octavas(const std::vector<float>& senal, const std::vector<double>& centros,
                                         double fs);
 
+// `octavas` into lists kept per thread and reused by the next call on the same thread:
+// for a long response, fresh pages for eight bands cost more than filtering them. Valid
+// until the next call on this thread.
+const std::vector<std::vector<float>>& octavasEnTaller(const std::vector<float>& senal,
+                                                       const std::vector<double>& centros, double fs);
+
 // The third-octave band at `centro`, snapped to the exact centre when within 3 %
 // of a nominal one. Same results as `octava` on unusable input.
 std::vector<float> tercio(const std::vector<float>& senal, double centro, double fs);

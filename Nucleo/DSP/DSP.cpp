@@ -4,14 +4,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 namespace DSP {
 
 bool esFinita(const std::vector<float>& senal)
 {
-    for (float x : senal)
-        if (!std::isfinite(x))
+    // Every analysis checks its bands more than once: a branch per sample would cost as much
+    // as the analysis. A float is finite unless its exponent bits are all set; eight at a
+    // time (two vectors of four) are checked without a branch, and a block holding a
+    // non-finite one ends it.
+    using Cuatro = std::uint32_t __attribute__((vector_size(16)));
+    constexpr std::uint32_t exponente = 0x7f800000u;
+    constexpr std::size_t bloque = 1024;
+    const float* x = senal.data();
+    const std::size_t n = senal.size();
+    std::size_t k = 0;
+    while (k + bloque <= n) {
+        Cuatro malos[2]{};
+        for (const std::size_t fin = k + bloque; k < fin; k += 8)
+            for (int p = 0; p < 2; ++p) {
+                Cuatro v;
+                std::memcpy(&v, x + k + 4 * p, sizeof v);
+                malos[p] |= Cuatro((v & exponente) == exponente);
+            }
+        const Cuatro juntos = malos[0] | malos[1];
+        for (int l = 0; l < 4; ++l)
+            if (juntos[l])
+                return false;
+    }
+    for (; k < n; ++k)
+        if (!std::isfinite(x[k]))
             return false;
     return true;
 }

@@ -1,6 +1,6 @@
 // The status bar over the test sound server: its microphone cell shows an input the server
-// offers, and painting it, however often, asks the server nothing: the bar reads the
-// microphone when it lays itself out, never in a paint.
+// offers, and painting it or laying it out, however often, asks the server nothing: the
+// default input is the one heard when the inputs were last read.
 
 #include "Banco.h"
 
@@ -77,6 +77,19 @@ private Q_SLOTS:
             barra->repaint();
         QTest::qWait(200);
         QCOMPARE(portero.llamadas, 1);
+
+        // Nor does laying it out: at other widths, and as its density is read, the cell
+        // still names the microphone the default input decided, as heard with the inputs.
+        const QString antes = barra->textoDelMicrofono();
+        const int ancho = barra->width();
+        for (int i = 0; i < 10; ++i) {
+            barra->resize(ancho - 40 * (i % 3), barra->height());
+            barra->forma();
+            barra->repaint();
+        }
+        QTest::qWait(200);
+        QCOMPARE(portero.llamadas, 1);
+        QCOMPARE(barra->textoDelMicrofono(), antes);
     }
 };
 

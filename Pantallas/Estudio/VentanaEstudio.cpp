@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
 
 // A plain surface that fills with a token and draws hairlines on chosen edges.
@@ -251,7 +253,11 @@ void VentanaEstudio::colocarEncima()
                 donde.moveBottom(std::max(suyo.top() - 8, donde.height()));
         }
     // Nor under the take window, which floats over this one while a position is measured:
-    // above it when there is room, else below it, else on its left.
+    // above it, else below it, else on its left; clear of the steps list in each case.
+    std::optional<QRect> dePasos;
+    for (const PasosDelProyecto* pasos : findChildren<PasosDelProyecto*>())
+        if (pasos->isVisible())
+            dePasos = QRect(pasos->mapTo(this, QPoint(0, 0)), pasos->size());
     for (QWidget* toma : QApplication::topLevelWidgets()) {
         if (toma == window() || !toma->isVisible() || !toma->findChild<VentanaDeToma*>())
             continue;
@@ -263,12 +269,18 @@ void VentanaEstudio::colocarEncima()
         arriba.moveBottom(suya.top() - 8);
         abajo.moveTop(suya.bottom() + 8);
         izquierda.moveRight(suya.left() - 8);
-        if (arriba.top() >= 52)
-            donde = arriba;
-        else if (abajo.bottom() <= height() - 8)
-            donde = abajo;
-        else if (izquierda.left() >= 8)
-            donde = izquierda;
+        for (QRect* r : {&arriba, &abajo})
+            if (dePasos && r->intersects(*dePasos))
+                r->moveRight(dePasos->left() - 8);
+        const auto cabe = [&](const QRect& r) {
+            return r.top() >= 52 && r.bottom() <= height() - 8 && r.left() >= 8 && !r.intersects(suya)
+                && !(dePasos && r.intersects(*dePasos));
+        };
+        for (const QRect& r : {arriba, abajo, izquierda})
+            if (cabe(r)) {
+                donde = r;
+                break;
+            }
     }
     avisos_->setGeometry(donde);
     avisos_->raise();

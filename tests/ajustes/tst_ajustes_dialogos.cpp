@@ -197,7 +197,10 @@ private slots:
         QFile archivo(ruta);
         QVERIFY(archivo.open(QIODevice::WriteOnly));
         archivo.write("10 0\n");
+        archivo.close();
+        // Dated once written: closing a written file would date it now.
         const QDateTime cuando(QDate(2026, 12, 13), QTime(10, 30));
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
         QVERIFY(archivo.setFileTime(cuando, QFileDevice::FileModificationTime));
         archivo.close();
         const QByteArray antes = qgetenv("QUILVANO_CARPETA");

@@ -2,6 +2,7 @@
 #include "App/Instancia.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Herramientas/Arranque/Opciones.h"
+#include "Pantallas/Comun/FechasDeArchivos.h"
 
 #include <QApplication>
 
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
         // The platform's dialogs in the interface language; read after the names above,
         // which say where the chosen language is kept.
         Idioma::cargarTextosDeQt(Idioma::locale());
+        FechasDeArchivos::instalar(app, Idioma::locale());
         // Closing the last window never quits: the program stays until asked to.
         QApplication::setQuitOnLastWindowClosed(false);
 

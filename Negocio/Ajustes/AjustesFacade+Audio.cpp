@@ -12,6 +12,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -171,18 +172,34 @@ void AjustesFacade::probar(Bocina::Letra letra)
         return;
     const double fs = frecuenciaDeCaptura();
     probando_ = letra;
+    ultimaPrueba_.clear();
     fijarOcupado(Idioma::traducir(QStringLiteral("Probando %1")).arg(Idioma::traducir(Bocina::nombre(letra))));
     tomador_->setTopeDeSalida(ajustes_.d().topeDeSalida);
     const qint64 canal = letra == Bocina::Letra::a ? ajustes_.d().canalBocinaA : ajustes_.d().canalBocinaB;
     QPointer<AjustesFacade> yo(this);
-    tomador_->tomar(tonoDePrueba(fs), int(canal - 1), 0.1, {}, [yo](Tomador::Resultado r) {
+    tomador_->tomar(tonoDePrueba(fs), int(canal - 1), 0.1, {}, [yo, canal](Tomador::Resultado r) {
         if (!yo)
             return;
         if (r.falla)
             yo->fijarAviso(r.falla->descripcion());
+        else if (r.ok())
+            yo->ultimaPrueba_ = resultadoDePrueba(canal, r.grabacion);
         yo->probando_.reset();
         yo->fijarOcupado(std::nullopt);
     });
+}
+
+QString AjustesFacade::resultadoDePrueba(qint64 canal, const std::vector<float>& grabacion)
+{
+    // The tone is judged by ear; its peak at the microphone tells the chain is whole.
+    float pico = 0;
+    for (float x : grabacion)
+        if (std::isfinite(x))
+            pico = std::max(pico, std::abs(x));
+    if (!(pico >= 1e-5f))
+        return Idioma::formato(QStringLiteral("Sonó por la salida %lld · el micrófono no lo oyó"), {canal});
+    return Idioma::formato(QStringLiteral("Sonó por la salida %lld · al micrófono llegó a %@"),
+                           {canal, QString::asprintf("%.0f dBFS", 20 * std::log10(double(pico)))});
 }
 
 void AjustesFacade::medirLatencia()

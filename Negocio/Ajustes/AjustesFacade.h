@@ -127,6 +127,11 @@ public:
     void probar(Bocina::Letra letra);
     // The letter whose tone is playing, if any.
     std::optional<Bocina::Letra> probando() const { return probando_; }
+    // What the last test that played says (the output and what the microphone heard of
+    // it); empty before one has played and while the next runs.
+    QString ultimaPrueba() const { return ultimaPrueba_; }
+    // That text for a tone played through 1-based output `canal` and recorded as `grabacion`.
+    static QString resultadoDePrueba(qint64 canal, const std::vector<float>& grabacion);
     // Plays a sweep through loudspeaker A and stores the loop latency it finds.
     void medirLatencia();
     // The loop latency of a direct sound found at `retraso` samples, in ms (never negative).
@@ -254,6 +259,7 @@ private:
     std::vector<Dispositivo> entradas_;
     std::vector<Dispositivo> salidas_;
     std::optional<Bocina::Letra> probando_;
+    QString ultimaPrueba_;
     ProyectoAbierto proyectoAbierto_;
     std::function<void()> alSoltarMicrofono_;
     std::function<bool()> microfonoOcupado_;

@@ -228,9 +228,13 @@ void EstudioFacade::cambiarMargenDeCotizacion(double porcentaje)
 {
     if (!std::isfinite(porcentaje))
         return;
-    // A knob that comes back to where it was stores nothing and spends no folio.
+    // A knob that comes back to where it was still stores the quotation shown (spending
+    // its folio once); a stored one at that margin stays as it is.
     const std::optional<Cotizacion> mostrada = cotizacion();
-    if (!mostrada || mostrada->margen == porcentaje / 100)
+    if (!mostrada)
+        return;
+    const auto* tab = activo();
+    if (tab && tab->proyecto.cotizacion == mostrada && mostrada->margen == porcentaje / 100)
         return;
     cambiarCotizacion([&](Cotizacion& c) {
         const double nuevo = porcentaje / 100;

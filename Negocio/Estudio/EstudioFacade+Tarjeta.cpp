@@ -278,6 +278,10 @@ bool EstudioFacade::lienzoConPestanas() const
         return true;
     if (vista_ == Vista::analisis)
         return hayBarridoEnAnalisis() && herramienta() != Herramienta::sonda && !mostrandoHallazgos_;
+    // The noise canvas heads its chart with a bar drawn as a selected tab: a card in the
+    // corner keeps clear of it as it does of the other canvases' tabs.
+    if (vista_ == Vista::medicion)
+        return mostrandoRuido_ && contenidoDelLienzo() == ContenidoDelLienzo::grafica;
     return false;
 }
 

@@ -136,8 +136,12 @@ Pantalla pantallaAlTerminarMal(qint64 posicion, FinDeToma fin, const QString& er
         return PantallaDeToma::campo(posicion);
     case FinDeToma::entradaDesconectada:
         return std::nullopt;
-    case FinDeToma::error:
-        return PantallaDeToma::falla(error);
+    case FinDeToma::error: {
+        // The failure keeps the position it stopped at, so going on resumes it.
+        PantallaDeToma falla = PantallaDeToma::falla(error);
+        falla.posicion = posicion;
+        return falla;
+    }
     }
     return std::nullopt;
 }

@@ -14,7 +14,7 @@ struct PantallaDeToma {
 
     Caso caso = Caso::antesDeMedir;
     double avance = 0;        // ruido, sonando: 0 to 1
-    qint64 posicion = 0;      // campo, sonando, terminada
+    qint64 posicion = 0;      // campo, sonando, terminada; falla: the take's, 0 when none
     Bocina::Letra bocina = Bocina::Letra::a;  // sonando
     qint64 intento = 0;       // sonando, from 1
     QString texto;            // falla: the error's description
@@ -59,7 +59,7 @@ inline const char* const detalleDeRuidoParado = "No se guardó nada: queda lo qu
 
 // What the take task shows when it stops early: the field screen again when it was
 // cancelled or the noise rose, no screen when the input device went away, the error
-// otherwise.
+// (with the position it stopped at) otherwise.
 enum class FinDeToma { cancelada, ruidoSubio, entradaDesconectada, error };
 Pantalla pantallaAlTerminarMal(qint64 posicion, FinDeToma fin, const QString& error = {});
 

@@ -292,7 +292,10 @@ QWidget* audio(AjustesFacade& modelo)
     probarB->setObjectName(QStringLiteral("probarB"));
     QObject::connect(probarA, &Boton::pulsado, &modelo, [&modelo] { modelo.probar(Bocina::Letra::a); });
     QObject::connect(probarB, &Boton::pulsado, &modelo, [&modelo] { modelo.probar(Bocina::Letra::b); });
-    p->fila(QStringLiteral("Probar"), QStringLiteral("Un tono de 1 kHz por cada bocina."), juntos({probarA, probarB}));
+    // After a tone, what came of it stays beside the buttons: the tone alone is easy to miss.
+    auto* probado = lectura(QString(), 12, Fichas::texto2());
+    probado->setObjectName(QStringLiteral("probado"));
+    p->fila(QStringLiteral("Probar"), QStringLiteral("Un tono de 1 kHz por cada bocina."), juntos({probarA, probarB, probado}));
 
     p->grupo(QStringLiteral("Reloj"));
     auto* frecuencia = new Teclas({{QVariant(44100.0), QStringLiteral("44.1 kHz")},
@@ -306,7 +309,7 @@ QWidget* audio(AjustesFacade& modelo)
     ponerFrecuencia();
     QObject::connect(&modelo, &AjustesFacade::dispositivosCambio, frecuencia, ponerFrecuencia);
     QObject::connect(frecuencia, &Teclas::elegida, &modelo, [&modelo](const QVariant& v) { modelo.cambiarFrecuencia(v.toDouble()); });
-    p->fila(QStringLiteral("Frecuencia de muestreo"), QStringLiteral("La del micrófono manda."), frecuencia);
+    p->fila(QStringLiteral("Frecuencia de muestreo"), QStringLiteral("La decide el servidor de sonido: aquí se le pide, y se graba a la que dé el micrófono."), frecuencia);
     auto* latencia = lectura(QString(), 12, Fichas::texto2());
     latencia->setObjectName(QStringLiteral("latencia"));
     auto* medirOtraVez = new Boton(QString(), Boton::Estilo::normal, Boton::Talla::s);
@@ -316,12 +319,14 @@ QWidget* audio(AjustesFacade& modelo)
             QStringLiteral("La medición se alinea sola con el sonido directo. Si este número cambia entre mediciones, la interfaz no es estable."),
             juntos({latencia, medirOtraVez}, 10));
 
-    const auto estado = [&modelo, &a, tomador, probarA, probarB, latencia, medirOtraVez] {
+    const auto estado = [&modelo, &a, tomador, probarA, probarB, probado, latencia, medirOtraVez] {
         const bool libre = !modelo.ocupado() && (!tomador || tomador->enUso() == 0);
         probarA->setTitulo(modelo.probando() == Bocina::Letra::a ? QStringLiteral("Sonando…") : QStringLiteral("Probar A"));
         probarB->setTitulo(modelo.probando() == Bocina::Letra::b ? QStringLiteral("Sonando…") : QStringLiteral("Probar B"));
         probarA->setActivo(libre);
         probarB->setActivo(libre);
+        probado->setTexto(modelo.ultimaPrueba());
+        probado->setVisible(!modelo.ultimaPrueba().isEmpty());
         medirOtraVez->setActivo(libre);
         medirOtraVez->setTitulo(modelo.ocupado() == QStringLiteral("Midiendo la latencia") ? QStringLiteral("Midiendo…")
                                                                                            : QStringLiteral("Medir otra vez"));

@@ -12,12 +12,14 @@
 #include "Pantallas/Analisis/GraficaRespuesta.h"
 #include "Pantallas/Analisis/MapaSTI.h"
 #include "Pantallas/Graficas/Ejes.h"
+#include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/EqIcono.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -200,14 +202,42 @@ void LienzoAnalisis::disponer()
     const QRect area = areaDeGrafica();
     if (grafica_)
         grafica_->setGeometry(area.adjusted(16, 16, -16, -16));
-    if (aviso_->isVisible()) {
-        // A short text gives a narrower banner; a long one wraps inside 620 pt.
-        const int natural = int(QFontMetricsF(Dibujo::fuente(12)).horizontalAdvance(aviso_->texto())) + 14 + 13 + 12
-                            + 12 + aviso_->boton()->sizeHint().width() + 14 + 2;
-        const int ancho = std::min({620, area.width() - 32, natural}) + 16;
-        const int alto = aviso_->layout()->heightForWidth(ancho) + 16;
-        aviso_->setGeometry(area.center().x() - ancho / 2, area.bottom() - 28 - alto + 12, ancho, std::max(alto, 56));
+    colocarAviso();
+}
+
+void LienzoAnalisis::colocarAviso()
+{
+    if (!aviso_->isVisible())
+        return;
+    const QRect area = areaDeGrafica();
+    // A short text gives a narrower banner; a long one wraps inside 620 pt.
+    const int natural = int(QFontMetricsF(Dibujo::fuente(12)).horizontalAdvance(aviso_->texto())) + 14 + 13 + 12
+                        + 12 + aviso_->boton()->sizeHint().width() + 14 + 2;
+    const int ancho = std::min({620, area.width() - 32, natural}) + 16;
+    const int alto = aviso_->layout()->heightForWidth(ancho) + 16;
+    QRect lugar(area.center().x() - ancho / 2, area.bottom() - 28 - alto + 12, ancho, std::max(alto, 56));
+    // The graph's legend, at its foot, stays readable: the banner stands 8 pt above it.
+    // (The banner's widget holds 8 pt of shadow around its box.)
+    if (auto* g = qobject_cast<Grafica*>(grafica_); g && g->leyenda() && g->leyenda()->isVisibleTo(this)) {
+        QWidget* leyenda = g->leyenda();
+        if (!leyenda->property("vigiladaPorElLienzo").toBool()) {
+            leyenda->setProperty("vigiladaPorElLienzo", true);
+            leyenda->installEventFilter(this);
+        }
+        const QRect suya(leyenda->mapTo(this, QPoint(0, 0)), leyenda->size());
+        if (lugar.adjusted(8, 8, -8, -8).intersects(suya))
+            lugar.moveBottom(suya.top());
     }
+    aviso_->setGeometry(lugar);
+}
+
+bool LienzoAnalisis::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The legend settles with its graph's layout, after the canvas placed the banner.
+    if ((evento->type() == QEvent::Move || evento->type() == QEvent::Resize || evento->type() == QEvent::Show)
+        && aviso_->isVisible())
+        colocarAviso();
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void LienzoAnalisis::resizeEvent(QResizeEvent*)

@@ -61,9 +61,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     QWidget* crearGrafica(EstudioFacade::PestanaDeAnalisis pestana);
+    void colocarAviso();
     void mostrarGrafica();
     void ponerAviso();
     void disponer();

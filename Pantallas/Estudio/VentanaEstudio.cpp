@@ -13,16 +13,20 @@
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Estudio/Regiones.h"
 #include "Pantallas/Medicion/Mezcladora.h"
+#include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
 #include "SistemaDeDiseno/Componentes/Aparicion.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Reconstruccion.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -95,9 +99,11 @@ VentanaEstudio::VentanaEstudio(EstudioFacade& modelo, QWidget* padre) : QWidget(
                        &EstudioFacade::seleccionCambio})
         connect(m, senal, this, &VentanaEstudio::alCambiarLugar);
     connect(m, &EstudioFacade::panelesSueltosCambio, this, [this] { VentanaDePaneles::compartida().sincronizar(this->modelo); });
-    connect(m, &EstudioFacade::pantallaDeTomaCambio, this, [] {
+    connect(m, &EstudioFacade::pantallaDeTomaCambio, this, [this] {
         if (const auto& actualizar = Regiones::ganchos().actualizarToma)
             actualizar();
+        // The take window may have come or gone over the notices.
+        QMetaObject::invokeMethod(this, &VentanaEstudio::colocarEncima, Qt::QueuedConnection);
     });
 
     // The notice stack keeps its corner at the size of its notices.
@@ -246,6 +252,36 @@ void VentanaEstudio::colocarEncima()
             if (suyo.intersects(donde))
                 donde.moveBottom(std::max(suyo.top() - 8, donde.height()));
         }
+    // Nor under the take window, which floats over this one while a position is measured:
+    // above it, else below it, else on its left; clear of the steps list in each case.
+    std::optional<QRect> dePasos;
+    for (const PasosDelProyecto* pasos : findChildren<PasosDelProyecto*>())
+        if (pasos->isVisible())
+            dePasos = QRect(pasos->mapTo(this, QPoint(0, 0)), pasos->size());
+    for (QWidget* toma : QApplication::topLevelWidgets()) {
+        if (toma == window() || !toma->isVisible() || !toma->findChild<VentanaDeToma*>())
+            continue;
+        toma->installEventFilter(this);
+        const QRect suya(mapFromGlobal(toma->frameGeometry().topLeft()), toma->frameGeometry().size());
+        if (!suya.intersects(donde))
+            continue;
+        QRect arriba = donde, abajo = donde, izquierda = donde;
+        arriba.moveBottom(suya.top() - 8);
+        abajo.moveTop(suya.bottom() + 8);
+        izquierda.moveRight(suya.left() - 8);
+        for (QRect* r : {&arriba, &abajo})
+            if (dePasos && r->intersects(*dePasos))
+                r->moveRight(dePasos->left() - 8);
+        const auto cabe = [&](const QRect& r) {
+            return r.top() >= 52 && r.bottom() <= height() - 8 && r.left() >= 8 && !r.intersects(suya)
+                && !(dePasos && r.intersects(*dePasos));
+        };
+        for (const QRect& r : {arriba, abajo, izquierda})
+            if (cabe(r)) {
+                donde = r;
+                break;
+            }
+    }
     avisos_->setGeometry(donde);
     avisos_->raise();
     // The edges resize the window only when it is frameless and takes the whole content.

@@ -10,6 +10,7 @@
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -151,10 +152,15 @@ ModalPlantillas::ModalPlantillas(InicioFacade& modelo, QWidget* padre)
     }
 
     auto* pie = new Inicio::Rotulo(QString(), 11.5, QFont::Normal, Inicio::de(Fichas::texto2()), caja);
+    pie->setObjectName(QStringLiteral("pie"));
     pie->setWordWrap(true);
-    TextoPlano::ponerConMarcas(*pie, Idioma::traducir(QStringLiteral(
-        "La plantilla no es una camisa de fuerza: es un punto de partida con **volumen, altura y materiales verosímiles** "
-        "para que el primer RT estimado tenga sentido antes de medir nada.")));
+    const auto explicarLaPlantilla = [pie] {
+        pie->ponerColor(Inicio::de(Fichas::texto2()));
+        TextoPlano::ponerConMarcas(*pie, Idioma::traducir(QStringLiteral(
+            "La plantilla no es una camisa de fuerza: es un punto de partida con **volumen, altura y materiales verosímiles** "
+            "para que el primer RT estimado tenga sentido antes de medir nada.")));
+    };
+    explicarLaPlantilla();
     // Beside the note, the one measure a template cannot guess and no corner drag changes
     // later: the height, typed once here. It takes no height of its own, so the buttons
     // stay in the window.
@@ -170,6 +176,13 @@ ModalPlantillas::ModalPlantillas(InicioFacade& modelo, QWidget* padre)
     filaDelPie->addWidget(alto, 0, Qt::AlignVCenter);
     columna->addLayout(filaDelPie);
     connect(alto, &CampoNumerico::valorCambiado, &modelo, [&modelo](double v) { modelo.ponerAlto(v); });
+    // A refused height says why beside the field, in the note's place (so the dialog keeps
+    // its size), until the entry is typed again.
+    connect(alto, &CampoNumerico::rehusado, pie, [pie](const QString& mensaje) {
+        pie->ponerColor(Inicio::de(Fichas::rojo()));
+        pie->setText(mensaje);
+    });
+    connect(alto->edicion(), &QLineEdit::textEdited, pie, explicarLaPlantilla);
     connect(&modelo, &InicioFacade::altoCambio, alto, [alto, &modelo] { alto->setValor(modelo.alto()); });
     cuerpo()->addWidget(caja);
 

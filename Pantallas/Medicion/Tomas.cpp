@@ -618,8 +618,11 @@ FallaDeToma::FallaDeToma(EstudioFacade& modelo, QString texto, QWidget* padre)
     cabecera_ = new CabeceraDeToma(QStringLiteral("No se pudo medir"), {}, false, [&modelo] { cerrarPantallaDeToma(modelo); }, this);
     connect(cerrar_, &Boton::pulsado, this, [&modelo] { cerrarPantallaDeToma(modelo); });
     connect(revisar_, &Boton::pulsado, this, [&modelo] {
-        // Back to the checks forgets the position asked for: measuring then follows the plan.
-        modelo.ponerPosicionPedida(std::nullopt);
+        // Back to the checks forgets the position asked for: measuring then follows the plan,
+        // except that a take cut short is taken again at its own position, not the next one.
+        const auto& pantalla = modelo.pantallaDeToma();
+        const qint64 cortada = pantalla && pantalla->caso == PantallaDeToma::Caso::falla ? pantalla->posicion : 0;
+        modelo.ponerPosicionPedida(cortada > 0 ? std::optional<qint64>(cortada) : std::nullopt);
         modelo.ponerPantallaDeToma(PantallaDeToma::antesDeMedir());
         modelo.asegurarEscucha();
     });

@@ -439,6 +439,7 @@ public:
     // Fading out: kept to the end.
     bool saliendo = false;
 
+    double fase() const { return fase_; }
     void setFase(double fase)
     {
         fase_ = fase;
@@ -660,6 +661,42 @@ void ConVelo::soltar(QWidget* dialogo)
         dialogo_ = nullptr;
 }
 
+void ConVelo::despedir(QWidget* dialogo)
+{
+    dialogo->removeEventFilter(this);
+    if (dialogo == dialogo_)
+        dialogo_ = nullptr;
+    if (auto* modal = qobject_cast<Modal*>(dialogo)) {
+        // Its Esc must not compete with the new dialog's.
+        modal->barra()->setAtajoEsc(false);
+        disconnect(modal, &Modal::desplazamientoCambiado, this, &ConVelo::colocar);
+    }
+    auto* efecto = dynamic_cast<Aparicion*>(dialogo->graphicsEffect());
+    if (!efecto && !dialogo->graphicsEffect()) {
+        efecto = new Aparicion(dialogo);
+        efecto->setFase(1);
+        dialogo->setGraphicsEffect(efecto);
+    }
+    if (!efecto || !dialogo->isVisible()) {
+        soltar(dialogo);
+        return;
+    }
+    efecto->saliendo = true;
+    dialogo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    dialogo->setEnabled(false);
+    auto* salida = new QVariantAnimation(dialogo);
+    salida->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));
+    salida->setEasingCurve(Fichas::Movimiento::suave.tipo);
+    salida->setStartValue(efecto->fase());
+    salida->setEndValue(0.0);
+    connect(salida, &QVariantAnimation::valueChanged, efecto, [efecto](const QVariant& v) { efecto->setFase(v.toDouble()); });
+    connect(salida, &QVariantAnimation::finished, dialogo, [dialogo] {
+        dialogo->hide();
+        dialogo->deleteLater();
+    });
+    salida->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 void ConVelo::mostrar(const QString& clave, QWidget* dialogo)
 {
     if (clave.isEmpty() || !dialogo)
@@ -667,9 +704,9 @@ void ConVelo::mostrar(const QString& clave, QWidget* dialogo)
     if (clave == clave_ && dialogo == dialogo_)
         return;
     const bool yaMostraba = mostrando();
-    // The dialog being replaced goes at once; its Esc must not compete with the new one.
+    // The dialog being replaced fades out under the new one, deaf to keys and pointer.
     if (dialogo_ && dialogo_ != dialogo)
-        soltar(dialogo_);
+        despedir(dialogo_);
     clave_ = clave;
     dialogo_ = dialogo;
     dialogo->setParent(this);
@@ -747,6 +784,18 @@ void ConVelo::colocar()
     QPointF esquina = QRectF(rect()).center() - QPointF(tamano.width() / 2.0, tamano.height() / 2.0);
     if (auto* modal = qobject_cast<Modal*>(dialogo_.data()))
         esquina += modal->desplazamiento();
+    // A card opens centred; one that grows or shrinks while shown (a switch that adds a
+    // section) keeps its bottom edge, so the button the pointer is on stays under it.
+    // While it still fades in it is settling into its first size, and stays centred.
+    if (colocado_ != dialogo_ || dynamic_cast<Aparicion*>(dialogo_->graphicsEffect())) {
+        colocado_ = dialogo_;
+        subida_ = 0;
+    } else if (altoColocado_ > 0 && tamano.height() != altoColocado_) {
+        subida_ += (tamano.height() - altoColocado_) / 2.0;
+    }
+    altoColocado_ = tamano.height();
+    if (subida_ != 0)
+        esquina.ry() = std::max(0.0, std::min(esquina.y() - subida_, double(height() - tamano.height())));
     dialogo_->setGeometry(QRect(esquina.toPoint(), tamano));
     velo_->update();
 }

@@ -174,6 +174,7 @@ private:
     void colocar();
     void animar(double hacia);
     void soltar(QWidget* dialogo);
+    void despedir(QWidget* dialogo);
 
     QPointer<QWidget> fondo_;
     QString clave_;
@@ -181,4 +182,9 @@ private:
     VeloDeDialogo* velo_;
     QVariantAnimation* fase_;
     QMetaObject::Connection alCambiarElFoco_;
+    // The card last placed, its height then, and how far it stands above the centre so
+    // that its bottom edge (its footer's buttons) stays put while it grows or shrinks.
+    QPointer<QWidget> colocado_;
+    int altoColocado_ = 0;
+    double subida_ = 0;
 };

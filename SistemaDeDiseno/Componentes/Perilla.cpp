@@ -61,7 +61,8 @@ QString Perilla::lectura(double valor)
 {
     if (!std::isfinite(valor) || std::abs(valor) > 1e15)
         return QStringLiteral("—");
-    return QString::number(qint64(std::round(valor)));
+    // Truncated toward zero: the whole part, as a scale reads.
+    return QString::number(qint64(std::trunc(valor)));
 }
 
 void Perilla::paintEvent(QPaintEvent*)
@@ -142,11 +143,12 @@ void Perilla::mouseMoveEvent(QMouseEvent* e)
         Gesto::compartido().empezar();
     arrastrando_ = true;
     const double v = arrastrado(*inicio_, viaje.y(), bajo_, alto_);
-    // A step that lands on the value already shown changes nothing and is not reported.
-    if (v == valor_)
-        return;
-    valor_ = v;
-    update();
+    // Every step of a drag is reported, also one on the value already shown: a drag that
+    // ends where it began still commits that value (the model ignores what is unchanged).
+    if (v != valor_) {
+        valor_ = v;
+        update();
+    }
     if (cambiar_)
         cambiar_(v);
 }

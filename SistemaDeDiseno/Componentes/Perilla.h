@@ -26,7 +26,7 @@ public:
     // The value `pasos` steps of 5 away from `valor` (taken to its nearest step first),
     // kept within the range.
     static double pasado(double valor, int pasos, double bajo, double alto);
-    // The read-out: the value rounded to a whole number; "—" when it is not finite.
+    // The read-out: the value's whole part, truncated toward zero; "—" when it is not finite.
     static QString lectura(double valor);
 
 protected:

@@ -11,6 +11,7 @@
 #include "Nucleo/Audio/Dispositivo.h"
 #include "Pantallas/Ajustes/Filas.h"
 #include "Pantallas/Ajustes/Paginas.h"
+#include "Pantallas/Comun/FechasDeArchivos.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cmath>
 
@@ -172,6 +175,64 @@ private slots:
         QVERIFY(!etiqueta.isEmpty());
         QCOMPARE(etiqueta, QCoreApplication::translate("QFileDialog", "Look in:"));
         QVERIFY2(etiqueta != QStringLiteral("Look in:"), qPrintable(etiqueta));
+    }
+
+    // The picker's "Date Modified" column is written in the interface language, whatever
+    // the system's locale (a machine in the C locale wrote "13 Dec" in a Spanish program).
+    void lasFechasDelSelectorHablanElIdioma_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("español") << "es";
+        QTest::newRow("alemán") << "de";
+        QTest::newRow("japonés") << "ja";
+    }
+    void lasFechasDelSelectorHablanElIdioma()
+    {
+        QFETCH(QString, idioma);
+        const QLocale elegido(idioma);
+        FechasDeArchivos::instalar(*qApp, elegido);
+        const QString proyectos = carpeta_.filePath(QStringLiteral("fechas-") + idioma);
+        QVERIFY(QDir().mkpath(proyectos));
+        const QString ruta = QDir(proyectos).filePath(QStringLiteral("7000000.txt"));
+        QFile archivo(ruta);
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.write("10 0\n");
+        archivo.close();
+        // Dated once written: closing a written file would date it now.
+        const QDateTime cuando(QDate(2026, 12, 13), QTime(10, 30));
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        QVERIFY(archivo.setFileTime(cuando, QFileDevice::FileModificationTime));
+        archivo.close();
+        const QByteArray antes = qgetenv("QUILVANO_CARPETA");
+        qputenv("QUILVANO_CARPETA", proyectos.toUtf8());
+
+        ir(AjustesFacade::Seccion::microfono);
+        QString fecha;
+        QTimer vigia;
+        vigia.setInterval(20);
+        int vueltas = 0;
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!panel)
+                return;
+            auto* modelo = panel->findChild<QFileSystemModel*>();
+            QTreeView* vista = nullptr;
+            for (QTreeView* v : panel->findChildren<QTreeView*>())
+                vista = v;
+            auto* delegado = vista ? qobject_cast<FechasDeArchivos::Delegado*>(vista->itemDelegate()) : nullptr;
+            // The model reads the folder on its own thread: wait for the file's row.
+            const QModelIndex indice = modelo ? modelo->index(ruta, 3) : QModelIndex();
+            if (delegado && indice.isValid() && modelo->lastModified(indice).isValid())
+                fecha = delegado->texto(indice);
+            if (!fecha.isEmpty() || ++vueltas > 250)
+                panel->reject();
+        });
+        vigia.start();
+        clic(botonTitulado(QStringLiteral("Cambiar…")));
+        vigia.stop();
+        qputenv("QUILVANO_CARPETA", antes);
+        FechasDeArchivos::instalar(*qApp, QLocale(QStringLiteral("es")));
+        QCOMPARE(fecha, elegido.toString(cuando, QLocale::ShortFormat));
     }
 
     void losDetallesDelMicrofono_data()

@@ -556,6 +556,31 @@ private slots:
         QCOMPARE(aviso(), QString());
     }
 
+    // What a test tone leaves beside its buttons: the output, and the peak the microphone
+    // heard of it in whole dBFS, or that it heard nothing.
+    void resultadoDePrueba_data()
+    {
+        QTest::addColumn<qint64>("canal");
+        QTest::addColumn<std::vector<float>>("grabacion");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("pico 0.5") << qint64(1) << std::vector<float>{0.1f, -0.5f, 0.2f}
+                                  << "Sonó por la salida 1 · al micrófono llegó a -6 dBFS";
+        QTest::newRow("pico 0.05") << qint64(2) << std::vector<float>{0.05f, 0.0f}
+                                   << "Sonó por la salida 2 · al micrófono llegó a -26 dBFS";
+        QTest::newRow("silencio") << qint64(2) << std::vector<float>(480, 0.0f)
+                                  << "Sonó por la salida 2 · el micrófono no lo oyó";
+        QTest::newRow("sin grabación") << qint64(3) << std::vector<float>{} << "Sonó por la salida 3 · el micrófono no lo oyó";
+        QTest::newRow("no finito") << qint64(1) << std::vector<float>{std::nanf(""), 0.0f}
+                                   << "Sonó por la salida 1 · el micrófono no lo oyó";
+    }
+    void resultadoDePrueba()
+    {
+        QFETCH(qint64, canal);
+        QFETCH(std::vector<float>, grabacion);
+        QFETCH(QString, texto);
+        QCOMPARE(AjustesFacade::resultadoDePrueba(canal, grabacion), texto);
+    }
+
     void sinMicrofonoNoHayFrecuenciaQueCambiar()
     {
         // No sound server to ask: whatever this machine has, there is no device.

@@ -1,6 +1,7 @@
 // The settings window against the test sound server: the sample-rate keys ask the server
-// for the rate and report a refusal only when the device keeps its own; the microphone
-// card names the device that is there.
+// for the rate and report a refusal only when the device keeps its own, and the row says
+// the server decides it; a test tone leaves a sign that it played; the microphone card
+// names the device that is there.
 
 #include "../SalidaDeVivo.h"
 
@@ -14,9 +15,13 @@
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "tests/Pulsar.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 class VivoMicrofono : public QObject {
     Q_OBJECT
@@ -98,6 +103,69 @@ private Q_SLOTS:
         QCOMPARE(modelo_->aviso().value_or(QString()), aviso);
         // The key shows the rate the device runs at.
         QCOMPARE(frecuencia->valor().toDouble(), 48000.0);
+        // Nothing holds an accepted rate for the takes: the row says who decides it.
+        const QList<Texto*> textos = ventana_->pagina()->findChildren<Texto*>();
+        QVERIFY(std::any_of(textos.begin(), textos.end(), [](const Texto* t) {
+            return t->isVisible()
+                && t->fuente() == QStringLiteral("La decide el servidor de sonido: aquí se le pide, y se graba a la que dé el micrófono.");
+        }));
+    }
+
+    // "Probar A" and "Probar B" leave beside them what came of the tone: the output it
+    // went out of and what the microphone heard (the test server's loop hears it).
+    void elTonoDejaSuSenal_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("salida");
+        QTest::newRow("A") << "probarA" << "Sonó por la salida 1 · al micrófono llegó a ";
+        QTest::newRow("B") << "probarB" << "Sonó por la salida 2 · al micrófono llegó a ";
+    }
+    void elTonoDejaSuSenal()
+    {
+        QFETCH(QString, boton);
+        QFETCH(QString, salida);
+        ir(AjustesFacade::Seccion::audio);
+        auto* probar = ventana_->pagina()->findChild<Boton*>(boton);
+        auto* probado = ventana_->pagina()->findChild<Texto*>(QStringLiteral("probado"));
+        QVERIFY(probar && probado);
+        QVERIFY(!probado->isVisible());
+        Pulsar::traerALaVista(probar);
+        PULSAR(probar);
+        QCOMPARE(probar->titulo(), QStringLiteral("Sonando…"));
+        QTRY_VERIFY_WITH_TIMEOUT(!modelo_->ocupado(), 30000);
+        QVERIFY2(!modelo_->aviso(), qPrintable(modelo_->aviso().value_or(QString())));
+        QTRY_VERIFY(probado->isVisible());
+        QVERIFY2(probado->fuente().startsWith(salida), qPrintable(probado->fuente()));
+        QVERIFY2(probado->fuente().endsWith(QStringLiteral(" dBFS")), qPrintable(probado->fuente()));
+    }
+
+    // With sound to play, "Medir otra vez" measures the latency for real and stores it;
+    // the page stays scrolled where the user had it, the button under the pointer.
+    void medirOtraVezDejaLaPaginaDondeEstaba()
+    {
+        ventana_->resize(900, 420);
+        ir(AjustesFacade::Seccion::audio);
+        auto* boton = ventana_->pagina()->findChild<Boton*>(QStringLiteral("medirLatencia"));
+        QVERIFY(boton);
+        QScrollArea* area = nullptr;
+        for (QWidget* w = ventana_->pagina(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea*>(w);
+        QVERIFY(area);
+        QScrollBar* barra = area->verticalScrollBar();
+        barra->setValue(barra->maximum());
+        area->ensureWidgetVisible(boton, 0, 0);
+        const int desplazado = barra->value();
+        QVERIFY2(desplazado > 0, "the page does not scroll at this size: the case proves nothing");
+        const QPoint donde = boton->mapTo(ventana_.get(), QPoint(0, 0));
+        PULSAR(boton);
+        QTRY_VERIFY_WITH_TIMEOUT(!modelo_->ocupado(), 30000);
+        QVERIFY2(!modelo_->aviso(), qPrintable(modelo_->aviso().value_or(QString())));
+        QVERIFY(ajustes_->d().latenciaMedidaMS);
+        QTest::qWait(100);
+        QCOMPARE(barra->value(), desplazado);
+        auto* despues = ventana_->pagina()->findChild<Boton*>(QStringLiteral("medirLatencia"));
+        QVERIFY(despues);
+        QCOMPARE(despues->mapTo(ventana_.get(), QPoint(0, 0)), donde);
     }
 
     void laTarjetaNombraAlMicrofonoConectado()

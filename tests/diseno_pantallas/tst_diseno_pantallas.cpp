@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using Pestana = EstudioFacade::PestanaDeDiseno;
@@ -187,9 +188,9 @@ private slots:
     // ---- Knob ----
     void perillaArrastrada_data();
     void perillaArrastrada();
-    void perillaMuestraElValorRedondeado_data();
-    void perillaMuestraElValorRedondeado();
-    void perillaSinCambioNoAvisa();
+    void perillaMuestraLaParteEntera_data();
+    void perillaMuestraLaParteEntera();
+    void perillaAvisaCadaPaso();
     void perillaReescalaDesdeLaPresion();
     void perillaDelEditorCambiaLaPieza();
 
@@ -642,40 +643,47 @@ void PruebaDiseno::perillaArrastrada()
     QCOMPARE(Perilla::arrastrado(20, dy, 0, 60), esperado);
 }
 
-void PruebaDiseno::perillaMuestraElValorRedondeado_data()
+void PruebaDiseno::perillaMuestraLaParteEntera_data()
 {
     QTest::addColumn<double>("valor");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("margen 0.29") << 0.29 * 100 << QStringLiteral("29");
+    // 0.29 × 100 is just below 29 in binary arithmetic.
+    QTest::newRow("margen 0.29") << 0.29 * 100 << QStringLiteral("28");
     QTest::newRow("margen 0.35") << 0.35 * 100 << QStringLiteral("35");
-    QTest::newRow("34.9") << 34.9 << QStringLiteral("35");
+    QTest::newRow("34.9") << 34.9 << QStringLiteral("34");
+    QTest::newRow("-4.9 toward zero") << -4.9 << QStringLiteral("-4");
     QTest::newRow("no finito") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("—");
 }
 
-void PruebaDiseno::perillaMuestraElValorRedondeado()
+void PruebaDiseno::perillaMuestraLaParteEntera()
 {
     QFETCH(double, valor);
     QFETCH(QString, texto);
     QCOMPARE(Perilla::lectura(valor), texto);
 }
 
-void PruebaDiseno::perillaSinCambioNoAvisa()
+// Once a drag has begun, each of its steps is reported, also one that lands on the value
+// already shown; a wobble under the drag's threshold reports nothing.
+void PruebaDiseno::perillaAvisaCadaPaso()
 {
     std::vector<double> recibidos;
     Perilla perilla(0, 0, 60, QStringLiteral("%"), QStringLiteral("Margen"), [&](double v) { recibidos.push_back(v); });
     perilla.resize(100, 100);
     perilla.show();
     const QPoint centro = perilla.dial().center().toPoint();
-    // Down from the lower bound and a short wobble: nothing to report.
-    arrastrar(&perilla, centro, centro + QPoint(0, 40));
     arrastrar(&perilla, centro, centro + QPoint(0, -6));
     QVERIFY(recibidos.empty());
-    // One step up is reported once, not on every event that lands on it again.
+    // Down from the lower bound: every step past the threshold reports the bound.
+    arrastrar(&perilla, centro, centro + QPoint(0, 40));
+    QVERIFY(!recibidos.empty());
+    QVERIFY(std::all_of(recibidos.begin(), recibidos.end(), [](double v) { return v == 0; }));
+    recibidos.clear();
     QTest::mousePress(&perilla, Qt::LeftButton, {}, centro);
     QTest::mouseMove(&perilla, centro + QPoint(0, -13));
     QTest::mouseMove(&perilla, centro + QPoint(0, -14));
     QTest::mouseRelease(&perilla, Qt::LeftButton, {}, centro + QPoint(0, -14));
-    QCOMPARE(recibidos, (std::vector<double>{5}));
+    QCOMPARE(recibidos, (std::vector<double>{5, 5}));
+    QCOMPARE(perilla.valor(), 5.0);
 }
 
 void PruebaDiseno::perillaReescalaDesdeLaPresion()

@@ -222,6 +222,30 @@ private slots:
         QCOMPARE(e.lienzoConPestanas(), analisis);
     }
 
+    // The noise canvas heads its chart with a bar drawn as a tab: a card in the corner
+    // leaves it clear as it does the tab strips of the design and analysis canvases.
+    void lasPestanasDelLienzo_data()
+    {
+        QTest::addColumn<int>("vista");
+        QTest::addColumn<bool>("ruido");
+        QTest::addColumn<bool>("pestanas");
+        QTest::newRow("recinto") << int(Vista::recinto) << false << false;
+        QTest::newRow("medición, plano") << int(Vista::medicion) << false << false;
+        QTest::newRow("medición, ruido de fondo") << int(Vista::medicion) << true << true;
+        QTest::newRow("diseño") << int(Vista::diseno) << false << true;
+    }
+    void lasPestanasDelLienzo()
+    {
+        QFETCH(int, vista);
+        QFETCH(bool, ruido);
+        QFETCH(bool, pestanas);
+        EstudioFacade e;
+        e.abrir(conSala(), std::nullopt);
+        e.ponerVista(Vista(Vista::Caso(vista)));
+        e.ponerMostrandoRuido(ruido);
+        QCOMPARE(e.lienzoConPestanas(), pestanas);
+    }
+
     void arrastrandoAlgoCuentaElPlanoPeroNoElEstirado()
     {
         EstudioFacade e;

@@ -602,6 +602,98 @@ private slots:
                 if (nombre != pagina)
                     QVERIFY2(!rect.intersects(marco), qPrintable(nombre + QStringLiteral(" lies on ") + pagina));
     }
+
+    // With one sweep set, the comparison graph lays the "Para comparar hace falta otro
+    // barrido" banner over itself: the banner stands above the legend, whose keys stay
+    // readable, and within the graph.
+    void elAvisoDeCompararDejaLaLeyenda_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("1180x760") << QSize(1180, 760);
+        QTest::newRow("1040x640") << QSize(1040, 640);
+    }
+    void elAvisoDeCompararDejaLaLeyenda()
+    {
+        QFETCH(QSize, tamano);
+        Banco b;
+        b.ventana->resize(tamano);
+        Proyecto medido = Ejemplos::casaReforma();
+        Barrido barrido;
+        barrido.vigente = true;
+        medido.barridos.push_back(barrido);
+        abrirSolo(b.m(), medido);
+        b.m().ponerVista(Vista::analisis);
+        b.m().abrirMedicion(barrido.id);
+        b.m().ponerPestanaDeAnalisis(EstudioFacade::PestanaDeAnalisis::comparar);
+        auto* lienzo = visible<LienzoAnalisis>(*b.ventana);
+        QVERIFY(lienzo);
+        QTRY_VERIFY(lienzo->aviso()->isVisible());
+        QVERIFY(lienzo->aviso()->texto().startsWith(QStringLiteral("Para comparar hace falta otro barrido")));
+        const FilaDeClaves* leyenda = nullptr;
+        for (const FilaDeClaves* l : lienzo->grafica()->findChildren<FilaDeClaves*>())
+            if (l->isVisible())
+                leyenda = l;
+        QVERIFY(leyenda);
+        fotografiar(*b.ventana, QStringLiteral("comparar-sin-otro-%1").arg(tamano.width()));
+        // The banner's box, inside its 8 pt of shadow.
+        const QRectF caja = enLaVentana(lienzo->aviso()).adjusted(8, 8, -8, -8);
+        QVERIFY2(enLaVentana(lienzo->grafica()).contains(caja), "the banner leaves the graph");
+        Zonas claves;
+        agregarClaves(claves, leyenda);
+        QVERIFY(!claves.empty());
+        for (const auto& [nombre, zona] : claves) {
+            QVERIFY2(!zona.isEmpty(), qPrintable(nombre + QStringLiteral(" is cut")));
+            QVERIFY2(!zona.intersects(caja), qPrintable(nombre + QStringLiteral(" lies under the banner")));
+        }
+    }
+
+    // Switching the annex on grows the export dialog by a row of thumbnails: its main
+    // button stays where the pointer is, and so it does when the annex goes off again.
+    void elBotonDeExportarNoSeMueveAlCrecer_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::addColumn<bool>("quieto");  // false: the window is too short to grow upward
+        QTest::newRow("1180x760") << QSize(1180, 760) << true;
+        QTest::newRow("1040x640") << QSize(1040, 640) << false;
+    }
+    void elBotonDeExportarNoSeMueveAlCrecer()
+    {
+        QFETCH(QSize, tamano);
+        QFETCH(bool, quieto);
+        Banco b;
+        b.ventana->resize(tamano);
+        b.m().ponerVista(Vista::salidas);
+        auto opciones = b.m().opcionesDelInforme();
+        opciones.anexo = false;
+        b.m().ponerOpcionesDelInforme(opciones);
+        b.m().ponerMostrandoExportar(true);
+        ModalExportar* dialogo = nullptr;
+        QTRY_VERIFY((dialogo = visible<ModalExportar>(*b.ventana)) && !dialogo->graphicsEffect());
+        auto* guardar = dialogo->findChild<QWidget*>(QStringLiteral("guardar"));
+        auto* anexo = dialogo->findChild<QWidget*>(QStringLiteral("anexo"));
+        QVERIFY(guardar && anexo);
+        const auto asentado = [&] {
+            QCoreApplication::processEvents();
+            return dialogo->height() == dialogo->sizeHint().height()
+                || dialogo->height() == dialogo->parentWidget()->height();
+        };
+        QTRY_VERIFY(asentado());
+        const QRectF antes = enLaVentana(guardar);
+        const int alto = dialogo->height();
+        PULSAR(anexo);
+        QVERIFY(b.m().opcionesDelInforme().anexo);
+        QTRY_VERIFY(dialogo->height() > alto && asentado());
+        fotografiar(*b.ventana, QStringLiteral("exportar-con-anexo-%1").arg(tamano.width()));
+        // Too short a window: the dialog grows as far up as it can and stays whole inside it.
+        if (quieto)
+            QCOMPARE(enLaVentana(guardar), antes);
+        QVERIFY(enLaVentana(dialogo).top() >= 0 && enLaVentana(dialogo).bottom() <= b.ventana->height());
+        PULSAR(anexo);
+        QVERIFY(!b.m().opcionesDelInforme().anexo);
+        QTRY_VERIFY(dialogo->height() == alto && asentado());
+        if (quieto)
+            QCOMPARE(enLaVentana(guardar), antes);
+    }
 };
 
 QTEST_MAIN(PruebaTarjetaAcoplada)

@@ -7,6 +7,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Medicion/AntesDeMedir.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Estudio/PasosDelProyecto.h"
@@ -114,6 +115,16 @@ class CorridaConRechazos : public QObject {
             return t->aviso().titulo.startsWith(QStringLiteral("La posición "));
         });
         QCOMPARE(deUnaPosicion, 1);
+        // The take window, still up with the finished position, leaves the notice in sight.
+        const QWidget* toma = v.ventanaDeToma();
+        QVERIFY(toma && toma->isVisible());
+        const auto tarjeta = std::find_if(tarjetas.begin(), tarjetas.end(), [&](const TarjetaDeAviso* t) { return t->aviso().titulo == titulo; });
+        const auto dondeEsta = [&] { return QRect((*tarjeta)->mapToGlobal(QPoint(0, 0)), (*tarjeta)->size()); };
+        QTRY_VERIFY2(!dondeEsta().intersects(toma->frameGeometry()),
+                     qPrintable(QStringLiteral("el aviso (%1, %2) queda bajo la ventana de la toma (%3, %4, %5 × %6)")
+                                    .arg(dondeEsta().x()).arg(dondeEsta().y())
+                                    .arg(toma->x()).arg(toma->y()).arg(toma->width()).arg(toma->height())));
+        QVERIFY(dondeEsta().top() >= ventana->mapToGlobal(QPoint(0, 0)).y());
         auto* repetir = pila->findChild<Boton*>(QStringLiteral("repetir:") + QString::number(n));
         QVERIFY(repetir);
         QTRY_VERIFY2(Pulsar::porQueNo(repetir, Pulsar::centro(repetir)).isEmpty(),
@@ -233,6 +244,51 @@ private Q_SLOTS:
         QCOMPARE(hecha->seguir()->titulo(), QStringLiteral("Guardar y volver a medir"));
         PULSAR(hecha->seguir());
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(1)));
+    }
+
+    // A repeat of position 1 cut short by the audio device goes, through the checks, back
+    // to position 1: the run does not skip ahead to the next position still to measure.
+    void laRepeticionCortadaVuelveASuPosicion()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        auto turnos = std::make_unique<TurnosDePrueba>();
+        TurnosDePrueba& t = *turnos;
+        e.ponerTurnos(std::move(turnos));
+        Proyecto p = tresPosiciones();
+        // The noise was measured moments ago, so the checks lead straight to a position.
+        p.ruidos.back().fecha = QDateTime::currentDateTimeUtc().addSecs(-60);
+        v.abrirPaquetes({Entorno::paquete(carpeta, p, QStringLiteral("Cortada"))});
+        e.ponerVista(Vista(Vista::medicion));
+        e.medirEn(1);
+        medirEn(e, v, t, 1, 8, 1);
+        QCOMPARE(e.porMedir(), std::optional<qint64>(2));
+
+        PULSAR(enLaToma<TomaTerminada>(v)->repetir());
+        QVERIFY(t.enMarcha);
+        QCOMPARE(t.enMarcha->pedido.posicion, qint64(1));
+        t.avanzar(0.4);
+        Medicion::ResultadoDeToma cortada;
+        cortada.falla = Tomador::Falla::aparato(QStringLiteral("La interfaz dejó de mandar muestras."));
+        t.terminar(std::move(cortada));
+        auto* falla = enLaToma<FallaDeToma>(v);
+        QVERIFY(falla);
+        PULSAR(falla->revisar());
+        auto* antes = enLaToma<AntesDeMedir>(v);
+        QVERIFY(antes);
+        QCOMPARE(e.posicionPedida(), std::optional<qint64>(1));
+        // Without a sound server the checks find no microphone and hold the button back;
+        // then the start action's own call goes on, as the button does with the noise current.
+        if (antes->empezar()->isEnabled())
+            PULSAR(antes->empezar());
+        else
+            e.seguirConLaToma();
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(1)));
+        // The repeat then runs at position 1 and the run goes on from there as before.
+        medirEn(e, v, t, 1, 8, 1);
+        PULSAR(enLaToma<TomaTerminada>(v)->seguir());
+        QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(2)));
     }
 };
 

@@ -224,6 +224,30 @@ private slots:
         QCOMPARE(x.frecuencia(duracion + 1), hasta);
     }
 
+    // The sweep screen reads time against the take as recorded: the sweep and the tail
+    // the run really records (up to 8 s in a reverberant room), not a fixed 2 s, so the
+    // phase, the frequency and the seconds left keep pace with what is heard.
+    void laTomaDuraLoQueGraba()
+    {
+        // An earlier take of 5 s asks for the longest tail, 8 s.
+        Proyecto p = Entorno::proyecto(QStringLiteral("Larga"));
+        Toma toma;
+        toma.t20 = std::vector<std::optional<double>>(8, 5.0);
+        Barrido barrido;
+        barrido.tomas = {toma};
+        p.barridos = {barrido};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        QCOMPARE(e.colaDeLaToma(), 8.0);
+        const auto x = excitacionDe(e, L::a);
+        const double largo = x.duracion + x.cola;
+        QCOMPARE(largo, Ajustes::compartidos().d().duracionDelBarrido + 8);
+        // Half of a take of an 8 s sweep is where the sweep ends and the tail begins.
+        const double finDelBarrido = x.duracion / largo;
+        QVERIFY(x.frecuencia(largo * finDelBarrido * 0.99) < x.hasta);
+        QCOMPARE(x.frecuencia(largo * finDelBarrido), x.hasta);
+    }
+
     void numeroDeToma()
     {
         Proyecto p = Entorno::proyecto(QStringLiteral("Toma"));

@@ -32,6 +32,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
@@ -395,7 +396,8 @@ private slots:
     }
 
     // The wizard's dialogs come and go under the shared veil: it fades in with the first
-    // dialog and out with the last, while a change of step only swaps the dialog.
+    // dialog and out with the last, while a change of step only swaps the dialog, the
+    // outgoing one fading out (deaf to the pointer and the keys) as the next fades in.
     void elVeloVaYVieneConLosDialogos()
     {
         InicioFacade inicio;
@@ -414,9 +416,17 @@ private slots:
         // still picture of it.
         QVERIFY(!velo->fondo()->graphicsEffect());
 
+        QTRY_VERIFY(!primero->graphicsEffect());  // fully shown
         inicio.ponerPaso(InicioFacade::Paso::nuevo);
         QVERIFY(v.dialogo() && v.dialogo() != primero);
         QVERIFY(velo->mostrando());
+        QVERIFY(primero && primero->isVisible());
+        QVERIFY(!primero->isEnabled());
+        QVERIFY(primero->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(primero->graphicsEffect());
+        QVERIFY(v.dialogo()->graphicsEffect());
+        QTRY_VERIFY(!primero);
+        QVERIFY(v.dialogo()->isEnabled());
         // Asking again for the step shown keeps its dialog.
         QPointer<QWidget> segundo = v.dialogo();
         inicio.ponerPaso(InicioFacade::Paso::nuevo);
@@ -882,6 +892,9 @@ private slots:
         QTest::newRow("bajo el mínimo") << "1.9" << true << QString() << "Aula" << 3.2 << true;
         QTest::newRow("sobre el máximo") << "20.5" << true << QString() << "Aula" << 3.2 << true;
         QTest::newRow("no es número") << "tres" << true << QString() << "Aula" << 3.2 << true;
+        QTest::newRow("cero") << "0" << true << QString() << "Aula" << 3.2 << true;
+        QTest::newRow("menos uno") << "-1" << true << QString() << "Aula" << 3.2 << true;
+        QTest::newRow("quinientos") << "500" << true << QString() << "Aula" << 3.2 << true;
     }
     void elAltoDelRecintoNuevo()
     {
@@ -923,8 +936,17 @@ private slots:
             QCOMPARE(nacio.size(), 0);
         }
         if (rehusado) {
-            QVERIFY(!campo->mensaje().isEmpty());
+            QCOMPARE(campo->mensaje(), QStringLiteral("Tiene que estar entre 2.00 y 20.00 m"));
             QCOMPARE(campo->textoMostrado(), QStringLiteral("3.20"));
+            // The dialog says why where it can be read, not only with a red border.
+            auto* pie = plantillas->findChild<QLabel*>(QStringLiteral("pie"));
+            QVERIFY(pie && pie->isVisible());
+            QCOMPARE(pie->text(), campo->mensaje());
+            // Typing again brings the note back.
+            QTest::keyClick(campo->edicion(), Qt::Key_Backspace);
+            QVERIFY(pie->text() != campo->mensaje());
+            QVERIFY(campo->mensaje().isEmpty());
+            campo->edicion()->setText(QStringLiteral("3.20"));
         }
         if (!despues.isEmpty()) {
             QWidget* celda = nullptr;

@@ -97,8 +97,9 @@ private slots:
         QCOMPARE(pantallaAlTerminarMal(3, FinDeToma::cancelada), Pantalla(P::campo(3)));
         QCOMPARE(pantallaAlTerminarMal(3, FinDeToma::ruidoSubio), Pantalla(P::campo(3)));
         QCOMPARE(pantallaAlTerminarMal(3, FinDeToma::entradaDesconectada), Pantalla());
-        QCOMPARE(pantallaAlTerminarMal(3, FinDeToma::error, QStringLiteral("sin audio")),
-                 Pantalla(P::falla(QStringLiteral("sin audio"))));
+        P falla = P::falla(QStringLiteral("sin audio"));
+        falla.posicion = 3;
+        QCOMPARE(pantallaAlTerminarMal(3, FinDeToma::error, QStringLiteral("sin audio")), Pantalla(falla));
     }
 };
 

@@ -308,12 +308,13 @@ private slots:
         QTest::newRow("arriba 75 pt") << QList<int>{-13, -38, -75} << 30.0 << true;
         QTest::newRow("arriba de más") << QList<int>{-150, -300} << 60.0 << true;
         QTest::newRow("sube y vuelve") << QList<int>{-40, 0} << 0.0 << true;
-        QTest::newRow("abajo desde cero") << QList<int>{40} << 0.0 << false;
+        QTest::newRow("abajo desde cero") << QList<int>{40} << 0.0 << true;
         QTest::newRow("temblor") << QList<int>{-6, 6} << 0.0 << false;
     }
 
     // The margin knob in the outputs inspector, dragged as a person does: each step is a
-    // multiple of 5 within 0 … 60 and reaches the model; a drag that reports nothing
+    // multiple of 5 within 0 … 60 and reaches the model, so a drag that ends where it
+    // began still stores the quotation (one folio); a wobble under the drag's threshold
     // stores nothing and spends no folio.
     void margen()
     {

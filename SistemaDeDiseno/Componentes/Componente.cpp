@@ -4,6 +4,7 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -129,8 +130,54 @@ void Componente::leaveEvent(QEvent* evento)
     Q_EMIT encimaCambiado(false);
 }
 
+namespace {
+
+// What a screen reader is told of a clickable component: its role, and that it can be
+// pressed (the press does what a click does).
+class AccesoDePulsable : public QAccessibleWidget {
+public:
+    explicit AccesoDePulsable(Pulsable* pulsable) : QAccessibleWidget(pulsable, rol(pulsable)) {}
+
+    QStringList actionNames() const override
+    {
+        QStringList nombres = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            nombres.prepend(pressAction());
+        return nombres;
+    }
+
+    void doAction(const QString& accion) override
+    {
+        if (accion == pressAction() && widget()->isEnabled())
+            Q_EMIT static_cast<Pulsable*>(widget())->pulsado();
+        else
+            QAccessibleWidget::doAction(accion);
+    }
+
+private:
+    static QAccessible::Role rol(const QObject* objeto)
+    {
+        if (objeto->inherits("Casilla") || objeto->inherits("Interruptor"))
+            return QAccessible::CheckBox;
+        if (objeto->inherits("Desplegable"))
+            return QAccessible::ComboBox;
+        return QAccessible::Button;
+    }
+};
+
+QAccessibleInterface* accesoDe(const QString&, QObject* objeto)
+{
+    if (auto* pulsable = qobject_cast<Pulsable*>(objeto))
+        return new AccesoDePulsable(pulsable);
+    return nullptr;
+}
+
+} // namespace
+
 Pulsable::Pulsable(QWidget* padre) : Componente(padre)
 {
+    static const bool instalado = (QAccessible::installFactory(accesoDe), true);
+    Q_UNUSED(instalado);
     setFocusPolicy(Qt::StrongFocus);
     cursorDeMano();
     animacion_ = new QVariantAnimation(this);

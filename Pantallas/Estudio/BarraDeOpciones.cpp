@@ -615,9 +615,16 @@ void BarraDeOpciones::colocar()
                           : Idioma::formato(QStringLiteral("%@ · %@"), {traducido("Adelante (Ctrl+])"),
                                                                         modelo.descripcion(modelo.lugaresAdelante().back())}),
                       true, {}, true, !modelo.lugaresAdelante().empty(), 7});
-    for (const E& e : puestos_)
-        if (!e.control && !e.ayuda.isEmpty())
+    for (const E& e : puestos_) {
+        if (e.control) {
+            // The bar's own components keep their place in the Tab order, after back and forward.
+            Zona z{e.id, QRectF(e.x, 0, e.ancho, alto), {}, false, {}, false};
+            z.control = e.control;
+            zonas_.push_back(z);
+        } else if (!e.ayuda.isEmpty()) {
             zonas_.push_back({e.id, QRectF(e.x, 0, e.ancho, alto), e.ayuda, false, {}, false});
+        }
+    }
 }
 
 void BarraDeOpciones::clic(int id, QMouseEvent*)

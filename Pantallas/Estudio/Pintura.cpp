@@ -240,7 +240,18 @@ void Tablero::ponerTeclas()
     std::vector<QWidget*> cadena;
     for (const Zona& z : zonas_) {
         if (z.control) {
-            cadena.push_back(z.control);
+            // A control that does not take the focus itself brings its stops in their order.
+            std::vector<QWidget*> suyas;
+            if (z.control->focusPolicy() != Qt::NoFocus)
+                suyas.push_back(z.control);
+            else
+                for (QWidget* w = z.control->nextInFocusChain(); w != z.control && z.control->isAncestorOf(w);
+                     w = w->nextInFocusChain())
+                    if (w->focusPolicy() != Qt::NoFocus)
+                        suyas.push_back(w);
+            for (QWidget* w : suyas)
+                if (std::find(cadena.begin(), cadena.end(), w) == cadena.end())
+                    cadena.push_back(w);
             continue;
         }
         if (!z.tecla)

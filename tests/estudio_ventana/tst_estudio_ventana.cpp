@@ -620,10 +620,10 @@ private slots:
         QVERIFY2(boton, "no button on the action's zone");
         QCOMPARE(QRectF(boton->geometry()), zona);
         QCOMPARE(boton->accessibleName(), accion->titulo);
-        if (encima)
-            QTest::mouseMove(boton, boton->rect().center());
-        else
-            QTest::mouseMove(pasos, QPoint(pasos->width() - 4, 4));
+        // Through the window, as the pointer goes: the button sees it come and go.
+        QWidget* ventana = pasos->window();
+        const QPoint donde = encima ? boton->mapTo(ventana, boton->rect().center()) : pasos->mapTo(ventana, QPoint(pasos->width() - 4, 4));
+        QTest::mouseMove(ventana->windowHandle(), donde);
         QTRY_COMPARE(boton->encima(), encima);
         const CaraDeBoton cara{accion->titulo, {}, accion->primaria ? Boton::Estilo::acento : Boton::Estilo::normal,
                                Boton::Talla::s, encima};

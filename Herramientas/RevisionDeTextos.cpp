@@ -99,6 +99,10 @@ bool flotante(const QWidget& w)
 
 bool esControl(const QWidget& w)
 {
+    // A stand-in the pointer passes through (the key stop over a painted zone) takes no
+    // click from what lies under it.
+    if (w.testAttribute(Qt::WA_TransparentForMouseEvents))
+        return false;
     return qobject_cast<const Pulsable*>(&w) || qobject_cast<const QAbstractButton*>(&w) ||
            qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QTextEdit*>(&w) ||
            qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QComboBox*>(&w) ||

@@ -40,8 +40,15 @@ FilaDeAjuste::FilaDeAjuste(const QString& titulo, const std::optional<QString>& 
         etiquetas->addWidget(detalle_);
     }
     fila->addLayout(etiquetas, 1);
-    if (control_)
+    if (control_) {
         fila->addWidget(control_, 0, Qt::AlignVCenter);
+        // Its controls without a name of their own are called by the row's title.
+        QList<QWidget*> controles = control_->findChildren<QWidget*>();
+        controles.prepend(control_);
+        for (QWidget* w : controles)
+            if ((w->focusPolicy() & Qt::TabFocus) && w->accessibleName().isEmpty())
+                w->setAccessibleName(Dibujo::t(titulo));
+    }
     setMinimumHeight(51);
 }
 

@@ -34,6 +34,7 @@ public:
         cursorDeMano();
         setResaltado(6);
         setObjectName(hex);
+        setAccessibleName(QStringLiteral("#") + hex);
     }
 
 protected:

@@ -23,6 +23,7 @@
 #include "SistemaDeDiseno/Componentes/Superficie.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -594,6 +595,10 @@ QWidget* objetivos(AjustesFacade& modelo)
         tol->setRango(std::pair{0.01, 5.0});
         auto* nc = new CampoNumerico(double(actual().nc), QStringLiteral("NC"), 0, 70);
         nc->setRango(std::pair{10.0, 70.0});
+        // A screen reader says the row and the column of each field.
+        for (const auto& [campo, columna] : {std::pair{t, "Reverberación"}, std::pair{tol, "Tolerancia"}, std::pair{nc, "Ruido máx."}})
+            campo->edicion()->setAccessibleName(Idioma::traducir(nombre(uso)) + QStringLiteral(" · ") +
+                                                Idioma::traducir(QString::fromUtf8(columna)));
         auto* ref = new Texto(QString(), 11);
         ref->setObjectName(QStringLiteral("referencia"));
         celda(t, 110);

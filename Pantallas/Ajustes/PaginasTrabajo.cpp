@@ -94,6 +94,7 @@ QWidget* general(AjustesFacade& modelo)
         opciones.append({elegido, elegido});
     auto* menu = new Desplegable(opciones, elegido);
     menu->setObjectName(QStringLiteral("idioma"));
+    menu->setAccessibleName(Idioma::traducir(QStringLiteral("Idioma")));
     QObject::connect(menu, &Desplegable::elegida, &modelo, [&modelo](const QVariant& v) {
         const QString codigo = v.toString();
         modelo.cambiarIdioma(codigo == QStringLiteral("sistema") ? std::nullopt : std::optional(codigo));

@@ -70,6 +70,8 @@ QScrollArea* desplazableSinBarras(QWidget* padre)
 {
     auto* d = new QScrollArea(padre);
     d->setObjectName(QStringLiteral("sin-barra"));
+    // A page is no stop of the Tab order; its controls are, and it scrolls to them.
+    d->setFocusPolicy(Qt::NoFocus);
     d->setFrameShape(QFrame::NoFrame);
     d->setWidgetResizable(true);
     d->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

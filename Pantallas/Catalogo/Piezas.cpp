@@ -64,6 +64,7 @@ QScrollArea* areaDeLista(bool conBarra, QVBoxLayout** filas, QWidget* padre)
     if (!conBarra) {
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setObjectName(QStringLiteral("sin-barra"));
+        area->setFocusPolicy(Qt::NoFocus);
     }
     area->viewport()->setAutoFillBackground(false);
     auto* contenido = new QWidget(area);

@@ -193,7 +193,8 @@ void BarraDeEstado::colocar()
     zonas_.clear();
     const double x = width() - fijo_ + 1;
     zonas_.push_back({microfono, QRectF(x, 0, anchoDelMicrofono(), alto),
-                      mic_.detalle() + Idioma::traducir(QStringLiteral(" Clic para elegir otro."))});
+                      mic_.detalle() + Idioma::traducir(QStringLiteral(" Clic para elegir otro.")), true,
+                      Idioma::traducir(QStringLiteral("Micrófono")), true, true, 0});
 }
 
 QMenu* BarraDeEstado::menuDelMicrofono(QWidget* padre)
@@ -249,8 +250,8 @@ void BarraDeEstado::paintEvent(QPaintEvent*)
     const EstadoDelMicrofono& m = mic_;
     const bool sobre = encima_ == microfono;
     const double wm = ya(microfono).width();
-    if (sobre)
-        p.fillRect(QRectF(x, 0, wm, alto), Fichas::tinta(0.05).actual());
+    if (const double f = resalte(microfono); f > 0)
+        p.fillRect(QRectF(x, 0, wm, alto), Dibujo::conOpacidad(Fichas::tinta(0.05).actual(), f));
     double cx = x + 12;
     const QColor icono = sobre ? Fichas::texto().actual()
                          : m.caso == EstadoDelMicrofono::ninguno ? Fichas::texto3().actual()

@@ -607,15 +607,24 @@ void BarraDeOpciones::colocar()
                       modelo.lugaresAtras().empty()
                           ? traducido("Atrás (Ctrl+[)")
                           : Idioma::formato(QStringLiteral("%@ · %@"), {traducido("Atrás (Ctrl+[)"),
-                                                                        modelo.descripcion(modelo.lugaresAtras().back())})});
+                                                                        modelo.descripcion(modelo.lugaresAtras().back())}),
+                      true, {}, true, !modelo.lugaresAtras().empty(), 7});
     zonas_.push_back({adelante, QRectF(36, 6, 26, 26),
                       modelo.lugaresAdelante().empty()
                           ? traducido("Adelante (Ctrl+])")
                           : Idioma::formato(QStringLiteral("%@ · %@"), {traducido("Adelante (Ctrl+])"),
-                                                                        modelo.descripcion(modelo.lugaresAdelante().back())})});
-    for (const E& e : puestos_)
-        if (!e.control && !e.ayuda.isEmpty())
-            zonas_.push_back({e.id, QRectF(e.x, 0, e.ancho, alto), e.ayuda, false});
+                                                                        modelo.descripcion(modelo.lugaresAdelante().back())}),
+                      true, {}, true, !modelo.lugaresAdelante().empty(), 7});
+    for (const E& e : puestos_) {
+        if (e.control) {
+            // The bar's own components keep their place in the Tab order, after back and forward.
+            Zona z{e.id, QRectF(e.x, 0, e.ancho, alto), {}, false, {}, false};
+            z.control = e.control;
+            zonas_.push_back(z);
+        } else if (!e.ayuda.isEmpty()) {
+            zonas_.push_back({e.id, QRectF(e.x, 0, e.ancho, alto), e.ayuda, false, {}, false});
+        }
+    }
 }
 
 void BarraDeOpciones::clic(int id, QMouseEvent*)
@@ -638,9 +647,9 @@ void BarraDeOpciones::paintEvent(QPaintEvent*)
         const QRectF r = ya(id);
         const bool activo = !(id == atras ? modelo.lugaresAtras() : modelo.lugaresAdelante()).empty();
         const bool sobre = encima_ == id && activo;
-        if (sobre) {
+        if (const double f = activo ? resalte(id) : 0; f > 0) {
             p.setPen(Qt::NoPen);
-            p.setBrush(Fichas::control().actual());
+            p.setBrush(Dibujo::conOpacidad(Fichas::control().actual(), f));
             p.drawRoundedRect(r, 7, 7);
         }
         const QColor c = !activo ? Dibujo::conOpacidad(Fichas::texto3().actual(), 0.45)

@@ -52,7 +52,7 @@ void BarraSuperior::colocar()
     const QString ayudas[] = {Idioma::traducir(QStringLiteral("Cerrar")), Idioma::traducir(QStringLiteral("Minimizar")),
                               Idioma::traducir(QStringLiteral("Zoom"))};
     for (int i = 0; i < 3; ++i) {
-        zonas_.push_back({i, QRectF(x - 2, cy - 7.5, 15, 15), ayudas[i], false});
+        zonas_.push_back({i, QRectF(x - 2, cy - 7.5, 15, 15), ayudas[i], false, {}, true, true, 7.5});
         x += 11 + 8;
     }
     x += 16 - 8;
@@ -60,15 +60,19 @@ void BarraSuperior::colocar()
     QFont marcaF = f;
     marcaF.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
     const double anchoMarca = 17 + 8 + Pintura::ancho(marcaF, Idioma::traducir(QStringLiteral("QUILVANO")));
-    zonas_.push_back({marca, QRectF(x, cy - 10, anchoMarca, 20), {}, false});
+    // With a global menu the word-mark is only a mark.
+    zonas_.push_back({marca, QRectF(x, cy - 10, anchoMarca, 20), {}, false, QStringLiteral("Quilvano"),
+                      !MenuDeLaMarca::enElEscritorio()});
     x += anchoMarca + 18;
     // The search box sits at the right, beside the gear; it is as wide as its texts need,
     // within what the bar leaves it.
     const double derecha = width() - 5 - 30 - 6;
     const double anchoBuscador =
         std::min(std::max(modelo.activo() ? 334.0 : 128.0, partesDelBuscador().natural()), derecha - (x + 12));
-    zonas_.push_back({buscador, QRectF(derecha - anchoBuscador, cy - 15, anchoBuscador, 30), {}});
-    zonas_.push_back({ajustes, QRectF(width() - 5 - 30, cy - 15, 30, 30), Idioma::traducir(QStringLiteral("Ajustes (Ctrl+,)"))});
+    zonas_.push_back({buscador, QRectF(derecha - anchoBuscador, cy - 15, anchoBuscador, 30), {}, true,
+                      Idioma::traducir(QStringLiteral("Buscar")), true, true, 8});
+    zonas_.push_back({ajustes, QRectF(width() - 5 - 30, cy - 15, 30, 30), Idioma::traducir(QStringLiteral("Ajustes (Ctrl+,)")),
+                      true, Idioma::traducir(QStringLiteral("Ajustes")), true, true, 11});
 }
 
 void BarraSuperior::clic(int id, QMouseEvent*)
@@ -226,9 +230,9 @@ void BarraSuperior::paintEvent(QPaintEvent*)
             pintarBuscador(p, z.rect, encima_ == buscador);
             break;
         case ajustes:
-            if (encima_ == ajustes) {
+            if (const double f = resalte(ajustes); f > 0) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(Fichas::control().actual());
+                p.setBrush(Dibujo::conOpacidad(Fichas::control().actual(), f));
                 p.drawRoundedRect(z.rect, 11, 11);
             }
             Pintura::icono(p, Icono::gear, z.rect.center(), 15,

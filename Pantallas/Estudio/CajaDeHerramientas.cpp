@@ -86,7 +86,8 @@ void CajaDeHerramientas::colocar()
             QString ayuda = Idioma::traducir(h.nombre()) + QStringLiteral(" (") + h.tecla() + QStringLiteral(")");
             if (tieneVariantes(modelo.vista(), h))
                 ayuda += Idioma::traducir(QStringLiteral(" · mantén apretado para ver sus variantes"));
-            zonas_.push_back({int(Herramienta::Caso(h)), QRectF(margen, y, lado, lado), ayuda});
+            zonas_.push_back({int(Herramienta::Caso(h)), QRectF(margen, y, lado, lado), ayuda, true,
+                              Idioma::traducir(h.nombre()), true, true, 7});
             y += lado + entre;
         }
     }
@@ -160,9 +161,9 @@ void CajaDeHerramientas::paintEvent(QPaintEvent*)
         const Herramienta h(Herramienta::Caso(z.id));
         const bool activa = h == actual;
         const bool sobre = z.id == encima_;
-        if (activa || sobre) {
+        if (const double f = activa ? 1 : resalte(z.id); f > 0) {
             p.setPen(Qt::NoPen);
-            p.setBrush(activa ? acento(0.12) : QColor(Fichas::control().actual()));
+            p.setBrush(activa ? acento(0.12) : Dibujo::conOpacidad(Fichas::control().actual(), f));
             p.drawRoundedRect(z.rect, 7, 7);
         }
         const QColor color = activa ? Fichas::acentoTexto().actual() : sobre ? Fichas::texto().actual() : Fichas::texto3().actual();
@@ -296,7 +297,8 @@ void MenuDeVariantes::colocar()
         y += 24 + 6 + 2 + 2 + 14 + 3;
     const auto filas = renglones();
     for (size_t i = 0; i < filas.size(); ++i) {
-        zonas_.push_back({fila + int(i), QRectF(5, y, anchoMenu - 10, 28), filas[i].ayuda});
+        zonas_.push_back({fila + int(i), QRectF(5, y, anchoMenu - 10, 28), filas[i].ayuda, true,
+                          filas[i].nombre, true, true, 7});
         y += 28 + 2;
     }
 }
@@ -346,9 +348,9 @@ void MenuDeVariantes::paintEvent(QPaintEvent*)
     const auto filas = renglones();
     for (const Zona& z : zonas_) {
         const Renglon& r = filas[size_t(z.id - fila)];
-        if (r.elegido || z.id == encima_) {
+        if (const double f = r.elegido ? 1 : resalte(z.id); f > 0) {
             p.setPen(Qt::NoPen);
-            p.setBrush(r.elegido ? acento(0.12) : QColor(Fichas::control().actual()));
+            p.setBrush(r.elegido ? acento(0.12) : Dibujo::conOpacidad(Fichas::control().actual(), f));
             p.drawRoundedRect(z.rect, 7, 7);
         }
         const QColor tinta = r.elegido ? Fichas::acentoTexto().actual() : Fichas::texto().actual();

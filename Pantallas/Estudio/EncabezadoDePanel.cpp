@@ -29,8 +29,9 @@ void EncabezadoDePanel::colocar()
         derecha = x.left() - 8;
     }
     chev = QRectF(derecha - 22, 4, 22, 22);
+    // The title folds as the chevron does: the keyboard has the chevron.
     zonas_.push_back({titulo, QRectF(0, 0, chev.left() - 8, 30),
-                      Idioma::traducir(plegado ? QStringLiteral("Desplegar") : QStringLiteral("Plegar"))});
+                      Idioma::traducir(plegado ? QStringLiteral("Desplegar") : QStringLiteral("Plegar")), true, {}, false});
     zonas_.push_back({pliegue, chev,
                       Idioma::traducir(plegado ? QStringLiteral("Desplegar el panel") : QStringLiteral("Plegar el panel"))});
     if (conControles_)
@@ -58,9 +59,9 @@ void EncabezadoDePanel::paintEvent(QPaintEvent*)
             Pintura::versalitas(p, z.rect.adjusted(13, 0, 0, 0), tituloDePanel(panel_), 9.5, Fichas::texto3().actual(), 0.07);
             continue;
         }
-        if (z.id == encima_) {
+        if (const double f = resalte(z.id); f > 0) {
             p.setPen(Qt::NoPen);
-            p.setBrush(Fichas::control().actual());
+            p.setBrush(Dibujo::conOpacidad(Fichas::control().actual(), f));
             p.drawRoundedRect(z.rect.adjusted(4, 4, -4, -4), 6, 6);
         }
         if (z.id == pliegue)
@@ -121,7 +122,7 @@ void PestanasDePanel::colocar()
     for (double& w : anchos)
         w += margen;
     for (size_t i = 0; i < pestanas.size(); ++i)
-        zonas_.push_back({int(Panel::Caso(pestanas[i])), {}, {}});
+        zonas_.push_back({int(Panel::Caso(pestanas[i])), {}, {}, true, Idioma::traducir(tituloDePanel(pestanas[i])), true, true, 0});
     const auto repartidos = Pintura::repartirAnchos(anchos, disponible);
     double x = 0;
     for (size_t i = 0; i < pestanas.size(); ++i) {
@@ -133,7 +134,8 @@ void PestanasDePanel::colocar()
     if (!opciones_)
         zonas_.push_back({sacar, boton,
                           Idioma::traducir(QStringLiteral("Sacar ") + Idioma::traducir(tituloDePanel(panel_)) +
-                                           QStringLiteral(" a su ventana"))});
+                                           QStringLiteral(" a su ventana")),
+                          true, {}, true, true, 7});
 }
 
 void PestanasDePanel::clic(int id, QMouseEvent*)
@@ -175,9 +177,9 @@ void PestanasDePanel::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     for (const Zona& z : zonas_) {
         if (z.id == sacar) {
-            if (z.id == encima_) {
+            if (const double f = resalte(z.id); f > 0) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(Fichas::control().actual());
+                p.setBrush(Dibujo::conOpacidad(Fichas::control().actual(), f));
                 p.drawRoundedRect(z.rect, 7, 7);
             }
             const QColor c = z.id == encima_ ? Fichas::texto().actual() : Fichas::texto3().actual();
@@ -186,8 +188,8 @@ void PestanasDePanel::paintEvent(QPaintEvent*)
         }
         const Panel t(Panel::Caso(z.id));
         const bool actual = t == panel_;
-        if (z.id == encima_)
-            p.fillRect(z.rect, Fichas::tinta(0.055).actual());
+        if (const double f = resalte(z.id); f > 0)
+            p.fillRect(z.rect, Dibujo::conOpacidad(Fichas::tinta(0.055).actual(), f));
         p.setFont(Dibujo::fuente(11, actual ? QFont::DemiBold : QFont::Normal));
         p.setPen(actual ? Fichas::texto().actual() : z.id == encima_ ? Fichas::texto2().actual() : Fichas::texto3().actual());
         p.drawText(z.rect, Qt::AlignCenter,

@@ -4,6 +4,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -158,10 +159,21 @@ void PasosDelProyecto::colocar()
     pasos_ = modelo.pasos();
     const bool plegado = modelo.pasosPlegados();
     zonas_.push_back({cabeza, QRectF(0, 0, width(), 30),
-                      Idioma::traducir(plegado ? QStringLiteral("Desplegar los pasos") : QStringLiteral("Plegar los pasos"))});
+                      Idioma::traducir(plegado ? QStringLiteral("Desplegar los pasos") : QStringLiteral("Plegar los pasos")),
+                      true, Idioma::traducir(QStringLiteral("Pasos")), true, true, 0});
     filas_.clear();
-    if (plegado)
+    std::map<int, Boton*> sinUsar = std::move(botones_);
+    botones_.clear();
+    const auto retirar = [&sinUsar] {
+        for (auto& [i, boton] : sinUsar) {
+            boton->hide();
+            boton->deleteLater();
+        }
+    };
+    if (plegado) {
+        retirar();
         return;
+    }
     const auto& pasos = pasos_;
     filas_ = filas(pasos);
     const auto& fs = filas_;
@@ -175,13 +187,54 @@ void PasosDelProyecto::colocar()
         zonas_.push_back({renglon(int(i)), linea.intersected(QRectF(0, 30, width(), height() - 30)),
                           Idioma::traducir(pasos[i].paso.nombre) + QStringLiteral(" · ") + Idioma::traducir(pasos[i].estado.texto)});
         if (f.accion) {
-            // On whole pixels, so its edges are as crisp as a button widget's.
+            // On whole pixels, as the button widget lies.
             const QSizeF tamano = tamanoDeBoton(caraDeAccion(*f.accion, false));
             const double y = std::round(arriba + f.y + f.altoDeArriba + f.altoDePorque + 6);
-            zonas_.push_back({accion(int(i)), QRectF(QPointF(42, y), tamano),
-                              ocupado ? Idioma::traducir(QStringLiteral("Espera a que termine lo que se está midiendo")) : QString()});
+            const QRectF donde(QPointF(42, y), tamano);
+            if (auto quedo = sinUsar.find(int(i)); quedo != sinUsar.end()) {
+                botones_[int(i)] = quedo->second;
+                sinUsar.erase(quedo);
+            }
+            Zona z{accion(int(i)), donde, {}, true};
+            z.control = botonDeAccion(int(i), *f.accion, donde, ocupado);
+            zonas_.push_back(z);
         }
     }
+    retirar();
+}
+
+Boton* PasosDelProyecto::botonDeAccion(int i, const EstudioFacade::AccionDePaso& a, const QRectF& donde, bool ocupado)
+{
+    Boton*& boton = botones_[i];
+    if (!boton) {
+        boton = new Boton(a.titulo, Boton::Estilo::normal, Boton::Talla::s, this);
+        boton->setObjectName(QStringLiteral("accion del paso"));
+        connect(boton, &Pulsable::pulsado, this, [this, i] { clic(accion(i), nullptr); });
+    }
+    if (boton->titulo() != a.titulo)
+        boton->setTitulo(a.titulo);
+    const Boton::Estilo estilo = a.primaria ? Boton::Estilo::acento : Boton::Estilo::normal;
+    if (boton->estilo() != estilo)
+        boton->setEstilo(estilo);
+    boton->setActivo(!ocupado);
+    const QString ayuda = ocupado ? Idioma::traducir(QStringLiteral("Espera a que termine lo que se está midiendo")) : QString();
+    if (boton->toolTip() != ayuda)
+        TextoPlano::ponerAyuda(*boton, ayuda);
+    const QRect r = donde.toAlignedRect();
+    if (boton->geometry() != r)
+        boton->setGeometry(r);
+    // Scrolled under the header, it shows only below it.
+    const QRect visible = r.intersected(QRect(0, 30, width(), height() - 30));
+    if (visible.isEmpty()) {
+        boton->hide();
+    } else {
+        if (visible != r)
+            boton->setMask(QRegion(visible.translated(-r.topLeft())));
+        else if (!boton->mask().isEmpty())
+            boton->clearMask();
+        boton->show();
+    }
+    return boton;
 }
 
 void PasosDelProyecto::clic(int id, QMouseEvent*)
@@ -259,7 +312,6 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
         p.setClipRect(QRectF(0, 30, width(), height() - 30));
         const auto& fs = filas_;
         const double arriba = 30 - desplazamiento_;
-        const bool ocupado = modelo.midiendoAlgo();
         for (size_t i = 0; i < fs.size(); ++i) {
             const Fila& f = fs[i];
             const QRectF fila(0, arriba + f.y, width(), f.alto);
@@ -270,8 +322,8 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
             if (f.actual) {
                 p.fillRect(fila, Dibujo::acento(0.16));
                 p.fillRect(QRectF(0, fila.top(), 2, fila.height()), Dibujo::acento());
-            } else if (sobre) {
-                p.fillRect(QRectF(0, fila.top(), width(), f.altoDeArriba), Fichas::resalte().actual());
+            } else if (const double fase = resalte(renglon(int(i))); fase > 0) {
+                p.fillRect(QRectF(0, fila.top(), width(), f.altoDeArriba), Dibujo::conOpacidad(Fichas::resalte().actual(), fase));
             }
             const double cy = fila.top() + f.altoDeArriba / 2;
             pintarMarcaDePaso(p, QPointF(14 + 9, cy), int(i) + 1, pe.estado, 18);
@@ -289,12 +341,6 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
                 p.setPen(Fichas::texto2().actual());
                 p.drawText(QRectF(42, fila.top() + f.altoDeArriba + 1, anchoTexto, f.altoDePorque), Qt::TextWordWrap, *f.porque);
             }
-        }
-        for (const Zona& z : zonas_) {
-            if (z.id < 2000)
-                continue;
-            const auto& a = filas_[size_t(z.id - 2000)].accion;
-            pintarBoton(p, z.rect, caraDeAccion(*a, encima_ == z.id), !ocupado);
         }
         p.restore();
     }

@@ -7,6 +7,9 @@
 #include "Dominio/Pasos/EstadoDePaso.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include <map>
+
+class Boton;
 class FundidoDeResaltado;
 
 // A step's circular badge at diameter `lado`, centred on `centro`.
@@ -43,6 +46,8 @@ private:
         std::optional<EstudioFacade::AccionDePaso> accion;  // shown
     };
     std::vector<Fila> filas(const std::vector<EstudioFacade::PasoConEstado>& pasos) const;
+    // The real button of row `i`'s action over `rect` (clipped to the rows' area).
+    Boton* botonDeAccion(int i, const EstudioFacade::AccionDePaso& accion, const QRectF& rect, bool ocupado);
 
     EstudioFacade& modelo;
     // Scratch of the last `colocar`, read by the paint that follows it.
@@ -51,6 +56,7 @@ private:
     double altoMaximo_ = 300;
     double desplazamiento_ = 0;
     FundidoDeResaltado* resalteDeCabeza_;  // the header is a borderless button
+    std::map<int, Boton*> botones_;  // by row
 };
 
 class PasosCompactos : public Tablero {

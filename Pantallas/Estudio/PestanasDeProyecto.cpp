@@ -62,7 +62,8 @@ void PestanasDeProyecto::colocar()
     for (int i = 0; i < int(abiertos.size()); ++i) {
         const double w = anchoDe(i);
         const QRectF tab(x, 0, w, alto);
-        zonas_.push_back({pestana(i), tab, Idioma::traducir(QStringLiteral("Doble clic para cambiar el nombre"))});
+        zonas_.push_back({pestana(i), tab, Idioma::traducir(QStringLiteral("Doble clic para cambiar el nombre")), true,
+                          Idioma::traducir(abiertos[size_t(i)].proyecto.nombre), true, true, 0});
         zonas_.push_back({punto(i), QRectF(x + 7, alto / 2 - 10, 20, 20), Idioma::traducir(QStringLiteral("Color del proyecto"))});
         zonas_.push_back({cierre(i), QRectF(x + w - 7 - 20, alto / 2 - 10, 20, 20), Idioma::traducir(QStringLiteral("Cerrar la pestaña"))});
         x += w;
@@ -199,8 +200,8 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
         const bool sobre = encima_ >= pestana(i) && encima_ <= cierre(i);
         if (activa)
             p.fillRect(tab, Fichas::region().actual());
-        else if (sobre)
-            p.fillRect(tab, Dibujo::conOpacidad(Fichas::control().actual(), 0.7));
+        else if (const double f = resalte(pestana(i)); f > 0)
+            p.fillRect(tab, Dibujo::conOpacidad(Fichas::control().actual(), 0.7 * f));
         const QColor tinta = pr.color ? QColor(Fichas::color(*pr.color).actual())
                                       : activa ? Dibujo::acento() : QColor(Fichas::texto3().actual());
         if (activa)
@@ -230,8 +231,8 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
             p.setPen(activa ? Fichas::texto().actual() : sobre ? Fichas::texto2().actual() : Fichas::texto3().actual());
             p.drawText(nombre, Qt::AlignVCenter | Qt::AlignLeft, Pintura::recortar(f, Idioma::traducir(pr.nombre), nombre.width()));
         }
-        // The close button shows on the active tab and under the pointer.
-        if (activa || sobre) {
+        // The close button shows on the active tab, under the pointer and with the focus.
+        if (activa || sobre || conFoco(cierre(i))) {
             const QRectF x = ya(cierre(i));
             if (encima_ == cierre(i)) {
                 p.setBrush(Fichas::control2().actual());
@@ -242,8 +243,8 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
         p.fillRect(QRectF(tab.right() - 1, 0, 1, alto), Fichas::filete().actual());
     }
     const QRectF mas = ya(nuevo);
-    if (encima_ == nuevo)
-        p.fillRect(mas, Fichas::control().actual());
+    if (const double f = resalte(nuevo); f > 0)
+        p.fillRect(mas, Dibujo::conOpacidad(Fichas::control().actual(), f));
     Pintura::icono(p, Icono::plus, mas.center(), 13, Fichas::texto3().actual());
     p.fillRect(QRectF(mas.right() - 1, 0, 1, alto), Fichas::filete().actual());
 
@@ -279,7 +280,8 @@ void PaletaDeColores::colocar()
     zonas_.clear();
     for (int i = 0; i < 8; ++i)
         zonas_.push_back({i, QRectF(12 + i * 30, 12 + 16 + 10, 24, 24), Idioma::traducir(QString::fromUtf8(nombresDeColor[i]))});
-    zonas_.push_back({sinColor, QRectF(12, 12 + 16 + 10 + 24 + 10, width() - 24, 24), {}});
+    zonas_.push_back({sinColor, QRectF(12, 12 + 16 + 10 + 24 + 10, width() - 24, 24), {}, true,
+                      Idioma::traducir(QStringLiteral("Sin color")), true, true, 5});
 }
 
 void PaletaDeColores::clic(int id, QMouseEvent*)

@@ -37,6 +37,8 @@ protected:
     void colocar() override;
     void clic(int id, QMouseEvent* evento) override;
     void dobleClic(int id, QMouseEvent* evento) override;
+    // A tab lights up as one with its dot and its close button.
+    int grupoDeResalte(int id) const override { return id == nuevo ? id : id - id % 4; }
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;

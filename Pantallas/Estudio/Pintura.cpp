@@ -3,6 +3,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/RutaSVG.h"
 
@@ -158,7 +159,39 @@ double estampa(QPainter& p, QPointF izquierdaCentro, const QString& texto, const
 
 } // namespace Pintura
 
-Tablero::Tablero(QWidget* padre) : QWidget(padre)
+TeclaDeZona::TeclaDeZona(Tablero* tablero, int id) : Pulsable(tablero), id_(id)
+{
+    // The board under it takes the pointer: its drags, long presses and tooltips stay its own.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::TabFocus);
+    unsetCursor();
+    connect(this, &Pulsable::pulsado, tablero, [tablero, this] { tablero->teclaPulsada(id_); });
+}
+
+void TeclaDeZona::focusInEvent(QFocusEvent* evento)
+{
+    Pulsable::focusInEvent(evento);
+    anillo_ = Dibujo::focoDelTeclado(evento);
+    parentWidget()->update();
+}
+
+void TeclaDeZona::focusOutEvent(QFocusEvent* evento)
+{
+    Pulsable::focusOutEvent(evento);
+    anillo_ = false;
+    parentWidget()->update();
+}
+
+void TeclaDeZona::keyPressEvent(QKeyEvent* evento)
+{
+    const bool menu = evento->key() == Qt::Key_Menu
+                      || (evento->key() == Qt::Key_F10 && evento->modifiers() == Qt::ShiftModifier);
+    if (!menu)
+        return Pulsable::keyPressEvent(evento);
+    static_cast<Tablero*>(parentWidget())->clicDerecho(id_, nullptr);
+}
+
+Tablero::Tablero(QWidget* padre) : QWidget(padre), fundido_(new FundidoDeResaltado(this))
 {
     setMouseTracking(true);
     connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &Tablero::refrescar);
@@ -169,6 +202,105 @@ void Tablero::refrescar()
 {
     updateGeometry();
     update();
+    colocarTeclas();
+}
+
+TeclaDeZona* Tablero::teclaDe(int id)
+{
+    colocarTeclas();
+    for (TeclaDeZona* t : teclas_)
+        if (t->id() == id)
+            return t;
+    return nullptr;
+}
+
+double Tablero::resalte(int id) const
+{
+    return fundido_->fase(QString::number(grupoDeResalte(id)));
+}
+
+bool Tablero::conFoco(int id) const
+{
+    for (const TeclaDeZona* t : teclas_)
+        if (t->id() == id)
+            return t->conAnillo();
+    return false;
+}
+
+void Tablero::colocarTeclas()
+{
+    colocar();
+    ponerTeclas();
+}
+
+void Tablero::ponerTeclas()
+{
+    std::vector<TeclaDeZona*> previas = std::move(teclas_);
+    teclas_.clear();
+    std::vector<QWidget*> cadena;
+    for (const Zona& z : zonas_) {
+        if (z.control) {
+            // A control that does not take the focus itself brings its stops in their order.
+            std::vector<QWidget*> suyas;
+            if (z.control->focusPolicy() != Qt::NoFocus)
+                suyas.push_back(z.control);
+            else
+                for (QWidget* w = z.control->nextInFocusChain(); w != z.control && z.control->isAncestorOf(w);
+                     w = w->nextInFocusChain())
+                    if (w->focusPolicy() != Qt::NoFocus)
+                        suyas.push_back(w);
+            for (QWidget* w : suyas)
+                if (std::find(cadena.begin(), cadena.end(), w) == cadena.end())
+                    cadena.push_back(w);
+            continue;
+        }
+        if (!z.tecla)
+            continue;
+        const auto hallada = std::find_if(previas.begin(), previas.end(), [&](TeclaDeZona* t) { return t->id() == z.id; });
+        TeclaDeZona* t = nullptr;
+        if (hallada != previas.end()) {
+            t = *hallada;
+            previas.erase(hallada);
+        } else {
+            t = new TeclaDeZona(this, z.id);
+        }
+        const QRect r = z.rect.toAlignedRect().intersected(rect());
+        if (t->geometry() != r)
+            t->setGeometry(r);
+        t->radio_ = z.radio;
+        const QString nombre = z.nombre.isEmpty() ? z.ayuda : z.nombre;
+        const QString descripcion = z.nombre.isEmpty() ? QString() : z.ayuda;
+        if (t->accessibleName() != nombre)
+            t->setAccessibleName(nombre);
+        if (t->accessibleDescription() != descripcion)
+            t->setAccessibleDescription(descripcion);
+        if (t->isEnabled() != z.activa)
+            t->setEnabled(z.activa);
+        if (t->isHidden() == !r.isEmpty())
+            t->setVisible(!r.isEmpty());
+        teclas_.push_back(t);
+        cadena.push_back(t);
+    }
+    for (TeclaDeZona* t : previas) {
+        t->hide();
+        t->deleteLater();
+    }
+    if (std::equal(cadena.begin(), cadena.end(), cadena_.begin(), cadena_.end()))
+        return;
+    cadena_.assign(cadena.begin(), cadena.end());
+    // The stops follow one another in the zones' order, right where the board stands in
+    // the window's Tab chain (which only links widgets that take focus).
+    const Qt::FocusPolicy politica = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget* antes = this;
+    for (QWidget* w : cadena) {
+        const Qt::FocusPolicy suya = w->focusPolicy();
+        if (suya == Qt::NoFocus)
+            continue;
+        QWidget::setTabOrder(antes, w);
+        antes = w;
+    }
+    setFocusPolicy(politica);
 }
 
 QRectF Tablero::zona(int id)
@@ -201,6 +333,7 @@ void Tablero::mouseMoveEvent(QMouseEvent* e)
     setCursor(z && z->mano ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (id != encima_) {
         encima_ = id;
+        fundido_->ponerEncima(id >= 0 ? QString::number(grupoDeResalte(id)) : QString());
         update();
     }
     QWidget::mouseMoveEvent(e);
@@ -266,6 +399,7 @@ void Tablero::leaveEvent(QEvent* e)
 {
     if (encima_ != -1) {
         encima_ = -1;
+        fundido_->ponerEncima(QString());
         update();
     }
     QWidget::leaveEvent(e);
@@ -273,6 +407,20 @@ void Tablero::leaveEvent(QEvent* e)
 
 bool Tablero::event(QEvent* e)
 {
+    switch (e->type()) {
+    case QEvent::Paint: {
+        // A paint lays the zones out (or shows them as last laid out): the stops follow.
+        const bool hecho = QWidget::event(e);
+        ponerTeclas();
+        return hecho;
+    }
+    case QEvent::Resize:
+    case QEvent::Show:
+        colocarTeclas();
+        break;
+    default:
+        break;
+    }
     if (e->type() == QEvent::ToolTip) {
         auto* ayuda = static_cast<QHelpEvent*>(e);
         const Zona* z = en(ayuda->pos());

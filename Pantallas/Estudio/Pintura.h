@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -36,8 +37,37 @@ double anchoDeEstampa(const QString& texto);
 
 } // namespace Pintura
 
+class Tablero;
+
+// The keyboard's side of a board's zone: a focusable component laid over the zone. The
+// pointer passes through it to the board; Tab reaches it, it shows the focus ring, Space
+// or Return does what a click on the zone does, and it carries the zone's accessible name.
+class TeclaDeZona : public Pulsable {
+    Q_OBJECT
+public:
+    TeclaDeZona(Tablero* tablero, int id);
+    int id() const { return id_; }
+    // Whether it shows the focus ring: focused, and the focus came from the keyboard.
+    bool conAnillo() const { return hasFocus() && anillo_; }
+
+protected:
+    void pintar(QPainter&) override {}
+    double radioDeFoco() const override { return radio_; }
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
+    // The context-menu key does what a right click does.
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    friend class Tablero;
+    int id_;
+    double radio_ = 6;
+    bool anillo_ = false;
+};
+
 // A painted bar whose clickable parts are zones, rebuilt by `colocar()` from the model.
 // It keeps only the view's own state: the zone under the pointer and the one pressed.
+// Each zone that acts has a `TeclaDeZona` over it, placed again whenever the zones are.
 class Tablero : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +76,8 @@ public:
     // The rectangle of a zone (tests press there); empty when the zone is absent.
     QRectF zona(int id);
     int encima() const { return encima_; }
+    // The key stop over a zone; null when the zone is absent or is no stop.
+    TeclaDeZona* teclaDe(int id);
 
 protected:
     struct Zona {
@@ -53,14 +85,33 @@ protected:
         QRectF rect;
         QString ayuda;
         bool mano = true;
+        // What a screen reader calls the zone (empty: its help text).
+        QString nombre = {};
+        // Whether the zone acts (a key stop) or only explains itself in a tooltip.
+        bool tecla = true;
+        bool activa = true;
+        double radio = 6;
+        // A widget of the board's own that stands for the zone (a real button): it takes
+        // the zone's place in the Tab chain and no key stop is made for it.
+        QWidget* control = nullptr;
     };
     // Fills `zonas_`; runs before every paint and pointer event.
     virtual void colocar() = 0;
+    // `evento` is null when the click comes from the keyboard.
     virtual void clic(int id, QMouseEvent* evento) = 0;
-    virtual void clicDerecho(int, QMouseEvent*) {}
+    virtual void clicDerecho(int, QMouseEvent*) {}  // null event: from the keyboard
     virtual void dobleClic(int id, QMouseEvent* evento) { clic(id, evento); }
     // Pressed long enough on a zone without moving away.
     virtual void presionLarga(int) {}
+    // Space or Return on a zone's key stop: its click unless said otherwise.
+    virtual void teclaPulsada(int id) { clic(id, nullptr); }
+    // Whether a zone's key stop shows the ring (painting may want to know).
+    bool conFoco(int id) const;
+    // How much of a zone's hover look shows (0 … 1): it fades in and out over 0.12 s.
+    double resalte(int id) const;
+    // The zones that light up as one under the pointer (a project tab with its dot and
+    // its close button); by default each zone alone.
+    virtual int grupoDeResalte(int id) const { return id; }
     // Redraws on each of the model's signals.
     template <class Modelo, class... Senales>
     void seguir(Modelo* modelo, Senales... senales)
@@ -92,7 +143,14 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
+    friend class TeclaDeZona;
     const Zona* en(QPointF punto);
+    // Places a key stop over each zone that acts, in the zones' order in the Tab chain.
+    void colocarTeclas();
+    void ponerTeclas();
+    std::vector<TeclaDeZona*> teclas_;
+    FundidoDeResaltado* fundido_;
+    std::vector<QPointer<QWidget>> cadena_;  // the Tab chain last set, to set it again only on a change
     int reloj_ = 0;
     bool largaHecha_ = false;
     QPointF desde_;

@@ -75,7 +75,8 @@ private:
 VentanaEstudio::VentanaEstudio(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("VentanaEstudio"));
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the focus on a click (its keys work with nothing else focused) but is no Tab stop.
+    setFocusPolicy(Qt::ClickFocus);
     // The smallest the program lets the window be (also set where the window is made).
     setMinimumSize(1040, 640);
     construir();

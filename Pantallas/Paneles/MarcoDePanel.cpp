@@ -143,6 +143,8 @@ Desplazable desplazable(QWidget* padre, int abajo)
 {
     auto* area = new QScrollArea(padre);
     area->setObjectName(QStringLiteral("sin-barra"));
+    // The panel is no stop of the Tab order; its controls are, and it scrolls to them.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -14,6 +14,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// A field with no name of its own is called by what it asks for.
+void nombrar(QLineEdit* campo, const QString& antes, const QString& texto)
+{
+    const QString nombre = campo->accessibleName();
+    if (nombre.isEmpty() || nombre == Dibujo::t(antes))
+        campo->setAccessibleName(Dibujo::t(texto));
+}
+
+} // namespace
+
 MarcadorDeCampo::MarcadorDeCampo(QLineEdit* campo, const QString& texto, double tamano)
     : QWidget(campo), campo_(campo), texto_(texto), tamano_(tamano)
 {
@@ -22,13 +34,18 @@ MarcadorDeCampo::MarcadorDeCampo(QLineEdit* campo, const QString& texto, double 
     connect(campo_, &QLineEdit::textChanged, this, &MarcadorDeCampo::seguir);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
     seguir();
+    nombrar(campo_, QString(), texto_);
 }
 
 void MarcadorDeCampo::setTexto(const QString& texto)
 {
+    const QString antes = texto_;
     texto_ = texto;
+    nombrar(campo_, antes, texto_);
     update();
 }
+
+
 
 bool MarcadorDeCampo::visibleAhora() const
 {

@@ -4,8 +4,11 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTextDocumentFragment>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,8 +95,72 @@ void pintarFoco(QPainter& pintor, const QRectF& rect, double radio)
 
 } // namespace Dibujo
 
+namespace {
+
+// What a screen reader is told of a clickable component: its role, and that it can be
+// pressed (the press does what a click does).
+class AccesoDePulsable : public QAccessibleWidget {
+public:
+    explicit AccesoDePulsable(Pulsable* pulsable) : QAccessibleWidget(pulsable, rol(pulsable)) {}
+
+    // Unnamed, it is called by its tooltip, else by the texts it holds (a tile's labels).
+    QString text(QAccessible::Text t) const override
+    {
+        QString texto = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !texto.isEmpty())
+            return texto;
+        if (!widget()->toolTip().isEmpty())
+            return QTextDocumentFragment::fromHtml(widget()->toolTip()).toPlainText();
+        QStringList textos;
+        for (const QLabel* etiqueta : widget()->findChildren<QLabel*>())
+            if (!etiqueta->isHidden() && !etiqueta->text().isEmpty())
+                textos << QTextDocumentFragment::fromHtml(etiqueta->text()).toPlainText();
+        return textos.join(QLatin1Char(' '));
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList nombres = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            nombres.prepend(pressAction());
+        return nombres;
+    }
+
+    void doAction(const QString& accion) override
+    {
+        if (accion == pressAction() && widget()->isEnabled())
+            Q_EMIT static_cast<Pulsable*>(widget())->pulsado();
+        else
+            QAccessibleWidget::doAction(accion);
+    }
+
+private:
+    static QAccessible::Role rol(const QObject* objeto)
+    {
+        if (objeto->inherits("Casilla") || objeto->inherits("Interruptor"))
+            return QAccessible::CheckBox;
+        if (objeto->inherits("Desplegable"))
+            return QAccessible::ComboBox;
+        return QAccessible::Button;
+    }
+};
+
+QAccessibleInterface* accesoDe(const QString&, QObject* objeto)
+{
+    if (auto* pulsable = qobject_cast<Pulsable*>(objeto))
+        return new AccesoDePulsable(pulsable);
+    // The segmented control chooses one value among several, as a drop-down does.
+    if (objeto->inherits("Teclas"))
+        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::ComboBox);
+    return nullptr;
+}
+
+} // namespace
+
 Componente::Componente(QWidget* padre) : QWidget(padre)
 {
+    static const bool instalado = (QAccessible::installFactory(accesoDe), true);
+    Q_UNUSED(instalado);
     Apariencia& apariencia = Apariencia::compartida();
     connect(&apariencia, &Apariencia::versionCambiada, this, qOverload<>(&QWidget::update));
     connect(&apariencia, &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));

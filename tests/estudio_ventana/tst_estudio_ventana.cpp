@@ -615,11 +615,16 @@ private slots:
                 accion = b.m().ayudaDelPaso(lista[i].paso.vista, lista[i].estado).accion;
         }
         QVERIFY2(accion, "no step shows an action");
-        if (encima)
-            QTest::mouseMove(pasos, zona.center().toPoint());
-        else
-            QTest::mouseMove(pasos, QPoint(pasos->width() - 4, 4));
-        QTRY_COMPARE(pasos->encima() >= PasosDelProyecto::accion(0), encima);
+        // The action is a real button lying on its zone, named by its title.
+        auto* boton = qobject_cast<Boton*>(pasos->childAt(zona.center().toPoint()));
+        QVERIFY2(boton, "no button on the action's zone");
+        QCOMPARE(QRectF(boton->geometry()), zona);
+        QCOMPARE(boton->accessibleName(), accion->titulo);
+        // Through the window, as the pointer goes: the button sees it come and go.
+        QWidget* ventana = pasos->window();
+        const QPoint donde = encima ? boton->mapTo(ventana, boton->rect().center()) : pasos->mapTo(ventana, QPoint(pasos->width() - 4, 4));
+        QTest::mouseMove(ventana->windowHandle(), donde);
+        QTRY_COMPARE(boton->encima(), encima);
         const CaraDeBoton cara{accion->titulo, {}, accion->primaria ? Boton::Estilo::acento : Boton::Estilo::normal,
                                Boton::Talla::s, encima};
         const QString diferencia = ComoElBoton::diferencia(pasos, zona.toRect(), cara);
@@ -628,7 +633,7 @@ private slots:
 
         const Vista::Caso vistaAntes = Vista::Caso(b.m().vista());
         const Proyecto proyectoAntes = *b.m().proyecto();
-        clic(pasos, zona);
+        PULSAR(boton);
         QVERIFY2(Vista::Caso(b.m().vista()) != vistaAntes || *b.m().proyecto() != proyectoAntes,
                  qPrintable(QStringLiteral("«%1» did nothing").arg(accion->titulo)));
     }

@@ -40,6 +40,9 @@ const QList<Permitida>& permitidas()
                   "la lista de pasos se desplaza con la rueda dentro de su recorte: la fila del borde la corta el desplazamiento"),
         permitida("elidido", "", "PasosDelProyecto#", "",
                   "el estado de un paso es un renglón bajo su nombre; se lee entero en la ayuda del renglón"),
+        permitida("control cortado", "", "PasosDelProyecto#.*/Boton#accion del paso", "",
+                  "el botón de un paso es parte de su fila en la lista que se desplaza dentro de su recorte: el borde lo "
+                  "corta como a la fila, y la rueda lo trae entero"),
         permitida("elidido", "", "PanelHistorial#.*/ListaDeRenglones$", "",
                   "el detalle de un evento del historial es un renglón; se lee entero en la ayuda de su fila"),
         permitida("elidido", "", "/FilaReciente$", "",

@@ -1,0 +1,223 @@
+// The study window's frame from the keyboard alone: Tab and Shift+Tab from the canvas
+// reach the frame's controls in the window's reading order, each shows the focus ring,
+// and Space does what a click does.
+
+#include "Banco.h"
+
+#include "Pantallas/Estudio/BarraDeActividad.h"
+#include "Pantallas/Estudio/BarraDeEstado.h"
+#include "Pantallas/Estudio/BarraDeOpciones.h"
+#include "Pantallas/Estudio/BarraSuperior.h"
+#include "Pantallas/Estudio/CajaDeHerramientas.h"
+#include "Pantallas/Estudio/ColumnaDePanel.h"
+#include "Pantallas/Estudio/EncabezadoDePanel.h"
+#include "Pantallas/Estudio/PasosDelProyecto.h"
+#include "Pantallas/Estudio/PestanasDeProyecto.h"
+#include "Pantallas/Plano/Plano.h"
+#include "Pantallas/Estudio/Pintura.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+
+#include <QApplication>
+#include <QMenu>
+
+#include <functional>
+
+namespace {
+
+// Where a widget lies in the window's reading order.
+enum class Region { barraSuperior, pestanas, opciones, herramientas, columnaIzquierda, lienzo, columnaDerecha, pasos, actividad, estado, otra };
+
+Region regionDe(VentanaEstudio& v, QWidget* w)
+{
+    const std::pair<QWidget*, Region> regiones[] = {
+        {v.barraSuperior(), Region::barraSuperior}, {v.pestanas(), Region::pestanas},
+        {v.barraDeOpciones(), Region::opciones},    {v.caja(), Region::herramientas},
+        {v.columnaIzquierda(), Region::columnaIzquierda}, {v.lienzo(), Region::lienzo},
+        {v.columnaDerecha()->pasos(), Region::pasos}, {v.columnaDerecha(), Region::columnaDerecha},
+        {v.barraDeActividad(), Region::actividad},  {v.barraDeEstado(), Region::estado},
+    };
+    for (const auto& [raiz, region] : regiones)
+        if (raiz && (raiz == w || raiz->isAncestorOf(w)))
+            return region;
+    return Region::otra;
+}
+
+template <class W>
+W* visible(QWidget* en)
+{
+    for (auto* w : en->findChildren<W*>())
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The canvas holds the focus as a click on it leaves it.
+void enfocarElLienzo(Banco& b)
+{
+    Plano* plano = visible<Plano>(b.ventana->lienzo());
+    QVERIFY(plano);
+    plano->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(plano->hasFocus());
+}
+
+void tab(bool adelante)
+{
+    QWidget* foco = QApplication::focusWidget();
+    QVERIFY(foco);
+    QTest::keyClick(foco, Qt::Key_Tab, adelante ? Qt::NoModifier : Qt::ShiftModifier);
+}
+
+// A control of the frame, which way Tab reaches it from the canvas, and (found in a fresh
+// window) the control with a test of whether Space has done its click's work.
+struct Control {
+    bool adelante = true;
+    std::function<std::pair<QWidget*, std::function<bool()>>(Banco&)> preparar;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Control)
+
+class PruebaTeclado : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cadaControlDelMarcoSeAlcanzaYSePulsaConTeclas_data()
+    {
+        QTest::addColumn<Control>("control");
+        using Hallado = std::pair<QWidget*, std::function<bool()>>;
+        QTest::newRow("herramienta") << Control{false, [](Banco& b) -> Hallado {
+            EstudioFacade& m = b.m();
+            for (int h = 0; h < Herramienta::cuantas; ++h)
+                if (TeclaDeZona* t = b.ventana->caja()->teclaDe(h); t && Herramienta(Herramienta::Caso(h)) != m.herramienta())
+                    return {t, [&m, h] { return m.herramienta() == Herramienta(Herramienta::Caso(h)); }};
+            return {};
+        }};
+        QTest::newRow("pestaña de proyecto") << Control{false, [](Banco& b) -> Hallado {
+            EstudioFacade& m = b.m();
+            const QUuid otro = m.abiertos()[1].proyecto.id;
+            return {b.ventana->pestanas()->teclaDe(PestanasDeProyecto::pestana(1)), [&m, otro] { return m.activoID() == otro; }};
+        }};
+        QTest::newRow("cerrar una pestaña") << Control{false, [](Banco& b) -> Hallado {
+            EstudioFacade& m = b.m();
+            return {b.ventana->pestanas()->teclaDe(PestanasDeProyecto::cierre(2)), [&m] { return m.abiertos().size() == 2; }};
+        }};
+        QTest::newRow("pestaña de panel") << Control{true, [](Banco& b) -> Hallado {
+            EstudioFacade& m = b.m();
+            auto* pestanas = visible<PestanasDePanel>(b.ventana->columnaDerecha());
+            if (!pestanas)
+                return {};
+            for (Panel p : m.pestanasEnColumna())
+                if (p != m.pestanaDerecha())
+                    return {pestanas->teclaDe(int(Panel::Caso(p))), [&m, p] { return m.pestanaDerecha() == p; }};
+            return {};
+        }};
+        QTest::newRow("acción de un paso") << Control{true, [](Banco& b) -> Hallado {
+            EstudioFacade& m = b.m();
+            const Vista vista = m.vista();
+            const Proyecto proyecto = *m.proyecto();
+            for (Boton* boton : b.ventana->columnaDerecha()->pasos()->findChildren<Boton*>())
+                if (boton->isVisible())
+                    return {boton, [&m, vista, proyecto] { return m.vista() != vista || *m.proyecto() != proyecto; }};
+            return {};
+        }};
+        QTest::newRow("micrófono de la barra de estado") << Control{true, [](Banco& b) -> Hallado {
+            return {b.ventana->barraDeEstado()->teclaDe(BarraDeEstado::microfono),
+                    [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }};
+        }};
+    }
+
+    void cadaControlDelMarcoSeAlcanzaYSePulsaConTeclas()
+    {
+        QFETCH(Control, control);
+        Banco b;
+        const auto [objetivo, hecho] = control.preparar(b);
+        QVERIFY2(objetivo && objetivo->isVisible(), "the control is not shown");
+        QVERIFY2(!hecho(), "already done before the key");
+        enfocarElLienzo(b);
+        for (int i = 0; i < 400 && QApplication::focusWidget() != objetivo; ++i) {
+            tab(control.adelante);
+            QVERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->window() == b.ventana.get(),
+                     "the focus left the window");
+        }
+        QVERIFY2(objetivo->hasFocus(), "Tab never reached it");
+        QVERIFY(qobject_cast<Pulsable*>(objetivo));
+        if (auto* tecla = qobject_cast<TeclaDeZona*>(objetivo))
+            QVERIFY2(tecla->conAnillo(), "the key stop holds the focus without its ring");
+        QVERIFY2(!objetivo->accessibleName().isEmpty(), "no accessible name");
+        // The ring shows on the control while it holds the focus and goes with it.
+        VentanaEstudio* v = b.ventana.get();
+        const QRect donde(objetivo->mapTo(v, QPoint(0, 0)), objetivo->size());
+        const QImage conFoco = v->grab(donde).toImage();
+        enfocarElLienzo(b);
+        const QImage sinFoco = v->grab(donde).toImage();
+        QVERIFY2(conFoco != sinFoco, "no ring drawn");
+        objetivo->setFocus(Qt::TabFocusReason);
+        QVERIFY(objetivo->hasFocus());
+        QTest::keyClick(objetivo, Qt::Key_Space);
+        QTRY_VERIFY2(hecho(), "Space did nothing");
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+    }
+
+    // One full round of Tab from the canvas passes the window's regions in reading order,
+    // each once: panels, steps, activity, status, then around to the top bar, the project
+    // tabs, the place bar, the tools and back to the canvas. Shift+Tab goes the other way.
+    void elTabuladorSigueElOrdenDeLaVentana_data()
+    {
+        QTest::addColumn<bool>("adelante");
+        QTest::newRow("Tab") << true;
+        QTest::newRow("Mayús+Tab") << false;
+    }
+
+    void elTabuladorSigueElOrdenDeLaVentana()
+    {
+        QFETCH(bool, adelante);
+        Banco b;
+        enfocarElLienzo(b);
+        // One whole round, from the first stop after the canvas back to it.
+        tab(adelante);
+        QWidget* primero = QApplication::focusWidget();
+        QVERIFY(primero);
+        std::vector<Region> recorrido;
+        if (regionDe(*b.ventana, primero) != Region::otra)
+            recorrido.push_back(regionDe(*b.ventana, primero));
+        for (int i = 0; i < 400; ++i) {
+            tab(adelante);
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY(foco);
+            if (foco == primero)
+                break;
+            // Stops outside the frame (the window itself, the notices, the mixer when it
+            // shows) are not the frame's order.
+            const Region r = regionDe(*b.ventana, foco);
+            if (r != Region::otra && (recorrido.empty() || recorrido.back() != r))
+                recorrido.push_back(r);
+        }
+        QCOMPARE(QApplication::focusWidget(), primero);
+        if (!adelante)
+            std::reverse(recorrido.begin(), recorrido.end());
+        // From after the canvas round to it: each region once, in the window's order.
+        std::vector<Region> esperado;
+        for (Region r : {Region::columnaDerecha, Region::pasos, Region::actividad, Region::estado, Region::barraSuperior,
+                         Region::pestanas, Region::opciones, Region::herramientas, Region::columnaIzquierda})
+            if (std::find(recorrido.begin(), recorrido.end(), r) != recorrido.end())
+                esperado.push_back(r);
+        // The canvas's own stops may come on either side of the round's ends.
+        std::vector<Region> sinLienzo;
+        for (Region r : recorrido)
+            if (r != Region::lienzo)
+                sinLienzo.push_back(r);
+        QStringList dicho;
+        for (Region r : recorrido)
+            dicho << QString::number(int(r));
+        QVERIFY2(sinLienzo == esperado, qPrintable(dicho.join(QLatin1Char(' '))));
+        for (Region r : {Region::barraSuperior, Region::pestanas, Region::herramientas, Region::columnaDerecha,
+                         Region::pasos, Region::estado})
+            QVERIFY2(std::find(recorrido.begin(), recorrido.end(), r) != recorrido.end(),
+                     qPrintable(QStringLiteral("region %1 never reached").arg(int(r))));
+    }
+};
+
+QTEST_MAIN(PruebaTeclado)
+#include "tst_estudio_teclado.moc"

@@ -1,7 +1,7 @@
 // Opening the largest project the reader accepts (every take and finding it allows, every
 // name as long as it allows, and history entries with room snapshots up to the size of a
 // document) against opening a measured sample, each into the study window and its first
-// frame. Prints the ratio after the benchmark table.
+// frame. Prints the median beside its goal, and the ratio, after the benchmark table.
 
 #include "Medianas.h"
 
@@ -10,6 +10,7 @@
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Herramientas/EsperarSimulacion.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/Topes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Estudio/VentanaEstudio.h"
 
@@ -23,11 +24,12 @@
 
 namespace {
 
-// The reader's caps.
-constexpr int tomasMaximas = 5000;
-constexpr int hallazgosMaximos = 1000;
-constexpr int caracteresDeUnaLinea = 4096;
-constexpr qint64 bytesMaximos = qint64(64) << 20;
+using Archivo::caracteresDeUnaLinea;
+using Archivo::hallazgosMaximos;
+using Archivo::tomasMaximas;
+constexpr qint64 bytesMaximos = Archivo::megasMaximos << 20;
+// What the caps promise: the largest project opens and draws within about a second.
+constexpr double metaEnMs = 1000;
 
 QString largo(const QString& base)
 {
@@ -160,10 +162,16 @@ int main(int argc, char** argv)
     qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::printf("El mayor: %lld bytes, %d tomas, %d hallazgos, textos de %d caracteres\n",
-                static_cast<long long>(banco().bytesDelMayor), tomasMaximas, hallazgosMaximos, caracteresDeUnaLinea);
+    std::printf("El mayor: %lld bytes, %lld tomas, %lld hallazgos, textos de %lld caracteres\n",
+                static_cast<long long>(banco().bytesDelMayor), static_cast<long long>(tomasMaximas),
+                static_cast<long long>(hallazgosMaximos), static_cast<long long>(caracteresDeUnaLinea));
     Medianas medianas;
     benchmark::RunSpecifiedBenchmarks(&medianas);
+    if (const auto mediana = medianas.real("mayor"); mediana) {
+        const double ms = *mediana * 1000;
+        std::printf("abrir el mayor: %.0f ms (meta \u2264 %.0f ms)%s\n", ms, metaEnMs,
+                    ms > metaEnMs ? " \u2190 no alcanza la meta" : "");
+    }
     if (const auto reloj = medianas.razon("mayor", "ejemplo"); reloj) {
         const auto cpu = medianas.razonDeCpu("mayor", "ejemplo");
         std::printf("abrir el mayor / abrir un ejemplo: %.1f (CPU %.1f)\n", *reloj, cpu ? *cpu : 0.0);

@@ -45,7 +45,13 @@ QString motivoDeSintaxis(QJsonParseError::ParseError error)
     return motivo ? Idioma::traducir(QString::fromUtf8(motivo)) : QString();
 }
 
-std::optional<QString> claveRepetida(const QByteArray& texto)
+namespace {
+
+// Walks a valid JSON text and calls `alRepetir(clave, miembro)` for each key an object
+// holds twice, with the key of the top object's member it lies in (the key itself at the
+// top); stops when `alRepetir` returns false.
+template <class F>
+void recorrerRepetidas(const QByteArray& texto, F alRepetir)
 {
     // One set of keys per open object, reused level by level; keys are views into the
     // text unless they hold escapes, which are decoded and kept aside.
@@ -57,6 +63,7 @@ std::optional<QString> claveRepetida(const QByteArray& texto)
     std::vector<Nivel> niveles;
     size_t profundidad = 0;
     std::deque<std::string> decodificadas;
+    std::string_view miembro;
     const char* datos = texto.constData();
     const qsizetype n = texto.size();
     const auto abrir = [&](bool objeto) {
@@ -67,6 +74,7 @@ std::optional<QString> claveRepetida(const QByteArray& texto)
         nivel.esperaClave = objeto;
         nivel.claves.clear();
     };
+    const auto enTexto = [](std::string_view v) { return QString::fromUtf8(v.data(), qsizetype(v.size())); };
     for (qsizetype i = 0; i < n;) {
         switch (datos[i]) {
         case '{': abrir(true); ++i; break;
@@ -104,8 +112,10 @@ std::optional<QString> claveRepetida(const QByteArray& texto)
                     decodificadas.push_back(QJsonDocument::fromJson(lista).array().at(0).toString().toStdString());
                     clave = decodificadas.back();
                 }
-                if (!niveles[profundidad - 1].claves.insert(clave).second)
-                    return QString::fromUtf8(clave.data(), qsizetype(clave.size()));
+                if (profundidad == 1)
+                    miembro = clave;
+                if (!niveles[profundidad - 1].claves.insert(clave).second && !alRepetir(enTexto(clave), enTexto(miembro)))
+                    return;
             }
             i = fin + 1;
             break;
@@ -113,7 +123,29 @@ std::optional<QString> claveRepetida(const QByteArray& texto)
         default: ++i; break;
         }
     }
-    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> claveRepetida(const QByteArray& texto)
+{
+    std::optional<QString> primera;
+    recorrerRepetidas(texto, [&](const QString& clave, const QString&) {
+        primera = clave;
+        return false;
+    });
+    return primera;
+}
+
+QStringList miembrosConClavesRepetidas(const QByteArray& texto)
+{
+    QStringList miembros;
+    recorrerRepetidas(texto, [&](const QString&, const QString& miembro) {
+        if (!miembros.contains(miembro))
+            miembros.append(miembro);
+        return true;
+    });
+    return miembros;
 }
 
 } // namespace Json

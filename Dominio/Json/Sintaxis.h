@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJsonParseError>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -17,5 +18,9 @@ QString motivoDeSintaxis(QJsonParseError::ParseError error);
 // The first key that an object of a valid JSON text holds twice, as decoded; absent when
 // every object's keys differ. The parser keeps one of the two silently.
 std::optional<QString> claveRepetida(const QByteArray& texto);
+
+// The members of the top object of a valid JSON text that hold a key twice in some object
+// within them, or whose own key is repeated, in the order first met.
+QStringList miembrosConClavesRepetidas(const QByteArray& texto);
 
 } // namespace Json

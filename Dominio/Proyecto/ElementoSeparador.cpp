@@ -1,8 +1,25 @@
 #include "Dominio/Proyecto/ElementoSeparador.h"
 
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Rango.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Proyecto/Hash.h"
+
+namespace {
+
+// Figures no wall or slab has only come from a damaged or hostile file; the ratings,
+// the prediction and the report would carry them.
+void comprobar(double valor, const Rango& rango, const char* clave)
+{
+    if (rango.admite(valor))
+        return;
+    throw Json::ErrorDeLectura{
+        Idioma::formato(QStringLiteral("El elemento separador tiene un valor que ningún muro ni losa tiene: %@ en «%@»."),
+                        {QString::asprintf("%g", valor), QString::fromUtf8(clave)})};
+}
+
+} // namespace
 
 QJsonObject ElementoSeparador::aJson(const ElementoSeparador& s)
 {
@@ -36,6 +53,9 @@ ElementoSeparador ElementoSeparador::deJson(const QJsonObject& o)
     e.losaContinua = Json::booleano(o, QStringLiteral("losaContinua"));
     e.fachadaContinua = Json::booleano(o, QStringLiteral("fachadaContinua"));
     e.ductoCompartido = Json::booleano(o, QStringLiteral("ductoCompartido"));
+    comprobar(e.area, Rangos::areaDeElemento, "area");
+    if (e.masa)
+        comprobar(*e.masa, Rangos::masaSuperficial, "masa");
     return e;
 }
 

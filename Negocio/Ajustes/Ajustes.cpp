@@ -10,6 +10,7 @@
 #include "Dominio/Comun/Vocabulario.h"
 #include "Dominio/Json/Casos.h"
 #include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Json/Sintaxis.h"
 #include "Dominio/Pasos/Plantilla.h"
 #include "Dominio/Proyecto/Proyecto.h"
 
@@ -161,13 +162,26 @@ std::optional<Ajustes::Datos> Ajustes::leerRegistro(const QByteArray& bytes, QSt
     if (problema.error != QJsonParseError::NoError || !documento.isObject())
         return std::nullopt;
 
+    // The parser keeps one of two members of the same name without a word, and which one
+    // was meant is not for the reader to guess: as the project reader refuses such a
+    // document, a setting that holds a repeated key is refused, here on its own. It takes
+    // its factory value and is named with the other unreadable ones.
+    QJsonObject guardado = documento.object();
+    const QStringList repetidos = Json::miembrosConClavesRepetidas(bytes);
+    for (const QString& clave : repetidos)
+        guardado.remove(clave);
+
     // Stored keys laid over the factory record, so keys older versions lacked take defaults.
     QJsonObject completo = Datos::aJson(Datos());
-    const auto guardado = documento.object();
     for (auto it = guardado.begin(); it != guardado.end(); ++it)
         completo.insert(it.key(), it.value());
     migrar(completo);
-    return Datos::deJsonCampoACampo(completo, ilegibles);
+    Datos leido = Datos::deJsonCampoACampo(completo, ilegibles);
+    if (ilegibles)
+        for (const QString& clave : repetidos)
+            if (!ilegibles->contains(clave))
+                ilegibles->append(clave);
+    return leido;
 }
 
 void Ajustes::leerGuardado()

@@ -11,6 +11,7 @@
 #include "Negocio/Archivo/Procedencia.h"
 #include "Negocio/Archivo/RestosDeCopia.h"
 #include "Negocio/Archivo/TextoJson.h"
+#include "Negocio/Archivo/Topes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,6 +21,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <condition_variable>
@@ -37,17 +39,6 @@
 namespace Archivo {
 
 namespace {
-
-// What a document can hold before it is refused unread: far beyond what any job writes.
-constexpr qint64 megasMaximos = 64;
-// Of a room snapshot in the history or the project's notes; every other text is a name or
-// a line, which screens lay out on every view switch.
-constexpr qsizetype caracteresMaximos = 1 << 20;
-constexpr qsizetype caracteresDeUnaLinea = 4096;
-// What the screens list and draw within a frame or two, far beyond what any job measures
-// or finds.
-constexpr qsizetype tomasMaximas = 5000;
-constexpr qsizetype hallazgosMaximos = 1000;
 
 using Escrito::recortar;
 
@@ -587,9 +578,10 @@ bool devolverArriba(QByteArray& texto, const std::vector<MiembroAjeno>& ajenos)
 void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& procedencia)
 {
     QByteArray texto = textoDe(proyecto);
-    if (!procedencia.ajenos.empty() && !devolverArriba(texto, procedencia.ajenos)) {
+    const std::vector<MiembroAjeno>& ajenos = procedencia.ajenos();
+    if (!ajenos.empty() && !devolverArriba(texto, ajenos)) {
         QJsonObject nuevo = Json::objetoDeTexto(texto);
-        devolverAjenos(nuevo, procedencia.ajenos);
+        devolverAjenos(nuevo, ajenos);
         texto = TextoJson::escribir(nuevo);
     }
     const QString ruta = rutaDelDocumento(paquete);
@@ -657,6 +649,35 @@ Proyecto proyectoDe(const QJsonObject& objeto)
     }
 }
 
+QThreadPool& hilosDeAjenos()
+{
+    // One at a time, apart from the pools the screens and the analysis wait on; at exit it
+    // waits for the job under way.
+    static QThreadPool hilos;
+    static const bool uno = (hilos.setMaxThreadCount(1), true);
+    Q_UNUSED(uno);
+    return hilos;
+}
+
+// Written back as this version writes it, on a worker: whatever does not come back is not
+// ours. The worker holds the only references to the document and the project's copy.
+std::shared_future<std::vector<MiembroAjeno>> hallarAjenos(QJsonObject objeto, Proyecto proyecto)
+{
+    auto promesa = std::make_shared<std::promise<std::vector<MiembroAjeno>>>();
+    std::shared_future<std::vector<MiembroAjeno>> futuro = promesa->get_future().share();
+    hilosDeAjenos().start([promesa, objeto = std::move(objeto), proyecto = std::move(proyecto)]() mutable {
+        std::vector<MiembroAjeno> ajenos;
+        try {
+            ajenos = miembrosAjenos(objeto, Proyecto::aJson(proyecto), {QStringLiteral("recinto")});
+        } catch (...) {
+            // A project read here is writable (the readers refuse what is not); should one
+            // not be, its save says so. A save never waits for an answer that cannot come.
+        }
+        promesa->set_value(std::move(ajenos));
+    });
+    return futuro;
+}
+
 } // namespace
 
 Proyecto proyectoDeTexto(const QByteArray& texto) { return proyectoDe(objetoDeTexto(texto)); }
@@ -669,10 +690,15 @@ Leido leer(const QString& paquete)
     const QJsonObject objeto = objetoDeTexto(bytes);
     bytes = {};
     Leido leido{proyectoDe(objeto), {}};
-    // Written back as this version writes it: whatever does not come back is not ours.
-    leido.procedencia.ajenos = miembrosAjenos(objeto, Proyecto::aJson(leido.proyecto), {QStringLiteral("recinto")});
+    leido.procedencia.ajenosPorHallar = hallarAjenos(objeto, leido.proyecto);
     leido.procedencia.huella = huella;
     return leido;
+}
+
+const std::vector<MiembroAjeno>& Procedencia::ajenos() const
+{
+    static const std::vector<MiembroAjeno> ninguno;
+    return ajenosPorHallar.valid() ? ajenosPorHallar.get() : ninguno;
 }
 
 QString textoDeRecinto(const Recinto& recinto)

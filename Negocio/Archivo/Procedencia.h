@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -23,8 +24,13 @@ struct Huella {
 };
 
 struct Procedencia {
-    std::vector<MiembroAjeno> ajenos;
+    // Found off the main thread once the project is read: writing a large project back to
+    // compare costs as much as reading it, and only a save needs the answer. Invalid: none.
+    std::shared_future<std::vector<MiembroAjeno>> ajenosPorHallar;
     std::optional<Huella> huella; // absent: whatever is on disk may be replaced
+
+    // The members a newer version wrote; waits for them the first time after a read.
+    const std::vector<MiembroAjeno>& ajenos() const;
 };
 
 // The document on disk is not the one read or last written here: someone else saved the

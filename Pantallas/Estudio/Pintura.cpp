@@ -92,7 +92,19 @@ QString recortar(const QFont& f, const QString& texto, double ancho, Qt::TextEli
     return Elision::elidir(QFontMetricsF(f), texto, modo, ancho);
 }
 
-double ancho(const QFont& f, const QString& texto) { return QFontMetricsF(f).horizontalAdvance(texto); }
+double ancho(const QFont& f, const QString& texto)
+{
+    // No window is 8192 px wide: a text whose first characters already pass that is
+    // measured no further, which spares laying out the rest of a name of thousands.
+    constexpr qsizetype principio = 2048;
+    constexpr double masQueUnaPantalla = 8192;
+    const QFontMetricsF medida(f);
+    if (texto.size() > principio) {
+        if (const double ya = medida.horizontalAdvance(texto.left(principio)); ya > masQueUnaPantalla)
+            return ya;
+    }
+    return medida.horizontalAdvance(texto);
+}
 
 std::vector<double> repartirAnchos(std::vector<double> anchos, double total)
 {

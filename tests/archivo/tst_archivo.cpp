@@ -437,7 +437,7 @@ private Q_SLOTS:
         Archivo::guardarDocumento(documento, paquete, Archivo::Paquete::existente);
 
         Archivo::Leido leido = Archivo::leer(paquete);
-        QCOMPARE(leido.procedencia.ajenos.size(), size_t(5));
+        QCOMPARE(leido.procedencia.ajenos().size(), size_t(5));
         leido.proyecto.nombre = QStringLiteral("Otro nombre");
         Archivo::guardar(leido.proyecto, paquete, leido.procedencia);
         documento.insert(QStringLiteral("nombre"), QStringLiteral("Otro nombre"));

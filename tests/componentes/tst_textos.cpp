@@ -1,6 +1,8 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Literal.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Elision.h"
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
@@ -305,6 +307,44 @@ private Q_SLOTS:
         QCOMPARE(d.lineas(), 1);
         QVERIFY(d.etiqueta.first().endsWith(QChar(0x2026)));
         QCOMPARE(renglon.heightForWidth(220), -1);
+    }
+
+    // A name of thousands of characters is elided from its ends only, to the very text the
+    // whole would give, also when its characters are far narrower than the font's average.
+    void elidirUnTextoLargo_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<double>("ancho");
+        const QString nombre = QStringLiteral("Estudios del Centro · sala de mezcla ");
+        QString largo;
+        while (largo.size() < 4096)
+            largo += nombre;
+        const QString angosto = QString(4096, QLatin1Char('i')) + QStringLiteral(" fin");
+        const QString invisible = QString(3000, QChar(0x200B)) + nombre + QString(3000, QChar(0x200B));
+        const QString conMM = QStringLiteral("MMMM ") + largo;
+        for (const auto& [nombreDelModo, modo] : {std::pair{"derecha", Qt::ElideRight}, std::pair{"izquierda", Qt::ElideLeft},
+                                                 std::pair{"en medio", Qt::ElideMiddle}}) {
+            for (double ancho : {40.0, 320.0, 3000.0}) {
+                const QByteArray sufijo = QByteArray(nombreDelModo) + ", " + QByteArray::number(ancho);
+                QTest::newRow("largo, " + sufijo) << largo << int(modo) << ancho;
+                QTest::newRow("angosto, " + sufijo) << angosto << int(modo) << ancho;
+                QTest::newRow("invisible, " + sufijo) << invisible << int(modo) << ancho;
+                QTest::newRow("con MM, " + sufijo) << conMM << int(modo) << ancho;
+            }
+        }
+    }
+    void elidirUnTextoLargo()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, modo);
+        QFETCH(double, ancho);
+        const QFont letra = Dibujo::fuente(12);
+        const QFontMetricsF medida(letra);
+        const auto m = Qt::TextElideMode(modo);
+        QCOMPARE(Elision::elidir(medida, texto, m, ancho), medida.elidedText(texto, m, ancho));
+        const QFontMetrics enteros(letra);
+        QCOMPARE(Elision::elidir(enteros, texto, m, int(ancho)), enteros.elidedText(texto, m, int(ancho)));
     }
 
     void cajaNumeroTieneAnchoMinimo()

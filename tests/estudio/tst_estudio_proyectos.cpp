@@ -174,13 +174,13 @@ private slots:
         QVERIFY(QDir().mkpath(ruta));
         QFile documento(ruta + QStringLiteral("/proyecto.json"));
         QVERIFY(documento.open(QIODevice::WriteOnly));
-        QVERIFY(documento.resize(qint64(65) * 1024 * 1024)); // sparse: nothing written
+        QVERIFY(documento.resize(qint64(17) * 1024 * 1024)); // sparse: nothing written
         documento.close();
         try {
             e.abrirArchivo(ruta);
             QFAIL("opened a document larger than any job writes");
         } catch (const Archivo::Error& error) {
-            QCOMPARE(error.motivo, QStringLiteral("«proyecto.json» pesa 65 MB; un proyecto no pasa de 64 MB."));
+            QCOMPARE(error.motivo, QStringLiteral("«proyecto.json» pesa 17 MB; un proyecto no pasa de 16 MB."));
         }
         QVERIFY(e.abiertos().empty());
     }

@@ -89,6 +89,14 @@ void AlmacenDeRespuestas::poner(const QUuid& toma, std::vector<float> respuesta)
     respuestas_.insert(toma, std::move(compartida));
 }
 
+void AlmacenDeRespuestas::poner(const QUuid& toma, Respuesta respuesta)
+{
+    if (!respuesta)
+        return;
+    std::lock_guard guarda(cerrojo_);
+    respuestas_.insert(toma, std::move(respuesta));
+}
+
 bool AlmacenDeRespuestas::tiene(const QUuid& toma) const
 {
     std::lock_guard guarda(cerrojo_);

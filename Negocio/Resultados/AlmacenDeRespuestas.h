@@ -42,6 +42,8 @@ public:
 
     // A response that exists only here (simulated takes), replacing any earlier one.
     void poner(const QUuid& toma, std::vector<float> respuesta);
+    // The same response shared with whoever else holds it, never copied; null is ignored.
+    void poner(const QUuid& toma, Respuesta respuesta);
     bool tiene(const QUuid& toma) const;
     qsizetype cuantas() const;
 

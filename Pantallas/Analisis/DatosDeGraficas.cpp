@@ -62,8 +62,8 @@ DatosDeGraficas::Fuente DatosDeGraficas::fuente(const std::vector<Toma>& tomas)
         const bool conArchivo = fuente_.paquete && Resultados::archivoDeLaToma(*fuente_.paquete, t);
         if (conArchivo)
             continue;  // read by the worker
-        if (const auto r = modelo_.ir(t))
-            fuente_.respuestas->poner(t.id, *r);
+        // Shared, not copied: a kept response never changes.
+        fuente_.respuestas->poner(t.id, modelo_.ir(t));
     }
     return fuente_;
 }

@@ -26,8 +26,8 @@ public:
     // One per study model, living as its child.
     static DatosDeGraficas& de(EstudioFacade& modelo);
 
-    // The responses a worker may read: kept here by take id; simulated takes are copied
-    // in from the study model on this thread (a lookup, never a file).
+    // The responses a worker may read: kept here by take id; simulated takes are shared
+    // from the study model on this thread (a lookup, never a file, never a copy).
     struct Fuente {
         std::shared_ptr<Resultados::AlmacenDeRespuestas> respuestas;
         std::shared_ptr<Resultados::CacheDeClaridad> claridades;

@@ -89,6 +89,31 @@ private slots:
         modelo->ponerVista(Vista::analisis);
     }
 
+    // The first visit of the clarity tab takes the simulated takes' responses as the study
+    // model keeps them, shared rather than copied on this thread, and the graph gets its
+    // data from the worker.
+    void primeraVisitaSinCopiarRespuestas()
+    {
+        DatosDeGraficas& datos = DatosDeGraficas::de(*modelo);
+        datos.olvidar();
+        modelo->ponerPestanaDeAnalisis(Pestana::claridad);
+        LienzoAnalisis lienzo(*modelo);
+        lienzo.resize(1180, 790);
+        lienzo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
+        lienzo.grab();
+        QTRY_VERIFY_WITH_TIMEOUT(datos.quieto(), 30000);
+        const std::vector<Toma> tomas = modelo->barridoEnAnalisis()->tomas;
+        QVERIFY(!tomas.empty());
+        const DatosDeGraficas::Fuente fuente = datos.fuente(tomas);
+        for (const Toma& t : tomas) {
+            const Resultados::Respuesta delModelo = modelo->ir(t);
+            QVERIFY(delModelo);
+            QCOMPARE(fuente.respuestas->ir(t, std::nullopt).get(), delModelo.get());
+        }
+        QVERIFY2(!lienzo.aviso()->isVisible(), qPrintable(lienzo.aviso()->texto()));
+    }
+
     void pestana_data()
     {
         QTest::addColumn<Pestana>("pestana");

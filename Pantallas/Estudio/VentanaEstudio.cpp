@@ -66,6 +66,9 @@ private:
     Qt::Edges bordes_;
 };
 
+// The window height under which the open mixer shows as its strip.
+constexpr int altoParaLaMezcladora = 720;
+
 } // namespace
 
 VentanaEstudio::VentanaEstudio(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
@@ -193,8 +196,11 @@ void VentanaEstudio::actualizarMezcladora()
 {
     const bool muestra = modelo.muestraMezcladora();
     const auto estado = modelo.estadoDeMezcladora();
-    Aparicion::ponerVisible(mezcladora_, muestra && estado == EstudioFacade::EstadoDeMezcladora::abierta, Qt::Vertical);
-    Aparicion::ponerVisible(tira_, muestra && estado != EstudioFacade::EstadoDeMezcladora::abierta, Qt::Vertical);
+    // In a window too short for both, the open mixer gives way to its strip so the graphs
+    // above keep a plot that reads; it stays open in the model and returns as the window grows.
+    const bool abierta = estado == EstudioFacade::EstadoDeMezcladora::abierta && height() >= altoParaLaMezcladora;
+    Aparicion::ponerVisible(mezcladora_, muestra && abierta, Qt::Vertical);
+    Aparicion::ponerVisible(tira_, muestra && !abierta, Qt::Vertical);
 
     // The floating mixer exists only in room conditioning with a project open.
     std::optional<EstudioFacade::EstadoDeMezcladora> presentacion;
@@ -282,6 +288,8 @@ void VentanaEstudio::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     colocarEncima();
+    if (e->oldSize().height() >= altoParaLaMezcladora != e->size().height() >= altoParaLaMezcladora)
+        actualizarMezcladora();
 }
 
 void VentanaEstudio::showEvent(QShowEvent* e)

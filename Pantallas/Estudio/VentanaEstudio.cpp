@@ -66,7 +66,7 @@ private:
     Qt::Edges bordes_;
 };
 
-// The window height under which the open mixer shows as its strip.
+// The window height under which the open mixer shows as its strip under the analysis graphs.
 constexpr int altoParaLaMezcladora = 720;
 
 } // namespace
@@ -196,9 +196,11 @@ void VentanaEstudio::actualizarMezcladora()
 {
     const bool muestra = modelo.muestraMezcladora();
     const auto estado = modelo.estadoDeMezcladora();
-    // In a window too short for both, the open mixer gives way to its strip so the graphs
-    // above keep a plot that reads; it stays open in the model and returns as the window grows.
-    const bool abierta = estado == EstudioFacade::EstadoDeMezcladora::abierta && height() >= altoParaLaMezcladora;
+    // In a window too short for both, the open mixer gives way to its strip under the
+    // analysis graphs so they keep a plot that reads; it stays open in the model and
+    // returns as the window grows.
+    const bool cede = modelo.vista() == Vista::analisis && height() < altoParaLaMezcladora;
+    const bool abierta = estado == EstudioFacade::EstadoDeMezcladora::abierta && !cede;
     Aparicion::ponerVisible(mezcladora_, muestra && abierta, Qt::Vertical);
     Aparicion::ponerVisible(tira_, muestra && !abierta, Qt::Vertical);
 

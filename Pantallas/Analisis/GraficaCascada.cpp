@@ -118,7 +118,7 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
         const QFontMetricsF mf(letra);
         const QPointF en(t.x(f, s) + 6, f.top() - pr.dy * m + 8);
         ocupados.emplace_back(en.x(), en.y() - mf.height() / 2, mf.horizontalAdvance(schroeder), mf.height());
-        TextoDeGrafica::dibujar(p, schroeder, en, letra, Fichas::coral(), TextoDeGrafica::Ancla::inicio);
+        TextoDeGrafica::dibujar(p, schroeder, en, letra, TextoDeGrafica::legible(Fichas::coral()), TextoDeGrafica::Ancla::inicio);
     }
     p.setPen(QPen(acento, 1));
     p.drawRect(QRectF(f.left(), f.bottom() - 1, f.width(), 1));

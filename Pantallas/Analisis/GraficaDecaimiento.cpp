@@ -10,9 +10,11 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -239,7 +241,12 @@ void GraficaDecaimiento::pintarCurvas(QPainter& p, const Datos& datos, const Eje
         const double t5 = double(k - curva.begin()) * 0.005;
         const QRectF t20(QPointF(e.x(t5), e.y(-5)), QPointF(e.x(t5 + *b.analisis.t20 / 3), e.y(-25)));
         p.fillRect(t20, conOpacidad(acento, 0.25));
-        TextoDeGrafica::dibujar(p, QStringLiteral("T20"), {e.x(t5) + 16, e.y(-8)}, TextoDeGrafica::fuente(9), acento);
+        // In the span's top right corner: the decay has fallen well below −8 dB by then, so
+        // the label sits over no curve.
+        const QFont letra = TextoDeGrafica::fuente(9);
+        const double medio = QFontMetricsF(letra).horizontalAdvance(QStringLiteral("T20")) / 2 + 4;
+        TextoDeGrafica::dibujar(p, QStringLiteral("T20"), {std::max(t20.right() - medio, t20.left() + medio), e.y(-8)},
+                                letra, TextoDeGrafica::legible(acento));
         if (b.analisis.t30) {
             const double fin = t5 + *b.analisis.t30 / 2;
             QPen pluma(conOpacidad(Fichas::ambar(), 0.6), 1);

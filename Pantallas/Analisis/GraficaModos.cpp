@@ -165,7 +165,7 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
         const QFontMetricsF m(letra);
         const double ancho = m.horizontalAdvance(schroeder);
         ocupados.emplace_back(e.x(s) - 6 - ancho, r.top() + 10 - m.height() / 2, ancho, m.height());
-        TextoDeGrafica::dibujar(p, schroeder, {e.x(s) - 6, r.top() + 10}, letra, Fichas::coral(),
+        TextoDeGrafica::dibujar(p, schroeder, {e.x(s) - 6, r.top() + 10}, letra, TextoDeGrafica::legible(Fichas::coral()),
                                 TextoDeGrafica::Ancla::fin);
     }
     p.fillRect(QRectF(r.left(), r.bottom() + 8, r.width(), franja), Fichas::tinta(0.03).actual());
@@ -233,7 +233,7 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
     }
     if (modos.coincidencia) {
         const auto& [a, b] = *modos.coincidencia;
-        pedir(traducidoCon("%.1f Hz · dos modos encima", (a.f + b.f) / 2), e.x(a.f), r.bottom() - 12, 80, Fichas::coral());
+        pedir(traducidoCon("%.1f Hz · dos modos encima", (a.f + b.f) / 2), e.x(a.f), r.bottom() - 12, 80, TextoDeGrafica::legible(Fichas::coral()));
     }
     const auto puestos = TextoDeGrafica::apilar(pedidos, QRectF(r.left(), 0, r.width(), r.bottom()), ocupados);
     for (size_t k = 0; k < puestos.size(); ++k)

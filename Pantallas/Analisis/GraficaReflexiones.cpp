@@ -146,10 +146,10 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
     const QString busca = Idioma::traducir(QStringLiteral("lo que se busca: debajo de −20 dB"));
     const QFont letraDeBusca = TextoDeGrafica::fuente(9.5);
     if (e.x(20) + 8 + QFontMetricsF(letraDeBusca).horizontalAdvance(busca) <= r.right())
-        TextoDeGrafica::dibujar(p, busca, {e.x(20) + 8, r.bottom() - 0.075 * r.height()}, letraDeBusca, Fichas::menta(),
+        TextoDeGrafica::dibujar(p, busca, {e.x(20) + 8, r.bottom() - 0.075 * r.height()}, letraDeBusca, TextoDeGrafica::legible(Fichas::menta()),
                                 TextoDeGrafica::Ancla::inicio);
     else
-        TextoDeGrafica::dibujar(p, busca, {r.right(), e.y(-20) - 8}, letraDeBusca, Fichas::menta(),
+        TextoDeGrafica::dibujar(p, busca, {r.right(), e.y(-20) - 8}, letraDeBusca, TextoDeGrafica::legible(Fichas::menta()),
                                 TextoDeGrafica::Ancla::fin);
     // A short plot labels fewer levels rather than piling them on each other.
     const double paso = r.height() >= 4 * 12 ? 10 : r.height() >= 2 * 12 ? 20 : 40;

@@ -213,7 +213,7 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
             pluma.setDashPattern({3, 3});
             p.setPen(pluma);
             p.drawLine(QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom()));
-            TextoDeGrafica::dibujar(p, schroeder, {e.x(s) + 8, r.top() + 22}, TextoDeGrafica::fuente(10), Fichas::coral(),
+            TextoDeGrafica::dibujar(p, schroeder, {e.x(s) + 8, r.top() + 22}, TextoDeGrafica::fuente(10), TextoDeGrafica::legible(Fichas::coral()),
                                     TextoDeGrafica::Ancla::inicio);
         }
         if (!c)

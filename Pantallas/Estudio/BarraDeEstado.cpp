@@ -5,6 +5,7 @@
 #include "Nucleo/Audio/Tomador.h"
 #include "Pantallas/Estudio/Regiones.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Contraste.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -40,6 +41,14 @@ QColor colorDelPunto(const EstadoDelMicrofono& m)
     case EstadoDelMicrofono::ninguno: return Fichas::texto3().actual();
     }
     return {};
+}
+
+// A text colour of the bar made to read on the bar's own surface, plain or hovered; the
+// tokens are set for the lighter panels.
+QColor legibleEnLaBarra(const QColor& color)
+{
+    const QColor marco = Fichas::marco().actual();
+    return Contraste::legible(color, {marco, Contraste::sobre(Fichas::tinta(0.05).actual(), marco)});
 }
 
 } // namespace
@@ -114,10 +123,10 @@ double BarraDeEstado::pintarLecturas(QPainter* p, const std::vector<Lectura>& le
             x += w + 6;
         };
         if (forma != Forma::soloCifra)
-            texto(fRotulo(), l.rotulo, Fichas::texto3().actual());
+            texto(fRotulo(), l.rotulo, legibleEnLaBarra(Fichas::texto3().actual()));
         texto(fValor(), l.valor, Fichas::texto().actual());
         if (forma == Forma::completa && !l.referencia.isEmpty())
-            texto(fReferencia(), l.referencia, Fichas::texto3().actual());
+            texto(fReferencia(), l.referencia, legibleEnLaBarra(Fichas::texto3().actual()));
         switch (l.estado.tipo) {
         case Lectura::Estado::Tipo::bien:
         case Lectura::Estado::Tipo::aviso:
@@ -278,7 +287,7 @@ void BarraDeEstado::paintEvent(QPaintEvent*)
         cx += 4 * 2.5 + 3 * 1.5 + 6;
     }
     p.setFont(fFijo());
-    p.setPen(sobre ? Fichas::texto2().actual() : Fichas::texto3().actual());
+    p.setPen(legibleEnLaBarra(sobre ? Fichas::texto2().actual() : Fichas::texto3().actual()));
     const QString tm = Pintura::recortar(fFijo(), texto(m), 150, Qt::ElideMiddle);
     p.drawText(QRectF(cx, 0, 151, alto), Qt::AlignVCenter | Qt::AlignLeft, tm);
     cx += std::min(150.0, Pintura::ancho(fFijo(), texto(m))) + 6;
@@ -291,14 +300,14 @@ void BarraDeEstado::paintEvent(QPaintEvent*)
     const QFont fv = Dibujo::fuente(10.5, QFont::DemiBold);
     const QString vista = Idioma::traducir(nombreDeVista(modelo.vista()));
     p.setFont(fv);
-    p.setPen(Fichas::acentoTexto().actual());
+    p.setPen(legibleEnLaBarra(Fichas::acentoTexto().actual()));
     const double wv = Pintura::ancho(fv, vista);
     p.drawText(QRectF(x + 12, 0, wv + 1, alto), Qt::AlignVCenter | Qt::AlignLeft, vista);
     x += 12 + wv + 12;
     p.fillRect(QRectF(x - 1, 0, 1, alto), Fichas::filete().actual());
     Pintura::icono(p, Icono::shield, QPointF(x + 12 + 5.5, alto / 2), 11, Fichas::texto3().actual());
     p.setFont(fFijo());
-    p.setPen(Fichas::texto3().actual());
+    p.setPen(legibleEnLaBarra(Fichas::texto3().actual()));
     p.drawText(QRectF(x + 12 + 11 + 6, 0, width() - x, alto), Qt::AlignVCenter | Qt::AlignLeft,
                Idioma::traducir(modelo.pesoDelArchivo()));
     Pintura::filete(p, rect(), Qt::TopEdge, Fichas::filete2().actual());

@@ -4,6 +4,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
+#include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/RutaSVG.h"
 
@@ -14,6 +15,20 @@
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QToolTip>
+
+namespace {
+
+// A badge's text in its tone, moved in lightness until it reads on its own tint over the
+// surfaces badges sit on (panels and the bars' frame).
+QColor legibleEnSuTinte(const QColor& tono)
+{
+    const QColor tinte = Dibujo::conOpacidad(tono, 0.13);
+    return Contraste::legible(tono, {Contraste::sobre(tinte, Fichas::panel().actual()),
+                                     Contraste::sobre(tinte, Fichas::marco().actual())});
+}
+
+} // namespace
+
 
 namespace Pintura {
 
@@ -163,7 +178,7 @@ double estampa(QPainter& p, QPointF izquierdaCentro, const QString& texto, const
     p.setBrush(Dibujo::conOpacidad(tono, 0.13));
     p.drawRoundedRect(caja, 4, 4);
     p.setFont(f);
-    p.setPen(tono);
+    p.setPen(legibleEnSuTinte(tono));
     p.drawText(caja, Qt::AlignCenter, t);
     p.restore();
     return w;

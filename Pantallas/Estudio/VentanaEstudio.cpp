@@ -70,6 +70,9 @@ private:
     Qt::Edges bordes_;
 };
 
+// The window height under which the open mixer shows as its strip under the analysis graphs.
+constexpr int altoParaLaMezcladora = 720;
+
 } // namespace
 
 VentanaEstudio::VentanaEstudio(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
@@ -200,8 +203,13 @@ void VentanaEstudio::actualizarMezcladora()
 {
     const bool muestra = modelo.muestraMezcladora();
     const auto estado = modelo.estadoDeMezcladora();
-    Aparicion::ponerVisible(mezcladora_, muestra && estado == EstudioFacade::EstadoDeMezcladora::abierta, Qt::Vertical);
-    Aparicion::ponerVisible(tira_, muestra && estado != EstudioFacade::EstadoDeMezcladora::abierta, Qt::Vertical);
+    // In a window too short for both, the open mixer gives way to its strip under the
+    // analysis graphs so they keep a plot that reads; it stays open in the model and
+    // returns as the window grows.
+    const bool cede = modelo.vista() == Vista::analisis && height() < altoParaLaMezcladora;
+    const bool abierta = estado == EstudioFacade::EstadoDeMezcladora::abierta && !cede;
+    Aparicion::ponerVisible(mezcladora_, muestra && abierta, Qt::Vertical);
+    Aparicion::ponerVisible(tira_, muestra && !abierta, Qt::Vertical);
 
     // The floating mixer exists only in room conditioning with a project open.
     std::optional<EstudioFacade::EstadoDeMezcladora> presentacion;
@@ -319,6 +327,8 @@ void VentanaEstudio::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     colocarEncima();
+    if (e->oldSize().height() >= altoParaLaMezcladora != e->size().height() >= altoParaLaMezcladora)
+        actualizarMezcladora();
 }
 
 void VentanaEstudio::showEvent(QShowEvent* e)

@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -188,7 +189,7 @@ void dibujarZona(QPainter& p, const QRectF& marco, const QString& nombre, double
     tinta.setAlphaF(0.75);
     const QString texto = Idioma::traducir(nombre).toUpper();
     if (const auto centro = centroDelNombre(marco, texto, tramo->first, tramo->second))
-        TextoDeGrafica::dibujar(p, texto, *centro, fuenteDelNombre(), tinta);
+        TextoDeGrafica::dibujar(p, texto, *centro, fuenteDelNombre(), TextoDeGrafica::legible(tinta));
 }
 
 std::optional<QRectF> cajaDelNombre(const QRectF& marco, const QString& nombre, double x0, double x1)
@@ -213,6 +214,17 @@ namespace TextoDeGrafica {
 QFont fuente(double puntos, QFont::Weight peso)
 {
     return Dibujo::fuente(puntos, peso);
+}
+
+QColor legible(const QColor& color)
+{
+    const QColor fondo = Fichas::lienzo().actual();
+    const QColor opaco = color.alphaF() < 1 ? Contraste::sobre(color, fondo) : color;
+    // A little over the minimum: a zone's faint tint lies under its name.
+    return Contraste::legible(opaco,
+                              {fondo, Fichas::panel().actual(), Fichas::region().actual(), Fichas::inset().actual(),
+                               Fichas::hondo().actual()},
+                              Contraste::minimoDeTexto + 0.1);
 }
 
 QRectF caja(const QString& texto, QPointF en, const QFont& fuente, Ancla ancla)

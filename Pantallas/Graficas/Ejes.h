@@ -75,6 +75,10 @@ enum class Ancla { centro, inicio, fin };
 void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente, const QColor& color,
              Ancla ancla = Ancla::centro);
 QFont fuente(double puntos, QFont::Weight peso = QFont::Normal);
+// A coloured text's colour (a zone's name, a reference line's label) moved in lightness
+// only until it reads at 4.5:1 on every surface a chart is drawn on in the current theme;
+// a translucent colour is first laid over the chart's surface.
+QColor legible(const QColor& color);
 // The line box `dibujar` fills for the same arguments.
 QRectF caja(const QString& texto, QPointF en, const QFont& fuente, Ancla ancla = Ancla::centro);
 // The first of `candidatas` inside `marco` and `separacion` clear of every box of `ocupados`.

@@ -211,6 +211,11 @@ void Columna::nota(const QString& contenido, double arriba, double puntos, bool 
           mono ? Fichas::Papel::tinta3() : Fichas::Papel::tinta2());
 }
 
+double Columna::altoDeNota(const QString& contenido, double arriba, double puntos, bool mono) const
+{
+    return arriba + altoDe(Idioma::traducir(contenido), mono ? monoespaciada(puntos) : sistema(puntos), ancho(), true);
+}
+
 void Columna::espacio(double alto)
 {
     y_ += alto;

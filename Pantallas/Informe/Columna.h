@@ -48,6 +48,7 @@ public:
     double altoDeFila(const QString& etiqueta, const QString& valor, bool fuerte = false) const;
     // A wrapped paragraph, never cut short.
     void nota(const QString& texto, double arriba = 8, double puntos = 10, bool mono = false);
+    double altoDeNota(const QString& texto, double arriba = 8, double puntos = 10, bool mono = false) const;
     void texto(const QString& texto, const QFont& fuente, const QColor& color);
     void espacio(double alto);
     // A drawing as wide as the column, with its origin at its top-left corner.

@@ -87,6 +87,11 @@ QString conValores(const QString& formatoEspanol, const std::vector<QVariant>& v
     return Idioma::hecho(rellenar(Idioma::traducir(formatoEspanol), valores));
 }
 
+double altoDeFirma(Hoja& h)
+{
+    return 50 + h.pagina.altoDeFirma(h.c.pintor(), h.c.ancho());
+}
+
 void firma(Hoja& h)
 {
     h.c.espacio(50);

@@ -48,6 +48,8 @@ void pro(Hoja& h, const QString& pagina);
 
 // The signature block, 50 pt below what precedes it.
 void firma(Hoja& h);
+// Its height with the space above it.
+double altoDeFirma(Hoja& h);
 
 QColor marca();
 // The chart's axis title hangs 2 pt below its frame; rows start clear of it.

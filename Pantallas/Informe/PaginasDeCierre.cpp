@@ -61,29 +61,22 @@ void cotizacion(Hoja& h)
                  : std::nullopt);
     if (!c)
         return;
+    const bool incluido = c->ivaIncluido.value_or(false);
     double subtotal = 0;
+    std::vector<std::pair<QString, QString>> lineas;
     for (const Cotizacion::Partida& partida : c->partidas) {
         const double importe = partida.cantidad * partida.unitario;
         subtotal += importe;
         const QString cantidad = std::isfinite(partida.cantidad) ? Formato::numero(partida.cantidad) : QStringLiteral("—");
-        h.c.fila(partida.concepto + QStringLiteral(" · ") + cantidad + u' ' + partida.unidad,
-                 dinero(importe, c->moneda));
+        lineas.emplace_back(partida.concepto + QStringLiteral(" · ") + cantidad + u' ' + partida.unidad,
+                            dinero(importe, c->moneda));
     }
-    const bool incluido = c->ivaIncluido.value_or(false);
     const double impuesto = incluido ? subtotal - subtotal / (1 + c->iva) : subtotal * c->iva;
     const std::vector<std::pair<QString, QString>> totales{
         {QStringLiteral("Subtotal"), dinero(subtotal, c->moneda)},
         {conValores(QStringLiteral("IVA %.0f %%"), {numero(c->iva * 100)}), dinero(impuesto, c->moneda)},
         {Idioma::formato(QStringLiteral("Total %@"), {c->moneda.value_or(Formato::moneda())}),
          dinero(c->total(), c->moneda)}};
-    // The three totals are read together: they never part across sheets.
-    double altoDeTotales = 0;
-    for (size_t i = 0; i < totales.size(); ++i)
-        altoDeTotales += h.c.altoDeFila(totales[i].first, totales[i].second, i + 1 == totales.size());
-    h.c.reservar(altoDeTotales);
-    for (size_t i = 0; i < totales.size(); ++i)
-        h.c.fila(totales[i].first, totales[i].second, i + 1 == totales.size());
-
     QString condiciones = c->porEtapas
         ? conValores(QStringLiteral("Pago por etapas: %.0f %% de anticipo, el resto contra avance de obra."),
                      {numero(c->anticipo * 100)})
@@ -95,7 +88,30 @@ void cotizacion(Hoja& h)
     if (!excluidas.isEmpty())
         condiciones += Idioma::traducir(QStringLiteral(" No incluye: ")) + excluidas.join(QStringLiteral(", "))
                      + u'.';
-    h.c.nota(Idioma::traducir(condiciones), 10);
+    condiciones = Idioma::traducir(condiciones);
+
+    // The last lines, the totals, the terms and the signature are read together: they
+    // never part across sheets, so a signature never stands alone on the last one.
+    double altoDeTotales = 0;
+    for (size_t i = 0; i < totales.size(); ++i)
+        altoDeTotales += h.c.altoDeFila(totales[i].first, totales[i].second, i + 1 == totales.size());
+    const double cola = altoDeTotales + h.c.altoDeNota(condiciones, 10) + (h.firma ? altoDeFirma(h) : 0);
+    constexpr size_t ultimas = 2;
+    const size_t desde = lineas.size() - std::min(ultimas, lineas.size());
+    double altoDeLasUltimas = 0;
+    for (size_t i = desde; i < lineas.size(); ++i)
+        altoDeLasUltimas += h.c.altoDeFila(lineas[i].first, lineas[i].second);
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        if (i == desde)
+            h.c.reservar(altoDeLasUltimas + cola);
+        h.c.fila(lineas[i].first, lineas[i].second);
+    }
+    if (lineas.empty())
+        h.c.reservar(cola);
+    h.c.reservar(altoDeTotales);
+    for (size_t i = 0; i < totales.size(); ++i)
+        h.c.fila(totales[i].first, totales[i].second, i + 1 == totales.size());
+    h.c.nota(condiciones, 10);
     if (h.firma)
         firma(h);
 }

@@ -236,7 +236,8 @@ void Mezcladora::pintarCanal(QPainter& p, const QRectF& celda, const QString& ro
         if (marca)
             p.fillRect(QRectF(medio - 6.5, abajo - y(*marca) - 1, 13, 1), conOpacidad(Fichas::texto2(), 0.75));
     }
-    const QColor color = banda.muerta || !banda.valor ? Fichas::texto3().actual()
+    // A lone dash is a thin stroke over the hatching: it takes the stronger grey to read.
+    const QColor color = banda.muerta || !banda.valor ? Fichas::texto2().actual()
                          : banda.fuera                ? Fichas::ambar().actual()
                                                       : Fichas::texto().actual();
     QFont valor = Dibujo::fuente(10.5, QFont::Medium);

@@ -182,7 +182,9 @@ void pintarGuiasDeBocinas(QPainter& p, const Escena& e)
             lm = 1;
         const QString t = QString::asprintf("%.0f° · %.0f°", std::abs(anguloDe({A->x, A->y}, r)),
                                             std::abs(anguloDe({B->x, B->y}, r)));
-        texto(p, L + (radio + 12) * m / lm, Idioma::traducir(t), letra(10), Fichas::texto3());
+        const QPointF centro = L + (radio + 12) * m / lm;
+        texto(p, centro, Idioma::traducir(t), letra(10), Fichas::texto3());
+        e.rotulos.ocupar(cajaDeTexto(centro, Idioma::traducir(t), letra(10)));
     }
     const auto& s = modelo.seleccion();
     const bool subElegido = s.caso == EstudioFacade::Seleccion::Caso::bocina && s.letra == Letra::sub;
@@ -194,6 +196,7 @@ void pintarGuiasDeBocinas(QPainter& p, const Escena& e)
                 t += QString::asprintf(Idioma::traducir(QStringLiteral(" · se sale %.0f°")).toUtf8().constData(), d);
             chip(p, en(e.t, *S) + QPointF(0, -30), t, letra(10.5),
                  d > 0.5 ? QColor(Fichas::ambar()) : QColor(Fichas::acentoTexto()));
+            e.rotulos.ocupar(cajaDeChip(en(e.t, *S) + QPointF(0, -30), t));
         }
     if (modelo.herramienta() != Herramienta::bocina && !subElegido)
         return;
@@ -208,6 +211,8 @@ void pintarGuiasDeBocinas(QPainter& p, const Escena& e)
             pildora.addRoundedRect(QRectF(i.x() - w / 2, i.y() - 12, w, 24), 6, 6);
             p.strokePath(pildora, pluma(acento(), 1.5, {3, 2}));
             texto(p, i, Idioma::traducir(nombre), letra(10, QFont::DemiBold), Fichas::acentoTexto());
+            // Where the next loudspeaker is expected: its click must find the plan there.
+            e.rotulos.ocupar(QRectF(i.x() - w / 2, i.y() - 12, w, 46));
             if (const auto angulo = Bocinas::angulo(*sigue, r.sistema))
                 texto(p, i + QPointF(0, 22), Idioma::traducir(QString::asprintf("%.0f°", std::abs(angulo->ideal))),
                       letra(10), Fichas::texto3());
@@ -222,12 +227,14 @@ void pintarGuiasDeBocinas(QPainter& p, const Escena& e)
         return;
     const QPointF q = e.t.enPantalla(sugerido->punto);
     circulo(p, q, 15, acento(0.14), pluma(acento(), 1.5, {3, 2}));
+    e.rotulos.ocupar(QRectF(q.x() - 15, q.y() - 15, 30, 30));
     texto(p, q, Idioma::traducir(QStringLiteral("Sub")), letra(10), Fichas::acentoTexto());
     QString t = QString::asprintf(Idioma::traducir(QStringLiteral("aquí: ±%.0f dB")).toUtf8().constData(),
                                   sugerido->graves);
     if (const auto ahora = modelo.gravesEnLaEscucha())
         t += QString::asprintf(Idioma::traducir(QStringLiteral(" (ahora ±%.0f)")).toUtf8().constData(), *ahora);
     chip(p, q + QPointF(0, 28), t, letra(10.5), Fichas::acentoTexto());
+    e.rotulos.ocupar(cajaDeChip(q + QPointF(0, 28), t));
 }
 
 void pintarReflexiones(QPainter& p, const Escena& e)

@@ -7,6 +7,7 @@
 #include "Pantallas/Plano/ControlesDeVista.h"
 #include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Leyenda.h"
+#include "Pantallas/Plano/Rotulos.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/CursorDeLupa.h"
 #include "SistemaDeDiseno/Escala.h"
@@ -20,11 +21,13 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QPointer>
 #include <QThreadPool>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -270,6 +273,31 @@ void Plano::pintar(QPainter& p, QSizeF lienzo)
     pintarSobrepuestos(p, e);
     // Labels that may move go last, clear of everything placed so far.
     rotulos.pintarPendientes(p);
+}
+
+std::vector<QRectF> Plano::estorbos()
+{
+    // The labels find their places as they are drawn: the frame is drawn into a recording
+    // that is thrown away, for the boxes it notes.
+    QPicture dibujo;
+    QPainter p(&dibujo);
+    Rotulos rotulos;
+    const Escena e = escena(size(), devicePixelRatioF(), rotulos);
+    pintarCapas(p, e);
+    rotulos.pintarPendientes(p);
+    p.end();
+    std::vector<QRectF> r = rotulos.ocupado();
+    // A tool that puts something on the plan expects its next click by the pointer.
+    static constexpr std::array colocan{Herramienta::muro,    Herramienta::puntos,    Herramienta::abertura,
+                                        Herramienta::cota,    Herramienta::bocina,    Herramienta::escucha,
+                                        Herramienta::posicion, Herramienta::medirAqui, Herramienta::pieza,
+                                        Herramienta::trampa,  Herramienta::difusor,   Herramienta::texto};
+    const auto cursor = modelo.cursor();
+    if (cursor && std::find(colocan.begin(), colocan.end(), modelo.herramienta()) != colocan.end()) {
+        const QPointF c = e.t.enPantalla(*cursor);
+        r.emplace_back(c.x() - 24, c.y() - 24, 48, 48);
+    }
+    return r;
 }
 
 void Plano::paintEvent(QPaintEvent*)

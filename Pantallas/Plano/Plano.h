@@ -55,6 +55,9 @@ public:
     void ponerTarjetaEncima(std::optional<QRectF> rect);
     ControlesDeVista* controlesDeVista() const { return controles; }
     const std::optional<Encima>& encima() const { return encima_; }
+    // What a card floating over the plan keeps clear of, in the plan's coordinates: every
+    // object and label the plan draws now, and where the armed tool's next click is expected.
+    std::vector<QRectF> estorbos();
     // Where the selection card points: the canvas point of the card's object.
     std::optional<QPointF> anclaDelObjeto() const;
 

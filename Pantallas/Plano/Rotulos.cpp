@@ -62,6 +62,11 @@ void Rotulos::ocupar(const QLineF& linea)
     lineas.push_back(linea);
 }
 
+std::vector<QRectF> Rotulos::ocupado() const
+{
+    return cajas;
+}
+
 bool Rotulos::libre(const QRectF& caja, bool sinCruzarLineas) const
 {
     return libreDe(caja, cajas, sinCruzarLineas ? lineas : std::vector<QLineF>{});

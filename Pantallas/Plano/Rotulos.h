@@ -30,6 +30,11 @@ public:
     std::optional<QRectF> cerca(const QRectF& preferido, const QRectF& dentro, double alcance,
                                 bool sinCruzarLineas = false) const;
 
+    // Every box noted so far: what a card laid over the plan keeps clear of. A dimension
+    // line is not among them: a card across it leaves it readable on both sides, while its
+    // figure is a box.
+    std::vector<QRectF> ocupado() const;
+
     // Draws `pintar` once every label with a fixed place has been noted.
     void despues(std::function<void(QPainter&)> pintar);
     // Runs what was left for later, in the order it was left.

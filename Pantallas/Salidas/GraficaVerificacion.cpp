@@ -137,7 +137,7 @@ void GraficaVerificacion::pintar(QPainter& p, QSizeF tamano) const
                    conOpacidad(Fichas::rojo().actual(), 0.06));
         const double hz = std::isfinite(schroeder) ? std::trunc(schroeder) : 0;
         TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qlonglong(hz)}),
-                                {*fin - 50, m.top() + 8}, TextoDeGrafica::fuente(8.5), Fichas::coral().actual());
+                                {*fin - 50, m.top() + 8}, TextoDeGrafica::fuente(8.5), TextoDeGrafica::legible(Fichas::coral()));
     }
 
     const QColor acento = colorDeAcento();

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Tarjetas {
 
@@ -29,8 +30,12 @@ struct Colocacion {
 };
 
 // `anclaje`: the rectangle of the object or row the card wants, when it is on screen.
+// `estorbos`: what a card beside a plan object keeps clear of (other objects, labels, where
+// the next click is expected). It goes right or left of its object at the first height,
+// nearest the usual one, where it covers none of them; with no such place, where it covers
+// least. It never covers its own object.
 Colocacion colocar(const Tarjeta::Ancla& ancla, const QRectF& lienzo, const std::optional<QRectF>& anclaje,
-                   bool conPestanas, double alto, double w = ancho);
+                   bool conPestanas, double alto, double w = ancho, const std::vector<QRectF>& estorbos = {});
 
 // What makes two docked cards the same card on screen: the name of their kind, marked
 // "·e" for a card in the corner. The same card moves to a new object of its kind; a new

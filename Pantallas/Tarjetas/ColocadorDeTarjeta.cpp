@@ -304,6 +304,21 @@ QRectF ColocadorDeTarjeta::lienzoPara(const std::optional<Tarjeta>& cual, const 
     return lienzo;
 }
 
+std::vector<QRectF> ColocadorDeTarjeta::estorbos(const Tarjeta& cual) const
+{
+    std::vector<QRectF> r;
+    if (cual.ancla.caso != Tarjeta::Ancla::Caso::objeto)
+        return r;
+    for (Plano* plano : fila_->findChildren<Plano*>()) {
+        if (!plano->isVisibleTo(fila_))
+            continue;
+        const QPointF esquina = plano->mapTo(fila_, QPoint(0, 0));
+        for (const QRectF& caja : plano->estorbos())
+            r.push_back(caja.translated(esquina));
+    }
+    return r;
+}
+
 void ColocadorDeTarjeta::avisarALosPlanos()
 {
     // A card under its tear-off drag is all but invisible: hints need not keep out of it.
@@ -344,7 +359,8 @@ void ColocadorDeTarjeta::colocar()
         // the card keeps within it, scrolling its body.
         tarjeta_->ponerAltoMaximo(altoMaximo(lienzo));
         tarjeta_->adjustSize();
-        colocacion_ = Tarjetas::colocar(cual->ancla, lienzo, anclaje, modelo_.lienzoConPestanas(), tarjeta_->height());
+        colocacion_ = Tarjetas::colocar(cual->ancla, lienzo, anclaje, modelo_.lienzoConPestanas(), tarjeta_->height(),
+                                        Tarjetas::ancho, anclaje ? estorbos(*cual) : std::vector<QRectF>{});
         const QPoint destino(int(colocacion_.x), int(colocacion_.y));
         // A slide under way heads for the new place instead of jumping there.
         if (deslizamiento_ && deslizamiento_->parent() == tarjeta_)

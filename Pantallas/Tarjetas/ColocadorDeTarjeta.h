@@ -15,6 +15,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 class EstudioFacade;
 class Programador;
@@ -74,6 +75,8 @@ private:
     // The part of the canvas the card may take: a card beside a plan object keeps out of
     // the plan's legend band at the top and its view controls at the bottom.
     QRectF lienzoPara(const std::optional<Tarjeta>& cual, const std::map<QString, QRectF>& lista) const;
+    // What a card beside a plan object keeps clear of, from the plans on screen.
+    std::vector<QRectF> estorbos(const Tarjeta& cual) const;
     // Tells the plans on screen where the card now lies over them, or that none does.
     void avisarALosPlanos();
     // A new object of the same kind: the card slides there from where it stood.

@@ -2,12 +2,27 @@
 #include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTextLayout>
+
+namespace {
+
+// A badge's text in its tone, moved in lightness until it reads on its own tint over the
+// surfaces badges sit on (panels and the bars' frame).
+QColor legibleEnSuTinte(const QColor& tono)
+{
+    const QColor tinte = Dibujo::conOpacidad(tono, 0.13);
+    return Contraste::legible(tono, {Contraste::sobre(tinte, Fichas::panel().actual()),
+                                     Contraste::sobre(tinte, Fichas::marco().actual())});
+}
+
+} // namespace
+
 
 QString versalitas(const QString& texto)
 {
@@ -151,7 +166,7 @@ void Estampa::paintEvent(QPaintEvent*)
     const QColor tono = tono_.actual();
     Dibujo::caja(pintor, QRectF(rect()), 4, Dibujo::conOpacidad(tono, 0.13));
     pintor.setFont(Dibujo::fuente(9, QFont::DemiBold, 0.4));
-    pintor.setPen(tono);
+    pintor.setPen(legibleEnSuTinte(tono));
     pintor.drawText(rect(), Qt::AlignCenter, Dibujo::t(texto_));
 }
 

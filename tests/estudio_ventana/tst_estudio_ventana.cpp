@@ -721,6 +721,31 @@ private slots:
         QTest::newRow("1180 × 760") << false;
         QTest::newRow("mínima") << true;
     }
+    // In a window too short for both, the open mixer shows as its strip under the analysis
+    // graphs, and comes back as the window grows; the model keeps it open throughout, and
+    // other views keep it as it is.
+    void laMezcladoraCedeBajoLasGraficasEnUnaVentanaBaja()
+    {
+        Banco b;
+        b.m().ponerVista(Vista::analisis);
+        b.m().ponerMezcladora(Mezcla::abierta);
+        QTest::qWait(50);
+        const auto muestra = [&b](bool mezcladora) {
+            return (visible<Mezcladora>(b.ventana.get()) != nullptr) == mezcladora
+                && (visible<TiraDeBandas>(b.ventana.get()) != nullptr) == !mezcladora;
+        };
+        QVERIFY(muestra(true));
+        b.ventana->resize(b.ventana->minimumSize());
+        QTRY_VERIFY(muestra(false));
+        QCOMPARE(b.m().estadoDeMezcladora(), Mezcla::abierta);
+        b.m().ponerVista(Vista::diseno);
+        QTRY_VERIFY(muestra(true));
+        b.m().ponerVista(Vista::analisis);
+        QTRY_VERIFY(muestra(false));
+        b.ventana->resize(1180, 760);
+        QTRY_VERIFY(muestra(true));
+    }
+
     void laBarraYLasPestanasCabenEnSuSitio()
     {
         QFETCH(bool, minima);

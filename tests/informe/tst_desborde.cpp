@@ -10,7 +10,9 @@
 #include "Pantallas/Informe/PaginasDelInforme.h"
 
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
+#include <QPdfDocument>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -38,8 +40,8 @@ Ajustes::Datos ajustesLargos(const QString& papel)
     return a;
 }
 
-// The measured sample with long texts, 36 takes and a quotation of 30 lines.
-EntradaDelInforme entradaLarga(const QString& papel)
+// The measured sample with long texts, 36 takes and a quotation of `lineas` lines.
+EntradaDelInforme entradaLarga(const QString& papel, int lineas = 30)
 {
     Proyecto p = Muestras::casaReformaMedida();
     p.nombre = QStringLiteral("Sala de ensayo y grabación del Conservatorio Municipal de Música de Querétaro");
@@ -60,12 +62,13 @@ EntradaDelInforme entradaLarga(const QString& papel)
     c.vigenciaDias = 30;
     c.iva = 0.16;
     c.anticipo = 0.5;
-    for (int i = 1; i <= 30; ++i)
+    for (int i = 1; i <= lineas; ++i)
         c.partidas.push_back({QStringLiteral("panel-50"),
                               QStringLiteral("Partida%1 panel absorbente de lana mineral de 50 mm con tela").arg(i),
                               double(i), QStringLiteral("pza"), 1850.5, false, {}});
-    c.partidas[4].concepto += QStringLiteral(" acústica de alta transparencia, bastidor de madera de pino "
-                                             "estufada y herrajes ocultos de acero galvanizado");
+    if (c.partidas.size() > 4)
+        c.partidas[4].concepto += QStringLiteral(" acústica de alta transparencia, bastidor de madera de pino "
+                                                 "estufada y herrajes ocultos de acero galvanizado");
     c.exclusiones = {{QStringLiteral("Obra eléctrica"), true}};
     e.cotizacion = c;
     return e;
@@ -157,6 +160,51 @@ private Q_SLOTS:
         // The long brand, project and client are printed whole somewhere.
         for (const QString& entero : {e.ajustes.marcaNombre, e.proyecto.nombre, e.proyecto.cliente})
             QVERIFY2(todo.contains(entero), qPrintable(entero));
+    }
+
+    // However many lines the quotation has, its last lines, its totals and the signature
+    // share a sheet: the signature never stands alone after the totals. Read back with
+    // QtPdf's text extraction, sheet by sheet.
+    void laFirmaQuedaConLosTotales_data()
+    {
+        QTest::addColumn<QString>("papel");
+        QTest::addColumn<int>("lineas");
+        for (const char* papel : {"Carta", "A4"})
+            for (int lineas : {1, 12, 20, 34, 38, 40, 41, 44, 60})
+                QTest::addRow("%s %d", papel, lineas) << QString::fromLatin1(papel) << lineas;
+    }
+    void laFirmaQuedaConLosTotales()
+    {
+        QFETCH(QString, papel);
+        QFETCH(int, lineas);
+        const EntradaDelInforme e = entradaLarga(papel, lineas);
+        QByteArray pdf = Informe::renderizar(Informe::paginas(std::make_shared<const EntradaDelInforme>(e),
+                                                              {QStringLiteral("Cotización")}, {}, papel),
+                                             papel);
+        QBuffer lectura(&pdf);
+        QVERIFY(lectura.open(QIODevice::ReadOnly));
+        QPdfDocument documento;
+        documento.load(&lectura);
+        QCOMPARE(documento.status(), QPdfDocument::Status::Ready);
+        const auto hojaCon = [&documento](const QString& texto) {
+            for (int k = 0; k < documento.pageCount(); ++k)
+                if (documento.getAllText(k).text().contains(texto))
+                    return k;
+            return -1;
+        };
+        const int total = hojaCon(QStringLiteral("Total MXN"));
+        QVERIFY(total >= 0);
+        QCOMPARE(hojaCon(firmante), total);
+        QCOMPARE(hojaCon(QStringLiteral("No incluye: Obra eléctrica.")), total);
+        QCOMPARE(hojaCon(QStringLiteral("Partida%1 ").arg(lineas)), total);
+        if (lineas > 1)
+            QCOMPARE(hojaCon(QStringLiteral("Partida%1 ").arg(lineas - 1)), total);
+        // Nothing is left off: every line is printed once.
+        QString todo;
+        for (int k = 0; k < documento.pageCount(); ++k)
+            todo += documento.getAllText(k).text() + u'\n';
+        for (int i = 1; i <= lineas; ++i)
+            QVERIFY2(todo.count(QStringLiteral("Partida%1 ").arg(i)) == 1, qPrintable(QString::number(i)));
     }
 
     // Texts without a single space still break inside the margins; the folio and the

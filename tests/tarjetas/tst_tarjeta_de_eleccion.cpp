@@ -39,6 +39,8 @@ using Datos = TarjetaDeEleccion::Datos;
 using Preparar = std::function<Tarjeta::Tipo(EstudioFacade&)>;
 
 Q_DECLARE_METATYPE(Preparar)
+Q_DECLARE_METATYPE(Seleccion)
+Q_DECLARE_METATYPE(std::optional<Herramienta>)
 Q_DECLARE_METATYPE(Datos)
 
 namespace {
@@ -297,6 +299,104 @@ private slots:
         QVERIFY(!b.tarjeta());
         b.modelo->ponerPosicionArrastrada(std::nullopt);
         QVERIFY(b.tarjeta());
+    }
+
+    // A card beside a plan object, in the real window, keeps clear of every other object
+    // and label the plan draws, of its own object, and of where the armed tool's next click
+    // is expected, when a free side exists: every height on either side of the object that
+    // keeps the arrow on the card is tried here, point by point, to show that one does.
+    void laTarjetaNoTapaOtrosObjetosNiRotulos_data()
+    {
+        QTest::addColumn<Vista>("vista");
+        QTest::addColumn<Seleccion>("seleccion");
+        QTest::addColumn<std::optional<Herramienta>>("herramienta");
+        const std::optional<Herramienta> ninguna;
+        const Vista recinto(Vista::recinto), medicion(Vista::medicion);
+        const auto fila = [](const char* nombre) -> QTestData& { return QTest::newRow(nombre); };
+        // Folded, as a user keeps it while placing things, the card has a free side beside
+        // each of these objects of the room.
+        fila("cara") << recinto << Seleccion::deCara(QStringLiteral("norte")) << ninguna;
+        fila("cara con la herramienta armada") << recinto << Seleccion::deCara(QStringLiteral("norte"))
+                                               << std::optional(Herramienta(Herramienta::bocina));
+        fila("ventana") << recinto << Seleccion::deAbertura(kVentana) << ninguna;
+        fila("cota") << recinto << Seleccion::deCota(kCota) << ninguna;
+        fila("posición 3") << medicion << Seleccion::dePosicion(3) << ninguna;
+    }
+
+    void laTarjetaNoTapaOtrosObjetosNiRotulos()
+    {
+        QFETCH(Vista, vista);
+        QFETCH(Seleccion, seleccion);
+        QFETCH(std::optional<Herramienta>, herramienta);
+        Mesa b;
+        b.modelo->ponerVista(vista);
+        if (vista == Vista::medicion)
+            b.modelo->proponerPosiciones();
+        b.modelo->ponerTarjetaPlegada(true);
+        b.asentar();
+        auto* plano = b.ventana->findChild<Plano*>();
+        QVERIFY(plano && plano->isVisible());
+        const Punto siguiente{4.6, 3.5};
+        if (herramienta) {
+            // The pointer rests where the next loudspeaker would go, on the free floor.
+            b.modelo->ponerHerramienta(*herramienta);
+            b.modelo->ponerCursor(siguiente);
+        }
+        b.modelo->ponerSeleccion(seleccion);
+        CascaronDeTarjeta* t = b.tarjeta();
+        QVERIFY(t);
+        b.colocador()->colocar();
+        auto* fila = static_cast<QWidget*>(b.colocador()->parent());
+        const auto c = b.colocador()->colocacion();
+        QVERIFY(c.flecha);
+        const QSizeF tamano(t->size());
+        const QRectF tarjeta(QPointF(c.x, c.y), tamano);
+        const QPointF esquina = plano->mapTo(fila, QPoint(0, 0));
+        const auto ancla = plano->anclaDelObjeto();
+        QVERIFY(ancla);
+        const QPointF objeto = *ancla + esquina;
+        const QRectF suyo(objeto - QPointF(20, 20), QSizeF(40, 40));
+        // The part of the window a card beside an object may take: the canvas between the
+        // plan's legend and its view controls.
+        QRectF lienzo = b.colocador()->anclas().at(QStringLiteral("lienzo"));
+        const QMarginsF franjas = plano->franjas();
+        lienzo.setTop(std::max(lienzo.top(), esquina.y() + franjas.top()));
+        lienzo.setBottom(std::min(lienzo.bottom(), esquina.y() + plano->height() - franjas.bottom()));
+        QVERIFY2(!tarjeta.intersects(suyo), "la tarjeta tapa su objeto");
+        QVERIFY2(std::abs(tarjeta.top() + c.flecha->y - objeto.y()) <= 1.5 || tarjeta.top() <= lienzo.top() + 8.5,
+                 "la flecha no apunta a su objeto");
+
+        std::vector<QRectF> estorbos;
+        for (const QRectF& caja : plano->estorbos())
+            estorbos.push_back(caja.translated(esquina));
+        QVERIFY(estorbos.size() >= 4);
+        if (herramienta) {
+            const QPointF cursor = plano->transformacion().enPantalla(siguiente) + esquina;
+            QVERIFY(std::any_of(estorbos.begin(), estorbos.end(), [&](const QRectF& e) { return e.contains(cursor); }));
+        }
+        const auto tapa = [&estorbos](const QRectF& r) {
+            for (const QRectF& e : estorbos) {
+                const QRectF comun = r.intersected(e);
+                if (comun.width() > 0.5 && comun.height() > 0.5)
+                    return std::optional(e);
+            }
+            return std::optional<QRectF>();
+        };
+        const QRectF dentro = lienzo.adjusted(8, 8, -8, -8);
+        std::optional<QRectF> libre;
+        const double bajo = std::min(16.0, tamano.height() / 2), alto = std::max(tamano.height() - 16, tamano.height() / 2);
+        for (const double x : {objeto.x() + 30, objeto.x() - 30 - tamano.width()})
+            for (double y = objeto.y() - alto; y <= objeto.y() - bajo && !libre; y += 1) {
+                const QRectF r(QPointF(x, y), tamano);
+                if (dentro.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r) && !r.intersects(suyo) && !tapa(r))
+                    libre = r;
+            }
+        QVERIFY2(libre, "no free side beside this object");
+        if (const auto encima = tapa(tarjeta))
+            QFAIL(qPrintable(QStringLiteral("tarjeta (%1, %2, %3 × %4) sobre (%5, %6, %7 × %8); libre en (%9, %10)")
+                                 .arg(tarjeta.x()).arg(tarjeta.y()).arg(tarjeta.width()).arg(tarjeta.height())
+                                 .arg(encima->x()).arg(encima->y()).arg(encima->width()).arg(encima->height())
+                                 .arg(libre->x()).arg(libre->y())));
     }
 
     void laTarjetaDeUnRenglonSePegaAlBordeDelLienzo()

@@ -76,8 +76,23 @@ QStringList enLineas(const QString& texto, const QFont& letra, double ancho, int
         composicion.endLayout();
         QString linea = resto.left(largo);
         if (largo < resto.size() && dentroDeUnaPalabra(resto.at(largo - 1), resto.at(largo))) {
-            // A word wider than the line is broken with a hyphen, never silently.
+            // A word wider than the line is broken with a hyphen, never silently, and leaves
+            // at least three of its letters on each line when it can.
             while (linea.size() > 1 && medida.horizontalAdvance(linea + QLatin1Char('-')) > ancho)
+                linea.chop(1);
+            const auto letrasAntes = [&] {
+                qsizetype n = 0;
+                while (n < linea.size() && linea.at(linea.size() - 1 - n).isLetterOrNumber())
+                    ++n;
+                return n;
+            };
+            const auto letrasDespues = [&] {
+                qsizetype n = linea.size();
+                while (n < resto.size() && resto.at(n).isLetterOrNumber())
+                    ++n;
+                return n - linea.size();
+            };
+            while (letrasDespues() < 3 && letrasAntes() > 3)
                 linea.chop(1);
             resto.remove(0, linea.size());
             lineas << linea + QLatin1Char('-');

@@ -146,11 +146,12 @@ private:
     // fixed height holds all three lines, and only then is cut short.
     QFont fuenteDe(int linea, double ancho = -1) const
     {
-        QFont f = Dibujo::fuente(linea == 0 ? 12 : 10, linea == 0 ? QFont::DemiBold : QFont::Normal);
         if (linea != 0 || ancho <= 0)
-            return f;
+            return Dibujo::fuente(linea == 0 ? 12 : 10, linea == 0 ? QFont::DemiBold : QFont::Normal);
         // A card that grows steps down only for a word wider than its line (a long German
         // compound), which would otherwise be hyphenated.
+        double puntos = 12;
+        QFont f = Dibujo::fuente(puntos, QFont::DemiBold);
         const auto ancha = [&] {
             if (!crece_)
                 return QFontMetricsF(f).horizontalAdvance(lineas_[0]);
@@ -159,8 +160,8 @@ private:
                 mayor = std::max(mayor, QFontMetricsF(f).horizontalAdvance(palabra));
             return mayor;
         };
-        while (f.pointSizeF() > 10 && ancha() > ancho)
-            f.setPointSizeF(f.pointSizeF() - 0.5);
+        while (puntos > 10 && ancha() > ancho)
+            f = Dibujo::fuente(puntos -= 0.5, QFont::DemiBold);
         return f;
     }
     std::vector<QStringList> trozos(double ancho) const

@@ -102,6 +102,38 @@ struct Espanol {
     }
 };
 
+// The shared states, and two parts more over the measured sample, where the analysis,
+// the selections and the design have something to say.
+QStringList partes()
+{
+    return QStringList(EstadosDelPrograma::partes()) << QStringLiteral("medido") << QStringLiteral("seleccion");
+}
+
+QList<QStringList> estados(const QString& parte)
+{
+    const QStringList medido{QStringLiteral("--ejemplos"), QStringLiteral("--medido")};
+    QList<QStringList> lista;
+    if (parte == QLatin1String("medido")) {
+        for (const char* p : {"decaimiento", "claridad", "sti", "cascada", "respuesta", "modos", "reflexiones", "comparar"})
+            lista << (QStringList(medido) << QStringLiteral("--vista") << QStringLiteral("analisis") << QStringLiteral("--pestana")
+                                          << QString::fromLatin1(p));
+        lista << (QStringList(medido) << QStringLiteral("--vista") << QStringLiteral("medicion"));
+        lista << (QStringList(medido) << QStringLiteral("--sonda"));
+    } else if (parte == QLatin1String("seleccion")) {
+        for (const char* s : {"resumen", "superficies", "geometria", "posiciones", "cota", "bocina:a", "elemento"})
+            lista << (QStringList(medido) << QStringLiteral("--seleccion") << QString::fromLatin1(s));
+        for (const char* d : {"comparar", "cobertura", "pieza"})
+            lista << (QStringList(medido) << QStringLiteral("--diseno") << QString::fromLatin1(d));
+        lista << (QStringList(medido) << QStringLiteral("--vista") << QStringLiteral("salidas"));
+    } else {
+        // A report is a file, not a screen.
+        for (const QStringList& estado : EstadosDelPrograma::estados(parte))
+            if (!estado.contains(QStringLiteral("--pdf")))
+                lista << estado;
+    }
+    return lista;
+}
+
 struct Corrida {
     QStringList argumentos;
     std::unique_ptr<QTemporaryDir> carpeta = std::make_unique<QTemporaryDir>();
@@ -191,7 +223,7 @@ private slots:
     {
 #ifdef QUILVANO_PARTES
         QStringList esperadas{QStringLiteral("cadaParteTieneSuEntrada"), QStringLiteral("seVenLosTextosSinTraducir")};
-        for (const QString& p : EstadosDelPrograma::partes())
+        for (const QString& p : partes())
             esperadas << QStringLiteral("ningunTextoQuedaEnEspanol:") + p;
         QStringList dadas = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
         std::sort(esperadas.begin(), esperadas.end());
@@ -227,18 +259,14 @@ private slots:
     void ningunTextoQuedaEnEspanol_data()
     {
         QTest::addColumn<QString>("parte");
-        for (const QString& p : EstadosDelPrograma::partes())
+        for (const QString& p : partes())
             QTest::newRow(qPrintable(p)) << p;
     }
 
     void ningunTextoQuedaEnEspanol()
     {
         QFETCH(QString, parte);
-        QList<QStringList> lista;
-        // A report is a file, not a screen.
-        for (const QStringList& estado : EstadosDelPrograma::estados(parte))
-            if (!estado.contains(QStringLiteral("--pdf")))
-                lista << estado;
+        const QList<QStringList> lista = estados(parte);
         QVERIFY(!lista.isEmpty());
         QMultiMap<QString, QString> textos;  // text → widget that drew it
         QSet<QString> datos;

@@ -5,8 +5,8 @@
 // taken whole, piece by piece between " · ", and a widget's lines joined, so that a
 // wrapped sentence and a row put together from parts are seen too.
 //
-// The project's own data (names the user typed, the example project's) is shown as it is
-// and is not checked.
+// The project's own data (names the user typed, the example project's) is shown as it is,
+// in any case, and is not checked.
 
 #include "tests/RutasDePruebas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -205,9 +205,10 @@ struct Corrida {
         QFile conDatos(carpeta->filePath(QStringLiteral("faltan.txt.datos")));
         if (conDatos.open(QIODevice::ReadOnly))
             for (const QString& dato : QString::fromUtf8(conDatos.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-                datos.insert(llano(dato));
+                // A name is also shown in lower case inside a sentence ("losa").
+                datos.insert(llano(dato).toLower());
                 for (const QString& parte : dato.split(QStringLiteral(" · ")))
-                    datos.insert(llano(parte));
+                    datos.insert(llano(parte).toLower());
             }
         return std::nullopt;
     }
@@ -290,7 +291,7 @@ private slots:
             candidatos << it.key().split(QStringLiteral(" · "));
             for (const QString& c : std::as_const(candidatos)) {
                 const QString t = c.trimmed();
-                if (t.isEmpty() || datos.contains(t))
+                if (t.isEmpty() || datos.contains(t.toLower()))
                     continue;
                 if (const auto clave = es.clave(t))
                     enEspanol.insert(t, it.value() + QStringLiteral(" (\"") + *clave + QStringLiteral("\")"));

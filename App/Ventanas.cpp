@@ -371,7 +371,7 @@ bool Ventanas::abrirProyecto(const QString& paquete)
     try {
         estudio_.abrirArchivo(paquete);
     } catch (const Archivo::Error& e) {
-        alertar(QStringLiteral("No se pudo abrir ") + QFileInfo(paquete).fileName(), e.motivo);
+        alertar(Idioma::formato(QStringLiteral("No se pudo abrir %@"), {QFileInfo(paquete).fileName()}), e.motivo);
         return false;
     }
     if (ventanaInicio_)

@@ -50,6 +50,22 @@ QString elidido(const Medida& medida, const QString& texto, Qt::TextElideMode mo
     return visible;
 }
 
+// Two letters of a script that writes words apart: a break between them splits a word.
+// Scripts written without spaces (Chinese, Japanese) break between any two characters.
+bool dentroDeUnaPalabra(QChar antes, QChar despues)
+{
+    const auto deCorrido = [](QChar c) {
+        switch (c.script()) {
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Thai: return true;
+        default: return false;
+        }
+    };
+    return antes.isLetterOrNumber() && despues.isLetterOrNumber() && !deCorrido(antes) && !deCorrido(despues);
+}
+
 } // namespace
 
 void ponerTestigo(Testigo* t)
@@ -69,21 +85,52 @@ QString elidir(const QFontMetrics& medida, const QString& texto, Qt::TextElideMo
 
 QStringList enLineas(const QString& texto, const QFont& letra, double ancho, int tope)
 {
-    QTextLayout composicion(texto, letra);
+    const QFontMetricsF medida(letra);
     QTextOption opcion;
     opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    composicion.setTextOption(opcion);
     QStringList lineas;
-    composicion.beginLayout();
-    for (QTextLine l = composicion.createLine(); l.isValid(); l = composicion.createLine()) {
-        l.setLineWidth(ancho);
+    QString resto = texto;
+    while (!resto.isEmpty()) {
         if (lineas.size() == tope - 1) {
-            lineas << elidir(QFontMetricsF(letra), texto.mid(l.textStart()), Qt::ElideRight, ancho);
+            lineas << elidir(medida, resto, Qt::ElideRight, ancho);
             break;
         }
-        lineas << texto.mid(l.textStart(), l.textLength()).trimmed();
+        QTextLayout composicion(resto, letra);
+        composicion.setTextOption(opcion);
+        composicion.beginLayout();
+        QTextLine l = composicion.createLine();
+        l.setLineWidth(ancho);
+        const qsizetype largo = std::max(1, l.textLength());
+        composicion.endLayout();
+        QString linea = resto.left(largo);
+        if (largo < resto.size() && dentroDeUnaPalabra(resto.at(largo - 1), resto.at(largo))) {
+            // A word wider than the line is broken with a hyphen, never silently, and leaves
+            // at least three of its letters on each line when it can.
+            while (linea.size() > 1 && medida.horizontalAdvance(linea + QLatin1Char('-')) > ancho)
+                linea.chop(1);
+            const auto letrasAntes = [&] {
+                qsizetype n = 0;
+                while (n < linea.size() && linea.at(linea.size() - 1 - n).isLetterOrNumber())
+                    ++n;
+                return n;
+            };
+            const auto letrasDespues = [&] {
+                qsizetype n = linea.size();
+                while (n < resto.size() && resto.at(n).isLetterOrNumber())
+                    ++n;
+                return n - linea.size();
+            };
+            while (letrasDespues() < 3 && letrasAntes() > 3)
+                linea.chop(1);
+            resto.remove(0, linea.size());
+            lineas << linea + QLatin1Char('-');
+        } else {
+            resto.remove(0, largo);
+            lineas << linea.trimmed();
+        }
+        while (!resto.isEmpty() && resto.front().isSpace())
+            resto.remove(0, 1);
     }
-    composicion.endLayout();
     return lineas;
 }
 

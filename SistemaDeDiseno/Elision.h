@@ -26,8 +26,9 @@ QString elidir(const QFontMetricsF& medida, const QString& texto, Qt::TextElideM
 QString elidir(const QFontMetrics& medida, const QString& texto, Qt::TextElideMode modo, int ancho,
                int banderas = 0);
 
-// `texto` broken at words (or anywhere in a word wider than the line) into lines of at most
-// `ancho`, at most `tope` of them; the last one shown ends in "…" when the text goes on.
+// `texto` broken at words into lines of at most `ancho` (a word wider than the line is
+// broken with a hyphen), at most `tope` of them; the last one shown ends in "…" when the
+// text goes on.
 QStringList enLineas(const QString& texto, const QFont& letra, double ancho, int tope);
 
 } // namespace Elision

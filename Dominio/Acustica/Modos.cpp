@@ -27,32 +27,44 @@ qint64 ordenMaximo(double dimension, double hasta)
 QString texto(Modo::Tipo tipo)
 {
     switch (tipo) {
-    case Modo::Tipo::axial: return QStringLiteral("axial");
-    case Modo::Tipo::tangencial: return QStringLiteral("tangencial");
-    case Modo::Tipo::oblicuo: return QStringLiteral("oblicuo");
+    case Modo::Tipo::axial: return Idioma::traducir(QStringLiteral("axial"));
+    case Modo::Tipo::tangencial: return Idioma::traducir(QStringLiteral("tangencial"));
+    case Modo::Tipo::oblicuo: return Idioma::traducir(QStringLiteral("oblicuo"));
     }
     return {};
 }
+
+namespace {
+
+// The dimension an axial mode stands along, translated, and its order.
+std::pair<QString, qint64> dimensionDe(const Modo& modo)
+{
+    if (modo.n[0] >= 1)
+        return {Idioma::traducir(QStringLiteral("largo")), modo.n[0]};
+    if (modo.n[1] >= 1)
+        return {Idioma::traducir(QStringLiteral("ancho")), modo.n[1]};
+    return {Idioma::traducir(QStringLiteral("alto")), modo.n[2]};
+}
+
+// A mode inside a row of coinciding modes: a first axial mode by its dimension alone.
+QString enGrupo(const Modo& modo)
+{
+    if (modo.tipo == Modo::Tipo::axial)
+        if (const auto [dimension, orden] = dimensionDe(modo); orden == 1)
+            return dimension;
+    return modo.descripcion();
+}
+
+} // namespace
 
 QString Modo::descripcion() const
 {
     if (tipo != Tipo::axial)
         return texto(tipo);
-    qint64 m;
-    QString dimension;
-    if (n[0] >= 1) {
-        m = n[0];
-        dimension = QStringLiteral("largo");
-    } else if (n[1] >= 1) {
-        m = n[1];
-        dimension = QStringLiteral("ancho");
-    } else {
-        m = n[2];
-        dimension = QStringLiteral("alto");
-    }
-    if (m == 1)
-        return Idioma::traducir(QStringLiteral("axial · ")) + dimension;
-    return QString::number(m) + QStringLiteral(".º ") + dimension;
+    const auto [dimension, orden] = dimensionDe(*this);
+    if (orden == 1)
+        return Idioma::formato(QStringLiteral("axial · %@"), {dimension});
+    return Idioma::formato(QStringLiteral("%lld.º %@"), {orden, dimension});
 }
 
 std::optional<QString> sinModos(double largo, double ancho, double alto, double hasta)
@@ -128,7 +140,6 @@ std::vector<RenglonDeModo> renglonesDeModos(const std::vector<Modo>& lista, qint
 {
     std::vector<RenglonDeModo> renglones;
     std::vector<bool> usado(lista.size(), false);
-    const QString axial = Idioma::traducir(QStringLiteral("axial · "));
     // Every mode before `a` is in a row already: in a sorted list a row's other modes are
     // the ones right after it.
     const bool ordenada = porFrecuencia(lista);
@@ -147,10 +158,10 @@ std::vector<RenglonDeModo> renglonesDeModos(const std::vector<Modo>& lista, qint
         if (grupo.size() == 1) {
             renglones.push_back({lista[a].f, lista[a].descripcion(), false});
         } else {
-            QStringList textos;
-            for (size_t i : grupo)
-                textos << lista[i].descripcion().remove(axial).remove(QStringLiteral("axial · "));
-            renglones.push_back({lista[a].f, textos.join(QStringLiteral(" y ")), true});
+            QString texto = enGrupo(lista[grupo.front()]);
+            for (size_t k = 1; k < grupo.size(); ++k)
+                texto = Idioma::formato(QStringLiteral("%@ y %@"), {texto, enGrupo(lista[grupo[k]])});
+            renglones.push_back({lista[a].f, texto, true});
         }
         if (qint64(renglones.size()) == cuantos)
             break;

@@ -128,22 +128,22 @@ private:
 
 QString Falta::texto() const
 {
-    const auto a = [](double v) { return QStringLiteral("a ") + Formato::m(v, 2); };
     return std::visit(
         Casos{
             [&](const Muro& f) {
-                return a(f.distancia) + Idioma::traducir(QStringLiteral(" del muro · pide ")) + Formato::m(f.pide, 2);
+                return Idioma::formato(QStringLiteral("a %@ del muro · pide %@"),
+                                       {Formato::m(f.distancia, 2), Formato::m(f.pide, 2)});
             },
             [&](const DeBocina& f) {
-                return a(f.distancia) + Idioma::traducir(QStringLiteral(" de la bocina ")) + Bocina::nombre(f.letra);
+                return Idioma::formato(QStringLiteral("a %@ de la bocina %@"),
+                                       {Formato::m(f.distancia, 2), Idioma::traducir(Bocina::nombre(f.letra))});
             },
             [&](const OtraPosicion& f) {
-                return a(f.distancia)
-                       + Idioma::formato(QStringLiteral(" de la posición %lld · pide "), {QVariant(f.numero)})
-                       + Formato::m(f.pide, 2);
+                return Idioma::formato(QStringLiteral("a %@ de la posición %lld · pide %@"),
+                                       {Formato::m(f.distancia, 2), QVariant(f.numero), Formato::m(f.pide, 2)});
             },
-            [](const Eje&) { return QStringLiteral("sobre un eje del cuarto: ahí los modos se cancelan"); },
-            [](const Fuera&) { return QStringLiteral("fuera del cuarto"); },
+            [](const Eje&) { return Idioma::traducir(QStringLiteral("sobre un eje del cuarto: ahí los modos se cancelan")); },
+            [](const Fuera&) { return Idioma::traducir(QStringLiteral("fuera del cuarto")); },
         },
         caso);
 }

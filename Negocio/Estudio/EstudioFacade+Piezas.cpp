@@ -128,7 +128,8 @@ void EstudioFacade::soltarPieza(const Punto& en)
         }
     }
     std::vector<double> antes = prediccion();
-    cambiarVersion(Pieza::nombre(puesta->tipo) + QStringLiteral(" en ") + nombreDeCara(puesta->cara),
+    cambiarVersion(Idioma::formato(QStringLiteral("%@ en %@"),
+                                   {Idioma::traducir(Pieza::nombre(puesta->tipo)), nombreDeCara(puesta->cara)}),
                    [&](Version& v) { v.piezas.insert(v.piezas.end(), nuevas.begin(), nuevas.end()); });
     asignar(ultimaPrediccion_, std::move(antes), &EstudioFacade::ultimaPrediccionCambio);
     ponerPiezaElegida(puesta->id);

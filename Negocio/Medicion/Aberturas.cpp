@@ -139,7 +139,7 @@ std::variant<AberturaPuesta, Rechazo> soltarAbertura(const Recinto& recinto, con
         return Rechazo{*falta};
     AberturaPuesta puesta{recinto, *a, {}, {}};
     puesta.recinto.aberturas.push_back(*a);
-    puesta.titulo = Abertura::nombre(a->tipo) + QStringLiteral(" en el ") + muro.toLower();
+    puesta.titulo = Idioma::formato(QStringLiteral("%@ en el %@"), {Idioma::traducir(Abertura::nombre(a->tipo)), muro.toLower()});
     puesta.detalle = Formato::medidas({a->ancho, a->alto}, 2);
     return puesta;
 }

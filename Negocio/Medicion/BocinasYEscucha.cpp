@@ -123,7 +123,7 @@ std::optional<BocinaPuesta> ponerBocina(const Recinto& recinto, const Punto& en,
         });
         cercana->x = p->x;
         cercana->y = p->y;
-        puesta.edicion.titulo = Idioma::formato(QStringLiteral("Movió la bocina %@"), {Bocina::nombre(cercana->letra)});
+        puesta.edicion.titulo = Idioma::formato(QStringLiteral("Movió la bocina %@"), {Idioma::traducir(Bocina::nombre(cercana->letra))});
         return puesta;
     }
     Bocina b;
@@ -221,7 +221,7 @@ std::optional<EdicionDeRecinto> asignarMaterial(const Recinto& recinto, const QS
     i->material = clave;
     if (delCatalogo)
         i->montaje = delCatalogo->montaje;
-    e.titulo = (delCatalogo ? delCatalogo->nombre : clave) + QStringLiteral(" en el ") + i->nombre.toLower();
+    e.titulo = Idioma::formato(QStringLiteral("%@ en el %@"), {delCatalogo ? delCatalogo->nombre : clave, i->nombre.toLower()});
     return e;
 }
 

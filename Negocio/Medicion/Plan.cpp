@@ -184,12 +184,13 @@ QString lugar(const Proyecto& proyecto, const Posicion& posicion)
     }
     const double fx = (posicion.x - minX) / std::max(recinto.largo(), 0.01);
     const double fy = (posicion.y - minY) / std::max(recinto.ancho(), 0.01);
-    QString texto = fy > 0.55 ? QStringLiteral("fondo") : fy < 0.4 ? QStringLiteral("frente") : QStringLiteral("centro");
-    if (fx < 0.4)
-        texto += QStringLiteral(" izquierda");
-    else if (fx > 0.6)
-        texto += QStringLiteral(" derecha");
-    return texto;
+    // Whole texts, one key each: a translation may put the side first.
+    static const char* const lugares[3][3] = {{"frente izquierda", "frente", "frente derecha"},
+                                              {"centro izquierda", "centro", "centro derecha"},
+                                              {"fondo izquierda", "fondo", "fondo derecha"}};
+    const int fila = fy > 0.55 ? 2 : fy < 0.4 ? 0 : 1;
+    const int columna = fx < 0.4 ? 0 : fx > 0.6 ? 2 : 1;
+    return Idioma::traducir(QString::fromUtf8(lugares[fila][columna]));
 }
 
 double frecuenciaDeSchroeder(const Recinto& recinto)

@@ -170,7 +170,7 @@ std::optional<LecturaDeGrafica> lectura(QPointF punto, QSizeF tamano, const List
         if (const auto v = valores[size_t(i)])
             lineas << Idioma::imprimir(QStringLiteral("%@ %.1f dB"), nombre, *v);
         else
-            lineas << Idioma::traducir(nombre + QStringLiteral(" sin dato"));
+            lineas << Idioma::formato(QStringLiteral("%@ sin dato"), {nombre});
     }
     if (referencia)
         if (const auto r = enBanda(*referencia, i))

@@ -153,7 +153,7 @@ QWidget* losDos(EstudioFacade& modelo, const Proyecto& p)
         const QString rol = p.trabajo == Trabajo::aislamientoAereo ? (i == 0 ? QStringLiteral("Emisor") : QStringLiteral("Receptor"))
             : p.trabajo == Trabajo::impacto                       ? (i == 0 ? QStringLiteral("Arriba") : QStringLiteral("Abajo"))
                                                                   : QStringLiteral("Recinto");
-        const QString nombre = r.nombre ? *r.nombre : QStringLiteral("Recinto %1").arg(i + 1);
+        const QString nombre = r.nombre ? *r.nombre : Idioma::hecho(Idioma::traducir(QStringLiteral("Recinto %1")).arg(i + 1));
         const std::vector<double> rt = Acustica::reverberacion(r, {});
         const double medio = rt.size() > 4 ? (rt[3] + rt[4]) / 2 : 0;
 

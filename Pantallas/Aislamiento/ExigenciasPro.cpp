@@ -16,11 +16,12 @@ using Fila = ExigenciasPro::Fila;
 
 QString etiqueta(const Exigencia& e, const std::optional<QString>& limite)
 {
-    QString t = e.pais;
+    // The level reads in lower case inside a row ("Estados Unidos · en obra · 45").
+    QString t = Idioma::traducir(e.pais);
     if (e.nivel)
-        t += QStringLiteral(" · ") + e.nivel->toLower();
+        t = Idioma::formato(QStringLiteral("%@ · %@"), {t, Idioma::traducir(e.nivel->toLower())});
     if (limite)
-        t += QStringLiteral(" · ") + *limite;
+        t = Idioma::formato(QStringLiteral("%@ · %@"), {t, *limite});
     return t;
 }
 

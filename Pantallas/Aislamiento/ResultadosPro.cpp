@@ -80,7 +80,7 @@ QString comparacion(int d, int n)
     const int diferencia = std::abs(n - d);
     QString t = Idioma::formato(QStringLiteral("Los dos salen de **la misma curva**. NNIC sale %lld %@ %@ porque no mira "
                                                "debajo de 125 Hz"),
-                                {qint64(diferencia), diferencia == 1 ? QStringLiteral("punto") : QStringLiteral("puntos"),
+                                {qint64(diferencia), Idioma::traducir(diferencia == 1 ? QStringLiteral("punto") : QStringLiteral("puntos")),
                                  Idioma::traducir(n > d ? QStringLiteral("más alto") : QStringLiteral("más bajo"))});
     t += n > d ? Idioma::traducir(QStringLiteral(" — justo donde este muro peor se porta. Si el contrato dice NNIC o STC, el "
                                                  "muro parece mejor de lo que es."))

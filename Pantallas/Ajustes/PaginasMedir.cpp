@@ -691,7 +691,11 @@ QWidget* normas(AjustesFacade& modelo)
     p->grupo(QStringLiteral("Objetivos por país"));
     auto* paises = new TablaDeAjustes({QStringLiteral("País"), QStringLiteral("Norma"), QStringLiteral("Pide")}, anchos);
     for (const Exigencia& e : Exigencia::todas())
-        paises->agregar(filaDeNormas(e.pais, e.nivel ? e.norma + QStringLiteral(" · ") + e.nivel->toLower() : e.norma, pide(e)));
+        paises->agregar(filaDeNormas(Idioma::traducir(e.pais),
+                                     e.nivel ? Idioma::formato(QStringLiteral("%@ · %@"),
+                                                               {Idioma::traducir(e.norma), Idioma::traducir(e.nivel->toLower())})
+                                             : Idioma::traducir(e.norma),
+                                     pide(e)));
     p->agregar(paises);
     nota(QStringLiteral("México no tiene norma de acondicionamiento de recintos: se usa la práctica o lo que pida el cliente."));
     return p;

@@ -20,7 +20,7 @@ void GraficaDeAnalisis::agregarElegirBocina(bool sinTodas)
             QStringList nombres;
             for (const auto& c : opcionesDeBocina(modelo_, sinTodas))
                 nombres << (c.todas ? (todas.size() == 3 ? QStringLiteral("Las dos") : QStringLiteral("Todas"))
-                                    : Bocina::nombre(c.letra));
+                                    : Idioma::traducir(Bocina::nombre(c.letra)));
             return nombres;
         },
         [this, sinTodas] {
@@ -63,5 +63,5 @@ QString hzDeBanda(int banda)
 
 QString etiquetaDeBocina(const EstudioFacade& modelo)
 {
-    return Bocina::nombre(modelo.letraEnAnalisis());
+    return Idioma::traducir(Bocina::nombre(modelo.letraEnAnalisis()));
 }

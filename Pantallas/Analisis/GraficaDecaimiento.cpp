@@ -300,7 +300,7 @@ std::vector<Clave> GraficaDecaimiento::claves() const
         claves.push_back({conOpacidad(acento, 0.25), QStringLiteral("tramo del T20"), false, true});
         claves.push_back({conOpacidad(Fichas::ambar(), 0.7), QStringLiteral("tramo del T30"), true});
     }
-    claves.push_back({Fichas::texto3(), Idioma::traducir(QStringLiteral("bocina ")) + etiquetaDeBocina(modelo()), false,
+    claves.push_back({Fichas::texto3(), Idioma::formato(QStringLiteral("bocina %@"), {etiquetaDeBocina(modelo())}), false,
                       false, true});
     return claves;
 }

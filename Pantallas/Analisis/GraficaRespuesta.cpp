@@ -315,7 +315,7 @@ std::optional<LecturaDeGrafica> GraficaRespuesta::leer(QPointF punto, QSizeF tam
 std::vector<Clave> GraficaRespuesta::claves() const
 {
     std::vector<Clave> claves;
-    claves.push_back({color(0), Idioma::formato(QStringLiteral("bocina %@"), {Idioma::traducir(etiquetaDeBocina(modelo()))})});
+    claves.push_back({color(0), Idioma::formato(QStringLiteral("bocina %@"), {etiquetaDeBocina(modelo())})});
     if (modelo().bocinaEnAnalisis().todas)
         if (const auto curva = pedir(modelo(), fraccion_); curva && *curva)
             for (size_t k = 0; k < (*curva)->otras.size(); ++k)

@@ -213,7 +213,7 @@ QWidget* editorDePieza(EstudioFacade& modelo, const Proyecto& proyecto, const Ve
         ha->addWidget(etiqueta(QStringLiteral("Desde el piso")));
         ha->addWidget(desde);
         ha->addStretch(1);
-        auto* hasta = new Texto(Idioma::traducir(QStringLiteral("hasta ") + Formato::m(elevacion + p.alto, 2)), 11);
+        auto* hasta = new Texto(Idioma::formato(QStringLiteral("hasta %@"), {Formato::m(elevacion + p.alto, 2)}), 11);
         hasta->setColor(Fichas::texto3());
         ha->addWidget(hasta);
         pila->addWidget(filaAltura);

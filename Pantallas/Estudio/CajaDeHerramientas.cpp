@@ -231,8 +231,8 @@ QString MenuDeVariantes::titulo() const
 QString MenuDeVariantes::leyenda() const
 {
     if (const auto b = modelo.bocinaElegida())
-        return Idioma::traducir(QStringLiteral("Rango de la bocina ")) + Bocina::nombre(b->letra);
-    return QStringLiteral("Rango de la que sigue");
+        return Idioma::formato(QStringLiteral("Rango de la bocina %@"), {Idioma::traducir(Bocina::nombre(b->letra))});
+    return Idioma::traducir(QStringLiteral("Rango de la que sigue"));
 }
 
 std::vector<MenuDeVariantes::Renglon> MenuDeVariantes::renglones() const

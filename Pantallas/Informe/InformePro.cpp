@@ -59,11 +59,11 @@ void exigencias(Hoja& h, std::optional<int> aereo, std::optional<int> stc, std::
         const auto veredicto = Exigencia::cumple(x, iso ? aereo : stc, iso ? impacto : iic);
         if (!veredicto)
             continue;
-        QString etiqueta = x.pais + QStringLiteral(" · ") + x.norma;
+        QString etiqueta = Idioma::formato(QStringLiteral("%@ · %@"), {Idioma::traducir(x.pais), Idioma::traducir(x.norma)});
         if (x.nivel)
-            etiqueta += u' ' + x.nivel->toLower();
+            etiqueta = Idioma::formato(QStringLiteral("%@ %@"), {etiqueta, Idioma::traducir(x.nivel->toLower())});
         h.c.fila(etiqueta,
-                 veredicto->cumple ? QStringLiteral("cumple")
+                 veredicto->cumple ? Idioma::traducir(QStringLiteral("cumple"))
                                    : Idioma::formato(QStringLiteral("faltan %lld dB"), {qlonglong(veredicto->faltan)}),
                  !veredicto->cumple);
     }

@@ -17,6 +17,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 struct DeUso {
@@ -73,9 +75,8 @@ QString traducido(const char* texto)
 }
 
 // One card of the two grids: three lines of text on a rounded box, highlighted when chosen.
-// A card that grows gives its title and subtitle up to two lines each and grows to hold
-// them; one that does not keeps each line to one. It presses like any button, with the
-// shared hover tint.
+// A card that grows gives each line up to two lines and grows to hold them; one that does
+// not keeps each line to one. It presses like any button, with the shared hover tint.
 class Tarjeta : public Pulsable {
 public:
     Tarjeta(QStringList lineas, int alto, bool creceConSusLineas, std::function<bool()> elegida, QWidget* padre)
@@ -145,17 +146,29 @@ private:
     // fixed height holds all three lines, and only then is cut short.
     QFont fuenteDe(int linea, double ancho = -1) const
     {
-        QFont f = Dibujo::fuente(linea == 0 ? 12 : 10, linea == 0 ? QFont::DemiBold : QFont::Normal);
-        if (linea == 0 && !crece_ && ancho > 0)
-            while (f.pointSizeF() > 10 && QFontMetricsF(f).horizontalAdvance(lineas_[0]) > ancho)
-                f.setPointSizeF(f.pointSizeF() - 0.5);
+        if (linea != 0 || ancho <= 0)
+            return Dibujo::fuente(linea == 0 ? 12 : 10, linea == 0 ? QFont::DemiBold : QFont::Normal);
+        // A card that grows steps down only for a word wider than its line (a long German
+        // compound), which would otherwise be hyphenated.
+        double puntos = 12;
+        QFont f = Dibujo::fuente(puntos, QFont::DemiBold);
+        const auto ancha = [&] {
+            if (!crece_)
+                return QFontMetricsF(f).horizontalAdvance(lineas_[0]);
+            double mayor = 0;
+            for (const QString& palabra : lineas_[0].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                mayor = std::max(mayor, QFontMetricsF(f).horizontalAdvance(palabra));
+            return mayor;
+        };
+        while (puntos > 10 && ancha() > ancho)
+            f = Dibujo::fuente(puntos -= 0.5, QFont::DemiBold);
         return f;
     }
     std::vector<QStringList> trozos(double ancho) const
     {
         std::vector<QStringList> partes;
         for (int i = 0; i < lineas_.size(); ++i) {
-            const int tope = crece_ && i < 2 ? 2 : 1;
+            const int tope = crece_ ? 2 : 1;
             partes.push_back(Elision::enLineas(lineas_[i], fuenteDe(i, ancho), std::max(1.0, ancho), tope));
         }
         return partes;
@@ -167,34 +180,59 @@ private:
     bool crece_;
 };
 
-// The right column's list of steps for the chosen job.
+// The right column's list of steps for the chosen job. A longer translation wraps: the
+// column is as tall as its text needs.
 class VistaPrevia : public QWidget {
 public:
-    VistaPrevia(InicioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo) { setFixedWidth(228); }
+    VistaPrevia(InicioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
+    {
+        setFixedWidth(228);
+        QSizePolicy politica(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        setSizePolicy(politica);
+    }
+
+    QSize sizeHint() const override { return {228, std::max(380, int(std::ceil(dibujar(nullptr))))}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // The chosen job changed: the column may need another height.
+    void cambio()
+    {
+        updateGeometry();
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        dibujar(&p);
+    }
+
+private:
+    // Paints the column on `p` (or only measures it without one); returns its height.
+    double dibujar(QPainter* p) const
+    {
         const Trabajo trabajo = modelo.trabajo();
         const auto lista = pasos(trabajo);
         const bool acondicionar = trabajo == Trabajo::acondicionamiento;
-        const QString nombre = acondicionar ? QString::fromUtf8(deUso(modelo.uso()).titulo)
-                                            : QString::fromUtf8(deTrabajo(trabajo).titulo);
+        const QString nombre = acondicionar ? traducido(deUso(modelo.uso()).titulo) : traducido(deTrabajo(trabajo).titulo);
         double y = 14;
         const double x = 16, ancho = width() - 32;
+        // A text at (izquierda, y), wrapped at words to the width left, or on one line.
         const auto texto = [&](const QString& t, double puntos, QFont::Weight peso, const QColor& color, bool envolver,
-                               double antes, double despues, double letra = 0) {
+                               double antes, double despues, double letra = 0, double sangria = 0) {
             y += antes;
             QFont f = Dibujo::fuente(puntos, peso);
             if (letra > 0)
                 f.setLetterSpacing(QFont::AbsoluteSpacing, letra);
-            p.setFont(f);
-            p.setPen(color);
             const int banderas = envolver ? Qt::TextWordWrap : Qt::TextSingleLine;
-            const QRectF caja = p.fontMetrics().boundingRect(QRect(int(x), int(y), int(ancho), 1000), banderas, t);
-            p.drawText(QRectF(x, y, ancho, caja.height()), banderas, t);
+            const QRectF caja = QFontMetricsF(f).boundingRect(QRectF(x + sangria, y, ancho - sangria, 1000), banderas, t);
+            if (p) {
+                p->setFont(f);
+                p->setPen(color);
+                p->drawText(QRectF(x + sangria, y, ancho - sangria, caja.height()), banderas, t);
+            }
             y += caja.height() + despues;
         };
         texto(traducido("Así va a quedar tu proyecto").toUpper(), 9.5, QFont::DemiBold, Fichas::texto3(), true, 0, 6, 0.665);
@@ -203,29 +241,27 @@ protected:
               11, QFont::Normal, Fichas::texto2(), true, 0, 10);
         for (size_t i = 0; i < lista.size(); ++i) {
             y += 4;
-            pintarMarca(p, QRectF(x, y + 4, 18, 18), int(i) + 1);
-            QFont n = Dibujo::fuente(12, QFont::DemiBold);
-            p.setFont(n);
-            p.setPen(Fichas::texto().actual());
-            p.drawText(QRectF(x + 27, y, ancho - 27, 16), Qt::TextSingleLine, Idioma::traducir(lista[i].nombre));
-            p.setFont(Dibujo::fuente(10));
-            p.setPen(Fichas::texto3().actual());
-            p.drawText(QRectF(x + 27, y + 16, ancho - 27, 14), Qt::TextSingleLine,
-                       Idioma::traducir(Pasos::alNacer(lista[i], trabajo)));
-            y += 30 + 4;
+            if (p)
+                pintarMarca(*p, QRectF(x, y + 4, 18, 18), int(i) + 1);
+            const double arriba = y;
+            texto(Idioma::traducir(lista[i].nombre), 12, QFont::DemiBold, Fichas::texto(), true, 0, 0, 0, 27);
+            texto(Idioma::traducir(Pasos::alNacer(lista[i], trabajo)), 10, QFont::Normal, Fichas::texto3(), true, 0, 4, 0,
+                  27);
+            y = std::max(y, arriba + 30 + 4);
         }
         if (acondicionar) {
             y += 12;
-            texto(traducido("Si eligieras aislamiento").toUpper(), 9, QFont::DemiBold, Fichas::texto3(), false, 0, 3, 0.63);
-            pintarNota(p, x, y, ancho);
+            texto(traducido("Si eligieras aislamiento").toUpper(), 9, QFont::DemiBold, Fichas::texto3(), true, 0, 3, 0.63);
+            y += pintarNota(p, x, y, ancho);
         }
+        return y + 14;
     }
 
 private:
     static void pintarMarca(QPainter& p, const QRectF& caja, int numero) { Inicio::pintarMarcaDePaso(p, caja, numero, false); }
 
-    // The Markdown note, with its bold run drawn bold.
-    static void pintarNota(QPainter& p, double x, double y, double ancho)
+    // The Markdown note, with its bold run drawn bold; returns its height.
+    static double pintarNota(QPainter* p, double x, double y, double ancho)
     {
         QTextDocument nota;
         nota.setDefaultFont(Dibujo::fuente(10.5));
@@ -234,12 +270,15 @@ private:
             "Los pasos serían otros: **Recintos · Elemento · Medición · Resultado · Salidas**. No hay «Análisis» porque "
             "ahí no se buscan hallazgos: se busca un número.")));
         nota.setTextWidth(ancho);
-        QAbstractTextDocumentLayout::PaintContext contexto;
-        contexto.palette.setColor(QPalette::Text, Fichas::texto3().actual());
-        p.save();
-        p.translate(x, y);
-        nota.documentLayout()->draw(&p, contexto);
-        p.restore();
+        if (p) {
+            QAbstractTextDocumentLayout::PaintContext contexto;
+            contexto.palette.setColor(QPalette::Text, Fichas::texto3().actual());
+            p->save();
+            p->translate(x, y);
+            nota.documentLayout()->draw(p, contexto);
+            p->restore();
+        }
+        return nota.size().height();
     }
 
     InicioFacade& modelo;
@@ -309,7 +348,6 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
 
     fila->addWidget(Inicio::filete(this, Fichas::filete(), Qt::Vertical));
     vistaPrevia_ = new VistaPrevia(modelo, this);
-    vistaPrevia_->setMinimumHeight(380);
     fila->addWidget(vistaPrevia_);
     cuerpo()->addLayout(fila);
     setMinimumHeight(470);
@@ -337,6 +375,7 @@ QString ModalTrabajo::eleccion(const InicioFacade& modelo)
 void ModalTrabajo::refrescar()
 {
     ponerNota(eleccion(modelo));
+    static_cast<VistaPrevia*>(vistaPrevia_)->cambio();
     update();
     for (QWidget* w : findChildren<QWidget*>())
         w->update();

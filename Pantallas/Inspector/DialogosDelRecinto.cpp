@@ -100,7 +100,7 @@ void ModalNuevaForma::elegir(FormaDelRecinto forma)
 
 QString ModalBorrarRecinto::perdida(int muros, int aberturas)
 {
-    QString texto = QStringLiteral("Se van sus **") + QString::number(muros) + QStringLiteral(" muros**");
+    QString texto = Idioma::formato(QStringLiteral("Se van sus **%lld muros**"), {qlonglong(muros)});
     if (aberturas >= 1)
         texto += Idioma::formato(QStringLiteral(", sus **%lld aberturas**"), {qlonglong(aberturas)});
     return texto + Idioma::traducir(QStringLiteral(" y las bocinas. Las mediciones ya hechas no se tocan."));

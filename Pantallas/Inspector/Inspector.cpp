@@ -11,6 +11,7 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Imprimir.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -143,7 +144,7 @@ QWidget* Inspector::construirPie(EstudioFacade& modelo, const Pie& p, QWidget* p
         auto* renglon = new QHBoxLayout;
         auto* izquierda = new Texto(QStringLiteral("Escuchando · no toques nada"), 11.5);
         izquierda->setColor(Fichas::texto2());
-        auto* derecha = new Texto(QString::asprintf("%.0f de %.0f s", *p.escuchando * total, total), 11);
+        auto* derecha = new Texto(Idioma::imprimir(QStringLiteral("%.0f de %.0f s"), *p.escuchando * total, total), 11);
         renglon->addWidget(izquierda);
         renglon->addStretch(1);
         renglon->addWidget(derecha);

@@ -96,7 +96,7 @@ QWidget* sistema(const Recinto& recinto)
     QStringList partes;
     for (const auto& [l, ms] : retrasos)
         if (l != Bocina::Letra::sub)
-            partes << Idioma::imprimir(QStringLiteral("La %@ lleva **%.1f ms** de retraso"), Bocina::nombre(l), ms);
+            partes << Idioma::imprimir(QStringLiteral("La %@ lleva **%.1f ms** de retraso"), Idioma::traducir(Bocina::nombre(l)), ms);
     if (!partes.isEmpty())
         bloque->agregar(new Nota(Idioma::traducir(QStringLiteral("A la misma distancia, ±0.30 m. "))
                                  + partes.join(QStringLiteral("; ")) + QStringLiteral(".")));

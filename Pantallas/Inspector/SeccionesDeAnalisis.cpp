@@ -190,7 +190,7 @@ QWidget* hallazgos(EstudioFacade& modelo, const Proyecto& proyecto)
         h->addWidget(marca);
         h->addWidget(texto(Idioma::formato(QStringLiteral("%lld Hz · %@"),
                                            {qlonglong(std::llround(p.f)),
-                                            p.modo ? p.modo->descripcion() : QStringLiteral("sin modo")}),
+                                            p.modo ? p.modo->descripcion() : Idioma::traducir(QStringLiteral("sin modo"))}),
                            12, Fichas::texto2()));
         h->addStretch(1);
         h->addWidget(texto(traducidoCon("%+.0f", p.db), 12, acentoBase()));

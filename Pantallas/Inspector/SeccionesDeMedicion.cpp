@@ -444,9 +444,9 @@ QWidget* nivelDelPlan(EstudioFacade& modelo, const Proyecto& proyecto)
         arriba->addStretch(1);
         arriba->addWidget(cuanto, 0, Qt::AlignBaseline);
         tarjeta->disposicion()->addLayout(arriba);
-        auto* reporta = new Nota(Idioma::traducir(QStringLiteral("Reporta ")) + QStringLiteral("**")
-                                 + Idioma::traducir(QString::fromUtf8(f.bandas)) + QStringLiteral("**")
-                                 + Idioma::formato(QStringLiteral(" · error %@"), {QString::fromUtf8(f.error)}));
+        auto* reporta = new Nota(Idioma::formato(QStringLiteral("Reporta **%@** · error %@"),
+                                                 {Idioma::traducir(QString::fromUtf8(f.bandas)),
+                                                  Idioma::traducir(QString::fromUtf8(f.error))}));
         reporta->setEstilo(11.5);
         reporta->setColor(Fichas::texto2());
         reporta->setColorDeNegrita(Fichas::texto());
@@ -477,7 +477,7 @@ QWidget* nivelDelPlan(EstudioFacade& modelo, const Proyecto& proyecto)
         return int(std::count_if(faltas.begin(), faltas.end(), [&](const auto& f) { return !fallaEn(f, casos); }));
     };
     const auto validada = [&](const QString& etiqueta, int bien) {
-        return new Renglon(etiqueta, QString::number(bien) + QStringLiteral(" de ") + QString::number(todas),
+        return new Renglon(etiqueta, Idioma::formato(QStringLiteral("%lld de %lld"), {qlonglong(bien), qlonglong(todas)}),
                            bien == todas ? Fichas::verde() : Fichas::ambar());
     };
     auto* validado = new Bloque(QStringLiteral("Lo que ya se validó"), true);

@@ -57,7 +57,7 @@ QWidget* inteligibilidad(EstudioFacade& modelo, const Proyecto& proyecto)
         const QString frase =
             peor.sti < requerido
                 ? Idioma::formato(QStringLiteral("En esa posición **se pierde una palabra de cada %@**. %@ pide %@ como mínimo."),
-                                  {peor.sti < 0.45 ? QStringLiteral("tres") : QStringLiteral("cinco"), uso,
+                                  {Idioma::traducir(peor.sti < 0.45 ? QStringLiteral("tres") : QStringLiteral("cinco")), uso,
                                    QString::asprintf("%.2f", requerido)})
                 : Idioma::formato(QStringLiteral("Hasta la peor posición llega al **%@** que pide %@."),
                                   {QString::asprintf("%.2f", requerido), uso.toLower()});
@@ -269,7 +269,7 @@ QWidget* reflexiones(EstudioFacade& modelo, const Proyecto&)
     else
         juicio = Idioma::formato(QStringLiteral("**%@**: llegan antes de 20 ms y a menos de 20 dB."),
                                  {fallan == todas ? Idioma::traducir(QStringLiteral("Ninguno cumple"))
-                                                  : Idioma::traducir(QString::number(fallan)) + QStringLiteral(" no cumplen")});
+                                                  : Idioma::formato(QStringLiteral("%lld no cumplen"), {qlonglong(fallan)})});
     lista->agregar(new Nota(traducidoCon("El directo recorre %.2f m. ", medidas->directo) + juicio));
     hoja->agregar(lista);
 

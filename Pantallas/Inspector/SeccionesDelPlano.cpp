@@ -118,7 +118,7 @@ QWidget* cota(const Proyecto& proyecto, const QUuid& id, std::optional<int> punt
         filas.renglon(new Renglon(QStringLiteral("Pegada a"), *pegada));
     if (punta)
         filas.renglon(new Renglon(QStringLiteral("Punta elegida"),
-                                  QStringLiteral("%1 de %2").arg(*punta + 1).arg(c.puntos.size()), Fichas::acentoTexto()));
+                                  Idioma::formato(QStringLiteral("%lld de %lld"), {qlonglong(*punta + 1), qlonglong(c.puntos.size())}), Fichas::acentoTexto()));
     if (punta)
         bloque->agregar(new Nota(
             Idioma::traducir(QStringLiteral("Arrástrala para moverla; se vuelve a pegar a lo que tenga cerca. **Supr** "

@@ -1,6 +1,7 @@
 #include "Pantallas/Medicion/GraficaDeRuido.h"
 
 #include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Nucleo/Analisis/CurvasNC.h"
 #include "Pantallas/Analisis/ElegirBocina.h"
 #include "Pantallas/Graficas/Ejes.h"
@@ -144,7 +145,7 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
         for (const QPointF& q : linea)
             p.drawEllipse(q, 3, 3);
         if (linea.size() == 8)
-            TextoDeGrafica::dibujar(p, QStringLiteral("en vivo · NC-%1").arg(CurvasNC::nc(*e.vivo)),
+            TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("en vivo · NC-%1")).arg(CurvasNC::nc(*e.vivo)),
                                     {g.W - 48, linea[7].y() - 14}, TextoDeGrafica::fuente(10, QFont::DemiBold),
                                     Fichas::acentoTexto(), TextoDeGrafica::Ancla::fin);
     }

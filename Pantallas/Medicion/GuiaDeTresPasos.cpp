@@ -126,7 +126,7 @@ std::array<GuiaDeTresPasos::Paso, 3> GuiaDeTresPasos::pasos(const Proyecto* proy
         r[2].pie = Idioma::traducir(QStringLiteral("igual en cada una"));
         r[2].titulo = P == 2 ? Idioma::traducir(QStringLiteral("Repite en la otra"))
                              : Idioma::formato(QStringLiteral("Repite en las otras %@"),
-                                               {P == 3 ? QStringLiteral("dos") : QString::number(P - 1)});
+                                               {P == 3 ? Idioma::traducir(QStringLiteral("dos")) : QString::number(P - 1)});
         r[2].texto = B > 1 ? Idioma::formato(QStringLiteral("Una sola posición es una anécdota. **%lld lugares con %lld bocinas "
                                                             "son %lld tomas**: ya se puede promediar y la norma te las acepta."),
                                              {P, B, P * B})

@@ -5,6 +5,7 @@
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/ListaDeBandas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Medicion/Plan.h"
@@ -587,7 +588,7 @@ void TomaTerminada::pintar(QPainter& p)
         {QStringLiteral("T20"), medio(bandas, &Decaimiento::Banda::t20)},
         {QStringLiteral("T30"), medio(bandas, &Decaimiento::Banda::t30)},
         {QStringLiteral("EDT"), medio(bandas, &Decaimiento::Banda::edt)},
-        {QStringLiteral("Bandas válidas"), QStringLiteral("%1 de %2").arg(validas).arg(bandas.size())},
+        {QStringLiteral("Bandas válidas"), Idioma::formato(QStringLiteral("%lld de %lld"), {qlonglong(validas), qlonglong(bandas.size())})},
     };
     double yf = y + 22;
     for (size_t i = 0; i < 4; ++i) {

@@ -205,12 +205,12 @@ void pintarGuiasDeBocinas(QPainter& p, const Escena& e)
         if (const auto ideal = Colocacion::ideal(*sigue, r)) {
             const QPointF i = e.t.enPantalla(*ideal);
             linea(L, i, guion);
-            const QString nombre = Bocina::nombre(*sigue);
+            const QString nombre = Idioma::traducir(Bocina::nombre(*sigue));
             const double w = std::max(6.6 * nombre.size() + 12, 28.0);
             QPainterPath pildora;
             pildora.addRoundedRect(QRectF(i.x() - w / 2, i.y() - 12, w, 24), 6, 6);
             p.strokePath(pildora, pluma(acento(), 1.5, {3, 2}));
-            texto(p, i, Idioma::traducir(nombre), letra(10, QFont::DemiBold), Fichas::acentoTexto());
+            texto(p, i, nombre, letra(10, QFont::DemiBold), Fichas::acentoTexto());
             // Where the next loudspeaker is expected: its click must find the plan there.
             e.rotulos.ocupar(QRectF(i.x() - w / 2, i.y() - 12, w, 46));
             if (const auto angulo = Bocinas::angulo(*sigue, r.sistema))

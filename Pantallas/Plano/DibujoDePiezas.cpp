@@ -145,8 +145,8 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
         const QString nombre = Idioma::traducir(nombreDe(pieza)).section(QLatin1Char(' '), 0, 0);
         QString rotulo = nombre;
         if (d.elegida && d.apiladas >= 2)
-            rotulo += QStringLiteral(" · de ") + Formato::m(bordeBajo(pieza), 2) + QStringLiteral(" a ")
-                 + Formato::m(bordeBajo(pieza) + pieza.alto, 2);
+            rotulo = Idioma::formato(QStringLiteral("%@ · de %@ a %@"), {nombre, Formato::m(bordeBajo(pieza), 2),
+                                                                        Formato::m(bordeBajo(pieza) + pieza.alto, 2)});
         else {
             if (d.apiladas >= 2)
                 rotulo += QStringLiteral(" ×") + QString::number(d.apiladas);

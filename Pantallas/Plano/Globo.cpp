@@ -86,8 +86,8 @@ std::vector<std::pair<QString, QString>> DetalleDePieza::datos() const
     filas.emplace_back(QStringLiteral("Espesor"), espesor);
     if (pieza.tipo == Pieza::Tipo::panel || pieza.tipo == Pieza::Tipo::difusor) {
         const double e = pieza.elevacion.value_or(std::max(1.2 - pieza.alto / 2, 0.0));
-        filas.emplace_back(QStringLiteral("Altura"), QStringLiteral("de ") + Formato::m(e, 2) + QStringLiteral(" a ")
-                                                         + Formato::m(e + pieza.alto, 2));
+        filas.emplace_back(QStringLiteral("Altura"), Idioma::formato(QStringLiteral("de %@ a %@"),
+                                                                         {Formato::m(e, 2), Formato::m(e + pieza.alto, 2)}));
     }
     if (pieza.tipo != Pieza::Tipo::difusor) {
         const auto alfa = Acustica::alfaMontada(pieza);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -42,6 +43,38 @@ std::optional<QString> monedaDe(const EstudioFacade& modelo)
     const std::optional<Cotizacion> c = modelo.cotizacion();
     return c ? c->moneda : std::nullopt;
 }
+
+// A concept wraps at words; a word longer than the column (a German compound at the
+// window's minimum) steps the size down, to 10 at the least, rather than run out of its cell.
+class Concepto : public Texto {
+public:
+    using Texto::Texto;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override
+    {
+        Texto::resizeEvent(evento);
+        double puntos = 12;
+        const auto cabe = [&] {
+            const QFontMetricsF medida(Dibujo::fuente(puntos));
+            // Lines break at spaces and after a hyphen.
+            static const QRegularExpression corte(QStringLiteral("\\s+|(?<=-)"));
+            for (const QString& palabra : text().split(corte, Qt::SkipEmptyParts))
+                if (medida.horizontalAdvance(palabra) > width())
+                    return false;
+            return true;
+        };
+        while (puntos > 10 && !cabe())
+            puntos -= 0.5;
+        if (puntos != puntos_) {
+            puntos_ = puntos;
+            setEstilo(puntos);
+        }
+    }
+
+private:
+    double puntos_ = 12;
+};
 
 } // namespace
 
@@ -83,7 +116,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(6);
 
-    concepto_ = new Texto(partida.concepto, 12);
+    concepto_ = new Concepto(partida.concepto, 12);
     concepto_->setObjectName(QStringLiteral("concepto"));
     QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Preferred);
     politica.setHeightForWidth(true);

@@ -204,6 +204,9 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
     cuerpo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cuerpo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cuerpo_->viewport()->setAutoFillBackground(false);
+    // The content is as wide as the card, never wider: a longer translation wraps or
+    // elides inside it instead of pushing its right edge out of sight.
+    contenido->setSizePolicy(QSizePolicy::Ignored, contenido->sizePolicy().verticalPolicy());
     cuerpo_->setWidget(contenido);
     contenido->setAutoFillBackground(false);
     columna->addWidget(cuerpo_);

@@ -133,7 +133,7 @@ std::optional<Datos> datos(const EstudioFacade& modelo, const Proyecto& proyecto
     case T::posicion:
         d.titulo = Idioma::formato(QStringLiteral("Posición %lld"), {qlonglong(tipo.indice)});
         if (const Posicion* p = posicionDe(proyecto, tipo.indice))
-            d.titulo += QStringLiteral(" · ") + modelo.lugar(*p);
+            d.titulo = Idioma::formato(QStringLiteral("%@ · %@"), {d.titulo, modelo.lugar(*p)});
         d.subtitulo = TomasDePosicion::resumen(modelo.estado(tipo.indice));
         d.pestanas = {QStringLiteral("Tomas"), QStringLiteral("Distancias"), QStringLiteral("Plan")};
         break;

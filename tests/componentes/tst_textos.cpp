@@ -347,6 +347,53 @@ private Q_SLOTS:
         QCOMPARE(Elision::elidir(enteros, texto, m, int(ancho)), enteros.elidedText(texto, m, int(ancho)));
     }
 
+    // Lines break at words; a word wider than the line breaks with a hyphen, and no line
+    // is wider than asked. Japanese, written without spaces, breaks between characters.
+    void lineasPartenPalabrasConGuion_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("ancho");
+        QTest::addColumn<int>("tope");
+        QTest::newRow("compuesto alemán") << "Klassenzimmer und Hörsaal" << 60.0 << 4;
+        QTest::newRow("palabras que caben") << "Sala de ensayo pequeña" << 90.0 << 4;
+        QTest::newRow("tope corto") << "Aufnahmestudioregieraum mit Kabine" << 70.0 << 2;
+        QTest::newRow("japonés") << "録音スタジオのコントロールルーム" << 60.0 << 4;
+    }
+    void lineasPartenPalabrasConGuion()
+    {
+        QFETCH(QString, texto);
+        QFETCH(double, ancho);
+        QFETCH(int, tope);
+        const QFont letra = Dibujo::fuente(12, QFont::DemiBold);
+        const QStringList lineas = Elision::enLineas(texto, letra, ancho, tope);
+        QVERIFY(!lineas.isEmpty());
+        QVERIFY(lineas.size() <= tope);
+        const bool conEspacios = texto.contains(QLatin1Char(' '));
+        qsizetype en = 0;  // where the next line starts in the text
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            const QString& l = lineas[i];
+            QVERIFY2(QFontMetricsF(letra).horizontalAdvance(l) <= ancho + 0.5, qPrintable(l));
+            if (l.endsWith(QChar(0x2026))) {
+                QCOMPARE(i + 1, lineas.size());
+                break;
+            }
+            const bool conGuion = l.endsWith(QLatin1Char('-'));
+            const QString propio = conGuion ? l.chopped(1) : l;
+            QCOMPARE(texto.mid(en, propio.size()), propio);
+            en += propio.size();
+            if (conGuion) {
+                QVERIFY2(conEspacios, qPrintable(l));
+                QVERIFY2(texto.at(en - 1).isLetter() && texto.at(en).isLetter(), qPrintable(l));
+            } else if (conEspacios) {
+                QVERIFY2(en == texto.size() || texto.at(en).isSpace(), qPrintable(l));
+            }
+            while (en < texto.size() && texto.at(en).isSpace())
+                ++en;
+        }
+        if (!lineas.last().endsWith(QChar(0x2026)))
+            QCOMPARE(en, texto.size());
+    }
+
     void cajaNumeroTieneAnchoMinimo()
     {
         QCOMPARE(CajaNumero(QStringLiteral("7")).sizeHint(), QSize(62, 24));

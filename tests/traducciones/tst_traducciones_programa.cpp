@@ -10,6 +10,7 @@
 #include "tests/RutasDePruebas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/IdiomasEnviados.h"
+#include "EstadosDelPrograma.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,80 +113,6 @@ struct Arranque {
     }
 };
 
-QStringList con(std::initializer_list<const char*> partes)
-{
-    QStringList lista;
-    for (const char* p : partes)
-        lista << QString::fromUtf8(p);
-    return lista;
-}
-
-// The program states of each part, a few starts each so that a part stays well under a
-// minute on a busy machine.
-QList<QStringList> estados(const QString& parte)
-{
-    QList<QStringList> lista;
-    if (parte == QLatin1String("inicio")) {
-        lista << QStringList{} << con({"--primera-vez"});
-        for (const char* paso : {"nuevo", "plantilla", "importar", "vacio", "trabajo", "buscar", "nacer"})
-            lista << con({"--inicio-paso", paso});
-    } else if (parte == QLatin1String("vistas")) {
-        for (const char* vista : {"recinto", "medicion", "analisis", "diseno", "salidas"})
-            lista << con({"--ejemplos", "--vista", vista});
-        lista << con({"--ejemplos", "--medido"}) << con({"--ejemplos", "--abertura"})
-              << con({"--ejemplos", "--hallazgos"}) << con({"--ejemplos", "--avisos"})
-              << con({"--ejemplos", "--error"}) << con({"--ejemplos", "--catalogo"})
-              << con({"--ejemplos", "--buscar", "panel"});
-    } else if (parte == QLatin1String("paneles")) {
-        for (const char* panel : {"inspector", "proyecto", "capas", "biblioteca", "historial"})
-            lista << con({"--ejemplos", "--panel", panel});
-        for (const char* s : {"resumen", "superficies", "geometria", "posiciones", "cota", "bocina:a", "elemento"})
-            lista << con({"--ejemplos", "--seleccion", s});
-    } else if (parte == QLatin1String("analisis")) {
-        for (const char* p : {"decaimiento", "claridad", "sti", "cascada", "respuesta", "modos", "reflexiones", "comparar"})
-            lista << con({"--ejemplos", "--vista", "analisis", "--pestana", p});
-        lista << con({"--ejemplos", "--vista", "analisis", "--banda", "todas"})
-              << con({"--ejemplos", "--sonda"});
-    } else if (parte == QLatin1String("medicion")) {
-        for (const char* s : {"plan", "plan-listo", "guia", "antes", "ruido-vacio", "escuchando", "ruido", "aviso"})
-            lista << con({"--ejemplos", "--vista", "medicion", "--simular", s});
-        lista << con({"--ejemplos", "--simular", "jalar", "--vista", "recinto"})
-              << con({"--ejemplos", "--simular", "trazo", "--vista", "recinto"});
-    } else if (parte == QLatin1String("toma")) {
-        for (const char* s : {"campo", "sonando", "terminada"})
-            lista << con({"--ejemplos", "--simular", s, "--toma"});
-        lista << con({"--ejemplos", "--simular", "catalogo"});
-        lista << con({"--ejemplos", "--simular", "campo", "--toma", "--margen-corto"});
-    } else if (parte == QLatin1String("diseno")) {
-        for (const char* d : {"comparar", "antes", "cobertura", "pieza"})
-            lista << con({"--ejemplos", "--diseno", d});
-        for (const char* m : {"forma", "cara", "propuesta", "borrar-propuesta", "datos", "muchas-propuestas"})
-            lista << con({"--ejemplos", "--modal", m});
-    } else if (parte == QLatin1String("salidas")) {
-        for (const char* s : {"exportar", "verificacion", "usd", "desfasada"})
-            lista << con({"--ejemplos", "--salidas", s});
-        lista << con({"--ejemplos", "--pdf", "informe.pdf"});
-    } else if (parte == QLatin1String("aislamiento")) {
-        for (const char* pro : {"aereo", "impacto", "oficina", "prediccion"}) {
-            lista << con({"--pro", pro});
-            lista << con({"--pro", pro, "--vista", "salidas"});
-        }
-        lista << con({"--pro", "aereo", "--pdf", "aislamiento.pdf"});
-    } else if (parte == QLatin1String("ajustes")) {
-        for (const char* s : {"general", "apariencia", "proyectos", "audio", "microfono", "medicion", "objetivos"})
-            lista << con({"--ajustes", s});
-    } else if (parte == QLatin1String("ajustes2")) {
-        for (const char* s : {"normas", "catalogo", "cotizacion", "informe", "marca", "atajos", "datos"})
-            lista << con({"--ejemplos", "--ajustes", s});
-        for (const char* m : {"catalogo", "material", "material-fabrica", "proveedor"})
-            lista << con({"--ajustes", "catalogo", "--modal-ajustes", m});
-    }
-    return lista;
-}
-
-const QStringList partes{"inicio", "vistas", "paneles", "analisis", "medicion", "toma",
-                         "diseno", "salidas", "aislamiento", "ajustes", "ajustes2"};
-
 // The placeholders of a text, each in a form that does not depend on its place: "%@" in
 // the third place is "3@", "%2$lld" is "2lld"; "%1" of a filled-in text and "%%" as they
 // are; printf conversions in order.
@@ -267,7 +194,7 @@ private slots:
     {
 #ifdef QUILVANO_PARTES
         QStringList esperadas{QStringLiteral("cadaParteTieneSuEntrada"), QStringLiteral("cadaTablaGuardaSusMarcas")};
-        for (const QString& p : partes)
+        for (const QString& p : EstadosDelPrograma::partes())
             esperadas << QStringLiteral("cadaTextoVistoTieneSuTraduccion:") + p;
         QStringList dadas = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
         std::sort(esperadas.begin(), esperadas.end());
@@ -310,7 +237,7 @@ private slots:
     void cadaTextoVistoTieneSuTraduccion_data()
     {
         QTest::addColumn<QString>("parte");
-        for (const QString& p : partes)
+        for (const QString& p : EstadosDelPrograma::partes())
             QTest::newRow(qPrintable(p)) << p;
     }
 
@@ -318,7 +245,7 @@ private slots:
     {
         QFETCH(QString, parte);
         // A few starts at a time: the machine may be busy with other tests.
-        const QList<QStringList> lista = estados(parte);
+        const QList<QStringList> lista = EstadosDelPrograma::estados(parte);
         QVERIFY(!lista.isEmpty());
         QSet<QString> vistos;
         QSet<QString> datos;

@@ -1,0 +1,85 @@
+#include "EstadosDelPrograma.h"
+
+namespace EstadosDelPrograma {
+
+namespace {
+
+QStringList con(std::initializer_list<const char*> partes)
+{
+    QStringList lista;
+    for (const char* p : partes)
+        lista << QString::fromUtf8(p);
+    return lista;
+}
+
+} // namespace
+
+QList<QStringList> estados(const QString& parte)
+{
+    QList<QStringList> lista;
+    if (parte == QLatin1String("inicio")) {
+        lista << QStringList{} << con({"--primera-vez"});
+        for (const char* paso : {"nuevo", "plantilla", "importar", "vacio", "trabajo", "buscar", "nacer"})
+            lista << con({"--inicio-paso", paso});
+    } else if (parte == QLatin1String("vistas")) {
+        for (const char* vista : {"recinto", "medicion", "analisis", "diseno", "salidas"})
+            lista << con({"--ejemplos", "--vista", vista});
+        lista << con({"--ejemplos", "--medido"}) << con({"--ejemplos", "--abertura"})
+              << con({"--ejemplos", "--hallazgos"}) << con({"--ejemplos", "--avisos"})
+              << con({"--ejemplos", "--error"}) << con({"--ejemplos", "--catalogo"})
+              << con({"--ejemplos", "--buscar", "panel"});
+    } else if (parte == QLatin1String("paneles")) {
+        for (const char* panel : {"inspector", "proyecto", "capas", "biblioteca", "historial"})
+            lista << con({"--ejemplos", "--panel", panel});
+        for (const char* s : {"resumen", "superficies", "geometria", "posiciones", "cota", "bocina:a", "elemento"})
+            lista << con({"--ejemplos", "--seleccion", s});
+    } else if (parte == QLatin1String("analisis")) {
+        for (const char* p : {"decaimiento", "claridad", "sti", "cascada", "respuesta", "modos", "reflexiones", "comparar"})
+            lista << con({"--ejemplos", "--vista", "analisis", "--pestana", p});
+        lista << con({"--ejemplos", "--vista", "analisis", "--banda", "todas"})
+              << con({"--ejemplos", "--sonda"});
+    } else if (parte == QLatin1String("medicion")) {
+        for (const char* s : {"plan", "plan-listo", "guia", "antes", "ruido-vacio", "escuchando", "ruido", "aviso"})
+            lista << con({"--ejemplos", "--vista", "medicion", "--simular", s});
+        lista << con({"--ejemplos", "--simular", "jalar", "--vista", "recinto"})
+              << con({"--ejemplos", "--simular", "trazo", "--vista", "recinto"});
+    } else if (parte == QLatin1String("toma")) {
+        for (const char* s : {"campo", "sonando", "terminada"})
+            lista << con({"--ejemplos", "--simular", s, "--toma"});
+        lista << con({"--ejemplos", "--simular", "catalogo"});
+        lista << con({"--ejemplos", "--simular", "campo", "--toma", "--margen-corto"});
+    } else if (parte == QLatin1String("diseno")) {
+        for (const char* d : {"comparar", "antes", "cobertura", "pieza"})
+            lista << con({"--ejemplos", "--diseno", d});
+        for (const char* m : {"forma", "cara", "propuesta", "borrar-propuesta", "datos", "muchas-propuestas"})
+            lista << con({"--ejemplos", "--modal", m});
+    } else if (parte == QLatin1String("salidas")) {
+        for (const char* s : {"exportar", "verificacion", "usd", "desfasada"})
+            lista << con({"--ejemplos", "--salidas", s});
+        lista << con({"--ejemplos", "--pdf", "informe.pdf"});
+    } else if (parte == QLatin1String("aislamiento")) {
+        for (const char* pro : {"aereo", "impacto", "oficina", "prediccion"}) {
+            lista << con({"--pro", pro});
+            lista << con({"--pro", pro, "--vista", "salidas"});
+        }
+        lista << con({"--pro", "aereo", "--pdf", "aislamiento.pdf"});
+    } else if (parte == QLatin1String("ajustes")) {
+        for (const char* s : {"general", "apariencia", "proyectos", "audio", "microfono", "medicion", "objetivos"})
+            lista << con({"--ajustes", s});
+    } else if (parte == QLatin1String("ajustes2")) {
+        for (const char* s : {"normas", "catalogo", "cotizacion", "informe", "marca", "atajos", "datos"})
+            lista << con({"--ejemplos", "--ajustes", s});
+        for (const char* m : {"catalogo", "material", "material-fabrica", "proveedor"})
+            lista << con({"--ajustes", "catalogo", "--modal-ajustes", m});
+    }
+    return lista;
+}
+
+const QStringList& partes()
+{
+    static const QStringList lista{"inicio", "vistas",      "paneles", "analisis", "medicion", "toma",
+                                   "diseno", "salidas", "aislamiento", "ajustes", "ajustes2"};
+    return lista;
+}
+
+} // namespace EstadosDelPrograma

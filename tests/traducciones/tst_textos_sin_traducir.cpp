@@ -1,0 +1,310 @@
+// No Spanish text is left on the screen in another language. The program is started over
+// its states with the interface in English, and every text it draws is recorded as drawn;
+// a drawn text that is a Spanish key of the English table (or fills one of its formats)
+// with a different English translation never went through the translator. Texts are
+// taken whole, piece by piece between " · ", and a widget's lines joined, so that a
+// wrapped sentence and a row put together from parts are seen too.
+//
+// The project's own data (names the user typed, the example project's) is shown as it is,
+// in any case, and is not checked.
+
+#include "tests/RutasDePruebas.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
+#include "EstadosDelPrograma.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// A text as compared: bold marks gone, spaces simplified.
+QString llano(QString texto)
+{
+    return texto.remove(QStringLiteral("**")).simplified();
+}
+
+// The Spanish texts of the English table that read differently in English: whole ones,
+// and formats as patterns (each placeholder one value and its unit).
+struct Espanol {
+    QHash<QString, QString> enteros;  // plain Spanish → its English
+    struct Formato {
+        QString clave;
+        QString trozo;  // its longest literal piece: a text without it cannot match
+        QRegularExpression patron;
+    };
+    std::vector<Formato> formatos;
+
+    static Espanol delIngles()
+    {
+        static const QRegularExpression marca(
+            QStringLiteral("%(?:\\d+\\$)?(?:lld|@)|%\\d+|%[-+#0]*\\d*(?:\\.\\d+)?[dfsuxegc]"));
+        Espanol e;
+        const auto tabla = Idioma::tablaEnviada(QStringLiteral("en"));
+        for (auto it = tabla.cbegin(); it != tabla.cend(); ++it) {
+            const QString clave = llano(it.key());
+            if (clave == llano(it.value()))
+                continue;
+            if (!clave.contains(marca)) {
+                // One or two letters ("m", "Izq" stays) are too short to tell a language by.
+                if (std::count_if(clave.begin(), clave.end(), [](QChar c) { return c.isLetter(); }) >= 2)
+                    e.enteros.insert(clave, it.value());
+                continue;
+            }
+            QString patron;
+            QString trozo;
+            qsizetype desde = 0;
+            int letras = 0;
+            auto m = marca.globalMatch(clave);
+            while (m.hasNext()) {
+                const auto uno = m.next();
+                const QString parte = clave.mid(desde, uno.capturedStart() - desde);
+                if (parte.size() > trozo.size())
+                    trozo = parte;
+                letras += int(std::count_if(parte.begin(), parte.end(), [](QChar c) { return c.isLetter(); }));
+                patron += QRegularExpression::escape(parte) + QStringLiteral("\\S+(?: \\S+)?");
+                desde = uno.capturedEnd();
+            }
+            const QString cola = clave.mid(desde);
+            if (cola.size() > trozo.size())
+                trozo = cola;
+            letras += int(std::count_if(cola.begin(), cola.end(), [](QChar c) { return c.isLetter(); }));
+            patron += QRegularExpression::escape(cola);
+            // A format with few letters of its own ("%@ de %@") would match English texts too.
+            if (letras >= 5)
+                e.formatos.push_back({it.key(), trozo,
+                                      QRegularExpression(QStringLiteral("^(?:") + patron + QStringLiteral(")$"))});
+        }
+        return e;
+    }
+
+    // The key a shown text is, when it is Spanish.
+    std::optional<QString> clave(const QString& texto) const
+    {
+        if (enteros.contains(texto))
+            return texto;
+        for (const Formato& f : formatos)
+            if (texto.contains(f.trozo) && f.patron.match(texto).hasMatch())
+                return f.clave;
+        return std::nullopt;
+    }
+};
+
+// The shared states, and two parts more over the measured sample, where the analysis,
+// the selections and the design have something to say.
+QStringList partes()
+{
+    return QStringList(EstadosDelPrograma::partes()) << QStringLiteral("medido") << QStringLiteral("seleccion");
+}
+
+QList<QStringList> estados(const QString& parte)
+{
+    const QStringList medido{QStringLiteral("--ejemplos"), QStringLiteral("--medido")};
+    QList<QStringList> lista;
+    if (parte == QLatin1String("medido")) {
+        for (const char* p : {"decaimiento", "claridad", "sti", "cascada", "respuesta", "modos", "reflexiones", "comparar"})
+            lista << (QStringList(medido) << QStringLiteral("--vista") << QStringLiteral("analisis") << QStringLiteral("--pestana")
+                                          << QString::fromLatin1(p));
+        lista << (QStringList(medido) << QStringLiteral("--vista") << QStringLiteral("medicion"));
+        lista << (QStringList(medido) << QStringLiteral("--sonda"));
+    } else if (parte == QLatin1String("seleccion")) {
+        for (const char* s : {"resumen", "superficies", "geometria", "posiciones", "cota", "bocina:a", "elemento"})
+            lista << (QStringList(medido) << QStringLiteral("--seleccion") << QString::fromLatin1(s));
+        for (const char* d : {"comparar", "cobertura", "pieza"})
+            lista << (QStringList(medido) << QStringLiteral("--diseno") << QString::fromLatin1(d));
+        lista << (QStringList(medido) << QStringLiteral("--vista") << QStringLiteral("salidas"));
+    } else {
+        // A report is a file, not a screen.
+        for (const QStringList& estado : EstadosDelPrograma::estados(parte))
+            if (!estado.contains(QStringLiteral("--pdf")))
+                lista << estado;
+    }
+    return lista;
+}
+
+struct Corrida {
+    QStringList argumentos;
+    std::unique_ptr<QTemporaryDir> carpeta = std::make_unique<QTemporaryDir>();
+    std::unique_ptr<QProcess> proceso = std::make_unique<QProcess>();
+
+    explicit Corrida(QStringList a) : argumentos(std::move(a)) {}
+    Corrida(Corrida&&) = default;
+    ~Corrida()
+    {
+        if (proceso && proceso->state() != QProcess::NotRunning) {
+            proceso->kill();
+            proceso->waitForFinished();
+        }
+    }
+
+    void lanzar()
+    {
+        auto entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        entorno.insert(QStringLiteral("QUILVANO_CARPETA"), carpeta->path());
+        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta->filePath(QStringLiteral("config")));
+        entorno.insert(QStringLiteral("HOME"), carpeta->path());
+        entorno.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        entorno.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        entorno.insert(QStringLiteral("QUILVANO_REVISAR_TEXTOS"), carpeta->filePath(QStringLiteral("revision.jsonl")));
+        // Noting misses also writes the data the run held, which is shown as it is.
+        entorno.insert(QStringLiteral("QUILVANO_FALTAN"), carpeta->filePath(QStringLiteral("faltan.txt")));
+        entorno.insert(QStringLiteral("PULSE_SERVER"),
+                       QStringLiteral("unix:") + carpeta->filePath(QStringLiteral("sin-servidor")));
+        proceso->setProcessEnvironment(entorno);
+        proceso->setWorkingDirectory(carpeta->path());
+        proceso->setProcessChannelMode(QProcess::MergedChannels);
+        proceso->start(RutasDePruebas::binario(), QStringList(argumentos) << QStringLiteral("--foto") << QStringLiteral("f.png")
+                                                                          << QStringLiteral("--esperar") << QStringLiteral("0.6"));
+    }
+
+    // The texts shown, each with the widget that drew it, or why the run failed.
+    std::optional<QString> recoger(QMultiMap<QString, QString>& textos, QSet<QString>& datos)
+    {
+        const QString nombre = argumentos.join(QLatin1Char(' '));
+        if (!proceso->waitForFinished(45000))
+            return nombre + QStringLiteral(": no terminó");
+        if (proceso->exitStatus() != QProcess::NormalExit || proceso->exitCode() != 0)
+            return nombre + QStringLiteral(": terminó con ") + QString::number(proceso->exitCode()) + QLatin1Char('\n') +
+                   QString::fromUtf8(proceso->readAll());
+        QFile archivo(carpeta->filePath(QStringLiteral("revision.jsonl")));
+        if (!archivo.open(QIODevice::ReadOnly))
+            return nombre + QStringLiteral(": no anotó lo que dibujó");
+        for (const QByteArray& renglon : archivo.readAll().split('\n')) {
+            if (renglon.trimmed().isEmpty())
+                continue;
+            const QJsonObject linea = QJsonDocument::fromJson(renglon).object();
+            QMap<QString, QStringList> porWidget;
+            for (const QJsonValue& v : linea.value(QStringLiteral("textos")).toArray()) {
+                const QJsonObject o = v.toObject();
+                if (o.value(QStringLiteral("oculto")).toBool())
+                    continue;
+                const QString ruta = o.value(QStringLiteral("ruta")).toString();
+                const QString texto = llano(o.value(QStringLiteral("texto")).toString());
+                textos.insert(texto, ruta);
+                porWidget[ruta + QLatin1Char('#') + QString::number(o.value(QStringLiteral("id")).toInt())] << texto;
+            }
+            // A wrapped text is drawn a line at a time.
+            for (auto it = porWidget.cbegin(); it != porWidget.cend(); ++it)
+                if (it.value().size() > 1)
+                    textos.insert(it.value().join(QLatin1Char(' ')), it.key());
+        }
+        QFile conDatos(carpeta->filePath(QStringLiteral("faltan.txt.datos")));
+        if (conDatos.open(QIODevice::ReadOnly))
+            for (const QString& dato : QString::fromUtf8(conDatos.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                // A name is also shown in lower case inside a sentence ("losa").
+                datos.insert(llano(dato).toLower());
+                for (const QString& parte : dato.split(QStringLiteral(" · ")))
+                    datos.insert(llano(parte).toLower());
+            }
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+class PruebaTextosSinTraducir : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cadaParteTieneSuEntrada()
+    {
+#ifdef QUILVANO_PARTES
+        QStringList esperadas{QStringLiteral("cadaParteTieneSuEntrada"), QStringLiteral("seVenLosTextosSinTraducir")};
+        for (const QString& p : partes())
+            esperadas << QStringLiteral("ningunTextoQuedaEnEspanol:") + p;
+        QStringList dadas = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
+        std::sort(esperadas.begin(), esperadas.end());
+        std::sort(dadas.begin(), dadas.end());
+        QCOMPARE(dadas, esperadas);
+#else
+        QSKIP("Sin lista de partes: el programa corre entero");
+#endif
+    }
+
+    // What the check looks for: a Spanish key whole, in a row's parts, or filling a format.
+    void seVenLosTextosSinTraducir_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("espanol");
+        QTest::newRow("clave entera") << "tangencial" << true;
+        QTest::newRow("formato lleno") << "hasta 1.50 m" << true;
+        QTest::newRow("en un renglón") << "Estados Unidos" << true;
+        QTest::newRow("su traducción") << "tangential" << false;
+        QTest::newRow("igual en ambos") << "Subwoofer" << false;
+        QTest::newRow("un número") << "1.50 m" << false;
+    }
+
+    void seVenLosTextosSinTraducir()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, espanol);
+        static const Espanol es = Espanol::delIngles();
+        QVERIFY(es.enteros.size() > 500);
+        QCOMPARE(es.clave(texto).has_value(), espanol);
+    }
+
+    void ningunTextoQuedaEnEspanol_data()
+    {
+        QTest::addColumn<QString>("parte");
+        for (const QString& p : partes())
+            QTest::newRow(qPrintable(p)) << p;
+    }
+
+    void ningunTextoQuedaEnEspanol()
+    {
+        QFETCH(QString, parte);
+        const QList<QStringList> lista = estados(parte);
+        QVERIFY(!lista.isEmpty());
+        QMultiMap<QString, QString> textos;  // text → widget that drew it
+        QSet<QString> datos;
+        constexpr int aLaVez = 3;
+        for (qsizetype desde = 0; desde < lista.size(); desde += aLaVez) {
+            std::vector<Corrida> tanda;
+            for (qsizetype i = desde; i < std::min(lista.size(), desde + aLaVez); ++i) {
+                tanda.emplace_back(lista.at(i));
+                tanda.back().lanzar();
+            }
+            for (Corrida& c : tanda)
+                if (const auto error = c.recoger(textos, datos))
+                    QFAIL(qPrintable(*error));
+        }
+        QVERIFY2(textos.size() > 50, qPrintable(QString::number(textos.size())));
+
+        const Espanol es = Espanol::delIngles();
+        QMap<QString, QString> enEspanol;  // shown text → where
+        for (auto it = textos.cbegin(); it != textos.cend(); ++it) {
+            QStringList candidatos{it.key()};
+            candidatos << it.key().split(QStringLiteral(" · "));
+            for (const QString& c : std::as_const(candidatos)) {
+                const QString t = c.trimmed();
+                if (t.isEmpty() || datos.contains(t.toLower()))
+                    continue;
+                if (const auto clave = es.clave(t))
+                    enEspanol.insert(t, it.value() + QStringLiteral(" (\"") + *clave + QStringLiteral("\")"));
+            }
+        }
+        QStringList lineas;
+        for (auto it = enEspanol.cbegin(); it != enEspanol.cend(); ++it)
+            lineas << it.key() + QStringLiteral("  ←  ") + it.value();
+        for (const QString& l : std::as_const(lineas))
+            qInfo().noquote() << "en español:" << l;
+        QVERIFY2(lineas.isEmpty(), qPrintable(QString::number(lineas.size()) + QStringLiteral(" textos en español")));
+    }
+};
+
+QTEST_MAIN(PruebaTextosSinTraducir)
+#include "tst_textos_sin_traducir.moc"

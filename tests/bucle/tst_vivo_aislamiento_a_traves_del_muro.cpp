@@ -24,12 +24,12 @@
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "tests/Pulsar.h"
+#include "tests/PartesDelPrograma.h"
 #include "tests/tecleo/Estudio.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QTest>
 
 #include <cmath>
@@ -250,25 +250,7 @@ private Q_SLOTS:
 
     // CTest runs this program once per part, so that each stays well within a minute:
     // every part has its entry.
-    void cadaParteTieneSuEntrada()
-    {
-#ifdef QUILVANO_PARTES
-        QStringList partes = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
-        const QMetaObject* meta = metaObject();
-        QStringList funciones;
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod m = meta->method(i);
-            const QString nombre = QString::fromLatin1(m.name());
-            if (m.methodType() == QMetaMethod::Slot && !nombre.endsWith(QLatin1String("TestCase")))
-                funciones << nombre;
-        }
-        funciones.sort();
-        partes.sort();
-        QCOMPARE(partes, funciones);
-#else
-        QSKIP("Sin lista de partes: el programa corre entero");
-#endif
-    }
+    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this); }
 };
 
 // Widgets need a QApplication; as in the other live tests, leave without static

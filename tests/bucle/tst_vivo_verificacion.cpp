@@ -21,11 +21,11 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Informe/DelEstudio.h"
 #include "Pantallas/Salidas/ModalVerificacion.h"
+#include "tests/PartesDelPrograma.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMetaMethod>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -260,25 +260,7 @@ private Q_SLOTS:
 
     // CTest runs this program once per part, so that each stays well within a minute:
     // every part has its entry.
-    void cadaParteTieneSuEntrada()
-    {
-#ifdef QUILVANO_PARTES
-        QStringList partes = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
-        const QMetaObject* meta = metaObject();
-        QStringList funciones;
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod m = meta->method(i);
-            const QString nombre = QString::fromLatin1(m.name());
-            if (m.methodType() == QMetaMethod::Slot && !nombre.endsWith(QLatin1String("TestCase")))
-                funciones << nombre;
-        }
-        funciones.sort();
-        partes.sort();
-        QCOMPARE(partes, funciones);
-#else
-        QSKIP("Sin lista de partes: el programa corre entero");
-#endif
-    }
+    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this); }
 };
 
 // The act is painted, so this program needs a GUI application; like the other live tests

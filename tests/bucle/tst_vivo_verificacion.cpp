@@ -3,7 +3,11 @@
 // dialog's figure and band count, and every row of the act written through its own
 // action, are what the stored takes give: per band the mean of the valid T20s, "—" for a
 // mean without a value, a band with only a T30 said as such, never 0.00 s.
+//
+// Two parts, each well within a minute: the first measures before and leaves the package
+// beside the test sound server's socket; the second measures after in it.
 
+#include "CambioDeSala.h"
 #include "Salas.h"
 
 #include "tests/estudio/Diseno.h"
@@ -17,8 +21,10 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Informe/DelEstudio.h"
 #include "Pantallas/Salidas/ModalVerificacion.h"
+#include "tests/PartesDelPrograma.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -56,6 +62,14 @@ Proyecto sala()
                                     Diseno::pieza(Pieza::Tipo::panel, QStringLiteral("norte"), 0.5, 3.0, 1.2)})};
     p.versionCotizada = p.versiones.front().id;
     return p;
+}
+
+// Where the first part leaves the project for the second: beside the test sound server's
+// socket, so that both runs against one server share it.
+QString paquete()
+{
+    const QString servidor = Salas::carpetaDelServidor();
+    return servidor.isEmpty() ? QString() : servidor + QStringLiteral("/verificacion/verificacion.qlv");
 }
 
 bool interrumpida(const EstudioFacade& e)
@@ -102,13 +116,14 @@ class VivoVerificacion : public QObject {
     Q_OBJECT
     QTemporaryDir carpeta;
 
-    // Every position of the plan through the room `s`, from the model's take verb.
+    // Every position of the plan through the room `s`, from the model's take verb; the
+    // microphone moved to that room first, and still there after the last take.
     void medirEn(EstudioFacade& e, const Salas::Sala& s)
     {
+        const QString cambio = CambioDeSala::a(e, Salas::entrada(s));
+        QVERIFY2(cambio.isEmpty(), qPrintable(cambio));
         for (qint64 n = 1; n <= posiciones; ++n) {
             for (int vez = 0; vez < 3; ++vez) {
-                e.tomador().setEntradaID(Salas::entrada(s));
-                QCOMPARE(e.tomador().entradaID(), Salas::entrada(s));
                 e.empezarToma(n);
                 QVERIFY(e.tomaEnCurso());
                 QVERIFY(QTest::qWaitFor([&] { return !e.tomaEnCurso() && !e.tareaDeToma(); }, 50000));
@@ -119,6 +134,7 @@ class VivoVerificacion : public QObject {
             QVERIFY2(e.pantallaDeToma() == std::optional(PantallaDeToma::terminada(n)),
                      qPrintable(e.pantallaDeToma() ? e.pantallaDeToma()->texto : QStringLiteral("sin pantalla")));
         }
+        QCOMPARE(CambioDeSala::grabando(), QStringList{Salas::entrada(s)});
     }
 
 private Q_SLOTS:
@@ -141,18 +157,16 @@ private Q_SLOTS:
         a.asignar(&Ajustes::Datos::marcaFirma, QStringLiteral("Ana Ruiz"));
     }
 
-    void antesVivoDespuesSeco()
+    // Before the works, in the live hall; the works then marked installed, which closes the
+    // run, and the package left for the second part.
+    void antesEnLaSalaViva()
     {
-        const QString paquete = carpeta.filePath(QStringLiteral("verificacion.qlv"));
-        Archivo::guardar(sala(), paquete, Archivo::Paquete::nuevo);
+        QDir(QFileInfo(paquete()).absolutePath()).removeRecursively();
+        QVERIFY(QDir().mkpath(QFileInfo(paquete()).absolutePath()));
+        Archivo::guardar(sala(), paquete(), Archivo::Paquete::nuevo);
         EstudioFacade e;
         e.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
-        Informe::conectar(e);
-        // The act drawn as the application wires it.
-        e.ponerRenderizadorDelActa([&e](const Proyecto& p) { return Informe::acta(Informe::entradaDe(e, p)); });
-        e.ponerAlAbrirInforme([](const QString&) {});
-        e.tomador().setEntradaID(Salas::entrada(Salas::auditorio));
-        e.abrirArchivo(paquete);
+        e.abrirArchivo(paquete());
         QVERIFY(e.proyecto());
 
         medirEn(e, Salas::auditorio);
@@ -161,7 +175,25 @@ private Q_SLOTS:
         QCOMPARE(e.proyecto()->barridos.size(), size_t(1));
         e.marcarInstalado();  // closes the run measured before the works
         QVERIFY(e.proyecto()->barridos.back().cerrado);
+        e.guardarAhora(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.guardadoPendiente(), 10000);
         QTest::qWait(1100);  // the after set is dated after the installation
+    }
+
+    // After the works, in the dry studio: the verification, its dialog and its act.
+    void despuesEnLaSalaSeca()
+    {
+        QVERIFY2(Archivo::abrir(paquete()).instalado, "Sin el proyecto de la primera parte: corre antes antesEnLaSalaViva");
+        EstudioFacade e;
+        e.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
+        Informe::conectar(e);
+        // The act drawn as the application wires it.
+        e.ponerRenderizadorDelActa([&e](const Proyecto& p) { return Informe::acta(Informe::entradaDe(e, p)); });
+        e.ponerAlAbrirInforme([](const QString&) {});
+        e.abrirArchivo(paquete());
+        QVERIFY(e.proyecto());
+        QCOMPARE(e.proyecto()->barridos.size(), size_t(1));
+
         medirEn(e, Salas::estudio);
         if (QTest::currentTestFailed())
             return;
@@ -170,6 +202,13 @@ private Q_SLOTS:
         const std::optional<Barrido> despues = e.barridoDespues();
         QVERIFY(antes && despues && antes->id != despues->id);
         QCOMPARE(int(despues->tomas.size()), posiciones);
+        // Each set heard its own room: the hall before, the studio after.
+        for (const auto& [barrido, sala] : {std::pair(*antes, Salas::auditorio), std::pair(*despues, Salas::estudio)}) {
+            const auto t500 = media(barrido, 3, t30);
+            QVERIFY(t500);
+            std::printf("%s: T30 a 500 Hz %.3f s (construida %.2f s)\n", sala.nombre, *t500, sala.tiempos[3]);
+            QVERIFY2(std::abs(*t500 / sala.tiempos[3] - 1) < 0.1, sala.nombre);
+        }
         const std::vector<double> prometido = e.prometido();
         QCOMPARE(int(prometido.size()), 8);
         const double tolerancia =
@@ -218,6 +257,10 @@ private Q_SLOTS:
         QVERIFY(!acta.contains(QStringLiteral("0.00 s")));
         QVERIFY(acta.contains(QStringLiteral("Ana Ruiz")));
     }
+
+    // CTest runs this program once per part, so that each stays well within a minute:
+    // every part has its entry.
+    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this); }
 };
 
 // The act is painted, so this program needs a GUI application; like the other live tests

@@ -1,19 +1,22 @@
 // One project measured before and after its treatment, and the places that show its
 // Schroeder frequency, its noise margin and its band counts: the study window's analysis
-// as it draws it, its status bar and band mixer in analysis and design, the verification
-// dialog, the report with its annex and the act. Each place must read the figure its
+// as it draws it, its status bar and band mixer in analysis and design, the design's
+// before-and-after chart and what its inspector says the proposal promises, the take
+// window's finished take, the verification dialog, the report with its annex and the act. Each place must read the figure its
 // one computation gives.
 
 #include "tests/estudio/Diseno.h"
 #include "tests/tecleo/Estudio.h"
 
 #include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Bandas.h"
 #include "Dominio/Tratamiento/BandasDelObjetivo.h"
 #include "Dominio/Tratamiento/Schroeder.h"
 #include "Herramientas/RevisionDeTextos.h"
 #include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Medicion/Plan.h"
 #include "Pantallas/Informe/DelEstudio.h"
+#include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Salidas/ModalVerificacion.h"
 
 #include <QJsonArray>
@@ -115,12 +118,14 @@ enum class Lugar {
     analisisMezcla,       // the analysis view's band mixer
     disenoBarra,
     disenoMezcla,
+    disenoAntesYDespues,  // the design's before-and-after chart and "Lo que promete" beside it
+    ventanaDeToma,        // the take window's finished take
     verificacion,         // the verification dialog
     informe,              // the report with its annex
     acta,
 };
 
-enum class Cantidad { schroeder, margen, bandasAnalisis, bandasDiseno, bandasPrometidas };
+enum class Cantidad { schroeder, margen, bandasAnalisis, bandasDiseno, bandasPrometidas, promesa };
 
 } // namespace
 
@@ -159,6 +164,37 @@ class PruebaUnaCifra : public QObject {
         case Lugar::disenoMezcla:
             e.ponerVista(Vista::diseno);
             return e.mezcla().resumen;
+        case Lugar::disenoAntesYDespues: {
+            e.ponerVista(Vista::diseno);
+            e.ponerPestanaDeDiseno(EstudioFacade::PestanaDeDiseno::antesYDespues);
+            Estudio::asentar();
+            QTest::qWait(50);
+            b.ventana->repaint();
+            return dibujados(*b.ventana, carpeta).join(u'\n');
+        }
+        case Lugar::ventanaDeToma: {
+            // The take just finished is the one the margin is read from, as the model holds
+            // it when a take ends.
+            const Toma& toma = e.proyecto()->barridos.back().tomas.front();
+            std::vector<Decaimiento::Banda> bandas(Bandas::cuantas);
+            for (size_t i = 0; i < bandas.size(); ++i) {
+                bandas[i].centro = Bandas::centros[i];
+                bandas[i].margen = i < toma.margen.size() ? toma.margen[i] : 0;
+                bandas[i].t20 = i < toma.t20.size() ? toma.t20[i] : std::nullopt;
+                bandas[i].valida = i < toma.valida.size() && toma.valida[i];
+                if (!bandas[i].valida)
+                    bandas[i].motivo = QStringLiteral("la recta no ajusta");
+            }
+            e.ponerUltimaToma(bandas);
+            VentanaDeToma ventana(e);
+            ventana.resize(760, 560);
+            ventana.show();
+            (void)QTest::qWaitForWindowExposed(&ventana);
+            e.ponerPantallaDeToma(PantallaDeToma::terminada(toma.posicion));
+            Estudio::asentar();
+            ventana.repaint();
+            return dibujados(ventana, carpeta).join(u'\n');
+        }
         case Lugar::verificacion: {
             ModalVerificacion m(e);
             return m.frase() + QStringLiteral("\n") + m.textoDeBandas();
@@ -198,6 +234,12 @@ class PruebaUnaCifra : public QObject {
         }
         case Cantidad::bandasDiseno:
             return {QString::number(e.bandasDentro(e.prediccion())), QString::number(Cifras::bandasQueCuentan(e))};
+        case Cantidad::promesa: {
+            // Today as the analysis counts it, the active proposal as the design counts it,
+            // over the bands the design counts.
+            const QStringList hoy = cifra(e, Cantidad::bandasAnalisis), prometidas = cifra(e, Cantidad::bandasDiseno);
+            return {hoy.front(), prometidas.front(), prometidas.back()};
+        }
         case Cantidad::bandasPrometidas: {
             const auto bandas = Cifras::bandasVerificadas(e);
             const auto dentro = std::count_if(bandas.begin(), bandas.end(), [](const auto& b) { return b.dentro; });
@@ -220,11 +262,14 @@ private Q_SLOTS:
         QTest::newRow("Schroeder · análisis, modos") << C::schroeder << L::analisisModos << "Schroeder %1 Hz";
         QTest::newRow("Schroeder · verificación") << C::schroeder << L::verificacion << "Debajo de %1 Hz";
         QTest::newRow("Schroeder · informe") << C::schroeder << L::informe << "Debajo de %1 Hz mandan los modos";
+        QTest::newRow("Schroeder · diseño, antes y después") << C::schroeder << L::disenoAntesYDespues << "\nSchroeder %1 Hz\n";
         QTest::newRow("margen · anexo") << C::margen << L::informe << "margen mín. %1";
+        QTest::newRow("margen · ventana de toma") << C::margen << L::ventanaDeToma << "\n%1\n";
         QTest::newRow("bandas · barra de análisis") << C::bandasAnalisis << L::analisisBarra << "%1 de %2";
         QTest::newRow("bandas · mezcla de análisis") << C::bandasAnalisis << L::analisisMezcla << "%1 / %2";
         QTest::newRow("bandas · barra de diseño") << C::bandasDiseno << L::disenoBarra << "%1 de %2";
         QTest::newRow("bandas · mezcla de diseño") << C::bandasDiseno << L::disenoMezcla << "%1 / %2";
+        QTest::newRow("bandas · lo que promete") << C::promesa << L::disenoAntesYDespues << "\n%1 → %2 de %3\n";
         QTest::newRow("prometidas · verificación") << C::bandasPrometidas << L::verificacion << "\n%1 de %2";
         QTest::newRow("prometidas · acta") << C::bandasPrometidas << L::acta << "Bandas dentro de lo prometido %1 de %2";
     }

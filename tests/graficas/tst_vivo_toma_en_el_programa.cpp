@@ -13,12 +13,12 @@
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "tests/estudio/Entorno.h"
+#include "tests/PartesDelPrograma.h"
 #include "tests/Pulsar.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -245,26 +245,7 @@ private Q_SLOTS:
 
     // CTest runs this program once per test function, so that each stays well within a
     // minute: every function has its entry.
-    void cadaParteTieneSuEntrada()
-    {
-#ifdef QUILVANO_PARTES
-        const QStringList partes = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
-        const QMetaObject* meta = metaObject();
-        QStringList funciones;
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod m = meta->method(i);
-            const QString nombre = QString::fromLatin1(m.name());
-            if (m.methodType() == QMetaMethod::Slot && !nombre.endsWith(QLatin1String("TestCase")))
-                funciones << nombre;
-        }
-        funciones.sort();
-        QStringList ordenadas = partes;
-        ordenadas.sort();
-        QCOMPARE(ordenadas, funciones);
-#else
-        QSKIP("Sin lista de partes: el programa corre entero");
-#endif
-    }
+    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this); }
 };
 
 int main(int argc, char* argv[])

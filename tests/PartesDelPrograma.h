@@ -1,0 +1,40 @@
+#pragma once
+// The check that a program CTest runs once per part (`partes_<program>` in
+// tests/CMakeLists.txt) leaves none of its test functions out.
+
+#include <QMetaMethod>
+#include <QObject>
+#include <QStringList>
+#include <QTest>
+
+namespace PartesDelPrograma {
+
+// The test functions of `prueba`: its slots but the test-case ones, sorted.
+inline QStringList funciones(const QObject& prueba)
+{
+    const QMetaObject* meta = prueba.metaObject();
+    QStringList nombres;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        const QString nombre = QString::fromLatin1(m.name());
+        if (m.methodType() == QMetaMethod::Slot && !nombre.endsWith(QLatin1String("TestCase")))
+            nombres << nombre;
+    }
+    nombres.sort();
+    return nombres;
+}
+
+// Every test function has its entry; skipped when the program runs whole.
+inline void comprobar(const QObject& prueba)
+{
+#ifdef QUILVANO_PARTES
+    QStringList partes = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
+    partes.sort();
+    QCOMPARE(partes, funciones(prueba));
+#else
+    Q_UNUSED(prueba);
+    QSKIP("Sin lista de partes: el programa corre entero");
+#endif
+}
+
+} // namespace PartesDelPrograma

@@ -1,6 +1,7 @@
 #include "Herramientas/EsperarSimulacion.h"
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -10,7 +11,7 @@ namespace Herramientas {
 
 void esperarSimulacion()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    Medicion::hilosDeFondo().waitForDone();
     QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
 }
 

@@ -11,7 +11,9 @@ namespace Herramientas {
 
 void esperarSimulacion()
 {
+    // The simulation runs on the background pool; a file read it set off may be on Qt's.
     Medicion::hilosDeFondo().waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
 }
 

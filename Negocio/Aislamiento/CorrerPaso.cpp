@@ -1,4 +1,5 @@
 #include "Negocio/Aislamiento/CorrerPaso.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Oficina/OficinaAbierta.h"
@@ -140,7 +141,7 @@ void CorrerPaso::empezar(const std::shared_ptr<Turno>& t)
         return;
     }
     QPointer<CorrerPaso> yo(this);
-    QThreadPool::globalInstance()->start([yo, t] {
+    Medicion::hilosDeCalculo().start([yo, t] {
         DSP::limpiarMitadesAltas();
         if (t->pedido.captura == Captura::conRuidoRosa)
             t->senal = ruidoRosaDeNivel(t->fs);
@@ -224,7 +225,7 @@ void CorrerPaso::analizar(const std::shared_ptr<Turno>& t, Tomador::Resultado gr
     QPointer<CorrerPaso> yo(this);
     // The direct sound is looked for past the devices' delay, as in a take.
     const double busqueda = Medicion::ventanaDelDirecto(grabado.latencia, 0);
-    QThreadPool::globalInstance()->start([yo, t, busqueda, grabacion = std::move(grabado.grabacion)] {
+    Medicion::hilosDeCalculo().start([yo, t, busqueda, grabacion = std::move(grabado.grabacion)] {
         DSP::limpiarMitadesAltas();
         const Pedido& p = t->pedido;
         const double fs = t->fs;

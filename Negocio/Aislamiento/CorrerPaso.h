@@ -5,8 +5,8 @@
 // the values go; this only does the signal side.
 //
 // Everything starts and ends on the GUI thread; building the signals and every analysis run
-// on the global thread pool. A cancelled capture ends at the engine's next check and reports
-// the cancellation.
+// on the program's own measurement threads. A cancelled capture ends at the engine's next
+// check and reports the cancellation.
 
 #include "Dominio/Aislamiento/QueSeMide.h"
 #include "Negocio/Aislamiento/Capturas.h"

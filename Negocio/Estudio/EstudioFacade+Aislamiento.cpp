@@ -7,6 +7,7 @@
 #include "Dominio/Pasos/Pasos.h"
 #include "Negocio/Aislamiento/CorrerPaso.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/FalloPro.h"
 
 #include <QPointer>
 
@@ -82,6 +83,8 @@ void EstudioFacade::medirPro(const QueSeMide& que)
     paso->que = que;
     paso->proyecto = tab->proyecto.id;
     paso->paquete = tab->archivo;
+    // Measuring again is the person's answer to the last failure: the card stops showing it.
+    FalloPro::de(*this).olvidar();
     ponerMidiendoPro(MidiendoPro{que.nombre(), 0});
 
     Pro::Pedido pedido = pedidoDe(que, colaDeLaToma());
@@ -134,6 +137,8 @@ void EstudioFacade::alTerminarPro(const std::shared_ptr<PasoPro>& paso, const Pr
         return;
     }
     if (resultado.falla) {
+        // The notice goes by itself; the card keeps the reason until the person acts.
+        FalloPro::de(*this).poner(FalloPro::Fallo{paso->que, paso->proyecto, resultado.falla->descripcion()});
         ponerUltimoError(resultado.falla->descripcion());
         ponerMidiendoPro(std::nullopt);
         return;
@@ -152,6 +157,8 @@ void EstudioFacade::alTerminarPro(const std::shared_ptr<PasoPro>& paso, const Pr
     Abierto tab = *abierto;
     QString texto;
     if (!guardarPro(*paso, resultado, tab, texto)) {
+        FalloPro::de(*this).poner(
+            FalloPro::Fallo{paso->que, paso->proyecto, t("La fuente o el punto del recorrido cambiaron mientras medías.")});
         descartar("No se guardó el punto", "La fuente o el punto del recorrido cambiaron mientras medías.");
         return;
     }

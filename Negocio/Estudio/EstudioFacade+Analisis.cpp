@@ -3,6 +3,7 @@
 // against reading a graph that cannot be right.
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Acustica/Medidas.h"
@@ -114,7 +115,7 @@ bool sinLeerAqui(const EstudioFacade& modelo, const std::shared_ptr<Caches>& cac
         c.leyendo = true;
     }
     LecturasDelPaquete& lecturas = LecturasDelPaquete::de(modelo);
-    QThreadPool::globalInstance()->start([debil = std::weak_ptr<Caches>(caches), avisar = QPointer(&lecturas)] {
+    Medicion::hilosDeFondo().start([debil = std::weak_ptr<Caches>(caches), avisar = QPointer(&lecturas)] {
         DSP::limpiarMitadesAltas();
         for (;;) {
             const auto c = debil.lock();
@@ -300,7 +301,7 @@ void EstudioFacade::adelantarAnalisis()
         return;
     caches();
     std::weak_ptr<CachesDeAnalisis> debil = caches_;
-    QThreadPool::globalInstance()->start([debil, tomas = barrido->tomas, paquete = paqueteActivo()] {
+    Medicion::hilosDeFondo().start([debil, tomas = barrido->tomas, paquete = paqueteActivo()] {
         DSP::limpiarMitadesAltas();
         for (const Toma& t : tomas) {
             const auto c = debil.lock();

@@ -2,6 +2,7 @@
 // the package's "salidas" folder and the delivery record of insulation reports.
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 
 #include "Dominio/Comun/EscrituraAtomica.h"
 
@@ -111,7 +112,7 @@ void EstudioFacade::guardarInforme(const QString& ruta)
     }
     asignar(avanceDelPDF_, std::pair(0, 0), &EstudioFacade::avanceDelPDFCambio);
     QPointer<EstudioFacade> yo(this);
-    QThreadPool::globalInstance()->start([yo, dibujo = std::move(dibujo), copia, ruta, prefijo] {
+    Medicion::hilosDeFondo().start([yo, dibujo = std::move(dibujo), copia, ruta, prefijo] {
         const auto enLaInterfaz = [](auto&& hacer) {
             QMetaObject::invokeMethod(QCoreApplication::instance(), std::forward<decltype(hacer)>(hacer),
                                       Qt::QueuedConnection);

@@ -368,7 +368,16 @@ void EstudioFacade::alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicio
         alCampo();
         return;
     }
+    const qint64 repetirSola = Ajustes::compartidos().d().repetirSola;
     if (!resultado.toma) {
+        // An attempt the output or the capture broke says nothing of the room: it is played
+        // again, as many times as a take without a valid band, and only then refused
+        // with its reason. A microphone gone is no passing trouble.
+        if (resultado.falla && resultado.falla->pasajera && tarea->intento <= repetirSola && !microfonoDesconectado()) {
+            ++tarea->intento;
+            siguienteTurno(tarea);
+            return;
+        }
         if (pantallaPropia()) {
             if (microfonoDesconectado()) {
                 ponerPantallaDeToma(std::nullopt);
@@ -386,7 +395,6 @@ void EstudioFacade::alTerminarTurno(const std::shared_ptr<Tarea>& tarea, Medicio
         ultimaToma_ = resultado.bandas;
         emit ultimaTomaCambio();
     }
-    const qint64 repetirSola = Ajustes::compartidos().d().repetirSola;
     if (!Medicion::algunaValida(*resultado.toma) && tarea->intento <= repetirSola) {
         // The attempt is dropped (its file stays); a stopped run plays no more.
         if (parada) {

@@ -2,6 +2,7 @@
 // in the project the measurement started on.
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -70,7 +71,7 @@ void nivelesAparte(QObject* dueno, std::vector<float> muestras, double fs,
 {
     QPointer<QObject> guardia(dueno);
     const Calibrado c = calibradoVigente();
-    QThreadPool::globalInstance()->start([guardia, muestras = std::move(muestras), fs, c, listo = std::move(listo)] {
+    Medicion::hilosDeCalculo().start([guardia, muestras = std::move(muestras), fs, c, listo = std::move(listo)] {
         DSP::limpiarMitadesAltas();
         std::vector<double> niveles = nivelesCalibrados(muestras, fs, c);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [guardia, niveles = std::move(niveles), listo] {

@@ -5,6 +5,7 @@
 // started on, if it is still open from the same package.
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Nucleo/Analisis/CurvasNC.h"
@@ -144,7 +145,7 @@ void EstudioFacade::lanzarSimulacion(std::shared_ptr<Simulacion> simulacion)
 {
     asignar(simulando_, true, &EstudioFacade::simulandoCambio);
     QPointer<EstudioFacade> yo(this);
-    QThreadPool::globalInstance()->start([yo, s = std::move(simulacion)] {
+    Medicion::hilosDeFondo().start([yo, s = std::move(simulacion)] {
         DSP::limpiarMitadesAltas();
         simular(*s);
         QMetaObject::invokeMethod(

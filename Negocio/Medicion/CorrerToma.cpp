@@ -40,7 +40,7 @@ Tomador::Falla falla(const char* texto)
 // The words a consultant reads when the capture jumped.
 Tomador::Falla fallaPorSalto(double segundos)
 {
-    return Tomador::Falla::aparato(Idioma::formato(
+    return Tomador::Falla::deUnIntento(Idioma::formato(
         QStringLiteral("La grabación dio un salto: el sonido directo llegó dos veces, %lld ms aparte, como deja un corte "
                        "en la interfaz de audio o en su cable. La toma no se guardó; repite la toma."),
         {qint64(std::llround(segundos * 1000))}));

@@ -5,7 +5,7 @@
 // retries and the storing; this only does the signal side.
 //
 // Everything starts and ends on the audio engine's (GUI) thread; building the signals,
-// the deconvolution, the analysis and the file run on the global thread pool.
+// the deconvolution, the analysis and the file run on the program's own measurement threads.
 
 #include "Dominio/Proyecto/Bocina.h"
 #include "Dominio/Proyecto/Toma.h"

@@ -4,9 +4,15 @@
 
 namespace Medicion {
 
+// Made on first use; at exit each waits for the jobs under way, as the global pool does.
 QThreadPool& hilosDeCalculo()
 {
-    // Made on first use; at exit it waits for the jobs under way, as the global pool does.
+    static QThreadPool hilos;
+    return hilos;
+}
+
+QThreadPool& hilosDeFondo()
+{
     static QThreadPool hilos;
     return hilos;
 }

@@ -562,7 +562,7 @@ void Tomador::latido()
     }
     const auto huecos = motor->huecosDeSalida();
     if (huecos.durante > 0) {
-        terminarToma({{}, Falla::aparato(Idioma::traducir(QStringLiteral(
+        terminarToma({{}, Falla::deUnIntento(Idioma::traducir(QStringLiteral(
                               "La salida se interrumpió y la señal no sonó completa; repite la toma."))),
                       false, std::nullopt});
         return;

@@ -37,8 +37,12 @@ public:
         enum class Tipo { aparato, sinPermiso, sinMicrofono, sinSalida };
         Tipo tipo = Tipo::aparato;
         QString texto;  // only for `aparato`: the message made where it failed
+        // The attempt broke, not the devices (the output starved, the capture jumped):
+        // another attempt may well pass.
+        bool pasajera = false;
 
         static Falla aparato(const QString& texto) { return {Tipo::aparato, texto}; }
+        static Falla deUnIntento(const QString& texto) { return {Tipo::aparato, texto, true}; }
         QString descripcion() const;
         bool operator==(const Falla&) const = default;
     };

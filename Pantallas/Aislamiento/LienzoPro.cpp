@@ -1,6 +1,7 @@
 #include "Pantallas/Aislamiento/LienzoPro.h"
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Estudio/FalloPro.h"
 #include "Pantallas/Aislamiento/BandasPro.h"
 #include "Pantallas/Aislamiento/CorteDelMuro.h"
 #include "Pantallas/Aislamiento/DosRecintos.h"
@@ -51,6 +52,7 @@ LienzoPro::LienzoPro(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), mo
                        &EstudioFacade::justoSoltoCambio, &EstudioFacade::herramientaPorVistaCambio})
         connect(&modelo, senal, this, &LienzoPro::programarTarjeta);
     connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &LienzoPro::programarTarjeta);
+    connect(&FalloPro::de(modelo), &FalloPro::cambio, this, &LienzoPro::programarTarjeta);
     revisar();
     rehacerTarjeta();
 }

@@ -11,10 +11,13 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/ListaDeBandas.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Estudio/FalloPro.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <set>
@@ -225,6 +228,42 @@ void deOficina(EstudioFacade& modelo, const Proyecto& p, QVBoxLayout* c)
     c->addWidget(como);
 }
 
+// The step that could not be measured and why, until the person measures again or sets it
+// aside: a notice alone goes by itself and leaves the row as it was, saying nothing.
+void fallo(EstudioFacade& modelo, QVBoxLayout* c)
+{
+    const auto f = FalloPro::de(modelo).delActivo();
+    if (!f)
+        return;
+    auto* b = new Bloque(QStringLiteral("No se pudo medir"));
+    b->setObjectName(QStringLiteral("falloPro"));
+    auto* nota = new Nota(QStringLiteral("**") + f->que.nombre() + QStringLiteral("** · ") + f->motivo);
+    nota->setObjectName(QStringLiteral("motivoDelFallo"));
+    nota->setColorDeNegrita(Fichas::rojo());
+    b->agregar(nota);
+    auto* botones = new QWidget;
+    auto* fila = new QHBoxLayout(botones);
+    fila->setContentsMargins(0, 6, 0, 0);
+    fila->setSpacing(8);
+    const bool ocupado = modelo.midiendoAlgo();
+    auto* otraVez = new Boton(QStringLiteral("Medir otra vez"), Boton::Estilo::acento, Boton::Talla::s);
+    otraVez->setObjectName(QStringLiteral("medirOtraVezPro"));
+    otraVez->setEnabled(!ocupado);
+    const Aislamiento::QueSeMide que = f->que;
+    QObject::connect(otraVez, &Boton::pulsado, otraVez, [&modelo, que] {
+        if (!modelo.midiendoAlgo())
+            modelo.medirPro(que);
+    });
+    auto* entendido = new Boton(QStringLiteral("Entendido"), Boton::Estilo::linea, Boton::Talla::s);
+    entendido->setObjectName(QStringLiteral("olvidarFalloPro"));
+    QObject::connect(entendido, &Boton::pulsado, entendido, [&modelo] { FalloPro::de(modelo).olvidar(); });
+    fila->addWidget(otraVez);
+    fila->addWidget(entendido);
+    fila->addStretch(1);
+    b->agregar(botones);
+    c->addWidget(b);
+}
+
 } // namespace
 
 QString nivel(const std::optional<std::vector<std::optional<double>>>& niveles, const QString& rotulo)
@@ -250,6 +289,7 @@ QWidget* medicion(EstudioFacade& modelo, const Proyecto& p)
 {
     QWidget* w = columna();
     auto* c = static_cast<QVBoxLayout*>(w->layout());
+    fallo(modelo, c);
     switch (p.trabajo) {
     case Trabajo::aislamientoAereo: deAereo(modelo, p, c); break;
     case Trabajo::impacto: deImpacto(modelo, p, c); break;

@@ -1,4 +1,5 @@
 #include "Pantallas/Analisis/DatosDeGraficas.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -91,7 +92,7 @@ void DatosDeGraficas::lanzar(const QString& clave, std::function<std::shared_ptr
         return;
     pendientes_.insert(clave);
     QPointer<DatosDeGraficas> yo(this);
-    QThreadPool::globalInstance()->start([yo, clave, calculo = std::move(calculo)] {
+    Medicion::hilosDeFondo().start([yo, clave, calculo = std::move(calculo)] {
         DSP::limpiarMitadesAltas();
         auto resultado = calculo();
         QMetaObject::invokeMethod(

@@ -2,6 +2,7 @@
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Estudio/FalloPro.h"
 #include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Pantallas/Aislamiento/LienzoPro.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
@@ -112,7 +113,9 @@ ColocadorDeTarjeta::ColocadorDeTarjeta(EstudioFacade& modelo, QWidget* fila)
     setObjectName(QStringLiteral("colocadorDeTarjeta"));
     flechita_->hide();
     fila_->installEventFilter(this);
-    programador_ = new Programador(this, {&modelo_, &LecturasDelPaquete::de(modelo_), &Ajustes::compartidos()}, [this] { rehacer(); });
+    programador_ = new Programador(
+        this, {&modelo_, &LecturasDelPaquete::de(modelo_), &FalloPro::de(modelo_), &Ajustes::compartidos()},
+        [this] { rehacer(); });
     programador_->ponerRaiz([this] { return tarjeta_.data(); });
     programador_->programar();
     // The plan moves its object when it pans or zooms: the card follows the transform,

@@ -1,6 +1,7 @@
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Estudio/FalloPro.h"
 #include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
@@ -40,7 +41,7 @@ VentanaDeTarjeta::VentanaDeTarjeta(EstudioFacade& modelo)
     auto* pila = new QVBoxLayout(this);
     pila->setContentsMargins(0, 0, 0, 0);
     pila->setSpacing(0);
-    programador_ = new Programador(this, {&modelo_, &LecturasDelPaquete::de(modelo_)}, [this] { rehacer(); });
+    programador_ = new Programador(this, {&modelo_, &LecturasDelPaquete::de(modelo_), &FalloPro::de(modelo_)}, [this] { rehacer(); });
     programador_->ponerRaiz([this] { return tarjeta_.data(); });
     // The window goes with its model.
     connect(&modelo_, &QObject::destroyed, this, &QObject::deleteLater);

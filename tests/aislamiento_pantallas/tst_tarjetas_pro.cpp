@@ -6,6 +6,7 @@
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Estudio/FalloPro.h"
 #include "Pantallas/Aislamiento/FilasPro.h"
 #include "Pantallas/Aislamiento/LienzoPro.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
@@ -33,6 +34,7 @@ Q_DECLARE_METATYPE(std::optional<Q>)
 Q_DECLARE_METATYPE(Tipo)
 Q_DECLARE_METATYPE(EstudioFacade::CuentaPro)
 Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::optional<Tomador::Falla>)
 
 namespace {
 
@@ -519,6 +521,83 @@ private slots:
         QVERIFY(b.modelo->midiendoPro());
         QCOMPARE(b.modelo->midiendoPro()->texto, Q::golpeteo(2).nombre());
         b.modelo->cancelarMedicionPro();
+    }
+
+    // A step that could not be measured says why on the card, past its notice and past any
+    // rebuild, until the person measures again (which stores the step) or sets it aside.
+    void pasoFallidoDiceElMotivo_data()
+    {
+        QTest::addColumn<std::optional<Tomador::Falla>>("alEncender");
+        QTest::addColumn<std::optional<Tomador::Falla>>("alGrabar");
+        QTest::addColumn<QString>("motivo");
+        QTest::addColumn<bool>("otraVez");
+        const auto sinMicrofono = std::optional(Tomador::Falla{Tomador::Falla::Tipo::sinMicrofono, {}});
+        const auto interrumpida = std::optional(Tomador::Falla::aparato(
+            QStringLiteral("La salida se interrumpió y la señal no sonó completa; repite la toma.")));
+        const std::optional<Tomador::Falla> nada;
+        QTest::newRow("sin micrófono, medir otra vez") << sinMicrofono << nada << QStringLiteral("No hay micrófono conectado.") << true;
+        QTest::newRow("sin micrófono, entendido") << sinMicrofono << nada << QStringLiteral("No hay micrófono conectado.") << false;
+        QTest::newRow("salida interrumpida, medir otra vez")
+            << nada << interrumpida << QStringLiteral("La salida se interrumpió") << true;
+        QTest::newRow("salida interrumpida, entendido") << nada << interrumpida << QStringLiteral("La salida se interrumpió") << false;
+    }
+    void pasoFallidoDiceElMotivo()
+    {
+        QFETCH(std::optional<Tomador::Falla>, alEncender);
+        QFETCH(std::optional<Tomador::Falla>, alGrabar);
+        QFETCH(QString, motivo);
+        QFETCH(bool, otraVez);
+        Proyecto p = EjemplosPro::aereo();
+        p.aislamiento.reset();
+        Mesa b(p, Vista::medicion);
+        auto motor = std::make_shared<MotorDePrueba>();
+        motor->fallaAlEncender = alEncender;
+        motor->responder = [alGrabar](const MotorDePrueba::Pedido& pedido) {
+            if (alGrabar)
+                return Tomador::Resultado{{}, alGrabar, false, std::nullopt};
+            return MotorDePrueba::sala(0.5)(pedido);
+        };
+        b.modelo->ponerMotorPro(motor);
+        QVERIFY(b.cuerpo(Tipo::medicionPro));
+        QVERIFY(!b.tarjeta()->findChild<QWidget*>(QStringLiteral("falloPro")));
+        auto* fila = b.hijo<TarjetasPro::PasoPro>(QStringLiteral("Nivel en el receptor"));
+        QVERIFY(fila);
+        PULSAR(fila);
+        QVERIFY(QTest::qWaitFor([&] { return !b.modelo->pasoProEnCurso() && !b.modelo->midiendoPro(); }, 30000));
+        QVERIFY(!b.proyecto().aislamiento);
+
+        // The notice goes by itself and the card is rebuilt by other changes: the reason stays.
+        b.modelo->ponerUltimoError(std::nullopt);
+        b.modelo->ponerVista(Vista::recinto);
+        b.modelo->ponerVista(Vista::medicion);
+        QVERIFY(b.cuerpo(Tipo::medicionPro));
+        auto* nota = b.hijo<Nota>(QStringLiteral("motivoDelFallo"));
+        QVERIFY(nota);
+        QVERIFY2(nota->fuente().contains(Q::receptor(1).nombre()), qPrintable(nota->fuente()));
+        QVERIFY2(nota->fuente().contains(motivo), qPrintable(nota->fuente()));
+
+        if (otraVez) {
+            motor->fallaAlEncender.reset();
+            motor->responder = MotorDePrueba::sala(0.5);
+            Boton* boton = b.hijo<Boton>(QStringLiteral("medirOtraVezPro"));
+            QVERIFY(boton);
+            PULSAR(boton);
+            // While it measures again, the card no longer says it failed.
+            QVERIFY(!b.tarjeta()->findChild<QWidget*>(QStringLiteral("falloPro")));
+            QVERIFY(QTest::qWaitFor([&] { return !b.modelo->pasoProEnCurso() && !b.modelo->midiendoPro(); }, 30000));
+            QVERIFY(b.proyecto().aislamiento);
+            QCOMPARE(b.proyecto().aislamiento->receptor.size(), size_t(1));
+            QCOMPARE(b.proyecto().aislamiento->receptor.front().posicion, qint64(1));
+        } else {
+            Boton* boton = b.hijo<Boton>(QStringLiteral("olvidarFalloPro"));
+            QVERIFY(boton);
+            PULSAR(boton);
+            QVERIFY(!b.modelo->midiendoPro());
+            QVERIFY(!b.proyecto().aislamiento);
+        }
+        QVERIFY(b.cuerpo(Tipo::medicionPro));
+        QVERIFY(!b.tarjeta()->findChild<QWidget*>(QStringLiteral("falloPro")));
+        QVERIFY(!FalloPro::de(*b.modelo).ultimo());
     }
 
     void planearLaMedicion()

@@ -7,6 +7,7 @@
 #include "Dominio/Tratamiento/Resultado.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 
 #include <QTest>
 #include <QThreadPool>
@@ -266,7 +267,7 @@ private slots:
         EstudioFacade e;
         e.abrir(p, paquete);
         e.abrirMedicion(p.barridos[0].id);
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        QVERIFY(Medicion::hilosDeFondo().waitForDone(30000));
         QVERIFY(QDir(paquete + QStringLiteral("/audio")).removeRecursively());
         for (const Toma& t : p.barridos[0].tomas) {
             QVERIFY(e.ir(t));
@@ -285,7 +286,7 @@ private slots:
             e.abrir(p, paquete);
             e.adelantarAnalisis();
         }
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        QVERIFY(Medicion::hilosDeFondo().waitForDone(30000));
     }
 
     void curvasPorBocina()

@@ -194,6 +194,53 @@ private Q_SLOTS:
         QCOMPARE(int(std::count(valida.begin(), valida.end(), true)), validasAlFinal);
     }
 
+    // An attempt the output or the capture broke is played again, as often as a take
+    // without a valid band, and refused with its reason only past that; a failure of the
+    // devices is told at once.
+    void intentoRotoSeRepite_data()
+    {
+        QTest::addColumn<qint64>("repetirSola");
+        QTest::addColumn<bool>("pasajera");
+        QTest::addColumn<int>("rotos");  // attempts that break before one passes
+        QTest::addColumn<int>("toques");
+        QTest::newRow("un salto, luego vale") << qint64(2) << true << 1 << 2;
+        QTest::newRow("dos rotos, el tercero vale") << qint64(2) << true << 2 << 3;
+        QTest::newRow("siempre rota") << qint64(2) << true << 9 << 3;
+        QTest::newRow("sin reintentos") << qint64(0) << true << 9 << 1;
+        QTest::newRow("el aparato falló") << qint64(2) << false << 9 << 1;
+    }
+    void intentoRotoSeRepite()
+    {
+        QFETCH(qint64, repetirSola);
+        QFETCH(bool, pasajera);
+        QFETCH(int, rotos);
+        QFETCH(int, toques);
+        Ajustes::compartidos().asignar(&Ajustes::Datos::repetirSola, repetirSola);
+        abrir(sala(QStringLiteral("Sala"), {Bocina::Letra::a}, 1));
+        const QString texto = QStringLiteral("La grabación dio un salto; repite la toma.");
+        e->empezarToma(1);
+        for (int intento = 1; intento <= toques; ++intento) {
+            QCOMPARE(e->pantallaDeToma(), std::optional(PantallaDeToma::sonando(1, Bocina::Letra::a, 0, intento)));
+            if (intento > rotos) {
+                turnos->terminarCon(8);
+                continue;
+            }
+            Medicion::ResultadoDeToma r;
+            r.falla = pasajera ? Tomador::Falla::deUnIntento(texto) : Tomador::Falla::aparato(texto);
+            turnos->terminar(r);
+        }
+        QVERIFY(!turnos->enMarcha);
+        QCOMPARE(int(turnos->pedidos.size()), toques);
+        QVERIFY(!e->midiendoAlgo());
+        if (rotos < toques) {
+            QCOMPARE(e->pantallaDeToma(), std::optional(PantallaDeToma::terminada(1)));
+            QCOMPARE(tomasEn(activo(*e)), size_t(1));
+        } else {
+            QCOMPARE(e->pantallaDeToma(), std::optional(PantallaDeToma::falla(texto)));
+            QCOMPARE(tomasEn(activo(*e)), size_t(0));
+        }
+    }
+
     // The signals are built once per run and handed to every later turn.
     void laSenalSeReusaEntreBocinas()
     {

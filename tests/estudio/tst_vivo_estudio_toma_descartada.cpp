@@ -2,6 +2,7 @@
 // while one is analysed, and background noise that rises during the play.
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 #include "tests/SalidaDeVivo.h"
 #include "tests/audio/Vivo.h"
 #include "tests/estudio/Entorno.h"
@@ -50,7 +51,7 @@ private Q_SLOTS:
         });
         e->empezarToma(1);
         QVERIFY(QTest::qWaitFor([&] { return !e; }, 90000));
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+        QVERIFY(Medicion::hilosDeCalculo().waitForDone(60000));
         QTest::qWait(100);  // the analysis hands its result back through the event loop
         QVERIFY(archivosDeAudio(paquete).isEmpty());
         QVERIFY(leerProyecto(paquete).value(QStringLiteral("barridos")).toArray().isEmpty());

@@ -6,6 +6,7 @@
 #include "tests/graficas/TextosPintados.h"
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 #include "Nucleo/Analisis/Analisis.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
 #include "Pantallas/Analisis/GraficaCascada.h"
@@ -81,7 +82,7 @@ void esperarDatos(EstudioFacade& e)
     // The study model reads the take files on a worker too, once asked for them.
     e.claridadDelBarrido();
     e.respuestaEnAnalisis(24);
-    QThreadPool::globalInstance()->waitForDone();
+    Medicion::hilosDeFondo().waitForDone();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
@@ -427,7 +428,7 @@ private slots:
         const auto tomas = e.tomasDeUnaBocina();
         // The study model reads the take files on a worker: asked once, they are in when it is done.
         e.irs(tomas);
-        QThreadPool::globalInstance()->waitForDone();
+        Medicion::hilosDeFondo().waitForDone();
         QCoreApplication::sendPostedEvents();
         const auto irs = e.irs(tomas);
         QVERIFY(!irs.empty());

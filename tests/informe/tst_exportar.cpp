@@ -9,6 +9,7 @@
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 #include "Pantallas/Informe/DelEstudio.h"
 
 #include <QDate>
@@ -244,7 +245,7 @@ private Q_SLOTS:
         e.ponerAlAbrirInforme([](const QString&) {});
 
         // Every worker held until the change is made, so the drawing surely comes after it.
-        QThreadPool* hilos = QThreadPool::globalInstance();
+        QThreadPool* hilos = &Medicion::hilosDeFondo();
         QSemaphore suelta;
         for (int i = 0; i < hilos->maxThreadCount(); ++i)
             hilos->start([&suelta] { suelta.acquire(); });

@@ -2,13 +2,16 @@
 // played sweep to the response file in the package.
 
 #include "Negocio/Medicion/CorrerToma.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 #include "tests/SalidaDeVivo.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 #include <QTimer>
 
@@ -193,6 +196,32 @@ private Q_SLOTS:
             QCOMPARE(toma.t20[k], bandas[k].t20);
         }
         QCOMPARE(algunaValida(toma), apagadas.contains(QLatin1Char('.')));
+    }
+
+    // Qt's own pool and the one for long background work held busy to the last thread (a
+    // long analysis, a report): a take still builds its signals and is analysed.
+    void unaTomaNoEsperaALosOtrosHilos()
+    {
+        QSemaphore suelta;
+        int retenidos = 0;
+        for (QThreadPool* hilos : {QThreadPool::globalInstance(), &hilosDeFondo()})
+            for (int i = 0; i < hilos->maxThreadCount(); ++i, ++retenidos)
+                hilos->start([&suelta] { suelta.acquire(); });
+        QTemporaryDir dir;
+        Tomador t;
+        CorrerToma c(t);
+        std::optional<ResultadoDeToma> r;
+        for (int vez = 0; vez < 5; ++vez) {
+            r = esperar(c, pedido(dir.path(), Bocina::Letra::a));
+            if (!r || !seInterrumpio(*r))
+                break;
+        }
+        suelta.release(retenidos);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        QVERIFY(hilosDeFondo().waitForDone(30000));
+        QVERIFY(r);
+        QVERIFY2(r->ok(), qPrintable(r->falla ? r->falla->descripcion() : QStringLiteral("sin toma")));
+        QCOMPARE(r->bandas.size(), std::size_t(8));
     }
 
     void cancelarAMitadNoDejaArchivoNiToma()

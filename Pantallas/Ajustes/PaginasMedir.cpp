@@ -200,6 +200,8 @@ QWidget* audio(AjustesFacade& modelo)
             o.append({x.nombre, x.nombre});
         auto* d = new Desplegable(o, entrada->nombre);
         d->setObjectName(QStringLiteral("entrada"));
+        // Built again when the devices change, after its row named its controls.
+        d->setAccessibleName(Idioma::traducir(QStringLiteral("Dispositivo")));
         QObject::connect(d, &Desplegable::elegida, &modelo, [&modelo](const QVariant& v) {
             for (const Dispositivo& x : modelo.entradas())
                 if (x.nombre == v.toString())
@@ -269,6 +271,8 @@ QWidget* audio(AjustesFacade& modelo)
             o.append({x.nombre, x.nombre});
         auto* d = new Desplegable(o, s->nombre);
         d->setObjectName(QStringLiteral("salida"));
+        // Built again when the devices change, after its row named its controls.
+        d->setAccessibleName(Idioma::traducir(QStringLiteral("Dispositivo")));
         QObject::connect(d, &Desplegable::elegida, &modelo, [&modelo](const QVariant& v) {
             for (const Dispositivo& x : modelo.salidas())
                 if (x.nombre == v.toString())

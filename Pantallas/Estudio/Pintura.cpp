@@ -4,7 +4,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
-#include "SistemaDeDiseno/Contraste.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/RutaSVG.h"
 
@@ -16,18 +16,6 @@
 #include <QPainterPath>
 #include <QToolTip>
 
-namespace {
-
-// A badge's text in its tone, moved in lightness until it reads on its own tint over the
-// surfaces badges sit on (panels and the bars' frame).
-QColor legibleEnSuTinte(const QColor& tono)
-{
-    const QColor tinte = Dibujo::conOpacidad(tono, 0.13);
-    return Contraste::legible(tono, {Contraste::sobre(tinte, Fichas::panel().actual()),
-                                     Contraste::sobre(tinte, Fichas::marco().actual())});
-}
-
-} // namespace
 
 
 namespace Pintura {
@@ -178,7 +166,7 @@ double estampa(QPainter& p, QPointF izquierdaCentro, const QString& texto, const
     p.setBrush(Dibujo::conOpacidad(tono, 0.13));
     p.drawRoundedRect(caja, 4, 4);
     p.setFont(f);
-    p.setPen(legibleEnSuTinte(tono));
+    p.setPen(Estampa::tinta(tono));
     p.drawText(caja, Qt::AlignCenter, t);
     p.restore();
     return w;

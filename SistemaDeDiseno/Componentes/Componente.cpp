@@ -3,12 +3,12 @@
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTextDocumentFragment>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -110,11 +110,11 @@ public:
         if (t != QAccessible::Name || !texto.isEmpty())
             return texto;
         if (!widget()->toolTip().isEmpty())
-            return QTextDocumentFragment::fromHtml(widget()->toolTip()).toPlainText();
+            return TextoPlano::leido(widget()->toolTip());
         QStringList textos;
         for (const QLabel* etiqueta : widget()->findChildren<QLabel*>())
             if (!etiqueta->isHidden() && !etiqueta->text().isEmpty())
-                textos << QTextDocumentFragment::fromHtml(etiqueta->text()).toPlainText();
+                textos << TextoPlano::leido(etiqueta->text());
         return textos.join(QLatin1Char(' '));
     }
 

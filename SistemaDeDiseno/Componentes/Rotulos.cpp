@@ -10,20 +10,6 @@
 #include <QResizeEvent>
 #include <QTextLayout>
 
-namespace {
-
-// A badge's text in its tone, moved in lightness until it reads on its own tint over the
-// surfaces badges sit on (panels and the bars' frame).
-QColor legibleEnSuTinte(const QColor& tono)
-{
-    const QColor tinte = Dibujo::conOpacidad(tono, 0.13);
-    return Contraste::legible(tono, {Contraste::sobre(tinte, Fichas::panel().actual()),
-                                     Contraste::sobre(tinte, Fichas::marco().actual())});
-}
-
-} // namespace
-
-
 QString versalitas(const QString& texto)
 {
     static const QString griegas = QStringLiteral("αβγδεΔωλμρστ");
@@ -155,6 +141,13 @@ void Estampa::setTono(const ColorDinamico& tono)
     update();
 }
 
+QColor Estampa::tinta(const QColor& tono)
+{
+    const QColor tinte = Dibujo::conOpacidad(tono, 0.13);
+    return Contraste::legible(tono, {Contraste::sobre(tinte, Fichas::panel().actual()),
+                                     Contraste::sobre(tinte, Fichas::marco().actual())});
+}
+
 QSize Estampa::sizeHint() const
 {
     return tamanoDeCajita(Dibujo::fuente(9, QFont::DemiBold, 0.4), Dibujo::t(texto_));
@@ -166,7 +159,7 @@ void Estampa::paintEvent(QPaintEvent*)
     const QColor tono = tono_.actual();
     Dibujo::caja(pintor, QRectF(rect()), 4, Dibujo::conOpacidad(tono, 0.13));
     pintor.setFont(Dibujo::fuente(9, QFont::DemiBold, 0.4));
-    pintor.setPen(legibleEnSuTinte(tono));
+    pintor.setPen(tinta(tono));
     pintor.drawText(rect(), Qt::AlignCenter, Dibujo::t(texto_));
 }
 

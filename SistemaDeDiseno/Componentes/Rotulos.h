@@ -62,6 +62,10 @@ public:
     void setTexto(const QString& texto);
     void setTono(const ColorDinamico& tono);
     QSize sizeHint() const override;
+    // A badge's text in its tone, moved in lightness until it reads on its own tint over
+    // the surfaces badges sit on (panels and the bars' frame). Also for badges painted
+    // by hand.
+    static QColor tinta(const QColor& tono);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QWidget>
 
@@ -16,6 +17,13 @@ QString comoEscrito(const QString& texto)
     if (!Qt::mightBeRichText(texto))
         return texto;
     return QStringLiteral("<p style=\"white-space:pre-wrap\">") + texto.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+QString leido(const QString& mostrado)
+{
+    if (!Qt::mightBeRichText(mostrado))
+        return mostrado;
+    return QTextDocumentFragment::fromHtml(mostrado).toPlainText();
 }
 
 void ponerTextos(QMessageBox& alerta, const QString& texto, const QString& informativo)

@@ -20,6 +20,11 @@ namespace TextoPlano {
 // take it for rich text, else escaped inside a paragraph that keeps its line breaks.
 QString comoEscrito(const QString& texto);
 
+// What a person reads of a label's or a tooltip's text (a screen reader's name): the
+// markup these helpers put in is dropped. The markup is only parsed, never laid out, so
+// nothing it names is loaded.
+QString leido(const QString& mostrado);
+
 // An alert's message and informative text, both plain. The alert is built without
 // texts, so that none is read as HTML before it is plain.
 void ponerTextos(QMessageBox& alerta, const QString& texto, const QString& informativo = {});

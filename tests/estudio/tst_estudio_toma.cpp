@@ -46,6 +46,16 @@ size_t tomasEn(const Proyecto& p)
 
 } // namespace
 
+
+// The failure screen of a take that broke at a position: it keeps that position, so that
+// going on measures it again.
+static PantallaDeToma fallaEn(qint64 posicion, const QString& texto)
+{
+    PantallaDeToma falla = PantallaDeToma::falla(texto);
+    falla.posicion = posicion;
+    return falla;
+}
+
 class PruebaToma : public QObject {
     Q_OBJECT
 
@@ -236,7 +246,7 @@ private Q_SLOTS:
             QCOMPARE(e->pantallaDeToma(), std::optional(PantallaDeToma::terminada(1)));
             QCOMPARE(tomasEn(activo(*e)), size_t(1));
         } else {
-            QCOMPARE(e->pantallaDeToma(), std::optional(PantallaDeToma::falla(texto)));
+            QCOMPARE(e->pantallaDeToma(), std::optional(fallaEn(1, texto)));
             QCOMPARE(tomasEn(activo(*e)), size_t(0));
         }
     }
@@ -335,7 +345,7 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<PantallaDeToma>>("pantalla");
         QTest::newRow("subió el ruido") << true << QString() << std::optional(PantallaDeToma::campo(1));
         QTest::newRow("falló la salida") << false << QStringLiteral("No hay salida")
-                                         << std::optional(PantallaDeToma::falla(QStringLiteral("No hay salida")));
+                                         << std::optional(fallaEn(1, QStringLiteral("No hay salida")));
     }
     void finalesTempranos()
     {

@@ -119,7 +119,8 @@ private slots:
         QTest::newRow("Qt's Markdown label") << "\\bQt::MarkdownText\\b" << QStringList{};
         QTest::newRow("Qt's Markdown document") << "\\bsetMarkdown\\s*\\(" << QStringList{};
         QTest::newRow("guessed format") << "\\bQt::AutoText\\b" << QStringList{};
-        QTest::newRow("HTML fragment") << "\\bQTextDocumentFragment::fromHtml\\b" << QStringList{};
+        // Only to read a shown text back as plain text (a screen reader's name), never to show it.
+        QTest::newRow("HTML fragment") << "\\bQTextDocumentFragment::fromHtml\\b" << QStringList{seguro};
         // The places that build their own markup: each from TextoConMarcas::html (which
         // escapes every run) or from values escaped with toHtmlEscaped.
         QTest::newRow("rich label") << "\\bQt::RichText\\b"

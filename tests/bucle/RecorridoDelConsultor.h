@@ -64,13 +64,15 @@ Pantalla* enLaToma(const Ventanas& v)
     return vista ? qobject_cast<Pantalla*>(vista->pantalla()) : nullptr;
 }
 
-// A button on screen by its title: the design's buttons and the plain ones.
+// A button on screen by its title: the design's buttons and the plain ones. A design
+// button counts where a person could click its middle (a step's button scrolled half out
+// of the steps list does not).
 inline QWidget* boton(QWidget* en, const QString& titulo)
 {
     if (!en)
         return nullptr;
     for (auto* b : en->findChildren<Boton*>())
-        if (b->titulo() == titulo && b->isVisible())
+        if (b->titulo() == titulo && b->isVisible() && b->visibleRegion().contains(b->rect().center()))
             return b;
     // The painted buttons (choice cards, links) go by their name.
     for (auto* p : en->findChildren<Pulsable*>())

@@ -9,7 +9,8 @@
 
 namespace PartesDelPrograma {
 
-// The test functions of `prueba`: its slots but the test-case ones, sorted.
+// The test functions of `prueba`: its slots but the test-case ones and the data tables,
+// sorted.
 inline QStringList funciones(const QObject& prueba)
 {
     const QMetaObject* meta = prueba.metaObject();
@@ -17,7 +18,8 @@ inline QStringList funciones(const QObject& prueba)
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
         const QMetaMethod m = meta->method(i);
         const QString nombre = QString::fromLatin1(m.name());
-        if (m.methodType() == QMetaMethod::Slot && !nombre.endsWith(QLatin1String("TestCase")))
+        if (m.methodType() == QMetaMethod::Slot && !nombre.endsWith(QLatin1String("TestCase"))
+            && !nombre.endsWith(QLatin1String("_data")))
             nombres << nombre;
     }
     nombres.sort();

@@ -1,6 +1,7 @@
 #pragma once
 // The signal side of a turn once its recording is in, run off the GUI thread: the
-// impulse response, the refusal of a capture that jumped (the direct sound heard twice),
+// impulse response, the refusal of a capture that jumped (the direct sound heard twice)
+// or whose direct sound came later than every known delay allows,
 // and the octave-band analysis.
 
 #include "Negocio/Medicion/CorrerToma.h"

@@ -5,6 +5,7 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Nucleo/Analisis/HuecoDeCaptura.h"
+#include "Nucleo/Analisis/SonidoDirecto.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/DSP/MitadesAltas.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
@@ -44,6 +45,16 @@ Tomador::Falla fallaPorSalto(double segundos)
         QStringLiteral("La grabación dio un salto: el sonido directo llegó dos veces, %lld ms aparte, como deja un corte "
                        "en la interfaz de audio o en su cable. La toma no se guardó; repite la toma."),
         {qint64(std::llround(segundos * 1000))}));
+}
+
+// The words a consultant reads when the direct sound came later than every known delay
+// allows: `segundos` after the sweep started to play.
+Tomador::Falla fallaPorRetraso(double segundos)
+{
+    return Tomador::Falla::deUnIntento(Idioma::formato(
+        QStringLiteral("El sonido directo llegó %lld ms después de que empezó el barrido, más tarde de lo que la "
+                       "latencia del equipo explica. La toma no se guardó; mide la latencia en Ajustes y repite la toma."),
+        {qint64(std::llround(std::max(segundos, 0.0) * 1000))}));
 }
 
 ResultadoDeToma cancelada()
@@ -307,6 +318,10 @@ Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeT
                                                                       espectro, 2.0 / fs);
             if (const auto s = HuecoDeCaptura::separacion(desdeCero.ir, fs)) {
                 a.salto = fallaPorSalto(*s);
+                return a;
+            }
+            if (const auto l = SonidoDirecto::fueraDeLaVentana(desdeCero.ir, fs, busqueda)) {
+                a.salto = fallaPorRetraso(*l - Tomador::kPreRoll);
                 return a;
             }
         }

@@ -12,6 +12,7 @@
 #include "Nucleo/Medicion/Excitacion.h"
 #include "Nucleo/Simulador/Aleatorio.h"
 #include "Nucleo/Simulador/Simulador.h"
+#include "tests/PartesDelPrograma.h"
 
 #include <QDateTime>
 
@@ -31,16 +32,16 @@ const Medicion::Excitacion& excitacion()
 }
 
 // What the microphone records: the pre-roll, then the sweep through a room of response
-// `respuesta`, its tail, and a faint noise all along.
-std::vector<float> grabacion(const std::vector<float>& respuesta)
+// `respuesta` arriving `retraso` seconds late, its tail, and a faint noise all along.
+std::vector<float> grabacion(const std::vector<float>& respuesta, double retraso = 0)
 {
-    const auto n = std::size_t((0.2 + kBarrido + kCola + 0.5) * kFs);
+    const auto n = std::size_t((0.2 + retraso + kBarrido + kCola + 0.5) * kFs);
     std::vector<float> r(n);
     Aleatorio azar(7);
     for (float& x : r)
         x = float(1e-5 * azar.gauss());
     const std::vector<float> sonido = DSP::convolucion(excitacion().barrido, respuesta);
-    const auto desde = std::size_t(0.2 * kFs);
+    const auto desde = std::size_t((0.2 + retraso) * kFs);
     for (std::size_t i = 0; i < sonido.size() && desde + i < n; ++i)
         r[desde + i] += sonido[i];
     return r;
@@ -109,6 +110,43 @@ private Q_SLOTS:
         const auto ms = QRegularExpression(QStringLiteral("(\\d+) ms")).match(texto);
         QVERIFY2(ms.hasMatch(), qPrintable(texto));
         QVERIFY2(std::abs(ms.captured(1).toInt() - 250) <= 30, qPrintable(texto));
+    }
+
+    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this); }
+
+    // A device that holds the sound longer than anyone said: within the margin the take
+    // is measured as usual; past it the take is refused with the delay heard, rather than
+    // cut from the silence before its direct sound and stored as a room it is not.
+    void unSonidoDirectoTardio_data()
+    {
+        QTest::addColumn<QString>("sala");
+        QTest::addColumn<double>("retraso");
+        QTest::addColumn<bool>("rechazada");
+        for (const char* sala : {"estudio", "auditorio"}) {
+            QTest::addRow("%s, 0.5 s sin avisar", sala) << QString::fromLatin1(sala) << 0.5 << false;
+            QTest::addRow("%s, 1.6 s sin avisar", sala) << QString::fromLatin1(sala) << 1.6 << true;
+        }
+    }
+    void unSonidoDirectoTardio()
+    {
+        QFETCH(QString, sala);
+        QFETCH(double, retraso);
+        QFETCH(bool, rechazada);
+        const Medicion::Analizada a = analizar(grabacion(Salas::respuesta(*Salas::porNombre(sala), kFs), retraso));
+        if (!rechazada) {
+            QVERIFY2(!a.salto, qPrintable(a.salto ? a.salto->descripcion() : QString()));
+            QVERIFY(Medicion::algunaValida(Medicion::tomaDeBandas(a.bandas, 1, Bocina::Letra::a)));
+            return;
+        }
+        QVERIFY(a.salto);
+        QVERIFY(a.salto->pasajera);
+        QVERIFY(a.bandas.empty());
+        const QString texto = a.salto->descripcion();
+        QVERIFY2(texto.startsWith(QStringLiteral("El sonido directo llegó")), qPrintable(texto));
+        const auto ms = QRegularExpression(QStringLiteral("(\\d+) ms")).match(texto);
+        QVERIFY2(ms.hasMatch(), qPrintable(texto));
+        // The room's own way to the microphone is a few milliseconds more.
+        QVERIFY2(std::abs(ms.captured(1).toInt() - 1600) <= 40, qPrintable(texto));
     }
 
     // The simulator's rooms, every position and loudspeaker of the sample projects: a clean

@@ -51,6 +51,9 @@ constexpr std::size_t bloque = 256;
 // costs nothing, since a take measures it.
 constexpr std::int64_t colchon = 16 * std::int64_t(bloque);
 
+// How far (samples) the loop may drift behind its delay before it jumps back to it.
+constexpr std::int64_t holgura = fs / 4;
+
 // The nice value the sound server gives itself.
 constexpr int prioridadDelServidor = -11;
 
@@ -72,6 +75,7 @@ struct Bucle {
     std::int64_t oidas = 0;         // samples heard and played so far
     bool anclado = false;  // the first silence is written
     bool vacio = false;    // the playback underran since the last look
+    std::int64_t mirada = 0;  // samples heard at the last look at the delay
     int fallo = 0;
 };
 
@@ -98,15 +102,24 @@ void alVaciarse(pa_stream*, void* datos)
 
 // After an underrun, once the loop has caught up: if what it wrote still lies behind
 // the read point (the recording lost samples, or the stall outlasted the server's
-// buffers), it starts again from the read point, at the same delay.
+// buffers), it starts again from the read point, at the same delay. So it does, looked
+// at every second, when it lies too far ahead: on a loaded machine the room's sink
+// plays a little slower than the loudspeaker's is heard (a millisecond a second), and
+// the loop's delay would grow without end (half an hour of tests left a room 1.7 s
+// behind, its takes' direct sound past where a take looks for it). The jump back costs
+// at most one take, which the program refuses and plays again.
 void alSaberDondeVa(pa_stream* s, int exito, void* datos)
 {
     Bucle& b = *static_cast<Bucle*>(datos);
     const pa_timing_info* t = exito ? pa_stream_get_timing_info(s) : nullptr;
     if (!t || t->write_index_corrupt || t->read_index_corrupt)
         return;
-    if (t->write_index - t->read_index < colchon / 2 * std::int64_t(sizeof(float))) {
-        std::fprintf(stderr, "sala_en_el_bucle: %s se vació; vuelve a empezar\n", b.sala);
+    const std::int64_t adelanto = (t->write_index - t->read_index) / std::int64_t(sizeof(float));
+    const bool atras = adelanto < colchon / 2 + b.retraso;
+    const bool lejos = adelanto > colchon + b.retraso + holgura;
+    if (atras || lejos) {
+        std::fprintf(stderr, "sala_en_el_bucle: %s %s; vuelve a empezar\n", b.sala,
+                     atras ? "se vació" : "se quedó atrás");
         if (!anclar(b))
             terminar(b, "no se tocó la sala");
     }
@@ -151,8 +164,9 @@ void alOir(pa_stream* s, std::size_t, void* datos)
         b.oidas += std::int64_t(bloque);
     }
     b.pendientes.erase(b.pendientes.begin(), b.pendientes.begin() + std::ptrdiff_t(usadas));
-    if (b.vacio && usadas > 0) {
+    if (usadas > 0 && (b.vacio || b.oidas - b.mirada >= fs)) {
         b.vacio = false;
+        b.mirada = b.oidas;
         if (pa_operation* o = pa_stream_update_timing_info(b.voz, alSaberDondeVa, &b))
             pa_operation_unref(o);
     }

@@ -6,6 +6,7 @@
 
 #include "Nucleo/Audio/Pulso.h"
 #include "Nucleo/Audio/Tomador.h"
+#include "Nucleo/Audio/VigiaDePulso.h"
 #include "Pantallas/Estudio/BarraDeEstado.h"
 
 #include <QLocalServer>
@@ -65,6 +66,9 @@ private Q_SLOTS:
         QVERIFY(!barra->textoDelMicrofono().isEmpty());
         QTest::qWait(50);
 
+        // The device watcher keeps its own connection and knocks again after a dropped
+        // one (a loaded server drops some); it is no part of the bar, so it goes first.
+        VigiaDePulso::soltar();
         QTemporaryDir carpeta;
         Portero portero;
         QVERIFY(portero.abrir(carpeta.filePath(QStringLiteral("nativo"))));

@@ -163,7 +163,8 @@ QWidget* hallazgos(EstudioFacade& modelo, const Proyecto& proyecto)
         QWidget* fila = nullptr;
         QHBoxLayout* h = fila32(fila);
         fila->setObjectName(QStringLiteral("hallazgo:") + hallazgo.id.toString(QUuid::WithoutBraces));
-        TextoPlano::ponerAyuda(*fila, Idioma::formato(QStringLiteral("%@ · %@"), {hallazgo.causa, hallazgo.accion}));
+        TextoPlano::ponerAyuda(*fila, Idioma::formato(QStringLiteral("%@ · %@"), {Idioma::buscar(hallazgo.causa).value_or(hallazgo.causa),
+                                                                       Idioma::buscar(hallazgo.accion).value_or(hallazgo.accion)}));
         h->addWidget(new Punto6(colorDeHallazgo(hallazgo.tipo)));
         h->addWidget(texto(Lecturas::frase(hallazgo), 12, Fichas::texto()));
         h->addStretch(1);

@@ -49,7 +49,7 @@ MapaSTI::MapaSTI(EstudioFacade& modelo, QWidget* padre) : GraficaDeAnalisis(mode
 {
     textoDeCabecera = [this] {
         const Proyecto* p = this->modelo().proyecto();
-        const QString uso = p ? nombre(p->uso) : Idioma::traducir(QStringLiteral("Este uso"));
+        const QString uso = Idioma::traducir(p ? nombre(p->uso) : QStringLiteral("Este uso"));
         return Idioma::formato(QStringLiteral("El **STI** de cada posición medida, extendido a su zona. %@ pide %@ como mínimo."),
                                {uso, QString::asprintf("%.2f", requerido(p))});
     };

@@ -276,13 +276,16 @@ void Mezcladora::paintEvent(QPaintEvent*)
     QFont etiqueta = Dibujo::fuente(9, QFont::DemiBold);
     etiqueta.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     const QStringList lineas = Idioma::traducir(m.etiquetaResumen).split(QLatin1Char('\n'));
-    const double altoEtiqueta = lineas.size() * QFontMetricsF(etiqueta).height();
+    // Measured as laid out, so that a line in a fallback font (Japanese, Korean) is not cut.
+    const auto altoDe = [](const QFont& letra, double ancho, const QString& texto) {
+        return QFontMetricsF(letra).boundingRect(QRectF(0, 0, ancho, 1000), Qt::TextWordWrap, texto).height();
+    };
     // The summary's note is read whole: a longer one (German) widens its column while the
     // channels keep room for their sliders, then steps its letter down.
     const QString textoNota = Idioma::traducir(m.notaResumen);
     const auto altoTotal = [&](double ancho, const QFont& letra) {
-        const double altoNota = QFontMetricsF(letra).boundingRect(QRectF(0, 0, ancho - 24, 1000), Qt::TextWordWrap, textoNota).height();
-        return QFontMetricsF(grande).height() + 5 + altoEtiqueta + 5 + altoNota;
+        return QFontMetricsF(grande).height() + 5 + altoDe(etiqueta, ancho - 24, lineas.join(QLatin1Char('\n'))) + 5
+               + altoDe(letra, ancho - 24, textoNota);
     };
     double resumen = 150;
     QFont nota = Dibujo::fuente(10.5);
@@ -303,6 +306,7 @@ void Mezcladora::paintEvent(QPaintEvent*)
     const double xr = width() - resumen;
     p.fillRect(QRectF(xr, arriba, 1, alto), Fichas::filete().actual());
     const double total = altoTotal(resumen, nota);
+    const double altoEtiqueta = altoDe(etiqueta, resumen - 24, lineas.join(QLatin1Char('\n')));
     double y = arriba + std::max(10.0, (alto - total) / 2);
     parrafo(p, Idioma::traducir(m.resumen), QRectF(xr + 12, y, resumen - 24, 40), grande, colorDeAcento());
     y += QFontMetricsF(grande).height() + 5;

@@ -7,6 +7,7 @@
 #include "Negocio/Inicio/InicioFacade.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -57,7 +58,11 @@ void anotar(const EstudioFacade& estudio, const InicioFacade& inicio)
         textosDe(Proyecto::aJson(r.proyecto), textos);
         ruta(r.url, textos);
     }
-    textosDe(Ajustes::Datos::aJson(Ajustes::compartidos().d()), textos);
+    const Ajustes::Datos& d = Ajustes::compartidos().d();
+    textosDe(Ajustes::Datos::aJson(d), textos);
+    // The next quotation's folio, shown before any quotation holds it.
+    textos << QString::asprintf("%s-%d-%03lld", qUtf8Printable(d.prefijoDeFolio), QDate::currentDate().year(),
+                                static_cast<long long>(d.siguienteFolio));
     const QString nombre = QCoreApplication::applicationName();
     textos << nombre << nombre.toUpper() << nombre + QLatin1Char(' ') + QCoreApplication::applicationVersion();
 

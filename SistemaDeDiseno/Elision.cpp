@@ -4,6 +4,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <optional>
 
 namespace Elision {
 
@@ -83,6 +84,57 @@ QString elidir(const QFontMetrics& medida, const QString& texto, Qt::TextElideMo
     return anotar(texto, elidido(medida, texto, modo, qreal(ancho), banderas));
 }
 
+namespace {
+
+bool esVocal(QChar c)
+{
+    return QStringLiteral("aeiouyäöüáéíóúàèìòùâêîôûã").contains(c.toLower());
+}
+
+// Where a long word breaks, at most `hasta` letters into `texto`, leaving three letters or
+// more on each side: at a compound's joint when one of the usual heads of the interface's
+// compounds follows ("Luftschall-dämmung", "Klassen-zimmer"), else before a consonant that
+// opens a syllable ("Schwer-punkt", never "dämm-ung"), "ch", "ck", "ph", "th" and "sch"
+// kept whole. Nothing when neither is found.
+std::optional<qsizetype> corteDePalabra(const QString& texto, qsizetype hasta)
+{
+    static const QStringList cabezas{
+        QStringLiteral("dämm"),    QStringLiteral("schall"),   QStringLiteral("wand"),      QStringLiteral("wände"),
+        QStringLiteral("decke"),   QStringLiteral("zeit"),     QStringLiteral("raum"),      QStringLiteral("räume"),
+        QStringLiteral("boden"),   QStringLiteral("platte"),   QStringLiteral("wert"),      QStringLiteral("stufe"),
+        QStringLiteral("pegel"),   QStringLiteral("messung"),  QStringLiteral("lautsprech"), QStringLiteral("zimmer"),
+        QStringLiteral("fläche"),  QStringLiteral("absorber"), QStringLiteral("frequenz"),  QStringLiteral("schutz"),
+        QStringLiteral("geräusch"), QStringLiteral("nachhall"), QStringLiteral("stelle"),   QStringLiteral("position"),
+        QStringLiteral("kammer"),  QStringLiteral("saal"),     QStringLiteral("studio"),    QStringLiteral("regie"),
+        QStringLiteral("kabine"),  QStringLiteral("bericht"),  QStringLiteral("angebot"),   QStringLiteral("material"),
+        QStringLiteral("vorlage"), QStringLiteral("projekt"),  QStringLiteral("mikrofon"),  QStringLiteral("ergebnis"),
+        QStringLiteral("dämpfung"), QStringLiteral("körper"),  QStringLiteral("signal"),    QStringLiteral("zone"),
+        QStringLiteral("fenster"), QStringLiteral("leistung"), QStringLiteral("grenze"),    QStringLiteral("kurve"),
+        QStringLiteral("bereich"), QStringLiteral("verlauf"),  QStringLiteral("ebene"),     QStringLiteral("kosten")};
+    qsizetype inicio = hasta;
+    while (inicio > 0 && texto.at(inicio - 1).isLetter())
+        --inicio;
+    qsizetype fin = hasta;
+    while (fin < texto.size() && texto.at(fin).isLetter())
+        ++fin;
+    const QString palabra = texto.mid(inicio, fin - inicio).toLower();
+    const qsizetype ultimo = std::min(hasta, fin - 3) - inicio;
+    for (qsizetype k = ultimo; k >= 3; --k)
+        for (const QString& cabeza : cabezas)
+            if (palabra.mid(k).startsWith(cabeza))
+                return inicio + k;
+    for (qsizetype k = ultimo; k >= 3; --k) {
+        const QChar antes = palabra.at(k - 1), aqui = palabra.at(k);
+        const bool unido = (aqui == QLatin1Char('h') && QStringLiteral("cspt").contains(antes))
+                           || (aqui == QLatin1Char('k') && antes == QLatin1Char('c'));
+        if (!esVocal(aqui) && esVocal(palabra.at(k + 1)) && !unido)
+            return inicio + k;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QStringList enLineas(const QString& texto, const QFont& letra, double ancho, int tope)
 {
     const QFontMetricsF medida(letra);
@@ -122,6 +174,8 @@ QStringList enLineas(const QString& texto, const QFont& letra, double ancho, int
             };
             while (letrasDespues() < 3 && letrasAntes() > 3)
                 linea.chop(1);
+            if (const auto corte = corteDePalabra(resto, linea.size()))
+                linea.truncate(*corte);
             resto.remove(0, linea.size());
             lineas << linea + QLatin1Char('-');
         } else {

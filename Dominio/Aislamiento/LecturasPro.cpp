@@ -150,7 +150,7 @@ std::vector<Lectura> deOficina(const Proyecto& p, std::optional<double> distanci
         {w("Puntos medidos"), QString::number(medidos), Idioma::formato(QStringLiteral("de %lld"), {planeados}),
          Estado::ninguno()},
         {w("Distancia de distracción"), rD ? Formato::m(*rD, 1) : kSinValor,
-         w("buscas ") + Formato::m(kDistraccionBuscada, 0) + t(" o menos"), estado},
+         Idioma::formato(QStringLiteral("buscas %@ o menos"), {Formato::m(kDistraccionBuscada, 0)}), estado},
     };
 }
 

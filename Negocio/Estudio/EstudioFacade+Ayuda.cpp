@@ -84,7 +84,8 @@ EstudioFacade::Ayuda EstudioFacade::ayudaDelPaso(Vista vista, const EstadoDePaso
             else
                 porque += Idioma::formato(QStringLiteral("%@ Hz pueden no ser fiables: el barrido no les saca %lld dB sobre el ruido."),
                                           {lista(rotulos), std::isfinite(margen) ? qint64(std::trunc(margen)) : qint64(0)});
-            return {porque, accion(Idioma::traducir(QStringLiteral("Ver qué bandas afecta")), Que::verRuido, false)};
+            // Two translated sentences: the label shows them as they are.
+            return {Idioma::hecho(porque), accion(Idioma::traducir(QStringLiteral("Ver qué bandas afecta")), Que::verRuido, false)};
         }
         if (p->recinto().vertices.size() < 3)
             return {QStringLiteral("Primero el recinto: sin muros no hay dónde poner el micrófono."), std::nullopt};

@@ -145,10 +145,12 @@ std::vector<EstudioFacade::Hallado> EstudioFacade::delProyecto() const
                              })});
         }
         for (const Hallazgo& h : p.hallazgos) {
-            QString claves = h.accion + QLatin1Char(' ');
+            // Cause and action are kept in Spanish; they are found and shown in the interface language.
+            const QString causa = Idioma::buscar(h.causa).value_or(h.causa);
+            QString claves = Idioma::buscar(h.accion).value_or(h.accion) + QLatin1Char(' ');
             if (h.frecuencia)
                 claves += Formato::hz(*h.frecuencia);
-            lista.push_back({QStringLiteral("h") + uuid(h.id), Hallado::Grupo::proyecto, QStringLiteral("info"), h.causa + sufijo,
+            lista.push_back({QStringLiteral("h") + uuid(h.id), Hallado::Grupo::proyecto, QStringLiteral("info"), causa + sufijo,
                              QStringLiteral("hallazgo"), std::nullopt, claves, en(irA(Vista::analisis))});
         }
         for (const Version& v : p.versiones) {

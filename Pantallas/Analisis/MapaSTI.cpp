@@ -49,10 +49,9 @@ MapaSTI::MapaSTI(EstudioFacade& modelo, QWidget* padre) : GraficaDeAnalisis(mode
 {
     textoDeCabecera = [this] {
         const Proyecto* p = this->modelo().proyecto();
-        const QString uso = p ? nombre(p->uso) : Idioma::traducir(QStringLiteral("Este uso"));
-        return Idioma::traducir(QStringLiteral("El **STI** de cada posición medida, extendido a su zona. ")) + uso
-               + Idioma::traducir(QStringLiteral(" pide ")) + traducidoCon("%.2f", requerido(p))
-               + Idioma::traducir(QStringLiteral(" como mínimo."));
+        const QString uso = Idioma::traducir(p ? nombre(p->uso) : QStringLiteral("Este uso"));
+        return Idioma::formato(QStringLiteral("El **STI** de cada posición medida, extendido a su zona. %@ pide %@ como mínimo."),
+                               {uso, QString::asprintf("%.2f", requerido(p))});
     };
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     ponerLeyenda([this] {

@@ -54,22 +54,34 @@ void portada(Hoja& h)
     c.fila(QStringLiteral("Preparó"), h.e.ajustes.marcaFirma.isEmpty() ? h.pagina.marca() : h.e.ajustes.marcaFirma);
 }
 
+namespace {
+
+// A finding keeps its cause and action in Spanish, as the analysis wrote them; they are
+// shown in the interface language where a table holds them.
+QString enElIdioma(const QString& guardado)
+{
+    return Idioma::buscar(guardado).value_or(guardado);
+}
+
+} // namespace
+
 QString fraseCliente(const Hallazgo& hallazgo)
 {
+    const QString causa = enElIdioma(hallazgo.causa);
     const double f = hallazgo.frecuencia.value_or(0);
     switch (hallazgo.tipo) {
     case Hallazgo::Tipo::modo:
         return conValores(QStringLiteral("El cuarto retumba en %.0f Hz (%+.0f dB): %@."),
-                          {numero(f), numero(hallazgo.magnitud), hallazgo.causa});
+                          {numero(f), numero(hallazgo.magnitud), causa});
     case Hallazgo::Tipo::rebote:
-        return conValores(QStringLiteral("En %.0f Hz se pierde el sonido: %@."), {numero(f), hallazgo.causa});
+        return conValores(QStringLiteral("En %.0f Hz se pierde el sonido: %@."), {numero(f), causa});
     case Hallazgo::Tipo::ecoFlotante:
-        return Idioma::formato(QStringLiteral("Hay eco entre los muros de los lados: %@."), {hallazgo.causa});
+        return Idioma::formato(QStringLiteral("Hay eco entre los muros de los lados: %@."), {causa});
     case Hallazgo::Tipo::escuchaFueraDeEje:
         return conValores(QStringLiteral("La silla está %.0f cm fuera del centro de las bocinas."),
                           {numero(hallazgo.magnitud)});
     case Hallazgo::Tipo::ruido:
-        return Idioma::formato(QStringLiteral("El cuarto tiene ruido de fondo: %@."), {hallazgo.causa});
+        return Idioma::formato(QStringLiteral("El cuarto tiene ruido de fondo: %@."), {causa});
     }
     return {};
 }
@@ -95,7 +107,7 @@ void resumen(Hoja& h)
             Columna texto(pintor, QRectF(esquina.x() + 13, esquina.y(), std::max(0.0, c.ancho() - 13), 1e6), hoja);
             texto.texto(Idioma::traducir(fraseCliente(hallazgo)), sistema(11, QFont::Medium), Fichas::Papel::tinta());
             texto.espacio(2);
-            texto.texto(Idioma::formato(QStringLiteral("Qué se hace: %@."), {hallazgo.accion}), sistema(10),
+            texto.texto(Idioma::formato(QStringLiteral("Qué se hace: %@."), {enElIdioma(hallazgo.accion)}), sistema(10),
                         Fichas::Papel::tinta2());
             return texto.y() - esquina.y();
         };

@@ -163,7 +163,8 @@ QWidget* hallazgos(EstudioFacade& modelo, const Proyecto& proyecto)
         QWidget* fila = nullptr;
         QHBoxLayout* h = fila32(fila);
         fila->setObjectName(QStringLiteral("hallazgo:") + hallazgo.id.toString(QUuid::WithoutBraces));
-        TextoPlano::ponerAyuda(*fila, Idioma::formato(QStringLiteral("%@ · %@"), {hallazgo.causa, hallazgo.accion}));
+        TextoPlano::ponerAyuda(*fila, Idioma::formato(QStringLiteral("%@ · %@"), {Idioma::buscar(hallazgo.causa).value_or(hallazgo.causa),
+                                                                       Idioma::buscar(hallazgo.accion).value_or(hallazgo.accion)}));
         h->addWidget(new Punto6(colorDeHallazgo(hallazgo.tipo)));
         h->addWidget(texto(Lecturas::frase(hallazgo), 12, Fichas::texto()));
         h->addStretch(1);
@@ -215,9 +216,8 @@ QWidget* sonda(EstudioFacade& modelo, const Proyecto& proyecto)
     const auto db = Lecturas::refuerzo(elegido, modelo.picosConModo());
     filas.renglon(new Renglon(QStringLiteral("Refuerzo medido"), db ? QString::asprintf("%+.0f dB", *db) : kRaya));
     if (elegido)
-        filas.renglon(new Renglon(QStringLiteral("Nodo"), QStringLiteral("a ")
-                                                              + Formato::m(Lecturas::nodo(*elegido, r.largo(), r.ancho()), 2)
-                                                              + Idioma::traducir(QStringLiteral(" del muro"))));
+        filas.renglon(new Renglon(QStringLiteral("Nodo"), Idioma::formato(QStringLiteral("a %@ del muro"),
+                                                                  {Formato::m(Lecturas::nodo(*elegido, r.largo(), r.ancho()), 2)})));
     modo->agregar(new Nota(QStringLiteral("Las manchas de las esquinas son **presión máxima**: ahí es donde un bajo "
                                           "suena el doble y donde conviene poner la trampa.")));
     hoja->agregar(modo);
@@ -327,7 +327,7 @@ QWidget* claridad(EstudioFacade& modelo, const Proyecto& proyecto)
     for (Parametro p : Claridad::parametros) {
         const auto v = modelo.claridadMedia(p);
         const auto rango = modelo.rangoDeClaridad(p);
-        auto* r = new Renglon(GraficaClaridad::nombre(p) + QStringLiteral(" · ") + Lecturas::descripcion(p),
+        auto* r = new Renglon(Idioma::formato(QStringLiteral("%@ · %@"), {GraficaClaridad::nombre(p), Idioma::traducir(Lecturas::descripcion(p))}),
                               v ? Lecturas::formato(p, *v, true) : kRaya, tonoDeClaridad(v, rango));
         r->setObjectName(QStringLiteral("claridad:") + GraficaClaridad::nombre(p));
         filas.renglon(r);

@@ -103,8 +103,7 @@ std::array<GuiaDeTresPasos::Paso, 3> GuiaDeTresPasos::pasos(const Proyecto* proy
     const qint64 B = proyecto ? qint64(Bocinas::bocinasQueSuenan(*proyecto).size()) : 2;
 
     std::array<Paso, 3> r;
-    r[0].pie = Idioma::traducir(QStringLiteral("a ")) + Formato::m(H, 2) + QStringLiteral(" · ") + Formato::m(1, 0)
-               + Idioma::traducir(QStringLiteral(" del muro"));
+    r[0].pie = Idioma::formato(QStringLiteral("a %@ · %@ del muro"), {Formato::m(H, 2), Formato::m(1, 0)});
     r[0].titulo = Idioma::traducir(QStringLiteral("Pon el micrófono donde se escucha"));
     r[0].texto = traducidoCon("A la altura de la oreja —**%.2f m** sentado, 1.60 de pie— y a un metro largo de cualquier "
                               "muro. Si lo pegas a la pared mides la pared, no el recinto.",

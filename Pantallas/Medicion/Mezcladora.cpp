@@ -272,7 +272,29 @@ void Mezcladora::paintEvent(QPaintEvent*)
         p.fillRect(QRectF(103, arriba, 1, alto), Fichas::filete().actual());
         izq = 104;
     }
-    const double resumen = 150;
+    const QFont grande = Dibujo::fuente(22, QFont::Medium);
+    QFont etiqueta = Dibujo::fuente(9, QFont::DemiBold);
+    etiqueta.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    const QStringList lineas = Idioma::traducir(m.etiquetaResumen).split(QLatin1Char('\n'));
+    // Measured as laid out, so that a line in a fallback font (Japanese, Korean) is not cut.
+    const auto altoDe = [](const QFont& letra, double ancho, const QString& texto) {
+        return QFontMetricsF(letra).boundingRect(QRectF(0, 0, ancho, 1000), Qt::TextWordWrap, texto).height();
+    };
+    // The summary's note is read whole: a longer one (German) widens its column while the
+    // channels keep room for their sliders, then steps its letter down.
+    const QString textoNota = Idioma::traducir(m.notaResumen);
+    const auto altoTotal = [&](double ancho, const QFont& letra) {
+        return QFontMetricsF(grande).height() + 5 + altoDe(etiqueta, ancho - 24, lineas.join(QLatin1Char('\n'))) + 5
+               + altoDe(letra, ancho - 24, textoNota);
+    };
+    double resumen = 150;
+    QFont nota = Dibujo::fuente(10.5);
+    const double anchoMinimoDeCanales = 46.0 * double(std::max<size_t>(m.bandas.size(), 1));
+    while (altoTotal(resumen, nota) > alto - 14 && width() - izq - (resumen + 20) >= anchoMinimoDeCanales && resumen < 230)
+        resumen += 20;
+    for (const double puntos : {10.0, 9.5, 9.0})
+        if (altoTotal(resumen, nota) > alto - 14)
+            nota = Dibujo::fuente(puntos);
     const double anchoCanales = width() - izq - resumen;
     const size_t n = m.bandas.size();
     for (size_t i = 0; i < n; ++i) {
@@ -283,21 +305,14 @@ void Mezcladora::paintEvent(QPaintEvent*)
     }
     const double xr = width() - resumen;
     p.fillRect(QRectF(xr, arriba, 1, alto), Fichas::filete().actual());
-    const QFont grande = Dibujo::fuente(22, QFont::Medium);
-    QFont etiqueta = Dibujo::fuente(9, QFont::DemiBold);
-    etiqueta.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    const QStringList lineas = Idioma::traducir(m.etiquetaResumen).split(QLatin1Char('\n'));
-    const double altoEtiqueta = lineas.size() * QFontMetricsF(etiqueta).height();
-    const QFont nota = Dibujo::fuente(10.5);
-    const QRectF cajaNota(xr + 12, 0, resumen - 24, 1000);
-    const double altoNota = QFontMetricsF(nota).boundingRect(cajaNota, Qt::TextWordWrap, Idioma::traducir(m.notaResumen)).height();
-    const double total = QFontMetricsF(grande).height() + 5 + altoEtiqueta + 5 + altoNota;
+    const double total = altoTotal(resumen, nota);
+    const double altoEtiqueta = altoDe(etiqueta, resumen - 24, lineas.join(QLatin1Char('\n')));
     double y = arriba + std::max(10.0, (alto - total) / 2);
     parrafo(p, Idioma::traducir(m.resumen), QRectF(xr + 12, y, resumen - 24, 40), grande, colorDeAcento());
     y += QFontMetricsF(grande).height() + 5;
     parrafo(p, lineas.join(QLatin1Char('\n')), QRectF(xr + 12, y, resumen - 24, altoEtiqueta), etiqueta, Fichas::texto3());
     y += altoEtiqueta + 5;
-    parrafo(p, Idioma::traducir(m.notaResumen), QRectF(xr + 12, y, resumen - 24, alto - (y - arriba)), nota, Fichas::texto3());
+    parrafo(p, textoNota, QRectF(xr + 12, y, resumen - 24, alto - (y - arriba)), nota, Fichas::texto3());
     p.fillRect(QRectF(0, 0, width(), 1), Fichas::filete2().actual());
 }
 

@@ -394,6 +394,30 @@ private Q_SLOTS:
             QCOMPARE(en, texto.size());
     }
 
+    // A long word breaks where a reader expects it: at its compound's joint, else between
+    // syllables, never leaving a bare ending on the next line.
+    void palabraLargaParteDondeSeLee_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("hasta");  // the widest first line, without its hyphen
+        QTest::addColumn<QString>("primera");
+        QTest::newRow("junta de compuesto") << "Luftschalldämmung" << "Luftschalldämm" << "Luftschall-";
+        QTest::newRow("junta antes del borde") << "Klassenzimmer" << "Klassenzimm" << "Klassen-";
+        QTest::newRow("entre sílabas") << "Schwerpunktzeit" << "Schwerp" << "Schwer-";
+        QTest::newRow("ante la consonante") << "Bauakustische" << "Bauakusti" << "Bauakus-";
+    }
+    void palabraLargaParteDondeSeLee()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, hasta);
+        QFETCH(QString, primera);
+        const QFont letra = Dibujo::fuente(10);
+        const double ancho = QFontMetricsF(letra).horizontalAdvance(hasta + QLatin1Char('-')) + 0.5;
+        const QStringList lineas = Elision::enLineas(texto, letra, ancho, 3);
+        QCOMPARE(lineas.value(0), primera);
+        QCOMPARE(QString(lineas.join(QString())).remove(QLatin1Char('-')), texto);
+    }
+
     void cajaNumeroTieneAnchoMinimo()
     {
         QCOMPARE(CajaNumero(QStringLiteral("7")).sizeHint(), QSize(62, 24));

@@ -508,11 +508,10 @@ private slots:
         QVERIFY(p[2].texto.contains(QStringLiteral("**3 lugares con 2 bocinas son 6 tomas**")));
     }
 
-    // The steps come out translated once, piece by piece: a measure is never part of a key.
+    // The steps come out translated once, through one format: a measure is never part of a key.
     void pasosTraducidos()
     {
-        Idioma::ponerTabla({{QStringLiteral("a "), QStringLiteral("at ")},
-                            {QStringLiteral(" del muro"), QStringLiteral(" from the wall")},
+        Idioma::ponerTabla({{QStringLiteral("a %@ · %@ del muro"), QStringLiteral("at %@ · %@ from the wall")},
                             {QStringLiteral("Pon el micrófono donde se escucha"), QStringLiteral("Place the microphone")},
                             {QStringLiteral("Place the microphone"), QStringLiteral("twice")}});
         const auto p = GuiaDeTresPasos::pasos(nullptr, 7.9);

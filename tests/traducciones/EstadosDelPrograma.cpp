@@ -71,6 +71,17 @@ QList<QStringList> estados(const QString& parte)
             lista << con({"--ejemplos", "--ajustes", s});
         for (const char* m : {"catalogo", "material", "material-fabrica", "proveedor"})
             lista << con({"--ajustes", "catalogo", "--modal-ajustes", m});
+    } else if (parte == QLatin1String("medido")) {
+        // The measured sample, where the analysis, the selections and the design have more to say.
+        for (const char* p : {"decaimiento", "claridad", "sti", "cascada", "respuesta", "modos", "reflexiones", "comparar"})
+            lista << con({"--ejemplos", "--medido", "--vista", "analisis", "--pestana", p});
+        lista << con({"--ejemplos", "--medido", "--vista", "medicion"}) << con({"--ejemplos", "--medido", "--sonda"});
+    } else if (parte == QLatin1String("seleccion")) {
+        for (const char* s : {"resumen", "superficies", "geometria", "posiciones", "cota", "bocina:a", "elemento"})
+            lista << con({"--ejemplos", "--medido", "--seleccion", s});
+        for (const char* d : {"comparar", "cobertura", "pieza"})
+            lista << con({"--ejemplos", "--medido", "--diseno", d});
+        lista << con({"--ejemplos", "--medido", "--vista", "salidas"});
     }
     return lista;
 }
@@ -78,7 +89,8 @@ QList<QStringList> estados(const QString& parte)
 const QStringList& partes()
 {
     static const QStringList lista{"inicio", "vistas",      "paneles", "analisis", "medicion", "toma",
-                                   "diseno", "salidas", "aislamiento", "ajustes", "ajustes2"};
+                                   "diseno", "salidas", "aislamiento", "ajustes", "ajustes2", "medido",
+                                   "seleccion"};
     return lista;
 }
 

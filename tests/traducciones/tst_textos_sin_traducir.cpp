@@ -1,7 +1,8 @@
 // No Spanish text is left on the screen in another language. The program is started over
-// its states with the interface in English, and every text it draws is recorded as drawn;
-// a drawn text that is a Spanish key of the English table (or fills one of its formats)
-// with a different English translation never went through the translator. Texts are
+// its states with the interface in English, and every text it draws is recorded as drawn.
+// A drawn text that is a Spanish key of any shipped table (or fills one of its formats)
+// is wrong when one of the tables lacks it, for that language shows it in Spanish, and
+// when English reads otherwise, for it never went through the translator. Texts are
 // taken whole, piece by piece between " · ", and a widget's lines joined, so that a
 // wrapped sentence and a row put together from parts are seen too.
 //
@@ -36,31 +37,47 @@ QString llano(QString texto)
     return texto.remove(QStringLiteral("**")).simplified();
 }
 
-// The Spanish texts of the English table that read differently in English: whole ones,
-// and formats as patterns (each placeholder one value and its unit).
+// The Spanish keys of the shipped tables (a key of any one of them): whole ones, and
+// formats as patterns (each placeholder one value and its unit). A shown key is wrong when
+// a table lacks it (that language shows Spanish there) or when English reads otherwise (it
+// never went through the translator).
 struct Espanol {
-    QHash<QString, QString> enteros;  // plain Spanish → its English
+    QHash<QString, QString> enteros;  // plain Spanish → its key
     struct Formato {
         QString clave;
         QString trozo;  // its longest literal piece: a text without it cannot match
         QRegularExpression patron;
     };
     std::vector<Formato> formatos;
+    QMap<QString, QHash<QString, QString>> tablas;  // language → its table
 
-    static Espanol delIngles()
+    static Espanol deLasTablas()
+    {
+        QMap<QString, QHash<QString, QString>> tablas;
+        for (const QString& codigo : Idioma::localizaciones())
+            if (codigo != QLatin1String("es"))
+                tablas.insert(codigo, Idioma::tablaEnviada(codigo));
+        return de(tablas);
+    }
+
+    static Espanol de(const QMap<QString, QHash<QString, QString>>& tablas)
     {
         static const QRegularExpression marca(
             QStringLiteral("%(?:\\d+\\$)?(?:lld|@)|%\\d+|%[-+#0]*\\d*(?:\\.\\d+)?[dfsuxegc]"));
         Espanol e;
-        const auto tabla = Idioma::tablaEnviada(QStringLiteral("en"));
-        for (auto it = tabla.cbegin(); it != tabla.cend(); ++it) {
-            const QString clave = llano(it.key());
-            if (clave == llano(it.value()))
-                continue;
+        e.tablas = tablas;
+        QSet<QString> claves;
+        for (const auto& tabla : tablas)
+            for (auto it = tabla.cbegin(); it != tabla.cend(); ++it)
+                claves.insert(it.key());
+        for (const QString& original : std::as_const(claves)) {
+            const QString clave = llano(original);
             if (!clave.contains(marca)) {
-                // One or two letters ("m", "Izq" stays) are too short to tell a language by.
-                if (std::count_if(clave.begin(), clave.end(), [](QChar c) { return c.isLetter(); }) >= 2)
-                    e.enteros.insert(clave, it.value());
+                // One letter ("m") is too short to tell a language by. Of two keys that read the
+                // same ("L'nT,w" and "L'nT,w "), the one without spaces to spare is the shown one.
+                if (std::count_if(clave.begin(), clave.end(), [](QChar c) { return c.isLetter(); }) >= 2
+                    && (!e.enteros.contains(clave) || original == clave))
+                    e.enteros.insert(clave, original);
                 continue;
             }
             QString patron;
@@ -84,53 +101,49 @@ struct Espanol {
             patron += QRegularExpression::escape(cola);
             // A format with few letters of its own ("%@ de %@") would match English texts too.
             if (letras >= 5)
-                e.formatos.push_back({it.key(), trozo,
+                e.formatos.push_back({original, trozo,
                                       QRegularExpression(QStringLiteral("^(?:") + patron + QStringLiteral(")$"))});
         }
         return e;
     }
 
-    // The key a shown text is, when it is Spanish.
-    std::optional<QString> clave(const QString& texto) const
+    // What is wrong with a shown text, when it is a Spanish key: the tables that lack it,
+    // or that it was shown untranslated. Empty when it is fine.
+    std::optional<QString> falta(const QString& texto) const
     {
-        if (enteros.contains(texto))
-            return texto;
-        for (const Formato& f : formatos)
-            if (texto.contains(f.trozo) && f.patron.match(texto).hasMatch())
-                return f.clave;
+        std::optional<QString> clave;
+        if (const auto it = enteros.constFind(texto); it != enteros.cend()) {
+            clave = *it;
+        } else {
+            for (const Formato& f : formatos)
+                if (texto.contains(f.trozo) && f.patron.match(texto).hasMatch()) {
+                    clave = f.clave;
+                    break;
+                }
+        }
+        if (!clave)
+            return std::nullopt;
+        QStringList sinEntrada;
+        for (auto it = tablas.cbegin(); it != tablas.cend(); ++it)
+            if (!it.value().contains(*clave))
+                sinEntrada << it.key();
+        const QString entre = QStringLiteral(" (\"") + *clave + QStringLiteral("\")");
+        if (!sinEntrada.isEmpty())
+            return QStringLiteral("sin entrada en ") + sinEntrada.join(QStringLiteral(", ")) + entre;
+        const QString ingles = tablas.value(QStringLiteral("en")).value(*clave);
+        if (llano(ingles) != llano(*clave))
+            return QStringLiteral("sin traducir") + entre;
         return std::nullopt;
     }
 };
 
-// The shared states, and two parts more over the measured sample, where the analysis,
-// the selections and the design have something to say.
-QStringList partes()
-{
-    return QStringList(EstadosDelPrograma::partes()) << QStringLiteral("medido") << QStringLiteral("seleccion");
-}
-
+// The shared states less the reports: a report is a file, not a screen.
 QList<QStringList> estados(const QString& parte)
 {
-    const QStringList medido{QStringLiteral("--ejemplos"), QStringLiteral("--medido")};
     QList<QStringList> lista;
-    if (parte == QLatin1String("medido")) {
-        for (const char* p : {"decaimiento", "claridad", "sti", "cascada", "respuesta", "modos", "reflexiones", "comparar"})
-            lista << (QStringList(medido) << QStringLiteral("--vista") << QStringLiteral("analisis") << QStringLiteral("--pestana")
-                                          << QString::fromLatin1(p));
-        lista << (QStringList(medido) << QStringLiteral("--vista") << QStringLiteral("medicion"));
-        lista << (QStringList(medido) << QStringLiteral("--sonda"));
-    } else if (parte == QLatin1String("seleccion")) {
-        for (const char* s : {"resumen", "superficies", "geometria", "posiciones", "cota", "bocina:a", "elemento"})
-            lista << (QStringList(medido) << QStringLiteral("--seleccion") << QString::fromLatin1(s));
-        for (const char* d : {"comparar", "cobertura", "pieza"})
-            lista << (QStringList(medido) << QStringLiteral("--diseno") << QString::fromLatin1(d));
-        lista << (QStringList(medido) << QStringLiteral("--vista") << QStringLiteral("salidas"));
-    } else {
-        // A report is a file, not a screen.
-        for (const QStringList& estado : EstadosDelPrograma::estados(parte))
-            if (!estado.contains(QStringLiteral("--pdf")))
-                lista << estado;
-    }
+    for (const QStringList& estado : EstadosDelPrograma::estados(parte))
+        if (!estado.contains(QStringLiteral("--pdf")))
+            lista << estado;
     return lista;
 }
 
@@ -224,7 +237,7 @@ private slots:
     {
 #ifdef QUILVANO_PARTES
         QStringList esperadas{QStringLiteral("cadaParteTieneSuEntrada"), QStringLiteral("seVenLosTextosSinTraducir")};
-        for (const QString& p : partes())
+        for (const QString& p : EstadosDelPrograma::partes())
             esperadas << QStringLiteral("ningunTextoQuedaEnEspanol:") + p;
         QStringList dadas = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
         std::sort(esperadas.begin(), esperadas.end());
@@ -235,32 +248,51 @@ private slots:
 #endif
     }
 
-    // What the check looks for: a Spanish key whole, in a row's parts, or filling a format.
+    // What the check looks for: a Spanish key whole, in a row's parts, or filling a format,
+    // shown in Spanish or lacking an entry in some table. Over a small set of tables, so
+    // that a table's gap is seen whatever the shipped ones hold.
     void seVenLosTextosSinTraducir_data()
     {
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<bool>("espanol");
-        QTest::newRow("clave entera") << "tangencial" << true;
-        QTest::newRow("formato lleno") << "hasta 1.50 m" << true;
-        QTest::newRow("en un renglón") << "Estados Unidos" << true;
-        QTest::newRow("su traducción") << "tangential" << false;
-        QTest::newRow("igual en ambos") << "Subwoofer" << false;
-        QTest::newRow("un número") << "1.50 m" << false;
+        QTest::addColumn<QString>("falta");
+        QTest::newRow("clave entera") << "tangencial" << "sin traducir";
+        QTest::newRow("formato lleno") << "hasta 1.50 m" << "sin traducir";
+        QTest::newRow("igual en inglés, falta en alemán") << "Subwoofer" << "sin entrada en de";
+        QTest::newRow("solo en una tabla") << "BAJA" << "sin entrada en de, en";
+        QTest::newRow("formato que falta") << "45 dB(A) medidos" << "sin entrada en en";
+        QTest::newRow("su traducción") << "tangential" << "";
+        QTest::newRow("igual en todas") << "Ventana" << "";
+        QTest::newRow("un número") << "1.50 m" << "";
     }
 
     void seVenLosTextosSinTraducir()
     {
         QFETCH(QString, texto);
-        QFETCH(bool, espanol);
-        static const Espanol es = Espanol::delIngles();
-        QVERIFY(es.enteros.size() > 500);
-        QCOMPARE(es.clave(texto).has_value(), espanol);
+        QFETCH(QString, falta);
+        const auto con = [](std::initializer_list<std::pair<const char*, const char*>> pares) {
+            QHash<QString, QString> tabla;
+            for (const auto& [clave, valor] : pares)
+                tabla.insert(QString::fromUtf8(clave), QString::fromUtf8(valor));
+            return tabla;
+        };
+        QMap<QString, QHash<QString, QString>> tablas;
+        tablas.insert(QStringLiteral("en"), con({{"tangencial", "tangential"}, {"hasta %.2f m", "up to %.2f m"},
+                                                 {"Subwoofer", "Subwoofer"}, {"Ventana", "Ventana"}}));
+        tablas.insert(QStringLiteral("de"), con({{"tangencial", "tangential"}, {"hasta %.2f m", "bis %.2f m"},
+                                                 {"Ventana", "Ventana"}, {"%.0f dB(A) medidos", "%.0f dB(A) gemessen"}}));
+        tablas.insert(QStringLiteral("ja"), con({{"tangencial", "接線"}, {"hasta %.2f m", "%.2f m まで"}, {"Subwoofer", "サブウーファー"},
+                                                 {"Ventana", "Ventana"}, {"BAJA", "低"}, {"%.0f dB(A) medidos", "%.0f dB(A) 測定"}}));
+        const auto dicho = Espanol::de(tablas).falta(texto);
+        QCOMPARE(dicho.value_or(QString()).section(QStringLiteral(" ("), 0, 0), falta);
+
+        // The shipped tables are read the same way.
+        QVERIFY(Espanol::deLasTablas().enteros.size() > 500);
     }
 
     void ningunTextoQuedaEnEspanol_data()
     {
         QTest::addColumn<QString>("parte");
-        for (const QString& p : partes())
+        for (const QString& p : EstadosDelPrograma::partes())
             QTest::newRow(qPrintable(p)) << p;
     }
 
@@ -284,8 +316,8 @@ private slots:
         }
         QVERIFY2(textos.size() > 50, qPrintable(QString::number(textos.size())));
 
-        const Espanol es = Espanol::delIngles();
-        QMap<QString, QString> enEspanol;  // shown text → where
+        const Espanol es = Espanol::deLasTablas();
+        QMap<QString, QString> enEspanol;  // shown text → where, and what is wrong
         for (auto it = textos.cbegin(); it != textos.cend(); ++it) {
             QStringList candidatos{it.key()};
             candidatos << it.key().split(QStringLiteral(" · "));
@@ -293,8 +325,8 @@ private slots:
                 const QString t = c.trimmed();
                 if (t.isEmpty() || datos.contains(t.toLower()))
                     continue;
-                if (const auto clave = es.clave(t))
-                    enEspanol.insert(t, it.value() + QStringLiteral(" (\"") + *clave + QStringLiteral("\")"));
+                if (const auto falta = es.falta(t))
+                    enEspanol.insert(t, it.value() + QStringLiteral(": ") + *falta);
             }
         }
         QStringList lineas;
@@ -302,7 +334,7 @@ private slots:
             lineas << it.key() + QStringLiteral("  ←  ") + it.value();
         for (const QString& l : std::as_const(lineas))
             qInfo().noquote() << "en español:" << l;
-        QVERIFY2(lineas.isEmpty(), qPrintable(QString::number(lineas.size()) + QStringLiteral(" textos en español")));
+        QVERIFY2(lineas.isEmpty(), qPrintable(QString::number(lineas.size()) + QStringLiteral(" textos en español o sin entrada")));
     }
 };
 

@@ -23,7 +23,10 @@
 #include "Nucleo/DSP/DSP+Tercios.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Fichas.h"
+#include "SistemaDeDiseno/Primario.h"
 #include "tests/Pulsar.h"
 
 #include <QApplication>
@@ -795,6 +798,47 @@ private slots:
             QVERIFY(!TextoDeGrafica::cruza(linea, *rotulos.marca));
         for (const auto& caja : rotulos.zonas)
             QVERIFY(!caja->intersects(*rotulos.marca));
+    }
+
+    // Every coloured text a chart draws through `legible` (the zones' names at their
+    // opacity, the target's mint, the Schroeder coral, amber marks, the accent's T20) reads
+    // at 4.5:1 on every surface a chart lies on, and on a zone's tint, in both themes and
+    // with every accent.
+    void tintasDeGraficasSeLeen()
+    {
+        for (const Primario acento : Primario::todos())
+            for (const Tema tema : {Tema::claro, Tema::oscuro}) {
+                Apariencia::compartida().aplicar(tema, acento);
+                const QColor lienzo = Fichas::lienzo().actual();
+                std::vector<std::pair<QString, QColor>> tintas{{QStringLiteral("menta"), Fichas::menta().actual()},
+                                                               {QStringLiteral("coral"), Fichas::coral().actual()},
+                                                               {QStringLiteral("ambar"), Fichas::ambar().actual()},
+                                                               {QStringLiteral("acento"), colorDeAcento()}};
+                std::vector<std::pair<QString, QColor>> fondos{
+                    {QStringLiteral("lienzo"), lienzo},          {QStringLiteral("panel"), Fichas::panel().actual()},
+                    {QStringLiteral("region"), Fichas::region().actual()}, {QStringLiteral("inset"), Fichas::inset().actual()},
+                    {QStringLiteral("hondo"), Fichas::hondo().actual()}};
+                for (const char* zona : {"graves", "medios", "agudos"}) {
+                    QColor tinta = ZonasDeFrecuencia::color(QString::fromLatin1(zona));
+                    QColor tinte = tinta;
+                    tinta.setAlphaF(0.75);
+                    tinte.setAlphaF(0.045);
+                    tintas.emplace_back(QString::fromLatin1(zona), tinta);
+                    fondos.emplace_back(QStringLiteral("tinte de ") + QString::fromLatin1(zona), Contraste::sobre(tinte, lienzo));
+                }
+                for (const auto& [nombre, tinta] : tintas) {
+                    const QColor leida = TextoDeGrafica::legible(tinta);
+                    for (const auto& [donde, fondo] : fondos) {
+                        const double r = Contraste::razon(leida, fondo);
+                        QVERIFY2(r >= Contraste::minimoDeTexto,
+                                 qPrintable(QStringLiteral("%1 %2 %3 on %4: %5:1")
+                                                .arg(acento.nombre(), tema == Tema::claro ? QStringLiteral("light") : QStringLiteral("dark"),
+                                                     nombre, donde)
+                                                .arg(r, 0, 'f', 2)));
+                    }
+                }
+            }
+        Apariencia::compartida().aplicar(Tema::sistema, Primario::violeta);
     }
 
     // Whether a line crosses a box, and the first free place among candidates.

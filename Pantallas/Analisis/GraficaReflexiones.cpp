@@ -122,6 +122,63 @@ std::optional<GraficaReflexiones::Datos> GraficaReflexiones::datos(bool* pendien
     return *listo;
 }
 
+namespace {
+
+QFont letraDeBusca()
+{
+    return TextoDeGrafica::fuente(9.5);
+}
+
+QString textoDeBusca()
+{
+    return Idioma::traducir(QStringLiteral("lo que se busca: debajo de −20 dB"));
+}
+
+// The measured curve through the plot, clamped to its height, broken where it is not finite.
+QPainterPath curvaMedida(const std::vector<double>& etc, const Ejes& e, const QRectF& r, double T, double fs)
+{
+    QPainterPath curva;
+    bool abierto = false;
+    for (size_t i = 0; i < etc.size() && GraficaReflexiones::tiempoDelValor(i, fs) <= T; ++i) {
+        if (!std::isfinite(etc[i])) {
+            abierto = false;
+            continue;
+        }
+        const QPointF punto(e.x(GraficaReflexiones::tiempoDelValor(i, fs)), std::clamp(e.y(etc[i]), r.top(), r.bottom()));
+        abierto ? curva.lineTo(punto) : curva.moveTo(punto);
+        abierto = true;
+    }
+    return curva;
+}
+
+} // namespace
+
+const GraficaReflexiones::LugarDeBusca& GraficaReflexiones::lugarDeBusca(const QString& clave, const std::vector<double>& etc,
+                                                                          const QRectF& r) const
+{
+    const QString llave = clave + QString::asprintf(":%g:%g:%g:%g", r.x(), r.y(), r.width(), r.height())
+                          + Idioma::locale().name();
+    if (busca_.clave == llave)
+        return busca_;
+    const Ejes e = Ejes::lineal(r, 0, T(), -40, 0);
+    const QString busca = textoDeBusca();
+    using TextoDeGrafica::Ancla;
+    // Right of the 20 ms line, low in the clean zone; over the −20 dB line at the right end;
+    // at the top right corner.
+    const std::vector<QRectF> lugares{
+        TextoDeGrafica::caja(busca, {e.x(20) + 8, r.bottom() - 0.075 * r.height()}, letraDeBusca(), Ancla::inicio),
+        TextoDeGrafica::caja(busca, {r.right(), e.y(-20) - 8}, letraDeBusca(), Ancla::fin),
+        TextoDeGrafica::caja(busca, {r.right(), r.top() + 10}, letraDeBusca(), Ancla::fin)};
+    std::vector<QPolygonF> lineas;
+    if (!etc.empty())
+        for (const QPolygonF& l : curvaMedida(etc, e, r, T(), fs).toSubpathPolygons())
+            lineas.push_back(l);
+    const auto libre = TextoDeGrafica::libreDeLineas(lugares, r, lineas, {}, 1);
+    const bool primeraCabe = r.contains(lugares[0]);
+    busca_ = {llave, libre.value_or(primeraCabe ? lugares[0] : lugares[1]), !libre};
+    return busca_;
+}
+
 void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
 {
     const QRectF r = plotDe(tamano);
@@ -141,16 +198,6 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
     p.setPen(borde);
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF{{e.x(0), e.y(-20)}, {e.x(20), e.y(-20)}, {e.x(20), r.bottom()}});
-    // Right of the 20 ms line, low in the clean zone, where it fits there; in a narrow
-    // graph, over the −20 dB line at the right end.
-    const QString busca = Idioma::traducir(QStringLiteral("lo que se busca: debajo de −20 dB"));
-    const QFont letraDeBusca = TextoDeGrafica::fuente(9.5);
-    if (e.x(20) + 8 + QFontMetricsF(letraDeBusca).horizontalAdvance(busca) <= r.right())
-        TextoDeGrafica::dibujar(p, busca, {e.x(20) + 8, r.bottom() - 0.075 * r.height()}, letraDeBusca, TextoDeGrafica::legible(Fichas::menta()),
-                                TextoDeGrafica::Ancla::inicio);
-    else
-        TextoDeGrafica::dibujar(p, busca, {r.right(), e.y(-20) - 8}, letraDeBusca, TextoDeGrafica::legible(Fichas::menta()),
-                                TextoDeGrafica::Ancla::fin);
     // A short plot labels fewer levels rather than piling them on each other.
     const double paso = r.height() >= 4 * 12 ? 10 : r.height() >= 2 * 12 ? 20 : 40;
     std::vector<double> niveles;
@@ -162,27 +209,27 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
         xs.push_back(t);
     e.rejillaX(p, xs, [](double v) { return QString::number(qint64(v)); });
     e.unidades(p, QStringLiteral("después del directo · ms"), QStringLiteral("dB"));
-    if (!d)
+    // Drawn over the curve: on a plate of the surface where the curve leaves no free place.
+    const auto ponerBusca = [&](const QString& clave, const std::vector<double>& etc) {
+        const LugarDeBusca& busca = lugarDeBusca(clave, etc, r);
+        if (busca.tapa)
+            p.fillRect(busca.caja.adjusted(-3, 0, 3, 0), Fichas::lienzo().actual());
+        TextoDeGrafica::dibujar(p, textoDeBusca(), busca.caja.center(), letraDeBusca(),
+                                TextoDeGrafica::legible(Fichas::menta()));
+    };
+    if (!d) {
+        ponerBusca(QString(), {});
         return;
+    }
     const auto texto = [&](const QString& t, QRectF caja) {
         p.setFont(TextoDeGrafica::fuente(11.5));
         p.setPen(Fichas::texto2().actual());
         p.drawText(caja, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, t);
     };
+    const QString clave = QStringLiteral("%1:%2").arg(qHashRange(d->etc.begin(), d->etc.end())).arg(T);
     if (!d->etc.empty()) {
-        const QString clave = QStringLiteral("%1:%2").arg(qHashRange(d->etc.begin(), d->etc.end())).arg(T);
         curvas_.pintar(p, tamano, nullptr, clave, [&](QPainter& q) {
-            QPainterPath curva;
-            bool abierto = false;
-            for (size_t i = 0; i < d->etc.size() && tiempoDelValor(i, fs) <= T; ++i) {
-                if (!std::isfinite(d->etc[i])) {
-                    abierto = false;
-                    continue;
-                }
-                const QPointF punto(e.x(tiempoDelValor(i, fs)), std::clamp(e.y(d->etc[i]), r.top(), r.bottom()));
-                abierto ? curva.lineTo(punto) : curva.moveTo(punto);
-                abierto = true;
-            }
+            const QPainterPath curva = curvaMedida(d->etc, e, r, T, fs);
             QPen pluma(conOpacidad(Fichas::texto3(), 0.55), 0.8);
             pluma.setJoinStyle(Qt::RoundJoin);
             // A hairline: the cosmetic stroker draws a dense curve far faster and looks the same.
@@ -201,6 +248,7 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
                                              "con la herramienta Bocina en Recinto."),
                               {bocina}),
               QRectF(r.center().x() - 170, r.top() + 6, 340, 40));
+    ponerBusca(clave, d->etc);
     p.setPen(QPen(colorDeAcento(), 2));
     p.drawLine(QPointF(e.x(0), r.top()), QPointF(e.x(0), r.bottom()));
     const auto pisos = GraficaReflexiones::pisos(d->calculadas, r.width(), T);

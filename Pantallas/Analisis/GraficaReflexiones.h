@@ -33,7 +33,18 @@ public:
     double T() const { return largo_ ? 200 : 40; }
 
 private:
+    // Where "lo que se busca" reads clear of the measured curve, worked out again only when
+    // the curve, the span or the size change; `tapa` when no place is free, so the label
+    // lies on a plate of the chart's surface.
+    struct LugarDeBusca {
+        QString clave;
+        QRectF caja;
+        bool tapa = false;
+    };
+    const LugarDeBusca& lugarDeBusca(const QString& clave, const std::vector<double>& etc, const QRectF& r) const;
+
     mutable CapaEnCache curvas_;
+    mutable LugarDeBusca busca_;
     void pintar(QPainter& p, QSizeF tamano) const;
     std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano) const;
 

@@ -177,6 +177,79 @@ GraficaRespuesta::GraficaRespuesta(EstudioFacade& modelo, QWidget* padre)
     refrescar();
 }
 
+namespace {
+
+using Zonas = std::tuple<QString, double, double>;
+const Zonas zonasDeFrecuencia[] = {{QStringLiteral("graves"), 20, 250},
+                                   {QStringLiteral("medios"), 250, 4000},
+                                   {QStringLiteral("agudos"), 4000, 20000}};
+
+QString textoDeSchroeder(double s)
+{
+    return Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {Tratamiento::schroederEnHercios(s)});
+}
+
+QFont fuenteDeSchroeder()
+{
+    return TextoDeGrafica::fuente(10);
+}
+
+} // namespace
+
+const GraficaRespuesta::Rotulos& GraficaRespuesta::rotulos(const std::shared_ptr<const Curva>& curva, QSizeF tamano,
+                                                          double s) const
+{
+    const QString idioma = Idioma::locale().name();
+    if (!rotulos_ || rotulos_->curva != curva.get() || rotulos_->tamano != tamano || rotulos_->schroeder != s
+        || rotulos_->idioma != idioma)
+        rotulos_ = RotulosGuardados{curva.get(), tamano, s, idioma, colocar(curva ? *curva : Curva(), tamano, s)};
+    return rotulos_->rotulos;
+}
+
+QRectF GraficaRespuesta::plot(QSizeF tamano)
+{
+    return plotDe(tamano);
+}
+
+GraficaRespuesta::Rotulos GraficaRespuesta::colocar(const Curva& c, QSizeF tamano, double s)
+{
+    const QRectF r = plotDe(tamano);
+    const auto [lo, hi] = rango(c);
+    const Ejes e = Ejes::log(r, 20, 20000, lo, hi);
+    std::vector<QPolygonF> lineas;
+    if (c) {
+        const auto agregar = [&](const std::vector<double>& niveles) {
+            for (const QPolygonF& l : curvaEnEjes(e, c->f, niveles).toSubpathPolygons())
+                lineas.push_back(l);
+        };
+        if (c->principal)
+            agregar(*c->principal);
+        for (const auto& otra : c->otras)
+            agregar(otra.second);
+    }
+    const QRectF lienzo(QPointF(0, 0), tamano);
+    Rotulos nuevos;
+    std::vector<QRectF> ocupados;
+    for (const auto& [nombre, desde, hasta] : zonasDeFrecuencia) {
+        nuevos.zonas.push_back(ZonasDeFrecuencia::cajaLibreDelNombre(r, lienzo, nombre, e.x(desde), e.x(hasta), lineas));
+        if (nuevos.zonas.back())
+            ocupados.push_back(*nuevos.zonas.back());
+    }
+    if (s > 20) {
+        // Right of its line near the top, else left of it, else the same near the foot or
+        // halfway; where every place is crossed, the first.
+        const QString texto = textoDeSchroeder(s);
+        const double x = e.x(s);
+        using TextoDeGrafica::Ancla;
+        std::vector<QRectF> lugares;
+        for (double y : {r.top() + 22, r.bottom() - 12, r.center().y()})
+            for (auto [dx, ancla] : {std::pair(8.0, Ancla::inicio), std::pair(-8.0, Ancla::fin)})
+                lugares.push_back(TextoDeGrafica::caja(texto, {x + dx, y}, fuenteDeSchroeder(), ancla));
+        nuevos.marca = TextoDeGrafica::libreDeLineas(lugares, r, lineas, ocupados).value_or(lugares.front());
+    }
+    return nuevos;
+}
+
 void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
 {
     const auto curva = pedir(modelo(), fraccion_);
@@ -188,16 +261,16 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
     const double lo = extremos.first, hi = extremos.second;
     const Ejes e = Ejes::log(r, 20, 20000, lo, hi);
     const double s = modelo().schroederMedido();
-    const std::tuple<QString, double, double> zonas[] = {{QStringLiteral("graves"), 20, 250},
-                                                         {QStringLiteral("medios"), 250, 4000},
-                                                         {QStringLiteral("agudos"), 4000, 20000}};
-    const QString schroeder = Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {Tratamiento::schroederEnHercios(s)});
+    const Rotulos& lugares = rotulos(curva, tamano, s);
     // Zones, shading, grid and curves change only with the data, the size and the colours:
     // drawn once into a layer that later paints copy.
     curvas_.pintar(p, tamano, curva, QString::number(s), [&](QPainter& p) {
         // Zones and shading clip themselves to the plot; the grid's labels stand outside it.
-        for (const auto& [nombre, desde, hasta] : zonas)
-            ZonasDeFrecuencia::dibujarZona(p, r, nombre, e.x(desde), e.x(hasta));
+        for (const auto& [nombre, desde, hasta] : zonasDeFrecuencia)
+            ZonasDeFrecuencia::dibujarFondo(p, r, nombre, e.x(desde), e.x(hasta));
+        for (size_t i = 0; i < lugares.zonas.size(); ++i)
+            if (lugares.zonas[i])
+                ZonasDeFrecuencia::dibujarNombre(p, std::get<0>(zonasDeFrecuencia[i]), *lugares.zonas[i]);
         if (s > 20)
             p.fillRect(QRectF(r.left(), r.top(), std::min(e.x(s), r.right()) - r.left(), r.height()),
                        conOpacidad(Fichas::rojo(), 0.05));
@@ -213,8 +286,9 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
             pluma.setDashPattern({3, 3});
             p.setPen(pluma);
             p.drawLine(QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom()));
-            TextoDeGrafica::dibujar(p, schroeder, {e.x(s) + 8, r.top() + 22}, TextoDeGrafica::fuente(10), TextoDeGrafica::legible(Fichas::coral()),
-                                    TextoDeGrafica::Ancla::inicio);
+            if (lugares.marca)
+                TextoDeGrafica::dibujar(p, textoDeSchroeder(s), lugares.marca->center(), fuenteDeSchroeder(),
+                                        TextoDeGrafica::legible(Fichas::coral()));
         }
         if (!c)
             return;
@@ -253,12 +327,11 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
         // The chips keep clear of the zone names, the Schroeder label and each other; one
         // with no free place left goes without (the card reads both out).
         std::vector<QRectF> ocupados;
-        for (const auto& [nombre, desde, hasta] : zonas)
-            if (const auto caja = ZonasDeFrecuencia::cajaDelNombre(r, nombre, e.x(desde), e.x(hasta)))
+        for (const auto& caja : lugares.zonas)
+            if (caja)
                 ocupados.push_back(*caja);
-        if (s > 20)
-            ocupados.push_back(TextoDeGrafica::caja(schroeder, {e.x(s) + 8, r.top() + 22}, TextoDeGrafica::fuente(10),
-                                                    TextoDeGrafica::Ancla::inicio));
+        if (s > 20 && lugares.marca)
+            ocupados.push_back(*lugares.marca);
         const QRectF lienzo(QPointF(0, 0), tamano);
         const auto poner = [&](const QString& texto, QPointF punto, bool arriba) {
             if (const auto caja = TextoDeGrafica::primeraLibre(lugaresDeEtiqueta(texto, punto, arriba), lienzo, ocupados)) {

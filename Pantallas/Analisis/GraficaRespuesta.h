@@ -24,8 +24,30 @@ public:
     static std::pair<double, double> rango(const Curva& curva);
     double fraccion() const { return fraccion_; }
 
+    // Where the zones' names (graves, medios, agudos) and the Schroeder label read clear of
+    // the curves on a canvas of that size; an empty box is a name left out.
+    struct Rotulos {
+        std::vector<std::optional<QRectF>> zonas;
+        std::optional<QRectF> marca;
+    };
+    static Rotulos colocar(const Curva& curva, QSizeF tamano, double schroeder);
+    // The plot's rectangle on a canvas of that size.
+    static QRectF plot(QSizeF tamano);
+
 private:
+    // The places, worked out again only when the curve, the size, the Schroeder frequency
+    // or the language change.
+    struct RotulosGuardados {
+        const void* curva = nullptr;
+        QSizeF tamano;
+        double schroeder = 0;
+        QString idioma;
+        Rotulos rotulos;
+    };
+    const Rotulos& rotulos(const std::shared_ptr<const Curva>& curva, QSizeF tamano, double schroeder) const;
+
     mutable CapaEnCache curvas_;
+    mutable std::optional<RotulosGuardados> rotulos_;
     void pintar(QPainter& p, QSizeF tamano) const;
     std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano) const;
     std::vector<Clave> claves() const;

@@ -207,19 +207,13 @@ void CurvasDeVersiones::pintar(QPainter& p, QSizeF tamano, const Datos& d)
                                 Fichas::texto3().actual());
 
     const QColor rojo = Fichas::rojo().actual();
-    if (const auto xs = xDeSchroeder(d.schroeder, r)) {
+    const auto xs = xDeSchroeder(d.schroeder, r);
+    if (xs) {
         p.fillRect(QRectF(r.left(), r.top(), *xs - r.left(), r.height()), conOpacidad(rojo, 0.06));
         QPen pluma(conOpacidad(rojo, 0.7), 1, Qt::CustomDashLine, Qt::FlatCap);
         pluma.setDashPattern({3, 3});
         p.setPen(pluma);
         p.drawLine(QPointF(*xs, r.top()), QPointF(*xs, r.bottom()));
-        const qint64 entero = Tratamiento::schroederEnHercios(d.schroeder);
-        // Left of its line; on the right of it when the line is too near the axis labels.
-        const QString marca = Idioma::traducir(QStringLiteral("Schroeder %1 Hz")).arg(entero);
-        const QFont fuente = TextoDeGrafica::fuente(9.5);
-        const double medio = QFontMetricsF(fuente).horizontalAdvance(marca) / 2;
-        const double x = *xs - 50 - medio < r.left() + 4 ? *xs + 6 + medio : *xs - 50;
-        TextoDeGrafica::dibujar(p, marca, {x, r.top() + 8}, fuente, Fichas::texto3().actual());
     }
 
     const QColor acento = colorDeAcento();
@@ -229,16 +223,49 @@ void CurvasDeVersiones::pintar(QPainter& p, QSizeF tamano, const Datos& d)
         const double y1 = std::clamp(ejes.y(t - tol), r.top(), r.bottom());
         p.fillRect(QRectF(r.left(), std::min(y0, y1), r.width(), std::abs(y1 - y0)), conOpacidad(acento, 0.12));
     }
+    // Eight points a line: the Schroeder label is placed against them on every paint.
+    auto hoy = [&d](int i) { return size_t(i) < d.hoy.size() ? d.hoy[size_t(i)] : std::nullopt; };
+    const QPainterPath lineaObjetivo = trazo(r, ejes.y, [t](int) { return std::optional(t); });
+    const QPainterPath lineaDeHoy = trazo(r, ejes.y, hoy);
+    std::vector<QPainterPath> lineasDeVersiones;
+    for (const Curva& c : d.curvas)
+        lineasDeVersiones.push_back(trazo(r, ejes.y, [&c](int i) {
+            return size_t(i) < c.tiempos.size() ? std::optional(c.tiempos[size_t(i)]) : std::nullopt;
+        }));
+
+    if (xs) {
+        const qint64 entero = Tratamiento::schroederEnHercios(d.schroeder);
+        const QString marca = Idioma::traducir(QStringLiteral("Schroeder %1 Hz")).arg(entero);
+        const QFont fuente = TextoDeGrafica::fuente(9.5);
+        // Beside its line, on the side away from the axis labels first, where no line
+        // crosses it: near the top, then near the foot, then halfway; else at the top.
+        using TextoDeGrafica::Ancla;
+        std::vector<QRectF> lugares;
+        for (double y : {r.top() + 8, r.bottom() - 8, r.center().y()})
+            for (auto [dx, ancla] : {std::pair(-6.0, Ancla::fin), std::pair(6.0, Ancla::inicio)})
+                lugares.push_back(TextoDeGrafica::caja(marca, {*xs + dx, y}, fuente, ancla));
+        std::vector<QPolygonF> lineas;
+        for (const QPainterPath* camino : {&lineaObjetivo, &lineaDeHoy})
+            for (const QPolygonF& l : camino->toSubpathPolygons())
+                lineas.push_back(l);
+        for (const QPainterPath& camino : lineasDeVersiones)
+            for (const QPolygonF& l : camino.toSubpathPolygons())
+                lineas.push_back(l);
+        const QRectF dentro = r.adjusted(4, 0, 0, 0);
+        const QRectF caja = TextoDeGrafica::libreDeLineas(lugares, dentro, lineas)
+                                .value_or(dentro.contains(lugares[0]) ? lugares[0] : lugares[1]);
+        TextoDeGrafica::dibujar(p, marca, caja.center(), fuente, Fichas::texto3().actual());
+    }
+
     p.setBrush(Qt::NoBrush);
     QPen objetivo(conOpacidad(acento, 0.8), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::RoundJoin);
     objetivo.setDashPattern({4, 3});
     p.setPen(objetivo);
-    p.drawPath(trazo(r, ejes.y, [t](int) { return std::optional(t); }));
+    p.drawPath(lineaObjetivo);
 
     const QColor gris = Fichas::texto3().actual();
     p.setPen(QPen(gris, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    auto hoy = [&d](int i) { return size_t(i) < d.hoy.size() ? d.hoy[size_t(i)] : std::nullopt; };
-    p.drawPath(trazo(r, ejes.y, hoy));
+    p.drawPath(lineaDeHoy);
     p.setPen(Qt::NoPen);
     p.setBrush(gris);
     for (int i = 0; i < Bandas::cuantas; ++i)
@@ -246,11 +273,10 @@ void CurvasDeVersiones::pintar(QPainter& p, QSizeF tamano, const Datos& d)
             p.drawEllipse(QPointF(xDeBanda(r, i), ejes.y(*v)), 2, 2);
     p.setBrush(Qt::NoBrush);
 
-    for (const Curva& c : d.curvas) {
+    for (size_t k = 0; k < d.curvas.size(); ++k) {
+        const Curva& c = d.curvas[k];
         p.setPen(QPen(c.color, c.activa ? 2.6 : 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(trazo(r, ejes.y, [&c](int i) {
-            return size_t(i) < c.tiempos.size() ? std::optional(c.tiempos[size_t(i)]) : std::nullopt;
-        }));
+        p.drawPath(lineasDeVersiones[k]);
     }
 }
 

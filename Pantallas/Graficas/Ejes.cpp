@@ -6,6 +6,7 @@
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 
 #include <algorithm>
@@ -177,7 +178,7 @@ std::optional<QPointF> centroDelNombre(const QRectF& marco, const QString& texto
 
 } // namespace
 
-void dibujarZona(QPainter& p, const QRectF& marco, const QString& nombre, double x0, double x1)
+void dibujarFondo(QPainter& p, const QRectF& marco, const QString& nombre, double x0, double x1)
 {
     const auto tramo = recortada(marco, x0, x1);
     if (!tramo)
@@ -185,11 +186,33 @@ void dibujarZona(QPainter& p, const QRectF& marco, const QString& nombre, double
     QColor fondo = color(nombre);
     fondo.setAlphaF(0.045);
     p.fillRect(QRectF(tramo->first, marco.top(), tramo->second - tramo->first, marco.height()), fondo);
+}
+
+void dibujarNombre(QPainter& p, const QString& nombre, const QRectF& caja)
+{
     QColor tinta = color(nombre);
     tinta.setAlphaF(0.75);
-    const QString texto = Idioma::traducir(nombre).toUpper();
-    if (const auto centro = centroDelNombre(marco, texto, tramo->first, tramo->second))
-        TextoDeGrafica::dibujar(p, texto, *centro, fuenteDelNombre(), TextoDeGrafica::legible(tinta));
+    TextoDeGrafica::dibujar(p, Idioma::traducir(nombre).toUpper(), caja.center(), fuenteDelNombre(),
+                            TextoDeGrafica::legible(tinta));
+}
+
+void dibujarZona(QPainter& p, const QRectF& marco, const QString& nombre, double x0, double x1)
+{
+    dibujarFondo(p, marco, nombre, x0, x1);
+    if (const auto caja = cajaDelNombre(marco, nombre, x0, x1))
+        dibujarNombre(p, nombre, *caja);
+}
+
+std::optional<QRectF> cajaLibreDelNombre(const QRectF& marco, const QRectF& lienzo, const QString& nombre, double x0,
+                                         double x1, const std::vector<QPolygonF>& lineas)
+{
+    const auto arriba = cajaDelNombre(marco, nombre, x0, x1);
+    if (!arriba)
+        return std::nullopt;
+    const double bajada = marco.height() - 2 * (arriba->center().y() - marco.top());
+    const double subida = arriba->center().y() - marco.top() + arriba->height() / 2 + 3;
+    const std::vector<QRectF> lugares{*arriba, arriba->translated(0, bajada), arriba->translated(0, -subida)};
+    return TextoDeGrafica::libreDeLineas(lugares, lienzo, lineas, {}, 1);
 }
 
 std::optional<QRectF> cajaDelNombre(const QRectF& marco, const QString& nombre, double x0, double x1)
@@ -247,6 +270,44 @@ std::optional<QRectF> primeraLibre(const std::vector<QRectF>& candidatas, const 
             return o.adjusted(-separacion, -separacion, separacion, separacion).intersects(c);
         });
         if (libre && marco.contains(c))
+            return c;
+    }
+    return std::nullopt;
+}
+
+bool cruza(const QPolygonF& linea, const QRectF& caja)
+{
+    for (qsizetype i = 0; i < linea.size(); ++i) {
+        const QPointF a = linea[i];
+        if (caja.contains(a))
+            return true;
+        if (i == 0)
+            continue;
+        const QPointF b = linea[i - 1];
+        // A segment wholly beside the box misses it; one that spans it crosses an edge.
+        if (std::max(a.x(), b.x()) < caja.left() || std::min(a.x(), b.x()) > caja.right()
+            || std::max(a.y(), b.y()) < caja.top() || std::min(a.y(), b.y()) > caja.bottom())
+            continue;
+        const QLineF tramo(a, b);
+        const QLineF lados[] = {{caja.topLeft(), caja.topRight()}, {caja.topRight(), caja.bottomRight()},
+                                {caja.bottomRight(), caja.bottomLeft()}, {caja.bottomLeft(), caja.topLeft()}};
+        for (const QLineF& lado : lados)
+            if (tramo.intersects(lado, nullptr) == QLineF::BoundedIntersection)
+                return true;
+    }
+    return false;
+}
+
+std::optional<QRectF> libreDeLineas(const std::vector<QRectF>& candidatas, const QRectF& marco,
+                                    const std::vector<QPolygonF>& lineas, const std::vector<QRectF>& ocupados,
+                                    double separacion)
+{
+    for (const QRectF& c : candidatas) {
+        if (!marco.contains(c))
+            continue;
+        const QRectF holgada = c.adjusted(-separacion, -separacion, separacion, separacion);
+        const bool tapada = std::any_of(ocupados.begin(), ocupados.end(), [&](const QRectF& o) { return o.intersects(holgada); });
+        if (!tapada && std::none_of(lineas.begin(), lineas.end(), [&](const QPolygonF& l) { return cruza(l, holgada); }))
             return c;
     }
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 
@@ -65,6 +66,13 @@ void dibujarZona(QPainter& p, const QRectF& marco, const QString& nombre, double
 // Where dibujarZona writes the zone's name, none where it leaves it out: for the labels of
 // marks, which keep clear of it.
 std::optional<QRectF> cajaDelNombre(const QRectF& marco, const QString& nombre, double x0, double x1);
+// Where a zone's name reads clear of the plotted lines: at the top of its zone, else at its
+// foot, else in the strip above the plot (`lienzo` holds it); none when all are crossed.
+std::optional<QRectF> cajaLibreDelNombre(const QRectF& marco, const QRectF& lienzo, const QString& nombre, double x0,
+                                         double x1, const std::vector<QPolygonF>& lineas);
+// A zone's tint alone, and its name alone in the box one of the above chose.
+void dibujarFondo(QPainter& p, const QRectF& marco, const QString& nombre, double x0, double x1);
+void dibujarNombre(QPainter& p, const QString& nombre, const QRectF& caja);
 
 } // namespace ZonasDeFrecuencia
 
@@ -84,6 +92,15 @@ QRectF caja(const QString& texto, QPointF en, const QFont& fuente, Ancla ancla =
 // The first of `candidatas` inside `marco` and `separacion` clear of every box of `ocupados`.
 std::optional<QRectF> primeraLibre(const std::vector<QRectF>& candidatas, const QRectF& marco,
                                    const std::vector<QRectF>& ocupados, double separacion = 2);
+
+// Whether the line through `linea`'s points, in order, crosses or enters `caja`.
+bool cruza(const QPolygonF& linea, const QRectF& caja);
+// The first of `candidatas` inside `marco` that no line of `lineas` crosses and that keeps
+// `separacion` clear of every box of `ocupados`. The lines are those a chart plots, taken
+// once per change of its data or size (QPainterPath::toSubpathPolygons).
+std::optional<QRectF> libreDeLineas(const std::vector<QRectF>& candidatas, const QRectF& marco,
+                                    const std::vector<QPolygonF>& lineas, const std::vector<QRectF>& ocupados = {},
+                                    double separacion = 2);
 
 // Where the labels of a chart's marks go, most important first: each at the box it asks
 // for, else raised just above the boxes it would cover, as long as it stays inside the

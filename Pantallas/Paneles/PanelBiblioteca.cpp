@@ -15,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -24,6 +25,8 @@ namespace {
 constexpr double lado = 12;      // side padding of the grid
 constexpr double hueco = 8;      // between columns and rows
 constexpr double relleno = 8;    // inside a card
+constexpr double muestra = 42;   // the swatch's height on a full card
+constexpr double rellenoCorto = 6;  // inside a card without its swatch
 
 // The cards of a grid row: `cuantas` (one or two) side by side in their columns.
 std::vector<QRectF> tarjetasDe(const QRectF& fila, size_t cuantas)
@@ -73,6 +76,7 @@ PanelBiblioteca::PanelBiblioteca(EstudioFacade& modelo, QWidget* padre) : MarcoD
     connect(&Ajustes::compartidos(), &Ajustes::cambio, this, [this] { reconstruir(); });
 
     auto* cabeza = new QWidget(this);
+    cabeza_ = cabeza;
     auto* columna = new QVBoxLayout(cabeza);
     columna->setContentsMargins(12, 12, 12, 12);
     columna->setSpacing(10);
@@ -103,6 +107,27 @@ PanelBiblioteca::PanelBiblioteca(EstudioFacade& modelo, QWidget* padre) : MarcoD
     pie_ = new PieDePanel(QStringLiteral("grid"), {}, this);
     ponerPie(pie_);
     reconstruir();
+}
+
+void PanelBiblioteca::resizeEvent(QResizeEvent* evento)
+{
+    MarcoDePanel::resizeEvent(evento);
+    ponerCompacta();
+}
+
+void PanelBiblioteca::ponerCompacta()
+{
+    // Full cards while two rows of them fit under the header and over the footer; below
+    // that the swatch and the hint give their height to the list.
+    const double nombre = std::ceil(QFontMetricsF(Dibujo::fuente(11.5, QFont::Medium)).height());
+    const double fila = relleno + muestra + 6 + nombre + 6 + 13 + relleno + hueco;
+    const double libre = height() - cabeza_->sizeHint().height() - pie_->heightForWidth(width());
+    const bool compacta = libre < 2 * fila;
+    if (compacta == compacta_)
+        return;
+    compacta_ = compacta;
+    pie_->setVisible(!compacta_);
+    QTimer::singleShot(0, this, &PanelBiblioteca::reconstruir);
 }
 
 void PanelBiblioteca::elegirPestana(Pestana pestana)
@@ -198,7 +223,7 @@ std::vector<RenglonDeLista> PanelBiblioteca::armar()
             par.push_back(materiales[i + 1]);
         int lineas = 1;
         for (const Material& m : par) {
-            const QRectF caja = medidaNombre.boundingRect(QRectF(0, 0, anchoDeFicha - 2 * relleno, 200), Qt::TextWordWrap,
+            const QRectF caja = medidaNombre.boundingRect(QRectF(0, 0, anchoDeFicha - 2 * (compacta_ ? rellenoCorto : relleno), 200), Qt::TextWordWrap,
                                                           Idioma::traducir(m.nombre));
             lineas = std::max(lineas, std::min(2, int(std::round(caja.height() / lineaNombre))));
         }
@@ -214,11 +239,14 @@ std::vector<RenglonDeLista> PanelBiblioteca::armar()
 
         RenglonDeLista r;
         r.clave = claveDeFila(int(i / 2));
-        r.alto = relleno + 42 + 6 + lineas * lineaNombre + 6 + 13 + relleno + hueco;
+        const bool compacta = compacta_;
+        const double dentro = compacta ? rellenoCorto : relleno;
+        const double alto = compacta ? lineas * lineaNombre + 4 + 13 : muestra + 6 + lineas * lineaNombre + 6 + 13;
+        r.alto = dentro + alto + dentro + hueco;
         // Each card takes the hover highlight of `Resaltable` over its own fill.
         r.partes = [cuantas = fichas.size()](const QRectF& rect) { return tarjetasDe(rect, cuantas); };
         r.radioDePartes = 7;
-        r.pintar = [this, fichas, lineaNombre, lineas](QPainter& p, const QRectF& rect, bool) {
+        r.pintar = [this, fichas, lineaNombre, lineas, compacta, dentro](QPainter& p, const QRectF& rect, bool) {
             const auto punto = lista()->puntoEncima();
             const std::vector<QRectF> tarjetas = tarjetasDe(rect, fichas.size());
             for (size_t k = 0; k < fichas.size(); ++k) {
@@ -240,17 +268,21 @@ std::vector<RenglonDeLista> PanelBiblioteca::armar()
                     p.setBrush(Qt::NoBrush);
                     p.drawRoundedRect(tarjeta.adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
                 }
-                const QRectF interior = tarjeta.adjusted(relleno, relleno, -relleno, -relleno);
-                const QRectF muestra(interior.left(), interior.top(), interior.width(), 42);
-                Dibujo::caja(p, muestra, 5, Fichas::control().actual());
-                Dibujo::caja(p, QRectF(muestra.center().x() - 11, muestra.center().y() - 4.5, 22, 9), 2, colorDeMuestra());
+                const QRectF interior = tarjeta.adjusted(dentro, dentro, -dentro, -dentro);
+                double arriba = interior.top();
+                if (!compacta) {
+                    const QRectF caja(interior.left(), interior.top(), interior.width(), muestra);
+                    Dibujo::caja(p, caja, 5, Fichas::control().actual());
+                    Dibujo::caja(p, QRectF(caja.center().x() - 11, caja.center().y() - 4.5, 22, 9), 2, colorDeMuestra());
+                    arriba = caja.bottom() + 6;
+                }
                 p.setFont(Dibujo::fuente(11.5, QFont::Medium));
                 p.setPen(Fichas::texto().actual());
-                const QRectF nombre(interior.left(), muestra.bottom() + 6, interior.width(), lineas * lineaNombre);
+                const QRectF nombre(interior.left(), arriba, interior.width(), lineas * lineaNombre);
                 p.drawText(nombre, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Idioma::traducir(f.material.nombre));
                 p.setFont(Dibujo::fuente(9.5));
                 p.setPen(Fichas::texto3().actual());
-                const QRectF linea(interior.left(), nombre.bottom() + 6, interior.width(), 13);
+                const QRectF linea(interior.left(), nombre.bottom() + (compacta ? 4 : 6), interior.width(), 13);
                 p.drawText(linea, Qt::AlignLeft | Qt::AlignVCenter,
                            Elision::elidir(p.fontMetrics(), f.detalle, Qt::ElideRight, int(linea.width())));
             }

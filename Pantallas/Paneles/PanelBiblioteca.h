@@ -30,16 +30,23 @@ public:
     bool enLaMano(const Material& material) const;
     // The card of a material, in the list's coordinates.
     std::optional<QRectF> rectDe(const QString& clave) const;
+    // Short panels drop the cards' swatches and the footer's hint, so the list keeps
+    // whole rows in view.
+    bool compacta() const { return compacta_; }
 
 protected:
     std::vector<RenglonDeLista> armar() override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void elegirPestana(Pestana pestana);
+    void ponerCompacta();
 
     Pestana pestana_ = Pestana::piezas;
     QString busqueda_;
     QLineEdit* campo_;
     Teclas* teclas_;
     PieDePanel* pie_;
+    QWidget* cabeza_;
+    bool compacta_ = false;
 };

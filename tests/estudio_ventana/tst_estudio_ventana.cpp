@@ -17,6 +17,7 @@
 #include "Pantallas/Estudio/VentanaDePaneles.h"
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Paneles/PanelBiblioteca.h"
 #include "Pantallas/Paneles/PanelHistorial.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
 #include "Pantallas/Plano/ControlesDeVista.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QHelpEvent>
 #include <QToolTip>
 
@@ -501,6 +503,51 @@ private slots:
         QHelpEvent otra(QEvent::ToolTip, puntoCorto, panel->lista()->mapToGlobal(puntoCorto));
         QApplication::sendEvent(panel->lista(), &otra);
         QVERIFY(!QToolTip::isVisible());
+    }
+
+    // The library panel keeps two rows of whole cards in view, at the window's smallest
+    // size as at its usual one, under the steps list.
+    void laBibliotecaMuestraFilasEnteras_data()
+    {
+        QTest::addColumn<bool>("minima");
+        QTest::newRow("mínima") << true;
+        QTest::newRow("1180 × 760") << false;
+    }
+    void laBibliotecaMuestraFilasEnteras()
+    {
+        QFETCH(bool, minima);
+        Banco b;
+        if (minima)
+            b.ventana->resize(b.ventana->minimumSize());
+        QTRY_COMPARE(b.ventana->size(), minima ? b.ventana->minimumSize() : QSize(1180, 760));
+        BarraDeActividad* barra = b.ventana->barraDeActividad();
+        if (b.m().pestanaDerecha() != std::optional<Panel>(Panel::biblioteca))
+            clic(barra, barra->zona(int(Panel::biblioteca)));
+        PanelBiblioteca* panel = nullptr;
+        QTRY_VERIFY([&] {
+            for (auto* p : b.ventana->findChildren<PanelBiblioteca*>())
+                if (p->isVisible())
+                    panel = p;
+            return panel && !panel->lista()->claves().isEmpty();
+        }());
+        QWidget* vista = panel->desplazable()->viewport();
+        const auto enteras = [&] {
+            int n = 0;
+            for (const Material& m : PanelBiblioteca::elementos(PanelBiblioteca::Pestana::piezas, {}))
+                if (const auto caja = panel->rectDe(m.id)) {
+                    const QRectF enVista = caja->translated(panel->lista()->mapTo(vista, QPoint(0, 0)));
+                    n += QRectF(vista->rect()).contains(enVista) ? 1 : 0;
+                }
+            return n;
+        };
+        QTRY_VERIFY2(enteras() >= 4, qPrintable(QStringLiteral("%1 whole cards in a list %2 px tall")
+                                                     .arg(enteras())
+                                                     .arg(vista->height())));
+        // The first whole card takes its piece into the hand.
+        const Material primera = PanelBiblioteca::elementos(PanelBiblioteca::Pestana::piezas, {}).front();
+        const QRectF caja = *panel->rectDe(primera.id);
+        QTest::mouseClick(panel->lista(), Qt::LeftButton, {}, caja.center().toPoint());
+        QTRY_VERIFY(panel->enLaMano(primera));
     }
 
     void laColumnaIzquierdaVieneYVa()

@@ -7,6 +7,7 @@
 #include <QPaintEngine>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 #include <QStringList>
 #include <QTextItem>
@@ -17,6 +18,9 @@ public:
     const QStringList& textos() const { return motor_.textos; }
     // The inked rectangle of each text, in the device's coordinates.
     const QList<QRectF>& tintas() const { return motor_.tintas; }
+    // Every path stroked with a pen (the curves), as lines through its points in the
+    // device's coordinates.
+    const QList<QPolygonF>& trazos() const { return motor_.trazos; }
     QPaintEngine* paintEngine() const override { return &motor_; }
 
 protected:
@@ -55,7 +59,13 @@ private:
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
         void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-        void drawPath(const QPainterPath&) override {}
+        void drawPath(const QPainterPath& camino) override
+        {
+            if (!painter() || painter()->pen().style() == Qt::NoPen)
+                return;
+            for (const QPolygonF& linea : camino.toSubpathPolygons(painter()->deviceTransform()))
+                trazos << linea;
+        }
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
         void drawLines(const QLineF*, int) override {}
@@ -68,6 +78,7 @@ private:
         void drawEllipse(const QRect&) override {}
         QStringList textos;
         QList<QRectF> tintas;
+        QList<QPolygonF> trazos;
     };
     mutable Motor motor_;
     QSize tamano_;

@@ -23,7 +23,10 @@
 #include "Nucleo/DSP/DSP+Tercios.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Fichas.h"
+#include "SistemaDeDiseno/Primario.h"
 #include "tests/Pulsar.h"
 
 #include <QApplication>
@@ -732,6 +735,140 @@ private slots:
         QCOMPARE(p.base, QRectF(40, 24, 566, 232));
         QCOMPARE(p.frente.topLeft(), QPointF(40, 128));
         QCOMPARE(GraficaCascada::proyeccion(QSizeF(800, 400), 2).a, 1.0);
+    }
+
+    // The zones' names and the Schroeder label of the response read clear of its curve, at
+    // sizes from the smallest window's graph up: a flat curve leaves them at the top of
+    // their zones, a peak up to the top of the plot moves the bass name, a curve swinging
+    // over the whole height sends every name to the strip above the plot.
+    void rotulosLibresDeCurvas_data()
+    {
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<QSize>("tamano");
+        for (const char* forma : {"plana", "pico en los graves", "de arriba abajo"})
+            for (const QSize tamano : {QSize(480, 170), QSize(760, 360), QSize(1100, 520)})
+                QTest::addRow("%s %dx%d", forma, tamano.width(), tamano.height()) << QString::fromLatin1(forma) << tamano;
+    }
+    void rotulosLibresDeCurvas()
+    {
+        QFETCH(QString, forma);
+        QFETCH(QSize, tamano);
+        Resultados::CurvaDeRespuesta curva;
+        std::vector<double> niveles;
+        for (int i = 0; i < 220; ++i) {
+            const double f = 20 * std::pow(1000.0, i / 219.0);
+            curva.f.push_back(f);
+            if (forma == QLatin1String("plana"))
+                niveles.push_back(0);
+            else if (forma == QLatin1String("pico en los graves"))
+                niveles.push_back(27 * std::exp(-std::pow(std::log2(f / 90), 2) * 4));
+            else
+                niveles.push_back(i % 2 ? 100.0 : -100.0);  // clamped to the top and the foot
+        }
+        curva.principal = niveles;
+        const GraficaRespuesta::Curva c(curva);
+        const double schroeder = 180;
+        const auto rotulos = GraficaRespuesta::colocar(c, tamano, schroeder);
+        const QRectF r = GraficaRespuesta::plot(tamano);
+        const auto [lo, hi] = GraficaRespuesta::rango(c);
+        const QList<QPolygonF> lineas = curvaEnEjes(Ejes::log(r, 20, 20000, lo, hi), curva.f, niveles).toSubpathPolygons();
+        QCOMPARE(lineas.size(), 1);
+        const QPolygonF& linea = lineas.front();
+        const std::pair<const char*, std::pair<double, double>> zonas[] = {
+            {"graves", {20, 250}}, {"medios", {250, 4000}}, {"agudos", {4000, 20000}}};
+        QCOMPARE(rotulos.zonas.size(), size_t(3));
+        const Ejes e = Ejes::log(r, 20, 20000, lo, hi);
+        for (size_t i = 0; i < 3; ++i) {
+            const auto& caja = rotulos.zonas[i];
+            QVERIFY2(caja, zonas[i].first);
+            QVERIFY(QRectF(QPointF(0, 0), QSizeF(tamano)).contains(*caja));
+            QVERIFY2(!TextoDeGrafica::cruza(linea, *caja), zonas[i].first);
+            const auto arriba = ZonasDeFrecuencia::cajaDelNombre(r, QString::fromLatin1(zonas[i].first),
+                                                                 e.x(zonas[i].second.first), e.x(zonas[i].second.second));
+            if (forma == QLatin1String("plana"))
+                QCOMPARE(*caja, *arriba);
+            if (forma == QLatin1String("de arriba abajo"))
+                QVERIFY2(caja->bottom() <= r.top(), zonas[i].first);
+        }
+        // In the short plot the peak runs through the bass name's usual place.
+        if (forma == QLatin1String("pico en los graves") && tamano.height() < 200)
+            QVERIFY(TextoDeGrafica::cruza(linea, *ZonasDeFrecuencia::cajaDelNombre(r, QStringLiteral("graves"), e.x(20), e.x(250))));
+        QVERIFY(rotulos.marca);
+        if (forma != QLatin1String("de arriba abajo"))
+            QVERIFY(!TextoDeGrafica::cruza(linea, *rotulos.marca));
+        for (const auto& caja : rotulos.zonas)
+            QVERIFY(!caja->intersects(*rotulos.marca));
+    }
+
+    // Every coloured text a chart draws through `legible` (the zones' names at their
+    // opacity, the target's mint, the Schroeder coral, amber marks, the accent's T20) reads
+    // at 4.5:1 on every surface a chart lies on, and on a zone's tint, in both themes and
+    // with every accent.
+    void tintasDeGraficasSeLeen()
+    {
+        for (const Primario acento : Primario::todos())
+            for (const Tema tema : {Tema::claro, Tema::oscuro}) {
+                Apariencia::compartida().aplicar(tema, acento);
+                const QColor lienzo = Fichas::lienzo().actual();
+                std::vector<std::pair<QString, QColor>> tintas{{QStringLiteral("menta"), Fichas::menta().actual()},
+                                                               {QStringLiteral("coral"), Fichas::coral().actual()},
+                                                               {QStringLiteral("ambar"), Fichas::ambar().actual()},
+                                                               {QStringLiteral("acento"), colorDeAcento()}};
+                std::vector<std::pair<QString, QColor>> fondos{
+                    {QStringLiteral("lienzo"), lienzo},          {QStringLiteral("panel"), Fichas::panel().actual()},
+                    {QStringLiteral("region"), Fichas::region().actual()}, {QStringLiteral("inset"), Fichas::inset().actual()},
+                    {QStringLiteral("hondo"), Fichas::hondo().actual()}};
+                for (const char* zona : {"graves", "medios", "agudos"}) {
+                    QColor tinta = ZonasDeFrecuencia::color(QString::fromLatin1(zona));
+                    QColor tinte = tinta;
+                    tinta.setAlphaF(0.75);
+                    tinte.setAlphaF(0.045);
+                    tintas.emplace_back(QString::fromLatin1(zona), tinta);
+                    fondos.emplace_back(QStringLiteral("tinte de ") + QString::fromLatin1(zona), Contraste::sobre(tinte, lienzo));
+                }
+                for (const auto& [nombre, tinta] : tintas) {
+                    const QColor leida = TextoDeGrafica::legible(tinta);
+                    for (const auto& [donde, fondo] : fondos) {
+                        const double r = Contraste::razon(leida, fondo);
+                        QVERIFY2(r >= Contraste::minimoDeTexto,
+                                 qPrintable(QStringLiteral("%1 %2 %3 on %4: %5:1")
+                                                .arg(acento.nombre(), tema == Tema::claro ? QStringLiteral("light") : QStringLiteral("dark"),
+                                                     nombre, donde)
+                                                .arg(r, 0, 'f', 2)));
+                    }
+                }
+            }
+        Apariencia::compartida().aplicar(Tema::sistema, Primario::violeta);
+    }
+
+    // Whether a line crosses a box, and the first free place among candidates.
+    void lineasYCajas_data()
+    {
+        QTest::addColumn<QPolygonF>("linea");
+        QTest::addColumn<QRectF>("caja");
+        QTest::addColumn<bool>("cruza");
+        const QRectF caja(40, 40, 20, 10);
+        QTest::newRow("pasa por en medio") << QPolygonF{{0, 45}, {100, 45}} << caja << true;
+        QTest::newRow("en diagonal sin punto dentro") << QPolygonF{{30, 30}, {70, 60}} << caja << true;
+        QTest::newRow("un punto dentro") << QPolygonF{{0, 0}, {50, 45}} << caja << true;
+        QTest::newRow("por encima") << QPolygonF{{0, 30}, {100, 30}} << caja << false;
+        QTest::newRow("rodea la esquina") << QPolygonF{{30, 38}, {62, 38}, {62, 60}} << caja << false;
+        QTest::newRow("un solo punto fuera") << QPolygonF{{10, 10}} << caja << false;
+        QTest::newRow("vacía") << QPolygonF{} << caja << false;
+    }
+    void lineasYCajas()
+    {
+        QFETCH(QPolygonF, linea);
+        QFETCH(QRectF, caja);
+        QFETCH(bool, cruza);
+        QCOMPARE(TextoDeGrafica::cruza(linea, caja), cruza);
+        // Among candidates the first the line misses, inside the frame, wins.
+        const QRectF libre(40, 80, 20, 10), fuera(190, 40, 20, 10);
+        const auto elegida = TextoDeGrafica::libreDeLineas({fuera, caja, libre}, QRectF(0, 0, 200, 100), {linea}, {}, 0);
+        QCOMPARE(elegida, std::optional(cruza ? libre : caja));
+        // A box taken by another text is no place either.
+        QCOMPARE(TextoDeGrafica::libreDeLineas({caja}, QRectF(0, 0, 200, 100), {}, {caja.translated(5, 0)}),
+                 std::optional<QRectF>());
     }
 
     // Peak labels, loudest first, in a 200 × 100 frame; an empty box in `puestos` is a label left out.

@@ -31,36 +31,61 @@ void poner(QJsonObject& o, const char* clave, const std::optional<double>& v)
 
 using Cuatro = float __attribute__((vector_size(16)));
 using CuatroBits = std::uint32_t __attribute__((vector_size(16)));
-using Dos = double __attribute__((vector_size(16)));
 constexpr std::uint32_t exponente = 0x7f800000u;
 
 struct Sumas {
+    double bruta = 0;    // Σ x²
     double energia = 0;  // Σ (x² − ruido)
     double momento = 0;  // Σ (x² − ruido)·(k − origen)
+    Sumas& operator+=(const Sumas& o)
+    {
+        bruta += o.bruta;
+        energia += o.energia;
+        momento += o.momento;
+        return *this;
+    }
 };
 
-// The sums over samples desde … hasta − 1, four at a time in separate lanes: a single sum
-// waits on its last addition every sample, four wait a quarter as often. Only the order of
-// the additions differs from one sum, far below what the figures show.
-Sumas sumas(const float* x, std::size_t desde, std::size_t hasta, double ruido, std::size_t origen)
+using Ocho = double __attribute__((vector_size(64)));
+using OchoF = float __attribute__((vector_size(32)));
+
+// The sums over samples desde … hasta − 1, sixteen at a time in separate lanes: a single
+// sum waits on its last addition every sample, sixteen lanes rarely wait. Only the order of
+// the additions differs from one sum, far below what the figures show. Eight lanes per
+// vector where the processor has them.
+[[gnu::target_clones("avx512f", "default")]] Sumas sumas(const float* x, std::size_t desde, std::size_t hasta,
+                                                          double ruido, std::size_t origen)
 {
-    Dos energia[2]{}, momento[2]{};
-    const Dos ruidos = {ruido, ruido};
-    Dos posicion[2] = {{double(desde) - double(origen), double(desde) - double(origen) + 1},
-                       {double(desde) - double(origen) + 2, double(desde) - double(origen) + 3}};
+    Ocho bruta0{}, bruta1{}, energia0{}, energia1{}, momento0{}, momento1{};
+    const double d = double(desde) - double(origen);
+    Ocho posicion = {d, d + 1, d + 2, d + 3, d + 4, d + 5, d + 6, d + 7};
     std::size_t k = desde;
-    for (; k + 4 <= hasta; k += 4)
-        for (int p = 0; p < 2; ++p) {
-            const Dos v = {double(x[k + 2 * p]), double(x[k + 2 * p + 1])};
-            const Dos neta = v * v - ruidos;
-            energia[p] += neta;
-            momento[p] += neta * posicion[p];
-            posicion[p] += 4;
-        }
-    Sumas s{(energia[0][0] + energia[1][0]) + (energia[0][1] + energia[1][1]),
-            (momento[0][0] + momento[1][0]) + (momento[0][1] + momento[1][1])};
+    for (; k + 16 <= hasta; k += 16) {
+        OchoF f0, f1;
+        std::memcpy(&f0, x + k, sizeof f0);
+        std::memcpy(&f1, x + k + 8, sizeof f1);
+        const Ocho v0 = __builtin_convertvector(f0, Ocho), v1 = __builtin_convertvector(f1, Ocho);
+        const Ocho cuadrado0 = v0 * v0, cuadrado1 = v1 * v1;
+        const Ocho neta0 = cuadrado0 - ruido, neta1 = cuadrado1 - ruido;
+        bruta0 += cuadrado0;
+        bruta1 += cuadrado1;
+        energia0 += neta0;
+        energia1 += neta1;
+        momento0 += neta0 * posicion;
+        momento1 += neta1 * (posicion + 8);
+        posicion += 16;
+    }
+    Sumas s;
+    const Ocho b = bruta0 + bruta1, e = energia0 + energia1, m = momento0 + momento1;
+    for (int l = 0; l < 8; ++l) {
+        s.bruta += b[l];
+        s.energia += e[l];
+        s.momento += m[l];
+    }
     for (; k < hasta; ++k) {
-        const double neta = double(x[k]) * double(x[k]) - ruido;
+        const double cuadrado = double(x[k]) * double(x[k]);
+        const double neta = cuadrado - ruido;
+        s.bruta += cuadrado;
         s.energia += neta;
         s.momento += neta * (double(k) - double(origen));
     }
@@ -153,45 +178,42 @@ PorBanda banda(const std::vector<float>& x, double fs)
     while (e(inicio) < 0.01 * mayor)
         ++inicio;
     const auto desdeRuido = std::size_t(0.9 * double(n));
-    double ruido = 0;
-    for (std::size_t k = desdeRuido; k < n; ++k)
-        ruido += e(k);
-    ruido /= double(n - desdeRuido);
+    const double ruido = sumas(x.data(), desdeRuido, n, 0, 0).bruta / double(n - desdeRuido);
 
     // The response ends at the first 5 ms window (from the fourth on) within 5 dB of the noise.
+    // The windows' net sums add up to the whole response's in the same pass; the first 50
+    // and 80 ms are summed again on their own.
     const std::size_t w = std::max<std::size_t>(std::size_t(std::min(std::trunc(0.005 * fs), double(n))), 1);
     std::size_t fin = n;
+    Sumas todo;
+    std::size_t hechas = inicio;
     for (std::size_t v = 0;; ++v) {
         const std::size_t desde = inicio + v * w;
         if (desde + w > n)
             break;
-        if (v >= 3) {
-            const double s = sumas(x.data(), desde, desde + w, 0, 0).energia;
-            if (s / double(w) < 3.16 * ruido) {
-                fin = desde;
-                break;
-            }
+        const Sumas s = sumas(x.data(), desde, desde + w, ruido, inicio);
+        if (v >= 3 && s.bruta / double(w) < 3.16 * ruido) {
+            fin = desde;
+            break;
         }
+        todo += s;
+        hechas = desde + w;
     }
+    if (fin == n)
+        todo += sumas(x.data(), hechas, n, ruido, inicio);
 
     const double l50 = std::round(0.05 * fs), l80 = std::round(0.08 * fs);
-    // The first 50 and 80 ms, then the rest, each without a test per sample; the moment is
-    // summed in samples and brought to seconds once.
-    double momento = 0;
+    // The moment is summed in samples and brought to seconds once.
     const auto hasta = [&](double l) { return inicio + std::size_t(std::clamp(l, 0.0, double(fin - inicio))); };
-    const std::size_t fin50 = hasta(l50), fin80 = hasta(l80);
-    const auto sumar = [&](std::size_t desde, std::size_t hastaK) {
-        const Sumas s = sumas(x.data(), desde, hastaK, ruido, inicio);
-        momento += s.momento;
-        return s.energia;
+    const double total = todo.energia;
+    // Early energy up to the end is the whole of it, not a sum in another order a rounding
+    // away from it.
+    const auto temprana = [&](double l) {
+        const std::size_t h = hasta(l);
+        return h >= fin ? total : sumas(x.data(), inicio, h, ruido, inicio).energia;
     };
-    const double primeros50 = sumar(inicio, std::min(fin50, fin80));
-    const double hasta80 = sumar(std::min(fin50, fin80), std::max(fin50, fin80));
-    const double resto = sumar(std::max(fin50, fin80), fin);
-    const double e50 = primeros50 + (fin50 > fin80 ? hasta80 : 0);
-    const double e80 = primeros50 + (fin80 >= fin50 ? hasta80 : 0);
-    const double total = primeros50 + hasta80 + resto;
-    momento /= fs;
+    const double e50 = temprana(l50), e80 = temprana(l80);
+    const double momento = todo.momento / fs;
     if (!(total > 0) || !std::isfinite(total))
         return {};
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace Decaimiento {
@@ -137,6 +138,33 @@ QString sinRecta(const std::vector<double>& curva, double segundosPorVentana)
     return conFormato("no hay decaimiento que medir · cae 20 dB en menos de %.0f ms", ms);
 }
 
+// The mean energy of each window of g samples, eight samples at a time into separate sums
+// (eight lanes per vector where the processor has them): only the order of the additions
+// differs from one sum per window.
+[[gnu::target_clones("avx512f", "default")]] void energiasDeVentanas(const float* x, std::size_t g,
+                                                                     std::size_t ventanas, double* e)
+{
+    using Ocho = double __attribute__((vector_size(64)));
+    using OchoF = float __attribute__((vector_size(32)));
+    for (std::size_t k = 0; k < ventanas; ++k) {
+        const float* y = x + k * g;
+        Ocho suma{};
+        std::size_t i = 0;
+        for (; i + 8 <= g; i += 8) {
+            OchoF f;
+            std::memcpy(&f, y + i, sizeof f);
+            const Ocho v = __builtin_convertvector(f, Ocho);
+            suma += v * v;
+        }
+        double s = 0;
+        for (int l = 0; l < 8; ++l)
+            s += suma[l];
+        for (; i < g; ++i)
+            s += double(y[i]) * double(y[i]);
+        e[k] = s / double(g);
+    }
+}
+
 } // namespace
 
 Banda analizarBanda(const std::vector<float>& x, double centro, double fs, const Exigencia& exigencia)
@@ -153,12 +181,7 @@ Banda analizarBanda(const std::vector<float>& x, double centro, double fs, const
     if (ventanas < 21)
         return rechazada(centro, DSP::esFinita(x) ? muyCorta : noValida);
     std::vector<double> e(ventanas);
-    for (std::size_t k = 0; k < ventanas; ++k) {
-        double s = 0;
-        for (std::size_t i = k * g; i < (k + 1) * g; ++i)
-            s += double(x[i]) * double(x[i]);
-        e[k] = s / double(g);
-    }
+    energiasDeVentanas(x.data(), g, ventanas, e.data());
     // No separate pass for non-finite samples: the square of a finite float is finite in
     // double precision, so a window's energy is finite exactly when its samples are. The
     // few samples past the last window are looked at on their own.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numbers>
 
 namespace STI {
@@ -36,7 +37,93 @@ struct Sumas {
     double total = 0;
 };
 
-using Dos = double __attribute__((vector_size(16)));
+using Ocho = double __attribute__((vector_size(64)));
+
+constexpr std::size_t orden = 8;
+
+#pragma GCC diagnostic push
+// Vectors of eight are only passed inside functions built for them.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Vectors go through memory unaligned: the lists that hold them are plain doubles.
+[[gnu::always_inline]] inline Ocho cargar(const double* p)
+{
+    Ocho v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The eight moments Σ e[k]·u^p of every block of `bloque` samples, e[k] = x[k]², into
+// `momentos` (one vector per block); `potencias` holds u^0 … u^7 of each position in a
+// block. Four samples at a time into separate sums, so that no addition waits on the one
+// before; eight lanes per vector where the processor has them.
+[[gnu::target_clones("avx512f", "default")]] void momentosDeBloques(const float* x, std::size_t n,
+                                                                    std::size_t bloque, const double* potencias,
+                                                                    double* momentos)
+{
+    for (std::size_t inicio = 0, b = 0; inicio < n; inicio += bloque, ++b) {
+        const std::size_t cuantas = std::min(bloque, n - inicio);
+        const float* y = x + inicio;
+        Ocho m0{}, m1{}, m2{}, m3{};
+        const double* u = potencias;
+        std::size_t j = 0;
+        for (; j + 4 <= cuantas; j += 4, u += 4 * orden) {
+            m0 += (double(y[j]) * double(y[j])) * cargar(u);
+            m1 += (double(y[j + 1]) * double(y[j + 1])) * cargar(u + orden);
+            m2 += (double(y[j + 2]) * double(y[j + 2])) * cargar(u + 2 * orden);
+            m3 += (double(y[j + 3]) * double(y[j + 3])) * cargar(u + 3 * orden);
+        }
+        for (; j < cuantas; ++j, u += orden)
+            m0 += (double(y[j]) * double(y[j])) * cargar(u);
+        const Ocho total = (m0 + m1) + (m2 + m3);
+        std::memcpy(momentos + orden * b, &total, sizeof total);
+    }
+}
+
+// The fourteen frequencies side by side, in two vectors of eight (the last two lanes idle).
+struct Giro {
+    static constexpr std::size_t carriles = 16;
+    double taylorRe[orden][carriles], taylorIm[orden][carriles];
+    double faseRe[carriles], faseIm[carriles], avanceRe[carriles], avanceIm[carriles];
+    double sumaRe[carriles], sumaIm[carriles];
+    double total;
+};
+
+// Every block's moments turned by each frequency's phase at the block's centre and added up.
+[[gnu::target_clones("avx512f", "default")]] void girar(const double* momentos, std::size_t bloques, Giro& g)
+{
+    for (std::size_t mitad = 0; mitad < 2; ++mitad) {
+        const std::size_t o = 8 * mitad;
+        Ocho tr[orden], ti[orden];
+        for (std::size_t p = 0; p < orden; ++p) {
+            tr[p] = cargar(g.taylorRe[p] + o);
+            ti[p] = cargar(g.taylorIm[p] + o);
+        }
+        Ocho fr = cargar(g.faseRe + o), fi = cargar(g.faseIm + o);
+        const Ocho ar = cargar(g.avanceRe + o), ai = cargar(g.avanceIm + o);
+        Ocho sr{}, si{};
+        for (std::size_t b = 0; b < bloques; ++b) {
+            const double* m = momentos + orden * b;
+            Ocho re = tr[0] * m[0], im = ti[0] * m[0];
+            for (std::size_t p = 1; p < orden; ++p) {
+                re += tr[p] * m[p];
+                im += ti[p] * m[p];
+            }
+            sr += fr * re - fi * im;
+            si += fr * im + fi * re;
+            // The phase at the next block's centre; a million blocks drift by far less than 1e-9.
+            const Ocho r = fr * ar - fi * ai;
+            fi = fr * ai + fi * ar;
+            fr = r;
+        }
+        std::memcpy(g.sumaRe + o, &sr, sizeof sr);
+        std::memcpy(g.sumaIm + o, &si, sizeof si);
+    }
+    double total = 0;
+    for (std::size_t b = 0; b < bloques; ++b)
+        total += momentos[orden * b];
+    g.total = total;
+}
 
 // Σ e[k]·e^(iωk) with e[k] = x[k]² for every modulation frequency at once. Within a
 // block of 2.5 ms the phase turns by at most 0.1 rad either side of the block's
@@ -45,19 +132,20 @@ using Dos = double __attribute__((vector_size(16)));
 // fourteen frequencies. The error stays below 1e-12 of the block's energy, far finer
 // than the indices need, at a fraction of the cost of fourteen sines and cosines per
 // sample.
+#pragma GCC diagnostic pop
+
 Sumas sumasModuladas(const std::vector<float>& x, double fs)
 {
-    constexpr std::size_t orden = 8;
     const std::size_t bloque = std::size_t(std::clamp(std::trunc(0.0025 * fs), 1.0, 128.0));
     const double mitad = double(bloque - 1) / 2.0;
 
-    // u^0 … u^7 of every position in a block, as four pairs.
-    std::vector<Dos> potencias(4 * bloque);
+    // u^0 … u^7 of every position in a block.
+    std::vector<double> potencias(orden * bloque);
     for (std::size_t j = 0; j < bloque; ++j) {
         const double u = mitad > 0 ? (double(j) - mitad) / mitad : 0.0;
         double termino = 1;
         for (std::size_t p = 0; p < orden; ++p) {
-            potencias[4 * j + p / 2][p % 2] = termino;
+            potencias[orden * j + p] = termino;
             termino *= u;
         }
     }
@@ -74,29 +162,29 @@ Sumas sumasModuladas(const std::vector<float>& x, double fs)
         avance[f] = std::polar(1.0, omega * double(bloque));
     }
 
-    Sumas s;
-    for (std::size_t inicio = 0; inicio < x.size(); inicio += bloque) {
-        const std::size_t fin = std::min(inicio + bloque, x.size());
-        Dos m0{}, m1{}, m2{}, m3{};
-        for (std::size_t k = inicio; k < fin; ++k) {
-            const double e = double(x[k]) * double(x[k]);
-            const Dos* u = &potencias[4 * (k - inicio)];
-            m0 += e * u[0];
-            m1 += e * u[1];
-            m2 += e * u[2];
-            m3 += e * u[3];
+    // The blocks' moments of a long band, kept per thread from call to call.
+    thread_local std::vector<double> momentos;
+    const std::size_t bloques = (x.size() + bloque - 1) / bloque;
+    if (momentos.size() < orden * bloques)
+        momentos.resize(orden * bloques);
+    momentosDeBloques(x.data(), x.size(), bloque, potencias.data(), momentos.data());
+
+    Giro giro{};
+    for (std::size_t f = 0; f < modulaciones.size(); ++f) {
+        for (std::size_t p = 0; p < orden; ++p) {
+            giro.taylorRe[p][f] = taylor[f][p].real();
+            giro.taylorIm[p][f] = taylor[f][p].imag();
         }
-        const double momentos[orden] = {m0[0], m0[1], m1[0], m1[1], m2[0], m2[1], m3[0], m3[1]};
-        s.total += momentos[0];
-        for (std::size_t f = 0; f < modulaciones.size(); ++f) {
-            std::complex<double> suma = 0;
-            for (std::size_t p = 0; p < orden; ++p)
-                suma += taylor[f][p] * momentos[p];
-            s.moduladas[f] += fase[f] * suma;
-            // The phase at the next block's centre; a million blocks drift by far less than 1e-9.
-            fase[f] *= avance[f];
-        }
+        giro.faseRe[f] = fase[f].real();
+        giro.faseIm[f] = fase[f].imag();
+        giro.avanceRe[f] = avance[f].real();
+        giro.avanceIm[f] = avance[f].imag();
     }
+    girar(momentos.data(), bloques, giro);
+    Sumas s;
+    s.total = giro.total;
+    for (std::size_t f = 0; f < modulaciones.size(); ++f)
+        s.moduladas[f] = {giro.sumaRe[f], giro.sumaIm[f]};
     return s;
 }
 

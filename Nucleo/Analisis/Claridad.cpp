@@ -181,11 +181,13 @@ PorBanda banda(const std::vector<float>& x, double fs)
     const double ruido = sumas(x.data(), desdeRuido, n, 0, 0).bruta / double(n - desdeRuido);
 
     // The response ends at the first 5 ms window (from the fourth on) within 5 dB of the noise.
-    // The windows' net sums add up to the whole response's in the same pass; the first 50
-    // and 80 ms are summed again on their own.
+    // The windows wholly past the first 80 ms are summed in the same pass, for the late
+    // part; the first 50 and 80 ms are summed on their own.
     const std::size_t w = std::max<std::size_t>(std::size_t(std::min(std::trunc(0.005 * fs), double(n))), 1);
+    const double l50 = std::round(0.05 * fs), l80 = std::round(0.08 * fs);
+    const std::size_t tardia = inicio + std::size_t(std::ceil(std::max({l50, l80, 0.0}) / double(w))) * w;
     std::size_t fin = n;
-    Sumas todo;
+    Sumas tarde;
     std::size_t hechas = inicio;
     for (std::size_t v = 0;; ++v) {
         const std::size_t desde = inicio + v * w;
@@ -196,24 +198,28 @@ PorBanda banda(const std::vector<float>& x, double fs)
             fin = desde;
             break;
         }
-        todo += s;
+        if (desde >= tardia)
+            tarde += s;
         hechas = desde + w;
     }
-    if (fin == n)
-        todo += sumas(x.data(), hechas, n, ruido, inicio);
+    if (fin == n && hechas >= tardia)
+        tarde += sumas(x.data(), hechas, n, ruido, inicio);
 
-    const double l50 = std::round(0.05 * fs), l80 = std::round(0.08 * fs);
-    // The moment is summed in samples and brought to seconds once.
+    // The first 50 and 80 ms, then the rest; the moment is summed in samples and brought
+    // to seconds once.
     const auto hasta = [&](double l) { return inicio + std::size_t(std::clamp(l, 0.0, double(fin - inicio))); };
-    const double total = todo.energia;
-    // Early energy up to the end is the whole of it, not a sum in another order a rounding
-    // away from it.
-    const auto temprana = [&](double l) {
-        const std::size_t h = hasta(l);
-        return h >= fin ? total : sumas(x.data(), inicio, h, ruido, inicio).energia;
-    };
-    const double e50 = temprana(l50), e80 = temprana(l80);
-    const double momento = todo.momento / fs;
+    const std::size_t fin50 = hasta(l50), fin80 = hasta(l80);
+    const std::size_t antes = std::min(fin50, fin80), despues = std::max(fin50, fin80);
+    const Sumas primeros = sumas(x.data(), inicio, antes, ruido, inicio);
+    const Sumas entre = sumas(x.data(), antes, despues, ruido, inicio);
+    Sumas resto = sumas(x.data(), despues, std::min(fin, tardia), ruido, inicio);
+    if (fin > tardia)
+        resto += tarde;
+    const double primeros50 = primeros.energia, hasta80 = entre.energia;
+    const double e50 = primeros50 + (fin50 > fin80 ? hasta80 : 0);
+    const double e80 = primeros50 + (fin80 >= fin50 ? hasta80 : 0);
+    const double total = primeros50 + hasta80 + resto.energia;
+    const double momento = (primeros.momento + entre.momento + resto.momento) / fs;
     if (!(total > 0) || !std::isfinite(total))
         return {};
 

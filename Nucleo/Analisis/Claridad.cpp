@@ -4,6 +4,7 @@
 #include "Dominio/Json/LecturaJson.h"
 #include "Nucleo/Analisis/Inteligibilidad.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP.h"
 
 #include <algorithm>
@@ -46,38 +47,37 @@ struct Sumas {
     }
 };
 
-using Ocho = double __attribute__((vector_size(64)));
-using OchoF = float __attribute__((vector_size(32)));
-
-// The sums over samples desde … hasta − 1, sixteen at a time in separate lanes: a single
-// sum waits on its last addition every sample, sixteen lanes rarely wait. Only the order of
-// the additions differs from one sum, far below what the figures show. Eight lanes per
-// vector where the processor has them.
-[[gnu::target_clones("avx512f", "default")]] Sumas sumas(const float* x, std::size_t desde, std::size_t hasta,
-                                                          double ruido, std::size_t origen)
+// The sums over samples desde … hasta − 1, 2·L at a time in separate lanes: a single sum
+// waits on its last addition every sample, many lanes rarely wait. Only the order of the
+// additions differs from one sum, far below what the figures show.
+template <int L>
+[[gnu::always_inline]] inline Sumas sumasEn(const float* x, std::size_t desde, std::size_t hasta, double ruido,
+                                            std::size_t origen)
 {
-    Ocho bruta0{}, bruta1{}, energia0{}, energia1{}, momento0{}, momento1{};
+    using V = DSP::Carriles::Dobles<L>;
+    V bruta0{}, bruta1{}, energia0{}, energia1{}, momento0{}, momento1{};
     const double d = double(desde) - double(origen);
-    Ocho posicion = {d, d + 1, d + 2, d + 3, d + 4, d + 5, d + 6, d + 7};
+    V posicion;
+    for (int l = 0; l < L; ++l)
+        posicion[l] = d + l;
     std::size_t k = desde;
-    for (; k + 16 <= hasta; k += 16) {
-        OchoF f0, f1;
-        std::memcpy(&f0, x + k, sizeof f0);
-        std::memcpy(&f1, x + k + 8, sizeof f1);
-        const Ocho v0 = __builtin_convertvector(f0, Ocho), v1 = __builtin_convertvector(f1, Ocho);
-        const Ocho cuadrado0 = v0 * v0, cuadrado1 = v1 * v1;
-        const Ocho neta0 = cuadrado0 - ruido, neta1 = cuadrado1 - ruido;
+    for (; k + 2 * L <= hasta; k += 2 * L) {
+        V v0, v1;
+        DSP::Carriles::cargar<L>(v0, x + k);
+        DSP::Carriles::cargar<L>(v1, x + k + L);
+        const V cuadrado0 = v0 * v0, cuadrado1 = v1 * v1;
+        const V neta0 = cuadrado0 - ruido, neta1 = cuadrado1 - ruido;
         bruta0 += cuadrado0;
         bruta1 += cuadrado1;
         energia0 += neta0;
         energia1 += neta1;
         momento0 += neta0 * posicion;
-        momento1 += neta1 * (posicion + 8);
-        posicion += 16;
+        momento1 += neta1 * (posicion + L);
+        posicion += 2 * L;
     }
     Sumas s;
-    const Ocho b = bruta0 + bruta1, e = energia0 + energia1, m = momento0 + momento1;
-    for (int l = 0; l < 8; ++l) {
+    const V b = bruta0 + bruta1, e = energia0 + energia1, m = momento0 + momento1;
+    for (int l = 0; l < L; ++l) {
         s.bruta += b[l];
         s.energia += e[l];
         s.momento += m[l];
@@ -90,6 +90,30 @@ using OchoF = float __attribute__((vector_size(32)));
         s.momento += neta * (double(k) - double(origen));
     }
     return s;
+}
+
+__attribute__((target("avx512f"))) Sumas sumas8(const float* x, std::size_t desde, std::size_t hasta,
+                                                double ruido, std::size_t origen)
+{
+    return sumasEn<8>(x, desde, hasta, ruido, origen);
+}
+
+__attribute__((target("avx2"))) Sumas sumas4(const float* x, std::size_t desde, std::size_t hasta, double ruido,
+                                             std::size_t origen)
+{
+    return sumasEn<4>(x, desde, hasta, ruido, origen);
+}
+
+Sumas sumas(const float* x, std::size_t desde, std::size_t hasta, double ruido, std::size_t origen)
+{
+    switch (DSP::Carriles::anchura()) {
+    case 8:
+        return sumas8(x, desde, hasta, ruido, origen);
+    case 4:
+        return sumas4(x, desde, hasta, ruido, origen);
+    default:
+        return sumasEn<2>(x, desde, hasta, ruido, origen);
+    }
 }
 
 std::optional<double> siFinito(double v)

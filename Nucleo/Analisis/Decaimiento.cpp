@@ -4,12 +4,12 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/DSP/MitadesAltas.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 namespace Decaimiento {
@@ -138,30 +138,52 @@ QString sinRecta(const std::vector<double>& curva, double segundosPorVentana)
     return conFormato("no hay decaimiento que medir · cae 20 dB en menos de %.0f ms", ms);
 }
 
-// The mean energy of each window of g samples, eight samples at a time into separate sums
-// (eight lanes per vector where the processor has them): only the order of the additions
-// differs from one sum per window.
-[[gnu::target_clones("avx512f", "default")]] void energiasDeVentanas(const float* x, std::size_t g,
-                                                                     std::size_t ventanas, double* e)
+// The mean energy of each window of g samples, 2·L samples at a time into separate sums:
+// only the order of the additions differs from one sum per window.
+template <int L>
+[[gnu::always_inline]] inline void energiasEn(const float* x, std::size_t g, std::size_t ventanas, double* e)
 {
-    using Ocho = double __attribute__((vector_size(64)));
-    using OchoF = float __attribute__((vector_size(32)));
+    using V = DSP::Carriles::Dobles<L>;
     for (std::size_t k = 0; k < ventanas; ++k) {
         const float* y = x + k * g;
-        Ocho suma{};
+        V suma0{}, suma1{};
         std::size_t i = 0;
-        for (; i + 8 <= g; i += 8) {
-            OchoF f;
-            std::memcpy(&f, y + i, sizeof f);
-            const Ocho v = __builtin_convertvector(f, Ocho);
-            suma += v * v;
+        for (; i + 2 * L <= g; i += 2 * L) {
+            V v0, v1;
+            DSP::Carriles::cargar<L>(v0, y + i);
+            DSP::Carriles::cargar<L>(v1, y + i + L);
+            suma0 += v0 * v0;
+            suma1 += v1 * v1;
         }
+        const V suma = suma0 + suma1;
         double s = 0;
-        for (int l = 0; l < 8; ++l)
+        for (int l = 0; l < L; ++l)
             s += suma[l];
         for (; i < g; ++i)
             s += double(y[i]) * double(y[i]);
         e[k] = s / double(g);
+    }
+}
+
+__attribute__((target("avx512f"))) void energias8(const float* x, std::size_t g, std::size_t ventanas, double* e)
+{
+    energiasEn<8>(x, g, ventanas, e);
+}
+
+__attribute__((target("avx2"))) void energias4(const float* x, std::size_t g, std::size_t ventanas, double* e)
+{
+    energiasEn<4>(x, g, ventanas, e);
+}
+
+void energiasDeVentanas(const float* x, std::size_t g, std::size_t ventanas, double* e)
+{
+    switch (DSP::Carriles::anchura()) {
+    case 8:
+        return energias8(x, g, ventanas, e);
+    case 4:
+        return energias4(x, g, ventanas, e);
+    default:
+        return energiasEn<2>(x, g, ventanas, e);
     }
 }
 

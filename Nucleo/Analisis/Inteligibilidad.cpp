@@ -1,6 +1,7 @@
 #include "Nucleo/Analisis/Inteligibilidad.h"
 
 #include "Nucleo/DSP/DSP+Tercios.h"
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP.h"
 
 #include <algorithm>
@@ -37,50 +38,81 @@ struct Sumas {
     double total = 0;
 };
 
-using Ocho = double __attribute__((vector_size(64)));
-
 constexpr std::size_t orden = 8;
 
-#pragma GCC diagnostic push
-// Vectors of eight are only passed inside functions built for them.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
-// Vectors go through memory unaligned: the lists that hold them are plain doubles.
-[[gnu::always_inline]] inline Ocho cargar(const double* p)
-{
-    Ocho v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 // The eight moments Σ e[k]·u^p of every block of `bloque` samples, e[k] = x[k]², into
-// `momentos` (one vector per block); `potencias` holds u^0 … u^7 of each position in a
-// block. Four samples at a time into separate sums, so that no addition waits on the one
-// before; eight lanes per vector where the processor has them.
-[[gnu::target_clones("avx512f", "default")]] void momentosDeBloques(const float* x, std::size_t n,
-                                                                    std::size_t bloque, const double* potencias,
-                                                                    double* momentos)
+// `momentos` (eight per block); `potencias` holds u^0 … u^7 of each position in a block.
+// Several samples at a time into separate sums, so that no addition waits on the one before.
+template <int L>
+[[gnu::always_inline]] inline void momentosEn(const float* x, std::size_t n, std::size_t bloque,
+                                              const double* potencias, double* momentos)
 {
+    using V = DSP::Carriles::Dobles<L>;
+    constexpr int P = int(orden) / L;    // vectors per set of moments
+    constexpr int A = L == 8 ? 4 : 2;    // samples summed apart
     for (std::size_t inicio = 0, b = 0; inicio < n; inicio += bloque, ++b) {
         const std::size_t cuantas = std::min(bloque, n - inicio);
         const float* y = x + inicio;
-        Ocho m0{}, m1{}, m2{}, m3{};
-        const double* u = potencias;
+        V m[A][P]{};
         std::size_t j = 0;
-        for (; j + 4 <= cuantas; j += 4, u += 4 * orden) {
-            m0 += (double(y[j]) * double(y[j])) * cargar(u);
-            m1 += (double(y[j + 1]) * double(y[j + 1])) * cargar(u + orden);
-            m2 += (double(y[j + 2]) * double(y[j + 2])) * cargar(u + 2 * orden);
-            m3 += (double(y[j + 3]) * double(y[j + 3])) * cargar(u + 3 * orden);
+        for (; j + A <= cuantas; j += A) {
+#pragma GCC unroll 4
+            for (int a = 0; a < A; ++a) {
+                const double e = double(y[j + std::size_t(a)]) * double(y[j + std::size_t(a)]);
+                const double* u = potencias + orden * (j + std::size_t(a));
+#pragma GCC unroll 4
+                for (int q = 0; q < P; ++q) {
+                    V v;
+                    DSP::Carriles::cargar<L>(v, u + q * L);
+                    m[a][q] += e * v;
+                }
+            }
         }
-        for (; j < cuantas; ++j, u += orden)
-            m0 += (double(y[j]) * double(y[j])) * cargar(u);
-        const Ocho total = (m0 + m1) + (m2 + m3);
-        std::memcpy(momentos + orden * b, &total, sizeof total);
+        for (; j < cuantas; ++j) {
+            const double e = double(y[j]) * double(y[j]);
+#pragma GCC unroll 4
+            for (int q = 0; q < P; ++q) {
+                V v;
+                DSP::Carriles::cargar<L>(v, potencias + orden * j + std::size_t(q * L));
+                m[0][q] += e * v;
+            }
+        }
+#pragma GCC unroll 4
+        for (int q = 0; q < P; ++q) {
+            V total = m[0][q];
+#pragma GCC unroll 4
+            for (int a = 1; a < A; ++a)
+                total += m[a][q];
+            std::memcpy(momentos + orden * b + std::size_t(q * L), &total, sizeof total);
+        }
     }
 }
 
-// The fourteen frequencies side by side, in two vectors of eight (the last two lanes idle).
+__attribute__((target("avx512f"))) void momentos8(const float* x, std::size_t n, std::size_t bloque,
+                                                  const double* potencias, double* momentos)
+{
+    momentosEn<8>(x, n, bloque, potencias, momentos);
+}
+
+__attribute__((target("avx2"))) void momentos4(const float* x, std::size_t n, std::size_t bloque,
+                                               const double* potencias, double* momentos)
+{
+    momentosEn<4>(x, n, bloque, potencias, momentos);
+}
+
+void momentosDeBloques(const float* x, std::size_t n, std::size_t bloque, const double* potencias, double* momentos)
+{
+    switch (DSP::Carriles::anchura()) {
+    case 8:
+        return momentos8(x, n, bloque, potencias, momentos);
+    case 4:
+        return momentos4(x, n, bloque, potencias, momentos);
+    default:
+        return momentosEn<2>(x, n, bloque, potencias, momentos);
+    }
+}
+
+// The fourteen frequencies side by side, in vectors of L (the last two lanes idle).
 struct Giro {
     static constexpr std::size_t carriles = 16;
     double taylorRe[orden][carriles], taylorIm[orden][carriles];
@@ -90,21 +122,26 @@ struct Giro {
 };
 
 // Every block's moments turned by each frequency's phase at the block's centre and added up.
-[[gnu::target_clones("avx512f", "default")]] void girar(const double* momentos, std::size_t bloques, Giro& g)
+template <int L>
+[[gnu::always_inline]] inline void girarEn(const double* momentos, std::size_t bloques, Giro& g)
 {
-    for (std::size_t mitad = 0; mitad < 2; ++mitad) {
-        const std::size_t o = 8 * mitad;
-        Ocho tr[orden], ti[orden];
+    using V = DSP::Carriles::Dobles<L>;
+    for (std::size_t o = 0; o < Giro::carriles; o += L) {
+        V tr[orden], ti[orden];
         for (std::size_t p = 0; p < orden; ++p) {
-            tr[p] = cargar(g.taylorRe[p] + o);
-            ti[p] = cargar(g.taylorIm[p] + o);
+            DSP::Carriles::cargar<L>(tr[p], g.taylorRe[p] + o);
+            DSP::Carriles::cargar<L>(ti[p], g.taylorIm[p] + o);
         }
-        Ocho fr = cargar(g.faseRe + o), fi = cargar(g.faseIm + o);
-        const Ocho ar = cargar(g.avanceRe + o), ai = cargar(g.avanceIm + o);
-        Ocho sr{}, si{};
+        V fr, fi, ar, ai;
+        DSP::Carriles::cargar<L>(fr, g.faseRe + o);
+        DSP::Carriles::cargar<L>(fi, g.faseIm + o);
+        DSP::Carriles::cargar<L>(ar, g.avanceRe + o);
+        DSP::Carriles::cargar<L>(ai, g.avanceIm + o);
+        V sr{}, si{};
         for (std::size_t b = 0; b < bloques; ++b) {
             const double* m = momentos + orden * b;
-            Ocho re = tr[0] * m[0], im = ti[0] * m[0];
+            V re = tr[0] * m[0], im = ti[0] * m[0];
+#pragma GCC unroll 8
             for (std::size_t p = 1; p < orden; ++p) {
                 re += tr[p] * m[p];
                 im += ti[p] * m[p];
@@ -112,7 +149,7 @@ struct Giro {
             sr += fr * re - fi * im;
             si += fr * im + fi * re;
             // The phase at the next block's centre; a million blocks drift by far less than 1e-9.
-            const Ocho r = fr * ar - fi * ai;
+            const V r = fr * ar - fi * ai;
             fi = fr * ai + fi * ar;
             fr = r;
         }
@@ -125,6 +162,28 @@ struct Giro {
     g.total = total;
 }
 
+__attribute__((target("avx512f"))) void girar8(const double* momentos, std::size_t bloques, Giro& g)
+{
+    girarEn<8>(momentos, bloques, g);
+}
+
+__attribute__((target("avx2"))) void girar4(const double* momentos, std::size_t bloques, Giro& g)
+{
+    girarEn<4>(momentos, bloques, g);
+}
+
+void girar(const double* momentos, std::size_t bloques, Giro& g)
+{
+    switch (DSP::Carriles::anchura()) {
+    case 8:
+        return girar8(momentos, bloques, g);
+    case 4:
+        return girar4(momentos, bloques, g);
+    default:
+        return girarEn<2>(momentos, bloques, g);
+    }
+}
+
 // Σ e[k]·e^(iωk) with e[k] = x[k]² for every modulation frequency at once. Within a
 // block of 2.5 ms the phase turns by at most 0.1 rad either side of the block's
 // centre c, so e^(iω(k − c)) is its Taylor series to the 7th power, and a block needs
@@ -132,8 +191,6 @@ struct Giro {
 // fourteen frequencies. The error stays below 1e-12 of the block's energy, far finer
 // than the indices need, at a fraction of the cost of fourteen sines and cosines per
 // sample.
-#pragma GCC diagnostic pop
-
 Sumas sumasModuladas(const std::vector<float>& x, double fs)
 {
     const std::size_t bloque = std::size_t(std::clamp(std::trunc(0.0025 * fs), 1.0, 128.0));

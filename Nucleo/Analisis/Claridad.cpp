@@ -4,6 +4,7 @@
 #include "Dominio/Json/LecturaJson.h"
 #include "Nucleo/Analisis/Inteligibilidad.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP.h"
 
 #include <algorithm>
@@ -31,40 +32,88 @@ void poner(QJsonObject& o, const char* clave, const std::optional<double>& v)
 
 using Cuatro = float __attribute__((vector_size(16)));
 using CuatroBits = std::uint32_t __attribute__((vector_size(16)));
-using Dos = double __attribute__((vector_size(16)));
 constexpr std::uint32_t exponente = 0x7f800000u;
 
 struct Sumas {
+    double bruta = 0;    // Σ x²
     double energia = 0;  // Σ (x² − ruido)
     double momento = 0;  // Σ (x² − ruido)·(k − origen)
+    Sumas& operator+=(const Sumas& o)
+    {
+        bruta += o.bruta;
+        energia += o.energia;
+        momento += o.momento;
+        return *this;
+    }
 };
 
-// The sums over samples desde … hasta − 1, four at a time in separate lanes: a single sum
-// waits on its last addition every sample, four wait a quarter as often. Only the order of
-// the additions differs from one sum, far below what the figures show.
-Sumas sumas(const float* x, std::size_t desde, std::size_t hasta, double ruido, std::size_t origen)
+// The sums over samples desde … hasta − 1, 2·L at a time in separate lanes: a single sum
+// waits on its last addition every sample, many lanes rarely wait. Only the order of the
+// additions differs from one sum, far below what the figures show.
+template <int L>
+[[gnu::always_inline]] inline Sumas sumasEn(const float* x, std::size_t desde, std::size_t hasta, double ruido,
+                                            std::size_t origen)
 {
-    Dos energia[2]{}, momento[2]{};
-    const Dos ruidos = {ruido, ruido};
-    Dos posicion[2] = {{double(desde) - double(origen), double(desde) - double(origen) + 1},
-                       {double(desde) - double(origen) + 2, double(desde) - double(origen) + 3}};
+    using V = DSP::Carriles::Dobles<L>;
+    V bruta0{}, bruta1{}, energia0{}, energia1{}, momento0{}, momento1{};
+    const double d = double(desde) - double(origen);
+    V posicion;
+    for (int l = 0; l < L; ++l)
+        posicion[l] = d + l;
     std::size_t k = desde;
-    for (; k + 4 <= hasta; k += 4)
-        for (int p = 0; p < 2; ++p) {
-            const Dos v = {double(x[k + 2 * p]), double(x[k + 2 * p + 1])};
-            const Dos neta = v * v - ruidos;
-            energia[p] += neta;
-            momento[p] += neta * posicion[p];
-            posicion[p] += 4;
-        }
-    Sumas s{(energia[0][0] + energia[1][0]) + (energia[0][1] + energia[1][1]),
-            (momento[0][0] + momento[1][0]) + (momento[0][1] + momento[1][1])};
+    for (; k + 2 * L <= hasta; k += 2 * L) {
+        V v0, v1;
+        DSP::Carriles::cargar<L>(v0, x + k);
+        DSP::Carriles::cargar<L>(v1, x + k + L);
+        const V cuadrado0 = v0 * v0, cuadrado1 = v1 * v1;
+        const V neta0 = cuadrado0 - ruido, neta1 = cuadrado1 - ruido;
+        bruta0 += cuadrado0;
+        bruta1 += cuadrado1;
+        energia0 += neta0;
+        energia1 += neta1;
+        momento0 += neta0 * posicion;
+        momento1 += neta1 * (posicion + L);
+        posicion += 2 * L;
+    }
+    Sumas s;
+    const V b = bruta0 + bruta1, e = energia0 + energia1, m = momento0 + momento1;
+    for (int l = 0; l < L; ++l) {
+        s.bruta += b[l];
+        s.energia += e[l];
+        s.momento += m[l];
+    }
     for (; k < hasta; ++k) {
-        const double neta = double(x[k]) * double(x[k]) - ruido;
+        const double cuadrado = double(x[k]) * double(x[k]);
+        const double neta = cuadrado - ruido;
+        s.bruta += cuadrado;
         s.energia += neta;
         s.momento += neta * (double(k) - double(origen));
     }
     return s;
+}
+
+__attribute__((target("avx512f"))) Sumas sumas8(const float* x, std::size_t desde, std::size_t hasta,
+                                                double ruido, std::size_t origen)
+{
+    return sumasEn<8>(x, desde, hasta, ruido, origen);
+}
+
+__attribute__((target("avx2"))) Sumas sumas4(const float* x, std::size_t desde, std::size_t hasta, double ruido,
+                                             std::size_t origen)
+{
+    return sumasEn<4>(x, desde, hasta, ruido, origen);
+}
+
+Sumas sumas(const float* x, std::size_t desde, std::size_t hasta, double ruido, std::size_t origen)
+{
+    switch (DSP::Carriles::anchura()) {
+    case 8:
+        return sumas8(x, desde, hasta, ruido, origen);
+    case 4:
+        return sumas4(x, desde, hasta, ruido, origen);
+    default:
+        return sumasEn<2>(x, desde, hasta, ruido, origen);
+    }
 }
 
 std::optional<double> siFinito(double v)
@@ -153,45 +202,48 @@ PorBanda banda(const std::vector<float>& x, double fs)
     while (e(inicio) < 0.01 * mayor)
         ++inicio;
     const auto desdeRuido = std::size_t(0.9 * double(n));
-    double ruido = 0;
-    for (std::size_t k = desdeRuido; k < n; ++k)
-        ruido += e(k);
-    ruido /= double(n - desdeRuido);
+    const double ruido = sumas(x.data(), desdeRuido, n, 0, 0).bruta / double(n - desdeRuido);
 
     // The response ends at the first 5 ms window (from the fourth on) within 5 dB of the noise.
+    // The windows wholly past the first 80 ms are summed in the same pass, for the late
+    // part; the first 50 and 80 ms are summed on their own.
     const std::size_t w = std::max<std::size_t>(std::size_t(std::min(std::trunc(0.005 * fs), double(n))), 1);
+    const double l50 = std::round(0.05 * fs), l80 = std::round(0.08 * fs);
+    const std::size_t tardia = inicio + std::size_t(std::ceil(std::max({l50, l80, 0.0}) / double(w))) * w;
     std::size_t fin = n;
+    Sumas tarde;
+    std::size_t hechas = inicio;
     for (std::size_t v = 0;; ++v) {
         const std::size_t desde = inicio + v * w;
         if (desde + w > n)
             break;
-        if (v >= 3) {
-            const double s = sumas(x.data(), desde, desde + w, 0, 0).energia;
-            if (s / double(w) < 3.16 * ruido) {
-                fin = desde;
-                break;
-            }
+        const Sumas s = sumas(x.data(), desde, desde + w, ruido, inicio);
+        if (v >= 3 && s.bruta / double(w) < 3.16 * ruido) {
+            fin = desde;
+            break;
         }
+        if (desde >= tardia)
+            tarde += s;
+        hechas = desde + w;
     }
+    if (fin == n && hechas >= tardia)
+        tarde += sumas(x.data(), hechas, n, ruido, inicio);
 
-    const double l50 = std::round(0.05 * fs), l80 = std::round(0.08 * fs);
-    // The first 50 and 80 ms, then the rest, each without a test per sample; the moment is
-    // summed in samples and brought to seconds once.
-    double momento = 0;
+    // The first 50 and 80 ms, then the rest; the moment is summed in samples and brought
+    // to seconds once.
     const auto hasta = [&](double l) { return inicio + std::size_t(std::clamp(l, 0.0, double(fin - inicio))); };
     const std::size_t fin50 = hasta(l50), fin80 = hasta(l80);
-    const auto sumar = [&](std::size_t desde, std::size_t hastaK) {
-        const Sumas s = sumas(x.data(), desde, hastaK, ruido, inicio);
-        momento += s.momento;
-        return s.energia;
-    };
-    const double primeros50 = sumar(inicio, std::min(fin50, fin80));
-    const double hasta80 = sumar(std::min(fin50, fin80), std::max(fin50, fin80));
-    const double resto = sumar(std::max(fin50, fin80), fin);
+    const std::size_t antes = std::min(fin50, fin80), despues = std::max(fin50, fin80);
+    const Sumas primeros = sumas(x.data(), inicio, antes, ruido, inicio);
+    const Sumas entre = sumas(x.data(), antes, despues, ruido, inicio);
+    Sumas resto = sumas(x.data(), despues, std::min(fin, tardia), ruido, inicio);
+    if (fin > tardia)
+        resto += tarde;
+    const double primeros50 = primeros.energia, hasta80 = entre.energia;
     const double e50 = primeros50 + (fin50 > fin80 ? hasta80 : 0);
     const double e80 = primeros50 + (fin80 >= fin50 ? hasta80 : 0);
-    const double total = primeros50 + hasta80 + resto;
-    momento /= fs;
+    const double total = primeros50 + hasta80 + resto.energia;
+    const double momento = (primeros.momento + entre.momento + resto.momento) / fs;
     if (!(total > 0) || !std::isfinite(total))
         return {};
 

@@ -4,6 +4,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/DSP/MitadesAltas.h"
 
@@ -137,6 +138,55 @@ QString sinRecta(const std::vector<double>& curva, double segundosPorVentana)
     return conFormato("no hay decaimiento que medir · cae 20 dB en menos de %.0f ms", ms);
 }
 
+// The mean energy of each window of g samples, 2·L samples at a time into separate sums:
+// only the order of the additions differs from one sum per window.
+template <int L>
+[[gnu::always_inline]] inline void energiasEn(const float* x, std::size_t g, std::size_t ventanas, double* e)
+{
+    using V = DSP::Carriles::Dobles<L>;
+    for (std::size_t k = 0; k < ventanas; ++k) {
+        const float* y = x + k * g;
+        V suma0{}, suma1{};
+        std::size_t i = 0;
+        for (; i + 2 * L <= g; i += 2 * L) {
+            V v0, v1;
+            DSP::Carriles::cargar<L>(v0, y + i);
+            DSP::Carriles::cargar<L>(v1, y + i + L);
+            suma0 += v0 * v0;
+            suma1 += v1 * v1;
+        }
+        const V suma = suma0 + suma1;
+        double s = 0;
+        for (int l = 0; l < L; ++l)
+            s += suma[l];
+        for (; i < g; ++i)
+            s += double(y[i]) * double(y[i]);
+        e[k] = s / double(g);
+    }
+}
+
+__attribute__((target("avx512f"))) void energias8(const float* x, std::size_t g, std::size_t ventanas, double* e)
+{
+    energiasEn<8>(x, g, ventanas, e);
+}
+
+__attribute__((target("avx2"))) void energias4(const float* x, std::size_t g, std::size_t ventanas, double* e)
+{
+    energiasEn<4>(x, g, ventanas, e);
+}
+
+void energiasDeVentanas(const float* x, std::size_t g, std::size_t ventanas, double* e)
+{
+    switch (DSP::Carriles::anchura()) {
+    case 8:
+        return energias8(x, g, ventanas, e);
+    case 4:
+        return energias4(x, g, ventanas, e);
+    default:
+        return energiasEn<2>(x, g, ventanas, e);
+    }
+}
+
 } // namespace
 
 Banda analizarBanda(const std::vector<float>& x, double centro, double fs, const Exigencia& exigencia)
@@ -153,12 +203,7 @@ Banda analizarBanda(const std::vector<float>& x, double centro, double fs, const
     if (ventanas < 21)
         return rechazada(centro, DSP::esFinita(x) ? muyCorta : noValida);
     std::vector<double> e(ventanas);
-    for (std::size_t k = 0; k < ventanas; ++k) {
-        double s = 0;
-        for (std::size_t i = k * g; i < (k + 1) * g; ++i)
-            s += double(x[i]) * double(x[i]);
-        e[k] = s / double(g);
-    }
+    energiasDeVentanas(x.data(), g, ventanas, e.data());
     // No separate pass for non-finite samples: the square of a finite float is finite in
     // double precision, so a window's energy is finite exactly when its samples are. The
     // few samples past the last window are looked at on their own.

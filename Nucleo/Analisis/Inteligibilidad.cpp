@@ -1,11 +1,13 @@
 #include "Nucleo/Analisis/Inteligibilidad.h"
 
 #include "Nucleo/DSP/DSP+Tercios.h"
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numbers>
 
 namespace STI {
@@ -36,7 +38,151 @@ struct Sumas {
     double total = 0;
 };
 
-using Dos = double __attribute__((vector_size(16)));
+constexpr std::size_t orden = 8;
+
+// The eight moments Σ e[k]·u^p of every block of `bloque` samples, e[k] = x[k]², into
+// `momentos` (eight per block); `potencias` holds u^0 … u^7 of each position in a block.
+// Several samples at a time into separate sums, so that no addition waits on the one before.
+template <int L>
+[[gnu::always_inline]] inline void momentosEn(const float* x, std::size_t n, std::size_t bloque,
+                                              const double* potencias, double* momentos)
+{
+    using V = DSP::Carriles::Dobles<L>;
+    constexpr int P = int(orden) / L;    // vectors per set of moments
+    constexpr int A = L == 8 ? 4 : 2;    // samples summed apart
+    for (std::size_t inicio = 0, b = 0; inicio < n; inicio += bloque, ++b) {
+        const std::size_t cuantas = std::min(bloque, n - inicio);
+        const float* y = x + inicio;
+        V m[A][P]{};
+        std::size_t j = 0;
+        for (; j + A <= cuantas; j += A) {
+#pragma GCC unroll 4
+            for (int a = 0; a < A; ++a) {
+                const double e = double(y[j + std::size_t(a)]) * double(y[j + std::size_t(a)]);
+                const double* u = potencias + orden * (j + std::size_t(a));
+#pragma GCC unroll 4
+                for (int q = 0; q < P; ++q) {
+                    V v;
+                    DSP::Carriles::cargar<L>(v, u + q * L);
+                    m[a][q] += e * v;
+                }
+            }
+        }
+        for (; j < cuantas; ++j) {
+            const double e = double(y[j]) * double(y[j]);
+#pragma GCC unroll 4
+            for (int q = 0; q < P; ++q) {
+                V v;
+                DSP::Carriles::cargar<L>(v, potencias + orden * j + std::size_t(q * L));
+                m[0][q] += e * v;
+            }
+        }
+#pragma GCC unroll 4
+        for (int q = 0; q < P; ++q) {
+            V total = m[0][q];
+#pragma GCC unroll 4
+            for (int a = 1; a < A; ++a)
+                total += m[a][q];
+            std::memcpy(momentos + orden * b + std::size_t(q * L), &total, sizeof total);
+        }
+    }
+}
+
+__attribute__((target("avx512f"))) void momentos8(const float* x, std::size_t n, std::size_t bloque,
+                                                  const double* potencias, double* momentos)
+{
+    momentosEn<8>(x, n, bloque, potencias, momentos);
+}
+
+__attribute__((target("avx2"))) void momentos4(const float* x, std::size_t n, std::size_t bloque,
+                                               const double* potencias, double* momentos)
+{
+    momentosEn<4>(x, n, bloque, potencias, momentos);
+}
+
+void momentosDeBloques(const float* x, std::size_t n, std::size_t bloque, const double* potencias, double* momentos)
+{
+    switch (DSP::Carriles::anchura()) {
+    case 8:
+        return momentos8(x, n, bloque, potencias, momentos);
+    case 4:
+        return momentos4(x, n, bloque, potencias, momentos);
+    default:
+        return momentosEn<2>(x, n, bloque, potencias, momentos);
+    }
+}
+
+// The fourteen frequencies side by side, in vectors of L (the last two lanes idle).
+struct Giro {
+    static constexpr std::size_t carriles = 16;
+    double taylorRe[orden][carriles], taylorIm[orden][carriles];
+    double faseRe[carriles], faseIm[carriles], avanceRe[carriles], avanceIm[carriles];
+    double sumaRe[carriles], sumaIm[carriles];
+    double total;
+};
+
+// Every block's moments turned by each frequency's phase at the block's centre and added up.
+template <int L>
+[[gnu::always_inline]] inline void girarEn(const double* momentos, std::size_t bloques, Giro& g)
+{
+    using V = DSP::Carriles::Dobles<L>;
+    for (std::size_t o = 0; o < Giro::carriles; o += L) {
+        V tr[orden], ti[orden];
+        for (std::size_t p = 0; p < orden; ++p) {
+            DSP::Carriles::cargar<L>(tr[p], g.taylorRe[p] + o);
+            DSP::Carriles::cargar<L>(ti[p], g.taylorIm[p] + o);
+        }
+        V fr, fi, ar, ai;
+        DSP::Carriles::cargar<L>(fr, g.faseRe + o);
+        DSP::Carriles::cargar<L>(fi, g.faseIm + o);
+        DSP::Carriles::cargar<L>(ar, g.avanceRe + o);
+        DSP::Carriles::cargar<L>(ai, g.avanceIm + o);
+        V sr{}, si{};
+        for (std::size_t b = 0; b < bloques; ++b) {
+            const double* m = momentos + orden * b;
+            V re = tr[0] * m[0], im = ti[0] * m[0];
+#pragma GCC unroll 8
+            for (std::size_t p = 1; p < orden; ++p) {
+                re += tr[p] * m[p];
+                im += ti[p] * m[p];
+            }
+            sr += fr * re - fi * im;
+            si += fr * im + fi * re;
+            // The phase at the next block's centre; a million blocks drift by far less than 1e-9.
+            const V r = fr * ar - fi * ai;
+            fi = fr * ai + fi * ar;
+            fr = r;
+        }
+        std::memcpy(g.sumaRe + o, &sr, sizeof sr);
+        std::memcpy(g.sumaIm + o, &si, sizeof si);
+    }
+    double total = 0;
+    for (std::size_t b = 0; b < bloques; ++b)
+        total += momentos[orden * b];
+    g.total = total;
+}
+
+__attribute__((target("avx512f"))) void girar8(const double* momentos, std::size_t bloques, Giro& g)
+{
+    girarEn<8>(momentos, bloques, g);
+}
+
+__attribute__((target("avx2"))) void girar4(const double* momentos, std::size_t bloques, Giro& g)
+{
+    girarEn<4>(momentos, bloques, g);
+}
+
+void girar(const double* momentos, std::size_t bloques, Giro& g)
+{
+    switch (DSP::Carriles::anchura()) {
+    case 8:
+        return girar8(momentos, bloques, g);
+    case 4:
+        return girar4(momentos, bloques, g);
+    default:
+        return girarEn<2>(momentos, bloques, g);
+    }
+}
 
 // Σ e[k]·e^(iωk) with e[k] = x[k]² for every modulation frequency at once. Within a
 // block of 2.5 ms the phase turns by at most 0.1 rad either side of the block's
@@ -47,17 +193,16 @@ using Dos = double __attribute__((vector_size(16)));
 // sample.
 Sumas sumasModuladas(const std::vector<float>& x, double fs)
 {
-    constexpr std::size_t orden = 8;
     const std::size_t bloque = std::size_t(std::clamp(std::trunc(0.0025 * fs), 1.0, 128.0));
     const double mitad = double(bloque - 1) / 2.0;
 
-    // u^0 … u^7 of every position in a block, as four pairs.
-    std::vector<Dos> potencias(4 * bloque);
+    // u^0 … u^7 of every position in a block.
+    std::vector<double> potencias(orden * bloque);
     for (std::size_t j = 0; j < bloque; ++j) {
         const double u = mitad > 0 ? (double(j) - mitad) / mitad : 0.0;
         double termino = 1;
         for (std::size_t p = 0; p < orden; ++p) {
-            potencias[4 * j + p / 2][p % 2] = termino;
+            potencias[orden * j + p] = termino;
             termino *= u;
         }
     }
@@ -74,29 +219,29 @@ Sumas sumasModuladas(const std::vector<float>& x, double fs)
         avance[f] = std::polar(1.0, omega * double(bloque));
     }
 
-    Sumas s;
-    for (std::size_t inicio = 0; inicio < x.size(); inicio += bloque) {
-        const std::size_t fin = std::min(inicio + bloque, x.size());
-        Dos m0{}, m1{}, m2{}, m3{};
-        for (std::size_t k = inicio; k < fin; ++k) {
-            const double e = double(x[k]) * double(x[k]);
-            const Dos* u = &potencias[4 * (k - inicio)];
-            m0 += e * u[0];
-            m1 += e * u[1];
-            m2 += e * u[2];
-            m3 += e * u[3];
+    // The blocks' moments of a long band, kept per thread from call to call.
+    thread_local std::vector<double> momentos;
+    const std::size_t bloques = (x.size() + bloque - 1) / bloque;
+    if (momentos.size() < orden * bloques)
+        momentos.resize(orden * bloques);
+    momentosDeBloques(x.data(), x.size(), bloque, potencias.data(), momentos.data());
+
+    Giro giro{};
+    for (std::size_t f = 0; f < modulaciones.size(); ++f) {
+        for (std::size_t p = 0; p < orden; ++p) {
+            giro.taylorRe[p][f] = taylor[f][p].real();
+            giro.taylorIm[p][f] = taylor[f][p].imag();
         }
-        const double momentos[orden] = {m0[0], m0[1], m1[0], m1[1], m2[0], m2[1], m3[0], m3[1]};
-        s.total += momentos[0];
-        for (std::size_t f = 0; f < modulaciones.size(); ++f) {
-            std::complex<double> suma = 0;
-            for (std::size_t p = 0; p < orden; ++p)
-                suma += taylor[f][p] * momentos[p];
-            s.moduladas[f] += fase[f] * suma;
-            // The phase at the next block's centre; a million blocks drift by far less than 1e-9.
-            fase[f] *= avance[f];
-        }
+        giro.faseRe[f] = fase[f].real();
+        giro.faseIm[f] = fase[f].imag();
+        giro.avanceRe[f] = avance[f].real();
+        giro.avanceIm[f] = avance[f].imag();
     }
+    girar(momentos.data(), bloques, giro);
+    Sumas s;
+    s.total = giro.total;
+    for (std::size_t f = 0; f < modulaciones.size(); ++f)
+        s.moduladas[f] = {giro.sumaRe[f], giro.sumaIm[f]};
     return s;
 }
 

@@ -9,6 +9,8 @@
 #include <complex>
 #include <numbers>
 
+#include <immintrin.h>
+
 namespace DSP {
 
 namespace {
@@ -247,6 +249,135 @@ template <class V, class VF, int L, int G>
     }
 }
 
+// The recursions of a decaying response sink below the smallest normal number and stay
+// there for seconds of samples; every operation on such a value takes the processor's slow
+// path, and filtering the tail cost as much as the rest. While a filter runs, values below
+// the smallest normal (1.2e-38 in a float, 2.2e-308 in a double) count as zero: far below
+// anything a level or a decay can show.
+class SinSubnormales {
+public:
+    SinSubnormales()
+        : antes_(_mm_getcsr())
+    {
+        _mm_setcsr(antes_ | 0x8040u);  // flush to zero, denormals are zero
+    }
+    ~SinSubnormales() { _mm_setcsr(antes_); }
+    SinSubnormales(const SinSubnormales&) = delete;
+    SinSubnormales& operator=(const SinSubnormales&) = delete;
+
+private:
+    unsigned antes_;
+};
+
+#pragma GCC diagnostic push
+// GCC 12's own conversion intrinsics start from an undefined vector on purpose.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Eight bands in the eight lanes of one vector where the processor has them: the whole
+// state fits in registers, and the outputs of eight steps are turned into eight runs of
+// eight samples, one per band, instead of 64 single stores. The arithmetic is `cascada`'s,
+// operation for operation (no fused products), so the results are the same.
+struct Seccion512 {
+    __m512d b0, a1, a2, x1, x2, y1, y2;
+};
+
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) inline __m512d
+paso512(Seccion512& s, __m512d v)
+{
+    const __m512d salida = _mm512_sub_pd(
+        _mm512_sub_pd(_mm512_mul_pd(s.b0, _mm512_sub_pd(v, s.x2)), _mm512_mul_pd(s.a1, s.y1)),
+        _mm512_mul_pd(s.a2, s.y2));
+    s.x2 = s.x1;
+    s.x1 = v;
+    s.y2 = s.y1;
+    s.y1 = salida;
+    return salida;
+}
+
+__attribute__((target("avx512f"))) inline void transponer8(__m256 f[8])
+{
+    const __m256 t0 = _mm256_unpacklo_ps(f[0], f[1]), t1 = _mm256_unpackhi_ps(f[0], f[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(f[2], f[3]), t3 = _mm256_unpackhi_ps(f[2], f[3]);
+    const __m256 t4 = _mm256_unpacklo_ps(f[4], f[5]), t5 = _mm256_unpackhi_ps(f[4], f[5]);
+    const __m256 t6 = _mm256_unpacklo_ps(f[6], f[7]), t7 = _mm256_unpackhi_ps(f[6], f[7]);
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+    f[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
+    f[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
+    f[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
+    f[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
+    f[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
+    f[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
+    f[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
+    f[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+// The three sections and what the first two handed on at the last step.
+struct Tubo512 {
+    Seccion512 s[3];
+    __m512d primera, segunda;
+};
+
+// One skewed step: the third section's output, rounded to 32 bits.
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) inline __m256 pasoDeTubo512(Tubo512& t,
+                                                                                          float entrada)
+{
+    const __m256 tercera = _mm512_cvtpd_ps(paso512(t.s[2], t.segunda));
+    t.segunda = _mm512_cvtps_pd(_mm512_cvtpd_ps(paso512(t.s[1], t.primera)));
+    t.primera = _mm512_cvtps_pd(_mm512_cvtpd_ps(paso512(t.s[0], _mm512_set1_pd(double(entrada)))));
+    return tercera;
+}
+
+// Step `paso`'s outputs, one sample per band, when it has one.
+__attribute__((target("avx512f"))) inline void suelta512(float* const* salidas, std::size_t paso, __m256 f)
+{
+    if (paso < 2)
+        return;
+    alignas(32) float fila[8];
+    _mm256_store_ps(fila, f);
+    for (int l = 0; l < 8; ++l)
+        salidas[l][paso - 2] = fila[l];
+}
+
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) void
+ochoBandasConAvx512(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
+{
+    Seccion512 s[3];
+    for (int j = 0; j < 3; ++j) {
+        alignas(64) double b0[8], a1[8], a2[8];
+        for (int l = 0; l < 8; ++l) {
+            b0[l] = bandas[l][j].b0;
+            a1[l] = bandas[l][j].a1;
+            a2[l] = bandas[l][j].a2;
+        }
+        s[j] = {_mm512_load_pd(b0), _mm512_load_pd(a1), _mm512_load_pd(a2), _mm512_setzero_pd(),
+                _mm512_setzero_pd(), _mm512_setzero_pd(), _mm512_setzero_pd()};
+    }
+    // Skewed as `variasBandas`: step i runs the first section on sample i, the second on
+    // i − 1 and the third on i − 2. Before the first sample the later sections take zeros,
+    // which leave a resting section at rest, and after the last the first one does.
+    Tubo512 tubo{{s[0], s[1], s[2]}, _mm512_setzero_pd(), _mm512_setzero_pd()};
+    // Step i writes sample i − 2.
+    const std::size_t pasos = n + 2;
+    std::size_t i = 0;
+    for (; i < 2 && i < pasos; ++i)
+        suelta512(salidas, i, pasoDeTubo512(tubo, i < n ? x[i] : 0.0f));
+    for (; i + 8 <= n; i += 8) {
+        __m256 f[8];
+        for (int k = 0; k < 8; ++k)
+            f[k] = pasoDeTubo512(tubo, x[i + std::size_t(k)]);
+        transponer8(f);
+        for (int l = 0; l < 8; ++l)
+            _mm256_storeu_ps(salidas[l] + i - 2, f[l]);
+    }
+    for (; i < pasos; ++i)
+        suelta512(salidas, i, pasoDeTubo512(tubo, i < n ? x[i] : 0.0f));
+}
+
+#pragma GCC diagnostic pop
+
 // Four lanes per vector where the processor has them: half the instructions for the same
 // arithmetic (AVX without FMA, so no product is fused into a sum and the results match).
 __attribute__((target("avx"))) void ochoBandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas,
@@ -266,7 +397,11 @@ void grupoDeBandas(std::size_t carriles, const float* x, std::size_t n, const Bi
                    float* const* salidas)
 {
     static const bool avx = __builtin_cpu_supports("avx");
-    if (avx)
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    SinSubnormales sinSubnormales;
+    if (avx512 && carriles == 8)
+        ochoBandasConAvx512(x, n, bandas, salidas);
+    else if (avx)
         (carriles == 8 ? ochoBandasConAvx : cuatroBandasConAvx)(x, n, bandas, salidas);
     else if (carriles == 8)
         variasBandas<Dos, DosF, 2, 4>(x, n, bandas, salidas);
@@ -276,6 +411,7 @@ void grupoDeBandas(std::size_t carriles, const float* x, std::size_t n, const Bi
 
 void aplicar(const float* x, float* y, std::size_t n, const std::vector<Biquad>& secciones)
 {
+    SinSubnormales sinSubnormales;
     std::copy(x, x + n, y);
     std::size_t hechas = 0;
     const bool pasaBanda = std::all_of(secciones.begin(), secciones.end(), esPasaBanda);

@@ -28,8 +28,9 @@ double centroDeOctava(double centro);
 double centroDeTercio(double centro);
 
 // The signal through the sections in order (direct form I, double-precision
-// state, 32-bit output between sections). No sections: a copy of the signal.
-// Empty when the signal or the result holds a non-finite value.
+// state, 32-bit output between sections; values below the smallest normal number
+// count as zero). No sections: a copy of the signal. Empty when the signal or the
+// result holds a non-finite value.
 std::vector<float> filtrar(const std::vector<float>& senal, const std::vector<Biquad>& secciones);
 
 // The signal filtered by the octave band whose base-ten centre is nearest.

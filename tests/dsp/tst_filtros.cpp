@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -183,6 +184,45 @@ private Q_SLOTS:
         const auto nada = DSP::octavas({1.0f, std::numeric_limits<float>::quiet_NaN()}, centros, fs);
         for (const auto& b : nada)
             QVERIFY(b.empty());
+    }
+
+    // Every length, whole runs of eight samples or not, and a response whose bands fade
+    // through the smallest numbers and stay silent: the bands side by side are the bands one
+    // by one, and nothing below the smallest normal float is left in a band.
+    void variasOctavasEnCualquierLargo_data()
+    {
+        QTest::addColumn<std::size_t>("largo");
+        QTest::addColumn<bool>("seApaga");
+        QTest::newRow("1") << std::size_t(1) << false;
+        QTest::newRow("2") << std::size_t(2) << false;
+        QTest::newRow("3") << std::size_t(3) << false;
+        QTest::newRow("9") << std::size_t(9) << false;
+        QTest::newRow("17") << std::size_t(17) << false;
+        QTest::newRow("4099") << std::size_t(4099) << false;
+        QTest::newRow("eco que se apaga") << std::size_t(3 * 48000 + 5) << true;
+    }
+    void variasOctavasEnCualquierLargo()
+    {
+        QFETCH(std::size_t, largo);
+        QFETCH(bool, seApaga);
+        constexpr double fs = 48000;
+        std::vector<float> x = Senales::ruido(largo, 23);
+        if (seApaga)  // a short burst, then seconds of silence
+            std::fill(x.begin() + 200, x.end(), 0.0f);
+        const std::vector<double> centros{63, 125, 250, 500, 1000, 2000, 4000, 8000};
+        const auto bandas = DSP::octavas(x, centros, fs);
+        QCOMPARE(bandas.size(), centros.size());
+        for (std::size_t b = 0; b < centros.size(); ++b) {
+            QVERIFY2(bandas[b] == DSP::octava(x, centros[b], fs), qPrintable(QString::number(centros[b])));
+            for (float v : bandas[b])
+                QVERIFY(v == 0 || std::fabs(v) >= std::numeric_limits<float>::min());
+        }
+        if (seApaga)
+            for (const auto& b : bandas) {
+                // The burst's ring has died away long before the end: the last second is silent.
+                QVERIFY(std::all_of(b.end() - 48000, b.end(), [](float v) { return v == 0; }));
+                QVERIFY(std::any_of(b.begin(), b.begin() + 4800, [](float v) { return v != 0; }));
+            }
     }
 
     void entradaInservible()

@@ -90,7 +90,8 @@ struct Corrida {
     std::unique_ptr<QProcess> proceso;
 };
 
-std::unique_ptr<QProcess> lanzar(const Estado& e, const Tanda& t, const QTemporaryDir& carpeta)
+std::unique_ptr<QProcess> lanzar(const Estado& e, const Tanda& t, const QTemporaryDir& carpeta,
+                                 const QString& esperar = QStringLiteral("2"))
 {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
@@ -103,7 +104,7 @@ std::unique_ptr<QProcess> lanzar(const Estado& e, const Tanda& t, const QTempora
     p->setWorkingDirectory(carpeta.path());
     QStringList argumentos = e.argumentos;
     argumentos << QStringLiteral("--tema") << t.tema << QStringLiteral("--foto") << QStringLiteral("/dev/null")
-               << QStringLiteral("--esperar") << QStringLiteral("2");
+               << QStringLiteral("--esperar") << esperar;
     if (!t.tamano.isEmpty())
         argumentos << QStringLiteral("--tamano") << t.tamano;
     p->start(RutasDePruebas::binario(), argumentos);
@@ -306,6 +307,44 @@ private slots:
         QVERIFY2(quejas.isEmpty(), qPrintable(QString::number(quejas.size()) + QStringLiteral(" fallas, arriba")));
     }
 
+    // A dialog fading in, notices sliding in: recorded at once or after the full wait, a
+    // state gives the same texts in the same places, as it does on a loaded machine where
+    // the wait may end at any moment of a move.
+    void igualSinEsperar_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::newRow("guia") << QStringList{"--ejemplos", "--vista", "medicion", "--simular", "guia"};
+        QTest::newRow("forma") << QStringList{"--ejemplos", "--vista", "recinto", "--modal", "forma"};
+        QTest::newRow("propuesta") << QStringList{"--ejemplos", "--modal", "propuesta"};
+        QTest::newRow("avisos") << QStringList{"--ejemplos", "--vista", "recinto", "--avisos"};
+    }
+    void igualSinEsperar()
+    {
+        QFETCH(QStringList, argumentos);
+        const Estado estado{QStringLiteral("prisa"), argumentos};
+        const Tanda tanda{Grupo{}, QStringLiteral("claro"), QString()};
+        QTemporaryDir ya, luego;
+        const auto conPrisa = lanzar(estado, tanda, ya, QStringLiteral("0"));
+        const auto sinPrisa = lanzar(estado, tanda, luego, QStringLiteral("2"));
+        QList<QStringList> lineas;
+        for (const auto& [p, carpeta] : {std::pair{conPrisa.get(), &ya}, std::pair{sinPrisa.get(), &luego}}) {
+            QVERIFY(p->waitForFinished(40000));
+            QCOMPARE(p->exitCode(), 0);
+            QFile f(carpeta->filePath(QStringLiteral("revision.jsonl")));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QStringList textos;
+            for (const QJsonValue& v : QJsonDocument::fromJson(f.readLine()).object().value(QStringLiteral("textos")).toArray()) {
+                const QJsonObject o = v.toObject();
+                textos << o.value(QStringLiteral("texto")).toString() + QLatin1Char(' ') +
+                              QString::fromUtf8(QJsonDocument(o.value(QStringLiteral("rect")).toArray()).toJson(QJsonDocument::Compact));
+            }
+            textos.sort();
+            lineas << textos;
+        }
+        QVERIFY(!lineas[1].isEmpty());
+        QCOMPARE(lineas[0], lineas[1]);
+    }
+
     // CTest runs this program once per part: every batch and every other test function.
     void cadaParteTieneSuEntrada()
     {
@@ -315,7 +354,8 @@ private slots:
             QVERIFY2(partes.contains(QStringLiteral("tanda:") + nombre), qPrintable(nombre));
         QVERIFY(partes.contains(QStringLiteral("reglas")));
         QVERIFY(partes.contains(QStringLiteral("cadaParteTieneSuEntrada")));
-        QCOMPARE(partes.size(), int(tandas().size()) + 2);
+        QVERIFY(partes.contains(QStringLiteral("igualSinEsperar")));
+        QCOMPARE(partes.size(), int(tandas().size()) + 3);
 #else
         QSKIP("Sin lista de partes: el programa corre entero");
 #endif

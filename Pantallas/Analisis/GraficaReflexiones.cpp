@@ -175,6 +175,9 @@ void GraficaReflexiones::pintar(QPainter& p, QSizeF tamano) const
             QPainterPath curva;
             bool abierto = false;
             for (size_t i = 0; i < d->etc.size() && tiempoDelValor(i, fs) <= T; ++i) {
+                // Before the direct sound the curve would run left of the axis, through its labels.
+                if (tiempoDelValor(i, fs) < 0)
+                    continue;
                 if (!std::isfinite(d->etc[i])) {
                     abierto = false;
                     continue;

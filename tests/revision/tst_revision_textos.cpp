@@ -66,20 +66,47 @@ struct Tanda {
     Grupo grupo;
     QString tema;
     QString tamano;  // "1180x760", "100x100" (the window's minimum) or empty
+    QString idioma = QStringLiteral("es");
 };
+
+// Spanish in both themes; each other language in one, the themes taking turns: a
+// translation changes the lengths of texts, and lengths do not change with the theme.
+const std::pair<const char*, const char*> otrosIdiomas[] = {{"en", "claro"}, {"de", "oscuro"}, {"ja", "claro"}};
+
+// At most this many states a batch, so that one stays well under a minute on a busy machine.
+constexpr qsizetype porTanda = 5;
+
+// A group split into batches of `porTanda`, named "<group>.1", "<group>.2"… when it takes more
+// than one.
+QList<Grupo> enTandas(const Grupo& g)
+{
+    if (g.estados.size() <= porTanda)
+        return {g};
+    QList<Grupo> r;
+    for (qsizetype i = 0; i < g.estados.size(); i += porTanda)
+        r << Grupo{g.nombre + QLatin1Char('.') + QString::number(i / porTanda + 1), g.conTamano, g.estados.mid(i, porTanda)};
+    return r;
+}
 
 QList<std::pair<QString, Tanda>> tandas()
 {
     QList<std::pair<QString, Tanda>> r;
-    for (const Grupo& g : grupos())
-        for (const char* tema : {"claro", "oscuro"}) {
-            const QString base = g.nombre + QLatin1Char('-') + QString::fromLatin1(tema);
-            if (g.conTamano) {
-                r.append({base + QStringLiteral("-grande"), Tanda{g, QString::fromLatin1(tema), QStringLiteral("1180x760")}});
-                r.append({base + QStringLiteral("-minimo"), Tanda{g, QString::fromLatin1(tema), QStringLiteral("100x100")}});
-            } else {
-                r.append({base, Tanda{g, QString::fromLatin1(tema), QString()}});
-            }
+    const auto agregar = [&r](const Grupo& g, const QString& tema, const QString& idioma) {
+        const QString base = g.nombre + QLatin1Char('-') + tema;
+        const QString sufijo = idioma == QLatin1String("es") ? QString() : QLatin1Char('-') + idioma;
+        if (g.conTamano) {
+            r.append({base + QStringLiteral("-grande") + sufijo, Tanda{g, tema, QStringLiteral("1180x760"), idioma}});
+            r.append({base + QStringLiteral("-minimo") + sufijo, Tanda{g, tema, QStringLiteral("100x100"), idioma}});
+        } else {
+            r.append({base + sufijo, Tanda{g, tema, QString(), idioma}});
+        }
+    };
+    for (const Grupo& entero : grupos())
+        for (const Grupo& g : enTandas(entero)) {
+            for (const char* tema : {"claro", "oscuro"})
+                agregar(g, QString::fromLatin1(tema), QStringLiteral("es"));
+            for (const auto& [idioma, tema] : otrosIdiomas)
+                agregar(g, QString::fromLatin1(tema), QString::fromLatin1(idioma));
         }
     return r;
 }
@@ -100,6 +127,12 @@ std::unique_ptr<QProcess> lanzar(const Estado& e, const Tanda& t, const QTempora
     entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta.filePath(QStringLiteral("config")));
     entorno.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/quilvano-sin-servidor"));
     entorno.insert(QStringLiteral("QUILVANO_REVISAR_TEXTOS"), carpeta.filePath(QStringLiteral("revision.jsonl")));
+    // The interface follows the system's language when the settings name none.
+    entorno.insert(QStringLiteral("LANGUAGE"), t.idioma);
+    entorno.insert(QStringLiteral("LANG"), t.idioma == QLatin1String("es") ? QStringLiteral("es_ES.UTF-8")
+                                           : t.idioma == QLatin1String("en") ? QStringLiteral("en_US.UTF-8")
+                                           : t.idioma == QLatin1String("de") ? QStringLiteral("de_DE.UTF-8")
+                                                                             : QStringLiteral("ja_JP.UTF-8"));
     p->setProcessEnvironment(entorno);
     p->setWorkingDirectory(carpeta.path());
     QStringList argumentos = e.argumentos;
@@ -158,14 +191,17 @@ private slots:
                                              << QStringList{"fuera"};
         QJsonObject cortado = texto("Historial", {12, 14, 60, 12}, caja);
         cortado["visible"] = QJsonArray{10, 10, 40, 20};
-        QTest::newRow("cortado por su contenedor") << linea({cortado}) << QStringList{"recortado"};
+        QTest::newRow("cortado de lado por su contenedor") << linea({cortado}) << QStringList{"recortado de lado"};
+        QJsonObject cortadoAbajo = texto("Historial", {12, 14, 60, 12}, caja);
+        cortadoAbajo["visible"] = QJsonArray{10, 10, 200, 8};
+        QTest::newRow("cortado abajo por su contenedor") << linea({cortadoAbajo}) << QStringList{"recortado"};
         QJsonObject desplazado = texto("Historial", {12, 14, 60, 12}, caja);
         desplazado["visible"] = QJsonArray{10, 10, 200, 8};
         desplazado["desplazable"] = true;
         QTest::newRow("cortado abajo en un área que se desplaza") << linea({desplazado}) << QStringList{};
         QJsonObject deLado = cortado;
         deLado["desplazable"] = true;
-        QTest::newRow("cortado de lado en un área que solo baja") << linea({deLado}) << QStringList{"recortado"};
+        QTest::newRow("cortado de lado en un área que solo baja") << linea({deLado}) << QStringList{"recortado de lado"};
         deLado["deLado"] = true;
         QTest::newRow("cortado de lado en un área que se desplaza de lado") << linea({deLado}) << QStringList{};
         QJsonObject fueraDeVista = deLado;
@@ -215,17 +251,81 @@ private slots:
         QTest::newRow("fuera cuenta una vez") << linea({texto("5", {12, 30, 8, 12}, caja), texto("Sin micrófono", {10, 31, 60, 12}, {10, 28, 200, 20})})
                                               << QStringList{"fuera"};
         QTest::newRow("control fuera") << linea({}, {control(1, 0, {350, 10, 100, 20})}) << QStringList{"control fuera"};
-        QTest::newRow("control cortado") << linea({}, {control(1, 0, {10, 10, 100, 20}, {10, 10, 60, 20})})
-                                         << QStringList{"control cortado"};
+        QTest::newRow("control cortado de lado") << linea({}, {control(1, 0, {10, 10, 100, 20}, {10, 10, 60, 20})})
+                                                 << QStringList{"control cortado de lado"};
+        QTest::newRow("control cortado abajo") << linea({}, {control(1, 0, {10, 10, 100, 20}, {10, 10, 100, 12})})
+                                               << QStringList{"control cortado"};
         QTest::newRow("controles encimados") << linea({}, {control(1, 0, {10, 10, 100, 20}), control(2, 0, {90, 10, 100, 20})})
                                              << QStringList{"controles encimados"};
         QJsonObject enLista = control(1, 0, {10, 10, 100, 20}, {10, 10, 95, 20});
         enLista["desplazable"] = true;
         QTest::newRow("control cortado de lado en un área que solo baja") << linea({}, {enLista})
-                                                                          << QStringList{"control cortado"};
+                                                                          << QStringList{"control cortado de lado"};
         QJsonObject enListaAbajo = control(1, 0, {10, 10, 100, 20}, {10, 10, 100, 6});
         enListaAbajo["desplazable"] = true;
         QTest::newRow("control cortado abajo en un área que se desplaza") << linea({}, {enListaAbajo}) << QStringList{};
+        QJsonObject enParte = texto("NUBE · TECHO", {12, 14, 80, 12}, caja);
+        enParte["tapadoEnParte"] = "PilaDeAvisos#avisos/TarjetaDeAviso";
+        QTest::newRow("tapado en parte") << linea({enParte}) << QStringList{"tapado en parte"};
+        QJsonObject botonEnParte = control(1, 0, {10, 10, 100, 20});
+        botonEnParte["tapadoEnParte"] = "Lienzo/CascaronDeTarjeta#tarjeta";
+        QTest::newRow("control tapado en parte") << linea({}, {botonEnParte}) << QStringList{"control tapado en parte"};
+        // The library's list at the minimum size: 6 points for rows of 44.
+        QJsonObject area = control(1, 0, {10, 10, 200, 6});
+        area["control"] = false;
+        area["renglon"] = 44;
+        area["vista"] = QJsonArray{10, 10, 200, 6};
+        QTest::newRow("área sin renglón") << linea({}, {area}) << QStringList{"área sin renglón"};
+        area["vista"] = QJsonArray{10, 10, 200, 50};
+        QTest::newRow("área con un renglón") << linea({}, {area}) << QStringList{};
+        const auto conBotones = [](QJsonArray textos, QJsonArray botones) {
+            QJsonObject l = linea(textos);
+            l["botones"] = botones;
+            return l;
+        };
+        const QJsonObject pintado{{"texto", "Volver aquí"}, {"rect", QJsonArray{150, 12, 80, 16}}, {"permitido", caja},
+                                  {"ruta", "ListaDeRenglones"}, {"id", 1}};
+        QTest::newRow("botón pintado cortado de lado") << conBotones({}, {pintado}) << QStringList{"botón cortado de lado"};
+        QJsonObject pintadoBien = pintado;
+        pintadoBien["rect"] = QJsonArray{120, 12, 80, 16};
+        QJsonObject pintadoAbajo = pintado;
+        pintadoAbajo["rect"] = QJsonArray{120, 20, 80, 16};
+        QTest::newRow("botón pintado cortado abajo") << conBotones({}, {pintadoAbajo}) << QStringList{"botón cortado"};
+        pintadoAbajo["desplazable"] = true;
+        QTest::newRow("botón pintado cortado abajo en una lista que baja") << conBotones({}, {pintadoAbajo}) << QStringList{};
+        QTest::newRow("botón pintado entero") << conBotones({}, {pintadoBien}) << QStringList{};
+        QJsonObject pasadoDeLista = pintado;
+        pasadoDeLista["rect"] = QJsonArray{120, 200, 80, 16};
+        QTest::newRow("botón pintado pasado de su lista") << conBotones({}, {pasadoDeLista}) << QStringList{};
+        QJsonObject titulo = texto("Diese verwenden…", {124, 14, 70, 10}, caja);
+        titulo["completo"] = "Diese verwenden und messen";
+        pintadoBien["texto"] = "Diese verwenden…";
+        QTest::newRow("botón pintado elidido") << conBotones({titulo}, {pintadoBien}) << QStringList{"botón elidido"};
+        QJsonObject sobreCurva = texto("AGUDOS", {120, 40, 40, 9}, alta);
+        sobreCurva["sobre"] = "trazo";
+        sobreCurva["obstaculo"] = QJsonArray{10, 20, 300, 60};
+        QTest::newRow("sobre una curva") << linea({sobreCurva}) << QStringList{"sobre un trazo"};
+        QJsonObject sobreSimbolo = texto("NUBE · TECHO", {120, 40, 60, 9}, alta);
+        sobreSimbolo["sobre"] = "símbolo";
+        sobreSimbolo["obstaculo"] = QJsonArray{130, 38, 12, 12};
+        QTest::newRow("sobre un símbolo") << linea({sobreSimbolo}) << QStringList{"sobre un símbolo"};
+        const auto conContraste = [&](double puntos, bool negrita, double contraste, bool inactivo = false) {
+            QJsonObject t = texto("AGUDOS", {120, 40, 40, 9}, alta);
+            t["puntos"] = puntos;
+            t["negrita"] = negrita;
+            t["contraste"] = contraste;
+            t["color"] = "#ff8a8f99";
+            t["fondo"] = "#f4f5f7";
+            if (inactivo)
+                t["inactivo"] = true;
+            return linea({t});
+        };
+        QTest::newRow("contraste pobre") << conContraste(9, false, 2.4) << QStringList{"contraste"};
+        QTest::newRow("contraste justo") << conContraste(9, false, 4.5) << QStringList{};
+        QTest::newRow("grande pide menos") << conContraste(20, false, 3.2) << QStringList{};
+        QTest::newRow("negrita grande pide menos") << conContraste(14, true, 3.2) << QStringList{};
+        QTest::newRow("negrita pequeña pide lo mismo") << conContraste(12, true, 3.2) << QStringList{"contraste"};
+        QTest::newRow("control inactivo") << conContraste(9, false, 2.4, true) << QStringList{};
         QTest::newRow("control dentro de otro") << linea({}, {control(1, 0, {10, 10, 100, 20}), control(2, 1, {20, 12, 30, 16})})
                                                 << QStringList{};
     }
@@ -241,21 +341,17 @@ private slots:
 
     void tanda_data()
     {
-        QTest::addColumn<QString>("grupo");
-        QTest::addColumn<QString>("tema");
-        QTest::addColumn<QString>("tamano");
+        QTest::addColumn<QString>("nombre");
         for (const auto& [nombre, t] : tandas())
-            QTest::newRow(qPrintable(nombre)) << t.grupo.nombre << t.tema << t.tamano;
+            QTest::newRow(qPrintable(nombre)) << nombre;
     }
     void tanda()
     {
-        QFETCH(QString, grupo);
-        QFETCH(QString, tema);
-        QFETCH(QString, tamano);
+        QFETCH(QString, nombre);
         Tanda t;
-        for (const Grupo& g : grupos())
-            if (g.nombre == grupo)
-                t = Tanda{g, tema, tamano};
+        for (const auto& [n, de] : tandas())
+            if (n == nombre)
+                t = de;
         QVERIFY(!t.grupo.estados.isEmpty());
 
         // Two runs at a time: each spends most of its life waiting for its state to settle.

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
 #include <memory>
 
 namespace Quietud {
@@ -69,6 +70,8 @@ void cuandoQuieto(std::function<void()> listo, int limiteMs)
             return;
         e->timer.stop();
         QObject::disconnect(e->alDormir);
+        if (e->quietas < seguidas)
+            std::fprintf(stderr, "quietud: %d animaciones aún en curso tras %d ms\n", animacionesEnCurso(), e->limite);
         // Out of the timer's own call, so the wait can go while `listo` runs.
         QTimer::singleShot(0, qApp, [e] {
             auto listo = std::move(e->listo);

@@ -33,6 +33,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -145,11 +146,23 @@ struct Trazo {
     QRectF caja;       // the bounding box of the points
     QRectF recorte;    // what the painter's clip lets show
     bool simbolo = false;
+    int orden = 0;     // in the widget's painting
+};
+
+// An opaque filled shape, drawn later, hides a stroke under it: a label's pill over a
+// dimension line, a position's disc over a dashed circle.
+struct Tapadera {
+    const QWidget* w = nullptr;
+    QPolygonF puntos;
+    QRectF caja;
+    int orden = 0;
 };
 
 struct Estado {
     QWidget* ventana = nullptr;
     std::vector<Trazo> trazos;
+    std::vector<Tapadera> tapaderas;
+    int pinceladas = 0;
     QPointer<QWidget> actual;  // the widget whose paint event runs
     int orden = 0;
     QHash<const QWidget*, int> ordenes;
@@ -178,9 +191,18 @@ public:
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
     void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-    // Frames and fills of rectangles are surfaces, not obstacles: they are not recorded.
-    void drawRects(const QRectF*, int) override {}
-    void drawRects(const QRect*, int) override {}
+    // Frames and fills of rectangles are surfaces, not obstacles; opaque ones hide what was
+    // drawn under them.
+    void drawRects(const QRectF* r, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            tapar(r[i]);
+    }
+    void drawRects(const QRect* r, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            tapar(QRectF(r[i]));
+    }
     void drawPoints(const QPointF*, int) override {}
     void drawPath(const QPainterPath& camino) override
     {
@@ -233,7 +255,10 @@ private:
         const QPolygonF puntos = p.deviceTransform().map(logico);
         const QRectF caja = puntos.boundingRect();
         const bool pequeno = caja.width() <= 24 && caja.height() <= 24;
-        Trazo t{e_.actual, puntos, caja, QRectF(), false};
+        const int orden = ++e_.pinceladas;
+        if (cerrado && p.brush().style() == Qt::SolidPattern && p.brush().color().alphaF() * p.opacity() >= 0.9)
+            e_.tapaderas.push_back(Tapadera{e_.actual, puntos, caja, orden});
+        Trazo t{e_.actual, puntos, caja, QRectF(), false, orden};
         if (relleno && pequeno && caja.width() * caja.height() >= 4) {
             t.simbolo = true;
         } else if (conPluma && !(cerrado && relleno && !pequeno) && !(cerrado && rectangular(puntos))) {
@@ -246,6 +271,17 @@ private:
         if (p.hasClipping())
             t.recorte &= p.deviceTransform().mapRect(p.clipBoundingRect());
         e_.trazos.push_back(std::move(t));
+    }
+    void tapar(const QRectF& r)
+    {
+        if (!e_.actual || !painter())
+            return;
+        const QPainter& p = *painter();
+        const int orden = ++e_.pinceladas;
+        if (p.brush().style() == Qt::SolidPattern && p.brush().color().alphaF() * p.opacity() >= 0.9) {
+            const QPolygonF puntos = p.deviceTransform().map(QPolygonF(r));
+            e_.tapaderas.push_back(Tapadera{e_.actual, puntos, puntos.boundingRect(), orden});
+        }
     }
     static bool rectangular(const QPolygonF& p)
     {
@@ -293,6 +329,13 @@ std::optional<Trazo> obstaculo(const Estado& e, const QWidget* w, const QRectF& 
             continue;
         const QRectF r = nucleo & t.recorte;
         if (r.isEmpty() || !t.caja.intersects(r.adjusted(-0.5, -0.5, 0.5, 0.5)))
+            continue;
+        const auto tapada = std::any_of(e.tapaderas.cbegin(), e.tapaderas.cend(), [&](const Tapadera& d) {
+            return d.w == w && d.orden > t.orden && d.caja.contains(r) &&
+                   d.puntos.containsPoint(r.topLeft(), Qt::WindingFill) && d.puntos.containsPoint(r.topRight(), Qt::WindingFill) &&
+                   d.puntos.containsPoint(r.bottomLeft(), Qt::WindingFill) && d.puntos.containsPoint(r.bottomRight(), Qt::WindingFill);
+        });
+        if (tapada)
             continue;
         if (t.simbolo) {
             // A text wholly inside a symbol is its badge's mark ("!" in a circle).
@@ -346,7 +389,13 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
     if (p.pen().style() == Qt::NoPen || p.pen().color().alpha() == 0 || p.opacity() <= 0.01)
         return;
     const QFontMetricsF medida(item.font());
-    const QRectF tinta = medida.tightBoundingRect(texto).translated(punto);
+    QRectF tinta = medida.tightBoundingRect(texto).translated(punto);
+    // Ideographs come from a fallback font the item's own font cannot measure: their run is
+    // as wide as the advance the layout gave it.
+    if (std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() >= 0x2E80; })) {
+        tinta.setLeft(punto.x());
+        tinta.setWidth(item.width());
+    }
     const QTransform t = p.deviceTransform();
     const QRectF enVentana = t.mapRect(tinta);
     const QWidget& w = *e_.actual;
@@ -540,9 +589,10 @@ std::optional<double> renglonDe(const QAbstractScrollArea& area)
     return menor;
 }
 
-// The colour under a text: the median of a ring just outside its ink, in the window's
-// picture.
-std::optional<QColor> fondoDe(const QImage& foto, const QRectF& tinta)
+// The colour under a text, in the window's picture: the median of a ring just outside its
+// ink, or, when it stands farther from the text's colour, the pixel inside the ink that
+// does (a digit on a disc barely larger than itself).
+std::optional<QColor> fondoDe(const QImage& foto, const QRectF& tinta, const QColor& color)
 {
     const QRect anillo = tinta.adjusted(-2, -2, 2, 2).toAlignedRect();
     if (!foto.rect().contains(anillo))
@@ -559,7 +609,16 @@ std::optional<QColor> fondoDe(const QImage& foto, const QRectF& tinta)
     const auto luz = [](QRgb c) { return 299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c); };
     std::nth_element(muestras.begin(), muestras.begin() + qsizetype(muestras.size() / 2), muestras.end(),
                      [&](QRgb a, QRgb b) { return luz(a) < luz(b); });
-    return QColor::fromRgb(muestras[muestras.size() / 2]);
+    QRgb fondo = muestras[muestras.size() / 2];
+    const auto lejos = [&](QRgb c) {
+        return std::abs(qRed(c) - color.red()) + std::abs(qGreen(c) - color.green()) + std::abs(qBlue(c) - color.blue());
+    };
+    const QRect dentro = tinta.toAlignedRect() & foto.rect();
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+        for (int x = dentro.left(); x <= dentro.right(); ++x)
+            if (lejos(foto.pixel(x, y)) > lejos(fondo))
+                fondo = foto.pixel(x, y);
+    return QColor::fromRgb(fondo);
 }
 
 double luminancia(const QColor& c)
@@ -622,10 +681,10 @@ bool anotar(QWidget& ventana, const QString& estado, const QString& ruta)
             o[QStringLiteral("sobre")] = t->simbolo ? QStringLiteral("símbolo") : QStringLiteral("trazo");
             o[QStringLiteral("obstaculo")] = rectangulo(t->caja);
         }
-        if (const auto fondo = fondoDe(foto, rectDe(o.value(QStringLiteral("rect"))))) {
+        const QColor color = QColor::fromString(o.value(QStringLiteral("color")).toString());
+        if (const auto fondo = fondoDe(foto, rectDe(o.value(QStringLiteral("rect"))), color)) {
             o[QStringLiteral("fondo")] = fondo->name();
-            o[QStringLiteral("contraste")] =
-                std::round(contraste(QColor::fromString(o.value(QStringLiteral("color")).toString()), *fondo) * 100) / 100;
+            o[QStringLiteral("contraste")] = std::round(contraste(color, *fondo) * 100) / 100;
         }
         const auto tapa = capas.tapa(e.ids.key(o.value(QStringLiteral("id")).toInt()), rectDe(o.value(QStringLiteral("rect"))));
         if (!tapa.ruta.isEmpty())

@@ -97,7 +97,8 @@ QString Falla::linea() const
 bool Permitida::cubre(const Falla& f, const QString& estadoDeLaLinea) const
 {
     return tipo.match(f.tipo).hasMatch() && texto.match(f.texto).hasMatch() && ruta.match(f.ruta).hasMatch() &&
-           (estado.isEmpty() || estadoDeLaLinea.contains(estado));
+           detalle.match(f.detalle).hasMatch() &&
+           (estado.isEmpty() || QRegularExpression(estado).match(estadoDeLaLinea).hasMatch());
 }
 
 QList<Falla> fallas(const QJsonObject& linea)

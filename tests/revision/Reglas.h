@@ -31,13 +31,16 @@ struct Falla {
 };
 
 // An intended exception: a fault whose kind, text and path match, in states whose
-// arguments contain `estado` (empty: every state).
+// arguments (with " LANGUAGE=xx" after them) match the expression `estado` (empty: every
+// state).
 struct Permitida {
     QRegularExpression tipo;
     QRegularExpression texto;
     QRegularExpression ruta;
     QString estado;
     QString motivo;
+    // The fault's detail (under which floating widget, which colours); empty: any.
+    QRegularExpression detalle = {};
     bool cubre(const Falla& f, const QString& estadoDeLaLinea) const;
 };
 

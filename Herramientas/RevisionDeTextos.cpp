@@ -393,8 +393,12 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
     // Ideographs come from a fallback font the item's own font cannot measure: their run is
     // as wide as the advance the layout gave it.
     if (std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() >= 0x2E80; })) {
+        // Without the spaces it ends with, which ink nothing.
+        qsizetype finales = 0;
+        while (finales < texto.size() && texto.at(texto.size() - 1 - finales).isSpace())
+            ++finales;
         tinta.setLeft(punto.x());
-        tinta.setWidth(item.width());
+        tinta.setWidth(item.width() - (finales > 0 ? medida.horizontalAdvance(texto.right(finales)) : 0));
     }
     const QTransform t = p.deviceTransform();
     const QRectF enVentana = t.mapRect(tinta);

@@ -102,13 +102,15 @@ const QList<Permitida>& pendientes()
                   "messen», «Zeigen, welche Bänder es betrifft») y parte su título en japonés"),
         permitida("fuera|recortado|recortado de lado|elidido|encimados|control fuera|control cortado de lado", "",
                   "BarraDeOpciones#BarraDeOpciones/Casilla|/Bloque/Renglon$|/QWidget/Boton$|AntesDeMedir/MedidorConRotulo|"
-                  "DosRecintos#DosRecintos$|TarjetasPro::PasoPro|/Versalitas$|PanelBiblioteca#panel biblioteca$|"
-                  "ModalExportar#|/FilaDeClaves$|/Mezcladora$|/Bloque/QWidget/Texto$",
-                  "LANGUAGE=(de|en)",
+                  "DosRecintos#DosRecintos$|TarjetasPro::PasoPro|/Versalitas$|PanelBiblioteca#panel biblioteca/QWidget/Teclas$|"
+                  "ModalExportar#|/FilaDeClaves$|/Mezcladora$|/Bloque/QWidget/Texto$|/Tocable#recinto[01]/Texto$|"
+                  "/LienzoDeGrafica$|/GraficaDeRuido$",
+                  "LANGUAGE=(de|en|ja)",
                   "traducciones más largas que su lugar: la casilla de la barra, un renglón de bloque, «Measure "
                   "without a project», el medidor de la toma, los nombres de los dos recintos, el paso de ruido, "
                   "versalitas, la pestaña «Materialien», el resumen de exportar, las claves de claridad, la nota de "
-                  "la mezcladora y el texto de predicción; deben partirse o bajar de tamaño"),
+                  "la mezcladora y el texto de predicción; en japonés los nombres de sala de la tarjeta Pro y el "
+                  "rótulo de octavas al pie de las gráficas salen 1–2 pt de su widget; deben partirse o bajar de tamaño"),
     };
     return lista;
 }

@@ -1,5 +1,6 @@
 #include "Herramientas/FotoDeVentana.h"
 
+#include "Herramientas/Quietud.h"
 #include "Herramientas/RevisionDeTextos.h"
 
 #include <QApplication>
@@ -123,12 +124,15 @@ void siSePidio(const Arranque::Opciones& o, std::function<void(int)> salir)
             if (QWidget* ventana = elegir(o, visibles()))
                 ventana->resize(o.tamano->expandedTo(ventana->minimumSize()).boundedTo(ventana->maximumSize()));
         });
-    QTimer::singleShot(int(std::lround(o.esperar * 1000)), qApp, [o, salir = std::move(salir)] {
-        const Resultado r = capturar(o, visibles());
-        for (const QString& linea : r.lineas)
-            std::fputs((linea + QLatin1Char('\n')).toUtf8().constData(), stdout);
-        std::fflush(stdout);
-        salir(r.estado);
+    // After the wait, the windows still: a move caught halfway is a place nothing stays in.
+    QTimer::singleShot(int(std::lround(o.esperar * 1000)), qApp, [o, salir = std::move(salir)]() mutable {
+        Quietud::cuandoQuieto([o, salir = std::move(salir)] {
+            const Resultado r = capturar(o, visibles());
+            for (const QString& linea : r.lineas)
+                std::fputs((linea + QLatin1Char('\n')).toUtf8().constData(), stdout);
+            std::fflush(stdout);
+            salir(r.estado);
+        });
     });
 }
 

@@ -38,8 +38,9 @@ Resultado capturar(const Arranque::Opciones& opciones, const QList<QWidget*>& ve
 // The visible top-level windows of the program, in its order.
 QList<QWidget*> visibles();
 
-// Without "--foto" nothing happens. Otherwise the capture runs `esperar` seconds later on
-// the GUI thread, prints its lines and hands its status to `salir`.
+// Without "--foto" nothing happens. Otherwise the capture runs `esperar` seconds later, once
+// no animation runs (Quietud.h), on the GUI thread, prints its lines and hands its status to
+// `salir`.
 void siSePidio(const Arranque::Opciones& opciones, std::function<void(int)> salir);
 
 } // namespace FotoDeVentana

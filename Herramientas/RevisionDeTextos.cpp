@@ -2,8 +2,12 @@
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Elision.h"
+#include "SistemaDeDiseno/TestigoDeDibujo.h"
+#include "Pantallas/Paneles/Renglones.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QScrollArea>
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QAbstractSlider>
@@ -23,9 +27,16 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QPointer>
 #include <QTabBar>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace RevisionDeTextos {
 
@@ -127,12 +138,36 @@ QStringList textosDe(const QWidget& w)
     return t;
 }
 
+// A line, curve or symbol a widget drew, in window coordinates: text drawn across it is
+// hard to read whichever of the two was drawn last.
+struct Trazo {
+    const QWidget* w = nullptr;
+    QPolygonF puntos;  // a polyline; a symbol is its closed outline
+    QRectF caja;       // the bounding box of the points
+    QRectF recorte;    // what the painter's clip lets show
+    bool simbolo = false;
+    int orden = 0;     // in the widget's painting
+};
+
+// An opaque filled shape, drawn later, hides a stroke under it: a label's pill over a
+// dimension line, a position's disc over a dashed circle.
+struct Tapadera {
+    const QWidget* w = nullptr;
+    QPolygonF puntos;
+    QRectF caja;
+    int orden = 0;
+};
+
 struct Estado {
     QWidget* ventana = nullptr;
+    std::vector<Trazo> trazos;
+    std::vector<Tapadera> tapaderas;
+    int pinceladas = 0;
     QPointer<QWidget> actual;  // the widget whose paint event runs
     int orden = 0;
     QHash<const QWidget*, int> ordenes;
     QJsonArray textos;
+    QJsonArray botones;  // painted among other content, not widgets of their own
     // A number for every widget, so the lines can name parents without paths.
     int id(const QWidget* w)
     {
@@ -156,20 +191,164 @@ public:
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
     void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-    void drawRects(const QRectF*, int) override {}
-    void drawRects(const QRect*, int) override {}
-    void drawLines(const QLineF*, int) override {}
-    void drawLines(const QLine*, int) override {}
-    void drawEllipse(const QRectF&) override {}
+    // Frames and fills of rectangles are surfaces, not obstacles; opaque ones hide what was
+    // drawn under them.
+    void drawRects(const QRectF* r, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            tapar(r[i]);
+    }
+    void drawRects(const QRect* r, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            tapar(QRectF(r[i]));
+    }
     void drawPoints(const QPointF*, int) override {}
+    void drawPath(const QPainterPath& camino) override
+    {
+        const QList<QPolygonF> partes = camino.toSubpathPolygons();
+        for (const QPolygonF& parte : partes)
+            anotar(parte, parte.isClosed());
+    }
+    void drawPolygon(const QPointF* puntos, int n, PolygonDrawMode modo) override
+    {
+        anotar(QPolygonF(QList<QPointF>(puntos, puntos + n)), modo != PolylineMode);
+    }
+    void drawPolygon(const QPoint* puntos, int n, PolygonDrawMode modo) override
+    {
+        QPolygonF p;
+        for (int i = 0; i < n; ++i)
+            p << QPointF(puntos[i]);
+        anotar(p, modo != PolylineMode);
+    }
+    void drawLines(const QLineF* lineas, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            anotar(QPolygonF{lineas[i].p1(), lineas[i].p2()}, false);
+    }
+    void drawLines(const QLine* lineas, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            anotar(QPolygonF{QPointF(lineas[i].p1()), QPointF(lineas[i].p2())}, false);
+    }
+    void drawEllipse(const QRectF& r) override
+    {
+        QPainterPath c;
+        c.addEllipse(r);
+        anotar(c.toFillPolygon(), true);
+    }
     void drawTextItem(const QPointF& punto, const QTextItem& item) override;
 
 private:
+    // Stroked lines and curves, and small filled shapes (a loudspeaker, a position, a
+    // marker); larger filled shapes are surfaces text is meant to sit on.
+    void anotar(const QPolygonF& logico, bool cerrado)
+    {
+        if (!e_.actual || !painter() || logico.size() < 2)
+            return;
+        const QPainter& p = *painter();
+        if (p.opacity() <= 0.01)
+            return;
+        // Fainter than a quarter of full ink it is a grid or a texture, which text may cross.
+        const bool conPluma = p.pen().style() != Qt::NoPen && p.pen().color().alphaF() * p.opacity() >= 0.25;
+        const bool relleno = cerrado && p.brush().style() != Qt::NoBrush && p.brush().color().alphaF() * p.opacity() >= 0.25;
+        const QPolygonF puntos = p.deviceTransform().map(logico);
+        const QRectF caja = puntos.boundingRect();
+        const bool pequeno = caja.width() <= 24 && caja.height() <= 24;
+        const int orden = ++e_.pinceladas;
+        if (cerrado && p.brush().style() == Qt::SolidPattern && p.brush().color().alphaF() * p.opacity() >= 0.9)
+            e_.tapaderas.push_back(Tapadera{e_.actual, puntos, caja, orden});
+        Trazo t{e_.actual, puntos, caja, QRectF(), false, orden};
+        if (relleno && pequeno && caja.width() * caja.height() >= 4) {
+            t.simbolo = true;
+        } else if (conPluma && !(cerrado && relleno && !pequeno) && !(cerrado && rectangular(puntos))) {
+            // Outlines of cards and boxes (closed, filled or rectangular) are surfaces too.
+            t.simbolo = false;
+        } else {
+            return;
+        }
+        t.recorte = QRectF(QPointF(0, 0), QSizeF(e_.ventana->size()));
+        if (p.hasClipping())
+            t.recorte &= p.deviceTransform().mapRect(p.clipBoundingRect());
+        e_.trazos.push_back(std::move(t));
+    }
+    void tapar(const QRectF& r)
+    {
+        if (!e_.actual || !painter())
+            return;
+        const QPainter& p = *painter();
+        const int orden = ++e_.pinceladas;
+        if (p.brush().style() == Qt::SolidPattern && p.brush().color().alphaF() * p.opacity() >= 0.9) {
+            const QPolygonF puntos = p.deviceTransform().map(QPolygonF(r));
+            e_.tapaderas.push_back(Tapadera{e_.actual, puntos, puntos.boundingRect(), orden});
+        }
+    }
+    static bool rectangular(const QPolygonF& p)
+    {
+        const QRectF caja = p.boundingRect();
+        for (const QPointF& q : p)
+            if (std::abs(q.x() - caja.left()) > 0.5 && std::abs(q.x() - caja.right()) > 0.5 &&
+                std::abs(q.y() - caja.top()) > 0.5 && std::abs(q.y() - caja.bottom()) > 0.5)
+                return false;
+        return true;
+    }
+
     Estado& e_;
 };
+
+// Whether a segment crosses a rectangle (Liang–Barsky).
+bool cruza(QPointF a, QPointF b, const QRectF& r)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+        } else {
+            const double t = q[i] / p[i];
+            if (p[i] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+        }
+    }
+    return t0 <= t1;
+}
+
+// The first line, curve or symbol of `w` that crosses `tinta`, beyond a point of its edge.
+std::optional<Trazo> obstaculo(const Estado& e, const QWidget* w, const QRectF& tinta)
+{
+    const QRectF nucleo = tinta.adjusted(1, 1, -1, -1);
+    if (nucleo.isEmpty())
+        return std::nullopt;
+    for (const Trazo& t : e.trazos) {
+        if (t.w != w)
+            continue;
+        const QRectF r = nucleo & t.recorte;
+        if (r.isEmpty() || !t.caja.intersects(r.adjusted(-0.5, -0.5, 0.5, 0.5)))
+            continue;
+        const auto tapada = std::any_of(e.tapaderas.cbegin(), e.tapaderas.cend(), [&](const Tapadera& d) {
+            return d.w == w && d.orden > t.orden && d.caja.contains(r) &&
+                   d.puntos.containsPoint(r.topLeft(), Qt::WindingFill) && d.puntos.containsPoint(r.topRight(), Qt::WindingFill) &&
+                   d.puntos.containsPoint(r.bottomLeft(), Qt::WindingFill) && d.puntos.containsPoint(r.bottomRight(), Qt::WindingFill);
+        });
+        if (tapada)
+            continue;
+        if (t.simbolo) {
+            // A text wholly inside a symbol is its badge's mark ("!" in a circle).
+            if (!t.caja.adjusted(-1, -1, 1, 1).contains(tinta) && (t.caja & r).width() * (t.caja & r).height() > 0)
+                return t;
+            continue;
+        }
+        for (qsizetype i = 0; i + 1 < t.puntos.size(); ++i)
+            if (cruza(t.puntos[i], t.puntos[i + 1], r))
+                return t;
+    }
+    return std::nullopt;
+}
 
 class Dispositivo : public QPaintDevice {
 public:
@@ -210,7 +389,17 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
     if (p.pen().style() == Qt::NoPen || p.pen().color().alpha() == 0 || p.opacity() <= 0.01)
         return;
     const QFontMetricsF medida(item.font());
-    const QRectF tinta = medida.tightBoundingRect(texto).translated(punto);
+    QRectF tinta = medida.tightBoundingRect(texto).translated(punto);
+    // Ideographs come from a fallback font the item's own font cannot measure: their run is
+    // as wide as the advance the layout gave it.
+    if (std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() >= 0x2E80; })) {
+        // Without the spaces it ends with, which ink nothing.
+        qsizetype finales = 0;
+        while (finales < texto.size() && texto.at(texto.size() - 1 - finales).isSpace())
+            ++finales;
+        tinta.setLeft(punto.x());
+        tinta.setWidth(item.width() - (finales > 0 ? medida.horizontalAdvance(texto.right(finales)) : 0));
+    }
     const QTransform t = p.deviceTransform();
     const QRectF enVentana = t.mapRect(tinta);
     const QWidget& w = *e_.actual;
@@ -225,6 +414,14 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
         o[QStringLiteral("oculto")] = true;
     o[QStringLiteral("texto")] = texto;
     o[QStringLiteral("puntos")] = item.font().pointSizeF();
+    o[QStringLiteral("negrita")] = item.font().weight() >= QFont::DemiBold;
+    // Its ink as painted: the pen's colour at the painter's opacity, and whether its widget
+    // is inactive (dimmed on purpose, like any disabled control).
+    QColor tinta0 = p.pen().color();
+    tinta0.setAlphaF(tinta0.alphaF() * p.opacity());
+    o[QStringLiteral("color")] = tinta0.name(QColor::HexArgb);
+    if (!w.isEnabled())
+        o[QStringLiteral("inactivo")] = true;
     o[QStringLiteral("rect")] = rectangulo(enVentana);
     o[QStringLiteral("permitido")] = rectangulo(permitido);
     o[QStringLiteral("widget")] = rectangulo(lugar.rect);
@@ -248,6 +445,35 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
     }
     e_.textos.append(o);
 }
+
+// Buttons painted by a list among its rows: their frame against what their widget shows.
+class Botones : public TestigoDeDibujo::Testigo {
+public:
+    explicit Botones(Estado& e) : e_(e) { TestigoDeDibujo::ponerTestigo(this); }
+    ~Botones() override { TestigoDeDibujo::ponerTestigo(nullptr); }
+    void boton(const QPainter& p, const QRectF& marco, const QString& visible) override
+    {
+        // A button widget paints itself through the same function; the widget checks see it.
+        if (!e_.actual || e_.actual->inherits("Boton") || !e_.ventana)
+            return;
+        const QTransform t = p.deviceTransform();
+        const Lugar lugar = lugarDe(*e_.actual, *e_.ventana);
+        QRectF permitido = lugar.visible;
+        if (p.hasClipping())
+            permitido &= t.mapRect(p.clipBoundingRect());
+        QJsonObject o;
+        o[QStringLiteral("texto")] = visible;
+        o[QStringLiteral("rect")] = rectangulo(t.mapRect(marco));
+        o[QStringLiteral("permitido")] = rectangulo(permitido);
+        o[QStringLiteral("ruta")] = rutaDe(*e_.actual, *e_.ventana);
+        o[QStringLiteral("id")] = e_.id(e_.actual);
+        o[QStringLiteral("desplazable")] = lugar.desplazable || qobject_cast<const QAbstractScrollArea*>(e_.actual->parentWidget());
+        e_.botones.append(o);
+    }
+
+private:
+    Estado& e_;
+};
 
 // Notes which widget paints now, in painting order.
 class Vigia : public QObject {
@@ -277,46 +503,144 @@ public:
     {
         for (QWidget* w : ventana.findChildren<QWidget*>())
             if (w->isVisibleTo(&ventana) && w->window() == &ventana && flotante(*w) && e.ordenes.contains(w))
-                capas_ << Capa{w, lugarDe(*w, ventana).rect, QImage()};
+                capas_ << Capa{w, lugarDe(*w, ventana).rect, lugarDe(*w, ventana).visible, QImage()};
     }
 
-    // The path of the floating widget painted after `w` that hides `rect`, if any.
-    QString tapa(const QWidget* w, const QRectF& rect)
+    struct Tapa {
+        QString ruta;        // the floating widget over the rectangle; empty for none
+        bool entera = false; // nearly all of it hidden, else only a part
+    };
+
+    // The floating widget painted after `w` that hides `rect` in whole or in part, if any.
+    Tapa tapa(const QWidget* w, const QRectF& rect)
     {
+        Tapa enParte;
         const int orden = e_.ordenes.value(w);
         for (Capa& c : capas_) {
             if (!w || e_.ordenes.value(c.w) <= orden || c.w == w || c.w->isAncestorOf(w) || w->isAncestorOf(c.w) ||
                 !c.rect.intersects(rect))
                 continue;
-            if (c.imagen.isNull())
-                c.imagen = c.w->grab().toImage();
+            if (c.imagen.isNull()) {
+                // Only what the widget paints: a stand-in that paints nothing hides nothing.
+                c.imagen = QImage(c.w->size(), QImage::Format_ARGB32_Premultiplied);
+                c.imagen.fill(Qt::transparent);
+                c.w->render(&c.imagen, QPoint(), QRegion(), QWidget::DrawChildren);
+            }
             // Sampled on a grid: covered when nearly every point is under nearly opaque
-            // paint (a card's material is its colour at high opacity).
+            // paint (a card's material is its colour at high opacity), covered in part
+            // when some are.
             int dentro = 0, total = 0;
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < 9; ++i)
                 for (int j = 0; j < 3; ++j) {
-                    const QPointF punto = rect.topLeft() + QPointF(rect.width() * (i + 0.5) / 5, rect.height() * (j + 0.5) / 3);
+                    const QPointF punto = rect.topLeft() + QPointF(rect.width() * (i + 0.5) / 9, rect.height() * (j + 0.5) / 3);
                     const QPoint local = (punto - c.rect.topLeft()).toPoint();
                     ++total;
-                    if (c.imagen.rect().contains(local) && qAlpha(c.imagen.pixel(local)) >= 200)
+                    // Past its parents' edges (a scroll area's content) it shows nothing.
+                    if (c.visible.contains(punto) && c.imagen.rect().contains(local) && qAlpha(c.imagen.pixel(local)) >= 200)
                         ++dentro;
                 }
             if (dentro * 10 >= total * 9)
-                return rutaDe(*c.w, ventana_);
+                return Tapa{rutaDe(*c.w, ventana_), true};
+            if (dentro > 0 && enParte.ruta.isEmpty())
+                enParte.ruta = rutaDe(*c.w, ventana_);
         }
-        return {};
+        return enParte;
     }
 
 private:
     struct Capa {
         QWidget* w;
         QRectF rect;
+        QRectF visible;
         QImage imagen;
     };
     Estado& e_;
     QWidget& ventana_;
     QList<Capa> capas_;
 };
+
+// The height of one row of a scroll area's content; none when it has no rows.
+std::optional<double> renglonDe(const QAbstractScrollArea& area)
+{
+    if (const auto* vista = qobject_cast<const QAbstractItemView*>(&area)) {
+        if (!vista->model() || vista->model()->rowCount(vista->rootIndex()) == 0)
+            return std::nullopt;
+        const int alto = vista->sizeHintForRow(0);
+        return alto > 0 ? std::optional<double>(alto) : std::nullopt;
+    }
+    const auto* desplazable = qobject_cast<const QScrollArea*>(&area);
+    const QWidget* contenido = desplazable ? desplazable->widget() : nullptr;
+    if (!contenido || !contenido->isVisibleTo(&area))
+        return std::nullopt;
+    // A painted list: its smallest row that is more than a divider.
+    const auto* lista = qobject_cast<const ListaDeRenglones*>(contenido);
+    if (!lista)
+        lista = contenido->findChild<const ListaDeRenglones*>();
+    if (lista && lista->isVisibleTo(contenido)) {
+        std::optional<double> menor;
+        for (const RenglonDeLista& r : lista->renglones())
+            if (r.alto >= 16 && (!menor || r.alto < *menor))
+                menor = r.alto;
+        return menor;
+    }
+    // Else a page of widgets: its smallest widget with nothing inside, a line of text or a
+    // field, leaving out dividers and spacers.
+    std::optional<double> menor;
+    for (const QWidget* w : contenido->findChildren<QWidget*>())
+        if (!w->isWindow() && w->isVisibleTo(contenido) && w->height() >= 16 &&
+            w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty() && (!menor || w->height() < *menor))
+            menor = double(w->height());
+    return menor;
+}
+
+// The colour under a text, in the window's picture: the median of a ring just outside its
+// ink, or, when it stands farther from the text's colour, the pixel inside the ink that
+// does (a digit on a disc barely larger than itself).
+std::optional<QColor> fondoDe(const QImage& foto, const QRectF& tinta, const QColor& color)
+{
+    const QRect anillo = tinta.adjusted(-2, -2, 2, 2).toAlignedRect();
+    if (!foto.rect().contains(anillo))
+        return std::nullopt;
+    std::vector<QRgb> muestras;
+    for (int x = anillo.left(); x <= anillo.right(); ++x) {
+        muestras.push_back(foto.pixel(x, anillo.top()));
+        muestras.push_back(foto.pixel(x, anillo.bottom()));
+    }
+    for (int y = anillo.top() + 1; y < anillo.bottom(); ++y) {
+        muestras.push_back(foto.pixel(anillo.left(), y));
+        muestras.push_back(foto.pixel(anillo.right(), y));
+    }
+    const auto luz = [](QRgb c) { return 299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c); };
+    std::nth_element(muestras.begin(), muestras.begin() + qsizetype(muestras.size() / 2), muestras.end(),
+                     [&](QRgb a, QRgb b) { return luz(a) < luz(b); });
+    QRgb fondo = muestras[muestras.size() / 2];
+    const auto lejos = [&](QRgb c) {
+        return std::abs(qRed(c) - color.red()) + std::abs(qGreen(c) - color.green()) + std::abs(qBlue(c) - color.blue());
+    };
+    const QRect dentro = tinta.toAlignedRect() & foto.rect();
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+        for (int x = dentro.left(); x <= dentro.right(); ++x)
+            if (lejos(foto.pixel(x, y)) > lejos(fondo))
+                fondo = foto.pixel(x, y);
+    return QColor::fromRgb(fondo);
+}
+
+double luminancia(const QColor& c)
+{
+    const auto canal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+
+// The contrast ratio of a text's ink, laid at its opacity over `fondo`, against `fondo`.
+double contraste(const QColor& tinta, const QColor& fondo)
+{
+    const double a = tinta.alphaF();
+    const QColor puesta = QColor::fromRgbF(float(tinta.redF() * a + fondo.redF() * (1 - a)),
+                                           float(tinta.greenF() * a + fondo.greenF() * (1 - a)),
+                                           float(tinta.blueF() * a + fondo.blueF() * (1 - a)));
+    const double l1 = luminancia(puesta), l2 = luminancia(fondo);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
 
 QRectF rectDe(const QJsonValue& v)
 {
@@ -343,6 +667,7 @@ bool anotar(QWidget& ventana, const QString& estado, const QString& ruta)
     e.ventana = &ventana;
     {
         Vigia vigia(e);
+        Botones botones(e);
         qApp->installEventFilter(&vigia);
         Dispositivo dispositivo(e, ventana.size());
         QPainter p(&dispositivo);
@@ -352,12 +677,22 @@ bool anotar(QWidget& ventana, const QString& estado, const QString& ruta)
     }
 
     Capas capas(e, ventana);
+    const QImage foto = ventana.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QJsonArray textos;
     for (const QJsonValue& v : std::as_const(e.textos)) {
         QJsonObject o = v.toObject();
-        const QString tapa = capas.tapa(e.ids.key(o.value(QStringLiteral("id")).toInt()), rectDe(o.value(QStringLiteral("rect"))));
-        if (!tapa.isEmpty())
-            o[QStringLiteral("tapado")] = tapa;
+        if (const auto t = obstaculo(e, e.ids.key(o.value(QStringLiteral("id")).toInt()), rectDe(o.value(QStringLiteral("rect"))))) {
+            o[QStringLiteral("sobre")] = t->simbolo ? QStringLiteral("símbolo") : QStringLiteral("trazo");
+            o[QStringLiteral("obstaculo")] = rectangulo(t->caja);
+        }
+        const QColor color = QColor::fromString(o.value(QStringLiteral("color")).toString());
+        if (const auto fondo = fondoDe(foto, rectDe(o.value(QStringLiteral("rect"))), color)) {
+            o[QStringLiteral("fondo")] = fondo->name();
+            o[QStringLiteral("contraste")] = std::round(contraste(color, *fondo) * 100) / 100;
+        }
+        const auto tapa = capas.tapa(e.ids.key(o.value(QStringLiteral("id")).toInt()), rectDe(o.value(QStringLiteral("rect"))));
+        if (!tapa.ruta.isEmpty())
+            o[tapa.entera ? QStringLiteral("tapado") : QStringLiteral("tapadoEnParte")] = tapa.ruta;
         textos.append(o);
     }
     QJsonArray widgets;
@@ -373,8 +708,14 @@ bool anotar(QWidget& ventana, const QString& estado, const QString& ruta)
         o[QStringLiteral("deLado")] = l.deLado;
         o[QStringLiteral("control")] = esControl(*w);
         o[QStringLiteral("flotante")] = flotante(*w);
-        if (const QString tapa = capas.tapa(w, l.visible); !tapa.isEmpty())
-            o[QStringLiteral("tapado")] = tapa;
+        if (const auto tapa = capas.tapa(w, l.visible); !tapa.ruta.isEmpty())
+            o[tapa.entera ? QStringLiteral("tapado") : QStringLiteral("tapadoEnParte")] = tapa.ruta;
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w)) {
+            if (const auto renglon = renglonDe(*area)) {
+                o[QStringLiteral("renglon")] = *renglon;
+                o[QStringLiteral("vista")] = rectangulo(lugarDe(*area->viewport(), ventana).visible);
+            }
+        }
         o[QStringLiteral("id")] = e.id(w);
         o[QStringLiteral("padre")] = e.id(w->parentWidget());
         o[QStringLiteral("orden")] = e.ordenes.value(w);
@@ -385,6 +726,7 @@ bool anotar(QWidget& ventana, const QString& estado, const QString& ruta)
     linea[QStringLiteral("ventana")] = QJsonArray{ventana.width(), ventana.height()};
     linea[QStringLiteral("textos")] = textos;
     linea[QStringLiteral("widgets")] = widgets;
+    linea[QStringLiteral("botones")] = e.botones;
 
     QFile f(ruta);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -140,6 +140,9 @@ QPainterPath curvaMedida(const std::vector<double>& etc, const Ejes& e, const QR
     QPainterPath curva;
     bool abierto = false;
     for (size_t i = 0; i < etc.size() && GraficaReflexiones::tiempoDelValor(i, fs) <= T; ++i) {
+        // Before the direct sound the curve would run left of the axis, through its labels.
+        if (GraficaReflexiones::tiempoDelValor(i, fs) < 0)
+            continue;
         if (!std::isfinite(etc[i])) {
             abierto = false;
             continue;

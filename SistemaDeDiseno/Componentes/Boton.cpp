@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/TestigoDeDibujo.h"
 #include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/VIcono.h"
@@ -245,6 +246,7 @@ void pintarBoton(QPainter& pintor, const QRectF& marco, const CaraDeBoton& cara,
     // The elision has decided what fits; a glyph's overhang on a fractional origin must not be
     // shaved off by the text rectangle.
     pintor.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, visible);
+    TestigoDeDibujo::boton(pintor, marco, visible);
     pintor.restore();
 }
 

@@ -77,7 +77,15 @@ struct Widget {
     QRectF rect, visible;
     bool desplazable = false, deLado = false, control = false;
     QString tapado;  // the floating widget over it
+    QString tapadoEnParte;
 };
+
+// A cut at the sides is never the work of scrolling up and down; it gets its own kind, so
+// that a list's exception for the rows its edge cuts does not hide a row too wide.
+QString deLadoSi(const QString& tipo, const QRectF& r, const QRectF& visible)
+{
+    return dentroDeLado(r, visible) ? tipo : tipo + QStringLiteral(" de lado");
+}
 
 } // namespace
 
@@ -89,7 +97,8 @@ QString Falla::linea() const
 bool Permitida::cubre(const Falla& f, const QString& estadoDeLaLinea) const
 {
     return tipo.match(f.tipo).hasMatch() && texto.match(f.texto).hasMatch() && ruta.match(f.ruta).hasMatch() &&
-           (estado.isEmpty() || estadoDeLaLinea.contains(estado));
+           detalle.match(f.detalle).hasMatch() &&
+           (estado.isEmpty() || QRegularExpression(estado).match(estadoDeLaLinea).hasMatch());
 }
 
 QList<Falla> fallas(const QJsonObject& linea)
@@ -106,7 +115,16 @@ QList<Falla> fallas(const QJsonObject& linea)
                               rect(o.value(QStringLiteral("rect"))), rect(o.value(QStringLiteral("visible"))),
                               o.value(QStringLiteral("desplazable")).toBool(), o.value(QStringLiteral("deLado")).toBool(),
                               o.value(QStringLiteral("control")).toBool(),
-                              o.value(QStringLiteral("tapado")).toString()});
+                              o.value(QStringLiteral("tapado")).toString(),
+                              o.value(QStringLiteral("tapadoEnParte")).toString()});
+        // A scroll area too low to show one whole row of what it holds.
+        if (o.contains(QStringLiteral("renglon")) && !o.value(QStringLiteral("desplazable")).toBool()) {
+            const QRectF vista = rect(o.value(QStringLiteral("vista")));
+            const double renglon = o.value(QStringLiteral("renglon")).toDouble();
+            if (vista.height() < renglon - holgura)
+                r << Falla{QStringLiteral("área sin renglón"), QString(), o.value(QStringLiteral("ruta")).toString(),
+                           QString::asprintf("muestra %.1f de alto; un renglón pide %.1f", vista.height(), renglon)};
+        }
     }
     const auto ancestro = [&](int a, int de) {
         for (int i = widgets.value(de).padre; i != 0; i = widgets.value(i).padre)
@@ -123,6 +141,28 @@ QList<Falla> fallas(const QJsonObject& linea)
         bool maquetado = false;
         bool bien = true;  // inside its widget: a text outside is cut, so it overlaps nothing
     };
+    // Buttons a list paints among its rows: whole inside what the list shows.
+    struct Boton {
+        QString texto;
+        QRectF rect;
+        int id = 0;
+    };
+    QList<Boton> botones;
+    for (const QJsonValue& v : linea.value(QStringLiteral("botones")).toArray()) {
+        const QJsonObject o = v.toObject();
+        const Boton b{o.value(QStringLiteral("texto")).toString(), rect(o.value(QStringLiteral("rect"))),
+                      o.value(QStringLiteral("id")).toInt()};
+        const QRectF permitido = rect(o.value(QStringLiteral("permitido")));
+        // Wholly scrolled out of its list it is not shown; in part, the edge cuts it, which
+        // in a list that scrolls up and down is the scrolling's doing when only its top or
+        // bottom is cut.
+        const bool porDesplazar = o.value(QStringLiteral("desplazable")).toBool() && dentroDeLado(b.rect, permitido);
+        if (!dentro(b.rect, permitido) && permitido.intersects(b.rect) && !porDesplazar)
+            r << Falla{deLadoSi(QStringLiteral("botón cortado"), b.rect, permitido), b.texto,
+                       o.value(QStringLiteral("ruta")).toString(), numeros(b.rect) + QStringLiteral(" ⊄ ") + numeros(permitido)};
+        botones << b;
+    }
+
     QList<Texto> textos;
     for (const QJsonValue& v : linea.value(QStringLiteral("textos")).toArray()) {
         const QJsonObject o = v.toObject();
@@ -140,6 +180,10 @@ QList<Falla> fallas(const QJsonObject& linea)
         }
         if (o.contains(QStringLiteral("oculto")))
             continue;
+        // Half under a floating widget a text reads as a fragment, whatever floats there.
+        if (o.contains(QStringLiteral("tapadoEnParte")))
+            r << Falla{QStringLiteral("tapado en parte"), t.texto, t.ruta,
+                       QStringLiteral("bajo ") + o.value(QStringLiteral("tapadoEnParte")).toString()};
         const QRectF widget = rect(o.value(QStringLiteral("widget")));
         t.bien = dentro(t.rect, widget);
         if (!t.bien)
@@ -147,20 +191,40 @@ QList<Falla> fallas(const QJsonObject& linea)
         else if (!t.desplazable && !dentro(t.rect, ventana))
             r << Falla{QStringLiteral("fuera"), t.texto, t.ruta, numeros(t.rect) + QStringLiteral(" ⊄ ventana")};
         else if (!t.desplazable && !dentro(t.rect, rect(o.value(QStringLiteral("visible")))))
-            r << Falla{QStringLiteral("recortado"), t.texto, t.ruta,
+            r << Falla{deLadoSi(QStringLiteral("recortado"), t.rect, rect(o.value(QStringLiteral("visible")))), t.texto, t.ruta,
                        numeros(t.rect) + QStringLiteral(" ⊄ lo que su contenedor muestra ") +
                            numeros(rect(o.value(QStringLiteral("visible"))))};
         else if (!dentro(t.rect, rect(o.value(QStringLiteral("permitido")))))
-            r << Falla{QStringLiteral("recortado"), t.texto, t.ruta,
+            r << Falla{deLadoSi(QStringLiteral("recortado"), t.rect, rect(o.value(QStringLiteral("permitido")))), t.texto, t.ruta,
                        numeros(t.rect) + QStringLiteral(" ⊄ recorte ") + numeros(rect(o.value(QStringLiteral("permitido"))))};
         else if (t.desplazable && !o.value(QStringLiteral("deLado")).toBool() &&
                  alaVista(t.rect, rect(o.value(QStringLiteral("visible")))) &&
                  !dentroDeLado(t.rect, rect(o.value(QStringLiteral("visible")))))
-            r << Falla{QStringLiteral("recortado"), t.texto, t.ruta,
+            r << Falla{QStringLiteral("recortado de lado"), t.texto, t.ruta,
                        numeros(t.rect) + QStringLiteral(" cortado de lado por un área que solo se desplaza hacia abajo ") +
                            numeros(rect(o.value(QStringLiteral("visible"))))};
+        // Against what it is drawn on, 4.5:1 for running text, 3:1 for large text; an inactive
+        // control is dimmed on purpose.
+        if (o.contains(QStringLiteral("contraste")) && !o.value(QStringLiteral("inactivo")).toBool()) {
+            const double puntos = o.value(QStringLiteral("puntos")).toDouble();
+            const bool grande = puntos >= 18 || (o.value(QStringLiteral("negrita")).toBool() && puntos >= 14);
+            const double pide = grande ? 3.0 : 4.5;
+            const double tiene = o.value(QStringLiteral("contraste")).toDouble();
+            if (tiene < pide)
+                r << Falla{QStringLiteral("contraste"), t.texto, t.ruta,
+                           QString::asprintf("%.2f:1, pide %.1f:1 · ", tiene, pide) + o.value(QStringLiteral("color")).toString() +
+                               QStringLiteral(" sobre ") + o.value(QStringLiteral("fondo")).toString()};
+        }
+        // Across a curve, a line or a symbol its widget drew, a text is hard to read.
+        if (o.contains(QStringLiteral("sobre")))
+            r << Falla{QStringLiteral("sobre un ") + o.value(QStringLiteral("sobre")).toString(), t.texto, t.ruta,
+                       numeros(t.rect) + QStringLiteral(" ∩ ") + numeros(rect(o.value(QStringLiteral("obstaculo"))))};
+        // A painted button's title is the button's, not a line of its row.
+        const bool enBoton = std::any_of(botones.cbegin(), botones.cend(), [&](const Boton& b) {
+            return b.id == t.id && b.texto == t.texto && b.rect.intersects(t.rect);
+        });
         if (o.contains(QStringLiteral("completo")))
-            r << Falla{QStringLiteral("elidido"), t.texto, t.ruta,
+            r << Falla{enBoton ? QStringLiteral("botón elidido") : QStringLiteral("elidido"), t.texto, t.ruta,
                        QStringLiteral("de «") + o.value(QStringLiteral("completo")).toString() + QStringLiteral("»")};
         textos << t;
     }
@@ -187,10 +251,12 @@ QList<Falla> fallas(const QJsonObject& linea)
         if (w.desplazable) {
             // Scrolled content: only a sideways cut of an area that never scrolls sideways.
             if (!w.deLado && w.tapado.isEmpty() && alaVista(w.rect, w.visible) && !dentroDeLado(w.rect, w.visible))
-                r << Falla{QStringLiteral("control cortado"), QString(), w.ruta,
+                r << Falla{QStringLiteral("control cortado de lado"), QString(), w.ruta,
                            numeros(w.rect) + QStringLiteral(" cortado de lado ") + numeros(w.visible)};
             continue;
         }
+        if (!w.tapadoEnParte.isEmpty())
+            r << Falla{QStringLiteral("control tapado en parte"), QString(), w.ruta, QStringLiteral("bajo ") + w.tapadoEnParte};
         if (!w.tapado.isEmpty()) {
             if (w.tapado.contains(QLatin1String("CascaronDeTarjeta")))
                 r << Falla{QStringLiteral("control tapado"), QString(), w.ruta, QStringLiteral("bajo ") + w.tapado};
@@ -199,7 +265,7 @@ QList<Falla> fallas(const QJsonObject& linea)
         if (!dentro(w.rect, ventana))
             r << Falla{QStringLiteral("control fuera"), QString(), w.ruta, numeros(w.rect)};
         else if (!dentro(w.rect, w.visible))
-            r << Falla{QStringLiteral("control cortado"), QString(), w.ruta,
+            r << Falla{deLadoSi(QStringLiteral("control cortado"), w.rect, w.visible), QString(), w.ruta,
                        numeros(w.rect) + QStringLiteral(" ⊄ ") + numeros(w.visible)};
         controles << i.key();
     }

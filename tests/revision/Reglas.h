@@ -1,8 +1,12 @@
 #pragma once
 // The rules of the layout check, applied to one line the program's check mode wrote: a
 // text outside its widget, its window or the part its containers show; a text elided; two
-// texts on top of each other or touching; a control outside its window, cut by its container or on
-// top of another control. Content inside a scroll area is cut by scrolling, by design, and
+// texts on top of each other or touching; a text or control under a floating widget, in
+// whole or in part; a control outside its window, cut by its container or on top of
+// another control; a scroll area too low for one row of its content; a button a list paints
+// among its rows cut by the list's edge or with its title elided; a text across a line, a
+// curve or a symbol its widget drew; a text whose ink stands too little from what lies
+// under it in the window's picture. Content inside a scroll area is cut by scrolling, by design, and
 // is checked against its own widget; in an area that never scrolls sideways, a cut at its
 // sides is still a fault.
 
@@ -14,7 +18,12 @@
 namespace Revision {
 
 struct Falla {
-    QString tipo;  // "fuera", "recortado", "elidido", "encimados", "control fuera", "control cortado", "controles encimados"
+    // "fuera", "recortado", "recortado de lado", "elidido", "encimados", "tapado", "tapado en
+    // parte", "control fuera", "control cortado", "control cortado de lado", "controles
+    // encimados", "control tapado", "control tapado en parte", "área sin renglón", "botón
+    // cortado", "botón cortado de lado", "botón elidido", "sobre un trazo", "sobre un símbolo",
+    // "contraste"
+    QString tipo;
     QString texto; // the text, or both texts joined with " / "
     QString ruta;  // the widget path
     QString detalle;
@@ -22,13 +31,16 @@ struct Falla {
 };
 
 // An intended exception: a fault whose kind, text and path match, in states whose
-// arguments contain `estado` (empty: every state).
+// arguments (with " LANGUAGE=xx" after them) match the expression `estado` (empty: every
+// state).
 struct Permitida {
     QRegularExpression tipo;
     QRegularExpression texto;
     QRegularExpression ruta;
     QString estado;
     QString motivo;
+    // The fault's detail (under which floating widget, which colours); empty: any.
+    QRegularExpression detalle = {};
     bool cubre(const Falla& f, const QString& estadoDeLaLinea) const;
 };
 

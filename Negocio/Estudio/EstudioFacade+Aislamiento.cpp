@@ -12,6 +12,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 struct EstudioFacade::PasoPro {
     QueSeMide que;
@@ -19,6 +21,11 @@ struct EstudioFacade::PasoPro {
     std::optional<QString> paquete;
     // An office point: the source and the point it is measured from.
     std::optional<Oficina::Tramo> tramo;
+    // What the capture reads, kept for another attempt, and which attempt runs.
+    Pro::Pedido pedido;
+    qint64 intento = 1;
+    // Starts the capture of `pedido` again.
+    std::function<void()> capturar;
 };
 
 namespace {
@@ -101,21 +108,29 @@ void EstudioFacade::medirPro(const QueSeMide& que)
         pedido.ruidoA = oficina->ruidoA;
     }
 
+    paso->pedido = std::move(pedido);
     pasoPro_ = paso;
     QPointer<EstudioFacade> yo(this);
-    correrPaso().correr(
-        std::move(pedido),
-        [yo, paso](double avance) {
-            if (!yo || yo->pasoPro_ != paso || !yo->midiendoPro_)
-                return;
-            MidiendoPro m = *yo->midiendoPro_;
-            m.avance = avance;
-            yo->ponerMidiendoPro(m);
-        },
-        [yo, paso](Pro::Resultado resultado) {
-            if (yo)
-                yo->alTerminarPro(paso, resultado);
-        });
+    // The step holds the way to capture it again; it reaches itself weakly.
+    paso->capturar = [yo, cual = std::weak_ptr<PasoPro>(paso)] {
+        const std::shared_ptr<PasoPro> paso = cual.lock();
+        if (!yo || !paso)
+            return;
+        yo->correrPaso().correr(
+            paso->pedido,
+            [yo, paso](double avance) {
+                if (!yo || yo->pasoPro_ != paso || !yo->midiendoPro_)
+                    return;
+                MidiendoPro m = *yo->midiendoPro_;
+                m.avance = avance;
+                yo->ponerMidiendoPro(m);
+            },
+            [yo, paso](Pro::Resultado resultado) {
+                if (yo)
+                    yo->alTerminarPro(paso, resultado);
+            });
+    };
+    paso->capturar();
 }
 
 void EstudioFacade::cancelarMedicionPro()
@@ -134,6 +149,17 @@ void EstudioFacade::alTerminarPro(const std::shared_ptr<PasoPro>& paso, const Pr
     pasoPro_.reset();
     if (resultado.cancelado) {
         ponerMidiendoPro(std::nullopt);
+        return;
+    }
+    // A capture the output or the recording broke says nothing of the rooms: it is measured
+    // again, as often as a room take, and only then refused with its reason. A microphone
+    // gone is no passing trouble.
+    if (resultado.falla && resultado.falla->pasajera && paso->intento <= Ajustes::compartidos().d().repetirSola
+        && !microfonoDesconectado()) {
+        ++paso->intento;
+        pasoPro_ = paso;
+        ponerMidiendoPro(MidiendoPro{paso->que.nombre(), 0});
+        paso->capturar();
         return;
     }
     if (resultado.falla) {

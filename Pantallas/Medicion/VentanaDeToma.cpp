@@ -6,12 +6,10 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Fichas.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include <algorithm>
 
 VentanaDeToma::VentanaDeToma(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
 {
@@ -51,6 +49,17 @@ void VentanaDeToma::seguir()
         return;
     }
     clase_ = clase;
+    // What the window shows now leaves as a picture over the new screen and fades out, so
+    // the two cross-fade. The new screen paints as usual underneath: no frame of the fade
+    // renders it into a fresh picture of its own, which cost tens of milliseconds a frame
+    // on the window's thread just as a take starts.
+    QPixmap saliente;
+    QRect dondeEstaba;
+    if (pantalla_ && isVisible()) {
+        dondeEstaba = pantalla_->geometry();
+        saliente = grab(dondeEstaba);
+    }
+    delete sale_;
     if (pantalla_) {
         // The state is often changed by a slot of the screen shown, which still runs: the
         // old screen leaves the window now and is destroyed once control is back in the loop.
@@ -75,21 +84,36 @@ void VentanaDeToma::seguir()
         return;
     layout()->addWidget(pantalla_);
     pantalla_->show();
-    // The new screen fades in over the motion token's time; not one that holds an effect
-    // of its own (a pulsing light): effects inside effects paint into one device twice.
-    const auto conEfecto = pantalla_->findChildren<QWidget*>();
-    if (std::any_of(conEfecto.begin(), conEfecto.end(), [](const QWidget* w) { return w->graphicsEffect(); }))
+    if (saliente.isNull())
         return;
-    auto* efecto = new QGraphicsOpacityEffect(pantalla_);
-    pantalla_->setGraphicsEffect(efecto);
-    auto* animacion = new QVariantAnimation(pantalla_);
-    animacion->setStartValue(0.0);
-    animacion->setEndValue(1.0);
+    sale_ = new Saliente(std::move(saliente), this);
+    sale_->move(dondeEstaba.topLeft());
+    sale_->show();
+    sale_->raise();
+}
+
+VentanaDeToma::Saliente::Saliente(QPixmap foto, QWidget* padre) : QWidget(padre), foto(std::move(foto))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(this->foto.deviceIndependentSize().toSize());
+    auto* animacion = new QVariantAnimation(this);
+    animacion->setStartValue(1.0);
+    animacion->setEndValue(0.0);
     animacion->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));
     animacion->setEasingCurve(Fichas::Movimiento::suave.tipo);
-    connect(animacion, &QVariantAnimation::valueChanged, efecto, [efecto](const QVariant& v) { efecto->setOpacity(v.toDouble()); });
-    connect(animacion, &QVariantAnimation::finished, pantalla_, [p = pantalla_] { p->setGraphicsEffect(nullptr); });
+    connect(animacion, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        opacidad = v.toDouble();
+        update();
+    });
+    connect(animacion, &QVariantAnimation::finished, this, &QObject::deleteLater);
     animacion->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void VentanaDeToma::Saliente::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setOpacity(opacidad);
+    p.drawPixmap(0, 0, foto);
 }
 
 void VentanaDeToma::paintEvent(QPaintEvent*)

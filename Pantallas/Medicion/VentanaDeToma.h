@@ -2,6 +2,8 @@
 // The take window: a frameless, always-on-top, always-dark tool window that shows the
 // screen of the study model's take state and nothing in the states without one.
 
+#include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 class EstudioFacade;
@@ -19,9 +21,23 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // A picture of the screen that left, fading out over the new one.
+    class Saliente : public QWidget {
+    public:
+        Saliente(QPixmap foto, QWidget* padre);
+
+    protected:
+        void paintEvent(QPaintEvent*) override;
+
+    private:
+        QPixmap foto;
+        double opacidad = 1;
+    };
+
     void seguir();
 
     EstudioFacade& modelo;
     QWidget* pantalla_ = nullptr;
     QString clase_;
+    QPointer<Saliente> sale_;
 };

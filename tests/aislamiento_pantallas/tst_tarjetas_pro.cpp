@@ -540,6 +540,10 @@ private slots:
         QTest::newRow("salida interrumpida, medir otra vez")
             << nada << interrumpida << QStringLiteral("La salida se interrumpió") << true;
         QTest::newRow("salida interrumpida, entendido") << nada << interrumpida << QStringLiteral("La salida se interrumpió") << false;
+        // Measured again by itself first, then refused all the same.
+        const auto cadaVez = std::optional(Tomador::Falla::deUnIntento(
+            QStringLiteral("La salida se interrumpió y la señal no sonó completa; repite la toma.")));
+        QTest::newRow("salida interrumpida en cada intento") << nada << cadaVez << QStringLiteral("La salida se interrumpió") << true;
     }
     void pasoFallidoDiceElMotivo()
     {

@@ -10,6 +10,7 @@
 #include "Negocio/Aislamiento/CorrerPaso.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Estudio/FalloPro.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -504,6 +505,62 @@ private slots:
         QVERIFY(!b.p().aislamiento);
         QVERIFY(b.p().historial.empty());
         QVERIFY(!b.e.midiendoPro());
+    }
+
+    // A capture the output or the recording broke is measured again, as often as a room
+    // take, every kind of step alike; past that, or at once when the devices failed, the
+    // step is refused and the card keeps why.
+    void unaCapturaRotaSeMideOtraVez_data()
+    {
+        QTest::addColumn<QueSeMide>("que");
+        QTest::addColumn<qint64>("repetirSola");
+        QTest::addColumn<bool>("pasajera");
+        QTest::addColumn<int>("rotas");  // captures that break before one passes
+        QTest::addColumn<int>("capturas");
+        const auto ruido = QueSeMide::de(QueSeMide::Caso::ruidoReceptor);
+        const auto reverberacion = QueSeMide::de(QueSeMide::Caso::reverberacionReceptor);
+        QTest::newRow("emisor: una rota, luego vale") << QueSeMide::emisor(1) << qint64(2) << true << 1 << 2;
+        QTest::newRow("receptor: dos rotas, la tercera vale") << QueSeMide::receptor(1) << qint64(2) << true << 2 << 3;
+        QTest::newRow("ruido de fondo: siempre rota") << ruido << qint64(2) << true << 9 << 3;
+        QTest::newRow("reverberación: una rota, luego vale") << reverberacion << qint64(2) << true << 1 << 2;
+        QTest::newRow("reverberación: sin reintentos") << reverberacion << qint64(0) << true << 9 << 1;
+        QTest::newRow("emisor: el aparato falló") << QueSeMide::emisor(1) << qint64(2) << false << 9 << 1;
+    }
+
+    void unaCapturaRotaSeMideOtraVez()
+    {
+        QFETCH(QueSeMide, que);
+        QFETCH(qint64, repetirSola);
+        QFETCH(bool, pasajera);
+        QFETCH(int, rotas);
+        QFETCH(int, capturas);
+        Ajustes::compartidos().asignar(&Ajustes::Datos::repetirSola, repetirSola);
+        Banco b;
+        const QString texto = QStringLiteral("La salida se interrumpió y la señal no sonó completa; repite la toma.");
+        const Tomador::Falla falla = pasajera ? Tomador::Falla::deUnIntento(texto) : Tomador::Falla::aparato(texto);
+        const bool sala = que.caso == QueSeMide::Caso::reverberacionReceptor;
+        b.motor->responder = [&, vez = 0](const MotorDePrueba::Pedido& pedido) mutable {
+            if (++vez <= rotas)
+                return Tomador::Resultado{{}, falla, false, std::nullopt};
+            return (sala ? MotorDePrueba::sala(0.6) : tonoConArranque)(pedido);
+        };
+        QVERIFY(b.medir(que));
+        Ajustes::compartidos().asignar(&Ajustes::Datos::repetirSola, qint64(2));
+        QCOMPARE(int(b.motor->pedidos.size()), capturas);
+        QVERIFY(!b.e.pasoProEnCurso());
+        QVERIFY(!b.e.midiendoPro());
+        const auto& fallo = FalloPro::de(b.e).ultimo();
+        if (rotas < capturas) {
+            QCOMPARE(b.p().historial.size(), size_t(1));
+            QVERIFY(!fallo);
+            QVERIFY(!b.e.ultimoError());
+        } else {
+            QVERIFY(b.p().historial.empty());
+            QVERIFY(fallo);
+            QCOMPARE(fallo->que, que);
+            QCOMPARE(fallo->motivo, texto);
+            QCOMPARE(b.e.ultimoError(), std::optional(texto));
+        }
     }
 
     void soloUnPasoALaVez()

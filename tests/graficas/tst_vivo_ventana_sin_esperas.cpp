@@ -1,9 +1,13 @@
-// The GUI thread during a live take through the test sound server: a timer on it ticks
-// every 10 ms and records how late each tick comes, split as the kernel counts the
-// thread's time: waiting for a free core (the machine's, on a shared machine), running
-// (the program's own work), and neither, blocked (waiting on the audio or analysis
-// threads). A tick held back more than 100 ms by blocking fails; the other figures are
-// printed for the record. The meter keeps painting all along.
+// The GUI thread during a live take through the test sound server, from the click that
+// starts it through the result's arrival, the result screen and the project's autosave:
+// a timer on it ticks every 10 ms. What fails is what the program itself does:
+// - the time the thread ran between two ticks (its own work without a turn of its loop),
+//   as the kernel counts it, so a busy machine that keeps it waiting for a core does not
+//   count;
+// - the longest single wait of the thread on a lock (a futex), as a sampler thread sees
+//   it, so sleeping in its event loop does not count.
+// Either over 100 ms fails. The lateness by the clock is printed for the record. The
+// meter keeps painting all along.
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -17,34 +21,38 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// Nanoseconds this thread has run on a core and waited on a run queue for one, as the
-// kernel counts them; zeros where it does not.
-struct Cuenta {
-    qint64 enUnNucleo = 0;
-    qint64 esperandoUno = 0;
-};
-Cuenta cuentaDelHilo()
+QByteArray leer(const QString& ruta)
 {
-    QFile f(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QList<QByteArray> campos = f.readAll().simplified().split(' ');
-    if (campos.size() < 2)
-        return {};
-    return {campos[0].toLongLong(), campos[1].toLongLong()};
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Ticks on the GUI thread and keeps the largest lateness of a tick, in ms.
+// Nanoseconds the thread has run on a core, as the kernel counts them; -1 where it does not.
+qint64 enUnNucleo(const QString& tarea)
+{
+    const QList<QByteArray> campos = leer(tarea + QStringLiteral("/schedstat")).simplified().split(' ');
+    bool ok = false;
+    const qint64 n = campos.value(0).toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+// Ticks on the GUI thread and keeps the most time it ran between two ticks, in ms.
 class Vigia : public QObject {
 public:
     static constexpr int kCadaMs = 10;
@@ -53,37 +61,71 @@ public:
     {
         reloj.start();
         antes = reloj.nsecsElapsed();
-        cuentaAntes = cuentaDelHilo();
+        corridoAntes = enUnNucleo(tarea);
         tic.setTimerType(Qt::PreciseTimer);
         tic.setInterval(kCadaMs);
         QObject::connect(&tic, &QTimer::timeout, this, [this] {
             const qint64 ahora = reloj.nsecsElapsed();
-            const Cuenta cuenta = cuentaDelHilo();
-            const double tarde = double(ahora - antes) / 1e6 - kCadaMs;
-            const double propia = tarde - double(cuenta.esperandoUno - cuentaAntes.esperandoUno) / 1e6;
-            const double trabajando = double(cuenta.enUnNucleo - cuentaAntes.enUnNucleo) / 1e6;
-            mayorTarde = std::max(mayorTarde, tarde);
-            mayorBloqueo = std::max(mayorBloqueo, propia - trabajando);
-            if (propia > mayorPropia) {
-                mayorPropia = propia;
-                trabajandoEnLaMayor = trabajando;
-            }
+            const qint64 corrido = enUnNucleo(tarea);
+            mayorTarde = std::max(mayorTarde, double(ahora - antes) / 1e6 - kCadaMs);
+            if (corrido >= 0 && corridoAntes >= 0)
+                mayorTrabajo = std::max(mayorTrabajo, double(corrido - corridoAntes) / 1e6);
             antes = ahora;
-            cuentaAntes = cuenta;
+            corridoAntes = corrido;
         });
         tic.start();
     }
 
-    double mayorTarde = 0;   // as the clock saw it
-    double mayorPropia = 0;  // less the wait for a core
-    double trabajandoEnLaMayor = 0;  // of it, time the thread ran
-    double mayorBloqueo = 0;  // neither running nor waiting for a core
+    double mayorTarde = 0;    // by the clock, waits for a core included
+    double mayorTrabajo = 0;  // ran between two ticks
 
 private:
+    const QString tarea = QStringLiteral("/proc/thread-self");
     QTimer tic;
     QElapsedTimer reloj;
     qint64 antes = 0;
-    Cuenta cuentaAntes;
+    qint64 corridoAntes = 0;
+};
+
+// From a thread of its own, looks every 2 ms at what the GUI thread is doing and keeps
+// its longest single wait on a futex: seen in one at two looks with no running between
+// them, it is one wait.
+class Muestreo : public QThread {
+public:
+    explicit Muestreo(pid_t hilo) : tarea(QStringLiteral("/proc/self/task/%1").arg(hilo)) { start(); }
+    ~Muestreo() override
+    {
+        parar = true;
+        wait();
+    }
+    double mayorEspera() const { return mayor.load() / 1e6; }
+
+protected:
+    void run() override
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        qint64 desde = -1, corridoAlEntrar = -1;
+        while (!parar) {
+            const QByteArray llamada = leer(tarea + QStringLiteral("/syscall")).split(' ').value(0).trimmed();
+            const qint64 corrido = enUnNucleo(tarea);
+            const qint64 ahora = reloj.nsecsElapsed();
+            if (llamada == QByteArray::number(SYS_futex) && corrido >= 0) {
+                if (desde < 0 || corrido != corridoAlEntrar) {
+                    desde = ahora;
+                    corridoAlEntrar = corrido;
+                }
+                mayor = std::max(mayor.load(), ahora - desde);
+            } else
+                desde = -1;
+            QThread::usleep(2000);
+        }
+    }
+
+private:
+    const QString tarea;
+    std::atomic<bool> parar{false};
+    std::atomic<qint64> mayor{0};
 };
 
 // Counts the paints a widget receives.
@@ -122,49 +164,64 @@ private Q_SLOTS:
         e.abrirArchivo(Entorno::paquete(carpeta, Entorno::conUnaBocina(QStringLiteral("Sala")), QStringLiteral("sala")));
         VentanaDeToma ventana(e);
         ventana.show();
+        const auto hilo = pid_t(::syscall(SYS_gettid));
 
-        double mayorPropia = 0, mayorTarde = 0, trabajando = 0, mayorBloqueo = 0;
+        double mayorTrabajo = 0, mayorTarde = 0, mayorEspera = 0;
         int pinturas = 0;
         for (int vez = 0; vez < 3; ++vez) {
             e.ponerPantallaDeToma(PantallaDeToma::campo(1));
             auto* campo = qobject_cast<ModoCampo*>(ventana.pantalla());
             QVERIFY(campo);
-            PULSAR(campo->medir());
-            QVERIFY(QTest::qWaitFor([&] { return qobject_cast<Sonando*>(ventana.pantalla()) != nullptr; }, 20000));
-            auto* sonando = qobject_cast<Sonando*>(ventana.pantalla());
             Pinturas contador;
-            sonando->entrada()->installEventFilter(&contador);
+            QPointer<QWidget> medidor;
             {
                 Vigia vigia;
-                // The program's own event loop, as in use (a test's wait sleeps between rounds).
+                Muestreo muestreo(hilo);
+                PULSAR(campo->medir());
+                // The program's own event loop, as in use (a test's wait sleeps between
+                // rounds), until the result screen has been up a moment and the project
+                // holding the take has been saved.
                 QEventLoop bucle;
                 QTimer mirar;
+                QElapsedTimer terminada;
+                bool sonoUna = false;
                 QObject::connect(&mirar, &QTimer::timeout, &bucle, [&] {
-                    if (!e.tomaEnCurso() && !e.tareaDeToma())
+                    // The meter comes once the microphone listens.
+                    if (auto* sonando = qobject_cast<Sonando*>(ventana.pantalla())) {
+                        sonoUna = true;
+                        if (!medidor && (medidor = sonando->entrada()))
+                            medidor->installEventFilter(&contador);
+                    }
+                    if (!sonoUna || e.tomaEnCurso() || e.tareaDeToma() || e.guardadoPendiente())
+                        return;
+                    if (!terminada.isValid())
+                        terminada.start();
+                    else if (terminada.elapsed() > 500)
                         bucle.quit();
                 });
                 mirar.start(50);
                 QTimer::singleShot(90000, &bucle, &QEventLoop::quit);
                 bucle.exec();
+                QVERIFY2(sonoUna, "no se vio la pantalla de la toma sonando");
                 QVERIFY(!e.tomaEnCurso() && !e.tareaDeToma());
-                if (vigia.mayorPropia > mayorPropia)
-                    trabajando = vigia.trabajandoEnLaMayor;
-                mayorPropia = std::max(mayorPropia, vigia.mayorPropia);
-                mayorBloqueo = std::max(mayorBloqueo, vigia.mayorBloqueo);
+                mayorTrabajo = std::max(mayorTrabajo, vigia.mayorTrabajo);
                 mayorTarde = std::max(mayorTarde, vigia.mayorTarde);
+                mayorEspera = std::max(mayorEspera, muestreo.mayorEspera());
             }
-            if (qobject_cast<Sonando*>(ventana.pantalla()) == sonando)
-                sonando->entrada()->removeEventFilter(&contador);
+            if (medidor)
+                medidor->removeEventFilter(&contador);
             pinturas = std::max(pinturas, contador.cuantas);
             if (!Entorno::salidaInterrumpida(e))
                 break;
         }
-        std::printf("hilo de la ventana durante la toma: %.0f ms bloqueado como mucho; %.0f ms de retraso sin la espera "
-                    "por un núcleo (%.0f ms de ellos trabajando), %.0f ms con ella; %d pinturas del medidor\n",
-                    mayorBloqueo, mayorPropia, trabajando, mayorTarde, pinturas);
+        std::printf("hilo de la ventana durante la toma: %.0f ms trabajando sin volver a su bucle como mucho, %.0f ms "
+                    "de espera en un cerrojo como mucho, %.0f ms de retraso por el reloj; %d pinturas del medidor\n",
+                    mayorTrabajo, mayorEspera, mayorTarde, pinturas);
         std::fflush(stdout);
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::terminada(1)));
-        QVERIFY2(mayorBloqueo <= 100, qPrintable(QStringLiteral("el hilo de la ventana esperó %1 ms").arg(mayorBloqueo)));
+        QVERIFY2(mayorTrabajo <= 100,
+                 qPrintable(QStringLiteral("el hilo de la ventana trabajó %1 ms sin volver a su bucle").arg(mayorTrabajo)));
+        QVERIFY2(mayorEspera <= 100, qPrintable(QStringLiteral("el hilo de la ventana esperó %1 ms").arg(mayorEspera)));
         // A 2 s sweep with the meter fed every 100 ms.
         QVERIFY2(pinturas >= 10, qPrintable(QStringLiteral("el medidor se pintó %1 veces").arg(pinturas)));
     }

@@ -3,6 +3,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Oficina/OficinaAbierta.h"
+#include "Negocio/Medicion/AnalisisDeToma.h"
 #include "Negocio/Medicion/CorrerToma.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/DSP/MitadesAltas.h"
@@ -238,11 +239,15 @@ void CorrerPaso::analizar(const std::shared_ptr<Turno>& t, Tomador::Resultado gr
             r.tercios = calibrado(grabacion, fs, p.referencia);
             break;
         case Captura::reverberacion: {
+            if ((r.falla = Medicion::directoTardio(grabacion, t->inverso, fs, busqueda, positivo(p.cola, 2))))
+                break;
             const std::vector<float> ir = DSP::respuestaAlImpulso(grabacion, t->inverso, fs, positivo(p.cola, 2), busqueda).ir;
             r.tercios = reverberacionPorTercio(ir, fs, p.exigencia);
             break;
         }
         case Captura::puntoDeOficina: {
+            if ((r.falla = Medicion::directoTardio(grabacion, t->inverso, fs, busqueda, kColaDeOficina)))
+                break;
             const std::vector<float> ir = DSP::respuestaAlImpulso(grabacion, t->inverso, fs, kColaDeOficina, busqueda).ir;
             r.punto = puntoDeOficina(ir, fs, p.distancia, p.ruidoOctavas, p.ruidoA);
             if (!r.punto)

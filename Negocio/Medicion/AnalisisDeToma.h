@@ -17,6 +17,15 @@ struct Analizada {
     std::optional<Tomador::Falla> salto;  // why the take is refused; nothing is analysed then
 };
 
+// The refusal of a response whose direct sound came `segundos` after the sweep started,
+// later than every known delay allows: one attempt's failure, measured again by itself.
+Tomador::Falla fallaPorRetraso(double segundos);
+
+// That refusal, when the response of `grabacion` read from lag zero holds its direct
+// sound past `busqueda` seconds (as `ventanaDelDirecto` gives them); `cola` as asked.
+std::optional<Tomador::Falla> directoTardio(const std::vector<float>& grabacion, const std::vector<float>& inverso,
+                                            double fs, double busqueda, double cola);
+
 // `busqueda` as `ventanaDelDirecto` gives it.
 Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeToma& pedido,
                             const Excitacion& excitacion, double fs, double busqueda);

@@ -47,16 +47,6 @@ Tomador::Falla fallaPorSalto(double segundos)
         {qint64(std::llround(segundos * 1000))}));
 }
 
-// The words a consultant reads when the direct sound came later than every known delay
-// allows: `segundos` after the sweep started to play.
-Tomador::Falla fallaPorRetraso(double segundos)
-{
-    return Tomador::Falla::deUnIntento(Idioma::formato(
-        QStringLiteral("El sonido directo llegó %lld ms después de que empezó el barrido, más tarde de lo que la "
-                       "latencia del equipo explica. La toma no se guardó; mide la latencia en Ajustes y repite la toma."),
-        {qint64(std::llround(std::max(segundos, 0.0) * 1000))}));
-}
-
 ResultadoDeToma cancelada()
 {
     ResultadoDeToma r;
@@ -296,6 +286,23 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
                 QFile::remove(t->pedido.paquete + QLatin1Char('/') + *r.toma->audio);
         });
     });
+}
+
+Tomador::Falla fallaPorRetraso(double segundos)
+{
+    return Tomador::Falla::deUnIntento(Idioma::formato(
+        QStringLiteral("El sonido directo llegó %lld ms después de que empezó el barrido, más tarde de lo que la "
+                       "latencia del equipo explica. La toma no se guardó; mide la latencia en Ajustes y repite la toma."),
+        {qint64(std::llround(std::max(segundos, 0.0) * 1000))}));
+}
+
+std::optional<Tomador::Falla> directoTardio(const std::vector<float>& grabacion, const std::vector<float>& inverso,
+                                            double fs, double busqueda, double cola)
+{
+    const auto desdeCero = DSP::respuestaAlImpulso(grabacion, inverso, fs, busqueda + cola, 2.0 / fs);
+    if (const auto l = SonidoDirecto::fueraDeLaVentana(desdeCero.ir, fs, busqueda))
+        return fallaPorRetraso(*l - Tomador::kPreRoll);
+    return std::nullopt;
 }
 
 Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeToma& p, const Excitacion& e,

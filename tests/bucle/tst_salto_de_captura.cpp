@@ -132,7 +132,14 @@ private Q_SLOTS:
         QFETCH(QString, sala);
         QFETCH(double, retraso);
         QFETCH(bool, rechazada);
-        const Medicion::Analizada a = analizar(grabacion(Salas::respuesta(*Salas::porNombre(sala), kFs), retraso));
+        const std::vector<float> r = grabacion(Salas::respuesta(*Salas::porNombre(sala), kFs), retraso);
+        const Medicion::Analizada a = analizar(r);
+        // An insulation step's sweep is judged by the same rule.
+        const auto paso = Medicion::directoTardio(r, excitacion().inversoDelBarrido, kFs,
+                                                  Medicion::ventanaDelDirecto(std::nullopt, 0), kCola);
+        QCOMPARE(paso.has_value(), rechazada);
+        if (paso && a.salto)
+            QCOMPARE(paso->descripcion(), a.salto->descripcion());
         if (!rechazada) {
             QVERIFY2(!a.salto, qPrintable(a.salto ? a.salto->descripcion() : QString()));
             QVERIFY(Medicion::algunaValida(Medicion::tomaDeBandas(a.bandas, 1, Bocina::Letra::a)));

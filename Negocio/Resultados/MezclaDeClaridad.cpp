@@ -29,16 +29,14 @@ Figura figura(Claridad::Parametro p)
     return {};
 }
 
-QString conValores(QString patron, const QStringList& valores)
+// Through the translator's own filling, so the finished text is known as put together from
+// its format and never taken for a text of its own.
+QString conValores(const QString& patron, const QStringList& valores)
 {
-    QString texto = Idioma::traducir(patron);
-    for (const QString& v : valores) {
-        const auto donde = texto.indexOf(QStringLiteral("%@"));
-        if (donde < 0)
-            break;
-        texto.replace(donde, 2, v);
-    }
-    return texto;
+    QVariantList v;
+    for (const QString& valor : valores)
+        v << valor;
+    return Idioma::formato(patron, v);
 }
 
 QString dos(double v)

@@ -122,9 +122,19 @@ struct Tanda {
     QString idioma = QStringLiteral("es");
 };
 
-// Spanish in both themes; each other language in one, the themes taking turns: a
-// translation changes the lengths of texts, and lengths do not change with the theme.
-const std::pair<const char*, const char*> otrosIdiomas[] = {{"en", "claro"}, {"de", "oscuro"}, {"ja", "claro"}};
+// Spanish in both themes and both sizes; each other language in one theme and one size of
+// the study window, the themes taking turns: a translation changes the lengths of texts,
+// and lengths do not change with the theme. German, the longest, is seen where room is
+// shortest; the fixed windows in the languages whose texts differ most in length and
+// script. So the whole check keeps within the suite's time on a two-core machine.
+struct OtroIdioma {
+    const char* idioma;
+    const char* tema;
+    const char* tamano;  // "grande" or "minimo"
+    bool fijas;          // the fixed windows too
+};
+const OtroIdioma otrosIdiomas[] = {
+    {"en", "claro", "grande", false}, {"de", "oscuro", "minimo", true}, {"ja", "claro", "grande", true}};
 
 // At most this many states a batch, so that one stays well under a minute on a busy machine.
 constexpr qsizetype porTanda = 5;
@@ -144,22 +154,28 @@ QList<Grupo> enTandas(const Grupo& g)
 QList<std::pair<QString, Tanda>> tandas()
 {
     QList<std::pair<QString, Tanda>> r;
-    const auto agregar = [&r](const Grupo& g, const QString& tema, const QString& idioma) {
+    // `tamanos`: the sizes of the study window to see, "grande" and/or "minimo".
+    const auto agregar = [&r](const Grupo& g, const QString& tema, const QString& idioma, const QStringList& tamanos,
+                              bool fijas) {
         const QString base = g.nombre + QLatin1Char('-') + tema;
         const QString sufijo = idioma == QLatin1String("es") ? QString() : QLatin1Char('-') + idioma;
         if (g.conTamano) {
-            r.append({base + QStringLiteral("-grande") + sufijo, Tanda{g, tema, QStringLiteral("1180x760"), idioma}});
-            r.append({base + QStringLiteral("-minimo") + sufijo, Tanda{g, tema, QStringLiteral("100x100"), idioma}});
-        } else {
+            if (tamanos.contains(QStringLiteral("grande")))
+                r.append({base + QStringLiteral("-grande") + sufijo, Tanda{g, tema, QStringLiteral("1180x760"), idioma}});
+            if (tamanos.contains(QStringLiteral("minimo")))
+                r.append({base + QStringLiteral("-minimo") + sufijo, Tanda{g, tema, QStringLiteral("100x100"), idioma}});
+        } else if (fijas) {
             r.append({base + sufijo, Tanda{g, tema, QString(), idioma}});
         }
     };
     for (const Grupo& entero : grupos())
         for (const Grupo& g : enTandas(entero)) {
             for (const char* tema : {"claro", "oscuro"})
-                agregar(g, QString::fromLatin1(tema), QStringLiteral("es"));
-            for (const auto& [idioma, tema] : otrosIdiomas)
-                agregar(g, QString::fromLatin1(tema), QString::fromLatin1(idioma));
+                agregar(g, QString::fromLatin1(tema), QStringLiteral("es"),
+                        {QStringLiteral("grande"), QStringLiteral("minimo")}, true);
+            for (const OtroIdioma& o : otrosIdiomas)
+                agregar(g, QString::fromLatin1(o.tema), QString::fromLatin1(o.idioma), {QString::fromLatin1(o.tamano)},
+                        o.fijas);
         }
     return r;
 }

@@ -94,6 +94,10 @@ const QList<Permitida>& pendientes()
                   "rótulos del plano sobre símbolos y líneas: «NUBE · TECHO» sobre las bocinas, las cotas sobre sus "
                   "líneas, «cerca de la bocina Izq» y el eje sobre la bocina, «bocina» en los dos recintos"),
         // Rows and columns too small.
+        permitida("recortado de lado", "", "/FilaReciente$", "LANGUAGE=ja",
+                  "en japonés la ruta larga de una fila de recientes, elidida al medio, sale 1–3 pt de su recorte "
+                  "según lo que se corte (el nombre de una carpeta temporal cambia en cada corrida): la elisión mide "
+                  "con otra fuente que la que dibuja"),
         permitida("área sin renglón", "", "PanelBiblioteca#", "",
                   "la lista de la biblioteca muestra 6 pt en el tamaño mínimo y 56 pt en el grande para piezas de 105"),
         // Longer translations.

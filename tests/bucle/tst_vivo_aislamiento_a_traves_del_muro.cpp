@@ -241,6 +241,9 @@ private Q_SLOTS:
         QVERIFY2(rw->valor >= 25 && rw->valor <= 55, qPrintable(QString::number(rw->valor)));
         QVERIFY(!Aislamiento::sinMuroEntreMedio(*r));
         QVERIFY(!r->sinReverberacion);
+        // Kept beside the test server, so the rating can be checked by hand against the
+        // stored levels.
+        Archivo::guardar(e.p(), paquete(), Archivo::Paquete::existente);
 
         e.m().ponerVista(Vista::analisis);
         const QString t = textos(e);

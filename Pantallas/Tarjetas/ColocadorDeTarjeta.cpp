@@ -345,11 +345,7 @@ double ColocadorDeTarjeta::altoMaximo(const QRectF& lienzo) const
 
 void ColocadorDeTarjeta::acoplar(bool acoplada)
 {
-    if (Tarjetas::objetoAcoplado(modelo_) == acoplada)
-        return;
     modelo_.setProperty(Tarjetas::kObjetoAcoplado, acoplada);
-    for (Plano* plano : fila_->findChildren<Plano*>())
-        plano->update();
 }
 
 void ColocadorDeTarjeta::colocar()
@@ -359,8 +355,15 @@ void ColocadorDeTarjeta::colocar()
     colocando_ = true;
     const auto cual = modelo_.tarjeta();
     // Whether an object's card docks is judged on the plan as it stands without it, so
-    // the room the plan makes for a docked card never undoes the reason it docked.
+    // the room the plan makes for a docked card never undoes the reason it docked. The
+    // plans redraw once the answer differs from the last one.
+    const bool acopladaAntes = Tarjetas::objetoAcoplado(modelo_);
     acoplar(false);
+    const auto alFinal = qScopeGuard([this, acopladaAntes] {
+        if (Tarjetas::objetoAcoplado(modelo_) != acopladaAntes)
+            for (Plano* plano : fila_->findChildren<Plano*>())
+                plano->update();
+    });
     auto lista = anclas();
     if (cual && lista.count(QStringLiteral("lienzo"))) {
         const QRectF lienzo = lienzoPara(cual, lista);

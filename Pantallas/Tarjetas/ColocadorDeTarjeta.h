@@ -77,8 +77,8 @@ private:
     QRectF lienzoPara(const std::optional<Tarjeta>& cual, const std::map<QString, QRectF>& lista) const;
     // What a card beside a plan object keeps clear of, from the plans on screen.
     std::vector<QRectF> estorbos(const Tarjeta& cual) const;
-    // Docks an object's card against the canvas's right edge or undocks it: the plans on
-    // screen fit into the part it leaves, at once.
+    // Docks an object's card against the canvas's right edge or undocks it: the plans
+    // fit into the part it leaves as soon as they are asked where things are.
     void acoplar(bool acoplada);
     // Tells the plans on screen where the card now lies over them, or that none does.
     void avisarALosPlanos();

@@ -5,6 +5,7 @@
 #include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Estudio/Regiones.h"
+#include "Pantallas/Paneles/MarcoDePanel.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -126,9 +127,65 @@ ColumnaDePanel::Reparto ColumnaDePanel::repartir() const
         }
     }
     r.libre = std::max(0.0, height() - cabezal * (n - e) - d);
-    for (Panel p : ps)
-        r.altos.push_back(plegado(p) ? cabezal : std::max(r.libre * peso(p) / std::max(r.total, 0.001), cabezal));
+    // Shared by weight, except that a panel whose share would not show one whole row of what
+    // it lists takes its minimum from the others, while the column has that much.
+    std::vector<double> minimos;
+    double sumaDeMinimos = 0;
+    for (Panel p : ps) {
+        const double minimo = minimoDe(p);
+        minimos.push_back(minimo > 0 ? cabezal + minimo : 0);
+        sumaDeMinimos += minimos.back();
+    }
+    // Fixes at their minimum, one round at a time, the panels the rest would squeeze.
+    std::vector<bool> fijo(ps.size(), false);
+    double resto = r.libre, pesos = 0;
+    const auto repartible = [&] {
+        resto = r.libre;
+        pesos = 0;
+        for (size_t i = 0; i < ps.size(); ++i) {
+            if (plegado(ps[i]))
+                continue;
+            if (fijo[i])
+                resto -= minimos[i];
+            else
+                pesos += peso(ps[i]);
+        }
+    };
+    repartible();
+    for (bool cambio = sumaDeMinimos <= r.libre; cambio;) {
+        cambio = false;
+        for (size_t i = 0; i < ps.size(); ++i)
+            if (!plegado(ps[i]) && !fijo[i] && resto * peso(ps[i]) / std::max(pesos, 0.001) < minimos[i])
+                fijo[i] = cambio = true;
+        repartible();
+    }
+    for (size_t i = 0; i < ps.size(); ++i) {
+        const Panel p = ps[i];
+        const double parte = fijo[i] ? minimos[i] : resto * peso(p) / std::max(pesos, 0.001);
+        r.altos.push_back(plegado(p) ? cabezal : std::max(parte, cabezal));
+    }
     return r;
+}
+
+double ColumnaDePanel::minimoDe(Panel panel) const
+{
+    const auto r = ranuras_.find(panel);
+    if (plegado(panel) || r == ranuras_.end())
+        return 0;
+    const auto* marco = qobject_cast<const MarcoDePanel*>(r->second.contenido);
+    return marco ? marco->altoMinimo() : 0;
+}
+
+double ColumnaDePanel::altoMinimo() const
+{
+    const auto ps = paneles();
+    double alto = 0;
+    for (size_t i = 0; i < ps.size(); ++i) {
+        alto += cabezal + minimoDe(ps[i]);
+        if (i >= 1)
+            alto += !plegado(ps[i - 1]) && !plegado(ps[i]) ? 4 : 1;
+    }
+    return alto;
 }
 
 std::vector<double> ColumnaDePanel::altos() const { return repartir().altos; }
@@ -145,6 +202,9 @@ void ColumnaDePanel::acomodar()
     }
     qDeleteAll(agarres_);
     agarres_.clear();
+    // Made before the share, which asks each content for its minimum.
+    for (Panel p : ps)
+        ranura(p);
     const Reparto rep = repartir();
     double y = 0;
     for (size_t i = 0; i < ps.size(); ++i) {
@@ -305,14 +365,24 @@ ColumnaDerecha::ColumnaDerecha(EstudioFacade& modelo, QWidget* padre) : QWidget(
     pasos_ = new PasosDelProyecto(modelo, this);
     capa->addWidget(columna_, 1);
     capa->addWidget(pasos_);
+    // Docking, folding or changing a panel changes what the panels need; the column has
+    // laid them out by the time these arrive.
+    for (auto senal : {&EstudioFacade::panelesDerechosCambio, &EstudioFacade::panelesPlegadosCambio})
+        connect(&modelo, senal, this, &ColumnaDerecha::medirPasos, Qt::QueuedConnection);
 }
 
-double ColumnaDerecha::altoMaximoDePasos(double alto) { return std::max(120.0, std::min(alto / 2, alto - 170)); }
+double ColumnaDerecha::altoMaximoDePasos(double alto, double paneles)
+{
+    // The steps list scrolls its rows; a panel too short for one row of its own cannot.
+    return std::max(120.0, std::min(alto / 2, alto - std::max(170.0, paneles)));
+}
+
+void ColumnaDerecha::medirPasos() { pasos_->ponerAltoMaximo(altoMaximoDePasos(height(), columna_->altoMinimo())); }
 
 void ColumnaDerecha::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    pasos_->ponerAltoMaximo(altoMaximoDePasos(height()));
+    medirPasos();
 }
 
 void ColumnaDerecha::paintEvent(QPaintEvent*)

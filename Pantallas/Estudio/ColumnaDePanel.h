@@ -28,6 +28,9 @@ public:
     QWidget* contenido(Panel panel) const;
     // Slot heights as laid out, top first.
     std::vector<double> altos() const;
+    // The height under which some unfolded panel could not show one whole row of what it
+    // lists: headers, dividers and each panel's own minimum.
+    double altoMinimo() const;
     // The weight of a panel (view state; 1 when never dragged).
     double peso(Panel panel) const;
     // Moves the divider above slot `i` by `dy` px, as a drag of its grab zone does.
@@ -54,6 +57,8 @@ private:
         std::vector<double> divisores;  // height of the divider above slot i (i ≥ 1)
     };
     Reparto repartir() const;
+    // A panel's content minimum (0 for a folded one or one that asks for none).
+    double minimoDe(Panel panel) const;
     void acomodar();
     Ranura& ranura(Panel panel);
     int ranuraEn(double y) const;
@@ -72,20 +77,23 @@ private:
     friend class Agarre;
 };
 
-// The right column: its panels over the steps list, which gets max(120, min(H/2, H − 170)).
+// The right column: its panels over the steps list, which gets max(120, min(H/2, H − 170)),
+// less where the panels need more than 170 to show a whole row each.
 class ColumnaDerecha : public QWidget {
     Q_OBJECT
 public:
     explicit ColumnaDerecha(EstudioFacade& modelo, QWidget* padre = nullptr);
     ColumnaDePanel* columna() const { return columna_; }
     PasosDelProyecto* pasos() const { return pasos_; }
-    static double altoMaximoDePasos(double alto);
+    static double altoMaximoDePasos(double alto, double paneles = 0);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void medirPasos();
+
     ColumnaDePanel* columna_;
     PasosDelProyecto* pasos_;
 };

@@ -47,6 +47,9 @@ public:
     QScrollArea* desplazable() const { return desplazable_; }
     // Rebuilds the rows now (tests call it after changing the model).
     void reconstruir();
+    // The height under which the panel cannot show one whole row of what it lists; a
+    // column gives it at least that much where it can. None by default.
+    virtual double altoMinimo() const { return 0; }
 
 protected:
     // The rows as the model stands now.

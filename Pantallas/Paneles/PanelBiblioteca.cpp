@@ -38,6 +38,15 @@ std::vector<QRectF> tarjetasDe(const QRectF& fila, size_t cuantas)
     return tarjetas;
 }
 
+// A grid row's height, the gap under it included: a full card has its swatch over the
+// name, a short one only the name and the detail.
+double altoDeFila(int lineas, bool compacta, double lineaNombre)
+{
+    const double dentro = compacta ? rellenoCorto : relleno;
+    const double alto = compacta ? lineas * lineaNombre + 4 + 13 : muestra + 6 + lineas * lineaNombre + 6 + 13;
+    return dentro + alto + dentro + hueco;
+}
+
 QString claveDeFila(int fila) { return QStringLiteral("fila:") + QString::number(fila); }
 
 // The swatch bar: the accent mixed 45 % toward white in light, the muted accent in dark.
@@ -120,7 +129,7 @@ void PanelBiblioteca::ponerCompacta()
     // Full cards while two rows of them fit under the header and over the footer; below
     // that the swatch and the hint give their height to the list.
     const double nombre = std::ceil(QFontMetricsF(Dibujo::fuente(11.5, QFont::Medium)).height());
-    const double fila = relleno + muestra + 6 + nombre + 6 + 13 + relleno + hueco;
+    const double fila = altoDeFila(1, false, nombre);
     const double libre = height() - cabeza_->sizeHint().height() - pie_->heightForWidth(width());
     const bool compacta = libre < 2 * fila;
     if (compacta == compacta_)
@@ -128,6 +137,34 @@ void PanelBiblioteca::ponerCompacta()
     compacta_ = compacta;
     pie_->setVisible(!compacta_);
     QTimer::singleShot(0, this, &PanelBiblioteca::reconstruir);
+}
+
+int PanelBiblioteca::lineasDeNombre(const std::vector<Material>& par, bool compacta) const
+{
+    const QFontMetricsF medida(Dibujo::fuente(11.5, QFont::Medium));
+    const double lineaNombre = std::ceil(medida.height());
+    const double anchoDeLista = std::max(200, lista()->width() > 0 ? lista()->width() : 260);
+    const double anchoDeFicha = (anchoDeLista - 2 * lado - hueco) / 2;
+    const double dentro = compacta ? rellenoCorto : relleno;
+    int lineas = 1;
+    for (const Material& m : par) {
+        const QRectF caja = medida.boundingRect(QRectF(0, 0, anchoDeFicha - 2 * dentro, 200), Qt::TextWordWrap,
+                                                Idioma::traducir(m.nombre));
+        lineas = std::max(lineas, std::min(2, int(std::round(caja.height() / lineaNombre))));
+    }
+    return lineas;
+}
+
+double PanelBiblioteca::altoMinimo() const
+{
+    // The first row of short cards, whole, under the search box and the keys; the footer's
+    // hint goes with the swatches.
+    const std::vector<Material> materiales = elementos(pestana_, busqueda_);
+    std::vector<Material> par(materiales.begin(), materiales.begin() + std::min<size_t>(2, materiales.size()));
+    if (par.empty())
+        return 0;
+    const double lineaNombre = std::ceil(QFontMetricsF(Dibujo::fuente(11.5, QFont::Medium)).height());
+    return cabeza_->sizeHint().height() + altoDeFila(lineasDeNombre(par, true), true, lineaNombre);
 }
 
 void PanelBiblioteca::elegirPestana(Pestana pestana)
@@ -212,21 +249,15 @@ std::vector<RenglonDeLista> PanelBiblioteca::armar()
         renglones.push_back(std::move(vacio));
     }
 
-    const QFontMetricsF medidaNombre(Dibujo::fuente(11.5, QFont::Medium));
-    const double anchoDeLista = std::max(200, lista()->width() > 0 ? lista()->width() : 260);
-    const double anchoDeFicha = (anchoDeLista - 2 * lado - hueco) / 2;
-    const double lineaNombre = std::ceil(medidaNombre.height());
+    const double lineaNombre = std::ceil(QFontMetricsF(Dibujo::fuente(11.5, QFont::Medium)).height());
     const QSet<QString> usados = Cifras::enUso(modelo.versionActiva());
     for (size_t i = 0; i < materiales.size(); i += 2) {
         std::vector<Material> par{materiales[i]};
         if (i + 1 < materiales.size())
             par.push_back(materiales[i + 1]);
-        int lineas = 1;
-        for (const Material& m : par) {
-            const QRectF caja = medidaNombre.boundingRect(QRectF(0, 0, anchoDeFicha - 2 * (compacta_ ? rellenoCorto : relleno), 200), Qt::TextWordWrap,
-                                                          Idioma::traducir(m.nombre));
-            lineas = std::max(lineas, std::min(2, int(std::round(caja.height() / lineaNombre))));
-        }
+        const bool compacta = compacta_;
+        const double dentro = compacta ? rellenoCorto : relleno;
+        const int lineas = lineasDeNombre(par, compacta);
         struct Ficha {
             Material material;
             bool uso;
@@ -239,10 +270,7 @@ std::vector<RenglonDeLista> PanelBiblioteca::armar()
 
         RenglonDeLista r;
         r.clave = claveDeFila(int(i / 2));
-        const bool compacta = compacta_;
-        const double dentro = compacta ? rellenoCorto : relleno;
-        const double alto = compacta ? lineas * lineaNombre + 4 + 13 : muestra + 6 + lineas * lineaNombre + 6 + 13;
-        r.alto = dentro + alto + dentro + hueco;
+        r.alto = altoDeFila(lineas, compacta, lineaNombre);
         // Each card takes the hover highlight of `Resaltable` over its own fill.
         r.partes = [cuantas = fichas.size()](const QRectF& rect) { return tarjetasDe(rect, cuantas); };
         r.radioDePartes = 7;

@@ -33,6 +33,8 @@ public:
     // Short panels drop the cards' swatches and the footer's hint, so the list keeps
     // whole rows in view.
     bool compacta() const { return compacta_; }
+    // The header over one row of short cards.
+    double altoMinimo() const override;
 
 protected:
     std::vector<RenglonDeLista> armar() override;
@@ -41,6 +43,8 @@ protected:
 private:
     void elegirPestana(Pestana pestana);
     void ponerCompacta();
+    // The lines the names of a grid row's cards (one or two materials) take, at most two.
+    int lineasDeNombre(const std::vector<Material>& par, bool compacta) const;
 
     Pestana pestana_ = Pestana::piezas;
     QString busqueda_;

@@ -18,6 +18,8 @@ std::pair<double, double> alturas(const QRectF& o, const QRectF& lienzo, double 
     return {y, flecha};
 }
 
+constexpr double mucho = 1e9;
+
 // How much the card at `c` covers of what it keeps clear of: each box counts by the share
 // of it that is covered, so two labels hidden weigh more than a corner of a long one; the
 // area covered settles ties. Its own object (a square of 40 around the anchor) and a card
@@ -26,7 +28,6 @@ double cubierto(const Colocacion& c, const QRectF& objeto, const QRectF& lienzo,
                 const std::vector<QRectF>& estorbos)
 {
     const QRectF caja(c.x, c.y, w, alto);
-    constexpr double mucho = 1e9;
     if (caja.left() < lienzo.left() + 7.5 || caja.right() > lienzo.right() - 7.5 || caja.top() < lienzo.top() + 7.5
         || caja.bottom() > lienzo.bottom() - 7.5)
         return mucho;
@@ -47,16 +48,17 @@ double cubierto(const Colocacion& c, const QRectF& objeto, const QRectF& lienzo,
 
 // Each side's heights, nearest the usual one first, that keep the arrow on the card (16
 // from its ends, or at the middle of a folded card) and at the anchor: the first place
-// covering nothing, else the one covering least.
-Colocacion mejorLugar(const Colocacion& usual, const std::vector<Colocacion>& lados, const QRectF& o,
-                      const QRectF& lienzo, double alto, double w, const std::vector<QRectF>& estorbos)
+// covering nothing, else the one covering least; with how much it covers.
+std::pair<Colocacion, double> mejorLugar(const Colocacion& usual, const std::vector<Colocacion>& lados,
+                                         const QRectF& o, const QRectF& lienzo, double alto, double w,
+                                         const std::vector<QRectF>& estorbos)
 {
     const double yc = o.center().y();
     const double bajo = std::min(16.0, alto / 2), alto16 = std::max(alto - 16, alto / 2);
     const bool apunta = yc - usual.y >= bajo - 1e-9 && yc - usual.y <= alto16 + 1e-9;
     double menos = apunta ? cubierto(usual, o, lienzo, alto, w, estorbos) : std::numeric_limits<double>::infinity();
     if (menos == 0)
-        return usual;
+        return {usual, 0};
     constexpr double paso = 2;
     std::vector<double> alturas;
     for (double y = yc - alto16; y < yc - bajo; y += paso)
@@ -75,10 +77,10 @@ Colocacion mejorLugar(const Colocacion& usual, const std::vector<Colocacion>& la
                 menos = cuanto;
                 mejor = c;
                 if (cuanto == 0)
-                    return c;
+                    return {c, 0};
             }
         }
-    return mejor.value_or(usual);
+    return {mejor.value_or(usual), menos};
 }
 
 } // namespace
@@ -100,8 +102,35 @@ Colocacion colocar(const Tarjeta::Ancla& ancla, const QRectF& lienzo, const std:
     const Colocacion usual = cabeALaDerecha ? derecha : izquierda;
     if (estorbos.empty())
         return usual;
-    return mejorLugar(usual, cabeALaDerecha ? std::vector{derecha, izquierda} : std::vector{izquierda}, o, lienzo,
-                      alto, w, estorbos);
+    const auto [lugar, cuanto] = mejorLugar(usual, cabeALaDerecha ? std::vector{derecha, izquierda} : std::vector{izquierda},
+                                            o, lienzo, alto, w, estorbos);
+    // A card that cannot move up or down out of the way covers a whole band of the plan
+    // beside its object: with no free side it docks rather than hide what it is about or
+    // the objects around it.
+    const bool deAltoEntero = alto >= altoMaximo(lienzo, conPestanas) - 0.5;
+    if (cuanto >= mucho || (cuanto > 0 && deAltoEntero)) {
+        Colocacion acoplada = acoplar(lienzo, std::nullopt, conPestanas, alto, w);
+        acoplada.acoplada = true;
+        return acoplada;
+    }
+    return lugar;
+}
+
+Colocacion acoplar(const QRectF& lienzo, const std::optional<QRectF>& anclaje, bool conPestanas, double alto, double w)
+{
+    const double t = conPestanas ? 30 : 0;
+    Colocacion c{std::nullopt, lienzo.right() - w - 12, lienzo.top() + t + 12, true};
+    if (!anclaje || anclaje->center().x() > c.x - 8)
+        return c;
+    const auto [y, flecha] = alturas(*anclaje, lienzo, alto);
+    c.y = y;
+    c.flecha = Flecha{true, flecha};
+    return c;
+}
+
+double altoMaximo(const QRectF& lienzo, bool conPestanas)
+{
+    return std::max(lienzo.height() - (conPestanas ? 30 : 0) - 24, 160.0);
 }
 
 QString identidad(const Tarjeta::Tipo& tipo, bool conFlecha)

@@ -26,6 +26,9 @@ struct Colocacion {
     std::optional<Flecha> flecha;
     double x = 0;
     double y = 0;
+    // Against the canvas's right edge instead of beside its object: the plan fits into the
+    // part of the canvas the card leaves.
+    bool acoplada = false;
     bool operator==(const Colocacion&) const = default;
 };
 
@@ -33,9 +36,19 @@ struct Colocacion {
 // `estorbos`: what a card beside a plan object keeps clear of (other objects, labels, where
 // the next click is expected). It goes right or left of its object at the first height,
 // nearest the usual one, where it covers none of them; with no such place, where it covers
-// least. It never covers its own object.
+// least. It never covers its own object: when every place beside it would, or would leave
+// the canvas, and when a card as tall as the canvas allows finds no free side, it docks
+// (`acoplada`), placed as `acoplar` says once the plan has made room.
 Colocacion colocar(const Tarjeta::Ancla& ancla, const QRectF& lienzo, const std::optional<QRectF>& anclaje,
                    bool conPestanas, double alto, double w = ancho, const std::vector<QRectF>& estorbos = {});
+
+// An object's card docked against the canvas's right edge, its arrow on its left edge at
+// the object when the object lies left of it.
+Colocacion acoplar(const QRectF& lienzo, const std::optional<QRectF>& anclaje, bool conPestanas, double alto,
+                   double w = ancho);
+
+// The tallest card a canvas leaves room for (its tabs, when it has them, and margins aside).
+double altoMaximo(const QRectF& lienzo, bool conPestanas);
 
 // What makes two docked cards the same card on screen: the name of their kind, marked
 // "·e" for a card in the corner. The same card moves to a new object of its kind; a new

@@ -10,6 +10,7 @@
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 #include "Pantallas/Paneles/Renglones.h"
 #include "Pantallas/Plano/Plano.h"
+#include "Pantallas/Tarjetas/Acoplada.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
@@ -339,8 +340,12 @@ void ColocadorDeTarjeta::avisarALosPlanos()
 
 double ColocadorDeTarjeta::altoMaximo(const QRectF& lienzo) const
 {
-    const double pestanas = modelo_.lienzoConPestanas() ? 30 : 0;
-    return std::max(lienzo.height() - pestanas - 24, 160.0);
+    return Tarjetas::altoMaximo(lienzo, modelo_.lienzoConPestanas());
+}
+
+void ColocadorDeTarjeta::acoplar(bool acoplada)
+{
+    modelo_.setProperty(Tarjetas::kObjetoAcoplado, acoplada);
 }
 
 void ColocadorDeTarjeta::colocar()
@@ -349,21 +354,39 @@ void ColocadorDeTarjeta::colocar()
         return;
     colocando_ = true;
     const auto cual = modelo_.tarjeta();
-    const auto lista = anclas();
+    // Whether an object's card docks is judged on the plan as it stands without it, so
+    // the room the plan makes for a docked card never undoes the reason it docked. The
+    // plans redraw once the answer differs from the last one.
+    const bool acopladaAntes = Tarjetas::objetoAcoplado(modelo_);
+    acoplar(false);
+    const auto alFinal = qScopeGuard([this, acopladaAntes] {
+        if (Tarjetas::objetoAcoplado(modelo_) != acopladaAntes)
+            for (Plano* plano : fila_->findChildren<Plano*>())
+                plano->update();
+    });
+    auto lista = anclas();
     if (cual && lista.count(QStringLiteral("lienzo"))) {
         const QRectF lienzo = lienzoPara(cual, lista);
-        std::optional<QRectF> anclaje;
         const QString nombre = cual->ancla.caso == Tarjeta::Ancla::Caso::objeto ? QStringLiteral("objeto")
                              : cual->ancla.caso == Tarjeta::Ancla::Caso::renglon ? QStringLiteral("renglon.") + cual->ancla.renglon
                                                                                 : QString();
-        if (!nombre.isEmpty() && lista.count(nombre))
-            anclaje = lista.at(nombre);
+        const auto anclajeEn = [&nombre](const std::map<QString, QRectF>& l) {
+            return !nombre.isEmpty() && l.count(nombre) ? std::optional(l.at(nombre)) : std::nullopt;
+        };
+        const std::optional<QRectF> anclaje = anclajeEn(lista);
         // The canvas may have shrunk since the card was built (the mixer opened under it):
         // the card keeps within it, scrolling its body.
         tarjeta_->ponerAltoMaximo(altoMaximo(lienzo));
         tarjeta_->adjustSize();
         colocacion_ = Tarjetas::colocar(cual->ancla, lienzo, anclaje, modelo_.lienzoConPestanas(), tarjeta_->height(),
                                         Tarjetas::ancho, anclaje ? estorbos(*cual) : std::vector<QRectF>{});
+        if (colocacion_.acoplada) {
+            // The plan has moved its object into the part the card leaves: the arrow
+            // points at it there.
+            acoplar(true);
+            lista = anclas();
+            colocacion_ = Tarjetas::acoplar(lienzo, anclajeEn(lista), modelo_.lienzoConPestanas(), tarjeta_->height());
+        }
         const QPoint destino(int(colocacion_.x), int(colocacion_.y));
         // A slide under way heads for the new place instead of jumping there.
         if (deslizamiento_ && deslizamiento_->parent() == tarjeta_)

@@ -220,6 +220,65 @@ private slots:
         QCOMPARE(Tarjetas::colocar(Tarjeta::Ancla::objeto(), lienzo, anclaje, false, alto), esperada);
     }
 
+    // Beside an object whose every side is taken: a card as tall as the canvas allows, or
+    // one whose only places would cover its own object, docks against the right edge; a
+    // short card moves up or down, or, with nothing free, covers least beside its object.
+    void colocarSinLadoLibre_data()
+    {
+        QTest::addColumn<QRectF>("lienzo");
+        QTest::addColumn<double>("alto");
+        QTest::addColumn<QList<QRectF>>("estorbos");
+        QTest::addColumn<Tarjetas::Colocacion>("esperada");
+        const QRectF ancho(0, 0, 900, 600);
+        const double entera = Tarjetas::altoMaximo(ancho, false);
+        QCOMPARE(entera, 576.0);
+        const QRectF izquierda(100, 100, 200, 50), derecha(600, 400, 200, 50);
+        QTest::newRow("de alto entero, tapada a los dos lados")
+            << ancho << entera << QList<QRectF>{izquierda, derecha} << Tarjetas::Colocacion{std::nullopt, 588, 12, true};
+        QTest::newRow("de alto entero, libre a la izquierda")
+            << ancho << entera << QList<QRectF>{derecha} << Tarjetas::Colocacion{Tarjetas::Flecha{false, 284}, 120, 16};
+        QTest::newRow("baja, esquiva hacia arriba")
+            << ancho << 240.0 << QList<QRectF>{QRectF(600, 450, 200, 50), QRectF(150, 300, 200, 200)}
+            << Tarjetas::Colocacion{Tarjetas::Flecha{true, 90}, 480, 210};
+        QTest::newRow("baja, tapada a todas las alturas")
+            << ancho << 240.0 << QList<QRectF>{QRectF(150, 0, 100, 600), QRectF(600, 0, 100, 600)}
+            << Tarjetas::Colocacion{Tarjetas::Flecha{true, 44}, 480, 256};
+        QTest::newRow("angosta: solo sobre su objeto")
+            << QRectF(0, 0, 400, 600) << 240.0 << QList<QRectF>{QRectF(0, 0, 4, 4)}
+            << Tarjetas::Colocacion{std::nullopt, 88, 12, true};
+    }
+    void colocarSinLadoLibre()
+    {
+        QFETCH(QRectF, lienzo);
+        QFETCH(double, alto);
+        QFETCH(QList<QRectF>, estorbos);
+        QFETCH(Tarjetas::Colocacion, esperada);
+        const QRectF objeto(lienzo.center().x() - 1, 299, 2, 2);
+        const Tarjetas::Colocacion c = Tarjetas::colocar(Tarjeta::Ancla::objeto(), lienzo, objeto, false, alto,
+                                                         Tarjetas::ancho, {estorbos.begin(), estorbos.end()});
+        QCOMPARE(c, esperada);
+        if (!c.acoplada)
+            QVERIFY(!QRectF(c.x, c.y, Tarjetas::ancho, alto).intersects(objeto.adjusted(-19, -19, 19, 19)));
+    }
+
+    // A docked object card points at its object once the plan has moved it left of the card,
+    // and has no arrow while the object is still under it.
+    void acoplar_data()
+    {
+        QTest::addColumn<std::optional<QRectF>>("anclaje");
+        QTest::addColumn<Tarjetas::Colocacion>("esperada");
+        QTest::newRow("a la izquierda") << std::optional(QRectF(199, 299, 2, 2))
+                                        << Tarjetas::Colocacion{Tarjetas::Flecha{true, 284}, 588, 16, true};
+        QTest::newRow("debajo") << std::optional(QRectF(699, 299, 2, 2)) << Tarjetas::Colocacion{std::nullopt, 588, 12, true};
+        QTest::newRow("fuera de la vista") << std::optional<QRectF>() << Tarjetas::Colocacion{std::nullopt, 588, 12, true};
+    }
+    void acoplar()
+    {
+        QFETCH(std::optional<QRectF>, anclaje);
+        QFETCH(Tarjetas::Colocacion, esperada);
+        QCOMPARE(Tarjetas::acoplar(QRectF(0, 0, 900, 600), anclaje, false, 576), esperada);
+    }
+
     void laTarjetaDelDisenoSeCierraYSePliega()
     {
         Banco b(sala());

@@ -506,17 +506,30 @@ private slots:
     }
 
     // The library panel keeps two rows of whole cards in view, at the window's smallest
-    // size as at its usual one, under the steps list.
+    // size as at its usual one, under the steps list; with the band mixer open under the
+    // design view, the steps list gives way so that at least one whole row stays.
     void laBibliotecaMuestraFilasEnteras_data()
     {
         QTest::addColumn<bool>("minima");
-        QTest::newRow("mínima") << true;
-        QTest::newRow("1180 × 760") << false;
+        QTest::addColumn<bool>("mezcladora");
+        QTest::addColumn<int>("tarjetas");
+        QTest::newRow("mínima") << true << false << 4;
+        QTest::newRow("1180 × 760") << false << false << 4;
+        QTest::newRow("mínima, con la mezcladora") << true << true << 2;
+        QTest::newRow("1180 × 760, con la mezcladora") << false << true << 2;
     }
     void laBibliotecaMuestraFilasEnteras()
     {
         QFETCH(bool, minima);
+        QFETCH(bool, mezcladora);
+        QFETCH(int, tarjetas);
         Banco b;
+        if (mezcladora) {
+            b.m().ponerVista(Vista::diseno);
+            b.m().ponerMezcladora(Mezcla::abierta);
+            // Once it has slid in to its whole height.
+            QTRY_VERIFY(visible<Mezcladora>(b.ventana.get()) && visible<Mezcladora>(b.ventana.get())->height() >= 150);
+        }
         if (minima)
             b.ventana->resize(b.ventana->minimumSize());
         QTRY_COMPARE(b.ventana->size(), minima ? b.ventana->minimumSize() : QSize(1180, 760));
@@ -540,9 +553,16 @@ private slots:
                 }
             return n;
         };
-        QTRY_VERIFY2(enteras() >= 4, qPrintable(QStringLiteral("%1 whole cards in a list %2 px tall")
+        QTRY_VERIFY2(enteras() >= tarjetas, qPrintable(QStringLiteral("%1 whole cards in a list %2 px tall")
                                                      .arg(enteras())
                                                      .arg(vista->height())));
+        // Its shortest row, the gap under the cards included, fits the list's view.
+        double renglon = 1e9;
+        for (const RenglonDeLista& r : panel->lista()->renglones())
+            renglon = std::min(renglon, r.alto);
+        QTRY_VERIFY2(vista->height() >= renglon - 1, qPrintable(QStringLiteral("rows of %1 in a view %2 px tall")
+                                                                    .arg(renglon)
+                                                                    .arg(vista->height())));
         // The first whole card takes its piece into the hand.
         const Material primera = PanelBiblioteca::elementos(PanelBiblioteca::Pestana::piezas, {}).front();
         const QRectF caja = *panel->rectDe(primera.id);
@@ -734,17 +754,23 @@ private slots:
     void elAltoDeLosPasos_data()
     {
         QTest::addColumn<double>("columna");
+        QTest::addColumn<double>("paneles");  // what the docked panels need for a row each
         QTest::addColumn<double>("pasos");
-        QTest::newRow("600") << 600.0 << 300.0;
-        QTest::newRow("300") << 300.0 << 130.0;
-        QTest::newRow("250") << 250.0 << 120.0;
+        QTest::newRow("600") << 600.0 << 0.0 << 300.0;
+        QTest::newRow("300") << 300.0 << 0.0 << 130.0;
+        QTest::newRow("250") << 250.0 << 0.0 << 120.0;
+        QTest::newRow("320, paneles de 150") << 320.0 << 150.0 << 150.0;
+        QTest::newRow("320, paneles de 173") << 320.0 << 173.0 << 147.0;
+        QTest::newRow("320, paneles de 260") << 320.0 << 260.0 << 120.0;
+        QTest::newRow("600, paneles de 250") << 600.0 << 250.0 << 300.0;
     }
 
     void elAltoDeLosPasos()
     {
         QFETCH(double, columna);
+        QFETCH(double, paneles);
         QFETCH(double, pasos);
-        QCOMPARE(ColumnaDerecha::altoMaximoDePasos(columna), pasos);
+        QCOMPARE(ColumnaDerecha::altoMaximoDePasos(columna, paneles), pasos);
     }
 
     void laBarraSuperiorAbreLaBusqueda()

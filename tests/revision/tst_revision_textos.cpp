@@ -98,8 +98,6 @@ const QList<Permitida>& pendientes()
                   "en japonés la ruta larga de una fila de recientes, elidida al medio, sale 1–3 pt de su recorte "
                   "según lo que se corte (el nombre de una carpeta temporal cambia en cada corrida): la elisión mide "
                   "con otra fuente que la que dibuja"),
-        permitida("área sin renglón", "", "PanelBiblioteca#", "",
-                  "la lista de la biblioteca muestra 6 pt en el tamaño mínimo y 56 pt en el grande para piezas de 105"),
         // Longer translations.
         permitida("control cortado de lado|recortado de lado|encimados", "", "PasosDelProyecto#.*/Boton#accion del paso",
                   "LANGUAGE=(de|ja)", "el botón de un paso es más ancho que la columna en alemán («Diese verwenden und "

@@ -399,6 +399,53 @@ private slots:
                                  .arg(libre->x()).arg(libre->y())));
     }
 
+    // In the smallest window the open card of a window opening on the east wall takes the
+    // canvas's whole height, and every place beside the opening covers something the plan
+    // draws: the card docks against the canvas's right edge,
+    // the plan fits the room into the part it leaves, and the arrow points at the opening
+    // there. At the usual size the same card finds its place beside the opening again.
+    void sinLadoLibreLaTarjetaSeAcopla()
+    {
+        Mesa b;
+        b.ventana->resize(b.ventana->minimumSize());
+        QTRY_COMPARE(b.ventana->size(), b.ventana->minimumSize());
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        CascaronDeTarjeta* t = b.tarjeta();
+        QVERIFY(t);
+        b.colocador()->colocar();
+        auto* plano = b.ventana->findChild<Plano*>();
+        QVERIFY(plano && plano->isVisible());
+        auto* fila = static_cast<QWidget*>(b.colocador()->parent());
+        const QRectF lienzo = b.colocador()->anclas().at(QStringLiteral("lienzo"));
+        const auto c = b.colocador()->colocacion();
+        QVERIFY2(c.acoplada, "the card stayed beside its opening");
+        QCOMPARE(t->x() + t->width(), qRound(lienzo.right() - 12));
+        // The plan makes room: the room is fitted into the part left of the card.
+        QVERIFY(Plano::libre(*b.modelo, plano->size()).width() < plano->width() - 200);
+        const QPointF esquina = plano->mapTo(fila, QPoint(0, 0));
+        const auto ancla = plano->anclaDelObjeto();
+        QVERIFY(ancla);
+        const QPointF objeto = *ancla + esquina;
+        const QRectF tarjeta(QPointF(c.x, c.y), QSizeF(t->size()));
+        QVERIFY2(!tarjeta.intersects(QRectF(objeto - QPointF(20, 20), QSizeF(40, 40))), "the card covers its opening");
+        // Nothing else the plan draws is under it either.
+        for (const QRectF& caja : plano->estorbos()) {
+            const QRectF comun = tarjeta.intersected(caja.translated(esquina));
+            QVERIFY2(comun.width() <= 0.5 || comun.height() <= 0.5, "the docked card covers the plan");
+        }
+        QVERIFY(c.flecha && c.flecha->izquierda);
+        QVERIFY(std::abs(tarjeta.top() + c.flecha->y - objeto.y()) <= 1.5);
+        auto* flechita = b.ventana->findChild<Tarjetas::Flechita*>();
+        QVERIFY(flechita && flechita->isVisible());
+
+        b.ventana->resize(1180, 760);
+        QTRY_COMPARE(b.ventana->size(), QSize(1180, 760));
+        b.asentar();
+        b.colocador()->colocar();
+        QVERIFY(!b.colocador()->colocacion().acoplada);
+        QCOMPARE(Plano::libre(*b.modelo, plano->size()).width(), double(plano->width()));
+    }
+
     void laTarjetaDeUnRenglonSePegaAlBordeDelLienzo()
     {
         Mesa b;

@@ -132,7 +132,8 @@ DelAcento derivar(Primario p)
     for (int pasada = 0; pasada < 2; ++pasada) {
         const QColor tinte = Contraste::sobre(rgb(quint32(claro.rgb() & 0xFFFFFF), 0.13), rgb(0xFFFFFF));
         claro = Contraste::legible(claro, {rgb(0xFFFFFF), rgb(0xF3F4F6), rgb(0xF4F5F7), rgb(0xF2F3F6), rgb(0xF1F2F5),
-                                           rgb(0xE6E8EC), rgb(0xE9EBEF), tinte, seleccion});
+                                           rgb(0xE6E8EC), rgb(0xE9EBEF), tinte, seleccion},
+                                   Contraste::minimoDeTexto + 0.05);  // painted tints round a little darker
     }
     // Some accents are too light for white text: their fill darkens in its own hue until it reads.
     const QColor relleno = Contraste::legible(rgb(p.base()), {rgb(0xFFFFFF)});

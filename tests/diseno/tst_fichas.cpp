@@ -36,11 +36,11 @@ private Q_SLOTS:
         // at 4.5:1 on the light surfaces, the chosen key, its own badge tint and a row selected
         // with the base's tint.
         QTest::addColumn<uint>("acentoClaro");
-        QTest::newRow("violeta") << "violeta" << 0x8478ECu << 0x6F63E0u << 0x4B4590u << 0x1C1A36u << 0xB0A8FAu << 0x6158B5u;
-        QTest::newRow("indigo") << "indigo" << 0x5B7CF0u << 0x506DD3u << 0x384B8Du << 0x192036u << 0x94AAF5u << 0x445EB8u;
-        QTest::newRow("cielo") << "cielo" << 0x3A9BE0u << 0x3388C5u << 0x265C84u << 0x142534u << 0x7FBEEBu << 0x276A99u;
-        QTest::newRow("turquesa") << "turquesa" << 0x2FAFB3u << 0x299A9Eu << 0x20676Bu << 0x12292Du << 0x78CBCEu << 0x1E7173u;
-        QTest::newRow("rosa") << "rosa" << 0xDB66A2u << 0xC15A8Fu << 0x7E3F62u << 0x2E1D2Au << 0xE89CC3u << 0x9A4872u;
+        QTest::newRow("violeta") << "violeta" << 0x8478ECu << 0x6F63E0u << 0x4B4590u << 0x1C1A36u << 0xB0A8FAu << 0x6057B5u;
+        QTest::newRow("indigo") << "indigo" << 0x5B7CF0u << 0x506DD3u << 0x384B8Du << 0x192036u << 0x94AAF5u << 0x435DB6u;
+        QTest::newRow("cielo") << "cielo" << 0x3A9BE0u << 0x3388C5u << 0x265C84u << 0x142534u << 0x7FBEEBu << 0x276998u;
+        QTest::newRow("turquesa") << "turquesa" << 0x2FAFB3u << 0x299A9Eu << 0x20676Bu << 0x12292Du << 0x78CBCEu << 0x1E7072u;
+        QTest::newRow("rosa") << "rosa" << 0xDB66A2u << 0xC15A8Fu << 0x7E3F62u << 0x2E1D2Au << 0xE89CC3u << 0x9A4871u;
     }
     void mezclaDelAcento()
     {

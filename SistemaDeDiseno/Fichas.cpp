@@ -77,16 +77,17 @@ QUILVANO_PAR(marco, 0xE9EBEF, 0x090A0D, 1)
 QUILVANO_PAR(lcd, 0xFFFFFF, 0x07080B, 1)
 QUILVANO_PAR(pozo, 0xF1F2F5, 0x0A0C0F, 1)
 QUILVANO_PAR(rotulo, 0xFFFFFF, 0x0A0B0D, 0.9)
+// Text tokens read at 4.5:1 or more on every surface text is drawn on, on the accent's
+// selection tint and, for the status colours, on their own tints (see tst_fichas).
 QUILVANO_PAR(texto, 0x1A1C21, 0xEDEEF1, 1)
 QUILVANO_PAR(texto2, 0x555A64, 0x9EA2AB, 1)
-// Text tokens read at 4.5:1 or more on every surface text is drawn on (see tst_fichas).
-QUILVANO_PAR(texto3, 0x6A6F7A, 0x868C96, 1)
+QUILVANO_PAR(texto3, 0x5F636D, 0x9499A2, 1)
 QUILVANO_PAR(apagado, 0xB9BDC5, 0x555A63, 1)
-QUILVANO_PAR(ambar, 0x905E0E, 0xF2B34C, 1)
-QUILVANO_PAR(rojo, 0xB83C28, 0xEA6F5D, 1)
-QUILVANO_PAR(verde, 0x1B7749, 0x56C48B, 1)
-QUILVANO_PAR(verdeTenue, 0x1B7749, 0x56C48B, 0.12)
-QUILVANO_PAR(coral, 0xD0553C, 0xF08A78, 1)
+QUILVANO_PAR(ambar, 0x85570D, 0xF2B34C, 1)
+QUILVANO_PAR(rojo, 0xAA3725, 0xEC7969, 1)
+QUILVANO_PAR(verde, 0x196E43, 0x56C48B, 1)
+QUILVANO_PAR(verdeTenue, 0x196E43, 0x56C48B, 0.12)
+QUILVANO_PAR(coral, 0xC0472E, 0xF08A78, 1)
 QUILVANO_PAR(menta, 0x239A5E, 0x6FD8A0, 1)
 QUILVANO_PAR(difusor, 0xA7ACB4, 0x6B7079, 1)
 QUILVANO_TINTA(filete, 0.07, 0.09)
@@ -123,11 +124,16 @@ struct DelAcento {
 
 DelAcento derivar(Primario p)
 {
-    // Darkening the text darkens its tint a little too, so a second pass settles it.
+    // Darkening the text darkens its tint a little too, so a second pass settles it. It is
+    // also read on the chosen key of a segmented control and the tab strip, and on a row
+    // selected with the base's tint.
     QColor claro = rgb(Primario::mezclar(p.base(), 0x000000, 0.22));
+    const QColor seleccion = Contraste::sobre(rgb(p.base(), 0.16), rgb(0xF2F3F6));
     for (int pasada = 0; pasada < 2; ++pasada) {
         const QColor tinte = Contraste::sobre(rgb(quint32(claro.rgb() & 0xFFFFFF), 0.13), rgb(0xFFFFFF));
-        claro = Contraste::legible(claro, {rgb(0xFFFFFF), rgb(0xF3F4F6), rgb(0xF4F5F7), rgb(0xF2F3F6), rgb(0xF1F2F5), tinte});
+        claro = Contraste::legible(claro, {rgb(0xFFFFFF), rgb(0xF3F4F6), rgb(0xF4F5F7), rgb(0xF2F3F6), rgb(0xF1F2F5),
+                                           rgb(0xE6E8EC), rgb(0xE9EBEF), tinte, seleccion},
+                                   Contraste::minimoDeTexto + 0.05);  // painted tints round a little darker
     }
     // Some accents are too light for white text: their fill darkens in its own hue until it reads.
     const QColor relleno = Contraste::legible(rgb(p.base()), {rgb(0xFFFFFF)});

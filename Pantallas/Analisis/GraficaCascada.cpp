@@ -193,10 +193,17 @@ void GraficaCascada::pintarRebanadas(QPainter& p, const Datos& datos, QSizeF tam
         p.setPen(QPen(conOpacidad(acento, k == 0 ? 1 : 0.85 - 0.7 * k / pr.a), k == 0 ? 1.8 : 1.1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(linea);
-        if (k % 4 == 0 && size_t(k) < c.tiemposMS.size())
+        if (k % 4 == 0 && size_t(k) < c.tiemposMS.size()) {
+            // Later slices fade from the secondary to the tertiary grey, opaque, so each still reads.
+            const QColor cerca = Fichas::texto2(), lejos = Fichas::texto3();
+            const double f = std::clamp(double(k) / pr.a, 0.0, 1.0);
+            const QColor tinta = QColor::fromRgbF(float(cerca.redF() * (1 - f) + lejos.redF() * f),
+                                                  float(cerca.greenF() * (1 - f) + lejos.greenF() * f),
+                                                  float(cerca.blueF() * (1 - f) + lejos.blueF() * f));
             TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("%lld ms"), {qint64(c.tiemposMS[size_t(k)])}),
-                                    {r.right() + 6, r.bottom() - 2}, TextoDeGrafica::fuente(8.5),
-                                    conOpacidad(Fichas::texto3(), 1 - 0.5 * k / pr.a), TextoDeGrafica::Ancla::inicio);
+                                    {r.right() + 6, r.bottom() - 2}, TextoDeGrafica::fuente(8.5), tinta,
+                                    TextoDeGrafica::Ancla::inicio);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Pantallas/Analisis/DatosDeGraficas.h"
 #include "Pantallas/Graficas/AvisoDeGrafica.h"
 #include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -245,8 +246,10 @@ void GraficaDecaimiento::pintarCurvas(QPainter& p, const Datos& datos, const Eje
         // the label sits over no curve.
         const QFont letra = TextoDeGrafica::fuente(9);
         const double medio = QFontMetricsF(letra).horizontalAdvance(QStringLiteral("T20")) / 2 + 4;
+        // Over the span's own tint.
+        const QColor bajo = Contraste::sobre(conOpacidad(acento, 0.25), Fichas::lienzo().actual());
         TextoDeGrafica::dibujar(p, QStringLiteral("T20"), {std::max(t20.right() - medio, t20.left() + medio), e.y(-8)},
-                                letra, TextoDeGrafica::legible(acento));
+                                letra, Contraste::legible(TextoDeGrafica::legible(acento), {bajo}, Contraste::minimoDeTexto + 0.1));
         if (b.analisis.t30) {
             const double fin = t5 + *b.analisis.t30 / 2;
             QPen pluma(conOpacidad(Fichas::ambar(), 0.6), 1);

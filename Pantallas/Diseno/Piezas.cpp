@@ -119,7 +119,7 @@ QWidget* soltando(EstudioFacade& modelo, const Proyecto& proyecto)
     Filas filas(pieza);
     filas.renglon(new Renglon(QStringLiteral("Medida"), QString::asprintf("%.0f × %.0f cm", n.ancho * 100, n.alto * 100)));
     filas.renglon(new Renglon(QStringLiteral("Espesor"), QString::number(n.espesorMM) + QStringLiteral(" mm")));
-    filas.renglon(new Renglon(QStringLiteral("Cámara"), QString::number(n.camaraMM) + QStringLiteral(" mm"), acentoBase()));
+    filas.renglon(new Renglon(QStringLiteral("Cámara"), QString::number(n.camaraMM) + QStringLiteral(" mm"), Fichas::acentoTexto()));
     filas.renglon(new Renglon(QStringLiteral("Cubre"), Formato::m2(n.ancho * n.alto, 2)));
     if (n.tipo == Pieza::Tipo::panel) {
         auto* truco = new Nota(Idioma::traducir(QStringLiteral("Separarlo **%1 mm del muro** le gana casi una octava por "
@@ -137,7 +137,7 @@ QWidget* soltando(EstudioFacade& modelo, const Proyecto& proyecto)
     otras.renglon(new Renglon(QStringLiteral("1 kHz"), deA(a.antes, a.despues, 4)));
     otras.renglon(new Renglon(QStringLiteral("Bandas dentro"),
                               QStringLiteral("%1 → %2").arg(modelo.bandasDentro(a.antes)).arg(modelo.bandasDentro(a.despues)),
-                              acentoBase()));
+                              Fichas::acentoTexto()));
     mezcla->agregar(new Nota(QStringLiteral("Se recalcula **mientras arrastras**. Enseñarlo en vivo es lo que convence "
                                             "al cliente de que no es una ocurrencia.")));
     columna->agregar(mezcla, 1);

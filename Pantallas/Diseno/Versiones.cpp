@@ -91,7 +91,7 @@ QWidget* loQuePromete(EstudioFacade& modelo, const Proyecto& proyecto)
     auto* bloque = new Bloque(Idioma::traducir(QStringLiteral("Lo que promete la %1")).arg(nombre));
     Filas filas(bloque);
     filas.renglon(new Renglon(QStringLiteral("Reverberación media"),
-                              QString::asprintf("%.2f → %.2f s", pr.mediaHoy, pr.mediaPrometida), acentoBase()));
+                              QString::asprintf("%.2f → %.2f s", pr.mediaHoy, pr.mediaPrometida), Fichas::acentoTexto()));
     filas.renglon(new Renglon(QStringLiteral("Bandas dentro"),
                               Idioma::traducir(QStringLiteral("%1 → %2 de %3")).arg(pr.antes).arg(pr.despues).arg(pr.de)));
     filas.renglon(new Renglon(QStringLiteral("Debajo de Schroeder"), QStringLiteral("no se promete")));

@@ -65,7 +65,9 @@ void pintarMarcaDePaso(QPainter& p, QPointF c, int n, const EstadoDePaso& estado
         p.setBrush(Fichas::ambar().actual());
         p.drawEllipse(caja);
         p.setFont(Dibujo::fuente(lado * 0.56, QFont::Black));
-        p.setPen(Qt::white);
+        // Cut out in the surface's colour: white on the dark amber of the light theme, near
+        // black on the bright amber of the dark one.
+        p.setPen(Fichas::panel().actual());
         p.drawText(caja, Qt::AlignCenter, QStringLiteral("!"));
         break;
     case EstadoDePaso::Caso::curso: {

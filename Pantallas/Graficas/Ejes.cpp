@@ -192,8 +192,13 @@ void dibujarNombre(QPainter& p, const QString& nombre, const QRectF& caja)
 {
     QColor tinta = color(nombre);
     tinta.setAlphaF(0.75);
+    // The name lies on its zone's tint and whatever a chart fills along its top: read on the
+    // zone's colour at 10 % over the canvas, which is darker than both.
+    QColor bajo = color(nombre);
+    bajo.setAlphaF(0.1);
+    bajo = Contraste::sobre(bajo, Fichas::lienzo().actual());
     TextoDeGrafica::dibujar(p, Idioma::traducir(nombre).toUpper(), caja.center(), fuenteDelNombre(),
-                            TextoDeGrafica::legible(tinta));
+                            Contraste::legible(TextoDeGrafica::legible(tinta), {bajo}, Contraste::minimoDeTexto + 0.1));
 }
 
 void dibujarZona(QPainter& p, const QRectF& marco, const QString& nombre, double x0, double x1)

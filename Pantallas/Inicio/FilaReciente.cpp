@@ -188,7 +188,7 @@ void FilaReciente::pintar(QPainter& p)
     p.setPen(Fichas::texto2().actual());
     p.drawText(QRectF(t.derecha - derecho, 20, derecho, 16), Qt::AlignRight | Qt::TextSingleLine, medido);
     p.setFont(letraDeVersalitas());
-    p.setPen(hoy ? Fichas::rgb(Fichas::primario().base()) : Fichas::texto3().actual());
+    p.setPen(hoy ? Fichas::acentoTexto().actual() : Fichas::texto3().actual());
     p.drawText(QRectF(t.derecha - derecho, 40, derecho, 14), Qt::AlignRight | Qt::TextSingleLine, caption);
 }
 

@@ -20,7 +20,8 @@ namespace {
 constexpr double radioDelMarcador = 6.5;
 constexpr double umbralDeArrastre = 10;
 const QColor fondoDelLienzo(233, 230, 223);
-const QColor textoVacio(0x8A, 0x85, 0x7B);
+// The empty note, in the warm grey of the sheet, dark enough to read on it.
+const QColor textoVacio(0x69, 0x65, 0x5D);
 
 QTransform giroAlrededor(QPointF centro, double grados)
 {
@@ -141,7 +142,7 @@ void LienzoDeImportar::paintEvent(QPaintEvent*)
     const QPointF centro = (a + b) / 2 + QPointF(0, 17);
     const QRectF etiqueta(centro - QPointF(tamano.width() / 2, tamano.height() / 2), tamano);
     p.setPen(Qt::NoPen);
-    p.setBrush(acento);
+    p.setBrush(QColor(Fichas::rellenoDeAcento()));
     p.drawRoundedRect(etiqueta, 3, 3);
     p.setPen(Qt::white);
     p.drawText(etiqueta, Qt::AlignCenter, texto);

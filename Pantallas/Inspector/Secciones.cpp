@@ -363,7 +363,7 @@ QWidget* abertura(EstudioFacade& modelo, const Proyecto& proyecto, bool nueva, c
     if (nueva && modelo.cursor())
         iman = Geometria::imantarAbertura(*modelo.cursor(), a->ancho, r, 0.1);
     const QString tipo = Idioma::traducir(Abertura::nombre(a->tipo));
-    const ColorDinamico acento = acentoBase();
+    const ColorDinamico acento = Fichas::acentoTexto();
 
     auto* lugar = new Bloque(nueva ? Idioma::formato(QStringLiteral("%@ · arrastrando"), {tipo}) : tipo);
     Filas filas(lugar);

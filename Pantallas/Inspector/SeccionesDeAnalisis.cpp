@@ -194,7 +194,7 @@ QWidget* hallazgos(EstudioFacade& modelo, const Proyecto& proyecto)
                                             p.modo ? p.modo->descripcion() : Idioma::traducir(QStringLiteral("sin modo"))}),
                            12, Fichas::texto2()));
         h->addStretch(1);
-        h->addWidget(texto(traducidoCon("%+.0f", p.db), 12, acentoBase()));
+        h->addWidget(texto(traducidoCon("%+.0f", p.db), 12, Fichas::acentoTexto()));
         filasDePicos.renglon(fila);
     }
     hoja->agregar(contra, 1);
@@ -211,7 +211,7 @@ QWidget* sonda(EstudioFacade& modelo, const Proyecto& proyecto)
     auto* modo = new Bloque(QStringLiteral("Modo elegido"));
     Filas filas(modo);
     filas.renglon(new Renglon(QStringLiteral("Frecuencia"), elegido ? QString::asprintf("%.1f Hz", elegido->f) : kRaya,
-                              acentoBase()));
+                              Fichas::acentoTexto()));
     filas.renglon(new Renglon(QStringLiteral("Tipo"), elegido ? elegido->descripcion() : kRaya));
     const auto db = Lecturas::refuerzo(elegido, modelo.picosConModo());
     filas.renglon(new Renglon(QStringLiteral("Refuerzo medido"), db ? QString::asprintf("%+.0f dB", *db) : kRaya));
@@ -263,7 +263,7 @@ QWidget* decaimiento(EstudioFacade& modelo, const Proyecto& proyecto)
     Filas filas(esta);
     const auto t20 = toma ? valor(toma->t20) : std::nullopt;
     const auto t30 = toma ? valor(toma->t30) : std::nullopt;
-    filas.renglon(new Renglon(QStringLiteral("T20"), segundos(t20), acentoBase()));
+    filas.renglon(new Renglon(QStringLiteral("T20"), segundos(t20), Fichas::acentoTexto()));
     filas.renglon(new Renglon(QStringLiteral("T30"), segundos(t30)));
     filas.renglon(new Renglon(QStringLiteral("EDT"), segundos(toma ? valor(toma->edt) : std::nullopt)));
     const bool hayMargen = toma && std::size_t(banda) < toma->margen.size();

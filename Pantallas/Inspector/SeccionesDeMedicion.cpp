@@ -101,7 +101,7 @@ QWidget* plan(EstudioFacade& modelo, const Proyecto& proyecto, std::optional<int
     const qlonglong bocinas = qlonglong(suenan.size());
     const bool conSub = std::find(suenan.begin(), suenan.end(), Bocina::Letra::sub) != suenan.end();
     filas.renglon(new Renglon(QStringLiteral("Posiciones del micrófono"), QString::number(posiciones),
-                              acentoBase()));
+                              Fichas::acentoTexto()));
     filas.renglon(new Renglon(QStringLiteral("Bocinas"), QString::number(bocinas) + QStringLiteral(" · ") + unidos(suenan)));
     filas.renglon(new Renglon(QStringLiteral("Tomas"),
                               QStringLiteral("%1 × %2 = %3").arg(posiciones).arg(bocinas).arg(posiciones * bocinas)
@@ -392,7 +392,7 @@ QWidget* comoSeEligieron(EstudioFacade& modelo, const Proyecto& proyecto)
     auto* sale = new Bloque(QStringLiteral("Lo que sale"), true);
     Filas filas(sale);
     filas.renglon(new Renglon(QStringLiteral("Posiciones del micrófono"), QString::number(proyecto.plan.posiciones.size()),
-                              acentoBase()));
+                              Fichas::acentoTexto()));
     std::vector<Bocina::Letra> letras;
     for (const Bocina& b : r.bocinas)
         letras.push_back(b.letra);

@@ -165,7 +165,7 @@ QWidget* respuesta(EstudioFacade& modelo, const Proyecto&)
     filas.renglon(new Renglon(QStringLiteral("Entre 250 Hz y 4 kHz"), l.planitud ? QString::asprintf("±%.1f dB", *l.planitud) : kRaya));
     filas.renglon(new Renglon(QStringLiteral("Pico"),
                               l.pico ? QString::asprintf("%+.0f dB · %.0f Hz", l.pico->first, l.pico->second) : kRaya,
-                              acentoBase()));
+                              Fichas::acentoTexto()));
     filas.renglon(new Renglon(QStringLiteral("Hoyo"),
                               l.hoyo ? QString::asprintf("%.0f dB · %.0f Hz", l.hoyo->first, l.hoyo->second) : kRaya));
     if (l.hoyo && modelo.bocinaEnAnalisis().todas && curva && !curva->otras.empty()) {
@@ -296,7 +296,7 @@ QWidget* comparar(EstudioFacade& modelo, const Proyecto&)
         filas.renglon(new Renglon(QString::fromLatin1(Bandas::rotulosLatin1[std::size_t(banda)]) + QStringLiteral(" Hz"),
                                   dif[std::size_t(banda)] ? QString::asprintf("%+.2f s", *dif[std::size_t(banda)]) : kRaya));
     filas.renglon(new Renglon(QStringLiteral("Mayor diferencia"), mayor ? QString::asprintf("%.2f s", *mayor) : kRaya,
-                              acentoBase()));
+                              Fichas::acentoTexto()));
     if (mayor && *mayor <= 0.05 + 1e-12)
         diferencia->agregar(new Nota(QStringLiteral("Menos de 0.05 s en todas las bandas: **el recinto no cambió**.")));
     else if (mayor)

@@ -41,7 +41,7 @@ QWidget* recienAbierto(const Proyecto& proyecto)
         filas.renglon(new Renglon(QStringLiteral("Largo"), Formato::m(r.largo(), 2)));
         filas.renglon(new Renglon(QStringLiteral("Ancho"), Formato::m(r.ancho(), 2)));
         filas.renglon(new Renglon(QStringLiteral("Alto"), Formato::m(r.alto, 2)));
-        filas.renglon(new Renglon(QStringLiteral("Volumen"), Formato::m3(Acustica::volumen(r), 1), acentoBase()));
+        filas.renglon(new Renglon(QStringLiteral("Volumen"), Formato::m3(Acustica::volumen(r), 1), Fichas::acentoTexto()));
         geometria->agregar(new Nota(Idioma::formato(QStringLiteral("Vienen de la plantilla. **Mídelas con cinta antes de "
                                                                    "confiar en ellas** — un error de 10 cm mueve el primer modo %@"),
                                                     {corrimientoDelPrimerModo(r.largo())})));
@@ -192,7 +192,7 @@ Bloque* medidasDelRecinto(const Recinto& r, bool volumenEnAcento, EstudioFacade*
 {
     auto* recinto = new Bloque(QStringLiteral("Recinto"));
     Filas filas(recinto);
-    filas.renglon(new Renglon(QStringLiteral("Largo"), Formato::m(r.largo(), 2), acentoBase()));
+    filas.renglon(new Renglon(QStringLiteral("Largo"), Formato::m(r.largo(), 2), Fichas::acentoTexto()));
     filas.renglon(new Renglon(QStringLiteral("Ancho"), Formato::m(r.ancho(), 2)));
     if (modelo) {
         // Length and width come from the plan; the height has no drawing to drag, so it is typed.
@@ -206,7 +206,7 @@ Bloque* medidasDelRecinto(const Recinto& r, bool volumenEnAcento, EstudioFacade*
         filas.renglon(new Renglon(QStringLiteral("Alto"), Formato::m(r.alto, 2)));
     }
     filas.renglon(new Renglon(QStringLiteral("Volumen"), Formato::m3(Acustica::volumen(r), 1),
-                              volumenEnAcento ? acentoBase() : Fichas::texto()));
+                              volumenEnAcento ? Fichas::acentoTexto() : Fichas::texto()));
     return recinto;
 }
 

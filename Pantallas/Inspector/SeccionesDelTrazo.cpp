@@ -62,7 +62,7 @@ QWidget* trazando(EstudioFacade& modelo, const std::vector<Punto>& puntos)
     filas.renglon(new Renglon(QStringLiteral("Este muro"),
                               n >= 2 ? Formato::m(std::hypot(puntos[n - 1].x - puntos[n - 2].x, puntos[n - 1].y - puntos[n - 2].y), 2)
                                      : QStringLiteral("—"),
-                              acentoBase()));
+                              Fichas::acentoTexto()));
     filas.renglon(new Renglon(QStringLiteral("Ángulo"),
                               n >= 3 ? textoDeEsquina(Geometria::angulo(puntos[n - 3], puntos[n - 2], puntos[n - 1]))
                                      : QStringLiteral("—")));

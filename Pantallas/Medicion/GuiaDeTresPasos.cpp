@@ -79,7 +79,7 @@ protected:
         p.setPen(QPen(conOpacidad(acento, 0.38), 1));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(0.5, y + 0.5, 17, 17));
-        TextoDeGrafica::dibujar(p, QString::number(numero_), {9, y + 9}, Dibujo::fuente(9.5, QFont::DemiBold), acento);
+        TextoDeGrafica::dibujar(p, QString::number(numero_), {9, y + 9}, Dibujo::fuente(9.5, QFont::DemiBold), Fichas::acentoTexto());
         p.setFont(fuenteDelTitulo());
         p.setPen(Fichas::texto().actual());
         p.drawText(QRectF(26, y, width() - 26, 400), Qt::TextWordWrap, paso_.titulo);
@@ -178,7 +178,7 @@ void GuiaDeTresPasos::dibujar(QPainter& p, Dibujo dibujo, QSizeF lienzo)
         numero.setBold(true);
         for (int i = 0; i < 3; ++i) {
             p.setPen(Qt::NoPen);
-            p.setBrush(acento);
+            p.setBrush(QColor(Fichas::rellenoDeAcento()));
             p.drawEllipse(puntos[i], 5, 5);
             TextoDeGrafica::dibujar(p, QString::number(i + 1), puntos[i], numero, Qt::white);
         }

@@ -308,7 +308,7 @@ void Mezcladora::paintEvent(QPaintEvent*)
     const double total = altoTotal(resumen, nota);
     const double altoEtiqueta = altoDe(etiqueta, resumen - 24, lineas.join(QLatin1Char('\n')));
     double y = arriba + std::max(10.0, (alto - total) / 2);
-    parrafo(p, Idioma::traducir(m.resumen), QRectF(xr + 12, y, resumen - 24, 40), grande, colorDeAcento());
+    parrafo(p, Idioma::traducir(m.resumen), QRectF(xr + 12, y, resumen - 24, 40), grande, Fichas::acentoTexto());
     y += QFontMetricsF(grande).height() + 5;
     parrafo(p, lineas.join(QLatin1Char('\n')), QRectF(xr + 12, y, resumen - 24, altoEtiqueta), etiqueta, Fichas::texto3());
     y += altoEtiqueta + 5;
@@ -449,7 +449,7 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
         const auto& vivo = modelo_.ruidoEnVivo();
         const QString nc = vivo ? QStringLiteral("NC-%1").arg(CurvasNC::nc(*vivo)) : QStringLiteral("—");
         const QFont catorce = Dibujo::fuente(14, QFont::Medium);
-        TextoDeGrafica::dibujar(p, nc, {x, medio}, catorce, acento, TextoDeGrafica::Ancla::inicio);
+        TextoDeGrafica::dibujar(p, nc, {x, medio}, catorce, Fichas::acentoTexto(), TextoDeGrafica::Ancla::inicio);
         x += anchoDe(nc, catorce) + 14;
         std::vector<std::optional<double>> alturas(8);
         if (vivo)
@@ -471,7 +471,7 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
     versalitas(p, m.titulo, {x, medio}, 9.5, 0.07);
     x += anchoDe(Idioma::traducir(m.titulo), fuenteDeVersalitas(9.5, 0.07)) + 14;
     const QFont catorce = Dibujo::fuente(14, QFont::Medium);
-    TextoDeGrafica::dibujar(p, Idioma::traducir(m.resumen), {x, medio}, catorce, acento, TextoDeGrafica::Ancla::inicio);
+    TextoDeGrafica::dibujar(p, Idioma::traducir(m.resumen), {x, medio}, catorce, Fichas::acentoTexto(), TextoDeGrafica::Ancla::inicio);
     x += anchoDe(Idioma::traducir(m.resumen), catorce) + 6;
     QFont chica = Dibujo::fuente(8.5, QFont::DemiBold);
     chica.setLetterSpacing(QFont::AbsoluteSpacing, 1);

@@ -90,7 +90,7 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
         QFont f = letra(9.5);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
         const QString nube = Idioma::traducir(QStringLiteral("NUBE · TECHO"));
-        texto(p, QPointF(caja.center().x(), caja.top() - 9), nube, f, acento());
+        texto(p, QPointF(caja.center().x(), caja.top() - 9), nube, f, Fichas::acentoTexto());
         e.rotulos.ocupar(cajaDeTexto(QPointF(caja.center().x(), caja.top() - 9), nube, f));
         return;
     }
@@ -202,7 +202,7 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
                                  return claro ? mezclado(0.88) : Fichas::rgb(Fichas::primario().hondo());
                              }).actual());
             p.strokePath(caja, pluma(acento(0.38), 1));
-            texto(p, lugar->center(), forma, letra(10), acento());
+            texto(p, lugar->center(), forma, letra(10), Fichas::acentoTexto());
             return;
         }
     });

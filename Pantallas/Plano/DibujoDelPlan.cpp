@@ -226,7 +226,7 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
                 p.setPen(pluma(Dibujo::conOpacidad(rojo, 0.6), 1, {4, 3}));
                 p.setBrush(Dibujo::conOpacidad(rojo, 0.12));
                 p.drawEllipse(c, t.escala * reglas.aMuro, t.escala * reglas.aMuro);
-                chip(p, c + QPointF(-110, 20), faltas.front().texto(), letra(10.5), acento());
+                chip(p, c + QPointF(-110, 20), faltas.front().texto(), letra(10.5), Fichas::acentoTexto());
                 e.rotulos.ocupar(cajaDeChip(c + QPointF(-110, 20), faltas.front().texto()));
                 break;
             }
@@ -252,7 +252,8 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
             if (!modelo.faltas(n).empty()) {
                 const QPointF b = c + QPointF(10, -10);
                 p.setPen(pluma(Fichas::lienzo(), 1.5));
-                p.setBrush(rojo);
+                // The fill that keeps the white mark readable.
+                p.setBrush(QColor(Fichas::rellenoDePeligro()));
                 p.drawEllipse(b, 5.5, 5.5);
                 texto(p, b, Idioma::traducir(QStringLiteral("!")), letra(8, QFont::Bold), Qt::white);
             }
@@ -266,7 +267,7 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
             e.rotulos.ocupar(cajaDeTexto(c + QPointF(0, 24), QString::number(n), letra(12, QFont::DemiBold)));
         } else {
             p.setPen(Qt::NoPen);
-            p.setBrush(acento());
+            p.setBrush(QColor(Fichas::rellenoDeAcento()));
             p.drawEllipse(c, 13, 13);
             texto(p, c, QString::number(n), letra(11, QFont::Bold), Qt::white);
         }

@@ -122,7 +122,7 @@ void pintarTrazo(QPainter& p, const Escena& e)
         p.strokePath(caja, pluma(acento(), 1));
         const QFont f10 = letra(10);
         p.setFont(f10);
-        p.setPen(acento());
+        p.setPen(QColor(Fichas::acentoTexto()));
         const QFontMetricsF m(f10);
         p.drawText(QPointF(P.x() + 18, P.y() + 19 + (m.ascent() - m.descent()) / 2), Idioma::traducir(rotulo));
     }
@@ -205,8 +205,8 @@ void pintarFantasma(QPainter& p, const Escena& e)
     }
     const Punto o{16 / t.escala * (im->hasta.y - im->desde.y) / L, -16 / t.escala * (im->hasta.x - im->desde.x) / L};
     auto mas = [&](const Punto& x) { return t.enPantalla(Punto{x.x + o.x, x.y + o.y}); };
-    cota(p, mas(im->desde), mas(a), Formato::m(im->aLaEsquina, 2), acento());
-    cota(p, mas(b), mas(im->hasta), Formato::m(L - im->aLaEsquina - w, 2), acento());
+    cota(p, mas(im->desde), mas(a), Formato::m(im->aLaEsquina, 2), Fichas::acentoTexto());
+    cota(p, mas(b), mas(im->hasta), Formato::m(L - im->aLaEsquina - w, 2), Fichas::acentoTexto());
 }
 
 } // namespace Capas

@@ -95,7 +95,7 @@ Leyenda Leyenda::deMedicion(bool aceptado)
                  {QStringLiteral("a medias"), Fichas::verde(), Marca::anilloParcial},
                  {QStringLiteral("con bandas rechazadas"), Fichas::ambar(), Marca::anilloParcial},
                  {QStringLiteral("completa"), Fichas::verde(), Marca::anilloCompleto},
-                 {QStringLiteral("rompe una regla"), Fichas::rojo(), Marca::marcaRoja},
+                 {QStringLiteral("rompe una regla"), Fichas::rellenoDePeligro(), Marca::marcaRoja},
                  {QStringLiteral("zona permitida"), Capas::acento(), Marca::punteada}}};
     return {{{QStringLiteral("no se puede"), Fichas::rojo(), Marca::caja},
              {QStringLiteral("sí se puede"), Fichas::verde(), Marca::caja},

@@ -4,6 +4,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Graficas/Grafica.h"
+#include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QPainter>
@@ -133,11 +134,16 @@ void GraficaVerificacion::pintar(QPainter& p, QSizeF tamano) const
                                 TextoDeGrafica::fuente(9), Fichas::texto3().actual());
 
     if (const std::optional<double> fin = finDeLaSombra(m)) {
-        p.fillRect(QRectF(QPointF(m.left(), m.top()), QPointF(*fin, m.bottom())),
-                   conOpacidad(Fichas::rojo().actual(), 0.06));
+        const QColor sombra = conOpacidad(Fichas::rojo().actual(), 0.06);
+        p.fillRect(QRectF(QPointF(m.left(), m.top()), QPointF(*fin, m.bottom())), sombra);
         const double hz = std::isfinite(schroeder) ? std::trunc(schroeder) : 0;
+        // The label lies on the shade, over whichever surface holds the chart.
+        const QColor tinta = Contraste::legible(
+            TextoDeGrafica::legible(Fichas::coral()),
+            {Contraste::sobre(sombra, Fichas::lienzo().actual()), Contraste::sobre(sombra, Fichas::hondo().actual())},
+            Contraste::minimoDeTexto + 0.1);
         TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qlonglong(hz)}),
-                                {*fin - 50, m.top() + 8}, TextoDeGrafica::fuente(8.5), TextoDeGrafica::legible(Fichas::coral()));
+                                {*fin - 50, m.top() + 8}, TextoDeGrafica::fuente(8.5), tinta);
     }
 
     const QColor acento = colorDeAcento();

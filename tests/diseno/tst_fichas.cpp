@@ -33,13 +33,14 @@ private Q_SLOTS:
         QTest::addColumn<uint>("hondo");
         QTest::addColumn<uint>("texto");
         // Accent text in light: the base darkened 22 %, and further where that would not read
-        // at 4.5:1 on the light surfaces and its own badge tint (cielo, turquesa, rosa).
+        // at 4.5:1 on the light surfaces, the chosen key, its own badge tint and a row selected
+        // with the base's tint.
         QTest::addColumn<uint>("acentoClaro");
-        QTest::newRow("violeta") << "violeta" << 0x8478ECu << 0x6F63E0u << 0x4B4590u << 0x1C1A36u << 0xB0A8FAu << 0x675EB8u;
-        QTest::newRow("indigo") << "indigo" << 0x5B7CF0u << 0x506DD3u << 0x384B8Du << 0x192036u << 0x94AAF5u << 0x4761BBu;
-        QTest::newRow("cielo") << "cielo" << 0x3A9BE0u << 0x3388C5u << 0x265C84u << 0x142534u << 0x7FBEEBu << 0x296FA1u;
-        QTest::newRow("turquesa") << "turquesa" << 0x2FAFB3u << 0x299A9Eu << 0x20676Bu << 0x12292Du << 0x78CBCEu << 0x207578u;
-        QTest::newRow("rosa") << "rosa" << 0xDB66A2u << 0xC15A8Fu << 0x7E3F62u << 0x2E1D2Au << 0xE89CC3u << 0xA34C78u;
+        QTest::newRow("violeta") << "violeta" << 0x8478ECu << 0x6F63E0u << 0x4B4590u << 0x1C1A36u << 0xB0A8FAu << 0x6057B5u;
+        QTest::newRow("indigo") << "indigo" << 0x5B7CF0u << 0x506DD3u << 0x384B8Du << 0x192036u << 0x94AAF5u << 0x435DB6u;
+        QTest::newRow("cielo") << "cielo" << 0x3A9BE0u << 0x3388C5u << 0x265C84u << 0x142534u << 0x7FBEEBu << 0x276998u;
+        QTest::newRow("turquesa") << "turquesa" << 0x2FAFB3u << 0x299A9Eu << 0x20676Bu << 0x12292Du << 0x78CBCEu << 0x1E7072u;
+        QTest::newRow("rosa") << "rosa" << 0xDB66A2u << 0xC15A8Fu << 0x7E3F62u << 0x2E1D2Au << 0xE89CC3u << 0x9A4871u;
     }
     void mezclaDelAcento()
     {
@@ -140,8 +141,8 @@ private Q_SLOTS:
         const auto rgba = [](quint32 v, double a) { return Fichas::rgb(v, a); };
         QTest::newRow("panel") << "panel" << rgba(0xFFFFFF, 1) << rgba(0x1B1D22, 1);
         QTest::newRow("rotulo") << "rotulo" << rgba(0xFFFFFF, 0.9) << rgba(0x0A0B0D, 0.9);
-        QTest::newRow("verde") << "verde" << rgba(0x1B7749, 1) << rgba(0x56C48B, 1);
-        QTest::newRow("verdeTenue") << "verdeTenue" << rgba(0x1B7749, 0.12) << rgba(0x56C48B, 0.12);
+        QTest::newRow("verde") << "verde" << rgba(0x196E43, 1) << rgba(0x56C48B, 1);
+        QTest::newRow("verdeTenue") << "verdeTenue" << rgba(0x196E43, 0.12) << rgba(0x56C48B, 0.12);
         QTest::newRow("filete") << "filete" << rgba(0x000000, 0.09) << rgba(0xFFFFFF, 0.07);
         QTest::newRow("tiradorBorde") << "tiradorBorde" << rgba(0x000000, 0.55) << rgba(0xFFFFFF, 0.55);
         QTest::newRow("rejillaMetro") << "rejillaMetro" << rgba(0x000000, 0.1) << rgba(0xFFFFFF, 0.09);
@@ -172,8 +173,9 @@ private Q_SLOTS:
     }
 
     // Every text colour reads at 4.5:1 or more on every surface the screens draw it on, in
-    // both appearances and with every accent: the status colours also on their own tinted
-    // badges, and white on the fills of accent and destructive controls.
+    // both appearances and with every accent: on the tab strip and the status bar, on a row
+    // or step selected with the accent's tint, the status colours also on their own tinted
+    // badges and plan labels, and white on the fills of accent and destructive controls.
     void textoSeLee_data()
     {
         QTest::addColumn<QColor>("texto");
@@ -186,7 +188,11 @@ private Q_SLOTS:
             {"panel", Fichas::panel()},   {"inset", Fichas::inset()},   {"control", Fichas::control()},
             {"columna", Fichas::columna()}, {"lienzo", Fichas::lienzo()}, {"hondo", Fichas::hondo()},
             {"pozo", Fichas::pozo()},     {"region", Fichas::region()}, {"lcd", Fichas::lcd()},
+            {"marco", Fichas::marco()},   {"control2", Fichas::control2()},
         };
+        // Where rows, steps and list items are selected.
+        const Ficha bajoSeleccion[] = {
+            {"panel", Fichas::panel()}, {"hondo", Fichas::hondo()}, {"columna", Fichas::columna()}, {"region", Fichas::region()}};
         const auto blanco = QColor(Qt::white);
         for (const Primario acento : Primario::todos()) {
             Apariencia::compartida().aplicar(Tema::sistema, acento);
@@ -202,15 +208,24 @@ private Q_SLOTS:
                     const QColor tinta = t.color.en(aspecto);
                     for (const auto& s : superficies)
                         QTest::newRow(pre + t.nombre + " sobre " + s.nombre) << tinta << s.color.en(aspecto);
+                    for (const auto& s : bajoSeleccion) {
+                        const QColor seleccion = Contraste::sobre(Fichas::rgb(acento.base(), 0.16), s.color.en(aspecto));
+                        QTest::newRow(pre + t.nombre + " sobre la seleccion en " + s.nombre) << tinta << seleccion;
+                    }
                     if (std::string_view(t.nombre).starts_with("texto"))
                         continue;
-                    // The badges of the status bar and the lists: the colour on its own 13 % tint.
+                    // The badges of the status bar and the lists: the colour on its own 13 % tint;
+                    // labels of the plan on a zone of their colour, up to 20 %.
                     const QColor tinte = Contraste::sobre(Fichas::rgb(tinta.rgb() & 0xFFFFFF, 0.13), Fichas::panel().en(aspecto));
                     QTest::newRow(pre + t.nombre + " sobre su tinte") << tinta << tinte;
+                    if (std::string_view(t.nombre) == "acentoTexto")
+                        continue;
+                    const QColor zona = Contraste::sobre(Fichas::rgb(tinta.rgb() & 0xFFFFFF, 0.2), Fichas::lienzo().en(aspecto));
+                    QTest::newRow(pre + t.nombre + " sobre su zona") << tinta << zona;
                 }
-                // Hovered and pressed controls.
-                for (const auto& t : {textos[0], textos[1]})
-                    QTest::newRow(pre + t.nombre + " sobre control2") << t.color.en(aspecto) << Fichas::control2().en(aspecto);
+                // The coral series is labelled in its colour on charts and plans.
+                for (const auto& s : {Ficha{"lienzo", Fichas::lienzo()}, Ficha{"panel", Fichas::panel()}, Ficha{"hondo", Fichas::hondo()}})
+                    QTest::newRow(pre + "coral sobre " + s.nombre) << Fichas::coral().en(aspecto) << s.color.en(aspecto);
                 QTest::newRow(pre + "blanco sobre acento") << blanco << Fichas::rellenoDeAcento().en(aspecto);
                 QTest::newRow(pre + "blanco sobre acento encima") << blanco << Fichas::rellenoDeAcento(true).en(aspecto);
                 QTest::newRow(pre + "blanco sobre peligro") << blanco << Fichas::rellenoDePeligro().en(aspecto);

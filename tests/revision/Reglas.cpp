@@ -204,8 +204,10 @@ QList<Falla> fallas(const QJsonObject& linea)
                        numeros(t.rect) + QStringLiteral(" cortado de lado por un área que solo se desplaza hacia abajo ") +
                            numeros(rect(o.value(QStringLiteral("visible"))))};
         // Against what it is drawn on, 4.5:1 for running text, 3:1 for large text; an inactive
-        // control is dimmed on purpose.
-        if (o.contains(QStringLiteral("contraste")) && !o.value(QStringLiteral("inactivo")).toBool()) {
+        // control is dimmed on purpose. A text scrolled wholly out of sight is not seen: the
+        // picture shows there whatever lies over its scroll area.
+        const bool aLaVista = !t.desplazable || t.rect.intersects(rect(o.value(QStringLiteral("visible"))));
+        if (o.contains(QStringLiteral("contraste")) && !o.value(QStringLiteral("inactivo")).toBool() && aLaVista) {
             const double puntos = o.value(QStringLiteral("puntos")).toDouble();
             const bool grande = puntos >= 18 || (o.value(QStringLiteral("negrita")).toBool() && puntos >= 14);
             const double pide = grande ? 3.0 : 4.5;

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Revision;
@@ -75,16 +76,6 @@ const QList<Permitida>& permitidas()
 const QList<Permitida>& pendientes()
 {
     static const QList<Permitida> lista{
-        // Contrast: the light theme's inks.
-        permitida("contraste", "", "", "--tema claro",
-                  "las tintas del tema claro quedan bajo 4.5:1 sobre sus superficies: la secundaria #6a6f7a (4.2:1), "
-                  "las de acento #675eb8 y #8478ec (3.2–4.4:1), verde, ámbar y coral de rótulos (4.1–4.3:1), "
-                  "rótulos de gráficas con transparencia; las fichas deben subir"),
-        permitida("contraste", "", "", "--tema oscuro",
-                  "en el tema oscuro la tinta secundaria #868c96 sobre superficies elevadas (4.0–4.4:1), el blanco "
-                  "sobre discos ámbar, coral y de acento (1.9–3.6:1), el acento sobre la gráfica (3.9:1), la nota "
-                  "sobre el acento en la tarjeta suelta y la hoja clara de importar",
-                  "· #(ff|99|bb)868c96 sobre|· #ffffffff sobre|· #ff8478ec sobre|· #ff9ea2ab sobre|· #ff8a857b sobre"),
         // Text across curves, lines and symbols.
         permitida("sobre un trazo|sobre un símbolo", "", "/(LienzoDeGrafica(#[^/]*)?|GraficaDeRuido)$", "",
                   "rótulos de gráficas cruzados por su curva: Schroeder en comparar y antes, «lo que se busca» en "
@@ -380,7 +371,8 @@ private slots:
         sobreSimbolo["sobre"] = "símbolo";
         sobreSimbolo["obstaculo"] = QJsonArray{130, 38, 12, 12};
         QTest::newRow("sobre un símbolo") << linea({sobreSimbolo}) << QStringList{"sobre un símbolo"};
-        const auto conContraste = [&](double puntos, bool negrita, double contraste, bool inactivo = false) {
+        const auto conContraste = [&](double puntos, bool negrita, double contraste, bool inactivo = false,
+                                      std::optional<QJsonArray> desplazadoA = std::nullopt) {
             QJsonObject t = texto("AGUDOS", {120, 40, 40, 9}, alta);
             t["puntos"] = puntos;
             t["negrita"] = negrita;
@@ -389,6 +381,10 @@ private slots:
             t["fondo"] = "#f4f5f7";
             if (inactivo)
                 t["inactivo"] = true;
+            if (desplazadoA) {
+                t["desplazable"] = true;
+                t["visible"] = *desplazadoA;
+            }
             return linea({t});
         };
         QTest::newRow("contraste pobre") << conContraste(9, false, 2.4) << QStringList{"contraste"};
@@ -397,6 +393,11 @@ private slots:
         QTest::newRow("negrita grande pide menos") << conContraste(14, true, 3.2) << QStringList{};
         QTest::newRow("negrita pequeña pide lo mismo") << conContraste(12, true, 3.2) << QStringList{"contraste"};
         QTest::newRow("control inactivo") << conContraste(9, false, 2.4, true) << QStringList{};
+        // The scroll area shows rows 10 to 30 pt: a text below them is hidden, one partly shown is read.
+        QTest::newRow("desplazado fuera de la vista") << conContraste(9, false, 2.4, false, QJsonArray{10, 10, 200, 20})
+                                                      << QStringList{};
+        QTest::newRow("desplazado a medias a la vista") << conContraste(9, false, 2.4, false, QJsonArray{10, 10, 200, 34})
+                                                        << QStringList{"contraste"};
         QTest::newRow("control dentro de otro") << linea({}, {control(1, 0, {10, 10, 100, 20}), control(2, 1, {20, 12, 30, 16})})
                                                 << QStringList{};
     }

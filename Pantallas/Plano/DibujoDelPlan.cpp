@@ -187,8 +187,16 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
                 p.strokePath(linea(a, c), pluma(Fichas::tinta(0.28), 1, {2, 3}));
                 const QString largo =
                     Formato::m(std::hypot(posiciones[i].x - posiciones[j].x, posiciones[i].y - posiciones[j].y), 2);
-                chip(p, (a + c) / 2, largo, letra(10.5), Fichas::texto());
-                e.rotulos.ocupar(cajaDeChip((a + c) / 2, largo));
+                // On its own line: at the middle, else as near it along the line as the
+                // loudspeakers, the listening point and the other labels leave room.
+                e.rotulos.despues([&e, a, c, largo](QPainter& p) {
+                    std::vector<QRectF> lugares;
+                    for (const double f : {0.5, 0.42, 0.58, 0.34, 0.66, 0.26, 0.74})
+                        lugares.push_back(cajaDeChip(a + (c - a) * f, largo));
+                    const QRectF lugar = e.rotulos.primero(lugares, QRectF(QPointF(0, 0), e.lienzo)).value_or(lugares.front());
+                    e.rotulos.ocupar(lugar);
+                    chip(p, lugar.center(), largo, letra(10.5), Fichas::texto());
+                });
             }
         // The captions keep inside the floor (its fill covers the walls' inner half, so
         // up to their centre lines), each where a roomy plan has it or as near there as the

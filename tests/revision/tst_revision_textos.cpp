@@ -85,14 +85,6 @@ const QList<Permitida>& pendientes()
                   "sobre discos ámbar, coral y de acento (1.9–3.6:1), el acento sobre la gráfica (3.9:1), la nota "
                   "sobre el acento en la tarjeta suelta y la hoja clara de importar",
                   "· #(ff|99|bb)868c96 sobre|· #ffffffff sobre|· #ff8478ec sobre|· #ff9ea2ab sobre|· #ff8a857b sobre"),
-        // Text across curves, lines and symbols.
-        permitida("sobre un trazo|sobre un símbolo", "", "/(LienzoDeGrafica(#[^/]*)?|GraficaDeRuido)$", "",
-                  "rótulos de gráficas cruzados por su curva: Schroeder en comparar y antes, «lo que se busca» en "
-                  "reflexiones, los textos de escucha y el vacío en la gráfica de ruido, el modo en modos, el pico "
-                  "en respuesta; deben ponerse donde la curva no pasa"),
-        permitida("sobre un trazo|sobre un símbolo", "", "/Plano$|/DosRecintos#DosRecintos$", "",
-                  "rótulos del plano sobre símbolos y líneas: «NUBE · TECHO» sobre las bocinas, las cotas sobre sus "
-                  "líneas, «cerca de la bocina Izq» y el eje sobre la bocina, «bocina» en los dos recintos"),
         // Rows and columns too small.
         permitida("recortado de lado", "", "/FilaReciente$", "LANGUAGE=ja",
                   "en japonés la ruta larga de una fila de recientes, elidida al medio, sale 1–3 pt de su recorte "

@@ -78,9 +78,13 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
 {
     const Geometria g = geometria(tamano, rango(e));
     const QRectF plot(30, 10, g.w, g.h);
-    ZonasDeFrecuencia::dibujarPorBanda(p, QRectF(30 - g.w / 14, 10, g.w + g.w / 7, g.h),
-                                       {Bandas::centros.begin(), Bandas::centros.end()},
-                                       [&](int i) { return std::pair(g.x(size_t(i)) - g.w / 14, g.x(size_t(i)) + g.w / 14); });
+    // The zones' tints first; their names once the curves are known, where none runs.
+    const QRectF bandas(30 - g.w / 14, 10, g.w + g.w / 7, g.h);
+    const auto zonas = ZonasDeFrecuencia::zonas({Bandas::centros.begin(), Bandas::centros.end()}, [&](int i) {
+        return std::pair(g.x(size_t(i)) - g.w / 14, g.x(size_t(i)) + g.w / 14);
+    });
+    for (const auto& z : zonas)
+        ZonasDeFrecuencia::dibujarFondo(p, bandas, z.nombre, z.x0, z.x1);
     const QPen rejilla(Fichas::tinta(0.05).actual(), 1);
     const QFont nueve = TextoDeGrafica::fuente(9);
     for (double v = 10 * std::ceil(g.lo / 10); v <= g.hi - 5; v += 10) {
@@ -99,11 +103,6 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
     // The curves and their points, which the texts drawn over the plot keep clear of.
     std::vector<QPolygonF> lineas;
     std::vector<QRectF> ocupados;
-    for (const auto& z : ZonasDeFrecuencia::zonas({Bandas::centros.begin(), Bandas::centros.end()}, [&](int i) {
-             return std::pair(g.x(size_t(i)) - g.w / 14, g.x(size_t(i)) + g.w / 14);
-         }))
-        if (const auto nombre = ZonasDeFrecuencia::cajaDelNombre(QRectF(30 - g.w / 14, 10, g.w + g.w / 7, g.h), z.nombre, z.x0, z.x1))
-            ocupados.push_back(*nombre);
     p.save();
     p.setClipRect(plot.adjusted(-60, -2, 60, 2));
     for (int n : ncs(e)) {
@@ -167,6 +166,17 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
                              QPointF(g.W - 48, linea[7].y() - 14));
     }
     p.restore();
+    for (const auto& z : zonas) {
+        const auto libre = ZonasDeFrecuencia::cajaLibreDelNombre(bandas, QRectF(QPointF(0, 0), tamano), z.nombre, z.x0,
+                                                                 z.x1, lineas);
+        const auto caja = libre ? libre : ZonasDeFrecuencia::cajaDelNombre(bandas, z.nombre, z.x0, z.x1);
+        if (!caja)
+            continue;
+        if (!libre)
+            TextoDeGrafica::placa(p, *caja);
+        ZonasDeFrecuencia::dibujarNombre(p, z.nombre, *caja);
+        ocupados.push_back(*caja);
+    }
     // Each text where no curve runs, else on a plate that hides the curve under it.
     const auto rotular = [&](const QString& texto, QPointF en, const QFont& fuente, const QColor& color,
                              TextoDeGrafica::Ancla ancla, std::vector<QRectF> lugares) {

@@ -32,13 +32,36 @@ void texto(QPainter& p, const QString& t, QPointF en, const QFont& f, const QCol
     TextoDeGrafica::dibujar(p, t, en, f, c, Ancla::centro);
 }
 
-void fuenteSonora(QPainter& p, QPointF en, const QString& rotulo)
+// The source's symbol, and its name under it, else above it or beside it: wherever it
+// keeps clear of `estorbos` inside the room (`marco`).
+void fuenteSonora(QPainter& p, QPointF en, const QString& rotulo, const QRectF& marco, const std::vector<QRectF>& estorbos)
 {
+    const QRectF simbolo(en.x() - 12, en.y() - 9, 24, 18);
     QPainterPath caja;
-    caja.addRoundedRect(QRectF(en.x() - 12, en.y() - 9, 24, 18), 3, 3);
+    caja.addRoundedRect(simbolo, 3, 3);
     p.fillPath(caja, Fichas::Plano::muro().actual());
     p.strokePath(caja, QPen(Fichas::Plano::globoBorde().actual(), 1));
-    texto(p, Idioma::traducir(rotulo), {en.x(), en.y() + 20}, fuente(9.5), Fichas::texto3().actual());
+    const QString nombre = Idioma::traducir(rotulo);
+    const QFont f = fuente(9.5);
+    const QRectF debajo = TextoDeGrafica::caja(nombre, {en.x(), en.y() + 20}, f);
+    const double lado = debajo.width() / 2 + simbolo.width() / 2 + 4;
+    std::vector<QRectF> lugares{debajo, debajo.translated(0, -40), debajo.translated(lado, -20),
+                                debajo.translated(-lado, -20)};
+    // A crowded room: the nearest free place around the first.
+    const auto cerca = TextoDeGrafica::alrededor(debajo, 3, 30);
+    lugares.insert(lugares.end(), cerca.begin() + 1, cerca.end());
+    std::vector<QRectF> ocupados = estorbos;
+    ocupados.push_back(simbolo);
+    const QRectF lugar = TextoDeGrafica::primeraLibre(lugares, marco, ocupados).value_or(debajo);
+    texto(p, nombre, lugar.center(), f, Fichas::texto3().actual());
+}
+
+std::vector<QRectF> circulosDe(const QRectF& marco, qint64 n)
+{
+    std::vector<QRectF> r;
+    for (const QPointF& c : DosRecintos::centrosDePosiciones(marco, n))
+        r.emplace_back(c.x() - 11, c.y() - 11, 22, 22);
+    return r;
 }
 
 void posiciones(QPainter& p, const QRectF& marco, qint64 n, const std::set<qint64>& medidas)
@@ -195,8 +218,12 @@ void DosRecintos::paintEvent(QPaintEvent*)
         return;
     if (proyecto->trabajo == Trabajo::aislamientoAereo) {
         const auto& med = proyecto->aislamiento;
-        fuenteSonora(p, {a.left() + 0.2 * a.width(), a.center().y()}, QStringLiteral("bocina"));
-        posiciones(p, a, med ? med->posicionesEmisor : 3, med ? PosicionesPro::medidas(med->emisor) : std::set<qint64>{});
+        const qint64 emisor = med ? med->posicionesEmisor : 3;
+        posiciones(p, a, emisor, med ? PosicionesPro::medidas(med->emisor) : std::set<qint64>{});
+        // Clear of the circles and of the dashed line from room to room.
+        std::vector<QRectF> estorbos = circulosDe(a, emisor);
+        estorbos.push_back(QRectF(a.center(), b.center()).normalized().adjusted(0, -1, 0, 1));
+        fuenteSonora(p, {a.left() + 0.2 * a.width(), a.center().y()}, QStringLiteral("bocina"), a, estorbos);
         posiciones(p, b, med ? med->posicionesReceptor : 5, med ? PosicionesPro::medidas(med->receptor) : std::set<qint64>{});
     } else if (apilados) {
         const auto& med = proyecto->impacto;

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -316,6 +317,42 @@ std::optional<QRectF> libreDeLineas(const std::vector<QRectF>& candidatas, const
             return c;
     }
     return std::nullopt;
+}
+
+std::vector<QRectF> alrededor(const QRectF& caja, double paso, double alcance)
+{
+    std::vector<QRectF> r{caja};
+    if (!(paso > 0))
+        return r;
+    static constexpr QPointF direcciones[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (double d = paso; d <= alcance + 1e-9; d += paso)
+        for (const QPointF& u : direcciones)
+            r.push_back(caja.translated(u * d));
+    return r;
+}
+
+Colocacion colocar(const std::vector<QRectF>& candidatas, const QRectF& marco, const std::vector<QPolygonF>& lineas,
+                   const std::vector<QRectF>& ocupados, double separacion)
+{
+    if (const auto libre = libreDeLineas(candidatas, marco, lineas, ocupados, separacion))
+        return {*libre, false};
+    if (candidatas.empty())
+        return {QRectF(), true};
+    const auto dentro = std::find_if(candidatas.begin(), candidatas.end(), [&](const QRectF& c) { return marco.contains(c); });
+    return {dentro != candidatas.end() ? *dentro : candidatas.front(), true};
+}
+
+void placa(QPainter& p, const QRectF& caja)
+{
+    QPainterPath fondo;
+    fondo.addRoundedRect(caja.adjusted(-4, -2, 4, 2), 3, 3);
+    p.fillPath(fondo, Fichas::lienzo().actual());
+}
+
+QPointF anclaDe(const QRectF& caja, Ancla ancla)
+{
+    const double x = ancla == Ancla::inicio ? caja.left() : ancla == Ancla::fin ? caja.right() : caja.center().x();
+    return {x, caja.center().y()};
 }
 
 void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente, const QColor& color, Ancla ancla)

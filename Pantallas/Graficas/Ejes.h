@@ -102,6 +102,26 @@ std::optional<QRectF> libreDeLineas(const std::vector<QRectF>& candidatas, const
                                     const std::vector<QPolygonF>& lineas, const std::vector<QRectF>& ocupados = {},
                                     double separacion = 2);
 
+// Boxes the size of `caja` around it, nearest first: itself, then moved `paso` at a time up,
+// down, back, forth and across the diagonals, out to `alcance` points.
+std::vector<QRectF> alrededor(const QRectF& caja, double paso, double alcance);
+
+// Where a label lands: in the first free candidate, or, when every candidate is crossed, in
+// the first one inside the frame on a plate of the chart's surface that hides what runs
+// under it.
+struct Colocacion {
+    QRectF caja;
+    bool conPlaca = false;
+    bool operator==(const Colocacion&) const = default;
+};
+// As `libreDeLineas`, never empty; with no candidates, an empty box on a plate.
+Colocacion colocar(const std::vector<QRectF>& candidatas, const QRectF& marco, const std::vector<QPolygonF>& lineas,
+                   const std::vector<QRectF>& ocupados = {}, double separacion = 2);
+// The plate: the chart's surface a little wider than `caja`, drawn after the lines it hides.
+void placa(QPainter& p, const QRectF& caja);
+// Of a label's box for `dibujar` with that anchor, the point `dibujar` takes.
+QPointF anclaDe(const QRectF& caja, Ancla ancla = Ancla::centro);
+
 // Where the labels of a chart's marks go, most important first: each at the box it asks
 // for, else raised just above the boxes it would cover, as long as it stays inside the
 // frame; none where no free place is left, so a weaker mark loses its label rather than

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace {
@@ -77,9 +78,13 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
 {
     const Geometria g = geometria(tamano, rango(e));
     const QRectF plot(30, 10, g.w, g.h);
-    ZonasDeFrecuencia::dibujarPorBanda(p, QRectF(30 - g.w / 14, 10, g.w + g.w / 7, g.h),
-                                       {Bandas::centros.begin(), Bandas::centros.end()},
-                                       [&](int i) { return std::pair(g.x(size_t(i)) - g.w / 14, g.x(size_t(i)) + g.w / 14); });
+    // The zones' tints first; their names once the curves are known, where none runs.
+    const QRectF bandas(30 - g.w / 14, 10, g.w + g.w / 7, g.h);
+    const auto zonas = ZonasDeFrecuencia::zonas({Bandas::centros.begin(), Bandas::centros.end()}, [&](int i) {
+        return std::pair(g.x(size_t(i)) - g.w / 14, g.x(size_t(i)) + g.w / 14);
+    });
+    for (const auto& z : zonas)
+        ZonasDeFrecuencia::dibujarFondo(p, bandas, z.nombre, z.x0, z.x1);
     const QPen rejilla(Fichas::tinta(0.05).actual(), 1);
     const QFont nueve = TextoDeGrafica::fuente(9);
     for (double v = 10 * std::ceil(g.lo / 10); v <= g.hi - 5; v += 10) {
@@ -95,6 +100,9 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
     TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("dB")), {14, 8}, nueve, Fichas::texto3());
     TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("octava · Hz")), {g.W - 44, g.H - 4},
                             TextoDeGrafica::fuente(9, QFont::DemiBold), Fichas::texto3(), TextoDeGrafica::Ancla::fin);
+    // The curves and their points, which the texts drawn over the plot keep clear of.
+    std::vector<QPolygonF> lineas;
+    std::vector<QRectF> ocupados;
     p.save();
     p.setClipRect(plot.adjusted(-60, -2, 60, 2));
     for (int n : ncs(e)) {
@@ -108,6 +116,7 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
         pluma.setJoinStyle(Qt::MiterJoin);
         p.setPen(pluma);
         p.drawPolyline(linea);
+        lineas.push_back(linea);
         if (c.size() >= 8)
             TextoDeGrafica::dibujar(p, QStringLiteral("NC-%1").arg(n), {g.W - 44 + 6, g.y(c[7])}, nueve, Fichas::texto3(),
                                     TextoDeGrafica::Ancla::inicio);
@@ -118,6 +127,11 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
             linea << QPointF(g.x(i), g.y(std::isnan(niveles[i]) ? g.lo : std::clamp(niveles[i], g.lo, g.hi)));
         return linea;
     };
+    const auto anotar = [&](const QPolygonF& linea, double radio) {
+        lineas.push_back(linea);
+        for (const QPointF& q : linea)
+            ocupados.emplace_back(q.x() - radio, q.y() - radio, 2 * radio, 2 * radio);
+    };
     const auto serie = [&](const std::vector<double>& niveles, const QColor& color) {
         const QPolygonF linea = puntos(niveles);
         p.setPen(QPen(color, 1.6));
@@ -127,11 +141,13 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
         p.setBrush(color);
         for (const QPointF& q : linea)
             p.drawEllipse(q, 2.5, 2.5);
+        anotar(linea, 2.5);
     };
     if (e.con)
         serie(e.con->dB, Fichas::ambar());
     if (e.sin)
         serie(e.sin->dB, Fichas::verde());
+    std::optional<std::pair<QString, QPointF>> vivo;
     if (e.vivo) {
         const QColor acento = colorDeAcento();
         const QPolygonF linea = puntos(*e.vivo);
@@ -144,19 +160,52 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
         p.setBrush(acento);
         for (const QPointF& q : linea)
             p.drawEllipse(q, 3, 3);
+        anotar(linea, 3.5);
         if (linea.size() == 8)
-            TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("en vivo · NC-%1")).arg(CurvasNC::nc(*e.vivo)),
-                                    {g.W - 48, linea[7].y() - 14}, TextoDeGrafica::fuente(10, QFont::DemiBold),
-                                    Fichas::acentoTexto(), TextoDeGrafica::Ancla::fin);
+            vivo = std::pair(Idioma::traducir(QStringLiteral("en vivo · NC-%1")).arg(CurvasNC::nc(*e.vivo)),
+                             QPointF(g.W - 48, linea[7].y() - 14));
     }
     p.restore();
+    for (const auto& z : zonas) {
+        const auto libre = ZonasDeFrecuencia::cajaLibreDelNombre(bandas, QRectF(QPointF(0, 0), tamano), z.nombre, z.x0,
+                                                                 z.x1, lineas);
+        const auto caja = libre ? libre : ZonasDeFrecuencia::cajaDelNombre(bandas, z.nombre, z.x0, z.x1);
+        if (!caja)
+            continue;
+        if (!libre)
+            TextoDeGrafica::placa(p, *caja);
+        ZonasDeFrecuencia::dibujarNombre(p, z.nombre, *caja);
+        ocupados.push_back(*caja);
+    }
+    // Each text where no curve runs, else on a plate that hides the curve under it.
+    const auto rotular = [&](const QString& texto, QPointF en, const QFont& fuente, const QColor& color,
+                             TextoDeGrafica::Ancla ancla, std::vector<QRectF> lugares) {
+        if (texto.isEmpty())
+            return;
+        if (lugares.empty())
+            lugares = TextoDeGrafica::alrededor(TextoDeGrafica::caja(texto, en, fuente, ancla), 6, 60);
+        const auto lugar = TextoDeGrafica::colocar(lugares, plot, lineas, ocupados);
+        if (lugar.conPlaca)
+            TextoDeGrafica::placa(p, lugar.caja);
+        TextoDeGrafica::dibujar(p, texto, TextoDeGrafica::anclaDe(lugar.caja, ancla), fuente, color, ancla);
+        ocupados.push_back(lugar.caja);
+    };
+    if (vivo)
+        rotular(vivo->first, vivo->second, TextoDeGrafica::fuente(10, QFont::DemiBold), Fichas::acentoTexto(),
+                TextoDeGrafica::Ancla::fin, {});
     const bool hayAlgo = e.con || e.sin || e.vivo;
     // Under the zone names along the top, not on them.
     if (e.escuchando)
-        TextoDeGrafica::dibujar(p, Idioma::traducir(*e.escuchando), hayAlgo ? QPointF(g.W / 2, 38) : QPointF(g.W / 2, g.H / 2),
-                                TextoDeGrafica::fuente(12, QFont::Medium), Fichas::acentoTexto());
-    else if (!hayAlgo)
-        TextoDeGrafica::dibujar(p, Idioma::traducir(e.vacio), {g.W / 2, g.H / 2}, TextoDeGrafica::fuente(12), Fichas::texto3());
+        rotular(Idioma::traducir(*e.escuchando), hayAlgo ? QPointF(g.W / 2, 38) : QPointF(g.W / 2, g.H / 2),
+                TextoDeGrafica::fuente(12, QFont::Medium), Fichas::acentoTexto(), TextoDeGrafica::Ancla::centro, {});
+    else if (!hayAlgo) {
+        // The empty state's button hangs just under its text: the text only rises a little.
+        const QFont doce = TextoDeGrafica::fuente(12);
+        const QString vacio = Idioma::traducir(e.vacio);
+        const QRectF centro = TextoDeGrafica::caja(vacio, {g.W / 2, g.H / 2}, doce);
+        rotular(vacio, centro.center(), doce, Fichas::texto3(), TextoDeGrafica::Ancla::centro,
+                {centro, centro.translated(0, -6), centro.translated(0, -12)});
+    }
 }
 
 std::optional<LecturaDeGrafica> GraficaDeRuido::leer(const Entrada& e, QPointF punto, QSizeF tamano)

@@ -7,6 +7,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTransform>
 
@@ -52,16 +53,17 @@ QRectF cajaDeTexto(QPointF centro, const QString& t, const QFont& f)
     return {centro.x() - w / 2, centro.y() - h / 2, w, h};
 }
 
-QRectF cajaDeChip(QPointF ancla, const QString& t)
+QRectF cajaDeChip(QPointF ancla, const QString& t, const QFont& f)
 {
-    const double w = 6.3 * t.size() + 12;
+    // Measured, not counted: a script of wide glyphs would run off a counted chip.
+    const double w = QFontMetricsF(f).horizontalAdvance(Idioma::traducir(t)) + 12;
     return {ancla.x() - w / 2, ancla.y() - 8, w, 16};
 }
 
 void chip(QPainter& p, QPointF ancla, const QString& t, const QFont& f, const QColor& color)
 {
     QPainterPath caja;
-    caja.addRoundedRect(cajaDeChip(ancla, t), 4, 4);
+    caja.addRoundedRect(cajaDeChip(ancla, t, f), 4, 4);
     p.fillPath(caja, QColor(Fichas::rotulo()));
     texto(p, ancla, Idioma::traducir(t), f, color);
 }
@@ -108,9 +110,20 @@ void cota(QPainter& p, QPointF a, QPointF b, const QString& t, std::optional<QCo
     if (largo <= 2)
         return;
     const QPointF m = QPointF(-d.y(), d.x()) / largo * 4;
+    const double w = anchoDeCota(t);
     QPainterPath camino;
-    camino.moveTo(a);
-    camino.lineTo(b);
+    // The figure sits in a gap of its line, as on a drawing; a line shorter than its
+    // figure runs whole under it.
+    if (largo > w + 8) {
+        const QPointF medio = (a + b) / 2, mitad = d / largo * (w / 2);
+        camino.moveTo(a);
+        camino.lineTo(medio - mitad);
+        camino.moveTo(medio + mitad);
+        camino.lineTo(b);
+    } else {
+        camino.moveTo(a);
+        camino.lineTo(b);
+    }
     camino.moveTo(a - m);
     camino.lineTo(a + m);
     camino.moveTo(b - m);
@@ -120,7 +133,6 @@ void cota(QPainter& p, QPointF a, QPointF b, const QString& t, std::optional<QCo
     p.save();
     p.translate((a + b) / 2);
     p.rotate(anguloDeCota(d) * 180 / M_PI);
-    const double w = anchoDeCota(t);
     QPainterPath caja;
     caja.addRoundedRect(QRectF(-w / 2, -8, w, 16), 3, 3);
     QColor fondo = Fichas::inset();

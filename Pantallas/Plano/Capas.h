@@ -55,9 +55,11 @@ void texto(QPainter& p, QPointF centro, const QString& texto, const QFont& letra
 QRectF cajaDeTexto(QPointF centro, const QString& texto, const QFont& letra);
 // A 16-pt label chip hanging 8 pt above the anchor, its text on the anchor.
 void chip(QPainter& p, QPointF ancla, const QString& texto, const QFont& letra, const QColor& color);
-QRectF cajaDeChip(QPointF ancla, const QString& texto);
+// The chip's box for the same text and letter (the chips' own 10.5 pt unless told).
+QRectF cajaDeChip(QPointF ancla, const QString& texto, const QFont& letra = Capas::letra(10.5));
 QPainterPath piso(const Recinto& recinto, const Transformacion& t);
-// One dimension line between two screen points; nothing when they are 2 pt apart or less.
+// One dimension line between two screen points, its figure in a gap at the middle (a line
+// too short for one runs whole under it); nothing when they are 2 pt apart or less.
 void cota(QPainter& p, QPointF a, QPointF b, const QString& texto, std::optional<QColor> tono,
           std::optional<QColor> linea = std::nullopt);
 // The upright box that holds that line's label; empty when the line is not drawn.

@@ -90,8 +90,28 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
         QFont f = letra(9.5);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
         const QString nube = Idioma::traducir(QStringLiteral("NUBE · TECHO"));
-        texto(p, QPointF(caja.center().x(), caja.top() - 9), nube, f, Fichas::acentoTexto());
-        e.rotulos.ocupar(cajaDeTexto(QPointF(caja.center().x(), caja.top() - 9), nube, f));
+        // Over the cloud, else under it, else inside along its edges when it has the room,
+        // once the loudspeakers and their names hold their places; where all are taken, on
+        // a plate over whatever lies there.
+        // Each place with a margin, so that the caption never runs into a loudspeaker's name.
+        std::vector<QRectF> lugares;
+        const double x = caja.center().x();
+        for (const double y : {caja.top() - 9, caja.bottom() + 9})
+            lugares.push_back(cajaDeTexto(QPointF(x, y), nube, f).adjusted(-4, -2, 4, 2));
+        if (h >= 40)
+            for (const double y : {caja.top() + 11, caja.bottom() - 11})
+                lugares.push_back(cajaDeTexto(QPointF(x, y), nube, f).adjusted(-4, -2, 4, 2));
+        e.rotulos.despues([&e, lugares, nube, f](QPainter& p) {
+            const auto libre = e.rotulos.primero(lugares, QRectF(QPointF(0, 0), e.lienzo));
+            const QRectF lugar = libre.value_or(lugares.front());
+            if (!libre) {
+                QPainterPath placa;
+                placa.addRoundedRect(lugar, 3, 3);
+                p.fillPath(placa, QColor(Fichas::rotulo()));
+            }
+            texto(p, lugar.center(), nube, f, Fichas::acentoTexto());
+            e.rotulos.ocupar(lugar);
+        });
         return;
     }
     if (pieza.tipo == Pieza::Tipo::trampa) {

@@ -187,8 +187,17 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
                 p.strokePath(linea(a, c), pluma(Fichas::tinta(0.28), 1, {2, 3}));
                 const QString largo =
                     Formato::m(std::hypot(posiciones[i].x - posiciones[j].x, posiciones[i].y - posiciones[j].y), 2);
-                chip(p, (a + c) / 2, largo, letra(10.5), Fichas::texto());
-                e.rotulos.ocupar(cajaDeChip((a + c) / 2, largo));
+                // On its own line: at the middle, else a little along it, clear of the
+                // loudspeakers, the listening point and the labels placed so far; drawn
+                // last, its chip hides what it has to lie on when none is clear.
+                e.rotulos.despues([&e, a, c, largo](QPainter& p) {
+                    std::vector<QRectF> lugares;
+                    for (const double f : {0.5, 0.42, 0.58})
+                        lugares.push_back(cajaDeChip(a + (c - a) * f, largo));
+                    const QRectF lugar = e.rotulos.primero(lugares, QRectF(QPointF(0, 0), e.lienzo)).value_or(lugares.front());
+                    e.rotulos.ocupar(lugar);
+                    chip(p, lugar.center(), largo, letra(10.5), Fichas::texto());
+                });
             }
         // The captions keep inside the floor (its fill covers the walls' inner half, so
         // up to their centre lines), each where a roomy plan has it or as near there as the

@@ -19,7 +19,12 @@
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "tests/Pulsar.h"
+#include "Herramientas/RevisionDeTextos.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -276,6 +281,62 @@ private slots:
         PULSAR_EN(con.vista.get(), QPoint(2, 2));
         asentar();
         QCOMPARE(con.modelo->proyecto()->recintoActivo, qint64(1));
+    }
+
+    // The loudspeaker's name keeps off the positions' circles and the line between the
+    // rooms, and off every other text, however small the plan is drawn, as the layout
+    // check's recorder sees it.
+    void laBocinaNoCaeSobreLasPosiciones_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::addColumn<qint64>("posiciones");
+        for (const QSize t : {QSize(423, 330), QSize(480, 300), QSize(563, 450), QSize(900, 700)})
+            for (const qint64 n : {3, 5})
+                QTest::newRow(qPrintable(QStringLiteral("%1×%2, %3 positions").arg(t.width()).arg(t.height()).arg(n)))
+                    << t << n;
+    }
+    void laBocinaNoCaeSobreLasPosiciones()
+    {
+        QFETCH(QSize, tamano);
+        QFETCH(qint64, posiciones);
+        QTemporaryDir carpeta;
+        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+        Proyecto p = EjemplosPro::aereo();
+        p.aislamiento->posicionesEmisor = posiciones;
+        EstudioFacade modelo;
+        modelo.abrir(p, std::nullopt);
+        modelo.ponerVista(Vista::medicion);
+        // In a window of its own, as the recorder reads the widgets inside a window.
+        QWidget ventana;
+        auto* dos = new DosRecintos(modelo, true, &ventana);
+        ventana.resize(tamano);
+        dos->resize(tamano);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const QString ruta = carpeta.filePath(QStringLiteral("revision.jsonl"));
+        RevisionDeTextos::empezar();
+        QVERIFY(RevisionDeTextos::anotar(ventana, QStringLiteral("dos recintos"), ruta));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QJsonArray textos = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("textos")).toArray();
+        const auto rect = [](const QJsonValue& v) {
+            const QJsonArray a = v.toObject().value(QStringLiteral("rect")).toArray();
+            return QRectF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(), a.at(3).toDouble());
+        };
+        const auto bocina = std::find_if(textos.begin(), textos.end(), [](const QJsonValue& v) {
+            return v.toObject().value(QStringLiteral("texto")).toString() == QLatin1String("bocina");
+        });
+        QVERIFY(bocina != textos.end());
+        QVERIFY2(!bocina->toObject().contains(QStringLiteral("sobre")),
+                 qPrintable(QStringLiteral("on a ") + bocina->toObject().value(QStringLiteral("sobre")).toString()));
+        const auto marcos = DosRecintos::marcos(*modelo.proyecto(), QSizeF(tamano));
+        QVERIFY(marcos);
+        QVERIFY((*marcos)[0].contains(rect(*bocina)));
+        for (auto t = textos.begin(); t != textos.end(); ++t) {
+            const QRectF comun = rect(*t) & rect(*bocina);
+            QVERIFY2(t == bocina || comun.width() <= 0.5 || comun.height() <= 0.5,
+                     qPrintable(QStringLiteral("on «%1»").arg(t->toObject().value(QStringLiteral("texto")).toString())));
+        }
     }
 
     void unSoloRecintoNoTieneMarcos()

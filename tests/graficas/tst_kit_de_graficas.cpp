@@ -158,6 +158,82 @@ private slots:
         QCOMPARE(r, elegida < 0 ? std::optional<QRectF>() : std::optional(candidatas[size_t(elegida)]));
     }
 
+    // A label goes to the nearest place around its own that no line crosses, keeping
+    // `separacion` from every line and taken box; crossed wherever it may go, it stays at
+    // its first place inside the chart, on a plate.
+    void colocarLejosDeLasLineas_data()
+    {
+        QTest::addColumn<QList<QPolygonF>>("lineas");
+        QTest::addColumn<QList<QRectF>>("ocupados");
+        QTest::addColumn<QRectF>("pedida");
+        QTest::addColumn<QRectF>("esperada");
+        QTest::addColumn<bool>("conPlaca");
+        const QRectF pedida(40, 40, 20, 10);
+        const QPolygonF porEnMedio{{0, 45}, {200, 45}};
+        QTest::newRow("clear where asked") << QList<QPolygonF>{{{0, 90}, {200, 95}}} << QList<QRectF>{} << pedida
+                                           << pedida << false;
+        QTest::newRow("a line through it: up, as far as the gap takes")
+            << QList<QPolygonF>{porEnMedio} << QList<QRectF>{} << pedida << pedida.translated(0, -12) << false;
+        QTest::newRow("a second line above: down")
+            << QList<QPolygonF>{porEnMedio, {{0, 30}, {200, 30}}} << QList<QRectF>{} << pedida
+            << pedida.translated(0, 12) << false;
+        QTest::newRow("a rising curve through it: up and back, clear of it")
+            << QList<QPolygonF>{{{30, 70}, {50, 45}, {70, 20}}} << QList<QRectF>{} << pedida
+            << pedida.translated(-12, -12) << false;
+        QTest::newRow("the top edge: down")
+            << QList<QPolygonF>{{{0, 8}, {200, 8}}} << QList<QRectF>{} << QRectF(40, 3, 20, 10)
+            << QRectF(40, 15, 20, 10) << false;
+        QTest::newRow("a taken box counts as a line")
+            << QList<QPolygonF>{porEnMedio} << QList<QRectF>{QRectF(30, 20, 40, 12)} << pedida << pedida.translated(0, 12)
+            << false;
+        QList<QPolygonF> rejilla;
+        for (double y = 0; y <= 100; y += 5)
+            rejilla << QPolygonF{{0, y}, {200, y}};
+        QTest::newRow("crossed everywhere: where asked, on a plate")
+            << rejilla << QList<QRectF>{} << pedida << pedida << true;
+        QTest::newRow("crossed everywhere, asked outside: the first inside")
+            << rejilla << QList<QRectF>{} << QRectF(-10, 40, 20, 10) << QRectF(2, 40, 20, 10) << true;
+    }
+    void colocarLejosDeLasLineas()
+    {
+        QFETCH(QList<QPolygonF>, lineas);
+        QFETCH(QList<QRectF>, ocupados);
+        QFETCH(QRectF, pedida);
+        QFETCH(QRectF, esperada);
+        QFETCH(bool, conPlaca);
+        const QRectF marco(0, 0, 200, 100);
+        const auto candidatas = TextoDeGrafica::alrededor(pedida, 6, 30);
+        QCOMPARE(candidatas.front(), pedida);
+        const std::vector<QPolygonF> enVector(lineas.begin(), lineas.end());
+        const auto lugar = TextoDeGrafica::colocar(candidatas, marco, enVector, {ocupados.begin(), ocupados.end()});
+        QCOMPARE(lugar.caja, esperada);
+        QCOMPARE(lugar.conPlaca, conPlaca);
+        QVERIFY(marco.contains(lugar.caja));
+        if (!lugar.conPlaca)
+            for (const QPolygonF& l : enVector)
+                QVERIFY(!TextoDeGrafica::cruza(l, lugar.caja.adjusted(-2, -2, 2, 2)));
+    }
+
+    // Around a box: itself first, then ever farther, every box the same size.
+    void alrededorDeUnaCaja()
+    {
+        const QRectF caja(10, 10, 30, 8);
+        const auto r = TextoDeGrafica::alrededor(caja, 4, 12);
+        QCOMPARE(r.size(), size_t(1 + 3 * 8));
+        QCOMPARE(r.front(), caja);
+        double antes = 0;
+        for (const QRectF& c : r) {
+            QCOMPARE(c.size(), caja.size());
+            const QPointF d = c.topLeft() - caja.topLeft();
+            const double lejos = std::max(std::abs(d.x()), std::abs(d.y()));
+            QVERIFY(lejos >= antes);
+            antes = lejos;
+        }
+        QCOMPARE(r[1], caja.translated(0, -4));
+        QCOMPARE(TextoDeGrafica::alrededor(caja, 0, 12), std::vector<QRectF>{caja});
+        QCOMPARE(TextoDeGrafica::colocar({}, QRectF(0, 0, 10, 10), {}).conPlaca, true);
+    }
+
     void puntero_data()
     {
         QTest::addColumn<QString>("valor");

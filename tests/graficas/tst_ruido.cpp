@@ -14,8 +14,13 @@
 #include "Pantallas/Medicion/GraficaDeRuido.h"
 #include "Pantallas/Medicion/LienzoDeRuido.h"
 #include "tests/Pulsar.h"
+#include "Herramientas/RevisionDeTextos.h"
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::vector<double>)
@@ -125,6 +130,68 @@ private slots:
         QStringList lineas = l->texto.split(QLatin1Char('\n'));
         QCOMPARE(lineas.mid(0, 2), (QStringList{"**1 kHz** · medios", "con clima 38.3 dB"}));
         QVERIFY(lineas[2].startsWith(QStringLiteral("NC-30 permite ")));
+    }
+
+    // Whatever the chart holds and however small it is drawn, its texts keep off its
+    // curves and points, as the layout check's recorder sees them: each where none runs,
+    // or on a plate that hides what runs under it.
+    void textosFueraDeLasCurvas_data()
+    {
+        QTest::addColumn<QString>("contenido");
+        QTest::addColumn<QSize>("tamano");
+        // The smallest the study window gives the chart, with and without its caption row,
+        // and a roomy one.
+        for (const QSize t : {QSize(391, 104), QSize(391, 134), QSize(531, 200), QSize(531, 260)})
+            for (const char* c : {"vacío", "escuchando sin niveles", "escuchando en vivo", "medido con y sin clima"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2×%3").arg(QLatin1String(c)).arg(t.width()).arg(t.height())))
+                    << QString::fromUtf8(c) << t;
+    }
+    void textosFueraDeLasCurvas()
+    {
+        QFETCH(QString, contenido);
+        QFETCH(QSize, tamano);
+        Entrada e;
+        if (contenido == QLatin1String("vacío"))
+            e.vacio = QStringLiteral("Todavía no se mide");
+        if (contenido.startsWith(QLatin1String("escuchando")))
+            e.escuchando = QStringLiteral("Escuchando · 12 de 30 s · no toques nada");
+        if (contenido == QLatin1String("escuchando en vivo"))
+            e.vivo = std::vector<double>{56, 52, 55, 49, 47, 51, 44, 38};
+        if (contenido == QLatin1String("medido con y sin clima")) {
+            e.con = ruido(45, Condicion::conClima, {66, 60, 52, 48, 46, 44, 43, 41});
+            e.sin = ruido(35, Condicion::sinClima, {58, 50, 44, 38, 36, 34, 33, 30});
+        }
+        // In a window of its own, as the recorder reads the widgets inside a window.
+        QWidget ventana;
+        auto* g = new GraficaDeRuido([e] { return e; }, &ventana);
+        ventana.resize(tamano);
+        g->resize(tamano);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const QString ruta = carpeta.filePath(QStringLiteral("revision.jsonl"));
+        QFile::remove(ruta);
+        RevisionDeTextos::empezar();
+        QVERIFY(RevisionDeTextos::anotar(ventana, QStringLiteral("ruido"), ruta));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QJsonArray textos = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("textos")).toArray();
+        QVERIFY(!textos.isEmpty());
+        const auto rect = [](const QJsonObject& t) {
+            const QJsonArray a = t.value(QStringLiteral("rect")).toArray();
+            return QRectF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(), a.at(3).toDouble());
+        };
+        for (qsizetype i = 0; i < textos.size(); ++i) {
+            const QJsonObject t = textos[i].toObject();
+            const QString texto = t.value(QStringLiteral("texto")).toString();
+            QVERIFY2(!t.contains(QStringLiteral("sobre")),
+                     qPrintable(QStringLiteral("«%1» lies on a %2").arg(texto, t.value(QStringLiteral("sobre")).toString())));
+            // Nor, moved off a curve, on another text.
+            for (qsizetype j = i + 1; j < textos.size(); ++j) {
+                const QRectF comun = rect(t) & rect(textos[j].toObject());
+                QVERIFY2(comun.width() <= 0.5 || comun.height() <= 0.5,
+                         qPrintable(QStringLiteral("«%1» lies on «%2»").arg(texto, textos[j].toObject().value(QStringLiteral("texto")).toString())));
+            }
+        }
     }
 
     // The canvas through the study model: texts, legend and the start button per choice.

@@ -6,9 +6,11 @@
 
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Herramientas/Arranque/Arranque.h"
+#include "Herramientas/EsperarSimulacion.h"
 #include "Herramientas/RevisionDeTextos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Estudio/VentanaEstudio.h"
+#include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Plano/Rotulos.h"
 
@@ -33,7 +35,8 @@ const QString avisoSinPiezas =
 
 struct Texto {
     QString texto;
-    QRectF rect;  // inked, in window coordinates
+    QRectF rect;   // inked, in window coordinates
+    QString sobre;  // the kind of stroke or symbol of the plan it lies across, if any
 };
 
 bool seEnciman(const QRectF& a, const QRectF& b)
@@ -70,6 +73,9 @@ struct Ventana {
             for (const Proyecto& p : {Ejemplos::casaReforma(), Ejemplos::aulaTlalpan(), Ejemplos::cafeRoma()})
                 modelo->abrir(p, std::nullopt);
         modelo->ponerActivoID(modelo->abiertos().front().proyecto.id);
+        // "--medido" measures the first sample, as the program does.
+        if (o.medido && !o.pro)
+            Herramientas::medirMuestra(*modelo);
         Arranque::aplicar(o, *modelo);
         ventana = std::make_unique<VentanaEstudio>(*modelo);
         ventana->resize(ventana->minimumSize());
@@ -110,7 +116,8 @@ struct Ventana {
                 continue;
             const QJsonArray a = o.value(QStringLiteral("rect")).toArray();
             r << Texto{o.value(QStringLiteral("texto")).toString(),
-                       QRectF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(), a.at(3).toDouble())};
+                       QRectF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(), a.at(3).toDouble()),
+                       o.value(QStringLiteral("sobre")).toString()};
         }
         return r;
     }
@@ -223,6 +230,52 @@ private slots:
                          qPrintable(QStringLiteral("«%1» %2 lies on «%3» %4")
                                         .arg(textos[i].texto, numeros(textos[i].rect), textos[j].texto,
                                              numeros(textos[j].rect))));
+    }
+
+    // No label of the crowded plan lies across a line, curve or symbol the plan drew: the
+    // cloud's caption between the loudspeakers, a dimension figure in the gap of its own
+    // diagonal line, a distance chip by the listening point. Where a label has no free
+    // place its plate hides what lies under it.
+    void ningunRotuloSobreUnTrazo_data()
+    {
+        QTest::addColumn<QStringList>("opciones");
+        QTest::addColumn<QString>("rotulo");  // one that must be there
+        QTest::newRow("cloud between the loudspeakers")
+            << QStringList{"--medido", "--vista", "diseno", "--panel", "capas"} << "NUBE · TECHO";
+        QTest::newRow("dimension from a loudspeaker to the listener")
+            << QStringList{"--vista", "recinto", "--cotas"} << "2.18 m";
+        QTest::newRow("plan to accept: distances and captions")
+            << QStringList{"--vista", "medicion", "--simular", "plan"} << "2.79 m";
+        QTest::newRow("piece to place") << QStringList{"--diseno", "pieza"} << "Izq";
+    }
+    void ningunRotuloSobreUnTrazo()
+    {
+        QFETCH(QStringList, opciones);
+        QFETCH(QString, rotulo);
+        Ventana v(opciones);
+        const QList<Texto> textos = v.textosDelPlano();
+        QVERIFY(std::any_of(textos.begin(), textos.end(), [&](const Texto& t) { return t.texto == rotulo; }));
+        for (const Texto& t : textos)
+            QVERIFY2(t.sobre.isEmpty(), qPrintable(QStringLiteral("«%1» %2 lies on a %3").arg(t.texto, numeros(t.rect), t.sobre)));
+    }
+
+    // A chip is as wide as its text in any script: wide glyphs do not run off it.
+    void elChipCabeSuTexto_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("latin") << "cerca de la bocina Izq";
+        QTest::newRow("japanese") << "スピーカー 左 の近く";
+        QTest::newRow("digits") << "2.79 m";
+    }
+    void elChipCabeSuTexto()
+    {
+        QFETCH(QString, texto);
+        const QFont f = Capas::letra(10.5);
+        const QRectF chip = Capas::cajaDeChip(QPointF(100, 50), texto);
+        const QRectF tinta = Capas::cajaDeTexto(QPointF(100, 50), texto, f);
+        QVERIFY2(chip.adjusted(4, 0, -4, 0).contains(QRectF(tinta.left(), chip.top() + 1, tinta.width(), 1)),
+                 qPrintable(numeros(tinta) + QStringLiteral(" in ") + numeros(chip)));
+        QCOMPARE(chip.center(), QPointF(100, 50));
     }
 
     // The hint leaves a floor too small for it, and wherever it goes it crosses neither

@@ -76,14 +76,6 @@ const QList<Permitida>& permitidas()
 const QList<Permitida>& pendientes()
 {
     static const QList<Permitida> lista{
-        // Text across curves, lines and symbols.
-        permitida("sobre un trazo|sobre un símbolo", "", "/(LienzoDeGrafica(#[^/]*)?|GraficaDeRuido)$", "",
-                  "rótulos de gráficas cruzados por su curva: Schroeder en comparar y antes, «lo que se busca» en "
-                  "reflexiones, los textos de escucha y el vacío en la gráfica de ruido, el modo en modos, el pico "
-                  "en respuesta; deben ponerse donde la curva no pasa"),
-        permitida("sobre un trazo|sobre un símbolo", "", "/Plano$|/DosRecintos#DosRecintos$", "",
-                  "rótulos del plano sobre símbolos y líneas: «NUBE · TECHO» sobre las bocinas, las cotas sobre sus "
-                  "líneas, «cerca de la bocina Izq» y el eje sobre la bocina, «bocina» en los dos recintos"),
         // Rows and columns too small.
         permitida("recortado de lado", "", "/FilaReciente$", "LANGUAGE=ja",
                   "en japonés la ruta larga de una fila de recientes, elidida al medio, sale 1–3 pt de su recorte "

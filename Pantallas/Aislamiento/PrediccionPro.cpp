@@ -299,6 +299,8 @@ QWidget* listaDeCapas(EstudioFacade& modelo, const Proyecto& p)
     sentido->setColor(Fichas::texto3());
     sentido->setWordWrap(true);
     sentido->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Set flush right, a line's last glyph inks a point past the label's edge.
+    sentido->setContentsMargins(0, 0, 2, 0);
     hp->addWidget(sentido, 1);
     capas->agregar(propia);
     poner(w, capas);

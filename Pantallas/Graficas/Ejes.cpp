@@ -326,7 +326,7 @@ void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente,
     if (const QPaintDevice* d = p.device(); d && p.transform().type() <= QTransform::TxScale) {
         const double escala = d->devicePixelRatioF();
         const QRectF lienzo = p.transform().inverted().mapRect(QRectF(0, 0, d->width() / escala, d->height() / escala));
-        const QRectF tinta = m.boundingRect(texto).translated(base);
+        const QRectF tinta = m.tightBoundingRect(texto).translated(base);
         if (tinta.height() <= lienzo.height()) {
             if (tinta.bottom() > lienzo.bottom())
                 base.ry() -= tinta.bottom() - lienzo.bottom();

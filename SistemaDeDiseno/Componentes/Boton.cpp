@@ -40,10 +40,17 @@ QStringList lineasDelTitulo(const QFont& letra, const QString& texto, double anc
     return Elision::enLineas(texto, letra, std::max(1.0, ancho), 2);
 }
 
+// From one line of a title to the next: the font's spacing and a little air, so that an
+// accent never meets the descender above.
+double interlinea(Boton::Talla talla)
+{
+    return QFontMetricsF(letraDeBoton(talla)).lineSpacing() + 2;
+}
+
 // A second line adds its spacing to the button's height.
 double altoPara(qsizetype lineas, Boton::Talla talla)
 {
-    return medidas(talla).alto + double(std::max<qsizetype>(0, lineas - 1)) * QFontMetricsF(letraDeBoton(talla)).lineSpacing();
+    return medidas(talla).alto + double(std::max<qsizetype>(0, lineas - 1)) * interlinea(talla);
 }
 
 QSizePolicy politicaDeAncho(const std::optional<double>& ancho)
@@ -275,7 +282,7 @@ void pintarBoton(QPainter& pintor, const QRectF& marco, const CaraDeBoton& cara,
     // Given the height of two lines, a title too long for the width wraps instead of eliding.
     if (const QStringList lineas = lineasDelTitulo(letra, texto, caja.width());
         lineas.size() > 1 && marco.height() + 0.5 >= altoPara(lineas.size(), cara.talla)) {
-        const double paso = QFontMetricsF(letra).lineSpacing();
+        const double paso = interlinea(cara.talla);
         double y = marco.center().y() - paso * double(lineas.size()) / 2;
         const int alineacion = (cara.alIzquierda ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
         for (const QString& linea : lineas) {

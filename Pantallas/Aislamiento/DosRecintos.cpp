@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,6 +63,26 @@ std::vector<QRectF> circulosDe(const QRectF& marco, qint64 n)
     for (const QPointF& c : DosRecintos::centrosDePosiciones(marco, n))
         r.emplace_back(c.x() - 11, c.y() - 11, 22, 22);
     return r;
+}
+
+// A room's title on one line when it fits `ancho`; else its role and its name on two,
+// stepping down from 12 pt as far as 9.5 pt until both fit.
+std::pair<QStringList, QFont> titulo(const QString& rol, const QString& nombre, double ancho)
+{
+    const QString entero = rol + QStringLiteral(" · ") + nombre;
+    QFont f = fuente(12, QFont::DemiBold);
+    if (QFontMetricsF(f).horizontalAdvance(entero) <= ancho || nombre.isEmpty())
+        return {{entero}, f};
+    const QStringList lineas{rol, nombre};
+    const auto cabe = [&] {
+        const QFontMetricsF m(f);
+        return m.horizontalAdvance(rol) <= ancho && m.horizontalAdvance(nombre) <= ancho;
+    };
+    for (double puntos = 12; !cabe() && puntos > 9.5;) {
+        puntos -= 0.5;
+        f = fuente(puntos, QFont::DemiBold);
+    }
+    return {lineas, f};
 }
 
 void posiciones(QPainter& p, const QRectF& marco, qint64 n, const std::set<qint64>& medidas)
@@ -188,18 +209,34 @@ void DosRecintos::paintEvent(QPaintEvent*)
     // The element's own name is the user's; only the stand-in is translated.
     const QString porDefecto = Idioma::traducir(apilados ? QStringLiteral("losa") : QStringLiteral("elemento separador"));
     const QString nombre = proyecto->elemento ? proyecto->elemento->nombre.toLower() : porDefecto;
-    texto(p, nombre,
-          apilados ? QPointF(muro.right() + 30, muro.center().y()) : QPointF(muro.center().x(), muro.top() - 30),
-          fuente(10), Fichas::texto3().actual());
     // Stacked, the gap between the rooms is the slab's: the lower room is titled under its
     // frame and both volumes go beside their rooms, so no caption hides under the slab.
+    // Side by side, each title keeps to its own room and half the gap.
+    std::array<std::pair<QStringList, QFont>, 2> titulos;
+    double subida = 0;  // how far a title on two lines reaches above one on one
+    for (int i = 0; i < 2; ++i) {
+        const QRectF& r = (*m)[size_t(i)];
+        titulos[size_t(i)] = titulo(Idioma::traducir(rol(*proyecto, i)), proyecto->recintos[size_t(i)].nombre.value_or(QString()),
+                                    apilados ? width() - 16.0 : r.width() + hueco - 8);
+        if (!(apilados && i == 1))
+            subida = std::max(subida, QFontMetricsF(titulos[size_t(i)].second).lineSpacing()
+                                          * double(titulos[size_t(i)].first.size() - 1));
+    }
+    texto(p, nombre,
+          apilados ? QPointF(muro.right() + 30, muro.center().y()) : QPointF(muro.center().x(), muro.top() - 30 - subida),
+          fuente(10), Fichas::texto3().actual());
     for (int i = 0; i < 2; ++i) {
         const QRectF& r = (*m)[size_t(i)];
         const Recinto& recinto = proyecto->recintos[size_t(i)];
-        const QString rotulo = Idioma::traducir(rol(*proyecto, i)) + QStringLiteral(" · ") + recinto.nombre.value_or(QString());
         const bool debajo = apilados && i == 1;
-        texto(p, Idioma::traducir(rotulo), {r.center().x(), debajo ? r.bottom() + 16 : r.top() - 16},
-              fuente(12, QFont::DemiBold), (proyecto->recintoActivo == i ? Fichas::acentoTexto() : Fichas::texto2()).actual());
+        const auto& [lineas, letra] = titulos[size_t(i)];
+        const double paso = QFontMetricsF(letra).lineSpacing();
+        double y = debajo ? r.bottom() + 16 : r.top() - 16 - paso * double(lineas.size() - 1);
+        for (const QString& linea : lineas) {
+            texto(p, linea, {r.center().x(), y}, letra,
+                  (proyecto->recintoActivo == i ? Fichas::acentoTexto() : Fichas::texto2()).actual());
+            y += paso;
+        }
         const QString volumen = Idioma::traducir(Formato::m3(Acustica::volumen(recinto), 1));
         if (apilados)
             TextoDeGrafica::dibujar(p, volumen, {r.right() + 14, r.center().y()}, fuente(10.5), Fichas::texto3().actual(),

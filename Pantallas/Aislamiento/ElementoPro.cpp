@@ -167,8 +167,12 @@ QWidget* losDos(EstudioFacade& modelo, const Proyecto& p)
         fila->disposicion()->setContentsMargins(13, 0, 13, 0);
         auto* col = new QVBoxLayout;
         col->setSpacing(1);
-        col->addWidget(texto(Idioma::formato(QStringLiteral("%@ · %@"), {Idioma::traducir(rol), nombre}), 12,
-                             QFont::Medium, Fichas::texto()));
+        QWidget* titulo = texto(Idioma::formato(QStringLiteral("%@ · %@"), {Idioma::traducir(rol), nombre}), 12,
+                                QFont::Medium, Fichas::texto());
+        // A role in another script beside a Latin name is drawn in two fonts, a point wider
+        // than the label measures it.
+        titulo->setContentsMargins(0, 0, 2, 0);
+        col->addWidget(titulo);
         col->addWidget(texto(Formato::m3(Acustica::volumen(r), 1) + QString::asprintf(" · RT %.2f s", medio), 10.5,
                              QFont::Normal, Fichas::texto3()));
         fila->disposicion()->addLayout(col);

@@ -84,9 +84,12 @@ void OficinaPro::construir()
     numeros->agregar(new Filete(false, numeros));
     numeros->agregar(new Renglon(QStringLiteral("r_P · privacidad"), o(resultado->rP, metros), Fichas::texto(), numeros));
     numeros->agregar(new Filete(false, numeros));
-    numeros->agregar(new Renglon(QStringLiteral("D2,S · caída por doble distancia"),
-                                 o(resultado->d2S, [](double v) { return QString::asprintf("%.1f dB", v); }),
-                                 Fichas::texto(), numeros));
+    auto* caida = new Renglon(QStringLiteral("D2,S · caída por doble distancia"),
+                              o(resultado->d2S, [](double v) { return QString::asprintf("%.1f dB", v); }), Fichas::texto(),
+                              numeros);
+    // The longest label: a longer translation wraps beside its value.
+    caida->setDosLineas(true);
+    numeros->agregar(caida);
     numeros->agregar(new Nota(QStringLiteral("r_D es donde el STI baja de 0.50; r_P, donde baja de 0.20. Entre los dos "
                                              "está la franja donde oyes a medias, que es la peor: el cerebro intenta "
                                              "completar y no te deja concentrarte."),

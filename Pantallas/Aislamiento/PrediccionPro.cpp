@@ -299,6 +299,9 @@ QWidget* listaDeCapas(EstudioFacade& modelo, const Proyecto& p)
     sentido->setColor(Fichas::texto3());
     sentido->setWordWrap(true);
     sentido->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Set flush right, a wrapped line inks up to three points past where the label's layout
+    // ends it.
+    sentido->setContentsMargins(0, 0, 4, 0);
     hp->addWidget(sentido, 1);
     capas->agregar(propia);
     poner(w, capas);

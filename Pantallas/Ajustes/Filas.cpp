@@ -76,6 +76,11 @@ TablaDeAjustes::TablaDeAjustes(const QStringList& columnas, const Anchos& anchos
         auto* titulo = new Versalitas(columnas[i], 8.5, Fichas::texto3(), 0.07, cabecera);
         const auto ancho = size_t(i) < anchos.size() ? anchos[size_t(i)] : std::nullopt;
         if (ancho) {
+            // A title longer than its column (a longer translation) steps down, as far as 7 pt.
+            for (double puntos = 8.5; puntos > 7 && titulo->sizeHint().width() > *ancho;) {
+                puntos -= 0.5;
+                titulo->setEstilo(puntos, QFont::DemiBold, puntos * 0.07);
+            }
             titulo->setFixedWidth(int(*ancho));
             titulos->addWidget(titulo);
         } else {

@@ -94,7 +94,10 @@ QWidget* loQuePromete(EstudioFacade& modelo, const Proyecto& proyecto)
                               QString::asprintf("%.2f → %.2f s", pr.mediaHoy, pr.mediaPrometida), Fichas::acentoTexto()));
     filas.renglon(new Renglon(QStringLiteral("Bandas dentro"),
                               Idioma::traducir(QStringLiteral("%1 → %2 de %3")).arg(pr.antes).arg(pr.despues).arg(pr.de)));
-    filas.renglon(new Renglon(QStringLiteral("Debajo de Schroeder"), QStringLiteral("no se promete")));
+    auto* schroeder = new Renglon(QStringLiteral("Debajo de Schroeder"), QStringLiteral("no se promete"));
+    // A longer translation wraps beside its value.
+    schroeder->setDosLineas(true);
+    filas.renglon(schroeder);
     bloque->agregar(new Nota(QStringLiteral("Es una **predicción** con Sabine y el catálogo. Se vuelve promesa cuando se "
                                             "firma, y se comprueba midiendo otra vez al terminar.")));
     const auto picos = modelo.picosConModo();

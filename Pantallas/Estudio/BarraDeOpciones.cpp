@@ -571,6 +571,15 @@ void BarraDeOpciones::acomodar()
         fijo -= puestos_.back().ancho;
         puestos_.back().ancho = 0;
     }
+    // Then a check box's title goes on two lines, the last box first, until the row fits
+    // (a longer translation).
+    std::vector<std::optional<QSize>> enDosLineas(puestos_.size());
+    for (size_t i = puestos_.size(); i-- > 0 && width() - 10 - x - fijo < 0;)
+        if (auto* casilla = qobject_cast<Casilla*>(puestos_[i].control)) {
+            enDosLineas[i] = casilla->tamanoEnDosLineas();
+            fijo -= puestos_[i].ancho - (enDosLineas[i]->width() + 4);
+            puestos_[i].ancho = enDosLineas[i]->width() + 4;
+        }
     const double libre = std::max(12.0, width() - 10 - x - fijo);
     for (size_t i = 0; i < puestos_.size(); ++i) {
         E& e = puestos_[i];
@@ -579,7 +588,7 @@ void BarraDeOpciones::acomodar()
         e.id = primerId + int(i);
         e.x = x;
         if (e.control && e.ancho > 0) {
-            const QSize h = tamanoReal(e.control);
+            const QSize h = enDosLineas[i].value_or(tamanoReal(e.control));
             e.control->setGeometry(QRect(int(x), int((alto - h.height()) / 2), h.width(), h.height()));
         }
         x += e.ancho;

@@ -105,6 +105,12 @@ PasosDelProyecto::PasosDelProyecto(EstudioFacade& modelo, QWidget* padre)
     seguirPasos(this, modelo);
 }
 
+QSizeF PasosDelProyecto::tamanoDeAccion(const EstudioFacade::AccionDePaso& accion) const
+{
+    // Within the text's column: a longer title wraps and the row grows.
+    return tamanoDeBoton(caraDeAccion(accion, false), width() > 0 ? width() - 42.0 - 14 : anchoTexto);
+}
+
 void PasosDelProyecto::ponerAltoMaximo(double alto)
 {
     if (alto == altoMaximo_)
@@ -131,7 +137,7 @@ std::vector<PasosDelProyecto::Fila> PasosDelProyecto::filas(const std::vector<Es
         }
         if (ayuda.accion && (ayuda.accion->primaria || f.actual))
             f.accion = ayuda.accion;
-        f.alto = f.altoDeArriba + f.altoDePorque + (f.accion ? 6 + tamanoDeBoton(caraDeAccion(*f.accion, false)).height() + 6 : 0);
+        f.alto = f.altoDeArriba + f.altoDePorque + (f.accion ? 6 + tamanoDeAccion(*f.accion).height() + 6 : 0);
         y += f.alto;
         r.push_back(std::move(f));
     }
@@ -190,7 +196,7 @@ void PasosDelProyecto::colocar()
                           Idioma::traducir(pasos[i].paso.nombre) + QStringLiteral(" · ") + Idioma::traducir(pasos[i].estado.texto)});
         if (f.accion) {
             // On whole pixels, as the button widget lies.
-            const QSizeF tamano = tamanoDeBoton(caraDeAccion(*f.accion, false));
+            const QSizeF tamano = tamanoDeAccion(*f.accion);
             const double y = std::round(arriba + f.y + f.altoDeArriba + f.altoDePorque + 6);
             const QRectF donde(QPointF(42, y), tamano);
             if (auto quedo = sinUsar.find(int(i)); quedo != sinUsar.end()) {

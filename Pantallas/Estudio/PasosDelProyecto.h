@@ -46,6 +46,7 @@ private:
         std::optional<EstudioFacade::AccionDePaso> accion;  // shown
     };
     std::vector<Fila> filas(const std::vector<EstudioFacade::PasoConEstado>& pasos) const;
+    QSizeF tamanoDeAccion(const EstudioFacade::AccionDePaso& accion) const;
     // The real button of row `i`'s action over `rect` (clipped to the rows' area).
     Boton* botonDeAccion(int i, const EstudioFacade::AccionDePaso& accion, const QRectF& rect, bool ocupado);
 

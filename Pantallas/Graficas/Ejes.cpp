@@ -362,7 +362,21 @@ void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente,
     const QFontMetricsF m(fuente);
     p.setFont(fuente);
     p.setPen(color);
-    p.drawText(QPointF(caja(texto, en, fuente, ancla).left(), en.y() + (m.ascent() - m.descent()) / 2), texto);
+    QPointF base(caja(texto, en, fuente, ancla).left(), en.y() + (m.ascent() - m.descent()) / 2);
+    // A caption at the edge of what it is painted on stays on it: a script drawn in a
+    // fallback font (Japanese) inks taller than the box this font measures.
+    if (const QPaintDevice* d = p.device(); d && p.transform().type() <= QTransform::TxScale) {
+        const double escala = d->devicePixelRatioF();
+        const QRectF lienzo = p.transform().inverted().mapRect(QRectF(0, 0, d->width() / escala, d->height() / escala));
+        const QRectF tinta = m.tightBoundingRect(texto).translated(base);
+        if (tinta.height() <= lienzo.height()) {
+            if (tinta.bottom() > lienzo.bottom())
+                base.ry() -= tinta.bottom() - lienzo.bottom();
+            else if (tinta.top() < lienzo.top())
+                base.ry() += lienzo.top() - tinta.top();
+        }
+    }
+    p.drawText(base, texto);
 }
 
 std::vector<std::optional<QRectF>> apilar(const std::vector<QRectF>& pedidos, const QRectF& marco,

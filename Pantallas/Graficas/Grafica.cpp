@@ -7,6 +7,7 @@
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
+#include "SistemaDeDiseno/Elision.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QFontMetricsF>
@@ -189,28 +190,51 @@ FilaDeClaves::FilaDeClaves(std::function<std::vector<Clave>()> claves, QWidget* 
     setSizePolicy(politica);
 }
 
+namespace {
+
+double altoDeClave(const QFontMetricsF& m) { return std::max(18.0, m.height() + 4); }
+
+// What goes before a key's text: its swatch and, when it can be pressed, its padding.
+double antesDelTexto(const Clave& c) { return (c.sinMuestra ? 0 : (c.bloque ? 12 : 14) + 6) + (c.alClic ? 8 : 0); }
+
+// A key's text in lines: one, unless the key alone is wider than the whole row.
+QStringList lineasDeClave(const Clave& c, const QFont& fuente, double ancho)
+{
+    const QString texto = Idioma::traducir(c.texto);
+    const double cabe = ancho - antesDelTexto(c);
+    if (cabe <= 0 || QFontMetricsF(fuente).horizontalAdvance(texto) <= cabe)
+        return {texto};
+    return Elision::enLineas(texto, fuente, cabe, 8);
+}
+
+} // namespace
+
 std::vector<QRectF> FilaDeClaves::disponer(const std::vector<Clave>& claves, double ancho, double altoTotal)
 {
-    // A key that would run past the width starts a new line; the lines are centred as a
-    // block in the widget's height.
-    const QFontMetricsF m(Dibujo::fuente(11));
+    // A key that would run past the width starts a new line, and a key wider than the row
+    // wraps its text; the lines are centred as a block in the widget's height.
+    const QFont fuente = Dibujo::fuente(11);
+    const QFontMetricsF m(fuente);
     std::vector<QRectF> rects;
-    double x = 0, y = 0;
-    const double alto = std::max(18.0, m.height() + 4);
+    double x = 0, y = 0, altoDeLinea = 0;
+    const double alto = altoDeClave(m);
     for (const Clave& c : claves) {
-        double w = m.horizontalAdvance(Idioma::traducir(c.texto));
-        if (!c.sinMuestra)
-            w += (c.bloque ? 12 : 14) + 6;
-        if (c.alClic)
-            w += 8;
+        const QStringList lineas = lineasDeClave(c, fuente, ancho);
+        double w = 0;
+        for (const QString& l : lineas)
+            w = std::max(w, m.horizontalAdvance(l));
+        w += antesDelTexto(c);
+        const double h = alto + double(lineas.size() - 1) * m.lineSpacing();
         if (x > 0 && x + w > ancho) {
             x = 0;
-            y += alto + 4;
+            y += altoDeLinea + 4;
+            altoDeLinea = 0;
         }
-        rects.emplace_back(x, y, w, alto);
+        rects.emplace_back(x, y, w, h);
+        altoDeLinea = std::max(altoDeLinea, h);
         x += w + 18;
     }
-    const double bloque = rects.empty() ? 0 : rects.back().bottom();
+    const double bloque = rects.empty() ? 0 : y + altoDeLinea;
     for (QRectF& r : rects)
         r.translate(0, (altoTotal - bloque) / 2);
     return rects;
@@ -236,7 +260,10 @@ void FilaDeClaves::resizeEvent(QResizeEvent*)
 int FilaDeClaves::heightForWidth(int ancho) const
 {
     const auto rects = disponer(claves_(), ancho, 0);
-    return rects.empty() ? 28 : std::max(28, int(std::ceil(rects.back().bottom() - rects.front().top())) + 10);
+    double bloque = 0;
+    for (const QRectF& r : rects)
+        bloque = std::max(bloque, r.bottom() - rects.front().top());
+    return rects.empty() ? 28 : std::max(28, int(std::ceil(bloque)) + 10);
 }
 
 QRect FilaDeClaves::rectDe(int i) const
@@ -272,7 +299,7 @@ void FilaDeClaves::paintEvent(QPaintEvent*)
         if (c.alClic)
             r.adjust(4, 0, -4, 0);
         double x = r.left();
-        const double medio = r.center().y();
+        const double medio = r.top() + altoDeClave(QFontMetricsF(fuente)) / 2;
         if (!c.sinMuestra) {
             if (c.bloque) {
                 QPainterPath bloque;
@@ -289,9 +316,12 @@ void FilaDeClaves::paintEvent(QPaintEvent*)
             }
             x += 6;
         }
-        TextoDeGrafica::dibujar(p, Idioma::traducir(c.texto), {x, medio}, fuente,
-                                c.sinMuestra ? Fichas::texto3().actual() : Fichas::texto2().actual(),
-                                TextoDeGrafica::Ancla::inicio);
+        double y = medio;
+        for (const QString& linea : lineasDeClave(c, fuente, width())) {
+            TextoDeGrafica::dibujar(p, linea, {x, y}, fuente, c.sinMuestra ? Fichas::texto3().actual() : Fichas::texto2().actual(),
+                                    TextoDeGrafica::Ancla::inicio);
+            y += QFontMetricsF(fuente).lineSpacing();
+        }
     }
     if (hasFocus() && focoDelTeclado_ && foco_ >= 0 && size_t(foco_) < rects.size() && claves[size_t(foco_)].alClic)
         Dibujo::pintarFoco(p, rects[size_t(foco_)], 4);

@@ -32,6 +32,27 @@ QFont letraDeBoton(Boton::Talla talla)
 constexpr double ladoDelIcono = 13;
 constexpr double separacion = 8;
 
+// The title on one line when it fits `ancho`, else broken into two.
+QStringList lineasDelTitulo(const QFont& letra, const QString& texto, double ancho)
+{
+    if (QFontMetricsF(letra).horizontalAdvance(texto) <= ancho + 0.5)
+        return {texto};
+    return Elision::enLineas(texto, letra, std::max(1.0, ancho), 2);
+}
+
+// From one line of a title to the next: the font's spacing and a little air, so that an
+// accent never meets the descender above.
+double interlinea(Boton::Talla talla)
+{
+    return QFontMetricsF(letraDeBoton(talla)).lineSpacing() + 2;
+}
+
+// A second line adds its spacing to the button's height.
+double altoPara(qsizetype lineas, Boton::Talla talla)
+{
+    return medidas(talla).alto + double(std::max<qsizetype>(0, lineas - 1)) * interlinea(talla);
+}
+
 QSizePolicy politicaDeAncho(const std::optional<double>& ancho)
 {
     const bool estira = ancho && std::isinf(*ancho);
@@ -194,6 +215,22 @@ QSizeF tamanoDeBoton(const CaraDeBoton& cara)
     return {std::ceil(ancho), m.alto};
 }
 
+QSizeF tamanoDeBoton(const CaraDeBoton& cara, double anchoMaximo)
+{
+    const QSizeF natural = tamanoDeBoton(cara);
+    if (natural.width() <= anchoMaximo)
+        return natural;
+    const Medidas m = medidas(cara.talla);
+    const QFont letra = letraDeBoton(cara.talla);
+    const double icono = cara.icono.isEmpty() ? 0 : ladoDelIcono + separacion;
+    const QStringList lineas = lineasDelTitulo(letra, Dibujo::t(cara.titulo), anchoMaximo - 2 * m.relleno - icono);
+    double ancho = 0;
+    for (const QString& l : lineas)
+        ancho = std::max(ancho, QFontMetricsF(letra).horizontalAdvance(l));
+    ancho = std::max(ancho + icono + 2 * m.relleno, cara.estilo == Boton::Estilo::fantasma ? 0.0 : m.minimo);
+    return {std::min(std::ceil(ancho), std::floor(anchoMaximo)), std::ceil(altoPara(lineas.size(), cara.talla))};
+}
+
 void pintarBoton(QPainter& pintor, const QRectF& marco, const CaraDeBoton& cara, bool activo)
 {
     using Estilo = Boton::Estilo;
@@ -242,6 +279,20 @@ void pintarBoton(QPainter& pintor, const QRectF& marco, const CaraDeBoton& cara,
     pintor.setFont(letra);
     pintor.setPen(color);
     const QRectF caja(x, marco.top(), std::max(0.0, marco.right() - m.relleno - x), marco.height());
+    // Given the height of two lines, a title too long for the width wraps instead of eliding.
+    if (const QStringList lineas = lineasDelTitulo(letra, texto, caja.width());
+        lineas.size() > 1 && marco.height() + 0.5 >= altoPara(lineas.size(), cara.talla)) {
+        const double paso = interlinea(cara.talla);
+        double y = marco.center().y() - paso * double(lineas.size()) / 2;
+        const int alineacion = (cara.alIzquierda ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
+        for (const QString& linea : lineas) {
+            pintor.drawText(QRectF(caja.left(), y, caja.width(), paso), alineacion | Qt::TextSingleLine | Qt::TextDontClip, linea);
+            y += paso;
+        }
+        TestigoDeDibujo::boton(pintor, marco, lineas.join(QLatin1Char(' ')));
+        pintor.restore();
+        return;
+    }
     const QString visible = Elision::elidir(QFontMetricsF(letra), texto, Qt::ElideRight, caja.width() + 0.5);
     // The elision has decided what fits; a glyph's overhang on a fractional origin must not be
     // shaved off by the text rectangle.

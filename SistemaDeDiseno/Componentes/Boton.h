@@ -73,8 +73,12 @@ struct CaraDeBoton {
 };
 // The natural size: the title's width padded, at least the style's minimum width.
 QSizeF tamanoDeBoton(const CaraDeBoton& cara);
-// The button filling `marco`. Inactive, it is dimmed as a disabled `Boton` is; the glow of
-// `acento` is the widget's own and is not drawn here.
+// The size within `anchoMaximo`: a title too long for one line there goes on two, broken
+// at words (a word broken with a hyphen), and the button grows in height instead.
+QSizeF tamanoDeBoton(const CaraDeBoton& cara, double anchoMaximo);
+// The button filling `marco`; a title that does not fit its width goes on two lines when
+// `marco` is tall enough for them, else it is elided. Inactive, it is dimmed as a disabled
+// `Boton` is; the glow of `acento` is the widget's own and is not drawn here.
 void pintarBoton(QPainter& pintor, const QRectF& marco, const CaraDeBoton& cara, bool activo = true);
 
 // Forces one size on every `Boton` below `raiz` (none restores each button's own).

@@ -45,6 +45,23 @@ void CuadroDeCasilla::paintEvent(QPaintEvent*)
 
 namespace {
 QFont letraDeOpcion() { return Dibujo::fuente(11.5); }
+// Two lines take a step down, so that they keep within a bar's height.
+QFont letraEnDosLineas() { return Dibujo::fuente(10.5); }
+
+// The title in two lines of about half its width, broken between words (a single word
+// stays whole).
+QStringList enDosLineas(const QString& titulo)
+{
+    const QFont letra = letraEnDosLineas();
+    const double todo = QFontMetricsF(letra).horizontalAdvance(titulo);
+    // The narrowest width from half the text up that takes two lines without a hyphen.
+    for (double ancho = std::ceil(todo / 2); ancho < todo; ancho += 4) {
+        const QStringList lineas = Elision::enLineas(titulo, letra, ancho, 3);
+        if (lineas.size() <= 2 && titulo.startsWith(lineas.first()))
+            return lineas;
+    }
+    return {titulo};
+}
 } // namespace
 
 Casilla::Casilla(const QString& titulo, bool encendida, QWidget* padre)
@@ -80,11 +97,32 @@ QSize Casilla::sizeHint() const
     return {int(std::ceil(8 + 13 + 7 + texto + 8)), 24};
 }
 
+QSize Casilla::tamanoEnDosLineas() const
+{
+    const QStringList lineas = enDosLineas(Dibujo::t(titulo_));
+    const QFontMetricsF m(letraEnDosLineas());
+    double texto = 0;
+    for (const QString& l : lineas)
+        texto = std::max(texto, m.horizontalAdvance(l));
+    return {int(std::ceil(8 + 13 + 7 + texto + 8)), int(std::ceil(std::max(24.0, m.lineSpacing() * double(lineas.size()) + 4)))};
+}
+
 void Casilla::pintar(QPainter& pintor)
 {
     pintarCuadroDeCasilla(pintor, {8, (height() - 13) / 2.0}, encendida_);
     pintor.setFont(letraDeOpcion());
     pintor.setPen((encendida_ ? Fichas::texto() : Fichas::texto2()).actual());
+    if (const QSize dos = tamanoEnDosLineas(); width() < sizeHint().width() && height() >= dos.height()) {
+        const QStringList lineas = enDosLineas(Dibujo::t(titulo_));
+        const double paso = QFontMetricsF(letraEnDosLineas()).lineSpacing();
+        pintor.setFont(letraEnDosLineas());
+        double y = height() / 2.0 - paso * double(lineas.size()) / 2;
+        for (const QString& linea : lineas) {
+            pintor.drawText(QRectF(8 + 13 + 7, y, width() - 28 - 8 + 1, paso), Qt::AlignLeft | Qt::AlignVCenter, linea);
+            y += paso;
+        }
+        return;
+    }
     pintor.drawText(QRectF(8 + 13 + 7, 0, width() - 28 - 8, height()), Qt::AlignLeft | Qt::AlignVCenter,
                     Dibujo::t(titulo_));
 }

@@ -40,6 +40,9 @@ public:
     void setTitulo(const QString& titulo);
     QString titulo() const { return titulo_; }
     QSize sizeHint() const override;
+    // The size with the title on two lines, for a row short of width; given that size (or
+    // any narrower than the hint and as tall), the box paints its title so.
+    QSize tamanoEnDosLineas() const;
 
 Q_SIGNALS:
     void encendidaCambiada(bool encendida);

@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QTextLayout>
 
 QString versalitas(const QString& texto)
 {
@@ -282,21 +281,6 @@ double libreDeRenglon(double ancho)
     return std::max(0.0, ancho - 2 * rellenoDeRenglon - 10 - 8);
 }
 
-// The first line of a text wrapped at a width (at a word when one fits) and the rest.
-std::pair<QString, QString> partir(const QString& texto, const QFont& letra, double ancho)
-{
-    QTextLayout disposicion(texto, letra);
-    QTextOption opcion;
-    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    disposicion.setTextOption(opcion);
-    disposicion.beginLayout();
-    QTextLine linea = disposicion.createLine();
-    linea.setLineWidth(std::max(1.0, ancho));
-    disposicion.endLayout();
-    const int corte = std::max(1, linea.textLength());
-    return {texto.left(corte).trimmed(), texto.mid(corte).trimmed()};
-}
-
 } // namespace
 
 QSize Renglon::sizeHint() const
@@ -334,10 +318,8 @@ Renglon::Disposicion Renglon::disposicion(double ancho) const
         if (valor_.size() < 17) {
             // The label wraps in the width the value leaves.
             const double paraEtiqueta = libre - std::min(anchoDelValor, libre);
-            const auto [primera, resto] = partir(etiqueta, letraDeEtiqueta(), paraEtiqueta + 0.5);
-            QStringList lineas{Elision::elidir(me, primera, Qt::ElideRight, paraEtiqueta + 0.5)};
-            if (!resto.isEmpty())
-                lineas << Elision::elidir(me, resto, Qt::ElideRight, paraEtiqueta + 0.5);
+            // Broken at words; a word too long for the line with a hyphen, never silently.
+            const QStringList lineas = Elision::enLineas(etiqueta, letraDeEtiqueta(), std::max(1.0, paraEtiqueta + 0.5), 2);
             return {lineas, Elision::elidir(mv, valor, Qt::ElideRight, std::min(anchoDelValor, libre) + 0.5), false};
         }
         // A long value has the second line to itself.

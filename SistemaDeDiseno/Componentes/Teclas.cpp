@@ -7,14 +7,49 @@
 
 namespace {
 
-QFont letraDeTecla()
+QFont letraDeTecla(double puntos = 11.5)
 {
-    return Dibujo::fuente(11.5, QFont::DemiBold, 0.4);
+    return Dibujo::fuente(puntos, QFont::DemiBold, 0.4);
 }
 
 constexpr double altoDeTecla = 28;
 constexpr double separacion = 2;
 constexpr double borde = 1;
+
+// The letter and the padding of each side of a key's label.
+struct Medida {
+    double puntos = 11.5, relleno = 8;
+};
+
+std::vector<double> anchosCon(const QList<Opcion>& opciones, Medida medida)
+{
+    const QFontMetricsF m(letraDeTecla(medida.puntos));
+    std::vector<double> anchos;
+    for (const Opcion& o : opciones)
+        anchos.push_back(std::ceil(m.horizontalAdvance(Dibujo::t(o.nombre))) + 2 * medida.relleno);
+    return anchos;
+}
+
+double total(const std::vector<double>& anchos)
+{
+    double r = 2 * borde + separacion * double(std::max<size_t>(1, anchos.size()) - 1);
+    for (const double a : anchos)
+        r += a;
+    return r;
+}
+
+// Offered less than their natural width (a longer translation), the keys first give up
+// padding, then step their letter down, never below 9.5 pt.
+Medida medidaPara(const QList<Opcion>& opciones, double ancho)
+{
+    Medida m;
+    if (ancho <= 0 || total(anchosCon(opciones, m)) <= ancho)
+        return m;
+    m.relleno = 5;
+    while (m.puntos > 9.5 && total(anchosCon(opciones, m)) > ancho)
+        m.puntos -= 0.5;
+    return m;
+}
 
 } // namespace
 
@@ -72,20 +107,12 @@ int Teclas::indiceElegido() const
 
 std::vector<double> Teclas::anchosNaturales() const
 {
-    const QFontMetricsF medida(letraDeTecla());
-    std::vector<double> anchos;
-    for (const Opcion& o : opciones_)
-        anchos.push_back(std::ceil(medida.horizontalAdvance(Dibujo::t(o.nombre))) + 16);
-    return anchos;
+    return anchosCon(opciones_, medidaPara(opciones_, width()));
 }
 
 QSize Teclas::sizeHint() const
 {
-    double ancho = 2 * borde;
-    for (const double a : anchosNaturales())
-        ancho += a;
-    ancho += separacion * std::max<qsizetype>(0, opciones_.size() - 1);
-    return {int(std::ceil(ancho)), int(altoDeTecla + 2 * borde)};
+    return {int(std::ceil(total(anchosCon(opciones_, Medida{})))), int(altoDeTecla + 2 * borde)};
 }
 
 QRectF Teclas::rectDeTecla(int indice) const
@@ -94,7 +121,7 @@ QRectF Teclas::rectDeTecla(int indice) const
     if (indice < 0 || indice >= int(anchos.size()))
         return {};
     // Growing keys share what is left over equally; labels never shrink.
-    const double sobra = crece_ ? std::max(0.0, double(width() - sizeHint().width())) / double(anchos.size()) : 0;
+    const double sobra = crece_ ? std::max(0.0, double(width()) - total(anchos)) / double(anchos.size()) : 0;
     double x = borde;
     for (int i = 0; i < indice; ++i)
         x += anchos[i] + sobra + separacion;
@@ -146,7 +173,7 @@ void Teclas::paintEvent(QPaintEvent*)
         Dibujo::caja(pintor, *pulgar_, 6, Fichas::control2().actual(), Dibujo::acento(0.38));
     }
     const int elegido = indiceElegido();
-    pintor.setFont(letraDeTecla());
+    pintor.setFont(letraDeTecla(medidaPara(opciones_, width()).puntos));
     for (int i = 0; i < opciones_.size(); ++i) {
         const ColorDinamico& color = i == elegido ? Fichas::acentoTexto()
             : i == encima_                        ? Fichas::texto()

@@ -1,6 +1,8 @@
 // The insulation canvas: which view fills it, the two-room plan's gestures, the band
 // level panel's empty state and the band chart's axis, labels and read-out.
 
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Dominio/Pasos/Proyectos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -18,6 +20,7 @@
 #include "Pantallas/Aislamiento/PosicionesPro.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "tests/graficas/TextosPintados.h"
 #include "tests/Pulsar.h"
 #include "Herramientas/RevisionDeTextos.h"
 
@@ -336,6 +339,43 @@ private slots:
             const QRectF comun = rect(*t) & rect(*bocina);
             QVERIFY2(t == bocina || comun.width() <= 0.5 || comun.height() <= 0.5,
                      qPrintable(QStringLiteral("on «%1»").arg(t->toObject().value(QStringLiteral("texto")).toString())));
+        }
+    }
+
+    // In any language, at the size the smallest window leaves and at a roomy one, the two
+    // rooms' texts (titles, volumes, the wall's name, the loudspeaker, the positions) lie
+    // within the view and none over another: a title too long for its room goes on two
+    // lines, the loudspeaker's caption goes where no position is.
+    void losTextosDeLosDosRecintosNoSeEnciman_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<Trabajo>("trabajo");
+        QTest::addColumn<QSize>("tamano");
+        for (const char* idioma : {"es", "en", "de", "ja"})
+            for (const Trabajo trabajo : {Trabajo::aislamientoAereo, Trabajo::impacto})
+                for (const QSize tamano : {QSize(420, 330), QSize(900, 700)})
+                    QTest::addRow("%s, %s, %d", idioma, trabajo == Trabajo::impacto ? "impacto" : "aéreo", tamano.width())
+                        << QString::fromLatin1(idioma) << trabajo << tamano;
+    }
+    void losTextosDeLosDosRecintosNoSeEnciman()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(Trabajo, trabajo);
+        QFETCH(QSize, tamano);
+        struct Restaurar {
+            ~Restaurar() { Idioma::ponerTabla({}); }
+        } restaurar;
+        Idioma::ponerTabla(Idioma::tablaEnviada(idioma));
+        Con<DosRecintos> con(muestra(trabajo), Vista::medicion, tamano, true);
+        TextosPintados pintado(tamano);
+        con.vista->render(&pintado);
+        const QStringList& textos = pintado.textos();
+        const QList<QRectF>& tintas = pintado.tintas();
+        QVERIFY(textos.size() > 6);
+        for (qsizetype i = 0; i < tintas.size(); ++i) {
+            QVERIFY2(QRectF(QPointF(0, 0), QSizeF(tamano)).contains(tintas[i]), qPrintable(textos[i]));
+            for (qsizetype j = i + 1; j < tintas.size(); ++j)
+                QVERIFY2(!tintas[i].intersects(tintas[j]), qPrintable(textos[i] + QStringLiteral(" / ") + textos[j]));
         }
     }
 

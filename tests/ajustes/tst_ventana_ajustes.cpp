@@ -3,6 +3,8 @@
 
 #include "Pantallas/Ajustes/VentanaAjustes.h"
 
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Nucleo/Audio/Tomador.h"
@@ -93,6 +95,37 @@ private slots:
         modelo_.reset();
         ajustes_.reset();
         tomador_.reset();
+    }
+
+    // A table's column titles in a longer language step down to fit their columns, so the
+    // objectives' "Max. Geräusch" stays within its own; in Spanish they keep their size.
+    void losTitulosDeUnaTablaCabenEnSusColumnas_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("alemán") << QStringLiteral("de");
+        QTest::newRow("español") << QStringLiteral("es");
+    }
+    void losTitulosDeUnaTablaCabenEnSusColumnas()
+    {
+        QFETCH(QString, idioma);
+        struct Restaurar {
+            ~Restaurar() { Idioma::ponerTabla({}); }
+        } restaurar;
+        Idioma::ponerTabla(Idioma::tablaEnviada(idioma));
+        ventana_ = std::make_unique<VentanaAjustes>(*modelo_);
+        ventana_->resize(900, 640);
+        ventana_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana_.get()));
+        ir(AjustesFacade::Seccion::objetivos);
+        QWidget* cabecera = enLaPagina<QWidget>(QStringLiteral("cabecera"));
+        QVERIFY(cabecera);
+        const auto titulos = cabecera->findChildren<Versalitas*>();
+        QVERIFY(titulos.size() > 2);
+        for (const Versalitas* t : titulos) {
+            QVERIFY2(t->sizeHint().width() <= t->width(), qPrintable(t->text()));
+            if (idioma == u"es")
+                QCOMPARE(t->font().pointSizeF(), Dibujo::fuente(8.5, QFont::DemiBold).pointSizeF());
+        }
     }
 
     void unClicEnLaListaCambiaLaPagina()

@@ -1,10 +1,13 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Elision.h"
 #include "tests/Pulsar.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -112,6 +115,51 @@ private Q_SLOTS:
             QVERIFY(boton->sizeHint().width() < 72);
         forzarTallaDeBoton(&raiz, std::nullopt);
         QCOMPARE(boton->tallaEfectiva(), Boton::Talla(talla));
+    }
+
+    // Within a width too narrow for its title, a button takes two lines, whole, instead of
+    // eliding; a title that fits keeps the natural size.
+    void anchoMaximo_data()
+    {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<double>("maximo");
+        QTest::addColumn<int>("lineas");
+        QTest::newRow("cabe") << QStringLiteral("Ver qué bandas afecta") << 207.0 << 1;
+        QTest::newRow("dos palabras por línea") << QStringLiteral("Zeigen, welche Bänder es betrifft") << 207.0 << 2;
+        QTest::newRow("compuesto partido") << QStringLiteral("Schallschutzmessung") << 130.0 << 2;
+    }
+    void anchoMaximo()
+    {
+        QFETCH(QString, titulo);
+        QFETCH(double, maximo);
+        QFETCH(int, lineas);
+        const CaraDeBoton cara{titulo};
+        const QSizeF tamano = tamanoDeBoton(cara, maximo);
+        QVERIFY(tamano.width() <= maximo);
+        QCOMPARE(tamano.height() > 28, lineas == 2);
+        if (lineas == 1)
+            QCOMPARE(tamano, tamanoDeBoton(cara));
+        struct Elisiones : Elision::Testigo {
+            QStringList vistas;
+            void elidido(const QString& completo, const QString&) override { vistas << completo; }
+        } elisiones;
+        Elision::ponerTestigo(&elisiones);
+        QImage imagen(tamano.toSize(), QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::transparent);
+        QPainter pintor(&imagen);
+        pintarBoton(pintor, QRectF(QPointF(0, 0), tamano), cara);
+        pintor.end();
+        Elision::ponerTestigo(nullptr);
+        QVERIFY2(elisiones.vistas.isEmpty(), qPrintable(elisiones.vistas.join(QLatin1Char('|'))));
+        // The same button at its natural height cannot hold two lines: it elides.
+        if (lineas == 2) {
+            Elision::ponerTestigo(&elisiones);
+            QPainter otro(&imagen);
+            pintarBoton(otro, QRectF(0, 0, tamano.width(), 28), cara);
+            otro.end();
+            Elision::ponerTestigo(nullptr);
+            QCOMPARE(elisiones.vistas, QStringList{titulo});
+        }
     }
 
     void ancho()

@@ -379,6 +379,71 @@ private Q_SLOTS:
         QVERIFY(crece->rectDeTecla(1).right() > 400);
     }
 
+    // Offered less than their natural width (a longer translation), growing keys stay in
+    // the widget, side by side, each at least as wide as its label at the smallest step;
+    // offered enough, they keep their natural widths.
+    void teclasEstrechasBajanDeTamano_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("natural");
+        QTest::newRow("holgadas") << 400 << true;
+        QTest::newRow("justas") << 239 << false;
+        QTest::newRow("muy justas") << 228 << false;
+    }
+    void teclasEstrechasBajanDeTamano()
+    {
+        QFETCH(int, ancho);
+        QFETCH(bool, natural);
+        const QStringList nombres{QStringLiteral("Elemente"), QStringLiteral("Öffnungen"), QStringLiteral("Materialien")};
+        QWidget ventana;
+        auto* columna = new QVBoxLayout(&ventana);
+        columna->setContentsMargins(0, 0, 0, 0);
+        auto* teclas = new Teclas({{0, nombres[0]}, {1, nombres[1]}, {2, nombres[2]}}, 0);
+        teclas->setCrece(true);
+        teclas->setMinimumWidth(0);
+        columna->addWidget(teclas);
+        ventana.setFixedWidth(ancho);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QCOMPARE(teclas->width(), ancho);
+        QCOMPARE(teclas->sizeHint().width() <= ancho, natural);
+        const QFontMetricsF menor(Dibujo::fuente(9.5, QFont::DemiBold, 0.4));
+        for (int i = 0; i < nombres.size(); ++i) {
+            const QRectF r = teclas->rectDeTecla(i);
+            QVERIFY2(r.left() >= 0 && r.right() <= ancho, qPrintable(nombres[i]));
+            QVERIFY2(r.width() >= menor.horizontalAdvance(nombres[i]), qPrintable(nombres[i]));
+            if (i > 0)
+                QVERIFY(r.left() > teclas->rectDeTecla(i - 1).right());
+        }
+        // With room to spare, every key is wider than its label at the full size.
+        if (natural) {
+            const QFontMetricsF normal(Dibujo::fuente(11.5, QFont::DemiBold, 0.4));
+            for (int i = 0; i < nombres.size(); ++i)
+                QVERIFY(teclas->rectDeTecla(i).width() >= normal.horizontalAdvance(nombres[i]) + 16);
+        }
+    }
+
+    // A check box's title on two lines is narrower than on one and keeps within a bar's
+    // height; given that size, the box still toggles from anywhere on it.
+    void casillaEnDosLineas()
+    {
+        auto* casilla = new Casilla(QStringLiteral("An der Fläche ausrichten"));
+        const QSize dos = casilla->tamanoEnDosLineas();
+        QVERIFY(dos.width() < casilla->sizeHint().width() * 0.75);
+        QVERIFY(dos.height() > casilla->sizeHint().height() - 1);
+        QVERIFY(dos.height() <= 36);
+        QWidget ventana;
+        casilla->setParent(&ventana);
+        casilla->setGeometry(QRect(QPoint(0, 0), dos));
+        ventana.resize(300, 60);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        PULSAR_EN(casilla, QPoint(dos.width() - 3, dos.height() - 3));
+        QVERIFY(casilla->encendida());
+        // A title that fits one line is as narrow on two.
+        QVERIFY(Casilla(QStringLiteral("Ver")).tamanoEnDosLineas().width() <= Casilla(QStringLiteral("Ver")).sizeHint().width());
+    }
+
     void casillaAlterna()
     {
         auto* casilla = new Casilla(QStringLiteral("Con firma"));

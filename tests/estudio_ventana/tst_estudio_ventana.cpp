@@ -4,6 +4,9 @@
 #include "Banco.h"
 
 #include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
+#include "Herramientas/EsperarSimulacion.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Estudio/BarraDeActividad.h"
 #include "Pantallas/Estudio/BarraDeOpciones.h"
@@ -29,6 +32,7 @@
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/Elision.h"
 #include "tests/ComoElBoton.h"
 #include "tests/Pulsar.h"
 
@@ -650,6 +654,78 @@ private slots:
         QCOMPARE(pasos->sizeHint().height(), 30);
         clic(pasos, pasos->zona(PasosDelProyecto::cabeza));
         QVERIFY(!b.m().pasosPlegados());
+    }
+
+    // A step's action in a language longer than Spanish keeps to the steps' column at the
+    // window's smallest size: its title goes on two lines, whole, and the row grows to hold
+    // it; a title that fits stays on one line, as in Spanish. Pressed, it still acts.
+    void laAccionDeUnPasoCabeEnSuColumna_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("titulo");  // the action of the measured sample's current step
+        QTest::addColumn<bool>("dosLineas");
+        QTest::newRow("alemán") << QStringLiteral("de") << QStringLiteral("Zeigen, welche Bänder es betrifft") << true;
+        QTest::newRow("inglés") << QStringLiteral("en") << QString() << false;
+        QTest::newRow("japonés") << QStringLiteral("ja") << QString() << false;
+        QTest::newRow("español") << QStringLiteral("es") << QStringLiteral("Ver qué bandas afecta") << false;
+    }
+
+    void laAccionDeUnPasoCabeEnSuColumna()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, titulo);
+        QFETCH(bool, dosLineas);
+        struct Elisiones : Elision::Testigo {
+            QStringList vistas;
+            void elidido(const QString& completo, const QString&) override { vistas << completo; }
+        } elisiones;
+        struct Restaurar {
+            ~Restaurar()
+            {
+                Elision::ponerTestigo(nullptr);
+                Idioma::ponerTabla({});
+            }
+        } restaurar;
+        Idioma::ponerTabla(Idioma::tablaEnviada(idioma));
+        Banco b;
+        Herramientas::medirMuestra(b.m());
+        b.m().ponerVista(Vista::medicion);
+        b.ventana->resize(1, 1);
+        QTRY_COMPARE(b.ventana->size(), b.ventana->minimumSize());
+        PasosDelProyecto* pasos = b.ventana->columnaDerecha()->pasos();
+        QList<Boton*> botones;
+        QTRY_VERIFY((botones = pasos->findChildren<Boton*>(QStringLiteral("accion del paso"))).size() > 0);
+        Boton* actual = nullptr;
+        for (Boton* boton : botones) {
+            if (!boton->isVisible())
+                continue;
+            const QString mostrado = Idioma::traducir(boton->titulo());
+            QVERIFY2(boton->geometry().right() < pasos->width(), qPrintable(mostrado));
+            QVERIFY2(boton->geometry().left() >= 0, qPrintable(mostrado));
+            Elision::ponerTestigo(&elisiones);
+            (void)boton->grab();
+            Elision::ponerTestigo(nullptr);
+            QVERIFY2(elisiones.vistas.isEmpty(), qPrintable(elisiones.vistas.join(QStringLiteral(" | "))));
+            // Two lines only where one does not fit the column.
+            if (boton->height() > 28)
+                QVERIFY2(tamanoDeBoton(CaraDeBoton{boton->titulo()}).width() > pasos->width() - 42 - 14, qPrintable(mostrado));
+            if (titulo.isEmpty() || mostrado == titulo)
+                actual = boton;
+        }
+        QVERIFY2(actual, "the current step shows no action");
+        if (!titulo.isEmpty())
+            QCOMPARE(actual->height() > 28, dosLineas);
+        // The row holds the whole button: the next step's row starts below it.
+        for (int i = 0; i + 1 < int(b.m().pasos().size()); ++i)
+            if (pasos->zona(PasosDelProyecto::accion(i)) == QRectF(actual->geometry())
+                && !pasos->zona(PasosDelProyecto::renglon(i + 1)).isEmpty())
+                QVERIFY(pasos->zona(PasosDelProyecto::renglon(i + 1)).top() >= actual->geometry().bottom());
+        const auto estado = [&b] {
+            return std::tuple(Vista::Caso(b.m().vista()), *b.m().proyecto(), b.m().mostrandoRuido(), b.m().contenidoDelLienzo());
+        };
+        const auto antes = estado();
+        PULSAR(actual);
+        QVERIFY2(estado() != antes, qPrintable(Idioma::traducir(actual->titulo()) + QStringLiteral(" did nothing")));
     }
 
     // The action under a step is drawn by the list, and drawn as a `Boton` of its style

@@ -4,6 +4,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Graficas/LecturaDeGrafica.h"
+#include "tests/graficas/TextosPintados.h"
 
 #include <QApplication>
 #include <QTest>
@@ -275,6 +276,72 @@ private slots:
         QFETCH(double, punteroY);
         QFETCH(QPointF, esquina);
         QCOMPARE(LecturaAlPasar::esquinaDeLaCaja(x, punteroY, QSizeF(500, 240)), esquina);
+    }
+
+    // A caption set at the top or bottom edge of what it is painted on keeps its ink on it,
+    // also in a script drawn in a taller fallback font; one well inside stays where asked.
+    void rotuloAlBorde_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<bool>("enSuSitio");
+        QTest::newRow("latino abajo") << QStringLiteral("octava · Hz") << 116.0 << false;
+        QTest::newRow("japonés abajo") << QStringLiteral("オクターブ · Hz") << 116.0 << false;
+        QTest::newRow("japonés arriba") << QStringLiteral("1/3 オクターブ · Hz") << 4.0 << false;
+        QTest::newRow("japonés dentro") << QStringLiteral("オクターブ · Hz") << 60.0 << true;
+    }
+    void rotuloAlBorde()
+    {
+        QFETCH(QString, texto);
+        QFETCH(double, y);
+        QFETCH(bool, enSuSitio);
+        const QFont fuente = TextoDeGrafica::fuente(9, QFont::DemiBold);
+        TextosPintados lienzo(QSize(300, 120));
+        {
+            QPainter p(&lienzo);
+            TextoDeGrafica::dibujar(p, texto, {290, y}, fuente, Qt::black, TextoDeGrafica::Ancla::fin);
+        }
+        QVERIFY(!lienzo.tintas().isEmpty());
+        QRectF tinta;
+        for (const QRectF& r : lienzo.tintas())
+            tinta |= r;
+        QVERIFY2(tinta.top() >= 0 && tinta.bottom() <= 120,
+                 qPrintable(QString::asprintf("%.1f–%.1f", tinta.top(), tinta.bottom())));
+        if (enSuSitio)
+            QVERIFY(std::abs(tinta.center().y() - y) < 3);
+    }
+
+    // A legend key wider than its whole row wraps its text within the row, whole and in
+    // order, and the row asks for the height of the extra lines; keys that fit keep one.
+    void claveMasAnchaQueLaFila()
+    {
+        const QString largo = QStringLiteral("Für diese Nutzung gibt es keinen Bereich zur Bewertung von C80");
+        const auto claves = [&] {
+            return std::vector<Clave>{Clave(Qt::red, QStringLiteral("C80 gemessen")),
+                                      Clave(Qt::gray, largo, false, false, true)};
+        };
+        FilaDeClaves fila(claves);
+        const int ancho = 347;
+        QVERIFY(fila.heightForWidth(ancho) > fila.heightForWidth(2000));
+        fila.resize(ancho, fila.heightForWidth(ancho));
+        TextosPintados lienzo(fila.size());
+        fila.render(&lienzo);
+        QCOMPARE(lienzo.textos().value(0), QStringLiteral("C80 gemessen"));
+        QVERIFY(lienzo.textos().size() >= 3);
+        QCOMPARE(lienzo.textos().mid(1).join(QLatin1Char(' ')), largo);
+        for (qsizetype i = 0; i < lienzo.tintas().size(); ++i) {
+            const QRectF& r = lienzo.tintas()[i];
+            QVERIFY2(r.left() >= 0 && r.right() <= ancho && r.top() >= 0 && r.bottom() <= fila.height(),
+                     qPrintable(lienzo.textos()[i]));
+            if (i > 1)
+                QVERIFY(r.top() >= lienzo.tintas()[i - 1].bottom());
+        }
+        // Wide enough, the long key is one line again.
+        FilaDeClaves ancha(claves);
+        ancha.resize(1000, ancha.heightForWidth(1000));
+        TextosPintados otro(ancha.size());
+        ancha.render(&otro);
+        QCOMPARE(otro.textos(), (QStringList{QStringLiteral("C80 gemessen"), largo}));
     }
 
     // The read-out follows the pointer, and after it leaves falls back to the screenshot

@@ -135,6 +135,15 @@ std::optional<qsizetype> corteDePalabra(const QString& texto, qsizetype hasta)
 
 } // namespace
 
+QFont letraQueCabe(const QFont& letra, const QString& texto, double ancho, double escalaMinima)
+{
+    QFont menor = letra;
+    const double minimo = letra.pointSizeF() * escalaMinima;
+    while (QFontMetricsF(menor).horizontalAdvance(texto) > ancho && menor.pointSizeF() - 0.25 >= minimo)
+        menor.setPointSizeF(menor.pointSizeF() - 0.25);
+    return menor;
+}
+
 QStringList enLineas(const QString& texto, const QFont& letra, double ancho, int tope)
 {
     const QFontMetricsF medida(letra);

@@ -26,6 +26,10 @@ QString elidir(const QFontMetricsF& medida, const QString& texto, Qt::TextElideM
 QString elidir(const QFontMetrics& medida, const QString& texto, Qt::TextElideMode modo, int ancho,
                int banderas = 0);
 
+// `letra` stepped down by quarter points until `texto` fits in `ancho`, never below
+// `escalaMinima` of its size (where it may still not fit); `letra` itself when it fits.
+QFont letraQueCabe(const QFont& letra, const QString& texto, double ancho, double escalaMinima);
+
 // `texto` broken at words into lines of at most `ancho` (a word wider than the line is
 // broken with a hyphen), at most `tope` of them; the last one shown ends in "…" when the
 // text goes on.

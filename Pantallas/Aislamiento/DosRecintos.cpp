@@ -1,5 +1,6 @@
 #include "Pantallas/Aislamiento/DosRecintos.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -164,7 +165,7 @@ void DosRecintos::paintEvent(QPaintEvent*)
     p.strokePath(pared, QPen(elegido ? acento : Fichas::Plano::muroBorde().actual(), 1));
     // The element's own name is the user's; only the stand-in is translated.
     const QString porDefecto = Idioma::traducir(apilados ? QStringLiteral("losa") : QStringLiteral("elemento separador"));
-    const QString nombre = proyecto->elemento ? proyecto->elemento->nombre.toLower() : porDefecto;
+    const QString nombre = proyecto->elemento ? Idioma::enMedioDeFrase(proyecto->elemento->nombre) : porDefecto;
     texto(p, nombre,
           apilados ? QPointF(muro.right() + 30, muro.center().y()) : QPointF(muro.center().x(), muro.top() - 30),
           fuente(10), Fichas::texto3().actual());

@@ -1,6 +1,7 @@
 // The separating element card and the two-rooms list it shares with the rooms card.
 
 #include "Pantallas/Aislamiento/FilasPro.h"
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 
 #include "Dominio/Acustica/Absorcion.h"
@@ -198,7 +199,7 @@ QWidget* recintos(EstudioFacade& modelo, const Proyecto& p)
     fila->setFondos(Fichas::dinamico([](bool) { return Fichas::rgb(Fichas::primario().base(), 0.12); }), Fichas::resalte());
     const ElementoSeparador& e = *p.elemento;
     // The area is the value, always whole; name and build-up wrap beside it.
-    auto* renglon = new Renglon(Idioma::formato(QStringLiteral("%@ · %@"), {e.nombre, e.descripcion.toLower()}), Formato::m2(e.area, 1),
+    auto* renglon = new Renglon(Idioma::formato(QStringLiteral("%@ · %@"), {e.nombre, Idioma::enMedioDeFrase(e.descripcion)}), Formato::m2(e.area, 1),
                                 Fichas::texto());
     renglon->setDosLineas(true);
     fila->disposicion()->addWidget(renglon);

@@ -172,8 +172,9 @@ QWidget* losDos(EstudioFacade& modelo, const Proyecto& p)
                              QFont::Medium, Fichas::texto()));
         col->addWidget(texto(Formato::m3(Acustica::volumen(r), 1) + QString::asprintf(" · RT %.2f s", medio), 10.5,
                              QFont::Normal, Fichas::texto3()));
-        fila->disposicion()->addLayout(col);
-        fila->disposicion()->addStretch();
+        // The names take the row's free width: a label as wide as its own measure leaves no
+        // room for a line that mixes scripts, drawn a point or two wider than measured.
+        fila->disposicion()->addLayout(col, 1);
         if (qint64(i) == p.recintoActivo)
             fila->disposicion()->addWidget(texto(QStringLiteral("viendo"), 10.5, QFont::Normal, Fichas::acentoTexto()));
         const qint64 indice = qint64(i);

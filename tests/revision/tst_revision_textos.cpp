@@ -105,16 +105,16 @@ const QList<Permitida>& pendientes()
                   "LANGUAGE=(de|ja)", "el botón de un paso es más ancho que la columna en alemán («Diese verwenden und "
                   "messen», «Zeigen, welche Bänder es betrifft») y parte su título en japonés"),
         permitida("fuera|recortado|recortado de lado|elidido|encimados|control fuera|control cortado de lado", "",
-                  "BarraDeOpciones#BarraDeOpciones/Casilla|/Bloque/Renglon$|/QWidget/Boton$|AntesDeMedir/MedidorConRotulo|"
-                  "DosRecintos#DosRecintos$|TarjetasPro::PasoPro|/Versalitas$|PanelBiblioteca#panel biblioteca/QWidget/Teclas$|"
-                  "ModalExportar#|/FilaDeClaves$|/Mezcladora$|/Bloque/QWidget/Texto$|/Tocable#recinto[01]/Texto$|"
+                  "BarraDeOpciones#BarraDeOpciones/Casilla|/Bloque/Renglon$|AntesDeMedir/MedidorConRotulo|"
+                  "DosRecintos#DosRecintos$|/Versalitas$|PanelBiblioteca#panel biblioteca/QWidget/Teclas$|"
+                  "/FilaDeClaves$|/Mezcladora$|/Bloque/QWidget/Texto$|"
                   "/LienzoDeGrafica$|/GraficaDeRuido$",
                   "LANGUAGE=(de|en|ja)",
-                  "traducciones más largas que su lugar: la casilla de la barra, un renglón de bloque, «Measure "
-                  "without a project», el medidor de la toma, los nombres de los dos recintos, el paso de ruido, "
-                  "versalitas, la pestaña «Materialien», el resumen de exportar, las claves de claridad, la nota de "
-                  "la mezcladora y el texto de predicción; en japonés los nombres de sala de la tarjeta Pro y el "
-                  "rótulo de octavas al pie de las gráficas salen 1–2 pt de su widget; deben partirse o bajar de tamaño"),
+                  "traducciones más largas que su lugar: la casilla de la barra, un renglón de bloque, el medidor de "
+                  "la toma (su nota con negrita: la tinta medida de «Einstellungen · Audio» llega 1 pt sobre "
+                  "« geändert.»), los nombres de los dos recintos, versalitas, la pestaña «Materialien», las claves "
+                  "de claridad, la nota de la mezcladora y el texto de predicción; en japonés el rótulo de octavas "
+                  "al pie de las gráficas sale 1–2 pt de su widget; deben partirse o bajar de tamaño"),
     };
     return lista;
 }

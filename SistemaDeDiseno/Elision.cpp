@@ -86,6 +86,36 @@ QString elidir(const QFontMetrics& medida, const QString& texto, Qt::TextElideMo
 
 namespace {
 
+double anchoDibujado(const QString& texto, const QFont& letra)
+{
+    QTextLayout composicion(texto, letra);
+    composicion.beginLayout();
+    QTextLine linea = composicion.createLine();
+    linea.setNumColumns(int(texto.size()));
+    composicion.endLayout();
+    return linea.naturalTextWidth();
+}
+
+} // namespace
+
+QString elidir(const QFont& letra, const QString& texto, Qt::TextElideMode modo, qreal ancho)
+{
+    const QFontMetricsF medida(letra);
+    qreal cabe = ancho;
+    QString visible = elidido(medida, texto, modo, cabe, 0);
+    // Each try takes off what the last one went over.
+    for (int intento = 0; intento < 4; ++intento) {
+        const double sobra = anchoDibujado(visible, letra) - ancho;
+        if (sobra <= 0 || cabe <= 0)
+            break;
+        cabe -= sobra + 0.5;
+        visible = elidido(medida, texto, modo, std::max<qreal>(0, cabe), 0);
+    }
+    return anotar(texto, visible);
+}
+
+namespace {
+
 bool esVocal(QChar c)
 {
     return QStringLiteral("aeiouyäöüáéíóúàèìòùâêîôûã").contains(c.toLower());
@@ -134,6 +164,15 @@ std::optional<qsizetype> corteDePalabra(const QString& texto, qsizetype hasta)
 }
 
 } // namespace
+
+QFont letraQueCabe(const QFont& letra, const QString& texto, double ancho, double escalaMinima)
+{
+    QFont menor = letra;
+    const double minimo = letra.pointSizeF() * escalaMinima;
+    while (QFontMetricsF(menor).horizontalAdvance(texto) > ancho && menor.pointSizeF() - 0.25 >= minimo)
+        menor.setPointSizeF(menor.pointSizeF() - 0.25);
+    return menor;
+}
 
 QStringList enLineas(const QString& texto, const QFont& letra, double ancho, int tope)
 {

@@ -1,4 +1,5 @@
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/IdiomasEnviados.h"
 
 #include "Dominio/Comun/EscrituraAtomica.h"
@@ -195,6 +196,25 @@ QString traducir(const QString& texto)
         return *it;
     anotarFalta(e, texto);
     return texto;
+}
+
+QString enMedioDeFrase(const QString& traducido, const QLocale& idioma)
+{
+    if (idioma.language() != QLocale::German)
+        return traducido.toLower();
+    // German keeps its nouns' capitals; a phrase that opens with an article ("Einen Raum
+    // behandeln") lowers only the article.
+    static const QStringList articulos{"ein", "eine", "einen", "einem", "einer", "eines", "der", "die", "das",
+                                       "den", "dem", "des", "kein", "keine", "keinen", "keinem", "keiner"};
+    const QString primera = traducido.section(QLatin1Char(' '), 0, 0);
+    if (traducido.contains(QLatin1Char(' ')) && articulos.contains(primera.toLower()))
+        return primera.toLower() + traducido.mid(primera.size());
+    return traducido;
+}
+
+QString enMedioDeFrase(const QString& traducido)
+{
+    return enMedioDeFrase(traducido, locale());
 }
 
 QString rellenar(const QString& formato, const QVariantList& valores)

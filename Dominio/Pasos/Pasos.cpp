@@ -1,5 +1,6 @@
 #include "Dominio/Pasos/Pasos.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Comun/Formato.h"
@@ -100,7 +101,7 @@ EstadoDePaso seccionMedicion(const Proyecto& p, qint64 tomasHechas, const Objeti
     if (tomasHechas < n && !hayBarridoVigente(p)) {
         if (p.plan.aceptado)
             return EstadoDePaso::curso(
-                F("0 de %lld tomas · nivel %@", {entero(n), Idioma::traducir(nombre(p.plan.nivel)).toLower()}), 0);
+                F("0 de %lld tomas · nivel %@", {entero(n), Idioma::enMedioDeFrase(Idioma::traducir(nombre(p.plan.nivel)))}), 0);
         return EstadoDePaso::curso(fijo("plan por aceptar"), 0.05);
     }
     if (!p.ruidos.empty() && p.ruidos.back().nc > objetivo.nc)
@@ -176,10 +177,10 @@ EstadoDePaso porElemento(const Proyecto& p, const Paso& paso)
     if (p.trabajo == Trabajo::prediccion) {
         // The element's name and description are the user's own words.
         if (e.descripcion.isEmpty())
-            return EstadoDePaso::hecho(Idioma::hecho(e.nombre.toLower()));
-        return EstadoDePaso::hecho(F("%@ · %@", {e.nombre.toLower(), e.descripcion.toLower()}));
+            return EstadoDePaso::hecho(Idioma::hecho(Idioma::enMedioDeFrase(e.nombre)));
+        return EstadoDePaso::hecho(F("%@ · %@", {Idioma::enMedioDeFrase(e.nombre), Idioma::enMedioDeFrase(e.descripcion)}));
     }
-    return EstadoDePaso::hecho(F("%@ · %@", {e.descripcion.toLower(), Formato::m2(e.area, 1)}));
+    return EstadoDePaso::hecho(F("%@ · %@", {Idioma::enMedioDeFrase(e.descripcion), Formato::m2(e.area, 1)}));
 }
 
 EstadoDePaso medicionAerea(const Proyecto& p)

@@ -4,6 +4,7 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -198,7 +199,7 @@ QString tituloDeArrastre(const Arrastre& a, const Recinto& ahora)
     case Arrastre::Caso::muro: {
         const std::vector<Acustica::Muro> muros = Acustica::muros(ahora);
         const QString cual = a.indice >= 0 && a.indice < qint64(muros.size())
-                                 ? muros[std::size_t(a.indice)].cara.nombre.toLower()
+                                 ? Idioma::enMedioDeFrase(Idioma::traducir(muros[std::size_t(a.indice)].cara.nombre))
                                  : Idioma::traducir(QStringLiteral("un muro"));
         return Idioma::formato(QStringLiteral("Movió el %@ · "), {cual}) + tamano(ahora);
     }
@@ -215,7 +216,7 @@ QString tituloDeArrastre(const Arrastre& a, const Recinto& ahora)
     case Arrastre::Caso::extremo: {
         const Abertura* abertura = aberturaDe(ahora, a.id);
         QString titulo = Idioma::traducir(QStringLiteral("Cambió el ancho de la "))
-                         + (abertura ? Abertura::nombre(abertura->tipo).toLower() : QStringLiteral("abertura"));
+                         + (abertura ? Idioma::enMedioDeFrase(Idioma::traducir(Abertura::nombre(abertura->tipo))) : QStringLiteral("abertura"));
         if (abertura)
             titulo += QStringLiteral(" · ") + Formato::m(abertura->ancho, 2);
         return titulo;

@@ -2,6 +2,7 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Catalogo/Cotizacion.h"
 #include "Dominio/Comun/Formato.h"
@@ -125,7 +126,7 @@ std::vector<EstudioFacade::Hallado> EstudioFacade::delProyecto() const
         }
         for (const Cara& cara : p.recinto().caras) {
             const auto material = Catalogo::material(cara.material);
-            const QString cual = material ? material->nombre.toLower() : cara.material;
+            const QString cual = material ? Idioma::enMedioDeFrase(Idioma::traducir(material->nombre)) : cara.material;
             const QString id = cara.id;
             lista.push_back({QStringLiteral("c") + uuid(pid) + cara.id, Hallado::Grupo::proyecto, QStringLiteral("grid"),
                              cara.nombre + QStringLiteral(" · ") + cual + sufijo, QStringLiteral("superficie"), std::nullopt, QString(),

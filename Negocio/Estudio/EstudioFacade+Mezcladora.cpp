@@ -2,6 +2,7 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Bandas.h"
@@ -61,7 +62,7 @@ QString EstudioFacade::porQueNoCuentan(double fs, NivelISO nivel)
         frases << Idioma::formato(QStringLiteral("Las %lld primeras caen debajo de Schroeder"), {debajo});
     if (!fuera.empty()) {
         // "8 kHz", never "8k Hz": each unit follows its own group of bands.
-        const QString nombre = Idioma::traducir(::nombre(nivel)).toLower();
+        const QString nombre = Idioma::enMedioDeFrase(Idioma::traducir(::nombre(nivel)));
         frases << Idioma::formato(fuera.size() == 1 ? QStringLiteral("%@ queda fuera de lo que pide el nivel %@")
                                                     : QStringLiteral("%@ quedan fuera de lo que pide el nivel %@"),
                                   {Bandas::lista(fuera), nombre});

@@ -4,6 +4,7 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
@@ -45,7 +46,7 @@ std::optional<Acustica::Muro> muroDe(const QString& cara, const Recinto& recinto
 // "panel", "trampa", … in the user's language, for titles that run the name into a sentence.
 QString nombreEnFrase(Pieza::Tipo tipo)
 {
-    return Idioma::traducir(Pieza::nombre(tipo)).toLower();
+    return Idioma::enMedioDeFrase(Idioma::traducir(Pieza::nombre(tipo)));
 }
 
 Aviso cuidado(const char* titulo, const char* cuerpo)

@@ -2,6 +2,7 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 
@@ -55,7 +56,7 @@ void EstudioFacade::alCambiarVista(Vista previa)
 
     if (p && Ajustes::compartidos().d().versionAlCambiarDeVista)
         guardarVersion(Idioma::formato(QStringLiteral("al pasar a %@"),
-                                       {Idioma::traducir(vista_.nombre()).toLower()}));
+                                       {Idioma::enMedioDeFrase(Idioma::traducir(vista_.nombre()))}));
 }
 
 void EstudioFacade::ponerSeleccion(const Seleccion& seleccion)

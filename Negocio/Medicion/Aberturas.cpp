@@ -1,5 +1,6 @@
 #include "Negocio/Medicion/Aberturas.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -139,7 +140,7 @@ std::variant<AberturaPuesta, Rechazo> soltarAbertura(const Recinto& recinto, con
         return Rechazo{*falta};
     AberturaPuesta puesta{recinto, *a, {}, {}};
     puesta.recinto.aberturas.push_back(*a);
-    puesta.titulo = Idioma::formato(QStringLiteral("%@ en el %@"), {Idioma::traducir(Abertura::nombre(a->tipo)), muro.toLower()});
+    puesta.titulo = Idioma::formato(QStringLiteral("%@ en el %@"), {Idioma::traducir(Abertura::nombre(a->tipo)), Idioma::enMedioDeFrase(Idioma::traducir(muro))});
     puesta.detalle = Formato::medidas({a->ancho, a->alto}, 2);
     return puesta;
 }
@@ -187,7 +188,7 @@ std::optional<Recinto> quitarAbertura(const Recinto& recinto, const QUuid& id)
 
 QString tituloDeAberturaQuitada(Abertura::Tipo tipo)
 {
-    return Idioma::formato(QStringLiteral("Quitó la %@"), {Idioma::traducir(Abertura::nombre(tipo)).toLower()});
+    return Idioma::formato(QStringLiteral("Quitó la %@"), {Idioma::enMedioDeFrase(Idioma::traducir(Abertura::nombre(tipo)))});
 }
 
 } // namespace Medicion

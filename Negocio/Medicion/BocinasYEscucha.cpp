@@ -1,5 +1,6 @@
 #include "Negocio/Medicion/BocinasYEscucha.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Bocinas/Colocacion.h"
 #include "Dominio/Comun/Formato.h"
@@ -180,7 +181,7 @@ void ponerCorte(Bocina& bocina, double hz)
 std::optional<EdicionDeRecinto> cambiarRango(const Recinto& recinto, Bocina::Letra letra, Bocina::Rango rango)
 {
     const QString titulo = Idioma::formato(QStringLiteral("La bocina %@ es %@"),
-                                           {etiqueta(letra), Idioma::traducir(nombreDeRango(rango)).toLower()});
+                                           {etiqueta(letra), Idioma::enMedioDeFrase(Idioma::traducir(nombreDeRango(rango)))});
     return cambiarBocina(recinto, letra, titulo, [&](Bocina& b) {
         b.rango = rango;
         b.corte.reset();
@@ -221,7 +222,7 @@ std::optional<EdicionDeRecinto> asignarMaterial(const Recinto& recinto, const QS
     i->material = clave;
     if (delCatalogo)
         i->montaje = delCatalogo->montaje;
-    e.titulo = Idioma::formato(QStringLiteral("%@ en el %@"), {delCatalogo ? delCatalogo->nombre : clave, i->nombre.toLower()});
+    e.titulo = Idioma::formato(QStringLiteral("%@ en el %@"), {delCatalogo ? delCatalogo->nombre : clave, Idioma::enMedioDeFrase(Idioma::traducir(i->nombre))});
     return e;
 }
 

@@ -1,5 +1,6 @@
 #include "Negocio/Medicion/Plan.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Bocinas/Bocinas.h"
@@ -90,7 +91,7 @@ CambioDeNivel cambiarNivel(Proyecto& proyecto, NivelISO nivel, const Acustica::R
             ? Idioma::traducir(QStringLiteral("la que moviste a mano volvió"))
             : Idioma::traducir(QStringLiteral("las %1 que moviste a mano volvieron").arg(movidas));
         cambio.aviso = Idioma::formato(QStringLiteral("El nivel %@ pide otras: %@ a su sitio. **Ctrl+Z** no lo deshace."),
-                                       {Idioma::traducir(nombre(nivel)).toLower(), cuantas});
+                                       {Idioma::enMedioDeFrase(Idioma::traducir(nombre(nivel))), cuantas});
     }
     proyecto.plan.nivel = nivel;
     proponerPosiciones(proyecto, reglas);

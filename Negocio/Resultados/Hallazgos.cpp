@@ -1,5 +1,6 @@
 #include "Negocio/Resultados/Hallazgos.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Nucleo/Analisis/Analisis.h"
@@ -69,7 +70,7 @@ void rebote(const EntradaDeHallazgos& e, std::vector<Hallazgo>& lista)
     h.tipo = Hallazgo::Tipo::rebote;
     h.frecuencia = peor->f;
     h.magnitud = peor->db;
-    h.causa = Idioma::imprimir(QStringLiteral("rebote del %@: llega %.1f ms tarde"), cercana->nombre.toLower(),
+    h.causa = Idioma::imprimir(QStringLiteral("rebote del %@: llega %.1f ms tarde"), Idioma::enMedioDeFrase(Idioma::traducir(cercana->nombre)),
                                cercana->retrasoMS);
     h.accion = QStringLiteral("no se arregla con paneles: se separa la bocina del muro");
     lista.push_back(h);

@@ -1,5 +1,6 @@
 #include "Negocio/Resultados/MezclaDeClaridad.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
 
@@ -85,7 +86,7 @@ std::optional<ContenidoDeMezcla> mezclaDeSti(const std::vector<StiDePosicion>& p
     m.resumen = QStringLiteral("%1 / %2").arg(cumplen).arg(total);
     m.etiquetaResumen = QStringLiteral("POSICIONES\nQUE CUMPLEN");
     m.explicacion = conValores(QStringLiteral("Por posición del micrófono. La franja es el mínimo que pide %@."),
-                               {Idioma::traducir(nombre(uso)).toLower()});
+                               {Idioma::enMedioDeFrase(Idioma::traducir(nombre(uso)))});
     m.notaResumen = cumplen == total
         ? conValores(QStringLiteral("Todas las posiciones llegan a %@."), {dos(minimo)})
         : conValores(QStringLiteral("%@ de %@ no llegan a %@."),

@@ -1,5 +1,6 @@
 #include "Pantallas/Aislamiento/DosRecintos.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -208,7 +209,7 @@ void DosRecintos::paintEvent(QPaintEvent*)
     p.strokePath(pared, QPen(elegido ? acento : Fichas::Plano::muroBorde().actual(), 1));
     // The element's own name is the user's; only the stand-in is translated.
     const QString porDefecto = Idioma::traducir(apilados ? QStringLiteral("losa") : QStringLiteral("elemento separador"));
-    const QString nombre = proyecto->elemento ? proyecto->elemento->nombre.toLower() : porDefecto;
+    const QString nombre = proyecto->elemento ? Idioma::enMedioDeFrase(proyecto->elemento->nombre) : porDefecto;
     // Stacked, the gap between the rooms is the slab's: the lower room is titled under its
     // frame and both volumes go beside their rooms, so no caption hides under the slab.
     // Side by side, each title keeps to its own room and half the gap.

@@ -1,6 +1,7 @@
 // The separating element card and the two-rooms list it shares with the rooms card.
 
 #include "Pantallas/Aislamiento/FilasPro.h"
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 
 #include "Dominio/Acustica/Absorcion.h"
@@ -175,8 +176,9 @@ QWidget* losDos(EstudioFacade& modelo, const Proyecto& p)
         col->addWidget(titulo);
         col->addWidget(texto(Formato::m3(Acustica::volumen(r), 1) + QString::asprintf(" · RT %.2f s", medio), 10.5,
                              QFont::Normal, Fichas::texto3()));
-        fila->disposicion()->addLayout(col);
-        fila->disposicion()->addStretch();
+        // The names take the row's free width: a label as wide as its own measure leaves no
+        // room for a line that mixes scripts, drawn a point or two wider than measured.
+        fila->disposicion()->addLayout(col, 1);
         if (qint64(i) == p.recintoActivo)
             fila->disposicion()->addWidget(texto(QStringLiteral("viendo"), 10.5, QFont::Normal, Fichas::acentoTexto()));
         const qint64 indice = qint64(i);
@@ -202,7 +204,7 @@ QWidget* recintos(EstudioFacade& modelo, const Proyecto& p)
     fila->setFondos(Fichas::dinamico([](bool) { return Fichas::rgb(Fichas::primario().base(), 0.12); }), Fichas::resalte());
     const ElementoSeparador& e = *p.elemento;
     // The area is the value, always whole; name and build-up wrap beside it.
-    auto* renglon = new Renglon(Idioma::formato(QStringLiteral("%@ · %@"), {e.nombre, e.descripcion.toLower()}), Formato::m2(e.area, 1),
+    auto* renglon = new Renglon(Idioma::formato(QStringLiteral("%@ · %@"), {e.nombre, Idioma::enMedioDeFrase(e.descripcion)}), Formato::m2(e.area, 1),
                                 Fichas::texto());
     renglon->setDosLineas(true);
     fila->disposicion()->addWidget(renglon);

@@ -112,7 +112,11 @@ PasoPro::PasoPro(int numero, const QString& titulo, const QString& detalle, bool
     TextoPlano::ponerAyuda(*this, ayuda(titulo, hecho, repetible, ocupado));
     auto* col = new QVBoxLayout;
     col->setSpacing(1);
-    col->addWidget(texto(titulo, 12, QFont::DemiBold, Fichas::texto()));
+    // A step's name in a longer language takes a second line rather than leaving the card.
+    auto* t = new Texto(titulo, 12, QFont::DemiBold);
+    t->setColor(Fichas::texto());
+    t->setWordWrap(true);
+    col->addWidget(t);
     auto* d = new Nota(detalle);
     d->setFont(Dibujo::fuente(11, QFont::Normal));
     d->setColor(Fichas::texto3());

@@ -2,6 +2,7 @@
 // and the layer list the wall is built with.
 
 #include "Pantallas/Aislamiento/FilasPro.h"
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 
 #include "Dominio/Aislamiento/Resultados.h"
@@ -237,7 +238,7 @@ QWidget* listaDeCapas(EstudioFacade& modelo, const Proyecto& p)
                                });
         });
         h->addWidget(espesor);
-        const QString bajo = Idioma::traducir(nombre).toLower();
+        const QString bajo = Idioma::enMedioDeFrase(Idioma::traducir(nombre));
         const auto intercambio = [i](int j) {
             return [i, j](Prediccion::Elemento& m) {
                 if (i >= 0 && j >= 0 && size_t(i) < m.capas.size() && size_t(j) < m.capas.size())
@@ -279,7 +280,7 @@ QWidget* listaDeCapas(EstudioFacade& modelo, const Proyecto& p)
             return;
         Prediccion::Capa copia = *c;
         copia.id = QUuid::createUuid();
-        modelo.cambiarMuro(Idioma::formato(QStringLiteral("Agregó %@"), {nombre.toLower()}),
+        modelo.cambiarMuro(Idioma::formato(QStringLiteral("Agregó %@"), {Idioma::enMedioDeFrase(Idioma::traducir(nombre))}),
                            [copia](Prediccion::Elemento& m) { m.capas.push_back(copia); });
     });
     ha->addWidget(picker);

@@ -1,5 +1,6 @@
 #include "Pantallas/Catalogo/ModalCatalogo.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
@@ -145,7 +146,7 @@ QString ModalCatalogo::textoDeArea(const Cara& cara, const Recinto& recinto)
 
 ModalCatalogo::ModalCatalogo(EstudioFacade& modelo, const Cara& cara, QWidget* padre)
     : TarjetaDeCatalogo(Icono::grid,
-                    Idioma::formato(QStringLiteral("Material del %@"), {Idioma::traducir(cara.nombre).toLower()}),
+                    Idioma::formato(QStringLiteral("Material del %@"), {Idioma::enMedioDeFrase(Idioma::traducir(cara.nombre))}),
                     modelo.proyecto() ? textoDeArea(cara, modelo.proyecto()->recinto()) : QString(), 680, padre),
       modelo(modelo), cara_(cara), elegido_(cara.material),
       busqueda_(new CajaDeBusqueda(QStringLiteral("Buscar material"), 230))

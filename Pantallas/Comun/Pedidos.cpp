@@ -1,5 +1,6 @@
 #include "Pantallas/Comun/Pedidos.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Rango.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -202,7 +203,7 @@ void agregarCapaPropia(EstudioFacade& estudio)
         return;
     }
     const Prediccion::Capa capa = std::get<Prediccion::Capa>(leida);
-    estudio.cambiarMuro(Idioma::formato(QStringLiteral("Agregó %@"), {capa.nombre.toLower()}),
+    estudio.cambiarMuro(Idioma::formato(QStringLiteral("Agregó %@"), {Idioma::enMedioDeFrase(capa.nombre)}),
                         [&capa](Prediccion::Elemento& muro) { muro.capas.push_back(capa); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "Pantallas/Informe/Contenidos.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -121,7 +122,7 @@ void anexoISO(Hoja& h)
     const Proyecto& p = h.e.proyecto;
     h.c.titulo(QStringLiteral("Anexo · cómo se midió"),
                Idioma::formato(QStringLiteral("ISO 3382-2 · nivel %@"),
-                               {Idioma::traducir(nombre(p.plan.nivel)).toLower()}));
+                               {Idioma::enMedioDeFrase(Idioma::traducir(nombre(p.plan.nivel)))}));
     if (p.barridos.empty())
         return;
     for (const Toma& toma : p.barridos.back().tomas) {

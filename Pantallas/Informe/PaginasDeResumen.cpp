@@ -2,6 +2,7 @@
 
 #include "Pantallas/Informe/Contenidos.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Tratamiento/Schroeder.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Formato.h"
@@ -96,7 +97,7 @@ void resumen(Hoja& h)
     if (h.e.medido && h.e.medido->size() > 4 && (*h.e.medido)[3] && (*h.e.medido)[4]) {
         const double media = (*(*h.e.medido)[3] + *(*h.e.medido)[4]) / 2;
         frase = conValores(QStringLiteral("El cuarto tarda %.2f s en apagarse; para una %@ se busca %.2f s."),
-                           {numero(media), Idioma::traducir(nombreDeUso(p.uso)).toLower(), numero(h.e.objetivo.t)});
+                           {numero(media), Idioma::enMedioDeFrase(Idioma::traducir(nombreDeUso(p.uso))), numero(h.e.objetivo.t)});
     }
     c.texto(Idioma::traducir(frase), sistema(11), Fichas::Papel::tinta());
 

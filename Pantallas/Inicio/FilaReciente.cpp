@@ -132,9 +132,9 @@ FilaReciente::Textos FilaReciente::textos() const
     t.nombre = Idioma::traducir(r_.proyecto.nombre);
     t.detalles = Idioma::traducir(detalles(r_.proyecto));
     t.camino = Idioma::traducir(ruta(r_.url));
-    t.nombreVisto = Elision::elidir(QFontMetricsF(letraDelNombre()), t.nombre, Qt::ElideRight, t.ancho);
-    t.detallesVistos = Elision::elidir(QFontMetricsF(letraDeDetalles()), t.detalles, Qt::ElideRight, t.ancho);
-    t.caminoVisto = Elision::elidir(QFontMetricsF(letraDeRuta()), t.camino, Qt::ElideMiddle, t.ancho);
+    t.nombreVisto = Elision::elidir(letraDelNombre(), t.nombre, Qt::ElideRight, t.ancho);
+    t.detallesVistos = Elision::elidir(letraDeDetalles(), t.detalles, Qt::ElideRight, t.ancho);
+    t.caminoVisto = Elision::elidir(letraDeRuta(), t.camino, Qt::ElideMiddle, t.ancho);
     return t;
 }
 

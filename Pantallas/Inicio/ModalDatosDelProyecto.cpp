@@ -1,5 +1,6 @@
 #include "Pantallas/Inicio/ModalDatosDelProyecto.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Literal.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
@@ -248,7 +249,7 @@ void ModalDatosDelProyecto::rehacerObjetivo()
                                                                     : QStringLiteral("El objetivo sale de Ajustes · Objetivos por uso: "
                                                                                      "%.2f ± %.2f s para %@."))
                           .replace(QStringLiteral("%.2f ± %.2f"), QString::asprintf("%.2f ± %.2f", o.t, o.tolerancia))
-                          .replace(QStringLiteral("%@"), Literal::enMarcas(Idioma::traducir(nombre(p->uso)).toLower())));
+                          .replace(QStringLiteral("%@"), Literal::enMarcas(Idioma::enMedioDeFrase(Idioma::traducir(nombre(p->uso))))));
         capa->addWidget(nota);
         return;
     }

@@ -1,4 +1,5 @@
 #include "Pantallas/Inspector/Lecturas.h"
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Pantallas/Analisis/GraficaClaridad.h"
 #include "Pantallas/Graficas/Grafica.h"
 
@@ -130,7 +131,7 @@ QString veredicto(Claridad::Parametro p, std::optional<double> v, std::optional<
     using P = Claridad::Parametro;
     if (!v)
         return Idioma::traducir(QStringLiteral("Falta un barrido con tomas válidas en 500 Hz y 1 kHz."));
-    const QString usoEnTexto = Idioma::traducir(nombre(uso)).toLower();
+    const QString usoEnTexto = Idioma::enMedioDeFrase(Idioma::traducir(nombre(uso)));
     if (!rango) {
         if (p == P::c80 && (uso == UsoDelCuarto::salaDeControl || uso == UsoDelCuarto::grabacion))
             return Idioma::formato(QStringLiteral("En %@ C80 sale siempre alto: el cuarto es chico y seco a propósito. "

@@ -1,6 +1,7 @@
 // Room sections: no project, the loudspeaker and the surfaces.
 
 #include "Pantallas/Inspector/Secciones.h"
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Pantallas/Inspector/Piezas.h"
 
@@ -248,7 +249,7 @@ QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto, std::optio
             fila->setFondos(acentoTenue(), Fichas::resalte());
             fila->setActivo(sel.caso == EstudioFacade::Seleccion::Caso::cara && sel.cara == cara.id);
             fila->disposicion()->setContentsMargins(0, 0, 0, 0);
-            auto* r = material ? new Renglon(cara.nombre, material->nombre.toLower())
+            auto* r = material ? new Renglon(cara.nombre, Idioma::enMedioDeFrase(Idioma::traducir(material->nombre)))
                                : new Renglon(cara.nombre, Catalogo::nombre(cara.material), Fichas::ambar());
             r->setAttribute(Qt::WA_TransparentForMouseEvents);
             fila->disposicion()->addWidget(r);
@@ -311,7 +312,7 @@ QWidget* caraElegida(const Proyecto& proyecto, const QString& clave)
     QStringList tipos;
     for (const Abertura& a : r.aberturas)
         if (a.cara == clave)
-            tipos << Idioma::traducir(Abertura::nombre(a.tipo)).toLower();
+            tipos << Idioma::enMedioDeFrase(Idioma::traducir(Abertura::nombre(a.tipo)));
     if (!tipos.isEmpty())
         filasDeMedidas.renglon(new Renglon(QStringLiteral("Aberturas"), tipos.join(QStringLiteral(" · "))));
     hoja->agregar(medidas, 1);
@@ -382,7 +383,7 @@ QWidget* abertura(EstudioFacade& modelo, const Proyecto& proyecto, bool nueva, c
         return hoja;
 
     const auto material = Catalogo::material(a->material);
-    auto* porQue = new Bloque(Idioma::formato(QStringLiteral("Por qué importa una %@"), {tipo.toLower()}), true);
+    auto* porQue = new Bloque(Idioma::formato(QStringLiteral("Por qué importa una %@"), {Idioma::enMedioDeFrase(tipo)}), true);
     Filas filasDePorQue(porQue);
     filasDePorQue.renglon(new Renglon(QStringLiteral("α a 125 Hz"), alfa(material, 1)));
     filasDePorQue.renglon(new Renglon(QStringLiteral("α a 1 kHz"), alfa(material, 4)));

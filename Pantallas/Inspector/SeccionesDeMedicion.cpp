@@ -1,6 +1,7 @@
 // Measurement sections: the plan with its level and time estimate, and one position.
 
 #include "Pantallas/Inspector/Secciones.h"
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Pantallas/Inspector/Piezas.h"
 
 #include "Dominio/Acustica/Medidas.h"
@@ -177,7 +178,7 @@ QWidget* posicion(EstudioFacade& modelo, const Proyecto& proyecto, int numero)
     std::stable_sort(muros.begin(), muros.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const double aMuro = modelo.reglasDePosicion().aMuro;
     for (std::size_t i = 0; i < muros.size() && i < 2; ++i)
-        filas.renglon(new Renglon(Idioma::formato(QStringLiteral("Del %@"), {Idioma::traducir(muros[i].second).toLower()}),
+        filas.renglon(new Renglon(Idioma::formato(QStringLiteral("Del %@"), {Idioma::enMedioDeFrase(Idioma::traducir(muros[i].second))}),
                                   Formato::m(muros[i].first, 2), muros[i].first < aMuro ? Fichas::rojo() : Fichas::texto()));
     const Posicion* cercana = nullptr;
     double distancia = 0;
@@ -239,7 +240,7 @@ QWidget* ruido(EstudioFacade& modelo, const Proyecto& proyecto)
     const auto sinClima = ultimo(RuidoDeFondo::Condicion::sinClima);
     const auto referencia = conClima ? conClima : sinClima;
     const qint64 pide = objetivoDe(proyecto).nc;
-    const QString uso = Idioma::traducir(nombre(proyecto.uso)).toLower();
+    const QString uso = Idioma::enMedioDeFrase(Idioma::traducir(nombre(proyecto.uso)));
     const auto nc = [](const std::optional<RuidoDeFondo>& r) {
         return r ? QStringLiteral("NC-") + QString::number(r->nc) : Idioma::traducir(QStringLiteral("sin medir"));
     };

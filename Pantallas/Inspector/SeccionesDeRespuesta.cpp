@@ -2,6 +2,7 @@
 // measured modes, reflections and the comparison of two sweep sets.
 
 #include "Pantallas/Analisis/MapaSTI.h"
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Dominio/Comun/Literal.h"
 #include "Pantallas/Graficas/Grafica.h"
@@ -60,7 +61,7 @@ QWidget* inteligibilidad(EstudioFacade& modelo, const Proyecto& proyecto)
                                   {Idioma::traducir(peor.sti < 0.45 ? QStringLiteral("tres") : QStringLiteral("cinco")), uso,
                                    QString::asprintf("%.2f", requerido)})
                 : Idioma::formato(QStringLiteral("Hasta la peor posición llega al **%@** que pide %@."),
-                                  {QString::asprintf("%.2f", requerido), uso.toLower()});
+                                  {QString::asprintf("%.2f", requerido), Idioma::enMedioDeFrase(uso)});
         auto* caja = new QWidget;
         caja->setObjectName(QStringLiteral("peor"));
         auto* v = new QVBoxLayout(caja);
@@ -196,7 +197,7 @@ QWidget* respuesta(EstudioFacade& modelo, const Proyecto&)
             rebote->agregar(new Nota(Idioma::imprimir(
                 QStringLiteral("Es el rebote del **%@**: llega %.1f ms tarde y se cancela con el directo cerca de %.0f Hz. "
                                "**No se arregla con paneles**: se arregla alejando la bocina del muro, o pegándola."),
-                Literal::enMarcas(elegida->nombre.toLower()), elegida->retrasoMS, cancela(*elegida))));
+                Literal::enMarcas(Idioma::enMedioDeFrase(Idioma::traducir(elegida->nombre))), elegida->retrasoMS, cancela(*elegida))));
             hoja->agregar(rebote, 1);
         }
     }

@@ -1,4 +1,5 @@
 #include "Dominio/Bocinas/Bocinas.h"
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -65,7 +66,7 @@ QString ModoCampo::titulo() const
         nivel = p->plan.nivel == NivelISO::control      ? QStringLiteral("Control")
                 : p->plan.nivel == NivelISO::ingenieria ? QStringLiteral("Ingeniería")
                                                         : QStringLiteral("Precisión");
-    return Idioma::formato(QStringLiteral("Modo campo · precisión %@"), {Idioma::traducir(nivel).toLower()});
+    return Idioma::formato(QStringLiteral("Modo campo · precisión %@"), {Idioma::enMedioDeFrase(Idioma::traducir(nivel))});
 }
 
 QString ModoCampo::derecha() const

@@ -3,6 +3,7 @@
 
 #include "Pantallas/Plano/Plano.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Pantallas/Plano/Capas.h"
@@ -90,7 +91,7 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
                          QPointF(C.x(), std::max(C.y() - 34, 20.0)));
         if (const auto otra = Blanco::estorbo(modelo, *cursor, *r))
             return poner(Globo{Idioma::traducir(QStringLiteral("Ahí ya hay una %1: las aberturas no se enciman"))
-                                   .arg(Idioma::traducir(nombreDeAbertura(otra->tipo)).toLower())},
+                                   .arg(Idioma::enMedioDeFrase(Idioma::traducir(nombreDeAbertura(otra->tipo))))},
                          QPointF(C.x(), std::max(C.y() - 34, 20.0)));
         return;
     }

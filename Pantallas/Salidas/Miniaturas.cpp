@@ -4,6 +4,7 @@
 #include "Pantallas/Informe/DelEstudio.h"
 #include "Pantallas/Informe/PaginasDelInforme.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
@@ -13,6 +14,29 @@
 #include <cmath>
 
 namespace Miniaturas {
+
+namespace {
+
+// A page's name under its picture, broken into two lines (a long word with a hyphen) when
+// it is wider than the picture.
+class NombreDePagina : public Texto {
+public:
+    NombreDePagina(const QString& nombre, double puntos, double ancho) : Texto(QString(), puntos), ancho_(ancho)
+    {
+        setTexto(nombre);
+    }
+
+protected:
+    QString mostrado(const QString& traducido) const override
+    {
+        return Elision::enLineas(traducido, font(), ancho_, 2).join(QLatin1Char('\n'));
+    }
+
+private:
+    double ancho_;
+};
+
+} // namespace
 
 std::vector<QImage> dibujar(const EstudioFacade& modelo, const QStringList& nombres, bool tecnico, double ancho,
                             double escalaDePantalla)
@@ -55,7 +79,7 @@ Miniatura::Miniatura(QImage imagen, const QString& nombre, QSizeF marco, double 
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(espacio);
     l->addSpacing(int(std::ceil(marco.height())));
-    auto* rotulo = new Texto(nombre, puntos);
+    auto* rotulo = new NombreDePagina(nombre, puntos, marco.width());
     rotulo->setColor(Fichas::texto3());
     rotulo->setAlignment(Qt::AlignHCenter);
     l->addWidget(rotulo);

@@ -1,5 +1,6 @@
 #include "Pantallas/Salidas/ModalExportar.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Comun/Pedidos.h"
@@ -91,7 +92,7 @@ QString ModalExportar::subtitulo(const EstudioFacade& modelo)
     if (const std::optional<Version> version = modelo.versionACotizar())
         return Idioma::formato(QStringLiteral("%@ · cotización %@ y todo lo que la sostiene."),
                                {nombre, version->nombre.section(QStringLiteral(" · "), 0, 0)});
-    const QString trabajo = p ? Idioma::traducir(nombreDelTrabajo(p->trabajo)).toLower() : QStringLiteral("informe");
+    const QString trabajo = p ? Idioma::enMedioDeFrase(Idioma::traducir(nombreDelTrabajo(p->trabajo))) : QStringLiteral("informe");
     return Idioma::formato(QStringLiteral("%@ · %@ y cómo se midió."), {nombre, trabajo});
 }
 

@@ -1,5 +1,6 @@
 #include "Pantallas/Tarjetas/EdicionDeAbertura.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Extension.h"
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
@@ -38,12 +39,12 @@ QWidget* fila(const QString& rotulo, QWidget* control)
 
 QString EdicionDeAbertura::tituloDeTipo(Abertura::Tipo tipo)
 {
-    return Idioma::formato(QStringLiteral("Cambió a %@"), {Idioma::traducir(Abertura::nombre(tipo)).toLower()});
+    return Idioma::formato(QStringLiteral("Cambió a %@"), {Idioma::enMedioDeFrase(Idioma::traducir(Abertura::nombre(tipo)))});
 }
 
 QString EdicionDeAbertura::tituloDeMaterial(const QString& material)
 {
-    return Idioma::formato(QStringLiteral("Material a %@"), {Catalogo::nombre(material).toLower()});
+    return Idioma::formato(QStringLiteral("Material a %@"), {Idioma::enMedioDeFrase(Catalogo::nombre(material))});
 }
 
 EdicionDeAbertura::EdicionDeAbertura(EstudioFacade& modelo, const Abertura& abertura, QWidget* padre) : QWidget(padre)

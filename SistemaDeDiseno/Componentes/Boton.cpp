@@ -264,13 +264,14 @@ void pintarBoton(QPainter& pintor, const QRectF& marco, const CaraDeBoton& cara,
         color = Fichas::texto2().actual();
 
     const Medidas m = medidas(cara.talla);
-    const QFont letra = letraDeBoton(cara.talla);
     const QString texto = Dibujo::t(cara.titulo);
-    const double anchoDelTexto = QFontMetricsF(letra).horizontalAdvance(texto);
-    double contenido = anchoDelTexto;
-    if (!cara.icono.isEmpty())
-        contenido += ladoDelIcono + (texto.isEmpty() ? 0 : separacion);
     const double disponible = marco.width() - 2 * m.relleno;
+    const double delIcono = cara.icono.isEmpty() ? 0 : ladoDelIcono + (texto.isEmpty() ? 0 : separacion);
+    // A title longer than a button that cannot grow (a longer translation in a fixed column)
+    // steps down a little in size before anything is cut.
+    const QFont letra = Elision::letraQueCabe(letraDeBoton(cara.talla), texto, disponible - delIcono, 0.875);
+    const double anchoDelTexto = QFontMetricsF(letra).horizontalAdvance(texto);
+    const double contenido = anchoDelTexto + delIcono;
     double x = marco.left() + m.relleno + (cara.alIzquierda ? 0 : std::max(0.0, (disponible - contenido) / 2));
     if (!cara.icono.isEmpty()) {
         pintarIcono(pintor, cara.icono, {x, marco.center().y() - ladoDelIcono / 2}, ladoDelIcono, color);

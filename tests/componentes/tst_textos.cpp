@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -345,6 +346,40 @@ private Q_SLOTS:
         QCOMPARE(Elision::elidir(medida, texto, m, ancho), medida.elidedText(texto, m, ancho));
         const QFontMetrics enteros(letra);
         QCOMPARE(Elision::elidir(enteros, texto, m, int(ancho)), enteros.elidedText(texto, m, int(ancho)));
+    }
+
+    // Elided with a font, a text is never wider than its room as a painter lays it out,
+    // the characters its font lacks drawn from a fallback font; a text that fits is kept.
+    void elidirConLaLetraQueDibuja_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<double>("ancho");
+        const QString ruta = QStringLiteral("~/Quilvano/トラレ学園/録音スタジオのコントロールルーム/Sala de control del Auditorio.qlv");
+        const QString latino = QStringLiteral("~/Quilvano/Grupo Inmobiliario Reforma Poniente/Sala de control.qlv");
+        for (const auto& [nombreDelModo, modo] : {std::pair{"derecha", Qt::ElideRight}, std::pair{"en medio", Qt::ElideMiddle}})
+            for (double ancho : {60.0, 181.5, 333.3, 2000.0}) {
+                const QByteArray sufijo = QByteArray(nombreDelModo) + ", " + QByteArray::number(ancho);
+                QTest::newRow("japonés, " + sufijo) << ruta << int(modo) << ancho;
+                QTest::newRow("latino, " + sufijo) << latino << int(modo) << ancho;
+            }
+    }
+    void elidirConLaLetraQueDibuja()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, modo);
+        QFETCH(double, ancho);
+        QFont letra = Dibujo::fuente(10);
+        letra.setStyleHint(QFont::Monospace);
+        const QString visible = Elision::elidir(letra, texto, Qt::TextElideMode(modo), ancho);
+        QTextLayout composicion(visible, letra);
+        composicion.beginLayout();
+        QTextLine linea = composicion.createLine();
+        linea.setNumColumns(int(visible.size()));
+        composicion.endLayout();
+        QVERIFY2(linea.naturalTextWidth() <= ancho, qPrintable(visible + QStringLiteral(" · ") + QString::number(linea.naturalTextWidth())));
+        QVERIFY(!visible.isEmpty());
+        QCOMPARE(visible == texto, QFontMetricsF(letra).horizontalAdvance(texto) <= ancho);
     }
 
     // Lines break at words; a word wider than the line breaks with a hyphen, and no line

@@ -1,4 +1,5 @@
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/IdiomasEnviados.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "tests/TopeDeEscritura.h"
@@ -77,6 +78,35 @@ private Q_SLOTS:
         QFETCH(QString, enviado);
         const QStringList enviadas{"es", "de", "en", "pt-BR"};
         QCOMPARE(Idioma::enviadoPara(QLocale(preferida), enviadas).value_or(QString()), enviado);
+    }
+
+    // A room's use run into a sentence, from each shipped table: lower case where the
+    // language writes nouns so, German's capital kept, scripts without case untouched.
+    void enMedioDeFrase_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("enFrase");
+        const QString sala = QStringLiteral("Sala de control");
+        QTest::newRow("español") << "es" << sala << "sala de control";
+        QTest::newRow("inglés") << "en" << sala << "control room";
+        QTest::newRow("portugués") << "pt-BR" << sala << "sala técnica";
+        QTest::newRow("alemán") << "de" << sala << "Regieraum";
+        QTest::newRow("alemán de Austria") << "de-AT" << sala << "Regieraum";
+        QTest::newRow("alemán con artículo") << "de" << "Acondicionar un recinto" << "einen Raum behandeln";
+        QTest::newRow("japonés") << "ja" << sala << "調整室";
+        QTest::newRow("coreano") << "ko" << sala << "컨트롤 룸";
+    }
+    void enMedioDeFrase()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, clave);
+        QFETCH(QString, enFrase);
+        const QLocale locale(idioma);
+        const QString codigo = Idioma::enviadoPara(locale, Idioma::localizaciones()).value_or(QString());
+        QVERIFY2(!codigo.isEmpty(), qPrintable(idioma));
+        const QString traducido = Idioma::tablaEnviada(codigo).value(clave, clave);
+        QCOMPARE(Idioma::enMedioDeFrase(traducido, locale), enFrase);
     }
 
     void unaRegionEnviadaSeElige()

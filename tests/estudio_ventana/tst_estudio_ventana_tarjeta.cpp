@@ -29,8 +29,11 @@
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Apariencia.h"
 
+#include "Dominio/Comun/Idioma.h"
+
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -606,6 +609,51 @@ private slots:
     // With one sweep set, the comparison graph lays the "Para comparar hace falta otro
     // barrido" banner over itself: the banner stands above the legend, whose keys stay
     // readable, and within the graph.
+    // In German the export dialog's sentence keeps the noun's capital ("einen Raum
+    // behandeln", never "raum"), and a page name longer than its thumbnail breaks at the
+    // compound's joint under it. The language is chosen once per process, from the system's:
+    // the test runs again in a program of its own, in German.
+    void exportarEnAleman()
+    {
+        if (qEnvironmentVariable("QUILVANO_PRUEBA_EN_IDIOMA") != QLatin1String("de")) {
+            QProcess hijo;
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert(QStringLiteral("QUILVANO_PRUEBA_EN_IDIOMA"), QStringLiteral("de"));
+            entorno.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+            hijo.setProcessEnvironment(entorno);
+            hijo.setProcessChannelMode(QProcess::MergedChannels);
+            hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("exportarEnAleman")});
+            QVERIFY(hijo.waitForFinished(50000));
+            const QString salida = QString::fromUtf8(hijo.readAll());
+            QVERIFY2(hijo.exitStatus() == QProcess::NormalExit && hijo.exitCode() == 0, qPrintable(salida));
+            QVERIFY2(salida.contains(QStringLiteral("PASS   : PruebaTarjetaAcoplada::exportarEnAleman()")), qPrintable(salida));
+            return;
+        }
+        QCOMPARE(Idioma::locale().language(), QLocale::German);
+        Banco b;
+        b.ventana->resize(1040, 640);
+        b.m().ponerVista(Vista::salidas);
+        b.m().ponerMostrandoExportar(true);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<ModalExportar>(*b.ventana), 10000);
+        auto* dialogo = visible<ModalExportar>(*b.ventana);
+        QStringList textos;
+        for (const QLabel* l : dialogo->findChildren<QLabel*>())
+            if (l->isVisible())
+                textos << l->text();
+        const QString frase = QStringLiteral("Casa Reforma · einen Raum behandeln und wie gemessen wurde.");
+        QVERIFY2(textos.contains(frase), qPrintable(textos.join(QStringLiteral(" | "))));
+
+        QWidget* resumen = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((resumen = dialogo->findChild<QWidget*>(QStringLiteral("Resumen"))) && resumen->isVisible(),
+                                 10000);
+        auto* rotulo = resumen->findChild<QLabel*>();
+        QVERIFY(rotulo);
+        QCOMPARE(rotulo->text(), QStringLiteral("Zusammen-\nfassung"));
+        QVERIFY2(loQueSeVe(rotulo) == enLaVentana(rotulo), "the page's name is cut");
+        for (const QString& linea : rotulo->text().split(QLatin1Char('\n')))
+            QVERIFY2(rotulo->fontMetrics().horizontalAdvance(linea) <= resumen->width(), qPrintable(linea));
+    }
+
     void elAvisoDeCompararDejaLaLeyenda_data()
     {
         QTest::addColumn<QSize>("tamano");

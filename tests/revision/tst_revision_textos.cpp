@@ -83,10 +83,10 @@ const QList<Permitida>& pendientes()
                   "con otra fuente que la que dibuja"),
         // Longer translations.
         permitida("fuera|recortado|recortado de lado|elidido|encimados|control fuera|control cortado de lado", "",
-                  "/QWidget/Boton$|AntesDeMedir/MedidorConRotulo|TarjetasPro::PasoPro|ModalExportar#",
-                  "LANGUAGE=(de|en|ja)",
-                  "traducciones más largas que su lugar: «Measure without a project», el medidor de la toma, el paso "
-                  "de ruido y el resumen de exportar; deben partirse o bajar de tamaño"),
+                  "AntesDeMedir/MedidorConRotulo", "LANGUAGE=(de|en|ja)",
+                  "el medidor de la toma: su nota con negrita, la tinta medida de «Einstellungen · Audio» llega 1 pt "
+                  "sobre « geändert.», aunque en la imagen no se tocan; el registro mide la negrita más ancha de lo "
+                  "que se dibuja"),
     };
     return lista;
 }

@@ -1,6 +1,7 @@
 #include "Nucleo/DSP/DSP+Tercios.h"
 
 #include "Dominio/Comun/Bandas.h"
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP.h"
 
 #include <algorithm>
@@ -294,7 +295,7 @@ paso512(Seccion512& s, __m512d v)
     return salida;
 }
 
-__attribute__((target("avx512f"))) inline void transponer8(__m256 f[8])
+__attribute__((target("avx"))) inline void transponer8(__m256 f[8])
 {
     const __m256 t0 = _mm256_unpacklo_ps(f[0], f[1]), t1 = _mm256_unpackhi_ps(f[0], f[1]);
     const __m256 t2 = _mm256_unpacklo_ps(f[2], f[3]), t3 = _mm256_unpackhi_ps(f[2], f[3]);
@@ -376,20 +377,112 @@ ochoBandasConAvx512(const float* x, std::size_t n, const Biquad* const* bandas, 
         suelta512(salidas, i, pasoDeTubo512(tubo, i < n ? x[i] : 0.0f));
 }
 
+// The same with four lanes to a vector (AVX without FMA, so no product is fused into a sum
+// and the results match): eight bands are two pipes side by side, whose states still fit
+// in the sixteen registers but for a few, and a step's two outputs make one row of eight.
+struct Seccion256 {
+    __m256d b0, a1, a2, x1, x2, y1, y2;
+};
+
+__attribute__((target("avx"), optimize("fp-contract=off"))) inline __m256d paso256(Seccion256& s, __m256d v)
+{
+    const __m256d salida = _mm256_sub_pd(
+        _mm256_sub_pd(_mm256_mul_pd(s.b0, _mm256_sub_pd(v, s.x2)), _mm256_mul_pd(s.a1, s.y1)),
+        _mm256_mul_pd(s.a2, s.y2));
+    s.x2 = s.x1;
+    s.x1 = v;
+    s.y2 = s.y1;
+    s.y1 = salida;
+    return salida;
+}
+
+struct Tubo256 {
+    Seccion256 s[3];
+    __m256d primera, segunda;
+};
+
+__attribute__((target("avx"), optimize("fp-contract=off"))) inline __m128 pasoDeTubo256(Tubo256& t,
+                                                                                       __m256d entrada)
+{
+    const __m128 tercera = _mm256_cvtpd_ps(paso256(t.s[2], t.segunda));
+    t.segunda = _mm256_cvtps_pd(_mm256_cvtpd_ps(paso256(t.s[1], t.primera)));
+    t.primera = _mm256_cvtps_pd(_mm256_cvtpd_ps(paso256(t.s[0], entrada)));
+    return tercera;
+}
+
+__attribute__((target("avx"))) Tubo256 tubo256(const Biquad* const* bandas)
+{
+    Tubo256 t;
+    for (int j = 0; j < 3; ++j) {
+        alignas(32) double b0[4], a1[4], a2[4];
+        for (int l = 0; l < 4; ++l) {
+            b0[l] = bandas[l][j].b0;
+            a1[l] = bandas[l][j].a1;
+            a2[l] = bandas[l][j].a2;
+        }
+        t.s[j] = {_mm256_load_pd(b0), _mm256_load_pd(a1), _mm256_load_pd(a2), _mm256_setzero_pd(),
+                  _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+    }
+    t.primera = _mm256_setzero_pd();
+    t.segunda = _mm256_setzero_pd();
+    return t;
+}
+
+// Step `paso`'s outputs, one sample per band, when it has one.
+__attribute__((target("avx"))) inline void suelta256(float* const* salidas, int carriles, std::size_t paso, __m256 f)
+{
+    if (paso < 2)
+        return;
+    alignas(32) float fila[8];
+    _mm256_store_ps(fila, f);
+    for (int l = 0; l < carriles; ++l)
+        salidas[l][paso - 2] = fila[l];
+}
+
+// Skewed and started as `ochoBandasConAvx512`; `T` pipes of four bands (one or two).
+template <int T>
+__attribute__((target("avx"), optimize("fp-contract=off"))) inline void
+bandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
+{
+    Tubo256 tubo[T];
+    for (int t = 0; t < T; ++t)
+        tubo[t] = tubo256(bandas + 4 * t);
+    const auto paso = [&](float v) {
+        const __m256d entrada = _mm256_set1_pd(double(v));
+        const __m128 bajas = pasoDeTubo256(tubo[0], entrada);
+        if constexpr (T == 2)
+            return _mm256_insertf128_ps(_mm256_castps128_ps256(bajas), pasoDeTubo256(tubo[1], entrada), 1);
+        else
+            return _mm256_castps128_ps256(bajas);
+    };
+    const std::size_t pasos = n + 2;
+    std::size_t i = 0;
+    for (; i < 2 && i < pasos; ++i)
+        suelta256(salidas, 4 * T, i, paso(i < n ? x[i] : 0.0f));
+    for (; i + 8 <= n; i += 8) {
+        __m256 f[8];
+        for (int k = 0; k < 8; ++k)
+            f[k] = paso(x[i + std::size_t(k)]);
+        transponer8(f);
+        for (int l = 0; l < 4 * T; ++l)
+            _mm256_storeu_ps(salidas[l] + i - 2, f[l]);
+    }
+    for (; i < pasos; ++i)
+        suelta256(salidas, 4 * T, i, paso(i < n ? x[i] : 0.0f));
+}
+
 #pragma GCC diagnostic pop
 
-// Four lanes per vector where the processor has them: half the instructions for the same
-// arithmetic (AVX without FMA, so no product is fused into a sum and the results match).
 __attribute__((target("avx"))) void ochoBandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas,
                                                      float* const* salidas)
 {
-    variasBandas<Cuatro, CuatroF, 4, 2>(x, n, bandas, salidas);
+    bandasConAvx<2>(x, n, bandas, salidas);
 }
 
 __attribute__((target("avx"))) void cuatroBandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas,
                                                        float* const* salidas)
 {
-    variasBandas<Cuatro, CuatroF, 4, 1>(x, n, bandas, salidas);
+    bandasConAvx<1>(x, n, bandas, salidas);
 }
 
 // Eight or four bands (`carriles`) in one pass.
@@ -399,9 +492,10 @@ void grupoDeBandas(std::size_t carriles, const float* x, std::size_t n, const Bi
     static const bool avx = __builtin_cpu_supports("avx");
     static const bool avx512 = __builtin_cpu_supports("avx512f");
     SinSubnormales sinSubnormales;
-    if (avx512 && carriles == 8)
+    const int tope = Carriles::tope().load(std::memory_order_relaxed);
+    if (avx512 && tope >= 8 && carriles == 8)
         ochoBandasConAvx512(x, n, bandas, salidas);
-    else if (avx)
+    else if (avx && tope >= 4)
         (carriles == 8 ? ochoBandasConAvx : cuatroBandasConAvx)(x, n, bandas, salidas);
     else if (carriles == 8)
         variasBandas<Dos, DosF, 2, 4>(x, n, bandas, salidas);

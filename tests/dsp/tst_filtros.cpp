@@ -1,3 +1,4 @@
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Senales.h"
@@ -187,30 +188,41 @@ private Q_SLOTS:
     }
 
     // Every length, whole runs of eight samples or not, and a response whose bands fade
-    // through the smallest numbers and stay silent: the bands side by side are the bands one
-    // by one, and nothing below the smallest normal float is left in a band.
+    // through the smallest numbers and stay silent, on every width of vector this processor
+    // can be held to (eight, four and two lanes; a group of eight bands and one of four):
+    // the bands side by side are the bands one by one, and nothing below the smallest
+    // normal float is left in a band.
     void variasOctavasEnCualquierLargo_data()
     {
+        QTest::addColumn<int>("carriles");
         QTest::addColumn<std::size_t>("largo");
         QTest::addColumn<bool>("seApaga");
-        QTest::newRow("1") << std::size_t(1) << false;
-        QTest::newRow("2") << std::size_t(2) << false;
-        QTest::newRow("3") << std::size_t(3) << false;
-        QTest::newRow("9") << std::size_t(9) << false;
-        QTest::newRow("17") << std::size_t(17) << false;
-        QTest::newRow("4099") << std::size_t(4099) << false;
-        QTest::newRow("eco que se apaga") << std::size_t(3 * 48000 + 5) << true;
+        for (int carriles : {8, 4, 2}) {
+            const auto fila = [&](const char* nombre, std::size_t largo, bool seApaga) {
+                QTest::addRow("%d carriles, %s", carriles, nombre) << carriles << largo << seApaga;
+            };
+            fila("1", 1, false);
+            fila("2", 2, false);
+            fila("3", 3, false);
+            fila("9", 9, false);
+            fila("17", 17, false);
+            fila("4099", 4099, false);
+            fila("eco que se apaga", 3 * 48000 + 5, true);
+        }
     }
     void variasOctavasEnCualquierLargo()
     {
+        QFETCH(int, carriles);
         QFETCH(std::size_t, largo);
         QFETCH(bool, seApaga);
         constexpr double fs = 48000;
         std::vector<float> x = Senales::ruido(largo, 23);
         if (seApaga)  // a short burst, then seconds of silence
             std::fill(x.begin() + 200, x.end(), 0.0f);
-        const std::vector<double> centros{63, 125, 250, 500, 1000, 2000, 4000, 8000};
+        const std::vector<double> centros{63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+        DSP::Carriles::limitar(carriles);
         const auto bandas = DSP::octavas(x, centros, fs);
+        DSP::Carriles::limitar(8);
         QCOMPARE(bandas.size(), centros.size());
         for (std::size_t b = 0; b < centros.size(); ++b) {
             QVERIFY2(bandas[b] == DSP::octava(x, centros[b], fs), qPrintable(QString::number(centros[b])));

@@ -461,6 +461,7 @@ bandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas, float* 
         suelta256(salidas, 4 * T, i, paso(i < n ? x[i] : 0.0f));
     for (; i + 8 <= n; i += 8) {
         __m256 f[8];
+#pragma GCC unroll 8
         for (int k = 0; k < 8; ++k)
             f[k] = paso(x[i + std::size_t(k)]);
         transponer8(f);

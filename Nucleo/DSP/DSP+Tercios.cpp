@@ -165,91 +165,6 @@ void cascada(const float* x, float* y, std::size_t n, const Biquad* secciones)
     }
 }
 
-// Band-passes of three sections each over the same signal, L per vector of L lanes: the
-// same operations as `cascada` lane by lane, so the same results, with L·G recursions
-// running side by side. Each recursion waits on its own last output, so the more of them
-// run at once, the less the processor idles.
-using Dos = double __attribute__((vector_size(16)));
-using DosF = float __attribute__((vector_size(8)));
-using Cuatro = double __attribute__((vector_size(32)));
-using CuatroF = float __attribute__((vector_size(16)));
-
-template <class V, class VF, int L, int G>
-[[gnu::always_inline]] inline void variasBandas(const float* x, std::size_t n, const Biquad* const* bandas,
-                                                float* const* salidas)
-{
-    V b0[G][3], a1[G][3], a2[G][3], x1[G][3]{}, x2[G][3]{}, y1[G][3]{}, y2[G][3]{};
-    for (int g = 0; g < G; ++g)
-        for (int j = 0; j < 3; ++j)
-            for (int l = 0; l < L; ++l) {
-                const Biquad& s = bandas[L * g + l][j];
-                b0[g][j][l] = s.b0;
-                a1[g][j][l] = s.a1;
-                a2[g][j][l] = s.a2;
-            }
-    // One section's step on its next sample, `v` in and its output out, rounded to 32 bits
-    // as the next section takes it. (Vectors go by reference: a lambda is not compiled for
-    // the instruction set of the function it serves.)
-    const auto seccion = [&](int g, int j, V& v) {
-        const V salida = b0[g][j] * (v - x2[g][j]) - a1[g][j] * y1[g][j] - a2[g][j] * y2[g][j];
-        x2[g][j] = x1[g][j];
-        x1[g][j] = v;
-        y2[g][j] = y1[g][j];
-        y1[g][j] = salida;
-        v = __builtin_convertvector(__builtin_convertvector(salida, VF), V);
-    };
-    const auto entrada = [&](std::size_t i, V& v) {
-        for (int l = 0; l < L; ++l)
-            v[l] = x[i];
-    };
-    const auto escribir = [&](int g, std::size_t i, const V& v) {
-        for (int l = 0; l < L; ++l)
-            salidas[L * g + l][i] = float(v[l]);
-    };
-    // Skewed: step i runs the first section on sample i, the second on i − 1 and the third
-    // on i − 2, so the three are independent within a step and the processor overlaps them,
-    // instead of each sample waiting on its way through all three. Each section still sees
-    // its samples in order, so the results are the same.
-    if (n == 0)
-        return;
-    V primera[G], segunda[G], tercera[G];
-    for (int g = 0; g < G; ++g) {
-        entrada(0, primera[g]);
-        seccion(g, 0, primera[g]);
-    }
-    if (n == 1) {
-        for (int g = 0; g < G; ++g) {
-            seccion(g, 1, primera[g]);
-            seccion(g, 2, primera[g]);
-            escribir(g, 0, primera[g]);
-        }
-        return;
-    }
-    for (int g = 0; g < G; ++g) {
-        segunda[g] = primera[g];
-        seccion(g, 1, segunda[g]);
-        entrada(1, primera[g]);
-        seccion(g, 0, primera[g]);
-    }
-    for (std::size_t i = 2; i < n; ++i)
-        for (int g = 0; g < G; ++g) {
-            tercera[g] = segunda[g];
-            seccion(g, 2, tercera[g]);
-            segunda[g] = primera[g];
-            seccion(g, 1, segunda[g]);
-            entrada(i, primera[g]);
-            seccion(g, 0, primera[g]);
-            escribir(g, i - 2, tercera[g]);
-        }
-    for (int g = 0; g < G; ++g) {
-        seccion(g, 2, segunda[g]);
-        escribir(g, n - 2, segunda[g]);
-        seccion(g, 1, primera[g]);
-        seccion(g, 2, primera[g]);
-        escribir(g, n - 1, primera[g]);
-    }
-}
-
 // The recursions of a decaying response sink below the smallest normal number and stay
 // there for seconds of samples; every operation on such a value takes the processor's slow
 // path, and filtering the tail cost as much as the rest. While a filter runs, values below
@@ -356,9 +271,12 @@ ochoBandasConAvx512(const float* x, std::size_t n, const Biquad* const* bandas, 
         s[j] = {_mm512_load_pd(b0), _mm512_load_pd(a1), _mm512_load_pd(a2), _mm512_setzero_pd(),
                 _mm512_setzero_pd(), _mm512_setzero_pd(), _mm512_setzero_pd()};
     }
-    // Skewed as `variasBandas`: step i runs the first section on sample i, the second on
-    // i − 1 and the third on i − 2. Before the first sample the later sections take zeros,
-    // which leave a resting section at rest, and after the last the first one does.
+    // Skewed: step i runs the first section on sample i, the second on i − 1 and the third
+    // on i − 2, so the three are independent within a step and the processor overlaps them,
+    // instead of each sample waiting on its way through all three; each section still sees
+    // its samples in order, so the results are the same. Before the first sample the later
+    // sections take zeros, which leave a resting section at rest, and after the last the
+    // first one does.
     Tubo512 tubo{{s[0], s[1], s[2]}, _mm512_setzero_pd(), _mm512_setzero_pd()};
     // Step i writes sample i − 2.
     const std::size_t pasos = n + 2;
@@ -486,6 +404,81 @@ __attribute__((target("avx"))) void cuatroBandasConAvx(const float* x, std::size
     bandasConAvx<1>(x, n, bandas, salidas);
 }
 
+// The same on any x86-64, two lanes to a vector: `T` pipes of two bands per pass, and four
+// steps' outputs turned into runs of four samples per band.
+struct Seccion128 {
+    __m128d b0, a1, a2, x1, x2, y1, y2;
+};
+
+inline __m128d paso128(Seccion128& s, __m128d v)
+{
+    const __m128d salida =
+        _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(s.b0, _mm_sub_pd(v, s.x2)), _mm_mul_pd(s.a1, s.y1)), _mm_mul_pd(s.a2, s.y2));
+    s.x2 = s.x1;
+    s.x1 = v;
+    s.y2 = s.y1;
+    s.y1 = salida;
+    return salida;
+}
+
+struct Tubo128 {
+    Seccion128 s[3];
+    __m128d primera, segunda;
+};
+
+// Two bands' outputs in the two lower lanes.
+inline __m128 pasoDeTubo128(Tubo128& t, __m128d entrada)
+{
+    const __m128 tercera = _mm_cvtpd_ps(paso128(t.s[2], t.segunda));
+    t.segunda = _mm_cvtps_pd(_mm_cvtpd_ps(paso128(t.s[1], t.primera)));
+    t.primera = _mm_cvtps_pd(_mm_cvtpd_ps(paso128(t.s[0], entrada)));
+    return tercera;
+}
+
+Tubo128 tubo128(const Biquad* const* bandas)
+{
+    Tubo128 t;
+    for (int j = 0; j < 3; ++j)
+        t.s[j] = {_mm_set_pd(bandas[1][j].b0, bandas[0][j].b0), _mm_set_pd(bandas[1][j].a1, bandas[0][j].a1),
+                  _mm_set_pd(bandas[1][j].a2, bandas[0][j].a2), _mm_setzero_pd(), _mm_setzero_pd(),
+                  _mm_setzero_pd(), _mm_setzero_pd()};
+    t.primera = _mm_setzero_pd();
+    t.segunda = _mm_setzero_pd();
+    return t;
+}
+
+// Four bands (two pipes) in one pass, skewed and started as `ochoBandasConAvx512`.
+void cuatroBandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
+{
+    Tubo128 tubo[2] = {tubo128(bandas), tubo128(bandas + 2)};
+    const auto paso = [&](float v) {
+        const __m128d entrada = _mm_set1_pd(double(v));
+        return _mm_movelh_ps(pasoDeTubo128(tubo[0], entrada), pasoDeTubo128(tubo[1], entrada));
+    };
+    const auto suelta = [&](std::size_t i, __m128 f) {
+        if (i < 2)
+            return;
+        alignas(16) float fila[4];
+        _mm_store_ps(fila, f);
+        for (int l = 0; l < 4; ++l)
+            salidas[l][i - 2] = fila[l];
+    };
+    const std::size_t pasos = n + 2;
+    std::size_t i = 0;
+    for (; i < 2 && i < pasos; ++i)
+        suelta(i, paso(i < n ? x[i] : 0.0f));
+    for (; i + 4 <= n; i += 4) {
+        __m128 f0 = paso(x[i]), f1 = paso(x[i + 1]), f2 = paso(x[i + 2]), f3 = paso(x[i + 3]);
+        _MM_TRANSPOSE4_PS(f0, f1, f2, f3);
+        _mm_storeu_ps(salidas[0] + i - 2, f0);
+        _mm_storeu_ps(salidas[1] + i - 2, f1);
+        _mm_storeu_ps(salidas[2] + i - 2, f2);
+        _mm_storeu_ps(salidas[3] + i - 2, f3);
+    }
+    for (; i < pasos; ++i)
+        suelta(i, paso(i < n ? x[i] : 0.0f));
+}
+
 // Eight or four bands (`carriles`) in one pass.
 void grupoDeBandas(std::size_t carriles, const float* x, std::size_t n, const Biquad* const* bandas,
                    float* const* salidas)
@@ -498,10 +491,11 @@ void grupoDeBandas(std::size_t carriles, const float* x, std::size_t n, const Bi
         ochoBandasConAvx512(x, n, bandas, salidas);
     else if (avx && tope >= 4)
         (carriles == 8 ? ochoBandasConAvx : cuatroBandasConAvx)(x, n, bandas, salidas);
-    else if (carriles == 8)
-        variasBandas<Dos, DosF, 2, 4>(x, n, bandas, salidas);
-    else
-        variasBandas<Dos, DosF, 2, 2>(x, n, bandas, salidas);
+    else {
+        cuatroBandasConSse2(x, n, bandas, salidas);
+        if (carriles == 8)
+            cuatroBandasConSse2(x, n, bandas + 4, salidas + 4);
+    }
 }
 
 void aplicar(const float* x, float* y, std::size_t n, const std::vector<Biquad>& secciones)

@@ -451,7 +451,7 @@ Tubo128 tubo128(const Biquad* const* bandas)
 void cuatroBandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
 {
     Tubo128 tubo[2] = {tubo128(bandas), tubo128(bandas + 2)};
-    const auto paso = [&](float v) {
+    const auto paso = [&](float v) __attribute__((always_inline)) {
         const __m128d entrada = _mm_set1_pd(double(v));
         return _mm_movelh_ps(pasoDeTubo128(tubo[0], entrada), pasoDeTubo128(tubo[1], entrada));
     };

@@ -404,8 +404,7 @@ __attribute__((target("avx"))) void cuatroBandasConAvx(const float* x, std::size
     bandasConAvx<1>(x, n, bandas, salidas);
 }
 
-// The same on any x86-64, two lanes to a vector: `T` pipes of two bands per pass, and four
-// steps' outputs turned into runs of four samples per band.
+// The same on any x86-64, two lanes to a vector.
 struct Seccion128 {
     __m128d b0, a1, a2, x1, x2, y1, y2;
 };
@@ -447,33 +446,32 @@ Tubo128 tubo128(const Biquad* const* bandas)
     return t;
 }
 
-// Four bands (two pipes) in one pass, skewed and started as `ochoBandasConAvx512`.
-void cuatroBandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
+// Two bands (one pipe) in one pass, skewed and started as `ochoBandasConAvx512`: with more
+// pipes at once their states no longer fit in the sixteen registers, and it runs no faster.
+void dosBandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
 {
-    Tubo128 tubo[2] = {tubo128(bandas), tubo128(bandas + 2)};
+    Tubo128 tubo = tubo128(bandas);
     const auto paso = [&](float v) __attribute__((always_inline)) {
-        const __m128d entrada = _mm_set1_pd(double(v));
-        return _mm_movelh_ps(pasoDeTubo128(tubo[0], entrada), pasoDeTubo128(tubo[1], entrada));
+        return pasoDeTubo128(tubo, _mm_set1_pd(double(v)));
     };
     const auto suelta = [&](std::size_t i, __m128 f) {
         if (i < 2)
             return;
         alignas(16) float fila[4];
         _mm_store_ps(fila, f);
-        for (int l = 0; l < 4; ++l)
-            salidas[l][i - 2] = fila[l];
+        salidas[0][i - 2] = fila[0];
+        salidas[1][i - 2] = fila[1];
     };
     const std::size_t pasos = n + 2;
     std::size_t i = 0;
     for (; i < 2 && i < pasos; ++i)
         suelta(i, paso(i < n ? x[i] : 0.0f));
     for (; i + 4 <= n; i += 4) {
-        __m128 f0 = paso(x[i]), f1 = paso(x[i + 1]), f2 = paso(x[i + 2]), f3 = paso(x[i + 3]);
-        _MM_TRANSPOSE4_PS(f0, f1, f2, f3);
-        _mm_storeu_ps(salidas[0] + i - 2, f0);
-        _mm_storeu_ps(salidas[1] + i - 2, f1);
-        _mm_storeu_ps(salidas[2] + i - 2, f2);
-        _mm_storeu_ps(salidas[3] + i - 2, f3);
+        // Four steps' outputs (two bands each) into four samples of each band.
+        const __m128 f0 = paso(x[i]), f1 = paso(x[i + 1]), f2 = paso(x[i + 2]), f3 = paso(x[i + 3]);
+        const __m128 t0 = _mm_unpacklo_ps(f0, f1), t1 = _mm_unpacklo_ps(f2, f3);
+        _mm_storeu_ps(salidas[0] + i - 2, _mm_movelh_ps(t0, t1));
+        _mm_storeu_ps(salidas[1] + i - 2, _mm_movehl_ps(t1, t0));
     }
     for (; i < pasos; ++i)
         suelta(i, paso(i < n ? x[i] : 0.0f));
@@ -492,9 +490,8 @@ void grupoDeBandas(std::size_t carriles, const float* x, std::size_t n, const Bi
     else if (avx && tope >= 4)
         (carriles == 8 ? ochoBandasConAvx : cuatroBandasConAvx)(x, n, bandas, salidas);
     else {
-        cuatroBandasConSse2(x, n, bandas, salidas);
-        if (carriles == 8)
-            cuatroBandasConSse2(x, n, bandas + 4, salidas + 4);
+        for (std::size_t l = 0; l < carriles; l += 2)
+            dosBandasConSse2(x, n, bandas + l, salidas + l);
     }
 }
 

@@ -33,6 +33,7 @@ void poner(QJsonObject& o, const char* clave, const std::optional<double>& v)
 using Cuatro = float __attribute__((vector_size(16)));
 using CuatroBits = std::uint32_t __attribute__((vector_size(16)));
 constexpr std::uint32_t exponente = 0x7f800000u;
+constexpr std::uint32_t signo = 0x80000000u;
 
 struct Sumas {
     double bruta = 0;    // Σ x²
@@ -169,25 +170,32 @@ PorBanda banda(const std::vector<float>& x, double fs)
     // Energies are squared where they are used: a band of seconds would otherwise need
     // a copy in double precision.
     const auto e = [&x](std::size_t k) { return double(x[k]) * double(x[k]); };
-    // The largest energy is the square of the largest magnitude: found four samples at a
-    // time, in the same pass that looks for a non-finite one (all exponent bits set).
-    Cuatro mayores{};
+    // The largest energy is the square of the largest magnitude: found eight samples at a
+    // time in two separate maxima, in the same pass that looks for a non-finite one (all
+    // exponent bits set); a magnitude is the sample without its sign bit.
+    Cuatro mayores[2]{};
     CuatroBits malos{};
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        Cuatro v;
-        std::memcpy(&v, x.data() + i, sizeof v);
+    const auto mirar = [&](int k, std::size_t i) __attribute__((always_inline)) {
         CuatroBits bits;
-        std::memcpy(&bits, &v, sizeof bits);
+        std::memcpy(&bits, x.data() + i, sizeof bits);
         malos |= CuatroBits((bits & exponente) == exponente);
-        v = v < 0 ? -v : v;
-        mayores = v > mayores ? v : mayores;
+        bits &= ~signo;
+        Cuatro v;
+        std::memcpy(&v, &bits, sizeof v);
+        mayores[k] = v > mayores[k] ? v : mayores[k];
+    };
+    for (; i + 8 <= n; i += 8) {
+        mirar(0, i);
+        mirar(1, i + 4);
     }
+    for (; i + 4 <= n; i += 4)
+        mirar(0, i);
     float magnitud = 0;
     for (int l = 0; l < 4; ++l) {
         if (malos[l])
             return {};
-        magnitud = std::max(magnitud, mayores[l]);
+        magnitud = std::max({magnitud, mayores[0][l], mayores[1][l]});
     }
     for (; i < n; ++i) {
         if (!std::isfinite(x[i]))

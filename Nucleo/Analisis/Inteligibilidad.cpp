@@ -172,7 +172,8 @@ template <int L>
 [[gnu::always_inline]] inline void girarEn(const double* momentos, std::size_t bloques, Giro& g)
 {
     using V = DSP::Carriles::Dobles<L>;
-    for (std::size_t o = 0; o < Giro::carriles; o += L) {
+    // Lanes past the last frequency are left out where a whole vector of them would be idle.
+    for (std::size_t o = 0; o < modulaciones.size(); o += L) {
         V tr[orden], ti[orden];
         for (std::size_t p = 0; p < orden; ++p) {
             DSP::Carriles::cargar<L>(tr[p], g.taylorRe[p] + o);

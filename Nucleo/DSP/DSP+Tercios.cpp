@@ -189,6 +189,18 @@ private:
 // GCC 12's own conversion intrinsics start from an undefined vector on purpose.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+// Lanes holding an infinity or not a number, all bits set: looked for on each step's row of
+// outputs while it is in a register, instead of reading every band again afterwards.
+__attribute__((target("avx"))) inline __m256 noFinitos256(__m256 f)
+{
+    return _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), f), _mm256_set1_ps(HUGE_VALF), _CMP_NLT_UQ);
+}
+
+inline __m128 noFinitos128(__m128 f)
+{
+    return _mm_cmpnlt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), f), _mm_set1_ps(HUGE_VALF));
+}
+
 // Eight bands in the eight lanes of one vector where the processor has them: the whole
 // state fits in registers, and the outputs of eight steps are turned into eight runs of
 // eight samples, one per band, instead of 64 single stores. The arithmetic is `cascada`'s,
@@ -257,7 +269,8 @@ __attribute__((target("avx512f"))) inline void suelta512(float* const* salidas, 
         salidas[l][paso - 2] = fila[l];
 }
 
-__attribute__((target("avx512f"), optimize("fp-contract=off"))) void
+// Each variant returns the bands (one bit per lane) that came out with a value that is not finite.
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) unsigned
 ochoBandasConAvx512(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
 {
     Seccion512 s[3];
@@ -278,21 +291,28 @@ ochoBandasConAvx512(const float* x, std::size_t n, const Biquad* const* bandas, 
     // sections take zeros, which leave a resting section at rest, and after the last the
     // first one does.
     Tubo512 tubo{{s[0], s[1], s[2]}, _mm512_setzero_pd(), _mm512_setzero_pd()};
+    __m256 malos = _mm256_setzero_ps();
+    const auto paso = [&](float v) __attribute__((always_inline)) {
+        const __m256 fila = pasoDeTubo512(tubo, v);
+        malos = _mm256_or_ps(malos, noFinitos256(fila));
+        return fila;
+    };
     // Step i writes sample i − 2.
     const std::size_t pasos = n + 2;
     std::size_t i = 0;
     for (; i < 2 && i < pasos; ++i)
-        suelta512(salidas, i, pasoDeTubo512(tubo, i < n ? x[i] : 0.0f));
+        suelta512(salidas, i, paso(i < n ? x[i] : 0.0f));
     for (; i + 8 <= n; i += 8) {
         __m256 f[8];
         for (int k = 0; k < 8; ++k)
-            f[k] = pasoDeTubo512(tubo, x[i + std::size_t(k)]);
+            f[k] = paso(x[i + std::size_t(k)]);
         transponer8(f);
         for (int l = 0; l < 8; ++l)
             _mm256_storeu_ps(salidas[l] + i - 2, f[l]);
     }
     for (; i < pasos; ++i)
-        suelta512(salidas, i, pasoDeTubo512(tubo, i < n ? x[i] : 0.0f));
+        suelta512(salidas, i, paso(i < n ? x[i] : 0.0f));
+    return unsigned(_mm256_movemask_ps(malos));
 }
 
 // The same with four lanes to a vector (AVX without FMA, so no product is fused into a sum
@@ -359,19 +379,23 @@ __attribute__((target("avx"))) inline void suelta256(float* const* salidas, int 
 
 // Skewed and started as `ochoBandasConAvx512`; `T` pipes of four bands (one or two).
 template <int T>
-__attribute__((target("avx"), optimize("fp-contract=off"))) inline void
+__attribute__((target("avx"), optimize("fp-contract=off"))) inline unsigned
 bandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
 {
     Tubo256 tubo[T];
     for (int t = 0; t < T; ++t)
         tubo[t] = tubo256(bandas + 4 * t);
-    const auto paso = [&](float v) {
+    __m256 malos = _mm256_setzero_ps();
+    const auto paso = [&](float v) __attribute__((always_inline)) {
         const __m256d entrada = _mm256_set1_pd(double(v));
         const __m128 bajas = pasoDeTubo256(tubo[0], entrada);
+        __m256 fila;
         if constexpr (T == 2)
-            return _mm256_insertf128_ps(_mm256_castps128_ps256(bajas), pasoDeTubo256(tubo[1], entrada), 1);
+            fila = _mm256_insertf128_ps(_mm256_castps128_ps256(bajas), pasoDeTubo256(tubo[1], entrada), 1);
         else
-            return _mm256_castps128_ps256(bajas);
+            fila = _mm256_castps128_ps256(bajas);
+        malos = _mm256_or_ps(malos, noFinitos256(fila));
+        return fila;
     };
     const std::size_t pasos = n + 2;
     std::size_t i = 0;
@@ -388,20 +412,22 @@ bandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas, float* 
     }
     for (; i < pasos; ++i)
         suelta256(salidas, 4 * T, i, paso(i < n ? x[i] : 0.0f));
+    // (With one pipe the upper lanes hold nothing of any band.)
+    return unsigned(_mm256_movemask_ps(malos)) & ((1u << (4 * T)) - 1);
 }
 
 #pragma GCC diagnostic pop
 
-__attribute__((target("avx"))) void ochoBandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas,
-                                                     float* const* salidas)
+__attribute__((target("avx"))) unsigned ochoBandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas,
+                                                         float* const* salidas)
 {
-    bandasConAvx<2>(x, n, bandas, salidas);
+    return bandasConAvx<2>(x, n, bandas, salidas);
 }
 
-__attribute__((target("avx"))) void cuatroBandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas,
-                                                       float* const* salidas)
+__attribute__((target("avx"))) unsigned cuatroBandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas,
+                                                           float* const* salidas)
 {
-    bandasConAvx<1>(x, n, bandas, salidas);
+    return bandasConAvx<1>(x, n, bandas, salidas);
 }
 
 // The same on any x86-64, two lanes to a vector.
@@ -448,11 +474,14 @@ Tubo128 tubo128(const Biquad* const* bandas)
 
 // Two bands (one pipe) in one pass, skewed and started as `ochoBandasConAvx512`: with more
 // pipes at once their states no longer fit in the sixteen registers, and it runs no faster.
-void dosBandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
+unsigned dosBandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
 {
     Tubo128 tubo = tubo128(bandas);
+    __m128 malos = _mm_setzero_ps();
     const auto paso = [&](float v) __attribute__((always_inline)) {
-        return pasoDeTubo128(tubo, _mm_set1_pd(double(v)));
+        const __m128 fila = pasoDeTubo128(tubo, _mm_set1_pd(double(v)));
+        malos = _mm_or_ps(malos, noFinitos128(fila));
+        return fila;
     };
     const auto suelta = [&](std::size_t i, __m128 f) {
         if (i < 2)
@@ -475,24 +504,26 @@ void dosBandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas
     }
     for (; i < pasos; ++i)
         suelta(i, paso(i < n ? x[i] : 0.0f));
+    return unsigned(_mm_movemask_ps(malos)) & 3u;
 }
 
-// Eight or four bands (`carriles`) in one pass.
-void grupoDeBandas(std::size_t carriles, const float* x, std::size_t n, const Biquad* const* bandas,
-                   float* const* salidas)
+// Eight or four bands (`carriles`) in one pass; the bands (one bit each) that came out with
+// a value that is not finite.
+unsigned grupoDeBandas(std::size_t carriles, const float* x, std::size_t n, const Biquad* const* bandas,
+                       float* const* salidas)
 {
     static const bool avx = __builtin_cpu_supports("avx");
     static const bool avx512 = __builtin_cpu_supports("avx512f");
     SinSubnormales sinSubnormales;
     const int tope = Carriles::tope().load(std::memory_order_relaxed);
     if (avx512 && tope >= 8 && carriles == 8)
-        ochoBandasConAvx512(x, n, bandas, salidas);
-    else if (avx && tope >= 4)
-        (carriles == 8 ? ochoBandasConAvx : cuatroBandasConAvx)(x, n, bandas, salidas);
-    else {
-        for (std::size_t l = 0; l < carriles; l += 2)
-            dosBandasConSse2(x, n, bandas + l, salidas + l);
-    }
+        return ochoBandasConAvx512(x, n, bandas, salidas);
+    if (avx && tope >= 4)
+        return (carriles == 8 ? ochoBandasConAvx : cuatroBandasConAvx)(x, n, bandas, salidas);
+    unsigned malos = 0;
+    for (std::size_t l = 0; l < carriles; l += 2)
+        malos |= dosBandasConSse2(x, n, bandas + l, salidas + l) << l;
+    return malos;
 }
 
 void aplicar(const float* x, float* y, std::size_t n, const std::vector<Biquad>& secciones)
@@ -558,6 +589,7 @@ void octavasEn(const std::vector<float>& senal, const std::vector<double>& centr
     }
     std::vector<std::size_t> enGrupo;
     std::vector<std::vector<Biquad>> disenos;
+    std::vector<bool> finita(centros.size(), true);
     for (std::size_t b = 0; b < centros.size(); ++b) {
         disenos.push_back(seccionesDeBanda(centroDeOctava(centros[b]), 1, fs));
         const bool agrupada =
@@ -568,8 +600,10 @@ void octavasEn(const std::vector<float>& senal, const std::vector<double>& centr
             enGrupo.push_back(b);
         } else {
             salidas[b].assign(senal.size(), 0.0f);
-            if (!disenos[b].empty())
+            if (!disenos[b].empty()) {
                 aplicar(senal.data(), salidas[b].data(), senal.size(), disenos[b]);
+                finita[b] = esFinita(salidas[b]);
+            }
         }
     }
     // Up to eight bands in one pass; a group short of a whole pair fills its spare lane
@@ -587,11 +621,13 @@ void octavasEn(const std::vector<float>& senal, const std::vector<double>& centr
             bandas[l] = disenos[b].data();
             destinos[l] = hay ? salidas[b].data() : sobra.data();
         }
-        grupoDeBandas(carriles, senal.data(), senal.size(), bandas.data(), destinos.data());
+        const unsigned malos = grupoDeBandas(carriles, senal.data(), senal.size(), bandas.data(), destinos.data());
+        for (std::size_t l = 0; l < cuantas; ++l)
+            finita[enGrupo[g + l]] = !(malos >> l & 1u);
     }
-    for (auto& s : salidas)
-        if (!esFinita(s))
-            s.clear();
+    for (std::size_t b = 0; b < salidas.size(); ++b)
+        if (!finita[b])
+            salidas[b].clear();
 }
 
 } // namespace

@@ -237,6 +237,40 @@ private Q_SLOTS:
             }
     }
 
+    // Full-scale square waves overflow the band of their fundamental and no other: on every
+    // width, exactly those bands come out empty, as each one filtered alone does.
+    void variasOctavasQueDesbordan_data()
+    {
+        QTest::addColumn<int>("carriles");
+        for (int carriles : {8, 4, 2})
+            QTest::addRow("%d carriles", carriles) << carriles;
+    }
+    void variasOctavasQueDesbordan()
+    {
+        QFETCH(int, carriles);
+        constexpr double fs = 48000;
+        const float mayor = 3.4e38f;
+        std::vector<float> x;
+        for (int medioPeriodo : {128, 32, 4}) {  // 187.5 Hz, 750 Hz, 6 kHz
+            x.insert(x.end(), 2000, 0.0f);
+            for (int k = 0; k < 2 * medioPeriodo * 40; ++k)
+                x.push_back((k / medioPeriodo) % 2 ? -mayor : mayor);
+        }
+        x.insert(x.end(), 2000, 0.0f);
+        const std::vector<double> centros{63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+        DSP::Carriles::limitar(carriles);
+        const auto bandas = DSP::octavas(x, centros, fs);
+        DSP::Carriles::limitar(8);
+        QCOMPARE(bandas.size(), centros.size());
+        std::vector<double> vacias;
+        for (std::size_t b = 0; b < centros.size(); ++b) {
+            QVERIFY2(bandas[b] == DSP::octava(x, centros[b], fs), qPrintable(QString::number(centros[b])));
+            if (bandas[b].empty())
+                vacias.push_back(centros[b]);
+        }
+        QCOMPARE(vacias, (std::vector<double>{250, 1000, 8000}));
+    }
+
     void entradaInservible()
     {
         const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -477,13 +477,14 @@ Tubo128 tubo128(const Biquad* const* bandas)
 unsigned dosBandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
 {
     Tubo128 tubo = tubo128(bandas);
-    __m128 malos = _mm_setzero_ps();
+    // Looked for on the runs of four samples each band stores (one vector per band) and on
+    // the rows of the steps stored one by one.
+    __m128 malos[2] = {_mm_setzero_ps(), _mm_setzero_ps()}, malosEnFila = _mm_setzero_ps();
     const auto paso = [&](float v) __attribute__((always_inline)) {
-        const __m128 fila = pasoDeTubo128(tubo, _mm_set1_pd(double(v)));
-        malos = _mm_or_ps(malos, noFinitos128(fila));
-        return fila;
+        return pasoDeTubo128(tubo, _mm_set1_pd(double(v)));
     };
     const auto suelta = [&](std::size_t i, __m128 f) {
+        malosEnFila = _mm_or_ps(malosEnFila, noFinitos128(f));
         if (i < 2)
             return;
         alignas(16) float fila[4];
@@ -499,12 +500,16 @@ unsigned dosBandasConSse2(const float* x, std::size_t n, const Biquad* const* ba
         // Four steps' outputs (two bands each) into four samples of each band.
         const __m128 f0 = paso(x[i]), f1 = paso(x[i + 1]), f2 = paso(x[i + 2]), f3 = paso(x[i + 3]);
         const __m128 t0 = _mm_unpacklo_ps(f0, f1), t1 = _mm_unpacklo_ps(f2, f3);
-        _mm_storeu_ps(salidas[0] + i - 2, _mm_movelh_ps(t0, t1));
-        _mm_storeu_ps(salidas[1] + i - 2, _mm_movehl_ps(t1, t0));
+        const __m128 banda0 = _mm_movelh_ps(t0, t1), banda1 = _mm_movehl_ps(t1, t0);
+        malos[0] = _mm_or_ps(malos[0], noFinitos128(banda0));
+        malos[1] = _mm_or_ps(malos[1], noFinitos128(banda1));
+        _mm_storeu_ps(salidas[0] + i - 2, banda0);
+        _mm_storeu_ps(salidas[1] + i - 2, banda1);
     }
     for (; i < pasos; ++i)
         suelta(i, paso(i < n ? x[i] : 0.0f));
-    return unsigned(_mm_movemask_ps(malos)) & 3u;
+    return (unsigned(_mm_movemask_ps(malosEnFila)) & 3u) | unsigned(_mm_movemask_ps(malos[0]) != 0)
+           | unsigned(_mm_movemask_ps(malos[1]) != 0) << 1;
 }
 
 // Eight or four bands (`carriles`) in one pass; the bands (one bit each) that came out with

@@ -43,10 +43,10 @@ constexpr std::size_t orden = 8;
 // The eight moments Σ e[k]·u^p of every block of `bloque` samples, e[k] = x[k]², into
 // `momentos` (eight per block); `potencias` holds u^0 … u^7 of each position in a block.
 // Several samples at a time into separate sums, so that no addition waits on the one before.
-// A whole block is summed in pairs of positions mirrored about its centre, where u is the
-// same but for its sign: the even powers take the pair's sum and the odd ones its
-// difference, half the products; `pares` holds the even then the odd powers of each
-// position in the first half.
+// On fewer than eight lanes a whole block is summed in pairs of positions mirrored about its
+// centre, where u is the same but for its sign: the even powers take the pair's sum and the
+// odd ones its difference, half the products; `pares` holds the even then the odd powers of
+// each position in the first half.
 template <int L>
 [[gnu::always_inline]] inline void momentosEn(const float* x, std::size_t n, std::size_t bloque,
                                               const double* potencias, const double* pares, double* momentos)
@@ -54,14 +54,15 @@ template <int L>
     using V = DSP::Carriles::Dobles<L>;
     constexpr int P = int(orden) / L;    // vectors per set of moments
     constexpr int A = L == 8 ? 4 : 2;    // samples summed apart
-    constexpr int W = L < 4 ? L : 4;     // lanes per vector of half the moments
+    constexpr int W = L < 4 ? L : 4;     // lanes per vector of half the moments (fewer than eight)
     constexpr int H = 4 / W;             // vectors per half
     using M = DSP::Carriles::Dobles<W>;
     const std::size_t mitad = bloque / 2;
     for (std::size_t inicio = 0, b = 0; inicio < n; inicio += bloque, ++b) {
         const std::size_t cuantas = std::min(bloque, n - inicio);
         const float* y = x + inicio;
-        if (cuantas == bloque) {
+        // (On eight lanes all eight moments are one vector already, and the pairs save nothing.)
+        if (L < 8 && cuantas == bloque) {
             M par[2][H]{}, impar[2][H]{};
             std::size_t j = 0;
             const auto sumar = [&](int a, std::size_t j) __attribute__((always_inline)) {

@@ -316,8 +316,9 @@ ochoBandasConAvx512(const float* x, std::size_t n, const Biquad* const* bandas, 
 }
 
 // The same with four lanes to a vector (AVX without FMA, so no product is fused into a sum
-// and the results match): eight bands are two pipes side by side, whose states still fit
-// in the sixteen registers but for a few, and a step's two outputs make one row of eight.
+// and the results match): eight bands are two pipes side by side, and a step's two outputs
+// make one row of eight. Their states overflow the sixteen registers by a few, which still
+// runs faster than one pipe per pass.
 struct Seccion256 {
     __m256d b0, a1, a2, x1, x2, y1, y2;
 };

@@ -16,6 +16,7 @@
 #include "Nucleo/Analisis/Claridad.h"
 #include "Nucleo/Analisis/Decaimiento.h"
 #include "Nucleo/Analisis/Inteligibilidad.h"
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/DSP/Fft.h"
@@ -250,6 +251,9 @@ int main(int argc, char** argv)
             return std::nullopt;
         return *s / (*piso * bloques);
     };
+    std::printf("\nsums and band filters on vectors of %d doubles (QUILVANO_CARRILES=4 or 2 holds them to fewer, "
+                "as on a processor without the wider ones)\n",
+                DSP::Carriles::anchura());
     std::printf("\nfloor: %d r2c + c2r pair%s of 2^%d, the blocks the deconvolution transforms\n", bloques,
                 bloques == 1 ? "" : "s", log2DeLaDeconvolucion());
     if (const auto r = sobreElPiso("analisisDeToma"))

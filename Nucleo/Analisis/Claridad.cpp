@@ -33,6 +33,7 @@ void poner(QJsonObject& o, const char* clave, const std::optional<double>& v)
 using Cuatro = float __attribute__((vector_size(16)));
 using CuatroBits = std::uint32_t __attribute__((vector_size(16)));
 constexpr std::uint32_t exponente = 0x7f800000u;
+constexpr std::uint32_t signo = 0x80000000u;
 
 struct Sumas {
     double bruta = 0;    // Σ x²
@@ -48,14 +49,16 @@ struct Sumas {
 };
 
 // The sums over samples desde … hasta − 1, 2·L at a time in separate lanes: a single sum
-// waits on its last addition every sample, many lanes rarely wait. Only the order of the
-// additions differs from one sum, far below what the figures show.
+// waits on its last addition every sample, many lanes rarely wait. Only Σ x² and Σ x²·k are
+// summed per sample; the noise comes off once, as many times as there are samples (and
+// their positions), which is the same sum up to its rounding, far below what the figures
+// show.
 template <int L>
 [[gnu::always_inline]] inline Sumas sumasEn(const float* x, std::size_t desde, std::size_t hasta, double ruido,
                                             std::size_t origen)
 {
     using V = DSP::Carriles::Dobles<L>;
-    V bruta0{}, bruta1{}, energia0{}, energia1{}, momento0{}, momento1{};
+    V bruta0{}, bruta1{}, momento0{}, momento1{};
     const double d = double(desde) - double(origen);
     V posicion;
     for (int l = 0; l < L; ++l)
@@ -66,29 +69,30 @@ template <int L>
         DSP::Carriles::cargar<L>(v0, x + k);
         DSP::Carriles::cargar<L>(v1, x + k + L);
         const V cuadrado0 = v0 * v0, cuadrado1 = v1 * v1;
-        const V neta0 = cuadrado0 - ruido, neta1 = cuadrado1 - ruido;
         bruta0 += cuadrado0;
         bruta1 += cuadrado1;
-        energia0 += neta0;
-        energia1 += neta1;
-        momento0 += neta0 * posicion;
-        momento1 += neta1 * (posicion + L);
+        momento0 += cuadrado0 * posicion;
+        momento1 += cuadrado1 * (posicion + L);
         posicion += 2 * L;
     }
-    Sumas s;
-    const V b = bruta0 + bruta1, e = energia0 + energia1, m = momento0 + momento1;
+    double bruta = 0, momento = 0;
+    const V b = bruta0 + bruta1, m = momento0 + momento1;
     for (int l = 0; l < L; ++l) {
-        s.bruta += b[l];
-        s.energia += e[l];
-        s.momento += m[l];
+        bruta += b[l];
+        momento += m[l];
     }
     for (; k < hasta; ++k) {
         const double cuadrado = double(x[k]) * double(x[k]);
-        const double neta = cuadrado - ruido;
-        s.bruta += cuadrado;
-        s.energia += neta;
-        s.momento += neta * (double(k) - double(origen));
+        bruta += cuadrado;
+        momento += cuadrado * (double(k) - double(origen));
     }
+    // Σ (k − origen) over the samples, exact in double precision for any length a band has.
+    const double cuantos = hasta > desde ? double(hasta - desde) : 0.0;
+    const double posiciones = cuantos * d + cuantos * (cuantos - 1) / 2;
+    Sumas s;
+    s.bruta = bruta;
+    s.energia = bruta - cuantos * ruido;
+    s.momento = momento - ruido * posiciones;
     return s;
 }
 
@@ -169,25 +173,32 @@ PorBanda banda(const std::vector<float>& x, double fs)
     // Energies are squared where they are used: a band of seconds would otherwise need
     // a copy in double precision.
     const auto e = [&x](std::size_t k) { return double(x[k]) * double(x[k]); };
-    // The largest energy is the square of the largest magnitude: found four samples at a
-    // time, in the same pass that looks for a non-finite one (all exponent bits set).
-    Cuatro mayores{};
+    // The largest energy is the square of the largest magnitude: found eight samples at a
+    // time in two separate maxima, in the same pass that looks for a non-finite one (all
+    // exponent bits set); a magnitude is the sample without its sign bit.
+    Cuatro mayores[2]{};
     CuatroBits malos{};
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        Cuatro v;
-        std::memcpy(&v, x.data() + i, sizeof v);
+    const auto mirar = [&](int k, std::size_t i) __attribute__((always_inline)) {
         CuatroBits bits;
-        std::memcpy(&bits, &v, sizeof bits);
+        std::memcpy(&bits, x.data() + i, sizeof bits);
         malos |= CuatroBits((bits & exponente) == exponente);
-        v = v < 0 ? -v : v;
-        mayores = v > mayores ? v : mayores;
+        bits &= ~signo;
+        Cuatro v;
+        std::memcpy(&v, &bits, sizeof v);
+        mayores[k] = v > mayores[k] ? v : mayores[k];
+    };
+    for (; i + 8 <= n; i += 8) {
+        mirar(0, i);
+        mirar(1, i + 4);
     }
+    for (; i + 4 <= n; i += 4)
+        mirar(0, i);
     float magnitud = 0;
     for (int l = 0; l < 4; ++l) {
         if (malos[l])
             return {};
-        magnitud = std::max(magnitud, mayores[l]);
+        magnitud = std::max({magnitud, mayores[0][l], mayores[1][l]});
     }
     for (; i < n; ++i) {
         if (!std::isfinite(x[i]))

@@ -138,24 +138,30 @@ QString sinRecta(const std::vector<double>& curva, double segundosPorVentana)
     return conFormato("no hay decaimiento que medir · cae 20 dB en menos de %.0f ms", ms);
 }
 
-// The mean energy of each window of g samples, 2·L samples at a time into separate sums:
-// only the order of the additions differs from one sum per window.
+// The mean energy of each window of g samples, A·L samples at a time into separate sums:
+// only the order of the additions differs from one sum per window. (Eight lanes keep two
+// sums, so that a window of 240 samples is whole runs of them.)
 template <int L>
 [[gnu::always_inline]] inline void energiasEn(const float* x, std::size_t g, std::size_t ventanas, double* e)
 {
     using V = DSP::Carriles::Dobles<L>;
+    constexpr int A = L == 8 ? 2 : 4;
     for (std::size_t k = 0; k < ventanas; ++k) {
         const float* y = x + k * g;
-        V suma0{}, suma1{};
+        V sumas[A]{};
         std::size_t i = 0;
-        for (; i + 2 * L <= g; i += 2 * L) {
-            V v0, v1;
-            DSP::Carriles::cargar<L>(v0, y + i);
-            DSP::Carriles::cargar<L>(v1, y + i + L);
-            suma0 += v0 * v0;
-            suma1 += v1 * v1;
+        for (; i + A * L <= g; i += A * L) {
+#pragma GCC unroll 4
+            for (int a = 0; a < A; ++a) {
+                V v;
+                DSP::Carriles::cargar<L>(v, y + i + std::size_t(a * L));
+                sumas[a] += v * v;
+            }
         }
-        const V suma = suma0 + suma1;
+        V suma = sumas[0];
+#pragma GCC unroll 4
+        for (int a = 1; a < A; ++a)
+            suma += sumas[a];
         double s = 0;
         for (int l = 0; l < L; ++l)
             s += suma[l];

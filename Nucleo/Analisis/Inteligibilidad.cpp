@@ -43,16 +43,62 @@ constexpr std::size_t orden = 8;
 // The eight moments Σ e[k]·u^p of every block of `bloque` samples, e[k] = x[k]², into
 // `momentos` (eight per block); `potencias` holds u^0 … u^7 of each position in a block.
 // Several samples at a time into separate sums, so that no addition waits on the one before.
+// On fewer than eight lanes a whole block is summed in pairs of positions mirrored about its
+// centre, where u is the same but for its sign: the even powers take the pair's sum and the
+// odd ones its difference, half the products; `pares` holds the even then the odd powers of
+// each position in the first half.
 template <int L>
 [[gnu::always_inline]] inline void momentosEn(const float* x, std::size_t n, std::size_t bloque,
-                                              const double* potencias, double* momentos)
+                                              const double* potencias, const double* pares, double* momentos)
 {
     using V = DSP::Carriles::Dobles<L>;
     constexpr int P = int(orden) / L;    // vectors per set of moments
     constexpr int A = L == 8 ? 4 : 2;    // samples summed apart
+    constexpr int W = L < 4 ? L : 4;     // lanes per vector of half the moments (fewer than eight)
+    constexpr int H = 4 / W;             // vectors per half
+    using M = DSP::Carriles::Dobles<W>;
+    const std::size_t mitad = bloque / 2;
     for (std::size_t inicio = 0, b = 0; inicio < n; inicio += bloque, ++b) {
         const std::size_t cuantas = std::min(bloque, n - inicio);
         const float* y = x + inicio;
+        // (On eight lanes all eight moments are one vector already, and the pairs save nothing.)
+        if (L < 8 && cuantas == bloque) {
+            M par[2][H]{}, impar[2][H]{};
+            std::size_t j = 0;
+            const auto sumar = [&](int a, std::size_t j) __attribute__((always_inline)) {
+                const double ej = double(y[j]) * double(y[j]);
+                const double ek = double(y[bloque - 1 - j]) * double(y[bloque - 1 - j]);
+                const double suma = ej + ek, resta = ej - ek;
+#pragma GCC unroll 2
+                for (int h = 0; h < H; ++h) {
+                    M v, w;
+                    DSP::Carriles::cargar<W>(v, pares + orden * j + std::size_t(h * W));
+                    DSP::Carriles::cargar<W>(w, pares + orden * j + 4 + std::size_t(h * W));
+                    par[a][h] += suma * v;
+                    impar[a][h] += resta * w;
+                }
+            };
+            for (; j + 2 <= mitad; j += 2) {
+                sumar(0, j);
+                sumar(1, j + 1);
+            }
+            for (; j < mitad; ++j)
+                sumar(0, j);
+            alignas(64) double total[orden];
+#pragma GCC unroll 2
+            for (int h = 0; h < H; ++h) {
+                const M e = par[0][h] + par[1][h], o = impar[0][h] + impar[1][h];
+                for (int l = 0; l < W; ++l) {
+                    total[2 * (h * W + l)] = e[l];
+                    total[2 * (h * W + l) + 1] = o[l];
+                }
+            }
+            // The centre of an odd block, where u = 0: its energy is the whole of its moments.
+            if (bloque % 2 == 1)
+                total[0] += double(y[mitad]) * double(y[mitad]);
+            std::memcpy(momentos + orden * b, total, sizeof total);
+            continue;
+        }
         V m[A][P]{};
         std::size_t j = 0;
         for (; j + A <= cuantas; j += A) {
@@ -89,26 +135,27 @@ template <int L>
 }
 
 __attribute__((target("avx512f"))) void momentos8(const float* x, std::size_t n, std::size_t bloque,
-                                                  const double* potencias, double* momentos)
+                                                  const double* potencias, const double* pares, double* momentos)
 {
-    momentosEn<8>(x, n, bloque, potencias, momentos);
+    momentosEn<8>(x, n, bloque, potencias, pares, momentos);
 }
 
 __attribute__((target("avx2"))) void momentos4(const float* x, std::size_t n, std::size_t bloque,
-                                               const double* potencias, double* momentos)
+                                               const double* potencias, const double* pares, double* momentos)
 {
-    momentosEn<4>(x, n, bloque, potencias, momentos);
+    momentosEn<4>(x, n, bloque, potencias, pares, momentos);
 }
 
-void momentosDeBloques(const float* x, std::size_t n, std::size_t bloque, const double* potencias, double* momentos)
+void momentosDeBloques(const float* x, std::size_t n, std::size_t bloque, const double* potencias, const double* pares,
+                       double* momentos)
 {
     switch (DSP::Carriles::anchura()) {
     case 8:
-        return momentos8(x, n, bloque, potencias, momentos);
+        return momentos8(x, n, bloque, potencias, pares, momentos);
     case 4:
-        return momentos4(x, n, bloque, potencias, momentos);
+        return momentos4(x, n, bloque, potencias, pares, momentos);
     default:
-        return momentosEn<2>(x, n, bloque, potencias, momentos);
+        return momentosEn<2>(x, n, bloque, potencias, pares, momentos);
     }
 }
 
@@ -126,7 +173,8 @@ template <int L>
 [[gnu::always_inline]] inline void girarEn(const double* momentos, std::size_t bloques, Giro& g)
 {
     using V = DSP::Carriles::Dobles<L>;
-    for (std::size_t o = 0; o < Giro::carriles; o += L) {
+    // Lanes past the last frequency are left out where a whole vector of them would be idle.
+    for (std::size_t o = 0; o < modulaciones.size(); o += L) {
         V tr[orden], ti[orden];
         for (std::size_t p = 0; p < orden; ++p) {
             DSP::Carriles::cargar<L>(tr[p], g.taylorRe[p] + o);
@@ -206,6 +254,11 @@ Sumas sumasModuladas(const std::vector<float>& x, double fs)
             termino *= u;
         }
     }
+    // The same, even powers then odd ones, for the first half of a block.
+    std::vector<double> pares(orden * std::max<std::size_t>(bloque / 2, 1));
+    for (std::size_t j = 0; j < bloque / 2; ++j)
+        for (std::size_t p = 0; p < orden; ++p)
+            pares[orden * j + p % 2 * 4 + p / 2] = potencias[orden * j + p];
     std::array<std::array<std::complex<double>, orden>, modulaciones.size()> taylor{};
     std::array<std::complex<double>, modulaciones.size()> fase{}, avance{};
     for (std::size_t f = 0; f < modulaciones.size(); ++f) {
@@ -224,7 +277,7 @@ Sumas sumasModuladas(const std::vector<float>& x, double fs)
     const std::size_t bloques = (x.size() + bloque - 1) / bloque;
     if (momentos.size() < orden * bloques)
         momentos.resize(orden * bloques);
-    momentosDeBloques(x.data(), x.size(), bloque, potencias.data(), momentos.data());
+    momentosDeBloques(x.data(), x.size(), bloque, potencias.data(), pares.data(), momentos.data());
 
     Giro giro{};
     for (std::size_t f = 0; f < modulaciones.size(); ++f) {

@@ -4,6 +4,9 @@
 // (any x86-64) lanes, and `anchura` says which one this processor runs. A vector wider
 // than the processor's is split by the compiler through memory, slower than no vector.
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 namespace DSP::Carriles {
@@ -47,11 +50,29 @@ template <int L>
     std::memcpy(&v, x, sizeof v);
 }
 
-// 8, 4 or 2: the lanes of the widest vectors of doubles this processor runs.
+// The widest lanes the code may use: 8 unless lowered, by QUILVANO_CARRILES=4 or 2 in the
+// environment (to measure what a processor without the wider ones runs) or by `limitar`.
+inline std::atomic<int>& tope()
+{
+    static std::atomic<int> t = [] {
+        const char* v = std::getenv("QUILVANO_CARRILES");
+        const int n = v ? std::atoi(v) : 8;
+        return n >= 8 ? 8 : n >= 4 ? 4 : 2;
+    }();
+    return t;
+}
+
+// Lowers (or restores) the widest lanes used from here on, as QUILVANO_CARRILES does.
+inline void limitar(int carriles)
+{
+    tope().store(carriles >= 8 ? 8 : carriles >= 4 ? 4 : 2, std::memory_order_relaxed);
+}
+
+// 8, 4 or 2: the lanes of the widest vectors of doubles this processor runs, within `tope`.
 inline int anchura()
 {
     static const int a = __builtin_cpu_supports("avx512f") ? 8 : __builtin_cpu_supports("avx2") ? 4 : 2;
-    return a;
+    return std::min(a, tope().load(std::memory_order_relaxed));
 }
 
 } // namespace DSP::Carriles

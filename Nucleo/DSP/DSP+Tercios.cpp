@@ -1,6 +1,7 @@
 #include "Nucleo/DSP/DSP+Tercios.h"
 
 #include "Dominio/Comun/Bandas.h"
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP.h"
 
 #include <algorithm>
@@ -164,91 +165,6 @@ void cascada(const float* x, float* y, std::size_t n, const Biquad* secciones)
     }
 }
 
-// Band-passes of three sections each over the same signal, L per vector of L lanes: the
-// same operations as `cascada` lane by lane, so the same results, with L·G recursions
-// running side by side. Each recursion waits on its own last output, so the more of them
-// run at once, the less the processor idles.
-using Dos = double __attribute__((vector_size(16)));
-using DosF = float __attribute__((vector_size(8)));
-using Cuatro = double __attribute__((vector_size(32)));
-using CuatroF = float __attribute__((vector_size(16)));
-
-template <class V, class VF, int L, int G>
-[[gnu::always_inline]] inline void variasBandas(const float* x, std::size_t n, const Biquad* const* bandas,
-                                                float* const* salidas)
-{
-    V b0[G][3], a1[G][3], a2[G][3], x1[G][3]{}, x2[G][3]{}, y1[G][3]{}, y2[G][3]{};
-    for (int g = 0; g < G; ++g)
-        for (int j = 0; j < 3; ++j)
-            for (int l = 0; l < L; ++l) {
-                const Biquad& s = bandas[L * g + l][j];
-                b0[g][j][l] = s.b0;
-                a1[g][j][l] = s.a1;
-                a2[g][j][l] = s.a2;
-            }
-    // One section's step on its next sample, `v` in and its output out, rounded to 32 bits
-    // as the next section takes it. (Vectors go by reference: a lambda is not compiled for
-    // the instruction set of the function it serves.)
-    const auto seccion = [&](int g, int j, V& v) {
-        const V salida = b0[g][j] * (v - x2[g][j]) - a1[g][j] * y1[g][j] - a2[g][j] * y2[g][j];
-        x2[g][j] = x1[g][j];
-        x1[g][j] = v;
-        y2[g][j] = y1[g][j];
-        y1[g][j] = salida;
-        v = __builtin_convertvector(__builtin_convertvector(salida, VF), V);
-    };
-    const auto entrada = [&](std::size_t i, V& v) {
-        for (int l = 0; l < L; ++l)
-            v[l] = x[i];
-    };
-    const auto escribir = [&](int g, std::size_t i, const V& v) {
-        for (int l = 0; l < L; ++l)
-            salidas[L * g + l][i] = float(v[l]);
-    };
-    // Skewed: step i runs the first section on sample i, the second on i − 1 and the third
-    // on i − 2, so the three are independent within a step and the processor overlaps them,
-    // instead of each sample waiting on its way through all three. Each section still sees
-    // its samples in order, so the results are the same.
-    if (n == 0)
-        return;
-    V primera[G], segunda[G], tercera[G];
-    for (int g = 0; g < G; ++g) {
-        entrada(0, primera[g]);
-        seccion(g, 0, primera[g]);
-    }
-    if (n == 1) {
-        for (int g = 0; g < G; ++g) {
-            seccion(g, 1, primera[g]);
-            seccion(g, 2, primera[g]);
-            escribir(g, 0, primera[g]);
-        }
-        return;
-    }
-    for (int g = 0; g < G; ++g) {
-        segunda[g] = primera[g];
-        seccion(g, 1, segunda[g]);
-        entrada(1, primera[g]);
-        seccion(g, 0, primera[g]);
-    }
-    for (std::size_t i = 2; i < n; ++i)
-        for (int g = 0; g < G; ++g) {
-            tercera[g] = segunda[g];
-            seccion(g, 2, tercera[g]);
-            segunda[g] = primera[g];
-            seccion(g, 1, segunda[g]);
-            entrada(i, primera[g]);
-            seccion(g, 0, primera[g]);
-            escribir(g, i - 2, tercera[g]);
-        }
-    for (int g = 0; g < G; ++g) {
-        seccion(g, 2, segunda[g]);
-        escribir(g, n - 2, segunda[g]);
-        seccion(g, 1, primera[g]);
-        seccion(g, 2, primera[g]);
-        escribir(g, n - 1, primera[g]);
-    }
-}
-
 // The recursions of a decaying response sink below the smallest normal number and stay
 // there for seconds of samples; every operation on such a value takes the processor's slow
 // path, and filtering the tail cost as much as the rest. While a filter runs, values below
@@ -273,6 +189,18 @@ private:
 // GCC 12's own conversion intrinsics start from an undefined vector on purpose.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+// Lanes holding an infinity or not a number, all bits set: looked for on each step's row of
+// outputs while it is in a register, instead of reading every band again afterwards.
+__attribute__((target("avx"))) inline __m256 noFinitos256(__m256 f)
+{
+    return _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), f), _mm256_set1_ps(HUGE_VALF), _CMP_NLT_UQ);
+}
+
+inline __m128 noFinitos128(__m128 f)
+{
+    return _mm_cmpnlt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), f), _mm_set1_ps(HUGE_VALF));
+}
+
 // Eight bands in the eight lanes of one vector where the processor has them: the whole
 // state fits in registers, and the outputs of eight steps are turned into eight runs of
 // eight samples, one per band, instead of 64 single stores. The arithmetic is `cascada`'s,
@@ -294,7 +222,7 @@ paso512(Seccion512& s, __m512d v)
     return salida;
 }
 
-__attribute__((target("avx512f"))) inline void transponer8(__m256 f[8])
+__attribute__((target("avx"))) inline void transponer8(__m256 f[8])
 {
     const __m256 t0 = _mm256_unpacklo_ps(f[0], f[1]), t1 = _mm256_unpackhi_ps(f[0], f[1]);
     const __m256 t2 = _mm256_unpacklo_ps(f[2], f[3]), t3 = _mm256_unpackhi_ps(f[2], f[3]);
@@ -341,7 +269,8 @@ __attribute__((target("avx512f"))) inline void suelta512(float* const* salidas, 
         salidas[l][paso - 2] = fila[l];
 }
 
-__attribute__((target("avx512f"), optimize("fp-contract=off"))) void
+// Each variant returns the bands (one bit per lane) that came out with a value that is not finite.
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) unsigned
 ochoBandasConAvx512(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
 {
     Seccion512 s[3];
@@ -355,58 +284,252 @@ ochoBandasConAvx512(const float* x, std::size_t n, const Biquad* const* bandas, 
         s[j] = {_mm512_load_pd(b0), _mm512_load_pd(a1), _mm512_load_pd(a2), _mm512_setzero_pd(),
                 _mm512_setzero_pd(), _mm512_setzero_pd(), _mm512_setzero_pd()};
     }
-    // Skewed as `variasBandas`: step i runs the first section on sample i, the second on
-    // i − 1 and the third on i − 2. Before the first sample the later sections take zeros,
-    // which leave a resting section at rest, and after the last the first one does.
+    // Skewed: step i runs the first section on sample i, the second on i − 1 and the third
+    // on i − 2, so the three are independent within a step and the processor overlaps them,
+    // instead of each sample waiting on its way through all three; each section still sees
+    // its samples in order, so the results are the same. Before the first sample the later
+    // sections take zeros, which leave a resting section at rest, and after the last the
+    // first one does.
     Tubo512 tubo{{s[0], s[1], s[2]}, _mm512_setzero_pd(), _mm512_setzero_pd()};
+    __m256 malos = _mm256_setzero_ps();
+    const auto paso = [&](float v) __attribute__((always_inline)) {
+        const __m256 fila = pasoDeTubo512(tubo, v);
+        malos = _mm256_or_ps(malos, noFinitos256(fila));
+        return fila;
+    };
     // Step i writes sample i − 2.
     const std::size_t pasos = n + 2;
     std::size_t i = 0;
     for (; i < 2 && i < pasos; ++i)
-        suelta512(salidas, i, pasoDeTubo512(tubo, i < n ? x[i] : 0.0f));
+        suelta512(salidas, i, paso(i < n ? x[i] : 0.0f));
     for (; i + 8 <= n; i += 8) {
         __m256 f[8];
         for (int k = 0; k < 8; ++k)
-            f[k] = pasoDeTubo512(tubo, x[i + std::size_t(k)]);
+            f[k] = paso(x[i + std::size_t(k)]);
         transponer8(f);
         for (int l = 0; l < 8; ++l)
             _mm256_storeu_ps(salidas[l] + i - 2, f[l]);
     }
     for (; i < pasos; ++i)
-        suelta512(salidas, i, pasoDeTubo512(tubo, i < n ? x[i] : 0.0f));
+        suelta512(salidas, i, paso(i < n ? x[i] : 0.0f));
+    return unsigned(_mm256_movemask_ps(malos));
+}
+
+// The same with four lanes to a vector (AVX without FMA, so no product is fused into a sum
+// and the results match): eight bands are two pipes side by side, and a step's two outputs
+// make one row of eight. Their states overflow the sixteen registers by a few, which still
+// runs faster than one pipe per pass.
+struct Seccion256 {
+    __m256d b0, a1, a2, x1, x2, y1, y2;
+};
+
+__attribute__((target("avx"), optimize("fp-contract=off"))) inline __m256d paso256(Seccion256& s, __m256d v)
+{
+    const __m256d salida = _mm256_sub_pd(
+        _mm256_sub_pd(_mm256_mul_pd(s.b0, _mm256_sub_pd(v, s.x2)), _mm256_mul_pd(s.a1, s.y1)),
+        _mm256_mul_pd(s.a2, s.y2));
+    s.x2 = s.x1;
+    s.x1 = v;
+    s.y2 = s.y1;
+    s.y1 = salida;
+    return salida;
+}
+
+struct Tubo256 {
+    Seccion256 s[3];
+    __m256d primera, segunda;
+};
+
+__attribute__((target("avx"), optimize("fp-contract=off"))) inline __m128 pasoDeTubo256(Tubo256& t,
+                                                                                       __m256d entrada)
+{
+    const __m128 tercera = _mm256_cvtpd_ps(paso256(t.s[2], t.segunda));
+    t.segunda = _mm256_cvtps_pd(_mm256_cvtpd_ps(paso256(t.s[1], t.primera)));
+    t.primera = _mm256_cvtps_pd(_mm256_cvtpd_ps(paso256(t.s[0], entrada)));
+    return tercera;
+}
+
+__attribute__((target("avx"))) Tubo256 tubo256(const Biquad* const* bandas)
+{
+    Tubo256 t;
+    for (int j = 0; j < 3; ++j) {
+        alignas(32) double b0[4], a1[4], a2[4];
+        for (int l = 0; l < 4; ++l) {
+            b0[l] = bandas[l][j].b0;
+            a1[l] = bandas[l][j].a1;
+            a2[l] = bandas[l][j].a2;
+        }
+        t.s[j] = {_mm256_load_pd(b0), _mm256_load_pd(a1), _mm256_load_pd(a2), _mm256_setzero_pd(),
+                  _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+    }
+    t.primera = _mm256_setzero_pd();
+    t.segunda = _mm256_setzero_pd();
+    return t;
+}
+
+// Step `paso`'s outputs, one sample per band, when it has one.
+__attribute__((target("avx"))) inline void suelta256(float* const* salidas, int carriles, std::size_t paso, __m256 f)
+{
+    if (paso < 2)
+        return;
+    alignas(32) float fila[8];
+    _mm256_store_ps(fila, f);
+    for (int l = 0; l < carriles; ++l)
+        salidas[l][paso - 2] = fila[l];
+}
+
+// Skewed and started as `ochoBandasConAvx512`; `T` pipes of four bands (one or two).
+template <int T>
+__attribute__((target("avx"), optimize("fp-contract=off"))) inline unsigned
+bandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
+{
+    Tubo256 tubo[T];
+    for (int t = 0; t < T; ++t)
+        tubo[t] = tubo256(bandas + 4 * t);
+    __m256 malos = _mm256_setzero_ps();
+    const auto paso = [&](float v) __attribute__((always_inline)) {
+        const __m256d entrada = _mm256_set1_pd(double(v));
+        const __m128 bajas = pasoDeTubo256(tubo[0], entrada);
+        __m256 fila;
+        if constexpr (T == 2)
+            fila = _mm256_insertf128_ps(_mm256_castps128_ps256(bajas), pasoDeTubo256(tubo[1], entrada), 1);
+        else
+            fila = _mm256_castps128_ps256(bajas);
+        malos = _mm256_or_ps(malos, noFinitos256(fila));
+        return fila;
+    };
+    const std::size_t pasos = n + 2;
+    std::size_t i = 0;
+    for (; i < 2 && i < pasos; ++i)
+        suelta256(salidas, 4 * T, i, paso(i < n ? x[i] : 0.0f));
+    for (; i + 8 <= n; i += 8) {
+        __m256 f[8];
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k)
+            f[k] = paso(x[i + std::size_t(k)]);
+        transponer8(f);
+        for (int l = 0; l < 4 * T; ++l)
+            _mm256_storeu_ps(salidas[l] + i - 2, f[l]);
+    }
+    for (; i < pasos; ++i)
+        suelta256(salidas, 4 * T, i, paso(i < n ? x[i] : 0.0f));
+    // (With one pipe the upper lanes hold nothing of any band.)
+    return unsigned(_mm256_movemask_ps(malos)) & ((1u << (4 * T)) - 1);
 }
 
 #pragma GCC diagnostic pop
 
-// Four lanes per vector where the processor has them: half the instructions for the same
-// arithmetic (AVX without FMA, so no product is fused into a sum and the results match).
-__attribute__((target("avx"))) void ochoBandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas,
-                                                     float* const* salidas)
+__attribute__((target("avx"))) unsigned ochoBandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas,
+                                                         float* const* salidas)
 {
-    variasBandas<Cuatro, CuatroF, 4, 2>(x, n, bandas, salidas);
+    return bandasConAvx<2>(x, n, bandas, salidas);
 }
 
-__attribute__((target("avx"))) void cuatroBandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas,
-                                                       float* const* salidas)
+__attribute__((target("avx"))) unsigned cuatroBandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas,
+                                                           float* const* salidas)
 {
-    variasBandas<Cuatro, CuatroF, 4, 1>(x, n, bandas, salidas);
+    return bandasConAvx<1>(x, n, bandas, salidas);
 }
 
-// Eight or four bands (`carriles`) in one pass.
-void grupoDeBandas(std::size_t carriles, const float* x, std::size_t n, const Biquad* const* bandas,
-                   float* const* salidas)
+// The same on any x86-64, two lanes to a vector.
+struct Seccion128 {
+    __m128d b0, a1, a2, x1, x2, y1, y2;
+};
+
+inline __m128d paso128(Seccion128& s, __m128d v)
+{
+    const __m128d salida =
+        _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(s.b0, _mm_sub_pd(v, s.x2)), _mm_mul_pd(s.a1, s.y1)), _mm_mul_pd(s.a2, s.y2));
+    s.x2 = s.x1;
+    s.x1 = v;
+    s.y2 = s.y1;
+    s.y1 = salida;
+    return salida;
+}
+
+struct Tubo128 {
+    Seccion128 s[3];
+    __m128d primera, segunda;
+};
+
+// Two bands' outputs in the two lower lanes.
+inline __m128 pasoDeTubo128(Tubo128& t, __m128d entrada)
+{
+    const __m128 tercera = _mm_cvtpd_ps(paso128(t.s[2], t.segunda));
+    t.segunda = _mm_cvtps_pd(_mm_cvtpd_ps(paso128(t.s[1], t.primera)));
+    t.primera = _mm_cvtps_pd(_mm_cvtpd_ps(paso128(t.s[0], entrada)));
+    return tercera;
+}
+
+Tubo128 tubo128(const Biquad* const* bandas)
+{
+    Tubo128 t;
+    for (int j = 0; j < 3; ++j)
+        t.s[j] = {_mm_set_pd(bandas[1][j].b0, bandas[0][j].b0), _mm_set_pd(bandas[1][j].a1, bandas[0][j].a1),
+                  _mm_set_pd(bandas[1][j].a2, bandas[0][j].a2), _mm_setzero_pd(), _mm_setzero_pd(),
+                  _mm_setzero_pd(), _mm_setzero_pd()};
+    t.primera = _mm_setzero_pd();
+    t.segunda = _mm_setzero_pd();
+    return t;
+}
+
+// Two bands (one pipe) in one pass, skewed and started as `ochoBandasConAvx512`: with more
+// pipes at once their states no longer fit in the sixteen registers, and it runs no faster.
+unsigned dosBandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
+{
+    Tubo128 tubo = tubo128(bandas);
+    // Looked for on the runs of four samples each band stores (one vector per band) and on
+    // the rows of the steps stored one by one.
+    __m128 malos[2] = {_mm_setzero_ps(), _mm_setzero_ps()}, malosEnFila = _mm_setzero_ps();
+    const auto paso = [&](float v) __attribute__((always_inline)) {
+        return pasoDeTubo128(tubo, _mm_set1_pd(double(v)));
+    };
+    const auto suelta = [&](std::size_t i, __m128 f) {
+        malosEnFila = _mm_or_ps(malosEnFila, noFinitos128(f));
+        if (i < 2)
+            return;
+        alignas(16) float fila[4];
+        _mm_store_ps(fila, f);
+        salidas[0][i - 2] = fila[0];
+        salidas[1][i - 2] = fila[1];
+    };
+    const std::size_t pasos = n + 2;
+    std::size_t i = 0;
+    for (; i < 2 && i < pasos; ++i)
+        suelta(i, paso(i < n ? x[i] : 0.0f));
+    for (; i + 4 <= n; i += 4) {
+        // Four steps' outputs (two bands each) into four samples of each band.
+        const __m128 f0 = paso(x[i]), f1 = paso(x[i + 1]), f2 = paso(x[i + 2]), f3 = paso(x[i + 3]);
+        const __m128 t0 = _mm_unpacklo_ps(f0, f1), t1 = _mm_unpacklo_ps(f2, f3);
+        const __m128 banda0 = _mm_movelh_ps(t0, t1), banda1 = _mm_movehl_ps(t1, t0);
+        malos[0] = _mm_or_ps(malos[0], noFinitos128(banda0));
+        malos[1] = _mm_or_ps(malos[1], noFinitos128(banda1));
+        _mm_storeu_ps(salidas[0] + i - 2, banda0);
+        _mm_storeu_ps(salidas[1] + i - 2, banda1);
+    }
+    for (; i < pasos; ++i)
+        suelta(i, paso(i < n ? x[i] : 0.0f));
+    return (unsigned(_mm_movemask_ps(malosEnFila)) & 3u) | unsigned(_mm_movemask_ps(malos[0]) != 0)
+           | unsigned(_mm_movemask_ps(malos[1]) != 0) << 1;
+}
+
+// Eight or four bands (`carriles`) in one pass; the bands (one bit each) that came out with
+// a value that is not finite.
+unsigned grupoDeBandas(std::size_t carriles, const float* x, std::size_t n, const Biquad* const* bandas,
+                       float* const* salidas)
 {
     static const bool avx = __builtin_cpu_supports("avx");
     static const bool avx512 = __builtin_cpu_supports("avx512f");
     SinSubnormales sinSubnormales;
-    if (avx512 && carriles == 8)
-        ochoBandasConAvx512(x, n, bandas, salidas);
-    else if (avx)
-        (carriles == 8 ? ochoBandasConAvx : cuatroBandasConAvx)(x, n, bandas, salidas);
-    else if (carriles == 8)
-        variasBandas<Dos, DosF, 2, 4>(x, n, bandas, salidas);
-    else
-        variasBandas<Dos, DosF, 2, 2>(x, n, bandas, salidas);
+    const int tope = Carriles::tope().load(std::memory_order_relaxed);
+    if (avx512 && tope >= 8 && carriles == 8)
+        return ochoBandasConAvx512(x, n, bandas, salidas);
+    if (avx && tope >= 4)
+        return (carriles == 8 ? ochoBandasConAvx : cuatroBandasConAvx)(x, n, bandas, salidas);
+    unsigned malos = 0;
+    for (std::size_t l = 0; l < carriles; l += 2)
+        malos |= dosBandasConSse2(x, n, bandas + l, salidas + l) << l;
+    return malos;
 }
 
 void aplicar(const float* x, float* y, std::size_t n, const std::vector<Biquad>& secciones)
@@ -472,6 +595,7 @@ void octavasEn(const std::vector<float>& senal, const std::vector<double>& centr
     }
     std::vector<std::size_t> enGrupo;
     std::vector<std::vector<Biquad>> disenos;
+    std::vector<bool> finita(centros.size(), true);
     for (std::size_t b = 0; b < centros.size(); ++b) {
         disenos.push_back(seccionesDeBanda(centroDeOctava(centros[b]), 1, fs));
         const bool agrupada =
@@ -482,8 +606,10 @@ void octavasEn(const std::vector<float>& senal, const std::vector<double>& centr
             enGrupo.push_back(b);
         } else {
             salidas[b].assign(senal.size(), 0.0f);
-            if (!disenos[b].empty())
+            if (!disenos[b].empty()) {
                 aplicar(senal.data(), salidas[b].data(), senal.size(), disenos[b]);
+                finita[b] = esFinita(salidas[b]);
+            }
         }
     }
     // Up to eight bands in one pass; a group short of a whole pair fills its spare lane
@@ -501,11 +627,13 @@ void octavasEn(const std::vector<float>& senal, const std::vector<double>& centr
             bandas[l] = disenos[b].data();
             destinos[l] = hay ? salidas[b].data() : sobra.data();
         }
-        grupoDeBandas(carriles, senal.data(), senal.size(), bandas.data(), destinos.data());
+        const unsigned malos = grupoDeBandas(carriles, senal.data(), senal.size(), bandas.data(), destinos.data());
+        for (std::size_t l = 0; l < cuantas; ++l)
+            finita[enGrupo[g + l]] = !(malos >> l & 1u);
     }
-    for (auto& s : salidas)
-        if (!esFinita(s))
-            s.clear();
+    for (std::size_t b = 0; b < salidas.size(); ++b)
+        if (!finita[b])
+            salidas[b].clear();
 }
 
 } // namespace

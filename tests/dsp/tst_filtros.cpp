@@ -1,3 +1,4 @@
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Senales.h"
@@ -187,30 +188,41 @@ private Q_SLOTS:
     }
 
     // Every length, whole runs of eight samples or not, and a response whose bands fade
-    // through the smallest numbers and stay silent: the bands side by side are the bands one
-    // by one, and nothing below the smallest normal float is left in a band.
+    // through the smallest numbers and stay silent, on every width of vector this processor
+    // can be held to (eight, four and two lanes; a group of eight bands and one of four):
+    // the bands side by side are the bands one by one, and nothing below the smallest
+    // normal float is left in a band.
     void variasOctavasEnCualquierLargo_data()
     {
+        QTest::addColumn<int>("carriles");
         QTest::addColumn<std::size_t>("largo");
         QTest::addColumn<bool>("seApaga");
-        QTest::newRow("1") << std::size_t(1) << false;
-        QTest::newRow("2") << std::size_t(2) << false;
-        QTest::newRow("3") << std::size_t(3) << false;
-        QTest::newRow("9") << std::size_t(9) << false;
-        QTest::newRow("17") << std::size_t(17) << false;
-        QTest::newRow("4099") << std::size_t(4099) << false;
-        QTest::newRow("eco que se apaga") << std::size_t(3 * 48000 + 5) << true;
+        for (int carriles : {8, 4, 2}) {
+            const auto fila = [&](const char* nombre, std::size_t largo, bool seApaga) {
+                QTest::addRow("%d carriles, %s", carriles, nombre) << carriles << largo << seApaga;
+            };
+            fila("1", 1, false);
+            fila("2", 2, false);
+            fila("3", 3, false);
+            fila("9", 9, false);
+            fila("17", 17, false);
+            fila("4099", 4099, false);
+            fila("eco que se apaga", 3 * 48000 + 5, true);
+        }
     }
     void variasOctavasEnCualquierLargo()
     {
+        QFETCH(int, carriles);
         QFETCH(std::size_t, largo);
         QFETCH(bool, seApaga);
         constexpr double fs = 48000;
         std::vector<float> x = Senales::ruido(largo, 23);
         if (seApaga)  // a short burst, then seconds of silence
             std::fill(x.begin() + 200, x.end(), 0.0f);
-        const std::vector<double> centros{63, 125, 250, 500, 1000, 2000, 4000, 8000};
+        const std::vector<double> centros{63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+        DSP::Carriles::limitar(carriles);
         const auto bandas = DSP::octavas(x, centros, fs);
+        DSP::Carriles::limitar(8);
         QCOMPARE(bandas.size(), centros.size());
         for (std::size_t b = 0; b < centros.size(); ++b) {
             QVERIFY2(bandas[b] == DSP::octava(x, centros[b], fs), qPrintable(QString::number(centros[b])));
@@ -223,6 +235,40 @@ private Q_SLOTS:
                 QVERIFY(std::all_of(b.end() - 48000, b.end(), [](float v) { return v == 0; }));
                 QVERIFY(std::any_of(b.begin(), b.begin() + 4800, [](float v) { return v != 0; }));
             }
+    }
+
+    // Full-scale square waves overflow the band of their fundamental and no other: on every
+    // width, exactly those bands come out empty, as each one filtered alone does.
+    void variasOctavasQueDesbordan_data()
+    {
+        QTest::addColumn<int>("carriles");
+        for (int carriles : {8, 4, 2})
+            QTest::addRow("%d carriles", carriles) << carriles;
+    }
+    void variasOctavasQueDesbordan()
+    {
+        QFETCH(int, carriles);
+        constexpr double fs = 48000;
+        const float mayor = 3.4e38f;
+        std::vector<float> x;
+        for (int medioPeriodo : {128, 32, 4}) {  // 187.5 Hz, 750 Hz, 6 kHz
+            x.insert(x.end(), 2000, 0.0f);
+            for (int k = 0; k < 2 * medioPeriodo * 40; ++k)
+                x.push_back((k / medioPeriodo) % 2 ? -mayor : mayor);
+        }
+        x.insert(x.end(), 2000, 0.0f);
+        const std::vector<double> centros{63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+        DSP::Carriles::limitar(carriles);
+        const auto bandas = DSP::octavas(x, centros, fs);
+        DSP::Carriles::limitar(8);
+        QCOMPARE(bandas.size(), centros.size());
+        std::vector<double> vacias;
+        for (std::size_t b = 0; b < centros.size(); ++b) {
+            QVERIFY2(bandas[b] == DSP::octava(x, centros[b], fs), qPrintable(QString::number(centros[b])));
+            if (bandas[b].empty())
+                vacias.push_back(centros[b]);
+        }
+        QCOMPARE(vacias, (std::vector<double>{250, 1000, 8000}));
     }
 
     void entradaInservible()

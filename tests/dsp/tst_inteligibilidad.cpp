@@ -1,5 +1,6 @@
 #include "Nucleo/Analisis/Claridad.h"
 #include "Nucleo/Analisis/Inteligibilidad.h"
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 #include "Senales.h"
 
@@ -102,22 +103,31 @@ private Q_SLOTS:
         QCOMPARE(*STI::desdeIR(ir, 48000, {std::nan("")}), *limpio);
     }
 
-    // The moments summed per block agree with the direct sums of sines and cosines.
+    // The moments summed per block agree with the direct sums of sines and cosines, on every
+    // width of vector this processor can be held to, with blocks of an even and an odd
+    // number of samples (120, 110, 55, 20, 1) and a last block cut short.
     void sumasComoLasDirectas_data()
     {
+        QTest::addColumn<int>("carriles");
         QTest::addColumn<double>("fs");
         QTest::addColumn<double>("t");
-        QTest::newRow("48k") << 48000.0 << 0.8;
-        QTest::newRow("44.1k") << 44100.0 << 2.0;
-        QTest::newRow("8k") << 8000.0 << 0.3;
-        QTest::newRow("300 Hz") << 300.0 << 1.0;
+        for (int carriles : {8, 4, 2}) {
+            QTest::addRow("%d carriles, 48k", carriles) << carriles << 48000.0 << 0.8;
+            QTest::addRow("%d carriles, 44.1k", carriles) << carriles << 44100.0 << 2.0;
+            QTest::addRow("%d carriles, 22.05k", carriles) << carriles << 22050.0 << 0.5;
+            QTest::addRow("%d carriles, 8k", carriles) << carriles << 8000.0 << 0.3;
+            QTest::addRow("%d carriles, 300 Hz", carriles) << carriles << 300.0 << 1.0;
+        }
     }
     void sumasComoLasDirectas()
     {
+        QFETCH(int, carriles);
         QFETCH(double, fs);
         QFETCH(double, t);
         const auto banda = DSP::octava(Senales::decaimiento(t, 1.5 * t, fs, 2), 125, fs);
+        DSP::Carriles::limitar(carriles);
         const auto m = STI::mtiDeBanda(banda, fs);
+        DSP::Carriles::limitar(8);
         QVERIFY(m.has_value());
         QVERIFY2(std::fabs(*m - mtiDirecto(banda, fs)) < 1e-9, qPrintable(QString::number(*m - mtiDirecto(banda, fs))));
     }

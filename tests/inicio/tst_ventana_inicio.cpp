@@ -3,6 +3,8 @@
 
 #include "Entorno.h"
 
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
 #include "Dominio/Pasos/Plantilla.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -335,6 +337,24 @@ private slots:
         QVERIFY(c);
         reposar(c);
         QVERIFY(!QToolTip::isVisible());
+    }
+
+    // The caption of a project touched today is in the interface's language, as the states
+    // of older ones are.
+    void elEstadoDeUnRecienteSeTraduce()
+    {
+        struct Restaurar {
+            ~Restaurar() { Idioma::ponerTabla({}); }
+        } restaurar;
+        Recientes::Resumen r;
+        r.modificado = QDateTime::currentDateTime();
+        const QDate hoy = r.modificado.toLocalTime().date();
+        for (const char* idioma : {"en", "de", "ja", "ko", "pt-BR"}) {
+            Idioma::ponerTabla(Idioma::tablaEnviada(QString::fromLatin1(idioma)));
+            QVERIFY2(Idioma::buscar(QStringLiteral("hoy")).has_value(), idioma);
+            QCOMPARE(FilaReciente::estado(r, hoy), *Idioma::buscar(QStringLiteral("hoy")));
+            QVERIFY2(FilaReciente::estado(r, hoy.addDays(-3)) != FilaReciente::estado(r, hoy), idioma);
+        }
     }
 
     void laBusquedaAcotaLaListaYSeBorra()

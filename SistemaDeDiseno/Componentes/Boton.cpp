@@ -182,6 +182,14 @@ bool Boton::event(QEvent* evento)
 {
     if (evento->type() == QEvent::ParentChange)
         updateGeometry();
+    // Stretched over a width too narrow for its title, the title goes on two lines: the
+    // button holds the height they need for the width it was given.
+    if (ancho_ && !std::isfinite(*ancho_) && isVisible()
+        && (evento->type() == QEvent::Show || evento->type() == QEvent::Resize)) {
+        const int alto = int(std::ceil(std::max(medidas(tallaEfectiva()).alto, tamanoDeBoton(cara(), width()).height())));
+        if (alto != minimumHeight())
+            setFixedHeight(alto);
+    }
     return Pulsable::event(evento);
 }
 

@@ -162,6 +162,45 @@ private Q_SLOTS:
         }
     }
 
+    // Stretched in a column narrower than its title, a button grows to two lines, whole;
+    // with room, it keeps one line at its own height.
+    void estiradoEnUnaColumnaEstrecha_data()
+    {
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<bool>("dosLineas");
+        QTest::newRow("estrecha") << 190 << true;
+        QTest::newRow("holgada") << 400 << false;
+    }
+    void estiradoEnUnaColumnaEstrecha()
+    {
+        QFETCH(int, columna);
+        QFETCH(bool, dosLineas);
+        QWidget ventana;
+        auto* capa = new QVBoxLayout(&ventana);
+        capa->setContentsMargins(0, 0, 0, 0);
+        capa->addStretch(1);
+        auto* boton = new Boton(QStringLiteral("Measure without a project"), Boton::Estilo::linea, Boton::Talla::m);
+        boton->setIcono(QStringLiteral("mic"));
+        boton->setAncho(Boton::estirar);
+        capa->addWidget(boton);
+        ventana.setFixedSize(columna, 300);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QTRY_COMPARE(boton->height() > 32, dosLineas);
+        QCOMPARE(boton->width(), columna);
+        struct Elisiones : Elision::Testigo {
+            QStringList vistas;
+            void elidido(const QString& completo, const QString&) override { vistas << completo; }
+        } elisiones;
+        Elision::ponerTestigo(&elisiones);
+        boton->grab();
+        Elision::ponerTestigo(nullptr);
+        QVERIFY2(elisiones.vistas.isEmpty(), qPrintable(elisiones.vistas.join(QLatin1Char('|'))));
+        // Widened, it is back on one line.
+        ventana.setFixedSize(400, 300);
+        QTRY_COMPARE(boton->height(), 32);
+    }
+
     void ancho()
     {
         QWidget ventana;

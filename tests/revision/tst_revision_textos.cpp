@@ -144,14 +144,25 @@ QList<std::pair<QString, Tanda>> tandas()
             r.append({base + sufijo, Tanda{g, tema, QString(), idioma}});
         }
     };
+    // QUILVANO_REVISION_ENTERA=1 runs every language in both themes and both sizes, the
+    // fixed windows too: the whole matrix, too long for the suite, run by hand before a
+    // release (scripts/revision_entera.sh).
+    const bool entera = qEnvironmentVariableIntValue("QUILVANO_REVISION_ENTERA") == 1;
     for (const Grupo& entero : grupos())
         for (const Grupo& g : enTandas(entero)) {
             for (const char* tema : {"claro", "oscuro"})
                 agregar(g, QString::fromLatin1(tema), QStringLiteral("es"),
                         {QStringLiteral("grande"), QStringLiteral("minimo")}, true);
-            for (const OtroIdioma& o : otrosIdiomas)
-                agregar(g, QString::fromLatin1(o.tema), QString::fromLatin1(o.idioma), {QString::fromLatin1(o.tamano)},
-                        o.fijas);
+            for (const OtroIdioma& o : otrosIdiomas) {
+                if (!entera) {
+                    agregar(g, QString::fromLatin1(o.tema), QString::fromLatin1(o.idioma),
+                            {QString::fromLatin1(o.tamano)}, o.fijas);
+                    continue;
+                }
+                for (const char* tema : {"claro", "oscuro"})
+                    agregar(g, QString::fromLatin1(tema), QString::fromLatin1(o.idioma),
+                            {QStringLiteral("grande"), QStringLiteral("minimo")}, true);
+            }
         }
     return r;
 }
@@ -502,6 +513,8 @@ private slots:
     // CTest runs this program once per part: every batch and every other test function.
     void cadaParteTieneSuEntrada()
     {
+        if (qEnvironmentVariableIntValue("QUILVANO_REVISION_ENTERA") == 1)
+            QSKIP("La matriz entera no tiene entradas propias");
 #ifdef QUILVANO_PARTES
         const QStringList partes = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
         for (const auto& [nombre, t] : tandas())

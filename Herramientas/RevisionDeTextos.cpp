@@ -389,7 +389,8 @@ std::optional<Marca> marcaBajoLaPlaca(const Estado& e, const QWidget* w, const Q
         if (d.w == w && d.orden < orden && (!placa || d.orden > placa->orden) && d.caja.contains(nucleo) &&
             d.puntos.containsPoint(nucleo.center(), Qt::WindingFill))
             placa = &d;
-    if (!placa)
+    // Only the text's own plate, hugging it; a wider surface under it is the drawing's own.
+    if (!placa || !tinta.adjusted(-32, -24, 32, 24).contains(placa->caja))
         return std::nullopt;
     for (const Marca& m : e.marcas) {
         // A text wholly inside a mark is that mark's own (a position's number on its disc).

@@ -274,9 +274,10 @@ private:
         QRectF recorte(QPointF(0, 0), QSizeF(e_.ventana->size()));
         if (p.hasClipping())
             recorte &= p.deviceTransform().mapRect(p.clipBoundingRect());
-        // A piece of a larger shape (a zone's cells, a dashed line's dashes) is no mark.
+        // A piece of a larger shape (a zone's cells, a dashed line's dashes) is no mark, nor
+        // is a chart's data point, which a caption's plate may hide.
         if (cerrado && suelto && (relleno || conPluma) && caja.width() <= 40 && caja.height() <= 40 &&
-            caja.width() * caja.height() >= 4)
+            std::max(caja.width(), caja.height()) >= 8)
             e_.marcas.push_back(Marca{e_.actual, puntos, caja, recorte, orden});
         Trazo t{e_.actual, puntos, caja, QRectF(), false, orden};
         if (relleno && pequeno && caja.width() * caja.height() >= 4) {

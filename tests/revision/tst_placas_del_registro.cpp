@@ -95,6 +95,20 @@ private slots:
             p.strokePath(linea, guiones);
             globo(p, QRectF(60, 48, 150, 25));
         }) << QString();
+        QTest::newRow("a balloon over a chart's data points") << Escena([](QPainter& p) {
+            p.setPen(QPen(Qt::blue, 1.4));
+            p.setBrush(Qt::blue);
+            for (double x : {90.0, 120.0, 150.0})
+                p.drawEllipse(QPointF(x, 60), 3, 3);
+            globo(p, QRectF(60, 48, 150, 25));
+        }) << QString();
+        QTest::newRow("a balloon over a corner handle") << Escena([](QPainter& p) {
+            QPainterPath tirador;
+            tirador.addRoundedRect(QRectF(196, 56, 8, 8), 1.5, 1.5);
+            p.fillPath(tirador, Qt::white);
+            p.strokePath(tirador, QPen(QColor(0x6B7079), 1.4));
+            globo(p, QRectF(60, 48, 150, 25));
+        }) << QStringLiteral("símbolo que su placa tapa");
         QTest::newRow("a wide panel over a symbol, the text far from it") << Escena([](QPainter& p) {
             simbolo(p, {40, 160});
             p.fillRect(QRectF(10, 20, 380, 170), QColor(0xF4F5F7));

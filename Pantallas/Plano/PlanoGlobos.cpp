@@ -167,11 +167,9 @@ std::optional<QPointF> Plano::lugarDeGlobo(QPointF cerca, QSizeF tamano, const E
     }
 
     // Near the first of those, the first place that covers none of the plan's objects and
-    // labels, as the labels that may move find theirs.
+    // labels, as the labels that may move find theirs; across no dimension line if it can.
     const std::vector<QRectF> nunca = intocables(e);
-    Rotulos estorbos;
-    for (const QRectF& c : e.rotulos.ocupado())
-        estorbos.ocupar(c);
+    Rotulos estorbos = e.rotulos;
     if (modelo.vista() == Vista::recinto && e.recinto)
         for (const Punto& q : e.recinto->vertices) {
             // The corner handles the first-use hint asks to pull.
@@ -183,9 +181,10 @@ std::optional<QPointF> Plano::lugarDeGlobo(QPointF cerca, QSizeF tamano, const E
     if (tapa)
         estorbos.ocupar(*tapa);
     const QRectF dentro(QPointF(holgura, arriba - h / 2), QPointF(std::max(W - holgura, holgura + w), abajo + h / 2));
-    for (const QPointF& base : bases)
-        if (const auto lugar = estorbos.cerca(caja(base), dentro, 240))
-            return lugar->center();
+    for (const bool sinCruzarLineas : {true, false})
+        for (const QPointF& base : bases)
+            if (const auto lugar = estorbos.cerca(caja(base), dentro, 240, sinCruzarLineas))
+                return lugar->center();
 
     // Nothing near is clear: the hint still shows where the card alone allows, since what
     // it says is needed now, as long as it leaves the selected object and the next click

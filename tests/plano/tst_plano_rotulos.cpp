@@ -333,14 +333,15 @@ private slots:
 
     // The selection tool's first-use hint, with a card over the plan at its smallest, lies
     // wherever it fits near the room's top right corner but never on a loudspeaker, the
-    // listening point, a loudspeaker's name or a corner handle; nor does its balloon hide
-    // any symbol the recorder sees under it.
+    // listening point, a loudspeaker's name, a corner handle or a dimension line; nor does
+    // its balloon hide any symbol the recorder sees under it.
     void elGloboNoTapaLosObjetos_data()
     {
         QTest::addColumn<QStringList>("opciones");
         QTest::newRow("the window's card") << QStringList{"--vista", "recinto", "--abertura"};
         QTest::newRow("the geometry card") << QStringList{"--vista", "recinto", "--seleccion", "geometria"};
         QTest::newRow("a corner selected") << QStringList{"--vista", "recinto", "--seleccion", "vertice1"};
+        QTest::newRow("the north wall selected") << QStringList{"--vista", "recinto", "--seleccion", "cara-norte"};
     }
     void elGloboNoTapaLosObjetos()
     {
@@ -383,6 +384,19 @@ private slots:
         for (const Texto& otro : textos)
             if (otro.texto == QLatin1String("Izq") || otro.texto == QLatin1String("Der"))
                 objetos.emplace_back(otro.texto, otro.rect);
+        // The overall dimension lines run 26 pt outside the room's south and west sides.
+        double minX = r.vertices[0].x, maxX = minX, minY = r.vertices[0].y, maxY = minY;
+        for (const Punto& q : r.vertices) {
+            minX = std::min(minX, q.x);
+            maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y);
+            maxY = std::max(maxY, q.y);
+        }
+        const QPointF so = t.enPantalla(Punto{minX, maxY}) + origen, ne = t.enPantalla(Punto{maxX, minY}) + origen;
+        objetos.emplace_back(QStringLiteral("the south dimension line"),
+                             QRectF(so.x(), so.y() + 26 - 0.5, ne.x() - so.x(), 1));
+        objetos.emplace_back(QStringLiteral("the west dimension line"),
+                             QRectF(so.x() - 26 - 0.5, ne.y(), 1, so.y() - ne.y()));
         for (const auto& [nombre, caja] : objetos)
             QVERIFY2(!seEnciman(balon, caja),
                      qPrintable(QStringLiteral("the hint %1 covers %2 %3").arg(numeros(balon), nombre, numeros(caja))));

@@ -81,10 +81,6 @@ const QList<Permitida>& pendientes()
                   "en japonés la ruta larga de una fila de recientes, elidida al medio, sale 1–3 pt de su recorte "
                   "según lo que se corte (el nombre de una carpeta temporal cambia en cada corrida): la elisión mide "
                   "con otra fuente que la que dibuja"),
-        // Labels over the plan's objects.
-        permitida("sobre un símbolo que su placa tapa", "", "/Plano$", "--medido --diseno pieza",
-                  "en el tamaño mínimo la ficha de la pieza por poner tapa la trampa de la esquina del recinto: la "
-                  "ficha se aparta de los rótulos y las bocinas, pero las piezas ya puestas no se anotan como estorbo"),
         // Longer translations.
         permitida("fuera|recortado|recortado de lado|elidido|encimados|control fuera|control cortado de lado", "",
                   "AntesDeMedir/MedidorConRotulo", "LANGUAGE=(de|en|ja)",

@@ -53,6 +53,21 @@ QString numeros(const QRectF& r)
     return QString::asprintf("(%.1f, %.1f, %.1f × %.1f)", r.x(), r.y(), r.width(), r.height());
 }
 
+// The overall dimension lines, 26 pt outside the room's south and west sides, as thin
+// rectangles in the window (`origen` is the plan's corner there).
+std::pair<QRectF, QRectF> lineasDeCota(const Recinto& r, const Transformacion& t, QPointF origen)
+{
+    double minX = r.vertices[0].x, maxX = minX, minY = r.vertices[0].y, maxY = minY;
+    for (const Punto& q : r.vertices) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    const QPointF so = t.enPantalla(Punto{minX, maxY}) + origen, ne = t.enPantalla(Punto{maxX, minY}) + origen;
+    return {QRectF(so.x(), so.y() + 26 - 0.5, ne.x() - so.x(), 1), QRectF(so.x() - 26 - 0.5, ne.y(), 1, so.y() - ne.y())};
+}
+
 // The study window over the samples in the state the harness options name, at its
 // minimum size, with every file and preference in a temporary folder.
 struct Ventana {
@@ -300,19 +315,9 @@ private slots:
             }
         QCOMPARE(lineas.join(QLatin1Char(' ')), avisoSinPiezas);
 
-        // The overall dimension lines run 26 pt outside the room's south and west sides.
         const Recinto& r = v.modelo->proyecto()->recinto();
         const Transformacion t = plano->transformacion();
-        double minX = r.vertices[0].x, maxX = minX, minY = r.vertices[0].y, maxY = minY;
-        for (const Punto& q : r.vertices) {
-            minX = std::min(minX, q.x);
-            maxX = std::max(maxX, q.x);
-            minY = std::min(minY, q.y);
-            maxY = std::max(maxY, q.y);
-        }
-        const QPointF so = t.enPantalla(Punto{minX, maxY}) + origen, ne = t.enPantalla(Punto{maxX, minY}) + origen;
-        const QRectF sur(so.x(), so.y() + 26 - 0.5, ne.x() - so.x(), 1);
-        const QRectF oeste(so.x() - 26 - 0.5, ne.y(), 1, so.y() - ne.y());
+        const auto [sur, oeste] = lineasDeCota(r, t, origen);
         QVERIFY(r.escucha);
         const QPointF L = t.enPantalla(*r.escucha) + origen;
         const QRectF escucha(L.x() - 18, L.y() - 18, 36, 36);
@@ -384,19 +389,9 @@ private slots:
         for (const Texto& otro : textos)
             if (otro.texto == QLatin1String("Izq") || otro.texto == QLatin1String("Der"))
                 objetos.emplace_back(otro.texto, otro.rect);
-        // The overall dimension lines run 26 pt outside the room's south and west sides.
-        double minX = r.vertices[0].x, maxX = minX, minY = r.vertices[0].y, maxY = minY;
-        for (const Punto& q : r.vertices) {
-            minX = std::min(minX, q.x);
-            maxX = std::max(maxX, q.x);
-            minY = std::min(minY, q.y);
-            maxY = std::max(maxY, q.y);
-        }
-        const QPointF so = t.enPantalla(Punto{minX, maxY}) + origen, ne = t.enPantalla(Punto{maxX, minY}) + origen;
-        objetos.emplace_back(QStringLiteral("the south dimension line"),
-                             QRectF(so.x(), so.y() + 26 - 0.5, ne.x() - so.x(), 1));
-        objetos.emplace_back(QStringLiteral("the west dimension line"),
-                             QRectF(so.x() - 26 - 0.5, ne.y(), 1, so.y() - ne.y()));
+        const auto [sur, oeste] = lineasDeCota(r, t, origen);
+        objetos.emplace_back(QStringLiteral("the south dimension line"), sur);
+        objetos.emplace_back(QStringLiteral("the west dimension line"), oeste);
         for (const auto& [nombre, caja] : objetos)
             QVERIFY2(!seEnciman(balon, caja),
                      qPrintable(QStringLiteral("the hint %1 covers %2 %3").arg(numeros(balon), nombre, numeros(caja))));

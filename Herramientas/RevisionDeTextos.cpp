@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QHash>
 #include <QImage>
 #include <QLayout>
@@ -32,6 +31,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QPointer>
+#include <QRawFont>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTextLayout>

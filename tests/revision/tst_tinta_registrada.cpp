@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cmath>
+
 namespace {
 
 constexpr double izquierda = 20.6;  // off the pixel grid, as runs after other runs are

@@ -76,8 +76,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         const QString ruta = carpeta.filePath(QStringLiteral("revision.jsonl"));
         int elididas = 0;
-        // Pixel by pixel over widths where the path is cut short, from the minimum window's
-        // list to a wide one.
+        // Every third pixel from a narrow row to a wide one: where the cut falls, and so
+        // the width of what is kept, changes from one to the next.
         for (int ancho = 420; ancho <= 760; ancho += 3) {
             ventana.resize(ancho, fila->height());
             fila->resize(ventana.size());

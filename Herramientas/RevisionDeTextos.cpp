@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QLayout>
@@ -30,8 +31,10 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QPointer>
+#include <QRawFont>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -407,6 +410,34 @@ std::optional<Marca> marcaBajoLaPlaca(const Estado& e, const QWidget* w, const Q
     return std::nullopt;
 }
 
+// The ink of `texto` set in `letra`, from its pen's start on the baseline: its glyphs'
+// boxes, each from the font that draws it (a fallback font's ideographs too), from the
+// first inked glyph to the last. Spaces ink nothing, so a run that starts with one (the
+// words after a bold run, " changed.") inks from its first letter on, where a font's tight
+// box of the whole text would reach back to the pen's start; and a full-width stop ("。")
+// inks a third of its advance.
+QRectF tintaDe(const QString& texto, const QFont& letra)
+{
+    QTextLayout composicion(texto, letra);
+    composicion.beginLayout();
+    QTextLine linea = composicion.createLine();
+    linea.setNumColumns(int(texto.size()));
+    composicion.endLayout();
+    QRectF tinta;
+    const QList<QGlyphRun> tramos = composicion.glyphRuns();
+    for (const QGlyphRun& tramo : tramos) {
+        const QRawFont fuente = tramo.rawFont();
+        const QList<quint32> glifos = tramo.glyphIndexes();
+        const QList<QPointF> posiciones = tramo.positions();
+        for (qsizetype i = 0; i < glifos.size() && i < posiciones.size(); ++i)
+            if (const QRectF caja = fuente.boundingRect(glifos[i]); !caja.isEmpty())
+                tinta |= caja.translated(posiciones[i]);
+    }
+    if (tinta.isEmpty())
+        return QFontMetricsF(letra).tightBoundingRect(texto);
+    return tinta.translated(-linea.x(), -linea.y() - linea.ascent());
+}
+
 class Dispositivo : public QPaintDevice {
 public:
     Dispositivo(Estado& e, QSize tamano) : motor_(e), tamano_(tamano) {}
@@ -445,17 +476,21 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
     const QPainter& p = *painter();
     if (p.pen().style() == Qt::NoPen || p.pen().color().alpha() == 0 || p.opacity() <= 0.01)
         return;
-    const QFontMetricsF medida(item.font());
-    QRectF tinta = medida.tightBoundingRect(texto).translated(punto);
-    // Ideographs come from a fallback font the item's own font cannot measure: their run is
-    // as wide as the advance the layout gave it.
+    QRectF tinta = tintaDe(texto, item.font()).translated(punto);
+    // An ideograph's box, rounded out to whole pixels, reaches past the square its advance
+    // gives it into its neighbour's, which it never inks: an ideograph run inks no wider
+    // than its advance without the spaces at its ends.
     if (std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() >= 0x2E80; })) {
-        // Without the spaces it ends with, which ink nothing.
-        qsizetype finales = 0;
-        while (finales < texto.size() && texto.at(texto.size() - 1 - finales).isSpace())
+        const QFontMetricsF medida(item.font());
+        qsizetype iniciales = 0, finales = 0;
+        while (texto.at(iniciales).isSpace())
+            ++iniciales;
+        while (texto.at(texto.size() - 1 - finales).isSpace())
             ++finales;
-        tinta.setLeft(punto.x());
-        tinta.setWidth(item.width() - (finales > 0 ? medida.horizontalAdvance(texto.right(finales)) : 0));
+        const double desde = punto.x() + (iniciales > 0 ? medida.horizontalAdvance(texto.left(iniciales)) : 0);
+        const double hasta = punto.x() + item.width() - (finales > 0 ? medida.horizontalAdvance(texto.right(finales)) : 0);
+        if (desde < hasta)
+            tinta = QRectF(QPointF(std::max(tinta.left(), desde), tinta.top()), QPointF(std::min(tinta.right(), hasta), tinta.bottom()));
     }
     const QTransform t = p.deviceTransform();
     const QRectF enVentana = t.mapRect(tinta);

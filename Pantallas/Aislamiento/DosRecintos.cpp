@@ -44,18 +44,30 @@ void fuenteSonora(QPainter& p, QPointF en, const QString& rotulo, const QRectF& 
     p.fillPath(caja, Fichas::Plano::muro().actual());
     p.strokePath(caja, QPen(Fichas::Plano::globoBorde().actual(), 1));
     const QString nombre = Idioma::traducir(rotulo);
-    const QFont f = fuente(9.5);
-    const QRectF debajo = TextoDeGrafica::caja(nombre, {en.x(), en.y() + 20}, f);
-    const double lado = debajo.width() / 2 + simbolo.width() / 2 + 4;
-    std::vector<QRectF> lugares{debajo, debajo.translated(0, -40), debajo.translated(lado, -20),
-                                debajo.translated(-lado, -20)};
-    // A crowded room: the nearest free place around the first.
-    const auto cerca = TextoDeGrafica::alrededor(debajo, 3, 30);
-    lugares.insert(lugares.end(), cerca.begin() + 1, cerca.end());
     std::vector<QRectF> ocupados = estorbos;
     ocupados.push_back(simbolo);
-    const QRectF lugar = TextoDeGrafica::primeraLibre(lugares, marco, ocupados).value_or(debajo);
-    texto(p, nombre, lugar.center(), f, Fichas::texto3().actual());
+    // A longer name in a crowded room steps down before it moves further off; in the last
+    // resort it sits on a plate under the symbol.
+    const auto lugar = [&](double puntos, double alcance) -> std::optional<QRectF> {
+        const QFont f = fuente(puntos);
+        const QRectF debajo = TextoDeGrafica::caja(nombre, {en.x(), en.y() + 20}, f);
+        const double lado = debajo.width() / 2 + simbolo.width() / 2 + 4;
+        std::vector<QRectF> lugares{debajo, debajo.translated(0, -40), debajo.translated(lado, -20),
+                                    debajo.translated(-lado, -20)};
+        // The nearest free place around the first.
+        const auto cerca = TextoDeGrafica::alrededor(debajo, 3, alcance);
+        lugares.insert(lugares.end(), cerca.begin() + 1, cerca.end());
+        return TextoDeGrafica::primeraLibre(lugares, marco, ocupados);
+    };
+    constexpr double menor = 8;
+    for (double puntos = 9.5; puntos >= menor; puntos -= 0.5)
+        if (const auto libre = lugar(puntos, 30))
+            return texto(p, nombre, libre->center(), fuente(puntos), Fichas::texto3().actual());
+    if (const auto libre = lugar(menor, std::max(marco.width(), marco.height())))
+        return texto(p, nombre, libre->center(), fuente(menor), Fichas::texto3().actual());
+    const QRectF debajo = TextoDeGrafica::caja(nombre, {en.x(), en.y() + 20}, fuente(menor));
+    TextoDeGrafica::placa(p, debajo);
+    texto(p, nombre, debajo.center(), fuente(menor), Fichas::texto3().actual());
 }
 
 std::vector<QRectF> circulosDe(const QRectF& marco, qint64 n)

@@ -50,7 +50,11 @@ QRectF cajaDeTexto(QPointF centro, const QString& t, const QFont& f)
 {
     const QFontMetricsF m(f);
     const double w = m.horizontalAdvance(t), h = m.ascent() + m.descent();
-    return {centro.x() - w / 2, centro.y() - h / 2, w, h};
+    const QRectF caja(centro.x() - w / 2, centro.y() - h / 2, w, h);
+    // Glyphs a fallback font draws (Japanese, say) may reach past this font's ascent and
+    // descent: the box holds their ink too, where `texto` puts it.
+    const QRectF tinta = m.tightBoundingRect(t).translated(caja.left(), centro.y() + (m.ascent() - m.descent()) / 2);
+    return tinta.isEmpty() ? caja : caja | tinta;
 }
 
 QRectF cajaDeChip(QPointF ancla, const QString& t, const QFont& f)

@@ -100,7 +100,10 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
             lugares.push_back(cajaDeTexto(QPointF(x, y), nube, f).adjusted(-4, -2, 4, 2));
         if (h >= 40)
             for (const double y : {caja.top() + 11, caja.bottom() - 11})
-                lugares.push_back(cajaDeTexto(QPointF(x, y), nube, f).adjusted(-4, -2, 4, 2));
+                // Inside only when the caption clears the cloud's own sides.
+                if (const QRectF dentro = cajaDeTexto(QPointF(x, y), nube, f).adjusted(-4, -2, 4, 2);
+                    dentro.left() > caja.left() && dentro.right() < caja.right())
+                    lugares.push_back(dentro);
         e.rotulos.despues([&e, lugares, nube, f](QPainter& p) {
             const auto libre = e.rotulos.primero(lugares, QRectF(QPointF(0, 0), e.lienzo));
             const QRectF lugar = libre.value_or(lugares.front());

@@ -110,6 +110,12 @@ QSize Versalitas::minimumSizeHint() const
     return conTintaArriba(Texto::minimumSizeHint(), font());
 }
 
+int Versalitas::heightForWidth(int ancho) const
+{
+    const int alto = Texto::heightForWidth(ancho);
+    return alto < 0 ? alto : conTintaArriba(QSize(ancho, alto), font()).height();
+}
+
 namespace {
 
 // Text in a rounded box with the given padding; used by the badge and the key cap.
@@ -370,6 +376,8 @@ Bloque::Bloque(const QString& rotulo, bool crece, QWidget* padre)
     exterior_->setContentsMargins(0, 12, 0, 12);
     exterior_->setSpacing(0);
     rotulo_->setContentsMargins(13, 0, 13, 9);
+    // A longer translation of the title takes a second line rather than leave the section.
+    rotulo_->setWordWrap(true);
     exterior_->addWidget(rotulo_);
     contenido_->setContentsMargins(0, 0, 0, 0);
     contenido_->setSpacing(0);

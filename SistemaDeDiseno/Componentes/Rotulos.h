@@ -48,6 +48,7 @@ public:
     // their ascent: the label centres its line, so half goes above and half below.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    int heightForWidth(int ancho) const override;
 
 protected:
     QString mostrado(const QString& traducido) const override { return versalitas(traducido); }

@@ -293,15 +293,26 @@ private slots:
     {
         QTest::addColumn<QSize>("tamano");
         QTest::addColumn<qint64>("posiciones");
-        for (const QSize t : {QSize(423, 330), QSize(480, 300), QSize(563, 450), QSize(900, 700)})
-            for (const qint64 n : {3, 5})
-                QTest::newRow(qPrintable(QStringLiteral("%1×%2, %3 positions").arg(t.width()).arg(t.height()).arg(n)))
-                    << t << n;
+        QTest::addColumn<QString>("idioma");
+        for (const char* idioma : {"es", "ja"})
+            for (const QSize t : {QSize(423, 330), QSize(480, 300), QSize(563, 450), QSize(900, 700)})
+                for (const qint64 n : {3, 5})
+                    QTest::newRow(qPrintable(QStringLiteral("%1×%2, %3 positions, %4")
+                                                 .arg(t.width())
+                                                 .arg(t.height())
+                                                 .arg(n)
+                                                 .arg(QLatin1String(idioma))))
+                        << t << n << QString::fromLatin1(idioma);
     }
     void laBocinaNoCaeSobreLasPosiciones()
     {
         QFETCH(QSize, tamano);
         QFETCH(qint64, posiciones);
+        QFETCH(QString, idioma);
+        struct Restaurar {
+            ~Restaurar() { Idioma::ponerTabla({}); }
+        } restaurar;
+        Idioma::ponerTabla(Idioma::tablaEnviada(idioma));
         QTemporaryDir carpeta;
         qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
         Proyecto p = EjemplosPro::aereo();
@@ -327,7 +338,7 @@ private slots:
             return QRectF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(), a.at(3).toDouble());
         };
         const auto bocina = std::find_if(textos.begin(), textos.end(), [](const QJsonValue& v) {
-            return v.toObject().value(QStringLiteral("texto")).toString() == QLatin1String("bocina");
+            return v.toObject().value(QStringLiteral("texto")).toString() == Idioma::traducir(QStringLiteral("bocina"));
         });
         QVERIFY(bocina != textos.end());
         QVERIFY2(!bocina->toObject().contains(QStringLiteral("sobre")),
@@ -353,7 +364,7 @@ private slots:
         QTest::addColumn<QSize>("tamano");
         for (const char* idioma : {"es", "en", "de", "ja"})
             for (const Trabajo trabajo : {Trabajo::aislamientoAereo, Trabajo::impacto})
-                for (const QSize tamano : {QSize(420, 330), QSize(900, 700)})
+                for (const QSize tamano : {QSize(420, 330), QSize(423, 330), QSize(900, 700)})
                     QTest::addRow("%s, %s, %d", idioma, trabajo == Trabajo::impacto ? "impacto" : "aéreo", tamano.width())
                         << QString::fromLatin1(idioma) << trabajo << tamano;
     }

@@ -76,17 +76,6 @@ const QList<Permitida>& permitidas()
 const QList<Permitida>& pendientes()
 {
     static const QList<Permitida> lista{
-        // Rows and columns too small.
-        permitida("recortado de lado", "", "/FilaReciente$", "LANGUAGE=ja",
-                  "en japonés la ruta larga de una fila de recientes, elidida al medio, sale 1–3 pt de su recorte "
-                  "según lo que se corte (el nombre de una carpeta temporal cambia en cada corrida): la elisión mide "
-                  "con otra fuente que la que dibuja"),
-        // Longer translations.
-        permitida("fuera|recortado|recortado de lado|elidido|encimados|control fuera|control cortado de lado", "",
-                  "AntesDeMedir/MedidorConRotulo", "LANGUAGE=(de|en|ja)",
-                  "el medidor de la toma: su nota con negrita, la tinta medida de «Einstellungen · Audio» llega 1 pt "
-                  "sobre « geändert.», aunque en la imagen no se tocan; el registro mide la negrita más ancha de lo "
-                  "que se dibuja"),
     };
     return lista;
 }

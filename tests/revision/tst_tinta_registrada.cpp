@@ -1,0 +1,221 @@
+// The layout check's recorder: the ink it writes down for a text is where the text's
+// pixels are. Every rule of the check reads these rectangles, so one a few points off
+// makes two runs of a line meet that do not touch on screen, or a text cross an edge it
+// keeps clear of.
+
+#include "Reglas.h"
+
+#include "Herramientas/RevisionDeTextos.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTest>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr double izquierda = 20.6;  // off the pixel grid, as runs after other runs are
+constexpr double base = 24;
+
+// Draws one run, black on white, as a painted widget draws it.
+class Lienzo : public QWidget {
+public:
+    Lienzo(QString texto, QFont letra, QWidget* padre) : QWidget(padre), texto_(std::move(texto)), letra_(std::move(letra)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(Qt::black);
+        p.setFont(letra_);
+        p.drawText(QPointF(izquierda, base), texto_);
+    }
+
+private:
+    QString texto_;
+    QFont letra_;
+};
+
+// A note with bold runs wrapped to a width, as the take's meters lay theirs out.
+void componer(QTextDocument& d, const QString& html, int ancho)
+{
+    d.setDocumentMargin(0);
+    d.setDefaultFont(Dibujo::fuente(10.5));
+    d.setHtml(html);
+    d.setTextWidth(ancho);
+}
+
+class Nota : public QWidget {
+public:
+    Nota(QString html, QWidget* padre) : QWidget(padre), html_(std::move(html)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        QTextDocument d;
+        componer(d, html_, width());
+        p.translate(0, 4);
+        d.drawContents(&p);
+    }
+
+private:
+    QString html_;
+};
+
+// One line of the check for `ventana`, as the program writes it.
+QJsonObject registrar(QWidget& ventana, const QString& ruta)
+{
+    QFile::remove(ruta);
+    RevisionDeTextos::empezar();
+    if (!RevisionDeTextos::anotar(ventana, QStringLiteral("tinta"), ruta))
+        return {};
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+QRectF rectDe(const QJsonValue& v)
+{
+    const QJsonArray a = v.toArray();
+    return QRectF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(), a.at(3).toDouble());
+}
+
+// The columns and lines of the picture that hold any ink.
+QRectF tintaEn(const QImage& foto)
+{
+    int x0 = foto.width(), x1 = -1, y0 = foto.height(), y1 = -1;
+    for (int y = 0; y < foto.height(); ++y)
+        for (int x = 0; x < foto.width(); ++x)
+            if (qGray(foto.pixel(x, y)) < 240) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    return x1 < x0 ? QRectF() : QRectF(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+QFont espaciada()
+{
+    QFont letra = Dibujo::fuente(9, QFont::DemiBold);
+    letra.setLetterSpacing(QFont::AbsoluteSpacing, 9 * 0.07);
+    return letra;
+}
+
+} // namespace
+
+class PruebaTintaRegistrada : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+private slots:
+    void initTestCase() { QVERIFY(carpeta.isValid()); }
+
+    // A run's recorded ink, joined when a fallback font splits it into several, against
+    // the ink the picture shows: each edge within what a glyph's pixel rounding moves it.
+    void laTintaEsLaQueSeVe_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QFont>("letra");
+        QTest::newRow("negrita") << QStringLiteral("Einstellungen · Audio") << Dibujo::fuente(10.5, QFont::Bold);
+        // What follows a bold run in a note starts with the space between them.
+        QTest::newRow("tras la negrita") << QStringLiteral(" geändert.") << Dibujo::fuente(10.5);
+        QTest::newRow("tras la negrita, grande") << QStringLiteral(" changed.") << Dibujo::fuente(13, QFont::Medium);
+        QTest::newRow("tres espacios antes") << QStringLiteral("   drei Leerzeichen") << Dibujo::fuente(10.5);
+        QTest::newRow("espacio al final") << QStringLiteral("-12. Das wird in ") << Dibujo::fuente(10.5);
+        QTest::newRow("dos espacios al final") << QStringLiteral("cambia en  ") << Dibujo::fuente(13, QFont::Medium);
+        QTest::newRow("espaciada") << QStringLiteral("HOY · MEDIDO") << espaciada();
+        QTest::newRow("ideogramas en negrita") << QStringLiteral("設定 · オーディオ") << Dibujo::fuente(10.5, QFont::Bold);
+        QTest::newRow("ideogramas entre espacios") << QStringLiteral(" は -15 ") << Dibujo::fuente(10.5);
+        // A full-width stop inks a third of its advance.
+        QTest::newRow("punto de ancho entero") << QStringLiteral("  できます。") << Dibujo::fuente(13, QFont::Medium);
+        QTest::newRow("ruta con ideogramas") << QStringLiteral("~/プロジェクト/長い名前.qvn") << Dibujo::fuente(10);
+    }
+    void laTintaEsLaQueSeVe()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QFont, letra);
+        QWidget ventana;
+        auto* lienzo = new Lienzo(texto, letra, &ventana);
+        ventana.resize(300, 40);
+        lienzo->resize(ventana.size());
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+
+        QRectF registrada;
+        QString leido;
+        const QJsonObject linea = registrar(ventana, carpeta.filePath(QStringLiteral("revision.jsonl")));
+        for (const QJsonValue& v : linea.value(QStringLiteral("textos")).toArray()) {
+            registrada |= rectDe(v.toObject().value(QStringLiteral("rect")));
+            leido += v.toObject().value(QStringLiteral("texto")).toString();
+        }
+        QCOMPARE(leido, texto);
+        const QRectF vista = tintaEn(ventana.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        QVERIFY(!vista.isEmpty());
+
+        // A glyph is placed on whole pixels and its box rounded outwards: its edges move by
+        // up to a pixel and a half, and the picture's faintest edge pixels count as ink.
+        constexpr double tolerancia = 2.0;
+        const QByteArray cifras = QString::asprintf("recorded %.1f–%.1f, drawn %.1f–%.1f", registrada.left(), registrada.right(),
+                                                    vista.left(), vista.right()).toUtf8();
+        QVERIFY2(std::abs(registrada.left() - vista.left()) <= tolerancia, cifras.constData());
+        QVERIFY2(std::abs(registrada.right() - vista.right()) <= tolerancia, cifras.constData());
+    }
+
+    // The runs of a line a layout sets one after another (a bold run and the words after
+    // it, a change of script) never meet on screen, so the check finds nothing in them.
+    void lasPiezasDeUnRenglonNoSeTocan_data()
+    {
+        QTest::addColumn<QString>("nota");
+        QTest::addColumn<int>("ancho");
+        const QString aleman = QStringLiteral("Der Sweep läuft mit -15 dBFS, die Sicherheitsgrenze liegt bei -12. Das wird in "
+                                              "<b>Einstellungen · Audio</b> geändert.");
+        const QString ingles = QStringLiteral("The sweep goes out at -15 dBFS, with the safety limit at -12. It is changed in "
+                                              "<b>Settings · Audio</b>.");
+        const QString japones = QStringLiteral("スイープは -15 dBFS で出力され、安全上限は -12 です。<b>設定 · オーディオ</b> で変更できます。");
+        for (const int ancho : {350, 420, 700}) {
+            QTest::addRow("alemán en %d", ancho) << aleman << ancho;
+            QTest::addRow("inglés en %d", ancho) << ingles << ancho;
+            QTest::addRow("japonés en %d", ancho) << japones << ancho;
+        }
+        // Han, hiragana and katakana are set as runs of their own, side by side.
+        QTest::newRow("escrituras japonesas en negrita") << QStringLiteral("<b>騒音に対する余裕（バンドごと）</b>") << 350;
+        QTest::newRow("escrituras japonesas") << QStringLiteral("線は規格の最小値 · T20 には 35 dB") << 350;
+    }
+    void lasPiezasDeUnRenglonNoSeTocan()
+    {
+        QFETCH(QString, nota);
+        QFETCH(int, ancho);
+        QWidget ventana;
+        auto* lienzo = new Nota(nota, &ventana);
+        QTextDocument medida;
+        componer(medida, nota, ancho);
+        ventana.resize(ancho, int(std::ceil(medida.size().height())) + 12);
+        lienzo->resize(ventana.size());
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const QJsonObject linea = registrar(ventana, carpeta.filePath(QStringLiteral("revision.jsonl")));
+        QVERIFY(linea.value(QStringLiteral("textos")).toArray().size() > 1);
+        QStringList quejas;
+        for (const Revision::Falla& f : Revision::fallas(linea))
+            quejas << f.linea();
+        QVERIFY2(quejas.isEmpty(), qPrintable(quejas.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(PruebaTintaRegistrada)
+#include "tst_tinta_registrada.moc"

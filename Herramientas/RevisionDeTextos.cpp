@@ -152,6 +152,16 @@ struct Trazo {
     int orden = 0;     // in the widget's painting
 };
 
+// A small closed shape drawn on its own, filled or outlined (a loudspeaker's box, a corner
+// handle, a position's disc): what a plate drawn later must not hide.
+struct Marca {
+    const QWidget* w = nullptr;
+    QPolygonF puntos;
+    QRectF caja;
+    QRectF recorte;
+    int orden = 0;
+};
+
 // An opaque filled shape, drawn later, hides a stroke under it: a label's pill over a
 // dimension line, a position's disc over a dashed circle.
 struct Tapadera {
@@ -165,11 +175,13 @@ struct Estado {
     QWidget* ventana = nullptr;
     std::vector<Trazo> trazos;
     std::vector<Tapadera> tapaderas;
+    std::vector<Marca> marcas;
     int pinceladas = 0;
     QPointer<QWidget> actual;  // the widget whose paint event runs
     int orden = 0;
     QHash<const QWidget*, int> ordenes;
     QJsonArray textos;
+    std::vector<int> ordenesDeTextos;  // each text's place among the strokes, as `textos`
     QJsonArray botones;  // painted among other content, not widgets of their own
     // A number for every widget, so the lines can name parents without paths.
     int id(const QWidget* w)
@@ -210,8 +222,9 @@ public:
     void drawPath(const QPainterPath& camino) override
     {
         const QList<QPolygonF> partes = camino.toSubpathPolygons();
+        const QRectF todo = painter() ? painter()->deviceTransform().mapRect(camino.boundingRect()) : QRectF();
         for (const QPolygonF& parte : partes)
-            anotar(parte, parte.isClosed());
+            anotar(parte, parte.isClosed(), todo.width() <= 40 && todo.height() <= 40);
     }
     void drawPolygon(const QPointF* puntos, int n, PolygonDrawMode modo) override
     {
@@ -245,7 +258,7 @@ public:
 private:
     // Stroked lines and curves, and small filled shapes (a loudspeaker, a position, a
     // marker); larger filled shapes are surfaces text is meant to sit on.
-    void anotar(const QPolygonF& logico, bool cerrado)
+    void anotar(const QPolygonF& logico, bool cerrado, bool suelto = true)
     {
         if (!e_.actual || !painter() || logico.size() < 2)
             return;
@@ -261,6 +274,14 @@ private:
         const int orden = ++e_.pinceladas;
         if (cerrado && p.brush().style() == Qt::SolidPattern && p.brush().color().alphaF() * p.opacity() >= 0.9)
             e_.tapaderas.push_back(Tapadera{e_.actual, puntos, caja, orden});
+        QRectF recorte(QPointF(0, 0), QSizeF(e_.ventana->size()));
+        if (p.hasClipping())
+            recorte &= p.deviceTransform().mapRect(p.clipBoundingRect());
+        // A piece of a larger shape (a zone's cells, a dashed line's dashes) is no mark, nor
+        // is a chart's data point, which a caption's plate may hide.
+        if (cerrado && suelto && (relleno || conPluma) && caja.width() <= 40 && caja.height() <= 40 &&
+            std::max(caja.width(), caja.height()) >= 8)
+            e_.marcas.push_back(Marca{e_.actual, puntos, caja, recorte, orden});
         Trazo t{e_.actual, puntos, caja, QRectF(), false, orden};
         if (relleno && pequeno && caja.width() * caja.height() >= 4) {
             t.simbolo = true;
@@ -270,9 +291,7 @@ private:
         } else {
             return;
         }
-        t.recorte = QRectF(QPointF(0, 0), QSizeF(e_.ventana->size()));
-        if (p.hasClipping())
-            t.recorte &= p.deviceTransform().mapRect(p.clipBoundingRect());
+        t.recorte = recorte;
         e_.trazos.push_back(std::move(t));
     }
     void tapar(const QRectF& r)
@@ -349,6 +368,44 @@ std::optional<Trazo> obstaculo(const Estado& e, const QWidget* w, const QRectF& 
         for (qsizetype i = 0; i + 1 < t.puntos.size(); ++i)
             if (cruza(t.puntos[i], t.puntos[i + 1], r))
                 return t;
+    }
+    return std::nullopt;
+}
+
+double area(const QPolygonF& p)
+{
+    double a = 0;
+    for (qsizetype i = 0; i < p.size(); ++i)
+        a += p[i].x() * p[(i + 1) % p.size()].y() - p[(i + 1) % p.size()].x() * p[i].y();
+    return std::abs(a) / 2;
+}
+
+// A mark of `w` that the opaque plate under a text (a hint's balloon, a label's pill),
+// drawn after the mark, hides a quarter of or more: the text is readable, what it covers
+// is lost. A plate that only clips a mark's edge leaves it recognisable.
+std::optional<Marca> marcaBajoLaPlaca(const Estado& e, const QWidget* w, const QRectF& tinta, int orden)
+{
+    const QRectF nucleo = tinta.adjusted(1, 1, -1, -1);
+    if (nucleo.isEmpty())
+        return std::nullopt;
+    const Tapadera* placa = nullptr;
+    for (const Tapadera& d : e.tapaderas)
+        if (d.w == w && d.orden < orden && (!placa || d.orden > placa->orden) && d.caja.contains(nucleo) &&
+            d.puntos.containsPoint(nucleo.center(), Qt::WindingFill))
+            placa = &d;
+    // Only the text's own plate, hugging it; a wider surface under it is the drawing's own.
+    if (!placa || !tinta.adjusted(-32, -24, 32, 24).contains(placa->caja))
+        return std::nullopt;
+    for (const Marca& m : e.marcas) {
+        // A text wholly inside a mark is that mark's own (a position's number on its disc).
+        if (m.w != w || m.orden >= placa->orden || m.caja.adjusted(-1, -1, 1, 1).contains(tinta))
+            continue;
+        const QRectF bajo = m.caja & placa->caja & m.recorte;
+        if (bajo.width() <= 1 || bajo.height() <= 1)
+            continue;
+        const double entera = area(m.puntos);
+        if (entera > 0 && area(m.puntos.intersected(placa->puntos)) >= entera / 4)
+            return m;
     }
     return std::nullopt;
 }
@@ -479,6 +536,7 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
             o[QStringLiteral("completo")] = textosDe(w).join(QLatin1String(" | "));
     }
     e_.textos.append(o);
+    e_.ordenesDeTextos.push_back(++e_.pinceladas);
 }
 
 // Buttons painted by a list among its rows: their frame against what their widget shows.
@@ -714,11 +772,16 @@ bool anotar(QWidget& ventana, const QString& estado, const QString& ruta)
     Capas capas(e, ventana);
     const QImage foto = ventana.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QJsonArray textos;
-    for (const QJsonValue& v : std::as_const(e.textos)) {
-        QJsonObject o = v.toObject();
-        if (const auto t = obstaculo(e, e.ids.key(o.value(QStringLiteral("id")).toInt()), rectDe(o.value(QStringLiteral("rect"))))) {
+    for (qsizetype i = 0; i < e.textos.size(); ++i) {
+        QJsonObject o = e.textos.at(i).toObject();
+        const QWidget* suyo = e.ids.key(o.value(QStringLiteral("id")).toInt());
+        const QRectF rect = rectDe(o.value(QStringLiteral("rect")));
+        if (const auto t = obstaculo(e, suyo, rect)) {
             o[QStringLiteral("sobre")] = t->simbolo ? QStringLiteral("símbolo") : QStringLiteral("trazo");
             o[QStringLiteral("obstaculo")] = rectangulo(t->caja);
+        } else if (const auto bajo = marcaBajoLaPlaca(e, suyo, rect, e.ordenesDeTextos[size_t(i)])) {
+            o[QStringLiteral("sobre")] = QStringLiteral("símbolo que su placa tapa");
+            o[QStringLiteral("obstaculo")] = rectangulo(bajo->caja);
         }
         const QColor color = QColor::fromString(o.value(QStringLiteral("color")).toString());
         if (const auto fondo = fondoDe(foto, rectDe(o.value(QStringLiteral("rect"))), color)) {

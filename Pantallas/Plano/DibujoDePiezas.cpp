@@ -136,6 +136,9 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
         relleno.setAlphaF(ambar.alphaF() * (d.fantasma ? 0.15 : 0.28));
         p.fillPath(tri, relleno);
         p.strokePath(tri, contorno(ambar));
+        // A trap in place is an object of the plan: labels that may move keep off it.
+        if (!d.fantasma)
+            e.rotulos.ocupar(tri.boundingRect());
         return;
     }
     const auto tramo = Blanco::extremosDePieza(pieza, r);

@@ -245,7 +245,6 @@ void Plano::pintarCapas(QPainter& p, const Escena& e)
 
 void Plano::pintarSobrepuestos(QPainter& p, const Escena& e)
 {
-    pintarGlobos(p, e);
     const Escala escala{e.t.escala};
     const QPointF esquinaDeEscala(12, e.lienzo.height() - 10 - escala.tamano().height());
     escala.dibujar(p, esquinaDeEscala);
@@ -273,6 +272,8 @@ void Plano::pintar(QPainter& p, QSizeF lienzo)
     pintarSobrepuestos(p, e);
     // Labels that may move go last, clear of everything placed so far.
     rotulos.pintarPendientes(p);
+    // The hint after every label, so that it can keep off all of them.
+    pintarGlobos(p, e);
 }
 
 std::vector<QRectF> Plano::estorbos()
@@ -287,17 +288,23 @@ std::vector<QRectF> Plano::estorbos()
     rotulos.pintarPendientes(p);
     p.end();
     std::vector<QRectF> r = rotulos.ocupado();
+    if (const auto clic = siguienteClic(e.t))
+        r.push_back(*clic);
+    return r;
+}
+
+std::optional<QRectF> Plano::siguienteClic(const Transformacion& t) const
+{
     // A tool that puts something on the plan expects its next click by the pointer.
     static constexpr std::array colocan{Herramienta::muro,    Herramienta::puntos,    Herramienta::abertura,
                                         Herramienta::cota,    Herramienta::bocina,    Herramienta::escucha,
                                         Herramienta::posicion, Herramienta::medirAqui, Herramienta::pieza,
                                         Herramienta::trampa,  Herramienta::difusor,   Herramienta::texto};
     const auto cursor = modelo.cursor();
-    if (cursor && std::find(colocan.begin(), colocan.end(), modelo.herramienta()) != colocan.end()) {
-        const QPointF c = e.t.enPantalla(*cursor);
-        r.emplace_back(c.x() - 24, c.y() - 24, 48, 48);
-    }
-    return r;
+    if (!cursor || std::find(colocan.begin(), colocan.end(), modelo.herramienta()) == colocan.end())
+        return std::nullopt;
+    const QPointF c = t.enPantalla(*cursor);
+    return QRectF(c.x() - 24, c.y() - 24, 48, 48);
 }
 
 void Plano::paintEvent(QPaintEvent*)

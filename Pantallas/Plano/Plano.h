@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class ControlesDeVista;
 class Rotulos;
@@ -90,9 +91,15 @@ private:
     void pintarGlobos(QPainter& p, const Escena& e);
     void colocarControles();
     // The centre for a hint of that size near `cerca`: inside the uncovered part, between
-    // the legend and the view controls, and out of a card laid over the plan; none when
-    // there is no such place.
-    std::optional<QPointF> lugarDeGlobo(QPointF cerca, QSizeF tamano, QSizeF lienzo) const;
+    // the legend and the view controls, out of a card laid over the plan, off the selected
+    // object and the armed tool's next click, and, when such a place lies near, off every
+    // object and label the frame has drawn; none when there is no such place.
+    std::optional<QPointF> lugarDeGlobo(QPointF cerca, QSizeF tamano, const Escena& e) const;
+    // What a hint never covers: the selected object and where the armed tool's next click
+    // is expected.
+    std::vector<QRectF> intocables(const Escena& e) const;
+    // Around the pointer when the armed tool puts something on the plan at its next click.
+    std::optional<QRectF> siguienteClic(const Transformacion& t) const;
 
     void alPasar(QPointF p);
     void ponerEncima(std::optional<Encima> encima);

@@ -8,6 +8,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Globo.h"
+#include "Pantallas/Plano/Rotulos.h"
 
 #include <QMarginsF>
 #include <QPainter>
@@ -49,7 +50,7 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
     const Recinto* r = e.recinto;
     // A balloon near a point, moved to lie whole in that part and clear of a card.
     const auto poner = [&](const Globo& globo, QPointF cerca) {
-        if (const auto centro = lugarDeGlobo(cerca, globo.tamano(), e.lienzo))
+        if (const auto centro = lugarDeGlobo(cerca, globo.tamano(), e))
             globo.dibujar(p, *centro);
     };
 
@@ -64,7 +65,7 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
                     const double mitad = detalle.tamano().height() / 2;
                     const QPointF cerca(entre(C.x() + 130, 130, W - 130),
                                         entre(C.y() - 70, std::max(70.0, mitad), H - std::max(70.0, mitad)));
-                    if (const auto centro = lugarDeGlobo(cerca, detalle.tamano(), e.lienzo))
+                    if (const auto centro = lugarDeGlobo(cerca, detalle.tamano(), e))
                         detalle.dibujar(p, *centro);
                     return;
                 }
@@ -107,37 +108,89 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
     }
 }
 
-std::optional<QPointF> Plano::lugarDeGlobo(QPointF cerca, QSizeF tamano, QSizeF lienzo) const
+std::vector<QRectF> Plano::intocables(const Escena& e) const
 {
-    const double W = libre(modelo, lienzo).width(), H = lienzo.height();
+    std::vector<QRectF> r;
+    if (const auto clic = siguienteClic(e.t))
+        r.push_back(*clic);
+    if (const auto ancla = anclaDelObjeto())
+        r.emplace_back(ancla->x() - 24, ancla->y() - 24, 48, 48);
+    // A selected opening is the whole of its stretch of wall, with its handles.
+    const auto& s = modelo.seleccion();
+    if (s.caso == EstudioFacade::Seleccion::Caso::abertura && e.recinto)
+        for (const Abertura& a : e.recinto->aberturas)
+            if (a.id == s.id)
+                if (const auto tramo = Blanco::extremos(a, *e.recinto))
+                    r.push_back(QRectF(e.t.enPantalla(tramo->first), e.t.enPantalla(tramo->second))
+                                    .normalized()
+                                    .adjusted(-12, -12, 12, 12));
+    return r;
+}
+
+std::optional<QPointF> Plano::lugarDeGlobo(QPointF cerca, QSizeF tamano, const Escena& e) const
+{
+    const double W = libre(modelo, e.lienzo).width(), H = e.lienzo.height();
     const double w = tamano.width(), h = tamano.height();
     const double x0 = std::clamp(cerca.x(), w / 2 + holgura, std::max(w / 2 + holgura, W - w / 2 - holgura));
     // Between the legend's band and the band of the scale bar and view controls.
-    const QMarginsF bandas = franjas(lienzo);
+    const QMarginsF bandas = franjas(e.lienzo);
     const double arriba = std::max(bandas.top(), holgura) + h / 2, abajo = H - bandas.bottom() - h / 2;
     if (arriba > abajo)
         return std::nullopt;
     const auto fila = [&](double y) { return std::clamp(y, arriba, abajo); };
-    if (!tarjetaEncima_)
-        return QPointF(x0, fila(cerca.y()));
+    const auto caja = [&](QPointF centro) { return QRectF(centro.x() - w / 2, centro.y() - h / 2, w, h); };
 
-    // Out of the card: at its own height first, else above the card or below it; in each
-    // row, on the side of the card that keeps it nearest its own place.
-    const QRectF tapa = tarjetaEncima_->adjusted(-holgura, -holgura, holgura, holgura);
-    for (double y : {fila(cerca.y()), fila(tapa.top() - h / 2), fila(tapa.bottom() + h / 2)}) {
-        if (!QRectF(x0 - w / 2, y - h / 2, w, h).intersects(tapa))
-            return QPointF(x0, y);
-        std::optional<double> mejor;
-        for (const auto& [a, b] : {std::pair{holgura, tapa.left()}, std::pair{tapa.right(), W - holgura}}) {
-            if (b - a < w)
+    // Where it would go for the card alone: its own place, else out of the card at its own
+    // height first, else above the card or below it; in each row, on the side of the card
+    // that keeps it nearest its own place.
+    std::vector<QPointF> bases{QPointF(x0, fila(cerca.y()))};
+    std::optional<QRectF> tapa;
+    if (tarjetaEncima_) {
+        tapa = tarjetaEncima_->adjusted(-holgura, -holgura, holgura, holgura);
+        bases.clear();
+        for (double y : {fila(cerca.y()), fila(tapa->top() - h / 2), fila(tapa->bottom() + h / 2)}) {
+            if (!caja(QPointF(x0, y)).intersects(*tapa)) {
+                bases.emplace_back(x0, y);
                 continue;
-            const double x = std::clamp(x0, a + w / 2, b - w / 2);
-            if (!mejor || std::abs(x - x0) < std::abs(*mejor - x0))
-                mejor = x;
+            }
+            std::optional<double> mejor;
+            for (const auto& [a, b] : {std::pair{holgura, tapa->left()}, std::pair{tapa->right(), W - holgura}}) {
+                if (b - a < w)
+                    continue;
+                const double x = std::clamp(x0, a + w / 2, b - w / 2);
+                if (!mejor || std::abs(x - x0) < std::abs(*mejor - x0))
+                    mejor = x;
+            }
+            if (mejor)
+                bases.emplace_back(*mejor, y);
         }
-        if (mejor)
-            return QPointF(*mejor, y);
     }
-    // No room clear of the card: the hint waits until there is.
+
+    // Near the first of those, the first place that covers none of the plan's objects and
+    // labels, as the labels that may move find theirs; across no dimension line if it can.
+    const std::vector<QRectF> nunca = intocables(e);
+    Rotulos estorbos = e.rotulos;
+    if (modelo.vista() == Vista::recinto && e.recinto)
+        for (const Punto& q : e.recinto->vertices) {
+            // The corner handles the first-use hint asks to pull.
+            const QPointF c = e.t.enPantalla(q);
+            estorbos.ocupar(QRectF(c.x() - 8, c.y() - 8, 16, 16));
+        }
+    for (const QRectF& c : nunca)
+        estorbos.ocupar(c);
+    if (tapa)
+        estorbos.ocupar(*tapa);
+    const QRectF dentro(QPointF(holgura, arriba - h / 2), QPointF(std::max(W - holgura, holgura + w), abajo + h / 2));
+    for (const bool sinCruzarLineas : {true, false})
+        for (const QPointF& base : bases)
+            if (const auto lugar = estorbos.cerca(caja(base), dentro, 240, sinCruzarLineas))
+                return lugar->center();
+
+    // Nothing near is clear: the hint still shows where the card alone allows, since what
+    // it says is needed now, as long as it leaves the selected object and the next click
+    // free; else it waits, as it waits for room beside the card.
+    for (const QPointF& base : bases)
+        if (std::none_of(nunca.begin(), nunca.end(), [&](const QRectF& c) { return c.intersects(caja(base)); }))
+            return base;
     return std::nullopt;
 }

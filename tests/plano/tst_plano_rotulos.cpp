@@ -2,7 +2,8 @@
 // own; then the study window at its smallest, where the plan is most crowded, in the
 // states that crowd it, painted through the layout check's recorder: every label the
 // plan draws is whole, inside the plan and clear of the others, and the no-pieces hint
-// crosses no dimension line, loudspeaker name or listening point, nor goes under the card.
+// crosses no dimension line, loudspeaker name or listening point, nor goes under the card;
+// the selection tool's hint covers no loudspeaker, name, listening point or corner.
 
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Herramientas/Arranque/Arranque.h"
@@ -11,6 +12,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Estudio/VentanaEstudio.h"
 #include "Pantallas/Plano/Capas.h"
+#include "Pantallas/Plano/Globo.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Plano/Rotulos.h"
 
@@ -24,6 +26,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 Q_DECLARE_METATYPE(std::vector<QRectF>)
@@ -48,6 +51,21 @@ bool seEnciman(const QRectF& a, const QRectF& b)
 QString numeros(const QRectF& r)
 {
     return QString::asprintf("(%.1f, %.1f, %.1f × %.1f)", r.x(), r.y(), r.width(), r.height());
+}
+
+// The overall dimension lines, 26 pt outside the room's south and west sides, as thin
+// rectangles in the window (`origen` is the plan's corner there).
+std::pair<QRectF, QRectF> lineasDeCota(const Recinto& r, const Transformacion& t, QPointF origen)
+{
+    double minX = r.vertices[0].x, maxX = minX, minY = r.vertices[0].y, maxY = minY;
+    for (const Punto& q : r.vertices) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    const QPointF so = t.enPantalla(Punto{minX, maxY}) + origen, ne = t.enPantalla(Punto{maxX, minY}) + origen;
+    return {QRectF(so.x(), so.y() + 26 - 0.5, ne.x() - so.x(), 1), QRectF(so.x() - 26 - 0.5, ne.y(), 1, so.y() - ne.y())};
 }
 
 // The study window over the samples in the state the harness options name, at its
@@ -297,19 +315,9 @@ private slots:
             }
         QCOMPARE(lineas.join(QLatin1Char(' ')), avisoSinPiezas);
 
-        // The overall dimension lines run 26 pt outside the room's south and west sides.
         const Recinto& r = v.modelo->proyecto()->recinto();
         const Transformacion t = plano->transformacion();
-        double minX = r.vertices[0].x, maxX = minX, minY = r.vertices[0].y, maxY = minY;
-        for (const Punto& q : r.vertices) {
-            minX = std::min(minX, q.x);
-            maxX = std::max(maxX, q.x);
-            minY = std::min(minY, q.y);
-            maxY = std::max(maxY, q.y);
-        }
-        const QPointF so = t.enPantalla(Punto{minX, maxY}) + origen, ne = t.enPantalla(Punto{maxX, minY}) + origen;
-        const QRectF sur(so.x(), so.y() + 26 - 0.5, ne.x() - so.x(), 1);
-        const QRectF oeste(so.x() - 26 - 0.5, ne.y(), 1, so.y() - ne.y());
+        const auto [sur, oeste] = lineasDeCota(r, t, origen);
         QVERIFY(r.escucha);
         const QPointF L = t.enPantalla(*r.escucha) + origen;
         const QRectF escucha(L.x() - 18, L.y() - 18, 36, 36);
@@ -326,6 +334,67 @@ private slots:
                     QVERIFY2(!seEnciman(renglon, otro.rect),
                              qPrintable(numeros(renglon) + QStringLiteral(" crosses ") + otro.texto));
         }
+    }
+
+    // The selection tool's first-use hint, with a card over the plan at its smallest, lies
+    // wherever it fits near the room's top right corner but never on a loudspeaker, the
+    // listening point, a loudspeaker's name, a corner handle or a dimension line; nor does
+    // its balloon hide any symbol the recorder sees under it.
+    void elGloboNoTapaLosObjetos_data()
+    {
+        QTest::addColumn<QStringList>("opciones");
+        QTest::newRow("the window's card") << QStringList{"--vista", "recinto", "--abertura"};
+        QTest::newRow("the geometry card") << QStringList{"--vista", "recinto", "--seleccion", "geometria"};
+        QTest::newRow("a corner selected") << QStringList{"--vista", "recinto", "--seleccion", "vertice1"};
+        QTest::newRow("the north wall selected") << QStringList{"--vista", "recinto", "--seleccion", "cara-norte"};
+    }
+    void elGloboNoTapaLosObjetos()
+    {
+        QFETCH(QStringList, opciones);
+        Ventana v(opciones);
+        QCOMPARE(v.ventana->size(), v.ventana->minimumSize());
+        const Plano* plano = v.plano();
+        QVERIFY(plano);
+        const QPointF origen = plano->mapTo(v.ventana.get(), QPoint(0, 0));
+        const QList<Texto> textos = v.textosDelPlano();
+        const Globo globo{QStringLiteral("Jala una esquina y se mueven dos muros")};
+        QList<Texto> hint;
+        std::copy_if(textos.begin(), textos.end(), std::back_inserter(hint),
+                     [&](const Texto& t) { return t.texto == globo.texto; });
+        QCOMPARE(hint.size(), 1);
+        QVERIFY2(hint.front().sobre.isEmpty(), qPrintable(QStringLiteral("the hint lies on a ") + hint.front().sobre));
+        // The balloon around the text, as the plan draws it.
+        const QSizeF tamano = globo.tamano();
+        const QPointF centro = hint.front().rect.center();
+        const QRectF balon(centro.x() - tamano.width() / 2, centro.y() - tamano.height() / 2, tamano.width(),
+                           tamano.height());
+
+        const Recinto& r = v.modelo->proyecto()->recinto();
+        const Transformacion t = plano->transformacion();
+        std::vector<std::pair<QString, QRectF>> objetos;
+        QVERIFY(!r.bocinas.empty());
+        for (const Bocina& b : r.bocinas) {
+            // The box turned toward the listener stays within this square at any angle.
+            const QPointF P = t.enPantalla(Punto{b.x, b.y}) + origen;
+            objetos.emplace_back(QStringLiteral("a loudspeaker"), QRectF(P.x() - 16.5, P.y() - 16.5, 33, 33));
+        }
+        if (r.escucha) {
+            const QPointF L = t.enPantalla(*r.escucha) + origen;
+            objetos.emplace_back(QStringLiteral("the listening point"), QRectF(L.x() - 18, L.y() - 18, 36, 36));
+        }
+        for (size_t i = 0; i < r.vertices.size(); ++i) {
+            const QPointF c = t.enPantalla(r.vertices[i]) + origen;
+            objetos.emplace_back(QStringLiteral("corner %1").arg(i), QRectF(c.x() - 5, c.y() - 5, 10, 10));
+        }
+        for (const Texto& otro : textos)
+            if (otro.texto == QLatin1String("Izq") || otro.texto == QLatin1String("Der"))
+                objetos.emplace_back(otro.texto, otro.rect);
+        const auto [sur, oeste] = lineasDeCota(r, t, origen);
+        objetos.emplace_back(QStringLiteral("the south dimension line"), sur);
+        objetos.emplace_back(QStringLiteral("the west dimension line"), oeste);
+        for (const auto& [nombre, caja] : objetos)
+            QVERIFY2(!seEnciman(balon, caja),
+                     qPrintable(QStringLiteral("the hint %1 covers %2 %3").arg(numeros(balon), nombre, numeros(caja))));
     }
 };
 

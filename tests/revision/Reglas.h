@@ -22,7 +22,7 @@ struct Falla {
     // parte", "control fuera", "control cortado", "control cortado de lado", "controles
     // encimados", "control tapado", "control tapado en parte", "área sin renglón", "botón
     // cortado", "botón cortado de lado", "botón elidido", "sobre un trazo", "sobre un símbolo",
-    // "contraste"
+    // "sobre un símbolo que su placa tapa", "contraste"
     QString tipo;
     QString texto; // the text, or both texts joined with " / "
     QString ruta;  // the widget path

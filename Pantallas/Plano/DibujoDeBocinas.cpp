@@ -128,10 +128,12 @@ void pintarBocinas(QPainter& p, const Escena& e)
         const QColor color = desviacion(b, r) > 0.5 ? QColor(Fichas::ambar()) : QColor(Fichas::Plano::vidrioLinea());
         const QString nombre = Idioma::traducir(Bocina::nombre(b.letra));
         const QFont f = letra(11, QFont::DemiBold);
-        texto(p, P + QPointF(0, 24), nombre, f, color);
+        // Under the ring of a marked loudspeaker, not across it.
+        const QPointF debajo = P + QPointF(0, marcada ? 24 + QFontMetricsF(f).ascent() / 2 : 24);
+        texto(p, debajo, nombre, f, color);
         // The box turns with the listener: what it covers at any angle.
-        e.rotulos.ocupar(QRectF(P.x() - 17, P.y() - 17, 34, 34));
-        e.rotulos.ocupar(cajaDeTexto(P + QPointF(0, 24), nombre, f));
+        e.rotulos.ocupar(marcada ? QRectF(P.x() - 23, P.y() - 23, 46, 46) : QRectF(P.x() - 17, P.y() - 17, 34, 34));
+        e.rotulos.ocupar(cajaDeTexto(debajo, nombre, f));
     }
     if (!r.escucha)
         return;

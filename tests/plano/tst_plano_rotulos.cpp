@@ -265,6 +265,10 @@ private slots:
         QTest::newRow("plan to accept: distances and captions")
             << QStringList{"--vista", "medicion", "--simular", "plan"} << "2.79 m";
         QTest::newRow("piece to place") << QStringList{"--diseno", "pieza"} << "Izq";
+        QTest::newRow("selected loudspeaker's name under its ring")
+            << QStringList{"--medido", "--vista", "recinto", "--seleccion", "bocina-A"} << "Izq";
+        QTest::newRow("the other loudspeaker selected")
+            << QStringList{"--medido", "--vista", "recinto", "--seleccion", "bocina-B"} << "Der";
     }
     void ningunRotuloSobreUnTrazo()
     {

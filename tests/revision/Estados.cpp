@@ -56,6 +56,13 @@ const QList<Grupo>& grupos()
                                          {"exportar", {"--salidas", "exportar"}},
                                          {"verificacion", {"--salidas", "verificacion"}},
                                          {"desfasada", {"--salidas", "desfasada"}}})};
+        // Each kind of plan object selected, its card beside it or docked: the card must
+        // leave the plan's labels, legend and controls readable.
+        QList<Estado> seleccion;
+        for (const char* s : {"superficies", "geometria", "posiciones", "posicion1", "vertice0", "bocina-A", "bocina-B",
+                              "cara-norte", "abertura", "cota"})
+            seleccion << Estado{QString::fromLatin1(s), {"--ejemplos", "--medido", "--vista", "recinto", "--seleccion", QString::fromLatin1(s)}};
+        g << Grupo{"seleccion", true, seleccion};
         // The side panels with the sample's history, the torn-off card and the piece card
         // over a measured room: long texts in narrow columns.
         g << Grupo{"paneles", true,

@@ -31,7 +31,8 @@ QList<QStringList> estados(const QString& parte)
     } else if (parte == QLatin1String("paneles")) {
         for (const char* panel : {"inspector", "proyecto", "capas", "biblioteca", "historial"})
             lista << con({"--ejemplos", "--panel", panel});
-        for (const char* s : {"resumen", "superficies", "geometria", "posiciones", "cota", "bocina:a", "elemento"})
+        for (const char* s : {"resumen", "superficies", "geometria", "posiciones", "cota", "bocina-A", "posicion1", "vertice0", "cara-norte",
+                              "elemento"})
             lista << con({"--ejemplos", "--seleccion", s});
     } else if (parte == QLatin1String("analisis")) {
         for (const char* p : {"decaimiento", "claridad", "sti", "cascada", "respuesta", "modos", "reflexiones", "comparar"})
@@ -77,8 +78,9 @@ QList<QStringList> estados(const QString& parte)
             lista << con({"--ejemplos", "--medido", "--vista", "analisis", "--pestana", p});
         lista << con({"--ejemplos", "--medido", "--vista", "medicion"}) << con({"--ejemplos", "--medido", "--sonda"});
     } else if (parte == QLatin1String("seleccion")) {
-        for (const char* s : {"resumen", "superficies", "geometria", "posiciones", "cota", "bocina:a", "elemento"})
-            lista << con({"--ejemplos", "--medido", "--seleccion", s});
+        for (const char* s : {"resumen", "superficies", "geometria", "posiciones", "cota", "bocina-A", "posicion1", "vertice0", "cara-norte",
+                              "elemento"})
+            lista << con({"--ejemplos", "--medido", "--vista", "recinto", "--seleccion", s});
         for (const char* d : {"comparar", "cobertura", "pieza"})
             lista << con({"--ejemplos", "--medido", "--diseno", d});
         lista << con({"--ejemplos", "--medido", "--vista", "salidas"});

@@ -91,8 +91,9 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
         f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
         const QString nube = Idioma::traducir(QStringLiteral("NUBE · TECHO"));
         // Over the cloud, else under it, else inside along its edges when it has the room,
-        // once the loudspeakers and their names hold their places; where all are taken, on
-        // a plate over whatever lies there.
+        // once the loudspeakers and their names hold their places; else the nearest free
+        // place around the first, off the cloud's outline; where none is near, on a plate
+        // over whatever lies there.
         // Each place with a margin, so that the caption never runs into a loudspeaker's name.
         std::vector<QRectF> lugares;
         const double x = caja.center().x();
@@ -104,8 +105,17 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
                 if (const QRectF dentro = cajaDeTexto(QPointF(x, y), nube, f).adjusted(-4, -2, 4, 2);
                     dentro.left() > caja.left() && dentro.right() < caja.right())
                     lugares.push_back(dentro);
-        e.rotulos.despues([&e, lugares, nube, f](QPainter& p) {
-            const auto libre = e.rotulos.primero(lugares, QRectF(QPointF(0, 0), e.lienzo));
+        e.rotulos.despues([&e, lugares, nube, f, caja](QPainter& p) {
+            const QRectF lienzo(QPointF(0, 0), e.lienzo);
+            auto libre = e.rotulos.primero(lugares, lienzo);
+            if (!libre && e.recinto) {
+                // On the floor, clear of the walls' band.
+                const QPainterPath suelo = piso(*e.recinto, e.t);
+                e.rotulos.ocupar(caja.adjusted(-1, -1, 1, 1));
+                libre = e.rotulos.cerca(lugares.front(), suelo.boundingRect().adjusted(8, 8, -8, -8), 120);
+                if (libre && !suelo.contains(*libre))
+                    libre.reset();
+            }
             const QRectF lugar = libre.value_or(lugares.front());
             if (!libre) {
                 QPainterPath placa;

@@ -5,6 +5,8 @@
 // crosses no dimension line, loudspeaker name or listening point, nor goes under the card;
 // the selection tool's hint covers no loudspeaker, name, listening point or corner.
 
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Herramientas/Arranque/Arranque.h"
 #include "Herramientas/EsperarSimulacion.h"
@@ -257,26 +259,40 @@ private slots:
     void ningunRotuloSobreUnTrazo_data()
     {
         QTest::addColumn<QStringList>("opciones");
-        QTest::addColumn<QString>("rotulo");  // one that must be there
+        QTest::addColumn<QString>("rotulo");  // one that must be there, in Spanish
+        QTest::addColumn<QString>("idioma");
         QTest::newRow("cloud between the loudspeakers")
-            << QStringList{"--medido", "--vista", "diseno", "--panel", "capas"} << "NUBE · TECHO";
+            << QStringList{"--medido", "--vista", "diseno", "--panel", "capas"} << "NUBE · TECHO" << "es";
+        // Longer than the Spanish: no place beside the cloud is free, and a plate over the
+        // loudspeakers would hide them.
+        for (const char* idioma : {"en", "de"})
+            QTest::addRow("cloud between the loudspeakers, %s", idioma)
+                << QStringList{"--medido", "--vista", "diseno", "--panel", "capas"} << "NUBE · TECHO"
+                << QString::fromLatin1(idioma);
         QTest::newRow("dimension from a loudspeaker to the listener")
-            << QStringList{"--vista", "recinto", "--cotas"} << "2.18 m";
+            << QStringList{"--vista", "recinto", "--cotas"} << "2.18 m" << "es";
         QTest::newRow("plan to accept: distances and captions")
-            << QStringList{"--vista", "medicion", "--simular", "plan"} << "2.79 m";
-        QTest::newRow("piece to place") << QStringList{"--diseno", "pieza"} << "Izq";
+            << QStringList{"--vista", "medicion", "--simular", "plan"} << "2.79 m" << "es";
+        QTest::newRow("piece to place") << QStringList{"--diseno", "pieza"} << "Izq" << "es";
         QTest::newRow("selected loudspeaker's name under its ring")
-            << QStringList{"--medido", "--vista", "recinto", "--seleccion", "bocina-A"} << "Izq";
+            << QStringList{"--medido", "--vista", "recinto", "--seleccion", "bocina-A"} << "Izq" << "es";
         QTest::newRow("the other loudspeaker selected")
-            << QStringList{"--medido", "--vista", "recinto", "--seleccion", "bocina-B"} << "Der";
+            << QStringList{"--medido", "--vista", "recinto", "--seleccion", "bocina-B"} << "Der" << "es";
     }
     void ningunRotuloSobreUnTrazo()
     {
         QFETCH(QStringList, opciones);
         QFETCH(QString, rotulo);
+        QFETCH(QString, idioma);
+        struct Restaurar {
+            ~Restaurar() { Idioma::ponerTabla({}); }
+        } restaurar;
+        if (idioma != QLatin1String("es"))
+            Idioma::ponerTabla(Idioma::tablaEnviada(idioma));
         Ventana v(opciones);
         const QList<Texto> textos = v.textosDelPlano();
-        QVERIFY(std::any_of(textos.begin(), textos.end(), [&](const Texto& t) { return t.texto == rotulo; }));
+        const QString buscado = Idioma::traducir(rotulo);
+        QVERIFY(std::any_of(textos.begin(), textos.end(), [&](const Texto& t) { return t.texto == buscado; }));
         for (const Texto& t : textos)
             QVERIFY2(t.sobre.isEmpty(), qPrintable(QStringLiteral("«%1» %2 lies on a %3").arg(t.texto, numeros(t.rect), t.sobre)));
     }

@@ -578,6 +578,18 @@ private slots:
         auto* plano = visible<Plano>(*b.ventana);
         QVERIFY(tarjeta && plano);
         fotografiar(*b.ventana, QStringLiteral("sin-tapar-%1-%2").arg(objeto).arg(tamano.width()));
+        const auto* flechita = b.ventana->findChild<Tarjetas::Flechita*>(QStringLiteral("flechita"));
+        QVERIFY(flechita);
+        const QList<Pulsable*> controles = tarjeta->barra()->findChildren<Pulsable*>();
+        QVERIFY(!controles.isEmpty());
+        for (const Pulsable* control : controles)
+            if (flechita->isVisible() && control->isVisible())
+                QVERIFY2(!enLaVentana(flechita).intersects(enLaVentana(control)),
+                         qPrintable(QStringLiteral("the arrow (%1, %2) lies on the bar's control at (%3, %4)")
+                                        .arg(enLaVentana(flechita).x())
+                                        .arg(enLaVentana(flechita).y())
+                                        .arg(enLaVentana(control).x())
+                                        .arg(enLaVentana(control).y())));
         const QRectF marco = enLaVentana(tarjeta).translated(-enLaVentana(plano).topLeft());
         const std::vector<QRectF> estorbos = plano->estorbos();
         QVERIFY(estorbos.size() > 4);
@@ -594,20 +606,6 @@ private slots:
                                     .arg(marco.width())
                                     .arg(marco.height())));
         }
-        const auto* flechita = b.ventana->findChild<Tarjetas::Flechita*>(QStringLiteral("flechita"));
-        QVERIFY(flechita);
-        if (!flechita->isVisible())
-            return;
-        const QList<Pulsable*> controles = tarjeta->barra()->findChildren<Pulsable*>();
-        QVERIFY(!controles.isEmpty());
-        for (const Pulsable* control : controles)
-            if (control->isVisible())
-                QVERIFY2(!enLaVentana(flechita).intersects(enLaVentana(control)),
-                         qPrintable(QStringLiteral("the arrow (%1, %2) lies on the bar's control at (%3, %4)")
-                                        .arg(flechita->x())
-                                        .arg(enLaVentana(flechita).y())
-                                        .arg(enLaVentana(control).x())
-                                        .arg(enLaVentana(control).y())));
     }
 
     // The export dialog's page thumbnails, with the annex's seventh page, each with its

@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Tarjetas {
 
 namespace {
 
+// How far from the card's top its arrow may lie when the card is free to move up or down:
+// below its bar and above its foot.
+std::pair<double, double> tramoDeLaFlecha(double alto)
+{
+    const double desde = std::min(flechaDesdeArriba, alto / 2);
+    return {desde, std::max(alto - flechaDesdeAbajo, desde)};
+}
+
 // The card's top 44 above the anchor's centre, kept inside the canvas; the arrow at the
-// anchor's centre, 16 from the card's ends.
+// anchor's centre, 16 from the card's ends (on its bar only when the canvas's top edge
+// leaves the card no higher place).
 std::pair<double, double> alturas(const QRectF& o, const QRectF& lienzo, double alto)
 {
     const double y = std::min(std::max(lienzo.bottom() - alto - 8, lienzo.top() + 8),
@@ -18,69 +26,51 @@ std::pair<double, double> alturas(const QRectF& o, const QRectF& lienzo, double 
     return {y, flecha};
 }
 
-constexpr double mucho = 1e9;
-
-// How much the card at `c` covers of what it keeps clear of: each box counts by the share
-// of it that is covered, so two labels hidden weigh more than a corner of a long one; the
-// area covered settles ties. Its own object (a square of 40 around the anchor) and a card
-// that would not fit the canvas count as covering most.
-double cubierto(const Colocacion& c, const QRectF& objeto, const QRectF& lienzo, double alto, double w,
-                const std::vector<QRectF>& estorbos)
+// Whether the card at `c` lies inside the canvas and clear of its own object (a square of
+// 40 around the anchor) and of everything it keeps clear of; a box that only touches the
+// card's edge is clear.
+bool libre(const Colocacion& c, const QRectF& objeto, const QRectF& lienzo, double alto, double w,
+           const std::vector<QRectF>& estorbos)
 {
     const QRectF caja(c.x, c.y, w, alto);
     if (caja.left() < lienzo.left() + 7.5 || caja.right() > lienzo.right() - 7.5 || caja.top() < lienzo.top() + 7.5
         || caja.bottom() > lienzo.bottom() - 7.5)
-        return mucho;
+        return false;
     const QPointF centro = objeto.center();
     if (caja.intersects(QRectF(centro.x() - 20, centro.y() - 20, 40, 40)))
-        return mucho;
-    double cuanto = 0;
-    for (const QRectF& e : estorbos) {
+        return false;
+    return std::none_of(estorbos.begin(), estorbos.end(), [&caja](const QRectF& e) {
         const QRectF comun = caja.intersected(e);
-        // A box that only touches the card's edge counts for nothing.
-        if (comun.width() <= 0.5 || comun.height() <= 0.5)
-            continue;
-        const double area = comun.width() * comun.height();
-        cuanto += area / std::max(e.width() * e.height(), area) + 1e-5 * area;
-    }
-    return cuanto;
+        return comun.width() > 0.5 && comun.height() > 0.5;
+    });
 }
 
-// Each side's heights, nearest the usual one first, that keep the arrow on the card (16
-// from its ends, or at the middle of a folded card) and at the anchor: the first place
-// covering nothing, else the one covering least; with how much it covers.
-std::pair<Colocacion, double> mejorLugar(const Colocacion& usual, const std::vector<Colocacion>& lados,
-                                         const QRectF& o, const QRectF& lienzo, double alto, double w,
-                                         const std::vector<QRectF>& estorbos)
+// Each side's heights, nearest the usual one first, that keep the arrow within its stretch
+// of the card's edge and at the anchor: the first place covering nothing, if any.
+std::optional<Colocacion> lugarLibre(const Colocacion& usual, const std::vector<Colocacion>& lados, const QRectF& o,
+                                     const QRectF& lienzo, double alto, double w, const std::vector<QRectF>& estorbos)
 {
     const double yc = o.center().y();
-    const double bajo = std::min(16.0, alto / 2), alto16 = std::max(alto - 16, alto / 2);
-    const bool apunta = yc - usual.y >= bajo - 1e-9 && yc - usual.y <= alto16 + 1e-9;
-    double menos = apunta ? cubierto(usual, o, lienzo, alto, w, estorbos) : std::numeric_limits<double>::infinity();
-    if (menos == 0)
-        return {usual, 0};
+    const auto [desde, hasta] = tramoDeLaFlecha(alto);
+    const bool apunta = yc - usual.y >= desde - 1e-9 && yc - usual.y <= hasta + 1e-9;
+    if (apunta && libre(usual, o, lienzo, alto, w, estorbos))
+        return usual;
     constexpr double paso = 2;
     std::vector<double> alturas;
-    for (double y = yc - alto16; y < yc - bajo; y += paso)
+    for (double y = yc - hasta; y < yc - desde; y += paso)
         alturas.push_back(y);
-    alturas.push_back(yc - bajo);
+    alturas.push_back(yc - desde);
     std::stable_sort(alturas.begin(), alturas.end(),
                      [&usual](double a, double b) { return std::abs(a - usual.y) < std::abs(b - usual.y); });
-    std::optional<Colocacion> mejor;
     for (const double y : alturas)
         for (const Colocacion& lado : lados) {
             Colocacion c = lado;
             c.y = y;
             c.flecha->y = yc - y;
-            const double cuanto = cubierto(c, o, lienzo, alto, w, estorbos);
-            if (cuanto < menos) {
-                menos = cuanto;
-                mejor = c;
-                if (cuanto == 0)
-                    return {c, 0};
-            }
+            if (libre(c, o, lienzo, alto, w, estorbos))
+                return c;
         }
-    return {mejor.value_or(usual), menos};
+    return std::nullopt;
 }
 
 } // namespace
@@ -102,18 +92,14 @@ Colocacion colocar(const Tarjeta::Ancla& ancla, const QRectF& lienzo, const std:
     const Colocacion usual = cabeALaDerecha ? derecha : izquierda;
     if (estorbos.empty())
         return usual;
-    const auto [lugar, cuanto] = mejorLugar(usual, cabeALaDerecha ? std::vector{derecha, izquierda} : std::vector{izquierda},
-                                            o, lienzo, alto, w, estorbos);
-    // A card that cannot move up or down out of the way covers a whole band of the plan
-    // beside its object: with no free side it docks rather than hide what it is about or
-    // the objects around it.
-    const bool deAltoEntero = alto >= altoMaximo(lienzo, conPestanas) - 0.5;
-    if (cuanto >= mucho || (cuanto > 0 && deAltoEntero)) {
-        Colocacion acoplada = acoplar(lienzo, std::nullopt, conPestanas, alto, w);
-        acoplada.acoplada = true;
-        return acoplada;
-    }
-    return lugar;
+    if (const auto lugar = lugarLibre(usual, cabeALaDerecha ? std::vector{derecha, izquierda} : std::vector{izquierda}, o,
+                                      lienzo, alto, w, estorbos))
+        return *lugar;
+    // With no free place beside its object the card docks rather than hide what it is
+    // about or the objects and labels around it.
+    Colocacion acoplada = acoplar(lienzo, std::nullopt, conPestanas, alto, w);
+    acoplada.acoplada = true;
+    return acoplada;
 }
 
 Colocacion acoplar(const QRectF& lienzo, const std::optional<QRectF>& anclaje, bool conPestanas, double alto, double w)

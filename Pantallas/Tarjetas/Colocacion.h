@@ -15,6 +15,12 @@
 namespace Tarjetas {
 
 inline constexpr double ancho = 300;
+// Where the arrow meets a card's edge, from its top and from its foot: below the title bar
+// (28 high), whose controls it would cover, and clear of the rounded foot. A card too short
+// for both (folded to its bar) takes it at its middle; an arrow the canvas's edge keeps on
+// the bar lies under the card.
+inline constexpr double flechaDesdeArriba = 36;
+inline constexpr double flechaDesdeAbajo = 16;
 
 struct Flecha {
     bool izquierda = true;  // on the card's left edge
@@ -35,10 +41,9 @@ struct Colocacion {
 // `anclaje`: the rectangle of the object or row the card wants, when it is on screen.
 // `estorbos`: what a card beside a plan object keeps clear of (other objects, labels, where
 // the next click is expected). It goes right or left of its object at the first height,
-// nearest the usual one, where it covers none of them; with no such place, where it covers
-// least. It never covers its own object: when every place beside it would, or would leave
-// the canvas, and when a card as tall as the canvas allows finds no free side, it docks
-// (`acoplada`), placed as `acoplar` says once the plan has made room.
+// nearest the usual one, where it covers none of them and its arrow, below its bar, reaches
+// the object. With no such place it docks (`acoplada`), placed as `acoplar` says once the
+// plan has made room: it never covers its own object nor what lies around it.
 Colocacion colocar(const Tarjeta::Ancla& ancla, const QRectF& lienzo, const std::optional<QRectF>& anclaje,
                    bool conPestanas, double alto, double w = ancho, const std::vector<QRectF>& estorbos = {});
 

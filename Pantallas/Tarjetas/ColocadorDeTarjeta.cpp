@@ -416,7 +416,12 @@ void ColocadorDeTarjeta::moverFlechita()
     flechita_->move(int(std::round(borde - Tarjetas::Flechita::lado / 2.0)),
                     int(std::round(tarjeta_->y() + f->y - Tarjetas::Flechita::lado / 2.0)));
     flechita_->setVisible(!modelo_.arrastrandoTarjeta());
-    Tarjetas::alFrente(flechita_);
+    // Over the card it hides the border where it meets it; on the card's bar it would hide
+    // the bar's controls instead, and goes under the card.
+    if (f->y < Tarjetas::flechaDesdeArriba)
+        flechita_->stackUnder(tarjeta_);
+    else
+        Tarjetas::alFrente(flechita_);
 }
 
 void ColocadorDeTarjeta::colocarLuego()

@@ -220,9 +220,9 @@ private slots:
         QCOMPARE(Tarjetas::colocar(Tarjeta::Ancla::objeto(), lienzo, anclaje, false, alto), esperada);
     }
 
-    // Beside an object whose every side is taken: a card as tall as the canvas allows, or
-    // one whose only places would cover its own object, docks against the right edge; a
-    // short card moves up or down, or, with nothing free, covers least beside its object.
+    // Beside an object whose every side is taken: a short card moves up or down as long as
+    // its arrow meets it below its bar; with no such free place, or as tall as the canvas
+    // allows, or where it would cover its own object, it docks against the right edge.
     void colocarSinLadoLibre_data()
     {
         QTest::addColumn<QRectF>("lienzo");
@@ -242,7 +242,11 @@ private slots:
             << Tarjetas::Colocacion{Tarjetas::Flecha{true, 90}, 480, 210};
         QTest::newRow("baja, tapada a todas las alturas")
             << ancho << 240.0 << QList<QRectF>{QRectF(150, 0, 100, 600), QRectF(600, 0, 100, 600)}
-            << Tarjetas::Colocacion{Tarjetas::Flecha{true, 44}, 480, 256};
+            << Tarjetas::Colocacion{std::nullopt, 588, 12, true};
+        // Free only 266 and lower, where the arrow would meet the card on its bar.
+        QTest::newRow("baja, libre solo con la flecha en su barra")
+            << ancho << 240.0 << QList<QRectF>{QRectF(130, 200, 100, 65), QRectF(600, 200, 100, 65)}
+            << Tarjetas::Colocacion{std::nullopt, 588, 12, true};
         QTest::newRow("angosta: solo sobre su objeto")
             << QRectF(0, 0, 400, 600) << 240.0 << QList<QRectF>{QRectF(0, 0, 4, 4)}
             << Tarjetas::Colocacion{std::nullopt, 88, 12, true};

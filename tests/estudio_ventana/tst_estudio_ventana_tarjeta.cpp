@@ -1,8 +1,8 @@
 // What the study window shows stays whole and uncovered, at its default and at its
 // smallest size: the controls, charts, room frames, plan points, plan legend and view
 // controls of each view lie left of the docked selection card; a card beside a plan object
-// leaves the legend, the view controls and hints clear; and the export dialog's page names
-// lie under their pages.
+// leaves the legend, the view controls, hints and the plan's labels clear, its arrow off its
+// bar's controls; and the export dialog's page names lie under their pages.
 //
 // With QUILVANO_FOTOS set, every state is also pictured there, light and dark.
 
@@ -10,6 +10,7 @@
 #include "tests/Pulsar.h"
 
 #include "Dominio/Pasos/Ejemplos.h"
+#include "Herramientas/EsperarSimulacion.h"
 #include "Pantallas/Aislamiento/BandasPro.h"
 #include "Pantallas/Aislamiento/CorteDelMuro.h"
 #include "Pantallas/Aislamiento/DosRecintos.h"
@@ -25,7 +26,9 @@
 #include "Pantallas/Plano/Vacio.h"
 #include "Pantallas/Salidas/ModalExportar.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Apariencia.h"
 
@@ -541,6 +544,68 @@ private slots:
         const double antes = b.m().zoomDelPlano();
         PULSAR_EN(controles, mas);
         QVERIFY2(b.m().zoomDelPlano() > antes, "the zoom-in button did not zoom in");
+    }
+
+    // In the measured sample, a card beside a loudspeaker or a measuring position covers
+    // nothing the plan notes as drawn (the other loudspeaker, the angle between the two,
+    // names and numbers): it floats where it covers none, or docks. Its arrow meets it
+    // clear of the controls on its title bar.
+    void laTarjetaJuntoAlObjetoNoTapaElPlano_data()
+    {
+        QTest::addColumn<QString>("objeto");
+        QTest::addColumn<QSize>("tamano");
+        for (QSize tamano : {QSize(1180, 760), QSize(1040, 640)})
+            for (const char* objeto : {"bocina A", "bocina B", "posicion 1"})
+                QTest::addRow("%s %dx%d", objeto, tamano.width(), tamano.height()) << QString::fromLatin1(objeto) << tamano;
+    }
+
+    void laTarjetaJuntoAlObjetoNoTapaElPlano()
+    {
+        QFETCH(QString, objeto);
+        QFETCH(QSize, tamano);
+        Banco b;
+        b.ventana->resize(tamano);
+        Herramientas::medirMuestra(b.m());
+        b.m().ponerVista(Vista::recinto);
+        if (objeto == QStringLiteral("posicion 1"))
+            b.m().ponerSeleccion(EstudioFacade::Seleccion::dePosicion(1));
+        else
+            b.m().ponerSeleccion(
+                EstudioFacade::Seleccion::deBocina(objeto == QStringLiteral("bocina A") ? Bocina::Letra::a : Bocina::Letra::b));
+        QTest::qWait(150);
+        QVERIFY(b.m().tarjeta() && b.m().tarjeta()->ancla.caso == Tarjeta::Ancla::Caso::objeto);
+        const CascaronDeTarjeta* tarjeta = tarjetaVisible(*b.ventana);
+        auto* plano = visible<Plano>(*b.ventana);
+        QVERIFY(tarjeta && plano);
+        fotografiar(*b.ventana, QStringLiteral("sin-tapar-%1-%2").arg(objeto).arg(tamano.width()));
+        const auto* flechita = b.ventana->findChild<Tarjetas::Flechita*>(QStringLiteral("flechita"));
+        QVERIFY(flechita);
+        const QList<Pulsable*> controles = tarjeta->barra()->findChildren<Pulsable*>();
+        QVERIFY(!controles.isEmpty());
+        for (const Pulsable* control : controles)
+            if (flechita->isVisible() && control->isVisible())
+                QVERIFY2(!enLaVentana(flechita).intersects(enLaVentana(control)),
+                         qPrintable(QStringLiteral("the arrow (%1, %2) lies on the bar's control at (%3, %4)")
+                                        .arg(enLaVentana(flechita).x())
+                                        .arg(enLaVentana(flechita).y())
+                                        .arg(enLaVentana(control).x())
+                                        .arg(enLaVentana(control).y())));
+        const QRectF marco = enLaVentana(tarjeta).translated(-enLaVentana(plano).topLeft());
+        const std::vector<QRectF> estorbos = plano->estorbos();
+        QVERIFY(estorbos.size() > 4);
+        for (const QRectF& caja : estorbos) {
+            const QRectF comun = marco.intersected(caja);
+            QVERIFY2(comun.width() <= 0.5 || comun.height() <= 0.5,
+                     qPrintable(QStringLiteral("the plan's box (%1, %2, %3 × %4) lies under the card (%5, %6, %7 × %8)")
+                                    .arg(caja.x())
+                                    .arg(caja.y())
+                                    .arg(caja.width())
+                                    .arg(caja.height())
+                                    .arg(marco.x())
+                                    .arg(marco.y())
+                                    .arg(marco.width())
+                                    .arg(marco.height())));
+        }
     }
 
     // The export dialog's page thumbnails, with the annex's seventh page, each with its

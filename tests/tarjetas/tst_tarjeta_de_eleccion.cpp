@@ -272,25 +272,42 @@ private slots:
         QVERIFY(!b.tarjeta());
     }
 
+    // Open, the first loudspeaker's card would cover the other loudspeaker or the listening
+    // point wherever it stood beside it: it docks, its arrow at the loudspeaker the plan has
+    // moved left of it. A folded card has room right of the north wall's middle.
     void laTarjetaDeUnObjetoApuntaAlObjeto()
     {
         Mesa b;
         b.modelo->ponerSeleccion(Seleccion::deBocina(Bocina::Letra::a));
-        CascaronDeTarjeta* t = b.tarjeta();
-        QVERIFY(t);
+        QVERIFY(b.tarjeta());
         auto* plano = b.ventana->findChild<Plano*>();
         QVERIFY(plano);
-        const auto punto = plano->anclaDelObjeto();
-        QVERIFY(punto);
         QWidget* fila = b.colocador()->parent() ? static_cast<QWidget*>(b.colocador()->parent()) : nullptr;
         QVERIFY(fila);
-        const QPointF objeto = plano->mapTo(fila, punto->toPoint());
+        const auto objetoAhora = [&]() -> std::optional<QPointF> {
+            const auto punto = plano->anclaDelObjeto();
+            return punto ? std::optional(QPointF(plano->mapTo(fila, punto->toPoint()))) : std::nullopt;
+        };
+        auto c = b.colocador()->colocacion();
+        QVERIFY(c.acoplada);
+        const QRectF lienzo = b.colocador()->anclas().at(QStringLiteral("lienzo"));
+        QCOMPARE(b.tarjeta()->x() + b.tarjeta()->width(), qRound(lienzo.right() - 12));
+        auto objeto = objetoAhora();
+        QVERIFY(objeto && c.flecha && c.flecha->izquierda);
+        QVERIFY(std::abs(b.tarjeta()->y() + c.flecha->y - objeto->y()) <= 1.5);
+
         // Room on the right: the card 30 points right of the object, its arrow on its left edge.
-        const auto c = b.colocador()->colocacion();
-        QVERIFY(c.flecha);
-        QVERIFY(c.flecha->izquierda);
-        QCOMPARE(t->x(), qRound(objeto.x() + 30));
-        QVERIFY(std::abs(t->y() + c.flecha->y - objeto.y()) <= 1.5 || c.flecha->y == 16);
+        b.modelo->ponerTarjetaPlegada(true);
+        b.modelo->ponerSeleccion(Seleccion::deCara(QStringLiteral("norte")));
+        CascaronDeTarjeta* t = b.tarjeta();
+        QVERIFY(t && t->estaPlegada());
+        b.colocador()->colocar();
+        c = b.colocador()->colocacion();
+        QVERIFY(!c.acoplada);
+        objeto = objetoAhora();
+        QVERIFY(objeto && c.flecha && c.flecha->izquierda);
+        QCOMPARE(t->x(), qRound(objeto->x() + 30));
+        QVERIFY(std::abs(t->y() + c.flecha->y - objeto->y()) <= 1.5);
         auto* flechita = b.ventana->findChild<Tarjetas::Flechita*>();
         QVERIFY(flechita && flechita->isVisible());
 
@@ -403,7 +420,8 @@ private slots:
     // canvas's whole height, and every place beside the opening covers something the plan
     // draws: the card docks against the canvas's right edge,
     // the plan fits the room into the part it leaves, and the arrow points at the opening
-    // there. At the usual size the same card finds its place beside the opening again.
+    // there. At the usual size, folded, the same card finds its place beside the opening
+    // again (open, it would cover the listening point or a loudspeaker, and stays docked).
     void sinLadoLibreLaTarjetaSeAcopla()
     {
         Mesa b;
@@ -441,6 +459,12 @@ private slots:
         b.ventana->resize(1180, 760);
         QTRY_COMPARE(b.ventana->size(), QSize(1180, 760));
         b.asentar();
+        b.colocador()->colocar();
+        QVERIFY(b.colocador()->colocacion().acoplada);
+        b.modelo->ponerTarjetaPlegada(true);
+        QVERIFY(b.tarjeta() && b.tarjeta()->estaPlegada());
+        // It shrinks to its bar first.
+        QTRY_COMPARE(b.tarjeta()->height(), b.tarjeta()->barra()->height());
         b.colocador()->colocar();
         QVERIFY(!b.colocador()->colocacion().acoplada);
         QCOMPARE(Plano::libre(*b.modelo, plano->size()).width(), double(plano->width()));

@@ -60,12 +60,6 @@ const QList<Permitida>& permitidas()
         permitida("tapado en parte", "", "/Tocable#[^/]*/Texto#nombre$", "--ajustes",
                   "la lista de secciones de Ajustes se desvanece en su borde de abajo para decir que sigue: la "
                   "última sección a la vista queda bajo ese velo", "^bajo .*/QScrollArea#sin-barra/QWidget$"),
-        permitida("tapado", "", "/Plano$", "--abertura",
-                  "la tarjeta de la abertura elegida es un globo junto a ella: tapa por naturaleza parte del dibujo del "
-                  "recinto; la leyenda, los controles de vista y los avisos quedan fuera de ella"),
-        permitida("tapado", "", "/Plano$", "--cotas",
-                  "la tarjeta de la cota elegida es un globo junto a ella: tapa por naturaleza parte del dibujo del "
-                  "recinto; la leyenda, los controles de vista y los avisos quedan fuera de ella"),
     };
     return lista;
 }

@@ -50,7 +50,7 @@ QByteArray pdfDePagina(int puntos)
     return pdf;
 }
 
-enum class Hostil { tuberia, disperso, pdfEnorme };
+enum class Hostil { tuberia, disperso, pdfEnorme, enlaceAfuera, enlaceACero, falta };
 
 // Puts the hostile file at `ruta`; false when the system cannot make it.
 bool crear(const QString& ruta, Hostil cual)
@@ -67,6 +67,14 @@ bool crear(const QString& ruta, Hostil cual)
         QFile f(ruta);
         return f.open(QIODevice::WriteOnly) && f.write(pdfDePagina(14400)) > 0;
     }
+    case Hostil::enlaceAfuera: {
+        // A file of the sender's choosing outside the package.
+        const QString afuera = QFileInfo(ruta).path() + QStringLiteral("/../../afuera.png");
+        QFile f(afuera);
+        return f.open(QIODevice::WriteOnly) && f.write("privado") > 0 && QFile::link(afuera, ruta);
+    }
+    case Hostil::enlaceACero: return QFile::link(QStringLiteral("/dev/zero"), ruta);
+    case Hostil::falta: return true;
     }
     return false;
 }
@@ -117,6 +125,9 @@ private slots:
         QTest::addColumn<QString>("motivo");
         QTest::newRow("named pipe") << Hostil::tuberia << "no es un archivo común";
         QTest::newRow("sparse 16 GB") << Hostil::disperso << "pesa";
+        QTest::newRow("link out of the package") << Hostil::enlaceAfuera << "no está dentro de la carpeta «fondo»";
+        QTest::newRow("link to /dev/zero") << Hostil::enlaceACero << "no está dentro de la carpeta «fondo»";
+        QTest::newRow("missing") << Hostil::falta << "no existe";
         // Accepted, and drawn at a bounded size.
         QTest::newRow("PDF page of 14400 pt") << Hostil::pdfEnorme << QString();
     }

@@ -642,5 +642,5 @@ void BarraDeMenu::llenarMenu(QMenu& m)
             v->abrirAjustes();
     });
     m.addSeparator();
-    m.addAction(tr_("Salir"), [] { QCoreApplication::exit(0); });
+    m.addAction(tr_("Salir"), &Ventanas::salir);
 }

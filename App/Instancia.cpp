@@ -1,5 +1,7 @@
 #include "App/Instancia.h"
 
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/MotivoDelSistema.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
 
 #include <QCoreApplication>
@@ -7,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -73,25 +76,66 @@ QString Instancia::nombre()
            QString::fromLatin1(QCryptographicHash::hash(semilla, QCryptographicHash::Sha1).toHex().left(16));
 }
 
-std::unique_ptr<Instancia::Turno> Instancia::Turno::tomar()
+namespace {
+
+// Where the lock is looked for: the user's runtime folder, then the temporary folder.
+QStringList rutasDelTurno()
 {
-    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (carpeta.isEmpty())
-        carpeta = QDir::tempPath();
-    const QByteArray ruta = QFile::encodeName(carpeta + QLatin1Char('/') + nombre() + QStringLiteral(".lock"));
-    // Not inherited by programs started from this one (a relaunch takes it anew).
-    const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return nullptr;
-    int hecho;
-    do
-        hecho = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (hecho != 0 && errno == EINTR);
-    if (hecho != 0) {
-        ::close(fd);
-        return nullptr;
+    QStringList rutas;
+    for (const QString& carpeta : {QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QDir::tempPath()})
+        if (!carpeta.isEmpty())
+            rutas << carpeta + QLatin1Char('/') + Instancia::nombre() + QStringLiteral(".lock");
+    rutas.removeDuplicates();
+    return rutas;
+}
+
+} // namespace
+
+std::unique_ptr<Instancia::Turno> Instancia::Turno::tomar(QString* motivo)
+{
+    QString porQue;
+    for (const QString& ruta : rutasDelTurno()) {
+        const QByteArray nativa = QFile::encodeName(ruta);
+        // Not inherited by programs started from this one (a relaunch takes it anew).
+        const int fd = ::open(nativa.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            porQue = Idioma::formato(QStringLiteral("No se pudo usar «%@»: %@."), {ruta, motivoDelSistema(errno)});
+            continue;
+        }
+        int hecho;
+        do
+            hecho = ::flock(fd, LOCK_EX | LOCK_NB);
+        while (hecho != 0 && errno == EINTR);
+        if (hecho != 0) {
+            const int error = errno;
+            ::close(fd);
+            // Held: the running program is there.
+            if (error == EWOULDBLOCK)
+                return nullptr;
+            porQue = Idioma::formato(QStringLiteral("No se pudo usar «%@»: %@."), {ruta, motivoDelSistema(error)});
+            continue;
+        }
+        // Its process id, for a later start that gets no answer to name it; a full disk
+        // only costs that.
+        const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+        [[maybe_unused]] const bool escrito =
+            ::ftruncate(fd, 0) == 0 && ::write(fd, pid.constData(), size_t(pid.size())) == pid.size();
+        return std::unique_ptr<Turno>(new Turno(fd));
     }
-    return std::unique_ptr<Turno>(new Turno(fd));
+    if (motivo)
+        *motivo = porQue;
+    return nullptr;
+}
+
+qint64 Instancia::Turno::quienLoTiene()
+{
+    for (const QString& ruta : rutasDelTurno()) {
+        QFile archivo(ruta);
+        if (QFileInfo(ruta).isFile() && archivo.open(QIODevice::ReadOnly))
+            if (const qint64 pid = archivo.read(32).trimmed().toLongLong(); pid > 0)
+                return pid;
+    }
+    return 0;
 }
 
 Instancia::Turno::~Turno()

@@ -22,8 +22,13 @@ public:
     // processes at once, however close their starts.
     class Turno {
     public:
-        // Absent when another process holds it.
-        static std::unique_ptr<Turno> tomar();
+        // Absent when it cannot be held. Another process holds it: `motivo` stays empty.
+        // The lock file can be neither made nor locked, in the runtime folder nor in the
+        // temporary one (a folder in its place, a read-only or full folder): `motivo`,
+        // when given, says why, naming the file. The holder writes its process id there.
+        static std::unique_ptr<Turno> tomar(QString* motivo = nullptr);
+        // The process id the holder wrote; 0 when none can be read.
+        static qint64 quienLoTiene();
         ~Turno();
         Turno(const Turno&) = delete;
         Turno& operator=(const Turno&) = delete;

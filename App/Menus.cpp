@@ -115,7 +115,11 @@ void Menus::armar()
     QMenu* app = barra_->addMenu(QStringLiteral("Quilvano"));
     agregar(app, tr_("Ajustes…"), QKeySequence(QStringLiteral("Ctrl+,")), con([](Ventanas& v) { v.abrirAjustes(); }));
     app->addSeparator();
-    agregar(app, tr_("Salir"), QKeySequence(QStringLiteral("Ctrl+Q")), [] { QCoreApplication::exit(0); });
+    agregar(app, tr_("Salir"), QKeySequence(QStringLiteral("Ctrl+Q")), [this] {
+        Ventanas* v = ventanas();
+        if (!v || v->puedeSalir())
+            QCoreApplication::exit(0);
+    });
 
     QMenu* archivo = barra_->addMenu(tr_("Archivo"));
     // The start model cannot start a new project yet; the start window is where it will.

@@ -6,6 +6,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Estudio/AntesDeDejar.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Herramientas/Presencia.h"
@@ -31,6 +32,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
@@ -98,8 +100,20 @@ Ventanas::Ventanas(EstudioFacade& estudio, InicioFacade& inicio, QObject* padre)
     // The study window's frame is kept however the program ends: Ctrl+Q, the session
     // ending, or the window's own close (below).
     connect(qApp, &QCoreApplication::aboutToQuit, this, &Ventanas::guardarMarcoDelEstudio);
+    // The session ending is a quit too: work that is not on disk holds it back when the
+    // session lets the person answer.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::commitDataRequest, this, &Ventanas::guardarMarcoDelEstudio);
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& sesion) {
+            guardarMarcoDelEstudio();
+            if (sesion.allowsInteraction()) {
+                const bool sale = puedeSalir();
+                sesion.release();
+                if (!sale)
+                    sesion.cancel();
+            } else {
+                estudio_.guardarAhora(false);
+            }
+        });
 
     // The start window hands over packages to open and projects it has just created.
     connect(&inicio_, &InicioFacade::abrirEnElEstudio, this, [this](const QString& paquete) { abrirProyecto(paquete); });
@@ -337,6 +351,32 @@ void Ventanas::centrarLaToma()
     const QPointF origen = sobre.center() - QPointF(ventanaDeToma_->width() / 2.0, ventanaDeToma_->height() / 2.0);
     ventanaDeToma_->move(origen.toPoint());
     centrandoLaToma_ = false;
+}
+
+bool Ventanas::puedeSalir()
+{
+    emit AntesDeDejar::de(estudio_).proyecto();
+    estudio_.guardarAhora(false);
+    QStringList nombres;
+    for (const EstudioFacade::Abierto& tab : estudio_.abiertos())
+        if (tab.sucio && tab.archivo)
+            nombres << QStringLiteral("«") + tab.proyecto.nombre + QStringLiteral("»");
+    if (nombres.isEmpty())
+        return true;
+    // Its notices say why and offer the retry or the choice of version.
+    abrirEstudio();
+    return Pedidos::confirmarPerdida(
+        ventanaEstudio_, Idioma::traducir(QStringLiteral("¿Salir sin guardar?")),
+        Idioma::formato(QStringLiteral("Los últimos cambios de %@ no están en el disco. Si sales ahora, se pierden."),
+                        {nombres.join(QStringLiteral(", "))}),
+        QStringLiteral("Salir sin guardar"));
+}
+
+void Ventanas::salir()
+{
+    Ventanas* v = compartidas();
+    if (!v || v->puedeSalir())
+        QCoreApplication::exit(0);
 }
 
 void Ventanas::alQuedarseSinProyectos()

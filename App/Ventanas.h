@@ -64,6 +64,12 @@ public:
     void medirSinProyecto();
     // Brings the program forward: the study window when projects are open, else the start.
     void alFrente();
+    // Whether the program may end now. Every changed project is written first; when one
+    // still is not on disk (its save failed, or its package changed under it and waits for
+    // the person's choice) the person is asked, in front of the study window.
+    bool puedeSalir();
+    // Ends the program when `puedeSalir` lets it: the quit command of every menu.
+    static void salir();
 
     // The short prompts (each an application-modal dialog that makes one model call).
     void guardarVersionConNombre();

@@ -5,6 +5,7 @@
 #include "Pantallas/Comun/FechasDeArchivos.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,16 @@ void elegirPlataforma(const Arranque::Opciones& opciones)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+// Said on standard error and, where a screen shows it, in an alert.
+void decir(const QString& texto)
+{
+    std::fputs((texto + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || QGuiApplication::platformName() == QLatin1String("minimal"))
+        return;
+    QMessageBox caja(QMessageBox::Warning, QStringLiteral("Quilvano"), texto, QMessageBox::Ok);
+    caja.exec();
 }
 
 } // namespace
@@ -59,17 +70,25 @@ int main(int argc, char* argv[])
         // Runs that end by themselves take no part; any other run that wins the lock is the
         // running program.
         std::unique_ptr<Instancia::Turno> turno;
+        QString sinTurno;
         if (!opciones.foto && !opciones.pdf)
-            turno = Instancia::Turno::tomar();
-        if (!opciones.algunGuion && !turno) {
+            turno = Instancia::Turno::tomar(&sinTurno);
+        if (!opciones.algunGuion && !turno && sinTurno.isEmpty()) {
             // The program already running takes the packages and comes forward; it may
             // still be starting, so it is given time to listen.
             segundo = Instancia::entregar(opciones.paquetes, 20000);
             if (!segundo) {
-                std::fputs("Quilvano ya está abierto y no responde.\n", stderr);
+                const qint64 pid = Instancia::Turno::quienLoTiene();
+                decir(pid > 0 ? Idioma::formato(QStringLiteral("Quilvano ya está abierto (proceso %lld) y no responde."), {pid})
+                              : Idioma::traducir(QStringLiteral("Quilvano ya está abierto y no responde.")));
                 estado = 1;
             }
         }
+        // No lock to be had, and no running program behind that: this run starts on its
+        // own, and says why a later start will not find it.
+        if (!turno && !sinTurno.isEmpty() && !opciones.algunGuion)
+            decir(sinTurno + QLatin1Char(' ')
+                  + Idioma::traducir(QStringLiteral("Quilvano arranca igual, pero otro arranque no lo encontrará.")));
         if (!segundo && estado == 0) {
             Delegado delegado(argumentos, std::move(turno));
             delegado.arrancar();

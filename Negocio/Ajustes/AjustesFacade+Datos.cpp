@@ -4,8 +4,10 @@
 
 #include "Dominio/Comun/Idioma.h"
 
+#include "Dominio/Comun/MotivoDelSistema.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/EntradasDelPaquete.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,8 +23,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,10 +59,139 @@ bool anadirDocumento(zip_t* zip, const QString& nombre, const QByteArray& datos)
     return anadir(zip, nombre, zip_source_buffer(zip, datos.constData(), zip_uint64_t(datos.size()), 0));
 }
 
-// The file is read when the archive is closed.
-bool anadirArchivo(zip_t* zip, const QString& nombre, const QString& ruta)
+// A project file as the archive reads it when it is closed: opened only then, without
+// following a link or waiting on a pipe, taken only while it is still a regular file
+// within the cap, and read no further than the size the walk found.
+struct Lectura {
+    QString ruta;
+    qint64 bytes = 0;
+    time_t fecha = 0;
+    QString* motivo = nullptr;  // the archive's first refusal, kept by its writer
+    int fd = -1;
+    qint64 leidos = 0;
+    zip_error_t error{};
+
+    zip_int64_t fallar(const QString& por, int codigo)
+    {
+        if (motivo && motivo->isEmpty())
+            *motivo = Archivo::motivoSobre(ruta, por);
+        zip_error_set(&error, codigo, 0);
+        return -1;
+    }
+
+    zip_int64_t abrir()
+    {
+        fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            return fallar(motivoDelSistema(errno), ZIP_ER_OPEN);
+        struct stat datos {};
+        if (::fstat(fd, &datos) != 0)
+            return fallar(motivoDelSistema(errno), ZIP_ER_OPEN);
+        if (const QString no = Archivo::motivoParaNoCopiar(datos.st_mode, datos.st_size); !no.isEmpty())
+            return fallar(no, ZIP_ER_OPEN);
+        if (datos.st_size != bytes)
+            return fallar(Idioma::traducir(QStringLiteral("cambió mientras se exportaba")), ZIP_ER_CHANGED);
+        leidos = 0;
+        return 0;
+    }
+
+    zip_int64_t leer(void* datos, zip_uint64_t largo)
+    {
+        const auto pedido = size_t(std::min<zip_uint64_t>(largo, zip_uint64_t(bytes - leidos)));
+        if (pedido == 0)
+            return 0;
+        ssize_t n;
+        do
+            n = ::read(fd, datos, pedido);
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            return fallar(motivoDelSistema(errno), ZIP_ER_READ);
+        if (n == 0)
+            return fallar(Idioma::traducir(QStringLiteral("cambió mientras se exportaba")), ZIP_ER_CHANGED);
+        leidos += n;
+        return n;
+    }
+
+    void cerrar()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+};
+
+zip_int64_t fuenteDeArchivo(void* estado, void* datos, zip_uint64_t largo, zip_source_cmd_t orden)
 {
-    return anadir(zip, nombre, zip_source_file(zip, QFile::encodeName(ruta).constData(), 0, -1));
+    auto* l = static_cast<Lectura*>(estado);
+    switch (orden) {
+    case ZIP_SOURCE_OPEN:
+        return l->abrir();
+    case ZIP_SOURCE_READ:
+        return l->leer(datos, largo);
+    case ZIP_SOURCE_CLOSE:
+        l->cerrar();
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(datos);
+        zip_stat_init(st);
+        st->size = zip_uint64_t(l->bytes);
+        st->mtime = l->fecha;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&l->error, datos, largo);
+    case ZIP_SOURCE_FREE:
+        l->cerrar();
+        zip_error_fini(&l->error);
+        delete l;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&l->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+bool anadirArchivo(zip_t* zip, const QString& nombre, const QString& ruta, const struct stat& datos, QString& motivo)
+{
+    auto* l = new Lectura{ruta, qint64(datos.st_size), datos.st_mtime, &motivo};
+    zip_error_init(&l->error);
+    zip_source_t* fuente = zip_source_function(zip, fuenteDeArchivo, l);
+    if (!fuente) {
+        zip_error_fini(&l->error);
+        delete l;
+        return false;
+    }
+    return anadir(zip, nombre, fuente);
+}
+
+// A link goes into the archive as a link (its target as its content), never followed.
+bool anadirEnlace(zip_t* zip, const QString& nombre, const QString& ruta, QString& motivo)
+{
+    QByteArray objetivo(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(QFile::encodeName(ruta).constData(), objetivo.data(), size_t(objetivo.size()));
+    if (n <= 0 || n >= objetivo.size()) {
+        motivo = Archivo::motivoSobre(ruta, motivoDelSistema(n < 0 ? errno : ENAMETOOLONG));
+        return false;
+    }
+    void* copia = std::malloc(size_t(n));
+    if (!copia)
+        return false;
+    std::memcpy(copia, objetivo.constData(), size_t(n));
+    zip_source_t* fuente = zip_source_buffer(zip, copia, zip_uint64_t(n), 1);
+    if (!fuente) {
+        std::free(copia);
+        return false;
+    }
+    const zip_int64_t indice = zip_file_add(zip, nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8);
+    if (indice < 0) {
+        zip_source_free(fuente);
+        return false;
+    }
+    return zip_file_set_external_attributes(zip, zip_uint64_t(indice), 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFLNK | 0777) << 16) == 0;
 }
 
 bool anadirCarpeta(zip_t* zip, const QString& nombre)
@@ -63,24 +199,41 @@ bool anadirCarpeta(zip_t* zip, const QString& nombre)
     return zip_dir_add(zip, nombre.toUtf8().constData(), ZIP_FL_ENC_UTF_8) >= 0;
 }
 
-// The whole projects folder under "Quilvano/Proyectos", folders (empty ones too) and files.
-bool anadirProyectos(zip_t* zip, const QString& carpeta)
+// A folder's content under `nombre`, folders (empty ones too), files and links as links.
+// Anything else is refused with its reason in `motivo`.
+bool anadirContenido(zip_t* zip, const QString& nombre, const QString& carpeta, QString& motivo)
 {
-    const QString raiz = QStringLiteral("Quilvano/Proyectos");
-    if (!anadirCarpeta(zip, raiz))
-        return false;
-    const QDir base(carpeta);
-    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString nombre = raiz + u'/' + base.relativeFilePath(info.filePath());
-        const bool bien = info.isDir() ? anadirCarpeta(zip, nombre) : anadirArchivo(zip, nombre, info.filePath());
+    const auto entradas = QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entrada : entradas) {
+        const QString ruta = carpeta + u'/' + entrada;
+        const QString dentro = nombre + u'/' + entrada;
+        struct stat datos {};
+        if (::lstat(QFile::encodeName(ruta).constData(), &datos) != 0) {
+            motivo = Archivo::motivoSobre(ruta, motivoDelSistema(errno));
+            return false;
+        }
+        bool bien;
+        if (S_ISLNK(datos.st_mode)) {
+            bien = anadirEnlace(zip, dentro, ruta, motivo);
+        } else if (S_ISDIR(datos.st_mode)) {
+            bien = anadirCarpeta(zip, dentro) && anadirContenido(zip, dentro, ruta, motivo);
+        } else if (const QString no = Archivo::motivoParaNoCopiar(datos.st_mode, datos.st_size); !no.isEmpty()) {
+            motivo = Archivo::motivoSobre(ruta, no);
+            bien = false;
+        } else {
+            bien = anadirArchivo(zip, dentro, ruta, datos, motivo);
+        }
         if (!bien)
             return false;
     }
     return true;
+}
+
+// The whole projects folder under "Quilvano/Proyectos".
+bool anadirProyectos(zip_t* zip, const QString& carpeta, QString& motivo)
+{
+    const QString raiz = QStringLiteral("Quilvano/Proyectos");
+    return anadirCarpeta(zip, raiz) && anadirContenido(zip, raiz, carpeta, motivo);
 }
 
 // Writes the archive beside `destino` and renames it over `destino` only once complete,
@@ -101,17 +254,20 @@ QString escribirArchivo(const QString& destino, const QString& proyectos, const 
         zip_error_fini(&error);
         return texto;
     }
+    // A refusal names the file and why; libzip's own description says less.
+    QString motivo;
     const bool completo = anadirCarpeta(zip, QStringLiteral("Quilvano"))
                           && anadirDocumento(zip, QStringLiteral("Quilvano/ajustes.json"), docs.ajustes)
                           && anadirDocumento(zip, QStringLiteral("Quilvano/catalogo.json"), docs.catalogo)
-                          && (!QFileInfo(proyectos).isDir() || anadirProyectos(zip, proyectos));
+                          && (!QFileInfo(proyectos).isDir() || anadirProyectos(zip, proyectos, motivo));
     if (!completo) {
-        const QString texto = descripcion(zip);
+        const QString texto = motivo.isEmpty() ? descripcion(zip) : motivo;
         zip_discard(zip);
+        QFile::remove(temporal);
         return texto;
     }
     if (zip_close(zip) < 0) {
-        const QString texto = descripcion(zip);
+        const QString texto = motivo.isEmpty() ? descripcion(zip) : motivo;
         zip_discard(zip);
         QFile::remove(temporal);
         return texto;
@@ -137,7 +293,7 @@ void AjustesFacade::exportarA(const QString& destino)
         return;
     const Ajustes::Datos& datos = ajustes_.d();
     if (!datos.problema().isEmpty()) {
-        fijarAviso(QStringLiteral("No se pudo exportar: los ajustes no se pudieron escribir."));
+        fijarAviso(Idioma::traducir(QStringLiteral("No se pudo exportar: los ajustes no se pudieron escribir.")));
         return;
     }
     QJsonArray materiales;
@@ -165,7 +321,7 @@ void AjustesFacade::terminarExportacion(const QString& destino, const QString& f
 {
     fijarOcupado(std::nullopt);
     if (!fallo.isEmpty()) {
-        fijarAviso(QStringLiteral("No se pudo exportar: %1").arg(fallo));
+        fijarAviso(Idioma::traducir(QStringLiteral("No se pudo exportar: %1")).arg(fallo));
         return;
     }
     emit exportado(destino);
@@ -275,7 +431,7 @@ void AjustesFacade::copiarAhora()
                 else if (r.copiados > 0)
                     yo->fijarAviso(Idioma::traducir(QStringLiteral("Se copiaron %1 proyectos.")).arg(r.copiados));
                 else
-                    yo->fijarAviso(QStringLiteral("La copia ya estaba al día."));
+                    yo->fijarAviso(Idioma::traducir(QStringLiteral("La copia ya estaba al día.")));
             },
             Qt::QueuedConnection);
     }).detach();

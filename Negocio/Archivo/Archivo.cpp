@@ -7,12 +7,14 @@
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Json/Sintaxis.h"
+#include "Negocio/Archivo/EntradasDelPaquete.h"
 #include "Negocio/Archivo/MiembrosAjenos.h"
 #include "Negocio/Archivo/Procedencia.h"
 #include "Negocio/Archivo/RestosDeCopia.h"
 #include "Negocio/Archivo/TextoJson.h"
 #include "Negocio/Archivo/Topes.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -102,31 +104,46 @@ struct Descriptor {
     }
 };
 
-// Copies one regular file's bytes. Anything else (a pipe, a socket, a device) is no part
-// of a project and is refused, never read. The reason on failure, empty on success.
-QString copiarArchivo(const QString& de, const QString& a)
+// Whether `anterior` (the same file in the previous copy) is unchanged from `datos`: the
+// same size and modification time, which copies keep.
+bool sinCambios(const struct stat& datos, const QString& anterior)
 {
-    const auto noEsArchivo = [] { return Idioma::traducir(QStringLiteral("no es un archivo común")); };
+    struct stat viejo {};
+    return !anterior.isEmpty() && ::lstat(QFile::encodeName(anterior).constData(), &viejo) == 0 && S_ISREG(viejo.st_mode)
+           && viejo.st_size == datos.st_size && viejo.st_mtim.tv_sec == datos.st_mtim.tv_sec
+           && viejo.st_mtim.tv_nsec == datos.st_mtim.tv_nsec;
+}
+
+// Copies one regular file's bytes, no more than it had when it was opened, keeping its
+// modification time. Anything else (a pipe, a socket, a device) or anything larger than a
+// project's files is refused, never read. A file `anterior` holds unchanged is linked
+// rather than read again: copies are never written in place, so the two may share it.
+// The reason on failure, empty on success.
+QString copiarArchivo(const QString& de, const QString& a, const QString& anterior)
+{
     struct stat datos {};
     if (::lstat(QFile::encodeName(de).constData(), &datos) != 0)
         return motivoDelSistema(errno);
-    if (!S_ISREG(datos.st_mode))
-        return noEsArchivo();
+    if (QString motivo = motivoParaNoCopiar(datos.st_mode, datos.st_size); !motivo.isEmpty())
+        return motivo;
     // Non-blocking, so that a pipe put in its place meanwhile cannot hold the copy.
-    const Descriptor origen{::open(QFile::encodeName(de).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    const Descriptor origen{::open(QFile::encodeName(de).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW)};
     if (origen.fd < 0)
         return motivoDelSistema(errno);
     if (::fstat(origen.fd, &datos) != 0)
         return motivoDelSistema(errno);
-    if (!S_ISREG(datos.st_mode))
-        return noEsArchivo();
+    if (QString motivo = motivoParaNoCopiar(datos.st_mode, datos.st_size); !motivo.isEmpty())
+        return motivo;
+    if (sinCambios(datos, anterior)
+        && ::link(QFile::encodeName(anterior).constData(), QFile::encodeName(a).constData()) == 0)
+        return {};
     Descriptor destino{::open(QFile::encodeName(a).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                               (datos.st_mode & 0777) | 0600)};
     if (destino.fd < 0)
         return motivoDelSistema(errno);
     std::vector<char> trozo(1 << 20);
-    for (;;) {
-        const ssize_t leidos = ::read(origen.fd, trozo.data(), trozo.size());
+    for (qint64 falta = datos.st_size; falta > 0;) {
+        const ssize_t leidos = ::read(origen.fd, trozo.data(), size_t(std::min<qint64>(falta, qint64(trozo.size()))));
         if (leidos < 0 && errno == EINTR)
             continue;
         if (leidos < 0)
@@ -141,7 +158,10 @@ QString copiarArchivo(const QString& de, const QString& a)
                 return motivoDelSistema(escritos < 0 ? errno : ENOSPC);
             hecho += escritos;
         }
+        falta -= leidos;
     }
+    const timespec fechas[2] = {{0, UTIME_OMIT}, datos.st_mtim};
+    ::futimens(destino.fd, fechas);
     const int fd = destino.fd;
     destino.fd = -1;
     if (::close(fd) != 0)
@@ -155,19 +175,20 @@ bool dentroDe(const QString& ruta, const QString& carpeta)
 }
 
 // Copies a folder's whole content (hidden entries too); symbolic links stay links. At the
-// package's root a temporary document left by a crash is not part of the project. The
-// reason of the first failure, with the file it concerns; empty on success.
-QString copiarContenido(const QString& origen, const QString& destino, bool raiz = false)
+// package's root a temporary document left by a crash is not part of the project. What
+// `anterior` (an earlier copy of the same folder, when there is one) holds unchanged is
+// shared with it. The reason of the first failure, with the file it concerns; empty on
+// success.
+QString copiarContenido(const QString& origen, const QString& destino, bool raiz = false, const QString& anterior = {})
 {
-    const auto fallo = [](const QString& ruta, const QString& motivo) {
-        return QStringLiteral("«") + QDir::toNativeSeparators(ruta) + QStringLiteral("»: ") + motivo;
-    };
+    const auto fallo = motivoSobre;
     QDir carpeta(origen);
     const auto entradas = carpeta.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entrada : entradas) {
         if (raiz && esSobrante(entrada.fileName()))
             continue;
         const QString hacia = destino + QLatin1Char('/') + entrada.fileName();
+        const QString antes = anterior.isEmpty() ? QString() : anterior + QLatin1Char('/') + entrada.fileName();
         if (entrada.isSymLink()) {
             // The copy leads where the original leads, wherever the copy lies.
             const QByteArray objetivo = QFile::encodeName(entrada.symLinkTarget());
@@ -178,9 +199,9 @@ QString copiarContenido(const QString& origen, const QString& destino, bool raiz
         } else if (entrada.isDir()) {
             if (::mkdir(QFile::encodeName(hacia).constData(), 0755) != 0)
                 return fallo(entrada.filePath(), motivoDelSistema(errno));
-            if (QString motivo = copiarContenido(entrada.filePath(), hacia); !motivo.isEmpty())
+            if (QString motivo = copiarContenido(entrada.filePath(), hacia, false, antes); !motivo.isEmpty())
                 return motivo;
-        } else if (const QString motivo = copiarArchivo(entrada.filePath(), hacia); !motivo.isEmpty()) {
+        } else if (const QString motivo = copiarArchivo(entrada.filePath(), hacia, antes); !motivo.isEmpty()) {
             return fallo(entrada.filePath(), motivo);
         }
     }
@@ -485,6 +506,21 @@ std::pair<QByteArray, std::optional<Huella>> leerBytes(const QString& paquete)
     return {archivo.readAll(), huella};
 }
 
+QByteArray sumaDe(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+// Whether the document at `ruta` still holds the bytes `procedencia` knows, whatever its
+// time says: read only when its size is theirs.
+bool mismosBytes(const QString& ruta, const Procedencia& procedencia)
+{
+    if (procedencia.suma.isEmpty() || !procedencia.huella || QFileInfo(ruta).size() != procedencia.huella->tamano)
+        return false;
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::ReadOnly) && sumaDe(archivo.read(procedencia.huella->tamano + 1)) == procedencia.suma;
+}
+
 QByteArray textoDe(const Proyecto& proyecto)
 {
     // Room for the whole text up front, so that it is never copied while it grows: takes
@@ -503,10 +539,16 @@ QJsonObject leerDocumento(const QString& paquete)
     return objetoDeTexto(leerBytes(paquete).first);
 }
 
+namespace {
+void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto);
+} // namespace
+
 void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
 {
     // Encoding first: a value that cannot be written leaves the disk untouched.
-    guardarTexto(textoDe(proyecto), paquete, cual);
+    const QByteArray texto = textoDe(proyecto);
+    comprobarAntesDeEscribir(proyecto, texto);
+    guardarTexto(texto, paquete, cual);
 }
 
 namespace {
@@ -584,41 +626,43 @@ void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& proc
         devolverAjenos(nuevo, ajenos);
         texto = TextoJson::escribir(nuevo);
     }
+    comprobarAntesDeEscribir(proyecto, texto);
     const QString ruta = rutaDelDocumento(paquete);
     // A document that is gone has nothing to lose; one written by someone else since it
     // was read here is not replaced unasked.
     if (procedencia.huella) {
-        if (const auto enDisco = huellaDe(ruta); enDisco && *enDisco != *procedencia.huella)
+        if (const auto enDisco = huellaDe(ruta); enDisco && *enDisco != *procedencia.huella && !mismosBytes(ruta, procedencia))
             throw CambiadoEnDisco{mensaje("«%@» se guardó desde otro lugar después de abrirlo aquí.", ruta)};
     }
     guardarTexto(texto, paquete, Paquete::existente);
     procedencia.huella = huellaDe(ruta);
+    procedencia.suma = sumaDe(texto);
 }
 
 namespace {
 
 // Texts far longer than any name, note or room snapshot only come from a damaged or
 // hostile file, and every screen that shows one would stall on it.
-void comprobarTextos(const QJsonValue& valor, qsizetype maximo = caracteresDeUnaLinea)
+constexpr const char* textoDeMas = "«proyecto.json» tiene un texto de %lld caracteres; un proyecto no pasa de %lld.";
+
+void comprobarTextos(const QJsonValue& valor, qsizetype maximo = caracteresDeUnaLinea, const char* formato = textoDeMas)
 {
-    const auto rehusar = [](qsizetype largo, qsizetype tope) {
-        throw Error{Idioma::formato(QStringLiteral("«proyecto.json» tiene un texto de %lld caracteres; "
-                                                   "un proyecto no pasa de %lld."),
-                                    {qint64(largo), qint64(tope)})};
+    const auto rehusar = [formato](qsizetype largo, qsizetype tope) {
+        throw Error{Idioma::formato(QString::fromUtf8(formato), {qint64(largo), qint64(tope)})};
     };
     if (valor.isString()) {
         if (const qsizetype largo = valor.toString().size(); largo > maximo)
             rehusar(largo, maximo);
     } else if (valor.isArray()) {
         for (const QJsonValue& elemento : valor.toArray())
-            comprobarTextos(elemento, maximo);
+            comprobarTextos(elemento, maximo, formato);
     } else if (valor.isObject()) {
         const QJsonObject objeto = valor.toObject();
         for (auto it = objeto.begin(); it != objeto.end(); ++it) {
             if (it.key().size() > caracteresDeUnaLinea)
                 rehusar(it.key().size(), caracteresDeUnaLinea);
             const bool largo = it.key() == QLatin1String("instantanea") || it.key() == QLatin1String("notas");
-            comprobarTextos(it.value(), largo ? caracteresMaximos : caracteresDeUnaLinea);
+            comprobarTextos(it.value(), largo ? caracteresMaximos : caracteresDeUnaLinea, formato);
         }
     }
 }
@@ -635,6 +679,23 @@ void comprobarCuantos(const Proyecto& p)
         rehusar("«proyecto.json» tiene %lld tomas; un proyecto no pasa de %lld.", tomas, tomasMaximas);
     if (const auto hallazgos = qsizetype(p.hallazgos.size()); hallazgos > hallazgosMaximos)
         rehusar("«proyecto.json» tiene %lld hallazgos; un proyecto no pasa de %lld.", hallazgos, hallazgosMaximos);
+}
+
+// What the reader would refuse is not written: the project would no longer open. The
+// room snapshots and the rooms are where a text too long can come from (a restored or a
+// received room); counts and the size are checked whole.
+void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto)
+{
+    if (texto.size() > megasMaximos * 1024 * 1024)
+        throw Error{Idioma::formato(QStringLiteral("«proyecto.json» pesaría %lld MB; un proyecto no pasa de %lld MB."),
+                                    {qint64(texto.size() / (1024 * 1024)), megasMaximos})};
+    comprobarCuantos(proyecto);
+    for (const Recinto& recinto : proyecto.recintos)
+        if (const auto motivo = rehusado(recinto))
+            throw Error{*motivo};
+    for (const EventoDelHistorial& evento : proyecto.historial)
+        if (evento.instantanea && evento.instantanea->size() > caracteresMaximos)
+            throw Error{Idioma::formato(QString::fromUtf8(textoDeMas), {qint64(evento.instantanea->size()), qint64(caracteresMaximos)})};
 }
 
 Proyecto proyectoDe(const QJsonObject& objeto)
@@ -688,8 +749,10 @@ Leido leer(const QString& paquete)
 {
     auto [bytes, huella] = leerBytes(paquete);
     const QJsonObject objeto = objetoDeTexto(bytes);
+    const QByteArray suma = sumaDe(bytes);
     bytes = {};
     Leido leido{proyectoDe(objeto), {}};
+    leido.procedencia.suma = suma;
     leido.procedencia.ajenosPorHallar = hallarAjenos(objeto, leido.proyecto);
     leido.procedencia.huella = huella;
     return leido;
@@ -699,6 +762,17 @@ const std::vector<MiembroAjeno>& Procedencia::ajenos() const
 {
     static const std::vector<MiembroAjeno> ninguno;
     return ajenosPorHallar.valid() ? ajenosPorHallar.get() : ninguno;
+}
+
+std::optional<QString> rehusado(const Recinto& recinto)
+{
+    try {
+        comprobarTextos(Recinto::aJson(recinto), caracteresDeUnaLinea,
+                        "Ese estado de la sala tiene un texto de %lld caracteres; una sala no pasa de %lld.");
+    } catch (const Error& e) {
+        return e.motivo;
+    }
+    return std::nullopt;
 }
 
 QString textoDeRecinto(const Recinto& recinto)
@@ -773,7 +847,10 @@ std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optio
     if (!nueva.isValid())
         return fallo(motivoDelSistema(errno != 0 ? errno : EACCES));
     // The old backup stays; the partial copy goes with `nueva`.
-    if (const QString motivo = copiarContenido(original, nueva.path(), true); !motivo.isEmpty())
+    // Only what changed since the backup in place is read again.
+    const QFileInfo enSuLugar(destino);
+    const QString anterior = enSuLugar.isDir() && !enSuLugar.isSymLink() ? destino : QString();
+    if (const QString motivo = copiarContenido(original, nueva.path(), true, anterior); !motivo.isEmpty())
         return fallo(motivo);
     errno = 0;
     if (!ponerEnSuLugar(nueva.path(), destino, respaldo, nombre))

@@ -28,6 +28,9 @@ struct Procedencia {
     // compare costs as much as reading it, and only a save needs the answer. Invalid: none.
     std::shared_future<std::vector<MiembroAjeno>> ajenosPorHallar;
     std::optional<Huella> huella; // absent: whatever is on disk may be replaced
+    // A digest of the document's bytes as read or last written: a document touched or
+    // rewritten with the same bytes is nobody else's save. Empty: unknown.
+    QByteArray suma;
 
     // The members a newer version wrote; waits for them the first time after a read.
     const std::vector<MiembroAjeno>& ajenos() const;

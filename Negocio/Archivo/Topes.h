@@ -3,7 +3,15 @@
 // every screen lists and lays out what it holds: each cap is what the window opens and
 // draws within about a second, well beyond what any job writes.
 
+#include "Nucleo/Medicion/AudioDeToma.h"
+
+#include <QString>
 #include <QtGlobal>
+
+#include <algorithm>
+#include <optional>
+
+struct Recinto;
 
 namespace Archivo {
 
@@ -20,5 +28,13 @@ inline constexpr qsizetype caracteresDeUnaLinea = 4096;
 // or finds.
 inline constexpr qsizetype tomasMaximas = 5000;
 inline constexpr qsizetype hallazgosMaximos = 1000;
+
+// The largest file a package holds that some reader opens (a take's audio is the largest
+// kind); anything larger came from elsewhere and is neither copied nor archived.
+inline constexpr qint64 bytesMaximosDeUnArchivo = std::max(megasMaximos << 20, Medicion::bytesMaximosDeToma);
+
+// Why the room, written into a project, would make the reader refuse it (a text longer
+// than a project's line); none when it would be read back.
+std::optional<QString> rehusado(const Recinto& recinto);
 
 } // namespace Archivo

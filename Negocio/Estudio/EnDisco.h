@@ -1,8 +1,9 @@
 #pragma once
 // What each open tab's package was on disk when it was last read or written here, which
-// its saves need (Archivo::Procedencia), and the tabs whose package someone else saved
-// since, waiting for the person to choose which version stays. One per study model,
-// living as its child; only the model's opening, saving and closing use it.
+// its saves need (Archivo::Procedencia), the tabs whose package someone else saved since,
+// waiting for the person to choose which version stays, and the tabs whose last save did
+// not reach the disk. One per study model, living as its child; only the model's opening,
+// saving and closing change it; the tab strip reads which tabs are unsaved.
 
 #include "Negocio/Archivo/Procedencia.h"
 
@@ -24,6 +25,15 @@ public:
     // A closed tab leaves nothing behind.
     void olvidar(const QUuid& id);
 
+    // Whether the tab's last changes are not on disk: its save failed or waits for the
+    // person's choice. Stays so until a save of it succeeds or the tab closes.
+    static bool sinGuardar(const EstudioFacade& modelo, const QUuid& id);
+    void anotarGuardado(const QUuid& id, bool guardado);
+
+Q_SIGNALS:
+    void sinGuardarCambio();
+
 private:
     explicit EnDisco(QObject* padre) : QObject(padre) {}
+    QSet<QUuid> sinGuardar_;
 };

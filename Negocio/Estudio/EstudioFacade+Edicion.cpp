@@ -140,15 +140,26 @@ std::optional<QByteArray> EstudioFacade::imagenDeFondo()
     // The document names the file; only a plain path inside the package's "fondo" folder
     // is read, so a crafted document cannot make the program read any other file.
     const QString relativa = tab->proyecto.fondo->archivo;
-    if (QDir::isAbsolutePath(relativa) || !relativa.startsWith(QLatin1String("fondo/"))
-        || relativa.split(u'/').contains(QStringLiteral("..")))
-        return std::nullopt;
-    const auto ruta = Archivo::rutaDentro(*tab->archivo, relativa);
-    if (!ruta)
-        return std::nullopt;
+    const auto ruta = QDir::isAbsolutePath(relativa) || !relativa.startsWith(QLatin1String("fondo/"))
+                              || relativa.split(u'/').contains(QStringLiteral(".."))
+                          ? std::nullopt
+                          : Archivo::rutaDentro(*tab->archivo, relativa);
     // Empty bytes: still being read, or refused.
-    if (cacheDeFondo_ && cacheDeFondo_->first == *ruta)
+    const QString clave = ruta.value_or(relativa);
+    if (cacheDeFondo_ && cacheDeFondo_->first == clave)
         return cacheDeFondo_->second.isEmpty() ? std::nullopt : std::optional(cacheDeFondo_->second);
+    if (!ruta) {
+        // Said once, as a refused file is.
+        cacheDeFondo_ = std::make_pair(clave, QByteArray());
+        Aviso aviso;
+        aviso.tono = Aviso::Tono::cuidado;
+        aviso.titulo = Idioma::traducir(QStringLiteral("No se muestra el plano de fondo"));
+        aviso.cuerpo = Literal::enMarcas(Idioma::formato(
+            QStringLiteral("«%@» no está dentro de la carpeta «fondo» del proyecto (o lleva fuera de él): no se abre."), {relativa}));
+        avisar(aviso, false);
+        Q_EMIT LecturasDelPaquete::de(*this).fondoLeido();
+        return std::nullopt;
+    }
     // The file may be anything the sender put there: it is read by a worker, once, and
     // only if it is a regular file of a size a plan image has.
     cacheDeFondo_ = std::make_pair(*ruta, QByteArray());

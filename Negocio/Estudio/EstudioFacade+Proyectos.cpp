@@ -10,6 +10,7 @@
 #include "Negocio/Archivo/Procedencia.h"
 #include "Negocio/Archivo/Recientes.h"
 #include "Negocio/Estudio/AntesDeDejar.h"
+#include "Negocio/Estudio/CopiaDeRespaldo.h"
 #include "Negocio/Estudio/EnDisco.h"
 
 #include <QDir>
@@ -197,6 +198,7 @@ void EstudioFacade::guardarAhora(bool avisando)
         // save, they are asked again.
         if (enDisco.cambiados.contains(id)) {
             fallo = true;
+            enDisco.anotarGuardado(id, false);
             // Shown again when asked to save, or when other notices pushed it out.
             const Aviso aviso = avisoDeCambioEnDisco(abiertos_[i]);
             const bool visto = std::any_of(avisos_.begin(), avisos_.end(),
@@ -211,6 +213,7 @@ void EstudioFacade::guardarAhora(bool avisando)
         } catch (const Archivo::CambiadoEnDisco&) {
             fallo = true;
             enDisco.cambiados.insert(id);
+            enDisco.anotarGuardado(id, false);
             avisar(avisoDeCambioEnDisco(abiertos_[i]), false);
             continue;
         } catch (const Archivo::Error& e) {
@@ -220,6 +223,7 @@ void EstudioFacade::guardarAhora(bool avisando)
         }
         if (motivo) {
             fallo = true;
+            enDisco.anotarGuardado(id, false);
             ponerUltimoError(Idioma::formato(QStringLiteral("No se pudo guardar %@: %@"), {nombreDeCarpeta(paquete), *motivo}));
             continue;
         }
@@ -227,20 +231,8 @@ void EstudioFacade::guardarAhora(bool avisando)
         // rebuild every screen (and take a half-typed entry with it) after each autosave.
         abiertos_[i].sucio = false;
         cierreRehusado_.remove(abiertos_[i].proyecto.id);
-        // The save itself went well; when the copy is missing the user is told why, until
-        // a later copy succeeds.
-        const QString sinCopia = Idioma::traducir(QStringLiteral("No se hizo la copia de respaldo"));
-        if (const auto motivo = Archivo::copiarAlRespaldo(paquete, Ajustes::compartidos().d().carpetaDeCopia)) {
-            Aviso aviso;
-            aviso.tono = Aviso::Tono::cuidado;
-            aviso.titulo = sinCopia;
-            aviso.cuerpo = Literal::enMarcas(*motivo);
-            avisar(aviso, false);
-        } else if (const auto viejo = std::find_if(avisos_.begin(), avisos_.end(),
-                                                   [&](const Aviso& a) { return a.titulo == sinCopia; });
-                   viejo != avisos_.end()) {
-            cerrarAviso(QUuid(viejo->id)); // a copy: the element goes away while it is compared
-        }
+        enDisco.anotarGuardado(id, true);
+        CopiaDeRespaldo::de(*this).pedir(paquete, Ajustes::compartidos().d().carpetaDeCopia);
         medirPaquete(paquete);
     }
 

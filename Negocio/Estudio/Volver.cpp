@@ -1,7 +1,9 @@
 #include "Negocio/Estudio/Volver.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Literal.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/Topes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
 namespace Historial {
@@ -35,6 +37,16 @@ void volver(EstudioFacade& modelo, const EventoDelHistorial& evento)
     const std::optional<Recinto> recinto = recintoDe(*proyecto, evento);
     if (!recinto)
         return;
+    // A room the project's reader would refuse is never written: the project would no
+    // longer open.
+    if (const auto motivo = Archivo::rehusado(*recinto)) {
+        Aviso aviso;
+        aviso.tono = Aviso::Tono::mal;
+        aviso.titulo = Idioma::formato(QStringLiteral("No se volvió a «%@»"), {evento.titulo});
+        aviso.cuerpo = Literal::enMarcas(*motivo);
+        modelo.avisar(aviso, false);
+        return;
+    }
     modelo.elegirRecinto(*evento.recinto);
     const QString titulo = Idioma::formato(QStringLiteral("Volvió a «%@»"), {evento.titulo});
     modelo.cambiarRecinto(titulo, QStringLiteral("historial"), [&](Recinto& activo) { activo = *recinto; });

@@ -1,6 +1,7 @@
 #include "Nucleo/Archivos/ArchivoNombrado.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/MotivoDelSistema.h"
 
 #include <QFile>
 #include <QLocale>
@@ -13,14 +14,16 @@
 
 namespace ArchivoNombrado {
 
-namespace {
-
-QString tamano(qint64 bytes)
+std::pair<QString, QString> tamanos(qint64 bytes, qint64 maximo)
 {
-    return Idioma::locale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    const auto escrito = [](qint64 b, int decimales) {
+        return Idioma::locale().formattedDataSize(b, decimales, QLocale::DataSizeSIFormat);
+    };
+    int decimales = 1;
+    while (decimales < 9 && bytes != maximo && escrito(bytes, decimales) == escrito(maximo, decimales))
+        ++decimales;
+    return {escrito(bytes, decimales), escrito(maximo, decimales)};
 }
-
-} // namespace
 
 std::variant<Abierto, QString> abrir(const QString& ruta, qint64 maximo)
 {
@@ -33,7 +36,7 @@ std::variant<Abierto, QString> abrir(const QString& ruta, qint64 maximo)
         descriptor = ::open(nativa.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0)
-        return Idioma::formato(QStringLiteral("No se pudo leer «%@»."), {ruta});
+        return Idioma::formato(QStringLiteral("No se pudo leer «%@»: %@."), {ruta, motivoDelSistema(errno)});
     struct stat datos {};
     if (::fstat(descriptor, &datos) != 0) {
         ::close(descriptor);
@@ -46,8 +49,8 @@ std::variant<Abierto, QString> abrir(const QString& ruta, qint64 maximo)
     }
     if (datos.st_size > maximo) {
         ::close(descriptor);
-        return Idioma::formato(QStringLiteral("«%@» pesa %@, más de los %@ que puede pesar: no se abre."),
-                               {ruta, tamano(datos.st_size), tamano(maximo)});
+        const auto [tamano, tope] = tamanos(datos.st_size, maximo);
+        return Idioma::formato(QStringLiteral("«%@» pesa %@, más de los %@ que puede pesar: no se abre."), {ruta, tamano, tope});
     }
     // Reads from here on block as usual: a regular file has no writer to wait for.
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
 #include <variant>
 
 namespace ArchivoNombrado {
@@ -23,5 +24,9 @@ std::variant<Abierto, QString> abrir(const QString& ruta, qint64 maximo);
 
 // The whole content of `ruta` on the same terms; else why not.
 std::variant<QByteArray, QString> leer(const QString& ruta, qint64 maximo);
+
+// A size and the cap it broke, written with as many decimals as it takes for the two to
+// read differently ("67.108865 MB, más de los 67.108864 MB").
+std::pair<QString, QString> tamanos(qint64 bytes, qint64 maximo);
 
 } // namespace ArchivoNombrado

@@ -1,6 +1,7 @@
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Estudio/Regiones.h"
 
@@ -25,6 +26,7 @@ PestanasDeProyecto::PestanasDeProyecto(EstudioFacade& modelo, QWidget* padre) : 
     setObjectName(QStringLiteral("PestanasDeProyecto"));
     setFixedHeight(int(alto));
     seguir(&modelo, &EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::pesoDelArchivoCambio);
+    seguir(&EnDisco::de(modelo), &EnDisco::sinGuardarCambio);
     // A tab that closes while its name is edited drops the edit.
     connect(&modelo, &EstudioFacade::abiertosCambio, this, [this] {
         if (editando_ && !std::any_of(this->modelo.abiertos().begin(), this->modelo.abiertos().end(),
@@ -62,8 +64,13 @@ void PestanasDeProyecto::colocar()
     for (int i = 0; i < int(abiertos.size()); ++i) {
         const double w = anchoDe(i);
         const QRectF tab(x, 0, w, alto);
-        zonas_.push_back({pestana(i), tab, Idioma::traducir(QStringLiteral("Doble clic para cambiar el nombre")), true,
-                          Idioma::traducir(abiertos[size_t(i)].proyecto.nombre), true, true, 0});
+        // An unsaved tab says so to the pointer and to a screen reader as well as in paint.
+        const QString nombre = Idioma::traducir(abiertos[size_t(i)].proyecto.nombre);
+        const bool sinGuardar = EnDisco::sinGuardar(modelo, abiertos[size_t(i)].proyecto.id);
+        const QString aviso = Idioma::traducir(QStringLiteral("Sus últimos cambios no están guardados"));
+        zonas_.push_back({pestana(i), tab,
+                          sinGuardar ? aviso : Idioma::traducir(QStringLiteral("Doble clic para cambiar el nombre")), true,
+                          sinGuardar ? nombre + QStringLiteral(" · ") + aviso : nombre, true, true, 0});
         zonas_.push_back({punto(i), QRectF(x + 7, alto / 2 - 10, 20, 20), Idioma::traducir(QStringLiteral("Color del proyecto"))});
         zonas_.push_back({cierre(i), QRectF(x + w - 7 - 20, alto / 2 - 10, 20, 20), Idioma::traducir(QStringLiteral("Cerrar la pestaña"))});
         x += w;
@@ -231,8 +238,14 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
             p.setPen(activa ? Fichas::texto().actual() : sobre ? Fichas::texto2().actual() : Fichas::texto3().actual());
             p.drawText(nombre, Qt::AlignVCenter | Qt::AlignLeft, Pintura::recortar(f, Idioma::traducir(pr.nombre), nombre.width()));
         }
-        // The close button shows on the active tab, under the pointer and with the focus.
-        if (activa || sobre || conFoco(cierre(i))) {
+        // The close button shows on the active tab, under the pointer and with the focus;
+        // an unsaved tab keeps a dot in its place until the pointer is on it.
+        const bool sinGuardar = EnDisco::sinGuardar(modelo, pr.id);
+        if (sinGuardar && encima_ != cierre(i) && !conFoco(cierre(i))) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Fichas::ambar().actual());
+            p.drawEllipse(ya(cierre(i)).center(), 4, 4);
+        } else if (activa || sobre || conFoco(cierre(i))) {
             const QRectF x = ya(cierre(i));
             if (encima_ == cierre(i)) {
                 p.setBrush(Fichas::control2().actual());

@@ -1,6 +1,7 @@
 #pragma once
 // The tab strip: one tab per open project (colour dot, name renamed in place by a double
-// click, close button), the new-project button and the active package's location.
+// click, close button, or a dot in its place while the project's last changes are not on
+// disk), the new-project button and the active package's location.
 
 #include "Pantallas/Estudio/Pintura.h"
 

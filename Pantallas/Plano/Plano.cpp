@@ -13,6 +13,8 @@
 #include "SistemaDeDiseno/Escala.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Literal.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -174,6 +176,18 @@ const QImage* Plano::fondo()
                     // Bytes that changed meanwhile are decoded on the next paint.
                     if (bytes.constData() == yo->bytesDelFondo.constData()) {
                         yo->imagenDelFondo = imagen;
+                        // Bytes that are no picture are not drawn: the person is told,
+                        // once, since the same bytes are not decoded again.
+                        const Proyecto* p = yo->modelo.proyecto();
+                        if (imagen.isNull() && p && p->fondo) {
+                            Aviso aviso;
+                            aviso.tono = Aviso::Tono::cuidado;
+                            aviso.titulo = Idioma::traducir(QStringLiteral("No se muestra el plano de fondo"));
+                            aviso.cuerpo = Literal::enMarcas(Idioma::formato(
+                                QStringLiteral("«%@» no se pudo dibujar: no es una imagen que el programa lea."),
+                                {p->fondo->archivo}));
+                            yo->modelo.avisar(aviso, false);
+                        }
                     } else {
                         yo->bytesDelFondo.clear();
                     }

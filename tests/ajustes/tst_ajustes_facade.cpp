@@ -19,6 +19,8 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <limits>
 #include <set>
 
@@ -75,10 +77,12 @@ private:
     bool estaba_;
 };
 
-// Entry names and contents of a ZIP archive, read back with libzip.
+// Entry names and contents of a ZIP archive, read back with libzip, and the entries
+// stored as symbolic links (whose content is where they lead).
 struct Leido {
     std::set<QString> nombres;
     std::map<QString, QByteArray> contenidos;
+    std::set<QString> enlaces;
 };
 
 std::optional<Leido> leerZip(const QString& ruta)
@@ -92,6 +96,11 @@ std::optional<Leido> leerZip(const QString& ruta)
     for (zip_int64_t i = 0; i < n; ++i) {
         const QString nombre = QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
         r.nombres.insert(nombre);
+        zip_uint8_t sistema = 0;
+        zip_uint32_t atributos = 0;
+        if (zip_file_get_external_attributes(zip, zip_uint64_t(i), 0, &sistema, &atributos) == 0
+            && sistema == ZIP_OPSYS_UNIX && S_ISLNK(atributos >> 16))
+            r.enlaces.insert(nombre);
         zip_stat_t st;
         zip_stat_index(zip, zip_uint64_t(i), 0, &st);
         if (nombre.endsWith(u'/'))
@@ -405,13 +414,96 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(destino).fileName()});
     }
 
+    // A received package holding what no project holds: links that lead out of it, a named
+    // pipe, a sparse file larger than any file a project has. The export archive and the
+    // backup copy both finish; a link goes in as a link and nothing outside the package is
+    // read; a pipe or an oversized file is refused, naming it and saying why.
+    void loAjenoDeUnPaqueteNoSeExportaNiSeCopia_data()
+    {
+        QTest::addColumn<QString>("cual");
+        QTest::addColumn<QString>("motivo"); // empty: kept as a link
+        QTest::newRow("enlace a un archivo privado") << "privado" << QString();
+        QTest::newRow("enlace a /dev/zero") << "cero" << QString();
+        QTest::newRow("enlace a una carpeta de fuera") << "carpeta" << QString();
+        QTest::newRow("tubería con nombre") << "tuberia" << "no es un archivo común";
+        QTest::newRow("disperso de 1 GB") << "disperso" << "pesa";
+    }
+
+    void loAjenoDeUnPaqueteNoSeExportaNiSeCopia()
+    {
+        QFETCH(QString, cual);
+        QFETCH(QString, motivo);
+        QTemporaryDir dir;
+        escribir(dir.filePath(QStringLiteral("privado/clave.txt")), "SECRETO");
+        const QString proyectos = dir.filePath(QStringLiteral("Proyectos"));
+        const QString paquete = proyectos + QStringLiteral("/Recibido.qlv");
+        escribir(paquete + QStringLiteral("/proyecto.json"), "{\"v\":1}");
+        const QString ajeno = paquete + QStringLiteral("/audio/p1-A.caf");
+        QVERIFY(QDir().mkpath(QFileInfo(ajeno).path()));
+        QString objetivo;
+        if (cual == QLatin1String("tuberia")) {
+            QVERIFY(::mkfifo(QFile::encodeName(ajeno).constData(), 0600) == 0);
+        } else if (cual == QLatin1String("disperso")) {
+            QFile f(ajeno);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(1) << 30));
+        } else {
+            objetivo = cual == QLatin1String("cero")      ? QStringLiteral("/dev/zero")
+                       : cual == QLatin1String("carpeta") ? dir.filePath(QStringLiteral("privado"))
+                                                          : dir.filePath(QStringLiteral("privado/clave.txt"));
+            QVERIFY(QFile::link(objetivo, ajeno));
+        }
+
+        const CarpetaDelEntorno entorno(proyectos);
+        AjustesFacade f(ajustes());
+        QSignalSpy exportado(&f, &AjustesFacade::exportado);
+        const QString salida = dir.filePath(QStringLiteral("salida"));
+        QVERIFY(QDir().mkpath(salida));
+        const QString destino = salida + QStringLiteral("/todo.zip");
+        f.exportarA(destino);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.ocupado(), 20000);
+        const QString entrada = QStringLiteral("Quilvano/Proyectos/Recibido.qlv/audio/p1-A.caf");
+        if (motivo.isEmpty()) {
+            QVERIFY2(!f.aviso(), qPrintable(f.aviso().value_or(QString())));
+            QCOMPARE(exportado.count(), 1);
+            const auto leido = leerZip(destino);
+            QVERIFY(leido);
+            QVERIFY(leido->enlaces.count(entrada));
+            QCOMPARE(leido->contenidos.at(entrada), QFile::encodeName(objetivo));
+            for (const auto& [nombre, contenido] : leido->contenidos)
+                QVERIFY2(!contenido.contains("SECRETO"), qPrintable(nombre));
+            QVERIFY(!leido->nombres.count(entrada + QStringLiteral("/clave.txt")));
+        } else {
+            QCOMPARE(exportado.count(), 0);
+            QVERIFY(f.aviso());
+            QVERIFY2(f.aviso()->contains(QStringLiteral("audio/p1-A.caf")) && f.aviso()->contains(motivo),
+                     qPrintable(*f.aviso()));
+            // No archive and no partial one.
+            QCOMPARE(QDir(salida).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        }
+
+        // The backup copy of the same package, as after a save.
+        const QString respaldo = dir.filePath(QStringLiteral("respaldo"));
+        QVERIFY(QDir().mkpath(respaldo));
+        const auto fallo = Archivo::copiarAlRespaldo(paquete, respaldo);
+        const QString copia = respaldo + QStringLiteral("/Recibido.qlv/audio/p1-A.caf");
+        if (motivo.isEmpty()) {
+            QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+            QVERIFY(QFileInfo(copia).isSymLink());
+            QCOMPARE(QFileInfo(copia).symLinkTarget(), objetivo);
+        } else {
+            QVERIFY(fallo);
+            QVERIFY2(fallo->contains(QStringLiteral("p1-A.caf")) && fallo->contains(motivo), qPrintable(*fallo));
+            QVERIFY(!QFileInfo::exists(copia));
+        }
+    }
+
     void unaExportacionFallidaConservaElArchivoAnterior()
     {
         QTemporaryDir dir;
         const QString proyectos = dir.filePath(QStringLiteral("proyectos"));
         escribir(proyectos + QStringLiteral("/a.qlv/proyecto.json"), "{}");
-        // A link to nothing cannot be read when the archive is written.
-        QVERIFY(QFile::link(dir.filePath(QStringLiteral("no-existe")), proyectos + QStringLiteral("/roto.json")));
+        // A named pipe is no project's file: the archive is refused.
+        QVERIFY(::mkfifo(QFile::encodeName(proyectos + QStringLiteral("/a.qlv/tubo")).constData(), 0600) == 0);
         const CarpetaDelEntorno entorno(proyectos);
         const QString destino = dir.filePath(QStringLiteral("todo.zip"));
         escribir(destino, "archivo bueno");

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace Paquetes;
 
 class ArchivoTest : public QObject {
@@ -275,10 +277,18 @@ private Q_SLOTS:
         QCOMPARE(leer(copia + QStringLiteral("/audio/p1-A-100.caf")), QByteArray("audio"));
         QCOMPARE(leer(copia + QStringLiteral("/.oculto")), QByteArray("oculto"));
 
-        // The next copy replaces the old one whole and leaves nothing else behind.
+        // The next copy replaces the old one whole and leaves nothing else behind; a file
+        // that did not change is not read again.
+        const auto inodo = [](const QString& ruta) {
+            struct stat datos {};
+            return ::stat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_ino : ino_t(0);
+        };
+        const ino_t audio = inodo(copia + QStringLiteral("/audio/p1-A-100.caf"));
         Archivo::guardarDocumento({{"n", 2}}, paquete, Archivo::Paquete::existente);
         QVERIFY(QFile::remove(paquete + QStringLiteral("/.oculto")));
         QCOMPARE(Archivo::copiarAlRespaldo(paquete, copias), std::nullopt);
+        QCOMPARE(inodo(copia + QStringLiteral("/audio/p1-A-100.caf")), audio);
+        QCOMPARE(leer(copia + QStringLiteral("/audio/p1-A-100.caf")), QByteArray("audio"));
         QCOMPARE(leer(copia + QStringLiteral("/proyecto.json")), leer(paquete + QStringLiteral("/proyecto.json")));
         QVERIFY(!QFileInfo::exists(copia + QStringLiteral("/.oculto")));
         QCOMPARE(entradas(copias), QStringList{"Sala.qlv"});
@@ -446,14 +456,16 @@ private Q_SLOTS:
 
     // A package someone else saved since it was read here is not written over: the save
     // says so and leaves the other's document; once the person chooses to keep theirs,
-    // it is written. A document that is simply gone has nothing to lose.
+    // it is written. A document that is simply gone, or only touched or written again with
+    // the same bytes, has nothing to lose.
     void guardarNoPisaLoQueOtroGuardo_data()
     {
         QTest::addColumn<QString>("otro");
         QTest::addColumn<bool>("cambiado");
         QTest::newRow("otro programa guarda") << "guarda" << true;
         QTest::newRow("se edita en su lugar") << "edita" << true;
-        QTest::newRow("se toca sin cambiarlo") << "toca" << true;
+        QTest::newRow("se toca sin cambiarlo") << "toca" << false;
+        QTest::newRow("se reescribe igual") << "reescribe" << false;
         QTest::newRow("se borra el documento") << "borra" << false;
         QTest::newRow("nadie lo toca") << "nadie" << false;
     }
@@ -481,6 +493,10 @@ private Q_SLOTS:
             QFile f(documento);
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+        } else if (otro == QLatin1String("reescribe")) {
+            const QByteArray igual = leer(documento);
+            QVERIFY(QFile::remove(documento));
+            QVERIFY(escribir(documento, igual));
         } else if (otro == QLatin1String("borra")) {
             QVERIFY(QFile::remove(documento));
         }

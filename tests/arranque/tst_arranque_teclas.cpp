@@ -15,11 +15,15 @@
 #include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/Flotante.h"
 #include "SistemaDeDiseno/Componentes/Semaforos.h"
+#include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "tests/Pulsar.h"
+#include "tests/TopeDeEscritura.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QFileDialog>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -331,6 +335,98 @@ private slots:
         Programa otra;
         otra.ventanas.abrirEstudio();
         QCOMPARE(otra.ventanas.ventanaEstudio()->geometry(), marco);
+    }
+
+    // Ctrl+Q with a project whose last changes are not on disk (another program saved its
+    // package, or the disk is full) asks first: "Cancelar" keeps the program and the change,
+    // "Salir sin guardar" ends it. Its tab says it is unsaved for as long as it is. A project
+    // that saves ends the program without a question, its change on disk.
+    void salirConCambiosQueNoEstanEnElDiscoPregunta_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("respuesta"); // empty: no question expected
+        QTest::addColumn<int>("salida");        // 0: the program ended
+        QTest::newRow("otro programa guardó · cancelar") << "conflicto" << "Cancelar" << 7;
+        QTest::newRow("otro programa guardó · salir") << "conflicto" << "Salir sin guardar" << 0;
+        QTest::newRow("disco lleno · cancelar") << "lleno" << "Cancelar" << 7;
+        QTest::newRow("disco lleno · salir") << "lleno" << "Salir sin guardar" << 0;
+        QTest::newRow("se guarda") << "guardado" << QString() << 0;
+    }
+
+    void salirConCambiosQueNoEstanEnElDiscoPregunta()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, respuesta);
+        QFETCH(int, salida);
+        Programa programa;
+        EstudioFacade& e = programa.estudio;
+        e.ponerTiempos({std::chrono::milliseconds(50), std::chrono::milliseconds(8000)});
+        Proyecto p = Ejemplos::aulaTlalpan();
+        p.id = QUuid::createUuid();
+        QTemporaryDir aqui;
+        const QString ruta = aqui.filePath(QStringLiteral("Aula.qlv"));
+        Archivo::guardar(p, ruta, Archivo::Paquete::nuevo);
+        QVERIFY(programa.ventanas.abrirProyecto(ruta));
+        QWidget* ventana = programa.ventanas.ventanaEstudio();
+        auto* tiras = ventana->findChild<PestanasDeProyecto*>();
+        QVERIFY(tiras);
+
+        std::optional<TopeDeEscritura> tope;
+        if (caso == QLatin1String("conflicto")) {
+            Proyecto suyo = p;
+            suyo.cliente = QStringLiteral("Cliente de allá");
+            Archivo::guardar(suyo, ruta, Archivo::Paquete::existente);
+        } else if (caso == QLatin1String("lleno")) {
+            tope.emplace(512);
+            QVERIFY(tope->puesto());
+        }
+        e.renombrar(p.id, QStringLiteral("Editado"));
+        QTRY_VERIFY(!e.guardadoPendiente());
+        const bool sinGuardar = caso != QLatin1String("guardado");
+        QCOMPARE(e.activo()->sucio, sinGuardar);
+        TeclaDeZona* tecla = tiras->teclaDe(PestanasDeProyecto::pestana(0));
+        QVERIFY(tecla);
+        QTRY_COMPARE(tecla->accessibleName().contains(QStringLiteral("no están guardados")), sinGuardar);
+
+        // The question is answered as a person answers it.
+        QStringList preguntas;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja || !caja->isVisible())
+                return;
+            preguntas << caja->text() + QLatin1Char(' ') + caja->informativeText();
+            for (QAbstractButton* boton : caja->buttons())
+                if (boton->text() == respuesta)
+                    boton->click();
+        });
+        vigia.start(10);
+        // Ctrl+Q ends the event loop when the program quits; otherwise the loop ends a moment
+        // later with 7.
+        QTimer sigue;
+        sigue.setSingleShot(true);
+        connect(&sigue, &QTimer::timeout, this, [] { QCoreApplication::exit(7); });
+        QTimer::singleShot(0, ventana, [ventana, &sigue] {
+            pulsar(ventana, Qt::Key_Q);
+            sigue.start(500);
+        });
+        QCOMPARE(QApplication::exec(), salida);
+        sigue.stop();
+        vigia.stop();
+        tope.reset();
+
+        QCOMPARE(preguntas.size(), respuesta.isEmpty() ? 0 : 1);
+        if (!respuesta.isEmpty())
+            QVERIFY2(preguntas.front().contains(QStringLiteral("«Editado»")), qPrintable(preguntas.front()));
+        if (caso == QLatin1String("guardado"))
+            QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Editado"));
+        if (salida != 0) {
+            // Still open, with the change, and still marked unsaved.
+            QCOMPARE(e.abiertos().size(), size_t(1));
+            QCOMPARE(e.proyecto()->nombre, QStringLiteral("Editado"));
+            QVERIFY(e.activo()->sucio);
+            QVERIFY(tecla->accessibleName().contains(QStringLiteral("no están guardados")));
+        }
     }
 
     void losBotonesDelInicio_data()

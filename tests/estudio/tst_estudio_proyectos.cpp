@@ -6,6 +6,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
+#include "Negocio/Estudio/CopiaDeRespaldo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "tests/Aperturas.h"
 
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <thread>
 
 class PruebaProyectos : public QObject {
     Q_OBJECT
@@ -517,6 +519,7 @@ private slots:
         QVERIFY(!e.activo()->sucio);
     }
 
+    // The save returns to the person before the backup copy is made; the copy follows.
     void unGuardadoBuenoDejaCopiaDeRespaldo()
     {
         EstudioFacade e;
@@ -525,10 +528,22 @@ private slots:
         QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::carpetaDeCopia, std::optional<QString>(respaldo)));
         const Proyecto p = Entorno::proyecto(QStringLiteral("Copia"));
         const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("respaldado"));
+        const QString copia = respaldo + QStringLiteral("/respaldado.qlv");
         e.abrirArchivo(ruta);
         e.renombrar(p.id, QStringLiteral("Copiado"));
         e.guardarAhora(false);
-        QCOMPARE(Archivo::abrir(respaldo + QStringLiteral("/respaldado.qlv")).nombre, QStringLiteral("Copiado"));
+        QTRY_VERIFY(QFileInfo::exists(copia) && Archivo::abrir(copia).nombre == QStringLiteral("Copiado"));
+
+        // Held back, the copy has not been made when the save is back, and is made after.
+        std::function<void()> retenida;
+        CopiaDeRespaldo::de(e).ponerEjecutor([&](std::function<void()> tarea) { retenida = std::move(tarea); });
+        e.renombrar(p.id, QStringLiteral("Otra vez"));
+        e.guardarAhora(false);
+        QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Otra vez"));
+        QVERIFY(retenida);
+        QCOMPARE(Archivo::abrir(copia).nombre, QStringLiteral("Copiado"));
+        std::thread(retenida).join();
+        QCOMPARE(Archivo::abrir(copia).nombre, QStringLiteral("Otra vez"));
         QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::carpetaDeCopia, std::optional<QString>()));
     }
 
@@ -544,10 +559,13 @@ private slots:
         e.renombrar(p.id, QStringLiteral("Sin copia 2"));
         e.guardarAhora(false);
         QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Sin copia 2"));
-        const auto aviso = std::find_if(e.avisos().begin(), e.avisos().end(), [](const Aviso& a) {
-            return a.titulo == QStringLiteral("No se hizo la copia de respaldo");
-        });
-        QVERIFY(aviso != e.avisos().end());
+        const auto sinCopia = [&e] {
+            return std::find_if(e.avisos().begin(), e.avisos().end(), [](const Aviso& a) {
+                return a.titulo == QStringLiteral("No se hizo la copia de respaldo");
+            });
+        };
+        QTRY_VERIFY(sinCopia() != e.avisos().end());
+        const auto aviso = sinCopia();
         QCOMPARE(aviso->tono, Aviso::Tono::cuidado);
         QVERIFY2(aviso->cuerpo.contains(QStringLiteral("reemplazaría al proyecto")), qPrintable(aviso->cuerpo));
 
@@ -557,10 +575,8 @@ private slots:
         e.renombrar(p.id, QStringLiteral("Sin copia 3"));
         e.guardarAhora(false);
         QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::carpetaDeCopia, std::optional<QString>()));
+        QTRY_VERIFY(sinCopia() == e.avisos().end());
         QCOMPARE(Archivo::abrir(respaldo + QStringLiteral("/sincopia.qlv")).nombre, QStringLiteral("Sin copia 3"));
-        QVERIFY(std::none_of(e.avisos().begin(), e.avisos().end(), [](const Aviso& a) {
-            return a.titulo == QStringLiteral("No se hizo la copia de respaldo");
-        }));
     }
 
     // A temporary document left by a crash is removed on opening and never weighed.

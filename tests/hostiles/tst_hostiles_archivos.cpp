@@ -50,7 +50,7 @@ QByteArray pdfDePagina(int puntos)
     return pdf;
 }
 
-enum class Hostil { tuberia, disperso, pdfEnorme };
+enum class Hostil { tuberia, disperso, pdfEnorme, enlaceAfuera, enlaceACero, falta, noEsImagen };
 
 // Puts the hostile file at `ruta`; false when the system cannot make it.
 bool crear(const QString& ruta, Hostil cual)
@@ -66,6 +66,18 @@ bool crear(const QString& ruta, Hostil cual)
     case Hostil::pdfEnorme: {
         QFile f(ruta);
         return f.open(QIODevice::WriteOnly) && f.write(pdfDePagina(14400)) > 0;
+    }
+    case Hostil::enlaceAfuera: {
+        // A file of the sender's choosing outside the package.
+        const QString afuera = QFileInfo(ruta).path() + QStringLiteral("/../../afuera.png");
+        QFile f(afuera);
+        return f.open(QIODevice::WriteOnly) && f.write("privado") > 0 && QFile::link(afuera, ruta);
+    }
+    case Hostil::enlaceACero: return QFile::link(QStringLiteral("/dev/zero"), ruta);
+    case Hostil::falta: return true;
+    case Hostil::noEsImagen: {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly) && f.write(QByteArray(4096, 'q')) > 0;
     }
     }
     return false;
@@ -117,6 +129,11 @@ private slots:
         QTest::addColumn<QString>("motivo");
         QTest::newRow("named pipe") << Hostil::tuberia << "no es un archivo común";
         QTest::newRow("sparse 16 GB") << Hostil::disperso << "pesa";
+        QTest::newRow("link out of the package") << Hostil::enlaceAfuera << "no está dentro de la carpeta «fondo»";
+        QTest::newRow("link to /dev/zero") << Hostil::enlaceACero << "no está dentro de la carpeta «fondo»";
+        QTest::newRow("missing") << Hostil::falta << "no existe";
+        // Read, and not drawn: the plan says so.
+        QTest::newRow("not a picture") << Hostil::noEsImagen << "no se pudo dibujar";
         // Accepted, and drawn at a bounded size.
         QTest::newRow("PDF page of 14400 pt") << Hostil::pdfEnorme << QString();
     }
@@ -157,6 +174,18 @@ private slots:
             ventana.grab();
         }
         const auto bytes = modelo.imagenDeFondo();
+        const auto aviso = [&modelo] {
+            return std::find_if(modelo.avisos().begin(), modelo.avisos().end(), [](const Aviso& a) {
+                return a.titulo == QStringLiteral("No se muestra el plano de fondo");
+            });
+        };
+        if (cual == Hostil::noEsImagen) {
+            QVERIFY(bytes);
+            QTRY_VERIFY_WITH_TIMEOUT((ventana.grab(), aviso() != modelo.avisos().end()), 15000);
+            QVERIFY2(aviso()->cuerpo.contains(QStringLiteral("fondo/plano.png")) && aviso()->cuerpo.contains(motivo),
+                     qPrintable(aviso()->cuerpo));
+            return;
+        }
         if (motivo.isEmpty()) {
             QVERIFY(bytes);
             Plazo plazo(20, QStringLiteral("decoding the plan"));
@@ -167,12 +196,9 @@ private slots:
         }
         QVERIFY(!bytes);
         // The notice names the file as the package names it, and says why.
-        const auto aviso = std::find_if(modelo.avisos().begin(), modelo.avisos().end(), [](const Aviso& a) {
-            return a.titulo == QStringLiteral("No se muestra el plano de fondo");
-        });
-        QVERIFY(aviso != modelo.avisos().end());
-        QVERIFY2(aviso->cuerpo.contains(QStringLiteral("fondo/plano.png")), qPrintable(aviso->cuerpo));
-        QVERIFY2(aviso->cuerpo.contains(motivo), qPrintable(aviso->cuerpo));
+        QVERIFY(aviso() != modelo.avisos().end());
+        QVERIFY2(aviso()->cuerpo.contains(QStringLiteral("fondo/plano.png")), qPrintable(aviso()->cuerpo));
+        QVERIFY2(aviso()->cuerpo.contains(motivo), qPrintable(aviso()->cuerpo));
         // Asked again, it is not read again.
         QVERIFY(!modelo.imagenDeFondo());
         QTest::qWait(50);

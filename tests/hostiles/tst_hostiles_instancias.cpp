@@ -36,12 +36,13 @@ public:
         qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
     }
 
-    std::unique_ptr<QProcess> lanzar(const QStringList& argumentos) const
+    // With `errores`, what the program writes on standard error is kept for the test.
+    std::unique_ptr<QProcess> lanzar(const QStringList& argumentos, bool errores = false) const
     {
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(entorno);
         p->setWorkingDirectory(carpeta.path());
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->setProcessChannelMode(errores ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         p->setStandardOutputFile(QProcess::nullDevice());
         p->start(RutasDePruebas::binario(), argumentos);
         return p;
@@ -157,6 +158,59 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return !QFileInfo::exists(parcial); }, 60000), "the partial copy stayed");
         QVERIFY(QFileInfo(copias + QStringLiteral("/Sala.qlv")).isDir());
         QCOMPARE(p->state(), QProcess::Running);
+    }
+
+    // The lock cannot be taken where it is kept, though no program runs: the start does
+    // not wait for an answer that cannot come. It keeps the lock in the temporary folder
+    // instead; with no place at all it starts on its own and says why, naming the file.
+    void unCandadoQueNoSePuedeTomarNoImpideArrancar_data()
+    {
+        QTest::addColumn<QString>("estorbo"); // what stands at the lock's path
+        QTest::addColumn<bool>("ningunLugar"); // the temporary folder's lock as well
+        QTest::newRow("una carpeta") << "carpeta" << false;
+        QTest::newRow("un enlace") << "enlace" << false;
+        QTest::newRow("una carpeta, y otra en la carpeta temporal") << "carpeta" << true;
+    }
+    void unCandadoQueNoSePuedeTomarNoImpideArrancar()
+    {
+        QFETCH(QString, estorbo);
+        QFETCH(bool, ningunLugar);
+        Entorno e;
+        const auto estorbar = [&](const QString& carpeta) {
+            QVERIFY(QDir().mkpath(carpeta));
+            QVERIFY(QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+            const QString candado = carpeta + QLatin1Char('/') + Instancia::nombre() + QStringLiteral(".lock");
+            if (estorbo == QLatin1String("carpeta"))
+                QVERIFY(QDir().mkpath(candado));
+            else
+                QVERIFY(QFile::link(e.ruta(QStringLiteral("no-existe")), candado));
+        };
+        estorbar(e.ruta(QStringLiteral("run")));
+        e.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), e.ruta(QStringLiteral("run")));
+        if (ningunLugar) {
+            estorbar(e.ruta(QStringLiteral("tmp")));
+            e.entorno.insert(QStringLiteral("TMPDIR"), e.ruta(QStringLiteral("tmp")));
+        }
+
+        std::unique_ptr<QProcess> p = e.lanzar({}, true);
+        const std::shared_ptr<void> alFinal(nullptr, [&](void*) { terminar(*p); });
+        QVERIFY(p->waitForStarted());
+        if (ningunLugar) {
+            QByteArray errores;
+            QVERIFY2(QTest::qWaitFor([&] {
+                         errores += p->readAllStandardError();
+                         return errores.contains("arranca igual");
+                     }, 15000),
+                     errores.constData());
+            QVERIFY2(errores.contains(QFile::encodeName(Instancia::nombre() + QStringLiteral(".lock"))), errores.constData());
+            QTest::qWait(1500);
+        } else {
+            QVERIFY2(QTest::qWaitFor([&] { return quienEscucha() == p->processId(); }, 15000),
+                     "the start did not become the running program");
+        }
+        QCOMPARE(p->state(), QProcess::Running);
+        // A link is never followed to make a file where it leads.
+        QVERIFY(!QFileInfo::exists(e.ruta(QStringLiteral("no-existe"))));
     }
 
     // A crash leaves the address behind with nobody answering: the next start still

@@ -38,11 +38,13 @@ class HostilesTopes : public QObject {
 
     QTemporaryDir carpeta;
 
-    // The reason `p` is refused on open, or empty when it opens.
+    // The reason `p` is refused on open, or empty when it opens. Its document is written
+    // as it stands, as a package received from elsewhere has it: the program's own save
+    // refuses what the reader would.
     QString motivoAlAbrir(const Proyecto& p, const QString& nombre)
     {
         const QString ruta = carpeta.filePath(nombre + QStringLiteral(".qlv"));
-        Archivo::guardar(p, ruta, Archivo::Paquete::nuevo);
+        Archivo::guardarDocumento(Proyecto::aJson(p), ruta, Archivo::Paquete::nuevo);
         try {
             Archivo::abrir(ruta);
         } catch (const Archivo::Error& e) {

@@ -90,6 +90,7 @@ private slots:
     void volverSinSalaValidaNoHaceNada_data();
     void volverSinSalaValidaNoHaceNada();
     void volverAUnaSalaIgualSoloLaElige();
+    void volverAUnaSalaQueElProyectoNoAdmiteSeRehusa();
     void unaVersionGuardadaSePuedeTraerDeVuelta();
     void elHistorialVaPorDiasDelMasNuevo();
     void sinHistorialSoloElTextoVacio();
@@ -232,6 +233,43 @@ void PruebaPaneles::volverAUnaSalaIgualSoloLaElige()
     asentar();
     QCOMPARE(b.p().recintoActivo, 1);
     QCOMPARE(b.p().historial.size(), size_t(2));
+}
+
+// A snapshot is read as a whole text of up to a million characters; the room it holds
+// must still fit the project it goes back into. Restoring one whose face names run past a
+// project's line is refused with the reason, nothing is written, and the package opens.
+void PruebaPaneles::volverAUnaSalaQueElProyectoNoAdmiteSeRehusa()
+{
+    Recinto enorme = Banco::sala(3.0);
+    QVERIFY(!enorme.caras.empty());
+    enorme.caras.front().nombre = QString(110000, u'x');
+    Banco::Con<PanelHistorial> b(std::nullopt);
+    const QString ruta = b.carpeta.filePath(QStringLiteral("Dos salas.qlv"));
+    Archivo::guardar(dosSalas(entrada(QStringLiteral("Nombres largos"), Archivo::textoDeRecinto(enorme), 1)), ruta,
+                     Archivo::Paquete::nuevo);
+    b.modelo->abrirArchivo(ruta);
+    asentar();
+    const Proyecto antes = b.p();
+
+    const auto fila = b.vista->lista()->rectDe(antes.historial.front().id.toString(QUuid::WithoutBraces));
+    QVERIFY(fila);
+    PULSAR_EN(b.vista->lista(), PanelHistorial::rectDeVolver(*fila).center().toPoint());
+    asentar();
+    QCOMPARE(b.p(), antes);
+    const auto aviso = std::find_if(b.modelo->avisos().begin(), b.modelo->avisos().end(), [](const Aviso& a) {
+        return a.titulo == QStringLiteral("No se volvió a «Nombres largos»");
+    });
+    QVERIFY(aviso != b.modelo->avisos().end());
+    QVERIFY2(aviso->cuerpo.contains(QStringLiteral("110000")), qPrintable(aviso->cuerpo));
+
+    // Nor does a save write a room the reader would refuse: it says why, and what is on
+    // disk still opens.
+    b.modelo->cambiarRecinto(std::nullopt, QStringLiteral("nombre"), [](Recinto& r) { r.nombre = QString(5000, u'y'); });
+    QVERIFY(b.modelo->activo()->sucio);
+    b.modelo->guardarAhora(false);
+    QVERIFY(b.modelo->ultimoError() && b.modelo->ultimoError()->startsWith(QStringLiteral("No se pudo guardar")));
+    QVERIFY(b.modelo->activo()->sucio);
+    QCOMPARE(Archivo::abrir(ruta).recintos, antes.recintos);
 }
 
 void PruebaPaneles::unaVersionGuardadaSePuedeTraerDeVuelta()

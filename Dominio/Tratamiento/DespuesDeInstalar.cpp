@@ -4,6 +4,7 @@
 #include "Dominio/Comun/Bandas.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <cmath>
 
@@ -73,6 +74,14 @@ std::vector<int> bandasQueCuentan(double limiteDeSchroeder)
         if (!(Bandas::centros[size_t(i)] < limiteDeSchroeder))
             bandas.push_back(i);
     return bandas;
+}
+
+std::vector<double> promesaQueCuenta(std::vector<double> prometido, double limiteDeSchroeder)
+{
+    for (size_t i = 0; i < prometido.size() && i < Bandas::centros.size(); ++i)
+        if (Bandas::centros[i] < limiteDeSchroeder)
+            prometido[i] = std::numeric_limits<double>::quiet_NaN();
+    return prometido;
 }
 
 std::vector<BandaVerificada> bandasVerificadas(const Verificacion& verificacion, const std::optional<Barrido>& despues,

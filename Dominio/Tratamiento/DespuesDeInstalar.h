@@ -40,6 +40,10 @@ std::optional<Verificacion> verificacionActual(const Proyecto& proyecto,
 // centre is not below the limit (0 counts them all).
 std::vector<int> bandasQueCuentan(double limiteDeSchroeder);
 
+// A promise as it is shown: no figure (not-a-number) in the bands under the limit, where
+// nothing is promised; the list as it is with a limit of 0.
+std::vector<double> promesaQueCuenta(std::vector<double> prometido, double limiteDeSchroeder);
+
 // One counted band as the dialog and the act show it.
 struct BandaVerificada {
     int banda = 0;

@@ -181,8 +181,10 @@ private slots:
         QVERIFY(e.guardadoPendiente());
         QVERIFY(e.avisos().empty());
 
+        // The room came out as promised.
+        const std::vector<double> prometido = e.prometido();
         agregarBarrido(e, Diseno::barrido(QDateTime::currentDateTimeUtc().addSecs(10), true,
-                                          {Diseno::toma(1, Diseno::parejo(0.5))}));
+                                          {Diseno::toma(1, {prometido.begin(), prometido.end()})}));
         e.ponerMostrandoVerificacion(true);
         e.cerrarElTrabajo();
         const std::optional<Verificacion>& guardada = e.proyecto()->verificacion;
@@ -196,6 +198,29 @@ private slots:
         QVERIFY(!e.mostrandoVerificacion());
         QCOMPARE(e.avisos().back().titulo, QStringLiteral("Trabajo cerrado · verificado"));
         QCOMPARE(e.avisos().back().cuerpo, QStringLiteral("Queda en el historial con las dos curvas."));
+    }
+
+    // Closed with bands outside the promise: closed and kept as measured, but the notice
+    // says how many bands came within and which did not, never a plain success.
+    void cerrarFueraDeLoPrometidoLoDice()
+    {
+        EstudioFacade e;
+        e.abrir(instalado(), std::nullopt);
+        std::vector<std::optional<double>> medido(8);
+        const std::vector<double> prometido = e.prometido();
+        for (size_t i = 0; i < medido.size(); ++i)
+            medido[i] = i == 3 || i == 4 ? prometido[i] : 0.2;
+        agregarBarrido(e, Diseno::barrido(ahora, true, {Diseno::toma(1, medido)}));
+        const auto bandas = Cifras::bandasVerificadas(e);
+        QCOMPARE(bandas.size(), size_t(5));  // from 500 Hz up
+        e.ponerMostrandoVerificacion(true);
+        e.cerrarElTrabajo();
+        QVERIFY(e.proyecto()->verificacion && e.proyecto()->verificacion->cerrado);
+        QCOMPARE(e.proyecto()->historial.back().titulo, QStringLiteral("Trabajo cerrado"));
+        QVERIFY(e.avisos().back().tono == Aviso::Tono::cuidado);
+        QCOMPARE(e.avisos().back().titulo, QStringLiteral("Trabajo cerrado · 2 de 5 bandas dentro de lo prometido"));
+        QCOMPARE(e.avisos().back().cuerpo,
+                 QStringLiteral("Fuera de lo prometido: 2, 4 y 8 kHz. Queda en el historial con las dos curvas."));
     }
 
     // After-installation takes that hold no band (rejected everywhere) do not close the job

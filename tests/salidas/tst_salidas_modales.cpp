@@ -327,6 +327,10 @@ private slots:
             QVERIFY(!c.aviso || !c.aviso->contains(QStringLiteral("T30")));
         else
             QVERIFY2(c.aviso && c.aviso->endsWith(aviso), qPrintable(c.aviso.value_or(QString())));
+        // No promise is drawn under the Schroeder frequency.
+        QVERIFY(c.grafica.schroeder > 0);
+        for (size_t b = 0; b < c.grafica.prometido.size(); ++b)
+            QCOMPARE(std::isfinite(c.grafica.prometido[b]), Bandas::centros[b] >= c.grafica.schroeder);
         // The after curve draws every band that has a figure, T30 ones included.
         for (size_t b = 0; b < 8; ++b)
             QCOMPARE(std::isfinite(c.grafica.despues[b]), b < t20.size() && (t20[b] || (b < t30.size() && t30[b])));

@@ -28,10 +28,21 @@ std::optional<Barrido> barridoDespues(const Proyecto& proyecto)
     return std::nullopt;
 }
 
-std::vector<double> prometido(const std::optional<Resultado>& antes, const Recinto& recinto,
+std::vector<double> prometido(const std::optional<Barrido>& antes, const Recinto& recinto,
                               const std::vector<Pieza>& piezas)
 {
-    const auto medido = antes ? antes->t20 : std::vector<std::optional<double>>(bandasDelResultado);
+    const std::optional<Resultado> r = resultado(antes);
+    std::vector<std::optional<double>> medido = r ? r->t20 : std::vector<std::optional<double>>(bandasDelResultado);
+    medido.resize(bandasDelResultado);
+    for (size_t i = 0; antes && i < medido.size(); ++i) {
+        if (medido[i])
+            continue;
+        std::vector<std::optional<double>> t30;
+        for (const Toma& toma : antes->tomas)
+            if (i < toma.t30.size())
+                t30.push_back(toma.t30[i]);
+        medido[i] = mediaPresente(t30);
+    }
     return Acustica::prediccion(medido, recinto, piezas);
 }
 
@@ -63,7 +74,7 @@ std::optional<Verificacion> verificacionActual(const Proyecto& proyecto,
     if (!medido)
         return std::nullopt;
     const std::vector<double> promesa =
-        cotizadas ? prometido(resultado(barridoAntes(proyecto)), proyecto.recinto(), *cotizadas) : std::vector<double>{};
+        cotizadas ? prometido(barridoAntes(proyecto), proyecto.recinto(), *cotizadas) : std::vector<double>{};
     return verificacion(*despues, *medido, promesa, tolerancia);
 }
 

@@ -32,7 +32,7 @@ std::vector<double> EstudioFacade::prometido() const
     const std::optional<Version> cotizada = versionACotizar();
     if (!p || !cotizada)
         return {};
-    return Tratamiento::prometido(Tratamiento::resultado(barridoAntes()), p->recinto(), cotizada->piezas);
+    return Tratamiento::prometido(barridoAntes(), p->recinto(), cotizada->piezas);
 }
 
 std::optional<Verificacion> EstudioFacade::verificacionActual() const

@@ -142,6 +142,28 @@ private slots:
         QVERIFY(!v->cerrado);
     }
 
+    // A band whose T20 every take rejected before the works is promised from its own T30,
+    // never carried over from the nearest valid band.
+    void laPromesaNoSaleDeOtraBanda()
+    {
+        Proyecto p = instalado();
+        std::vector<std::optional<double>> t20 = Diseno::parejo(1.1);
+        t20[0] = t20[1] = std::nullopt;
+        Toma antes = Diseno::toma(1, t20);
+        antes.t30 = Diseno::parejo(1.1);
+        antes.t30[0] = 1.19;
+        antes.t30[1] = 1.06;
+        p.barridos = {Diseno::barrido(haceDias(3), true, {antes})};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        std::vector<std::optional<double>> medido = Diseno::parejo(1.1);
+        medido[0] = 1.19;
+        medido[1] = 1.06;
+        const std::vector<double> prometido = e.prometido();
+        QCOMPARE(prometido, Acustica::prediccion(medido, e.proyecto()->recinto(), e.versionActiva()->piezas));
+        QVERIFY(prometido[0] > prometido[2] && prometido[1] > prometido[2]);
+    }
+
     void sinPromesaNadaEstaDentro()
     {
         // No proposal to quote: an empty promise leaves every band outside, and the means

@@ -4,6 +4,7 @@
 #include "Dominio/Comun/Bandas.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <cmath>
 
@@ -27,10 +28,21 @@ std::optional<Barrido> barridoDespues(const Proyecto& proyecto)
     return std::nullopt;
 }
 
-std::vector<double> prometido(const std::optional<Resultado>& antes, const Recinto& recinto,
+std::vector<double> prometido(const std::optional<Barrido>& antes, const Recinto& recinto,
                               const std::vector<Pieza>& piezas)
 {
-    const auto medido = antes ? antes->t20 : std::vector<std::optional<double>>(bandasDelResultado);
+    const std::optional<Resultado> r = resultado(antes);
+    std::vector<std::optional<double>> medido = r ? r->t20 : std::vector<std::optional<double>>(bandasDelResultado);
+    medido.resize(bandasDelResultado);
+    for (size_t i = 0; antes && i < medido.size(); ++i) {
+        if (medido[i])
+            continue;
+        std::vector<std::optional<double>> t30;
+        for (const Toma& toma : antes->tomas)
+            if (i < toma.t30.size())
+                t30.push_back(toma.t30[i]);
+        medido[i] = mediaPresente(t30);
+    }
     return Acustica::prediccion(medido, recinto, piezas);
 }
 
@@ -62,7 +74,7 @@ std::optional<Verificacion> verificacionActual(const Proyecto& proyecto,
     if (!medido)
         return std::nullopt;
     const std::vector<double> promesa =
-        cotizadas ? prometido(resultado(barridoAntes(proyecto)), proyecto.recinto(), *cotizadas) : std::vector<double>{};
+        cotizadas ? prometido(barridoAntes(proyecto), proyecto.recinto(), *cotizadas) : std::vector<double>{};
     return verificacion(*despues, *medido, promesa, tolerancia);
 }
 
@@ -73,6 +85,14 @@ std::vector<int> bandasQueCuentan(double limiteDeSchroeder)
         if (!(Bandas::centros[size_t(i)] < limiteDeSchroeder))
             bandas.push_back(i);
     return bandas;
+}
+
+std::vector<double> promesaQueCuenta(std::vector<double> prometido, double limiteDeSchroeder)
+{
+    for (size_t i = 0; i < prometido.size() && i < Bandas::centros.size(); ++i)
+        if (Bandas::centros[i] < limiteDeSchroeder)
+            prometido[i] = std::numeric_limits<double>::quiet_NaN();
+    return prometido;
 }
 
 std::vector<BandaVerificada> bandasVerificadas(const Verificacion& verificacion, const std::optional<Barrido>& despues,

@@ -19,9 +19,10 @@ std::optional<Barrido> barridoAntes(const Proyecto& proyecto);
 // The last current sweep set dated after the installation; absent without a date.
 std::optional<Barrido> barridoDespues(const Proyecto& proyecto);
 
-// The reverberation the pieces promise, from the times measured before (8 absent bands
-// without a result).
-std::vector<double> prometido(const std::optional<Resultado>& antes, const Recinto& recinto,
+// The reverberation the pieces promise, from the times measured before: per band the mean
+// valid T20, else the mean T30 where every take rejected the T20 (a band that was measured
+// is never carried over from another); nothing measured without takes.
+std::vector<double> prometido(const std::optional<Barrido>& antes, const Recinto& recinto,
                               const std::vector<Pieza>& piezas);
 
 // Eight bands. A band is inside when it was measured, has a promised value and the two
@@ -39,6 +40,10 @@ std::optional<Verificacion> verificacionActual(const Proyecto& proyecto,
 // The octave bands a verification takes into account, ascending: all eight, or those whose
 // centre is not below the limit (0 counts them all).
 std::vector<int> bandasQueCuentan(double limiteDeSchroeder);
+
+// A promise as it is shown: no figure (not-a-number) in the bands under the limit, where
+// nothing is promised; the list as it is with a limit of 0.
+std::vector<double> promesaQueCuenta(std::vector<double> prometido, double limiteDeSchroeder);
 
 // One counted band as the dialog and the act show it.
 struct BandaVerificada {

@@ -68,6 +68,43 @@ double segundosDeEscucha(const Pedido& pedido)
     return pedido.captura == Captura::escuchando ? std::max(segundos, 10.0) : segundos;
 }
 
+Resultado analizarCaptura(const std::vector<float>& grabacion, const Pedido& p, const std::vector<float>& inverso, double fs,
+                          double busqueda)
+{
+    Resultado r;
+    switch (p.captura) {
+    case Captura::conRuidoRosa:
+        r.tercios = calibrado(sinElPrimerSegundo(grabacion, fs), fs, p.referencia);
+        break;
+    case Captura::escuchando:
+        r.tercios = calibrado(grabacion, fs, p.referencia);
+        break;
+    case Captura::reverberacion: {
+        if ((r.falla = Medicion::revisarCaptura(grabacion, inverso, fs, busqueda, positivo(p.cola, 2))))
+            break;
+        const std::vector<float> ir = DSP::respuestaAlImpulso(grabacion, inverso, fs, positivo(p.cola, 2), busqueda).ir;
+        r.tercios = reverberacionPorTercio(ir, fs, p.exigencia);
+        break;
+    }
+    case Captura::puntoDeOficina: {
+        if ((r.falla = Medicion::revisarCaptura(grabacion, inverso, fs, busqueda, kColaDeOficina)))
+            break;
+        const std::vector<float> ir = DSP::respuestaAlImpulso(grabacion, inverso, fs, kColaDeOficina, busqueda).ir;
+        r.punto = puntoDeOficina(ir, fs, p.distancia, p.ruidoOctavas, p.ruidoA);
+        if (!r.punto)
+            r = fallido(QStringLiteral("No llegó la señal de la bocina al micrófono."));
+        break;
+    }
+    case Captura::ruidoDeOficina:
+        r.ruidoOctavas = nivelesDeOficina(grabacion, fs, p.referencia);
+        r.ruidoA = OficinaAbierta::ponderarA(r.ruidoOctavas);
+        if (!r.ruidoA)
+            r = fallido(QStringLiteral("No se pudo medir el ruido de la oficina."));
+        break;
+    }
+    return r;
+}
+
 struct CorrerPaso::Turno {
     Pedido pedido;
     Tomador::Avance avance;
@@ -228,39 +265,7 @@ void CorrerPaso::analizar(const std::shared_ptr<Turno>& t, Tomador::Resultado gr
     const double busqueda = Medicion::ventanaDelDirecto(grabado.latencia, 0);
     Medicion::hilosDeCalculo().start([yo, t, busqueda, grabacion = std::move(grabado.grabacion)] {
         DSP::limpiarMitadesAltas();
-        const Pedido& p = t->pedido;
-        const double fs = t->fs;
-        Resultado r;
-        switch (p.captura) {
-        case Captura::conRuidoRosa:
-            r.tercios = calibrado(sinElPrimerSegundo(grabacion, fs), fs, p.referencia);
-            break;
-        case Captura::escuchando:
-            r.tercios = calibrado(grabacion, fs, p.referencia);
-            break;
-        case Captura::reverberacion: {
-            if ((r.falla = Medicion::directoTardio(grabacion, t->inverso, fs, busqueda, positivo(p.cola, 2))))
-                break;
-            const std::vector<float> ir = DSP::respuestaAlImpulso(grabacion, t->inverso, fs, positivo(p.cola, 2), busqueda).ir;
-            r.tercios = reverberacionPorTercio(ir, fs, p.exigencia);
-            break;
-        }
-        case Captura::puntoDeOficina: {
-            if ((r.falla = Medicion::directoTardio(grabacion, t->inverso, fs, busqueda, kColaDeOficina)))
-                break;
-            const std::vector<float> ir = DSP::respuestaAlImpulso(grabacion, t->inverso, fs, kColaDeOficina, busqueda).ir;
-            r.punto = puntoDeOficina(ir, fs, p.distancia, p.ruidoOctavas, p.ruidoA);
-            if (!r.punto)
-                r = fallido(QStringLiteral("No llegó la señal de la bocina al micrófono."));
-            break;
-        }
-        case Captura::ruidoDeOficina:
-            r.ruidoOctavas = nivelesDeOficina(grabacion, fs, p.referencia);
-            r.ruidoA = OficinaAbierta::ponderarA(r.ruidoOctavas);
-            if (!r.ruidoA)
-                r = fallido(QStringLiteral("No se pudo medir el ruido de la oficina."));
-            break;
-        }
+        Resultado r = analizarCaptura(grabacion, t->pedido, t->inverso, t->fs, busqueda);
         alHiloPrincipal([yo, t, r = std::move(r)]() mutable {
             if (!yo || yo->turno_ != t)
                 return;

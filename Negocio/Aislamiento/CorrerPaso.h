@@ -48,6 +48,12 @@ struct Resultado {
     bool cancelado = false;
 };
 
+// What a finished recording gives, analysed as `p` asks: a sweep's by its `inverso`, its
+// direct sound looked for within `busqueda` seconds. A sweep captured with a jump, twice,
+// or too late is refused (a failure of one attempt).
+Resultado analizarCaptura(const std::vector<float>& grabacion, const Pedido& p, const std::vector<float>& inverso, double fs,
+                          double busqueda);
+
 // Seconds a capture records while listening: levels need at least 10 s.
 double segundosDeEscucha(const Pedido& pedido);
 

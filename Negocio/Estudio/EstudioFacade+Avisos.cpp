@@ -3,6 +3,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Literal.h"
@@ -154,8 +155,10 @@ void EstudioFacade::avisarPosicionTerminada(qint64 posicion)
     QString cuerpo = validas == 0   ? Idioma::traducir(QStringLiteral("Ninguna banda válida."))
                      : validas == 1 ? Idioma::traducir(QStringLiteral("Una banda válida."))
                                     : Idioma::formato(QStringLiteral("%lld bandas válidas."), {validas});
-    if (!invalidas.empty()) {
-        const int b = invalidas.front();
+    // Every rejected band with its reason, bands of one reason together: naming only the
+    // lowest would hide the others.
+    std::vector<std::pair<QString, std::vector<int>>> porMotivo;
+    for (const int b : invalidas) {
         QString motivo = Idioma::traducir(QStringLiteral("no pasó la revisión"));
         for (const Toma* t : tomas) {
             if (size_t(b) < t->motivo.size() && t->motivo[size_t(b)]) {
@@ -163,8 +166,16 @@ void EstudioFacade::avisarPosicionTerminada(qint64 posicion)
                 break;
             }
         }
-        cuerpo += Idioma::formato(QStringLiteral(" **%@ se rechazó**: %@."), {Formato::hz(Bandas::centros[size_t(b)]), motivo});
+        const auto grupo = std::find_if(porMotivo.begin(), porMotivo.end(), [&](const auto& g) { return g.first == motivo; });
+        if (grupo == porMotivo.end())
+            porMotivo.push_back({motivo, {b}});
+        else
+            grupo->second.push_back(b);
     }
+    for (const auto& [motivo, bandas] : porMotivo)
+        cuerpo += bandas.size() == 1
+                      ? Idioma::formato(QStringLiteral(" **%@ se rechazó**: %@."), {Formato::hz(Bandas::centros[size_t(bandas.front())]), motivo})
+                      : Idioma::formato(QStringLiteral(" **%@ se rechazaron**: %@."), {Bandas::lista(bandas), motivo});
 
     // One finished position speaks at a time: the earlier ones' notices would pile up
     // over the window while the run goes on.

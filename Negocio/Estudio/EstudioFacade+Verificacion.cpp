@@ -32,7 +32,7 @@ std::vector<double> EstudioFacade::prometido() const
     const std::optional<Version> cotizada = versionACotizar();
     if (!p || !cotizada)
         return {};
-    return Tratamiento::prometido(Tratamiento::resultado(barridoAntes()), p->recinto(), cotizada->piezas);
+    return Tratamiento::prometido(barridoAntes(), p->recinto(), cotizada->piezas);
 }
 
 std::optional<Verificacion> EstudioFacade::verificacionActual() const
@@ -71,7 +71,8 @@ void EstudioFacade::cerrarElTrabajo()
         return;
     // A job whose after-installation takes hold no counted band is not verified: say what is
     // missing instead of closing it.
-    if (const auto bandas = Cifras::bandasVerificadas(*this); !Tratamiento::algunaMedida(bandas)) {
+    const auto bandas = Cifras::bandasVerificadas(*this);
+    if (!Tratamiento::algunaMedida(bandas)) {
         std::vector<int> faltan;
         for (const auto& b : bandas)
             faltan.push_back(b.banda);
@@ -90,11 +91,24 @@ void EstudioFacade::cerrarElTrabajo()
         p.historial.push_back(evento(EventoDelHistorial::Tipo::version, QStringLiteral("Trabajo cerrado"), QStringLiteral("verificado")));
     });
     ponerMostrandoVerificacion(false);
+    std::vector<int> fuera;
+    for (const auto& b : bandas)
+        if (!b.dentro)
+            fuera.push_back(b.banda);
     Aviso aviso;
-    aviso.tono = Aviso::Tono::bien;
-    aviso.titulo = Idioma::traducir(QStringLiteral("Trabajo cerrado · verificado"));
-    aviso.cuerpo = Idioma::traducir(QStringLiteral("Queda en el historial con las dos curvas."));
-    avisar(aviso, true);
+    if (fuera.empty()) {
+        aviso.tono = Aviso::Tono::bien;
+        aviso.titulo = Idioma::traducir(QStringLiteral("Trabajo cerrado · verificado"));
+        aviso.cuerpo = Idioma::traducir(QStringLiteral("Queda en el historial con las dos curvas."));
+    } else {
+        // Closed short of the promise: the notice must not read as a success.
+        aviso.tono = Aviso::Tono::cuidado;
+        aviso.titulo = Idioma::formato(QStringLiteral("Trabajo cerrado · %lld de %lld bandas dentro de lo prometido"),
+                                       {qint64(bandas.size() - fuera.size()), qint64(bandas.size())});
+        aviso.cuerpo = Idioma::formato(QStringLiteral("Fuera de lo prometido: %@. Queda en el historial con las dos curvas."),
+                                       {Bandas::lista(fuera)});
+    }
+    avisar(aviso, fuera.empty());
 }
 
 QString EstudioFacade::nombreDelActa() const

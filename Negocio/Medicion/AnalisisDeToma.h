@@ -1,8 +1,8 @@
 #pragma once
 // The signal side of a turn once its recording is in, run off the GUI thread: the
-// impulse response, the refusal of a capture that jumped (the direct sound heard twice)
-// or whose direct sound came later than every known delay allows,
-// and the octave-band analysis.
+// impulse response, the refusal of a capture that jumped or came twice (the direct sound
+// heard twice) or whose direct sound came later than every known delay allows, and the
+// octave-band analysis.
 
 #include "Negocio/Medicion/CorrerToma.h"
 
@@ -21,10 +21,16 @@ struct Analizada {
 // later than every known delay allows: one attempt's failure, measured again by itself.
 Tomador::Falla fallaPorRetraso(double segundos);
 
-// That refusal, when the response of `grabacion` read from lag zero holds its direct
-// sound past `busqueda` seconds (as `ventanaDelDirecto` gives them); `cola` as asked.
-std::optional<Tomador::Falla> directoTardio(const std::vector<float>& grabacion, const std::vector<float>& inverso,
-                                            double fs, double busqueda, double cola);
+// Why a sweep's capture is no measurement, read from its response from lag zero on (a
+// search of one sample, so that whichever arrival is the louder, the other is in view):
+// the direct sound heard twice (a jump, or the whole sweep handed over twice), or later
+// than `busqueda` seconds. Nothing for a sound capture.
+std::optional<Tomador::Falla> capturaRechazada(const std::vector<float>& desdeCero, double fs, double busqueda);
+
+// The same from the recording and its sweep's inverse, for a response read `cola`
+// seconds long.
+std::optional<Tomador::Falla> revisarCaptura(const std::vector<float>& grabacion, const std::vector<float>& inverso,
+                                             double fs, double busqueda, double cola);
 
 // `busqueda` as `ventanaDelDirecto` gives it.
 Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeToma& pedido,

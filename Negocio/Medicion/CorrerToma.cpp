@@ -296,13 +296,22 @@ Tomador::Falla fallaPorRetraso(double segundos)
         {qint64(std::llround(std::max(segundos, 0.0) * 1000))}));
 }
 
-std::optional<Tomador::Falla> directoTardio(const std::vector<float>& grabacion, const std::vector<float>& inverso,
-                                            double fs, double busqueda, double cola)
+std::optional<Tomador::Falla> capturaRechazada(const std::vector<float>& desdeCero, double fs, double busqueda)
 {
-    const auto desdeCero = DSP::respuestaAlImpulso(grabacion, inverso, fs, busqueda + cola, 2.0 / fs);
-    if (const auto l = SonidoDirecto::fueraDeLaVentana(desdeCero.ir, fs, busqueda))
+    if (const auto s = HuecoDeCaptura::separacion(desdeCero, fs))
+        return fallaPorSalto(*s);
+    if (const auto s = HuecoDeCaptura::segundaLlegada(desdeCero, fs))
+        return fallaPorSalto(*s);
+    if (const auto l = SonidoDirecto::fueraDeLaVentana(desdeCero, fs, busqueda))
         return fallaPorRetraso(*l - Tomador::kPreRoll);
     return std::nullopt;
+}
+
+std::optional<Tomador::Falla> revisarCaptura(const std::vector<float>& grabacion, const std::vector<float>& inverso,
+                                             double fs, double busqueda, double cola)
+{
+    return capturaRechazada(DSP::respuestaAlImpulso(grabacion, inverso, fs, busqueda + cola, 2.0 / fs).ir, fs,
+                            busqueda);
 }
 
 Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeToma& p, const Excitacion& e,
@@ -315,22 +324,13 @@ Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeT
         const bool sub = p.letra == Bocina::Letra::sub;
         const auto& inverso = sub ? e.inversoDelSub : e.inversoDelBarrido;
         const auto& espectro = sub ? e.espectroDelSub : e.espectroDelBarrido;
-        // The direct sound heard twice: the capture lost or repeated a stretch of the
-        // sweep, and every figure of this take would be wrong. The check reads the
-        // response from lag zero on (a search of one sample), so that whichever arrival is
-        // the louder, the other is in view.
+        // A capture that jumped or came twice would make every figure of this take wrong.
         // The subwoofer's sweep spans too few bands to tell.
         if (!sub) {
             const auto desdeCero = DSP::respuestaAlImpulsoConEspectro(grabacion, inverso, fs, busqueda + p.cola,
                                                                       espectro, 2.0 / fs);
-            if (const auto s = HuecoDeCaptura::separacion(desdeCero.ir, fs)) {
-                a.salto = fallaPorSalto(*s);
+            if ((a.salto = capturaRechazada(desdeCero.ir, fs, busqueda)))
                 return a;
-            }
-            if (const auto l = SonidoDirecto::fueraDeLaVentana(desdeCero.ir, fs, busqueda)) {
-                a.salto = fallaPorRetraso(*l - Tomador::kPreRoll);
-                return a;
-            }
         }
         a.ir = DSP::respuestaAlImpulsoConEspectro(grabacion, inverso, fs, p.cola, espectro, busqueda).ir;
     }

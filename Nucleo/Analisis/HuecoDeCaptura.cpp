@@ -76,4 +76,29 @@ std::optional<double> separacion(const std::vector<float>& respuesta, double fs)
     return s;
 }
 
+std::optional<double> segundaLlegada(const std::vector<float>& respuesta, double fs)
+{
+    if (!(fs > 0) || !std::isfinite(fs) || respuesta.empty())
+        return std::nullopt;
+    const auto magnitud = [](float v) { return std::fabs(double(v)); };
+    std::size_t mayor = 0;
+    for (std::size_t i = 1; i < respuesta.size(); ++i)
+        if (magnitud(respuesta[i]) > magnitud(respuesta[mayor]))
+            mayor = i;
+    const double pico = magnitud(respuesta[mayor]);
+    if (!std::isfinite(pico) || !(pico > 0))
+        return std::nullopt;
+    const auto lejos = std::size_t(kSeparacionMinima * fs);
+    std::optional<std::size_t> otra;
+    for (std::size_t i = 0; i < respuesta.size(); ++i) {
+        if ((i > mayor ? i - mayor : mayor - i) <= lejos)
+            continue;
+        if (!otra || magnitud(respuesta[i]) > magnitud(respuesta[*otra]))
+            otra = i;
+    }
+    if (!otra || !(magnitud(respuesta[*otra]) >= pico * std::pow(10.0, -kComoElPrimero / 20)))
+        return std::nullopt;
+    return double(*otra > mayor ? *otra - mayor : mayor - *otra) / fs;
+}
+
 } // namespace HuecoDeCaptura

@@ -21,4 +21,14 @@ inline constexpr double kSeparacionMinima = 0.05;
 // (or a response too short or too quiet to tell).
 std::optional<double> separacion(const std::vector<float>& respuesta, double fs);
 
+// How close (dB) a second arrival must come to the loudest one to be taken for the
+// direct sound heard again: no reflection that late comes that strong.
+inline constexpr double kComoElPrimero = 6;
+
+// A capture that handed the whole sweep over twice holds two copies of the response, each
+// band starting in both at once. The seconds between the loudest sample of `respuesta`
+// and the loudest one further than `kSeparacionMinima` from it, on either side, when that
+// one comes within `kComoElPrimero` dB of it; nothing otherwise.
+std::optional<double> segundaLlegada(const std::vector<float>& respuesta, double fs);
+
 } // namespace HuecoDeCaptura

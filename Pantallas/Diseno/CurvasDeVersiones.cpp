@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Literal.h"
+#include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Dominio/Tratamiento/Schroeder.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -111,11 +112,13 @@ std::optional<CurvasDeVersiones::Datos> CurvasDeVersiones::datos(const EstudioFa
     d.hoy = hoy.tiempos;
     d.medido = hoy.medido;
     d.schroeder = modelo.schroederMedido();
+    const double limite = Ajustes::compartidos().d().noPrometerBajoSchroeder ? d.schroeder : 0;
     const auto activa = modelo.versionActiva();
     const QColor acento = colorDeAcento();
     auto agregar = [&](const Version& v, int n) {
         const bool esActiva = activa && activa->id == v.id;
-        d.curvas.push_back({Propuestas::nombreCorto(v.nombre), modelo.prediccion(v),
+        // Nothing is promised under the Schroeder frequency, so no version's line goes there.
+        d.curvas.push_back({Propuestas::nombreCorto(v.nombre), Tratamiento::promesaQueCuenta(modelo.prediccion(v), limite),
                             esActiva ? acento : Propuestas::color(n), esActiva});
     };
     if (soloActiva) {

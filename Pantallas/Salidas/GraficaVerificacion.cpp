@@ -156,15 +156,26 @@ void GraficaVerificacion::pintar(QPainter& p, QSizeF tamano) const
             p.drawPolyline(tramo.data(), int(tramo.size()));
     };
     if (completa(prometido)) {
+        // The tolerance only over the bands that hold a promise.
         QPainterPath banda;
         const auto y = [&](double v) { return m.bottom() - v / arriba * m.height(); };
-        for (int i = 0; i < Bandas::cuantas; ++i) {
-            const QPointF q(xDe(i, m), y(prometido[size_t(i)] + objetivo.tolerancia));
-            i == 0 ? banda.moveTo(q) : banda.lineTo(q);
+        for (int desde = 0; desde < Bandas::cuantas;) {
+            if (!std::isfinite(prometido[size_t(desde)])) {
+                ++desde;
+                continue;
+            }
+            int hasta = desde;
+            while (hasta + 1 < Bandas::cuantas && std::isfinite(prometido[size_t(hasta + 1)]))
+                ++hasta;
+            for (int i = desde; i <= hasta; ++i) {
+                const QPointF q(xDe(i, m), y(prometido[size_t(i)] + objetivo.tolerancia));
+                i == desde ? banda.moveTo(q) : banda.lineTo(q);
+            }
+            for (int i = hasta; i >= desde; --i)
+                banda.lineTo(xDe(i, m), y(prometido[size_t(i)] - objetivo.tolerancia));
+            banda.closeSubpath();
+            desde = hasta + 1;
         }
-        for (int i = Bandas::cuantas - 1; i >= 0; --i)
-            banda.lineTo(xDe(i, m), y(prometido[size_t(i)] - objetivo.tolerancia));
-        banda.closeSubpath();
         p.fillPath(banda, conOpacidad(acento, 0.14));
         QPen discontinua(conOpacidad(acento, 0.8), 1);
         discontinua.setDashPattern({4, 3});

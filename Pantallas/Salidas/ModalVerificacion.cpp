@@ -6,6 +6,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Dominio/Tratamiento/Resultado.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Tratamiento/Schroeder.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
@@ -84,10 +85,20 @@ ModalVerificacion::Cuentas ModalVerificacion::cuentas(const EstudioFacade& m)
         const std::vector<Tratamiento::BandaVerificada> bandas = Cifras::bandasVerificadas(m);
         for (const Tratamiento::BandaVerificada& b : bandas)
             (b.dentro ? c.dentro : c.fuera).push_back(b.banda);
-        for (size_t i = 0; i < v->medido.size(); ++i)
-            c.grafica.despues.push_back(enBanda(v->medido, i));
-        c.grafica.prometido = v->prometido;
-        c.medida = Tratamiento::mediaCentralMedida(*v);
+        // A band whose T20 every take rejected but that decayed cleanly enough for a T30
+        // shows its T30, on the curve and in the headline, as the rows of the act do.
+        std::vector<std::optional<double>> despues = v->medido;
+        std::vector<int> conT30;
+        for (const Tratamiento::BandaVerificada& b : bandas)
+            if (!b.medido && b.soloT30 && size_t(b.banda) < despues.size()) {
+                despues[size_t(b.banda)] = b.soloT30;
+                conT30.push_back(b.banda);
+            }
+        for (size_t i = 0; i < despues.size(); ++i)
+            c.grafica.despues.push_back(enBanda(despues, i));
+        c.grafica.prometido = Tratamiento::promesaQueCuenta(v->prometido, c.grafica.schroeder);
+        c.medida = Tratamiento::mediaDeMedias(despues);
+        c.medidaConT30 = std::any_of(conT30.begin(), conT30.end(), [](int b) { return b == 3 || b == 4; });
         c.promesa = Tratamiento::mediaCentralPrometida(*v);
         const auto primera = std::find_if(bandas.begin(), bandas.end(),
                                           [](const Tratamiento::BandaVerificada& b) { return !b.dentro; });
@@ -100,10 +111,11 @@ ModalVerificacion::Cuentas ModalVerificacion::cuentas(const EstudioFacade& m)
                     .replace(QStringLiteral("%@ Hz"), Bandas::rotulo(primera->banda) + QStringLiteral(" Hz"))
                     .replace(QStringLiteral("%@"), Idioma::traducir(medido > promesa ? QStringLiteral("arriba")
                                                                                       : QStringLiteral("abajo"))));
-        } else if (primera != bandas.end() && primera->soloT30) {
-            // Rejected by its T20 but decaying cleanly enough for a T30: not an unmeasured band.
-            c.aviso = Idioma::formato(QStringLiteral("%@ Hz sin T20 válido · T30 %@ s"),
-                                      {Bandas::rotulo(primera->banda), QString::asprintf("%.2f", *primera->soloT30)});
+        }
+        // Every band shown by its T30 is named: none may pass for a T20.
+        if (!conT30.empty()) {
+            const QString linea = Idioma::formato(QStringLiteral("Sin T20 válido en %@ · se muestra su T30"), {Bandas::lista(conT30)});
+            c.aviso = c.aviso ? *c.aviso + QStringLiteral(" · ") + linea : linea;
         }
     }
     if (const std::optional<Tratamiento::Resultado> r = m.resultado(m.barridoAntes()))
@@ -289,7 +301,10 @@ QString ModalVerificacion::textoDeBandas() const
 QString ModalVerificacion::textoDeMedida() const
 {
     // A mean that has no value reads as a dash, never as 0.00 s.
-    return cuentas_.medida ? Idioma::traducir(QString::asprintf("%.2f s", *cuentas_.medida)) : QStringLiteral("—");
+    if (!cuentas_.medida)
+        return QStringLiteral("—");
+    return cuentas_.medidaConT30 ? QString::asprintf("%.2f s · T30", *cuentas_.medida)
+                                 : Idioma::traducir(QString::asprintf("%.2f s", *cuentas_.medida));
 }
 
 QString ModalVerificacion::textoDePromesa() const

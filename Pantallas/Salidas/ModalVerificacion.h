@@ -28,6 +28,7 @@ public:
         std::vector<int> dentro;
         std::vector<int> fuera;
         std::optional<double> medida;   // mean of 500 Hz and 1 kHz after; absent unless both measured
+        bool medidaConT30 = false;      // one of them by its T30, no take having a valid T20 there
         std::optional<double> promesa;  // mean of 500 Hz and 1 kHz promised
         bool hayVerificacion = false;
         QString frase;                // Markdown

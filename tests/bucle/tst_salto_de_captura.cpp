@@ -7,6 +7,7 @@
 #include "Salas.h"
 
 #include "Dominio/Pasos/Ejemplos.h"
+#include "Negocio/Aislamiento/CorrerPaso.h"
 #include "Negocio/Medicion/AnalisisDeToma.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/Medicion/Excitacion.h"
@@ -63,6 +64,39 @@ std::vector<float> conSalto(const std::vector<float>& r, Salto salto, double don
     return s;
 }
 
+// Ways a capture goes wrong, and the clean one.
+enum class Falla { ninguna, saltoAMitad, saltoEn8k, saltoAntesDe125, dosCopiasIguales, laPrimeraMasFuerte, directoTardio };
+
+// The recording of a sweep through `respuesta` spoiled as `falla` says: a quarter second
+// repeated at a point of the sweep (half way; where it sweeps the 8 kHz octave; before it
+// reaches the 125 Hz one), the whole sweep heard twice 250 ms apart (as loud, or the second
+// 4 dB down), or the sound 1.6 s later than any device said.
+std::vector<float> estropeada(const std::vector<float>& respuesta, Falla falla)
+{
+    switch (falla) {
+    case Falla::ninguna:
+        return grabacion(respuesta);
+    case Falla::saltoAMitad:
+        return conSalto(grabacion(respuesta), Salto::repetido, 0.5, 0.25);
+    case Falla::saltoEn8k:
+        return conSalto(grabacion(respuesta), Salto::repetido, 0.87, 0.25);
+    case Falla::saltoAntesDe125:
+        return conSalto(grabacion(respuesta), Salto::repetido, 0.1, 0.25);
+    case Falla::dosCopiasIguales:
+    case Falla::laPrimeraMasFuerte: {
+        std::vector<float> r = grabacion(respuesta);
+        const std::vector<float> otra = grabacion(respuesta, 0.25);
+        const float g = falla == Falla::dosCopiasIguales ? 1.0f : float(std::pow(10.0, -4.0 / 20));
+        for (std::size_t i = 0; i < r.size() && i < otra.size(); ++i)
+            r[i] += g * otra[i];
+        return r;
+    }
+    case Falla::directoTardio:
+        return grabacion(respuesta, 1.6);
+    }
+    return {};
+}
+
 Medicion::Analizada analizar(const std::vector<float>& r)
 {
     Medicion::PedidoDeToma p;
@@ -74,6 +108,7 @@ Medicion::Analizada analizar(const std::vector<float>& r)
 } // namespace
 
 Q_DECLARE_METATYPE(Salto)
+Q_DECLARE_METATYPE(Falla)
 
 class SaltoDeCaptura : public QObject {
     Q_OBJECT
@@ -114,6 +149,69 @@ private Q_SLOTS:
 
     void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this); }
 
+    // Every spoiled capture is refused with its reason, as one attempt's failure that is
+    // measured again, by a room take and by an insulation step's reverberation sweep
+    // alike; the clean one passes both.
+    void cadaCapturaEstropeadaSeRechaza_data()
+    {
+        QTest::addColumn<QString>("sala");
+        QTest::addColumn<Falla>("falla");
+        QTest::addColumn<QString>("motivo");
+        QTest::addColumn<int>("ms");
+        const QString salto = QStringLiteral("La grabación dio un salto");
+        const struct {
+            const char* nombre;
+            Falla falla;
+            QString motivo;
+            int ms;
+        } casos[] = {
+            {"limpia", Falla::ninguna, {}, 0},
+            {"salto a mitad del barrido", Falla::saltoAMitad, salto, 250},
+            {"salto en la banda de 8 kHz", Falla::saltoEn8k, salto, 250},
+            {"salto antes de 125 Hz", Falla::saltoAntesDe125, salto, 250},
+            {"dos copias iguales", Falla::dosCopiasIguales, salto, 250},
+            {"dos copias, la primera más fuerte", Falla::laPrimeraMasFuerte, salto, 250},
+            {"sonido directo tardío", Falla::directoTardio, QStringLiteral("El sonido directo llegó"), 1600},
+        };
+        for (const auto& sala : Salas::todas)
+            for (const auto& c : casos)
+                QTest::addRow("%s, %s", sala.nombre, c.nombre) << QString::fromLatin1(sala.nombre) << c.falla << c.motivo << c.ms;
+    }
+    void cadaCapturaEstropeadaSeRechaza()
+    {
+        QFETCH(QString, sala);
+        QFETCH(Falla, falla);
+        QFETCH(QString, motivo);
+        QFETCH(int, ms);
+        const std::vector<float> r = estropeada(Salas::respuesta(*Salas::porNombre(sala), kFs), falla);
+        const Medicion::Analizada toma = analizar(r);
+        Pro::Pedido pedido;
+        pedido.captura = Aislamiento::Captura::reverberacion;
+        pedido.duracionDelBarrido = kBarrido;
+        pedido.cola = kCola;
+        const Pro::Resultado paso = Pro::analizarCaptura(r, pedido, excitacion().inversoDelBarrido, kFs,
+                                                         Medicion::ventanaDelDirecto(std::nullopt, 0));
+        if (motivo.isEmpty()) {
+            QVERIFY2(!toma.salto, qPrintable(toma.salto ? toma.salto->descripcion() : QString()));
+            QVERIFY(Medicion::algunaValida(Medicion::tomaDeBandas(toma.bandas, 1, Bocina::Letra::a)));
+            QVERIFY2(!paso.falla, qPrintable(paso.falla ? paso.falla->descripcion() : QString()));
+            QVERIFY(!paso.tercios.empty());
+            return;
+        }
+        for (const auto& f : {toma.salto, paso.falla}) {
+            QVERIFY(f);
+            QVERIFY(f->pasajera);
+            const QString texto = f->descripcion();
+            QVERIFY2(texto.startsWith(motivo), qPrintable(texto));
+            const auto leido = QRegularExpression(QStringLiteral("(\\d+) ms")).match(texto);
+            QVERIFY2(leido.hasMatch(), qPrintable(texto));
+            QVERIFY2(std::abs(leido.captured(1).toInt() - ms) <= 40, qPrintable(texto));
+        }
+        QCOMPARE(paso.falla->descripcion(), toma.salto->descripcion());
+        QVERIFY(toma.bandas.empty());
+        QVERIFY(paso.tercios.empty());
+    }
+
     // A device that holds the sound longer than anyone said: within the margin the take
     // is measured as usual; past it the take is refused with the delay heard, rather than
     // cut from the silence before its direct sound and stored as a room it is not.
@@ -135,8 +233,8 @@ private Q_SLOTS:
         const std::vector<float> r = grabacion(Salas::respuesta(*Salas::porNombre(sala), kFs), retraso);
         const Medicion::Analizada a = analizar(r);
         // An insulation step's sweep is judged by the same rule.
-        const auto paso = Medicion::directoTardio(r, excitacion().inversoDelBarrido, kFs,
-                                                  Medicion::ventanaDelDirecto(std::nullopt, 0), kCola);
+        const auto paso = Medicion::revisarCaptura(r, excitacion().inversoDelBarrido, kFs,
+                                                   Medicion::ventanaDelDirecto(std::nullopt, 0), kCola);
         QCOMPARE(paso.has_value(), rechazada);
         if (paso && a.salto)
             QCOMPARE(paso->descripcion(), a.salto->descripcion());

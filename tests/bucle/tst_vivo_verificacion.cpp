@@ -214,10 +214,14 @@ private Q_SLOTS:
         const double tolerancia =
             Ajustes::compartidos().objetivo(*e.proyecto(), Acustica::volumen(e.proyecto()->recinto())).tolerancia;
 
-        // The dialog: the mean at 500 Hz and 1 kHz of the stored takes, or "—".
-        const auto m500 = media(*despues, 3, t20Valido), m1k = media(*despues, 4, t20Valido);
+        // The dialog: the mean at 500 Hz and 1 kHz of the stored takes by the same rule as
+        // the rows (the valid T20, else the T30, then said), or "—".
+        const auto v500 = media(*despues, 3, t20Valido), v1k = media(*despues, 4, t20Valido);
+        const auto m500 = v500 ? v500 : media(*despues, 3, t30), m1k = v1k ? v1k : media(*despues, 4, t30);
         ModalVerificacion dialogo(e);
-        const QString figura = m500 && m1k ? QString::asprintf("%.2f s", (*m500 + *m1k) / 2) : QStringLiteral("—");
+        const QString figura = !m500 || !m1k     ? QStringLiteral("—")
+                               : v500 && v1k     ? QString::asprintf("%.2f s", (*m500 + *m1k) / 2)
+                                                 : QString::asprintf("%.2f s · T30", (*m500 + *m1k) / 2);
         std::printf("Verificación: medida %s (500 Hz %s, 1 kHz %s)\n", qPrintable(dialogo.textoDeMedida()),
                     m500 ? qPrintable(QString::number(*m500, 'f', 3)) : "—", m1k ? qPrintable(QString::number(*m1k, 'f', 3)) : "—");
         QCOMPARE(dialogo.textoDeMedida(), figura);

@@ -14,6 +14,7 @@
 
 #include "../estudio/Diseno.h"
 #include "Dominio/Acustica/Absorcion.h"
+#include "Dominio/Comun/Bandas.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
@@ -177,6 +178,7 @@ private slots:
     void fraccionEnPalabras_data();
     void fraccionEnPalabras();
     void lasBandasDeHoyYLasPrometidasSonLasMismas();
+    void ningunaVersionPrometeBajoSchroeder();
     void unClicEnUnaVersionLaActiva();
     void cuartoDeOnda_data();
     void cuartoDeOnda();
@@ -528,6 +530,26 @@ void PruebaDiseno::lasBandasDeHoyYLasPrometidasSonLasMismas()
     QCOMPARE(pr.mediaHoy, (estimado[3] + estimado[4]) / 2);
     QCOMPARE(b.renglon(QStringLiteral("Bandas dentro")),
              QStringLiteral("%1 → %2 de %3").arg(pr.antes).arg(pr.despues).arg(m));
+}
+
+// Under the measured Schroeder frequency nothing is promised: no version's line goes there
+// (as in the report); with the setting off every band has its line.
+void PruebaDiseno::ningunaVersionPrometeBajoSchroeder()
+{
+    Proyecto p = sala({{}, {}});
+    p.barridos = {Diseno::barrido(QDateTime::currentDateTimeUtc(), true, {Diseno::toma(1, Diseno::parejo(1.1))})};
+    Banco b(p);
+    b.modelo->ponerPestanaDeDiseno(Pestana::comparar);
+    for (const bool noPrometer : {true, false}) {
+        Ajustes::compartidos().cambiar([&](Ajustes::Datos& d) { d.noPrometerBajoSchroeder = noPrometer; });
+        const auto d = CurvasDeVersiones::datos(*b.modelo, false);
+        QVERIFY(d && d->schroeder > 125);
+        QCOMPARE(d->curvas.size(), size_t(2));
+        for (const auto& curva : d->curvas)
+            for (size_t i = 0; i < curva.tiempos.size(); ++i)
+                QCOMPARE(std::isfinite(curva.tiempos[i]), !noPrometer || Bandas::centros[i] >= d->schroeder);
+    }
+    Ajustes::compartidos().cambiar([](Ajustes::Datos& d) { d.noPrometerBajoSchroeder = true; });
 }
 
 void PruebaDiseno::unClicEnUnaVersionLaActiva()

@@ -39,11 +39,66 @@ Decaimiento::Banda unaBanda(double t, double fondo, const Decaimiento::Exigencia
                                       fs, e);
 }
 
+// One octave of a room's response with no random fluctuation: periodic noise on the tones
+// of that octave, decaying 60 dB in `t` seconds, bending `quiebre` dB down into a decay of
+// `lento` seconds when `quiebre` is not 0, over a steady floor 70 dB under its start.
+std::vector<float> decaimientoEnOctava(double centro, double t, double quiebre, double lento)
+{
+    const std::size_t n = std::size_t(1.5 * fs);
+    std::vector<float> x = Senales::ruidoPeriodico(n, fs, centro / 1.3, centro * 1.3, 5);
+    const std::vector<float> piso = Senales::ruido(n, 6);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double s = double(i) / fs;
+        double envolvente = std::exp(-6.907755278982137 * s / t);
+        if (quiebre != 0)
+            envolvente = std::max(envolvente, std::pow(10.0, -quiebre / 20) * std::exp(-6.907755278982137 * s / lento));
+        x[i] = float(x[i] * envolvente + std::pow(10.0, -70.0 / 20) * piso[i]);
+    }
+    return DSP::octava(x, centro, fs);
+}
+
 } // namespace
 
 class DecaimientoTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The straightness rule on the fitted range of the decay curve: a single slope, however
+    // short the decay and low the band, gives its T20; the same decay with a bend inside the
+    // range does not, and says why.
+    void rectaDelT20_data()
+    {
+        QTest::addColumn<double>("centro");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<double>("quiebre");
+        QTest::addColumn<bool>("valida");
+        QTest::newRow("500 Hz, 0.30 s") << 500.0 << 0.30 << 0.0 << true;
+        QTest::newRow("63 Hz, 0.45 s") << 63.0 << 0.45 << 0.0 << true;
+        QTest::newRow("63 Hz, 0.28 s") << 63.0 << 0.28 << 0.0 << true;
+        QTest::newRow("125 Hz, 0.35 s") << 125.0 << 0.35 << 0.0 << true;
+        QTest::newRow("250 Hz, 0.42 s") << 250.0 << 0.42 << 0.0 << true;
+        QTest::newRow("500 Hz, 0.30 s, quiebre a −15 dB") << 500.0 << 0.30 << 15.0 << false;
+        QTest::newRow("125 Hz, 0.35 s, quiebre a −12 dB") << 125.0 << 0.35 << 12.0 << false;
+        QTest::newRow("63 Hz, 0.28 s, quiebre a −18 dB") << 63.0 << 0.28 << 18.0 << false;
+    }
+    void rectaDelT20()
+    {
+        QFETCH(double, centro);
+        QFETCH(double, t);
+        QFETCH(double, quiebre);
+        QFETCH(bool, valida);
+        const auto b = Decaimiento::analizarBanda(decaimientoEnOctava(centro, t, quiebre, 3 * t), centro, fs, {});
+        QVERIFY2(b.margen > 60, qPrintable(QString::number(b.margen)));
+        QVERIFY2(b.valida == valida, qPrintable(QStringLiteral("r² %1 · %2").arg(b.r2, 0, 'f', 4).arg(b.motivo.value_or(QString()))));
+        if (valida) {
+            QVERIFY2(b.r2 >= 0.99, qPrintable(QString::number(b.r2, 'f', 4)));
+            QVERIFY2(b.t20 && std::fabs(*b.t20 - t) <= 0.03 * t, qPrintable(QString::number(b.t20.value_or(0))));
+            return;
+        }
+        QVERIFY(!b.t20);
+        QVERIFY2(b.r2 > 0 && b.r2 < 0.99, qPrintable(QString::number(b.r2, 'f', 4)));
+        QCOMPARE(*b.motivo, QString::asprintf("la recta no ajusta · r² %.3f", b.r2));
+    }
+
     void salaSinteticaT20()
     {
         const std::array<double, 8> tiempos{1.4, 1.2, 1.0, 0.9, 0.8, 0.7, 0.6, 0.5};

@@ -206,6 +206,7 @@ private slots:
         sinMotivo.motivo = std::vector<std::optional<QString>>(8);
         Toma conMotivo = sinMotivo;
         conMotivo.motivo[1] = QStringLiteral("el decaimiento no llega a −25 dB");
+        conMotivo.motivo[5] = QStringLiteral("la recta no ajusta · r² 0.962");
         b.tomas.push_back(sinMotivo);
         b.tomas.push_back(conMotivo);
         p.barridos.push_back(b);
@@ -222,10 +223,14 @@ private slots:
         e.avisarPosicionTerminada(2);
         const Aviso dos = e.avisos().back();
         QVERIFY(dos.tono == Aviso::Tono::cuidado);
-        QCOMPARE(dos.cuerpo, QStringLiteral("6 bandas válidas. **%1 se rechazó**: el decaimiento no llega a −25 dB.").arg(Formato::hz(125)));
+        // Every rejected band is named with its reason, not only the lowest.
+        QCOMPARE(dos.cuerpo, QStringLiteral("6 bandas válidas. **%1 se rechazó**: el decaimiento no llega a −25 dB. "
+                                            "**%2 se rechazó**: la recta no ajusta · r² 0.962.")
+                                 .arg(Formato::hz(125), Formato::hz(2000)));
 
         e.avisarPosicionTerminada(3);
-        QVERIFY(e.avisos().back().cuerpo.startsWith(QStringLiteral("Ninguna banda válida. **%1 se rechazó**: no pasó la revisión.").arg(Formato::hz(63))));
+        QCOMPARE(e.avisos().back().cuerpo, QStringLiteral("Ninguna banda válida. **63, 125, 250, 500 Hz, 1, 2, 4 y 8 kHz se "
+                                                          "rechazaron**: no pasó la revisión."));
         // A finished position's notice takes the place of the one before: they never pile
         // up over the window while the run goes on. Other notices stay.
         QCOMPARE(e.avisos().size(), size_t(1));

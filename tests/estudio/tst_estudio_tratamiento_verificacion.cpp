@@ -142,6 +142,28 @@ private slots:
         QVERIFY(!v->cerrado);
     }
 
+    // A band whose T20 every take rejected before the works is promised from its own T30,
+    // never carried over from the nearest valid band.
+    void laPromesaNoSaleDeOtraBanda()
+    {
+        Proyecto p = instalado();
+        std::vector<std::optional<double>> t20 = Diseno::parejo(1.1);
+        t20[0] = t20[1] = std::nullopt;
+        Toma antes = Diseno::toma(1, t20);
+        antes.t30 = Diseno::parejo(1.1);
+        antes.t30[0] = 1.19;
+        antes.t30[1] = 1.06;
+        p.barridos = {Diseno::barrido(haceDias(3), true, {antes})};
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        std::vector<std::optional<double>> medido = Diseno::parejo(1.1);
+        medido[0] = 1.19;
+        medido[1] = 1.06;
+        const std::vector<double> prometido = e.prometido();
+        QCOMPARE(prometido, Acustica::prediccion(medido, e.proyecto()->recinto(), e.versionActiva()->piezas));
+        QVERIFY(prometido[0] > prometido[2] && prometido[1] > prometido[2]);
+    }
+
     void sinPromesaNadaEstaDentro()
     {
         // No proposal to quote: an empty promise leaves every band outside, and the means
@@ -181,8 +203,10 @@ private slots:
         QVERIFY(e.guardadoPendiente());
         QVERIFY(e.avisos().empty());
 
+        // The room came out as promised.
+        const std::vector<double> prometido = e.prometido();
         agregarBarrido(e, Diseno::barrido(QDateTime::currentDateTimeUtc().addSecs(10), true,
-                                          {Diseno::toma(1, Diseno::parejo(0.5))}));
+                                          {Diseno::toma(1, {prometido.begin(), prometido.end()})}));
         e.ponerMostrandoVerificacion(true);
         e.cerrarElTrabajo();
         const std::optional<Verificacion>& guardada = e.proyecto()->verificacion;
@@ -196,6 +220,29 @@ private slots:
         QVERIFY(!e.mostrandoVerificacion());
         QCOMPARE(e.avisos().back().titulo, QStringLiteral("Trabajo cerrado · verificado"));
         QCOMPARE(e.avisos().back().cuerpo, QStringLiteral("Queda en el historial con las dos curvas."));
+    }
+
+    // Closed with bands outside the promise: closed and kept as measured, but the notice
+    // says how many bands came within and which did not, never a plain success.
+    void cerrarFueraDeLoPrometidoLoDice()
+    {
+        EstudioFacade e;
+        e.abrir(instalado(), std::nullopt);
+        std::vector<std::optional<double>> medido(8);
+        const std::vector<double> prometido = e.prometido();
+        for (size_t i = 0; i < medido.size(); ++i)
+            medido[i] = i == 3 || i == 4 ? prometido[i] : 0.2;
+        agregarBarrido(e, Diseno::barrido(ahora, true, {Diseno::toma(1, medido)}));
+        const auto bandas = Cifras::bandasVerificadas(e);
+        QCOMPARE(bandas.size(), size_t(5));  // from 500 Hz up
+        e.ponerMostrandoVerificacion(true);
+        e.cerrarElTrabajo();
+        QVERIFY(e.proyecto()->verificacion && e.proyecto()->verificacion->cerrado);
+        QCOMPARE(e.proyecto()->historial.back().titulo, QStringLiteral("Trabajo cerrado"));
+        QVERIFY(e.avisos().back().tono == Aviso::Tono::cuidado);
+        QCOMPARE(e.avisos().back().titulo, QStringLiteral("Trabajo cerrado · 2 de 5 bandas dentro de lo prometido"));
+        QCOMPARE(e.avisos().back().cuerpo,
+                 QStringLiteral("Fuera de lo prometido: 2, 4 y 8 kHz. Queda en el historial con las dos curvas."));
     }
 
     // After-installation takes that hold no band (rejected everywhere) do not close the job

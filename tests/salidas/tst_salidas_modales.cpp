@@ -285,8 +285,9 @@ private slots:
         QVERIFY(e.ultimoError() && e.ultimoError()->contains(QStringLiteral("No hay medición después de instalar")));
     }
 
-    // The mean at 500 Hz and 1 kHz reads "—" when either band has no valid value (never
-    // 0.00 s); a band rejected by its T20 with a T30 says so in the warning line.
+    // The mean at 500 Hz and 1 kHz reads "—" when either band has no value (never 0.00 s);
+    // a band rejected by its T20 with a T30 is read by its T30, the headline says so, and
+    // the warning line names every such band.
     void resumenSinValor_data()
     {
         QTest::addColumn<std::vector<std::optional<double>>>("t20");
@@ -297,8 +298,11 @@ private slots:
         const std::vector<std::optional<double>> t30(8, 0.31);
         QTest::newRow("medio con valor") << std::vector<std::optional<double>>(8, 0.3) << t30 << "0.30 s" << "";
         QTest::newRow("500 y 1k rechazadas")
-            << std::vector<std::optional<double>>{0.3, 0.3, 0.3, no, no, 0.3, 0.3, 0.3} << t30 << "—"
-            << "500 Hz sin T20 válido · T30 0.31 s";
+            << std::vector<std::optional<double>>{0.3, 0.3, 0.3, no, no, 0.3, 0.3, 0.3} << t30 << "0.31 s · T30"
+            << "Sin T20 válido en 500 Hz y 1 kHz · se muestra su T30";
+        QTest::newRow("4k rechazada")
+            << std::vector<std::optional<double>>{0.3, 0.3, 0.3, 0.3, 0.3, 0.3, no, 0.3} << t30 << "0.30 s"
+            << "Sin T20 válido en 4 kHz · se muestra su T30";
         QTest::newRow("1k rechazada sin T30")
             << std::vector<std::optional<double>>{0.3, 0.3, 0.3, 0.3, no, 0.3, 0.3, 0.3}
             << std::vector<std::optional<double>>{} << "—" << "";
@@ -322,7 +326,14 @@ private slots:
         if (aviso.isEmpty())
             QVERIFY(!c.aviso || !c.aviso->contains(QStringLiteral("T30")));
         else
-            QCOMPARE(c.aviso, std::optional<QString>(aviso));
+            QVERIFY2(c.aviso && c.aviso->endsWith(aviso), qPrintable(c.aviso.value_or(QString())));
+        // No promise is drawn under the Schroeder frequency.
+        QVERIFY(c.grafica.schroeder > 0);
+        for (size_t b = 0; b < c.grafica.prometido.size(); ++b)
+            QCOMPARE(std::isfinite(c.grafica.prometido[b]), Bandas::centros[b] >= c.grafica.schroeder);
+        // The after curve draws every band that has a figure, T30 ones included.
+        for (size_t b = 0; b < 8; ++b)
+            QCOMPARE(std::isfinite(c.grafica.despues[b]), b < t20.size() && (t20[b] || (b < t30.size() && t30[b])));
     }
 
     // Without a measurement after installation: nothing within, the all-bands sentence

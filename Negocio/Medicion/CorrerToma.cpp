@@ -6,6 +6,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Nucleo/Analisis/HuecoDeCaptura.h"
 #include "Nucleo/Analisis/SonidoDirecto.h"
+#include "Nucleo/DSP/DSP+DesdeCero.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/DSP/MitadesAltas.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
@@ -315,24 +316,28 @@ Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeT
         const bool sub = p.letra == Bocina::Letra::sub;
         const auto& inverso = sub ? e.inversoDelSub : e.inversoDelBarrido;
         const auto& espectro = sub ? e.espectroDelSub : e.espectroDelBarrido;
-        // The direct sound heard twice: the capture lost or repeated a stretch of the
-        // sweep, and every figure of this take would be wrong. The check reads the
-        // response from lag zero on (a search of one sample), so that whichever arrival is
-        // the louder, the other is in view.
-        // The subwoofer's sweep spans too few bands to tell.
-        if (!sub) {
-            const auto desdeCero = DSP::respuestaAlImpulsoConEspectro(grabacion, inverso, fs, busqueda + p.cola,
-                                                                      espectro, 2.0 / fs);
-            if (const auto s = HuecoDeCaptura::separacion(desdeCero.ir, fs)) {
+        // The subwoofer's sweep spans too few bands to tell a jump.
+        if (sub) {
+            a.ir = DSP::respuestaAlImpulsoConEspectro(grabacion, inverso, fs, p.cola, espectro, busqueda).ir;
+        } else {
+            // The direct sound heard twice: the capture lost or repeated a stretch of the
+            // sweep, and every figure of this take would be wrong. The check reads the
+            // deconvolution from lag zero on, so that whichever arrival is the louder, the
+            // other is in view; the response is cut from the same transform. The
+            // measurement threads keep that list from take to take: it is seconds long.
+            thread_local std::vector<float> desdeCero;
+            a.ir = DSP::respuestaYDesdeCero(grabacion, inverso, fs, p.cola, espectro, busqueda, desdeCero).ir;
+            if (const auto s = HuecoDeCaptura::separacion(desdeCero, fs)) {
                 a.salto = fallaPorSalto(*s);
+                a.ir.clear();
                 return a;
             }
-            if (const auto l = SonidoDirecto::fueraDeLaVentana(desdeCero.ir, fs, busqueda)) {
+            if (const auto l = SonidoDirecto::fueraDeLaVentana(desdeCero, fs, busqueda)) {
                 a.salto = fallaPorRetraso(*l - Tomador::kPreRoll);
+                a.ir.clear();
                 return a;
             }
         }
-        a.ir = DSP::respuestaAlImpulsoConEspectro(grabacion, inverso, fs, p.cola, espectro, busqueda).ir;
     }
     a.bandas = Decaimiento::analizar(a.ir, fs, p.exigencia);
     return a;

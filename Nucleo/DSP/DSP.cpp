@@ -1,4 +1,5 @@
 #include "Nucleo/DSP/DSP.h"
+#include "Nucleo/DSP/DSP+DesdeCero.h"
 
 #include "Nucleo/DSP/Fft.h"
 
@@ -337,6 +338,52 @@ RespuestaAlImpulso respuestaAlImpulsoConEspectro(const std::vector<float>& graba
     r.retraso = int(pico);
     if (!esFinita(r.ir))
         return {};
+    return r;
+}
+
+RespuestaAlImpulso respuestaYDesdeCero(const std::vector<float>& grabacion, const std::vector<float>& inverso,
+                                      double fs, double largo, const EspectroDelInverso& espectro, double busqueda,
+                                      std::vector<float>& desdeCero)
+{
+    desdeCero.clear();
+    if (grabacion.empty() || inverso.empty() || !positivo(fs) || !std::isfinite(largo) || largo < 0
+        || !positivo(busqueda) || !esFinita(grabacion) || !esFinita(inverso))
+        return {};
+    // The blocks are those of the response alone, so it comes out as it would by itself.
+    const std::size_t n = grabacion.size();
+    const std::size_t primeras = muestras(fs, busqueda, n);
+    Deconvolucion deconvolucion(grabacion, inverso, primeras, fs, &espectro);
+    if (!deconvolucion.preparada())
+        return {};
+    const std::size_t porBloque = deconvolucion.porBloque();
+    const std::size_t todas = std::max(muestras(fs, busqueda + largo, n), primeras);
+    desdeCero.resize(todas);
+    for (std::size_t desde = 0; desde < todas; desde += porBloque) {
+        const float* d = deconvolucion.bloque(desde);
+        std::copy(d, d + (std::min(todas, desde + porBloque) - desde), desdeCero.begin() + std::ptrdiff_t(desde));
+    }
+    if (!esFinita(desdeCero)) {
+        desdeCero.clear();
+        return {};
+    }
+
+    std::size_t pico = 0;
+    float mayor = 0;
+    for (std::size_t k = 0; k < primeras; ++k) {
+        const float v = std::fabs(desdeCero[k]);
+        if (v > mayor) {
+            mayor = v;
+            pico = k;
+        }
+    }
+    if (!(mayor > 0))
+        return {};
+    const std::size_t antes = muestras(fs, 0.002, n);
+    const std::size_t inicio = pico > antes ? pico - antes : 0;
+    const std::size_t fin = std::min(inicio + std::min(muestras(fs, largo, n), n - inicio), todas);
+    RespuestaAlImpulso r;
+    r.ir.assign(desdeCero.begin() + std::ptrdiff_t(inicio), desdeCero.begin() + std::ptrdiff_t(fin));
+    r.retraso = int(pico);
     return r;
 }
 

@@ -68,6 +68,16 @@ struct Toma {
     std::vector<float> grabacion;
 };
 
+// The sound at a twentieth of full scale over a faint noise floor.
+void conRuidoDeFondo(std::vector<float>& g)
+{
+    std::uint64_t estado = 1;
+    for (float& v : g) {
+        estado = estado * 6364136223846793005ULL + 1442695040888963407ULL;
+        v = 0.05f * v + 1e-5f * float(double(estado >> 11) / 4503599627370496.0 - 1.0);
+    }
+}
+
 // The sweep through a synthetic room of 0.8 s, 20 ms late, over a faint noise floor.
 const Toma& toma()
 {
@@ -80,11 +90,7 @@ const Toma& toma()
         sala.insert(sala.begin(), std::size_t(0.02 * fs), 0.0f);
         std::vector<float> g = DSP::convolucion(s, sala);
         g.resize(std::size_t(fs * duracionDeLaGrabacion), 0.0f);
-        std::uint64_t estado = 1;
-        for (float& v : g) {
-            estado = estado * 6364136223846793005ULL + 1442695040888963407ULL;
-            v = 0.05f * v + 1e-5f * float(double(estado >> 11) / 4503599627370496.0 - 1.0);
-        }
+        conRuidoDeFondo(g);
         toma.grabacion = std::move(g);
         return toma;
     }();
@@ -250,11 +256,7 @@ const TomaDelPrograma& tomaDelPrograma()
         sala.insert(sala.begin(), std::size_t((0.2 + 0.02) * fs), 0.0f);
         std::vector<float> g = DSP::convolucion(toma.excitacion.barrido, sala);
         g.resize(std::size_t(fs * (0.2 + duracionDelBarrido + cola)), 0.0f);
-        std::uint64_t estado = 1;
-        for (float& v : g) {
-            estado = estado * 6364136223846793005ULL + 1442695040888963407ULL;
-            v = 0.05f * v + 1e-5f * float(double(estado >> 11) / 4503599627370496.0 - 1.0);
-        }
+        conRuidoDeFondo(g);
         toma.grabacion = std::move(g);
         return toma;
     }();

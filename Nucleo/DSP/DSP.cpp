@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 namespace DSP {
 
@@ -296,22 +297,19 @@ RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const
     return respuestaAlImpulsoConEspectro(grabacion, inverso, fs, largo, EspectroDelInverso{}, busqueda);
 }
 
-RespuestaAlImpulso respuestaAlImpulsoConEspectro(const std::vector<float>& grabacion,
-                                                 const std::vector<float>& inverso, double fs, double largo,
-                                                 const EspectroDelInverso& espectro, double busqueda)
-{
-    if (grabacion.empty() || inverso.empty() || !positivo(fs) || !std::isfinite(largo) || largo < 0
-        || !positivo(busqueda) || !esFinita(grabacion) || !esFinita(inverso))
-        return {};
-    // Lag zero of the deconvolution becomes index 0; d holds as many samples as the recording.
-    const std::size_t n = grabacion.size();
-    const std::size_t primeras = muestras(fs, busqueda, n);
-    Deconvolucion deconvolucion(grabacion, inverso, primeras, fs, &espectro);
-    if (!deconvolucion.preparada())
-        return {};
-    const std::size_t porBloque = deconvolucion.porBloque();
-    const float* d = deconvolucion.bloque(0);
+namespace {
 
+bool deconvoluble(const std::vector<float>& grabacion, const std::vector<float>& inverso, double fs, double largo,
+                  double busqueda)
+{
+    return !grabacion.empty() && !inverso.empty() && positivo(fs) && std::isfinite(largo) && largo >= 0
+        && positivo(busqueda) && esFinita(grabacion) && esFinita(inverso);
+}
+
+// The index of the largest magnitude among d[0 … primeras); none when it is not a
+// positive finite number.
+std::optional<std::size_t> picoEn(const float* d, std::size_t primeras)
+{
     std::size_t pico = 0;
     float mayor = 0;
     for (std::size_t k = 0; k < primeras; ++k) {
@@ -322,7 +320,30 @@ RespuestaAlImpulso respuestaAlImpulsoConEspectro(const std::vector<float>& graba
         }
     }
     if (!(mayor > 0) || !std::isfinite(mayor))
+        return std::nullopt;
+    return pico;
+}
+
+} // namespace
+
+RespuestaAlImpulso respuestaAlImpulsoConEspectro(const std::vector<float>& grabacion,
+                                                 const std::vector<float>& inverso, double fs, double largo,
+                                                 const EspectroDelInverso& espectro, double busqueda)
+{
+    if (!deconvoluble(grabacion, inverso, fs, largo, busqueda))
         return {};
+    // Lag zero of the deconvolution becomes index 0; d holds as many samples as the recording.
+    const std::size_t n = grabacion.size();
+    const std::size_t primeras = muestras(fs, busqueda, n);
+    Deconvolucion deconvolucion(grabacion, inverso, primeras, fs, &espectro);
+    if (!deconvolucion.preparada())
+        return {};
+    const std::size_t porBloque = deconvolucion.porBloque();
+    const float* d = deconvolucion.bloque(0);
+    const auto hallado = picoEn(d, primeras);
+    if (!hallado)
+        return {};
+    const std::size_t pico = *hallado;
 
     const std::size_t antes = muestras(fs, 0.002, n);
     const std::size_t inicio = pico > antes ? pico - antes : 0;
@@ -346,8 +367,7 @@ RespuestaAlImpulso respuestaYDesdeCero(const std::vector<float>& grabacion, cons
                                       std::vector<float>& desdeCero)
 {
     desdeCero.clear();
-    if (grabacion.empty() || inverso.empty() || !positivo(fs) || !std::isfinite(largo) || largo < 0
-        || !positivo(busqueda) || !esFinita(grabacion) || !esFinita(inverso))
+    if (!deconvoluble(grabacion, inverso, fs, largo, busqueda))
         return {};
     // The blocks are those of the response alone, so it comes out as it would by itself.
     const std::size_t n = grabacion.size();
@@ -367,17 +387,10 @@ RespuestaAlImpulso respuestaYDesdeCero(const std::vector<float>& grabacion, cons
         return {};
     }
 
-    std::size_t pico = 0;
-    float mayor = 0;
-    for (std::size_t k = 0; k < primeras; ++k) {
-        const float v = std::fabs(desdeCero[k]);
-        if (v > mayor) {
-            mayor = v;
-            pico = k;
-        }
-    }
-    if (!(mayor > 0))
+    const auto hallado = picoEn(desdeCero.data(), primeras);
+    if (!hallado)
         return {};
+    const std::size_t pico = *hallado;
     const std::size_t antes = muestras(fs, 0.002, n);
     const std::size_t inicio = pico > antes ? pico - antes : 0;
     const std::size_t fin = std::min(inicio + std::min(muestras(fs, largo, n), n - inicio), todas);

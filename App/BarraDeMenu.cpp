@@ -8,6 +8,7 @@
 #include "Dominio/Pasos/Proyectos.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Estudio/AvanceDeToma.h"
 #include "Nucleo/Audio/Dispositivo.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "SistemaDeDiseno/Apariencia.h"
@@ -371,6 +372,7 @@ WidgetDeBarra::WidgetDeBarra(EstudioFacade& estudio, std::function<void()> cerra
     for (auto senal : {&EstudioFacade::activoIDCambio, &EstudioFacade::abiertosCambio,
                        &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::tomaEnCursoCambio})
         connect(&estudio, senal, this, seguir);
+    connect(&AvanceDeToma::de(estudio), &AvanceDeToma::cambio, this, seguir);
     connect(&estudio.tomador(), &Tomador::nivelCambio, this, seguir);
     connect(&Ajustes::compartidos(), &Ajustes::cambio, this, seguir);
     refrescar();
@@ -490,8 +492,9 @@ BarraDeMenu::BarraDeMenu(EstudioFacade& estudio, std::function<bool()> hayBandej
         llenarMenu(*menu);
     });
     connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &BarraDeMenu::seguirAjuste);
-    // A tray can start after the program: a status-notifier host registering on the
-    // session bus says so at once; the slow look catches the other kinds of tray.
+    // A tray can start after the program, and says so: a status-notifier host registers on
+    // the session bus, an X tray manager announces itself to the root window. Asking the
+    // desktop is a blocking round trip, so nothing asks on a timer.
     QDBusConnection sesion = QDBusConnection::sessionBus();
     if (sesion.isConnected()) {
         auto* vigia = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), sesion,
@@ -501,26 +504,20 @@ BarraDeMenu::BarraDeMenu(EstudioFacade& estudio, std::function<bool()> hayBandej
             QTimer::singleShot(500, this, &BarraDeMenu::buscarBandeja);
         });
     }
-    espera_ = new QTimer(this);
-    espera_->setInterval(5000);
-    connect(espera_, &QTimer::timeout, this, &BarraDeMenu::buscarBandeja);
     buscarBandeja();
+    // The X platform passes the tray manager's announcement on once it has been asked for a
+    // tray (just above). Its interface is a plain QObject whose header is not public.
+    if (auto* nativa = reinterpret_cast<QObject*>(QGuiApplication::platformNativeInterface()))
+        if (nativa->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)") >= 0)
+            connect(nativa, SIGNAL(systemTrayWindowChanged(QScreen*)), this, SLOT(buscarBandeja()));
 }
 
 BarraDeMenu::~BarraDeMenu() = default;
 
 void BarraDeMenu::buscarBandeja()
 {
-    if (item) {
-        espera_->stop();
-        return;
-    }
-    if (!hayBandeja()) {
-        espera_->start();
-        return;
-    }
-    espera_->stop();
-    crearItem();
+    if (!item && hayBandeja())
+        crearItem();
 }
 
 void BarraDeMenu::crearItem()

@@ -115,8 +115,13 @@ public:
     // Whether the item exists: the desktop had a tray at some point of this run.
     bool tieneItem() const { return item != nullptr; }
     WidgetDeBarra* vista() const { return popover.get(); }
-    // Looks for a tray again; a tray that has appeared gets the item.
+
+public Q_SLOTS:
+    // Looks for a tray again, when the desktop says one has come; a tray that has appeared
+    // gets the item.
     void buscarBandeja();
+
+public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -131,5 +136,4 @@ private:
     std::unique_ptr<QSystemTrayIcon> item;
     std::unique_ptr<QMenu> menu;
     std::unique_ptr<WidgetDeBarra> popover;
-    QTimer* espera_ = nullptr;
 };

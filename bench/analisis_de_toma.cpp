@@ -9,6 +9,10 @@
 // the analysis of a response of 2^20 samples against one pair of that size (goal: at
 // most 3). The bands are filtered once into the thread's reused lists, as the program's
 // decay and clarity analyses do, and decay, clarity and STI read the same bands.
+// Last, the take's analysis as the program runs it (`Medicion::analizarGrabacion`: the
+// capture-jump and late-sound checks, the response, its bands' decay) over the same room
+// heard through the program's own sweep and pre-roll, against the pairs its deconvolution
+// transforms (goal: at most 3).
 
 #include "Medianas.h"
 
@@ -20,6 +24,8 @@
 #include "Nucleo/DSP/DSP+Tercios.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/DSP/Fft.h"
+#include "Negocio/Medicion/AnalisisDeToma.h"
+#include "Nucleo/Medicion/Excitacion.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +68,16 @@ struct Toma {
     std::vector<float> grabacion;
 };
 
+// The sound at a twentieth of full scale over a faint noise floor.
+void conRuidoDeFondo(std::vector<float>& g)
+{
+    std::uint64_t estado = 1;
+    for (float& v : g) {
+        estado = estado * 6364136223846793005ULL + 1442695040888963407ULL;
+        v = 0.05f * v + 1e-5f * float(double(estado >> 11) / 4503599627370496.0 - 1.0);
+    }
+}
+
 // The sweep through a synthetic room of 0.8 s, 20 ms late, over a faint noise floor.
 const Toma& toma()
 {
@@ -74,11 +90,7 @@ const Toma& toma()
         sala.insert(sala.begin(), std::size_t(0.02 * fs), 0.0f);
         std::vector<float> g = DSP::convolucion(s, sala);
         g.resize(std::size_t(fs * duracionDeLaGrabacion), 0.0f);
-        std::uint64_t estado = 1;
-        for (float& v : g) {
-            estado = estado * 6364136223846793005ULL + 1442695040888963407ULL;
-            v = 0.05f * v + 1e-5f * float(double(estado >> 11) / 4503599627370496.0 - 1.0);
-        }
+        conRuidoDeFondo(g);
         toma.grabacion = std::move(g);
         return toma;
     }();
@@ -223,12 +235,80 @@ void parLargo(benchmark::State& state)
     }
 }
 
+// The program's take: its 8 s sweep played after the pre-roll through the same room, its
+// 2 s tail, the direct sound searched for as far as a take with no measured delay does.
+struct TomaDelPrograma {
+    Medicion::Excitacion excitacion;
+    std::vector<float> grabacion;
+    Medicion::PedidoDeToma pedido;
+    double busqueda = 0;
+};
+
+const TomaDelPrograma& tomaDelPrograma()
+{
+    static const TomaDelPrograma t = [] {
+        TomaDelPrograma toma;
+        toma.excitacion = *Medicion::construirExcitacion(false, duracionDelBarrido, fs);
+        toma.pedido.duracion = duracionDelBarrido;
+        toma.pedido.cola = cola;
+        toma.busqueda = Medicion::ventanaDelDirecto(std::nullopt, 0);
+        std::vector<float> sala = Decaimiento::irSintetica(0.8, 1.5, fs, 5);
+        sala.insert(sala.begin(), std::size_t((0.2 + 0.02) * fs), 0.0f);
+        std::vector<float> g = DSP::convolucion(toma.excitacion.barrido, sala);
+        g.resize(std::size_t(fs * (0.2 + duracionDelBarrido + cola)), 0.0f);
+        conRuidoDeFondo(g);
+        toma.grabacion = std::move(g);
+        return toma;
+    }();
+    return t;
+}
+
+// The pairs the program's deconvolution transforms: blocks sized for the search, over the
+// search and the tail from lag zero.
+std::pair<int, int> paresDelPrograma()
+{
+    const TomaDelPrograma& t = tomaDelPrograma();
+    const std::size_t inverso = t.excitacion.inversoDelBarrido.size();
+    const std::size_t primeras = std::size_t(t.busqueda * fs);
+    const int log2n = std::min(DSP::Fft::log2Para(inverso + primeras - 1),
+                               DSP::Fft::log2Para(t.grabacion.size() + inverso - 1));
+    const std::size_t porBloque = (std::size_t(1) << log2n) - inverso + 1;
+    const std::size_t todas = std::min(t.grabacion.size(), std::size_t((t.busqueda + cola) * fs));
+    return {log2n, int((todas + porBloque - 1) / porBloque)};
+}
+
+void analizarGrabacion(benchmark::State& state)
+{
+    const TomaDelPrograma& t = tomaDelPrograma();
+    for (auto _ : state) {
+        const Medicion::Analizada a = Medicion::analizarGrabacion(t.grabacion, t.pedido, t.excitacion, fs, t.busqueda);
+        benchmark::DoNotOptimize(a.bandas.data());
+    }
+}
+
+void parDelPrograma(benchmark::State& state)
+{
+    const DSP::Fft::Plan* plan = DSP::Fft::Plan::de(paresDelPrograma().first);
+    DSP::Fft::Memoria x = DSP::Fft::reservar(plan->floatsDeEspectro());
+    DSP::Fft::Memoria s = DSP::Fft::reservar(plan->floatsDeEspectro());
+    DSP::Fft::Memoria y = DSP::Fft::reservar(plan->floatsDeEspectro());
+    const TomaDelPrograma& t = tomaDelPrograma();
+    std::copy(t.grabacion.begin(), t.grabacion.begin() + std::ptrdiff_t(std::min(t.grabacion.size(), plan->n())), x.get());
+    for (auto _ : state) {
+        plan->directa(x.get(), s.get());
+        plan->inversa(s.get(), y.get());
+        benchmark::DoNotOptimize(y.get());
+    }
+}
+
 BENCHMARK(parDeFft)->Unit(benchmark::kMillisecond);
 BENCHMARK(deconvolucion)->Unit(benchmark::kMillisecond);
 BENCHMARK(analisisDeLaRespuesta)->Unit(benchmark::kMillisecond);
 BENCHMARK(analisisDeToma)->Unit(benchmark::kMillisecond);
 BENCHMARK(parLargo)->Unit(benchmark::kMillisecond);
 BENCHMARK(analisisLargo)->Unit(benchmark::kMillisecond);
+BENCHMARK(parDelPrograma)->Unit(benchmark::kMillisecond);
+BENCHMARK(analizarGrabacion)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -240,6 +320,8 @@ int main(int argc, char** argv)
     bloquesDeLaDeconvolucion();
     respuestaLarga();
     DSP::Fft::Plan::de(20);
+    tomaDelPrograma();
+    DSP::Fft::Plan::de(paresDelPrograma().first);
     Medianas medianas;
     benchmark::RunSpecifiedBenchmarks(&medianas);
     // CPU time, as before: the analysis is single-threaded and so is the pair.
@@ -265,6 +347,14 @@ int main(int argc, char** argv)
     if (const auto r = medianas.razonDeCpu("analisisLargo", "parLargo"))
         std::printf("a 2^20-sample response's bands, decay, clarity and STI / one r2c + c2r pair of 2^20: %.2f "
                     "(goal: at most 3)%s\n", *r, *r > 3 ? " \u2190 misses the goal" : "");
+    const auto [log2n, pares] = paresDelPrograma();
+    const auto programa = medianas.cpu("analizarGrabacion");
+    const auto par = medianas.cpu("parDelPrograma");
+    if (programa && par && *par > 0) {
+        const double r = *programa / (*par * pares);
+        std::printf("the program's analysis of one take (analizarGrabacion) / its %d pair%s of 2^%d: %.2f (goal: at most 3)%s\n",
+                    pares, pares == 1 ? "" : "s", log2n, r, r > 3 ? " \u2190 misses the goal" : "");
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 // storing of each take into the project the run started on.
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Estudio/AvanceDeToma.h"
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -36,6 +37,17 @@ struct EstudioFacade::Tarea {
 
 void EstudioFacade::ponerPantallaDeToma(std::optional<PantallaDeToma> pantalla)
 {
+    // The sweep's progress ticks many times a second: it is told apart from a new screen.
+    const auto sonando = [](const std::optional<PantallaDeToma>& p) { return p && p->caso == PantallaDeToma::Caso::sonando; };
+    if (sonando(pantallaDeToma_) && sonando(pantalla) && pantalla->avance != pantallaDeToma_->avance) {
+        PantallaDeToma sinAvance = *pantalla;
+        sinAvance.avance = pantallaDeToma_->avance;
+        if (sinAvance == *pantallaDeToma_) {
+            pantallaDeToma_ = std::move(pantalla);
+            emit AvanceDeToma::de(*this).cambio();
+            return;
+        }
+    }
     asignar(pantallaDeToma_, std::move(pantalla), &EstudioFacade::pantallaDeTomaCambio);
 }
 

@@ -6,6 +6,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Nucleo/Analisis/HuecoDeCaptura.h"
 #include "Nucleo/Analisis/SonidoDirecto.h"
+#include "Nucleo/DSP/DSP+DesdeCero.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/DSP/MitadesAltas.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
@@ -324,15 +325,22 @@ Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeT
         const bool sub = p.letra == Bocina::Letra::sub;
         const auto& inverso = sub ? e.inversoDelSub : e.inversoDelBarrido;
         const auto& espectro = sub ? e.espectroDelSub : e.espectroDelBarrido;
-        // A capture that jumped or came twice would make every figure of this take wrong.
-        // The subwoofer's sweep spans too few bands to tell.
-        if (!sub) {
-            const auto desdeCero = DSP::respuestaAlImpulsoConEspectro(grabacion, inverso, fs, busqueda + p.cola,
-                                                                      espectro, 2.0 / fs);
-            if ((a.salto = capturaRechazada(desdeCero.ir, fs, busqueda)))
+        // The subwoofer's sweep spans too few bands to tell a jump.
+        if (sub) {
+            a.ir = DSP::respuestaAlImpulsoConEspectro(grabacion, inverso, fs, p.cola, espectro, busqueda).ir;
+        } else {
+            // A capture that jumped or came twice would make every figure of this take
+            // wrong. The check reads the deconvolution from lag zero on, so that whichever
+            // arrival is the louder, the other is in view; the response is cut from the same
+            // transform. The measurement threads keep that list from take to take: it is
+            // seconds long.
+            thread_local std::vector<float> desdeCero;
+            a.ir = DSP::respuestaYDesdeCero(grabacion, inverso, fs, p.cola, espectro, busqueda, desdeCero).ir;
+            if ((a.salto = capturaRechazada(desdeCero, fs, busqueda))) {
+                a.ir.clear();
                 return a;
+            }
         }
-        a.ir = DSP::respuestaAlImpulsoConEspectro(grabacion, inverso, fs, p.cola, espectro, busqueda).ir;
     }
     a.bandas = Decaimiento::analizar(a.ir, fs, p.exigencia);
     return a;

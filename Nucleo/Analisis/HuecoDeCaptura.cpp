@@ -21,9 +21,10 @@ constexpr double kSenalSobreRuido = 35;
 constexpr double kBajoLaMayor = 30;
 constexpr double kSuavizado = 0.002;  // seconds of the moving energy average
 
-std::vector<double> energiaSuavizada(const std::vector<float>& banda, std::size_t ancho)
+// The moving average of the band's energy over `ancho` samples, into `e`.
+void energiaSuavizada(const std::vector<float>& banda, std::size_t ancho, std::vector<double>& e)
 {
-    std::vector<double> e(banda.size());
+    e.resize(banda.size());
     double suma = 0;
     for (std::size_t i = 0; i < banda.size(); ++i) {
         suma += double(banda[i]) * double(banda[i]);
@@ -31,7 +32,28 @@ std::vector<double> energiaSuavizada(const std::vector<float>& banda, std::size_
             suma -= double(banda[i - ancho]) * double(banda[i - ancho]);
         e[i] = std::max(suma, 0.0) / double(ancho);
     }
-    return e;
+}
+
+// What a band's smoothed energy tells: its largest value, its noise (the median of the
+// response's last fifth, where the room has died away) and where it first comes within
+// `kUmbralDeInicio` of its largest.
+struct Lectura {
+    double mayor = 0;
+    double ruido = 0;
+    std::size_t inicio = 0;
+};
+
+Lectura leer(const std::vector<double>& e, std::vector<double>& cola)
+{
+    Lectura l;
+    const auto mayor = std::max_element(e.begin(), e.end());
+    l.mayor = *mayor;
+    cola.assign(e.end() - std::ptrdiff_t(e.size() / 5), e.end());
+    std::nth_element(cola.begin(), cola.begin() + std::ptrdiff_t(cola.size() / 2), cola.end());
+    l.ruido = cola.empty() ? 0 : cola[cola.size() / 2];
+    const double umbral = l.mayor * std::pow(10.0, -kUmbralDeInicio / 10);
+    l.inicio = std::size_t(std::find_if(e.begin(), e.end(), [&](double x) { return x >= umbral; }) - e.begin());
+    return l;
 }
 
 } // namespace
@@ -42,31 +64,27 @@ std::optional<double> separacion(const std::vector<float>& respuesta, double fs)
         return std::nullopt;
     const auto ancho = std::max<std::size_t>(1, std::size_t(kSuavizado * fs));
     const std::vector<double> centros(std::begin(kCentros), std::end(kCentros));
-    const auto bandas = DSP::octavas(respuesta, centros, fs);
-    std::vector<std::vector<double>> energias;
+    // The bands and the energies go through lists this thread keeps: a take's response is
+    // seconds long, and fresh pages for them cost more than the filtering.
+    const auto& bandas = DSP::octavasEnTaller(respuesta, centros, fs);
+    thread_local std::vector<double> energia, cola;
+    std::vector<Lectura> lecturas;
     double laMayor = 0;
     for (const auto& banda : bandas) {
         if (banda.size() != respuesta.size())
             continue;
-        energias.push_back(energiaSuavizada(banda, ancho));
-        laMayor = std::max(laMayor, *std::max_element(energias.back().begin(), energias.back().end()));
+        energiaSuavizada(banda, ancho, energia);
+        lecturas.push_back(leer(energia, cola));
+        laMayor = std::max(laMayor, lecturas.back().mayor);
     }
     std::optional<std::size_t> primero, ultimo;
-    for (const auto& e : energias) {
-        const auto mayor = std::max_element(e.begin(), e.end());
-        if (*mayor <= 0 || *mayor < laMayor * std::pow(10.0, -kBajoLaMayor / 10))
+    for (const Lectura& l : lecturas) {
+        if (l.mayor <= 0 || l.mayor < laMayor * std::pow(10.0, -kBajoLaMayor / 10))
             continue;
-        // The noise: the median energy of the response's last fifth, where the room has
-        // died away.
-        std::vector<double> cola(e.end() - std::ptrdiff_t(e.size() / 5), e.end());
-        std::nth_element(cola.begin(), cola.begin() + std::ptrdiff_t(cola.size() / 2), cola.end());
-        const double ruido = cola.empty() ? 0 : cola[cola.size() / 2];
-        if (!(*mayor > ruido * std::pow(10.0, kSenalSobreRuido / 10)))
+        if (!(l.mayor > l.ruido * std::pow(10.0, kSenalSobreRuido / 10)))
             continue;
-        const double umbral = *mayor * std::pow(10.0, -kUmbralDeInicio / 10);
-        const auto inicio = std::size_t(std::find_if(e.begin(), e.end(), [&](double x) { return x >= umbral; }) - e.begin());
-        primero = std::min(primero.value_or(inicio), inicio);
-        ultimo = std::max(ultimo.value_or(inicio), inicio);
+        primero = std::min(primero.value_or(l.inicio), l.inicio);
+        ultimo = std::max(ultimo.value_or(l.inicio), l.inicio);
     }
     if (!primero)
         return std::nullopt;

@@ -18,7 +18,8 @@ inline constexpr double kSeparacionMinima = 0.05;
 // `respuesta` is a sweep's impulse response at `fs` from before its direct sound on. The
 // seconds between the earliest and the latest start of the octave bands that rise well
 // above their own noise, when more than `kSeparacionMinima`; nothing for a sound take
-// (or a response too short or too quiet to tell).
+// (or a response too short or too quiet to tell). The bands go through this thread's
+// lists of `DSP::octavasEnTaller`, which an earlier call's caller no longer has.
 std::optional<double> separacion(const std::vector<float>& respuesta, double fs);
 
 // How close (dB) a second arrival must come to the loudest one to be taken for the

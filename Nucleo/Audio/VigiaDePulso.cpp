@@ -1,8 +1,33 @@
 #include "Nucleo/Audio/VigiaDePulso.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int kPrimeraPausaMs = 3000;
+constexpr int kPausaMayorMs = 60000;
+
+// The local socket the server listens on, as the client library looks for it; empty when
+// the server is reached some other way.
+QString enchufeDelServidor()
+{
+    const QString servidor = qEnvironmentVariable("PULSE_SERVER");
+    if (!servidor.isEmpty()) {
+        if (servidor.startsWith(QLatin1String("unix:")))
+            return servidor.mid(5);
+        return servidor.startsWith(QLatin1Char('/')) ? servidor : QString();
+    }
+    const QString propia = qEnvironmentVariable("PULSE_RUNTIME_PATH");
+    if (!propia.isEmpty())
+        return propia + QStringLiteral("/native");
+    const QString usuario = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return usuario.isEmpty() ? QString() : usuario + QStringLiteral("/pulse/native");
+}
 
 void alEvento(pa_context*, pa_subscription_event_type_t tipo, uint32_t, void* datos)
 {
@@ -37,11 +62,39 @@ VigiaDePulso::VigiaDePulso()
     bucle = pa_threaded_mainloop_new();
     if (!bucle || pa_threaded_mainloop_start(bucle) < 0)
         return;
-    // A server that is gone may come back (a restarted session): try again now and then.
-    reintento.setInterval(3000);
+    // A server that is gone may come back (a restarted session).
     reintento.setSingleShot(true);
     connect(&reintento, &QTimer::timeout, this, &VigiaDePulso::conectar);
+    connect(&carpeta, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (QFileInfo::exists(enchufeDelServidor())) {
+            if (!carpeta.directories().isEmpty())
+                carpeta.removePaths(carpeta.directories());
+            pausaMs = 0;
+            conectar();
+        } else {
+            // A folder on the way to the socket may have been made: watch the nearer one.
+            esperarAlServidor();
+        }
+    });
     conectar();
+}
+
+void VigiaDePulso::esperarAlServidor()
+{
+    const QString enchufe = enchufeDelServidor();
+    if (!enchufe.isEmpty() && !QFileInfo::exists(enchufe)) {
+        QDir dir = QFileInfo(enchufe).absoluteDir();
+        while (!dir.exists() && !dir.isRoot())
+            dir.setPath(QFileInfo(dir.path()).absolutePath());
+        if (!carpeta.directories().contains(dir.path())) {
+            if (!carpeta.directories().isEmpty())
+                carpeta.removePaths(carpeta.directories());
+            carpeta.addPath(dir.path());
+        }
+        return;
+    }
+    pausaMs = std::clamp(pausaMs * 2, kPrimeraPausaMs, kPausaMayorMs);
+    reintento.start(pausaMs);
 }
 
 VigiaDePulso::~VigiaDePulso()
@@ -69,7 +122,7 @@ void VigiaDePulso::conectar()
         pa_context_set_state_callback(contexto, &VigiaDePulso::alCambiarEstado, this);
         pa_context_set_subscribe_callback(contexto, alEvento, this);
         if (pa_context_connect(contexto, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-            reintento.start();
+            QMetaObject::invokeMethod(this, &VigiaDePulso::esperarAlServidor, Qt::QueuedConnection);
     }
     pa_threaded_mainloop_unlock(bucle);
 }
@@ -82,7 +135,13 @@ void VigiaDePulso::alCambiarEstado(pa_context* contexto, void* datos)
         pa_operation_unref(pa_context_subscribe(
             contexto, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE), nullptr,
             nullptr));
-        QMetaObject::invokeMethod(vigia, [vigia] { Q_EMIT vigia->cambio(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            vigia,
+            [vigia] {
+                vigia->pausaMs = 0;
+                Q_EMIT vigia->cambio();
+            },
+            Qt::QueuedConnection);
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
@@ -90,7 +149,7 @@ void VigiaDePulso::alCambiarEstado(pa_context* contexto, void* datos)
             vigia,
             [vigia] {
                 Q_EMIT vigia->cambio();
-                vigia->reintento.start();
+                vigia->esperarAlServidor();
             },
             Qt::QueuedConnection);
         break;

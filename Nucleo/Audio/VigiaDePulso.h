@@ -3,6 +3,7 @@
 // signals stay silent with the PulseAudio backend of this Qt version, so the sound
 // server's events are watched directly, on the server connection's own thread.
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QTimer>
 
@@ -24,9 +25,15 @@ Q_SIGNALS:
 private:
     VigiaDePulso();
     void conectar();
+    // After a failed connection: a server whose socket is missing is waited for by watching
+    // the socket's folder; one that is there (it dropped us, or it is reached otherwise) is
+    // asked again later, each time a little later.
+    void esperarAlServidor();
     static void alCambiarEstado(pa_context* contexto, void* datos);
 
     pa_threaded_mainloop* bucle = nullptr;
     pa_context* contexto = nullptr;
     QTimer reintento;
+    QFileSystemWatcher carpeta;
+    int pausaMs = 0;
 };

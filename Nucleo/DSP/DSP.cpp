@@ -1,4 +1,5 @@
 #include "Nucleo/DSP/DSP.h"
+#include "Nucleo/DSP/DSP+DesdeCero.h"
 
 #include "Nucleo/DSP/Fft.h"
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 namespace DSP {
 
@@ -295,22 +297,19 @@ RespuestaAlImpulso respuestaAlImpulso(const std::vector<float>& grabacion, const
     return respuestaAlImpulsoConEspectro(grabacion, inverso, fs, largo, EspectroDelInverso{}, busqueda);
 }
 
-RespuestaAlImpulso respuestaAlImpulsoConEspectro(const std::vector<float>& grabacion,
-                                                 const std::vector<float>& inverso, double fs, double largo,
-                                                 const EspectroDelInverso& espectro, double busqueda)
-{
-    if (grabacion.empty() || inverso.empty() || !positivo(fs) || !std::isfinite(largo) || largo < 0
-        || !positivo(busqueda) || !esFinita(grabacion) || !esFinita(inverso))
-        return {};
-    // Lag zero of the deconvolution becomes index 0; d holds as many samples as the recording.
-    const std::size_t n = grabacion.size();
-    const std::size_t primeras = muestras(fs, busqueda, n);
-    Deconvolucion deconvolucion(grabacion, inverso, primeras, fs, &espectro);
-    if (!deconvolucion.preparada())
-        return {};
-    const std::size_t porBloque = deconvolucion.porBloque();
-    const float* d = deconvolucion.bloque(0);
+namespace {
 
+bool deconvoluble(const std::vector<float>& grabacion, const std::vector<float>& inverso, double fs, double largo,
+                  double busqueda)
+{
+    return !grabacion.empty() && !inverso.empty() && positivo(fs) && std::isfinite(largo) && largo >= 0
+        && positivo(busqueda) && esFinita(grabacion) && esFinita(inverso);
+}
+
+// The index of the largest magnitude among d[0 … primeras); none when it is not a
+// positive finite number.
+std::optional<std::size_t> picoEn(const float* d, std::size_t primeras)
+{
     std::size_t pico = 0;
     float mayor = 0;
     for (std::size_t k = 0; k < primeras; ++k) {
@@ -321,7 +320,30 @@ RespuestaAlImpulso respuestaAlImpulsoConEspectro(const std::vector<float>& graba
         }
     }
     if (!(mayor > 0) || !std::isfinite(mayor))
+        return std::nullopt;
+    return pico;
+}
+
+} // namespace
+
+RespuestaAlImpulso respuestaAlImpulsoConEspectro(const std::vector<float>& grabacion,
+                                                 const std::vector<float>& inverso, double fs, double largo,
+                                                 const EspectroDelInverso& espectro, double busqueda)
+{
+    if (!deconvoluble(grabacion, inverso, fs, largo, busqueda))
         return {};
+    // Lag zero of the deconvolution becomes index 0; d holds as many samples as the recording.
+    const std::size_t n = grabacion.size();
+    const std::size_t primeras = muestras(fs, busqueda, n);
+    Deconvolucion deconvolucion(grabacion, inverso, primeras, fs, &espectro);
+    if (!deconvolucion.preparada())
+        return {};
+    const std::size_t porBloque = deconvolucion.porBloque();
+    const float* d = deconvolucion.bloque(0);
+    const auto hallado = picoEn(d, primeras);
+    if (!hallado)
+        return {};
+    const std::size_t pico = *hallado;
 
     const std::size_t antes = muestras(fs, 0.002, n);
     const std::size_t inicio = pico > antes ? pico - antes : 0;
@@ -337,6 +359,44 @@ RespuestaAlImpulso respuestaAlImpulsoConEspectro(const std::vector<float>& graba
     r.retraso = int(pico);
     if (!esFinita(r.ir))
         return {};
+    return r;
+}
+
+RespuestaAlImpulso respuestaYDesdeCero(const std::vector<float>& grabacion, const std::vector<float>& inverso,
+                                      double fs, double largo, const EspectroDelInverso& espectro, double busqueda,
+                                      std::vector<float>& desdeCero)
+{
+    desdeCero.clear();
+    if (!deconvoluble(grabacion, inverso, fs, largo, busqueda))
+        return {};
+    // The blocks are those of the response alone, so it comes out as it would by itself.
+    const std::size_t n = grabacion.size();
+    const std::size_t primeras = muestras(fs, busqueda, n);
+    Deconvolucion deconvolucion(grabacion, inverso, primeras, fs, &espectro);
+    if (!deconvolucion.preparada())
+        return {};
+    const std::size_t porBloque = deconvolucion.porBloque();
+    const std::size_t todas = std::max(muestras(fs, busqueda + largo, n), primeras);
+    desdeCero.resize(todas);
+    for (std::size_t desde = 0; desde < todas; desde += porBloque) {
+        const float* d = deconvolucion.bloque(desde);
+        std::copy(d, d + (std::min(todas, desde + porBloque) - desde), desdeCero.begin() + std::ptrdiff_t(desde));
+    }
+    if (!esFinita(desdeCero)) {
+        desdeCero.clear();
+        return {};
+    }
+
+    const auto hallado = picoEn(desdeCero.data(), primeras);
+    if (!hallado)
+        return {};
+    const std::size_t pico = *hallado;
+    const std::size_t antes = muestras(fs, 0.002, n);
+    const std::size_t inicio = pico > antes ? pico - antes : 0;
+    const std::size_t fin = std::min(inicio + std::min(muestras(fs, largo, n), n - inicio), todas);
+    RespuestaAlImpulso r;
+    r.ir.assign(desdeCero.begin() + std::ptrdiff_t(inicio), desdeCero.begin() + std::ptrdiff_t(fin));
+    r.retraso = int(pico);
     return r;
 }
 

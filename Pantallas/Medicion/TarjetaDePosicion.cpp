@@ -47,11 +47,14 @@ MedidorCompacto::MedidorCompacto(QWidget* padre) : QWidget(padre), barra_(new Me
     barra_->setConEscala(false);
     barra_->setFranja(-24, -12);
     alCambiarElAspecto(this);
-    ponerEstado(-90, -90, false, std::nullopt);
+    barra_->setNivel(-90);
+    barra_->setPico(-90);
 }
 
 void MedidorCompacto::ponerEstado(double nivel, double pico, bool escuchando, std::optional<QString> fallo)
 {
+    if (nivel == nivel_ && pico == pico_ && escuchando == escuchando_ && fallo == fallo_)
+        return;
     nivel_ = nivel;
     pico_ = pico;
     escuchando_ = escuchando;
@@ -193,11 +196,20 @@ TomasDePosicion::TomasDePosicion(EstudioFacade& modelo, qint64 numero, QWidget* 
     : QWidget(padre), modelo_(modelo), numero_(numero), medidor_(new MedidorCompacto(this))
 {
     medidor_->ponerEscuchar([this] { modelo_.asegurarEscucha(); });
-    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::falloDelMicrofonoCambio})
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::falloDelMicrofonoCambio,
+                       &EstudioFacade::pantallaDeTomaCambio})
         connect(&modelo, senal, this, &TomasDePosicion::refrescar);
     Tomador& t = modelo.tomador();
-    for (auto senal : {&Tomador::nivelCambio, &Tomador::picoCambio, &Tomador::escuchandoCambio})
-        connect(&t, senal, this, &TomasDePosicion::refrescar);
+    connect(&t, &Tomador::escuchandoCambio, this, &TomasDePosicion::refrescar);
+    // The level moves the meter alone. While the take window is up it carries the meters,
+    // and the card behind it holds still until the window goes.
+    for (auto senal : {&Tomador::nivelCambio, &Tomador::picoCambio})
+        connect(&t, senal, this, [this] {
+            if (Medicion::muestraVentanaDeToma(modelo_.pantallaDeToma()))
+                return;
+            const Tomador& t = modelo_.tomador();
+            medidor_->ponerEstado(t.nivel(), t.pico(), t.escuchando(), modelo_.falloDelMicrofono());
+        });
     alCambiarElAspecto(this);
     refrescar();
 }

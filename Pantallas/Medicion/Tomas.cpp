@@ -1,4 +1,5 @@
 #include "Pantallas/Medicion/Tomas.h"
+#include "Negocio/Estudio/AvanceDeToma.h"
 
 #include "Pantallas/Medicion/MedidoresDeToma.h"
 
@@ -315,11 +316,13 @@ Sonando::Sonando(EstudioFacade& modelo, QWidget* padre)
     connect(parar_, &Boton::pulsado, this, &Sonando::detener);
     connect(&modelo, &EstudioFacade::curvaEnVivoCambio, curva_, [this] { curva_->update(); });
     connect(&modelo.tomador(), &Tomador::nivelCambio, this, [this] { update(); });
-    connect(&modelo, &EstudioFacade::pantallaDeTomaCambio, this, [this] {
+    const auto seguir = [this] {
         ponerCabecera();
         update();
         curva_->update();
-    });
+    };
+    connect(&modelo, &EstudioFacade::pantallaDeTomaCambio, this, seguir);
+    connect(&AvanceDeToma::de(modelo), &AvanceDeToma::cambio, this, seguir);
     // The input meter's note grows when the microphone fails or stops listening after the
     // screen was laid out: the meters take the new height and the window is asked for it.
     const auto remedir = [this] {

@@ -68,12 +68,13 @@ Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(mod
     // The controls sit in the corner the docked card leaves, and follow it.
     for (auto senal : Tarjetas::senalesDeLaTarjeta())
         connect(&modelo, senal, this, &Plano::colocarControles);
-    // Every change of the study model may show on the plan; update() coalesces them.
+    // Every change of the study model may show on the plan; update() coalesces them. The
+    // sweep's live curve is the take window's alone.
     const QMetaObject& meta = EstudioFacade::staticMetaObject;
     const QMetaMethod repintar = metaObject()->method(metaObject()->indexOfSlot("update()"));
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
         const QMetaMethod m = meta.method(i);
-        if (m.methodType() == QMetaMethod::Signal && m.parameterCount() == 0)
+        if (m.methodType() == QMetaMethod::Signal && m.parameterCount() == 0 && m.name() != "curvaEnVivoCambio")
             connect(&modelo, m, this, repintar);
     }
     // Files read by workers: the background, and the takes whose peaks the plan marks.

@@ -71,6 +71,7 @@ void SombraDeTarjeta::ponerOpacidad(double valor)
 
 void SombraDeTarjeta::draw(QPainter* painter)
 {
+    ++dibujos_;
     const QRectF fuente = sourceBoundingRect(Qt::LogicalCoordinates);
     const QSize tamano = fuente.size().toSize();
     if (tamano != tamano_ && !tamano.isEmpty()) {

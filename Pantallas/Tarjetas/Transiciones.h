@@ -31,8 +31,9 @@ public:
     double opacidad() const { return opacidad_; }
     void ponerOpacidad(double valor);
     QRectF boundingRectFor(const QRectF& rect) const override;
-    // Pictures of the shadow made so far, for tests.
+    // Pictures of the shadow made so far, and times it was drawn, for tests.
     int sombrasHechas() const { return hechas_; }
+    int dibujos() const { return dibujos_; }
 
 protected:
     void draw(QPainter* painter) override;
@@ -42,6 +43,7 @@ private:
     QImage sombra_;
     QSize tamano_;
     int hechas_ = 0;
+    int dibujos_ = 0;
 };
 
 // The picture of a card (and its arrow) that fades out where the card stood, then goes.

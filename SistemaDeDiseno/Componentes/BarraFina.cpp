@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 BarraFina::BarraFina(QWidget* padre) : QScrollBar(Qt::Vertical, padre)
 {
@@ -122,14 +121,30 @@ void BarraFina::ajustar(QWidget* raiz)
     }
 }
 
+namespace {
+
+// Fits a scroll area as it shows, once the show has laid it out: nothing looks while the
+// windows are idle.
+class AlMostrarse : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show)
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(objeto))
+                QMetaObject::invokeMethod(area, [area] { BarraFina::ajustar(area); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+} // namespace
+
 void BarraFina::vigilar()
 {
-    auto* reloj = new QTimer(qApp);
-    reloj->setInterval(500);
-    QObject::connect(reloj, &QTimer::timeout, qApp, [] {
-        for (QWidget* ventana : QApplication::topLevelWidgets())
-            if (ventana->isVisible())
-                ajustar(ventana);
-    });
-    reloj->start();
+    for (QWidget* ventana : QApplication::topLevelWidgets())
+        if (ventana->isVisible())
+            ajustar(ventana);
+    qApp->installEventFilter(new AlMostrarse(qApp));
 }

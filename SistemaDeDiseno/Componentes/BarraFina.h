@@ -1,9 +1,8 @@
 #pragma once
 // The slim scroll bar every scrolling area shows instead of the style's: a rounded knob
 // 4 wide near the right edge, no track and no arrows, widening to 7 while the pointer is
-// over it. `vigilar()` (started once by the application) fits every scroll area of the
-// visible windows twice a second; an area named "sin-barra" whose vertical bar is off
-// never gets one.
+// over it. `vigilar()` (started once by the application) fits every scroll area as it
+// shows; an area named "sin-barra" whose vertical bar is off never gets one.
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
@@ -16,7 +15,7 @@ public:
 
     // Fits every scroll area in the tree of `raiz` (itself included).
     static void ajustar(QWidget* raiz);
-    // Starts the half-second walk over the visible windows.
+    // Fits the visible windows' scroll areas now and every other one as it shows.
     static void vigilar();
 
     bool encima() const { return encima_; }

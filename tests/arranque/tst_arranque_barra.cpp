@@ -245,17 +245,26 @@ private slots:
         QVERIFY(!barra.vista()->isVisible());
     }
 
-    // A desktop whose tray starts after the program gets the item then.
+    // A desktop whose tray starts after the program gets the item when the tray announces
+    // itself; until then the desktop is not asked again (each question is a blocking round
+    // trip to the window system).
     void unaBandejaTardiaRecibeElItem()
     {
         EstudioFacade e;
         bool hay = false;
-        BarraDeMenu barra(e, [&hay] { return hay; });
-        QVERIFY(!barra.tieneItem());
-        QTest::qWait(100);
+        int preguntas = 0;
+        BarraDeMenu barra(e, [&] {
+            ++preguntas;
+            return hay;
+        });
         QVERIFY(!barra.tieneItem());
         hay = true;
-        QTRY_VERIFY_WITH_TIMEOUT(barra.tieneItem(), 8000);
+        QTest::qWait(5500);
+        QCOMPARE(preguntas, 1);
+        QVERIFY(!barra.tieneItem());
+        // What the tray's announcement calls.
+        QVERIFY(QMetaObject::invokeMethod(&barra, "buscarBandeja"));
+        QVERIFY(barra.tieneItem());
     }
 
     void elMenuOfreceSeguirSoloConProyecto()

@@ -1,0 +1,20 @@
+#pragma once
+// A take's checks read its recording's deconvolution from lag zero, where a second arrival
+// of the direct sound shows whichever is the louder; its response is cut from the same
+// transform rather than made again.
+
+#include "Nucleo/DSP/DSP.h"
+
+#include <vector>
+
+namespace DSP {
+
+// `respuestaAlImpulsoConEspectro` for a search of `busqueda` and a length of `largo`, the
+// very same samples; and besides, into `desdeCero` (its memory kept from call to call), the
+// deconvolution from lag zero over `busqueda` + `largo` seconds (the whole recording when
+// it is shorter). `desdeCero` is empty when the recording is unusable.
+RespuestaAlImpulso respuestaYDesdeCero(const std::vector<float>& grabacion, const std::vector<float>& inverso,
+                                      double fs, double largo, const EspectroDelInverso& espectro, double busqueda,
+                                      std::vector<float>& desdeCero);
+
+} // namespace DSP

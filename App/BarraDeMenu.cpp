@@ -614,7 +614,8 @@ void BarraDeMenu::llenarMenu(QMenu& m)
         if (Ventanas* v = Ventanas::compartidas())
             v->alFrente();
     });
-    if (const Proyecto* p = estudio.proyecto()) {
+    // A wall prediction measures nothing: there is nothing to go on measuring.
+    if (const Proyecto* p = estudio.proyecto(); p && p->trabajo != Trabajo::prediccion) {
         m.addAction(tr_("Seguir midiendo %1").arg(Idioma::traducir(p->nombre)), this, [this] {
             if (Ventanas* v = Ventanas::compartidas())
                 v->abrirEstudio();

@@ -18,6 +18,7 @@
 #include "Pantallas/Inicio/PrimeraVez.h"
 #include "Pantallas/Inicio/VentanaInicio.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
+#include "Pantallas/Plano/Plano.h"
 #include "SistemaDeDiseno/Componentes/Superficie.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -37,6 +38,8 @@
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -338,18 +341,57 @@ void Ventanas::actualizarToma()
     }
 }
 
+namespace {
+
+// The measuring positions as the study window's plan draws them, on the screen.
+std::vector<QPointF> posicionesEnPantalla(QWidget* ventana, const EstudioFacade& estudio)
+{
+    std::vector<QPointF> puntos;
+    const Proyecto* p = estudio.proyecto();
+    if (!ventana || !p)
+        return puntos;
+    for (const Plano* plano : ventana->findChildren<Plano*>()) {
+        if (!plano->isVisible())
+            continue;
+        const Transformacion t = plano->transformacion();
+        for (const Posicion& posicion : p->plan.posiciones)
+            puntos.push_back(plano->mapToGlobal(t.enPantalla(QPointF(posicion.x, posicion.y))));
+    }
+    return puntos;
+}
+
+} // namespace
+
 void Ventanas::centrarLaToma()
 {
     if (!ventanaDeToma_ || tomaMovidaAMano_)
         return;
     centrandoLaToma_ = true;
     QRectF sobre;
-    if (ventanaEstudio_ && ventanaEstudio_->isVisible())
+    const bool conEstudio = ventanaEstudio_ && ventanaEstudio_->isVisible();
+    if (conEstudio)
         sobre = ventanaEstudio_->frameGeometry();
     else if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         sobre = pantalla->availableGeometry();
-    const QPointF origen = sobre.center() - QPointF(ventanaDeToma_->width() / 2.0, ventanaDeToma_->height() / 2.0);
-    ventanaDeToma_->move(origen.toPoint());
+    const QSizeF tamano(ventanaDeToma_->size());
+    const QPointF centrada = sobre.center() - QPointF(tamano.width() / 2, tamano.height() / 2);
+    // Centred over the study window unless it would hide a measuring position the person
+    // walks to: then beside it, at the study window's right or left edge, or above or below.
+    constexpr double borde = 24;
+    const std::vector<QPointF> lugares{
+        centrada,
+        {sobre.right() - borde - tamano.width(), centrada.y()},
+        {sobre.left() + borde, centrada.y()},
+        {centrada.x(), sobre.top() + borde},
+        {centrada.x(), sobre.bottom() - borde - tamano.height()},
+    };
+    const std::vector<QPointF> posiciones = conEstudio ? posicionesEnPantalla(ventanaEstudio_, estudio_) : std::vector<QPointF>{};
+    const auto tapa = [&](QPointF lugar) {
+        const QRectF caja = QRectF(lugar, tamano).adjusted(-20, -20, 20, 20);
+        return std::any_of(posiciones.begin(), posiciones.end(), [&](QPointF p) { return caja.contains(p); });
+    };
+    const auto libre = std::find_if(lugares.begin(), lugares.end(), [&](QPointF l) { return !tapa(l); });
+    ventanaDeToma_->move((libre != lugares.end() ? *libre : centrada).toPoint());
     centrandoLaToma_ = false;
 }
 

@@ -19,6 +19,18 @@ namespace {
 
 QString hoy() { return Catalogo::fechaDeHoy(QDate::currentDate()); }
 
+// The user's own entry for a factory material, begun from the factory row (its price, date
+// and supplier) the first time the user touches it.
+Catalogo::PrecioPropio& precioPropio(Ajustes::Datos& d, const QString& clave, const Material& deFabrica)
+{
+    const auto hallado = d.preciosPropios.find(clave);
+    if (hallado != d.preciosPropios.end())
+        return hallado->second;
+    return d.preciosPropios[clave] = Catalogo::PrecioPropio{deFabrica.precio.value_or(0),
+                                                            deFabrica.fechaDelPrecio.value_or(hoy()),
+                                                            deFabrica.proveedor, std::nullopt};
+}
+
 bool usa(const Recinto& r, const QString& clave)
 {
     return std::any_of(r.caras.begin(), r.caras.end(), [&](const Cara& c) { return c.material == clave; });
@@ -65,15 +77,11 @@ void AjustesFacade::cambiarPrecio(const QString& clave, double precio)
         return;
     if (Catalogo::esDeFabrica(clave)) {
         ajustes_.cambiar([&](Ajustes::Datos& d) {
-            const auto previo = d.preciosPropios.find(clave);
-            const bool hay = previo != d.preciosPropios.end();
-            Catalogo::PrecioPropio p{precio, hoy(), material->proveedor, std::nullopt};
-            if (hay) {
-                if (previo->second.proveedor)
-                    p.proveedor = previo->second.proveedor;
-                p.unidad = previo->second.unidad;
-            }
-            d.preciosPropios[clave] = p;
+            Catalogo::PrecioPropio& p = precioPropio(d, clave, *material);
+            p.precio = precio;
+            p.fecha = hoy();
+            if (!p.proveedor)
+                p.proveedor = material->proveedor;
         });
         return;
     }
@@ -92,16 +100,7 @@ void AjustesFacade::asignar(const QString& clave, const std::optional<QString>& 
     if (!material)
         return;
     if (Catalogo::esDeFabrica(clave)) {
-        ajustes_.cambiar([&](Ajustes::Datos& d) {
-            const auto previo = d.preciosPropios.find(clave);
-            if (previo != d.preciosPropios.end()) {
-                previo->second.proveedor = proveedor;
-                return;
-            }
-            d.preciosPropios[clave] = Catalogo::PrecioPropio{material->precio.value_or(0),
-                                                             material->fechaDelPrecio.value_or(hoy()), proveedor,
-                                                             std::nullopt};
-        });
+        ajustes_.cambiar([&](Ajustes::Datos& d) { precioPropio(d, clave, *material).proveedor = proveedor; });
         return;
     }
     ajustes_.cambiar([&](Ajustes::Datos& d) {

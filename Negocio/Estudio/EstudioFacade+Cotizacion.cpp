@@ -228,29 +228,34 @@ void EstudioFacade::cambiarMargenDeCotizacion(double porcentaje)
 {
     if (!std::isfinite(porcentaje))
         return;
-    // A knob that comes back to where it was still stores the quotation shown (spending
-    // its folio once); a stored one at that margin stays as it is.
-    const std::optional<Cotizacion> mostrada = cotizacion();
-    if (!mostrada)
-        return;
-    const auto* tab = activo();
-    if (tab && tab->proyecto.cotizacion == mostrada && mostrada->margen == porcentaje / 100)
-        return;
-    cambiarCotizacion([&](Cotizacion& c) {
+    // A knob that ends where it was still stores the quotation shown (spending its folio
+    // once) and, as any step does, leaves the lines the margin prices without a base
+    // price; an unchanged margin keeps their prices exact.
+    const auto aplicar = [&](Cotizacion& c) {
         const double nuevo = porcentaje / 100;
         const double viejo = c.margen;
         c.margen = nuevo;
         for (Cotizacion::Partida& partida : c.partidas) {
             if (partida.tocada || partida.id == QLatin1String("instalacion"))
                 continue;
-            const double unitario = redondear(partida.unitario / (1 + viejo) * (1 + nuevo));
+            const double unitario =
+                nuevo == viejo ? partida.unitario : redondear(partida.unitario / (1 + viejo) * (1 + nuevo));
             // A margin of −100 % leaves nothing to scale back from; such a line keeps its price.
             if (!std::isfinite(unitario))
                 continue;
             partida.unitario = unitario;
             partida.base.reset();
         }
-    });
+    };
+    const std::optional<Cotizacion> mostrada = cotizacion();
+    if (!mostrada)
+        return;
+    // Stored already as this step leaves it (every step of a drag held at an end): no edit.
+    Cotizacion editada = *mostrada;
+    aplicar(editada);
+    if (const auto* tab = activo(); tab && tab->proyecto.cotizacion == editada)
+        return;
+    cambiarCotizacion(aplicar);
 }
 
 void EstudioFacade::cambiarPorEtapas(bool porEtapas)

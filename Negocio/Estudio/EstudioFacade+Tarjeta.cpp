@@ -84,7 +84,9 @@ bool EstudioFacade::hayBarridoEnAnalisis() const
 
 std::optional<Tarjeta> EstudioFacade::tarjetaQueToca(const Proyecto& p) const
 {
-    if (recienAbierto())
+    // A new project's welcome card gives way to whatever the person selects on the plan or
+    // in the tree, and comes back once nothing is.
+    if (recienAbierto() && seleccion_.caso == S::ninguna)
         return carta(T::recienAbierto, Tarjeta::Ancla::esquina());
     const Trabajo j = p.trabajo;
     const bool nada = seleccion_.caso == S::ninguna;

@@ -69,12 +69,6 @@ EstudioFacade::EstudioFacade(QObject* padre)
     leerDistribuciones();
     acomodarPaneles();
 
-    // Signals that change nothing a screen rebuilds from: the pointer over the plan, the
-    // plan's pan and zoom (views follow them by repainting), the saved state, and the
-    // sweep's live curve (the take window paints it).
-    setProperty("senalesSinContenido", QByteArrayLiteral("cursorCambio ultimoCursorCambio desplazamientoDelPlanoCambio "
-                                                         "zoomDelPlanoCambio guardadoPendienteCambio pesoDelArchivoCambio "
-                                                         "avanceDelPDFCambio curvaEnVivoCambio"));
     connect(this, &EstudioFacade::abiertosCambio, this, &EstudioFacade::olvidarCaraPerdida);
     connect(this, &EstudioFacade::activoIDCambio, this, &EstudioFacade::olvidarCaraPerdida);
     connect(this, &EstudioFacade::opcionesDeDibujoCambio, this, &EstudioFacade::olvidarCaraPerdida);

@@ -4,7 +4,9 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <mutex>
+#include <type_traits>
 
 namespace Pulso {
 
@@ -31,7 +33,10 @@ QHash<QString, QString> propiedadesDe(const pa_proplist* lista)
     return resultado;
 }
 
-void alSumidero(pa_context*, const pa_sink_info* info, int fin, void* datos)
+// A sink (an output) or a source (an input) of the list answered: the fields both kinds
+// share, then the output's volume or whether the input monitors an output.
+template <typename Info>
+void alAparato(pa_context*, const Info* info, int fin, void* datos)
 {
     auto* consulta = static_cast<Consulta*>(datos);
     if (fin != 0) {
@@ -42,32 +47,17 @@ void alSumidero(pa_context*, const pa_sink_info* info, int fin, void* datos)
     Aparato a;
     a.nombre = QString::fromUtf8(info->name);
     a.descripcion = QString::fromUtf8(info->description ? info->description : "");
-    a.esSalida = true;
     a.canales = info->sample_spec.channels;
     a.frecuencia = info->sample_spec.rate;
     a.transporte = transporteDe(propiedadesDe(info->proplist),
                                 info->active_port ? QString::fromUtf8(info->active_port->name) : QString());
-    a.volumen = info->mute ? 0.0
-                           : std::clamp(double(pa_cvolume_max(&info->volume)) / double(PA_VOLUME_NORM), 0.0, 1.0);
-    consulta->estado.aparatos.push_back(a);
-}
-
-void alOrigen(pa_context*, const pa_source_info* info, int fin, void* datos)
-{
-    auto* consulta = static_cast<Consulta*>(datos);
-    if (fin != 0) {
-        consulta->fallo |= fin < 0;
-        --consulta->pendientes;
-        return;
+    if constexpr (std::is_same_v<Info, pa_sink_info>) {
+        a.esSalida = true;
+        a.volumen = info->mute ? 0.0
+                               : std::clamp(double(pa_cvolume_max(&info->volume)) / double(PA_VOLUME_NORM), 0.0, 1.0);
+    } else {
+        a.esMonitor = info->monitor_of_sink != PA_INVALID_INDEX;
     }
-    Aparato a;
-    a.nombre = QString::fromUtf8(info->name);
-    a.descripcion = QString::fromUtf8(info->description ? info->description : "");
-    a.esMonitor = info->monitor_of_sink != PA_INVALID_INDEX;
-    a.canales = info->sample_spec.channels;
-    a.frecuencia = info->sample_spec.rate;
-    a.transporte = transporteDe(propiedadesDe(info->proplist),
-                                info->active_port ? QString::fromUtf8(info->active_port->name) : QString());
     consulta->estado.aparatos.push_back(a);
 }
 
@@ -178,8 +168,8 @@ std::optional<Estado> consultar(int esperaMs)
                 pedido = true;
                 consulta.pendientes = 3;
                 pa_operation_unref(pa_context_get_server_info(contexto, alServidor, &consulta));
-                pa_operation_unref(pa_context_get_sink_info_list(contexto, alSumidero, &consulta));
-                pa_operation_unref(pa_context_get_source_info_list(contexto, alOrigen, &consulta));
+                pa_operation_unref(pa_context_get_sink_info_list(contexto, alAparato<pa_sink_info>, &consulta));
+                pa_operation_unref(pa_context_get_source_info_list(contexto, alAparato<pa_source_info>, &consulta));
             }
             if (pedido && consulta.pendientes == 0) {
                 if (!consulta.fallo)

@@ -313,6 +313,18 @@ QList<Opcion> opcionesDeTexto(const QStringList& textos)
     return opcionesDeLista(textos, [](const QString& t) { return t; });
 }
 
+void anchoDeLaMasLarga(Desplegable& desplegable, const QList<Opcion>& opciones, int tope)
+{
+    const QVariant elegida = desplegable.valor();
+    int ancho = 0;
+    for (const Opcion& o : opciones) {
+        desplegable.setValor(o.valor);
+        ancho = std::max(ancho, desplegable.sizeHint().width());
+    }
+    desplegable.setValor(elegida);
+    desplegable.setFixedWidth(std::min(ancho, tope));
+}
+
 Pagina::Pagina(QWidget* padre) : QWidget(padre), capa_(new QVBoxLayout(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);

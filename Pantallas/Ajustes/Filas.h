@@ -124,6 +124,11 @@ void seguir(Ajustes& ajustes, QObject* dueno, const std::function<void()>& refre
 // Options whose value and label are the same text.
 QList<Opcion> opcionesDeTexto(const QStringList& textos);
 
+// A drop-down as wide as its longest option (up to `tope`; a longer one is elided in it and
+// whole in its list), whichever is chosen: the button, and the list that opens under it,
+// stay where they are when the choice changes (a device's name).
+void anchoDeLaMasLarga(Desplegable& desplegable, const QList<Opcion>& opciones, int tope = 280);
+
 // A page under construction: groups, rows and tables stacked with no spacing.
 class Pagina : public QWidget {
     Q_OBJECT

@@ -76,10 +76,10 @@ QWidget* catalogo(AjustesFacade& modelo)
     QObject::connect(abrir, &Boton::pulsado, &modelo, [&modelo] { modelo.fijarMostrandoCatalogo(true); });
     auto* materiales = p->fila(QStringLiteral("Materiales"), QString(), juntos({agregar, abrir}));
     Enlace::seguir(a, materiales, [materiales, &a] {
-        materiales->detalle()->setTexto(Idioma::traducir(QStringLiteral("%1 en total · %2 tuyos · %3 con tu precio."))
-                                           .arg(Catalogo::fabrica().size())
-                                           .arg(a.d().materialesPropios.size())
-                                           .arg(a.d().preciosPropios.size()));
+        materiales->detalle()->setTexto(Idioma::hecho(Idioma::traducir(QStringLiteral("%1 en total · %2 tuyos · %3 con tu precio."))
+                                                          .arg(Catalogo::fabrica().size())
+                                                          .arg(a.d().materialesPropios.size())
+                                                          .arg(a.d().preciosPropios.size())));
     });
     auto* importar = new Boton(QStringLiteral("Importar…"), Boton::Estilo::normal, Boton::Talla::s);
     importar->setObjectName(QStringLiteral("importar"));
@@ -169,8 +169,10 @@ QWidget* cotizacion(AjustesFacade& modelo)
     p->grupo(QStringLiteral("Precios"));
     p->fila(QStringLiteral("Margen sobre materiales"), QStringLiteral("No se aplica a la mano de obra."),
             porcentaje(a, &Ajustes::Datos::margen, 76, 200));
-    p->fila(QStringLiteral("Mano de obra por día"), QStringLiteral("Una cuadrilla de dos."),
-            Enlace::numero(a, &Ajustes::Datos::manoDeObraPorDia, QStringLiteral("$"), 0, 96, Rangos::importe));
+    auto* manoDeObra = Enlace::numero(a, &Ajustes::Datos::manoDeObraPorDia, QStringLiteral("$"), 0, 96, Rangos::importe);
+    manoDeObra->setObjectName(QStringLiteral("manoDeObraPorDia"));
+    manoDeObra->setImporte();
+    p->fila(QStringLiteral("Mano de obra por día"), QStringLiteral("Una cuadrilla de dos."), manoDeObra);
     auto* incluido = new Teclas({{false, QStringLiteral("Aparte")}, {true, QStringLiteral("Incluido")}}, a.d().ivaIncluido);
     Enlace::seguir(a, incluido, [incluido, &a] { incluido->setValor(a.d().ivaIncluido); });
     QObject::connect(incluido, &Teclas::elegida, incluido, [&a](const QVariant& v) { a.asignar(&Ajustes::Datos::ivaIncluido, v.toBool()); });
@@ -194,8 +196,8 @@ QWidget* cotizacion(AjustesFacade& modelo)
     auto* siguiente = Enlace::entero(a, &Ajustes::Datos::siguienteFolio, QString(), 70, {1, 99999});
     auto* folio = p->fila(QStringLiteral("Folio"), QString(), juntos({prefijo, anio, siguiente}, 6));
     Enlace::seguir(a, folio, [folio, &a] {
-        folio->detalle()->setTexto(Idioma::traducir(QStringLiteral("Se numera solo. La siguiente sale con el %1."))
-                                      .arg(QString::asprintf("%03lld", static_cast<long long>(a.d().siguienteFolio))));
+        folio->detalle()->setTexto(Idioma::hecho(Idioma::traducir(QStringLiteral("Se numera solo. La siguiente sale con el %1."))
+                                                     .arg(QString::asprintf("%03lld", static_cast<long long>(a.d().siguienteFolio)))));
     });
     p->grupo(QStringLiteral("Lo que se excluye por omisión"));
     for (const QString& exclusion : Cotizacion::exclusionesEstandar())

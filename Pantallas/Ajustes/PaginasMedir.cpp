@@ -176,12 +176,14 @@ QString pide(const Exigencia& e)
         partes.append(Idioma::traducir(QStringLiteral("impacto ≤ %1")).arg(*e.impactoMaximo));
     if (e.impactoMinimo)
         partes.append(Idioma::traducir(QStringLiteral("NISR ≥ %1")).arg(*e.impactoMinimo));
-    return partes.isEmpty() ? Idioma::traducir(QStringLiteral("sin cifra")) : partes.join(QStringLiteral(" · "));
+    // Put together from translated parts: the label that shows it does not look it up again.
+    return partes.isEmpty() ? Idioma::traducir(QStringLiteral("sin cifra")) : Idioma::hecho(partes.join(QStringLiteral(" · ")));
 }
 
 } // namespace
 
 namespace Paginas {
+
 
 QWidget* audio(AjustesFacade& modelo)
 {
@@ -200,6 +202,7 @@ QWidget* audio(AjustesFacade& modelo)
             o.append({x.nombre, x.nombre});
         auto* d = new Desplegable(o, entrada->nombre);
         d->setObjectName(QStringLiteral("entrada"));
+        anchoDeLaMasLarga(*d, o);
         // Built again when the devices change, after its row named its controls.
         d->setAccessibleName(Idioma::traducir(QStringLiteral("Dispositivo")));
         QObject::connect(d, &Desplegable::elegida, &modelo, [&modelo](const QVariant& v) {
@@ -271,6 +274,7 @@ QWidget* audio(AjustesFacade& modelo)
             o.append({x.nombre, x.nombre});
         auto* d = new Desplegable(o, s->nombre);
         d->setObjectName(QStringLiteral("salida"));
+        anchoDeLaMasLarga(*d, o);
         // Built again when the devices change, after its row named its controls.
         d->setAccessibleName(Idioma::traducir(QStringLiteral("Dispositivo")));
         QObject::connect(d, &Desplegable::elegida, &modelo, [&modelo](const QVariant& v) {
@@ -479,8 +483,8 @@ QWidget* microfono(AjustesFacade& modelo)
         archivo->setTexto(cal ? QFileInfo(cal->archivo).fileName() : Idioma::traducir(QStringLiteral("ninguno")));
         archivo->setColor(cal ? Fichas::texto2() : Fichas::ambar());
         curva->rehacer();
-        sensibilidad->setTexto(Idioma::traducir(QStringLiteral("%1 dBFS = 94 dB SPL"))
-                                  .arg(QString::asprintf("%.0f", 94 - a.d().splACeroDBFS)));
+        sensibilidad->setTexto(Idioma::hecho(Idioma::traducir(QStringLiteral("%1 dBFS = 94 dB SPL"))
+                                                 .arg(QString::asprintf("%.0f", 94 - a.d().splACeroDBFS))));
         calibrar->setTitulo(modelo.ocupado() == QStringLiteral("Calibrando") ? QStringLiteral("Escuchando…")
                                                                              : QStringLiteral("Calibrar"));
         calibrar->setActivo(!modelo.ocupado() && (!tomador || tomador->enUso() == 0) && modelo.entrada());

@@ -158,7 +158,8 @@ QWidget* datos(AjustesFacade& modelo)
     });
     const auto espacio = modelo.espacio();
     p->fila(QStringLiteral("Proyectos"),
-            Idioma::traducir(QStringLiteral("%1 proyectos · %2.")).arg(espacio.proyectos).arg(tamano(espacio.bytes)), mostrar);
+            Idioma::hecho(Idioma::traducir(QStringLiteral("%1 proyectos · %2.")).arg(espacio.proyectos).arg(tamano(espacio.bytes))),
+            mostrar);
     auto* audio = new Teclas({{QVariant::fromValue(qint64(30)), QStringLiteral("30 días")},
                               {QVariant::fromValue(qint64(365)), QStringLiteral("1 año")},
                               {QVariant::fromValue(qint64(0)), QStringLiteral("Siempre")}},

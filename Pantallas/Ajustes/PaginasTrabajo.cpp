@@ -220,7 +220,8 @@ QWidget* proyectos(AjustesFacade& modelo)
     auto* carpeta = p->fila(QStringLiteral("Carpeta de proyectos"), QString(), cambiar);
     carpeta->detalle()->setObjectName(QStringLiteral("carpeta"));
     Enlace::seguir(a, carpeta, [carpeta, &a] {
-        carpeta->detalle()->setTexto(conVirgulilla(AjustesFacade::carpetaDeProyectos(a.d().carpetaDeProyectos)));
+        // A path is no text to translate.
+        carpeta->detalle()->setTexto(Idioma::hecho(conVirgulilla(AjustesFacade::carpetaDeProyectos(a.d().carpetaDeProyectos))));
     });
     QObject::connect(cambiar, &Boton::pulsado, &modelo, [&modelo, &a] {
         if (const auto elegida = dialogos().carpeta(AjustesFacade::carpetaDeProyectos(a.d().carpetaDeProyectos)))

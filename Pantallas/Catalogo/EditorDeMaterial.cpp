@@ -272,6 +272,7 @@ void EditorDeMaterial::construirCuerpo()
     enPrecio->setSpacing(6);
     precio_ = new CampoNumerico(m_.precio.value_or(0), QStringLiteral("$"), 0, 100, filaDePrecio);
     precio_->setRango(Rangos::importe);
+    precio_->setImporte();
     connect(precio_, &CampoNumerico::fueraDeRango, this, [this](double x) {
         if (x < 0)
             facade.fijarAviso(Idioma::traducir(QStringLiteral("El precio no puede ser negativo.")));

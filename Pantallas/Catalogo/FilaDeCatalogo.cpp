@@ -113,6 +113,7 @@ FilaDeCatalogo::FilaDeCatalogo(AjustesFacade& facade, Material m, QWidget* padre
     pilaDePrecio->setSpacing(1);
     precio_ = new CampoNumerico(m_.precio.value_or(0), QStringLiteral("$"), 0, 92, precio);
     precio_->setRango(Rangos::importe);
+    precio_->setImporte();
     connect(precio_, &CampoNumerico::fueraDeRango, this, [this](double valor) {
         if (valor < 0)
             this->facade.fijarAviso(Idioma::traducir(QStringLiteral("El precio no puede ser negativo.")));

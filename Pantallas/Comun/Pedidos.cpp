@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Importe.h"
 #include "Dominio/Comun/Rango.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -79,7 +80,8 @@ std::optional<Partida> leerPartida(const QString& concepto, const QString& canti
     Partida p;
     p.concepto = sinBordes(concepto);
     const auto c = numeroEscrito(cantidad);
-    const auto u = numeroEscrito(precio);
+    // The price, as every money field reads an amount.
+    const auto u = Importe::leer(precio).valor;
     if (p.concepto.isEmpty() || !c || *c <= 0 || !Rangos::cantidad.admite(*c) || !u || !Rangos::importe.admite(*u))
         return std::nullopt;
     p.cantidad = *c;

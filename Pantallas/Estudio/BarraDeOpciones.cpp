@@ -1,5 +1,6 @@
 #include "Pantallas/Estudio/BarraDeOpciones.h"
 
+#include "Pantallas/Inspector/Lecturas.h"
 #include "Pantallas/Plano/Plano.h"
 
 #include "Dominio/Acustica/Medidas.h"
@@ -286,19 +287,23 @@ std::vector<E> BarraDeOpciones::opcionesDeLaHerramienta() const
         r.push_back(casilla(QStringLiteral("Simétrico"), modelo.simetrico(), [m] { m->ponerSimetrico(!m->simetrico()); }));
         break;
     case Herramienta::sonda: {
-        std::vector<double> fs;
-        for (const auto& modo : modelo.modos()) {
-            if (fs.size() == 8)
-                break;
-            fs.push_back(modo.f);
-        }
-        if (fs.empty())
+        // The plan draws, and the probe's card describes, a mode of the floor plan: the
+        // choice offers those same modes and names the one drawn as the card does, so
+        // the two never speak of different modes.
+        const Proyecto* p = modelo.proyecto();
+        if (!p)
             break;
-        const double valor = modelo.modoEnPlano().value_or(fs.front());
-        conRotulo("Modo", desplegable(QString::asprintf("%.0f Hz", valor), [m, fs] {
+        const Recinto& recinto = p->recinto();
+        std::vector<Acustica::Modo> enPlanta = Lecturas::modosEnPlanta(recinto.largo(), recinto.ancho(), recinto.alto);
+        const std::optional<Acustica::Modo> elegido = Lecturas::modoElegido(enPlanta, modelo.modoEnPlano());
+        if (!elegido)
+            break;
+        if (enPlanta.size() > 8)
+            enPlanta.resize(8);
+        conRotulo("Modo", desplegable(QString::asprintf("%.1f Hz", elegido->f), [m, enPlanta] {
             Opciones o;
-            for (double f : fs)
-                o.push_back({QString::asprintf("%.0f Hz", f), [m, f] { m->ponerModoEnPlano(f); }});
+            for (const Acustica::Modo& modo : enPlanta)
+                o.push_back({QString::asprintf("%.1f Hz", modo.f), [m, f = modo.f] { m->ponerModoEnPlano(f); }});
             return o;
         }));
         break;

@@ -5,8 +5,8 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Estudio/Regiones.h"
+#include "SistemaDeDiseno/Componentes/Semaforos.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -24,10 +24,12 @@ void alternarZoom(QWidget* ventana)
 
 } // namespace
 
-BarraSuperior::BarraSuperior(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
+BarraSuperior::BarraSuperior(EstudioFacade& modelo, QWidget* padre)
+    : Tablero(padre), modelo(modelo), semaforos_(new Semaforos(this))
 {
     setObjectName(QStringLiteral("BarraSuperior"));
     setFixedHeight(40);
+    semaforos_->move(12, (height() - semaforos_->height()) / 2);
     seguir(&modelo, &EstudioFacade::activoIDCambio, &EstudioFacade::abiertosCambio);
 }
 
@@ -37,25 +39,12 @@ QString BarraSuperior::ambito() const
     return p ? p->nombre : Idioma::traducir(QStringLiteral("Todo"));
 }
 
-QWidget* BarraSuperior::ventanaDestino() const
-{
-    if (QWidget* activa = QApplication::activeWindow())
-        return activa;
-    return window();
-}
-
 void BarraSuperior::colocar()
 {
     zonas_.clear();
     const double cy = height() / 2.0;
-    double x = 12;
-    const QString ayudas[] = {Idioma::traducir(QStringLiteral("Cerrar")), Idioma::traducir(QStringLiteral("Minimizar")),
-                              Idioma::traducir(QStringLiteral("Zoom"))};
-    for (int i = 0; i < 3; ++i) {
-        zonas_.push_back({i, QRectF(x - 2, cy - 7.5, 15, 15), ayudas[i], false, {}, true, true, 7.5});
-        x += 11 + 8;
-    }
-    x += 16 - 8;
+    // The window's circles are the shared ones the other frameless windows show.
+    double x = semaforos_->x() + semaforos_->width() + 16;
     const QFont f = Dibujo::fuente(11, QFont::Bold);
     QFont marcaF = f;
     marcaF.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
@@ -78,17 +67,6 @@ void BarraSuperior::colocar()
 void BarraSuperior::clic(int id, QMouseEvent*)
 {
     switch (id) {
-    case cerrar:
-        if (QWidget* v = ventanaDestino())
-            v->close();
-        break;
-    case minimizar:
-        if (QWidget* v = ventanaDestino())
-            v->showMinimized();
-        break;
-    case zoom:
-        alternarZoom(ventanaDestino());
-        break;
     case marca:
         // Without a global menu the word-mark opens the menus as a drop-down.
         if (!MenuDeLaMarca::enElEscritorio())
@@ -200,21 +178,8 @@ void BarraSuperior::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Fichas::marco().actual());
-    const bool sobreSemaforos = encima_ >= cerrar && encima_ <= zoom;
-    const char* const glifos[] = {"x", "minus", "plus"};
     for (const Zona& z : zonas_) {
         switch (z.id) {
-        case cerrar:
-        case minimizar:
-        case zoom: {
-            const QPointF c = z.rect.center();
-            p.setPen(Qt::NoPen);
-            p.setBrush(Fichas::semaforo()[size_t(z.id)]);
-            p.drawEllipse(c, 5.5, 5.5);
-            if (sobreSemaforos)
-                Pintura::icono(p, QString::fromUtf8(glifos[z.id]), c, 7, QColor(0, 0, 0, 140));
-            break;
-        }
         case marca: {
             // The product mark in the accent, then the word-mark.
             Pintura::icono(p, Icono::quilvano, QPointF(z.rect.left() + 8.5, z.rect.center().y()), 17, Dibujo::acento());

@@ -1,22 +1,21 @@
 #pragma once
-// The window's own title bar: close, minimise and zoom circles, the word-mark, the search
-// box and the settings button; its empty parts move the window and zoom it.
+// The window's own title bar: the shared close, minimise and zoom circles (`Semaforos`), the
+// word-mark, the search box and the settings button; its empty parts move the window and
+// zoom it.
 
 #include "Pantallas/Estudio/Pintura.h"
 
 class EstudioFacade;
+class Semaforos;
 
 class BarraSuperior : public Tablero {
     Q_OBJECT
 public:
-    enum Id { cerrar, minimizar, zoom, marca, buscador, ajustes };
+    enum Id { marca, buscador, ajustes };
     explicit BarraSuperior(EstudioFacade& modelo, QWidget* padre = nullptr);
     QSize sizeHint() const override { return {800, 40}; }
     // The search box's scope: the active project's name, or "Todo".
     QString ambito() const;
-
-    // The window the circles act on: the active window, else this bar's own.
-    QWidget* ventanaDestino() const;
 
 protected:
     void colocar() override;
@@ -36,4 +35,5 @@ private:
     };
     PartesDelBuscador partesDelBuscador() const;
     EstudioFacade& modelo;
+    Semaforos* semaforos_;
 };

@@ -3,10 +3,10 @@
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Importe.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
-#include "Pantallas/Comun/Pedidos.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -80,7 +80,7 @@ private:
 
 std::optional<double> FilaDePartida::leerImporte(const QString& texto)
 {
-    const std::optional<double> leido = Pedidos::numeroEscrito(texto);
+    const std::optional<double> leido = Importe::leer(texto).valor;
     if (!leido || !(*leido >= 0))
         return std::nullopt;
     return *leido == 0 ? 0.0 : *leido;  // "-0" is zero, not a negative
@@ -141,7 +141,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     const bool fraccion = std::isfinite(partida.cantidad) && partida.cantidad != std::floor(partida.cantidad);
     cantidad_ = new CampoNumerico(partida.cantidad, {}, fraccion ? 1 : 0, 50);
     cantidad_->setObjectName(QStringLiteral("cantidad"));
-    cantidad_->setLector(&FilaDePartida::leerImporte);
+    cantidad_->setImporte();
     cantidad_->setRango(Rangos::cantidad);
     connect(cantidad_, &CampoNumerico::valorCambiado, this, [this](double valor) {
         editar([valor](Cotizacion::Partida& p) {
@@ -244,11 +244,14 @@ void FilaDePartida::confirmarPrecio()
 {
     if (!editor_)
         return;
+    const Importe::Lectura lectura = Importe::leer(editor_->text());
     const std::optional<double> valor = leerImporte(editor_->text());
     if (!valor || !Rangos::importe.admite(*valor)) {
-        // A number no price reaches says where prices stop; anything else, how to write one.
-        motivo_ = valor ? CampoNumerico::explicar(Rangos::importe, 0, {})
-                        : Idioma::traducir(QStringLiteral("Escribe solo el número, sin letras: 1250 o 1,250"));
+        // A number no price reaches says where prices stop; a figure that reads two ways,
+        // which way to write it; anything else, how to write one.
+        motivo_ = valor                     ? CampoNumerico::explicar(Rangos::importe, 0, {})
+                : !lectura.motivo.isEmpty() ? Idioma::traducir(lectura.motivo)
+                                            : Idioma::traducir(QStringLiteral("Escribe solo el número, sin letras: 1250 o 1,250"));
         invalido_ = true;
         pintarEditor();
         editor_->setFocus(Qt::OtherFocusReason);

@@ -238,8 +238,19 @@ void ModalExportar::refrescarMiniaturas()
     }
     const std::vector<QImage> imagenes =
         Miniaturas::dibujar(modelo_, nombres, tecnico, 81, std::max(1.0, devicePixelRatioF()));
-    for (size_t i = 0; i < imagenes.size(); ++i)
-        rejilla->addWidget(new Miniaturas::Miniatura(imagenes[i], nombres[int(i)], {81, 105}, 10.5, 6, miniaturas_),
-                           int(i / 3), int(i % 3),
-                           Qt::AlignTop | Qt::AlignHCenter);
+    int altoDeFila = 0;
+    for (size_t i = 0; i < imagenes.size(); ++i) {
+        auto* miniatura = new Miniaturas::Miniatura(imagenes[i], nombres[int(i)], {81, 105}, 10.5, 6, miniaturas_);
+        altoDeFila = std::max(altoDeFila, miniatura->sizeHint().height());
+        rejilla->addWidget(miniatura, int(i / 3), int(i % 3), Qt::AlignTop | Qt::AlignHCenter);
+    }
+    // The grid keeps room for the annex's page whether it is on or not: the dialog keeps
+    // its height, so the switch just pressed and the save button stay under the pointer.
+    const Proyecto* p = modelo_.proyecto();
+    const bool anexoSumaPagina = p && p->trabajo == Trabajo::acondicionamiento
+                              && !nombres.contains(QStringLiteral("Anexo ISO"));
+    const int filas = (int(nombres.size()) + (anexoSumaPagina ? 1 : 0) + 2) / 3;
+    for (int f = 0; f <= filas; ++f)
+        rejilla->setRowStretch(f, f == filas ? 1 : 0);
+    miniaturas_->setMinimumHeight(filas > 0 ? filas * altoDeFila + (filas - 1) * rejilla->verticalSpacing() : 0);
 }

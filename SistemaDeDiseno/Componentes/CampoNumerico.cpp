@@ -6,6 +6,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolTip>
 
 #include <cstdio>
@@ -40,6 +42,7 @@ CampoNumerico::CampoNumerico(double valor, const QString& unidad, int decimales,
         editado_ = true;
         if (!mensaje_.isEmpty()) {
             mensaje_.clear();
+            TextoPlano::ponerAyuda(*edicion_, {});
             update();
         }
     });
@@ -161,17 +164,43 @@ QString CampoNumerico::textoDelRango() const
     return explicar(*rango_, decimales_, unidad_->isHidden() ? QString() : unidad_->text());
 }
 
-void CampoNumerico::rehusar()
+void CampoNumerico::rehusar(const QString& motivo)
 {
-    mensaje_ = textoDelRango();
+    mensaje_ = motivo.isEmpty() ? textoDelRango() : motivo;
     mostrar();
     update();
-    if (isVisible())
-        TextoPlano::mostrarAyuda(mapToGlobal(QPoint(0, height() + 2)), mensaje_, this);
+    // Also on the field while it stays refused, for the pointer that comes back to it.
+    TextoPlano::ponerAyuda(*edicion_, mensaje_);
+    decir();
     Q_EMIT rehusado(mensaje_);
 }
 
-void CampoNumerico::setLector(std::function<std::optional<double>(const QString&)> lector)
+void CampoNumerico::decir()
+{
+    if (mensaje_.isEmpty() || !isVisible())
+        return;
+    // A refusal on leaving the field comes while the focus moves on, and the focus change
+    // (or the click that made it) would take the note away at once: it is said once the
+    // focus has settled and the button is up, where the person tabbing on still sees it.
+    if (QApplication::mouseButtons() != Qt::NoButton || QApplication::focusWidget() != edicion_) {
+        if (!diciendo_) {
+            diciendo_ = true;
+            QTimer::singleShot(QApplication::mouseButtons() != Qt::NoButton ? 30 : 0, this, [this] {
+                diciendo_ = false;
+                if (QApplication::mouseButtons() != Qt::NoButton) {
+                    decir();
+                    return;
+                }
+                if (!mensaje_.isEmpty() && isVisible())
+                    TextoPlano::mostrarAyuda(mapToGlobal(QPoint(0, height() + 2)), mensaje_, this);
+            });
+        }
+        return;
+    }
+    TextoPlano::mostrarAyuda(mapToGlobal(QPoint(0, height() + 2)), mensaje_, this);
+}
+
+void CampoNumerico::setLector(Lector lector)
 {
     lector_ = std::move(lector);
 }
@@ -184,8 +213,8 @@ void CampoNumerico::confirmar()
         mostrar();
         return;
     }
-    if (std::optional<double> leido = lector_ ? lector_(edicion_->text()) : leer(edicion_->text());
-        leido && std::isfinite(*leido)) {
+    const Importe::Lectura lectura = lector_ ? lector_(edicion_->text()) : Importe::Lectura{leer(edicion_->text()), {}};
+    if (const std::optional<double>& leido = lectura.valor; leido && std::isfinite(*leido)) {
         double nuevo = *leido;
         if (!admite(nuevo) && fuera_ == Fuera::acotar && rango_ && !rango_->minimoExcluido)
             nuevo = rango_->acotar(nuevo);
@@ -205,7 +234,7 @@ void CampoNumerico::confirmar()
     }
     // An entry that is no number (letters, nothing at all) is refused where it can be
     // seen, never dropped in silence.
-    rehusar();
+    rehusar(lectura.motivo.isEmpty() ? QString() : Idioma::traducir(lectura.motivo));
 }
 
 bool CampoNumerico::eventFilter(QObject* objeto, QEvent* evento)

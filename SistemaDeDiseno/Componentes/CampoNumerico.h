@@ -4,6 +4,7 @@
 // (`Deslizador`). The caller owns the value: it sets it with `setValor` and hears
 // `valorCambiado` when the user changes it.
 
+#include "Dominio/Comun/Importe.h"
 #include "Dominio/Comun/Rango.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
@@ -40,8 +41,12 @@ public:
     QString mensaje() const { return mensaje_; }
     // Whether `v` is inside the range.
     bool admite(double v) const;
-    // How a committed entry is read; `leer` by default. An entry it refuses changes nothing.
-    void setLector(std::function<std::optional<double>(const QString&)> lector);
+    // How a committed entry is read; `leer` by default. An entry it refuses changes nothing
+    // and the field says the reader's reason.
+    using Lector = std::function<Importe::Lectura(const QString&)>;
+    void setLector(Lector lector);
+    // A sum of money: read by the money rule (`Importe::leer`) that every money field shares.
+    void setImporte() { setLector(&Importe::leer); }
 
     QLineEdit* edicion() const { return edicion_; }
     QString textoMostrado() const;
@@ -76,7 +81,8 @@ protected:
 private:
     void confirmar();
     void mostrar();
-    void rehusar();
+    void rehusar(const QString& motivo = {});
+    void decir();
     QString textoDelRango() const;
 
     double valor_;
@@ -85,8 +91,9 @@ private:
     Fuera fuera_ = Fuera::rehusar;
     QString mensajePropio_;
     QString mensaje_;
-    std::function<std::optional<double>(const QString&)> lector_;
+    Lector lector_;
     bool editado_ = false;
+    bool diciendo_ = false;
     QLineEdit* edicion_;
     Texto* unidad_;
 };

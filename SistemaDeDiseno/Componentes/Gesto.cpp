@@ -1,5 +1,6 @@
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 
+#include "Negocio/Estudio/SenalesSinContenido.h"
 #include "SistemaDeDiseno/Componentes/Reconstruccion.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ Programador::Programador(QObject* dueno, std::initializer_list<QObject*> fuentes
     for (QObject* fuente : fuentes) {
         const QMetaObject* meta = fuente->metaObject();
         for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
-            if (meta->method(i).methodType() == QMetaMethod::Signal && !sinContenido(fuente, meta->method(i).name()))
+            if (meta->method(i).methodType() == QMetaMethod::Signal && !sinContenido(meta->method(i)))
                 connect(fuente, meta->method(i), this, programa);
     }
     connect(&Gesto::compartido(), &Gesto::terminado, this, &Programador::programar);
@@ -38,9 +39,11 @@ Programador::Programador(QObject* dueno, std::initializer_list<QObject*> fuentes
     });
 }
 
-bool Programador::sinContenido(const QObject* fuente, const QByteArray& senal)
+bool Programador::sinContenido(const QMetaMethod& senal)
 {
-    return fuente->property("senalesSinContenido").toByteArray().split(' ').contains(senal);
+    // A method belongs to one class: another source's signal is never on the list.
+    const auto& ninguna = Estudio::senalesSinContenido();
+    return std::find(ninguna.begin(), ninguna.end(), senal) != ninguna.end();
 }
 
 void Programador::programar()

@@ -3,6 +3,7 @@
 // knob). Views that rebuild on every model change wait for the drag to end, so the
 // control under the pointer is not replaced mid-gesture.
 
+#include <QMetaMethod>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -29,8 +30,8 @@ private:
 
 // Rebuilds a view once per turn of the event loop after any signal of its sources, and
 // never under a knob being dragged: a rebuild asked for then follows the release.
-// Signals a source lists in its property "senalesSinContenido" (space-separated names:
-// pointer moves, the saved state) change nothing a view shows and rebuild nothing.
+// The study model's signals that change nothing a view shows (pointer moves, the saved
+// state: `Estudio::senalesSinContenido`) rebuild nothing.
 // With a root, the subtree it names is not destroyed while the user types in it or has
 // a popup open from it: the rebuild waits for the edit or the popup to end, and the new
 // tree gets the focus, scroll positions and tabs of the old one.
@@ -47,8 +48,8 @@ public:
     // Rebuilds done, for tests.
     int veces() const { return veces_; }
 
-    // Whether `fuente` declares `senal` as one that changes nothing shown.
-    static bool sinContenido(const QObject* fuente, const QByteArray& senal);
+    // Whether `senal` is one that changes nothing shown.
+    static bool sinContenido(const QMetaMethod& senal);
 
 public Q_SLOTS:
     void programar();

@@ -76,11 +76,6 @@ private slots:
         // The whole list, one text a line, for the translators (a failure message is cut short).
         for (const QString& texto : faltan)
             qInfo().noquote() << idioma << "sin traducir:" << texto;
-        // The English table lacks only texts that are translated a second time after their
-        // values are filled in ("aéreo ≥ 45"); the others hold little more than the window
-        // titles. A table that becomes complete turns this into an unexpected pass, and the
-        // marker goes.
-        QEXPECT_FAIL("", "no shipped table is complete yet", Continue);
         QVERIFY2(faltan.isEmpty(), qPrintable(QString::number(faltan.size()) + QStringLiteral(" textos sin traducir")));
     }
 };

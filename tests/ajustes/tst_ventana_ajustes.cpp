@@ -13,6 +13,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
@@ -20,7 +21,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -550,6 +553,46 @@ private slots:
         // The subtitle shows only in the page's header; the sidebar has the names alone.
         QVERIFY2(visible(&ventana(), AjustesFacade::subtitulo(seccion)), qPrintable(AjustesFacade::subtitulo(seccion)));
         QVERIFY2(visible(ventana().pagina(), renglon), qPrintable(renglon));
+    }
+
+    // A device's drop-down at the right end of its row, as the audio page sets it (the
+    // suite's machines have too few devices to choose between): choosing a shorter or a
+    // longer name moves neither the button nor the list that opens under it, so a second
+    // click where the first one was opens the list again.
+    void elDesplegableDeDispositivoNoSeMueve()
+    {
+        const QList<Opcion> opciones{{QStringLiteral("corto"), QStringLiteral("USB")},
+                                     {QStringLiteral("largo"), QStringLiteral("Micrófono de medición UMIK-1 por USB")}};
+        QWidget ventana;
+        auto* fila = new QHBoxLayout(&ventana);
+        fila->addStretch(1);
+        auto* desplegable = new Desplegable(opciones, QStringLiteral("corto"));
+        anchoDeLaMasLarga(*desplegable, opciones);
+        fila->addWidget(desplegable);
+        QObject::connect(desplegable, &Desplegable::elegida, desplegable,
+                         [desplegable](const QVariant& v) { desplegable->setValor(v); });
+        ventana.resize(420, 60);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const QPoint punto = desplegable->mapTo(&ventana, QPoint(8, desplegable->height() / 2));
+        QPoint lista;
+        for (const QString valor : {QStringLiteral("largo"), QStringLiteral("corto"), QStringLiteral("largo")}) {
+            QWidget* ahi = ventana.childAt(punto);
+            QCOMPARE(ahi, static_cast<QWidget*>(desplegable));
+            PULSAR_EN(ahi, ahi->mapFrom(&ventana, punto));
+            QMenu* menu = desplegable->menu();
+            QVERIFY(menu);
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            if (lista.isNull())
+                lista = menu->pos();
+            QCOMPARE(menu->pos(), lista);
+            for (QAction* a : menu->actions())
+                if (a->text() == (valor == QLatin1String("largo") ? opciones[1].nombre : opciones[0].nombre))
+                    a->trigger();
+            menu->close();
+            QCOMPARE(desplegable->valor(), QVariant(valor));
+            QTRY_VERIFY(!desplegable->menu());
+        }
     }
 };
 

@@ -8,6 +8,7 @@
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Negocio/Medicion/Escucha.h"
@@ -282,6 +283,10 @@ private slots:
         QCOMPARE(titulos(), (QStringList{"Abrir Quilvano", "—", "Nuevo proyecto", "Ajustes…", "—", "Salir"}));
         Muestras::abrir(e);
         QCOMPARE(titulos().at(1), QStringLiteral("Seguir midiendo Casa Reforma"));
+        // A wall prediction has nothing to measure.
+        e.abrir(EjemplosPro::prediccion(), std::nullopt);
+        QCOMPARE(e.proyecto()->trabajo, Trabajo::prediccion);
+        QCOMPARE(titulos(), (QStringList{"Abrir Quilvano", "—", "Nuevo proyecto", "Ajustes…", "—", "Salir"}));
     }
 
     void elMenuHablaElIdiomaDeLaInterfaz()

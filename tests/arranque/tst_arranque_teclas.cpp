@@ -429,19 +429,32 @@ private slots:
         }
     }
 
+    // The start window's circles, and the study window's: the same shared ones.
     void losBotonesDelInicio_data()
     {
+        QTest::addColumn<bool>("estudio");
         QTest::addColumn<int>("circulo");
-        QTest::newRow("cerrar") << 0;
-        QTest::newRow("minimizar") << 1;
+        QTest::newRow("cerrar") << false << 0;
+        QTest::newRow("minimizar") << false << 1;
+        QTest::newRow("estudio · minimizar") << true << 1;
+        QTest::newRow("estudio · zoom") << true << 2;
     }
 
     void losBotonesDelInicio()
     {
+        QFETCH(bool, estudio);
         QFETCH(int, circulo);
         Programa programa;
-        programa.ventanas.abrirInicio();
-        QWidget* ventana = programa.ventanas.ventanaInicio();
+        QWidget* ventana = nullptr;
+        if (estudio) {
+            Muestras::abrir(programa.estudio);
+            programa.ventanas.abrirEstudio();
+            ventana = programa.ventanas.ventanaEstudio();
+        } else {
+            programa.ventanas.abrirInicio();
+            ventana = programa.ventanas.ventanaInicio();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(ventana));
         auto* semaforos = ventana->findChild<Semaforos*>();
         QVERIFY(semaforos && semaforos->isVisible());
         // Drawn inside the window, at its top left.
@@ -460,8 +473,10 @@ private slots:
         PULSAR_EN(semaforos, QPoint((desde + hasta) / 2, semaforos->height() / 2));
         if (circulo == 0)
             QVERIFY(!ventana->isVisible());
-        else
+        else if (circulo == 1)
             QVERIFY(ventana->isMinimized());
+        else
+            QVERIFY(ventana->isMaximized());
     }
 
     void laBarraDeRecientesMueveElInicio()

@@ -17,6 +17,7 @@
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "tests/Pulsar.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
+#include "Pantallas/Plano/Plano.h"
 
 #include <QAction>
 #include <QApplication>
@@ -205,6 +206,42 @@ private slots:
         QTRY_VERIFY(vista->width() < ancho);
         QTRY_COMPARE(ventana->size(), vista->size());
         QCOMPARE(QRectF(ventana->geometry()).center(), QRectF(v.ventanaEstudio()->frameGeometry()).center());
+    }
+
+    // The field-mode take window over a plan with its measuring positions: it hides none of
+    // them, where the person walks next.
+    void laVentanaDeTomaNoTapaLasPosiciones()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        Muestras::abrir(e);
+        e.ponerVista(Vista::medicion);
+        e.planearLaMedicion();
+        v.abrirEstudio();
+        v.ventanaEstudio()->resize(1180, 760);
+        QVERIFY(QTest::qWaitForWindowExposed(v.ventanaEstudio()));
+        QVERIFY(!e.proyecto()->plan.posiciones.empty());
+        Plano* plano = nullptr;
+        QTRY_VERIFY([&] {
+            for (Plano* p : v.ventanaEstudio()->findChildren<Plano*>())
+                if (p->isVisible())
+                    plano = p;
+            return plano != nullptr;
+        }());
+        PantallaDeToma pantalla;
+        pantalla.caso = PantallaDeToma::Caso::campo;
+        e.ponerPantallaDeToma(pantalla);
+        QWidget* toma = v.ventanaDeToma();
+        QVERIFY(toma && toma->isVisible());
+        QTest::qWait(50);
+        const Transformacion t = plano->transformacion();
+        for (const Posicion& p : e.proyecto()->plan.posiciones) {
+            const QPoint punto = plano->mapToGlobal(t.enPantalla(QPointF(p.x, p.y))).toPoint();
+            QVERIFY2(v.ventanaEstudio()->frameGeometry().contains(punto), qPrintable(QString::number(p.numero)));
+            QVERIFY2(!toma->frameGeometry().contains(punto),
+                     qPrintable(QStringLiteral("position %1 lies under the take window").arg(p.numero)));
+        }
     }
 
     void elTecladoDelEstudio_data()

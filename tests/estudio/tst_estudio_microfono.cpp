@@ -1,4 +1,5 @@
-// The noise-rise check of a take and the microphone state, without any audio device.
+// The noise-rise check of a take and the microphone state, without any audio device
+// (the test points the program at a sound server that does not exist).
 
 #include "Entorno.h"
 
@@ -55,6 +56,9 @@ private slots:
     {
         QVERIFY(carpeta.isValid());
         Entorno::preparar(carpeta);
+        // No sound server at all, whatever the machine or the suite runs: the microphone
+        // state is judged with no device, as on a machine without audio.
+        qputenv("PULSE_SERVER", QByteArray("unix:") + carpeta.filePath(QStringLiteral("sin-servidor")).toUtf8());
     }
 
     void subidaDeDiezPuntos_data()
@@ -136,8 +140,7 @@ private slots:
     {
         EstudioFacade e;
         e.leerEntradas();
-        if (!e.entradasConectadas().empty())
-            QSKIP("this machine has input devices");
+        QVERIFY(e.entradasConectadas().empty());
         QVERIFY(e.microfono() == EstadoDelMicrofono{});
         QVERIFY(!e.entradaEnUso());
         QVERIFY(!e.microfonoDesconectado());

@@ -58,14 +58,23 @@ private slots:
         QVERIFY(!e.tarjeta());
     }
 
+    // A new project shows its welcome card until something is selected; a selection shows
+    // its own card, and the welcome card comes back once none is.
     void unProyectoNuevoMuestraSuTarjeta()
     {
         EstudioFacade e;
         const Proyecto p = conSala();
         e.abrir(p, std::nullopt);
         e.anotarRecienNacido(p.id);
-        e.ponerSeleccion(Sel::deBocina(Bocina::Letra::b));
         QCOMPARE(caso(e), std::optional(Caso::recienAbierto));
+        e.ponerSeleccion(Sel::deBocina(Bocina::Letra::b));
+        QCOMPARE(caso(e), std::optional(Caso::bocina));
+        const QString muro = p.recinto().caras.at(1).id;
+        e.ponerSeleccion(Sel::deCara(muro));
+        QCOMPARE(caso(e), std::optional(Caso::cara));
+        e.ponerSeleccion(Sel{});
+        QCOMPARE(caso(e), std::optional(Caso::recienAbierto));
+        QVERIFY(e.recienAbierto());
     }
 
     void acondicionamientoEnElRecinto()

@@ -18,6 +18,7 @@
 #include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "Pantallas/Inspector/Lecturas.h"
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Paneles/PanelBiblioteca.h"
@@ -1056,6 +1057,38 @@ private slots:
         b.m().ponerVista(Vista::medicion);
         b.m().ponerHerramienta(Herramienta::elegir);
         QVERIFY(!barra->textos().contains(QStringLiteral("Imán a muros")));
+    }
+
+    // The probe, whichever of the room's lowest modes was asked for (one that varies over
+    // the height among them): the option bar names the floor-plan mode the plan draws and
+    // the probe's card describes (`Lecturas::modoElegido`), never another.
+    void laSondaNombraElModoDeSuTarjeta()
+    {
+        Banco b;
+        b.m().ponerVista(Vista::analisis);
+        b.m().ponerHerramienta(Herramienta::sonda);
+        BarraDeOpciones* barra = b.ventana->barraDeOpciones();
+        std::vector<double> pedidos;
+        bool conAltura = false;
+        for (const Acustica::Modo& modo : b.m().modos())
+            if (pedidos.size() < 8) {
+                pedidos.push_back(modo.f);
+                conAltura = conAltura || modo.n[2] != 0;
+            }
+        QVERIFY(conAltura);
+        const Recinto& r = b.m().proyecto()->recinto();
+        for (double f : pedidos) {
+            b.m().ponerModoEnPlano(f);
+            QCoreApplication::processEvents();
+            const auto elegido = Lecturas::modoElegido(Lecturas::modosEnPlanta(r.largo(), r.ancho(), r.alto), f);
+            QVERIFY(elegido);
+            const QString enLaTarjeta = QString::asprintf("%.1f Hz", elegido->f);
+            const QStringList textos = barra->textos();
+            const qsizetype rotulo = textos.indexOf(QStringLiteral("Modo"));
+            QVERIFY2(rotulo >= 0 && rotulo + 1 < textos.size(), qPrintable(textos.join(QLatin1Char('|'))));
+            QVERIFY2(textos[rotulo + 1] == enLaTarjeta,
+                     qPrintable(QStringLiteral("%1 Hz asked: the bar says %2, the card %3").arg(f).arg(textos[rotulo + 1], enLaTarjeta)));
+        }
     }
 
     // The window tells the model the place it left, not the one it arrived at.

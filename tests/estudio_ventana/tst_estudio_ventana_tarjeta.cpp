@@ -9,6 +9,7 @@
 #include "Banco.h"
 #include "tests/Pulsar.h"
 
+#include "Dominio/Bocinas/Colocacion.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Herramientas/EsperarSimulacion.h"
 #include "Pantallas/Aislamiento/BandasPro.h"
@@ -760,19 +761,60 @@ private slots:
         }
     }
 
-    // Switching the annex on grows the export dialog by a row of thumbnails: its main
-    // button stays where the pointer is, and so it does when the annex goes off again.
-    void elBotonDeExportarNoSeMueveAlCrecer_data()
+    // Two loudspeakers put on the plan by two clicks, each where the plan shows the next one
+    // is expected, as a person does with the loudspeaker tool: after the first, its card
+    // keeps off the place of the second, so the second click reaches the plan.
+    void laSegundaBocinaSePoneConUnClic_data()
     {
         QTest::addColumn<QSize>("tamano");
-        QTest::addColumn<bool>("quieto");  // false: the window is too short to grow upward
-        QTest::newRow("1180x760") << QSize(1180, 760) << true;
-        QTest::newRow("1040x640") << QSize(1040, 640) << false;
+        QTest::newRow("1180x760") << QSize(1180, 760);
+        QTest::newRow("1040x640") << QSize(1040, 640);
     }
-    void elBotonDeExportarNoSeMueveAlCrecer()
+    void laSegundaBocinaSePoneConUnClic()
     {
         QFETCH(QSize, tamano);
-        QFETCH(bool, quieto);
+        Banco b(false);
+        Proyecto p = Ejemplos::casaReforma();
+        p.recinto().bocinas.clear();
+        b.m().abrir(p, std::nullopt);
+        b.ventana->resize(tamano);
+        b.m().ponerVista(Vista::recinto);
+        b.m().ponerHerramienta(Herramienta::bocina);
+        for (std::size_t puestas = 0; puestas < 2; ++puestas) {
+            QTest::qWait(300);  // the card and the plan settle where they go
+            const auto papel = b.m().papelQueSigue();
+            QVERIFY(papel);
+            const auto ideal = Colocacion::ideal(*papel, b.m().proyecto()->recinto());
+            QVERIFY(ideal);
+            Plano* plano = nullptr;
+            for (Plano* x : b.ventana->findChildren<Plano*>())
+                if (x->isVisible())
+                    plano = x;
+            QVERIFY(plano);
+            const QPoint punto = plano->mapTo(b.ventana.get(), plano->transformacion().enPantalla(QPointF(ideal->x, ideal->y)).toPoint());
+            fotografiar(*b.ventana, QStringLiteral("bocina-%1-%2").arg(puestas + 1).arg(tamano.width()));
+            QWidget* ahi = b.ventana->childAt(punto);
+            QVERIFY2(ahi == plano || plano->isAncestorOf(ahi),
+                     qPrintable(QStringLiteral("loudspeaker %1's click meets ").arg(puestas + 1)
+                                + (ahi ? Pulsar::nombreDe(ahi) : QStringLiteral("nothing"))));
+            QTest::mouseMove(ahi, ahi->mapFrom(b.ventana.get(), punto));
+            PULSAR_EN(ahi, ahi->mapFrom(b.ventana.get(), punto));
+            QCOMPARE(b.m().proyecto()->recinto().bocinas.size(), puestas + 1);
+        }
+    }
+
+    // Switching the annex on and off, clicked twice at the same place as a person does:
+    // the export dialog keeps room for the annex's page, so neither the switch under the
+    // pointer nor the main button moves, and the second click turns the annex off again.
+    void elAnexoYElBotonDeExportarNoSeMueven_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("1180x760") << QSize(1180, 760);
+        QTest::newRow("1040x640") << QSize(1040, 640);
+    }
+    void elAnexoYElBotonDeExportarNoSeMueven()
+    {
+        QFETCH(QSize, tamano);
         Banco b;
         b.ventana->resize(tamano);
         b.m().ponerVista(Vista::salidas);
@@ -792,20 +834,22 @@ private slots:
         };
         QTRY_VERIFY(asentado());
         const QRectF antes = enLaVentana(guardar);
-        const int alto = dialogo->height();
-        PULSAR(anexo);
-        QVERIFY(b.m().opcionesDelInforme().anexo);
-        QTRY_VERIFY(dialogo->height() > alto && asentado());
-        fotografiar(*b.ventana, QStringLiteral("exportar-con-anexo-%1").arg(tamano.width()));
-        // Too short a window: the dialog grows as far up as it can and stays whole inside it.
-        if (quieto)
+        const QRectF marco = enLaVentana(dialogo);
+        const QPoint punto = anexo->mapTo(b.ventana.get(), Pulsar::centro(anexo));
+        for (const bool encendido : {true, false}) {
+            QWidget* ahi = b.ventana->childAt(punto);
+            QVERIFY2(ahi == anexo || anexo->isAncestorOf(ahi),
+                     qPrintable(QStringLiteral("the click meets ") + (ahi ? Pulsar::nombreDe(ahi) : QStringLiteral("nothing"))));
+            PULSAR_EN(ahi, ahi->mapFrom(b.ventana.get(), punto));
+            QCOMPARE(b.m().opcionesDelInforme().anexo, encendido);
+            QTRY_VERIFY(b.m().paginasDelInforme().contains(QStringLiteral("Anexo ISO")) == encendido && asentado());
+            QTest::qWait(50);
+            QVERIFY(asentado());
+            fotografiar(*b.ventana, QStringLiteral("exportar-anexo-%1-%2").arg(encendido).arg(tamano.width()));
+            QCOMPARE(enLaVentana(dialogo), marco);
             QCOMPARE(enLaVentana(guardar), antes);
-        QVERIFY(enLaVentana(dialogo).top() >= 0 && enLaVentana(dialogo).bottom() <= b.ventana->height());
-        PULSAR(anexo);
-        QVERIFY(!b.m().opcionesDelInforme().anexo);
-        QTRY_VERIFY(dialogo->height() == alto && asentado());
-        if (quieto)
-            QCOMPARE(enLaVentana(guardar), antes);
+            QVERIFY(marco.top() >= 0 && marco.bottom() <= b.ventana->height());
+        }
     }
 };
 

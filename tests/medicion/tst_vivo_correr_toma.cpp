@@ -257,10 +257,16 @@ private Q_SLOTS:
             QTimer::singleShot(0, &c, [&] { c.cancelar(); });
             return false;
         });
-        const auto r = esperar(c, pedido(dir.path(), Bocina::Letra::a));
-        QVERIFY(r);
-        if (seInterrumpio(*r))
-            QSKIP("El servidor de sonido se atrasó");
+        // A server starved mid-signal cuts the take short before the analysis is reached;
+        // played again, as a person would, rather than left unjudged.
+        std::optional<ResultadoDeToma> r;
+        for (int vez = 0; vez < 5; ++vez) {
+            r = esperar(c, pedido(dir.path(), Bocina::Letra::a));
+            QVERIFY(r);
+            if (!seInterrumpio(*r))
+                break;
+        }
+        QVERIFY2(!seInterrumpio(*r), "el servidor de sonido cortó las cinco tomas");
         QVERIFY(r->cancelado);
         QVERIFY(r->toma);
         QVERIFY(r->toma->audio);

@@ -350,6 +350,51 @@ private slots:
         QCOMPARE(std::round(inspector.findChild<Perilla*>(QStringLiteral("perilla"))->valor()), margen);
     }
 
+    // A stored quotation at a margin the knob cannot pass (60 % dragged up, 0 % dragged
+    // down): the drag ends on the margin it began with, and still leaves the lines the
+    // margin prices without their base price, their prices as they were; a line edited by
+    // hand keeps its base.
+    void margenQueNoSeMueveBorraLasBases_data()
+    {
+        QTest::addColumn<double>("margen");
+        QTest::addColumn<int>("recorrido");  // down positive
+        QTest::newRow("arriba desde 60") << 0.6 << -60;
+        QTest::newRow("abajo desde 0") << 0.0 << 60;
+    }
+    void margenQueNoSeMueveBorraLasBases()
+    {
+        QFETCH(double, margen);
+        QFETCH(int, recorrido);
+        Cotizacion::Partida aMano = Fixtura::partida("b", 1, 700);
+        aMano.tocada = true;
+        aMano.base = 650;
+        Cotizacion::Partida delMargen = Fixtura::partida("a", 2, 1000);
+        delMargen.base = 900;
+        Proyecto p = Fixtura::conCotizacion({delMargen, aMano});
+        p.cotizacion->margen = margen;
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        e.ponerVista(Vista::salidas);
+        Inspector inspector(e);
+        inspector.resize(300, 900);
+        inspector.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&inspector));
+        auto* perilla = inspector.findChild<Perilla*>(QStringLiteral("perilla"));
+        QVERIFY(perilla);
+        const QPoint centro = perilla->dial().center().toPoint();
+        QTest::mousePress(perilla, Qt::LeftButton, {}, centro);
+        for (int dy : {recorrido / 3, recorrido})
+            QTest::mouseMove(perilla, centro + QPoint(0, dy));
+        QTest::mouseRelease(perilla, Qt::LeftButton, {}, centro + QPoint(0, recorrido));
+        const Cotizacion& c = *e.proyecto()->cotizacion;
+        QCOMPARE(c.margen, margen);
+        QCOMPARE(c.partidas.size(), std::size_t(2));
+        QCOMPARE(c.partidas[0].unitario, 1000.0);
+        QVERIFY(!c.partidas[0].base);
+        QCOMPARE(c.partidas[1].unitario, 700.0);
+        QCOMPARE(c.partidas[1].base, std::optional<double>(650));
+    }
+
     // Once clicked, the knob takes the arrow keys: one step of 5 per key, never past 0 or 60,
     // and it keeps the keys while the inspector is redrawn after each step.
     void margenConTeclas()

@@ -40,6 +40,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <functional>
 
@@ -410,18 +411,21 @@ private slots:
     void elPrecioDeUnaPartida_data()
     {
         QTest::addColumn<QString>("entrada");
-        QTest::addColumn<bool>("guardado");
-        QTest::newRow("1e308") << "1e308" << false;
-        QTest::newRow("1e15") << "1e15" << false;
-        QTest::newRow("negativo") << "-3" << false;
-        QTest::newRow("letras") << "abc" << false;
-        QTest::newRow("nada") << "" << false;
-        QTest::newRow("coma decimal") << "3,2" << true;
+        QTest::addColumn<std::optional<double>>("guardado");
+        const std::optional<double> nada;
+        QTest::newRow("1e308") << "1e308" << nada;
+        QTest::newRow("1e15") << "1e15" << nada;
+        QTest::newRow("negativo") << "-3" << nada;
+        QTest::newRow("letras") << "abc" << nada;
+        QTest::newRow("nada") << "" << nada;
+        QTest::newRow("coma que se lee de dos maneras") << "3,2" << nada;
+        QTest::newRow("coma de miles") << "3,500" << std::optional<double>(3500);
+        QTest::newRow("punto decimal") << "3.5" << std::optional<double>(3.5);
     }
     void elPrecioDeUnaPartida()
     {
         QFETCH(QString, entrada);
-        QFETCH(bool, guardado);
+        QFETCH(std::optional<double>, guardado);
         Estudio e(sala());
         salidas(e);
         auto* lienzo = e.ventana->findChild<LienzoSalidas*>();
@@ -448,7 +452,7 @@ private slots:
             return std::nullopt;
         };
         if (guardado) {
-            QCOMPARE(unitario(), std::optional<double>(3.2));
+            QCOMPARE(unitario(), guardado);
         } else {
             QVERIFY(fila->editor());
             QVERIFY(fila->invalido());
@@ -549,6 +553,114 @@ private slots:
         for (double a : m.alfa)
             QVERIFY(a >= 0 && a <= 1.3);
         QVERIFY(!m.precio || Rangos::importe.admite(*m.precio));
+    }
+
+    // A sum of money typed into each money field of the settings reads one way: a comma
+    // before three digits groups thousands; a comma that could as well be a decimal one is
+    // refused with why, and nothing is stored. (The quotation's price editor reads the same
+    // figures in `elPrecioDeUnaPartida`.)
+    void unImporteSeLeeIgualEnCadaCampo_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<std::optional<double>>("guardado");
+        for (const char* campo : {"mano de obra", "precio del catálogo", "material propio"}) {
+            QTest::addRow("%s · 3,500", campo) << QString::fromUtf8(campo) << "3,500" << std::optional<double>(3500);
+            QTest::addRow("%s · $1,250", campo) << QString::fromUtf8(campo) << "$1,250" << std::optional<double>(1250);
+            QTest::addRow("%s · 3,5", campo) << QString::fromUtf8(campo) << "3,5" << std::optional<double>();
+        }
+    }
+    void unImporteSeLeeIgualEnCadaCampo()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, entrada);
+        QFETCH(std::optional<double>, guardado);
+        Preferencias v;
+        // The field as it stands now: a list rebuilt after a stored price has a new one.
+        std::function<CampoNumerico*()> hallar;
+        std::function<std::optional<double>()> leido;
+        if (campo == QStringLiteral("mano de obra")) {
+            v.ir(AjustesFacade::Seccion::cotizacion);
+            hallar = [&v] { return v.ventana->findChild<CampoNumerico*>(QStringLiteral("manoDeObraPorDia")); };
+            leido = [&v] { return std::optional<double>(v.ajustes->d().manoDeObraPorDia); };
+        } else if (campo == QStringLiteral("precio del catálogo")) {
+            v.ir(AjustesFacade::Seccion::catalogo);
+            v.modelo->fijarMostrandoCatalogo(true);
+            Estudio::asentar();
+            hallar = [&v]() -> CampoNumerico* {
+                auto* fila = v.ventana->findChild<FilaDeCatalogo*>(QStringLiteral("panel-50"));
+                return fila ? fila->precio() : nullptr;
+            };
+            leido = [&v]() -> std::optional<double> {
+                const auto& propios = v.ajustes->d().preciosPropios;
+                const auto it = propios.find(QStringLiteral("panel-50"));
+                return it == propios.end() ? std::nullopt : std::optional<double>(it->second.precio);
+            };
+        } else {
+            v.ir(AjustesFacade::Seccion::catalogo);
+            v.modelo->nuevoMaterial();
+            Estudio::asentar();
+            QPointer<EditorDeMaterial> editor = v.ventana->findChild<EditorDeMaterial*>();
+            QVERIFY(editor);
+            hallar = [editor] { return editor ? editor->precio() : nullptr; };
+            leido = [editor] { return editor ? editor->copia().precio : std::nullopt; };
+        }
+        QPointer<CampoNumerico> c = hallar();
+        QVERIFY(c && c->isVisible());
+        const std::optional<double> antes = leido();
+        teclearYConfirmar(c, entrada);
+        Estudio::asentar();
+        if (!c)
+            c = hallar();
+        QVERIFY(c);
+        if (guardado) {
+            QVERIFY2(c->mensaje().isEmpty(), qPrintable(c->mensaje()));
+            QCOMPARE(leido(), guardado);
+            QCOMPARE(c->textoMostrado(), QString::number(*guardado));
+        } else {
+            QCOMPARE(c->mensaje(), QStringLiteral("La coma separa miles: escribe 3,500 o 3.5"));
+            QCOMPARE(leido(), antes);
+        }
+    }
+
+    // A figure refused as the person tabs on to the next field: the field says why where
+    // it can still be read once the focus has moved, not only with a red border.
+    void unRechazoAlSalirConTabSeDice_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("mensaje");
+        const QString rango = QStringLiteral("Tiene que estar entre 0 y 100000000 $");
+        QTest::newRow("negativo") << "-3" << rango;
+        QTest::newRow("enorme") << "1e12" << QStringLiteral("Escribe solo el número, sin letras: 1250 o 1,250");
+        QTest::newRow("fuera del rango") << "200000000" << rango;
+        QTest::newRow("dos maneras") << "3,5" << QStringLiteral("La coma separa miles: escribe 3,500 o 3.5");
+    }
+    void unRechazoAlSalirConTabSeDice()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(QString, mensaje);
+        Preferencias v;
+        v.ir(AjustesFacade::Seccion::cotizacion);
+        auto* c = v.ventana->findChild<CampoNumerico*>(QStringLiteral("manoDeObraPorDia"));
+        QVERIFY(c && c->isVisible());
+        const double antes = v.ajustes->d().manoDeObraPorDia;
+        v.ventana->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.ventana.get()));
+        PULSAR(c->edicion());
+        c->edicion()->selectAll();
+        QTest::keyClick(c->edicion(), Qt::Key_Delete);
+        QTest::keyClicks(c->edicion(), entrada);
+        QTest::keyClick(c->edicion(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != c->edicion());
+        QCOMPARE(c->mensaje(), mensaje);
+        QCOMPARE(v.ajustes->d().manoDeObraPorDia, antes);
+        // Said after the focus moved on, and still there once the next field has it.
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), mensaje);
+        Estudio::asentar();
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(c->edicion()->toolTip(), mensaje);
+        QToolTip::hideText();
     }
 
     // CTest runs this program once per part, so that each stays well under a minute.

@@ -1,4 +1,5 @@
 #include "Dominio/Acustica/Piezas.h"
+#include "Dominio/Geometria/Rejilla.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +24,7 @@ std::vector<Pieza> vecinas(const Pieza& pieza, const std::vector<Pieza>& entre)
     return resultado;
 }
 
-double alCentimetro(double valor)
-{
-    return std::round(valor * 100) / 100;
-}
+using Geometria::alCentimetro;
 } // namespace
 
 double alturaDeBase(const Pieza& pieza)

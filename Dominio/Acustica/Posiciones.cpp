@@ -4,6 +4,7 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Geometria/Limites.h"
+#include "Dominio/Geometria/Rejilla.h"
 
 #include <QHashFunctions>
 
@@ -27,10 +28,7 @@ struct Casos : F... {
 template <class... F>
 Casos(F...) -> Casos<F...>;
 
-double alCentimetro(double valor)
-{
-    return std::round(valor * 100) / 100;
-}
+using Geometria::alCentimetro;
 
 bool cancelado(const std::atomic<bool>* cancelar)
 {

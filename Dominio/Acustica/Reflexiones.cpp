@@ -12,7 +12,7 @@ namespace Acustica {
 namespace {
 constexpr double sonido = 343.0;
 constexpr double paralelo = 1e-12;
-constexpr double tolerancia = 1e-9;
+constexpr double casiCero = 1e-9;
 // A path shorter than a loudspeaker's own size has no meaningful spreading loss; this
 // also keeps a listener standing at the loudspeaker from giving −∞ dB.
 constexpr double recorridoMinimo = 0.1;
@@ -26,7 +26,7 @@ double cruz(double ux, double uy, double vx, double vy)
 bool seCortan(const Punto& a, const Punto& b, const Punto& c, const Punto& d)
 {
     const double escala = std::max({std::hypot(b.x - a.x, b.y - a.y), std::hypot(d.x - c.x, d.y - c.y), 1.0});
-    const double eps = tolerancia * escala * escala;
+    const double eps = casiCero * escala * escala;
     const double d1 = cruz(b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y);
     const double d2 = cruz(b.x - a.x, b.y - a.y, d.x - a.x, d.y - a.y);
     const double d3 = cruz(d.x - c.x, d.y - c.y, a.x - c.x, a.y - c.y);
@@ -55,7 +55,7 @@ bool dentroDelContorno(const Punto& a, const Punto& b, const std::vector<Punto>&
     if (adentro(medio, contorno))
         return true;
     for (size_t i = 0; i < n; ++i)
-        if (distanciaASegmento(medio, contorno[i], contorno[(i + 1) % n]) < tolerancia)
+        if (distanciaASegmento(medio, contorno[i], contorno[(i + 1) % n]) < casiCero)
             return true;
     return false;
 }
@@ -99,10 +99,10 @@ std::vector<Reflexion> reflexiones(const Bocina& de, const Punto& a, double altu
         const double u = ((pa.y - pb.y) * (imagen.x - pa.x) - (pa.x - pb.x) * (imagen.y - pa.y)) / c;
         const Punto golpe{imagen.x + u * (a.x - imagen.x), imagen.y + u * (a.y - imagen.y)};
         // The strike must lie between the image and the listener, and on the wall itself.
-        if (u < -tolerancia || u > 1 + tolerancia)
+        if (u < -casiCero || u > 1 + casiCero)
             continue;
         const double sobreMuro = ((golpe.x - pa.x) * dx + (golpe.y - pa.y) * dy) / largo2;
-        if (sobreMuro < -tolerancia || sobreMuro > 1 + tolerancia)
+        if (sobreMuro < -casiCero || sobreMuro > 1 + casiCero)
             continue;
         if (!dentroDelContorno(s, golpe, en.vertices) || !dentroDelContorno(golpe, a, en.vertices))
             continue;

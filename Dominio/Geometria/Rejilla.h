@@ -15,6 +15,12 @@ inline double aLaRejilla(double v)
     return std::round(v / pasoDeRejilla) * pasoDeRejilla;
 }
 
+// A length or coordinate rounded to the centimetre, as the plan shows and stores it.
+inline double alCentimetro(double v)
+{
+    return std::round(v * 100) / 100;
+}
+
 inline Punto aLaRejilla(const Punto& p)
 {
     return Punto{aLaRejilla(p.x), aLaRejilla(p.y)};

@@ -13,7 +13,7 @@ namespace Resultados {
 namespace {
 
 constexpr int modosQueSeMiran = 3;
-constexpr double picoMinimo = 4;
+constexpr double picoMinimoDeModo = 4;
 constexpr double caidaMinima = 5;
 constexpr double caidaHasta = 400;
 constexpr double caidaDesde = 80;
@@ -32,7 +32,7 @@ void modos(const EntradaDeHallazgos& e, std::vector<Hallazgo>& lista)
     const size_t cuantos = std::min(e.picos.size(), size_t(modosQueSeMiran));
     for (size_t i = 0; i < cuantos; ++i) {
         const auto& pico = e.picos[i];
-        if (!(pico.db >= picoMinimo) || !(pico.f < e.schroeder))
+        if (!(pico.db >= picoMinimoDeModo) || !(pico.f < e.schroeder))
             continue;
         Hallazgo h;
         h.tipo = Hallazgo::Tipo::modo;

@@ -32,7 +32,7 @@ Figura figura(Claridad::Parametro p)
 
 // Through the translator's own filling, so the finished text is known as put together from
 // its format and never taken for a text of its own.
-QString conValores(const QString& patron, const QStringList& valores)
+QString conFormato(const QString& patron, const QStringList& valores)
 {
     QVariantList v;
     for (const QString& valor : valores)
@@ -74,7 +74,7 @@ std::optional<ContenidoDeMezcla> mezclaDeSti(const std::vector<StiDePosicion>& p
     for (const auto& p : posiciones) {
         const bool fuera = p.sti < minimo;
         m.canales.push_back({p.sti, false, fuera});
-        m.rotulos << conValores(QStringLiteral("pos %@"), {QString::number(p.posicion)});
+        m.rotulos << conFormato(QStringLiteral("pos %@"), {QString::number(p.posicion)});
         if (!fuera)
             ++cumplen;
     }
@@ -85,11 +85,11 @@ std::optional<ContenidoDeMezcla> mezclaDeSti(const std::vector<StiDePosicion>& p
     m.marca = minimo;
     m.resumen = QStringLiteral("%1 / %2").arg(cumplen).arg(total);
     m.etiquetaResumen = QStringLiteral("POSICIONES\nQUE CUMPLEN");
-    m.explicacion = conValores(QStringLiteral("Por posición del micrófono. La franja es el mínimo que pide %@."),
+    m.explicacion = conFormato(QStringLiteral("Por posición del micrófono. La franja es el mínimo que pide %@."),
                                {Idioma::enMedioDeFrase(Idioma::traducir(nombre(uso)))});
     m.notaResumen = cumplen == total
-        ? conValores(QStringLiteral("Todas las posiciones llegan a %@."), {dos(minimo)})
-        : conValores(QStringLiteral("%@ de %@ no llegan a %@."),
+        ? conFormato(QStringLiteral("Todas las posiciones llegan a %@."), {dos(minimo)})
+        : conFormato(QStringLiteral("%@ de %@ no llegan a %@."),
                      {QString::number(total - cumplen), QString::number(total), dos(minimo)});
     return m;
 }
@@ -124,7 +124,7 @@ ContenidoDeMezcla mezclaDeClaridad(Claridad::Parametro p, const std::optional<st
     m.resumen = rango ? QStringLiteral("%1 / %2").arg(dentro).arg(contadas) : QString::number(contadas);
     m.etiquetaResumen = Idioma::traducir(rango ? QStringLiteral("DENTRO\nDE RANGO") : QStringLiteral("BANDAS\nMEDIDAS"));
     m.explicacion = explicacion(p, rango);
-    m.notaResumen = conValores(QStringLiteral("Los graves no se rayan: %@ no es un tiempo de decaimiento."),
+    m.notaResumen = conFormato(QStringLiteral("Los graves no se rayan: %@ no es un tiempo de decaimiento."),
                                {Idioma::traducir(fig.titulo)});
     return m;
 }
@@ -133,14 +133,14 @@ QString explicacion(Claridad::Parametro p, const std::optional<std::pair<double,
 {
     const QString titulo = Idioma::traducir(figura(p).titulo);
     if (!rango)
-        return conValores(QStringLiteral("%@ medido, por octava. Para este uso no hay un rango que juzgue."), {titulo});
+        return conFormato(QStringLiteral("%@ medido, por octava. Para este uso no hay un rango que juzgue."), {titulo});
     const char* formato = p == Claridad::Parametro::d50 ? "%.2f" : "%+.0f";
     QString unidad;
     if (p == Claridad::Parametro::c80 || p == Claridad::Parametro::c50)
         unidad = QStringLiteral(" dB");
     else if (p == Claridad::Parametro::ts)
         unidad = QStringLiteral(" ms");
-    return conValores(QStringLiteral("%@ medido, por octava. Fuera de %@ a %@%@ se marca en ámbar."),
+    return conFormato(QStringLiteral("%@ medido, por octava. Fuera de %@ a %@%@ se marca en ámbar."),
                       {titulo, QString::asprintf(formato, rango->first), QString::asprintf(formato, rango->second),
                        unidad});
 }

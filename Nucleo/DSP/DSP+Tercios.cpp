@@ -22,11 +22,6 @@ Complejo dividir(Complejo a, Complejo b)
     return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
 }
 
-bool positivo(double x)
-{
-    return std::isfinite(x) && x > 0;
-}
-
 // The analogue band-pass poles of the third-order Butterworth prototype, six of them.
 std::vector<Complejo> polosAnalogicos(double w0, double ancho)
 {
@@ -51,7 +46,7 @@ std::vector<Complejo> polosAnalogicos(double w0, double ancho)
 
 std::vector<Biquad> seccionesDeBanda(double centro, int fraccion, double fs)
 {
-    if (!positivo(centro) || !positivo(fs) || fraccion < 1)
+    if (!esPositivo(centro) || !esPositivo(fs) || fraccion < 1)
         return {};
     const double f1 = centro * std::pow(razonDeOctava, -1.0 / (2 * fraccion));
     const double f2 = std::min(0.49 * fs, centro * std::pow(razonDeOctava, 1.0 / (2 * fraccion)));
@@ -115,7 +110,7 @@ std::vector<Biquad> seccionesDeBanda(double centro, int fraccion, double fs)
 
 double centroDeOctava(double centro)
 {
-    if (!positivo(centro))
+    if (!esPositivo(centro))
         return centro;
     const double k = std::round(std::log(centro / 1000) / std::log(razonDeOctava));
     return 1000 * std::pow(razonDeOctava, k);

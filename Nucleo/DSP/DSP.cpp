@@ -45,11 +45,6 @@ bool esFinita(const std::vector<float>& senal)
 
 namespace {
 
-bool positivo(double x)
-{
-    return std::isfinite(x) && x > 0;
-}
-
 // Int(fs·t) for the sample counts derived from a rate and a time, held below `tope`.
 std::size_t muestras(double fs, double segundos, std::size_t tope)
 {
@@ -112,7 +107,7 @@ std::vector<float> remuestrear(const std::vector<float>& senal, double de, doubl
 {
     if (!esFinita(senal))
         return {};
-    if (senal.empty() || !positivo(de) || !positivo(a) || std::fabs(de - a) <= 0.5)
+    if (senal.empty() || !esPositivo(de) || !esPositivo(a) || std::fabs(de - a) <= 0.5)
         return senal;
 
     const double razon = de / a;
@@ -142,8 +137,8 @@ std::vector<float> remuestrear(const std::vector<float>& senal, double de, doubl
 
 std::vector<float> inverso(const std::vector<float>& barrido, double f1, double f2, double duracion, double fs)
 {
-    if (barrido.empty() || !esFinita(barrido) || !positivo(f1) || !positivo(f2) || !positivo(duracion)
-        || !positivo(fs))
+    if (barrido.empty() || !esFinita(barrido) || !esPositivo(f1) || !esPositivo(f2) || !esPositivo(duracion)
+        || !esPositivo(fs))
         return {};
     const double r = std::log(f2 / f1);
     const std::size_t n = barrido.size();
@@ -272,7 +267,7 @@ bool EspectroDelInverso::operator==(const EspectroDelInverso& otro) const
 EspectroDelInverso espectroDelInverso(const std::vector<float>& inverso, double fs)
 {
     EspectroDelInverso e;
-    if (inverso.empty() || !positivo(fs) || !esFinita(inverso))
+    if (inverso.empty() || !esPositivo(fs) || !esFinita(inverso))
         return e;
     // Sized for a recording of at least the filter plus a second; a shorter one makes its own.
     const std::size_t primeras = muestras(fs, 1.0, std::size_t(1) << Fft::log2Maximo);
@@ -302,8 +297,8 @@ namespace {
 bool deconvoluble(const std::vector<float>& grabacion, const std::vector<float>& inverso, double fs, double largo,
                   double busqueda)
 {
-    return !grabacion.empty() && !inverso.empty() && positivo(fs) && std::isfinite(largo) && largo >= 0
-        && positivo(busqueda) && esFinita(grabacion) && esFinita(inverso);
+    return !grabacion.empty() && !inverso.empty() && esPositivo(fs) && std::isfinite(largo) && largo >= 0
+        && esPositivo(busqueda) && esFinita(grabacion) && esFinita(inverso);
 }
 
 // The index of the largest magnitude among d[0 … primeras); none when it is not a
@@ -404,7 +399,7 @@ std::vector<float> respuestaPeriodica(const std::vector<float>& grabacion, const
                                       double fs, double largo)
 {
     const std::size_t p = periodo.size();
-    if (p < 2 || (p & (p - 1)) != 0 || !positivo(fs) || !std::isfinite(largo) || largo < 0
+    if (p < 2 || (p & (p - 1)) != 0 || !esPositivo(fs) || !std::isfinite(largo) || largo < 0
         || !esFinita(grabacion) || !esFinita(periodo))
         return {};
     const Fft::Plan* plan = Fft::Plan::de(Fft::log2Para(p));
@@ -479,7 +474,7 @@ std::vector<float> respuestaPeriodica(const std::vector<float>& grabacion, const
 
 std::vector<float> ruidoRosa(int log2n, double fs, std::uint64_t semilla)
 {
-    if (log2n < 1 || log2n > Fft::log2Maximo || !positivo(fs))
+    if (log2n < 1 || log2n > Fft::log2Maximo || !esPositivo(fs))
         return {};
     const Fft::Plan* plan = Fft::Plan::de(log2n);
     if (!plan)

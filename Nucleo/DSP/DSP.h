@@ -8,6 +8,7 @@
 // FFT size that cannot be prepared) gives an empty list; no result ever holds a
 // NaN or an infinity.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -73,5 +74,11 @@ std::vector<float> ruidoRosa(int log2n, double fs, std::uint64_t semilla);
 
 // True when every sample is a finite number.
 bool esFinita(const std::vector<float>& senal);
+
+// True for a finite number above zero: a frequency, a rate or a duration that can be used.
+inline bool esPositivo(double x)
+{
+    return std::isfinite(x) && x > 0;
+}
 
 } // namespace DSP

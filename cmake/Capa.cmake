@@ -77,7 +77,8 @@ set(QUILVANO_FUENTES_APARTE
   Pantallas/Paneles/PilaDeAvisos.cpp
   Pantallas/Plano/ControlesDeVista.cpp
   Pantallas/Plano/Vacio.cpp
-  Pantallas/Salidas/ModalVerificacion.cpp)
+  Pantallas/Salidas/ModalVerificacion.cpp
+  SistemaDeDiseno/Primario.cpp)
 function(quilvano_por_tandas objetivo)
   if(QUILVANO_TANDAS GREATER 1)
     set_target_properties(${objetivo} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUILVANO_TANDAS})

@@ -155,7 +155,8 @@ QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra l
     QObject::connect(sistemas, &Teclas::elegida, &modelo,
                      [&modelo](const QVariant& v) { modelo.cambiarSistema(SistemaDeBocinas(v.toInt())); });
     filas.control(QStringLiteral("Sistema"), sistemas);
-    filas.renglon(new Renglon(QStringLiteral("Papel"), Idioma::traducir(nombreDeCanal(letra))));
+    // Its role in the system, a key of its own: "Papel" is also the report's paper size.
+    filas.renglon(new Renglon(QStringLiteral("Función"), Idioma::traducir(nombreDeCanal(letra))));
 
     auto* rangos = new Teclas({Opcion{int(Bocina::Rango::amplio), QStringLiteral("Amplio")},
                                Opcion{int(Bocina::Rango::satelite), QStringLiteral("Satélite")},
@@ -266,7 +267,7 @@ QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto, std::optio
             auto* aberturas = new Bloque(QStringLiteral("Aberturas"));
             Filas filas(aberturas);
             for (const Abertura& a : recinto.aberturas)
-                filas.renglon(new Renglon(Idioma::traducir(Abertura::nombre(a.tipo)) + QStringLiteral(" · ") + a.cara,
+                filas.renglon(new Renglon(Idioma::traducir(Abertura::nombre(a.tipo)) + QStringLiteral(" · ") + Idioma::buscar(a.cara).value_or(a.cara),
                                           Formato::medidas({a.ancho, a.alto}, 2)));
             hoja->agregar(aberturas);
         }

@@ -280,7 +280,7 @@ private slots:
         QTest::newRow("pasado el recorte de su lista") << linea({pasado}) << QStringList{};
         QJsonObject tapado = texto("PASOS", {12, 14, 50, 12}, caja);
         tapado["tapado"] = "TarjetaDeAviso";
-        QTest::newRow("bajo un aviso") << linea({tapado, texto("Esa toma no", {20, 14, 50, 12}, caja)}) << QStringList{};
+        QTest::newRow("bajo un aviso") << linea({tapado, texto("Esa toma no", {20, 14, 50, 12}, caja)}) << QStringList{"tapado"};
         QJsonObject bajoLaTarjeta = texto("Las dos", {12, 14, 50, 12}, caja);
         bajoLaTarjeta["tapado"] = "Lienzo/CascaronDeTarjeta#tarjeta";
         QTest::newRow("bajo la tarjeta acoplada") << linea({bajoLaTarjeta}) << QStringList{"tapado"};
@@ -348,6 +348,13 @@ private slots:
         sobreSimbolo["sobre"] = "símbolo";
         sobreSimbolo["obstaculo"] = QJsonArray{130, 38, 12, 12};
         QTest::newRow("sobre un símbolo") << linea({sobreSimbolo}) << QStringList{"sobre un símbolo"};
+        QJsonObject bajoDibujo = texto("unterhalb von Schroeder", {120, 40, 90, 9}, alta);
+        bajoDibujo["encima"] = QJsonArray{190, 30, 12, 40};
+        QTest::newRow("bajo un dibujo") << linea({bajoDibujo}) << QStringList{"bajo un dibujo"};
+        QJsonObject placaSobreCurva = texto("+14 dB · 117 Hz", {120, 40, 60, 9}, alta);
+        placaSobreCurva["sobre"] = "trazo que su placa tapa";
+        placaSobreCurva["obstaculo"] = QJsonArray{10, 20, 300, 60};
+        QTest::newRow("placa sobre una curva") << linea({placaSobreCurva}) << QStringList{"sobre un trazo que su placa tapa"};
         const auto conContraste = [&](double puntos, bool negrita, double contraste, bool inactivo = false,
                                       std::optional<QJsonArray> desplazadoA = std::nullopt) {
             QJsonObject t = texto("AGUDOS", {120, 40, 40, 9}, alta);
@@ -407,7 +414,9 @@ private slots:
         std::vector<Corrida> corridas;
         QStringList errores;
         const auto terminar = [&](Corrida& c) {
-            if (!c.proceso->waitForFinished(40000)) {
+            // No wait of its own: on a loaded machine a run may take long, and the entry's
+            // own time limit is the one that counts.
+            if (!c.proceso->waitForFinished(-1)) {
                 c.proceso->kill();
                 c.proceso->waitForFinished();
                 errores << c.estado.nombre + QStringLiteral(": no terminó");
@@ -455,6 +464,51 @@ private slots:
         QVERIFY2(quejas.isEmpty(), qPrintable(QString::number(quejas.size()) + QStringLiteral(" fallas, arriba")));
     }
 
+    // An open card is drawn through its shadow's picture: the recording still sees every
+    // text inside it, wherever the card lives, or no check reads the card at all.
+    void tarjetaConSusTextos_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("abertura") << QStringList{"--ejemplos", "--vista", "recinto", "--abertura"} << "Quitar la abertura";
+        QTest::newRow("bocina") << QStringList{"--ejemplos", "--medido", "--vista", "recinto", "--seleccion", "bocina-A"}
+                                << "Función";
+        QTest::newRow("cota") << QStringList{"--ejemplos", "--medido", "--vista", "recinto", "--seleccion", "cota"}
+                              << "Pegada a";
+        QTest::newRow("pestana") << QStringList{"--ejemplos", "--medido", "--vista", "analisis", "--pestana", "sti"} << "";
+        QTest::newRow("salidas") << QStringList{"--ejemplos", "--vista", "salidas"} << "";
+    }
+    void tarjetaConSusTextos()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, titulo);
+        const Tanda tanda{Grupo{}, QStringLiteral("claro"), QStringLiteral("1180x760")};
+        QTemporaryDir carpeta;
+        const auto p = lanzar(Estado{QStringLiteral("tarjeta"), argumentos}, tanda, carpeta, QStringLiteral("0.5"));
+        QVERIFY(p->waitForFinished(-1));
+        QCOMPARE(p->exitCode(), 0);
+        QFile f(carpeta.filePath(QStringLiteral("revision.jsonl")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QJsonObject l = QJsonDocument::fromJson(f.readLine()).object();
+        QString tarjeta;
+        for (const QJsonValue& v : l.value(QStringLiteral("widgets")).toArray())
+            if (const QString ruta = v.toObject().value(QStringLiteral("ruta")).toString();
+                ruta.endsWith(QStringLiteral("CascaronDeTarjeta#tarjeta")))
+                tarjeta = ruta;
+        QVERIFY2(!tarjeta.isEmpty(), "sin tarjeta abierta");
+        QStringList dentro;
+        for (const QJsonValue& v : l.value(QStringLiteral("textos")).toArray()) {
+            const QJsonObject o = v.toObject();
+            const QString ruta = o.value(QStringLiteral("ruta")).toString();
+            if (ruta == tarjeta || ruta.startsWith(tarjeta + QLatin1Char('/')))
+                dentro << o.value(QStringLiteral("texto")).toString();
+        }
+        // Its title bar, its rows and its buttons: several texts, never none.
+        QVERIFY2(dentro.size() >= 3, qPrintable(QString::number(dentro.size()) + QStringLiteral(" textos en la tarjeta")));
+        if (!titulo.isEmpty())
+            QVERIFY2(dentro.contains(titulo), qPrintable(dentro.join(QStringLiteral(" | "))));
+    }
+
     // A dialog fading in, notices sliding in: recorded at once or after the full wait, a
     // state gives the same texts in the same places, as it does on a loaded machine where
     // the wait may end at any moment of a move.
@@ -476,7 +530,7 @@ private slots:
         const auto sinPrisa = lanzar(estado, tanda, luego, QStringLiteral("2"));
         QList<QStringList> lineas;
         for (const auto& [p, carpeta] : {std::pair{conPrisa.get(), &ya}, std::pair{sinPrisa.get(), &luego}}) {
-            QVERIFY(p->waitForFinished(40000));
+            QVERIFY(p->waitForFinished(-1));
             QCOMPARE(p->exitCode(), 0);
             QFile f(carpeta->filePath(QStringLiteral("revision.jsonl")));
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -505,7 +559,9 @@ private slots:
         QVERIFY(partes.contains(QStringLiteral("reglas")));
         QVERIFY(partes.contains(QStringLiteral("cadaParteTieneSuEntrada")));
         QVERIFY(partes.contains(QStringLiteral("igualSinEsperar")));
-        QCOMPARE(partes.size(), int(tandas().size()) + 3);
+        for (const char* fila : {"abertura", "bocina", "cota", "pestana", "salidas"})
+            QVERIFY2(partes.contains(QStringLiteral("tarjetaConSusTextos:") + QString::fromLatin1(fila)), fila);
+        QCOMPARE(partes.size(), int(tandas().size()) + 3 + 5);
 #else
         QSKIP("Sin lista de partes: el programa corre entero");
 #endif

@@ -195,8 +195,11 @@ QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra l
     // The front pair's outputs are set in the settings; every other letter picks one of eight.
     const qlonglong canal = EstudioFacade::canalDeSalida(letra, b);
     if (letra == Bocina::Letra::a || letra == Bocina::Letra::b) {
-        filas.renglon(new Renglon(QStringLiteral("Salida de audio"),
-                                  Idioma::formato(QStringLiteral("Salida %lld · Ajustes › Audio"), {canal})));
+        auto* salida = new Renglon(QStringLiteral("Salida de audio"),
+                                   Idioma::formato(QStringLiteral("Salida %lld · Ajustes › Audio"), {canal}));
+        // Where a translation runs longer than the card is wide, the value takes a line of its own.
+        salida->setDosLineas(true);
+        filas.renglon(salida);
     } else {
         QList<Opcion> canales;
         for (qlonglong n = 1; n <= 8; ++n)

@@ -184,7 +184,8 @@ QList<Falla> fallas(const QJsonObject& linea)
         const QRectF widget = rect(o.value(QStringLiteral("widget")));
         t.bien = dentro(t.rect, widget);
         if (!t.bien)
-            r << Falla{QStringLiteral("fuera"), t.texto, t.ruta, numeros(t.rect) + QStringLiteral(" ⊄ widget ") + numeros(widget)};
+            r << Falla{deLadoSi(QStringLiteral("fuera"), t.rect, widget), t.texto, t.ruta,
+                       numeros(t.rect) + QStringLiteral(" ⊄ widget ") + numeros(widget)};
         else if (!t.desplazable && !dentro(t.rect, ventana))
             r << Falla{QStringLiteral("fuera"), t.texto, t.ruta, numeros(t.rect) + QStringLiteral(" ⊄ ventana")};
         else if (!t.desplazable && !dentro(t.rect, rect(o.value(QStringLiteral("visible")))))

@@ -18,7 +18,7 @@
 namespace Revision {
 
 struct Falla {
-    // "fuera", "recortado", "recortado de lado", "elidido", "encimados", "tapado", "tapado en
+    // "fuera", "fuera de lado" (wider than its widget), "recortado", "recortado de lado", "elidido", "encimados", "tapado", "tapado en
     // parte", "control fuera", "control cortado", "control cortado de lado", "controles
     // encimados", "control tapado", "control tapado en parte", "área sin renglón", "botón
     // cortado", "botón cortado de lado", "botón elidido", "sobre un trazo", "sobre un símbolo",

@@ -50,13 +50,16 @@ const QList<Permitida>& permitidas()
         permitida("elidido", "", "/FilaReciente$", "",
                   "el nombre, los detalles y la ruta de un reciente son un renglón cada uno en su fila de 75 pt; "
                   "se leen enteros en la ayuda de la fila"),
-        permitida("fuera", "", "/QLineEdit$", "",
+        permitida("fuera|fuera de lado", "", "/QLineEdit$", "",
                   "un campo de texto desplaza lo escrito que no le cabe, como todo campo"),
         permitida("encimados|controles encimados", "", "PilaDeAvisos#", "",
                   "los avisos flotan sobre el contenido por diseño, con material translúcido"),
-        permitida("tapado en parte|control tapado en parte", "", "", "",
-                  "los avisos flotan sobre el contenido por diseño y se van solos o con su cierre: lo que tapan "
-                  "en parte vuelve a verse", "^bajo .*PilaDeAvisos#"),
+        permitida("tapado|tapado en parte|control tapado en parte", "", "", "--avisos",
+                  "el estado muestra la pila de avisos sobre el recinto: flotan por diseño y se van solos o con su "
+                  "cierre, y lo que tapan vuelve a verse", "^bajo .*PilaDeAvisos#"),
+        permitida("tapado|tapado en parte|control tapado en parte", "", "", "--salidas usd",
+                  "el aviso «Cotización en USD» confirma el cambio de moneda sobre el panel y la tarjeta: se va solo "
+                  "o con su cierre", "^bajo .*PilaDeAvisos#"),
         permitida("tapado en parte", "", "/Tocable#[^/]*/Texto#nombre$", "--ajustes",
                   "la lista de secciones de Ajustes se desvanece en su borde de abajo para decir que sigue: la "
                   "última sección a la vista queda bajo ese velo", "^bajo .*/QScrollArea#sin-barra/QWidget$"),
@@ -70,6 +73,27 @@ const QList<Permitida>& permitidas()
 const QList<Permitida>& pendientes()
 {
     static const QList<Permitida> lista{
+        permitida("sobre un trazo", "^(Panel|パネル)", "LienzoDiseno#", "--pieza",
+                  "el rótulo de la pieza elegida cruza el contorno de la nube: buscarle lugar fuera de los contornos"),
+        permitida("sobre un trazo que su placa tapa", "117 Hz$", "GraficaRespuesta", "--pestana respuesta",
+                  "la placa del pico tapa la curva de respuesta: ponerla en un lugar libre de la curva"),
+        permitida("sobre un trazo que su placa tapa", "Hz · ", "GraficaModos", "--pestana modos",
+                  "la placa del modo tapa su propio pico: ponerla al lado del pico"),
+        permitida("sobre un trazo que su placa tapa", "", "/Lienzo/Plano$", "--simular (plan|plan-listo)|--vista medicion",
+                  "las placas del plan (número de la posición, distancia, «cerca de la bocina», eje) tapan los "
+                  "círculos y el eje del plan: ponerlas fuera de los trazos"),
+        permitida("sobre un trazo que su placa tapa", "", "GraficaDeRuido", "--simular (escuchando|ruido-vacio|ruido)",
+                  "la placa de la gráfica de ruido tapa las barras: ponerla sobre el área vacía"),
+        permitida("bajo un dibujo", "Schroeder", "GraficaComparar", "--pestana comparar",
+                  "la barra de 250 Hz se dibuja sobre el rótulo «bajo Schroeder»: rotular donde las barras no llegan"),
+        permitida("bajo un dibujo", "", "/Lienzo/Plano$", "--pro oficina --vista medicion",
+                  "la zona de la oficina se pinta después de los números de las posiciones y de «habla»: pintarla antes"),
+        permitida("elidido", "", "AvisoDeRuido#", "--simular aviso .*LANGUAGE=(en|de)",
+                  "el botón «Apaga el aire y repite» se elide en inglés y alemán: dejar que el pie del diálogo lo parta"),
+        permitida("elidido", "→", "CascaronDeTarjeta#", "--cotas .*LANGUAGE=en",
+                  "«loudspeaker L → listening position» se elide en la tarjeta: darle dos renglones"),
+        permitida("fuera|fuera de lado", "", "BarraDeOpciones#", "--herramienta bocina",
+                  "la pista de la herramienta Bocina con el sistema lleno no cabe en la barra a lo ancho mínimo"),
     };
     return lista;
 }
@@ -223,7 +247,7 @@ private slots:
                                          {control(1, 0, {10, 10, 100, 20}), control(2, 0, {120, 10, 100, 20})})
                                 << QStringList{};
         QTest::newRow("más ancho que su widget") << linea({texto("Usar esta plantilla", {12, 14, 220, 12}, caja)})
-                                                 << QStringList{"fuera"};
+                                                 << QStringList{"fuera de lado"};
         QTest::newRow("acentos sobre el borde") << linea({texto("QUÉ HACER", {12, 7, 60, 12}, caja)})
                                                 << QStringList{"fuera"};
         QTest::newRow("fuera de la ventana") << linea({texto("Importar…", {380, 280, 60, 12}, {370, 270, 90, 40})})

@@ -119,8 +119,9 @@ struct OtroIdioma {
 const OtroIdioma otrosIdiomas[] = {
     {"en", "claro", "grande", false}, {"de", "oscuro", "minimo", true}, {"ja", "claro", "grande", true}};
 
-// At most this many states a batch, so that one stays well under a minute on a busy machine.
-constexpr qsizetype porTanda = 5;
+// At most this many states a batch, so that one stays well under a minute on a machine
+// with twice its cores busy.
+constexpr qsizetype porTanda = 2;
 
 // A group split into batches of `porTanda`, named "<group>.1", "<group>.2"… when it takes more
 // than one.

@@ -337,7 +337,9 @@ private:
 };
 
 // Whether a segment crosses a rectangle (Liang–Barsky).
-bool cruza(QPointF a, QPointF b, const QRectF& r)
+// The part of the segment inside the rectangle, as the fraction of its length from its
+// start (Liang–Barsky); none when it misses.
+std::optional<std::pair<double, double>> dentroDe(QPointF a, QPointF b, const QRectF& r)
 {
     double t0 = 0, t1 = 1;
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
@@ -346,7 +348,7 @@ bool cruza(QPointF a, QPointF b, const QRectF& r)
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
-                return false;
+                return std::nullopt;
         } else {
             const double t = q[i] / p[i];
             if (p[i] < 0)
@@ -355,7 +357,12 @@ bool cruza(QPointF a, QPointF b, const QRectF& r)
                 t1 = std::min(t1, t);
         }
     }
-    return t0 <= t1;
+    return t0 <= t1 ? std::optional(std::pair{t0, t1}) : std::nullopt;
+}
+
+bool cruza(QPointF a, QPointF b, const QRectF& r)
+{
+    return dentroDe(a, b, r).has_value();
 }
 
 // The first line, curve or symbol of `w` that crosses `tinta`, beyond a point of its edge.
@@ -398,21 +405,31 @@ double area(const QPolygonF& p)
     return std::abs(a) / 2;
 }
 
-// A mark of `w` that the opaque plate under a text (a hint's balloon, a label's pill),
-// drawn after the mark, hides a quarter of or more: the text is readable, what it covers
-// is lost. A plate that only clips a mark's edge leaves it recognisable.
-std::optional<Marca> marcaBajoLaPlaca(const Estado& e, const QWidget* w, const QRectF& tinta, int orden)
+// The opaque plate of `w` under a text (a hint's balloon, a label's pill) drawn before it
+// (`orden`): the last one under its ink, and only when it hugs the text; a wider surface
+// under it is the drawing's own.
+const Tapadera* placaDe(const Estado& e, const QWidget* w, const QRectF& tinta, int orden)
 {
     const QRectF nucleo = tinta.adjusted(1, 1, -1, -1);
     if (nucleo.isEmpty())
-        return std::nullopt;
+        return nullptr;
     const Tapadera* placa = nullptr;
     for (const Tapadera& d : e.tapaderas)
         if (d.w == w && d.orden < orden && (!placa || d.orden > placa->orden) && d.caja.contains(nucleo) &&
             d.puntos.containsPoint(nucleo.center(), Qt::WindingFill))
             placa = &d;
-    // Only the text's own plate, hugging it; a wider surface under it is the drawing's own.
     if (!placa || !tinta.adjusted(-32, -24, 32, 24).contains(placa->caja))
+        return nullptr;
+    return placa;
+}
+
+// A mark of `w` that the plate under a text, drawn after the mark, hides a quarter of or
+// more: the text is readable, what it covers is lost. A plate that only clips a mark's
+// edge leaves it recognisable.
+std::optional<Marca> marcaBajoLaPlaca(const Estado& e, const QWidget* w, const QRectF& tinta, int orden)
+{
+    const Tapadera* placa = placaDe(e, w, tinta, orden);
+    if (!placa)
         return std::nullopt;
     for (const Marca& m : e.marcas) {
         // A text wholly inside a mark is that mark's own (a position's number on its disc).
@@ -451,15 +468,8 @@ std::optional<Relleno> dibujoEncima(const Estado& e, const QWidget* w, const QRe
 // counted. Lines shorter than a few points under it leave the drawing readable.
 std::optional<Trazo> trazoBajoLaPlaca(const Estado& e, const QWidget* w, const QRectF& tinta, int orden)
 {
-    const QRectF nucleo = tinta.adjusted(1, 1, -1, -1);
-    if (nucleo.isEmpty())
-        return std::nullopt;
-    const Tapadera* placa = nullptr;
-    for (const Tapadera& d : e.tapaderas)
-        if (d.w == w && d.orden < orden && (!placa || d.orden > placa->orden) && d.caja.contains(nucleo) &&
-            d.puntos.containsPoint(nucleo.center(), Qt::WindingFill))
-            placa = &d;
-    if (!placa || !tinta.adjusted(-32, -24, 32, 24).contains(placa->caja))
+    const Tapadera* placa = placaDe(e, w, tinta, orden);
+    if (!placa)
         return std::nullopt;
     const QRectF caja = placa->caja.adjusted(1, 1, -1, -1);
     const QPointF centro = caja.center();
@@ -469,7 +479,8 @@ std::optional<Trazo> trazoBajoLaPlaca(const Estado& e, const QWidget* w, const Q
         double oculto = 0;
         for (qsizetype i = 0; i + 1 < t.puntos.size(); ++i) {
             const QLineF tramo(t.puntos[i], t.puntos[i + 1]);
-            if (tramo.length() <= 0 || !cruza(tramo.p1(), tramo.p2(), caja))
+            const auto parte = tramo.length() > 0 ? dentroDe(tramo.p1(), tramo.p2(), caja) : std::nullopt;
+            if (!parte)
                 continue;
             // Its own line passes through the plate's middle.
             const QPointF d = tramo.p2() - tramo.p1();
@@ -477,22 +488,7 @@ std::optional<Trazo> trazoBajoLaPlaca(const Estado& e, const QWidget* w, const Q
                 std::abs(d.x() * (tramo.p1().y() - centro.y()) - d.y() * (tramo.p1().x() - centro.x())) / tramo.length();
             if (alCentro <= 2)
                 continue;
-            // The part of the segment inside the plate's box, from its parameters.
-            double t0 = 0, t1 = 1;
-            const double p[] = {-d.x(), d.x(), -d.y(), d.y()};
-            const double q[] = {tramo.p1().x() - caja.left(), caja.right() - tramo.p1().x(), tramo.p1().y() - caja.top(),
-                                caja.bottom() - tramo.p1().y()};
-            for (int k = 0; k < 4; ++k) {
-                if (p[k] == 0)
-                    continue;
-                const double r = q[k] / p[k];
-                if (p[k] < 0)
-                    t0 = std::max(t0, r);
-                else
-                    t1 = std::min(t1, r);
-            }
-            if (t1 > t0)
-                oculto += (t1 - t0) * tramo.length();
+            oculto += (parte->second - parte->first) * tramo.length();
         }
         if (oculto >= 6)
             return t;

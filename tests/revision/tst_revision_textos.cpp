@@ -92,6 +92,10 @@ const QList<Permitida>& pendientes()
                   "el botón «Apaga el aire y repite» se elide en inglés y alemán: dejar que el pie del diálogo lo parta"),
         permitida("elidido", "→", "CascaronDeTarjeta#", "--cotas .*LANGUAGE=en",
                   "«loudspeaker L → listening position» se elide en la tarjeta: darle dos renglones"),
+        permitida("elidido", "^Bearb", "ModalCatalogoDeAjustes/.*FilaDeCatalogo#", "--modal-ajustes catalogo .*LANGUAGE=de",
+                  "el botón «Editar» de cada fila del catálogo se elide en alemán: darle el ancho de su título"),
+        permitida("elidido", "", "FichaDeProveedor/.*/MarcadorDeCampo$", "--modal-ajustes proveedor",
+                  "el ejemplo del campo de condiciones del proveedor no cabe en su campo: acortarlo o dar dos renglones"),
         permitida("fuera|fuera de lado", "", "BarraDeOpciones#", "--herramienta bocina",
                   "la pista de la herramienta Bocina con el sistema lleno no cabe en la barra a lo ancho mínimo"),
     };

@@ -112,7 +112,9 @@ const QStringList& partes()
         for (const char* grupo : {"inicio", "vistas", "paneles", "analisis", "medicion", "toma", "diseno", "salidas",
                                   "aislamiento", "ajustes", "ajustes2", "medido", "seleccion"}) {
             const qsizetype cuantos = todos(QString::fromLatin1(grupo)).size();
-            if (cuantos <= porParte) {
+            // The start window's states show the sample's names, which only some of its runs
+            // note as data: they stay one part.
+            if (cuantos <= porParte || QLatin1String(grupo) == QLatin1String("inicio")) {
                 r << QString::fromLatin1(grupo);
                 continue;
             }

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGraphicsEffect>
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
@@ -171,13 +172,25 @@ struct Tapadera {
     int orden = 0;
 };
 
+// Any filled shape a widget drew, in its order: one drawn after a text over its ink (a bar,
+// a plate, a balloon) hides part of that text.
+struct Relleno {
+    const QWidget* w = nullptr;
+    QPolygonF puntos;
+    QRectF caja;
+    int orden = 0;
+};
+
 struct Estado {
     QWidget* ventana = nullptr;
     std::vector<Trazo> trazos;
     std::vector<Tapadera> tapaderas;
+    std::vector<Relleno> rellenos;
     std::vector<Marca> marcas;
     int pinceladas = 0;
     QPointer<QWidget> actual;  // the widget whose paint event runs
+    double velo = 1;           // the opacity its resting fades would lay over it
+    QHash<const QWidget*, double> opacidades;  // a resting fade's opacity, by its widget
     int orden = 0;
     QHash<const QWidget*, int> ordenes;
     QJsonArray textos;
@@ -263,17 +276,20 @@ private:
         if (!e_.actual || !painter() || logico.size() < 2)
             return;
         const QPainter& p = *painter();
-        if (p.opacity() <= 0.01)
+        const double opacidad = p.opacity() * e_.velo;
+        if (opacidad <= 0.01)
             return;
         // Fainter than a quarter of full ink it is a grid or a texture, which text may cross.
-        const bool conPluma = p.pen().style() != Qt::NoPen && p.pen().color().alphaF() * p.opacity() >= 0.25;
-        const bool relleno = cerrado && p.brush().style() != Qt::NoBrush && p.brush().color().alphaF() * p.opacity() >= 0.25;
+        const bool conPluma = p.pen().style() != Qt::NoPen && p.pen().color().alphaF() * opacidad >= 0.25;
+        const bool relleno = cerrado && p.brush().style() != Qt::NoBrush && p.brush().color().alphaF() * opacidad >= 0.25;
         const QPolygonF puntos = p.deviceTransform().map(logico);
         const QRectF caja = puntos.boundingRect();
         const bool pequeno = caja.width() <= 24 && caja.height() <= 24;
         const int orden = ++e_.pinceladas;
-        if (cerrado && p.brush().style() == Qt::SolidPattern && p.brush().color().alphaF() * p.opacity() >= 0.9)
+        if (cerrado && p.brush().style() == Qt::SolidPattern && p.brush().color().alphaF() * opacidad >= 0.9)
             e_.tapaderas.push_back(Tapadera{e_.actual, puntos, caja, orden});
+        if (relleno)
+            e_.rellenos.push_back(Relleno{e_.actual, puntos, caja, orden});
         QRectF recorte(QPointF(0, 0), QSizeF(e_.ventana->size()));
         if (p.hasClipping())
             recorte &= p.deviceTransform().mapRect(p.clipBoundingRect());
@@ -300,10 +316,12 @@ private:
             return;
         const QPainter& p = *painter();
         const int orden = ++e_.pinceladas;
-        if (p.brush().style() == Qt::SolidPattern && p.brush().color().alphaF() * p.opacity() >= 0.9) {
-            const QPolygonF puntos = p.deviceTransform().map(QPolygonF(r));
+        const double alfa = p.brush().style() == Qt::NoBrush ? 0 : p.brush().color().alphaF() * p.opacity() * e_.velo;
+        const QPolygonF puntos = p.deviceTransform().map(QPolygonF(r));
+        if (p.brush().style() == Qt::SolidPattern && alfa >= 0.9)
             e_.tapaderas.push_back(Tapadera{e_.actual, puntos, puntos.boundingRect(), orden});
-        }
+        if (alfa >= 0.25)
+            e_.rellenos.push_back(Relleno{e_.actual, puntos, puntos.boundingRect(), orden});
     }
     static bool rectangular(const QPolygonF& p)
     {
@@ -319,7 +337,9 @@ private:
 };
 
 // Whether a segment crosses a rectangle (Liang–Barsky).
-bool cruza(QPointF a, QPointF b, const QRectF& r)
+// The part of the segment inside the rectangle, as the fraction of its length from its
+// start (Liang–Barsky); none when it misses.
+std::optional<std::pair<double, double>> dentroDe(QPointF a, QPointF b, const QRectF& r)
 {
     double t0 = 0, t1 = 1;
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
@@ -328,7 +348,7 @@ bool cruza(QPointF a, QPointF b, const QRectF& r)
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
-                return false;
+                return std::nullopt;
         } else {
             const double t = q[i] / p[i];
             if (p[i] < 0)
@@ -337,7 +357,12 @@ bool cruza(QPointF a, QPointF b, const QRectF& r)
                 t1 = std::min(t1, t);
         }
     }
-    return t0 <= t1;
+    return t0 <= t1 ? std::optional(std::pair{t0, t1}) : std::nullopt;
+}
+
+bool cruza(QPointF a, QPointF b, const QRectF& r)
+{
+    return dentroDe(a, b, r).has_value();
 }
 
 // The first line, curve or symbol of `w` that crosses `tinta`, beyond a point of its edge.
@@ -380,21 +405,31 @@ double area(const QPolygonF& p)
     return std::abs(a) / 2;
 }
 
-// A mark of `w` that the opaque plate under a text (a hint's balloon, a label's pill),
-// drawn after the mark, hides a quarter of or more: the text is readable, what it covers
-// is lost. A plate that only clips a mark's edge leaves it recognisable.
-std::optional<Marca> marcaBajoLaPlaca(const Estado& e, const QWidget* w, const QRectF& tinta, int orden)
+// The opaque plate of `w` under a text (a hint's balloon, a label's pill) drawn before it
+// (`orden`): the last one under its ink, and only when it hugs the text; a wider surface
+// under it is the drawing's own.
+const Tapadera* placaDe(const Estado& e, const QWidget* w, const QRectF& tinta, int orden)
 {
     const QRectF nucleo = tinta.adjusted(1, 1, -1, -1);
     if (nucleo.isEmpty())
-        return std::nullopt;
+        return nullptr;
     const Tapadera* placa = nullptr;
     for (const Tapadera& d : e.tapaderas)
         if (d.w == w && d.orden < orden && (!placa || d.orden > placa->orden) && d.caja.contains(nucleo) &&
             d.puntos.containsPoint(nucleo.center(), Qt::WindingFill))
             placa = &d;
-    // Only the text's own plate, hugging it; a wider surface under it is the drawing's own.
     if (!placa || !tinta.adjusted(-32, -24, 32, 24).contains(placa->caja))
+        return nullptr;
+    return placa;
+}
+
+// A mark of `w` that the plate under a text, drawn after the mark, hides a quarter of or
+// more: the text is readable, what it covers is lost. A plate that only clips a mark's
+// edge leaves it recognisable.
+std::optional<Marca> marcaBajoLaPlaca(const Estado& e, const QWidget* w, const QRectF& tinta, int orden)
+{
+    const Tapadera* placa = placaDe(e, w, tinta, orden);
+    if (!placa)
         return std::nullopt;
     for (const Marca& m : e.marcas) {
         // A text wholly inside a mark is that mark's own (a position's number on its disc).
@@ -406,6 +441,57 @@ std::optional<Marca> marcaBajoLaPlaca(const Estado& e, const QWidget* w, const Q
         const double entera = area(m.puntos);
         if (entera > 0 && area(m.puntos.intersected(placa->puntos)) >= entera / 4)
             return m;
+    }
+    return std::nullopt;
+}
+
+// A filled shape of `w` drawn after the text (`orden`) over part of its ink: a bar, a
+// plate or a balloon laid on it afterwards. A sliver along the ink's edge is anti-aliasing.
+std::optional<Relleno> dibujoEncima(const Estado& e, const QWidget* w, const QRectF& tinta, int orden)
+{
+    const QRectF nucleo = tinta.adjusted(1, 1, -1, -1);
+    if (nucleo.isEmpty())
+        return std::nullopt;
+    const QPolygonF caja(nucleo);
+    for (const Relleno& r : e.rellenos) {
+        if (r.w != w || r.orden <= orden || !r.caja.intersects(nucleo))
+            continue;
+        const QRectF comun = r.puntos.intersected(caja).boundingRect();
+        if (comun.width() >= 2 && comun.height() >= 2 && area(r.puntos.intersected(caja)) >= 4)
+            return r;
+    }
+    return std::nullopt;
+}
+
+// How far a line or curve of `w`, drawn before the opaque plate under a text, runs hidden
+// by that plate; the plate's own line (a dimension's, through the plate's middle) is not
+// counted. Lines shorter than a few points under it leave the drawing readable.
+std::optional<Trazo> trazoBajoLaPlaca(const Estado& e, const QWidget* w, const QRectF& tinta, int orden)
+{
+    const Tapadera* placa = placaDe(e, w, tinta, orden);
+    if (!placa)
+        return std::nullopt;
+    const QRectF caja = placa->caja.adjusted(1, 1, -1, -1);
+    const QPointF centro = caja.center();
+    for (const Trazo& t : e.trazos) {
+        if (t.w != w || t.simbolo || t.orden >= placa->orden || !t.caja.intersects(caja))
+            continue;
+        double oculto = 0;
+        for (qsizetype i = 0; i + 1 < t.puntos.size(); ++i) {
+            const QLineF tramo(t.puntos[i], t.puntos[i + 1]);
+            const auto parte = tramo.length() > 0 ? dentroDe(tramo.p1(), tramo.p2(), caja) : std::nullopt;
+            if (!parte)
+                continue;
+            // Its own line passes through the plate's middle.
+            const QPointF d = tramo.p2() - tramo.p1();
+            const double alCentro =
+                std::abs(d.x() * (tramo.p1().y() - centro.y()) - d.y() * (tramo.p1().x() - centro.x())) / tramo.length();
+            if (alCentro <= 2)
+                continue;
+            oculto += (parte->second - parte->first) * tramo.length();
+        }
+        if (oculto >= 6)
+            return t;
     }
     return std::nullopt;
 }
@@ -474,7 +560,8 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
     if (texto.trimmed().isEmpty() || !e_.actual || !painter())
         return;
     const QPainter& p = *painter();
-    if (p.pen().style() == Qt::NoPen || p.pen().color().alpha() == 0 || p.opacity() <= 0.01)
+    const double opacidad = p.opacity() * e_.velo;
+    if (p.pen().style() == Qt::NoPen || p.pen().color().alpha() == 0 || opacidad <= 0.01)
         return;
     QRectF tinta = tintaDe(texto, item.font()).translated(punto);
     // An ideograph's box, rounded out to whole pixels, reaches past the square its advance
@@ -510,7 +597,7 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
     // Its ink as painted: the pen's colour at the painter's opacity, and whether its widget
     // is inactive (dimmed on purpose, like any disabled control).
     QColor tinta0 = p.pen().color();
-    tinta0.setAlphaF(tinta0.alphaF() * p.opacity());
+    tinta0.setAlphaF(float(tinta0.alphaF() * opacidad));
     o[QStringLiteral("color")] = tinta0.name(QColor::HexArgb);
     if (!w.isEnabled())
         o[QStringLiteral("inactivo")] = true;
@@ -579,6 +666,9 @@ public:
             if (w->window() == e_.ventana) {
                 e_.actual = w;
                 e_.ordenes.insert(w, ++e_.orden);
+                e_.velo = 1;
+                for (const QWidget* a = w; a && a != e_.ventana; a = a->parentWidget())
+                    e_.velo *= e_.opacidades.value(a, 1.0);
             }
         }
         return false;
@@ -758,6 +848,19 @@ bool anotar(QWidget& ventana, const QString& estado, const QString& ruta)
 {
     Estado e;
     e.ventana = &ventana;
+    // A widget drawn through a graphics effect (a card's shadow, a fade) reaches the
+    // window's painter as a picture, whose texts and strokes no recording sees: its effect
+    // rests while the window is recorded, a fade's opacity laid over what it draws instead.
+    std::vector<QPointer<QGraphicsEffect>> enReposo;
+    for (QWidget* w : ventana.findChildren<QWidget*>()) {
+        QGraphicsEffect* efecto = w->graphicsEffect();
+        if (!efecto || !efecto->isEnabled() || w->window() != &ventana)
+            continue;
+        if (const auto* fundido = qobject_cast<const QGraphicsOpacityEffect*>(efecto))
+            e.opacidades.insert(w, fundido->opacity());
+        efecto->setEnabled(false);
+        enReposo.emplace_back(efecto);
+    }
     {
         Vigia vigia(e);
         Botones botones(e);
@@ -768,6 +871,9 @@ bool anotar(QWidget& ventana, const QString& estado, const QString& ruta)
         p.end();
         qApp->removeEventFilter(&vigia);
     }
+    for (const QPointer<QGraphicsEffect>& efecto : enReposo)
+        if (efecto)
+            efecto->setEnabled(true);
 
     Capas capas(e, ventana);
     const QImage foto = ventana.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -782,7 +888,12 @@ bool anotar(QWidget& ventana, const QString& estado, const QString& ruta)
         } else if (const auto bajo = marcaBajoLaPlaca(e, suyo, rect, e.ordenesDeTextos[size_t(i)])) {
             o[QStringLiteral("sobre")] = QStringLiteral("símbolo que su placa tapa");
             o[QStringLiteral("obstaculo")] = rectangulo(bajo->caja);
+        } else if (const auto linea = trazoBajoLaPlaca(e, suyo, rect, e.ordenesDeTextos[size_t(i)])) {
+            o[QStringLiteral("sobre")] = QStringLiteral("trazo que su placa tapa");
+            o[QStringLiteral("obstaculo")] = rectangulo(linea->caja);
         }
+        if (const auto encima = dibujoEncima(e, suyo, rect, e.ordenesDeTextos[size_t(i)]))
+            o[QStringLiteral("encima")] = rectangulo(encima->caja);
         const QColor color = QColor::fromString(o.value(QStringLiteral("color")).toString());
         if (const auto fondo = fondoDe(foto, rectDe(o.value(QStringLiteral("rect"))), color)) {
             o[QStringLiteral("fondo")] = fondo->name();

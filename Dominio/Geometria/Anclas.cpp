@@ -1,6 +1,7 @@
 #include "Dominio/Geometria/Anclas.h"
 
 #include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Geometria/Rejilla.h"
 
@@ -68,17 +69,17 @@ std::optional<QString> nombre(const Cota::Ancla& ancla, const Recinto& en)
     return std::visit(
         Casos{
             [](const Cota::Ancla::Libre&) -> std::optional<QString> { return std::nullopt; },
-            [](const Cota::Ancla::Vertice&) -> std::optional<QString> { return QStringLiteral("esquina"); },
+            [](const Cota::Ancla::Vertice&) -> std::optional<QString> { return Idioma::traducir(QStringLiteral("esquina")); },
             [&](const Cota::Ancla::DeAbertura& a) -> std::optional<QString> {
                 const Abertura* abertura = aberturaDe(a.id, en);
                 if (!abertura)
                     return std::nullopt;
-                return Abertura::nombre(abertura->tipo).toLower();
+                return Idioma::enMedioDeFrase(Idioma::traducir(Abertura::nombre(abertura->tipo)));
             },
             [](const Cota::Ancla::DeBocina& a) -> std::optional<QString> {
                 return Idioma::formato(QStringLiteral("bocina %@"), {Idioma::traducir(Bocina::nombre(a.letra))});
             },
-            [](const Cota::Ancla::Escucha&) -> std::optional<QString> { return QStringLiteral("escucha"); },
+            [](const Cota::Ancla::Escucha&) -> std::optional<QString> { return Idioma::traducir(QStringLiteral("escucha")); },
         },
         ancla.caso);
 }
@@ -99,7 +100,7 @@ std::optional<QString> pegadaA(const Cota& cota, const Recinto& en)
     for (const Cota::Ancla& ancla : cota.puntos) {
         const auto n = nombre(ancla, en);
         alguno = alguno || n.has_value();
-        nombres << n.value_or(QStringLiteral("punto"));
+        nombres << n.value_or(Idioma::traducir(QStringLiteral("punto")));
     }
     if (!alguno)
         return std::nullopt;

@@ -132,7 +132,8 @@ EstadoDePaso seccionDiseno(const Proyecto& p)
 {
     if (const Version* u = ultimaConPiezas(p)) {
         const auto piezas = qint64(u->piezas.size());
-        return EstadoDePaso::hecho(piezas == 1 ? F("%@ · 1 pieza", {u->nombre}) : F("%@ · %lld piezas", {u->nombre, entero(piezas)}));
+        return EstadoDePaso::hecho(piezas == 1 ? F("%@ · 1 pieza", {Idioma::traducir(u->nombre)})
+                                               : F("%@ · %lld piezas", {Idioma::traducir(u->nombre), entero(piezas)}));
     }
     if (!p.hallazgos.empty())
         return EstadoDePaso::curso(fijo("sin piezas todavía"), 0.2);

@@ -155,7 +155,8 @@ QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra l
     QObject::connect(sistemas, &Teclas::elegida, &modelo,
                      [&modelo](const QVariant& v) { modelo.cambiarSistema(SistemaDeBocinas(v.toInt())); });
     filas.control(QStringLiteral("Sistema"), sistemas);
-    filas.renglon(new Renglon(QStringLiteral("Papel"), Idioma::traducir(nombreDeCanal(letra))));
+    // Its role in the system, a key of its own: "Papel" is also the report's paper size.
+    filas.renglon(new Renglon(QStringLiteral("Función"), Idioma::traducir(nombreDeCanal(letra))));
 
     auto* rangos = new Teclas({Opcion{int(Bocina::Rango::amplio), QStringLiteral("Amplio")},
                                Opcion{int(Bocina::Rango::satelite), QStringLiteral("Satélite")},
@@ -194,8 +195,11 @@ QWidget* bocina(EstudioFacade& modelo, const Proyecto& proyecto, Bocina::Letra l
     // The front pair's outputs are set in the settings; every other letter picks one of eight.
     const qlonglong canal = EstudioFacade::canalDeSalida(letra, b);
     if (letra == Bocina::Letra::a || letra == Bocina::Letra::b) {
-        filas.renglon(new Renglon(QStringLiteral("Salida de audio"),
-                                  Idioma::formato(QStringLiteral("Salida %lld · Ajustes › Audio"), {canal})));
+        auto* salida = new Renglon(QStringLiteral("Salida de audio"),
+                                   Idioma::formato(QStringLiteral("Salida %lld · Ajustes › Audio"), {canal}));
+        // Where a translation runs longer than the card is wide, the value takes a line of its own.
+        salida->setDosLineas(true);
+        filas.renglon(salida);
     } else {
         QList<Opcion> canales;
         for (qlonglong n = 1; n <= 8; ++n)
@@ -266,7 +270,7 @@ QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto, std::optio
             auto* aberturas = new Bloque(QStringLiteral("Aberturas"));
             Filas filas(aberturas);
             for (const Abertura& a : recinto.aberturas)
-                filas.renglon(new Renglon(Idioma::traducir(Abertura::nombre(a.tipo)) + QStringLiteral(" · ") + a.cara,
+                filas.renglon(new Renglon(Idioma::traducir(Abertura::nombre(a.tipo)) + QStringLiteral(" · ") + Idioma::buscar(a.cara).value_or(a.cara),
                                           Formato::medidas({a.ancho, a.alto}, 2)));
             hoja->agregar(aberturas);
         }

@@ -101,7 +101,7 @@ std::optional<Datos> datos(const EstudioFacade& modelo, const Proyecto& proyecto
     case T::abertura:
         if (const Abertura* a = aberturaDe(r, tipo.id)) {
             d.titulo = Idioma::traducir(Abertura::nombre(a->tipo));
-            d.subtitulo = Secciones::nombreDelMuro(a->cara) + QStringLiteral(" · ") + Formato::medidas({a->ancho, a->alto}, 2);
+            d.subtitulo = Idioma::traducir(Secciones::nombreDelMuro(a->cara)) + QStringLiteral(" · ") + Formato::medidas({a->ancho, a->alto}, 2);
         } else {
             d.titulo = Idioma::traducir(QStringLiteral("Abertura"));
         }

@@ -63,6 +63,20 @@ const QList<Grupo>& grupos()
                               "cara-norte", "abertura", "cota"})
             seleccion << Estado{QString::fromLatin1(s), {"--ejemplos", "--medido", "--vista", "recinto", "--seleccion", QString::fromLatin1(s)}};
         g << Grupo{"seleccion", true, seleccion};
+        // The design view with a piece selected, the probe, tools armed over a selection, the
+        // outputs in another currency and the design's other dialogs.
+        g << Grupo{"otros", true,
+                   conPrefijo(QStringList{"--ejemplos", "--medido"},
+                              {{"pieza-elegida", {"--vista", "diseno", "--pieza"}},
+                               {"sonda", {"--sonda"}},
+                               {"cota-armada", {"--vista", "recinto", "--herramienta", "cota", "--seleccion", "cota"}},
+                               {"abertura-armada", {"--vista", "recinto", "--herramienta", "abertura", "--seleccion", "abertura"}},
+                               {"bocina-armada", {"--vista", "recinto", "--herramienta", "bocina", "--seleccion", "bocina-A"}},
+                               {"usd", {"--salidas", "usd"}},
+                               {"cara", {"--modal", "cara"}},
+                               {"borrar-propuesta", {"--modal", "borrar-propuesta"}},
+                               {"datos", {"--modal", "datos"}},
+                               {"muchas-propuestas", {"--modal", "muchas-propuestas"}}})};
         // The side panels with the sample's history, the torn-off card and the piece card
         // over a measured room: long texts in narrow columns.
         g << Grupo{"paneles", true,
@@ -92,6 +106,9 @@ const QList<Grupo>& grupos()
         for (const char* seccion : {"general", "apariencia", "proyectos", "audio", "microfono", "medicion", "objetivos",
                                     "normas", "catalogo", "cotizacion", "informe", "marca", "atajos", "datos"})
             ajustes << Estado{QString::fromLatin1(seccion), {"--ejemplos", "--ajustes", QString::fromLatin1(seccion)}};
+        for (const char* modal : {"catalogo", "material", "material-fabrica", "proveedor"})
+            ajustes << Estado{QStringLiteral("modal-") + QString::fromLatin1(modal),
+                              {"--ejemplos", "--ajustes", "catalogo", "--modal-ajustes", QString::fromLatin1(modal)}};
         g << Grupo{"ajustes", false, ajustes};
         QList<Estado> toma;
         for (const char* pantalla : {"antes", "campo", "sonando", "terminada"})

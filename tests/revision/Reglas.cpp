@@ -169,13 +169,10 @@ QList<Falla> fallas(const QJsonObject& linea)
         Texto t{o.value(QStringLiteral("texto")).toString(), o.value(QStringLiteral("ruta")).toString(),
                 rect(o.value(QStringLiteral("rect"))), o.value(QStringLiteral("desplazable")).toBool(),
                 o.value(QStringLiteral("id")).toInt(), o.value(QStringLiteral("maquetado")).toBool()};
-        // Under a notice, which floats by design, a text is out of sight, not wrong; under the
-        // docked card it is content the card hides.
+        // Under any floating widget (a card, a notice, a popover) a text is lost to the eye.
         if (o.contains(QStringLiteral("tapado"))) {
-            const QString tapa = o.value(QStringLiteral("tapado")).toString();
-            if (tapa.contains(QLatin1String("CascaronDeTarjeta")))
-                r << Falla{QStringLiteral("tapado"), o.value(QStringLiteral("texto")).toString(),
-                           o.value(QStringLiteral("ruta")).toString(), QStringLiteral("bajo ") + tapa};
+            r << Falla{QStringLiteral("tapado"), o.value(QStringLiteral("texto")).toString(),
+                       o.value(QStringLiteral("ruta")).toString(), QStringLiteral("bajo ") + o.value(QStringLiteral("tapado")).toString()};
             continue;
         }
         if (o.contains(QStringLiteral("oculto")))
@@ -187,7 +184,8 @@ QList<Falla> fallas(const QJsonObject& linea)
         const QRectF widget = rect(o.value(QStringLiteral("widget")));
         t.bien = dentro(t.rect, widget);
         if (!t.bien)
-            r << Falla{QStringLiteral("fuera"), t.texto, t.ruta, numeros(t.rect) + QStringLiteral(" ⊄ widget ") + numeros(widget)};
+            r << Falla{deLadoSi(QStringLiteral("fuera"), t.rect, widget), t.texto, t.ruta,
+                       numeros(t.rect) + QStringLiteral(" ⊄ widget ") + numeros(widget)};
         else if (!t.desplazable && !dentro(t.rect, ventana))
             r << Falla{QStringLiteral("fuera"), t.texto, t.ruta, numeros(t.rect) + QStringLiteral(" ⊄ ventana")};
         else if (!t.desplazable && !dentro(t.rect, rect(o.value(QStringLiteral("visible")))))
@@ -221,6 +219,10 @@ QList<Falla> fallas(const QJsonObject& linea)
         if (o.contains(QStringLiteral("sobre")))
             r << Falla{QStringLiteral("sobre un ") + o.value(QStringLiteral("sobre")).toString(), t.texto, t.ruta,
                        numeros(t.rect) + QStringLiteral(" ∩ ") + numeros(rect(o.value(QStringLiteral("obstaculo"))))};
+        // A bar, a plate or a balloon its widget drew after it, over part of its ink.
+        if (o.contains(QStringLiteral("encima")))
+            r << Falla{QStringLiteral("bajo un dibujo"), t.texto, t.ruta,
+                       numeros(t.rect) + QStringLiteral(" ∩ ") + numeros(rect(o.value(QStringLiteral("encima"))))};
         // A painted button's title is the button's, not a line of its row.
         const bool enBoton = std::any_of(botones.cbegin(), botones.cend(), [&](const Boton& b) {
             return b.id == t.id && b.texto == t.texto && b.rect.intersects(t.rect);

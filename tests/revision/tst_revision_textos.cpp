@@ -50,13 +50,16 @@ const QList<Permitida>& permitidas()
         permitida("elidido", "", "/FilaReciente$", "",
                   "el nombre, los detalles y la ruta de un reciente son un renglón cada uno en su fila de 75 pt; "
                   "se leen enteros en la ayuda de la fila"),
-        permitida("fuera", "", "/QLineEdit$", "",
+        permitida("fuera|fuera de lado", "", "/QLineEdit$", "",
                   "un campo de texto desplaza lo escrito que no le cabe, como todo campo"),
         permitida("encimados|controles encimados", "", "PilaDeAvisos#", "",
                   "los avisos flotan sobre el contenido por diseño, con material translúcido"),
-        permitida("tapado en parte|control tapado en parte", "", "", "",
-                  "los avisos flotan sobre el contenido por diseño y se van solos o con su cierre: lo que tapan "
-                  "en parte vuelve a verse", "^bajo .*PilaDeAvisos#"),
+        permitida("tapado|tapado en parte|control tapado en parte", "", "", "--avisos",
+                  "el estado muestra la pila de avisos sobre el recinto: flotan por diseño y se van solos o con su "
+                  "cierre, y lo que tapan vuelve a verse", "^bajo .*PilaDeAvisos#"),
+        permitida("tapado|tapado en parte|control tapado en parte", "", "", "--salidas usd",
+                  "el aviso «Cotización en USD» confirma el cambio de moneda sobre el panel y la tarjeta: se va solo "
+                  "o con su cierre", "^bajo .*PilaDeAvisos#"),
         permitida("tapado en parte", "", "/Tocable#[^/]*/Texto#nombre$", "--ajustes",
                   "la lista de secciones de Ajustes se desvanece en su borde de abajo para decir que sigue: la "
                   "última sección a la vista queda bajo ese velo", "^bajo .*/QScrollArea#sin-barra/QWidget$"),
@@ -70,6 +73,31 @@ const QList<Permitida>& permitidas()
 const QList<Permitida>& pendientes()
 {
     static const QList<Permitida> lista{
+        permitida("sobre un trazo", "^(Panel|パネル)", "LienzoDiseno#", "--pieza",
+                  "el rótulo de la pieza elegida cruza el contorno de la nube: buscarle lugar fuera de los contornos"),
+        permitida("sobre un trazo que su placa tapa", "117 Hz$", "GraficaRespuesta", "--pestana respuesta",
+                  "la placa del pico tapa la curva de respuesta: ponerla en un lugar libre de la curva"),
+        permitida("sobre un trazo que su placa tapa", "Hz · ", "GraficaModos", "--pestana modos",
+                  "la placa del modo tapa su propio pico: ponerla al lado del pico"),
+        permitida("sobre un trazo que su placa tapa", "", "/Lienzo/Plano$", "--simular (plan|plan-listo)|--vista medicion",
+                  "las placas del plan (número de la posición, distancia, «cerca de la bocina», eje) tapan los "
+                  "círculos y el eje del plan: ponerlas fuera de los trazos"),
+        permitida("sobre un trazo que su placa tapa", "", "GraficaDeRuido", "--simular (escuchando|ruido-vacio|ruido)",
+                  "la placa de la gráfica de ruido tapa las barras: ponerla sobre el área vacía"),
+        permitida("bajo un dibujo", "Schroeder", "GraficaComparar", "--pestana comparar",
+                  "la barra de 250 Hz se dibuja sobre el rótulo «bajo Schroeder»: rotular donde las barras no llegan"),
+        permitida("bajo un dibujo", "", "/Lienzo/Plano$", "--pro oficina --vista medicion",
+                  "la zona de la oficina se pinta después de los números de las posiciones y de «habla»: pintarla antes"),
+        permitida("elidido", "", "AvisoDeRuido#", "--simular aviso .*LANGUAGE=(en|de)",
+                  "el botón «Apaga el aire y repite» se elide en inglés y alemán: dejar que el pie del diálogo lo parta"),
+        permitida("elidido", "→", "CascaronDeTarjeta#", "--cotas .*LANGUAGE=en",
+                  "«loudspeaker L → listening position» se elide en la tarjeta: darle dos renglones"),
+        permitida("elidido", "^Bearb", "ModalCatalogoDeAjustes/.*FilaDeCatalogo#", "--modal-ajustes catalogo .*LANGUAGE=de",
+                  "el botón «Editar» de cada fila del catálogo se elide en alemán: darle el ancho de su título"),
+        permitida("elidido", "", "FichaDeProveedor/.*/MarcadorDeCampo$", "--modal-ajustes proveedor",
+                  "el ejemplo del campo de condiciones del proveedor no cabe en su campo: acortarlo o dar dos renglones"),
+        permitida("fuera|fuera de lado", "", "BarraDeOpciones#", "--herramienta bocina",
+                  "la pista de la herramienta Bocina con el sistema lleno no cabe en la barra a lo ancho mínimo"),
     };
     return lista;
 }
@@ -95,8 +123,9 @@ struct OtroIdioma {
 const OtroIdioma otrosIdiomas[] = {
     {"en", "claro", "grande", false}, {"de", "oscuro", "minimo", true}, {"ja", "claro", "grande", true}};
 
-// At most this many states a batch, so that one stays well under a minute on a busy machine.
-constexpr qsizetype porTanda = 5;
+// At most this many states a batch, so that one stays well under a minute on a machine
+// with twice its cores busy.
+constexpr qsizetype porTanda = 2;
 
 // A group split into batches of `porTanda`, named "<group>.1", "<group>.2"… when it takes more
 // than one.
@@ -223,7 +252,7 @@ private slots:
                                          {control(1, 0, {10, 10, 100, 20}), control(2, 0, {120, 10, 100, 20})})
                                 << QStringList{};
         QTest::newRow("más ancho que su widget") << linea({texto("Usar esta plantilla", {12, 14, 220, 12}, caja)})
-                                                 << QStringList{"fuera"};
+                                                 << QStringList{"fuera de lado"};
         QTest::newRow("acentos sobre el borde") << linea({texto("QUÉ HACER", {12, 7, 60, 12}, caja)})
                                                 << QStringList{"fuera"};
         QTest::newRow("fuera de la ventana") << linea({texto("Importar…", {380, 280, 60, 12}, {370, 270, 90, 40})})
@@ -280,7 +309,7 @@ private slots:
         QTest::newRow("pasado el recorte de su lista") << linea({pasado}) << QStringList{};
         QJsonObject tapado = texto("PASOS", {12, 14, 50, 12}, caja);
         tapado["tapado"] = "TarjetaDeAviso";
-        QTest::newRow("bajo un aviso") << linea({tapado, texto("Esa toma no", {20, 14, 50, 12}, caja)}) << QStringList{};
+        QTest::newRow("bajo un aviso") << linea({tapado, texto("Esa toma no", {20, 14, 50, 12}, caja)}) << QStringList{"tapado"};
         QJsonObject bajoLaTarjeta = texto("Las dos", {12, 14, 50, 12}, caja);
         bajoLaTarjeta["tapado"] = "Lienzo/CascaronDeTarjeta#tarjeta";
         QTest::newRow("bajo la tarjeta acoplada") << linea({bajoLaTarjeta}) << QStringList{"tapado"};
@@ -348,6 +377,13 @@ private slots:
         sobreSimbolo["sobre"] = "símbolo";
         sobreSimbolo["obstaculo"] = QJsonArray{130, 38, 12, 12};
         QTest::newRow("sobre un símbolo") << linea({sobreSimbolo}) << QStringList{"sobre un símbolo"};
+        QJsonObject bajoDibujo = texto("unterhalb von Schroeder", {120, 40, 90, 9}, alta);
+        bajoDibujo["encima"] = QJsonArray{190, 30, 12, 40};
+        QTest::newRow("bajo un dibujo") << linea({bajoDibujo}) << QStringList{"bajo un dibujo"};
+        QJsonObject placaSobreCurva = texto("+14 dB · 117 Hz", {120, 40, 60, 9}, alta);
+        placaSobreCurva["sobre"] = "trazo que su placa tapa";
+        placaSobreCurva["obstaculo"] = QJsonArray{10, 20, 300, 60};
+        QTest::newRow("placa sobre una curva") << linea({placaSobreCurva}) << QStringList{"sobre un trazo que su placa tapa"};
         const auto conContraste = [&](double puntos, bool negrita, double contraste, bool inactivo = false,
                                       std::optional<QJsonArray> desplazadoA = std::nullopt) {
             QJsonObject t = texto("AGUDOS", {120, 40, 40, 9}, alta);
@@ -407,7 +443,9 @@ private slots:
         std::vector<Corrida> corridas;
         QStringList errores;
         const auto terminar = [&](Corrida& c) {
-            if (!c.proceso->waitForFinished(40000)) {
+            // No wait of its own: on a loaded machine a run may take long, and the entry's
+            // own time limit is the one that counts.
+            if (!c.proceso->waitForFinished(-1)) {
                 c.proceso->kill();
                 c.proceso->waitForFinished();
                 errores << c.estado.nombre + QStringLiteral(": no terminó");
@@ -455,6 +493,51 @@ private slots:
         QVERIFY2(quejas.isEmpty(), qPrintable(QString::number(quejas.size()) + QStringLiteral(" fallas, arriba")));
     }
 
+    // An open card is drawn through its shadow's picture: the recording still sees every
+    // text inside it, wherever the card lives, or no check reads the card at all.
+    void tarjetaConSusTextos_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("abertura") << QStringList{"--ejemplos", "--vista", "recinto", "--abertura"} << "Quitar la abertura";
+        QTest::newRow("bocina") << QStringList{"--ejemplos", "--medido", "--vista", "recinto", "--seleccion", "bocina-A"}
+                                << "Función";
+        QTest::newRow("cota") << QStringList{"--ejemplos", "--medido", "--vista", "recinto", "--seleccion", "cota"}
+                              << "Pegada a";
+        QTest::newRow("pestana") << QStringList{"--ejemplos", "--medido", "--vista", "analisis", "--pestana", "sti"} << "";
+        QTest::newRow("salidas") << QStringList{"--ejemplos", "--vista", "salidas"} << "";
+    }
+    void tarjetaConSusTextos()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, titulo);
+        const Tanda tanda{Grupo{}, QStringLiteral("claro"), QStringLiteral("1180x760")};
+        QTemporaryDir carpeta;
+        const auto p = lanzar(Estado{QStringLiteral("tarjeta"), argumentos}, tanda, carpeta, QStringLiteral("0.5"));
+        QVERIFY(p->waitForFinished(-1));
+        QCOMPARE(p->exitCode(), 0);
+        QFile f(carpeta.filePath(QStringLiteral("revision.jsonl")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QJsonObject l = QJsonDocument::fromJson(f.readLine()).object();
+        QString tarjeta;
+        for (const QJsonValue& v : l.value(QStringLiteral("widgets")).toArray())
+            if (const QString ruta = v.toObject().value(QStringLiteral("ruta")).toString();
+                ruta.endsWith(QStringLiteral("CascaronDeTarjeta#tarjeta")))
+                tarjeta = ruta;
+        QVERIFY2(!tarjeta.isEmpty(), "sin tarjeta abierta");
+        QStringList dentro;
+        for (const QJsonValue& v : l.value(QStringLiteral("textos")).toArray()) {
+            const QJsonObject o = v.toObject();
+            const QString ruta = o.value(QStringLiteral("ruta")).toString();
+            if (ruta == tarjeta || ruta.startsWith(tarjeta + QLatin1Char('/')))
+                dentro << o.value(QStringLiteral("texto")).toString();
+        }
+        // Its title bar, its rows and its buttons: several texts, never none.
+        QVERIFY2(dentro.size() >= 3, qPrintable(QString::number(dentro.size()) + QStringLiteral(" textos en la tarjeta")));
+        if (!titulo.isEmpty())
+            QVERIFY2(dentro.contains(titulo), qPrintable(dentro.join(QStringLiteral(" | "))));
+    }
+
     // A dialog fading in, notices sliding in: recorded at once or after the full wait, a
     // state gives the same texts in the same places, as it does on a loaded machine where
     // the wait may end at any moment of a move.
@@ -476,7 +559,7 @@ private slots:
         const auto sinPrisa = lanzar(estado, tanda, luego, QStringLiteral("2"));
         QList<QStringList> lineas;
         for (const auto& [p, carpeta] : {std::pair{conPrisa.get(), &ya}, std::pair{sinPrisa.get(), &luego}}) {
-            QVERIFY(p->waitForFinished(40000));
+            QVERIFY(p->waitForFinished(-1));
             QCOMPARE(p->exitCode(), 0);
             QFile f(carpeta->filePath(QStringLiteral("revision.jsonl")));
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -505,7 +588,9 @@ private slots:
         QVERIFY(partes.contains(QStringLiteral("reglas")));
         QVERIFY(partes.contains(QStringLiteral("cadaParteTieneSuEntrada")));
         QVERIFY(partes.contains(QStringLiteral("igualSinEsperar")));
-        QCOMPARE(partes.size(), int(tandas().size()) + 3);
+        for (const char* fila : {"abertura", "bocina", "cota", "pestana", "salidas"})
+            QVERIFY2(partes.contains(QStringLiteral("tarjetaConSusTextos:") + QString::fromLatin1(fila)), fila);
+        QCOMPARE(partes.size(), int(tandas().size()) + 3 + 5);
 #else
         QSKIP("Sin lista de partes: el programa corre entero");
 #endif

@@ -9,6 +9,8 @@
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
 #include <QFile>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +22,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -44,6 +47,45 @@ protected:
 private:
     QString texto_;
     QFont letra_;
+};
+
+// A text and the shapes around it, in the order a chart or a plan draws them: `antes`
+// under the text, `despues` after it; `placa` an opaque plate under the text, drawn
+// after `antes`.
+struct Escena {
+    QList<QPolygonF> curvasAntes;  // stroked
+    QList<QRectF> barrasDespues;   // filled after the text
+    std::optional<QRectF> placa;
+};
+
+class Dibujo2 : public QWidget {
+public:
+    Dibujo2(Escena escena, QWidget* padre) : QWidget(padre), e_(std::move(escena)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(QPen(Qt::darkBlue, 1.5));
+        for (const QPolygonF& c : e_.curvasAntes)
+            p.drawPolyline(c);
+        if (e_.placa) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(*e_.placa, 4, 4);
+        }
+        p.setPen(Qt::black);
+        p.setFont(Dibujo::fuente(10));
+        p.drawText(QPointF(60, 44), QStringLiteral("+14 dB · 117 Hz"));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(90, 77, 207));
+        for (const QRectF& b : e_.barrasDespues)
+            p.drawRect(b);
+    }
+
+private:
+    Escena e_;
 };
 
 // A note with bold runs wrapped to a width, as the take's meters lay theirs out.
@@ -174,6 +216,85 @@ private slots:
                                                     vista.left(), vista.right()).toUtf8();
         QVERIFY2(std::abs(registrada.left() - vista.left()) <= tolerancia, cifras.constData());
         QVERIFY2(std::abs(registrada.right() - vista.right()) <= tolerancia, cifras.constData());
+    }
+
+    // A shape drawn over a text after it, and a text's plate laid over a curve drawn before
+    // it: both hide something a person needs to read. A plate on its own line (a
+    // dimension's), a curve clear of the plate and a bar beside the text hide nothing.
+    void loQueSeDibujaEncima_data()
+    {
+        QTest::addColumn<QList<QPolygonF>>("curvas");
+        QTest::addColumn<QList<QRectF>>("barras");
+        QTest::addColumn<QRectF>("placa");
+        QTest::addColumn<QStringList>("tipos");
+        const QList<QPolygonF> ninguna;
+        const QRectF sinPlaca;
+        QTest::newRow("barra sobre el final") << ninguna << QList<QRectF>{{120, 20, 14, 60}} << sinPlaca
+                                              << QStringList{"bajo un dibujo"};
+        QTest::newRow("barra al lado") << ninguna << QList<QRectF>{{200, 20, 14, 60}} << sinPlaca << QStringList{};
+        // The curve runs 200 points; the plate hides its second quarter.
+        const QPolygonF curva{{0, 60}, {50, 50}, {100, 36}, {150, 30}, {200, 20}};
+        QTest::newRow("placa sobre un cuarto de curva") << QList<QPolygonF>{curva} << QList<QRectF>{} << QRectF(56, 30, 100, 20)
+                                                       << QStringList{"sobre un trazo que su placa tapa"};
+        QTest::newRow("placa sobre su propia línea") << QList<QPolygonF>{{{0, 40}, {240, 40}}} << QList<QRectF>{}
+                                                     << QRectF(56, 30, 100, 20) << QStringList{};
+        QTest::newRow("curva lejos de la placa") << QList<QPolygonF>{{{0, 75}, {240, 78}}} << QList<QRectF>{}
+                                                 << QRectF(56, 30, 100, 20) << QStringList{};
+    }
+    void loQueSeDibujaEncima()
+    {
+        QFETCH(QList<QPolygonF>, curvas);
+        QFETCH(QList<QRectF>, barras);
+        QFETCH(QRectF, placa);
+        QFETCH(QStringList, tipos);
+        QWidget ventana;
+        auto* dibujo = new Dibujo2(Escena{curvas, barras, placa.isNull() ? std::nullopt : std::optional<QRectF>(placa)}, &ventana);
+        ventana.resize(240, 90);
+        dibujo->resize(ventana.size());
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const QJsonObject linea = registrar(ventana, carpeta.filePath(QStringLiteral("revision.jsonl")));
+        QStringList vistos;
+        for (const Revision::Falla& f : Revision::fallas(linea))
+            vistos << f.tipo;
+        QCOMPARE(vistos, tipos);
+    }
+
+    // A widget drawn through a graphics effect (a card's shadow) reaches the window as a
+    // picture: its texts are recorded all the same, at the opacity a fade gives them.
+    void losTextosBajoUnEfecto_data()
+    {
+        QTest::addColumn<QString>("efecto");
+        QTest::addColumn<bool>("anotado");
+        QTest::newRow("sombra") << "sombra" << true;
+        QTest::newRow("fundido a medias") << "medio" << true;
+        QTest::newRow("fundido del todo") << "nada" << false;
+    }
+    void losTextosBajoUnEfecto()
+    {
+        QFETCH(QString, efecto);
+        QFETCH(bool, anotado);
+        QWidget ventana;
+        ventana.resize(300, 60);
+        auto* tarjeta = new QWidget(&ventana);
+        tarjeta->setGeometry(10, 10, 280, 40);
+        (new Lienzo(QStringLiteral("Quitar la abertura"), Dibujo::fuente(10), tarjeta))->resize(tarjeta->size());
+        if (efecto == QLatin1String("sombra")) {
+            tarjeta->setGraphicsEffect(new QGraphicsDropShadowEffect);
+        } else {
+            auto* fundido = new QGraphicsOpacityEffect;
+            fundido->setOpacity(efecto == QLatin1String("medio") ? 0.5 : 0.0);
+            tarjeta->setGraphicsEffect(fundido);
+        }
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const QJsonObject linea = registrar(ventana, carpeta.filePath(QStringLiteral("revision.jsonl")));
+        const QJsonArray textos = linea.value(QStringLiteral("textos")).toArray();
+        QCOMPARE(textos.size(), anotado ? 1 : 0);
+        if (efecto == QLatin1String("medio"))
+            QCOMPARE(QColor::fromString(textos.at(0).toObject().value(QStringLiteral("color")).toString()).alpha(), 128);
+        // The effect is back in place for the picture.
+        QVERIFY(tarjeta->graphicsEffect()->isEnabled());
     }
 
     // The runs of a line a layout sets one after another (a bold run and the words after

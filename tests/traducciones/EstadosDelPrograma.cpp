@@ -12,9 +12,8 @@ QStringList con(std::initializer_list<const char*> partes)
     return lista;
 }
 
-} // namespace
-
-QList<QStringList> estados(const QString& parte)
+// A group's starts, whole.
+QList<QStringList> todos(const QString& parte)
 {
     QList<QStringList> lista;
     if (parte == QLatin1String("inicio")) {
@@ -55,15 +54,16 @@ QList<QStringList> estados(const QString& parte)
         for (const char* m : {"forma", "cara", "propuesta", "borrar-propuesta", "datos", "muchas-propuestas"})
             lista << con({"--ejemplos", "--modal", m});
     } else if (parte == QLatin1String("salidas")) {
+        // The report first, so that no part holds only a report, which some tests leave out.
+        lista << con({"--ejemplos", "--pdf", "informe.pdf"});
         for (const char* s : {"exportar", "verificacion", "usd", "desfasada"})
             lista << con({"--ejemplos", "--salidas", s});
-        lista << con({"--ejemplos", "--pdf", "informe.pdf"});
     } else if (parte == QLatin1String("aislamiento")) {
+        lista << con({"--pro", "aereo", "--pdf", "aislamiento.pdf"});
         for (const char* pro : {"aereo", "impacto", "oficina", "prediccion"}) {
             lista << con({"--pro", pro});
             lista << con({"--pro", pro, "--vista", "salidas"});
         }
-        lista << con({"--pro", "aereo", "--pdf", "aislamiento.pdf"});
     } else if (parte == QLatin1String("ajustes")) {
         for (const char* s : {"general", "apariencia", "proyectos", "audio", "microfono", "medicion", "objetivos"})
             lista << con({"--ajustes", s});
@@ -88,11 +88,41 @@ QList<QStringList> estados(const QString& parte)
     return lista;
 }
 
+// At most this many starts a part, so that one stays well under a minute on a machine with
+// twice its cores busy.
+constexpr qsizetype porParte = 4;
+
+} // namespace
+
+QList<QStringList> estados(const QString& parte)
+{
+    // "<group>.<n>": the group's n-th run of `porParte`.
+    const QString grupo = parte.section(QLatin1Char('.'), 0, 0);
+    const QList<QStringList> lista = todos(grupo);
+    if (!parte.contains(QLatin1Char('.')))
+        return lista;
+    const qsizetype n = parte.section(QLatin1Char('.'), 1).toLongLong();
+    return n >= 1 ? lista.mid((n - 1) * porParte, porParte) : QList<QStringList>{};
+}
+
 const QStringList& partes()
 {
-    static const QStringList lista{"inicio", "vistas",      "paneles", "analisis", "medicion", "toma",
-                                   "diseno", "salidas", "aislamiento", "ajustes", "ajustes2", "medido",
-                                   "seleccion"};
+    static const QStringList lista = [] {
+        QStringList r;
+        for (const char* grupo : {"inicio", "vistas", "paneles", "analisis", "medicion", "toma", "diseno", "salidas",
+                                  "aislamiento", "ajustes", "ajustes2", "medido", "seleccion"}) {
+            const qsizetype cuantos = todos(QString::fromLatin1(grupo)).size();
+            // The start window's states show the sample's names, which only some of its runs
+            // note as data: they stay one part.
+            if (cuantos <= porParte || QLatin1String(grupo) == QLatin1String("inicio")) {
+                r << QString::fromLatin1(grupo);
+                continue;
+            }
+            for (qsizetype i = 0; i * porParte < cuantos; ++i)
+                r << QString::fromLatin1(grupo) + QLatin1Char('.') + QString::number(i + 1);
+        }
+        return r;
+    }();
     return lista;
 }
 

@@ -188,7 +188,7 @@ struct Corrida {
     std::optional<QString> recoger(QMultiMap<QString, QString>& textos, QSet<QString>& datos)
     {
         const QString nombre = argumentos.join(QLatin1Char(' '));
-        if (!proceso->waitForFinished(45000))
+        if (!proceso->waitForFinished(-1))
             return nombre + QStringLiteral(": no terminó");
         if (proceso->exitStatus() != QProcess::NormalExit || proceso->exitCode() != 0)
             return nombre + QStringLiteral(": terminó con ") + QString::number(proceso->exitCode()) + QLatin1Char('\n') +
@@ -236,7 +236,8 @@ private slots:
     void cadaParteTieneSuEntrada()
     {
 #ifdef QUILVANO_PARTES
-        QStringList esperadas{QStringLiteral("cadaParteTieneSuEntrada"), QStringLiteral("seVenLosTextosSinTraducir")};
+        QStringList esperadas{QStringLiteral("cadaParteTieneSuEntrada"), QStringLiteral("seVenLosTextosSinTraducir"),
+                              QStringLiteral("lasTarjetasDicenLoSuyo")};
         for (const QString& p : EstadosDelPrograma::partes())
             esperadas << QStringLiteral("ningunTextoQuedaEnEspanol:") + p;
         QStringList dadas = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
@@ -289,6 +290,41 @@ private slots:
         QVERIFY(Espanol::deLasTablas().enteros.size() > 500);
     }
 
+    // A card's texts in English, where a name came from the model or a key is shared with
+    // another meaning: the opening's wall, a dimension's anchors, a loudspeaker's role
+    // (not a paper size).
+    void lasTarjetasDicenLoSuyo_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("dice");
+        QTest::addColumn<QString>("noDice");
+        QTest::newRow("abertura") << QStringList{"--ejemplos", "--abertura"} << "east (R)" << "este (der)";
+        QTest::newRow("cota") << QStringList{"--ejemplos", "--vista", "recinto", "--cotas"} << "loudspeaker L" << "escucha";
+        QTest::newRow("bocina") << QStringList{"--ejemplos", "--medido", "--vista", "recinto", "--seleccion", "bocina-A"}
+                                << "Role" << "Paper";
+    }
+    void lasTarjetasDicenLoSuyo()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, dice);
+        QFETCH(QString, noDice);
+        Corrida c(argumentos);
+        c.lanzar();
+        QMultiMap<QString, QString> textos;
+        QSet<QString> datos;
+        if (const auto error = c.recoger(textos, datos))
+            QFAIL(qPrintable(*error));
+        QSet<QString> partes;
+        for (auto it = textos.cbegin(); it != textos.cend(); ++it)
+            if (it.value().contains(QStringLiteral("CascaronDeTarjeta#tarjeta")))
+                for (const QString& parte : it.key().split(QStringLiteral(" · ")))
+                    for (const QString& nombre : parte.split(QStringLiteral(" → ")))
+                        partes.insert(nombre.trimmed());
+        const QString vistos = QStringList(partes.cbegin(), partes.cend()).join(QStringLiteral(" | "));
+        QVERIFY2(partes.contains(dice), qPrintable(vistos));
+        QVERIFY2(!partes.contains(noDice), qPrintable(vistos));
+    }
+
     void ningunTextoQuedaEnEspanol_data()
     {
         QTest::addColumn<QString>("parte");
@@ -320,7 +356,9 @@ private slots:
         QMap<QString, QString> enEspanol;  // shown text → where, and what is wrong
         for (auto it = textos.cbegin(); it != textos.cend(); ++it) {
             QStringList candidatos{it.key()};
-            candidatos << it.key().split(QStringLiteral(" · "));
+            // A row's parts, and the names along a chain ("loudspeaker L → escucha").
+            for (const QString& parte : it.key().split(QStringLiteral(" · ")))
+                candidatos << parte << parte.split(QStringLiteral(" → "));
             for (const QString& c : std::as_const(candidatos)) {
                 const QString t = c.trimmed();
                 if (t.isEmpty() || datos.contains(t.toLower()))

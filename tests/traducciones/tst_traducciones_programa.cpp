@@ -83,7 +83,7 @@ struct Arranque {
     std::variant<Recogido, QString> recoger()
     {
         const QString nombre = argumentos.join(QLatin1Char(' '));
-        if (!proceso->waitForFinished(45000)) {
+        if (!proceso->waitForFinished(-1)) {
             proceso->kill();
             proceso->waitForFinished();
             return nombre + QStringLiteral(": no terminó");

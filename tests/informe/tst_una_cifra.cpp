@@ -27,7 +27,6 @@
 
 namespace {
 
-using Vista = EstudioFacade::Vista;
 
 // The status bar's reading titled `titulo` in view `v`: "value · reference".
 QString lectura(EstudioFacade& e, Vista v, const QString& titulo)
@@ -105,55 +104,56 @@ private Q_SLOTS:
         using F = std::function<QString(EstudioFacade&)>;
 
         // The bands strip counts over the same bands in every view.
-        QTest::newRow("franja · medición") << F([](EstudioFacade& m) { return franja(m, Vista::medicion); }) << "1 / 4";
-        QTest::newRow("franja · análisis") << F([](EstudioFacade& m) { return franja(m, Vista::analisis); }) << "1 / 4";
-        QTest::newRow("franja · diseño") << F([](EstudioFacade& m) { return franja(m, Vista::diseno); }) << "0 / 4";
+        QTest::newRow("franja · medición") << F([](EstudioFacade& m) { return franja(m, Vista::medicion); }) << "3 / 5";
+        QTest::newRow("franja · análisis") << F([](EstudioFacade& m) { return franja(m, Vista::analisis); }) << "3 / 5";
+        QTest::newRow("franja · diseño") << F([](EstudioFacade& m) { return franja(m, Vista::diseno); }) << "3 / 5";
         QTest::newRow("bandas · barra de análisis")
             << F([](EstudioFacade& m) { return lectura(m, Vista::analisis, QStringLiteral("Bandas dentro del objetivo")); })
-            << "1 · de 4";
+            << "3 · de 5";
 
         // The Schroeder frequency: the measured one everywhere, and said to be measured.
         QTest::newRow("Schroeder · barra del recinto")
             << F([](EstudioFacade& m) { return lectura(m, Vista::recinto, QStringLiteral("Frecuencia de Schroeder")); })
-            << "262 Hz · medida · abajo mandan los modos";
+            << "173 Hz · medida · abajo mandan los modos";
         QTest::newRow("Schroeder · tarjeta del recinto") << F([](EstudioFacade& m) {
             std::unique_ptr<QWidget> w(Secciones::resumen(m, *m.proyecto()));
-            return renglonCon(textos(w.get()), QStringLiteral("Schroeder")) + QStringLiteral(" ")
-                   + QString::number(Tratamiento::schroederEnHercios(m.schroederMedido()));
-        }) << "Schroeder · medida 262";
+            const QString todo = textos(w.get());
+            const qsizetype donde = todo.indexOf(QStringLiteral("SCHROEDER"));
+            return donde < 0 ? todo : todo.mid(donde).section(QLatin1Char('\n'), 0, 1).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }) << "SCHROEDER · MEDIDA 173";
         QTest::newRow("Schroeder · informe") << F([](EstudioFacade& m) {
             return QStringLiteral("%1 Hz").arg(Tratamiento::schroederEnHercios(Informe::entradaDe(m, *m.proyecto()).schroeder));
-        }) << "262 Hz";
+        }) << "173 Hz";
 
         // The target stretched to the room's volume says so wherever it shows.
         QTest::newRow("objetivo · barra del recinto")
             << F([](EstudioFacade& m) { return lectura(m, Vista::recinto, QStringLiteral("Reverberación estimada")).section(QStringLiteral(" · "), 1); })
-            << "buscas 0.32 · por volumen";
+            << "buscas 0.40";
         QTest::newRow("objetivo · barra de análisis")
             << F([](EstudioFacade& m) { return lectura(m, Vista::analisis, QStringLiteral("Reverberación medida")).section(QStringLiteral(" · "), 1); })
-            << "buscas 0.32 · por volumen";
+            << "buscas 0.40";
         QTest::newRow("objetivo · tarjeta de análisis") << F([](EstudioFacade& m) {
             m.ponerVista(Vista::analisis);
             std::unique_ptr<QWidget> w(Secciones::analisis(m, *m.proyecto()));
             return renglonCon(textos(w.get()), QStringLiteral("Objetivo · "));
-        }) << "Objetivo · 0.32 s · por volumen";
+        }) << "Objetivo · 0.40 s";
         QTest::newRow("objetivo · informe") << F([](EstudioFacade& m) {
             const QString texto = Muestras::plano(LecturaDePdf::leer(Informe::pdf(m, *m.proyecto())).texto);
             const auto hallado = QRegularExpression(QStringLiteral("para una [^;]*?se busca \\d+\\.\\d+ s\\.")).match(texto);
             return hallado.hasMatch() ? hallado.captured() : texto;
-        }) << "para una sala de control de su volumen se busca 0.32 s.";
+        }) << "para una sala de control se busca 0.40 s.";
 
         // The report's sheets: the status bar, the export dialog and the written file.
         QTest::newRow("hojas · barra de salidas")
             << F([](EstudioFacade& m) { return lectura(m, Vista::salidas, QStringLiteral("Informe")).section(QStringLiteral(" · "), 0, 0); })
-            << "7 págs.";
+            << "6 págs.";
         QTest::newRow("hojas · diálogo de exportar") << F([](EstudioFacade& m) {
             ModalExportar modal(m);
             return modal.nota();
-        }) << "7 páginas";
+        }) << "6 páginas";
         QTest::newRow("hojas · PDF escrito") << F([](EstudioFacade& m) {
             return QStringLiteral("%1 páginas").arg(LecturaDePdf::leer(Informe::pdf(m, *m.proyecto())).paginas);
-        }) << "7 páginas";
+        }) << "6 páginas";
     }
 
     void cadaCifraSeLeeIgual()

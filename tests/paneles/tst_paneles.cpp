@@ -126,7 +126,6 @@ private slots:
     void antesYDespuesDeTratarSeDistinguen();
     void elNumeroSeLlamaComoEs_data();
     void elNumeroSeLlamaComoEs();
-    void antesYDespuesDeTratarSeDistinguen();
     void elMesPierdeSuPunto_data();
     void elMesPierdeSuPunto();
     void lasSalasDeAislamientoLlevanSuPapel();

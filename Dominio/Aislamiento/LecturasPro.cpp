@@ -1,4 +1,5 @@
 #include "Dominio/Aislamiento/LecturasPro.h"
+#include "Dominio/Aislamiento/NombreDelNumero.h"
 
 #include "Dominio/Acustica/Medidas.h"
 
@@ -68,7 +69,7 @@ std::vector<Lectura> aereas(const Proyecto& p, FamiliaDeNormas familia)
     if (astm)
         rotulo = t("NNIC");
     else
-        rotulo = resultado && resultado->sinReverberacion ? t("D_w") : t("DnT,w");
+        rotulo = Idioma::traducir(resultado ? Aislamiento::nombreDelNumero(*resultado) : QStringLiteral("DnT,w"));
 
     Estado estado;
     if (resultado && resultado->preliminar)
@@ -112,7 +113,7 @@ std::vector<Lectura> deImpacto(const Proyecto& p, FamiliaDeNormas familia)
     if (astm)
         rotulo = t("NISR");
     else
-        rotulo = resultado && resultado->sinReverberacion ? t("L_i,w") : t("L'nT,w");
+        rotulo = Idioma::traducir(resultado ? Aislamiento::nombreDelNumero(*resultado) : QStringLiteral("L'nT,w"));
 
     Estado estado;
     if (resultado && resultado->preliminar)

@@ -1,4 +1,5 @@
 #include "Dominio/Aislamiento/Resultados.h"
+#include "Dominio/Aislamiento/NombreDelNumero.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Aislamiento/Hash.h"
@@ -226,6 +227,16 @@ bool tieneResultadoPro(const Proyecto& p, std::optional<double> distanciaDeDistr
         return true;
     const auto r = resultadoPrediccion(p);
     return r && r->rw;
+}
+
+QString nombreDelNumero(const ResultadoAereo& resultado)
+{
+    return resultado.sinReverberacion ? QStringLiteral("D_w") : QStringLiteral("DnT,w");
+}
+
+QString nombreDelNumero(const ResultadoImpacto& resultado)
+{
+    return resultado.sinReverberacion ? QStringLiteral("L_i,w") : QStringLiteral("L'nT,w");
 }
 
 } // namespace Aislamiento

@@ -1,4 +1,5 @@
 #include "Dominio/Pasos/Pasos.h"
+#include "Dominio/Aislamiento/NombreDelNumero.h"
 
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Medidas.h"
@@ -51,6 +52,16 @@ bool hayBarridoVigente(const Proyecto& p)
     return std::any_of(p.barridos.begin(), p.barridos.end(), [](const Barrido& b) { return b.vigente; });
 }
 
+// A current set with a take that kept a band: something the analysis can show.
+bool hayAlgoQueAnalizar(const Proyecto& p)
+{
+    return std::any_of(p.barridos.begin(), p.barridos.end(), [](const Barrido& b) {
+        return b.vigente && std::any_of(b.tomas.begin(), b.tomas.end(), [](const Toma& t) {
+                   return std::find(t.valida.begin(), t.valida.end(), true) != t.valida.end();
+               });
+    });
+}
+
 // The last proposal that holds pieces.
 const Version* ultimaConPiezas(const Proyecto& p)
 {
@@ -98,7 +109,8 @@ EstadoDePaso seccionMedicion(const Proyecto& p, qint64 tomasHechas, const Objeti
     if (tomasHechas > 0 && tomasHechas < n)
         return EstadoDePaso::curso(F("%lld de %lld tomas", {entero(tomasHechas), entero(n)}),
                                    double(tomasHechas) / double(n));
-    if (tomasHechas < n && !hayBarridoVigente(p)) {
+    // A set whose takes kept no band is not a measurement done.
+    if (tomasHechas < n && (tomasHechas == 0 || !hayBarridoVigente(p))) {
         if (p.plan.aceptado)
             return EstadoDePaso::curso(
                 F("0 de %lld tomas · nivel %@", {entero(n), Idioma::enMedioDeFrase(Idioma::traducir(nombre(p.plan.nivel)))}), 0);
@@ -123,7 +135,7 @@ EstadoDePaso seccionAnalisis(const Proyecto& p)
             texto += F(" · %lld graves", {entero(graves)});
         return EstadoDePaso::hecho(texto);
     }
-    if (hayBarridoVigente(p))
+    if (hayAlgoQueAnalizar(p))
         return EstadoDePaso::curso(fijo("listo: saca los hallazgos"), 0.3);
     return EstadoDePaso::falta(F("falta: las %lld tomas", {entero(tomasNecesarias(p))}));
 }
@@ -239,21 +251,13 @@ EstadoDePaso analisisDeOficina(const Proyecto& p, const Paso& paso)
     return EstadoDePaso::hecho(texto);
 }
 
-// A preliminary rating names what it really is: without the reverberation time it is the
-// uncorrected quantity. Read from the result's flag, not from its note, which is already
-// translated.
-QString rotuloPreliminar(bool faltaLaReverberacion, const char* sinReverberacion, const char* completo)
-{
-    return T(faltaLaReverberacion ? sinReverberacion : completo);
-}
-
 EstadoDePaso resultadoDeImpacto(const Proyecto& p)
 {
     if (const auto r = Aislamiento::resultadoImpacto(p); r && r->lntw) {
         const qint64 v = r->lntw->valor;
         if (r->preliminar)
             return EstadoDePaso::aviso(
-                F("%@ %lld dB · preliminar", {rotuloPreliminar(r->sinReverberacion, "L_i,w", "L'nT,w"), entero(v)}));
+                F("%@ %lld dB · preliminar", {Idioma::traducir(Aislamiento::nombreDelNumero(*r)), entero(v)}));
         if (v >= 56)
             return EstadoDePaso::aviso(F("L'nT,w %lld dB · alto", {entero(v)}));
         return EstadoDePaso::hecho(QStringLiteral("L'nT,w %1 dB").arg(v));
@@ -292,7 +296,7 @@ EstadoDePaso resultadoAereo(const Proyecto& p)
         const qint64 v = r->dntw->valor;
         if (r->preliminar)
             return EstadoDePaso::aviso(
-                F("%@ %lld dB · preliminar", {rotuloPreliminar(r->sinReverberacion, "D_w", "DnT,w"), entero(v)}));
+                F("%@ %lld dB · preliminar", {Idioma::traducir(Aislamiento::nombreDelNumero(*r)), entero(v)}));
         if (aereoCumple(p, *r))
             return EstadoDePaso::hecho(F("DnT,w %lld dB · cumple", {entero(v)}));
         return EstadoDePaso::aviso(F("DnT,w %lld dB · no cumple", {entero(v)}));

@@ -1,4 +1,5 @@
 #include "Dominio/Tratamiento/Schroeder.h"
+#include "Dominio/Tratamiento/OrigenDeSchroeder.h"
 
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Acustica/Medidas.h"
@@ -34,6 +35,16 @@ double schroederMedido(const Proyecto& proyecto, const std::optional<Barrido>& e
     if (!t)
         t = tiempoDesnudo(proyecto.recinto());
     return t ? schroeder(*t, Acustica::volumen(proyecto.recinto())) : 0;
+}
+
+bool schroederEsEstimado(const Proyecto& proyecto, const std::optional<Barrido>& enAnalisis)
+{
+    if (tiempoCentral(enAnalisis))
+        return false;
+    for (const Barrido& b : proyecto.barridos)
+        if (tiempoCentral(b))
+            return false;
+    return true;
 }
 
 double schroederEstimado(const Recinto& recinto)

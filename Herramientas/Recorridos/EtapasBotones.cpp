@@ -253,7 +253,7 @@ void etapasDeLosAjustes(Corrida& corrida, EstudioFacade& estudio)
                       plantillasLlamadas(plantilla) == 1 && nuevas == (yaHabia == 0 ? 1 : 0),
                       QString::number(nuevas) + QStringLiteral(" nueva(s)"));
 
-    ventana.fijarAviso(std::nullopt);
+    ventana.quitarAviso();
     ventana.cambiarTecla(Herramienta(Herramienta::muro).valor(), QStringLiteral("V"));
     const auto aviso = ventana.aviso();
     corrida.comprobar(QStringLiteral("Atajo repetido se rechaza con aviso"),

@@ -181,7 +181,7 @@ void AjustesFacade::probar(Bocina::Letra letra)
         if (!yo)
             return;
         if (r.falla)
-            yo->fijarAviso(r.falla->descripcion());
+            yo->fijarAviso(r.falla->descripcion(), Aviso::Tono::mal);
         else if (r.ok())
             yo->ultimaPrueba_ = resultadoDePrueba(canal, r.grabacion);
         yo->probando_.reset();
@@ -217,7 +217,7 @@ void AjustesFacade::medirLatencia()
                         if (!yo)
                             return;
                         if (r.falla) {
-                            yo->fijarAviso(r.falla->descripcion());
+                            yo->fijarAviso(r.falla->descripcion(), Aviso::Tono::mal);
                         } else if (r.ok()) {
                             // What is measured here is the very delay a take must allow for:
                             // the whole recording is searched.
@@ -234,7 +234,7 @@ void AjustesFacade::cambiarFrecuencia(double hz)
 {
     const auto d = entrada();
     if (!d) {
-        fijarAviso(QStringLiteral("No hay micrófono conectado para cambiarle la frecuencia."));
+        fijarAviso(QStringLiteral("No hay micrófono conectado para cambiarle la frecuencia."), Aviso::Tono::cuidado);
         return;
     }
     // The sound server switches a device that can change its rate; one that cannot (or the
@@ -245,5 +245,5 @@ void AjustesFacade::cambiarFrecuencia(double hz)
         return;
     const auto ahora = entrada();
     fijarAviso(Idioma::formato(QStringLiteral("El micrófono no acepta %@; se queda en %@."),
-                               {Formato::hz(hz), Formato::hz(ahora ? ahora->frecuencia : 48000)}));
+                               {Formato::hz(hz), Formato::hz(ahora ? ahora->frecuencia : 48000)}), Aviso::Tono::cuidado);
 }

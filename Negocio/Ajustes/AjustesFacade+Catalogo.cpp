@@ -174,7 +174,7 @@ void AjustesFacade::importarPreciosDe(const QString& ruta)
     if (archivo.open(QIODevice::ReadOnly))
         texto = leerTexto(archivo.readAll());
     if (!texto) {
-        fijarAviso(QStringLiteral("No se pudo leer %1.").arg(QFileInfo(ruta).fileName()));
+        fijarAviso(QStringLiteral("No se pudo leer %1.").arg(QFileInfo(ruta).fileName()), Aviso::Tono::mal);
         return;
     }
 
@@ -265,8 +265,11 @@ void AjustesFacade::importarPreciosDe(const QString& ruta)
         aviso += QStringLiteral(" Se omitieron %1 líneas con precio negativo.").arg(negativos);
     if (noFinitos > 0)
         aviso += QStringLiteral(" Se omitieron %1 líneas con un precio que no es un número finito.").arg(noFinitos);
+    Aviso::Tono tono = noCasaron + negativos + noFinitos > 0 ? Aviso::Tono::cuidado : Aviso::Tono::bien;
     // The prices are in the record but did not reach the disk: that must stay visible.
-    if (actualizados > 0 && !ajustes_.error().isEmpty())
+    if (actualizados > 0 && !ajustes_.error().isEmpty()) {
         aviso = QStringLiteral("No se pudo guardar el ajuste: %1. ").arg(ajustes_.error()) + aviso;
-    fijarAviso(aviso);
+        tono = Aviso::Tono::mal;
+    }
+    fijarAviso(aviso, tono);
 }

@@ -293,7 +293,7 @@ void AjustesFacade::exportarA(const QString& destino)
         return;
     const Ajustes::Datos& datos = ajustes_.d();
     if (!datos.problema().isEmpty()) {
-        fijarAviso(Idioma::traducir(QStringLiteral("No se pudo exportar: los ajustes no se pudieron escribir.")));
+        fijarAviso(Idioma::traducir(QStringLiteral("No se pudo exportar: los ajustes no se pudieron escribir.")), Aviso::Tono::mal);
         return;
     }
     QJsonArray materiales;
@@ -321,7 +321,7 @@ void AjustesFacade::terminarExportacion(const QString& destino, const QString& f
 {
     fijarOcupado(std::nullopt);
     if (!fallo.isEmpty()) {
-        fijarAviso(Idioma::traducir(QStringLiteral("No se pudo exportar: %1")).arg(fallo));
+        fijarAviso(Idioma::traducir(QStringLiteral("No se pudo exportar: %1")).arg(fallo), Aviso::Tono::mal);
         return;
     }
     emit exportado(destino);
@@ -427,11 +427,11 @@ void AjustesFacade::copiarAhora()
                 if (!r.fallidos.isEmpty())
                     yo->fijarAviso(Idioma::traducir(QStringLiteral("No se pudieron copiar %1: %2."))
                                        .arg(r.fallidos.size())
-                                       .arg(r.fallidos.mid(0, 3).join(QStringLiteral(", "))));
+                                       .arg(r.fallidos.mid(0, 3).join(QStringLiteral(", "))), Aviso::Tono::mal);
                 else if (r.copiados > 0)
-                    yo->fijarAviso(Idioma::traducir(QStringLiteral("Se copiaron %1 proyectos.")).arg(r.copiados));
+                    yo->fijarAviso(Idioma::traducir(QStringLiteral("Se copiaron %1 proyectos.")).arg(r.copiados), Aviso::Tono::bien);
                 else
-                    yo->fijarAviso(Idioma::traducir(QStringLiteral("La copia ya estaba al día.")));
+                    yo->fijarAviso(Idioma::traducir(QStringLiteral("La copia ya estaba al día.")), Aviso::Tono::bien);
             },
             Qt::QueuedConnection);
     }).detach();

@@ -32,7 +32,7 @@ void AjustesFacade::cambiarMoneda(const QString& codigo)
     if (!ajustes_.asignar(&Ajustes::Datos::moneda, codigo))
         return; // the refusal is already the notice
     fijarAviso(QStringLiteral("Moneda en %1. Los precios del catálogo y las cotizaciones guardadas no se convirtieron.")
-                   .arg(ajustes_.d().moneda));
+                   .arg(ajustes_.d().moneda), Aviso::Tono::cuidado);
 }
 
 void AjustesFacade::reabrir()

@@ -25,7 +25,7 @@ QString AjustesFacade::carpetaDeLaMarca()
 void AjustesFacade::guardarLogotipo(const QString& desde)
 {
     const auto fallar = [this](const QString& motivo) {
-        fijarAviso(Idioma::traducir(QStringLiteral("No se pudo copiar el logotipo: %1")).arg(motivo));
+        fijarAviso(Idioma::traducir(QStringLiteral("No se pudo copiar el logotipo: %1")).arg(motivo), Aviso::Tono::mal);
     };
     const QString carpeta = carpetaDeLaMarca();
     if (!QDir().mkpath(carpeta))
@@ -61,7 +61,7 @@ void AjustesFacade::guardarLogotipo(const QString& desde)
     ajustes_.asignar(&Ajustes::Datos::marcaLogo, std::optional<QString>(destino));
     if (!mismaCopia || !ajustes_.d().marcaLogoOriginal)
         ajustes_.asignar(&Ajustes::Datos::marcaLogoOriginal, std::optional<QString>(origen.fileName()));
-    fijarAviso(QStringLiteral("Logotipo guardado: se usa una copia, puedes mover o borrar el original."));
+    fijarAviso(QStringLiteral("Logotipo guardado: se usa una copia, puedes mover o borrar el original."), Aviso::Tono::bien);
 }
 
 void AjustesFacade::quitarLogotipo()

@@ -69,7 +69,7 @@ void AjustesFacade::nuevoMaterial()
 void AjustesFacade::cambiarPrecio(const QString& clave, double precio)
 {
     if (!(precio >= 0) || !std::isfinite(precio)) {
-        fijarAviso(QStringLiteral("El precio no puede ser negativo."));
+        fijarAviso(QStringLiteral("El precio no puede ser negativo."), Aviso::Tono::cuidado);
         return;
     }
     const auto material = Catalogo::material(clave);
@@ -114,14 +114,14 @@ bool AjustesFacade::guardarMaterial(const Material& editado)
 {
     const QString nombre = sinBlancosALosLados(editado.nombre);
     if (nombre.isEmpty()) {
-        fijarAviso(QStringLiteral("El material necesita un nombre."));
+        fijarAviso(QStringLiteral("El material necesita un nombre."), Aviso::Tono::cuidado);
         return false;
     }
     const bool alfaBien = editado.alfa.size() == 8
                           && std::all_of(editado.alfa.begin(), editado.alfa.end(),
                                          [](double a) { return a >= 0 && a <= 1.3; });
     if (!alfaBien) {
-        fijarAviso(QStringLiteral("Cada α va de 0 a 1 (hasta 1.3 si el fabricante lo publica así)."));
+        fijarAviso(QStringLiteral("Cada α va de 0 a 1 (hasta 1.3 si el fabricante lo publica así)."), Aviso::Tono::cuidado);
         return false;
     }
     if (!editado.id.isEmpty() && Catalogo::esDeFabrica(editado.id)) {
@@ -133,7 +133,7 @@ bool AjustesFacade::guardarMaterial(const Material& editado)
         if (ahora && ahora->unidad != editado.unidad && ajustes_.d().preciosPropios.count(clave))
             ajustes_.cambiar([&](Ajustes::Datos& d) { d.preciosPropios[clave].unidad = editado.unidad; });
         fijarMaterialAbierto(std::nullopt);
-        fijarAviso(Idioma::traducir(QStringLiteral("«%1» guardado: precio, unidad y proveedor.")).arg(nombre));
+        fijarAviso(Idioma::traducir(QStringLiteral("«%1» guardado: precio, unidad y proveedor.")).arg(nombre), Aviso::Tono::bien);
         return true;
     }
     Material m = editado;
@@ -154,7 +154,7 @@ bool AjustesFacade::guardarMaterial(const Material& editado)
     if (!escrito)
         return false;
     fijarMaterialAbierto(std::nullopt);
-    fijarAviso(Idioma::traducir(QStringLiteral("«%1» está en el catálogo (clave %2).")).arg(nombre, m.id));
+    fijarAviso(Idioma::traducir(QStringLiteral("«%1» está en el catálogo (clave %2).")).arg(nombre, m.id), Aviso::Tono::bien);
     return true;
 }
 
@@ -178,7 +178,7 @@ QStringList AjustesFacade::usosDe(const QString& clave) const
 void AjustesFacade::quitarMaterial(const QString& clave)
 {
     if (Catalogo::esDeFabrica(clave)) {
-        fijarAviso(QStringLiteral("Los materiales de fábrica no se quitan."));
+        fijarAviso(QStringLiteral("Los materiales de fábrica no se quitan."), Aviso::Tono::cuidado);
         return;
     }
     const QStringList usos = usosDe(clave);
@@ -190,7 +190,7 @@ void AjustesFacade::quitarMaterial(const QString& clave)
                                 : QString();
         fijarAviso(Idioma::traducir(QStringLiteral("Se usa en %1%2. Ahí quedaría sin absorción ni precio: cámbialo "
                                                    "primero, o toca «Quitar de todos modos»."))
-                       .arg(usos.mid(0, 4).join(QStringLiteral(", ")), mas));
+                       .arg(usos.mid(0, 4).join(QStringLiteral(", ")), mas), Aviso::Tono::cuidado);
         return;
     }
     quitarConfirmado_.reset();
@@ -201,7 +201,7 @@ void AjustesFacade::quitarMaterial(const QString& clave)
         std::erase_if(d.materialesPropios, [&](const Material& m) { return m.id == clave; });
     });
     fijarMaterialAbierto(std::nullopt);
-    fijarAviso(Idioma::traducir(QStringLiteral("Se quitó «%1» del catálogo.")).arg(nombre));
+    fijarAviso(Idioma::traducir(QStringLiteral("Se quitó «%1» del catálogo.")).arg(nombre), Aviso::Tono::bien);
 }
 
 QStringList AjustesFacade::nombresDeProveedores() const
@@ -279,17 +279,17 @@ bool AjustesFacade::guardarProveedor(const Catalogo::Proveedor& editado)
 {
     const QString nombre = sinBlancosALosLados(editado.nombre);
     if (nombre.isEmpty()) {
-        fijarAviso(QStringLiteral("El proveedor necesita un nombre."));
+        fijarAviso(QStringLiteral("El proveedor necesita un nombre."), Aviso::Tono::cuidado);
         return false;
     }
     if (nombre == QStringLiteral("Sin proveedor")) {
-        fijarAviso(Idioma::traducir(QStringLiteral("«%1» está reservado.")).arg(nombre));
+        fijarAviso(Idioma::traducir(QStringLiteral("«%1» está reservado.")).arg(nombre), Aviso::Tono::cuidado);
         return false;
     }
     const auto& lista = ajustes_.d().proveedores;
     for (const Catalogo::Proveedor& p : lista)
         if (p.id != editado.id && p.nombre.compare(nombre, Qt::CaseInsensitive) == 0) {
-            fijarAviso(Idioma::traducir(QStringLiteral("Ya hay un proveedor «%1».")).arg(nombre));
+            fijarAviso(Idioma::traducir(QStringLiteral("Ya hay un proveedor «%1».")).arg(nombre), Aviso::Tono::cuidado);
             return false;
         }
     QString viejo = editado.nombre;
@@ -311,7 +311,7 @@ bool AjustesFacade::guardarProveedor(const Catalogo::Proveedor& editado)
     if (viejo != nombre && !viejo.isEmpty())
         renombrarEnMateriales(viejo, nombre);
     fijarProveedorAbierto(std::nullopt);
-    fijarAviso(Idioma::traducir(QStringLiteral("Proveedor «%1» guardado.")).arg(nombre));
+    fijarAviso(Idioma::traducir(QStringLiteral("Proveedor «%1» guardado.")).arg(nombre), Aviso::Tono::bien);
     return true;
 }
 
@@ -349,5 +349,5 @@ void AjustesFacade::quitarProveedor(const QString& nombre)
     QString aviso = Idioma::traducir(QStringLiteral("Se quitó «%1».")).arg(nombre);
     if (cambiados > 0)
         aviso += Idioma::traducir(QStringLiteral(" Sus %1 materiales quedan sin proveedor.")).arg(cambiados);
-    fijarAviso(aviso);
+    fijarAviso(aviso, cambiados > 0 ? Aviso::Tono::cuidado : Aviso::Tono::bien);
 }

@@ -19,7 +19,7 @@ void AjustesFacade::cargarCalibracion(const QString& ruta)
     const auto calibracion = Calibracion::leer(ruta);
     if (!calibracion) {
         fijarAviso(Idioma::traducir(QStringLiteral("%1 no parece un archivo de calibración: no trae pares de frecuencia y dB."))
-                       .arg(QFileInfo(ruta).fileName()));
+                       .arg(QFileInfo(ruta).fileName()), Aviso::Tono::mal);
         return;
     }
     if (!ajustes_.fijarCalibracionVigente(calibracion))
@@ -53,11 +53,11 @@ void AjustesFacade::calibrarCon94()
         if (!yo)
             return;
         if (r.falla) {
-            yo->fijarAviso(r.falla->descripcion());
+            yo->fijarAviso(r.falla->descripcion(), Aviso::Tono::mal);
         } else if (r.ok()) {
             const auto nivel = nivelDelCalibrador(r.grabacion, yo->frecuenciaDeCaptura());
             if (!nivel) {
-                yo->fijarAviso(QStringLiteral("No llegó el tono del calibrador: el micrófono está en silencio."));
+                yo->fijarAviso(QStringLiteral("No llegó el tono del calibrador: el micrófono está en silencio."), Aviso::Tono::mal);
             } else if (yo->ajustes_.asignar(&Ajustes::Datos::splACeroDBFS, 94 - *nivel)) {
                 yo->ajustes_.asignar(&Ajustes::Datos::ultimaCalibracion,
                                      std::optional<QDateTime>(QDateTime::currentDateTime()));
@@ -74,7 +74,7 @@ void AjustesFacade::cambiarTecla(const QString& herramienta, const QString& text
         return;
     const QString letra = texto.toUpper();
     if (letra.size() != 1 || !letra.at(0).isLetter()) {
-        fijarAviso(QStringLiteral("Un atajo es una sola letra."));
+        fijarAviso(QStringLiteral("Un atajo es una sola letra."), Aviso::Tono::cuidado);
         return;
     }
     for (const Herramienta& otra : Herramienta::todas()) {
@@ -85,7 +85,7 @@ void AjustesFacade::cambiarTecla(const QString& herramienta, const QString& text
         if (efectiva.toUpper() == letra) {
             const QString nombre = Idioma::traducir(otra.nombre());
             fijarAviso(Idioma::traducir(QStringLiteral("La «%1» ya es de %2. Elige otra letra o cambia primero la de %3."))
-                           .arg(letra, nombre, nombre));
+                           .arg(letra, nombre, nombre), Aviso::Tono::cuidado);
             return;
         }
     }

@@ -44,7 +44,7 @@ void AjustesFacade::guardarComoPlantilla(const QString& nombre)
         return;
     fijarAviso(reemplazada
                    ? Idioma::traducir(QStringLiteral("Plantilla «%1» actualizada con el recinto de ahora.")).arg(nombreFinal)
-                   : Idioma::traducir(QStringLiteral("Plantilla «%1» guardada: sale al crear un proyecto.")).arg(nombreFinal));
+                   : Idioma::traducir(QStringLiteral("Plantilla «%1» guardada: sale al crear un proyecto.")).arg(nombreFinal), Aviso::Tono::bien);
 }
 
 void AjustesFacade::quitarPlantilla(const QUuid& id)
@@ -59,7 +59,7 @@ void AjustesFacade::quitarPlantilla(const QUuid& id)
         std::erase_if(d.plantillasPropias, [&](const Ajustes::PlantillaPropia& p) { return p.id == id; });
     });
     if (escrito)
-        fijarAviso(Idioma::traducir(QStringLiteral("Se quitó la plantilla «%1».")).arg(nombre));
+        fijarAviso(Idioma::traducir(QStringLiteral("Se quitó la plantilla «%1».")).arg(nombre), Aviso::Tono::bien);
 }
 
 void AjustesFacade::renombrarPlantilla(const QUuid& id, const QString& nombre)
@@ -78,5 +78,5 @@ void AjustesFacade::renombrarPlantilla(const QUuid& id, const QString& nombre)
             }
     });
     if (escrito)
-        fijarAviso(Idioma::traducir(QStringLiteral("Plantilla renombrada: «%1».")).arg(limpio));
+        fijarAviso(Idioma::traducir(QStringLiteral("Plantilla renombrada: «%1».")).arg(limpio), Aviso::Tono::bien);
 }

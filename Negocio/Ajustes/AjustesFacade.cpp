@@ -150,18 +150,20 @@ AjustesFacade::AjustesFacade(Ajustes& ajustes, QObject* padre) : QObject(padre),
     const auto logo = ajustes_.d().marcaLogo;
     if (logo && !logo->startsWith(carpetaDeLaMarca()) && QFileInfo(*logo).isFile()) {
         guardarLogotipo(*logo);
-        fijarAviso(std::nullopt);
+        quitarAviso();
     }
     // Stored settings that could not be read are told until the user has seen it.
-    if (!ajustes_.aviso().isEmpty())
+    if (!ajustes_.aviso().isEmpty()) {
         aviso_ = ajustes_.aviso();
+        tonoDelAviso_ = Aviso::Tono::cuidado;
+    }
 }
 
 void AjustesFacade::alFallarElGuardado()
 {
     const QString motivo = ajustes_.error();
     if (!motivo.isEmpty())
-        fijarAviso(QStringLiteral("No se pudo guardar el ajuste: %1").arg(motivo));
+        fijarAviso(QStringLiteral("No se pudo guardar el ajuste: %1").arg(motivo), Aviso::Tono::mal);
 }
 
 const Proyecto* AjustesFacade::proyectoAbierto() const { return proyectoAbierto_ ? proyectoAbierto_() : nullptr; }
@@ -208,21 +210,25 @@ void AjustesFacade::fijarOcupado(const std::optional<QString>& texto)
     emit ocupadoCambio();
 }
 
-void AjustesFacade::fijarAviso(const std::optional<QString>& texto)
+void AjustesFacade::fijarAviso(const QString& texto, Aviso::Tono tono)
 {
-    // Dismissing the notice about unreadable stored settings is what counts as seen.
-    if (!texto && aviso_ && *aviso_ == ajustes_.aviso())
-        ajustes_.descartarAviso();
-    if (texto == aviso_)
+    if (aviso_ == texto && tonoDelAviso_ == tono)
         return;
     aviso_ = texto;
+    tonoDelAviso_ = tono;
     emit avisoCambio();
 }
 
-bool AjustesFacade::esAdvertencia(const QString& aviso)
+void AjustesFacade::quitarAviso()
 {
-    return aviso.startsWith(QLatin1String("No ")) || aviso.contains(QLatin1String("no se pudo"))
-           || aviso.contains(QLatin1String("No se pudo"));
+    if (!aviso_)
+        return;
+    // Dismissing the notice about unreadable stored settings is what counts as seen.
+    if (*aviso_ == ajustes_.aviso())
+        ajustes_.descartarAviso();
+    aviso_.reset();
+    tonoDelAviso_ = Aviso::Tono::bien;
+    emit avisoCambio();
 }
 
 void AjustesFacade::fijarProveedorAbierto(const std::optional<Catalogo::Proveedor>& p)

@@ -6,6 +6,7 @@
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Catalogo/Material.h"
 #include "Dominio/Proyecto/Bocina.h"
+#include "Negocio/Estudio/Aviso.h"
 #include "Nucleo/Audio/Dispositivo.h"
 
 #include <QDateTime>
@@ -87,9 +88,11 @@ public:
 
     std::optional<QString> ocupado() const { return ocupado_; }
     std::optional<QString> aviso() const { return aviso_; }
-    void fijarAviso(const std::optional<QString>& texto);
-    // A notice that begins with "No " or contains "no se pudo" is drawn as a warning.
-    static bool esAdvertencia(const QString& aviso);
+    // Whether the notice is good news, a warning or a failure: set with the text, since
+    // a translated text cannot be read back for its kind.
+    Aviso::Tono tonoDelAviso() const { return tonoDelAviso_; }
+    void fijarAviso(const QString& texto, Aviso::Tono tono);
+    void quitarAviso();
 
     std::optional<QString> idioma() const { return idioma_; }
     bool idiomaCambiado() const { return idiomaCambiado_; }
@@ -268,6 +271,7 @@ private:
     QString busqueda_;
     std::optional<QString> ocupado_;
     std::optional<QString> aviso_;
+    Aviso::Tono tonoDelAviso_ = Aviso::Tono::bien;
     std::optional<QString> idioma_;
     bool idiomaCambiado_ = false;
     std::optional<Catalogo::Proveedor> proveedorAbierto_;

@@ -1,16 +1,82 @@
 #include "Negocio/Estudio/Cifras.h"
+#include "Dominio/Tratamiento/OrigenDeSchroeder.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Catalogo/Objetivos.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/Casos.h"
 #include "Dominio/Tratamiento/BandasDelObjetivo.h"
+#include "Dominio/Tratamiento/Schroeder.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include <cmath>
 
 namespace Cifras {
+
+namespace {
+
+// The count the report pages supply, held by the model it counts for, with the last
+// count and what it was counted from: laying the report out is not free.
+class Hojas : public QObject {
+public:
+    Hojas(EstudioFacade& modelo, ContadorDeHojas c) : QObject(&modelo), contador(std::move(c))
+    {
+        connect(&Ajustes::compartidos(), &Ajustes::cambio, this, [this] { ++cambiosDeAjustes; });
+    }
+    ContadorDeHojas contador;
+    quint64 cambiosDeAjustes = 0;
+    std::optional<std::pair<size_t, qint64>> contadas;
+};
+
+Hojas* hojasDe(const EstudioFacade& modelo)
+{
+    for (QObject* hijo : modelo.children())
+        if (auto* h = dynamic_cast<Hojas*>(hijo))
+            return h;
+    return nullptr;
+}
+
+} // namespace
+
+bool schroederEsEstimado(const EstudioFacade& modelo)
+{
+    const Proyecto* p = modelo.proyecto();
+    return !p || Tratamiento::schroederEsEstimado(*p, modelo.barridoEnAnalisis());
+}
+
+void ponerContadorDeHojas(EstudioFacade& modelo, ContadorDeHojas contador)
+{
+    delete hojasDe(modelo);
+    new Hojas(modelo, std::move(contador));
+}
+
+qint64 hojasDelInforme(const EstudioFacade& modelo)
+{
+    const Proyecto* p = modelo.proyecto();
+    const QStringList nombres = modelo.paginasDelInforme();
+    Hojas* h = hojasDe(modelo);
+    if (!p || !h || !h->contador)
+        return nombres.size();
+    // What the pages are drawn from: the project with the quotation on offer, the page
+    // list, the options, the settings and the language.
+    Proyecto copia = *p;
+    if (const std::optional<Cotizacion> c = modelo.cotizacion())
+        copia.cotizacion = *c;
+    size_t clave = qHash(copia);
+    const auto& abierto = modelo.barridoAbierto();
+    clave = qHashMulti(clave, nombres, abierto ? abierto->toString() : QString(), h->cambiosDeAjustes,
+                       Idioma::locale().name());
+    if (modelo.mostrandoExportar()) {
+        const auto& o = modelo.opcionesDelInforme();
+        clave = qHashMulti(clave, o.paraQuien, o.anexo, o.firma, o.papel);
+    }
+    if (const std::optional<Version> v = modelo.versionACotizar())
+        clave = qHashMulti(clave, v->id);
+    if (!h->contadas || h->contadas->first != clave)
+        h->contadas = std::pair(clave, h->contador(modelo, copia));
+    return h->contadas->second;
+}
 
 std::vector<int> bandasDeLaVerificacion(const EstudioFacade& modelo)
 {
@@ -47,12 +113,17 @@ qint64 bandasQueCuentan(const EstudioFacade& modelo)
 
 bool objetivoAjustado(const Proyecto& proyecto)
 {
-    const Ajustes& ajustes = Ajustes::compartidos();
-    if (proyecto.objetivoPropio || !ajustes.d().ajustarAlVolumen)
+    return objetivoAjustado(proyecto, Ajustes::compartidos().d());
+}
+
+bool objetivoAjustado(const Proyecto& proyecto, const Ajustes::Datos& ajustes)
+{
+    if (proyecto.objetivoPropio || !ajustes.ajustarAlVolumen)
         return false;
     const double volumen = Acustica::volumen(proyecto.recinto());
-    const Objetivo fila = Objetivos::para(Json::textoDeCaso(proyecto.uso), ajustes.d().objetivos, false, std::nullopt);
-    const Objetivo ajustado = ajustes.objetivo(proyecto, volumen > 0 ? std::optional(volumen) : std::nullopt);
+    const Objetivo fila = Objetivos::para(Json::textoDeCaso(proyecto.uso), ajustes.objetivos, false, std::nullopt);
+    const Objetivo ajustado = Objetivos::para(Json::textoDeCaso(proyecto.uso), ajustes.objetivos, true,
+                                              volumen > 0 ? std::optional(volumen) : std::nullopt);
     // Below half of the hundredth a screen shows, the two read the same: nothing to say.
     return std::fabs(ajustado.t - fila.t) >= 0.005;
 }

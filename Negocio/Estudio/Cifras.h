@@ -3,9 +3,11 @@
 // from the study model through one function each so that they read the same everywhere.
 
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
+#include "Negocio/Ajustes/Datos.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,8 +30,21 @@ std::optional<QString> porQueNoHayActa(const EstudioFacade& modelo);
 // the measured Schroeder frequency up); the bands within are EstudioFacade::bandasDentro.
 qint64 bandasQueCuentan(const EstudioFacade& modelo);
 
+// Whether the model's Schroeder frequency (EstudioFacade::schroederMedido) is still the
+// drawn room's estimate: no stored set gives it. Every read-out then says "estimada".
+bool schroederEsEstimado(const EstudioFacade& modelo);
+
+// The sheets the model's report takes as it would be written now (a long section runs
+// over several): the status bar, the export dialog and the written PDF count the same.
+// The report pages hand the model their count; without it, one sheet per page name.
+using ContadorDeHojas = std::function<qint64(const EstudioFacade& modelo, const Proyecto& proyecto)>;
+void ponerContadorDeHojas(EstudioFacade& modelo, ContadorDeHojas contador);
+qint64 hojasDelInforme(const EstudioFacade& modelo);
+
 // Whether the project's target differs from its use's row because the settings stretch it
 // to the room's volume, so a screen that shows the target can say so.
 bool objetivoAjustado(const Proyecto& proyecto);
+// The same against a settings record taken for a report.
+bool objetivoAjustado(const Proyecto& proyecto, const Ajustes::Datos& ajustes);
 
 } // namespace Cifras

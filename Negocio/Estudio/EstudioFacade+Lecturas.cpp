@@ -11,6 +11,7 @@
 #include "Dominio/Tratamiento/Schroeder.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/Cifras.h"
+#include "Negocio/Medicion/TomasHechas.h"
 #include "Negocio/Medicion/Plan.h"
 #include "Nucleo/Audio/Tomador.h"
 
@@ -80,10 +81,13 @@ std::vector<Lectura> EstudioFacade::lecturas() const
         std::vector<Lectura> fila{
             {QStringLiteral("Volumen"), Formato::m3(v, 1),
              QString::asprintf("%.2f × %.2f × %.2f", r.largo(), r.ancho(), r.alto), Estado::ninguno()},
-            // The untreated room as drawn, not the measured figure the analysis shows: said so.
+            // The figure every other view reads: measured once a set gives it, else the
+            // drawn room's estimate, and said to be one.
             {QStringLiteral("Frecuencia de Schroeder"),
-             v > 0 && t0 > 0 ? entero("%lld Hz", Tratamiento::schroederEnHercios(Tratamiento::schroederEstimado(r))) : raya,
-             QStringLiteral("estimada · abajo mandan los modos"), Estado::ninguno()},
+             schroederMedido() > 0 ? entero("%lld Hz", Tratamiento::schroederEnHercios(schroederMedido())) : raya,
+             Cifras::schroederEsEstimado(*this) ? QStringLiteral("estimada · abajo mandan los modos")
+                                   : QStringLiteral("medida · abajo mandan los modos"),
+             Estado::ninguno()},
             {QStringLiteral("Reverberación estimada"), t0 > 0 ? QString::asprintf("%.2f s", t0) : raya,
              r.sistema == SistemaDeBocinas::estereo
                  ? conReal(Cifras::objetivoAjustado(*p) ? "buscas %.2f · por volumen" : "buscas %.2f",
@@ -97,12 +101,7 @@ std::vector<Lectura> EstudioFacade::lecturas() const
         return fila;
     }
     case Vista::medicion: {
-        // Only the project's last sweep set can be open, so it is the one in course.
-        qint64 hechas = 0;
-        if (!p->barridos.empty())
-            for (const Toma& toma : p->barridos.back().tomas)
-                if (std::find(toma.valida.begin(), toma.valida.end(), true) != toma.valida.end())
-                    ++hechas;
+        const qint64 hechas = Medicion::tomasHechas(*p);
         const auto& d = Ajustes::compartidos().d();
         const qint64 porNivel = posicionesPropuestas(p->plan.nivel);
         const qint64 bocinas = std::max<qint64>(1, static_cast<qint64>(Bocinas::bocinasQueSuenan(*p).size()));
@@ -146,7 +145,7 @@ std::vector<Lectura> EstudioFacade::filaDeSalidas() const
          q && q->enviada ? QStringLiteral("mandada") : Idioma::traducir(QStringLiteral("sin mandar")), estado},
         {QStringLiteral("Total"), q ? Formato::pesos(q->total(), q->moneda) : QStringLiteral("$0"),
          q ? moneda + QString::asprintf(" · %.0f %% anticipo", 100 * q->anticipo) : Formato::moneda(), Estado::ninguno()},
-        {QStringLiteral("Informe"), entero("%lld págs.", paginasDelInforme().size()),
+        {QStringLiteral("Informe"), entero("%lld págs.", Cifras::hojasDelInforme(*this)),
          q ? q->folio : Idioma::traducir(QStringLiteral("sin folio")), Estado::ninguno()},
     };
 }

@@ -75,8 +75,7 @@ EstudioFacade::Mezcla EstudioFacade::mezcla() const
     FuentesDeMezcla fuentes;
     if (const auto m = medido())
         fuentes.medido = m->t20;
-    if (vista_ == Vista::analisis || vista_ == Vista::diseno)
-        fuentes.schroederMedido = schroederMedido();
+    fuentes.schroederMedido = schroederMedido();
     if (vista_ == Vista::analisis)
         fuentes.deClaridad = mezclaDeClaridad();
     if (vista_ == Vista::diseno)
@@ -106,17 +105,10 @@ EstudioFacade::Mezcla EstudioFacade::mezcla(const FuentesDeMezcla& fuentes) cons
     std::vector<double> prediccion;
     if (vista_ == Vista::diseno)
         prediccion = fuentes.prediccion.value_or(std::vector<double>{});
-    else if (vista_ != Vista::analisis)
-        prediccion = Acustica::reverberacion(r);
 
-    // The measured Schroeder frequency wherever a measured or promised figure is counted
-    // (analysis and design read the same as their status bar); elsewhere the estimate from
-    // the untreated room, as the room view's reading.
-    double fs = 0;
-    if (vista_ == Vista::analisis || vista_ == Vista::diseno)
-        fs = fuentes.schroederMedido.value_or(0);
-    else if (v > 0 && prediccion.size() > 4)
-        fs = 2000 * std::sqrt(((prediccion[3] + prediccion[4]) / 2) / v);
+    // One Schroeder frequency for every view that counts bands (the measured one once a
+    // set gives it), so a sweep reads the same count in measurement, analysis and design.
+    double fs = fuentes.schroederMedido.value_or(0);
     if (!std::isfinite(fs))
         fs = 0;
 

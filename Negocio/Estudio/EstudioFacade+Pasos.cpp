@@ -1,6 +1,7 @@
 // The steps of the active job and going to one of them.
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/TomasHechas.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -19,11 +20,7 @@ std::vector<EstudioFacade::PasoConEstado> EstudioFacade::pasos() const
     std::optional<qint64> trazando;
     if (trazo_)
         trazando = std::max<qint64>(0, static_cast<qint64>(trazo_->size()) - 1);
-    // Only the set being measured counts: a closed run has no takes under way.
-    qint64 tomasHechas = 0;
-    if (const Barrido* enCurso = Medicion::barridoEnCurso(*p))
-        tomasHechas = std::count_if(enCurso->tomas.begin(), enCurso->tomas.end(),
-                                    [](const Toma& t) { return Medicion::algunaValida(t); });
+    const qint64 tomasHechas = Medicion::tomasHechas(*p);
     const Objetivo objetivo = objetivoDe(*p);
 
     std::vector<PasoConEstado> lista;

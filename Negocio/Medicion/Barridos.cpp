@@ -1,4 +1,5 @@
 #include "Negocio/Medicion/Barridos.h"
+#include "Negocio/Medicion/TomasHechas.h"
 
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -47,6 +48,16 @@ const Barrido* barridoEnCurso(const Proyecto& proyecto)
 const Barrido* barridoALaVista(const Proyecto& proyecto)
 {
     return proyecto.barridos.empty() ? nullptr : &proyecto.barridos.back();
+}
+
+qint64 tomasHechas(const Proyecto& proyecto)
+{
+    const Barrido* b = barridoALaVista(proyecto);
+    if (!b)
+        return 0;
+    return std::count_if(b->tomas.begin(), b->tomas.end(), [](const Toma& t) {
+        return std::find(t.valida.begin(), t.valida.end(), true) != t.valida.end();
+    });
 }
 
 QString tituloDeToma(qint64 tomasEnElBarrido, qint64 posicion, Bocina::Letra bocina)

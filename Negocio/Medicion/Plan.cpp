@@ -1,4 +1,5 @@
 #include "Negocio/Medicion/Plan.h"
+#include "Negocio/Medicion/CifraDeMargen.h"
 
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Absorcion.h"
@@ -206,13 +207,19 @@ std::optional<double> ruidoEnBanda(const RuidoDeFondo& ruido, int indice)
     return ruido.dB[std::size_t(indice)];
 }
 
-QString textoDeMargen(double margen)
+QString cifraDeMargen(double margen)
 {
     if (std::isnan(margen))
         return QStringLiteral("—");
     if (margen > margenMayorQueSeMuestra)
-        return QString::asprintf("> %.0f dB", margenMayorQueSeMuestra);
-    return QString::asprintf("%.0f dB", margen);
+        return QString::asprintf("> %.0f", margenMayorQueSeMuestra);
+    return QString::asprintf("%.0f", margen);
+}
+
+QString textoDeMargen(double margen)
+{
+    const QString cifra = cifraDeMargen(margen);
+    return std::isnan(margen) ? cifra : cifra + QStringLiteral(" dB");
 }
 
 std::optional<double> margenSobreElRuido(const Proyecto& proyecto, double nivelEsperado)

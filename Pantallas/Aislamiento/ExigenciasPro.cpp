@@ -75,10 +75,12 @@ std::vector<Fila> ExigenciasPro::filas(const std::vector<Exigencia>& exigencias,
         const auto veredicto = Exigencia::cumple(e, astm ? numeros.stc : numeros.aereo, astm ? numeros.iic : numeros.impacto);
         if (!veredicto)
             continue;
-        filas.push_back({etiqueta(e, limiteDeCampo(e, numeros)),
-                         veredicto->cumple ? Idioma::traducir(QStringLiteral("cumple"))
-                                           : Idioma::formato(QStringLiteral("faltan %lld"), {qint64(veredicto->faltan)}),
-                         ayuda, veredicto->cumple ? Fila::Estado::cumple : Fila::Estado::falta, veredicto->faltan});
+        QString valor = veredicto->cumple ? Idioma::traducir(QStringLiteral("cumple"))
+                                          : Idioma::formato(QStringLiteral("faltan %lld"), {qint64(veredicto->faltan)});
+        if (numeros.preliminar)
+            valor = Idioma::formato(QStringLiteral("%@ · preliminar"), {valor});
+        filas.push_back({etiqueta(e, limiteDeCampo(e, numeros)), valor, ayuda,
+                         veredicto->cumple ? Fila::Estado::cumple : Fila::Estado::falta, veredicto->faltan});
     }
     const bool mexicoConFila = std::any_of(filas.begin(), filas.end(), [](const Fila& f) {
         return f.etiqueta.startsWith(QStringLiteral("México"));
@@ -113,7 +115,9 @@ void ExigenciasPro::construir()
         if (!primera)
             agregar(new Filete(false, this));
         primera = false;
-        const ColorDinamico& tono = f.estado == Fila::Estado::cumple ? Fichas::verde()
+        // A preliminary "cumple" is not good news yet.
+        const ColorDinamico& tono = f.estado == Fila::Estado::cumple && !numeros_.preliminar ? Fichas::verde()
+            : f.estado == Fila::Estado::cumple                       ? Fichas::ambar()
             : f.estado == Fila::Estado::falta                        ? Fichas::ambar()
             : f.estado == Fila::Estado::noLoRegula                   ? Fichas::texto()
                                                                      : Fichas::texto3();

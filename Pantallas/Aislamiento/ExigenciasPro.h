@@ -24,6 +24,8 @@ public:
         std::optional<int> stc;
         std::optional<int> impacto;
         std::optional<int> iic;
+        // The result lacks something (a reverberation, positions): every verdict says so.
+        bool preliminar = false;
         bool esAereo() const { return aereo || stc; }
     };
 

@@ -33,6 +33,8 @@ public:
             std::function<void()> medir, QWidget* padre = nullptr);
 
     bool sePuedeMedir() const { return puede_; }
+    // Ticked: its own measurements are complete.
+    bool hecho() const { return hecho_; }
     static QString ayuda(const QString& titulo, bool hecho, bool repetible, bool ocupado);
 
 protected:

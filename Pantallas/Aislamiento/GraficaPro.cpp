@@ -1,4 +1,5 @@
 #include "Pantallas/Aislamiento/GraficaPro.h"
+#include "Dominio/Aislamiento/NombreDelNumero.h"
 
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Comun/Idioma.h"
@@ -19,6 +20,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -104,16 +106,20 @@ std::vector<bool> limites(const Aislamiento::Limites& l)
 }
 
 // The single-number line of a measured job: the field class under ASTM; under ISO the
-// rating's name, the one without reverberation when the result says it lacks it.
-QString lineaMedida(const NumeroUnico& n, bool astm, const std::optional<QString>& preliminar, const char* formatoAstm,
-                    const QString& sinReverberacion, const QString& conReverberacion)
+// rating's own name.
+QString lineaMedida(const NumeroUnico& n, bool astm, const char* formatoAstm, const QString& nombre)
 {
-    const bool sinT = preliminar && preliminar->contains(QStringLiteral("reverberación"));
     const QString inicio = astm ? traducidoCon(formatoAstm, qint64(n.valor))
-                                : Idioma::traducir(sinT ? sinReverberacion : conReverberacion)
-                                      + QString::asprintf(" = %lld dB", qint64(n.valor));
+                                : Idioma::traducir(nombre) + QString::asprintf(" = %lld dB", qint64(n.valor));
     return inicio + Idioma::traducir(QStringLiteral(" · desviación desfavorable "))
         + QString::asprintf("%.1f dB", n.sumaDesfavorable);
+}
+
+// The chart's subtitle says only what was done to the levels: the four texts are for both
+// corrections, the noise alone, the reverberation alone and neither.
+QString explicacion(bool ruido, bool tiempo, const std::array<const char*, 4>& textos)
+{
+    return QString::fromUtf8(textos[ruido && tiempo ? 0 : ruido ? 1 : tiempo ? 2 : 3]);
 }
 
 FamiliaDeNormas familia()
@@ -132,16 +138,20 @@ GraficaPro::Bandas GraficaPro::bandas(const Proyecto& proyecto, FamiliaDeNormas 
         b.malasArriba = true;
         b.nombre = QStringLiteral("L'nT");
         b.titulo = QStringLiteral("L'nT por banda · corregido");
-        b.explicacion = QStringLiteral(
-            "Ruido de fondo descontado y corregido por la reverberación de abajo. Aquí más bajo es mejor.");
+        const bool ruido = proyecto.impacto && proyecto.impacto->ruido;
+        const bool tiempo = proyecto.impacto && proyecto.impacto->reverberacion;
+        b.explicacion = explicacion(ruido, tiempo,
+                                    {"Ruido de fondo descontado y corregido por la reverberación de abajo. Aquí más bajo es mejor.",
+                                     "Ruido de fondo descontado; sin la reverberación de abajo no se corrige. Aquí más bajo es mejor.",
+                                     "Corregido por la reverberación de abajo; sin ruido de fondo medido. Aquí más bajo es mejor.",
+                                     "Sin ruido de fondo ni reverberación de abajo: el nivel tal como se midió. Aquí más bajo es mejor."});
         if (const auto r = Aislamiento::resultadoImpacto(proyecto)) {
             b.hayResultado = true;
             b.valores = r->lnt;
             b.alLimite = limites(r->alLimite);
             numero = astm ? r->iic : r->lntw;
             if (numero)
-                b.lineaDelNumero = lineaMedida(*numero, astm, r->preliminar, "NISR = %lld", QStringLiteral("L_i,w"),
-                                               QStringLiteral("L'nT,w"));
+                b.lineaDelNumero = lineaMedida(*numero, astm, "NISR = %lld", Aislamiento::nombreDelNumero(*r));
         }
     } else if (proyecto.trabajo == Trabajo::prediccion) {
         b.previsto = true;
@@ -161,7 +171,13 @@ GraficaPro::Bandas GraficaPro::bandas(const Proyecto& proyecto, FamiliaDeNormas 
     } else {
         b.nombre = QStringLiteral("DnT");
         b.titulo = QStringLiteral("D por banda · corregido");
-        b.explicacion = QStringLiteral("Ruido de fondo descontado y corregido por la reverberación del receptor.");
+        const bool ruido = proyecto.aislamiento && proyecto.aislamiento->ruido;
+        const bool tiempo = proyecto.aislamiento && proyecto.aislamiento->reverberacion;
+        b.explicacion = explicacion(ruido, tiempo,
+                                    {"Ruido de fondo descontado y corregido por la reverberación del receptor.",
+                                     "Ruido de fondo descontado; sin la reverberación del receptor no se corrige.",
+                                     "Corregido por la reverberación del receptor; sin ruido de fondo medido.",
+                                     "Sin ruido de fondo ni reverberación del receptor: la diferencia tal como se midió."});
         if (astm)
             b.rango = {125, 4000};
         if (const auto r = Aislamiento::resultadoAereo(proyecto)) {
@@ -170,8 +186,7 @@ GraficaPro::Bandas GraficaPro::bandas(const Proyecto& proyecto, FamiliaDeNormas 
             b.alLimite = limites(r->alLimite);
             numero = astm ? r->stc : r->dntw;
             if (numero)
-                b.lineaDelNumero = lineaMedida(*numero, astm, r->preliminar, "NNIC = %lld", QStringLiteral("D_w"),
-                                               QStringLiteral("DnT,w"));
+                b.lineaDelNumero = lineaMedida(*numero, astm, "NNIC = %lld", Aislamiento::nombreDelNumero(*r));
         }
     }
     if (numero)

@@ -83,19 +83,20 @@ void deAereo(EstudioFacade& modelo, const Proyecto& p, QVBoxLayout* c)
     auto* cuatro = new Bloque(QStringLiteral("Cuatro mediciones"));
     cuatro->contenido()->setSpacing(0);
     Pasos pasos{modelo, modelo.midiendoAlgo(), cuatro};
-    // A quantity is ticked only when it holds every band the rating reads.
-    const auto l1 = resultado ? std::optional(resultado->l1) : std::nullopt;
-    const auto l2 = resultado ? std::optional(resultado->l2) : std::nullopt;
+    // A quantity is ticked only when it holds every band the rating reads, judged on its own
+    // measurements: the source room is complete before the receiving room has a level.
+    const auto l1 = e > 0 ? std::optional(Aislamiento::promedio(m.emisor)) : std::nullopt;
+    const auto l2 = resultado ? std::optional(resultado->l2)
+                  : r > 0     ? std::optional(Aislamiento::promedio(m.receptor))
+                              : std::nullopt;
     pasos.agregar(QStringLiteral("Nivel en el emisor"),
-                  e > 0 ? conLoQueFalta(Idioma::formato(QStringLiteral("%lld posiciones"), {e})
-                                            + (resultado ? nivel(resultado->l1, QStringLiteral("L1")) : QString()),
+                  e > 0 ? conLoQueFalta(Idioma::formato(QStringLiteral("%lld posiciones"), {e}) + nivel(l1, QStringLiteral("L1")),
                                         l1, false)
                         : QStringLiteral("La bocina se queda en el emisor"),
                   e >= emisores && Aislamiento::completaParaCalificar(l1, false), true,
                   [&modelo, e] { modelo.medirPro(Q::emisor(e + 1)); });
     pasos.agregar(QStringLiteral("Nivel en el receptor"),
-                  r > 0 ? conLoQueFalta(Idioma::formato(QStringLiteral("%lld de %lld"), {r, receptores})
-                                            + (resultado ? nivel(resultado->l2, QStringLiteral("L2")) : QString()),
+                  r > 0 ? conLoQueFalta(Idioma::formato(QStringLiteral("%lld de %lld"), {r, receptores}) + nivel(l2, QStringLiteral("L2")),
                                         l2, false)
                         : QStringLiteral("El micrófono pasa al otro cuarto"),
                   r >= receptores && Aislamiento::completaParaCalificar(l2, false), true,
@@ -131,8 +132,10 @@ void deAereo(EstudioFacade& modelo, const Proyecto& p, QVBoxLayout* c)
             c->addWidget(baja);
         }
     }
-    if (resultado) {
-        const std::vector<double> d = presentes(resultado->d);
+    // The block stands from the start, with a dash until both rooms have a level: appearing
+    // with the first receiving level it would push the footer's button from under the pointer.
+    {
+        const std::vector<double> d = resultado ? presentes(resultado->d) : std::vector<double>{};
         double suma = 0;
         for (double x : d)
             suma += x;

@@ -2,6 +2,7 @@
 // number means, the requirements, the per-band list and how the measurement was made.
 
 #include "Pantallas/Aislamiento/FilasPro.h"
+#include "Dominio/Aislamiento/NombreDelNumero.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 
@@ -263,8 +264,7 @@ QWidget* aereo(EstudioFacade& modelo, const Proyecto& p, int pestana)
         return w;
     }
     const bool astm = esAstm();
-    const bool d = r->preliminar && r->preliminar->contains(QStringLiteral("reverberación"));
-    const QString nombre = Idioma::traducir(d ? QStringLiteral("D_w") : QStringLiteral("DnT,w")) + QStringLiteral(" (dB)");
+    const QString nombre = Idioma::traducir(Aislamiento::nombreDelNumero(*r)) + QStringLiteral(" (dB)");
     poner(w, cifras(cifra(QStringLiteral("ISO 717-1"), QString::number(r->dntw->valor), nombre, !astm),
                     cifra(QStringLiteral("ASTM E413"), figura(r->stc), QStringLiteral("NNIC"), astm)));
     poner(w, new Filete);
@@ -272,6 +272,7 @@ QWidget* aereo(EstudioFacade& modelo, const Proyecto& p, int pestana)
         poner(w, nota(comparacion(r->dntw->valor, r->stc->valor), 8));
     ExigenciasPro::Numeros n;
     n.aereo = r->dntw->valor;
+    n.preliminar = r->preliminar.has_value();
     if (r->stc)
         n.stc = r->stc->valor;
     poner(w, new ExigenciasPro(modelo, n));
@@ -297,8 +298,7 @@ QWidget* impacto(EstudioFacade& modelo, const Proyecto& p, int pestana)
     }
     const bool astm = esAstm();
     const int l = r->lntw->valor;
-    const bool li = r->preliminar && r->preliminar->contains(QStringLiteral("reverberación"));
-    const QString nombre = Idioma::traducir(li ? QStringLiteral("L_i,w") : QStringLiteral("L'nT,w")) + QStringLiteral(" (dB)");
+    const QString nombre = Idioma::traducir(Aislamiento::nombreDelNumero(*r)) + QStringLiteral(" (dB)");
     poner(w, cifras(cifra(QStringLiteral("ISO 717-2"), QString::number(l), nombre, !astm),
                     cifra(QStringLiteral("ASTM E989"), figura(r->iic), QStringLiteral("NISR"), astm)));
     poner(w, new Filete);
@@ -308,6 +308,7 @@ QWidget* impacto(EstudioFacade& modelo, const Proyecto& p, int pestana)
                   8));
     ExigenciasPro::Numeros n;
     n.impacto = l;
+    n.preliminar = r->preliminar.has_value();
     if (r->iic)
         n.iic = r->iic->valor;
     poner(w, new ExigenciasPro(modelo, n));

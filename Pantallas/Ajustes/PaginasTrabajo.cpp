@@ -147,7 +147,7 @@ QWidget* general(AjustesFacade& modelo)
     p->grupo(QStringLiteral("Versiones"));
     auto* buscar = new Boton(QStringLiteral("Buscar ahora"), Boton::Estilo::normal, Boton::Talla::s);
     QObject::connect(buscar, &Boton::pulsado, &modelo, [&modelo] {
-        modelo.fijarAviso(Actualizador::compartido().buscarAhora());
+        modelo.fijarAviso(Actualizador::compartido().buscarAhora(), Aviso::Tono::bien);
     });
     auto* version = p->fila(QString(), QStringLiteral("Busca versiones nuevas sola, una vez al día."), buscar);
     version->titulo()->setTexto(QStringLiteral("Quilvano ") + Actualizador::compartido().version());

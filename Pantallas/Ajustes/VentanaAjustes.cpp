@@ -244,6 +244,7 @@ QWidget* VentanaAjustes::crearColumna()
     fila->setContentsMargins(20, 10, 20, 10);
     fila->setSpacing(8);
     iconoDelAviso_ = new VIcono(QStringLiteral("check"), 13);
+    iconoDelAviso_->setObjectName(QStringLiteral("iconoDelAviso"));
     fila->addWidget(iconoDelAviso_);
     textoDelAviso_ = new Texto(QString(), 11);
     textoDelAviso_->setColor(Fichas::texto2());
@@ -252,7 +253,7 @@ QWidget* VentanaAjustes::crearColumna()
     auto* entendido = new Boton(QStringLiteral("Entendido"), Boton::Estilo::normal, Boton::Talla::s);
     entendido->setObjectName(QStringLiteral("entendido"));
     fila->addWidget(entendido);
-    connect(entendido, &Boton::pulsado, &modelo_, [this] { modelo_.fijarAviso(std::nullopt); });
+    connect(entendido, &Boton::pulsado, &modelo_, [this] { modelo_.quitarAviso(); });
     capa->addWidget(banner_);
     return columna;
 }
@@ -352,9 +353,20 @@ void VentanaAjustes::mostrarAviso()
     fileteDelBanner_->setVisible(aviso.has_value());
     if (!aviso)
         return;
-    const bool advertencia = AjustesFacade::esAdvertencia(*aviso);
-    iconoDelAviso_->setNombre(advertencia ? QStringLiteral("info") : QStringLiteral("check"));
-    iconoDelAviso_->setColor(advertencia ? Fichas::ambar() : Fichas::verde());
+    switch (modelo_.tonoDelAviso()) {
+    case Aviso::Tono::bien:
+        iconoDelAviso_->setNombre(QStringLiteral("check"));
+        iconoDelAviso_->setColor(Fichas::verde());
+        break;
+    case Aviso::Tono::cuidado:
+        iconoDelAviso_->setNombre(QStringLiteral("info"));
+        iconoDelAviso_->setColor(Fichas::ambar());
+        break;
+    case Aviso::Tono::mal:
+        iconoDelAviso_->setNombre(QStringLiteral("x"));
+        iconoDelAviso_->setColor(Fichas::rojo());
+        break;
+    }
     textoDelAviso_->setTexto(*aviso);
 }
 

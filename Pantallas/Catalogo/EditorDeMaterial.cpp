@@ -275,7 +275,7 @@ void EditorDeMaterial::construirCuerpo()
     precio_->setImporte();
     connect(precio_, &CampoNumerico::fueraDeRango, this, [this](double x) {
         if (x < 0)
-            facade.fijarAviso(Idioma::traducir(QStringLiteral("El precio no puede ser negativo.")));
+            facade.fijarAviso(Idioma::traducir(QStringLiteral("El precio no puede ser negativo.")), Aviso::Tono::cuidado);
     });
     unidad_ = new Teclas({Opcion{int(Material::UnidadDePrecio::pieza), QStringLiteral("pieza")},
                           Opcion{int(Material::UnidadDePrecio::m2), QStringLiteral("m²")}},

@@ -116,7 +116,7 @@ FilaDeCatalogo::FilaDeCatalogo(AjustesFacade& facade, Material m, QWidget* padre
     precio_->setImporte();
     connect(precio_, &CampoNumerico::fueraDeRango, this, [this](double valor) {
         if (valor < 0)
-            this->facade.fijarAviso(Idioma::traducir(QStringLiteral("El precio no puede ser negativo.")));
+            this->facade.fijarAviso(Idioma::traducir(QStringLiteral("El precio no puede ser negativo.")), Aviso::Tono::cuidado);
     });
     pilaDePrecio->addStretch(1);
     pilaDePrecio->addWidget(precio_, 0, Qt::AlignRight);

@@ -1,6 +1,7 @@
 #include "Pantallas/Informe/DelEstudio.h"
 
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/Cifras.h"
 
 #include <QDesktopServices>
 #include <QPointer>
@@ -93,6 +94,10 @@ EstudioFacade::Preparador preparadorDe(EstudioFacade& estudio)
 void conectar(EstudioFacade& estudio)
 {
     estudio.ponerRenderizador(renderizadorDe(estudio));
+    Cifras::ponerContadorDeHojas(estudio, [](const EstudioFacade& e, const Proyecto& proyecto) {
+        const auto entrada = std::make_shared<const EntradaDelInforme>(entradaDe(e, proyecto));
+        return qint64(hojas(entrada, e.paginasDelInforme(), opcionesDe(e), papelDe(e)).size());
+    });
     estudio.ponerPreparador(preparadorDe(estudio));
     estudio.ponerAlAbrirInforme([](const QString& ruta) { QDesktopServices::openUrl(QUrl::fromLocalFile(ruta)); });
 }

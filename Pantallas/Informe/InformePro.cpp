@@ -1,6 +1,7 @@
 // The pages of the insulation report: result, curve (with the flanking note) and annex.
 
 #include "Pantallas/Informe/Contenidos.h"
+#include "Dominio/Aislamiento/NombreDelNumero.h"
 
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Comun/Bandas.h"
@@ -48,8 +49,9 @@ QString segundaLinea(const Proyecto& p, const QString& primero, const QString& f
                          + (p.elemento ? p.elemento->descripcion : QString()));
 }
 
+// `preliminar`: the numbers lack something (a reverberation, positions); each verdict says so.
 void exigencias(Hoja& h, std::optional<int> aereo, std::optional<int> stc, std::optional<int> impacto,
-                std::optional<int> iic)
+                std::optional<int> iic, bool preliminar)
 {
     h.c.texto(Idioma::traducir(QStringLiteral("CONTRA LO QUE SE PIDE")), sistema(9, QFont::DemiBold),
               Fichas::Papel::tinta2());
@@ -62,10 +64,11 @@ void exigencias(Hoja& h, std::optional<int> aereo, std::optional<int> stc, std::
         QString etiqueta = Idioma::formato(QStringLiteral("%@ · %@"), {Idioma::traducir(x.pais), Idioma::traducir(x.norma)});
         if (x.nivel)
             etiqueta = Idioma::formato(QStringLiteral("%@ %@"), {etiqueta, Idioma::traducir(x.nivel->toLower())});
-        h.c.fila(etiqueta,
-                 veredicto->cumple ? Idioma::traducir(QStringLiteral("cumple"))
-                                   : Idioma::formato(QStringLiteral("faltan %lld dB"), {qlonglong(veredicto->faltan)}),
-                 !veredicto->cumple);
+        QString valor = veredicto->cumple ? Idioma::traducir(QStringLiteral("cumple"))
+                                          : Idioma::formato(QStringLiteral("faltan %lld dB"), {qlonglong(veredicto->faltan)});
+        if (preliminar)
+            valor = Idioma::formato(QStringLiteral("%@ · preliminar"), {valor});
+        h.c.fila(etiqueta, valor, !veredicto->cumple);
     }
     h.c.espacio(10);
 }
@@ -109,10 +112,9 @@ void resultado(Hoja& h)
         }
         if (r->preliminar)
             h.c.nota(preliminar(*r->preliminar));
-        const bool d = r->preliminar && r->preliminar->contains(QStringLiteral("reverberación"));
-        h.c.cifras({{QStringLiteral("ISO 717-1"), valorDe(r->dntw, true), d ? QStringLiteral("D_w") : QStringLiteral("DnT,w")},
+        h.c.cifras({{QStringLiteral("ISO 717-1"), valorDe(r->dntw, true), Aislamiento::nombreDelNumero(*r)},
                     {QStringLiteral("ASTM E413"), valorDe(r->stc, false), QStringLiteral("NNIC")}});
-        exigencias(h, valorO(r->dntw), valorO(r->stc), std::nullopt, std::nullopt);
+        exigencias(h, valorO(r->dntw), valorO(r->stc), std::nullopt, std::nullopt, r->preliminar.has_value());
         h.c.nota(QStringLiteral("Los dos números salen de la misma curva medida. NNIC (E413 sobre DnT, como pide el "
                                 "IBC en obra) no mira debajo de 125 Hz; DnT,w baja hasta 100 Hz, donde están las "
                                 "quejas reales de música y voces."));
@@ -129,13 +131,12 @@ void resultado(Hoja& h)
         }
         if (r->preliminar)
             h.c.nota(preliminar(*r->preliminar));
-        const bool li = r->preliminar && r->preliminar->contains(QStringLiteral("reverberación"));
-        h.c.cifras({{QStringLiteral("ISO 717-2"), valorDe(r->lntw, true), li ? QStringLiteral("L_i,w") : QStringLiteral("L'nT,w")},
+        h.c.cifras({{QStringLiteral("ISO 717-2"), valorDe(r->lntw, true), Aislamiento::nombreDelNumero(*r)},
                     {QStringLiteral("ASTM E989"), valorDe(r->iic, false), QStringLiteral("NISR")}});
         h.c.nota(QStringLiteral("En L'nT,w más bajo es mejor; en NISR, más alto es mejor. Son la misma medición dicha "
                                 "al revés."));
         h.c.espacio(espacioSobreLasExigencias);  // the heading would touch the note
-        exigencias(h, std::nullopt, std::nullopt, valorO(r->lntw), valorO(r->iic));
+        exigencias(h, std::nullopt, std::nullopt, valorO(r->lntw), valorO(r->iic), r->preliminar.has_value());
         return;
     }
     case Trabajo::oficinaAbierta: {

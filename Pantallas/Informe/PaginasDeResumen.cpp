@@ -1,6 +1,7 @@
 // Cover and summary pages.
 
 #include "Pantallas/Informe/Contenidos.h"
+#include "Negocio/Estudio/Cifras.h"
 
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Tratamiento/Schroeder.h"
@@ -96,7 +97,9 @@ void resumen(Hoja& h)
     QString frase = Idioma::traducir(QStringLiteral("El cuarto todavía no se mide."));
     if (h.e.medido && h.e.medido->size() > 4 && (*h.e.medido)[3] && (*h.e.medido)[4]) {
         const double media = (*(*h.e.medido)[3] + *(*h.e.medido)[4]) / 2;
-        frase = conValores(QStringLiteral("El cuarto tarda %.2f s en apagarse; para una %@ se busca %.2f s."),
+        frase = conValores(Cifras::objetivoAjustado(p, h.e.ajustes)
+                               ? QStringLiteral("El cuarto tarda %.2f s en apagarse; para una %@ de su volumen se busca %.2f s.")
+                               : QStringLiteral("El cuarto tarda %.2f s en apagarse; para una %@ se busca %.2f s."),
                            {numero(media), Idioma::enMedioDeFrase(Idioma::traducir(nombreDeUso(p.uso))), numero(h.e.objetivo.t)});
     }
     c.texto(Idioma::traducir(frase), sistema(11), Fichas::Papel::tinta());

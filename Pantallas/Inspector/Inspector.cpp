@@ -117,7 +117,7 @@ QWidget* Inspector::seccion(EstudioFacade& modelo, const Contenido& c, const Pro
     case Seccion::recienAbierto: return Secciones::recienAbierto(*proyecto);
     case Seccion::trazando: return Secciones::trazando(modelo, modelo.trazo().value_or(std::vector<Punto>{}));
     case Seccion::alSoltar: return Secciones::alSoltar(modelo, *proyecto);
-    case Seccion::resumen: return Secciones::resumen(*proyecto);
+    case Seccion::resumen: return Secciones::resumen(modelo, *proyecto);
     case Seccion::abertura: return Secciones::abertura(modelo, *proyecto, c.nueva, c.id);
     case Seccion::analisis: return Secciones::analisis(modelo, *proyecto);
     case Seccion::diseno: return SeccionesDeDiseno::diseno(modelo, *proyecto);

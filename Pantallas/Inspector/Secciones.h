@@ -73,7 +73,7 @@ QString textoDeEsquina(double grados);
 // During and right after a drag: the new measures and how the lowest modes moved.
 QWidget* alSoltar(EstudioFacade& modelo, const Proyecto& proyecto);
 // The room's summary: estimated time against the target, Schroeder, what comes next.
-QWidget* resumen(const Proyecto& proyecto);
+QWidget* resumen(const EstudioFacade& modelo, const Proyecto& proyecto);
 
 // Before the plan is accepted: the rules with this room's numbers and what came out.
 QWidget* comoSeEligieron(EstudioFacade& modelo, const Proyecto& proyecto);

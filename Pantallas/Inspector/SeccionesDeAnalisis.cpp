@@ -11,6 +11,7 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Dominio/Tratamiento/Schroeder.h"
 #include "Negocio/Medicion/Plan.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
@@ -295,7 +296,10 @@ QWidget* decaimiento(EstudioFacade& modelo, const Proyecto& proyecto)
     filasDelPromedio.renglon(
         new Renglon(QStringLiteral("Desviación"), desviacion ? QString::asprintf("±%.2f s", *desviacion) : kRaya));
     filasDelPromedio.renglon(
-        new Renglon(QStringLiteral("Objetivo"), QString::asprintf("%.2f s", objetivoDe(proyecto).t)));
+        new Renglon(QStringLiteral("Objetivo"),
+                    Cifras::objetivoAjustado(proyecto)
+                        ? Idioma::formato(QStringLiteral("%@ · por volumen"), {QString::asprintf("%.2f s", objetivoDe(proyecto).t)})
+                        : QString::asprintf("%.2f s", objetivoDe(proyecto).t)));
     if (desviacion)
         promedio->agregar(new Nota(
             Idioma::traducir(QStringLiteral("La desviación entre posiciones es la que dice si el recinto se comporta igual "

@@ -10,6 +10,7 @@
 #include "Dominio/Acustica/Modos.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Dominio/Geometria/Edicion.h"
 #include "SistemaDeDiseno/Componentes/Anillo.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -115,12 +116,13 @@ QWidget* alSoltar(EstudioFacade& modelo, const Proyecto& proyecto)
     return hoja;
 }
 
-QWidget* resumen(const Proyecto& proyecto)
+QWidget* resumen(const EstudioFacade& modelo, const Proyecto& proyecto)
 {
     const Recinto& r = proyecto.recinto();
     const double t = tMedio(r);
     const double t0 = objetivoDe(proyecto).t;
-    const double fs = Tratamiento::schroederEstimado(r);
+    // The figure the analysis and the status bar read, named for what it is.
+    const double fs = modelo.schroederMedido();
     auto* hoja = new Columna;
 
     auto* sabine = new Bloque(QStringLiteral("Estimado por Sabine"));
@@ -130,13 +132,18 @@ QWidget* resumen(const Proyecto& proyecto)
     h->setSpacing(0);
     const double tope = std::max(t, t0) * 1.25;
     h->addWidget(new Anillo(t, tope, QStringLiteral("RT medio"), acentoBase()), 1);
-    h->addWidget(new Anillo(t0, tope, QStringLiteral("Objetivo"), Fichas::texto3()), 1);
+    h->addWidget(new Anillo(t0, tope,
+                            Cifras::objetivoAjustado(proyecto) ? QStringLiteral("Objetivo por volumen")
+                                                               : QStringLiteral("Objetivo"),
+                            Fichas::texto3()),
+                 1);
     sabine->agregar(anillos);
     sabine->agregar(new Nota(QStringLiteral("**Es una cuenta, no una medición.** Sirve para saber si el recinto está lejos "
                                             "o cerca; el número real sale del barrido.")));
     hoja->agregar(sabine);
 
-    auto* schroeder = new Bloque(QStringLiteral("Schroeder"));
+    auto* schroeder = new Bloque(Cifras::schroederEsEstimado(modelo) ? QStringLiteral("Schroeder · estimada")
+                                                              : QStringLiteral("Schroeder · medida"));
     auto* linea = new QWidget;
     auto* l = new QHBoxLayout(linea);
     l->setContentsMargins(13, 0, 13, 0);

@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/CifraDeMargen.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
@@ -225,8 +226,8 @@ std::vector<int> MargenPorBanda::cortas() const
 
 QString MargenPorBanda::lectura(size_t banda) const
 {
-    const double m = bandas[banda].margen;
-    return Idioma::traducir(m < tope ? QString::asprintf("%.0f", m) : QStringLiteral("60+"));
+    // The figure the take's own result shows; the bar stops at the top, the number does not.
+    return Medicion::cifraDeMargen(bandas[banda].margen);
 }
 
 QString MargenPorBanda::nota() const

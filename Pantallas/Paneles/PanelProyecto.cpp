@@ -1,4 +1,5 @@
 #include "Pantallas/Paneles/PanelProyecto.h"
+#include "Dominio/Aislamiento/NombreDelNumero.h"
 #include "SistemaDeDiseno/Elision.h"
 
 #include "Dominio/Acustica/Medidas.h"
@@ -41,6 +42,29 @@ QString volumenDe(const Recinto& r)
 
 // The takes of a set, and how many of them the run will not count (no valid band), as
 // the status bar's "Tomas hechas" leaves them out.
+// Before and after the works are told apart by their role; two sets of one day and one
+// role by the hour they were started.
+QString nombreDeBarrido(const Proyecto& p, const Barrido& b)
+{
+    const auto rol = [&p](const Barrido& x) {
+        return !p.fechaDeInstalacion ? 0 : x.fecha < *p.fechaDeInstalacion ? 1 : 2;
+    };
+    const QString fecha = Formato::fechaCorta(b.fecha);
+    QString nombre = Idioma::formato(QStringLiteral("Barrido · %@"), {fecha});
+    if (rol(b) == 1)
+        nombre += QStringLiteral(" · ") + Idioma::traducir(QStringLiteral("antes de tratar"));
+    else if (rol(b) == 2)
+        nombre += QStringLiteral(" · ") + Idioma::traducir(QStringLiteral("después de tratar"));
+    const bool otroIgual = std::any_of(p.barridos.begin(), p.barridos.end(), [&](const Barrido& x) {
+        return x.id != b.id && rol(x) == rol(b) && Formato::fechaCorta(x.fecha) == fecha;
+    });
+    if (otroIgual)
+        nombre += QStringLiteral(" · ") + Formato::hora(b.fecha);
+    if (!b.tomas.empty() && b.tomas.front().audio == QStringLiteral("simulado"))
+        nombre += Idioma::traducir(QStringLiteral(" · sim."));
+    return nombre;
+}
+
 QString cuentaDeTomas(const Barrido& b)
 {
     const qint64 tomas = qint64(b.tomas.size());
@@ -163,9 +187,7 @@ std::vector<PanelProyecto::Grupo> PanelProyecto::arbolDeSala(const Proyecto& p) 
         for (auto it = p.barridos.rbegin(); it != p.barridos.rend(); ++it) {
             const Barrido& b = *it;
             const QString fecha = Formato::fechaCorta(b.fecha);
-            QString nombre = Idioma::formato(QStringLiteral("Barrido · %@"), {fecha});
-            if (!b.tomas.empty() && b.tomas.front().audio == QStringLiteral("simulado"))
-                nombre += Idioma::traducir(QStringLiteral(" · sim."));
+            const QString nombre = nombreDeBarrido(p, b);
             const QUuid id = b.id;
             const qint64 tomas = qint64(b.tomas.size());
             mediciones.hojas.push_back(
@@ -363,13 +385,13 @@ std::vector<PanelProyecto::Grupo> PanelProyecto::arbolPro(const Proyecto& p) con
     QString tituloDeResultados = QStringLiteral("Resultado");
     if (trabajo == Trabajo::aislamientoAereo) {
         if (const auto r = Aislamiento::resultadoAereo(p)) {
-            filas = {{QStringLiteral("DnT,w"), db(r->dntw)}, {QStringLiteral("NNIC"), numero(r->stc)}};
+            filas = {{Aislamiento::nombreDelNumero(*r), db(r->dntw)}, {QStringLiteral("NNIC"), numero(r->stc)}};
             if (Ajustes::compartidos().d().familiaDeNormas == FamiliaDeNormas::astm)
                 std::swap(filas[0], filas[1]);
         }
     } else if (trabajo == Trabajo::impacto) {
         if (const auto r = Aislamiento::resultadoImpacto(p))
-            filas = {{QStringLiteral("L'nT,w"), db(r->lntw)}, {QStringLiteral("NISR"), numero(r->iic)}};
+            filas = {{Aislamiento::nombreDelNumero(*r), db(r->lntw)}, {QStringLiteral("NISR"), numero(r->iic)}};
     } else if (trabajo == Trabajo::oficinaAbierta) {
         tituloDeResultados = QStringLiteral("Diagnóstico");
         if (const auto r = Proyectos::resultadoOficina(p)) {

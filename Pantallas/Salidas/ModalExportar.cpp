@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Comun/Pedidos.h"
 #include "Pantallas/Salidas/Miniaturas.h"
@@ -98,7 +99,7 @@ QString ModalExportar::subtitulo(const EstudioFacade& modelo)
 
 QString ModalExportar::nota() const
 {
-    return Idioma::formato(QStringLiteral("%lld páginas"), {qlonglong(modelo_.paginasDelInforme().size())});
+    return Idioma::formato(QStringLiteral("%lld páginas"), {qlonglong(Cifras::hojasDelInforme(modelo_))});
 }
 
 ModalExportar::ModalExportar(EstudioFacade& modelo, QWidget* padre)

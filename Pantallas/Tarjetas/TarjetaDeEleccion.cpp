@@ -264,7 +264,7 @@ QWidget* contenido(EstudioFacade& modelo, const Proyecto& proyecto, const Tarjet
     case T::aberturaNueva:
         return Secciones::abertura(modelo, proyecto, true, {}, pestana);
     case T::resumen:
-        return Secciones::resumen(proyecto);
+        return Secciones::resumen(modelo, proyecto);
     case T::analisis:
         return Secciones::analisis(modelo, proyecto);
     case T::diseno:

@@ -522,6 +522,57 @@ private slots:
         QVERIFY(b.lineaDelNumero->endsWith(QStringLiteral(" dB")));
     }
 
+    // The chart's subtitle names the corrections that were made and no other; without the
+    // reverberation the rating is the uncorrected one.
+    void laExplicacionDiceLoQueSeHizo_data()
+    {
+        QTest::addColumn<Trabajo>("trabajo");
+        QTest::addColumn<bool>("ruido");
+        QTest::addColumn<bool>("tiempo");
+        QTest::addColumn<QString>("explicacion");
+        QTest::addColumn<QString>("comienzo");
+        QTest::newRow("aéreo, las dos") << Trabajo::aislamientoAereo << true << true
+                                        << "Ruido de fondo descontado y corregido por la reverberación del receptor."
+                                        << "DnT,w = ";
+        QTest::newRow("aéreo, sin reverberación")
+            << Trabajo::aislamientoAereo << true << false
+            << "Ruido de fondo descontado; sin la reverberación del receptor no se corrige." << "D_w = ";
+        QTest::newRow("aéreo, sin ruido") << Trabajo::aislamientoAereo << false << true
+                                          << "Corregido por la reverberación del receptor; sin ruido de fondo medido."
+                                          << "DnT,w = ";
+        QTest::newRow("aéreo, ninguna")
+            << Trabajo::aislamientoAereo << false << false
+            << "Sin ruido de fondo ni reverberación del receptor: la diferencia tal como se midió." << "D_w = ";
+        QTest::newRow("impacto, sin reverberación")
+            << Trabajo::impacto << true << false
+            << "Ruido de fondo descontado; sin la reverberación de abajo no se corrige. Aquí más bajo es mejor."
+            << "L_i,w = ";
+    }
+    void laExplicacionDiceLoQueSeHizo()
+    {
+        QFETCH(Trabajo, trabajo);
+        QFETCH(bool, ruido);
+        QFETCH(bool, tiempo);
+        QFETCH(QString, explicacion);
+        QFETCH(QString, comienzo);
+        Proyecto p = muestra(trabajo);
+        if (p.aislamiento) {
+            if (!ruido)
+                p.aislamiento->ruido.reset();
+            if (!tiempo)
+                p.aislamiento->reverberacion.reset();
+        }
+        if (p.impacto) {
+            if (!ruido)
+                p.impacto->ruido.reset();
+            if (!tiempo)
+                p.impacto->reverberacion.reset();
+        }
+        const auto b = GraficaPro::bandas(p, FamiliaDeNormas::iso);
+        QCOMPARE(b.explicacion, explicacion);
+        QVERIFY2(b.lineaDelNumero && b.lineaDelNumero->startsWith(comienzo), qPrintable(b.lineaDelNumero.value_or("-")));
+    }
+
     void resultadoSinNivelesLlevaAMedir()
     {
         Proyecto p = EjemplosPro::aereo();
@@ -618,6 +669,11 @@ private slots:
         const Exigencia laboratorio{"EUA", "IBC", QString("Laboratorio"), astm, 50, no, 50};
         QTest::newRow("aéreo cumple") << chile << N{48, 30, no, no} << "Chile · 45" << "cumple" << int(E::cumple);
         QTest::newRow("aéreo falta") << chile << N{42, 60, no, no} << "Chile · 45" << "faltan 3" << int(E::falta);
+        // Judged on a preliminary rating (no receiver reverberation: D_w), the verdict says so.
+        QTest::newRow("aéreo preliminar cumple") << chile << N{48, 30, no, no, true} << "Chile · 45" << "cumple · preliminar"
+                                                 << int(E::cumple);
+        QTest::newRow("impacto preliminar falta") << chile << N{no, no, 78, 60, true} << "Chile · 75 o menos"
+                                                  << "faltan 3 · preliminar" << int(E::falta);
         QTest::newRow("impacto falta") << chile << N{no, no, 78, 60} << "Chile · 75 o menos" << "faltan 3" << int(E::falta);
         QTest::newRow("impacto justo") << chile << N{no, no, 75, no} << "Chile · 75 o menos" << "cumple" << int(E::cumple);
         QTest::newRow("nivel en minúsculas") << Exigencia{"Brasil", "NBR 15575", QString("Intermediário"), iso, 50, 65, no}

@@ -507,6 +507,58 @@ private slots:
         QVERIFY(!b.hijo<Boton>(QStringLiteral("pararPro")));
     }
 
+    // The footer's button stays under the pointer from one receiving position to the next:
+    // the same place of the window, clicked twice, measures two positions.
+    void elBotonDelPieNoSeMueve()
+    {
+        Mesa b(aereo(3, 0, 0, 40), Vista::medicion);
+        auto motor = std::make_shared<MotorDePrueba>();
+        motor->responder = MotorDePrueba::sala(0.5);
+        b.modelo->ponerMotorPro(motor);
+        QVERIFY(b.cuerpo(Tipo::medicionPro));
+        Boton* pie = b.hijo<Boton>(QStringLiteral("pieDeTarjetaPro"));
+        QVERIFY(pie);
+        QWidget* ventana = pie->window();
+        const QPoint donde = pie->mapTo(ventana, pie->rect().center());
+        for (size_t vez = 1; vez <= 2; ++vez) {
+            QVERIFY(b.tarjeta());
+            QWidget* bajo = ventana->childAt(donde);
+            QWidget* boton = bajo;
+            while (boton && !qobject_cast<Boton*>(boton))
+                boton = boton->parentWidget();
+            QVERIFY2(boton && boton->objectName() == u"pieDeTarjetaPro",
+                     qPrintable(QStringLiteral("la %1.ª vez cae en %2").arg(vez).arg(bajo ? Pulsar::nombreDe(bajo) : "nada")));
+            PULSAR_EN(bajo, bajo->mapFrom(ventana, donde));
+            QVERIFY(QTest::qWaitFor([&] { return !b.modelo->pasoProEnCurso() && !b.modelo->midiendoPro(); }, 30000));
+            QVERIFY(b.proyecto().aislamiento);
+            QCOMPARE(b.proyecto().aislamiento->receptor.size(), vez);
+        }
+    }
+
+    // A step is ticked when its own measurements are complete, whatever the other room holds.
+    void cadaPasoSeMarcaConLoSuyo_data()
+    {
+        QTest::addColumn<Proyecto>("proyecto");
+        QTest::addColumn<QString>("paso");
+        QTest::addColumn<bool>("hecho");
+        QTest::newRow("emisor 3 de 3, sin receptor") << aereo(3, 0, 0, 40) << "Nivel en el emisor" << true;
+        QTest::newRow("emisor 2 de 3") << aereo(2, 0, 0, 40) << "Nivel en el emisor" << false;
+        QTest::newRow("receptor 5 de 5") << aereo(3, 5, 0, 40) << "Nivel en el receptor" << true;
+        QTest::newRow("receptor 1 de 5") << aereo(3, 1, 0, 40) << "Nivel en el receptor" << false;
+        QTest::newRow("ruido medido") << aereo(1, 0, 0, 40, true) << "Ruido de fondo del receptor" << true;
+    }
+    void cadaPasoSeMarcaConLoSuyo()
+    {
+        QFETCH(Proyecto, proyecto);
+        QFETCH(QString, paso);
+        QFETCH(bool, hecho);
+        Mesa b(proyecto, Vista::medicion);
+        QVERIFY(b.cuerpo(Tipo::medicionPro));
+        auto* fila = b.hijo<TarjetasPro::PasoPro>(paso);
+        QVERIFY(fila);
+        QCOMPARE(fila->hecho(), hecho);
+    }
+
     void pieDeLaMedicionMideLoQueSigue()
     {
         Mesa b(impacto({1, 1, 3}), Vista::medicion);

@@ -4,6 +4,7 @@
 
 #include "Negocio/Ajustes/AjustesFacade.h"
 
+#include "Dominio/Comun/Vocabulario.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 
@@ -302,26 +303,43 @@ private slots:
         QCOMPARE(f.aviso().value_or(QString()), aviso);
     }
 
-    void unAvisoEsAdvertenciaSoloConSusMarcas_data()
+    // Each action states the kind of its notice; nothing is read back from its words, which
+    // may already be translated.
+    void cadaAvisoLlevaSuTono_data()
     {
-        QTest::addColumn<QString>("aviso");
-        QTest::addColumn<bool>("advertencia");
-        QTest::newRow("no se pudo al inicio") << "No se pudo copiar el logotipo: sin espacio" << true;
-        QTest::newRow("No y espacio") << "No hay micrófono conectado para cambiarle la frecuencia." << true;
-        QTest::newRow("confirmación") << "Logotipo guardado: se usa una copia, puedes mover o borrar el original."
-                                      << false;
-        QTest::newRow("negativa sin marca") << "Los materiales de fábrica no se quitan." << false;
-        QTest::newRow("precio negativo") << "El precio no puede ser negativo." << false;
-        QTest::newRow("atajo") << "Un atajo es una sola letra." << false;
-        QTest::newRow("no se pudo en medio") << "La copia terminó, pero no se pudo leer una carpeta." << true;
-        QTest::newRow("palabra que empieza por No") << "Nota: todo en orden." << false;
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<int>("tono");
+        QTest::newRow("logotipo que no existe") << "logoFalta" << int(Aviso::Tono::mal);
+        QTest::newRow("logotipo guardado") << "logoBien" << int(Aviso::Tono::bien);
+        QTest::newRow("atajo de dos letras") << "atajo" << int(Aviso::Tono::cuidado);
+        QTest::newRow("moneda sin convertir") << "moneda" << int(Aviso::Tono::cuidado);
+        QTest::newRow("lista de precios ilegible") << "precios" << int(Aviso::Tono::mal);
     }
 
-    void unAvisoEsAdvertenciaSoloConSusMarcas()
+    void cadaAvisoLlevaSuTono()
     {
-        QFETCH(QString, aviso);
-        QFETCH(bool, advertencia);
-        QCOMPARE(AjustesFacade::esAdvertencia(aviso), advertencia);
+        QFETCH(QString, accion);
+        QFETCH(int, tono);
+        QTemporaryDir dir;
+        const QString logo = dir.filePath(QStringLiteral("logo.png"));
+        QFile archivo(logo);
+        QVERIFY(archivo.open(QIODevice::WriteOnly) && archivo.write("png") == 3);
+        archivo.close();
+        AjustesFacade f(ajustes());
+        if (accion == u"logoFalta")
+            f.guardarLogotipo(dir.filePath(QStringLiteral("no-esta.png")));
+        else if (accion == u"logoBien")
+            f.guardarLogotipo(logo);
+        else if (accion == u"atajo")
+            f.cambiarTecla(Herramienta(Herramienta::muro).valor(), QStringLiteral("ab"));
+        else if (accion == u"moneda")
+            f.cambiarMoneda(ajustes().d().moneda == u"USD" ? QStringLiteral("EUR") : QStringLiteral("USD"));
+        else if (accion == u"precios")
+            f.importarPreciosDe(dir.filePath(QStringLiteral("no-esta.csv")));
+        QVERIFY(f.aviso().has_value());
+        QCOMPARE(int(f.tonoDelAviso()), tono);
+        f.quitarAviso();
+        QCOMPARE(f.aviso(), std::nullopt);
     }
 
     void unAjusteRechazadoLlegaAlUsuarioComoAdvertencia()
@@ -331,7 +349,7 @@ private slots:
         QVERIFY(!ajustes().asignar(&Ajustes::Datos::margen, std::numeric_limits<double>::quiet_NaN()));
         QCOMPARE(avisos.count(), 1);
         QVERIFY(f.aviso().has_value());
-        QVERIFY2(AjustesFacade::esAdvertencia(*f.aviso()), qPrintable(*f.aviso()));
+        QCOMPARE(f.tonoDelAviso(), Aviso::Tono::mal);
     }
 
     void laCarpetaDeProyectosEsLaDondeVanLosPaquetes_data()
@@ -528,7 +546,8 @@ private slots:
         AjustesFacade f(ajustes());
         f.exportarA(dir.filePath(QStringLiteral("no/hay/carpeta/todo.zip")));
         QTRY_VERIFY_WITH_TIMEOUT(!f.ocupado(), 20000);
-        QVERIFY(f.aviso() && AjustesFacade::esAdvertencia(*f.aviso()));
+        QVERIFY(f.aviso());
+        QCOMPARE(f.tonoDelAviso(), Aviso::Tono::mal);
     }
 
     void laListaDePreciosSeLeeEnUtf8OWindows1252_data()

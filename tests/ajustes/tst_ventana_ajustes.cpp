@@ -17,11 +17,14 @@
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/Componentes/VIcono.h"
+#include "SistemaDeDiseno/Fichas.h"
 #include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
@@ -156,11 +159,76 @@ private slots:
     void entendidoQuitaElAviso()
     {
         QVERIFY(ventana().banner()->isHidden());
-        modelo().fijarAviso(QStringLiteral("No se pudo copiar el logotipo: falta"));
+        modelo().fijarAviso(QStringLiteral("No se pudo copiar el logotipo: falta"), Aviso::Tono::mal);
         QVERIFY(!ventana().banner()->isHidden());
         clic(ventana().banner()->findChild<Boton*>(QStringLiteral("entendido")));
         QCOMPARE(modelo().aviso(), std::nullopt);
         QVERIFY(ventana().banner()->isHidden());
+    }
+
+    // The logo page stores its notice already translated: the banner must draw a failure
+    // as one in every language, and a success as one.
+    void unAvisoSeDibujaConSuTonoEnCadaIdioma_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<bool>("existe");
+        QTest::addColumn<QString>("comienzo");
+        QTest::addColumn<QString>("icono");
+        QTest::newRow("inglés, falla") << "en" << false << "Could not copy the logo" << "x";
+        QTest::newRow("alemán, falla") << "de" << false << "Das Logo konnte nicht kopiert werden" << "x";
+        QTest::newRow("español, falla") << "es" << false << "No se pudo copiar el logotipo" << "x";
+        QTest::newRow("alemán, guardado") << "de" << true << "" << "check";
+    }
+    void unAvisoSeDibujaConSuTonoEnCadaIdioma()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(bool, existe);
+        QFETCH(QString, comienzo);
+        QFETCH(QString, icono);
+        struct Restaurar {
+            Paginas::Dialogos antes = Paginas::dialogos();
+            ~Restaurar()
+            {
+                Idioma::ponerTabla({});
+                Paginas::dialogos() = antes;
+            }
+        } restaurar;
+        if (idioma != u"es")
+            Idioma::ponerTabla(Idioma::tablaEnviada(idioma));
+        QTemporaryDir dir;
+        const QString logo = dir.filePath(QStringLiteral("logo.png"));
+        if (existe) {
+            QImage imagen(8, 8, QImage::Format_RGB32);
+            imagen.fill(Qt::darkBlue);
+            QVERIFY(imagen.save(logo));
+        }
+        Paginas::dialogos().abrir = [logo](const QString&, const QStringList&) { return std::optional<QString>(logo); };
+        ventana_ = std::make_unique<VentanaAjustes>(*modelo_);
+        ventana_->resize(900, 640);
+        ventana_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana_.get()));
+        ir(AjustesFacade::Seccion::marca);
+        clic(enLaPagina<Boton>(QStringLiteral("elegirLogo")));
+        QVERIFY(modelo().aviso());
+        QVERIFY2(modelo().aviso()->startsWith(comienzo), qPrintable(*modelo().aviso()));
+        QVERIFY(!ventana().banner()->isHidden());
+        auto* dibujo = ventana().banner()->findChild<VIcono*>(QStringLiteral("iconoDelAviso"));
+        QVERIFY(dibujo);
+        QCOMPARE(dibujo->nombre(), icono);
+        // The icon's ink is the tone's colour: red for a failure, green for good news.
+        const QImage pintado = dibujo->grab().toImage();
+        const QColor esperado = (icono == u"x" ? Fichas::rojo() : Fichas::verde()).actual();
+        const QColor otro = (icono == u"x" ? Fichas::verde() : Fichas::rojo()).actual();
+        int cerca = 0, lejos = 0;
+        for (int y = 0; y < pintado.height(); ++y)
+            for (int x = 0; x < pintado.width(); ++x) {
+                const QColor c = pintado.pixelColor(x, y);
+                if (qAbs(c.hslHue() - esperado.hslHue()) < 20 && c.hslSaturation() > 60)
+                    ++cerca;
+                if (qAbs(c.hslHue() - otro.hslHue()) < 20 && c.hslSaturation() > 60)
+                    ++lejos;
+            }
+        QVERIFY2(cerca > 0 && lejos == 0, qPrintable(QStringLiteral("%1 / %2").arg(cerca).arg(lejos)));
     }
 
     void escCierraPrimeroLoDeEncima()

@@ -121,7 +121,7 @@ struct BancoDeAjustes : BancoDeCatalogo {
         d.proveedores.clear();
         d.mesesDePrecioViejo = 12;
         ajustes.fijarD(d);
-        facade.fijarAviso(std::nullopt);
+        facade.quitarAviso();
         facade.fijarProyectoAbierto([this] { return modelo->proyecto(); });
     }
     ~BancoDeAjustes()

@@ -355,11 +355,13 @@ private slots:
 
     void margenPorBanda()
     {
-        MargenPorBanda m{{banda(70), banda(-5), banda(40)}, 35, 60, 48};
+        MargenPorBanda m{{banda(70), banda(-5), banda(40), banda(95)}, 35, 60, 48};
         QCOMPARE(m.y0(), 20.0);
-        QCOMPARE(m.lectura(0), QStringLiteral("60+"));
+        // Past the bars' top the figure is still the one the take's result wrote ("70 dB").
+        QCOMPARE(m.lectura(0), QStringLiteral("70"));
         QCOMPARE(m.lectura(1), QStringLiteral("-5"));
-        QCOMPARE(m.pasan(), 2);
+        QCOMPARE(m.lectura(3), QStringLiteral("> 90"));
+        QCOMPARE(m.pasan(), 3);
     }
 
     // The count says what it counts: margin over the noise, and validity when it differs.

@@ -885,7 +885,7 @@ void PruebaInspector::fotos()
     seccion("claridad", [](EstudioFacade& m) { m.ponerPestanaDeAnalisis(EstudioFacade::PestanaDeAnalisis::claridad); },
             [](EstudioFacade& m) { return Secciones::analisis(m, *m.proyecto()); });
     seccion("ruido", nada, [](EstudioFacade& m) { return Secciones::ruido(m, *m.proyecto()); });
-    seccion("resumen", nada, [](EstudioFacade& m) { return Secciones::resumen(*m.proyecto()); });
+    seccion("resumen", nada, [](EstudioFacade& m) { return Secciones::resumen(m, *m.proyecto()); });
     seccion("como", [](EstudioFacade& m) { m.proponerPosiciones(); },
             [](EstudioFacade& m) { return Secciones::comoSeEligieron(m, *m.proyecto()); });
     seccion("nivel", [](EstudioFacade& m) { m.proponerPosiciones(); },

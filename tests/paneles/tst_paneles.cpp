@@ -4,6 +4,7 @@
 #include "Banco.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/Volver.h"
 #include "Pantallas/Paneles/PanelBiblioteca.h"
@@ -32,6 +33,7 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(Material)
 Q_DECLARE_METATYPE(Tema)
+Q_DECLARE_METATYPE(Trabajo)
 
 namespace {
 
@@ -121,6 +123,10 @@ private slots:
     void lasHojasLlevanASuLugar();
     void plegarSeGuardaEnElModelo();
     void elRuidoYLosBarridos();
+    void antesYDespuesDeTratarSeDistinguen_data();
+    void antesYDespuesDeTratarSeDistinguen();
+    void elNumeroSeLlamaComoEs_data();
+    void elNumeroSeLlamaComoEs();
     void elMesPierdeSuPunto_data();
     void elMesPierdeSuPunto();
     void lasSalasDeAislamientoLlevanSuPapel();
@@ -641,6 +647,42 @@ void PruebaPaneles::elRuidoYLosBarridos()
     QVERIFY(b.modelo->mostrandoRuido());
 }
 
+// Two sweep sets of one day read apart: by their role once the works are dated, by the
+// hour they were started when the role is the same.
+void PruebaPaneles::antesYDespuesDeTratarSeDistinguen_data()
+{
+    QTest::addColumn<bool>("instalado");
+    QTest::addColumn<QString>("nuevo");
+    QTest::addColumn<QString>("viejo");
+    QTest::newRow("antes y después") << true << "Barrido · 14 dic · después de tratar"
+                                     << "Barrido · 14 dic · antes de tratar";
+    QTest::newRow("sin obra") << false << "Barrido · 14 dic · 16:30" << "Barrido · 14 dic · 09:15";
+}
+
+void PruebaPaneles::antesYDespuesDeTratarSeDistinguen()
+{
+    QFETCH(bool, instalado);
+    QFETCH(QString, nuevo);
+    QFETCH(QString, viejo);
+    Proyecto p = Banco::proyecto();
+    Barrido antes, despues;
+    antes.fecha = QDateTime(QDate(2026, 12, 14), QTime(9, 15));
+    despues.fecha = QDateTime(QDate(2026, 12, 14), QTime(16, 30));
+    despues.vigente = true;
+    Toma toma;
+    antes.tomas = {toma, toma};
+    despues.tomas = {toma, toma};
+    p.barridos = {antes, despues};
+    if (instalado)
+        p.fechaDeInstalacion = QDateTime(QDate(2026, 12, 14), QTime(12, 0));
+    Banco::Con<PanelProyecto> b(p);
+    const auto arbol = b.vista->arbol();
+    const auto& hojas = arbol[1].hojas;
+    QCOMPARE(hojas.size(), size_t(2));
+    QCOMPARE(hojas[0].nombre, nuevo);
+    QCOMPARE(hojas[1].nombre, viejo);
+}
+
 // Spanish writes no month with a dot, so the dot a sweep's date loses is seen in the
 // shipped languages that write one. The language is chosen once per process, from the
 // system's: the row runs again in a program of its own, in that language.
@@ -703,6 +745,39 @@ void PruebaPaneles::lasSalasDeAislamientoLlevanSuPapel()
     QCOMPARE(b.modelo->seleccion().caso, Seleccion::Caso::superficies);
     Banco::Con<PanelProyecto> una(Banco::proyecto(Trabajo::impacto));
     QCOMPARE(una.vista->arbol()[0].titulo, QStringLiteral("Recinto"));
+}
+
+// The result rows name the rating the result really is: without the reverberation that
+// normalises it, the preliminary D_w (L_i,w), as the result card names it.
+void PruebaPaneles::elNumeroSeLlamaComoEs_data()
+{
+    QTest::addColumn<Trabajo>("trabajo");
+    QTest::addColumn<bool>("conReverberacion");
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("aéreo completo") << Trabajo::aislamientoAereo << true << "DnT,w";
+    QTest::newRow("aéreo sin reverberación") << Trabajo::aislamientoAereo << false << "D_w";
+    QTest::newRow("impacto completo") << Trabajo::impacto << true << "L'nT,w";
+    QTest::newRow("impacto sin reverberación") << Trabajo::impacto << false << "L_i,w";
+}
+
+void PruebaPaneles::elNumeroSeLlamaComoEs()
+{
+    QFETCH(Trabajo, trabajo);
+    QFETCH(bool, conReverberacion);
+    QFETCH(QString, nombre);
+    Proyecto p = trabajo == Trabajo::impacto ? EjemplosPro::impacto() : EjemplosPro::aereo();
+    if (!conReverberacion) {
+        if (p.aislamiento)
+            p.aislamiento->reverberacion.reset();
+        if (p.impacto)
+            p.impacto->reverberacion.reset();
+    }
+    Banco::Con<PanelProyecto> b(p);
+    const auto arbol = b.vista->arbol();
+    const auto grupo = std::find_if(arbol.begin(), arbol.end(), [](const auto& g) { return g.titulo == u"Resultado"; });
+    QVERIFY(grupo != arbol.end());
+    QVERIFY(!grupo->hojas.empty());
+    QCOMPARE(grupo->hojas.front().nombre, nombre);
 }
 
 void PruebaPaneles::modosSinPicosNiModosSoloCambiaDeVista()

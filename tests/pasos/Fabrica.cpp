@@ -32,6 +32,7 @@ Barrido barrido(int tomas, bool vigente)
         Toma t;
         t.posicion = k / 2 + 1;
         t.bocina = k % 2 ? Bocina::Letra::b : Bocina::Letra::a;
+        t.valida = std::vector<bool>(8, true);
         b.tomas.push_back(t);
     }
     b.vigente = vigente;

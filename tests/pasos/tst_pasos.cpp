@@ -227,14 +227,14 @@ private slots:
                    p.ruidos = {RuidoDeFondo{}};
                    p.ruidos[0].nc = 40;
                })
-            << paso(A, C::medicion) << no << qint64(0) << E::aviso("6 tomas · ruido NC-40");
+            << paso(A, C::medicion) << no << qint64(6) << E::aviso("6 tomas · ruido NC-40");
         QTest::newRow("medición con ruido igual al objetivo")
             << con(plan, [](Proyecto& p) {
                    p.barridos = {Fabrica::barrido(6, true)};
                    p.ruidos = {RuidoDeFondo{}};
                    p.ruidos[0].nc = 30;
                })
-            << paso(A, C::medicion) << no << qint64(0) << E::hecho("6 de 6 tomas");
+            << paso(A, C::medicion) << no << qint64(6) << E::hecho("6 de 6 tomas");
         QTest::newRow("medición cuenta el último ruido")
             << con(plan, [](Proyecto& p) {
                    p.barridos = {Fabrica::barrido(6, true)};
@@ -242,7 +242,17 @@ private slots:
                    p.ruidos[0].nc = 45;
                    p.ruidos[1].nc = 25;
                })
-            << paso(A, C::medicion) << no << qint64(0) << E::hecho("6 de 6 tomas");
+            << paso(A, C::medicion) << no << qint64(6) << E::hecho("6 de 6 tomas");
+        // A current set whose takes kept no band is no measurement done, nor anything to analyse.
+        const auto sinBandas = [](Proyecto& p) {
+            p.barridos = {Fabrica::barrido(6, true)};
+            for (Toma& t : p.barridos[0].tomas)
+                t.valida = std::vector<bool>(8, false);
+        };
+        QTest::newRow("medición sin bandas válidas") << con(plan, sinBandas) << paso(A, C::medicion) << no << qint64(0)
+                                                     << E::curso("0 de 6 tomas · nivel ingeniería", 0);
+        QTest::newRow("análisis sin bandas válidas") << con(plan, sinBandas) << paso(A, C::analisis) << no << qint64(0)
+                                                     << E::falta("falta: las 6 tomas");
         QTest::newRow("medición completa sin vigente") << plan << paso(A, C::medicion) << no << qint64(6)
                                                        << E::hecho("6 de 6 tomas");
 

@@ -1,0 +1,168 @@
+// One quantity, one figure: a measured sample read where each of its figures shows (the
+// bands strip of every view, the Schroeder frequency, the target, the report's sheets),
+// each place as the person reads it, every cell an exact text.
+
+#include "LecturaDePdf.h"
+#include "Muestras.h"
+
+#include "Dominio/Tratamiento/Schroeder.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
+#include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Informe/DelEstudio.h"
+#include "Pantallas/Informe/PaginasDelInforme.h"
+#include "Pantallas/Inspector/Secciones.h"
+#include "Pantallas/Salidas/ModalExportar.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+
+// The status bar's reading titled `titulo` in view `v`: "value · reference".
+QString lectura(EstudioFacade& e, Vista v, const QString& titulo)
+{
+    e.ponerVista(v);
+    for (const Lectura& l : e.lecturas())
+        if (l.rotulo == titulo)
+            return l.valor + QStringLiteral(" · ") + l.referencia;
+    return QStringLiteral("(sin «%1»)").arg(titulo);
+}
+
+// The bands strip of view `v`.
+QString franja(EstudioFacade& e, Vista v)
+{
+    e.ponerVista(v);
+    return e.mezcla().resumen;
+}
+
+// Every text of a widget tree: labels as they read, rows as "label · value".
+QString textos(QWidget* w)
+{
+    QStringList lista;
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        lista << l->text();
+    for (const Renglon* r : w->findChildren<Renglon*>()) {
+        const auto [etiqueta, valor] = r->mostrados(1000);
+        lista << etiqueta + QStringLiteral(" · ") + valor;
+    }
+    return lista.join(QLatin1Char('\n'));
+}
+
+// The line of `todo` that holds `clave`, trimmed; the whole text when none does.
+QString renglonCon(const QString& todo, const QString& clave)
+{
+    for (const QString& l : todo.split(QLatin1Char('\n')))
+        if (l.contains(clave))
+            return l.simplified();
+    return todo;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::function<QString(EstudioFacade&)>)
+
+class PruebaUnaCifra : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+    std::unique_ptr<EstudioFacade> e;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+        const QString preferencias = carpeta.filePath(QStringLiteral("preferencias"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias);
+        QSettings().clear();
+        Ajustes::compartidos().asignar(&Ajustes::Datos::ajustarAlVolumen, true);
+        const Proyecto p = Muestras::casaReformaMedida();
+        const QString ruta = carpeta.filePath(QStringLiteral("casa.qlv"));
+        Archivo::guardar(p, ruta, Archivo::Paquete::nuevo);
+        e = std::make_unique<EstudioFacade>();
+        e->abrir(p, ruta);
+        Informe::conectar(*e);
+    }
+
+    void cleanupTestCase() { e.reset(); }
+
+    void cadaCifraSeLeeIgual_data()
+    {
+        QTest::addColumn<std::function<QString(EstudioFacade&)>>("donde");
+        QTest::addColumn<QString>("texto");
+        using F = std::function<QString(EstudioFacade&)>;
+
+        // The bands strip counts over the same bands in every view.
+        QTest::newRow("franja · medición") << F([](EstudioFacade& m) { return franja(m, Vista::medicion); }) << "3 / 5";
+        QTest::newRow("franja · análisis") << F([](EstudioFacade& m) { return franja(m, Vista::analisis); }) << "3 / 5";
+        QTest::newRow("franja · diseño") << F([](EstudioFacade& m) { return franja(m, Vista::diseno); }) << "3 / 5";
+        QTest::newRow("bandas · barra de análisis")
+            << F([](EstudioFacade& m) { return lectura(m, Vista::analisis, QStringLiteral("Bandas dentro del objetivo")); })
+            << "3 · de 5";
+
+        // The Schroeder frequency: the measured one everywhere, and said to be measured.
+        QTest::newRow("Schroeder · barra del recinto")
+            << F([](EstudioFacade& m) { return lectura(m, Vista::recinto, QStringLiteral("Frecuencia de Schroeder")); })
+            << "173 Hz · medida · abajo mandan los modos";
+        QTest::newRow("Schroeder · tarjeta del recinto") << F([](EstudioFacade& m) {
+            std::unique_ptr<QWidget> w(Secciones::resumen(m, *m.proyecto()));
+            const QString todo = textos(w.get());
+            const qsizetype donde = todo.indexOf(QStringLiteral("SCHROEDER"));
+            return donde < 0 ? todo : todo.mid(donde).section(QLatin1Char('\n'), 0, 1).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }) << "SCHROEDER · MEDIDA 173";
+        QTest::newRow("Schroeder · informe") << F([](EstudioFacade& m) {
+            return QStringLiteral("%1 Hz").arg(Tratamiento::schroederEnHercios(Informe::entradaDe(m, *m.proyecto()).schroeder));
+        }) << "173 Hz";
+
+        // The target stretched to the room's volume says so wherever it shows.
+        QTest::newRow("objetivo · barra del recinto")
+            << F([](EstudioFacade& m) { return lectura(m, Vista::recinto, QStringLiteral("Reverberación estimada")).section(QStringLiteral(" · "), 1); })
+            << "buscas 0.40";
+        QTest::newRow("objetivo · barra de análisis")
+            << F([](EstudioFacade& m) { return lectura(m, Vista::analisis, QStringLiteral("Reverberación medida")).section(QStringLiteral(" · "), 1); })
+            << "buscas 0.40";
+        QTest::newRow("objetivo · tarjeta de análisis") << F([](EstudioFacade& m) {
+            m.ponerVista(Vista::analisis);
+            std::unique_ptr<QWidget> w(Secciones::analisis(m, *m.proyecto()));
+            return renglonCon(textos(w.get()), QStringLiteral("Objetivo · "));
+        }) << "Objetivo · 0.40 s";
+        QTest::newRow("objetivo · informe") << F([](EstudioFacade& m) {
+            const QString texto = Muestras::plano(LecturaDePdf::leer(Informe::pdf(m, *m.proyecto())).texto);
+            const auto hallado = QRegularExpression(QStringLiteral("para una [^;]*?se busca \\d+\\.\\d+ s\\.")).match(texto);
+            return hallado.hasMatch() ? hallado.captured() : texto;
+        }) << "para una sala de control se busca 0.40 s.";
+
+        // The report's sheets: the status bar, the export dialog and the written file.
+        QTest::newRow("hojas · barra de salidas")
+            << F([](EstudioFacade& m) { return lectura(m, Vista::salidas, QStringLiteral("Informe")).section(QStringLiteral(" · "), 0, 0); })
+            << "6 págs.";
+        QTest::newRow("hojas · diálogo de exportar") << F([](EstudioFacade& m) {
+            ModalExportar modal(m);
+            return modal.nota();
+        }) << "6 páginas";
+        QTest::newRow("hojas · PDF escrito") << F([](EstudioFacade& m) {
+            return QStringLiteral("%1 páginas").arg(LecturaDePdf::leer(Informe::pdf(m, *m.proyecto())).paginas);
+        }) << "6 páginas";
+    }
+
+    void cadaCifraSeLeeIgual()
+    {
+        QFETCH(std::function<QString(EstudioFacade&)>, donde);
+        QFETCH(QString, texto);
+        QCOMPARE(donde(*e), texto);
+    }
+};
+
+QTEST_MAIN(PruebaUnaCifra)
+#include "tst_una_cifra.moc"

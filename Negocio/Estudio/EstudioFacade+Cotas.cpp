@@ -12,7 +12,7 @@
 
 namespace {
 
-std::optional<Cota> cotaDe(const Recinto& r, const QUuid& id)
+std::optional<Cota> copiaDeLaCota(const Recinto& r, const QUuid& id)
 {
     for (const Cota& cota : r.cotas)
         if (cota.id == id)
@@ -86,7 +86,7 @@ void EstudioFacade::terminarCota()
 void EstudioFacade::quitarCota(const QUuid& id)
 {
     const Recinto* recinto = recintoActivo();
-    const std::optional<Cota> cota = recinto ? cotaDe(*recinto, id) : std::nullopt;
+    const std::optional<Cota> cota = recinto ? copiaDeLaCota(*recinto, id) : std::nullopt;
     if (!cota)
         return;
     const QString titulo = conLargo("Quitó una cota · ", *cota, *recinto);
@@ -99,7 +99,7 @@ void EstudioFacade::quitarCota(const QUuid& id)
 void EstudioFacade::quitarPuntoDeCota(const QUuid& id, qint64 indice)
 {
     const Recinto* recinto = recintoActivo();
-    const std::optional<Cota> cota = recinto ? cotaDe(*recinto, id) : std::nullopt;
+    const std::optional<Cota> cota = recinto ? copiaDeLaCota(*recinto, id) : std::nullopt;
     if (!cota || indice < 0 || indice >= qint64(cota->puntos.size()))
         return;
     if (cota->puntos.size() <= 2) {

@@ -63,7 +63,8 @@ void PestanasDeProyecto::colocar()
         const double w = anchoDe(i);
         const QRectF tab(x, 0, w, alto);
         zonas_.push_back({pestana(i), tab, Idioma::traducir(QStringLiteral("Doble clic para cambiar el nombre")), true,
-                          Idioma::traducir(abiertos[size_t(i)].proyecto.nombre), true, true, 0});
+                          Idioma::traducir(abiertos[size_t(i)].proyecto.nombre), true, true, 0, nullptr,
+                          Accesible::Eleccion::pestana, abiertos[size_t(i)].proyecto.id == modelo.activoID()});
         zonas_.push_back({punto(i), QRectF(x + 7, alto / 2 - 10, 20, 20), Idioma::traducir(QStringLiteral("Color del proyecto"))});
         zonas_.push_back({cierre(i), QRectF(x + w - 7 - 20, alto / 2 - 10, 20, 20), Idioma::traducir(QStringLiteral("Cerrar la pestaña"))});
         x += w;

@@ -1,12 +1,12 @@
 #include "Pantallas/Paneles/Renglones.h"
 
+#include "SistemaDeDiseno/Componentes/AccesoConPartes.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
-#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -39,47 +39,36 @@ void pintarCifra(QPainter& p, const QRectF& rect, const QString& texto, const QC
 namespace {
 
 // A stop of the list as a screen reader finds it: a list item (a fold's header says
-// whether it is open) that can be pressed.
-class AccesoDeParada : public QAccessibleInterface, public QAccessibleActionInterface {
+// whether it is open, a row with a check box whether it is on) that can be pressed.
+class AccesoDeParada : public AccesoDeParte {
 public:
-    AccesoDeParada(ListaDeRenglones* lista, int indice) : lista_(lista), indice_(indice) {}
+    using AccesoDeParte::AccesoDeParte;
 
+    ListaDeRenglones* lista() const { return static_cast<ListaDeRenglones*>(dueno_.data()); }
     std::optional<ListaDeRenglones::Parada> parada() const
     {
-        if (!lista_)
+        if (!lista())
             return std::nullopt;
-        const auto todas = lista_->paradas();
+        const auto todas = lista()->paradas();
         return indice_ < int(todas.size()) ? std::optional(todas[size_t(indice_)]) : std::nullopt;
     }
     bool isValid() const override { return parada().has_value(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return lista_ ? lista_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(lista_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override
     {
         const auto p = parada();
-        return t == QAccessible::Name && p ? lista_->nombreDe(*p) : QString();
+        return t == QAccessible::Name && p ? lista()->nombreDe(*p) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
         const auto p = parada();
-        if (!p)
-            return {};
-        const QRect r = lista_->rectDe(*p).toAlignedRect();
-        return QRect(lista_->mapToGlobal(r.topLeft()), r.size());
+        return p ? enLaPantalla(lista()->rectDe(*p)) : QRect();
     }
     QAccessible::Role role() const override
     {
         const auto p = parada();
         if (!p)
             return QAccessible::ListItem;
-        const RenglonDeLista& r = lista_->renglones()[size_t(p->renglon)];
+        const RenglonDeLista& r = lista()->renglones()[size_t(p->renglon)];
         if (r.marcado)
             return QAccessible::CheckBox;
         if (r.boton)
@@ -92,9 +81,9 @@ public:
         const auto p = parada();
         if (!p)
             return estado;
-        const RenglonDeLista& r = lista_->renglones()[size_t(p->renglon)];
+        const RenglonDeLista& r = lista()->renglones()[size_t(p->renglon)];
         estado.focusable = true;
-        estado.focused = lista_->hasFocus() && lista_->actual() == p;
+        estado.focused = lista()->hasFocus() && lista()->actual() == p;
         estado.selectable = true;
         estado.selected = r.elegido;
         if (r.marcado) {
@@ -106,51 +95,20 @@ public:
             estado.expanded = *r.abierto;
             estado.collapsed = !*r.abierto;
         }
-        estado.invisible = !lista_->isVisible();
+        estado.invisible = !lista()->isVisible();
         return estado;
     }
-    void* interface_cast(QAccessible::InterfaceType tipo) override
-    {
-        return tipo == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& accion) override
     {
         if (const auto p = parada(); p && accion == pressAction())
-            lista_->pulsar(*p);
+            lista()->pulsar(*p);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-    QPointer<ListaDeRenglones> lista_;
-    int indice_;
 };
 
-class AccesoDeLista : public QAccessibleWidget {
+class AccesoDeLista : public AccesoConPartes {
 public:
-    explicit AccesoDeLista(ListaDeRenglones* lista) : QAccessibleWidget(lista, QAccessible::List) {}
-    ~AccesoDeLista() override
-    {
-        for (QAccessible::Id id : hijos_)
-            QAccessible::deleteAccessibleInterface(id);
-    }
+    explicit AccesoDeLista(ListaDeRenglones* lista) : AccesoConPartes(lista, QAccessible::List) {}
     ListaDeRenglones* lista() const { return static_cast<ListaDeRenglones*>(widget()); }
-    int childCount() const override { return int(lista()->paradas().size()); }
-    QAccessibleInterface* child(int indice) const override
-    {
-        if (indice < 0 || indice >= childCount())
-            return nullptr;
-        while (int(hijos_.size()) <= indice)
-            hijos_.push_back(QAccessible::registerAccessibleInterface(new AccesoDeParada(lista(), int(hijos_.size()))));
-        return QAccessible::accessibleInterface(hijos_[size_t(indice)]);
-    }
-    int indexOfChild(const QAccessibleInterface* hijo) const override
-    {
-        for (size_t i = 0; i < hijos_.size(); ++i)
-            if (QAccessible::accessibleInterface(hijos_[i]) == hijo)
-                return int(i);
-        return -1;
-    }
     QAccessibleInterface* focusChild() const override
     {
         const auto todas = lista()->paradas();
@@ -159,8 +117,9 @@ public:
         return lista()->hasFocus() && es != todas.end() ? child(int(es - todas.begin())) : nullptr;
     }
 
-private:
-    mutable std::vector<QAccessible::Id> hijos_;
+protected:
+    int cuantasPartes() const override { return int(lista()->paradas().size()); }
+    QAccessibleInterface* crearParte(int indice) const override { return new AccesoDeParada(lista(), indice); }
 };
 
 QAccessibleInterface* accesoDeLista(const QString&, QObject* objeto)

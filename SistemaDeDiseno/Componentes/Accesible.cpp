@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 namespace Accesible {
 

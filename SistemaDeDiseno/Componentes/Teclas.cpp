@@ -1,10 +1,9 @@
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 
+#include "SistemaDeDiseno/Componentes/AccesoConPartes.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
-#include <QAccessibleWidget>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QPainter>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -59,14 +58,41 @@ Medida medidaPara(const QList<Opcion>& opciones, double ancho)
 
 // What a screen reader finds in a segmented control: a named group of radio buttons, one
 // per key, the lit one checked; pressing one chooses it as a click does.
-class AccesoDeTeclas : public QAccessibleWidget {
+class AccesoDeTecla : public AccesoDeParte {
 public:
-    explicit AccesoDeTeclas(Teclas* teclas) : QAccessibleWidget(teclas, QAccessible::Grouping) {}
-    ~AccesoDeTeclas() override
+    using AccesoDeParte::AccesoDeParte;
+
+    Teclas* teclas() const { return static_cast<Teclas*>(dueno_.data()); }
+    bool isValid() const override { return teclas() && indice_ < teclas()->opciones().size(); }
+    QString text(QAccessible::Text t) const override
     {
-        for (QAccessible::Id id : hijos_)
-            QAccessible::deleteAccessibleInterface(id);
+        return t == QAccessible::Name && isValid() ? Dibujo::t(teclas()->opciones()[indice_].nombre) : QString();
     }
+    QRect rect() const override { return isValid() ? enLaPantalla(teclas()->rectDeTecla(indice_)) : QRect(); }
+    QAccessible::Role role() const override { return QAccessible::RadioButton; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State estado;
+        if (!isValid())
+            return estado;
+        estado.checkable = true;
+        estado.checked = teclas()->indiceElegido() == indice_;
+        estado.focusable = true;
+        estado.focused = estado.checked && teclas()->hasFocus();
+        estado.disabled = !teclas()->isEnabled();
+        estado.invisible = !teclas()->isVisible();
+        return estado;
+    }
+    void doAction(const QString& accion) override
+    {
+        if (accion == pressAction() && isValid() && teclas()->isEnabled())
+            Q_EMIT teclas()->elegida(teclas()->opciones()[indice_].valor);
+    }
+};
+
+class AccesoDeTeclas : public AccesoConPartes {
+public:
+    explicit AccesoDeTeclas(Teclas* teclas) : AccesoConPartes(teclas, QAccessible::Grouping) {}
 
     Teclas* teclas() const { return static_cast<Teclas*>(widget()); }
 
@@ -78,102 +104,16 @@ public:
             return texto;
         return TextoPlano::leido(widget()->toolTip());
     }
-
-    int childCount() const override { return int(teclas()->opciones().size()); }
-    QAccessibleInterface* child(int indice) const override;
-    int indexOfChild(const QAccessibleInterface* hijo) const override
-    {
-        for (size_t i = 0; i < hijos_.size(); ++i)
-            if (QAccessible::accessibleInterface(hijos_[i]) == hijo)
-                return int(i);
-        return -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (QAccessibleInterface* h = child(i); h && h->rect().contains(x, y))
-                return h;
-        return nullptr;
-    }
     QAccessibleInterface* focusChild() const override
     {
         const int i = teclas()->indiceElegido();
         return teclas()->hasFocus() && i >= 0 ? child(i) : nullptr;
     }
 
-private:
-    mutable std::vector<QAccessible::Id> hijos_;
+protected:
+    int cuantasPartes() const override { return int(teclas()->opciones().size()); }
+    QAccessibleInterface* crearParte(int indice) const override { return new AccesoDeTecla(teclas(), indice); }
 };
-
-class AccesoDeTecla : public QAccessibleInterface, public QAccessibleActionInterface {
-public:
-    AccesoDeTecla(Teclas* teclas, int indice) : teclas_(teclas), indice_(indice) {}
-
-    bool isValid() const override { return teclas_ && indice_ < teclas_->opciones().size(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return teclas_ ? teclas_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(teclas_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t != QAccessible::Name || !isValid())
-            return {};
-        return Dibujo::t(teclas_->opciones()[indice_].nombre);
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect r = teclas_->rectDeTecla(indice_).toAlignedRect();
-        return QRect(teclas_->mapToGlobal(r.topLeft()), r.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::RadioButton; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State estado;
-        if (!isValid())
-            return estado;
-        estado.checkable = true;
-        estado.checked = teclas_->indiceElegido() == indice_;
-        estado.focusable = true;
-        estado.focused = estado.checked && teclas_->hasFocus();
-        estado.disabled = !teclas_->isEnabled();
-        estado.invisible = !teclas_->isVisible();
-        return estado;
-    }
-    void* interface_cast(QAccessible::InterfaceType tipo) override
-    {
-        return tipo == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& accion) override
-    {
-        if (accion == pressAction() && isValid() && teclas_->isEnabled())
-            Q_EMIT teclas_->elegida(teclas_->opciones()[indice_].valor);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-    QPointer<Teclas> teclas_;
-    int indice_;
-};
-
-QAccessibleInterface* AccesoDeTeclas::child(int indice) const
-{
-    if (indice < 0 || indice >= childCount())
-        return nullptr;
-    while (int(hijos_.size()) <= indice) {
-        auto* hijo = new AccesoDeTecla(teclas(), int(hijos_.size()));
-        hijos_.push_back(QAccessible::registerAccessibleInterface(hijo));
-    }
-    return QAccessible::accessibleInterface(hijos_[size_t(indice)]);
-}
 
 static QAccessibleInterface* accesoDeTeclas(const QString&, QObject* objeto)
 {

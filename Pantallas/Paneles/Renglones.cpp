@@ -343,6 +343,12 @@ void ListaDeRenglones::colocarPuntos()
     for (size_t k = 0; k < puntos_.size(); ++k) {
         const int i = filasDePuntos_[k];
         puntos_[k]->move(Renglones::cajaDelMenu(rectDe(i)).topLeft().toPoint());
+        // Each row's dots say whose actions they open, not only "more actions".
+        const QString nombre = nombreDe(Parada{i, -1});
+        const QString dicho = nombre.isEmpty() ? Dibujo::t(QStringLiteral("Más acciones"))
+                                               : Dibujo::t(QStringLiteral("Más acciones")) + QStringLiteral(" · ") + nombre;
+        if (puntos_[k]->accessibleName() != dicho)
+            puntos_[k]->setAccessibleName(dicho);
         puntos_[k]->setDiscreto(!renglones_[size_t(i)].menuSiempre && i != encima_);
     }
 }

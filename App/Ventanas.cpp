@@ -19,6 +19,7 @@
 #include "Pantallas/Inicio/VentanaInicio.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Plano/Plano.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Superficie.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -241,8 +242,37 @@ void Ventanas::abrirEstudio()
         };
         lugar(Qt::CTRL | Qt::Key_BracketLeft, &EstudioFacade::irAtras);
         lugar(Qt::CTRL | Qt::Key_BracketRight, &EstudioFacade::irAdelante);
+        // F6 is the keyboard's way into the windows that float beside the study window (a
+        // torn-off panel, the card) and back: nothing else reaches them, since Tab stays
+        // within a window.
+        auto* otraVentana = new QAction(ventanaEstudio_);
+        otraVentana->setShortcut(QKeySequence(Qt::Key_F6));
+        otraVentana->setShortcutContext(Qt::ApplicationShortcut);
+        connect(otraVentana, &QAction::triggered, this, &Ventanas::irALaSiguienteVentana);
+        ventanaEstudio_->addAction(otraVentana);
     }
     alFrenteYActiva(ventanaEstudio_);
+}
+
+void Ventanas::irALaSiguienteVentana()
+{
+    if (!ventanaEstudio_ || !ventanaEstudio_->isVisible())
+        return;
+    QList<QWidget*> ronda{ventanaEstudio_};
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != ventanaEstudio_ && w->isVisible() && (w->windowFlags() & Qt::Tool) == Qt::Tool && Foco::primeroEn(w))
+            ronda << w;
+    // In a fixed order, whatever order Qt keeps its windows in.
+    std::sort(ronda.begin() + 1, ronda.end(), [](const QWidget* a, const QWidget* b) { return a->objectName() < b->objectName(); });
+    const qsizetype aqui = ronda.indexOf(QApplication::activeWindow());
+    QWidget* siguiente = ronda[(aqui + 1) % ronda.size()];
+    siguiente->raise();
+    siguiente->activateWindow();
+    QWidget* foco = siguiente->focusWidget();
+    if (!foco || !foco->isVisible())
+        foco = Foco::primeroEn(siguiente);
+    if (foco)
+        foco->setFocus(Qt::ShortcutFocusReason);
 }
 
 void Ventanas::abrirInicio()

@@ -44,6 +44,9 @@ public:
 
     void abrirEstudio();
     void abrirInicio();
+    // The next of the study window and the windows floating beside it, active with the
+    // focus in it (F6).
+    void irALaSiguienteVentana();
     void abrirPrimeraVez();
     // At a settings section (its case name) when given; the section is kept otherwise.
     void abrirAjustes(const std::optional<QString>& seccion = std::nullopt);

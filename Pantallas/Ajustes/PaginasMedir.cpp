@@ -13,6 +13,7 @@
 #include "Nucleo/Audio/Tomador.h"
 #include "Pantallas/Ajustes/Filas.h"
 #include "Pantallas/Graficas/Grafica.h"
+#include "SistemaDeDiseno/Componentes/BotonQueEspera.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
@@ -295,8 +296,8 @@ QWidget* audio(AjustesFacade& modelo)
             QStringLiteral("El barrido nunca pasa de aquí, aunque subas el nivel. Protege bocinas y oídos."),
             Enlace::numero(a, &Ajustes::Datos::topeDeSalida, QStringLiteral("dBFS"), 0, 96, {-40, 0}));
 
-    auto* probarA = new Boton(QString(), Boton::Estilo::normal, Boton::Talla::s);
-    auto* probarB = new Boton(QString(), Boton::Estilo::normal, Boton::Talla::s);
+    auto* probarA = new BotonQueEspera(QString(), Boton::Estilo::normal, Boton::Talla::s);
+    auto* probarB = new BotonQueEspera(QString(), Boton::Estilo::normal, Boton::Talla::s);
     probarA->setObjectName(QStringLiteral("probarA"));
     probarB->setObjectName(QStringLiteral("probarB"));
     QObject::connect(probarA, &Boton::pulsado, &modelo, [&modelo] { modelo.probar(Bocina::Letra::a); });
@@ -321,7 +322,7 @@ QWidget* audio(AjustesFacade& modelo)
     p->fila(QStringLiteral("Frecuencia de muestreo"), QStringLiteral("La decide el servidor de sonido: aquí se le pide, y se graba a la que dé el micrófono."), frecuencia);
     auto* latencia = lectura(QString(), 12, Fichas::texto2());
     latencia->setObjectName(QStringLiteral("latencia"));
-    auto* medirOtraVez = new Boton(QString(), Boton::Estilo::normal, Boton::Talla::s);
+    auto* medirOtraVez = new BotonQueEspera(QString(), Boton::Estilo::normal, Boton::Talla::s);
     medirOtraVez->setObjectName(QStringLiteral("medirLatencia"));
     QObject::connect(medirOtraVez, &Boton::pulsado, &modelo, &AjustesFacade::medirLatencia);
     p->fila(QStringLiteral("Latencia de ida y vuelta"),

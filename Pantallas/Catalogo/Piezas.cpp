@@ -58,6 +58,8 @@ std::vector<std::pair<double, double>> tramos(const std::vector<Columna>& column
 QScrollArea* areaDeLista(bool conBarra, QVBoxLayout** filas, QWidget* padre)
 {
     auto* area = new QScrollArea(padre);
+    // No stop of the Tab order: its controls are, and it scrolls to them.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -47,20 +47,23 @@ Formulario::Formulario(const QString& icono, const QString& titulo, const QStrin
     connect(tarjeta_, &Modal::cerrar, this, &QDialog::reject);
 }
 
-CampoDeTexto* Formulario::campo(int fila, int columna, int columnas, const QString& marcador, const QString& texto)
+CampoDeTexto* Formulario::campo(int fila, int columna, int columnas, const QString& marcador, const QString& texto,
+                                const QString& nombre)
 {
     auto* c = new CampoDeTexto(marcador);
     c->setTexto(texto);
-    c->edicion()->setAccessibleName(Dibujo::t(marcador));
+    c->edicion()->setAccessibleName(Dibujo::t(nombre.isEmpty() ? marcador : nombre));
     rejilla_->addWidget(c, fila, columna, 1, columnas);
     if (!primero_)
         primero_ = c;
     return c;
 }
 
-Desplegable* Formulario::desplegable(int fila, const QList<Opcion>& opciones, const QVariant& valor)
+Desplegable* Formulario::desplegable(int fila, const QList<Opcion>& opciones, const QVariant& valor, const QString& nombre)
 {
     auto* d = new Desplegable(opciones, valor);
+    if (!nombre.isEmpty())
+        d->setAccessibleName(Dibujo::t(nombre));
     connect(d, &Desplegable::elegida, d, [d](const QVariant& v) { d->setValor(v); });
     rejilla_->addWidget(d, fila, 0, 1, 2);
     if (!primero_)

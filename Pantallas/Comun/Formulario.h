@@ -22,10 +22,13 @@ public:
     Formulario(const QString& icono, const QString& titulo, const QString& informativo, const QString& confirmar,
                QWidget* sobre = nullptr);
 
-    // A text field in the grid of two columns; `columnas` 2 spans both.
-    CampoDeTexto* campo(int fila, int columna, int columnas, const QString& marcador, const QString& texto = {});
-    // A drop-down over both columns; it shows the option picked.
-    Desplegable* desplegable(int fila, const QList<Opcion>& opciones, const QVariant& valor);
+    // A text field in the grid of two columns; `columnas` 2 spans both. A screen reader
+    // calls it `nombre`, or by its placeholder when that says what the field asks for (not
+    // when it is an example of an answer).
+    CampoDeTexto* campo(int fila, int columna, int columnas, const QString& marcador, const QString& texto = {},
+                        const QString& nombre = {});
+    // A drop-down over both columns, called `nombre`; it shows the option picked.
+    Desplegable* desplegable(int fila, const QList<Opcion>& opciones, const QVariant& valor, const QString& nombre = {});
 
     Modal* tarjeta() const { return tarjeta_; }
     Boton* botonConfirmar() const { return confirmar_; }

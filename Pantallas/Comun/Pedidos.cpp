@@ -129,7 +129,7 @@ void guardarVersionConNombre(EstudioFacade& estudio, const std::function<void()>
     }
     Formulario f(QStringLiteral("copy"), QStringLiteral("Guardar una versión"),
                  QStringLiteral("Queda marcada en el historial y se puede volver a ella."), QStringLiteral("Guardar"));
-    CampoDeTexto* nombre = f.campo(0, 0, 2, QStringLiteral("antes de medir"));
+    CampoDeTexto* nombre = f.campo(0, 0, 2, QStringLiteral("antes de medir"), {}, QStringLiteral("Nombre"));
     if (f.exec() != QDialog::Accepted)
         return;
     estudio.guardarVersion(nombre->texto().isEmpty() ? tr_("sin nombre") : nombre->texto());
@@ -146,7 +146,7 @@ void renombrarVersion(EstudioFacade& estudio, const QUuid& version)
     const NombreDePropuesta partes = partirNombre(v->nombre);
     Formulario f(QStringLiteral("edit"), QStringLiteral("Renombrar la propuesta"),
                  Idioma::hecho(tr_("El número (%1) se queda.").arg(partes.numero)), QStringLiteral("Renombrar"));
-    CampoDeTexto* resto = f.campo(0, 0, 2, QString(), partes.resto);
+    CampoDeTexto* resto = f.campo(0, 0, 2, QString(), partes.resto, QStringLiteral("Nombre"));
     if (f.exec() == QDialog::Accepted)
         estudio.renombrarVersion(version, resto->texto());
 }
@@ -155,7 +155,7 @@ void agregarPartida(EstudioFacade& estudio)
 {
     Formulario f(QStringLiteral("recibo"), QStringLiteral("Agregar una partida"),
                  QStringLiteral("Concepto, cantidad y precio unitario (ya con margen)."), QStringLiteral("Agregar"));
-    CampoDeTexto* concepto = f.campo(0, 0, 2, QStringLiteral("Flete"));
+    CampoDeTexto* concepto = f.campo(0, 0, 2, QStringLiteral("Flete"), {}, QStringLiteral("Concepto"));
     CampoDeTexto* cantidad = f.campo(1, 0, 1, QStringLiteral("Cantidad"), QStringLiteral("1"));
     CampoDeTexto* unidad = f.campo(1, 1, 1, QStringLiteral("Unidad"), tr_("lote"));
     CampoDeTexto* precio = f.campo(2, 0, 2, QStringLiteral("Precio unitario"));
@@ -171,7 +171,7 @@ void agregarExclusion(EstudioFacade& estudio)
 {
     Formulario f(QStringLiteral("recibo"), QStringLiteral("Agregar una exclusión"),
                  QStringLiteral("Va por escrito en «No incluye» de esta cotización."), QStringLiteral("Agregar"));
-    CampoDeTexto* texto = f.campo(0, 0, 2, QStringLiteral("Permisos y licencias"));
+    CampoDeTexto* texto = f.campo(0, 0, 2, QStringLiteral("Permisos y licencias"), {}, QStringLiteral("Texto"));
     if (f.exec() != QDialog::Accepted)
         return;
     const QString exclusion = sinBordes(texto->texto());
@@ -186,12 +186,12 @@ void agregarCapaPropia(EstudioFacade& estudio)
                  QStringLiteral("Nombre, tipo, espesor y densidad. El módulo (GPa) y la pérdida η solo cuentan en "
                                 "paneles; si no los sabes, deja los que vienen."),
                  QStringLiteral("Agregar"));
-    CampoDeTexto* nombre = f.campo(0, 0, 2, QStringLiteral("Fibrocemento 8 mm"));
+    CampoDeTexto* nombre = f.campo(0, 0, 2, QStringLiteral("Fibrocemento 8 mm"), {}, QStringLiteral("Nombre"));
     const QList<Opcion> tipos = {{int(T::panel), QStringLiteral("Panel (hoja)")},
                                  {int(T::absorbente), QStringLiteral("Absorbente")},
                                  {int(T::camara), QStringLiteral("Cámara de aire")},
                                  {int(T::bastidor), QStringLiteral("Bastidor")}};
-    Desplegable* tipo = f.desplegable(1, tipos, int(T::panel));
+    Desplegable* tipo = f.desplegable(1, tipos, int(T::panel), QStringLiteral("Tipo"));
     CampoDeTexto* espesor = f.campo(2, 0, 1, QStringLiteral("Espesor (mm)"));
     CampoDeTexto* densidad = f.campo(2, 1, 1, QStringLiteral("Densidad (kg/m³)"));
     CampoDeTexto* modulo = f.campo(3, 0, 1, QStringLiteral("Módulo (GPa)"), QStringLiteral("3"));

@@ -245,6 +245,8 @@ QWidget* ModalOtraVersion::formaDeLimpiar()
             filas->addWidget(fila);
         }
     auto* desplazable = new QScrollArea;
+    // No stop of the Tab order: its controls are, and it scrolls to them.
+    desplazable->setFocusPolicy(Qt::NoFocus);
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setWidgetResizable(true);
     desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

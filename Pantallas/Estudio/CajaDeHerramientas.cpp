@@ -87,7 +87,8 @@ void CajaDeHerramientas::colocar()
             if (tieneVariantes(modelo.vista(), h))
                 ayuda += Idioma::traducir(QStringLiteral(" · mantén apretado para ver sus variantes"));
             zonas_.push_back({int(Herramienta::Caso(h)), QRectF(margen, y, lado, lado), ayuda, true,
-                              Idioma::traducir(h.nombre()), true, true, 7});
+                              Idioma::traducir(h.nombre()), true, true, 7, nullptr, Accesible::Eleccion::opcion,
+                              modelo.herramienta() == h});
             y += lado + entre;
         }
     }

@@ -6,6 +6,7 @@
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QMenu>
+#include <QTimer>
 #include <QMouseEvent>
 
 QString tituloDePanel(Panel panel) { return panel.nombre(); }
@@ -122,7 +123,8 @@ void PestanasDePanel::colocar()
     for (double& w : anchos)
         w += margen;
     for (size_t i = 0; i < pestanas.size(); ++i)
-        zonas_.push_back({int(Panel::Caso(pestanas[i])), {}, {}, true, Idioma::traducir(tituloDePanel(pestanas[i])), true, true, 0});
+        zonas_.push_back({int(Panel::Caso(pestanas[i])), {}, {}, true, Idioma::traducir(tituloDePanel(pestanas[i])), true, true,
+                          0, nullptr, Accesible::Eleccion::pestana, pestanas[i] == panel_});
     const auto repartidos = Pintura::repartirAnchos(anchos, disponible);
     double x = 0;
     for (size_t i = 0; i < pestanas.size(); ++i) {
@@ -145,6 +147,26 @@ void PestanasDePanel::clic(int id, QMouseEvent*)
         return;
     }
     modelo.elegirPestana(Panel(Panel::Caso(id)));
+}
+
+void PestanasDePanel::teclaPulsada(int id)
+{
+    clic(id, nullptr);
+    if (id == sacar)
+        return;
+    // The chosen panel shows under a strip of its own, and the one pressed hides with its
+    // panel: the focus goes to the same tab on the strip now shown, not on down the window.
+    QPointer<QWidget> columna = parentWidget();
+    QTimer::singleShot(0, columna, [columna, id] {
+        if (!columna)
+            return;
+        for (PestanasDePanel* tira : columna->findChildren<PestanasDePanel*>())
+            if (tira->isVisible())
+                if (TeclaDeZona* tecla = tira->teclaDe(id); tecla && tecla->isVisible()) {
+                    tecla->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+    });
 }
 
 void PestanasDePanel::abrirOpciones()

@@ -50,6 +50,7 @@ public:
 protected:
     void colocar() override;
     void clic(int id, QMouseEvent* evento) override;
+    void teclaPulsada(int id) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* evento) override;
 

@@ -70,7 +70,8 @@ void PestanasDeProyecto::colocar()
         const QString aviso = Idioma::traducir(QStringLiteral("Sus últimos cambios no están guardados"));
         zonas_.push_back({pestana(i), tab,
                           sinGuardar ? aviso : Idioma::traducir(QStringLiteral("Doble clic para cambiar el nombre")), true,
-                          sinGuardar ? nombre + QStringLiteral(" · ") + aviso : nombre, true, true, 0});
+                          sinGuardar ? nombre + QStringLiteral(" · ") + aviso : nombre, true, true, 0, nullptr,
+                          Accesible::Eleccion::pestana, abiertos[size_t(i)].proyecto.id == modelo.activoID()});
         zonas_.push_back({punto(i), QRectF(x + 7, alto / 2 - 10, 20, 20), Idioma::traducir(QStringLiteral("Color del proyecto"))});
         zonas_.push_back({cierre(i), QRectF(x + w - 7 - 20, alto / 2 - 10, 20, 20), Idioma::traducir(QStringLiteral("Cerrar la pestaña"))});
         x += w;

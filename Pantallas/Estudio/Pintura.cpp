@@ -289,6 +289,7 @@ void Tablero::ponerTeclas()
             t->setAccessibleName(nombre);
         if (t->accessibleDescription() != descripcion)
             t->setAccessibleDescription(descripcion);
+        Accesible::ponerEleccion(t, z.eleccion, z.elegida);
         if (t->isEnabled() != z.activa)
             t->setEnabled(z.activa);
         if (t->isHidden() == !r.isEmpty())

@@ -2,6 +2,7 @@
 // What the frame's painted bars share beside the components' drawing helpers (`Dibujo`):
 // icons in a box, hairlines, captions and badges, and a board that knows its clickable zones, hover and tooltips.
 
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/Icono.h"
@@ -94,6 +95,10 @@ protected:
         // A widget of the board's own that stands for the zone (a real button): it takes
         // the zone's place in the Tab chain and no key stop is made for it.
         QWidget* control = nullptr;
+        // A tab of a strip or an option of a set (a tool): its key stop tells a screen
+        // reader so, and whether it is the chosen one.
+        Accesible::Eleccion eleccion = Accesible::Eleccion::ninguna;
+        bool elegida = false;
     };
     // Fills `zonas_`; runs before every paint and pointer event.
     virtual void colocar() = 0;

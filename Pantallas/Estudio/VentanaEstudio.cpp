@@ -17,6 +17,7 @@
 #include "Pantallas/Estudio/VentanaDePaneles.h"
 #include "SistemaDeDiseno/Componentes/Aparicion.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Reconstruccion.h"
 
 #include <QApplication>
@@ -334,6 +335,14 @@ void VentanaEstudio::resizeEvent(QResizeEvent* e)
 void VentanaEstudio::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // Opened (not restored from the taskbar), the window starts where a person works: the
+    // dialog over the veil keeps its own field, else the canvas. Left to Qt, the first
+    // stop of the Tab chain, the close button, would take Space.
+    if (!e->spontaneous() && !dialogo()) {
+        QWidget* inicio = Foco::primeroEn(lienzo_, Qt::ClickFocus);
+        // An empty canvas still holds the focus, where a key does nothing.
+        Foco::empezarEn(inicio ? inicio : lienzo_);
+    }
     if (mostrada_)
         return;
     // The floating windows come in line with the model when the window first shows.

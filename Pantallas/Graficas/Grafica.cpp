@@ -517,6 +517,9 @@ Teclas* Grafica::agregarTeclas(std::function<QStringList()> nombres, std::functi
                                std::function<void(int)> elegir)
 {
     auto* teclas = new Teclas(this);
+    // Called by the chart's title, the caption it stands beside.
+    if (const auto* titulo = cabecera_->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        teclas->setAccessibleName(titulo->text());
     refrescarTeclas_.push_back(atarTeclas(*teclas, std::move(nombres), std::move(elegida), std::move(elegir)));
     agregarControl(teclas);
     return teclas;

@@ -119,11 +119,13 @@ ModalImportar::ModalImportar(InicioFacade& modelo, QWidget* padre, PedirArchivo 
     // previous one.
     distancia_ = new CampoNumerico(modelo.metrosEntrePuntos(), QStringLiteral("m"), 2, 76, f[1]);
     distancia_->setRango(Rangos::distanciaEnElPlano);
+    distancia_->edicion()->setAccessibleName(Idioma::traducir(titulos[1]));
     f[1]->control->addWidget(distancia_);
     f[1]->control->addStretch(1);
     connect(distancia_, &CampoNumerico::confirmado, this, &ModalImportar::tomarDistancia);
 
     giro_ = new Deslizador(std::clamp(modelo.giro(), -15.0, 15.0), -15, 15, f[2]);
+    giro_->setAccessibleName(Idioma::traducir(titulos[2]));
     f[2]->control->addWidget(giro_);
     connect(giro_, &Deslizador::valorCambiado, this, [&modelo](double grados) {
         if (std::abs(modelo.giro() - grados) >= 0.005)

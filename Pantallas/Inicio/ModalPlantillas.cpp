@@ -141,6 +141,8 @@ ModalPlantillas::ModalPlantillas(InicioFacade& modelo, QWidget* padre)
     const int filas = int((lista.size() + 2) / 3);
     if (filas > 2) {
         auto* desplazable = new QScrollArea(caja);
+        // No stop of the Tab order: its controls are, and it scrolls to them.
+        desplazable->setFocusPolicy(Qt::NoFocus);
         desplazable->setWidget(rejillaCaja);
         desplazable->setWidgetResizable(true);
         desplazable->setFrameShape(QFrame::NoFrame);
@@ -172,6 +174,7 @@ ModalPlantillas::ModalPlantillas(InicioFacade& modelo, QWidget* padre)
                           0, Qt::AlignVCenter);
     auto* alto = new CampoNumerico(modelo.alto(), QStringLiteral("m"), 2, 76, caja);
     alto->setObjectName(QStringLiteral("alto"));
+    alto->edicion()->setAccessibleName(Idioma::traducir(QStringLiteral("Alto")));
     alto->setRango(std::pair{Geometria::altoMinimo, Geometria::altoMaximo});
     filaDelPie->addWidget(alto, 0, Qt::AlignVCenter);
     columna->addLayout(filaDelPie);

@@ -40,6 +40,8 @@ ModalProyectoNuevo::ModalProyectoNuevo(InicioFacade& modelo, QWidget* padre)
     capa->addStretch(1);
     nombre_ = new CampoDeTexto(QStringLiteral("Casa Reforma"), caja);
     nombre_->setFixedWidth(230);
+    // Called by its caption, not by the example it shows while empty.
+    nombre_->edicion()->setAccessibleName(Idioma::traducir(QStringLiteral("Nombre del proyecto")));
     capa->addWidget(nombre_);
     columna->addWidget(Inicio::filete(caja));
 
@@ -53,6 +55,7 @@ ModalProyectoNuevo::ModalProyectoNuevo(InicioFacade& modelo, QWidget* padre)
     capa->addStretch(1);
     cliente_ = new CampoDeTexto(QStringLiteral("Estudio Acústico"), caja);
     cliente_->setFixedWidth(230);
+    cliente_->edicion()->setAccessibleName(Idioma::traducir(QStringLiteral("Cliente")));
     capa->addWidget(cliente_);
 
     columna->addWidget(fila(caja, 44, capa));

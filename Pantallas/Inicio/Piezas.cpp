@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Literal.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -105,7 +106,8 @@ void Enlace::pintar(QPainter& pintor)
 Modal::Modal(Icono icono, const QString& titulo, const QString& subtitulo, int ancho, QWidget* padre)
     : ::Modal(icono.nombre(), titulo, subtitulo, ancho, true, padre)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the focus when nothing in it can (for Esc), but is no stop of the Tab order.
+    setFocusPolicy(Qt::ClickFocus);
     auto* cuerpo = new QWidget(this);
     cuerpo_ = new QVBoxLayout(cuerpo);
     cuerpo_->setContentsMargins(0, 0, 0, 0);
@@ -135,8 +137,11 @@ Boton* Modal::agregarBoton(const QString& titulo, Boton::Estilo estilo, bool pre
 void Modal::showEvent(QShowEvent* evento)
 {
     ::Modal::showEvent(evento);
-    if (!focusWidget())
-        setFocus();
+    // The focus starts on its first field or control, where a person starts.
+    if (!focusWidget()) {
+        QWidget* primero = Foco::primeroEn(this);
+        (primero ? primero : this)->setFocus();
+    }
 }
 
 void Modal::keyPressEvent(QKeyEvent* evento)

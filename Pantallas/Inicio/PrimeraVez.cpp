@@ -33,7 +33,9 @@ PrimeraVez::PrimeraVez(std::function<void()> buscar, std::function<void()> despu
     : QWidget(padre), buscar_(std::move(buscar)), despues_(std::move(despues))
 {
     resize(520, 334);
-    setFocusPolicy(Qt::StrongFocus);
+    // It holds the focus as it opens, so that a first Space or Return chooses nothing;
+    // Tab goes to its two buttons only.
+    setFocusPolicy(Qt::ClickFocus);
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(34, 48 + 76 + 38, 34, 0);
     capa->setSpacing(0);
@@ -94,6 +96,13 @@ bool PrimeraVez::buscarCalibracion(QWidget* sobre, Ajustes& ajustes, const std::
     alerta.setWindowModality(Qt::ApplicationModal);
     alerta.exec();
     return false;
+}
+
+void PrimeraVez::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    if (!window()->focusWidget())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void PrimeraVez::paintEvent(QPaintEvent*)

@@ -24,6 +24,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseDoubleClickEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;

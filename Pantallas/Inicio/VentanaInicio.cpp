@@ -281,6 +281,8 @@ QWidget* VentanaInicio::derecha()
     cuerpo_->addWidget(sinCoincidencias_);
 
     auto* desplazable = new QScrollArea(cuerpo_);
+    // No stop of the Tab order: its controls are, and it scrolls to them.
+    desplazable->setFocusPolicy(Qt::NoFocus);
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setWidgetResizable(true);
     desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -68,6 +68,7 @@ ModalNuevaForma::ModalNuevaForma(EstudioFacade& modelo, QWidget* padre)
     const std::vector<FormaDelRecinto> formas{FormaDelRecinto::rectangulo, FormaDelRecinto::enL, FormaDelRecinto::aMano};
     teclas_ = new Teclas(opcionesDeLista(formas, [](FormaDelRecinto f) { return nombre(f); }), QVariant::fromValue(forma_));
     teclas_->setObjectName(QStringLiteral("forma"));
+    teclas_->setAccessibleName(Idioma::traducir(QStringLiteral("Empezar la forma de nuevo")));
     teclas_->setCrece(true);
     connect(teclas_, &Teclas::elegida, this, [this](const QVariant& v) { elegir(v.value<FormaDelRecinto>()); });
     columna->addWidget(teclas_);

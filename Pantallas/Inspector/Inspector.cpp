@@ -31,6 +31,8 @@ Inspector::Inspector(EstudioFacade& modelo, QWidget* padre)
     columna_->setContentsMargins(0, 0, 0, 0);
     columna_->setSpacing(0);
     desplazable_ = new QScrollArea(this);
+    // No stop of the Tab order: its controls are, and it scrolls to them.
+    desplazable_->setFocusPolicy(Qt::NoFocus);
     desplazable_->setFrameShape(QFrame::NoFrame);
     desplazable_->setWidgetResizable(true);
     desplazable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

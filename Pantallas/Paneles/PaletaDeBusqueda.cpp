@@ -149,6 +149,7 @@ PaletaDeBusqueda::PaletaDeBusqueda(EstudioFacade& modelo, QWidget* padre) : QWid
     const Paneles::Desplazable resultados = Paneles::desplazable(tarjeta_, 8);
     desplazable_ = resultados.area;
     lista_ = resultados.lista;
+    lista_->setAccessibleName(Idioma::traducir(QStringLiteral("Buscar")));
     columna->addWidget(desplazable_);
     columna->addWidget(new Filete(false, tarjeta_));
     columna->addWidget(new Pistas(tarjeta_));
@@ -217,6 +218,8 @@ void PaletaDeBusqueda::reconstruir()
             const bool esElegido = posicion == elegido;
             const QString derecha = Idioma::traducir(h.atajo ? *h.atajo : h.tipo);
             const double puntos = h.atajo ? 10 : 10.5;
+            r.nombre = Idioma::traducir(h.titulo) + QStringLiteral(" · ") + derecha;
+            r.elegido = esElegido;
             r.pintar = [h, esElegido, derecha, puntos](QPainter& p, const QRectF& rect, bool) {
                 const QRectF fondo = rect.adjusted(6, 0, -6, 0);
                 if (esElegido)

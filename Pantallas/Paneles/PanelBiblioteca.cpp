@@ -76,6 +76,7 @@ QString PanelBiblioteca::valor(Pestana pestana)
 PanelBiblioteca::PanelBiblioteca(EstudioFacade& modelo, QWidget* padre) : MarcoDePanel(modelo, padre)
 {
     setObjectName(QStringLiteral("panel biblioteca"));
+    lista()->setAccessibleName(Idioma::traducir(QStringLiteral("Biblioteca")));
     seguir(&EstudioFacade::abiertosCambio);
     seguir(&EstudioFacade::activoIDCambio);
     seguir(&EstudioFacade::versionActivaIDCambio);
@@ -270,6 +271,9 @@ std::vector<RenglonDeLista> PanelBiblioteca::armar()
 
         RenglonDeLista r;
         r.clave = claveDeFila(int(i / 2));
+        for (const Ficha& f : fichas)
+            r.nombresDePartes.push_back(f.detalle.isEmpty() ? Idioma::traducir(f.material.nombre)
+                                                            : Idioma::traducir(f.material.nombre) + QStringLiteral(" · ") + f.detalle);
         r.alto = altoDeFila(lineas, compacta, lineaNombre);
         // Each card takes the hover highlight of `Resaltable` over its own fill.
         r.partes = [cuantas = fichas.size()](const QRectF& rect) { return tarjetasDe(rect, cuantas); };

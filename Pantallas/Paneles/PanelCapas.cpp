@@ -1,4 +1,6 @@
 #include "Pantallas/Paneles/PanelCapas.h"
+
+#include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/Boton.h"
@@ -66,6 +68,7 @@ double PanelCapas::opacidadElegida(std::optional<double> opacidad)
 PanelCapas::PanelCapas(EstudioFacade& modelo, QWidget* padre) : MarcoDePanel(modelo, padre)
 {
     setObjectName(QStringLiteral("panel capas"));
+    lista()->setAccessibleName(Idioma::traducir(QStringLiteral("Capas")));
     seguir(&EstudioFacade::capasVisiblesCambio);
     seguir(&EstudioFacade::abiertosCambio);
     seguir(&EstudioFacade::activoIDCambio);
@@ -127,6 +130,8 @@ RenglonDeLista PanelCapas::renglon(const Fila& fila)
     r.alto = 30;
     const bool visible = modelo.capasVisibles().count(fila.capa) > 0;
     const QString cifra = modelo.cuenta(fila.capa);
+    r.nombre = cifra.isEmpty() ? Dibujo::t(fila.nombre) : Dibujo::t(fila.nombre) + QStringLiteral(" · ") + Dibujo::t(cifra);
+    r.marcado = visible;
     r.resaltado = 6;
     r.pintar = [fila, visible, cifra](QPainter& p, const QRectF& rect, bool) {
         double x = rect.left() + margen;

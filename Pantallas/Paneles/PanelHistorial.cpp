@@ -47,6 +47,7 @@ CaraDeBoton caraDeVolver(bool encima)
 PanelHistorial::PanelHistorial(EstudioFacade& modelo, QWidget* padre) : MarcoDePanel(modelo, padre)
 {
     setObjectName(QStringLiteral("panel historial"));
+    lista()->setAccessibleName(Idioma::traducir(QStringLiteral("Historial")));
     seguir(&EstudioFacade::abiertosCambio);
     seguir(&EstudioFacade::activoIDCambio);
     ponerPie(new PieDePanel(QStringLiteral("clock"), QStringLiteral("todo se guarda en el archivo del proyecto"), this));
@@ -194,7 +195,9 @@ RenglonDeLista PanelHistorial::renglon(const EventoDelHistorial& evento, bool pr
             pintarBoton(p, boton, caraDeVolver(encima && punto && boton.contains(*punto)));
         }
     };
+    r.nombre = titulo + QStringLiteral(" · ") + detalle;
     if (conVolver) {
+        r.boton = [this](const QRectF& rect) { return rectDeVolver(rect); };
         // Only the button acts; the rest of the row is text.
         r.clicEn = [this, evento](QPointF en) {
             const auto rect = lista()->rectDe(evento.id.toString(QUuid::WithoutBraces));

@@ -84,6 +84,7 @@ QString cuentaDeTomas(const Barrido& b)
 PanelProyecto::PanelProyecto(EstudioFacade& modelo, QWidget* padre) : MarcoDePanel(modelo, padre)
 {
     setObjectName(QStringLiteral("panel proyecto"));
+    lista()->setAccessibleName(Idioma::traducir(QStringLiteral("Proyecto")));
     seguir(&EstudioFacade::abiertosCambio);
     seguir(&EstudioFacade::activoIDCambio);
     seguir(&EstudioFacade::seleccionCambio);
@@ -451,6 +452,8 @@ RenglonDeLista PanelProyecto::cabeza(const Grupo& grupo, bool plegado)
     RenglonDeLista r;
     r.clave = claveDeGrupo(grupo.titulo);
     r.alto = 26;
+    r.nombre = Dibujo::t(grupo.titulo) + QStringLiteral(" · ") + QString::number(grupo.cuenta);
+    r.abierto = !plegado;
     r.resaltado = 0;
     r.pintar = [grupo, plegado](QPainter& p, const QRectF& rect, bool) {
         const QRectF chev(rect.left() + 10, rect.center().y() - 5, 10, 10);
@@ -486,6 +489,8 @@ RenglonDeLista PanelProyecto::hoja(const Hoja& h)
     RenglonDeLista r;
     r.clave = h.clave;
     r.alto = 25;
+    r.nombre = h.meta.isEmpty() ? Dibujo::t(h.nombre) : Dibujo::t(h.nombre) + QStringLiteral(" · ") + Dibujo::t(h.meta);
+    r.elegido = h.activa;
     r.clic = h.accion;
     r.menu = h.menu;
     r.menuSiempre = h.menuSiempre;

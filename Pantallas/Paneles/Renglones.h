@@ -37,6 +37,16 @@ struct RenglonDeLista {
     double radioDePartes = 6;
     // Shown as the row's tooltip: the whole of a text the row had to shorten.
     QString ayuda;
+    // What a screen reader calls the row (empty: its tooltip), or each of its parts.
+    QString nombre;
+    std::vector<QString> nombresDePartes;
+    // A fold's header says whether it is open, a row with a check box whether it is on;
+    // a row drawn as the chosen one says so.
+    std::optional<bool> abierto;
+    std::optional<bool> marcado;
+    bool elegido = false;
+    // The part of the row a key presses (a button within it); the whole row when absent.
+    std::function<QRectF(const QRectF& rect)> boton;
 };
 
 namespace Renglones {
@@ -68,6 +78,19 @@ public:
 
     QSize sizeHint() const override;
 
+    // The keyboard's place in the list: the rows (and cards of a row) that act, in order.
+    struct Parada {
+        int renglon = -1;
+        int parte = -1;  // −1: the whole row
+        bool operator==(const Parada&) const = default;
+    };
+    std::vector<Parada> paradas() const;
+    std::optional<Parada> actual() const { return actual_; }
+    QRectF rectDe(const Parada& parada) const;
+    QString nombreDe(const Parada& parada) const;
+    // What Space or Return does on a stop: the click at its centre.
+    void pulsar(const Parada& parada);
+
 Q_SIGNALS:
     // The pointer entered a row (its key).
     void entro(const QString& clave);
@@ -81,8 +104,12 @@ protected:
     void leaveEvent(QEvent* evento) override;
     void contextMenuEvent(QContextMenuEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
 
 private:
+    void ponerActual(std::optional<Parada> parada);
     int indiceEn(QPointF punto) const;
     QRectF rectDe(int indice) const;
     void ponerEncima(int indice);
@@ -102,4 +129,6 @@ private:
     std::vector<BotonDePuntos*> puntos_;
     std::vector<int> filasDePuntos_;
     FundidoDeResaltado* resalte_;
+    std::optional<Parada> actual_;
+    bool anillo_ = false;  // the focus came from the keyboard: the current stop shows the ring
 };

@@ -23,19 +23,56 @@
 
 namespace {
 
-// The unit price as shown; a double click on it opens the editor.
+// The unit price as shown; a double click on it opens the editor, and so do Return,
+// Space and F2 once Tab has reached it.
 class PrecioMostrado : public Texto {
 public:
     PrecioMostrado(std::function<void()> alDobleClic, QWidget* padre)
         : Texto({}, 12, QFont::Normal, padre), alDobleClic_(std::move(alDobleClic))
     {
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(Idioma::traducir(QStringLiteral("Precio unitario")));
     }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent*) override { alDobleClic_(); }
+    void keyPressEvent(QKeyEvent* evento) override
+    {
+        switch (evento->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+        case Qt::Key_F2:
+            alDobleClic_();
+            return;
+        default:
+            Texto::keyPressEvent(evento);
+        }
+    }
+    void focusInEvent(QFocusEvent* evento) override
+    {
+        Texto::focusInEvent(evento);
+        anillo_ = Dibujo::focoDelTeclado(evento);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* evento) override
+    {
+        Texto::focusOutEvent(evento);
+        anillo_ = false;
+        update();
+    }
+    void paintEvent(QPaintEvent* evento) override
+    {
+        Texto::paintEvent(evento);
+        if (hasFocus() && anillo_) {
+            QPainter pintor(this);
+            Dibujo::pintarFoco(pintor, QRectF(rect()), 4);
+        }
+    }
 
 private:
     std::function<void()> alDobleClic_;
+    bool anillo_ = false;
 };
 
 std::optional<QString> monedaDe(const EstudioFacade& modelo)
@@ -276,9 +313,13 @@ void FilaDePartida::cerrarEditor()
     editor_ = nullptr;
     invalido_ = false;
     viejo->removeEventFilter(this);
+    // Closed by a key (Return, Esc), the focus goes back to the price, not on down the row.
+    const bool conFoco = viejo->hasFocus();
+    precioMostrado_->show();
+    if (conFoco)
+        precioMostrado_->setFocus(Qt::ShortcutFocusReason);
     viejo->hide();
     viejo->deleteLater();
-    precioMostrado_->show();
 }
 
 bool FilaDePartida::eventFilter(QObject* objeto, QEvent* evento)

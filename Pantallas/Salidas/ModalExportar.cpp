@@ -49,6 +49,8 @@ constexpr int anchoDeOpciones = 660 - 2 * 18 - 261 - 20;
 // hairline below.
 QWidget* opcion(const QString& titulo, Texto** descripcion, const QString& texto, QWidget* control)
 {
+    // The control is called by the option's title.
+    control->setAccessibleName(Idioma::traducir(titulo));
     auto* fila = new QWidget;
     auto* exterior = new QVBoxLayout(fila);
     exterior->setContentsMargins(0, 0, 0, 0);

@@ -122,6 +122,8 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
       contenido_(contenido)
 {
     setObjectName(QStringLiteral("tarjeta"));
+    // The body is no stop of the Tab order: its fields are, and it scrolls to them.
+    cuerpo_->setFocusPolicy(Qt::NoFocus);
     setFixedWidth(int(Tarjetas::ancho));
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Elision.h"
 
 #include "SistemaDeDiseno/Componentes/VIcono.h"
@@ -79,7 +80,10 @@ Casilla::Casilla(const QString& titulo, bool encendida, QWidget* padre)
 
 void Casilla::setEncendida(bool encendida)
 {
+    if (encendida == encendida_)
+        return;
     encendida_ = encendida;
+    Accesible::avisarMarcado(this);
     update();
 }
 

@@ -2,7 +2,11 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Contraste.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
+#include "SistemaDeDiseno/Componentes/Interruptor.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QAccessibleWidget>
@@ -85,11 +89,22 @@ bool focoDelTeclado(const QFocusEvent* evento)
 
 void pintarFoco(QPainter& pintor, const QRectF& rect, double radio)
 {
+    // Two bands of the accent's hue, one near black and one near white: whatever fill the
+    // ring lies on (an accent or red button, a surface of either theme), one of them reads
+    // at 3:1 or more. The outer band is the one that stands out from the theme's surfaces.
+    const QColor base = acento();
+    const QColor oscura = Contraste::legible(base, {QColor(Qt::white)}, 13.5);
+    const QColor clara = Contraste::legible(base, {QColor(Qt::black)}, 16.5);
+    const bool temaClaro = Contraste::luminancia(Fichas::texto().actual()) < 0.5;
     pintor.save();
+    pintor.setOpacity(1);
     pintor.setRenderHint(QPainter::Antialiasing);
     pintor.setBrush(Qt::NoBrush);
-    pintor.setPen(QPen(acento(0.6), 1.5));
-    pintor.drawRoundedRect(rect.adjusted(0.75, 0.75, -0.75, -0.75), radio, radio);
+    pintor.setPen(QPen(temaClaro ? oscura : clara, 2));
+    pintor.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radio, radio);
+    pintor.setPen(QPen(temaClaro ? clara : oscura, 1.5));
+    const double r = std::max(0.0, radio - 2);
+    pintor.drawRoundedRect(rect.adjusted(2.75, 2.75, -2.75, -2.75), r, r);
     pintor.restore();
 }
 
@@ -116,6 +131,38 @@ public:
             if (!etiqueta->isHidden() && !etiqueta->text().isEmpty())
                 textos << TextoPlano::leido(etiqueta->text());
         return textos.join(QLatin1Char(' '));
+    }
+
+    QAccessible::Role role() const override
+    {
+        switch (Accesible::eleccion(widget())) {
+        case Accesible::Eleccion::pestana: return QAccessible::PageTab;
+        case Accesible::Eleccion::opcion: return QAccessible::RadioButton;
+        case Accesible::Eleccion::ninguna: break;
+        }
+        return QAccessibleWidget::role();
+    }
+
+    // A check box or a switch says whether it is on, a tab or a tool whether it is the
+    // chosen one, as it is drawn.
+    QAccessible::State state() const override
+    {
+        QAccessible::State estado = QAccessibleWidget::state();
+        if (Accesible::eleccion(widget()) == Accesible::Eleccion::pestana) {
+            estado.selectable = true;
+            estado.selected = Accesible::elegida(widget());
+        } else if (Accesible::eleccion(widget()) == Accesible::Eleccion::opcion) {
+            estado.checkable = true;
+            estado.checked = Accesible::elegida(widget());
+        }
+        if (const auto* casilla = qobject_cast<const Casilla*>(widget())) {
+            estado.checkable = true;
+            estado.checked = casilla->encendida();
+        } else if (const auto* interruptor = qobject_cast<const Interruptor*>(widget())) {
+            estado.checkable = true;
+            estado.checked = interruptor->encendido();
+        }
+        return estado;
     }
 
     QStringList actionNames() const override
@@ -145,13 +192,16 @@ private:
     }
 };
 
-QAccessibleInterface* accesoDe(const QString&, QObject* objeto)
+QAccessibleInterface* accesoDe(const QString& clase, QObject* objeto)
 {
     if (auto* pulsable = qobject_cast<Pulsable*>(objeto))
         return new AccesoDePulsable(pulsable);
-    // The segmented control chooses one value among several, as a drop-down does.
-    if (objeto->inherits("Teclas"))
-        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::ComboBox);
+    if (objeto->inherits("Deslizador"))
+        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Slider);
+    // A plain widget that is a window (the frame around a screen, a floating panel) is a
+    // window to a screen reader, not a filler.
+    if (clase == QLatin1String("QWidget") && objeto->isWidgetType() && static_cast<QWidget*>(objeto)->isWindow())
+        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Window);
     return nullptr;
 }
 
@@ -350,3 +400,4 @@ void Pulsable::focusOutEvent(QFocusEvent* evento)
     presionar(false);
     update();
 }
+

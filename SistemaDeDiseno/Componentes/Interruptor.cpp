@@ -1,5 +1,6 @@
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
 
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -9,7 +10,6 @@ Interruptor::Interruptor(bool encendido, QWidget* padre)
     setResaltado(6);
     setFixedSize(sizeHint());
     cursorDeMano();
-    setAccessibleName(QStringLiteral("interruptor"));
     animacion_->setEasingCurve(Fichas::Movimiento::curvaDePulgar());
     animacion_->setDuration(int(std::lround(Fichas::Movimiento::pulgar.duracion() * 1000)));
     connect(animacion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -29,6 +29,7 @@ void Interruptor::setEncendido(bool encendido)
     if (encendido == encendido_)
         return;
     encendido_ = encendido;
+    Accesible::avisarMarcado(this);
     const double destino = encendido ? 1 : 0;
     animacion_->stop();
     if (animarLoQueSigue_) {

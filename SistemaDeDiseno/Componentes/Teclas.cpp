@@ -1,5 +1,8 @@
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 
+#include "SistemaDeDiseno/Componentes/AccesoConPartes.h"
+#include "SistemaDeDiseno/Componentes/TextoPlano.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -53,8 +56,76 @@ Medida medidaPara(const QList<Opcion>& opciones, double ancho)
 
 } // namespace
 
+// What a screen reader finds in a segmented control: a named group of radio buttons, one
+// per key, the lit one checked; pressing one chooses it as a click does.
+class AccesoDeTecla : public AccesoDeParte {
+public:
+    using AccesoDeParte::AccesoDeParte;
+
+    Teclas* teclas() const { return static_cast<Teclas*>(dueno_.data()); }
+    bool isValid() const override { return teclas() && indice_ < teclas()->opciones().size(); }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? Dibujo::t(teclas()->opciones()[indice_].nombre) : QString();
+    }
+    QRect rect() const override { return isValid() ? enLaPantalla(teclas()->rectDeTecla(indice_)) : QRect(); }
+    QAccessible::Role role() const override { return QAccessible::RadioButton; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State estado;
+        if (!isValid())
+            return estado;
+        estado.checkable = true;
+        estado.checked = teclas()->indiceElegido() == indice_;
+        estado.focusable = true;
+        estado.focused = estado.checked && teclas()->hasFocus();
+        estado.disabled = !teclas()->isEnabled();
+        estado.invisible = !teclas()->isVisible();
+        return estado;
+    }
+    void doAction(const QString& accion) override
+    {
+        if (accion == pressAction() && isValid() && teclas()->isEnabled())
+            Q_EMIT teclas()->elegida(teclas()->opciones()[indice_].valor);
+    }
+};
+
+class AccesoDeTeclas : public AccesoConPartes {
+public:
+    explicit AccesoDeTeclas(Teclas* teclas) : AccesoConPartes(teclas, QAccessible::Grouping) {}
+
+    Teclas* teclas() const { return static_cast<Teclas*>(widget()); }
+
+    // Unnamed, it is called by its tooltip.
+    QString text(QAccessible::Text t) const override
+    {
+        const QString texto = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !texto.isEmpty() || widget()->toolTip().isEmpty())
+            return texto;
+        return TextoPlano::leido(widget()->toolTip());
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        const int i = teclas()->indiceElegido();
+        return teclas()->hasFocus() && i >= 0 ? child(i) : nullptr;
+    }
+
+protected:
+    int cuantasPartes() const override { return int(teclas()->opciones().size()); }
+    QAccessibleInterface* crearParte(int indice) const override { return new AccesoDeTecla(teclas(), indice); }
+};
+
+static QAccessibleInterface* accesoDeTeclas(const QString&, QObject* objeto)
+{
+    if (auto* teclas = qobject_cast<Teclas*>(objeto))
+        return new AccesoDeTeclas(teclas);
+    return nullptr;
+}
+
 Teclas::Teclas(QWidget* padre) : Componente(padre), animacion_(new QVariantAnimation(this))
 {
+    static const bool instalado = (QAccessible::installFactory(accesoDeTeclas), true);
+    Q_UNUSED(instalado);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     cursorDeMano();

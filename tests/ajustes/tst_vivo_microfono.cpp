@@ -1,7 +1,8 @@
 // The settings window against the test sound server: the sample-rate keys ask the server
 // for the rate and report a refusal only when the device keeps its own, and the row says
 // the server decides it; a test tone leaves a sign that it played; the microphone card
-// names the device that is there.
+// names the device that is there. A button that turns off while its command works keeps
+// the focus its click gave it, and the page stays where it was.
 
 #include "../SalidaDeVivo.h"
 
@@ -15,6 +16,7 @@
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "tests/Pulsar.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -60,6 +62,9 @@ private Q_SLOTS:
         ventana_->resize(900, 640);
         ventana_->show();
         QVERIFY(QTest::qWaitForWindowExposed(ventana_.get()));
+        // Active, as the window a person works in: a click gives the focus to what it hits.
+        ventana_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ventana_.get()));
     }
 
     void cleanup()
@@ -132,7 +137,11 @@ private Q_SLOTS:
         Pulsar::traerALaVista(probar);
         PULSAR(probar);
         QCOMPARE(probar->titulo(), QStringLiteral("Sonando…"));
+        // The button turns off while the tone plays, and keeps the focus the click gave it:
+        // a second Space presses nothing else.
+        QCOMPARE(QApplication::focusWidget(), probar);
         QTRY_VERIFY_WITH_TIMEOUT(!modelo_->ocupado(), 30000);
+        QCOMPARE(QApplication::focusWidget(), probar);
         QVERIFY2(!modelo_->aviso(), qPrintable(modelo_->aviso().value_or(QString())));
         QTRY_VERIFY(probado->isVisible());
         QVERIFY2(probado->fuente().startsWith(salida), qPrintable(probado->fuente()));
@@ -158,7 +167,10 @@ private Q_SLOTS:
         QVERIFY2(desplazado > 0, "the page does not scroll at this size: the case proves nothing");
         const QPoint donde = boton->mapTo(ventana_.get(), QPoint(0, 0));
         PULSAR(boton);
+        QCOMPARE(QApplication::focusWidget(), boton);
+        QCOMPARE(barra->value(), desplazado);
         QTRY_VERIFY_WITH_TIMEOUT(!modelo_->ocupado(), 30000);
+        QCOMPARE(QApplication::focusWidget(), boton);
         QVERIFY2(!modelo_->aviso(), qPrintable(modelo_->aviso().value_or(QString())));
         QVERIFY(ajustes_->d().latenciaMedidaMS);
         QTest::qWait(100);

@@ -197,6 +197,33 @@ private slots:
         e.regresarTodoALaVentana();
     }
 
+    // From the keyboard alone: F6 in the study window goes into the floating panel, with
+    // the focus on its first control; Esc there closes it, and F6 comes back.
+    void f6EntraAlPanelSueltoYEscLoCierra()
+    {
+        Programa programa;
+        EstudioFacade& e = programa.estudio;
+        Muestras::abrir(e);
+        programa.ventanas.abrirEstudio();
+        QWidget* estudio = programa.ventanas.ventanaEstudio();
+        QVERIFY(QTest::qWaitForWindowActive(estudio));
+        e.soltarPanel(Panel::historial);
+        e.soltarPanel(Panel::capas);
+        QWidget* ventana = VentanaDePaneles::compartida().ventana(Panel::capas);
+        QVERIFY(ventana && QTest::qWaitForWindowExposed(ventana));
+        // Back in the study window, as after a click on its canvas.
+        QApplication::setActiveWindow(estudio);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == estudio);
+        // The floating windows come in a fixed order after the study window: Capas first.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QTRY_COMPARE(QApplication::activeWindow(), ventana);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == ventana);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!e.panelesSueltos().contains(Panel::capas));
+        QVERIFY(!ventana->isVisible());
+        e.regresarTodoALaVentana();
+    }
+
     void escCierraUnPanelSuelto()
     {
         Programa programa;

@@ -1,6 +1,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Elision.h"
 #include "tests/Pulsar.h"
 
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -252,6 +254,70 @@ private Q_SLOTS:
         QVERIFY(grabar.graphicsEffect());
         grabar.setActivo(false);
         QVERIFY(!grabar.graphicsEffect());
+    }
+
+    // The focus ring, measured from the painted pixels: on each side of the button some
+    // band of it stands at 3:1 or more against what lies there without it, on every style,
+    // in both themes and with every accent.
+    void elAnilloSeVeSobreCadaRelleno_data()
+    {
+        QTest::addColumn<int>("tema");
+        QTest::addColumn<int>("primario");
+        QTest::addColumn<int>("estilo");
+        const std::pair<Tema::Caso, const char*> temas[] = {{Tema::claro, "claro"}, {Tema::oscuro, "oscuro"}};
+        const std::pair<Boton::Estilo, const char*> estilos[] = {{Boton::Estilo::normal, "normal"},
+                                                                 {Boton::Estilo::acento, "acento"},
+                                                                 {Boton::Estilo::linea, "linea"},
+                                                                 {Boton::Estilo::fantasma, "fantasma"},
+                                                                 {Boton::Estilo::peligro, "peligro"}};
+        for (const auto& [tema, nombreTema] : temas)
+            for (Primario primario : Primario::todos())
+                for (const auto& [estilo, nombreEstilo] : estilos)
+                    QTest::addRow("%s %s %s", nombreTema, qPrintable(primario.nombre()), nombreEstilo)
+                        << int(tema) << int(Primario::Caso(primario)) << int(estilo);
+    }
+    void elAnilloSeVeSobreCadaRelleno()
+    {
+        QFETCH(int, tema);
+        QFETCH(int, primario);
+        QFETCH(int, estilo);
+        Apariencia& apariencia = Apariencia::compartida();
+        const Tema temaAntes = apariencia.tema();
+        const Primario primarioAntes = apariencia.primario();
+        apariencia.aplicar(Tema(Tema::Caso(tema)), Primario(Primario::Caso(primario)));
+        const auto volver = qScopeGuard([&] { apariencia.aplicar(temaAntes, primarioAntes); });
+        QWidget ventana;
+        ventana.setAutoFillBackground(true);
+        auto* fila = new QHBoxLayout(&ventana);
+        auto* otro = new Boton(QStringLiteral("Antes"));
+        auto* boton = new Boton(QStringLiteral("Proyecto nuevo"), Boton::Estilo(estilo), Boton::Talla::m);
+        fila->addWidget(otro);
+        fila->addWidget(boton);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        ventana.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        otro->setFocus(Qt::MouseFocusReason);
+        const QImage sin = ventana.grab(boton->geometry()).toImage();
+        QTest::keyClick(otro, Qt::Key_Tab);
+        QVERIFY(boton->hasFocus());
+        const QImage con = ventana.grab(boton->geometry()).toImage();
+        QCOMPARE(con.size(), sin.size());
+        const int w = con.width(), h = con.height();
+        // From the middle of each side inward, across where a ring lies.
+        const std::pair<QPoint, QPoint> lados[] = {
+            {{0, h / 2}, {1, 0}}, {{w - 1, h / 2}, {-1, 0}}, {{w / 2, 0}, {0, 1}}, {{w / 2, h - 1}, {0, -1}}};
+        for (const auto& [desde, paso] : lados) {
+            double mejor = 1;
+            for (int i = 0; i < 6; ++i) {
+                const QPoint p = desde + paso * i;
+                mejor = std::max(mejor, Contraste::razon(con.pixelColor(p), sin.pixelColor(p)));
+            }
+            QVERIFY2(mejor >= 3, qPrintable(QStringLiteral("the ring reads at %1:1 at (%2, %3)")
+                                                .arg(mejor, 0, 'f', 2)
+                                                .arg(desde.x())
+                                                .arg(desde.y())));
+        }
     }
 
     void tocable()

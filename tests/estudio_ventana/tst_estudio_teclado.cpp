@@ -16,6 +16,7 @@
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "tests/Pulsar.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -158,6 +159,47 @@ private Q_SLOTS:
         QTRY_VERIFY2(hecho(), "Space did nothing");
         if (QWidget* menu = QApplication::activePopupWidget())
             menu->close();
+    }
+
+    // A key on a panel tab shows that panel and leaves the focus on its tab, with the
+    // ring, so that the next key goes on from there.
+    void unaTeclaEnUnaPestanaDePanelDejaElFocoEnElla_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("Espacio") << int(Qt::Key_Space);
+        QTest::newRow("Retorno") << int(Qt::Key_Return);
+    }
+    void unaTeclaEnUnaPestanaDePanelDejaElFocoEnElla()
+    {
+        QFETCH(int, tecla);
+        Banco b;
+        EstudioFacade& m = b.m();
+        QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
+        for (Panel p : m.pestanasEnColumna()) {
+            if (p == m.pestanaDerecha())
+                continue;
+            auto* tira = visible<PestanasDePanel>(b.ventana->columnaDerecha());
+            QVERIFY(tira);
+            TeclaDeZona* pestana = tira->teclaDe(int(Panel::Caso(p)));
+            QVERIFY(pestana);
+            const QString nombre = pestana->accessibleName();
+            pestana->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pestana, Qt::Key(tecla));
+            QCOMPARE(m.pestanaDerecha(), p);
+            QTRY_VERIFY2(qobject_cast<TeclaDeZona*>(QApplication::focusWidget())
+                             && QApplication::focusWidget()->accessibleName() == nombre,
+                         qPrintable(QStringLiteral("the focus went to %1 %2")
+                                        .arg(QApplication::focusWidget() ? Pulsar::nombreDe(QApplication::focusWidget())
+                                                                         : QStringLiteral("nothing"),
+                                             QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName()
+                                                                         : QString())));
+            QVERIFY(static_cast<TeclaDeZona*>(QApplication::focusWidget())->conAnillo());
+            // Tab and back again come to the same tab.
+            QWidget* enElla = QApplication::focusWidget();
+            tab(true);
+            tab(false);
+            QCOMPARE(QApplication::focusWidget(), enElla);
+        }
     }
 
     // One full round of Tab from the canvas passes the window's regions in reading order,

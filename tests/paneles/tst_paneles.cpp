@@ -17,6 +17,7 @@
 #include "tests/ComoElBoton.h"
 #include "tests/Pulsar.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -105,6 +106,7 @@ private slots:
 
     // Layers
     void unaCapaSeMuestraYSeOcultaSola();
+    void lasCapasSeRecorrenConTeclas();
     void opacidadElegida_data();
     void opacidadElegida();
     void elPlanoDeFondoTraeSuOpacidadYSeQuita();
@@ -384,6 +386,38 @@ void PruebaPaneles::lasFilasSeResaltanComoLosComponentes()
 }
 
 // ---- Layers ----
+
+// From the keyboard alone: Tab reaches the list, Down goes from row to row, Space switches
+// the layer; a screen reader reads each row as a check box named by its layer, on or off
+// as drawn.
+void PruebaPaneles::lasCapasSeRecorrenConTeclas()
+{
+    Banco::Con<PanelCapas> b;
+    ListaDeRenglones* lista = b.vista->lista();
+    QVERIFY(lista->focusPolicy() & Qt::TabFocus);
+    b.vista->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(b.vista->window()));
+    lista->setFocus(Qt::TabFocusReason);
+    const std::set<Capa> antes = b.modelo->capasVisibles();
+    QVERIFY(lista->actual());
+    const int primera = lista->actual()->renglon;
+    QTest::keyClick(lista, Qt::Key_Down);
+    QVERIFY(lista->actual() && lista->actual()->renglon != primera);
+    const QString clave = lista->renglones()[size_t(lista->actual()->renglon)].clave;
+    QAccessibleInterface* acceso = QAccessible::queryAccessibleInterface(lista);
+    QVERIFY(acceso && acceso->childCount() > 1);
+    QAccessibleInterface* fila = acceso->child(1);
+    QCOMPARE(fila->role(), QAccessible::CheckBox);
+    QVERIFY(!fila->text(QAccessible::Name).isEmpty());
+    const bool antesMarcada = fila->state().checked;
+    QTest::keyClick(lista, Qt::Key_Space);
+    asentar();
+    QVERIFY(b.modelo->capasVisibles() != antes);
+    // The rows were rebuilt: the keyboard's place stays on the same row.
+    QVERIFY(lista->actual());
+    QCOMPARE(lista->renglones()[size_t(lista->actual()->renglon)].clave, clave);
+    QCOMPARE(bool(QAccessible::queryAccessibleInterface(lista)->child(1)->state().checked), !antesMarcada);
+}
 
 void PruebaPaneles::unaCapaSeMuestraYSeOcultaSola()
 {

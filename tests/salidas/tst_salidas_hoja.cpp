@@ -293,6 +293,33 @@ private slots:
         }
     }
 
+    // From the keyboard alone: Tab from the quantity reaches the price, which says what it
+    // is; Return opens its editor, Return again stores it.
+    void elPrecioSeCambiaConElTeclado()
+    {
+        EstudioFacade e;
+        e.abrir(Fixtura::conCotizacion({Fixtura::partida("a", 2, 1000)}), std::nullopt);
+        LienzoSalidas lienzo(e);
+        lienzo.resize(800, 500);
+        lienzo.show();
+        QApplication::setActiveWindow(&lienzo);
+        QVERIFY(QTest::qWaitForWindowActive(&lienzo));
+        FilaDePartida* fila = filaDe(lienzo, QStringLiteral("a"));
+        QVERIFY(fila);
+        QLineEdit* cantidad = fila->campoDeCantidad()->edicion();
+        cantidad->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(cantidad, Qt::Key_Tab);
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY2(foco && fila->precio()->isAncestorOf(foco), "Tab from the quantity does not reach the price");
+        QCOMPARE(foco->accessibleName(), QStringLiteral("Precio unitario"));
+        QTest::keyClick(foco, Qt::Key_Return);
+        QVERIFY(fila->editor());
+        QVERIFY(fila->editor()->hasFocus());
+        escribir(fila->editor(), QStringLiteral("1500"));
+        QTest::keyClick(fila->editor(), Qt::Key_Return);
+        QCOMPARE(guardada(e, QStringLiteral("a"))->unitario, 1500.0);
+    }
+
     // Esc and leaving the field discard what was typed.
     void escDescarta()
     {

@@ -1,0 +1,20 @@
+#pragma once
+// Where the keyboard focus starts in a window: on the first control a person works with,
+// never on whatever happens to come first in the Tab chain (a window's close button).
+
+#include <Qt>
+
+class QWidget;
+
+namespace Foco {
+
+// The first widget under `raiz` (itself included), in the Tab chain's order, that is shown
+// within its window, enabled and takes the focus in the way asked (by Tab; by a click,
+// as a canvas does); null when there is none.
+QWidget* primeroEn(QWidget* raiz, Qt::FocusPolicy como = Qt::TabFocus);
+
+// Gives `w` the focus its window will hold when it is active, as if the window had opened
+// there: no ring, since the keyboard did not bring it.
+void empezarEn(QWidget* w);
+
+} // namespace Foco

@@ -84,15 +84,6 @@ void BarraSuperior::clic(int id, QMouseEvent*)
     }
 }
 
-void BarraSuperior::teclaPulsada(int id)
-{
-    // A window button answers a key only where the keyboard brought the focus (its ring
-    // shows): a focus the window was left with must not close or hide it.
-    if (id >= cerrar && id <= zoom && !conFoco(id))
-        return;
-    clic(id, nullptr);
-}
-
 void BarraSuperior::mousePressEvent(QMouseEvent* e)
 {
     if (hayZonaEn(e->position()))

@@ -20,7 +20,6 @@ public:
 protected:
     void colocar() override;
     void clic(int id, QMouseEvent* evento) override;
-    void teclaPulsada(int id) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -48,11 +48,7 @@ bool esBotonDeVentana(QWidget* w)
 {
     if (!w)
         return false;
-    if (qobject_cast<Semaforos*>(w))
-        return true;
-    auto* tecla = qobject_cast<TeclaDeZona*>(w);
-    return tecla && qobject_cast<BarraSuperior*>(tecla->parentWidget()) && tecla->id() >= BarraSuperior::cerrar
-           && tecla->id() <= BarraSuperior::zoom;
+    return qobject_cast<Semaforos*>(w) != nullptr;
 }
 
 QString paquete(const QString& carpeta, const QString& nombre, const Proyecto& p)
@@ -111,10 +107,14 @@ private slots:
                 QWidget* ventana = v.ventanaEstudio();
                 if (!QTest::qWaitForWindowActive(ventana))
                     return static_cast<QWidget*>(nullptr);
-                // Closed from its own button with the keyboard, the last thing it held.
-                auto* barra = ventana->findChild<BarraSuperior*>();
-                barra->teclaDe(BarraSuperior::cerrar)->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(barra->teclaDe(BarraSuperior::cerrar), Qt::Key_Space);
+                // Closed from its own close circle.
+                auto* semaforos = ventana->findChild<BarraSuperior*>()->findChild<Semaforos*>();
+                const QRect circulo = semaforos->rect();
+                QPoint cerrar;
+                for (int x = 0; x < circulo.width() && cerrar.isNull(); ++x)
+                    if (semaforos->circuloEn(QPointF(x, circulo.height() / 2.0)) == 0)
+                        cerrar = QPoint(x + 3, circulo.height() / 2);
+                QTest::mouseClick(semaforos, Qt::LeftButton, {}, cerrar);
                 if (ventana->isVisible())
                     return static_cast<QWidget*>(nullptr);
                 v.alFrente();

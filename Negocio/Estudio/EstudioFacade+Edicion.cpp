@@ -157,7 +157,6 @@ std::optional<QByteArray> EstudioFacade::imagenDeFondo()
         aviso.cuerpo = Literal::enMarcas(Idioma::formato(
             QStringLiteral("«%@» no está dentro de la carpeta «fondo» del proyecto (o lleva fuera de él): no se abre."), {relativa}));
         avisar(aviso, false);
-        Q_EMIT LecturasDelPaquete::de(*this).fondoLeido();
         return std::nullopt;
     }
     // The file may be anything the sender put there: it is read by a worker, once, and

@@ -277,10 +277,11 @@ QString PaginaDelInforme::marca() const
 
 QString PaginaDelInforme::textoDeCabecera() const
 {
-    QString texto = proyecto;
+    // A sample's name reads in the interface language; the folio is data.
+    QString texto = Idioma::traducir(proyecto);
     if (folio)
         texto += QStringLiteral(" · ") + *folio;
-    return Idioma::traducir(texto);
+    return texto;
 }
 
 QString PaginaDelInforme::lineaDeContacto() const

@@ -89,7 +89,9 @@ void cotizacion(Hoja& h)
     if (!excluidas.isEmpty())
         condiciones += Idioma::traducir(QStringLiteral(" No incluye: ")) + excluidas.join(QStringLiteral(", "))
                      + u'.';
-    condiciones = Idioma::traducir(condiciones);
+    // Put together from translated pieces and the quotation's own exclusions: the note
+    // passes it on as it is.
+    condiciones = Idioma::hecho(condiciones);
 
     // The last lines, the totals, the terms and the signature are read together: they
     // never part across sheets, so a signature never stands alone on the last one.

@@ -10,6 +10,8 @@
 #include "Negocio/Medicion/Plan.h"
 #include "Nucleo/Audio/Tomador.h"
 
+#include "Negocio/Medicion/TomasHechas.h"
+
 #include <QTest>
 
 namespace {
@@ -278,8 +280,11 @@ private Q_SLOTS:
         };
         QCOMPARE(medicion().caso, EstadoDePaso::Caso::curso);
         QVERIFY2(medicion().texto.startsWith(QStringLiteral("2 de ")), qPrintable(medicion().texto));
+        // Closed, the set stays the one in view until a new take starts another: the steps
+        // list counts its takes as the status bar does.
         e.cerrarBarrido();
-        QVERIFY2(!medicion().texto.startsWith(QStringLiteral("2 de ")), qPrintable(medicion().texto));
+        QVERIFY2(medicion().texto.startsWith(QStringLiteral("2 de ")), qPrintable(medicion().texto));
+        QCOMPARE(Medicion::tomasHechas(*e.proyecto()), 2);
     }
 
     void pasoActual_data()

@@ -169,7 +169,13 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&ventana));
             // Asked as the plan asks when it paints: a worker reads it.
             modelo.imagenDeFondo();
-            QTRY_VERIFY_WITH_TIMEOUT(leido.count() > 0, 15000);
+            // Read by the worker, or refused by its path at once with a notice.
+            const auto refusado = [&modelo] {
+                return std::any_of(modelo.avisos().begin(), modelo.avisos().end(), [](const Aviso& a) {
+                    return a.titulo == QStringLiteral("No se muestra el plano de fondo");
+                });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(leido.count() > 0 || refusado(), 15000);
             procesar();
             ventana.grab();
         }
@@ -199,10 +205,12 @@ private slots:
         QVERIFY(aviso() != modelo.avisos().end());
         QVERIFY2(aviso()->cuerpo.contains(QStringLiteral("fondo/plano.png")), qPrintable(aviso()->cuerpo));
         QVERIFY2(aviso()->cuerpo.contains(motivo), qPrintable(aviso()->cuerpo));
-        // Asked again, it is not read again.
+        // Asked again, it is not read again (a path refused at once was never read at all).
+        const qsizetype lecturas = leido.count();
+        QVERIFY(lecturas <= 1);
         QVERIFY(!modelo.imagenDeFondo());
         QTest::qWait(50);
-        QCOMPARE(leido.count(), 1);
+        QCOMPARE(leido.count(), lecturas);
     }
 
     void elAudioDeUnaToma_data()

@@ -8,14 +8,17 @@
 # microphone "quilvano_entrada_<nombre>". The responses are written beside the socket as
 # sala-<nombre>.caf. "lejos" is the studio behind a second of delay no device reports;
 # "vecino" the hall behind a wall of 40 dB.
-# Without the program (no build yet) only the dry loop runs.
-#   sonido.sh iniciar DIR   (prints the PULSE_SERVER value)
+# Without the program (no build yet), or with "seco", only the dry loop runs: the rooms'
+# programs keep the server busy for as long as it runs, and only play-and-record tests
+# listen to them.
+#   sonido.sh iniciar DIR [seco]   (prints the PULSE_SERVER value)
 #   sonido.sh detener DIR
 set -euo pipefail
 orden=$1
 dir=$2
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 bucle=${QUILVANO_BUILD:-$raiz/build}/sala_en_el_bucle
+[ "${3:-}" = seco ] && bucle=/nonexistent/sala_en_el_bucle
 # nombre:descripción:sala:retraso[:ganancia en dB]. "vecino" is the hall heard through a
 # wall that loses 40 dB in every band: the receiving room of an insulation test.
 salas="estudio:Sala_seca:estudio:0 auditorio:Sala_viva:auditorio:0 lejos:Sala_seca_lejana:estudio:1.0 vecino:Sala_vecina:auditorio:0:-40"
@@ -37,7 +40,7 @@ load-module module-null-sink sink_name=quilvano_sala_$nombre sink_properties=dev
 load-module module-remap-source source_name=quilvano_entrada_$nombre master=quilvano_sala_$nombre.monitor channels=1 channel_map=mono format=float32le source_properties=device.description=${rotulo}
 PA
       done
-    else
+    elif [ "${3:-}" != seco ]; then
       echo "sonido: sin $bucle, solo el bucle seco" >&2
     fi
     export PULSE_RUNTIME_PATH=$dir HOME=${HOME:-/root}

@@ -3,8 +3,10 @@
 #include "App/BarraDeMenu.h"
 #include "App/Instancia.h"
 #include "App/Menus.h"
+#include "App/SenalesDeFin.h"
 #include "App/Teclado.h"
 #include "App/Ventanas.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Herramientas/Arranque/Arranque.h"
 #include "Herramientas/EsperarSimulacion.h"
@@ -19,6 +21,8 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
 #include "Negocio/Archivo/RestosDeCopia.h"
+#include "Negocio/Estudio/AntesDeDejar.h"
+#include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Nucleo/Audio/Dispositivo.h"
@@ -31,6 +35,7 @@
 #include "SistemaDeDiseno/Componentes/BarraFina.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 #include <QUuid>
 #include <QSettings>
@@ -62,6 +67,27 @@ EstudioFacade::Renderizador renderizadorDelActa(EstudioFacade& estudio)
     };
 }
 
+// The end nobody can be asked about: a last save, then what still cannot reach its package
+// is written aside and said on standard error, and the program ends.
+void terminarSinPreguntar(Ventanas& ventanas)
+{
+    EstudioFacade& estudio = ventanas.estudio();
+    emit AntesDeDejar::de(estudio).proyecto();
+    ventanas.guardarMarcoDelEstudio();
+    estudio.guardarAhora(false);
+    for (const EnDisco::Apartado& a : EnDisco::apartarLoNoGuardado(estudio))
+        std::fputs((a.paquete ? Idioma::formato(QStringLiteral("Los cambios de «%@» no llegaron a su archivo: quedaron en «%@»."),
+                                                {a.nombre, QDir::toNativeSeparators(*a.paquete)})
+                              : Idioma::formato(QStringLiteral("Los cambios de «%@» no se pudieron escribir: %@"),
+                                                {a.nombre, a.motivo}))
+                       .append(QLatin1Char('\n'))
+                       .toUtf8()
+                       .constData(),
+                   stderr);
+    std::fflush(stderr);
+    Delegado::salir(0);
+}
+
 } // namespace
 
 Delegado::Delegado(QStringList argumentos, std::unique_ptr<Instancia::Turno> turno, QObject* padre)
@@ -91,6 +117,13 @@ void Delegado::arrancar()
         return;
     if (Recorridos::siSePidieron(argumentos_))
         return;
+    // Ended from outside (the session, `kill`): as a quit, but nobody can be asked.
+    senales_ = std::make_unique<SenalesDeFin>([this] {
+        if (ventanas_)
+            terminarSinPreguntar(*ventanas_);
+        else
+            salir(0);
+    });
     // 2. Updates, unless a developer or test run.
     if (!opciones_.algunGuion && !qEnvironmentVariableIsSet("QUILVANO_CARPETA"))
         Actualizador::compartido();
@@ -142,6 +175,9 @@ void Delegado::arrancar()
     });
     // Packages given on the command line, as the desktop hands them over.
     abrir(opciones_.paquetes);
+    // Without the samples, the harness acts on the package given, once it is open.
+    if (!opciones_.pro && !opciones_.ejemplos && !opciones_.paquetes.isEmpty() && estudio_->proyecto())
+        Arranque::aplicar(opciones_, *estudio_);
     // 16. The usage ping, 3 s from now and then hourly.
     const QStringList argumentos = argumentos_;
     QTimer::singleShot(3000, this, [argumentos] { Presencia::alArrancar(argumentos); });
@@ -319,4 +355,5 @@ void Delegado::terminar()
     estudio_.reset();
     inicio_.reset();
     VigiaDePulso::soltar();
+    senales_.reset();
 }

@@ -18,6 +18,7 @@ struct Proyecto;
 class EstudioFacade;
 class InicioFacade;
 class Menus;
+class SenalesDeFin;
 class TecladoDelEstudio;
 class Ventanas;
 
@@ -60,5 +61,6 @@ private:
     std::unique_ptr<BarraDeMenu> barra_;
     std::unique_ptr<Instancia::Turno> turno_;
     std::unique_ptr<Instancia> instancia_;
+    std::unique_ptr<SenalesDeFin> senales_;
     QTimer presencia_;
 };

@@ -43,6 +43,15 @@ void decir(const QString& texto)
     caja.exec();
 }
 
+// How long a running copy is given to answer a later start: 20 s, which a test shortens
+// with QUILVANO_PLAZO_DE_RESPUESTA (milliseconds).
+int plazoDeRespuesta()
+{
+    bool bien = false;
+    const int ms = qEnvironmentVariableIntValue("QUILVANO_PLAZO_DE_RESPUESTA", &bien);
+    return bien && ms >= 0 ? ms : 20000;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -76,7 +85,7 @@ int main(int argc, char* argv[])
         if (!opciones.algunGuion && !turno && sinTurno.isEmpty()) {
             // The program already running takes the packages and comes forward; it may
             // still be starting, so it is given time to listen.
-            segundo = Instancia::entregar(opciones.paquetes, 20000);
+            segundo = Instancia::entregar(opciones.paquetes, plazoDeRespuesta());
             if (!segundo) {
                 const qint64 pid = Instancia::Turno::quienLoTiene();
                 decir(pid > 0 ? Idioma::formato(QStringLiteral("Quilvano ya está abierto (proceso %lld) y no responde."), {pid})

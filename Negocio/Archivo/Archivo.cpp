@@ -1,4 +1,5 @@
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/Aparte.h"
 
 #include "Dominio/Comun/EscrituraAtomica.h"
 #include "Dominio/Comun/Idioma.h"
@@ -857,6 +858,34 @@ std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optio
         return fallo(motivoDelSistema(errno != 0 ? errno : EIO));
     nueva.setAutoRemove(false);
     return std::nullopt;
+}
+
+QString guardarAparte(const Proyecto& proyecto, const QString& paquete, const std::vector<Opciones>& donde)
+{
+    Error ultimo{mensaje("No se pudo escribir en «%@».", paquete)};
+    for (const Opciones& opciones : donde) {
+        const QString ruta = rutaLibre(proyecto.nombre, proyecto.cliente, opciones);
+        try {
+            guardar(proyecto, ruta, Paquete::nuevo);
+        } catch (const Error& e) {
+            // Nothing was there before: what the failed save made goes.
+            borrar(ruta);
+            ultimo = e;
+            continue;
+        }
+        // The takes' audio, the plan and the versions follow where they can; a folder that
+        // cannot be copied whole is left empty rather than holding cut files.
+        for (const QString& sub : {QStringLiteral("audio"), QStringLiteral("fondo"), QStringLiteral("versiones")}) {
+            const QFileInfo origen(paquete + QLatin1Char('/') + sub);
+            const QString destino = ruta + QLatin1Char('/') + sub;
+            if (origen.isDir() && !origen.isSymLink() && !copiarContenido(origen.filePath(), destino).isEmpty()) {
+                borrar(destino);
+                QDir().mkdir(destino);
+            }
+        }
+        return ruta;
+    }
+    throw ultimo;
 }
 
 QString incorporar(const QString& origen, const QString& paquete, const QString& carpeta)

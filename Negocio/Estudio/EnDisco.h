@@ -12,6 +12,9 @@
 #include <QSet>
 #include <QUuid>
 
+#include <optional>
+#include <vector>
+
 class EstudioFacade;
 
 class EnDisco : public QObject {
@@ -29,6 +32,17 @@ public:
     // person's choice. Stays so until a save of it succeeds or the tab closes.
     static bool sinGuardar(const EstudioFacade& modelo, const QUuid& id);
     void anotarGuardado(const QUuid& id, bool guardado);
+
+    // The program ends without asking anyone (a termination signal: the session ends,
+    // `kill`): every tab whose last changes are still not on disk goes, as a new project
+    // named after it, into a new package beside its own or in the projects folder, first in
+    // the recent list. One entry per such tab: the new package, or why none was written.
+    struct Apartado {
+        QString nombre;
+        std::optional<QString> paquete;
+        QString motivo;
+    };
+    static std::vector<Apartado> apartarLoNoGuardado(const EstudioFacade& modelo);
 
 Q_SIGNALS:
     void sinGuardarCambio();

@@ -8,6 +8,7 @@
 #include "Dominio/Pasos/Ejemplos.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QLocalSocket>
@@ -15,6 +16,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -224,6 +226,71 @@ private slots:
         primero->terminate();
         if (!primero->waitForFinished(10000))
             primero->kill();
+    }
+
+    // The session ends without a session manager, or someone runs `kill`: the program
+    // ends as a quit does, with its changes on disk; changes its package cannot take (a
+    // file stands where the package's outputs folder goes) are left in a new package,
+    // first in the recent list, and said on standard error.
+    void unaSenalDeFinGuardaAntesDeTerminar_data()
+    {
+        QTest::addColumn<int>("senal");
+        QTest::addColumn<bool>("estorbo");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+        QTest::newRow("SIGTERM, el paquete no recibe") << int(SIGTERM) << true;
+    }
+    void unaSenalDeFinGuardaAntesDeTerminar()
+    {
+        QFETCH(int, senal);
+        QFETCH(bool, estorbo);
+        Entorno e;
+        qputenv("QUILVANO_CARPETA", e.carpeta.path().toUtf8());
+        Proyecto p = Ejemplos::aulaTlalpan();
+        p.id = QUuid::createUuid();
+        p.nombre = QStringLiteral("Aula");
+        const QString paquete = e.ruta(QStringLiteral("Aula.qlv"));
+        Archivo::guardar(p, paquete, Archivo::Paquete::nuevo);
+        if (estorbo) {
+            QVERIFY(QDir(paquete + QStringLiteral("/salidas")).removeRecursively());
+            QFile archivo(paquete + QStringLiteral("/salidas"));
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+        }
+
+        // The harness edits the room three times once the package is open.
+        std::unique_ptr<QProcess> programa(e.lanzar({paquete, QStringLiteral("--historial-largo")}));
+        const std::shared_ptr<void> alFinal(nullptr, [&](void*) {
+            if (programa->state() != QProcess::NotRunning) {
+                programa->kill();
+                programa->waitForFinished();
+            }
+        });
+        QVERIFY(programa->waitForStarted());
+        const auto recientes = [&] {
+            return QSettings(e.ruta(QStringLiteral("config/Quilvano/Quilvano.conf")), QSettings::IniFormat)
+                .value(QStringLiteral("recientes.pruebas"))
+                .toStringList();
+        };
+        QVERIFY(QTest::qWaitFor([&] { return recientes().contains(paquete); }, 60000));
+
+        QCOMPARE(::kill(pid_t(programa->processId()), senal), 0);
+        QVERIFY2(programa->waitForFinished(30000), "the program did not end");
+        QCOMPARE(programa->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programa->exitCode(), 0);
+        const QString errores = QString::fromUtf8(programa->readAllStandardError());
+
+        const size_t editado = p.historial.size() + 3;
+        if (!estorbo) {
+            QCOMPARE(Archivo::abrir(paquete).historial.size(), editado);
+            return;
+        }
+        QCOMPARE(Archivo::abrir(paquete).historial.size(), p.historial.size());
+        const QString aparte = recientes().value(0);
+        QVERIFY2(aparte != paquete && QFileInfo(aparte).isDir(), qPrintable(aparte));
+        const Proyecto guardado = Archivo::abrir(aparte);
+        QCOMPARE(guardado.historial.size(), editado);
+        QCOMPARE(guardado.nombre, QStringLiteral("Aula (cambios sin guardar)"));
+        QVERIFY2(errores.contains(QStringLiteral("quedaron en «%1»").arg(aparte)), qPrintable(errores));
     }
 
     // "Reabrir" ends the running program for real and a new one takes its place: the new

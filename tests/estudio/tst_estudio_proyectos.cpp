@@ -7,8 +7,10 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
 #include "Negocio/Estudio/CopiaDeRespaldo.h"
+#include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "tests/Aperturas.h"
+#include "tests/TopeDeEscritura.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -517,6 +519,81 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
         QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Al salir"));
         QVERIFY(!e.activo()->sucio);
+    }
+
+    // The program ends with nobody to ask (a termination signal): what a tab could not
+    // write to its package is left in a new package, first in the recent list, with its
+    // take audio, and the package keeps what it had. Where nothing can be written, the
+    // reason is given and no half package is left.
+    void alTerminarSinPreguntarLoNoGuardadoQuedaAparte_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("otro programa guardó") << "conflicto";
+        QTest::newRow("la carpeta ya no está") << "sin carpeta";
+        QTest::newRow("el disco está lleno") << "lleno";
+        QTest::newRow("se guardó") << "guardado";
+    }
+    void alTerminarSinPreguntarLoNoGuardadoQuedaAparte()
+    {
+        QFETCH(QString, caso);
+        EstudioFacade e;
+        const Proyecto p = Entorno::proyecto(QStringLiteral("Rescate"));
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("rescate-") + caso);
+        e.abrirArchivo(ruta);
+        QFile audio(ruta + QStringLiteral("/audio/p1-A-1.caf"));
+        QVERIFY(audio.open(QIODevice::WriteOnly));
+        audio.write("la toma");
+        audio.close();
+        if (caso == QLatin1String("conflicto")) {
+            Proyecto suyo = p;
+            suyo.cliente = QStringLiteral("Cliente de allá");
+            Archivo::guardar(suyo, ruta, Archivo::Paquete::existente);
+        } else if (caso == QLatin1String("sin carpeta")) {
+            QVERIFY(QDir(ruta).removeRecursively());
+        }
+        const QString nombre = QStringLiteral("Cambiado ") + caso;
+        e.renombrar(p.id, nombre);
+        const auto apartes = [&] {
+            return QDir(carpeta.path()).entryList({nombre + QStringLiteral(" (cambios sin guardar)*")}, QDir::AllEntries);
+        };
+
+        std::optional<TopeDeEscritura> tope;
+        if (caso == QLatin1String("lleno")) {
+            tope.emplace(512);
+            QVERIFY(tope->puesto());
+        }
+        e.guardarAhora(false);
+        const std::vector<EnDisco::Apartado> apartados = EnDisco::apartarLoNoGuardado(e);
+        tope.reset();
+
+        if (caso == QLatin1String("guardado")) {
+            QVERIFY(apartados.empty());
+            QCOMPARE(Archivo::abrir(ruta).nombre, nombre);
+            QCOMPARE(apartes(), QStringList());
+            return;
+        }
+        QCOMPARE(apartados.size(), size_t(1));
+        const EnDisco::Apartado& a = apartados.front();
+        QCOMPARE(a.nombre, nombre);
+        if (caso == QLatin1String("lleno")) {
+            QVERIFY(!a.paquete);
+            QVERIFY(!a.motivo.isEmpty());
+            QCOMPARE(apartes(), QStringList());
+            QCOMPARE(Archivo::abrir(ruta).nombre, p.nombre);
+            return;
+        }
+        QVERIFY2(a.paquete, qPrintable(a.motivo));
+        const Proyecto aparte = Archivo::abrir(*a.paquete);
+        QCOMPARE(aparte.nombre, nombre + QStringLiteral(" (cambios sin guardar)"));
+        QVERIFY(aparte.id != p.id);
+        QCOMPARE(aparte.historial, e.proyecto()->historial);
+        QCOMPARE(Recientes::guardadas().value(0), *a.paquete);
+        if (caso == QLatin1String("conflicto")) {
+            QCOMPARE(Archivo::abrir(ruta).cliente, QStringLiteral("Cliente de allá"));
+            QFile copia(*a.paquete + QStringLiteral("/audio/p1-A-1.caf"));
+            QVERIFY(copia.open(QIODevice::ReadOnly));
+            QCOMPARE(copia.readAll(), QByteArray("la toma"));
+        }
     }
 
     // The save returns to the person before the backup copy is made; the copy follows.

@@ -213,6 +213,29 @@ private slots:
         QVERIFY(!QFileInfo::exists(e.ruta(QStringLiteral("no-existe"))));
     }
 
+    // A copy holds the lock but does not answer (it hangs): a later start says so, naming
+    // its process, and ends instead of opening a second program.
+    void unaCopiaQueNoRespondeSeNombra()
+    {
+        Entorno e;
+        // This test is the copy: it holds the lock, with its own process id in it, and
+        // listens nowhere.
+        const std::unique_ptr<Instancia::Turno> turno = Instancia::Turno::tomar();
+        QVERIFY(turno);
+        e.entorno.insert(QStringLiteral("QUILVANO_PLAZO_DE_RESPUESTA"), QStringLiteral("300"));
+
+        std::unique_ptr<QProcess> p = e.lanzar({}, true);
+        const std::shared_ptr<void> alFinal(nullptr, [&](void*) { terminar(*p); });
+        QVERIFY(p->waitForStarted());
+        QVERIFY2(p->waitForFinished(60000), "the start waits for ever");
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 1);
+        const QString errores = QString::fromUtf8(p->readAllStandardError());
+        QVERIFY2(errores.contains(QStringLiteral("Quilvano ya está abierto (proceso %1) y no responde.")
+                                      .arg(QCoreApplication::applicationPid())),
+                 qPrintable(errores));
+    }
+
     // A crash leaves the address behind with nobody answering: the next start still
     // becomes the running program.
     void unaDireccionAbandonadaNoImpideArrancar()

@@ -6,6 +6,7 @@
 #include "Estudio.h"
 #include "Quietud.h"
 
+#include "tests/PinturasDe.h"
 #include "../plano/Sala.h"
 #include "Pantallas/Estudio/BarraDeEstado.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
@@ -13,28 +14,6 @@
 using Seleccion = EstudioFacade::Seleccion;
 
 namespace {
-
-// Counts the paint events of `raiz` and everything inside it while it lives.
-class PinturasDentro : public QObject {
-public:
-    explicit PinturasDentro(QWidget* raiz) : raiz_(raiz) { qApp->installEventFilter(this); }
-    ~PinturasDentro() override { qApp->removeEventFilter(this); }
-    int cuantas = 0;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::Paint && objeto->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(objeto);
-            if (w == raiz_ || raiz_->isAncestorOf(w))
-                ++cuantas;
-        }
-        return false;
-    }
-
-private:
-    QWidget* raiz_;
-};
 
 void pintarLoPendiente()
 {
@@ -123,8 +102,8 @@ private slots:
         pintarLoPendiente();
         QVERIFY(e.m().arrastre());
 
-        PinturasDentro pinturas(marco);
-        PinturasDentro delPlano(plano);
+        PinturasDe pinturas(marco);
+        PinturasDe delPlano(plano);
         const int capas = plano->capasDibujadas();
         int cambios = 0;
         for (int i = 2; i <= 13; ++i) {
@@ -170,7 +149,7 @@ private slots:
         }
         QVERIFY(movido);
         QVERIFY(e.p().recinto() == inicial);
-        PinturasDentro pinturas(barra);
+        PinturasDe pinturas(barra);
         QTest::mouseRelease(ventana, Qt::LeftButton, {}, desde);
         pintarLoPendiente();
         QVERIFY(!e.m().arrastre());

@@ -11,7 +11,9 @@
 #include "Dominio/Geometria/Anclas.h"
 #include "Dominio/Geometria/Edicion.h"
 #include "Dominio/Geometria/Rejilla.h"
+#include "Negocio/Estudio/RecintoEnVivo.h"
 #include "Negocio/Medicion/Aberturas.h"
+#include "Negocio/Medicion/Deshacer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -263,8 +265,17 @@ void EstudioFacade::arrastrar(const Punto& a)
     contexto.ancla = [this](const Punto& p, double radio) { return anclaCerca(p, radio); };
     const std::optional<Recinto> r = movido(*recintoAntesDelArrastre_, *arrastre_, a, contexto);
     // A pointer move that leaves the room as it stands writes nothing.
-    if (r && !(*r == *ahora))
+    if (!r || *r == *ahora)
+        return;
+    Abierto* tab = activoID_ ? tabDe(*activoID_) : nullptr;
+    // The first step marks the project changed, which the frame shows once; the steps
+    // after it move only the room, which only the plan shows until the release.
+    if (!tab || !tab->sucio) {
         reemplazarRecintoEnVivo(*r);
+        return;
+    }
+    Medicion::reemplazarRecinto(tab->proyecto, *r);
+    emit RecintoEnVivo::de(*this).cambio();
 }
 
 void EstudioFacade::soltarArrastre()
@@ -280,8 +291,11 @@ void EstudioFacade::soltarArrastre()
     const Arrastre a = *arrastre_;
     ponerArrastre(std::nullopt);
     recintoAntesDelArrastre_.reset();
-    if (ahora == antes)
+    // Back where it began: nothing to commit, but the frame last saw a step of the way.
+    if (ahora == antes) {
+        emit abiertosCambio();
         return;
+    }
 
     if (activoID_ && recienNacidos_.remove(*activoID_))
         emit recienNacidosCambio();

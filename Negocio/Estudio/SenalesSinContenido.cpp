@@ -14,6 +14,9 @@ const std::vector<QMetaMethod>& senalesSinContenido()
         QMetaMethod::fromSignal(&EstudioFacade::guardadoPendienteCambio),
         QMetaMethod::fromSignal(&EstudioFacade::pesoDelArchivoCambio),
         QMetaMethod::fromSignal(&EstudioFacade::avanceDelPDFCambio),
+        // The search palette's query, scope and choice: the palette follows them itself,
+        // and a key typed there rebuilds nothing behind it.
+        QMetaMethod::fromSignal(&EstudioFacade::busquedaCambio),
         // The take window paints the sweep's live curve itself.
         QMetaMethod::fromSignal(&EstudioFacade::curvaEnVivoCambio)};
     return senales;

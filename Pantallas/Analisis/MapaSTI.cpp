@@ -136,27 +136,34 @@ void MapaSTI::pintar(QPainter& p, QSizeF tamano) const
     bool calculando = false;
     const auto medidos = this->medidos(&calculando);
     if (!medidos.empty()) {
-        p.save();
-        QPainterPath recorte;
-        recorte.addPolygon(contorno);
-        p.setClipPath(recorte);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        std::vector<QColor> colores;
+        // Thousands of cells, each graded by its nearest position: drawn once for these
+        // positions, this room and this requirement, and copied by the paints after.
+        QString clave = QString::number(requerido(modelo().proyecto()));
         for (const Medido& m : medidos)
-            colores.push_back(conOpacidad(color(m.sti), 0.16));
-        for (double y = a->arriba; y < a->arriba + (maxY - minY) * a->f; y += 8)
-            for (double x = a->izq; x < a->izq + (maxX - minX) * a->f; x += 8) {
-                const double qx = (x + 4 - a->izq) / a->f + a->minX, qy = (y + 4 - a->arriba) / a->f + a->minY;
-                size_t cerca = 0;
-                double mejor = INFINITY;
-                for (size_t k = 0; k < medidos.size(); ++k) {
-                    const double d = std::hypot(medidos[k].x - qx, medidos[k].y - qy);
-                    if (d < mejor)
-                        mejor = d, cerca = k;
+            clave += QStringLiteral(";%1,%2,%3").arg(m.x).arg(m.y).arg(m.sti);
+        for (const Punto& q : recinto.vertices)
+            clave += QStringLiteral("|%1,%2").arg(q.x).arg(q.y);
+        zonas_.pintar(p, tamano, nullptr, clave, [&](QPainter& q) {
+            QPainterPath recorte;
+            recorte.addPolygon(contorno);
+            q.setClipPath(recorte);
+            q.setRenderHint(QPainter::Antialiasing, false);
+            std::vector<QColor> colores;
+            for (const Medido& m : medidos)
+                colores.push_back(conOpacidad(color(m.sti), 0.16));
+            for (double y = a->arriba; y < a->arriba + (maxY - minY) * a->f; y += 8)
+                for (double x = a->izq; x < a->izq + (maxX - minX) * a->f; x += 8) {
+                    const double qx = (x + 4 - a->izq) / a->f + a->minX, qy = (y + 4 - a->arriba) / a->f + a->minY;
+                    size_t cerca = 0;
+                    double mejor = INFINITY;
+                    for (size_t k = 0; k < medidos.size(); ++k) {
+                        const double d = std::hypot(medidos[k].x - qx, medidos[k].y - qy);
+                        if (d < mejor)
+                            mejor = d, cerca = k;
+                    }
+                    q.fillRect(QRectF(x, y, 8.5, 8.5), colores[cerca]);
                 }
-                p.fillRect(QRectF(x, y, 8.5, 8.5), colores[cerca]);
-            }
-        p.restore();
+        });
     }
     p.setPen(QPen(Fichas::texto3().actual(), 2));
     p.setBrush(Qt::NoBrush);

@@ -4,6 +4,7 @@
 
 #include "Negocio/Resultados/ClaridadDeToma.h"
 #include "Pantallas/Analisis/ElegirBocina.h"
+#include "Pantallas/Graficas/CapaEnCache.h"
 
 class MapaSTI : public GraficaDeAnalisis {
     Q_OBJECT
@@ -30,4 +31,6 @@ private:
     std::optional<Ajuste> ajuste(QSizeF tamano) const;
     void pintar(QPainter& p, QSizeF tamano) const;
     std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano) const;
+
+    mutable CapaEnCache zonas_;
 };

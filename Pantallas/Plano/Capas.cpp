@@ -195,14 +195,21 @@ QImage imagenDeRejilla(QSize pixeles, double dpr, const Transformacion& t, QColo
     return imagen;
 }
 
+bool siguenAlCursor(const EstudioFacade& modelo)
+{
+    if (modelo.trazo())
+        return true;
+    const Vista v = modelo.vista();
+    const Herramienta h = modelo.herramienta();
+    if (v == Vista::recinto)
+        return h == Herramienta::abertura || h == Herramienta::cota || h == Herramienta::puntos;
+    return v == Vista::diseno && (h == Herramienta::pieza || h == Herramienta::trampa || h == Herramienta::difusor);
+}
+
 void pintarRejilla(QPainter& p, const Escena& e)
 {
     if (!e.modelo.capasVisibles().count(Capa::rejilla))
         return;
-    if (e.rejilla) {
-        p.drawImage(QPointF(0, 0), *e.rejilla);
-        return;
-    }
     const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     p.drawImage(QPointF(0, 0), imagenDeRejilla((e.lienzo * dpr).toSize(), dpr, e.t, Fichas::Plano::rejillaFina(),
                                                Fichas::Plano::rejillaMetro()));

@@ -35,7 +35,6 @@ struct Escena {
     std::optional<Blanco::Encima> encima;
     bool mayus = false;
     const QImage* fondo = nullptr;  // the decoded background plan, when there is one
-    const QImage* rejilla = nullptr;  // the grid for this transform and size, when cached
     const QImage* presion = nullptr;  // the mode pressure cells for this frame, when cached
     QSizeF libre;  // the part of the canvas, from its top-left corner, a docked card leaves uncovered
     Rotulos& rotulos;  // the labels placed so far in this frame
@@ -67,6 +66,12 @@ QRectF cajaDeCota(QPointF a, QPointF b, const QString& texto);
 
 // The metric grid (quarter metres, then metres) as an image of that many pixels.
 QImage imagenDeRejilla(QSize pixeles, double dpr, const Transformacion& t, QColor fina, QColor metro);
+
+// Whether a layer reads the pointer in the model's state: the trace's rubber band, the
+// ghost of an opening or a piece, the dimension line in progress, the pen's mark on a wall.
+// Every layer that reads `cursor()` is named here; the plan redraws its layers as the
+// pointer moves only then.
+bool siguenAlCursor(const EstudioFacade& modelo);
 
 // Drawing order (see Plano::paintEvent).
 void pintarRejilla(QPainter& p, const Escena& e);

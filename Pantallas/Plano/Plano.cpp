@@ -1,6 +1,9 @@
 #include "Pantallas/Plano/Plano.h"
 
+#include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/LecturasDelPaquete.h"
+#include "Negocio/Estudio/RecintoEnVivo.h"
+#include "Negocio/Estudio/SenalesSinContenido.h"
 #include "Pantallas/Tarjetas/Acoplada.h"
 
 #include "Pantallas/Comun/ImagenAcotada.h"
@@ -22,8 +25,8 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEngine>
 #include <QPainter>
-#include <QPicture>
 #include <QPointer>
 #include <QThreadPool>
 #include <QWheelEvent>
@@ -68,20 +71,51 @@ Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(mod
     // The controls sit in the corner the docked card leaves, and follow it.
     for (auto senal : Tarjetas::senalesDeLaTarjeta())
         connect(&modelo, senal, this, &Plano::colocarControles);
-    // Every change of the study model may show on the plan; update() coalesces them. The
+    // Every change of the study model may show on the plan: its layers are drawn again at
+    // the next paint, and update() coalesces them. The pan and the zoom move the layers
+    // without changing them; the pointer shows only where a layer or a hint follows it; the
     // sweep's live curve is the take window's alone.
     const QMetaObject& meta = EstudioFacade::staticMetaObject;
+    const QMetaMethod alCambiar = metaObject()->method(metaObject()->indexOfSlot("cambiar()"));
     const QMetaMethod repintar = metaObject()->method(metaObject()->indexOfSlot("update()"));
+    const auto& sinContenido = Estudio::senalesSinContenido();
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
         const QMetaMethod m = meta.method(i);
-        if (m.methodType() == QMetaMethod::Signal && m.parameterCount() == 0 && m.name() != "curvaEnVivoCambio")
-            connect(&modelo, m, this, repintar);
+        if (m.methodType() != QMetaMethod::Signal || m.parameterCount() != 0 || m.name() == "curvaEnVivoCambio"
+            || m.name() == "cursorCambio" || m.name() == "ultimoCursorCambio")
+            continue;
+        const bool mueve = std::find(sinContenido.begin(), sinContenido.end(), m) != sinContenido.end();
+        connect(&modelo, m, this, mueve ? repintar : alCambiar);
     }
+    connect(&modelo, &EstudioFacade::cursorCambio, this, [this] {
+        if (sigueAlPuntero())
+            update();
+    });
+    connect(&RecintoEnVivo::de(modelo), &RecintoEnVivo::cambio, this, &Plano::cambiar);
     // Files read by workers: the background, and the takes whose peaks the plan marks.
     for (auto senal : {&LecturasDelPaquete::fondoLeido, &LecturasDelPaquete::respuestasLeidas})
-        connect(&LecturasDelPaquete::de(modelo), senal, this, qOverload<>(&QWidget::update));
-    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, qOverload<>(&QWidget::update));
-    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
+        connect(&LecturasDelPaquete::de(modelo), senal, this, &Plano::cambiar);
+    connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &Plano::cambiar);
+    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &Plano::cambiar);
+    // Units and other settings the labels are written in.
+    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &Plano::cambiar);
+}
+
+void Plano::cambiar()
+{
+    ++version_;
+    update();
+}
+
+bool Plano::sigueAlPuntero() const
+{
+    if (Capas::siguenAlCursor(modelo) || modelo.rotuloDelArrastre())
+        return true;
+    // The detail of the piece under the pointer stands beside it.
+    if (modelo.vista() == Vista::diseno && encima_ && encima_->caso == Caso::pieza)
+        return true;
+    // A hint on the plan keeps off where the armed tool's next click is expected.
+    return conGlobo_ && siguienteClic(transformacion());
 }
 
 std::vector<Punto> Plano::encuadre(const EstudioFacade& modelo)
@@ -192,7 +226,7 @@ const QImage* Plano::fondo()
                     } else {
                         yo->bytesDelFondo.clear();
                     }
-                    yo->update();
+                    yo->cambiar();
                 }, Qt::QueuedConnection);
             });
         }
@@ -200,16 +234,27 @@ const QImage* Plano::fondo()
     return imagenDelFondo.isNull() ? nullptr : &imagenDelFondo;
 }
 
-const QImage* Plano::rejillaPara(const Transformacion& t, QSizeF lienzo, double dpr)
+const QImage& Plano::debajoPara(const Escena& e, double dpr)
 {
-    if (!modelo.capasVisibles().count(Capa::rejilla))
-        return nullptr;
-    const QSize pixeles = (lienzo * dpr).toSize();
+    const QSize pixeles = (e.lienzo * dpr).toSize();
     const QColor fina = Fichas::Plano::rejillaFina(), metro = Fichas::Plano::rejillaMetro();
-    if (!rejilla || rejilla->pixeles != pixeles || !(rejilla->t == t) || rejilla->fina != fina.rgba()
-        || rejilla->metro != metro.rgba())
-        rejilla = Rejilla{pixeles, t, fina.rgba(), metro.rgba(), Capas::imagenDeRejilla(pixeles, dpr, t, fina, metro)};
-    return &rejilla->imagen;
+    const bool conRejilla = modelo.capasVisibles().count(Capa::rejilla);
+    const std::optional<PlanoDeFondo> plano = e.fondo && e.proyecto ? e.proyecto->fondo : std::nullopt;
+    const qint64 imagen = e.fondo ? e.fondo->cacheKey() : 0;
+    if (!debajo || debajo->pixeles != pixeles || debajo->dpr != dpr || !(debajo->t == e.t) || debajo->fina != fina.rgba()
+        || debajo->metro != metro.rgba() || debajo->conRejilla != conRejilla || debajo->plano != plano
+        || debajo->imagenDelFondo != imagen) {
+        QImage dibujo(pixeles, QImage::Format_ARGB32_Premultiplied);
+        dibujo.setDevicePixelRatio(dpr);
+        dibujo.fill(Qt::transparent);
+        QPainter p(&dibujo);
+        p.setRenderHint(QPainter::Antialiasing);
+        Capas::pintarRejilla(p, e);
+        Capas::pintarFondo(p, e);
+        p.end();
+        debajo = Debajo{pixeles, dpr, e.t, fina.rgba(), metro.rgba(), conRejilla, plano, imagen, std::move(dibujo)};
+    }
+    return debajo->imagen;
 }
 
 const QImage* Plano::presionPara(const Escena& e, double dpr)
@@ -241,7 +286,6 @@ Escena Plano::escena(QSizeF lienzo, double dpr, Rotulos& rotulos)
              .encima = encima_,
              .mayus = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier),
              .fondo = fondo(),
-             .rejilla = rejillaPara(t, lienzo, dpr),
              .libre = libre(modelo, lienzo),
              .rotulos = rotulos};
     e.presion = presionPara(e, dpr);
@@ -250,9 +294,7 @@ Escena Plano::escena(QSizeF lienzo, double dpr, Rotulos& rotulos)
 
 void Plano::pintarCapas(QPainter& p, const Escena& e)
 {
-    Capas::pintarRejilla(p, e);
-    if (modelo.vista() == Vista::recinto && modelo.capasVisibles().count(Capa::fondo))
-        Capas::pintarFondo(p, e);
+    p.drawImage(QPointF(0, 0), debajoPara(e, p.device() ? p.device()->devicePixelRatioF() : 1.0));
     Capas::pintarRecinto(p, e);
     Capas::pintarTrazo(p, e);
     Capas::pintarFantasma(p, e);
@@ -293,19 +335,67 @@ void Plano::pintar(QPainter& p, QSizeF lienzo)
 
 std::vector<QRectF> Plano::estorbos()
 {
-    // The labels find their places as they are drawn: the frame is drawn into a recording
-    // that is thrown away, for the boxes it notes.
-    QPicture dibujo;
-    QPainter p(&dibujo);
-    Rotulos rotulos;
-    const Escena e = escena(size(), devicePixelRatioF(), rotulos);
-    pintarCapas(p, e);
-    rotulos.pintarPendientes(p);
-    p.end();
-    std::vector<QRectF> r = rotulos.ocupado();
-    if (const auto clic = siguienteClic(e.t))
+    // The boxes the labels took where the layers were drawn for the screen; drawn now only
+    // if what they show changed since, and then the next paint shows that drawing.
+    std::vector<QRectF> r = dibujadasPara(devicePixelRatioF()).rotulos.ocupado();
+    if (const auto clic = siguienteClic(transformacion()))
         r.push_back(*clic);
     return r;
+}
+
+const Plano::Dibujadas& Plano::dibujadasPara(double dpr)
+{
+    const bool conControles = controles->isVisible();
+    Clave clave{.version = version_,
+                .pixeles = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1)),
+                .dpr = dpr,
+                .t = transformacion(),
+                .libre = libre(modelo, size()),
+                .encima = encima_,
+                .controles = conControles ? std::optional(controles->geometry()) : std::nullopt};
+    if (Capas::siguenAlCursor(modelo)) {
+        clave.cursor = modelo.cursor();
+        clave.mayus = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    }
+    for (auto& d : dibujadas_)
+        if (d && d->clave == clave) {
+            // The one read last is kept longest.
+            if (&d != &dibujadas_.front())
+                std::swap(dibujadas_.front(), dibujadas_.back());
+            return *dibujadas_.front();
+        }
+
+    ++capasDibujadas_;
+    Dibujadas nuevas{clave, QImage(clave.pixeles, QImage::Format_ARGB32_Premultiplied), Rotulos()};
+    nuevas.imagen.setDevicePixelRatio(dpr);
+    nuevas.imagen.fill(Qt::transparent);
+    QPainter p(&nuevas.imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const Escena e = escena(size(), dpr, nuevas.rotulos);
+    // The view controls float over this plan; no label goes under them.
+    if (clave.controles)
+        nuevas.rotulos.ocupar(QRectF(*clave.controles));
+    pintarCapas(p, e);
+    pintarSobrepuestos(p, e);
+    nuevas.rotulos.pintarPendientes(p);
+    p.end();
+    dibujadas_.back() = std::move(nuevas);
+    std::swap(dibujadas_.front(), dibujadas_.back());
+    return *dibujadas_.front();
+}
+
+void Plano::pintarEnPantalla(QPainter& p)
+{
+    const double dpr = devicePixelRatioF();
+    const Dibujadas& d = dibujadasPara(dpr);
+    p.drawImage(QPointF(0, 0), d.imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // The hint keeps off every label the layers placed.
+    Rotulos rotulos = d.rotulos;
+    const Escena e = escena(size(), dpr, rotulos);
+    pintarGlobos(p, e);
 }
 
 std::optional<QRectF> Plano::siguienteClic(const Transformacion& t) const
@@ -325,7 +415,12 @@ std::optional<QRectF> Plano::siguienteClic(const Transformacion& t) const
 void Plano::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    pintar(p, size());
+    // On the screen the layers come from their picture; a recording device (the layout
+    // check's) is given every stroke and text.
+    if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster)
+        pintarEnPantalla(p);
+    else
+        pintar(p, size());
 }
 
 void Plano::resizeEvent(QResizeEvent*)
@@ -375,6 +470,17 @@ QString Plano::lecturaDeEscala(double escala)
 
 bool Plano::event(QEvent* evento)
 {
+    // Texts and inks the layers were drawn with.
+    switch (evento->type()) {
+    case QEvent::LanguageChange:
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        ++version_;
+        break;
+    default:
+        break;
+    }
     // A touchpad pinch scales the zoom and leaves the pan alone.
     if (evento->type() == QEvent::NativeGesture) {
         auto* gesto = static_cast<QNativeGestureEvent*>(evento);

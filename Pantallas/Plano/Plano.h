@@ -5,6 +5,7 @@
 
 #include "Pantallas/Plano/Blanco.h"
 #include "Pantallas/Plano/Leyenda.h"
+#include "Pantallas/Plano/Rotulos.h"
 #include "SistemaDeDiseno/Transformacion.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
@@ -13,11 +14,11 @@
 #include <QMarginsF>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 #include <vector>
 
 class ControlesDeVista;
-class Rotulos;
 struct Escena;
 
 class Plano : public QWidget {
@@ -68,6 +69,9 @@ public:
 
     // Paints the whole plan, overlays included, into any painter of that size.
     void pintar(QPainter& p, QSizeF lienzo);
+    // Times the layers were drawn for the screen, for tests: once per change of what they
+    // show, however many paints and card placements read them.
+    int capasDibujadas() const { return capasDibujadas_; }
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
@@ -86,6 +90,8 @@ protected:
 private:
     Escena escena(QSizeF lienzo, double dpr, Rotulos& rotulos);
     const QImage* fondo();
+    // Onto the screen: the layers from their picture, then what follows the pointer.
+    void pintarEnPantalla(QPainter& p);
     void pintarCapas(QPainter& p, const Escena& e);
     void pintarSobrepuestos(QPainter& p, const Escena& e);
     void pintarGlobos(QPainter& p, const Escena& e);
@@ -100,6 +106,12 @@ private:
     std::vector<QRectF> intocables(const Escena& e) const;
     // Around the pointer when the armed tool puts something on the plan at its next click.
     std::optional<QRectF> siguienteClic(const Transformacion& t) const;
+
+    // A change of anything the layers show: they are drawn again at the next paint.
+    Q_SLOT void cambiar();
+    // Whether what the plan draws follows the pointer: a layer that reads it, the drag's
+    // label, a hint beside it or kept off the next click.
+    bool sigueAlPuntero() const;
 
     void alPasar(QPointF p);
     void ponerEncima(std::optional<Encima> encima);
@@ -130,6 +142,8 @@ private:
 
     std::optional<Encima> encima_;
     std::optional<QRectF> tarjetaEncima_;
+    // Whether the last paint showed a hint.
+    bool conGlobo_ = false;
     std::optional<std::pair<QString, QDateTime>> ultimoClic;
 
     // Middle-button pan: where it started and the pan offset then.
@@ -142,15 +156,45 @@ private:
     QByteArray bytesDelFondo;
     QImage imagenDelFondo;
     bool decodificandoFondo = false;
-    // The grid drawn once per transform, size and colours.
-    struct Rejilla {
+    // The grid and the background plan, under everything else, drawn once per transform,
+    // size, colours and background: a drag step or a model change never draws them again.
+    struct Debajo {
         QSize pixeles;
+        double dpr = 1;
         Transformacion t;
         QRgb fina = 0, metro = 0;
+        bool conRejilla = false;
+        std::optional<PlanoDeFondo> plano;
+        qint64 imagenDelFondo = 0;
         QImage imagen;
     };
-    std::optional<Rejilla> rejilla;
-    const QImage* rejillaPara(const Transformacion& t, QSizeF lienzo, double dpr);
+    std::optional<Debajo> debajo;
+    const QImage& debajoPara(const Escena& e, double dpr);
+    // The layers, the scale, the legend and the labels as last drawn for the screen, with
+    // the boxes their labels took: what the paints and a card's placement read until what
+    // they show changes. Two are kept, for the plan with and without a docked card, which
+    // a card's placement asks for in turn.
+    struct Clave {
+        quint64 version = 0;
+        QSize pixeles;
+        double dpr = 1;
+        Transformacion t;
+        QSizeF libre;
+        std::optional<Encima> encima;
+        std::optional<Punto> cursor;
+        bool mayus = false;
+        std::optional<QRect> controles;
+        bool operator==(const Clave&) const = default;
+    };
+    struct Dibujadas {
+        Clave clave;
+        QImage imagen;
+        Rotulos rotulos;
+    };
+    std::array<std::optional<Dibujadas>, 2> dibujadas_;
+    quint64 version_ = 0;
+    int capasDibujadas_ = 0;
+    const Dibujadas& dibujadasPara(double dpr);
     // The mode pressure drawn once per room outline and height, mode, transform, size and
     // colour: a pointer move repaints the plan without drawing thousands of cells again.
     struct Presion {

@@ -39,6 +39,7 @@ QString nombreDeAbertura(Abertura::Tipo tipo)
 
 void Plano::pintarGlobos(QPainter& p, const Escena& e)
 {
+    conGlobo_ = false;
     if (!e.proyecto)
         return;
     // Hints keep to the part of the canvas the docked card leaves uncovered.
@@ -50,8 +51,10 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
     const Recinto* r = e.recinto;
     // A balloon near a point, moved to lie whole in that part and clear of a card.
     const auto poner = [&](const Globo& globo, QPointF cerca) {
-        if (const auto centro = lugarDeGlobo(cerca, globo.tamano(), e))
+        if (const auto centro = lugarDeGlobo(cerca, globo.tamano(), e)) {
             globo.dibujar(p, *centro);
+            conGlobo_ = true;
+        }
     };
 
     if (const auto rotulo = modelo.rotuloDelArrastre(); rotulo && cursor)
@@ -65,8 +68,10 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
                     const double mitad = detalle.tamano().height() / 2;
                     const QPointF cerca(entre(C.x() + 130, 130, W - 130),
                                         entre(C.y() - 70, std::max(70.0, mitad), H - std::max(70.0, mitad)));
-                    if (const auto centro = lugarDeGlobo(cerca, detalle.tamano(), e))
+                    if (const auto centro = lugarDeGlobo(cerca, detalle.tamano(), e)) {
                         detalle.dibujar(p, *centro);
+                        conGlobo_ = true;
+                    }
                     return;
                 }
     if (const auto& trazo = modelo.trazo()) {

@@ -11,6 +11,7 @@
 #include "Pantallas/Paneles/Renglones.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
+#include "tests/PinturasDe.h"
 #include "tests/Pulsar.h"
 
 #include <QLineEdit>
@@ -47,28 +48,6 @@ struct Paleta : Banco::Con<PaletaDeBusqueda> {
                 return int(i);
         return -1;
     }
-};
-
-// Counts the paints of a widget and everything inside it while it lives.
-class PinturasDe : public QObject {
-public:
-    explicit PinturasDe(QWidget* raiz) : raiz_(raiz) { qApp->installEventFilter(this); }
-    ~PinturasDe() override { qApp->removeEventFilter(this); }
-    int cuantas = 0;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::Paint && objeto->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(objeto);
-            if (w == raiz_ || raiz_->isAncestorOf(w))
-                ++cuantas;
-        }
-        return false;
-    }
-
-private:
-    QWidget* raiz_;
 };
 
 Aviso aviso(const QString& titulo, std::vector<Aviso::Accion> acciones = {}, const QString& cuerpo = {})

@@ -1,0 +1,191 @@
+// What a drag on the plan repaints in the study window: the plan, its layers drawn once a
+// step, and nothing of the frame around it (the steps list, the bars, the tabs, the tool
+// box) until the release commits the edit. And a card placed beside an object reads the
+// labels the plan drew instead of drawing the plan a second time.
+
+#include "Estudio.h"
+#include "Quietud.h"
+
+#include "tests/PinturasDe.h"
+#include "../plano/Sala.h"
+#include "Pantallas/Estudio/BarraDeEstado.h"
+#include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
+
+using Seleccion = EstudioFacade::Seleccion;
+
+namespace {
+
+void pintarLoPendiente()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+Plano* planoVisible(QWidget* ventana)
+{
+    for (Plano* plano : ventana->findChildren<Plano*>())
+        if (plano->isVisible())
+            return plano;
+    return nullptr;
+}
+
+// A point of the first wall, clear of its openings and ends, in the plan's coordinates.
+std::optional<QPoint> agarreDelMuro(EstudioFacade& m, Plano* plano)
+{
+    const Transformacion t = plano->transformacion();
+    const auto& vertices = m.proyecto()->recinto().vertices;
+    const QPointF a = t.enPantalla(vertices[0]), b = t.enPantalla(vertices[1]);
+    for (double f = 0.5; f < 0.95; f += 0.05)
+        for (double g : {f, 1 - f}) {
+            const QPointF q = a + (b - a) * g;
+            const auto encima = Blanco::queHay(m, q, t);
+            if (encima && encima->caso == Blanco::Encima::Caso::muro && encima->indice == 0)
+                return q.toPoint();
+        }
+    return std::nullopt;
+}
+
+} // namespace
+
+class PruebaReposoAlArrastrar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        qputenv("PULSE_SERVER", "unix:/nonexistent/quilvano-sin-servidor");
+    }
+
+    void unPasoDelArrastreSoloPintaElPlano_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::newRow("la lista de pasos") << QStringLiteral("PasosDelProyecto");
+        QTest::newRow("la barra de estado") << QStringLiteral("BarraDeEstado");
+        QTest::newRow("la barra superior") << QStringLiteral("BarraSuperior");
+        QTest::newRow("las pestañas") << QStringLiteral("PestanasDeProyecto");
+        QTest::newRow("la caja de herramientas") << QStringLiteral("CajaDeHerramientas");
+        QTest::newRow("la barra de actividad") << QStringLiteral("BarraDeActividad");
+    }
+    void unPasoDelArrastreSoloPintaElPlano()
+    {
+        QFETCH(QString, clase);
+        Estudio e(Sala::proyecto());
+        e.m().ponerVista(Vista::recinto);
+        Quietud::esperarQuietud();
+        QWidget* marco = nullptr;
+        for (QWidget* w : e.ventana->findChildren<QWidget*>())
+            if (w->inherits(clase.toLatin1().constData()) && w->isVisible()) {
+                marco = w;
+                break;
+            }
+        QVERIFY2(marco, qPrintable(clase));
+        Plano* plano = planoVisible(e.ventana.get());
+        QVERIFY(plano);
+        const auto agarre = agarreDelMuro(e.m(), plano);
+        QVERIFY(agarre);
+
+        // Across the wall, outwards a few points a step, as the window system delivers moves.
+        const QPointF a = plano->transformacion().enPantalla(e.p().recinto().vertices[0]);
+        const QPointF b = plano->transformacion().enPantalla(e.p().recinto().vertices[1]);
+        QPointF normal(-(b - a).y(), (b - a).x());
+        normal /= std::hypot(normal.x(), normal.y());
+        QWindow* ventana = e.ventana->windowHandle();
+        const QPoint desde = plano->mapTo(e.ventana.get(), *agarre);
+        const auto paso = [&](int i) { return desde + (normal * (8.0 * i)).toPoint(); };
+        QTest::mouseMove(ventana, desde);
+        pintarLoPendiente();
+        QTest::mousePress(ventana, Qt::LeftButton, {}, desde);
+        pintarLoPendiente();
+        // The first step starts the drag and marks the project changed, which the frame shows.
+        QTest::mouseMove(ventana, paso(1));
+        pintarLoPendiente();
+        QVERIFY(e.m().arrastre());
+
+        PinturasDe pinturas(marco);
+        PinturasDe delPlano(plano);
+        const int capas = plano->capasDibujadas();
+        int cambios = 0;
+        for (int i = 2; i <= 13; ++i) {
+            const Recinto antes = e.p().recinto();
+            QTest::mouseMove(ventana, paso(i));
+            pintarLoPendiente();
+            cambios += e.p().recinto() == antes ? 0 : 1;
+        }
+        QVERIFY(cambios >= 6);
+        QVERIFY(delPlano.cuantas >= cambios);
+        QCOMPARE(pinturas.cuantas, 0);
+        QCOMPARE(plano->capasDibujadas() - capas, cambios);
+
+        // The release commits the edit, which the frame shows.
+        QTest::mouseRelease(ventana, Qt::LeftButton, {}, paso(13));
+        pintarLoPendiente();
+        QVERIFY(!e.m().arrastre());
+        QCOMPARE(e.m().seleccion().caso, Seleccion::Caso::cara);
+    }
+
+    // A drag that comes back to where it began commits nothing; the frame, which saw its
+    // first step, shows the room as it was again.
+    void unArrastreDeVueltaDejaElMarcoComoEstaba()
+    {
+        Estudio e(Sala::proyecto());
+        e.m().ponerVista(Vista::recinto);
+        Quietud::esperarQuietud();
+        auto* barra = e.ventana->findChild<BarraDeEstado*>();
+        QVERIFY(barra);
+        Plano* plano = planoVisible(e.ventana.get());
+        QVERIFY(plano);
+        const auto agarre = agarreDelMuro(e.m(), plano);
+        QVERIFY(agarre);
+        const Recinto inicial = e.p().recinto();
+        QWindow* ventana = e.ventana->windowHandle();
+        const QPoint desde = plano->mapTo(e.ventana.get(), *agarre);
+        QTest::mousePress(ventana, Qt::LeftButton, {}, desde);
+        bool movido = false;
+        for (int d : {6, 14, 24, 32, 14, 0}) {
+            QTest::mouseMove(ventana, desde + QPoint(d, d));
+            pintarLoPendiente();
+            movido = movido || !(e.p().recinto() == inicial);
+        }
+        QVERIFY(movido);
+        QVERIFY(e.p().recinto() == inicial);
+        PinturasDe pinturas(barra);
+        QTest::mouseRelease(ventana, Qt::LeftButton, {}, desde);
+        pintarLoPendiente();
+        QVERIFY(!e.m().arrastre());
+        QVERIFY(pinturas.cuantas > 0);
+    }
+
+    // A loudspeaker's card is placed clear of the labels the plan draws: the plan's layers
+    // are drawn once for the new selection, for the card's place and the paint alike.
+    void laTarjetaLeeLosRotulosDelPlano()
+    {
+        Estudio e(Sala::proyecto());
+        e.m().ponerVista(Vista::recinto);
+        Quietud::esperarQuietud();
+        Plano* plano = planoVisible(e.ventana.get());
+        QVERIFY(plano);
+        auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(colocador);
+        const Recinto& r = e.p().recinto();
+        QVERIFY(!r.bocinas.empty());
+        const int capas = plano->capasDibujadas();
+        const int rehechas = colocador->rehechas();
+        e.m().ponerSeleccion(Seleccion::deBocina(r.bocinas.front().letra));
+        Quietud::esperarQuietud();
+        QVERIFY(colocador->rehechas() > rehechas);
+        QVERIFY(colocador->tarjeta() && colocador->tarjeta()->isVisible());
+        // Once for the plan as the card found it, once more for the plan fitted beside a
+        // docked card.
+        QCOMPARE(plano->capasDibujadas() - capas, colocador->colocacion().acoplada ? 2 : 1);
+
+        // Placed again, the card reads the same labels: nothing is drawn for it.
+        const int dibujadas = plano->capasDibujadas();
+        colocador->colocar();
+        pintarLoPendiente();
+        QCOMPARE(plano->capasDibujadas(), dibujadas);
+    }
+};
+
+QTEST_MAIN(PruebaReposoAlArrastrar)
+#include "tst_reposo_al_arrastrar.moc"

@@ -3,6 +3,8 @@
 // a person does: what a gesture costs is the event, the model's answer and every repaint it
 // causes, painted before the next one.
 
+#include "Medianas.h"
+
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -13,6 +15,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <benchmark/benchmark.h>
 
 #include <functional>
 #include <memory>
@@ -105,5 +109,20 @@ struct Ventana {
         modelo.reset();
     }
 };
+
+// Runs the benchmarks offscreen with no sound server to talk to, so that the CPU measured
+// is the program's own, and then hands their medians to `informar`.
+inline int correr(int argc, char** argv, const std::function<void(const Medianas&)>& informar)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/quilvano-sin-servidor");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Medianas medianas;
+    benchmark::RunSpecifiedBenchmarks(&medianas);
+    informar(medianas);
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace EnLaVentana

@@ -9,10 +9,11 @@
 // the analysis of a response of 2^20 samples against one pair of that size (goal: at
 // most 3). The bands are filtered once into the thread's reused lists, as the program's
 // decay and clarity analyses do, and decay, clarity and STI read the same bands.
-// Last, the take's analysis as the program runs it (`Medicion::analizarGrabacion`: the
-// capture-jump and late-sound checks, the response, its bands' decay) over the same room
-// heard through the program's own sweep and pre-roll, against the pairs its deconvolution
-// transforms (goal: at most 3).
+// Last, the take's analysis as the program runs it (`Medicion::analizarGrabacion`: one
+// deconvolution and one band filtering from lag zero serve the capture-jump and
+// late-sound checks and the response's bands' decay) over the same room heard through
+// the program's own sweep and pre-roll, against the pairs its deconvolution transforms
+// (goal: at most 3).
 
 #include "Medianas.h"
 
@@ -352,8 +353,10 @@ int main(int argc, char** argv)
     const auto par = medianas.cpu("parDelPrograma");
     if (programa && par && *par > 0) {
         const double r = *programa / (*par * pares);
-        std::printf("the program's analysis of one take (analizarGrabacion) / its %d pair%s of 2^%d: %.2f (goal: at most 3)%s\n",
-                    pares, pares == 1 ? "" : "s", log2n, r, r > 3 ? " \u2190 misses the goal" : "");
+        std::printf("the program's analysis of one take (analizarGrabacion), median %.1f ms / its %d pair%s of 2^%d, "
+                    "median %.2f ms: %.2f (goal: at most 3)%s\n",
+                    *programa * 1e3, pares, pares == 1 ? "" : "s", log2n, *par * 1e3, r,
+                    r > 3 ? " \u2190 misses the goal" : "");
     }
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 // Opening and saving a large project against the bare JSON parse and a plain write of
 // the same bytes. Prints the ratios (medians over the repetitions) after the benchmark
-// table, each beside its goal.
+// table, each beside its goal. The program opens a package with `Archivo::leer`, which also
+// finds what a newer version wrote: its CPU time counts every thread of the process.
 
 #include "Medianas.h"
 
@@ -108,11 +109,18 @@ void abrir(benchmark::State& estado)
         benchmark::DoNotOptimize(Archivo::abrir(banco().paquete));
 }
 
-// Opening to keep the package open: also finds what a newer version wrote.
+// The program's open: also finds what a newer version wrote.
 void leer(benchmark::State& estado)
 {
     for (auto _ : estado)
         benchmark::DoNotOptimize(Archivo::leer(banco().paquete));
+}
+
+// The same over the package holding a newer version's members.
+void leerConAjenos(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(Archivo::leer(banco().paqueteAjeno));
 }
 
 void soloFromJson(benchmark::State& estado)
@@ -183,8 +191,9 @@ void aJson(benchmark::State& estado)
 }
 
 BENCHMARK(abrir)->Unit(benchmark::kMillisecond);
-BENCHMARK(leer)->Unit(benchmark::kMillisecond);
-BENCHMARK(soloFromJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(leer)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(leerConAjenos)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(soloFromJson)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(guardar)->Unit(benchmark::kMillisecond);
 BENCHMARK(guardarConAjenos)->Unit(benchmark::kMillisecond);
 BENCHMARK(escrituraSimple)->Unit(benchmark::kMillisecond);
@@ -209,8 +218,9 @@ int main(int argc, char** argv)
         if (reloj && cpu)
             std::printf("%s: mediana %.2f (CPU %.2f; meta: %s)\n", texto, *reloj, *cpu, meta);
     };
-    razon("abrir / fromJson", "abrir", "soloFromJson", "3 o menos");
-    razon("leer / fromJson", "leer", "soloFromJson", "ninguna, se mide");
+    razon("abrir del programa (leer) / fromJson", "leer", "soloFromJson", "3 o menos");
+    razon("leer con ajenos / fromJson", "leerConAjenos", "soloFromJson", "3 o menos");
+    razon("abrir sin procedencia / fromJson", "abrir", "soloFromJson", "ninguna, se mide");
     razon("guardar / escritura simple", "guardar", "escrituraSimple", "ninguna, se mide");
     razon("guardar / escritura sincronizada", "guardar", "escrituraSincronizada", "3 o menos");
     razon("guardar con ajenos / escritura sincronizada", "guardarConAjenos", "escrituraSincronizada", "3 o menos");

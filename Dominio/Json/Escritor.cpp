@@ -187,6 +187,10 @@ void Escritor::nuevoMiembro(const char* clave, qsizetype largo)
 
 Escritor& Escritor::clave(const char* ascii, qsizetype largo)
 {
+    if (testigo_) {
+        testigo_->clave(QLatin1StringView(ascii, largo));
+        return *this;
+    }
     nuevoMiembro(ascii, largo);
     if (std::none_of(ascii, ascii + largo, [](char c) { return uchar(c) < 0x20 || uchar(c) >= 0x80 || c == '"' || c == '\\' || c == '/'; })) {
         char* p = hueco(largo + 5);
@@ -202,6 +206,10 @@ Escritor& Escritor::clave(const char* ascii, qsizetype largo)
 
 Escritor& Escritor::clave(QStringView clave)
 {
+    if (testigo_) {
+        testigo_->clave(clave);
+        return *this;
+    }
     // Raw UTF-8 compares in code-point order, which is the order the keys are written in.
     const QByteArray& utf8 = clavesPropias_.emplace_back(clave.toUtf8());
     nuevoMiembro(utf8.constData(), utf8.size());
@@ -212,6 +220,10 @@ Escritor& Escritor::clave(QStringView clave)
 
 void Escritor::abrir(bool esObjeto, char signo)
 {
+    if (testigo_) {
+        testigo_->abrir(esObjeto);
+        return;
+    }
     antesDeValor();
     anexar(signo);
     pila_.push_back({esObjeto, false, 0, qsizetype(miembros_.size()), clavesPropias_.size()});
@@ -219,6 +231,10 @@ void Escritor::abrir(bool esObjeto, char signo)
 
 void Escritor::cerrar(char signo)
 {
+    if (testigo_) {
+        testigo_->cerrar();
+        return;
+    }
     const Marco marco = pila_.back();
     if (marco.cuantos == 0) {
         anexar(signo);
@@ -260,7 +276,7 @@ void Escritor::abrirObjeto()
 
 void Escritor::cerrarObjeto()
 {
-    Q_ASSERT(!pila_.empty() && pila_.back().esObjeto);
+    Q_ASSERT(testigo_ || (!pila_.empty() && pila_.back().esObjeto));
     cerrar('}');
 }
 
@@ -271,18 +287,22 @@ void Escritor::abrirLista()
 
 void Escritor::cerrarLista()
 {
-    Q_ASSERT(!pila_.empty() && !pila_.back().esObjeto);
+    Q_ASSERT(testigo_ || (!pila_.empty() && !pila_.back().esObjeto));
     cerrar(']');
 }
 
 void Escritor::nulo()
 {
+    if (alTestigo())
+        return;
     antesDeValor();
     anexar("null", 4);
 }
 
 void Escritor::booleano(bool valor)
 {
+    if (alTestigo())
+        return;
     antesDeValor();
     if (valor)
         anexar("true", 4);
@@ -292,6 +312,8 @@ void Escritor::booleano(bool valor)
 
 void Escritor::entero(qint64 valor)
 {
+    if (alTestigo())
+        return;
     antesDeValor();
     char* p = hueco(24);
     largo_ = anexarEntero(p, valor) - base_;
@@ -299,6 +321,8 @@ void Escritor::entero(qint64 valor)
 
 void Escritor::numero(double valor)
 {
+    if (alTestigo())
+        return;
     antesDeValor();
     char* p = hueco(32);
     largo_ = anexarNumero(p, valor) - base_;
@@ -312,6 +336,8 @@ QByteArray Escritor::textoDeNumero(double valor)
 
 void Escritor::texto(QStringView valor)
 {
+    if (alTestigo())
+        return;
     antesDeValor();
     escribirTexto(valor);
 }
@@ -365,6 +391,8 @@ void Escritor::escribirTexto(QStringView texto)
 
 void Escritor::uuid(const QUuid& id)
 {
+    if (alTestigo())
+        return;
     static constexpr char hex[] = "0123456789ABCDEF";
     char texto[38];
     char* p = texto;
@@ -459,26 +487,36 @@ void enLista(Escritor& e, const std::vector<T>& valores, Escribir escribir)
 
 void Escritor::numeros(const std::vector<double>& valores)
 {
+    if (alTestigo())
+        return;
     enLista(*this, valores, [this](double v) { numero(v); });
 }
 
 void Escritor::numerosOpcionales(const std::vector<std::optional<double>>& valores)
 {
+    if (alTestigo())
+        return;
     enLista(*this, valores, [this](double v) { numero(v); });
 }
 
 void Escritor::booleanos(const std::vector<bool>& valores)
 {
+    if (alTestigo())
+        return;
     enLista(*this, valores, [this](bool v) { booleano(v); });
 }
 
 void Escritor::textos(const std::vector<QString>& valores)
 {
+    if (alTestigo())
+        return;
     enLista(*this, valores, [this](const QString& v) { texto(v); });
 }
 
 void Escritor::textosOpcionales(const std::vector<std::optional<QString>>& valores)
 {
+    if (alTestigo())
+        return;
     enLista(*this, valores, [this](const QString& v) { texto(v); });
 }
 

@@ -7,6 +7,9 @@
 //
 // Members written out of order are put in order when their object closes; writing them in
 // order saves that step. A number that is not finite throws ErrorDeEscritura.
+//
+// Given a `Testigo`, a writer writes no text: it tells the witness the objects, lists and
+// keys a record writes, which is what comparing a document with its record needs.
 
 #include "Dominio/Json/LecturaJson.h"
 
@@ -26,7 +29,21 @@ namespace Json {
 
 class Escritor {
 public:
+    // What a record writes, without its text: each object and list as it opens and closes,
+    // each key, and every other value (a list of plain values, a whole JSON tree's leaves
+    // included) as one.
+    class Testigo {
+    public:
+        virtual ~Testigo() = default;
+        virtual void abrir(bool esObjeto) = 0;
+        virtual void cerrar() = 0;
+        virtual void clave(QLatin1StringView clave) = 0;
+        virtual void clave(QStringView clave) = 0;
+        virtual void valor() = 0;
+    };
+
     explicit Escritor(qsizetype reserva = 1024);
+    explicit Escritor(Testigo& testigo) : testigo_(&testigo) {}
 
     // Inside an object every value follows its key; the key returns the writer for the value.
     // An ASCII key is kept by its address until its object closes: pass literals.
@@ -100,6 +117,14 @@ private:
     };
 
     void antesDeValor();
+    // With a witness a value is only told to it: true then.
+    bool alTestigo()
+    {
+        if (!testigo_)
+            return false;
+        testigo_->valor();
+        return true;
+    }
     void abrir(bool esObjeto, char signo);
     void cerrar(char signo);
     void nuevoMiembro(const char* clave, qsizetype largo);
@@ -129,6 +154,7 @@ private:
     std::vector<Marco> pila_;
     std::vector<Miembro> miembros_;
     std::deque<QByteArray> clavesPropias_; // UTF-8 of the keys that are not literals
+    Testigo* testigo_ = nullptr;
 };
 
 // The object a record writes, read back from its text.

@@ -24,7 +24,6 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <condition_variable>
@@ -621,7 +620,7 @@ bool devolverArriba(QByteArray& texto, const std::vector<MiembroAjeno>& ajenos)
 void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& procedencia)
 {
     QByteArray texto = textoDe(proyecto);
-    const std::vector<MiembroAjeno>& ajenos = procedencia.ajenos();
+    const std::vector<MiembroAjeno>& ajenos = procedencia.ajenos;
     if (!ajenos.empty() && !devolverArriba(texto, ajenos)) {
         QJsonObject nuevo = Json::objetoDeTexto(texto);
         devolverAjenos(nuevo, ajenos);
@@ -711,35 +710,6 @@ Proyecto proyectoDe(const QJsonObject& objeto)
     }
 }
 
-QThreadPool& hilosDeAjenos()
-{
-    // One at a time, apart from the pools the screens and the analysis wait on; at exit it
-    // waits for the job under way.
-    static QThreadPool hilos;
-    static const bool uno = (hilos.setMaxThreadCount(1), true);
-    Q_UNUSED(uno);
-    return hilos;
-}
-
-// Written back as this version writes it, on a worker: whatever does not come back is not
-// ours. The worker holds the only references to the document and the project's copy.
-std::shared_future<std::vector<MiembroAjeno>> hallarAjenos(QJsonObject objeto, Proyecto proyecto)
-{
-    auto promesa = std::make_shared<std::promise<std::vector<MiembroAjeno>>>();
-    std::shared_future<std::vector<MiembroAjeno>> futuro = promesa->get_future().share();
-    hilosDeAjenos().start([promesa, objeto = std::move(objeto), proyecto = std::move(proyecto)]() mutable {
-        std::vector<MiembroAjeno> ajenos;
-        try {
-            ajenos = miembrosAjenos(objeto, Proyecto::aJson(proyecto), {QStringLiteral("recinto")});
-        } catch (...) {
-            // A project read here is writable (the readers refuse what is not); should one
-            // not be, its save says so. A save never waits for an answer that cannot come.
-        }
-        promesa->set_value(std::move(ajenos));
-    });
-    return futuro;
-}
-
 } // namespace
 
 Proyecto proyectoDeTexto(const QByteArray& texto) { return proyectoDe(objetoDeTexto(texto)); }
@@ -754,15 +724,12 @@ Leido leer(const QString& paquete)
     bytes = {};
     Leido leido{proyectoDe(objeto), {}};
     leido.procedencia.suma = suma;
-    leido.procedencia.ajenosPorHallar = hallarAjenos(objeto, leido.proyecto);
+    // What the project's writer leaves out of the document just parsed is a newer
+    // version's; the writer writes no text for it.
+    leido.procedencia.ajenos = miembrosAjenos(
+        objeto, [&](Json::Escritor& e) { Proyecto::escribir(e, leido.proyecto); }, {QStringLiteral("recinto")});
     leido.procedencia.huella = huella;
     return leido;
-}
-
-const std::vector<MiembroAjeno>& Procedencia::ajenos() const
-{
-    static const std::vector<MiembroAjeno> ninguno;
-    return ajenosPorHallar.valid() ? ajenosPorHallar.get() : ninguno;
 }
 
 std::optional<QString> rehusado(const Recinto& recinto)

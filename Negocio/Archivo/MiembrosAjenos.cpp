@@ -1,7 +1,11 @@
 #include "Negocio/Archivo/MiembrosAjenos.h"
 
+#include "Dominio/Json/Escritor.h"
+
 #include <QJsonArray>
 #include <QStringList>
+
+#include <optional>
 
 namespace Archivo {
 
@@ -26,33 +30,110 @@ bool mismaIdentidad(const QJsonValue& a, const QJsonValue& b)
     return a == b;
 }
 
-void buscar(const QJsonValue& leido, const QJsonValue& escrito, Camino& camino, const QStringList& legados,
-            std::vector<MiembroAjeno>& ajenos)
-{
-    if (leido.isObject() && escrito.isObject()) {
-        const QJsonObject a = leido.toObject(), b = escrito.toObject();
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            if (it.value().isNull() || (camino.empty() && legados.contains(it.key())))
-                continue;
-            const auto enB = b.find(it.key());
-            if (enB == b.end()) {
-                ajenos.push_back({camino, it.key(), it.value()});
-                continue;
-            }
-            camino.emplace_back(it.key());
-            buscar(it.value(), enB.value(), camino, legados, ajenos);
-            camino.pop_back();
+// Follows a record's writer over the document it was read from. Each object the writer
+// opens is matched with the one at the same place in the document; when it closes, the
+// document's members the writer gave no key are not ours. A list's elements are matched in
+// their order, as a list written back keeps it.
+class Cotejo final : public Json::Escritor::Testigo {
+public:
+    Cotejo(const QJsonObject& leido, const QStringList& legados) : raiz_(leido), legados_(legados) {}
+
+    std::vector<MiembroAjeno> tomar() { return std::move(ajenos_); }
+
+    void abrir(bool esObjeto) override
+    {
+        QJsonValue leido;
+        if (marcos_.empty()) {
+            leido = raiz_;
+        } else if (Marco& padre = marcos_.back(); padre.lista.has_value()) {
+            const qsizetype i = padre.indice++;
+            if (i < padre.lista->size())
+                leido = padre.lista->at(i);
+            camino_.emplace_back(MiembroAjeno::Elemento{i, identidad(leido)});
+        } else {
+            leido = padre.pendiente;
+            camino_.emplace_back(padre.literal ? QString(padre.claveLiteral) : padre.clavePropia);
         }
-    } else if (leido.isArray() && escrito.isArray()) {
-        // Written back, a list keeps its elements in their order.
-        const QJsonArray a = leido.toArray(), b = escrito.toArray();
-        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
-            camino.emplace_back(MiembroAjeno::Elemento{i, identidad(a.at(i))});
-            buscar(a.at(i), b.at(i), camino, {}, ajenos);
-            camino.pop_back();
+        Marco marco;
+        if (esObjeto && leido.isObject()) {
+            marco.objeto = leido.toObject();
+            marco.escritas.assign(size_t(marco.objeto->size()), false);
+        } else if (!esObjeto) {
+            // A list in place of an object, or the reverse, holds nothing to compare.
+            marco.lista = leido.isArray() ? leido.toArray() : QJsonArray();
         }
+        marcos_.push_back(std::move(marco));
     }
-}
+
+    void cerrar() override
+    {
+        const Marco marco = std::move(marcos_.back());
+        marcos_.pop_back();
+        if (marco.objeto) {
+            const bool arriba = marcos_.empty();
+            qsizetype i = 0;
+            for (auto it = marco.objeto->constBegin(); it != marco.objeto->constEnd(); ++it, ++i) {
+                if (marco.escritas[size_t(i)] || it.value().isNull() || (arriba && legados_.contains(it.key())))
+                    continue;
+                ajenos_.push_back({camino_, it.key(), it.value()});
+            }
+        }
+        if (!marcos_.empty())
+            camino_.pop_back();
+    }
+
+    void clave(QLatin1StringView clave) override
+    {
+        marcos_.back().claveLiteral = clave;
+        marcos_.back().literal = true;
+        anotar(clave);
+    }
+    void clave(QStringView clave) override
+    {
+        marcos_.back().clavePropia = clave.toString();
+        marcos_.back().literal = false;
+        anotar(clave);
+    }
+
+    void valor() override
+    {
+        if (!marcos_.empty() && marcos_.back().lista)
+            ++marcos_.back().indice;
+    }
+
+private:
+    struct Marco {
+        std::optional<QJsonObject> objeto;   // the document's object at this place
+        std::vector<bool> escritas;           // by the position of its members
+        std::optional<QJsonArray> lista;      // for a list: the document's list here
+        qsizetype indice = 0;                 // the next element written
+        // The key whose value the writer writes next: a literal of the writer's, or a copy.
+        QLatin1StringView claveLiteral;
+        QString clavePropia;
+        bool literal = true;
+        QJsonValue pendiente;                 // and the document's value under it
+    };
+
+    template <class Clave>
+    void anotar(Clave clave)
+    {
+        Marco& marco = marcos_.back();
+        marco.pendiente = QJsonValue(QJsonValue::Undefined);
+        if (!marco.objeto)
+            return;
+        const auto it = marco.objeto->constFind(clave);
+        if (it == marco.objeto->constEnd())
+            return;
+        marco.escritas[size_t(it - marco.objeto->constBegin())] = true;
+        marco.pendiente = it.value();
+    }
+
+    QJsonObject raiz_;
+    const QStringList& legados_;
+    std::vector<Marco> marcos_;
+    Camino camino_;
+    std::vector<MiembroAjeno> ajenos_;
+};
 
 // Inserts the member into the object the way leads to inside `valor`; false when the way
 // leads nowhere or the key is taken.
@@ -107,12 +188,13 @@ bool cambiar(QJsonValue& valor, const Camino& camino, size_t paso, const Miembro
 
 } // namespace
 
-std::vector<MiembroAjeno> miembrosAjenos(const QJsonObject& leido, const QJsonObject& escrito, const QStringList& legados)
+std::vector<MiembroAjeno> miembrosAjenos(const QJsonObject& leido, const std::function<void(Json::Escritor&)>& escribir,
+                                         const QStringList& legados)
 {
-    std::vector<MiembroAjeno> ajenos;
-    Camino camino;
-    buscar(leido, escrito, camino, legados, ajenos);
-    return ajenos;
+    Cotejo cotejo(leido, legados);
+    Json::Escritor escritor(cotejo);
+    escribir(escritor);
+    return cotejo.tomar();
 }
 
 void devolverAjenos(QJsonObject& documento, const std::vector<MiembroAjeno>& ajenos)

@@ -9,7 +9,6 @@
 
 #include <QString>
 
-#include <future>
 #include <optional>
 #include <vector>
 
@@ -24,16 +23,12 @@ struct Huella {
 };
 
 struct Procedencia {
-    // Found off the main thread once the project is read: writing a large project back to
-    // compare costs as much as reading it, and only a save needs the answer. Invalid: none.
-    std::shared_future<std::vector<MiembroAjeno>> ajenosPorHallar;
+    // The members a newer version wrote, found as the project was read.
+    std::vector<MiembroAjeno> ajenos;
     std::optional<Huella> huella; // absent: whatever is on disk may be replaced
     // A digest of the document's bytes as read or last written: a document touched or
     // rewritten with the same bytes is nobody else's save. Empty: unknown.
     QByteArray suma;
-
-    // The members a newer version wrote; waits for them the first time after a read.
-    const std::vector<MiembroAjeno>& ajenos() const;
 };
 
 // The document on disk is not the one read or last written here: someone else saved the

@@ -7,6 +7,7 @@
 #include "Nucleo/Analisis/HuecoDeCaptura.h"
 #include "Nucleo/Analisis/SonidoDirecto.h"
 #include "Nucleo/DSP/DSP+DesdeCero.h"
+#include "Nucleo/DSP/DSP+Tercios.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/DSP/MitadesAltas.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
@@ -297,15 +298,26 @@ Tomador::Falla fallaPorRetraso(double segundos)
         {qint64(std::llround(std::max(segundos, 0.0) * 1000))}));
 }
 
-std::optional<Tomador::Falla> capturaRechazada(const std::vector<float>& desdeCero, double fs, double busqueda)
+namespace {
+
+// The refusal, the bands' separation already worked out.
+std::optional<Tomador::Falla> rechazo(std::optional<double> separacion, const std::vector<float>& desdeCero, double fs,
+                                      double busqueda)
 {
-    if (const auto s = HuecoDeCaptura::separacion(desdeCero, fs))
-        return fallaPorSalto(*s);
+    if (separacion)
+        return fallaPorSalto(*separacion);
     if (const auto s = HuecoDeCaptura::segundaLlegada(desdeCero, fs))
         return fallaPorSalto(*s);
     if (const auto l = SonidoDirecto::fueraDeLaVentana(desdeCero, fs, busqueda))
         return fallaPorRetraso(*l - Tomador::kPreRoll);
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Tomador::Falla> capturaRechazada(const std::vector<float>& desdeCero, double fs, double busqueda)
+{
+    return rechazo(HuecoDeCaptura::separacion(desdeCero, fs), desdeCero, fs, busqueda);
 }
 
 std::optional<Tomador::Falla> revisarCaptura(const std::vector<float>& grabacion, const std::vector<float>& inverso,
@@ -332,14 +344,20 @@ Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeT
             // A capture that jumped or came twice would make every figure of this take
             // wrong. The check reads the deconvolution from lag zero on, so that whichever
             // arrival is the louder, the other is in view; the response is cut from the same
-            // transform. The measurement threads keep that list from take to take: it is
-            // seconds long.
+            // transform, and its bands are the same bands' stretch. The measurement threads
+            // keep that list from take to take: it is seconds long.
             thread_local std::vector<float> desdeCero;
-            a.ir = DSP::respuestaYDesdeCero(grabacion, inverso, fs, p.cola, espectro, busqueda, desdeCero).ir;
-            if ((a.salto = capturaRechazada(desdeCero, fs, busqueda))) {
+            std::size_t inicio = 0;
+            a.ir = DSP::respuestaYDesdeCero(grabacion, inverso, fs, p.cola, espectro, busqueda, desdeCero, inicio).ir;
+            const std::vector<double> centros(Bandas::centros.begin(), Bandas::centros.end());
+            const auto& bandas = DSP::octavasEnTaller(desdeCero, centros, fs);
+            if ((a.salto = rechazo(HuecoDeCaptura::separacion(bandas, centros, desdeCero.size(), fs), desdeCero, fs,
+                                   busqueda))) {
                 a.ir.clear();
                 return a;
             }
+            a.bandas = Decaimiento::analizarTramo(bandas, inicio, a.ir.size(), fs, p.exigencia);
+            return a;
         }
     }
     a.bandas = Decaimiento::analizar(a.ir, fs, p.exigencia);

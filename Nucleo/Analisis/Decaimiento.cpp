@@ -195,7 +195,7 @@ void energiasDeVentanas(const float* x, std::size_t g, std::size_t ventanas, dou
 
 } // namespace
 
-Banda analizarBanda(const std::vector<float>& x, double centro, double fs, const Exigencia& exigencia)
+Banda analizarBanda(std::span<const float> x, double centro, double fs, const Exigencia& exigencia)
 {
     if (!positivo(fs))
         return rechazada(centro, noValida);
@@ -344,17 +344,24 @@ Banda analizarBanda(const std::vector<float>& x, double centro, double fs, const
 std::vector<Banda> analizar(const std::vector<float>& ir, double fs, const Exigencia& exigencia)
 {
     DSP::limpiarMitadesAltas();
-    std::vector<Banda> bandas;
     const bool utilizable = positivo(fs) && DSP::esFinita(ir);
     const std::vector<std::vector<float>> ninguna;
     const std::vector<std::vector<float>>& filtradas =
         utilizable ? DSP::octavasEnTaller(ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs) : ninguna;
+    return analizarTramo(filtradas, 0, ir.size(), fs, exigencia);
+}
+
+std::vector<Banda> analizarTramo(const std::vector<std::vector<float>>& filtradas, std::size_t desde,
+                                 std::size_t largo, double fs, const Exigencia& exigencia)
+{
+    DSP::limpiarMitadesAltas();
+    std::vector<Banda> bandas;
     for (std::size_t b = 0; b < Bandas::centros.size(); ++b) {
         const double centro = Bandas::centros[b];
-        if (!utilizable || filtradas[b].size() != ir.size())
+        if (!positivo(fs) || b >= filtradas.size() || filtradas[b].size() < desde + largo)
             bandas.push_back(rechazada(centro, noValida));
         else
-            bandas.push_back(analizarBanda(filtradas[b], centro, fs, exigencia));
+            bandas.push_back(analizarBanda(std::span(filtradas[b]).subspan(desde, largo), centro, fs, exigencia));
     }
     return bandas;
 }

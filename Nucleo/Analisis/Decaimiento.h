@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Decaimiento {
@@ -48,8 +49,14 @@ size_t qHash(const Exigencia& e, size_t semilla = 0);
 // Eight bands, one per centre of Bandas::centros, each filtered with DSP::octava.
 std::vector<Banda> analizar(const std::vector<float>& ir, double fs, const Exigencia& exigencia);
 
+// The same from bands already filtered (one per centre of Bandas::centros, as
+// DSP::octavas gives them) over a longer signal, of which the response is the stretch
+// of `largo` samples from `desde`: a band not that long is not valid.
+std::vector<Banda> analizarTramo(const std::vector<std::vector<float>>& filtradas, std::size_t desde,
+                                 std::size_t largo, double fs, const Exigencia& exigencia);
+
 // One already band-filtered response; `centro` is only recorded.
-Banda analizarBanda(const std::vector<float>& banda, double centro, double fs, const Exigencia& exigencia);
+Banda analizarBanda(std::span<const float> banda, double centro, double fs, const Exigencia& exigencia);
 
 // Eight decaying sinusoids at the octave centres with random phases plus a
 // direct-sound impulse: Int(duracion·fs) samples (at least one). Empty for a

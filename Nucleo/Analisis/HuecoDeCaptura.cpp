@@ -56,22 +56,37 @@ Lectura leer(const std::vector<double>& e, std::vector<double>& cola)
     return l;
 }
 
+bool usable(std::size_t largo, double fs)
+{
+    return fs > 0 && std::isfinite(fs) && double(largo) >= 0.5 * fs;
+}
+
 } // namespace
 
 std::optional<double> separacion(const std::vector<float>& respuesta, double fs)
 {
-    if (!(fs > 0) || !std::isfinite(fs) || double(respuesta.size()) < 0.5 * fs)
+    if (!usable(respuesta.size(), fs))
+        return std::nullopt;
+    const std::vector<double> centros(std::begin(kCentros), std::end(kCentros));
+    // The bands go through lists this thread keeps: a take's response is seconds long,
+    // and fresh pages for them cost more than the filtering.
+    return separacion(DSP::octavasEnTaller(respuesta, centros, fs), centros, respuesta.size(), fs);
+}
+
+std::optional<double> separacion(const std::vector<std::vector<float>>& bandas, const std::vector<double>& centros,
+                                 std::size_t largo, double fs)
+{
+    if (!usable(largo, fs))
         return std::nullopt;
     const auto ancho = std::max<std::size_t>(1, std::size_t(kSuavizado * fs));
-    const std::vector<double> centros(std::begin(kCentros), std::end(kCentros));
-    // The bands and the energies go through lists this thread keeps: a take's response is
-    // seconds long, and fresh pages for them cost more than the filtering.
-    const auto& bandas = DSP::octavasEnTaller(respuesta, centros, fs);
+    // The energies go through lists this thread keeps, as the bands do.
     thread_local std::vector<double> energia, cola;
     std::vector<Lectura> lecturas;
     double laMayor = 0;
-    for (const auto& banda : bandas) {
-        if (banda.size() != respuesta.size())
+    for (std::size_t i = 0; i < bandas.size() && i < centros.size(); ++i) {
+        const std::vector<float>& banda = bandas[i];
+        if (std::find(std::begin(kCentros), std::end(kCentros), centros[i]) == std::end(kCentros)
+            || banda.size() != largo)
             continue;
         energiaSuavizada(banda, ancho, energia);
         lecturas.push_back(leer(energia, cola));

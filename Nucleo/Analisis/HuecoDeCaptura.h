@@ -22,6 +22,12 @@ inline constexpr double kSeparacionMinima = 0.05;
 // lists of `DSP::octavasEnTaller`, which an earlier call's caller no longer has.
 std::optional<double> separacion(const std::vector<float>& respuesta, double fs);
 
+// The same from the response's octave bands already filtered (`bandas[i]` at
+// `centros[i]`, as DSP::octavas gives them), for a response of `largo` samples: the
+// bands the check reads are those of its own centres found among them.
+std::optional<double> separacion(const std::vector<std::vector<float>>& bandas, const std::vector<double>& centros,
+                                 std::size_t largo, double fs);
+
 // How close (dB) a second arrival must come to the loudest one to be taken for the
 // direct sound heard again: no reflection that late comes that strong.
 inline constexpr double kComoElPrimero = 6;

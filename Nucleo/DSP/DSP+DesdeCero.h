@@ -12,9 +12,10 @@ namespace DSP {
 // `respuestaAlImpulsoConEspectro` for a search of `busqueda` and a length of `largo`, the
 // very same samples; and besides, into `desdeCero` (its memory kept from call to call), the
 // deconvolution from lag zero over `busqueda` + `largo` seconds (the whole recording when
-// it is shorter). `desdeCero` is empty when the recording is unusable.
+// it is shorter), of which the response is the stretch from `inicio` on. `desdeCero` is
+// empty when the recording is unusable.
 RespuestaAlImpulso respuestaYDesdeCero(const std::vector<float>& grabacion, const std::vector<float>& inverso,
                                       double fs, double largo, const EspectroDelInverso& espectro, double busqueda,
-                                      std::vector<float>& desdeCero);
+                                      std::vector<float>& desdeCero, std::size_t& inicio);
 
 } // namespace DSP

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <numbers>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace DSP {
 
-bool esFinita(const std::vector<float>& senal)
+bool esFinita(std::span<const float> senal)
 {
     // Every analysis checks its bands more than once: a branch per sample would cost as much
     // as the analysis. A float is finite unless its exponent bits are all set; eight at a
@@ -321,28 +323,52 @@ std::optional<std::size_t> picoEn(const float* d, std::size_t primeras)
 
 } // namespace
 
+namespace {
+
+// What both responses start from: the recording's deconvolution ready for its blocks, the
+// samples searched for the direct sound, and where a response of `largo` seconds is cut
+// around the peak found.
+struct Arranque {
+    Arranque(const std::vector<float>& grabacion, const std::vector<float>& inverso, double fs, double largo,
+             const EspectroDelInverso& espectro, double busqueda)
+        : fs(fs), largo(largo), n(grabacion.size()), primeras(muestras(fs, busqueda, n))
+    {
+        if (deconvoluble(grabacion, inverso, fs, largo, busqueda))
+            deconvolucion.emplace(grabacion, inverso, primeras, fs, &espectro);
+    }
+    bool preparado() const { return deconvolucion && deconvolucion->preparada(); }
+
+    // From 2 ms before the peak, `largo` seconds within the recording.
+    std::pair<std::size_t, std::size_t> corte(std::size_t pico) const
+    {
+        const std::size_t antes = muestras(fs, 0.002, n);
+        const std::size_t inicio = pico > antes ? pico - antes : 0;
+        return {inicio, inicio + std::min(muestras(fs, largo, n), n - inicio)};
+    }
+
+    double fs, largo;
+    std::size_t n, primeras;
+    std::optional<Deconvolucion> deconvolucion;
+};
+
+} // namespace
+
 RespuestaAlImpulso respuestaAlImpulsoConEspectro(const std::vector<float>& grabacion,
                                                  const std::vector<float>& inverso, double fs, double largo,
                                                  const EspectroDelInverso& espectro, double busqueda)
 {
-    if (!deconvoluble(grabacion, inverso, fs, largo, busqueda))
-        return {};
     // Lag zero of the deconvolution becomes index 0; d holds as many samples as the recording.
-    const std::size_t n = grabacion.size();
-    const std::size_t primeras = muestras(fs, busqueda, n);
-    Deconvolucion deconvolucion(grabacion, inverso, primeras, fs, &espectro);
-    if (!deconvolucion.preparada())
+    Arranque arranque(grabacion, inverso, fs, largo, espectro, busqueda);
+    if (!arranque.preparado())
         return {};
+    Deconvolucion& deconvolucion = *arranque.deconvolucion;
     const std::size_t porBloque = deconvolucion.porBloque();
     const float* d = deconvolucion.bloque(0);
-    const auto hallado = picoEn(d, primeras);
+    const auto hallado = picoEn(d, arranque.primeras);
     if (!hallado)
         return {};
     const std::size_t pico = *hallado;
-
-    const std::size_t antes = muestras(fs, 0.002, n);
-    const std::size_t inicio = pico > antes ? pico - antes : 0;
-    const std::size_t fin = inicio + std::min(muestras(fs, largo, n), n - inicio);
+    const auto [inicio, fin] = arranque.corte(pico);
     RespuestaAlImpulso r;
     r.ir.reserve(fin - inicio);
     r.ir.assign(d + inicio, d + std::min(fin, porBloque));
@@ -359,19 +385,17 @@ RespuestaAlImpulso respuestaAlImpulsoConEspectro(const std::vector<float>& graba
 
 RespuestaAlImpulso respuestaYDesdeCero(const std::vector<float>& grabacion, const std::vector<float>& inverso,
                                       double fs, double largo, const EspectroDelInverso& espectro, double busqueda,
-                                      std::vector<float>& desdeCero)
+                                      std::vector<float>& desdeCero, std::size_t& inicio)
 {
     desdeCero.clear();
-    if (!deconvoluble(grabacion, inverso, fs, largo, busqueda))
-        return {};
+    inicio = 0;
     // The blocks are those of the response alone, so it comes out as it would by itself.
-    const std::size_t n = grabacion.size();
-    const std::size_t primeras = muestras(fs, busqueda, n);
-    Deconvolucion deconvolucion(grabacion, inverso, primeras, fs, &espectro);
-    if (!deconvolucion.preparada())
+    Arranque arranque(grabacion, inverso, fs, largo, espectro, busqueda);
+    if (!arranque.preparado())
         return {};
+    Deconvolucion& deconvolucion = *arranque.deconvolucion;
     const std::size_t porBloque = deconvolucion.porBloque();
-    const std::size_t todas = std::max(muestras(fs, busqueda + largo, n), primeras);
+    const std::size_t todas = std::max(muestras(fs, busqueda + largo, arranque.n), arranque.primeras);
     desdeCero.resize(todas);
     for (std::size_t desde = 0; desde < todas; desde += porBloque) {
         const float* d = deconvolucion.bloque(desde);
@@ -382,15 +406,14 @@ RespuestaAlImpulso respuestaYDesdeCero(const std::vector<float>& grabacion, cons
         return {};
     }
 
-    const auto hallado = picoEn(desdeCero.data(), primeras);
+    const auto hallado = picoEn(desdeCero.data(), arranque.primeras);
     if (!hallado)
         return {};
     const std::size_t pico = *hallado;
-    const std::size_t antes = muestras(fs, 0.002, n);
-    const std::size_t inicio = pico > antes ? pico - antes : 0;
-    const std::size_t fin = std::min(inicio + std::min(muestras(fs, largo, n), n - inicio), todas);
+    std::size_t fin = 0;
+    std::tie(inicio, fin) = arranque.corte(pico);
     RespuestaAlImpulso r;
-    r.ir.assign(desdeCero.begin() + std::ptrdiff_t(inicio), desdeCero.begin() + std::ptrdiff_t(fin));
+    r.ir.assign(desdeCero.begin() + std::ptrdiff_t(inicio), desdeCero.begin() + std::ptrdiff_t(std::min(fin, todas)));
     r.retraso = int(pico);
     return r;
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace DSP {
@@ -73,7 +74,7 @@ std::vector<float> respuestaPeriodica(const std::vector<float>& grabacion, const
 std::vector<float> ruidoRosa(int log2n, double fs, std::uint64_t semilla);
 
 // True when every sample is a finite number.
-bool esFinita(const std::vector<float>& senal);
+bool esFinita(std::span<const float> senal);
 
 // True for a finite number above zero: a frequency, a rate or a duration that can be used.
 inline bool esPositivo(double x)

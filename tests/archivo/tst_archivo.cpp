@@ -4,7 +4,9 @@
 #include "Negocio/Archivo/RestosDeCopia.h"
 #include "Negocio/Archivo/TextoJson.h"
 #include "Dominio/Comun/MotivoDelSistema.h"
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Pasos/Ejemplos.h"
 #include "Dominio/Json/Sintaxis.h"
 #include "Ejemplos.h"
 #include "Paquetes.h"
@@ -18,6 +20,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -25,6 +28,8 @@
 #include <sys/stat.h>
 
 using namespace Paquetes;
+
+Q_DECLARE_METATYPE(Proyecto)
 
 class ArchivoTest : public QObject {
     Q_OBJECT
@@ -251,7 +256,8 @@ private Q_SLOTS:
             "lista": [{"id": "abc", "extra": 1}, {"id": "def", "extra": 2}], "p": [{"q": 1, "z": 3}]})");
         const QJsonObject escrito = objeto(R"({"a": 1, "x": {"otro": 1}, "lista": [{"id": "ABC"}, {"id": "DEF"}],
             "p": [{"q": 1}]})");
-        const auto ajenos = Archivo::miembrosAjenos(leido, escrito, {QStringLiteral("viejo")});
+        const auto ajenos =
+            Archivo::miembrosAjenos(leido, [&](Json::Escritor& e) { e.valor(escrito); }, {QStringLiteral("viejo")});
         QCOMPARE(ajenos.size(), size_t(4));
 
         QJsonObject documento = objeto(R"({"a": 2, "x": {"otro": 5, "nuevo": false}, "lista": [{"id": "DEF"}],
@@ -259,6 +265,96 @@ private Q_SLOTS:
         Archivo::devolverAjenos(documento, ajenos);
         QCOMPARE(documento, objeto(R"({"a": 2, "x": {"otro": 5, "nuevo": false},
             "lista": [{"id": "DEF", "extra": 2}], "p": [{"q": 5, "z": 3}]})"));
+    }
+
+    // Nothing this version writes is taken for a newer version's: a member counted as
+    // foreign would come back after the person removed it. Every kind of project.
+    void ningunaClavePropiaEsAjena_data()
+    {
+        QTest::addColumn<Proyecto>("proyecto");
+        QTest::newRow("completo") << Ejemplos::completo(2, 3);
+        QTest::newRow("casa") << Ejemplos::casaReforma();
+        QTest::newRow("aula") << Ejemplos::aulaTlalpan();
+        QTest::newRow("café") << Ejemplos::cafeRoma();
+        QTest::newRow("aéreo") << EjemplosPro::aereo();
+        QTest::newRow("impacto") << EjemplosPro::impacto();
+        QTest::newRow("oficina") << EjemplosPro::oficina();
+        QTest::newRow("predicción") << EjemplosPro::prediccion();
+    }
+    void ningunaClavePropiaEsAjena()
+    {
+        QFETCH(Proyecto, proyecto);
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Propio.qlv"));
+        Archivo::guardar(proyecto, paquete, Archivo::Paquete::nuevo);
+        const Archivo::Leido leido = Archivo::leer(paquete);
+        QStringList claves;
+        for (const Archivo::MiembroAjeno& a : leido.procedencia.ajenos)
+            claves << a.clave;
+        QVERIFY2(claves.isEmpty(), qPrintable(claves.join(QStringLiteral(", "))));
+    }
+
+    // A newer version's member at any depth of the document is found as the package is read
+    // and goes back to its own record when it is saved.
+    void unMiembroAjenoVuelveASuLugar_data()
+    {
+        QTest::addColumn<QStringList>("camino");
+        QTest::newRow("arriba") << QStringList{};
+        QTest::newRow("en un recinto") << QStringList{"recintos", "1"};
+        QTest::newRow("en una cara de un recinto") << QStringList{"recintos", "0", "caras", "3"};
+        QTest::newRow("en una toma") << QStringList{"barridos", "0", "tomas", "2"};
+        QTest::newRow("en el lugar de una toma") << QStringList{"barridos", "0", "tomas", "1", "lugar"};
+        QTest::newRow("en el fondo") << QStringList{"fondo"};
+    }
+    void unMiembroAjenoVuelveASuLugar()
+    {
+        QFETCH(QStringList, camino);
+        // The object at the end of `camino` inside `valor`, changed by `cambiar`.
+        const std::function<bool(QJsonValue&, qsizetype, const std::function<void(QJsonObject&)>&)> en =
+            [&](QJsonValue& valor, qsizetype paso, const std::function<void(QJsonObject&)>& cambiar) {
+                if (paso == camino.size()) {
+                    if (!valor.isObject())
+                        return false;
+                    QJsonObject o = valor.toObject();
+                    cambiar(o);
+                    valor = o;
+                    return true;
+                }
+                QJsonValue dentro;
+                if (valor.isArray())
+                    dentro = valor.toArray().at(camino[paso].toInt());
+                else
+                    dentro = valor.toObject().value(camino[paso]);
+                if (!en(dentro, paso + 1, cambiar))
+                    return false;
+                if (valor.isArray()) {
+                    QJsonArray a = valor.toArray();
+                    a.replace(camino[paso].toInt(), dentro);
+                    valor = a;
+                } else {
+                    QJsonObject o = valor.toObject();
+                    o.insert(camino[paso], dentro);
+                    valor = o;
+                }
+                return true;
+            };
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Futuro.qlv"));
+        Archivo::guardar(Ejemplos::completo(2, 3), paquete, Archivo::Paquete::nuevo);
+        QJsonValue documento = Archivo::leerDocumento(paquete);
+        const QJsonObject futuro{{"capas", QJsonArray{1, 2}}, {"id", "interno"}};
+        QVERIFY(en(documento, 0, [&](QJsonObject& o) { o.insert(QStringLiteral("zFuturo"), futuro); }));
+        Archivo::guardarDocumento(documento.toObject(), paquete, Archivo::Paquete::existente);
+
+        Archivo::Leido leido = Archivo::leer(paquete);
+        QCOMPARE(leido.procedencia.ajenos.size(), size_t(1));
+        leido.proyecto.nombre = QStringLiteral("Otro nombre");
+        Archivo::guardar(leido.proyecto, paquete, leido.procedencia);
+        QJsonValue guardado = Archivo::leerDocumento(paquete);
+        QJsonValue hallado;
+        QVERIFY(en(guardado, 0, [&](QJsonObject& o) { hallado = o.value(QStringLiteral("zFuturo")); }));
+        QCOMPARE(hallado, QJsonValue(futuro));
+        QCOMPARE(guardado.toObject().value(QStringLiteral("nombre")).toString(), QStringLiteral("Otro nombre"));
     }
 
     void respaldo()
@@ -447,7 +543,7 @@ private Q_SLOTS:
         Archivo::guardarDocumento(documento, paquete, Archivo::Paquete::existente);
 
         Archivo::Leido leido = Archivo::leer(paquete);
-        QCOMPARE(leido.procedencia.ajenos().size(), size_t(5));
+        QCOMPARE(leido.procedencia.ajenos.size(), size_t(5));
         leido.proyecto.nombre = QStringLiteral("Otro nombre");
         Archivo::guardar(leido.proyecto, paquete, leido.procedencia);
         documento.insert(QStringLiteral("nombre"), QStringLiteral("Otro nombre"));

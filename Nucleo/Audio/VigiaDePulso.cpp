@@ -1,5 +1,6 @@
 #include "Nucleo/Audio/VigiaDePulso.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -46,8 +47,12 @@ VigiaDePulso* unica = nullptr;
 
 VigiaDePulso* VigiaDePulso::instancia()
 {
-    if (!unica)
+    if (!unica) {
         unica = new VigiaDePulso;
+        // Its thread must stop before the program's own teardown: left running into exit it
+        // polls descriptors the exit is closing, and the client library aborts.
+        qAddPostRoutine(&VigiaDePulso::soltar);
+    }
     return unica;
 }
 

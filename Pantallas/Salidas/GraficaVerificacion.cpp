@@ -149,8 +149,13 @@ void GraficaVerificacion::pintar(QPainter& p, QSizeF tamano) const
             TextoDeGrafica::legible(Fichas::coral()),
             {Contraste::sobre(sombra, Fichas::lienzo().actual()), Contraste::sobre(sombra, Fichas::hondo().actual())},
             Contraste::minimoDeTexto + 0.1);
-        TextoDeGrafica::dibujar(p, rotuloDeSchroeder(),
-                                {*fin - 50, m.top() + 8}, TextoDeGrafica::fuente(8.5), tinta);
+        // Beside the shade's edge, but never out of the plot on its left.
+        const QString rotulo = rotuloDeSchroeder();
+        const QFont fuente = TextoDeGrafica::fuente(8.5);
+        QRectF caja = TextoDeGrafica::caja(rotulo, {*fin - 50, m.top() + 8}, fuente);
+        if (caja.left() < m.left())
+            caja.moveLeft(m.left());
+        TextoDeGrafica::dibujar(p, rotulo, TextoDeGrafica::anclaDe(caja), fuente, tinta);
     }
 
     const QColor acento = colorDeAcento();

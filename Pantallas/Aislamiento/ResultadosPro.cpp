@@ -13,6 +13,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Aislamiento/ExigenciasPro.h"
+#include "Pantallas/Aislamiento/GraficaPro.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -254,9 +255,13 @@ QWidget* aereo(EstudioFacade& modelo, const Proyecto& p, int pestana)
     if (QWidget* pre = preliminar(r->preliminar))
         poner(w, pre);
     if (pestana == 1) {
+        // The note names only the corrections made, as the chart's subtitle does.
+        const bool ruido = p.aislamiento && p.aislamiento->ruido;
+        const bool tiempo = p.aislamiento && p.aislamiento->reverberacion;
         poner(w, curva(r->dnt, r->dntw->referenciaDesplazada, r->alLimite, QStringLiteral("≥"),
-                       QStringLiteral("DnT por tercio: ruido de fondo descontado y corregido por la reverberación del "
-                                      "receptor.")));
+                       ruido && tiempo ? QStringLiteral("DnT por tercio: ruido de fondo descontado y corregido por la "
+                                                        "reverberación del receptor.")
+                                       : GraficaPro::bandas(p, Ajustes::compartidos().d().familiaDeNormas).explicacion));
         return w;
     }
     if (pestana != 0) {

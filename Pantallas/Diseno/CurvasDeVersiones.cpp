@@ -6,6 +6,7 @@
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Dominio/Tratamiento/Schroeder.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Diseno/Propuestas.h"
 #include "Pantallas/Graficas/Ejes.h"
@@ -101,6 +102,13 @@ CurvasDeVersiones::CurvasDeVersiones(EstudioFacade& modelo, bool soloActiva, QWi
     refrescar();
 }
 
+QString CurvasDeVersiones::rotuloDeSchroeder(const Datos& d)
+{
+    const qint64 entero = Tratamiento::schroederEnHercios(d.schroeder);
+    return d.schroederEstimado ? Idioma::formato(QStringLiteral("Schroeder %lld Hz · estimada"), {entero})
+                               : Idioma::traducir(QStringLiteral("Schroeder %1 Hz")).arg(entero);
+}
+
 std::optional<CurvasDeVersiones::Datos> CurvasDeVersiones::datos(const EstudioFacade& modelo, bool soloActiva)
 {
     const Proyecto* p = modelo.proyecto();
@@ -112,6 +120,7 @@ std::optional<CurvasDeVersiones::Datos> CurvasDeVersiones::datos(const EstudioFa
     d.hoy = hoy.tiempos;
     d.medido = hoy.medido;
     d.schroeder = modelo.schroederMedido();
+    d.schroederEstimado = Cifras::schroederEsEstimado(modelo);
     const double limite = Ajustes::compartidos().d().noPrometerBajoSchroeder ? d.schroeder : 0;
     const auto activa = modelo.versionActiva();
     const QColor acento = colorDeAcento();
@@ -237,8 +246,7 @@ void CurvasDeVersiones::pintar(QPainter& p, QSizeF tamano, const Datos& d)
         }));
 
     if (xs) {
-        const qint64 entero = Tratamiento::schroederEnHercios(d.schroeder);
-        const QString marca = Idioma::traducir(QStringLiteral("Schroeder %1 Hz")).arg(entero);
+        const QString marca = rotuloDeSchroeder(d);
         const QFont fuente = TextoDeGrafica::fuente(9.5);
         // Beside its line, on the side away from the axis labels first, where no line
         // crosses it: near the top, then near the foot, then halfway; else at the top.

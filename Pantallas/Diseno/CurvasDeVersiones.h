@@ -35,9 +35,12 @@ public:
         std::vector<std::optional<double>> hoy;
         bool medido = false;
         double schroeder = 0;
+        bool schroederEstimado = false;  // the drawn room's estimate, no stored set giving it
         std::vector<Curva> curvas;
     };
     static std::optional<Datos> datos(const EstudioFacade& modelo, bool soloActiva);
+    // The Schroeder line's label, said to be an estimate when it is one.
+    static QString rotuloDeSchroeder(const Datos& d);
 
     static QRectF plot(QSizeF lienzo);
     static double ymax(const Datos& d);

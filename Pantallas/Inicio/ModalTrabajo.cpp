@@ -6,6 +6,8 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Paso.h"
 #include "Dominio/Pasos/Pasos.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
@@ -21,23 +23,22 @@
 
 namespace {
 
+// The figures of a use are the settings' (Ajustes::objetivo); the card names it and its source.
 struct DeUso {
     UsoDelCuarto uso;
     const char* titulo;
-    double t, tolerancia;
-    int nc;
     const char* referencia;
 };
 
 const DeUso usos[] = {
-    {UsoDelCuarto::salaDeControl, "Sala de control", 0.40, 0.08, 25, "práctica"},
-    {UsoDelCuarto::grabacion, "Grabación", 0.40, 0.08, 20, "práctica"},
-    {UsoDelCuarto::cineEnCasa, "Cine en casa", 0.40, 0.10, 25, "práctica"},
-    {UsoDelCuarto::aula, "Aula", 0.60, 0.10, 30, "DIN 18041"},
-    {UsoDelCuarto::restaurante, "Restaurante", 0.80, 0.15, 40, "práctica"},
-    {UsoDelCuarto::oficina, "Oficina", 0.50, 0.10, 35, "práctica"},
-    {UsoDelCuarto::culto, "Culto", 1.40, 0.20, 30, "práctica"},
-    {UsoDelCuarto::otro, "Otro", 0.60, 0.10, 30, "tú lo pones"},
+    {UsoDelCuarto::salaDeControl, "Sala de control", "práctica"},
+    {UsoDelCuarto::grabacion, "Grabación", "práctica"},
+    {UsoDelCuarto::cineEnCasa, "Cine en casa", "práctica"},
+    {UsoDelCuarto::aula, "Aula", "DIN 18041"},
+    {UsoDelCuarto::restaurante, "Restaurante", "práctica"},
+    {UsoDelCuarto::oficina, "Oficina", "práctica"},
+    {UsoDelCuarto::culto, "Culto", "práctica"},
+    {UsoDelCuarto::otro, "Otro", "tú lo pones"},
 };
 
 struct DeTrabajo {
@@ -64,9 +65,17 @@ const DeTrabajo& deTrabajo(Trabajo trabajo)
     return *std::find_if(std::begin(trabajos), std::end(trabajos), [&](const DeTrabajo& t) { return t.trabajo == trabajo; });
 }
 
+// The use's target as every project of that use starts from: the settings' row (the
+// person's own when there is one), before any room gives a volume to adjust it to.
+Objetivo objetivoDe(const DeUso& u)
+{
+    return Ajustes::compartidos().objetivo(u.uso, std::nullopt);
+}
+
 QString tiempo(const DeUso& u)
 {
-    return Idioma::traducir(QString::asprintf("%.2f s ±%.2f", u.t, u.tolerancia));
+    const Objetivo o = objetivoDe(u);
+    return Idioma::traducir(QString::asprintf("%.2f s ±%.2f", o.t, o.tolerancia));
 }
 
 QString traducido(const char* texto)
@@ -318,7 +327,7 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
     int i = 0;
     for (const DeUso& u : usos) {
         auto* t = new Tarjeta({traducido(u.titulo), tiempo(u),
-                               Idioma::formato(QStringLiteral("NC-%lld"), {qlonglong(u.nc)}) + QStringLiteral("   ")
+                               Idioma::formato(QStringLiteral("NC-%lld"), {qlonglong(objetivoDe(u).nc)}) + QStringLiteral("   ")
                                    + traducido(u.referencia)},
                               62, true, [&modelo, uso = u.uso] {
                                   return modelo.trabajo() == Trabajo::acondicionamiento && modelo.uso() == uso;
@@ -330,6 +339,17 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
         ++i;
     }
     izquierda->addLayout(deUsos);
+    // The times above are the uses' rows; a room's volume moves its project's target away
+    // from them, which the card must say rather than promise a figure the project won't use.
+    if (Ajustes::compartidos().d().ajustarAlVolumen) {
+        izquierda->addSpacing(6);
+        auto* ajuste = new Inicio::Rotulo(
+            traducido("Cada tiempo se ajusta luego al volumen de la sala (Ajustes · Objetivos por uso)."), 10.5,
+            QFont::Normal, Inicio::de(Fichas::texto3()), this);
+        ajuste->setObjectName(QStringLiteral("ajusteAlVolumen"));
+        ajuste->setWordWrap(true);
+        izquierda->addWidget(ajuste);
+    }
     izquierda->addSpacing(16);
     izquierda->addWidget(Inicio::versalitas(QStringLiteral("Aislamiento y espacios especiales"), 9.5, this));
     izquierda->addSpacing(7);
@@ -366,7 +386,8 @@ QString ModalTrabajo::eleccion(const InicioFacade& modelo)
 {
     if (modelo.trabajo() == Trabajo::acondicionamiento) {
         const DeUso& u = deUso(modelo.uso());
-        return Idioma::formato(QStringLiteral("Elegido: %@ · %@ · NC-%lld"), {traducido(u.titulo), tiempo(u), qlonglong(u.nc)});
+        return Idioma::formato(QStringLiteral("Elegido: %@ · %@ · NC-%lld"),
+                               {traducido(u.titulo), tiempo(u), qlonglong(objetivoDe(u).nc)});
     }
     const DeTrabajo& t = deTrabajo(modelo.trabajo());
     return Idioma::formato(QStringLiteral("Elegido: %@ · %@"), {traducido(t.titulo), traducido(t.norma)});

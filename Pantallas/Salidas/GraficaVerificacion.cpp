@@ -121,6 +121,14 @@ std::optional<LecturaDeGrafica> GraficaVerificacion::leer(QPointF punto, QSizeF 
     return LecturaDeGrafica{xDe(i, m), lineas.join(QLatin1Char('\n'))};
 }
 
+QString GraficaVerificacion::rotuloDeSchroeder() const
+{
+    const double hz = std::isfinite(schroeder) ? std::trunc(schroeder) : 0;
+    return Idioma::formato(schroederEstimado ? QStringLiteral("Schroeder %lld Hz · estimada")
+                                             : QStringLiteral("Schroeder %lld Hz · medida"),
+                           {qlonglong(hz)});
+}
+
 void GraficaVerificacion::pintar(QPainter& p, QSizeF tamano) const
 {
     const QRectF m = marco(tamano);
@@ -136,14 +144,18 @@ void GraficaVerificacion::pintar(QPainter& p, QSizeF tamano) const
     if (const std::optional<double> fin = finDeLaSombra(m)) {
         const QColor sombra = conOpacidad(Fichas::rojo().actual(), 0.06);
         p.fillRect(QRectF(QPointF(m.left(), m.top()), QPointF(*fin, m.bottom())), sombra);
-        const double hz = std::isfinite(schroeder) ? std::trunc(schroeder) : 0;
         // The label lies on the shade, over whichever surface holds the chart.
         const QColor tinta = Contraste::legible(
             TextoDeGrafica::legible(Fichas::coral()),
             {Contraste::sobre(sombra, Fichas::lienzo().actual()), Contraste::sobre(sombra, Fichas::hondo().actual())},
             Contraste::minimoDeTexto + 0.1);
-        TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {qlonglong(hz)}),
-                                {*fin - 50, m.top() + 8}, TextoDeGrafica::fuente(8.5), tinta);
+        // Beside the shade's edge, but never out of the plot on its left.
+        const QString rotulo = rotuloDeSchroeder();
+        const QFont fuente = TextoDeGrafica::fuente(8.5);
+        QRectF caja = TextoDeGrafica::caja(rotulo, {*fin - 50, m.top() + 8}, fuente);
+        if (caja.left() < m.left())
+            caja.moveLeft(m.left());
+        TextoDeGrafica::dibujar(p, rotulo, TextoDeGrafica::anclaDe(caja), fuente, tinta);
     }
 
     const QColor acento = colorDeAcento();

@@ -20,6 +20,7 @@ struct GraficaVerificacion {
     std::vector<double> prometido;  // s
     Objetivo objetivo;              // only its tolerance is used
     double schroeder = 0;           // Hz; 0 when no limit applies
+    bool schroederEstimado = false; // the drawn room's estimate, no stored set giving it
 
     static QRectF marco(QSizeF tamano);
     // The top of the value scale: 1.1 with no finite value, else 1.1 × the largest
@@ -27,6 +28,9 @@ struct GraficaVerificacion {
     double tope() const;
     // Grid values: 0.5, 1.0, … strictly below the top.
     std::vector<double> rejilla() const;
+    // The shading's label: the limit and whether it was measured or estimated, as every
+    // other place that shows it says.
+    QString rotuloDeSchroeder() const;
     // Right edge of the Schroeder shading; none when the limit is not above 63 Hz.
     std::optional<double> finDeLaSombra(const QRectF& marco) const;
     // Pieces of a polyline: a missing value breaks the line.

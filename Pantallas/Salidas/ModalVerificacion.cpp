@@ -77,6 +77,7 @@ ModalVerificacion::Cuentas ModalVerificacion::cuentas(const EstudioFacade& m)
     const Ajustes& ajustes = Ajustes::compartidos();
     c.grafica.objetivo = ajustes.objetivo(*p, Acustica::volumen(p->recinto()));
     c.grafica.schroeder = ajustes.d().noPrometerBajoSchroeder ? m.schroederMedido() : 0;
+    c.grafica.schroederEstimado = Cifras::schroederEsEstimado(m);
     c.contadas = Cifras::bandasDeLaVerificacion(m);
 
     const std::optional<Verificacion> v = m.verificacionActual();

@@ -535,6 +535,38 @@ private slots:
         }
     }
 
+    // The result's curve names only the corrections made to its levels, as its chart does.
+    void laCurvaDiceSoloLoHecho_data()
+    {
+        QTest::addColumn<bool>("ruido");
+        QTest::addColumn<bool>("reverberacion");
+        QTest::addColumn<QString>("nota");
+        QTest::newRow("las dos") << true << true
+                                 << "DnT por tercio: ruido de fondo descontado y corregido por la reverberación del receptor.";
+        QTest::newRow("sin reverberación") << true << false
+                                           << "Ruido de fondo descontado; sin la reverberación del receptor no se corrige.";
+        QTest::newRow("sin ruido") << false << true << "Corregido por la reverberación del receptor; sin ruido de fondo medido.";
+    }
+    void laCurvaDiceSoloLoHecho()
+    {
+        QFETCH(bool, ruido);
+        QFETCH(bool, reverberacion);
+        QFETCH(QString, nota);
+        Proyecto p = EjemplosPro::aereo();
+        QVERIFY(p.aislamiento && p.aislamiento->ruido && p.aislamiento->reverberacion);
+        if (!ruido)
+            p.aislamiento->ruido.reset();
+        if (!reverberacion)
+            p.aislamiento->reverberacion.reset();
+        EstudioFacade modelo;
+        modelo.abrir(p, std::nullopt);
+        std::unique_ptr<QWidget> curva(TarjetasPro::aereo(modelo, *modelo.proyecto(), 1));
+        QStringList notas;
+        for (const Nota* n : curva->findChildren<Nota*>())
+            notas << n->fuente();
+        QVERIFY2(notas.contains(nota), qPrintable(notas.join(u'\n')));
+    }
+
     // A step is ticked when its own measurements are complete, whatever the other room holds.
     void cadaPasoSeMarcaConLoSuyo_data()
     {

@@ -1,11 +1,14 @@
 // The check after the works through the test sound server: the room measured before in
-// the live hall, marked installed, measured again in the dry studio. The verification
-// dialog's figure and band count, and every row of the act written through its own
-// action, are what the stored takes give: per band the mean of the valid T20s, "—" for a
-// mean without a value, a band with only a T30 said as such, never 0.00 s.
+// the live hall, marked installed, measured again in the dry studio. Every band counts
+// (nothing is left out under the Schroeder frequency), so the studio's low bands, whose
+// T20 its short decay refuses, are read by their T30. Each place that shows a band of
+// the after set (the dialog's headline, its count, its warning line, its after curve,
+// the act's rows) says what the stored takes give: per band the mean of the valid T20s,
+// else the mean T30, said as such, "—" for a mean without a value, never 0.00 s.
 //
-// Two parts, each well within a minute: the first measures before and leaves the package
-// beside the test sound server's socket; the second measures after in it.
+// Three parts, each well within a minute: the first measures before and leaves the package
+// beside the test sound server's socket; the second measures after in it; the third reads
+// the stored after set in every place.
 
 #include "CambioDeSala.h"
 #include "Salas.h"
@@ -14,6 +17,7 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -26,7 +30,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,6 +116,20 @@ std::optional<double> t30(const Toma& t, size_t b)
     return b < t.t30.size() ? t.t30[b] : std::nullopt;
 }
 
+// A band as every place must read it: the mean valid T20, else the mean T30 (then said).
+struct PorLaRegla {
+    std::optional<double> valor;
+    bool conT30 = false;
+};
+
+PorLaRegla porLaRegla(const Barrido& barrido, size_t b)
+{
+    if (const auto t20 = media(barrido, b, t20Valido))
+        return {t20, false};
+    const auto solo = media(barrido, b, t30);
+    return {solo, solo.has_value()};
+}
+
 } // namespace
 
 class VivoVerificacion : public QObject {
@@ -155,6 +175,7 @@ private Q_SLOTS:
         a.asignar(&Ajustes::Datos::avisarAlTerminar, false);
         a.asignar(&Ajustes::Datos::duracionDelBarrido, 2.0);
         a.asignar(&Ajustes::Datos::marcaFirma, QStringLiteral("Ana Ruiz"));
+        a.asignar(&Ajustes::Datos::noPrometerBajoSchroeder, false);
     }
 
     // Before the works, in the live hall; the works then marked installed, which closes the
@@ -180,16 +201,12 @@ private Q_SLOTS:
         QTest::qWait(1100);  // the after set is dated after the installation
     }
 
-    // After the works, in the dry studio: the verification, its dialog and its act.
+    // After the works, in the dry studio, each set heard in its own room.
     void despuesEnLaSalaSeca()
     {
         QVERIFY2(Archivo::abrir(paquete()).instalado, "Sin el proyecto de la primera parte: corre antes antesEnLaSalaViva");
         EstudioFacade e;
         e.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
-        Informe::conectar(e);
-        // The act drawn as the application wires it.
-        e.ponerRenderizadorDelActa([&e](const Proyecto& p) { return Informe::acta(Informe::entradaDe(e, p)); });
-        e.ponerAlAbrirInforme([](const QString&) {});
         e.abrirArchivo(paquete());
         QVERIFY(e.proyecto());
         QCOMPARE(e.proyecto()->barridos.size(), size_t(1));
@@ -209,57 +226,133 @@ private Q_SLOTS:
             std::printf("%s: T30 a 500 Hz %.3f s (construida %.2f s)\n", sala.nombre, *t500, sala.tiempos[3]);
             QVERIFY2(std::abs(*t500 / sala.tiempos[3] - 1) < 0.1, sala.nombre);
         }
+        // Stored for the third part, which reads it as the person would open it again.
+        e.guardarAhora(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.guardadoPendiente(), 10000);
+    }
+
+    // Every place that shows the after set, one row each, against the stored takes.
+    void cadaLugarDiceLaMismaCifra_data()
+    {
+        QTest::addColumn<QString>("lugar");
+        for (const char* lugar : {"titular", "bandas · diálogo", "bandas · acta", "aviso", "curva", "filas del acta"})
+            QTest::newRow(lugar) << QString::fromUtf8(lugar);
+    }
+    void cadaLugarDiceLaMismaCifra()
+    {
+        QFETCH(QString, lugar);
+        QVERIFY2(Archivo::abrir(paquete()).barridos.size() == 2, "Sin la medición después: corre antes despuesEnLaSalaSeca");
+        EstudioFacade e;
+        Informe::conectar(e);
+        // The act drawn as the application wires it.
+        e.ponerRenderizadorDelActa([&e](const Proyecto& p) { return Informe::acta(Informe::entradaDe(e, p)); });
+        e.ponerAlAbrirInforme([](const QString&) {});
+        e.abrirArchivo(paquete());
+        QVERIFY(e.proyecto());
+        const std::optional<Barrido> despues = e.barridoDespues();
+        QVERIFY(despues && !despues->tomas.empty());
         const std::vector<double> prometido = e.prometido();
         QCOMPARE(int(prometido.size()), 8);
         const double tolerancia =
             Ajustes::compartidos().objetivo(*e.proyecto(), Acustica::volumen(e.proyecto()->recinto())).tolerancia;
-
-        // The dialog: the mean at 500 Hz and 1 kHz of the stored takes by the same rule as
-        // the rows (the valid T20, else the T30, then said), or "—".
-        const auto v500 = media(*despues, 3, t20Valido), v1k = media(*despues, 4, t20Valido);
-        const auto m500 = v500 ? v500 : media(*despues, 3, t30), m1k = v1k ? v1k : media(*despues, 4, t30);
-        ModalVerificacion dialogo(e);
-        const QString figura = !m500 || !m1k     ? QStringLiteral("—")
-                               : v500 && v1k     ? QString::asprintf("%.2f s", (*m500 + *m1k) / 2)
-                                                 : QString::asprintf("%.2f s · T30", (*m500 + *m1k) / 2);
-        std::printf("Verificación: medida %s (500 Hz %s, 1 kHz %s)\n", qPrintable(dialogo.textoDeMedida()),
-                    m500 ? qPrintable(QString::number(*m500, 'f', 3)) : "—", m1k ? qPrintable(QString::number(*m1k, 'f', 3)) : "—");
-        QCOMPARE(dialogo.textoDeMedida(), figura);
-        QVERIFY(!dialogo.textoDeMedida().startsWith(QStringLiteral("0.00")));
-
-        // Each counted band as the takes give it, and how many lie within the promise.
         const std::vector<int> contadas = Cifras::bandasDeLaVerificacion(e);
-        QVERIFY(!contadas.empty());
-        QStringList filas;
-        int dentro = 0;
-        for (const int b : contadas) {
-            const auto t = media(*despues, size_t(b), t20Valido);
-            const QString promesa = QString::asprintf("%.2f", prometido[size_t(b)]);
-            QString valor;
-            if (t) {
-                valor = QString::asprintf("%.2f s · se prometió ", *t) + promesa;
-                dentro += std::abs(*t - prometido[size_t(b)]) <= tolerancia + 1e-9;
-            } else if (const auto solo = media(*despues, size_t(b), t30)) {
-                valor = QString::asprintf("T20 no válido · T30 %.2f s · se prometió ", *solo) + promesa;
-            } else {
-                valor = QStringLiteral("sin medir · se prometió ") + promesa;
-            }
-            filas << Bandas::rotulo(b) + QStringLiteral(" Hz ") + valor;
-        }
-        const QString cuenta = QStringLiteral("%1 de %2").arg(dentro).arg(contadas.size());
-        QCOMPARE(dialogo.textoDeBandas(), cuenta);
+        QCOMPARE(int(contadas.size()), 8);
 
-        // The act, written by its action, lists every counted band as above and is signed.
-        const QString ruta = carpeta.filePath(QStringLiteral("acta.pdf"));
-        e.exportarActa(ruta);
-        QVERIFY2(!e.ultimoError(), qPrintable(e.ultimoError().value_or(QString())));
-        const QString acta = textoDelPdf(ruta);
-        std::printf("%s\n", qPrintable(acta));
-        QVERIFY(acta.contains(QStringLiteral("Bandas dentro de lo prometido ") + cuenta));
-        for (const QString& fila : filas)
-            QVERIFY2(acta.contains(fila), qPrintable(fila));
-        QVERIFY(!acta.contains(QStringLiteral("0.00 s")));
-        QVERIFY(acta.contains(QStringLiteral("Ana Ruiz")));
+        // What the stored takes give, band by band.
+        std::vector<PorLaRegla> banda(8);
+        std::vector<int> conT30;
+        for (size_t b = 0; b < banda.size(); ++b) {
+            banda[b] = porLaRegla(*despues, b);
+            if (lugar == u"titular")
+                std::printf("%s Hz: %s%s\n", qPrintable(Bandas::rotulo(int(b))),
+                            banda[b].valor ? qPrintable(QString::number(*banda[b].valor, 'f', 3)) : "—",
+                            banda[b].conT30 ? " (T30)" : "");
+            if (banda[b].conT30)
+                conT30.push_back(int(b));
+        }
+        QVERIFY2(!conT30.empty(), "La sala seca no dejó ninguna banda leída por su T30");
+        const auto dentro = [&](int b) {
+            return !banda[size_t(b)].conT30 && banda[size_t(b)].valor
+                   && std::abs(*banda[size_t(b)].valor - prometido[size_t(b)]) <= tolerancia + 1e-9;
+        };
+        const QString cuenta = QStringLiteral("%1 de %2").arg(std::count_if(contadas.begin(), contadas.end(), dentro)).arg(contadas.size());
+
+        ModalVerificacion dialogo(e);
+        const auto acta = [&] {
+            const QString ruta = carpeta.filePath(QStringLiteral("acta.pdf"));
+            e.exportarActa(ruta);
+            return e.ultimoError() ? *e.ultimoError() : textoDelPdf(ruta);
+        };
+        QString visto, esperado;
+        if (lugar == u"titular") {
+            // The mean at 500 Hz and 1 kHz by the rows' rule, said as T30 when one of them is.
+            const PorLaRegla m500 = banda[3], m1k = banda[4];
+            esperado = !m500.valor || !m1k.valor ? QStringLiteral("—")
+                       : QString::asprintf(m500.conT30 || m1k.conT30 ? "%.2f s · T30" : "%.2f s", (*m500.valor + *m1k.valor) / 2);
+            visto = dialogo.textoDeMedida();
+        } else if (lugar == u"bandas · diálogo") {
+            esperado = cuenta;
+            visto = dialogo.textoDeBandas();
+        } else if (lugar == u"bandas · acta") {
+            esperado = QStringLiteral("Bandas dentro de lo prometido ") + cuenta;
+            const auto hallado = QRegularExpression(QStringLiteral("Bandas dentro de lo prometido \\d+ de \\d+")).match(acta());
+            visto = hallado.hasMatch() ? hallado.captured() : QStringLiteral("(sin la fila)");
+        } else if (lugar == u"aviso") {
+            // The first counted band outside, when it has a T20; then every band shown by its T30.
+            QStringList partes;
+            const auto primera = std::find_if(contadas.begin(), contadas.end(), [&](int b) { return !dentro(b); });
+            if (primera != contadas.end() && banda[size_t(*primera)].valor && !banda[size_t(*primera)].conT30) {
+                const double v = *banda[size_t(*primera)].valor, p = prometido[size_t(*primera)];
+                partes << Bandas::rotulo(*primera) + QString::asprintf(" Hz quedó %.2f s ", std::abs(v - p))
+                              + (v > p ? QStringLiteral("arriba") : QStringLiteral("abajo"));
+            }
+            partes << QStringLiteral("Sin T20 válido en ") + Bandas::lista(conT30) + QStringLiteral(" · se muestra su T30");
+            esperado = partes.join(QStringLiteral(" · "));
+            const QLabel* aviso = dialogo.findChild<QLabel*>(QStringLiteral("aviso"));
+            QVERIFY(aviso);
+            visto = aviso->isVisibleTo(&dialogo) ? aviso->text() : QStringLiteral("(sin aviso)");
+        } else if (lugar == u"curva") {
+            // The after curve as its read-out gives it under the pointer, band by band.
+            const GraficaVerificacion grafica = ModalVerificacion::cuentas(e).grafica;
+            const QSizeF tamano(736, 170);
+            const QRectF marco = GraficaVerificacion::marco(tamano);
+            QStringList esperadas, vistas;
+            for (int b = 0; b < 8; ++b) {
+                const auto& v = banda[size_t(b)].valor;
+                esperadas << Bandas::rotulo(b) + QStringLiteral(" · después ")
+                                 + (v ? QString::asprintf("%.2f s", *v) : QStringLiteral("—"));
+                const auto lectura = grafica.leer({marco.left() + b / 7.0 * marco.width(), marco.center().y()}, tamano);
+                const QStringList lineas = lectura ? lectura->texto.split(u'\n') : QStringList();
+                vistas << Bandas::rotulo(b) + QStringLiteral(" · ") + (lineas.size() > 2 ? lineas[2] : QStringLiteral("(sin lectura)"));
+            }
+            esperado = esperadas.join(u'\n');
+            visto = vistas.join(u'\n');
+        } else if (lugar == u"filas del acta") {
+            QStringList filas;
+            for (const int b : contadas) {
+                const QString promesa = QString::asprintf("%.2f", prometido[size_t(b)]);
+                const PorLaRegla& r = banda[size_t(b)];
+                const QString valor = !r.valor   ? QStringLiteral("sin medir · se prometió ") + promesa
+                                      : r.conT30 ? QString::asprintf("T20 no válido · T30 %.2f s · se prometió ", *r.valor) + promesa
+                                                 : QString::asprintf("%.2f s · se prometió ", *r.valor) + promesa;
+                filas << Bandas::rotulo(b) + QStringLiteral(" Hz ") + valor;
+            }
+            esperado = filas.join(u'\n');
+            const QString texto = acta();
+            QStringList halladas;
+            auto filasDelActa = QRegularExpression(
+                                    QStringLiteral("(?:63|125|250|500|1k|2k|4k|8k) Hz (?:T20 no válido · T30 \\d+\\.\\d\\d s"
+                                                   "|\\d+\\.\\d\\d s|sin medir) · se prometió (?:\\d+\\.\\d\\d|—)"))
+                                    .globalMatch(texto);
+            while (filasDelActa.hasNext())
+                halladas << filasDelActa.next().captured();
+            visto = halladas.join(u'\n');
+            QVERIFY(!texto.contains(QStringLiteral("0.00 s")));
+            QVERIFY(texto.contains(QStringLiteral("Ana Ruiz")));
+        } else {
+            QFAIL(qPrintable(lugar));
+        }
+        QCOMPARE(visto, esperado);
     }
 
     // CTest runs this program once per part, so that each stays well within a minute:

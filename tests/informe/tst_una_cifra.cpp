@@ -1,6 +1,7 @@
 // One quantity, one figure: a measured sample read where each of its figures shows (the
 // bands strip of every view, the Schroeder frequency, the target, the report's sheets),
-// each place as the person reads it, every cell an exact text.
+// and an insulation sample's rating named where it shows, each place as the person reads
+// it, every cell an exact text.
 
 #include "LecturaDePdf.h"
 #include "Muestras.h"
@@ -10,10 +11,16 @@
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Aislamiento/TarjetasPro.h"
+#include "Pantallas/Diseno/CurvasDeVersiones.h"
 #include "Pantallas/Informe/DelEstudio.h"
 #include "Pantallas/Informe/PaginasDelInforme.h"
+#include "Pantallas/Inicio/ModalTrabajo.h"
 #include "Pantallas/Inspector/Secciones.h"
+#include "Pantallas/Paneles/PanelProyecto.h"
 #include "Pantallas/Salidas/ModalExportar.h"
+#include "Pantallas/Salidas/ModalVerificacion.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
 #include <QLabel>
@@ -65,6 +72,46 @@ QString renglonCon(const QString& todo, const QString& clave)
         if (l.contains(clave))
             return l.simplified();
     return todo;
+}
+
+// The design's before-and-after chart: the label of its Schroeder line.
+QString schroederDelDiseno(EstudioFacade& m)
+{
+    const auto datos = CurvasDeVersiones::datos(m, false);
+    return datos ? CurvasDeVersiones::rotuloDeSchroeder(*datos) : QStringLiteral("(sin datos)");
+}
+
+// What `donde` reads of the same sample before any sweep, when the Schroeder frequency
+// is the drawn room's estimate.
+QString sinMedir(const std::function<QString(EstudioFacade&)>& donde)
+{
+    EstudioFacade modelo;
+    modelo.abrir(Muestras::casaReforma(), std::nullopt);
+    return donde(modelo);
+}
+
+// The airborne sample's rating as its result card and the project tree name it, with or
+// without the receiver's reverberation that turns D_w into DnT,w.
+QString numeroDelAereo(bool conReverberacion, bool enElArbol)
+{
+    Proyecto p = Muestras::aereo();
+    if (!conReverberacion && p.aislamiento)
+        p.aislamiento->reverberacion.reset();
+    EstudioFacade modelo;
+    modelo.abrir(p, std::nullopt);
+    if (enElArbol) {
+        PanelProyecto panel(modelo);
+        for (const PanelProyecto::Grupo& g : panel.arbol())
+            if (g.titulo == u"Resultado" && !g.hojas.empty())
+                return g.hojas.front().nombre + QStringLiteral(" · ") + g.hojas.front().meta;
+        return QStringLiteral("(sin resultado en el árbol)");
+    }
+    // The card's figure block: the norm, the figure and the rating's name under it.
+    std::unique_ptr<QWidget> tarjeta(TarjetasPro::aereo(modelo, *modelo.proyecto(), 0));
+    const QStringList lineas = textos(tarjeta.get()).split(QLatin1Char('\n'));
+    const qsizetype norma = lineas.indexOf(QStringLiteral("ISO 717-1"));
+    return norma < 0 || norma + 2 >= lineas.size() ? lineas.join(QLatin1Char('\n'))
+                                                   : lineas.mid(norma + 1, 2).join(QStringLiteral(" · "));
 }
 
 } // namespace
@@ -121,6 +168,19 @@ private Q_SLOTS:
             const qsizetype donde = todo.indexOf(QStringLiteral("SCHROEDER"));
             return donde < 0 ? todo : todo.mid(donde).section(QLatin1Char('\n'), 0, 1).replace(QLatin1Char('\n'), QLatin1Char(' '));
         }) << "SCHROEDER · MEDIDA 173";
+        QTest::newRow("Schroeder · diálogo de verificación") << F([](EstudioFacade& m) {
+            return ModalVerificacion::cuentas(m).grafica.rotuloDeSchroeder();
+        }) << "Schroeder 173 Hz · medida";
+        QTest::newRow("Schroeder · diseño, antes y después") << F(schroederDelDiseno) << "Schroeder 173 Hz";
+        // Before any sweep every place says the figure is the drawn room's estimate.
+        QTest::newRow("Schroeder estimada · barra del recinto") << F([](EstudioFacade&) {
+            return sinMedir([](EstudioFacade& m) { return lectura(m, Vista::recinto, QStringLiteral("Frecuencia de Schroeder")); });
+        }) << "203 Hz · estimada · abajo mandan los modos";
+        QTest::newRow("Schroeder estimada · diseño, antes y después")
+            << F([](EstudioFacade&) { return sinMedir(schroederDelDiseno); }) << "Schroeder 203 Hz · estimada";
+        QTest::newRow("Schroeder estimada · diálogo de verificación") << F([](EstudioFacade&) {
+            return sinMedir([](EstudioFacade& m) { return ModalVerificacion::cuentas(m).grafica.rotuloDeSchroeder(); });
+        }) << "Schroeder 203 Hz · estimada";
         QTest::newRow("Schroeder · informe") << F([](EstudioFacade& m) {
             return QStringLiteral("%1 Hz").arg(Tratamiento::schroederEnHercios(Informe::entradaDe(m, *m.proyecto()).schroeder));
         }) << "173 Hz";
@@ -137,11 +197,41 @@ private Q_SLOTS:
             std::unique_ptr<QWidget> w(Secciones::analisis(m, *m.proyecto()));
             return renglonCon(textos(w.get()), QStringLiteral("Objetivo · "));
         }) << "Objetivo · 0.40 s";
+        QTest::newRow("objetivo · proyecto nuevo") << F([](EstudioFacade& m) {
+            // The new-project dialog, its use chosen as the sample's: the note and the line
+            // that says the time will follow the room's volume.
+            InicioFacade inicio;
+            inicio.elegir(m.proyecto()->uso);
+            ModalTrabajo modal(inicio);
+            const QLabel* ajuste = modal.findChild<QLabel*>(QStringLiteral("ajusteAlVolumen"));
+            return ModalTrabajo::eleccion(inicio) + QStringLiteral(" · ") + (ajuste ? ajuste->text() : QStringLiteral("(sin ajuste)"));
+        }) << "Elegido: Sala de control · 0.40 s ±0.08 · NC-25 · Cada tiempo se ajusta luego al volumen de la sala (Ajustes "
+              "· Objetivos por uso).";
+        QTest::newRow("objetivo · proyecto nuevo, fila propia") << F([](EstudioFacade&) {
+            // A use whose row the person rewrote in the settings: the dialog reads that row.
+            Ajustes& ajustes = Ajustes::compartidos();
+            std::map<QString, Objetivo> propios = ajustes.d().objetivos;
+            propios[QStringLiteral("otro")] = Objetivo{0.7, 0.12, 28, QStringLiteral("tuyo")};
+            ajustes.asignar(&Ajustes::Datos::objetivos, propios);
+            InicioFacade inicio;
+            inicio.elegir(UsoDelCuarto::otro);
+            return ModalTrabajo::eleccion(inicio);
+        }) << "Elegido: Otro · 0.70 s ±0.12 · NC-28";
         QTest::newRow("objetivo · informe") << F([](EstudioFacade& m) {
             const QString texto = Muestras::plano(LecturaDePdf::leer(Informe::pdf(m, *m.proyecto())).texto);
             const auto hallado = QRegularExpression(QStringLiteral("para una [^;]*?se busca \\d+\\.\\d+ s\\.")).match(texto);
             return hallado.hasMatch() ? hallado.captured() : texto;
         }) << "para una sala de control se busca 0.40 s.";
+
+        // The rating's name follows the result, not its note: a preliminary D_w is never DnT,w.
+        QTest::newRow("número · tarjeta, sin reverberación")
+            << F([](EstudioFacade&) { return numeroDelAereo(false, false); }) << "57 · D_w (dB)";
+        QTest::newRow("número · árbol, sin reverberación")
+            << F([](EstudioFacade&) { return numeroDelAereo(false, true); }) << "D_w · 57 dB";
+        QTest::newRow("número · tarjeta, completo")
+            << F([](EstudioFacade&) { return numeroDelAereo(true, false); }) << "58 · DnT,w (dB)";
+        QTest::newRow("número · árbol, completo")
+            << F([](EstudioFacade&) { return numeroDelAereo(true, true); }) << "DnT,w · 58 dB";
 
         // The report's sheets: the status bar, the export dialog and the written file.
         QTest::newRow("hojas · barra de salidas")

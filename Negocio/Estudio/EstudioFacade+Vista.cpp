@@ -121,6 +121,11 @@ void EstudioFacade::ponerDesplazamientoDelPlano(QSizeF desplazamiento)
     asignar(desplazamientoDelPlano_, desplazamiento, &EstudioFacade::desplazamientoDelPlanoCambio);
 }
 
+void EstudioFacade::ponerTarjetaDeObjetoAcoplada(bool valor)
+{
+    asignar(tarjetaDeObjetoAcoplada_, valor, &EstudioFacade::tarjetaDeObjetoAcopladaCambio);
+}
+
 void EstudioFacade::ponerVerLosDosRecintos(bool valor)
 {
     asignar(verLosDosRecintos_, valor, &EstudioFacade::verLosDosRecintosCambio);

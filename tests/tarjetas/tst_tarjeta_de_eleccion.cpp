@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -290,6 +291,13 @@ private slots:
         };
         auto c = b.colocador()->colocacion();
         QVERIFY(c.acoplada);
+        // Docked is the plan's state, said once per change: placing the card again where it
+        // is says nothing, not even for a moment while it judges.
+        QVERIFY(b.modelo->tarjetaDeObjetoAcoplada());
+        QSignalSpy acoplada(b.modelo.get(), &EstudioFacade::tarjetaDeObjetoAcopladaCambio);
+        b.colocador()->colocar();
+        QCOMPARE(acoplada.count(), 0);
+        QVERIFY(b.colocador()->colocacion().acoplada);
         const QRectF lienzo = b.colocador()->anclas().at(QStringLiteral("lienzo"));
         QCOMPARE(b.tarjeta()->x() + b.tarjeta()->width(), qRound(lienzo.right() - 12));
         auto objeto = objetoAhora();
@@ -304,6 +312,8 @@ private slots:
         b.colocador()->colocar();
         c = b.colocador()->colocacion();
         QVERIFY(!c.acoplada);
+        QVERIFY(!b.modelo->tarjetaDeObjetoAcoplada());
+        QCOMPARE(acoplada.count(), 1);
         objeto = objetoAhora();
         QVERIFY(objeto && c.flecha && c.flecha->izquierda);
         QCOMPARE(t->x(), qRound(objeto->x() + 30));

@@ -71,7 +71,9 @@ void EstudioFacade::ponerSeleccion(const Seleccion& seleccion)
 void EstudioFacade::alCambiarSeleccion()
 {
     ponerJustoSolto(false);
-    if (seleccion_.caso != Seleccion::Caso::ninguna)
+    // A welcome card put away stays away while the person picks things and lets them go.
+    const bool bienvenidaCerrada = tarjetaCerrada_ && tarjetaCerrada_->caso == Tarjeta::Tipo::Caso::recienAbierto;
+    if (seleccion_.caso != Seleccion::Caso::ninguna && !bienvenidaCerrada)
         ponerTarjetaCerrada(std::nullopt);
 }
 

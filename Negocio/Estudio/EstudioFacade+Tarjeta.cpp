@@ -85,10 +85,13 @@ bool EstudioFacade::hayBarridoEnAnalisis() const
 std::optional<Tarjeta> EstudioFacade::tarjetaQueToca(const Proyecto& p) const
 {
     // A new project's welcome card gives way to whatever the person selects on the plan or
-    // in the tree, and comes back once nothing is. While a tool places things, what it just
-    // placed is selected but the person goes on placing: the card stays in its corner, so no
-    // object's card comes over the place of the next click.
-    if (recienAbierto() && (seleccion_.caso == S::ninguna || Herramienta::Caso(herramienta()) != Herramienta::elegir))
+    // in the tree, and comes back once nothing is; the room's measures, which a new project
+    // opens on, keep it. While a tool places things, what it just placed is selected but the
+    // person goes on placing: the card stays in its corner, so no object's card comes over
+    // the place of the next click.
+    if (recienAbierto()
+        && (seleccion_.caso == S::ninguna || seleccion_.caso == S::geometria
+            || Herramienta::Caso(herramienta()) != Herramienta::elegir))
         return carta(T::recienAbierto, Tarjeta::Ancla::esquina());
     const Trabajo j = p.trabajo;
     const bool nada = seleccion_.caso == S::ninguna;

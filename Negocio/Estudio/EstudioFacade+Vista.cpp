@@ -71,7 +71,9 @@ void EstudioFacade::ponerSeleccion(const Seleccion& seleccion)
 void EstudioFacade::alCambiarSeleccion()
 {
     ponerJustoSolto(false);
-    if (seleccion_.caso != Seleccion::Caso::ninguna)
+    // A welcome card put away stays away while the person picks things and lets them go.
+    const bool bienvenidaCerrada = tarjetaCerrada_ && tarjetaCerrada_->caso == Tarjeta::Tipo::Caso::recienAbierto;
+    if (seleccion_.caso != Seleccion::Caso::ninguna && !bienvenidaCerrada)
         ponerTarjetaCerrada(std::nullopt);
 }
 
@@ -119,6 +121,11 @@ void EstudioFacade::ponerDesplazamientoDelPlano(QSizeF desplazamiento)
     if (!std::isfinite(desplazamiento.width()) || !std::isfinite(desplazamiento.height()))
         return;
     asignar(desplazamientoDelPlano_, desplazamiento, &EstudioFacade::desplazamientoDelPlanoCambio);
+}
+
+void EstudioFacade::ponerTarjetaDeObjetoAcoplada(bool valor)
+{
+    asignar(tarjetaDeObjetoAcoplada_, valor, &EstudioFacade::tarjetaDeObjetoAcopladaCambio);
 }
 
 void EstudioFacade::ponerVerLosDosRecintos(bool valor)

@@ -492,6 +492,11 @@ public:
     void encuadrar();
     // The plan's pan, written by its pan gestures; a non-finite offset is refused.
     void ponerDesplazamientoDelPlano(QSizeF desplazamiento);
+    // Whether a plan object's card is docked against the canvas's right edge, having no
+    // free side beside its object: the plans then fit the room in the part it leaves.
+    // Written by the card's placer; the plan's view state, never stored.
+    bool tarjetaDeObjetoAcoplada() const { return tarjetaDeObjetoAcoplada_; }
+    void ponerTarjetaDeObjetoAcoplada(bool valor);
     bool verLosDosRecintos() const { return verLosDosRecintos_; }
     void ponerVerLosDosRecintos(bool valor);
     const std::set<Capa>& capasVisibles() const { return capasVisibles_; }
@@ -747,6 +752,7 @@ signals:
     void ultimoCursorCambio();
     void zoomDelPlanoCambio();
     void desplazamientoDelPlanoCambio();
+    void tarjetaDeObjetoAcopladaCambio();
     void verLosDosRecintosCambio();
     void capasVisiblesCambio();
     void herramientaPorVistaCambio();
@@ -849,6 +855,7 @@ private:
     std::optional<Punto> ultimoCursor_;
     double zoomDelPlano_ = 1.0;
     QSizeF desplazamientoDelPlano_{0, 0};
+    bool tarjetaDeObjetoAcoplada_ = false;
     bool verLosDosRecintos_ = true;
     std::set<Capa> capasVisibles_;
     std::set<Capa> capasBloqueadas_{Capa::rejilla};

@@ -11,6 +11,7 @@ const std::vector<QMetaMethod>& senalesSinContenido()
         QMetaMethod::fromSignal(&EstudioFacade::ultimoCursorCambio),
         QMetaMethod::fromSignal(&EstudioFacade::desplazamientoDelPlanoCambio),
         QMetaMethod::fromSignal(&EstudioFacade::zoomDelPlanoCambio),
+        QMetaMethod::fromSignal(&EstudioFacade::tarjetaDeObjetoAcopladaCambio),
         QMetaMethod::fromSignal(&EstudioFacade::guardadoPendienteCambio),
         QMetaMethod::fromSignal(&EstudioFacade::pesoDelArchivoCambio),
         QMetaMethod::fromSignal(&EstudioFacade::avanceDelPDFCambio),

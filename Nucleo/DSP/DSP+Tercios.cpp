@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numbers>
 
 #include <immintrin.h>
@@ -310,56 +311,85 @@ ochoBandasConAvx512(const float* x, std::size_t n, const Biquad* const* bandas, 
     return unsigned(_mm256_movemask_ps(malos));
 }
 
-// The same with four lanes to a vector (AVX without FMA, so no product is fused into a sum
-// and the results match): eight bands are two pipes side by side, and a step's two outputs
-// make one row of eight. Their states overflow the sixteen registers by a few, which still
-// runs faster than one pipe per pass.
-struct Seccion256 {
-    __m256d b0, a1, a2, x1, x2, y1, y2;
+// The same with four lanes to a vector (AVX), or two (any x86-64), written once for L
+// lanes: the bands' three sections side by side, one band to a lane. Neither has fused
+// products, so the arithmetic is `cascada`'s, operation for operation, and the results match.
+template <int L>
+struct Seccion {
+    Carriles::Dobles<L> b0, a1, a2, x1, x2, y1, y2;
 };
 
-__attribute__((target("avx"), optimize("fp-contract=off"))) inline __m256d paso256(Seccion256& s, __m256d v)
+// (Vectors through references, as `Carriles::cargar` takes them.)
+template <int L>
+[[gnu::always_inline]] inline void pasoDeSeccion(Seccion<L>& s, const Carriles::Dobles<L>& v,
+                                              Carriles::Dobles<L>& salida)
 {
-    const __m256d salida = _mm256_sub_pd(
-        _mm256_sub_pd(_mm256_mul_pd(s.b0, _mm256_sub_pd(v, s.x2)), _mm256_mul_pd(s.a1, s.y1)),
-        _mm256_mul_pd(s.a2, s.y2));
+    salida = s.b0 * (v - s.x2) - s.a1 * s.y1 - s.a2 * s.y2;
     s.x2 = s.x1;
     s.x1 = v;
     s.y2 = s.y1;
     s.y1 = salida;
-    return salida;
 }
 
-struct Tubo256 {
-    Seccion256 s[3];
-    __m256d primera, segunda;
+template <int L>
+struct Tubo {
+    Seccion<L> s[3];
+    Carriles::Dobles<L> primera, segunda;
 };
 
-__attribute__((target("avx"), optimize("fp-contract=off"))) inline __m128 pasoDeTubo256(Tubo256& t,
-                                                                                       __m256d entrada)
+// The pipe of `bandas[0 … L)` at rest.
+template <int L>
+[[gnu::always_inline]] inline Tubo<L> enReposo(const Biquad* const* bandas)
 {
-    const __m128 tercera = _mm256_cvtpd_ps(paso256(t.s[2], t.segunda));
-    t.segunda = _mm256_cvtps_pd(_mm256_cvtpd_ps(paso256(t.s[1], t.primera)));
-    t.primera = _mm256_cvtps_pd(_mm256_cvtpd_ps(paso256(t.s[0], entrada)));
-    return tercera;
-}
-
-__attribute__((target("avx"))) Tubo256 tubo256(const Biquad* const* bandas)
-{
-    Tubo256 t;
+    Tubo<L> t{};
     for (int j = 0; j < 3; ++j) {
-        alignas(32) double b0[4], a1[4], a2[4];
-        for (int l = 0; l < 4; ++l) {
+        double b0[L], a1[L], a2[L];
+        for (int l = 0; l < L; ++l) {
             b0[l] = bandas[l][j].b0;
             a1[l] = bandas[l][j].a1;
             a2[l] = bandas[l][j].a2;
         }
-        t.s[j] = {_mm256_load_pd(b0), _mm256_load_pd(a1), _mm256_load_pd(a2), _mm256_setzero_pd(),
-                  _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+        Carriles::cargar<L>(t.s[j].b0, b0);
+        Carriles::cargar<L>(t.s[j].a1, a1);
+        Carriles::cargar<L>(t.s[j].a2, a2);
     }
-    t.primera = _mm256_setzero_pd();
-    t.segunda = _mm256_setzero_pd();
     return t;
+}
+
+// To 32 bits, and back where a section's output goes on to the next one. (Spelled out for
+// four lanes: GCC 12 turns the generic conversion into halves.)
+__attribute__((target("avx"))) inline void aFlotantes(const Carriles::Dobles<4>& v, Carriles::Flotantes<4>& f)
+{
+    f = _mm256_cvtpd_ps(v);
+}
+
+__attribute__((target("avx"))) inline void redondear(Carriles::Dobles<4>& v)
+{
+    v = _mm256_cvtps_pd(_mm256_cvtpd_ps(v));
+}
+
+inline void aFlotantes(const Carriles::Dobles<2>& v, Carriles::Flotantes<2>& f)
+{
+    f = __builtin_convertvector(v, Carriles::Flotantes<2>);
+}
+
+inline void redondear(Carriles::Dobles<2>& v)
+{
+    v = _mm_cvtps_pd(_mm_cvtpd_ps(v));
+}
+
+// One skewed step, as `pasoDeTubo512`: the third section's outputs, rounded to 32 bits.
+template <int L>
+[[gnu::always_inline]] inline void pasoDeTubo(Tubo<L>& t, const Carriles::Dobles<L>& entrada,
+                                           Carriles::Flotantes<L>& tercera)
+{
+    Carriles::Dobles<L> salida;
+    pasoDeSeccion(t.s[2], t.segunda, salida);
+    aFlotantes(salida, tercera);
+    pasoDeSeccion(t.s[1], t.primera, t.segunda);
+    redondear(t.segunda);
+    pasoDeSeccion(t.s[0], entrada, t.primera);
+    redondear(t.primera);
 }
 
 // Step `paso`'s outputs, one sample per band, when it has one.
@@ -378,18 +408,21 @@ template <int T>
 __attribute__((target("avx"), optimize("fp-contract=off"))) inline unsigned
 bandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
 {
-    Tubo256 tubo[T];
+    Tubo<4> tubo[T];
     for (int t = 0; t < T; ++t)
-        tubo[t] = tubo256(bandas + 4 * t);
+        tubo[t] = enReposo<4>(bandas + 4 * t);
     __m256 malos = _mm256_setzero_ps();
     const auto paso = [&](float v) __attribute__((always_inline)) {
-        const __m256d entrada = _mm256_set1_pd(double(v));
-        const __m128 bajas = pasoDeTubo256(tubo[0], entrada);
+        const Carriles::Dobles<4> entrada = _mm256_set1_pd(double(v));
+        Carriles::Flotantes<4> bajas, altas;
+        pasoDeTubo(tubo[0], entrada, bajas);
         __m256 fila;
-        if constexpr (T == 2)
-            fila = _mm256_insertf128_ps(_mm256_castps128_ps256(bajas), pasoDeTubo256(tubo[1], entrada), 1);
-        else
-            fila = _mm256_castps128_ps256(bajas);
+        if constexpr (T == 2) {
+            pasoDeTubo(tubo[1], entrada, altas);
+            fila = _mm256_insertf128_ps(_mm256_castps128_ps256(__m128(bajas)), __m128(altas), 1);
+        } else {
+            fila = _mm256_castps128_ps256(__m128(bajas));
+        }
         malos = _mm256_or_ps(malos, noFinitos256(fila));
         return fila;
     };
@@ -426,58 +459,22 @@ __attribute__((target("avx"))) unsigned cuatroBandasConAvx(const float* x, std::
     return bandasConAvx<1>(x, n, bandas, salidas);
 }
 
-// The same on any x86-64, two lanes to a vector.
-struct Seccion128 {
-    __m128d b0, a1, a2, x1, x2, y1, y2;
-};
-
-inline __m128d paso128(Seccion128& s, __m128d v)
-{
-    const __m128d salida =
-        _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(s.b0, _mm_sub_pd(v, s.x2)), _mm_mul_pd(s.a1, s.y1)), _mm_mul_pd(s.a2, s.y2));
-    s.x2 = s.x1;
-    s.x1 = v;
-    s.y2 = s.y1;
-    s.y1 = salida;
-    return salida;
-}
-
-struct Tubo128 {
-    Seccion128 s[3];
-    __m128d primera, segunda;
-};
-
-// Two bands' outputs in the two lower lanes.
-inline __m128 pasoDeTubo128(Tubo128& t, __m128d entrada)
-{
-    const __m128 tercera = _mm_cvtpd_ps(paso128(t.s[2], t.segunda));
-    t.segunda = _mm_cvtps_pd(_mm_cvtpd_ps(paso128(t.s[1], t.primera)));
-    t.primera = _mm_cvtps_pd(_mm_cvtpd_ps(paso128(t.s[0], entrada)));
-    return tercera;
-}
-
-Tubo128 tubo128(const Biquad* const* bandas)
-{
-    Tubo128 t;
-    for (int j = 0; j < 3; ++j)
-        t.s[j] = {_mm_set_pd(bandas[1][j].b0, bandas[0][j].b0), _mm_set_pd(bandas[1][j].a1, bandas[0][j].a1),
-                  _mm_set_pd(bandas[1][j].a2, bandas[0][j].a2), _mm_setzero_pd(), _mm_setzero_pd(),
-                  _mm_setzero_pd(), _mm_setzero_pd()};
-    t.primera = _mm_setzero_pd();
-    t.segunda = _mm_setzero_pd();
-    return t;
-}
-
 // Two bands (one pipe) in one pass, skewed and started as `ochoBandasConAvx512`: with more
 // pipes at once their states no longer fit in the sixteen registers, and it runs no faster.
 unsigned dosBandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
 {
-    Tubo128 tubo = tubo128(bandas);
+    Tubo<2> tubo = enReposo<2>(bandas);
     // Looked for on the runs of four samples each band stores (one vector per band) and on
     // the rows of the steps stored one by one.
     __m128 malos[2] = {_mm_setzero_ps(), _mm_setzero_ps()}, malosEnFila = _mm_setzero_ps();
     const auto paso = [&](float v) __attribute__((always_inline)) {
-        return pasoDeTubo128(tubo, _mm_set1_pd(double(v)));
+        // The two bands' outputs in the two lower lanes.
+        const Carriles::Dobles<2> entrada = _mm_set1_pd(double(v));
+        Carriles::Flotantes<2> f;
+        pasoDeTubo(tubo, entrada, f);
+        __m128 fila = _mm_setzero_ps();
+        std::memcpy(&fila, &f, sizeof f);
+        return fila;
     };
     const auto suelta = [&](std::size_t i, __m128 f) {
         malosEnFila = _mm_or_ps(malosEnFila, noFinitos128(f));

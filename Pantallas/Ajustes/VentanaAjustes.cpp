@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Pantallas/Ajustes/Paginas.h"
+#include "Pantallas/Paneles/MarcoDePanel.h"
 #include "Pantallas/Inicio/FilaReciente.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
@@ -65,20 +66,6 @@ protected:
         p.fillRect(rect(), g);
     }
 };
-
-QScrollArea* desplazableSinBarras(QWidget* padre)
-{
-    auto* d = new QScrollArea(padre);
-    d->setObjectName(QStringLiteral("sin-barra"));
-    // A page is no stop of the Tab order; its controls are, and it scrolls to them.
-    d->setFocusPolicy(Qt::NoFocus);
-    d->setFrameShape(QFrame::NoFrame);
-    d->setWidgetResizable(true);
-    d->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    d->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    d->viewport()->setAutoFillBackground(false);
-    return d;
-}
 
 // A sidebar row; the selected one carries a 1-pt accent outline.
 class FilaDeSeccion : public Tocable {
@@ -185,7 +172,7 @@ QWidget* VentanaAjustes::crearLista()
     columna->addWidget(new Filete);
     columna->addSpacing(6);
 
-    desplazableLista_ = desplazableSinBarras(lista);
+    desplazableLista_ = Paneles::areaDesplazable(lista, Paneles::Barra::ninguna);
     auto* contenido = new Superficie(Fichas::columna());
     grupos_ = new QVBoxLayout(contenido);
     grupos_->setContentsMargins(0, 0, 0, 22);
@@ -234,7 +221,7 @@ QWidget* VentanaAjustes::crearColumna()
     capa->addWidget(cabecera);
     capa->addWidget(new Filete);
 
-    desplazablePagina_ = desplazableSinBarras(columna);
+    desplazablePagina_ = Paneles::areaDesplazable(columna, Paneles::Barra::ninguna);
     capa->addWidget(desplazablePagina_, 1);
 
     fileteDelBanner_ = new Filete;

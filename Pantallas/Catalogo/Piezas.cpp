@@ -1,4 +1,5 @@
 #include "Pantallas/Catalogo/Piezas.h"
+#include "Pantallas/Paneles/MarcoDePanel.h"
 #include "SistemaDeDiseno/Elision.h"
 
 #include "Pantallas/Plano/Vacio.h"
@@ -57,18 +58,7 @@ std::vector<std::pair<double, double>> tramos(const std::vector<Columna>& column
 
 QScrollArea* areaDeLista(bool conBarra, QVBoxLayout** filas, QWidget* padre)
 {
-    auto* area = new QScrollArea(padre);
-    // No stop of the Tab order: its controls are, and it scrolls to them.
-    area->setFocusPolicy(Qt::NoFocus);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (!conBarra) {
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setObjectName(QStringLiteral("sin-barra"));
-        area->setFocusPolicy(Qt::NoFocus);
-    }
-    area->viewport()->setAutoFillBackground(false);
+    auto* area = Paneles::areaDesplazable(padre, conBarra ? Paneles::Barra::fina : Paneles::Barra::ninguna);
     auto* contenido = new QWidget(area);
     contenido->setAutoFillBackground(false);
     auto* columna = new QVBoxLayout(contenido);

@@ -1,4 +1,5 @@
 #include "Pantallas/Diseno/DialogosDePropuesta.h"
+#include "Pantallas/Paneles/MarcoDePanel.h"
 
 #include "Dominio/Comun/Escrito.h"
 
@@ -244,14 +245,7 @@ QWidget* ModalOtraVersion::formaDeLimpiar()
             h->addWidget(derecha);
             filas->addWidget(fila);
         }
-    auto* desplazable = new QScrollArea;
-    // No stop of the Tab order: its controls are, and it scrolls to them.
-    desplazable->setFocusPolicy(Qt::NoFocus);
-    desplazable->setFrameShape(QFrame::NoFrame);
-    desplazable->setWidgetResizable(true);
-    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable->viewport()->setAutoFillBackground(false);
+    auto* desplazable = Paneles::areaDesplazable(nullptr, Paneles::Barra::fina);
     desplazable->setWidget(lista);
     lista->setAutoFillBackground(false);
     desplazable->setFixedHeight(std::min(260, int(p ? p->versiones.size() : 0) * 28));

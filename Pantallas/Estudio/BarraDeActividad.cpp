@@ -112,8 +112,7 @@ void BarraDeActividad::paintEvent(QPaintEvent*)
         const Panel panel(Panel::Caso(z.id));
         const auto d = modelo.donde(panel);
         const bool sobre = z.id == encima_;
-        if (const double f = resalte(z.id); f > 0)
-            p.fillRect(z.rect, Dibujo::conOpacidad(Fichas::tinta(0.05).actual(), f));
+        pintarResalte(p, z.id, z.rect, 0);
         const QColor color = d == EstudioFacade::DondeEsta::aqui ? Fichas::acentoTexto().actual()
                              : sobre                             ? Fichas::texto2().actual()
                                                                  : Fichas::texto3().actual();

@@ -259,8 +259,7 @@ void BarraDeEstado::paintEvent(QPaintEvent*)
     const EstadoDelMicrofono& m = mic_;
     const bool sobre = encima_ == microfono;
     const double wm = ya(microfono).width();
-    if (const double f = resalte(microfono); f > 0)
-        p.fillRect(QRectF(x, 0, wm, alto), Dibujo::conOpacidad(Fichas::tinta(0.05).actual(), f));
+    pintarResalte(p, microfono, QRectF(x, 0, wm, alto), 0);
     double cx = x + 12;
     const QColor icono = sobre ? Fichas::texto().actual()
                          : m.caso == EstadoDelMicrofono::ninguno ? Fichas::texto3().actual()

@@ -141,6 +141,7 @@ void BarraSuperior::pintarBuscador(QPainter& p, const QRectF& r, bool sobre)
     p.setPen(Qt::NoPen);
     p.setBrush(Fichas::control().actual());
     p.drawRoundedRect(r, 11, 11);
+    pintarResalte(p, buscador, r, 11);
     p.setPen(QPen(sobre ? Dibujo::acento(0.38) : QColor(Fichas::filete().actual()), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 10.5, 10.5);

@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
+#include "SistemaDeDiseno/Componentes/Resaltable.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QMenu>
@@ -17,6 +18,8 @@ EncabezadoDePanel::EncabezadoDePanel(EstudioFacade& modelo, Panel panel, bool co
     setObjectName(QStringLiteral("EncabezadoDePanel"));
     setFixedHeight(30);
     seguir(&modelo, &EstudioFacade::panelesPlegadosCambio);
+    // The whole row answers the pointer as one borderless button.
+    Resaltable::sobre(this, 0);
 }
 
 void EncabezadoDePanel::colocar()
@@ -52,19 +55,13 @@ void EncabezadoDePanel::paintEvent(QPaintEvent*)
     colocar();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (encima_ >= 0 || underMouse())
-        p.fillRect(rect(), Fichas::tinta(0.055).actual());
     const bool plegado = modelo.panelesPlegados().contains(panel_);
     for (const Zona& z : zonas_) {
         if (z.id == titulo) {
             Pintura::versalitas(p, z.rect.adjusted(13, 0, 0, 0), tituloDePanel(panel_), 9.5, Fichas::texto3().actual(), 0.07);
             continue;
         }
-        if (const double f = resalte(z.id); f > 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(Dibujo::conOpacidad(Fichas::control().actual(), f));
-            p.drawRoundedRect(z.rect.adjusted(4, 4, -4, -4), 6, 6);
-        }
+        pintarResalte(p, z.id, z.rect.adjusted(4, 4, -4, -4), 6);
         if (z.id == pliegue)
             Pintura::icono(p, Icono::chev, z.rect.center(), 11, Fichas::texto3().actual(), plegado ? 0 : 180);
         else
@@ -210,8 +207,7 @@ void PestanasDePanel::paintEvent(QPaintEvent*)
         }
         const Panel t(Panel::Caso(z.id));
         const bool actual = t == panel_;
-        if (const double f = resalte(z.id); f > 0)
-            p.fillRect(z.rect, Dibujo::conOpacidad(Fichas::tinta(0.055).actual(), f));
+        pintarResalte(p, z.id, z.rect, 0);
         p.setFont(Dibujo::fuente(11, actual ? QFont::DemiBold : QFont::Normal));
         p.setPen(actual ? Fichas::texto().actual() : z.id == encima_ ? Fichas::texto2().actual() : Fichas::texto3().actual());
         p.drawText(z.rect, Qt::AlignCenter,

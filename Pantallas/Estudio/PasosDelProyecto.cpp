@@ -396,11 +396,7 @@ void PasosCompactos::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const auto pasos = modelo.pasos();
     for (const Zona& z : zonas_) {
-        if (z.id == encima_) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(Fichas::tinta(0.05).actual());
-            p.drawRoundedRect(z.rect, 7, 7);
-        }
+        pintarResalte(p, z.id, z.rect, 7);
         const auto& pe = pasos[size_t(z.id)];
         if (modelo.esActual(pe.paso)) {
             p.setPen(Qt::NoPen);

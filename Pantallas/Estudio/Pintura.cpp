@@ -234,6 +234,11 @@ double Tablero::resalte(int id) const
     return fundido_->fase(QString::number(grupoDeResalte(id)));
 }
 
+void Tablero::pintarResalte(QPainter& p, int id, const QRectF& rect, double radio) const
+{
+    Dibujo::pintarResaltado(p, rect, radio, resalte(id), apretada_ == id && encima_ == id);
+}
+
 bool Tablero::conFoco(int id) const
 {
     for (const TeclaDeZona* t : teclas_)

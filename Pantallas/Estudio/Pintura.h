@@ -114,6 +114,9 @@ protected:
     bool conFoco(int id) const;
     // How much of a zone's hover look shows (0 … 1): it fades in and out over 0.12 s.
     double resalte(int id) const;
+    // The shared hover tint of borderless controls (`Dibujo::pintarResaltado`) over a zone,
+    // fading with it and deeper while the zone is pressed.
+    void pintarResalte(QPainter& p, int id, const QRectF& rect, double radio) const;
     // The zones that light up as one under the pointer (a project tab with its dot and
     // its close button); by default each zone alone.
     virtual int grupoDeResalte(int id) const { return id; }

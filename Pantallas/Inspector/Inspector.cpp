@@ -1,4 +1,5 @@
 #include "Pantallas/Inspector/Inspector.h"
+#include "Pantallas/Paneles/MarcoDePanel.h"
 
 #include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Pantallas/Diseno/SeccionesDeDiseno.h"
@@ -30,14 +31,7 @@ Inspector::Inspector(EstudioFacade& modelo, QWidget* padre)
     columna_ = new QVBoxLayout(this);
     columna_->setContentsMargins(0, 0, 0, 0);
     columna_->setSpacing(0);
-    desplazable_ = new QScrollArea(this);
-    // No stop of the Tab order: its controls are, and it scrolls to them.
-    desplazable_->setFocusPolicy(Qt::NoFocus);
-    desplazable_->setFrameShape(QFrame::NoFrame);
-    desplazable_->setWidgetResizable(true);
-    desplazable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable_->viewport()->setAutoFillBackground(false);
+    desplazable_ = Paneles::areaDesplazable(this, Paneles::Barra::fina);
     columna_->addWidget(desplazable_, 1);
 
     // Every section may read any property, so any change of the model or the settings

@@ -139,17 +139,24 @@ void MarcoDePanel::paintEvent(QPaintEvent*)
 
 namespace Paneles {
 
-Desplazable desplazable(QWidget* padre, int abajo)
+QScrollArea* areaDesplazable(QWidget* padre, Barra barra)
 {
     auto* area = new QScrollArea(padre);
-    area->setObjectName(QStringLiteral("sin-barra"));
-    // The panel is no stop of the Tab order; its controls are, and it scrolls to them.
+    // The vertical bar stays off until `BarraFina` puts the slim one in; the name keeps it out.
+    if (barra == Barra::ninguna)
+        area->setObjectName(QStringLiteral("sin-barra"));
     area->setFocusPolicy(Qt::NoFocus);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->viewport()->setAutoFillBackground(false);
+    return area;
+}
+
+Desplazable desplazable(QWidget* padre, int abajo)
+{
+    auto* area = areaDesplazable(padre, Barra::ninguna);
     auto* interior = new QWidget(area);
     interior->setAutoFillBackground(false);
     auto* columna = new QVBoxLayout(interior);

@@ -79,6 +79,11 @@ private:
 };
 
 namespace Paneles {
+// A scroll area laid over its parent's fill: no frame, no stop of the Tab order (its
+// controls are, and it scrolls to them), its widget as wide as it is, nothing sideways.
+// The slim bar (`BarraFina`) comes in as it shows, unless it scrolls with no bar at all.
+enum class Barra { fina, ninguna };
+QScrollArea* areaDesplazable(QWidget* padre, Barra barra);
 // A scrolling column without a drawn scroll bar holding a list of rows, then a stretch.
 struct Desplazable {
     QScrollArea* area;

@@ -3,6 +3,7 @@
 // study model's current values. `Plano` calls them in its drawing order; a layer whose
 // inputs are missing paints nothing. Sizes are points and do not follow the zoom.
 
+#include "Dominio/Acustica/Reflexiones.h"
 #include "Pantallas/Plano/Blanco.h"
 #include "Pantallas/Plano/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
@@ -107,6 +108,10 @@ void pintarCotasMias(QPainter& p, const Escena& e);
 double holguraDeCota(double muroAlTotal);
 void pintarCotaEnCurso(QPainter& p, const Escena& e);
 void pintarReflexiones(QPainter& p, const Escena& e);
+// The wall bounces the plan marks of one loudspeaker's reflections: of those that strike a
+// point, the two earliest, each only when it lies within 5 cm of the outline; one dropped
+// is not replaced by a later one.
+std::vector<Punto> rebotesMarcados(std::vector<Acustica::Reflexion> reflexiones, const Recinto& r);
 void pintarRecorrido(QPainter& p, const Escena& e);
 bool guiasDeBocinas(const EstudioFacade& modelo);
 void pintarGuiasDeBocinas(QPainter& p, const Escena& e);

@@ -68,22 +68,25 @@ const std::vector<std::vector<Punto>>& rebotes(const Recinto& r)
     if (cache && cache->first == r)
         return cache->second;
     std::vector<std::vector<Punto>> todos;
-    for (const auto& b : r.bocinas) {
-        auto reflexiones = Acustica::reflexiones(b, *r.escucha, 1.2, r);
-        std::erase_if(reflexiones, [](const auto& x) { return !x.punto; });
-        std::stable_sort(reflexiones.begin(), reflexiones.end(),
-                         [](const auto& x, const auto& y) { return x.retrasoMS < y.retrasoMS; });
-        std::vector<Punto> puntos;
-        for (size_t k = 0; k < std::min<size_t>(2, reflexiones.size()); ++k)
-            if (Acustica::distanciaAMuros(*reflexiones[k].punto, r) < 0.05)
-                puntos.push_back(*reflexiones[k].punto);
-        todos.push_back(std::move(puntos));
-    }
+    for (const auto& b : r.bocinas)
+        todos.push_back(rebotesMarcados(Acustica::reflexiones(b, *r.escucha, 1.2, r), r));
     cache = std::pair{r, std::move(todos)};
     return cache->second;
 }
 
 } // namespace
+
+std::vector<Punto> rebotesMarcados(std::vector<Acustica::Reflexion> reflexiones, const Recinto& r)
+{
+    std::erase_if(reflexiones, [](const auto& x) { return !x.punto; });
+    std::stable_sort(reflexiones.begin(), reflexiones.end(),
+                     [](const auto& x, const auto& y) { return x.retrasoMS < y.retrasoMS; });
+    std::vector<Punto> puntos;
+    for (size_t k = 0; k < std::min<size_t>(2, reflexiones.size()); ++k)
+        if (Acustica::distanciaAMuros(*reflexiones[k].punto, r) < 0.05)
+            puntos.push_back(*reflexiones[k].punto);
+    return puntos;
+}
 
 bool guiasDeBocinas(const EstudioFacade& modelo)
 {

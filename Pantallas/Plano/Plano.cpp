@@ -139,9 +139,9 @@ std::vector<Punto> Plano::encuadre(const EstudioFacade& modelo)
     return rectangulo(0, 0, 8, 6);
 }
 
-QSizeF Plano::libre(const EstudioFacade& modelo, QSizeF lienzo)
+QSizeF Plano::libre(const EstudioFacade& modelo, QSizeF lienzo, std::optional<bool> acoplada)
 {
-    const double cubierto = std::min<double>(Tarjetas::anchoOcupadoALaDerecha(modelo), 0.6 * lienzo.width());
+    const double cubierto = std::min<double>(Tarjetas::anchoOcupadoALaDerecha(modelo, acoplada), 0.6 * lienzo.width());
     return {lienzo.width() - cubierto, lienzo.height()};
 }
 
@@ -155,23 +155,23 @@ std::optional<Leyenda> Plano::leyenda(const EstudioFacade& modelo)
     return std::nullopt;
 }
 
-std::vector<QRectF> Plano::clavesDeLeyenda(const EstudioFacade& modelo, QSizeF lienzo)
+std::vector<QRectF> Plano::clavesDeLeyenda(const EstudioFacade& modelo, QSizeF lienzo, std::optional<bool> acoplada)
 {
     const auto l = leyenda(modelo);
     if (!l)
         return {};
-    auto claves = l->lugares(std::max(0.0, libre(modelo, lienzo).width() - 2 * ladoDeLeyenda));
+    auto claves = l->lugares(std::max(0.0, libre(modelo, lienzo, acoplada).width() - 2 * ladoDeLeyenda));
     for (QRectF& c : claves)
         c.translate(ladoDeLeyenda, arribaDeLeyenda);
     return claves;
 }
 
-Transformacion Plano::transformacion(const EstudioFacade& modelo, QSizeF lienzo)
+Transformacion Plano::transformacion(const EstudioFacade& modelo, QSizeF lienzo, std::optional<bool> acoplada)
 {
     // The room fits the part of the canvas the docked card leaves uncovered; legend rows
     // past the first, in a narrow part, push it down by their height.
-    const QSizeF libre = Plano::libre(modelo, lienzo);
-    const auto claves = clavesDeLeyenda(modelo, lienzo);
+    const QSizeF libre = Plano::libre(modelo, lienzo, acoplada);
+    const auto claves = clavesDeLeyenda(modelo, lienzo, acoplada);
     const double bajada = claves.empty() ? 0 : claves.back().bottom() - claves.front().bottom();
     Transformacion t0(enQPuntos(encuadre(modelo)), QSizeF(libre.width(), std::max(0.0, libre.height() - bajada)), margen);
     t0.origen.ry() += bajada;
@@ -183,7 +183,14 @@ Transformacion Plano::transformacion(const EstudioFacade& modelo, QSizeF lienzo)
 
 Transformacion Plano::transformacion() const
 {
-    return congelada ? *congelada : transformacion(modelo, size());
+    return congelada ? *congelada : sinTarjetaAcoplada ? *sinTarjetaAcoplada : transformacion(modelo, size());
+}
+
+void Plano::ponerComoSinTarjetaAcoplada(bool valor)
+{
+    sinTarjetaAcoplada.reset();
+    if (valor)
+        sinTarjetaAcoplada = transformacion(modelo, size(), false);
 }
 
 const QImage* Plano::fondo()
@@ -277,7 +284,9 @@ const QImage* Plano::presionPara(const Escena& e, double dpr)
 
 Escena Plano::escena(QSizeF lienzo, double dpr, Rotulos& rotulos)
 {
-    const Transformacion t = congelada ? *congelada : transformacion(modelo, lienzo);
+    const Transformacion t = congelada           ? *congelada
+                             : sinTarjetaAcoplada ? *sinTarjetaAcoplada
+                                                  : transformacion(modelo, lienzo);
     Escena e{.modelo = modelo,
              .proyecto = modelo.proyecto(),
              .recinto = Blanco::recinto(modelo),
@@ -286,7 +295,7 @@ Escena Plano::escena(QSizeF lienzo, double dpr, Rotulos& rotulos)
              .encima = encima_,
              .mayus = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier),
              .fondo = fondo(),
-             .libre = libre(modelo, lienzo),
+             .libre = libre(modelo, lienzo, acopladaAqui()),
              .rotulos = rotulos};
     e.presion = presionPara(e, dpr);
     return e;
@@ -308,7 +317,7 @@ void Plano::pintarSobrepuestos(QPainter& p, const Escena& e)
     e.rotulos.ocupar(QRectF(esquinaDeEscala, escala.tamano()));
 
     if (const auto l = leyenda(modelo)) {
-        const double ancho = std::max(0.0, libre(modelo, e.lienzo).width() - 2 * ladoDeLeyenda);
+        const double ancho = std::max(0.0, e.libre.width() - 2 * ladoDeLeyenda);
         const QPointF esquina(ladoDeLeyenda, arribaDeLeyenda);
         l->dibujar(p, esquina, ancho);
         for (const QRectF& lugar : l->lugares(ancho))
@@ -445,7 +454,7 @@ QMarginsF Plano::franjas() const
 
 QMarginsF Plano::franjas(QSizeF lienzo) const
 {
-    const auto claves = clavesDeLeyenda(modelo, lienzo);
+    const auto claves = clavesDeLeyenda(modelo, lienzo, acopladaAqui());
     const double arriba = claves.empty() ? 0 : claves.back().bottom() + holgura;
     const double alto = std::max<double>(controles->sizeHint().height(), Escala{transformacion().escala}.tamano().height());
     return {0, arriba, 0, bajoLosControles + alto + holgura};

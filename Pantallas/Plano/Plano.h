@@ -38,16 +38,19 @@ public:
 
     // The transform of the next redraw: frozen during a gesture, else fitted and zoomed.
     Transformacion transformacion() const;
-    static Transformacion transformacion(const EstudioFacade& modelo, QSizeF lienzo);
+    // `acoplada` answers whether an object's card is docked, in place of the model.
+    static Transformacion transformacion(const EstudioFacade& modelo, QSizeF lienzo,
+                                         std::optional<bool> acoplada = std::nullopt);
     // The part of a canvas of that size, from its top-left corner, that a docked card
     // against its right edge leaves uncovered.
-    static QSizeF libre(const EstudioFacade& modelo, QSizeF lienzo);
+    static QSizeF libre(const EstudioFacade& modelo, QSizeF lienzo, std::optional<bool> acoplada = std::nullopt);
     // The outline the view is fitted to (never drawn).
     static std::vector<Punto> encuadre(const EstudioFacade& modelo);
     // The legend the plan shows at its top in the model's state, if any.
     static std::optional<Leyenda> leyenda(const EstudioFacade& modelo);
     // Each legend item's box on a canvas of that size, in rows across the uncovered part.
-    static std::vector<QRectF> clavesDeLeyenda(const EstudioFacade& modelo, QSizeF lienzo);
+    static std::vector<QRectF> clavesDeLeyenda(const EstudioFacade& modelo, QSizeF lienzo,
+                                               std::optional<bool> acoplada = std::nullopt);
     // The bands along the top (the legend) and the bottom (the scale bar and the view
     // controls) that a card beside an object keeps out of.
     QMarginsF franjas() const;
@@ -62,6 +65,10 @@ public:
     std::vector<QRectF> estorbos();
     // Where the selection card points: the canvas point of the card's object.
     std::optional<QPointF> anclaDelObjeto() const;
+    // While on, the plan places its objects as it would with no object's card docked:
+    // the card's placer judges there whether the card docks, so the room a docked card
+    // leaves never undoes the reason it docked.
+    void ponerComoSinTarjetaAcoplada(bool valor);
 
     // The option bar's read-out from the real scale and units: the drawing snap step and
     // the plan's ratio to paper at 72 points per inch ("0.10 m · 1:28").
@@ -131,6 +138,11 @@ private:
 
     // The gesture in progress.
     std::optional<Transformacion> congelada;
+    // The transform without a docked card, while the card's placer judges.
+    std::optional<Transformacion> sinTarjetaAcoplada;
+    // Whether an object's card counts as docked for this plan's layout: as the model has
+    // it, or not while the card's placer judges.
+    std::optional<bool> acopladaAqui() const { return sinTarjetaAcoplada ? std::optional(false) : std::nullopt; }
     std::optional<QPointF> inicioDelGesto;
     std::optional<Objetivo> objetivo;
     QSizeF desplazamientoAlEmpezar;

@@ -43,7 +43,7 @@ void Plano::pintarGlobos(QPainter& p, const Escena& e)
     if (!e.proyecto)
         return;
     // Hints keep to the part of the canvas the docked card leaves uncovered.
-    const double W = libre(modelo, e.lienzo).width(), H = e.lienzo.height();
+    const double W = e.libre.width(), H = e.lienzo.height();
     const auto& cursor = modelo.cursor();
     const QPointF C = cursor ? e.t.enPantalla(*cursor) : QPointF();
     const Vista v = modelo.vista();
@@ -134,7 +134,7 @@ std::vector<QRectF> Plano::intocables(const Escena& e) const
 
 std::optional<QPointF> Plano::lugarDeGlobo(QPointF cerca, QSizeF tamano, const Escena& e) const
 {
-    const double W = libre(modelo, e.lienzo).width(), H = e.lienzo.height();
+    const double W = e.libre.width(), H = e.lienzo.height();
     const double w = tamano.width(), h = tamano.height();
     const double x0 = std::clamp(cerca.x(), w / 2 + holgura, std::max(w / 2 + holgura, W - w / 2 - holgura));
     // Between the legend's band and the band of the scale bar and view controls.

@@ -1,4 +1,5 @@
 #include "Pantallas/Salidas/LienzoSalidas.h"
+#include "Pantallas/Paneles/MarcoDePanel.h"
 
 #include "Pantallas/Tarjetas/Acoplada.h"
 
@@ -261,12 +262,7 @@ QWidget* LienzoSalidas::hoja(const Cotizacion& c)
     columna->addWidget(cabecera);
     columna->addWidget(new Filete);
 
-    auto* desplazable = new QScrollArea;
-    desplazable->setFrameShape(QFrame::NoFrame);
-    desplazable->setWidgetResizable(true);
-    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable->viewport()->setAutoFillBackground(false);
+    auto* desplazable = Paneles::areaDesplazable(nullptr, Paneles::Barra::fina);
     auto* lineas = new QWidget;
     lineas->setAutoFillBackground(false);
     auto* pila = new QVBoxLayout(lineas);
@@ -316,13 +312,10 @@ QWidget* LienzoSalidas::hoja(const Cotizacion& c)
 
 QWidget* LienzoSalidas::paginas(const QStringList& nombres)
 {
-    auto* desplazable = new QScrollArea;
+    auto* desplazable = Paneles::areaDesplazable(nullptr, Paneles::Barra::fina);
     desplazable->setObjectName(QStringLiteral("paginas"));
-    desplazable->setFrameShape(QFrame::NoFrame);
-    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    desplazable->viewport()->setAutoFillBackground(false);
-    desplazable->setWidgetResizable(true);
+    // The pages hold no control: the keyboard scrolls them from the strip's own stop.
+    desplazable->setFocusPolicy(Qt::StrongFocus);
     const std::vector<QImage> imagenes =
         Miniaturas::dibujar(modelo_, nombres, false, 220.32, std::max(1.0, devicePixelRatioF()));
     std::vector<QWidget*> paginas;

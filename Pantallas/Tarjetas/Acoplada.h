@@ -14,25 +14,17 @@ inline int anchoOcupado(const EstudioFacade& modelo)
     return modelo.tarjeta() && modelo.tarjetaVisible() && !modelo.tarjetaSuelta() ? anchoAcoplada : 0;
 }
 
-// Whether the card of a plan object is docked against the canvas's right edge, having no
-// free side beside its object. View state shared by the card's placer and the plans, kept
-// on the study model's object (never in the document) so every view of that model agrees.
-inline constexpr const char* kObjetoAcoplado = "tarjetaDeObjetoAcoplada";
-
-inline bool objetoAcoplado(const EstudioFacade& modelo)
-{
-    return modelo.property(kObjetoAcoplado).toBool();
-}
-
 // The width a card against the canvas's right edge (in the corner, beside a tree row, or an
 // object's card docked there) takes; a card beside a plan object moves with it and takes
-// none for good.
-inline int anchoOcupadoALaDerecha(const EstudioFacade& modelo)
+// none for good. `acoplada` answers for the object's card in place of the model's state.
+inline int anchoOcupadoALaDerecha(const EstudioFacade& modelo, std::optional<bool> acoplada = std::nullopt)
 {
     const auto tarjeta = modelo.tarjeta();
     if (!tarjeta)
         return 0;
-    return tarjeta->ancla.caso != Tarjeta::Ancla::Caso::objeto || objetoAcoplado(modelo) ? anchoOcupado(modelo) : 0;
+    return tarjeta->ancla.caso != Tarjeta::Ancla::Caso::objeto || acoplada.value_or(modelo.tarjetaDeObjetoAcoplada())
+               ? anchoOcupado(modelo)
+               : 0;
 }
 
 // The model's signals after which that width may differ.
@@ -40,7 +32,7 @@ inline const auto& senalesDeLaTarjeta()
 {
     static const std::array senales{&EstudioFacade::tarjetaCambio, &EstudioFacade::tarjetaCerradaCambio,
                                     &EstudioFacade::seleccionCambio, &EstudioFacade::vistaCambio,
-                                    &EstudioFacade::activoIDCambio};
+                                    &EstudioFacade::activoIDCambio, &EstudioFacade::tarjetaDeObjetoAcopladaCambio};
     return senales;
 }
 

@@ -343,28 +343,24 @@ double ColocadorDeTarjeta::altoMaximo(const QRectF& lienzo) const
     return Tarjetas::altoMaximo(lienzo, modelo_.lienzoConPestanas());
 }
 
-void ColocadorDeTarjeta::acoplar(bool acoplada)
-{
-    modelo_.setProperty(Tarjetas::kObjetoAcoplado, acoplada);
-}
-
 void ColocadorDeTarjeta::colocar()
 {
     if (!tarjeta_ || colocando_)
         return;
     colocando_ = true;
     const auto cual = modelo_.tarjeta();
-    // Whether an object's card docks is judged on the plan as it stands without it, so
-    // the room the plan makes for a docked card never undoes the reason it docked. The
-    // plans redraw once the answer differs from the last one.
-    const bool acopladaAntes = Tarjetas::objetoAcoplado(modelo_);
-    acoplar(false);
-    const auto alFinal = qScopeGuard([this, acopladaAntes] {
-        if (Tarjetas::objetoAcoplado(modelo_) != acopladaAntes)
-            for (Plano* plano : fila_->findChildren<Plano*>())
-                plano->update();
-    });
+    // Whether an object's card docks is judged on the plans as they lie without it, so
+    // the room the plan makes for a docked card never undoes the reason it docked.
+    const auto planos = fila_->findChildren<Plano*>();
+    for (Plano* plano : planos)
+        plano->ponerComoSinTarjetaAcoplada(true);
     auto lista = anclas();
+    const auto comoEstan = qScopeGuard([&planos] {
+        for (Plano* plano : planos)
+            plano->ponerComoSinTarjetaAcoplada(false);
+    });
+    if (!cual || !lista.count(QStringLiteral("lienzo")))
+        modelo_.ponerTarjetaDeObjetoAcoplada(false);
     if (cual && lista.count(QStringLiteral("lienzo"))) {
         const QRectF lienzo = lienzoPara(cual, lista);
         const QString nombre = cual->ancla.caso == Tarjeta::Ancla::Caso::objeto ? QStringLiteral("objeto")
@@ -380,10 +376,12 @@ void ColocadorDeTarjeta::colocar()
         tarjeta_->adjustSize();
         colocacion_ = Tarjetas::colocar(cual->ancla, lienzo, anclaje, modelo_.lienzoConPestanas(), tarjeta_->height(),
                                         Tarjetas::ancho, anclaje ? estorbos(*cual) : std::vector<QRectF>{});
+        for (Plano* plano : planos)
+            plano->ponerComoSinTarjetaAcoplada(false);
+        modelo_.ponerTarjetaDeObjetoAcoplada(colocacion_.acoplada);
         if (colocacion_.acoplada) {
             // The plan has moved its object into the part the card leaves: the arrow
             // points at it there.
-            acoplar(true);
             lista = anclas();
             colocacion_ = Tarjetas::acoplar(lienzo, anclajeEn(lista), modelo_.lienzoConPestanas(), tarjeta_->height());
         }

@@ -77,9 +77,6 @@ private:
     QRectF lienzoPara(const std::optional<Tarjeta>& cual, const std::map<QString, QRectF>& lista) const;
     // What a card beside a plan object keeps clear of, from the plans on screen.
     std::vector<QRectF> estorbos(const Tarjeta& cual) const;
-    // Docks an object's card against the canvas's right edge or undocks it: the plans
-    // fit into the part it leaves as soon as they are asked where things are.
-    void acoplar(bool acoplada);
     // Tells the plans on screen where the card now lies over them, or that none does.
     void avisarALosPlanos();
     // A new object of the same kind: the card slides there from where it stood.

@@ -1,6 +1,7 @@
 // The insulation canvas: which view fills it, the two-room plan's gestures, the band
 // level panel's empty state and the band chart's axis, labels and read-out.
 
+#include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/IdiomasEnviados.h"
 #include "Dominio/Pasos/Ejemplos.h"
@@ -20,6 +21,8 @@
 #include "Pantallas/Aislamiento/PosicionesPro.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Fichas.h"
 #include "tests/graficas/TextosPintados.h"
 #include "tests/Pulsar.h"
 #include "Herramientas/RevisionDeTextos.h"
@@ -91,6 +94,21 @@ Proyecto muestra(Trabajo trabajo)
     case Trabajo::prediccion: return EjemplosPro::prediccion();
     default: return EjemplosPro::aereo();
     }
+}
+
+// Whether a widget paints anything in the amber of warnings (a row's value, say).
+bool enAmbar(QWidget* w)
+{
+    const QImage imagen = w->grab().toImage();
+    const QColor ambar = Fichas::ambar().actual();
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x) {
+            const QColor c = imagen.pixelColor(x, y);
+            if (std::max({std::abs(c.red() - ambar.red()), std::abs(c.green() - ambar.green()),
+                          std::abs(c.blue() - ambar.blue())}) <= 12)
+                return true;
+        }
+    return false;
 }
 
 // The study model with one project open and a screen built on it, shown offscreen.
@@ -760,6 +778,61 @@ private slots:
         for (Renglon* r : renglones)
             vistos << r->mostrados(1000).first + QLatin1Char('=') + r->mostrados(1000).second;
         QCOMPARE(vistos, (QStringList{"Punto 1 · 8.0 m=0.50", "Punto 2 · 3.0 m=0.66", "Punto 3 · 12.0 m=0.30"}));
+    }
+
+    // The office's thresholds at their edges, as the card and the status bar show them: a
+    // distraction distance of 5 m is still good, just past it is high; a point whose STI is
+    // 0.50 still distracts, just below it no longer does.
+    void distanciaDeDistraccionEnSuBorde_data()
+    {
+        QTest::addColumn<double>("rD");
+        QTest::addColumn<bool>("alta");
+        QTest::newRow("4.9 m") << 4.9 << false;
+        QTest::newRow("5.0 m") << 5.0 << false;
+        QTest::newRow("5.1 m") << 5.1 << true;
+    }
+    void distanciaDeDistraccionEnSuBorde()
+    {
+        QFETCH(double, rD);
+        QFETCH(bool, alta);
+        // Two points on the line STI = 0.50 − 0.05 (d − rD): the fit crosses 0.50 at rD.
+        const auto sti = [rD](double d) { return 0.5 - 0.05 * (d - rD); };
+        Con<OficinaPro> con(oficinaCon({{0, {3, sti(3), 50}}, {1, {9, sti(9), 44}}}), Vista::analisis, {320, 700}, 0);
+        const auto r = Proyectos::resultadoOficina(*con.modelo->proyecto());
+        QVERIFY(r && r->rD);
+        QCOMPARE(Formato::m(*r->rD, 1), Formato::m(rD, 1));
+        Renglon* fila = nullptr;
+        for (Renglon* renglon : con.vista->findChildren<Renglon*>())
+            if (renglon->mostrados(1000).first.startsWith(QLatin1String("r_D")))
+                fila = renglon;
+        QVERIFY(fila);
+        QCOMPARE(enAmbar(fila), alta);
+        std::optional<Lectura> lectura;
+        for (const Lectura& l : con.modelo->lecturas())
+            if (l.rotulo == QStringLiteral("Distancia de distracción"))
+                lectura = l;
+        QVERIFY(lectura);
+        QCOMPARE(lectura->valor, Formato::m(rD, 1));
+        QCOMPARE(lectura->estado, alta ? Lectura::Estado::aviso(QStringLiteral("ALTA")) : Lectura::Estado::bien(QStringLiteral("BIEN")));
+    }
+
+    void stiDeUnPuntoEnSuBorde_data()
+    {
+        QTest::addColumn<double>("sti");
+        QTest::addColumn<bool>("distrae");
+        QTest::newRow("0.49") << 0.49 << false;
+        QTest::newRow("0.50") << 0.50 << true;
+        QTest::newRow("0.51") << 0.51 << true;
+    }
+    void stiDeUnPuntoEnSuBorde()
+    {
+        QFETCH(double, sti);
+        QFETCH(bool, distrae);
+        Con<OficinaPro> con(oficinaCon({{0, {8, sti, 44}}, {1, {3, 0.66, 50}}}), Vista::analisis, {320, 600}, 1);
+        const auto renglones = con.vista->findChildren<Renglon*>();
+        QCOMPARE(renglones.size(), 2);
+        QCOMPARE(renglones.front()->mostrados(1000).second, QString::asprintf("%.2f", sti));
+        QCOMPARE(enAmbar(renglones.front()), distrae);
     }
 
     void tresNumerosDeLaOficina()

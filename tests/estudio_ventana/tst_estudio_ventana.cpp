@@ -828,6 +828,72 @@ private slots:
             QCOMPARE(b.m().pasosPlegados(), !plegados);
     }
 
+    // The frame's bars answer the pointer with the shared tint of borderless controls: what
+    // a zone shows once it has faded in is what a `Resaltable` shows over the same ground. A
+    // panel header's row lights up as one, under the tint of its fold button.
+    void lasBarrasSeResaltanComoLosBotones_data()
+    {
+        QTest::addColumn<QString>("zona");
+        QTest::addColumn<int>("tintes");
+        QTest::newRow("a panel of the activity bar") << "actividad" << 1;
+        QTest::newRow("the microphone cell") << "microfono" << 1;
+        QTest::newRow("the search box") << "buscador" << 1;
+        QTest::newRow("a panel's tab") << "pestana" << 1;
+        QTest::newRow("a panel header's fold button") << "pliegue" << 2;
+    }
+    void lasBarrasSeResaltanComoLosBotones()
+    {
+        QFETCH(QString, zona);
+        QFETCH(int, tintes);
+        Banco b;
+        Tablero* barra = nullptr;
+        QRectF rect;
+        QPoint muestra;
+        // A point of the zone clear of its icon and text.
+        if (zona == QLatin1String("actividad")) {
+            barra = visible<BarraDeActividad>(b.ventana.get());
+            QVERIFY(barra);
+            rect = barra->zona(int(Panel::Caso(b.m().pestanasDelTrabajo().at(1))));
+            muestra = QPoint(int(rect.right()) - 4, int(rect.top()) + 3);
+        } else if (zona == QLatin1String("microfono")) {
+            barra = visible<BarraDeEstado>(b.ventana.get());
+            QVERIFY(barra);
+            rect = barra->zona(BarraDeEstado::microfono);
+            muestra = QPoint(int(rect.right()) - 3, int(rect.top()) + 3);
+        } else if (zona == QLatin1String("buscador")) {
+            barra = visible<BarraSuperior>(b.ventana.get());
+            QVERIFY(barra);
+            rect = barra->zona(BarraSuperior::buscador);
+            muestra = QPoint(int(rect.center().x()), int(rect.top()) + 3);
+        } else if (zona == QLatin1String("pestana")) {
+            auto* pestanas = visible<PestanasDePanel>(b.ventana.get());
+            QVERIFY(pestanas);
+            barra = pestanas;
+            for (int id = 0; id < PestanasDePanel::sacar && rect.isEmpty(); ++id)
+                if (!barra->zona(id).isEmpty() && barra->zona(id).left() > 0)
+                    rect = barra->zona(id);
+            muestra = QPoint(int(rect.left()) + 2, int(rect.top()) + 2);
+        } else {
+            b.m().ponerPanelIzquierdo(Panel::inspector);
+            QTRY_COMPARE(b.ventana->columnaIzquierda()->parentWidget()->width(), 222);
+            barra = static_cast<EncabezadoDePanel*>(b.ventana->columnaIzquierda()->cabeza(Panel::inspector));
+            QVERIFY(barra);
+            rect = barra->zona(EncabezadoDePanel::pliegue);
+            muestra = QPoint(int(rect.left()) + 5, int(rect.center().y()));
+        }
+        QVERIFY2(!rect.isEmpty(), "the zone is not there");
+        const auto pixel = [&] { return barra->grab().toImage().pixelColor(muestra); };
+        const QColor quieto = pixel();
+        QTest::mouseMove(barra, rect.center().toPoint());
+        QTest::qWait(300);
+        QColor esperado = quieto;
+        for (int i = 0; i < tintes; ++i)
+            esperado = ComoElBoton::conResaltado(esperado);
+        QVERIFY2(ComoElBoton::distancia(pixel(), esperado) <= 2,
+                 qPrintable(pixel().name() + QStringLiteral(" where a Resaltable shows ") + esperado.name()));
+        QTest::mouseMove(barra, QPoint(barra->width() / 2, barra->height() + 40));
+    }
+
     void elAltoDeLosPasos_data()
     {
         QTest::addColumn<double>("columna");

@@ -912,11 +912,16 @@ private slots:
         QTest::addColumn<UsoDelCuarto>("uso");
         QTest::addColumn<double>("sti");
         QTest::addColumn<QString>("color");
-        QTest::newRow("aula 0.60") << UsoDelCuarto::aula << 0.60 << "verde";
+        // Just below, at and just above each edge: the room's required STI, then 0.30.
         QTest::newRow("aula 0.59") << UsoDelCuarto::aula << 0.59 << "ambar";
+        QTest::newRow("aula 0.60") << UsoDelCuarto::aula << 0.60 << "verde";
+        QTest::newRow("aula 0.61") << UsoDelCuarto::aula << 0.61 << "verde";
+        QTest::newRow("restaurante 0.49") << UsoDelCuarto::restaurante << 0.49 << "ambar";
         QTest::newRow("restaurante 0.50") << UsoDelCuarto::restaurante << 0.50 << "verde";
-        QTest::newRow("0.30") << UsoDelCuarto::aula << 0.30 << "ambar";
+        QTest::newRow("restaurante 0.51") << UsoDelCuarto::restaurante << 0.51 << "verde";
         QTest::newRow("0.29") << UsoDelCuarto::aula << 0.29 << "rojo";
+        QTest::newRow("0.30") << UsoDelCuarto::aula << 0.30 << "ambar";
+        QTest::newRow("0.31") << UsoDelCuarto::aula << 0.31 << "ambar";
     }
     void sti()
     {
@@ -938,11 +943,14 @@ private slots:
     {
         QTest::addColumn<double>("sti");
         QTest::addColumn<QString>("palabra");
+        QTest::newRow("0.74") << 0.74 << "bueno";
         QTest::newRow("0.75") << 0.75 << "excelente";
+        QTest::newRow("0.59") << 0.59 << "regular";
         QTest::newRow("0.60") << 0.60 << "bueno";
+        QTest::newRow("0.44") << 0.44 << "pobre";
         QTest::newRow("0.45") << 0.45 << "regular";
-        QTest::newRow("0.30") << 0.30 << "pobre";
         QTest::newRow("0.29") << 0.29 << "malo";
+        QTest::newRow("0.30") << 0.30 << "pobre";
     }
     void calidadDelSti()
     {

@@ -4,6 +4,7 @@
 #include "Sala.h"
 
 #include "Pantallas/Plano/Blanco.h"
+#include "Pantallas/Plano/Capas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Pantallas/Plano/Lienzo.h"
 #include "SistemaDeDiseno/Apariencia.h"
@@ -80,7 +81,42 @@ private slots:
     void quitarUnPuntoDelRecorridoSoloSeLlevaElSuyo();
     void laPresionDelModoSigueAlCambio_data();
     void laPresionDelModoSigueAlCambio();
+    void unReboteSeMarcaSoloSobreElContorno_data();
+    void unReboteSeMarcaSoloSobreElContorno();
 };
+
+// Of a loudspeaker's reflections that strike a point, the plan marks the two earliest,
+// each only within 5 cm of the room's outline: a bounce past a wall's end is not one the
+// person can place a panel on. One dropped is not replaced by a later one.
+void PruebaPlano::unReboteSeMarcaSoloSobreElContorno_data()
+{
+    QTest::addColumn<double>("fuera");  // how far the second bounce lies outside the west wall, m
+    QTest::addColumn<bool>("marcado");
+    QTest::newRow("on the wall") << 0.0 << true;
+    QTest::newRow("0.049 m out") << 0.049 << true;
+    QTest::newRow("0.05 m out") << 0.05 << false;
+    QTest::newRow("0.051 m out") << 0.051 << false;
+}
+
+void PruebaPlano::unReboteSeMarcaSoloSobreElContorno()
+{
+    QFETCH(double, fuera);
+    QFETCH(bool, marcado);
+    const Recinto sala = Sala::recinto();
+    const auto reflexion = [](double retraso, std::optional<Punto> punto) {
+        Acustica::Reflexion r;
+        r.retrasoMS = retraso;
+        r.punto = punto;
+        return r;
+    };
+    // Given out of order, with the floor's (no point) the earliest of all.
+    const std::vector<Acustica::Reflexion> reflexiones{reflexion(9, Punto{5.4, 2.0}), reflexion(4, Punto{-fuera, 2.0}),
+                                                      reflexion(1, std::nullopt), reflexion(2, Punto{2.0, 0})};
+    std::vector<Punto> esperados{{2.0, 0}};
+    if (marcado)
+        esperados.push_back({-fuera, 2.0});
+    QCOMPARE(Capas::rebotesMarcados(reflexiones, sala), esperados);
+}
 
 void PruebaPlano::arrastrarUnMuroEsUnPasoDeDeshacer()
 {

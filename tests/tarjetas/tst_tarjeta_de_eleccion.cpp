@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -272,6 +273,52 @@ private slots:
         QVERIFY(!b.tarjeta());
     }
 
+    // A new project's welcome card in the real window, before «Empezar por las medidas» is
+    // pressed: it stands in its corner on the room's measures the project opens on, gives
+    // way to a wall clicked on the plan and comes back when the wall's card is closed; its
+    // own close dot puts it away, and it stays away while a wall is picked and let go.
+    void laTarjetaDeBienvenidaSigueAlPlanoYSeCierra()
+    {
+        Mesa b;
+        b.modelo->anotarRecienNacido(b.p().id);
+        b.modelo->ponerVista(Vista::recinto);
+        b.modelo->ponerSeleccion(Seleccion::de(Seleccion::Caso::geometria));
+        const auto caso = [&] {
+            b.asentar();
+            const auto t = b.modelo->tarjeta();
+            return t ? std::optional(t->tipo.caso) : std::nullopt;
+        };
+        Plano* plano = nullptr;
+        for (Plano* p : b.ventana->findChildren<Plano*>())
+            if (p->isVisible())
+                plano = p;
+        QVERIFY(plano);
+        const auto clicEnElMuro = [&] {
+            PULSAR_EN(plano, plano->transformacion().enPantalla(Punto{0, 2.0}).toPoint());
+        };
+        QCOMPARE(caso(), std::optional(T::recienAbierto));
+        QVERIFY(b.tarjeta());
+
+        clicEnElMuro();
+        QCOMPARE(b.modelo->seleccion().caso, Seleccion::Caso::cara);
+        QCOMPARE(caso(), std::optional(T::cara));
+        QVERIFY(b.tarjeta());
+        PULSAR(b.tarjeta()->barra()->botonDeCierre());
+        QCOMPARE(caso(), std::optional(T::recienAbierto));
+        QVERIFY(b.tarjeta());
+
+        PULSAR(b.tarjeta()->barra()->botonDeCierre());
+        QCOMPARE(caso(), std::nullopt);
+        QTRY_VERIFY(!b.tarjeta());
+        clicEnElMuro();
+        QCOMPARE(caso(), std::optional(T::cara));
+        QVERIFY(b.tarjeta());
+        PULSAR(b.tarjeta()->barra()->botonDeCierre());
+        QCOMPARE(caso(), std::nullopt);
+        QTRY_VERIFY(!b.tarjeta());
+        QVERIFY(b.modelo->recienAbierto());
+    }
+
     // Open, the first loudspeaker's card would cover the other loudspeaker or the listening
     // point wherever it stood beside it: it docks, its arrow at the loudspeaker the plan has
     // moved left of it. A folded card has room right of the north wall's middle.
@@ -290,6 +337,13 @@ private slots:
         };
         auto c = b.colocador()->colocacion();
         QVERIFY(c.acoplada);
+        // Docked is the plan's state, said once per change: placing the card again where it
+        // is says nothing, not even for a moment while it judges.
+        QVERIFY(b.modelo->tarjetaDeObjetoAcoplada());
+        QSignalSpy acoplada(b.modelo.get(), &EstudioFacade::tarjetaDeObjetoAcopladaCambio);
+        b.colocador()->colocar();
+        QCOMPARE(acoplada.count(), 0);
+        QVERIFY(b.colocador()->colocacion().acoplada);
         const QRectF lienzo = b.colocador()->anclas().at(QStringLiteral("lienzo"));
         QCOMPARE(b.tarjeta()->x() + b.tarjeta()->width(), qRound(lienzo.right() - 12));
         auto objeto = objetoAhora();
@@ -304,6 +358,8 @@ private slots:
         b.colocador()->colocar();
         c = b.colocador()->colocacion();
         QVERIFY(!c.acoplada);
+        QVERIFY(!b.modelo->tarjetaDeObjetoAcoplada());
+        QCOMPARE(acoplada.count(), 1);
         objeto = objetoAhora();
         QVERIFY(objeto && c.flecha && c.flecha->izquierda);
         QCOMPARE(t->x(), qRound(objeto->x() + 30));

@@ -1,5 +1,6 @@
 #include "Herramientas/Arranque/Arranque.h"
 #include "Herramientas/EditarActivo.h"
+#include "Herramientas/EsperarSimulacion.h"
 #include "Herramientas/FotoDeVentana.h"
 
 #include "Dominio/Acustica/Medidas.h"
@@ -161,7 +162,12 @@ void salidas(const QString& v, EstudioFacade& estudio)
     if (v == QLatin1String("exportar")) {
         estudio.ponerMostrandoExportar(true);
     } else if (v == QLatin1String("verificacion")) {
+        // The act compares a set measured before the works with one after them: a sample
+        // measured by nobody gets its before set first, and both are in before it shows.
+        if (const Proyecto* p = estudio.proyecto(); p && p->barridos.empty())
+            Herramientas::medirMuestra(estudio);
         estudio.simularVerificacion();
+        Herramientas::esperarSimulacion();
         estudio.ponerMostrandoVerificacion(true);
     } else if (v == QLatin1String("usd")) {
         estudio.cambiarMonedaDeCotizacion(QStringLiteral("USD"));

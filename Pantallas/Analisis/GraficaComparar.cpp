@@ -5,8 +5,10 @@
 #include "Dominio/Comun/Imprimir.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Elision.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -116,9 +118,16 @@ void GraficaComparar::pintar(QPainter& p, QSizeF tamano) const
     const int b = bajoSchroeder(modelo().schroederMedido());
     if (b > 0) {
         p.fillRect(QRectF(r.left(), r.top(), b * r.width() / 8, r.height()), conOpacidad(Fichas::rojo(), 0.05));
-        TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("bajo Schroeder")),
-                                // Under the row of the frequency zones' names ("GRAVES").
-                                {r.left() + b * r.width() / 16, r.top() + 24}, TextoDeGrafica::fuente(9.5), Fichas::texto3());
+        // Centred over the bands that carry no bars, under the row of the zones' names
+        // ("GRAVES"); a translation wider than those bands goes on as many lines as it
+        // needs there, since the next band's bars rise right beside them.
+        const QFont letra = TextoDeGrafica::fuente(9.5);
+        const QStringList lineas =
+            Elision::enLineas(Idioma::traducir(QStringLiteral("bajo Schroeder")), letra, b * r.width() / 8 - 6, 3);
+        const double renglon = QFontMetricsF(letra).lineSpacing();
+        for (qsizetype k = 0; k < lineas.size(); ++k)
+            TextoDeGrafica::dibujar(p, lineas[k], {r.left() + b * r.width() / 16, r.top() + 24 + double(k) * renglon}, letra,
+                                    Fichas::texto3());
     }
     const double w = 0.26 * r.width() / 8;
     for (int i = 0; i < Bandas::cuantas; ++i) {

@@ -229,13 +229,32 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
         const auto& pico = picos[k];
         const QString texto = Idioma::formato(QStringLiteral("%lld Hz · "), {qint64(std::round(pico.f))})
                               + (pico.modo ? pico.modo->descripcion() : Idioma::traducir(QStringLiteral("sin modo cerca")));
-        pedir(texto, e.x(pico.f), std::max(e.y(pico.db) - 16, r.top() + 10), 70, Fichas::ambar());
+        // Over its peak: up to the canvas's top edge rather than down onto the peak.
+        pedir(texto, e.x(pico.f), std::max(e.y(pico.db) - 16, tamanoDeRotulo(texto).height() / 2 + 1), 70, Fichas::ambar());
     }
     if (modos.coincidencia) {
         const auto& [a, b] = *modos.coincidencia;
         pedir(traducidoCon("%.1f Hz · dos modos encima", (a.f + b.f) / 2), e.x(a.f), r.bottom() - 12, 80, TextoDeGrafica::legible(Fichas::coral()));
     }
-    const auto puestos = TextoDeGrafica::apilar(pedidos, QRectF(r.left(), 0, r.width(), r.bottom()), ocupados);
+    const QRectF marco(r.left(), 0, r.width(), r.bottom());
+    auto puestos = TextoDeGrafica::apilar(pedidos, marco, ocupados);
+    // A label's plate hides what runs under it: one the curve or the Schroeder line crosses
+    // where it was stacked goes to the first free place near it, or without.
+    std::vector<QPolygonF> lineas;
+    if (c && c->principal)
+        for (const QPolygonF& l : curvaEnEjes(e, c->f, *c->principal, 200).toSubpathPolygons())
+            lineas.push_back(l);
+    if (20 < s && s < 200)
+        lineas.push_back(QPolygonF{QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom())});
+    for (size_t k = 0; k < puestos.size(); ++k) {
+        if (!puestos[k] || TextoDeGrafica::libreDeLineas({*puestos[k]}, marco, lineas, {}, 0))
+            continue;
+        std::vector<QRectF> otros = ocupados;
+        for (size_t j = 0; j < puestos.size(); ++j)
+            if (j != k && puestos[j])
+                otros.push_back(*puestos[j]);
+        puestos[k] = TextoDeGrafica::libreDeLineas(TextoDeGrafica::alrededor(*puestos[k], 6, 48), marco, lineas, otros);
+    }
     for (size_t k = 0; k < puestos.size(); ++k)
         if (puestos[k])
             rotulo(p, textos[k], puestos[k]->center(), colores[k]);

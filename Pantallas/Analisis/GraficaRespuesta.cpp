@@ -51,18 +51,27 @@ void etiqueta(QPainter& p, const QString& texto, const QRectF& caja)
 }
 
 // Places for the chip of a mark at `punto`, best first: on the side `arriba` names, centred
-// on the mark or with either end at it; the same on the other side; then beside it. Each
-// stays over its mark, so that it never reads as another peak's.
+// on the mark or with either end at it; the same on the other side; then beside it; then
+// further off on either side, where a curve runs close over or under the mark. Each stays
+// over its mark, so that it never reads as another peak's.
 std::vector<QRectF> lugaresDeEtiqueta(const QString& texto, QPointF punto, bool arriba)
 {
     const QRectF caja = cajaDeEtiqueta(texto, punto);
     const double corrido = caja.width() / 2 - 10, lado = caja.width() / 2 + 8;
     std::vector<QRectF> lugares;
-    for (double v : {arriba ? -14.0 : 14.0, arriba ? 14.0 : -14.0})
+    const auto fila = [&](double v) {
         for (double x : {0.0, -corrido, corrido})
             lugares.push_back(caja.translated(x, v));
+    };
+    const double hacia = arriba ? -1 : 1;
+    fila(14 * hacia);
+    fila(-14 * hacia);
     lugares.push_back(caja.translated(lado, 0));
     lugares.push_back(caja.translated(-lado, 0));
+    for (double v = 28; v <= 98; v += 14) {
+        fila(v * hacia);
+        fila(-v * hacia);
+    }
     return lugares;
 }
 
@@ -246,6 +255,35 @@ GraficaRespuesta::Rotulos GraficaRespuesta::colocar(const Curva& c, QSizeF taman
             for (auto [dx, ancla] : {std::pair(8.0, Ancla::inicio), std::pair(-8.0, Ancla::fin)})
                 lugares.push_back(TextoDeGrafica::caja(texto, {x + dx, y}, fuenteDeSchroeder(), ancla));
         nuevos.marca = TextoDeGrafica::libreDeLineas(lugares, r, lineas, ocupados).value_or(lugares.front());
+        ocupados.push_back(*nuevos.marca);
+    }
+    if (!c || !c->principal)
+        return nuevos;
+    // The chips keep clear of the curves and the Schroeder line (a chip's fill would hide
+    // them), the zone names, the Schroeder label and each other.
+    if (s > 20)
+        lineas.push_back(QPolygonF{QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom())});
+    const auto& pr = *c->principal;
+    const auto poner = [&](const QString& texto, QPointF punto, bool arriba) {
+        if (const auto caja = TextoDeGrafica::libreDeLineas(lugaresDeEtiqueta(texto, punto, arriba), lienzo, lineas, ocupados)) {
+            nuevos.chips.push_back({texto, *caja});
+            ocupados.push_back(*caja);
+        }
+    };
+    const auto picos = Analisis::picos(pr, c->f, s, 3);
+    if (!picos.empty()) {
+        const auto mayor = std::max_element(picos.begin(), picos.end(), [](const auto& a, const auto& b) { return a.db < b.db; });
+        poner(QString::asprintf("%+.0f dB · %.0f Hz", mayor->db, mayor->f), {e.x(mayor->f), e.y(mayor->db)}, true);
+    }
+    std::vector<double> negada;
+    for (double v : pr)
+        negada.push_back(-v);
+    auto hoyos = Analisis::picos(negada, c->f, 400, 4);
+    std::erase_if(hoyos, [](const auto& h) { return h.f < 60; });
+    if (!hoyos.empty()) {
+        // Deepest dip: the highest peak of the negated curve; the first wins a tie.
+        const auto hondo = std::max_element(hoyos.begin(), hoyos.end(), [](const auto& a, const auto& b) { return a.db < b.db; });
+        poner(QString::asprintf("%.0f dB · %.0f Hz", -hondo->db, hondo->f), {e.x(hondo->f), e.y(-hondo->db)}, false);
     }
     return nuevos;
 }
@@ -321,44 +359,9 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
         p.restore();
         return;
     }
-    if (c->principal) {
-        const auto& pr = *c->principal;
-        p.restore();  // labels are not clipped
-        // The chips keep clear of the zone names, the Schroeder label and each other; one
-        // with no free place left goes without (the card reads both out).
-        std::vector<QRectF> ocupados;
-        for (const auto& caja : lugares.zonas)
-            if (caja)
-                ocupados.push_back(*caja);
-        if (s > 20 && lugares.marca)
-            ocupados.push_back(*lugares.marca);
-        const QRectF lienzo(QPointF(0, 0), tamano);
-        const auto poner = [&](const QString& texto, QPointF punto, bool arriba) {
-            if (const auto caja = TextoDeGrafica::primeraLibre(lugaresDeEtiqueta(texto, punto, arriba), lienzo, ocupados)) {
-                etiqueta(p, texto, *caja);
-                ocupados.push_back(*caja);
-            }
-        };
-        const auto picos = Analisis::picos(pr, c->f, s, 3);
-        if (!picos.empty()) {
-            const auto mayor = std::max_element(picos.begin(), picos.end(),
-                                                [](const auto& a, const auto& b) { return a.db < b.db; });
-            poner(QString::asprintf("%+.0f dB · %.0f Hz", mayor->db, mayor->f), {e.x(mayor->f), e.y(mayor->db)}, true);
-        }
-        std::vector<double> negada;
-        for (double v : pr)
-            negada.push_back(-v);
-        auto hoyos = Analisis::picos(negada, c->f, 400, 4);
-        std::erase_if(hoyos, [](const auto& h) { return h.f < 60; });
-        if (!hoyos.empty()) {
-            // Deepest dip: the highest peak of the negated curve; the first wins a tie.
-            const auto hondo = std::max_element(hoyos.begin(), hoyos.end(),
-                                                [](const auto& a, const auto& b) { return a.db < b.db; });
-            poner(QString::asprintf("%.0f dB · %.0f Hz", -hondo->db, hondo->f), {e.x(hondo->f), e.y(-hondo->db)}, false);
-        }
-        return;
-    }
-    p.restore();
+    p.restore();  // labels are not clipped
+    for (const Chip& chip : lugares.chips)
+        etiqueta(p, chip.texto, chip.caja);
 }
 
 std::optional<LecturaDeGrafica> GraficaRespuesta::leer(QPointF punto, QSizeF tamano) const

@@ -24,11 +24,18 @@ public:
     static std::pair<double, double> rango(const Curva& curva);
     double fraccion() const { return fraccion_; }
 
-    // Where the zones' names (graves, medios, agudos) and the Schroeder label read clear of
-    // the curves on a canvas of that size; an empty box is a name left out.
+    // Where the zones' names (graves, medios, agudos), the Schroeder label and the chips of
+    // the strongest peak and the deepest dip read clear of the curves on a canvas of that
+    // size; an empty box is a name left out, and a chip with no free place is left out (the
+    // card reads both out).
+    struct Chip {
+        QString texto;
+        QRectF caja;
+    };
     struct Rotulos {
         std::vector<std::optional<QRectF>> zonas;
         std::optional<QRectF> marca;
+        std::vector<Chip> chips;
     };
     static Rotulos colocar(const Curva& curva, QSizeF tamano, double schroeder);
     // The plot's rectangle on a canvas of that size.

@@ -36,19 +36,25 @@ QWidget* columna(QWidget* contenido, double ancho, Qt::Alignment alineacion, QWi
     return caja;
 }
 
+const QString tituloDeEditar = QStringLiteral("Editar");
+
+double anchoDeEditar()
+{
+    return std::max(78.0, tamanoDeBoton(CaraDeBoton{tituloDeEditar, {}, Boton::Estilo::fantasma, Boton::Talla::m}).width());
+}
+
 } // namespace
 
-const std::vector<Columna>& FilaDeCatalogo::columnas()
+std::vector<Columna> FilaDeCatalogo::columnas()
 {
-    static const std::vector<Columna> c{
+    return {
         {QStringLiteral("Material"), std::nullopt, Qt::AlignLeft},
         {QStringLiteral("α"), 80, Qt::AlignLeft},
         {QStringLiteral("NRC"), 44, Qt::AlignRight},
         {QStringLiteral("Precio"), 110, Qt::AlignRight},
         {QStringLiteral("Proveedor"), 150, Qt::AlignLeft, 14},
-        {QString(), 78, Qt::AlignRight},
+        {QString(), anchoDeEditar(), Qt::AlignRight},
     };
-    return c;
 }
 
 QString FilaDeCatalogo::lineaDeDetalle(const Material& m)
@@ -149,8 +155,8 @@ FilaDeCatalogo::FilaDeCatalogo(AjustesFacade& facade, Material m, QWidget* padre
     });
 
     // 6. Edit.
-    editar_ = new Boton(QStringLiteral("Editar"), Boton::Estilo::fantasma, Boton::Talla::m);
-    fila->addWidget(columna(editar_, 78, Qt::AlignRight, this));
+    editar_ = new Boton(tituloDeEditar, Boton::Estilo::fantasma, Boton::Talla::m);
+    fila->addWidget(columna(editar_, anchoDeEditar(), Qt::AlignRight, this));
     connect(editar_, &Boton::pulsado, this, &FilaDeCatalogo::abrirEditor);
 }
 

@@ -21,7 +21,8 @@ class FilaDeCatalogo : public Componente {
 public:
     static constexpr double alto = 52;
     // The columns, shared with the dialog's heading.
-    static const std::vector<PiezasDeCatalogo::Columna>& columnas();
+    // The edit column is as wide as its button's title in the interface language.
+    static std::vector<PiezasDeCatalogo::Columna> columnas();
 
     FilaDeCatalogo(AjustesFacade& facade, Material m, QWidget* padre = nullptr);
 

@@ -16,7 +16,9 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
+#include "SistemaDeDiseno/Elision.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 
 using E = BarraDeOpciones::Elemento;
@@ -568,6 +570,7 @@ void BarraDeOpciones::acomodar()
         E& e = puestos_[i];
         const bool primero = e.control && (i == 0 || puestos_[i - 1].control != e.control);
         e.ancho = primero ? tamanoReal(e.control).width() + 4 : medir(e);
+        e.lineas.clear();
         fijo += e.ancho;
     }
     double x = 62 + 6 + 1 + 10;
@@ -585,6 +588,25 @@ void BarraDeOpciones::acomodar()
             fijo -= puestos_[i].ancho - (enDosLineas[i]->width() + 4);
             puestos_[i].ancho = enDosLineas[i]->width() + 4;
         }
+    // Then the last hint goes on two lines, down to half its width; what two lines still
+    // cannot hold ends in "…" and reads whole in its tooltip.
+    for (size_t i = puestos_.size(); i-- > 0 && width() - 10 - x - fijo < 0;) {
+        E& e = puestos_[i];
+        if (e.tipo != T::rotulo)
+            continue;
+        const QFont letra = Dibujo::fuente(e.tamano);
+        const double natural = e.ancho - 7;
+        const double cabe = std::max(natural / 2, natural + (width() - 10 - x - fijo));
+        e.lineas = Elision::enLineas(e.texto, letra, cabe, 2);
+        double ancho = 0;
+        for (const QString& l : std::as_const(e.lineas))
+            ancho = std::max(ancho, Pintura::ancho(letra, l));
+        if (e.lineas.join(QLatin1Char(' ')) != e.texto)
+            e.ayuda = e.texto;
+        fijo -= e.ancho - (ancho + 7);
+        e.ancho = ancho + 7;
+        break;
+    }
     const double libre = std::max(12.0, width() - 10 - x - fijo);
     for (size_t i = 0; i < puestos_.size(); ++i) {
         E& e = puestos_[i];
@@ -686,7 +708,16 @@ void BarraDeOpciones::paintEvent(QPaintEvent*)
         case T::hecho:
             p.setFont(Dibujo::fuente(e.tamano));
             p.setPen(e.color);
-            p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, e.texto);
+            if (e.lineas.size() < 2) {
+                p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, e.texto);
+                break;
+            }
+            for (qsizetype k = 0; k < e.lineas.size(); ++k) {
+                const double renglon = QFontMetricsF(p.font()).lineSpacing();
+                const double arriba = alto / 2 - renglon * double(e.lineas.size()) / 2;
+                p.drawText(QRectF(r.left(), arriba + double(k) * renglon, r.width(), renglon),
+                           Qt::AlignVCenter | Qt::AlignLeft, e.lineas[k]);
+            }
             break;
         case T::divisor:
             p.fillRect(QRectF(r.left() + 10, alto / 2 - 9, 1, 18), Fichas::filete().actual());

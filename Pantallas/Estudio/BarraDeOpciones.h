@@ -37,6 +37,7 @@ public:
         double valor = 0;
         std::pair<double, double> rango{0, std::numeric_limits<double>::infinity()};  // lower end excluded
         double x = 0, ancho = 0;  // laid out
+        QStringList lineas;       // a hint laid out on two lines; empty: one
         int id = 0;
         QWidget* control = nullptr;  // the component standing for a key, box, drop-down or field
     };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 Ejes Ejes::lineal(const QRectF& marco, double x0, double x1, double y0, double y1)
 {
@@ -331,6 +332,42 @@ std::vector<QRectF> alrededor(const QRectF& caja, double paso, double alcance)
     return r;
 }
 
+namespace {
+
+// The plate `placa` lays under a label's box.
+QRectF cajaDeLaPlaca(const QRectF& caja)
+{
+    return caja.adjusted(-4, -2, 4, 2);
+}
+
+} // namespace
+
+double oculto(const std::vector<QPolygonF>& lineas, const QRectF& caja)
+{
+    double largo = 0;
+    for (const QPolygonF& l : lineas)
+        for (qsizetype i = 1; i < l.size(); ++i) {
+            // The part of the segment inside the box (Liang–Barsky).
+            const QPointF a = l[i - 1], b = l[i];
+            const double dx = b.x() - a.x(), dy = b.y() - a.y();
+            const double p[] = {-dx, dx, -dy, dy};
+            const double q[] = {a.x() - caja.left(), caja.right() - a.x(), a.y() - caja.top(), caja.bottom() - a.y()};
+            double t0 = 0, t1 = 1;
+            bool fuera = false;
+            for (int k = 0; k < 4 && !fuera; ++k) {
+                if (p[k] == 0)
+                    fuera = q[k] < 0;
+                else if (p[k] < 0)
+                    t0 = std::max(t0, q[k] / p[k]);
+                else
+                    t1 = std::min(t1, q[k] / p[k]);
+            }
+            if (!fuera && t0 < t1)
+                largo += (t1 - t0) * std::hypot(dx, dy);
+        }
+    return largo;
+}
+
 Colocacion colocar(const std::vector<QRectF>& candidatas, const QRectF& marco, const std::vector<QPolygonF>& lineas,
                    const std::vector<QRectF>& ocupados, double separacion)
 {
@@ -338,6 +375,23 @@ Colocacion colocar(const std::vector<QRectF>& candidatas, const QRectF& marco, c
         return {*libre, false};
     if (candidatas.empty())
         return {QRectF(), true};
+    // Crossed wherever it may go: on a plate where the plate hides least of the lines, clear
+    // of the taken boxes; the first place inside the frame when every place is taken.
+    std::optional<QRectF> mejor;
+    double menos = std::numeric_limits<double>::infinity();
+    for (const QRectF& c : candidatas) {
+        if (!marco.contains(c))
+            continue;
+        const QRectF holgada = c.adjusted(-separacion, -separacion, separacion, separacion);
+        if (std::any_of(ocupados.begin(), ocupados.end(), [&](const QRectF& o) { return o.intersects(holgada); }))
+            continue;
+        if (const double o = oculto(lineas, cajaDeLaPlaca(c)); o < menos - 1e-9) {
+            menos = o;
+            mejor = c;
+        }
+    }
+    if (mejor)
+        return {*mejor, true};
     const auto dentro = std::find_if(candidatas.begin(), candidatas.end(), [&](const QRectF& c) { return marco.contains(c); });
     return {dentro != candidatas.end() ? *dentro : candidatas.front(), true};
 }
@@ -345,7 +399,7 @@ Colocacion colocar(const std::vector<QRectF>& candidatas, const QRectF& marco, c
 void placa(QPainter& p, const QRectF& caja)
 {
     QPainterPath fondo;
-    fondo.addRoundedRect(caja.adjusted(-4, -2, 4, 2), 3, 3);
+    fondo.addRoundedRect(cajaDeLaPlaca(caja), 3, 3);
     p.fillPath(fondo, Fichas::lienzo().actual());
 }
 

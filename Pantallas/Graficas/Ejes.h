@@ -114,7 +114,10 @@ struct Colocacion {
     bool conPlaca = false;
     bool operator==(const Colocacion&) const = default;
 };
-// As `libreDeLineas`, never empty; with no candidates, an empty box on a plate.
+// How long a stretch of `lineas` runs inside `caja`.
+double oculto(const std::vector<QPolygonF>& lineas, const QRectF& caja);
+// As `libreDeLineas`, never empty: where every candidate is crossed, the one whose plate
+// hides least of the lines; with no candidates, an empty box on a plate.
 Colocacion colocar(const std::vector<QRectF>& candidatas, const QRectF& marco, const std::vector<QPolygonF>& lineas,
                    const std::vector<QRectF>& ocupados = {}, double separacion = 2);
 // The plate: the chart's surface a little wider than `caja`, drawn after the lines it hides.

@@ -9,6 +9,7 @@
 #include "Dominio/Proyecto/NivelISO.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Negocio/Medicion/Plan.h"
+#include "Pantallas/Salidas/UnidadDePartida.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ void cotizacion(Hoja& h)
         const double importe = partida.cantidad * partida.unitario;
         subtotal += importe;
         const QString cantidad = std::isfinite(partida.cantidad) ? Formato::numero(partida.cantidad) : QStringLiteral("—");
-        lineas.emplace_back(partida.concepto + QStringLiteral(" · ") + cantidad + u' ' + partida.unidad,
+        lineas.emplace_back(partida.concepto + QStringLiteral(" · ") + cantidad + u' ' + Idioma::traducir(unidadMostrada(partida)),
                             dinero(importe, c->moneda));
     }
     const double impuesto = incluido ? subtotal - subtotal / (1 + c->iva) : subtotal * c->iva;

@@ -114,8 +114,12 @@ QWidget* cota(const Proyecto& proyecto, const QUuid& id, std::optional<int> punt
         filas.renglon(new Renglon(QStringLiteral("Desde"), texto(puntos.front())));
         filas.renglon(new Renglon(QStringLiteral("Hasta"), texto(puntos.back())));
     }
-    if (const auto pegada = Geometria::pegadaA(c, r))
-        filas.renglon(new Renglon(QStringLiteral("Pegada a"), *pegada));
+    if (const auto pegada = Geometria::pegadaA(c, r)) {
+        // Two anchors' names run long in most languages: the row takes a second line.
+        auto* renglon = new Renglon(QStringLiteral("Pegada a"), *pegada);
+        renglon->setDosLineas(true);
+        filas.renglon(renglon);
+    }
     if (punta)
         filas.renglon(new Renglon(QStringLiteral("Punta elegida"),
                                   Idioma::formato(QStringLiteral("%lld de %lld"), {qlonglong(*punta + 1), qlonglong(c.puntos.size())}), Fichas::acentoTexto()));

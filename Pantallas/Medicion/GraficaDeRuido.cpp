@@ -166,18 +166,23 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
                              QPointF(g.W - 48, linea[7].y() - 14));
     }
     p.restore();
+    const QRectF lienzo(QPointF(0, 0), tamano);
     for (const auto& z : zonas) {
-        const auto libre = ZonasDeFrecuencia::cajaLibreDelNombre(bandas, QRectF(QPointF(0, 0), tamano), z.nombre, z.x0,
-                                                                 z.x1, lineas);
-        const auto caja = libre ? libre : ZonasDeFrecuencia::cajaDelNombre(bandas, z.nombre, z.x0, z.x1);
-        if (!caja)
+        const auto arriba = ZonasDeFrecuencia::cajaDelNombre(bandas, z.nombre, z.x0, z.x1);
+        if (!arriba)
             continue;
-        if (!libre)
-            TextoDeGrafica::placa(p, *caja);
-        ZonasDeFrecuencia::dibujarNombre(p, z.nombre, *caja);
-        ocupados.push_back(*caja);
+        // Where no curve runs, else near its place on the plate that hides least of them.
+        TextoDeGrafica::Colocacion lugar{QRectF(), false};
+        if (const auto libre = ZonasDeFrecuencia::cajaLibreDelNombre(bandas, lienzo, z.nombre, z.x0, z.x1, lineas))
+            lugar.caja = *libre;
+        else
+            lugar = TextoDeGrafica::colocar(TextoDeGrafica::alrededor(*arriba, 4, 24), lienzo, lineas, ocupados);
+        if (lugar.conPlaca)
+            TextoDeGrafica::placa(p, lugar.caja);
+        ZonasDeFrecuencia::dibujarNombre(p, z.nombre, lugar.caja);
+        ocupados.push_back(lugar.caja);
     }
-    // Each text where no curve runs, else on a plate that hides the curve under it.
+    // Each text where no curve runs, else on the plate that hides least of the curves.
     const auto rotular = [&](const QString& texto, QPointF en, const QFont& fuente, const QColor& color,
                              TextoDeGrafica::Ancla ancla, std::vector<QRectF> lugares) {
         if (texto.isEmpty())

@@ -1,4 +1,5 @@
 #include "Pantallas/Salidas/FilaDePartida.h"
+#include "Pantallas/Salidas/UnidadDePartida.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
@@ -187,7 +188,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
         });
     });
     filaDeCantidad->addWidget(cantidad_);
-    auto* unidad = new Texto(partida.unidad, 10.5);
+    auto* unidad = new Texto(unidadMostrada(partida), 10.5);
     unidad->setColor(Fichas::texto3());
     filaDeCantidad->addWidget(unidad);
     fila->addWidget(cantidad);

@@ -102,10 +102,14 @@ QWidget* filaDeTotal(const QString& rotulo, double monto, const std::optional<QS
     return fila;
 }
 
-QWidget* rellenoDe(QWidget* centro, QWidget* padre)
+// `derecho` keeps clear the width a docked card covers: the message is centred in what shows.
+QWidget* rellenoDe(QWidget* centro, int derecho, QWidget* padre)
 {
     auto* caja = new QWidget(padre);
     auto* l = new QVBoxLayout(caja);
+    QMargins margenes = l->contentsMargins();
+    margenes.setRight(margenes.right() + derecho);
+    l->setContentsMargins(margenes);
     l->addStretch(1);
     l->addWidget(centro, 0, Qt::AlignHCenter);
     l->addStretch(1);
@@ -216,7 +220,7 @@ void LienzoSalidas::revisar()
                                     QStringLiteral("El informe sale en cuanto el resultado esté calculado."), std::nullopt,
                                     Vacio::Accion{prediccion ? QStringLiteral("Armar el muro") : QStringLiteral("Ir a medir"),
                                                   [this, destino] { modelo_.irAlPaso(destino); }}),
-                          this);
+                          margenDerecho(), this);
         break;
     }
     case Contenido::nadaQueCotizar:
@@ -226,7 +230,7 @@ void LienzoSalidas::revisar()
                                     std::nullopt,
                                     Vacio::Accion{QStringLiteral("Ir a Diseño"),
                                                   [this] { modelo_.irAlPaso(Vista(Vista::diseno)); }}),
-                          this);
+                          margenDerecho(), this);
         break;
     }
     actual_ = nuevo;

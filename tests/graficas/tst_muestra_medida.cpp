@@ -6,6 +6,9 @@
 #include "tests/estudio/Entorno.h"
 #include "tests/graficas/TextosPintados.h"
 
+#include "Dominio/Comun/Idioma.h"
+#include "Herramientas/RevisionDeTextos.h"
+
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
@@ -29,6 +32,11 @@
 #include "tests/Pulsar.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -74,6 +82,27 @@ class MuestraMedida : public QObject {
 
     QTemporaryDir carpeta;
     std::unique_ptr<EstudioFacade> modelo;
+
+    // The tab's graph alone in `anfitrion` at that size, shown with its data in; null when
+    // it does not get there.
+    Grafica* mostrar(QWidget& anfitrion, Pestana pestana, QSize tamano)
+    {
+        modelo->ponerPestanaDeAnalisis(pestana);
+        modelo->ponerBandaEnAnalisis(std::nullopt);
+        anfitrion.resize(tamano);
+        Grafica* g = graficaPara(pestana, *modelo, &anfitrion);
+        if (!g)
+            return nullptr;
+        g->setGeometry(QRect(QPoint(), tamano));
+        anfitrion.show();
+        if (!QTest::qWaitForWindowExposed(&anfitrion))
+            return nullptr;
+        anfitrion.grab();
+        if (!QTest::qWaitFor([this] { return DatosDeGraficas::de(*modelo).quieto(); }, 30000))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return g;
+    }
 
 private slots:
     void initTestCase()
@@ -172,18 +201,9 @@ private slots:
     {
         QFETCH(Pestana, pestana);
         QFETCH(QSize, tamano);
-        modelo->ponerPestanaDeAnalisis(pestana);
-        modelo->ponerBandaEnAnalisis(std::nullopt);
         QWidget anfitrion;
-        anfitrion.resize(tamano);
-        Grafica* g = graficaPara(pestana, *modelo, &anfitrion);
+        Grafica* g = mostrar(anfitrion, pestana, tamano);
         QVERIFY(g);
-        g->setGeometry(QRect(QPoint(), tamano));
-        anfitrion.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&anfitrion));
-        anfitrion.grab();
-        QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(*modelo).quieto(), 30000);
-        QCoreApplication::processEvents();
 
         const QSize lienzo = g->lienzo()->size();
         TextosPintados pintados(lienzo);
@@ -208,6 +228,50 @@ private slots:
             QVERIFY(textos.contains(QStringLiteral("GRAVES")));
             QVERIFY2(textos.indexOf(QRegularExpression(QStringLiteral("^\\+\\d+ dB · \\d+ Hz$"))) >= 0,
                      qPrintable(textos.join(QStringLiteral(" | "))));
+        }
+    }
+
+    // A chart's label on a plate hides nothing it plots, and nothing it plots is drawn over
+    // a label, as the layout check's recorder sees them: the peak chips and the mode labels
+    // beside their curve, "bajo Schroeder" in German clear of the 250 Hz bars. At the same
+    // two sizes as above, in Spanish and in the longest translation.
+    void nadaTapaUnRotulo_data()
+    {
+        QTest::addColumn<Pestana>("pestana");
+        QTest::addColumn<QSize>("tamano");
+        QTest::addColumn<QString>("idioma");
+        for (Pestana p : {Pestana::respuesta, Pestana::modos, Pestana::comparar})
+            for (const QSize tamano : {QSize(487, 378), QSize(347, 258)})
+                for (const char* idioma : {"es", "de"})
+                    QTest::addRow("%s %dx%d %s", qPrintable(EstudioFacade::valor(p)), tamano.width(), tamano.height(), idioma)
+                        << p << tamano << QString::fromLatin1(idioma);
+    }
+    void nadaTapaUnRotulo()
+    {
+        QFETCH(Pestana, pestana);
+        QFETCH(QSize, tamano);
+        QFETCH(QString, idioma);
+        if (idioma != QLatin1String("es"))
+            Idioma::ponerTabla(Idioma::leerTabla(QStringLiteral(":/idiomas/%1.json").arg(idioma)));
+        const auto restaurar = qScopeGuard([] { Idioma::ponerTabla({}); });
+        QWidget anfitrion;
+        Grafica* g = mostrar(anfitrion, pestana, tamano);
+        QVERIFY(g);
+
+        const QString ruta = carpeta.filePath(QStringLiteral("revision.jsonl"));
+        QFile::remove(ruta);
+        RevisionDeTextos::empezar();
+        QVERIFY(RevisionDeTextos::anotar(anfitrion, QStringLiteral("rotulos"), ruta));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QJsonArray textos = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("textos")).toArray();
+        QVERIFY(textos.size() >= 4);
+        for (const QJsonValue& v : textos) {
+            const QJsonObject t = v.toObject();
+            const QString texto = t.value(QStringLiteral("texto")).toString();
+            QVERIFY2(!t.contains(QStringLiteral("sobre")),
+                     qPrintable(QStringLiteral("«%1» sobre un %2").arg(texto, t.value(QStringLiteral("sobre")).toString())));
+            QVERIFY2(!t.contains(QStringLiteral("encima")), qPrintable(QStringLiteral("«%1» bajo un dibujo").arg(texto)));
         }
     }
 

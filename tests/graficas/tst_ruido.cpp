@@ -134,7 +134,7 @@ private slots:
 
     // Whatever the chart holds and however small it is drawn, its texts keep off its
     // curves and points, as the layout check's recorder sees them: each where none runs,
-    // or on a plate that hides what runs under it.
+    // or on a plate that hides no more than a few points of one.
     void textosFueraDeLasCurvas_data()
     {
         QTest::addColumn<QString>("contenido");
@@ -183,11 +183,12 @@ private slots:
         for (qsizetype i = 0; i < textos.size(); ++i) {
             const QJsonObject t = textos[i].toObject();
             const QString texto = t.value(QStringLiteral("texto")).toString();
-            // A plate that hides a stretch of the curve is the layout check's to judge (it lists
-            // this chart's caption among the faults to mend); here a text must not cross one.
+            // Nor on a plate that hides a stretch of one. Only the listening caption in the
+            // shortest charts still finds no place clear of the NC curves (on the layout
+            // check's list of faults to mend).
             const QString sobre = t.value(QStringLiteral("sobre")).toString();
-            QVERIFY2(sobre.isEmpty() || sobre.contains(QStringLiteral("placa tapa")),
-                     qPrintable(QStringLiteral("«%1» lies on a %2").arg(texto, sobre)));
+            const bool pendiente = texto == e.escuchando && tamano.height() < 140 && sobre.contains(QStringLiteral("placa tapa"));
+            QVERIFY2(sobre.isEmpty() || pendiente, qPrintable(QStringLiteral("«%1» lies on a %2").arg(texto, sobre)));
             // Nor, moved off a curve, on another text.
             for (qsizetype j = i + 1; j < textos.size(); ++j) {
                 const QRectF comun = rect(t) & rect(textos[j].toObject());

@@ -75,29 +75,17 @@ const QList<Permitida>& pendientes()
     static const QList<Permitida> lista{
         permitida("sobre un trazo", "^(Panel|パネル)", "LienzoDiseno#", "--pieza",
                   "el rótulo de la pieza elegida cruza el contorno de la nube: buscarle lugar fuera de los contornos"),
-        permitida("sobre un trazo que su placa tapa", "117 Hz$", "GraficaRespuesta", "--pestana respuesta",
-                  "la placa del pico tapa la curva de respuesta: ponerla en un lugar libre de la curva"),
-        permitida("sobre un trazo que su placa tapa", "Hz · ", "GraficaModos", "--pestana modos",
-                  "la placa del modo tapa su propio pico: ponerla al lado del pico"),
         permitida("sobre un trazo que su placa tapa", "", "/Lienzo/Plano$", "--simular (plan|plan-listo)|--vista medicion",
                   "las placas del plan (número de la posición, distancia, «cerca de la bocina», eje) tapan los "
                   "círculos y el eje del plan: ponerlas fuera de los trazos"),
-        permitida("sobre un trazo que su placa tapa", "", "GraficaDeRuido", "--simular (escuchando|ruido-vacio|ruido)",
-                  "la placa de la gráfica de ruido tapa las barras: ponerla sobre el área vacía"),
-        permitida("bajo un dibujo", "Schroeder", "GraficaComparar", "--pestana comparar",
-                  "la barra de 250 Hz se dibuja sobre el rótulo «bajo Schroeder»: rotular donde las barras no llegan"),
         permitida("bajo un dibujo", "", "/Lienzo/Plano$", "--pro oficina --vista medicion",
                   "la zona de la oficina se pinta después de los números de las posiciones y de «habla»: pintarla antes"),
-        permitida("elidido", "", "AvisoDeRuido#", "--simular aviso .*LANGUAGE=(en|de)",
-                  "el botón «Apaga el aire y repite» se elide en inglés y alemán: dejar que el pie del diálogo lo parta"),
-        permitida("elidido", "→", "CascaronDeTarjeta#", "--cotas .*LANGUAGE=en",
-                  "«loudspeaker L → listening position» se elide en la tarjeta: darle dos renglones"),
-        permitida("elidido", "^Bearb", "ModalCatalogoDeAjustes/.*FilaDeCatalogo#", "--modal-ajustes catalogo .*LANGUAGE=de",
-                  "el botón «Editar» de cada fila del catálogo se elide en alemán: darle el ancho de su título"),
+        permitida("sobre un trazo que su placa tapa", "", "GraficaDeRuido", "--simular ruido-vacio |--simular escuchando .*--tamano 100x100",
+                  "la gráfica de ruido no deja a «Todavía no se mide» (a todo tamaño) ni al renglón de «Escuchando» (a lo "
+                  "ancho mínimo) un lugar libre de las curvas NC cerca del suyo: partirlos en dos renglones o sacarlos de la "
+                  "gráfica"),
         permitida("elidido", "", "FichaDeProveedor/.*/MarcadorDeCampo$", "--modal-ajustes proveedor",
                   "el ejemplo del campo de condiciones del proveedor no cabe en su campo: acortarlo o dar dos renglones"),
-        permitida("fuera|fuera de lado", "", "BarraDeOpciones#", "--herramienta bocina",
-                  "la pista de la herramienta Bocina con el sistema lleno no cabe en la barra a lo ancho mínimo"),
     };
     return lista;
 }
@@ -478,8 +466,10 @@ private slots:
             const QString estado = l.value(QStringLiteral("estado")).toString() + QStringLiteral(" LANGUAGE=") + t.idioma;
             for (const Falla& falla : fallas(l)) {
                 const auto cubre = [&](const Permitida& p) { return p.cubre(falla, estado); };
-                if (std::any_of(permitidas().cbegin(), permitidas().cend(), cubre))
+                if (const auto p = std::find_if(permitidas().cbegin(), permitidas().cend(), cubre); p != permitidas().cend()) {
+                    qInfo("permitida (%s): %s · %s", qPrintable(p->motivo), qPrintable(estado), qPrintable(falla.linea()));
                     continue;
+                }
                 if (const auto p = std::find_if(pendientes().cbegin(), pendientes().cend(), cubre); p != pendientes().cend())
                     qInfo("pendiente (%s): %s · %s", qPrintable(p->motivo), qPrintable(c.estado.nombre), qPrintable(falla.linea()));
                 else

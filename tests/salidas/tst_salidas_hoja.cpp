@@ -73,6 +73,18 @@ void escribir(QLineEdit* campo, const QString& texto)
     QTest::keyClicks(campo, texto);
 }
 
+// Types a quantity into line "a" of the shown sheet and confirms it; false without the line.
+bool cambiarCantidad(LienzoSalidas& lienzo, const QString& texto)
+{
+    FilaDePartida* fila = filaDe(lienzo, QStringLiteral("a"));
+    if (!fila)
+        return false;
+    QLineEdit* campo = fila->campoDeCantidad()->edicion();
+    escribir(campo, texto);
+    QTest::keyClick(campo, Qt::Key_Return);
+    return true;
+}
+
 } // namespace
 
 class PruebaHoja : public QObject {
@@ -176,11 +188,7 @@ private slots:
         e.abrir(Fixtura::conCotizacion({a, Fixtura::partida("b", 1, 500)}), std::nullopt);
         LienzoSalidas lienzo(e);
         lienzo.show();
-        FilaDePartida* fila = filaDe(lienzo, QStringLiteral("a"));
-        QVERIFY(fila);
-        QLineEdit* campo = fila->campoDeCantidad()->edicion();
-        escribir(campo, texto);
-        QTest::keyClick(campo, Qt::Key_Return);
+        QVERIFY(cambiarCantidad(lienzo, texto));
         const Cotizacion::Partida* g = guardada(e, QStringLiteral("a"));
         QVERIFY(g);
         QCOMPARE(g->cantidad, cantidad);
@@ -188,6 +196,35 @@ private slots:
         QCOMPARE(g->tocada, cambio);
         QCOMPARE(g->base, std::optional<double>(900));
         QCOMPARE(montoDe(lienzo, QStringLiteral("subtotal")), Formato::pesos(cantidad * 1000 + 500, QStringLiteral("MXN")));
+    }
+
+    // A line of pieces says "pza" for one and "pzs" for more, following the quantity typed.
+    void laUnidadSigueALaCantidad_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("unidad");
+        QTest::newRow("una") << "1" << "pza";
+        QTest::newRow("tres") << "3" << "pzs";
+        QTest::newRow("media") << "0.5" << "pzs";
+    }
+    void laUnidadSigueALaCantidad()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, unidad);
+        EstudioFacade e;
+        e.abrir(Fixtura::conCotizacion({Fixtura::partida("a", 2, 1000)}), std::nullopt);
+        LienzoSalidas lienzo(e);
+        lienzo.show();
+        QVERIFY(cambiarCantidad(lienzo, texto));
+        const auto textos = [&] {
+            QStringList r;
+            if (FilaDePartida* f = filaDe(lienzo, QStringLiteral("a")))
+                for (const Texto* t : f->findChildren<Texto*>())
+                    r << t->text();
+            return r;
+        };
+        // The sheet is drawn again at the next turn of the event loop.
+        QTRY_VERIFY2(textos().contains(unidad), qPrintable(textos().join(QStringLiteral(" | "))));
     }
 
     // In a narrow sheet a long concept wraps and its line grows to hold it; a short one

@@ -73,21 +73,14 @@ const QList<Permitida>& permitidas()
 const QList<Permitida>& pendientes()
 {
     static const QList<Permitida> lista{
-        permitida("sobre un trazo", "^(Panel|パネル)", "LienzoDiseno#", "--pieza",
-                  "el rótulo de la pieza elegida cruza el contorno de la nube: buscarle lugar fuera de los contornos"),
         permitida("sobre un trazo que su placa tapa", "117 Hz$", "GraficaRespuesta", "--pestana respuesta",
                   "la placa del pico tapa la curva de respuesta: ponerla en un lugar libre de la curva"),
         permitida("sobre un trazo que su placa tapa", "Hz · ", "GraficaModos", "--pestana modos",
                   "la placa del modo tapa su propio pico: ponerla al lado del pico"),
-        permitida("sobre un trazo que su placa tapa", "", "/Lienzo/Plano$", "--simular (plan|plan-listo)|--vista medicion",
-                  "las placas del plan (número de la posición, distancia, «cerca de la bocina», eje) tapan los "
-                  "círculos y el eje del plan: ponerlas fuera de los trazos"),
         permitida("sobre un trazo que su placa tapa", "", "GraficaDeRuido", "--simular (escuchando|ruido-vacio|ruido)",
                   "la placa de la gráfica de ruido tapa las barras: ponerla sobre el área vacía"),
         permitida("bajo un dibujo", "Schroeder", "GraficaComparar", "--pestana comparar",
                   "la barra de 250 Hz se dibuja sobre el rótulo «bajo Schroeder»: rotular donde las barras no llegan"),
-        permitida("bajo un dibujo", "", "/Lienzo/Plano$", "--pro oficina --vista medicion",
-                  "la zona de la oficina se pinta después de los números de las posiciones y de «habla»: pintarla antes"),
         permitida("elidido", "", "AvisoDeRuido#", "--simular aviso .*LANGUAGE=(en|de)",
                   "el botón «Apaga el aire y repite» se elide en inglés y alemán: dejar que el pie del diálogo lo parta"),
         permitida("elidido", "→", "CascaronDeTarjeta#", "--cotas .*LANGUAGE=en",

@@ -318,6 +318,9 @@ void pintarRecorrido(QPainter& p, const Escena& e)
         QColor tenue = color;
         tenue.setAlphaF(color.alphaF() * 0.16);
         circulo(p, c, 10, tenue, hecho ? pluma(color, 1.6) : pluma(color, 1.6, {3, 2}));
+        // Its number on the canvas's own colour, which the plan's zones would dim; small
+        // enough to hide nothing of a neighbour standing close.
+        circulo(p, c, 6, QColor(Fichas::lienzo()), Qt::NoPen);
         texto(p, c, QString::number(i + 1), letra(10, QFont::DemiBold), color);
         e.rotulos.ocupar(QRectF(c.x() - 11, c.y() - 11, 22, 22));
         if (!hecho)

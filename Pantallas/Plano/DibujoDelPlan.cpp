@@ -220,6 +220,10 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
     std::vector<QPointF> discos;
     for (const auto& pos : plan.posiciones)
         discos.push_back(t.enPantalla(QPointF(pos.x, pos.y)));
+    // The office walk's points, drawn over the plan, as well.
+    if (e.proyecto->oficina)
+        for (const Punto& q : e.proyecto->oficina->recorrido)
+            discos.push_back(t.enPantalla(q));
     const auto sinDiscos = [&](const QPainterPath& camino) { return fueraDe(camino, discos, 14); };
 
     const QColor rojo = Fichas::rojo();
@@ -227,7 +231,7 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
         if (!zona.isEmpty()) {
             QPainterPath rectangulo;
             rectangulo.addRect(zona.boundingRect());
-            p.strokePath(sinDiscos(rectangulo), pluma(acento(0.7), 1.2, {4, 3}));
+            p.strokePath(rectangulo, pluma(acento(0.7), 1.2, {4, 3}));
             e.rotulos.trazar(rectangulo);
         }
     } else {

@@ -292,8 +292,11 @@ void pintarRecinto(QPainter& p, const Escena& e)
     const Vista v = modelo.vista();
     const QPainterPath camino = piso(r, e.t);
 
-    if (capas.count(Capa::muros))
+    if (capas.count(Capa::muros)) {
         pintarMuros(p, e.t, r);
+        // Openings lie on the walls' middle lines: keeping off those keeps off them too.
+        e.rotulos.trazar(camino);
+    }
     const QRectF caja = camino.boundingRect();
     QLinearGradient degradado(caja.topLeft(), caja.bottomLeft());
     degradado.setColorAt(0, Fichas::tinta(0.04));
@@ -322,8 +325,6 @@ void pintarRecinto(QPainter& p, const Escena& e)
     if ((v == Vista::recinto && modelo.seleccion().caso == EstudioFacade::Seleccion::Caso::resumen)
         || v == Vista::analisis || capas.count(Capa::reflexiones))
         pintarReflexiones(p, e);
-    if (e.proyecto->trabajo == Trabajo::oficinaAbierta)
-        pintarRecorrido(p, e);
     if (Blanco::bocinasVisibles(modelo)) {
         if (v == Vista::recinto && guiasDeBocinas(modelo))
             pintarGuiasDeBocinas(p, e);
@@ -331,6 +332,11 @@ void pintarRecinto(QPainter& p, const Escena& e)
     }
     if (v == Vista::medicion && capas.count(Capa::posiciones))
         pintarPlan(p, e, e.proyecto->plan, camino);
+    else if (v != Vista::medicion)
+        pintarPosicionElegida(p, e);
+    // Over the plan's zones: its points and their values stay readable.
+    if (e.proyecto->trabajo == Trabajo::oficinaAbierta)
+        pintarRecorrido(p, e);
     pintarContornos(p, e);
     if (v == Vista::recinto)
         pintarTiradores(p, e);
@@ -486,6 +492,10 @@ void pintarTiradores(QPainter& p, const Escena& e)
         tirador.addRoundedRect(QRectF(c.x() - lado / 2, c.y() - lado / 2, lado, lado), 1.5, 1.5);
         p.fillPath(tirador, arrastrado ? acento() : QColor(Fichas::Plano::tirador()));
         p.strokePath(tirador, pluma(arrastrado || marcado ? acento() : QColor(Fichas::Plano::tiradorBorde()), 1.4));
+        // A handle is for grabbing: no label lies on it.
+        QPainterPath alcance;
+        alcance.addRect(QRectF(c.x() - 8, c.y() - 8, 16, 16));
+        e.rotulos.trazar(alcance);
     }
 }
 

@@ -117,6 +117,9 @@ bool guiasDeBocinas(const EstudioFacade& modelo);
 void pintarGuiasDeBocinas(QPainter& p, const Escena& e);
 void pintarBocinas(QPainter& p, const Escena& e);
 void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const QPainterPath& piso);
+// A selected position where the plan is not shown (the room and analysis views): the card
+// that tells of it points at it.
+void pintarPosicionElegida(QPainter& p, const Escena& e);
 void pintarAnillo(QPainter& p, const EstadoDePosicion& estado, QPointF c);
 void pintarContornos(QPainter& p, const Escena& e);
 void pintarTiradores(QPainter& p, const Escena& e);

@@ -161,6 +161,7 @@ void pintarGuiasDeBocinas(QPainter& p, const Escena& e)
         c.moveTo(a);
         c.lineTo(b);
         p.strokePath(c, pen);
+        e.rotulos.trazar(a, b);
     };
     for (const auto& b : r.bocinas)
         if (b.letra != Letra::sub)
@@ -181,6 +182,7 @@ void pintarGuiasDeBocinas(QPainter& p, const Escena& e)
         arco.arcMoveTo(caja, -desde);
         arco.arcTo(caja, -desde, -(hasta - desde));
         p.strokePath(arco, pluma(acento(0.45), 1));
+        e.rotulos.trazar(arco);
         QPointF m = (a + b) / 2 - L;
         double lm = std::hypot(m.x(), m.y());
         if (lm <= 1)
@@ -199,9 +201,17 @@ void pintarGuiasDeBocinas(QPainter& p, const Escena& e)
             QString t = QString::asprintf("%.0f°", std::abs(anguloDe({S->x, S->y}, r)));
             if (d > 0.5)
                 t += QString::asprintf(Idioma::traducir(QStringLiteral(" · se sale %.0f°")).toUtf8().constData(), d);
-            chip(p, en(e.t, *S) + QPointF(0, -30), t, letra(10.5),
-                 d > 0.5 ? QColor(Fichas::ambar()) : QColor(Fichas::acentoTexto()));
-            e.rotulos.ocupar(cajaDeChip(en(e.t, *S) + QPointF(0, -30), t));
+            // Above the loudspeaker, else as near there as is clear of the walls, the
+            // corner handles and the other labels; over whatever lies there when nothing
+            // near is clear.
+            const QColor tono = d > 0.5 ? QColor(Fichas::ambar()) : QColor(Fichas::acentoTexto());
+            const QRectF preferido = cajaDeChip(en(e.t, *S) + QPointF(0, -30), t);
+            e.rotulos.despues([&e, preferido, t, tono](QPainter& p) {
+                const QRectF lugar =
+                    e.rotulos.cerca(preferido, QRectF(QPointF(0, 0), e.libre), 90).value_or(preferido);
+                e.rotulos.ocupar(lugar);
+                chip(p, lugar.center(), t, letra(10.5), tono);
+            });
         }
     if (modelo.herramienta() != Herramienta::bocina && !subElegido)
         return;
@@ -259,6 +269,7 @@ void pintarReflexiones(QPainter& p, const Escena& e)
         directo.moveTo(B);
         directo.lineTo(L);
         p.strokePath(directo, pluma(acento(0.6), 1, {4, 4}));
+        e.rotulos.trazar(directo);
         for (const Punto& R : todos[i]) {
             const QPointF c = e.t.enPantalla(R);
             QPainterPath camino;
@@ -266,6 +277,7 @@ void pintarReflexiones(QPainter& p, const Escena& e)
             camino.lineTo(c);
             camino.lineTo(L);
             p.strokePath(camino, pluma(rebote, 1));
+            e.rotulos.trazar(camino);
             QPainterPath rombo;
             rombo.moveTo(c.x(), c.y() - 7);
             rombo.lineTo(c.x() + 7, c.y());
@@ -290,6 +302,7 @@ void pintarRecorrido(QPainter& p, const Escena& e)
         for (const auto& q : o.recorrido)
             camino.lineTo(e.t.enPantalla(q));
         p.strokePath(camino, pluma(acento(0.5), 1.4, {5, 4}));
+        e.rotulos.trazar(camino);
         QPainterPath caja;
         caja.addRoundedRect(QRectF(s.x() - 13, s.y() - 10, 26, 20), 3, 3);
         p.fillPath(caja, QColor(Fichas::Plano::muro()));
@@ -308,19 +321,30 @@ void pintarRecorrido(QPainter& p, const Escena& e)
         QColor tenue = color;
         tenue.setAlphaF(color.alphaF() * 0.16);
         circulo(p, c, 10, tenue, hecho ? pluma(color, 1.6) : pluma(color, 1.6, {3, 2}));
+        // Its number on the canvas's own colour, which the plan's zones would dim; small
+        // enough to hide nothing of a neighbour standing close.
+        circulo(p, c, 6, QColor(Fichas::lienzo()), Qt::NoPen);
         texto(p, c, QString::number(i + 1), letra(10, QFont::DemiBold), color);
         e.rotulos.ocupar(QRectF(c.x() - 11, c.y() - 11, 22, 22));
         if (!hecho)
             continue;
         // Under its point; over it where the points stand so close that the value under
-        // the one before is in the way.
+        // the one before is in the way; beside it, else as near as is clear, where a line
+        // of the plan runs through those.
         const QString sti = Idioma::traducir(QString::asprintf("%.2f", medido->second.sti));
         e.rotulos.despues([&e, c, sti](QPainter& p) {
             const QFont f = letra(9.5);
             std::vector<QRectF> lugares;
             for (double dy : {18.0, -18.0})
                 lugares.push_back(cajaDeTexto(c + QPointF(0, dy), sti, f));
-            if (const auto lugar = e.rotulos.primero(lugares, QRectF(QPointF(0, 0), e.lienzo))) {
+            const double w = QFontMetricsF(f).horizontalAdvance(sti) / 2 + 14;
+            for (double dx : {w, -w})
+                lugares.push_back(cajaDeTexto(c + QPointF(dx, 0), sti, f));
+            const QRectF lienzo(QPointF(0, 0), e.lienzo);
+            auto lugar = e.rotulos.primero(lugares, lienzo);
+            for (size_t i = 0; !lugar && i < 2; ++i)
+                lugar = e.rotulos.cerca(lugares[i], lienzo, 24);
+            if (lugar) {
                 e.rotulos.ocupar(*lugar);
                 texto(p, lugar->center(), sti, f, Fichas::texto2());
             }

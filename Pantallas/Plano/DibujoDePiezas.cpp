@@ -87,6 +87,7 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
         rect.addRoundedRect(caja, 3, 3);
         p.fillPath(rect, acento(d.fantasma ? 0.10 : 0.14));
         p.strokePath(rect, contorno(acento(0.75)));
+        e.rotulos.trazar(rect);
         QFont f = letra(9.5);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
         const QString nube = Idioma::traducir(QStringLiteral("NUBE · TECHO"));
@@ -176,6 +177,7 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
         relleno.setAlphaF(relleno.alphaF() * 0.4);
     p.fillPath(banda, relleno);
     p.strokePath(banda, contorno(d.elegida ? QColor(Qt::white) : acento()));
+    e.rotulos.trazar(banda);
     const QPointF medio = (a + b) / 2;
     if (!d.fantasma && lambda > 46 && (d.rotular || d.elegida)) {
         const QString nombre = Idioma::traducir(nombreDe(pieza)).section(QLatin1Char(' '), 0, 0);

@@ -79,6 +79,52 @@ QPainterPath linea(QPointF a, QPointF b)
     return c;
 }
 
+// `camino` without what lies inside any of the circles around `centros`: the plan's lines
+// stop at a position's disc instead of running hidden under it.
+QPainterPath fueraDe(const QPainterPath& camino, const std::vector<QPointF>& centros, double radio)
+{
+    QPainterPath r;
+    for (const QPolygonF& parte : camino.toSubpathPolygons()) {
+        bool seguido = false;
+        for (qsizetype i = 0; i + 1 < parte.size(); ++i) {
+            const QPointF a = parte[i], d = parte[i + 1] - a;
+            const double dd = QPointF::dotProduct(d, d);
+            std::vector<std::pair<double, double>> fuera;
+            for (const QPointF& c : centros) {
+                if (!(dd > 0))
+                    break;
+                // |a + t d - c| = radio
+                const QPointF f = a - c;
+                const double b = QPointF::dotProduct(f, d), k = QPointF::dotProduct(f, f) - radio * radio;
+                const double disc = b * b - dd * k;
+                if (disc <= 0)
+                    continue;
+                const double t0 = std::max(0.0, (-b - std::sqrt(disc)) / dd), t1 = std::min(1.0, (-b + std::sqrt(disc)) / dd);
+                if (t0 < t1)
+                    fuera.emplace_back(t0, t1);
+            }
+            std::sort(fuera.begin(), fuera.end());
+            double desde = 0;
+            // Pieces that meet stay one subpath, so a dash pattern runs on across them.
+            const auto tramo = [&](double t0, double t1) {
+                if (t1 <= t0)
+                    return;
+                if (!seguido || r.currentPosition() != a + d * t0)
+                    r.moveTo(a + d * t0);
+                r.lineTo(a + d * t1);
+                seguido = true;
+            };
+            for (const auto& [t0, t1] : fuera) {
+                tramo(desde, t0);
+                seguido = false;
+                desde = std::max(desde, t1);
+            }
+            tramo(desde, 1);
+        }
+    }
+    return r;
+}
+
 // A place a caption may take: on `ancla`, or moved up to `alcance` points, inside `dentro`.
 struct Sitio {
     QPointF ancla;
@@ -98,6 +144,24 @@ void leyendaAparte(const Escena& e, std::vector<Sitio> sitios, const QString& te
                 return;
             }
     });
+}
+
+// The highlight of a marked position: what its ring and fault badge take, and more.
+void pintarResalteDePosicion(QPainter& p, const Escena& e, QPointF c)
+{
+    p.setPen(pluma(Dibujo::conOpacidad(Fichas::acentoTexto(), 0.8), 1.4));
+    p.setBrush(acento(0.16));
+    p.drawEllipse(c, 22, 22);
+    e.rotulos.ocupar(QRectF(c.x() - 23, c.y() - 23, 46, 46));
+}
+
+// A position of a plan still to accept: its number on a disc.
+void pintarDiscoDePosicion(QPainter& p, QPointF c, qint64 n)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(Fichas::rellenoDeAcento()));
+    p.drawEllipse(c, 13, 13);
+    texto(p, c, QString::number(n), letra(11, QFont::Bold), Qt::white);
 }
 
 } // namespace
@@ -152,6 +216,15 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
     const Caja caja = cajaDe(r.vertices);
 
     const QPainterPath zona = ZonaPermitida::enPantalla(ZonaPermitida::guardados(r, reglas), t);
+    // The positions' discs hide nothing: the lines drawn before them stop at their edge.
+    std::vector<QPointF> discos;
+    for (const auto& pos : plan.posiciones)
+        discos.push_back(t.enPantalla(QPointF(pos.x, pos.y)));
+    // The office walk's points, drawn over the plan, as well.
+    if (e.proyecto->oficina)
+        for (const Punto& q : e.proyecto->oficina->recorrido)
+            discos.push_back(t.enPantalla(q));
+    const auto sinDiscos = [&](const QPainterPath& camino) { return fueraDe(camino, discos, 14); };
 
     const QColor rojo = Fichas::rojo();
     if (plan.aceptado || !modelo.capasVisibles().count(EstudioFacade::Capa::zonaPermitida)) {
@@ -159,6 +232,7 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
             QPainterPath rectangulo;
             rectangulo.addRect(zona.boundingRect());
             p.strokePath(rectangulo, pluma(acento(0.7), 1.2, {4, 3}));
+            e.rotulos.trazar(rectangulo);
         }
     } else {
         const QRectF b = piso.boundingRect();
@@ -171,45 +245,64 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
         p.fillPath(zona, encima(QColor(Fichas::lienzo()), Dibujo::conOpacidad(Fichas::verde(), 0.14)));
         p.setBrush(Qt::NoBrush);
         p.setPen(pluma(Dibujo::conOpacidad(rojo, 0.6), 1, {4, 3}));
-        for (const auto& bocina : r.bocinas)
-            p.drawEllipse(t.enPantalla(QPointF(bocina.x, bocina.y)), t.escala * reglas.aBocina,
-                          t.escala * reglas.aBocina);
+        for (const auto& bocina : r.bocinas) {
+            const double radio = t.escala * reglas.aBocina;
+            const QPointF c = t.enPantalla(QPointF(bocina.x, bocina.y));
+            QPainterPath circulo;
+            circulo.addEllipse(c, radio, radio);
+            p.drawPath(sinDiscos(circulo));
+            e.rotulos.trazar(circulo);
+        }
         QPainterPath ejes;
         const double mx = (caja.minX + caja.maxX) / 2, my = (caja.minY + caja.maxY) / 2;
         ejes.addPath(linea(t.enPantalla(Punto{mx, caja.minY}), t.enPantalla(Punto{mx, caja.maxY})));
         ejes.addPath(linea(t.enPantalla(Punto{caja.minX, my}), t.enPantalla(Punto{caja.maxX, my})));
-        p.strokePath(ejes, pluma(Dibujo::conOpacidad(rojo, 0.75), 1.3, {6, 4}));
+        p.strokePath(sinDiscos(ejes), pluma(Dibujo::conOpacidad(rojo, 0.75), 1.3, {6, 4}));
+        e.rotulos.trazar(ejes);
         const auto& posiciones = plan.posiciones;
         for (size_t i = 0; i < posiciones.size(); ++i)
             for (size_t j = i + 1; j < posiciones.size(); ++j) {
                 const QPointF a = t.enPantalla(QPointF(posiciones[i].x, posiciones[i].y));
                 const QPointF c = t.enPantalla(QPointF(posiciones[j].x, posiciones[j].y));
-                p.strokePath(linea(a, c), pluma(Fichas::tinta(0.28), 1, {2, 3}));
+                p.strokePath(sinDiscos(linea(a, c)), pluma(Fichas::tinta(0.28), 1, {2, 3}));
+                e.rotulos.trazar(a, c);
                 const QString largo =
                     Formato::m(std::hypot(posiciones[i].x - posiciones[j].x, posiciones[i].y - posiciones[j].y), 2);
-                // On its own line: at the middle, else a little along it, clear of the
-                // loudspeakers, the listening point and the labels placed so far; drawn
-                // last, its chip hides what it has to lie on when none is clear.
+                // On its own line, as near its middle as it is clear of the loudspeakers,
+                // the listening point, the other lines and the labels placed so far; its
+                // chip interrupts only its own line. Where the line has no such place, the
+                // nearest clear place off it.
                 e.rotulos.despues([&e, a, c, largo](QPainter& p) {
+                    const QRectF lienzo(QPointF(0, 0), e.lienzo);
+                    const QLineF suya(a, c);
                     std::vector<QRectF> lugares;
-                    for (const double f : {0.5, 0.42, 0.58})
+                    for (const double f : {0.5, 0.42, 0.58, 0.34, 0.66, 0.26, 0.74})
                         lugares.push_back(cajaDeChip(a + (c - a) * f, largo));
-                    const QRectF lugar = e.rotulos.primero(lugares, QRectF(QPointF(0, 0), e.lienzo)).value_or(lugares.front());
-                    e.rotulos.ocupar(lugar);
-                    chip(p, lugar.center(), largo, letra(10.5), Fichas::texto());
+                    auto lugar = e.rotulos.primero(lugares, lienzo, false, suya);
+                    if (!lugar)
+                        lugar = e.rotulos.cerca(lugares.front(), lienzo, 60);
+                    const QRectF donde = lugar.value_or(lugares.front());
+                    e.rotulos.ocupar(donde);
+                    chip(p, donde.center(), largo, letra(10.5), Fichas::texto());
                 });
             }
         // The captions keep inside the floor (its fill covers the walls' inner half, so
         // up to their centre lines), each where a roomy plan has it or as near there as the
         // plan's other labels allow.
         // The wall distance reads in the units of the settings, like every plan length.
-        leyendaAparte(e, {{QPointF(b.left() + 90, b.bottom() - 18), b, 120}},
+        // Where the floor has no room clear of the plan's lines, above the room.
+        const QRectF fuera(QPointF(0, 0), e.libre);
+        leyendaAparte(e,
+                      {{QPointF(b.left() + 90, b.bottom() - 18), b, 120},
+                       {QPointF(b.left() + 90, b.top() - 18), fuera, 120}},
                       Idioma::traducir(QStringLiteral("a menos de %1 del muro")).arg(Formato::m(reglas.aMuro, 2)));
         if (!r.bocinas.empty()) {
             const auto& b0 = r.bocinas.front();
             const QPointF c = t.enPantalla(QPointF(b0.x, b0.y));
             // Inside the keep-away circle, below the loudspeaker's name.
-            leyendaAparte(e, {{QPointF(c.x(), c.y() + std::max(t.escala * reglas.aBocina * 0.72, 42.0)), b, 120}},
+            leyendaAparte(e,
+                          {{QPointF(c.x(), c.y() + std::max(t.escala * reglas.aBocina * 0.72, 42.0)), b, 120},
+                           {QPointF(c.x(), b.top() - 18), fuera, 120}},
                           Idioma::traducir(QStringLiteral("cerca de la bocina %1"))
                               .arg(Idioma::traducir(Bocina::nombre(b0.letra))));
         }
@@ -218,7 +311,7 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
         const double ejeX = t.enPantalla(Punto{mx, 0}).x();
         leyendaAparte(e,
                       {{QPointF(ejeX + 55, b.bottom() - 18), b, 120},
-                       {QPointF(ejeX, b.top() - 18), QRectF(QPointF(0, 0), e.libre), 40}},
+                       {QPointF(ejeX, b.top() - 18), fuera, 120}},
                       QStringLiteral("eje del recinto"));
     }
 
@@ -247,14 +340,10 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
         const bool marcada = (s.caso == EstudioFacade::Seleccion::Caso::posicion && s.indice == n)
                              || (e.encima && *e.encima == Blanco::Encima::de(Blanco::Encima::Caso::posicion, n))
                              || (arrastrada && *arrastrada == n);
-        if (marcada) {
-            p.setPen(pluma(Dibujo::conOpacidad(Fichas::acentoTexto(), 0.8), 1.4));
-            p.setBrush(acento(0.16));
-            p.drawEllipse(c, 22, 22);
-        }
-        // The ring and its fault badge, or the highlight around them.
-        const double radio = marcada ? 23 : 16;
-        e.rotulos.ocupar(QRectF(c.x() - radio, c.y() - radio, 2 * radio, 2 * radio));
+        if (marcada)
+            pintarResalteDePosicion(p, e, c);
+        else
+            e.rotulos.ocupar(QRectF(c.x() - 16, c.y() - 16, 32, 32));
         if (plan.aceptado) {
             const EstadoDePosicion estado = modelo.estado(n);
             pintarAnillo(p, estado, c);
@@ -275,12 +364,23 @@ void pintarPlan(QPainter& p, const Escena& e, const PlanDeMedicion& plan, const 
             texto(p, c + QPointF(0, 24), QString::number(n), letra(12, QFont::DemiBold), color);
             e.rotulos.ocupar(cajaDeTexto(c + QPointF(0, 24), QString::number(n), letra(12, QFont::DemiBold)));
         } else {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(Fichas::rellenoDeAcento()));
-            p.drawEllipse(c, 13, 13);
-            texto(p, c, QString::number(n), letra(11, QFont::Bold), Qt::white);
+            pintarDiscoDePosicion(p, c, n);
         }
     }
+}
+
+void pintarPosicionElegida(QPainter& p, const Escena& e)
+{
+    const auto& s = e.modelo.seleccion();
+    if (s.caso != EstudioFacade::Seleccion::Caso::posicion || !e.proyecto)
+        return;
+    for (const auto& pos : e.proyecto->plan.posiciones)
+        if (pos.numero == s.indice) {
+            const QPointF c = e.t.enPantalla(QPointF(pos.x, pos.y));
+            pintarResalteDePosicion(p, e, c);
+            pintarDiscoDePosicion(p, c, pos.numero);
+            return;
+        }
 }
 
 std::optional<ModoEnPlano> modoEnPlano(const Escena& e)

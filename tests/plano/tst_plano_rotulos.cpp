@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -42,12 +43,25 @@ struct Texto {
     QString texto;
     QRectF rect;   // inked, in window coordinates
     QString sobre;  // the kind of stroke or symbol of the plan it lies across, if any
+    bool tapado = false;  // a shape the plan drew after it lies over it
 };
 
 bool seEnciman(const QRectF& a, const QRectF& b)
 {
     const QRectF i = a & b;
     return i.width() > 0.5 && i.height() > 0.5;
+}
+
+// Whether a segment runs through a rectangle's inside.
+bool cruza(const QLineF& l, const QRectF& r)
+{
+    const QRectF dentro = r.adjusted(1, 1, -1, -1);
+    if (dentro.contains(l.p1()) || dentro.contains(l.p2()))
+        return true;
+    const QLineF lados[] = {{dentro.topLeft(), dentro.topRight()}, {dentro.topRight(), dentro.bottomRight()},
+                            {dentro.bottomRight(), dentro.bottomLeft()}, {dentro.bottomLeft(), dentro.topLeft()}};
+    return std::any_of(std::begin(lados), std::end(lados),
+                       [&](const QLineF& lado) { return lado.intersects(l, nullptr) == QLineF::BoundedIntersection; });
 }
 
 QString numeros(const QRectF& r)
@@ -137,7 +151,7 @@ struct Ventana {
             const QJsonArray a = o.value(QStringLiteral("rect")).toArray();
             r << Texto{o.value(QStringLiteral("texto")).toString(),
                        QRectF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(), a.at(3).toDouble()),
-                       o.value(QStringLiteral("sobre")).toString()};
+                       o.value(QStringLiteral("sobre")).toString(), o.contains(QStringLiteral("encima"))};
         }
         return r;
     }
@@ -200,6 +214,27 @@ private slots:
                  QRectF(100, 60, 60, 16));
     }
 
+    // A stroke of the drawing (a wall, a circle, an axis) keeps every label off it, its
+    // plate or its ink would hide it; only a label's own line may run under its plate.
+    void unTrazoApartaATodoRotulo()
+    {
+        Rotulos r;
+        const QLineF muro(0, 50, 400, 50);
+        r.trazar(muro.p1(), muro.p2());
+        const QRectF sobreElMuro(100, 42, 60, 16);
+        QVERIFY(!r.libre(sobreElMuro));
+        QVERIFY(r.libre(sobreElMuro, false, muro));
+        QVERIFY(!r.libre(sobreElMuro, false, QLineF(100, 40, 160, 60)));
+        QCOMPARE(r.cerca(sobreElMuro, QRectF(0, 0, 400, 300), 120), sobreElMuro.translated(0, -8));
+        // A curve counts along its whole length.
+        Rotulos circulo;
+        QPainterPath c;
+        c.addEllipse(QPointF(200, 150), 60, 60);
+        circulo.trazar(c);
+        QVERIFY(!circulo.libre(QRectF(250, 140, 30, 16)));
+        QVERIFY(circulo.libre(QRectF(180, 140, 40, 16)));
+    }
+
     void losRotulosDelPlanoChicoNoSeEnciman_data()
     {
         QTest::addColumn<QStringList>("opciones");
@@ -252,10 +287,11 @@ private slots:
                                              numeros(textos[j].rect))));
     }
 
-    // No label of the crowded plan lies across a line, curve or symbol the plan drew: the
-    // cloud's caption between the loudspeakers, a dimension figure in the gap of its own
-    // diagonal line, a distance chip by the listening point. Where a label has no free
-    // place its plate hides what lies under it.
+    // No label of the crowded plan lies across a line, curve or symbol the plan drew, nor
+    // does its plate hide one, nor is anything drawn over it: the cloud's caption between
+    // the loudspeakers, a dimension figure in the gap of its own diagonal line, the
+    // distances between positions by the listening point, a loudspeaker's angle by a
+    // corner, a stacked piece's heights by the cloud, the office walk over the plan's zones.
     void ningunRotuloSobreUnTrazo_data()
     {
         QTest::addColumn<QStringList>("opciones");
@@ -278,6 +314,17 @@ private slots:
             << QStringList{"--medido", "--vista", "recinto", "--seleccion", "bocina-A"} << "Izq" << "es";
         QTest::newRow("the other loudspeaker selected")
             << QStringList{"--medido", "--vista", "recinto", "--seleccion", "bocina-B"} << "Der" << "es";
+        for (const char* idioma : {"es", "de", "ja"}) {
+            QTest::addRow("distances between positions, %s", idioma)
+                << QStringList{"--vista", "medicion", "--simular", "plan"} << "2.79 m" << QString::fromLatin1(idioma);
+            QTest::addRow("a loudspeaker off its angle, %s", idioma)
+                << QStringList{"--vista", "recinto", "--seleccion", "bocina-A"} << "Izq" << QString::fromLatin1(idioma);
+        }
+        QTest::newRow("plan accepted") << QStringList{"--vista", "medicion", "--simular", "plan-listo"} << "1" << "es";
+        QTest::newRow("a stacked piece selected")
+            << QStringList{"--medido", "--vista", "diseno", "--pieza"} << "NUBE · TECHO" << "es";
+        QTest::newRow("the office walk over the plan's zones")
+            << QStringList{"--pro", "oficina", "--vista", "medicion"} << "habla" << "es";
     }
     void ningunRotuloSobreUnTrazo()
     {
@@ -293,11 +340,33 @@ private slots:
         const QList<Texto> textos = v.textosDelPlano();
         const QString buscado = Idioma::traducir(rotulo);
         QVERIFY(std::any_of(textos.begin(), textos.end(), [&](const Texto& t) { return t.texto == buscado; }));
-        // A plate that hides a stretch of a line is the layout check's to judge (the plan's
-        // plates over lines are on its list of faults to mend); here no text crosses a line.
-        for (const Texto& t : textos)
-            QVERIFY2(t.sobre.isEmpty() || t.sobre.contains(QStringLiteral("placa tapa")),
+        for (const Texto& t : textos) {
+            QVERIFY2(t.sobre.isEmpty(),
                      qPrintable(QStringLiteral("«%1» %2 lies on a %3").arg(t.texto, numeros(t.rect), t.sobre)));
+            QVERIFY2(!t.tapado, qPrintable(QStringLiteral("«%1» %2 is drawn over").arg(t.texto, numeros(t.rect))));
+        }
+    }
+
+    // A position selected outside the measurement view is drawn, its number on its disc,
+    // just where the card's arrow points.
+    void laPosicionElegidaSeVeDondeApuntaLaTarjeta()
+    {
+        Ventana v({QStringLiteral("--medido"), QStringLiteral("--vista"), QStringLiteral("recinto"),
+                   QStringLiteral("--seleccion"), QStringLiteral("posicion1")});
+        const Plano* plano = v.plano();
+        QVERIFY(plano);
+        const auto& posiciones = v.modelo->proyecto()->plan.posiciones;
+        const auto uno = std::find_if(posiciones.begin(), posiciones.end(), [](const Posicion& p) { return p.numero == 1; });
+        QVERIFY(uno != posiciones.end());
+        const QPointF donde = plano->transformacion().enPantalla(QPointF(uno->x, uno->y));
+        const auto ancla = plano->anclaDelObjeto();
+        QVERIFY(ancla);
+        QCOMPARE(*ancla, donde);
+        const QPointF enVentana = donde + plano->mapTo(v.ventana.get(), QPoint(0, 0));
+        const QList<Texto> textos = v.textosDelPlano();
+        QVERIFY2(std::any_of(textos.begin(), textos.end(),
+                             [&](const Texto& t) { return t.texto == QLatin1String("1") && QLineF(t.rect.center(), enVentana).length() < 3; }),
+                 "position 1 is not drawn where the card points");
     }
 
     // A chip is as wide as its text in any script: wide glyphs do not run off it.
@@ -361,8 +430,8 @@ private slots:
 
     // The selection tool's first-use hint, with a card over the plan at its smallest, lies
     // wherever it fits near the room's top right corner but never on a loudspeaker, the
-    // listening point, a loudspeaker's name, a corner handle or a dimension line; nor does
-    // its balloon hide any symbol the recorder sees under it.
+    // listening point, a loudspeaker's name, a corner handle, a dimension line, a wall or an
+    // opening; nor does its balloon hide any symbol the recorder sees under it.
     void elGloboNoTapaLosObjetos_data()
     {
         QTest::addColumn<QStringList>("opciones");
@@ -370,6 +439,9 @@ private slots:
         QTest::newRow("the geometry card") << QStringList{"--vista", "recinto", "--seleccion", "geometria"};
         QTest::newRow("a corner selected") << QStringList{"--vista", "recinto", "--seleccion", "vertice1"};
         QTest::newRow("the north wall selected") << QStringList{"--vista", "recinto", "--seleccion", "cara-norte"};
+        QTest::newRow("a dimension selected") << QStringList{"--vista", "recinto", "--seleccion", "cota"};
+        QTest::newRow("the office job's dimension selected")
+            << QStringList{"--pro", "oficina", "--vista", "recinto", "--seleccion", "cota"};
     }
     void elGloboNoTapaLosObjetos()
     {
@@ -395,7 +467,6 @@ private slots:
         const Recinto& r = v.modelo->proyecto()->recinto();
         const Transformacion t = plano->transformacion();
         std::vector<std::pair<QString, QRectF>> objetos;
-        QVERIFY(!r.bocinas.empty());
         for (const Bocina& b : r.bocinas) {
             // The box turned toward the listener stays within this square at any angle.
             const QPointF P = t.enPantalla(Punto{b.x, b.y}) + origen;
@@ -418,6 +489,12 @@ private slots:
         for (const auto& [nombre, caja] : objetos)
             QVERIFY2(!seEnciman(balon, caja),
                      qPrintable(QStringLiteral("the hint %1 covers %2 %3").arg(numeros(balon), nombre, numeros(caja))));
+        // Openings lie on the walls' middle lines.
+        const size_t n = r.vertices.size();
+        for (size_t i = 0; i < n; ++i) {
+            const QLineF muro(t.enPantalla(r.vertices[i]) + origen, t.enPantalla(r.vertices[(i + 1) % n]) + origen);
+            QVERIFY2(!cruza(muro, balon), qPrintable(QStringLiteral("the hint %1 lies across wall %2").arg(numeros(balon)).arg(i)));
+        }
     }
 };
 

@@ -73,13 +73,6 @@ const QList<Permitida>& permitidas()
 const QList<Permitida>& pendientes()
 {
     static const QList<Permitida> lista{
-        permitida("sobre un trazo", "^(Panel|パネル)", "LienzoDiseno#", "--pieza",
-                  "el rótulo de la pieza elegida cruza el contorno de la nube: buscarle lugar fuera de los contornos"),
-        permitida("sobre un trazo que su placa tapa", "", "/Lienzo/Plano$", "--simular (plan|plan-listo)|--vista medicion",
-                  "las placas del plan (número de la posición, distancia, «cerca de la bocina», eje) tapan los "
-                  "círculos y el eje del plan: ponerlas fuera de los trazos"),
-        permitida("bajo un dibujo", "", "/Lienzo/Plano$", "--pro oficina --vista medicion",
-                  "la zona de la oficina se pinta después de los números de las posiciones y de «habla»: pintarla antes"),
         permitida("sobre un trazo que su placa tapa", "", "GraficaDeRuido", "--simular ruido-vacio |--simular escuchando .*--tamano 100x100",
                   "la gráfica de ruido no deja a «Todavía no se mide» (a todo tamaño) ni al renglón de «Escuchando» (a lo "
                   "ancho mínimo) un lugar libre de las curvas NC cerca del suyo: partirlos en dos renglones o sacarlos de la "

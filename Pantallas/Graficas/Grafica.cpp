@@ -242,10 +242,11 @@ public:
     explicit AccesoDeClaves(FilaDeClaves* fila) : AccesoConPartes(fila, QAccessible::Grouping) {}
 
     FilaDeClaves* fila() const { return static_cast<FilaDeClaves*>(widget()); }
-    // The row is called a legend; the key that holds the focus speaks for itself.
+    // The row goes by the key that last held the focus; a legend until then.
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? Idioma::traducir(QStringLiteral("Leyenda")) : QAccessibleWidget::text(t);
+        const QString texto = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && texto.isEmpty() ? Idioma::traducir(QStringLiteral("Leyenda")) : texto;
     }
     QAccessibleInterface* focusChild() const override
     {
@@ -425,6 +426,11 @@ int FilaDeClaves::pulsableDesde(const std::vector<Clave>& claves, int desde, boo
 void FilaDeClaves::enfocar(int i)
 {
     foco_ = i;
+    const auto claves = claves_();
+    if (i >= 0 && size_t(i) < claves.size()) {
+        setAccessibleName(Idioma::traducir(claves[size_t(i)].texto));
+        setAccessibleDescription(TextoPlano::comoEscrito(claves[size_t(i)].ayuda));
+    }
     // A screen reader follows the focus to the key itself.
     if (hasFocus() && i >= 0) {
         QAccessibleEvent evento(this, QAccessible::Focus);

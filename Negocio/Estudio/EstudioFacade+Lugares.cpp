@@ -101,26 +101,27 @@ QString EstudioFacade::descripcion(const std::optional<LugarDelEstudio>& lugar) 
         if (const Abierto* tab = tabDe(*lugar->proyecto))
             delProyecto = tab->proyecto.nombre;
 
+    // Read in a tooltip and by a screen reader: in the interface language.
     QString deLaVista;
     switch (lugar->vista) {
-    case Vista::recinto: deLaVista = QStringLiteral("Recinto"); break;
-    case Vista::medicion: deLaVista = QStringLiteral("Medición"); break;
-    case Vista::diseno: deLaVista = QStringLiteral("Diseño"); break;
-    case Vista::salidas: deLaVista = QStringLiteral("Salidas"); break;
+    case Vista::recinto: deLaVista = Idioma::traducir(QStringLiteral("Recinto")); break;
+    case Vista::medicion: deLaVista = Idioma::traducir(QStringLiteral("Medición")); break;
+    case Vista::diseno: deLaVista = Idioma::traducir(QStringLiteral("Diseño")); break;
+    case Vista::salidas: deLaVista = Idioma::traducir(QStringLiteral("Salidas")); break;
     case Vista::analisis:
         if (!lugar->pestanaDeAnalisis) {
             deLaVista = Idioma::traducir(QStringLiteral("Análisis"));
             break;
         }
         switch (*lugar->pestanaDeAnalisis) {
-        case PestanaDeAnalisis::decaimiento: deLaVista = QStringLiteral("Decaimiento"); break;
-        case PestanaDeAnalisis::claridad: deLaVista = QStringLiteral("Claridad"); break;
+        case PestanaDeAnalisis::decaimiento: deLaVista = Idioma::traducir(QStringLiteral("Decaimiento")); break;
+        case PestanaDeAnalisis::claridad: deLaVista = Idioma::traducir(QStringLiteral("Claridad")); break;
         case PestanaDeAnalisis::sti: deLaVista = QStringLiteral("STI"); break;
-        case PestanaDeAnalisis::cascada: deLaVista = QStringLiteral("Cascada"); break;
-        case PestanaDeAnalisis::respuesta: deLaVista = QStringLiteral("Respuesta"); break;
-        case PestanaDeAnalisis::modos: deLaVista = QStringLiteral("Modos"); break;
-        case PestanaDeAnalisis::reflexiones: deLaVista = QStringLiteral("Reflexiones"); break;
-        case PestanaDeAnalisis::comparar: deLaVista = QStringLiteral("Comparar"); break;
+        case PestanaDeAnalisis::cascada: deLaVista = Idioma::traducir(QStringLiteral("Cascada")); break;
+        case PestanaDeAnalisis::respuesta: deLaVista = Idioma::traducir(QStringLiteral("Respuesta")); break;
+        case PestanaDeAnalisis::modos: deLaVista = Idioma::traducir(QStringLiteral("Modos")); break;
+        case PestanaDeAnalisis::reflexiones: deLaVista = Idioma::traducir(QStringLiteral("Reflexiones")); break;
+        case PestanaDeAnalisis::comparar: deLaVista = Idioma::traducir(QStringLiteral("Comparar")); break;
         }
         break;
     }

@@ -1,6 +1,7 @@
 #include "Pantallas/Ajustes/Filas.h"
 #include "SistemaDeDiseno/Elision.h"
 
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
@@ -43,11 +44,7 @@ FilaDeAjuste::FilaDeAjuste(const QString& titulo, const std::optional<QString>& 
     if (control_) {
         fila->addWidget(control_, 0, Qt::AlignVCenter);
         // Its controls without a name of their own are called by the row's title.
-        QList<QWidget*> controles = control_->findChildren<QWidget*>();
-        controles.prepend(control_);
-        for (QWidget* w : controles)
-            if ((w->focusPolicy() & Qt::TabFocus) && w->accessibleName().isEmpty())
-                w->setAccessibleName(Dibujo::t(titulo));
+        Accesible::nombrar(control_, Dibujo::t(titulo));
     }
     setMinimumHeight(51);
 }

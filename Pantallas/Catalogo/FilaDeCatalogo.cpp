@@ -7,6 +7,7 @@
 #include "Negocio/Ajustes/Datos.h"
 #include "Pantallas/Catalogo/Chispa.h"
 #include "Pantallas/Catalogo/Cifras.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
@@ -158,6 +159,12 @@ FilaDeCatalogo::FilaDeCatalogo(AjustesFacade& facade, Material m, QWidget* padre
     editar_ = new Boton(tituloDeEditar, Boton::Estilo::fantasma, Boton::Talla::m);
     fila->addWidget(columna(editar_, anchoDeEditar(), Qt::AlignRight, this));
     connect(editar_, &Boton::pulsado, this, &FilaDeCatalogo::abrirEditor);
+
+    // The rows' price, supplier and edit button are alike but for the finish they belong to.
+    const QString deLaFila = QStringLiteral(" · ") + Dibujo::t(m_.nombre);
+    Accesible::nombrar(precio_, Idioma::traducir(QStringLiteral("Precio")) + deLaFila);
+    Accesible::nombrar(proveedor_, Idioma::traducir(QStringLiteral("Proveedor")) + deLaFila);
+    editar_->setAccessibleName(Idioma::traducir(QStringLiteral("Editar")) + deLaFila);
 }
 
 bool FilaDeCatalogo::precioViejo() const

@@ -163,6 +163,7 @@ ModalCatalogoCompleto::ModalCatalogoCompleto(EstudioFacade& modelo, QWidget* pad
     for (const char* f : {"Todos", "Poroso", "Membrana", "Difusor"})
         opciones.append(Opcion{QString::fromUtf8(f), QString::fromUtf8(f)});
     familias_->setOpciones(opciones);
+    familias_->setAccessibleName(Idioma::traducir(QStringLiteral("Familia")));
     familias_->setValor(familia_);
     cuerpo()->addWidget(barraDeFiltros({busqueda_, familias_}, this));
     cuerpo()->addWidget(encabezado(columnas(), 30, espacio, this));
@@ -173,6 +174,8 @@ ModalCatalogoCompleto::ModalCatalogoCompleto(EstudioFacade& modelo, QWidget* pad
     QWidget* contenido = plantilla->takeWidget();
     delete plantilla;
     area_->setFrameShape(QFrame::NoFrame);
+    // No stop of the Tab order: its rows' controls are.
+    area_->setFocusPolicy(Qt::NoFocus);
     area_->setWidgetResizable(true);
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area_->viewport()->setAutoFillBackground(false);

@@ -65,6 +65,8 @@ ModalCatalogoDeAjustes::ModalCatalogoDeAjustes(AjustesFacade& facade, QWidget* p
                           Opcion{int(Material::Clase::abertura), QStringLiteral("Aberturas")},
                           Opcion{todasLasClases, QStringLiteral("Todos")}});
     clases_->setValor(int(*clase_));
+    clases_->setAccessibleName(Idioma::traducir(QStringLiteral("Clase")));
+    proveedores_->setAccessibleName(Idioma::traducir(QStringLiteral("Proveedor")));
     QList<Opcion> opciones{Opcion{todos, todos}, Opcion{sinProveedor, sinProveedor}};
     for (const QString& n : facade.nombresDeProveedores())
         opciones.append(Opcion{n, n});

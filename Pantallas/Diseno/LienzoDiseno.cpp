@@ -35,19 +35,20 @@ QFont fuenteDePestana(bool actual)
 
 } // namespace
 
-BarraDeDiseno::BarraDeDiseno(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo_(modelo)
+BarraDeDiseno::BarraDeDiseno(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo_(modelo)
 {
     setObjectName(QStringLiteral("pestanasDeDiseno"));
     setFixedHeight(int(altoDeBarra));
-    setMouseTracking(true);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    // The caption reads the tab, the proposals, their pieces and prices and the sweep set.
-    for (auto senal : {&EstudioFacade::pestanaDeDisenoCambio, &EstudioFacade::activoIDCambio,
-                       &EstudioFacade::versionActivaIDCambio, &EstudioFacade::barridoAbiertoCambio})
+    ponerGrupo(QAccessible::PageTabList, QStringLiteral("Vistas del diseño"));
+    flechas_ = true;
+    // The tabs' stops follow the current tab; the caption reads the tab, the proposals,
+    // their pieces and prices and the sweep set.
+    seguir(&modelo_, &EstudioFacade::pestanaDeDisenoCambio);
+    for (auto senal : {&EstudioFacade::activoIDCambio, &EstudioFacade::versionActivaIDCambio,
+                       &EstudioFacade::barridoAbiertoCambio, &EstudioFacade::abiertosCambio})
         connect(&modelo_, senal, this, qOverload<>(&QWidget::update));
-    connect(&modelo_, &EstudioFacade::abiertosCambio, this, qOverload<>(&QWidget::update));
     connect(&Ajustes::compartidos(), &Ajustes::cambio, this, qOverload<>(&QWidget::update));
-    connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
 }
 
 QString BarraDeDiseno::nombre(Pestana pestana)
@@ -97,15 +98,36 @@ QRect BarraDeDiseno::rectDe(Pestana pestana) const
     return pestanas()[size_t(pestana)].toAlignedRect();
 }
 
+void BarraDeDiseno::colocar()
+{
+    zonas_.clear();
+    const auto rects = pestanas();
+    for (size_t i = 0; i < rects.size(); ++i) {
+        Zona z{int(todas[i]), rects[i], Idioma::traducir(nombre(todas[i]))};
+        z.nombre = z.ayuda;
+        z.ayuda.clear();
+        z.eleccion = Accesible::Eleccion::pestana;
+        z.elegida = modelo_.pestanaDeDiseno() == todas[i];
+        zonas_.push_back(z);
+    }
+}
+
+void BarraDeDiseno::clic(int id, QMouseEvent*)
+{
+    if (modelo_.pestanaDeDiseno() != Pestana(id))
+        modelo_.ponerPestanaDeDiseno(Pestana(id));
+}
+
 void BarraDeDiseno::paintEvent(QPaintEvent*)
 {
+    colocar();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Fichas::lienzo().actual());
     const auto rects = pestanas();
     for (size_t i = 0; i < rects.size(); ++i) {
         const bool actual = modelo_.pestanaDeDiseno() == todas[i];
-        if (int(i) == encima_) {
+        if (int(todas[i]) == encima_) {
             p.setPen(Qt::NoPen);
             p.setBrush(Fichas::resalte().actual());
             p.drawRoundedRect(rects[i], 6, 6);
@@ -127,36 +149,6 @@ void BarraDeDiseno::paintEvent(QPaintEvent*)
                    Pintura::recortar(f, Idioma::traducir(derecha(modelo_)), caja.width()));
     }
     Pintura::filete(p, rect(), Qt::BottomEdge, Fichas::filete().actual());
-}
-
-void BarraDeDiseno::mousePressEvent(QMouseEvent* e)
-{
-    const auto rects = pestanas();
-    for (size_t i = 0; i < rects.size(); ++i)
-        if (rects[i].contains(e->position()) && modelo_.pestanaDeDiseno() != todas[i]) {
-            modelo_.ponerPestanaDeDiseno(todas[i]);
-            return;
-        }
-}
-
-void BarraDeDiseno::mouseMoveEvent(QMouseEvent* e)
-{
-    int nuevo = -1;
-    const auto rects = pestanas();
-    for (size_t i = 0; i < rects.size(); ++i)
-        if (rects[i].contains(e->position()))
-            nuevo = int(i);
-    setCursor(nuevo >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (nuevo != encima_) {
-        encima_ = nuevo;
-        update();
-    }
-}
-
-void BarraDeDiseno::leaveEvent(QEvent*)
-{
-    encima_ = -1;
-    update();
 }
 
 LienzoDiseno::LienzoDiseno(EstudioFacade& modelo, QWidget* padre)

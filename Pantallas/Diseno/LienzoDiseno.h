@@ -4,6 +4,7 @@
 // right saying what is being looked at. The current tab lives in the study model.
 
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Estudio/Pintura.h"
 
 #include <QWidget>
 
@@ -12,7 +13,9 @@ class CurvasDeVersiones;
 class Programador;
 class Plano;
 
-class BarraDeDiseno : public QWidget {
+// The tabs are a tab list to the keyboard and a screen reader: Tab reaches them, the
+// arrows move between them, Space or Return shows the one that holds the focus.
+class BarraDeDiseno : public Tablero {
     Q_OBJECT
 public:
     explicit BarraDeDiseno(EstudioFacade& modelo, QWidget* padre = nullptr);
@@ -25,15 +28,13 @@ public:
     static QString nombre(EstudioFacade::PestanaDeDiseno pestana);
 
 protected:
+    void colocar() override;
+    void clic(int id, QMouseEvent* evento) override;
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void leaveEvent(QEvent*) override;
 
 private:
     std::vector<QRectF> pestanas() const;
     EstudioFacade& modelo_;
-    int encima_ = -1;
 };
 
 class LienzoDiseno : public QWidget {

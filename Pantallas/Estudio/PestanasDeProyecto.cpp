@@ -72,8 +72,13 @@ void PestanasDeProyecto::colocar()
                           sinGuardar ? aviso : Idioma::traducir(QStringLiteral("Doble clic para cambiar el nombre")), true,
                           sinGuardar ? nombre + QStringLiteral(" · ") + aviso : nombre, true, true, 0, nullptr,
                           Accesible::Eleccion::pestana, abiertos[size_t(i)].proyecto.id == modelo.activoID()});
-        zonas_.push_back({punto(i), QRectF(x + 7, alto / 2 - 10, 20, 20), Idioma::traducir(QStringLiteral("Color del proyecto"))});
-        zonas_.push_back({cierre(i), QRectF(x + w - 7 - 20, alto / 2 - 10, 20, 20), Idioma::traducir(QStringLiteral("Cerrar la pestaña"))});
+        // Every tab has a dot and a close button: each says whose it is.
+        Zona color{punto(i), QRectF(x + 7, alto / 2 - 10, 20, 20), Idioma::traducir(QStringLiteral("Color del proyecto"))};
+        color.nombre = color.ayuda + QStringLiteral(" · ") + nombre;
+        zonas_.push_back(color);
+        Zona cerrar{cierre(i), QRectF(x + w - 7 - 20, alto / 2 - 10, 20, 20), Idioma::traducir(QStringLiteral("Cerrar la pestaña"))};
+        cerrar.nombre = cerrar.ayuda + QStringLiteral(" · ") + nombre;
+        zonas_.push_back(cerrar);
         x += w;
     }
     zonas_.push_back({nuevo, QRectF(x, 0, 34, alto), Idioma::traducir(QStringLiteral("Proyecto nuevo"))});

@@ -8,6 +8,7 @@
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/RutaSVG.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <QHash>
@@ -199,15 +200,44 @@ void TeclaDeZona::focusOutEvent(QFocusEvent* evento)
 
 void TeclaDeZona::keyPressEvent(QKeyEvent* evento)
 {
+    auto* tablero = static_cast<Tablero*>(parentWidget());
+    const int tecla = evento->key();
+    if (tablero->flechas_ && evento->modifiers() == Qt::NoModifier
+        && (tecla == Qt::Key_Left || tecla == Qt::Key_Right || tecla == Qt::Key_Home || tecla == Qt::Key_End))
+        return tablero->moverFoco(this, tecla);
     const bool menu = evento->key() == Qt::Key_Menu
                       || (evento->key() == Qt::Key_F10 && evento->modifiers() == Qt::ShiftModifier);
     if (!menu)
         return Pulsable::keyPressEvent(evento);
-    static_cast<Tablero*>(parentWidget())->clicDerecho(id_, nullptr);
+    tablero->clicDerecho(id_, nullptr);
 }
+
+// A board that is a group (a tab list, a tool bar) says so, by its name in the interface
+// language.
+class AccesoDeTablero : public QAccessibleWidget {
+public:
+    explicit AccesoDeTablero(Tablero* tablero) : QAccessibleWidget(tablero, *tablero->rolDeGrupo_) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString texto = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !texto.isEmpty())
+            return texto;
+        return Idioma::traducir(static_cast<Tablero*>(widget())->nombreDeGrupo_);
+    }
+
+    static QAccessibleInterface* crear(const QString&, QObject* objeto)
+    {
+        if (auto* tablero = qobject_cast<Tablero*>(objeto); tablero && tablero->rolDeGrupo_)
+            return new AccesoDeTablero(tablero);
+        return nullptr;
+    }
+};
 
 Tablero::Tablero(QWidget* padre) : QWidget(padre), fundido_(new FundidoDeResaltado(this))
 {
+    static const bool instalado = (QAccessible::installFactory(AccesoDeTablero::crear), true);
+    Q_UNUSED(instalado);
     setMouseTracking(true);
     connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &Tablero::refrescar);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &Tablero::refrescar);
@@ -218,6 +248,31 @@ void Tablero::refrescar()
     updateGeometry();
     update();
     colocarTeclas();
+}
+
+void Tablero::ponerGrupo(QAccessible::Role rol, const QString& nombre)
+{
+    rolDeGrupo_ = rol;
+    nombreDeGrupo_ = nombre;
+}
+
+void Tablero::moverFoco(TeclaDeZona* desde, int tecla)
+{
+    std::vector<TeclaDeZona*> alcanzables;
+    for (TeclaDeZona* t : teclas_)
+        if (t->isVisible() && t->isEnabled())
+            alcanzables.push_back(t);
+    const auto aqui = std::find(alcanzables.begin(), alcanzables.end(), desde);
+    if (aqui == alcanzables.end())
+        return;
+    const int i = int(aqui - alcanzables.begin());
+    const int ultima = int(alcanzables.size()) - 1;
+    const int hacia = tecla == Qt::Key_Home ? 0
+                      : tecla == Qt::Key_End ? ultima
+                      : tecla == Qt::Key_Left ? std::max(0, i - 1)
+                                              : std::min(ultima, i + 1);
+    // As Tab brings it: the stop shows its ring.
+    alcanzables[size_t(hacia)]->setFocus(Qt::TabFocusReason);
 }
 
 TeclaDeZona* Tablero::teclaDe(int id)

@@ -7,12 +7,14 @@
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/Icono.h"
 
+#include <QAccessible>
 #include <QFont>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Pintura {
@@ -137,8 +139,14 @@ protected:
     }
     // Whether a zone lies under the point: the rest of a title bar moves the window.
     bool hayZonaEn(QPointF punto) { return en(punto) != nullptr; }
+    // What a screen reader calls the board as a whole (a tab list, a tool bar) and its
+    // name before translation; a board without one is read as a plain area.
+    void ponerGrupo(QAccessible::Role rol, const QString& nombre);
 
     std::vector<Zona> zonas_;
+    // Left and Right (Home, End) move the focus between the board's key stops, as in a
+    // tab list or a tool bar; Space or Return still acts.
+    bool flechas_ = false;
     int encima_ = -1;
     int apretada_ = -1;
 
@@ -152,7 +160,10 @@ protected:
 
 private:
     friend class TeclaDeZona;
+    friend class AccesoDeTablero;
     const Zona* en(QPointF punto);
+    // Moves the focus from `desde` to the stop an arrow key (Home, End) points at.
+    void moverFoco(TeclaDeZona* desde, int tecla);
     // Places a key stop over each zone that acts, in the zones' order in the Tab chain.
     void colocarTeclas();
     void ponerTeclas();
@@ -160,6 +171,8 @@ private:
     FundidoDeResaltado* fundido_;
     std::vector<QPointer<QWidget>> cadena_;  // the Tab chain last set, to set it again only on a change
     int reloj_ = 0;
+    std::optional<QAccessible::Role> rolDeGrupo_;
+    QString nombreDeGrupo_;
     bool largaHecha_ = false;
     QPointF desde_;
 };

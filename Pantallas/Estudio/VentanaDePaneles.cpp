@@ -60,17 +60,23 @@ const QWidget* ventanaDelEstudio()
 
 } // namespace
 
-QPoint lugarDelPanel(const QRect& estudio, const QSize& tamano, int n, const QRect& disponible)
+std::optional<QPoint> lugarDelPanel(const QRect& estudio, const QSize& tamano, int n, const QRect& disponible)
 {
     constexpr int separacion = 12, bajada = 40, cascada = 24;
     QPoint lugar(estudio.left() - separacion - tamano.width() + cascada * n, estudio.top() + bajada + cascada * n);
-    if (disponible.isValid()) {
-        // No room at its left: at its right, or as near as the screen allows.
-        if (lugar.x() < disponible.left())
-            lugar.setX(estudio.right() + 1 + separacion + cascada * n);
-        lugar.setX(std::max(disponible.left(), std::min(lugar.x(), disponible.right() + 1 - tamano.width())));
-        lugar.setY(std::max(disponible.top(), std::min(lugar.y(), disponible.bottom() + 1 - tamano.height())));
-    }
+    if (!disponible.isValid())
+        return lugar;
+    // The cascade slides along the free strip beside the study window, never onto it.
+    const int izquierda = disponible.left(), derecha = disponible.right() + 1 - tamano.width();
+    if (lugar.x() >= izquierda)
+        lugar.setX(std::min(lugar.x(), estudio.left() - tamano.width()));
+    else if (estudio.left() - tamano.width() >= izquierda)
+        lugar.setX(izquierda);
+    else if (estudio.right() + 1 <= derecha)
+        lugar.setX(std::min(estudio.right() + 1 + separacion + cascada * n, derecha));
+    else
+        return std::nullopt;
+    lugar.setY(std::max(disponible.top(), std::min(lugar.y(), disponible.bottom() + 1 - tamano.height())));
     return lugar;
 }
 
@@ -178,8 +184,13 @@ QWidget* VentanaDePaneles::crear(Panel panel, EstudioFacade& modelo)
     // program is in front, or the tray's popover).
     if (const QWidget* estudio = ventanaDelEstudio()) {
         const QScreen* pantalla = estudio->screen();
-        w->move(lugarDelPanel(estudio->frameGeometry(), w->size(), n,
-                              pantalla ? pantalla->availableGeometry() : QRect()));
+        const QRect disponible = pantalla ? pantalla->availableGeometry() : QRect();
+        const auto lugar = lugarDelPanel(estudio->frameGeometry(), w->size(), n, disponible);
+        // With no room on either side it still shows, as near its place as the screen allows.
+        const QPoint cerca(estudio->frameGeometry().left() - w->width(), estudio->frameGeometry().top() + 40);
+        w->move(lugar ? *lugar
+                      : QPoint(std::clamp(cerca.x(), disponible.left(), std::max(disponible.left(), disponible.right() + 1 - w->width())),
+                               std::clamp(cerca.y(), disponible.top(), std::max(disponible.top(), disponible.bottom() + 1 - w->height()))));
     }
     return w;
 }

@@ -9,14 +9,16 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 class EstudioFacade;
 
 // Where the n-th torn-off panel window (counting from 0) of size `tamano` goes beside the
 // study window's frame `estudio`: 12 px to its left and 40 px below its top, cascading
 // 24 px; at its right when the screen has no room at the left; always inside `disponible`
-// (the screen's available area; not checked when invalid).
-QPoint lugarDelPanel(const QRect& estudio, const QSize& tamano, int n, const QRect& disponible);
+// (the screen's available area; not checked when invalid) and never over the study
+// window: none when the screen has room on neither side.
+std::optional<QPoint> lugarDelPanel(const QRect& estudio, const QSize& tamano, int n, const QRect& disponible);
 
 class VentanaDePaneles : public QObject {
     Q_OBJECT

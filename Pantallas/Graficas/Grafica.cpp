@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/AccesoConPartes.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
@@ -181,9 +182,95 @@ void CabeceraDeGrafica::tematizar()
 
 // ---- Legend row ----
 
+// What a screen reader finds in a legend: a named group whose keys are its children,
+// each read by its text; a key that chooses something is a button that can be pressed.
+class AccesoDeClave : public AccesoDeParte {
+public:
+    using AccesoDeParte::AccesoDeParte;
+
+    FilaDeClaves* fila() const { return static_cast<FilaDeClaves*>(dueno_.data()); }
+    std::optional<Clave> clave() const
+    {
+        if (!fila())
+            return std::nullopt;
+        const auto claves = fila()->claves();
+        return indice_ < int(claves.size()) ? std::optional<Clave>(claves[size_t(indice_)]) : std::nullopt;
+    }
+    bool isValid() const override { return clave().has_value(); }
+    QString text(QAccessible::Text t) const override
+    {
+        const auto c = clave();
+        if (!c)
+            return {};
+        if (t == QAccessible::Name)
+            return Idioma::traducir(c->texto);
+        if (t == QAccessible::Description)
+            return TextoPlano::comoEscrito(c->ayuda);
+        return {};
+    }
+    QRect rect() const override { return fila() ? enLaPantalla(fila()->rectDe(indice_)) : QRect(); }
+    QAccessible::Role role() const override
+    {
+        const auto c = clave();
+        return c && c->alClic ? QAccessible::Button : QAccessible::StaticText;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State estado;
+        const auto c = clave();
+        if (!c)
+            return estado;
+        estado.focusable = bool(c->alClic);
+        estado.focused = fila()->claveConFoco() == indice_;
+        estado.invisible = !fila()->isVisible();
+        return estado;
+    }
+    QStringList actionNames() const override
+    {
+        const auto c = clave();
+        return c && c->alClic ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& accion) override
+    {
+        if (const auto c = clave(); c && c->alClic && accion == pressAction())
+            c->alClic();
+    }
+};
+
+class AccesoDeClaves : public AccesoConPartes {
+public:
+    explicit AccesoDeClaves(FilaDeClaves* fila) : AccesoConPartes(fila, QAccessible::Grouping) {}
+
+    FilaDeClaves* fila() const { return static_cast<FilaDeClaves*>(widget()); }
+    // The row goes by the key that last held the focus; a legend until then.
+    QString text(QAccessible::Text t) const override
+    {
+        const QString texto = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && texto.isEmpty() ? Idioma::traducir(QStringLiteral("Leyenda")) : texto;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        const int i = fila()->claveConFoco();
+        return i >= 0 ? child(i) : nullptr;
+    }
+
+protected:
+    int cuantasPartes() const override { return int(fila()->claves().size()); }
+    QAccessibleInterface* crearParte(int indice) const override { return new AccesoDeClave(fila(), indice); }
+};
+
+static QAccessibleInterface* accesoDeClaves(const QString&, QObject* objeto)
+{
+    if (auto* fila = qobject_cast<FilaDeClaves*>(objeto))
+        return new AccesoDeClaves(fila);
+    return nullptr;
+}
+
 FilaDeClaves::FilaDeClaves(std::function<std::vector<Clave>()> claves, QWidget* padre)
     : QWidget(padre), claves_(std::move(claves))
 {
+    static const bool instalado = (QAccessible::installFactory(accesoDeClaves), true);
+    Q_UNUSED(instalado);
     setMouseTracking(true);
     QSizePolicy politica(QSizePolicy::Expanding, QSizePolicy::Fixed);
     politica.setHeightForWidth(true);
@@ -344,8 +431,10 @@ void FilaDeClaves::enfocar(int i)
         setAccessibleName(Idioma::traducir(claves[size_t(i)].texto));
         setAccessibleDescription(TextoPlano::comoEscrito(claves[size_t(i)].ayuda));
     }
-    if (hasFocus()) {
+    // A screen reader follows the focus to the key itself.
+    if (hasFocus() && i >= 0) {
         QAccessibleEvent evento(this, QAccessible::Focus);
+        evento.setChild(i);
         QAccessible::updateAccessibility(&evento);
     }
     update();

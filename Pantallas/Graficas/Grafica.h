@@ -95,7 +95,8 @@ struct Clave {
 
 // The keys that choose something are reached with Tab (one stop each) and pressed with
 // Space or Return, as a click presses them; the focused one wears the focus ring and
-// gives the row its accessible name.
+// gives the row its accessible name. To a screen reader the row is a legend whose keys
+// are its children.
 class FilaDeClaves : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "Pantallas/Inspector/Piezas.h"
 
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
 #include <QHBoxLayout>
@@ -73,5 +74,6 @@ void Filas::control(const QString& etiqueta, QWidget* control)
     h->addWidget(rotulo);
     h->addStretch(1);
     h->addWidget(control);
+    Accesible::nombrar(control, Dibujo::t(etiqueta));
     renglon(fila);
 }

@@ -5,14 +5,11 @@
 #include "Pantallas/Plano/Capas.h"
 #include "Pantallas/Plano/Plano.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
-#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -20,19 +17,17 @@ namespace {
 
 constexpr double lado = 26, anchoDeLectura = 46, margen = 3, separador = 5;
 
-QString nombre(ControlesDeVista::Boton boton)
-{
-    return QString::number(int(boton));
-}
+constexpr ControlesDeVista::Boton botones[] = {ControlesDeVista::Boton::alejar, ControlesDeVista::Boton::lectura,
+                                               ControlesDeVista::Boton::acercar, ControlesDeVista::Boton::encuadrar};
 
 } // namespace
 
-ControlesDeVista::ControlesDeVista(EstudioFacade& modelo, QWidget* padre)
-    : QWidget(padre), modelo(modelo), resalte(new FundidoDeResaltado(this))
+ControlesDeVista::ControlesDeVista(EstudioFacade& modelo, QWidget* padre) : Tablero(padre), modelo(modelo)
 {
-    setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(&modelo, &EstudioFacade::zoomDelPlanoCambio, this, qOverload<>(&QWidget::update));
+    ponerGrupo(QAccessible::ToolBar, QStringLiteral("Zoom"));
+    flechas_ = true;
+    seguir(&modelo, &EstudioFacade::zoomDelPlanoCambio);
 }
 
 QSize ControlesDeVista::sizeHint() const
@@ -56,12 +51,47 @@ QString ControlesDeVista::lectura() const
     return QString::number(std::llround(modelo.zoomDelPlano() * 100)) + QStringLiteral(" %");
 }
 
-std::optional<ControlesDeVista::Boton> ControlesDeVista::botonEn(QPointF p) const
+void ControlesDeVista::colocar()
 {
-    for (Boton b : {Boton::alejar, Boton::lectura, Boton::acercar, Boton::encuadrar})
-        if (zona(b).contains(p))
-            return b;
-    return std::nullopt;
+    zonas_.clear();
+    for (Boton b : botones) {
+        Zona z{int(b), zona(b)};
+        switch (b) {
+        case Boton::alejar:
+            z.nombre = QStringLiteral("Alejar");
+            z.ayuda = QStringLiteral("Alejar (Ctrl+−)");
+            break;
+        case Boton::lectura:
+            // Read by what it shows; what it does is its description.
+            z.nombre = lectura();
+            z.ayuda = QStringLiteral("Volver al 100 %");
+            break;
+        case Boton::acercar:
+            z.nombre = QStringLiteral("Acercar");
+            z.ayuda = QStringLiteral("Acercar (Ctrl++)");
+            break;
+        case Boton::encuadrar:
+            z.nombre = QStringLiteral("Encuadrar el recinto");
+            z.ayuda = QStringLiteral("Encuadrar el recinto (Ctrl+0)");
+            break;
+        }
+        if (b != Boton::lectura)
+            z.nombre = Idioma::traducir(z.nombre);
+        z.ayuda = Idioma::traducir(z.ayuda);
+        zonas_.push_back(z);
+    }
+}
+
+void ControlesDeVista::clic(int id, QMouseEvent*)
+{
+    pulsar(Boton(id));
+}
+
+void ControlesDeVista::mousePressEvent(QMouseEvent* evento)
+{
+    Tablero::mousePressEvent(evento);
+    // A press between the buttons is the bar's, not the plan's under it.
+    evento->accept();
 }
 
 void ControlesDeVista::pulsar(Boton boton)
@@ -79,6 +109,7 @@ void ControlesDeVista::pulsar(Boton boton)
 
 void ControlesDeVista::paintEvent(QPaintEvent*)
 {
+    colocar();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF todo = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -89,8 +120,8 @@ void ControlesDeVista::paintEvent(QPaintEvent*)
     p.fillPath(fondo, panel);
     p.strokePath(fondo, Capas::pluma(Fichas::filete2(), 1));
     // Each button is a borderless one: the shared hover tint, radius 6, no inset.
-    for (Boton b : {Boton::alejar, Boton::lectura, Boton::acercar, Boton::encuadrar})
-        Dibujo::pintarResaltado(p, zona(b), 6, resalte->fase(nombre(b)), apretado == b && encima == b);
+    for (Boton b : botones)
+        Dibujo::pintarResaltado(p, zona(b), 6, resalte(int(b)), apretada_ == int(b) && encima_ == int(b));
     const QColor tinta = Fichas::texto2();
     pintarIcono(p, QStringLiteral("minus"), zona(Boton::alejar).center() - QPointF(6.5, 6.5), 13, tinta);
     pintarIcono(p, QStringLiteral("plus"), zona(Boton::acercar).center() - QPointF(6.5, 6.5), 13, tinta);
@@ -98,67 +129,4 @@ void ControlesDeVista::paintEvent(QPaintEvent*)
     Capas::texto(p, zona(Boton::lectura).center(), lectura(), Capas::letra(10.5, QFont::Medium), tinta);
     const double x = zona(Boton::acercar).right() + separador / 2;
     p.fillRect(QRectF(x - 0.5, (lado - 16) / 2, 1, 16), QColor(Fichas::filete2()));
-}
-
-void ControlesDeVista::mouseMoveEvent(QMouseEvent* evento)
-{
-    const auto b = botonEn(evento->position());
-    ponerEncima(b);
-    setCursor(b ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-void ControlesDeVista::ponerEncima(std::optional<Boton> boton)
-{
-    if (boton == encima)
-        return;
-    encima = boton;
-    resalte->ponerEncima(boton ? nombre(*boton) : QString());
-    update();
-}
-
-void ControlesDeVista::mousePressEvent(QMouseEvent* evento)
-{
-    if (evento->button() == Qt::LeftButton)
-        apretado = botonEn(evento->position());
-    update();
-}
-
-void ControlesDeVista::mouseReleaseEvent(QMouseEvent* evento)
-{
-    if (evento->button() != Qt::LeftButton)
-        return;
-    const auto desde = apretado;
-    apretado.reset();
-    update();
-    // Only a press that began on the same button counts, as with any button.
-    if (const auto b = botonEn(evento->position()); b && b == desde)
-        pulsar(*b);
-}
-
-void ControlesDeVista::leaveEvent(QEvent*)
-{
-    ponerEncima(std::nullopt);
-}
-
-bool ControlesDeVista::event(QEvent* evento)
-{
-    if (evento->type() == QEvent::ToolTip) {
-        auto* ayuda = static_cast<QHelpEvent*>(evento);
-        const auto b = botonEn(ayuda->pos());
-        QString texto;
-        if (b == Boton::alejar)
-            texto = QStringLiteral("Alejar (Ctrl+−)");
-        else if (b == Boton::lectura)
-            texto = QStringLiteral("Volver al 100 %");
-        else if (b == Boton::acercar)
-            texto = QStringLiteral("Acercar (Ctrl++)");
-        else if (b == Boton::encuadrar)
-            texto = QStringLiteral("Encuadrar el recinto (Ctrl+0)");
-        if (texto.isEmpty())
-            QToolTip::hideText();
-        else
-            TextoPlano::mostrarAyuda(ayuda->globalPos(), Idioma::traducir(texto), this);
-        return true;
-    }
-    return QWidget::event(evento);
 }

@@ -1,15 +1,13 @@
 #pragma once
 // Zoom out, the zoom read-out (back to 100 %), zoom in and fit, in the plan's bottom-right
-// corner. The keys named in the tooltips belong to the application menus.
+// corner. The keys named in the tooltips belong to the application menus; to the keyboard
+// and a screen reader the four are a small tool bar of buttons.
 
-#include <QWidget>
-
-#include <optional>
+#include "Pantallas/Estudio/Pintura.h"
 
 class EstudioFacade;
-class FundidoDeResaltado;
 
-class ControlesDeVista : public QWidget {
+class ControlesDeVista : public Tablero {
     Q_OBJECT
 
 public:
@@ -23,20 +21,13 @@ public:
     QRectF zona(Boton boton) const;
 
 protected:
+    void colocar() override;
+    void clic(int id, QMouseEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
-    void mouseMoveEvent(QMouseEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
-    void mouseReleaseEvent(QMouseEvent* evento) override;
-    void leaveEvent(QEvent* evento) override;
-    bool event(QEvent* evento) override;
 
 private:
-    std::optional<Boton> botonEn(QPointF p) const;
     void pulsar(Boton boton);
-    void ponerEncima(std::optional<Boton> boton);
 
     EstudioFacade& modelo;
-    std::optional<Boton> encima;
-    std::optional<Boton> apretado;
-    FundidoDeResaltado* resalte;
 };

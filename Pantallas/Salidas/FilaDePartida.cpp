@@ -8,6 +8,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/MenuDeRenglon.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -188,6 +189,9 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
         });
     });
     filaDeCantidad->addWidget(cantidad_);
+    // Every line has a quantity and a price: each says whose it is.
+    const QString deLaPartida = QStringLiteral(" · ") + Idioma::traducir(partida.concepto);
+    Accesible::nombrar(cantidad_, Idioma::traducir(QStringLiteral("Cantidad")) + deLaPartida);
     auto* unidad = new Texto(unidadMostrada(partida), 10.5);
     unidad->setColor(Fichas::texto3());
     filaDeCantidad->addWidget(unidad);
@@ -199,6 +203,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     auto* filaDePrecio = new QHBoxLayout(precio_);
     filaDePrecio->setContentsMargins(0, 0, 0, 0);
     precioMostrado_ = new PrecioMostrado([this] { editarPrecio(); }, precio_);
+    precioMostrado_->setAccessibleName(precioMostrado_->accessibleName() + deLaPartida);
     precioMostrado_->setTexto(Formato::pesos(partida.unitario, moneda));
     precioMostrado_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     precioMostrado_->setColor(partida.tocada ? Fichas::acentoTexto() : Fichas::texto());

@@ -14,6 +14,7 @@
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -242,6 +243,11 @@ void ColocadorDeTarjeta::rehacer()
     tarjeta_->setGraphicsEffect(new Tarjetas::SombraDeTarjeta(tarjeta_));
     tarjeta_->show();
     Tarjetas::alFrente(tarjeta_);
+    // Made after the rest of the window, the card would come last in the Tab order; it
+    // comes right after the plan it lies over.
+    for (Plano* plano : fila_->findChildren<Plano*>())
+        if (plano->isVisibleTo(fila_))
+            Foco::ponerTras(plano, tarjeta_);
     // Placed once shown, so the arrow is laid over the card's border.
     colocar();
     if (altoAntesDelPliegue > 0)

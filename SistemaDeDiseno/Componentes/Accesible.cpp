@@ -49,4 +49,13 @@ void avisarMarcado(QWidget* w)
     QAccessible::updateAccessibility(&evento);
 }
 
+void nombrar(QWidget* control, const QString& nombre)
+{
+    QList<QWidget*> controles = control->findChildren<QWidget*>();
+    controles.prepend(control);
+    for (QWidget* w : controles)
+        if ((w == control || (w->focusPolicy() & Qt::TabFocus)) && w->accessibleName().isEmpty())
+            w->setAccessibleName(nombre);
+}
+
 } // namespace Accesible

@@ -3,6 +3,7 @@
 // an option of a set (a tool) says whether it is the chosen one, and a check box or a
 // switch announces when it turns on or off.
 
+class QString;
 class QWidget;
 
 namespace Accesible {
@@ -16,5 +17,10 @@ bool elegida(const QWidget* w);
 
 // Announces that `w` turned on or off.
 void avisarMarcado(QWidget* w);
+
+// Calls `control` and every stop the keyboard reaches in it (the field inside a number
+// field) by `nombre`, already translated, where they have no name of their own: the label
+// a person reads beside it.
+void nombrar(QWidget* control, const QString& nombre);
 
 } // namespace Accesible

@@ -7,6 +7,7 @@
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
+#include "SistemaDeDiseno/Componentes/Perilla.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QAccessibleWidget>
@@ -192,12 +193,28 @@ private:
     }
 };
 
+// A knob is a dial that reads its value with its unit.
+class AccesoDePerilla : public QAccessibleWidget {
+public:
+    explicit AccesoDePerilla(Perilla* perilla) : QAccessibleWidget(perilla, QAccessible::Dial) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Value)
+            return QAccessibleWidget::text(t);
+        const auto* perilla = static_cast<const Perilla*>(widget());
+        return Perilla::lectura(perilla->valor()) + QLatin1Char(' ') + Dibujo::t(perilla->unidad());
+    }
+};
+
 QAccessibleInterface* accesoDe(const QString& clase, QObject* objeto)
 {
     if (auto* pulsable = qobject_cast<Pulsable*>(objeto))
         return new AccesoDePulsable(pulsable);
     if (objeto->inherits("Deslizador"))
         return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Slider);
+    if (objeto->inherits("Perilla"))
+        return new AccesoDePerilla(static_cast<Perilla*>(objeto));
     // A plain widget that is a window (the frame around a screen, a floating panel) is a
     // window to a screen reader, not a filler.
     if (clase == QLatin1String("QWidget") && objeto->isWidgetType() && static_cast<QWidget*>(objeto)->isWindow())

@@ -17,4 +17,8 @@ QWidget* primeroEn(QWidget* raiz, Qt::FocusPolicy como = Qt::TabFocus);
 // there: no ring, since the keyboard did not bring it.
 void empezarEn(QWidget* w);
 
+// Moves the Tab stops under `grupo` (a card laid over a canvas, made after the rest of the
+// window) to come right after the last stop under `antes`, in their own order.
+void ponerTras(QWidget* antes, QWidget* grupo);
+
 } // namespace Foco

@@ -3,6 +3,7 @@
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +27,8 @@ Perilla::Perilla(double valor, double bajo, double alto, const QString& unidad, 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::SizeVerCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // Called by the caption drawn under it.
+    setAccessibleName(Dibujo::t(rotulo));
 }
 
 void Perilla::setValor(double valor)
@@ -33,6 +36,8 @@ void Perilla::setValor(double valor)
     if (valor_ == valor)
         return;
     valor_ = valor;
+    QAccessibleValueChangeEvent cambio(this, valor);
+    QAccessible::updateAccessibility(&cambio);
     update();
 }
 

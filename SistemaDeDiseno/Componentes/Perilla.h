@@ -14,6 +14,7 @@ public:
             std::function<void(double)> cambiar, QWidget* padre = nullptr);
 
     double valor() const { return valor_; }
+    const QString& unidad() const { return unidad_; }
     void setValor(double valor);
     QSize sizeHint() const override { return {90, 100}; }
     QSize minimumSizeHint() const override { return {60, 100}; }

@@ -9,6 +9,7 @@
 #include "App/Ventanas.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Catalogo/ModalCatalogoCompleto.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
@@ -27,6 +28,10 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<QPoint>)
 
 namespace {
 
@@ -264,24 +269,59 @@ private slots:
         e.regresarTodoALaVentana();
     }
 
+    // Beside the study window and never over it: where neither side has room there is no
+    // place beside it.
     void unPanelVaALaIzquierdaDelEstudioOALaDerecha_data()
     {
         QTest::addColumn<QRect>("estudio");
         QTest::addColumn<int>("n");
-        QTest::addColumn<QPoint>("lugar");
-        QTest::newRow("a la izquierda") << QRect(400, 60, 1180, 760) << 0 << QPoint(400 - 12 - 264, 100);
-        QTest::newRow("en cascada") << QRect(400, 60, 1180, 760) << 2 << QPoint(400 - 12 - 264 + 48, 148);
-        QTest::newRow("sin sitio a la izquierda") << QRect(100, 60, 1180, 760) << 0 << QPoint(100 + 1180 + 12, 100);
-        QTest::newRow("sin sitio a ningún lado") << QRect(0, 0, 1920, 1050) << 0 << QPoint(1920 - 264, 40);
-        QTest::newRow("muy abajo") << QRect(400, 700, 1180, 760) << 0 << QPoint(400 - 12 - 264, 1080 - 560);
+        QTest::addColumn<QRect>("pantalla");
+        QTest::addColumn<std::optional<QPoint>>("lugar");
+        const QRect grande(0, 0, 1920, 1080);
+        QTest::newRow("a la izquierda") << QRect(400, 60, 1180, 760) << 0 << grande << std::optional(QPoint(400 - 12 - 264, 100));
+        QTest::newRow("en cascada, sin pisar el estudio")
+            << QRect(400, 60, 1180, 760) << 2 << grande << std::optional(QPoint(400 - 264, 148));
+        QTest::newRow("justo a la izquierda") << QRect(270, 60, 1180, 760) << 0 << grande << std::optional(QPoint(0, 100));
+        QTest::newRow("sin sitio a la izquierda")
+            << QRect(100, 60, 1180, 760) << 0 << grande << std::optional(QPoint(100 + 1180 + 12, 100));
+        QTest::newRow("a la derecha, contra el borde")
+            << QRect(100, 60, 1180, 760) << 0 << QRect(0, 0, 1550, 1080) << std::optional(QPoint(1550 - 264, 100));
+        QTest::newRow("sin sitio a ningún lado") << QRect(0, 0, 1920, 1050) << 0 << grande << std::optional<QPoint>();
+        QTest::newRow("1600 px, el estudio al centro")
+            << QRect(210, 60, 1180, 760) << 0 << QRect(0, 0, 1600, 900) << std::optional<QPoint>();
+        QTest::newRow("muy abajo") << QRect(400, 700, 1180, 760) << 0 << grande << std::optional(QPoint(400 - 12 - 264, 1080 - 560));
     }
 
     void unPanelVaALaIzquierdaDelEstudioOALaDerecha()
     {
         QFETCH(QRect, estudio);
         QFETCH(int, n);
-        QFETCH(QPoint, lugar);
-        QCOMPARE(lugarDelPanel(estudio, QSize(264, 560), n, QRect(0, 0, 1920, 1080)), lugar);
+        QFETCH(QRect, pantalla);
+        QFETCH(std::optional<QPoint>, lugar);
+        const auto dado = lugarDelPanel(estudio, QSize(264, 560), n, pantalla);
+        QCOMPARE(dado.has_value(), lugar.has_value());
+        if (!lugar)
+            return;
+        QCOMPARE(*dado, *lugar);
+        QVERIFY2(!QRect(*dado, QSize(264, 560)).intersects(estudio), "the panel lies over the study window");
+    }
+
+    // The catalogue takes the focus when it opens, and one Esc from there closes it.
+    void unEscCierraElCatalogo()
+    {
+        Programa programa;
+        EstudioFacade& e = programa.estudio;
+        Muestras::abrir(e);
+        programa.ventanas.abrirEstudio();
+        QWidget* estudio = programa.ventanas.ventanaEstudio();
+        QVERIFY(QTest::qWaitForWindowActive(estudio));
+        e.ponerMostrandoCatalogo(true);
+        ModalCatalogoCompleto* catalogo = nullptr;
+        QTRY_VERIFY((catalogo = estudio->findChild<ModalCatalogoCompleto*>()) && catalogo->isVisible());
+        QTRY_VERIFY2(catalogo->isAncestorOf(QApplication::focusWidget()), "the focus is not in the catalogue");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY2(!e.mostrandoCatalogo(), "one Esc left the catalogue open");
+        QTRY_VERIFY(!estudio->findChild<ModalCatalogoCompleto*>() || !estudio->findChild<ModalCatalogoCompleto*>()->isVisible());
     }
 
     void escCierraLaVentanaDeBandas()

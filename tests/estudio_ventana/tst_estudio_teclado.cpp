@@ -13,11 +13,15 @@
 #include "Pantallas/Estudio/EncabezadoDePanel.h"
 #include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
+#include "Pantallas/Diseno/LienzoDiseno.h"
+#include "Pantallas/Plano/ControlesDeVista.h"
 #include "Pantallas/Plano/Plano.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "tests/Pulsar.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 
@@ -66,6 +70,19 @@ void tab(bool adelante)
     QWidget* foco = QApplication::focusWidget();
     QVERIFY(foco);
     QTest::keyClick(foco, Qt::Key_Tab, adelante ? Qt::NoModifier : Qt::ShiftModifier);
+}
+
+// The design view with its plan on show.
+LienzoDiseno* enElDiseno(Banco& b)
+{
+    b.m().ponerVista(Vista::diseno);
+    b.m().ponerPestanaDeDiseno(EstudioFacade::PestanaDeDiseno::plano);
+    LienzoDiseno* lienzo = nullptr;
+    for (int i = 0; i < 100 && !(lienzo && lienzo->plano() && lienzo->plano()->isVisible()); ++i) {
+        QTest::qWait(20);
+        lienzo = visible<LienzoDiseno>(b.ventana->lienzo());
+    }
+    return lienzo;
 }
 
 // A control of the frame, which way Tab reaches it from the canvas, and (found in a fresh
@@ -121,6 +138,23 @@ private Q_SLOTS:
                 if (boton->isVisible())
                     return {boton, [&m, vista, proyecto] { return m.vista() != vista || *m.proyecto() != proyecto; }};
             return {};
+        }};
+        QTest::newRow("pestaña del lienzo de diseño") << Control{false, [](Banco& b) -> Hallado {
+            EstudioFacade& m = b.m();
+            LienzoDiseno* lienzo = enElDiseno(b);
+            if (!lienzo)
+                return {};
+            return {lienzo->barra()->teclaDe(int(EstudioFacade::PestanaDeDiseno::comparar)),
+                    [&m] { return m.pestanaDeDiseno() == EstudioFacade::PestanaDeDiseno::comparar; }};
+        }};
+        QTest::newRow("acercar el plano") << Control{true, [](Banco& b) -> Hallado {
+            EstudioFacade& m = b.m();
+            LienzoDiseno* lienzo = enElDiseno(b);
+            if (!lienzo)
+                return {};
+            const double antes = m.zoomDelPlano();
+            return {lienzo->plano()->controlesDeVista()->teclaDe(int(ControlesDeVista::Boton::acercar)),
+                    [&m, antes] { return m.zoomDelPlano() > antes; }};
         }};
         QTest::newRow("micrófono de la barra de estado") << Control{true, [](Banco& b) -> Hallado {
             return {b.ventana->barraDeEstado()->teclaDe(BarraDeEstado::microfono),
@@ -200,6 +234,99 @@ private Q_SLOTS:
             tab(false);
             QCOMPARE(QApplication::focusWidget(), enElla);
         }
+    }
+
+    // In the design canvas's tab list and in the plan's zoom bar the arrows move the focus
+    // to the neighbouring stop, ring and all, and choose nothing; Space then acts there and
+    // the focus stays where it was.
+    void lasFlechasVanALaParadaVecina_data()
+    {
+        QTest::addColumn<bool>("pestanas");
+        QTest::newRow("pestañas del lienzo") << true;
+        QTest::newRow("barra del zoom") << false;
+    }
+    void lasFlechasVanALaParadaVecina()
+    {
+        QFETCH(bool, pestanas);
+        Banco b;
+        EstudioFacade& m = b.m();
+        QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
+        LienzoDiseno* lienzo = enElDiseno(b);
+        QVERIFY(lienzo);
+        Tablero* tablero = pestanas ? static_cast<Tablero*>(lienzo->barra())
+                                    : static_cast<Tablero*>(lienzo->plano()->controlesDeVista());
+        // Tabs: Plano, Comparar, Antes y después. Zoom: out, read-out, in, fit.
+        const std::vector<int> ids = pestanas ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1, 2, 3};
+        std::vector<TeclaDeZona*> paradas;
+        for (int id : ids) {
+            paradas.push_back(tablero->teclaDe(id));
+            QVERIFY2(paradas.back() && paradas.back()->isVisible(), "a part of the strip is no stop");
+            QVERIFY2(!paradas.back()->accessibleName().isEmpty(), "a stop with no name");
+        }
+        paradas.front()->setFocus(Qt::TabFocusReason);
+        QVERIFY(paradas.front()->hasFocus());
+        const double zoom = m.zoomDelPlano();
+        const auto llegaA = [&](Qt::Key tecla, TeclaDeZona* destino) {
+            QTest::keyClick(QApplication::focusWidget(), tecla);
+            return QApplication::focusWidget() == destino && destino->conAnillo();
+        };
+        QVERIFY2(llegaA(Qt::Key_Right, paradas[1]), "Right did not move to the next stop");
+        QVERIFY2(llegaA(Qt::Key_End, paradas.back()), "End did not move to the last stop");
+        QVERIFY2(llegaA(Qt::Key_Right, paradas.back()), "Right went past the last stop");
+        QVERIFY2(llegaA(Qt::Key_Home, paradas.front()), "Home did not move to the first stop");
+        QVERIFY2(llegaA(Qt::Key_Left, paradas.front()), "Left went past the first stop");
+        const int actua = pestanas ? 1 : 2;  // Comparar; zoom in
+        for (int i = 0; i < actua; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(m.pestanaDeDiseno(), EstudioFacade::PestanaDeDiseno::plano);
+        QCOMPARE(m.zoomDelPlano(), zoom);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        if (pestanas)
+            QCOMPARE(m.pestanaDeDiseno(), EstudioFacade::PestanaDeDiseno::comparar);
+        else
+            QVERIFY(m.zoomDelPlano() > zoom);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(paradas[size_t(actua)]));
+        QVERIFY(paradas[size_t(actua)]->conAnillo());
+        if (pestanas) {
+            QAccessibleInterface* elegida = QAccessible::queryAccessibleInterface(paradas[1]);
+            QVERIFY(elegida);
+            QCOMPARE(elegida->role(), QAccessible::PageTab);
+            QVERIFY(elegida->state().selected);
+            QVERIFY(!QAccessible::queryAccessibleInterface(paradas[0])->state().selected);
+            QCOMPARE(QAccessible::queryAccessibleInterface(tablero)->role(), QAccessible::PageTabList);
+        }
+    }
+
+    // The card over the plan is what Tab reaches right after the plan (and its zoom bar),
+    // not after the status bar, though it is made after the rest of the window.
+    void laTarjetaVieneTrasElPlano()
+    {
+        Banco b;
+        EstudioFacade& m = b.m();
+        QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
+        m.ponerVista(Vista::recinto);
+        m.ponerSeleccion(EstudioFacade::Seleccion::deAbertura(m.proyecto()->recinto().aberturas.front().id));
+        QTest::qWait(150);
+        Plano* plano = visible<Plano>(b.ventana->lienzo());
+        QVERIFY(plano);
+        CascaronDeTarjeta* tarjeta = nullptr;
+        for (CascaronDeTarjeta* t : b.ventana->findChildren<CascaronDeTarjeta*>())
+            if (t->isVisible())
+                tarjeta = t;
+        QVERIFY2(tarjeta, "no card shows");
+        plano->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(plano->hasFocus());
+        for (int i = 0; i < 20 && (plano->hasFocus() || plano->isAncestorOf(QApplication::focusWidget())); ++i)
+            tab(true);
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        QVERIFY2(tarjeta->isAncestorOf(foco), qPrintable(QStringLiteral("after the plan came %1 «%2» in %3")
+                                                            .arg(Pulsar::nombreDe(foco), foco->accessibleName(),
+                                                                 Pulsar::nombreDe(foco->parentWidget()))));
+        tab(false);
+        foco = QApplication::focusWidget();
+        QVERIFY2(foco == plano || plano->isAncestorOf(foco),
+                 qPrintable(QStringLiteral("before the card came %1").arg(foco ? Pulsar::nombreDe(foco) : QString())));
     }
 
     // One full round of Tab from the canvas passes the window's regions in reading order,

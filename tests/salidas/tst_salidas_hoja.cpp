@@ -348,7 +348,8 @@ private slots:
         QTest::keyClick(cantidad, Qt::Key_Tab);
         QWidget* foco = QApplication::focusWidget();
         QVERIFY2(foco && fila->precio()->isAncestorOf(foco), "Tab from the quantity does not reach the price");
-        QCOMPARE(foco->accessibleName(), QStringLiteral("Precio unitario"));
+        // Named by its column and its line, as every line has one.
+        QVERIFY2(foco->accessibleName().startsWith(QStringLiteral("Precio unitario · ")), qPrintable(foco->accessibleName()));
         QTest::keyClick(foco, Qt::Key_Return);
         QVERIFY(fila->editor());
         QVERIFY(fila->editor()->hasFocus());

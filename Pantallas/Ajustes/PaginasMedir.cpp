@@ -204,8 +204,10 @@ QWidget* audio(AjustesFacade& modelo)
         auto* d = new Desplegable(o, entrada->nombre);
         d->setObjectName(QStringLiteral("entrada"));
         anchoDeLaMasLarga(*d, o);
-        // Built again when the devices change, after its row named its controls.
-        d->setAccessibleName(Idioma::traducir(QStringLiteral("Dispositivo")));
+        // Built again when the devices change, after its row named its controls. The output's
+        // row is also «Dispositivo»: each says which one it is.
+        d->setAccessibleName(Idioma::traducir(QStringLiteral("Dispositivo")) + QStringLiteral(" · ")
+                             + Idioma::traducir(QStringLiteral("Entrada")));
         QObject::connect(d, &Desplegable::elegida, &modelo, [&modelo](const QVariant& v) {
             for (const Dispositivo& x : modelo.entradas())
                 if (x.nombre == v.toString())
@@ -277,7 +279,8 @@ QWidget* audio(AjustesFacade& modelo)
         d->setObjectName(QStringLiteral("salida"));
         anchoDeLaMasLarga(*d, o);
         // Built again when the devices change, after its row named its controls.
-        d->setAccessibleName(Idioma::traducir(QStringLiteral("Dispositivo")));
+        d->setAccessibleName(Idioma::traducir(QStringLiteral("Dispositivo")) + QStringLiteral(" · ")
+                             + Idioma::traducir(QStringLiteral("Salida")));
         QObject::connect(d, &Desplegable::elegida, &modelo, [&modelo](const QVariant& v) {
             for (const Dispositivo& x : modelo.salidas())
                 if (x.nombre == v.toString())

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QApplication>
 #include <QTest>
 
 #include <functional>
@@ -310,6 +311,9 @@ private slots:
         PULSAR(b.tarjeta()->barra()->botonDeCierre());
         QCOMPARE(caso(), std::nullopt);
         QTRY_VERIFY(!b.tarjeta());
+        // A second click on the same wall within the double-click interval opens its
+        // materials: a person picking it again lets that time pass.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
         clicEnElMuro();
         QCOMPARE(caso(), std::optional(T::cara));
         QVERIFY(b.tarjeta());

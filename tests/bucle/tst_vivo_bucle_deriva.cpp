@@ -66,9 +66,10 @@ private Q_SLOTS:
         qInfo("latencia informada %.1f ms; la sala en el bucle añade %.1f ms", informada, bucle);
         QVERIFY2(*mayor - *menor <= 2, "el retraso del bucle cambió durante la toma");
         // The loop's cushion is 85 ms; its recording side adds a few blocks more when the
-        // server is held up (126 ms was seen on a loaded CI machine). A take measures the
-        // delay, so only an absurd one is a fault here; the drift above is the real check.
-        QVERIFY2(bucle >= 0 && bucle < 250, qPrintable(QString::number(bucle)));
+        // server is held up (126 ms on a loaded CI machine, 281 ms beside a build on every
+        // core). A take measures the delay, so only an absurd one is a fault here, such as
+        // the far room's second; the drift above is the real check.
+        QVERIFY2(bucle >= 0 && bucle < 500, qPrintable(QString::number(bucle)));
     }
 };
 

@@ -93,15 +93,9 @@ BENCHMARK(arrastrarMuro)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("PULSE_SERVER", "unix:/nonexistent/quilvano-sin-servidor");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Medianas medianas;
-    benchmark::RunSpecifiedBenchmarks(&medianas);
-    if (const auto s = medianas.cpu("arrastrarMuro"))
-        std::printf("\nCPU por paso al arrastrar un muro de la sala mayor: %.2f ms (meta: 8 ms o menos), %.1f pinturas por paso%s\n",
-                    *s * 1e3, pinturasPorPaso, *s > 8e-3 ? " \u2190 pasa la meta" : "");
-    benchmark::Shutdown();
-    return 0;
+    return EnLaVentana::correr(argc, argv, [](const Medianas& medianas) {
+        if (const auto s = medianas.cpu("arrastrarMuro"))
+            std::printf("\nCPU por paso al arrastrar un muro de la sala mayor: %.2f ms (meta: 8 ms o menos), %.1f pinturas por paso%s\n",
+                        *s * 1e3, pinturasPorPaso, *s > 8e-3 ? " \u2190 pasa la meta" : "");
+    });
 }

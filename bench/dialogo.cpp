@@ -55,17 +55,10 @@ BENCHMARK(teclear)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The key's CPU is the program's own: no sound server to talk to.
-    qputenv("PULSE_SERVER", "unix:/nonexistent/quilvano-sin-servidor");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Medianas medianas;
-    benchmark::RunSpecifiedBenchmarks(&medianas);
-    if (const auto s = medianas.cpu("teclear"))
-        std::printf("\nCPU por tecla en la paleta de búsqueda sobre la ventana del estudio: %.2f ms (meta: 8 ms o menos), "
-                    "%.1f pinturas del plano y la barra de estado por tecla (meta: 0)%s\n",
-                    *s * 1e3, pinturasDetrasPorTecla, *s > 8e-3 ? " \u2190 pasa la meta" : "");
-    benchmark::Shutdown();
-    return 0;
+    return EnLaVentana::correr(argc, argv, [](const Medianas& medianas) {
+        if (const auto s = medianas.cpu("teclear"))
+            std::printf("\nCPU por tecla en la paleta de búsqueda sobre la ventana del estudio: %.2f ms (meta: 8 ms o menos), "
+                        "%.1f pinturas del plano y la barra de estado por tecla (meta: 0)%s\n",
+                        *s * 1e3, pinturasDetrasPorTecla, *s > 8e-3 ? " \u2190 pasa la meta" : "");
+    });
 }

@@ -120,6 +120,17 @@ std::vector<BandaVerificada> bandasVerificadas(const Verificacion& verificacion,
     return bandas;
 }
 
+std::vector<std::optional<double>> despuesPorBanda(const Verificacion& verificacion,
+                                                   const std::vector<BandaVerificada>& bandas)
+{
+    std::vector<std::optional<double>> despues = verificacion.medido;
+    despues.resize(bandasDelResultado);
+    for (const BandaVerificada& b : bandas)
+        if (!b.medido && b.soloT30 && b.banda >= 0 && size_t(b.banda) < despues.size())
+            despues[size_t(b.banda)] = b.soloT30;
+    return despues;
+}
+
 bool algunaMedida(const std::vector<BandaVerificada>& bandas)
 {
     return std::any_of(bandas.begin(), bandas.end(), [](const BandaVerificada& b) { return b.medido.has_value(); });

@@ -58,6 +58,11 @@ struct BandaVerificada {
 std::vector<BandaVerificada> bandasVerificadas(const Verificacion& verificacion, const std::optional<Barrido>& despues,
                                                const std::vector<int>& cuentan);
 
+// The after figure of each of the eight bands, as the dialog's curve and headline and the
+// act's chart draw it: the mean valid T20, else, in a counted band, the T30 its row shows.
+std::vector<std::optional<double>> despuesPorBanda(const Verificacion& verificacion,
+                                                   const std::vector<BandaVerificada>& bandas);
+
 // True when at least one counted band was measured after the installation.
 bool algunaMedida(const std::vector<BandaVerificada>& bandas);
 

@@ -42,6 +42,8 @@ std::vector<Conteo> conteo(const std::optional<Version>& version, const std::vec
 void cotizacion(Hoja& h);
 void anexoISO(Hoja& h);
 void acta(Hoja& h);
+// The act's chart: before, after as its rows read each band, and the promise.
+GraficaDePapel graficaDelActa(const EntradaDelInforme& e);
 
 // The insulation pages ("Resultado", "Curva", anything else the annex).
 void pro(Hoja& h, const QString& pagina);

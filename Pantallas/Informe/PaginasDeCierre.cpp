@@ -141,30 +141,50 @@ void anexoISO(Hoja& h)
     }
 }
 
+namespace {
+
+std::vector<Tratamiento::BandaVerificada> bandasDelActa(const EntradaDelInforme& e)
+{
+    if (!e.verificacion)
+        return {};
+    return Tratamiento::bandasVerificadas(*e.verificacion, Tratamiento::barridoDespues(e.proyecto),
+                                          Tratamiento::bandasQueCuentan(e.ajustes.noPrometerBajoSchroeder ? e.schroeder : 0));
+}
+
+} // namespace
+
+GraficaDePapel graficaDelActa(const EntradaDelInforme& e)
+{
+    GraficaDePapel g;
+    g.objetivo = e.objetivo;
+    g.schroeder = e.schroeder;
+    if (!e.verificacion)
+        return g;
+    const Verificacion& v = *e.verificacion;
+    // The after curve holds what the rows say, a band read by its T30 included.
+    const std::vector<std::optional<double>> despues = Tratamiento::despuesPorBanda(v, bandasDelActa(e));
+    std::vector<double> medido;
+    std::vector<double> prometido;
+    for (size_t i = 0; i < size_t(Bandas::cuantas); ++i) {
+        medido.push_back(en(despues, i).value_or(std::nan("")));
+        prometido.push_back(en(v.prometido, i).value_or(std::nan("")));
+    }
+    g.series = {{serie(e.antes), Fichas::Papel::tinta3(), QStringLiteral("antes")},
+                {medido, marca(), QStringLiteral("después, medido")},
+                {promesaDibujable(prometido, e), Fichas::Papel::tinta2(), QStringLiteral("lo prometido")}};
+    return g;
+}
+
 void acta(Hoja& h)
 {
     h.c.titulo(QStringLiteral("Acta de verificación"), h.e.proyecto.nombre);
     if (!h.e.verificacion)
         return;
-    const Verificacion& v = *h.e.verificacion;
-    std::vector<double> medido;
-    std::vector<double> prometido;
-    for (size_t i = 0; i < size_t(Bandas::cuantas); ++i) {
-        medido.push_back(en(v.medido, i).value_or(std::nan("")));
-        prometido.push_back(en(v.prometido, i).value_or(std::nan("")));
-    }
-    GraficaDePapel g;
-    g.series = {{serie(h.e.antes), Fichas::Papel::tinta3(), QStringLiteral("antes")},
-                {medido, marca(), QStringLiteral("después, medido")},
-                {promesaDibujable(prometido, h.e), Fichas::Papel::tinta2(), QStringLiteral("lo prometido")}};
-    g.objetivo = h.e.objetivo;
-    g.schroeder = h.e.schroeder;
+    const GraficaDePapel g = graficaDelActa(h.e);
     h.c.dibujo(220, [&](QPainter& pintor, QSizeF t) { g.dibujar(pintor, t); });
     h.c.espacio(bajoLaGrafica);
 
-    const std::vector<Tratamiento::BandaVerificada> bandas = Tratamiento::bandasVerificadas(
-        v, Tratamiento::barridoDespues(h.e.proyecto),
-        Tratamiento::bandasQueCuentan(h.e.ajustes.noPrometerBajoSchroeder ? h.e.schroeder : 0));
+    const std::vector<Tratamiento::BandaVerificada> bandas = bandasDelActa(h.e);
     const auto dentro = std::count_if(bandas.begin(), bandas.end(), [](const auto& b) { return b.dentro; });
     h.c.fila(QStringLiteral("Bandas dentro de lo prometido"),
              QString::number(dentro) + Idioma::traducir(QStringLiteral(" de ")) + QString::number(bandas.size()), true);

@@ -88,13 +88,11 @@ ModalVerificacion::Cuentas ModalVerificacion::cuentas(const EstudioFacade& m)
             (b.dentro ? c.dentro : c.fuera).push_back(b.banda);
         // A band whose T20 every take rejected but that decayed cleanly enough for a T30
         // shows its T30, on the curve and in the headline, as the rows of the act do.
-        std::vector<std::optional<double>> despues = v->medido;
+        const std::vector<std::optional<double>> despues = Tratamiento::despuesPorBanda(*v, bandas);
         std::vector<int> conT30;
         for (const Tratamiento::BandaVerificada& b : bandas)
-            if (!b.medido && b.soloT30 && size_t(b.banda) < despues.size()) {
-                despues[size_t(b.banda)] = b.soloT30;
+            if (!b.medido && b.soloT30)
                 conT30.push_back(b.banda);
-            }
         for (size_t i = 0; i < despues.size(); ++i)
             c.grafica.despues.push_back(enBanda(despues, i));
         c.grafica.prometido = Tratamiento::promesaQueCuenta(v->prometido, c.grafica.schroeder);

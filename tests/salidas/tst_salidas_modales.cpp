@@ -10,6 +10,7 @@
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Informe/Contenidos.h"
 #include "Pantallas/Informe/DelEstudio.h"
 #include "Pantallas/Salidas/GraficaVerificacion.h"
 #include "Pantallas/Salidas/ModalExportar.h"
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 Q_DECLARE_METATYPE(std::vector<double>)
@@ -334,6 +336,19 @@ private slots:
         // The after curve draws every band that has a figure, T30 ones included.
         for (size_t b = 0; b < 8; ++b)
             QCOMPARE(std::isfinite(c.grafica.despues[b]), b < t20.size() && (t20[b] || (b < t30.size() && t30[b])));
+        // The act's chart draws the same figure in every band as the dialog's curve.
+        const GraficaDePapel acta = Contenidos::graficaDelActa(Informe::entradaDe(e, *e.proyecto()));
+        const auto despues = std::find_if(acta.series.begin(), acta.series.end(),
+                                          [](const SerieDePapel& s) { return s.nombre == u"después, medido"; });
+        QVERIFY(despues != acta.series.end());
+        const auto porBanda = [](const std::vector<double>& v) {
+            QStringList bandas;
+            for (size_t b = 0; b < 8; ++b)
+                bandas << Bandas::rotulo(int(b)) + u' '
+                              + (b < v.size() && std::isfinite(v[b]) ? QString::asprintf("%.2f", v[b]) : QStringLiteral("—"));
+            return bandas.join(QStringLiteral(" · "));
+        };
+        QCOMPARE(porBanda(despues->valores), porBanda(c.grafica.despues));
     }
 
     // Without a measurement after installation: nothing within, the all-bands sentence

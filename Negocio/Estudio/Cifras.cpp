@@ -45,6 +45,17 @@ bool schroederEsEstimado(const EstudioFacade& modelo)
     return !p || Tratamiento::schroederEsEstimado(*p, modelo.barridoEnAnalisis());
 }
 
+QString rotuloDeSchroeder(double hz, bool estimado)
+{
+    return Idioma::formato(estimado ? QStringLiteral("Schroeder %lld Hz · estimada") : QStringLiteral("Schroeder %lld Hz · medida"),
+                           {Tratamiento::schroederEnHercios(hz)});
+}
+
+QString rotuloDeSchroeder(const EstudioFacade& modelo)
+{
+    return rotuloDeSchroeder(modelo.schroederMedido(), schroederEsEstimado(modelo));
+}
+
 void ponerContadorDeHojas(EstudioFacade& modelo, ContadorDeHojas contador)
 {
     delete hojasDe(modelo);

@@ -34,6 +34,12 @@ qint64 bandasQueCuentan(const EstudioFacade& modelo);
 // drawn room's estimate: no stored set gives it. Every read-out then says "estimada".
 bool schroederEsEstimado(const EstudioFacade& modelo);
 
+// The label a chart draws at its Schroeder line, "Schroeder N Hz · medida" or "· estimada",
+// translated: every chart that marks the frequency says which of the two it is.
+QString rotuloDeSchroeder(double hz, bool estimado);
+// The model's figure labelled so.
+QString rotuloDeSchroeder(const EstudioFacade& modelo);
+
 // The sheets the model's report takes as it would be written now (a long section runs
 // over several): the status bar, the export dialog and the written PDF count the same.
 // The report pages hand the model their count; without it, one sheet per page name.

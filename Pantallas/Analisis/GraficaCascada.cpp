@@ -1,7 +1,7 @@
 #include "Pantallas/Analisis/GraficaCascada.h"
 #include "Pantallas/Analisis/Calculando.h"
 
-#include "Dominio/Tratamiento/Schroeder.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
 #include "Pantallas/Graficas/Ejes.h"
@@ -113,7 +113,7 @@ void GraficaCascada::pintar(QPainter& p, QSizeF tamano) const
         pluma.setCapStyle(Qt::FlatCap);
         p.setPen(pluma);
         p.drawLine(QPointF(t.x(f, s), f.top() - pr.dy * m), QPointF(t.x(f, s), f.bottom()));
-        const QString schroeder = Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {Tratamiento::schroederEnHercios(s)});
+        const QString schroeder = Cifras::rotuloDeSchroeder(modelo());
         const QFont letra = TextoDeGrafica::fuente(9.5);
         const QFontMetricsF mf(letra);
         const QPointF en(t.x(f, s) + 6, f.top() - pr.dy * m + 8);

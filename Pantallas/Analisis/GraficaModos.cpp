@@ -2,7 +2,7 @@
 #include "Pantallas/Analisis/Calculando.h"
 
 #include "Dominio/Acustica/FranjaDeModos.h"
-#include "Dominio/Tratamiento/Schroeder.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -160,7 +160,7 @@ void GraficaModos::pintar(QPainter& p, QSizeF tamano) const
         pluma.setDashPattern({3, 3});
         p.setPen(pluma);
         p.drawLine(QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom()));
-        const QString schroeder = Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {Tratamiento::schroederEnHercios(s)});
+        const QString schroeder = Cifras::rotuloDeSchroeder(modelo());
         const QFont letra = TextoDeGrafica::fuente(9.5);
         const QFontMetricsF m(letra);
         const double ancho = m.horizontalAdvance(schroeder);

@@ -1,7 +1,7 @@
 #include "Pantallas/Analisis/GraficaRespuesta.h"
 #include "Pantallas/Analisis/Calculando.h"
 
-#include "Dominio/Tratamiento/Schroeder.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Nucleo/Analisis/Analisis.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
@@ -193,11 +193,6 @@ const Zonas zonasDeFrecuencia[] = {{QStringLiteral("graves"), 20, 250},
                                    {QStringLiteral("medios"), 250, 4000},
                                    {QStringLiteral("agudos"), 4000, 20000}};
 
-QString textoDeSchroeder(double s)
-{
-    return Idioma::formato(QStringLiteral("Schroeder %lld Hz"), {Tratamiento::schroederEnHercios(s)});
-}
-
 QFont fuenteDeSchroeder()
 {
     return TextoDeGrafica::fuente(10);
@@ -206,12 +201,13 @@ QFont fuenteDeSchroeder()
 } // namespace
 
 const GraficaRespuesta::Rotulos& GraficaRespuesta::rotulos(const std::shared_ptr<const Curva>& curva, QSizeF tamano,
-                                                          double s) const
+                                                          double s, bool estimado) const
 {
     const QString idioma = Idioma::locale().name();
     if (!rotulos_ || rotulos_->curva != curva.get() || rotulos_->tamano != tamano || rotulos_->schroeder != s
-        || rotulos_->idioma != idioma)
-        rotulos_ = RotulosGuardados{curva.get(), tamano, s, idioma, colocar(curva ? *curva : Curva(), tamano, s)};
+        || rotulos_->estimado != estimado || rotulos_->idioma != idioma)
+        rotulos_ = RotulosGuardados{curva.get(), tamano, s, estimado, idioma,
+                                    colocar(curva ? *curva : Curva(), tamano, s, estimado)};
     return rotulos_->rotulos;
 }
 
@@ -220,7 +216,7 @@ QRectF GraficaRespuesta::plot(QSizeF tamano)
     return plotDe(tamano);
 }
 
-GraficaRespuesta::Rotulos GraficaRespuesta::colocar(const Curva& c, QSizeF tamano, double s)
+GraficaRespuesta::Rotulos GraficaRespuesta::colocar(const Curva& c, QSizeF tamano, double s, bool estimado)
 {
     const QRectF r = plotDe(tamano);
     const auto [lo, hi] = rango(c);
@@ -247,7 +243,7 @@ GraficaRespuesta::Rotulos GraficaRespuesta::colocar(const Curva& c, QSizeF taman
     if (s > 20) {
         // Right of its line near the top, else left of it, else the same near the foot or
         // halfway; where every place is crossed, the first.
-        const QString texto = textoDeSchroeder(s);
+        const QString texto = Cifras::rotuloDeSchroeder(s, estimado);
         const double x = e.x(s);
         using TextoDeGrafica::Ancla;
         std::vector<QRectF> lugares;
@@ -299,10 +295,12 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
     const double lo = extremos.first, hi = extremos.second;
     const Ejes e = Ejes::log(r, 20, 20000, lo, hi);
     const double s = modelo().schroederMedido();
-    const Rotulos& lugares = rotulos(curva, tamano, s);
+    const bool estimado = Cifras::schroederEsEstimado(modelo());
+    const Rotulos& lugares = rotulos(curva, tamano, s, estimado);
+    const QString rotulo = Cifras::rotuloDeSchroeder(s, estimado);
     // Zones, shading, grid and curves change only with the data, the size and the colours:
     // drawn once into a layer that later paints copy.
-    curvas_.pintar(p, tamano, curva, QString::number(s), [&](QPainter& p) {
+    curvas_.pintar(p, tamano, curva, QString::number(s) + rotulo, [&](QPainter& p) {
         // Zones and shading clip themselves to the plot; the grid's labels stand outside it.
         for (const auto& [nombre, desde, hasta] : zonasDeFrecuencia)
             ZonasDeFrecuencia::dibujarFondo(p, r, nombre, e.x(desde), e.x(hasta));
@@ -325,7 +323,7 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
             p.setPen(pluma);
             p.drawLine(QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom()));
             if (lugares.marca)
-                TextoDeGrafica::dibujar(p, textoDeSchroeder(s), lugares.marca->center(), fuenteDeSchroeder(),
+                TextoDeGrafica::dibujar(p, rotulo, lugares.marca->center(), fuenteDeSchroeder(),
                                         TextoDeGrafica::legible(Fichas::coral()));
         }
         if (!c)

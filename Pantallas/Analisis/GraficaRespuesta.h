@@ -37,7 +37,7 @@ public:
         std::optional<QRectF> marca;
         std::vector<Chip> chips;
     };
-    static Rotulos colocar(const Curva& curva, QSizeF tamano, double schroeder);
+    static Rotulos colocar(const Curva& curva, QSizeF tamano, double schroeder, bool schroederEstimado);
     // The plot's rectangle on a canvas of that size.
     static QRectF plot(QSizeF tamano);
 
@@ -48,10 +48,11 @@ private:
         const void* curva = nullptr;
         QSizeF tamano;
         double schroeder = 0;
+        bool estimado = false;
         QString idioma;
         Rotulos rotulos;
     };
-    const Rotulos& rotulos(const std::shared_ptr<const Curva>& curva, QSizeF tamano, double schroeder) const;
+    const Rotulos& rotulos(const std::shared_ptr<const Curva>& curva, QSizeF tamano, double schroeder, bool estimado) const;
 
     mutable CapaEnCache curvas_;
     mutable std::optional<RotulosGuardados> rotulos_;

@@ -104,9 +104,7 @@ CurvasDeVersiones::CurvasDeVersiones(EstudioFacade& modelo, bool soloActiva, QWi
 
 QString CurvasDeVersiones::rotuloDeSchroeder(const Datos& d)
 {
-    const qint64 entero = Tratamiento::schroederEnHercios(d.schroeder);
-    return d.schroederEstimado ? Idioma::formato(QStringLiteral("Schroeder %lld Hz · estimada"), {entero})
-                               : Idioma::traducir(QStringLiteral("Schroeder %1 Hz")).arg(entero);
+    return Cifras::rotuloDeSchroeder(d.schroeder, d.schroederEstimado);
 }
 
 std::optional<CurvasDeVersiones::Datos> CurvasDeVersiones::datos(const EstudioFacade& modelo, bool soloActiva)

@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Contraste.h"
@@ -123,10 +124,7 @@ std::optional<LecturaDeGrafica> GraficaVerificacion::leer(QPointF punto, QSizeF 
 
 QString GraficaVerificacion::rotuloDeSchroeder() const
 {
-    const double hz = std::isfinite(schroeder) ? std::trunc(schroeder) : 0;
-    return Idioma::formato(schroederEstimado ? QStringLiteral("Schroeder %lld Hz · estimada")
-                                             : QStringLiteral("Schroeder %lld Hz · medida"),
-                           {qlonglong(hz)});
+    return Cifras::rotuloDeSchroeder(schroeder, schroederEstimado);
 }
 
 void GraficaVerificacion::pintar(QPainter& p, QSizeF tamano) const

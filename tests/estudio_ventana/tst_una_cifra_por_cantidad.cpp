@@ -259,10 +259,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("patron");
         using C = Cantidad;
         using L = Lugar;
-        QTest::newRow("Schroeder · análisis, modos") << C::schroeder << L::analisisModos << "Schroeder %1 Hz";
+        QTest::newRow("Schroeder · análisis, modos") << C::schroeder << L::analisisModos << "Schroeder %1 Hz · medida";
         QTest::newRow("Schroeder · verificación") << C::schroeder << L::verificacion << "Debajo de %1 Hz";
         QTest::newRow("Schroeder · informe") << C::schroeder << L::informe << "Debajo de %1 Hz mandan los modos";
-        QTest::newRow("Schroeder · diseño, antes y después") << C::schroeder << L::disenoAntesYDespues << "\nSchroeder %1 Hz\n";
+        QTest::newRow("Schroeder · diseño, antes y después") << C::schroeder << L::disenoAntesYDespues << "\nSchroeder %1 Hz · medida\n";
         QTest::newRow("margen · anexo") << C::margen << L::informe << "margen mín. %1";
         QTest::newRow("margen · ventana de toma") << C::margen << L::ventanaDeToma << "\n%1\n";
         QTest::newRow("bandas · barra de análisis") << C::bandasAnalisis << L::analisisBarra << "%1 de %2";

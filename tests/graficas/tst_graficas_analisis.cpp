@@ -768,7 +768,7 @@ private slots:
         curva.principal = niveles;
         const GraficaRespuesta::Curva c(curva);
         const double schroeder = 180;
-        const auto rotulos = GraficaRespuesta::colocar(c, tamano, schroeder);
+        const auto rotulos = GraficaRespuesta::colocar(c, tamano, schroeder, false);
         const QRectF r = GraficaRespuesta::plot(tamano);
         const auto [lo, hi] = GraficaRespuesta::rango(c);
         const QList<QPolygonF> lineas = curvaEnEjes(Ejes::log(r, 20, 20000, lo, hi), curva.f, niveles).toSubpathPolygons();

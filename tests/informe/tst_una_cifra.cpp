@@ -5,6 +5,7 @@
 
 #include "LecturaDePdf.h"
 #include "Muestras.h"
+#include "tests/graficas/TextosPintados.h"
 
 #include "Dominio/Tratamiento/Schroeder.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -13,6 +14,8 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
+#include "Pantallas/Analisis/GraficaModos.h"
+#include "Pantallas/Analisis/GraficaRespuesta.h"
 #include "Pantallas/Diseno/CurvasDeVersiones.h"
 #include "Pantallas/Informe/DelEstudio.h"
 #include "Pantallas/Informe/PaginasDelInforme.h"
@@ -24,6 +27,7 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -79,6 +83,23 @@ QString schroederDelDiseno(EstudioFacade& m)
 {
     const auto datos = CurvasDeVersiones::datos(m, false);
     return datos ? CurvasDeVersiones::rotuloDeSchroeder(*datos) : QStringLiteral("(sin datos)");
+}
+
+// The Schroeder label an analysis chart draws, as its paint draws it.
+template <class G>
+QString schroederDeLaGrafica(EstudioFacade& m)
+{
+    m.ponerVista(Vista::analisis);
+    G grafica(m);
+    const QSize tamano(900, 420);
+    TextosPintados textos(tamano);
+    QPainter p(&textos);
+    grafica.lienzo()->pintarEn(p, tamano);
+    p.end();
+    for (const QString& t : textos.textos())
+        if (t.startsWith(QStringLiteral("Schroeder")))
+            return t;
+    return QStringLiteral("(sin Schroeder en «%1»)").arg(textos.textos().join(QStringLiteral(" | ")));
 }
 
 // What `donde` reads of the same sample before any sweep, when the Schroeder frequency
@@ -171,13 +192,19 @@ private Q_SLOTS:
         QTest::newRow("Schroeder · diálogo de verificación") << F([](EstudioFacade& m) {
             return ModalVerificacion::cuentas(m).grafica.rotuloDeSchroeder();
         }) << "Schroeder 173 Hz · medida";
-        QTest::newRow("Schroeder · diseño, antes y después") << F(schroederDelDiseno) << "Schroeder 173 Hz";
+        QTest::newRow("Schroeder · diseño, antes y después") << F(schroederDelDiseno) << "Schroeder 173 Hz · medida";
+        QTest::newRow("Schroeder · análisis, respuesta") << F(schroederDeLaGrafica<GraficaRespuesta>)
+                                                         << "Schroeder 173 Hz · medida";
+        QTest::newRow("Schroeder · análisis, modos") << F(schroederDeLaGrafica<GraficaModos>) << "Schroeder 173 Hz · medida";
         // Before any sweep every place says the figure is the drawn room's estimate.
         QTest::newRow("Schroeder estimada · barra del recinto") << F([](EstudioFacade&) {
             return sinMedir([](EstudioFacade& m) { return lectura(m, Vista::recinto, QStringLiteral("Frecuencia de Schroeder")); });
         }) << "203 Hz · estimada · abajo mandan los modos";
         QTest::newRow("Schroeder estimada · diseño, antes y después")
             << F([](EstudioFacade&) { return sinMedir(schroederDelDiseno); }) << "Schroeder 203 Hz · estimada";
+        QTest::newRow("Schroeder estimada · análisis, respuesta")
+            << F([](EstudioFacade&) { return sinMedir(schroederDeLaGrafica<GraficaRespuesta>); })
+            << "Schroeder 203 Hz · estimada";
         QTest::newRow("Schroeder estimada · diálogo de verificación") << F([](EstudioFacade&) {
             return sinMedir([](EstudioFacade& m) { return ModalVerificacion::cuentas(m).grafica.rotuloDeSchroeder(); });
         }) << "Schroeder 203 Hz · estimada";

@@ -2,7 +2,8 @@
 // sound server, once clean and once with a quarter second repeated as a dropout in a
 // capture path leaves it. The jumped one is refused with its reason and nothing analysed;
 // the clean one of the same room passes with its valid bands, as do clean takes through
-// the simulator's rooms.
+// the simulator's rooms. The insulation reverberation and office point sweeps refuse what
+// a take refuses, with the same reason.
 
 #include "Salas.h"
 
@@ -109,6 +110,7 @@ Medicion::Analizada analizar(const std::vector<float>& r)
 
 Q_DECLARE_METATYPE(Salto)
 Q_DECLARE_METATYPE(Falla)
+Q_DECLARE_METATYPE(Aislamiento::Captura)
 
 class SaltoDeCaptura : public QObject {
     Q_OBJECT
@@ -150,11 +152,12 @@ private Q_SLOTS:
     void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this); }
 
     // Every spoiled capture is refused with its reason, as one attempt's failure that is
-    // measured again, by a room take and by an insulation step's reverberation sweep
-    // alike; the clean one passes both.
+    // measured again, by a room take and by an insulation step's reverberation sweep or an
+    // office point's sweep alike; the clean one passes both.
     void cadaCapturaEstropeadaSeRechaza_data()
     {
         QTest::addColumn<QString>("sala");
+        QTest::addColumn<Aislamiento::Captura>("captura");
         QTest::addColumn<Falla>("falla");
         QTest::addColumn<QString>("motivo");
         QTest::addColumn<int>("ms");
@@ -173,29 +176,38 @@ private Q_SLOTS:
             {"dos copias, la primera más fuerte", Falla::laPrimeraMasFuerte, salto, 250},
             {"sonido directo tardío", Falla::directoTardio, QStringLiteral("El sonido directo llegó"), 1600},
         };
+        const std::pair<const char*, Aislamiento::Captura> pasos[] = {{"reverberación", Aislamiento::Captura::reverberacion},
+                                                                     {"oficina", Aislamiento::Captura::puntoDeOficina}};
         for (const auto& sala : Salas::todas)
-            for (const auto& c : casos)
-                QTest::addRow("%s, %s", sala.nombre, c.nombre) << QString::fromLatin1(sala.nombre) << c.falla << c.motivo << c.ms;
+            for (const auto& [paso, captura] : pasos)
+                for (const auto& c : casos)
+                    QTest::addRow("%s, %s, %s", sala.nombre, paso, c.nombre)
+                        << QString::fromLatin1(sala.nombre) << captura << c.falla << c.motivo << c.ms;
     }
     void cadaCapturaEstropeadaSeRechaza()
     {
         QFETCH(QString, sala);
+        QFETCH(Aislamiento::Captura, captura);
         QFETCH(Falla, falla);
         QFETCH(QString, motivo);
         QFETCH(int, ms);
         const std::vector<float> r = estropeada(Salas::respuesta(*Salas::porNombre(sala), kFs), falla);
         const Medicion::Analizada toma = analizar(r);
         Pro::Pedido pedido;
-        pedido.captura = Aislamiento::Captura::reverberacion;
+        pedido.captura = captura;
         pedido.duracionDelBarrido = kBarrido;
         pedido.cola = kCola;
+        pedido.distancia = 4;
         const Pro::Resultado paso = Pro::analizarCaptura(r, pedido, excitacion().inversoDelBarrido, kFs,
                                                          Medicion::ventanaDelDirecto(std::nullopt, 0));
         if (motivo.isEmpty()) {
             QVERIFY2(!toma.salto, qPrintable(toma.salto ? toma.salto->descripcion() : QString()));
             QVERIFY(Medicion::algunaValida(Medicion::tomaDeBandas(toma.bandas, 1, Bocina::Letra::a)));
             QVERIFY2(!paso.falla, qPrintable(paso.falla ? paso.falla->descripcion() : QString()));
-            QVERIFY(!paso.tercios.empty());
+            if (captura == Aislamiento::Captura::puntoDeOficina)
+                QVERIFY(paso.punto);
+            else
+                QVERIFY(!paso.tercios.empty());
             return;
         }
         for (const auto& f : {toma.salto, paso.falla}) {
@@ -210,6 +222,7 @@ private Q_SLOTS:
         QCOMPARE(paso.falla->descripcion(), toma.salto->descripcion());
         QVERIFY(toma.bandas.empty());
         QVERIFY(paso.tercios.empty());
+        QVERIFY(!paso.punto);
     }
 
     // A device that holds the sound longer than anyone said: within the margin the take

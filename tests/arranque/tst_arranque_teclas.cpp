@@ -8,6 +8,7 @@
 #include "App/Menus.h"
 #include "App/Ventanas.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/Recientes.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Catalogo/ModalCatalogoCompleto.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
@@ -21,6 +22,8 @@
 #include "tests/TopeDeEscritura.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QFileDialog>
 #include <QAbstractButton>
@@ -493,6 +496,86 @@ private slots:
             QCOMPARE(e.proyecto()->nombre, QStringLiteral("Editado"));
             QVERIFY(e.activo()->sucio);
             QVERIFY(tecla->accessibleName().contains(QStringLiteral("no están guardados")));
+        }
+    }
+
+    // The desktop's session ends (a logout). Allowed to ask, the program asks as Ctrl+Q
+    // does; forbidden to, nothing waits for an answer: changes the package cannot take
+    // (another program saved it, or a file stands where its outputs folder goes) go into a
+    // new package beside it, and the package keeps what it held.
+    void alTerminarLaSesionNadaSePierde_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("preguntar");
+        QTest::addColumn<QString>("respuesta"); // empty: no question expected
+        QTest::addColumn<bool>("termina");
+        QTest::addColumn<bool>("aparte");
+        QTest::newRow("otro programa guardó · sin preguntas") << "conflicto" << false << QString() << true << true;
+        QTest::newRow("no se puede escribir · sin preguntas") << "estorbo" << false << QString() << true << true;
+        QTest::newRow("se guarda · sin preguntas") << "guardado" << false << QString() << true << false;
+        QTest::newRow("otro programa guardó · cancelar") << "conflicto" << true << "Cancelar" << false << false;
+        QTest::newRow("no se puede escribir · salir") << "estorbo" << true << "Salir sin guardar" << true << false;
+        QTest::newRow("se guarda · se puede preguntar") << "guardado" << true << QString() << true << false;
+    }
+
+    void alTerminarLaSesionNadaSePierde()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, preguntar);
+        QFETCH(QString, respuesta);
+        QFETCH(bool, termina);
+        QFETCH(bool, aparte);
+        Programa programa;
+        EstudioFacade& e = programa.estudio;
+        e.ponerTiempos({std::chrono::milliseconds(50), std::chrono::milliseconds(8000)});
+        Proyecto p = Ejemplos::aulaTlalpan();
+        p.id = QUuid::createUuid();
+        QTemporaryDir aqui;
+        const QString ruta = aqui.filePath(QStringLiteral("Aula.qlv"));
+        Archivo::guardar(p, ruta, Archivo::Paquete::nuevo);
+        QVERIFY(programa.ventanas.abrirProyecto(ruta));
+        if (caso == QLatin1String("conflicto")) {
+            Proyecto suyo = p;
+            suyo.cliente = QStringLiteral("Cliente de allá");
+            Archivo::guardar(suyo, ruta, Archivo::Paquete::existente);
+        } else if (caso == QLatin1String("estorbo")) {
+            QVERIFY(QDir(ruta + QStringLiteral("/salidas")).removeRecursively());
+            QFile archivo(ruta + QStringLiteral("/salidas"));
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+        }
+        e.renombrar(p.id, QStringLiteral("Editado"));
+        QTRY_VERIFY(!e.guardadoPendiente());
+        QCOMPARE(e.activo()->sucio, caso != QLatin1String("guardado"));
+
+        QStringList preguntas;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja || !caja->isVisible())
+                return;
+            preguntas << caja->text();
+            for (QAbstractButton* boton : caja->buttons())
+                if (boton->text() == respuesta || respuesta.isEmpty())
+                    boton->click();
+        });
+        vigia.start(10);
+        QCOMPARE(programa.ventanas.alTerminarLaSesion(preguntar), termina);
+        vigia.stop();
+        QCOMPARE(preguntas.size(), respuesta.isEmpty() ? 0 : 1);
+
+        // A package written aside comes first in the recent list.
+        const QString primero = Recientes::guardadas().value(0);
+        QCOMPARE(primero != ruta, aparte);
+        const Proyecto enElPaquete = Archivo::abrir(ruta);
+        QCOMPARE(enElPaquete.nombre == QStringLiteral("Editado"), caso == QLatin1String("guardado"));
+        if (aparte) {
+            const Proyecto apartado = Archivo::abrir(primero);
+            QCOMPARE(apartado.nombre, QStringLiteral("Editado (cambios sin guardar)"));
+            QVERIFY(apartado.id != p.id);
+        }
+        if (!termina) {
+            QCOMPARE(e.proyecto()->nombre, QStringLiteral("Editado"));
+            QVERIFY(e.activo()->sucio);
         }
     }
 

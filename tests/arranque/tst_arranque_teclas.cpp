@@ -66,6 +66,61 @@ void arrastrar(QWidget* asa, QPoint cuanto)
     QTest::mouseRelease(asa, Qt::LeftButton, {}, centro + cuanto);
 }
 
+// A project in a package of its own, as the quit tests open it.
+struct PaqueteAbierto {
+    QTemporaryDir aqui;
+    Proyecto p;
+    QString ruta = aqui.filePath(QStringLiteral("Aula.qlv"));
+
+    PaqueteAbierto()
+    {
+        p = Ejemplos::aulaTlalpan();
+        p.id = QUuid::createUuid();
+    }
+    // Written and opened in the program's windows, its autosave quick.
+    bool abrirEn(Programa& programa)
+    {
+        programa.estudio.ponerTiempos({std::chrono::milliseconds(50), std::chrono::milliseconds(8000)});
+        Archivo::guardar(p, ruta, Archivo::Paquete::nuevo);
+        return programa.ventanas.abrirProyecto(ruta);
+    }
+    // Another program saves the package meanwhile.
+    void guardadoPorOtro() const
+    {
+        Proyecto suyo = p;
+        suyo.cliente = QStringLiteral("Cliente de allá");
+        Archivo::guardar(suyo, ruta, Archivo::Paquete::existente);
+    }
+};
+
+// Answers each question as a person does, with the button titled `respuesta` (any button
+// when none is expected), and keeps what each asked.
+class Contestador : public QObject {
+public:
+    explicit Contestador(QString respuesta) : respuesta_(std::move(respuesta))
+    {
+        connect(&vigia_, &QTimer::timeout, this, [this] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja || !caja->isVisible())
+                return;
+            preguntas << caja->text() + QLatin1Char(' ') + caja->informativeText();
+            for (QAbstractButton* boton : caja->buttons())
+                if (boton->text() == respuesta_ || respuesta_.isEmpty()) {
+                    boton->click();
+                    return;
+                }
+        });
+        vigia_.start(10);
+    }
+    void parar() { vigia_.stop(); }
+
+    QStringList preguntas;
+
+private:
+    QString respuesta_;
+    QTimer vigia_;
+};
+
 // Where the room's listening point is in the package on disk.
 std::optional<Punto> escuchaGuardada(const QString& paquete)
 {
@@ -430,22 +485,17 @@ private slots:
         QFETCH(int, salida);
         Programa programa;
         EstudioFacade& e = programa.estudio;
-        e.ponerTiempos({std::chrono::milliseconds(50), std::chrono::milliseconds(8000)});
-        Proyecto p = Ejemplos::aulaTlalpan();
-        p.id = QUuid::createUuid();
-        QTemporaryDir aqui;
-        const QString ruta = aqui.filePath(QStringLiteral("Aula.qlv"));
-        Archivo::guardar(p, ruta, Archivo::Paquete::nuevo);
-        QVERIFY(programa.ventanas.abrirProyecto(ruta));
+        PaqueteAbierto paquete;
+        QVERIFY(paquete.abrirEn(programa));
+        const Proyecto& p = paquete.p;
+        const QString& ruta = paquete.ruta;
         QWidget* ventana = programa.ventanas.ventanaEstudio();
         auto* tiras = ventana->findChild<PestanasDeProyecto*>();
         QVERIFY(tiras);
 
         std::optional<TopeDeEscritura> tope;
         if (caso == QLatin1String("conflicto")) {
-            Proyecto suyo = p;
-            suyo.cliente = QStringLiteral("Cliente de allá");
-            Archivo::guardar(suyo, ruta, Archivo::Paquete::existente);
+            paquete.guardadoPorOtro();
         } else if (caso == QLatin1String("lleno")) {
             tope.emplace(512);
             QVERIFY(tope->puesto());
@@ -459,18 +509,7 @@ private slots:
         QTRY_COMPARE(tecla->accessibleName().contains(QStringLiteral("no están guardados")), sinGuardar);
 
         // The question is answered as a person answers it.
-        QStringList preguntas;
-        QTimer vigia;
-        connect(&vigia, &QTimer::timeout, this, [&] {
-            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!caja || !caja->isVisible())
-                return;
-            preguntas << caja->text() + QLatin1Char(' ') + caja->informativeText();
-            for (QAbstractButton* boton : caja->buttons())
-                if (boton->text() == respuesta)
-                    boton->click();
-        });
-        vigia.start(10);
+        Contestador contestador(respuesta);
         // Ctrl+Q ends the event loop when the program quits; otherwise the loop ends a moment
         // later with 7.
         QTimer sigue;
@@ -482,9 +521,10 @@ private slots:
         });
         QCOMPARE(QApplication::exec(), salida);
         sigue.stop();
-        vigia.stop();
+        contestador.parar();
         tope.reset();
 
+        const QStringList& preguntas = contestador.preguntas;
         QCOMPARE(preguntas.size(), respuesta.isEmpty() ? 0 : 1);
         if (!respuesta.isEmpty())
             QVERIFY2(preguntas.front().contains(QStringLiteral("«Editado»")), qPrintable(preguntas.front()));
@@ -526,56 +566,38 @@ private slots:
         QFETCH(bool, termina);
         QFETCH(bool, aparte);
         Programa programa;
-        EstudioFacade& e = programa.estudio;
-        e.ponerTiempos({std::chrono::milliseconds(50), std::chrono::milliseconds(8000)});
-        Proyecto p = Ejemplos::aulaTlalpan();
-        p.id = QUuid::createUuid();
-        QTemporaryDir aqui;
-        const QString ruta = aqui.filePath(QStringLiteral("Aula.qlv"));
-        Archivo::guardar(p, ruta, Archivo::Paquete::nuevo);
-        QVERIFY(programa.ventanas.abrirProyecto(ruta));
+        PaqueteAbierto paquete;
+        QVERIFY(paquete.abrirEn(programa));
+        const QString salidas = paquete.ruta + QStringLiteral("/salidas");
         if (caso == QLatin1String("conflicto")) {
-            Proyecto suyo = p;
-            suyo.cliente = QStringLiteral("Cliente de allá");
-            Archivo::guardar(suyo, ruta, Archivo::Paquete::existente);
+            paquete.guardadoPorOtro();
         } else if (caso == QLatin1String("estorbo")) {
-            QVERIFY(QDir(ruta + QStringLiteral("/salidas")).removeRecursively());
-            QFile archivo(ruta + QStringLiteral("/salidas"));
+            QVERIFY(QDir(salidas).removeRecursively());
+            QFile archivo(salidas);
             QVERIFY(archivo.open(QIODevice::WriteOnly));
         }
-        e.renombrar(p.id, QStringLiteral("Editado"));
-        QTRY_VERIFY(!e.guardadoPendiente());
-        QCOMPARE(e.activo()->sucio, caso != QLatin1String("guardado"));
+        programa.estudio.renombrar(paquete.p.id, QStringLiteral("Editado"));
+        QTRY_VERIFY(!programa.estudio.guardadoPendiente());
+        QCOMPARE(programa.estudio.activo()->sucio, caso != QLatin1String("guardado"));
 
-        QStringList preguntas;
-        QTimer vigia;
-        connect(&vigia, &QTimer::timeout, this, [&] {
-            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!caja || !caja->isVisible())
-                return;
-            preguntas << caja->text();
-            for (QAbstractButton* boton : caja->buttons())
-                if (boton->text() == respuesta || respuesta.isEmpty())
-                    boton->click();
-        });
-        vigia.start(10);
+        Contestador contestador(respuesta);
         QCOMPARE(programa.ventanas.alTerminarLaSesion(preguntar), termina);
-        vigia.stop();
-        QCOMPARE(preguntas.size(), respuesta.isEmpty() ? 0 : 1);
+        contestador.parar();
+        QCOMPARE(contestador.preguntas.size(), respuesta.isEmpty() ? 0 : 1);
 
         // A package written aside comes first in the recent list.
         const QString primero = Recientes::guardadas().value(0);
-        QCOMPARE(primero != ruta, aparte);
-        const Proyecto enElPaquete = Archivo::abrir(ruta);
+        QCOMPARE(primero != paquete.ruta, aparte);
+        const Proyecto enElPaquete = Archivo::abrir(paquete.ruta);
         QCOMPARE(enElPaquete.nombre == QStringLiteral("Editado"), caso == QLatin1String("guardado"));
         if (aparte) {
             const Proyecto apartado = Archivo::abrir(primero);
             QCOMPARE(apartado.nombre, QStringLiteral("Editado (cambios sin guardar)"));
-            QVERIFY(apartado.id != p.id);
+            QVERIFY(apartado.id != paquete.p.id);
         }
         if (!termina) {
-            QCOMPARE(e.proyecto()->nombre, QStringLiteral("Editado"));
-            QVERIFY(e.activo()->sucio);
+            QCOMPARE(programa.estudio.proyecto()->nombre, QStringLiteral("Editado"));
+            QVERIFY(programa.estudio.activo()->sucio);
         }
     }
 

@@ -6,7 +6,6 @@
 #include "App/SenalesDeFin.h"
 #include "App/Teclado.h"
 #include "App/Ventanas.h"
-#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Herramientas/Arranque/Arranque.h"
 #include "Herramientas/EsperarSimulacion.h"
@@ -21,8 +20,6 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
 #include "Negocio/Archivo/RestosDeCopia.h"
-#include "Negocio/Estudio/AntesDeDejar.h"
-#include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Nucleo/Audio/Dispositivo.h"
@@ -35,7 +32,6 @@
 #include "SistemaDeDiseno/Componentes/BarraFina.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPointer>
 #include <QUuid>
 #include <QSettings>
@@ -67,24 +63,10 @@ EstudioFacade::Renderizador renderizadorDelActa(EstudioFacade& estudio)
     };
 }
 
-// The end nobody can be asked about: a last save, then what still cannot reach its package
-// is written aside and said on standard error, and the program ends.
+// The end nobody can be asked about: what cannot be saved is written aside, then the end.
 void terminarSinPreguntar(Ventanas& ventanas)
 {
-    EstudioFacade& estudio = ventanas.estudio();
-    emit AntesDeDejar::de(estudio).proyecto();
-    ventanas.guardarMarcoDelEstudio();
-    estudio.guardarAhora(false);
-    for (const EnDisco::Apartado& a : EnDisco::apartarLoNoGuardado(estudio))
-        std::fputs((a.paquete ? Idioma::formato(QStringLiteral("Los cambios de «%@» no llegaron a su archivo: quedaron en «%@»."),
-                                                {a.nombre, QDir::toNativeSeparators(*a.paquete)})
-                              : Idioma::formato(QStringLiteral("Los cambios de «%@» no se pudieron escribir: %@"),
-                                                {a.nombre, a.motivo}))
-                       .append(QLatin1Char('\n'))
-                       .toUtf8()
-                       .constData(),
-                   stderr);
-    std::fflush(stderr);
+    ventanas.guardarSinPreguntar();
     Delegado::salir(0);
 }
 

@@ -7,6 +7,7 @@
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/AntesDeDejar.h"
+#include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Herramientas/Presencia.h"
@@ -26,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -41,6 +43,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -105,18 +108,16 @@ Ventanas::Ventanas(EstudioFacade& estudio, InicioFacade& inicio, QObject* padre)
     // ending, or the window's own close (below).
     connect(qApp, &QCoreApplication::aboutToQuit, this, &Ventanas::guardarMarcoDelEstudio);
     // The session ending is a quit too: work that is not on disk holds it back when the
-    // session lets the person answer.
+    // session lets the person answer, and is written aside when it does not.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& sesion) {
-            guardarMarcoDelEstudio();
-            if (sesion.allowsInteraction()) {
-                const bool sale = puedeSalir();
+            // Asking for interaction is what takes it; it is handed back once answered.
+            const bool sePuedePreguntar = sesion.allowsInteraction();
+            const bool termina = alTerminarLaSesion(sePuedePreguntar);
+            if (sePuedePreguntar)
                 sesion.release();
-                if (!sale)
-                    sesion.cancel();
-            } else {
-                estudio_.guardarAhora(false);
-            }
+            if (!termina)
+                sesion.cancel();
         });
 
     // The start window hands over packages to open and projects it has just created.
@@ -442,6 +443,33 @@ bool Ventanas::puedeSalir()
         Idioma::formato(QStringLiteral("Los últimos cambios de %@ no están en el disco. Si sales ahora, se pierden."),
                         {nombres.join(QStringLiteral(", "))}),
         QStringLiteral("Salir sin guardar"));
+}
+
+void Ventanas::guardarSinPreguntar()
+{
+    emit AntesDeDejar::de(estudio_).proyecto();
+    guardarMarcoDelEstudio();
+    estudio_.guardarAhora(false);
+    for (const EnDisco::Apartado& a : EnDisco::apartarLoNoGuardado(estudio_))
+        std::fputs((a.paquete ? Idioma::formato(QStringLiteral("Los cambios de «%@» no llegaron a su archivo: quedaron en «%@»."),
+                                                {a.nombre, QDir::toNativeSeparators(*a.paquete)})
+                              : Idioma::formato(QStringLiteral("Los cambios de «%@» no se pudieron escribir: %@"),
+                                                {a.nombre, a.motivo}))
+                       .append(QLatin1Char('\n'))
+                       .toUtf8()
+                       .constData(),
+                   stderr);
+    std::fflush(stderr);
+}
+
+bool Ventanas::alTerminarLaSesion(bool sePuedePreguntar)
+{
+    if (!sePuedePreguntar) {
+        guardarSinPreguntar();
+        return true;
+    }
+    guardarMarcoDelEstudio();
+    return puedeSalir();
 }
 
 void Ventanas::salir()

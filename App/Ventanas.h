@@ -73,6 +73,13 @@ public:
     bool puedeSalir();
     // Ends the program when `puedeSalir` lets it: the quit command of every menu.
     static void salir();
+    // The end nobody can be asked about (a termination signal, a session that forbids
+    // questions): a last save, then every project whose changes still cannot reach its
+    // package is written aside as a new one, said on standard error.
+    void guardarSinPreguntar();
+    // The desktop's session is ending: whether it may end now. Allowed to ask, the person
+    // is asked as by the quit command; otherwise nothing waits for an answer.
+    bool alTerminarLaSesion(bool sePuedePreguntar);
 
     // The short prompts (each an application-modal dialog that makes one model call).
     void guardarVersionConNombre();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +101,9 @@ int main(int argc, char* argv[])
                   + Idioma::traducir(QStringLiteral("Quilvano arranca igual, pero otro arranque no lo encontrará.")));
         if (!segundo && estado == 0) {
             Delegado delegado(argumentos, std::move(turno));
-            delegado.arrancar();
+            // Started inside the loop: an alert the start opens runs within it, so that an
+            // end asked meanwhile (a picture run's) ends the loop as well as the alert.
+            QTimer::singleShot(0, &delegado, [&delegado] { delegado.arrancar(); });
             estado = app.exec();
             // Audio streams and the sound server go before the application object does.
             delegado.terminar();

@@ -146,6 +146,27 @@ private slots:
         QVERIFY2(c.salida.startsWith(QStringLiteral("foto falló: ")), qPrintable(c.salida));
     }
 
+    // A state that opens an alert as the program starts (packages that cannot be opened)
+    // still ends with its picture: no alert holds the run.
+    void unaFotoConAlertasTermina_data()
+    {
+        QTest::addColumn<QStringList>("paquetes");
+        QTest::newRow("un paquete que no está") << QStringList{"No está.qlv"};
+        QTest::newRow("dos que no abren") << QStringList{"No está.qlv", "Tampoco.qlv"};
+    }
+    void unaFotoConAlertasTermina()
+    {
+        QFETCH(QStringList, paquetes);
+        Entorno e;
+        QStringList argumentos;
+        for (const QString& paquete : paquetes)
+            argumentos << e.ruta(paquete);
+        const Corrida c = e.correr(argumentos + QStringList{"--foto", "f.png", "--esperar", "0.3"}, 60000);
+        QCOMPARE(c.estado, 0);
+        QVERIFY2(c.salida.startsWith(QStringLiteral("foto ")), qPrintable(c.salida));
+        QVERIFY(QFile::exists(e.ruta(QStringLiteral("f.png"))));
+    }
+
     void elInformeSaleConSuAnexo()
     {
         Entorno e;

@@ -8,6 +8,7 @@
 #include "App/Menus.h"
 #include "App/Ventanas.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/Recientes.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Catalogo/ModalCatalogoCompleto.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
@@ -21,6 +22,8 @@
 #include "tests/TopeDeEscritura.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QFileDialog>
 #include <QAbstractButton>
@@ -62,6 +65,61 @@ void arrastrar(QWidget* asa, QPoint cuanto)
     QTest::mouseMove(asa, centro + cuanto);
     QTest::mouseRelease(asa, Qt::LeftButton, {}, centro + cuanto);
 }
+
+// A project in a package of its own, as the quit tests open it.
+struct PaqueteAbierto {
+    QTemporaryDir aqui;
+    Proyecto p;
+    QString ruta = aqui.filePath(QStringLiteral("Aula.qlv"));
+
+    PaqueteAbierto()
+    {
+        p = Ejemplos::aulaTlalpan();
+        p.id = QUuid::createUuid();
+    }
+    // Written and opened in the program's windows, its autosave quick.
+    bool abrirEn(Programa& programa)
+    {
+        programa.estudio.ponerTiempos({std::chrono::milliseconds(50), std::chrono::milliseconds(8000)});
+        Archivo::guardar(p, ruta, Archivo::Paquete::nuevo);
+        return programa.ventanas.abrirProyecto(ruta);
+    }
+    // Another program saves the package meanwhile.
+    void guardadoPorOtro() const
+    {
+        Proyecto suyo = p;
+        suyo.cliente = QStringLiteral("Cliente de allá");
+        Archivo::guardar(suyo, ruta, Archivo::Paquete::existente);
+    }
+};
+
+// Answers each question as a person does, with the button titled `respuesta` (any button
+// when none is expected), and keeps what each asked.
+class Contestador : public QObject {
+public:
+    explicit Contestador(QString respuesta) : respuesta_(std::move(respuesta))
+    {
+        connect(&vigia_, &QTimer::timeout, this, [this] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja || !caja->isVisible())
+                return;
+            preguntas << caja->text() + QLatin1Char(' ') + caja->informativeText();
+            for (QAbstractButton* boton : caja->buttons())
+                if (boton->text() == respuesta_ || respuesta_.isEmpty()) {
+                    boton->click();
+                    return;
+                }
+        });
+        vigia_.start(10);
+    }
+    void parar() { vigia_.stop(); }
+
+    QStringList preguntas;
+
+private:
+    QString respuesta_;
+    QTimer vigia_;
+};
 
 // Where the room's listening point is in the package on disk.
 std::optional<Punto> escuchaGuardada(const QString& paquete)
@@ -427,22 +485,17 @@ private slots:
         QFETCH(int, salida);
         Programa programa;
         EstudioFacade& e = programa.estudio;
-        e.ponerTiempos({std::chrono::milliseconds(50), std::chrono::milliseconds(8000)});
-        Proyecto p = Ejemplos::aulaTlalpan();
-        p.id = QUuid::createUuid();
-        QTemporaryDir aqui;
-        const QString ruta = aqui.filePath(QStringLiteral("Aula.qlv"));
-        Archivo::guardar(p, ruta, Archivo::Paquete::nuevo);
-        QVERIFY(programa.ventanas.abrirProyecto(ruta));
+        PaqueteAbierto paquete;
+        QVERIFY(paquete.abrirEn(programa));
+        const Proyecto& p = paquete.p;
+        const QString& ruta = paquete.ruta;
         QWidget* ventana = programa.ventanas.ventanaEstudio();
         auto* tiras = ventana->findChild<PestanasDeProyecto*>();
         QVERIFY(tiras);
 
         std::optional<TopeDeEscritura> tope;
         if (caso == QLatin1String("conflicto")) {
-            Proyecto suyo = p;
-            suyo.cliente = QStringLiteral("Cliente de allá");
-            Archivo::guardar(suyo, ruta, Archivo::Paquete::existente);
+            paquete.guardadoPorOtro();
         } else if (caso == QLatin1String("lleno")) {
             tope.emplace(512);
             QVERIFY(tope->puesto());
@@ -456,18 +509,7 @@ private slots:
         QTRY_COMPARE(tecla->accessibleName().contains(QStringLiteral("no están guardados")), sinGuardar);
 
         // The question is answered as a person answers it.
-        QStringList preguntas;
-        QTimer vigia;
-        connect(&vigia, &QTimer::timeout, this, [&] {
-            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!caja || !caja->isVisible())
-                return;
-            preguntas << caja->text() + QLatin1Char(' ') + caja->informativeText();
-            for (QAbstractButton* boton : caja->buttons())
-                if (boton->text() == respuesta)
-                    boton->click();
-        });
-        vigia.start(10);
+        Contestador contestador(respuesta);
         // Ctrl+Q ends the event loop when the program quits; otherwise the loop ends a moment
         // later with 7.
         QTimer sigue;
@@ -479,9 +521,10 @@ private slots:
         });
         QCOMPARE(QApplication::exec(), salida);
         sigue.stop();
-        vigia.stop();
+        contestador.parar();
         tope.reset();
 
+        const QStringList& preguntas = contestador.preguntas;
         QCOMPARE(preguntas.size(), respuesta.isEmpty() ? 0 : 1);
         if (!respuesta.isEmpty())
             QVERIFY2(preguntas.front().contains(QStringLiteral("«Editado»")), qPrintable(preguntas.front()));
@@ -493,6 +536,68 @@ private slots:
             QCOMPARE(e.proyecto()->nombre, QStringLiteral("Editado"));
             QVERIFY(e.activo()->sucio);
             QVERIFY(tecla->accessibleName().contains(QStringLiteral("no están guardados")));
+        }
+    }
+
+    // The desktop's session ends (a logout). Allowed to ask, the program asks as Ctrl+Q
+    // does; forbidden to, nothing waits for an answer: changes the package cannot take
+    // (another program saved it, or a file stands where its outputs folder goes) go into a
+    // new package beside it, and the package keeps what it held.
+    void alTerminarLaSesionNadaSePierde_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("preguntar");
+        QTest::addColumn<QString>("respuesta"); // empty: no question expected
+        QTest::addColumn<bool>("termina");
+        QTest::addColumn<bool>("aparte");
+        QTest::newRow("otro programa guardó · sin preguntas") << "conflicto" << false << QString() << true << true;
+        QTest::newRow("no se puede escribir · sin preguntas") << "estorbo" << false << QString() << true << true;
+        QTest::newRow("se guarda · sin preguntas") << "guardado" << false << QString() << true << false;
+        QTest::newRow("otro programa guardó · cancelar") << "conflicto" << true << "Cancelar" << false << false;
+        QTest::newRow("no se puede escribir · salir") << "estorbo" << true << "Salir sin guardar" << true << false;
+        QTest::newRow("se guarda · se puede preguntar") << "guardado" << true << QString() << true << false;
+    }
+
+    void alTerminarLaSesionNadaSePierde()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, preguntar);
+        QFETCH(QString, respuesta);
+        QFETCH(bool, termina);
+        QFETCH(bool, aparte);
+        Programa programa;
+        PaqueteAbierto paquete;
+        QVERIFY(paquete.abrirEn(programa));
+        const QString salidas = paquete.ruta + QStringLiteral("/salidas");
+        if (caso == QLatin1String("conflicto")) {
+            paquete.guardadoPorOtro();
+        } else if (caso == QLatin1String("estorbo")) {
+            QVERIFY(QDir(salidas).removeRecursively());
+            QFile archivo(salidas);
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+        }
+        programa.estudio.renombrar(paquete.p.id, QStringLiteral("Editado"));
+        QTRY_VERIFY(!programa.estudio.guardadoPendiente());
+        QCOMPARE(programa.estudio.activo()->sucio, caso != QLatin1String("guardado"));
+
+        Contestador contestador(respuesta);
+        QCOMPARE(programa.ventanas.alTerminarLaSesion(preguntar), termina);
+        contestador.parar();
+        QCOMPARE(contestador.preguntas.size(), respuesta.isEmpty() ? 0 : 1);
+
+        // A package written aside comes first in the recent list.
+        const QString primero = Recientes::guardadas().value(0);
+        QCOMPARE(primero != paquete.ruta, aparte);
+        const Proyecto enElPaquete = Archivo::abrir(paquete.ruta);
+        QCOMPARE(enElPaquete.nombre == QStringLiteral("Editado"), caso == QLatin1String("guardado"));
+        if (aparte) {
+            const Proyecto apartado = Archivo::abrir(primero);
+            QCOMPARE(apartado.nombre, QStringLiteral("Editado (cambios sin guardar)"));
+            QVERIFY(apartado.id != paquete.p.id);
+        }
+        if (!termina) {
+            QCOMPARE(programa.estudio.proyecto()->nombre, QStringLiteral("Editado"));
+            QVERIFY(programa.estudio.activo()->sucio);
         }
     }
 

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -25,6 +26,77 @@ struct Geometria {
 Geometria geometria(QSizeF t, std::pair<double, double> rango)
 {
     return {t.width(), t.height(), t.width() - 74, t.height() - 40, rango.first, rango.second};
+}
+
+QRectF bandasDe(const Geometria& g)
+{
+    return QRectF(30 - g.w / 14, 10, g.w + g.w / 7, g.h);
+}
+
+std::vector<ZonasDeFrecuencia::Zona> zonasDe(const Geometria& g)
+{
+    return ZonasDeFrecuencia::zonas({Bandas::centros.begin(), Bandas::centros.end()}, [&](int i) {
+        return std::pair(g.x(size_t(i)) - g.w / 14, g.x(size_t(i)) + g.w / 14);
+    });
+}
+
+// The dashed reference curve of one rating.
+QPolygonF curvaNC(const Geometria& g, int n)
+{
+    const auto c = CurvasNC::curva(n);
+    QPolygonF linea;
+    for (size_t i = 0; i < c.size() && i < 8; ++i)
+        linea << QPointF(g.x(i), g.y(c[i]));
+    return linea;
+}
+
+// Where each zone's name goes: where no line runs, else near its place on the plate that
+// hides least of them. Each box joins `ocupados`.
+std::vector<TextoDeGrafica::Colocacion> lugaresDeZonas(const Geometria& g, const std::vector<ZonasDeFrecuencia::Zona>& zonas,
+                                                      const std::vector<QPolygonF>& lineas, std::vector<QRectF>& ocupados)
+{
+    const QRectF bandas = bandasDe(g), lienzo(0, 0, g.W, g.H);
+    std::vector<TextoDeGrafica::Colocacion> r;
+    for (const auto& z : zonas) {
+        const auto arriba = ZonasDeFrecuencia::cajaDelNombre(bandas, z.nombre, z.x0, z.x1);
+        if (!arriba) {
+            r.push_back({});
+            continue;
+        }
+        TextoDeGrafica::Colocacion lugar{QRectF(), false};
+        if (const auto libre = ZonasDeFrecuencia::cajaLibreDelNombre(bandas, lienzo, z.nombre, z.x0, z.x1, lineas))
+            lugar.caja = *libre;
+        else
+            lugar = TextoDeGrafica::colocar(TextoDeGrafica::alrededor(*arriba, 4, 24), lienzo, lineas, ocupados);
+        ocupados.push_back(lugar.caja);
+        r.push_back(lugar);
+    }
+    return r;
+}
+
+// Candidates for a text over the plot, nearest its own place first, out to every corner of
+// the plot on a grid of at most 41 × 41: a short chart has its free places far from the
+// middle, and rarely on a diagonal from it.
+std::vector<QRectF> entodaLaGrafica(const QRectF& caja, const Geometria& g)
+{
+    const double pasoX = std::max(4.0, g.w / 20), pasoY = std::max(4.0, g.h / 20);
+    std::vector<std::pair<double, QRectF>> r;
+    for (double dy = -std::floor(g.h / pasoY) * pasoY; dy <= g.h; dy += pasoY)
+        for (double dx = -std::floor(g.w / pasoX) * pasoX; dx <= g.w; dx += pasoX)
+            r.emplace_back(std::hypot(dx, dy), caja.translated(dx, dy));
+    std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QRectF> cajas;
+    cajas.reserve(r.size());
+    for (const auto& [_, c] : r)
+        cajas.push_back(c);
+    return cajas;
+}
+
+// The empty state's text, in the middle where no curve runs, else at the first free place
+// around it.
+QRectF cajaDelVacio(const QString& texto, const Geometria& g)
+{
+    return TextoDeGrafica::caja(texto, {g.W / 2, g.H / 2}, TextoDeGrafica::fuente(12));
 }
 
 } // namespace
@@ -79,10 +151,8 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
     const Geometria g = geometria(tamano, rango(e));
     const QRectF plot(30, 10, g.w, g.h);
     // The zones' tints first; their names once the curves are known, where none runs.
-    const QRectF bandas(30 - g.w / 14, 10, g.w + g.w / 7, g.h);
-    const auto zonas = ZonasDeFrecuencia::zonas({Bandas::centros.begin(), Bandas::centros.end()}, [&](int i) {
-        return std::pair(g.x(size_t(i)) - g.w / 14, g.x(size_t(i)) + g.w / 14);
-    });
+    const QRectF bandas = bandasDe(g);
+    const auto zonas = zonasDe(g);
     for (const auto& z : zonas)
         ZonasDeFrecuencia::dibujarFondo(p, bandas, z.nombre, z.x0, z.x1);
     const QPen rejilla(Fichas::tinta(0.05).actual(), 1);
@@ -107,9 +177,7 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
     p.setClipRect(plot.adjusted(-60, -2, 60, 2));
     for (int n : ncs(e)) {
         const auto c = CurvasNC::curva(n);
-        QPolygonF linea;
-        for (size_t i = 0; i < c.size() && i < 8; ++i)
-            linea << QPointF(g.x(i), g.y(c[i]));
+        const QPolygonF linea = curvaNC(g, n);
         QPen pluma(Fichas::tinta(0.25).actual(), 1);
         pluma.setDashPattern({3, 3});
         pluma.setCapStyle(Qt::FlatCap);
@@ -166,21 +234,13 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
                              QPointF(g.W - 48, linea[7].y() - 14));
     }
     p.restore();
-    const QRectF lienzo(QPointF(0, 0), tamano);
-    for (const auto& z : zonas) {
-        const auto arriba = ZonasDeFrecuencia::cajaDelNombre(bandas, z.nombre, z.x0, z.x1);
-        if (!arriba)
+    const auto lugares = lugaresDeZonas(g, zonas, lineas, ocupados);
+    for (size_t i = 0; i < zonas.size(); ++i) {
+        if (lugares[i].caja.isNull())
             continue;
-        // Where no curve runs, else near its place on the plate that hides least of them.
-        TextoDeGrafica::Colocacion lugar{QRectF(), false};
-        if (const auto libre = ZonasDeFrecuencia::cajaLibreDelNombre(bandas, lienzo, z.nombre, z.x0, z.x1, lineas))
-            lugar.caja = *libre;
-        else
-            lugar = TextoDeGrafica::colocar(TextoDeGrafica::alrededor(*arriba, 4, 24), lienzo, lineas, ocupados);
-        if (lugar.conPlaca)
-            TextoDeGrafica::placa(p, lugar.caja);
-        ZonasDeFrecuencia::dibujarNombre(p, z.nombre, lugar.caja);
-        ocupados.push_back(lugar.caja);
+        if (lugares[i].conPlaca)
+            TextoDeGrafica::placa(p, lugares[i].caja);
+        ZonasDeFrecuencia::dibujarNombre(p, zonas[i].nombre, lugares[i].caja);
     }
     // Each text where no curve runs, else on the plate that hides least of the curves.
     const auto rotular = [&](const QString& texto, QPointF en, const QFont& fuente, const QColor& color,
@@ -199,18 +259,57 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
         rotular(vivo->first, vivo->second, TextoDeGrafica::fuente(10, QFont::DemiBold), Fichas::acentoTexto(),
                 TextoDeGrafica::Ancla::fin, {});
     const bool hayAlgo = e.con || e.sin || e.vivo;
-    // Under the zone names along the top, not on them.
-    if (e.escuchando)
-        rotular(Idioma::traducir(*e.escuchando), hayAlgo ? QPointF(g.W / 2, 38) : QPointF(g.W / 2, g.H / 2),
-                TextoDeGrafica::fuente(12, QFont::Medium), Fichas::acentoTexto(), TextoDeGrafica::Ancla::centro, {});
-    else if (!hayAlgo) {
-        // The empty state's button hangs just under its text: the text only rises a little.
-        const QFont doce = TextoDeGrafica::fuente(12);
-        const QString vacio = Idioma::traducir(e.vacio);
-        const QRectF centro = TextoDeGrafica::caja(vacio, {g.W / 2, g.H / 2}, doce);
-        rotular(vacio, centro.center(), doce, Fichas::texto3(), TextoDeGrafica::Ancla::centro,
-                {centro, centro.translated(0, -6), centro.translated(0, -12)});
+    // Under the zone names along the top, not on them; in a short chart, wherever the curves
+    // leave it room.
+    if (e.escuchando) {
+        const QString texto = Idioma::traducir(*e.escuchando);
+        const QFont fuente = TextoDeGrafica::fuente(12, QFont::Medium);
+        const QPointF centro = hayAlgo ? QPointF(g.W / 2, 38) : QPointF(g.W / 2, g.H / 2);
+        const QRectF suya = TextoDeGrafica::caja(texto, centro, fuente);
+        // Too long for any free place on one line: two, broken at its last " · ", where they
+        // find one together.
+        const qsizetype corte = texto.lastIndexOf(QStringLiteral(" · "));
+        const bool libre = !TextoDeGrafica::colocar(entodaLaGrafica(suya, g), plot, lineas, ocupados).conPlaca;
+        std::optional<QRectF> enDos;
+        QRectF arriba, abajo;
+        // In the shortest charts the two lines step down by an eighth.
+        for (const double puntos : {12.0, 10.5}) {
+            if (libre || corte <= 0 || enDos)
+                break;
+            const QFont letra = TextoDeGrafica::fuente(puntos, QFont::Medium);
+            arriba = TextoDeGrafica::caja(texto.left(corte), centro, letra);
+            abajo = TextoDeGrafica::caja(texto.mid(corte + 3), centro, letra).translated(0, arriba.height());
+            const QRectF bloque = arriba.united(abajo);
+            if (const auto lugar = TextoDeGrafica::colocar(entodaLaGrafica(bloque, g), plot, lineas, ocupados); !lugar.conPlaca)
+                enDos = lugar.caja;
+            if (enDos) {
+                const QPointF mover = enDos->topLeft() - bloque.topLeft();
+                TextoDeGrafica::dibujar(p, texto.left(corte), arriba.translated(mover).center(), letra, Fichas::acentoTexto());
+                TextoDeGrafica::dibujar(p, texto.mid(corte + 3), abajo.translated(mover).center(), letra, Fichas::acentoTexto());
+                ocupados.push_back(*enDos);
+            }
+        }
+        if (!enDos)
+            rotular(texto, suya.center(), fuente, Fichas::acentoTexto(), TextoDeGrafica::Ancla::centro, entodaLaGrafica(suya, g));
+    } else if (const auto lugar = lugarDelVacio(e, tamano)) {
+        if (lugar->conPlaca)
+            TextoDeGrafica::placa(p, lugar->caja);
+        TextoDeGrafica::dibujar(p, Idioma::traducir(e.vacio), lugar->caja.center(), TextoDeGrafica::fuente(12), Fichas::texto3());
     }
+}
+
+std::optional<TextoDeGrafica::Colocacion> GraficaDeRuido::lugarDelVacio(const Entrada& e, QSizeF tamano)
+{
+    if (e.escuchando || e.con || e.sin || e.vivo)
+        return std::nullopt;
+    const Geometria g = geometria(tamano, rango(e));
+    std::vector<QPolygonF> lineas;
+    for (int n : ncs(e))
+        lineas.push_back(curvaNC(g, n));
+    std::vector<QRectF> ocupados;
+    lugaresDeZonas(g, zonasDe(g), lineas, ocupados);
+    const QRectF marco(30, 10, g.w, std::min(g.h, g.H - e.bajoElVacio - 10));
+    return TextoDeGrafica::colocar(entodaLaGrafica(cajaDelVacio(Idioma::traducir(e.vacio), g), g), marco, lineas, ocupados);
 }
 
 std::optional<LecturaDeGrafica> GraficaDeRuido::leer(const Entrada& e, QPointF punto, QSizeF tamano)

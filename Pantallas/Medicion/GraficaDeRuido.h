@@ -4,6 +4,7 @@
 // reference curves that bracket them. It draws plain values handed in by its canvas.
 
 #include "Dominio/Proyecto/RuidoDeFondo.h"
+#include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Graficas/Grafica.h"
 
 class GraficaDeRuido : public LienzoDeGrafica {
@@ -15,6 +16,8 @@ public:
         std::optional<QString> escuchando;
         std::optional<std::vector<double>> vivo;
         QString vacio;
+        // Room the canvas keeps under the empty state's text, for its start button.
+        double bajoElVacio = 0;
     };
     // Read on every paint.
     explicit GraficaDeRuido(std::function<Entrada()> entrada, QWidget* padre = nullptr);
@@ -25,4 +28,7 @@ public:
     static std::pair<double, double> rango(const Entrada& e);
     static std::optional<LecturaDeGrafica> leer(const Entrada& e, QPointF punto, QSizeF tamano);
     static void pintar(QPainter& p, QSizeF tamano, const Entrada& e);
+    // Where the empty state's text goes, none while anything else is drawn: the first place
+    // around the middle no curve crosses. The canvas hangs its start button under it.
+    static std::optional<TextoDeGrafica::Colocacion> lugarDelVacio(const Entrada& e, QSizeF tamano);
 };

@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -142,6 +143,8 @@ GraficaDeRuido::Entrada LienzoDeRuido::entrada() const
         e.vacio = QStringLiteral("Sin medición con el clima apagado: «Apagar el clima y repetir» la hace.");
     else
         e.vacio = QStringLiteral("Todavía no se mide");
+    if (arranque())
+        e.bajoElVacio = 8 + boton_->sizeHint().height();
     return e;
 }
 
@@ -169,9 +172,14 @@ void LienzoDeRuido::refrescar()
     boton_->setVisible(a.has_value());
     if (a) {
         boton_->setTitulo(a->titulo);
+        // Under the empty state's text, wherever the chart found it a place clear of the curves.
         const QSize s = boton_->sizeHint();
-        boton_->setGeometry(grafica_->width() / 2 - s.width() / 2, grafica_->height() / 2 + 30 - s.height() / 2, s.width(),
-                            s.height());
+        QPointF centro(grafica_->width() / 2.0, grafica_->height() / 2.0 + 30);
+        if (const auto lugar = GraficaDeRuido::lugarDelVacio(entrada(), QSizeF(grafica_->size())))
+            centro = QPointF(lugar->caja.center().x(), lugar->caja.bottom() + 8 + s.height() / 2.0);
+        const int x = std::clamp(int(std::lround(centro.x() - s.width() / 2.0)), 0, std::max(0, grafica_->width() - s.width()));
+        const int y = std::clamp(int(std::lround(centro.y() - s.height() / 2.0)), 0, std::max(0, grafica_->height() - s.height()));
+        boton_->setGeometry(x, y, s.width(), s.height());
     }
     teclas_->setValor(cual_);
     grafica_->update();

@@ -69,13 +69,14 @@ void MarcadorDeCampo::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::TextAntialiasing);
-    const QFont letra = Dibujo::fuente(tamano_);
-    pintor.setFont(letra);
-    pintor.setPen(Fichas::texto3().actual());
     // Start where the field draws its first character.
     const QRect zona = campo_->rect().marginsRemoved(campo_->textMargins()).adjusted(2, 0, 0, 0);
-    pintor.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter,
-                    Elision::elidir(QFontMetrics(letra), Dibujo::t(texto_), Qt::ElideRight, zona.width()));
+    const QString texto = Dibujo::t(texto_);
+    // An example a little too long for its field steps down by up to an eighth before it is cut.
+    const QFont letra = Elision::letraQueCabe(Dibujo::fuente(tamano_), texto, zona.width(), 7.0 / 8);
+    pintor.setFont(letra);
+    pintor.setPen(Fichas::texto3().actual());
+    pintor.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter, Elision::elidir(QFontMetrics(letra), texto, Qt::ElideRight, zona.width()));
 }
 
 CampoDeTexto::CampoDeTexto(const QString& marcador, QWidget* padre)

@@ -183,12 +183,9 @@ private slots:
         for (qsizetype i = 0; i < textos.size(); ++i) {
             const QJsonObject t = textos[i].toObject();
             const QString texto = t.value(QStringLiteral("texto")).toString();
-            // Nor on a plate that hides a stretch of one. Only the listening caption in the
-            // shortest charts still finds no place clear of the NC curves (on the layout
-            // check's list of faults to mend).
+            // Nor on a plate that hides a stretch of one.
             const QString sobre = t.value(QStringLiteral("sobre")).toString();
-            const bool pendiente = texto == e.escuchando && tamano.height() < 140 && sobre.contains(QStringLiteral("placa tapa"));
-            QVERIFY2(sobre.isEmpty() || pendiente, qPrintable(QStringLiteral("«%1» lies on a %2").arg(texto, sobre)));
+            QVERIFY2(sobre.isEmpty(), qPrintable(QStringLiteral("«%1» lies on a %2").arg(texto, sobre)));
             // Nor, moved off a curve, on another text.
             for (qsizetype j = i + 1; j < textos.size(); ++j) {
                 const QRectF comun = rect(t) & rect(textos[j].toObject());
@@ -248,6 +245,34 @@ private slots:
         if (!boton.isEmpty())
             QCOMPARE(l.boton()->titulo(), boton);
         QCOMPARE(l.estado(), medidas.isEmpty() ? QStringLiteral("sin medir") : QStringLiteral("ahora · 30 s"));
+    }
+
+    // Nothing measured: the empty state's text finds a place clear of the reference curves,
+    // however short the chart, and the start button hangs just under it, whole inside the
+    // chart.
+    void botonBajoElVacio_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("the study window's smallest") << QSize(423, 262);
+        QTest::newRow("roomy") << QSize(900, 600);
+    }
+    void botonBajoElVacio()
+    {
+        QFETCH(QSize, tamano);
+        EstudioFacade e;
+        e.abrir(Entorno::proyecto(QStringLiteral("Ruido")), std::nullopt);
+        LienzoDeRuido l(e);
+        l.resize(tamano);
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        const auto lugar = GraficaDeRuido::lugarDelVacio(l.entrada(), QSizeF(l.grafica()->size()));
+        QVERIFY(lugar);
+        QVERIFY2(!lugar->conPlaca, "no place clear of the curves");
+        const QRect boton = l.boton()->geometry();
+        QVERIFY(l.boton()->isVisible());
+        QVERIFY2(boton.top() >= lugar->caja.bottom() && boton.top() <= lugar->caja.bottom() + 12,
+                 qPrintable(QStringLiteral("button at %1, text ends at %2").arg(boton.top()).arg(lugar->caja.bottom())));
+        QVERIFY(l.grafica()->rect().contains(boton));
     }
 
     // The warning names the short bands; with none left (the levels changed while it was

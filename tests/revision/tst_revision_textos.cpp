@@ -72,14 +72,7 @@ const QList<Permitida>& permitidas()
 // they are printed on every run, and an entry goes as soon as its fault is mended.
 const QList<Permitida>& pendientes()
 {
-    static const QList<Permitida> lista{
-        permitida("sobre un trazo que su placa tapa", "", "GraficaDeRuido", "--simular ruido-vacio |--simular escuchando .*--tamano 100x100",
-                  "la gráfica de ruido no deja a «Todavía no se mide» (a todo tamaño) ni al renglón de «Escuchando» (a lo "
-                  "ancho mínimo) un lugar libre de las curvas NC cerca del suyo: partirlos en dos renglones o sacarlos de la "
-                  "gráfica"),
-        permitida("elidido", "", "FichaDeProveedor/.*/MarcadorDeCampo$", "--modal-ajustes proveedor",
-                  "el ejemplo del campo de condiciones del proveedor no cabe en su campo: acortarlo o dar dos renglones"),
-    };
+    static const QList<Permitida> lista;
     return lista;
 }
 

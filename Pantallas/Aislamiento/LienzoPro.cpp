@@ -15,6 +15,7 @@
 #include "Pantallas/Plano/Lienzo.h"
 #include "Pantallas/Plano/Plano.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -90,6 +91,22 @@ void LienzoPro::rehacerTarjeta()
     colocarTarjeta();
     tarjeta_->show();
     tarjeta_->raise();
+    ordenarParadas();
+}
+
+void LienzoPro::ordenarParadas()
+{
+    // Made after the rest of the window, the card would come last in the Tab order: it
+    // comes right after the canvas's content, the band strip after the rooms.
+    if (arriba_ && abajo_)
+        Foco::ponerTras(arriba_, abajo_);
+    if (!tarjeta_)
+        return;
+    for (QWidget* contenido : {abajo_, arriba_})
+        if (contenido) {
+            Foco::ponerTras(contenido, tarjeta_);
+            return;
+        }
 }
 
 void LienzoPro::colocarTarjeta()
@@ -168,6 +185,7 @@ void LienzoPro::revisar()
             w->show();
     if (tarjeta_)
         tarjeta_->raise();
+    ordenarParadas();
     update();
 }
 

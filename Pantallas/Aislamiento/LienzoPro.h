@@ -37,6 +37,7 @@ private:
     void programarTarjeta();
     void rehacerTarjeta();
     void colocarTarjeta();
+    void ordenarParadas();
 
     EstudioFacade& modelo;
     Contenido contenido_ = Contenido::nada;

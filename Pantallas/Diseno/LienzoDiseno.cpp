@@ -13,6 +13,7 @@
 #include "Pantallas/Tarjetas/Acoplada.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -199,6 +200,7 @@ void LienzoDiseno::rehacerTarjeta()
     colocarTarjeta();
     tarjeta_->show();
     tarjeta_->raise();
+    ordenarParadas();
     if (altoAntesDelPliegue > 0)
         tarjeta_->plegarDesde(altoAntesDelPliegue, [this] { colocarTarjeta(); });
 }
@@ -254,6 +256,18 @@ void LienzoDiseno::seguirPestana()
         interior->addWidget(curvas_);
         dejarSitioALaTarjeta();
     }
+    ordenarParadas();
+}
+
+void LienzoDiseno::ordenarParadas()
+{
+    // Made after the rest of the window, a tab's content and the card would come last in
+    // the Tab order: the content comes right after the tabs, the card right after it.
+    for (QWidget* contenido : {static_cast<QWidget*>(plano_), static_cast<QWidget*>(curvas_)})
+        if (contenido)
+            Foco::ponerTras(barra_, contenido);
+    if (tarjeta_)
+        Foco::ponerTras(area_, tarjeta_);
 }
 
 void LienzoDiseno::keyPressEvent(QKeyEvent* e)

@@ -59,6 +59,7 @@ private:
     void seguirPestana();
     void colocarTarjeta();
     void dejarSitioALaTarjeta();
+    void ordenarParadas();
 
     EstudioFacade& modelo_;
     BarraDeDiseno* barra_;

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,6 +57,27 @@ const QWidget* ventanaDelEstudio()
             return t;
     }
     return nullptr;
+}
+
+constexpr QSize tamanoInicial(264, 560);
+
+// Where the n-th new panel window goes: beside the study window on screen (whichever
+// window is active now: none while another program is in front, or the tray's popover),
+// or nowhere when the screen leaves no room beside it. With no study window shown, Qt
+// places it.
+struct Sitio {
+    bool hayEstudio = false;
+    std::optional<QPoint> lugar;
+};
+
+Sitio sitioNuevo(int n)
+{
+    const QWidget* estudio = ventanaDelEstudio();
+    if (!estudio)
+        return {};
+    const QScreen* pantalla = estudio->screen();
+    const QRect disponible = pantalla ? pantalla->availableGeometry() : QRect();
+    return {true, lugarDelPanel(estudio->frameGeometry(), tamanoInicial, n, disponible)};
 }
 
 } // namespace
@@ -105,14 +127,40 @@ void VentanaDePaneles::sincronizar(EstudioFacade& modelo)
     for (auto& [panel, v] : ventanas_)
         if (v && !sueltos.contains(panel))
             v->hide();
+    std::vector<Panel> sinSitio;
     for (Panel::Caso panel : sueltos) {
         QPointer<QWidget>& v = ventanas_[panel];
-        if (!v)
+        if (!v) {
+            const int n = int(std::count_if(ventanas_.begin(), ventanas_.end(), [](const auto& e) { return e.second; }));
+            const Sitio sitio = sitioNuevo(n);
+            if (sitio.hayEstudio && !sitio.lugar) {
+                sinSitio.push_back(panel);
+                continue;
+            }
             v = crear(panel, modelo);
+            if (sitio.lugar)
+                v->move(*sitio.lugar);
+        }
         static_cast<PanelSuelto*>(v.data())->aplicacion->olvidar();
         v->show();
         v->raise();
     }
+    // A window over the study window would hide what the person works on: the panel docks
+    // again and says why, once the verb that tore it off has finished.
+    if (sinSitio.empty())
+        return;
+    QTimer::singleShot(0, &modelo, [m = &modelo, sinSitio] {
+        for (Panel panel : sinSitio) {
+            if (!m->panelesSueltos().contains(panel))
+                continue;
+            m->regresarPanel(panel);
+            m->avisar({.tono = Aviso::Tono::cuidado,
+                       .titulo = Idioma::traducir(QStringLiteral("%1 volvió a la columna"))
+                                     .arg(Idioma::traducir(tituloDePanel(panel))),
+                       .cuerpo = Idioma::traducir(QStringLiteral("No queda sitio en la pantalla junto a la ventana principal."))},
+                      true);
+        }
+    });
 }
 
 void VentanaDePaneles::seguirALaAplicacion(Qt::ApplicationState estado)
@@ -136,14 +184,13 @@ QWidget* VentanaDePaneles::ventana(Panel panel) const
 
 QWidget* VentanaDePaneles::crear(Panel panel, EstudioFacade& modelo)
 {
-    const int n = int(std::count_if(ventanas_.begin(), ventanas_.end(), [](const auto& e) { return e.second; }));
     auto* w = new PanelSuelto(nullptr);
     w->setObjectName(QStringLiteral("panelSuelto ") + panel.valor());
     w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->setWindowTitle(Idioma::traducir(tituloDePanel(panel)));
     w->setMinimumSize(240, 240);
-    w->resize(264, 560);
+    w->resize(tamanoInicial);
     // The panel belongs to this program: it hides while another one is in front, and comes
     // back with it while it still floats.
     QPointer<EstudioFacade> dueno(&modelo);
@@ -179,18 +226,5 @@ QWidget* VentanaDePaneles::crear(Panel panel, EstudioFacade& modelo)
     capa->addWidget(Regiones::crearPanel(panel, modelo, w), 1);
     // Its edges resize it; the grips lie over the content's outermost points.
     new BordesDeVentana(w);
-
-    // Beside the study window, whichever window is active now (none while another
-    // program is in front, or the tray's popover).
-    if (const QWidget* estudio = ventanaDelEstudio()) {
-        const QScreen* pantalla = estudio->screen();
-        const QRect disponible = pantalla ? pantalla->availableGeometry() : QRect();
-        const auto lugar = lugarDelPanel(estudio->frameGeometry(), w->size(), n, disponible);
-        // With no room on either side it still shows, as near its place as the screen allows.
-        const QPoint cerca(estudio->frameGeometry().left() - w->width(), estudio->frameGeometry().top() + 40);
-        w->move(lugar ? *lugar
-                      : QPoint(std::clamp(cerca.x(), disponible.left(), std::max(disponible.left(), disponible.right() + 1 - w->width())),
-                               std::clamp(cerca.y(), disponible.top(), std::max(disponible.top(), disponible.bottom() + 1 - w->height()))));
-    }
     return w;
 }

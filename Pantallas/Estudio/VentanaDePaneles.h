@@ -1,7 +1,8 @@
 #pragma once
 // The floating windows of torn-off panels. The model's `panelesSueltos` is the only truth:
-// `sincronizar` opens, reuses or hides one window per panel to match it. Windows are kept
-// for reuse and reappear where they were left.
+// `sincronizar` opens, reuses or hides one window per panel to match it; a panel the screen
+// has no room for beside the study window docks again, with a notice. Windows are kept for
+// reuse and reappear where they were left.
 
 #include "Dominio/Comun/Vocabulario.h"
 

@@ -17,6 +17,7 @@
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "tests/PantallaAmplia.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -18,6 +18,7 @@
 #include "SistemaDeDiseno/Componentes/Flotante.h"
 #include "SistemaDeDiseno/Componentes/Semaforos.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
+#include "tests/PantallaAmplia.h"
 #include "tests/Pulsar.h"
 #include "tests/TopeDeEscritura.h"
 
@@ -32,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<QPoint>)
@@ -362,6 +364,59 @@ private slots:
             return;
         QCOMPARE(*dado, *lugar);
         QVERIFY2(!QRect(*dado, QSize(264, 560)).intersects(estudio), "the panel lies over the study window");
+    }
+
+    // Torn off beside a study window that leaves room on the screen, the panel opens beside
+    // it, over none of it; where neither side has room it docks again and a notice says so.
+    void unPanelSinSitioVuelveALaColumnaYLoDice_data()
+    {
+        QTest::addColumn<QRect>("marco");
+        QTest::addColumn<bool>("cabe");
+        QTest::newRow("sitio a la izquierda") << QRect(400, 60, 1180, 760) << true;
+        QTest::newRow("sitio a la derecha") << QRect(0, 60, 1180, 760) << true;
+        QTest::newRow("justo a la izquierda") << QRect(276, 0, 2284, 1000) << true;
+        QTest::newRow("la pantalla entera") << QRect(0, 0, 2560, 1400) << false;
+        QTest::newRow("al centro, poco sitio a cada lado") << QRect(200, 60, 2160, 900) << false;
+    }
+
+    void unPanelSinSitioVuelveALaColumnaYLoDice()
+    {
+        QFETCH(QRect, marco);
+        QFETCH(bool, cabe);
+        Programa programa;
+        EstudioFacade& e = programa.estudio;
+        Muestras::abrir(e);
+        programa.ventanas.abrirEstudio();
+        QWidget* estudio = programa.ventanas.ventanaEstudio();
+        QVERIFY(QTest::qWaitForWindowExposed(estudio));
+        estudio->setGeometry(marco);
+        QTRY_COMPARE(estudio->geometry(), marco);
+        e.elegirPestana(Panel::capas);
+        e.soltarPanel(Panel::capas);
+        QWidget* ventana = VentanaDePaneles::compartida().ventana(Panel::capas);
+        const QString titulo = QStringLiteral("Capas volvió a la columna");
+        const auto avisado = [&] {
+            return std::find_if(e.avisos().begin(), e.avisos().end(), [&](const Aviso& a) { return a.titulo == titulo; });
+        };
+        // Whatever the program does next, once the tear-off has settled.
+        QTest::qWait(50);
+        const auto aviso = avisado();
+        if (cabe) {
+            QVERIFY(ventana && ventana->isVisible());
+            QVERIFY(e.panelesSueltos().contains(Panel::capas));
+            const QRect panel = ventana->frameGeometry();
+            QVERIFY2(!panel.intersects(estudio->frameGeometry()), "the panel lies over the study window");
+            QVERIFY(ventana->screen()->availableGeometry().contains(panel));
+            QVERIFY(aviso == e.avisos().end());
+        } else {
+            QVERIFY2(!ventana || !ventana->isVisible(), "the panel floats over the study window");
+            QVERIFY(!e.panelesSueltos().contains(Panel::capas));
+            QCOMPARE(e.donde(Panel::capas), EstudioFacade::DondeEsta::aqui);
+            QVERIFY2(aviso != e.avisos().end(), "nothing says why the panel came back");
+            QCOMPARE(aviso->tono, Aviso::Tono::cuidado);
+            QCOMPARE(aviso->cuerpo, QStringLiteral("No queda sitio en la pantalla junto a la ventana principal."));
+        }
+        e.regresarTodoALaVentana();
     }
 
     // The catalogue takes the focus when it opens, and one Esc from there closes it.

@@ -92,9 +92,15 @@ struct Control {
     std::function<std::pair<QWidget*, std::function<bool()>>(Banco&)> preparar;
 };
 
+// A state of the study window, brought about as a person does.
+struct Estado {
+    std::function<void(Banco&)> preparar;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Control)
+Q_DECLARE_METATYPE(Estado)
 
 class PruebaTeclado : public QObject {
     Q_OBJECT
@@ -297,36 +303,79 @@ private Q_SLOTS:
         }
     }
 
-    // The card over the plan is what Tab reaches right after the plan (and its zoom bar),
-    // not after the status bar, though it is made after the rest of the window.
+    // A card docked over the canvas comes right after the canvas's own stops (the plan and
+    // its zoom bar, the curves, the design's tabs) in the Tab order, in every view that
+    // docks one; Shift+Tab from it goes back there.
+    void laTarjetaVieneTrasElPlano_data()
+    {
+        QTest::addColumn<Estado>("estado");
+        QTest::newRow("recinto, una abertura") << Estado{[](Banco& b) {
+            EstudioFacade& m = b.m();
+            m.ponerVista(Vista::recinto);
+            m.ponerSeleccion(EstudioFacade::Seleccion::deAbertura(m.proyecto()->recinto().aberturas.front().id));
+        }};
+        QTest::newRow("medición, una posición") << Estado{[](Banco& b) {
+            b.m().ponerVista(Vista::medicion);
+            b.m().ponerSeleccion(EstudioFacade::Seleccion::dePosicion(1));
+        }};
+        for (const auto pestana : {EstudioFacade::PestanaDeDiseno::plano, EstudioFacade::PestanaDeDiseno::comparar,
+                                   EstudioFacade::PestanaDeDiseno::antesYDespues})
+            QTest::newRow(qPrintable(QStringLiteral("diseño, ") + BarraDeDiseno::nombre(pestana))) << Estado{[pestana](Banco& b) {
+                // Another view first: the design canvas is made as a person comes to it.
+                b.m().ponerVista(Vista::analisis);
+                QTest::qWait(50);
+                b.m().ponerVista(Vista::diseno);
+                b.m().ponerPestanaDeDiseno(pestana);
+            }};
+        QTest::newRow("diseño, vuelta de otra pestaña") << Estado{[](Banco& b) {
+            b.m().ponerVista(Vista::diseno);
+            b.m().ponerPestanaDeDiseno(EstudioFacade::PestanaDeDiseno::comparar);
+            QTest::qWait(50);
+            b.m().ponerPestanaDeDiseno(EstudioFacade::PestanaDeDiseno::plano);
+        }};
+        // The insulation canvas docks its own card; its plan is where the two rooms show.
+        QTest::newRow("aislamiento, diseño") << Estado{[](Banco& b) {
+            b.m().abrir(EjemplosPro::aereo(), std::nullopt);
+            b.m().ponerActivoID(b.m().abiertos().back().proyecto.id);
+            b.m().ponerVista(Vista::diseno);
+            b.m().ponerSeleccion(EstudioFacade::Seleccion::de(EstudioFacade::Seleccion::Caso::elemento));
+        }};
+    }
+
     void laTarjetaVieneTrasElPlano()
     {
+        QFETCH(Estado, estado);
         Banco b;
-        EstudioFacade& m = b.m();
         QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
-        m.ponerVista(Vista::recinto);
-        m.ponerSeleccion(EstudioFacade::Seleccion::deAbertura(m.proyecto()->recinto().aberturas.front().id));
+        estado.preparar(b);
         QTest::qWait(150);
-        Plano* plano = visible<Plano>(b.ventana->lienzo());
-        QVERIFY(plano);
+        QWidget* lienzo = b.ventana->lienzo();
         CascaronDeTarjeta* tarjeta = nullptr;
         for (CascaronDeTarjeta* t : b.ventana->findChildren<CascaronDeTarjeta*>())
             if (t->isVisible())
                 tarjeta = t;
         QVERIFY2(tarjeta, "no card shows");
-        plano->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(plano->hasFocus());
-        for (int i = 0; i < 20 && (plano->hasFocus() || plano->isAncestorOf(QApplication::focusWidget())); ++i)
+        const auto enElLienzo = [lienzo, tarjeta](QWidget* w) {
+            return w && lienzo->isAncestorOf(w) && !tarjeta->isAncestorOf(w);
+        };
+        // The canvas's first stop in the window's chain, as a click on it leaves the focus.
+        QWidget* primera = nullptr;
+        for (QWidget* w = b.ventana->nextInFocusChain(); w && w != b.ventana.get() && !primera; w = w->nextInFocusChain())
+            if (enElLienzo(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+                primera = w;
+        QVERIFY2(primera, "the canvas has no stop");
+        primera->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), primera);
+        for (int i = 0; i < 40 && enElLienzo(QApplication::focusWidget()); ++i)
             tab(true);
         QWidget* foco = QApplication::focusWidget();
         QVERIFY(foco);
-        QVERIFY2(tarjeta->isAncestorOf(foco), qPrintable(QStringLiteral("after the plan came %1 «%2» in %3")
+        QVERIFY2(tarjeta->isAncestorOf(foco), qPrintable(QStringLiteral("after the canvas came %1 «%2» in %3")
                                                             .arg(Pulsar::nombreDe(foco), foco->accessibleName(),
                                                                  Pulsar::nombreDe(foco->parentWidget()))));
         tab(false);
         foco = QApplication::focusWidget();
-        QVERIFY2(foco == plano || plano->isAncestorOf(foco),
-                 qPrintable(QStringLiteral("before the card came %1").arg(foco ? Pulsar::nombreDe(foco) : QString())));
+        QVERIFY2(enElLienzo(foco), qPrintable(QStringLiteral("before the card came %1").arg(foco ? Pulsar::nombreDe(foco) : QString())));
     }
 
     // One full round of Tab from the canvas passes the window's regions in reading order,

@@ -35,6 +35,7 @@
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Elision.h"
 #include "tests/ComoElBoton.h"
+#include "tests/PantallaAmplia.h"
 #include "tests/Pulsar.h"
 
 #include <QApplication>

@@ -1,12 +1,14 @@
 // Painting each analysis graph at 1180 × 760 from a filled cache, offscreen, over the
 // sample project measured by the study model's own simulation (goal: 8 ms a paint);
 // switching to each tab with its data cached, up to the whole canvas painted once (goal:
-// 8 ms a frame); a tab's first visit, its data not yet worked out, up to its frame
+// 8 ms a frame), both as the main thread's CPU; a tab's first visit, its data not yet worked out, up to its frame
 // (goal: 100 ms), with the time until its data are painted beside it; and the take
 // window's live curve (goal: 2 ms a redraw). The medians are printed at the end beside
 // their goals.
 
+#include "CpuDelHilo.h"
 #include "Medianas.h"
+#include "PestanasDeAnalisis.h"
 
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -32,6 +34,9 @@
 namespace {
 
 using Pestana = EstudioFacade::PestanaDeAnalisis;
+
+// Each paint's and each switch's main-thread CPU, by benchmark name.
+CpuPorGesto porVez;
 
 struct Escena {
     EstudioFacade modelo;
@@ -65,7 +70,7 @@ Escena& escena()
     return *e;
 }
 
-void pintar(benchmark::State& estado, Pestana pestana)
+void pintar(benchmark::State& estado, Pestana pestana, std::string nombre)
 {
     Escena& e = escena();
     e.modelo.ponerPestanaDeAnalisis(pestana);
@@ -81,7 +86,7 @@ void pintar(benchmark::State& estado, Pestana pestana)
     QCoreApplication::processEvents();
     for (auto _ : estado) {
         imagen.fill(Qt::transparent);
-        pintarUnaVez();
+        porVez.medir(nombre, pintarUnaVez);
         benchmark::DoNotOptimize(imagen.bits());
     }
 }
@@ -104,7 +109,7 @@ void curvaEnVivo(benchmark::State& estado)
 
 // One tab switch as a frame: the tab's graph shown in place of the last one and the canvas
 // painted once, its data already cached. Leaving for another tab is not timed.
-void cambiar(benchmark::State& estado, Pestana pestana)
+void cambiar(benchmark::State& estado, Pestana pestana, std::string nombre)
 {
     Escena& e = escena();
     const Pestana otra = pestana == Pestana::claridad ? Pestana::respuesta : Pestana::claridad;
@@ -125,8 +130,10 @@ void cambiar(benchmark::State& estado, Pestana pestana)
         e.modelo.ponerPestanaDeAnalisis(otra);
         cuadro();
         estado.ResumeTiming();
-        e.modelo.ponerPestanaDeAnalisis(pestana);
-        cuadro();
+        porVez.medir(nombre, [&] {
+            e.modelo.ponerPestanaDeAnalisis(pestana);
+            cuadro();
+        });
         benchmark::DoNotOptimize(imagen.bits());
     }
 }
@@ -173,20 +180,17 @@ void primeraVisita(benchmark::State& estado, Pestana pestana, std::string nombre
         hastaLosDatos[nombre] = total / double(visitas);
 }
 
-struct ConNombre {
-    const char* nombre;
-    Pestana pestana;
-};
-const ConNombre pestanas[] = {{"decaimiento", Pestana::decaimiento}, {"claridad", Pestana::claridad},
-                              {"sti", Pestana::sti},                 {"cascada", Pestana::cascada},
-                              {"respuesta", Pestana::respuesta},     {"modos", Pestana::modos},
-                              {"reflexiones", Pestana::reflexiones}, {"comparar", Pestana::comparar}};
+using ConNombre = PestanaConNombre;
+constexpr const auto& pestanas = pestanasDeAnalisis;
 
 void registrarCambios()
 {
-    for (const ConNombre& p : pestanas)
-        benchmark::RegisterBenchmark((std::string("cambiar/") + p.nombre).c_str(), cambiar, p.pestana)
-            ->Unit(benchmark::kMillisecond);
+    for (const char* que : {"pintar", "cambiar"})
+        for (const ConNombre& p : pestanas) {
+            const std::string nombre = std::string(que) + "/" + p.nombre;
+            benchmark::RegisterBenchmark(nombre.c_str(), que == std::string("pintar") ? pintar : cambiar, p.pestana, nombre)
+                ->Unit(benchmark::kMillisecond);
+        }
     for (const ConNombre& p : pestanas) {
         const std::string nombre = std::string("primeraVisita/") + p.nombre;
         // Each visit waits for the worker untimed: a few visits, not as many as fit in the
@@ -204,9 +208,7 @@ void imprimir(const Medianas& medianas)
         std::printf("curva en vivo: %.2f ms (meta: 2 ms o menos)\n", *s * 1e3);
     for (const char* que : {"pintar", "cambiar"})
         for (const ConNombre& p : pestanas)
-            if (const auto s = medianas.real(std::string(que) + "/" + p.nombre))
-                std::printf("%s %s: %.2f ms (meta: 8 ms o menos)%s\n", que, p.nombre, *s * 1e3,
-                            *s > 8e-3 ? " \u2190 pasa la meta" : "");
+            porVez.imprimir(std::string(que) + "/" + p.nombre, (std::string(que) + " " + p.nombre).c_str(), 8);
     for (const ConNombre& p : pestanas) {
         const std::string nombre = std::string("primeraVisita/") + p.nombre;
         if (const auto s = medianas.real(nombre))
@@ -218,14 +220,6 @@ void imprimir(const Medianas& medianas)
 } // namespace
 
 BENCHMARK(curvaEnVivo)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pintar, decaimiento, Pestana::decaimiento)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pintar, claridad, Pestana::claridad)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pintar, sti, Pestana::sti)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pintar, cascada, Pestana::cascada)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pintar, respuesta, Pestana::respuesta)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pintar, modos, Pestana::modos)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pintar, reflexiones, Pestana::reflexiones)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pintar, comparar, Pestana::comparar)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -89,7 +89,10 @@ AvisoDeFalta::AvisoDeFalta(QWidget* padre) : QWidget(padre), texto_(new QLabel(t
 void AvisoDeFalta::poner(const EstudioFacade::Falta& falta)
 {
     texto_->setText(Idioma::traducir(falta.texto));
-    texto_->setStyleSheet(QStringLiteral("color: %1").arg(Fichas::texto2().actual().name(QColor::HexArgb)));
+    // Set again unchanged, a style sheet would still restyle the label on every tab switch.
+    const QString hoja = QStringLiteral("color: %1").arg(Fichas::texto2().actual().name(QColor::HexArgb));
+    if (texto_->styleSheet() != hoja)
+        texto_->setStyleSheet(hoja);
     boton_->setTitulo(falta.boton);
     boton_->updateGeometry();
     hacer_ = falta.hacer;

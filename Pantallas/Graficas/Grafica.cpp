@@ -176,8 +176,14 @@ QString CabeceraDeGrafica::texto() const
 
 void CabeceraDeGrafica::tematizar()
 {
-    titulo_->setStyleSheet(QStringLiteral("color: %1").arg(Fichas::texto().actual().name(QColor::HexArgb)));
-    texto_->setStyleSheet(QStringLiteral("color: %1").arg(Fichas::texto2().actual().name(QColor::HexArgb)));
+    // Every refresh asks; a style sheet set again restyles the label even when it is the same.
+    const auto tenir = [](QLabel* etiqueta, const ColorDinamico& color) {
+        const QString hoja = QStringLiteral("color: %1").arg(color.actual().name(QColor::HexArgb));
+        if (etiqueta->styleSheet() != hoja)
+            etiqueta->setStyleSheet(hoja);
+    };
+    tenir(titulo_, Fichas::texto());
+    tenir(texto_, Fichas::texto2());
 }
 
 // ---- Legend row ----

@@ -260,10 +260,21 @@ void PaletaDeBusqueda::mostrarElegido()
 
 void PaletaDeBusqueda::colocar()
 {
-    tarjeta_->adjustSize();
+    // Resized only to its place: a detour through its natural size would repaint the veil
+    // around it on every key.
+    const QRect antes = tarjeta_->geometry();
     const int alto = tarjeta_->sizeHint().height();
     tarjeta_->setGeometry(int((width() - anchoDeTarjeta) / 2), int(arribaDeTarjeta), int(anchoDeTarjeta), alto);
-    update();
+    // The shadow is all the palette paints: a key that leaves the card as it was repaints
+    // only the card's own parts, never the veil and the window behind it.
+    if (tarjeta_->geometry() != antes)
+        update(areaDeSombra(antes).united(areaDeSombra(tarjeta_->geometry())));
+}
+
+QRect PaletaDeBusqueda::areaDeSombra(const QRect& tarjeta)
+{
+    // What pintarSombra(…, 14 down, 30 of blur) reaches, with a pixel of antialiasing.
+    return tarjeta.adjusted(-16, -2, 16, 30);
 }
 
 void PaletaDeBusqueda::resizeEvent(QResizeEvent* evento)
@@ -304,6 +315,21 @@ bool PaletaDeBusqueda::eventFilter(QObject* objeto, QEvent* evento)
 
 void PaletaDeBusqueda::paintEvent(QPaintEvent*)
 {
+    // Ten soft layers over a large area cost more than the rest of the palette together:
+    // drawn once for the card's size and copied after.
+    const QRect tarjeta = tarjeta_->geometry();
+    const QRect area = areaDeSombra(tarjeta);
+    const qreal escala = devicePixelRatioF();
+    const QRgb tinta = Fichas::sombra(0.05).actual().rgba();
+    if (sombra_.isNull() || sombra_.size() != area.size() * escala || sombra_.devicePixelRatio() != escala
+        || tintaDeSombra_ != tinta) {
+        sombra_ = QImage(area.size() * escala, QImage::Format_ARGB32_Premultiplied);
+        sombra_.setDevicePixelRatio(escala);
+        sombra_.fill(Qt::transparent);
+        QPainter q(&sombra_);
+        Paneles::pintarSombra(q, QRectF(tarjeta.translated(-area.topLeft())), 11, 14, 30, 0.5);
+        tintaDeSombra_ = tinta;
+    }
     QPainter p(this);
-    Paneles::pintarSombra(p, QRectF(tarjeta_->geometry()), 11, 14, 30, 0.5);
+    p.drawImage(area.topLeft(), sombra_);
 }

@@ -3,6 +3,7 @@
 // the study model and its results are listed under their group headers. Keys, clicks and
 // the pointer become model calls; the palette keeps only its widgets.
 
+#include <QImage>
 #include <QWidget>
 
 class BarraDeTitulo;
@@ -40,6 +41,7 @@ private:
     void reconstruir();
     void mostrarElegido();
     void colocar();
+    static QRect areaDeSombra(const QRect& tarjeta);
 
     EstudioFacade& modelo;
     QWidget* tarjeta_;
@@ -48,4 +50,7 @@ private:
     BotonDeAmbito* ambito_;
     QScrollArea* desplazable_;
     ListaDeRenglones* lista_;
+    // The card's shadow as last drawn, and the ink it was drawn in.
+    QImage sombra_;
+    QRgb tintaDeSombra_ = 0;
 };

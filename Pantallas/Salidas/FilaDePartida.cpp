@@ -258,7 +258,10 @@ void FilaDePartida::editarPrecio()
     editor_->setFont(Dibujo::fuente(12));
     editor_->setFrame(false);
     editor_->installEventFilter(this);
+    // A style sheet costs a whole restyle of the editor: only a refusal taken back changes it.
     connect(editor_, &QLineEdit::textChanged, this, [this] {
+        if (!invalido_)
+            return;
         invalido_ = false;
         pintarEditor();
     });

@@ -15,6 +15,7 @@
 #include "tests/Pulsar.h"
 
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
@@ -84,6 +85,7 @@ private slots:
 
     void enLaVentanaDelEstudio();
     void escribirEnLaPaletaNoRepintaLaVentana();
+    void unaTeclaQueDejaLaTarjetaNoRepintaSuSombra();
     void unAvisoCerradoSaleDeslizandose();
 };
 
@@ -331,25 +333,72 @@ void PruebaPaletaYAvisos::enLaVentanaDelEstudio()
     QVERIFY(pila->geometry().bottom() < ventana.height() - 30);
 }
 
+namespace {
+
+// The study window at its default size with the palette open over it.
+struct PaletaEnElEstudio {
+    QTemporaryDir carpeta;
+    std::unique_ptr<EstudioFacade> modelo;
+    std::unique_ptr<VentanaEstudio> ventana;
+    PaletaDeBusqueda* paleta = nullptr;
+
+    // Whether the palette came in.
+    bool abrir()
+    {
+        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+        modelo = std::make_unique<EstudioFacade>();
+        modelo->abrir(Banco::proyecto(), std::nullopt);
+        ventana = std::make_unique<VentanaEstudio>(*modelo);
+        ventana->resize(1180, 760);
+        ventana->show();
+        if (!QTest::qWaitForWindowExposed(ventana.get()))
+            return false;
+        asentar();
+        modelo->abrirBuscar();
+        paleta = qobject_cast<PaletaDeBusqueda*>(ventana->dialogo());
+        // Once the palette has come in, it paints without an effect of its own.
+        if (!paleta || !QTest::qWaitFor([this] { return !paleta->graphicsEffect(); }))
+            return false;
+        asentar();
+        return true;
+    }
+    ~PaletaEnElEstudio()
+    {
+        ventana.reset();
+        modelo.reset();
+    }
+};
+
+// What the palette itself (its shadow, not its card's parts) repaints outside its card.
+class FueraDeLaTarjeta : public QObject {
+public:
+    explicit FueraDeLaTarjeta(PaletaDeBusqueda* paleta) : paleta_(paleta) { paleta_->installEventFilter(this); }
+    ~FueraDeLaTarjeta() override { paleta_->removeEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == paleta_ && evento->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(evento)->region().subtracted(paleta_->tarjeta()->geometry());
+        return false;
+    }
+
+private:
+    PaletaDeBusqueda* paleta_;
+};
+
+} // namespace
+
 // Typing in the palette repaints the palette: the plan and the status bar behind it, under
 // the veil, are not painted again for any key, nor for the caret.
 void PruebaPaletaYAvisos::escribirEnLaPaletaNoRepintaLaVentana()
 {
-    QTemporaryDir carpeta;
-    qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
-    EstudioFacade modelo;
-    modelo.abrir(Banco::proyecto(), std::nullopt);
-    VentanaEstudio ventana(modelo);
-    ventana.resize(1180, 760);
-    ventana.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
-    asentar();
-    modelo.abrirBuscar();
-    auto* paleta = qobject_cast<PaletaDeBusqueda*>(ventana.dialogo());
-    QVERIFY(paleta);
-    // Once the palette has come in, it paints without an effect of its own.
-    QTRY_VERIFY(!paleta->graphicsEffect());
-    asentar();
+    PaletaEnElEstudio e;
+    QVERIFY(e.abrir());
+    EstudioFacade& modelo = *e.modelo;
+    VentanaEstudio& ventana = *e.ventana;
+    PaletaDeBusqueda* paleta = e.paleta;
 
     PinturasDe plano(ventana.lienzo());
     PinturasDe barra(ventana.barraDeEstado());
@@ -362,6 +411,37 @@ void PruebaPaletaYAvisos::escribirEnLaPaletaNoRepintaLaVentana()
     QVERIFY(enLaPaleta.cuantas > 0);
     QCOMPARE(plano.cuantas, 0);
     QCOMPARE(barra.cuantas, 0);
+}
+
+// Keys that leave the results, and so the card, as they were (a blank the search ignores,
+// then taken back) repaint the field and the list inside the card; the shadow around it
+// and the veil behind are not painted again for them.
+void PruebaPaletaYAvisos::unaTeclaQueDejaLaTarjetaNoRepintaSuSombra()
+{
+    PaletaEnElEstudio e;
+    QVERIFY(e.abrir());
+    PaletaDeBusqueda* paleta = e.paleta;
+    QTest::keyClicks(paleta->campo(), QStringLiteral("capas"));
+    asentar();
+    QTest::qWait(100);
+    const QRect tarjeta = paleta->tarjeta()->geometry();
+
+    FueraDeLaTarjeta fuera(paleta);
+    PinturasDe enLaTarjeta(paleta->tarjeta());
+    QTest::keyClick(paleta->campo(), Qt::Key_Space);
+    QTest::qWait(30);
+    QTest::keyClick(paleta->campo(), Qt::Key_Backspace);
+    QTest::qWait(30);
+    asentar();
+    QCOMPARE(paleta->campo()->text(), QStringLiteral("capas"));
+    QCOMPARE(paleta->tarjeta()->geometry(), tarjeta);
+    QVERIFY(enLaTarjeta.cuantas > 0);
+    QVERIFY2(fuera.region.isEmpty(), qPrintable(QStringLiteral("%1 rectangles outside the card, the first %2,%3 %4×%5")
+                                                      .arg(fuera.region.rectCount())
+                                                      .arg(fuera.region.boundingRect().x())
+                                                      .arg(fuera.region.boundingRect().y())
+                                                      .arg(fuera.region.boundingRect().width())
+                                                      .arg(fuera.region.boundingRect().height())));
 }
 
 // A closed notice slides out to the right while it fades; on its way out it is no card of

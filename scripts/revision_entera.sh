@@ -7,8 +7,9 @@ set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILVANO_BUILD:-$raiz/build}
 bash "$raiz/scripts/construir.sh"
-export QT_QPA_PLATFORM=offscreen QUILVANO_REVISION_ENTERA=1
-programa="$build/tests/tst_revision_textos"
+# The area's test program runs the test its QUILVANO_PRUEBA names.
+export QT_QPA_PLATFORM=offscreen QUILVANO_REVISION_ENTERA=1 QUILVANO_PRUEBA=tst_revision_textos
+programa="$build/tests/pruebas_revision"
 salida=$(mktemp -d /tmp/quilvano-revision.XXXXXX)
 filtro=${1:-.}
 # Each batch runs two states at a time.

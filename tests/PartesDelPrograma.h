@@ -26,17 +26,16 @@ inline QStringList funciones(const QObject& prueba)
     return nombres;
 }
 
-// Every test function has its entry; skipped when the program runs whole.
-inline void comprobar(const QObject& prueba)
+// Every test function has its entry in `lista` (the test's QUILVANO_PARTES_O_NADA, read
+// where the test calls this: several tests are compiled in one source, each with its own
+// list); skipped when the program runs whole.
+inline void comprobar(const QObject& prueba, const char* lista)
 {
-#ifdef QUILVANO_PARTES
-    QStringList partes = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
+    if (!lista)
+        QSKIP("Sin lista de partes: el programa corre entero");
+    QStringList partes = QString::fromUtf8(lista).split(QLatin1Char(','));
     partes.sort();
     QCOMPARE(partes, funciones(prueba));
-#else
-    Q_UNUSED(prueba);
-    QSKIP("Sin lista de partes: el programa corre entero");
-#endif
 }
 
 } // namespace PartesDelPrograma

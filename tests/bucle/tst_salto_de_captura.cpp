@@ -149,7 +149,7 @@ private Q_SLOTS:
         QVERIFY2(std::abs(ms.captured(1).toInt() - 250) <= 30, qPrintable(texto));
     }
 
-    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this); }
+    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this, QUILVANO_PARTES_O_NADA); }
 
     // Every spoiled capture is refused with its reason, as one attempt's failure that is
     // measured again, by a room take and by an insulation step's reverberation sweep or an

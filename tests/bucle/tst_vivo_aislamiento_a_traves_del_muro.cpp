@@ -253,7 +253,7 @@ private Q_SLOTS:
 
     // CTest runs this program once per part, so that each stays well within a minute:
     // every part has its entry.
-    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this); }
+    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this, QUILVANO_PARTES_O_NADA); }
 };
 
 // Widgets need a QApplication; as in the other live tests, leave without static

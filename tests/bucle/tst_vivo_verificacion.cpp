@@ -357,7 +357,7 @@ private Q_SLOTS:
 
     // CTest runs this program once per part, so that each stays well within a minute:
     // every part has its entry.
-    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this); }
+    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this, QUILVANO_PARTES_O_NADA); }
 };
 
 // The act is painted, so this program needs a GUI application; like the other live tests

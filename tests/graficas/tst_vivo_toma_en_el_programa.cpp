@@ -245,7 +245,7 @@ private Q_SLOTS:
 
     // CTest runs this program once per test function, so that each stays well within a
     // minute: every function has its entry.
-    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this); }
+    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this, QUILVANO_PARTES_O_NADA); }
 };
 
 int main(int argc, char* argv[])

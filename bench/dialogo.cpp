@@ -318,7 +318,8 @@ void teclear(benchmark::State& estado, const Caso& caso)
         estado.SkipWithError("the keys did not reach the field");
     if (pulsadas) {
         pinturasPorTecla[caso.nombre] = double(todas.cuantas) / double(pulsadas);
-        pinturasDetrasPorTecla[caso.nombre] = double(detras.cuantas) / double(pulsadas);
+        if (campo.detras)
+            pinturasDetrasPorTecla[caso.nombre] = double(detras.cuantas) / double(pulsadas);
     }
     estado.counters["pinturas"] = benchmark::Counter(double(todas.cuantas), benchmark::Counter::kAvgIterations);
 }
@@ -337,6 +338,8 @@ int main(int argc, char** argv)
             std::printf("  %.1f pinturas por tecla", pinturasPorTecla[caso.nombre]);
             if (std::string(caso.nombre) == "paleta")
                 std::printf(", %.1f del plano y la barra de estado (meta: 0)", pinturasDetrasPorTecla[caso.nombre]);
+            else if (const auto d = pinturasDetrasPorTecla.find(caso.nombre); d != pinturasDetrasPorTecla.end())
+                std::printf(", %.1f del lienzo de detrás", d->second);
             std::printf("\n");
         }
     });

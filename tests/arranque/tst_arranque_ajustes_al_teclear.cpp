@@ -3,6 +3,7 @@
 // reaches the disk when the session ends before the typing's pause.
 
 #include "Muestras.h"
+#include "Programa.h"
 
 #include "App/Menus.h"
 #include "App/Ventanas.h"
@@ -24,15 +25,6 @@
 #include <QTest>
 
 namespace {
-
-// The program's windows and menus, wired as at start-up.
-struct Programa {
-    EstudioFacade estudio;
-    InicioFacade inicio;
-    Ventanas ventanas{estudio, inicio};
-    Menus menus{[this] { return &ventanas; }};
-    Programa() { ventanas.ponerAcciones(menus.acciones()); }
-};
 
 // A key of the settings as the settings file holds it now.
 QJsonValue guardado(const QString& clave)

@@ -112,6 +112,7 @@ private slots:
     void laBibliotecaMarcaLoQueUsaLaPropuesta();
     void unClicTraeElMaterialALaMano();
     void muchasFilasSeDesplazanDentroDeLaVentana();
+    void laTarjetaNoEncogeAlBuscar();
     void laTarjetaMostradaPintaSuBotonDeAcento();
 };
 
@@ -517,6 +518,31 @@ void PruebaCatalogoEstudio::muchasFilasSeDesplazanDentroDeLaVentana()
     QVERIFY(abajo.y() <= dialogo->area()->viewport()->height());
     clic(ultima);
     QCOMPARE(banco.modelo->materialDePieza(), QStringLiteral("propio-39"));
+}
+
+// A search that leaves fewer rows (or none) keeps the card as tall as it was: the card
+// does not jump under the typing, and only its list is drawn again.
+void PruebaCatalogoEstudio::laTarjetaNoEncogeAlBuscar()
+{
+    BancoDeCatalogo banco;
+    banco.modelo->ponerMostrandoCatalogo(true);
+    ConVelo velo;
+    velo.resize(1100, 760);
+    velo.show();
+    auto* dialogo = new ModalCatalogoCompleto(*banco.modelo);
+    velo.mostrar(QStringLiteral("catalogo"), dialogo);
+    BancoDeCatalogo::asentar();
+    const int alto = dialogo->height();
+    const size_t todas = dialogo->filas().size();
+    QVERIFY(todas > 1);
+    escribir(dialogo->busqueda()->edicion(), QStringLiteral("Nube"));
+    BancoDeCatalogo::asentar();
+    QVERIFY(dialogo->filas().size() < todas);
+    QCOMPARE(dialogo->height(), alto);
+    escribir(dialogo->busqueda()->edicion(), QStringLiteral("zzz"));
+    BancoDeCatalogo::asentar();
+    QVERIFY(dialogo->filas().empty());
+    QCOMPARE(dialogo->height(), alto);
 }
 
 void PruebaCatalogoEstudio::laTarjetaMostradaPintaSuBotonDeAcento()

@@ -53,6 +53,17 @@ QStringList claves(const auto& filas)
     return r;
 }
 
+// The whole catalogue shown over a window of 1100 × 760, as the study window shows it.
+ModalCatalogoCompleto* catalogoEnElVelo(BancoDeCatalogo& banco, ConVelo& velo)
+{
+    banco.modelo->ponerMostrandoCatalogo(true);
+    velo.resize(1100, 760);
+    velo.show();
+    auto* dialogo = new ModalCatalogoCompleto(*banco.modelo);
+    velo.mostrar(QStringLiteral("catalogo"), dialogo);
+    return dialogo;
+}
+
 void clic(QWidget* w, Qt::MouseButton boton = Qt::LeftButton)
 {
     Pulsar::traerALaVista(w);
@@ -525,12 +536,8 @@ void PruebaCatalogoEstudio::muchasFilasSeDesplazanDentroDeLaVentana()
 void PruebaCatalogoEstudio::laTarjetaNoEncogeAlBuscar()
 {
     BancoDeCatalogo banco;
-    banco.modelo->ponerMostrandoCatalogo(true);
     ConVelo velo;
-    velo.resize(1100, 760);
-    velo.show();
-    auto* dialogo = new ModalCatalogoCompleto(*banco.modelo);
-    velo.mostrar(QStringLiteral("catalogo"), dialogo);
+    ModalCatalogoCompleto* dialogo = catalogoEnElVelo(banco, velo);
     BancoDeCatalogo::asentar();
     const int alto = dialogo->height();
     const size_t todas = dialogo->filas().size();
@@ -548,12 +555,8 @@ void PruebaCatalogoEstudio::laTarjetaNoEncogeAlBuscar()
 void PruebaCatalogoEstudio::laTarjetaMostradaPintaSuBotonDeAcento()
 {
     BancoDeCatalogo banco;
-    banco.modelo->ponerMostrandoCatalogo(true);
     ConVelo velo;
-    velo.resize(1100, 760);
-    velo.show();
-    auto* dialogo = new ModalCatalogoCompleto(*banco.modelo);
-    velo.mostrar(QStringLiteral("catalogo"), dialogo);
+    ModalCatalogoCompleto* dialogo = catalogoEnElVelo(banco, velo);
     // Once it has come in, the card draws directly: the glow of its accent button is an
     // effect of its own and is lost inside another effect.
     QVERIFY(QTest::qWaitFor([&] { return !dialogo->graphicsEffect(); }));

@@ -449,6 +449,7 @@ void Ventanas::guardarSinPreguntar()
 {
     emit AntesDeDejar::de(estudio_).proyecto();
     guardarMarcoDelEstudio();
+    Ajustes::compartidos().guardarLoPendiente();
     estudio_.guardarAhora(false);
     for (const EnDisco::Apartado& a : EnDisco::apartarLoNoGuardado(estudio_))
         std::fputs((a.paquete ? Idioma::formato(QStringLiteral("Los cambios de «%@» no llegaron a su archivo: quedaron en «%@»."),

@@ -1,8 +1,10 @@
 // A keystroke in each dialog and field a person types in, each shown as in use: the search
 // palette and the project-data dialog over the study window at 1180 × 760 with the largest
 // sample room in its plan; the new-project dialog of the start window; the settings
-// window's search and a text setting, the study window open behind it; a quotation line's
-// quantity and price in the outputs view. What is timed is the main thread's CPU for one
+// window's search and a text setting, the study window open behind it, and its catalogue's
+// search, a material's name and a supplier's name over it; the study window's catalogue
+// searches (the whole catalogue, and one face's); a quotation line's quantity and price in
+// the outputs view. What is timed is the main thread's CPU for one
 // key, from the window system's event through the model's answer to every repaint the key
 // causes, painted before the next key. Goal: 8 ms or less a key, and the window behind the
 // palette (its plan, its status bar) painted no time at all.
@@ -15,11 +17,17 @@
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Ajustes/VentanaAjustes.h"
+#include "Pantallas/Catalogo/EditorDeMaterial.h"
+#include "Pantallas/Catalogo/FichaDeProveedor.h"
+#include "Pantallas/Catalogo/ModalCatalogo.h"
+#include "Pantallas/Catalogo/ModalCatalogoCompleto.h"
+#include "Pantallas/Catalogo/ModalCatalogoDeAjustes.h"
 #include "Pantallas/Estudio/BarraDeEstado.h"
 #include "Pantallas/Inicio/ModalDatosDelProyecto.h"
 #include "Pantallas/Inicio/ModalProyectoNuevo.h"
 #include "Pantallas/Inicio/VentanaInicio.h"
 #include "Pantallas/Paneles/PaletaDeBusqueda.h"
+#include "SistemaDeDiseno/Componentes/CajaDeBusqueda.h"
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 
@@ -134,6 +142,73 @@ Campo ajusteDeTexto()
     return c;
 }
 
+// The catalogue over the settings window, as its "Catálogo y precios" page opens it.
+Campo buscarEnElCatalogo()
+{
+    Campo c;
+    VentanaAjustes* ventana = ajustes(c, AjustesFacade::Seccion::catalogo);
+    ventana->modelo().fijarMostrandoCatalogo(true);
+    esperarQuietud();
+    if (auto* catalogo = ventana->findChild<ModalCatalogoDeAjustes*>())
+        c.edicion = catalogo->busqueda()->edicion();
+    return c;
+}
+
+// A new material's name, in its editor over the settings window.
+Campo nombreDeUnMaterial()
+{
+    Campo c;
+    VentanaAjustes* ventana = ajustes(c, AjustesFacade::Seccion::catalogo);
+    ventana->modelo().nuevoMaterial();
+    esperarQuietud();
+    if (auto* editor = ventana->findChild<EditorDeMaterial*>())
+        c.edicion = editor->nombre()->edicion();
+    return c;
+}
+
+// A new supplier's name, in its sheet over the settings window.
+Campo nombreDeUnProveedor()
+{
+    Campo c;
+    VentanaAjustes* ventana = ajustes(c, AjustesFacade::Seccion::catalogo);
+    ventana->modelo().abrirProveedor(QStringLiteral("Acústica del Norte"));
+    esperarQuietud();
+    if (auto* ficha = ventana->findChild<FichaDeProveedor*>())
+        c.edicion = ficha->campo(0)->edicion();
+    return c;
+}
+
+// The whole catalogue over the study window's design view.
+Campo buscarEnElCatalogoCompleto()
+{
+    Campo c;
+    auto* v = vivo<Ventana>(c, elMayor());
+    v->modelo->ponerVista(Vista::diseno);
+    esperarQuietud();
+    v->modelo->ponerMostrandoCatalogo(true);
+    esperarQuietud();
+    if (auto* catalogo = qobject_cast<ModalCatalogoCompleto*>(v->ventana->dialogo()))
+        c.edicion = catalogo->busqueda()->edicion();
+    c.detras = [v](QWidget* w) { return dentroDe(v->ventana->lienzo())(w); };
+    return c;
+}
+
+// One face's finishes, as a click on a wall in the design view opens them.
+Campo buscarUnAcabado()
+{
+    Campo c;
+    auto* v = vivo<Ventana>(c, elMayor());
+    v->modelo->ponerVista(Vista::diseno);
+    esperarQuietud();
+    if (const Proyecto* p = v->modelo->proyecto(); p && !p->recinto().caras.empty())
+        v->modelo->ponerCaraEnCatalogo(p->recinto().caras.front().id);
+    esperarQuietud();
+    if (auto* catalogo = qobject_cast<ModalCatalogo*>(v->ventana->dialogo()))
+        c.edicion = catalogo->busqueda()->edicion();
+    c.detras = [v](QWidget* w) { return dentroDe(v->ventana->lienzo())(w); };
+    return c;
+}
+
 // The outputs view of the sample room with a proposal of a few panels, so that it has a
 // quotation: its first line.
 Ventana* salidas(Campo& c)
@@ -195,6 +270,11 @@ const Caso casos[] = {
     {"proyectoNuevo", proyectoNuevo, "capas\b\b\b\b\b"},
     {"buscarUnAjuste", buscarUnAjuste, "marca\b\b\b\b\b"},
     {"ajusteDeTexto", ajusteDeTexto, "capas\b\b\b\b\b"},
+    {"buscarEnElCatalogo", buscarEnElCatalogo, "lana\b\b\b\b"},
+    {"nombreDeUnMaterial", nombreDeUnMaterial, "capas\b\b\b\b\b"},
+    {"nombreDeUnProveedor", nombreDeUnProveedor, "capas\b\b\b\b\b"},
+    {"buscarEnElCatalogoCompleto", buscarEnElCatalogoCompleto, "lana\b\b\b\b"},
+    {"buscarUnAcabado", buscarUnAcabado, "lana\b\b\b\b"},
     {"cantidadDeUnaPartida", cantidadDeUnaPartida, "125\b\b\b"},
     {"precioDeUnaPartida", precioDeUnaPartida, "1250\b\b\b\b"},
 };
@@ -238,7 +318,8 @@ void teclear(benchmark::State& estado, const Caso& caso)
         estado.SkipWithError("the keys did not reach the field");
     if (pulsadas) {
         pinturasPorTecla[caso.nombre] = double(todas.cuantas) / double(pulsadas);
-        pinturasDetrasPorTecla[caso.nombre] = double(detras.cuantas) / double(pulsadas);
+        if (campo.detras)
+            pinturasDetrasPorTecla[caso.nombre] = double(detras.cuantas) / double(pulsadas);
     }
     estado.counters["pinturas"] = benchmark::Counter(double(todas.cuantas), benchmark::Counter::kAvgIterations);
 }
@@ -257,6 +338,8 @@ int main(int argc, char** argv)
             std::printf("  %.1f pinturas por tecla", pinturasPorTecla[caso.nombre]);
             if (std::string(caso.nombre) == "paleta")
                 std::printf(", %.1f del plano y la barra de estado (meta: 0)", pinturasDetrasPorTecla[caso.nombre]);
+            else if (const auto d = pinturasDetrasPorTecla.find(caso.nombre); d != pinturasDetrasPorTecla.end())
+                std::printf(", %.1f del lienzo de detrás", d->second);
             std::printf("\n");
         }
     });

@@ -21,8 +21,10 @@
 #include <QMetaObject>
 #include <QSettings>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <cerrno>
+#include <utility>
 #include <QThread>
 
 namespace {
@@ -108,7 +110,7 @@ Ajustes::Ajustes(QString llave)
 {
 }
 
-Ajustes::~Ajustes() = default;
+Ajustes::~Ajustes() { guardarLoPendiente(); }
 
 Ajustes& Ajustes::compartidos()
 {
@@ -241,26 +243,53 @@ bool Ajustes::fijarD(const Datos& nuevo)
         return false;
     }
     const bool distinto = !(nuevo == *datos_);
-    *datos_ = nuevo;
-    if (distinto)
+    if (distinto) {
+        anterior_ = std::make_unique<Datos>(std::exchange(*datos_, nuevo));
         emit cambio();
+    }
     aplicar();
     return true;
 }
 
-bool Ajustes::asignarRegistro(Datos nuevo)
+bool Ajustes::asignarRegistro(Datos nuevo, bool alMomento)
 {
     if (const auto p = nuevo.problema(); !p.isEmpty()) {
         fijarError(p);
         return false;
     }
     nuevo.limitarCambiosDesde(*datos_);
-    *datos_ = std::move(nuevo);
+    if (nuevo == *datos_)
+        return true;
+    if (!anterior_)
+        anterior_ = std::make_unique<Datos>();
+    *anterior_ = std::exchange(*datos_, std::move(nuevo));
     aplicar();
     emit cambio();
+    if (!alMomento) {
+        guardarDespues();
+        return true;
+    }
     // The value stays for this run, but a save that failed is not reported as done.
     return guardar();
 }
+
+void Ajustes::guardarDespues()
+{
+    if (!guardadoPendiente_) {
+        guardadoPendiente_ = new QTimer(this);
+        guardadoPendiente_->setSingleShot(true);
+        guardadoPendiente_->setInterval(esperaDelTecleoMS);
+        connect(guardadoPendiente_, &QTimer::timeout, this, &Ajustes::guardar);
+        // A value typed just before quitting reaches the disk all the same.
+        if (auto* app = QCoreApplication::instance())
+            connect(app, &QCoreApplication::aboutToQuit, this, &Ajustes::guardarLoPendiente);
+    }
+    guardadoPendiente_->start();
+}
+
+bool Ajustes::hayGuardadoPendiente() const { return guardadoPendiente_ && guardadoPendiente_->isActive(); }
+
+bool Ajustes::guardarLoPendiente() { return !hayGuardadoPendiente() || guardar(); }
 
 bool Ajustes::cambiar(const std::function<void(Datos&)>& cambio)
 {
@@ -296,6 +325,9 @@ Objetivo Ajustes::objetivo(const Proyecto& proyecto, std::optional<double> volum
 
 bool Ajustes::guardar()
 {
+    // This write holds whatever a pending one would have.
+    if (guardadoPendiente_)
+        guardadoPendiente_->stop();
     QByteArray json;
     try {
         json = QJsonDocument(Datos::aJson(*datos_)).toJson(QJsonDocument::Compact);

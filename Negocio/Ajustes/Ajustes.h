@@ -1,7 +1,8 @@
 #pragma once
 // The one settings object of the process. It holds the settings record, saves it under
-// one key of the user's settings after every assignment, and keeps the process-wide
-// values that mirror it (units, currency, catalogue, shortcuts, theme) in step.
+// one key of the user's settings after every assignment (after a pause, for a value being
+// typed), and keeps the process-wide values that mirror it (units, currency, catalogue,
+// shortcuts, theme) in step.
 
 #include "Dominio/Catalogo/Objetivo.h"
 #include "Dominio/Proyecto/UsoDelCuarto.h"
@@ -19,6 +20,8 @@
 #include <vector>
 
 struct Proyecto;
+
+class QTimer;
 
 class Ajustes : public QObject {
     Q_OBJECT
@@ -50,9 +53,28 @@ public:
 
     // Assigns one field: refused (false, `error` says why) when the record would hold a
     // number that is not finite or a negative price; otherwise the bounds of the field are
-    // applied, the caches refreshed, readers notified and the record saved at once.
+    // applied, the caches refreshed, readers notified and the record saved at once. A value
+    // equal to the one held changes, tells and writes nothing.
     template <class T, class V>
     bool asignar(T Datos::*campo, V&& valor);
+    // The same for a value being typed: readers are told at once, but the write waits for a
+    // pause in the typing, so that a word is one write rather than one a key. A write that
+    // waits is done by `guardarLoPendiente`, when the program quits, and when this object goes.
+    template <class T, class V>
+    bool asignarAlTeclear(T Datos::*campo, V&& valor);
+    // Writes now a save that waits; true when none waited or it was written.
+    bool guardarLoPendiente();
+    bool hayGuardadoPendiente() const;
+    // How long a typed value waits for the next key before it is written.
+    static constexpr int esperaDelTecleoMS = 600;
+
+    // Whether the last change of the record (the one `cambio` is telling) changed `campo`,
+    // so that a reader redoes only what depends on it.
+    template <class T>
+    bool cambiado(T Datos::*campo) const;
+    // Whether the last change changed nothing but these fields.
+    template <class... T>
+    bool soloCambiaron(T Datos::*... campos) const;
     // The same for an edit inside a list or dictionary field (one price, one template…).
     bool cambiar(const std::function<void(Datos&)>& cambio);
 
@@ -100,11 +122,16 @@ private:
     // Keeps an unreadable stored record under its own key, with the fields that could not
     // be read; false when it was kept already and the user has seen the notice.
     bool apartarOriginal(const QByteArray& original, const QStringList& ilegibles);
-    bool asignarRegistro(Datos nuevo);
+    // `alMomento`: saved at once, else after a pause in the typing.
+    bool asignarRegistro(Datos nuevo, bool alMomento = true);
+    void guardarDespues();
     void fijarError(const QString& motivo);
 
     QString llave_;
     std::unique_ptr<Datos> datos_;
+    // The record before its last change; absent until a change.
+    std::unique_ptr<Datos> anterior_;
+    QTimer* guardadoPendiente_ = nullptr;
     std::optional<QByteArray> originalIlegible_;
     QString aviso_;
     QString error_;

@@ -155,3 +155,27 @@ bool Ajustes::asignar(T Datos::*campo, V&& valor)
     nuevo.*campo = std::forward<V>(valor);
     return asignarRegistro(std::move(nuevo));
 }
+
+template <class T, class V>
+bool Ajustes::asignarAlTeclear(T Datos::*campo, V&& valor)
+{
+    Datos nuevo = *datos_;
+    nuevo.*campo = std::forward<V>(valor);
+    return asignarRegistro(std::move(nuevo), false);
+}
+
+template <class T>
+bool Ajustes::cambiado(T Datos::*campo) const
+{
+    return !anterior_ || !((*anterior_).*campo == (*datos_).*campo);
+}
+
+template <class... T>
+bool Ajustes::soloCambiaron(T Datos::*... campos) const
+{
+    if (!anterior_)
+        return false;
+    Datos antes = *anterior_;
+    ((antes.*campos = (*datos_).*campos), ...);
+    return antes == *datos_;
+}

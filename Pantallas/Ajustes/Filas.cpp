@@ -220,13 +220,28 @@ void seguir(Ajustes& ajustes, QObject* dueno, const std::function<void()>& refre
     QObject::connect(&ajustes, &Ajustes::cambio, dueno, refrescar);
 }
 
+namespace {
+
+// `refrescar` now and after each change of the record that changed `campo`.
+template <class T>
+void seguirCampo(Ajustes& ajustes, T Ajustes::Datos::*campo, QObject* dueno, const std::function<void()>& refrescar)
+{
+    refrescar();
+    QObject::connect(&ajustes, &Ajustes::cambio, dueno, [&ajustes, campo, refrescar] {
+        if (ajustes.cambiado(campo))
+            refrescar();
+    });
+}
+
+} // namespace
+
 CampoDeTexto* texto(Ajustes& ajustes, QString Ajustes::Datos::*campo, const QString& marcador, double ancho)
 {
     auto* c = new CampoDeTexto(marcador);
     c->setFixedWidth(int(ancho));
-    seguir(ajustes, c, [c, &ajustes, campo] { c->setTexto(ajustes.d().*campo); });
+    seguirCampo(ajustes, campo, c, [c, &ajustes, campo] { c->setTexto(ajustes.d().*campo); });
     QObject::connect(c, &CampoDeTexto::textoCambiado, c, [&ajustes, campo](const QString& t) {
-        ajustes.asignar(campo, t);
+        ajustes.asignarAlTeclear(campo, t);
     });
     return c;
 }
@@ -234,7 +249,7 @@ CampoDeTexto* texto(Ajustes& ajustes, QString Ajustes::Datos::*campo, const QStr
 Interruptor* interruptor(Ajustes& ajustes, bool Ajustes::Datos::*campo)
 {
     auto* s = new Interruptor(ajustes.d().*campo);
-    seguir(ajustes, s, [s, &ajustes, campo] { s->setEncendido(ajustes.d().*campo); });
+    seguirCampo(ajustes, campo, s, [s, &ajustes, campo] { s->setEncendido(ajustes.d().*campo); });
     QObject::connect(s, &Interruptor::encendidoCambiado, s, [&ajustes, campo](bool si) { ajustes.asignar(campo, si); });
     return s;
 }
@@ -244,7 +259,7 @@ CampoNumerico* numero(Ajustes& ajustes, double Ajustes::Datos::*campo, const QSt
 {
     auto* c = new CampoNumerico(ajustes.d().*campo / factor, unidad, decimales, ancho);
     c->setRango(rango);
-    seguir(ajustes, c, [c, &ajustes, campo, factor] { c->setValor(ajustes.d().*campo / factor); });
+    seguirCampo(ajustes, campo, c, [c, &ajustes, campo, factor] { c->setValor(ajustes.d().*campo / factor); });
     QObject::connect(c, &CampoNumerico::valorCambiado, c, [&ajustes, campo, factor](double v) {
         ajustes.asignar(campo, v * factor);
     });
@@ -256,7 +271,7 @@ CampoNumerico* entero(Ajustes& ajustes, qint64 Ajustes::Datos::*campo, const QSt
 {
     auto* c = new CampoNumerico(double(ajustes.d().*campo), unidad, 0, ancho);
     c->setRango(rango, CampoNumerico::Fuera::acotar);
-    seguir(ajustes, c, [c, &ajustes, campo] { c->setValor(double(ajustes.d().*campo)); });
+    seguirCampo(ajustes, campo, c, [c, &ajustes, campo] { c->setValor(double(ajustes.d().*campo)); });
     QObject::connect(c, &CampoNumerico::valorCambiado, c, [c, &ajustes, campo, rango](double v) {
         // A count outside its range takes the nearest end (the field holds it there), and
         // keeps its whole part (30.7 days are 30). The field is reset to what was stored,
@@ -270,7 +285,7 @@ CampoNumerico* entero(Ajustes& ajustes, qint64 Ajustes::Datos::*campo, const QSt
 Teclas* teclas(Ajustes& ajustes, QString Ajustes::Datos::*campo, const QList<Opcion>& opciones)
 {
     auto* t = new Teclas(opciones, ajustes.d().*campo);
-    seguir(ajustes, t, [t, &ajustes, campo] { t->setValor(ajustes.d().*campo); });
+    seguirCampo(ajustes, campo, t, [t, &ajustes, campo] { t->setValor(ajustes.d().*campo); });
     QObject::connect(t, &Teclas::elegida, t, [&ajustes, campo](const QVariant& v) {
         ajustes.asignar(campo, v.toString());
     });
@@ -280,7 +295,7 @@ Teclas* teclas(Ajustes& ajustes, QString Ajustes::Datos::*campo, const QList<Opc
 Desplegable* desplegable(Ajustes& ajustes, QString Ajustes::Datos::*campo, const QList<Opcion>& opciones)
 {
     auto* d = new Desplegable(opciones, ajustes.d().*campo);
-    seguir(ajustes, d, [d, &ajustes, campo] { d->setValor(ajustes.d().*campo); });
+    seguirCampo(ajustes, campo, d, [d, &ajustes, campo] { d->setValor(ajustes.d().*campo); });
     QObject::connect(d, &Desplegable::elegida, d, [&ajustes, campo](const QVariant& v) {
         ajustes.asignar(campo, v.toString());
     });
@@ -290,7 +305,7 @@ Desplegable* desplegable(Ajustes& ajustes, QString Ajustes::Datos::*campo, const
 Interruptor* eleccion(Ajustes& ajustes, QStringList Ajustes::Datos::*campo, const QString& item)
 {
     auto* s = new Interruptor((ajustes.d().*campo).contains(item));
-    seguir(ajustes, s, [s, &ajustes, campo, item] { s->setEncendido((ajustes.d().*campo).contains(item)); });
+    seguirCampo(ajustes, campo, s, [s, &ajustes, campo, item] { s->setEncendido((ajustes.d().*campo).contains(item)); });
     QObject::connect(s, &Interruptor::encendidoCambiado, s, [&ajustes, campo, item](bool si) {
         ajustes.cambiar([&](Ajustes::Datos& d) {
             QStringList& lista = d.*campo;

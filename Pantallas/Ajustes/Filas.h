@@ -99,7 +99,7 @@ private:
 };
 
 // Controls bound to one key of the record: they show the stored value, follow every later
-// change of the record, and store each change as it is made.
+// change of their key, and store each change as it is made (a typed text after a pause).
 namespace Enlace {
 
 CampoDeTexto* texto(Ajustes& ajustes, QString Ajustes::Datos::*campo, const QString& marcador, double ancho = 280);
@@ -165,3 +165,14 @@ private:
     QWidget* actual_ = nullptr;
     Programador* programador_ = nullptr;
 };
+
+// Rebuilds `parte` after a change of the record that changed one of `campos`, the values it
+// shows: a key typed in another field leaves it as it is.
+template <class... T>
+void rehacerAlCambiar(Ajustes& ajustes, Reconstruible* parte, T Ajustes::Datos::*... campos)
+{
+    QObject::connect(&ajustes, &Ajustes::cambio, parte, [&ajustes, parte, campos...] {
+        if ((ajustes.cambiado(campos) || ...))
+            parte->rehacer();
+    });
+}

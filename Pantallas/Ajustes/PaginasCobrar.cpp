@@ -188,7 +188,7 @@ QWidget* cotizacion(AjustesFacade& modelo)
     Enlace::seguir(a, prefijo, [prefijo, &a] { prefijo->setTexto(a.d().prefijoDeFolio); });
     QObject::connect(prefijo, &CampoDeTexto::textoCambiado, prefijo, [&a, prefijo](const QString& t) {
         const QString limpio = t.toUpper().left(6);
-        a.asignar(&Ajustes::Datos::prefijoDeFolio, limpio);
+        a.asignarAlTeclear(&Ajustes::Datos::prefijoDeFolio, limpio);
         prefijo->setTexto(a.d().prefijoDeFolio);
     });
     auto* anio = lectura(QString(), 12, Fichas::texto3());
@@ -286,7 +286,7 @@ QWidget* marca(AjustesFacade& modelo)
             f->detalle()->setTexto(detalle);
         capa->addWidget(f);
     });
-    QObject::connect(&a, &Ajustes::cambio, logo, &Reconstruible::rehacer);
+    rehacerAlCambiar(a, logo, &Ajustes::Datos::marcaLogo, &Ajustes::Datos::marcaLogoOriginal);
     p->agregar(logo);
     auto* muestras = new Reconstruible([&a](QVBoxLayout* capa) {
         auto* fila = new QHBoxLayout;
@@ -299,7 +299,7 @@ QWidget* marca(AjustesFacade& modelo)
         }
         capa->addLayout(fila);
     });
-    QObject::connect(&a, &Ajustes::cambio, muestras, &Reconstruible::rehacer);
+    rehacerAlCambiar(a, muestras, &Ajustes::Datos::marcaColor);
     p->fila(QStringLiteral("Color de la marca"), QStringLiteral("Solo en el documento. La app usa el de Apariencia."), muestras);
     auto* hecho = p->fila(QStringLiteral("«Hecho con Quilvano» en el informe"), QString(),
                           Enlace::interruptor(a, &Ajustes::Datos::hechoConQuilvano));

@@ -673,7 +673,7 @@ QWidget* normas(AjustesFacade& modelo)
         }
         capa->addLayout(fila);
     });
-    QObject::connect(&a, &Ajustes::cambio, tarjetas, &Reconstruible::rehacer);
+    rehacerAlCambiar(a, tarjetas, &Ajustes::Datos::familiaDeNormas);
     p->agregar(tarjetas);
     p->grupo(QStringLiteral("Qué cambia"));
     const Anchos anchos{150, std::nullopt, std::nullopt};

@@ -406,6 +406,8 @@ bool VentanaAjustes::eventFilter(QObject* objeto, QEvent* evento)
 void VentanaAjustes::hideEvent(QHideEvent* evento)
 {
     QWidget::hideEvent(evento);
+    // A text typed just before closing is written as the window goes.
+    modelo_.ajustes().guardarLoPendiente();
     if (!evento->spontaneous())
         modelo_.dejarDeEscuchar();
 }

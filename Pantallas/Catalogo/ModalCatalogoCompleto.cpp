@@ -41,19 +41,25 @@ const std::vector<Columna>& columnas()
 }
 constexpr double espacio = 8;
 
-// A list that asks for the height of all its rows and gives up what the window lacks.
+// A list that asks for the height of all its rows and gives up what the window lacks. It
+// keeps the tallest height it has asked for: a search that leaves fewer rows does not
+// shrink the card under the typing (which would repaint the card and all behind it).
 class AreaQueCrece : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
     QSize sizeHint() const override
     {
         const QSize contenido = widget() ? widget()->sizeHint() : QSize();
-        return {QScrollArea::sizeHint().width(), contenido.height()};
+        alto_ = std::max(alto_, contenido.height());
+        return {QScrollArea::sizeHint().width(), alto_};
     }
     QSize minimumSizeHint() const override
     {
         return {0, int(std::min<double>(2 * FilaDeBiblioteca::alto, sizeHint().height()))};
     }
+
+private:
+    mutable int alto_ = 0;
 };
 
 } // namespace

@@ -60,6 +60,19 @@ std::vector<QPointF> enQPuntos(const std::vector<Punto>& puntos)
     return r;
 }
 
+// Settings only the documents, the files and the devices read.
+bool ajenoAlPlano(const Ajustes& ajustes)
+{
+    using D = Ajustes::Datos;
+    return ajustes.soloCambiaron(
+        &D::marcaNombre, &D::marcaContacto, &D::marcaCedula, &D::marcaFirma, &D::marcaLogo, &D::marcaLogoOriginal,
+        &D::marcaColor, &D::hechoConQuilvano, &D::avisoLegal, &D::conFirma, &D::informeParaQuien, &D::papel,
+        &D::seccionesDelInforme, &D::prefijoDeFolio, &D::siguienteFolio, &D::exclusionesPorOmision, &D::vigenciaDias,
+        &D::anticipo, &D::carpetaDeProyectos, &D::nombreDelArchivo, &D::abrirElUltimo, &D::vivirEnLaBarra,
+        &D::sonarAlTerminar, &D::avisarAlTerminar, &D::diasDeAudioCrudo, &D::respaldoEnTimeMachine,
+        &D::carpetaDeCopia);
+}
+
 } // namespace
 
 Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
@@ -97,8 +110,12 @@ Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(mod
         connect(&LecturasDelPaquete::de(modelo), senal, this, &Plano::cambiar);
     connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &Plano::cambiar);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &Plano::cambiar);
-    // Units and other settings the labels are written in.
-    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, &Plano::cambiar);
+    // Units and other settings the labels are written in; not those only the documents,
+    // the files and the devices read (a key typed in the firm's name repaints nothing here).
+    connect(&Ajustes::compartidos(), &Ajustes::cambio, this, [this] {
+        if (!ajenoAlPlano(Ajustes::compartidos()))
+            cambiar();
+    });
 }
 
 void Plano::cambiar()

@@ -271,13 +271,74 @@ private slots:
         QCOMPARE(guardadoComoObjeto().value(QStringLiteral("moneda")).toString(), QStringLiteral("USD"));
 
         QSettings().remove(llave);
-        QVERIFY(a->asignar(&Datos::moneda, QStringLiteral("USD")));  // the same value
-        QCOMPARE(cambios.count(), 2);
-        QVERIFY(guardado().isValid());
+        QVERIFY(a->asignar(&Datos::moneda, QStringLiteral("USD")));  // the same value: nothing to tell or write
+        QCOMPARE(cambios.count(), 1);
+        QVERIFY(!guardado().isValid());
 
         QVERIFY(a->cambiar([](Datos& d) { d.teclas[QStringLiteral("muro")] = QStringLiteral("W"); }));
-        QCOMPARE(cambios.count(), 3);
+        QCOMPARE(cambios.count(), 2);
         QCOMPARE(Ajustes::cargar(llave)->d(), a->d());
+    }
+
+    // Keys typed are told at once and written once the typing stops, or at once when asked
+    // (a window closing, the session ending) or when the object goes; an assignment made
+    // meanwhile writes them with it.
+    void loTecleadoSeGuardaUnaVez_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("tras la pausa") << "pausa";
+        QTest::newRow("al pedirlo") << "pedido";
+        QTest::newRow("al irse") << "irse";
+        QTest::newRow("con otra asignación") << "asignar";
+    }
+    void loTecleadoSeGuardaUnaVez()
+    {
+        QFETCH(QString, como);
+        auto a = Ajustes::cargar(llave);
+        QSignalSpy cambios(a.get(), &Ajustes::cambio);
+        for (const QString& parte : {QStringLiteral("E"), QStringLiteral("Ec"), QStringLiteral("Eco")})
+            QVERIFY(a->asignarAlTeclear(&Datos::marcaNombre, parte));
+        QCOMPARE(cambios.count(), 3);
+        QCOMPARE(a->d().marcaNombre, QStringLiteral("Eco"));
+        QVERIFY(!guardado().isValid());
+        QVERIFY(a->hayGuardadoPendiente());
+        if (como == u"pausa") {
+            QTRY_VERIFY(guardado().isValid());
+        } else if (como == u"pedido") {
+            QVERIFY(a->guardarLoPendiente());
+        } else if (como == u"irse") {
+            a.reset();
+        } else {
+            QVERIFY(a->asignar(&Datos::moneda, QStringLiteral("USD")));
+            QCOMPARE(guardadoComoObjeto().value(QStringLiteral("moneda")).toString(), QStringLiteral("USD"));
+        }
+        QCOMPARE(guardadoComoObjeto().value(QStringLiteral("marcaNombre")).toString(), QStringLiteral("Eco"));
+        if (a)
+            QVERIFY(!a->hayGuardadoPendiente());
+    }
+
+    // While a change is told, a reader can ask which fields it changed.
+    void cadaCambioDiceQueCambio()
+    {
+        const auto a = Ajustes::cargar(llave);
+        struct Visto {
+            bool nombre, moneda, soloLaMarca;
+        };
+        std::vector<Visto> vistos;
+        connect(a.get(), &Ajustes::cambio, this, [&] {
+            vistos.push_back({a->cambiado(&Datos::marcaNombre), a->cambiado(&Datos::moneda),
+                              a->soloCambiaron(&Datos::marcaNombre, &Datos::marcaColor)});
+        });
+        QVERIFY(a->asignarAlTeclear(&Datos::marcaNombre, QStringLiteral("Eco")));
+        QVERIFY(a->asignar(&Datos::moneda, QStringLiteral("USD")));
+        QVERIFY(a->cambiar([](Datos& d) {
+            d.marcaNombre = QStringLiteral("Sur");
+            d.marcaColor = QStringLiteral("112233");
+        }));
+        QCOMPARE(vistos.size(), size_t(3));
+        QVERIFY(vistos[0].nombre && !vistos[0].moneda && vistos[0].soloLaMarca);
+        QVERIFY(!vistos[1].nombre && vistos[1].moneda && !vistos[1].soloLaMarca);
+        QVERIFY(vistos[2].nombre && !vistos[2].moneda && vistos[2].soloLaMarca);
     }
 
     void aplicarRefrescaLoCompartido()

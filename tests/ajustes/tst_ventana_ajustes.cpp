@@ -25,8 +25,11 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -64,6 +67,17 @@ class PruebaVentanaAjustes : public QObject {
             if (f->titulo()->fuente() == titulo)
                 return f;
         return nullptr;
+    }
+    CampoDeTexto* campoDeLaFila(const QString& titulo)
+    {
+        FilaDeAjuste* f = filaTitulada(titulo);
+        return f ? f->findChild<CampoDeTexto*>() : nullptr;
+    }
+    // A key of the record as the settings file holds it now (undefined when not stored).
+    static QJsonValue guardado(const QString& clave)
+    {
+        const QByteArray bytes = QSettings().value(QStringLiteral("ajustes.v2")).toByteArray();
+        return QJsonDocument::fromJson(bytes).object().value(clave);
     }
     void ir(AjustesFacade::Seccion s)
     {
@@ -286,17 +300,75 @@ private slots:
         QCOMPARE(fila->detalle()->fuente(), QStringLiteral("Para ver una medición en curso sin traer la ventana."));
     }
 
-    void cadaTeclaDeUnCampoSeGuarda()
+    // A word typed in a text setting reaches the record key by key, and the disk once the
+    // typing pauses: no key writes the settings file on its own.
+    void unaPalabraSeGuardaAlPararDeTeclear_data()
+    {
+        QTest::addColumn<AjustesFacade::Seccion>("seccion");
+        QTest::addColumn<QString>("fila");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("nombre o despacho") << AjustesFacade::Seccion::marca << "Nombre o despacho" << "marcaNombre" << "Eco Sur";
+        QTest::newRow("aviso legal") << AjustesFacade::Seccion::informe << "Aviso legal" << "avisoLegal" << "Solo hoy";
+        QTest::newRow("prefijo del folio") << AjustesFacade::Seccion::cotizacion << "Folio" << "prefijoDeFolio" << "SUR";
+    }
+    void unaPalabraSeGuardaAlPararDeTeclear()
+    {
+        QFETCH(AjustesFacade::Seccion, seccion);
+        QFETCH(QString, fila);
+        QFETCH(QString, clave);
+        QFETCH(QString, texto);
+        ir(seccion);
+        auto* campo = campoDeLaFila(fila);
+        QVERIFY(campo);
+        clic(campo->edicion());
+        QVERIFY(campo->edicion()->hasFocus());
+        campo->edicion()->selectAll();
+        const QJsonValue antes = guardado(clave);
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            QTest::keyClick(campo->edicion(), texto.at(i).toLatin1());
+            QCOMPARE(Ajustes::Datos::aJson(ajustes_->d()).value(clave).toString(), texto.left(i + 1));
+            QCOMPARE(guardado(clave), antes);
+        }
+        QVERIFY(ajustes_->hayGuardadoPendiente());
+        QTRY_COMPARE(guardado(clave), QJsonValue(texto));
+    }
+
+    // What was typed just before the window closes is on the disk as it closes.
+    void loTecleadoSeGuardaAlCerrar()
     {
         ir(AjustesFacade::Seccion::marca);
-        CampoDeTexto* nombre = nullptr;
-        for (auto* c : ventana().pagina()->findChildren<CampoDeTexto*>())
-            if (c->edicion()->placeholderText().isEmpty() && c->texto().isEmpty() && !nombre)
-                nombre = c;
-        QVERIFY(nombre);
-        QTest::keyClicks(nombre->edicion(), QStringLiteral("Eco"));
-        QCOMPARE(ajustes_->d().marcaNombre, QStringLiteral("Eco"));
-        QCOMPARE(QSettings().contains(QStringLiteral("ajustes.v2")), true);
+        auto* campo = campoDeLaFila(QStringLiteral("Nombre o despacho"));
+        QVERIFY(campo);
+        clic(campo->edicion());
+        QTest::keyClicks(campo->edicion(), QStringLiteral("Eco"));
+        ventana_->close();
+        QCOMPARE(guardado(QStringLiteral("marcaNombre")), QJsonValue(QStringLiteral("Eco")));
+        QVERIFY(!ajustes_->hayGuardadoPendiente());
+    }
+
+    // Keys in the firm's name leave the logo's row and the colour swatches as they are:
+    // they are rebuilt when their own value changes.
+    void unaTeclaNoRehaceElLogoNiLosColores()
+    {
+        ir(AjustesFacade::Seccion::marca);
+        auto* campo = campoDeLaFila(QStringLiteral("Nombre o despacho"));
+        QVERIFY(campo);
+        FilaDeAjuste* colores = filaTitulada(QStringLiteral("Color de la marca"));
+        QVERIFY(colores && colores->control());
+        const QPointer<QWidget> elegir = enLaPagina<Boton>(QStringLiteral("elegirLogo"));
+        const QPointer<QWidget> muestra = colores->control()->findChildren<Pulsable*>().value(0);
+        QVERIFY(elegir && muestra);
+        clic(campo->edicion());
+        QTest::keyClicks(campo->edicion(), QStringLiteral("Eco"));
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(elegir && elegir->isVisible());
+        QVERIFY(muestra && muestra->isVisible());
+        // A swatch chosen is its own value: the swatches are drawn again.
+        clic(colores->control()->findChildren<Pulsable*>().value(1));
+        QTRY_VERIFY(!muestra);
+        QVERIFY(elegir);
     }
 
     // Outside its range a number is refused with the field's message; nothing is stored.

@@ -4,6 +4,7 @@
 // buttons and title bar, Esc in the floating band window and the edges of a floating panel.
 
 #include "Muestras.h"
+#include "Programa.h"
 
 #include "App/Menus.h"
 #include "App/Ventanas.h"
@@ -39,15 +40,6 @@
 Q_DECLARE_METATYPE(std::optional<QPoint>)
 
 namespace {
-
-// The program's windows and menus, wired as at start-up.
-struct Programa {
-    EstudioFacade estudio;
-    InicioFacade inicio;
-    Ventanas ventanas{estudio, inicio};
-    Menus menus{[this] { return &ventanas; }};
-    Programa() { ventanas.ponerAcciones(menus.acciones()); }
-};
 
 void pulsar(QWidget* ventana, int tecla, Qt::KeyboardModifiers modificadores = Qt::ControlModifier)
 {

@@ -53,6 +53,17 @@ QStringList claves(const auto& filas)
     return r;
 }
 
+// The whole catalogue shown over a window of 1100 × 760, as the study window shows it.
+ModalCatalogoCompleto* catalogoEnElVelo(BancoDeCatalogo& banco, ConVelo& velo)
+{
+    banco.modelo->ponerMostrandoCatalogo(true);
+    velo.resize(1100, 760);
+    velo.show();
+    auto* dialogo = new ModalCatalogoCompleto(*banco.modelo);
+    velo.mostrar(QStringLiteral("catalogo"), dialogo);
+    return dialogo;
+}
+
 void clic(QWidget* w, Qt::MouseButton boton = Qt::LeftButton)
 {
     Pulsar::traerALaVista(w);
@@ -112,6 +123,7 @@ private slots:
     void laBibliotecaMarcaLoQueUsaLaPropuesta();
     void unClicTraeElMaterialALaMano();
     void muchasFilasSeDesplazanDentroDeLaVentana();
+    void laTarjetaNoEncogeAlBuscar();
     void laTarjetaMostradaPintaSuBotonDeAcento();
 };
 
@@ -519,15 +531,32 @@ void PruebaCatalogoEstudio::muchasFilasSeDesplazanDentroDeLaVentana()
     QCOMPARE(banco.modelo->materialDePieza(), QStringLiteral("propio-39"));
 }
 
+// A search that leaves fewer rows (or none) keeps the card as tall as it was: the card
+// does not jump under the typing, and only its list is drawn again.
+void PruebaCatalogoEstudio::laTarjetaNoEncogeAlBuscar()
+{
+    BancoDeCatalogo banco;
+    ConVelo velo;
+    ModalCatalogoCompleto* dialogo = catalogoEnElVelo(banco, velo);
+    BancoDeCatalogo::asentar();
+    const int alto = dialogo->height();
+    const size_t todas = dialogo->filas().size();
+    QVERIFY(todas > 1);
+    escribir(dialogo->busqueda()->edicion(), QStringLiteral("Nube"));
+    BancoDeCatalogo::asentar();
+    QVERIFY(dialogo->filas().size() < todas);
+    QCOMPARE(dialogo->height(), alto);
+    escribir(dialogo->busqueda()->edicion(), QStringLiteral("zzz"));
+    BancoDeCatalogo::asentar();
+    QVERIFY(dialogo->filas().empty());
+    QCOMPARE(dialogo->height(), alto);
+}
+
 void PruebaCatalogoEstudio::laTarjetaMostradaPintaSuBotonDeAcento()
 {
     BancoDeCatalogo banco;
-    banco.modelo->ponerMostrandoCatalogo(true);
     ConVelo velo;
-    velo.resize(1100, 760);
-    velo.show();
-    auto* dialogo = new ModalCatalogoCompleto(*banco.modelo);
-    velo.mostrar(QStringLiteral("catalogo"), dialogo);
+    ModalCatalogoCompleto* dialogo = catalogoEnElVelo(banco, velo);
     // Once it has come in, the card draws directly: the glow of its accent button is an
     // effect of its own and is lost inside another effect.
     QVERIFY(QTest::qWaitFor([&] { return !dialogo->graphicsEffect(); }));

@@ -327,7 +327,9 @@ private slots:
         QCOMPARE(prefijo->texto(), QStringLiteral("ESACU"));
         QCOMPARE(prefijo->edicion()->cursorPosition(), 2);
         Programa::asentar();
-        QCOMPARE(Ajustes::cargar()->d().prefijoDeFolio, QStringLiteral("ESACU"));
+        QCOMPARE(Ajustes::compartidos().d().prefijoDeFolio, QStringLiteral("ESACU"));
+        // On the disk once the typing pauses.
+        QTRY_COMPARE(Ajustes::cargar()->d().prefijoDeFolio, QStringLiteral("ESACU"));
         // Typing on goes on from there.
         teclearAlFoco(QStringLiteral("x"));
         QCOMPARE(prefijo->texto(), QStringLiteral("ESXACU"));

@@ -42,5 +42,10 @@ void cerrar(EstudioFacade& modelo, bool suelta);
 // The whole card for the model's current card; none without a project or a card.
 CascaronDeTarjeta* crear(EstudioFacade& modelo, std::optional<Tarjetas::Flecha> flecha, double altoMaximo, bool suelta,
                          QWidget* padre = nullptr);
+// Puts the model's current card into `tarjeta`, made by `crear` for the card `hecha`, when
+// only its subtitle, body or footer differ: the card stays, with its bar and shadow.
+// False when it cannot (another card, title or tab, a fold): the card is to be made anew.
+bool rellenar(CascaronDeTarjeta& tarjeta, const Tarjeta::Tipo& hecha, EstudioFacade& modelo,
+              std::optional<Tarjetas::Flecha> flecha, double altoMaximo, bool suelta);
 
 } // namespace TarjetaDeEleccion

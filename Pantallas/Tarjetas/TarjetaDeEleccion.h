@@ -2,7 +2,8 @@
 // The selection card's content for whatever card the study model chooses: its title,
 // subtitle and tabs, the inspector section (or editor) of each tab, its footer, and what
 // closing and tearing it off do. It keeps nothing: the chosen tab, fold, float and drag
-// states live in the study model, and the card is rebuilt from it on every change.
+// states live in the study model, and the card is rebuilt from it on every change (or,
+// when only its subtitle, body or footer change, filled anew in place).
 
 #include "Negocio/Estudio/Tarjeta.h"
 #include "Pantallas/Tarjetas/Colocacion.h"

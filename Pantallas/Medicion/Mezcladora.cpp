@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QShortcut>
 #include <QTextLayout>
@@ -109,16 +110,30 @@ private:
 
 void pintarRayado(QPainter& p, const QRectF& marco, const QColor& color)
 {
-    QPainterPath rayas;
-    const double h = marco.height(), w = marco.width();
-    for (double x = -h; x < w; x += 10) {
-        rayas.moveTo(marco.left() + x, marco.top() + h);
-        rayas.lineTo(marco.left() + x + h, marco.top());
+    // Stripes 5 points wide every 10 across, rising to the right: one 10-point tile of
+    // them, drawn once per colour and screen density, fills any rectangle. Stroking the
+    // stripes at every paint cost more than the rest of the mixer.
+    constexpr int lado = 10;
+    const qreal escala = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QString clave = QStringLiteral("rayado:%1:%2").arg(color.rgba(), 8, 16, QLatin1Char('0')).arg(escala);
+    QPixmap teja;
+    if (!QPixmapCache::find(clave, &teja)) {
+        teja = QPixmap(QSize(lado, lado) * escala);
+        teja.setDevicePixelRatio(escala);
+        teja.fill(Qt::transparent);
+        QPainter t(&teja);
+        t.setRenderHint(QPainter::Antialiasing);
+        t.setPen(QPen(color, 5));
+        // The stripes through the tile's corners and across its middle, so tiles meet.
+        for (int x = 0; x <= 2 * lado; x += lado)
+            t.drawLine(QPointF(x + 1, -1), QPointF(x - lado - 1, lado + 1));
+        t.end();
+        QPixmapCache::insert(clave, teja);
     }
-    p.save();
-    p.setClipRect(marco, Qt::IntersectClip);
-    p.strokePath(rayas, QPen(color, 5));
-    p.restore();
+    QBrush rayas(teja);
+    // Anchored at the rectangle's corner, as the stripes always were.
+    rayas.setTransform(QTransform::fromTranslate(marco.left(), marco.top()));
+    p.fillRect(marco, rayas);
 }
 
 // ---- Icon button ----

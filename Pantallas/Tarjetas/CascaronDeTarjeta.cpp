@@ -115,6 +115,26 @@ private:
     bool plegada_;
 };
 
+// A part replaced leaves the card at once, out of the Tab order and out of reach; it is
+// deleted later, as a whole card rebuilt was, since one of its own controls may have
+// caused the change.
+void retirar(QWidget* viejo)
+{
+    if (!viejo)
+        return;
+    viejo->hide();
+    viejo->setParent(nullptr);
+    viejo->deleteLater();
+}
+
+QWidget* subtitulo(const CascaronDeTarjeta::Datos& datos)
+{
+    auto* sub = new Subtitulo(*datos.subtitulo);
+    sub->setObjectName(QStringLiteral("subtitulo"));
+    sub->setContentsMargins(14, 8, 14, datos.pestanas.size() < 2 ? 8 : 0);
+    return sub;
+}
+
 } // namespace
 
 CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWidget* pie, QWidget* padre)
@@ -181,10 +201,8 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
         return;
     }
     if (datos.subtitulo) {
-        auto* sub = new Subtitulo(*datos.subtitulo);
-        sub->setObjectName(QStringLiteral("subtitulo"));
-        sub->setContentsMargins(14, 8, 14, datos.pestanas.size() < 2 ? 8 : 0);
-        cabeza->addWidget(sub);
+        subtitulo_ = subtitulo(datos);
+        cabeza->addWidget(subtitulo_);
     }
     if (datos.pestanas.size() >= 2) {
         filaDePestanas_ = new QWidget;
@@ -206,21 +224,56 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
     cuerpo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cuerpo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cuerpo_->viewport()->setAutoFillBackground(false);
+    ponerCuerpo(contenido);
+    columna->addWidget(cuerpo_);
+    ponerPie(pie);
+    ajustarAlto();
+}
+
+void CascaronDeTarjeta::ponerCuerpo(QWidget* contenido)
+{
     // The content is as wide as the card, never wider: a longer translation wraps or
     // elides inside it instead of pushing its right edge out of sight.
     contenido->setSizePolicy(QSizePolicy::Ignored, contenido->sizePolicy().verticalPolicy());
     cuerpo_->setWidget(contenido);
     contenido->setAutoFillBackground(false);
-    columna->addWidget(cuerpo_);
-    if (pie) {
-        pieArea_ = new QWidget;
-        auto* v = new QVBoxLayout(pieArea_);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(0);
-        v->addWidget(new Filete);
-        v->addWidget(pie);
-        columna->addWidget(pieArea_);
+    contenido_ = contenido;
+}
+
+void CascaronDeTarjeta::ponerPie(QWidget* pie)
+{
+    if (!pie)
+        return;
+    pieArea_ = new QWidget;
+    auto* v = new QVBoxLayout(pieArea_);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(new Filete);
+    v->addWidget(pie);
+    layout()->addWidget(pieArea_);
+}
+
+bool CascaronDeTarjeta::admite(const Datos& datos) const
+{
+    return !estaPlegada() && datos.titulo == datos_.titulo && datos.subtitulo.has_value() == datos_.subtitulo.has_value()
+        && datos.pestanas == datos_.pestanas && datos.pestana == datos_.pestana && datos.flecha == datos_.flecha
+        && datos.suelta == datos_.suelta && datos.plegada == datos_.plegada;
+}
+
+void CascaronDeTarjeta::rellenar(const Datos& datos, QWidget* contenido, QWidget* pie)
+{
+    if (datos.subtitulo != datos_.subtitulo && subtitulo_) {
+        QWidget* viejo = subtitulo_;
+        subtitulo_ = subtitulo(datos);
+        delete encabezado_->layout()->replaceWidget(viejo, subtitulo_);
+        retirar(viejo);
     }
+    datos_ = datos;
+    retirar(cuerpo_->takeWidget());
+    retirar(pieArea_);
+    pieArea_ = nullptr;
+    ponerCuerpo(contenido);
+    ponerPie(pie);
     ajustarAlto();
 }
 

@@ -56,15 +56,25 @@ public:
     void plegarDesde(int altoAnterior, std::function<void()> alMover);
     // A new maximum height (the room the card has shrank or grew): the body is measured again.
     void ponerAltoMaximo(double alto);
+    // Whether `datos` differ from the card's only in what `rellenar` replaces: the subtitle's
+    // text and the maximum height, with the body and footer that go with them.
+    bool admite(const Datos& datos) const;
+    // The same card showing another subtitle, body and footer, its bar, tabs and shadow
+    // kept; only for `datos` the card admits.
+    void rellenar(const Datos& datos, QWidget* contenido, QWidget* pie);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void ponerCuerpo(QWidget* contenido);
+    void ponerPie(QWidget* pie);
+
     Datos datos_;
     BarraDeTitulo* barra_;
     QWidget* encabezado_;
+    QWidget* subtitulo_ = nullptr;
     QWidget* filaDePestanas_ = nullptr;
     QScrollArea* cuerpo_;
     QWidget* contenido_;

@@ -110,7 +110,8 @@ void Flechita::paintEvent(QPaintEvent*)
 } // namespace Tarjetas
 
 ColocadorDeTarjeta::ColocadorDeTarjeta(EstudioFacade& modelo, QWidget* fila)
-    : QObject(fila), modelo_(modelo), fila_(fila), flechita_(new Tarjetas::Flechita(fila))
+    : QObject(fila), modelo_(modelo), fila_(fila), flechita_(new Tarjetas::Flechita(fila)),
+      sombras_(std::make_shared<Tarjetas::SombrasDeTarjeta>())
 {
     setObjectName(QStringLiteral("colocadorDeTarjeta"));
     flechita_->hide();
@@ -193,6 +194,17 @@ void ColocadorDeTarjeta::rehacer()
     plegadaPedida_ = plegada;
     tipoPedido_ = tipo;
     arrastrandoAlgo_ = modelo_.arrastrandoAlgo();
+    // The same card with other content (another analysis tab, an edit) is filled anew where
+    // it stands: its bar, its place and its shadow stay.
+    if (tarjeta_ && tipoMostrado_ && !animar && altoAntesDelPliegue == 0 && tocaMostrar()) {
+        const auto lienzo = anclas();
+        if (lienzo.count(QStringLiteral("lienzo"))
+            && TarjetaDeEleccion::rellenar(*tarjeta_, *tipoMostrado_, modelo_, std::nullopt,
+                                           altoMaximo(lienzoPara(pedida, lienzo)), false)) {
+            colocar();
+            return;
+        }
+    }
 
     std::optional<QPoint> lugarAnterior;
     QString identidadAnterior;
@@ -201,7 +213,7 @@ void ColocadorDeTarjeta::rehacer()
         if (animar) {
             lugarAnterior = tarjeta_->pos();
             identidadAnterior = Tarjetas::identidad(tipoMostrado_.value(), colocacion_.flecha.has_value());
-            estela = new Tarjetas::Estela(fila_, {tarjeta_, flechita_});
+            estela = new Tarjetas::Estela(fila_, {tarjeta_, flechita_}, sombras_);
         }
         // Its slide or fade stops here: they would move and fade whatever card comes next.
         for (QVariantAnimation* a : tarjeta_->findChildren<QVariantAnimation*>(kCambio, Qt::FindDirectChildrenOnly))
@@ -240,7 +252,7 @@ void ColocadorDeTarjeta::rehacer()
         return;
     tipoMostrado_ = modelo_.tarjeta()->tipo;
     tarjeta_->installEventFilter(this);
-    tarjeta_->setGraphicsEffect(new Tarjetas::SombraDeTarjeta(tarjeta_));
+    tarjeta_->setGraphicsEffect(new Tarjetas::SombraDeTarjeta(tarjeta_, sombras_));
     tarjeta_->show();
     Tarjetas::alFrente(tarjeta_);
     // Made after the rest of the window, the card would come last in the Tab order; it

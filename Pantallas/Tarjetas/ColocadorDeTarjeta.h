@@ -2,7 +2,8 @@
 // Puts the docked selection card over the study window's middle row, beside what it is
 // about: the selected object on the plan, a row of the project tree, or the canvas's
 // corner. It reads the anchors published inside the row, hides the card while something
-// is dragged on the plan or the card floats, and rebuilds it from the study model.
+// is dragged on the plan or the card floats, and rebuilds it from the study model (the
+// same card with other content is filled anew where it stands).
 
 #include "Negocio/Estudio/Tarjeta.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +24,8 @@ class Programador;
 class QVariantAnimation;
 
 namespace Tarjetas {
+
+class SombrasDeTarjeta;
 
 // Raises `w` over its siblings unless it is already over them all.
 void alFrente(QWidget* w);
@@ -93,6 +97,8 @@ private:
     QPointer<CascaronDeTarjeta> tarjeta_;
     Tarjetas::Flechita* flechita_;
     Programador* programador_;
+    // The shadows of the cards shown here, blurred once per size for them all.
+    std::shared_ptr<Tarjetas::SombrasDeTarjeta> sombras_;
     Tarjetas::Colocacion colocacion_;
     std::optional<Tarjeta::Tipo> tipoMostrado_;
     QPointer<QVariantAnimation> deslizamiento_;

@@ -337,27 +337,55 @@ void cerrar(EstudioFacade& modelo, bool suelta)
         VentanaDeTarjeta::anclar(modelo);
 }
 
-CascaronDeTarjeta* crear(EstudioFacade& modelo, std::optional<Tarjetas::Flecha> flecha, double altoMaximo, bool suelta,
-                         QWidget* padre)
+namespace {
+
+// What the shell of the model's current card shows; none without a project or a card.
+std::optional<std::pair<Tarjeta::Tipo, CascaronDeTarjeta::Datos>> paraElCascaron(
+    const EstudioFacade& modelo, std::optional<Tarjetas::Flecha> flecha, double altoMaximo, bool suelta)
 {
     const Proyecto* p = modelo.proyecto();
     const auto cual = p && !p->recintos.empty() ? modelo.tarjeta() : std::nullopt;
     if (!cual)
-        return nullptr;
-    const Tarjeta::Tipo tipo = cual->tipo;
-    const auto d = datos(modelo, *p, tipo);
+        return std::nullopt;
+    const auto d = datos(modelo, *p, cual->tipo);
     if (!d)
-        return nullptr;
+        return std::nullopt;
     CascaronDeTarjeta::Datos datosDelCascaron;
     datosDelCascaron.titulo = d->titulo;
     datosDelCascaron.subtitulo = d->subtitulo;
     datosDelCascaron.pestanas = d->pestanas;
-    datosDelCascaron.pestana = pestana(modelo, tipo, d->pestanas.size());
+    datosDelCascaron.pestana = pestana(modelo, cual->tipo, d->pestanas.size());
     datosDelCascaron.flecha = flecha;
     datosDelCascaron.altoMaximo = altoMaximo;
     datosDelCascaron.suelta = suelta;
     if (!suelta)
         datosDelCascaron.plegada = modelo.tarjetaPlegada();
+    return std::pair(cual->tipo, datosDelCascaron);
+}
+
+} // namespace
+
+bool rellenar(CascaronDeTarjeta& tarjeta, const Tarjeta::Tipo& hecha, EstudioFacade& modelo,
+              std::optional<Tarjetas::Flecha> flecha, double altoMaximo, bool suelta)
+{
+    const auto cascaron = paraElCascaron(modelo, flecha, altoMaximo, suelta);
+    if (!cascaron || !(cascaron->first == hecha) || !tarjeta.admite(cascaron->second))
+        return false;
+    const auto& [tipo, datosDelCascaron] = *cascaron;
+    const Proyecto& p = *modelo.proyecto();
+    tarjeta.rellenar(datosDelCascaron, contenido(modelo, p, tipo, datosDelCascaron.pestana), pie(modelo, p, tipo));
+    return true;
+}
+
+CascaronDeTarjeta* crear(EstudioFacade& modelo, std::optional<Tarjetas::Flecha> flecha, double altoMaximo, bool suelta,
+                         QWidget* padre)
+{
+    const auto cascaron = paraElCascaron(modelo, flecha, altoMaximo, suelta);
+    if (!cascaron)
+        return nullptr;
+    const Tarjeta::Tipo tipo = cascaron->first;
+    const CascaronDeTarjeta::Datos& datosDelCascaron = cascaron->second;
+    const Proyecto* p = modelo.proyecto();
     auto* t = new CascaronDeTarjeta(datosDelCascaron, contenido(modelo, *p, tipo, datosDelCascaron.pestana),
                                     pie(modelo, *p, tipo), padre);
     t->setProperty("tipoDeTarjeta", tipo.clave());

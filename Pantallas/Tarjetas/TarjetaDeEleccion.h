@@ -2,7 +2,8 @@
 // The selection card's content for whatever card the study model chooses: its title,
 // subtitle and tabs, the inspector section (or editor) of each tab, its footer, and what
 // closing and tearing it off do. It keeps nothing: the chosen tab, fold, float and drag
-// states live in the study model, and the card is rebuilt from it on every change.
+// states live in the study model, and the card is rebuilt from it on every change (or,
+// when only its subtitle, body or footer change, filled anew in place).
 
 #include "Negocio/Estudio/Tarjeta.h"
 #include "Pantallas/Tarjetas/Colocacion.h"
@@ -42,5 +43,10 @@ void cerrar(EstudioFacade& modelo, bool suelta);
 // The whole card for the model's current card; none without a project or a card.
 CascaronDeTarjeta* crear(EstudioFacade& modelo, std::optional<Tarjetas::Flecha> flecha, double altoMaximo, bool suelta,
                          QWidget* padre = nullptr);
+// Puts the model's current card into `tarjeta`, made by `crear` for the card `hecha`, when
+// only its subtitle, body or footer differ: the card stays, with its bar and shadow.
+// False when it cannot (another card, title or tab, a fold): the card is to be made anew.
+bool rellenar(CascaronDeTarjeta& tarjeta, const Tarjeta::Tipo& hecha, EstudioFacade& modelo,
+              std::optional<Tarjetas::Flecha> flecha, double altoMaximo, bool suelta);
 
 } // namespace TarjetaDeEleccion

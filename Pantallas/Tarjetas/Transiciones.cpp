@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace Tarjetas {
 
 QVariantAnimation* animarCambio(QObject* duena, const QVariant& desde, const QVariant& hasta)
@@ -23,24 +25,30 @@ constexpr int caida = 10;
 constexpr int alfa = 140;
 constexpr double radio = 11;
 
-// Three box blurs in a row, on the alpha of a black picture: close to a Gaussian.
+// Three box blurs in a row, on the alpha of a black picture: close to a Gaussian. Works on
+// a plain copy of the alpha: a pixel access through the picture checks for sharing.
 void desenfocar(QImage& imagen, int r)
 {
     const int w = imagen.width(), h = imagen.height();
+    std::vector<int> alfa(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* fila = reinterpret_cast<const QRgb*>(imagen.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            alfa[size_t(y) * size_t(w) + size_t(x)] = qAlpha(fila[x]);
+    }
     std::vector<int> linea(size_t(std::max(w, h)));
     const auto pasada = [&](bool horizontal) {
         const int largo = horizontal ? w : h, lineas = horizontal ? h : w;
+        const size_t paso = horizontal ? 1 : size_t(w);
         for (int l = 0; l < lineas; ++l) {
-            const auto pixel = [&](int i) -> QRgb& {
-                return reinterpret_cast<QRgb*>(imagen.scanLine(horizontal ? l : i))[horizontal ? i : l];
-            };
+            int* inicio = alfa.data() + (horizontal ? size_t(l) * size_t(w) : size_t(l));
             for (int i = 0; i < largo; ++i)
-                linea[size_t(i)] = qAlpha(pixel(i));
+                linea[size_t(i)] = inicio[size_t(i) * paso];
             int suma = 0;
             for (int i = -r; i <= r; ++i)
                 suma += i >= 0 && i < largo ? linea[size_t(i)] : 0;
             for (int i = 0; i < largo; ++i) {
-                pixel(i) = qRgba(0, 0, 0, suma / (2 * r + 1));
+                inicio[size_t(i) * paso] = suma / (2 * r + 1);
                 const int sale = i - r, entra = i + r + 1;
                 suma += (entra < largo ? linea[size_t(entra)] : 0) - (sale >= 0 ? linea[size_t(sale)] : 0);
             }
@@ -50,11 +58,44 @@ void desenfocar(QImage& imagen, int r)
         pasada(true);
         pasada(false);
     }
+    for (int y = 0; y < h; ++y) {
+        auto* fila = reinterpret_cast<QRgb*>(imagen.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            fila[x] = qRgba(0, 0, 0, alfa[size_t(y) * size_t(w) + size_t(x)]);
+    }
 }
 
 } // namespace
 
-SombraDeTarjeta::SombraDeTarjeta(QObject* padre) : QGraphicsEffect(padre) {}
+const QImage& SombrasDeTarjeta::para(QSize tamano, bool* hecha)
+{
+    constexpr size_t cuantas = 6;
+    *hecha = false;
+    const auto esa = std::find_if(sombras_.begin(), sombras_.end(), [&](const auto& s) { return s.first == tamano; });
+    if (esa != sombras_.end()) {
+        std::rotate(esa, esa + 1, sombras_.end());
+        return sombras_.back().second;
+    }
+    QImage sombra(tamano + QSize(2 * desenfoque, 2 * desenfoque), QImage::Format_ARGB32);
+    sombra.fill(Qt::transparent);
+    QPainter p(&sombra);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, alfa));
+    p.drawRoundedRect(QRectF(QPointF(desenfoque, desenfoque), QSizeF(tamano)), radio, radio);
+    p.end();
+    desenfocar(sombra, desenfoque / 3);
+    *hecha = true;
+    if (sombras_.size() == cuantas)
+        sombras_.erase(sombras_.begin());
+    sombras_.emplace_back(tamano, std::move(sombra));
+    return sombras_.back().second;
+}
+
+SombraDeTarjeta::SombraDeTarjeta(QObject* padre, std::shared_ptr<SombrasDeTarjeta> sombras)
+    : QGraphicsEffect(padre), sombras_(sombras ? std::move(sombras) : std::make_shared<SombrasDeTarjeta>())
+{
+}
 
 QRectF SombraDeTarjeta::boundingRectFor(const QRectF& rect) const
 {
@@ -74,23 +115,14 @@ void SombraDeTarjeta::draw(QPainter* painter)
     ++dibujos_;
     const QRectF fuente = sourceBoundingRect(Qt::LogicalCoordinates);
     const QSize tamano = fuente.size().toSize();
-    if (tamano != tamano_ && !tamano.isEmpty()) {
-        tamano_ = tamano;
-        sombra_ = QImage(tamano + QSize(2 * desenfoque, 2 * desenfoque), QImage::Format_ARGB32);
-        sombra_.fill(Qt::transparent);
-        QPainter p(&sombra_);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, alfa));
-        p.drawRoundedRect(QRectF(QPointF(desenfoque, desenfoque), QSizeF(tamano)), radio, radio);
-        p.end();
-        desenfocar(sombra_, desenfoque / 3);
-        ++hechas_;
-    }
     painter->save();
     painter->setOpacity(painter->opacity() * opacidad_);
-    if (!sombra_.isNull())
-        painter->drawImage(fuente.topLeft() + QPointF(-desenfoque, caida - desenfoque), sombra_);
+    if (!tamano.isEmpty()) {
+        bool hecha = false;
+        const QImage& sombra = sombras_->para(tamano, &hecha);
+        hechas_ += hecha ? 1 : 0;
+        painter->drawImage(fuente.topLeft() + QPointF(-desenfoque, caida - desenfoque), sombra);
+    }
     // The card goes through a picture of its own: drawn straight onto the window's painter,
     // its children would open a second painter on the same device.
     QPoint desde;
@@ -99,7 +131,8 @@ void SombraDeTarjeta::draw(QPainter* painter)
     painter->restore();
 }
 
-Estela::Estela(QWidget* padre, const QList<QWidget*>& partes) : QWidget(padre), sombra_(new SombraDeTarjeta(this))
+Estela::Estela(QWidget* padre, const QList<QWidget*>& partes, std::shared_ptr<SombrasDeTarjeta> sombras)
+    : QWidget(padre), sombra_(new SombraDeTarjeta(this, std::move(sombras)))
 {
     setObjectName(QStringLiteral("estelaDeTarjeta"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -11,6 +11,9 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 class QVariantAnimation;
 
 namespace Tarjetas {
@@ -21,13 +24,26 @@ inline constexpr Fichas::Movimiento::Curva cambio{0.12, QEasingCurve::OutQuad};
 // An animation over `cambio`, owned by `duena`; not started.
 QVariantAnimation* animarCambio(QObject* duena, const QVariant& desde, const QVariant& hasta);
 
+// Blurred card shadows by card size, kept for the cards one place shows in turn: a card
+// rebuilt at a size seen before draws the picture it left.
+class SombrasDeTarjeta {
+public:
+    // The shadow for a card of `tamano`, blurred now when no recent card had that size
+    // (`hecha` then says so).
+    const QImage& para(QSize tamano, bool* hecha);
+
+private:
+    // The most recently used last; a few sizes cover a card's tabs and folds.
+    std::vector<std::pair<QSize, QImage>> sombras_;
+};
+
 // The docked card's drop shadow, with an opacity applied to the shadow and to what it
 // shades alike. The blurred shadow is a picture made once per card size: a repaint of
-// the card draws it, never blurs it again.
+// the card draws it, never blurs it again, and a card made after it shares its pictures.
 class SombraDeTarjeta : public QGraphicsEffect {
     Q_OBJECT
 public:
-    explicit SombraDeTarjeta(QObject* padre = nullptr);
+    explicit SombraDeTarjeta(QObject* padre = nullptr, std::shared_ptr<SombrasDeTarjeta> sombras = {});
     double opacidad() const { return opacidad_; }
     void ponerOpacidad(double valor);
     QRectF boundingRectFor(const QRectF& rect) const override;
@@ -40,8 +56,7 @@ protected:
 
 private:
     double opacidad_ = 1;
-    QImage sombra_;
-    QSize tamano_;
+    std::shared_ptr<SombrasDeTarjeta> sombras_;
     int hechas_ = 0;
     int dibujos_ = 0;
 };
@@ -50,8 +65,9 @@ private:
 class Estela : public QWidget {
     Q_OBJECT
 public:
-    // Pictures the visible widgets of `partes`, children of `padre`, as they stand now.
-    Estela(QWidget* padre, const QList<QWidget*>& partes);
+    // Pictures the visible widgets of `partes`, children of `padre`, as they stand now; its
+    // shadow comes from `sombras` when given.
+    Estela(QWidget* padre, const QList<QWidget*>& partes, std::shared_ptr<SombrasDeTarjeta> sombras = {});
     SombraDeTarjeta* sombra() const { return sombra_; }
     // Fades out over `cambio` and deletes itself.
     void irse();

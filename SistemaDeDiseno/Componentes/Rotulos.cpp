@@ -463,6 +463,14 @@ void Nota::setColorDeNegrita(const ColorDinamico& color)
     refrescar();
 }
 
+int Nota::heightForWidth(int ancho) const
+{
+    if (!medida_ || medida_->ancho != ancho || medida_->texto != text() || medida_->letra != font()
+        || medida_->margenes != contentsMargins())
+        medida_ = Medida{ancho, text(), font(), contentsMargins(), Texto::heightForWidth(ancho)};
+    return medida_->alto;
+}
+
 QString Nota::mostrado(const QString& traducido) const
 {
     const QString negrita = negrita_ ? negrita_->actual().name() : QString();

@@ -196,10 +196,22 @@ public:
     explicit Nota(const QString& fuente = {}, QWidget* padre = nullptr);
     // Bold runs in their own colour (a figure that stands out of a quieter line).
     void setColorDeNegrita(const ColorDinamico& color);
+    // Kept for the text, font and margins it was measured with: a rich-text label lays its
+    // whole document out again (twice) at every ask, and a card being built asks the same
+    // width many times.
+    int heightForWidth(int ancho) const override;
 
 protected:
     QString mostrado(const QString& traducido) const override;
 
 private:
+    struct Medida {
+        int ancho;
+        QString texto;
+        QFont letra;
+        QMargins margenes;
+        int alto;
+    };
     std::optional<ColorDinamico> negrita_;
+    mutable std::optional<Medida> medida_;
 };

@@ -98,6 +98,23 @@ private slots:
         QCOMPARE(sombra->sombrasHechas(), hechas);
     }
 
+    // A card made again for an object it showed before draws the shadow blurred then.
+    void otraVezLaMismaTarjetaNoDesenfocaOtraVez()
+    {
+        Estudio e(Sala::proyecto());
+        e.m().ponerVista(Vista::recinto);
+        auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(colocador);
+        for (const auto letra : {Bocina::Letra::a, Bocina::Letra::b, Bocina::Letra::a}) {
+            e.m().ponerSeleccion(Seleccion::deBocina(letra));
+            esperar(400);
+        }
+        QVERIFY(colocador->tarjeta());
+        auto* sombra = qobject_cast<Tarjetas::SombraDeTarjeta*>(colocador->tarjeta()->graphicsEffect());
+        QVERIFY(sombra && sombra->dibujos() > 0);
+        QCOMPARE(sombra->sombrasHechas(), 0);
+    }
+
     void elPunteroNoRehaceLaTarjeta_data()
     {
         QTest::addColumn<Seleccion>("seleccion");

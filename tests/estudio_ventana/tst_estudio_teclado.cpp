@@ -378,6 +378,59 @@ private Q_SLOTS:
         QVERIFY2(enElLienzo(foco), qPrintable(QStringLiteral("before the card came %1").arg(foco ? Pulsar::nombreDe(foco) : QString())));
     }
 
+    // Every step's row is a stop, the ones below the list's shown part too: Tab, or the
+    // arrows within the list, reach the last one, which scrolls into sight and acts on a key.
+    void cadaPasoSeAlcanzaYSeMuestra_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::addColumn<bool>("flechas");
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("1180 × 760, Tab, Retorno") << QSize(1180, 760) << false << int(Qt::Key_Return);
+        QTest::newRow("1180 × 760, flechas, Espacio") << QSize(1180, 760) << true << int(Qt::Key_Space);
+        QTest::newRow("1040 × 640, Tab, Espacio") << QSize(1040, 640) << false << int(Qt::Key_Space);
+        QTest::newRow("1040 × 640, flechas, Retorno") << QSize(1040, 640) << true << int(Qt::Key_Return);
+    }
+    void cadaPasoSeAlcanzaYSeMuestra()
+    {
+        QFETCH(QSize, tamano);
+        QFETCH(bool, flechas);
+        QFETCH(int, tecla);
+        Banco b;
+        EstudioFacade& m = b.m();
+        b.ventana->resize(tamano);
+        QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
+        m.ponerVista(Vista::diseno);
+        QTest::qWait(100);
+        PasosDelProyecto* pasos = b.ventana->columnaDerecha()->pasos();
+        QVERIFY(pasos->isVisible());
+        const int ultimo = int(m.pasos().size()) - 1;
+        const Vista destino = m.pasos().back().paso.vista;
+        QVERIFY(destino != m.vista());
+        const auto foco = [] { return qobject_cast<TeclaDeZona*>(QApplication::focusWidget()); };
+        const int desde = flechas ? PasosDelProyecto::renglon(0) : PasosDelProyecto::cabeza;
+        TeclaDeZona* inicio = pasos->teclaDe(desde);
+        QVERIFY(inicio && inicio->isVisible());
+        inicio->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(inicio->hasFocus());
+        for (int i = 0; i < 40 && !(foco() && foco()->parentWidget() == pasos && foco()->id() == PasosDelProyecto::renglon(ultimo)); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), flechas ? Qt::Key_Down : Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() && (QApplication::focusWidget() == pasos || pasos->isAncestorOf(QApplication::focusWidget())),
+                     qPrintable(QStringLiteral("the focus left the steps for %1")
+                                    .arg(QApplication::focusWidget() ? Pulsar::nombreDe(QApplication::focusWidget()) : QString())));
+        }
+        TeclaDeZona* fila = foco();
+        QVERIFY2(fila && fila->id() == PasosDelProyecto::renglon(ultimo), "the last step's row was never reached");
+        QVERIFY(fila->conAnillo());
+        // Whole inside the rows' part of the list, under its header.
+        const QRect visible(0, 30, pasos->width(), pasos->height() - 30);
+        QVERIFY2(visible.contains(fila->geometry()),
+                 qPrintable(QStringLiteral("the row lies at %1, %2 (%3 high) in a list %4 high")
+                                .arg(fila->x()).arg(fila->y()).arg(fila->height()).arg(pasos->height())));
+        QCOMPARE(pasos->zona(PasosDelProyecto::renglon(ultimo)).toAlignedRect(), fila->geometry());
+        QTest::keyClick(fila, Qt::Key(tecla));
+        QTRY_COMPARE(m.vista(), destino);
+    }
+
     // One full round of Tab from the canvas passes the window's regions in reading order,
     // each once: panels, steps, activity, status, then around to the top bar, the project
     // tabs, the place bar, the tools and back to the canvas. Shift+Tab goes the other way.

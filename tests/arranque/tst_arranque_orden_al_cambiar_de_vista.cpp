@@ -112,6 +112,17 @@ private Q_SLOTS:
             PULSAR(accion);
             QTRY_VERIFY(p.estudio.vista() != antes);
         }};
+        // The insulation canvas swaps its own content from view to view.
+        for (const auto& [vista, nombre] : {std::pair{Vista::medicion, "aislamiento, medición"},
+                                            std::pair{Vista::analisis, "aislamiento, análisis"}})
+            QTest::newRow(nombre) << Cambio{[vista = vista](Programa& p) {
+                p.estudio.abrir(EjemplosPro::aereo(), std::nullopt);
+                p.estudio.ponerActivoID(p.estudio.abiertos().back().proyecto.id);
+                p.estudio.ponerVista(Vista::recinto);
+                QTest::qWait(50);
+                cambiar(p, vista, Como::tecla);
+                QTRY_COMPARE(p.estudio.vista(), Vista(vista));
+            }};
     }
 
     void elLienzoNuevoVieneAntesDeLaBarraDeEstado()

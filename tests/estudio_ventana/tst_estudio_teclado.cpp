@@ -13,7 +13,9 @@
 #include "Pantallas/Estudio/EncabezadoDePanel.h"
 #include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
+#include "Pantallas/Aislamiento/DosRecintos.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
+#include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Plano/ControlesDeVista.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
@@ -85,6 +87,31 @@ LienzoDiseno* enElDiseno(Banco& b)
     return lienzo;
 }
 
+// Tab from the tool box's last stop (the place bar's where no tools show), as a person
+// comes to the canvas, until `objetivo` holds the focus; false when it never does.
+bool alcanzarConTab(Banco& b, QWidget* objetivo)
+{
+    QWidget* ultima = nullptr;
+    for (QWidget* raiz : {static_cast<QWidget*>(b.ventana->barraDeOpciones()), static_cast<QWidget*>(b.ventana->caja())})
+        for (QWidget* w = b.ventana->nextInFocusChain(); w && w != b.ventana.get(); w = w->nextInFocusChain())
+            if (raiz->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+                ultima = w;
+    if (!ultima)
+        return false;
+    ultima->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 60 && QApplication::focusWidget() && QApplication::focusWidget() != objetivo; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return objetivo->hasFocus();
+}
+
+// An insulation sample open and active in the view given.
+void abrirAislamiento(Banco& b, const Proyecto& proyecto, Vista vista)
+{
+    b.m().abrir(proyecto, std::nullopt);
+    b.m().ponerActivoID(b.m().abiertos().back().proyecto.id);
+    b.m().ponerVista(vista);
+}
+
 // A control of the frame, which way Tab reaches it from the canvas, and (found in a fresh
 // window) the control with a test of whether Space has done its click's work.
 struct Control {
@@ -100,6 +127,7 @@ struct Estado {
 } // namespace
 
 Q_DECLARE_METATYPE(Control)
+Q_DECLARE_METATYPE(Proyecto)
 Q_DECLARE_METATYPE(Estado)
 
 class PruebaTeclado : public QObject {
@@ -429,6 +457,92 @@ private Q_SLOTS:
         QCOMPARE(pasos->zona(PasosDelProyecto::renglon(ultimo)).toAlignedRect(), fila->geometry());
         QTest::keyClick(fila, Qt::Key(tecla));
         QTRY_COMPARE(m.vista(), destino);
+    }
+
+    // The two rooms of an insulation job: Tab reaches them, a screen reader reads a list of
+    // two named by their titles, the arrows make the other room active as a click does, and
+    // Return opens the active room's plan as a double click does.
+    void losDosRecintosSeEligenConTeclas_data()
+    {
+        QTest::addColumn<Proyecto>("proyecto");
+        QTest::addColumn<int>("haciaElSegundo");
+        QTest::addColumn<int>("haciaElPrimero");
+        QTest::newRow("aéreo, lado a lado") << EjemplosPro::aereo() << int(Qt::Key_Right) << int(Qt::Key_Left);
+        QTest::newRow("impacto, uno sobre otro") << EjemplosPro::impacto() << int(Qt::Key_Down) << int(Qt::Key_Up);
+    }
+    void losDosRecintosSeEligenConTeclas()
+    {
+        QFETCH(Proyecto, proyecto);
+        QFETCH(int, haciaElSegundo);
+        QFETCH(int, haciaElPrimero);
+        Banco b;
+        EstudioFacade& m = b.m();
+        QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
+        abrirAislamiento(b, proyecto, Vista::recinto);
+        m.ponerVerLosDosRecintos(true);
+        m.elegirRecinto(0);
+        DosRecintos* dos = nullptr;
+        QTRY_VERIFY((dos = visible<DosRecintos>(b.ventana->lienzo())));
+        QVERIFY2(alcanzarConTab(b, dos), "Tab never reaches the two rooms");
+        QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(dos);
+        QCOMPARE(lista->role(), QAccessible::List);
+        QCOMPARE(lista->childCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(lista->child(i)->text(QAccessible::Name), dos->tituloDe(i));
+        QVERIFY(lista->child(0)->state().selected);
+        const QImage sinRing = dos->grab().toImage();
+        QTest::keyClick(dos, Qt::Key(haciaElSegundo));
+        QCOMPARE(m.proyecto()->recintoActivo, 1);
+        QVERIFY(lista->child(1)->state().selected && !lista->child(0)->state().selected);
+        QVERIFY2(dos->grab().toImage() != sinRing, "the active room does not change on screen");
+        QTest::keyClick(dos, Qt::Key(haciaElPrimero));
+        QCOMPARE(m.proyecto()->recintoActivo, 0);
+        QTest::keyClick(dos, Qt::Key_Return);
+        QCOMPARE(m.proyecto()->recintoActivo, 0);
+        QVERIFY(!m.verLosDosRecintos());
+        QTRY_VERIFY(visible<Plano>(b.ventana->lienzo()));
+    }
+
+    // The insulation charts: Tab reaches the chart, a screen reader reads a chart named by
+    // its title with the read-out as its value, and the arrows move the read-out from band
+    // to band as the pointer does.
+    void lasGraficasDeAislamientoSeLeenConTeclas_data()
+    {
+        QTest::addColumn<Proyecto>("proyecto");
+        QTest::addColumn<int>("vista");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("aéreo, niveles por banda") << EjemplosPro::aereo() << int(Vista::medicion) << QStringLiteral("Diferencia por banda");
+        QTest::newRow("aéreo, resultado") << EjemplosPro::aereo() << int(Vista::analisis) << QStringLiteral("D por banda · corregido");
+        QTest::newRow("oficina, recorrido") << EjemplosPro::oficina() << int(Vista::analisis) << QStringLiteral("STI a lo largo del recorrido");
+    }
+    void lasGraficasDeAislamientoSeLeenConTeclas()
+    {
+        QFETCH(Proyecto, proyecto);
+        QFETCH(int, vista);
+        QFETCH(QString, titulo);
+        Banco b;
+        QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
+        abrirAislamiento(b, proyecto, Vista(Vista::Caso(vista)));
+        LienzoDeGrafica* grafica = nullptr;
+        QTRY_VERIFY((grafica = visible<LienzoDeGrafica>(b.ventana->lienzo())));
+        QVERIFY2(alcanzarConTab(b, grafica), "Tab never reaches the chart");
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(grafica);
+        QCOMPARE(i->role(), QAccessible::Chart);
+        QCOMPARE(i->text(QAccessible::Name), Idioma::traducir(titulo));
+        // Come by Tab, it reads its first reading at once.
+        const auto primera = grafica->lecturaActual();
+        QVERIFY2(primera, "no read-out shows");
+        QVERIFY(!i->text(QAccessible::Value).isEmpty());
+        QTest::keyClick(grafica, Qt::Key_Right);
+        const auto segunda = grafica->lecturaActual();
+        QVERIFY(segunda && segunda->x > primera->x && segunda->texto != primera->texto);
+        QTest::keyClick(grafica, Qt::Key_Left);
+        QCOMPARE(grafica->lecturaActual()->x, primera->x);
+        QTest::keyClick(grafica, Qt::Key_End);
+        const auto ultima = grafica->lecturaActual();
+        QVERIFY(ultima && ultima->x > segunda->x);
+        QTest::keyClick(grafica, Qt::Key_Right);
+        QCOMPARE(grafica->lecturaActual()->x, ultima->x);
     }
 
     // One full round of Tab from the canvas passes the window's regions in reading order,

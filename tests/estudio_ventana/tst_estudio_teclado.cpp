@@ -428,12 +428,19 @@ private Q_SLOTS:
         b.ventana->resize(tamano);
         QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
         m.ponerVista(Vista::diseno);
+        // The band mixer open under the canvas, as the samples start: the steps get less room.
+        m.ponerMezcladora(EstudioFacade::EstadoDeMezcladora::abierta);
         QTest::qWait(100);
         PasosDelProyecto* pasos = b.ventana->columnaDerecha()->pasos();
         QVERIFY(pasos->isVisible());
         const int ultimo = int(m.pasos().size()) - 1;
         const Vista destino = m.pasos().back().paso.vista;
         QVERIFY(destino != m.vista());
+        // As the window starts, the last row lies below the list's shown part.
+        QTRY_VERIFY2(pasos->zona(PasosDelProyecto::renglon(ultimo)).height() < 30,
+                 qPrintable(QStringLiteral("the last row already shows (%1 of a list %2 high)")
+                                .arg(pasos->zona(PasosDelProyecto::renglon(ultimo)).height())
+                                .arg(pasos->height())));
         const auto foco = [] { return qobject_cast<TeclaDeZona*>(QApplication::focusWidget()); };
         const int desde = flechas ? PasosDelProyecto::renglon(0) : PasosDelProyecto::cabeza;
         TeclaDeZona* inicio = pasos->teclaDe(desde);

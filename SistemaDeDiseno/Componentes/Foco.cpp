@@ -91,10 +91,14 @@ void ponerTras(QWidget* antes, QWidget* grupo)
 {
     if (!antes || !grupo || antes->window() != grupo->window())
         return;
-    const std::vector<QWidget*> previas = paradasBajo(antes);
-    if (previas.empty())
+    if (grupo == antes || grupo->isAncestorOf(antes))
         return;
-    encadenar(previas.back(), nodosBajo(grupo));
+    // Its own stops, when it lies under `antes`, are not what it goes after.
+    QWidget* ultima = antes;
+    for (QWidget* w : paradasBajo(antes))
+        if (w != grupo && !grupo->isAncestorOf(w))
+            ultima = w;
+    encadenar(ultima, nodosBajo(grupo));
 }
 
 void ponerEn(QWidget* lugar, QWidget* grupo)

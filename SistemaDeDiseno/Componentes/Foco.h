@@ -18,7 +18,8 @@ QWidget* primeroEn(QWidget* raiz, Qt::FocusPolicy como = Qt::TabFocus);
 void empezarEn(QWidget* w);
 
 // Moves `grupo` (a card laid over a canvas, made after the rest of the window) with
-// everything under it to come right after the last stop under `antes`, in its own order.
+// everything under it to come right after the last stop under `antes` (its own aside,
+// should it lie under `antes`), or after `antes` itself with none, in its own order.
 void ponerTras(QWidget* antes, QWidget* grupo);
 
 // Moves `grupo` with everything under it to come right after `lugar` itself in the Tab

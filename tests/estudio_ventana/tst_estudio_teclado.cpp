@@ -21,6 +21,7 @@
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "tests/Pulsar.h"
 
 #include <QAccessible>
@@ -268,6 +269,51 @@ private Q_SLOTS:
             tab(false);
             QCOMPARE(QApplication::focusWidget(), enElla);
         }
+    }
+
+    // A panel shown for the first time by a key on its tab comes in the Tab order right
+    // after the tab strip, in its column, not after the rest of the window.
+    void elPanelNuevoVieneTrasSuPestana_data()
+    {
+        QTest::addColumn<int>("panel");
+        Banco b;
+        for (Panel p : b.m().pestanasEnColumna())
+            if (p != b.m().pestanaDerecha())
+                QTest::newRow(qPrintable(p.nombre())) << int(Panel::Caso(p));
+    }
+    void elPanelNuevoVieneTrasSuPestana()
+    {
+        QFETCH(int, panel);
+        Banco b;
+        EstudioFacade& m = b.m();
+        QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
+        auto* tira = visible<PestanasDePanel>(b.ventana->columnaDerecha());
+        QVERIFY(tira);
+        TeclaDeZona* pestana = tira->teclaDe(panel);
+        QVERIFY(pestana);
+        pestana->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pestana, Qt::Key_Space);
+        QCOMPARE(m.pestanaDerecha(), std::optional<Panel>(Panel(Panel::Caso(panel))));
+        QTest::qWait(50);
+        // On from the strip's last tab: the panel's own stops come next.
+        auto* ahora = visible<PestanasDePanel>(b.ventana->columnaDerecha());
+        QWidget* ultima = nullptr;
+        for (QWidget* w = ahora->nextInFocusChain(); w != ahora; w = w->nextInFocusChain())
+            if (ahora->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible())
+                ultima = w;
+        QVERIFY(ultima);
+        ultima->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ultima, Qt::Key_Tab);
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        // Its content's first stop; the steps' first where the panel has none.
+        QWidget* contenido = b.ventana->columnaDerecha()->columna()->contenido(Panel(Panel::Caso(panel)));
+        QVERIFY(contenido);
+        QWidget* esperado = Foco::primeroEn(contenido);
+        if (!esperado)
+            esperado = Foco::primeroEn(b.ventana->columnaDerecha()->pasos());
+        QVERIFY2(foco == esperado,
+                 qPrintable(QStringLiteral("after the panel's tabs came %1 «%2»").arg(Pulsar::nombreDe(foco), foco->accessibleName())));
     }
 
     // In the design canvas's tab list and in the plan's zoom bar the arrows move the focus

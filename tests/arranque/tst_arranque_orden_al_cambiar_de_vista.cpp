@@ -3,10 +3,8 @@
 // content first, then its card, and only then, past the right column, the status bar.
 
 #include "Muestras.h"
+#include "../tecleo/Programa.h"
 
-#include "App/Menus.h"
-#include "App/Ventanas.h"
-#include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Estudio/BarraDeEstado.h"
 #include "Pantallas/Estudio/BarraDeOpciones.h"
 #include "Pantallas/Estudio/CajaDeHerramientas.h"
@@ -26,18 +24,12 @@
 
 namespace {
 
-struct Programa {
-    EstudioFacade estudio;
-    InicioFacade inicio;
-    Ventanas ventanas{estudio, inicio};
-    Menus menus{[this] { return &ventanas; }};
-    Programa() { ventanas.ponerAcciones(menus.acciones()); }
-    VentanaEstudio* ventana() const
-    {
-        QWidget* marco = ventanas.ventanaEstudio();
-        return marco ? marco->findChild<VentanaEstudio*>() : nullptr;
-    }
-};
+// The study window inside the frame the program puts it in.
+VentanaEstudio* estudioDe(const Programa& p)
+{
+    QWidget* marco = p.ventana();
+    return marco ? marco->findChild<VentanaEstudio*>() : nullptr;
+}
 
 enum class Como { tecla, clic };
 
@@ -57,7 +49,7 @@ void pulsarPaso(PasosDelProyecto* pasos, int i)
 
 void cambiar(Programa& p, Vista vista, Como como)
 {
-    VentanaEstudio* v = p.ventana();
+    VentanaEstudio* v = estudioDe(p);
     if (como == Como::tecla) {
         QApplication::setActiveWindow(v->window());
         QTest::keyClick(v->window(), Qt::Key(Qt::Key_1 + int(Vista::Caso(vista))), Qt::ControlModifier);
@@ -105,7 +97,7 @@ private Q_SLOTS:
             QTest::qWait(50);
             const Vista antes = p.estudio.vista();
             Boton* accion = nullptr;
-            for (Boton* b : p.ventana()->columnaDerecha()->pasos()->findChildren<Boton*>())
+            for (Boton* b : estudioDe(p)->columnaDerecha()->pasos()->findChildren<Boton*>())
                 if (b->isVisible() && !accion)
                     accion = b;
             QVERIFY2(accion, "no step shows an action");
@@ -131,7 +123,7 @@ private Q_SLOTS:
         Programa p;
         Muestras::abrir(p.estudio);
         p.ventanas.abrirEstudio();
-        VentanaEstudio* v = p.ventana();
+        VentanaEstudio* v = estudioDe(p);
         QVERIFY(v);
         v->window()->resize(1180, 760);
         QVERIFY(QTest::qWaitForWindowActive(v->window()));

@@ -77,6 +77,7 @@ bool BandasPro::hayValores(const Aislamiento::ListaDeTercios& valores)
 void BandasPro::revisar()
 {
     datos_ = datos(modelo.proyecto());
+    grafica_->leerConTeclas(Idioma::traducir(datos_.titulo));
     const bool hay = hayValores(datos_.valores);
     grafica_->setVisible(hay);
     irAMedir_->setVisible(!hay);

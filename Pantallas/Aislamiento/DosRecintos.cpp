@@ -9,10 +9,13 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/AccesoConPartes.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -129,10 +132,58 @@ void tacos(QPainter& p, const QRectF& arriba, qint64 m, const std::set<qint64>& 
 
 } // namespace
 
+// The two rooms read as a list of two, the active one selected; pressing one makes it active.
+class AccesoDeRecinto : public AccesoDeParte {
+public:
+    using AccesoDeParte::AccesoDeParte;
+    DosRecintos* vista() const { return static_cast<DosRecintos*>(dueno_.data()); }
+    bool isValid() const override { return vista() && !vista()->marcoDe(indice_).isEmpty(); }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name && vista() ? vista()->tituloDe(indice_) : QString(); }
+    QRect rect() const override { return vista() ? enLaPantalla(vista()->marcoDe(indice_)) : QRect(); }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State estado;
+        estado.selectable = true;
+        estado.selected = vista() && vista()->activo() == indice_;
+        estado.invisible = !vista() || !vista()->isVisible();
+        return estado;
+    }
+    void doAction(const QString& accion) override
+    {
+        if (vista() && accion == pressAction())
+            vista()->elegir(indice_, false);
+    }
+};
+
+class AccesoDeDosRecintos : public AccesoConPartes {
+public:
+    explicit AccesoDeDosRecintos(DosRecintos* vista) : AccesoConPartes(vista, QAccessible::List) {}
+    QString text(QAccessible::Text t) const override
+    {
+        const QString texto = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && texto.isEmpty() ? Idioma::traducir(QStringLiteral("Recintos")) : texto;
+    }
+
+protected:
+    int cuantasPartes() const override { return 2; }
+    QAccessibleInterface* crearParte(int indice) const override { return new AccesoDeRecinto(widget(), indice); }
+};
+
+static QAccessibleInterface* accesoDeDosRecintos(const QString&, QObject* objeto)
+{
+    if (auto* vista = qobject_cast<DosRecintos*>(objeto))
+        return new AccesoDeDosRecintos(vista);
+    return nullptr;
+}
+
 DosRecintos::DosRecintos(EstudioFacade& modelo, bool conPosiciones, QWidget* padre)
     : QWidget(padre), modelo(modelo), conPosiciones_(conPosiciones)
 {
     setObjectName(QStringLiteral("DosRecintos"));
+    static const bool instalado = (QAccessible::installFactory(accesoDeDosRecintos), true);
+    Q_UNUSED(instalado);
+    setFocusPolicy(Qt::StrongFocus);
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::seleccionCambio})
         connect(&modelo, senal, this, qOverload<>(&QWidget::update));
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, qOverload<>(&QWidget::update));
@@ -207,6 +258,9 @@ void DosRecintos::paintEvent(QPaintEvent*)
         p.setPen(activo ? QPen(acento, 2) : QPen(Fichas::Plano::muroBorde().actual(), 1.4));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
+        // The keys act on the active room: the ring shows which.
+        if (activo && anillo_ && hasFocus())
+            Dibujo::pintarFoco(p, r.adjusted(-4, -4, 4, 4), 4);
     }
 
     const QRectF& a = (*m)[0];
@@ -298,10 +352,45 @@ std::optional<int> DosRecintos::recintoEn(QPointF punto) const
     return std::nullopt;
 }
 
+int DosRecintos::activo() const
+{
+    const Proyecto* proyecto = modelo.proyecto();
+    return proyecto && proyecto->recintos.size() >= 2 ? int(proyecto->recintoActivo) : -1;
+}
+
+QRectF DosRecintos::marcoDe(int indice) const
+{
+    const Proyecto* proyecto = modelo.proyecto();
+    const auto m = proyecto ? marcos(*proyecto, size()) : std::nullopt;
+    return m && (indice == 0 || indice == 1) ? (*m)[size_t(indice)] : QRectF();
+}
+
+QString DosRecintos::tituloDe(int indice) const
+{
+    const Proyecto* proyecto = modelo.proyecto();
+    if (!proyecto || indice < 0 || size_t(indice) >= proyecto->recintos.size())
+        return {};
+    const QString nombre = proyecto->recintos[size_t(indice)].nombre.value_or(QString());
+    const QString suyo = Idioma::traducir(rol(*proyecto, indice));
+    return nombre.isEmpty() ? suyo : suyo + QStringLiteral(" · ") + nombre;
+}
+
+void DosRecintos::elegir(int indice, bool abrir)
+{
+    modelo.elegirRecinto(indice);
+    if (abrir)
+        modelo.ponerVerLosDosRecintos(false);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent evento(this, QAccessible::Selection);
+        evento.setChild(indice);
+        QAccessible::updateAccessibility(&evento);
+    }
+}
+
 void DosRecintos::mousePressEvent(QMouseEvent* e)
 {
     if (const auto i = recintoEn(e->position()); i && e->button() == Qt::LeftButton)
-        modelo.elegirRecinto(*i);
+        elegir(*i, false);
 }
 
 void DosRecintos::mouseDoubleClickEvent(QMouseEvent* e)
@@ -309,8 +398,44 @@ void DosRecintos::mouseDoubleClickEvent(QMouseEvent* e)
     const auto i = recintoEn(e->position());
     if (!i || e->button() != Qt::LeftButton)
         return;
-    modelo.elegirRecinto(*i);
-    modelo.ponerVerLosDosRecintos(false);
+    elegir(*i, true);
+}
+
+void DosRecintos::keyPressEvent(QKeyEvent* e)
+{
+    const int actual = activo();
+    if (actual < 0 || e->modifiers() != Qt::NoModifier)
+        return QWidget::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Home:
+        return elegir(0, false);
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_End:
+        return elegir(1, false);
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return elegir(actual, true);
+    default:
+        QWidget::keyPressEvent(e);
+    }
+}
+
+void DosRecintos::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    anillo_ = Dibujo::focoDelTeclado(e);
+    update();
+}
+
+void DosRecintos::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    anillo_ = false;
+    update();
 }
 
 bool DosRecintos::event(QEvent* e)

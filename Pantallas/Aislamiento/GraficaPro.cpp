@@ -282,6 +282,7 @@ void GraficaPro::construir()
             return Barras::lectura(q, t, b.valores, b.referencia, b.nombre);
         },
         this);
+    lienzo->leerConTeclas(Idioma::traducir(textos().first));
     columna_->addWidget(lienzo, 1);
     columna_->addWidget(new FilaDeClaves(
         [this]() -> std::vector<Clave> {
@@ -313,6 +314,7 @@ void GraficaPro::construirOficina()
             return std::nullopt;
         },
         this);
+    lienzo->leerConTeclas(Idioma::traducir(QStringLiteral("STI a lo largo del recorrido")));
     columna_->addWidget(lienzo, 1);
     irAlRecorrido_ = new Boton(QStringLiteral("Ir a medir el recorrido"), Boton::Estilo::acento, Boton::Talla::m, lienzo);
     connect(irAlRecorrido_, &Boton::pulsado, this, [this] { modelo.irAlPaso(Vista(Vista::medicion)); });

@@ -96,8 +96,11 @@ void LienzoPro::rehacerTarjeta()
 
 void LienzoPro::ordenarParadas()
 {
-    // Made after the rest of the window, the card would come last in the Tab order: it
-    // comes right after the canvas's content, the band strip after the rooms.
+    // Made after the rest of the window, the content and the card would come last in the
+    // Tab order: the content takes the canvas's place, the band strip after the rooms,
+    // the card right after them.
+    if (arriba_)
+        Foco::ponerEn(this, arriba_);
     if (arriba_ && abajo_)
         Foco::ponerTras(arriba_, abajo_);
     if (!tarjeta_)

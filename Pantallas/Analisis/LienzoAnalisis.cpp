@@ -17,6 +17,7 @@
 #include "SistemaDeDiseno/EqIcono.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QEvent>
@@ -166,9 +167,11 @@ void LienzoAnalisis::mostrarGrafica()
     // as new (its own choices start over), which fits in a frame where building it again
     // did not.
     QWidget*& grafica = graficas_[elegida];
-    if (!grafica)
+    if (!grafica) {
         grafica = crearGrafica(elegida);
-    else if (auto* g = qobject_cast<Grafica*>(grafica))
+        // Made late, it would come after the status bar in the Tab order: right after the tabs.
+        Foco::ponerTras(pestanas_.back(), grafica);
+    } else if (auto* g = qobject_cast<Grafica*>(grafica))
         g->empezarDeNuevo();
     if (grafica_)
         grafica_->hide();

@@ -6,6 +6,7 @@
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Estudio/Regiones.h"
 #include "Pantallas/Paneles/MarcoDePanel.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -92,6 +93,10 @@ ColumnaDePanel::Ranura& ColumnaDePanel::ranura(Panel panel)
         else
             r.cabeza = new PestanasDePanel(modelo, panel, this);
         r.contenido = Regiones::crearPanel(panel, modelo, this);
+        // Made when first shown, after the rest of the window: it comes after the column's
+        // other panels in the Tab order rather than after the status bar.
+        Foco::ponerTras(this, r.cabeza);
+        Foco::ponerTras(r.cabeza, r.contenido);
     }
     return r;
 }

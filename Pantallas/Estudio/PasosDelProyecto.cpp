@@ -7,6 +7,7 @@
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -190,10 +191,13 @@ void PasosDelProyecto::colocar()
     for (size_t i = 0; i < fs.size(); ++i) {
         const Fila& f = fs[i];
         const QRectF linea(0, arriba + f.y, width(), f.altoDeArriba);
+        // A row scrolled out of sight keeps its key stop: Tab still reaches it, and scrolls it in.
+        Zona fila{renglon(int(i)), linea.intersected(QRectF(0, 30, width(), height() - 30)),
+                  Idioma::traducir(pasos[i].paso.nombre) + QStringLiteral(" · ") + Idioma::traducir(pasos[i].estado.texto)};
+        fila.lugarDeLaParada = linea;
+        zonas_.push_back(fila);
         if (linea.bottom() <= 30 || linea.top() >= height())
             continue;
-        zonas_.push_back({renglon(int(i)), linea.intersected(QRectF(0, 30, width(), height() - 30)),
-                          Idioma::traducir(pasos[i].paso.nombre) + QStringLiteral(" · ") + Idioma::traducir(pasos[i].estado.texto)});
         if (f.accion) {
             // On whole pixels, as the button widget lies.
             const QSizeF tamano = tamanoDeAccion(*f.accion);
@@ -217,6 +221,8 @@ Boton* PasosDelProyecto::botonDeAccion(int i, const EstudioFacade::AccionDePaso&
     if (!boton) {
         boton = new Boton(a.titulo, Boton::Estilo::normal, Boton::Talla::s, this);
         boton->setObjectName(QStringLiteral("accion del paso"));
+        boton->setProperty("fila", i);
+        boton->installEventFilter(this);
         connect(boton, &Pulsable::pulsado, this, [this, i] { clic(accion(i), nullptr); });
     }
     if (boton->titulo() != a.titulo)
@@ -263,6 +269,58 @@ void PasosDelProyecto::clic(int id, QMouseEvent*)
         return;
     }
     modelo.irAlPaso(pasos[size_t(i)].paso);
+}
+
+bool PasosDelProyecto::teclaEnZona(int id, QKeyEvent* e)
+{
+    const int i = id - renglon(0);
+    const int n = int(filas_.size());
+    if (id < renglon(0) || id >= accion(0) || i >= n || e->modifiers() != Qt::NoModifier)
+        return false;
+    int hacia = i;
+    switch (e->key()) {
+    case Qt::Key_Up: hacia = std::max(0, i - 1); break;
+    case Qt::Key_Down: hacia = std::min(n - 1, i + 1); break;
+    case Qt::Key_Home: hacia = 0; break;
+    case Qt::Key_End: hacia = n - 1; break;
+    default: return false;
+    }
+    // As Tab brings it: the row shows its ring.
+    if (TeclaDeZona* t = teclaDe(renglon(hacia)))
+        t->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void PasosDelProyecto::zonaEnfocada(int id)
+{
+    if (id >= renglon(0) && id < accion(0))
+        mostrarFila(id - renglon(0));
+}
+
+bool PasosDelProyecto::eventFilter(QObject* objeto, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (const QVariant fila = objeto->property("fila"); fila.isValid())
+            mostrarFila(fila.toInt());
+    return Tablero::eventFilter(objeto, e);
+}
+
+void PasosDelProyecto::mostrarFila(int i)
+{
+    if (i < 0 || i >= int(filas_.size()))
+        return;
+    const Fila& f = filas_[size_t(i)];
+    const double alto = height() - 30;
+    double d = desplazamiento_;
+    if (f.y < d)
+        d = f.y;
+    else if (f.y + f.alto > d + alto)
+        d = std::min(f.y, f.y + f.alto - alto);
+    d = std::clamp(d, 0.0, std::max(0.0, altoDeLaLista() - altoDeLasFilas()));
+    if (d == desplazamiento_)
+        return;
+    desplazamiento_ = d;
+    refrescar();
 }
 
 void PasosDelProyecto::wheelEvent(QWheelEvent* e)

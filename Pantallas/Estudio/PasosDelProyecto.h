@@ -34,6 +34,9 @@ protected:
     void colocar() override;
     void clic(int id, QMouseEvent* evento) override;
     void paintEvent(QPaintEvent* e) override;
+    bool teclaEnZona(int id, QKeyEvent* e) override;
+    void zonaEnfocada(int id) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
@@ -47,6 +50,8 @@ private:
     };
     std::vector<Fila> filas(const std::vector<EstudioFacade::PasoConEstado>& pasos) const;
     QSizeF tamanoDeAccion(const EstudioFacade::AccionDePaso& accion) const;
+    // Scrolls the rows so that row `i`, its action included, shows whole where it can.
+    void mostrarFila(int i);
     // The real button of row `i`'s action over `rect` (clipped to the rows' area).
     Boton* botonDeAccion(int i, const EstudioFacade::AccionDePaso& accion, const QRectF& rect, bool ocupado);
 

@@ -189,6 +189,7 @@ void TeclaDeZona::focusInEvent(QFocusEvent* evento)
     Pulsable::focusInEvent(evento);
     anillo_ = Dibujo::focoDelTeclado(evento);
     parentWidget()->update();
+    static_cast<Tablero*>(parentWidget())->zonaEnfocada(id_);
 }
 
 void TeclaDeZona::focusOutEvent(QFocusEvent* evento)
@@ -201,6 +202,8 @@ void TeclaDeZona::focusOutEvent(QFocusEvent* evento)
 void TeclaDeZona::keyPressEvent(QKeyEvent* evento)
 {
     auto* tablero = static_cast<Tablero*>(parentWidget());
+    if (tablero->teclaEnZona(id_, evento))
+        return evento->accept();
     const int tecla = evento->key();
     if (tablero->flechas_ && evento->modifiers() == Qt::NoModifier
         && (tecla == Qt::Key_Left || tecla == Qt::Key_Right || tecla == Qt::Key_Home || tecla == Qt::Key_End))
@@ -339,7 +342,7 @@ void Tablero::ponerTeclas()
         } else {
             t = new TeclaDeZona(this, z.id);
         }
-        const QRect r = z.rect.toAlignedRect().intersected(rect());
+        const QRect r = z.lugarDeLaParada.isNull() ? z.rect.toAlignedRect().intersected(rect()) : z.lugarDeLaParada.toAlignedRect();
         if (t->geometry() != r)
             t->setGeometry(r);
         t->radio_ = z.radio;

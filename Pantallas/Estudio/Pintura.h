@@ -101,6 +101,9 @@ protected:
         // reader so, and whether it is the chosen one.
         Accesible::Eleccion eleccion = Accesible::Eleccion::ninguna;
         bool elegida = false;
+        // Where its key stop lies when that is not the zone: a row scrolled out of a list's
+        // shown part keeps its stop there, and scrolls in when the stop takes the focus.
+        QRectF lugarDeLaParada = {};
     };
     // Fills `zonas_`; runs before every paint and pointer event.
     virtual void colocar() = 0;
@@ -112,6 +115,10 @@ protected:
     virtual void presionLarga(int) {}
     // Space or Return on a zone's key stop: its click unless said otherwise.
     virtual void teclaPulsada(int id) { clic(id, nullptr); }
+    // Any other key on a zone's key stop, before the stop's own handling; true when taken.
+    virtual bool teclaEnZona(int, QKeyEvent*) { return false; }
+    // A zone's key stop took the focus (a list scrolls the zone into sight).
+    virtual void zonaEnfocada(int) {}
     // Whether a zone's key stop shows the ring (painting may want to know).
     bool conFoco(int id) const;
     // How much of a zone's hover look shows (0 … 1): it fades in and out over 0.12 s.

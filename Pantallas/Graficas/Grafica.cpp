@@ -77,11 +77,103 @@ void LienzoDeGrafica::paintEvent(QPaintEvent*)
     if (pintar_)
         pintar_(p, size());
     p.restore();
+    if (anillo_ && hasFocus())
+        Dibujo::pintarFoco(p, QRectF(rect()).adjusted(2, 2, -2, -2), 6);
     const auto punto = puntoLeido();
     if (!punto || !leer_)
         return;
     if (const auto lectura = leer_(*punto, size()))
         LecturaAlPasar::dibujar(p, size(), *lectura, *punto);
+}
+
+// A chart read from the keyboard: its value is the read-out, as plain text.
+class AccesoDeLienzo : public QAccessibleWidget {
+public:
+    explicit AccesoDeLienzo(LienzoDeGrafica* lienzo) : QAccessibleWidget(lienzo, QAccessible::Chart) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Value)
+            return QAccessibleWidget::text(t);
+        const auto lectura = static_cast<LienzoDeGrafica*>(widget())->lecturaActual();
+        return lectura ? TextoPlano::comoEscrito(QString(lectura->texto).replace(QStringLiteral("**"), QString())
+                                                     .replace(QLatin1Char('\n'), QStringLiteral(" · ")))
+                       : QString();
+    }
+};
+
+static QAccessibleInterface* accesoDeLienzo(const QString&, QObject* objeto)
+{
+    if (auto* lienzo = qobject_cast<LienzoDeGrafica*>(objeto); lienzo && lienzo->focusPolicy() != Qt::NoFocus)
+        return new AccesoDeLienzo(lienzo);
+    return nullptr;
+}
+
+void LienzoDeGrafica::leerConTeclas(const QString& nombre)
+{
+    static const bool instalado = (QAccessible::installFactory(accesoDeLienzo), true);
+    Q_UNUSED(instalado);
+    setFocusPolicy(Qt::StrongFocus);
+    if (accessibleName() != nombre)
+        setAccessibleName(nombre);
+}
+
+std::optional<QPointF> LienzoDeGrafica::vecino(bool adelante, bool desdeElBorde) const
+{
+    if (!leer_ || width() < 1)
+        return std::nullopt;
+    const auto actual = desdeElBorde ? std::nullopt : lecturaActual();
+    const double y = punto_ ? punto_->y() : height() / 2.0;
+    const double paso = adelante ? 1 : -1;
+    double x = actual ? actual->x + paso : (adelante ? 0 : width() - 1);
+    // Pixel by pixel to where the chart reads something else: a band, a point, a bin.
+    for (; x >= 0 && x < width(); x += paso)
+        if (const auto l = leer_({x, y}, size()); l && (!actual || std::abs(l->x - actual->x) >= 0.5))
+            return QPointF(l->x, y);
+    return std::nullopt;
+}
+
+void LienzoDeGrafica::leerEn(std::optional<QPointF> punto)
+{
+    if (!punto)
+        return;
+    punto_ = punto;
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent cambio(this, lecturaActual() ? lecturaActual()->texto : QString());
+        QAccessible::updateAccessibility(&cambio);
+    }
+}
+
+void LienzoDeGrafica::keyPressEvent(QKeyEvent* e)
+{
+    if (focusPolicy() == Qt::NoFocus || e->modifiers() != Qt::NoModifier)
+        return QWidget::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_Right: return leerEn(vecino(true, !lecturaActual()));
+    case Qt::Key_Left: return leerEn(vecino(false, !lecturaActual()));
+    case Qt::Key_Home: return leerEn(vecino(true, true));
+    case Qt::Key_End: return leerEn(vecino(false, true));
+    default: QWidget::keyPressEvent(e);
+    }
+}
+
+void LienzoDeGrafica::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    anillo_ = Dibujo::focoDelTeclado(e);
+    // Come by the keyboard, it reads at once where the pointer is not already reading.
+    if (anillo_ && !lecturaActual())
+        leerEn(vecino(true, true));
+    update();
+}
+
+void LienzoDeGrafica::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    anillo_ = false;
+    if (!underMouse())
+        punto_.reset();
+    update();
 }
 
 void LienzoDeGrafica::mouseMoveEvent(QMouseEvent* e)

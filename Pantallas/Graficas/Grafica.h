@@ -42,17 +42,30 @@ public:
     std::optional<LecturaDeGrafica> lecturaActual() const;
     // The chart alone, as its paint draws it, at any size (benchmarks, pictures).
     void pintarEn(QPainter& p, QSizeF tamano) const;
+    // Makes the chart a Tab stop that a screen reader reads as a chart named `nombre`
+    // (translated: the title a person reads over it), its value the read-out shown. Left
+    // and Right move the read-out from one reading to the next as the pointer does, Home
+    // and End to the ends.
+    void leerConTeclas(const QString& nombre);
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     std::optional<QPointF> puntoLeido() const;
+    // The point of the next reading from the one shown, forwards or back; from an end
+    // when none shows (`desdeElBorde`).
+    std::optional<QPointF> vecino(bool adelante, bool desdeElBorde) const;
+    void leerEn(std::optional<QPointF> punto);
     Pintar pintar_;
     Leer leer_;
     std::optional<QPointF> punto_;
+    bool anillo_ = false;  // the focus came from the keyboard
 };
 
 class CabeceraDeGrafica : public QWidget {

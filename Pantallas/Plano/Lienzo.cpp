@@ -11,6 +11,7 @@
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Plano/Vacio.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QPainter>
@@ -128,6 +129,9 @@ void Lienzo::revisar()
     }
     actual_ = crear(nuevo);
     if (actual_) {
+        // Made after the rest of the window, the new canvas would come after the status
+        // bar in the Tab order: it takes the canvas area's place, between the columns.
+        Foco::ponerEn(this, actual_);
         colocar();
         actual_->show();
     }

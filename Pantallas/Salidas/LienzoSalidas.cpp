@@ -15,6 +15,7 @@
 #include "Pantallas/Salidas/FilaDePartida.h"
 #include "Pantallas/Salidas/Miniaturas.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
@@ -235,6 +236,8 @@ void LienzoSalidas::revisar()
     }
     actual_ = nuevo;
     actual_->setParent(this);
+    // Not after the status bar, where a widget made late would come in the Tab order.
+    Foco::ponerEn(this, actual_);
     layout()->addWidget(actual_);
     actual_->show();
 }

@@ -256,10 +256,13 @@ void ColocadorDeTarjeta::rehacer()
     tarjeta_->show();
     Tarjetas::alFrente(tarjeta_);
     // Made after the rest of the window, the card would come last in the Tab order; it
-    // comes right after the plan it lies over.
-    for (Plano* plano : fila_->findChildren<Plano*>())
-        if (plano->isVisibleTo(fila_))
-            Foco::ponerTras(plano, tarjeta_);
+    // comes right after the plan it lies over, else after the canvas.
+    QWidget* debajo = nullptr;
+    for (QWidget* w : fila_->findChildren<QWidget*>())
+        if (w->isVisibleTo(fila_)
+            && (qobject_cast<Plano*>(w) || (!debajo && w->property(Tarjetas::kAncla).toString() == QStringLiteral("lienzo"))))
+            debajo = w;
+    Foco::ponerTras(debajo, tarjeta_);
     // Placed once shown, so the arrow is laid over the card's border.
     colocar();
     if (altoAntesDelPliegue > 0)

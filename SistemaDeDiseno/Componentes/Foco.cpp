@@ -28,6 +28,49 @@ std::vector<QWidget*> paradasBajo(QWidget* raiz)
     return r;
 }
 
+// Every widget under `raiz` (itself included) in the window's chain order, stops or not:
+// a board places its key stops right after itself, so it moves with them.
+std::vector<QWidget*> nodosBajo(QWidget* raiz)
+{
+    std::vector<QWidget*> r;
+    QWidget* ventana = raiz->window();
+    QWidget* w = ventana;
+    do {
+        if (w == raiz || raiz->isAncestorOf(w))
+            r.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w && w != ventana);
+    return r;
+}
+
+// Runs `hacer` while `w` takes the focus by Tab: `setTabOrder` moves only widgets that
+// take it. A focus proxy takes the policy given to its widget, so it gets its own back.
+template <class F>
+void comoParada(QWidget* w, F&& hacer)
+{
+    QWidget* proxy = w->focusProxy();
+    const Qt::FocusPolicy suya = w->focusPolicy();
+    const Qt::FocusPolicy deProxy = proxy ? proxy->focusPolicy() : Qt::NoFocus;
+    if (!(suya & Qt::TabFocus))
+        w->setFocusPolicy(Qt::TabFocus);
+    hacer();
+    if (w->focusPolicy() != suya)
+        w->setFocusPolicy(suya);
+    if (proxy && proxy->focusPolicy() != deProxy)
+        proxy->setFocusPolicy(deProxy);
+}
+
+// Links `nodos` one after another right after `tras` in the window's chain.
+void encadenar(QWidget* tras, const std::vector<QWidget*>& nodos)
+{
+    for (QWidget* w : nodos) {
+        if (w == tras || w->window() != tras->window())
+            continue;
+        comoParada(tras, [&] { comoParada(w, [&] { QWidget::setTabOrder(tras, w); }); });
+        tras = w;
+    }
+}
+
 } // namespace
 
 QWidget* primeroEn(QWidget* raiz, Qt::FocusPolicy como)
@@ -48,14 +91,21 @@ void ponerTras(QWidget* antes, QWidget* grupo)
 {
     if (!antes || !grupo || antes->window() != grupo->window())
         return;
-    const std::vector<QWidget*> previas = paradasBajo(antes);
-    if (previas.empty())
+    if (grupo == antes || grupo->isAncestorOf(antes))
         return;
-    QWidget* ultima = previas.back();
-    for (QWidget* w : paradasBajo(grupo)) {
-        QWidget::setTabOrder(ultima, w);
-        ultima = w;
-    }
+    // Its own stops, when it lies under `antes`, are not what it goes after.
+    QWidget* ultima = antes;
+    for (QWidget* w : paradasBajo(antes))
+        if (w != grupo && !grupo->isAncestorOf(w))
+            ultima = w;
+    encadenar(ultima, nodosBajo(grupo));
+}
+
+void ponerEn(QWidget* lugar, QWidget* grupo)
+{
+    if (!lugar || !grupo || lugar->window() != grupo->window() || grupo->isAncestorOf(lugar))
+        return;
+    encadenar(lugar, nodosBajo(grupo));
 }
 
 void empezarEn(QWidget* w)

@@ -17,8 +17,14 @@ QWidget* primeroEn(QWidget* raiz, Qt::FocusPolicy como = Qt::TabFocus);
 // there: no ring, since the keyboard did not bring it.
 void empezarEn(QWidget* w);
 
-// Moves the Tab stops under `grupo` (a card laid over a canvas, made after the rest of the
-// window) to come right after the last stop under `antes`, in their own order.
+// Moves `grupo` (a card laid over a canvas, made after the rest of the window) with
+// everything under it to come right after the last stop under `antes` (its own aside,
+// should it lie under `antes`), or after `antes` itself with none, in its own order.
 void ponerTras(QWidget* antes, QWidget* grupo);
+
+// Moves `grupo` with everything under it to come right after `lugar` itself in the Tab
+// chain, in its own order: a child made in place of another (a canvas for a view) takes
+// its parent's place in the window's order rather than the end of the chain.
+void ponerEn(QWidget* lugar, QWidget* grupo);
 
 } // namespace Foco

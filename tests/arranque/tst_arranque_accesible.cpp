@@ -202,6 +202,11 @@ private Q_SLOTS:
         for (const char* lienzo : {"plano", "comparar", "antes"})
             fila(QStringLiteral("diseño: ") + QString::fromLatin1(lienzo),
                  estudioCon({QStringLiteral("--diseno"), QString::fromLatin1(lienzo)}));
+        // The insulation canvases: the two rooms, the band panel under them, the results charts.
+        for (const auto& [pro, vista] : {std::pair{"aereo", "medicion"}, std::pair{"aereo", "analisis"},
+                                         std::pair{"impacto", "medicion"}, std::pair{"oficina", "analisis"}})
+            fila(QStringLiteral("aislamiento: %1, %2").arg(QString::fromLatin1(pro), QString::fromLatin1(vista)),
+                 estudioCon({QStringLiteral("--pro"), QString::fromLatin1(pro), QStringLiteral("--vista"), QString::fromLatin1(vista)}));
         fila(QStringLiteral("cotización"), estudioCon({QStringLiteral("--salidas"), QStringLiteral("cotizacion")}));
         fila(QStringLiteral("exportar"), estudioCon({QStringLiteral("--salidas"), QStringLiteral("exportar")}));
         fila(QStringLiteral("un formulario"), estudioCon({QStringLiteral("--modal"), QStringLiteral("forma")}));
@@ -230,6 +235,8 @@ private Q_SLOTS:
         const QString ingles = QStringLiteral("en");
         fila(QStringLiteral("recinto"), vista("recinto"), ingles);
         fila(QStringLiteral("diseño: plano"), estudioCon({QStringLiteral("--diseno"), QStringLiteral("plano")}), ingles);
+        fila(QStringLiteral("aislamiento: aereo, medicion"),
+             estudioCon({QStringLiteral("--pro"), QStringLiteral("aereo"), QStringLiteral("--vista"), QStringLiteral("medicion")}), ingles);
         fila(QStringLiteral("cotización"), estudioCon({QStringLiteral("--salidas"), QStringLiteral("cotizacion")}), ingles);
         fila(QStringLiteral("catálogo de ajustes"), Estado([](Ventanas& v, EstudioFacade&, InicioFacade&) {
                  v.abrirAjustes();

@@ -13,12 +13,15 @@
 #include "Pantallas/Estudio/EncabezadoDePanel.h"
 #include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
+#include "Pantallas/Aislamiento/DosRecintos.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
+#include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Plano/ControlesDeVista.h"
 #include "Pantallas/Plano/Plano.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Estudio/Pintura.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "tests/Pulsar.h"
 
 #include <QAccessible>
@@ -85,6 +88,31 @@ LienzoDiseno* enElDiseno(Banco& b)
     return lienzo;
 }
 
+// Tab from the tool box's last stop (the place bar's where no tools show), as a person
+// comes to the canvas, until `objetivo` holds the focus; false when it never does.
+bool alcanzarConTab(Banco& b, QWidget* objetivo)
+{
+    QWidget* ultima = nullptr;
+    for (QWidget* raiz : {static_cast<QWidget*>(b.ventana->barraDeOpciones()), static_cast<QWidget*>(b.ventana->caja())})
+        for (QWidget* w = b.ventana->nextInFocusChain(); w && w != b.ventana.get(); w = w->nextInFocusChain())
+            if (raiz->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+                ultima = w;
+    if (!ultima)
+        return false;
+    ultima->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 60 && QApplication::focusWidget() && QApplication::focusWidget() != objetivo; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return objetivo->hasFocus();
+}
+
+// An insulation sample open and active in the view given.
+void abrirAislamiento(Banco& b, const Proyecto& proyecto, Vista vista)
+{
+    b.m().abrir(proyecto, std::nullopt);
+    b.m().ponerActivoID(b.m().abiertos().back().proyecto.id);
+    b.m().ponerVista(vista);
+}
+
 // A control of the frame, which way Tab reaches it from the canvas, and (found in a fresh
 // window) the control with a test of whether Space has done its click's work.
 struct Control {
@@ -100,6 +128,7 @@ struct Estado {
 } // namespace
 
 Q_DECLARE_METATYPE(Control)
+Q_DECLARE_METATYPE(Proyecto)
 Q_DECLARE_METATYPE(Estado)
 
 class PruebaTeclado : public QObject {
@@ -242,6 +271,51 @@ private Q_SLOTS:
         }
     }
 
+    // A panel shown for the first time by a key on its tab comes in the Tab order right
+    // after the tab strip, in its column, not after the rest of the window.
+    void elPanelNuevoVieneTrasSuPestana_data()
+    {
+        QTest::addColumn<int>("panel");
+        Banco b;
+        for (Panel p : b.m().pestanasEnColumna())
+            if (p != b.m().pestanaDerecha())
+                QTest::newRow(qPrintable(p.nombre())) << int(Panel::Caso(p));
+    }
+    void elPanelNuevoVieneTrasSuPestana()
+    {
+        QFETCH(int, panel);
+        Banco b;
+        EstudioFacade& m = b.m();
+        QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
+        auto* tira = visible<PestanasDePanel>(b.ventana->columnaDerecha());
+        QVERIFY(tira);
+        TeclaDeZona* pestana = tira->teclaDe(panel);
+        QVERIFY(pestana);
+        pestana->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pestana, Qt::Key_Space);
+        QCOMPARE(m.pestanaDerecha(), std::optional<Panel>(Panel(Panel::Caso(panel))));
+        QTest::qWait(50);
+        // On from the strip's last tab: the panel's own stops come next.
+        auto* ahora = visible<PestanasDePanel>(b.ventana->columnaDerecha());
+        QWidget* ultima = nullptr;
+        for (QWidget* w = ahora->nextInFocusChain(); w != ahora; w = w->nextInFocusChain())
+            if (ahora->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible())
+                ultima = w;
+        QVERIFY(ultima);
+        ultima->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ultima, Qt::Key_Tab);
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        // Its content's first stop; the steps' first where the panel has none.
+        QWidget* contenido = b.ventana->columnaDerecha()->columna()->contenido(Panel(Panel::Caso(panel)));
+        QVERIFY(contenido);
+        QWidget* esperado = Foco::primeroEn(contenido);
+        if (!esperado)
+            esperado = Foco::primeroEn(b.ventana->columnaDerecha()->pasos());
+        QVERIFY2(foco == esperado,
+                 qPrintable(QStringLiteral("after the panel's tabs came %1 «%2»").arg(Pulsar::nombreDe(foco), foco->accessibleName())));
+    }
+
     // In the design canvas's tab list and in the plan's zoom bar the arrows move the focus
     // to the neighbouring stop, ring and all, and choose nothing; Space then acts there and
     // the focus stays where it was.
@@ -376,6 +450,152 @@ private Q_SLOTS:
         tab(false);
         foco = QApplication::focusWidget();
         QVERIFY2(enElLienzo(foco), qPrintable(QStringLiteral("before the card came %1").arg(foco ? Pulsar::nombreDe(foco) : QString())));
+    }
+
+    // Every step's row is a stop, the ones below the list's shown part too: Tab, or the
+    // arrows within the list, reach the last one, which scrolls into sight and acts on a key.
+    void cadaPasoSeAlcanzaYSeMuestra_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::addColumn<bool>("flechas");
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("1180 × 760, Tab, Retorno") << QSize(1180, 760) << false << int(Qt::Key_Return);
+        QTest::newRow("1180 × 760, flechas, Espacio") << QSize(1180, 760) << true << int(Qt::Key_Space);
+        QTest::newRow("1040 × 640, Tab, Espacio") << QSize(1040, 640) << false << int(Qt::Key_Space);
+        QTest::newRow("1040 × 640, flechas, Retorno") << QSize(1040, 640) << true << int(Qt::Key_Return);
+    }
+    void cadaPasoSeAlcanzaYSeMuestra()
+    {
+        QFETCH(QSize, tamano);
+        QFETCH(bool, flechas);
+        QFETCH(int, tecla);
+        Banco b;
+        EstudioFacade& m = b.m();
+        b.ventana->resize(tamano);
+        QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
+        m.ponerVista(Vista::diseno);
+        // The band mixer open under the canvas, as the samples start: the steps get less room.
+        m.ponerMezcladora(EstudioFacade::EstadoDeMezcladora::abierta);
+        QTest::qWait(100);
+        PasosDelProyecto* pasos = b.ventana->columnaDerecha()->pasos();
+        QVERIFY(pasos->isVisible());
+        const int ultimo = int(m.pasos().size()) - 1;
+        const Vista destino = m.pasos().back().paso.vista;
+        QVERIFY(destino != m.vista());
+        // As the window starts, the last row lies below the list's shown part.
+        QTRY_VERIFY2(pasos->zona(PasosDelProyecto::renglon(ultimo)).height() < 30,
+                 qPrintable(QStringLiteral("the last row already shows (%1 of a list %2 high)")
+                                .arg(pasos->zona(PasosDelProyecto::renglon(ultimo)).height())
+                                .arg(pasos->height())));
+        const auto foco = [] { return qobject_cast<TeclaDeZona*>(QApplication::focusWidget()); };
+        const int desde = flechas ? PasosDelProyecto::renglon(0) : PasosDelProyecto::cabeza;
+        TeclaDeZona* inicio = pasos->teclaDe(desde);
+        QVERIFY(inicio && inicio->isVisible());
+        inicio->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(inicio->hasFocus());
+        for (int i = 0; i < 40 && !(foco() && foco()->parentWidget() == pasos && foco()->id() == PasosDelProyecto::renglon(ultimo)); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), flechas ? Qt::Key_Down : Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() && (QApplication::focusWidget() == pasos || pasos->isAncestorOf(QApplication::focusWidget())),
+                     qPrintable(QStringLiteral("the focus left the steps for %1")
+                                    .arg(QApplication::focusWidget() ? Pulsar::nombreDe(QApplication::focusWidget()) : QString())));
+        }
+        TeclaDeZona* fila = foco();
+        QVERIFY2(fila && fila->id() == PasosDelProyecto::renglon(ultimo), "the last step's row was never reached");
+        QVERIFY(fila->conAnillo());
+        // Whole inside the rows' part of the list, under its header.
+        const QRect visible(0, 30, pasos->width(), pasos->height() - 30);
+        QVERIFY2(visible.contains(fila->geometry()),
+                 qPrintable(QStringLiteral("the row lies at %1, %2 (%3 high) in a list %4 high")
+                                .arg(fila->x()).arg(fila->y()).arg(fila->height()).arg(pasos->height())));
+        QCOMPARE(pasos->zona(PasosDelProyecto::renglon(ultimo)).toAlignedRect(), fila->geometry());
+        QTest::keyClick(fila, Qt::Key(tecla));
+        QTRY_COMPARE(m.vista(), destino);
+    }
+
+    // The two rooms of an insulation job: Tab reaches them, a screen reader reads a list of
+    // two named by their titles, the arrows make the other room active as a click does, and
+    // Return opens the active room's plan as a double click does.
+    void losDosRecintosSeEligenConTeclas_data()
+    {
+        QTest::addColumn<Proyecto>("proyecto");
+        QTest::addColumn<int>("haciaElSegundo");
+        QTest::addColumn<int>("haciaElPrimero");
+        QTest::newRow("aéreo, lado a lado") << EjemplosPro::aereo() << int(Qt::Key_Right) << int(Qt::Key_Left);
+        QTest::newRow("impacto, uno sobre otro") << EjemplosPro::impacto() << int(Qt::Key_Down) << int(Qt::Key_Up);
+    }
+    void losDosRecintosSeEligenConTeclas()
+    {
+        QFETCH(Proyecto, proyecto);
+        QFETCH(int, haciaElSegundo);
+        QFETCH(int, haciaElPrimero);
+        Banco b;
+        EstudioFacade& m = b.m();
+        QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
+        abrirAislamiento(b, proyecto, Vista::recinto);
+        m.ponerVerLosDosRecintos(true);
+        m.elegirRecinto(0);
+        DosRecintos* dos = nullptr;
+        QTRY_VERIFY((dos = visible<DosRecintos>(b.ventana->lienzo())));
+        QVERIFY2(alcanzarConTab(b, dos), "Tab never reaches the two rooms");
+        QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(dos);
+        QCOMPARE(lista->role(), QAccessible::List);
+        QCOMPARE(lista->childCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(lista->child(i)->text(QAccessible::Name), dos->tituloDe(i));
+        QVERIFY(lista->child(0)->state().selected);
+        const QImage sinRing = dos->grab().toImage();
+        QTest::keyClick(dos, Qt::Key(haciaElSegundo));
+        QCOMPARE(m.proyecto()->recintoActivo, 1);
+        QVERIFY(lista->child(1)->state().selected && !lista->child(0)->state().selected);
+        QVERIFY2(dos->grab().toImage() != sinRing, "the active room does not change on screen");
+        QTest::keyClick(dos, Qt::Key(haciaElPrimero));
+        QCOMPARE(m.proyecto()->recintoActivo, 0);
+        QTest::keyClick(dos, Qt::Key_Return);
+        QCOMPARE(m.proyecto()->recintoActivo, 0);
+        QVERIFY(!m.verLosDosRecintos());
+        QTRY_VERIFY(visible<Plano>(b.ventana->lienzo()));
+    }
+
+    // The insulation charts: Tab reaches the chart, a screen reader reads a chart named by
+    // its title with the read-out as its value, and the arrows move the read-out from band
+    // to band as the pointer does.
+    void lasGraficasDeAislamientoSeLeenConTeclas_data()
+    {
+        QTest::addColumn<Proyecto>("proyecto");
+        QTest::addColumn<int>("vista");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("aéreo, niveles por banda") << EjemplosPro::aereo() << int(Vista::medicion) << QStringLiteral("Diferencia por banda");
+        QTest::newRow("aéreo, resultado") << EjemplosPro::aereo() << int(Vista::analisis) << QStringLiteral("D por banda · corregido");
+        QTest::newRow("oficina, recorrido") << EjemplosPro::oficina() << int(Vista::analisis) << QStringLiteral("STI a lo largo del recorrido");
+    }
+    void lasGraficasDeAislamientoSeLeenConTeclas()
+    {
+        QFETCH(Proyecto, proyecto);
+        QFETCH(int, vista);
+        QFETCH(QString, titulo);
+        Banco b;
+        QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
+        abrirAislamiento(b, proyecto, Vista(Vista::Caso(vista)));
+        LienzoDeGrafica* grafica = nullptr;
+        QTRY_VERIFY((grafica = visible<LienzoDeGrafica>(b.ventana->lienzo())));
+        QVERIFY2(alcanzarConTab(b, grafica), "Tab never reaches the chart");
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(grafica);
+        QCOMPARE(i->role(), QAccessible::Chart);
+        QCOMPARE(i->text(QAccessible::Name), Idioma::traducir(titulo));
+        // Come by Tab, it reads its first reading at once.
+        const auto primera = grafica->lecturaActual();
+        QVERIFY2(primera, "no read-out shows");
+        QVERIFY(!i->text(QAccessible::Value).isEmpty());
+        QTest::keyClick(grafica, Qt::Key_Right);
+        const auto segunda = grafica->lecturaActual();
+        QVERIFY(segunda && segunda->x > primera->x && segunda->texto != primera->texto);
+        QTest::keyClick(grafica, Qt::Key_Left);
+        QCOMPARE(grafica->lecturaActual()->x, primera->x);
+        QTest::keyClick(grafica, Qt::Key_End);
+        const auto ultima = grafica->lecturaActual();
+        QVERIFY(ultima && ultima->x > segunda->x);
+        QTest::keyClick(grafica, Qt::Key_Right);
+        QCOMPARE(grafica->lecturaActual()->x, ultima->x);
     }
 
     // One full round of Tab from the canvas passes the window's regions in reading order,

@@ -1,0 +1,117 @@
+// A new project from the start window to its exported report with the keyboard alone:
+// every step of the new-project dialog, the first proposal in the design view, its
+// quotation and the PDF. Only the system's save dialog is answered for the person.
+
+#include "Programa.h"
+#include "Tabular.h"
+
+#include "Negocio/Inicio/InicioFacade.h"
+#include "Pantallas/Diseno/Propuestas.h"
+#include "Pantallas/Informe/DelEstudio.h"
+#include "Pantallas/Salidas/ModalExportar.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+using Tabular::dicho;
+using Tabular::foco;
+using Tabular::tecla;
+
+class ProyectoNuevo : public QObject {
+    Q_OBJECT
+
+    Muestras::Carpeta carpeta;
+
+private slots:
+    void delInicioAlPdfConElTecladoSolo()
+    {
+        const QString pdf = carpeta.filePath(QStringLiteral("nuevo.pdf"));
+        ModalExportar::ponerPedirRuta([pdf](QWidget*, const QString&) { return pdf; });
+        const auto sinRuta = qScopeGuard([] { ModalExportar::ponerPedirRuta({}); });
+        Programa programa;
+        Informe::conectar(programa.estudio);
+        programa.ventanas.abrirInicio();
+        QWidget* inicio = programa.ventanas.ventanaInicio();
+        QVERIFY(inicio && QTest::qWaitForWindowActive(inicio));
+        QTRY_VERIFY(foco() && foco()->window() == inicio);
+
+        QVERIFY(Tabular::hasta(QStringLiteral("Proyecto nuevo")));
+        tecla(Qt::Key_Space);
+        Programa::asentar();
+        QCOMPARE(programa.inicio.paso(), InicioFacade::Paso::trabajo);
+        // Step 1 opens on the use chosen so far, then on.
+        QTRY_VERIFY2(Tabular::sellama(foco(), QStringLiteral("Sala de control")), qPrintable(dicho(foco())));
+        QVERIFY(Tabular::hasta(QStringLiteral("Aula")));
+        tecla(Qt::Key_Space);
+        QCOMPARE(programa.inicio.uso(), UsoDelCuarto::aula);
+        QVERIFY(Tabular::hasta(QStringLiteral("Siguiente: quién y dónde")));
+        tecla(Qt::Key_Return);
+        Programa::asentar();
+        QCOMPARE(programa.inicio.paso(), InicioFacade::Paso::nuevo);
+
+        // Step 2: name and client typed where the focus stands.
+        teclearAlFoco(QStringLiteral("Sala Norte"));
+        QCOMPARE(programa.inicio.nombre(), QStringLiteral("Sala Norte"));
+        tecla(Qt::Key_Tab);
+        teclearAlFoco(QStringLiteral("Colegio"));
+        QCOMPARE(programa.inicio.cliente(), QStringLiteral("Colegio"));
+        QVERIFY(Tabular::hasta(QStringLiteral("Siguiente: la forma")));
+        tecla(Qt::Key_Space);
+        Programa::asentar();
+        QCOMPARE(programa.inicio.paso(), InicioFacade::Paso::plantilla);
+
+        // Step 3 opens on the use's own template; another one, the height, and the project.
+        QTRY_VERIFY2(Tabular::sellama(foco(), QStringLiteral("Aula")), qPrintable(dicho(foco())));
+        QVERIFY(Tabular::hasta(QStringLiteral("Sala de control")));
+        tecla(Qt::Key_Space);
+        QCOMPARE(programa.inicio.plantilla().nombre, QStringLiteral("Sala de control"));
+        QVERIFY(Tabular::hasta(QStringLiteral("Alto")));
+        QTest::keyClick(foco(), Qt::Key_A, Qt::ControlModifier);
+        teclearAlFoco(QStringLiteral("3.2"));
+        tecla(Qt::Key_Tab);
+        QCOMPARE(programa.inicio.alto(), 3.2);
+        QVERIFY(Tabular::hasta(QStringLiteral("Usar esta plantilla")));
+        tecla(Qt::Key_Space);
+        QTRY_VERIFY(programa.ventana() && programa.ventana()->isVisible());
+        QWidget* estudio = programa.ventana();
+        QVERIFY(QTest::qWaitForWindowActive(estudio));
+        QTRY_VERIFY(foco() && foco()->window() == estudio);
+        QCOMPARE(programa.estudio.proyecto()->nombre, QStringLiteral("Sala Norte"));
+
+        // The design view: the first proposal is a panel put on the plan by keys.
+        tecla(Qt::Key_4, Qt::ControlModifier);
+        Programa::asentar();
+        QCOMPARE(programa.estudio.vista(), Vista(Vista::diseno));
+        QVERIFY(Tabular::hasta(QStringLiteral("Poner un panel")));
+        tecla(Qt::Key_Space);
+        QCOMPARE(programa.estudio.herramienta(), Herramienta::pieza);
+        QVERIFY(Tabular::hasta(QStringLiteral("Plano del recinto"), false));
+        tecla(Qt::Key_Return);
+        Programa::asentar();
+        const auto propuesta = programa.estudio.versionActiva();
+        QVERIFY2(propuesta, qPrintable(dicho(foco())));
+        QCOMPARE(propuesta->piezas.size(), size_t(1));
+
+        // Its quotation, then the report.
+        QVERIFY(Tabular::hasta(QStringLiteral("Cotizar ") + Propuestas::nombreCorto(propuesta->nombre)));
+        tecla(Qt::Key_Space);
+        Programa::asentar();
+        QCOMPARE(programa.estudio.vista(), Vista(Vista::salidas));
+        QVERIFY(programa.estudio.cotizacion());
+        tecla(Qt::Key_E, Qt::ControlModifier);
+        ModalExportar* modal = nullptr;
+        QTRY_VERIFY((modal = estudio->findChild<ModalExportar*>()) && modal->isVisible());
+        QTRY_VERIFY2(modal->isAncestorOf(foco()), qPrintable(dicho(foco())));
+        QVERIFY(Tabular::hasta(QStringLiteral("Guardar el PDF")));
+        tecla(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!programa.estudio.generandoPDF() && QFileInfo::exists(pdf), 90000);
+        QVERIFY2(!programa.estudio.ultimoError(), qPrintable(programa.estudio.ultimoError().value_or(QString())));
+        QFile escrito(pdf);
+        QVERIFY(escrito.open(QIODevice::ReadOnly));
+        QVERIFY(escrito.read(5) == "%PDF-");
+    }
+};
+
+QTEST_MAIN(ProyectoNuevo)
+#include "tst_tecleo_proyecto_nuevo.moc"

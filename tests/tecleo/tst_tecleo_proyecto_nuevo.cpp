@@ -1,6 +1,6 @@
 // A new project from the start window to its exported report with the keyboard alone:
-// every step of the new-project dialog, the first proposal in the design view, its
-// quotation and the PDF. Only the system's save dialog is answered for the person.
+// every step of the new-project dialog, the first proposal in the design view, a line of
+// its quotation and the PDF. Only the system's save dialog is answered for the person.
 
 #include "Programa.h"
 #include "Tabular.h"
@@ -99,7 +99,16 @@ private slots:
         Programa::asentar();
         QCOMPARE(programa.estudio.vista(), Vista(Vista::salidas));
         QVERIFY(programa.estudio.cotizacion());
-        tecla(Qt::Key_E, Qt::ControlModifier);
+        // A quantity of its first line typed in, then the report from the sheet's own button.
+        const Cotizacion::Partida primera = programa.estudio.cotizacion()->partidas.front();
+        QVERIFY(Tabular::hasta(QStringLiteral("Cantidad · ") + primera.concepto));
+        QTest::keyClick(foco(), Qt::Key_A, Qt::ControlModifier);
+        teclearAlFoco(QStringLiteral("%1").arg(primera.cantidad + 2));
+        tecla(Qt::Key_Return);
+        Programa::asentar();
+        QCOMPARE(programa.estudio.cotizacion()->partidas.front().cantidad, primera.cantidad + 2);
+        QVERIFY(Tabular::hasta(QStringLiteral("Generar el PDF")));
+        tecla(Qt::Key_Space);
         ModalExportar* modal = nullptr;
         QTRY_VERIFY((modal = estudio->findChild<ModalExportar*>()) && modal->isVisible());
         QTRY_VERIFY2(modal->isAncestorOf(foco()), qPrintable(dicho(foco())));

@@ -79,6 +79,8 @@ Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(mod
     // A stop of the Tab order: a piece in the hand is put down from the keyboard too.
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(Idioma::traducir(QStringLiteral("Plano del recinto")));
+    setAccessibleDescription(Idioma::traducir(
+        QStringLiteral("Con una pieza en la mano, Intro la pone junto al muro más cercano al centro de lo que se ve.")));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     controles = new ControlesDeVista(modelo, this);
     // The controls sit in the corner the docked card leaves, and follow it.

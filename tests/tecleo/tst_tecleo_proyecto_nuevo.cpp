@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopeGuard>
 
 using Tabular::dicho;
@@ -109,7 +110,7 @@ private slots:
         QCOMPARE(programa.estudio.cotizacion()->partidas.front().cantidad, primera.cantidad + 2);
         QVERIFY(Tabular::hasta(QStringLiteral("Generar el PDF")));
         tecla(Qt::Key_Space);
-        ModalExportar* modal = nullptr;
+        QPointer<ModalExportar> modal;
         QTRY_VERIFY((modal = estudio->findChild<ModalExportar*>()) && modal->isVisible());
         QTRY_VERIFY2(modal->isAncestorOf(foco()), qPrintable(dicho(foco())));
         QVERIFY(Tabular::hasta(QStringLiteral("Guardar el PDF")));
@@ -119,6 +120,10 @@ private slots:
         QFile escrito(pdf);
         QVERIFY(escrito.open(QIODevice::ReadOnly));
         QVERIFY(escrito.read(5) == "%PDF-");
+        // The card gone, the keyboard is back on the button that called it (the sheet was
+        // built anew meanwhile), not on the next window button.
+        QTRY_VERIFY2(!modal || !modal->isVisible(), qPrintable(dicho(foco())));
+        QTRY_VERIFY2(Tabular::sellama(foco(), QStringLiteral("Generar el PDF")), qPrintable(dicho(foco())));
     }
 };
 

@@ -2,18 +2,13 @@
 // every step of the new-project dialog, the first proposal in the design view, a line of
 // its quotation and the PDF. Only the system's save dialog is answered for the person.
 
+#include "GuardarElPdf.h"
 #include "Programa.h"
 #include "Tabular.h"
 
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Diseno/Propuestas.h"
 #include "Pantallas/Informe/DelEstudio.h"
-#include "Pantallas/Salidas/ModalExportar.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QPointer>
-#include <QScopeGuard>
 
 using Tabular::dicho;
 using Tabular::foco;
@@ -28,14 +23,11 @@ private slots:
     void delInicioAlPdfConElTecladoSolo()
     {
         const QString pdf = carpeta.filePath(QStringLiteral("nuevo.pdf"));
-        ModalExportar::ponerPedirRuta([pdf](QWidget*, const QString&) { return pdf; });
-        const auto sinRuta = qScopeGuard([] { ModalExportar::ponerPedirRuta({}); });
+        const RutaDelPdf ruta(pdf);
         Programa programa;
         Informe::conectar(programa.estudio);
         programa.ventanas.abrirInicio();
-        QWidget* inicio = programa.ventanas.ventanaInicio();
-        QVERIFY(inicio && QTest::qWaitForWindowActive(inicio));
-        QTRY_VERIFY(foco() && foco()->window() == inicio);
+        QVERIFY(Programa::conElTeclado(programa.ventanas.ventanaInicio()));
 
         QVERIFY(Tabular::hasta(QStringLiteral("Proyecto nuevo")));
         tecla(Qt::Key_Space);
@@ -74,10 +66,8 @@ private slots:
         QCOMPARE(programa.inicio.alto(), 3.2);
         QVERIFY(Tabular::hasta(QStringLiteral("Usar esta plantilla")));
         tecla(Qt::Key_Space);
-        QTRY_VERIFY(programa.ventana() && programa.ventana()->isVisible());
-        QWidget* estudio = programa.ventana();
-        QVERIFY(QTest::qWaitForWindowActive(estudio));
-        QTRY_VERIFY(foco() && foco()->window() == estudio);
+        QWidget* estudio = nullptr;
+        QTRY_VERIFY(estudio = Programa::conElTeclado(programa.ventana()));
         QCOMPARE(programa.estudio.proyecto()->nombre, QStringLiteral("Sala Norte"));
 
         // The design view: the first proposal is a panel put on the plan by keys.
@@ -111,15 +101,9 @@ private slots:
         QVERIFY(Tabular::hasta(QStringLiteral("Generar el PDF")));
         tecla(Qt::Key_Space);
         QPointer<ModalExportar> modal;
-        QTRY_VERIFY((modal = estudio->findChild<ModalExportar*>()) && modal->isVisible());
-        QTRY_VERIFY2(modal->isAncestorOf(foco()), qPrintable(dicho(foco())));
-        QVERIFY(Tabular::hasta(QStringLiteral("Guardar el PDF")));
-        tecla(Qt::Key_Space);
-        QTRY_VERIFY_WITH_TIMEOUT(!programa.estudio.generandoPDF() && QFileInfo::exists(pdf), 90000);
-        QVERIFY2(!programa.estudio.ultimoError(), qPrintable(programa.estudio.ultimoError().value_or(QString())));
-        QFile escrito(pdf);
-        QVERIFY(escrito.open(QIODevice::ReadOnly));
-        QVERIFY(escrito.read(5) == "%PDF-");
+        guardarElPdf(programa, estudio, pdf, modal);
+        if (QTest::currentTestFailed())
+            return;
         // The card gone, the keyboard is back on the button that called it (the sheet was
         // built anew meanwhile), not on the next window button.
         QTRY_VERIFY2(!modal || !modal->isVisible(), qPrintable(dicho(foco())));

@@ -1,5 +1,6 @@
 #include "Pantallas/Inicio/ModalPlantillas.h"
 
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
@@ -66,15 +67,23 @@ public:
         connect(this, &Pulsable::pulsado, this, [this] { this->modelo.ponerPlantilla(plantilla_); });
         setFixedHeight(9 + 60 + 6 + 4 + 16 + 6 + 14 + 9);
         setMinimumWidth(10);
-        setAccessibleName(plantilla_.nombre);
+        setAccessibleName(Idioma::traducir(plantilla_.nombre));
+        refrescar();
     }
     const Plantilla& plantilla() const { return plantilla_; }
+    bool elegida() const { return modelo.plantilla() == plantilla_; }
+    // The choice changed: a screen reader hears which template is the chosen one.
+    void refrescar()
+    {
+        Accesible::ponerEleccion(this, Accesible::Eleccion::opcion, elegida());
+        update();
+    }
 
 protected:
     void pintar(QPainter& p) override
     {
         Tocable::pintar(p);
-        const bool si = modelo.plantilla() == plantilla_;
+        const bool si = elegida();
         const QColor base = Fichas::rgb(Fichas::primario().base());
         QColor relleno = si ? base : Fichas::control().actual();
         relleno.setAlphaF(si ? 0.12 : 0.6 * relleno.alphaF());
@@ -135,6 +144,10 @@ ModalPlantillas::ModalPlantillas(InicioFacade& modelo, QWidget* padre)
     for (size_t i = 0; i < lista.size(); ++i) {
         auto* celda = new Celda(modelo, lista[i], rejillaCaja);
         rejilla->addWidget(celda, int(i / 3), int(i % 3));
+        connect(&modelo, &InicioFacade::plantillaCambio, celda, &Celda::refrescar);
+        // The step opens on the chosen template, where a person starts.
+        if (celda->elegida() || !focusProxy())
+            setFocusProxy(celda);
     }
     for (int c = 0; c < 3; ++c)
         rejilla->setColumnStretch(c, 1);
@@ -194,8 +207,4 @@ ModalPlantillas::ModalPlantillas(InicioFacade& modelo, QWidget* padre)
             [&modelo] { modelo.ponerPaso(InicioFacade::Paso::importar); });
     connect(agregarBoton(QStringLiteral("Usar esta plantilla"), Inicio::Boton::Estilo::acento, true), &::Boton::pulsado, this, [&modelo] { modelo.usarPlantilla(); });
     alCerrar = [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nada); };
-    connect(&modelo, &InicioFacade::plantillaCambio, this, [this] {
-        for (QWidget* w : findChildren<Celda*>())
-            w->update();
-    });
 }

@@ -1,6 +1,7 @@
 #include "Pantallas/Inicio/ModalTrabajo.h"
 #include "SistemaDeDiseno/Elision.h"
 
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
 #include "Dominio/Comun/Idioma.h"
@@ -116,6 +117,13 @@ public:
         return std::max(alto_, int(std::ceil(alto)));
     }
     QSize sizeHint() const override { return {120, crece_ ? heightForWidth(120) : alto_}; }
+    bool elegida() const { return elegida_(); }
+    // The choice changed: a screen reader hears which card is the chosen one.
+    void refrescar()
+    {
+        Accesible::ponerEleccion(this, Accesible::Eleccion::opcion, elegida_());
+        update();
+    }
 
 protected:
     double radioDeFoco() const override { return 7; }
@@ -323,6 +331,7 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
             g->setColumnStretch(c, 1);
         return g;
     };
+    std::vector<Tarjeta*> tarjetas;
     auto* deUsos = rejilla();
     int i = 0;
     for (const DeUso& u : usos) {
@@ -335,6 +344,7 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
                               this);
         TextoPlano::ponerAyuda(*t, traducido(u.titulo));
         connect(t, &Pulsable::pulsado, this, [&modelo, uso = u.uso] { modelo.elegir(uso); });
+        tarjetas.push_back(t);
         deUsos->addWidget(t, i / 4, i % 4);
         ++i;
     }
@@ -360,6 +370,7 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
                                     [&modelo, trabajo = t.trabajo] { return modelo.trabajo() == trabajo; }, this);
         TextoPlano::ponerAyuda(*tarjeta, traducido(t.titulo));
         connect(tarjeta, &Pulsable::pulsado, this, [&modelo, trabajo = t.trabajo] { modelo.elegir(trabajo); });
+        tarjetas.push_back(tarjeta);
         deTrabajos->addWidget(tarjeta, 0, i++);
     }
     izquierda->addLayout(deTrabajos);
@@ -377,6 +388,15 @@ ModalTrabajo::ModalTrabajo(InicioFacade& modelo, QWidget* padre)
     connect(agregarBoton(QStringLiteral("Siguiente: quién y dónde"), Inicio::Boton::Estilo::acento, true), &::Boton::pulsado, this, [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nuevo); });
     alCerrar = [&modelo] { modelo.ponerPaso(InicioFacade::Paso::nada); };
 
+    for (Tarjeta* t : tarjetas) {
+        connect(&modelo, &InicioFacade::usoCambio, t, &Tarjeta::refrescar);
+        connect(&modelo, &InicioFacade::trabajoCambio, t, &Tarjeta::refrescar);
+        t->refrescar();
+    }
+    // The step opens on the card of the choice made, where a person starts.
+    for (Tarjeta* t : tarjetas)
+        if (t->elegida())
+            setFocusProxy(t);
     connect(&modelo, &InicioFacade::usoCambio, this, &ModalTrabajo::refrescar);
     connect(&modelo, &InicioFacade::trabajoCambio, this, &ModalTrabajo::refrescar);
     refrescar();

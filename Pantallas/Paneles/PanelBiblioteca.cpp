@@ -105,6 +105,7 @@ PanelBiblioteca::PanelBiblioteca(EstudioFacade& modelo, QWidget* padre) : MarcoD
         opciones.append(Opcion{QVariant(int(p)), valor(p)});
     teclas_ = new Teclas(opciones, QVariant(int(pestana_)), cabeza);
     teclas_->setCrece(true);
+    teclas_->setAccessibleName(Idioma::traducir(QStringLiteral("Tipo")));
     columna->addWidget(teclas_);
     ponerEncabezado(cabeza);
 

@@ -12,6 +12,7 @@
 #include "Pantallas/Plano/Leyenda.h"
 #include "Pantallas/Plano/Rotulos.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/CursorDeLupa.h"
 #include "SistemaDeDiseno/Escala.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -19,6 +20,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Literal.h"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -73,12 +75,25 @@ bool ajenoAlPlano(const Ajustes& ajustes)
         &D::carpetaDeCopia);
 }
 
+QAccessibleInterface* accesoDelPlano(const QString&, QObject* objeto)
+{
+    if (auto* plano = qobject_cast<Plano*>(objeto))
+        return new QAccessibleWidget(plano, QAccessible::Canvas);
+    return nullptr;
+}
+
 } // namespace
 
 Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
 {
+    static const bool instalado = (QAccessible::installFactory(accesoDelPlano), true);
+    Q_UNUSED(instalado);
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // A stop of the Tab order: a piece in the hand is put down from the keyboard too.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(Idioma::traducir(QStringLiteral("Plano del recinto")));
+    setAccessibleDescription(Idioma::traducir(
+        QStringLiteral("Con una pieza en la mano, Intro la pone junto al muro más cercano al centro de lo que se ve.")));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     controles = new ControlesDeVista(modelo, this);
     // The controls sit in the corner the docked card leaves, and follow it.
@@ -447,6 +462,21 @@ void Plano::paintEvent(QPaintEvent*)
         pintarEnPantalla(p);
     else
         pintar(p, size());
+    if (anillo_ && hasFocus())
+        Dibujo::pintarFoco(p, QRectF(rect()), 0);
+}
+
+void Plano::focusInEvent(QFocusEvent* evento)
+{
+    anillo_ = Dibujo::focoDelTeclado(evento);
+    update();
+    QWidget::focusInEvent(evento);
+}
+
+void Plano::focusOutEvent(QFocusEvent* evento)
+{
+    update();
+    QWidget::focusOutEvent(evento);
 }
 
 void Plano::resizeEvent(QResizeEvent*)
@@ -638,6 +668,17 @@ void Plano::ponerCursor()
 
 void Plano::keyPressEvent(QKeyEvent* evento)
 {
+    // Return or Space puts the piece in the hand down as a click does, at the middle of
+    // what the plan shows (it goes to the nearest wall with room).
+    const Herramienta h = modelo.herramienta();
+    const bool conPieza = h == Herramienta::pieza || h == Herramienta::trampa || h == Herramienta::difusor;
+    const int tecla = evento->key();
+    if (conPieza && modelo.vista() == Vista::diseno && (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space)) {
+        const QSizeF visto = libre(modelo, size());
+        modelo.soltarPieza(transformacion().enPlano(QPointF(visto.width() / 2, visto.height() / 2)));
+        return;
+    }
     if (underMouse() && (evento->key() == Qt::Key_Control || evento->key() == Qt::Key_Alt))
         ponerCursor();
     QWidget::keyPressEvent(evento);

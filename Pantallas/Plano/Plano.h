@@ -91,6 +91,8 @@ protected:
     void leaveEvent(QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void keyReleaseEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
     bool event(QEvent* evento) override;
 
@@ -156,6 +158,8 @@ private:
     std::optional<QRectF> tarjetaEncima_;
     // Whether the last paint showed a hint.
     bool conGlobo_ = false;
+    // The focus came from the keyboard: the ring shows.
+    bool anillo_ = false;
     std::optional<std::pair<QString, QDateTime>> ultimoClic;
 
     // Middle-button pan: where it started and the pan offset then.

@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -23,6 +24,28 @@ void nombrar(QLineEdit* campo, const QString& antes, const QString& texto)
     if (nombre.isEmpty() || nombre == Dibujo::t(antes))
         campo->setAccessibleName(Dibujo::t(texto));
 }
+
+// Whether the field's entry took the focus from the keyboard: its box then draws the ring.
+constexpr const char* anillo = "quilvanoAnillo";
+
+// Notes how the entry took the focus and has the box drawn again as it comes and goes.
+class FocoDelCampo : public QObject {
+public:
+    FocoDelCampo(QLineEdit* edicion, QWidget* caja) : QObject(caja), caja_(caja) { edicion->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusIn)
+            objeto->setProperty(anillo, Dibujo::focoDelTeclado(static_cast<QFocusEvent*>(evento)));
+        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
+            caja_->update();
+        return false;
+    }
+
+private:
+    QWidget* caja_;
+};
 
 } // namespace
 
@@ -91,6 +114,7 @@ CampoDeTexto::CampoDeTexto(const QString& marcador, QWidget* padre)
     setFixedHeight(32);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(edicion_);
+    new FocoDelCampo(edicion_, this);
     connect(edicion_, &QLineEdit::textChanged, this, &CampoDeTexto::textoCambiado);
     connect(edicion_, &QLineEdit::returnPressed, this, &CampoDeTexto::aceptado);
     Dibujo::temaDeEdicion(edicion_);
@@ -163,4 +187,6 @@ void CampoDeTexto::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     Dibujo::caja(pintor, QRectF(rect()), 6, Fichas::inset().actual(), Fichas::filete2().actual());
+    if (edicion_->hasFocus() && edicion_->property(anillo).toBool())
+        Dibujo::pintarFoco(pintor, QRectF(rect()), 6);
 }

@@ -259,6 +259,9 @@ bool CampoNumerico::eventFilter(QObject* objeto, QEvent* evento)
         }
         if (evento->type() == QEvent::FocusOut)
             confirmar();
+        // Focus from the keyboard shows the ring on the box.
+        if (evento->type() == QEvent::FocusIn)
+            edicion_->setProperty("quilvanoAnillo", Dibujo::focoDelTeclado(static_cast<QFocusEvent*>(evento)));
         if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
             update();
     }
@@ -272,6 +275,9 @@ void CampoNumerico::paintEvent(QPaintEvent*)
                        : edicion_->hasFocus() ? Dibujo::acento(0.38)
                                               : Fichas::filete().actual();
     Dibujo::caja(pintor, QRectF(rect()), 6, Fichas::inset().actual(), borde);
+    // A refusal keeps its red border in sight.
+    if (mensaje_.isEmpty() && edicion_->hasFocus() && edicion_->property("quilvanoAnillo").toBool())
+        Dibujo::pintarFoco(pintor, QRectF(rect()), 6);
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
+#include "SistemaDeDiseno/Componentes/Reconstruccion.h"
+
 #include <QApplication>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
@@ -704,6 +706,14 @@ void ConVelo::mostrar(const QString& clave, QWidget* dialogo)
     if (clave == clave_ && dialogo == dialogo_)
         return;
     const bool yaMostraba = mostrando();
+    // Where the keyboard was when the first dialog came: it goes back there when the last
+    // one leaves, rather than on to whatever follows the dialog in the window's chain.
+    if (!yaMostraba) {
+        QWidget* foco = QApplication::focusWidget();
+        volverA_ = foco && fondo_ && fondo_->isAncestorOf(foco) ? foco : nullptr;
+        // A host may rebuild it meanwhile: its equivalent in the new tree then.
+        lugarDeVuelta_ = volverA_ ? std::make_unique<Reconstruccion::Lugar>(Reconstruccion::lugarDe(fondo_, volverA_)) : nullptr;
+    }
     // The dialog being replaced fades out under the new one, deaf to keys and pointer.
     if (dialogo_ && dialogo_ != dialogo)
         despedir(dialogo_);
@@ -747,6 +757,15 @@ void ConVelo::ocultar()
     if (!mostrando())
         return;
     clave_.clear();
+    QWidget* foco = QApplication::focusWidget();
+    QWidget* vuelta = volverA_ ? volverA_.data()
+                      : lugarDeVuelta_ && fondo_ ? Reconstruccion::enLugar(fondo_, *lugarDeVuelta_)
+                                                 : nullptr;
+    const bool enElDialogo = !foco || (dialogo_ && (foco == dialogo_ || dialogo_->isAncestorOf(foco)));
+    if (vuelta && enElDialogo && vuelta->isVisible() && vuelta->isEnabled() && vuelta->focusPolicy() != Qt::NoFocus)
+        vuelta->setFocus(Qt::OtherFocusReason);
+    volverA_ = nullptr;
+    lugarDeVuelta_.reset();
     if (dialogo_)
         if (auto* modal = qobject_cast<Modal*>(dialogo_.data()))
             modal->barra()->setAtajoEsc(false);

@@ -9,6 +9,12 @@
 
 #include <QPointer>
 
+#include <memory>
+
+namespace Reconstruccion {
+struct Lugar;
+}
+
 class QHBoxLayout;
 class QLabel;
 class QShortcut;
@@ -179,6 +185,9 @@ private:
     QPointer<QWidget> fondo_;
     QString clave_;
     QPointer<QWidget> dialogo_;
+    // The control that had the keyboard before the first dialog came.
+    QPointer<QWidget> volverA_;
+    std::unique_ptr<Reconstruccion::Lugar> lugarDeVuelta_;
     VeloDeDialogo* velo_;
     QVariantAnimation* fase_;
     QMetaObject::Connection alCambiarElFoco_;

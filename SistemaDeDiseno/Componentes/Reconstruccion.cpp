@@ -27,6 +27,8 @@ std::vector<QWidget*> hijosDirectos(const QWidget* padre)
     return r;
 }
 
+} // namespace
+
 Lugar lugarDe(const QWidget* raiz, const QWidget* w)
 {
     Lugar lugar;
@@ -66,6 +68,8 @@ QWidget* enLugar(QWidget* raiz, const Lugar& lugar)
     }
     return actual;
 }
+
+namespace {
 
 bool textoPendiente(const QWidget* w)
 {

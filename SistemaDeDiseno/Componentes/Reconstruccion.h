@@ -35,6 +35,10 @@ struct Lugar {
     std::vector<Paso> pasos;
 };
 
+// Where `w` stands under `raiz`, and the widget that stands there now (null when none).
+Lugar lugarDe(const QWidget* raiz, const QWidget* w);
+QWidget* enLugar(QWidget* raiz, const Lugar& lugar);
+
 struct Memoria {
     struct Desplazamiento {
         Lugar lugar;

@@ -212,14 +212,30 @@ private Q_SLOTS:
         fila(QStringLiteral("un formulario"), estudioCon({QStringLiteral("--modal"), QStringLiteral("forma")}));
         fila(QStringLiteral("catálogo"), estudioCon({QStringLiteral("--catalogo")}));
         fila(QStringLiteral("material de una cara"), estudioCon({QStringLiteral("--modal"), QStringLiteral("catalogo")}));
-        fila(QStringLiteral("panel suelto"), Estado([](Ventanas& v, EstudioFacade& e, InicioFacade&) {
-                 v.abrirEstudio();
-                 e.soltarPanel(Panel::capas);
-                 return VentanaDePaneles::compartida().ventana(Panel::capas);
-             }));
+        for (const auto& [nombre, panel] : {std::pair("proyecto", Panel(Panel::proyecto)), std::pair("capas", Panel(Panel::capas)),
+                                            std::pair("biblioteca", Panel(Panel::biblioteca)),
+                                            std::pair("historial", Panel(Panel::historial))})
+            fila(QStringLiteral("panel suelto: ") + QString::fromLatin1(nombre),
+                 Estado([panel](Ventanas& v, EstudioFacade& e, InicioFacade&) {
+                     v.abrirEstudio();
+                     e.soltarPanel(panel);
+                     return VentanaDePaneles::compartida().ventana(panel);
+                 }));
         fila(QStringLiteral("inicio"), inicioEn(QString()));
         for (const char* paso : {"trabajo", "nuevo", "plantilla", "importar"})
             fila(QStringLiteral("proyecto nuevo: ") + QString::fromLatin1(paso), inicioEn(QString::fromLatin1(paso)));
+        // The name step as it first comes, its fields empty: each read by its caption, not
+        // by the example it shows.
+        fila(QStringLiteral("proyecto nuevo: nuevo, vacío"), Estado([](Ventanas& v, EstudioFacade&, InicioFacade& i) {
+                 v.abrirInicio();
+                 i.empezarNuevo();
+                 i.ponerPaso(InicioFacade::Paso::nuevo);
+                 return v.ventanaInicio();
+             }));
+        fila(QStringLiteral("primera vez"), Estado([](Ventanas& v, EstudioFacade&, InicioFacade&) {
+                 v.abrirPrimeraVez();
+                 return v.ventanaPrimeraVez();
+             }));
         for (AjustesFacade::Seccion s : AjustesFacade::todas())
             fila(QStringLiteral("ajustes: ") + AjustesFacade::id(s),
                  Estado([id = AjustesFacade::id(s)](Ventanas& v, EstudioFacade&, InicioFacade&) {

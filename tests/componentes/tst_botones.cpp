@@ -1,4 +1,6 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Contraste.h"
@@ -12,6 +14,9 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+// Rows of the focus ring's table that are not buttons.
+constexpr int campoDeTexto = -1, campoNumerico = -2;
 
 class BotonesTest : public QObject {
     Q_OBJECT
@@ -256,9 +261,9 @@ private Q_SLOTS:
         QVERIFY(!grabar.graphicsEffect());
     }
 
-    // The focus ring, measured from the painted pixels: on each side of the button some
-    // band of it stands at 3:1 or more against what lies there without it, on every style,
-    // in both themes and with every accent.
+    // The focus ring, measured from the painted pixels: on each side of the button (or
+    // field) some band of it stands at 3:1 or more against what lies there without it, on
+    // every style, in both themes and with every accent.
     void elAnilloSeVeSobreCadaRelleno_data()
     {
         QTest::addColumn<int>("tema");
@@ -271,10 +276,16 @@ private Q_SLOTS:
                                                                  {Boton::Estilo::fantasma, "fantasma"},
                                                                  {Boton::Estilo::peligro, "peligro"}};
         for (const auto& [tema, nombreTema] : temas)
-            for (Primario primario : Primario::todos())
+            for (Primario primario : Primario::todos()) {
                 for (const auto& [estilo, nombreEstilo] : estilos)
                     QTest::addRow("%s %s %s", nombreTema, qPrintable(primario.nombre()), nombreEstilo)
                         << int(tema) << int(Primario::Caso(primario)) << int(estilo);
+                // The fields draw it on their box too.
+                QTest::addRow("%s %s campo de texto", nombreTema, qPrintable(primario.nombre()))
+                    << int(tema) << int(Primario::Caso(primario)) << campoDeTexto;
+                QTest::addRow("%s %s campo numérico", nombreTema, qPrintable(primario.nombre()))
+                    << int(tema) << int(Primario::Caso(primario)) << campoNumerico;
+            }
     }
     void elAnilloSeVeSobreCadaRelleno()
     {
@@ -290,7 +301,9 @@ private Q_SLOTS:
         ventana.setAutoFillBackground(true);
         auto* fila = new QHBoxLayout(&ventana);
         auto* otro = new Boton(QStringLiteral("Antes"));
-        auto* boton = new Boton(QStringLiteral("Proyecto nuevo"), Boton::Estilo(estilo), Boton::Talla::m);
+        QWidget* boton = estilo == campoDeTexto    ? static_cast<QWidget*>(new CampoDeTexto(QStringLiteral("Casa Reforma")))
+                         : estilo == campoNumerico ? static_cast<QWidget*>(new CampoNumerico(2.7, QStringLiteral("m"), 2, 76))
+                                                   : new Boton(QStringLiteral("Proyecto nuevo"), Boton::Estilo(estilo), Boton::Talla::m);
         fila->addWidget(otro);
         fila->addWidget(boton);
         ventana.show();

@@ -52,6 +52,18 @@ struct Programa {
         asentar();
     }
 
+    // `ventana` shown, in front and with the keyboard in it, as a window a person just
+    // opened; null when it did not come so.
+    static QWidget* conElTeclado(QWidget* ventana)
+    {
+        if (!ventana || !QTest::qWaitFor([ventana] { return ventana->isVisible(); }) || !QTest::qWaitForWindowActive(ventana))
+            return nullptr;
+        const bool dentro = QTest::qWaitFor([ventana] {
+            return QApplication::focusWidget() && QApplication::focusWidget()->window() == ventana;
+        });
+        return dentro ? ventana : nullptr;
+    }
+
     // Runs what the program queued: rebuilds, the deletion of what they replaced.
     static void asentar()
     {

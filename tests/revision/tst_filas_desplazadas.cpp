@@ -2,15 +2,12 @@
 // recorder and the rules must tell a row that the scrolling cuts at the edge of what is
 // shown (a person scrolls to it) from a text wider than the rows (a fault).
 
-#include "Herramientas/RevisionDeTextos.h"
 #include "SistemaDeDiseno/VistaDesplazada.h"
 #include "Reglas.h"
+#include "Registro.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -65,21 +62,10 @@ private slots:
         QFETCH(QStringList, filas);
         QFETCH(bool, anuncia);
         QFETCH(QStringList, tipos);
-        QWidget ventana;
-        ventana.resize(320, 140);
-        auto* lista = new Filas(filas, anuncia);
-        lista->setParent(&ventana);
-        lista->move(10, 10);
-        ventana.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
-        QTemporaryDir carpeta;
-        const QString ruta = carpeta.filePath(QStringLiteral("revision.jsonl"));
-        RevisionDeTextos::empezar();
-        QVERIFY(RevisionDeTextos::anotar(ventana, QStringLiteral("filas"), ruta));
-        QFile f(ruta);
-        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QJsonObject linea = Revision::registroDe(new Filas(filas, anuncia), QSize(320, 140));
+        QVERIFY(!linea.isEmpty());
         QStringList vistos;
-        for (const Revision::Falla& falla : Revision::fallas(QJsonDocument::fromJson(f.readLine()).object()))
+        for (const Revision::Falla& falla : Revision::fallas(linea))
             vistos << falla.tipo;
         QCOMPARE(vistos, tipos);
     }

@@ -10,15 +10,8 @@
 
 namespace Revision {
 
-QJsonObject registroDe(QWidget* dentro, QSize tamano)
+QJsonObject registrar(QWidget& ventana)
 {
-    QWidget ventana;
-    ventana.resize(tamano);
-    dentro->setParent(&ventana);
-    dentro->move(10, 10);
-    ventana.show();
-    if (!QTest::qWaitForWindowExposed(&ventana))
-        return {};
     QTemporaryDir carpeta;
     const QString ruta = carpeta.filePath(QStringLiteral("revision.jsonl"));
     RevisionDeTextos::empezar();
@@ -28,6 +21,18 @@ QJsonObject registroDe(QWidget* dentro, QSize tamano)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(f.readLine()).object();
+}
+
+QJsonObject registroDe(QWidget* dentro, QSize tamano)
+{
+    QWidget ventana;
+    ventana.resize(tamano);
+    dentro->setParent(&ventana);
+    dentro->move(10, 10);
+    ventana.show();
+    if (!QTest::qWaitForWindowExposed(&ventana))
+        return {};
+    return registrar(ventana);
 }
 
 } // namespace Revision

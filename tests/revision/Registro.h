@@ -1,7 +1,6 @@
 #pragma once
-// One recorder line for a small window made by a test: `dentro` is shown inside it at
-// (10, 10), as a widget inside the study window, and the window is painted through the
-// recorder once. Empty when the line could not be written or read.
+// One recorder line for a window a test made, as the program writes it in check mode.
+// Empty when the line could not be written or read.
 
 #include <QJsonObject>
 #include <QSize>
@@ -10,6 +9,10 @@ class QWidget;
 
 namespace Revision {
 
+QJsonObject registrar(QWidget& ventana);
+
+// The line for a small window of `tamano` that shows `dentro` (which it takes) at (10, 10),
+// as a widget inside the study window.
 QJsonObject registroDe(QWidget* dentro, QSize tamano);
 
 } // namespace Revision

@@ -728,6 +728,34 @@ private slots:
         QCOMPARE(lineas[0], lineas[1]);
     }
 
+    // An exception covers its own case only: the same text in another state, a longer or
+    // shorter text in its state, or the text in another kind of widget is still a fault.
+    void unaExcepcionCubreSuCaso_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<bool>("cubre");
+        const QString nombre = QStringLiteral("VentanaAjustes/QScrollArea#sin-barra/QWidget/Tocable#atajos/Texto#nombre");
+        QTest::newRow("el suyo") << "ajustes/audio" << "Atajos" << nombre << true;
+        QTest::newRow("en otro estado") << "ajustes/general" << "Atajos" << nombre << false;
+        QTest::newRow("un texto más largo") << "ajustes/audio" << "Atajos de teclado" << nombre << false;
+        QTest::newRow("parte del texto") << "ajustes/audio" << "Ataj" << nombre << false;
+        QTest::newRow("en otro widget") << "ajustes/audio" << "Atajos" << "VentanaAjustes/Etiqueta" << false;
+    }
+    void unaExcepcionCubreSuCaso()
+    {
+        QFETCH(QString, estado);
+        QFETCH(QString, texto);
+        QFETCH(QString, ruta);
+        QFETCH(bool, cubre);
+        const Permitida p = porCaso("tapado en parte", "/Tocable#[^/]*/Texto#nombre$", "velo", {{"ajustes/audio", "Atajos"}},
+                                    "^bajo ")
+                                .first();
+        QCOMPARE(p.cubre(Falla{QStringLiteral("tapado en parte"), texto, ruta, QStringLiteral("bajo QScrollArea")}, estado),
+                 cubre);
+    }
+
     // Each exception, intended or still to mend, names a state the check pictures and one
     // text (none only for a control): a state renamed or dropped leaves no entry behind.
     void cadaExcepcionNombraUnEstado()
@@ -757,9 +785,10 @@ private slots:
         QVERIFY(partes.contains(QStringLiteral("cadaParteTieneSuEntrada")));
         QVERIFY(partes.contains(QStringLiteral("igualSinEsperar")));
         QVERIFY(partes.contains(QStringLiteral("cadaExcepcionNombraUnEstado")));
+        QVERIFY(partes.contains(QStringLiteral("unaExcepcionCubreSuCaso")));
         for (const char* fila : {"abertura", "bocina", "cota", "pestana", "salidas"})
             QVERIFY2(partes.contains(QStringLiteral("tarjetaConSusTextos:") + QString::fromLatin1(fila)), fila);
-        QCOMPARE(partes.size(), int(tandas().size()) + 4 + 5);
+        QCOMPARE(partes.size(), int(tandas().size()) + 5 + 5);
 #else
         QSKIP("Sin lista de partes: el programa corre entero");
 #endif

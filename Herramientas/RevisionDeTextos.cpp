@@ -3,6 +3,7 @@
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Elision.h"
 #include "SistemaDeDiseno/TestigoDeDibujo.h"
+#include "SistemaDeDiseno/VistaDesplazada.h"
 #include "Pantallas/Paneles/Renglones.h"
 
 #include <QAbstractButton>
@@ -68,8 +69,9 @@ QJsonArray rectangulo(const QRectF& r)
 }
 
 // The widget's rectangle in its window, cut by every ancestor up to the window; whether a
-// scroll area's viewport is among the ancestors (content there is cut by design), and
-// whether one of those areas scrolls sideways (else only a vertical cut is by design).
+// scroll area's viewport, or the rows of a widget that scrolls them itself, is among the
+// ancestors (content there is cut by design), and whether one of those areas scrolls
+// sideways (else only a vertical cut is by design).
 struct Lugar {
     QRectF rect;
     QRectF visible;
@@ -84,6 +86,10 @@ Lugar lugarDe(const QWidget& w, const QWidget& ventana)
     l.visible = l.rect;
     for (const QWidget* a = w.parentWidget(); a && a != &ventana; a = a->parentWidget()) {
         l.visible &= QRectF(QRect(a->mapTo(&ventana, QPoint(0, 0)), a->size()));
+        if (const auto filas = VistaDesplazada::de(*a)) {
+            l.visible &= filas->first.translated(QPointF(a->mapTo(&ventana, QPoint(0, 0))));
+            l.desplazable = true;
+        }
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(a->parentWidget()); area && area->viewport() == a) {
             l.desplazable = true;
             if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->horizontalScrollBar()->maximum() > 0)
@@ -582,7 +588,7 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
     const QTransform t = p.deviceTransform();
     const QRectF enVentana = t.mapRect(tinta);
     const QWidget& w = *e_.actual;
-    const Lugar lugar = lugarDe(w, *e_.ventana);
+    Lugar lugar = lugarDe(w, *e_.ventana);
     QRectF permitido = lugar.rect;
     if (p.hasClipping())
         permitido &= t.mapRect(p.clipBoundingRect());
@@ -591,6 +597,20 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
     // Wholly outside the painter's clip (a list scrolled past it) the text is not shown.
     if (p.hasClipping() && !enVentana.intersects(permitido))
         o[QStringLiteral("oculto")] = true;
+    // A row of a widget that scrolls its rows itself, drawn under the clip of the part that
+    // shows them: its own place is the rows' whole extent, and what the clip cuts is
+    // scrolled, as in a scroll area.
+    QRectF suyo = lugar.rect;
+    if (const auto filas = VistaDesplazada::de(w); filas && p.hasClipping()) {
+        const QPointF origen(w.mapTo(e_.ventana, QPoint(0, 0)));
+        const QRectF vista = filas->first.translated(origen);
+        if (vista.adjusted(-1, -1, 1, 1).contains(t.mapRect(p.clipBoundingRect()))) {
+            suyo = filas->second.translated(origen);
+            permitido = suyo;
+            lugar.visible &= vista;
+            lugar.desplazable = true;
+        }
+    }
     o[QStringLiteral("texto")] = texto;
     o[QStringLiteral("puntos")] = item.font().pointSizeF();
     o[QStringLiteral("negrita")] = item.font().weight() >= QFont::DemiBold;
@@ -603,7 +623,7 @@ void Motor::drawTextItem(const QPointF& punto, const QTextItem& item)
         o[QStringLiteral("inactivo")] = true;
     o[QStringLiteral("rect")] = rectangulo(enVentana);
     o[QStringLiteral("permitido")] = rectangulo(permitido);
-    o[QStringLiteral("widget")] = rectangulo(lugar.rect);
+    o[QStringLiteral("widget")] = rectangulo(suyo);
     o[QStringLiteral("visible")] = rectangulo(lugar.visible);
     o[QStringLiteral("desplazable")] = lugar.desplazable;
     o[QStringLiteral("deLado")] = lugar.deLado;

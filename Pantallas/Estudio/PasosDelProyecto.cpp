@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
+#include "SistemaDeDiseno/VistaDesplazada.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -180,6 +181,7 @@ void PasosDelProyecto::colocar()
         }
     };
     if (plegado) {
+        VistaDesplazada::anunciar(*this, {}, {});
         retirar();
         return;
     }
@@ -187,6 +189,8 @@ void PasosDelProyecto::colocar()
     filas_ = filas(pasos);
     const auto& fs = filas_;
     const double arriba = 30 - desplazamiento_;
+    VistaDesplazada::anunciar(*this, QRectF(0, 30, width(), height() - 30),
+                              QRectF(0, arriba, width(), fs.empty() ? 0 : fs.back().y + fs.back().alto + 8));
     const bool ocupado = modelo.midiendoAlgo();
     for (size_t i = 0; i < fs.size(); ++i) {
         const Fila& f = fs[i];

@@ -254,14 +254,29 @@ void VentanaEstudio::colocarEncima()
     velo_->setGeometry(rect());
     const QSize pila = avisos_->sizeHint().isValid() ? avisos_->sizeHint() : QSize(340, 0);
     QRect donde(width() - 55 - pila.width(), height() - 44 - pila.height(), pila.width(), pila.height());
+    // Nor over the window's own bars (the search field, the tabs, the tool's options): the
+    // notices float over the content below them.
+    int tope = 8;
+    for (const QWidget* barra : {static_cast<QWidget*>(barraSuperior_), static_cast<QWidget*>(pestanas_),
+                                 static_cast<QWidget*>(opciones_)})
+        if (barra->isVisible())
+            tope = std::max(tope, barra->mapTo(this, QPoint(0, barra->height())).y() + 8);
     // The notices stand above the steps list rather than over it: a notice's buttons must
     // never land on the step's own (a finished position's "Repetir" on "Medir en la posición").
+    // Where the column has no room for them above the list, they stand beside it.
     for (const PasosDelProyecto* pasos : findChildren<PasosDelProyecto*>())
         if (pasos->isVisible()) {
             const QRect suyo(pasos->mapTo(this, QPoint(0, 0)), pasos->size());
-            if (suyo.intersects(donde))
-                donde.moveBottom(std::max(suyo.top() - 8, donde.height()));
+            if (!suyo.intersects(donde))
+                continue;
+            donde.moveBottom(suyo.top() - 8);
+            if (donde.top() < tope) {
+                donde.moveBottom(height() - 44);
+                donde.moveRight(suyo.left() - 8);
+            }
         }
+    if (donde.top() < tope)
+        donde.moveTop(tope);
     // Nor under the take window, which floats over this one while a position is measured:
     // above it, else below it, else on its left; clear of the steps list in each case.
     std::optional<QRect> dePasos;

@@ -4,6 +4,8 @@
 #include "Banco.h"
 
 #include "Pantallas/Estudio/BarraDeEstado.h"
+#include "Pantallas/Estudio/BarraDeOpciones.h"
+#include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Estudio/VentanaEstudio.h"
 #include "Pantallas/Paneles/PaletaDeBusqueda.h"
 #include "Pantallas/Paneles/PanelCapas.h"
@@ -87,6 +89,8 @@ private slots:
     void escribirEnLaPaletaNoRepintaLaVentana();
     void unaTeclaQueDejaLaTarjetaNoRepintaSuSombra();
     void unAvisoCerradoSaleDeslizandose();
+    void losAvisosDejanLasBarrasYLosPasos_data();
+    void losAvisosDejanLasBarrasYLosPasos();
 };
 
 void PruebaPaletaYAvisos::escribirYEnterCorreElComando()
@@ -499,6 +503,49 @@ void PruebaPaletaYAvisos::unAvisoCerradoSaleDeslizandose()
     // It keeps sliding right until it is gone.
     QTRY_VERIFY(!saliente || saliente->x() > lugar.x() + TarjetaDeAviso::ancho / 2);
     QTRY_VERIFY(ventana.findChildren<QWidget*>(QStringLiteral("aviso saliente")).isEmpty());
+}
+
+// Tall notices in a short window: the stack keeps off the window's bars (the search field,
+// the tabs, the tool's options) and off the steps list, standing beside the list when the
+// column has no room above it.
+void PruebaPaletaYAvisos::losAvisosDejanLasBarrasYLosPasos_data()
+{
+    QTest::addColumn<QSize>("tamano");
+    QTest::newRow("por omisión") << QSize(1180, 760);
+    QTest::newRow("mínimo") << QSize(1040, 640);
+}
+void PruebaPaletaYAvisos::losAvisosDejanLasBarrasYLosPasos()
+{
+    QFETCH(QSize, tamano);
+    QTemporaryDir carpeta;
+    qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+    EstudioFacade modelo;
+    modelo.abrir(Banco::proyecto(), std::nullopt);
+    VentanaEstudio ventana(modelo);
+    ventana.resize(tamano);
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    asentar();
+    const QString cuerpo = QStringLiteral("Von NC-28 auf NC-41 an Position 2. Meist ist es eine offene Tür oder die "
+                                          "Klimaanlage, die angesprungen ist. **Diese Aufnahme wurde nicht gespeichert.**");
+    modelo.avisar(aviso(QStringLiteral("primero"), {{QStringLiteral("Reintentar"), true, QStringLiteral("cerrar")}}, cuerpo),
+                  false);
+    modelo.avisar(aviso(QStringLiteral("segundo"), {{QStringLiteral("Reintentar"), true, QStringLiteral("cerrar")}}, cuerpo),
+                  false);
+    asentar();
+    auto* pila = ventana.findChild<PilaDeAvisos*>();
+    QVERIFY(pila);
+    QTRY_COMPARE(pila->tarjetas().size(), 2);
+    const QRect suya = pila->geometry();
+    QVERIFY(suya.height() > 200);
+    const QWidget* opciones = ventana.barraDeOpciones();
+    QVERIFY(opciones->isVisible());
+    QVERIFY2(suya.top() >= opciones->mapTo(&ventana, QPoint(0, opciones->height())).y(),
+             qPrintable(QStringLiteral("la pila empieza en %1").arg(suya.top())));
+    QVERIFY(suya.bottom() < ventana.height());
+    const auto* pasos = ventana.findChild<PasosDelProyecto*>();
+    QVERIFY(pasos && pasos->isVisible());
+    QVERIFY(!suya.intersects(QRect(pasos->mapTo(&ventana, QPoint(0, 0)), pasos->size())));
 }
 
 QTEST_MAIN(PruebaPaletaYAvisos)

@@ -94,11 +94,10 @@ QString Falla::linea() const
     return tipo + QStringLiteral(": «") + texto + QStringLiteral("» en ") + ruta + QLatin1Char(' ') + detalle;
 }
 
-bool Permitida::cubre(const Falla& f, const QString& estadoDeLaLinea) const
+bool Permitida::cubre(const Falla& f, const QString& estadoNombrado) const
 {
-    return tipo.match(f.tipo).hasMatch() && texto.match(f.texto).hasMatch() && ruta.match(f.ruta).hasMatch() &&
-           detalle.match(f.detalle).hasMatch() &&
-           (estado.isEmpty() || QRegularExpression(estado).match(estadoDeLaLinea).hasMatch());
+    return estado == estadoNombrado && texto == f.texto && tipo.match(f.tipo).hasMatch() && ruta.match(f.ruta).hasMatch() &&
+           detalle.match(f.detalle).hasMatch();
 }
 
 QList<Falla> fallas(const QJsonObject& linea)

@@ -31,18 +31,17 @@ struct Falla {
     QString linea() const;
 };
 
-// An intended exception: a fault whose kind, text and path match, in states whose
-// arguments (with " LANGUAGE=xx" after them) match the expression `estado` (empty: every
-// state).
+// An intended exception: in one named state ("<group>/<state>", as Estados.h names them),
+// one text exactly (empty for a control), with a fault whose kind and path match.
 struct Permitida {
     QRegularExpression tipo;
-    QRegularExpression texto;
+    QString texto;
     QRegularExpression ruta;
     QString estado;
     QString motivo;
     // The fault's detail (under which floating widget, which colours); empty: any.
     QRegularExpression detalle = {};
-    bool cubre(const Falla& f, const QString& estadoDeLaLinea) const;
+    bool cubre(const Falla& f, const QString& estadoNombrado) const;
 };
 
 QList<Falla> fallas(const QJsonObject& linea);

@@ -3,15 +3,12 @@
 // plate hides. A widget paints one scene per row; the recorder's line says what the text
 // lies on.
 
-#include "Herramientas/RevisionDeTextos.h"
+#include "Registro.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -124,20 +121,7 @@ private slots:
         QFETCH(Escena, escena);
         QFETCH(QString, sobre);
         // The recorder tells widgets apart inside a window, as the plan inside the study window.
-        QWidget ventana;
-        ventana.resize(420, 220);
-        auto* lienzo = new Lienzo(escena);
-        lienzo->setParent(&ventana);
-        lienzo->move(10, 10);
-        ventana.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
-        QTemporaryDir carpeta;
-        const QString ruta = carpeta.filePath(QStringLiteral("revision.jsonl"));
-        RevisionDeTextos::empezar();
-        QVERIFY(RevisionDeTextos::anotar(ventana, QStringLiteral("placas"), ruta));
-        QFile f(ruta);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QJsonArray textos = QJsonDocument::fromJson(f.readLine()).object().value(QStringLiteral("textos")).toArray();
+        const QJsonArray textos = Revision::registroDe(new Lienzo(escena), QSize(420, 220)).value(QStringLiteral("textos")).toArray();
         QCOMPARE(textos.size(), 1);
         const QJsonObject texto = textos.first().toObject();
         QCOMPARE(texto.value(QStringLiteral("texto")).toString(), QStringLiteral("Jala una esquina"));

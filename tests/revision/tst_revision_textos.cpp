@@ -22,54 +22,218 @@ using namespace Revision;
 
 namespace {
 
-Permitida permitida(const char* tipo, const char* texto, const char* ruta, const char* estado, const char* motivo,
-                    const char* detalle = "")
+// One text in one state, "<group>/<state>" as Estados.h names them.
+struct Caso {
+    const char* estado;
+    const char* texto;
+};
+
+// The entries for one reason: a fault of that kind in a widget whose path matches, for each
+// (state, text) case.
+QList<Permitida> porCaso(const char* tipo, const char* ruta, const char* motivo, std::initializer_list<Caso> casos,
+                         const char* detalle = "")
 {
-    const auto exacta = [](const char* patron) {
-        return QRegularExpression(QStringLiteral("^(?:") + QString::fromUtf8(patron) + QStringLiteral(")$"));
-    };
-    return Permitida{exacta(tipo), QRegularExpression(QString::fromUtf8(texto)), QRegularExpression(QString::fromUtf8(ruta)),
-                     QString::fromUtf8(estado), QString::fromUtf8(motivo), QRegularExpression(QString::fromUtf8(detalle))};
+    QList<Permitida> r;
+    for (const Caso& c : casos)
+        r << Permitida{QRegularExpression(QStringLiteral("^(?:") + QString::fromUtf8(tipo) + QStringLiteral(")$")),
+                       QString::fromUtf8(c.texto), QRegularExpression(QString::fromUtf8(ruta)), QString::fromUtf8(c.estado),
+                       QString::fromUtf8(motivo), QRegularExpression(QString::fromUtf8(detalle))};
+    return r;
 }
 
 // The intended exceptions, each with its reason.
 const QList<Permitida>& permitidas()
 {
-    static const QList<Permitida> lista{
-        permitida("elidido", "", "BarraSuperior#|PestanasDeProyecto#", "",
-                  "el nombre del proyecto ocupa un renglón en la barra y en su pestaña: se elide por diseño"),
-        permitida("fuera|recortado", "", "PasosDelProyecto#", "",
-                  "la lista de pasos se desplaza con la rueda dentro de su recorte: la fila del borde la corta el desplazamiento"),
-        permitida("elidido", "", "PasosDelProyecto#", "",
-                  "el estado de un paso es un renglón bajo su nombre; se lee entero en la ayuda del renglón"),
-        permitida("control cortado", "", "PasosDelProyecto#.*/Boton#accion del paso", "",
-                  "el botón de un paso es parte de su fila en la lista que se desplaza dentro de su recorte: el borde lo "
-                  "corta como a la fila, y la rueda lo trae entero"),
-        permitida("elidido", "", "PanelHistorial#.*/ListaDeRenglones$", "",
-                  "el detalle de un evento del historial es un renglón; se lee entero en la ayuda de su fila"),
-        permitida("elidido", "", "/FilaReciente$", "",
-                  "el nombre, los detalles y la ruta de un reciente son un renglón cada uno en su fila de 75 pt; "
-                  "se leen enteros en la ayuda de la fila"),
-        permitida("fuera|fuera de lado", "", "/QLineEdit$", "",
-                  "un campo de texto desplaza lo escrito que no le cabe, como todo campo"),
-        permitida("encimados|controles encimados", "", "PilaDeAvisos#", "",
-                  "los avisos flotan sobre el contenido por diseño, con material translúcido"),
-        permitida("tapado|tapado en parte|control tapado en parte", "", "", "--avisos",
-                  "el estado muestra la pila de avisos sobre el recinto: flotan por diseño y se van solos o con su "
-                  "cierre, y lo que tapan vuelve a verse", "^bajo .*PilaDeAvisos#"),
-        permitida("tapado|tapado en parte|control tapado en parte", "", "", "--salidas usd",
-                  "el aviso «Cotización en USD» confirma el cambio de moneda sobre el panel y la tarjeta: se va solo "
-                  "o con su cierre", "^bajo .*PilaDeAvisos#"),
-        permitida("tapado en parte", "", "/Tocable#[^/]*/Texto#nombre$", "--ajustes",
-                  "la lista de secciones de Ajustes se desvanece en su borde de abajo para decir que sigue: la "
-                  "última sección a la vista queda bajo ese velo", "^bajo .*/QScrollArea#sin-barra/QWidget$"),
-    };
+    static const QList<Permitida> lista = [] {
+        QList<Permitida> l;
+        l << porCaso("elidido", "PasosDelProyecto#",
+                     "el estado de un paso es un renglón bajo su nombre; se lee entero en la ayuda del renglón",
+                     {{"aislamiento1/aereo-analisis", "Tabique 14 cm aplanado dos caras …"},
+                      {"aislamiento1/aereo-analisis", "tabique 14 cm aplanado dos caras · 1…"},
+                      {"aislamiento1/aereo-analisis", "tabique 14 cm aplanado dos caras …"},
+                      {"aislamiento1/aereo-diseno", "Tabique 14 cm aplanado dos caras …"},
+                      {"aislamiento1/aereo-diseno", "tabique 14 cm aplanado dos caras · 1…"},
+                      {"aislamiento1/aereo-diseno", "tabique 14 cm aplanado dos caras …"},
+                      {"aislamiento1/aereo-medicion", "Tabique 14 cm aplanado dos caras …"},
+                      {"aislamiento1/aereo-medicion", "tabique 14 cm aplanado dos caras · 1…"},
+                      {"aislamiento1/aereo-medicion", "tabique 14 cm aplanado dos caras …"},
+                      {"aislamiento1/aereo-recinto", "Tabique 14 cm aplanado dos caras …"},
+                      {"aislamiento1/aereo-recinto", "tabique 14 cm aplanado dos caras · 1…"},
+                      {"aislamiento1/aereo-recinto", "tabique 14 cm aplanado dos caras …"},
+                      {"aislamiento1/aereo-salidas", "Tabique 14 cm aplanado dos caras …"},
+                      {"aislamiento1/aereo-salidas", "tabique 14 cm aplanado dos caras · 1…"},
+                      {"aislamiento1/aereo-salidas", "tabique 14 cm aplanado dos caras …"},
+                      {"medicion/escuchando", "0 von 6 Aufnahmen · Stufe Ingenie…"},
+                      {"medicion/ruido", "0 von 6 Aufnahmen · Stufe Ingenie…"},
+                      {"medicion/ruido-vacio", "0 von 6 Aufnahmen · Stufe Ingenie…"}});
+        l << porCaso("elidido", "BarraSuperior#|PestanasDeProyecto#",
+                     "el nombre del proyecto ocupa un renglón en la barra y en su pestaña: se elide por diseño",
+                     {{"aislamiento2/oficina-analisis", "Piso 4 · Revodadivur Uvo…"},
+                      {"aislamiento2/oficina-analisis", "Piso 4 · Revodadivur Uv…"},
+                      {"aislamiento2/oficina-analisis", "Piso 4 · Revodadivur U…"},
+                      {"aislamiento2/oficina-analisis", "Piso 4 · Revodadivur…"},
+                      {"aislamiento2/oficina-diseno", "Piso 4 · Revodadivur Uvo…"},
+                      {"aislamiento2/oficina-diseno", "Piso 4 · Revodadivur Uv…"},
+                      {"aislamiento2/oficina-diseno", "Piso 4 · Revodadivur U…"},
+                      {"aislamiento2/oficina-diseno", "Piso 4 · Revodadivur…"},
+                      {"aislamiento2/oficina-medicion", "Piso 4 · Revodadivur Uvo…"},
+                      {"aislamiento2/oficina-medicion", "Piso 4 · Revodadivur Uv…"},
+                      {"aislamiento2/oficina-medicion", "Piso 4 · Revodadivur U…"},
+                      {"aislamiento2/oficina-medicion", "Piso 4 · Revodadivur…"},
+                      {"aislamiento2/oficina-recinto", "Piso 4 · Revodadivur Uvo…"},
+                      {"aislamiento2/oficina-recinto", "Piso 4 · Revodadivur Uv…"},
+                      {"aislamiento2/oficina-recinto", "Piso 4 · Revodadivur U…"},
+                      {"aislamiento2/oficina-recinto", "Piso 4 · Revodadivur…"},
+                      {"aislamiento2/oficina-salidas", "Piso 4 · Revodadivur Uvo…"},
+                      {"aislamiento2/oficina-salidas", "Piso 4 · Revodadivur Uv…"},
+                      {"aislamiento2/oficina-salidas", "Piso 4 · Revodadivur U…"},
+                      {"aislamiento2/oficina-salidas", "Piso 4 · Revodadivur…"},
+                      {"aislamiento2/prediccion-analisis", "Muro tipo · Torre Alu…"},
+                      {"aislamiento2/prediccion-analisis", "Typical wall · Torre A…"},
+                      {"aislamiento2/prediccion-diseno", "Muro tipo · Torre Alu…"},
+                      {"aislamiento2/prediccion-diseno", "Typical wall · Torre A…"},
+                      {"aislamiento2/prediccion-medicion", "Muro tipo · Torre Alu…"},
+                      {"aislamiento2/prediccion-medicion", "Typical wall · Torre A…"},
+                      {"aislamiento2/prediccion-recinto", "Muro tipo · Torre Alu…"},
+                      {"aislamiento2/prediccion-recinto", "Typical wall · Torre A…"},
+                      {"aislamiento2/prediccion-salidas", "Muro tipo · Torre Alu…"},
+                      {"aislamiento2/prediccion-salidas", "Typical wall · Torre A…"}});
+        l << porCaso("fuera|fuera de lado", "/QLineEdit$",
+                     "un campo de texto desplaza lo escrito que no le cabe, como todo campo",
+                     {{"aislamiento2/prediccion-recinto", "Muro doble de yeso"}});
+        l << porCaso("tapado en parte", "/Tocable#[^/]*/Texto#nombre$",
+                     "la lista de secciones de Ajustes se desvanece en su borde de abajo para decir que sigue: la "
+                     "última sección a la vista queda bajo ese velo",
+                     {{"ajustes/apariencia", "Atajos"},
+                      {"ajustes/apariencia", "ショートカット"},
+                      {"ajustes/audio", "Atajos"},
+                      {"ajustes/audio", "ショートカット"},
+                      {"ajustes/catalogo", "Atajos"},
+                      {"ajustes/catalogo", "ショートカット"},
+                      {"ajustes/cotizacion", "Atajos"},
+                      {"ajustes/cotizacion", "ショートカット"},
+                      {"ajustes/general", "Atajos"},
+                      {"ajustes/general", "ショートカット"},
+                      {"ajustes/informe", "Atajos"},
+                      {"ajustes/informe", "ショートカット"},
+                      {"ajustes/marca", "Atajos"},
+                      {"ajustes/marca", "ショートカット"},
+                      {"ajustes/medicion", "Atajos"},
+                      {"ajustes/medicion", "ショートカット"},
+                      {"ajustes/microfono", "Atajos"},
+                      {"ajustes/microfono", "ショートカット"},
+                      {"ajustes/normas", "Atajos"},
+                      {"ajustes/normas", "ショートカット"},
+                      {"ajustes/objetivos", "Atajos"},
+                      {"ajustes/objetivos", "ショートカット"},
+                      {"ajustes/proyectos", "Atajos"},
+                      {"ajustes/proyectos", "ショートカット"}}, "^bajo .*/QScrollArea#sin-barra/QWidget$");
+        l << porCaso("tapado|tapado en parte|control tapado en parte", "",
+                     "el aviso «Cotización en USD» confirma el cambio de moneda sobre el panel y la tarjeta: se va "
+                     "solo o con su cierre",
+                     {{"otros/usd", ""},
+                      {"otros/usd", "2"},
+                      {"otros/usd", "2 Aufnahmen"},
+                      {"otros/usd", "2 takes"},
+                      {"otros/usd", "2 tomas"},
+                      {"otros/usd", "2 テイク"},
+                      {"otros/usd", "3"},
+                      {"otros/usd", "5"},
+                      {"otros/usd", "6"},
+                      {"otros/usd", "6 Aufnahmen"},
+                      {"otros/usd", "6 takes"},
+                      {"otros/usd", "6 tomas"},
+                      {"otros/usd", "6 テイク"},
+                      {"otros/usd", "BEHANDLUNGSVORSCHLÄGE"},
+                      {"otros/usd", "Background noise"},
+                      {"otros/usd", "Barrido · 12 sept · sim."},
+                      {"otros/usd", "Barrido · 18 sept · sim."},
+                      {"otros/usd", "Befunde"},
+                      {"otros/usd", "DIAGNOSE"},
+                      {"otros/usd", "DIAGNOSIS"},
+                      {"otros/usd", "DIAGNÓSTICO"},
+                      {"otros/usd", "Entwurf"},
+                      {"otros/usd", "Findings"},
+                      {"otros/usd", "Gilt für Materialien, nicht für den"},
+                      {"otros/usd", "Hallazgos"},
+                      {"otros/usd", "Hintergrundgeräusch"},
+                      {"otros/usd", "It applies to materials, not to labour. "},
+                      {"otros/usd", "MEASUREMENTS"},
+                      {"otros/usd", "MEDICIONES"},
+                      {"otros/usd", "MESSUNGEN"},
+                      {"otros/usd", "Moden"},
+                      {"otros/usd", "Modes"},
+                      {"otros/usd", "Modos"},
+                      {"otros/usd", "NC-39"},
+                      {"otros/usd", "OVER CATALOGUE"},
+                      {"otros/usd", "PROPUESTAS DE TRATAMIENTO"},
+                      {"otros/usd", "Ruido de fondo"},
+                      {"otros/usd", "SOBRE CATÁLOGO"},
+                      {"otros/usd", "Se aplica a los materiales, no a la mano de"},
+                      {"otros/usd", "Sweep · 12 Sept · sim."},
+                      {"otros/usd", "Sweep · 18 Sept · sim."},
+                      {"otros/usd", "Sweep · Sep 12 · sim."},
+                      {"otros/usd", "Sweep · Sep 18 · sim."},
+                      {"otros/usd", "TREATMENT PROPOSALS"},
+                      {"otros/usd", "The"},
+                      {"otros/usd", "borrador"},
+                      {"otros/usd", "draft"},
+                      {"otros/usd", "ÜBER KATALOG"},
+                      {"otros/usd", "き"},
+                      {"otros/usd", "きます。"},
+                      {"otros/usd", "されません。"},
+                      {"otros/usd", "して"},
+                      {"otros/usd", "の"},
+                      {"otros/usd", "スイープ · 9"},
+                      {"otros/usd", "モード"},
+                      {"otros/usd", "下書"},
+                      {"otros/usd", "処理"},
+                      {"otros/usd", "対"},
+                      {"otros/usd", "指摘事項"},
+                      {"otros/usd", "提案"},
+                      {"otros/usd", "暗騒音"},
+                      {"otros/usd", "月12日 · 模擬"},
+                      {"otros/usd", "月18日 · 模擬"},
+                      {"otros/usd", "測定"},
+                      {"otros/usd", "診断"},
+                      {"otros/usd", "適用"}}, "^bajo .*PilaDeAvisos#");
+        l << porCaso("elidido", "PanelHistorial#.*/ListaDeRenglones$",
+                     "el detalle de un evento del historial es un renglón; se lee entero en la ayuda de su fila",
+                     {{"paneles/historial", "bocina de camp…"},
+                      {"paneles/historial", "bocina de ca…"}});
+        l << porCaso("elidido", "/FilaReciente$",
+                     "el nombre, los detalles y la ruta de un reciente son un renglón cada uno en su fila de 75 "
+                     "pt; se leen enteros en la ayuda de la fila",
+                     {{"recientes/recientes-largos", "Aula 4 · Prepa Tlalpan · segundo piso po…"},
+                      {"recientes/recientes-largos", "Aula 4 · Prepa Tlalpan · segundo piso p…"},
+                      {"recientes/recientes-largos", "Aula · 187.7 m³ · Grupo Inmobiliario Reforma Poniente,…"},
+                      {"recientes/recientes-largos", "Classroom · 187.7 m³ · Grupo Inmobiliario Reform…"},
+                      {"recientes/recientes-largos", "Control room · 59.8 m³ · Grupo Inmobiliario Refor…"},
+                      {"recientes/recientes-largos", "Klassenzimmer · 187.7 m³ · Grupo Inmobiliario R…"},
+                      {"recientes/recientes-largos", "Regieraum · 59.8 m³ · Grupo Inmobiliario Refor…"},
+                      {"recientes/recientes-largos", "Restaurant · 340.5 m³ · Grupo Inmobiliario Reform…"},
+                      {"recientes/recientes-largos", "Restaurant · 340.5 m³ · Grupo Inmobiliario Refor…"},
+                      {"recientes/recientes-largos", "Restaurante · 340.5 m³ · Grupo Inmobiliario Reforma P…"},
+                      {"recientes/recientes-largos", "Sala de control del Auditorio Municipal de Tl…"},
+                      {"recientes/recientes-largos", "Sala de control del Auditorio Municipal d…"},
+                      {"recientes/recientes-largos", "Sala de control del Auditorio Municipal …"},
+                      {"recientes/recientes-largos", "Sala de control · 59.8 m³ · Grupo Inmobiliario Reforma …"}});
+        l << porCaso("tapado|tapado en parte|control tapado en parte", "",
+                     "la pila de avisos flota en la esquina del plano, libre de las barras, el panel y los pasos; "
+                     "se va sola o con su cierre, y lo que tapa vuelve a verse",
+                     {{"recinto/avisos", "100 %"},
+                      {"recinto/avisos", "5.40 m"},
+                      {"recinto/avisos", "Der"},
+                      {"recinto/avisos", "R"},
+                      {"recinto/avisos", "右"}}, "^bajo .*PilaDeAvisos#");
+        return l;
+    }();
     return lista;
 }
 
-// Faults seen and not mended yet: not intended, so never on the list above. Each names the
-// state (its arguments, the theme and the language as "LANGUAGE=xx") and what must change;
-// they are printed on every run, and an entry goes as soon as its fault is mended.
+// Faults seen and not mended yet: not intended, so never on the list above. Each names its
+// state and text and says what must change; they are printed on every run, and an entry
+// goes as soon as its fault is mended.
 const QList<Permitida>& pendientes()
 {
     static const QList<Permitida> lista;
@@ -153,6 +317,12 @@ QList<std::pair<QString, Tanda>> tandas()
     return r;
 }
 
+// A state as the lists above name it: its group (without the batch's number) and its name.
+QString nombrado(const Tanda& t, const Estado& e)
+{
+    return t.grupo.nombre.section(QLatin1Char('.'), 0, 0) + QLatin1Char('/') + e.nombre;
+}
+
 struct Corrida {
     Estado estado;
     std::unique_ptr<QTemporaryDir> carpeta;
@@ -168,6 +338,10 @@ std::unique_ptr<QProcess> lanzar(const Estado& e, const Tanda& t, const QTempora
     entorno.insert(QStringLiteral("QUILVANO_CARPETA"), carpeta.path());
     entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta.filePath(QStringLiteral("config")));
     entorno.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/quilvano-sin-servidor"));
+    // Recent projects show their path from home as "~": with the run's folder as home, the
+    // paths read the same on every run, and an exception can name them.
+    if (e.argumentos.contains(QStringLiteral("--sembrar-largos")))
+        entorno.insert(QStringLiteral("HOME"), carpeta.path());
     entorno.insert(QStringLiteral("QUILVANO_REVISAR_TEXTOS"), carpeta.filePath(QStringLiteral("revision.jsonl")));
     // The interface follows the system's language when the settings name none.
     entorno.insert(QStringLiteral("LANGUAGE"), t.idioma);
@@ -449,17 +623,19 @@ private slots:
             // A state that drew nothing means the recorder saw nothing, not a clean layout.
             QVERIFY2(aqui > 0, qPrintable(c.estado.nombre + QStringLiteral(": ningún texto")));
             textos += aqui;
-            const QString estado = l.value(QStringLiteral("estado")).toString() + QStringLiteral(" LANGUAGE=") + t.idioma;
+            const QString estado = nombrado(t, c.estado);
+            const QString donde = estado + QStringLiteral(" (") + t.idioma + QLatin1Char(' ') + t.tema +
+                                  (t.tamano.isEmpty() ? QString() : QLatin1Char(' ') + t.tamano) + QLatin1Char(')');
             for (const Falla& falla : fallas(l)) {
                 const auto cubre = [&](const Permitida& p) { return p.cubre(falla, estado); };
                 if (const auto p = std::find_if(permitidas().cbegin(), permitidas().cend(), cubre); p != permitidas().cend()) {
-                    qInfo("permitida (%s): %s · %s", qPrintable(p->motivo), qPrintable(estado), qPrintable(falla.linea()));
+                    qInfo("permitida (%s): %s · %s", qPrintable(p->motivo), qPrintable(donde), qPrintable(falla.linea()));
                     continue;
                 }
                 if (const auto p = std::find_if(pendientes().cbegin(), pendientes().cend(), cubre); p != pendientes().cend())
-                    qInfo("pendiente (%s): %s · %s", qPrintable(p->motivo), qPrintable(c.estado.nombre), qPrintable(falla.linea()));
+                    qInfo("pendiente (%s): %s · %s", qPrintable(p->motivo), qPrintable(donde), qPrintable(falla.linea()));
                 else
-                    quejas << c.estado.nombre + QStringLiteral(" · ") + falla.linea();
+                    quejas << donde + QStringLiteral(" · ") + falla.linea();
             }
         }
         qInfo("%d estados, %d textos", int(corridas.size()), textos);
@@ -552,6 +728,50 @@ private slots:
         QCOMPARE(lineas[0], lineas[1]);
     }
 
+    // An exception covers its own case only: the same text in another state, a longer or
+    // shorter text in its state, or the text in another kind of widget is still a fault.
+    void unaExcepcionCubreSuCaso_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<bool>("cubre");
+        const QString nombre = QStringLiteral("VentanaAjustes/QScrollArea#sin-barra/QWidget/Tocable#atajos/Texto#nombre");
+        QTest::newRow("el suyo") << "ajustes/audio" << "Atajos" << nombre << true;
+        QTest::newRow("en otro estado") << "ajustes/general" << "Atajos" << nombre << false;
+        QTest::newRow("un texto más largo") << "ajustes/audio" << "Atajos de teclado" << nombre << false;
+        QTest::newRow("parte del texto") << "ajustes/audio" << "Ataj" << nombre << false;
+        QTest::newRow("en otro widget") << "ajustes/audio" << "Atajos" << "VentanaAjustes/Etiqueta" << false;
+    }
+    void unaExcepcionCubreSuCaso()
+    {
+        QFETCH(QString, estado);
+        QFETCH(QString, texto);
+        QFETCH(QString, ruta);
+        QFETCH(bool, cubre);
+        const Permitida p = porCaso("tapado en parte", "/Tocable#[^/]*/Texto#nombre$", "velo", {{"ajustes/audio", "Atajos"}},
+                                    "^bajo ")
+                                .first();
+        QCOMPARE(p.cubre(Falla{QStringLiteral("tapado en parte"), texto, ruta, QStringLiteral("bajo QScrollArea")}, estado),
+                 cubre);
+    }
+
+    // Each exception, intended or still to mend, names a state the check pictures and one
+    // text (none only for a control): a state renamed or dropped leaves no entry behind.
+    void cadaExcepcionNombraUnEstado()
+    {
+        QStringList estados;
+        for (const Grupo& g : grupos())
+            for (const Estado& e : g.estados)
+                estados << g.nombre + QLatin1Char('/') + e.nombre;
+        for (const QList<Permitida>* lista : {&permitidas(), &pendientes()})
+            for (const Permitida& p : *lista) {
+                QVERIFY2(estados.contains(p.estado), qPrintable(p.estado + QStringLiteral(": ") + p.motivo));
+                QVERIFY2(!p.texto.isEmpty() || p.tipo.pattern().contains(QLatin1String("control")),
+                         qPrintable(p.estado + QStringLiteral(": sin texto")));
+            }
+    }
+
     // CTest runs this program once per part: every batch and every other test function.
     void cadaParteTieneSuEntrada()
     {
@@ -564,9 +784,11 @@ private slots:
         QVERIFY(partes.contains(QStringLiteral("reglas")));
         QVERIFY(partes.contains(QStringLiteral("cadaParteTieneSuEntrada")));
         QVERIFY(partes.contains(QStringLiteral("igualSinEsperar")));
+        QVERIFY(partes.contains(QStringLiteral("cadaExcepcionNombraUnEstado")));
+        QVERIFY(partes.contains(QStringLiteral("unaExcepcionCubreSuCaso")));
         for (const char* fila : {"abertura", "bocina", "cota", "pestana", "salidas"})
             QVERIFY2(partes.contains(QStringLiteral("tarjetaConSusTextos:") + QString::fromLatin1(fila)), fila);
-        QCOMPARE(partes.size(), int(tandas().size()) + 3 + 5);
+        QCOMPARE(partes.size(), int(tandas().size()) + 5 + 5);
 #else
         QSKIP("Sin lista de partes: el programa corre entero");
 #endif

@@ -4,19 +4,16 @@
 // keeps clear of.
 
 #include "Reglas.h"
+#include "Registro.h"
 
-#include "Herramientas/RevisionDeTextos.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
-#include <QFile>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTest>
 #include <QWidget>
@@ -116,19 +113,6 @@ private:
     QString html_;
 };
 
-// One line of the check for `ventana`, as the program writes it.
-QJsonObject registrar(QWidget& ventana, const QString& ruta)
-{
-    QFile::remove(ruta);
-    RevisionDeTextos::empezar();
-    if (!RevisionDeTextos::anotar(ventana, QStringLiteral("tinta"), ruta))
-        return {};
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
-
 QRectF rectDe(const QJsonValue& v)
 {
     const QJsonArray a = v.toArray();
@@ -162,10 +146,8 @@ QFont espaciada()
 class PruebaTintaRegistrada : public QObject {
     Q_OBJECT
 
-    QTemporaryDir carpeta;
 
 private slots:
-    void initTestCase() { QVERIFY(carpeta.isValid()); }
 
     // A run's recorded ink, joined when a fallback font splits it into several, against
     // the ink the picture shows: each edge within what a glyph's pixel rounding moves it.
@@ -200,7 +182,7 @@ private slots:
 
         QRectF registrada;
         QString leido;
-        const QJsonObject linea = registrar(ventana, carpeta.filePath(QStringLiteral("revision.jsonl")));
+        const QJsonObject linea = Revision::registrar(ventana);
         for (const QJsonValue& v : linea.value(QStringLiteral("textos")).toArray()) {
             registrada |= rectDe(v.toObject().value(QStringLiteral("rect")));
             leido += v.toObject().value(QStringLiteral("texto")).toString();
@@ -253,7 +235,7 @@ private slots:
         dibujo->resize(ventana.size());
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
-        const QJsonObject linea = registrar(ventana, carpeta.filePath(QStringLiteral("revision.jsonl")));
+        const QJsonObject linea = Revision::registrar(ventana);
         QStringList vistos;
         for (const Revision::Falla& f : Revision::fallas(linea))
             vistos << f.tipo;
@@ -288,7 +270,7 @@ private slots:
         }
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
-        const QJsonObject linea = registrar(ventana, carpeta.filePath(QStringLiteral("revision.jsonl")));
+        const QJsonObject linea = Revision::registrar(ventana);
         const QJsonArray textos = linea.value(QStringLiteral("textos")).toArray();
         QCOMPARE(textos.size(), anotado ? 1 : 0);
         if (efecto == QLatin1String("medio"))
@@ -329,7 +311,7 @@ private slots:
         lienzo->resize(ventana.size());
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
-        const QJsonObject linea = registrar(ventana, carpeta.filePath(QStringLiteral("revision.jsonl")));
+        const QJsonObject linea = Revision::registrar(ventana);
         QVERIFY(linea.value(QStringLiteral("textos")).toArray().size() > 1);
         QStringList quejas;
         for (const Revision::Falla& f : Revision::fallas(linea))

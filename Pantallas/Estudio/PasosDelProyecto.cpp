@@ -3,6 +3,8 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+
+#include <QScopedValueRollback>
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/VistaDesplazada.h"
@@ -10,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 namespace {
@@ -165,6 +168,7 @@ QSize PasosDelProyecto::sizeHint() const
 
 void PasosDelProyecto::colocar()
 {
+    const QScopedValueRollback enCurso(colocando_, true);
     zonas_.clear();
     pasos_ = modelo.pasos();
     const bool plegado = modelo.pasosPlegados();
@@ -221,13 +225,14 @@ void PasosDelProyecto::colocar()
 
 Boton* PasosDelProyecto::botonDeAccion(int i, const EstudioFacade::AccionDePaso& a, const QRectF& donde, bool ocupado)
 {
-    Boton*& boton = botones_[i];
+    Boton* boton = botones_[i];
     if (!boton) {
         boton = new Boton(a.titulo, Boton::Estilo::normal, Boton::Talla::s, this);
         boton->setObjectName(QStringLiteral("accion del paso"));
         boton->setProperty("fila", i);
         boton->installEventFilter(this);
         connect(boton, &Pulsable::pulsado, this, [this, i] { clic(accion(i), nullptr); });
+        botones_[i] = boton;
     }
     if (boton->titulo() != a.titulo)
         boton->setTitulo(a.titulo);
@@ -324,7 +329,10 @@ void PasosDelProyecto::mostrarFila(int i)
     if (d == desplazamiento_)
         return;
     desplazamiento_ = d;
-    refrescar();
+    if (colocando_)
+        QMetaObject::invokeMethod(this, &PasosDelProyecto::refrescar, Qt::QueuedConnection);
+    else
+        refrescar();
 }
 
 void PasosDelProyecto::wheelEvent(QWheelEvent* e)

@@ -63,6 +63,9 @@ private:
     double desplazamiento_ = 0;
     FundidoDeResaltado* resalteDeCabeza_;  // the header is a borderless button
     std::map<int, Boton*> botones_;  // by row
+    // While the rows are laid out: hiding the focused action moves the focus to the next
+    // stop, which asks to show its row; that waits for this layout to end.
+    bool colocando_ = false;
 };
 
 class PasosCompactos : public Tablero {

@@ -27,8 +27,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QWheelEvent>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -510,6 +513,49 @@ private Q_SLOTS:
         QCOMPARE(pasos->zona(PasosDelProyecto::renglon(ultimo)).toAlignedRect(), fila->geometry());
         QTest::keyClick(fila, Qt::Key(tecla));
         QTRY_COMPARE(m.vista(), destino);
+    }
+
+    // A step's action with the focus, pushed out of the list's shown part: hiding it moves
+    // the focus to the next stop, which scrolls its own row into sight while the list is
+    // still laying out its rows (the old list crashed there). Each row keeps one action,
+    // and the focus stays in the list.
+    void unaAccionEnfocadaQueSeEscondeDejaUnaPorFila()
+    {
+        Banco b;
+        EstudioFacade& m = b.m();
+        b.ventana->resize(1040, 640);
+        QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
+        m.ponerVista(Vista::diseno);
+        m.ponerMezcladora(EstudioFacade::EstadoDeMezcladora::tira);
+        QTest::qWait(100);
+        PasosDelProyecto* pasos = b.ventana->columnaDerecha()->pasos();
+        QVERIFY(pasos->isVisible());
+        const auto visibles = [pasos] {
+            std::vector<Boton*> r;
+            for (auto* boton : pasos->findChildren<Boton*>(QStringLiteral("accion del paso")))
+                if (boton->isVisible())
+                    r.push_back(boton);
+            return r;
+        };
+        QTRY_VERIFY(!visibles().empty());
+        QPointer<Boton> enfocado = visibles().front();
+        enfocado->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(enfocado->hasFocus());
+        // The frame gives the list less room: the action's row still shows, the action
+        // itself falls below the list's bottom edge.
+        const int fila = enfocado->property("fila").toInt();
+        const QRectF renglon = pasos->zona(PasosDelProyecto::renglon(fila));
+        QVERIFY(renglon.bottom() < enfocado->y());
+        pasos->setFixedHeight(int(renglon.bottom()) + 4);
+        QTest::qWait(100);
+        std::map<int, int> porFila;
+        for (Boton* boton : visibles())
+            ++porFila[boton->property("fila").toInt()];
+        for (const auto& [otra, cuantas] : porFila)
+            QVERIFY2(cuantas == 1, qPrintable(QStringLiteral("row %1 shows %2 actions").arg(otra).arg(cuantas)));
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY2(foco && (foco == pasos || pasos->isAncestorOf(foco)),
+                 qPrintable(QStringLiteral("the focus left the steps for %1").arg(foco ? Pulsar::nombreDe(foco) : QString())));
     }
 
     // The two rooms of an insulation job: Tab reaches them, a screen reader reads a list of

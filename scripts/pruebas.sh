@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite under CTest with a
-# private sound server, so that play-and-record tests go through real devices.
+# Installs what is missing, builds, and runs the whole test suite under CTest with
+# private sound servers, so that play-and-record tests go through real devices.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILVANO_BUILD:-$raiz/build}
 bash "$raiz/scripts/construir.sh"
 
 seco=$(mktemp -d /tmp/quilvano-sonido.XXXXXX)
-sonido=$(mktemp -d /tmp/quilvano-sonido.XXXXXX)
-trap 'for d in "$seco" "$sonido"; do bash "$raiz/scripts/sonido.sh" detener "$d"; rm -rf "$d"; done' EXIT
+carriles=$(mktemp -d /tmp/quilvano-sonido.XXXXXX)
+detener() {
+  bash "$raiz/scripts/sonido.sh" detener "$seco"
+  for d in "$carriles"/carril*; do
+    [ -d "$d" ] && bash "$raiz/scripts/sonido.sh" detener "$d"
+  done
+  rm -rf "$seco" "$carriles"
+}
+trap detener EXIT
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 estado=0
@@ -18,11 +25,25 @@ PULSE_SERVER=$(bash "$raiz/scripts/sonido.sh" iniciar "$seco" seco)
 export PULSE_SERVER
 ctest --output-on-failure -j "$(nproc)" -LE vivo "$@" || estado=$?
 bash "$raiz/scripts/sonido.sh" detener "$seco"
-# Play-and-record tests go last and alone, with the rooms: a starved sound server drops
-# samples, and a take that lost samples is rightly refused.
-PULSE_SERVER=$(bash "$raiz/scripts/sonido.sh" iniciar "$sonido")
-export PULSE_SERVER
-ctest --output-on-failure -L vivo "$@" || estado=$?
+# Play-and-record tests go last, side by side, each through a server of its own with the
+# rooms (a lane, tests/CarrilDeSonido.h): they wait on real-time sweeps, not on the cores.
+# A lane for every two cores, up to four, leaves each server and its rooms a core to
+# spare: a starved server drops samples, and a take that lost samples is rightly refused.
+cuantos=${QUILVANO_CARRILES_DE_SONIDO:-$(( $(nproc) / 2 ))}
+[ "$cuantos" -lt 1 ] && cuantos=1
+[ "$cuantos" -gt 4 ] && cuantos=4
+lista=
+for i in $(seq 0 $((cuantos - 1))); do
+  bash "$raiz/scripts/sonido.sh" iniciar "$carriles/carril$i" >/dev/null
+  lista="$lista${lista:+, }{\"id\": \"carril$i\", \"slots\": 1}"
+done
+# The same "maquina" as the build's own spec (tests/CMakeLists.txt): a test that loads
+# every core takes all its slots and runs alone.
+cat > "$carriles/carriles.json" <<JSON
+{"version": {"major": 1, "minor": 0}, "local": [{"sonido": [$lista], "maquina": [{"id": "entera", "slots": 64}]}]}
+JSON
+export QUILVANO_CARRILES=$carriles PULSE_SERVER=unix:$carriles/carril0/native
+ctest --output-on-failure -L vivo -j "$cuantos" --resource-spec-file "$carriles/carriles.json" "$@" || estado=$?
 # The walkthroughs (what `quilvano --recorridos` runs) are among the test programs above,
 # one CTest entry per part, so they are not run a second time here.
 exit "$estado"

@@ -60,7 +60,9 @@ PA
       cuantas=0
       for s in $salas; do
         IFS=: read -r nombre _ sala retraso ganancia <<<"$s"
-        PULSE_SERVER=unix:$dir/native nohup "$bucle" "$sala" quilvano_salida.monitor quilvano_sala_$nombre \
+        # A session of its own: with the kernel's autogroups, each room then gets its
+        # share of the cores however many test processes run beside it.
+        PULSE_SERVER=unix:$dir/native setsid nohup "$bucle" "$sala" quilvano_salida.monitor quilvano_sala_$nombre \
           "$dir/sala-$nombre.caf" "$retraso" "${ganancia:-0}" >>"$dir/bucle-$nombre.txt" 2>&1 </dev/null &
         echo $! > "$dir/bucle-$nombre.pid"
         cuantas=$((cuantas + 1))

@@ -44,7 +44,9 @@ PA
       echo "sonido: sin $bucle, solo el bucle seco" >&2
     fi
     export PULSE_RUNTIME_PATH=$dir HOME=${HOME:-/root}
-    pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit=yes \
+    # No CPU limit: on a loaded machine the server would rather fall behind (a take says
+    # so) than stop itself and leave every later test of its lane without devices.
+    pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit=yes --no-cpu-limit=yes \
       --use-pid-file=yes --log-target=file:"$dir/registro.txt" -F "$dir/default.pa" \
       --system=no 2>>"$dir/registro.txt" || true
     for _ in $(seq 50); do

@@ -27,9 +27,10 @@ ctest --output-on-failure -j "$(nproc)" -LE vivo "$@" || estado=$?
 bash "$raiz/scripts/sonido.sh" detener "$seco"
 # Play-and-record tests go last, side by side, each through a server of its own with the
 # rooms (a lane, tests/CarrilDeSonido.h): they wait on real-time sweeps, not on the cores.
-# A lane for every two cores, up to four, leaves each server and its rooms a core to
-# spare: a starved server drops samples, and a take that lost samples is rightly refused.
-cuantos=${QUILVANO_CARRILES_DE_SONIDO:-$(( $(nproc) / 2 ))}
+# A lane's server and rooms keep about two thirds of a core busy: a lane for every four
+# cores, up to four, leaves them room on a busy machine. A starved server drops samples,
+# and a take that lost samples is rightly refused.
+cuantos=${QUILVANO_CARRILES_DE_SONIDO:-$(( $(nproc) / 4 ))}
 [ "$cuantos" -lt 1 ] && cuantos=1
 [ "$cuantos" -gt 4 ] && cuantos=4
 lista=

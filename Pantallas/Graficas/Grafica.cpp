@@ -307,6 +307,11 @@ void CabeceraDeGrafica::ponerTexto(const QString& texto)
         texto_->setText(html);
 }
 
+QString CabeceraDeGrafica::titulo() const
+{
+    return titulo_->text();
+}
+
 QString CabeceraDeGrafica::texto() const
 {
     return texto_->text();
@@ -736,6 +741,8 @@ Grafica::Grafica(const QString& titulo, QWidget* padre)
 void Grafica::ponerLienzo(LienzoDeGrafica::Pintar pintar, Leer leer)
 {
     lienzo_ = new LienzoDeGrafica(std::move(pintar), std::move(leer), this);
+    // Read from the keyboard as the chart its title names.
+    lienzo_->leerConTeclas(cabecera_->titulo());
     columna_->addWidget(lienzo_, 1);
 }
 
@@ -751,8 +758,7 @@ Teclas* Grafica::agregarTeclas(std::function<QStringList()> nombres, std::functi
 {
     auto* teclas = new Teclas(this);
     // Called by the chart's title, the caption it stands beside.
-    if (const auto* titulo = cabecera_->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        teclas->setAccessibleName(titulo->text());
+    teclas->setAccessibleName(cabecera_->titulo());
     refrescarTeclas_.push_back(atarTeclas(*teclas, std::move(nombres), std::move(elegida), std::move(elegir)));
     agregarControl(teclas);
     return teclas;

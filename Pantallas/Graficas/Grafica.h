@@ -94,6 +94,8 @@ public:
     // Markdown text, translated first.
     void ponerTexto(const QString& texto);
     QString texto() const;
+    // The title as shown, translated.
+    QString titulo() const;
     QHBoxLayout* controles() const { return controles_; }
     void tematizar();
     // Controls beside the title where both fit that width, else under it.

@@ -1,21 +1,19 @@
-// A pointer move over the canvas of every view of every sample room and job, in the study
-// window at 1180 × 760: the CPU the whole process spends on one move (all threads), from
-// the window system's event through the hover hit test and the model's cursor to every
-// repaint the move causes, painted before the next move. Goal: 8 ms or less a move.
+// A pointer move in the study window at 1180 × 760: over the canvas of every view of every
+// sample room and job, and over each analysis chart of the sample room measured by the
+// study model's own simulation. What one move costs, from the window system's event
+// through the hover hit test and the model's cursor to every repaint the move causes,
+// painted before the next move: the whole process's CPU (all threads) and the main
+// thread's own, which is what holds the pointer up. Goal: 8 ms or less a move.
 // The medians are printed at the end beside the goal, with the paints a move caused.
 
+#include "CpuDelHilo.h"
+#include "EnLaVentana.h"
 #include "Medianas.h"
+#include "PestanasDeAnalisis.h"
 
-#include "Dominio/Pasos/Ejemplos.h"
-#include "Negocio/Estudio/EstudioFacade.h"
-#include "Pantallas/Estudio/VentanaEstudio.h"
-#include "Pantallas/Plano/Lienzo.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QTest>
+#include "Pantallas/Analisis/DatosDeGraficas.h"
+#include "Pantallas/Analisis/LienzoAnalisis.h"
+#include "Pantallas/Graficas/Grafica.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,69 +25,8 @@
 
 namespace {
 
-// Counts the paint events of every widget while it lives.
-class Pinturas : public QObject {
-public:
-    Pinturas() { qApp->installEventFilter(this); }
-    ~Pinturas() override { qApp->removeEventFilter(this); }
-    long cuantas = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::Paint)
-            ++cuantas;
-        return false;
-    }
-};
-
-void pintarLoPendiente()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-// Runs the event loop until 300 ms pass without a paint (at most a few seconds): the
-// first frame, card fades and background computations settle first.
-void esperarQuietud()
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < 6000) {
-        Pinturas pinturas;
-        QElapsedTimer tramo;
-        tramo.start();
-        while (tramo.elapsed() < 300)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (pinturas.cuantas == 0)
-            return;
-    }
-}
-
-struct Ventana {
-    QTemporaryDir carpeta;
-    std::unique_ptr<EstudioFacade> modelo;
-    std::unique_ptr<VentanaEstudio> ventana;
-
-    explicit Ventana(const Proyecto& p)
-    {
-        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
-        const QString preferencias = carpeta.filePath(QStringLiteral("preferencias"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias);
-        modelo = std::make_unique<EstudioFacade>();
-        modelo->abrir(p, std::nullopt);
-        ventana = std::make_unique<VentanaEstudio>(*modelo);
-        ventana->resize(1180, 760);
-        ventana->show();
-        (void)QTest::qWaitForWindowExposed(ventana.get());
-    }
-    ~Ventana()
-    {
-        ventana.reset();
-        modelo.reset();
-    }
-};
+using namespace EnLaVentana;
+using Pestana = EstudioFacade::PestanaDeAnalisis;
 
 struct Ejemplo {
     const char* nombre;
@@ -105,7 +42,40 @@ std::string nombreDe(const char* ejemplo, Vista vista)
     return std::string("mover/") + ejemplo + "/" + vista.valor().toStdString();
 }
 
+std::string nombreDeGrafica(const char* pestana)
+{
+    return std::string("mover/grafica/") + pestana;
+}
+
+CpuPorGesto porMovimiento;
 std::map<std::string, double> pinturasPorMovimiento;
+
+// Back and forth along the middle of `sobre` (over its left part, which a docked card
+// leaves free where `sobre` is the canvas), timing each move.
+void moverSobre(benchmark::State& estado, Ventana& v, QWidget* sobre, double hasta, const std::string& nombre)
+{
+    QWindow* ventana = v.ventana->windowHandle();
+    std::vector<QPoint> puntos;
+    for (int i = 0; i < 24; ++i) {
+        const double f = 0.1 + (hasta - 0.1) * (i < 12 ? i : 23 - i) / 11.0;
+        puntos.push_back(sobre->mapTo(v.ventana.get(), QPoint(int(sobre->width() * f), sobre->height() / 2 + (i % 3) * 7)));
+    }
+    QTest::mouseMove(ventana, puntos.back());
+    pintarLoPendiente();
+
+    Pinturas pinturas;
+    long movimientos = 0;
+    size_t i = 0;
+    for (auto _ : estado) {
+        porMovimiento.medir(nombre, [&] {
+            QTest::mouseMove(ventana, puntos[i++ % puntos.size()]);
+            pintarLoPendiente();
+        });
+        ++movimientos;
+    }
+    pinturasPorMovimiento[nombre] = movimientos ? double(pinturas.cuantas) / double(movimientos) : 0;
+    estado.counters["pinturas"] = benchmark::Counter(double(pinturas.cuantas), benchmark::Counter::kAvgIterations);
+}
 
 void mover(benchmark::State& estado, Proyecto (*ejemplo)(), Vista vista, std::string nombre)
 {
@@ -115,28 +85,43 @@ void mover(benchmark::State& estado, Proyecto (*ejemplo)(), Vista vista, std::st
     if (vista == Vista::analisis && v.modelo->proyecto()->trabajo == Trabajo::acondicionamiento)
         v.modelo->ponerHerramienta(Herramienta::sonda);
     esperarQuietud();
+    moverSobre(estado, v, v.ventana->lienzo(), 0.55, nombre);
+}
 
-    // Back and forth along the canvas's middle, the part of it the docked card leaves free.
-    QWidget* lienzo = v.ventana->lienzo();
-    QWindow* ventana = v.ventana->windowHandle();
-    std::vector<QPoint> puntos;
-    for (int i = 0; i < 24; ++i) {
-        const double f = 0.1 + 0.45 * (i < 12 ? i : 23 - i) / 11.0;
-        puntos.push_back(lienzo->mapTo(v.ventana.get(), QPoint(int(lienzo->width() * f), lienzo->height() / 2 + (i % 3) * 7)));
-    }
-    QTest::mouseMove(ventana, puntos.back());
-    pintarLoPendiente();
+// The sample room measured by the simulation, in the analysis view; made once.
+Ventana& medida()
+{
+    static Ventana* v = [] {
+        auto* v = new Ventana(Ejemplos::casaReforma());
+        v->modelo->simularMediciones();
+        QElapsedTimer reloj;
+        reloj.start();
+        while (v->modelo->simulando() && reloj.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        v->modelo->ponerVista(Vista::analisis);
+        return v;
+    }();
+    return *v;
+}
 
-    Pinturas pinturas;
-    long movimientos = 0;
-    size_t i = 0;
-    for (auto _ : estado) {
-        QTest::mouseMove(ventana, puntos[i++ % puntos.size()]);
-        pintarLoPendiente();
-        ++movimientos;
+// Across the tab's chart, its data worked out first.
+void moverSobreGrafica(benchmark::State& estado, Pestana pestana, std::string nombre)
+{
+    Ventana& v = medida();
+    v.modelo->ponerPestanaDeAnalisis(pestana);
+    QElapsedTimer reloj;
+    reloj.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!DatosDeGraficas::de(*v.modelo).quieto() && reloj.elapsed() < 60000);
+    esperarQuietud();
+    auto* analisis = v.ventana->findChild<LienzoAnalisis*>();
+    auto* grafica = analisis ? qobject_cast<Grafica*>(analisis->grafica()) : nullptr;
+    if (!grafica || !grafica->lienzo() || !grafica->lienzo()->isVisible()) {
+        estado.SkipWithError("sin gráfica");
+        return;
     }
-    pinturasPorMovimiento[nombre] = movimientos ? double(pinturas.cuantas) / double(movimientos) : 0;
-    estado.counters["pinturas"] = benchmark::Counter(double(pinturas.cuantas), benchmark::Counter::kAvgIterations);
+    moverSobre(estado, v, grafica->lienzo(), 0.9, nombre);
 }
 
 void registrar()
@@ -148,34 +133,37 @@ void registrar()
                 ->MeasureProcessCPUTime()
                 ->Unit(benchmark::kMillisecond);
         }
+    for (const PestanaConNombre& p : pestanasDeAnalisis) {
+        const std::string nombre = nombreDeGrafica(p.nombre);
+        benchmark::RegisterBenchmark(nombre.c_str(), moverSobreGrafica, p.pestana, nombre)
+            ->MeasureProcessCPUTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+void imprimir(const Medianas& medianas, const std::string& nombre, const std::string& que)
+{
+    if (const auto s = medianas.cpu(nombre))
+        std::printf("%s: %.2f ms de CPU del proceso (meta: 8 ms o menos), %.1f pinturas%s\n", que.c_str(), *s * 1e3,
+                    pinturasPorMovimiento[nombre], *s > 8e-3 ? " \u2190 pasa la meta" : "");
+    porMovimiento.imprimir(nombre, ("  " + que).c_str(), 8);
 }
 
 void imprimir(const Medianas& medianas)
 {
     std::printf("\nCPU por movimiento del puntero, con lo que repinta:\n");
     for (const Ejemplo& ejemplo : ejemplos)
-        for (Vista vista : Vista::todas()) {
-            const std::string nombre = nombreDe(ejemplo.nombre, vista);
-            if (const auto s = medianas.cpu(nombre))
-                std::printf("%s, vista %s: %.2f ms (meta: 8 ms o menos), %.1f pinturas%s\n", ejemplo.nombre,
-                            vista.valor().toUtf8().constData(), *s * 1e3, pinturasPorMovimiento[nombre],
-                            *s > 8e-3 ? " \u2190 pasa la meta" : "");
-        }
+        for (Vista vista : Vista::todas())
+            imprimir(medianas, nombreDe(ejemplo.nombre, vista),
+                     std::string(ejemplo.nombre) + ", vista " + vista.valor().toStdString());
+    for (const PestanaConNombre& p : pestanasDeAnalisis)
+        imprimir(medianas, nombreDeGrafica(p.nombre), std::string("gráfica de ") + p.nombre + ", sala medida");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The pointer's CPU is the program's own: no sound server to talk to.
-    qputenv("PULSE_SERVER", "unix:/nonexistent/quilvano-sin-servidor");
-    QApplication app(argc, argv);
     registrar();
-    benchmark::Initialize(&argc, argv);
-    Medianas medianas;
-    benchmark::RunSpecifiedBenchmarks(&medianas);
-    imprimir(medianas);
-    benchmark::Shutdown();
-    return 0;
+    return EnLaVentana::correr(argc, argv, [](const Medianas& medianas) { imprimir(medianas); });
 }

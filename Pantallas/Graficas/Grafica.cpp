@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -69,21 +70,69 @@ void LienzoDeGrafica::pintarEn(QPainter& p, QSizeF tamano) const
         pintar_(p, tamano);
 }
 
-void LienzoDeGrafica::paintEvent(QPaintEvent*)
+void LienzoDeGrafica::paintEvent(QPaintEvent* e)
 {
+    const qreal escala = devicePixelRatioF();
+    const QSize lado = (QSizeF(size()) * escala).toSize();
+    const QRgb tinta = Fichas::texto().actual().rgba(), acento = colorDeAcento().rgba();
+    const bool encima = quieto_.size() == lado && quieto_.devicePixelRatio() == escala && tinta == tinta_
+        && acento == acento_ && (e->region() - pedidoEncima_).isEmpty();
+    pedidoEncima_ = QRegion();
+    if (!encima) {
+        tinta_ = tinta;
+        acento_ = acento;
+        if (quieto_.size() != lado)
+            quieto_ = QImage(lado, QImage::Format_ARGB32_Premultiplied);
+        quieto_.setDevicePixelRatio(escala);
+        quieto_.fill(Qt::transparent);
+        QPainter q(&quieto_);
+        // As a painter on the widget starts.
+        q.setPen(palette().color(foregroundRole()));
+        q.setBackground(palette().brush(backgroundRole()));
+        q.setFont(font());
+        q.setRenderHint(QPainter::Antialiasing);
+        if (pintar_)
+            pintar_(q, size());
+        ++dibujosQuietos_;
+    }
     QPainter p(this);
+    p.drawImage(QPointF(0, 0), quieto_);
     p.setRenderHint(QPainter::Antialiasing);
-    p.save();
-    if (pintar_)
-        pintar_(p, size());
-    p.restore();
     if (anillo_ && hasFocus())
         Dibujo::pintarFoco(p, QRectF(rect()).adjusted(2, 2, -2, -2), 6);
+    lecturaPintada_ = QRegion();
     const auto punto = puntoLeido();
     if (!punto || !leer_)
         return;
-    if (const auto lectura = leer_(*punto, size()))
+    if (const auto lectura = leer_(*punto, size())) {
         LecturaAlPasar::dibujar(p, size(), *lectura, *punto);
+        lecturaPintada_ = LecturaAlPasar::area(size(), *lectura, *punto);
+    }
+}
+
+QRegion LienzoDeGrafica::areaDeLectura() const
+{
+    const auto punto = puntoLeido();
+    const auto lectura = punto && leer_ ? leer_(*punto, size()) : std::nullopt;
+    return lectura ? LecturaAlPasar::area(size(), *lectura, *punto) : QRegion();
+}
+
+QRegion LienzoDeGrafica::areaDelAnillo() const
+{
+    // The ring's band along the edges, with room for its width.
+    return QRegion(rect()) - QRegion(rect().adjusted(8, 8, -8, -8));
+}
+
+void LienzoDeGrafica::repintarEncima(const QRegion& region)
+{
+    pedidoEncima_ += region;
+    update(region);
+}
+
+void LienzoDeGrafica::moverLectura(std::optional<QPointF> punto)
+{
+    punto_ = punto;
+    repintarEncima(lecturaPintada_ + areaDeLectura());
 }
 
 // A chart read from the keyboard: its value is the read-out, as plain text.
@@ -136,8 +185,7 @@ void LienzoDeGrafica::leerEn(std::optional<QPointF> punto)
 {
     if (!punto)
         return;
-    punto_ = punto;
-    update();
+    moverLectura(punto);
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent cambio(this, lecturaActual() ? lecturaActual()->texto : QString());
         QAccessible::updateAccessibility(&cambio);
@@ -164,28 +212,26 @@ void LienzoDeGrafica::focusInEvent(QFocusEvent* e)
     // Come by the keyboard, it reads at once where the pointer is not already reading.
     if (anillo_ && !lecturaActual())
         leerEn(vecino(true, true));
-    update();
+    repintarEncima(areaDelAnillo());
 }
 
 void LienzoDeGrafica::focusOutEvent(QFocusEvent* e)
 {
     QWidget::focusOutEvent(e);
     anillo_ = false;
+    repintarEncima(areaDelAnillo());
     if (!underMouse())
-        punto_.reset();
-    update();
+        moverLectura(std::nullopt);
 }
 
 void LienzoDeGrafica::mouseMoveEvent(QMouseEvent* e)
 {
-    punto_ = e->position();
-    update();
+    moverLectura(e->position());
 }
 
 void LienzoDeGrafica::leaveEvent(QEvent*)
 {
-    punto_.reset();
-    update();
+    moverLectura(std::nullopt);
 }
 
 // ---- Header ----
@@ -259,6 +305,11 @@ void CabeceraDeGrafica::ponerTexto(const QString& texto)
     const QString html = markdownEnHtml(Idioma::traducir(texto));
     if (texto_->text() != html)
         texto_->setText(html);
+}
+
+QString CabeceraDeGrafica::titulo() const
+{
+    return titulo_->text();
 }
 
 QString CabeceraDeGrafica::texto() const
@@ -690,6 +741,8 @@ Grafica::Grafica(const QString& titulo, QWidget* padre)
 void Grafica::ponerLienzo(LienzoDeGrafica::Pintar pintar, Leer leer)
 {
     lienzo_ = new LienzoDeGrafica(std::move(pintar), std::move(leer), this);
+    // Read from the keyboard as the chart its title names.
+    lienzo_->leerConTeclas(cabecera_->titulo());
     columna_->addWidget(lienzo_, 1);
 }
 
@@ -705,8 +758,7 @@ Teclas* Grafica::agregarTeclas(std::function<QStringList()> nombres, std::functi
 {
     auto* teclas = new Teclas(this);
     // Called by the chart's title, the caption it stands beside.
-    if (const auto* titulo = cabecera_->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        teclas->setAccessibleName(titulo->text());
+    teclas->setAccessibleName(cabecera_->titulo());
     refrescarTeclas_.push_back(atarTeclas(*teclas, std::move(nombres), std::move(elegida), std::move(elegir)));
     agregarControl(teclas);
     return teclas;

@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -47,9 +49,12 @@ public:
     // and Right move the read-out from one reading to the next as the pointer does, Home
     // and End to the ends.
     void leerConTeclas(const QString& nombre);
+    // How many times the chart's still content (all but the read-out and the focus ring)
+    // has been drawn: a paint that only the read-out or the ring asked for copies it.
+    int dibujosQuietos() const { return dibujosQuietos_; }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -62,10 +67,24 @@ private:
     // when none shows (`desdeElBorde`).
     std::optional<QPointF> vecino(bool adelante, bool desdeElBorde) const;
     void leerEn(std::optional<QPointF> punto);
+    // The read-out at `punto` (none: gone), repainting only where it was and where it goes.
+    void moverLectura(std::optional<QPointF> punto);
+    QRegion areaDeLectura() const;
+    QRegion areaDelAnillo() const;
+    // A repaint that leaves the still content as it is.
+    void repintarEncima(const QRegion& region);
     Pintar pintar_;
     Leer leer_;
     std::optional<QPointF> punto_;
     bool anillo_ = false;  // the focus came from the keyboard
+    // The still content as last drawn. A paint whose region lies wholly in what the
+    // read-out and the ring asked for since the last paint copies it; any other paint
+    // (the chart's own update after its data, size, theme or language changed) draws it.
+    QImage quieto_;
+    QRgb tinta_ = 0, acento_ = 0;  // the theme it was drawn in
+    QRegion pedidoEncima_;
+    QRegion lecturaPintada_;  // where the read-out was last painted
+    int dibujosQuietos_ = 0;
 };
 
 class CabeceraDeGrafica : public QWidget {
@@ -75,6 +94,8 @@ public:
     // Markdown text, translated first.
     void ponerTexto(const QString& texto);
     QString texto() const;
+    // The title as shown, translated.
+    QString titulo() const;
     QHBoxLayout* controles() const { return controles_; }
     void tematizar();
     // Controls beside the title where both fit that width, else under it.

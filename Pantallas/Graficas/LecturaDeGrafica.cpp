@@ -57,7 +57,44 @@ std::vector<std::pair<QString, bool>> piezas(const QString& linea)
     return resultado;
 }
 
+// The translated lines of a read-out, its fonts and its box, as `dibujar` lays them out.
+struct Caja {
+    QStringList lineas;
+    QFont normal, negrita;
+    QRectF caja;
+};
+
+Caja cajaDe(QSizeF vista, const LecturaDeGrafica& lectura, QPointF punto)
+{
+    Caja c;
+    for (const QString& l : lectura.texto.split(QLatin1Char('\n')))
+        if (!l.isEmpty())
+            c.lineas << Idioma::traducir(l);
+    c.normal = TextoDeGrafica::fuente(10.5);
+    c.negrita = c.normal;
+    c.negrita.setWeight(QFont::Bold);
+    const QFontMetricsF mn(c.normal), mb(c.negrita);
+    double ancho = 0;
+    for (const QString& l : c.lineas) {
+        double w = 0;
+        for (const auto& [texto, fuerte] : piezas(l))
+            w += (fuerte ? mb : mn).horizontalAdvance(texto);
+        ancho = std::max(ancho, w);
+    }
+    const double alto = c.lineas.size() * mn.height() + std::max<qsizetype>(c.lineas.size() - 1, 0) * 2 + 10;
+    c.caja = QRectF(esquinaDeLaCaja(lectura.x, punto.y(), vista), QSizeF(ancho + 16, alto));
+    return c;
+}
+
 } // namespace
+
+QRegion area(QSizeF vista, const LecturaDeGrafica& lectura, QPointF punto)
+{
+    // A pixel of slack around the antialiased edges; the shadow lies 2 below the box.
+    const QRectF caja = cajaDe(vista, lectura, punto).caja.adjusted(-2, -2, 2, 4);
+    const QRectF linea(lectura.x - 2, 0, 4, vista.height());
+    return QRegion(caja.toAlignedRect()) + QRegion(linea.toAlignedRect());
+}
 
 void dibujar(QPainter& p, QSizeF vista, const LecturaDeGrafica& lectura, QPointF punto)
 {
@@ -69,25 +106,9 @@ void dibujar(QPainter& p, QSizeF vista, const LecturaDeGrafica& lectura, QPointF
     p.setPen(pluma);
     p.drawLine(QPointF(lectura.x, 0), QPointF(lectura.x, vista.height()));
 
-    QStringList lineas;
-    for (const QString& l : lectura.texto.split(QLatin1Char('\n')))
-        if (!l.isEmpty())
-            lineas << Idioma::traducir(l);
-    const QFont normal = TextoDeGrafica::fuente(10.5);
-    QFont negrita = normal;
-    negrita.setWeight(QFont::Bold);
+    const auto [lineas, normal, negrita, caja] = cajaDe(vista, lectura, punto);
     const QFontMetricsF mn(normal), mb(negrita);
-    double ancho = 0;
-    for (const QString& l : lineas) {
-        double w = 0;
-        for (const auto& [texto, fuerte] : piezas(l))
-            w += (fuerte ? mb : mn).horizontalAdvance(texto);
-        ancho = std::max(ancho, w);
-    }
     const double altoLinea = mn.height();
-    const double alto = lineas.size() * altoLinea + std::max<qsizetype>(lineas.size() - 1, 0) * 2 + 10;
-    const QPointF esquina = esquinaDeLaCaja(lectura.x, punto.y(), vista);
-    const QRectF caja(esquina, QSizeF(ancho + 16, alto));
 
     QPainterPath forma;
     forma.addRoundedRect(caja, 6, 6);

@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 #include <QString>
 
@@ -31,5 +32,7 @@ std::optional<QPointF> punteroDe(const QString& valor, QSizeF tamano);
 QPointF esquinaDeLaCaja(double x, double punteroY, QSizeF vista);
 // Draws the line and the box for a read-out at `punto`.
 void dibujar(QPainter& p, QSizeF vista, const LecturaDeGrafica& lectura, QPointF punto);
+// Every pixel `dibujar` may touch for that read-out: what a moving read-out repaints.
+QRegion area(QSizeF vista, const LecturaDeGrafica& lectura, QPointF punto);
 
 } // namespace LecturaAlPasar

@@ -14,6 +14,7 @@
 #include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "Pantallas/Aislamiento/DosRecintos.h"
+#include "Pantallas/Analisis/DatosDeGraficas.h"
 #include "Pantallas/Diseno/LienzoDiseno.h"
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Plano/ControlesDeVista.h"
@@ -23,11 +24,14 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
 #include "tests/Pulsar.h"
+#include "tests/estudio/Analizable.h"
+#include "../plano/Sala.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <functional>
@@ -114,6 +118,21 @@ void abrirAislamiento(Banco& b, const Proyecto& proyecto, Vista vista)
     b.m().abrir(proyecto, std::nullopt);
     b.m().ponerActivoID(b.m().abiertos().back().proyecto.id);
     b.m().ponerVista(vista);
+}
+
+// The plan test room with a sweep set to analyse.
+Proyecto salaConBarrido()
+{
+    Proyecto p = Sala::proyecto();
+    p.barridos = {Analizable::barrido({Analizable::medida(1, Bocina::Letra::a), Analizable::medida(1, Bocina::Letra::b)})};
+    return p;
+}
+
+// What the window shows on the screen over `w`, as its last paints left it.
+QImage enLaPantalla(QWidget* w)
+{
+    const QPoint esquina = w->mapTo(w->window(), QPoint(0, 0));
+    return w->screen()->grabWindow(w->window()->winId(), esquina.x(), esquina.y(), w->width(), w->height()).toImage();
 }
 
 // A control of the frame, which way Tab reaches it from the canvas, and (found in a fresh
@@ -642,6 +661,74 @@ private Q_SLOTS:
         QVERIFY(ultima && ultima->x > segunda->x);
         QTest::keyClick(grafica, Qt::Key_Right);
         QCOMPARE(grafica->lecturaActual()->x, ultima->x);
+    }
+
+    // The analysis charts of a measured room read the same way, through the chart kit: a
+    // Tab stop that wears the focus ring, named by the title over it, whose read-out keys
+    // move and a screen reader reads as its value.
+    void lasGraficasDelAnalisisSeLeenConTeclas_data()
+    {
+        using Pestana = EstudioFacade::PestanaDeAnalisis;
+        QTest::addColumn<int>("pestana");
+        const std::pair<const char*, Pestana> pestanas[] = {{"claridad", Pestana::claridad}, {"modos", Pestana::modos}};
+        for (const auto& [nombre, pestana] : pestanas)
+            QTest::newRow(nombre) << int(pestana);
+    }
+    void lasGraficasDelAnalisisSeLeenConTeclas()
+    {
+        QFETCH(int, pestana);
+        Banco b(false);
+        QVERIFY(QTest::qWaitForWindowActive(b.ventana.get()));
+        abrirAislamiento(b, salaConBarrido(), Vista::analisis);
+        b.m().ponerPestanaDeAnalisis(EstudioFacade::PestanaDeAnalisis(pestana));
+        QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(b.m()).quieto(), 30000);
+        LienzoDeGrafica* grafica = nullptr;
+        QTRY_VERIFY((grafica = visible<LienzoDeGrafica>(b.ventana->lienzo())));
+        auto* columna = qobject_cast<Grafica*>(grafica->parentWidget());
+        QVERIFY(columna);
+        QTest::qWait(200);
+        const QImage antes = enLaPantalla(grafica);
+
+        QVERIFY2(alcanzarConTab(b, grafica), "Tab never reaches the chart");
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(grafica);
+        QCOMPARE(i->role(), QAccessible::Chart);
+        QVERIFY(!columna->cabecera()->titulo().isEmpty());
+        QCOMPARE(i->text(QAccessible::Name), columna->cabecera()->titulo());
+        const auto primera = grafica->lecturaActual();
+        QVERIFY2(primera, "no read-out shows");
+        const QString valor = i->text(QAccessible::Value);
+        QVERIFY(!valor.isEmpty());
+        // The ring runs along the chart's edges, on the screen.
+        QTest::qWait(50);
+        const QImage conFoco = enLaPantalla(grafica);
+        int cambiados = 0;
+        for (int x = 0; x < grafica->width(); ++x)
+            for (int y = 0; y < 6; ++y)
+                cambiados += conFoco.pixel(x, y) != antes.pixel(x, y) ? 1 : 0;
+        QVERIFY2(cambiados > grafica->width() / 2, "no ring along the top edge");
+
+        QTest::keyClick(grafica, Qt::Key_Right);
+        const auto segunda = grafica->lecturaActual();
+        QVERIFY(segunda && segunda->x > primera->x);
+        QVERIFY(!i->text(QAccessible::Value).isEmpty());
+        QTest::keyClick(grafica, Qt::Key_Left);
+        QCOMPARE(grafica->lecturaActual()->x, primera->x);
+        QCOMPARE(i->text(QAccessible::Value), valor);
+        QTest::keyClick(grafica, Qt::Key_End);
+        const auto ultima = grafica->lecturaActual();
+        QVERIFY(ultima && ultima->x > segunda->x);
+        QTest::keyClick(grafica, Qt::Key_Right);
+        QCOMPARE(grafica->lecturaActual()->x, ultima->x);
+        QTest::keyClick(grafica, Qt::Key_Home);
+        QCOMPARE(grafica->lecturaActual()->x, primera->x);
+
+        // Leaving it, ring and read-out go with the focus.
+        tab(false);
+        QVERIFY(!grafica->hasFocus());
+        QVERIFY(!grafica->lecturaActual());
+        // Unless the chart was laid out again meanwhile, the screen shows it as before.
+        if (grafica->size() == antes.size())
+            QTRY_COMPARE(enLaPantalla(grafica), antes);
     }
 
     // One full round of Tab from the canvas passes the window's regions in reading order,

@@ -251,6 +251,10 @@ void CascaronDeTarjeta::ponerPie(QWidget* pie)
     v->addWidget(new Filete);
     v->addWidget(pie);
     layout()->addWidget(pieArea_);
+    // Shown now, not when the layout's queued show comes: the card is measured and placed
+    // with its footer at once, instead of without it and then again.
+    if (isVisible())
+        pieArea_->show();
 }
 
 bool CascaronDeTarjeta::admite(const Datos& datos) const
@@ -267,6 +271,7 @@ void CascaronDeTarjeta::rellenar(const Datos& datos, QWidget* contenido, QWidget
         subtitulo_ = subtitulo(datos);
         delete encabezado_->layout()->replaceWidget(viejo, subtitulo_);
         retirar(viejo);
+        subtitulo_->show();
     }
     datos_ = datos;
     retirar(cuerpo_->takeWidget());

@@ -252,7 +252,7 @@ void ColocadorDeTarjeta::rehacer()
         return;
     tipoMostrado_ = modelo_.tarjeta()->tipo;
     tarjeta_->installEventFilter(this);
-    tarjeta_->setGraphicsEffect(new Tarjetas::SombraDeTarjeta(tarjeta_, sombras_));
+    new Tarjetas::SombraDeTarjeta(tarjeta_, sombras_);
     tarjeta_->show();
     Tarjetas::alFrente(tarjeta_);
     // Made after the rest of the window, the card would come last in the Tab order; it
@@ -297,7 +297,7 @@ void ColocadorDeTarjeta::deslizarDesde(QPoint lugar)
 
 void ColocadorDeTarjeta::aparecer()
 {
-    auto* sombra = qobject_cast<Tarjetas::SombraDeTarjeta*>(tarjeta_->graphicsEffect());
+    auto* sombra = Tarjetas::SombraDeTarjeta::de(tarjeta_);
     if (!sombra)
         return;
     auto* a = cambioDe(tarjeta_, 0.0, 1.0);
@@ -415,7 +415,7 @@ void ColocadorDeTarjeta::colocar()
         // Under its tear-off drag the docked card stays, all but invisible, so the drag
         // that started on its bar goes on reaching it.
         if (modelo_.arrastrandoTarjeta())
-            if (auto* sombra = qobject_cast<Tarjetas::SombraDeTarjeta*>(tarjeta_->graphicsEffect()))
+            if (auto* sombra = Tarjetas::SombraDeTarjeta::de(tarjeta_))
                 sombra->ponerOpacidad(0.001);
         moverFlechita();
         avisarALosPlanos();
@@ -436,9 +436,11 @@ void ColocadorDeTarjeta::moverFlechita()
                     int(std::round(tarjeta_->y() + f->y - Tarjetas::Flechita::lado / 2.0)));
     flechita_->setVisible(!modelo_.arrastrandoTarjeta());
     // Over the card it hides the border where it meets it; on the card's bar it would hide
-    // the bar's controls instead, and goes under the card.
-    if (f->y < Tarjetas::flechaDesdeArriba)
-        flechita_->stackUnder(tarjeta_);
+    // the bar's controls instead, and goes under the card and its shadow.
+    if (f->y < Tarjetas::flechaDesdeArriba) {
+        auto* sombra = Tarjetas::SombraDeTarjeta::de(tarjeta_);
+        flechita_->stackUnder(sombra ? static_cast<QWidget*>(sombra) : tarjeta_.data());
+    }
     else
         Tarjetas::alFrente(flechita_);
 }

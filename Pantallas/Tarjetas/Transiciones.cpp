@@ -1,5 +1,7 @@
 #include "Pantallas/Tarjetas/Transiciones.h"
 
+#include <QEvent>
+#include <QGraphicsEffect>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -92,14 +94,68 @@ const QImage& SombrasDeTarjeta::para(QSize tamano, bool* hecha)
     return sombras_.back().second;
 }
 
-SombraDeTarjeta::SombraDeTarjeta(QObject* padre, std::shared_ptr<SombrasDeTarjeta> sombras)
-    : QGraphicsEffect(padre), sombras_(sombras ? std::move(sombras) : std::make_shared<SombrasDeTarjeta>())
+SombraDeTarjeta::SombraDeTarjeta(QWidget* tarjeta, std::shared_ptr<SombrasDeTarjeta> sombras)
+    : QWidget(tarjeta->parentWidget()), tarjeta_(tarjeta),
+      sombras_(sombras ? std::move(sombras) : std::make_shared<SombrasDeTarjeta>())
 {
+    setObjectName(QStringLiteral("sombraDeTarjeta"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    tarjeta_->installEventFilter(this);
+    connect(tarjeta_, &QObject::destroyed, this, [this] {
+        hide();
+        deleteLater();
+    });
+    seguir();
 }
 
-QRectF SombraDeTarjeta::boundingRectFor(const QRectF& rect) const
+SombraDeTarjeta* SombraDeTarjeta::de(const QWidget* tarjeta)
 {
-    return rect.united(rect.translated(0, caida).adjusted(-desenfoque, -desenfoque, desenfoque, desenfoque));
+    if (!tarjeta || !tarjeta->parentWidget())
+        return nullptr;
+    for (auto* s : tarjeta->parentWidget()->findChildren<SombraDeTarjeta*>(QString(), Qt::FindDirectChildrenOnly))
+        if (s->tarjeta_ == tarjeta)
+            return s;
+    return nullptr;
+}
+
+void SombraDeTarjeta::seguir()
+{
+    if (!tarjeta_)
+        return;
+    // Each of these repaints all the shadow covers, even when it changes nothing.
+    const QRect r = tarjeta_->geometry();
+    const QRect marco = r.united(r.translated(0, caida).adjusted(-desenfoque, -desenfoque, desenfoque, desenfoque));
+    if (geometry() != marco)
+        setGeometry(marco);
+    if (isHidden() != tarjeta_->isHidden())
+        setVisible(!tarjeta_->isHidden());
+    const QObjectList& hermanos = parentWidget()->children();
+    const qsizetype suya = hermanos.indexOf(tarjeta_);
+    QObject* debajo = nullptr;
+    for (qsizetype i = suya - 1; i >= 0 && !debajo; --i)
+        if (auto* w = qobject_cast<QWidget*>(hermanos.at(i)); w && !w->isWindow())
+            debajo = w;
+    if (debajo != this)
+        stackUnder(tarjeta_);
+}
+
+bool SombraDeTarjeta::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == tarjeta_) {
+        switch (evento->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange:
+            seguir();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void SombraDeTarjeta::ponerOpacidad(double valor)
@@ -108,31 +164,37 @@ void SombraDeTarjeta::ponerOpacidad(double valor)
         return;
     opacidad_ = valor;
     update();
+    if (!tarjeta_)
+        return;
+    auto* fundido = qobject_cast<QGraphicsOpacityEffect*>(tarjeta_->graphicsEffect());
+    if (valor >= 1) {
+        if (fundido)
+            tarjeta_->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!fundido) {
+        fundido = new QGraphicsOpacityEffect;
+        tarjeta_->setGraphicsEffect(fundido);
+    }
+    fundido->setOpacity(valor);
 }
 
-void SombraDeTarjeta::draw(QPainter* painter)
+void SombraDeTarjeta::paintEvent(QPaintEvent*)
 {
     ++dibujos_;
-    const QRectF fuente = sourceBoundingRect(Qt::LogicalCoordinates);
-    const QSize tamano = fuente.size().toSize();
-    painter->save();
-    painter->setOpacity(painter->opacity() * opacidad_);
-    if (!tamano.isEmpty()) {
-        bool hecha = false;
-        const QImage& sombra = sombras_->para(tamano, &hecha);
-        hechas_ += hecha ? 1 : 0;
-        painter->drawImage(fuente.topLeft() + QPointF(-desenfoque, caida - desenfoque), sombra);
-    }
-    // The card goes through a picture of its own: drawn straight onto the window's painter,
-    // its children would open a second painter on the same device.
-    QPoint desde;
-    const QPixmap tarjeta = sourcePixmap(Qt::LogicalCoordinates, &desde);
-    painter->drawPixmap(desde, tarjeta);
-    painter->restore();
+    const QSize tamano = tarjeta_ ? tarjeta_->size() : QSize();
+    if (tamano.isEmpty())
+        return;
+    bool hecha = false;
+    const QImage& sombra = sombras_->para(tamano, &hecha);
+    hechas_ += hecha ? 1 : 0;
+    QPainter p(this);
+    p.setOpacity(opacidad_);
+    p.drawImage(tarjeta_->pos() - pos() + QPoint(-desenfoque, caida - desenfoque), sombra);
 }
 
 Estela::Estela(QWidget* padre, const QList<QWidget*>& partes, std::shared_ptr<SombrasDeTarjeta> sombras)
-    : QWidget(padre), sombra_(new SombraDeTarjeta(this, std::move(sombras)))
+    : QWidget(padre)
 {
     setObjectName(QStringLiteral("estelaDeTarjeta"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -157,9 +219,9 @@ Estela::Estela(QWidget* padre, const QList<QWidget*>& partes, std::shared_ptr<So
             efecto->setEnabled(activo);
     }
     setGeometry(marco);
-    setGraphicsEffect(sombra_);
     show();
     raise();
+    sombra_ = new SombraDeTarjeta(this, std::move(sombras));
 }
 
 void Estela::irse()

@@ -5,10 +5,10 @@
 
 #include "SistemaDeDiseno/Fichas.h"
 
-#include <QGraphicsEffect>
 #include <QImage>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -37,24 +37,33 @@ private:
     std::vector<std::pair<QSize, QImage>> sombras_;
 };
 
-// The docked card's drop shadow, with an opacity applied to the shadow and to what it
-// shades alike. The blurred shadow is a picture made once per card size: a repaint of
-// the card draws it, never blurs it again, and a card made after it shares its pictures.
-class SombraDeTarjeta : public QGraphicsEffect {
+// The docked card's drop shadow: a widget right under the card, as large as the card and
+// its blurred shadow, that draws the picture made once per card size (a card made after it
+// shares its pictures). It follows the card's place, size, visibility and stacking, and goes
+// with it. The card itself paints straight into the window: a graphics effect would render
+// it and all its children into a picture on every repaint, and repaint all it overlaps.
+// An opacity applies to the shadow and to the card alike; only while the card is not
+// opaque does it go through an opacity effect.
+class SombraDeTarjeta : public QWidget {
     Q_OBJECT
 public:
-    explicit SombraDeTarjeta(QObject* padre = nullptr, std::shared_ptr<SombrasDeTarjeta> sombras = {});
+    explicit SombraDeTarjeta(QWidget* tarjeta, std::shared_ptr<SombrasDeTarjeta> sombras = {});
+    // The shadow of `tarjeta`, if it has one.
+    static SombraDeTarjeta* de(const QWidget* tarjeta);
     double opacidad() const { return opacidad_; }
     void ponerOpacidad(double valor);
-    QRectF boundingRectFor(const QRectF& rect) const override;
     // Pictures of the shadow made so far, and times it was drawn, for tests.
     int sombrasHechas() const { return hechas_; }
     int dibujos() const { return dibujos_; }
 
 protected:
-    void draw(QPainter* painter) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
+    void seguir();
+
+    QPointer<QWidget> tarjeta_;
     double opacidad_ = 1;
     std::shared_ptr<SombrasDeTarjeta> sombras_;
     int hechas_ = 0;
@@ -77,7 +86,7 @@ protected:
 
 private:
     QPixmap foto_;
-    SombraDeTarjeta* sombra_;
+    SombraDeTarjeta* sombra_ = nullptr;
 };
 
 } // namespace Tarjetas

@@ -114,7 +114,7 @@ private:
 
 double opacidad(const QWidget* w)
 {
-    const auto* sombra = w ? qobject_cast<const Tarjetas::SombraDeTarjeta*>(w->graphicsEffect()) : nullptr;
+    const auto* sombra = w ? Tarjetas::SombraDeTarjeta::de(w) : nullptr;
     return sombra ? sombra->opacidad() : -1;
 }
 

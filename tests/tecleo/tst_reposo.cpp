@@ -87,7 +87,7 @@ private slots:
         esperar(400);
         auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
         QVERIFY(colocador && colocador->tarjeta());
-        auto* sombra = qobject_cast<Tarjetas::SombraDeTarjeta*>(colocador->tarjeta()->graphicsEffect());
+        auto* sombra = Tarjetas::SombraDeTarjeta::de(colocador->tarjeta());
         QVERIFY(sombra);
         const int hechas = sombra->sombrasHechas();
         QVERIFY(hechas >= 1);
@@ -110,7 +110,7 @@ private slots:
             esperar(400);
         }
         QVERIFY(colocador->tarjeta());
-        auto* sombra = qobject_cast<Tarjetas::SombraDeTarjeta*>(colocador->tarjeta()->graphicsEffect());
+        auto* sombra = Tarjetas::SombraDeTarjeta::de(colocador->tarjeta());
         QVERIFY(sombra && sombra->dibujos() > 0);
         QCOMPARE(sombra->sombrasHechas(), 0);
     }

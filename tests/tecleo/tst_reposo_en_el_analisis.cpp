@@ -1,5 +1,6 @@
 // A click on another analysis tab in the study window does only what the tab changes: the
-// docked card takes the tab's section in place, and its shadow is not blurred again.
+// docked card takes the tab's section in place, its shadow is not blurred again, the card is
+// drawn straight into the window, and the frame around the canvas is not painted again.
 
 #include "Estudio.h"
 #include "Quietud.h"
@@ -7,15 +8,23 @@
 #include "../plano/Sala.h"
 #include "tests/estudio/Analizable.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
+#include "Pantallas/Estudio/BarraDeActividad.h"
+#include "Pantallas/Estudio/BarraDeEstado.h"
+#include "Pantallas/Estudio/BarraSuperior.h"
+#include "Pantallas/Estudio/PasosDelProyecto.h"
+#include "Pantallas/Paneles/PanelProyecto.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "tests/Pulsar.h"
 
+#include <QGraphicsEffect>
 #include <QPointer>
 
 using Pestana = EstudioFacade::PestanaDeAnalisis;
 using Quietud::esperar;
+
+Q_DECLARE_METATYPE(const QMetaObject*)
 
 namespace {
 
@@ -39,9 +48,51 @@ void pulsarPestana(Estudio& e, Pestana pestana)
     Quietud::esperarQuietud();
 }
 
+// The paint events, by class, of the widgets inside any of the window's parts of class
+// `marco` while it lives.
+class PinturasDentroDe : public QObject {
+public:
+    PinturasDentroDe(QWidget* ventana, const QMetaObject* marco) : ventana_(ventana), marco_(marco)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PinturasDentroDe() override { qApp->removeEventFilter(this); }
+    QStringList quienes;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::Paint || !objeto->isWidgetType())
+            return false;
+        for (QObject* o = objeto; o && o != ventana_; o = o->parent())
+            if (o->metaObject()->inherits(marco_)) {
+                quienes << QString::fromLatin1(objeto->metaObject()->className());
+                break;
+            }
+        return false;
+    }
+
+private:
+    QWidget* ventana_;
+    const QMetaObject* marco_;
+};
+
+// The study window in the analysis view with every tab's section met once, and the window
+// settled on the decay tab.
+void enElAnalisis(Estudio& e)
+{
+    e.m().ponerVista(Vista::analisis);
+    e.m().ponerPestanaDeAnalisis(Pestana::decaimiento);
+    e.ventana->setFocus();
+    esperar(400);
+    Quietud::esperarQuietud();
+    for (const Pestana p : {Pestana::claridad, Pestana::sti, Pestana::decaimiento})
+        pulsarPestana(e, p);
+}
+
 Tarjetas::SombraDeTarjeta* sombraDe(const ColocadorDeTarjeta& colocador)
 {
-    return colocador.tarjeta() ? qobject_cast<Tarjetas::SombraDeTarjeta*>(colocador.tarjeta()->graphicsEffect()) : nullptr;
+    return colocador.tarjeta() ? Tarjetas::SombraDeTarjeta::de(colocador.tarjeta()) : nullptr;
 }
 
 } // namespace
@@ -90,6 +141,59 @@ private slots:
             QCOMPARE(subtitulo(), QString::fromUtf8(nombre));
             QVERIFY(sombra->dibujos() > dibujos);
             QCOMPARE(sombra->sombrasHechas(), hechas);
+        }
+    }
+
+    // The card paints straight into the window: nothing of it goes through a graphics effect,
+    // which would render the whole card into a picture at each repaint of any of its parts.
+    // Its shadow lies under it.
+    void laTarjetaSePintaSinEfecto()
+    {
+        Estudio e(medida());
+        enElAnalisis(e);
+        auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(colocador);
+        for (const Pestana p : {Pestana::claridad, Pestana::sti, Pestana::decaimiento}) {
+            pulsarPestana(e, p);
+            QWidget* tarjeta = colocador->tarjeta();
+            QVERIFY(tarjeta && tarjeta->isVisible());
+            QStringList conEfecto;
+            for (const QWidget* w = tarjeta; w; w = w->parentWidget())
+                if (w->graphicsEffect() && w->graphicsEffect()->isEnabled())
+                    conEfecto << QString::fromLatin1(w->metaObject()->className());
+            QVERIFY2(conEfecto.isEmpty(), qPrintable(conEfecto.join(QLatin1Char(' '))));
+            const Tarjetas::SombraDeTarjeta* sombra = sombraDe(*colocador);
+            QVERIFY(sombra && sombra->isVisible());
+            QVERIFY(sombra->geometry().contains(tarjeta->geometry()));
+        }
+    }
+
+    // Nothing the frame around the canvas shows changes with the tab: none of it is painted
+    // again, though the card's shadow lies over some of it. (The mixer shows the clarity and
+    // STI figures on their tabs, and the option bar's back and forward keys follow the tabs
+    // visited: both change.)
+    void elMarcoNoSeRepinta_data()
+    {
+        QTest::addColumn<const QMetaObject*>("marco");
+        QTest::newRow("panel del proyecto") << &PanelProyecto::staticMetaObject;
+        QTest::newRow("pasos") << &PasosDelProyecto::staticMetaObject;
+        QTest::newRow("barra superior") << &BarraSuperior::staticMetaObject;
+        QTest::newRow("barra de actividad") << &BarraDeActividad::staticMetaObject;
+        QTest::newRow("barra de estado") << &BarraDeEstado::staticMetaObject;
+    }
+    void elMarcoNoSeRepinta()
+    {
+        QFETCH(const QMetaObject*, marco);
+        Estudio e(medida());
+        enElAnalisis(e);
+        bool alaVista = false;
+        for (QWidget* w : e.ventana->findChildren<QWidget*>())
+            alaVista = alaVista || (w->metaObject()->inherits(marco) && w->isVisible());
+        QVERIFY2(alaVista, marco->className());
+        for (const Pestana p : {Pestana::claridad, Pestana::sti, Pestana::decaimiento}) {
+            PinturasDentroDe pinturas(e.ventana.get(), marco);
+            pulsarPestana(e, p);
+            QVERIFY2(pinturas.quienes.isEmpty(), qPrintable(pinturas.quienes.join(QLatin1Char(' '))));
         }
     }
 };

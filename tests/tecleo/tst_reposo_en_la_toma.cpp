@@ -120,7 +120,7 @@ private slots:
         Quietud::esperarQuietud();
         QPointer<CascaronDeTarjeta> tarjeta = colocador->tarjeta();
         QVERIFY(tarjeta);
-        auto* sombra = qobject_cast<Tarjetas::SombraDeTarjeta*>(tarjeta->graphicsEffect());
+        auto* sombra = Tarjetas::SombraDeTarjeta::de(tarjeta);
         QVERIFY(sombra);
         const int dibujos = sombra->dibujos();
         const int rehechas = colocador->rehechas();

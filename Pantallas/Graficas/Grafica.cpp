@@ -19,7 +19,9 @@
 #include <QResizeEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -72,13 +74,23 @@ void LienzoDeGrafica::pintarEn(QPainter& p, QSizeF tamano) const
 
 void LienzoDeGrafica::paintEvent(QPaintEvent* e)
 {
+    QPainter p(this);
+    // A painter that records or prints rather than rasterises gets the drawing itself: a
+    // picture of it would hide its texts from the recorder and blur on paper.
+    const bool aPintura = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
     const qreal escala = devicePixelRatioF();
     const QSize lado = (QSizeF(size()) * escala).toSize();
     const QRgb tinta = Fichas::texto().actual().rgba(), acento = colorDeAcento().rgba();
     const bool encima = quieto_.size() == lado && quieto_.devicePixelRatio() == escala && tinta == tinta_
         && acento == acento_ && (e->region() - pedidoEncima_).isEmpty();
     pedidoEncima_ = QRegion();
-    if (!encima) {
+    if (!aPintura) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        if (pintar_)
+            pintar_(p, size());
+        p.restore();
+    } else if (!encima) {
         tinta_ = tinta;
         acento_ = acento;
         if (quieto_.size() != lado)
@@ -95,8 +107,8 @@ void LienzoDeGrafica::paintEvent(QPaintEvent* e)
             pintar_(q, size());
         ++dibujosQuietos_;
     }
-    QPainter p(this);
-    p.drawImage(QPointF(0, 0), quieto_);
+    if (aPintura)
+        p.drawImage(QPointF(0, 0), quieto_);
     p.setRenderHint(QPainter::Antialiasing);
     if (anillo_ && hasFocus())
         Dibujo::pintarFoco(p, QRectF(rect()).adjusted(2, 2, -2, -2), 6);

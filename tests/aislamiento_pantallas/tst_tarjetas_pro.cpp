@@ -38,11 +38,6 @@ Q_DECLARE_METATYPE(std::optional<Tomador::Falla>)
 
 namespace {
 
-void asentar()
-{
-    Estudio::asentar();
-}
-
 NivelMedido nivelEn(qint64 posicion)
 {
     NivelMedido n;
@@ -114,7 +109,7 @@ struct Mesa : Estudio {
     explicit Mesa(const Proyecto& p, Vista v = Vista::recinto) : Estudio(p)
     {
         m().ponerVista(v);
-        asentar();
+        Estudio::asentar();
     }
     const Proyecto& proyecto() const { return p(); }
     size_t historial() const { return p().historial.size(); }
@@ -124,7 +119,7 @@ struct Mesa : Estudio {
     // The card the canvas shows now; any rebuild the last change asked for is done first.
     CascaronDeTarjeta* tarjeta() const
     {
-        asentar();
+        Estudio::asentar();
         LienzoPro* l = lienzo();
         return l ? l->tarjeta() : nullptr;
     }
@@ -324,10 +319,10 @@ private slots:
         // The autosave of another tab ends half-way through the entry.
         b.cambioYGuardado();
         QTest::keyClicks(edicion(), QStringLiteral(" doble"));
-        asentar();
+        Estudio::asentar();
         QCOMPARE(b.historial(), antes);
         QTest::keyClick(edicion(), Qt::Key_Return);
-        asentar();
+        Estudio::asentar();
         QCOMPARE(b.historial(), antes + 1);
         QCOMPARE(b.proyecto().elemento->descripcion, QStringLiteral("Tabique doble"));
         QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Cambió el elemento"));
@@ -337,7 +332,7 @@ private slots:
         // Return again without a change records nothing.
         QVERIFY(edicion() && edicion()->hasFocus());
         QTest::keyClick(edicion(), Qt::Key_Return);
-        asentar();
+        Estudio::asentar();
         QCOMPARE(b.historial(), antes + 1);
 
         // Leaving the field commits what was typed.
@@ -346,7 +341,7 @@ private slots:
         auto* area = b.hijo<CampoNumerico>(QStringLiteral("superficie"));
         QVERIFY(area);
         PULSAR(area->edicion());
-        asentar();
+        Estudio::asentar();
         QCOMPARE(b.historial(), antes + 2);
         QCOMPARE(b.proyecto().elemento->descripcion, QStringLiteral("Tabique doble 14 cm"));
     }
@@ -404,7 +399,7 @@ private slots:
         auto* s = b.hijo<Interruptor>(interruptor);
         QVERIFY(s);
         PULSAR(s);
-        asentar();
+        Estudio::asentar();
         const ElementoSeparador& e = *b.proyecto().elemento;
         QCOMPARE(int(e.losaContinua) + int(e.fachadaContinua) + int(e.ductoCompartido), 1);
         const QString hecho = b.proyecto().historial.back().titulo;
@@ -483,7 +478,7 @@ private slots:
         QVERIFY(fila && fila->sePuedeMedir());
         QCOMPARE(fila->toolTip(), QStringLiteral("Medir: Nivel en el receptor"));
         PULSAR(fila);
-        asentar();
+        Estudio::asentar();
         QVERIFY(b.modelo->midiendoPro());
         QVERIFY(b.modelo->midiendoPro()->texto.contains(QStringLiteral("receptor")));
 
@@ -502,7 +497,7 @@ private slots:
         auto* parar = b.hijo<Boton>(QStringLiteral("pararPro"));
         QVERIFY(parar);
         PULSAR(parar);
-        asentar();
+        Estudio::asentar();
         QVERIFY(!b.modelo->midiendoPro());
         QVERIFY(!b.hijo<Boton>(QStringLiteral("pararPro")));
     }
@@ -601,7 +596,7 @@ private slots:
         Boton* boton = b.boton(QStringLiteral("Medir con la máquina en la 2 de 4"));
         QVERIFY(boton);
         PULSAR(boton);
-        asentar();
+        Estudio::asentar();
         QVERIFY(b.modelo->midiendoPro());
         QCOMPARE(b.modelo->midiendoPro()->texto, Q::golpeteo(2).nombre());
         b.modelo->cancelarMedicionPro();
@@ -697,7 +692,7 @@ private slots:
         Boton* boton = b.boton(QStringLiteral("Planear la medición"));
         QVERIFY(boton);
         PULSAR(boton);
-        asentar();
+        Estudio::asentar();
         QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::medicion);
     }
 
@@ -711,7 +706,7 @@ private slots:
         Boton* empezar = b.boton(QStringLiteral("Empezar con un muro de yeso"));
         QVERIFY(empezar);
         PULSAR(empezar);
-        asentar();
+        Estudio::asentar();
         const Proyecto& q = b.proyecto();
         QVERIFY(q.muro);
         QCOMPARE(q.muro->capas.size(), size_t(3));
@@ -792,18 +787,18 @@ private slots:
         QVERIFY(!control(0, QStringLiteral("Subir la capa"))->isEnabled());
         QVERIFY(!control(2, QStringLiteral("Bajar la capa"))->isEnabled());
         PULSAR(control(1, QStringLiteral("Subir la capa")));
-        asentar();
+        Estudio::asentar();
         QCOMPARE(ids(), (std::vector<QUuid>{antes[1], antes[0], antes[2]}));
         QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Subió lana mineral 90 mm"));
         QVERIFY(b.cuerpo(Tipo::capas));
         PULSAR(control(2, QStringLiteral("Quitar la capa")));
-        asentar();
+        Estudio::asentar();
         QCOMPARE(ids(), (std::vector<QUuid>{antes[1], antes[0]}));
         QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Quitó yeso 13 mm"));
         QVERIFY(b.cuerpo(Tipo::capas));
         auto* desacoplados = b.hijo<Interruptor>(QStringLiteral("Desacoplados"));
         PULSAR(desacoplados);
-        asentar();
+        Estudio::asentar();
         QVERIFY(!b.proyecto().muro->bastidoresDesacoplados);
         QCOMPARE(b.proyecto().historial.back().titulo, QStringLiteral("Un solo bastidor"));
     }
@@ -887,7 +882,7 @@ private slots:
         QCOMPARE(emisor->toolTip(), QStringLiteral("Nivel en el emisor: se puede volver a medir"));
 
         b.m().ponerVista(Vista::analisis);
-        asentar();
+        Estudio::asentar();
         QVERIFY(b.cuerpo(Tipo::resultadoPro));
         QString textos = b.textos();
         QVERIFY2(textos.contains(QStringLiteral("Falta para DnT,w: la reverberación del receptor en 100, 125, 160 y 200 Hz.")),

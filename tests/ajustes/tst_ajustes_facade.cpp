@@ -4,6 +4,8 @@
 
 #include "Negocio/Ajustes/AjustesFacade.h"
 
+#include "Escribir.h"
+
 #include "Dominio/Comun/Vocabulario.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -42,14 +44,6 @@ QString comoTexto(const std::vector<AjustesFacade::Grupo>& grupos)
         partes.append(g.titulo + QStringLiteral(": ") + ids.join(u' '));
     }
     return partes.join(QStringLiteral("; "));
-}
-
-void escribir(const QString& ruta, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(ruta).path());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // QUILVANO_CARPETA set to `valor` while it lives ("" means set but empty, none unset).

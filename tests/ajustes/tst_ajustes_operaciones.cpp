@@ -4,6 +4,8 @@
 
 #include "Negocio/Ajustes/AjustesFacade.h"
 
+#include "Escribir.h"
+
 #include "Dominio/Comun/Vocabulario.h"
 #include "Dominio/Proyecto/Proyecto.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -23,14 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-void escribir(const QString& ruta, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(ruta).path());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray leer(const QString& ruta)
 {

@@ -3,7 +3,7 @@
 // reaches the disk when the session ends before the typing's pause.
 
 #include "Muestras.h"
-#include "Programa.h"
+#include "ProgramaAlArrancar.h"
 
 #include "App/Menus.h"
 #include "App/Ventanas.h"
@@ -48,13 +48,13 @@ class PruebaAjustesAlTeclear : public QObject {
     Q_OBJECT
 
     Muestras::Carpeta carpeta;
-    std::unique_ptr<Programa> programa;
+    std::unique_ptr<ProgramaAlArrancar> programa;
 
     // The study window with the samples open at the room view, and the settings window
     // over it at the firm's page: its name field.
     CampoDeTexto* abrirLaMarca()
     {
-        programa = std::make_unique<Programa>();
+        programa = std::make_unique<ProgramaAlArrancar>();
         Muestras::abrir(programa->estudio);
         programa->estudio.ponerVista(Vista::recinto);
         programa->ventanas.abrirEstudio();

@@ -4,7 +4,7 @@
 // buttons and title bar, Esc in the floating band window and the edges of a floating panel.
 
 #include "Muestras.h"
-#include "Programa.h"
+#include "ProgramaAlArrancar.h"
 
 #include "App/Menus.h"
 #include "App/Ventanas.h"
@@ -72,7 +72,7 @@ struct PaqueteAbierto {
         p.id = QUuid::createUuid();
     }
     // Written and opened in the program's windows, its autosave quick.
-    bool abrirEn(Programa& programa)
+    bool abrirEn(ProgramaAlArrancar& programa)
     {
         programa.estudio.ponerTiempos({std::chrono::milliseconds(50), std::chrono::milliseconds(8000)});
         Archivo::guardar(p, ruta, Archivo::Paquete::nuevo);
@@ -131,7 +131,7 @@ class PruebaTeclas : public QObject {
 private slots:
     void proyectoNuevoDesdeElInicio()
     {
-        Programa programa;
+        ProgramaAlArrancar programa;
         programa.ventanas.abrirInicio();
         pulsar(programa.ventanas.ventanaInicio(), Qt::Key_N);
         QCOMPARE(programa.inicio.paso(), InicioFacade::Paso::trabajo);
@@ -139,7 +139,7 @@ private slots:
 
     void abrirDesdeElInicioPideElPaquete()
     {
-        Programa programa;
+        ProgramaAlArrancar programa;
         programa.ventanas.abrirInicio();
         // The open panel is modal: note it and cancel it as soon as it shows.
         bool pedido = false;
@@ -159,7 +159,7 @@ private slots:
 
     void atrasYAdelanteEnElEstudio()
     {
-        Programa programa;
+        ProgramaAlArrancar programa;
         EstudioFacade& e = programa.estudio;
         Muestras::abrir(e);
         programa.ventanas.abrirEstudio();
@@ -187,7 +187,7 @@ private slots:
         QFETCH(QString, flotante);
         const QString paquete = carpeta.filePath(flotante + QStringLiteral(".qlv"));
         Archivo::guardar(Ejemplos::casaReforma(), paquete, Archivo::Paquete::nuevo);
-        Programa programa;
+        ProgramaAlArrancar programa;
         EstudioFacade& e = programa.estudio;
         QVERIFY(programa.ventanas.abrirProyecto(paquete));
         e.ponerVista(Vista::analisis);
@@ -225,7 +225,7 @@ private slots:
     void atrasYAdelanteDesdeCadaVentanaFlotante()
     {
         QFETCH(QString, flotante);
-        Programa programa;
+        ProgramaAlArrancar programa;
         EstudioFacade& e = programa.estudio;
         Muestras::abrir(e);
         programa.ventanas.abrirEstudio();
@@ -258,7 +258,7 @@ private slots:
     // the focus on its first control; Esc there closes it, and F6 comes back.
     void f6EntraAlPanelSueltoYEscLoCierra()
     {
-        Programa programa;
+        ProgramaAlArrancar programa;
         EstudioFacade& e = programa.estudio;
         Muestras::abrir(e);
         programa.ventanas.abrirEstudio();
@@ -283,7 +283,7 @@ private slots:
 
     void escCierraUnPanelSuelto()
     {
-        Programa programa;
+        ProgramaAlArrancar programa;
         EstudioFacade& e = programa.estudio;
         Muestras::abrir(e);
         programa.ventanas.abrirEstudio();
@@ -299,7 +299,7 @@ private slots:
     // tray's popover up), the panel still opens beside the study window.
     void unPanelSueltoSeAbreJuntoAlEstudio()
     {
-        Programa programa;
+        ProgramaAlArrancar programa;
         EstudioFacade& e = programa.estudio;
         Muestras::abrir(e);
         programa.ventanas.abrirInicio();
@@ -375,7 +375,7 @@ private slots:
     {
         QFETCH(QRect, marco);
         QFETCH(bool, cabe);
-        Programa programa;
+        ProgramaAlArrancar programa;
         EstudioFacade& e = programa.estudio;
         Muestras::abrir(e);
         programa.ventanas.abrirEstudio();
@@ -414,7 +414,7 @@ private slots:
     // The catalogue takes the focus when it opens, and one Esc from there closes it.
     void unEscCierraElCatalogo()
     {
-        Programa programa;
+        ProgramaAlArrancar programa;
         EstudioFacade& e = programa.estudio;
         Muestras::abrir(e);
         programa.ventanas.abrirEstudio();
@@ -431,7 +431,7 @@ private slots:
 
     void escCierraLaVentanaDeBandas()
     {
-        Programa programa;
+        ProgramaAlArrancar programa;
         EstudioFacade& e = programa.estudio;
         Muestras::abrir(e);
         programa.ventanas.abrirEstudio();
@@ -448,7 +448,7 @@ private slots:
     // the opposite edge staying put; it hides while another program is in front.
     void unPanelSueltoSeEstiraDesdeSusBordes()
     {
-        Programa programa;
+        ProgramaAlArrancar programa;
         EstudioFacade& e = programa.estudio;
         Muestras::abrir(e);
         programa.ventanas.abrirEstudio();
@@ -493,7 +493,7 @@ private slots:
         QSettings().remove(clave);
         QRect marco;
         {
-            Programa programa;
+            ProgramaAlArrancar programa;
             Muestras::abrir(programa.estudio);
             programa.ventanas.abrirEstudio();
             QWidget* ventana = programa.ventanas.ventanaEstudio();
@@ -504,7 +504,7 @@ private slots:
             QCOMPARE(QApplication::exec(), 0);
         }
         QVERIFY(QSettings().contains(clave));
-        Programa otra;
+        ProgramaAlArrancar otra;
         otra.ventanas.abrirEstudio();
         QCOMPARE(otra.ventanas.ventanaEstudio()->geometry(), marco);
     }
@@ -530,7 +530,7 @@ private slots:
         QFETCH(QString, caso);
         QFETCH(QString, respuesta);
         QFETCH(int, salida);
-        Programa programa;
+        ProgramaAlArrancar programa;
         EstudioFacade& e = programa.estudio;
         PaqueteAbierto paquete;
         QVERIFY(paquete.abrirEn(programa));
@@ -612,7 +612,7 @@ private slots:
         QFETCH(QString, respuesta);
         QFETCH(bool, termina);
         QFETCH(bool, aparte);
-        Programa programa;
+        ProgramaAlArrancar programa;
         PaqueteAbierto paquete;
         QVERIFY(paquete.abrirEn(programa));
         const QString salidas = paquete.ruta + QStringLiteral("/salidas");
@@ -663,7 +663,7 @@ private slots:
     {
         QFETCH(bool, estudio);
         QFETCH(int, circulo);
-        Programa programa;
+        ProgramaAlArrancar programa;
         QWidget* ventana = nullptr;
         if (estudio) {
             Muestras::abrir(programa.estudio);
@@ -700,7 +700,7 @@ private slots:
 
     void laBarraDeRecientesMueveElInicio()
     {
-        Programa programa;
+        ProgramaAlArrancar programa;
         programa.ventanas.abrirInicio();
         QWidget* ventana = programa.ventanas.ventanaInicio();
         QApplication::setActiveWindow(ventana);

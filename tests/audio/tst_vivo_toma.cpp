@@ -71,7 +71,7 @@ private Q_SLOTS:
         QSignalSpy uso(&t, &Tomador::enUsoCambio);
         QVERIFY(!t.salidaID());
         std::vector<double> avances;
-        const auto r = esperar([&](Tomador::AlTerminar fin) {
+        const auto r = Vivo::esperar([&](Tomador::AlTerminar fin) {
             t.tomar(std::vector<float>(4800, 0.0f), 0, 0.2, [&](double a) { avances.push_back(a); }, fin);
         });
         QVERIFY2(r.ok(), qPrintable(describir(r)));
@@ -192,7 +192,7 @@ private Q_SLOTS:
     {
         QFETCH(double, segundos);
         Tomador t;
-        const auto r = esperar([&](Tomador::AlTerminar fin) { t.escuchar(segundos, fin); });
+        const auto r = Vivo::esperar([&](Tomador::AlTerminar fin) { t.escuchar(segundos, fin); });
         QVERIFY2(r.ok(), qPrintable(describir(r)));
         QCOMPARE(r.grabacion.size(), size_t(std::llround(segundos * 48000)));
         QCOMPARE(t.enUso(), 0);

@@ -9,7 +9,9 @@
 #include "Pantallas/Estudio/PasosDelProyecto.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "tests/EnLaToma.h"
 #include "tests/Pulsar.h"
+#include "tests/Visible.h"
 #include "Salas.h"
 
 #include <QAbstractButton>
@@ -54,16 +56,6 @@ inline void preparar(const QTemporaryDir& preferencias)
     a.asignar(&Ajustes::Datos::mostrarLaGuia, false);
 }
 
-template <class Pantalla>
-Pantalla* enLaToma(const Ventanas& v)
-{
-    QWidget* ventana = v.ventanaDeToma();
-    if (!ventana || !ventana->isVisible())
-        return nullptr;
-    auto* vista = ventana->findChild<VentanaDeToma*>();
-    return vista ? qobject_cast<Pantalla*>(vista->pantalla()) : nullptr;
-}
-
 // A button on screen by its title: the design's buttons and the plain ones. A design
 // button counts where a person could click its middle (a step's button scrolled half out
 // of the steps list does not).
@@ -81,15 +73,6 @@ inline QWidget* boton(QWidget* en, const QString& titulo)
     for (auto* b : en->findChildren<QAbstractButton*>())
         if (b->text() == titulo && b->isVisible())
             return b;
-    return nullptr;
-}
-
-template <class W>
-W* visible(QWidget* en)
-{
-    for (auto* w : en->findChildren<W*>())
-        if (w->isVisible())
-            return w;
     return nullptr;
 }
 

@@ -40,7 +40,7 @@ namespace {
 
 // Where the first part leaves the project for the second: beside the test sound server's
 // socket, so that both runs against one server share it.
-QString paquete()
+QString paqueteDelMuro()
 {
     const QString servidor = Salas::carpetaDelServidor();
     return servidor.isEmpty() ? QString() : servidor + QStringLiteral("/aislamiento-a-traves-del-muro/Muro de 40 dB.qlv");
@@ -188,7 +188,7 @@ private Q_SLOTS:
     // which the result card then names as what is missing.
     void sinElNivelDelReceptor()
     {
-        QFile::remove(paquete());
+        QFile::remove(paqueteDelMuro());
         Estudio e(muro());
         ajustesDeLaPrueba();
 
@@ -197,15 +197,15 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(elReceptorEsLoQueFalta(e));
-        QVERIFY(QDir().mkpath(QFileInfo(paquete()).absolutePath()));
-        Archivo::guardar(e.p(), paquete(), Archivo::Paquete::nuevo);
+        QVERIFY(QDir().mkpath(QFileInfo(paqueteDelMuro()).absolutePath()));
+        Archivo::guardar(e.p(), paqueteDelMuro(), Archivo::Paquete::nuevo);
     }
 
     // Through the wall: the rating, as its own function gives it from what is stored.
     void atravesDelMuro()
     {
-        QVERIFY2(QFile::exists(paquete()), "Sin el proyecto de la primera parte: corre antes sinElNivelDelReceptor");
-        Estudio e(Archivo::abrir(paquete()));
+        QVERIFY2(QFile::exists(paqueteDelMuro()), "Sin el proyecto de la primera parte: corre antes sinElNivelDelReceptor");
+        Estudio e(Archivo::abrir(paqueteDelMuro()));
         ajustesDeLaPrueba();
         QVERIFY(e.p().aislamiento && e.p().aislamiento->receptor.empty());
 
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(!r->sinReverberacion);
         // Kept beside the test server, so the rating can be checked by hand against the
         // stored levels.
-        Archivo::guardar(e.p(), paquete(), Archivo::Paquete::existente);
+        Archivo::guardar(e.p(), paqueteDelMuro(), Archivo::Paquete::existente);
 
         e.m().ponerVista(Vista::analisis);
         const QString t = textos(e);

@@ -4,6 +4,7 @@
 // position completes, the measuring step moves on, and the analysis and the report say
 // the room was measured and give those figures.
 
+#include "Interrumpida.h"
 #include "MedirEnLaSala.h"
 #include "Salas.h"
 
@@ -70,12 +71,6 @@ std::optional<EstadoDePaso> estadoDeMedicion(const EstudioFacade& e)
         if (p.paso.clave == Paso::Clave::medicion)
             return p.estado;
     return std::nullopt;
-}
-
-bool interrumpida(const EstudioFacade& e)
-{
-    const auto& p = e.pantallaDeToma();
-    return p && p->caso == PantallaDeToma::Caso::falla && p->texto.startsWith(QStringLiteral("La salida se interrumpió"));
 }
 
 // The report's text as a reader of the PDF gets it, blanks collapsed.

@@ -6,6 +6,7 @@
 // closes on the analysis, whose decay per band is the room's. The package it leaves is
 // where tst_vivo_consultor_2_entrega goes on.
 
+#include "Interrumpida.h"
 #include "MedirEnLaSala.h"
 #include "RecorridoDelConsultor.h"
 #include "Salas.h"
@@ -31,16 +32,6 @@
 #include <cstdlib>
 
 using namespace RecorridoDelConsultor;
-
-namespace {
-
-bool interrumpida(const EstudioFacade& e)
-{
-    const auto& p = e.pantallaDeToma();
-    return p && p->caso == PantallaDeToma::Caso::falla && p->texto.startsWith(QStringLiteral("La salida se interrumpió"));
-}
-
-} // namespace
 
 class VivoConsultorMide : public QObject {
     Q_OBJECT

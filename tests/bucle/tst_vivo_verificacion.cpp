@@ -11,6 +11,7 @@
 // the stored after set in every place.
 
 #include "CambioDeSala.h"
+#include "Interrumpida.h"
 #include "Salas.h"
 
 #include "tests/estudio/Diseno.h"
@@ -43,11 +44,11 @@
 
 namespace {
 
-constexpr int posiciones = 3;  // what an engineering-grade plan asks for, so each run closes
+constexpr int posicionesDeIngenieria = 3;  // what an engineering-grade plan asks for, so each run closes
 
 // The studio's floor plan with loudspeaker A, three positions and a proposal of panels on
 // two walls to quote (so there is a promise to check against).
-Proyecto sala()
+Proyecto estudioConPaneles()
 {
     Proyecto p = Diseno::sala(5.4, 4.1, 2.7, QStringLiteral("tablaroca-13"));
     p.nombre = QStringLiteral("Verificación en vivo");
@@ -55,8 +56,8 @@ Proyecto sala()
     a.x = 0.8;
     a.y = 2.05;
     p.recinto().bocinas = {a};
-    const Punto lugares[posiciones] = {{3.0, 1.4}, {3.9, 2.7}, {2.4, 3.0}};
-    for (int n = 1; n <= posiciones; ++n) {
+    const Punto lugares[posicionesDeIngenieria] = {{3.0, 1.4}, {3.9, 2.7}, {2.4, 3.0}};
+    for (int n = 1; n <= posicionesDeIngenieria; ++n) {
         Posicion pos;
         pos.numero = n;
         pos.x = lugares[n - 1].x;
@@ -72,19 +73,13 @@ Proyecto sala()
 
 // Where the first part leaves the project for the second: beside the test sound server's
 // socket, so that both runs against one server share it.
-QString paquete()
+QString paqueteDeLaVerificacion()
 {
     const QString servidor = Salas::carpetaDelServidor();
     return servidor.isEmpty() ? QString() : servidor + QStringLiteral("/verificacion/verificacion.qlv");
 }
 
-bool interrumpida(const EstudioFacade& e)
-{
-    const auto& p = e.pantallaDeToma();
-    return p && p->caso == PantallaDeToma::Caso::falla && p->texto.startsWith(QStringLiteral("La salida se interrumpió"));
-}
-
-QString textoDelPdf(const QString& ruta)
+QString textoDelPdfConSuDisposicion(const QString& ruta)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
@@ -142,7 +137,7 @@ class VivoVerificacion : public QObject {
     {
         const QString cambio = CambioDeSala::a(e, Salas::entrada(s));
         QVERIFY2(cambio.isEmpty(), qPrintable(cambio));
-        for (qint64 n = 1; n <= posiciones; ++n) {
+        for (qint64 n = 1; n <= posicionesDeIngenieria; ++n) {
             for (int vez = 0; vez < 3; ++vez) {
                 e.empezarToma(n);
                 QVERIFY(e.tomaEnCurso());
@@ -182,12 +177,12 @@ private Q_SLOTS:
     // run, and the package left for the second part.
     void antesEnLaSalaViva()
     {
-        QDir(QFileInfo(paquete()).absolutePath()).removeRecursively();
-        QVERIFY(QDir().mkpath(QFileInfo(paquete()).absolutePath()));
-        Archivo::guardar(sala(), paquete(), Archivo::Paquete::nuevo);
+        QDir(QFileInfo(paqueteDeLaVerificacion()).absolutePath()).removeRecursively();
+        QVERIFY(QDir().mkpath(QFileInfo(paqueteDeLaVerificacion()).absolutePath()));
+        Archivo::guardar(estudioConPaneles(), paqueteDeLaVerificacion(), Archivo::Paquete::nuevo);
         EstudioFacade e;
         e.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
-        e.abrirArchivo(paquete());
+        e.abrirArchivo(paqueteDeLaVerificacion());
         QVERIFY(e.proyecto());
 
         medirEn(e, Salas::auditorio);
@@ -204,10 +199,10 @@ private Q_SLOTS:
     // After the works, in the dry studio, each set heard in its own room.
     void despuesEnLaSalaSeca()
     {
-        QVERIFY2(Archivo::abrir(paquete()).instalado, "Sin el proyecto de la primera parte: corre antes antesEnLaSalaViva");
+        QVERIFY2(Archivo::abrir(paqueteDeLaVerificacion()).instalado, "Sin el proyecto de la primera parte: corre antes antesEnLaSalaViva");
         EstudioFacade e;
         e.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
-        e.abrirArchivo(paquete());
+        e.abrirArchivo(paqueteDeLaVerificacion());
         QVERIFY(e.proyecto());
         QCOMPARE(e.proyecto()->barridos.size(), size_t(1));
 
@@ -218,7 +213,7 @@ private Q_SLOTS:
         const std::optional<Barrido> antes = e.barridoAntes();
         const std::optional<Barrido> despues = e.barridoDespues();
         QVERIFY(antes && despues && antes->id != despues->id);
-        QCOMPARE(int(despues->tomas.size()), posiciones);
+        QCOMPARE(int(despues->tomas.size()), posicionesDeIngenieria);
         // Each set heard its own room: the hall before, the studio after.
         for (const auto& [barrido, sala] : {std::pair(*antes, Salas::auditorio), std::pair(*despues, Salas::estudio)}) {
             const auto t500 = media(barrido, 3, t30);
@@ -241,13 +236,13 @@ private Q_SLOTS:
     void cadaLugarDiceLaMismaCifra()
     {
         QFETCH(QString, lugar);
-        QVERIFY2(Archivo::abrir(paquete()).barridos.size() == 2, "Sin la medición después: corre antes despuesEnLaSalaSeca");
+        QVERIFY2(Archivo::abrir(paqueteDeLaVerificacion()).barridos.size() == 2, "Sin la medición después: corre antes despuesEnLaSalaSeca");
         EstudioFacade e;
         Informe::conectar(e);
         // The act drawn as the application wires it.
         e.ponerRenderizadorDelActa([&e](const Proyecto& p) { return Informe::acta(Informe::entradaDe(e, p)); });
         e.ponerAlAbrirInforme([](const QString&) {});
-        e.abrirArchivo(paquete());
+        e.abrirArchivo(paqueteDeLaVerificacion());
         QVERIFY(e.proyecto());
         const std::optional<Barrido> despues = e.barridoDespues();
         QVERIFY(despues && !despues->tomas.empty());
@@ -281,7 +276,7 @@ private Q_SLOTS:
         const auto acta = [&] {
             const QString ruta = carpeta.filePath(QStringLiteral("acta.pdf"));
             e.exportarActa(ruta);
-            return e.ultimoError() ? *e.ultimoError() : textoDelPdf(ruta);
+            return e.ultimoError() ? *e.ultimoError() : textoDelPdfConSuDisposicion(ruta);
         };
         QString visto, esperado;
         if (lugar == u"titular") {

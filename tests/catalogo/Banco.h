@@ -6,6 +6,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,4 +54,13 @@ inline void teclear(QWidget* campo, const QString& texto)
         else
             QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// The field emptied and typed into anew, as a person replaces what it holds.
+inline void escribir(QLineEdit* campo, const QString& texto)
+{
+    campo->setFocus();
+    campo->selectAll();
+    QTest::keyClick(campo, Qt::Key_Backspace);
+    teclear(campo, texto);
 }

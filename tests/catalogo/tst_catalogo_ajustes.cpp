@@ -37,14 +37,6 @@ namespace {
 
 using Clase = Material::Clase;
 
-void escribir(QLineEdit* campo, const QString& texto)
-{
-    campo->setFocus();
-    campo->selectAll();
-    QTest::keyClick(campo, Qt::Key_Backspace);
-    teclear(campo, texto);
-}
-
 // Types into a number field and commits with Return.
 void confirmar(CampoNumerico* campo, const QString& texto)
 {

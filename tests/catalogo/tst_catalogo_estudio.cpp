@@ -37,15 +37,7 @@ Cara cara(const Proyecto& p, const QString& id)
     return {};
 }
 
-void escribir(QLineEdit* campo, const QString& texto)
-{
-    campo->setFocus();
-    campo->selectAll();
-    QTest::keyClick(campo, Qt::Key_Backspace);
-    teclear(campo, texto);
-}
-
-QStringList claves(const auto& filas)
+QStringList clavesDeLasFilas(const auto& filas)
 {
     QStringList r;
     for (auto* f : filas)
@@ -70,7 +62,7 @@ void clic(QWidget* w, Qt::MouseButton boton = Qt::LeftButton)
     PULSAR_CON(w, boton, {}, QPoint(40, w->height() / 2));
 }
 
-Material propio(const QString& clave, const QString& nombre, std::optional<QString> familia = std::nullopt)
+Material propioEnFamilia(const QString& clave, const QString& nombre, std::optional<QString> familia = std::nullopt)
 {
     Material m;
     m.id = clave;
@@ -285,7 +277,7 @@ void PruebaCatalogoEstudio::elSelectorBuscaSoloAcabados()
     ModalCatalogo dialogo(*banco.modelo, cara(banco.p(), QStringLiteral("norte")));
     mostrar(dialogo);
     escribir(dialogo.busqueda()->edicion(), busqueda);
-    QCOMPARE(::claves(dialogo.filas()), claves);
+    QCOMPARE(clavesDeLasFilas(dialogo.filas()), claves);
 }
 
 void PruebaCatalogoEstudio::sinCoincidenciasSeVeElVacioYSeSigueAsignando()
@@ -430,8 +422,8 @@ void PruebaCatalogoEstudio::laBibliotecaFiltraPorNombreYFamilia()
     QFETCH(QString, familia);
     QFETCH(QStringList, claves);
     BancoDeCatalogo banco;
-    fijarPropios({propio(QStringLiteral("propio-a"), QStringLiteral("Mío A")),
-                  propio(QStringLiteral("propio-b"), QStringLiteral("Mío B"), QStringLiteral("Resonador"))});
+    fijarPropios({propioEnFamilia(QStringLiteral("propio-a"), QStringLiteral("Mío A")),
+                  propioEnFamilia(QStringLiteral("propio-b"), QStringLiteral("Mío B"), QStringLiteral("Resonador"))});
     std::vector<Material> lista = ModalCatalogoCompleto::lista(busqueda, familia);
     QStringList r;
     for (const Material& m : lista)
@@ -449,7 +441,7 @@ void PruebaCatalogoEstudio::lasTeclasDeFamiliaFiltran()
     Teclas* teclas = dialogo.familias();
     PULSAR_EN(teclas, teclas->rectDeTecla(3).center().toPoint());
     QCOMPARE(dialogo.familia(), QStringLiteral("Difusor"));
-    QCOMPARE(::claves(dialogo.filas()), QStringList{QStringLiteral("difusor")});
+    QCOMPARE(clavesDeLasFilas(dialogo.filas()), QStringList{QStringLiteral("difusor")});
     QCOMPARE(Cifras::textoNrc(dialogo.filas().front()->material(), Cifras::GuionDeDifusor::clave), QStringLiteral("—"));
     escribir(dialogo.busqueda()->edicion(), QStringLiteral("Nube"));
     auto* vacio = qobject_cast<Vacio*>(dialogo.vacio());
@@ -504,7 +496,7 @@ void PruebaCatalogoEstudio::muchasFilasSeDesplazanDentroDeLaVentana()
     BancoDeCatalogo banco;
     std::vector<Material> muchos;
     for (int i = 0; i < 40; ++i)
-        muchos.push_back(propio(QStringLiteral("propio-%1").arg(i), QStringLiteral("Panel propio %1").arg(i)));
+        muchos.push_back(propioEnFamilia(QStringLiteral("propio-%1").arg(i), QStringLiteral("Panel propio %1").arg(i)));
     fijarPropios(muchos);
     banco.modelo->ponerMostrandoCatalogo(true);
     ConVelo velo;

@@ -17,12 +17,12 @@ Modal* tarjeta(const QString& titulo)
     return modal;
 }
 
-struct Ventana {
+struct VentanaConVelo {
     ConVelo velo;
     QWidget* fondo = new QWidget;
     Boton* boton = new Boton(QStringLiteral("Detrás"), fondo);
 
-    Ventana()
+    VentanaConVelo()
     {
         velo.setFondo(fondo);
         velo.resize(700, 500);
@@ -58,7 +58,7 @@ class DialogosTest : public QObject {
 private Q_SLOTS:
     void escCierraYElVeloNo()
     {
-        Ventana v;
+        VentanaConVelo v;
         QVERIFY(QTest::qWaitForWindowExposed(&v.velo));
         Modal* modal = tarjeta(QStringLiteral("Nueva versión"));
         QSignalSpy cerrar(modal, &Modal::cerrar);
@@ -90,7 +90,7 @@ private Q_SLOTS:
     // it is pictured once when the card comes up and not painted again until it goes.
     void loDeDetrasNoSeRepintaMientrasSeEscribe()
     {
-        Ventana v;
+        VentanaConVelo v;
         QVERIFY(QTest::qWaitForWindowExposed(&v.velo));
         int pinturasDetras = 0;
         Contador contador(v.fondo, pinturasDetras);
@@ -117,7 +117,7 @@ private Q_SLOTS:
 
     void otraClaveReemplazaLaTarjeta()
     {
-        Ventana v;
+        VentanaConVelo v;
         QVERIFY(QTest::qWaitForWindowExposed(&v.velo));
         QPointer<Modal> primera = tarjeta(QStringLiteral("Versión"));
         v.velo.mostrar(QStringLiteral("version"), primera);
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
     void arrastreYDobleClic()
     {
-        Ventana v;
+        VentanaConVelo v;
         QVERIFY(QTest::qWaitForWindowExposed(&v.velo));
         Modal* modal = tarjeta(QStringLiteral("Forma"));
         v.velo.mostrar(QStringLiteral("forma"), modal);

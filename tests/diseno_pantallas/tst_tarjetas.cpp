@@ -32,12 +32,12 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-struct Banco {
+struct BancoDelLienzo {
     QTemporaryDir carpeta;
     std::unique_ptr<EstudioFacade> modelo;
     std::unique_ptr<LienzoDiseno> lienzo;
 
-    explicit Banco(const Proyecto& p)
+    explicit BancoDelLienzo(const Proyecto& p)
     {
         qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
         modelo = std::make_unique<EstudioFacade>();
@@ -83,7 +83,7 @@ private:
     std::vector<std::pair<const QObject*, int>> vistas_;
 };
 
-Proyecto sala()
+Proyecto salaConUnaPropuesta()
 {
     Proyecto p = Diseno::sala(5, 4, 3);
     p.versiones = {Diseno::version(QStringLiteral("v1 · primera"), {})};
@@ -285,7 +285,7 @@ private slots:
 
     void laTarjetaDelDisenoSeCierraYSePliega()
     {
-        Banco b(sala());
+        BancoDelLienzo b(salaConUnaPropuesta());
         CascaronDeTarjeta* t = b.lienzo->tarjeta();
         QVERIFY(t);
         QCOMPARE(t->barra()->rotuloMostrado().toLower(), QStringLiteral("v1 · primera"));
@@ -310,7 +310,7 @@ private slots:
     // back, rather than jumping.
     void plegarYDesplegarSeAnima()
     {
-        Banco b(sala());
+        BancoDelLienzo b(salaConUnaPropuesta());
         CascaronDeTarjeta* t = b.lienzo->tarjeta();
         QVERIFY(t);
         const int abierta = t->height();
@@ -379,7 +379,7 @@ private slots:
     // The empty proposal's two buttons show whole in the card's column.
     void losBotonesSinPiezasSeVenEnteros()
     {
-        Banco b(sala());
+        BancoDelLienzo b(salaConUnaPropuesta());
         for (const char* nombre : {"ponerUnPanel", "abrirLaBiblioteca"}) {
             auto* boton = b.lienzo->tarjeta()->findChild<QWidget*>(QString::fromLatin1(nombre));
             QVERIFY(boton);
@@ -394,7 +394,7 @@ private slots:
 
     void laTarjetaEditaLaPropuesta()
     {
-        Banco b(sala());
+        BancoDelLienzo b(salaConUnaPropuesta());
         auto* poner = b.lienzo->tarjeta()->findChild<QWidget*>(QStringLiteral("ponerUnPanel"));
         QVERIFY(poner);
         PULSAR(poner);
@@ -405,7 +405,7 @@ private slots:
 
     void arrastrarLaBarraLaSacaYElAlfilerLaRegresa()
     {
-        Banco b(sala());
+        BancoDelLienzo b(salaConUnaPropuesta());
         BarraDeTitulo* barra = b.lienzo->tarjeta()->barra();
         const QPoint desde(60, 10);
         QTest::mousePress(barra, Qt::LeftButton, {}, desde);
@@ -450,7 +450,7 @@ private slots:
     {
         alignas(EstudioFacade) unsigned char lugar[sizeof(EstudioFacade)];
         auto* primero = new (lugar) EstudioFacade;
-        primero->abrir(sala(), std::nullopt);
+        primero->abrir(salaConUnaPropuesta(), std::nullopt);
         VentanaDeTarjeta::sacar(*primero, QPoint(100, 100));
         QPointer<VentanaDeTarjeta> vieja = VentanaDeTarjeta::actual();
         QVERIFY(vieja);
@@ -458,7 +458,7 @@ private slots:
 
         auto* segundo = new (lugar) EstudioFacade;
         QCOMPARE(static_cast<void*>(segundo), static_cast<void*>(primero));
-        segundo->abrir(sala(), std::nullopt);
+        segundo->abrir(salaConUnaPropuesta(), std::nullopt);
         VentanaDeTarjeta::sacar(*segundo, QPoint(100, 100));
         QVERIFY(!vieja);
         QVERIFY(VentanaDeTarjeta::actual());

@@ -12,20 +12,20 @@
 
 namespace {
 
-const double fs = 48000;
+const double muestrasPorSegundo = 48000;
 
 // A room whose octave bands decay with their own times: per band, periodic noise on
 // the tones well inside that octave under its own exponential envelope, plus a steady
 // floor far below.
 std::vector<float> salaSintetica(const std::array<double, 8>& tiempos, double duracion)
 {
-    const std::size_t n = std::size_t(duracion * fs);
+    const std::size_t n = std::size_t(duracion * muestrasPorSegundo);
     std::vector<float> ir(n, 0.0f);
     for (std::size_t b = 0; b < 8; ++b) {
         const double c = Bandas::centros[b];
-        const auto banda = Senales::ruidoPeriodico(n, fs, c / 1.3, c * 1.3, 100 + b);
+        const auto banda = Senales::ruidoPeriodico(n, muestrasPorSegundo, c / 1.3, c * 1.3, 100 + b);
         for (std::size_t i = 0; i < n; ++i)
-            ir[i] += float(banda[i] * std::exp(-6.907755278982137 * (double(i) / fs) / tiempos[b]));
+            ir[i] += float(banda[i] * std::exp(-6.907755278982137 * (double(i) / muestrasPorSegundo) / tiempos[b]));
     }
     const auto piso = Senales::ruido(n, 99);
     for (std::size_t i = 0; i < n; ++i)
@@ -35,8 +35,8 @@ std::vector<float> salaSintetica(const std::array<double, 8>& tiempos, double du
 
 Decaimiento::Banda unaBanda(double t, double fondo, const Decaimiento::Exigencia& e = {}, double duracion = 2)
 {
-    return Decaimiento::analizarBanda(DSP::octava(Senales::decaimiento(t, duracion, fs, 7, fondo), 1000, fs), 1000,
-                                      fs, e);
+    return Decaimiento::analizarBanda(DSP::octava(Senales::decaimiento(t, duracion, muestrasPorSegundo, 7, fondo), 1000, muestrasPorSegundo), 1000,
+                                      muestrasPorSegundo, e);
 }
 
 // One octave of a room's response with no random fluctuation: periodic noise on the tones
@@ -44,17 +44,17 @@ Decaimiento::Banda unaBanda(double t, double fondo, const Decaimiento::Exigencia
 // `lento` seconds when `quiebre` is not 0, over a steady floor 70 dB under its start.
 std::vector<float> decaimientoEnOctava(double centro, double t, double quiebre, double lento)
 {
-    const std::size_t n = std::size_t(1.5 * fs);
-    std::vector<float> x = Senales::ruidoPeriodico(n, fs, centro / 1.3, centro * 1.3, 5);
+    const std::size_t n = std::size_t(1.5 * muestrasPorSegundo);
+    std::vector<float> x = Senales::ruidoPeriodico(n, muestrasPorSegundo, centro / 1.3, centro * 1.3, 5);
     const std::vector<float> piso = Senales::ruido(n, 6);
     for (std::size_t i = 0; i < n; ++i) {
-        const double s = double(i) / fs;
+        const double s = double(i) / muestrasPorSegundo;
         double envolvente = std::exp(-6.907755278982137 * s / t);
         if (quiebre != 0)
             envolvente = std::max(envolvente, std::pow(10.0, -quiebre / 20) * std::exp(-6.907755278982137 * s / lento));
         x[i] = float(x[i] * envolvente + std::pow(10.0, -70.0 / 20) * piso[i]);
     }
-    return DSP::octava(x, centro, fs);
+    return DSP::octava(x, centro, muestrasPorSegundo);
 }
 
 } // namespace
@@ -86,7 +86,7 @@ private Q_SLOTS:
         QFETCH(double, t);
         QFETCH(double, quiebre);
         QFETCH(bool, valida);
-        const auto b = Decaimiento::analizarBanda(decaimientoEnOctava(centro, t, quiebre, 3 * t), centro, fs, {});
+        const auto b = Decaimiento::analizarBanda(decaimientoEnOctava(centro, t, quiebre, 3 * t), centro, muestrasPorSegundo, {});
         QVERIFY2(b.margen > 60, qPrintable(QString::number(b.margen)));
         QVERIFY2(b.valida == valida, qPrintable(QStringLiteral("r² %1 · %2").arg(b.r2, 0, 'f', 4).arg(b.motivo.value_or(QString()))));
         if (valida) {
@@ -102,7 +102,7 @@ private Q_SLOTS:
     void salaSinteticaT20()
     {
         const std::array<double, 8> tiempos{1.4, 1.2, 1.0, 0.9, 0.8, 0.7, 0.6, 0.5};
-        const auto bandas = Decaimiento::analizar(salaSintetica(tiempos, 3.0), fs, {});
+        const auto bandas = Decaimiento::analizar(salaSintetica(tiempos, 3.0), muestrasPorSegundo, {});
         QCOMPARE(bandas.size(), std::size_t(8));
         for (std::size_t b = 0; b < 8; ++b) {
             const auto& banda = bandas[b];
@@ -120,18 +120,18 @@ private Q_SLOTS:
 
     void irSinteticaConocida()
     {
-        const auto ir = Decaimiento::irSintetica(0.8, 2.0, fs, 11);
+        const auto ir = Decaimiento::irSintetica(0.8, 2.0, muestrasPorSegundo, 11);
         QCOMPARE(ir.size(), std::size_t(96000));
-        QVERIFY(ir == Decaimiento::irSintetica(0.8, 2.0, fs, 11));
-        QVERIFY(ir != Decaimiento::irSintetica(0.8, 2.0, fs, 12));
+        QVERIFY(ir == Decaimiento::irSintetica(0.8, 2.0, muestrasPorSegundo, 11));
+        QVERIFY(ir != Decaimiento::irSintetica(0.8, 2.0, muestrasPorSegundo, 12));
         QVERIFY(std::fabs(ir[0] - 4) <= 0.8f);
-        for (const auto& banda : Decaimiento::analizar(ir, fs, {})) {
+        for (const auto& banda : Decaimiento::analizar(ir, muestrasPorSegundo, {})) {
             QVERIFY2(banda.valida, qPrintable(banda.motivo.value_or(QString())));
             QVERIFY2(std::fabs(*banda.t20 - 0.8) <= 0.02, qPrintable(QString::number(*banda.t20)));
         }
-        QVERIFY(Decaimiento::irSintetica(0, 1, fs, 1).empty());
+        QVERIFY(Decaimiento::irSintetica(0, 1, muestrasPorSegundo, 1).empty());
         QVERIFY(Decaimiento::irSintetica(1, 1, std::nan(""), 1).empty());
-        QCOMPARE(Decaimiento::irSintetica(1, 1e-9, fs, 1).size(), std::size_t(1));
+        QCOMPARE(Decaimiento::irSintetica(1, 1e-9, muestrasPorSegundo, 1).size(), std::size_t(1));
     }
 
     void respuestaCorta_data()
@@ -146,8 +146,8 @@ private Q_SLOTS:
     {
         QFETCH(int, muestras);
         QFETCH(bool, corta);
-        const auto x = Senales::decaimiento(0.1, double(muestras) / fs, fs, 3);
-        const auto b = Decaimiento::analizarBanda(x, 500, fs, {});
+        const auto x = Senales::decaimiento(0.1, double(muestras) / muestrasPorSegundo, muestrasPorSegundo, 3);
+        const auto b = Decaimiento::analizarBanda(x, 500, muestrasPorSegundo, {});
         QCOMPARE(b.motivo == QStringLiteral("la respuesta es muy corta"), corta);
         if (corta) {
             QCOMPARE(b.margen, 0.0);
@@ -184,7 +184,7 @@ private Q_SLOTS:
         // Steady noise: no point 10 dB under the peak, the truncation stays at the first window.
         Decaimiento::Exigencia e;
         e.margenT20 = -100;
-        const auto b = Decaimiento::analizarBanda(Senales::ruido(48000, 5), 1000, fs, e);
+        const auto b = Decaimiento::analizarBanda(Senales::ruido(48000, 5), 1000, muestrasPorSegundo, e);
         QCOMPARE(*b.motivo, QStringLiteral("el decaimiento no llega a −25 dB"));
         QCOMPARE(b.curva.size(), std::size_t(1));
         QVERIFY(!b.edt && !b.t20 && !b.dobPendiente);
@@ -198,18 +198,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("r2Minimo");
         QTest::addColumn<QString>("motivo");  // its start; empty: valid
         const Decaimiento::Exigencia omision;
-        const auto filtrada = [](std::vector<float> x, double centro) { return DSP::octava(x, centro, fs); };
+        const auto filtrada = [](std::vector<float> x, double centro) { return DSP::octava(x, centro, muestrasPorSegundo); };
         // A dry loop: the direct sound alone over a floor far below it.
         const auto seco = [](double centro) {
-            auto x = Senales::ruido(std::size_t(fs), 4);
+            auto x = Senales::ruido(std::size_t(muestrasPorSegundo), 4);
             for (float& v : x)
                 v *= 1e-7f;
             x[480] += 1;
-            return DSP::octava(x, centro, fs);
+            return DSP::octava(x, centro, muestrasPorSegundo);
         };
-        QTest::newRow("válida") << filtrada(Senales::decaimiento(1.0, 2, fs, 7), 1000) << omision.margenT20
+        QTest::newRow("válida") << filtrada(Senales::decaimiento(1.0, 2, muestrasPorSegundo, 7), 1000) << omision.margenT20
                                 << omision.r2Minimo << QString();
-        QTest::newRow("margen") << filtrada(Senales::decaimiento(1.0, 2, fs, 7, 0.02), 1000) << omision.margenT20
+        QTest::newRow("margen") << filtrada(Senales::decaimiento(1.0, 2, muestrasPorSegundo, 7, 0.02), 1000) << omision.margenT20
                                 << omision.r2Minimo << QStringLiteral("margen de ");
         QTest::newRow("sin bajar") << Senales::ruido(48000, 5) << -100.0 << omision.r2Minimo
                                    << QStringLiteral("el decaimiento no llega a −25 dB");
@@ -217,9 +217,9 @@ private Q_SLOTS:
                                     << QStringLiteral("no hay decaimiento que medir · cae 20 dB en menos de ");
         QTest::newRow("seco 4 kHz") << seco(4000) << omision.margenT20 << omision.r2Minimo
                                      << QStringLiteral("no hay decaimiento que medir · cae 20 dB en menos de ");
-        QTest::newRow("recta") << filtrada(Senales::decaimiento(1.0, 2, fs, 7), 1000) << omision.margenT20 << 1.0
+        QTest::newRow("recta") << filtrada(Senales::decaimiento(1.0, 2, muestrasPorSegundo, 7), 1000) << omision.margenT20 << 1.0
                                << QStringLiteral("la recta no ajusta · r² ");
-        QTest::newRow("corta") << Senales::decaimiento(0.1, 0.2, fs, 3) << omision.margenT20 << omision.r2Minimo
+        QTest::newRow("corta") << Senales::decaimiento(0.1, 0.2, muestrasPorSegundo, 3) << omision.margenT20 << omision.r2Minimo
                                << QStringLiteral("la respuesta es muy corta");
     }
     void cadaMotivo()
@@ -231,7 +231,7 @@ private Q_SLOTS:
         Decaimiento::Exigencia e;
         e.margenT20 = margenT20;
         e.r2Minimo = r2Minimo;
-        const auto b = Decaimiento::analizarBanda(banda, 1000, fs, e);
+        const auto b = Decaimiento::analizarBanda(banda, 1000, muestrasPorSegundo, e);
         QVERIFY2(b.motivo.value_or(QString()).startsWith(motivo) && b.motivo.has_value() == !motivo.isEmpty(),
                  qPrintable(b.motivo.value_or(QStringLiteral("(válida)"))));
         QCOMPARE(b.valida, motivo.isEmpty());
@@ -258,15 +258,15 @@ private Q_SLOTS:
     {
         // A fast decay (0.5 s) that gives way to a slow one (1.5 s) about 25 dB down:
         // T20 still fits a straight line, T30 reaches into the slow part.
-        const std::size_t n = std::size_t(3 * fs);
-        auto x = Senales::ruidoPeriodico(n, fs, 20, 20000, 21);
+        const std::size_t n = std::size_t(3 * muestrasPorSegundo);
+        auto x = Senales::ruidoPeriodico(n, muestrasPorSegundo, 20, 20000, 21);
         for (std::size_t i = 0; i < n; ++i) {
-            const double t = double(i) / fs;
+            const double t = double(i) / muestrasPorSegundo;
             const double rapido = std::exp(-6.907755278982137 * t / 0.5);
             const double lento = 0.08 * std::exp(-6.907755278982137 * t / 1.5);
             x[i] = float(x[i] * std::max(rapido, lento));
         }
-        const auto b = Decaimiento::analizarBanda(DSP::octava(x, 1000, fs), 1000, fs, {});
+        const auto b = Decaimiento::analizarBanda(DSP::octava(x, 1000, muestrasPorSegundo), 1000, muestrasPorSegundo, {});
         QVERIFY2(b.valida, qPrintable(b.motivo.value_or(QString())));
         QVERIFY(b.t30 && std::fabs(*b.t20 - *b.t30) / *b.t20 > 0.1);
         QVERIFY(b.dobPendiente);
@@ -274,11 +274,11 @@ private Q_SLOTS:
 
     void picoEnLosPrimeros100ms()
     {
-        const auto sin = Decaimiento::analizarBanda(Senales::decaimiento(1.0, 2, fs, 7), 1000, fs, {});
-        auto x = Senales::decaimiento(1.0, 2, fs, 7);
+        const auto sin = Decaimiento::analizarBanda(Senales::decaimiento(1.0, 2, muestrasPorSegundo, 7), 1000, muestrasPorSegundo, {});
+        auto x = Senales::decaimiento(1.0, 2, muestrasPorSegundo, 7);
         for (std::size_t i = 7200; i < 7440; ++i)
             x[i] *= 30;  // one window at 150 ms, far stronger than the start
-        const auto con = Decaimiento::analizarBanda(x, 1000, fs, {});
+        const auto con = Decaimiento::analizarBanda(x, 1000, muestrasPorSegundo, {});
         QVERIFY(std::fabs(con.margen - sin.margen) < 1);
     }
 
@@ -287,12 +287,12 @@ private Q_SLOTS:
         QTest::addColumn<std::vector<float>>("ir");
         QTest::addColumn<double>("tasa");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("vacia") << std::vector<float>{} << fs << QStringLiteral("la respuesta es muy corta");
-        auto conNan = Senales::decaimiento(1, 1, fs, 1);
+        QTest::newRow("vacia") << std::vector<float>{} << muestrasPorSegundo << QStringLiteral("la respuesta es muy corta");
+        auto conNan = Senales::decaimiento(1, 1, muestrasPorSegundo, 1);
         conNan[500] = std::numeric_limits<float>::quiet_NaN();
-        QTest::newRow("NaN") << conNan << fs << QStringLiteral("la respuesta no es válida");
-        QTest::newRow("tasa cero") << Senales::decaimiento(1, 1, fs, 1) << 0.0 << QStringLiteral("la respuesta no es válida");
-        QTest::newRow("silencio") << std::vector<float>(48000, 0.0f) << fs << QStringLiteral("margen de 0 dB · pide 35");
+        QTest::newRow("NaN") << conNan << muestrasPorSegundo << QStringLiteral("la respuesta no es válida");
+        QTest::newRow("tasa cero") << Senales::decaimiento(1, 1, muestrasPorSegundo, 1) << 0.0 << QStringLiteral("la respuesta no es válida");
+        QTest::newRow("silencio") << std::vector<float>(48000, 0.0f) << muestrasPorSegundo << QStringLiteral("margen de 0 dB · pide 35");
     }
     void entradaInservible()
     {
@@ -313,10 +313,10 @@ private Q_SLOTS:
 
     void recortada()
     {
-        auto x = Decaimiento::irSintetica(0.8, 2, fs, 3);
+        auto x = Decaimiento::irSintetica(0.8, 2, muestrasPorSegundo, 3);
         for (float& v : x)
             v = std::clamp(v * 20, -1.0f, 1.0f);
-        for (const auto& b : Decaimiento::analizar(x, fs, {})) {
+        for (const auto& b : Decaimiento::analizar(x, muestrasPorSegundo, {})) {
             QVERIFY(std::isfinite(b.margen));
             QCOMPARE(b.valida, !b.motivo.has_value());
             for (auto t : {b.t20, b.t30, b.edt})

@@ -26,7 +26,7 @@ Puntos linea(std::initializer_list<double> distancias)
     return p;
 }
 
-std::vector<float> impulso(std::size_t n, std::size_t en = 100)
+std::vector<float> impulsoTrasUnSilencio(std::size_t n, std::size_t en = 100)
 {
     std::vector<float> x(n, 0.0f);
     x[en] = 1;
@@ -59,8 +59,8 @@ private Q_SLOTS:
 
     void nivelDeHabla()
     {
-        const auto a1m = OficinaAbierta::nivelDeHabla(impulso(48000), 48000, 1);
-        const auto a4m = OficinaAbierta::nivelDeHabla(impulso(48000), 48000, 4);
+        const auto a1m = OficinaAbierta::nivelDeHabla(impulsoTrasUnSilencio(48000), 48000, 1);
+        const auto a4m = OficinaAbierta::nivelDeHabla(impulsoTrasUnSilencio(48000), 48000, 4);
         QCOMPARE(a1m.size(), std::size_t(7));
         for (std::size_t b = 0; b < 7; ++b) {
             QVERIFY(a1m[b] && a4m[b]);
@@ -70,7 +70,7 @@ private Q_SLOTS:
                      qPrintable(QString::number(*a1m[b] - OficinaAbierta::hablaA1m[b])));
         }
         // Reverberant energy after the direct sound raises the level.
-        auto reverberante = impulso(48000);
+        auto reverberante = impulsoTrasUnSilencio(48000);
         const auto cola = Senales::decaimiento(0.5, 0.9, 48000, 3);
         for (std::size_t k = 0; k < cola.size(); ++k)
             reverberante[200 + k] += 0.3f * cola[k];
@@ -83,9 +83,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::vector<float>>("ir");
         QTest::addColumn<double>("distancia");
-        QTest::newRow("distancia 0") << impulso(4800) << 0.0;
-        QTest::newRow("distancia negativa") << impulso(4800) << -2.0;
-        QTest::newRow("distancia NaN") << impulso(4800) << std::nan("");
+        QTest::newRow("distancia 0") << impulsoTrasUnSilencio(4800) << 0.0;
+        QTest::newRow("distancia negativa") << impulsoTrasUnSilencio(4800) << -2.0;
+        QTest::newRow("distancia NaN") << impulsoTrasUnSilencio(4800) << std::nan("");
         QTest::newRow("vacia") << std::vector<float>{} << 2.0;
         QTest::newRow("silencio") << std::vector<float>(4800, 0.0f) << 2.0;
         QTest::newRow("NaN") << std::vector<float>(4800, std::numeric_limits<float>::quiet_NaN()) << 2.0;

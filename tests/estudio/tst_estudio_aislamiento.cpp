@@ -1,8 +1,10 @@
 // The measurement steps of the airborne and impact jobs as the insulation screens drive
 // them: what each step plays or hears, what it stores where, and how it ends.
 
+#include "BandaDeTercio.h"
 #include "Entorno.h"
 #include "MotorDePrueba.h"
+#include "TomaEnVivo.h"
 
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Comun/Bandas.h"
@@ -22,16 +24,12 @@
 #include <algorithm>
 
 using QueSeMide = EstudioFacade::QueSeMide;
+using TomaEnVivo::leerProyecto;
 using Lista = std::vector<std::optional<double>>;
 Q_DECLARE_METATYPE(QueSeMide)
 Q_DECLARE_METATYPE(Lista)
 
 namespace {
-
-int banda(double centro)
-{
-    return int(std::find(Tercios::centros.begin(), Tercios::centros.end(), centro) - Tercios::centros.begin());
-}
 
 // A 1 kHz tone: at full scale for the first second, then at `amplitud`.
 MotorDePrueba::Responder tono(double amplitud)
@@ -47,19 +45,11 @@ MotorDePrueba::Responder tono(double amplitud)
 
 const MotorDePrueba::Responder tonoConArranque = tono(0.1);
 
-QJsonObject leerProyecto(const QString& paquete)
-{
-    QFile f(paquete + QStringLiteral("/proyecto.json"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
-
 } // namespace
 
 // An airborne project (or another job) with the recording engine.
-struct Banco : BancoDePasos {
-    explicit Banco(Trabajo trabajo = Trabajo::aislamientoAereo)
+struct BancoDeAislamiento : BancoDePasos {
+    explicit BancoDeAislamiento(Trabajo trabajo = Trabajo::aislamientoAereo)
         : BancoDePasos(Entorno::proyecto(QStringLiteral("Muro"), trabajo))
     {
     }
@@ -191,7 +181,7 @@ private slots:
     void nivelConRuidoRosa()
     {
         Ajustes::compartidos().asignar(&Ajustes::Datos::canalBocinaA, qint64(2));
-        Banco b;
+        BancoDeAislamiento b;
         b.motor->responder = tonoConArranque;
         QSignalSpy avances(&b.e, &EstudioFacade::midiendoProCambio);
         QVERIFY(b.medir(QueSeMide::receptor(2)));
@@ -247,7 +237,7 @@ private slots:
         Ajustes& a = Ajustes::compartidos();
         QVERIFY(a.asignar(&Ajustes::Datos::calibracion, std::optional(calibracion)));
         a.asignar(&Ajustes::Datos::orientacion, orientacion);
-        Banco b;
+        BancoDeAislamiento b;
         b.motor->responder = tonoConArranque;
         QVERIFY(b.medir(QueSeMide::emisor(1)));
         const auto mil = b.p().aislamiento->emisor.front().niveles[size_t(banda(1000))];
@@ -260,7 +250,7 @@ private slots:
     {
         auto motor = std::make_shared<MotorDePrueba>();
         {
-            Banco b;
+            BancoDeAislamiento b;
             b.e.ponerMotorPro(motor);
             motor->responder = tonoConArranque;
             motor->retener = true;
@@ -274,7 +264,7 @@ private slots:
 
     void medirOtraVezReemplazaLaPosicion()
     {
-        Banco b;
+        BancoDeAislamiento b;
         b.motor->responder = tonoConArranque;
         QVERIFY(b.medir(QueSeMide::receptor(2)));
         QVERIFY(b.medir(QueSeMide::receptor(1)));
@@ -293,7 +283,7 @@ private slots:
     void golpeteoEnUnProyectoAereo()
     {
         Ajustes::compartidos().asignar(&Ajustes::Datos::segundosDeRuido, 12.0);
-        Banco b;
+        BancoDeAislamiento b;
         b.motor->responder = tonoConArranque;
         QVERIFY(b.medir(QueSeMide::golpeteo(1)));
         QCOMPARE(b.motor->pedidos.front().segundos, 12.0);
@@ -321,7 +311,7 @@ private slots:
     {
         QFETCH(QueSeMide, que);
         QFETCH(bool, aereo);
-        Banco b(Trabajo::impacto);
+        BancoDeAislamiento b(Trabajo::impacto);
         b.motor->responder = tonoConArranque;
         QVERIFY(b.medir(que));
         const auto& ruido = aereo ? b.p().aislamiento->ruido : b.p().impacto->ruido;
@@ -341,7 +331,7 @@ private slots:
     {
         QFETCH(QueSeMide, que);
         QFETCH(bool, aereo);
-        Banco b;
+        BancoDeAislamiento b;
         b.motor->responder = MotorDePrueba::sala(0.6);
         QVERIFY(b.medir(que));
         QCOMPARE(b.motor->pedidos.front().senal.size(), size_t(2 * 48000));
@@ -366,7 +356,7 @@ private slots:
     void losPasosDanElDnT()
     {
         QFETCH(bool, conSala);
-        Banco b;
+        BancoDeAislamiento b;
         b.motor->responder = tono(0.5);
         QVERIFY(b.medir(QueSeMide::emisor(1)));
         b.motor->responder = tono(0.05);
@@ -392,7 +382,7 @@ private slots:
     // Nothing reached the microphone: no band decays validly, so no time is stored.
     void reverberacionSinSenal()
     {
-        Banco b;
+        BancoDeAislamiento b;
         b.motor->responder = MotorDePrueba::silencio();
         QVERIFY(b.medir(QueSeMide::de(QueSeMide::Caso::reverberacionReceptor)));
         QCOMPARE(*b.p().aislamiento->reverberacion, Lista(21));
@@ -402,7 +392,7 @@ private slots:
     // Another tab made active during the step leaves the result in the project it began on.
     void elResultadoVaAlProyectoDondeEmpezo()
     {
-        Banco b;
+        BancoDeAislamiento b;
         const Proyecto otro = Entorno::proyecto(QStringLiteral("Otro"), Trabajo::aislamientoAereo);
         const QUuid muro = b.p().id;
         b.e.abrir(otro, std::nullopt);
@@ -427,7 +417,7 @@ private slots:
 
     void cerrarElProyectoDescartaElResultado()
     {
-        Banco b;
+        BancoDeAislamiento b;
         const QUuid muro = b.p().id;
         const Proyecto otro = Entorno::proyecto(QStringLiteral("Otro"), Trabajo::aislamientoAereo);
         b.e.abrir(otro, std::nullopt);
@@ -451,7 +441,7 @@ private slots:
     // A stopped step stores nothing and holds off the next one until the engine let go.
     void cancelar()
     {
-        Banco b;
+        BancoDeAislamiento b;
         b.motor->responder = tonoConArranque;
         b.motor->retener = true;
         b.e.medirPro(QueSeMide::receptor(1));
@@ -489,7 +479,7 @@ private slots:
     void unaFallaDelMotor()
     {
         QFETCH(bool, alEncender);
-        Banco b;
+        BancoDeAislamiento b;
         const Tomador::Falla falla = Tomador::Falla::aparato(QStringLiteral("Se fue la salida"));
         if (alEncender)
             b.motor->fallaAlEncender = falla;
@@ -535,7 +525,7 @@ private slots:
         QFETCH(int, rotas);
         QFETCH(int, capturas);
         Ajustes::compartidos().asignar(&Ajustes::Datos::repetirSola, repetirSola);
-        Banco b;
+        BancoDeAislamiento b;
         const QString texto = QStringLiteral("La salida se interrumpió y la señal no sonó completa; repite la toma.");
         const Tomador::Falla falla = pasajera ? Tomador::Falla::deUnIntento(texto) : Tomador::Falla::aparato(texto);
         const bool sala = que.caso == QueSeMide::Caso::reverberacionReceptor;
@@ -565,7 +555,7 @@ private slots:
 
     void soloUnPasoALaVez()
     {
-        Banco b;
+        BancoDeAislamiento b;
         b.motor->responder = tonoConArranque;
         b.e.medirPro(QueSeMide::receptor(1));
         b.e.medirPro(QueSeMide::receptor(2));
@@ -576,7 +566,7 @@ private slots:
 
     void conOtraMedicionNoEmpieza()
     {
-        Banco b;
+        BancoDeAislamiento b;
         b.e.ponerPantallaDeToma(PantallaDeToma::ruido(0));
         QSignalSpy cambios(&b.e, &EstudioFacade::midiendoProCambio);
         b.e.medirPro(QueSeMide::receptor(2));
@@ -603,7 +593,7 @@ private slots:
         Ajustes& a = Ajustes::compartidos();
         a.asignar(&Ajustes::Datos::sonarAlTerminar, true);
         a.asignar(&Ajustes::Datos::avisarAlTerminar, true);
-        Banco b;
+        BancoDeAislamiento b;
         b.motor->responder = tonoConArranque;
         int campanadas = 0;
         std::vector<std::pair<QString, QString>> notificaciones;

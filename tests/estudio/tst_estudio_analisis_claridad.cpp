@@ -11,11 +11,11 @@ using namespace Analizable;
 using L = Bocina::Letra;
 using P = Claridad::Parametro;
 using Pestana = EstudioFacade::PestanaDeAnalisis;
-using Rango = std::optional<std::pair<double, double>>;
+using RangoEsperado = std::optional<std::pair<double, double>>;
 
 Q_DECLARE_METATYPE(UsoDelCuarto)
 Q_DECLARE_METATYPE(Claridad::Parametro)
-Q_DECLARE_METATYPE(Rango)
+Q_DECLARE_METATYPE(RangoEsperado)
 Q_DECLARE_METATYPE(NivelISO)
 Q_DECLARE_METATYPE(std::vector<bool>)
 
@@ -70,18 +70,18 @@ private slots:
     {
         QTest::addColumn<UsoDelCuarto>("uso");
         QTest::addColumn<Claridad::Parametro>("figura");
-        QTest::addColumn<Rango>("rango");
-        QTest::newRow("aula") << UsoDelCuarto::aula << P::c50 << Rango{{0, 10}};
-        QTest::newRow("oficina") << UsoDelCuarto::oficina << P::c50 << Rango{{0, 10}};
-        QTest::newRow("restaurante") << UsoDelCuarto::restaurante << P::c80 << Rango{};
-        QTest::newRow("culto") << UsoDelCuarto::culto << P::c80 << Rango{{-2, 2}};
+        QTest::addColumn<RangoEsperado>("rango");
+        QTest::newRow("aula") << UsoDelCuarto::aula << P::c50 << RangoEsperado{{0, 10}};
+        QTest::newRow("oficina") << UsoDelCuarto::oficina << P::c50 << RangoEsperado{{0, 10}};
+        QTest::newRow("restaurante") << UsoDelCuarto::restaurante << P::c80 << RangoEsperado{};
+        QTest::newRow("culto") << UsoDelCuarto::culto << P::c80 << RangoEsperado{{-2, 2}};
     }
 
     void figuraPorUso()
     {
         QFETCH(UsoDelCuarto, uso);
         QFETCH(Claridad::Parametro, figura);
-        QFETCH(Rango, rango);
+        QFETCH(RangoEsperado, rango);
         Proyecto p = sala(QStringLiteral("Uso"));
         p.uso = uso;
         EstudioFacade e;

@@ -46,7 +46,7 @@ std::map<qint64, PuntoDeOficina> medidos(std::initializer_list<qint64> indices)
 
 } // namespace
 
-struct Banco : BancoDePasos {
+struct BancoDeOficina : BancoDePasos {
     using BancoDePasos::BancoDePasos;
 
     const std::optional<MedicionDeOficina>& oficina() const { return e.proyecto()->oficina; }
@@ -191,7 +191,7 @@ private slots:
     {
         Proyecto p = conRecorrido(3);
         p.oficina->ruidoA = 35;
-        Banco b(p);
+        BancoDeOficina b(p);
         b.motor->responder = MotorDePrueba::sala(0.5, 0.05);
         QVERIFY(b.medir(QueSeMide::puntoDelRecorrido(1)));
 
@@ -218,7 +218,7 @@ private slots:
             Proyecto p = conRecorrido(1);
             if (con)
                 p.oficina->ruidoOctavas = std::vector<double>(7, 80);
-            Banco b(p);
+            BancoDeOficina b(p);
             b.motor->responder = MotorDePrueba::sala(0.5, 0.05);
             QVERIFY(b.medir(QueSeMide::puntoDelRecorrido(0)));
             sti[con] = b.oficina()->medidos.at(0).sti;
@@ -242,7 +242,7 @@ private slots:
         Proyecto p = conRecorrido(3);
         if (!conFuente)
             p.oficina->fuente.reset();
-        Banco b(p);
+        BancoDeOficina b(p);
         QSignalSpy cambios(&b.e, &EstudioFacade::midiendoProCambio);
         b.e.medirPro(QueSeMide::puntoDelRecorrido(indice));
         QVERIFY(!b.e.pasoProEnCurso());
@@ -265,7 +265,7 @@ private slots:
     void cambiosDuranteLaMedicion()
     {
         QFETCH(int, cambio);
-        Banco b(conRecorrido(3));
+        BancoDeOficina b(conRecorrido(3));
         b.motor->responder = MotorDePrueba::sala(0.5, 0.05);
         b.motor->retener = true;
         b.e.medirPro(QueSeMide::puntoDelRecorrido(1));
@@ -288,7 +288,7 @@ private slots:
     // Silence at the microphone is a failure, not a point with a made-up index.
     void sinSenalNoHayPunto()
     {
-        Banco b(conRecorrido(2));
+        BancoDeOficina b(conRecorrido(2));
         b.motor->responder = MotorDePrueba::silencio();
         QVERIFY(b.medir(QueSeMide::puntoDelRecorrido(0)));
         QVERIFY(b.oficina()->medidos.empty());
@@ -301,7 +301,7 @@ private slots:
     void ruidoDeOficina()
     {
         Ajustes::compartidos().asignar(&Ajustes::Datos::segundosDeRuido, 15.0);
-        Banco b(Entorno::proyecto(QStringLiteral("Oficina"), Trabajo::oficinaAbierta));
+        BancoDeOficina b(Entorno::proyecto(QStringLiteral("Oficina"), Trabajo::oficinaAbierta));
         b.motor->responder = MotorDePrueba::tonoFijo(0.1);
         double mayorAvance = 0;
         connect(&b.e, &EstudioFacade::midiendoProCambio, this, [&] {

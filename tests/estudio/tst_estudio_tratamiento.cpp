@@ -17,7 +17,7 @@
 
 #include <cmath>
 
-using Que = FrenoDeCobertura::Salida::Que::Caso;
+using SalidaDelFreno = FrenoDeCobertura::Salida::Que::Caso;
 
 namespace {
 
@@ -58,7 +58,7 @@ double objetivoPara(const Recinto& r, double medido, double cobertura)
     return sabine * v / (sabine * v / medido + cobertura * 0.98 * s);
 }
 
-std::optional<FrenoDeCobertura::Salida> salida(const FrenoDeCobertura& f, Que que)
+std::optional<FrenoDeCobertura::Salida> salida(const FrenoDeCobertura& f, SalidaDelFreno que)
 {
     for (const auto& s : f.salidas)
         if (s.que.caso == que)
@@ -297,9 +297,9 @@ private slots:
         QCOMPARE(f->necesaria, cobertura);
         QCOMPARE(f->objetivo, *p.objetivoPropio);
         QCOMPARE(f->actual, 0.0);
-        QCOMPARE(f->salidas.front().que.caso, Que::aflojar);
+        QCOMPARE(f->salidas.front().que.caso, SalidaDelFreno::aflojar);
         QVERIFY(f->salidas.front().recomendada);
-        QCOMPARE(f->salidas.back().que.caso, Que::cubrirTodo);
+        QCOMPARE(f->salidas.back().que.caso, SalidaDelFreno::cubrirTodo);
     }
 
     void frenoPorLoColocado()
@@ -316,7 +316,7 @@ private slots:
         QVERIFY(f);
         QCOMPARE(f->actual, 0.7);
         QCOMPARE(f->necesaria, 0.3);
-        QCOMPARE(f->salidas.front().que.caso, Que::aflojar);
+        QCOMPARE(f->salidas.front().que.caso, SalidaDelFreno::aflojar);
 
         // The user goes on with this proposal: silenced for it only.
         e.seguirDeTodosModos();
@@ -350,7 +350,7 @@ private slots:
         const std::optional<FrenoDeCobertura> f = e.freno();
         QVERIFY(f);
         QCOMPARE(f->necesaria, 0.8);  // every material here absorbs 1.0, as the fallback does
-        const auto todo = salida(*f, Que::cubrirTodo);
+        const auto todo = salida(*f, SalidaDelFreno::cubrirTodo);
         QVERIFY(todo);
         if (porM2 == 0) {
             QCOMPARE(todo->costo, std::nullopt);
@@ -394,7 +394,7 @@ private slots:
         e.abrir(p, std::nullopt);
         const std::optional<FrenoDeCobertura> f = e.freno();
         QVERIFY(f);
-        const auto techo = salida(*f, Que::bajarTecho);
+        const auto techo = salida(*f, SalidaDelFreno::bajarTecho);
         QVERIFY(techo);
         QCOMPARE(techo->que.valor, 2.4);
         QCOMPARE(techo->titulo, QStringLiteral("Bajar el techo a 2.40 m"));

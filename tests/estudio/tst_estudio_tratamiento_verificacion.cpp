@@ -4,6 +4,7 @@
 
 #include "Diseno.h"
 #include "Entorno.h"
+#include "TomaEnVivo.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
@@ -20,6 +21,8 @@
 
 #include <cmath>
 #include <stdexcept>
+
+using TomaEnVivo::archivosDeAudio;
 
 namespace {
 
@@ -71,11 +74,6 @@ void agregarBarrido(EstudioFacade& e, const Barrido& b)
 double tolerancia(const EstudioFacade& e)
 {
     return Ajustes::compartidos().objetivo(*e.proyecto(), Acustica::volumen(e.proyecto()->recinto())).tolerancia;
-}
-
-QStringList archivosDeAudio(const QString& paquete)
-{
-    return QDir(paquete + QStringLiteral("/audio")).entryList(QDir::Files);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "tests/SalidaDeVivo.h"
+#include "tests/estudio/BandaDeTercio.h"
 #include "tests/estudio/Entorno.h"
+#include "tests/estudio/TomaEnVivo.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -18,23 +20,7 @@
 #include <algorithm>
 
 using QueSeMide = EstudioFacade::QueSeMide;
-
-namespace {
-
-QJsonObject leerProyecto(const QString& paquete)
-{
-    QFile f(paquete + QStringLiteral("/proyecto.json"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
-
-int banda(double centro)
-{
-    return int(std::find(Tercios::centros.begin(), Tercios::centros.end(), centro) - Tercios::centros.begin());
-}
-
-} // namespace
+using TomaEnVivo::leerProyecto;
 
 class VivoEstudioAislamientoTest : public QObject {
     Q_OBJECT

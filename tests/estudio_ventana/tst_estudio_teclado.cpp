@@ -24,6 +24,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
 #include "tests/Pulsar.h"
+#include "tests/Visible.h"
 #include "tests/estudio/Analizable.h"
 #include "../plano/Sala.h"
 
@@ -55,15 +56,6 @@ Region regionDe(VentanaEstudio& v, QWidget* w)
         if (raiz && (raiz == w || raiz->isAncestorOf(w)))
             return region;
     return Region::otra;
-}
-
-template <class W>
-W* visible(QWidget* en)
-{
-    for (auto* w : en->findChildren<W*>())
-        if (w->isVisible())
-            return w;
-    return nullptr;
 }
 
 // The canvas holds the focus as a click on it leaves it.

@@ -37,6 +37,7 @@
 #include "tests/ComoElBoton.h"
 #include "tests/PantallaAmplia.h"
 #include "tests/Pulsar.h"
+#include "tests/Visible.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -49,7 +50,6 @@
 #include <functional>
 #include <map>
 
-using Modal = EstudioFacade::Modal;
 Q_DECLARE_METATYPE(Tema)
 
 namespace {
@@ -63,15 +63,6 @@ void clic(QWidget* w, QRectF r, Qt::MouseButton boton = Qt::LeftButton)
 void dobleClic(QWidget* w, QRectF r)
 {
     QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, r.center().toPoint());
-}
-
-template <class W>
-W* visible(QWidget* en)
-{
-    for (auto* w : en->findChildren<W*>())
-        if (w->isVisible())
-            return w;
-    return nullptr;
 }
 
 // A small button of the window that its own paint draws: where it is, the state in which

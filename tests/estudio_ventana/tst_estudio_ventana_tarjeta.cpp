@@ -48,7 +48,7 @@ namespace {
 // What must stay uncovered and whole, by name, in the window's coordinates.
 using Zonas = std::vector<std::pair<QString, QRectF>>;
 
-struct Estado {
+struct EstadoDeLaTarjeta {
     QString nombre;
     std::function<void(EstudioFacade&)> preparar;
     std::function<Zonas(VentanaEstudio&, EstudioFacade&)> zonas;
@@ -93,7 +93,7 @@ QRectF puntoEnLaVentana(const QWidget* w, QPointF p)
 }
 
 template <typename T>
-T* visible(QWidget& ventana)
+T* visibleEnLaVentana(QWidget& ventana)
 {
     for (T* w : ventana.findChildren<T*>())
         if (w->isVisible())
@@ -130,7 +130,7 @@ void abrirSolo(EstudioFacade& m, Proyecto p)
 Zonas dosRecintos(VentanaEstudio& v, EstudioFacade& m)
 {
     Zonas z;
-    auto* dos = visible<DosRecintos>(v);
+    auto* dos = visibleEnLaVentana<DosRecintos>(v);
     if (!dos)
         return {{QStringLiteral("no two-room plan"), QRectF()}};
     z.emplace_back(QStringLiteral("two-room plan"), entero(dos));
@@ -138,7 +138,7 @@ Zonas dosRecintos(VentanaEstudio& v, EstudioFacade& m)
     if (const auto marcos = DosRecintos::marcos(*m.proyecto(), dos->size()))
         z.emplace_back(QStringLiteral("second room"), QRectF(dos->mapTo(&v, (*marcos)[1].topLeft().toPoint()),
                                                              (*marcos)[1].size()).adjusted(0, -24, 0, 24));
-    if (auto* bandas = visible<BandasPro>(v))
+    if (auto* bandas = visibleEnLaVentana<BandasPro>(v))
         z.emplace_back(QStringLiteral("band chart"),
                        entero(bandas->grafica()->isVisible() ? static_cast<QWidget*>(bandas->grafica())
                                                              : static_cast<QWidget*>(bandas->irAMedir())));
@@ -147,7 +147,7 @@ Zonas dosRecintos(VentanaEstudio& v, EstudioFacade& m)
 
 Zonas graficaPro(VentanaEstudio& v, EstudioFacade&)
 {
-    auto* grafica = visible<GraficaPro>(v);
+    auto* grafica = visibleEnLaVentana<GraficaPro>(v);
     if (!grafica)
         return {{QStringLiteral("no result chart"), QRectF()}};
     Zonas z{{QStringLiteral("result chart"), entero(grafica)}};
@@ -169,7 +169,7 @@ void agregarSobrepuestos(Zonas& z, const Plano* plano, const EstudioFacade& m)
 
 Zonas delPlano(VentanaEstudio& v, const EstudioFacade& m, const std::vector<Punto>& puntos)
 {
-    auto* plano = visible<Plano>(v);
+    auto* plano = visibleEnLaVentana<Plano>(v);
     if (!plano)
         return {{QStringLiteral("no plan"), QRectF()}};
     const Transformacion t = plano->transformacion();
@@ -185,16 +185,16 @@ std::vector<Punto> vertices(const EstudioFacade& m)
     return m.proyecto()->recinto().vertices;
 }
 
-const std::vector<Estado>& estados()
+const std::vector<EstadoDeLaTarjeta>& estados()
 {
-    static const std::vector<Estado> lista{
+    static const std::vector<EstadoDeLaTarjeta> lista{
         {QStringLiteral("ruido"),
          [](EstudioFacade& m) {
              m.ponerVista(Vista::medicion);
              m.ponerMostrandoRuido(true);
          },
          [](VentanaEstudio& v, EstudioFacade&) -> Zonas {
-             auto* ruido = visible<LienzoDeRuido>(v);
+             auto* ruido = visibleEnLaVentana<LienzoDeRuido>(v);
              if (!ruido)
                  return {{QStringLiteral("no noise view"), QRectF()}};
              Zonas z{{QStringLiteral("climate switch"), entero(ruido->teclas())},
@@ -216,7 +216,7 @@ const std::vector<Estado>& estados()
              m.abrirMedicion(barrido.id);
          },
          [](VentanaEstudio& v, EstudioFacade&) -> Zonas {
-             auto* lienzo = visible<LienzoAnalisis>(v);
+             auto* lienzo = visibleEnLaVentana<LienzoAnalisis>(v);
              if (!lienzo || !lienzo->grafica())
                  return {{QStringLiteral("no analysis graph"), QRectF()}};
              Zonas z{{QStringLiteral("analysis graph"), entero(lienzo->grafica())}};
@@ -232,7 +232,7 @@ const std::vector<Estado>& estados()
              m.ponerPestanaDeDiseno(EstudioFacade::PestanaDeDiseno::antesYDespues);
          },
          [](VentanaEstudio& v, EstudioFacade&) -> Zonas {
-             auto* curvas = visible<CurvasDeVersiones>(v);
+             auto* curvas = visibleEnLaVentana<CurvasDeVersiones>(v);
              if (!curvas || !curvas->selector())
                  return {{QStringLiteral("no before and after chart"), QRectF()}};
              Zonas z{{QStringLiteral("proposal picker"), entero(curvas->selector())},
@@ -247,7 +247,7 @@ const std::vector<Estado>& estados()
              m.ponerPestanaDeDiseno(EstudioFacade::PestanaDeDiseno::comparar);
          },
          [](VentanaEstudio& v, EstudioFacade&) -> Zonas {
-             auto* curvas = visible<CurvasDeVersiones>(v);
+             auto* curvas = visibleEnLaVentana<CurvasDeVersiones>(v);
              if (!curvas)
                  return {{QStringLiteral("no comparison chart"), QRectF()}};
              Zonas z{{QStringLiteral("curves"), entero(curvas->lienzo())}};
@@ -293,7 +293,7 @@ const std::vector<Estado>& estados()
              m.ponerVista(Vista::diseno);
          },
          [](VentanaEstudio& v, EstudioFacade&) -> Zonas {
-             auto* corte = visible<CorteDelMuro>(v);
+             auto* corte = visibleEnLaVentana<CorteDelMuro>(v);
              if (!corte || !corte->vacio()->isVisible())
                  return {{QStringLiteral("no empty wall"), QRectF()}};
              return {{QStringLiteral("empty wall text"), entero(corte->vacio())}};
@@ -404,7 +404,7 @@ private slots:
     {
         QFETCH(int, estado);
         QFETCH(QSize, tamano);
-        const Estado& e = estados()[size_t(estado)];
+        const EstadoDeLaTarjeta& e = estados()[size_t(estado)];
         Banco b;
         b.ventana->resize(tamano);
         e.preparar(b.m());
@@ -447,7 +447,7 @@ private slots:
         b.ventana->resize(tamano);
         b.m().ponerHerramienta(Herramienta::abertura);
         QTest::qWait(120);
-        auto* plano = visible<Plano>(*b.ventana);
+        auto* plano = visibleEnLaVentana<Plano>(*b.ventana);
         const CascaronDeTarjeta* tarjeta = tarjetaVisible(*b.ventana);
         QVERIFY(plano && tarjeta);
         const int borde = plano->mapFrom(b.ventana.get(), tarjeta->mapTo(b.ventana.get(), QPoint())).x();
@@ -498,7 +498,7 @@ private slots:
         QTest::qWait(150);
         QVERIFY(b.m().tarjeta() && b.m().tarjeta()->ancla.caso == Tarjeta::Ancla::Caso::objeto);
         const CascaronDeTarjeta* tarjeta = tarjetaVisible(*b.ventana);
-        auto* plano = visible<Plano>(*b.ventana);
+        auto* plano = visibleEnLaVentana<Plano>(*b.ventana);
         QVERIFY(tarjeta && plano);
         ControlesDeVista* controles = plano->controlesDeVista();
         const QPoint mas = controles->zona(ControlesDeVista::Boton::acercar).center().toPoint();
@@ -576,7 +576,7 @@ private slots:
         QTest::qWait(150);
         QVERIFY(b.m().tarjeta() && b.m().tarjeta()->ancla.caso == Tarjeta::Ancla::Caso::objeto);
         const CascaronDeTarjeta* tarjeta = tarjetaVisible(*b.ventana);
-        auto* plano = visible<Plano>(*b.ventana);
+        auto* plano = visibleEnLaVentana<Plano>(*b.ventana);
         QVERIFY(tarjeta && plano);
         fotografiar(*b.ventana, QStringLiteral("sin-tapar-%1-%2").arg(objeto).arg(tamano.width()));
         const auto* flechita = b.ventana->findChild<Tarjetas::Flechita*>(QStringLiteral("flechita"));
@@ -631,7 +631,7 @@ private slots:
         // The dialog grows as its sections come in: judge its steady layout, which a loaded
         // machine may take longer than a fixed wait to reach.
         const auto asentado = [&] {
-            auto* d = visible<ModalExportar>(*b.ventana);
+            auto* d = visibleEnLaVentana<ModalExportar>(*b.ventana);
             auto* r = d ? d->findChild<QWidget*>(QStringLiteral("miniaturas")) : nullptr;
             if (!r)
                 return false;
@@ -646,7 +646,7 @@ private slots:
             return vistas == b.m().paginasDelInforme().size();
         };
         QTRY_VERIFY_WITH_TIMEOUT(asentado(), 10000);
-        auto* dialogo = visible<ModalExportar>(*b.ventana);
+        auto* dialogo = visibleEnLaVentana<ModalExportar>(*b.ventana);
         QVERIFY(dialogo);
         fotografiar(*b.ventana, QStringLiteral("exportar-%1").arg(tamano.width()));
         auto* rejilla = dialogo->findChild<QWidget*>(QStringLiteral("miniaturas"));
@@ -700,8 +700,8 @@ private slots:
         b.ventana->resize(1040, 640);
         b.m().ponerVista(Vista::salidas);
         b.m().ponerMostrandoExportar(true);
-        QTRY_VERIFY_WITH_TIMEOUT(visible<ModalExportar>(*b.ventana), 10000);
-        auto* dialogo = visible<ModalExportar>(*b.ventana);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleEnLaVentana<ModalExportar>(*b.ventana), 10000);
+        auto* dialogo = visibleEnLaVentana<ModalExportar>(*b.ventana);
         QStringList textos;
         for (const QLabel* l : dialogo->findChildren<QLabel*>())
             if (l->isVisible())
@@ -739,7 +739,7 @@ private slots:
         b.m().ponerVista(Vista::analisis);
         b.m().abrirMedicion(barrido.id);
         b.m().ponerPestanaDeAnalisis(EstudioFacade::PestanaDeAnalisis::comparar);
-        auto* lienzo = visible<LienzoAnalisis>(*b.ventana);
+        auto* lienzo = visibleEnLaVentana<LienzoAnalisis>(*b.ventana);
         QVERIFY(lienzo);
         QTRY_VERIFY(lienzo->aviso()->isVisible());
         QVERIFY(lienzo->aviso()->texto().startsWith(QStringLiteral("Para comparar hace falta otro barrido")));
@@ -823,7 +823,7 @@ private slots:
         b.m().ponerOpcionesDelInforme(opciones);
         b.m().ponerMostrandoExportar(true);
         ModalExportar* dialogo = nullptr;
-        QTRY_VERIFY((dialogo = visible<ModalExportar>(*b.ventana)) && !dialogo->graphicsEffect());
+        QTRY_VERIFY((dialogo = visibleEnLaVentana<ModalExportar>(*b.ventana)) && !dialogo->graphicsEffect());
         auto* guardar = dialogo->findChild<QWidget*>(QStringLiteral("guardar"));
         auto* anexo = dialogo->findChild<QWidget*>(QStringLiteral("anexo"));
         QVERIFY(guardar && anexo);

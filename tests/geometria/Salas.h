@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -61,3 +62,23 @@ inline std::vector<double> todas(double valor)
 Q_DECLARE_METATYPE(Punto)
 Q_DECLARE_METATYPE(Recinto)
 Q_DECLARE_METATYPE(Pieza)
+
+// An L-shaped room of 8 × 8 m with a 5 × 5 m corner cut out, 2.5 m high.
+inline Recinto ele()
+{
+    return sala({{0, 0}, {8, 0}, {8, 3}, {3, 3}, {3, 8}, {0, 8}}, 2.5);
+}
+
+inline Bocina bocina(Bocina::Letra letra, double x, double y)
+{
+    Bocina b;
+    b.letra = letra;
+    b.x = x;
+    b.y = y;
+    return b;
+}
+
+inline bool cerca(double a, double b, double tolerancia = 1e-9)
+{
+    return std::abs(a - b) < tolerancia;
+}

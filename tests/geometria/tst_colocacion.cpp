@@ -15,15 +15,6 @@ Q_DECLARE_METATYPE(Bocina::Letra)
 namespace {
 using L = Bocina::Letra;
 
-Bocina bocina(L letra, double x, double y)
-{
-    Bocina b;
-    b.letra = letra;
-    b.x = x;
-    b.y = y;
-    return b;
-}
-
 Proyecto proyectoCon(SistemaDeBocinas sistema, std::vector<Bocina> bocinas)
 {
     Proyecto p;
@@ -38,11 +29,6 @@ Bocina aAngulo(L letra, const Punto& escucha, double grados, double r)
 {
     const double t = grados * M_PI / 180;
     return bocina(letra, escucha.x + r * std::sin(t), escucha.y - r * std::cos(t));
-}
-
-bool cerca(double a, double b, double tolerancia = 1e-9)
-{
-    return std::abs(a - b) < tolerancia;
 }
 } // namespace
 

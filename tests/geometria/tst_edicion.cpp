@@ -20,11 +20,6 @@ Abertura abertura(const QString& cara, double aLaEsquina, double ancho = 1)
     a.ancho = ancho;
     return a;
 }
-
-bool cerca(double a, double b)
-{
-    return std::abs(a - b) < 1e-9;
-}
 } // namespace
 
 class Edicion : public QObject {
@@ -342,7 +337,6 @@ void Edicion::numerosNoFinitos()
     QVERIFY(!Geometria::insertarVertice(r, 0, p));
     QVERIFY(!Geometria::imantarAbertura(p, 0.9, r));
 }
-
 
 // An opening whose top passes the new ceiling comes down by its sill before it is made
 // shorter; one that fits is not touched, also when the ceiling goes up.

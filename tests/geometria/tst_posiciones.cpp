@@ -18,20 +18,6 @@ Q_DECLARE_METATYPE(Acustica::Falta)
 
 namespace {
 const Acustica::ReglasDePosicion reglas{1, 2, 1, 0.25};
-
-Bocina bocina(Bocina::Letra letra, double x, double y)
-{
-    Bocina b;
-    b.letra = letra;
-    b.x = x;
-    b.y = y;
-    return b;
-}
-
-Recinto ele()
-{
-    return sala({{0, 0}, {8, 0}, {8, 3}, {3, 3}, {3, 8}, {0, 8}}, 2.5);
-}
 } // namespace
 
 class Posiciones : public QObject {

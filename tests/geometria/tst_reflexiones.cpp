@@ -37,11 +37,6 @@ const Acustica::Reflexion* de(const std::vector<Acustica::Reflexion>& lista, con
             return &r;
     return nullptr;
 }
-
-Recinto ele()
-{
-    return sala({{0, 0}, {8, 0}, {8, 3}, {3, 3}, {3, 8}, {0, 8}}, 2.5);
-}
 } // namespace
 
 class Reflexiones : public QObject {

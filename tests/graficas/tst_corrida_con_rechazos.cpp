@@ -14,6 +14,7 @@
 #include "Pantallas/Paneles/PanelProyecto.h"
 #include "Pantallas/Paneles/PilaDeAvisos.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "tests/EnLaToma.h"
 #include "tests/Pulsar.h"
 #include "tests/estudio/Entorno.h"
 #include "tests/estudio/TomaDePrueba.h"
@@ -23,16 +24,6 @@
 #include <QTest>
 
 namespace {
-
-template <class Pantalla>
-Pantalla* enLaToma(const Ventanas& v)
-{
-    QWidget* ventana = v.ventanaDeToma();
-    if (!ventana || !ventana->isVisible())
-        return nullptr;
-    auto* vista = ventana->findChild<VentanaDeToma*>();
-    return vista ? qobject_cast<Pantalla*>(vista->pantalla()) : nullptr;
-}
 
 // One loudspeaker, three plan positions and a background noise already measured.
 Proyecto tresPosiciones()

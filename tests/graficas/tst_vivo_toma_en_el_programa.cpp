@@ -13,6 +13,7 @@
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "tests/estudio/Entorno.h"
+#include "tests/EnLaToma.h"
 #include "tests/PartesDelPrograma.h"
 #include "tests/Pulsar.h"
 
@@ -25,21 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-
-namespace {
-
-// The screen the take window shows, when it is on screen and of that kind.
-template <class Pantalla>
-Pantalla* enLaToma(const Ventanas& v)
-{
-    QWidget* ventana = v.ventanaDeToma();
-    if (!ventana || !ventana->isVisible())
-        return nullptr;
-    auto* vista = ventana->findChild<VentanaDeToma*>();
-    return vista ? qobject_cast<Pantalla*>(vista->pantalla()) : nullptr;
-}
-
-} // namespace
 
 class VivoTomaEnElPrograma : public QObject {
     Q_OBJECT

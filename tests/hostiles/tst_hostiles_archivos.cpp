@@ -5,6 +5,7 @@
 
 #include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Plazo.h"
+#include "Procesar.h"
 
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Herramientas/EsperarSimulacion.h"
@@ -86,14 +87,6 @@ bool crear(const QString& ruta, Hostil cual)
 QString conNombre(Hostil cual)
 {
     return cual == Hostil::pdfEnorme ? QStringLiteral("plano.pdf") : QStringLiteral("plano.png");
-}
-
-void procesar()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the pointer, comes back within a deadline and a memory bound.
 
 #include "Plazo.h"
+#include "Procesar.h"
 
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Herramientas/EsperarSimulacion.h"
@@ -26,14 +27,6 @@ long rssMaximoEnMB()
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss / 1024;
-}
-
-void procesar()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // hangs, and wherever a name shows it shows as written. A package the reader refuses
 // for such a value gets an alert that shows the reason as written.
 
+#include "Procesar.h"
+
 #include "App/Ventanas.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Dominio/Pasos/Paso.h"
@@ -118,14 +120,6 @@ bool muestraElNombre(const QString& crudo, const QString& visto, const QString& 
     if (!crudo.contains(cola, Qt::CaseInsensitive) && !visto.contains(cola, Qt::CaseInsensitive))
         return true;
     return visto.contains(nombre, Qt::CaseInsensitive);
-}
-
-void procesar()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
 }
 
 class Recorrido {

@@ -9,12 +9,12 @@
 #include <cmath>
 
 using Claridad::Parametro;
-using Rango = std::optional<std::pair<double, double>>;
+using RangoEsperado = std::optional<std::pair<double, double>>;
 
 Q_DECLARE_METATYPE(Hallazgo)
 Q_DECLARE_METATYPE(Parametro)
 Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(Rango)
+Q_DECLARE_METATYPE(RangoEsperado)
 Q_DECLARE_METATYPE(UsoDelCuarto)
 Q_DECLARE_METATYPE(std::vector<Toma>)
 
@@ -159,10 +159,10 @@ private slots:
     {
         QTest::addColumn<Parametro>("parametro");
         QTest::addColumn<std::optional<double>>("valor");
-        QTest::addColumn<Rango>("rango");
+        QTest::addColumn<RangoEsperado>("rango");
         QTest::addColumn<UsoDelCuarto>("uso");
         QTest::addColumn<QString>("empieza");
-        const Rango c80(std::pair(-2.0, 2.0)), c50(std::pair(0.0, 10.0)), d50(std::pair(0.5, 1.0));
+        const RangoEsperado c80(std::pair(-2.0, 2.0)), c50(std::pair(0.0, 10.0)), d50(std::pair(0.5, 1.0));
         QTest::newRow("sin valor") << Parametro::c80 << std::optional<double>() << c80 << UsoDelCuarto::culto
                                    << "Falta un barrido";
         QTest::newRow("C80 en el borde") << Parametro::c80 << std::optional<double>(2.0) << c80 << UsoDelCuarto::culto
@@ -177,18 +177,18 @@ private slots:
                                              << "Se pasa de **+10.0 dB**";
         QTest::newRow("D50 dentro") << Parametro::d50 << std::optional<double>(0.62) << d50 << UsoDelCuarto::oficina
                                     << "**Dentro del rango** de 0.50 a 1.00.";
-        QTest::newRow("sala de control") << Parametro::c80 << std::optional<double>(6.0) << Rango() << UsoDelCuarto::salaDeControl
+        QTest::newRow("sala de control") << Parametro::c80 << std::optional<double>(6.0) << RangoEsperado() << UsoDelCuarto::salaDeControl
                                          << "En sala de control C80 sale siempre alto";
-        QTest::newRow("restaurante") << Parametro::c80 << std::optional<double>(1.0) << Rango() << UsoDelCuarto::restaurante
+        QTest::newRow("restaurante") << Parametro::c80 << std::optional<double>(1.0) << RangoEsperado() << UsoDelCuarto::restaurante
                                      << "Para restaurante no hay un rango de C80 que juzgue.";
-        QTest::newRow("Ts") << Parametro::ts << std::optional<double>(80) << Rango() << UsoDelCuarto::aula
+        QTest::newRow("Ts") << Parametro::ts << std::optional<double>(80) << RangoEsperado() << UsoDelCuarto::aula
                             << "Para aula no hay un rango de Ts";
     }
     void veredicto()
     {
         QFETCH(Parametro, parametro);
         QFETCH(std::optional<double>, valor);
-        QFETCH(Rango, rango);
+        QFETCH(RangoEsperado, rango);
         QFETCH(UsoDelCuarto, uso);
         QFETCH(QString, empieza);
         const QString v = Lecturas::veredicto(parametro, valor, rango, uso);

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace Vivo;
-
 namespace {
 
 constexpr double kTono = 1000;
@@ -69,14 +67,14 @@ private Q_SLOTS:
 
     void init()
     {
-        if (!hayServidor())
+        if (!Vivo::hayServidor())
             QSKIP("Sin servidor de sonido de prueba (PULSE_SERVER)");
     }
 
     void laEscuchaDejaVerLoUltimoGrabado()
     {
-        Modulo tono({QStringLiteral("module-sine"), QStringLiteral("sink=quilvano_salida"),
-                     QStringLiteral("frequency=%1").arg(kTono)});
+        Vivo::Modulo tono({QStringLiteral("module-sine"), QStringLiteral("sink=quilvano_salida"),
+                           QStringLiteral("frequency=%1").arg(kTono)});
         QVERIFY(!tono.id.isEmpty());
         Tomador t;
         Medicion::EscuchaDelTomador escucha(t);
@@ -120,8 +118,8 @@ private Q_SLOTS:
 
     void elEstudioMuestraLosNivelesMientrasMide()
     {
-        Modulo tono({QStringLiteral("module-sine"), QStringLiteral("sink=quilvano_salida"),
-                     QStringLiteral("frequency=%1").arg(kTono)});
+        Vivo::Modulo tono({QStringLiteral("module-sine"), QStringLiteral("sink=quilvano_salida"),
+                           QStringLiteral("frequency=%1").arg(kTono)});
         QVERIFY(!tono.id.isEmpty());
         EstudioFacade e;
         QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::segundosDeRuido, kSegundos));

@@ -13,7 +13,7 @@ const QByteArray kMinimoEscrito = R"({"forma":"rectangulo","vertices":[{"x":0,"y
     "alto":2.5,"caras":[{"id":"muro-1","nombre":"Muro norte","tipo":"muro","material":"concreto",
     "montaje":{"directo":{}}}],"aberturas":[],"bocinas":[],"sistema":"2.0","cotas":[]})";
 
-Recinto completo()
+Recinto recintoCompleto()
 {
     Recinto r;
     r.forma = FormaDelRecinto::enL;
@@ -158,7 +158,7 @@ private Q_SLOTS:
 
     void completoVuelveIgualYHashIgual()
     {
-        const auto r = completo();
+        const auto r = recintoCompleto();
         const auto leido = idaYVuelta(r);
         QVERIFY(leido == r);
         QCOMPARE(qHash(leido), qHash(r));
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
     void igualdadDistingueElNombre()
     {
-        auto a = completo();
+        auto a = recintoCompleto();
         auto b = a;
         b.nombre.reset();
         QVERIFY(!(a == b));
@@ -178,10 +178,10 @@ private Q_SLOTS:
 
     void noEscribeNumerosNoFinitos()
     {
-        auto r = completo();
+        auto r = recintoCompleto();
         r.alto = std::numeric_limits<double>::quiet_NaN();
         QVERIFY_THROWS_EXCEPTION(Json::ErrorDeEscritura, Recinto::aJson(r));
-        r = completo();
+        r = recintoCompleto();
         r.escucha->x = std::numeric_limits<double>::infinity();
         QVERIFY_THROWS_EXCEPTION(Json::ErrorDeEscritura, Recinto::aJson(r));
     }

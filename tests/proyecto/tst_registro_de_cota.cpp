@@ -4,7 +4,7 @@
 
 namespace {
 
-const QUuid kAbertura = QUuid::fromString(QStringLiteral("0b7e6a52-9c1d-4e3f-a2b4-c5d6e7f80912"));
+const QUuid kIdDeAbertura = QUuid::fromString(QStringLiteral("0b7e6a52-9c1d-4e3f-a2b4-c5d6e7f80912"));
 
 } // namespace
 
@@ -20,9 +20,9 @@ private Q_SLOTS:
         QTest::newRow("libre") << Ancla::libre({2.5, -1}) << QByteArray(R"({"libre":{"_0":{"x":2.5,"y":-1}}})");
         QTest::newRow("vértice") << Ancla::vertice(3) << QByteArray(R"({"vertice":{"_0":3}})");
         QTest::newRow("vértice negativo") << Ancla::vertice(-1) << QByteArray(R"({"vertice":{"_0":-1}})");
-        QTest::newRow("inicio de abertura") << Ancla::abertura(kAbertura, true)
+        QTest::newRow("inicio de abertura") << Ancla::abertura(kIdDeAbertura, true)
                                             << QByteArray(R"({"abertura":{"_0":"0B7E6A52-9C1D-4E3F-A2B4-C5D6E7F80912","inicio":true}})");
-        QTest::newRow("fin de abertura") << Ancla::abertura(kAbertura, false)
+        QTest::newRow("fin de abertura") << Ancla::abertura(kIdDeAbertura, false)
                                          << QByteArray(R"({"abertura":{"_0":"0B7E6A52-9C1D-4E3F-A2B4-C5D6E7F80912","inicio":false}})");
         QTest::newRow("bocina") << Ancla::bocina(Bocina::Letra::ei) << QByteArray(R"({"bocina":{"_0":"EI"}})");
         QTest::newRow("escucha") << Ancla::escucha() << QByteArray(R"({"escucha":{}})");

@@ -60,7 +60,7 @@ Escena escenaEn(double x0, double y0)
     return Simulador::escena(caja(x0, y0), bocinaEn(x0 + 1, y0 + 1), posicionEn(x0 + 3.2, y0 + 2.5), tiempos, modos);
 }
 
-double distancia(const Simulador::Punto3& a, const Simulador::Punto3& b)
+double distanciaEntre(const Simulador::Punto3& a, const Simulador::Punto3& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
 }
@@ -166,7 +166,7 @@ private Q_SLOTS:
         const std::vector<float> ir = Simulador::sintetizar(e, 48000, 1.6, 5);
         for (int i = 0; i < Simulador::muestrasDeAdelanto; ++i)
             QVERIFY2(std::abs(ir[size_t(i)]) < 2e-4, qPrintable(QString::number(i)));
-        const double r = distancia(e.fuente, e.microfono);
+        const double r = distanciaEntre(e.fuente, e.microfono);
         const auto directo = size_t(std::floor(48000 * (r / 343 + 0.004)));
         QVERIFY(std::abs(ir[directo] - 1.0f) < 1e-3);
         for (size_t i = 0; i < directo; ++i)
@@ -201,7 +201,7 @@ private Q_SLOTS:
         e.alfa[size_t(Simulador::Plano::oeste)] = 0.0;
         const std::vector<float> dura = Simulador::sintetizar(e, 48000, 1.6, 3);
         const std::vector<float> blanda = Simulador::sintetizar(absorbente, 48000, 1.6, 3);
-        const double r = distancia(e.fuente, e.microfono), d = distancia(img, e.microfono);
+        const double r = distanciaEntre(e.fuente, e.microfono), d = distanciaEntre(img, e.microfono);
         const auto llegada = size_t(std::floor(48000 * (d / 343 + 0.004)));
         QVERIFY(std::abs((dura[llegada] - blanda[llegada]) - r / d * (1 - 0.5)) < 1e-5);
         for (size_t i = 0; i < dura.size(); ++i)

@@ -27,9 +27,9 @@ constexpr double izquierda = 20.6;  // off the pixel grid, as runs after other r
 constexpr double base = 24;
 
 // Draws one run, black on white, as a painted widget draws it.
-class Lienzo : public QWidget {
+class LienzoDeUnaCorrida : public QWidget {
 public:
-    Lienzo(QString texto, QFont letra, QWidget* padre) : QWidget(padre), texto_(std::move(texto)), letra_(std::move(letra)) {}
+    LienzoDeUnaCorrida(QString texto, QFont letra, QWidget* padre) : QWidget(padre), texto_(std::move(texto)), letra_(std::move(letra)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -49,7 +49,7 @@ private:
 // A text and the shapes around it, in the order a chart or a plan draws them: `antes`
 // under the text, `despues` after it; `placa` an opaque plate under the text, drawn
 // after `antes`.
-struct Escena {
+struct EscenaDelTexto {
     QList<QPolygonF> curvasAntes;  // stroked
     QList<QRectF> barrasDespues;   // filled after the text
     std::optional<QRectF> placa;
@@ -57,7 +57,7 @@ struct Escena {
 
 class Dibujo2 : public QWidget {
 public:
-    Dibujo2(Escena escena, QWidget* padre) : QWidget(padre), e_(std::move(escena)) {}
+    Dibujo2(EscenaDelTexto escena, QWidget* padre) : QWidget(padre), e_(std::move(escena)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -82,7 +82,7 @@ protected:
     }
 
 private:
-    Escena e_;
+    EscenaDelTexto e_;
 };
 
 // A note with bold runs wrapped to a width, as the take's meters lay theirs out.
@@ -174,7 +174,7 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QFont, letra);
         QWidget ventana;
-        auto* lienzo = new Lienzo(texto, letra, &ventana);
+        auto* lienzo = new LienzoDeUnaCorrida(texto, letra, &ventana);
         ventana.resize(300, 40);
         lienzo->resize(ventana.size());
         ventana.show();
@@ -230,7 +230,7 @@ private slots:
         QFETCH(QRectF, placa);
         QFETCH(QStringList, tipos);
         QWidget ventana;
-        auto* dibujo = new Dibujo2(Escena{curvas, barras, placa.isNull() ? std::nullopt : std::optional<QRectF>(placa)}, &ventana);
+        auto* dibujo = new Dibujo2(EscenaDelTexto{curvas, barras, placa.isNull() ? std::nullopt : std::optional<QRectF>(placa)}, &ventana);
         ventana.resize(240, 90);
         dibujo->resize(ventana.size());
         ventana.show();
@@ -260,7 +260,7 @@ private slots:
         ventana.resize(300, 60);
         auto* tarjeta = new QWidget(&ventana);
         tarjeta->setGeometry(10, 10, 280, 40);
-        (new Lienzo(QStringLiteral("Quitar la abertura"), Dibujo::fuente(10), tarjeta))->resize(tarjeta->size());
+        (new LienzoDeUnaCorrida(QStringLiteral("Quitar la abertura"), Dibujo::fuente(10), tarjeta))->resize(tarjeta->size());
         if (efecto == QLatin1String("sombra")) {
             tarjeta->setGraphicsEffect(new QGraphicsDropShadowEffect);
         } else {

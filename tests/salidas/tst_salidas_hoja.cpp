@@ -2,6 +2,7 @@
 // price editing with one number rule, removal, and the empty states' ways on.
 
 #include "Fixtura.h"
+#include "Folio.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
@@ -27,11 +28,6 @@ Q_DECLARE_METATYPE(LienzoSalidas::Contenido)
 Q_DECLARE_METATYPE(Vista::Caso)
 
 namespace {
-
-qint64 contador()
-{
-    return Ajustes::compartidos().d().siguienteFolio;
-}
 
 QString montoDe(LienzoSalidas& lienzo, const QString& fila)
 {

@@ -3,6 +3,7 @@
 // dragged and stepped with the keys.
 
 #include "Fixtura.h"
+#include "Folio.h"
 
 #include "Dominio/Comun/Formato.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -26,11 +27,6 @@
 #include <memory>
 
 namespace {
-
-qint64 contador()
-{
-    return Ajustes::compartidos().d().siguienteFolio;
-}
 
 QStringList titulos(QWidget* w)
 {

@@ -24,10 +24,10 @@ namespace {
 
 // Counts the paint events of the widgets of one kind while it lives.
 template <class W>
-class PinturasDe : public QObject {
+class PinturasDelTipo : public QObject {
 public:
-    PinturasDe() { qApp->installEventFilter(this); }
-    ~PinturasDe() override { qApp->removeEventFilter(this); }
+    PinturasDelTipo() { qApp->installEventFilter(this); }
+    ~PinturasDelTipo() override { qApp->removeEventFilter(this); }
     int cuantas = 0;
 
 protected:
@@ -125,8 +125,8 @@ private slots:
         const int dibujos = sombra->dibujos();
         const int rehechas = colocador->rehechas();
 
-        PinturasDe<Plano> planos;
-        PinturasDe<GraficaDeRuido> graficas;
+        PinturasDelTipo<Plano> planos;
+        PinturasDelTipo<GraficaDeRuido> graficas;
         Tomador& tomador = e.m().tomador();
         for (int tic = 1; tic <= 40; ++tic) {
             emit tomador.nivelCambio();

@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(Panel)
 namespace {
 
 using Ejemplo = Proyecto (*)();
-Proyecto sala() { return Sala::proyecto(); }
+Proyecto salaDeMuestra() { return Sala::proyecto(); }
 
 } // namespace
 
@@ -44,9 +44,9 @@ private slots:
                              Herramienta::Caso herramienta = Herramienta::elegir) {
             QTest::newRow(nombre) << ejemplo << vista << herramienta << panel;
         };
-        fila("sala, análisis con la sonda", sala, Vista::analisis, Panel::capas, Herramienta::sonda);
-        fila("sala, diseño", sala, Vista::diseno, Panel::biblioteca);
-        fila("sala, salidas", sala, Vista::salidas, Panel::historial);
+        fila("sala, análisis con la sonda", salaDeMuestra, Vista::analisis, Panel::capas, Herramienta::sonda);
+        fila("sala, diseño", salaDeMuestra, Vista::diseno, Panel::biblioteca);
+        fila("sala, salidas", salaDeMuestra, Vista::salidas, Panel::historial);
         fila("aéreo, recinto", EjemplosPro::aereo, Vista::recinto, Panel::proyecto);
         fila("aéreo, medición", EjemplosPro::aereo, Vista::medicion, Panel::capas);
         fila("aéreo, análisis", EjemplosPro::aereo, Vista::analisis, Panel::historial);

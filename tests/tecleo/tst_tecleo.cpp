@@ -31,25 +31,25 @@
 using Seleccion = EstudioFacade::Seleccion;
 using Preparar = std::function<Proyecto()>;
 using Llegar = std::function<QWidget*(Estudio&)>;
-using Leer = std::function<double(const Proyecto&, const EstudioFacade&)>;
+using LeerElValor = std::function<double(const Proyecto&, const EstudioFacade&)>;
 
 Q_DECLARE_METATYPE(Preparar)
 Q_DECLARE_METATYPE(Llegar)
-Q_DECLARE_METATYPE(Leer)
+Q_DECLARE_METATYPE(LeerElValor)
 
 namespace {
 
-const QUuid kVentana(QStringLiteral("{6d1e0c9a-1111-4a2b-9c3d-000000000001}"));
+const QUuid kVentanaDeLaSala(QStringLiteral("{6d1e0c9a-1111-4a2b-9c3d-000000000001}"));
 
 const Abertura& ventanaDe(const Proyecto& p)
 {
     for (const Abertura& a : p.recinto().aberturas)
-        if (a.id == kVentana)
+        if (a.id == kVentanaDeLaSala)
             return a;
     return p.recinto().aberturas.front();
 }
 
-CampoNumerico* campo(QWidget* raiz, const QString& nombre)
+CampoNumerico* campoVisible(QWidget* raiz, const QString& nombre)
 {
     if (!raiz)
         return nullptr;
@@ -86,7 +86,7 @@ Proyecto salaConPanel()
 }
 
 // The hosts and how a person reaches a field in each.
-QWidget* barra(Estudio& e)
+QWidget* hastaLaBarra(Estudio& e)
 {
     e.m().ponerVista(Vista::recinto);
     e.m().ponerHerramienta(Herramienta::abertura);
@@ -94,17 +94,17 @@ QWidget* barra(Estudio& e)
     return e.ventana->findChild<BarraDeOpciones*>();
 }
 
-QWidget* tarjeta(Estudio& e)
+QWidget* hastaLaTarjeta(Estudio& e)
 {
     e.m().ponerVista(Vista::recinto);
-    e.m().ponerSeleccion(Seleccion::deAbertura(kVentana));
+    e.m().ponerSeleccion(Seleccion::deAbertura(kVentanaDeLaSala));
     e.asentar();
     auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
     return colocador ? colocador->tarjeta() : nullptr;
 }
 
 // The selection card of the room's geometry, on its first tab.
-QWidget* geometria(Estudio& e)
+QWidget* hastaLaGeometria(Estudio& e)
 {
     e.m().ponerVista(Vista::recinto);
     e.m().ponerSeleccion(Seleccion::de(Seleccion::Caso::geometria));
@@ -113,9 +113,9 @@ QWidget* geometria(Estudio& e)
     return colocador ? colocador->tarjeta() : nullptr;
 }
 
-QWidget* suelta(Estudio& e)
+QWidget* hastaLaTarjetaSuelta(Estudio& e)
 {
-    tarjeta(e);
+    hastaLaTarjeta(e);
     VentanaDeTarjeta::sacar(e.m(), QPoint(40, 40));
     e.asentar();
     VentanaDeTarjeta* v = VentanaDeTarjeta::actual();
@@ -127,18 +127,18 @@ QWidget* suelta(Estudio& e)
 }
 
 // The design card, or the panel where the card shows no piece editor.
-QWidget* diseno(Estudio& e)
+QWidget* hastaElDiseno(Estudio& e)
 {
     e.m().ponerVista(Vista::diseno);
     e.m().ponerPiezaElegida(e.m().versionActiva()->piezas.front().id);
     e.asentar();
     auto* lienzo = e.ventana->findChild<LienzoDiseno*>();
-    if (lienzo && campo(lienzo->tarjeta(), QStringLiteral("largo")))
+    if (lienzo && campoVisible(lienzo->tarjeta(), QStringLiteral("largo")))
         return lienzo->tarjeta();
     return e.ventana->findChild<Inspector*>();
 }
 
-QWidget* aislamiento(Estudio& e)
+QWidget* hastaElAislamiento(Estudio& e)
 {
     e.m().ponerVista(Vista::recinto);
     e.m().ponerSeleccion(Seleccion::de(Seleccion::Caso::elemento));
@@ -168,24 +168,24 @@ private slots:
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("primero");
         QTest::addColumn<QString>("resto");
-        QTest::addColumn<Leer>("leer");
+        QTest::addColumn<LeerElValor>("leer");
         QTest::addColumn<double>("esperado");
         QTest::addColumn<QString>("siguiente");
 
         const Preparar sala = [] { return Sala::proyecto(); };
-        const Leer ancho = [](const Proyecto& p, const EstudioFacade&) { return ventanaDe(p).ancho; };
-        QTest::newRow("barra de opciones") << sala << Llegar(barra) << "Ancho" << "1" << ".3"
-                                           << Leer([](const Proyecto&, const EstudioFacade& m) { return m.aberturaNueva().ancho; })
+        const LeerElValor ancho = [](const Proyecto& p, const EstudioFacade&) { return ventanaDe(p).ancho; };
+        QTest::newRow("barra de opciones") << sala << Llegar(hastaLaBarra) << "Ancho" << "1" << ".3"
+                                           << LeerElValor([](const Proyecto&, const EstudioFacade& m) { return m.aberturaNueva().ancho; })
                                            << 1.3 << "Alto";
-        QTest::newRow("tarjeta") << sala << Llegar(tarjeta) << "Ancho" << "0" << ".8" << ancho << 0.8 << "Alto";
-        QTest::newRow("tarjeta suelta") << sala << Llegar(suelta) << "Ancho" << "0" << ".7" << ancho << 0.7 << "Alto";
+        QTest::newRow("tarjeta") << sala << Llegar(hastaLaTarjeta) << "Ancho" << "0" << ".8" << ancho << 0.8 << "Alto";
+        QTest::newRow("tarjeta suelta") << sala << Llegar(hastaLaTarjetaSuelta) << "Ancho" << "0" << ".7" << ancho << 0.7 << "Alto";
         QTest::newRow("tarjeta de diseño")
-            << Preparar(conPanel) << Llegar(diseno) << "largo" << "0." << "5"
-            << Leer([](const Proyecto& p, const EstudioFacade&) { return p.versiones.front().piezas.front().ancho; }) << 0.5
+            << Preparar(conPanel) << Llegar(hastaElDiseno) << "largo" << "0." << "5"
+            << LeerElValor([](const Proyecto& p, const EstudioFacade&) { return p.versiones.front().piezas.front().ancho; }) << 0.5
             << "alto";
         QTest::newRow("tarjeta de aislamiento")
-            << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(aislamiento) << "superficie" << "1" << "2"
-            << Leer([](const Proyecto& p, const EstudioFacade&) { return p.elemento->area; }) << 12.0 << "masa";
+            << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(hastaElAislamiento) << "superficie" << "1" << "2"
+            << LeerElValor([](const Proyecto& p, const EstudioFacade&) { return p.elemento->area; }) << 12.0 << "masa";
     }
     void loTecleadoLlegaEntero()
     {
@@ -194,14 +194,14 @@ private slots:
         QFETCH(QString, nombre);
         QFETCH(QString, primero);
         QFETCH(QString, resto);
-        QFETCH(Leer, leer);
+        QFETCH(LeerElValor, leer);
         QFETCH(double, esperado);
         QFETCH(QString, siguiente);
 
         Estudio e(proyecto());
         QPointer<QWidget> anfitrion = llegar(e);
         QVERIFY(anfitrion);
-        QPointer<CampoNumerico> c = campo(anfitrion, nombre);
+        QPointer<CampoNumerico> c = campoVisible(anfitrion, nombre);
         QVERIFY(c);
         // A card that scrolls is scrolled to its end first: the edit must leave it there.
         const auto cuerpo = [] {
@@ -252,26 +252,26 @@ private slots:
         QTest::addColumn<QString>("tecleado");
 
         const Preparar sala = [] { return Sala::proyecto(); };
-        QTest::newRow("abertura nueva sin ancho") << sala << Llegar(barra) << "Ancho" << "0";
-        QTest::newRow("abertura nueva más alta que el techo") << sala << Llegar(barra) << "Alto" << "3";
-        QTest::newRow("abertura más ancha que su muro") << sala << Llegar(tarjeta) << "Ancho" << "50";
-        QTest::newRow("abertura sin alto") << sala << Llegar(tarjeta) << "Alto" << "0";
-        QTest::newRow("alféizar negativo") << sala << Llegar(tarjeta) << "Alféizar" << "-0.2";
-        QTest::newRow("esquina más allá del muro") << sala << Llegar(tarjeta) << "A la esquina" << "50";
-        QTest::newRow("pieza más larga que su muro") << Preparar(conPanel) << Llegar(diseno) << "largo" << "120";
-        QTest::newRow("pieza a medio teclear") << Preparar(conPanel) << Llegar(diseno) << "largo" << "0.";
-        QTest::newRow("pieza más alta que el muro") << Preparar(conPanel) << Llegar(diseno) << "alto" << "3.5";
-        QTest::newRow("pieza sobre el techo") << Preparar(conPanel) << Llegar(diseno) << "desdeElPiso" << "2.8";
+        QTest::newRow("abertura nueva sin ancho") << sala << Llegar(hastaLaBarra) << "Ancho" << "0";
+        QTest::newRow("abertura nueva más alta que el techo") << sala << Llegar(hastaLaBarra) << "Alto" << "3";
+        QTest::newRow("abertura más ancha que su muro") << sala << Llegar(hastaLaTarjeta) << "Ancho" << "50";
+        QTest::newRow("abertura sin alto") << sala << Llegar(hastaLaTarjeta) << "Alto" << "0";
+        QTest::newRow("alféizar negativo") << sala << Llegar(hastaLaTarjeta) << "Alféizar" << "-0.2";
+        QTest::newRow("esquina más allá del muro") << sala << Llegar(hastaLaTarjeta) << "A la esquina" << "50";
+        QTest::newRow("pieza más larga que su muro") << Preparar(conPanel) << Llegar(hastaElDiseno) << "largo" << "120";
+        QTest::newRow("pieza a medio teclear") << Preparar(conPanel) << Llegar(hastaElDiseno) << "largo" << "0.";
+        QTest::newRow("pieza más alta que el muro") << Preparar(conPanel) << Llegar(hastaElDiseno) << "alto" << "3.5";
+        QTest::newRow("pieza sobre el techo") << Preparar(conPanel) << Llegar(hastaElDiseno) << "desdeElPiso" << "2.8";
         QTest::newRow("superficie cero")
-            << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(aislamiento) << "superficie" << "0";
+            << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(hastaElAislamiento) << "superficie" << "0";
         QTest::newRow("superficie bajo el mínimo")
-            << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(aislamiento) << "superficie" << "0.2";
-        QTest::newRow("masa negativa") << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(aislamiento) << "masa"
+            << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(hastaElAislamiento) << "superficie" << "0.2";
+        QTest::newRow("masa negativa") << Preparar([] { return EjemplosPro::aereo(); }) << Llegar(hastaElAislamiento) << "masa"
                                        << "-3";
-        QTest::newRow("recinto bajo el mínimo") << sala << Llegar(geometria) << "alto" << "1.95";
-        QTest::newRow("recinto sobre el máximo") << sala << Llegar(geometria) << "alto" << "20.5";
-        QTest::newRow("recinto sin alto") << sala << Llegar(geometria) << "alto" << "0";
-        QTest::newRow("alto que no es número") << sala << Llegar(geometria) << "alto" << "2,7 m";
+        QTest::newRow("recinto bajo el mínimo") << sala << Llegar(hastaLaGeometria) << "alto" << "1.95";
+        QTest::newRow("recinto sobre el máximo") << sala << Llegar(hastaLaGeometria) << "alto" << "20.5";
+        QTest::newRow("recinto sin alto") << sala << Llegar(hastaLaGeometria) << "alto" << "0";
+        QTest::newRow("alto que no es número") << sala << Llegar(hastaLaGeometria) << "alto" << "2,7 m";
     }
     void loQueNoCabeSeRehusa()
     {
@@ -284,7 +284,7 @@ private slots:
         QVERIFY(llegar(e));
         // Whatever the way there asked to rebuild is done before typing starts.
         QTest::qWait(200);
-        QPointer<CampoNumerico> c = campo(llegar(e), nombre);
+        QPointer<CampoNumerico> c = campoVisible(llegar(e), nombre);
         QVERIFY(c);
         const Proyecto antes = e.p();
         const Abertura nueva = e.m().aberturaNueva();
@@ -319,7 +319,7 @@ private slots:
     void elAltoDelRecinto()
     {
         Estudio e(salaConPanel());
-        QPointer<CampoNumerico> c = campo(geometria(e), QStringLiteral("alto"));
+        QPointer<CampoNumerico> c = campoVisible(hastaLaGeometria(e), QStringLiteral("alto"));
         QVERIFY(c);
         QCOMPARE(c->textoMostrado(), QStringLiteral("2.70"));
         const Proyecto antes = e.p();
@@ -352,12 +352,12 @@ private slots:
         QVERIFY(e.p().historial.back().titulo.contains(QStringLiteral("2.05")));
         QVERIFY(std::abs(modoVertical() - 343.0 / (2 * 2.05)) < 0.5);
         QVERIFY(Acustica::reverberacion(r) != tiempos);
-        QWidget* tarjetaAhora = geometria(e);
+        QWidget* tarjetaAhora = hastaLaGeometria(e);
         QVERIFY(tarjetaAhora);
         auto* subtitulo = tarjetaAhora->findChild<QLabel*>(QStringLiteral("subtitulo"));
         QVERIFY(subtitulo);
         QCOMPARE(subtitulo->text(), Formato::m3(5.4 * 4.1 * 2.05, 1));
-        QCOMPARE(campo(tarjetaAhora, QStringLiteral("alto"))->textoMostrado(), QStringLiteral("2.05"));
+        QCOMPARE(campoVisible(tarjetaAhora, QStringLiteral("alto"))->textoMostrado(), QStringLiteral("2.05"));
 
         e.m().deshacer();
         e.asentar();
@@ -366,7 +366,7 @@ private slots:
         QCOMPARE(e.p().plan.posiciones, antes.plan.posiciones);
         QVERIFY(e.p().historial.back().deshecho);
         QVERIFY(std::abs(modoVertical() - 343.0 / (2 * 2.7)) < 0.5);
-        QCOMPARE(campo(geometria(e), QStringLiteral("alto"))->textoMostrado(), QStringLiteral("2.70"));
+        QCOMPARE(campoVisible(hastaLaGeometria(e), QStringLiteral("alto"))->textoMostrado(), QStringLiteral("2.70"));
 
         // Redone, it is the typed height again, with what came down.
         e.m().rehacer();

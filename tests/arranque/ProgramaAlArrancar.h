@@ -6,10 +6,10 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 
-struct Programa {
+struct ProgramaAlArrancar {
     EstudioFacade estudio;
     InicioFacade inicio;
     Ventanas ventanas{estudio, inicio};
     Menus menus{[this] { return &ventanas; }};
-    Programa() { ventanas.ponerAcciones(menus.acciones()); }
+    ProgramaAlArrancar() { ventanas.ponerAcciones(menus.acciones()); }
 };

@@ -52,7 +52,7 @@ QString nombreDelFoco()
              : QStringLiteral("nothing");
 }
 
-void tecla(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+void teclaAlFoco(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
     QWidget* f = QApplication::focusWidget();
     QVERIFY2(f, "no widget has the keyboard focus");
@@ -129,7 +129,7 @@ private slots:
         QSet<QWidget*> visitados;
         for (const Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)})
             for (int i = 0; i < 40; ++i) {
-                tecla(Qt::Key_Tab, m);
+                teclaAlFoco(Qt::Key_Tab, m);
                 QVERIFY2(dentro(dialogo), qPrintable(QStringLiteral("after %1 Tabs: %2").arg(i + 1).arg(nombreDelFoco())));
                 visitados.insert(QApplication::focusWidget());
             }
@@ -152,20 +152,20 @@ private slots:
         QVERIFY(dialogo);
         QVERIFY2(dentro(dialogo) && qobject_cast<QLineEdit*>(QApplication::focusWidget()), qPrintable(nombreDelFoco()));
 
-        tecla(Qt::Key_A, Qt::ControlModifier);
+        teclaAlFoco(Qt::Key_A, Qt::ControlModifier);
         escribir(QStringLiteral("Casa Ruiz"));
         e.otrasAcciones();
-        tecla(Qt::Key_Tab);
+        teclaAlFoco(Qt::Key_Tab);
         escribir(QStringLiteral("Ana Ruiz"));
         e.otrasAcciones();
-        tecla(Qt::Key_Tab);
+        teclaAlFoco(Qt::Key_Tab);
         QVERIFY2(dentro(dialogo), qPrintable(nombreDelFoco()));
-        tecla(Qt::Key_Tab, Qt::ShiftModifier);
-        tecla(Qt::Key_End);
+        teclaAlFoco(Qt::Key_Tab, Qt::ShiftModifier);
+        teclaAlFoco(Qt::Key_End);
         escribir(QStringLiteral(" y socios"));
         e.otrasAcciones();
         QVERIFY2(dentro(dialogo), qPrintable(nombreDelFoco()));
-        tecla(Qt::Key_Return);
+        teclaAlFoco(Qt::Key_Return);
         e.asentar();
 
         QVERIFY(!e.m().modalEncima());
@@ -197,14 +197,14 @@ private slots:
             QVERIFY2(dentro(&f) && qobject_cast<QLineEdit*>(QApplication::focusWidget()), qPrintable(nombreDelFoco()));
             escribir(QStringLiteral("Flete y maniobras"));
             e.otrasAcciones();
-            tecla(Qt::Key_Tab);
+            teclaAlFoco(Qt::Key_Tab);
             escribir(QStringLiteral("3"));
-            tecla(Qt::Key_Tab);
+            teclaAlFoco(Qt::Key_Tab);
             escribir(QStringLiteral("viaje"));
             e.otrasAcciones();
-            tecla(Qt::Key_Tab);
+            teclaAlFoco(Qt::Key_Tab);
             escribir(QStringLiteral("1,200"));
-            tecla(Qt::Key_Return);
+            teclaAlFoco(Qt::Key_Return);
         });
         QVERIFY(visto);
         e.asentar();
@@ -255,7 +255,7 @@ private slots:
             QVERIFY(!f.botonConfirmar()->hasFocus());
             // Tab goes round the form's own controls.
             for (int i = 0; i < 12; ++i) {
-                tecla(Qt::Key_Tab);
+                teclaAlFoco(Qt::Key_Tab);
                 QVERIFY2(dentro(&f), qPrintable(nombreDelFoco()));
             }
             QVERIFY(f.isVisible());
@@ -277,7 +277,7 @@ private slots:
                                               QCOMPARE(f.botonConfirmar()->titulo(), QStringLiteral("Renombrar"));
                                               QCOMPARE(f.botonCancelar()->titulo(), QStringLiteral("Cancelar"));
                                               escribir(QStringLiteral("con nubes"));
-                                              tecla(Qt::Key_Return);
+                                              teclaAlFoco(Qt::Key_Return);
                                               QVERIFY(!f.isVisible());
                                           });
         QVERIFY(visto);

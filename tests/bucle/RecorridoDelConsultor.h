@@ -30,11 +30,10 @@ namespace RecorridoDelConsultor {
 
 inline const QString nombreDelProyecto = QStringLiteral("Cabina");
 
-// The projects folder the measuring program saves into and the delivering one reads:
-// beside the test sound server's socket, so both runs of one server share it.
+// The projects folder the measuring program saves into and the delivering one reads.
 inline QString carpetaDeProyectos()
 {
-    const QString servidor = Salas::carpetaDelServidor();
+    const QString servidor = Salas::carpetaCompartida();
     return servidor.isEmpty() ? QString() : servidor + QStringLiteral("/recorrido-del-consultor");
 }
 

@@ -51,6 +51,12 @@ QString carpetaDelServidor()
     return QFileInfo(servidor.mid(5)).absolutePath();
 }
 
+QString carpetaCompartida()
+{
+    const QString carriles = qEnvironmentVariable("QUILVANO_CARRILES");
+    return carriles.isEmpty() ? carpetaDelServidor() : carriles;
+}
+
 QString entrada(const QString& nombre)
 {
     return QStringLiteral("quilvano_entrada_") + nombre;

@@ -42,6 +42,9 @@ std::vector<float> respuesta(const Sala& sala, double fs);
 // Where the test sound server keeps the files of its rooms' responses: beside its
 // socket. Empty without a test sound server.
 QString carpetaDelServidor();
+// Where a test leaves what a later one reads (a project measured in one part, delivered in
+// the next): shared by every lane of sound of one test run, else beside the server's socket.
+QString carpetaCompartida();
 // The source through which the server's microphone hears the loop named `nombre` (a
 // room's name, or "lejos": the studio behind a second of delay no device reports).
 QString entrada(const QString& nombre);

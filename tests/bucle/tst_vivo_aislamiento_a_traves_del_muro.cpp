@@ -38,11 +38,10 @@
 
 namespace {
 
-// Where the first part leaves the project for the second: beside the test sound server's
-// socket, so that both runs against one server share it.
+// Where the first part leaves the project for the second.
 QString paqueteDelMuro()
 {
-    const QString servidor = Salas::carpetaDelServidor();
+    const QString servidor = Salas::carpetaCompartida();
     return servidor.isEmpty() ? QString() : servidor + QStringLiteral("/aislamiento-a-traves-del-muro/Muro de 40 dB.qlv");
 }
 

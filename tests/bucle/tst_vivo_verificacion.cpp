@@ -71,11 +71,10 @@ Proyecto estudioConPaneles()
     return p;
 }
 
-// Where the first part leaves the project for the second: beside the test sound server's
-// socket, so that both runs against one server share it.
+// Where the first part leaves the project for the second.
 QString paqueteDeLaVerificacion()
 {
-    const QString servidor = Salas::carpetaDelServidor();
+    const QString servidor = Salas::carpetaCompartida();
     return servidor.isEmpty() ? QString() : servidor + QStringLiteral("/verificacion/verificacion.qlv");
 }
 

@@ -4,47 +4,77 @@
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILVANO_BUILD:-$raiz/build}
-bash "$raiz/scripts/construir.sh"
-
-seco=$(mktemp -d /tmp/quilvano-sonido.XXXXXX)
-carriles=$(mktemp -d /tmp/quilvano-sonido.XXXXXX)
-detener() {
-  bash "$raiz/scripts/sonido.sh" detener "$seco"
-  for d in "$carriles"/carril*; do
-    [ -d "$d" ] && bash "$raiz/scripts/sonido.sh" detener "$d"
-  done
-  rm -rf "$seco" "$carriles"
-}
-trap detener EXIT
-export QT_QPA_PLATFORM=offscreen
-cd "$build"
-estado=0
-# Every test but the play-and-record ones, over all cores, beside a server with only its
-# dry loop: the rooms would keep a core busy that the tests need.
-PULSE_SERVER=$(bash "$raiz/scripts/sonido.sh" iniciar "$seco" seco)
-export PULSE_SERVER
-ctest --output-on-failure -j "$(nproc)" -LE vivo "$@" || estado=$?
-bash "$raiz/scripts/sonido.sh" detener "$seco"
-# Play-and-record tests go last, side by side, each through a server of its own with the
-# rooms (a lane, tests/CarrilDeSonido.h): they wait on real-time sweeps, not on the cores.
-# A lane's server and rooms keep about two thirds of a core busy: a lane for every four
-# cores, up to four, leaves them room on a busy machine. A starved server drops samples,
-# and a take that lost samples is rightly refused.
+# A lane of sound for every four cores, up to four (see below).
 cuantos=${QUILVANO_CARRILES_DE_SONIDO:-$(( $(nproc) / 4 ))}
 [ "$cuantos" -lt 1 ] && cuantos=1
 [ "$cuantos" -gt 4 ] && cuantos=4
-lista=
-for i in $(seq 0 $((cuantos - 1))); do
-  bash "$raiz/scripts/sonido.sh" iniciar "$carriles/carril$i" >/dev/null
-  lista="$lista${lista:+, }{\"id\": \"carril$i\", \"slots\": 1}"
-done
-# The same "maquina" as the build's own spec (tests/CMakeLists.txt): a test that loads
-# every core takes all its slots and runs alone.
-cat > "$carriles/carriles.json" <<JSON
+
+seco=$(mktemp -d /tmp/quilvano-sonido.XXXXXX)
+carriles=$(mktemp -d /tmp/quilvano-sonido.XXXXXX)
+detener_carriles() {
+  for d in "$carriles"/carril*; do
+    [ -d "$d" ] && bash "$raiz/scripts/sonido.sh" detener "$d"
+  done
+  return 0
+}
+detener() {
+  bash "$raiz/scripts/sonido.sh" detener "$seco"
+  detener_carriles
+  rm -rf "$seco" "$carriles" || true
+}
+trap detener EXIT
+export QT_QPA_PLATFORM=offscreen
+estado=0
+
+# Play-and-record tests run side by side, each through a server of its own with the rooms
+# (a lane, tests/CarrilDeSonido.h): they wait on real-time sweeps, not on the cores.
+# A lane's server and rooms keep about two thirds of a core busy: a lane for every four
+# cores, up to four, leaves them room on a busy machine. A starved server drops samples,
+# and a take that lost samples is rightly refused. The lanes stop as soon as those tests end.
+probar_en_vivo() {
+  local lista=
+  for i in $(seq 0 $((cuantos - 1))); do
+    bash "$raiz/scripts/sonido.sh" iniciar "$carriles/carril$i" >/dev/null
+    lista="$lista${lista:+, }{\"id\": \"carril$i\", \"slots\": 1}"
+  done
+  # The same "maquina" as the build's own spec (tests/CMakeLists.txt): a test that loads
+  # every core takes all its slots and runs alone.
+  cat > "$carriles/carriles.json" <<JSON
 {"version": {"major": 1, "minor": 0}, "local": [{"sonido": [$lista], "maquina": [{"id": "entera", "slots": 64}]}]}
 JSON
-export QUILVANO_CARRILES=$carriles PULSE_SERVER=unix:$carriles/carril0/native
-ctest --output-on-failure -L vivo -j "$cuantos" --resource-spec-file "$carriles/carriles.json" "$@" || estado=$?
+  local resultado=0
+  (cd "$build" && QUILVANO_CARRILES=$carriles PULSE_SERVER=unix:$carriles/carril0/native \
+    ctest --output-on-failure -L vivo -j "$cuantos" --resource-spec-file "$carriles/carriles.json" "$@") || resultado=$?
+  detener_carriles
+  return "$resultado"
+}
+# Every other test, over all cores, beside a server with only its dry loop.
+probar_lo_demas() {
+  local servidor resultado=0
+  servidor=$(bash "$raiz/scripts/sonido.sh" iniciar "$seco" seco)
+  (cd "$build" && PULSE_SERVER=$servidor ctest --output-on-failure -j "$(nproc)" -LE vivo "$@") || resultado=$?
+  bash "$raiz/scripts/sonido.sh" detener "$seco"
+  return "$resultado"
+}
+
+bash "$raiz/scripts/construir.sh"
+if [ "$cuantos" -lt 2 ]; then
+  # One lane: the play-and-record tests last, alone, so that the rooms keep no core busy
+  # that the other tests need.
+  probar_lo_demas "$@" || estado=$?
+  probar_en_vivo "$@" || estado=$?
+else
+  # Two lanes or more (eight cores): the play-and-record tests, which mostly wait on the
+  # clock, play beside the other tests, which fill the cores they leave. Their output
+  # follows the others'.
+  vivo=$carriles/vivo.txt
+  echo "Las pruebas que tocan y graban corren al lado en $cuantos carriles; su salida sigue al final."
+  probar_en_vivo "$@" > "$vivo" 2>&1 &
+  en_vivo=$!
+  probar_lo_demas "$@" || estado=$?
+  wait "$en_vivo" || estado=$?
+  cat "$vivo"
+fi
 # The walkthroughs (what `quilvano --recorridos` runs) are among the test programs above,
 # one CTest entry per part, so they are not run a second time here.
 exit "$estado"

@@ -13,7 +13,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 sonido=$(mktemp -d /tmp/quilvano-sonido.XXXXXX)
-trap 'bash "$raiz/scripts/sonido.sh" detener "$sonido"; rm -rf "$sonido"' EXIT
+trap 'bash "$raiz/scripts/sonido.sh" detener "$sonido"; rm -rf "$sonido" || true' EXIT
 PULSE_SERVER=$(bash "$raiz/scripts/sonido.sh" iniciar "$sonido")
 export PULSE_SERVER
 cd "$build"

@@ -78,10 +78,26 @@ PA
     echo "unix:$dir/native"
     ;;
   detener)
+    quedan=()
     for pid in "$dir"/bucle-*.pid; do
-      [ -f "$pid" ] && kill "$(cat "$pid")" 2>/dev/null || true
-      rm -f "$pid"
+      if [ -f "$pid" ]; then
+        quedan+=("$(cat "$pid")")
+        kill "${quedan[-1]}" 2>/dev/null || true
+        rm -f "$pid"
+      fi
     done
+    [ -f "$dir/pid" ] && quedan+=("$(cat "$dir/pid")")
     PULSE_RUNTIME_PATH=$dir pulseaudio --kill 2>/dev/null || true
+    # The server and the rooms leave on their own time, writing their last log lines and
+    # removing their socket: wait for them (up to five seconds), so that whoever removes
+    # the folder next does not race them.
+    for _ in $(seq 50); do
+      vivos=0
+      for p in "${quedan[@]}"; do
+        kill -0 "$p" 2>/dev/null && vivos=1
+      done
+      [ "$vivos" = 0 ] && break
+      sleep 0.1
+    done
     ;;
 esac

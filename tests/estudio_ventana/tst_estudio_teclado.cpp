@@ -718,9 +718,9 @@ private Q_SLOTS:
         tab(false);
         QVERIFY(!grafica->hasFocus());
         QVERIFY(!grafica->lecturaActual());
-        // Unless the chart was laid out again meanwhile, the screen shows it as before.
-        if (grafica->size() == antes.size())
-            QTRY_COMPARE(enLaPantalla(grafica), antes);
+        // Unless the chart was laid out again meanwhile (on a busy machine a late answer of
+        // the model may do so while this waits), the screen shows it as before.
+        QTRY_VERIFY(grafica->size() != antes.size() || enLaPantalla(grafica) == antes);
     }
 
     // One full round of Tab from the canvas passes the window's regions in reading order,

@@ -3,8 +3,7 @@
 // and keys, projects saved in packages, and the autosave running with a short delay.
 
 #include "../arranque/Muestras.h"
-#include "App/Menus.h"
-#include "App/Ventanas.h"
+#include "../arranque/ProgramaAlArrancar.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
@@ -19,17 +18,8 @@
 
 #include <map>
 
-struct Programa {
-    EstudioFacade estudio;
-    InicioFacade inicio;
-    Ventanas ventanas{estudio, inicio};
-    Menus menus{[this] { return &ventanas; }};
-
-    Programa()
-    {
-        ventanas.ponerAcciones(menus.acciones());
-        estudio.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)});
-    }
+struct Programa : ProgramaAlArrancar {
+    Programa() { estudio.ponerTiempos({std::chrono::milliseconds(10), std::chrono::milliseconds(8000)}); }
 
     // Saves `p` in a new package of `carpeta` and opens it as the active tab.
     QString abrir(const Proyecto& p, const QTemporaryDir& carpeta)

@@ -14,6 +14,7 @@
 #include "Pantallas/Estudio/BarraDeEstado.h"
 #include "Pantallas/Estudio/BarraSuperior.h"
 #include "Pantallas/Estudio/PasosDelProyecto.h"
+#include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Paneles/PanelProyecto.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
@@ -260,6 +261,30 @@ private slots:
         QVERIFY(nuevo && nuevo->isVisible());
         QVERIFY(nuevo != veredicto.data());
         QVERIFY2(rotuloDelVeredicto(nuevo).startsWith(GraficaClaridad::nombre(otro)), qPrintable(rotuloDelVeredicto(nuevo)));
+    }
+
+    // The mixer shows the clarity figures on the clarity tab and the decay times on the
+    // others: going back and forth between two tabs it shows again what it drew before,
+    // and draws it no more.
+    void laMezcladoraNoSeDibujaOtraVezAlVolver()
+    {
+        Estudio e(medida());
+        enElAnalisis(e);
+        Mezcladora* mezcladora = nullptr;
+        for (Mezcladora* m : e.ventana->findChildren<Mezcladora*>())
+            if (m->isVisible())
+                mezcladora = m;
+        QVERIFY(mezcladora);
+        pulsarPestana(e, Pestana::claridad);
+        pulsarPestana(e, Pestana::decaimiento);
+        const int dibujos = mezcladora->dibujos();
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            PinturasDentroDe pinturas(e.ventana.get(), &Mezcladora::staticMetaObject);
+            pulsarPestana(e, Pestana::claridad);
+            pulsarPestana(e, Pestana::decaimiento);
+            QVERIFY(pinturas.quienes.contains(QStringLiteral("Mezcladora")));
+        }
+        QCOMPARE(mezcladora->dibujos(), dibujos);
     }
 };
 

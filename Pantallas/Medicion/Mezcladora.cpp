@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
@@ -27,6 +28,7 @@
 #include <QTextLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 using Mezcla = EstudioFacade::Mezcla;
@@ -45,6 +47,29 @@ void alCambiarLaMezcla(EstudioFacade& modelo, QWidget* vista)
         QObject::connect(&modelo, senal, vista, [vista] { vista->update(); });
     QObject::connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, vista, [vista] { vista->update(); });
     QObject::connect(&Apariencia::compartida(), &Apariencia::versionCambiada, vista, [vista] { vista->update(); });
+}
+
+// Everything of a mix its drawing reads, as shown (translated, formatted): two mixes with
+// the same one draw the same picture.
+QString huellaDeMezcla(const Mezcla& m)
+{
+    const QChar corte(0x1f);
+    QStringList partes{Idioma::traducir(m.titulo),      Idioma::traducir(m.explicacion), Idioma::traducir(m.resumen),
+                       Idioma::traducir(m.notaResumen), Idioma::traducir(m.etiquetaResumen), m.unidad};
+    const auto numero = [](std::optional<double> v) { return v ? QString::number(*v, 'g', 17) : QStringLiteral("-"); };
+    partes << numero(m.objetivo.t) << numero(m.objetivo.tol) << numero(m.marca);
+    for (const auto& par : {m.escala, m.franja})
+        partes << (par ? numero(par->first) + QLatin1Char(':') + numero(par->second) : QStringLiteral("-"));
+    for (const QString& rotulo : m.rotulos)
+        partes << rotulo;
+    for (const Mezcla::Banda& banda : m.bandas)
+        partes << numero(banda.valor) + QLatin1Char(banda.muerta ? 'm' : '-') + QLatin1Char(banda.fuera ? 'f' : '-')
+                      + Mezcladora::lectura(banda, m);
+    // The theme: the mixer is drawn again when it changes, but a kept picture must not
+    // come back in another one.
+    for (const ColorDinamico& color : {Fichas::hondo(), Fichas::texto(), Fichas::texto3(), Fichas::acentoTexto()})
+        partes << QString::number(color.actual().rgba(), 16);
+    return partes.join(corte);
 }
 
 void capsula(QPainter& p, const QRectF& r, double radio, const QColor& color)
@@ -265,9 +290,38 @@ void Mezcladora::pintarCanal(QPainter& p, const QRectF& celda, const QString& ro
 void Mezcladora::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    const Mezcla m = modelo_.mezcla();
+    // A painter that records or prints gets the drawing itself, texts and all.
+    if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster) {
+        pintar(p, m);
+        return;
+    }
+    const qreal escala = devicePixelRatioF();
+    const QString clave = huellaDeMezcla(m) + QString::asprintf("|%d×%d@%g|%d", width(), height(), escala, int(suelta_));
+    auto dibujada = std::find_if(dibujadas_.begin(), dibujadas_.end(), [&](const auto& d) { return d.first == clave; });
+    if (dibujada == dibujadas_.end()) {
+        QImage imagen((QSizeF(size()) * escala).toSize(), QImage::Format_ARGB32_Premultiplied);
+        imagen.setDevicePixelRatio(escala);
+        imagen.fill(Qt::transparent);
+        {
+            QPainter q(&imagen);
+            q.setPen(palette().color(foregroundRole()));
+            q.setFont(font());
+            pintar(q, m);
+        }
+        ++dibujos_;
+        if (dibujadas_.size() >= 4)
+            dibujadas_.erase(dibujadas_.begin());
+        dibujadas_.emplace_back(clave, std::move(imagen));
+        dibujada = dibujadas_.end() - 1;
+    }
+    p.drawImage(QPointF(0, 0), dibujada->second);
+}
+
+void Mezcladora::pintar(QPainter& p, const Mezcla& m)
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Fichas::hondo().actual());
-    const Mezcla m = modelo_.mezcla();
     double arriba = 0;
     if (!suelta_) {
         versalitas(p, m.titulo, {12, 15}, 9.5, 0.14);

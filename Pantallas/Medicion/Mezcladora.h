@@ -8,9 +8,12 @@
 
 #include "SistemaDeDiseno/Componentes/Boton.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class BarraDeAvance;
 class BarraDeTitulo;
@@ -50,18 +53,25 @@ public:
     static QString lectura(const EstudioFacade::Mezcla::Banda& banda, const EstudioFacade::Mezcla& m);
     // Ctrl+J: opens the bands, or folds them into their strip when they are open.
     static void alternar(EstudioFacade& modelo);
+    // How many times the bands have been drawn rather than copied from a kept picture.
+    int dibujos() const { return dibujos_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    void pintar(QPainter& p, const EstudioFacade::Mezcla& m);
     void pintarCanal(QPainter& p, const QRectF& celda, const QString& rotulo, const EstudioFacade::Mezcla::Banda& banda,
                      const EstudioFacade::Mezcla& m) const;
     EstudioFacade& modelo_;
     bool suelta_;
     BotonDeMezcladora* soltar_ = nullptr;
     BotonDeMezcladora* plegar_ = nullptr;
+    // The last few mixes as drawn, by what they show: the analysis tabs swap between a
+    // couple of mixes, and a repaint that shows one again copies it.
+    std::vector<std::pair<QString, QImage>> dibujadas_;
+    int dibujos_ = 0;
 };
 
 class TiraDeBandas : public QWidget {

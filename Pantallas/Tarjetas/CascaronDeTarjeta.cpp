@@ -127,6 +127,27 @@ void retirar(QWidget* viejo)
     viejo->deleteLater();
 }
 
+// The footer under its rule; none without a footer.
+QWidget* areaDePie(QWidget* pie)
+{
+    if (!pie)
+        return nullptr;
+    auto* area = new QWidget;
+    auto* v = new QVBoxLayout(area);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(new Filete);
+    v->addWidget(pie);
+    return area;
+}
+
+template <class Apartado>
+void olvidar(const Apartado& apartado)
+{
+    retirar(apartado.cuerpo);
+    retirar(apartado.pie);
+}
+
 QWidget* subtitulo(const CascaronDeTarjeta::Datos& datos)
 {
     auto* sub = new Subtitulo(*datos.subtitulo);
@@ -242,19 +263,20 @@ void CascaronDeTarjeta::ponerCuerpo(QWidget* contenido)
 
 void CascaronDeTarjeta::ponerPie(QWidget* pie)
 {
-    if (!pie)
+    ponerAreaDePie(areaDePie(pie));
+}
+
+void CascaronDeTarjeta::ponerAreaDePie(QWidget* area)
+{
+    pieArea_ = area;
+    if (!area)
         return;
-    pieArea_ = new QWidget;
-    auto* v = new QVBoxLayout(pieArea_);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    v->addWidget(new Filete);
-    v->addWidget(pie);
-    layout()->addWidget(pieArea_);
+    layout()->addWidget(area);
     // Shown now, not when the layout's queued show comes: the card is measured and placed
-    // with its footer at once, instead of without it and then again.
-    if (isVisible())
-        pieArea_->show();
+    // with its footer at once, instead of without it and then again. One kept aside was
+    // hidden on purpose, which the layout's show would respect.
+    if (isVisible() || area->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        area->show();
 }
 
 bool CascaronDeTarjeta::admite(const Datos& datos) const
@@ -264,22 +286,82 @@ bool CascaronDeTarjeta::admite(const Datos& datos) const
         && datos.suelta == datos_.suelta && datos.plegada == datos_.plegada;
 }
 
-void CascaronDeTarjeta::rellenar(const Datos& datos, QWidget* contenido, QWidget* pie)
+void CascaronDeTarjeta::rellenar(const Datos& datos, QWidget* contenido, QWidget* pie, const QString& clave)
 {
-    if (datos.subtitulo != datos_.subtitulo && subtitulo_) {
-        QWidget* viejo = subtitulo_;
-        subtitulo_ = subtitulo(datos);
-        delete encabezado_->layout()->replaceWidget(viejo, subtitulo_);
-        retirar(viejo);
-        subtitulo_->show();
+    cambiarPor(datos, contenido, areaDePie(pie), clave);
+}
+
+bool CascaronDeTarjeta::reponer(const Datos& datos, const QString& clave)
+{
+    // Already on show: only the subtitle and the room may differ.
+    if (!clave.isEmpty() && clave == clave_) {
+        ponerSubtitulo(datos);
+        datos_ = datos;
+        ajustarAlto();
+        return true;
     }
+    const auto apartado = apartados_.find(clave);
+    if (clave.isEmpty() || apartado == apartados_.end() || !apartado->second.cuerpo)
+        return false;
+    const Apartado volver = apartado->second;
+    apartados_.erase(apartado);
+    cambiarPor(datos, volver.cuerpo, volver.pie, clave);
+    return true;
+}
+
+void CascaronDeTarjeta::ponerSubtitulo(const Datos& datos)
+{
+    if (datos.subtitulo == datos_.subtitulo || !subtitulo_)
+        return;
+    QWidget* viejo = subtitulo_;
+    subtitulo_ = subtitulo(datos);
+    delete encabezado_->layout()->replaceWidget(viejo, subtitulo_);
+    retirar(viejo);
+    subtitulo_->show();
+}
+
+void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, QWidget* areaDePie, const QString& clave)
+{
+    ponerSubtitulo(datos);
     datos_ = datos;
-    retirar(cuerpo_->takeWidget());
-    retirar(pieArea_);
+    QWidget* cuerpoQueSale = cuerpo_->takeWidget();
+    QWidget* pieQueSale = pieArea_;
     pieArea_ = nullptr;
+    if (clave_.isEmpty()) {
+        retirar(cuerpoQueSale);
+        retirar(pieQueSale);
+    } else {
+        // Out of the card as a replaced part is (hidden, out of the Tab order and out of
+        // reach), but whole, laid out and ready to come back.
+        for (QWidget* parte : {cuerpoQueSale, pieQueSale})
+            if (parte) {
+                parte->hide();
+                parte->setParent(nullptr);
+            }
+        olvidar(apartados_[clave_]);
+        apartados_[clave_] = {cuerpoQueSale, pieQueSale};
+    }
+    clave_ = clave;
     ponerCuerpo(contenido);
-    ponerPie(pie);
+    ponerAreaDePie(areaDePie);
     ajustarAlto();
+}
+
+void CascaronDeTarjeta::olvidarApartados()
+{
+    for (auto& [clave, apartado] : apartados_)
+        olvidar(apartado);
+    apartados_.clear();
+    // What shows now is not to come back either.
+    clave_.clear();
+}
+
+CascaronDeTarjeta::~CascaronDeTarjeta()
+{
+    for (auto& [clave, apartado] : apartados_) {
+        delete apartado.cuerpo.data();
+        delete apartado.pie.data();
+    }
 }
 
 void CascaronDeTarjeta::ajustarAlto()

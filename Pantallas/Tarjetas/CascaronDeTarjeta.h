@@ -7,10 +7,12 @@
 
 #include "Pantallas/Tarjetas/Colocacion.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 class BarraDeTitulo;
@@ -31,6 +33,7 @@ public:
         std::optional<bool> plegada;  // none: the card cannot be folded
     };
     CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWidget* pie, QWidget* padre = nullptr);
+    ~CascaronDeTarjeta() override;
 
     std::function<void()> alCerrar;
     std::function<void(int)> alElegirPestana;
@@ -60,16 +63,30 @@ public:
     // text and the maximum height, with the body and footer that go with them.
     bool admite(const Datos& datos) const;
     // The same card showing another subtitle, body and footer, its bar, tabs and shadow
-    // kept; only for `datos` the card admits.
-    void rellenar(const Datos& datos, QWidget* contenido, QWidget* pie);
+    // kept; only for `datos` the card admits. With a `clave`, the body and footer are kept
+    // aside under it once others replace them, for `reponer`.
+    void rellenar(const Datos& datos, QWidget* contenido, QWidget* pie, const QString& clave = {});
+    // Shows again the body and footer kept under `clave`, as `rellenar` with them would;
+    // false when none are kept.
+    bool reponer(const Datos& datos, const QString& clave);
+    // Deletes the bodies and footers kept aside: they no longer show what is to be shown.
+    void olvidarApartados();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
+    struct Apartado {
+        QPointer<QWidget> cuerpo, pie;
+    };
     void ponerCuerpo(QWidget* contenido);
     void ponerPie(QWidget* pie);
+    void ponerAreaDePie(QWidget* area);
+    void ponerSubtitulo(const Datos& datos);
+    // Puts `datos`' subtitle, body and footer area in place of the ones shown, which are
+    // kept aside under their key, if any, or else deleted.
+    void cambiarPor(const Datos& datos, QWidget* contenido, QWidget* areaDePie, const QString& clave);
 
     Datos datos_;
     BarraDeTitulo* barra_;
@@ -82,4 +99,7 @@ private:
     QWidget* plegador_ = nullptr;
     std::optional<QPointF> presion_;
     bool sacando_ = false;
+    // The key of the body and footer shown (empty: they are not kept once replaced).
+    QString clave_;
+    std::map<QString, Apartado> apartados_;
 };

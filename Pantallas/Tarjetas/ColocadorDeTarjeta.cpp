@@ -23,6 +23,8 @@
 #include <QScopeGuard>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace {
 
 // The slide and fade of a card: stopped when the card is rebuilt.
@@ -34,6 +36,17 @@ QVariantAnimation* cambioDe(QWidget* tarjeta, const QVariant& desde, const QVari
     QVariantAnimation* a = Tarjetas::animarCambio(tarjeta, desde, hasta);
     a->setObjectName(kCambio);
     return a;
+}
+
+// Whether `causas` are all signals of the analysis tab chosen and of the way back through
+// the places visited (none: a rebuild called directly, for any reason).
+bool soloCambiaLaPestana(const std::vector<QMetaMethod>& causas)
+{
+    static const QMetaMethod eleccion[] = {QMetaMethod::fromSignal(&EstudioFacade::pestanaDeAnalisisCambio),
+                                           QMetaMethod::fromSignal(&EstudioFacade::lugaresCambio)};
+    return !causas.empty() && std::all_of(causas.begin(), causas.end(), [](const QMetaMethod& causa) {
+        return std::find(std::begin(eleccion), std::end(eleccion), causa) != std::end(eleccion);
+    });
 }
 
 } // namespace
@@ -176,6 +189,10 @@ bool ColocadorDeTarjeta::tocaMostrar() const
 void ColocadorDeTarjeta::rehacer()
 {
     programador_->hecho();
+    // The bodies the card keeps for the analysis tabs not on show still show what they
+    // showed while nothing but the chosen tab (and the way back to it) has changed.
+    if (tarjeta_ && !soloCambiaLaPestana(programador_->causas()))
+        tarjeta_->olvidarApartados();
     // The card under a tear-off drag stays until the drag ends, all but invisible.
     if (tarjeta_ && modelo_.arrastrandoTarjeta()) {
         colocar();

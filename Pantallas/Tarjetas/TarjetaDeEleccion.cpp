@@ -363,6 +363,16 @@ std::optional<std::pair<Tarjeta::Tipo, CascaronDeTarjeta::Datos>> paraElCascaron
     return std::pair(cual->tipo, datosDelCascaron);
 }
 
+// What the body of a card kind shows apart from the rest of the model: the analysis
+// card's tab. Empty for the kinds whose bodies are not kept.
+QString claveDelCuerpo(const EstudioFacade& modelo, const Tarjeta::Tipo& tipo)
+{
+    if (tipo.caso != T::analisis)
+        return {};
+    const auto pestana = modelo.pestanaDeAnalisis().value_or(EstudioFacade::PestanaDeAnalisis::decaimiento);
+    return tipo.clave() + QLatin1Char('/') + EstudioFacade::valor(pestana);
+}
+
 } // namespace
 
 bool rellenar(CascaronDeTarjeta& tarjeta, const Tarjeta::Tipo& hecha, EstudioFacade& modelo,
@@ -372,8 +382,11 @@ bool rellenar(CascaronDeTarjeta& tarjeta, const Tarjeta::Tipo& hecha, EstudioFac
     if (!cascaron || !(cascaron->first == hecha) || !tarjeta.admite(cascaron->second))
         return false;
     const auto& [tipo, datosDelCascaron] = *cascaron;
+    const QString clave = claveDelCuerpo(modelo, tipo);
+    if (tarjeta.reponer(datosDelCascaron, clave))
+        return true;
     const Proyecto& p = *modelo.proyecto();
-    tarjeta.rellenar(datosDelCascaron, contenido(modelo, p, tipo, datosDelCascaron.pestana), pie(modelo, p, tipo));
+    tarjeta.rellenar(datosDelCascaron, contenido(modelo, p, tipo, datosDelCascaron.pestana), pie(modelo, p, tipo), clave);
     return true;
 }
 

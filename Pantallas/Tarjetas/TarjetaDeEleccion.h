@@ -46,6 +46,9 @@ CascaronDeTarjeta* crear(EstudioFacade& modelo, std::optional<Tarjetas::Flecha> 
 // Puts the model's current card into `tarjeta`, made by `crear` for the card `hecha`, when
 // only its subtitle, body or footer differ: the card stays, with its bar and shadow.
 // False when it cannot (another card, title or tab, a fold): the card is to be made anew.
+// The analysis card's body and footer are kept by the card for their analysis tab, and a
+// body kept for the tab now chosen is shown again instead of being built: whoever calls
+// this makes the card forget them (`olvidarApartados`) once anything else has changed.
 bool rellenar(CascaronDeTarjeta& tarjeta, const Tarjeta::Tipo& hecha, EstudioFacade& modelo,
               std::optional<Tarjetas::Flecha> flecha, double altoMaximo, bool suelta);
 

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 
+#include <algorithm>
+#include <utility>
+
 Gesto& Gesto::compartido()
 {
     static Gesto g;
@@ -24,7 +27,7 @@ void Gesto::terminar()
 Programador::Programador(QObject* dueno, std::initializer_list<QObject*> fuentes, std::function<void()> rehacer)
     : QObject(dueno), rehacer_(std::move(rehacer))
 {
-    const QMetaMethod programa = metaObject()->method(metaObject()->indexOfSlot("programar()"));
+    const QMetaMethod programa = metaObject()->method(metaObject()->indexOfSlot("programarPorFuente()"));
     for (QObject* fuente : fuentes) {
         const QMetaObject* meta = fuente->metaObject();
         for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
@@ -44,6 +47,16 @@ bool Programador::sinContenido(const QMetaMethod& senal)
     // A method belongs to one class: another source's signal is never on the list.
     const auto& ninguna = Estudio::senalesSinContenido();
     return std::find(ninguna.begin(), ninguna.end(), senal) != ninguna.end();
+}
+
+void Programador::programarPorFuente()
+{
+    if (const QObject* fuente = sender(); fuente && senderSignalIndex() >= 0) {
+        const QMetaMethod senal = fuente->metaObject()->method(senderSignalIndex());
+        if (std::find(causas_.begin(), causas_.end(), senal) == causas_.end())
+            causas_.push_back(senal);
+    }
+    programar();
 }
 
 void Programador::programar()
@@ -76,7 +89,10 @@ void Programador::ahora()
     }
     const Reconstruccion::Memoria memoria = Reconstruccion::recordar(raiz);
     ++veces_;
+    // Signals the rebuild itself causes ask for the next one.
+    causasDelRehacer_ = std::exchange(causas_, {});
     rehacer_();
+    causasDelRehacer_.clear();
     if (raiz_)
         Reconstruccion::restaurar(raiz_(), memoria);
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class Gesto : public QObject {
     Q_OBJECT
@@ -47,12 +48,19 @@ public:
     void ahora();
     // Rebuilds done, for tests.
     int veces() const { return veces_; }
+    // While a rebuild runs, the source signals that asked for it, each once (none for a
+    // rebuild called directly).
+    const std::vector<QMetaMethod>& causas() const { return causasDelRehacer_; }
 
     // Whether `senal` is one that changes nothing shown.
     static bool sinContenido(const QMetaMethod& senal);
 
 public Q_SLOTS:
     void programar();
+
+private Q_SLOTS:
+    // A source's signal: kept among the causes, then as `programar`.
+    void programarPorFuente();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -65,5 +73,6 @@ private:
     bool pendiente_ = false;
     bool esperando_ = false;
     QPointer<QWidget> ocupante_;
+    std::vector<QMetaMethod> causas_, causasDelRehacer_;
     int veces_ = 0;
 };

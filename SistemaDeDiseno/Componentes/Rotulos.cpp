@@ -465,10 +465,16 @@ void Nota::setColorDeNegrita(const ColorDinamico& color)
 
 int Nota::heightForWidth(int ancho) const
 {
-    if (!medida_ || medida_->ancho != ancho || medida_->texto != text() || medida_->letra != font()
-        || medida_->margenes != contentsMargins())
-        medida_ = Medida{ancho, text(), font(), contentsMargins(), Texto::heightForWidth(ancho)};
-    return medida_->alto;
+    if (!medida_ || medida_->texto != text() || medida_->letra != font() || medida_->margenes != contentsMargins())
+        medida_ = Medida{text(), font(), contentsMargins(), {}};
+    auto& altos = medida_->altos;
+    for (const auto& [medido, alto] : altos)
+        if (medido == ancho)
+            return alto;
+    if (altos.size() >= 4)
+        altos.erase(altos.begin());
+    altos.emplace_back(ancho, Texto::heightForWidth(ancho));
+    return altos.back().second;
 }
 
 QString Nota::mostrado(const QString& traducido) const

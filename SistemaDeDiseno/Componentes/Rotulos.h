@@ -10,6 +10,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 // Upper case, except the Greek letters of "αβγδεΔωλμρστ", which stay as written.
 QString versalitas(const QString& texto);
 
@@ -205,12 +209,12 @@ protected:
     QString mostrado(const QString& traducido) const override;
 
 private:
+    // A layout asks at more than one width (its minimum and its own) in turn: a few are kept.
     struct Medida {
-        int ancho;
         QString texto;
         QFont letra;
         QMargins margenes;
-        int alto;
+        std::vector<std::pair<int, int>> altos;  // width, height
     };
     std::optional<ColorDinamico> negrita_;
     mutable std::optional<Medida> medida_;

@@ -1,17 +1,20 @@
 // A click on another analysis tab in the study window does only what the tab changes: the
-// docked card takes the tab's section in place, its shadow is not blurred again, the card is
-// drawn straight into the window, and the frame around the canvas is not painted again.
+// docked card takes the tab's section in place (the one it built for the tab before, while
+// nothing else changed), its shadow is not blurred again, the card is drawn straight into
+// the window, and the frame around the canvas is not painted again.
 
 #include "Estudio.h"
 #include "Quietud.h"
 
 #include "../plano/Sala.h"
 #include "tests/estudio/Analizable.h"
+#include "Pantallas/Analisis/GraficaClaridad.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Estudio/BarraDeActividad.h"
 #include "Pantallas/Estudio/BarraDeEstado.h"
 #include "Pantallas/Estudio/BarraSuperior.h"
 #include "Pantallas/Estudio/PasosDelProyecto.h"
+#include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Paneles/PanelProyecto.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
@@ -88,6 +91,19 @@ void enElAnalisis(Estudio& e)
     Quietud::esperarQuietud();
     for (const Pestana p : {Pestana::claridad, Pestana::sti, Pestana::decaimiento})
         pulsarPestana(e, p);
+}
+
+// The clarity section's verdict in the card on show (null when it shows none).
+QWidget* veredictoEnLaTarjeta(const ColocadorDeTarjeta& colocador)
+{
+    return colocador.tarjeta() ? colocador.tarjeta()->findChild<QWidget*>(QStringLiteral("veredicto")) : nullptr;
+}
+
+// The caption under the verdict's figure: the parameter it weighs, with its unit.
+QString rotuloDelVeredicto(const QWidget* veredicto)
+{
+    const auto* rotulo = veredicto ? veredicto->findChild<const Versalitas*>() : nullptr;
+    return rotulo ? rotulo->fuente() : QString();
 }
 
 Tarjetas::SombraDeTarjeta* sombraDe(const ColocadorDeTarjeta& colocador)
@@ -195,6 +211,80 @@ private slots:
             pulsarPestana(e, p);
             QVERIFY2(pinturas.quienes.isEmpty(), qPrintable(pinturas.quienes.join(QLatin1Char(' '))));
         }
+    }
+
+    // Coming back to a tab shows the section the card built for it: nothing it shows has
+    // changed meanwhile, so it is not built and laid out again. Away, it is out of the card.
+    void volverAUnaPestanaNoRehaceSuSeccion()
+    {
+        Estudio e(medida());
+        enElAnalisis(e);
+        auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(colocador);
+        pulsarPestana(e, Pestana::claridad);
+        QPointer<QWidget> veredicto = veredictoEnLaTarjeta(*colocador);
+        QVERIFY(veredicto && veredicto->isVisible());
+        const QString rotulo = rotuloDelVeredicto(veredicto);
+        QVERIFY(!rotulo.isEmpty());
+        for (const Pestana otra : {Pestana::sti, Pestana::decaimiento}) {
+            pulsarPestana(e, otra);
+            QVERIFY(!veredictoEnLaTarjeta(*colocador));
+            QVERIFY(!veredicto || !veredicto->isVisible());
+            pulsarPestana(e, Pestana::claridad);
+            QVERIFY(veredicto);
+            QCOMPARE(veredictoEnLaTarjeta(*colocador), veredicto.data());
+            QVERIFY(veredicto->isVisible());
+            QCOMPARE(rotuloDelVeredicto(veredicto), rotulo);
+        }
+    }
+
+    // A change of anything else while another tab is on show has the section built anew
+    // on the way back: it shows the model as it is, not as it was.
+    void otroCambioRehaceLaSeccionAlVolver()
+    {
+        Estudio e(medida());
+        enElAnalisis(e);
+        auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(colocador);
+        pulsarPestana(e, Pestana::claridad);
+        QPointer<QWidget> veredicto = veredictoEnLaTarjeta(*colocador);
+        QVERIFY(veredicto);
+        const Claridad::Parametro antes = e.m().parametroEnClaridad();
+        const Claridad::Parametro otro = antes == Claridad::Parametro::c50 ? Claridad::Parametro::c80 : Claridad::Parametro::c50;
+        QVERIFY(rotuloDelVeredicto(veredicto).startsWith(GraficaClaridad::nombre(antes)));
+        pulsarPestana(e, Pestana::sti);
+        e.m().ponerParametroDeClaridad(otro);
+        esperar(200);
+        Quietud::esperarQuietud();
+        pulsarPestana(e, Pestana::claridad);
+        QWidget* nuevo = veredictoEnLaTarjeta(*colocador);
+        QVERIFY(nuevo && nuevo->isVisible());
+        QVERIFY(nuevo != veredicto.data());
+        QVERIFY2(rotuloDelVeredicto(nuevo).startsWith(GraficaClaridad::nombre(otro)), qPrintable(rotuloDelVeredicto(nuevo)));
+    }
+
+    // The mixer shows the clarity figures on the clarity tab and the decay times on the
+    // others: going back and forth between two tabs it shows again what it drew before,
+    // and draws it no more.
+    void laMezcladoraNoSeDibujaOtraVezAlVolver()
+    {
+        Estudio e(medida());
+        enElAnalisis(e);
+        Mezcladora* mezcladora = nullptr;
+        for (Mezcladora* m : e.ventana->findChildren<Mezcladora*>())
+            if (m->isVisible())
+                mezcladora = m;
+        QVERIFY(mezcladora);
+        pulsarPestana(e, Pestana::claridad);
+        pulsarPestana(e, Pestana::decaimiento);
+        const int dibujos = mezcladora->dibujos();
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            PinturasDentroDe pinturas(e.ventana.get(), &Mezcladora::staticMetaObject);
+            pulsarPestana(e, Pestana::claridad);
+            pulsarPestana(e, Pestana::decaimiento);
+            QVERIFY(pinturas.quienes.contains(QStringLiteral("Mezcladora")));
+        }
+        QCOMPARE(mezcladora->dibujos(), dibujos);
     }
 };
 

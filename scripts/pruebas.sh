@@ -58,23 +58,10 @@ probar_lo_demas() {
 }
 
 bash "$raiz/scripts/construir.sh"
-if [ "$cuantos" -lt 2 ]; then
-  # One lane: the play-and-record tests last, alone, so that the rooms keep no core busy
-  # that the other tests need.
-  probar_lo_demas "$@" || estado=$?
-  probar_en_vivo "$@" || estado=$?
-else
-  # Two lanes or more (eight cores): the play-and-record tests, which mostly wait on the
-  # clock, play beside the other tests, which fill the cores they leave. Their output
-  # follows the others'.
-  vivo=$carriles/vivo.txt
-  echo "Las pruebas que tocan y graban corren al lado en $cuantos carriles; su salida sigue al final."
-  probar_en_vivo "$@" > "$vivo" 2>&1 &
-  en_vivo=$!
-  probar_lo_demas "$@" || estado=$?
-  wait "$en_vivo" || estado=$?
-  cat "$vivo"
-fi
+# The play-and-record tests go last, so that the rooms keep no core busy that the other
+# tests need, and no other test runs beside their takes.
+probar_lo_demas "$@" || estado=$?
+probar_en_vivo "$@" || estado=$?
 # The walkthroughs (what `quilvano --recorridos` runs) are among the test programs above,
 # one CTest entry per part, so they are not run a second time here.
 exit "$estado"

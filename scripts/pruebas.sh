@@ -12,7 +12,7 @@ cuantos=${QUILVANO_CARRILES_DE_SONIDO:-$(( $(nproc) / 4 ))}
 seco=$(mktemp -d /tmp/quilvano-sonido.XXXXXX)
 carriles=$(mktemp -d /tmp/quilvano-sonido.XXXXXX)
 detener_carriles() {
-  for d in "$carriles"/carril*; do
+  for d in "$carriles"/carril* "$carriles"/ido-*; do
     [ -d "$d" ] && bash "$raiz/scripts/sonido.sh" detener "$d"
   done
   return 0
@@ -31,7 +31,7 @@ estado=0
 # A lane's server and rooms keep about two thirds of a core busy: a lane for every four
 # cores, up to four, leaves them room on a busy machine. A starved server drops samples,
 # and a take that lost samples is rightly refused. The lanes stop as soon as those tests end.
-probar_en_vivo() {
+iniciar_carriles() {
   local lista=
   for i in $(seq 0 $((cuantos - 1))); do
     bash "$raiz/scripts/sonido.sh" iniciar "$carriles/carril$i" >/dev/null
@@ -42,9 +42,37 @@ probar_en_vivo() {
   cat > "$carriles/carriles.json" <<JSON
 {"version": {"major": 1, "minor": 0}, "local": [{"sonido": [$lista], "maquina": [{"id": "entera", "slots": 64}]}]}
 JSON
+}
+# Whether every lane's server still answers; says which does not, with the end of its log.
+carriles_que_responden() {
+  local todos=0
+  for i in $(seq 0 $((cuantos - 1))); do
+    local d=$carriles/carril$i
+    if ! PULSE_SERVER=unix:$d/native pactl info >/dev/null 2>&1; then
+      echo "sonido: el servidor de prueba de carril$i se fue; lo último que dijo:" >&2
+      tail -n 20 "$d/registro.txt" >&2 || true
+      todos=1
+    fi
+  done
+  return "$todos"
+}
+probar_en_vivo() {
+  iniciar_carriles
   local resultado=0
   (cd "$build" && QUILVANO_CARRILES=$carriles PULSE_SERVER=unix:$carriles/carril0/native \
     ctest --output-on-failure -L vivo -j "$cuantos" --resource-spec-file "$carriles/carriles.json" "$@") || resultado=$?
+  # A test server that went away fails every later test of its lane through no fault of
+  # theirs: the failed tests run once more on fresh lanes, and what fails then stands.
+  if [ "$resultado" != 0 ] && ! carriles_que_responden; then
+    detener_carriles
+    for d in "$carriles"/carril*; do
+      [ -d "$d" ] && mv "$d" "$carriles/ido-$(basename "$d")"
+    done
+    iniciar_carriles
+    resultado=0
+    (cd "$build" && QUILVANO_CARRILES=$carriles PULSE_SERVER=unix:$carriles/carril0/native \
+      ctest --output-on-failure -L vivo --rerun-failed -j "$cuantos" --resource-spec-file "$carriles/carriles.json" "$@") || resultado=$?
+  fi
   detener_carriles
   return "$resultado"
 }

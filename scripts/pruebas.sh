@@ -56,40 +56,53 @@ carriles_que_responden() {
   done
   return "$todos"
 }
-probar_en_vivo() {
+# The names of the tests that a ctest output (a file) lists as failed.
+fallidas() {
+  awk '/The following tests FAILED:/ {f = 1; next} f && $2 == "-" {print $3}' "$1"
+}
+# Play-and-record tests of the lanes (ctest's selection in the arguments). A test server that
+# went away fails every later test of its lane through no fault of theirs: the failed tests
+# run once more on fresh lanes, and what fails then stands.
+en_vivo() {
+  local salida=$carriles/salida.txt resultado=0
   iniciar_carriles
-  local resultado=0
+  set +e
   (cd "$build" && QUILVANO_CARRILES=$carriles PULSE_SERVER=unix:$carriles/carril0/native \
-    ctest --output-on-failure -L vivo -j "$cuantos" --resource-spec-file "$carriles/carriles.json" "$@") || resultado=$?
-  # A test server that went away fails every later test of its lane through no fault of
-  # theirs: the failed tests run once more on fresh lanes, and what fails then stands.
+    ctest --output-on-failure -j "$cuantos" --resource-spec-file "$carriles/carriles.json" "$@") 2>&1 |
+    tee "$salida" | sed -u 's/^/en vivo: /'
+  resultado=${PIPESTATUS[0]}
+  set -e
   if [ "$resultado" != 0 ] && ! carriles_que_responden; then
+    local otra_vez
+    otra_vez=$(fallidas "$salida" | sed 's/[][\.*^$+?(){}|]/\\&/g' | paste -sd'|')
     detener_carriles
     for d in "$carriles"/carril*; do
-      [ -d "$d" ] && mv "$d" "$carriles/ido-$(basename "$d")"
+      [ -d "$d" ] && mv "$d" "$carriles/ido-$(basename "$d")-$RANDOM"
     done
-    iniciar_carriles
-    resultado=0
-    (cd "$build" && QUILVANO_CARRILES=$carriles PULSE_SERVER=unix:$carriles/carril0/native \
-      ctest --output-on-failure -L vivo --rerun-failed -j "$cuantos" --resource-spec-file "$carriles/carriles.json" "$@") || resultado=$?
+    if [ -n "$otra_vez" ]; then
+      iniciar_carriles
+      echo "sonido: otra vez, en carriles nuevos: $otra_vez" >&2
+      resultado=0
+      (cd "$build" && QUILVANO_CARRILES=$carriles PULSE_SERVER=unix:$carriles/carril0/native \
+        ctest --output-on-failure -j "$cuantos" --resource-spec-file "$carriles/carriles.json" \
+        -L vivo -R "^($otra_vez)\$") || resultado=$?
+    fi
   fi
   detener_carriles
   return "$resultado"
 }
-# Every other test, over all cores, beside a server with only its dry loop.
-probar_lo_demas() {
-  local servidor resultado=0
-  servidor=$(bash "$raiz/scripts/sonido.sh" iniciar "$seco" seco)
-  (cd "$build" && PULSE_SERVER=$servidor ctest --output-on-failure -j "$(nproc)" -LE vivo "$@") || resultado=$?
-  bash "$raiz/scripts/sonido.sh" detener "$seco"
-  return "$resultado"
-}
 
 bash "$raiz/scripts/construir.sh"
-# The play-and-record tests go last, so that the rooms keep no core busy that the other
-# tests need, and no other test runs beside their takes.
-probar_lo_demas "$@" || estado=$?
-probar_en_vivo "$@" || estado=$?
+# The other tests, over all cores and at a lower priority, beside a server with only its dry
+# loop; beside them the play-and-record tests, whose servers and takes must not starve.
+# Those that load every core come last, alone.
+servidor=$(bash "$raiz/scripts/sonido.sh" iniciar "$seco" seco)
+(cd "$build" && PULSE_SERVER=$servidor nice -n 10 ctest --output-on-failure -j "$(nproc)" -LE vivo "$@") &
+los_demas=$!
+en_vivo -L vivo -LE carga "$@" || estado=$?
+wait "$los_demas" || estado=$?
+bash "$raiz/scripts/sonido.sh" detener "$seco"
+en_vivo -L carga "$@" || estado=$?
 # The walkthroughs (what `quilvano --recorridos` runs) are among the test programs above,
 # one CTest entry per part, so they are not run a second time here.
 exit "$estado"

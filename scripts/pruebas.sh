@@ -28,7 +28,7 @@ estado=0
 
 # Play-and-record tests run side by side, each through a server of its own with the rooms
 # (a lane, tests/CarrilDeSonido.h): they wait on real-time sweeps, not on the cores.
-# A lane's server and rooms keep about two thirds of a core busy: a lane for every four
+# A lane's server and rooms keep about a third of a core busy: a lane for every four
 # cores, up to four, leaves them room on a busy machine. A starved server drops samples,
 # and a take that lost samples is rightly refused. The lanes stop as soon as those tests end.
 iniciar_carriles() {

@@ -41,15 +41,15 @@
 namespace {
 
 constexpr int fs = 48000;
-// 256 samples (5.3 ms) per block: the server wakes up seldom enough to stay light on a
-// busy machine.
-constexpr std::size_t bloque = 256;
+// 1024 samples (21 ms) per block: the server and the room wake up seldom enough to stay
+// light on a busy machine (with 256 a lane kept 0.6 of a core busy doing nothing).
+constexpr std::size_t bloque = 1024;
 // Written this far ahead of the playback's read point: the stall the loop rides out
 // without losing samples. A busy test machine holds the loop up for tens of
 // milliseconds now and then (a cushion of 21 ms underran hundreds of times in ten
 // minutes at a load of 30); a dropout inside a take bends its decay, a longer delay
 // costs nothing, since a take measures it.
-constexpr std::int64_t colchon = 16 * std::int64_t(bloque);
+constexpr std::int64_t colchon = 4096;
 
 // How far (samples) the loop may drift behind its delay before it jumps back to it.
 constexpr std::int64_t holgura = fs / 4;
@@ -198,7 +198,8 @@ void alCambiarElContexto(pa_context* c, void* datos)
             return terminar(b, b.hacia);
         // Heard in pieces of 32 ms: asking the loudspeaker's sink for less would make it
         // run faster for everything else on it (the dry loop's delay would shrink).
-        pa_buffer_attr oye{std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), 6 * bytes};
+        pa_buffer_attr oye{std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1),
+                           std::uint32_t(1536 * sizeof(float))};
         if (pa_stream_connect_record(b.oido, b.desde, &oye, PA_STREAM_ADJUST_LATENCY) < 0)
             return terminar(b, b.desde);
         break;

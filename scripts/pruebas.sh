@@ -93,14 +93,20 @@ en_vivo() {
 }
 
 bash "$raiz/scripts/construir.sh"
-# The other tests, over all cores and at a lower priority, beside a server with only its dry
-# loop; beside them the play-and-record tests, whose servers and takes must not starve.
-# Those that load every core come last, alone.
+# The other tests, over all cores, beside a server with only its dry loop. With six cores or
+# more the play-and-record tests run beside them, the others at a lower priority so that the
+# lanes' servers and takes do not starve; with fewer, a lane beside them still starved (a room
+# jumped during a take on two cores), so they wait. Those that load every core come last, alone.
 servidor=$(bash "$raiz/scripts/sonido.sh" iniciar "$seco" seco)
-(cd "$build" && PULSE_SERVER=$servidor nice -n 10 ctest --output-on-failure -j "$(nproc)" -LE vivo "$@") &
-los_demas=$!
-en_vivo -L vivo -LE carga "$@" || estado=$?
-wait "$los_demas" || estado=$?
+if [ "$(nproc)" -ge 6 ]; then
+  (cd "$build" && PULSE_SERVER=$servidor nice -n 10 ctest --output-on-failure -j "$(nproc)" -LE vivo "$@") &
+  los_demas=$!
+  en_vivo -L vivo -LE carga "$@" || estado=$?
+  wait "$los_demas" || estado=$?
+else
+  (cd "$build" && PULSE_SERVER=$servidor ctest --output-on-failure -j "$(nproc)" -LE vivo "$@") || estado=$?
+  en_vivo -L vivo -LE carga "$@" || estado=$?
+fi
 bash "$raiz/scripts/sonido.sh" detener "$seco"
 en_vivo -L carga "$@" || estado=$?
 # The walkthroughs (what `quilvano --recorridos` runs) are among the test programs above,

@@ -15,7 +15,7 @@
 #   sonido.sh detener DIR
 set -euo pipefail
 orden=$1
-dir=$2
+dir=${2%/}
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 bucle=${QUILVANO_BUILD:-$raiz/build}/sala_en_el_bucle
 [ "${3:-}" = seco ] && bucle=/nonexistent/sala_en_el_bucle
@@ -78,16 +78,21 @@ PA
     echo "unix:$dir/native"
     ;;
   detener)
+    # A pid file outlives its process (a room stops when its server goes away), and pids
+    # come round again within minutes on a machine that starts thousands of test programs:
+    # only a process whose command line names this folder is ours to stop. Killing by a
+    # stale pid file stopped other runs' servers.
+    nuestro() { [ -r "/proc/$1/cmdline" ] && tr '\0' ' ' <"/proc/$1/cmdline" | grep -qF -- "$dir/"; }
     quedan=()
-    for pid in "$dir"/bucle-*.pid; do
-      if [ -f "$pid" ]; then
-        quedan+=("$(cat "$pid")")
-        kill "${quedan[-1]}" 2>/dev/null || true
-        rm -f "$pid"
+    for archivo in "$dir"/bucle-*.pid "$dir/pid"; do
+      [ -f "$archivo" ] || continue
+      pid=$(tr -dc '0-9' <"$archivo")
+      rm -f "$archivo"
+      if [ -n "$pid" ] && nuestro "$pid"; then
+        quedan+=("$pid")
+        kill "$pid" 2>/dev/null || true
       fi
     done
-    [ -f "$dir/pid" ] && quedan+=("$(cat "$dir/pid")")
-    PULSE_RUNTIME_PATH=$dir pulseaudio --kill 2>/dev/null || true
     # The server and the rooms leave on their own time, writing their last log lines and
     # removing their socket: wait for them (up to five seconds), so that whoever removes
     # the folder next does not race them.

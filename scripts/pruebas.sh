@@ -93,12 +93,13 @@ en_vivo() {
 }
 
 bash "$raiz/scripts/construir.sh"
-# The other tests, over all cores, beside a server with only its dry loop. With six cores or
+# The other tests, over all cores, beside a server with only its dry loop. With QUILVANO_AL_LADO=1
+# and six cores or
 # more the play-and-record tests run beside them, the others at a lower priority so that the
 # lanes' servers and takes do not starve; with fewer, a lane beside them still starved (a room
 # jumped during a take on two cores), so they wait. Those that load every core come last, alone.
 servidor=$(bash "$raiz/scripts/sonido.sh" iniciar "$seco" seco)
-if [ "$(nproc)" -ge 6 ]; then
+if [ "${QUILVANO_AL_LADO:-0}" = 1 ] && [ "$(nproc)" -ge 6 ]; then
   (cd "$build" && PULSE_SERVER=$servidor nice -n 10 ctest --output-on-failure -j "$(nproc)" -LE vivo "$@") &
   los_demas=$!
   en_vivo -L vivo -LE carga "$@" || estado=$?

@@ -52,4 +52,15 @@ int correr(const Prueba (&pruebas)[N], int argc, char** argv)
     return prueba->principal(cuantos, argumentos.data());
 }
 
+// Leaves as the program does, without the libraries' statics: Qt's sound backend
+// disconnects from the server without its loop's lock while they are torn down, and now
+// and then the client library aborts on it, so that a test that has passed reads as a
+// crash. What a test leaves to the end registers with std::at_quick_exit.
+[[noreturn]] inline void salir(int estado)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::quick_exit(estado);
+}
+
 } // namespace ElegirPrueba

@@ -35,7 +35,7 @@ inline const bool puesta = [] {
     f.close();
     ruta() = QFile::encodeName(archivo).toStdString();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(archivo));
-    std::atexit([] { std::remove(ruta().c_str()); });
+    std::at_quick_exit([] { std::remove(ruta().c_str()); });
     return true;
 }();
 

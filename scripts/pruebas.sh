@@ -4,8 +4,8 @@
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILVANO_BUILD:-$raiz/build}
-# A lane of sound for every four cores, up to four (see below).
-cuantos=${QUILVANO_CARRILES_DE_SONIDO:-$(( $(nproc) / 4 ))}
+# A lane of sound for every two cores, up to four (see below).
+cuantos=${QUILVANO_CARRILES_DE_SONIDO:-$(( $(nproc) / 2 ))}
 [ "$cuantos" -lt 1 ] && cuantos=1
 [ "$cuantos" -gt 4 ] && cuantos=4
 
@@ -28,9 +28,10 @@ estado=0
 
 # Play-and-record tests run side by side, each through a server of its own with the rooms
 # (a lane, tests/CarrilDeSonido.h): they wait on real-time sweeps, not on the cores.
-# A lane's server and rooms keep about a third of a core busy: a lane for every four
-# cores, up to four, leaves them room on a busy machine. A starved server drops samples,
-# and a take that lost samples is rightly refused. The lanes stop as soon as those tests end.
+# A lane's server and rooms keep about a third of a core busy, and the takes little more:
+# a lane for every two cores, up to four, leaves them room even beside other work. A
+# starved server drops samples, and a take that lost samples is rightly refused. The lanes
+# stop as soon as those tests end.
 iniciar_carriles() {
   local lista=
   for i in $(seq 0 $((cuantos - 1))); do
@@ -60,6 +61,11 @@ carriles_que_responden() {
 fallidas() {
   awk '/The following tests FAILED:/ {f = 1; next} f && $2 == "-" {print $3}' "$1"
 }
+# ctest on the lanes (its selection in the arguments).
+ctest_en_carriles() {
+  (cd "$build" && QUILVANO_CARRILES=$carriles PULSE_SERVER=unix:$carriles/carril0/native \
+    ctest --output-on-failure -j "$cuantos" --resource-spec-file "$carriles/carriles.json" "$@")
+}
 # Play-and-record tests of the lanes (ctest's selection in the arguments). A test server that
 # went away fails every later test of its lane through no fault of theirs: the failed tests
 # run once more on fresh lanes, and what fails then stands.
@@ -67,9 +73,7 @@ en_vivo() {
   local salida=$carriles/salida.txt resultado=0
   iniciar_carriles
   set +e
-  (cd "$build" && QUILVANO_CARRILES=$carriles PULSE_SERVER=unix:$carriles/carril0/native \
-    ctest --output-on-failure -j "$cuantos" --resource-spec-file "$carriles/carriles.json" "$@") 2>&1 |
-    tee "$salida" | sed -u 's/^/en vivo: /'
+  ctest_en_carriles "$@" 2>&1 | tee "$salida" | sed -u 's/^/en vivo: /'
   resultado=${PIPESTATUS[0]}
   set -e
   if [ "$resultado" != 0 ] && ! carriles_que_responden; then
@@ -83,9 +87,7 @@ en_vivo() {
       iniciar_carriles
       echo "sonido: otra vez, en carriles nuevos: $otra_vez" >&2
       resultado=0
-      (cd "$build" && QUILVANO_CARRILES=$carriles PULSE_SERVER=unix:$carriles/carril0/native \
-        ctest --output-on-failure -j "$cuantos" --resource-spec-file "$carriles/carriles.json" \
-        -L vivo -R "^($otra_vez)\$") || resultado=$?
+      ctest_en_carriles -L vivo -R "^($otra_vez)\$" || resultado=$?
     fi
   fi
   detener_carriles
@@ -93,21 +95,13 @@ en_vivo() {
 }
 
 bash "$raiz/scripts/construir.sh"
-# The other tests, over all cores, beside a server with only its dry loop. With QUILVANO_AL_LADO=1
-# and six cores or
-# more the play-and-record tests run beside them, the others at a lower priority so that the
-# lanes' servers and takes do not starve; with fewer, a lane beside them still starved (a room
-# jumped during a take on two cores), so they wait. Those that load every core come last, alone.
+# The other tests first, over all cores, beside a server with only its dry loop; then the
+# play-and-record tests on their lanes. Run beside the others (niced) they saved only half
+# a minute on eight cores, and on two a lane beside them starved (a room jumped during a
+# take). Those that load every core come last, alone.
 servidor=$(bash "$raiz/scripts/sonido.sh" iniciar "$seco" seco)
-if [ "${QUILVANO_AL_LADO:-0}" = 1 ] && [ "$(nproc)" -ge 6 ]; then
-  (cd "$build" && PULSE_SERVER=$servidor nice -n 10 ctest --output-on-failure -j "$(nproc)" -LE vivo "$@") &
-  los_demas=$!
-  en_vivo -L vivo -LE carga "$@" || estado=$?
-  wait "$los_demas" || estado=$?
-else
-  (cd "$build" && PULSE_SERVER=$servidor ctest --output-on-failure -j "$(nproc)" -LE vivo "$@") || estado=$?
-  en_vivo -L vivo -LE carga "$@" || estado=$?
-fi
+(cd "$build" && PULSE_SERVER=$servidor ctest --output-on-failure -j "$(nproc)" -LE vivo "$@") || estado=$?
+en_vivo -L vivo -LE carga "$@" || estado=$?
 bash "$raiz/scripts/sonido.sh" detener "$seco"
 en_vivo -L carga "$@" || estado=$?
 # The walkthroughs (what `quilvano --recorridos` runs) are among the test programs above,

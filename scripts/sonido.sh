@@ -46,7 +46,10 @@ PA
     export PULSE_RUNTIME_PATH=$dir HOME=${HOME:-/root}
     # No CPU limit: on a loaded machine the server would rather fall behind (a take says
     # so) than stop itself and leave every later test of its lane without devices.
-    pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit=yes --no-cpu-limit=yes \
+    # No shared memory: with it this server now and then aborted on a client's block
+    # ("non-registered memfd ID", then a failed assertion in memblock_free) and left its
+    # lane without devices; a few streams of 48 kHz mono cost nothing to copy.
+    pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit=yes --no-cpu-limit=yes --disable-shm=yes \
       --use-pid-file=yes --log-target=file:"$dir/registro.txt" -F "$dir/default.pa" \
       --system=no 2>>"$dir/registro.txt" || true
     for _ in $(seq 50); do

@@ -50,6 +50,9 @@ constexpr std::size_t bloque = 1024;
 // minutes at a load of 30); a dropout inside a take bends its decay, a longer delay
 // costs nothing, since a take measures it.
 constexpr std::int64_t colchon = 4096;
+// What the room hears at a time: 32 ms. Asking the loudspeaker's sink for less would make
+// it run faster for everything else on it (the dry loop's delay would shrink).
+constexpr std::uint32_t piezaQueSeOye = fs * 32 / 1000;
 
 // How far (samples) the loop may drift behind its delay before it jumps back to it.
 constexpr std::int64_t holgura = fs / 4;
@@ -196,10 +199,8 @@ void alCambiarElContexto(pa_context* c, void* datos)
         pa_buffer_attr toca{std::uint32_t(-1), 2 * bytes, 0, bytes, std::uint32_t(-1)};
         if (pa_stream_connect_playback(b.voz, b.hacia, &toca, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
             return terminar(b, b.hacia);
-        // Heard in pieces of 32 ms: asking the loudspeaker's sink for less would make it
-        // run faster for everything else on it (the dry loop's delay would shrink).
         pa_buffer_attr oye{std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1),
-                           std::uint32_t(1536 * sizeof(float))};
+                           std::uint32_t(piezaQueSeOye * sizeof(float))};
         if (pa_stream_connect_record(b.oido, b.desde, &oye, PA_STREAM_ADJUST_LATENCY) < 0)
             return terminar(b, b.desde);
         break;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace HuecoDeCaptura {
 
@@ -32,6 +33,38 @@ struct Lectura {
     std::size_t inicio = 0;
 };
 
+template <int L>
+using Dobles = DSP::Carriles::Dobles<L>;
+template <int L>
+using Mascara = decltype(Dobles<L>{} < Dobles<L>{});
+
+// The shuffles that swap the off-diagonal s×s blocks of rows `a` and `b` (s apart) of an
+// L×L block: row a takes b's left halves into its right ones, row b a's right halves
+// into its left ones.
+template <int L, int s, class = std::make_index_sequence<L>>
+struct Cruce;
+template <int L, int s, std::size_t... k>
+struct Cruce<L, s, std::index_sequence<k...>> {
+    static constexpr Mascara<L> arriba{((k & s) == 0 ? long(k) : long(L + k - s))...};
+    static constexpr Mascara<L> abajo{((k & s) == 0 ? long(k + s) : long(L + k))...};
+};
+
+// The L×L block of rows `f` transposed in place. (Vectors through references, as
+// `Carriles::cargar` takes them.)
+template <int L, int s = L / 2>
+[[gnu::always_inline]] inline void transponer(Dobles<L> (&f)[L])
+{
+#pragma GCC unroll 8
+    for (int i = 0; i < L; ++i)
+        if ((i & s) == 0) {
+            const Dobles<L> a = f[i], b = f[i + s];
+            f[i] = __builtin_shuffle(a, b, Cruce<L, s>::arriba);
+            f[i + s] = __builtin_shuffle(a, b, Cruce<L, s>::abajo);
+        }
+    if constexpr (s > 1)
+        transponer<L, s / 2>(f);
+}
+
 // The smoothed energy at a sample is the moving sum of the band's last `ancho` squares, kept
 // as a running sum (never taken below zero) and divided by `ancho`. The bands run side by
 // side, one to a lane: each lane adds and takes away its own band's squares in the order
@@ -40,16 +73,24 @@ struct Lectura {
 // median of the divided sums are the divided largest and median.
 template <int L>
 struct Grupo {
-    using V = DSP::Carriles::Dobles<L>;
+    using V = Dobles<L>;
     const float* bandas[L];
     int suyas = L;  // the lanes past these run a band again, and their readings are dropped
     std::size_t n = 0, ancho = 1;
 
-    // (Vectors through references, as `Carriles::cargar` takes them.)
     [[gnu::always_inline]] void muestras(std::size_t i, V& v) const
     {
         for (int l = 0; l < L; ++l)
             v[l] = double(bandas[l][i]);
+    }
+
+    // Samples i … i + L of every band, one vector per sample.
+    [[gnu::always_inline]] void bloque(std::size_t i, V (&f)[L]) const
+    {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l)
+            DSP::Carriles::cargar<L>(f[l], bandas[l] + i);
+        transponer<L>(f);
     }
 
     // `paso(i, suma)` for each sample from the first on, while it returns true.
@@ -66,6 +107,19 @@ struct Grupo {
             if (!paso(i, suma < cero ? cero : suma))
                 return;
         }
+        // L samples of L bands at a time, read as rows and turned into columns.
+        for (; i + L <= n; i += L) {
+            V x[L], y[L];
+            bloque(i, x);
+            bloque(i - ancho, y);
+#pragma GCC unroll 8
+            for (int t = 0; t < L; ++t) {
+                suma += x[t] * x[t];
+                suma -= y[t] * y[t];
+                if (!paso(i + std::size_t(t), suma < cero ? cero : suma))
+                    return;
+            }
+        }
         for (; i < n; ++i) {
             V x, y;
             muestras(i, x);
@@ -81,23 +135,15 @@ struct Grupo {
     [[gnu::always_inline]] void leer(double* const* colas, Lectura* lecturas) const
     {
         V mayor{};
-        using Indices = decltype(mayor < mayor);
-        Indices donde{};
         const std::size_t desdeLaCola = n - n / 5;
         recorrer([&](std::size_t i, const V& e) __attribute__((always_inline)) {
-            const Indices mas = e > mayor;
-            mayor = mas ? e : mayor;
-            donde = mas ? Indices{} + std::int64_t(i) : donde;
+            mayor = e > mayor ? e : mayor;
             if (i >= desdeLaCola)
                 for (int l = 0; l < suyas; ++l)
                     colas[l][i - desdeLaCola] = e[l];
             return true;
         });
-        // Where each band first comes within the threshold of its largest: at its largest
-        // or before, so the sums are run again only that far.
         V umbral{};
-        std::size_t hasta = 0;
-        Indices hallado{};
         for (int l = 0; l < suyas; ++l) {
             Lectura& lectura = lecturas[l];
             lectura.mayor = mayor[l] / double(ancho);
@@ -106,18 +152,28 @@ struct Grupo {
             std::nth_element(cola, cola + cuantas / 2, cola + cuantas);
             lectura.ruido = cuantas == 0 ? 0 : cola[cuantas / 2] / double(ancho);
             umbral[l] = lectura.mayor * std::pow(10.0, -kUmbralDeInicio / 10);
-            hasta = std::max(hasta, std::size_t(donde[l]));
-            lectura.inicio = n;
         }
+        // Where each band first comes within the threshold of its largest: at its largest
+        // or before, so the sums run again only until every band has got there.
         const V porAncho = V{} + double(ancho);
+        Mascara<L> hallado{};
+        for (int l = suyas; l < L; ++l)
+            hallado[l] = -1;
+        int faltan = suyas;
         recorrer([&](std::size_t i, const V& e) __attribute__((always_inline)) {
-            const Indices llega = e / porAncho >= umbral;
-            for (int l = 0; l < suyas; ++l)
-                if (llega[l] && !hallado[l]) {
-                    hallado[l] = 1;
-                    lecturas[l].inicio = i;
-                }
-            return i < hasta;
+            const Mascara<L> nuevo = (e / porAncho >= umbral) & ~hallado;
+            bool alguno = false;
+            for (int l = 0; l < L; ++l)
+                alguno |= nuevo[l] != 0;
+            if (alguno) {
+                for (int l = 0; l < suyas; ++l)
+                    if (nuevo[l]) {
+                        lecturas[l].inicio = i;
+                        --faltan;
+                    }
+                hallado |= nuevo;
+            }
+            return faltan > 0;
         });
     }
 };

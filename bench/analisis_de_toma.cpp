@@ -12,9 +12,11 @@
 // Last, the take's analysis as the program runs it (`Medicion::analizarGrabacion`: one
 // deconvolution and one band filtering from lag zero serve the capture-jump and
 // late-sound checks and the response's bands' decay) over the same room heard through
-// the program's own sweep and pre-roll, against the pairs its deconvolution transforms
-// (goal: at most 3).
+// the program's own sweep and pre-roll, against one pair at the size of the blocks its
+// deconvolution transforms (goal: at most 3), each call's CPU time kept, so that its
+// median and 90th percentile are printed.
 
+#include "CpuDelHilo.h"
 #include "Medianas.h"
 
 #include "Dominio/Comun/Bandas.h"
@@ -22,6 +24,7 @@
 #include "Nucleo/Analisis/Decaimiento.h"
 #include "Nucleo/Analisis/Inteligibilidad.h"
 #include "Nucleo/DSP/Carriles.h"
+#include "Nucleo/DSP/DSP+DesdeCero.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/DSP/Fft.h"
@@ -264,8 +267,8 @@ const TomaDelPrograma& tomaDelPrograma()
     return t;
 }
 
-// The pairs the program's deconvolution transforms: blocks sized for the search, over the
-// search and the tail from lag zero.
+// The size of the program's blocks (sized for the search) and how many of them its
+// deconvolution transforms: as many as the stretch it reads from lag zero spans.
 std::pair<int, int> paresDelPrograma()
 {
     const TomaDelPrograma& t = tomaDelPrograma();
@@ -274,17 +277,24 @@ std::pair<int, int> paresDelPrograma()
     const int log2n = std::min(DSP::Fft::log2Para(inverso + primeras - 1),
                                DSP::Fft::log2Para(t.grabacion.size() + inverso - 1));
     const std::size_t porBloque = (std::size_t(1) << log2n) - inverso + 1;
-    const std::size_t todas = std::min(t.grabacion.size(), std::size_t((t.busqueda + cola) * fs));
-    return {log2n, int((todas + porBloque - 1) / porBloque)};
+    std::vector<float> desdeCero;
+    std::size_t inicio = 0;
+    DSP::respuestaYDesdeCero(t.grabacion, t.excitacion.inversoDelBarrido, fs, t.pedido.cola,
+                             t.excitacion.espectroDelBarrido, t.busqueda, desdeCero, inicio);
+    return {log2n, int((desdeCero.size() + porBloque - 1) / porBloque)};
 }
+
+// Each call's CPU time, for the quantiles printed at the end.
+CpuPorGesto porLlamada;
 
 void analizarGrabacion(benchmark::State& state)
 {
     const TomaDelPrograma& t = tomaDelPrograma();
-    for (auto _ : state) {
-        const Medicion::Analizada a = Medicion::analizarGrabacion(t.grabacion, t.pedido, t.excitacion, fs, t.busqueda);
-        benchmark::DoNotOptimize(a.bandas.data());
-    }
+    for (auto _ : state)
+        porLlamada.medir("analizarGrabacion", [&] {
+            const Medicion::Analizada a = Medicion::analizarGrabacion(t.grabacion, t.pedido, t.excitacion, fs, t.busqueda);
+            benchmark::DoNotOptimize(a.bandas.data());
+        });
 }
 
 void parDelPrograma(benchmark::State& state)
@@ -295,11 +305,12 @@ void parDelPrograma(benchmark::State& state)
     DSP::Fft::Memoria y = DSP::Fft::reservar(plan->floatsDeEspectro());
     const TomaDelPrograma& t = tomaDelPrograma();
     std::copy(t.grabacion.begin(), t.grabacion.begin() + std::ptrdiff_t(std::min(t.grabacion.size(), plan->n())), x.get());
-    for (auto _ : state) {
-        plan->directa(x.get(), s.get());
-        plan->inversa(s.get(), y.get());
-        benchmark::DoNotOptimize(y.get());
-    }
+    for (auto _ : state)
+        porLlamada.medir("parDelPrograma", [&] {
+            plan->directa(x.get(), s.get());
+            plan->inversa(s.get(), y.get());
+            benchmark::DoNotOptimize(y.get());
+        });
 }
 
 BENCHMARK(parDeFft)->Unit(benchmark::kMillisecond);
@@ -349,14 +360,16 @@ int main(int argc, char** argv)
         std::printf("a 2^20-sample response's bands, decay, clarity and STI / one r2c + c2r pair of 2^20: %.2f "
                     "(goal: at most 3)%s\n", *r, *r > 3 ? " \u2190 misses the goal" : "");
     const auto [log2n, pares] = paresDelPrograma();
-    const auto programa = medianas.cpu("analizarGrabacion");
-    const auto par = medianas.cpu("parDelPrograma");
-    if (programa && par && *par > 0) {
-        const double r = *programa / (*par * pares);
-        std::printf("the program's analysis of one take (analizarGrabacion), median %.1f ms / its %d pair%s of 2^%d, "
-                    "median %.2f ms: %.2f (goal: at most 3)%s\n",
-                    *programa * 1e3, pares, pares == 1 ? "" : "s", log2n, *par * 1e3, r,
-                    r > 3 ? " \u2190 misses the goal" : "");
+    const auto programa = porLlamada.cuantil("analizarGrabacion", 0.5);
+    const auto programa90 = porLlamada.cuantil("analizarGrabacion", 0.9);
+    const auto par = porLlamada.cuantil("parDelPrograma", 0.5);
+    if (programa && programa90 && par && *par > 0) {
+        const double r = *programa / *par, r90 = *programa90 / *par;
+        std::printf("the program's analysis of one take (analizarGrabacion), CPU median %.1f ms (90 %%: %.1f ms over %zu "
+                    "calls) / one r2c + c2r pair of 2^%d, the size of its blocks, median %.2f ms: %.2f (90 %%: %.2f; goal: "
+                    "at most 3)%s; its deconvolution transforms %d block%s\n",
+                    *programa * 1e3, *programa90 * 1e3, porLlamada.cuantas("analizarGrabacion"), log2n, *par * 1e3, r,
+                    r90, r > 3 ? " \u2190 misses the goal" : "", pares, pares == 1 ? "" : "s");
     }
     benchmark::Shutdown();
     return 0;

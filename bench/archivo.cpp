@@ -3,6 +3,7 @@
 // table, each beside its goal. The program opens a package with `Archivo::leer`, which also
 // finds what a newer version wrote: its CPU time counts every thread of the process.
 
+#include "CpuDelHilo.h"
 #include "Medianas.h"
 
 #include "Dominio/Comun/Bandas.h"
@@ -19,8 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +107,49 @@ Banco& banco()
     return b;
 }
 
+// Each call's wall and CPU time, for the median and 90th percentile printed at the end.
+struct PorLlamada {
+    std::map<std::string, std::vector<double>> reloj, cpu;
+
+    template <class F>
+    void medir(const std::string& nombre, F&& hacer)
+    {
+        const auto antes = std::chrono::steady_clock::now();
+        const double cpuAntes = cpuDelHilo();
+        hacer();
+        cpu[nombre].push_back(cpuDelHilo() - cpuAntes);
+        reloj[nombre].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - antes).count());
+    }
+
+    static double cuantil(std::vector<double> v, double fraccion)
+    {
+        if (v.empty())
+            return 0;
+        const size_t k = std::min(v.size() - 1, size_t(fraccion * double(v.size() - 1) + 0.5));
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
+        return v[k];
+    }
+
+    // `a` against the median of `b`, by wall time and by CPU: the median and the 90th
+    // percentile of `a` beside the goal.
+    void imprimir(const char* texto, const std::string& a, const std::string& b, double meta) const
+    {
+        if (!reloj.count(a) || !reloj.count(b))
+            return;
+        const double r = cuantil(reloj.at(b), 0.5), c = cuantil(cpu.at(b), 0.5);
+        if (!(r > 0) || !(c > 0))
+            return;
+        const double r50 = cuantil(reloj.at(a), 0.5) / r, r90 = cuantil(reloj.at(a), 0.9) / r;
+        const double c50 = cuantil(cpu.at(a), 0.5) / c, c90 = cuantil(cpu.at(a), 0.9) / c;
+        std::printf("%s, por llamada (%zu): reloj mediana %.2f (90 %%: %.2f), CPU mediana %.2f (90 %%: %.2f); "
+                    "meta: %.0f o menos%s\n",
+                    texto, reloj.at(a).size(), r50, r90, c50, c90, meta,
+                    r50 > meta || c50 > meta ? " \u2190 pasa la meta" : "");
+    }
+};
+
+PorLlamada porLlamada;
+
 void abrir(benchmark::State& estado)
 {
     for (auto _ : estado)
@@ -134,14 +181,15 @@ void soloFromJson(benchmark::State& estado)
 void guardar(benchmark::State& estado)
 {
     for (auto _ : estado)
-        Archivo::guardar(banco().proyecto, banco().paquete, banco().procedencia);
+        porLlamada.medir("guardar", [] { Archivo::guardar(banco().proyecto, banco().paquete, banco().procedencia); });
 }
 
 // The same for a package holding a newer version's members, which are put back.
 void guardarConAjenos(benchmark::State& estado)
 {
     for (auto _ : estado)
-        Archivo::guardar(banco().proyecto, banco().paqueteAjeno, banco().procedenciaAjena);
+        porLlamada.medir("guardarConAjenos",
+                         [] { Archivo::guardar(banco().proyecto, banco().paqueteAjeno, banco().procedenciaAjena); });
 }
 
 // The two halves of saving, to see where a slow save spends its time.
@@ -173,14 +221,15 @@ void escrituraSimple(benchmark::State& estado)
 void escrituraSincronizada(benchmark::State& estado)
 {
     const QString ruta = banco().carpeta.filePath(QStringLiteral("sincronizada.json"));
-    for (auto _ : estado) {
-        QFile archivo(ruta);
-        archivo.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        archivo.write(banco().bytes);
-        archivo.flush();
-        ::fsync(archivo.handle());
-        archivo.close();
-    }
+    for (auto _ : estado)
+        porLlamada.medir("escrituraSincronizada", [&] {
+            QFile archivo(ruta);
+            archivo.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            archivo.write(banco().bytes);
+            archivo.flush();
+            ::fsync(archivo.handle());
+            archivo.close();
+        });
 }
 
 // The tree form that callers outside the save still use.
@@ -225,6 +274,8 @@ int main(int argc, char** argv)
     razon("guardar / escritura sincronizada", "guardar", "escrituraSincronizada", "3 o menos");
     razon("guardar con ajenos / escritura sincronizada", "guardarConAjenos", "escrituraSincronizada", "3 o menos");
     razon("texto / escritura simple", "soloTexto", "escrituraSimple", "ninguna, se mide");
+    porLlamada.imprimir("guardar / escritura sincronizada", "guardar", "escrituraSincronizada", 3);
+    porLlamada.imprimir("guardar con ajenos / escritura sincronizada", "guardarConAjenos", "escrituraSincronizada", 3);
     benchmark::Shutdown();
     return 0;
 }

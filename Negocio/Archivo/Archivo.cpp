@@ -515,10 +515,14 @@ QByteArray sumaDe(const QByteArray& bytes)
 // time says: read only when its size is theirs.
 bool mismosBytes(const QString& ruta, const Procedencia& procedencia)
 {
-    if (procedencia.suma.isEmpty() || !procedencia.huella || QFileInfo(ruta).size() != procedencia.huella->tamano)
+    if ((procedencia.suma.isEmpty() && procedencia.escrito.isEmpty()) || !procedencia.huella
+        || QFileInfo(ruta).size() != procedencia.huella->tamano)
         return false;
     QFile archivo(ruta);
-    return archivo.open(QIODevice::ReadOnly) && sumaDe(archivo.read(procedencia.huella->tamano + 1)) == procedencia.suma;
+    if (!archivo.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray enDisco = archivo.read(procedencia.huella->tamano + 1);
+    return procedencia.escrito.isEmpty() ? sumaDe(enDisco) == procedencia.suma : enDisco == procedencia.escrito;
 }
 
 QByteArray textoDe(const Proyecto& proyecto)
@@ -540,7 +544,8 @@ QJsonObject leerDocumento(const QString& paquete)
 }
 
 namespace {
-void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto);
+void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto,
+                              std::vector<Recinto>* revisados = nullptr);
 } // namespace
 
 void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
@@ -626,7 +631,9 @@ void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& proc
         devolverAjenos(nuevo, ajenos);
         texto = TextoJson::escribir(nuevo);
     }
-    comprobarAntesDeEscribir(proyecto, texto);
+    comprobarAntesDeEscribir(proyecto, texto, &procedencia.recintosRevisados);
+    if (procedencia.recintosRevisados.size() > proyecto.recintos.size())
+        procedencia.recintosRevisados.resize(proyecto.recintos.size());
     const QString ruta = rutaDelDocumento(paquete);
     // A document that is gone has nothing to lose; one written by someone else since it
     // was read here is not replaced unasked.
@@ -636,7 +643,8 @@ void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& proc
     }
     guardarTexto(texto, paquete, Paquete::existente);
     procedencia.huella = huellaDe(ruta);
-    procedencia.suma = sumaDe(texto);
+    procedencia.escrito = texto;
+    procedencia.suma.clear();
 }
 
 namespace {
@@ -681,17 +689,34 @@ void comprobarCuantos(const Proyecto& p)
         rehusar("«proyecto.json» tiene %lld hallazgos; un proyecto no pasa de %lld.", hallazgos, hallazgosMaximos);
 }
 
+// `rehusado` for the room in place `i`, unless `revisados` holds that very room there from
+// an earlier check (a room is made into a tree to be checked only once it changed); a room
+// found fit is kept there.
+std::optional<QString> rehusadoSiCambio(const Recinto& recinto, std::size_t i, std::vector<Recinto>* revisados)
+{
+    if (revisados && i < revisados->size() && (*revisados)[i] == recinto)
+        return std::nullopt;
+    std::optional<QString> motivo = rehusado(recinto);
+    if (!motivo && revisados) {
+        if (revisados->size() <= i)
+            revisados->resize(i + 1);
+        (*revisados)[i] = recinto;
+    }
+    return motivo;
+}
+
 // What the reader would refuse is not written: the project would no longer open. The
 // room snapshots and the rooms are where a text too long can come from (a restored or a
-// received room); counts and the size are checked whole.
-void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto)
+// received room); counts and the size are checked whole. `revisados`, when given, holds
+// the rooms an earlier check of the same package found fit.
+void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto, std::vector<Recinto>* revisados)
 {
     if (texto.size() > megasMaximos * 1024 * 1024)
         throw Error{Idioma::formato(QStringLiteral("«proyecto.json» pesaría %lld MB; un proyecto no pasa de %lld MB."),
                                     {qint64(texto.size() / (1024 * 1024)), megasMaximos})};
     comprobarCuantos(proyecto);
-    for (const Recinto& recinto : proyecto.recintos)
-        if (const auto motivo = rehusado(recinto))
+    for (std::size_t i = 0; i < proyecto.recintos.size(); ++i)
+        if (const auto motivo = rehusadoSiCambio(proyecto.recintos[i], i, revisados))
             throw Error{*motivo};
     for (const EventoDelHistorial& evento : proyecto.historial)
         if (evento.instantanea && evento.instantanea->size() > caracteresMaximos)

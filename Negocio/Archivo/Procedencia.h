@@ -26,9 +26,16 @@ struct Procedencia {
     // The members a newer version wrote, found as the project was read.
     std::vector<MiembroAjeno> ajenos;
     std::optional<Huella> huella; // absent: whatever is on disk may be replaced
-    // A digest of the document's bytes as read or last written: a document touched or
-    // rewritten with the same bytes is nobody else's save. Empty: unknown.
+    // A digest of the document's bytes as read: a document touched or rewritten with the
+    // same bytes is nobody else's save. Empty: unknown, or the bytes are in `escrito`.
     QByteArray suma;
+    // The document's bytes as last written here, kept rather than digested: they are
+    // compared with the document on disk only when its mark changed, so a save digests
+    // nothing.
+    QByteArray escrito;
+    // The rooms the last saves found fit to write, each in its place: a room unchanged
+    // since is not checked again.
+    std::vector<Recinto> recintosRevisados;
 };
 
 // The document on disk is not the one read or last written here: someone else saved the

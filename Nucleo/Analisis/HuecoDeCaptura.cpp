@@ -1,9 +1,12 @@
 #include "Nucleo/Analisis/HuecoDeCaptura.h"
 
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace HuecoDeCaptura {
 
@@ -21,19 +24,6 @@ constexpr double kSenalSobreRuido = 35;
 constexpr double kBajoLaMayor = 30;
 constexpr double kSuavizado = 0.002;  // seconds of the moving energy average
 
-// The moving average of the band's energy over `ancho` samples, into `e`.
-void energiaSuavizada(const std::vector<float>& banda, std::size_t ancho, std::vector<double>& e)
-{
-    e.resize(banda.size());
-    double suma = 0;
-    for (std::size_t i = 0; i < banda.size(); ++i) {
-        suma += double(banda[i]) * double(banda[i]);
-        if (i >= ancho)
-            suma -= double(banda[i - ancho]) * double(banda[i - ancho]);
-        e[i] = std::max(suma, 0.0) / double(ancho);
-    }
-}
-
 // What a band's smoothed energy tells: its largest value, its noise (the median of the
 // response's last fifth, where the room has died away) and where it first comes within
 // `kUmbralDeInicio` of its largest.
@@ -43,17 +33,200 @@ struct Lectura {
     std::size_t inicio = 0;
 };
 
-Lectura leer(const std::vector<double>& e, std::vector<double>& cola)
+template <int L>
+using Dobles = DSP::Carriles::Dobles<L>;
+template <int L>
+using Mascara = decltype(Dobles<L>{} < Dobles<L>{});
+
+// The shuffles that swap the off-diagonal s×s blocks of rows `a` and `b` (s apart) of an
+// L×L block: row a takes b's left halves into its right ones, row b a's right halves
+// into its left ones.
+template <int L, int s, class = std::make_index_sequence<L>>
+struct Cruce;
+template <int L, int s, std::size_t... k>
+struct Cruce<L, s, std::index_sequence<k...>> {
+    static constexpr Mascara<L> arriba{((k & s) == 0 ? long(k) : long(L + k - s))...};
+    static constexpr Mascara<L> abajo{((k & s) == 0 ? long(k + s) : long(L + k))...};
+};
+
+// The L×L block of rows `f` transposed in place. (Vectors through references, as
+// `Carriles::cargar` takes them.)
+template <int L, int s = L / 2>
+[[gnu::always_inline]] inline void transponer(Dobles<L> (&f)[L])
 {
-    Lectura l;
-    const auto mayor = std::max_element(e.begin(), e.end());
-    l.mayor = *mayor;
-    cola.assign(e.end() - std::ptrdiff_t(e.size() / 5), e.end());
-    std::nth_element(cola.begin(), cola.begin() + std::ptrdiff_t(cola.size() / 2), cola.end());
-    l.ruido = cola.empty() ? 0 : cola[cola.size() / 2];
-    const double umbral = l.mayor * std::pow(10.0, -kUmbralDeInicio / 10);
-    l.inicio = std::size_t(std::find_if(e.begin(), e.end(), [&](double x) { return x >= umbral; }) - e.begin());
-    return l;
+#pragma GCC unroll 8
+    for (int i = 0; i < L; ++i)
+        if ((i & s) == 0) {
+            const Dobles<L> a = f[i], b = f[i + s];
+            f[i] = __builtin_shuffle(a, b, Cruce<L, s>::arriba);
+            f[i + s] = __builtin_shuffle(a, b, Cruce<L, s>::abajo);
+        }
+    if constexpr (s > 1)
+        transponer<L, s / 2>(f);
+}
+
+// The smoothed energy at a sample is the moving sum of the band's last `ancho` squares, kept
+// as a running sum (never taken below zero) and divided by `ancho`. The bands run side by
+// side, one to a lane: each lane adds and takes away its own band's squares in the order
+// one band alone would, so every width gives the same sums. The division is left for the
+// few values that are read: it keeps the order of any two sums, so the largest and the
+// median of the divided sums are the divided largest and median.
+template <int L>
+struct Grupo {
+    using V = Dobles<L>;
+    const float* bandas[L];
+    int suyas = L;  // the lanes past these run a band again, and their readings are dropped
+    std::size_t n = 0, ancho = 1;
+
+    [[gnu::always_inline]] void muestras(std::size_t i, V& v) const
+    {
+        for (int l = 0; l < L; ++l)
+            v[l] = double(bandas[l][i]);
+    }
+
+    // Samples i … i + L of every band, one vector per sample.
+    [[gnu::always_inline]] void bloque(std::size_t i, V (&f)[L]) const
+    {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l)
+            DSP::Carriles::cargar<L>(f[l], bandas[l] + i);
+        transponer<L>(f);
+    }
+
+    // `paso(i, suma)` for each sample from the first on, while it returns true.
+    template <class Paso>
+    [[gnu::always_inline]] void recorrer(Paso&& paso) const
+    {
+        V suma{};
+        const V cero{};
+        std::size_t i = 0;
+        for (; i < n && i < ancho; ++i) {
+            V x;
+            muestras(i, x);
+            suma += x * x;
+            if (!paso(i, suma < cero ? cero : suma))
+                return;
+        }
+        // L samples of L bands at a time, read as rows and turned into columns.
+        for (; i + L <= n; i += L) {
+            V x[L], y[L];
+            bloque(i, x);
+            bloque(i - ancho, y);
+#pragma GCC unroll 8
+            for (int t = 0; t < L; ++t) {
+                suma += x[t] * x[t];
+                suma -= y[t] * y[t];
+                if (!paso(i + std::size_t(t), suma < cero ? cero : suma))
+                    return;
+            }
+        }
+        for (; i < n; ++i) {
+            V x, y;
+            muestras(i, x);
+            muestras(i - ancho, y);
+            suma += x * x;
+            suma -= y * y;
+            if (!paso(i, suma < cero ? cero : suma))
+                return;
+        }
+    }
+
+    // Each band's reading; `colas[l]` (n / 5 values) is scratch.
+    [[gnu::always_inline]] void leer(double* const* colas, Lectura* lecturas) const
+    {
+        V mayor{};
+        const std::size_t desdeLaCola = n - n / 5;
+        recorrer([&](std::size_t i, const V& e) __attribute__((always_inline)) {
+            mayor = e > mayor ? e : mayor;
+            if (i >= desdeLaCola)
+                for (int l = 0; l < suyas; ++l)
+                    colas[l][i - desdeLaCola] = e[l];
+            return true;
+        });
+        V umbral{};
+        for (int l = 0; l < suyas; ++l) {
+            Lectura& lectura = lecturas[l];
+            lectura.mayor = mayor[l] / double(ancho);
+            const std::size_t cuantas = n / 5;
+            double* cola = colas[l];
+            std::nth_element(cola, cola + cuantas / 2, cola + cuantas);
+            lectura.ruido = cuantas == 0 ? 0 : cola[cuantas / 2] / double(ancho);
+            umbral[l] = lectura.mayor * std::pow(10.0, -kUmbralDeInicio / 10);
+        }
+        // Where each band first comes within the threshold of its largest: at its largest
+        // or before, so the sums run again only until every band has got there.
+        const V porAncho = V{} + double(ancho);
+        Mascara<L> hallado{};
+        for (int l = suyas; l < L; ++l)
+            hallado[l] = -1;
+        int faltan = suyas;
+        recorrer([&](std::size_t i, const V& e) __attribute__((always_inline)) {
+            const Mascara<L> nuevo = (e / porAncho >= umbral) & ~hallado;
+            bool alguno = false;
+            for (int l = 0; l < L; ++l)
+                alguno |= nuevo[l] != 0;
+            if (alguno) {
+                for (int l = 0; l < suyas; ++l)
+                    if (nuevo[l]) {
+                        lecturas[l].inicio = i;
+                        --faltan;
+                    }
+                hallado |= nuevo;
+            }
+            return faltan > 0;
+        });
+    }
+};
+
+template <int L>
+[[gnu::always_inline]] inline void leerBandas(const float* const* bandas, std::size_t cuantas, std::size_t n,
+                                              std::size_t ancho, double* const* colas, Lectura* lecturas)
+{
+    for (std::size_t b = 0; b < cuantas; b += L) {
+        Grupo<L> g;
+        g.n = n;
+        g.ancho = ancho;
+        // A group short of whole lanes runs its first band again in the spare ones.
+        g.suyas = int(std::min<std::size_t>(L, cuantas - b));
+        for (int l = 0; l < L; ++l)
+            g.bandas[l] = bandas[l < g.suyas ? b + std::size_t(l) : b];
+        g.leer(colas + b, lecturas + b);
+    }
+}
+
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) void
+leerBandas8(const float* const* bandas, std::size_t cuantas, std::size_t n, std::size_t ancho, double* const* colas,
+            Lectura* lecturas)
+{
+    leerBandas<8>(bandas, cuantas, n, ancho, colas, lecturas);
+}
+
+__attribute__((target("avx2"), optimize("fp-contract=off"))) void
+leerBandas4(const float* const* bandas, std::size_t cuantas, std::size_t n, std::size_t ancho, double* const* colas,
+            Lectura* lecturas)
+{
+    leerBandas<4>(bandas, cuantas, n, ancho, colas, lecturas);
+}
+
+__attribute__((optimize("fp-contract=off"))) void leerBandas2(const float* const* bandas, std::size_t cuantas,
+                                                              std::size_t n, std::size_t ancho, double* const* colas,
+                                                              Lectura* lecturas)
+{
+    leerBandas<2>(bandas, cuantas, n, ancho, colas, lecturas);
+}
+
+// The readings of `cuantas` bands of `n` samples; `colas` holds `cuantas` lists of n / 5.
+void leerBandas(const float* const* bandas, std::size_t cuantas, std::size_t n, std::size_t ancho,
+                double* const* colas, Lectura* lecturas)
+{
+    switch (DSP::Carriles::anchura()) {
+    case 8:
+        return leerBandas8(bandas, cuantas, n, ancho, colas, lecturas);
+    case 4:
+        return leerBandas4(bandas, cuantas, n, ancho, colas, lecturas);
+    default:
+        return leerBandas2(bandas, cuantas, n, ancho, colas, lecturas);
+    }
 }
 
 bool usable(std::size_t largo, double fs)
@@ -79,19 +252,23 @@ std::optional<double> separacion(const std::vector<std::vector<float>>& bandas, 
     if (!usable(largo, fs))
         return std::nullopt;
     const auto ancho = std::max<std::size_t>(1, std::size_t(kSuavizado * fs));
-    // The energies go through lists this thread keeps, as the bands do.
-    thread_local std::vector<double> energia, cola;
-    std::vector<Lectura> lecturas;
+    std::vector<const float*> leidas;
+    for (std::size_t i = 0; i < bandas.size() && i < centros.size(); ++i)
+        if (std::find(std::begin(kCentros), std::end(kCentros), centros[i]) != std::end(kCentros)
+            && bandas[i].size() == largo)
+            leidas.push_back(bandas[i].data());
+    // The noise's stretches go through a list this thread keeps, as the bands do.
+    thread_local std::vector<double> colas;
+    const std::size_t quinto = largo / 5;
+    colas.resize(leidas.size() * quinto);
+    std::vector<double*> suyas;
+    for (std::size_t k = 0; k < leidas.size(); ++k)
+        suyas.push_back(colas.data() + k * quinto);
+    std::vector<Lectura> lecturas(leidas.size());
+    leerBandas(leidas.data(), leidas.size(), largo, ancho, suyas.data(), lecturas.data());
     double laMayor = 0;
-    for (std::size_t i = 0; i < bandas.size() && i < centros.size(); ++i) {
-        const std::vector<float>& banda = bandas[i];
-        if (std::find(std::begin(kCentros), std::end(kCentros), centros[i]) == std::end(kCentros)
-            || banda.size() != largo)
-            continue;
-        energiaSuavizada(banda, ancho, energia);
-        lecturas.push_back(leer(energia, cola));
-        laMayor = std::max(laMayor, lecturas.back().mayor);
-    }
+    for (const Lectura& l : lecturas)
+        laMayor = std::max(laMayor, l.mayor);
     std::optional<std::size_t> primero, ultimo;
     for (const Lectura& l : lecturas) {
         if (l.mayor <= 0 || l.mayor < laMayor * std::pow(10.0, -kBajoLaMayor / 10))

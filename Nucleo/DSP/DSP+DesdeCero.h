@@ -11,8 +11,9 @@ namespace DSP {
 
 // `respuestaAlImpulsoConEspectro` for a search of `busqueda` and a length of `largo`, the
 // very same samples; and besides, into `desdeCero` (its memory kept from call to call), the
-// deconvolution from lag zero over `busqueda` + `largo` seconds (the whole recording when
-// it is shorter), of which the response is the stretch from `inicio` on. `desdeCero` is
+// deconvolution from lag zero as far as the blocks the response needs reach, never past
+// `busqueda` + `largo` seconds nor the recording's end, of which the response is the
+// stretch from `inicio` on (with no response, the whole of that stretch). `desdeCero` is
 // empty when the recording is unusable.
 RespuestaAlImpulso respuestaYDesdeCero(const std::vector<float>& grabacion, const std::vector<float>& inverso,
                                       double fs, double largo, const EspectroDelInverso& espectro, double busqueda,

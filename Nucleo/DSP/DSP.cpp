@@ -387,34 +387,48 @@ RespuestaAlImpulso respuestaYDesdeCero(const std::vector<float>& grabacion, cons
                                       double fs, double largo, const EspectroDelInverso& espectro, double busqueda,
                                       std::vector<float>& desdeCero, std::size_t& inicio)
 {
-    desdeCero.clear();
+    // (The list is not cleared first: grown again from nothing, its samples would all be
+    // zeroed before the transforms overwrite them.)
     inicio = 0;
     // The blocks are those of the response alone, so it comes out as it would by itself.
     Arranque arranque(grabacion, inverso, fs, largo, espectro, busqueda);
-    if (!arranque.preparado())
-        return {};
-    Deconvolucion& deconvolucion = *arranque.deconvolucion;
-    const std::size_t porBloque = deconvolucion.porBloque();
-    const std::size_t todas = std::max(muestras(fs, busqueda + largo, arranque.n), arranque.primeras);
-    desdeCero.resize(todas);
-    for (std::size_t desde = 0; desde < todas; desde += porBloque) {
-        const float* d = deconvolucion.bloque(desde);
-        std::copy(d, d + (std::min(todas, desde + porBloque) - desde), desdeCero.begin() + std::ptrdiff_t(desde));
-    }
-    if (!esFinita(desdeCero)) {
+    if (!arranque.preparado()) {
         desdeCero.clear();
         return {};
     }
-
+    Deconvolucion& deconvolucion = *arranque.deconvolucion;
+    const std::size_t porBloque = deconvolucion.porBloque();
+    const std::size_t todas = std::max(muestras(fs, busqueda + largo, arranque.n), arranque.primeras);
+    // The first block holds the whole search (the block is sized for it), so the peak, and
+    // with it the blocks the response needs, are known after one transform. A pair of
+    // transforms costs more than all the rest of a take's analysis: the checks read as far
+    // as those blocks reach, never a block more for the last few milliseconds of the tail.
+    desdeCero.resize(std::min(todas, porBloque));
+    const float* d = deconvolucion.bloque(0);
+    std::copy(d, d + desdeCero.size(), desdeCero.begin());
+    // Without a peak there is no response, and the checks read the whole stretch.
     const auto hallado = picoEn(desdeCero.data(), arranque.primeras);
+    std::size_t fin = 0, hasta = todas;
+    if (hallado) {
+        std::tie(inicio, fin) = arranque.corte(*hallado);
+        const std::size_t bloques = std::max<std::size_t>(1, (fin + porBloque - 1) / porBloque);
+        hasta = std::min(todas, bloques * porBloque);
+    }
+    desdeCero.resize(hasta);
+    for (std::size_t desde = porBloque; desde < hasta; desde += porBloque) {
+        d = deconvolucion.bloque(desde);
+        std::copy(d, d + (std::min(hasta, desde + porBloque) - desde), desdeCero.begin() + std::ptrdiff_t(desde));
+    }
+    if (!esFinita(desdeCero)) {
+        desdeCero.clear();
+        inicio = 0;
+        return {};
+    }
     if (!hallado)
         return {};
-    const std::size_t pico = *hallado;
-    std::size_t fin = 0;
-    std::tie(inicio, fin) = arranque.corte(pico);
     RespuestaAlImpulso r;
-    r.ir.assign(desdeCero.begin() + std::ptrdiff_t(inicio), desdeCero.begin() + std::ptrdiff_t(std::min(fin, todas)));
-    r.retraso = int(pico);
+    r.ir.assign(desdeCero.begin() + std::ptrdiff_t(inicio), desdeCero.begin() + std::ptrdiff_t(fin));
+    r.retraso = int(*hallado);
     return r;
 }
 

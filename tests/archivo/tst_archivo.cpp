@@ -550,32 +550,81 @@ private Q_SLOTS:
         QCOMPARE(leer(paquete + QStringLiteral("/proyecto.json")), TextoJson::escribir(documento));
     }
 
+    // A save checks again each room that changed since an earlier save found it fit: a
+    // room given a text too long after a save is refused, in its place or moved to another,
+    // as often as it is saved, and nothing is written; put right, it is saved.
+    void guardarRevisaCadaSalaQueCambio_data()
+    {
+        QTest::addColumn<int>("cual");
+        QTest::addColumn<bool>("alFrente");  // and swapped with the other room
+        QTest::newRow("la segunda sala") << 1 << false;
+        QTest::newRow("la primera sala") << 0 << false;
+        QTest::newRow("la segunda, pasada al frente") << 1 << true;
+    }
+    void guardarRevisaCadaSalaQueCambio()
+    {
+        QFETCH(int, cual);
+        QFETCH(bool, alFrente);
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Salas.qlv"));
+        const QString documento = paquete + QStringLiteral("/proyecto.json");
+        Archivo::guardar(Ejemplos::completo(2, 3), paquete, Archivo::Paquete::nuevo);
+        Archivo::Leido leido = Archivo::leer(paquete);
+        QCOMPARE(leido.proyecto.recintos.size(), size_t(2));
+        Archivo::guardar(leido.proyecto, paquete, leido.procedencia);
+        const QByteArray antes = leer(documento);
+
+        Proyecto p = leido.proyecto;
+        p.recintos[std::size_t(cual)].nombre = QString(4097, QLatin1Char('x'));
+        if (alFrente)
+            std::swap(p.recintos[0], p.recintos[1]);
+        for (int vez = 0; vez < 2; ++vez) {
+            try {
+                Archivo::guardar(p, paquete, leido.procedencia);
+                QFAIL("wrote a room that would not open again");
+            } catch (const Archivo::Error& e) {
+                QVERIFY2(e.motivo.contains(QStringLiteral("4097")), qPrintable(e.motivo));
+            }
+            QCOMPARE(leer(documento), antes);
+        }
+        const std::size_t donde = alFrente ? 0 : std::size_t(cual);
+        p.recintos[donde].nombre = QStringLiteral("Sala corregida");
+        Archivo::guardar(p, paquete, leido.procedencia);
+        QCOMPARE(Archivo::abrir(paquete).recintos[donde].nombre, QStringLiteral("Sala corregida"));
+    }
+
     // A package someone else saved since it was read here is not written over: the save
     // says so and leaves the other's document; once the person chooses to keep theirs,
     // it is written. A document that is simply gone, or only touched or written again with
-    // the same bytes, has nothing to lose.
+    // the same bytes, has nothing to lose: whether it was last read or last saved here.
     void guardarNoPisaLoQueOtroGuardo_data()
     {
         QTest::addColumn<QString>("otro");
         QTest::addColumn<bool>("cambiado");
-        QTest::newRow("otro programa guarda") << "guarda" << true;
-        QTest::newRow("se edita en su lugar") << "edita" << true;
-        QTest::newRow("se toca sin cambiarlo") << "toca" << false;
-        QTest::newRow("se reescribe igual") << "reescribe" << false;
-        QTest::newRow("se borra el documento") << "borra" << false;
-        QTest::newRow("nadie lo toca") << "nadie" << false;
+        QTest::addColumn<bool>("guardadoAqui");  // saved here once after it was read
+        for (const bool guardado : {true, false}) {
+            const char* desde = guardado ? "tras guardarlo aquí" : "recién leído";
+            QTest::addRow("otro programa guarda, %s", desde) << "guarda" << true << guardado;
+            QTest::addRow("se edita en su lugar, %s", desde) << "edita" << true << guardado;
+            QTest::addRow("se toca sin cambiarlo, %s", desde) << "toca" << false << guardado;
+            QTest::addRow("se reescribe igual, %s", desde) << "reescribe" << false << guardado;
+            QTest::addRow("se borra el documento, %s", desde) << "borra" << false << guardado;
+            QTest::addRow("nadie lo toca, %s", desde) << "nadie" << false << guardado;
+        }
     }
     void guardarNoPisaLoQueOtroGuardo()
     {
         QFETCH(QString, otro);
         QFETCH(bool, cambiado);
+        QFETCH(bool, guardadoAqui);
         QTemporaryDir carpeta;
         const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
         const QString documento = paquete + QStringLiteral("/proyecto.json");
         Archivo::guardar(Ejemplos::minimo(), paquete, Archivo::Paquete::nuevo);
         Archivo::Leido aqui = Archivo::leer(paquete);
         aqui.proyecto.nombre = QStringLiteral("Aquí");
-        Archivo::guardar(aqui.proyecto, paquete, aqui.procedencia); // its own save is no change
+        if (guardadoAqui)
+            Archivo::guardar(aqui.proyecto, paquete, aqui.procedencia); // its own save is no change
 
         if (otro == QLatin1String("guarda")) {
             Archivo::Leido alla = Archivo::leer(paquete);

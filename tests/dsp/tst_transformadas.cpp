@@ -1,3 +1,4 @@
+#include "Nucleo/DSP/DSP+DesdeCero.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Senales.h"
 
@@ -242,6 +243,54 @@ private Q_SLOTS:
         QCOMPARE(r.ir.size(), fin - inicio);
         for (std::size_t i = 0; i < r.ir.size(); ++i)
             QVERIFY2(std::fabs(r.ir[i] - d[inicio + i]) < 1e-5f, qPrintable(QString::number(i)));
+    }
+
+    // A take's checks read the deconvolution from lag zero and its response is cut from the
+    // same transform: the very samples the response alone gives, and the stretch read runs
+    // from lag zero to the end of the blocks the response needs, never past the search plus
+    // the length asked for. A list that held a longer stretch before is filled anew.
+    void respuestaYDesdeCeroComoLaRespuestaSola_data()
+    {
+        QTest::addColumn<int>("retraso");
+        QTest::addColumn<double>("largo");
+        QTest::addColumn<int>("bloques");  // of 83,073 samples: a 1 s filter in blocks of 2^17
+        QTest::newRow("pico temprano, cabe en un bloque") << 300 << 1.0 << 1;
+        QTest::newRow("pico tardio, pide un segundo bloque") << 40000 << 1.0 << 2;
+        QTest::newRow("larga, dos bloques") << 300 << 2.0 << 2;
+        QTest::newRow("hasta el final de la grabacion") << 1000 << 10.0 << 2;
+    }
+    void respuestaYDesdeCeroComoLaRespuestaSola()
+    {
+        QFETCH(int, retraso);
+        QFETCH(double, largo);
+        QFETCH(int, bloques);
+        const double fs = 48000;
+        const double busqueda = 1.0;
+        const Lista s = Senales::barrido(20, 20000, 1.0, fs);
+        const Lista v = DSP::inverso(s, 20, 20000, 1.0, fs);
+        const DSP::EspectroDelInverso espectro = DSP::espectroDelInverso(v, fs);
+        Lista grabacion = retrasada(s, std::size_t(retraso), 3 * 48000, 0.5f);
+        const Lista ruido = Senales::ruido(grabacion.size(), 8);
+        for (std::size_t i = 0; i < grabacion.size(); ++i)
+            grabacion[i] += 0.01f * ruido[i];
+
+        Lista desdeCero(500000, 7.0f);
+        std::size_t inicio = 1;
+        const DSP::RespuestaAlImpulso r =
+            DSP::respuestaYDesdeCero(grabacion, v, fs, largo, espectro, busqueda, desdeCero, inicio);
+        const DSP::RespuestaAlImpulso sola = DSP::respuestaAlImpulsoConEspectro(grabacion, v, fs, largo, espectro, busqueda);
+        QVERIFY(!sola.ir.empty());
+        QVERIFY(r == sola);
+        QCOMPARE(inicio, std::size_t(std::max(sola.retraso - 96, 0)));
+        const std::size_t porBloque = (std::size_t(1) << 17) - v.size() + 1;
+        const std::size_t todas = std::min(std::size_t((busqueda + largo) * fs), grabacion.size());
+        QCOMPARE(desdeCero.size(), std::min(todas, std::size_t(bloques) * porBloque));
+        QVERIFY(inicio + r.ir.size() <= desdeCero.size());
+        QVERIFY(std::equal(r.ir.begin(), r.ir.end(), desdeCero.begin() + std::ptrdiff_t(inicio)));
+        // From lag zero it is the full convolution's slice, the stretch before the response too.
+        const Lista c = DSP::convolucion(grabacion, v);
+        for (std::size_t i = 0; i < desdeCero.size(); ++i)
+            QVERIFY2(std::fabs(desdeCero[i] - c[v.size() - 1 + i]) < 1e-5f, qPrintable(QString::number(i)));
     }
 
     // The peak is looked for only as far as asked: an echo past the window does not

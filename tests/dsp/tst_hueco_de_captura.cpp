@@ -1,0 +1,160 @@
+// The capture-jump check's separation of the bands' starts, read from bands made here: the
+// bands run side by side on every width and give the very figure of one band smoothed
+// after another by a plain running sum (worked out below as the check defines it).
+
+#include "Nucleo/Analisis/HuecoDeCaptura.h"
+#include "Nucleo/DSP/Carriles.h"
+#include "Senales.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr double kFsDelHueco = 48000;
+const std::vector<double> kCentrosDelHueco{63, 125, 250, 500, 1000, 2000, 4000, 8000};
+
+// The separation as the check defines it, one band after another: the moving average of
+// each band's energy over 2 ms (a running sum divided at every sample), its largest value,
+// its noise (the median of the last fifth) and where it first comes within 20 dB of its
+// largest; bands 35 dB over their noise and within 30 dB of the loudest one count, 63 Hz
+// never does.
+std::optional<double> separacionUnaAUna(const std::vector<std::vector<float>>& bandas, std::size_t largo)
+{
+    const auto ancho = std::size_t(0.002 * kFsDelHueco);
+    struct Lectura {
+        double mayor, ruido;
+        std::size_t inicio;
+    };
+    std::vector<Lectura> lecturas;
+    for (std::size_t b = 1; b < bandas.size(); ++b) {
+        const std::vector<float>& x = bandas[b];
+        std::vector<double> e(x.size());
+        double suma = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            suma += double(x[i]) * double(x[i]);
+            if (i >= ancho)
+                suma -= double(x[i - ancho]) * double(x[i - ancho]);
+            e[i] = std::max(suma, 0.0) / double(ancho);
+        }
+        Lectura l{};
+        l.mayor = *std::max_element(e.begin(), e.end());
+        std::vector<double> cola(e.end() - std::ptrdiff_t(e.size() / 5), e.end());
+        std::sort(cola.begin(), cola.end());
+        l.ruido = cola[cola.size() / 2];
+        const double umbral = l.mayor * std::pow(10.0, -20.0 / 10);
+        l.inicio = std::size_t(std::find_if(e.begin(), e.end(), [&](double v) { return v >= umbral; }) - e.begin());
+        lecturas.push_back(l);
+    }
+    double laMayor = 0;
+    for (const Lectura& l : lecturas)
+        laMayor = std::max(laMayor, l.mayor);
+    std::optional<std::size_t> primero, ultimo;
+    for (const Lectura& l : lecturas) {
+        if (l.mayor <= 0 || l.mayor < laMayor * std::pow(10.0, -30.0 / 10))
+            continue;
+        if (!(l.mayor > l.ruido * std::pow(10.0, 35.0 / 10)))
+            continue;
+        primero = std::min(primero.value_or(l.inicio), l.inicio);
+        ultimo = std::max(ultimo.value_or(l.inicio), l.inicio);
+    }
+    if (!primero)
+        return std::nullopt;
+    const double s = double(*ultimo - *primero) / kFsDelHueco;
+    return s <= HuecoDeCaptura::kSeparacionMinima ? std::nullopt : std::optional<double>(s);
+}
+
+// Eight bands of `largo` samples over a faint noise, each a burst dying away from its own
+// start (seconds) at its own level (dB; below -150 the band holds only the noise).
+std::vector<std::vector<float>> bandasConInicios(std::size_t largo, const std::vector<double>& inicios,
+                                                 const std::vector<double>& niveles)
+{
+    std::vector<std::vector<float>> bandas;
+    for (std::size_t b = 0; b < kCentrosDelHueco.size(); ++b) {
+        std::vector<float> x = Senales::ruido(largo, 11 + b);
+        for (float& v : x)
+            v *= 1e-6f;
+        const std::vector<float> rafaga = Senales::ruido(largo, 101 + b);
+        const auto desde = std::size_t(inicios[b] * kFsDelHueco);
+        const double nivel = niveles[b] > -150 ? std::pow(10.0, niveles[b] / 20) : 0;
+        for (std::size_t i = desde; i < largo; ++i)
+            x[i] += float(nivel * std::exp(-double(i - desde) / (0.08 * kFsDelHueco)) * rafaga[i]);
+        bandas.push_back(std::move(x));
+    }
+    return bandas;
+}
+
+} // namespace
+
+class HuecoDeCapturaTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void separacionComoBandaABanda_data()
+    {
+        QTest::addColumn<std::vector<double>>("inicios");
+        QTest::addColumn<std::vector<double>>("niveles");
+        QTest::addColumn<bool>("hay");  // whether the bands' starts lie far enough apart to tell
+        const std::vector<double> juntos(8, 0.25), parejos(8, 0);
+        QTest::newRow("todas a la vez") << juntos << parejos << false;
+        std::vector<double> tarde = juntos;
+        tarde[2] = tarde[3] = 0.5;
+        QTest::newRow("dos bandas un cuarto de segundo tarde") << tarde << parejos << true;
+        std::vector<double> cerca = juntos;
+        cerca[6] = 0.28;
+        QTest::newRow("una banda 30 ms tarde") << cerca << parejos << false;
+        std::vector<double> muda = parejos;
+        muda[7] = -200;
+        std::vector<double> tardeYMuda = tarde;
+        tardeYMuda[7] = 1.2;
+        QTest::newRow("la banda tardía no sube sobre su ruido") << tardeYMuda << muda << true;
+        std::vector<double> floja = parejos;
+        floja[1] = -45;
+        std::vector<double> tardeYFloja = juntos;
+        tardeYFloja[1] = 0.9;
+        QTest::newRow("la banda tardía queda muy por debajo de las otras") << tardeYFloja << floja << false;
+        std::vector<double> grave = juntos;
+        grave[0] = 0.9;
+        QTest::newRow("solo la de 63 Hz llega tarde") << grave << parejos << false;
+        std::vector<double> escalera;
+        for (int b = 0; b < 8; ++b)
+            escalera.push_back(0.1 + 0.07 * b);
+        QTest::newRow("cada banda más tarde que la anterior") << escalera << parejos << true;
+    }
+    void separacionComoBandaABanda()
+    {
+        QFETCH(std::vector<double>, inicios);
+        QFETCH(std::vector<double>, niveles);
+        QFETCH(bool, hay);
+        const std::size_t largo = std::size_t(2.5 * kFsDelHueco);
+        const auto bandas = bandasConInicios(largo, inicios, niveles);
+        const std::optional<double> esperada = separacionUnaAUna(bandas, largo);
+        QCOMPARE(esperada.has_value(), hay);
+        for (int carriles : {8, 4, 2}) {
+            DSP::Carriles::limitar(carriles);
+            const std::optional<double> s = HuecoDeCaptura::separacion(bandas, kCentrosDelHueco, largo, kFsDelHueco);
+            DSP::Carriles::limitar(8);
+            QVERIFY2(s == esperada, qPrintable(QStringLiteral("%1 carriles: %2 en vez de %3")
+                                                   .arg(carriles)
+                                                   .arg(s.value_or(-1))
+                                                   .arg(esperada.value_or(-1))));
+        }
+    }
+
+    // Bands of another length than the response's are not read.
+    void bandasDeOtroLargo()
+    {
+        const std::size_t largo = std::size_t(2.5 * kFsDelHueco);
+        std::vector<double> tarde(8, 0.25);
+        tarde[3] = 0.6;
+        auto bandas = bandasConInicios(largo, tarde, std::vector<double>(8, 0));
+        QVERIFY(HuecoDeCaptura::separacion(bandas, kCentrosDelHueco, largo, kFsDelHueco));
+        bandas[3].resize(largo - 1);
+        QVERIFY(!HuecoDeCaptura::separacion(bandas, kCentrosDelHueco, largo, kFsDelHueco));
+    }
+};
+
+QTEST_GUILESS_MAIN(HuecoDeCapturaTest)
+#include "tst_hueco_de_captura.moc"

@@ -32,6 +32,9 @@ public:
         muestras_[nombre].push_back(cpuDelHilo() - antes);
     }
 
+    // Keeps `segundos` under `nombre`, measured by the caller.
+    void anotar(const std::string& nombre, double segundos) { muestras_[nombre].push_back(segundos); }
+
     // The `fraccion` quantile in seconds (0.5: the median); nothing when none was kept.
     std::optional<double> cuantil(const std::string& nombre, double fraccion) const
     {

@@ -42,6 +42,16 @@
 
 namespace {
 
+// Each call's CPU time, for the quantiles printed at the end.
+CpuPorGesto porLlamada;
+
+// Keeps the CPU time of the scope it lives in under `nombre`.
+struct Llamada {
+    const char* nombre;
+    double antes = cpuDelHilo();
+    ~Llamada() { porLlamada.anotar(nombre, cpuDelHilo() - antes); }
+};
+
 constexpr double fs = 48000;
 constexpr double duracionDelBarrido = 8;
 constexpr double duracionDeLaGrabacion = 10;
@@ -106,6 +116,7 @@ void analisisDeToma(benchmark::State& state)
     const Toma& t = toma();
     const Decaimiento::Exigencia exigencia;
     for (auto _ : state) {
+        const Llamada llamada{"analisisDeToma"};
         const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulsoConEspectro(t.grabacion, t.inverso, fs, cola, t.espectro);
         std::vector<Decaimiento::Banda> decaimiento;
         std::vector<Claridad::PorBanda> claridad;
@@ -185,6 +196,7 @@ void parDeFft(benchmark::State& state)
     const Toma& t = toma();
     std::copy(t.grabacion.begin(), t.grabacion.end(), x.get());
     for (auto _ : state) {
+        const Llamada llamada{"parDeFft"};
         plan->directa(x.get(), s.get());
         plan->inversa(s.get(), y.get());
         benchmark::DoNotOptimize(y.get());
@@ -208,6 +220,7 @@ void analisisLargo(benchmark::State& state)
     const std::vector<float>& r = respuestaLarga();
     const Decaimiento::Exigencia exigencia;
     for (auto _ : state) {
+        const Llamada llamada{"analisisLargo"};
         std::vector<Decaimiento::Banda> decaimiento;
         std::vector<Claridad::PorBanda> claridad;
         std::vector<double> mti;
@@ -233,6 +246,7 @@ void parLargo(benchmark::State& state)
     DSP::Fft::Memoria y = DSP::Fft::reservar(plan->floatsDeEspectro());
     std::copy(respuestaLarga().begin(), respuestaLarga().end(), x.get());
     for (auto _ : state) {
+        const Llamada llamada{"parLargo"};
         plan->directa(x.get(), s.get());
         plan->inversa(s.get(), y.get());
         benchmark::DoNotOptimize(y.get());
@@ -283,9 +297,6 @@ std::pair<int, int> paresDelPrograma()
                              t.excitacion.espectroDelBarrido, t.busqueda, desdeCero, inicio);
     return {log2n, int((desdeCero.size() + porBloque - 1) / porBloque)};
 }
-
-// Each call's CPU time, for the quantiles printed at the end.
-CpuPorGesto porLlamada;
 
 void analizarGrabacion(benchmark::State& state)
 {
@@ -350,15 +361,22 @@ int main(int argc, char** argv)
                 DSP::Carriles::anchura());
     std::printf("\nfloor: %d r2c + c2r pair%s of 2^%d, the blocks the deconvolution transforms\n", bloques,
                 bloques == 1 ? "" : "s", log2DeLaDeconvolucion());
-    if (const auto r = sobreElPiso("analisisDeToma"))
-        std::printf("analysis of one take / floor: %.2f (goal: at most 3)%s\n", *r, *r > 3 ? " \u2190 misses the goal" : "");
+    // Per call: the median and the 90th percentile against the median floor.
+    const auto porCadaLlamada = [](const char* texto, const char* a, const char* b, int pares) {
+        const auto x = porLlamada.cuantil(a, 0.5), x90 = porLlamada.cuantil(a, 0.9), y = porLlamada.cuantil(b, 0.5);
+        if (!x || !x90 || !y || !(*y > 0))
+            return;
+        const double r = *x / (*y * pares), r90 = *x90 / (*y * pares);
+        std::printf("%s: median %.2f (90 %%: %.2f over %zu calls; goal: at most 3)%s\n", texto, r, r90,
+                    porLlamada.cuantas(a), r > 3 ? " \u2190 misses the goal" : "");
+    };
+    porCadaLlamada("analysis of one take / floor", "analisisDeToma", "parDeFft", bloques);
     if (const auto r = sobreElPiso("deconvolucion"))
         std::printf("  of which the deconvolution / floor: %.2f\n", *r);
     if (const auto r = sobreElPiso("analisisDeLaRespuesta"))
         std::printf("  of which the response's bands, decay, clarity and STI / floor: %.2f\n", *r);
-    if (const auto r = medianas.razonDeCpu("analisisLargo", "parLargo"))
-        std::printf("a 2^20-sample response's bands, decay, clarity and STI / one r2c + c2r pair of 2^20: %.2f "
-                    "(goal: at most 3)%s\n", *r, *r > 3 ? " \u2190 misses the goal" : "");
+    porCadaLlamada("a 2^20-sample response's bands, decay, clarity and STI / one r2c + c2r pair of 2^20",
+                   "analisisLargo", "parLargo", 1);
     const auto [log2n, pares] = paresDelPrograma();
     const auto programa = porLlamada.cuantil("analizarGrabacion", 0.5);
     const auto programa90 = porLlamada.cuantil("analizarGrabacion", 0.9);

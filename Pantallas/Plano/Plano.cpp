@@ -280,20 +280,29 @@ const QImage& Plano::debajoPara(const Escena& e, double dpr)
     const bool conRejilla = modelo.capasVisibles().count(Capa::rejilla);
     const std::optional<PlanoDeFondo> plano = e.fondo && e.proyecto ? e.proyecto->fondo : std::nullopt;
     const qint64 imagen = e.fondo ? e.fondo->cacheKey() : 0;
-    if (!debajo || debajo->pixeles != pixeles || debajo->dpr != dpr || !(debajo->t == e.t) || debajo->fina != fina.rgba()
-        || debajo->metro != metro.rgba() || debajo->conRejilla != conRejilla || debajo->plano != plano
-        || debajo->imagenDelFondo != imagen) {
-        QImage dibujo(pixeles, QImage::Format_ARGB32_Premultiplied);
-        dibujo.setDevicePixelRatio(dpr);
-        dibujo.fill(Qt::transparent);
-        QPainter p(&dibujo);
-        p.setRenderHint(QPainter::Antialiasing);
-        Capas::pintarRejilla(p, e);
-        Capas::pintarFondo(p, e);
-        p.end();
-        debajo = Debajo{pixeles, dpr, e.t, fina.rgba(), metro.rgba(), conRejilla, plano, imagen, std::move(dibujo)};
+    const auto igual = [&](const Debajo& d) {
+        return d.pixeles == pixeles && d.dpr == dpr && d.t == e.t && d.fina == fina.rgba() && d.metro == metro.rgba()
+            && d.conRejilla == conRejilla && d.plano == plano && d.imagenDelFondo == imagen;
+    };
+    const auto hallado = std::find_if(debajos.begin(), debajos.end(), igual);
+    if (hallado != debajos.end()) {
+        std::rotate(debajos.begin(), hallado, hallado + 1);
+        return debajos.front().imagen;
     }
-    return debajo->imagen;
+    QImage dibujo(pixeles, QImage::Format_ARGB32_Premultiplied);
+    dibujo.setDevicePixelRatio(dpr);
+    dibujo.fill(Qt::transparent);
+    QPainter p(&dibujo);
+    p.setRenderHint(QPainter::Antialiasing);
+    Capas::pintarRejilla(p, e);
+    Capas::pintarFondo(p, e);
+    p.end();
+    ++debajosDibujados_;
+    if (debajos.size() >= debajosGuardados)
+        debajos.pop_back();
+    debajos.insert(debajos.begin(),
+                   Debajo{pixeles, dpr, e.t, fina.rgba(), metro.rgba(), conRejilla, plano, imagen, std::move(dibujo)});
+    return debajos.front().imagen;
 }
 
 const QImage* Plano::presionPara(const Escena& e, double dpr)

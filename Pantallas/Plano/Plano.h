@@ -79,6 +79,8 @@ public:
     // Times the layers were drawn for the screen, for tests: once per change of what they
     // show, however many paints and card placements read them.
     int capasDibujadas() const { return capasDibujadas_; }
+    // Times the grid and the background were drawn, for tests.
+    int debajosDibujados() const { return debajosDibujados_; }
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
@@ -174,6 +176,8 @@ private:
     bool decodificandoFondo = false;
     // The grid and the background plan, under everything else, drawn once per transform,
     // size, colours and background: a drag step or a model change never draws them again.
+    // The last few are kept, most recent first, so that going back to a project's tab (its
+    // own transform) draws nothing again either.
     struct Debajo {
         QSize pixeles;
         double dpr = 1;
@@ -184,7 +188,9 @@ private:
         qint64 imagenDelFondo = 0;
         QImage imagen;
     };
-    std::optional<Debajo> debajo;
+    static constexpr std::size_t debajosGuardados = 3;
+    std::vector<Debajo> debajos;
+    int debajosDibujados_ = 0;
     const QImage& debajoPara(const Escena& e, double dpr);
     // The layers, the scale, the legend and the labels as last drawn for the screen, with
     // the boxes their labels took: what the paints and a card's placement read until what

@@ -280,6 +280,41 @@ private slots:
         QCOMPARE(tiras->ubicacion(), QStringLiteral("~/Quilvano/") + b.m().proyecto()->nombre + QStringLiteral(".qlv"));
     }
 
+    // Going back to a project's tab draws its plan's grid from what was kept: once both
+    // projects have been seen, switching between them draws no grid again.
+    void volverAUnaPestanaNoRedibujaLaRejilla()
+    {
+        Banco b;
+        PestanasDeProyecto* tiras = b.ventana->pestanas();
+        const auto planoVisible = [&]() -> Plano* {
+            for (Plano* plano : b.ventana->findChildren<Plano*>())
+                if (plano->isVisible())
+                    return plano;
+            return nullptr;
+        };
+        const auto aLaPestana = [&](int i) {
+            clic(tiras, tiras->zona(PestanasDeProyecto::pestana(i)));
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QCOMPARE(b.m().activoID(), std::optional(b.m().abiertos()[size_t(i)].proyecto.id));
+        };
+        aLaPestana(0);
+        const QPointer<Plano> plano = planoVisible();
+        QVERIFY(plano);
+        const int alEmpezar = plano->debajosDibujados();
+        aLaPestana(1);
+        QCOMPARE(planoVisible(), plano.data());
+        // The other project's room has another transform: its grid is drawn once.
+        QCOMPARE(plano->debajosDibujados(), alEmpezar + 1);
+        const Transformacion deB = plano->transformacion();
+        for (int i : {0, 1, 0, 1, 0}) {
+            aLaPestana(i);
+            QCOMPARE(planoVisible(), plano.data());
+        }
+        QCOMPARE(plano->debajosDibujados(), alEmpezar + 1);
+        QVERIFY(!(plano->transformacion() == deB));
+    }
+
     void renombrarEnLaPestana_data()
     {
         QTest::addColumn<QString>("tecleado");

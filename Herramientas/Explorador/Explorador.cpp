@@ -329,7 +329,7 @@ private:
     {
         if (turno != turno_)
             return;
-        if (intentos < 100 && Quietud::animacionesEnCurso() > 0) {
+        if (intentos < 40 && Quietud::animacionesEnCurso() > 0) {
             QTimer::singleShot(10, this, [this, turno, intentos] { cuandoQuieto(turno, intentos + 1); });
             return;
         }
@@ -944,7 +944,8 @@ private:
         const QString nombre = QStringLiteral("Explorado %1").arg(nuevos_);
         anotar(QStringLiteral("crea el proyecto \u00AB%1\u00BB (%2%3) desde la ventana de inicio")
                    .arg(nombre, InicioFacade::nombreDelTrabajo(trabajo),
-                        trabajo == Trabajo::acondicionamiento ? QStringLiteral(", ") + plantilla.nombre : QString()));
+                        trabajo == Trabajo::acondicionamiento ? QStringLiteral(", ") + plantilla.nombre : QString()),
+               numero_ > 0);  // the start of a walk from a new project is no action of it
         inicio_.empezarNuevo();
         inicio_.elegir(trabajo);
         inicio_.ponerNombre(nombre);

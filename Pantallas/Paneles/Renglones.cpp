@@ -160,6 +160,8 @@ std::vector<ListaDeRenglones::Parada> ListaDeRenglones::paradas() const
 
 QRectF ListaDeRenglones::rectDe(const Parada& parada) const
 {
+    if (parada.renglon < 0 || parada.renglon >= int(renglones_.size()))
+        return {};
     const QRectF renglon = rectDe(parada.renglon);
     if (parada.parte < 0)
         return renglones_[size_t(parada.renglon)].boton ? renglones_[size_t(parada.renglon)].boton(renglon) : renglon;
@@ -169,6 +171,8 @@ QRectF ListaDeRenglones::rectDe(const Parada& parada) const
 
 QString ListaDeRenglones::nombreDe(const Parada& parada) const
 {
+    if (parada.renglon < 0 || parada.renglon >= int(renglones_.size()))
+        return {};
     const RenglonDeLista& r = renglones_[size_t(parada.renglon)];
     if (parada.parte >= 0 && size_t(parada.parte) < r.nombresDePartes.size())
         return r.nombresDePartes[size_t(parada.parte)];
@@ -303,10 +307,12 @@ void ListaDeRenglones::setRenglones(std::vector<RenglonDeLista> renglones)
             if (renglones_[i].clave == antes)
                 encima_ = int(i);
     resalte_->ponerEncima(punto_ ? zonaDeResalte(encima_, *punto_) : QString());
+    // The dots follow the new rows before the height changes: a shown list resizes at
+    // once, and its resize places the dots by the rows they belong to.
+    ponerPuntos();
     updateGeometry();
     setMinimumHeight(sizeHint().height());
     setMaximumHeight(sizeHint().height());
-    ponerPuntos();
     update();
 }
 
@@ -392,6 +398,8 @@ QStringList ListaDeRenglones::claves() const
 
 QRectF ListaDeRenglones::rectDe(int indice) const
 {
+    if (indice < 0 || indice >= int(renglones_.size()))
+        return {};
     double y = 0;
     for (int i = 0; i < indice; ++i)
         y += renglones_[size_t(i)].alto;

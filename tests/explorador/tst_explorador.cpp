@@ -8,8 +8,11 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,26 @@ Caminata caminar(const QStringList& argumentos, const QProcessEnvironment& extra
     return c;
 }
 
+struct Arranque {
+    const char* nombre;
+    QStringList argumentos;
+    int semilla;
+};
+
+// The samples, measured and not, a project made from the start window, and the insulation
+// samples.
+const std::vector<Arranque>& arranques()
+{
+    static const std::vector<Arranque> lista{
+        {"ejemplos", {"--ejemplos"}, 11},
+        {"medidos", {"--ejemplos", "--medido", "--ejemplo", "2"}, 12},
+        {"nuevo", {}, 13},
+        {"aislamiento", {"--pro", "aereo"}, 14},
+        {"oficina", {"--pro", "oficina"}, 15},
+    };
+    return lista;
+}
+
 // The end of a walk's output: where it stopped and why.
 QByteArray finDeLaSalida(const Caminata& c)
 {
@@ -63,19 +86,29 @@ class PruebaExplorador : public QObject {
     Q_OBJECT
 
 private slots:
-    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this, QUILVANO_PARTES_O_NADA); }
+    void cadaParteTieneSuEntrada()
+    {
+#ifdef QUILVANO_PARTES
+        const QStringList partes = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
+        QStringList esperadas;
+        for (const Arranque& a : arranques())
+            esperadas << QStringLiteral("unaCaminata:") + QLatin1String(a.nombre);
+        for (const QString& f : PartesDelPrograma::funciones(*this))
+            if (f != QLatin1String("unaCaminata"))
+                esperadas << f;
+        QCOMPARE(QSet<QString>(partes.begin(), partes.end()), QSet<QString>(esperadas.begin(), esperadas.end()));
+#else
+        QSKIP("Sin lista de partes: el programa corre entero");
+#endif
+    }
 
-    // A short walk from every kind of start: the samples, measured and not, a project made
-    // from the start window, and the insulation samples.
+    // A short walk from every kind of start.
     void unaCaminata_data()
     {
         QTest::addColumn<QStringList>("arranque");
         QTest::addColumn<int>("semilla");
-        QTest::newRow("ejemplos") << QStringList{"--ejemplos"} << 11;
-        QTest::newRow("medidos") << QStringList{"--ejemplos", "--medido", "--ejemplo", "2"} << 12;
-        QTest::newRow("nuevo") << QStringList{} << 13;
-        QTest::newRow("aislamiento") << QStringList{"--pro", "aereo"} << 14;
-        QTest::newRow("oficina") << QStringList{"--pro", "oficina"} << 15;
+        for (const Arranque& a : arranques())
+            QTest::newRow(a.nombre) << a.argumentos << a.semilla;
     }
 
     void unaCaminata()

@@ -755,38 +755,25 @@ private:
         clic(w, p, Qt::LeftButton, mods);
     }
 
-    void dobleClic()
-    {
-        QWidget* w = moneda(50) ? superficieAlAzar() : nullptr;
-        if (!w) {
-            QWidget* ventana = ventanaDeTrabajo();
-            if (!ventana || qobject_cast<QMenu*>(ventana))
-                return anotar(QStringLiteral("nada que pulsar dos veces"));
-            const std::vector<QWidget*> lista = controlesDe(ventana, false);
-            if (lista.empty())
-                return anotar(QStringLiteral("sin controles en ") + nombreDeVentana(ventana));
-            w = lista[size_t(al(int(lista.size())))];
-        }
-        const QPoint p = puntoEn(w);
-        anotar(QStringLiteral("doble clic en %1 (%2, %3)").arg(nombreDe(w)).arg(p.x()).arg(p.y()));
-        clic(w, p, Qt::LeftButton, {}, 2);
-    }
+    void dobleClic() { pulsarSuperficieOControl(QStringLiteral("doble clic"), Qt::LeftButton, 2); }
+    void clicDerecho() { pulsarSuperficieOControl(QStringLiteral("clic derecho"), Qt::RightButton, 1); }
 
-    void clicDerecho()
+    // Half the time the plan or a chart, else a control of the window in front.
+    void pulsarSuperficieOControl(const QString& como, Qt::MouseButton boton, int veces)
     {
         QWidget* w = moneda(50) ? superficieAlAzar() : nullptr;
         if (!w) {
             QWidget* ventana = ventanaDeTrabajo();
             if (!ventana || qobject_cast<QMenu*>(ventana))
-                return anotar(QStringLiteral("nada que pulsar con el botón derecho"));
+                return anotar(QStringLiteral("nada donde hacer ") + como);
             const std::vector<QWidget*> lista = controlesDe(ventana, false);
             if (lista.empty())
                 return anotar(QStringLiteral("sin controles en ") + nombreDeVentana(ventana));
             w = lista[size_t(al(int(lista.size())))];
         }
         const QPoint p = puntoEn(w);
-        anotar(QStringLiteral("clic derecho en %1 (%2, %3)").arg(nombreDe(w)).arg(p.x()).arg(p.y()));
-        clic(w, p, Qt::RightButton, {});
+        anotar(QStringLiteral("%1 en %2 (%3, %4)").arg(como, nombreDe(w)).arg(p.x()).arg(p.y()));
+        clic(w, p, boton, {}, veces);
     }
 
     void arrastre()

@@ -13,8 +13,8 @@ namespace {
 
 std::optional<double> tiempoCentral(const std::optional<Barrido>& barrido)
 {
-    const std::optional<Resultado> r = resultado(barrido);
-    return r ? mediaDeMedias(r->t20) : std::nullopt;
+    // The set's own headline time, a mid band read by its T30 included.
+    return titular(resultado(barrido)).segundos;
 }
 
 std::optional<double> tiempoDesnudo(const Recinto& recinto)

@@ -101,6 +101,14 @@ std::vector<Tratamiento::BandaVerificada> bandasVerificadas(const EstudioFacade&
              : std::vector<Tratamiento::BandaVerificada>{};
 }
 
+QString textoDeReverberacion(const Tratamiento::Titular& titular)
+{
+    if (!titular.segundos)
+        return QStringLiteral("—");
+    const QString segundos = QString::asprintf("%.2f s", *titular.segundos);
+    return titular.conT30 ? segundos + QStringLiteral(" · T30") : segundos;
+}
+
 std::optional<QString> porQueNoHayActa(const EstudioFacade& modelo)
 {
     if (!modelo.proyecto())

@@ -3,6 +3,7 @@
 // from the study model through one function each so that they read the same everywhere.
 
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
+#include "Dominio/Tratamiento/Resultado.h"
 #include "Negocio/Ajustes/Datos.h"
 
 #include <QString>
@@ -21,6 +22,11 @@ namespace Cifras {
 // dialog and the act show it; empty without a verification.
 std::vector<int> bandasDeLaVerificacion(const EstudioFacade& modelo);
 std::vector<Tratamiento::BandaVerificada> bandasVerificadas(const EstudioFacade& modelo);
+
+// A sweep set's measured reverberation as every headline reads it (the analysis status bar,
+// the verification dialog): "0.29 s", with " · T30" when 500 Hz or 1 kHz stands on its
+// T30, "—" without both bands.
+QString textoDeReverberacion(const Tratamiento::Titular& titular);
 
 // Why no act can be written now (no after-installation set, or no takes in it); absent
 // when it can, or without a project.

@@ -47,6 +47,11 @@ bool schroederEsEstimado(const Proyecto& proyecto, const std::optional<Barrido>&
     return true;
 }
 
+bool schroederDeOtroBarrido(const Proyecto& proyecto, const std::optional<Barrido>& enAnalisis)
+{
+    return enAnalisis && !tiempoCentral(enAnalisis) && !schroederEsEstimado(proyecto, enAnalisis);
+}
+
 double schroederEstimado(const Recinto& recinto)
 {
     const std::optional<double> t = tiempoDesnudo(recinto);

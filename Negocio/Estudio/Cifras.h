@@ -40,9 +40,14 @@ qint64 bandasQueCuentan(const EstudioFacade& modelo);
 // drawn room's estimate: no stored set gives it. Every read-out then says "estimada".
 bool schroederEsEstimado(const EstudioFacade& modelo);
 
-// The label a chart draws at its Schroeder line, "Schroeder N Hz · medida" or "· estimada",
-// translated: every chart that marks the frequency says which of the two it is.
-QString rotuloDeSchroeder(double hz, bool estimado);
+// Whether the model's figure is lent by another stored set than the one in analysis
+// (that one has no mid-band time of its own).
+bool schroederDeOtroBarrido(const EstudioFacade& modelo);
+
+// The label a chart draws at its Schroeder line, "Schroeder N Hz · medida", "· medida en
+// otro barrido" or "· estimada", translated: every chart that marks the frequency says
+// where it comes from.
+QString rotuloDeSchroeder(double hz, bool estimado, bool deOtroBarrido = false);
 // The model's figure labelled so.
 QString rotuloDeSchroeder(const EstudioFacade& modelo);
 

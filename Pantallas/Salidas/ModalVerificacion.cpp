@@ -78,6 +78,7 @@ ModalVerificacion::Cuentas ModalVerificacion::cuentas(const EstudioFacade& m)
     c.grafica.objetivo = ajustes.objetivo(*p, Acustica::volumen(p->recinto()));
     c.grafica.schroeder = ajustes.d().noPrometerBajoSchroeder ? m.schroederMedido() : 0;
     c.grafica.schroederEstimado = Cifras::schroederEsEstimado(m);
+    c.grafica.schroederDeOtroBarrido = Cifras::schroederDeOtroBarrido(m);
     c.contadas = Cifras::bandasDeLaVerificacion(m);
 
     const std::optional<Verificacion> v = m.verificacionActual();

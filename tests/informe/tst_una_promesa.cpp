@@ -12,6 +12,7 @@
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
+#include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Diseno/CurvasDeVersiones.h"
 #include "Pantallas/Informe/DelEstudio.h"
@@ -21,6 +22,7 @@
 #include "tests/Pulsar.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -260,6 +262,47 @@ private Q_SLOTS:
         QVERIFY(e.proyecto()->verificacion && e.proyecto()->verificacion->cerrado);
         QCOMPARE(e.proyecto()->verificacion->dentro, v->dentro);
         QCOMPARE(e.avisos().back().titulo, aviso);
+    }
+
+    // The Schroeder frequency with the after sweep in analysis: its own when its mid bands
+    // have a time (a T30 will do), else the one measured before, and then said so.
+    void schroederDelBarrido_data()
+    {
+        QTest::addColumn<bool>("conMedios");
+        QTest::addColumn<double>("tiempo");  // the mid-band time the figure comes from
+        QTest::addColumn<QString>("cual");
+        QTest::newRow("la suya, por su T30") << true << 0.3 << "medida";
+        QTest::newRow("la de antes") << false << 0.875 << "medida en otro barrido";
+    }
+    void schroederDelBarrido()
+    {
+        QFETCH(bool, conMedios);
+        QFETCH(double, tiempo);
+        QFETCH(QString, cual);
+        Proyecto p = antesDeLaObra();
+        const std::optional<double> no;
+        Bandas8 t30(8, 0.3);
+        if (!conMedios)
+            t30[3] = t30[4] = no;
+        p.barridos.push_back(barridoDe(ahora, {tomaDe(1, Bandas8(8), t30)}));
+        // The dialog marks the frequency only where nothing is promised below it.
+        Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, true);
+        const auto alTerminar = qScopeGuard([] { Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, false); });
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        const qint64 hz = Tratamiento::schroederEnHercios(2000 * std::sqrt(tiempo / Acustica::volumen(p.recinto())));
+        const QString rotulo = QStringLiteral("Schroeder %1 Hz · %2").arg(hz).arg(cual);
+        QCOMPARE(Cifras::rotuloDeSchroeder(e), rotulo);
+        QCOMPARE(ModalVerificacion::cuentas(e).grafica.rotuloDeSchroeder(), rotulo);
+        const auto curvas = CurvasDeVersiones::datos(e, false);
+        QVERIFY(curvas);
+        QCOMPARE(CurvasDeVersiones::rotuloDeSchroeder(*curvas), rotulo);
+        e.ponerVista(Vista::recinto);
+        QString barra = QStringLiteral("(sin lectura)");
+        for (const Lectura& l : e.lecturas())
+            if (l.rotulo == u"Frecuencia de Schroeder")
+                barra = l.valor + QStringLiteral(" · ") + l.referencia;
+        QCOMPARE(barra, QStringLiteral("%1 Hz · %2 · abajo mandan los modos").arg(hz).arg(cual));
     }
 };
 

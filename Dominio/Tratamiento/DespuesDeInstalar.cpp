@@ -28,22 +28,17 @@ std::optional<Barrido> barridoDespues(const Proyecto& proyecto)
     return std::nullopt;
 }
 
+std::optional<Barrido> barridoDeLaPromesa(const Proyecto& proyecto, const std::optional<Barrido>& enAnalisis)
+{
+    return proyecto.fechaDeInstalacion ? barridoAntes(proyecto) : enAnalisis;
+}
+
 std::vector<double> prometido(const std::optional<Barrido>& antes, const Recinto& recinto,
                               const std::vector<Pieza>& piezas)
 {
     const std::optional<Resultado> r = resultado(antes);
-    std::vector<std::optional<double>> medido = r ? r->t20 : std::vector<std::optional<double>>(bandasDelResultado);
-    medido.resize(bandasDelResultado);
-    for (size_t i = 0; antes && i < medido.size(); ++i) {
-        if (medido[i])
-            continue;
-        std::vector<std::optional<double>> t30;
-        for (const Toma& toma : antes->tomas)
-            if (i < toma.t30.size())
-                t30.push_back(toma.t30[i]);
-        medido[i] = mediaPresente(t30);
-    }
-    return Acustica::prediccion(medido, recinto, piezas);
+    return Acustica::prediccion(r ? r->tiempo : std::vector<std::optional<double>>(bandasDelResultado), recinto,
+                                piezas);
 }
 
 Verificacion verificacion(const Barrido& despues, const Resultado& medido, const std::vector<double>& prometido,
@@ -52,7 +47,7 @@ Verificacion verificacion(const Barrido& despues, const Resultado& medido, const
     Verificacion v;
     v.fecha = despues.fecha;
     v.barrido = despues.id;
-    v.medido = medido.t20;
+    v.medido = medido.tiempo;
     v.medido.resize(bandasDelResultado);
     v.prometido = prometido;
     v.dentro.assign(bandasDelResultado, false);
@@ -98,42 +93,27 @@ std::vector<double> promesaQueCuenta(std::vector<double> prometido, double limit
 std::vector<BandaVerificada> bandasVerificadas(const Verificacion& verificacion, const std::optional<Barrido>& despues,
                                                const std::vector<int>& cuentan)
 {
+    const std::optional<Resultado> r = resultado(despues);
     std::vector<BandaVerificada> bandas;
     for (const int b : cuentan) {
         const size_t i = size_t(b);
         BandaVerificada v;
         v.banda = b;
-        if (i < verificacion.medido.size() && verificacion.medido[i] && std::isfinite(*verificacion.medido[i]))
-            v.medido = verificacion.medido[i];
+        if (i < verificacion.medido.size() && verificacion.medido[i] && std::isfinite(*verificacion.medido[i])) {
+            const bool conT30 = r && i < r->conT30.size() && r->conT30[i];
+            (conT30 ? v.soloT30 : v.medido) = verificacion.medido[i];
+        }
         if (i < verificacion.prometido.size() && std::isfinite(verificacion.prometido[i]))
             v.prometido = verificacion.prometido[i];
         v.dentro = i < verificacion.dentro.size() && verificacion.dentro[i];
-        if (!v.medido && despues) {
-            std::vector<std::optional<double>> t30;
-            for (const Toma& toma : despues->tomas)
-                if (i < toma.t30.size())
-                    t30.push_back(toma.t30[i]);
-            v.soloT30 = mediaPresente(t30);
-        }
         bandas.push_back(v);
     }
     return bandas;
 }
 
-std::vector<std::optional<double>> despuesPorBanda(const Verificacion& verificacion,
-                                                   const std::vector<BandaVerificada>& bandas)
-{
-    std::vector<std::optional<double>> despues = verificacion.medido;
-    despues.resize(bandasDelResultado);
-    for (const BandaVerificada& b : bandas)
-        if (!b.medido && b.soloT30 && b.banda >= 0 && size_t(b.banda) < despues.size())
-            despues[size_t(b.banda)] = b.soloT30;
-    return despues;
-}
-
 bool algunaMedida(const std::vector<BandaVerificada>& bandas)
 {
-    return std::any_of(bandas.begin(), bandas.end(), [](const BandaVerificada& b) { return b.medido.has_value(); });
+    return std::any_of(bandas.begin(), bandas.end(), [](const BandaVerificada& b) { return b.mostrado().has_value(); });
 }
 
 std::optional<double> mediaCentralMedida(const Verificacion& verificacion)

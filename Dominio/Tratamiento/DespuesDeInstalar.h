@@ -19,15 +19,20 @@ std::optional<Barrido> barridoAntes(const Proyecto& proyecto);
 // The last current sweep set dated after the installation; absent without a date.
 std::optional<Barrido> barridoDespues(const Proyecto& proyecto);
 
-// The reverberation the pieces promise, from the times measured before: per band the mean
-// valid T20, else the mean T30 where every take rejected the T20 (a band that was measured
-// is never carried over from another); nothing measured without takes.
+// The sweep set a promise stands on: once the works are installed, the one measured before
+// them (the pieces are added to that room, never to the treated one); until then the set
+// under analysis.
+std::optional<Barrido> barridoDeLaPromesa(const Proyecto& proyecto, const std::optional<Barrido>& enAnalisis);
+
+// The reverberation the pieces promise, from the measured reverberation of the set before
+// (`Resultado::tiempo`: a band whose T20 every take rejected stands on its own T30, never
+// on another band); the bare-room estimate scaled where nothing was measured.
 std::vector<double> prometido(const std::optional<Barrido>& antes, const Recinto& recinto,
                               const std::vector<Pieza>& piezas);
 
-// Eight bands. A band is inside when it was measured, has a promised value and the two
-// differ by no more than the tolerance; a promise shorter than eight bands leaves the
-// rest outside. Not closed.
+// Eight bands, each measured as `Resultado::tiempo` reads it (T20, else T30). A band is
+// inside when it was measured, has a promised value and the two differ by no more than the
+// tolerance; a promise shorter than eight bands leaves the rest outside. Not closed.
 Verificacion verificacion(const Barrido& despues, const Resultado& medido, const std::vector<double>& prometido,
                           double tolerancia);
 
@@ -51,19 +56,16 @@ struct BandaVerificada {
     std::optional<double> medido;     // the mean valid T20
     std::optional<double> soloT30;    // no take has a valid T20 here, some have a T30: its mean
     std::optional<double> prometido;  // absent without a promise for the band
-    bool dentro = false;
+    bool dentro = false;              // judged on the figure shown
     bool operator==(const BandaVerificada&) const = default;
+    // The figure the band shows: its T20, else its T30.
+    std::optional<double> mostrado() const { return medido ? medido : soloT30; }
 };
 
 std::vector<BandaVerificada> bandasVerificadas(const Verificacion& verificacion, const std::optional<Barrido>& despues,
                                                const std::vector<int>& cuentan);
 
-// The after figure of each of the eight bands, as the dialog's curve and headline and the
-// act's chart draw it: the mean valid T20, else, in a counted band, the T30 its row shows.
-std::vector<std::optional<double>> despuesPorBanda(const Verificacion& verificacion,
-                                                   const std::vector<BandaVerificada>& bandas);
-
-// True when at least one counted band was measured after the installation.
+// True when at least one counted band was measured after the installation (T20 or T30).
 bool algunaMedida(const std::vector<BandaVerificada>& bandas);
 
 // The mean at 500 Hz and 1 kHz as the summary shows it: absent unless both bands hold a value.

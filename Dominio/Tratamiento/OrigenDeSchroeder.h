@@ -12,4 +12,8 @@ namespace Tratamiento {
 // estimate, and every read-out of it says "estimada".
 bool schroederEsEstimado(const Proyecto& proyecto, const std::optional<Barrido>& enAnalisis);
 
+// True when the set in analysis gives no figure of its own (no headline time) and another
+// stored set lends it: every read-out then says where it comes from.
+bool schroederDeOtroBarrido(const Proyecto& proyecto, const std::optional<Barrido>& enAnalisis);
+
 } // namespace Tratamiento

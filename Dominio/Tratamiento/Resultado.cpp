@@ -20,6 +20,12 @@ std::optional<Resultado> resultado(const std::optional<Barrido>& barrido)
         if (valores.empty()) {
             r.t20.push_back(std::nullopt);
             r.desviacion.push_back(std::nullopt);
+            std::vector<std::optional<double>> t30;
+            for (const Toma& toma : barrido->tomas)
+                if (size_t(b) < toma.t30.size())
+                    t30.push_back(toma.t30[size_t(b)]);
+            r.tiempo.push_back(mediaPresente(t30));
+            r.conT30.push_back(r.tiempo.back().has_value());
             continue;
         }
         double suma = 0;
@@ -27,6 +33,8 @@ std::optional<Resultado> resultado(const std::optional<Barrido>& barrido)
             suma += v;
         const double media = suma / double(valores.size());
         r.t20.push_back(media);
+        r.tiempo.push_back(media);
+        r.conT30.push_back(false);
         if (valores.size() < 2) {
             r.desviacion.push_back(std::nullopt);
             continue;
@@ -67,6 +75,15 @@ std::optional<double> mediaDeMedias(const std::vector<std::optional<double>>& po
     if (porBanda.size() < 5 || !porBanda[3] || !porBanda[4])
         return std::nullopt;
     return (*porBanda[3] + *porBanda[4]) / 2;
+}
+
+Titular titular(const std::optional<Resultado>& resultado)
+{
+    if (!resultado)
+        return {};
+    const auto conT30 = [&](size_t i) { return i < resultado->conT30.size() && resultado->conT30[i]; };
+    const std::optional<double> media = mediaDeMedias(resultado->tiempo);
+    return {media, media && (conT30(3) || conT30(4))};
 }
 
 double schroeder(double t, double volumen)

@@ -13,8 +13,8 @@ namespace {
 
 std::optional<double> tiempoCentral(const std::optional<Barrido>& barrido)
 {
-    const std::optional<Resultado> r = resultado(barrido);
-    return r ? mediaDeMedias(r->t20) : std::nullopt;
+    // The set's own headline time, a mid band read by its T30 included.
+    return titular(resultado(barrido)).segundos;
 }
 
 std::optional<double> tiempoDesnudo(const Recinto& recinto)
@@ -45,6 +45,11 @@ bool schroederEsEstimado(const Proyecto& proyecto, const std::optional<Barrido>&
         if (tiempoCentral(b))
             return false;
     return true;
+}
+
+bool schroederDeOtroBarrido(const Proyecto& proyecto, const std::optional<Barrido>& enAnalisis)
+{
+    return enAnalisis && !tiempoCentral(enAnalisis) && !schroederEsEstimado(proyecto, enAnalisis);
 }
 
 double schroederEstimado(const Recinto& recinto)

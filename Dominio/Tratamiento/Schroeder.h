@@ -11,7 +11,8 @@
 
 namespace Tratamiento {
 
-// 2000·√(T/V) with T the mean T20 at 500 Hz and 1 kHz of the set in analysis; when that
+// 2000·√(T/V) with T the set in analysis's headline time (Tratamiento::titular: the mean
+// at 500 Hz and 1 kHz, T20 else T30); when that
 // set lacks either band, of the latest stored set that has both (an after-installation
 // set whose mid bands were rejected keeps the figure the room was measured with); with
 // no such set, of the room as drawn, untreated. 0 without a usable volume or time.

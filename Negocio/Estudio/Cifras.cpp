@@ -45,15 +45,23 @@ bool schroederEsEstimado(const EstudioFacade& modelo)
     return !p || Tratamiento::schroederEsEstimado(*p, modelo.barridoEnAnalisis());
 }
 
-QString rotuloDeSchroeder(double hz, bool estimado)
+bool schroederDeOtroBarrido(const EstudioFacade& modelo)
 {
-    return Idioma::formato(estimado ? QStringLiteral("Schroeder %lld Hz · estimada") : QStringLiteral("Schroeder %lld Hz · medida"),
-                           {Tratamiento::schroederEnHercios(hz)});
+    const Proyecto* p = modelo.proyecto();
+    return p && Tratamiento::schroederDeOtroBarrido(*p, modelo.barridoEnAnalisis());
+}
+
+QString rotuloDeSchroeder(double hz, bool estimado, bool deOtroBarrido)
+{
+    const QString formato = estimado        ? QStringLiteral("Schroeder %lld Hz · estimada")
+                            : deOtroBarrido ? QStringLiteral("Schroeder %lld Hz · medida en otro barrido")
+                                            : QStringLiteral("Schroeder %lld Hz · medida");
+    return Idioma::formato(formato, {Tratamiento::schroederEnHercios(hz)});
 }
 
 QString rotuloDeSchroeder(const EstudioFacade& modelo)
 {
-    return rotuloDeSchroeder(modelo.schroederMedido(), schroederEsEstimado(modelo));
+    return rotuloDeSchroeder(modelo.schroederMedido(), schroederEsEstimado(modelo), schroederDeOtroBarrido(modelo));
 }
 
 void ponerContadorDeHojas(EstudioFacade& modelo, ContadorDeHojas contador)
@@ -99,6 +107,14 @@ std::vector<Tratamiento::BandaVerificada> bandasVerificadas(const EstudioFacade&
     const std::optional<Verificacion> v = modelo.verificacionActual();
     return v ? Tratamiento::bandasVerificadas(*v, modelo.barridoDespues(), bandasDeLaVerificacion(modelo))
              : std::vector<Tratamiento::BandaVerificada>{};
+}
+
+QString textoDeReverberacion(const Tratamiento::Titular& titular)
+{
+    if (!titular.segundos)
+        return QStringLiteral("—");
+    const QString segundos = QString::asprintf("%.2f s", *titular.segundos);
+    return titular.conT30 ? segundos + QStringLiteral(" · T30") : segundos;
 }
 
 std::optional<QString> porQueNoHayActa(const EstudioFacade& modelo)

@@ -3,6 +3,7 @@
 // from the study model through one function each so that they read the same everywhere.
 
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
+#include "Dominio/Tratamiento/Resultado.h"
 #include "Negocio/Ajustes/Datos.h"
 
 #include <QString>
@@ -22,6 +23,11 @@ namespace Cifras {
 std::vector<int> bandasDeLaVerificacion(const EstudioFacade& modelo);
 std::vector<Tratamiento::BandaVerificada> bandasVerificadas(const EstudioFacade& modelo);
 
+// A sweep set's measured reverberation as every headline reads it (the analysis status bar,
+// the verification dialog): "0.29 s", with " · T30" when 500 Hz or 1 kHz stands on its
+// T30, "—" without both bands.
+QString textoDeReverberacion(const Tratamiento::Titular& titular);
+
 // Why no act can be written now (no after-installation set, or no takes in it); absent
 // when it can, or without a project.
 std::optional<QString> porQueNoHayActa(const EstudioFacade& modelo);
@@ -34,9 +40,14 @@ qint64 bandasQueCuentan(const EstudioFacade& modelo);
 // drawn room's estimate: no stored set gives it. Every read-out then says "estimada".
 bool schroederEsEstimado(const EstudioFacade& modelo);
 
-// The label a chart draws at its Schroeder line, "Schroeder N Hz · medida" or "· estimada",
-// translated: every chart that marks the frequency says which of the two it is.
-QString rotuloDeSchroeder(double hz, bool estimado);
+// Whether the model's figure is lent by another stored set than the one in analysis
+// (that one has no mid-band time of its own).
+bool schroederDeOtroBarrido(const EstudioFacade& modelo);
+
+// The label a chart draws at its Schroeder line, "Schroeder N Hz · medida", "· medida en
+// otro barrido" or "· estimada", translated: every chart that marks the frequency says
+// where it comes from.
+QString rotuloDeSchroeder(double hz, bool estimado, bool deOtroBarrido = false);
 // The model's figure labelled so.
 QString rotuloDeSchroeder(const EstudioFacade& modelo);
 

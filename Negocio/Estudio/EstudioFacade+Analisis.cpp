@@ -445,10 +445,12 @@ std::vector<Lectura> EstudioFacade::lecturasDeAnalisis() const
     const Objetivo objetivo = objetivoDe(*p);
     const double bajo = objetivo.t - objetivo.tolerancia, alto = objetivo.t + objetivo.tolerancia;
     const auto me = medido();
-    const auto tm = me ? Tratamiento::mediaDeMedias(me->t20) : std::nullopt;
+    // The set's headline and bands as the verification reads the same set.
+    const Tratamiento::Titular titular = Tratamiento::titular(me);
+    const auto tm = titular.segundos;
 
     const Tratamiento::CuentaDeBandas cuenta =
-        Tratamiento::contarBandas(me ? me->t20 : std::vector<std::optional<double>>{}, objetivo, p->plan.nivel,
+        Tratamiento::contarBandas(me ? me->tiempo : std::vector<std::optional<double>>{}, objetivo, p->plan.nivel,
                                   schroederMedido());
     const qint64 cuentan = cuenta.cuentan, dentro = cuenta.dentro;
 
@@ -456,7 +458,7 @@ std::vector<Lectura> EstudioFacade::lecturasDeAnalisis() const
     QString valorMedido = QStringLiteral("—");
     if (tm) {
         const double t = tm.value_or(0);
-        valorMedido = QString::asprintf("%.2f s", t);
+        valorMedido = Cifras::textoDeReverberacion(titular);
         reverberacion = t > alto  ? Estado::aviso(QStringLiteral("ALTA"))
                         : t < bajo ? Estado::aviso(QStringLiteral("BAJA"))
                                    : Estado::bien(QStringLiteral("BIEN"));

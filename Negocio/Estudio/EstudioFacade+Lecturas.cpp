@@ -85,8 +85,9 @@ std::vector<Lectura> EstudioFacade::lecturas() const
             // drawn room's estimate, and said to be one.
             {QStringLiteral("Frecuencia de Schroeder"),
              schroederMedido() > 0 ? entero("%lld Hz", Tratamiento::schroederEnHercios(schroederMedido())) : raya,
-             Cifras::schroederEsEstimado(*this) ? QStringLiteral("estimada · abajo mandan los modos")
-                                   : QStringLiteral("medida · abajo mandan los modos"),
+             Cifras::schroederEsEstimado(*this)       ? QStringLiteral("estimada · abajo mandan los modos")
+             : Cifras::schroederDeOtroBarrido(*this) ? QStringLiteral("medida en otro barrido · abajo mandan los modos")
+                                                     : QStringLiteral("medida · abajo mandan los modos"),
              Estado::ninguno()},
             {QStringLiteral("Reverberación estimada"), t0 > 0 ? QString::asprintf("%.2f s", t0) : raya,
              r.sistema == SistemaDeBocinas::estereo

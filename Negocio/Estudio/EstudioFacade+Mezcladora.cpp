@@ -73,8 +73,12 @@ QString EstudioFacade::porQueNoCuentan(double fs, NivelISO nivel)
 EstudioFacade::Mezcla EstudioFacade::mezcla() const
 {
     FuentesDeMezcla fuentes;
-    if (const auto m = medido())
-        fuentes.medido = m->t20;
+    if (const auto m = medido()) {
+        fuentes.medido = m->tiempo;
+        for (size_t i = 0; i < m->conT30.size(); ++i)
+            if (m->conT30[i])
+                fuentes.conT30.push_back(int(i));
+    }
     fuentes.schroederMedido = schroederMedido();
     if (vista_ == Vista::analisis)
         fuentes.deClaridad = mezclaDeClaridad();
@@ -144,6 +148,11 @@ EstudioFacade::Mezcla EstudioFacade::mezcla(const FuentesDeMezcla& fuentes) cons
                                                                                      : QStringLiteral("125 Hz – 4 kHz"))});
     else
         m.explicacion = Idioma::traducir(QStringLiteral("Medido contra objetivo, por octava. La franja es la tolerancia."));
+    // A measured band read by its T30 says so, as the verification does.
+    if (vista_ != Vista::diseno && fuentes.medido && !fuentes.conT30.empty())
+        m.explicacion += QLatin1Char(' ')
+                         + Idioma::formato(QStringLiteral("Sin T20 válido en %@ · se muestra su T30"),
+                                           {Bandas::lista(fuentes.conT30)});
 
     m.notaResumen = algunaMuerta ? porQueNoCuentan(fs, nivel) : Idioma::traducir(QStringLiteral("Todas las bandas cuentan."));
     return m;

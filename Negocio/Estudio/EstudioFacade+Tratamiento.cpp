@@ -11,6 +11,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Dominio/Tratamiento/BandasDelObjetivo.h"
+#include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/Cifras.h"
 
@@ -45,6 +46,12 @@ Objetivo EstudioFacade::objetivoDelProyecto() const
     return objetivoDe(*p);
 }
 
+std::optional<EstudioFacade::Resultado> EstudioFacade::medidoDeLaPromesa() const
+{
+    const Proyecto* p = proyecto();
+    return p ? resultado(Tratamiento::barridoDeLaPromesa(*p, barridoEnAnalisis())) : std::nullopt;
+}
+
 std::vector<double> EstudioFacade::prediccion() const
 {
     if (!proyecto())
@@ -59,8 +66,8 @@ std::vector<double> EstudioFacade::prediccion(const Version& version) const
     const Proyecto* p = proyecto();
     if (!p)
         return {};
-    const auto medicion = medido();
-    return Acustica::prediccion(medicion ? medicion->t20 : sinMedir, p->recinto(), version.piezas);
+    const auto medicion = medidoDeLaPromesa();
+    return Acustica::prediccion(medicion ? medicion->tiempo : sinMedir, p->recinto(), version.piezas);
 }
 
 int EstudioFacade::bandasDentro(const std::vector<double>& tiempos) const
@@ -94,8 +101,8 @@ std::optional<FrenoDeCobertura> EstudioFacade::freno() const
     if (!p || p->trabajo != Trabajo::acondicionamiento || p->recintos.empty())
         return std::nullopt;
     Tratamiento::EntradaDelFreno entrada;
-    if (const auto medicion = medido())
-        entrada.medido = medicion->t20;
+    if (const auto medicion = medidoDeLaPromesa())
+        entrada.medido = medicion->tiempo;
     entrada.objetivo = objetivoDelProyecto().t;
     entrada.actual = cobertura(versionActiva()).absorcion;
     entrada.materialDePieza = materialDePieza_;

@@ -293,6 +293,7 @@ public:
     // predicted times, the measured Schroeder frequency and the clarity mixer.
     struct FuentesDeMezcla {
         std::optional<std::vector<std::optional<double>>> medido;
+        std::vector<int> conT30;  // bands of `medido` that stand on their T30
         std::optional<std::vector<double>> prediccion;
         std::optional<double> schroederMedido;
         std::optional<Mezcla> deClaridad;
@@ -1440,8 +1441,11 @@ private:
 public:
     // What a proposal promises, answered afresh on every read.
     using Cobertura = Tratamiento::Cobertura;
+    // The measured result a promise stands on: the set before the works once they are
+    // installed, else the set in analysis (Tratamiento::barridoDeLaPromesa).
+    std::optional<Resultado> medidoDeLaPromesa() const;
     // Per band, 63 Hz first: the active proposal's (or the given one's) reverberation,
-    // from the measured result in analysis, else from the bare room.
+    // from the measured reverberation of medidoDeLaPromesa, else from the bare room.
     std::vector<double> prediccion() const;
     std::vector<double> prediccion(const Version& version) const;
     // Bands inside the target, skipping those below the measured Schroeder frequency

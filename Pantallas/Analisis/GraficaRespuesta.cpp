@@ -201,13 +201,13 @@ QFont fuenteDeSchroeder()
 } // namespace
 
 const GraficaRespuesta::Rotulos& GraficaRespuesta::rotulos(const std::shared_ptr<const Curva>& curva, QSizeF tamano,
-                                                          double s, bool estimado) const
+                                                          double s, const QString& rotuloDeSchroeder) const
 {
     const QString idioma = Idioma::locale().name();
     if (!rotulos_ || rotulos_->curva != curva.get() || rotulos_->tamano != tamano || rotulos_->schroeder != s
-        || rotulos_->estimado != estimado || rotulos_->idioma != idioma)
-        rotulos_ = RotulosGuardados{curva.get(), tamano, s, estimado, idioma,
-                                    colocar(curva ? *curva : Curva(), tamano, s, estimado)};
+        || rotulos_->rotuloDeSchroeder != rotuloDeSchroeder || rotulos_->idioma != idioma)
+        rotulos_ = RotulosGuardados{curva.get(), tamano, s, rotuloDeSchroeder, idioma,
+                                    colocar(curva ? *curva : Curva(), tamano, s, rotuloDeSchroeder)};
     return rotulos_->rotulos;
 }
 
@@ -216,7 +216,7 @@ QRectF GraficaRespuesta::plot(QSizeF tamano)
     return plotDe(tamano);
 }
 
-GraficaRespuesta::Rotulos GraficaRespuesta::colocar(const Curva& c, QSizeF tamano, double s, bool estimado)
+GraficaRespuesta::Rotulos GraficaRespuesta::colocar(const Curva& c, QSizeF tamano, double s, const QString& rotuloDeSchroeder)
 {
     const QRectF r = plotDe(tamano);
     const auto [lo, hi] = rango(c);
@@ -243,7 +243,7 @@ GraficaRespuesta::Rotulos GraficaRespuesta::colocar(const Curva& c, QSizeF taman
     if (s > 20) {
         // Right of its line near the top, else left of it, else the same near the foot or
         // halfway; where every place is crossed, the first.
-        const QString texto = Cifras::rotuloDeSchroeder(s, estimado);
+        const QString& texto = rotuloDeSchroeder;
         const double x = e.x(s);
         using TextoDeGrafica::Ancla;
         std::vector<QRectF> lugares;
@@ -295,9 +295,8 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
     const double lo = extremos.first, hi = extremos.second;
     const Ejes e = Ejes::log(r, 20, 20000, lo, hi);
     const double s = modelo().schroederMedido();
-    const bool estimado = Cifras::schroederEsEstimado(modelo());
-    const Rotulos& lugares = rotulos(curva, tamano, s, estimado);
-    const QString rotulo = Cifras::rotuloDeSchroeder(s, estimado);
+    const QString rotulo = Cifras::rotuloDeSchroeder(modelo());
+    const Rotulos& lugares = rotulos(curva, tamano, s, rotulo);
     // Zones, shading, grid and curves change only with the data, the size and the colours:
     // drawn once into a layer that later paints copy.
     curvas_.pintar(p, tamano, curva, QString::number(s) + rotulo, [&](QPainter& p) {

@@ -37,7 +37,8 @@ public:
         std::optional<QRectF> marca;
         std::vector<Chip> chips;
     };
-    static Rotulos colocar(const Curva& curva, QSizeF tamano, double schroeder, bool schroederEstimado);
+    // `rotuloDeSchroeder` is the label drawn at the Schroeder line.
+    static Rotulos colocar(const Curva& curva, QSizeF tamano, double schroeder, const QString& rotuloDeSchroeder);
     // The plot's rectangle on a canvas of that size.
     static QRectF plot(QSizeF tamano);
 
@@ -48,11 +49,12 @@ private:
         const void* curva = nullptr;
         QSizeF tamano;
         double schroeder = 0;
-        bool estimado = false;
+        QString rotuloDeSchroeder;
         QString idioma;
         Rotulos rotulos;
     };
-    const Rotulos& rotulos(const std::shared_ptr<const Curva>& curva, QSizeF tamano, double schroeder, bool estimado) const;
+    const Rotulos& rotulos(const std::shared_ptr<const Curva>& curva, QSizeF tamano, double schroeder,
+                           const QString& rotuloDeSchroeder) const;
 
     mutable CapaEnCache curvas_;
     mutable std::optional<RotulosGuardados> rotulos_;

@@ -104,7 +104,7 @@ CurvasDeVersiones::CurvasDeVersiones(EstudioFacade& modelo, bool soloActiva, QWi
 
 QString CurvasDeVersiones::rotuloDeSchroeder(const Datos& d)
 {
-    return Cifras::rotuloDeSchroeder(d.schroeder, d.schroederEstimado);
+    return Cifras::rotuloDeSchroeder(d.schroeder, d.schroederEstimado, d.schroederDeOtroBarrido);
 }
 
 std::optional<CurvasDeVersiones::Datos> CurvasDeVersiones::datos(const EstudioFacade& modelo, bool soloActiva)
@@ -119,6 +119,7 @@ std::optional<CurvasDeVersiones::Datos> CurvasDeVersiones::datos(const EstudioFa
     d.medido = hoy.medido;
     d.schroeder = modelo.schroederMedido();
     d.schroederEstimado = Cifras::schroederEsEstimado(modelo);
+    d.schroederDeOtroBarrido = Cifras::schroederDeOtroBarrido(modelo);
     const double limite = Ajustes::compartidos().d().noPrometerBajoSchroeder ? d.schroeder : 0;
     const auto activa = modelo.versionActiva();
     const QColor acento = colorDeAcento();

@@ -36,6 +36,7 @@ public:
         bool medido = false;
         double schroeder = 0;
         bool schroederEstimado = false;  // the drawn room's estimate, no stored set giving it
+        bool schroederDeOtroBarrido = false;  // lent by another set than the one in analysis
         std::vector<Curva> curvas;
     };
     static std::optional<Datos> datos(const EstudioFacade& modelo, bool soloActiva);

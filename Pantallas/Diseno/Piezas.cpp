@@ -86,7 +86,7 @@ std::vector<std::pair<QString, int>> conteo(const std::vector<Pieza>& piezas)
     return filas;
 }
 
-AlSoltar alSoltar(const EstudioFacade& modelo, const Proyecto& proyecto)
+AlSoltar alSoltar(const EstudioFacade& modelo)
 {
     AlSoltar r;
     r.antes = modelo.prediccion();
@@ -97,20 +97,19 @@ AlSoltar alSoltar(const EstudioFacade& modelo, const Proyecto& proyecto)
     const auto colocada = modelo.colocacion(modelo.piezaNueva(), *cursor);
     if (!colocada)
         return r;
-    const auto medido = modelo.medido();
-    std::vector<Pieza> piezas;
+    // The proposal as it would be with the piece dropped, predicted as every proposal is.
+    Version conLaPieza;
     if (const auto v = modelo.versionActiva())
-        piezas = v->piezas;
-    piezas.push_back(*colocada);
+        conLaPieza.piezas = v->piezas;
+    conLaPieza.piezas.push_back(*colocada);
     if (modelo.simetrico())
         if (const auto espejo = modelo.simetrica(*colocada))
-            piezas.push_back(*espejo);
-    r.despues = Acustica::prediccion(medido ? medido->t20 : std::vector<std::optional<double>>(8), proyecto.recinto(),
-                                     piezas);
+            conLaPieza.piezas.push_back(*espejo);
+    r.despues = modelo.prediccion(conLaPieza);
     return r;
 }
 
-QWidget* soltando(EstudioFacade& modelo, const Proyecto& proyecto)
+QWidget* soltando(EstudioFacade& modelo, const Proyecto& /*proyecto*/)
 {
     auto* columna = new Columna;
     columna->setObjectName(QStringLiteral("soltando"));
@@ -130,7 +129,7 @@ QWidget* soltando(EstudioFacade& modelo, const Proyecto& proyecto)
     }
     columna->agregar(pieza);
 
-    const AlSoltar a = alSoltar(modelo, proyecto);
+    const AlSoltar a = alSoltar(modelo);
     auto* mezcla = new Bloque(QStringLiteral("Al soltarlo, la mezcladora se mueve"), true);
     Filas otras(mezcla);
     otras.renglon(new Renglon(QStringLiteral("500 Hz"), deA(a.antes, a.despues, 3)));

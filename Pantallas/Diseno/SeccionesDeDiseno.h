@@ -50,7 +50,7 @@ struct AlSoltar {
     std::vector<double> antes;
     std::vector<double> despues;
 };
-AlSoltar alSoltar(const EstudioFacade& modelo, const Proyecto& proyecto);
+AlSoltar alSoltar(const EstudioFacade& modelo);
 
 // Frequency down to which a piece's whole depth works, in hertz (quarter wavelength).
 double cuartoDeOnda(double espesorMM, double camaraMM);

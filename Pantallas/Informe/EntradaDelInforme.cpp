@@ -51,6 +51,12 @@ std::optional<MediasPorBanda> mediasDe(const std::optional<Tratamiento::Resultad
     return resultado ? std::optional<MediasPorBanda>(resultado->t20) : std::nullopt;
 }
 
+// The measured reverberation a promise stands on (a band's T30 where it has no valid T20).
+std::optional<MediasPorBanda> tiemposDe(const std::optional<Tratamiento::Resultado>& resultado)
+{
+    return resultado ? std::optional<MediasPorBanda>(resultado->tiempo) : std::nullopt;
+}
+
 } // namespace
 
 EntradaDelInforme EntradaDelInforme::desde(const Proyecto& proyecto, const Ajustes::Datos& ajustes,
@@ -80,12 +86,14 @@ EntradaDelInforme EntradaDelInforme::desde(const Proyecto& proyecto, const Ajust
 
     e.versionACotizar = eleccion.versionACotizar ? eleccion.versionACotizar : versionQueSeCotiza(proyecto);
     if (e.versionACotizar)
-        e.prediccion = Acustica::prediccion(e.medido.value_or(MediasPorBanda{}), recinto, e.versionACotizar->piezas);
+        e.prediccion = Acustica::prediccion(
+            tiemposDe(Tratamiento::resultado(Tratamiento::barridoDeLaPromesa(proyecto, analizado))).value_or(MediasPorBanda{}),
+            recinto, e.versionACotizar->piezas);
     e.cotizacion = cotizacionDe(proyecto, e.versionACotizar, ajustes, hoy);
 
     const std::optional<Barrido> antes = Tratamiento::barridoAntes(proyecto);
     const std::optional<Tratamiento::Resultado> resultadoAntes = Tratamiento::resultado(antes);
-    e.antes = mediasDe(resultadoAntes);
+    e.antes = tiemposDe(resultadoAntes);
     // The act promises what the dialog does: the quoted pieces, nothing without a quotation.
     e.verificacion = Tratamiento::verificacionActual(
         proyecto, e.versionACotizar ? std::optional(e.versionACotizar->piezas) : std::nullopt, e.objetivo.tolerancia);

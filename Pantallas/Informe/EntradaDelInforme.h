@@ -32,10 +32,10 @@ struct EntradaDelInforme {
     std::optional<MediasPorBanda> medido;    // the sweep shown in the analysis, else the current one
     double schroeder = 0;                    // Hz
     std::optional<Version> versionACotizar;
-    std::vector<double> prediccion;          // of `versionACotizar`; empty without one
+    std::vector<double> prediccion;          // of `versionACotizar`, as the design predicts it; empty without one
     std::optional<Cotizacion> cotizacion;    // the quotation on offer
     std::optional<Verificacion> verificacion;
-    std::optional<MediasPorBanda> antes;     // the sweep measured before installation
+    std::optional<MediasPorBanda> antes;     // the sweep measured before installation, as the promise reads it
     std::optional<OficinaAbierta::Resultado> resultadoOficina;
     std::vector<Exigencia> exigencias;       // those that apply to the project, in order
     QString fechaParaCotizar;                // "precios de …"

@@ -162,7 +162,7 @@ GraficaDePapel graficaDelActa(const EntradaDelInforme& e)
         return g;
     const Verificacion& v = *e.verificacion;
     // The after curve holds what the rows say, a band read by its T30 included.
-    const std::vector<std::optional<double>> despues = Tratamiento::despuesPorBanda(v, bandasDelActa(e));
+    const std::vector<std::optional<double>>& despues = v.medido;
     std::vector<double> medido;
     std::vector<double> prometido;
     for (size_t i = 0; i < size_t(Bandas::cuantas); ++i) {
@@ -193,7 +193,7 @@ void acta(Hoja& h)
         if (b.medido)
             valor = conValores(QStringLiteral("%.2f s · se prometió %.2f"), {numero(b.medido), numero(b.prometido)});
         else if (b.soloT30)
-            // Rejected by its T20 but not unmeasured: its T30 is said, and it is not counted.
+            // Rejected by its T20 but not unmeasured: judged on its T30, and it says so.
             valor = conValores(QStringLiteral("T20 no válido · T30 %.2f s · se prometió %.2f"),
                                {numero(b.soloT30), numero(b.prometido)});
         else

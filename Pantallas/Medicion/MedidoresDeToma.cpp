@@ -242,11 +242,29 @@ QString MargenPorBanda::nota() const
                                                "baja el ruido del cuarto."),
                                 listaDeBandas(c), falta);
     }
-    for (size_t i = 0; i < bandas.size() && i < size_t(Bandas::cuantas); ++i)
-        if (!bandas[i].valida)
-            return bandas[i].motivo ? Idioma::formato(QStringLiteral("%@: %@"), {listaDeBandas({int(i)}), *bandas[i].motivo})
-                                    : QString();
-    return {};
+    // Every rejected band is named, grouped by its reason as the take's result groups them;
+    // a reason that only one band gives is said whole.
+    std::vector<QString> claves;
+    std::vector<std::vector<int>> grupos;
+    for (size_t i = 0; i < bandas.size() && i < size_t(Bandas::cuantas); ++i) {
+        if (bandas[i].valida || !bandas[i].motivo)
+            continue;
+        const auto grupo = rechazos({bandas[i]}, pide);
+        const QString clave = grupo.empty() ? *bandas[i].motivo : grupo.front().second;
+        const auto donde = std::find(claves.begin(), claves.end(), clave);
+        if (donde == claves.end()) {
+            claves.push_back(clave);
+            grupos.push_back({int(i)});
+        } else {
+            grupos[size_t(donde - claves.begin())].push_back(int(i));
+        }
+    }
+    QStringList partes;
+    for (size_t g = 0; g < grupos.size(); ++g) {
+        const QString motivo = grupos[g].size() == 1 ? *bandas[size_t(grupos[g].front())].motivo : claves[g];
+        partes << Idioma::formato(QStringLiteral("%@: %@"), {listaDeBandas(grupos[g]), motivo});
+    }
+    return partes.join(QStringLiteral("; "));
 }
 
 QString MargenPorBanda::cuenta() const

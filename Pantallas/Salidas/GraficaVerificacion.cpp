@@ -124,7 +124,7 @@ std::optional<LecturaDeGrafica> GraficaVerificacion::leer(QPointF punto, QSizeF 
 
 QString GraficaVerificacion::rotuloDeSchroeder() const
 {
-    return Cifras::rotuloDeSchroeder(schroeder, schroederEstimado);
+    return Cifras::rotuloDeSchroeder(schroeder, schroederEstimado, schroederDeOtroBarrido);
 }
 
 void GraficaVerificacion::pintar(QPainter& p, QSizeF tamano) const

@@ -21,6 +21,7 @@ struct GraficaVerificacion {
     Objetivo objetivo;              // only its tolerance is used
     double schroeder = 0;           // Hz; 0 when no limit applies
     bool schroederEstimado = false; // the drawn room's estimate, no stored set giving it
+    bool schroederDeOtroBarrido = false;  // lent by another set than the one in analysis
 
     static QRectF marco(QSizeF tamano);
     // The top of the value scale: 1.1 with no finite value, else 1.1 × the largest

@@ -78,6 +78,7 @@ ModalVerificacion::Cuentas ModalVerificacion::cuentas(const EstudioFacade& m)
     c.grafica.objetivo = ajustes.objetivo(*p, Acustica::volumen(p->recinto()));
     c.grafica.schroeder = ajustes.d().noPrometerBajoSchroeder ? m.schroederMedido() : 0;
     c.grafica.schroederEstimado = Cifras::schroederEsEstimado(m);
+    c.grafica.schroederDeOtroBarrido = Cifras::schroederDeOtroBarrido(m);
     c.contadas = Cifras::bandasDeLaVerificacion(m);
 
     const std::optional<Verificacion> v = m.verificacionActual();
@@ -88,21 +89,21 @@ ModalVerificacion::Cuentas ModalVerificacion::cuentas(const EstudioFacade& m)
             (b.dentro ? c.dentro : c.fuera).push_back(b.banda);
         // A band whose T20 every take rejected but that decayed cleanly enough for a T30
         // shows its T30, on the curve and in the headline, as the rows of the act do.
-        const std::vector<std::optional<double>> despues = Tratamiento::despuesPorBanda(*v, bandas);
         std::vector<int> conT30;
         for (const Tratamiento::BandaVerificada& b : bandas)
             if (!b.medido && b.soloT30)
                 conT30.push_back(b.banda);
-        for (size_t i = 0; i < despues.size(); ++i)
-            c.grafica.despues.push_back(enBanda(despues, i));
+        for (size_t i = 0; i < size_t(Tratamiento::bandasDelResultado); ++i)
+            c.grafica.despues.push_back(enBanda(v->medido, i));
         c.grafica.prometido = Tratamiento::promesaQueCuenta(v->prometido, c.grafica.schroeder);
-        c.medida = Tratamiento::mediaDeMedias(despues);
-        c.medidaConT30 = std::any_of(conT30.begin(), conT30.end(), [](int b) { return b == 3 || b == 4; });
+        const Tratamiento::Titular titular = Tratamiento::titular(m.resultado(m.barridoDespues()));
+        c.medida = titular.segundos;
+        c.medidaConT30 = titular.conT30;
         c.promesa = Tratamiento::mediaCentralPrometida(*v);
         const auto primera = std::find_if(bandas.begin(), bandas.end(),
                                           [](const Tratamiento::BandaVerificada& b) { return !b.dentro; });
-        if (primera != bandas.end() && primera->medido && primera->prometido) {
-            const double medido = *primera->medido;
+        if (primera != bandas.end() && primera->mostrado() && primera->prometido) {
+            const double medido = *primera->mostrado();
             const double promesa = *primera->prometido;
             c.aviso = Idioma::traducir(
                 Idioma::traducir(QStringLiteral("%@ Hz quedó %.2f s %@"))
@@ -117,9 +118,10 @@ ModalVerificacion::Cuentas ModalVerificacion::cuentas(const EstudioFacade& m)
             c.aviso = c.aviso ? *c.aviso + QStringLiteral(" · ") + linea : linea;
         }
     }
+    // Before: the measured reverberation the promise stands on.
     if (const std::optional<Tratamiento::Resultado> r = m.resultado(m.barridoAntes()))
-        for (size_t i = 0; i < r->t20.size(); ++i)
-            c.grafica.antes.push_back(enBanda(r->t20, i));
+        for (size_t i = 0; i < r->tiempo.size(); ++i)
+            c.grafica.antes.push_back(enBanda(r->tiempo, i));
 
     const qint64 limite = Tratamiento::schroederEnHercios(c.grafica.schroeder);
     if (c.dentro.size() == c.contadas.size())
@@ -300,10 +302,7 @@ QString ModalVerificacion::textoDeBandas() const
 QString ModalVerificacion::textoDeMedida() const
 {
     // A mean that has no value reads as a dash, never as 0.00 s.
-    if (!cuentas_.medida)
-        return QStringLiteral("—");
-    return cuentas_.medidaConT30 ? QString::asprintf("%.2f s · T30", *cuentas_.medida)
-                                 : Idioma::traducir(QString::asprintf("%.2f s", *cuentas_.medida));
+    return Cifras::textoDeReverberacion({cuentas_.medida, cuentas_.medidaConT30});
 }
 
 QString ModalVerificacion::textoDePromesa() const

@@ -265,9 +265,9 @@ private Q_SLOTS:
                 conT30.push_back(int(b));
         }
         QVERIFY2(!conT30.empty(), "La sala seca no dejó ninguna banda leída por su T30");
+        // A band is judged on the figure it shows, its T30 included.
         const auto dentro = [&](int b) {
-            return !banda[size_t(b)].conT30 && banda[size_t(b)].valor
-                   && std::abs(*banda[size_t(b)].valor - prometido[size_t(b)]) <= tolerancia + 1e-9;
+            return banda[size_t(b)].valor && std::abs(*banda[size_t(b)].valor - prometido[size_t(b)]) <= tolerancia + 1e-9;
         };
         const QString cuenta = QStringLiteral("%1 de %2").arg(std::count_if(contadas.begin(), contadas.end(), dentro)).arg(contadas.size());
 
@@ -292,10 +292,10 @@ private Q_SLOTS:
             const auto hallado = QRegularExpression(QStringLiteral("Bandas dentro de lo prometido \\d+ de \\d+")).match(acta());
             visto = hallado.hasMatch() ? hallado.captured() : QStringLiteral("(sin la fila)");
         } else if (lugar == u"aviso") {
-            // The first counted band outside, when it has a T20; then every band shown by its T30.
+            // The first counted band outside, when it has a figure; then every band shown by its T30.
             QStringList partes;
             const auto primera = std::find_if(contadas.begin(), contadas.end(), [&](int b) { return !dentro(b); });
-            if (primera != contadas.end() && banda[size_t(*primera)].valor && !banda[size_t(*primera)].conT30) {
+            if (primera != contadas.end() && banda[size_t(*primera)].valor) {
                 const double v = *banda[size_t(*primera)].valor, p = prometido[size_t(*primera)];
                 partes << Bandas::rotulo(*primera) + QString::asprintf(" Hz quedó %.2f s ", std::abs(v - p))
                               + (v > p ? QStringLiteral("arriba") : QStringLiteral("abajo"));

@@ -243,13 +243,14 @@ private slots:
                  QStringLiteral("Fuera de lo prometido: 2, 4 y 8 kHz. Queda en el historial con las dos curvas."));
     }
 
-    // After-installation takes that hold no band (rejected everywhere) do not close the job
-    // as verified: the notice names what is missing and the project keeps no verification.
+    // After-installation takes that hold no counted band (rejected everywhere, or read by a
+    // T30 only below the counted bands) do not close the job as verified: the notice names
+    // what is missing and the project keeps no verification.
     void cerrarSinBandaMedidaDiceQueFalta_data()
     {
         QTest::addColumn<bool>("conT30");
         QTest::newRow("nada") << false;
-        QTest::newRow("solo T30") << true;
+        QTest::newRow("T30 solo bajo las bandas que cuentan") << true;
     }
     void cerrarSinBandaMedidaDiceQueFalta()
     {
@@ -257,7 +258,7 @@ private slots:
         Proyecto p = instalado();
         Toma rechazada = Diseno::toma(1, std::vector<std::optional<double>>(8));
         if (conT30)
-            rechazada.t30 = Diseno::parejo(0.5);
+            rechazada.t30 = {0.5, 0.5, 0.5};
         p.barridos.push_back(Diseno::barrido(ahora, true, {rechazada}));
         EstudioFacade e;
         e.abrir(p, std::nullopt);
@@ -276,10 +277,8 @@ private slots:
                                 "otra vez antes de cerrar."));
         const auto bandas = Cifras::bandasVerificadas(e);
         QCOMPARE(bandas.size(), size_t(5));
-        for (const auto& b : bandas) {
-            QVERIFY(!b.medido);
-            QCOMPARE(b.soloT30, conT30 ? std::optional<double>(0.5) : std::nullopt);
-        }
+        for (const auto& b : bandas)
+            QVERIFY(!b.medido && !b.soloT30);
     }
 
     // With no after-installation takes there is no act to write: the action says why,

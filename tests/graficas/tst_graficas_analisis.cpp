@@ -5,6 +5,7 @@
 #include "tests/estudio/Analizable.h"
 #include "tests/graficas/TextosPintados.h"
 
+#include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Medicion/HilosDeCalculo.h"
 #include "Nucleo/Analisis/Analisis.h"
@@ -768,7 +769,7 @@ private slots:
         curva.principal = niveles;
         const GraficaRespuesta::Curva c(curva);
         const double schroeder = 180;
-        const auto rotulos = GraficaRespuesta::colocar(c, tamano, schroeder, false);
+        const auto rotulos = GraficaRespuesta::colocar(c, tamano, schroeder, Cifras::rotuloDeSchroeder(schroeder, false));
         const QRectF r = GraficaRespuesta::plot(tamano);
         const auto [lo, hi] = GraficaRespuesta::rango(c);
         const QList<QPolygonF> lineas = curvaEnEjes(Ejes::log(r, 20, 20000, lo, hi), curva.f, niveles).toSubpathPolygons();

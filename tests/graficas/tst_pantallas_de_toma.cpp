@@ -386,7 +386,7 @@ private slots:
     void notaDeMargen_data()
     {
         QTest::addColumn<std::vector<double>>("margenes");
-        QTest::addColumn<int>("invalida");
+        QTest::addColumn<int>("invalida");  // -2: 63, 125 and 250 Hz with one reason, 8 kHz with another
         QTest::addColumn<QString>("nota");
         QTest::addColumn<bool>("ambar");
         QTest::newRow("250 Hz short by 4")
@@ -399,6 +399,10 @@ private slots:
         QTest::newRow("4 kHz invalid") << std::vector<double>(8, 50) << 6 << "4 kHz: la recta no ajusta · r² 0.950" << true;
         QTest::newRow("8 kHz invalid") << std::vector<double>(8, 50) << 7 << "8 kHz: la recta no ajusta · r² 0.950" << true;
         QTest::newRow("nothing") << std::vector<double>(8, 50) << -1 << "" << false;
+        // Every rejected band is named, those of one reason together.
+        QTest::newRow("three invalid and another")
+            << std::vector<double>(8, 50) << -2
+            << "63, 125 y 250 Hz: la recta no ajusta; 8 kHz: el decaimiento no llega a −25 dB" << true;
     }
     void notaDeMargen()
     {
@@ -411,6 +415,12 @@ private slots:
             m.bandas.push_back(banda(v));
         if (invalida >= 0)
             m.bandas[size_t(invalida)] = banda(50, false, QStringLiteral("la recta no ajusta · r² 0.950"));
+        if (invalida == -2) {
+            m.bandas[0] = banda(50, false, QStringLiteral("la recta no ajusta · r² 0.950"));
+            m.bandas[1] = banda(50, false, QStringLiteral("la recta no ajusta · r² 0.962"));
+            m.bandas[2] = banda(50, false, QStringLiteral("la recta no ajusta · r² 0.971"));
+            m.bandas[7] = banda(50, false, QStringLiteral("el decaimiento no llega a −25 dB"));
+        }
         QCOMPARE(m.nota(), nota);
         QCOMPARE(m.notaEnAmbar(), ambar);
     }

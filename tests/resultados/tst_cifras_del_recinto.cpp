@@ -163,7 +163,8 @@ private Q_SLOTS:
         QVERIFY(!bandas[2].soloT30);
         QVERIFY(!bandas[2].prometido);
         QVERIFY(algunaMedida(bandas));
-        QVERIFY(!algunaMedida({bandas[0], bandas[1], bandas[4]}));
+        QVERIFY(algunaMedida({bandas[0], bandas[1]}));  // a band read by its T30 was measured
+        QVERIFY(!algunaMedida({bandas[1], bandas[4]}));
 
         // No after set, or one without takes: no verification.
         p.barridos.back().tomas.clear();

@@ -58,6 +58,8 @@ class PruebaTratamiento : public QObject {
     Q_OBJECT
 private slots:
     void resultadoPorBanda();
+    void reverberacionMedida_data();
+    void reverberacionMedida();
     void barridoQueSeAnaliza();
     void comparaConElAnterior();
     void filtroDeBocinas();
@@ -140,6 +142,71 @@ void PruebaTratamiento::resultadoPorBanda()
     medias[4] = 0.6;
     QVERIFY(std::abs(*mediaDeMedias(medias) - 0.5) < 1e-12);
     QVERIFY(!mediaDeMedias({0.4, 0.6}));
+}
+
+// The 1 kHz band of two takes (500 Hz a valid 0.5 s T20 in both): a valid T20 anywhere
+// gives the band its mean T20; otherwise the mean T30 of the takes that have one, flagged;
+// a T20 its take does not hold valid never counts.
+void PruebaTratamiento::reverberacionMedida_data()
+{
+    QTest::addColumn<Bandas8>("t20");    // take 1, take 2
+    QTest::addColumn<QList<bool>>("valida");
+    QTest::addColumn<Bandas8>("t30");
+    QTest::addColumn<std::optional<double>>("tiempo");
+    QTest::addColumn<bool>("conT30");
+    QTest::addColumn<QString>("titular");
+    const std::optional<double> no;
+    QTest::newRow("T20 en una toma") << Bandas8{0.6, no} << QList<bool>{true, false} << Bandas8{0.62, 0.9}
+                                     << std::optional<double>(0.6) << false << "0.55 s";
+    QTest::newRow("T20 en las dos") << Bandas8{0.6, 0.4} << QList<bool>{true, true} << Bandas8{0.62, 0.42}
+                                    << std::optional<double>(0.5) << false << "0.50 s";
+    QTest::newRow("solo T30") << Bandas8{no, no} << QList<bool>{false, false} << Bandas8{0.62, 0.42}
+                              << std::optional<double>(0.52) << true << "0.51 s · T30";
+    QTest::newRow("T30 de una toma") << Bandas8{no, no} << QList<bool>{false, false} << Bandas8{no, 0.7}
+                                     << std::optional<double>(0.7) << true << "0.60 s · T30";
+    QTest::newRow("T20 no válido") << Bandas8{0.3, no} << QList<bool>{false, false} << Bandas8{0.7, no}
+                                   << std::optional<double>(0.7) << true << "0.60 s · T30";
+    QTest::newRow("nada") << Bandas8{no, no} << QList<bool>{false, false} << Bandas8{no, no} << std::optional<double>()
+                          << false << "—";
+}
+
+void PruebaTratamiento::reverberacionMedida()
+{
+    QFETCH(Bandas8, t20);
+    QFETCH(QList<bool>, valida);
+    QFETCH(Bandas8, t30);
+    QFETCH(std::optional<double>, tiempo);
+    QFETCH(bool, conT30);
+    QFETCH(QString, titular);
+    Barrido b;
+    for (int k = 0; k < 2; ++k) {
+        Bandas8 bandas(8), t30s(8);
+        std::vector<bool> validas(8, false);
+        bandas[3] = 0.5;
+        validas[3] = true;
+        bandas[4] = t20[size_t(k)];
+        validas[4] = valida[k];
+        t30s[4] = t30[size_t(k)];
+        Toma t = toma(k + 1, Bocina::Letra::a, bandas, validas);
+        t.t30 = t30s;
+        b.tomas.push_back(t);
+    }
+    const auto r = resultado(b);
+    QVERIFY(r);
+    QCOMPARE(r->tiempo.size(), size_t(8));
+    QCOMPARE(r->conT30.size(), size_t(8));
+    QCOMPARE(r->tiempo[3], std::optional<double>(0.5));
+    QVERIFY(!r->conT30[3]);
+    QCOMPARE(r->tiempo[4].has_value(), tiempo.has_value());
+    if (tiempo)
+        QVERIFY(std::abs(*r->tiempo[4] - *tiempo) < 1e-12);
+    QCOMPARE(bool(r->conT30[4]), conT30);
+    // The T20 alone stays what it was: a band without a valid one has none.
+    QCOMPARE(r->t20[4].has_value(), !conT30 && tiempo.has_value());
+    const Titular t = Tratamiento::titular(r);
+    const QString leido = t.segundos ? QString::asprintf("%.2f s", *t.segundos) + (t.conT30 ? QStringLiteral(" · T30") : QString())
+                                     : QStringLiteral("—");
+    QCOMPARE(leido, titular);
 }
 
 void PruebaTratamiento::barridoQueSeAnaliza()
@@ -806,7 +873,7 @@ void PruebaTratamiento::verificacionPorBanda()
     QFETCH(QList<bool>, dentro);
     Barrido despues;
     Resultado r;
-    r.t20 = medido;
+    r.t20 = r.tiempo = medido;
     const Verificacion v = verificacion(despues, r, prometido, 0.1);
     QCOMPARE(v.barrido, despues.id);
     QCOMPARE(v.fecha, despues.fecha);
@@ -819,7 +886,7 @@ void PruebaTratamiento::verificacionPorBanda()
 void PruebaTratamiento::promesaVacia()
 {
     Resultado r;
-    r.t20 = Bandas8(8, 0.5);
+    r.t20 = r.tiempo = Bandas8(8, 0.5);
     const Verificacion v = verificacion(Barrido{}, r, {}, 0.1);
     QCOMPARE(v.dentro, std::vector<bool>(8, false));
     QVERIFY(!mediaPrometida(v));

@@ -1,0 +1,310 @@
+// One promise: a room whose T20 was rejected at 63 and 125 Hz before the works (a T30
+// there) reads the same promised time per band in the design strip, the report's proposal
+// series, the proposal comparison, the verification dialog and the act; and a band read
+// after the works by its T30 is judged on that T30, in the dialog, the act and on closing.
+
+#include "LecturaDePdf.h"
+#include "Muestras.h"
+
+#include "Dominio/Acustica/Absorcion.h"
+#include "Dominio/Acustica/Medidas.h"
+#include "Dominio/Comun/Bandas.h"
+#include "Dominio/Tratamiento/DespuesDeInstalar.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
+#include "Negocio/Estudio/Cifras.h"
+#include "Negocio/Estudio/EstudioFacade.h"
+#include "Pantallas/Diseno/CurvasDeVersiones.h"
+#include "Pantallas/Informe/DelEstudio.h"
+#include "Pantallas/Informe/PaginasDelInforme.h"
+#include "Pantallas/Salidas/ModalVerificacion.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "tests/Pulsar.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+using Bandas8 = std::vector<std::optional<double>>;
+
+const QDateTime ahora = QDateTime::currentDateTimeUtc();
+
+// One take; a band's T20 counts where it is present.
+Toma tomaDe(qint64 posicion, const Bandas8& t20, const Bandas8& t30)
+{
+    Toma t;
+    t.posicion = posicion;
+    t.t20 = t20;
+    t.t30 = t30;
+    for (const auto& v : t20)
+        t.valida.push_back(v.has_value());
+    return t;
+}
+
+Barrido barridoDe(const QDateTime& fecha, std::vector<Toma> tomas)
+{
+    Barrido b;
+    b.fecha = fecha;
+    b.vigente = true;
+    b.tomas = std::move(tomas);
+    return b;
+}
+
+// Measured before the works with the T20 rejected at 63 and 125 Hz by both takes (their
+// T30 1.19 and 1.06 s there), the one proposal quoted, installed yesterday.
+Proyecto antesDeLaObra()
+{
+    Proyecto p = Muestras::casaReformaMedida();
+    const std::optional<double> no;
+    p.barridos = {barridoDe(ahora.addDays(-3),
+                            {tomaDe(1, {no, no, 0.96, 0.9, 0.84, 0.8, 0.74, 0.7},
+                                    {1.2, 1.07, 0.97, 0.91, 0.85, 0.81, 0.75, 0.71}),
+                             tomaDe(2, {no, no, 0.94, 0.9, 0.86, 0.8, 0.76, 0.7},
+                                    {1.18, 1.05, 0.95, 0.89, 0.87, 0.79, 0.77, 0.69})})};
+    p.versionCotizada = p.versiones.front().id;
+    p.instalado = true;
+    p.fechaDeInstalacion = ahora.addDays(-1);
+    return p;
+}
+
+// The promise worked out by hand: each band's own measured time, the T30 mean where no
+// take has a valid T20.
+std::vector<double> promesaAMano(const Proyecto& p)
+{
+    const Bandas8 medido{1.19, 1.06, 0.95, 0.9, 0.85, 0.8, 0.75, 0.7};
+    return Acustica::prediccion(medido, p.recinto(), p.versiones.front().piezas);
+}
+
+QString dos(std::optional<double> v)
+{
+    return v && std::isfinite(*v) ? QString::asprintf("%.2f", *v) : QStringLiteral("—");
+}
+
+template <class Lista>
+std::optional<double> en(const Lista& lista, int i)
+{
+    if (i < 0 || size_t(i) >= lista.size())
+        return std::nullopt;
+    return lista[size_t(i)];
+}
+
+// The act as written, its blanks collapsed.
+QString textoDelActa(const EstudioFacade& e)
+{
+    return Muestras::plano(LecturaDePdf::leer(Informe::acta(Informe::entradaDe(e, *e.proyecto()))).texto);
+}
+
+// The act's row of a band: "<band> Hz …" up to the next band's row or the end.
+QString filaDelActa(const QString& acta, int banda)
+{
+    const QString inicio = Bandas::rotulo(banda) + QStringLiteral(" Hz ");
+    const qsizetype desde = acta.indexOf(QRegularExpression(QStringLiteral("(^| )") + QRegularExpression::escape(inicio)
+                                                            + QStringLiteral("(\\d|T20|sin)")));
+    if (desde < 0)
+        return QStringLiteral("(sin fila de %1 en «%2»)").arg(inicio, acta);
+    const QString resto = acta.mid(desde).trimmed();
+    static const QRegularExpression fin(QStringLiteral("se prometió (\\d+\\.\\d\\d|—)"));
+    const auto hallado = fin.match(resto);
+    return hallado.hasMatch() ? resto.left(hallado.capturedEnd()) : resto;
+}
+
+// What the dialog's chart reads over a band: its "prometido" line.
+QString prometidoEnElDialogo(const EstudioFacade& e, int banda)
+{
+    const GraficaVerificacion g = ModalVerificacion::cuentas(e).grafica;
+    const QSizeF tamano(700, 260);
+    const QRectF m = GraficaVerificacion::marco(tamano);
+    const auto lectura = g.leer(QPointF(m.left() + banda / 7.0 * m.width(), m.center().y()), tamano);
+    if (!lectura)
+        return QStringLiteral("(sin lectura)");
+    for (const QString& linea : lectura->texto.split(QLatin1Char('\n')))
+        if (linea.startsWith(QStringLiteral("prometido ")))
+            return linea.section(QLatin1Char(' '), 1, 1);
+    return lectura->texto;
+}
+
+} // namespace
+
+class PruebaUnaPromesa : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(carpeta.isValid());
+        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+        const QString preferencias = carpeta.filePath(QStringLiteral("preferencias"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias);
+        QSettings().clear();
+        // Every band is promised, so every band shows its promise everywhere.
+        Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, false);
+    }
+
+    // The after sweep is the one in analysis, as it is once measured: the design still
+    // predicts from the room before the works.
+    void cadaLugarPrometeLoMismo_data()
+    {
+        QTest::addColumn<int>("banda");
+        for (int i = 0; i < Bandas::cuantas; ++i)
+            QTest::newRow(qPrintable(Bandas::rotulo(i) + QStringLiteral(" Hz"))) << i;
+    }
+    void cadaLugarPrometeLoMismo()
+    {
+        QFETCH(int, banda);
+        Proyecto p = antesDeLaObra();
+        p.barridos.push_back(barridoDe(ahora, {tomaDe(1, Bandas8(8, 0.45), Bandas8(8, 0.46))}));
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        QCOMPARE(e.barridoEnAnalisis()->id, p.barridos.back().id);
+
+        const QString esperado = dos(en(promesaAMano(p), banda));
+        // The rejected bands stand on their own T30, not on 250 Hz scaled by the bare room.
+        if (banda < 2) {
+            const std::vector<double> desnudo = Acustica::reverberacion(p.recinto());
+            Bandas8 llevado{std::nullopt, std::nullopt, 0.95, 0.9, 0.85, 0.8, 0.75, 0.7};
+            QVERIFY(dos(en(Acustica::prediccion(llevado, p.recinto(), p.versiones.front().piezas), banda)) != esperado);
+            QVERIFY(desnudo[size_t(banda)] > 0);
+        }
+
+        e.ponerVista(Vista::diseno);
+        const auto curvas = CurvasDeVersiones::datos(e, false);
+        QVERIFY(curvas && curvas->curvas.size() == 1);
+        const QString acta = textoDelActa(e);
+        const QString fila = filaDelActa(acta, banda);
+        const QStringList lugares{
+            dos(e.mezcla().bandas.at(size_t(banda)).valor),
+            dos(en(Informe::entradaDe(e, *e.proyecto()).prediccion, banda)),
+            dos(en(curvas->curvas.front().tiempos, banda)),
+            dos(en(e.prometido(), banda)),
+            prometidoEnElDialogo(e, banda),
+            fila.section(QStringLiteral("se prometió "), 1, 1),
+        };
+        const QStringList nombres{"franja del diseño", "serie de la propuesta en el informe", "comparación de versiones",
+                                  "promesa de la verificación", "lectura del diálogo", "fila del acta"};
+        for (qsizetype k = 0; k < lugares.size(); ++k)
+            QVERIFY2(lugares[k] == esperado, qPrintable(QStringLiteral("%1: %2, se esperaba %3 (acta: %4)")
+                                                            .arg(nombres[k], lugares[k], esperado, fila)));
+    }
+
+    // A band read after the works only by its T30 is judged on that T30: within when it
+    // equals the promise, outside 0.2 s over it; with every band read so the job closes and
+    // the count is said.
+    void bandaConSoloT30_data()
+    {
+        QTest::addColumn<QString>("cuales");  // per band: 2 a valid T20, 3 a T30 only
+        QTest::addColumn<QString>("sobre");   // per band: + 0.2 s over the promise, else on it
+        QTest::addColumn<QString>("dentro");  // per band: x within
+        QTest::addColumn<QString>("fila");    // the act's 500 Hz row, its figures as %1
+        QTest::addColumn<QString>("aviso");   // the notice once "Cerrar el trabajo" is clicked
+
+        QTest::newRow("T30 igual a la promesa")
+            << "22232222" << "........" << "xxxxxxxx" << "500 Hz T20 no válido · T30 %1 s · se prometió %1"
+            << "Trabajo cerrado · verificado";
+        QTest::newRow("T30 0.2 s sobre la promesa")
+            << "22232222" << "...+...." << "xxx.xxxx" << "500 Hz T20 no válido · T30 %2 s · se prometió %1"
+            << "Trabajo cerrado · 7 de 8 bandas dentro de lo prometido";
+        QTest::newRow("todas con solo T30")
+            << "33333333" << ".......+" << "xxxxxxx." << "500 Hz T20 no válido · T30 %1 s · se prometió %1"
+            << "Trabajo cerrado · 7 de 8 bandas dentro de lo prometido";
+    }
+    void bandaConSoloT30()
+    {
+        QFETCH(QString, cuales);
+        QFETCH(QString, sobre);
+        QFETCH(QString, dentro);
+        QFETCH(QString, fila);
+        QFETCH(QString, aviso);
+        Proyecto p = antesDeLaObra();
+        const std::vector<double> promesa = promesaAMano(p);
+        Bandas8 t20(8), t30(8);
+        for (int i = 0; i < 8; ++i) {
+            const double v = promesa[size_t(i)] + (sobre[i] == u'+' ? 0.2 : 0.0);
+            (cuales[i] == u'3' ? t30 : t20)[size_t(i)] = v;
+        }
+        p.barridos.push_back(barridoDe(ahora, {tomaDe(1, t20, t30)}));
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        e.ponerMostrandoVerificacion(true);
+        ModalVerificacion modal(e);
+        modal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&modal));
+
+        const std::optional<Verificacion> v = e.verificacionActual();
+        QVERIFY(v);
+        QString leido;
+        for (const bool d : v->dentro)
+            leido += d ? u'x' : u'.';
+        QCOMPARE(leido, dentro);
+        const qsizetype n = dentro.count(u'x');
+        QCOMPARE(modal.textoDeBandas(), QStringLiteral("%1 de 8").arg(n));
+        QCOMPARE(filaDelActa(textoDelActa(e), 3),
+                 QString(fila).replace(QStringLiteral("%1"), dos(promesa[3])).replace(QStringLiteral("%2"), dos(promesa[3] + 0.2)));
+        // The after sweep's headline reads the same in analysis as in the dialog, its
+        // 500 Hz read by the T30 and said so.
+        e.ponerVista(Vista::analisis);
+        QString barra = QStringLiteral("(sin lectura)");
+        for (const Lectura& l : e.lecturas())
+            if (l.rotulo == u"Reverberación medida")
+                barra = l.valor;
+        QVERIFY2(barra.endsWith(QStringLiteral(" s · T30")), qPrintable(barra));
+        QCOMPARE(modal.textoDeMedida(), barra);
+
+        PULSAR(modal.cerrarElTrabajo());
+        QVERIFY(e.proyecto()->verificacion && e.proyecto()->verificacion->cerrado);
+        QCOMPARE(e.proyecto()->verificacion->dentro, v->dentro);
+        QCOMPARE(e.avisos().back().titulo, aviso);
+    }
+
+    // The Schroeder frequency with the after sweep in analysis: its own when its mid bands
+    // have a time (a T30 will do), else the one measured before, and then said so.
+    void schroederDelBarrido_data()
+    {
+        QTest::addColumn<bool>("conMedios");
+        QTest::addColumn<double>("tiempo");  // the mid-band time the figure comes from
+        QTest::addColumn<QString>("cual");
+        QTest::newRow("la suya, por su T30") << true << 0.3 << "medida";
+        QTest::newRow("la de antes") << false << 0.875 << "medida en otro barrido";
+    }
+    void schroederDelBarrido()
+    {
+        QFETCH(bool, conMedios);
+        QFETCH(double, tiempo);
+        QFETCH(QString, cual);
+        Proyecto p = antesDeLaObra();
+        const std::optional<double> no;
+        Bandas8 t30(8, 0.3);
+        if (!conMedios)
+            t30[3] = t30[4] = no;
+        p.barridos.push_back(barridoDe(ahora, {tomaDe(1, Bandas8(8), t30)}));
+        // The dialog marks the frequency only where nothing is promised below it.
+        Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, true);
+        const auto alTerminar = qScopeGuard([] { Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, false); });
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        const qint64 hz = Tratamiento::schroederEnHercios(2000 * std::sqrt(tiempo / Acustica::volumen(p.recinto())));
+        const QString rotulo = QStringLiteral("Schroeder %1 Hz · %2").arg(hz).arg(cual);
+        QCOMPARE(Cifras::rotuloDeSchroeder(e), rotulo);
+        QCOMPARE(ModalVerificacion::cuentas(e).grafica.rotuloDeSchroeder(), rotulo);
+        const auto curvas = CurvasDeVersiones::datos(e, false);
+        QVERIFY(curvas);
+        QCOMPARE(CurvasDeVersiones::rotuloDeSchroeder(*curvas), rotulo);
+        e.ponerVista(Vista::recinto);
+        QString barra = QStringLiteral("(sin lectura)");
+        for (const Lectura& l : e.lecturas())
+            if (l.rotulo == u"Frecuencia de Schroeder")
+                barra = l.valor + QStringLiteral(" · ") + l.referencia;
+        QCOMPARE(barra, QStringLiteral("%1 Hz · %2 · abajo mandan los modos").arg(hz).arg(cual));
+    }
+};
+
+QTEST_MAIN(PruebaUnaPromesa)
+#include "tst_una_promesa.moc"

@@ -1,7 +1,7 @@
 #include "Dominio/Catalogo/Cotizacion.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
-#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Catalogo/TextoDeCotizacion.h"
 #include "Dominio/Proyecto/Version.h"
 
 #include <cmath>
@@ -31,15 +31,11 @@ Cotizacion::Partida partidaDeMaterial(const QString& clave, const std::vector<Pi
         partida.unidad = QStringLiteral("pzs");
         return partida;
     }
-    partida.concepto = Idioma::traducir(material->nombre);
-    if (const auto camara = piezas.front().camaraMM; camara >= 1)
-        partida.concepto += Idioma::traducir(QStringLiteral(" · cámara %lld"))
-                                .replace(QStringLiteral("%lld"), QString::number(camara));
-    if (!material->precio)
-        partida.concepto += Idioma::traducir(QStringLiteral(" · sin precio en el catálogo"));
+    // Stored as the catalogue writes it, so that it reads in the language of whoever opens it.
+    partida.concepto = TextoDeCotizacion::conceptoDeMaterial(material->nombre, qint64(piezas.front().camaraMM),
+                                                             !material->precio);
     partida.cantidad = material->cantidad(piezas);
-    partida.unidad = material->unidad == Material::UnidadDePrecio::m2 ? Idioma::traducir(QStringLiteral("m²"))
-                                                                      : QStringLiteral("pzs");
+    partida.unidad = material->unidad == Material::UnidadDePrecio::m2 ? QStringLiteral("m²") : QStringLiteral("pzs");
     if (material->precio)
         partida.unitario = std::round((1 + margen) * finito(*material->precio));
     return partida;
@@ -72,7 +68,7 @@ Cotizacion Cotizacion::desde(const Version& version, const QString& folio, doubl
 
     const double dias = std::ceil(piezas / 7.0);
     c.partidas.push_back({QStringLiteral("instalacion"), QStringLiteral("Instalación"), dias <= 1 ? 1.0 : dias,
-                          Idioma::traducir(dias <= 1 ? QStringLiteral("día") : QStringLiteral("días")),
+                          dias <= 1 ? QStringLiteral("día") : QStringLiteral("días"),
                           finito(manoDeObraPorDia), false, std::nullopt});
 
     c.folio = folio;

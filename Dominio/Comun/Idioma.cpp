@@ -30,6 +30,7 @@ const QString carpetaDeTablas = QStringLiteral(":/idiomas");
 struct Estado {
     QMutex cerrojo;
     std::optional<QHash<QString, QString>> tabla; // loaded at the first lookup
+    std::optional<QString> codigo;                // the language of the table, found with it
     QSet<QString> faltan;
     QSet<QString> hechos;                         // texts this layer put together, kept while noting
     std::optional<QString> archivoDeFaltas;       // read once, at the first miss
@@ -96,17 +97,19 @@ void anotarFalta(Estado& e, const QString& texto)
     escribirFaltas(*e.archivoDeFaltas, e.faltan);
 }
 
-QHash<QString, QString> tablaDeLaLocalizacion()
+QString codigoDeLaLocalizacion()
 {
-    const auto codigo = enviadoPara(locale(), localizaciones());
-    return codigo ? tablaEnviada(*codigo) : QHash<QString, QString>{};
+    return enviadoPara(locale(), localizaciones()).value_or(QStringLiteral("es"));
 }
 
 // Requires the lock.
 const QHash<QString, QString>& tabla(Estado& e)
 {
-    if (!e.tabla)
-        e.tabla = tablaDeLaLocalizacion();
+    if (!e.tabla) {
+        if (!e.codigo)
+            e.codigo = codigoDeLaLocalizacion();
+        e.tabla = tablaEnviada(*e.codigo);
+    }
     return *e.tabla;
 }
 
@@ -267,6 +270,25 @@ void ponerTabla(QHash<QString, QString> nueva)
     auto& e = estado();
     QMutexLocker cerrado(&e.cerrojo);
     e.tabla = std::move(nueva);
+    e.codigo = QStringLiteral("es");
+}
+
+QString enUso()
+{
+    auto& e = estado();
+    QMutexLocker cerrado(&e.cerrojo);
+    if (!e.codigo)
+        e.codigo = codigoDeLaLocalizacion();
+    return *e.codigo;
+}
+
+void ponerIdioma(const QString& codigo)
+{
+    QHash<QString, QString> nueva = tablaEnviada(codigo);
+    auto& e = estado();
+    QMutexLocker cerrado(&e.cerrojo);
+    e.tabla = std::move(nueva);
+    e.codigo = codigo.isEmpty() ? QStringLiteral("es") : codigo;
 }
 
 bool cargarTextosDeQt(const QLocale& idioma)

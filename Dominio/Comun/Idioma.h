@@ -49,8 +49,16 @@ QString hecho(const QString& texto);
 QString rellenar(const QString& formato, const QVariantList& valores);
 
 // Replaces the string table as a whole (the key is the Spanish text). Loading the
-// application's tables is done once at start; tests install their own.
+// application's tables is done once at start; tests install their own. A table put this
+// way counts as Spanish for `enUso`.
 void ponerTabla(QHash<QString, QString> tabla);
+
+// The shipped language whose table is in use ("es", "en", "de", "pt-BR"…): how numbers are
+// written in the messages that show one depends on it.
+QString enUso();
+
+// Puts the shipped table of a language in use, with the language itself.
+void ponerIdioma(const QString& codigo);
 
 // Loads Qt's own texts (the buttons of alerts, the file pickers) in `idioma` in place of
 // those loaded before, so the platform's dialogs speak the interface language. English

@@ -1,6 +1,7 @@
 #include "Dominio/Comun/Importe.h"
 
 #include "Dominio/Comun/Escrito.h"
+#include "Dominio/Comun/Idioma.h"
 
 #include <QRegularExpression>
 
@@ -8,22 +9,95 @@
 
 namespace Importe {
 
+namespace {
+
+const Marcas puntoDecimal{QLatin1Char('.'), QLatin1Char(',')};
+const Marcas comaDecimal{QLatin1Char(','), QLatin1Char('.')};
+
+// The text read by one habit; absent when that habit does not write it so.
+std::optional<double> conMarcas(const QString& texto, const Marcas& m, bool exponente)
+{
+    const QString d = QRegularExpression::escape(QString(m.decimal));
+    const QString g = QRegularExpression::escape(QString(m.miles));
+    // Plain digits (with an exponent where allowed), or groups of three after a first
+    // group that does not start with 0.
+    const QString e = exponente ? QStringLiteral("([eE][+-]?\\d+)?") : QString();
+    const QRegularExpression forma(QStringLiteral("^[+-]?(?:(?:\\d+(?:%1\\d*)?|%1\\d+)%3|[1-9]\\d{0,2}(?:%2\\d{3})+(?:%1\\d*)?)$")
+                                       .arg(d, g, e));
+    if (!forma.match(texto).hasMatch())
+        return std::nullopt;
+    QString limpio = texto;
+    limpio.remove(m.miles);
+    limpio.replace(m.decimal, QLatin1Char('.'));
+    bool bien = false;
+    const double valor = limpio.toDouble(&bien);
+    if (!bien || !std::isfinite(valor))
+        return std::nullopt;
+    return valor;
+}
+
+Lectura leerCon(const QString& texto, bool exponente)
+{
+    const Marcas propias = marcasEnUso();
+    const Marcas otras = propias == puntoDecimal ? comaDecimal : puntoDecimal;
+    const std::optional<double> propia = conMarcas(texto, propias, exponente);
+    const std::optional<double> otra = conMarcas(texto, otras, exponente);
+    if (propia && otra && *propia != *otra) {
+        const QString a = escribir(*propia, propias), b = escribir(*otra, propias);
+        return {std::nullopt, Idioma::formato(QStringLiteral("Puede ser %1$@ o %2$@: escribe %1$@ o %2$@"), {a, b})};
+    }
+    return {propia ? propia : otra, {}};
+}
+
+} // namespace
+
+Marcas marcasDe(const QString& idioma)
+{
+    const QString lengua = idioma.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0);
+    if (lengua == QLatin1String("de") || lengua == QLatin1String("pt"))
+        return comaDecimal;
+    return puntoDecimal;
+}
+
+Marcas marcasEnUso()
+{
+    return marcasDe(Idioma::enUso());
+}
+
+QString escribir(double valor, const Marcas& marcas)
+{
+    QString texto = QString::number(valor, 'f', 6);
+    if (texto.contains(QLatin1Char('.'))) {
+        while (texto.endsWith(QLatin1Char('0')))
+            texto.chop(1);
+        if (texto.endsWith(QLatin1Char('.')))
+            texto.chop(1);
+    }
+    texto.replace(QLatin1Char('.'), marcas.decimal);
+    return texto;
+}
+
+Lectura leerNumero(const QString& texto)
+{
+    return leerCon(texto, true);
+}
+
 Lectura leer(const QString& texto)
 {
     QString t = Escrito::recortar(texto);
     if (t.startsWith(QLatin1Char('$')))
         t = Escrito::recortar(t.mid(1));
-    static const QRegularExpression miles(QStringLiteral(R"(^[+-]?\d{1,3}(,\d{3})+(\.\d*)?$)"));
-    static const QRegularExpression numero(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
-    if (miles.match(t).hasMatch())
-        t.remove(QLatin1Char(','));
-    else if (t.contains(QLatin1Char(',')))
-        return {std::nullopt, QStringLiteral("La coma separa miles: escribe 3,500 o 3.5")};
-    bool bien = false;
-    const double valor = numero.match(t).hasMatch() ? t.toDouble(&bien) : 0.0;
-    if (!bien || !std::isfinite(valor))
-        return {std::nullopt, QStringLiteral("Escribe solo el número, sin letras: 1250 o 1,250")};
-    return {valor, {}};
+    else if (t.startsWith(QLatin1String("US$")))
+        t = Escrito::recortar(t.mid(3));
+    else if (t.endsWith(QChar(0x20AC)))
+        t = Escrito::recortar(t.chopped(1));
+    Lectura lectura = leerCon(t, false);
+    if (!lectura.valor && lectura.motivo.isEmpty()) {
+        const Marcas m = marcasEnUso();
+        lectura.motivo = Idioma::formato(QStringLiteral("Escribe solo el número, sin letras: %1$@ o %2$@"),
+                                         {escribir(1250, m), escribir(12.5, m)});
+    }
+    return lectura;
 }
 
 } // namespace Importe

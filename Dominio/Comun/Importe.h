@@ -1,10 +1,19 @@
 #pragma once
-// A sum of money as a person types it, one rule for every money field: spaces at both
-// ends and a leading "$" are dropped; a comma before each group of exactly three digits
-// separates thousands ("3,500" is 3500, "$1,200.50" is 1200.5) and a point marks the
-// decimals ("1.250" is 1.25). Any other comma ("3,5", "12,50") could mean either, so the
-// figure is refused with why rather than guessed.
+// A number as a person types it, one rule for every number field of the program.
+//
+// Each language has its marks: Spanish (as written in Mexico), English, Japanese and
+// Korean write the decimals after a point and group thousands with a comma ("1,250.5");
+// German and Brazilian Portuguese the other way round ("1.250,5"). A typed text is read by
+// both habits: when only one of them reads it as a number, or both read the same value,
+// that is the value ("3,2" and "12,50" can only be decimals, "2.75" only a decimal,
+// "1,250,000" and "1.250,5" only groupings). When the two readings differ, which happens
+// with a single mark followed by exactly three digits ("3,500", "1.500"), one reading is a
+// thousand times the other: the text is refused and the message, in the person's
+// language, shows both accepted forms written with that language's marks. Nothing is
+// guessed. Numbers are shown as before (a point before the decimals, no grouping in a
+// field), and what a field shows always reads back as itself.
 
+#include <QChar>
 #include <QString>
 
 #include <optional>
@@ -13,11 +22,30 @@ namespace Importe {
 
 struct Lectura {
     std::optional<double> valor;  // absent: refused
-    QString motivo;               // why it was refused (a Spanish text, its own translation key)
+    QString motivo;               // why it was refused, in the language in use; may be empty
     bool operator==(const Lectura&) const = default;
 };
 
-// A sign is read, so that a range can say why a negative is refused; no exponent.
+// The marks a language writes its numbers with.
+struct Marcas {
+    QChar decimal;
+    QChar miles;
+    bool operator==(const Marcas&) const = default;
+};
+Marcas marcasDe(const QString& idioma);  // a code of `Idioma::localizaciones()`
+Marcas marcasEnUso();
+
+// A number in any field: an optional sign, digits with the marks above and, when nothing
+// groups them, an exponent ("1e3"); nothing else, not even a space. Only a text that reads
+// two ways gets a `motivo`; the field says itself what else it takes.
+Lectura leerNumero(const QString& texto);
+
+// A sum of money: spaces at both ends and the currency sign ("$", "US$", a trailing "€")
+// are dropped, then the number is read as above, without exponent. Every refusal says why.
 Lectura leer(const QString& texto);
+
+// A number as the messages show it: its digits without grouping and the decimal mark of
+// `marcas` ("3,5" in German).
+QString escribir(double valor, const Marcas& marcas);
 
 } // namespace Importe

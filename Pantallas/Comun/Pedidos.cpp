@@ -1,6 +1,7 @@
 #include "Pantallas/Comun/Pedidos.h"
 
 #include "Dominio/Comun/EnMedioDeFrase.h"
+#include "Dominio/Comun/Escrito.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Importe.h"
 #include "Dominio/Comun/Rango.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
 
 #include <cmath>
@@ -49,19 +49,7 @@ QString sinBordes(const QString& texto)
 
 std::optional<double> numeroEscrito(const QString& texto)
 {
-    QString t = texto.trimmed();
-    if (t.startsWith(QLatin1Char('$')))
-        t = t.mid(1).trimmed();
-    static const QRegularExpression miles(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
-    if (miles.match(t).hasMatch())
-        t.remove(QLatin1Char(','));
-    else if (t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool bien = false;
-    const double valor = t.toDouble(&bien);
-    if (!bien || !std::isfinite(valor))
-        return std::nullopt;
-    return valor;
+    return Importe::leerNumero(Escrito::recortar(texto)).valor;
 }
 
 NombreDePropuesta partirNombre(const QString& nombre)
@@ -74,18 +62,28 @@ NombreDePropuesta partirNombre(const QString& nombre)
     return n;
 }
 
-std::optional<Partida> leerPartida(const QString& concepto, const QString& cantidad, const QString& unidad,
-                                   const QString& precio)
+std::variant<Partida, QString> leerPartida(const QString& concepto, const QString& cantidad, const QString& unidad,
+                                           const QString& precio)
 {
+    const QString general = tr_("Hace falta un concepto, una cantidad mayor a 0 y un precio.");
     Partida p;
     p.concepto = sinBordes(concepto);
-    const auto c = numeroEscrito(cantidad);
+    const Importe::Lectura c = Importe::leerNumero(Escrito::recortar(cantidad));
     // The price, as every money field reads an amount.
-    const auto u = Importe::leer(precio).valor;
-    if (p.concepto.isEmpty() || !c || *c <= 0 || !Rangos::cantidad.admite(*c) || !u || !Rangos::importe.admite(*u))
-        return std::nullopt;
-    p.cantidad = *c;
-    p.unitario = *u;
+    const Importe::Lectura u = Importe::leer(precio);
+    // A figure that reads two ways says so, with the field it was typed in.
+    const auto enElCampo = [](const char* campo, const QString& motivo) {
+        return Idioma::formato(QStringLiteral("%@: %@"), {tr_(campo), motivo});
+    };
+    if (!c.motivo.isEmpty())
+        return enElCampo("Cantidad", c.motivo);
+    if (!u.valor && !Escrito::recortar(precio).isEmpty())
+        return enElCampo("Precio unitario", u.motivo);
+    if (p.concepto.isEmpty() || !c.valor || *c.valor <= 0 || !Rangos::cantidad.admite(*c.valor) || !u.valor
+        || !Rangos::importe.admite(*u.valor))
+        return general;
+    p.cantidad = *c.valor;
+    p.unitario = *u.valor;
     p.unidad = unidad;
     return p;
 }
@@ -161,10 +159,11 @@ void agregarPartida(EstudioFacade& estudio)
     CampoDeTexto* precio = f.campo(2, 0, 2, QStringLiteral("Precio unitario"));
     if (f.exec() != QDialog::Accepted)
         return;
-    if (const auto partida = leerPartida(concepto->texto(), cantidad->texto(), unidad->texto(), precio->texto()))
+    const auto leida = leerPartida(concepto->texto(), cantidad->texto(), unidad->texto(), precio->texto());
+    if (const auto* partida = std::get_if<Partida>(&leida))
         estudio.agregarPartida(partida->concepto, partida->cantidad, partida->unidad, partida->unitario);
     else
-        avisar(tr_("No se agregó la partida"), tr_("Hace falta un concepto, una cantidad mayor a 0 y un precio."));
+        avisar(tr_("No se agregó la partida"), std::get<QString>(leida));
 }
 
 void agregarExclusion(EstudioFacade& estudio)

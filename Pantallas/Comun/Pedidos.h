@@ -18,10 +18,9 @@ class QWidget;
 
 namespace Pedidos {
 
-// A number as a person types it in a form, for quantities and prices alike: spaces at
-// both ends and a leading "$" are dropped; a comma followed by exactly three digits is a
-// thousands separator ("1,500" = 1500, "$1,200.50" = 1200.5), any other comma is the
-// decimal point ("1,5" = 1.5). Absent when the rest is not a finite number.
+// A number as a person types it in a form, spaces at both ends dropped, by the rule every
+// number field shares (`Importe::leerNumero`): "1,5" is 1.5, "1,500" reads two ways and
+// is absent, as is anything that is not a finite number.
 std::optional<double> numeroEscrito(const QString& texto);
 
 // The number part of a proposal's name and its editable rest, split at " · ".
@@ -39,8 +38,10 @@ struct Partida {
     double unitario = 0;
     bool operator==(const Partida&) const = default;
 };
-std::optional<Partida> leerPartida(const QString& concepto, const QString& cantidad, const QString& unidad,
-                                   const QString& precio);
+// The text instead says why it was refused: the figure that reads two ways and where, or
+// what the form needs.
+std::variant<Partida, QString> leerPartida(const QString& concepto, const QString& cantidad, const QString& unidad,
+                                           const QString& precio);
 
 // An own layer read from its form; the error text when it is refused.
 std::variant<Prediccion::Capa, QString> leerCapa(const QString& nombre, Prediccion::Capa::Tipo tipo,

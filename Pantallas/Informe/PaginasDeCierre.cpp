@@ -1,6 +1,7 @@
 // Quotation, ISO annex and verification act pages.
 
 #include "Pantallas/Informe/Contenidos.h"
+#include "Dominio/Catalogo/TextoDeCotizacion.h"
 
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Bandas.h"
@@ -70,7 +71,8 @@ void cotizacion(Hoja& h)
         const double importe = partida.cantidad * partida.unitario;
         subtotal += importe;
         const QString cantidad = std::isfinite(partida.cantidad) ? Formato::numero(partida.cantidad) : QStringLiteral("—");
-        lineas.emplace_back(partida.concepto + QStringLiteral(" · ") + cantidad + u' ' + Idioma::traducir(unidadMostrada(partida)),
+        lineas.emplace_back(TextoDeCotizacion::mostrado(partida.concepto) + QStringLiteral(" · ") + cantidad + u' '
+                                + TextoDeCotizacion::mostrado(unidadMostrada(partida)),
                             dinero(importe, c->moneda));
     }
     const double impuesto = incluido ? subtotal - subtotal / (1 + c->iva) : subtotal * c->iva;
@@ -86,7 +88,7 @@ void cotizacion(Hoja& h)
     QStringList excluidas;
     for (const auto& [texto, aplica] : c->exclusiones)  // a std::map is already in text order
         if (aplica)
-            excluidas << texto;
+            excluidas << TextoDeCotizacion::mostrado(texto);
     if (!excluidas.isEmpty())
         condiciones += Idioma::traducir(QStringLiteral(" No incluye: ")) + excluidas.join(QStringLiteral(", "))
                      + u'.';

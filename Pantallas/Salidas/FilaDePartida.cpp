@@ -1,4 +1,5 @@
 #include "Pantallas/Salidas/FilaDePartida.h"
+#include "Dominio/Catalogo/TextoDeCotizacion.h"
 #include "Pantallas/Salidas/UnidadDePartida.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
@@ -155,7 +156,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(6);
 
-    concepto_ = new Concepto(partida.concepto, 12);
+    concepto_ = new Concepto(TextoDeCotizacion::mostrado(partida.concepto), 12);
     concepto_->setObjectName(QStringLiteral("concepto"));
     QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Preferred);
     politica.setHeightForWidth(true);
@@ -190,9 +191,9 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     });
     filaDeCantidad->addWidget(cantidad_);
     // Every line has a quantity and a price: each says whose it is.
-    const QString deLaPartida = QStringLiteral(" · ") + Idioma::traducir(partida.concepto);
+    const QString deLaPartida = QStringLiteral(" · ") + TextoDeCotizacion::mostrado(partida.concepto);
     Accesible::nombrar(cantidad_, Idioma::traducir(QStringLiteral("Cantidad")) + deLaPartida);
-    auto* unidad = new Texto(unidadMostrada(partida), 10.5);
+    auto* unidad = new Texto(TextoDeCotizacion::mostrado(unidadMostrada(partida)), 10.5);
     unidad->setColor(Fichas::texto3());
     filaDeCantidad->addWidget(unidad);
     fila->addWidget(cantidad);
@@ -296,8 +297,8 @@ void FilaDePartida::confirmarPrecio()
         // A number no price reaches says where prices stop; a figure that reads two ways,
         // which way to write it; anything else, how to write one.
         motivo_ = valor                     ? CampoNumerico::explicar(Rangos::importe, 0, {})
-                : !lectura.motivo.isEmpty() ? Idioma::traducir(lectura.motivo)
-                                            : Idioma::traducir(QStringLiteral("Escribe solo el número, sin letras: 1250 o 1,250"));
+                : !lectura.motivo.isEmpty() ? lectura.motivo
+                                            : CampoNumerico::explicar(Rangos::importe, 0, {});
         invalido_ = true;
         pintarEditor();
         editor_->setFocus(Qt::OtherFocusReason);

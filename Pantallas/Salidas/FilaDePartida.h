@@ -29,9 +29,9 @@ public:
 
     const Cotizacion::Partida& partida() const { return partida_; }
 
-    // A quantity or a price as typed, by the money rule (`Importe::leer`): "1,250" is 1250,
-    // "1.250" is 1.25, "12,50" reads two ways and is refused; so are a negative, an empty
-    // or a non-numeric text. What is read is then held to its range (a quantity's, a
+    // A quantity or a price as typed, by the money rule (`Importe::leer`): "1,250.00" is
+    // 1250, "12,50" is 12.5, "1,250" reads two ways and is refused; so are a negative, an
+    // empty or a non-numeric text. What is read is then held to its range (a quantity's, a
     // price's) by the field.
     static std::optional<double> leerImporte(const QString& texto);
     // Whether a line's catalogue price is older than `mesesDePrecioViejo` allow.

@@ -1,4 +1,5 @@
 #include "Pantallas/Salidas/InspectorSalidas.h"
+#include "Dominio/Catalogo/TextoDeCotizacion.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
@@ -26,14 +27,6 @@
 namespace Salidas {
 
 namespace {
-
-const QStringList& exclusionesPosibles()
-{
-    static const QStringList lista{QStringLiteral("Obra eléctrica"), QStringLiteral("Pintura y acabados"),
-                                   QStringLiteral("Aislamiento entre cuartos"), QStringLiteral("Clima y ventilación"),
-                                   QStringLiteral("Muebles y cortinas")};
-    return lista;
-}
 
 Boton* botonAncho(const QString& titulo, Boton::Estilo estilo, std::function<void()> accion)
 {
@@ -181,7 +174,7 @@ public:
         setRadio(6);
         setResaltado(6);
         disposicion()->setContentsMargins(13, 0, 13, 0);
-        auto* t = new Texto(nombre, 12);
+        auto* t = new Texto(TextoDeCotizacion::mostrado(nombre), 12);
         t->setColor(Fichas::texto2());
         disposicion()->addWidget(t);
         disposicion()->addStretch(1);
@@ -193,7 +186,7 @@ public:
 Bloque* bloqueExclusiones(EstudioFacade& modelo, const Cotizacion& c)
 {
     auto* b = new Bloque(QStringLiteral("Lo que se excluye"), true);
-    QStringList nombres = exclusionesPosibles();
+    QStringList nombres = Cotizacion::exclusionesEstandar();
     QStringList otras;
     for (const auto& [nombre, _] : c.exclusiones)
         if (!nombres.contains(nombre))

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QToolTip>
 
@@ -52,17 +51,7 @@ CampoNumerico::CampoNumerico(double valor, const QString& unidad, int decimales,
 
 std::optional<double> CampoNumerico::leer(const QString& texto)
 {
-    static const QRegularExpression numero(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
-    QString limpio = texto;
-    limpio.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (!numero.match(limpio).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double valor = limpio.toDouble(&ok);
-    // "1e999" fits the grammar but is no finite number.
-    if (!ok || !std::isfinite(valor))
-        return std::nullopt;
-    return valor;
+    return Importe::leerNumero(texto).valor;
 }
 
 QString CampoNumerico::formatear(double valor, int decimales)
@@ -213,7 +202,7 @@ void CampoNumerico::confirmar()
         mostrar();
         return;
     }
-    const Importe::Lectura lectura = lector_ ? lector_(edicion_->text()) : Importe::Lectura{leer(edicion_->text()), {}};
+    const Importe::Lectura lectura = lector_ ? lector_(edicion_->text()) : Importe::leerNumero(edicion_->text());
     if (const std::optional<double>& leido = lectura.valor; leido && std::isfinite(*leido)) {
         double nuevo = *leido;
         if (!admite(nuevo) && fuera_ == Fuera::acotar && rango_ && !rango_->minimoExcluido)
@@ -234,7 +223,7 @@ void CampoNumerico::confirmar()
     }
     // An entry that is no number (letters, nothing at all) is refused where it can be
     // seen, never dropped in silence.
-    rehusar(lectura.motivo.isEmpty() ? QString() : Idioma::traducir(lectura.motivo));
+    rehusar(lectura.motivo);
 }
 
 bool CampoNumerico::eventFilter(QObject* objeto, QEvent* evento)

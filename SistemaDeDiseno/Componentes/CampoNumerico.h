@@ -41,8 +41,9 @@ public:
     QString mensaje() const { return mensaje_; }
     // Whether `v` is inside the range.
     bool admite(double v) const;
-    // How a committed entry is read; `leer` by default. An entry it refuses changes nothing
-    // and the field says the reader's reason.
+    // How a committed entry is read; `Importe::leerNumero` by default. An entry it refuses
+    // changes nothing and the field says the reader's reason (already in the person's
+    // language), or what it takes when the reader gives none.
     using Lector = std::function<Importe::Lectura(const QString&)>;
     void setLector(Lector lector);
     // A sum of money: read by the money rule (`Importe::leer`) that every money field shares.
@@ -55,9 +56,9 @@ public:
     // least `decimales` digits and followed by `unidad` (empty: none).
     static QString explicar(const Rango& rango, int decimales, const QString& unidad);
 
-    // A whole entry as a finite number: an optional sign, digits with an optional
-    // point (a comma counts as one) and exponent, nothing else. "nan", "inf", "5 m",
-    // " 5" and "" are refused.
+    // A whole entry as a finite number, by the rule every number field shares
+    // (`Importe::leerNumero`): "3,2" is 3.2, "3,500" reads two ways and is refused; "nan",
+    // "inf", "5 m", " 5" and "" are refused too.
     static std::optional<double> leer(const QString& texto);
     // Fixed-point with `decimales` digits and a point, as printf writes it.
     static QString formatear(double valor, int decimales);

@@ -19,9 +19,11 @@ private slots:
         const std::optional<double> nada;
         QTest::newRow("coma decimal") << "1,5" << std::optional(1.5);
         QTest::newRow("punto decimal") << "1.5" << std::optional(1.5);
-        QTest::newRow("miles") << "1,500" << std::optional(1500.0);
-        QTest::newRow("miles con pesos") << "$1,200" << std::optional(1200.0);
-        QTest::newRow("miles y decimales") << "$1,200.50" << std::optional(1200.5);
+        QTest::newRow("miles o decimales") << "1,500" << nada;
+        QTest::newRow("punto: miles o decimales") << "1.500" << nada;
+        QTest::newRow("miles y decimales") << "1,200.50" << std::optional(1200.5);
+        QTest::newRow("miles y decimales a la alemana") << "1.200,50" << std::optional(1200.5);
+        QTest::newRow("signo de pesos") << "$1200" << nada;
         QTest::newRow("dos grupos de miles") << "1,234,567" << std::optional(1234567.0);
         QTest::newRow("coma con dos cifras") << "12,50" << std::optional(12.5);
         QTest::newRow("espacios a los lados") << " 2 " << std::optional(2.0);
@@ -42,9 +44,33 @@ private slots:
 
     void laCantidadYElPrecioLeenIgual()
     {
-        const auto p = Pedidos::leerPartida(QStringLiteral("Flete"), QStringLiteral("1,500"), QString(), QStringLiteral("1,500"));
-        QVERIFY(p);
-        QCOMPARE(p->cantidad, p->unitario);
+        const auto p = Pedidos::leerPartida(QStringLiteral("Flete"), QStringLiteral("1,5"), QString(), QStringLiteral("1,5"));
+        QVERIFY(std::holds_alternative<Pedidos::Partida>(p));
+        QCOMPARE(std::get<Pedidos::Partida>(p).cantidad, 1.5);
+        QCOMPARE(std::get<Pedidos::Partida>(p).cantidad, std::get<Pedidos::Partida>(p).unitario);
+    }
+
+    // A figure that reads two ways is refused with why and in which field, not with the
+    // form's general complaint.
+    void unaCifraDeDosLecturasDiceDonde_data()
+    {
+        QTest::addColumn<QString>("cantidad");
+        QTest::addColumn<QString>("precio");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("cantidad") << "1,500" << "10" << "Cantidad: Puede ser 1500 o 1.5: escribe 1500 o 1.5";
+        QTest::newRow("precio") << "1" << "$3,500" << "Precio unitario: Puede ser 3500 o 3.5: escribe 3500 o 3.5";
+        QTest::newRow("precio con letras") << "1" << "tres" << "Precio unitario: Escribe solo el número, sin letras: 1250 o 12.5";
+        QTest::newRow("sin precio") << "1" << "" << "Hace falta un concepto, una cantidad mayor a 0 y un precio.";
+    }
+
+    void unaCifraDeDosLecturasDiceDonde()
+    {
+        QFETCH(QString, cantidad);
+        QFETCH(QString, precio);
+        QFETCH(QString, motivo);
+        const auto p = Pedidos::leerPartida(QStringLiteral("Flete"), cantidad, QStringLiteral("lote"), precio);
+        QVERIFY(std::holds_alternative<QString>(p));
+        QCOMPARE(std::get<QString>(p), motivo);
     }
 
     void unaPartida_data()
@@ -53,7 +79,7 @@ private slots:
         QTest::addColumn<QString>("cantidad");
         QTest::addColumn<QString>("precio");
         QTest::addColumn<bool>("aceptada");
-        QTest::newRow("completa") << "Flete" << "1,5" << "$1,200" << true;
+        QTest::newRow("completa") << "Flete" << "1,5" << "$1,200.00" << true;
         QTest::newRow("precio cero") << "Flete" << "1" << "0" << true;
         QTest::newRow("cantidad cero") << "Flete" << "0" << "10" << false;
         QTest::newRow("precio negativo") << "Flete" << "1" << "-3" << false;
@@ -70,7 +96,8 @@ private slots:
         QFETCH(QString, cantidad);
         QFETCH(QString, precio);
         QFETCH(bool, aceptada);
-        QCOMPARE(Pedidos::leerPartida(concepto, cantidad, QStringLiteral("lote"), precio).has_value(), aceptada);
+        QCOMPARE(std::holds_alternative<Pedidos::Partida>(Pedidos::leerPartida(concepto, cantidad, QStringLiteral("lote"), precio)),
+                 aceptada);
     }
 
     void unaCapa_data()

@@ -141,12 +141,15 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<std::optional<double>>("valor");
-        QTest::newRow("con coma de miles") << "1,250" << std::optional<double>(1250);
+        QTest::newRow("coma: miles o decimales") << "1,250" << std::optional<double>();
+        QTest::newRow("con coma de miles y decimales") << "1,250.00" << std::optional<double>(1250);
         QTest::newRow("entero") << "1250" << std::optional<double>(1250);
-        QTest::newRow("con signo de pesos") << "$1,250" << std::optional<double>(1250);
+        QTest::newRow("con signo de pesos") << "$1,250.5" << std::optional<double>(1250.5);
+        QTest::newRow("coma decimal") << "12,50" << std::optional<double>(12.5);
         QTest::newRow("con espacios") << "  1250 " << std::optional<double>(1250);
         QTest::newRow("decimales") << "1250.5" << std::optional<double>(1250.5);
-        QTest::newRow("punto decimal") << "1.250" << std::optional<double>(1.25);
+        QTest::newRow("punto: miles o decimales") << "1.250" << std::optional<double>();
+        QTest::newRow("punto decimal") << "1.25" << std::optional<double>(1.25);
         QTest::newRow("cero") << "0" << std::optional<double>(0);
         QTest::newRow("vacío") << "" << std::optional<double>();
         QTest::newRow("letras") << "abc" << std::optional<double>();
@@ -168,8 +171,9 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<double>("cantidad");
         QTest::newRow("tres") << "3" << 3.0;
-        QTest::newRow("miles") << "1,250" << 1250.0;
-        QTest::newRow("decimal") << "1.250" << 1.25;
+        QTest::newRow("miles") << "1,250.0" << 1250.0;
+        QTest::newRow("decimal") << "1.25" << 1.25;
+        QTest::newRow("miles o decimales, se rechaza") << "1,250" << 2.0;
         QTest::newRow("negativo, se rechaza") << "-5" << 2.0;
         QTest::newRow("letras, se rechazan") << "dos" << 2.0;
     }
@@ -279,10 +283,11 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<std::optional<double>>("precio");
-        QTest::newRow("coma de miles") << "1,250" << std::optional<double>(1250);
+        QTest::newRow("coma de miles con decimales") << "1,250.00" << std::optional<double>(1250);
         QTest::newRow("con pesos y espacios") << " $1250 " << std::optional<double>(1250);
         QTest::newRow("decimales") << "1250.5" << std::optional<double>(1250.5);
-        QTest::newRow("punto") << "1.250" << std::optional<double>(1.25);
+        QTest::newRow("punto") << "1.25" << std::optional<double>(1.25);
+        QTest::newRow("miles o decimales") << "1.250" << std::optional<double>();
         QTest::newRow("vacío") << "" << std::optional<double>();
         QTest::newRow("letras") << "abc" << std::optional<double>();
         QTest::newRow("negativo") << "-5" << std::optional<double>();

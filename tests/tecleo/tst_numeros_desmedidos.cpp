@@ -56,7 +56,8 @@ namespace {
 
 // What a person's hand can do to a number.
 const QStringList desmedidos{QStringLiteral("1e308"), QStringLiteral("1e15"), QStringLiteral("-3"),
-                             QStringLiteral("abc"),   QString(),              QStringLiteral("3,2")};
+                             QStringLiteral("abc"),   QString(),              QStringLiteral("3,2"),
+                             QStringLiteral("3,500")};
 
 // Clicks into the field, takes away what it shows, types and commits with Return.
 void teclearYConfirmar(CampoNumerico* c, const QString& texto)
@@ -418,8 +419,9 @@ private slots:
         QTest::newRow("negativo") << "-3" << nada;
         QTest::newRow("letras") << "abc" << nada;
         QTest::newRow("nada") << "" << nada;
-        QTest::newRow("coma que se lee de dos maneras") << "3,2" << nada;
-        QTest::newRow("coma de miles") << "3,500" << std::optional<double>(3500);
+        QTest::newRow("coma que se lee de dos maneras") << "3,500" << nada;
+        QTest::newRow("coma decimal") << "3,2" << std::optional<double>(3.2);
+        QTest::newRow("coma de miles con decimales") << "3,500.00" << std::optional<double>(3500);
         QTest::newRow("punto decimal") << "3.5" << std::optional<double>(3.5);
     }
     void elPrecioDeUnaPartida()
@@ -555,19 +557,25 @@ private slots:
         QVERIFY(!m.precio || Rangos::importe.admite(*m.precio));
     }
 
-    // A sum of money typed into each money field of the settings reads one way: a comma
-    // before three digits groups thousands; a comma that could as well be a decimal one is
-    // refused with why, and nothing is stored. (The quotation's price editor reads the same
+    // A sum of money typed into each money field of the settings reads one way: a figure
+    // that one language's habit reads a thousand times another's is refused with why, and
+    // nothing is stored; one with a single reading is stored. (The quotation's price editor reads the same
     // figures in `elPrecioDeUnaPartida`.)
     void unImporteSeLeeIgualEnCadaCampo_data()
     {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("entrada");
         QTest::addColumn<std::optional<double>>("guardado");
+        QTest::addColumn<QString>("mensaje");
         for (const char* campo : {"mano de obra", "precio del catálogo", "material propio"}) {
-            QTest::addRow("%s · 3,500", campo) << QString::fromUtf8(campo) << "3,500" << std::optional<double>(3500);
-            QTest::addRow("%s · $1,250", campo) << QString::fromUtf8(campo) << "$1,250" << std::optional<double>(1250);
-            QTest::addRow("%s · 3,5", campo) << QString::fromUtf8(campo) << "3,5" << std::optional<double>();
+            QTest::addRow("%s · 3,500", campo) << QString::fromUtf8(campo) << "3,500" << std::optional<double>()
+                                               << "Puede ser 3500 o 3.5: escribe 3500 o 3.5";
+            QTest::addRow("%s · $1,250", campo) << QString::fromUtf8(campo) << "$1,250" << std::optional<double>()
+                                                << "Puede ser 1250 o 1.25: escribe 1250 o 1.25";
+            QTest::addRow("%s · $1,250.00", campo) << QString::fromUtf8(campo) << "$1,250.00"
+                                                   << std::optional<double>(1250) << QString();
+            QTest::addRow("%s · 1.250,00", campo) << QString::fromUtf8(campo) << "1.250,00" << std::optional<double>(1250)
+                                                  << QString();
         }
     }
     void unImporteSeLeeIgualEnCadaCampo()
@@ -575,6 +583,7 @@ private slots:
         QFETCH(QString, campo);
         QFETCH(QString, entrada);
         QFETCH(std::optional<double>, guardado);
+        QFETCH(QString, mensaje);
         Preferencias v;
         // The field as it stands now: a list rebuilt after a stored price has a new one.
         std::function<CampoNumerico*()> hallar;
@@ -618,7 +627,7 @@ private slots:
             QCOMPARE(leido(), guardado);
             QCOMPARE(c->textoMostrado(), QString::number(*guardado));
         } else {
-            QCOMPARE(c->mensaje(), QStringLiteral("La coma separa miles: escribe 3,500 o 3.5"));
+            QCOMPARE(c->mensaje(), mensaje);
             QCOMPARE(leido(), antes);
         }
     }
@@ -631,9 +640,9 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         const QString rango = QStringLiteral("Tiene que estar entre 0 y 100000000 $");
         QTest::newRow("negativo") << "-3" << rango;
-        QTest::newRow("enorme") << "1e12" << QStringLiteral("Escribe solo el número, sin letras: 1250 o 1,250");
+        QTest::newRow("enorme") << "1e12" << QStringLiteral("Escribe solo el número, sin letras: 1250 o 12.5");
         QTest::newRow("fuera del rango") << "200000000" << rango;
-        QTest::newRow("dos maneras") << "3,5" << QStringLiteral("La coma separa miles: escribe 3,500 o 3.5");
+        QTest::newRow("dos maneras") << "3,500" << QStringLiteral("Puede ser 3500 o 3.5: escribe 3500 o 3.5");
     }
     void unRechazoAlSalirConTabSeDice()
     {

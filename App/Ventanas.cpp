@@ -1,4 +1,5 @@
 #include "App/Ventanas.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 
 #include "Herramientas/FotoDeVentana.h"
 #include "Dominio/Comun/Idioma.h"
@@ -83,6 +84,8 @@ Ventanas::Ventanas(EstudioFacade& estudio, InicioFacade& inicio, QObject* padre)
     : QObject(padre), estudio_(estudio), inicio_(inicio)
 {
     unica = this;
+    // The focus rings follow the person's input across every window.
+    new Foco::VigiaDelTeclado(this);
     QPointer<Ventanas> yo(this);
     estudio_.ponerAlQuedarseSinProyectos([yo] {
         if (yo)
@@ -349,9 +352,14 @@ void Ventanas::actualizarToma()
     using C = PantallaDeToma::Caso;
     const bool quiere = pantalla && pantalla->caso != C::ruido && pantalla->caso != C::ruidoNoDa;
     if (!quiere) {
+        // The keyboard goes back to the study window the take was started from, where
+        // the run goes on (the noise canvas, the plan), not to no window at all.
+        const bool conElTeclado = ventanaDeToma_ && ventanaDeToma_->isActiveWindow();
         if (ventanaDeToma_)
             ventanaDeToma_->hide();
         tomaMovidaAMano_ = false;
+        if (conElTeclado && ventanaEstudio_ && ventanaEstudio_->isVisible())
+            alFrenteYActiva(ventanaEstudio_);
         return;
     }
     if (!ventanaDeToma_) {

@@ -8,6 +8,8 @@
 #include "Negocio/Medicion/Barridos.h"
 #include "Negocio/Medicion/Plan.h"
 
+#include <cmath>
+
 std::optional<Barrido> EstudioFacade::barridoEnCurso() const
 {
     const Proyecto* p = proyecto();
@@ -93,6 +95,22 @@ void EstudioFacade::cambiarNivel(NivelISO nivel)
                 .titulo = Idioma::traducir(QString::fromUtf8(Medicion::tituloDePosicionesDeNuevo)),
                 .cuerpo = *cambio.aviso},
                true);
+}
+
+void EstudioFacade::ponerAlturaDelPlan(double metros)
+{
+    const Proyecto* p = proyecto();
+    if (!p || !std::isfinite(metros) || metros <= 0 || p->plan.altura == metros)
+        return;
+    editar([metros](Proyecto& x) { x.plan.altura = metros; });
+}
+
+void EstudioFacade::ponerRadioMinimo(double metros)
+{
+    const Proyecto* p = proyecto();
+    if (!p || !std::isfinite(metros) || metros < 0 || p->plan.radioMinimo == metros)
+        return;
+    editar([metros](Proyecto& x) { x.plan.radioMinimo = metros; });
 }
 
 void EstudioFacade::aceptarPlan()

@@ -1058,6 +1058,10 @@ public:
     Acustica::ReglasDePosicion reglasDePosicion() const;
     void proponerPosiciones();
     void cambiarNivel(NivelISO nivel);
+    // The microphone height and the minimum distance of the positions to the walls, as
+    // typed in the option bar; a value that is not a positive length changes nothing.
+    void ponerAlturaDelPlan(double metros);
+    void ponerRadioMinimo(double metros);
     void aceptarPlan();
     void moverPosicion(qint64 numero, const Punto& a);
     void soltarPosicion();

@@ -41,7 +41,6 @@ E casilla(const QString& t, bool v, std::function<void()> a) { E e; e.tipo = T::
 E tecla(const QString& t, bool v, std::function<void()> a) { E e; e.tipo = T::tecla; e.texto = t; e.activo = v; e.accion = std::move(a); return e; }
 E desplegable(const QString& valor, std::function<Opciones()> o) { E e; e.tipo = T::desplegable; e.texto = valor; e.opciones = std::move(o); return e; }
 E numero(double v, std::function<void(double)> w) { E e; e.tipo = T::numero; e.valor = v; e.texto = Formato::m(v, 2); e.escribir = std::move(w); return e; }
-E caja(const QString& t) { E e; e.tipo = T::caja; e.texto = t; return e; }
 
 QString nombreDeMaterial(const QString& clave)
 {
@@ -246,9 +245,15 @@ std::vector<E> BarraDeOpciones::opcionesDeLaHerramienta() const
     }
     case Herramienta::posicion: {
         const Proyecto* p = modelo.proyecto();
-        conRotulo("Altura", caja(Formato::m(p ? p->plan.altura : 1.2, 2)));
+        // Both are typed in: the positions' rules below the plan tell the person to
+        // change the minimum distance here.
+        E altura = numero(p ? p->plan.altura : 1.2, [m](double v) { m->ponerAlturaDelPlan(v); });
+        altura.rango = {0.1, p ? std::max(0.1, p->recinto().alto) : Geometria::alturaMaxima};
+        conRotulo("Altura", std::move(altura));
         r.push_back(divisor());
-        conRotulo("Radio mínimo", caja(Formato::m(p ? p->plan.radioMinimo : 1.0, 2)));
+        E radio = numero(p ? p->plan.radioMinimo : 1.0, [m](double v) { m->ponerRadioMinimo(v); });
+        radio.rango = {0, 10};
+        conRotulo("Radio mínimo", std::move(radio));
         r.push_back(divisor());
         r.push_back(rotulo(traducido("Arrastra una posición: la norma se revisa sola")));
         break;

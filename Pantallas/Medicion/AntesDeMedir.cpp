@@ -15,6 +15,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QAccessibleWidget>
 #include <QToolTip>
 
 namespace {
@@ -48,6 +49,56 @@ bool esAviso(const Revision& r)
 
 } // namespace
 
+// The check rows as the keyboard and a screen reader have them: one stop, read as its
+// rows' titles, details and values; the screen paints the rows under it.
+class FilasDeRevision : public QWidget {
+public:
+    explicit FilasDeRevision(QWidget* padre) : QWidget(padre)
+    {
+        static const bool instalado = (QAccessible::installFactory(acceso), true);
+        Q_UNUSED(instalado);
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void ponerTexto(const QString& nombre, const QString& texto)
+    {
+        if (accessibleName() != nombre)
+            setAccessibleName(nombre);
+        if (accessibleDescription() != texto)
+            setAccessibleDescription(texto);
+    }
+    bool conAnillo() const { return hasFocus() && anillo_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!conAnillo())
+            return;
+        QPainter p(this);
+        Dibujo::pintarFoco(p, QRectF(rect()), 6);
+    }
+    void focusInEvent(QFocusEvent* evento) override
+    {
+        anillo_ = Dibujo::focoDelTeclado(evento);
+        update();
+        QWidget::focusInEvent(evento);
+    }
+    void focusOutEvent(QFocusEvent* evento) override
+    {
+        update();
+        QWidget::focusOutEvent(evento);
+    }
+
+private:
+    static QAccessibleInterface* acceso(const QString&, QObject* objeto)
+    {
+        if (auto* filas = dynamic_cast<FilasDeRevision*>(objeto))
+            return new QAccessibleWidget(filas, QAccessible::StaticText);
+        return nullptr;
+    }
+    bool anillo_ = false;
+};
+
 void pintarMarca(QPainter& p, QPointF esquina, Revision::Estado estado)
 {
     const QColor color = colorDe(estado);
@@ -70,6 +121,7 @@ AntesDeMedir::AntesDeMedir(EstudioFacade& modelo, QWidget* padre)
                                                    "más abajo se pierde en el ruido, más arriba satura."),
                                     &modelo, this)),
       salida_(new MedidorConRotulo(QStringLiteral("Salida a la bocina"), {-12, -6}, {}, nullptr, this)),
+      filas_(new FilasDeRevision(this)),
       cerrar_(botonDeToma(QStringLiteral("Cerrar"), Boton::Estilo::normal, this)),
       empezar_(botonDeToma(QStringLiteral("Empezar a medir"), Boton::Estilo::acento, this)),
       pie_(pieDeToma(this, {cerrar_, empezar_}))
@@ -86,6 +138,21 @@ AntesDeMedir::AntesDeMedir(EstudioFacade& modelo, QWidget* padre)
     // A device's volume changes unannounced: the checks are read again as the screen shows.
     modelo.revisar();
     refrescar();
+}
+
+QWidget* AntesDeMedir::accionPrincipal() const
+{
+    return empezar_->isEnabled() ? static_cast<QWidget*>(empezar_) : filas_;
+}
+
+QWidget* AntesDeMedir::filas() const
+{
+    return filas_;
+}
+
+bool AntesDeMedir::filasConAnillo() const
+{
+    return filas_->conAnillo();
 }
 
 QString AntesDeMedir::cuenta(const std::vector<Revision>& revisiones)
@@ -122,6 +189,16 @@ void AntesDeMedir::refrescar()
                                       sale, d.topeDeSalida);
     salida_->ponerNota(nota);
     empezar_->setEnabled(sePuedeEmpezar(modelo_.revisiones()));
+    QStringList leidas;
+    for (const Revision& r : modelo_.revisiones()) {
+        QString fila = Idioma::traducir(r.titulo);
+        if (!r.detalle.isEmpty())
+            fila += QStringLiteral(": ") + Idioma::traducir(r.detalle);
+        if (!r.valor.isEmpty() && r.valor != QStringLiteral("—"))
+            fila += QStringLiteral(" (") + Idioma::traducir(r.valor) + QLatin1Char(')');
+        leidas << fila;
+    }
+    filas_->ponerTexto(cuenta(modelo_.revisiones()), leidas.join(QStringLiteral(". ")));
     pie_->setNota(AntesDeMedir::nota(modelo_.revisiones()));
     const EstudioFacade::Abierto* a = modelo_.activo();
     cabecera_->ponerTextos(Idioma::traducir(QStringLiteral("Antes de medir"))
@@ -148,6 +225,8 @@ QSize AntesDeMedir::sizeHint() const
 void AntesDeMedir::resizeEvent(QResizeEvent*)
 {
     cabecera_->setGeometry(0, 0, width(), 36);
+    filas_->setGeometry(20 - 6, alCuerpo + 20 - 4, columna + 12,
+                        std::max(1, int(modelo_.revisiones().size()) * filaAlta + 8));
     const int x = 20 + columna + 22, w = width() - 20 - x;
     entrada_->setGeometry(x, alCuerpo + 20, w, entrada_->alto(w));
     salida_->setGeometry(x, entrada_->geometry().bottom() + 1 + 18, w, salida_->alto(w));

@@ -7,6 +7,7 @@
 #include "Pantallas/Medicion/Tomas.h"
 
 class MedidorConRotulo;
+class FilasDeRevision;
 
 class AntesDeMedir : public SuperficieOscura {
     Q_OBJECT
@@ -21,6 +22,10 @@ public:
 
     Boton* cerrar() const { return cerrar_; }
     Boton* empezar() const { return empezar_; }
+    // "Empezar a medir"; while a check stops it, the checks, read as one text.
+    QWidget* accionPrincipal() const override;
+    QWidget* filas() const;
+    bool filasConAnillo() const;
     PieDeDialogo* pie() const { return pie_; }
     MedidorConRotulo* entrada() const { return entrada_; }
     MedidorConRotulo* salida() const { return salida_; }
@@ -43,6 +48,7 @@ private:
     CabeceraDeToma* cabecera_;
     MedidorConRotulo* entrada_;
     MedidorConRotulo* salida_;
+    FilasDeRevision* filas_;
     Boton* cerrar_;
     Boton* empezar_;
     PieDeDialogo* pie_;

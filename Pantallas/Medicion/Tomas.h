@@ -18,6 +18,9 @@ class SuperficieOscura : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
+    // What the screen is there for, where the keyboard starts when it shows; none leaves
+    // it to the screen's first control.
+    virtual QWidget* accionPrincipal() const { return nullptr; }
 
 protected:
     void paintEvent(QPaintEvent*) final;
@@ -76,6 +79,7 @@ public:
     Sonando(EstudioFacade& modelo, QWidget* padre = nullptr);
     CabeceraDeToma* cabecera() const { return cabecera_; }
     Boton* parar() const { return parar_; }
+    QWidget* accionPrincipal() const override { return parar_; }
     PieDeDialogo* pie() const { return pie_; }
     BarridoEnVivo* curva() const { return curva_; }
     QString textoDeToma() const;
@@ -114,6 +118,7 @@ public:
     TomaTerminada(EstudioFacade& modelo, qint64 posicion, QWidget* padre = nullptr);
     Boton* repetir() const { return repetir_; }
     Boton* seguir() const { return seguir_; }
+    QWidget* accionPrincipal() const override { return seguir_; }
     PieDeDialogo* pie() const { return pie_; }
     // Mean over the valid bands, "%.2f s", or "—".
     static QString medio(const std::vector<Decaimiento::Banda>& bandas, std::optional<double> Decaimiento::Banda::*campo);
@@ -140,6 +145,7 @@ public:
     FallaDeToma(EstudioFacade& modelo, QString texto, QWidget* padre = nullptr);
     Boton* cerrar() const { return cerrar_; }
     Boton* revisar() const { return revisar_; }
+    QWidget* accionPrincipal() const override { return revisar_; }
     PieDeDialogo* pie() const { return pie_; }
     QSize sizeHint() const override { return {620, 200}; }
 
@@ -168,6 +174,7 @@ class ModoCampo : public SuperficieOscura {
 public:
     ModoCampo(EstudioFacade& modelo, qint64 posicion, QWidget* padre = nullptr);
     Boton* medir() const { return medir_; }
+    QWidget* accionPrincipal() const override { return medir_; }
     Boton* repetir() const { return repetir_; }
     MedidorConRotulo* medidor() const { return medidor_; }
     CabeceraDeToma* cabecera() const { return cabecera_; }

@@ -4,6 +4,7 @@
 #include "Pantallas/Medicion/AntesDeMedir.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QPainter>
@@ -84,6 +85,15 @@ void VentanaDeToma::seguir()
         return;
     layout()->addWidget(pantalla_);
     pantalla_->show();
+    // The keyboard starts on what the screen is for, never on its close circle, and
+    // stays in the window as one screen follows another.
+    QWidget* accion = nullptr;
+    if (auto* superficie = qobject_cast<SuperficieOscura*>(pantalla_))
+        accion = superficie->accionPrincipal();
+    if (!accion || !accion->isEnabled() || !accion->isVisibleTo(this))
+        accion = Foco::primeroParaTrabajar(pantalla_);
+    if (accion)
+        accion->setFocus(Qt::OtherFocusReason);
     if (saliente.isNull())
         return;
     sale_ = new Saliente(std::move(saliente), this);

@@ -1,5 +1,6 @@
 #include "Pantallas/Plano/Plano.h"
 
+#include "Dominio/Acustica/Medidas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Negocio/Estudio/RecintoEnVivo.h"
@@ -677,20 +678,99 @@ void Plano::ponerCursor()
 
 void Plano::keyPressEvent(QKeyEvent* evento)
 {
-    // Return or Space puts the piece in the hand down as a click does, at the middle of
-    // what the plan shows (it goes to the nearest wall with room).
-    const Herramienta h = modelo.herramienta();
-    const bool conPieza = h == Herramienta::pieza || h == Herramienta::trampa || h == Herramienta::difusor;
     const int tecla = evento->key();
-    if (conPieza && modelo.vista() == Vista::diseno && (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
-        && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space)) {
+    const bool sola = (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // Return or Space does what a click at the middle of what the plan shows does with the
+    // tool in hand: a loudspeaker, the listening point, an opening or a piece goes there
+    // (a piece and an opening to the nearest wall with room).
+    if (sola && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space) && colocaConTecla()) {
         const QSizeF visto = libre(modelo, size());
-        modelo.soltarPieza(transformacion().enPlano(QPointF(visto.width() / 2, visto.height() / 2)));
+        modificadores = Qt::NoModifier;
+        clic(QPointF(visto.width() / 2, visto.height() / 2), transformacion());
         return;
+    }
+    // The arrows go from one object of the plan to the next, as a click on each selects it.
+    if (sola || evento->modifiers() == Qt::ShiftModifier) {
+        const int paso = tecla == Qt::Key_Right || tecla == Qt::Key_Down ? 1
+                         : tecla == Qt::Key_Left || tecla == Qt::Key_Up  ? -1
+                                                                         : 0;
+        if (paso != 0 && elegirOtro(paso))
+            return;
     }
     if (underMouse() && (evento->key() == Qt::Key_Control || evento->key() == Qt::Key_Alt))
         ponerCursor();
     QWidget::keyPressEvent(evento);
+}
+
+bool Plano::colocaConTecla() const
+{
+    const Herramienta h = modelo.herramienta();
+    const Recinto* r = Blanco::recinto(modelo);
+    switch (Vista::Caso(modelo.vista())) {
+    case Vista::diseno:
+        return h == Herramienta::pieza || h == Herramienta::trampa || h == Herramienta::difusor;
+    case Vista::recinto:
+        return r && r->vertices.size() >= 3 && !modelo.trazo()
+               && (h == Herramienta::bocina || h == Herramienta::escucha || h == Herramienta::abertura);
+    default:
+        return false;
+    }
+}
+
+bool Plano::elegirOtro(int paso)
+{
+    using Seleccion = EstudioFacade::Seleccion;
+    const Herramienta h = modelo.herramienta();
+    const Proyecto* proyecto = modelo.proyecto();
+    const Recinto* r = Blanco::recinto(modelo);
+    if (!proyecto || !r)
+        return false;
+    const auto siguiente = [paso](int actual, int n) {
+        if (actual < 0)
+            return paso > 0 ? 0 : n - 1;
+        return ((actual + paso) % n + n) % n;
+    };
+
+    // The design view selects pieces.
+    if (modelo.vista() == Vista::diseno) {
+        const auto version = modelo.versionActiva();
+        if (colocaConTecla() || !version || version->piezas.empty())
+            return false;
+        const auto& piezas = version->piezas;
+        int actual = -1;
+        for (size_t i = 0; i < piezas.size(); ++i)
+            if (modelo.piezaElegida() == piezas[i].id)
+                actual = int(i);
+        modelo.ponerPiezaElegida(piezas[size_t(siguiente(actual, int(piezas.size())))].id);
+        return true;
+    }
+
+    // Elsewhere, what a click with the tool in hand selects, in the plan's order.
+    std::vector<Seleccion> objetos;
+    const Vista v = modelo.vista();
+    if (v == Vista::medicion && (h == Herramienta::elegir || h == Herramienta::posicion))
+        for (const Posicion& q : proyecto->plan.posiciones)
+            objetos.push_back(Seleccion::dePosicion(int(q.numero)));
+    if (v == Vista::recinto && r->vertices.size() >= 3 && !modelo.trazo()) {
+        if ((h == Herramienta::elegir || h == Herramienta::bocina || h == Herramienta::escucha) && Blanco::bocinasVisibles(modelo))
+            for (const Bocina& b : r->bocinas)
+                objetos.push_back(Seleccion::deBocina(b.letra));
+        if (h == Herramienta::elegir || h == Herramienta::muro) {
+            for (const Abertura& a : r->aberturas)
+                objetos.push_back(Seleccion::deAbertura(a.id));
+            if (modelo.capasVisibles().count(EstudioFacade::Capa::cotas))
+                for (const Cota& c : r->cotas)
+                    objetos.push_back(Seleccion::deCota(c.id));
+            for (const auto& muro : Acustica::muros(*r))
+                objetos.push_back(Seleccion::deCara(muro.cara.id));
+        }
+    }
+    if (objetos.empty())
+        return false;
+    const auto donde = std::find(objetos.begin(), objetos.end(), modelo.seleccion());
+    const int actual = donde == objetos.end() ? -1 : int(donde - objetos.begin());
+    modelo.ponerSeleccion(objetos[size_t(siguiente(actual, int(objetos.size())))]);
+    return true;
 }
 
 void Plano::keyReleaseEvent(QKeyEvent* evento)

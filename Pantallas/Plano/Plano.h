@@ -59,6 +59,8 @@ public:
     // hints keep out of it.
     void ponerTarjetaEncima(std::optional<QRectF> rect);
     ControlesDeVista* controlesDeVista() const { return controles; }
+    // Whether it holds the focus with its ring drawn.
+    bool conAnillo() const { return anillo_ && hasFocus(); }
     const std::optional<Encima>& encima() const { return encima_; }
     // What a card floating over the plan keeps clear of, in the plan's coordinates: every
     // object and label the plan draws now, and where the armed tool's next click is expected.
@@ -135,6 +137,11 @@ private:
     void fin(QPointF p);
     void clic(QPointF p, const Transformacion& t);
     void clicDeSeleccion(QPointF p, const Transformacion& t);
+    // Whether Return or Space puts down what the tool in hand places.
+    bool colocaConTecla() const;
+    // Selects the next (`paso` 1) or previous (-1) object a click with the tool in hand
+    // would select; false when there is none.
+    bool elegirOtro(int paso);
     bool conMando() const;
 
     EstudioFacade& modelo;

@@ -27,10 +27,11 @@
 namespace {
 
 // The unit price as shown; a double click on it opens the editor, and so do Return,
-// Space and F2 once Tab has reached it.
+// Space and F2 once Tab has reached it. Typing on it starts the editor with what is typed,
+// as in a quantity field: "type, Tab, type, Return" changes a line's quantity, then its price.
 class PrecioMostrado : public Texto {
 public:
-    PrecioMostrado(std::function<void()> alDobleClic, QWidget* padre)
+    PrecioMostrado(std::function<void(const QString&)> alDobleClic, QWidget* padre)
         : Texto({}, 12, QFont::Normal, padre), alDobleClic_(std::move(alDobleClic))
     {
         setFocusPolicy(Qt::TabFocus);
@@ -38,7 +39,7 @@ public:
     }
 
 protected:
-    void mouseDoubleClickEvent(QMouseEvent*) override { alDobleClic_(); }
+    void mouseDoubleClickEvent(QMouseEvent*) override { alDobleClic_({}); }
     void keyPressEvent(QKeyEvent* evento) override
     {
         switch (evento->key()) {
@@ -46,9 +47,14 @@ protected:
         case Qt::Key_Enter:
         case Qt::Key_Space:
         case Qt::Key_F2:
-            alDobleClic_();
+            alDobleClic_({});
             return;
         default:
+            if (const QString texto = evento->text(); !texto.isEmpty() && texto.at(0).isPrint()
+                && !(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                alDobleClic_(texto);
+                return;
+            }
             Texto::keyPressEvent(evento);
         }
     }
@@ -74,7 +80,7 @@ protected:
     }
 
 private:
-    std::function<void()> alDobleClic_;
+    std::function<void(const QString&)> alDobleClic_;
     bool anillo_ = false;
 };
 
@@ -203,7 +209,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     precio_->setFixedWidth(Columnas::unitario);
     auto* filaDePrecio = new QHBoxLayout(precio_);
     filaDePrecio->setContentsMargins(0, 0, 0, 0);
-    precioMostrado_ = new PrecioMostrado([this] { editarPrecio(); }, precio_);
+    precioMostrado_ = new PrecioMostrado([this](const QString& tecleado) { editarPrecio(tecleado); }, precio_);
     precioMostrado_->setAccessibleName(precioMostrado_->accessibleName() + deLaPartida);
     precioMostrado_->setTexto(Formato::pesos(partida.unitario, moneda));
     precioMostrado_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -248,12 +254,12 @@ void FilaDePartida::quitar()
     });
 }
 
-void FilaDePartida::editarPrecio()
+void FilaDePartida::editarPrecio(const QString& tecleado)
 {
     if (editor_)
         return;
     precioMostrado_->hide();
-    editor_ = new QLineEdit(textoDeInicio(partida_.unitario), precio_);
+    editor_ = new QLineEdit(tecleado.isEmpty() ? textoDeInicio(partida_.unitario) : tecleado, precio_);
     editor_->setObjectName(QStringLiteral("editorDePrecio"));
     editor_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     editor_->setFont(Dibujo::fuente(12));
@@ -271,7 +277,8 @@ void FilaDePartida::editarPrecio()
     pintarEditor();
     editor_->show();
     editor_->setFocus(Qt::OtherFocusReason);
-    editor_->selectAll();
+    if (tecleado.isEmpty())
+        editor_->selectAll();
 }
 
 void FilaDePartida::pintarEditor()

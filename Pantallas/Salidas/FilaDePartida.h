@@ -47,7 +47,8 @@ public:
     Texto* concepto() const { return concepto_; }
     Texto* subtotal() const { return subtotal_; }
 
-    void editarPrecio();
+    // Opens the price editor on the price, or on `tecleado` when the person began to type.
+    void editarPrecio(const QString& tecleado = {});
     void quitar();
 
     QSize sizeHint() const override { return {600, 36}; }

@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QFocusEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -42,6 +43,24 @@ CajaDeBusqueda::CajaDeBusqueda(const QString& marcador, const Medidas& medidas, 
     else
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(edicion_, &QLineEdit::textChanged, this, &CajaDeBusqueda::textoCambiado);
+    edicion_->installEventFilter(this);
+}
+
+bool CajaDeBusqueda::conAnillo() const
+{
+    return edicion_->hasFocus() && anillo_;
+}
+
+bool CajaDeBusqueda::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The ring goes round the whole box, as a field's does, when the keyboard brought
+    // the focus into its text.
+    if (objeto == edicion_ && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)) {
+        if (evento->type() == QEvent::FocusIn)
+            anillo_ = Dibujo::focoDelTeclado(static_cast<QFocusEvent*>(evento));
+        update();
+    }
+    return Componente::eventFilter(objeto, evento);
 }
 
 QString CajaDeBusqueda::texto() const
@@ -53,4 +72,6 @@ void CajaDeBusqueda::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     Dibujo::caja(pintor, QRectF(rect()), 6, Fichas::inset().actual(), Fichas::filete2().actual());
+    if (conAnillo())
+        Dibujo::pintarFoco(pintor, QRectF(rect()), 6);
 }

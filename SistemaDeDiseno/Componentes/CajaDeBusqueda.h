@@ -28,13 +28,17 @@ public:
 
     QString texto() const;
     QLineEdit* edicion() const { return edicion_; }
+    // Whether its text holds the focus with the ring drawn round the box.
+    bool conAnillo() const;
 
 Q_SIGNALS:
     void textoCambiado(const QString& texto);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     QLineEdit* edicion_;
+    bool anillo_ = false;
 };

@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Apariencia.h"
@@ -84,8 +85,18 @@ void temaDeEdicion(QLineEdit* edicion)
 
 bool focoDelTeclado(const QFocusEvent* evento)
 {
-    const Qt::FocusReason razon = evento->reason();
-    return razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason || razon == Qt::ShortcutFocusReason;
+    switch (evento->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    case Qt::MouseFocusReason:
+        return false;
+    default:
+        // Where the program moves the focus (a window opening, a card closing, a list
+        // built anew) the ring shows as long as the person works with the keyboard.
+        return Foco::conTeclado();
+    }
 }
 
 void pintarFoco(QPainter& pintor, const QRectF& rect, double radio)

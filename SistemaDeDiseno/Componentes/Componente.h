@@ -72,6 +72,8 @@ public:
     explicit Pulsable(QWidget* padre = nullptr);
 
     bool presionado() const { return presionado_; }
+    // Whether it holds the focus with its ring drawn.
+    bool conAnillo() const { return hasFocus() && focoDelTeclado_; }
     void setPresion(Presion presion) { presion_ = presion; }
     // The borderless hover tint: black (light) or white (dark) at 5.5 %, 9 % pressed.
     void setResaltado(std::optional<double> radio);

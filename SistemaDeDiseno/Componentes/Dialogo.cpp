@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Elision.h"
 
@@ -623,7 +624,7 @@ ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new VeloDeDialogo(th
     // veiled content is sent back to the dialog.
     alCambiarElFoco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
         if (mostrando() && dialogo_ && fondo_ && ahora && fondo_->isAncestorOf(ahora))
-            dialogo_->setFocus(Qt::OtherFocusReason);
+            enfocarDialogo();
     });
     connect(fase_, &QVariantAnimation::finished, this, [this] {
         if (mostrando())
@@ -632,6 +633,18 @@ ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new VeloDeDialogo(th
         velo_->soltarFoto();
         soltar(dialogo_);
     });
+}
+
+void ConVelo::enfocarDialogo()
+{
+    // A card that names where its keyboard starts (a focus proxy) starts there; another
+    // on its first control, never on the card itself or its close circle.
+    QWidget* donde = dialogo_;
+    if (dialogo_ && !dialogo_->focusProxy())
+        if (QWidget* primero = Foco::primeroParaTrabajar(dialogo_))
+            donde = primero;
+    if (donde)
+        donde->setFocus(Qt::OtherFocusReason);
 }
 
 ConVelo::~ConVelo()
@@ -736,7 +749,7 @@ void ConVelo::mostrar(const QString& clave, QWidget* dialogo)
     colocar();
     if (!yaMostraba || !velo_->tieneFoto())
         velo_->fotografiar();
-    dialogo->setFocus(Qt::OtherFocusReason);
+    enfocarDialogo();
     if (yaMostraba) {
         // Only the card changes: fade the new one in over the standing veil.
         auto* entrada = new QVariantAnimation(dialogo);

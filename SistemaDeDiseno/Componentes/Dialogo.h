@@ -178,6 +178,7 @@ protected:
 
 private:
     void colocar();
+    void enfocarDialogo();
     void animar(double hacia);
     void soltar(QWidget* dialogo);
     void despedir(QWidget* dialogo);

@@ -1,5 +1,9 @@
 #include "SistemaDeDiseno/Componentes/Foco.h"
 
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
+
+#include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include <vector>
@@ -106,6 +110,65 @@ void ponerEn(QWidget* lugar, QWidget* grupo)
     if (!lugar || !grupo || lugar->window() != grupo->window() || grupo->isAncestorOf(lugar))
         return;
     encadenar(lugar, nodosBajo(grupo));
+}
+
+QWidget* primeroParaTrabajar(QWidget* raiz)
+{
+    if (!raiz)
+        return nullptr;
+    const QWidget* ventana = raiz->window();
+    const auto esCierre = [](const QWidget* w) {
+        const auto* barra = qobject_cast<const BarraDeTitulo*>(w->parentWidget());
+        return barra && barra->botonDeCierre() == w;
+    };
+    for (QWidget* w : paradasBajo(raiz))
+        if (loToma(w, ventana, Qt::TabFocus) && !esCierre(w))
+            return w;
+    return nullptr;
+}
+
+namespace {
+
+// Held by the application object, where the focus itself is kept.
+constexpr const char* conTecladoAhora = "quilvanoConTeclado";
+
+} // namespace
+
+bool conTeclado()
+{
+    return qApp && qApp->property(conTecladoAhora).toBool();
+}
+
+VigiaDelTeclado::VigiaDelTeclado(QObject* padre) : QObject(padre)
+{
+    qApp->installEventFilter(this);
+}
+
+VigiaDelTeclado::~VigiaDelTeclado()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool VigiaDelTeclado::eventFilter(QObject* objeto, QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        if (!conTeclado())
+            qApp->setProperty(conTecladoAhora, true);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        if (conTeclado())
+            qApp->setProperty(conTecladoAhora, false);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(objeto, evento);
 }
 
 void empezarEn(QWidget* w)

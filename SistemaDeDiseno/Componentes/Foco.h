@@ -2,6 +2,7 @@
 // Where the keyboard focus starts in a window: on the first control a person works with,
 // never on whatever happens to come first in the Tab chain (a window's close button).
 
+#include <QObject>
 #include <Qt>
 
 class QWidget;
@@ -13,9 +14,29 @@ namespace Foco {
 // as a canvas does); null when there is none.
 QWidget* primeroEn(QWidget* raiz, Qt::FocusPolicy como = Qt::TabFocus);
 
+// The first control a person works with under `raiz`: its first stop in the Tab chain
+// that is shown and enabled, passing over a title bar's close circle; null when there is
+// none.
+QWidget* primeroParaTrabajar(QWidget* raiz);
+
 // Gives `w` the focus its window will hold when it is active, as if the window had opened
-// there: no ring, since the keyboard did not bring it.
+// there: its ring shows only while the person works with the keyboard.
 void empezarEn(QWidget* w);
+
+// Whether the person works with the keyboard now: a key was pressed after the last press
+// of a pointer button (and before any, no). A focus the program moves shows its ring then.
+bool conTeclado();
+
+// Follows the application's input for `conTeclado`, for as long as it lives; the window
+// controller keeps one.
+class VigiaDelTeclado : public QObject {
+public:
+    explicit VigiaDelTeclado(QObject* padre = nullptr);
+    ~VigiaDelTeclado() override;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+};
 
 // Moves `grupo` (a card laid over a canvas, made after the rest of the window) with
 // everything under it to come right after the last stop under `antes` (its own aside,

@@ -1,8 +1,13 @@
-// Each window of the program as it opens: the focus starts where a person begins to work
-// (the canvas, the card's first field, the main action), never on a window button, and a
-// Space pressed right away leaves every window on screen.
+// Each window and dialog of the program as it opens to a person who works with the
+// keyboard: the focus starts where a person begins to work (the canvas, the card's first
+// field, the main action), never on a window button or an unnamed card; a screen reader
+// reads it by a name and a role of its own, its ring is drawn, and a Space pressed right
+// away leaves every window on screen. The take window keeps a control with the focus as
+// its screens follow one another.
 
 #include "Muestras.h"
+
+#include "../estudio/TomaDePrueba.h"
 
 #include "App/Teclado.h"
 #include "App/Ventanas.h"
@@ -14,10 +19,16 @@
 #include "Pantallas/Estudio/VentanaEstudio.h"
 #include "Pantallas/Inicio/Piezas.h"
 #include "Pantallas/Inicio/VentanaInicio.h"
+#include "Pantallas/Medicion/AntesDeMedir.h"
+#include "Pantallas/Medicion/Tomas.h"
+#include "Pantallas/Plano/Plano.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/Semaforos.h"
 #include "tests/Pulsar.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -58,6 +69,68 @@ QString paquete(const QString& carpeta, const QString& nombre, const Proyecto& p
     return ruta;
 }
 
+// The sample project open in the study window, with the take window on `pantalla`; its
+// takes are played by a scripted engine.
+QWidget* enLaToma(Ventanas& v, EstudioFacade& e, const PantallaDeToma& pantalla)
+{
+    e.ponerTurnos(std::make_unique<TurnosDePrueba>());
+    Muestras::abrir(e);
+    v.abrirEstudio();
+    if (!QTest::qWaitForWindowActive(v.ventanaEstudio()))
+        return nullptr;
+    e.ponerVista(Vista::medicion);
+    e.ponerPantallaDeToma(pantalla);
+    return v.ventanaDeToma();
+}
+
+// The window of the study window's dialog on show.
+QWidget* conDialogo(Ventanas& v, EstudioFacade& e, const std::function<void()>& abrir)
+{
+    Muestras::abrir(e);
+    v.abrirEstudio();
+    if (!QTest::qWaitForWindowActive(v.ventanaEstudio()))
+        return nullptr;
+    abrir();
+    return v.ventanaEstudio();
+}
+
+QWidget* elDialogoDelEstudio(QWidget* ventana)
+{
+    auto* v = ventana->findChild<VentanaEstudio*>();
+    return v ? v->dialogo() : nullptr;
+}
+
+// Whether the focus ring of `w` is drawn.
+std::optional<bool> anilloDe(QWidget* w)
+{
+    if (auto* p = qobject_cast<Pulsable*>(w))
+        return p->conAnillo();
+    if (auto* p = qobject_cast<Plano*>(w))
+        return p->conAnillo();
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->property("quilvanoAnillo").isValid())
+        return e->hasFocus() && e->property("quilvanoAnillo").toBool();
+    if (auto* a = qobject_cast<AntesDeMedir*>(w->parentWidget()); a && a->filas() == w)
+        return a->filasConAnillo();
+    return std::nullopt;
+}
+
+// Roles that say nothing of what a control is.
+bool rolGenerico(QAccessible::Role rol)
+{
+    switch (rol) {
+    case QAccessible::NoRole:
+    case QAccessible::Client:
+    case QAccessible::Pane:
+    case QAccessible::Grouping:
+    case QAccessible::Window:
+    case QAccessible::Border:
+    case QAccessible::Whitespace:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QWidgetList ventanasVisibles()
 {
     QWidgetList visibles;
@@ -77,6 +150,13 @@ class PrimerFoco : public QObject {
     Muestras::Carpeta carpeta;
 
 private slots:
+    void initTestCase()
+    {
+        // No sound server: the checks before measuring stop the start, whatever the
+        // machine has.
+        qputenv("PULSE_SERVER", "unix:/nonexistent/quilvano-sin-servidor");
+    }
+
     void cadaVentanaEmpiezaDondeSeTrabaja_data()
     {
         QTest::addColumn<Apertura>("apertura");
@@ -133,6 +213,33 @@ private slots:
                 return v.ventanaInicio();
             },
             elDialogoDelInicio};
+        const auto pasoDelInicio = [](const QString& paso) {
+            return Apertura{[paso](Ventanas& v, EstudioFacade&, InicioFacade& i, const QString&) {
+                                v.abrirInicio();
+                                i.empezarNuevo();
+                                i.irAlPaso(paso);
+                                return v.ventanaInicio();
+                            },
+                            elDialogoDelInicio};
+        };
+        QTest::newRow("inicio, quién y dónde") << pasoDelInicio(QStringLiteral("nuevo"));
+        QTest::newRow("inicio, la forma") << pasoDelInicio(QStringLiteral("plantilla"));
+        QTest::newRow("guía de la medición") << Apertura{
+            [](Ventanas& v, EstudioFacade& e, InicioFacade&, const QString&) {
+                return conDialogo(v, e, [&e] { e.ponerMostrandoGuia(true); });
+            },
+            elDialogoDelEstudio};
+        const auto toma = [](PantallaDeToma pantalla) {
+            return Apertura{[pantalla](Ventanas& v, EstudioFacade& e, InicioFacade&, const QString&) {
+                                return enLaToma(v, e, pantalla);
+                            },
+                            nullptr};
+        };
+        QTest::newRow("antes de medir") << toma(PantallaDeToma::antesDeMedir());
+        QTest::newRow("modo campo") << toma(PantallaDeToma::campo(1));
+        QTest::newRow("toma sonando") << toma(PantallaDeToma::sonando(1, Bocina::Letra::a, 0.2, 1));
+        QTest::newRow("toma terminada") << toma(PantallaDeToma::terminada(1));
+        QTest::newRow("toma fallida") << toma(PantallaDeToma::falla(QStringLiteral("La salida no arrancó.")));
         QTest::newRow("primera vez") << Apertura{[](Ventanas& v, EstudioFacade&, InicioFacade&, const QString&) {
                                                      v.abrirPrimeraVez();
                                                      return v.ventanaPrimeraVez();
@@ -157,6 +264,9 @@ private slots:
         qApp->installEventFilter(&teclado);
         const auto quitar = qScopeGuard([&] { qApp->removeEventFilter(&teclado); });
         QTemporaryDir paquetes;
+        // A person who works with the keyboard: a key was the last thing pressed.
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+        QCoreApplication::sendEvent(qApp, &tecla);
         QWidget* ventana = apertura.abrir(v, e, i, paquetes.path());
         QVERIFY2(ventana, "the window did not open");
         QVERIFY(QTest::qWaitForWindowActive(ventana));
@@ -171,6 +281,17 @@ private slots:
             QVERIFY(donde);
             QVERIFY2(donde == foco || donde->isAncestorOf(foco), qPrintable(QStringLiteral("the focus starts on ") + cual));
         }
+
+        // What a screen reader hears of it: a name, and what kind of control it is.
+        QAccessibleInterface* acceso = QAccessible::queryAccessibleInterface(foco);
+        QVERIFY(acceso);
+        QVERIFY2(!acceso->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(QStringLiteral("unnamed first focus: ") + cual));
+        QVERIFY2(!rolGenerico(acceso->role()),
+                 qPrintable(QStringLiteral("first focus of a generic role %1: ").arg(int(acceso->role())) + cual));
+        // Its ring is drawn.
+        const std::optional<bool> anillo = anilloDe(foco);
+        QVERIFY2(anillo, qPrintable(QStringLiteral("no ring known for ") + cual));
+        QVERIFY2(*anillo, qPrintable(QStringLiteral("no ring on ") + cual));
 
         const QWidgetList antes = ventanasVisibles();
         QTest::keyClick(foco, Qt::Key_Space);

@@ -144,11 +144,136 @@ struct Estado {
 Q_DECLARE_METATYPE(Control)
 Q_DECLARE_METATYPE(Proyecto)
 Q_DECLARE_METATYPE(Estado)
+Q_DECLARE_METATYPE(std::function<int(const Proyecto&)>)
 
 class PruebaTeclado : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // With a tool in hand, Return or Space on the plan puts down what a click at the middle
+    // of the plan would; the history gets one step for it.
+    void unaTeclaEnElPlanoPoneLoQueUnClic_data()
+    {
+        QTest::addColumn<int>("vista");
+        QTest::addColumn<int>("herramienta");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<std::function<int(const Proyecto&)>>("cuenta");
+        const std::function<int(const Proyecto&)> bocinas = [](const Proyecto& p) { return int(p.recinto().bocinas.size()); };
+        const std::function<int(const Proyecto&)> aberturas = [](const Proyecto& p) { return int(p.recinto().aberturas.size()); };
+        const std::function<int(const Proyecto&)> escucha = [](const Proyecto& p) { return p.recinto().escucha ? 1 : 0; };
+        const std::function<int(const Proyecto&)> piezas = [](const Proyecto& p) {
+            int n = 0;
+            for (const Version& v : p.versiones)
+                n += int(v.piezas.size());
+            return n;
+        };
+        QTest::newRow("bocina, Retorno") << int(Vista::recinto) << int(Herramienta::bocina) << int(Qt::Key_Return) << bocinas;
+        QTest::newRow("abertura, Espacio") << int(Vista::recinto) << int(Herramienta::abertura) << int(Qt::Key_Space) << aberturas;
+        QTest::newRow("escucha, Retorno") << int(Vista::recinto) << int(Herramienta::escucha) << int(Qt::Key_Return) << escucha;
+        QTest::newRow("pieza, Espacio") << int(Vista::diseno) << int(Herramienta::pieza) << int(Qt::Key_Space) << piezas;
+    }
+    void unaTeclaEnElPlanoPoneLoQueUnClic()
+    {
+        QFETCH(int, vista);
+        QFETCH(int, herramienta);
+        QFETCH(int, tecla);
+        QFETCH(std::function<int(const Proyecto&)>, cuenta);
+        Banco b(false);
+        Proyecto sala = Sala::proyecto();
+        sala.recinto().bocinas.clear();
+        sala.recinto().escucha.reset();
+        sala.recinto().aberturas.clear();
+        b.m().abrir(sala, std::nullopt);
+        if (Vista::Caso(vista) == Vista::diseno)
+            QVERIFY(enElDiseno(b));
+        else
+            b.m().ponerVista(Vista::Caso(vista));
+        b.m().ponerHerramienta(Herramienta::Caso(herramienta));
+        QTest::qWait(50);
+        Plano* plano = visible<Plano>(b.ventana->lienzo());
+        QVERIFY(plano);
+        plano->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(plano->hasFocus());
+        const int antes = cuenta(*b.m().proyecto());
+        QTest::keyClick(plano, Qt::Key(tecla));
+        QCOMPARE(cuenta(*b.m().proyecto()), antes + 1);
+        // A modifier makes it some other key's business.
+        QTest::keyClick(plano, Qt::Key(tecla), Qt::ControlModifier);
+        QCOMPARE(cuenta(*b.m().proyecto()), antes + 1);
+    }
+
+    // The arrows go over the objects a click on the plan selects, forward and back, and
+    // round at either end.
+    void lasFlechasEligenLoDelPlano_data()
+    {
+        QTest::addColumn<int>("vista");
+        QTest::newRow("recinto") << int(Vista::recinto);
+        QTest::newRow("medición") << int(Vista::medicion);
+        QTest::newRow("diseño") << int(Vista::diseno);
+    }
+    void lasFlechasEligenLoDelPlano()
+    {
+        QFETCH(int, vista);
+        Banco b(false);
+        Proyecto sala = Sala::proyecto();
+        for (int n = 1; n <= 3; ++n) {
+            Posicion q;
+            q.numero = n;
+            q.x = n;
+            q.y = 2;
+            sala.plan.posiciones.push_back(q);
+        }
+        b.m().abrir(sala, std::nullopt);
+        const bool diseno = Vista::Caso(vista) == Vista::diseno;
+        if (diseno) {
+            QVERIFY(enElDiseno(b));
+            for (double x : {0.2, 0.5, 0.8})
+                b.m().soltarPieza({x * 5, 0.1});
+            QVERIFY(b.m().versionActiva() && b.m().versionActiva()->piezas.size() >= 2);
+        } else {
+            b.m().ponerVista(Vista::Caso(vista));
+        }
+        b.m().ponerHerramienta(Herramienta::elegir);
+        b.m().ponerSeleccion(EstudioFacade::Seleccion{});
+        QTest::qWait(50);
+        Plano* plano = visible<Plano>(b.ventana->lienzo());
+        QVERIFY(plano);
+        plano->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(plano->hasFocus());
+        using Seleccion = EstudioFacade::Seleccion;
+        const auto elegido = [&]() -> QString {
+            if (diseno)
+                return b.m().piezaElegida() ? b.m().piezaElegida()->toString() : QString();
+            const Seleccion s = b.m().seleccion();
+            return QStringLiteral("%1 %2 %3 %4 %5").arg(int(s.caso)).arg(s.cara, s.id.toString()).arg(s.indice).arg(int(s.letra));
+        };
+        QStringList vistos;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(plano, Qt::Key_Right);
+            const QString ahora = elegido();
+            QVERIFY2(!ahora.isEmpty(), "the arrow selected nothing");
+            if (!diseno)
+                QVERIFY(b.m().seleccion().caso != Seleccion::Caso::ninguna);
+            if (vistos.contains(ahora))
+                break;
+            vistos << ahora;
+        }
+        QVERIFY2(vistos.size() >= 2, qPrintable(vistos.join(QLatin1Char('|'))));
+        // Round the end, the first again; back from it, the last.
+        QCOMPARE(elegido(), vistos.front());
+        QTest::keyClick(plano, Qt::Key_Left);
+        QCOMPARE(elegido(), vistos.back());
+        QTest::keyClick(plano, Qt::Key_Up);
+        QCOMPARE(elegido(), vistos.at(vistos.size() - 2));
+        if (Vista::Caso(vista) == Vista::medicion)
+            QCOMPARE(vistos.size(), 3);
+        if (Vista::Caso(vista) == Vista::recinto) {
+            // Every wall of the room is one of them, after the loudspeakers and openings.
+            const Proyecto& p = *b.m().proyecto();
+            QVERIFY(vistos.size() >= int(p.recinto().vertices.size() + p.recinto().bocinas.size()));
+        }
+    }
+
     void cadaControlDelMarcoSeAlcanzaYSePulsaConTeclas_data()
     {
         QTest::addColumn<Control>("control");

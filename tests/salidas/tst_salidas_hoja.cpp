@@ -359,6 +359,38 @@ private slots:
         QCOMPARE(guardada(e, QStringLiteral("a"))->unitario, 1500.0);
     }
 
+    // "Type, Tab, type, Return", as in a spreadsheet: the quantity typed over, Tab, the
+    // price typed straight onto the price, Return; both are stored.
+    void cantidadYPrecioDeCorrido()
+    {
+        EstudioFacade e;
+        e.abrir(Fixtura::conCotizacion({Fixtura::partida("a", 2, 1000), Fixtura::partida("b", 1, 500)}), std::nullopt);
+        LienzoSalidas lienzo(e);
+        lienzo.resize(800, 500);
+        lienzo.show();
+        QApplication::setActiveWindow(&lienzo);
+        QVERIFY(QTest::qWaitForWindowActive(&lienzo));
+        FilaDePartida* fila = filaDe(lienzo, QStringLiteral("a"));
+        QVERIFY(fila);
+        QLineEdit* cantidad = fila->campoDeCantidad()->edicion();
+        cantidad->setFocus(Qt::TabFocusReason);
+        cantidad->selectAll();
+        const auto alFoco = [](const QString& texto) {
+            for (QChar c : texto)
+                QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+        };
+        alFoco(QStringLiteral("7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        alFoco(QStringLiteral("1250"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const Cotizacion::Partida* g = guardada(e, QStringLiteral("a"));
+        QVERIFY(g);
+        QCOMPARE(g->cantidad, 7.0);
+        QCOMPARE(g->unitario, 1250.0);
+        QCOMPARE(guardada(e, QStringLiteral("b"))->unitario, 500.0);
+        QCOMPARE(montoDe(lienzo, QStringLiteral("subtotal")), Formato::pesos(7 * 1250.0 + 500, QStringLiteral("MXN")));
+    }
+
     // Esc and leaving the field discard what was typed.
     void escDescarta()
     {

@@ -173,6 +173,15 @@ QWidget* barra(Estudio& e)
     return e.ventana->findChild<BarraDeOpciones*>();
 }
 
+// The option bar of the measurement-position tool.
+QWidget* barraDePosiciones(Estudio& e)
+{
+    e.m().ponerVista(Vista::medicion);
+    e.m().ponerHerramienta(Herramienta::posicion);
+    e.asentar();
+    return e.ventana->findChild<BarraDeOpciones*>();
+}
+
 QWidget* abertura(Estudio& e) { return tarjeta(e, Seleccion::deAbertura(kVentana)); }
 QWidget* geometria(Estudio& e) { return tarjeta(e, Seleccion::de(Seleccion::Caso::geometria)); }
 QWidget* bocina(Estudio& e) { return tarjeta(e, Seleccion::deBocina(Bocina::Letra::a)); }
@@ -294,6 +303,8 @@ class PruebaNumerosDesmedidos : public QObject {
             {"recinto", "abertura nueva · ancho", enSala, barra, "Ancho"},
             {"recinto", "abertura nueva · alto", enSala, barra, "Alto"},
             {"recinto", "abertura nueva · alféizar", enSala, barra, "Alféizar"},
+            {"recinto", "plan · altura del micrófono", enSala, barraDePosiciones, "Altura"},
+            {"recinto", "plan · radio mínimo", enSala, barraDePosiciones, "Radio mínimo"},
             {"recinto", "abertura · ancho", enSala, abertura, "Ancho"},
             {"recinto", "abertura · alto", enSala, abertura, "Alto"},
             {"recinto", "abertura · alféizar", enSala, abertura, "Alféizar"},
@@ -670,6 +681,30 @@ private slots:
         QVERIFY(QToolTip::isVisible());
         QCOMPARE(c->edicion()->toolTip(), mensaje);
         QToolTip::hideText();
+    }
+
+    // The option bar's microphone height and minimum distance to the walls take what is
+    // typed, as the positions' rules below the plan tell the person to do.
+    void elPlanSeTecleaEnLaBarra()
+    {
+        Estudio e(sala());
+        QWidget* barra = barraDePosiciones(e);
+        QVERIFY(barra);
+        QPointer<CampoNumerico> radio = campo(barra, QStringLiteral("Radio mínimo"));
+        QVERIFY(radio);
+        QCOMPARE(radio->edicion()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        teclearYConfirmar(radio, QStringLiteral("0.75"));
+        QCOMPARE(e.p().plan.radioMinimo, 0.75);
+        QCOMPARE(e.m().reglasDePosicion().aMuro, 0.75);
+        QPointer<CampoNumerico> altura = campo(barraDePosiciones(e), QStringLiteral("Altura"));
+        QVERIFY(altura);
+        teclearYConfirmar(altura, QStringLiteral("1.5"));
+        QCOMPARE(e.p().plan.altura, 1.5);
+        // One step back undoes the height alone.
+        e.m().deshacer();
+        e.asentar();
+        QCOMPARE(e.p().plan.altura, 1.2);
+        QCOMPARE(e.p().plan.radioMinimo, 0.75);
     }
 
     // CTest runs this program once per part, so that each stays well under a minute.

@@ -783,12 +783,13 @@ private slots:
             QVERIFY2(partes.contains(QStringLiteral("tanda:") + nombre), qPrintable(nombre));
         QVERIFY(partes.contains(QStringLiteral("reglas")));
         QVERIFY(partes.contains(QStringLiteral("cadaParteTieneSuEntrada")));
-        QVERIFY(partes.contains(QStringLiteral("igualSinEsperar")));
+        for (const char* fila : {"guia", "forma", "propuesta", "avisos"})
+            QVERIFY2(partes.contains(QStringLiteral("igualSinEsperar:") + QString::fromLatin1(fila)), fila);
         QVERIFY(partes.contains(QStringLiteral("cadaExcepcionNombraUnEstado")));
         QVERIFY(partes.contains(QStringLiteral("unaExcepcionCubreSuCaso")));
         for (const char* fila : {"abertura", "bocina", "cota", "pestana", "salidas"})
             QVERIFY2(partes.contains(QStringLiteral("tarjetaConSusTextos:") + QString::fromLatin1(fila)), fila);
-        QCOMPARE(partes.size(), int(tandas().size()) + 5 + 5);
+        QCOMPARE(partes.size(), int(tandas().size()) + 4 + 4 + 5);
 #else
         QSKIP("Sin lista de partes: el programa corre entero");
 #endif

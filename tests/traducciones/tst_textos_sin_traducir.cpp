@@ -6,8 +6,12 @@
 // taken whole, piece by piece between " · ", and a widget's lines joined, so that a
 // wrapped sentence and a row put together from parts are seen too.
 //
+// Tooltips and the commands of the menus are read as well as what is painted.
+//
 // The project's own data (names the user typed, the example project's) is shown as it is,
-// in any case, and is not checked.
+// in any case, and is not checked as a whole; but a piece of data that the tables translate
+// (a face's "Muro oeste", written by the program) must not stand untranslated inside a
+// text put together around it ("Panel at muro oeste").
 
 #include "tests/RutasDePruebas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -43,6 +47,7 @@ QString llano(QString texto)
 // never went through the translator).
 struct Espanol {
     QHash<QString, QString> enteros;  // plain Spanish → its key
+    QHash<QString, QString> minusculas;  // a key of two words or more in lower case → the key
     struct Formato {
         QString clave;
         QString trozo;  // its longest literal piece: a text without it cannot match
@@ -78,6 +83,9 @@ struct Espanol {
                 if (std::count_if(clave.begin(), clave.end(), [](QChar c) { return c.isLetter(); }) >= 2
                     && (!e.enteros.contains(clave) || original == clave))
                     e.enteros.insert(clave, original);
+                // A name inside a sentence is lowered ("muro oeste").
+                if (clave.contains(QLatin1Char(' ')) && clave.toLower() != clave && !e.minusculas.contains(clave.toLower()))
+                    e.minusculas.insert(clave.toLower(), original);
                 continue;
             }
             QString patron;
@@ -114,6 +122,8 @@ struct Espanol {
         std::optional<QString> clave;
         if (const auto it = enteros.constFind(texto); it != enteros.cend()) {
             clave = *it;
+        } else if (const auto m = minusculas.constFind(texto); m != minusculas.cend()) {
+            clave = *m;
         } else {
             for (const Formato& f : formatos)
                 if (texto.contains(f.trozo) && f.patron.match(texto).hasMatch()) {
@@ -136,6 +146,56 @@ struct Espanol {
         return std::nullopt;
     }
 };
+
+// What is wrong with one shown text: its Spanish pieces (the whole, a row's parts between
+// " · ", the names along a chain "a → b") that are keys shown untranslated or lacking an
+// entry, and pieces of data that a table translates left untranslated inside it. `datos`
+// holds the run's data in lower case; `traducibles`, those of them a table translates.
+QStringList problemas(const Espanol& es, const QString& texto, const QSet<QString>& datos, const QStringList& traducibles)
+{
+    QStringList dichos;
+    QStringList candidatos{texto};
+    for (const QString& parte : texto.split(QStringLiteral(" · ")))
+        candidatos << parte << parte.split(QStringLiteral(" → "));
+    for (const QString& c : std::as_const(candidatos)) {
+        const QString t = c.trimmed();
+        // Data is shown as it is, unless a table translates it.
+        if (t.isEmpty() || (datos.contains(t.toLower()) && !traducibles.contains(t.toLower())))
+            continue;
+        if (const auto falta = es.falta(t))
+            dichos << t + QStringLiteral(": ") + *falta;
+    }
+    const QString enMinusculas = texto.toLower();
+    for (const QString& dato : traducibles) {
+        // A single word ("techo") would be found inside too many texts of its own.
+        if (!dato.contains(QLatin1Char(' ')))
+            continue;
+        const qsizetype en = enMinusculas.indexOf(dato);
+        if (en < 0 || enMinusculas == dato)
+            continue;
+        // Whole words only: "muro" in "muros" is another text.
+        const auto borde = [&enMinusculas](qsizetype i) { return i < 0 || i >= enMinusculas.size() || !enMinusculas.at(i).isLetterOrNumber(); };
+        if (borde(en - 1) && borde(en + dato.size()))
+            dichos << dato + QStringLiteral(": dato sin traducir dentro de «") + texto + QStringLiteral("»");
+    }
+    return dichos;
+}
+
+// The run's data that a table translates (a face named by the program), in lower case.
+QStringList traduciblesDe(const Espanol& es, const QSet<QString>& datos)
+{
+    QStringList lista;
+    for (const QString& dato : datos) {
+        const auto clave = es.minusculas.constFind(dato);
+        const QString original = clave != es.minusculas.cend() ? *clave : es.enteros.value(dato);
+        if (original.isEmpty())
+            continue;
+        const QString ingles = es.tablas.value(QStringLiteral("en")).value(original);
+        if (!ingles.isEmpty() && llano(ingles) != llano(original))
+            lista << dato;
+    }
+    return lista;
+}
 
 // The shared states less the reports: a report is a file, not a screen.
 QList<QStringList> estados(const QString& parte)
@@ -214,6 +274,12 @@ struct Corrida {
             for (auto it = porWidget.cbegin(); it != porWidget.cend(); ++it)
                 if (it.value().size() > 1)
                     textos.insert(it.value().join(QLatin1Char(' ')), it.key());
+            // Tooltips and menu commands, met when pointing or opening.
+            for (const QJsonValue& v : linea.value(QStringLiteral("leyendas")).toArray()) {
+                const QJsonObject o = v.toObject();
+                textos.insert(llano(o.value(QStringLiteral("texto")).toString()),
+                              QStringLiteral("leyenda de ") + o.value(QStringLiteral("ruta")).toString());
+            }
         }
         QFile conDatos(carpeta->filePath(QStringLiteral("faltan.txt.datos")));
         if (conDatos.open(QIODevice::ReadOnly))
@@ -237,7 +303,7 @@ private slots:
     {
 #ifdef QUILVANO_PARTES
         QStringList esperadas{QStringLiteral("cadaParteTieneSuEntrada"), QStringLiteral("seVenLosTextosSinTraducir"),
-                              QStringLiteral("lasTarjetasDicenLoSuyo")};
+                              QStringLiteral("seVenLasPiezasSinTraducir"), QStringLiteral("lasTarjetasDicenLoSuyo")};
         for (const QString& p : EstadosDelPrograma::partes())
             esperadas << QStringLiteral("ningunTextoQuedaEnEspanol:") + p;
         QStringList dadas = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
@@ -288,6 +354,40 @@ private slots:
 
         // The shipped tables are read the same way.
         QVERIFY(Espanol::deLasTablas().enteros.size() > 500);
+    }
+
+    // Texts put together from pieces, as the program showed them before their pieces went
+    // through the tables: a face's name inside a tooltip, a device's transport in a menu
+    // command, a joining word inside a format. The face's name is the run's data.
+    void seVenLasPiezasSinTraducir_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("falta");
+        QTest::newRow("cara dentro de una frase") << "Panel at muro oeste" << "muro oeste: dato sin traducir";
+        QTest::newRow("cara en la paleta") << "Muro norte · absorbent panel" << "Muro norte: sin traducir";
+        QTest::newRow("transporte de un micrófono") << "Entrada_de_prueba · otro" << "otro: sin traducir";
+        QTest::newRow("palabra de enlace") << "α 0.95 a 125 Hz · 1.00 a 500" << "α 0.95 a 125 Hz · 1.00 a 500: sin traducir";
+        QTest::newRow("elemento de una plantilla") << "tabique 14 cm aplanado dos caras · 12.0 m²"
+                                                   << "tabique 14 cm aplanado dos caras: sin traducir";
+        QTest::newRow("cara traducida") << "Panel on the west wall" << "";
+        QTest::newRow("nombre propio") << "Sala Norte · Entrada_de_prueba" << "";
+        QTest::newRow("frase traducida") << "α 0.95 at 125 Hz · 1.00 at 500" << "";
+    }
+
+    void seVenLasPiezasSinTraducir()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, falta);
+        const Espanol es = Espanol::deLasTablas();
+        const QSet<QString> datos{QStringLiteral("muro oeste"), QStringLiteral("muro norte"), QStringLiteral("sala norte"),
+                                  QStringLiteral("entrada_de_prueba")};
+        const QStringList dichos = problemas(es, llano(texto), datos, traduciblesDe(es, datos));
+        if (falta.isEmpty()) {
+            QVERIFY2(dichos.isEmpty(), qPrintable(dichos.join(QStringLiteral(" | "))));
+            return;
+        }
+        QVERIFY2(std::any_of(dichos.cbegin(), dichos.cend(), [&falta](const QString& d) { return d.startsWith(falta); }),
+                 qPrintable(dichos.join(QStringLiteral(" | "))));
     }
 
     // A card's texts in English, where a name came from the model or a key is shared with
@@ -353,20 +453,11 @@ private slots:
         QVERIFY2(textos.size() > 50, qPrintable(QString::number(textos.size())));
 
         const Espanol es = Espanol::deLasTablas();
-        QMap<QString, QString> enEspanol;  // shown text → where, and what is wrong
-        for (auto it = textos.cbegin(); it != textos.cend(); ++it) {
-            QStringList candidatos{it.key()};
-            // A row's parts, and the names along a chain ("loudspeaker L → escucha").
-            for (const QString& parte : it.key().split(QStringLiteral(" · ")))
-                candidatos << parte << parte.split(QStringLiteral(" → "));
-            for (const QString& c : std::as_const(candidatos)) {
-                const QString t = c.trimmed();
-                if (t.isEmpty() || datos.contains(t.toLower()))
-                    continue;
-                if (const auto falta = es.falta(t))
-                    enEspanol.insert(t, it.value() + QStringLiteral(": ") + *falta);
-            }
-        }
+        const QStringList traducibles = traduciblesDe(es, datos);
+        QMap<QString, QString> enEspanol;  // what is wrong → where
+        for (auto it = textos.cbegin(); it != textos.cend(); ++it)
+            for (const QString& problema : problemas(es, it.key(), datos, traducibles))
+                enEspanol.insert(problema, it.value());
         QStringList lineas;
         for (auto it = enEspanol.cbegin(); it != enEspanol.cend(); ++it)
             lineas << it.key() + QStringLiteral("  ←  ") + it.value();

@@ -151,7 +151,10 @@ struct Espanol {
 // " · ", the names along a chain "a → b") that are keys shown untranslated or lacking an
 // entry, and pieces of data that a table translates left untranslated inside it. `datos`
 // holds the run's data in lower case; `traducibles`, those of them a table translates.
-QStringList problemas(const Espanol& es, const QString& texto, const QSet<QString>& datos, const QStringList& traducibles)
+// Data shown as it is stored is a name and stays; data the program put into a sentence
+// of its own (a face's "Muro oeste" lowered to "muro oeste") has to be translated.
+QStringList problemas(const Espanol& es, const QString& texto, const QSet<QString>& datos, const QStringList& traducibles,
+                      const QSet<QString>& talCual)
 {
     QStringList dichos;
     QStringList candidatos{texto};
@@ -159,8 +162,7 @@ QStringList problemas(const Espanol& es, const QString& texto, const QSet<QStrin
         candidatos << parte << parte.split(QStringLiteral(" → "));
     for (const QString& c : std::as_const(candidatos)) {
         const QString t = c.trimmed();
-        // Data is shown as it is, unless a table translates it.
-        if (t.isEmpty() || (datos.contains(t.toLower()) && !traducibles.contains(t.toLower())))
+        if (t.isEmpty() || talCual.contains(t) || (datos.contains(t.toLower()) && !traducibles.contains(t.toLower())))
             continue;
         if (const auto falta = es.falta(t))
             dichos << t + QStringLiteral(": ") + *falta;
@@ -175,7 +177,7 @@ QStringList problemas(const Espanol& es, const QString& texto, const QSet<QStrin
             continue;
         // Whole words only: "muro" in "muros" is another text.
         const auto borde = [&enMinusculas](qsizetype i) { return i < 0 || i >= enMinusculas.size() || !enMinusculas.at(i).isLetterOrNumber(); };
-        if (borde(en - 1) && borde(en + dato.size()))
+        if (borde(en - 1) && borde(en + dato.size()) && !talCual.contains(texto.mid(en, dato.size())))
             dichos << dato + QStringLiteral(": dato sin traducir dentro de «") + texto + QStringLiteral("»");
     }
     return dichos;
@@ -245,7 +247,7 @@ struct Corrida {
     }
 
     // The texts shown, each with the widget that drew it, or why the run failed.
-    std::optional<QString> recoger(QMultiMap<QString, QString>& textos, QSet<QString>& datos)
+    std::optional<QString> recoger(QMultiMap<QString, QString>& textos, QSet<QString>& datos, QSet<QString>* talCual = nullptr)
     {
         const QString nombre = argumentos.join(QLatin1Char(' '));
         if (!proceso->waitForFinished(-1))
@@ -288,6 +290,11 @@ struct Corrida {
                 datos.insert(llano(dato).toLower());
                 for (const QString& parte : dato.split(QStringLiteral(" · ")))
                     datos.insert(llano(parte).toLower());
+                if (talCual) {
+                    talCual->insert(llano(dato));
+                    for (const QString& parte : dato.split(QStringLiteral(" · ")))
+                        talCual->insert(llano(parte));
+                }
             }
         return std::nullopt;
     }
@@ -364,13 +371,15 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("falta");
         QTest::newRow("cara dentro de una frase") << "Panel at muro oeste" << "muro oeste: dato sin traducir";
-        QTest::newRow("cara en la paleta") << "Muro norte · absorbent panel" << "Muro norte: sin traducir";
+        QTest::newRow("cara en minúsculas") << "muro norte · absorbent panel" << "muro norte: sin traducir";
+        QTest::newRow("tipo de resultado en la paleta") << "North wall · absorbent panel · superficie" << "superficie: sin traducir";
         QTest::newRow("transporte de un micrófono") << "Entrada_de_prueba · otro" << "otro: sin traducir";
         QTest::newRow("palabra de enlace") << "α 0.95 a 125 Hz · 1.00 a 500" << "α 0.95 a 125 Hz · 1.00 a 500: sin traducir";
         QTest::newRow("elemento de una plantilla") << "tabique 14 cm aplanado dos caras · 12.0 m²"
                                                    << "tabique 14 cm aplanado dos caras: sin traducir";
         QTest::newRow("cara traducida") << "Panel on the west wall" << "";
         QTest::newRow("nombre propio") << "Sala Norte · Entrada_de_prueba" << "";
+        QTest::newRow("nombre que es una clave, tal cual") << "Source room · Muro norte" << "";
         QTest::newRow("frase traducida") << "α 0.95 at 125 Hz · 1.00 at 500" << "";
     }
 
@@ -379,9 +388,12 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QString, falta);
         const Espanol es = Espanol::deLasTablas();
-        const QSet<QString> datos{QStringLiteral("muro oeste"), QStringLiteral("muro norte"), QStringLiteral("sala norte"),
-                                  QStringLiteral("entrada_de_prueba")};
-        const QStringList dichos = problemas(es, llano(texto), datos, traduciblesDe(es, datos));
+        const QSet<QString> talCual{QStringLiteral("Muro oeste"), QStringLiteral("Muro norte"), QStringLiteral("Sala Norte"),
+                                    QStringLiteral("Entrada_de_prueba")};
+        QSet<QString> datos;
+        for (const QString& dato : talCual)
+            datos.insert(dato.toLower());
+        const QStringList dichos = problemas(es, llano(texto), datos, traduciblesDe(es, datos), talCual);
         if (falta.isEmpty()) {
             QVERIFY2(dichos.isEmpty(), qPrintable(dichos.join(QStringLiteral(" | "))));
             return;
@@ -438,7 +450,7 @@ private slots:
         const QList<QStringList> lista = estados(parte);
         QVERIFY(!lista.isEmpty());
         QMultiMap<QString, QString> textos;  // text → widget that drew it
-        QSet<QString> datos;
+        QSet<QString> datos, talCual;
         constexpr int aLaVez = 3;
         for (qsizetype desde = 0; desde < lista.size(); desde += aLaVez) {
             std::vector<Corrida> tanda;
@@ -447,7 +459,7 @@ private slots:
                 tanda.back().lanzar();
             }
             for (Corrida& c : tanda)
-                if (const auto error = c.recoger(textos, datos))
+                if (const auto error = c.recoger(textos, datos, &talCual))
                     QFAIL(qPrintable(*error));
         }
         QVERIFY2(textos.size() > 50, qPrintable(QString::number(textos.size())));
@@ -456,7 +468,7 @@ private slots:
         const QStringList traducibles = traduciblesDe(es, datos);
         QMap<QString, QString> enEspanol;  // what is wrong → where
         for (auto it = textos.cbegin(); it != textos.cend(); ++it)
-            for (const QString& problema : problemas(es, it.key(), datos, traducibles))
+            for (const QString& problema : problemas(es, it.key(), datos, traducibles, talCual))
                 enEspanol.insert(problema, it.value());
         QStringList lineas;
         for (auto it = enEspanol.cbegin(); it != enEspanol.cend(); ++it)

@@ -211,6 +211,7 @@ QList<QStringList> estados(const QString& parte)
 
 struct Corrida {
     QStringList argumentos;
+    QString idioma = QStringLiteral("en");
     std::unique_ptr<QTemporaryDir> carpeta = std::make_unique<QTemporaryDir>();
     std::unique_ptr<QProcess> proceso = std::make_unique<QProcess>();
 
@@ -231,7 +232,7 @@ struct Corrida {
         entorno.insert(QStringLiteral("QUILVANO_CARPETA"), carpeta->path());
         entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta->filePath(QStringLiteral("config")));
         entorno.insert(QStringLiteral("HOME"), carpeta->path());
-        entorno.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        entorno.insert(QStringLiteral("LANGUAGE"), idioma);
         entorno.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
         entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
         entorno.insert(QStringLiteral("QUILVANO_REVISAR_TEXTOS"), carpeta->filePath(QStringLiteral("revision.jsonl")));
@@ -242,8 +243,12 @@ struct Corrida {
         proceso->setProcessEnvironment(entorno);
         proceso->setWorkingDirectory(carpeta->path());
         proceso->setProcessChannelMode(QProcess::MergedChannels);
-        proceso->start(RutasDePruebas::binario(), QStringList(argumentos) << QStringLiteral("--foto") << QStringLiteral("f.png")
-                                                                          << QStringLiteral("--esperar") << QStringLiteral("0.6"));
+        // A report is written, not shown.
+        if (argumentos.contains(QStringLiteral("--pdf")))
+            proceso->start(RutasDePruebas::binario(), argumentos);
+        else
+            proceso->start(RutasDePruebas::binario(), QStringList(argumentos) << QStringLiteral("--foto") << QStringLiteral("f.png")
+                                                                              << QStringLiteral("--esperar") << QStringLiteral("0.6"));
     }
 
     // The texts shown, each with the widget that drew it, or why the run failed.
@@ -256,8 +261,22 @@ struct Corrida {
             return nombre + QStringLiteral(": terminó con ") + QString::number(proceso->exitCode()) + QLatin1Char('\n') +
                    QString::fromUtf8(proceso->readAll());
         QFile archivo(carpeta->filePath(QStringLiteral("revision.jsonl")));
-        if (!archivo.open(QIODevice::ReadOnly))
+        const bool informe = argumentos.contains(QStringLiteral("--pdf"));
+        if (!informe && !archivo.open(QIODevice::ReadOnly))
             return nombre + QStringLiteral(": no anotó lo que dibujó");
+        if (informe) {
+            // The report's text as its reader gets it, a line's parts between wide gaps.
+            QProcess pdf;
+            pdf.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"),
+                                                   carpeta->filePath(argumentos.at(argumentos.indexOf(QStringLiteral("--pdf")) + 1)),
+                                                   QStringLiteral("-")});
+            if (!pdf.waitForFinished(-1) || pdf.exitCode() != 0)
+                return nombre + QStringLiteral(": el informe no se pudo leer");
+            static const QRegularExpression hueco(QStringLiteral("\\s{2,}|\\f"));
+            for (const QString& linea : QString::fromUtf8(pdf.readAllStandardOutput()).split(QLatin1Char('\n')))
+                for (const QString& trozo : linea.split(hueco, Qt::SkipEmptyParts))
+                    textos.insert(llano(trozo), QStringLiteral("informe"));
+        }
         for (const QByteArray& renglon : archivo.readAll().split('\n')) {
             if (renglon.trimmed().isEmpty())
                 continue;
@@ -310,7 +329,8 @@ private slots:
     {
 #ifdef QUILVANO_PARTES
         QStringList esperadas{QStringLiteral("cadaParteTieneSuEntrada"), QStringLiteral("seVenLosTextosSinTraducir"),
-                              QStringLiteral("seVenLasPiezasSinTraducir"), QStringLiteral("lasTarjetasDicenLoSuyo")};
+                              QStringLiteral("seVenLasPiezasSinTraducir"), QStringLiteral("lasTarjetasDicenLoSuyo"),
+                              QStringLiteral("elInformeEnSuIdioma")};
         for (const QString& p : EstadosDelPrograma::partes())
             esperadas << QStringLiteral("ningunTextoQuedaEnEspanol:") + p;
         QStringList dadas = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
@@ -435,6 +455,38 @@ private slots:
         const QString vistos = QStringList(partes.cbegin(), partes.cend()).join(QStringLiteral(" | "));
         QVERIFY2(partes.contains(dice), qPrintable(vistos));
         QVERIFY2(!partes.contains(noDice), qPrintable(vistos));
+    }
+
+    // The client's report of the samples, in English and German: no text of it is a Spanish
+    // key the language translates, nor a piece of translatable data left in Spanish.
+    void elInformeEnSuIdioma_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("idioma");
+        for (const char* idioma : {"en", "de"}) {
+            QTest::addRow("acondicionamiento %s", idioma) << QStringList{"--ejemplos", "--pdf", "informe.pdf"} << idioma;
+            QTest::addRow("aislamiento %s", idioma) << QStringList{"--pro", "aereo", "--pdf", "aislamiento.pdf"} << idioma;
+        }
+    }
+    void elInformeEnSuIdioma()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, idioma);
+        Corrida c(argumentos);
+        c.idioma = idioma;
+        c.lanzar();
+        QMultiMap<QString, QString> textos;
+        QSet<QString> datos, talCual;
+        if (const auto error = c.recoger(textos, datos, &talCual))
+            QFAIL(qPrintable(*error));
+        QVERIFY2(textos.size() > 30, qPrintable(QString::number(textos.size())));
+        const Espanol es = Espanol::deLasTablas();
+        const QStringList traducibles = traduciblesDe(es, datos);
+        QStringList dichos;
+        for (auto it = textos.cbegin(); it != textos.cend(); ++it)
+            dichos << problemas(es, it.key(), datos, traducibles, talCual);
+        dichos.removeDuplicates();
+        QVERIFY2(dichos.isEmpty(), qPrintable(dichos.join(QLatin1Char('\n'))));
     }
 
     void ningunTextoQuedaEnEspanol_data()

@@ -73,6 +73,11 @@ const QList<Permitida>& permitidas()
                       {"aislamiento1/aereo-recinto", "Trennwand 14 cm, beidseitig verpu…"},
                       {"aislamiento1/aereo-salidas", "14 cm partition plastered both side…"},
                       {"aislamiento1/aereo-salidas", "Trennwand 14 cm, beidseitig verpu…"},
+                      {"aislamiento2/prediccion-analisis", "Wand M-1 · Doppelte Gipskartonwa…"},
+                      {"aislamiento2/prediccion-diseno", "Wand M-1 · Doppelte Gipskartonwa…"},
+                      {"aislamiento2/prediccion-medicion", "Wand M-1 · Doppelte Gipskartonwa…"},
+                      {"aislamiento2/prediccion-recinto", "Wand M-1 · Doppelte Gipskartonwa…"},
+                      {"aislamiento2/prediccion-salidas", "Wand M-1 · Doppelte Gipskartonwa…"},
                       {"medicion/escuchando", "0 von 6 Aufnahmen · Stufe Ingenie…"},
                       {"medicion/ruido", "0 von 6 Aufnahmen · Stufe Ingenie…"},
                       {"medicion/ruido-vacio", "0 von 6 Aufnahmen · Stufe Ingenie…"}});

@@ -21,12 +21,15 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QAction>
 #include <QLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -950,8 +953,34 @@ bool anotar(QWidget& ventana, const QString& estado, const QString& ruta)
         o[QStringLiteral("orden")] = e.ordenes.value(w);
         widgets.append(o);
     }
+    // Texts the window holds without painting them now: tooltips and the commands of its
+    // menus, for the checks that read every text a person can meet.
+    QJsonArray leyendas;
+    const auto leyenda = [&leyendas, &ventana](const QObject& o, QString texto) {
+        texto = texto.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')).trimmed();
+        if (texto.isEmpty())
+            return;
+        const auto* w = qobject_cast<const QWidget*>(&o);
+        leyendas.append(QJsonObject{{QStringLiteral("ruta"), w ? rutaDe(*w, ventana) : o.metaObject()->className()},
+                                    {QStringLiteral("texto"), texto}});
+    };
+    for (QWidget* w : ventana.findChildren<QWidget*>())
+        if (w->isVisibleTo(&ventana) || qobject_cast<QMenu*>(w))
+            leyenda(*w, w->toolTip());
+    for (QAction* a : ventana.findChildren<QAction*>()) {
+        leyenda(*a, a->text());
+        leyenda(*a, a->toolTip() == a->text().remove(QLatin1Char('&')) ? QString() : a->toolTip());
+    }
+    if (QMenuBar* barra = ventana.findChild<QMenuBar*>())
+        for (QAction* a : barra->actions()) {
+            leyenda(*barra, a->text());
+            if (QMenu* menu = a->menu())
+                for (QAction* b : menu->actions())
+                    leyenda(*menu, b->text());
+        }
     QJsonObject linea;
     linea[QStringLiteral("estado")] = estado;
+    linea[QStringLiteral("leyendas")] = leyendas;
     linea[QStringLiteral("ventana")] = QJsonArray{ventana.width(), ventana.height()};
     linea[QStringLiteral("textos")] = textos;
     linea[QStringLiteral("widgets")] = widgets;

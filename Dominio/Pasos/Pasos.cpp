@@ -187,13 +187,19 @@ EstadoDePaso porElemento(const Proyecto& p, const Paso& paso)
     if (!p.elemento)
         return EstadoDePaso::falta(alNacer(paso, p.trabajo));
     const ElementoSeparador& e = *p.elemento;
+    // The element's name and description are the user's own words, or the template's,
+    // which read in the interface's language.
+    // The tables hold them as written or as they read inside a sentence.
+    const auto dicho = [](const QString& texto) {
+        return Idioma::enMedioDeFrase(
+            Idioma::buscar(texto).value_or(Idioma::buscar(Idioma::enMedioDeFrase(texto)).value_or(texto)));
+    };
     if (p.trabajo == Trabajo::prediccion) {
-        // The element's name and description are the user's own words.
         if (e.descripcion.isEmpty())
-            return EstadoDePaso::hecho(Idioma::hecho(Idioma::enMedioDeFrase(e.nombre)));
-        return EstadoDePaso::hecho(F("%@ · %@", {Idioma::enMedioDeFrase(e.nombre), Idioma::enMedioDeFrase(e.descripcion)}));
+            return EstadoDePaso::hecho(Idioma::hecho(dicho(e.nombre)));
+        return EstadoDePaso::hecho(F("%@ · %@", {dicho(e.nombre), dicho(e.descripcion)}));
     }
-    return EstadoDePaso::hecho(F("%@ · %@", {Idioma::enMedioDeFrase(e.descripcion), Formato::m2(e.area, 1)}));
+    return EstadoDePaso::hecho(F("%@ · %@", {dicho(e.descripcion), Formato::m2(e.area, 1)}));
 }
 
 EstadoDePaso medicionAerea(const Proyecto& p)

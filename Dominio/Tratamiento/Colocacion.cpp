@@ -3,6 +3,8 @@
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Acustica/Piezas.h"
 #include "Dominio/Acustica/Reflexiones.h"
+#include "Dominio/Comun/EnMedioDeFrase.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Geometria/Edicion.h"
 
 #include <cmath>
@@ -153,7 +155,7 @@ QString nombreDeCara(const QString& cara, const Recinto& recinto)
 {
     for (const Cara& c : recinto.caras)
         if (c.id == cara)
-            return c.nombre.toLower();
+            return Idioma::enMedioDeFrase(Idioma::traducir(c.nombre));
     return cara;
 }
 

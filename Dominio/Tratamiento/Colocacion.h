@@ -43,7 +43,8 @@ std::optional<Punto> primeraReflexion(const QString& cara, const Recinto& recint
 // A wall piece whose centre lies on its wall's first-reflection point.
 bool enLaReflexion(const Pieza& pieza, const Recinto& recinto);
 
-// The face's name in lower case; the identifier when the room has no such face.
+// The face's name in the interface's language, as it reads inside a sentence ("muro este",
+// "east wall", "Ostwand"); the identifier when the room has no such face.
 QString nombreDeCara(const QString& cara, const Recinto& recinto);
 
 } // namespace Tratamiento

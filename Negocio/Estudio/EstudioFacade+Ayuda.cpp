@@ -114,8 +114,10 @@ EstudioFacade::Ayuda EstudioFacade::ayudaDelPaso(Vista vista, const EstadoDePaso
         return {};
     case Vista::diseno:
         if (!p->hallazgos.empty())
-            return {Idioma::formato(QStringLiteral("Hay %lld hallazgos sin resolver. En Diseño sueltas las piezas del catálogo donde están, y la mezcladora dice qué cambia."),
-                                    {qint64(p->hallazgos.size())}),
+            return {p->hallazgos.size() == 1
+                        ? Idioma::traducir(QStringLiteral("Hay un hallazgo sin resolver. En Diseño sueltas las piezas del catálogo donde está, y la mezcladora dice qué cambia."))
+                        : Idioma::formato(QStringLiteral("Hay %lld hallazgos sin resolver. En Diseño sueltas las piezas del catálogo donde están, y la mezcladora dice qué cambia."),
+                                          {qint64(p->hallazgos.size())}),
                     accion(Idioma::traducir(QStringLiteral("Proponer tratamiento")), Que::proponerTratamiento, true)};
         return {};
     case Vista::salidas: {

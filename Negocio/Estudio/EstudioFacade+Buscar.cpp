@@ -129,7 +129,8 @@ std::vector<EstudioFacade::Hallado> EstudioFacade::delProyecto() const
             const QString cual = material ? Idioma::enMedioDeFrase(Idioma::traducir(material->nombre)) : cara.material;
             const QString id = cara.id;
             lista.push_back({QStringLiteral("c") + uuid(pid) + cara.id, Hallado::Grupo::proyecto, QStringLiteral("grid"),
-                             cara.nombre + QStringLiteral(" · ") + cual + sufijo, QStringLiteral("superficie"), std::nullopt, QString(),
+                             Idioma::hecho(Idioma::traducir(cara.nombre) + QStringLiteral(" · ") + cual + sufijo),
+                             QStringLiteral("superficie"), std::nullopt, QString(),
                              en([irA, id](EstudioFacade& e) {
                                  irA(Vista::recinto)(e);
                                  e.ponerSeleccion(Seleccion::deCara(id));

@@ -273,9 +273,11 @@ void DosRecintos::paintEvent(QPaintEvent*)
     pared.addRoundedRect(muro, 2, 2);
     p.fillPath(pared, elegido ? conOpacidad(acento, 0.55) : Fichas::Plano::muro().actual());
     p.strokePath(pared, QPen(elegido ? acento : Fichas::Plano::muroBorde().actual(), 1));
-    // The element's own name is the user's; only the stand-in is translated.
+    // The element's own name is the user's; the stand-in, and a template's name, are translated.
     const QString porDefecto = Idioma::traducir(apilados ? QStringLiteral("losa") : QStringLiteral("elemento separador"));
-    const QString nombre = proyecto->elemento ? Idioma::enMedioDeFrase(proyecto->elemento->nombre) : porDefecto;
+    const QString nombre = proyecto->elemento
+        ? Idioma::hecho(Idioma::enMedioDeFrase(Idioma::buscar(proyecto->elemento->nombre).value_or(proyecto->elemento->nombre)))
+        : porDefecto;
     // Stacked, the gap between the rooms is the slab's: the lower room is titled under its
     // frame and both volumes go beside their rooms, so no caption hides under the slab.
     // Side by side, each title keeps to its own room and half the gap.

@@ -204,7 +204,12 @@ QWidget* recintos(EstudioFacade& modelo, const Proyecto& p)
     fila->setFondos(Fichas::dinamico([](bool) { return Fichas::rgb(Fichas::primario().base(), 0.12); }), Fichas::resalte());
     const ElementoSeparador& e = *p.elemento;
     // The area is the value, always whole; name and build-up wrap beside it.
-    auto* renglon = new Renglon(Idioma::formato(QStringLiteral("%@ · %@"), {e.nombre, Idioma::enMedioDeFrase(e.descripcion)}), Formato::m2(e.area, 1),
+    // The template's name and build-up read in the interface's language; the user's own as typed.
+    const auto dicho = [](const QString& texto) {
+        return Idioma::buscar(texto).value_or(Idioma::buscar(Idioma::enMedioDeFrase(texto)).value_or(texto));
+    };
+    auto* renglon = new Renglon(Idioma::formato(QStringLiteral("%@ · %@"), {dicho(e.nombre), Idioma::enMedioDeFrase(dicho(e.descripcion))}),
+                                Formato::m2(e.area, 1),
                                 Fichas::texto());
     renglon->setDosLineas(true);
     fila->disposicion()->addWidget(renglon);

@@ -215,7 +215,8 @@ QMenu* BarraDeEstado::menuDelMicrofono(QWidget* padre)
         menu->addAction(Idioma::traducir(QStringLiteral("No hay micrófonos conectados")))->setEnabled(false);
     }
     for (const Dispositivo& d : entradas) {
-        QAction* a = menu->addAction(d.nombre + QStringLiteral(" · ") + d.transporte);
+        // The device's name is its own; its transport ("USB", "otro") is the program's word.
+        QAction* a = menu->addAction(Idioma::hecho(d.nombre + QStringLiteral(" · ") + Idioma::traducir(d.transporte)));
         a->setCheckable(true);
         a->setChecked(enUso && *enUso == d.id);
         // Any toggle, on or off, chooses that input; the model decides what it shows.

@@ -387,7 +387,8 @@ std::vector<E> BarraDeOpciones::contexto() const
             r.push_back(titulo(QStringLiteral("curve"), QString::fromUtf8(nombres[int(modelo.pestanaDeDiseno())])));
             r.push_back(divisor());
             const auto version = modelo.versionActiva();
-            r.push_back(hecho(version ? version->nombre : traducido("sin versión")));
+            // A name the program gave (the examples' "v3 · con difusión") reads in the interface's language.
+            r.push_back(hecho(version ? Idioma::buscar(version->nombre).value_or(version->nombre) : traducido("sin versión")));
         } else if (!p || p->trabajo == Trabajo::acondicionamiento) {
             const auto s = modelo.barridoEnAnalisis();
             if (!s)

@@ -69,10 +69,11 @@ QString DetalleDePieza::titulo() const
 
 QString DetalleDePieza::subtitulo() const
 {
-    QString t = Idioma::traducir(QStringLiteral("%1 en el %2")).arg(Idioma::traducir(Pieza::nombre(pieza.tipo)), cara);
+    // The face's name comes translated (`nombreDeCara`).
+    QString t = Idioma::formato(QStringLiteral("%@ en el %@"), {Idioma::traducir(Pieza::nombre(pieza.tipo)), cara});
     if (reflexion)
         t += Idioma::traducir(QStringLiteral(" · en la 1.ª reflexión"));
-    return Idioma::traducir(t);
+    return Idioma::hecho(t);
 }
 
 std::vector<std::pair<QString, QString>> DetalleDePieza::datos() const
@@ -93,7 +94,9 @@ std::vector<std::pair<QString, QString>> DetalleDePieza::datos() const
         const auto alfa = Acustica::alfaMontada(pieza);
         // Four bands are needed for the 125 Hz and 500 Hz values; a shorter list reads 0.
         const double a125 = alfa.size() > 1 ? alfa[1] : 0, a500 = alfa.size() > 3 ? alfa[3] : 0;
-        filas.emplace_back(QStringLiteral("Absorbe"), QString::asprintf("α %.2f a 125 Hz · %.2f a 500", a125, a500));
+        filas.emplace_back(QStringLiteral("Absorbe"),
+                           Idioma::formato(QStringLiteral("α %@ a 125 Hz · %@ a 500"),
+                                           {QString::asprintf("%.2f", a125), QString::asprintf("%.2f", a500)}));
     }
     if (const auto material = Catalogo::material(pieza.material); material && material->precio)
         filas.emplace_back(QStringLiteral("Precio"),

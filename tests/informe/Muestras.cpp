@@ -92,6 +92,15 @@ Proyecto prediccion()
     return EjemplosPro::prediccion();
 }
 
+Ajustes::Datos ajustesDePrueba()
+{
+    Ajustes::Datos a;
+    a.marcaNombre = QStringLiteral("Estudio Eco");
+    a.marcaFirma = QStringLiteral("Ana Ruiz");
+    a.papel = QStringLiteral("A4");
+    return a;
+}
+
 QString plano(const QString& texto)
 {
     static const QRegularExpression blancos(QStringLiteral("[ \\t\\r\\n]+"));

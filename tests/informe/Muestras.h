@@ -3,6 +3,7 @@
 // measured and treated.
 
 #include "Dominio/Proyecto/Proyecto.h"
+#include "Negocio/Ajustes/Datos.h"
 
 #include <QString>
 
@@ -18,6 +19,9 @@ Proyecto aereo();
 Proyecto impacto();
 Proyecto oficina();
 Proyecto prediccion();
+
+// Settings of a brand "Estudio Eco" signed by Ana Ruiz, on A4.
+Ajustes::Datos ajustesDePrueba();
 
 // pdftotext text with every run of blanks and line breaks made one space; form feeds stay.
 QString plano(const QString& texto);

@@ -52,18 +52,9 @@ Proyecto escritoEnIngles()
     return p;
 }
 
-Ajustes::Datos ajustes()
-{
-    Ajustes::Datos a;
-    a.marcaNombre = QStringLiteral("Estudio Eco");
-    a.marcaFirma = QStringLiteral("Ana Ruiz");
-    a.papel = QStringLiteral("A4");
-    return a;
-}
-
 QString textoDelInforme(const Proyecto& p)
 {
-    const EntradaDelInforme e = EntradaDelInforme::desde(p, ajustes(), QDateTime(QDate(2026, 5, 5), QTime(9, 0)));
+    const EntradaDelInforme e = EntradaDelInforme::desde(p, Muestras::ajustesDePrueba(), QDateTime(QDate(2026, 5, 5), QTime(9, 0)));
     const LecturaDePdf::Resultado r = LecturaDePdf::leer(Informe::documento(e));
     return r.valido ? r.texto : QString();
 }

@@ -44,14 +44,7 @@ void guardarImagen(const QByteArray& pdf, int pagina, const QString& nombre)
     LecturaDePdf::imagen(pdf, pagina, 100).save(QStringLiteral("/tmp/informe-png/") + nombre + QStringLiteral(".png"));
 }
 
-Ajustes::Datos ajustesDePrueba()
-{
-    Ajustes::Datos a;
-    a.marcaNombre = QStringLiteral("Estudio Eco");
-    a.marcaFirma = QStringLiteral("Ana Ruiz");
-    a.papel = QStringLiteral("A4");
-    return a;
-}
+using Muestras::ajustesDePrueba;
 
 Verificacion verificacion(std::vector<std::optional<double>> medido, std::vector<double> prometido)
 {

@@ -701,6 +701,27 @@ private slots:
         Idioma::ponerTabla({});
     }
 
+    // A template's element reads in the interface's language; a name of one's own as typed.
+    void elElementoDeUnaPlantillaSeTraduce_data()
+    {
+        QTest::addColumn<Proyecto>("proyecto");
+        QTest::addColumn<Trabajo>("trabajo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("aéreo") << EjemplosPro::aereo() << Trabajo::aislamientoAereo
+                               << "14 cm partition plastered both sides · 10.6 m²";
+        QTest::newRow("predicción") << EjemplosPro::prediccion() << Trabajo::prediccion << "wall m-1 · double plasterboard wall";
+    }
+    void elElementoDeUnaPlantillaSeTraduce()
+    {
+        QFETCH(Proyecto, proyecto);
+        QFETCH(Trabajo, trabajo);
+        QFETCH(QString, texto);
+        Idioma::ponerIdioma(QStringLiteral("en"));
+        const EstadoDePaso e = Pasos::estado(paso(trabajo, C::elemento), proyecto, std::nullopt, 0, objetivoNC(30));
+        Idioma::ponerTabla({});
+        QCOMPARE(e.texto, texto);
+    }
+
     void enPies()
     {
         Formato::ponerEnPies(true);

@@ -63,6 +63,21 @@ const QList<Permitida>& permitidas()
                       {"aislamiento1/aereo-salidas", "Tabique 14 cm aplanado dos caras …"},
                       {"aislamiento1/aereo-salidas", "tabique 14 cm aplanado dos caras · 1…"},
                       {"aislamiento1/aereo-salidas", "tabique 14 cm aplanado dos caras …"},
+                      {"aislamiento1/aereo-analisis", "14 cm partition plastered both side…"},
+                      {"aislamiento1/aereo-analisis", "Trennwand 14 cm, beidseitig verpu…"},
+                      {"aislamiento1/aereo-diseno", "14 cm partition plastered both side…"},
+                      {"aislamiento1/aereo-diseno", "Trennwand 14 cm, beidseitig verpu…"},
+                      {"aislamiento1/aereo-medicion", "14 cm partition plastered both side…"},
+                      {"aislamiento1/aereo-medicion", "Trennwand 14 cm, beidseitig verpu…"},
+                      {"aislamiento1/aereo-recinto", "14 cm partition plastered both side…"},
+                      {"aislamiento1/aereo-recinto", "Trennwand 14 cm, beidseitig verpu…"},
+                      {"aislamiento1/aereo-salidas", "14 cm partition plastered both side…"},
+                      {"aislamiento1/aereo-salidas", "Trennwand 14 cm, beidseitig verpu…"},
+                      {"aislamiento2/prediccion-analisis", "Wand M-1 · Doppelte Gipskartonwa…"},
+                      {"aislamiento2/prediccion-diseno", "Wand M-1 · Doppelte Gipskartonwa…"},
+                      {"aislamiento2/prediccion-medicion", "Wand M-1 · Doppelte Gipskartonwa…"},
+                      {"aislamiento2/prediccion-recinto", "Wand M-1 · Doppelte Gipskartonwa…"},
+                      {"aislamiento2/prediccion-salidas", "Wand M-1 · Doppelte Gipskartonwa…"},
                       {"medicion/escuchando", "0 von 6 Aufnahmen · Stufe Ingenie…"},
                       {"medicion/ruido", "0 von 6 Aufnahmen · Stufe Ingenie…"},
                       {"medicion/ruido-vacio", "0 von 6 Aufnahmen · Stufe Ingenie…"}});
@@ -783,12 +798,13 @@ private slots:
             QVERIFY2(partes.contains(QStringLiteral("tanda:") + nombre), qPrintable(nombre));
         QVERIFY(partes.contains(QStringLiteral("reglas")));
         QVERIFY(partes.contains(QStringLiteral("cadaParteTieneSuEntrada")));
-        QVERIFY(partes.contains(QStringLiteral("igualSinEsperar")));
+        for (const char* fila : {"guia", "forma", "propuesta", "avisos"})
+            QVERIFY2(partes.contains(QStringLiteral("igualSinEsperar:") + QString::fromLatin1(fila)), fila);
         QVERIFY(partes.contains(QStringLiteral("cadaExcepcionNombraUnEstado")));
         QVERIFY(partes.contains(QStringLiteral("unaExcepcionCubreSuCaso")));
         for (const char* fila : {"abertura", "bocina", "cota", "pestana", "salidas"})
             QVERIFY2(partes.contains(QStringLiteral("tarjetaConSusTextos:") + QString::fromLatin1(fila)), fila);
-        QCOMPARE(partes.size(), int(tandas().size()) + 5 + 5);
+        QCOMPARE(partes.size(), int(tandas().size()) + 4 + 4 + 5);
 #else
         QSKIP("Sin lista de partes: el programa corre entero");
 #endif

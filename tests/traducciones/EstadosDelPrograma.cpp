@@ -33,6 +33,8 @@ QList<QStringList> todos(const QString& parte)
         for (const char* s : {"resumen", "superficies", "geometria", "posiciones", "cota", "bocina-A", "posicion1", "vertice0", "cara-norte",
                               "elemento"})
             lista << con({"--ejemplos", "--seleccion", s});
+        // The search palette over the room's faces, searched in English.
+        lista << con({"--ejemplos", "--buscar", "wall"});
     } else if (parte == QLatin1String("analisis")) {
         for (const char* p : {"decaimiento", "claridad", "sti", "cascada", "respuesta", "modos", "reflexiones", "comparar"})
             lista << con({"--ejemplos", "--vista", "analisis", "--pestana", p});

@@ -6,8 +6,12 @@
 // taken whole, piece by piece between " · ", and a widget's lines joined, so that a
 // wrapped sentence and a row put together from parts are seen too.
 //
+// Tooltips and the commands of the menus are read as well as what is painted.
+//
 // The project's own data (names the user typed, the example project's) is shown as it is,
-// in any case, and is not checked.
+// in any case, and is not checked as a whole; but a piece of data that the tables translate
+// (a face's "Muro oeste", written by the program) must not stand untranslated inside a
+// text put together around it ("Panel at muro oeste").
 
 #include "tests/RutasDePruebas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -43,6 +47,7 @@ QString llano(QString texto)
 // never went through the translator).
 struct Espanol {
     QHash<QString, QString> enteros;  // plain Spanish → its key
+    QHash<QString, QString> minusculas;  // a key of two words or more in lower case → the key
     struct Formato {
         QString clave;
         QString trozo;  // its longest literal piece: a text without it cannot match
@@ -78,6 +83,9 @@ struct Espanol {
                 if (std::count_if(clave.begin(), clave.end(), [](QChar c) { return c.isLetter(); }) >= 2
                     && (!e.enteros.contains(clave) || original == clave))
                     e.enteros.insert(clave, original);
+                // A name inside a sentence is lowered ("muro oeste").
+                if (clave.contains(QLatin1Char(' ')) && clave.toLower() != clave && !e.minusculas.contains(clave.toLower()))
+                    e.minusculas.insert(clave.toLower(), original);
                 continue;
             }
             QString patron;
@@ -114,6 +122,8 @@ struct Espanol {
         std::optional<QString> clave;
         if (const auto it = enteros.constFind(texto); it != enteros.cend()) {
             clave = *it;
+        } else if (const auto m = minusculas.constFind(texto); m != minusculas.cend()) {
+            clave = *m;
         } else {
             for (const Formato& f : formatos)
                 if (texto.contains(f.trozo) && f.patron.match(texto).hasMatch()) {
@@ -137,6 +147,58 @@ struct Espanol {
     }
 };
 
+// What is wrong with one shown text: its Spanish pieces (the whole, a row's parts between
+// " · ", the names along a chain "a → b") that are keys shown untranslated or lacking an
+// entry, and pieces of data that a table translates left untranslated inside it. `datos`
+// holds the run's data in lower case; `traducibles`, those of them a table translates.
+// Data shown as it is stored is a name and stays; data the program put into a sentence
+// of its own (a face's "Muro oeste" lowered to "muro oeste") has to be translated.
+QStringList problemas(const Espanol& es, const QString& texto, const QSet<QString>& datos, const QStringList& traducibles,
+                      const QSet<QString>& talCual)
+{
+    QStringList dichos;
+    QStringList candidatos{texto};
+    for (const QString& parte : texto.split(QStringLiteral(" · ")))
+        candidatos << parte << parte.split(QStringLiteral(" → "));
+    for (const QString& c : std::as_const(candidatos)) {
+        const QString t = c.trimmed();
+        if (t.isEmpty() || talCual.contains(t) || (datos.contains(t.toLower()) && !traducibles.contains(t.toLower())))
+            continue;
+        if (const auto falta = es.falta(t))
+            dichos << t + QStringLiteral(": ") + *falta;
+    }
+    const QString enMinusculas = texto.toLower();
+    for (const QString& dato : traducibles) {
+        // A single word ("techo") would be found inside too many texts of its own.
+        if (!dato.contains(QLatin1Char(' ')))
+            continue;
+        const qsizetype en = enMinusculas.indexOf(dato);
+        if (en < 0 || enMinusculas == dato)
+            continue;
+        // Whole words only: "muro" in "muros" is another text.
+        const auto borde = [&enMinusculas](qsizetype i) { return i < 0 || i >= enMinusculas.size() || !enMinusculas.at(i).isLetterOrNumber(); };
+        if (borde(en - 1) && borde(en + dato.size()) && !talCual.contains(texto.mid(en, dato.size())))
+            dichos << dato + QStringLiteral(": dato sin traducir dentro de «") + texto + QStringLiteral("»");
+    }
+    return dichos;
+}
+
+// The run's data that a table translates (a face named by the program), in lower case.
+QStringList traduciblesDe(const Espanol& es, const QSet<QString>& datos)
+{
+    QStringList lista;
+    for (const QString& dato : datos) {
+        const auto clave = es.minusculas.constFind(dato);
+        const QString original = clave != es.minusculas.cend() ? *clave : es.enteros.value(dato);
+        if (original.isEmpty())
+            continue;
+        const QString ingles = es.tablas.value(QStringLiteral("en")).value(original);
+        if (!ingles.isEmpty() && llano(ingles) != llano(original))
+            lista << dato;
+    }
+    return lista;
+}
+
 // The shared states less the reports: a report is a file, not a screen.
 QList<QStringList> estados(const QString& parte)
 {
@@ -149,6 +211,7 @@ QList<QStringList> estados(const QString& parte)
 
 struct Corrida {
     QStringList argumentos;
+    QString idioma = QStringLiteral("en");
     std::unique_ptr<QTemporaryDir> carpeta = std::make_unique<QTemporaryDir>();
     std::unique_ptr<QProcess> proceso = std::make_unique<QProcess>();
 
@@ -169,7 +232,7 @@ struct Corrida {
         entorno.insert(QStringLiteral("QUILVANO_CARPETA"), carpeta->path());
         entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta->filePath(QStringLiteral("config")));
         entorno.insert(QStringLiteral("HOME"), carpeta->path());
-        entorno.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        entorno.insert(QStringLiteral("LANGUAGE"), idioma);
         entorno.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
         entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
         entorno.insert(QStringLiteral("QUILVANO_REVISAR_TEXTOS"), carpeta->filePath(QStringLiteral("revision.jsonl")));
@@ -180,12 +243,16 @@ struct Corrida {
         proceso->setProcessEnvironment(entorno);
         proceso->setWorkingDirectory(carpeta->path());
         proceso->setProcessChannelMode(QProcess::MergedChannels);
-        proceso->start(RutasDePruebas::binario(), QStringList(argumentos) << QStringLiteral("--foto") << QStringLiteral("f.png")
-                                                                          << QStringLiteral("--esperar") << QStringLiteral("0.6"));
+        // A report is written, not shown.
+        if (argumentos.contains(QStringLiteral("--pdf")))
+            proceso->start(RutasDePruebas::binario(), argumentos);
+        else
+            proceso->start(RutasDePruebas::binario(), QStringList(argumentos) << QStringLiteral("--foto") << QStringLiteral("f.png")
+                                                                              << QStringLiteral("--esperar") << QStringLiteral("0.6"));
     }
 
     // The texts shown, each with the widget that drew it, or why the run failed.
-    std::optional<QString> recoger(QMultiMap<QString, QString>& textos, QSet<QString>& datos)
+    std::optional<QString> recoger(QMultiMap<QString, QString>& textos, QSet<QString>& datos, QSet<QString>* talCual = nullptr)
     {
         const QString nombre = argumentos.join(QLatin1Char(' '));
         if (!proceso->waitForFinished(-1))
@@ -194,8 +261,22 @@ struct Corrida {
             return nombre + QStringLiteral(": terminó con ") + QString::number(proceso->exitCode()) + QLatin1Char('\n') +
                    QString::fromUtf8(proceso->readAll());
         QFile archivo(carpeta->filePath(QStringLiteral("revision.jsonl")));
-        if (!archivo.open(QIODevice::ReadOnly))
+        const bool informe = argumentos.contains(QStringLiteral("--pdf"));
+        if (!informe && !archivo.open(QIODevice::ReadOnly))
             return nombre + QStringLiteral(": no anotó lo que dibujó");
+        if (informe) {
+            // The report's text as its reader gets it, a line's parts between wide gaps.
+            QProcess pdf;
+            pdf.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"),
+                                                   carpeta->filePath(argumentos.at(argumentos.indexOf(QStringLiteral("--pdf")) + 1)),
+                                                   QStringLiteral("-")});
+            if (!pdf.waitForFinished(-1) || pdf.exitCode() != 0)
+                return nombre + QStringLiteral(": el informe no se pudo leer");
+            static const QRegularExpression hueco(QStringLiteral("\\s{2,}|\\f"));
+            for (const QString& linea : QString::fromUtf8(pdf.readAllStandardOutput()).split(QLatin1Char('\n')))
+                for (const QString& trozo : linea.split(hueco, Qt::SkipEmptyParts))
+                    textos.insert(llano(trozo), QStringLiteral("informe"));
+        }
         for (const QByteArray& renglon : archivo.readAll().split('\n')) {
             if (renglon.trimmed().isEmpty())
                 continue;
@@ -214,6 +295,12 @@ struct Corrida {
             for (auto it = porWidget.cbegin(); it != porWidget.cend(); ++it)
                 if (it.value().size() > 1)
                     textos.insert(it.value().join(QLatin1Char(' ')), it.key());
+            // Tooltips and menu commands, met when pointing or opening.
+            for (const QJsonValue& v : linea.value(QStringLiteral("leyendas")).toArray()) {
+                const QJsonObject o = v.toObject();
+                textos.insert(llano(o.value(QStringLiteral("texto")).toString()),
+                              QStringLiteral("leyenda de ") + o.value(QStringLiteral("ruta")).toString());
+            }
         }
         QFile conDatos(carpeta->filePath(QStringLiteral("faltan.txt.datos")));
         if (conDatos.open(QIODevice::ReadOnly))
@@ -222,6 +309,11 @@ struct Corrida {
                 datos.insert(llano(dato).toLower());
                 for (const QString& parte : dato.split(QStringLiteral(" · ")))
                     datos.insert(llano(parte).toLower());
+                if (talCual) {
+                    talCual->insert(llano(dato));
+                    for (const QString& parte : dato.split(QStringLiteral(" · ")))
+                        talCual->insert(llano(parte));
+                }
             }
         return std::nullopt;
     }
@@ -237,7 +329,8 @@ private slots:
     {
 #ifdef QUILVANO_PARTES
         QStringList esperadas{QStringLiteral("cadaParteTieneSuEntrada"), QStringLiteral("seVenLosTextosSinTraducir"),
-                              QStringLiteral("lasTarjetasDicenLoSuyo")};
+                              QStringLiteral("seVenLasPiezasSinTraducir"), QStringLiteral("lasTarjetasDicenLoSuyo"),
+                              QStringLiteral("elInformeEnSuIdioma")};
         for (const QString& p : EstadosDelPrograma::partes())
             esperadas << QStringLiteral("ningunTextoQuedaEnEspanol:") + p;
         QStringList dadas = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
@@ -290,6 +383,45 @@ private slots:
         QVERIFY(Espanol::deLasTablas().enteros.size() > 500);
     }
 
+    // Texts put together from pieces, as the program showed them before their pieces went
+    // through the tables: a face's name inside a tooltip, a device's transport in a menu
+    // command, a joining word inside a format. The face's name is the run's data.
+    void seVenLasPiezasSinTraducir_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("falta");
+        QTest::newRow("cara dentro de una frase") << "Panel at muro oeste" << "muro oeste: dato sin traducir";
+        QTest::newRow("cara en minúsculas") << "muro norte · absorbent panel" << "muro norte: sin traducir";
+        QTest::newRow("tipo de resultado en la paleta") << "North wall · absorbent panel · superficie" << "superficie: sin traducir";
+        QTest::newRow("transporte de un micrófono") << "Entrada_de_prueba · otro" << "otro: sin traducir";
+        QTest::newRow("palabra de enlace") << "α 0.95 a 125 Hz · 1.00 a 500" << "α 0.95 a 125 Hz · 1.00 a 500: sin traducir";
+        QTest::newRow("elemento de una plantilla") << "tabique 14 cm aplanado dos caras · 12.0 m²"
+                                                   << "tabique 14 cm aplanado dos caras: sin traducir";
+        QTest::newRow("cara traducida") << "Panel on the west wall" << "";
+        QTest::newRow("nombre propio") << "Sala Norte · Entrada_de_prueba" << "";
+        QTest::newRow("nombre que es una clave, tal cual") << "Source room · Muro norte" << "";
+        QTest::newRow("frase traducida") << "α 0.95 at 125 Hz · 1.00 at 500" << "";
+    }
+
+    void seVenLasPiezasSinTraducir()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, falta);
+        const Espanol es = Espanol::deLasTablas();
+        const QSet<QString> talCual{QStringLiteral("Muro oeste"), QStringLiteral("Muro norte"), QStringLiteral("Sala Norte"),
+                                    QStringLiteral("Entrada_de_prueba")};
+        QSet<QString> datos;
+        for (const QString& dato : talCual)
+            datos.insert(dato.toLower());
+        const QStringList dichos = problemas(es, llano(texto), datos, traduciblesDe(es, datos), talCual);
+        if (falta.isEmpty()) {
+            QVERIFY2(dichos.isEmpty(), qPrintable(dichos.join(QStringLiteral(" | "))));
+            return;
+        }
+        QVERIFY2(std::any_of(dichos.cbegin(), dichos.cend(), [&falta](const QString& d) { return d.startsWith(falta); }),
+                 qPrintable(dichos.join(QStringLiteral(" | "))));
+    }
+
     // A card's texts in English, where a name came from the model or a key is shared with
     // another meaning: the opening's wall, a dimension's anchors, a loudspeaker's role
     // (not a paper size).
@@ -325,6 +457,38 @@ private slots:
         QVERIFY2(!partes.contains(noDice), qPrintable(vistos));
     }
 
+    // The client's report of the samples, in English and German: no text of it is a Spanish
+    // key the language translates, nor a piece of translatable data left in Spanish.
+    void elInformeEnSuIdioma_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("idioma");
+        for (const char* idioma : {"en", "de"}) {
+            QTest::addRow("acondicionamiento %s", idioma) << QStringList{"--ejemplos", "--pdf", "informe.pdf"} << idioma;
+            QTest::addRow("aislamiento %s", idioma) << QStringList{"--pro", "aereo", "--pdf", "aislamiento.pdf"} << idioma;
+        }
+    }
+    void elInformeEnSuIdioma()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, idioma);
+        Corrida c(argumentos);
+        c.idioma = idioma;
+        c.lanzar();
+        QMultiMap<QString, QString> textos;
+        QSet<QString> datos, talCual;
+        if (const auto error = c.recoger(textos, datos, &talCual))
+            QFAIL(qPrintable(*error));
+        QVERIFY2(textos.size() > 30, qPrintable(QString::number(textos.size())));
+        const Espanol es = Espanol::deLasTablas();
+        const QStringList traducibles = traduciblesDe(es, datos);
+        QStringList dichos;
+        for (auto it = textos.cbegin(); it != textos.cend(); ++it)
+            dichos << problemas(es, it.key(), datos, traducibles, talCual);
+        dichos.removeDuplicates();
+        QVERIFY2(dichos.isEmpty(), qPrintable(dichos.join(QLatin1Char('\n'))));
+    }
+
     void ningunTextoQuedaEnEspanol_data()
     {
         QTest::addColumn<QString>("parte");
@@ -338,7 +502,7 @@ private slots:
         const QList<QStringList> lista = estados(parte);
         QVERIFY(!lista.isEmpty());
         QMultiMap<QString, QString> textos;  // text → widget that drew it
-        QSet<QString> datos;
+        QSet<QString> datos, talCual;
         constexpr int aLaVez = 3;
         for (qsizetype desde = 0; desde < lista.size(); desde += aLaVez) {
             std::vector<Corrida> tanda;
@@ -347,26 +511,17 @@ private slots:
                 tanda.back().lanzar();
             }
             for (Corrida& c : tanda)
-                if (const auto error = c.recoger(textos, datos))
+                if (const auto error = c.recoger(textos, datos, &talCual))
                     QFAIL(qPrintable(*error));
         }
         QVERIFY2(textos.size() > 50, qPrintable(QString::number(textos.size())));
 
         const Espanol es = Espanol::deLasTablas();
-        QMap<QString, QString> enEspanol;  // shown text → where, and what is wrong
-        for (auto it = textos.cbegin(); it != textos.cend(); ++it) {
-            QStringList candidatos{it.key()};
-            // A row's parts, and the names along a chain ("loudspeaker L → escucha").
-            for (const QString& parte : it.key().split(QStringLiteral(" · ")))
-                candidatos << parte << parte.split(QStringLiteral(" → "));
-            for (const QString& c : std::as_const(candidatos)) {
-                const QString t = c.trimmed();
-                if (t.isEmpty() || datos.contains(t.toLower()))
-                    continue;
-                if (const auto falta = es.falta(t))
-                    enEspanol.insert(t, it.value() + QStringLiteral(": ") + *falta);
-            }
-        }
+        const QStringList traducibles = traduciblesDe(es, datos);
+        QMap<QString, QString> enEspanol;  // what is wrong → where
+        for (auto it = textos.cbegin(); it != textos.cend(); ++it)
+            for (const QString& problema : problemas(es, it.key(), datos, traducibles, talCual))
+                enEspanol.insert(problema, it.value());
         QStringList lineas;
         for (auto it = enEspanol.cbegin(); it != enEspanol.cend(); ++it)
             lineas << it.key() + QStringLiteral("  ←  ") + it.value();

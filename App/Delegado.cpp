@@ -39,6 +39,7 @@
 #include <QThreadPool>
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -104,12 +105,23 @@ void Delegado::arrancar()
     if (opciones_.explorar)
         Tomador::setApagado(true);
     // Ended from outside (the session, `kill`): as a quit, but nobody can be asked.
-    senales_ = std::make_unique<SenalesDeFin>([this] {
-        if (ventanas_)
-            terminarSinPreguntar(*ventanas_);
-        else
-            salir(0);
-    });
+    senales_ = std::make_unique<SenalesDeFin>(
+        [this] {
+            if (ventanas_)
+                terminarSinPreguntar(*ventanas_);
+            else
+                salir(0);
+        },
+        // The display went away (or another end that skips the loop): no window can ask.
+        // Then the process leaves as main() makes it leave, without the libraries' static
+        // destructors, which the sound backend can abort in.
+        [this] {
+            if (ventanas_)
+                ventanas_->guardarSinPreguntar();
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(1);
+        });
     // 2. Updates, unless a developer or test run.
     if (!opciones_.algunGuion && !qEnvironmentVariableIsSet("QUILVANO_CARPETA"))
         Actualizador::compartido();
@@ -140,8 +152,10 @@ void Delegado::arrancar()
     // Told once the first window is up, not in the middle of starting.
     if (!opciones_.algunGuion)
         QTimer::singleShot(0, this, [this] {
-            if (ventanas_)
+            if (ventanas_) {
                 ventanas_->avisarAjustesIlegibles(Ajustes::compartidos());
+                ventanas_->avisarApartados();
+            }
         });
     // 12. A step of the start window.
     if (opciones_.inicioPaso) {

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <memory>
@@ -20,6 +19,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -78,22 +80,86 @@ QString Instancia::nombre()
 
 namespace {
 
-// Where the lock is looked for: the user's runtime folder, then the temporary folder.
+// Whether `carpeta` is a folder of this user's that nobody else may enter: made, when
+// `crear`, if it is missing. A link, or a folder someone else made first, never is.
+bool esPrivada(const QString& carpeta, bool crear)
+{
+    const QByteArray nativa = QFile::encodeName(carpeta);
+    if (crear && ::mkdir(nativa.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat datos {};
+    if (::lstat(nativa.constData(), &datos) != 0 || !S_ISDIR(datos.st_mode) || datos.st_uid != ::getuid())
+        return false;
+    // One of ours open to others (made with a wide umask) is closed first; the session's
+    // is the system's, and left as it is.
+    return (datos.st_mode & 077) == 0 || (crear && ::chmod(nativa.constData(), 0700) == 0);
+}
+
+// The longest path of a local socket's address, with its terminating zero.
+constexpr qsizetype largoDeDireccion = sizeof(sockaddr_un::sun_path) - 1;
+
+} // namespace
+
+QStringList Instancia::carpetas()
+{
+    QStringList lista;
+    // The session's runtime folder, which only its user can enter.
+    if (const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR"); !runtime.isEmpty() && esPrivada(runtime, false))
+        lista << QDir::cleanPath(runtime);
+    // Then a folder of this user's in the temporary folder. Anyone can make one under a
+    // name computed from the user first: the next names are tried after it.
+    const QString base = QDir::tempPath() + QStringLiteral("/quilvano-") + QString::number(::getuid());
+    for (int n = 0; n < 10; ++n) {
+        const QString carpeta = n == 0 ? base : base + QLatin1Char('-') + QString::number(n);
+        if (esPrivada(carpeta, true)) {
+            lista << carpeta;
+            break;
+        }
+    }
+    return lista;
+}
+
+QString Instancia::direccion()
+{
+    for (const QString& carpeta : carpetas()) {
+        const QString ruta = carpeta + QLatin1Char('/') + nombre();
+        if (QFile::encodeName(ruta).size() <= largoDeDireccion)
+            return ruta;
+    }
+    return {};
+}
+
+namespace {
+
+// Where the lock is looked for: the same private folders, in the same order.
 QStringList rutasDelTurno()
 {
     QStringList rutas;
-    for (const QString& carpeta : {QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QDir::tempPath()})
-        if (!carpeta.isEmpty())
-            rutas << carpeta + QLatin1Char('/') + Instancia::nombre() + QStringLiteral(".lock");
-    rutas.removeDuplicates();
+    for (const QString& carpeta : Instancia::carpetas())
+        rutas << carpeta + QLatin1Char('/') + Instancia::nombre() + QStringLiteral(".lock");
     return rutas;
+}
+
+// The user at the other end of a local connection; -1 when it cannot be told.
+qint64 usuarioAlOtroLado(qintptr descriptor)
+{
+    ucred credencial{};
+    socklen_t largo = sizeof credencial;
+    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credencial, &largo) != 0)
+        return -1;
+    return qint64(credencial.uid);
+}
+
+bool esDeEsteUsuario(const QLocalSocket& enchufe)
+{
+    return usuarioAlOtroLado(enchufe.socketDescriptor()) == qint64(::getuid());
 }
 
 } // namespace
 
 std::unique_ptr<Instancia::Turno> Instancia::Turno::tomar(QString* motivo)
 {
-    QString porQue;
+    QString porQue = Idioma::formato(QStringLiteral("No hay una carpeta privada en «%@»."), {QDir::tempPath()});
     for (const QString& ruta : rutasDelTurno()) {
         const QByteArray nativa = QFile::encodeName(ruta);
         // Not inherited by programs started from this one (a relaunch takes it anew).
@@ -146,10 +212,13 @@ Instancia::Turno::~Turno()
 bool Instancia::entregar(const QStringList& paquetes, int plazoMs)
 {
     const QDeadlineTimer plazo(plazoMs);
+    const QString donde = direccion();
     for (;;) {
         QLocalSocket enchufe;
-        enchufe.connectToServer(nombre());
-        if (enchufe.waitForConnected(500)) {
+        if (!donde.isEmpty())
+            enchufe.connectToServer(donde);
+        // Only this user's program is handed the paths.
+        if (!donde.isEmpty() && enchufe.waitForConnected(500) && esDeEsteUsuario(enchufe)) {
             enchufe.write(mensaje(paquetes));
             // The running program answers once it has the whole message.
             if (enchufe.waitForBytesWritten(2000) && enchufe.waitForReadyRead(5000) && enchufe.readAll().startsWith("ok"))
@@ -165,14 +234,20 @@ Instancia::Instancia(std::unique_ptr<Turno> turno, std::function<void(const QStr
     : QObject(padre), turno(std::move(turno)), servidor(new QLocalServer(this)), alRecibir(std::move(alRecibir))
 {
     servidor->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!servidor->listen(nombre())) {
+    const QString donde = direccion();
+    if (!donde.isEmpty() && !servidor->listen(donde)) {
         // Only the holder of the lock listens: a server under this name was left behind by
         // a program that crashed, and nobody answers there.
-        QLocalServer::removeServer(nombre());
-        servidor->listen(nombre());
+        QLocalServer::removeServer(donde);
+        servidor->listen(donde);
     }
     connect(servidor, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* enchufe = servidor->nextPendingConnection()) {
+            if (!esDeEsteUsuario(*enchufe)) {
+                enchufe->abort();
+                enchufe->deleteLater();
+                continue;
+            }
             connect(enchufe, &QLocalSocket::disconnected, enchufe, &QObject::deleteLater);
             auto recibido = std::make_shared<QByteArray>();
             connect(enchufe, &QLocalSocket::readyRead, enchufe, [this, enchufe, recibido] {

@@ -16,6 +16,13 @@ class Instancia : public QObject {
 public:
     // The server's name: per user, and per test folder when QUILVANO_CARPETA is set.
     static QString nombre();
+    // The folders of this user's that nobody else can enter where the lock and the server
+    // are kept: the session's runtime folder, when it is one, then one of the user's own
+    // in the temporary folder (made 0700 when missing; one someone else made is passed
+    // over). Another user can neither take the lock nor listen in the program's place.
+    static QStringList carpetas();
+    // Where the server listens: in the first of them with room for a socket's address.
+    static QString direccion();
 
     // The lock that makes its holder the running program. It is held until the process
     // ends, when the system lets it go even after a crash, and it cannot be held by two
@@ -38,7 +45,8 @@ public:
         int fd_;
     };
 
-    // Hands the paths (made absolute) to a running program. True when one took them.
+    // Hands the paths (made absolute) to a running program of this user's. True when one
+    // took them.
     // Tries again for `plazoMs` while nobody answers: the holder of the lock may not be
     // listening yet.
     static bool entregar(const QStringList& paquetes, int plazoMs = 0);

@@ -446,11 +446,29 @@ bool Ventanas::puedeSalir()
         return true;
     // Its notices say why and offer the retry or the choice of version.
     abrirEstudio();
-    return Pedidos::confirmarPerdida(
+    const Pedidos::AlSalir respuesta = Pedidos::preguntarAlSalir(
         ventanaEstudio_, Idioma::traducir(QStringLiteral("¿Salir sin guardar?")),
-        Idioma::formato(QStringLiteral("Los últimos cambios de %@ no están en el disco. Si sales ahora, se pierden."),
-                        {nombres.join(QStringLiteral(", "))}),
-        QStringLiteral("Salir sin guardar"));
+        Idioma::formato(QStringLiteral("Los últimos cambios de %@ no están en el disco. Se pueden guardar aparte, "
+                                       "como proyectos nuevos, antes de salir."),
+                        {nombres.join(QStringLiteral(", "))}));
+    if (respuesta != Pedidos::AlSalir::apartar)
+        return respuesta == Pedidos::AlSalir::perder;
+    // What could not be written anywhere keeps the program open, with the reason.
+    QStringList fallidos;
+    for (const EnDisco::Apartado& a : EnDisco::apartarLoNoGuardado(estudio_))
+        if (!a.paquete)
+            fallidos << textoDelApartado(a);
+    if (fallidos.isEmpty())
+        return true;
+    alertar(Idioma::traducir(QStringLiteral("No se pudo salir")), fallidos.join(QLatin1Char('\n')));
+    return false;
+}
+
+QString Ventanas::textoDelApartado(const EnDisco::Apartado& a)
+{
+    return a.paquete ? Idioma::formato(QStringLiteral("Los cambios de «%@» no llegaron a su archivo: quedaron en «%@»."),
+                                       {a.nombre, QDir::toNativeSeparators(*a.paquete)})
+                     : Idioma::formato(QStringLiteral("Los cambios de «%@» no se pudieron escribir: %@"), {a.nombre, a.motivo});
 }
 
 void Ventanas::guardarSinPreguntar()
@@ -460,15 +478,17 @@ void Ventanas::guardarSinPreguntar()
     Ajustes::compartidos().guardarLoPendiente();
     estudio_.guardarAhora(false);
     for (const EnDisco::Apartado& a : EnDisco::apartarLoNoGuardado(estudio_))
-        std::fputs((a.paquete ? Idioma::formato(QStringLiteral("Los cambios de «%@» no llegaron a su archivo: quedaron en «%@»."),
-                                                {a.nombre, QDir::toNativeSeparators(*a.paquete)})
-                              : Idioma::formato(QStringLiteral("Los cambios de «%@» no se pudieron escribir: %@"),
-                                                {a.nombre, a.motivo}))
-                       .append(QLatin1Char('\n'))
-                       .toUtf8()
-                       .constData(),
-                   stderr);
+        std::fputs((textoDelApartado(a) + QLatin1Char('\n')).toUtf8().constData(), stderr);
     std::fflush(stderr);
+}
+
+void Ventanas::avisarApartados() const
+{
+    QStringList textos;
+    for (const EnDisco::Apartado& a : EnDisco::apartadosDeLaVezAnterior())
+        textos << textoDelApartado(a);
+    if (!textos.isEmpty())
+        alertar(Idioma::traducir(QStringLiteral("Cambios de la última vez")), textos.join(QLatin1Char('\n')));
 }
 
 bool Ventanas::alTerminarLaSesion(bool sePuedePreguntar)

@@ -4,6 +4,8 @@
 // packages and carries the short prompts. One instance, reachable as `compartidas()`.
 // Windows are built once and only hidden when closed.
 
+#include "Negocio/Estudio/EnDisco.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -77,6 +79,8 @@ public:
     // questions): a last save, then every project whose changes still cannot reach its
     // package is written aside as a new one, said on standard error.
     void guardarSinPreguntar();
+    // How a project written aside (or not) at the end is named to the person.
+    static QString textoDelApartado(const EnDisco::Apartado& apartado);
     // The desktop's session is ending: whether it may end now. Allowed to ask, the person
     // is asked as by the quit command; otherwise nothing waits for an answer.
     bool alTerminarLaSesion(bool sePuedePreguntar);
@@ -102,6 +106,9 @@ public:
     void alertar(const QString& titulo, const QString& texto) const;
     // Stored settings that could not be read: told once in an alert, then counted as seen.
     void avisarAjustesIlegibles(Ajustes& ajustes) const;
+    // Changes the last run wrote aside as it ended (or could not write): named once in an
+    // alert.
+    void avisarApartados() const;
 
     // The start options' step of the start window and section of the settings window.
     void aplicarPasoDeInicio(const QString& paso);

@@ -60,7 +60,7 @@ Banco& banco()
 void importar(benchmark::State& estado)
 {
     for (auto _ : estado)
-        banco().modelo->importarPreciosDe(banco().lista);
+        banco().modelo->aplicarListaDePrecios(AjustesFacade::leerListaDePrecios(banco().lista));
 }
 
 void leerLineas(benchmark::State& estado)

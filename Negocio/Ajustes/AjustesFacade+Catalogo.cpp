@@ -2,10 +2,13 @@
 
 #include "Negocio/Ajustes/AjustesFacade.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Nucleo/Archivos/ArchivoNombrado.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 #include <QHash>
 #include <QLocale>
 #include <QStringDecoder>
@@ -14,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -167,16 +171,42 @@ QString AjustesFacade::fechaDeImportacion(const QDate& dia)
     return QLocale(QStringLiteral("es_MX")).toString(dia, QStringLiteral("MMM yyyy")).remove(u'.').toLower();
 }
 
+AjustesFacade::ListaLeida AjustesFacade::leerListaDePrecios(const QString& ruta)
+{
+    auto leido = ArchivoNombrado::leer(ruta, bytesMaximosDeUnaLista);
+    if (const auto* motivo = std::get_if<QString>(&leido))
+        return {std::nullopt, *motivo};
+    std::optional<QString> texto = leerTexto(std::get<QByteArray>(leido));
+    if (!texto)
+        return {std::nullopt, Idioma::formato(QStringLiteral("No se pudo leer «%@»."), {ruta})};
+    return {std::move(texto), QString()};
+}
+
 void AjustesFacade::importarPreciosDe(const QString& ruta)
 {
-    QFile archivo(ruta);
-    std::optional<QString> texto;
-    if (archivo.open(QIODevice::ReadOnly))
-        texto = leerTexto(archivo.readAll());
-    if (!texto) {
-        fijarAviso(QStringLiteral("No se pudo leer %1.").arg(QFileInfo(ruta).fileName()), Aviso::Tono::mal);
+    QPointer<AjustesFacade> yo(this);
+    QThreadPool::globalInstance()->start([yo, ruta] {
+        ListaLeida lista = leerListaDePrecios(ruta);
+        // Back on the window's thread, where the model lives and may have gone meanwhile.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [yo, lista = std::move(lista)] {
+                if (yo)
+                    yo->aplicarListaDePrecios(lista);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AjustesFacade::aplicarListaDePrecios(const ListaLeida& lista)
+{
+    // Told last, whatever came of it.
+    const std::shared_ptr<void> alFinal(nullptr, [this](void*) { emit preciosImportados(); });
+    if (!lista.texto) {
+        fijarAviso(lista.motivo, Aviso::Tono::mal);
         return;
     }
+    const std::optional<QString>& texto = lista.texto;
 
     const QString fecha = fechaDeImportacion(QDate::currentDate());
     // Each catalogue key maps to its slot; a line's key is looked up as a view of the

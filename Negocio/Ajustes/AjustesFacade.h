@@ -228,8 +228,21 @@ public:
     bool guardarProveedor(const Catalogo::Proveedor& p);
     void quitarProveedor(const QString& nombre);
 
-    // Reads a supplier price list (UTF-8, else Windows-1252) and stores each known key's price.
+    // Reads a supplier price list (UTF-8, else Windows-1252) and stores each known key's
+    // price. The file is read away from the window's thread, as files from elsewhere are:
+    // only a regular file of at most `bytesMaximosDeUnaLista` (a pipe, a device or a huge
+    // file is refused by name, unread). The notice then says what came of it, and
+    // `preciosImportados` follows.
     void importarPreciosDe(const QString& ruta);
+    static constexpr qint64 bytesMaximosDeUnaLista = qint64(16) << 20;
+    // The two halves of an import: the list's text, or why it cannot be had (any thread);
+    // then its prices stored and the notice set.
+    struct ListaLeida {
+        std::optional<QString> texto;
+        QString motivo;
+    };
+    static ListaLeida leerListaDePrecios(const QString& ruta);
+    void aplicarListaDePrecios(const ListaLeida& lista);
     // The import's month text, as "dic 2026".
     static QString fechaDeImportacion(const QDate& dia);
 
@@ -243,6 +256,7 @@ signals:
     void busquedaCambio();
     void ocupadoCambio();
     void avisoCambio();
+    void preciosImportados();
     void overlaysCambio();
     void idiomaCambio();
     // The archive is complete at `ruta` (the shell reveals it in the file manager).

@@ -3,15 +3,15 @@
 
 #include "Negocio/Archivo/Archivo.h"
 
-#include <vector>
+#include <QStringList>
 
 namespace Archivo {
 
 // Writes a project whose own package cannot take it (its save failed, or someone else
-// saved the package meanwhile) into a new package at a free name, in the first place of
-// `donde` that takes it, with what of the old package's audio, plan and versions can be
-// copied. Returns the new package. Throws Error with the last place's reason when none
+// saved the package meanwhile) into a new package at a free name (cut short where the name
+// is too long for a folder's), in the first folder of `carpetas` that takes it, with what
+// of the old package's audio, plan and versions can be copied. Returns the new package. Throws Error with the last place's reason when none
 // takes it, and Json::ErrorDeEscritura as guardar does.
-QString guardarAparte(const Proyecto& proyecto, const QString& paquete, const std::vector<Opciones>& donde);
+QString guardarAparte(const Proyecto& proyecto, const QString& paquete, const QStringList& carpetas, const QString& plantilla);
 
 } // namespace Archivo

@@ -29,6 +29,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -43,6 +44,17 @@ namespace Archivo {
 namespace {
 
 using Escrito::recortar;
+
+// The longest name of a folder the file systems in use take, in bytes.
+constexpr qsizetype bytesDeUnNombre = 255;
+
+qsizetype bytesDe(const QString& nombre) { return QFile::encodeName(nombre).size(); }
+
+// `texto` without its last character, never half of one written with two units.
+void quitarUltimo(QString& texto)
+{
+    texto.chop(texto.size() >= 2 && texto.back().isLowSurrogate() ? 2 : 1);
+}
 
 bool tienePlazaDelNombre(const QString& plantilla)
 {
@@ -118,36 +130,45 @@ bool sinCambios(const struct stat& datos, const QString& anterior)
 // modification time. Anything else (a pipe, a socket, a device) or anything larger than a
 // project's files is refused, never read. A file `anterior` holds unchanged is linked
 // rather than read again: copies are never written in place, so the two may share it.
-// The reason on failure, empty on success.
-QString copiarArchivo(const QString& de, const QString& a, const QString& anterior)
+// A failure says whether the file itself was refused (`rehusado`: not a regular file, too
+// large, gone or unreadable), which leaves it out of the copy, or the copy could not be
+// written, which stops it.
+struct Copiado {
+    QString motivo; // empty on success
+    bool rehusado = false;
+};
+
+Copiado copiarArchivo(const QString& de, const QString& a, const QString& anterior)
 {
+    const auto rehusar = [](QString motivo) { return Copiado{std::move(motivo), true}; };
+    const auto fallar = [](int error) { return Copiado{motivoDelSistema(error), false}; };
     struct stat datos {};
     if (::lstat(QFile::encodeName(de).constData(), &datos) != 0)
-        return motivoDelSistema(errno);
+        return rehusar(motivoDelSistema(errno));
     if (QString motivo = motivoParaNoCopiar(datos.st_mode, datos.st_size); !motivo.isEmpty())
-        return motivo;
+        return rehusar(motivo);
     // Non-blocking, so that a pipe put in its place meanwhile cannot hold the copy.
     const Descriptor origen{::open(QFile::encodeName(de).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW)};
     if (origen.fd < 0)
-        return motivoDelSistema(errno);
+        return rehusar(motivoDelSistema(errno));
     if (::fstat(origen.fd, &datos) != 0)
-        return motivoDelSistema(errno);
+        return rehusar(motivoDelSistema(errno));
     if (QString motivo = motivoParaNoCopiar(datos.st_mode, datos.st_size); !motivo.isEmpty())
-        return motivo;
+        return rehusar(motivo);
     if (sinCambios(datos, anterior)
         && ::link(QFile::encodeName(anterior).constData(), QFile::encodeName(a).constData()) == 0)
         return {};
     Descriptor destino{::open(QFile::encodeName(a).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                               (datos.st_mode & 0777) | 0600)};
     if (destino.fd < 0)
-        return motivoDelSistema(errno);
+        return fallar(errno);
     std::vector<char> trozo(1 << 20);
     for (qint64 falta = datos.st_size; falta > 0;) {
         const ssize_t leidos = ::read(origen.fd, trozo.data(), size_t(std::min<qint64>(falta, qint64(trozo.size()))));
         if (leidos < 0 && errno == EINTR)
             continue;
         if (leidos < 0)
-            return motivoDelSistema(errno);
+            return rehusar(motivoDelSistema(errno));
         if (leidos == 0)
             break;
         for (ssize_t hecho = 0; hecho < leidos;) {
@@ -155,7 +176,7 @@ QString copiarArchivo(const QString& de, const QString& a, const QString& anteri
             if (escritos < 0 && errno == EINTR)
                 continue;
             if (escritos <= 0)
-                return motivoDelSistema(escritos < 0 ? errno : ENOSPC);
+                return fallar(escritos < 0 ? errno : ENOSPC);
             hecho += escritos;
         }
         falta -= leidos;
@@ -165,7 +186,7 @@ QString copiarArchivo(const QString& de, const QString& a, const QString& anteri
     const int fd = destino.fd;
     destino.fd = -1;
     if (::close(fd) != 0)
-        return motivoDelSistema(errno);
+        return fallar(errno);
     return {};
 }
 
@@ -177,9 +198,11 @@ bool dentroDe(const QString& ruta, const QString& carpeta)
 // Copies a folder's whole content (hidden entries too); symbolic links stay links. At the
 // package's root a temporary document left by a crash is not part of the project. What
 // `anterior` (an earlier copy of the same folder, when there is one) holds unchanged is
-// shared with it. The reason of the first failure, with the file it concerns; empty on
-// success.
-QString copiarContenido(const QString& origen, const QString& destino, bool raiz = false, const QString& anterior = {})
+// shared with it. A file refused (a pipe, a file too large, one that went away) is left
+// out and named in `fuera`, with why; the rest is still copied. The reason of a failure to
+// write the copy, with the file it concerns, stops it; empty on success.
+QString copiarContenido(const QString& origen, const QString& destino, QStringList& fuera, bool raiz = false,
+                        const QString& anterior = {})
 {
     const auto fallo = motivoSobre;
     QDir carpeta(origen);
@@ -192,17 +215,21 @@ QString copiarContenido(const QString& origen, const QString& destino, bool raiz
         if (entrada.isSymLink()) {
             // The copy leads where the original leads, wherever the copy lies.
             const QByteArray objetivo = QFile::encodeName(entrada.symLinkTarget());
-            if (objetivo.isEmpty())
-                return fallo(entrada.filePath(), motivoDelSistema(ENOENT));
+            if (objetivo.isEmpty()) {
+                fuera << fallo(entrada.filePath(), motivoDelSistema(ENOENT));
+                continue;
+            }
             if (::symlink(objetivo.constData(), QFile::encodeName(hacia).constData()) != 0)
                 return fallo(entrada.filePath(), motivoDelSistema(errno));
         } else if (entrada.isDir()) {
             if (::mkdir(QFile::encodeName(hacia).constData(), 0755) != 0)
                 return fallo(entrada.filePath(), motivoDelSistema(errno));
-            if (QString motivo = copiarContenido(entrada.filePath(), hacia, false, antes); !motivo.isEmpty())
+            if (QString motivo = copiarContenido(entrada.filePath(), hacia, fuera, false, antes); !motivo.isEmpty())
                 return motivo;
-        } else if (const QString motivo = copiarArchivo(entrada.filePath(), hacia, antes); !motivo.isEmpty()) {
-            return fallo(entrada.filePath(), motivo);
+        } else if (const Copiado copiado = copiarArchivo(entrada.filePath(), hacia, antes); !copiado.motivo.isEmpty()) {
+            if (!copiado.rehusado)
+                return fallo(entrada.filePath(), copiado.motivo);
+            fuera << fallo(entrada.filePath(), copiado.motivo);
         }
     }
     return {};
@@ -212,7 +239,8 @@ QString copiarContenido(const QString& origen, const QString& destino, bool raiz
 
 bool copiarPaquete(const QString& origen, const QString& destino)
 {
-    return copiarContenido(origen, destino, true).isEmpty();
+    QStringList fuera;
+    return copiarContenido(origen, destino, fuera, true).isEmpty() && fuera.isEmpty();
 }
 
 namespace {
@@ -272,13 +300,31 @@ private:
     QString destino_;
 };
 
+// The name a copy's hidden working folders start with: the package's, or, where a folder
+// name could not hold it with what follows (".copia-a8Zk3Q", ".vieja-12"), its start and a
+// digest of the whole. Every package that saves also has its backup.
+QString nombreOculto(const QString& nombre)
+{
+    constexpr qsizetype agregado = 1 + 24; // the leading dot, ".copia-XXXXXX" or ".vieja-<n>"
+    if (bytesDe(nombre) + agregado <= bytesDeUnNombre)
+        return nombre;
+    const QString huella = QLatin1Char('~')
+                           + QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(nombre), QCryptographicHash::Sha1)
+                                                     .toHex()
+                                                     .left(16));
+    QString corto = nombre.left(bytesDeUnNombre);
+    while (!corto.isEmpty() && bytesDe(corto + huella) + agregado > bytesDeUnNombre)
+        quitarUltimo(corto);
+    return corto + huella;
+}
+
 // The hidden folders a copy of the package `nombre` leaves beside its backup while it runs:
 // the new copy being written (".Sala.qlv.copia-a8Zk3Q") and, where the folders cannot be
 // swapped in one step, the old backup on its way out (".Sala.qlv.vieja-0"). A copy that
 // was killed leaves them behind.
 bool esRestoDeCopia(const QString& entrada, const QString& nombre)
 {
-    const QString base = QLatin1Char('.') + nombre + QLatin1Char('.');
+    const QString base = QLatin1Char('.') + nombreOculto(nombre) + QLatin1Char('.');
     if (!entrada.startsWith(base))
         return false;
     static const QRegularExpression forma(QStringLiteral("^(copia-[A-Za-z0-9]{6}|vieja-[0-9]+)$"));
@@ -327,7 +373,7 @@ bool ponerEnSuLugar(const QString& nueva, const QString& destino, const QString&
     // leaves it aside, and the next copy puts it back before anything else.
     QString vieja;
     for (int n = 0; vieja.isEmpty() || hayAlgo(vieja); ++n)
-        vieja = respaldo + QStringLiteral("/.") + nombre + QStringLiteral(".vieja-") + QString::number(n);
+        vieja = respaldo + QStringLiteral("/.") + nombreOculto(nombre) + QStringLiteral(".vieja-") + QString::number(n);
     if (!mover(destino, vieja))
         return false;
     if (!mover(nueva, destino)) {
@@ -355,9 +401,18 @@ void limpiarRespaldo(const std::optional<QString>& carpetaDeCopia)
     static const QRegularExpression forma(QStringLiteral("^\\.(.+)\\.(copia-[A-Za-z0-9]{6}|vieja-[0-9]+)$"));
     std::set<QString> nombres;
     const auto entradas = QDir(respaldo).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // A long package name is shortened in its hidden folders' names: the backups in place
+    // say which package such a name belongs to. One with no backup in place keeps the
+    // shortened name.
+    std::map<QString, QString> porOculto;
     for (const QString& entrada : entradas)
-        if (const auto encontrado = forma.match(entrada); encontrado.hasMatch())
-            nombres.insert(encontrado.captured(1));
+        if (!forma.match(entrada).hasMatch())
+            porOculto.emplace(nombreOculto(entrada), entrada);
+    for (const QString& entrada : entradas)
+        if (const auto encontrado = forma.match(entrada); encontrado.hasMatch()) {
+            const auto real = porOculto.find(encontrado.captured(1));
+            nombres.insert(real == porOculto.end() ? encontrado.captured(1) : real->second);
+        }
     for (const QString& nombre : nombres) {
         const QString destino = respaldo + QLatin1Char('/') + nombre;
         const TurnoDeCopia turno(destino);
@@ -391,33 +446,60 @@ QString carpetaPorOmision(const Opciones& opciones)
     return QDir::homePath() + QStringLiteral("/Quilvano");
 }
 
+namespace {
+
+// `nombre`, cut short with "…" where the package name it makes with `sufijo` (a number)
+// would not fit in a folder name: a name that opens and saves must also name a package.
+QString queQuepa(const QString& nombre, const QString& sufijo = {})
+{
+    if (bytesDe(nombre + sufijo + extension) <= bytesDeUnNombre)
+        return nombre;
+    const QString puntos = QStringLiteral("…");
+    QString corto = nombre.left(bytesDeUnNombre);
+    while (!corto.isEmpty() && bytesDe(corto + puntos + sufijo + extension) > bytesDeUnNombre)
+        quitarUltimo(corto);
+    return recortar(corto) + puntos;
+}
+
+} // namespace
+
 QString rutaPropuesta(const QString& para, const QString& cliente, const Opciones& opciones)
 {
-    const QString nombre = nombreDelPaquete(para, cliente, opciones.nombreDelArchivo) + extension;
+    const QString nombre = queQuepa(nombreDelPaquete(para, cliente, opciones.nombreDelArchivo)) + extension;
     return QDir::cleanPath(carpetaPorOmision(opciones) + QLatin1Char('/') + nombre);
 }
 
-QString rutaLibre(const QString& para, const QString& cliente, const Opciones& opciones)
+namespace {
+
+// A package path for the name and client in `carpeta` where nothing exists yet (" 2",
+// " 3"… after the name).
+QString rutaLibreEn(const QString& carpeta, const QString& para, const QString& cliente, const QString& plantilla)
 {
-    const QString primera = rutaPropuesta(para, cliente, opciones);
+    const QString primera = QDir::cleanPath(carpeta + QLatin1Char('/') + queQuepa(nombreDelPaquete(para, cliente, plantilla)) + extension);
     if (!hayAlgo(primera))
         return primera;
     // A blank name is numbered as the name it is shown under.
     const QString nombre = recortar(para).isEmpty() ? Idioma::traducir(QStringLiteral("Sin nombre")) : para;
-    const QString carpeta = carpetaPorOmision(opciones);
     for (qint64 n = 2;; ++n) {
         const QString numero = QLatin1Char(' ') + QString::number(n);
-        QString ruta;
-        if (tienePlazaDelNombre(opciones.nombreDelArchivo)) {
-            ruta = rutaPropuesta(nombre + numero, cliente, opciones);
-        } else {
-            // A template without the name: number the whole name so the search ends.
-            const QString base = nombreDelPaquete(nombre, cliente, opciones.nombreDelArchivo);
-            ruta = QDir::cleanPath(carpeta + QLatin1Char('/') + base + numero + extension);
-        }
+        QString base;
+        if (tienePlazaDelNombre(plantilla))
+            base = nombreDelPaquete(nombre + numero, cliente, plantilla);
+        // A template without the name, or a name cut short: the whole name is numbered, so
+        // that the search ends.
+        if (base.isEmpty() || bytesDe(base + extension) > bytesDeUnNombre)
+            base = queQuepa(nombreDelPaquete(nombre, cliente, plantilla), numero) + numero;
+        const QString ruta = QDir::cleanPath(carpeta + QLatin1Char('/') + base + extension);
         if (!hayAlgo(ruta))
             return ruta;
     }
+}
+
+} // namespace
+
+QString rutaLibre(const QString& para, const QString& cliente, const Opciones& opciones)
+{
+    return rutaLibreEn(carpetaPorOmision(opciones), para, cliente, opciones.nombreDelArchivo);
 }
 
 void guardarTexto(const QByteArray& texto, const QString& paquete, Paquete cual)
@@ -544,8 +626,7 @@ QJsonObject leerDocumento(const QString& paquete)
 }
 
 namespace {
-void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto,
-                              std::vector<Recinto>* revisados = nullptr);
+void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto);
 } // namespace
 
 void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
@@ -631,9 +712,7 @@ void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& proc
         devolverAjenos(nuevo, ajenos);
         texto = TextoJson::escribir(nuevo);
     }
-    comprobarAntesDeEscribir(proyecto, texto, &procedencia.recintosRevisados);
-    if (procedencia.recintosRevisados.size() > proyecto.recintos.size())
-        procedencia.recintosRevisados.resize(proyecto.recintos.size());
+    comprobarAntesDeEscribir(proyecto, texto);
     const QString ruta = rutaDelDocumento(paquete);
     // A document that is gone has nothing to lose; one written by someone else since it
     // was read here is not replaced unasked.
@@ -689,38 +768,79 @@ void comprobarCuantos(const Proyecto& p)
         rehusar("«proyecto.json» tiene %lld hallazgos; un proyecto no pasa de %lld.", hallazgos, hallazgosMaximos);
 }
 
-// `rehusado` for the room in place `i`, unless `revisados` holds that very room there from
-// an earlier check (a room is made into a tree to be checked only once it changed); a room
-// found fit is kept there.
-std::optional<QString> rehusadoSiCambio(const Recinto& recinto, std::size_t i, std::vector<Recinto>* revisados)
+// The longest text of a document our writer wrote that goes past the cap comprobarTextos
+// would give it, with that cap; absent when every text is within its cap. It walks the
+// bytes once rather than parsing them: a save runs on the window's thread, and parsing
+// costs some 50 ms per MB. Lengths are counted as the reader counts them, in UTF-16 units.
+std::optional<std::pair<qsizetype, qsizetype>> textoDeMasEnElTexto(const QByteArray& texto)
 {
-    if (revisados && i < revisados->size() && (*revisados)[i] == recinto)
-        return std::nullopt;
-    std::optional<QString> motivo = rehusado(recinto);
-    if (!motivo && revisados) {
-        if (revisados->size() <= i)
-            revisados->resize(i + 1);
-        (*revisados)[i] = recinto;
+    // Each open object or list, with the cap of the value being read in it: a list passes
+    // its own on to its elements; an object's depends on the key just read.
+    struct Nivel {
+        bool esObjeto;
+        qsizetype tope;
+        bool esperaClave;
+    };
+    std::vector<Nivel> pila;
+    const char* p = texto.constData();
+    const char* const fin = p + texto.size();
+    while (p < fin) {
+        const char c = *p++;
+        if (c == '{') {
+            pila.push_back({true, caracteresDeUnaLinea, true});
+        } else if (c == '[') {
+            const qsizetype tope = pila.empty() ? caracteresDeUnaLinea : pila.back().tope;
+            pila.push_back({false, tope, false});
+        } else if (c == '}' || c == ']') {
+            if (!pila.empty())
+                pila.pop_back();
+        } else if (c == ',') {
+            if (!pila.empty() && pila.back().esObjeto)
+                pila.back().esperaClave = true;
+        } else if (c == '"') {
+            const char* inicio = p;
+            qsizetype largo = 0;
+            while (p < fin && *p != '"') {
+                const auto b = static_cast<unsigned char>(*p);
+                if (b == '\\') {
+                    // One unit: "\n", "\"", "\uXXXX" (a pair of them for a surrogate pair).
+                    p += (p + 1 < fin && p[1] == 'u') ? 6 : 2;
+                    ++largo;
+                    continue;
+                }
+                if ((b & 0xC0) != 0x80)
+                    largo += b >= 0xF0 ? 2 : 1;
+                ++p;
+            }
+            const QByteArrayView contenido(inicio, std::min(p, fin) - inicio);
+            ++p;
+            if (!pila.empty() && pila.back().esObjeto && pila.back().esperaClave) {
+                if (largo > caracteresDeUnaLinea)
+                    return std::pair{largo, caracteresDeUnaLinea};
+                const bool largoPermitido = contenido == "instantanea" || contenido == "notas";
+                pila.back().tope = largoPermitido ? caracteresMaximos : caracteresDeUnaLinea;
+                pila.back().esperaClave = false;
+            } else {
+                const qsizetype tope = pila.empty() ? caracteresDeUnaLinea : pila.back().tope;
+                if (largo > tope)
+                    return std::pair{largo, tope};
+            }
+        }
     }
-    return motivo;
+    return std::nullopt;
 }
 
-// What the reader would refuse is not written: the project would no longer open. The
-// room snapshots and the rooms are where a text too long can come from (a restored or a
-// received room); counts and the size are checked whole. `revisados`, when given, holds
-// the rooms an earlier check of the same package found fit.
-void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto, std::vector<Recinto>* revisados)
+// What the reader would refuse is not written: the project would no longer open. Every
+// text gets the cap the reader gives it; counts and the size are checked whole.
+void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto)
 {
     if (texto.size() > megasMaximos * 1024 * 1024)
         throw Error{Idioma::formato(QStringLiteral("«proyecto.json» pesaría %lld MB; un proyecto no pasa de %lld MB."),
                                     {qint64(texto.size() / (1024 * 1024)), megasMaximos})};
     comprobarCuantos(proyecto);
-    for (std::size_t i = 0; i < proyecto.recintos.size(); ++i)
-        if (const auto motivo = rehusadoSiCambio(proyecto.recintos[i], i, revisados))
-            throw Error{*motivo};
-    for (const EventoDelHistorial& evento : proyecto.historial)
-        if (evento.instantanea && evento.instantanea->size() > caracteresMaximos)
-            throw Error{Idioma::formato(QString::fromUtf8(textoDeMas), {qint64(evento.instantanea->size()), qint64(caracteresMaximos)})};
+    if (const auto largo = textoDeMasEnElTexto(texto))
+        throw Error{Idioma::formato(QStringLiteral("El proyecto tendría un texto de %lld caracteres; un proyecto no pasa de %lld."),
+                                    {qint64(largo->first), qint64(largo->second)})};
 }
 
 Proyecto proyectoDe(const QJsonObject& objeto)
@@ -807,7 +927,7 @@ void borrarAudio(const QString& paquete, const Toma& toma)
         QFile::remove(*ruta);
 }
 
-std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optional<QString>& carpetaDeCopia)
+std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optional<QString>& carpetaDeCopia, QStringList* fuera)
 {
     if (!carpetaDeCopia)
         return std::nullopt;
@@ -836,27 +956,30 @@ std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optio
     // put aside: cleared first, so that they never pile up and a backup is always there.
     limpiarRestosDeCopia(respaldo, nombre, destino);
     errno = 0;
-    QTemporaryDir nueva(respaldo + QStringLiteral("/.") + nombre + QStringLiteral(".copia-XXXXXX"));
+    QTemporaryDir nueva(respaldo + QStringLiteral("/.") + nombreOculto(nombre) + QStringLiteral(".copia-XXXXXX"));
     if (!nueva.isValid())
         return fallo(motivoDelSistema(errno != 0 ? errno : EACCES));
     // The old backup stays; the partial copy goes with `nueva`.
     // Only what changed since the backup in place is read again.
     const QFileInfo enSuLugar(destino);
     const QString anterior = enSuLugar.isDir() && !enSuLugar.isSymLink() ? destino : QString();
-    if (const QString motivo = copiarContenido(original, nueva.path(), true, anterior); !motivo.isEmpty())
+    QStringList dejados;
+    if (const QString motivo = copiarContenido(original, nueva.path(), dejados, true, anterior); !motivo.isEmpty())
         return fallo(motivo);
     errno = 0;
     if (!ponerEnSuLugar(nueva.path(), destino, respaldo, nombre))
         return fallo(motivoDelSistema(errno != 0 ? errno : EIO));
     nueva.setAutoRemove(false);
+    if (fuera)
+        *fuera = dejados;
     return std::nullopt;
 }
 
-QString guardarAparte(const Proyecto& proyecto, const QString& paquete, const std::vector<Opciones>& donde)
+QString guardarAparte(const Proyecto& proyecto, const QString& paquete, const QStringList& carpetas, const QString& plantilla)
 {
     Error ultimo{mensaje("No se pudo escribir en «%@».", paquete)};
-    for (const Opciones& opciones : donde) {
-        const QString ruta = rutaLibre(proyecto.nombre, proyecto.cliente, opciones);
+    for (const QString& carpeta : carpetas) {
+        const QString ruta = rutaLibreEn(carpeta, proyecto.nombre, proyecto.cliente, plantilla);
         try {
             guardar(proyecto, ruta, Paquete::nuevo);
         } catch (const Error& e) {
@@ -870,7 +993,8 @@ QString guardarAparte(const Proyecto& proyecto, const QString& paquete, const st
         for (const QString& sub : {QStringLiteral("audio"), QStringLiteral("fondo"), QStringLiteral("versiones")}) {
             const QFileInfo origen(paquete + QLatin1Char('/') + sub);
             const QString destino = ruta + QLatin1Char('/') + sub;
-            if (origen.isDir() && !origen.isSymLink() && !copiarContenido(origen.filePath(), destino).isEmpty()) {
+            QStringList fuera;
+            if (origen.isDir() && !origen.isSymLink() && !copiarContenido(origen.filePath(), destino, fuera).isEmpty()) {
                 borrar(destino);
                 QDir().mkdir(destino);
             }

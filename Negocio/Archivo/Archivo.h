@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include "Dominio/Proyecto/Proyecto.h"
 
@@ -98,9 +99,13 @@ void borrarAudio(const QString& paquete, const Toma& toma);
 // new one is complete; a second copy to the same target waits for the first. Refused when the copy would write into the live package or replace
 // it: the backup folder is the package or lies inside it, or is the folder that holds the
 // package (symbolic links resolved). A temporary document left by a crash is not copied.
+// A file the copy refuses (a pipe, one larger than a project's files, one that went away)
+// is left out of it, with the reason in `fuera`, and the rest is copied. The copy's hidden
+// working folders beside the backup take a shortened name when the package's is long.
 // Absent when a copy was made or no backup folder is set; otherwise the Spanish reason
 // why there is no new copy.
-std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optional<QString>& carpetaDeCopia);
+std::optional<QString> copiarAlRespaldo(const QString& paquete, const std::optional<QString>& carpetaDeCopia,
+                                        QStringList* fuera = nullptr);
 
 // Whether an entry at the package's root is a temporary document left by a crash between
 // writing and renaming ("proyecto.json.a8Zk3Q"): not part of the project.

@@ -33,9 +33,6 @@ struct Procedencia {
     // compared with the document on disk only when its mark changed, so a save digests
     // nothing.
     QByteArray escrito;
-    // The rooms the last saves found fit to write, each in its place: a room unchanged
-    // since is not checked again.
-    std::vector<Recinto> recintosRevisados;
 };
 
 // The document on disk is not the one read or last written here: someone else saved the

@@ -2,11 +2,13 @@
 // The backup copy that follows each successful save, made on a worker so that a save
 // returns at once. Copies run one at a time; a package saved again before its copy started
 // is copied once, as it then is. Each outcome comes back on the model's thread as a notice
-// ("No se hizo la copia de respaldo" and why), which a later good copy takes away. One per
+// ("No se hizo la copia de respaldo" and why, or the files a copy left out), which a later
+// whole copy takes away. One per
 // study model, living as its child.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <functional>
@@ -30,8 +32,8 @@ public:
     void ponerEjecutor(Ejecutor ejecutor) { ejecutor_ = std::move(ejecutor); }
 
 Q_SIGNALS:
-    // `motivo` is none when the copy was made.
-    void terminada(const QString& paquete, const std::optional<QString>& motivo);
+    // `motivo` is none when the copy was made; `fuera` names the files it left out, and why.
+    void terminada(const QString& paquete, const std::optional<QString>& motivo, const QStringList& fuera);
 
 private:
     explicit CopiaDeRespaldo(EstudioFacade& modelo);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 EnDisco& EnDisco::de(EstudioFacade& modelo)
 {
@@ -53,13 +54,26 @@ std::vector<EnDisco::Apartado> EnDisco::apartarLoNoGuardado(const EstudioFacade&
         Proyecto aparte = tab.proyecto;
         aparte.id = QUuid::createUuid();
         aparte.nombre = Idioma::formato(QStringLiteral("%@ (cambios sin guardar)"), {tab.proyecto.nombre});
-        const std::vector<Archivo::Opciones> donde{
-            {QFileInfo(QDir::cleanPath(*tab.archivo)).absolutePath(), d.nombreDelArchivo},
-            {d.carpetaDeProyectos, d.nombreDelArchivo},
-        };
+        // Beside its own package, then the projects folder, the backup folder and the
+        // settings folder, each folder once: a full disk is not tried twice before one
+        // that may have room.
+        QStringList donde;
+        QStringList vistas;
+        for (const QString& carpeta : {QFileInfo(QDir::cleanPath(*tab.archivo)).absolutePath(),
+                                       Archivo::carpetaPorOmision({d.carpetaDeProyectos, d.nombreDelArchivo}),
+                                       d.carpetaDeCopia.value_or(QString()), carpetaDeLosAjustes()}) {
+            if (carpeta.isEmpty())
+                continue;
+            const QString real = QFileInfo(carpeta).canonicalFilePath();
+            const QString clave = real.isEmpty() ? QDir::cleanPath(carpeta) : real;
+            if (vistas.contains(clave))
+                continue;
+            vistas << clave;
+            donde << carpeta;
+        }
         Apartado apartado{tab.proyecto.nombre, std::nullopt, QString()};
         try {
-            apartado.paquete = Archivo::guardarAparte(aparte, *tab.archivo, donde);
+            apartado.paquete = Archivo::guardarAparte(aparte, *tab.archivo, donde, d.nombreDelArchivo);
             Recientes::anotar(*apartado.paquete);
         } catch (const Archivo::Error& e) {
             apartado.motivo = e.motivo;
@@ -68,5 +82,45 @@ std::vector<EnDisco::Apartado> EnDisco::apartarLoNoGuardado(const EstudioFacade&
         }
         apartados.push_back(std::move(apartado));
     }
+    anotarParaLaProxima(apartados);
     return apartados;
+}
+
+namespace {
+constexpr const char* llaveDeApartados = "apartados";
+} // namespace
+
+void EnDisco::anotarParaLaProxima(const std::vector<Apartado>& apartados)
+{
+    if (apartados.empty())
+        return;
+    QSettings ajustes;
+    QVariantList lista = ajustes.value(QLatin1String(llaveDeApartados)).toList();
+    for (const Apartado& a : apartados)
+        lista.append(QStringList{a.nombre, a.paquete.value_or(QString()), a.motivo});
+    ajustes.setValue(QLatin1String(llaveDeApartados), lista);
+    ajustes.sync();
+}
+
+std::vector<EnDisco::Apartado> EnDisco::apartadosDeLaVezAnterior()
+{
+    QSettings ajustes;
+    const QVariantList lista = ajustes.value(QLatin1String(llaveDeApartados)).toList();
+    ajustes.remove(QLatin1String(llaveDeApartados));
+    std::vector<Apartado> apartados;
+    for (const QVariant& v : lista) {
+        const QStringList partes = v.toStringList();
+        if (partes.size() != 3)
+            continue;
+        Apartado a{partes[0], std::nullopt, partes[2]};
+        if (!partes[1].isEmpty())
+            a.paquete = partes[1];
+        apartados.push_back(std::move(a));
+    }
+    return apartados;
+}
+
+QString EnDisco::carpetaDeLosAjustes()
+{
+    return QFileInfo(QSettings().fileName()).absolutePath();
 }

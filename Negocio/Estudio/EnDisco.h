@@ -42,7 +42,14 @@ public:
         std::optional<QString> paquete;
         QString motivo;
     };
+    // Each place tried in turn: beside its own package, the projects folder, the backup
+    // folder, then the settings folder. What was written aside is also noted in the
+    // settings, for the next start to name.
     static std::vector<Apartado> apartarLoNoGuardado(const EstudioFacade& modelo);
+    static void anotarParaLaProxima(const std::vector<Apartado>& apartados);
+    // What the last run wrote aside as it ended, once: the note is cleared.
+    static std::vector<Apartado> apartadosDeLaVezAnterior();
+    static QString carpetaDeLosAjustes();
 
 Q_SIGNALS:
     void sinGuardarCambio();

@@ -5,38 +5,16 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Estudio/MedidaDelPaquete.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
-
-#include <sys/stat.h>
 
 namespace {
 
 QString clave(const QString& paquete)
 {
     return QDir::cleanPath(QFileInfo(paquete).absoluteFilePath());
-}
-
-// Space the package takes on disk, every item at every depth, hidden ones included; a
-// temporary document left by a crash is not the project's.
-qint64 tamanoEnDisco(const QString& carpeta)
-{
-    qint64 total = 0;
-    const QString raiz = QDir::cleanPath(carpeta);
-    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString siguiente = it.next();
-        if (Archivo::esSobrante(it.fileName()) && QDir::cleanPath(it.fileInfo().path()) == raiz)
-            continue;
-        const QByteArray ruta = QFile::encodeName(siguiente);
-        struct stat datos {};
-        if (::lstat(ruta.constData(), &datos) == 0 && datos.st_blocks > 0)
-            total += static_cast<qint64>(datos.st_blocks) * 512;
-    }
-    return total;
 }
 
 QString cuantos(size_t n)
@@ -48,8 +26,17 @@ QString cuantos(size_t n)
 
 void EstudioFacade::medirPaquete(const QString& paquete)
 {
-    pesoDePaquetes_[clave(paquete)] = tamanoEnDisco(paquete);
-    emit pesoDelArchivoCambio();
+    auto* medida = findChild<MedidaDelPaquete*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!medida) {
+        medida = new MedidaDelPaquete(this);
+        connect(medida, &MedidaDelPaquete::medido, this, [this](const QString& medido, qint64 bytes) {
+            pesoDePaquetes_[clave(medido)] = bytes;
+            emit pesoDelArchivoCambio();
+        });
+    }
+    // Asked for: opening the tab does not ask again while it runs.
+    pesoDePaquetes_.try_emplace(clave(paquete), 0);
+    medida->pedir(paquete);
 }
 
 QString EstudioFacade::pesoDelArchivo() const

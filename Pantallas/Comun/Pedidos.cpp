@@ -219,6 +219,24 @@ bool confirmarPerdida(const QWidget* sobre, const QString& pregunta, const QStri
     return caja.clickedButton() == static_cast<QAbstractButton*>(si);
 }
 
+AlSalir preguntarAlSalir(const QWidget* sobre, const QString& pregunta, const QString& detalle)
+{
+    QMessageBox caja(QMessageBox::Warning, QString(), QString(), QMessageBox::NoButton, sobre ? sobre->window() : nullptr);
+    TextoPlano::ponerTextos(caja, pregunta, detalle);
+    QPushButton* apartar = caja.addButton(tr_("Guardar aparte y salir"), QMessageBox::AcceptRole);
+    QPushButton* perder = caja.addButton(tr_("Salir sin guardar"), QMessageBox::DestructiveRole);
+    QPushButton* quedarse = caja.addButton(tr_("Cancelar"), QMessageBox::RejectRole);
+    caja.setDefaultButton(apartar);
+    caja.setEscapeButton(quedarse);
+    caja.setWindowModality(Qt::ApplicationModal);
+    caja.exec();
+    if (caja.clickedButton() == static_cast<QAbstractButton*>(apartar))
+        return AlSalir::apartar;
+    if (caja.clickedButton() == static_cast<QAbstractButton*>(perder))
+        return AlSalir::perder;
+    return AlSalir::quedarse;
+}
+
 QString elegirPaquete(QWidget* padre)
 {
     QFileDialog dialogo(padre, tr_("Abrir un proyecto"), carpetaDeInicio());

@@ -60,6 +60,12 @@ void agregarCapaPropia(EstudioFacade& estudio);
 bool confirmarPerdida(const QWidget* sobre, const QString& pregunta, const QString& detalle,
                       const QString& boton = QStringLiteral("Borrar"));
 
+// Asks before quitting with changes that are not on disk. Its default answer, which
+// Return gives, keeps them (written aside as new projects, then the end); the others end
+// without them or stay.
+enum class AlSalir { apartar, perder, quedarse };
+AlSalir preguntarAlSalir(const QWidget* sobre, const QString& pregunta, const QString& detalle);
+
 // A project package (".qlv" folders are picked as single items), starting in the
 // projects folder; empty when cancelled.
 QString elegirPaquete(QWidget* padre);

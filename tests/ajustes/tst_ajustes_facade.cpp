@@ -6,6 +6,8 @@
 
 #include "Escribir.h"
 
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
 #include "Dominio/Comun/Vocabulario.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -328,8 +330,11 @@ private slots:
             f.cambiarTecla(Herramienta(Herramienta::muro).valor(), QStringLiteral("ab"));
         else if (accion == u"moneda")
             f.cambiarMoneda(ajustes().d().moneda == u"USD" ? QStringLiteral("EUR") : QStringLiteral("USD"));
-        else if (accion == u"precios")
+        else if (accion == u"precios") {
+            QSignalSpy importados(&f, &AjustesFacade::preciosImportados);
             f.importarPreciosDe(dir.filePath(QStringLiteral("no-esta.csv")));
+            QVERIFY(importados.wait(10000));
+        }
         QVERIFY(f.aviso().has_value());
         QCOMPARE(int(f.tonoDelAviso()), tono);
         f.quitarAviso();
@@ -496,16 +501,23 @@ private slots:
         // The backup copy of the same package, as after a save.
         const QString respaldo = dir.filePath(QStringLiteral("respaldo"));
         QVERIFY(QDir().mkpath(respaldo));
-        const auto fallo = Archivo::copiarAlRespaldo(paquete, respaldo);
+        QStringList fuera;
+        const auto fallo = Archivo::copiarAlRespaldo(paquete, respaldo, &fuera);
         const QString copia = respaldo + QStringLiteral("/Recibido.qlv/audio/p1-A.caf");
+        QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+        // The project's document is backed up whatever else the package holds.
+        QFile documento(respaldo + QStringLiteral("/Recibido.qlv/proyecto.json"));
+        QVERIFY(documento.open(QIODevice::ReadOnly));
+        QCOMPARE(documento.readAll(), QByteArray("{\"v\":1}"));
         if (motivo.isEmpty()) {
-            QVERIFY2(!fallo, qPrintable(fallo.value_or(QString())));
+            QCOMPARE(fuera, QStringList());
             QVERIFY(QFileInfo(copia).isSymLink());
             QCOMPARE(QFileInfo(copia).symLinkTarget(), objetivo);
         } else {
-            QVERIFY(fallo);
-            QVERIFY2(fallo->contains(QStringLiteral("p1-A.caf")) && fallo->contains(motivo), qPrintable(*fallo));
-            QVERIFY(!QFileInfo::exists(copia));
+            // What it refused is named, with why.
+            QCOMPARE(fuera.size(), 1);
+            QVERIFY2(fuera.front().contains(QStringLiteral("p1-A.caf")) && fuera.front().contains(motivo), qPrintable(fuera.front()));
+            QVERIFY(!QFileInfo::exists(copia) && !QFileInfo(copia).isSymLink());
         }
     }
 
@@ -594,7 +606,9 @@ private slots:
         escribir(ruta, contenido);
 
         AjustesFacade f(ajustes());
+        QSignalSpy importados(&f, &AjustesFacade::preciosImportados);
         f.importarPreciosDe(ruta);
+        QVERIFY(importados.wait(10000));
         QCOMPARE(f.aviso().value_or(QString()), aviso);
         const auto& entrada = ajustes().d().preciosPropios.at(QStringLiteral("panel-50"));
         QCOMPARE(entrada.precio, precio);
@@ -605,13 +619,71 @@ private slots:
         QCOMPARE(Ajustes::cargar(QStringLiteral("ajustes.v2"))->d().preciosPropios, ajustes().d().preciosPropios);
     }
 
+    // A price list is chosen by the person from anywhere: read away from the window's
+    // thread, and only when it is a regular file of a size a list has. Anything else is
+    // refused by name, with why, in good time, and nothing is stored; the window's thread
+    // goes on meanwhile.
+    void unaListaIlegibleLoDiceSinEscribirNada_data()
+    {
+        QTest::addColumn<QString>("cual");
+        QTest::addColumn<QString>("motivo"); // empty: imported
+        QTest::newRow("no existe") << "falta" << "No se pudo leer «%1»: ";
+        QTest::newRow("tubería con nombre") << "tuberia" << "«%1» no es un archivo común";
+        QTest::newRow("enlace a /dev/zero") << "cero" << "«%1» no es un archivo común";
+        QTest::newRow("una carpeta") << "carpeta" << "«%1» no es un archivo común";
+        QTest::newRow("más grande que el tope") << "grande" << "«%1» pesa ";
+        QTest::newRow("una lista buena") << "buena" << QString();
+    }
     void unaListaIlegibleLoDiceSinEscribirNada()
     {
+        QFETCH(QString, cual);
+        QFETCH(QString, motivo);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("lista.csv"));
+        if (cual == QLatin1String("tuberia")) {
+            QVERIFY(::mkfifo(QFile::encodeName(ruta).constData(), 0600) == 0);
+        } else if (cual == QLatin1String("cero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), ruta));
+        } else if (cual == QLatin1String("carpeta")) {
+            QVERIFY(QDir().mkpath(ruta));
+        } else if (cual == QLatin1String("grande")) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(AjustesFacade::bytesMaximosDeUnaLista + 1));
+        } else if (cual == QLatin1String("buena")) {
+            escribir(ruta, "panel-50,321,Lista buena\n");
+        }
         AjustesFacade f(ajustes());
         const auto antes = ajustes().d();
-        f.importarPreciosDe(QStringLiteral("/no/existe/lista.csv"));
-        QCOMPARE(f.aviso().value_or(QString()), QStringLiteral("No se pudo leer lista.csv."));
+        QSignalSpy importados(&f, &AjustesFacade::preciosImportados);
+        f.importarPreciosDe(ruta);
+        // The window's thread is free while the file is read: the import answers later.
+        QCOMPARE(importados.count(), 0);
+        QVERIFY2(importados.wait(10000), "the import never answered");
+        if (motivo.isEmpty()) {
+            QCOMPARE(ajustes().d().preciosPropios.at(QStringLiteral("panel-50")).precio, 321.0);
+            QCOMPARE(f.tonoDelAviso(), Aviso::Tono::bien);
+            return;
+        }
+        QVERIFY2(f.aviso().value_or(QString()).startsWith(motivo.arg(ruta)), qPrintable(f.aviso().value_or(QString())));
+        QCOMPARE(f.tonoDelAviso(), Aviso::Tono::mal);
         QCOMPARE(ajustes().d(), antes);
+    }
+
+    // The reason is in the interface's language.
+    void unaListaIlegibleSeDiceEnElIdiomaElegido()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("lista.csv"));
+        QVERIFY(::mkfifo(QFile::encodeName(ruta).constData(), 0600) == 0);
+        Idioma::ponerTabla(Idioma::tablaEnviada(QStringLiteral("en")));
+        const std::shared_ptr<void> alFinal(nullptr, [](void*) { Idioma::ponerTabla({}); });
+        AjustesFacade f(ajustes());
+        QSignalSpy importados(&f, &AjustesFacade::preciosImportados);
+        f.importarPreciosDe(ruta);
+        QVERIFY(importados.wait(10000));
+        QVERIFY2(f.aviso().value_or(QString()).contains(ruta), qPrintable(f.aviso().value_or(QString())));
+        QVERIFY2(f.aviso().value_or(QString()).contains(QStringLiteral("is not a regular file")),
+                 qPrintable(f.aviso().value_or(QString())));
     }
 
     void elAudioCrudoSePodaPorSuEdad_data()

@@ -399,7 +399,7 @@ private slots:
         r = AjustesFacade::copiar(proyectos, copia);
         QCOMPARE(r.copiados, 0);
 
-        // An unreadable file in the new version makes the copy fail: the old copy stays whole.
+        // An unreadable file in the new version is left out; the rest of it is copied.
         QTest::qWait(1100);
         escribir(proyectos + QStringLiteral("/Sala.qlv/proyecto.json"), "más nuevo");
         // A socket cannot be opened as a file, not even by the super-user.
@@ -408,8 +408,10 @@ private slots:
         QVERIFY2(enchufe.listo(), qPrintable(ilegible));
         QVERIFY(!QFile(ilegible).open(QIODevice::ReadOnly));
         r = AjustesFacade::copiar(proyectos, copia);
-        QCOMPARE(r.fallidos, QStringList{QStringLiteral("Sala")});
-        QCOMPARE(leer(copia + QStringLiteral("/Sala.qlv/proyecto.json")), QByteArray("nuevo"));
+        QCOMPARE(r.fallidos, QStringList{});
+        QCOMPARE(r.copiados, 1);
+        QCOMPARE(leer(copia + QStringLiteral("/Sala.qlv/proyecto.json")), QByteArray("más nuevo"));
+        QVERIFY(!QFileInfo::exists(copia + QStringLiteral("/Sala.qlv/bloqueado.sock")));
         QCOMPARE(QDir(copia).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Sala.qlv")});
     }
 

@@ -3,6 +3,7 @@
 #include "Negocio/Archivo/Procedencia.h"
 #include "Negocio/Archivo/RestosDeCopia.h"
 #include "Negocio/Archivo/TextoJson.h"
+#include "Negocio/Archivo/Topes.h"
 #include "Dominio/Comun/MotivoDelSistema.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
@@ -450,13 +451,73 @@ private Q_SLOTS:
         const QByteArray buena = leer(copias + QStringLiteral("/Sala.qlv/proyecto.json"));
 
         Archivo::guardarDocumento({{"n", 2}}, paquete, Archivo::Paquete::existente);
-        QVERIFY(enchufe(paquete + QStringLiteral("/audio/s")));
-        const auto motivo = Archivo::copiarAlRespaldo(paquete, copias);
+        QVERIFY(escribir(paquete + QStringLiteral("/audio/p1-A-1.caf"), QByteArray(64 * 1024, 'a')));
+        std::optional<QString> motivo;
+        {
+            // The copy cannot be written whole.
+            const TopeDeEscritura tope(4096);
+            QVERIFY(tope.puesto());
+            motivo = Archivo::copiarAlRespaldo(paquete, copias);
+        }
         QVERIFY(motivo);
         // The reason names the file that stopped the copy and why.
-        QVERIFY2(motivo->contains(QStringLiteral("Sala.qlv/audio/s»: no es un archivo común")), qPrintable(*motivo));
+        QVERIFY2(motivo->contains(QStringLiteral("p1-A-1.caf»: ")), qPrintable(*motivo));
         QCOMPARE(leer(copias + QStringLiteral("/Sala.qlv/proyecto.json")), buena);
         QCOMPARE(entradas(copias), QStringList{"Sala.qlv"});
+    }
+
+    // What the copy refuses (a socket, a pipe, a file larger than a project's) is left out
+    // and named with why; the rest, the document first of all, is copied.
+    void respaldoDejaFueraLoRehusado()
+    {
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        const QString copias = carpeta.filePath(QStringLiteral("copias"));
+        QVERIFY(QDir().mkpath(copias));
+        Archivo::guardarDocumento({{"n", 1}}, paquete, Archivo::Paquete::nuevo);
+        QVERIFY(enchufe(paquete + QStringLiteral("/audio/s")));
+        QVERIFY(::mkfifo(QFile::encodeName(paquete + QStringLiteral("/audio/t")).constData(), 0600) == 0);
+        QFile disperso(paquete + QStringLiteral("/audio/u.caf"));
+        QVERIFY(disperso.open(QIODevice::WriteOnly) && disperso.resize(Archivo::bytesMaximosDeUnArchivo + 1));
+        disperso.close();
+        QVERIFY(escribir(paquete + QStringLiteral("/audio/p1-A-1.caf"), "toma"));
+
+        QStringList fuera;
+        QCOMPARE(Archivo::copiarAlRespaldo(paquete, copias, &fuera), std::nullopt);
+        QCOMPARE(leer(copias + QStringLiteral("/Sala.qlv/proyecto.json")), leer(paquete + QStringLiteral("/proyecto.json")));
+        QCOMPARE(entradas(copias + QStringLiteral("/Sala.qlv/audio")), QStringList{"p1-A-1.caf"});
+        QCOMPARE(fuera.size(), 3);
+        QVERIFY2(fuera[0].contains(QStringLiteral("Sala.qlv/audio/s»: no es un archivo común")), qPrintable(fuera[0]));
+        QVERIFY2(fuera[1].contains(QStringLiteral("Sala.qlv/audio/t»: no es un archivo común")), qPrintable(fuera[1]));
+        QVERIFY2(fuera[2].contains(QStringLiteral("Sala.qlv/audio/u.caf»: pesa")), qPrintable(fuera[2]));
+    }
+
+    // A package whose name fills a folder name (as a long project name makes it) has its
+    // backup too: the copy's hidden folders, whose names add to the package's, take a
+    // shorter one.
+    void respaldoDeUnNombreLargo_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("251 bytes") << QString(247, QLatin1Char('s')) + QStringLiteral(".qlv");
+        QTest::newRow("80 caracteres japoneses") << QString(80, QChar(0x97F3)) + QStringLiteral(".qlv");
+    }
+    void respaldoDeUnNombreLargo()
+    {
+        QFETCH(QString, nombre);
+        QTemporaryDir carpeta;
+        const QString paquete = carpeta.filePath(nombre);
+        const QString copias = carpeta.filePath(QStringLiteral("copias"));
+        QVERIFY(QDir().mkpath(copias));
+        Archivo::guardarDocumento({{"n", 1}}, paquete, Archivo::Paquete::nuevo);
+        QCOMPARE(Archivo::copiarAlRespaldo(paquete, copias), std::nullopt);
+        QCOMPARE(leer(copias + QLatin1Char('/') + nombre + QStringLiteral("/proyecto.json")), leer(paquete + QStringLiteral("/proyecto.json")));
+        Archivo::guardarDocumento({{"n", 2}}, paquete, Archivo::Paquete::existente);
+        QCOMPARE(Archivo::copiarAlRespaldo(paquete, copias), std::nullopt);
+        QCOMPARE(leer(copias + QLatin1Char('/') + nombre + QStringLiteral("/proyecto.json")), leer(paquete + QStringLiteral("/proyecto.json")));
+        QCOMPARE(entradas(copias), QStringList{nombre});
+        // Nothing a copy of it leaves is taken for another package's, nor kept.
+        Archivo::limpiarRespaldo(copias);
+        QCOMPARE(entradas(copias), QStringList{nombre});
     }
 
     // The reason a copy fails on a full disk is the disk's, in Spanish.
@@ -822,10 +883,16 @@ private Q_SLOTS:
         // Another package's copy may be running now; a look-alike is the user's own.
         QVERIFY(escribir(copias + QStringLiteral("/.Otra.qlv.copia-a8Zk3Q/proyecto.json"), "otra"));
         QVERIFY(escribir(copias + QStringLiteral("/.Sala.qlv.notas"), "mias"));
-        if (!siguienteBuena)
-            QVERIFY(enchufe(paquete + QStringLiteral("/audio/s")));
+        std::optional<TopeDeEscritura> tope;
+        if (!siguienteBuena) {
+            // The next copy cannot be written whole.
+            QVERIFY(escribir(paquete + QStringLiteral("/audio/p1-A-1.caf"), QByteArray(64 * 1024, 'a')));
+            tope.emplace(4096);
+            QVERIFY(tope->puesto());
+        }
 
         const auto resultado = Archivo::copiarAlRespaldo(paquete, copias);
+        tope.reset();
         QCOMPARE(resultado.has_value(), !siguienteBuena);
         QCOMPARE(entradas(copias), (QStringList{".Otra.qlv.copia-a8Zk3Q", ".Sala.qlv.notas", "Sala.qlv"}));
         QCOMPARE(leer(copias + QStringLiteral("/Sala.qlv/proyecto.json")),

@@ -71,7 +71,7 @@ public:
 qint64 quienEscucha()
 {
     QLocalSocket enchufe;
-    enchufe.connectToServer(Instancia::nombre());
+    enchufe.connectToServer(Instancia::direccion());
     if (!enchufe.waitForConnected(500))
         return 0;
     ucred credencial{};

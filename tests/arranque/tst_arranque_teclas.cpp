@@ -7,7 +7,9 @@
 #include "ProgramaAlArrancar.h"
 
 #include "App/Menus.h"
+#include "App/SenalesDeFin.h"
 #include "App/Ventanas.h"
+#include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
 #include "Negocio/Inicio/InicioFacade.h"
@@ -29,13 +31,21 @@
 #include <QScreen>
 #include <QFileDialog>
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(std::optional<QPoint>)
 
@@ -98,6 +108,16 @@ public:
             if (!caja || !caja->isVisible())
                 return;
             preguntas << caja->text() + QLatin1Char(' ') + caja->informativeText();
+            // Return, as a person answers who takes what is offered.
+            // Return, to the widget that has the keyboard, as a person's key goes; the default
+            // button is noted.
+            if (respuesta_ == QStringLiteral("⏎")) {
+                if (const QPushButton* porOmision = caja->defaultButton())
+                    preguntas.back() += QStringLiteral(" [") + porOmision->text() + QLatin1Char(']');
+                QWidget* foco = caja->focusWidget();
+                QTest::keyClick(foco ? foco : caja, Qt::Key_Return);
+                return;
+            }
             for (QAbstractButton* boton : caja->buttons())
                 if (boton->text() == respuesta_ || respuesta_.isEmpty()) {
                     boton->click();
@@ -584,6 +604,158 @@ private slots:
             QVERIFY(e.activo()->sucio);
             QVERIFY(tecla->accessibleName().contains(QStringLiteral("no están guardados")));
         }
+    }
+
+    // However the program ends, a change that its own package cannot take reaches a disk
+    // in a new package: Ctrl+Q then Return, a termination (the session ends, `kill`), the
+    // display going away (Qt's X11 support then calls exit()). Beside its package first,
+    // else in the projects folder, the backup folder, then the settings folder; under a
+    // name cut short where the project's is too long for a folder. The next start names it.
+    void cadaFinDejaLosCambiosEnUnDisco_data()
+    {
+        QTest::addColumn<QString>("fin");
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("nombre"); // the edit: the project renamed so
+        QTest::addColumn<QString>("donde");  // where the change lands
+        const QString japones = QString(78, QChar(0x97F3));
+        QTest::newRow("Ctrl+Q y Return · otro programa guardó") << "teclas" << "conflicto" << "Editado" << "junto";
+        QTest::newRow("Ctrl+Q y Return · 78 caracteres japoneses") << "teclas" << "conflicto" << japones << "junto";
+        QTest::newRow("terminación · sin lugar, respaldo libre") << "senal" << "sinLugar" << "Editado" << "respaldo";
+        QTest::newRow("terminación · sin lugar ni respaldo") << "senal" << "sinLugarNiRespaldo" << "Editado" << "ajustes";
+        QTest::newRow("terminación · 80 caracteres japoneses, otro programa guardó")
+            << "senal" << "conflicto" << QString(80, QChar(0x97F3)) << "junto";
+        QTest::newRow("la pantalla se va · otro programa guardó") << "pantalla" << "conflicto" << "Editado" << "junto";
+        QTest::newRow("la pantalla se va · sin lugar, respaldo libre") << "pantalla" << "sinLugar" << "Editado" << "respaldo";
+    }
+    void cadaFinDejaLosCambiosEnUnDisco()
+    {
+        QFETCH(QString, fin);
+        QFETCH(QString, estado);
+        QFETCH(QString, nombre);
+        QFETCH(QString, donde);
+        // The display's end leaves the process: that row runs again in a program of its own,
+        // which keeps this one's preferences, and this one looks at what it left.
+        const QString enOtroPrograma = qEnvironmentVariable("QUILVANO_FIN_POR_PANTALLA");
+        if (!enOtroPrograma.isEmpty()) {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, enOtroPrograma);
+            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, enOtroPrograma);
+        }
+        if (fin == QLatin1String("pantalla") && enOtroPrograma.isEmpty()) {
+            QProcess hijo;
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert(QStringLiteral("QUILVANO_FIN_POR_PANTALLA"), carpeta.filePath(QStringLiteral("preferencias")));
+            hijo.setProcessEnvironment(entorno);
+            hijo.setProcessChannelMode(QProcess::MergedChannels);
+            hijo.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("cadaFinDejaLosCambiosEnUnDisco:") + QString::fromUtf8(QTest::currentDataTag())});
+            QVERIFY(hijo.waitForFinished(50000));
+            const QString salida = QString::fromUtf8(hijo.readAll());
+            // exit(1), as the display's end makes it.
+            QVERIFY2(hijo.exitStatus() == QProcess::NormalExit && hijo.exitCode() == 1, qPrintable(salida));
+        }
+        const QByteArray carpetaAntes = qgetenv("QUILVANO_CARPETA");
+        const std::shared_ptr<void> restaurar(nullptr, [&](void*) {
+            qputenv("QUILVANO_CARPETA", carpetaAntes);
+            Ajustes::compartidos().asignar(&Ajustes::Datos::carpetaDeCopia, std::optional<QString>());
+        });
+        QTemporaryDir otra;
+        const QString respaldo = otra.filePath(QStringLiteral("respaldo"));
+        QVERIFY(QDir().mkpath(respaldo));
+        QString esperado;
+        // Kept to the end: what is written beside the package is in its folder.
+        PaqueteAbierto paquete;
+        if (fin != QLatin1String("pantalla") || !enOtroPrograma.isEmpty()) {
+            ProgramaAlArrancar programa;
+            QVERIFY(paquete.abrirEn(programa));
+            // Its temporary folder is given back as a folder.
+            const std::shared_ptr<void> devolver(nullptr, [&](void*) {
+                if (QFileInfo(paquete.aqui.path()).isFile()) {
+                    QFile::remove(paquete.aqui.path());
+                    QDir().mkpath(paquete.aqui.path());
+                }
+            });
+            if (estado == QLatin1String("conflicto")) {
+                paquete.guardadoPorOtro();
+                esperado = paquete.aqui.path();
+            } else {
+                // The package's disk went away, and nothing stands where the projects folder
+                // (and, in the last case, the backup folder) should be.
+                QVERIFY(QDir(paquete.aqui.path()).removeRecursively());
+                QFile estorbo(paquete.aqui.path());
+                QVERIFY(estorbo.open(QIODevice::WriteOnly));
+                estorbo.close();
+                qputenv("QUILVANO_CARPETA", QFile::encodeName(paquete.aqui.filePath(QStringLiteral("proyectos"))));
+                const bool sinRespaldo = estado == QLatin1String("sinLugarNiRespaldo");
+                QVERIFY(Ajustes::compartidos().asignar(
+                    &Ajustes::Datos::carpetaDeCopia,
+                    std::optional<QString>(sinRespaldo ? paquete.aqui.filePath(QStringLiteral("respaldo")) : respaldo)));
+                esperado = sinRespaldo ? QFileInfo(QSettings().fileName()).absolutePath() : respaldo;
+            }
+            programa.estudio.renombrar(paquete.p.id, nombre);
+            QTRY_VERIFY(!programa.estudio.guardadoPendiente());
+            QVERIFY(programa.estudio.activo()->sucio);
+
+            if (fin == QLatin1String("teclas")) {
+                QWidget* ventana = programa.ventanas.ventanaEstudio();
+                Contestador contestador(QStringLiteral("⏎"));
+                QTimer sigue;
+                sigue.setSingleShot(true);
+                connect(&sigue, &QTimer::timeout, this, [] { QCoreApplication::exit(7); });
+                // A question nobody can answer ends the loop with 7.
+                sigue.start(20000);
+                QTimer::singleShot(0, ventana, [ventana] { pulsar(ventana, Qt::Key_Q); });
+                const int salida = QApplication::exec();
+                QVERIFY2(salida == 0, qPrintable(contestador.preguntas.join(QStringLiteral(" | "))));
+                sigue.stop();
+                contestador.parar();
+                QCOMPARE(contestador.preguntas.size(), 1);
+                QVERIFY2(contestador.preguntas.front().endsWith(QStringLiteral("[Guardar aparte y salir]")),
+                         qPrintable(contestador.preguntas.front()));
+            } else if (fin == QLatin1String("senal")) {
+                SenalesDeFin senales([&] {
+                    programa.ventanas.guardarSinPreguntar();
+                    QCoreApplication::exit(0);
+                });
+                QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
+                QCOMPARE(QApplication::exec(), 0);
+            } else {
+                // What Qt's X11 support does when the display's connection breaks: a warning,
+                // then exit(), from the window's thread in the loop. Then the program leaves as it always
+                // does, without the libraries' teardown.
+                SenalesDeFin senales([] {}, [&] {
+                    programa.ventanas.guardarSinPreguntar();
+                    std::fflush(nullptr);
+                    std::_Exit(1);
+                });
+                QTimer::singleShot(0, [] {
+                    qWarning("The X11 connection broke (error %d). Did the X11 server die?", 1);
+                    std::exit(1);
+                });
+                QApplication::exec();
+                QFAIL("exit() came back");
+            }
+        }
+        if (fin == QLatin1String("pantalla"))
+            esperado.clear(); // the other program's folders: not known here
+
+        // The change is in a new package, first in the recent list, where it was expected.
+        const QString aparte = Recientes::guardadas().value(0);
+        QVERIFY2(QFileInfo(aparte).isDir(), qPrintable(aparte));
+        if (!esperado.isEmpty())
+            QCOMPARE(QFileInfo(aparte).absolutePath(), QFileInfo(esperado).absoluteFilePath());
+        QVERIFY(QFile::encodeName(QFileInfo(aparte).fileName()).size() <= 255);
+        const Proyecto apartado = Archivo::abrir(aparte);
+        QCOMPARE(apartado.nombre, nombre + QStringLiteral(" (cambios sin guardar)"));
+
+        // The next start names it, once.
+        ProgramaAlArrancar siguiente;
+        QStringList alertas;
+        siguiente.ventanas.ponerAlerta([&](const QString& titulo, const QString& texto) { alertas << titulo + QLatin1Char('\n') + texto; });
+        siguiente.ventanas.avisarApartados();
+        QCOMPARE(alertas.size(), 1);
+        QVERIFY2(alertas.front().contains(QDir::toNativeSeparators(aparte)), qPrintable(alertas.front()));
+        siguiente.ventanas.avisarApartados();
+        QCOMPARE(alertas.size(), 1);
     }
 
     // The desktop's session ends (a logout). Allowed to ask, the program asks as Ctrl+Q

@@ -6,6 +6,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
+#include "Negocio/Archivo/Topes.h"
 #include "Negocio/Estudio/CopiaDeRespaldo.h"
 #include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -662,7 +663,9 @@ private slots:
         const Proyecto p = Entorno::proyecto(QStringLiteral("Cortado"));
         const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("cortado"));
         EstudioFacade vacio;
+        QSignalSpy medido(&vacio, &EstudioFacade::pesoDelArchivoCambio);
         vacio.abrirArchivo(ruta);
+        QTRY_COMPARE(medido.count(), 1);
         const QString limpio = vacio.pesoDelArchivo();
 
         QFile sobrante(ruta + QStringLiteral("/proyecto.json.Xy12ab"));
@@ -670,8 +673,10 @@ private slots:
         sobrante.write(QByteArray(3'000'000, 'x'));
         sobrante.close();
         EstudioFacade e;
+        QSignalSpy pesado(&e, &EstudioFacade::pesoDelArchivoCambio);
         e.abrirArchivo(ruta);
         QVERIFY(!QFileInfo::exists(sobrante.fileName()));
+        QTRY_COMPARE(pesado.count(), 1);
         QCOMPARE(e.pesoDelArchivo(), limpio);
     }
 
@@ -696,6 +701,52 @@ private slots:
         QCOMPARE(limpio.proyecto()->color, std::optional<ColorDeProyecto>(ColorDeProyecto::verde));
     }
 
+    // Renaming a project writes both names into a history line: two long names are cut
+    // short there, and the project opens again with its whole new name. A name longer than
+    // a line is refused with a notice before anything is saved.
+    void unNombreLargoNoDejaAlProyectoFuera_data()
+    {
+        QTest::addColumn<qsizetype>("antes");
+        QTest::addColumn<qsizetype>("despues");
+        QTest::addColumn<bool>("rehusado");
+        const qsizetype linea = Archivo::caracteresDeUnaLinea;
+        QTest::newRow("de 4000 a 4080") << qsizetype(4000) << qsizetype(4080) << false;
+        QTest::newRow("de 10 al tope") << qsizetype(10) << linea << false;
+        QTest::newRow("de 4000 a uno pasado") << qsizetype(4000) << linea + 1 << true;
+    }
+    void unNombreLargoNoDejaAlProyectoFuera()
+    {
+        QFETCH(qsizetype, antes);
+        QFETCH(qsizetype, despues);
+        QFETCH(bool, rehusado);
+        Proyecto p = Entorno::proyecto(QStringLiteral("Largo"));
+        p.nombre = QString(antes, QLatin1Char('a'));
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("largo-%1").arg(QTest::currentDataTag()));
+        EstudioFacade e;
+        e.ponerTiempos(rapidos());
+        e.abrirArchivo(ruta);
+        const QString nuevo = QString(despues, QLatin1Char('b'));
+        e.renombrar(p.id, nuevo);
+        e.guardarAhora(false);
+        const Proyecto leido = Archivo::abrir(ruta);
+        if (rehusado) {
+            QVERIFY(hayAviso(e, QStringLiteral("No se cambió el nombre"), Aviso::Tono::mal));
+            QCOMPARE(e.proyecto()->nombre, p.nombre);
+            QVERIFY(!e.activo()->sucio);
+            QCOMPARE(leido.nombre, p.nombre);
+            QCOMPARE(leido.historial.size(), p.historial.size());
+            return;
+        }
+        QVERIFY(!e.activo()->sucio);
+        QVERIFY(e.ultimoError() == std::nullopt);
+        QVERIFY(leido == *e.proyecto());
+        QCOMPARE(leido.nombre, nuevo);
+        const QString titulo = leido.historial.back().titulo;
+        QVERIFY(titulo.size() <= Archivo::caracteresDeUnaLinea);
+        QVERIFY(titulo.startsWith(QStringLiteral("Cambió el nombre · «aaa")));
+        QVERIFY(titulo.endsWith(QStringLiteral("bbb»")) || titulo.endsWith(QStringLiteral("b…»")));
+    }
+
     void elPesoSeMideAlAbrirYAlGuardar()
     {
         EstudioFacade e;
@@ -704,7 +755,10 @@ private slots:
 
         const Proyecto p = Entorno::proyecto(QStringLiteral("Pesado"));
         const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("pesado"));
+        QSignalSpy peso(&e, &EstudioFacade::pesoDelArchivoCambio);
         e.abrirArchivo(ruta);
+        // Measured away from the window's thread, once.
+        QTRY_COMPARE(peso.count(), 1);
         const QString antes = e.pesoDelArchivo();
         QVERIFY(antes.endsWith(QStringLiteral(" · local")));
 
@@ -715,10 +769,10 @@ private slots:
         grande.close();
         QCOMPARE(e.pesoDelArchivo(), antes);
 
-        QSignalSpy peso(&e, &EstudioFacade::pesoDelArchivoCambio);
         e.renombrar(p.id, QStringLiteral("Pesado 2"));
         e.guardarAhora(false);
-        QCOMPARE(peso.count(), 1);
+        QCOMPARE(e.pesoDelArchivo(), antes);
+        QTRY_COMPARE(peso.count(), 2);
         QVERIFY(e.pesoDelArchivo() != antes);
         QVERIFY(e.pesoDelArchivo().startsWith(QStringLiteral("3")));
     }

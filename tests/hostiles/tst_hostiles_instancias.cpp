@@ -1,6 +1,7 @@
 // Two starts of the program at the same instant, against one package, as a person double-
 // clicking it twice: exactly one program keeps running, the other hands the package over
-// and ends. A server address left behind by a crash does not stop the next start.
+// and ends. A server address left behind by a crash does not stop the next start, nor does
+// one another user planted.
 
 #include "tests/RutasDePruebas.h"
 #include "App/Instancia.h"
@@ -16,10 +17,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -65,7 +75,7 @@ public:
 qint64 quienEscucha()
 {
     QLocalSocket enchufe;
-    enchufe.connectToServer(Instancia::nombre());
+    enchufe.connectToServer(Instancia::direccion());
     if (!enchufe.waitForConnected(500))
         return 0;
     ucred credencial{};
@@ -187,8 +197,19 @@ private slots:
         };
         estorbar(e.ruta(QStringLiteral("run")));
         e.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), e.ruta(QStringLiteral("run")));
+        // This test looks for the program where it listens: in the same runtime folder.
+        const QByteArray runtimeAntes = qgetenv("XDG_RUNTIME_DIR");
+        const bool habiaRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(e.ruta(QStringLiteral("run"))));
+        const std::shared_ptr<void> restaurar(nullptr, [&](void*) {
+            if (habiaRuntime)
+                qputenv("XDG_RUNTIME_DIR", runtimeAntes);
+            else
+                qunsetenv("XDG_RUNTIME_DIR");
+        });
         if (ningunLugar) {
-            estorbar(e.ruta(QStringLiteral("tmp")));
+            // The user's own folder in the temporary folder.
+            estorbar(e.ruta(QStringLiteral("tmp/quilvano-%1").arg(::getuid())));
             e.entorno.insert(QStringLiteral("TMPDIR"), e.ruta(QStringLiteral("tmp")));
         }
 
@@ -241,7 +262,7 @@ private slots:
     void unaDireccionAbandonadaNoImpideArrancar()
     {
         Entorno e;
-        const QByteArray direccion = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + Instancia::nombre());
+        const QByteArray direccion = QFile::encodeName(Instancia::direccion());
         sockaddr_un dir{};
         QVERIFY(direccion.size() < qsizetype(sizeof dir.sun_path));
         dir.sun_family = AF_UNIX;
@@ -257,6 +278,157 @@ private slots:
         QVERIFY(p->waitForStarted());
         QVERIFY2(QTest::qWaitFor([&] { return quienEscucha() == p->processId(); }, 60000), "the start did not take over");
         QCOMPARE(p->state(), QProcess::Running);
+    }
+
+    // Another user of the machine plants, before the program starts, a folder, a lock and
+    // a listening socket at every place a name computed from the user leads (the user's
+    // folder in the temporary folder, the runtime folder Qt would make, and the address and
+    // lock of old versions in the temporary folder): the
+    // program still starts and listens where only its user can, a second start hands its
+    // package to it, and the other user receives nothing. CI runs as root; the squatter is
+    // made another user ("nobody") in a child process.
+    void otroUsuarioNoTomaLaInstancia()
+    {
+        const passwd* nadie = ::getpwnam("nobody");
+        if (::getuid() != 0 || !nadie)
+            QSKIP("needs root to run the squatter as another user");
+        Entorno e;
+        QVERIFY(QFile::setPermissions(e.carpeta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                            | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const QString tmp = e.ruta(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(tmp));
+        QVERIFY(::chmod(QFile::encodeName(tmp).constData(), 01777) == 0);
+        e.entorno.insert(QStringLiteral("TMPDIR"), tmp);
+        e.entorno.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        // This test finds the program as it does.
+        const QByteArray tmpAntes = qgetenv("TMPDIR"), runtimeAntes = qgetenv("XDG_RUNTIME_DIR");
+        const bool habiaRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        const bool habiaTmp = qEnvironmentVariableIsSet("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        qunsetenv("XDG_RUNTIME_DIR");
+        const std::shared_ptr<void> restaurar(nullptr, [&](void*) {
+            if (habiaTmp)
+                qputenv("TMPDIR", tmpAntes);
+            else
+                qunsetenv("TMPDIR");
+            if (habiaRuntime)
+                qputenv("XDG_RUNTIME_DIR", runtimeAntes);
+        });
+
+        const QByteArray suya = QFile::encodeName(tmp + QStringLiteral("/quilvano-%1").arg(::getuid()));
+        const QByteArray nombre = QFile::encodeName(Instancia::nombre());
+        const std::vector<QByteArray> direcciones{suya + '/' + nombre, QFile::encodeName(tmp) + '/' + nombre};
+        const std::vector<QByteArray> candados{suya + '/' + nombre + ".lock", QFile::encodeName(tmp) + '/' + nombre + ".lock"};
+        // And the runtime folder Qt makes for a session that has none.
+        const passwd* yo = ::getpwuid(::getuid());
+        QVERIFY(yo);
+        const QByteArray runtimeDeQt = QFile::encodeName(tmp) + "/runtime-" + yo->pw_name;
+        int listo[2], fin[2], cuenta[2];
+        // Not inherited by the programs the test starts: the squatter sees the end of `fin`
+        // only when this test closes it.
+        QVERIFY(::pipe2(listo, O_CLOEXEC) == 0 && ::pipe2(fin, O_CLOEXEC) == 0 && ::pipe2(cuenta, O_CLOEXEC) == 0);
+        const pid_t ocupa = ::fork();
+        QVERIFY(ocupa >= 0);
+        if (ocupa == 0) {
+            // The squatter: plain system calls only, nothing that allocates.
+            ::close(listo[0]);
+            ::close(fin[1]);
+            ::close(cuenta[0]);
+            if (::setgid(nadie->pw_gid) != 0 || ::setuid(nadie->pw_uid) != 0)
+                ::_exit(2);
+            ::mkdir(suya.constData(), 0777);
+            ::chmod(suya.constData(), 0777);
+            ::mkdir(runtimeDeQt.constData(), 0700);
+            pollfd mirar[3] = {{fin[0], POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
+            int escuchas = 0;
+            for (const QByteArray& d : direcciones) {
+                sockaddr_un dir{};
+                dir.sun_family = AF_UNIX;
+                std::memcpy(dir.sun_path, d.constData(), size_t(std::min<qsizetype>(d.size(), sizeof dir.sun_path - 1)));
+                const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) == 0 && ::listen(s, 8) == 0) {
+                    ::chmod(d.constData(), 0777);
+                    mirar[1 + escuchas++].fd = s;
+                }
+            }
+            for (const QByteArray& c : candados) {
+                const int fd = ::open(c.constData(), O_RDWR | O_CREAT, 0666);
+                if (fd >= 0) {
+                    ::fchmod(fd, 0666);
+                    ::flock(fd, LOCK_EX | LOCK_NB);
+                }
+            }
+            const char si = char('0' + escuchas);
+            [[maybe_unused]] ssize_t n = ::write(listo[1], &si, 1);
+            long recibidos = 0;
+            for (;;) {
+                if (::poll(mirar, nfds_t(1 + escuchas), -1) < 0)
+                    continue;
+                if (mirar[0].revents != 0)
+                    break;
+                for (int i = 1; i <= escuchas; ++i) {
+                    if (!(mirar[i].revents & POLLIN))
+                        continue;
+                    const int c = ::accept(mirar[i].fd, nullptr, nullptr);
+                    if (c < 0)
+                        continue;
+                    char bytes[4096];
+                    pollfd dato{c, POLLIN, 0};
+                    while (::poll(&dato, 1, 500) > 0) {
+                        const ssize_t leidos = ::read(c, bytes, sizeof bytes);
+                        if (leidos <= 0)
+                            break;
+                        recibidos += leidos;
+                        n = ::write(c, "ok\n", 3);
+                    }
+                    ::close(c);
+                }
+            }
+            char texto[32];
+            const int largo = std::snprintf(texto, sizeof texto, "%ld", recibidos);
+            n = ::write(cuenta[1], texto, size_t(largo));
+            ::_exit(0);
+        }
+        ::close(listo[1]);
+        ::close(fin[0]);
+        ::close(cuenta[1]);
+        const std::shared_ptr<void> sinOcupa(nullptr, [&](void*) {
+            if (fin[1] >= 0)
+                ::close(fin[1]);
+            ::waitpid(ocupa, nullptr, 0);
+        });
+        char escuchando = 0;
+        QCOMPARE(::read(listo[0], &escuchando, 1), ssize_t(1));
+        // Planted everywhere it could: both addresses listen.
+        QCOMPARE(escuchando, '2');
+
+        const QString a = e.ruta(QStringLiteral("A.qlv")), b = e.ruta(QStringLiteral("B.qlv"));
+        Archivo::guardar(Ejemplos::casaReforma(), a, Archivo::Paquete::nuevo);
+        Proyecto otro = Ejemplos::casaReforma();
+        otro.id = QUuid::createUuid();
+        Archivo::guardar(otro, b, Archivo::Paquete::nuevo);
+        std::unique_ptr<QProcess> primero = e.lanzar({a});
+        const std::shared_ptr<void> alFinal(nullptr, [&](void*) { terminar(*primero); });
+        QVERIFY(primero->waitForStarted());
+        QVERIFY2(QTest::qWaitFor([&] { return e.recientes().contains(a); }, 60000), "the first start did not open its package");
+        QVERIFY2(QTest::qWaitFor([&] { return quienEscucha() == primero->processId(); }, 15000),
+                 "the first start does not listen");
+        QVERIFY(!Instancia::direccion().startsWith(QFile::decodeName(suya) + QLatin1Char('/')));
+
+        std::unique_ptr<QProcess> segundo = e.lanzar({b});
+        QVERIFY(segundo->waitForFinished(60000));
+        QCOMPARE(segundo->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(segundo->exitCode(), 0);
+        QVERIFY2(QTest::qWaitFor([&] { return e.recientes().contains(b); }, 30000), "the package was not handed over");
+        QCOMPARE(primero->state(), QProcess::Running);
+
+        ::close(fin[1]);
+        fin[1] = -1;
+        char recibido[32] = {};
+        QVERIFY(::read(cuenta[0], recibido, sizeof recibido - 1) > 0);
+        ::close(cuenta[0]);
+        ::close(listo[0]);
+        QCOMPARE(QByteArray(recibido), QByteArray("0"));
     }
 };
 

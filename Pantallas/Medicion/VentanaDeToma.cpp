@@ -100,6 +100,10 @@ void VentanaDeToma::enfocar()
     // stays in the window as one screen follows another.
     if (!pantalla_)
         return;
+    // The window is named by what its screen is for, as its header reads.
+    if (auto* cabecera = pantalla_->findChild<CabeceraDeToma*>(); cabecera && window() != this)
+        if (const QString titulo = cabecera->rotuloDeVentana(); !titulo.isEmpty())
+            window()->setWindowTitle(titulo);
     QWidget* accion = nullptr;
     if (auto* superficie = qobject_cast<SuperficieOscura*>(pantalla_))
         accion = superficie->accionPrincipal();

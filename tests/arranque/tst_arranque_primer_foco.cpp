@@ -301,6 +301,11 @@ private slots:
         QVERIFY2(anillo, qPrintable(QStringLiteral("no ring known for ") + cual));
         QVERIFY2(*anillo, qPrintable(QStringLiteral("no ring on ") + cual));
 
+        // A take window is named by what it is for, as a screen reader lists the windows.
+        if (ventana == v.ventanaDeToma())
+            QVERIFY2(!ventana->windowTitle().isEmpty() && ventana->windowTitle() != QCoreApplication::applicationName(),
+                     qPrintable(ventana->windowTitle()));
+
         const QWidgetList antes = ventanasVisibles();
         QTest::keyClick(foco, Qt::Key_Space);
         QTest::qWait(50);

@@ -388,9 +388,13 @@ void VentanaAjustes::showEvent(QShowEvent* evento)
     if (esAudio(modelo_.seccion()))
         modelo_.escuchar();
     window()->installEventFilter(this);
-    // The window opens with no field being edited, so that Esc closes it; the search
-    // field takes the keys once the user goes to it.
-    setFocus(Qt::ActiveWindowFocusReason);
+    // The window opens with no field being edited, so that Esc closes it: on the row of
+    // the section it shows, which a screen reader names; the search field takes the keys
+    // once the user goes to it.
+    if (Tocable* actual = fila(AjustesFacade::id(modelo_.seccion())); actual && actual->isVisibleTo(this))
+        actual->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        setFocus(Qt::ActiveWindowFocusReason);
     QTimer::singleShot(0, this, &VentanaAjustes::centrarFila);
 }
 

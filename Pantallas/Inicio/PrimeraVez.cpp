@@ -5,9 +5,11 @@
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Comun/Pedidos.h"
 #include "Pantallas/Inicio/Piezas.h"
+#include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Primario.h"
 
+#include <QAccessibleWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -36,6 +38,14 @@ PrimeraVez::PrimeraVez(std::function<void()> buscar, std::function<void()> despu
     // It holds the focus as it opens, so that a first Space or Return chooses nothing;
     // Tab goes to its two buttons only.
     setFocusPolicy(Qt::ClickFocus);
+    // Read as what it is, by its heading and its sentence.
+    static const bool instalado = (QAccessible::installFactory([](const QString&, QObject* objeto) -> QAccessibleInterface* {
+                                       if (auto* w = qobject_cast<PrimeraVez*>(objeto))
+                                           return new QAccessibleWidget(w, QAccessible::Dialog);
+                                       return nullptr;
+                                   }),
+                                   true);
+    Q_UNUSED(instalado);
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(34, 48 + 76 + 38, 34, 0);
     capa->setSpacing(0);
@@ -43,6 +53,7 @@ PrimeraVez::PrimeraVez(std::function<void()> buscar, std::function<void()> despu
                                       Inicio::de(Fichas::texto()), this);
     titulo->setAlignment(Qt::AlignHCenter);
     capa->addWidget(titulo);
+    setAccessibleName(titulo->text());
     capa->addSpacing(12);
     auto* texto = new Inicio::Rotulo(
         Idioma::traducir(QStringLiteral("Cada UMIK trae un archivo con su número de serie. Sin él la lectura se corre varios "
@@ -50,6 +61,7 @@ PrimeraVez::PrimeraVez(std::function<void()> buscar, std::function<void()> despu
         12, QFont::Normal, Inicio::de(Fichas::texto2()), this);
     texto->setWordWrap(true);
     texto->setAlignment(Qt::AlignHCenter);
+    setAccessibleDescription(texto->text());
     capa->addWidget(texto);
     capa->addStretch(1);
 
@@ -105,6 +117,19 @@ void PrimeraVez::showEvent(QShowEvent* evento)
         setFocus(Qt::OtherFocusReason);
 }
 
+void PrimeraVez::focusInEvent(QFocusEvent* evento)
+{
+    anillo_ = Dibujo::focoDelTeclado(evento);
+    update();
+    QWidget::focusInEvent(evento);
+}
+
+void PrimeraVez::focusOutEvent(QFocusEvent* evento)
+{
+    update();
+    QWidget::focusOutEvent(evento);
+}
+
 void PrimeraVez::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -128,6 +153,9 @@ void PrimeraVez::paintEvent(QPaintEvent*)
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), 16.5, 16.5);
     Inicio::pintarIcono(p, Icono::importar, caja, 34, Fichas::rgb(base));
+    // The focus is the panel's own: the ring goes round what it says, above the footer.
+    if (conAnillo())
+        Dibujo::pintarFoco(p, QRectF(6, 6, width() - 12, height() - altoDelPie - 12), 10);
 }
 
 void PrimeraVez::mousePressEvent(QMouseEvent* evento)

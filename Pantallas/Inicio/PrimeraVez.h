@@ -14,6 +14,8 @@ class PrimeraVez : public QWidget {
 public:
     PrimeraVez(std::function<void()> buscar, std::function<void()> despues, QWidget* padre = nullptr);
     QSize sizeHint() const override { return {520, 334}; }
+    // Whether it holds the focus with its ring drawn.
+    bool conAnillo() const { return hasFocus() && anillo_; }
 
     // Asks for the file and, when it is a calibration, puts it in force (see
     // InicioFacade::usarCalibracion) and returns true; a file that is not one is named in
@@ -28,8 +30,11 @@ protected:
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseDoubleClickEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
 
 private:
+    bool anillo_ = false;
     std::function<void()> buscar_;
     std::function<void()> despues_;
 };

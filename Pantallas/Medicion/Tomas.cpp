@@ -163,6 +163,8 @@ CabeceraDeToma::Partes CabeceraDeToma::partir(const QString& texto)
 void CabeceraDeToma::ponerTextos(const QString& titulo, const QString& derecha)
 {
     const Partes partes = partir(titulo);
+    rotuloDeVentana_ = Dibujo::t(partes.contexto ? Idioma::hecho(partes.titulo) : partes.titulo)
+                       + (partes.contexto ? QStringLiteral(" · ") + *partes.contexto : QString());
     if (!partes.contexto) {
         setTitulo(partes.titulo);
         setContexto({});

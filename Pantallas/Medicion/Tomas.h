@@ -49,6 +49,11 @@ public:
     static Partes partir(const QString& texto);
     void ponerTextos(const QString& titulo, const QString& derecha);
     QWidget* cerrar() const { return botonDeCierre(); }
+    // Its title and context as a window's title: "Antes de medir · Sala".
+    QString rotuloDeVentana() const { return rotuloDeVentana_; }
+
+private:
+    QString rotuloDeVentana_;
 };
 
 // The live response while the sweep rises.

@@ -85,21 +85,39 @@ void VentanaDeToma::seguir()
         return;
     layout()->addWidget(pantalla_);
     pantalla_->show();
-    // The keyboard starts on what the screen is for, never on its close circle, and
-    // stays in the window as one screen follows another.
-    QWidget* accion = nullptr;
-    if (auto* superficie = qobject_cast<SuperficieOscura*>(pantalla_))
-        accion = superficie->accionPrincipal();
-    if (!accion || !accion->isEnabled() || !accion->isVisibleTo(this))
-        accion = Foco::primeroParaTrabajar(pantalla_);
-    if (accion)
-        accion->setFocus(Qt::OtherFocusReason);
+    enfocar();
     if (saliente.isNull())
         return;
     sale_ = new Saliente(std::move(saliente), this);
     sale_->move(dondeEstaba.topLeft());
     sale_->show();
     sale_->raise();
+}
+
+void VentanaDeToma::enfocar()
+{
+    // The keyboard starts on what the screen is for, never on its close circle, and
+    // stays in the window as one screen follows another.
+    if (!pantalla_)
+        return;
+    // The window is named by what its screen is for, as its header reads.
+    if (auto* cabecera = pantalla_->findChild<CabeceraDeToma*>(); cabecera && window() != this)
+        if (const QString titulo = cabecera->rotuloDeVentana(); !titulo.isEmpty())
+            window()->setWindowTitle(titulo);
+    QWidget* accion = nullptr;
+    if (auto* superficie = qobject_cast<SuperficieOscura*>(pantalla_))
+        accion = superficie->accionPrincipal();
+    if (!accion || !accion->isEnabled() || !accion->isVisibleTo(window()))
+        accion = Foco::primeroParaTrabajar(pantalla_);
+    if (accion)
+        accion->setFocus(Qt::OtherFocusReason);
+}
+
+void VentanaDeToma::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    // Put in its frame after it was built, it takes the focus again as the window opens.
+    enfocar();
 }
 
 VentanaDeToma::Saliente::Saliente(QPixmap foto, QWidget* padre) : QWidget(padre), foto(std::move(foto))

@@ -19,6 +19,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     // A picture of the screen that left, fading out over the new one.
@@ -35,6 +36,7 @@ private:
     };
 
     void seguir();
+    void enfocar();
 
     EstudioFacade& modelo;
     QWidget* pantalla_ = nullptr;

@@ -18,6 +18,7 @@
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Estudio/VentanaEstudio.h"
 #include "Pantallas/Inicio/Piezas.h"
+#include "Pantallas/Inicio/PrimeraVez.h"
 #include "Pantallas/Inicio/VentanaInicio.h"
 #include "Pantallas/Medicion/AntesDeMedir.h"
 #include "Pantallas/Medicion/Tomas.h"
@@ -106,6 +107,8 @@ std::optional<bool> anilloDe(QWidget* w)
     if (auto* p = qobject_cast<Pulsable*>(w))
         return p->conAnillo();
     if (auto* p = qobject_cast<Plano*>(w))
+        return p->conAnillo();
+    if (auto* p = qobject_cast<PrimeraVez*>(w))
         return p->conAnillo();
     if (auto* e = qobject_cast<QLineEdit*>(w); e && e->property("quilvanoAnillo").isValid())
         return e->hasFocus() && e->property("quilvanoAnillo").toBool();
@@ -197,7 +200,12 @@ private slots:
                 QTest::mouseClick(semaforos, Qt::LeftButton, {}, cerrar);
                 if (ventana->isVisible())
                     return static_cast<QWidget*>(nullptr);
+                // Opened again from the keyboard.
+                QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+                QCoreApplication::sendEvent(qApp, &tecla);
                 v.alFrente();
+                // The offscreen platform leaves a window shown again inactive.
+                QApplication::setActiveWindow(ventana);
                 return ventana;
             },
             elLienzo};
@@ -292,6 +300,11 @@ private slots:
         const std::optional<bool> anillo = anilloDe(foco);
         QVERIFY2(anillo, qPrintable(QStringLiteral("no ring known for ") + cual));
         QVERIFY2(*anillo, qPrintable(QStringLiteral("no ring on ") + cual));
+
+        // A take window is named by what it is for, as a screen reader lists the windows.
+        if (ventana == v.ventanaDeToma())
+            QVERIFY2(!ventana->windowTitle().isEmpty() && ventana->windowTitle() != QCoreApplication::applicationName(),
+                     qPrintable(ventana->windowTitle()));
 
         const QWidgetList antes = ventanasVisibles();
         QTest::keyClick(foco, Qt::Key_Space);

@@ -1,4 +1,6 @@
+#include "SistemaDeDiseno/Componentes/CajaDeBusqueda.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -37,6 +39,46 @@ struct Ventana {
 class CamposTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The search box draws its ring when the keyboard brings the focus to it, and when the
+    // program puts it there while the person works with the keyboard; not after a click.
+    void laBusquedaDibujaSuAnillo_data()
+    {
+        QTest::addColumn<int>("razon");
+        QTest::addColumn<bool>("conTeclado");
+        QTest::addColumn<bool>("anillo");
+        QTest::newRow("Tab") << int(Qt::TabFocusReason) << false << true;
+        QTest::newRow("clic") << int(Qt::MouseFocusReason) << true << false;
+        QTest::newRow("el programa, tras una tecla") << int(Qt::OtherFocusReason) << true << true;
+        QTest::newRow("el programa, tras un clic") << int(Qt::OtherFocusReason) << false << false;
+    }
+    void laBusquedaDibujaSuAnillo()
+    {
+        QFETCH(int, razon);
+        QFETCH(bool, conTeclado);
+        QFETCH(bool, anillo);
+        QWidget ventana;
+        auto* capa = new QVBoxLayout(&ventana);
+        auto* antes = new QLineEdit;
+        auto* caja = new CajaDeBusqueda(QStringLiteral("Buscar"));
+        capa->addWidget(antes);
+        capa->addWidget(caja);
+        Foco::VigiaDelTeclado vigia;
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        antes->setFocus();
+        if (conTeclado)
+            QTest::keyClick(antes, Qt::Key_Shift);
+        else
+            QTest::mouseClick(antes, Qt::LeftButton);
+        QCOMPARE(Foco::conTeclado(), conTeclado);
+        caja->edicion()->setFocus(Qt::FocusReason(razon));
+        QVERIFY(caja->edicion()->hasFocus());
+        QCOMPARE(caja->conAnillo(), anillo);
+        antes->setFocus(Qt::TabFocusReason);
+        QVERIFY(!caja->conAnillo());
+    }
+
     void campoNumerico_data()
     {
         QTest::addColumn<double>("inicial");

@@ -1134,15 +1134,21 @@ private slots:
         QTest::keyClick(ancho->edicion(), Qt::Key_Return);
         QCOMPARE(b.m().aberturaNueva().ancho, 2.5);
 
-        // The measuring position's figures are the shared number boxes, in sight.
+        // The measuring position's figures are number fields in sight, typed into as the
+        // positions' rules ask.
         b.m().ponerHerramienta(Herramienta::posicion);
         QCoreApplication::processEvents();
-        const QString altura = Formato::m(b.m().proyecto()->plan.altura, 2);
-        auto* caja = qobject_cast<CajaNumero*>(barra->control(altura));
-        QVERIFY2(caja, qPrintable(barra->textos().join(QLatin1Char('|'))));
-        const QString motivo = Pulsar::porQueNo(caja, caja->rect().center());
+        const QString radio = Formato::m(b.m().proyecto()->plan.radioMinimo, 2);
+        auto* campoDelRadio = qobject_cast<CampoNumerico*>(barra->control(radio));
+        QVERIFY2(campoDelRadio, qPrintable(barra->textos().join(QLatin1Char('|'))));
+        const QString motivo = Pulsar::porQueNo(campoDelRadio, campoDelRadio->rect().center());
         QVERIFY2(motivo.isEmpty(), qPrintable(motivo));
-        QCOMPARE(caja->width(), std::max(62, caja->sizeHint().width()));
+        PULSAR(campoDelRadio->edicion());
+        campoDelRadio->edicion()->selectAll();
+        QTest::keyClick(campoDelRadio->edicion(), Qt::Key_Delete);
+        QTest::keyClicks(campoDelRadio->edicion(), QStringLiteral("0.8"));
+        QTest::keyClick(campoDelRadio->edicion(), Qt::Key_Return);
+        QCOMPARE(b.m().proyecto()->plan.radioMinimo, 0.8);
 
         b.m().ponerHerramienta(Herramienta::elegir);
         QCOMPARE(barra->textos().mid(1, 2), (QStringList{"Imán a rejilla", "Imán a muros"}));

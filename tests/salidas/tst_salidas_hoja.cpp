@@ -81,6 +81,15 @@ bool cambiarCantidad(LienzoSalidas& lienzo, const QString& texto)
     return true;
 }
 
+// The sheet on screen, in front, with the keys going to it.
+bool alFrente(LienzoSalidas& lienzo)
+{
+    lienzo.resize(800, 500);
+    lienzo.show();
+    QApplication::setActiveWindow(&lienzo);
+    return QTest::qWaitForWindowActive(&lienzo);
+}
+
 } // namespace
 
 class PruebaHoja : public QObject {
@@ -263,10 +272,7 @@ private slots:
         QVERIFY(!e.proyecto()->cotizacion);
         const qint64 antes = contador();
         LienzoSalidas lienzo(e);
-        lienzo.resize(800, 500);
-        lienzo.show();
-        QApplication::setActiveWindow(&lienzo);
-        QVERIFY(QTest::qWaitForWindowActive(&lienzo));
+        QVERIFY(alFrente(lienzo));
         QVERIFY(!lienzo.filas().empty());
         for (FilaDePartida* fila : lienzo.filas()) {
             QLineEdit* campo = fila->campoDeCantidad()->edicion();
@@ -338,10 +344,7 @@ private slots:
         EstudioFacade e;
         e.abrir(Fixtura::conCotizacion({Fixtura::partida("a", 2, 1000)}), std::nullopt);
         LienzoSalidas lienzo(e);
-        lienzo.resize(800, 500);
-        lienzo.show();
-        QApplication::setActiveWindow(&lienzo);
-        QVERIFY(QTest::qWaitForWindowActive(&lienzo));
+        QVERIFY(alFrente(lienzo));
         FilaDePartida* fila = filaDe(lienzo, QStringLiteral("a"));
         QVERIFY(fila);
         QLineEdit* cantidad = fila->campoDeCantidad()->edicion();
@@ -366,10 +369,7 @@ private slots:
         EstudioFacade e;
         e.abrir(Fixtura::conCotizacion({Fixtura::partida("a", 2, 1000), Fixtura::partida("b", 1, 500)}), std::nullopt);
         LienzoSalidas lienzo(e);
-        lienzo.resize(800, 500);
-        lienzo.show();
-        QApplication::setActiveWindow(&lienzo);
-        QVERIFY(QTest::qWaitForWindowActive(&lienzo));
+        QVERIFY(alFrente(lienzo));
         FilaDePartida* fila = filaDe(lienzo, QStringLiteral("a"));
         QVERIFY(fila);
         QLineEdit* cantidad = fila->campoDeCantidad()->edicion();

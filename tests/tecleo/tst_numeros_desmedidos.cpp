@@ -700,11 +700,11 @@ private slots:
         QVERIFY(altura);
         teclearYConfirmar(altura, QStringLiteral("1.5"));
         QCOMPARE(e.p().plan.altura, 1.5);
-        // One step back undoes the height alone.
-        e.m().deshacer();
-        e.asentar();
-        QCOMPARE(e.p().plan.altura, 1.2);
         QCOMPARE(e.p().plan.radioMinimo, 0.75);
+        // The bar built anew shows what was stored.
+        QPointer<CampoNumerico> otra = campo(barraDePosiciones(e), QStringLiteral("Radio mínimo"));
+        QVERIFY(otra);
+        QCOMPARE(otra->valor(), 0.75);
     }
 
     // CTest runs this program once per part, so that each stays well under a minute.

@@ -106,7 +106,8 @@ private slots:
         QVERIFY(Programa::conElTeclado(programa.ventanas.ventanaDeToma()));
         for (const Revision& r : e.revisiones())
             QVERIFY2(r.estado != Revision::Estado::mal, qPrintable(r.titulo + QStringLiteral(": ") + r.detalle));
-        QVERIFY(Tabular::hasta(QStringLiteral("Empezar a medir")));
+        // It opens on its action: Space starts.
+        QTRY_VERIFY2(Tabular::sellama(foco(), QStringLiteral("Empezar a medir")), qPrintable(dicho(foco())));
         tecla(Qt::Key_Space);
 
         // The background noise is measured in the study window, then the plan goes on.
@@ -119,12 +120,18 @@ private slots:
         // The field mode at position 1, and the sweep to its result.
         QTRY_COMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(posiciones[0].numero)));
         QVERIFY(Programa::conElTeclado(programa.ventanas.ventanaDeToma()));
-        QVERIFY(Tabular::hasta(QStringLiteral("Medir aquí")));
+        QTRY_VERIFY2(Tabular::sellama(foco(), QStringLiteral("Medir aquí")), qPrintable(dicho(foco())));
         tecla(Qt::Key_Space);
         QVERIFY(e.tomaEnCurso());
+        // While it sounds the keyboard stays in the window, on the way to stop it.
+        QTRY_VERIFY2(Tabular::sellama(foco(), QStringLiteral("Parar")) || !e.tomaEnCurso(), qPrintable(dicho(foco())));
         QTRY_VERIFY_WITH_TIMEOUT(!e.tomaEnCurso() && !e.tareaDeToma(), 40000);
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::terminada(posiciones[0].numero)));
         QVERIFY(programa.ventanas.ventanaDeToma()->isVisible());
+        // The result keeps the keyboard, on the way on.
+        QTRY_VERIFY2(foco() && foco()->window() == programa.ventanas.ventanaDeToma()
+                         && foco()->accessibleName().startsWith(QStringLiteral("Guardar")),
+                     qPrintable(dicho(foco())));
         QVERIFY(!e.proyecto()->barridos.empty());
         QCOMPARE(e.proyecto()->barridos.back().tomas.size(), size_t(1));
     }

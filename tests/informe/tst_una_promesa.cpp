@@ -25,8 +25,6 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -137,17 +135,10 @@ QString prometidoEnElDialogo(const EstudioFacade& e, int banda)
 class PruebaUnaPromesa : public QObject {
     Q_OBJECT
 
-    QTemporaryDir carpeta;
-
 private Q_SLOTS:
+    // The settings live in the test program's own temporary folder.
     void initTestCase()
     {
-        QVERIFY(carpeta.isValid());
-        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
-        const QString preferencias = carpeta.filePath(QStringLiteral("preferencias"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias);
-        QSettings().clear();
         // Every band is promised, so every band shows its promise everywhere.
         Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, false);
     }

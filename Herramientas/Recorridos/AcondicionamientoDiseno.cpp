@@ -106,7 +106,7 @@ void FasesDeAcondicionamiento::barrido()
                 esperados.push_back(canal.valor);
             titulo = propia->titulo;
         } else if (medido) {
-            esperados = medido->t20;
+            esperados = medido->tiempo;  // T20, else T30, as the strip reads it
         }
         std::vector<std::optional<double>> valores;
         for (const EstudioFacade::Mezcla::Banda& b : m.bandas)

@@ -97,9 +97,14 @@ qint64 hojasDelInforme(const EstudioFacade& modelo)
     return h->contadas->second;
 }
 
+double schroederQueCuenta(const EstudioFacade& modelo)
+{
+    return Ajustes::compartidos().d().noPrometerBajoSchroeder ? modelo.schroederMedido() : 0;
+}
+
 std::vector<int> bandasDeLaVerificacion(const EstudioFacade& modelo)
 {
-    return Tratamiento::bandasQueCuentan(Ajustes::compartidos().d().noPrometerBajoSchroeder ? modelo.schroederMedido() : 0);
+    return Tratamiento::bandasQueCuentan(schroederQueCuenta(modelo));
 }
 
 std::vector<Tratamiento::BandaVerificada> bandasVerificadas(const EstudioFacade& modelo)
@@ -134,7 +139,7 @@ qint64 bandasQueCuentan(const EstudioFacade& modelo)
 {
     // Which bands count does not depend on the target: any will do.
     const Proyecto* p = modelo.proyecto();
-    return p ? Tratamiento::contarBandas(std::vector<double>{}, Objetivo{}, p->plan.nivel, modelo.schroederMedido()).cuentan
+    return p ? Tratamiento::contarBandas(std::vector<double>{}, Objetivo{}, p->plan.nivel, schroederQueCuenta(modelo)).cuentan
              : 0;
 }
 

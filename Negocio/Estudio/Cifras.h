@@ -32,8 +32,12 @@ QString textoDeReverberacion(const Tratamiento::Titular& titular);
 // when it can, or without a project.
 std::optional<QString> porQueNoHayActa(const EstudioFacade& modelo);
 
+// The frequency below which no band counts against the target or the promise: the
+// measured Schroeder frequency when the settings say not to promise below it, else 0.
+double schroederQueCuenta(const EstudioFacade& modelo);
+
 // How many octave bands count for "bands within the target" (the plan level's range, from
-// the measured Schroeder frequency up); the bands within are EstudioFacade::bandasDentro.
+// schroederQueCuenta up); the bands within are EstudioFacade::bandasDentro.
 qint64 bandasQueCuentan(const EstudioFacade& modelo);
 
 // Whether the model's Schroeder frequency (EstudioFacade::schroederMedido) is still the

@@ -451,7 +451,7 @@ std::vector<Lectura> EstudioFacade::lecturasDeAnalisis() const
 
     const Tratamiento::CuentaDeBandas cuenta =
         Tratamiento::contarBandas(me ? me->tiempo : std::vector<std::optional<double>>{}, objetivo, p->plan.nivel,
-                                  schroederMedido());
+                                  Cifras::schroederQueCuenta(*this));
     const qint64 cuentan = cuenta.cuentan, dentro = cuenta.dentro;
 
     Estado reverberacion;

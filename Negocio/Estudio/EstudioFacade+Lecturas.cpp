@@ -82,13 +82,14 @@ std::vector<Lectura> EstudioFacade::lecturas() const
             {QStringLiteral("Volumen"), Formato::m3(v, 1),
              QString::asprintf("%.2f × %.2f × %.2f", r.largo(), r.ancho(), r.alto), Estado::ninguno()},
             // The figure every other view reads: measured once a set gives it, else the
-            // drawn room's estimate, and said to be one.
+            // drawn room's estimate, said to be one by a mark that no window size drops.
             {QStringLiteral("Frecuencia de Schroeder"),
              schroederMedido() > 0 ? entero("%lld Hz", Tratamiento::schroederEnHercios(schroederMedido())) : raya,
-             Cifras::schroederEsEstimado(*this)       ? QStringLiteral("estimada · abajo mandan los modos")
+             Cifras::schroederEsEstimado(*this)       ? QStringLiteral("abajo mandan los modos")
              : Cifras::schroederDeOtroBarrido(*this) ? QStringLiteral("medida en otro barrido · abajo mandan los modos")
                                                      : QStringLiteral("medida · abajo mandan los modos"),
-             Estado::ninguno()},
+             Cifras::schroederEsEstimado(*this) && schroederMedido() > 0 ? Estado::acento(QStringLiteral("ESTIMADA"))
+                                                                         : Estado::ninguno()},
             {QStringLiteral("Reverberación estimada"), t0 > 0 ? QString::asprintf("%.2f s", t0) : raya,
              r.sistema == SistemaDeBocinas::estereo
                  ? conReal(Cifras::objetivoAjustado(*p) ? "buscas %.2f · por volumen" : "buscas %.2f",

@@ -10,6 +10,7 @@
 #include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Tratamiento/BandasDelObjetivo.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Estudio/Cifras.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ EstudioFacade::Mezcla EstudioFacade::mezcla() const
             if (m->conT30[i])
                 fuentes.conT30.push_back(int(i));
     }
-    fuentes.schroederMedido = schroederMedido();
+    // Below it no band counts: the measured frequency, unless the settings promise there too.
+    fuentes.schroederMedido = Cifras::schroederQueCuenta(*this);
     if (vista_ == Vista::analisis)
         fuentes.deClaridad = mezclaDeClaridad();
     if (vista_ == Vista::diseno)

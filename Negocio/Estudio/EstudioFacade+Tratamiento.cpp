@@ -74,7 +74,8 @@ int EstudioFacade::bandasDentro(const std::vector<double>& tiempos) const
 {
     if (!proyecto())
         return 0;
-    return int(Tratamiento::contarBandas(tiempos, objetivoDelProyecto(), proyecto()->plan.nivel, schroederMedido()).dentro);
+    return int(Tratamiento::contarBandas(tiempos, objetivoDelProyecto(), proyecto()->plan.nivel, Cifras::schroederQueCuenta(*this))
+                   .dentro);
 }
 
 EstudioFacade::Cobertura EstudioFacade::cobertura(const std::optional<Version>& version) const

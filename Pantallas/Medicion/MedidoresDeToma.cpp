@@ -244,25 +244,10 @@ QString MargenPorBanda::nota() const
     }
     // Every rejected band is named, grouped by its reason as the take's result groups them;
     // a reason that only one band gives is said whole.
-    std::vector<QString> claves;
-    std::vector<std::vector<int>> grupos;
-    for (size_t i = 0; i < bandas.size() && i < size_t(Bandas::cuantas); ++i) {
-        if (bandas[i].valida || !bandas[i].motivo)
-            continue;
-        const auto grupo = rechazos({bandas[i]}, pide);
-        const QString clave = grupo.empty() ? *bandas[i].motivo : grupo.front().second;
-        const auto donde = std::find(claves.begin(), claves.end(), clave);
-        if (donde == claves.end()) {
-            claves.push_back(clave);
-            grupos.push_back({int(i)});
-        } else {
-            grupos[size_t(donde - claves.begin())].push_back(int(i));
-        }
-    }
     QStringList partes;
-    for (size_t g = 0; g < grupos.size(); ++g) {
-        const QString motivo = grupos[g].size() == 1 ? *bandas[size_t(grupos[g].front())].motivo : claves[g];
-        partes << Idioma::formato(QStringLiteral("%@: %@"), {listaDeBandas(grupos[g]), motivo});
+    for (const GrupoDeRechazo& g : gruposDeRechazo(bandas, pide)) {
+        const QString motivo = g.bandas.size() == 1 ? bandas[size_t(g.bandas.front())].motivo.value_or(g.motivo) : g.motivo;
+        partes << Idioma::formato(QStringLiteral("%@: %@"), {listaDeBandas(g.bandas), motivo});
     }
     return partes.join(QStringLiteral("; "));
 }

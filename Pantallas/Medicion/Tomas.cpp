@@ -462,7 +462,7 @@ QString listaDeBandas(const std::vector<int>& bandas)
     return Bandas::lista(bandas);
 }
 
-std::vector<std::pair<QString, QString>> rechazos(const std::vector<Decaimiento::Banda>& bandas, double pide)
+std::vector<GrupoDeRechazo> gruposDeRechazo(const std::vector<Decaimiento::Banda>& bandas, double pide)
 {
     std::vector<QString> claves;
     std::vector<std::vector<int>> grupos;
@@ -480,12 +480,20 @@ std::vector<std::pair<QString, QString>> rechazos(const std::vector<Decaimiento:
             grupos[size_t(donde - claves.begin())].push_back(int(i));
         }
     }
-    std::vector<std::pair<QString, QString>> resultado;
+    std::vector<GrupoDeRechazo> resultado;
     for (size_t g = 0; g < claves.size(); ++g)
-        resultado.emplace_back(listaDeBandas(grupos[g]),
-                               claves[g] == QLatin1String("margen")
-                                   ? Idioma::formato(QStringLiteral("falta margen sobre el ruido (pide %lld dB)"), {qint64(pide)})
-                                   : claves[g]);
+        resultado.push_back({grupos[g], claves[g] == QLatin1String("margen")
+                                            ? Idioma::formato(QStringLiteral("falta margen sobre el ruido (pide %lld dB)"),
+                                                              {qint64(pide)})
+                                            : claves[g]});
+    return resultado;
+}
+
+std::vector<std::pair<QString, QString>> rechazos(const std::vector<Decaimiento::Banda>& bandas, double pide)
+{
+    std::vector<std::pair<QString, QString>> resultado;
+    for (const GrupoDeRechazo& g : gruposDeRechazo(bandas, pide))
+        resultado.emplace_back(listaDeBandas(g.bandas), g.motivo);
     return resultado;
 }
 

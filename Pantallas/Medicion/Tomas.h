@@ -112,7 +112,14 @@ private:
 
 // The band labels of a list of bands: "63 y 125 Hz", "4 y 8 kHz", "500 Hz y 1 kHz".
 QString listaDeBandas(const std::vector<int>& bandas);
-// The rejected bands grouped by reason, in order of first appearance.
+// The rejected bands grouped by reason, in order of first appearance: each group's bands
+// and its text (one for every margin reason, else the reason up to its first " · ").
+struct GrupoDeRechazo {
+    std::vector<int> bandas;
+    QString motivo;
+};
+std::vector<GrupoDeRechazo> gruposDeRechazo(const std::vector<Decaimiento::Banda>& bandas, double pide);
+// The same, each group's bands as its label list.
 std::vector<std::pair<QString, QString>> rechazos(const std::vector<Decaimiento::Banda>& bandas, double pide);
 // Per-band margins of a take against the required one.
 void pintarMargenes(QPainter& p, const QRectF& marco, const std::vector<Decaimiento::Banda>& bandas, double pide);

@@ -380,10 +380,10 @@ private slots:
         QTest::addColumn<Estado>("estadoDeBandas");
 
         const Estado ninguno;
-        // Bands count from the Schroeder frequency up whatever the promise setting: the drawn
-        // room's estimate without a measurement, the measured one with it.
+        // Bands count within the level's range, and from the Schroeder frequency up (the
+        // measured one) only when the settings promise nothing below it.
         QTest::newRow("sin medir") << false << 0.0 << NivelISO::ingenieria << false << QStringLiteral("—") << ninguno
-                                   << QStringLiteral("—") << QStringLiteral("de 4") << ninguno;
+                                   << QStringLiteral("—") << QStringLiteral("de 6") << ninguno;
         QTest::newRow("control") << true << 0.0 << NivelISO::control << false << QStringLiteral("%1") << Estado::bien(QStringLiteral("BIEN"))
                                  << QStringLiteral("4") << QStringLiteral("de 4") << Estado::bien(QStringLiteral("LISTO"));
         // 0.5 s in 60 m³: a Schroeder frequency of 183 Hz leaves 125 Hz out.
@@ -391,7 +391,7 @@ private slots:
                                          << Estado::bien(QStringLiteral("BIEN")) << QStringLiteral("5") << QStringLiteral("de 5")
                                          << Estado::bien(QStringLiteral("LISTO"));
         QTest::newRow("alta") << true << 0.3 << NivelISO::precision << false << QStringLiteral("%1") << Estado::aviso(QStringLiteral("ALTA"))
-                              << QStringLiteral("0") << QStringLiteral("de 5") << Estado::aviso(QStringLiteral("FALTA"));
+                              << QStringLiteral("0") << QStringLiteral("de 6") << Estado::aviso(QStringLiteral("FALTA"));
         QTest::newRow("baja") << true << -0.3 << NivelISO::precision << false << QStringLiteral("%1") << Estado::aviso(QStringLiteral("BAJA"))
                               << QStringLiteral("0") << QStringLiteral("de 6") << Estado::aviso(QStringLiteral("FALTA"));
     }
@@ -450,8 +450,9 @@ private slots:
         e.ponerVista(Vista::analisis);
         const auto fila = e.lecturas();
         QCOMPARE(fila[0].estado, Estado::bien(QStringLiteral("BIEN")));
-        // 250 Hz to 4 kHz count (183 Hz); both ends of the tolerance are within.
-        QCOMPARE(fila[1].valor, QStringLiteral("4"));
+        // 125 Hz to 4 kHz count (the setting promises under 183 Hz too); both ends of the
+        // tolerance are within.
+        QCOMPARE(fila[1].valor, QStringLiteral("5"));
         QCOMPARE(fila[1].estado, Estado::aviso(QStringLiteral("FALTA")));
         Ajustes::compartidos().cambiar([](Ajustes::Datos& d) { d.noPrometerBajoSchroeder = true; });
     }

@@ -145,10 +145,11 @@ private slots:
         QTest::addColumn<int>("deDos");  // of a list with the first two bands only
         // V = 60 m³: 1.2 s gives 283 Hz (500 Hz up), 0.2 s gives 115 Hz (125 Hz up). The
         // bands within the target are those the analysis counts, within the level's range
-        // (125 Hz to 4 kHz) and from the Schroeder frequency up, whatever the promise setting.
+        // (125 Hz to 4 kHz) and, when the settings promise nothing below it, from the
+        // Schroeder frequency up.
         QTest::newRow("1.2 s, desde 500 Hz") << 1.2 << true << 4 << 0;
         QTest::newRow("0.2 s, desde 125 Hz") << 0.2 << true << 6 << 1;
-        QTest::newRow("sin el ajuste, igual") << 1.2 << false << 4 << 0;
+        QTest::newRow("sin el ajuste, todo el rango") << 1.2 << false << 6 << 1;
     }
 
     void bandasDentroSobreSchroeder()
@@ -265,10 +266,10 @@ private slots:
         e.abrir(Diseno::sala(5, 4, 3), std::nullopt);
         e.ponerVista(Vista::diseno);
         const std::vector<Lectura> fila = e.lecturas();
-        // The promise setting off does not count the bands below the Schroeder frequency
-        // either: the status bar counts what the band mixer counts.
-        QCOMPARE(fila[0].referencia, QStringLiteral("de 3"));
-        QVERIFY2(e.mezcla().resumen.endsWith(QStringLiteral(" / 3")), qPrintable(e.mezcla().resumen));
+        // With the promise setting off the bands below the Schroeder frequency count too,
+        // within the level's range: the status bar counts what the band mixer counts.
+        QCOMPARE(fila[0].referencia, QStringLiteral("de 6"));
+        QVERIFY2(e.mezcla().resumen.endsWith(QStringLiteral(" / 6")), qPrintable(e.mezcla().resumen));
         QCOMPARE(fila[1].valor, QStringLiteral("0 %"));
         QCOMPARE(fila[2].referencia, QStringLiteral("sin versión · MXN"));
     }

@@ -17,6 +17,7 @@
 #include "Pantallas/Analisis/GraficaModos.h"
 #include "Pantallas/Analisis/GraficaRespuesta.h"
 #include "Pantallas/Diseno/CurvasDeVersiones.h"
+#include "Pantallas/Estudio/BarraDeEstado.h"
 #include "Pantallas/Informe/DelEstudio.h"
 #include "Pantallas/Informe/PaginasDelInforme.h"
 #include "Pantallas/Inicio/ModalTrabajo.h"
@@ -45,7 +46,8 @@ QString lectura(EstudioFacade& e, Vista v, const QString& titulo)
     e.ponerVista(v);
     for (const Lectura& l : e.lecturas())
         if (l.rotulo == titulo)
-            return l.valor + QStringLiteral(" · ") + l.referencia;
+            return l.valor + QStringLiteral(" · ") + l.referencia
+                   + (l.estado.tipo == Lectura::Estado::Tipo::acento ? QStringLiteral(" · ") + l.estado.texto : QString());
     return QStringLiteral("(sin «%1»)").arg(titulo);
 }
 
@@ -199,7 +201,24 @@ private Q_SLOTS:
         // Before any sweep every place says the figure is the drawn room's estimate.
         QTest::newRow("Schroeder estimada · barra del recinto") << F([](EstudioFacade&) {
             return sinMedir([](EstudioFacade& m) { return lectura(m, Vista::recinto, QStringLiteral("Frecuencia de Schroeder")); });
-        }) << "203 Hz · estimada · abajo mandan los modos";
+        }) << "203 Hz · abajo mandan los modos · ESTIMADA";
+        // The bar of the default window leaves the references out; the estimate's mark stays.
+        QTest::newRow("Schroeder estimada · barra estrecha") << F([](EstudioFacade&) {
+            return sinMedir([](EstudioFacade& m) {
+                m.ponerVista(Vista::recinto);
+                BarraDeEstado barra(m);
+                barra.resize(760, 28);
+                const QString forma = barra.forma() == BarraDeEstado::Forma::completa ? QStringLiteral("completa")
+                                                                                      : QStringLiteral("recortada");
+                TextosPintados pintados(barra.size());
+                barra.render(&pintados);
+                const QStringList textos = pintados.textos();
+                const qsizetype hz = textos.indexOf(QStringLiteral("203 Hz"));
+                return forma + QStringLiteral(" · ")
+                       + (hz >= 0 && hz + 1 < textos.size() ? textos[hz] + QStringLiteral(" ") + textos[hz + 1]
+                                                             : textos.join(QStringLiteral(" | ")));
+            });
+        }) << "recortada · 203 Hz ESTIMADA";
         QTest::newRow("Schroeder estimada · diseño, antes y después")
             << F([](EstudioFacade&) { return sinMedir(schroederDelDiseno); }) << "Schroeder 203 Hz · estimada";
         QTest::newRow("Schroeder estimada · análisis, respuesta")

@@ -15,19 +15,20 @@
 #include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Diseno/CurvasDeVersiones.h"
+#include "Pantallas/Diseno/SeccionesDeDiseno.h"
 #include "Pantallas/Informe/DelEstudio.h"
 #include "Pantallas/Informe/PaginasDelInforme.h"
 #include "Pantallas/Salidas/ModalVerificacion.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "tests/Pulsar.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -134,17 +135,10 @@ QString prometidoEnElDialogo(const EstudioFacade& e, int banda)
 class PruebaUnaPromesa : public QObject {
     Q_OBJECT
 
-    QTemporaryDir carpeta;
-
 private Q_SLOTS:
+    // The settings live in the test program's own temporary folder.
     void initTestCase()
     {
-        QVERIFY(carpeta.isValid());
-        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
-        const QString preferencias = carpeta.filePath(QStringLiteral("preferencias"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias);
-        QSettings().clear();
         // Every band is promised, so every band shows its promise everywhere.
         Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, false);
     }
@@ -303,6 +297,53 @@ private Q_SLOTS:
             if (l.rotulo == u"Frecuencia de Schroeder")
                 barra = l.valor + QStringLiteral(" · ") + l.referencia;
         QCOMPARE(barra, QStringLiteral("%1 Hz · %2 · abajo mandan los modos").arg(hz).arg(cual));
+    }
+
+    // The bands counted against the target, in the proposals' comparison, the design and
+    // analysis status bars and the band strip: the plan level's range (125 Hz to 4 kHz
+    // here), from the measured Schroeder frequency (241 Hz) up only when the settings say
+    // not to promise below it.
+    void bandasQueCuentan_data()
+    {
+        QTest::addColumn<bool>("noPrometer");
+        QTest::addColumn<int>("cuentan");
+        QTest::newRow("se promete todo") << false << 6;
+        QTest::newRow("nada bajo Schroeder") << true << 5;
+    }
+    void bandasQueCuentan()
+    {
+        QFETCH(bool, noPrometer);
+        QFETCH(int, cuentan);
+        Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, noPrometer);
+        const auto alTerminar = qScopeGuard([] { Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, false); });
+        Proyecto p = antesDeLaObra();
+        p.fechaDeInstalacion.reset();
+        p.instalado = false;
+        EstudioFacade e;
+        e.abrir(p, std::nullopt);
+        QCOMPARE(Tratamiento::schroederEnHercios(e.schroederMedido()), qint64(241));
+        QCOMPARE(e.proyecto()->plan.nivel, NivelISO::ingenieria);
+
+        e.ponerVista(Vista::diseno);
+        const QString de = QStringLiteral("de %1").arg(cuentan);
+        const auto referencia = [&](const QString& rotulo) {
+            for (const Lectura& l : e.lecturas())
+                if (l.rotulo == rotulo)
+                    return l.referencia;
+            return QStringLiteral("(sin «%1»)").arg(rotulo);
+        };
+        QCOMPARE(referencia(QStringLiteral("Bandas dentro del objetivo")), de);
+        QVERIFY2(e.mezcla().resumen.endsWith(QStringLiteral(" / %1").arg(cuentan)), qPrintable(e.mezcla().resumen));
+        std::unique_ptr<QWidget> versiones(SeccionesDeDiseno::lasVersiones(e, *e.proyecto()));
+        QStringList filas;
+        for (const Renglon* r : versiones->findChildren<Renglon*>())
+            if (r->mostrados(1000).second.endsWith(QStringLiteral(" bandas")))
+                filas << r->mostrados(1000).second;
+        QCOMPARE(filas.size(), 1);
+        QVERIFY2(filas.front().endsWith(QStringLiteral(" de %1 bandas").arg(cuentan)), qPrintable(filas.front()));
+        e.ponerVista(Vista::analisis);
+        QCOMPARE(referencia(QStringLiteral("Bandas dentro del objetivo")), de);
+        QVERIFY2(e.mezcla().resumen.endsWith(QStringLiteral(" / %1").arg(cuentan)), qPrintable(e.mezcla().resumen));
     }
 };
 

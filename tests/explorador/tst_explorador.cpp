@@ -74,6 +74,15 @@ const std::vector<Arranque>& arranques()
     return lista;
 }
 
+// The action lines without the points clicked, typed at or dragged between.
+QStringList sinPuntos(QStringList lineas)
+{
+    static const QRegularExpression punto(QStringLiteral("\\(-?\\d+, -?\\d+\\)"));
+    for (QString& l : lineas)
+        l.replace(punto, QStringLiteral("(·)"));
+    return lineas;
+}
+
 // The end of a walk's output: where it stopped and why.
 QByteArray finDeLaSalida(const Caminata& c)
 {
@@ -125,8 +134,10 @@ private slots:
         QVERIFY2(c.salida.contains(QStringLiteral("se guardan y leen iguales")), finDeLaSalida(c));
     }
 
-    // The same seed and start choose the same actions: a walk that found something can be
-    // walked again.
+    // The same seed and start choose the same actions on the same controls: a walk that
+    // found something can be walked again. The points are drawn as fractions of what shows
+    // of a control, whose size may differ by a few pixels with the timers' work (a notice,
+    // the autosave's mark), so they are left out of the comparison.
     void laMismaSemillaEligeLoMismo()
     {
         const QStringList argumentos{"--explorar", "77", "--acciones", "30", "--ejemplos"};
@@ -135,9 +146,9 @@ private slots:
         QVERIFY2(a.estado == 0, finDeLaSalida(a));
         QVERIFY2(b.estado == 0, finDeLaSalida(b));
         QCOMPARE(a.acciones.size(), 30);
-        QCOMPARE(a.acciones, b.acciones);
+        QCOMPARE(sinPuntos(a.acciones), sinPuntos(b.acciones));
         const Caminata otra = caminar({"--explorar", "78", "--acciones", "30", "--ejemplos"});
-        QVERIFY(otra.acciones != a.acciones);
+        QVERIFY(sinPuntos(otra.acciones) != sinPuntos(a.acciones));
     }
 
     // A program that does not come back from an action within the limit is a finding: the

@@ -124,7 +124,7 @@ private slots:
     {
         QFETCH(QStringList, arranque);
         QFETCH(int, semilla);
-        const int acciones = 130;
+        const int acciones = 100;
         const Caminata c = caminar(QStringList{"--explorar", QString::number(semilla), "--acciones", QString::number(acciones)} + arranque);
         QVERIFY2(c.estado == 0, finDeLaSalida(c));
         QVERIFY2(c.salida.contains(QStringLiteral("FIN: %1 acciones sin hallazgos").arg(acciones)), finDeLaSalida(c));

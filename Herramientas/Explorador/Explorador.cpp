@@ -421,8 +421,7 @@ private:
             // What the program itself wrote, for a project it counts as saved.
             if (a.archivo && !a.sucio) {
                 try {
-                    const Proyecto enDisco = Archivo::abrir(*a.archivo);
-                    if (const auto d = Recorridos::diferencia(enDisco, a.proyecto))
+                    if (const auto d = faltaEnElPaquete(Archivo::abrir(*a.archivo), a.proyecto))
                         hallazgo(QStringLiteral("el paquete de \u00AB%1\u00BB no tiene lo que se ve, y se da por guardado: %2")
                                      .arg(nombre, *d));
                 } catch (const Archivo::Error& e) {
@@ -1005,6 +1004,15 @@ private:
 };
 
 } // namespace
+
+std::optional<QString> faltaEnElPaquete(const Proyecto& enDisco, const Proyecto& enMemoria)
+{
+    // Choosing the other room of a two-room job is no change of the project: the program
+    // neither marks the tab changed nor saves for it.
+    Proyecto visto = enMemoria;
+    visto.recintoActivo = enDisco.recintoActivo;
+    return Recorridos::diferencia(enDisco, visto);
+}
 
 void Enlaces::abrir(const QUrl& url)
 {

@@ -346,6 +346,7 @@ private:
         }
         ++numero_;
         ++profundidad_;
+        accion_.seed(azar_());
         // Armed first: the action may open a modal loop that only the walk can end.
         armar(0);
         if (numero_ % cadaCuantasComprobar == 0 && libre())
@@ -372,8 +373,12 @@ private:
         decir(linea);
     }
 
-    int al(int n) { return n <= 1 ? 0 : int(azar_() % quint64(n)); }
-    bool moneda(int de100) { return al(100) < de100; }
+    // A fraction in [0, 1) of this action's own draws: what one action does with them never
+    // shifts the next action's, and a list or a rectangle a little longer or shorter than
+    // on an earlier walk still gives about the same pick.
+    double fraccion() { return double(accion_() >> 11) * 0x1.0p-53; }
+    int al(int n) { return n <= 1 ? 0 : std::min(n - 1, int(fraccion() * n)); }
+    bool moneda(int de100) { return fraccion() * 100 < de100; }
 
     // ---- Checks ----
 
@@ -416,8 +421,7 @@ private:
             // What the program itself wrote, for a project it counts as saved.
             if (a.archivo && !a.sucio) {
                 try {
-                    const Proyecto enDisco = Archivo::abrir(*a.archivo);
-                    if (const auto d = Recorridos::diferencia(enDisco, a.proyecto))
+                    if (const auto d = faltaEnElPaquete(Archivo::abrir(*a.archivo), a.proyecto))
                         hallazgo(QStringLiteral("el paquete de \u00AB%1\u00BB no tiene lo que se ve, y se da por guardado: %2")
                                      .arg(nombre, *d));
                 } catch (const Archivo::Error& e) {
@@ -980,7 +984,8 @@ private:
     Ganchos ganchos_;
     const quint64 semilla_;
     const int total_;
-    std::mt19937_64 azar_;
+    std::mt19937_64 azar_;    // one draw per action: the seed of the action's own
+    std::mt19937_64 accion_;
     int numero_ = 0;
     int profundidad_ = 0;
     int nuevos_ = 0;
@@ -999,6 +1004,15 @@ private:
 };
 
 } // namespace
+
+std::optional<QString> faltaEnElPaquete(const Proyecto& enDisco, const Proyecto& enMemoria)
+{
+    // Choosing the other room of a two-room job is no change of the project: the program
+    // neither marks the tab changed nor saves for it.
+    Proyecto visto = enMemoria;
+    visto.recintoActivo = enDisco.recintoActivo;
+    return Recorridos::diferencia(enDisco, visto);
+}
 
 void Enlaces::abrir(const QUrl& url)
 {

@@ -25,6 +25,7 @@
 #include <optional>
 
 class EstudioFacade;
+struct Proyecto;
 class InicioFacade;
 
 namespace Explorador {
@@ -52,6 +53,11 @@ public Q_SLOTS:
 // Starts the walk once the first window is up. The walk ends the event loop itself.
 void empezar(const QStringList& argumentos, const Arranque::Opciones& opciones, EstudioFacade& estudio,
              InicioFacade& inicio, Ganchos ganchos);
+
+// What a package the program counts as saved lacks of the project shown: the first
+// difference, or none. The active room of a two-room job is left out: choosing it is not
+// an edit, and the program does not save for it.
+std::optional<QString> faltaEnElPaquete(const Proyecto& enDisco, const Proyecto& enMemoria);
 
 // How long an action may go without coming back before the walk counts the program hung:
 // QUILVANO_EXPLORAR_PLAZO seconds (60 when unset or not a whole number; 0 trips it at once).

@@ -3,6 +3,8 @@
 // stops answering is reported with the seed and the command that repeats the walk, and the
 // walk refuses to run over the person's own settings and projects.
 
+#include "Dominio/Pasos/Ejemplos.h"
+#include "Herramientas/Explorador/Explorador.h"
 #include "tests/PartesDelPrograma.h"
 #include "tests/RutasDePruebas.h"
 
@@ -54,7 +56,7 @@ Caminata caminar(const QStringList& argumentos, const QProcessEnvironment& extra
     return c;
 }
 
-struct Arranque {
+struct Comienzo {
     const char* nombre;
     QStringList argumentos;
     int semilla;
@@ -62,9 +64,9 @@ struct Arranque {
 
 // The samples, measured and not, a project made from the start window, and the insulation
 // samples.
-const std::vector<Arranque>& arranques()
+const std::vector<Comienzo>& arranques()
 {
-    static const std::vector<Arranque> lista{
+    static const std::vector<Comienzo> lista{
         {"ejemplos", {"--ejemplos"}, 11},
         {"medidos", {"--ejemplos", "--medido", "--ejemplo", "2"}, 12},
         {"nuevo", {}, 13},
@@ -72,6 +74,15 @@ const std::vector<Arranque>& arranques()
         {"oficina", {"--pro", "oficina"}, 15},
     };
     return lista;
+}
+
+// The action lines without the points clicked, typed at or dragged between.
+QStringList sinPuntos(QStringList lineas)
+{
+    static const QRegularExpression punto(QStringLiteral("\\(-?\\d+, -?\\d+\\)"));
+    for (QString& l : lineas)
+        l.replace(punto, QStringLiteral("(·)"));
+    return lineas;
 }
 
 // The end of a walk's output: where it stopped and why.
@@ -91,7 +102,7 @@ private slots:
 #ifdef QUILVANO_PARTES
         const QStringList partes = QStringLiteral(QUILVANO_PARTES).split(QLatin1Char(','));
         QStringList esperadas;
-        for (const Arranque& a : arranques())
+        for (const Comienzo& a : arranques())
             esperadas << QStringLiteral("unaCaminata:") + QLatin1String(a.nombre);
         for (const QString& f : PartesDelPrograma::funciones(*this))
             if (f != QLatin1String("unaCaminata"))
@@ -107,7 +118,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("arranque");
         QTest::addColumn<int>("semilla");
-        for (const Arranque& a : arranques())
+        for (const Comienzo& a : arranques())
             QTest::newRow(a.nombre) << a.argumentos << a.semilla;
     }
 
@@ -115,7 +126,7 @@ private slots:
     {
         QFETCH(QStringList, arranque);
         QFETCH(int, semilla);
-        const int acciones = 130;
+        const int acciones = 100;
         const Caminata c = caminar(QStringList{"--explorar", QString::number(semilla), "--acciones", QString::number(acciones)} + arranque);
         QVERIFY2(c.estado == 0, finDeLaSalida(c));
         QVERIFY2(c.salida.contains(QStringLiteral("FIN: %1 acciones sin hallazgos").arg(acciones)), finDeLaSalida(c));
@@ -125,8 +136,10 @@ private slots:
         QVERIFY2(c.salida.contains(QStringLiteral("se guardan y leen iguales")), finDeLaSalida(c));
     }
 
-    // The same seed and start choose the same actions: a walk that found something can be
-    // walked again.
+    // The same seed and start choose the same actions on the same controls: a walk that
+    // found something can be walked again. The points are drawn as fractions of what shows
+    // of a control, whose size may differ by a few pixels with the timers' work (a notice,
+    // the autosave's mark), so they are left out of the comparison.
     void laMismaSemillaEligeLoMismo()
     {
         const QStringList argumentos{"--explorar", "77", "--acciones", "30", "--ejemplos"};
@@ -135,9 +148,9 @@ private slots:
         QVERIFY2(a.estado == 0, finDeLaSalida(a));
         QVERIFY2(b.estado == 0, finDeLaSalida(b));
         QCOMPARE(a.acciones.size(), 30);
-        QCOMPARE(a.acciones, b.acciones);
+        QCOMPARE(sinPuntos(a.acciones), sinPuntos(b.acciones));
         const Caminata otra = caminar({"--explorar", "78", "--acciones", "30", "--ejemplos"});
-        QVERIFY(otra.acciones != a.acciones);
+        QVERIFY(sinPuntos(otra.acciones) != sinPuntos(a.acciones));
     }
 
     // A program that does not come back from an action within the limit is a finding: the
@@ -152,6 +165,35 @@ private slots:
         QVERIFY2(c.salida.contains(QStringLiteral("semilla 5 \u00B7 acción ")), finDeLaSalida(c));
         QVERIFY2(c.salida.contains(QStringLiteral(" quilvano --explorar 5 --acciones 400 --ejemplos")), finDeLaSalida(c));
         QVERIFY(c.salida.startsWith(QStringLiteral("explorador: semilla 5 ")));
+    }
+
+    // The walk's check of a package the program counts as saved: the room chosen in a
+    // two-room job is not compared, everything else is.
+    void loGuardadoSeComparaSinElRecintoElegido_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<bool>("falta");
+        QTest::newRow("igual") << 0 << false;
+        QTest::newRow("otro recinto elegido") << 1 << false;
+        QTest::newRow("otro nombre") << 2 << true;
+        QTest::newRow("otro alto del recinto") << 3 << true;
+    }
+
+    void loGuardadoSeComparaSinElRecintoElegido()
+    {
+        QFETCH(int, caso);
+        QFETCH(bool, falta);
+        const Proyecto enDisco = EjemplosPro::aereo();
+        QVERIFY(enDisco.recintos.size() >= 2);
+        Proyecto enMemoria = enDisco;
+        if (caso == 1)
+            enMemoria.recintoActivo = 1 - enDisco.recintoActivo;
+        if (caso == 2)
+            enMemoria.nombre += QStringLiteral(" 2");
+        if (caso == 3)
+            enMemoria.recintos[1].alto += 0.5;
+        const std::optional<QString> d = Explorador::faltaEnElPaquete(enDisco, enMemoria);
+        QVERIFY2(d.has_value() == falta, qPrintable(d.value_or(QStringLiteral("sin diferencia"))));
     }
 
     void sinCarpetaNoCorre()

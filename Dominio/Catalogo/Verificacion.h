@@ -15,7 +15,9 @@ class Escritor;
 struct Verificacion {
     QDateTime fecha;
     QUuid barrido;
-    std::vector<std::optional<double>> medido;  // per octave band; absent without a valid value
+    // Per octave band the figure shown and judged: the mean valid T20, else the mean T30;
+    // absent without either.
+    std::vector<std::optional<double>> medido;
     std::vector<double> prometido;
     std::vector<bool> dentro;
     bool cerrado = false;

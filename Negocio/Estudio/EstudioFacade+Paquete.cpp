@@ -35,7 +35,7 @@ void EstudioFacade::medirPaquete(const QString& paquete)
         });
     }
     // Asked for: opening the tab does not ask again while it runs.
-    pesoDePaquetes_.try_emplace(clave(paquete), 0);
+    pesoDePaquetes_.try_emplace(clave(paquete), std::nullopt);
     medida->pedir(paquete);
 }
 
@@ -45,8 +45,10 @@ QString EstudioFacade::pesoDelArchivo() const
     if (!tab || !tab->archivo)
         return Idioma::traducir(QStringLiteral("sin guardar · local"));
     const auto medido = pesoDePaquetes_.find(clave(*tab->archivo));
-    const qint64 bytes = medido == pesoDePaquetes_.end() ? 0 : medido->second;
-    return Formato::bytes(bytes) + Idioma::traducir(QStringLiteral(" · local"));
+    // No size is said until the measure arrives: "0 bytes" would be a false one.
+    if (medido == pesoDePaquetes_.end() || !medido->second)
+        return Idioma::traducir(QStringLiteral("local"));
+    return Formato::bytes(*medido->second) + Idioma::traducir(QStringLiteral(" · local"));
 }
 
 namespace {

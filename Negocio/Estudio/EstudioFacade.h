@@ -943,7 +943,7 @@ private:
 
     // Not observed: filling them tells no screen.
     std::optional<std::pair<QString, QByteArray>> cacheDeFondo_;
-    std::map<QString, qint64> pesoDePaquetes_;
+    std::map<QString, std::optional<qint64>> pesoDePaquetes_;  // absent while being measured
 
     // Proposals, quotation and report export
     // Applies an edit to the active proposal; with a title it is recorded in the history.

@@ -38,6 +38,20 @@ class VivoConsultorMide : public QObject {
     QTemporaryDir preferencias;
     QElapsedTimer reloj;
 
+    static QString descripcion(const EstadoDePosicion& estado)
+    {
+        QStringList partes;
+        for (const auto& [letra, b] : estado.bocinas)
+            partes << QStringLiteral("%1: %2 %3 %4")
+                          .arg(int(letra))
+                          .arg(b.caso == EstadoDePosicion::DeBocina::Caso::lista       ? QStringLiteral("lista")
+                               : b.caso == EstadoDePosicion::DeBocina::Caso::conRechazo ? QStringLiteral("con rechazo")
+                                                                                         : QStringLiteral("falta"))
+                          .arg(b.banda)
+                          .arg(b.motivo);
+        return partes.join(QStringLiteral("; "));
+    }
+
     // "Medir aquí" at position `n`: one turn per loudspeaker. A turn the shared machine
     // starved is measured again.
     void medirAqui(EstudioFacade& e, const Ventanas& v, qint64 n)
@@ -57,7 +71,7 @@ class VivoConsultorMide : public QObject {
         QVERIFY2(e.pantallaDeToma() == std::optional(PantallaDeToma::terminada(n)),
                  qPrintable(e.pantallaDeToma() ? e.pantallaDeToma()->texto : QStringLiteral("sin pantalla")));
         QVERIFY(e.medida(n));
-        QVERIFY(e.estado(n).completa());
+        QVERIFY2(e.estado(n).completa(), qPrintable(descripcion(e.estado(n))));
     }
 
     // A device from one of the audio page's menus, as a person picks it.

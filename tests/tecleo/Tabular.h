@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace Tabular {
 
 inline QWidget* foco()
@@ -39,6 +41,17 @@ inline bool sellama(const QWidget* w, const QString& nombre)
         return true;
     const auto* b = qobject_cast<const QAbstractButton*>(w);
     return b && b->text() == nombre;
+}
+
+// Whether `ventana` shows a control called `nombre`: what a person waits to see before
+// going to it.
+inline bool seVe(const QWidget* ventana, const QString& nombre)
+{
+    if (!ventana)
+        return false;
+    const auto controles = ventana->findChildren<QWidget*>();
+    return std::any_of(controles.begin(), controles.end(),
+                       [&](const QWidget* w) { return w->isVisible() && w->focusPolicy() != Qt::NoFocus && sellama(w, nombre); });
 }
 
 // A key where the focus is (to the active window when no widget has it).

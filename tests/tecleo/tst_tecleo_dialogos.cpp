@@ -14,6 +14,7 @@
 #include "tests/Pulsar.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <functional>
@@ -68,16 +69,26 @@ void escribir(const QString& texto)
 
 // Runs `abrir`, which waits in a form until it closes, and `hacer` on the form once it
 // shows. A form `hacer` leaves open is cancelled.
-bool enElFormulario(const std::function<void()>& abrir, const std::function<void(Formulario&)>& hacer)
+// Runs `abrir`, which shows a form, and `hacer` on the form once it is up. Returns what
+// went wrong: "" when the form was seen and nothing else asked for an answer; a message
+// box that came up afterwards (a refused value) is closed and named, so the test fails
+// with its text instead of waiting on it.
+QString enElFormulario(const std::function<void()>& abrir, const std::function<void(Formulario&)>& hacer)
 {
     bool visto = false;
+    QString inesperado;
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
-        auto* f = qobject_cast<Formulario*>(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* caja = qobject_cast<QMessageBox*>(modal)) {
+            inesperado += caja->text() + QLatin1Char(' ') + caja->informativeText() + QLatin1Char(';');
+            caja->reject();
+            return;
+        }
+        auto* f = qobject_cast<Formulario*>(modal);
         if (!f || visto)
             return;
         visto = true;
-        vigia.stop();
         QApplication::setActiveWindow(f);
         hacer(*f);
         if (f->isVisible())
@@ -86,7 +97,9 @@ bool enElFormulario(const std::function<void()>& abrir, const std::function<void
     vigia.start(10);
     abrir();
     vigia.stop();
-    return visto;
+    if (!visto)
+        return QStringLiteral("the form never came up");
+    return inesperado.isEmpty() ? QString() : QStringLiteral("a message box came up: ") + inesperado;
 }
 
 } // namespace
@@ -193,7 +206,7 @@ private slots:
         QVERIFY(e.m().cotizacion());
         const size_t antes = e.m().cotizacion()->partidas.size();
 
-        const bool visto = enElFormulario([&] { PULSAR(agregar); }, [&](Formulario& f) {
+        const QString falla = enElFormulario([&] { PULSAR(agregar); }, [&](Formulario& f) {
             QVERIFY2(dentro(&f) && qobject_cast<QLineEdit*>(QApplication::focusWidget()), qPrintable(nombreDelFoco()));
             escribir(QStringLiteral("Flete y maniobras"));
             e.otrasAcciones();
@@ -203,10 +216,10 @@ private slots:
             escribir(QStringLiteral("viaje"));
             e.otrasAcciones();
             teclaAlFoco(Qt::Key_Tab);
-            escribir(QStringLiteral("1,200"));
+            escribir(QStringLiteral("1200"));
             teclaAlFoco(Qt::Key_Return);
         });
-        QVERIFY(visto);
+        QVERIFY2(falla.isEmpty(), qPrintable(falla));
         e.asentar();
 
         QVERIFY(e.m().cotizacion());
@@ -245,7 +258,7 @@ private slots:
         QFETCH(Abrir, abrir);
         Estudio e(casa());
         const Proyecto antes = e.p();
-        const bool visto = enElFormulario([&] { abrir(e.m()); }, [&](Formulario& f) {
+        const QString falla = enElFormulario([&] { abrir(e.m()); }, [&](Formulario& f) {
             auto* primero = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             QVERIFY2(primero && f.isAncestorOf(primero), qPrintable(nombreDelFoco()));
             escribir(QStringLiteral("Flete y "));
@@ -262,7 +275,7 @@ private slots:
             QTest::keyClick(&f, Qt::Key_Escape);
             QVERIFY(!f.isVisible());
         });
-        QVERIFY(visto);
+        QVERIFY2(falla.isEmpty(), qPrintable(falla));
         e.asentar();
         QVERIFY(e.p() == antes);
     }
@@ -272,7 +285,7 @@ private slots:
     {
         Estudio e(casa());
         const size_t antes = e.p().versiones.size();
-        const bool visto = enElFormulario([&] { Pedidos::renombrarVersion(e.m(), e.p().versiones.front().id); },
+        const QString falla = enElFormulario([&] { Pedidos::renombrarVersion(e.m(), e.p().versiones.front().id); },
                                           [&](Formulario& f) {
                                               QCOMPARE(f.botonConfirmar()->titulo(), QStringLiteral("Renombrar"));
                                               QCOMPARE(f.botonCancelar()->titulo(), QStringLiteral("Cancelar"));
@@ -280,7 +293,7 @@ private slots:
                                               teclaAlFoco(Qt::Key_Return);
                                               QVERIFY(!f.isVisible());
                                           });
-        QVERIFY(visto);
+        QVERIFY2(falla.isEmpty(), qPrintable(falla));
         QCOMPARE(e.p().versiones.size(), antes);
         QCOMPARE(e.p().versiones.front().nombre,
                  Pedidos::partirNombre(e.p().versiones.front().nombre).numero + QStringLiteral(" · con nubes"));

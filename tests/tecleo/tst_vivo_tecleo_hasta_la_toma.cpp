@@ -113,6 +113,9 @@ private slots:
         // The background noise is measured in the study window, then the plan goes on.
         QTRY_VERIFY_WITH_TIMEOUT(!e.midiendoAlgo() && !e.proyecto()->ruidos.empty(), 20000);
         QVERIFY(Programa::conElTeclado(programa.ventana()));
+        // The inspector shows the result when the window gets to it; a loaded machine
+        // gets there later than the noise's end.
+        QTRY_VERIFY(Tabular::seVe(programa.ventana(), QStringLiteral("Seguir con el plan")));
         QVERIFY(Tabular::hasta(QStringLiteral("Seguir con el plan")));
         tecla(Qt::Key_Space);
         Programa::asentar();

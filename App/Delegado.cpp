@@ -9,6 +9,7 @@
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Herramientas/Arranque/Arranque.h"
 #include "Herramientas/EsperarSimulacion.h"
+#include "Herramientas/Explorador/Explorador.h"
 #include "Herramientas/DatosVistos.h"
 #include "Herramientas/FotoDeVentana.h"
 #include "Herramientas/Presencia.h"
@@ -99,6 +100,9 @@ void Delegado::arrancar()
         return;
     if (Recorridos::siSePidieron(argumentos_))
         return;
+    // The walk needs no sound: with the engine off it runs the same on any machine.
+    if (opciones_.explorar)
+        Tomador::setApagado(true);
     // Ended from outside (the session, `kill`): as a quit, but nobody can be asked.
     senales_ = std::make_unique<SenalesDeFin>([this] {
         if (ventanas_)
@@ -166,6 +170,15 @@ void Delegado::arrancar()
     presencia_.setInterval(3600 * 1000);
     connect(&presencia_, &QTimer::timeout, this, [argumentos] { Presencia::alArrancar(argumentos); });
     presencia_.start();
+    // The seeded walk of the windows, once the first window is up.
+    if (opciones_.explorar) {
+        Explorador::Ganchos ganchos;
+        ganchos.alFrente = [this] {
+            if (ventanas_)
+                ventanas_->alFrente();
+        };
+        Explorador::empezar(argumentos_, opciones_, *estudio_, *inicio_, std::move(ganchos));
+    }
     // Later starts hand their packages here, to the holder of the lock only.
     if (turno_) {
         // No copy runs before this one does: what copies killed in an earlier run left in

@@ -1,6 +1,7 @@
 #include "App/Delegado.h"
 #include "App/Instancia.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Herramientas/Explorador/Explorador.h"
 #include "Herramientas/Arranque/Opciones.h"
 #include "Pantallas/Comun/FechasDeArchivos.h"
 
@@ -28,7 +29,7 @@ void elegirPlataforma(const Arranque::Opciones& opciones)
 {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         return;
-    if (opciones.pruebas || opciones.recorridos)
+    if (opciones.pruebas || opciones.recorridos || opciones.explorar)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
@@ -60,6 +61,13 @@ int main(int argc, char* argv[])
     const QStringList argumentos = argumentosDe(argc, argv);
     const Arranque::Opciones opciones = Arranque::leer(argumentos);
     elegirPlataforma(opciones);
+    // The walk never touches the person's settings or projects: it refuses to start
+    // without a folder of its own, before anything reads them.
+    if (const auto motivo = Explorador::prepararCarpeta(opciones)) {
+        std::fputs((*motivo + QLatin1Char('\n')).toUtf8().constData(), stdout);
+        std::fflush(stdout);
+        std::_Exit(2);
+    }
 
     int estado = 0;
     {

@@ -119,7 +119,7 @@ const QStringList& conValor()
         "--panel", "--objetivo", "--mezcladora", "--cursor", "--sistema", "--sin", "--bocina", "--pestana",
         "--normas", "--banda", "--buscar", "--tema", "--primario", "--modal-ajustes", "--pdf", "--modal",
         "--posicion-analisis", "--salidas", "--diseno", "--seleccion", "--simular", "--foto", "--esperar",
-        "--pestana-tarjeta", "--tamano"};
+        "--pestana-tarjeta", "--tamano", "--explorar", "--acciones"};
     return lista;
 }
 
@@ -179,6 +179,14 @@ Opciones leer(const QStringList& argumentos)
     }
     o.pruebas = l.hay("--pruebas");
     o.recorridos = l.hay("--recorridos");
+    if (const auto v = l.valor("--explorar")) {
+        bool bien = false;
+        const quint64 semilla = v->toULongLong(&bien);
+        if (bien)
+            o.explorar = semilla;
+    }
+    if (const auto n = l.entero("--acciones"); n && *n >= 1)
+        o.acciones = *n;
     o.sembrar = l.hay("--sembrar");
     o.sembrarLargos = l.hay("--sembrar-largos");
     if (const auto v = l.valor("--pro"); v && EjemplosPro::de(*v))

@@ -39,6 +39,8 @@ struct Opciones {
     bool algunGuion = false;  // some argument begins with "--": no updater, no usage ping
     bool pruebas = false;
     bool recorridos = false;
+    std::optional<quint64> explorar;  // "--explorar <semilla>": the seeded walk of the windows
+    std::optional<int> acciones;      // "--acciones <n>": how many actions it takes (from 1)
     bool sembrar = false;
     bool sembrarLargos = false;  // the samples again, with long names and clients (layout checks)
     std::optional<QString> pro;      // a sample name EjemplosPro knows

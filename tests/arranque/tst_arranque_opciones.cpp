@@ -97,6 +97,13 @@ private slots:
         QTest::newRow("pro desconocido") << QStringList{"--pro", "casa"} << con([](Opciones&) {});
         QTest::newRow("ejemplo negativo") << QStringList{"--ejemplo", "-1"} << con([](Opciones&) {});
         QTest::newRow("ejemplo 2") << QStringList{"--ejemplo", "2"} << con([](Opciones& o) { o.ejemplo = 2; });
+        QTest::newRow("explorar con semilla y acciones")
+            << QStringList{"--explorar", "18446744073709551615", "--acciones", "5000"} << con([](Opciones& o) {
+                   o.explorar = 18446744073709551615ull;
+                   o.acciones = 5000;
+               });
+        QTest::newRow("explorar sin número") << QStringList{"--explorar", "x", "--acciones", "0"} << con([](Opciones&) {});
+        QTest::newRow("un paquete tras explorar es su semilla") << QStringList{"--explorar", "a.qlv"} << con([](Opciones&) {});
         QTest::newRow("ajustes audio") << QStringList{"--ajustes", "audio"} << con([](Opciones& o) {
             o.ajustes = QStringLiteral("audio");
             o.fotoDeAjustes = true;

@@ -1,0 +1,66 @@
+#pragma once
+// "--explorar <semilla>": a seeded random walk of the real windows. It clicks, double clicks,
+// drags, types and presses keys through the window system's entry points, as a person does
+// (the events pass Qt's modality, popups, shortcuts and focus), on whatever window is in
+// front: the study window, the start window, the settings, the catalogue, dialogs and
+// floating panels. File dialogs are cancelled, message boxes mostly answered with Esc.
+//
+// Every action is printed, numbered, as it starts, under a first line with the seed and
+// the command that repeats the walk; the same seed chooses the same actions. The walk
+// checks that the program answers after every action (a watchdog ends it when an action
+// does not come back), and every few hundred actions that the open projects save and read
+// back equal through Archivo. A finding prints its reason, the seed and the repeat command
+// and ends the process with status 1; a walk without findings ends with 0.
+//
+// It runs only with QUILVANO_CARPETA set (an absolute folder it may empty): settings,
+// projects and backups all go there, never to the person's own.
+
+#include "Herramientas/Arranque/Opciones.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class EstudioFacade;
+struct Proyecto;
+class InicioFacade;
+
+namespace Explorador {
+
+// Before the application object exists: with "--explorar", empties QUILVANO_CARPETA and
+// points every settings and data location into it. The reason it must not run otherwise
+// (the process then ends with status 2); none without "--explorar" or when ready.
+std::optional<QString> prepararCarpeta(const Arranque::Opciones& opciones);
+
+// What the walk asks of the window controller, which lives above this layer.
+struct Ganchos {
+    // The program brought forward, as the dock or a second start does (no window shows).
+    std::function<void()> alFrente;
+};
+
+// Takes the links and folders the walk opens, so that no browser or file manager starts.
+class Enlaces : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+public Q_SLOTS:
+    void abrir(const QUrl& url);
+};
+
+// Starts the walk once the first window is up. The walk ends the event loop itself.
+void empezar(const QStringList& argumentos, const Arranque::Opciones& opciones, EstudioFacade& estudio,
+             InicioFacade& inicio, Ganchos ganchos);
+
+// What a package the program counts as saved lacks of the project shown: the first
+// difference, or none. The active room of a two-room job is left out: choosing it is not
+// an edit, and the program does not save for it.
+std::optional<QString> faltaEnElPaquete(const Proyecto& enDisco, const Proyecto& enMemoria);
+
+// How long an action may go without coming back before the walk counts the program hung:
+// QUILVANO_EXPLORAR_PLAZO seconds (60 when unset or not a whole number; 0 trips it at once).
+int plazoSinRespuesta();
+
+} // namespace Explorador

@@ -44,14 +44,23 @@ iniciar_carriles() {
 {"version": {"major": 1, "minor": 0}, "local": [{"sonido": [$lista], "maquina": [{"id": "entera", "slots": 64}]}]}
 JSON
 }
-# Whether every lane's server still answers; says which does not, with the end of its log.
+# Whether every lane's server still answers; says which does not and what it said, its log's
+# lines counted (one line repeated a million times is one line here), and the last ones.
 carriles_que_responden() {
   local todos=0
   for i in $(seq 0 $((cuantos - 1))); do
     local d=$carriles/carril$i
     if ! PULSE_SERVER=unix:$d/native pactl info >/dev/null 2>&1; then
-      echo "sonido: el servidor de prueba de carril$i se fue; lo último que dijo:" >&2
-      tail -n 20 "$d/registro.txt" >&2 || true
+      {
+        echo "sonido: ======== EL SERVIDOR DE PRUEBA DE carril$i SE PERDIÓ ========"
+        echo "sonido: sus avisos, contados (de $d/registro.txt):"
+        grep -v -e 'not intended to be run as root' -e 'cookie' -e 'D-Bus' -e 'No remapping configured' \
+          "$d/registro.txt" | sed 's/^[A-Z]: //' | sort | uniq -c | sort -rn | head -n 12 | sed 's/^/sonido:   /'
+        echo "sonido: lo último que dijo:"
+        tail -n 5 "$d/registro.txt" | sed 's/^/sonido:   /'
+        echo "sonido: y sus salas:"
+        tail -q -n 2 "$d"/bucle-*.txt 2>/dev/null | sed 's/^/sonido:   /'
+      } >&2 || true
       todos=1
     fi
   done
@@ -68,7 +77,10 @@ ctest_en_carriles() {
 }
 # Play-and-record tests of the lanes (ctest's selection in the arguments). A test server that
 # went away fails every later test of its lane through no fault of theirs: the failed tests
-# run once more on fresh lanes, and what fails then stands.
+# run once more on fresh lanes, to tell the tests' faults from the lane's. A lost lane is a
+# failure of the run all the same, said in full at the end: it is a fault to find, not a
+# routine.
+carriles_perdidos=0
 en_vivo() {
   local salida=$carriles/salida.txt resultado=0
   iniciar_carriles
@@ -76,7 +88,9 @@ en_vivo() {
   ctest_en_carriles "$@" 2>&1 | tee "$salida" | sed -u 's/^/en vivo: /'
   resultado=${PIPESTATUS[0]}
   set -e
-  if [ "$resultado" != 0 ] && ! carriles_que_responden; then
+  if ! carriles_que_responden; then
+    carriles_perdidos=$((carriles_perdidos + 1))
+    [ "$resultado" = 0 ] && resultado=1
     local otra_vez
     otra_vez=$(fallidas "$salida" | sed 's/[][\.*^$+?(){}|]/\\&/g' | paste -sd'|')
     detener_carriles
@@ -86,8 +100,7 @@ en_vivo() {
     if [ -n "$otra_vez" ]; then
       iniciar_carriles
       echo "sonido: otra vez, en carriles nuevos: $otra_vez" >&2
-      resultado=0
-      ctest_en_carriles -L vivo -R "^($otra_vez)\$" || resultado=$?
+      ctest_en_carriles -L vivo -R "^($otra_vez)\$" || true
     fi
   fi
   detener_carriles
@@ -106,4 +119,8 @@ bash "$raiz/scripts/sonido.sh" detener "$seco"
 en_vivo -L carga "$@" || estado=$?
 # The walkthroughs (what `quilvano --recorridos` runs) are among the test programs above,
 # one CTest entry per part, so they are not run a second time here.
+if [ "$carriles_perdidos" -gt 0 ]; then
+  echo "sonido: ======== UN SERVIDOR DE PRUEBA SE PERDIÓ ($carriles_perdidos vez/veces): la corrida falla; arriba, lo que dijo y cómo salieron sus pruebas en carriles nuevos ========" >&2
+  estado=1
+fi
 exit "$estado"

@@ -4,6 +4,7 @@
 // keeping openings inside their walls, snapping a dropped opening to a wall, and placing a
 // treatment piece on the walls after an edit. A refused edit leaves the room as it was.
 
+#include "Dominio/Geometria/Limites.h"
 #include "Dominio/Proyecto/Pieza.h"
 #include "Dominio/Proyecto/Punto.h"
 #include "Dominio/Proyecto/Recinto.h"
@@ -62,6 +63,8 @@ Pieza reubicar(const Pieza& pieza, const Recinto& de, const Recinto& a);
 // The heights a room's ceiling may be set to, floor to ceiling in metres.
 inline constexpr double altoMinimo = 2.0;
 inline constexpr double altoMaximo = 20.0;
+// Every height the editor sets, the reader opens again.
+static_assert(altoMinimo >= alturaMinima && altoMaximo <= alturaMaxima);
 bool altoAdmitido(double alto);
 // The room with its ceiling at `alto`, and what hangs from the walls kept under it: an
 // opening whose top would pass the ceiling comes down by its sill first and is only

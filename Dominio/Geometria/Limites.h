@@ -14,6 +14,9 @@ namespace Geometria {
 inline constexpr qsizetype verticesMaximos = 64;   // corners of one outline
 inline constexpr double extensionMaxima = 200;     // metres from side to side, along x and along y
 inline constexpr double alturaMaxima = 100;        // metres from floor to ceiling
+// A crawl space is lower; no room is. (The blank room a project starts with has no
+// outline and no height yet: 0.)
+inline constexpr double alturaMinima = 1;
 inline constexpr double coordenadaMaxima = 10000;  // metres from the plan's origin
 
 // Cells of a grid laid over a room: where each cell costs much (drawn at every repaint,

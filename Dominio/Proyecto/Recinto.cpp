@@ -60,9 +60,11 @@ void comprobarMedidas(const Recinto& r)
     }
     for (const double lado : {r.largo(), r.ancho()})
         comprobarMedida(lado, extensionMaxima, "vertices");
-    // Once it has an outline a room has a height: none or a negative one would give no or
-    // a negative volume. The blank room a project starts with has neither yet.
-    if (r.alto < 0 || (r.alto == 0 && !r.vertices.empty()))
+    // Once it has an outline a room has a height: none, a negative one or one lower than
+    // any room would give no, a negative or a vanishing volume, and every design figure
+    // would read as met over no bands. The blank room a project starts with has neither yet.
+    const bool enBlanco = r.alto == 0 && r.vertices.empty();
+    if (!enBlanco && !(r.alto >= alturaMinima))
         rehusarMedida(r.alto, "alto");
     comprobarMedida(r.alto, alturaMaxima, "alto");
     for (const Bocina& b : r.bocinas) {

@@ -183,7 +183,9 @@ private:
 
 #pragma GCC diagnostic push
 // GCC 12's own conversion intrinsics start from an undefined vector on purpose.
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Lanes holding an infinity or not a number, all bits set: looked for on each step's row of
 // outputs while it is in a register, instead of reading every band again afterwards.
@@ -288,7 +290,9 @@ ochoBandasConAvx512(const float* x, std::size_t n, const Biquad* const* bandas, 
     // first one does.
     Tubo512 tubo{{s[0], s[1], s[2]}, _mm512_setzero_pd(), _mm512_setzero_pd()};
     __m256 malos = _mm256_setzero_ps();
-    const auto paso = [&](float v) __attribute__((always_inline)) {
+    // A lambda takes none of its function's target: it names its own, or clang refuses
+    // the vector code in it.
+    const auto paso = [&](float v) __attribute__((always_inline, target("avx512f"))) {
         const __m256 fila = pasoDeTubo512(tubo, v);
         malos = _mm256_or_ps(malos, noFinitos256(fila));
         return fila;
@@ -412,7 +416,7 @@ bandasConAvx(const float* x, std::size_t n, const Biquad* const* bandas, float* 
     for (int t = 0; t < T; ++t)
         tubo[t] = enReposo<4>(bandas + 4 * t);
     __m256 malos = _mm256_setzero_ps();
-    const auto paso = [&](float v) __attribute__((always_inline)) {
+    const auto paso = [&](float v) __attribute__((always_inline, target("avx"))) {
         const Carriles::Dobles<4> entrada = _mm256_set1_pd(double(v));
         Carriles::Flotantes<4> bajas, altas;
         pasoDeTubo(tubo[0], entrada, bajas);

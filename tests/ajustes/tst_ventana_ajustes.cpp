@@ -695,10 +695,11 @@ private slots:
         QVERIFY2(visible(ventana().pagina(), renglon), qPrintable(renglon));
     }
 
-    // A device's drop-down at the right end of its row, as the audio page sets it (the
-    // suite's machines have too few devices to choose between): choosing a shorter or a
-    // longer name moves neither the button nor the list that opens under it, so a second
-    // click where the first one was opens the list again.
+    // The helper the audio page sizes a device's drop-down with, on a drop-down at the right
+    // end of a row: choosing a shorter or a longer name moves neither the button nor the
+    // list that opens under it, so a second click where the first one was opens the list
+    // again. (tst_vivo_microfono does the same on the audio page itself, with the test
+    // sound server's devices.)
     void elDesplegableDeDispositivoNoSeMueve()
     {
         const QList<Opcion> opciones{{QStringLiteral("corto"), QStringLiteral("USB")},

@@ -14,9 +14,12 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "tests/Pulsar.h"
+#include "tests/audio/Vivo.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -192,6 +195,61 @@ private Q_SLOTS:
         auto* detalles = ventana_->pagina()->findChild<Texto*>(QStringLiteral("detalles"));
         QVERIFY(detalles);
         QCOMPARE(detalles->fuente(), entrada->transporte + QStringLiteral(" · 48.0 kHz"));
+    }
+
+    // The input's drop-down on the audio page, at the right end of its row and as wide as
+    // the longest name: choosing a shorter or a longer input moves neither the button nor
+    // the list that opens under it, so a second click where the first one was opens the
+    // list again. (The page builds the drop-down again after every choice.)
+    void elDesplegableDeEntradaNoSeMueve()
+    {
+        const QString corto = QStringLiteral("USB"), largo = QStringLiteral("Microfono_de_medicion_de_nombre_largo");
+        const auto entradaLlamada = [](const QString& fuente, const QString& nombre) {
+            return QStringList{QStringLiteral("module-remap-source"), QStringLiteral("source_name=") + fuente,
+                               QStringLiteral("master=quilvano_salida.monitor"), QStringLiteral("channels=1"),
+                               QStringLiteral("channel_map=mono"),
+                               QStringLiteral("source_properties=device.description=") + nombre};
+        };
+        const Vivo::Modulo conCorto(entradaLlamada(QStringLiteral("quilvano_corta"), corto));
+        const Vivo::Modulo conLargo(entradaLlamada(QStringLiteral("quilvano_larga"), largo));
+        QVERIFY(!conCorto.id.isEmpty() && !conLargo.id.isEmpty());
+        const auto tiene = [](const std::vector<Dispositivo>& entradas, const QString& nombre) {
+            return std::any_of(entradas.begin(), entradas.end(), [&](const Dispositivo& d) { return d.nombre == nombre; });
+        };
+        // Once the system lists them, the settings window opened again shows them.
+        QTRY_VERIFY_WITH_TIMEOUT(tiene(Dispositivo::todos(), corto) && tiene(Dispositivo::todos(), largo), 10000);
+        ventana_->close();
+        ventana_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana_.get()));
+        QVERIFY(tiene(modelo_->entradas(), corto) && tiene(modelo_->entradas(), largo));
+        ir(AjustesFacade::Seccion::audio);
+        const auto desplegable = [this] { return ventana_->pagina()->findChild<Desplegable*>(QStringLiteral("entrada")); };
+        QVERIFY(desplegable());
+        Pulsar::traerALaVista(desplegable());
+        const QPoint punto = desplegable()->mapTo(ventana_.get(), QPoint(8, desplegable()->height() / 2));
+        QPoint lista;
+        for (const QString& nombre : {largo, corto, largo}) {
+            // Once the rebuilt row is laid out, the drop-down is still under the point.
+            QTRY_VERIFY(desplegable() && desplegable()->isVisible());
+            QTRY_COMPARE(ventana_->childAt(punto), static_cast<QWidget*>(desplegable()));
+            QWidget* ahi = ventana_->childAt(punto);
+            PULSAR_EN(ahi, ahi->mapFrom(ventana_.get(), punto));
+            QMenu* menu = desplegable()->menu();
+            QVERIFY(menu);
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            if (lista.isNull())
+                lista = menu->pos();
+            QCOMPARE(menu->pos(), lista);
+            QAction* elegida = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == nombre)
+                    elegida = a;
+            QVERIFY2(elegida, qPrintable(nombre));
+            elegida->trigger();
+            menu->close();
+            QTRY_COMPARE(desplegable()->valor(), QVariant(nombre));
+            QTRY_VERIFY(!desplegable()->menu());
+        }
     }
 };
 

@@ -32,9 +32,6 @@ inline QStringList entradas(const QString& carpeta)
     return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// Permission checks do not hold for the super-user.
-inline bool esSuperusuario() { return ::geteuid() == 0; }
-
 // A Unix socket file: it exists but cannot be opened, whoever asks.
 inline bool enchufe(const QString& ruta)
 {

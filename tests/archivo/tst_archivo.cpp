@@ -11,6 +11,7 @@
 #include "Ejemplos.h"
 #include "Paquetes.h"
 #include "tests/Aperturas.h"
+#include "tests/SinPrivilegios.h"
 #include "tests/TopeDeEscritura.h"
 
 #include <QJsonArray>
@@ -165,17 +166,24 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists(paquete));
             return;
         } else if (caso == QLatin1String("soloLectura")) {
-            if (esSuperusuario())
-                QSKIP("the super-user writes into read-only folders");
+            // Saved as an ordinary user's program saves, also when the tests run as root.
             QFile::setPermissions(paquete, QFile::ReadOwner | QFile::ExeOwner);
-            try {
-                Archivo::guardarDocumento(nuevo, paquete, Archivo::Paquete::existente);
-                QFile::setPermissions(paquete, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                QFAIL("a read-only package was written");
-            } catch (const Archivo::Error& e) {
-                QVERIFY(!e.motivo.isEmpty());
-            }
+            bool soltadas = false;
+            const std::optional<QString> motivo = SinPrivilegios::correr(
+                [&]() -> std::optional<QString> {
+                    try {
+                        Archivo::guardarDocumento(nuevo, paquete, Archivo::Paquete::existente);
+                        return std::nullopt;
+                    } catch (const Archivo::Error& e) {
+                        return e.motivo;
+                    }
+                },
+                soltadas);
             QFile::setPermissions(paquete, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QVERIFY(soltadas);
+            QVERIFY2(motivo, "a read-only package was written");
+            QVERIFY2(motivo->contains(QStringLiteral("proyecto.json")) && motivo->contains(motivoDelSistema(EACCES)),
+                     qPrintable(*motivo));
         } else if (caso == QLatin1String("bloqueado")) {
             // Works for every user: nothing can be renamed over a non-empty folder.
             const QString otro = carpeta.filePath(QStringLiteral("Otro.qlv"));

@@ -249,16 +249,27 @@ private Q_SLOTS:
 
     void unMicrofonoQueMandaBasuraNoDejaNada()
     {
-        // The loudspeaker fed back into itself 12 dB louder each pass: within seconds
-        // the test microphone hears ∞ and NaN.
-        Modulo bucle({QStringLiteral("module-loopback"), QStringLiteral("source=quilvano_salida.monitor"),
-                      QStringLiteral("sink=quilvano_salida"), QStringLiteral("latency_msec=20"),
+        // A loudspeaker fed back into itself 12 dB louder each pass: within seconds its
+        // microphone hears ∞ and NaN. A loudspeaker of its own: the lane's rooms record the
+        // lane's loudspeaker, and with that one in such a loop the server queued their data
+        // without end (gigabytes within a minute, "q overrun" in its log) until it died and
+        // took the lane with it.
+        // In floating point, as the lane's devices: 16-bit samples hold no ∞.
+        Modulo sumidero({QStringLiteral("module-null-sink"), QStringLiteral("sink_name=quilvano_basura"),
+                         QStringLiteral("rate=48000"), QStringLiteral("format=float32le")});
+        Modulo microfono({QStringLiteral("module-remap-source"), QStringLiteral("source_name=quilvano_basura_entrada"),
+                          QStringLiteral("master=quilvano_basura.monitor"), QStringLiteral("channels=1"),
+                          QStringLiteral("channel_map=mono"), QStringLiteral("format=float32le")});
+        Modulo bucle({QStringLiteral("module-loopback"), QStringLiteral("source=quilvano_basura.monitor"),
+                      QStringLiteral("sink=quilvano_basura"), QStringLiteral("latency_msec=20"),
                       QStringLiteral("source_dont_move=true"), QStringLiteral("sink_dont_move=true")});
-        QVERIFY(!bucle.id.isEmpty());
+        QVERIFY(!sumidero.id.isEmpty() && !microfono.id.isEmpty() && !bucle.id.isEmpty());
         const QString entrada = entradaDelModulo(bucle.id);
         QVERIFY(!entrada.isEmpty());
         pactl({QStringLiteral("set-sink-input-volume"), entrada, QStringLiteral("4.0")});
         Tomador t;
+        t.setEntradaID(QStringLiteral("quilvano_basura_entrada"));
+        t.setSalidaID(QStringLiteral("quilvano_basura"));
         QSignalSpy nivel(&t, &Tomador::nivelCambio);
         const auto r = tomar(t, barrido(kF1, kF2, 4.0, 48000), 0, 1.0);
         const double nivelAlFinal = t.nivel(), picoAlFinal = t.pico();

@@ -143,6 +143,9 @@ private slots:
                                 << "ninguna sala tiene: 0 m en «alto»";
         QTest::newRow("alto negativo") << conRecinto([](QJsonObject& r) { r.insert(QStringLiteral("alto"), -2.5); })
                                        << "ninguna sala tiene: -2.5 m en «alto»";
+        // A design over such a room read "0 of 0 bands within the target", as if met.
+        QTest::newRow("alto de un nanómetro") << conRecinto([](QJsonObject& r) { r.insert(QStringLiteral("alto"), 1e-9); })
+                                              << "ninguna sala tiene: 1e-09 m en «alto»";
         QJsonObject muchos = base;
         QJsonArray recintos;
         for (int i = 0; i < 1000; ++i)

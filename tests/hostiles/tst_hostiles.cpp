@@ -106,6 +106,38 @@ private Q_SLOTS:
         QVERIFY2(rehusado->contains(motivo), qPrintable(*rehusado));
     }
 
+    // The fuzzers start from these seeds (fuzz/semillas/<door>, named as the fuzz targets
+    // are): each must be read whole by its door, or the fuzzer spends its time on the first
+    // bytes a reader looks at and never reaches the rest of it.
+    void lasSemillasDeLosFuzzersSeLeen_data()
+    {
+        QTest::addColumn<QString>("puerta");
+        QTest::addColumn<QString>("archivo");
+        const QString semillas = RutasDePruebas::fixturas() + QStringLiteral("/../../fuzz/semillas");
+        const std::vector<std::pair<QString, QString>> carpetas{{"proyecto", "proyecto"}, {"ajustes", "ajustes"},
+                                                               {"calibracion", "calibracion"}, {"audio", "audio"},
+                                                               {"rutaSVG", "ruta"}};
+        for (const auto& [carpeta, puerta] : carpetas) {
+            const QDir dir(semillas + QLatin1Char('/') + carpeta);
+            const QStringList archivos = dir.entryList(QDir::Files, QDir::Name);
+            QVERIFY2(archivos.size() >= 2, qPrintable(dir.path()));
+            for (const QString& archivo : archivos)
+                QTest::addRow("%s/%s", qPrintable(carpeta), qPrintable(archivo)) << puerta << dir.filePath(archivo);
+        }
+    }
+    void lasSemillasDeLosFuzzersSeLeen()
+    {
+        QFETCH(QString, puerta);
+        QFETCH(QString, archivo);
+        const auto entrada = std::find_if(entradas().begin(), entradas().end(),
+                                          [&](const auto& e) { return e.first == puerta; });
+        QVERIFY(entrada != entradas().end());
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const auto rehusado = entrada->second(f.readAll());
+        QVERIFY2(!rehusado, qPrintable(rehusado.value_or(QString())));
+    }
+
     // The separating element's figures are refused on open like every other number, at
     // both ends of what a wall or slab can be; the ends themselves open.
     void elementoFueraDeRango_data()

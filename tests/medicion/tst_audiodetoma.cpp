@@ -1,4 +1,5 @@
 #include "Nucleo/Medicion/AudioDeToma.h"
+#include "tests/SinPrivilegios.h"
 #include "tests/TopeDeEscritura.h"
 
 #include <QDir>
@@ -90,14 +91,37 @@ private slots:
         QVERIFY(QDir(paquete.path() + QStringLiteral("/audio")).isEmpty());
     }
 
-    void carpetaSinPermisoNoDaRuta()
+    // A package whose audio folder takes no file gives no path and leaves nothing behind,
+    // whoever runs the program: the save runs as an ordinary user's would, also as root.
+    void carpetaQueNoTomaArchivosNoDaRuta_data()
     {
+        QTest::addColumn<bool>("archivoEnSuLugar");
+        QTest::newRow("carpeta sin permiso de escritura") << false;
+        QTest::newRow("un archivo donde va la carpeta") << true;
+    }
+    void carpetaQueNoTomaArchivosNoDaRuta()
+    {
+        QFETCH(bool, archivoEnSuLugar);
         QTemporaryDir paquete;
-        QDir(paquete.path()).mkdir(QStringLiteral("audio"));
-        QFile::setPermissions(paquete.path() + QStringLiteral("/audio"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (QFileInfo(paquete.path() + QStringLiteral("/audio")).isWritable())
-            QSKIP("running with rights that ignore folder permissions");
-        QVERIFY(!guardarAudio(respuesta(100), 48000, QStringLiteral("p1-A"), paquete.path(), momento));
+        const QString audio = paquete.path() + QStringLiteral("/audio");
+        if (archivoEnSuLugar) {
+            QFile archivo(audio);
+            QVERIFY(archivo.open(QIODevice::WriteOnly) && archivo.write("x") == 1);
+        } else {
+            QVERIFY(QDir(paquete.path()).mkdir(QStringLiteral("audio")));
+            QFile::setPermissions(audio, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        bool soltadas = false;
+        const std::optional<QString> ruta = SinPrivilegios::correr(
+            [&] { return guardarAudio(respuesta(100), 48000, QStringLiteral("p1-A"), paquete.path(), momento); },
+            soltadas);
+        QFile::setPermissions(audio, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(soltadas);
+        QCOMPARE(ruta, std::nullopt);
+        if (archivoEnSuLugar)
+            QCOMPARE(QFileInfo(audio).size(), 1);
+        else
+            QVERIFY(QDir(audio).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
     void escrituraCortadaNoDejaArchivoNiRuta()

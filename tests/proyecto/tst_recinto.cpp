@@ -1,5 +1,6 @@
 #include "Ayudas.h"
 
+#include "Dominio/Geometria/Edicion.h"
 #include "Dominio/Proyecto/Recinto.h"
 #include "Dominio/Proyecto/UsoDelCuarto.h"
 
@@ -132,6 +133,45 @@ private Q_SLOTS:
         QFETCH(QString, nombrado);
         const auto motivo = motivoDeFallo([&] { Recinto::deJson(json(entrada)); });
         QVERIFY2(motivo.contains(nombrado), qPrintable(motivo));
+    }
+
+    // The heights a file may hold: every one the editor sets, the templates' and the blank
+    // room's, and none that no room has, however the outline looks.
+    void alturasQueSeLeen_data()
+    {
+        QTest::addColumn<bool>("conContorno");
+        QTest::addColumn<double>("alto");
+        QTest::addColumn<bool>("leido");
+        QTest::newRow("la sala en blanco") << false << 0.0 << true;
+        QTest::newRow("un nanómetro") << true << 1e-9 << false;
+        QTest::newRow("un nanómetro, sin contorno") << false << 1e-9 << false;
+        QTest::newRow("medio metro") << true << 0.5 << false;
+        QTest::newRow("casi un metro") << true << 0.999 << false;
+        QTest::newRow("un metro") << true << 1.0 << true;
+        QTest::newRow("lo menos que pone el editor") << true << Geometria::altoMinimo << true;
+        QTest::newRow("la plantilla a mano, sin contorno") << false << 2.7 << true;
+        QTest::newRow("lo más que pone el editor") << true << Geometria::altoMaximo << true;
+        QTest::newRow("una nave de 100 m") << true << 100.0 << true;
+        QTest::newRow("pasado de 100 m") << true << 100.5 << false;
+        QTest::newRow("negativo") << true << -2.5 << false;
+        QTest::newRow("cero con contorno") << true << 0.0 << false;
+    }
+    void alturasQueSeLeen()
+    {
+        QFETCH(bool, conContorno);
+        QFETCH(double, alto);
+        QFETCH(bool, leido);
+        auto objeto = conClave(json(kMinimo), "alto", alto);
+        if (!conContorno)
+            objeto = conClave(objeto, "vertices", QJsonArray{});
+        const auto motivo = motivoDeFallo([&] { Recinto::deJson(objeto); });
+        if (leido) {
+            QVERIFY2(motivo.isEmpty(), qPrintable(motivo));
+            QCOMPARE(Recinto::deJson(objeto).alto, alto);
+        } else {
+            QVERIFY2(motivo.contains(QStringLiteral("ninguna sala tiene: %1 m en «alto»").arg(QString::asprintf("%g", alto))),
+                     qPrintable(motivo));
+        }
     }
 
     void derivados_data()

@@ -5,6 +5,7 @@
 #include "Nucleo/Simulador/Sintesis.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -76,6 +77,15 @@ QString archivo(const QString& nombre)
 QString archivo(const Sala& sala)
 {
     return archivo(QLatin1String(sala.nombre));
+}
+
+int reanudaciones(const QString& nombre)
+{
+    const QString carpeta = carpetaDelServidor();
+    QFile registro(carpeta + QStringLiteral("/bucle-") + nombre + QStringLiteral(".txt"));
+    if (carpeta.isEmpty() || !registro.open(QIODevice::ReadOnly))
+        return 0;
+    return int(registro.readAll().count("vuelve a empezar"));
 }
 
 } // namespace Salas

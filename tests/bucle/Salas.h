@@ -52,5 +52,9 @@ QString entrada(const Sala& sala);
 // The response file that loop plays through.
 QString archivo(const QString& nombre);
 QString archivo(const Sala& sala);
+// How often the loop named `nombre` started again from the server's read point (its log
+// says "vuelve a empezar"): a loaded machine held it up, and a take heard across such a
+// restart heard the room jump. 0 without a test sound server.
+int reanudaciones(const QString& nombre);
 
 } // namespace Salas

@@ -21,8 +21,10 @@ using namespace Medicion;
 
 namespace {
 
-// A turn through `entrada`, repeated when the shared machine starved the output.
-std::optional<ResultadoDeToma> tomar(Tomador& t, const QString& paquete, double cola, double latenciaMedida = 0)
+// A turn through the loop `bucle`, repeated when the shared machine starved the output
+// or held the loop up mid-take (the room the take heard jumped, and its decay with it).
+std::optional<ResultadoDeToma> tomar(Tomador& t, const QString& bucle, const QString& paquete, double cola,
+                                     double latenciaMedida = 0)
 {
     QDir().mkpath(paquete);
     PedidoDeToma p;
@@ -37,10 +39,15 @@ std::optional<ResultadoDeToma> tomar(Tomador& t, const QString& paquete, double 
     std::optional<ResultadoDeToma> r;
     for (int vez = 0; vez < 4; ++vez) {
         r.reset();
+        const int reanudadas = Salas::reanudaciones(bucle);
         if (!c.correr(p, {}, [&](ResultadoDeToma x) { r = std::move(x); }))
             return std::nullopt;
         if (!QTest::qWaitFor([&] { return r.has_value(); }, 40000))
             return std::nullopt;
+        if (Salas::reanudaciones(bucle) != reanudadas) {
+            qWarning("La sala %s volvió a empezar durante la toma; se repite", qPrintable(bucle));
+            continue;
+        }
         if (!(r->falla && r->falla->descripcion().startsWith(QStringLiteral("La salida se interrumpió"))))
             break;
         qWarning("La salida se interrumpió; se repite la toma");
@@ -87,7 +94,7 @@ private Q_SLOTS:
         Tomador t;
         t.setEntradaID(Salas::entrada(s));
         QVERIFY(!Vivo::encender(t));
-        const auto r = tomar(t, carpeta.filePath(sala), s.duracion);
+        const auto r = tomar(t, sala, carpeta.filePath(sala), s.duracion);
         QVERIFY(r);
         QVERIFY2(r->ok(), qPrintable(r->falla ? r->falla->descripcion() : QStringLiteral("sin toma")));
         const auto filas = MedirEnLaSala::comparar(r->toma->t20, r->toma->t30, validas(*r->toma), *archivo, s);
@@ -121,7 +128,7 @@ private Q_SLOTS:
         // the take below is what shows the measured figure is the one to use.
         QVERIFY2(*ms >= 1000 && *ms < 1500, qPrintable(QString::number(*ms)));
 
-        const auto r = tomar(t, carpeta.filePath(QStringLiteral("lejos")), s.duracion, *ms / 1000);
+        const auto r = tomar(t, QStringLiteral("lejos"), carpeta.filePath(QStringLiteral("lejos")), s.duracion, *ms / 1000);
         QVERIFY(r);
         QVERIFY2(r->ok(), qPrintable(r->falla ? r->falla->descripcion() : QStringLiteral("sin toma")));
         const auto filas = MedirEnLaSala::comparar(r->toma->t20, r->toma->t30, validas(*r->toma), *bandas, s);

@@ -41,7 +41,9 @@ private Q_SLOTS:
         QVERIFY(!Vivo::encender(t));
         // Whatever the test before this one played rings out of the room first.
         QTest::qWait(1500);
+        const int reanudadas = Salas::reanudaciones(QStringLiteral("estudio"));
         const auto r = Vivo::tomar(t, senal, 0, 0.5);
+        const bool reanudo = Salas::reanudaciones(QStringLiteral("estudio")) != reanudadas;
         QVERIFY2(r.ok(), qPrintable(Vivo::describir(r)));
 
         const auto preRoll = std::size_t(Tomador::kPreRoll * fs);
@@ -58,13 +60,31 @@ private Q_SLOTS:
         for (long r : retrasos)
             lista << QString::number(r);
         qInfo("retrasos: %s", qPrintable(lista.join(QLatin1Char(' '))));
-        const auto [menor, mayor] = std::minmax_element(retrasos.begin(), retrasos.end());
+        // The longest run of clicks that came back at one delay. A loaded machine can hold
+        // the loop up until the room starts again from the server's read point (its log
+        // says so): the delay then jumps once, which is not a drift, so only then is the
+        // longest run judged, and it must still span half the take.
+        std::size_t inicio = 0, largo = 0;
+        for (std::size_t i = 0; i < retrasos.size(); ++i) {
+            long menor = retrasos[i], mayor = retrasos[i];
+            std::size_t j = i;
+            for (; j < retrasos.size(); ++j) {
+                menor = std::min(menor, retrasos[j]);
+                mayor = std::max(mayor, retrasos[j]);
+                if (mayor - menor > 2)
+                    break;
+            }
+            if (j - i > largo)
+                inicio = i, largo = j - i;
+        }
         const double informada = r.latencia.value_or(0) * 1000;
-        const double bucle = (double(retrasos.front()) - double(directo)) / fs * 1000 - informada;
-        qInfo("retraso del primer clic %ld muestras, del último %ld; entre %ld y %ld", retrasos.front(), retrasos.back(),
-              *menor, *mayor);
+        const double bucle = (double(retrasos[inicio]) - double(directo)) / fs * 1000 - informada;
+        qInfo("%zu clics seguidos con el mismo retraso, desde el %zu: %ld muestras", largo, inicio + 1, retrasos[inicio]);
         qInfo("latencia informada %.1f ms; la sala en el bucle añade %.1f ms", informada, bucle);
-        QVERIFY2(*mayor - *menor <= 2, "el retraso del bucle cambió durante la toma");
+        if (reanudo && largo < retrasos.size())
+            qWarning("La sala volvió a empezar durante la toma: se juzga el tramo más largo sin saltos");
+        QVERIFY2(largo == retrasos.size() || (reanudo && 2 * largo >= retrasos.size()),
+                 "el retraso del bucle cambió durante la toma");
         // The loop's cushion is 85 ms; its recording side adds a few blocks more when the
         // server is held up (126 ms on a loaded CI machine, 281 ms beside a build on every
         // core). A take measures the delay, so only an absurd one is a fault here, such as

@@ -53,18 +53,25 @@ class VivoConsultorMide : public QObject {
     }
 
     // "Medir aquí" at position `n`: one turn per loudspeaker. A turn the shared machine
-    // starved is measured again.
+    // starved is measured again, and so is one heard across a restart of the room (the
+    // room jumped, and the program rightly rejects what the jump spoiled).
     void medirAqui(EstudioFacade& e, const Ventanas& v, qint64 n)
     {
         for (int vez = 0; vez < 3; ++vez) {
             QTRY_VERIFY_WITH_TIMEOUT(enLaToma<ModoCampo>(v), 10000);
             QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(n)));
+            const int reanudadas = Salas::reanudaciones(QLatin1String(Salas::estudio.nombre));
             PULSAR(enLaToma<ModoCampo>(v)->medir());
             QVERIFY(e.tomaEnCurso());
             QVERIFY(QTest::qWaitFor([&] { return !e.tomaEnCurso() && !e.tareaDeToma(); }, 40000));
-            if (!interrumpida(e))
+            const bool salto = Salas::reanudaciones(QLatin1String(Salas::estudio.nombre)) != reanudadas;
+            if (interrumpida(e))
+                qWarning("La salida se interrumpió; se repite la posición");
+            else if (salto && !e.estado(n).completa())
+                qWarning("La sala volvió a empezar durante la toma (%s); se repite la posición",
+                         qPrintable(descripcion(e.estado(n))));
+            else
                 break;
-            qWarning("La salida se interrumpió; se repite la posición");
             e.ponerPantallaDeToma(PantallaDeToma::campo(n));
         }
         asentar();

@@ -6,6 +6,7 @@ void Grabadora::empezar()
 {
     std::lock_guard<std::mutex> guarda(cerrojo);
     muestras.clear();
+    entregadas = 0;
     primero = -1;
     invalidas = false;
     grabando = true;
@@ -27,7 +28,13 @@ Grabadora::Grabado Grabadora::terminar()
 {
     std::lock_guard<std::mutex> guarda(cerrojo);
     grabando = false;
-    return Grabado{muestras, primero};
+    // Handed over, not copied: a long take's seconds of samples copied under the lock
+    // held the window's thread (and the audio thread waiting on the lock) for tens of
+    // milliseconds on a loaded machine.
+    entregadas += muestras.size();
+    Grabado grabado{std::move(muestras), primero};
+    muestras = {};
+    return grabado;
 }
 
 bool Grabadora::invalida() const
@@ -39,13 +46,14 @@ bool Grabadora::invalida() const
 std::int64_t Grabadora::fin() const
 {
     std::lock_guard<std::mutex> guarda(cerrojo);
-    return muestras.empty() ? -1 : primero + std::int64_t(muestras.size());
+    const std::size_t n = muestras.size() + entregadas;
+    return n == 0 ? -1 : primero + std::int64_t(n);
 }
 
 std::size_t Grabadora::cuantas() const
 {
     std::lock_guard<std::mutex> guarda(cerrojo);
-    return muestras.size();
+    return muestras.size() + entregadas;
 }
 
 std::vector<float> Grabadora::ultimas(std::size_t cuantas) const

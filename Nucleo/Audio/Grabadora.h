@@ -20,7 +20,7 @@ public:
     // kept when recording. A block with a NaN or ∞ (`finitas` false) is kept as silence and
     // spoils the recording.
     void anadir(const float* datos, int cuadros, int canales, int canal, std::int64_t primerCuadro, bool finitas);
-    // Stops keeping samples and hands a copy of what was kept.
+    // Stops keeping samples and hands over what was kept (none is left behind).
     Grabado terminar();
 
     bool invalida() const;
@@ -34,6 +34,7 @@ public:
 private:
     mutable std::mutex cerrojo;
     std::vector<float> muestras;
+    std::size_t entregadas = 0;  // handed over by terminar(), still counted by fin() and cuantas()
     bool grabando = false;
     bool invalidas = false;
     std::int64_t primero = -1;

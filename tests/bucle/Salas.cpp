@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <cmath>
 
@@ -86,6 +87,12 @@ int reanudaciones(const QString& nombre)
     if (carpeta.isEmpty() || !registro.open(QIODevice::ReadOnly))
         return 0;
     return int(registro.readAll().count("vuelve a empezar"));
+}
+
+bool volvioAEmpezar(const QString& nombre, int antes)
+{
+    QTest::qWait(1100);
+    return reanudaciones(nombre) != antes;
 }
 
 } // namespace Salas

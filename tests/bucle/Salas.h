@@ -56,5 +56,8 @@ QString archivo(const Sala& sala);
 // says "vuelve a empezar"): a loaded machine held it up, and a take heard across such a
 // restart heard the room jump. 0 without a test sound server.
 int reanudaciones(const QString& nombre);
+// Whether the loop `nombre` started again since it had started `antes` times. The loop
+// looks at where it stands once a second, so this waits that long before it reads.
+bool volvioAEmpezar(const QString& nombre, int antes);
 
 } // namespace Salas

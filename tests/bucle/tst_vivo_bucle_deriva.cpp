@@ -43,7 +43,7 @@ private Q_SLOTS:
         QTest::qWait(1500);
         const int reanudadas = Salas::reanudaciones(QStringLiteral("estudio"));
         const auto r = Vivo::tomar(t, senal, 0, 0.5);
-        const bool reanudo = Salas::reanudaciones(QStringLiteral("estudio")) != reanudadas;
+        const bool reanudo = Salas::volvioAEmpezar(QStringLiteral("estudio"), reanudadas);
         QVERIFY2(r.ok(), qPrintable(Vivo::describir(r)));
 
         const auto preRoll = std::size_t(Tomador::kPreRoll * fs);

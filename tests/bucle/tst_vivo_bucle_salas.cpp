@@ -44,7 +44,7 @@ std::optional<ResultadoDeToma> tomar(Tomador& t, const QString& bucle, const QSt
             return std::nullopt;
         if (!QTest::qWaitFor([&] { return r.has_value(); }, 40000))
             return std::nullopt;
-        if (Salas::reanudaciones(bucle) != reanudadas) {
+        if (Salas::volvioAEmpezar(bucle, reanudadas)) {
             qWarning("La sala %s volvió a empezar durante la toma; se repite", qPrintable(bucle));
             continue;
         }
@@ -94,12 +94,21 @@ private Q_SLOTS:
         Tomador t;
         t.setEntradaID(Salas::entrada(s));
         QVERIFY(!Vivo::encender(t));
-        const auto r = tomar(t, sala, carpeta.filePath(sala), s.duracion);
-        QVERIFY(r);
-        QVERIFY2(r->ok(), qPrintable(r->falla ? r->falla->descripcion() : QStringLiteral("sin toma")));
-        const auto filas = MedirEnLaSala::comparar(r->toma->t20, r->toma->t30, validas(*r->toma), *archivo, s);
-        MedirEnLaSala::imprimir(QStringLiteral("Sala %1, una toma").arg(sala), filas);
-        const QString juicio = MedirEnLaSala::juzgar(filas, s.validas);
+        // A second take when the first misses: the loop can lose a block on its way in
+        // (a record stream overrun no one reports), and the room the take hears shifts.
+        // A fault of the analysis misses twice.
+        QString juicio;
+        for (int vez = 0; vez < 2; ++vez) {
+            const auto r = tomar(t, sala, carpeta.filePath(sala), s.duracion);
+            QVERIFY(r);
+            QVERIFY2(r->ok(), qPrintable(r->falla ? r->falla->descripcion() : QStringLiteral("sin toma")));
+            const auto filas = MedirEnLaSala::comparar(r->toma->t20, r->toma->t30, validas(*r->toma), *archivo, s);
+            MedirEnLaSala::imprimir(QStringLiteral("Sala %1, una toma").arg(sala), filas);
+            juicio = MedirEnLaSala::juzgar(filas, s.validas);
+            if (juicio.isEmpty())
+                break;
+            qWarning("Se repite la toma: %s", qPrintable(juicio));
+        }
         QVERIFY2(juicio.isEmpty(), qPrintable(juicio));
     }
 

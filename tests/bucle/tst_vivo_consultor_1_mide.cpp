@@ -64,12 +64,13 @@ class VivoConsultorMide : public QObject {
             PULSAR(enLaToma<ModoCampo>(v)->medir());
             QVERIFY(e.tomaEnCurso());
             QVERIFY(QTest::qWaitFor([&] { return !e.tomaEnCurso() && !e.tareaDeToma(); }, 40000));
-            const bool salto = Salas::reanudaciones(QLatin1String(Salas::estudio.nombre)) != reanudadas;
+            const bool salto = Salas::volvioAEmpezar(QLatin1String(Salas::estudio.nombre), reanudadas);
+            const bool terminada = e.pantallaDeToma() == std::optional(PantallaDeToma::terminada(n));
             if (interrumpida(e))
                 qWarning("La salida se interrumpió; se repite la posición");
-            else if (salto && !e.estado(n).completa())
+            else if (salto && (!terminada || !e.estado(n).completa()))
                 qWarning("La sala volvió a empezar durante la toma (%s); se repite la posición",
-                         qPrintable(descripcion(e.estado(n))));
+                         qPrintable(terminada ? descripcion(e.estado(n)) : e.pantallaDeToma()->texto));
             else
                 break;
             e.ponerPantallaDeToma(PantallaDeToma::campo(n));

@@ -60,10 +60,10 @@ void primera(benchmark::State& estado)
             break;
         }
         abrir("primera");
+        estado.PauseTiming();
+        cerrar();
+        estado.ResumeTiming();
     }
-    estado.PauseTiming();
-    cerrar();
-    estado.ResumeTiming();
 }
 
 void nueva(benchmark::State& estado)

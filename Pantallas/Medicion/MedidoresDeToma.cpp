@@ -48,6 +48,17 @@ void documento(QTextDocument& d, const QString& traducida, double ancho, double 
     d.setTextWidth(ancho);
 }
 
+// A laid-out note from its top left corner, its text in `color` where it names none.
+void dibujar(QPainter& p, QTextDocument& d, QPointF en, const QColor& color)
+{
+    p.save();
+    p.translate(en);
+    QAbstractTextDocumentLayout::PaintContext contexto;
+    contexto.palette.setColor(QPalette::Text, color);
+    d.documentLayout()->draw(&p, contexto);
+    p.restore();
+}
+
 } // namespace
 
 double altoDeNota(const QString& traducida, double ancho, double puntos)
@@ -65,12 +76,7 @@ void pintarNota(QPainter& p, const QString& traducida, const QRectF& marco, doub
         return;
     QTextDocument d;
     documento(d, traducida, marco.width(), puntos, color);
-    p.save();
-    p.translate(marco.topLeft());
-    QAbstractTextDocumentLayout::PaintContext contexto;
-    contexto.palette.setColor(QPalette::Text, color);
-    d.documentLayout()->draw(&p, contexto);
-    p.restore();
+    dibujar(p, d, marco.topLeft(), color);
 }
 
 NotaCompuesta::NotaCompuesta() = default;
@@ -106,13 +112,7 @@ void NotaCompuesta::pintar(QPainter& p, const QString& traducida, const QRectF& 
 {
     if (traducida.isEmpty())
         return;
-    QTextDocument& d = componer(traducida, marco.width(), puntos);
-    p.save();
-    p.translate(marco.topLeft());
-    QAbstractTextDocumentLayout::PaintContext contexto;
-    contexto.palette.setColor(QPalette::Text, color);
-    d.documentLayout()->draw(&p, contexto);
-    p.restore();
+    dibujar(p, componer(traducida, marco.width(), puntos), marco.topLeft(), color);
 }
 
 // ---- Labelled level meter ----

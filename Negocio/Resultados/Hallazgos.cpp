@@ -148,7 +148,7 @@ QString caraEnElIdioma(const QString& cara)
 {
     for (const QString& clave : {cara, cara.left(1).toUpper() + cara.mid(1)})
         if (const auto t = Idioma::buscar(clave))
-            return Idioma::enMedioDeFrase(*t);
+            return Idioma::enMedioDeFrase(*t, QLocale(Idioma::enUso()));
     return cara;
 }
 

@@ -1,5 +1,6 @@
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -5,6 +5,7 @@
 #include "Salas.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
 #include "Negocio/Resultados/AlmacenDeRespuestas.h"
 #include "Negocio/Resultados/ClaridadDeToma.h"
 #include "Negocio/Resultados/Curvas.h"

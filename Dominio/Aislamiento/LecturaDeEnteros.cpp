@@ -1,5 +1,6 @@
 #include "Dominio/Aislamiento/LecturaDeEnteros.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/LecturaJson.h"
 
 #include <limits>
@@ -11,7 +12,7 @@ namespace {
 int acotado(qint64 n, const QString& clave)
 {
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        Json::fallar(QStringLiteral("\"%1\" está fuera de rango").arg(clave));
+        Json::fallar(Idioma::traducir(QStringLiteral("\"%1\" está fuera de rango")).arg(clave));
     return static_cast<int>(n);
 }
 

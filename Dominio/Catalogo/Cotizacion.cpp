@@ -105,7 +105,7 @@ Cotizacion Cotizacion::deJson(const QJsonObject& o)
     const auto excl = Json::objeto(o, QStringLiteral("exclusiones"));
     for (auto it = excl.begin(); it != excl.end(); ++it) {
         if (!it.value().isBool())
-            Json::fallar(QStringLiteral("la exclusión «%1» debía ser un valor lógico").arg(it.key()));
+            Json::fallar(Idioma::traducir(QStringLiteral("la exclusión «%1» debía ser un valor lógico")).arg(it.key()));
         c.exclusiones[it.key()] = it.value().toBool();
     }
     c.enviada = Json::fechaOpcional(o, QStringLiteral("enviada"));

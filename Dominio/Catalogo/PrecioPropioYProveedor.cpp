@@ -1,5 +1,6 @@
 #include "Dominio/Catalogo/Catalogo.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/LecturaJson.h"
 
 namespace Catalogo {
@@ -26,7 +27,7 @@ PrecioPropio PrecioPropio::deJson(const QJsonObject& o)
     if (auto t = Json::textoOpcional(o, QStringLiteral("unidad"))) {
         p.unidad = Material::unidadDeTexto(*t);
         if (!p.unidad)
-            Json::fallar(QStringLiteral("«%1» no es un valor válido de \"unidad\"").arg(*t));
+            Json::fallar(Idioma::traducir(QStringLiteral("«%1» no es un valor válido de \"unidad\"")).arg(*t));
     }
     return p;
 }

@@ -1,5 +1,6 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/EnMedioDeFrase.h"
+#include "Dominio/Comun/TraducirEn.h"
 #include "Dominio/Comun/IdiomasEnviados.h"
 
 #include "Dominio/Comun/EscrituraAtomica.h"
@@ -218,6 +219,24 @@ QString enMedioDeFrase(const QString& traducido, const QLocale& idioma)
 QString enMedioDeFrase(const QString& traducido)
 {
     return enMedioDeFrase(traducido, locale());
+}
+
+QString traducirEn(const QString& contexto, const QString& texto)
+{
+    if (texto.isEmpty())
+        return texto;
+    const QString clave = contexto + QChar(0x0004) + texto;
+    auto& e = estado();
+    QMutexLocker cerrado(&e.cerrojo);
+    const auto& t = tabla(e);
+    const auto it = t.constFind(clave);
+    if (it == t.constEnd()) {
+        anotarFalta(e, clave);
+        return texto;
+    }
+    if (anotando(e))
+        e.hechos.insert(*it);
+    return *it;
 }
 
 QString rellenar(const QString& formato, const QVariantList& valores)

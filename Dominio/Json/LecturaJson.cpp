@@ -1,5 +1,7 @@
 #include "Dominio/Json/LecturaJson.h"
 
+#include "Dominio/Comun/Idioma.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -12,11 +14,11 @@ namespace {
 QString nombreDelTipo(QJsonValue::Type tipo)
 {
     switch (tipo) {
-    case QJsonValue::Bool: return QStringLiteral("un valor lógico");
-    case QJsonValue::Double: return QStringLiteral("un número");
-    case QJsonValue::String: return QStringLiteral("un texto");
-    case QJsonValue::Array: return QStringLiteral("una lista");
-    case QJsonValue::Object: return QStringLiteral("un objeto");
+    case QJsonValue::Bool: return Idioma::traducir(QStringLiteral("un valor lógico"));
+    case QJsonValue::Double: return Idioma::traducir(QStringLiteral("un número"));
+    case QJsonValue::String: return Idioma::traducir(QStringLiteral("un texto"));
+    case QJsonValue::Array: return Idioma::traducir(QStringLiteral("una lista"));
+    case QJsonValue::Object: return Idioma::traducir(QStringLiteral("un objeto"));
     default: return QStringLiteral("nada");
     }
 }
@@ -25,9 +27,9 @@ QJsonValue requerido(const QJsonObject& o, const QString& clave, QJsonValue::Typ
 {
     const auto v = o.value(clave);
     if (v.isUndefined() || v.isNull())
-        fallar(QStringLiteral("falta \"%1\"").arg(clave));
+        fallar(Idioma::traducir(QStringLiteral("falta \"%1\"")).arg(clave));
     if (v.type() != tipo)
-        fallar(QStringLiteral("\"%1\" debía ser %2").arg(clave, nombreDelTipo(tipo)));
+        fallar(Idioma::traducir(QStringLiteral("\"%1\" debía ser %2")).arg(clave, nombreDelTipo(tipo)));
     return v;
 }
 
@@ -41,7 +43,7 @@ std::optional<QJsonValue> opcional(const QJsonObject& o, const QString& clave, Q
 qint64 aEntero(double d, const QString& clave)
 {
     if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.0e15)
-        fallar(QStringLiteral("\"%1\" debía ser un número entero").arg(clave));
+        fallar(Idioma::traducir(QStringLiteral("\"%1\" debía ser un número entero")).arg(clave));
     return static_cast<qint64>(d);
 }
 
@@ -49,7 +51,7 @@ QUuid aUuid(const QString& t, const QString& clave)
 {
     const QUuid id(t);
     if (id.isNull() && t != QLatin1String("00000000-0000-0000-0000-000000000000"))
-        fallar(QStringLiteral("\"%1\" no es un identificador").arg(clave));
+        fallar(Idioma::traducir(QStringLiteral("\"%1\" no es un identificador")).arg(clave));
     return id;
 }
 
@@ -57,7 +59,7 @@ QDateTime aFecha(const QString& t, const QString& clave)
 {
     const auto f = fechaDeTexto(t);
     if (!f.isValid())
-        fallar(QStringLiteral("\"%1\" no es una fecha").arg(clave));
+        fallar(Idioma::traducir(QStringLiteral("\"%1\" no es una fecha")).arg(clave));
     return f;
 }
 
@@ -142,21 +144,21 @@ std::optional<QJsonArray> listaOpcional(const QJsonObject& o, const QString& c)
 double numeroEn(const QJsonValue& v, const QString& donde)
 {
     if (!v.isDouble())
-        fallar(QStringLiteral("\"%1\" debía tener números").arg(donde));
+        fallar(Idioma::traducir(QStringLiteral("\"%1\" debía tener números")).arg(donde));
     return v.toDouble();
 }
 
 QJsonObject objetoEn(const QJsonValue& v, const QString& donde)
 {
     if (!v.isObject())
-        fallar(QStringLiteral("\"%1\" debía tener objetos").arg(donde));
+        fallar(Idioma::traducir(QStringLiteral("\"%1\" debía tener objetos")).arg(donde));
     return v.toObject();
 }
 
 QString textoEn(const QJsonValue& v, const QString& donde)
 {
     if (!v.isString())
-        fallar(QStringLiteral("\"%1\" debía tener textos").arg(donde));
+        fallar(Idioma::traducir(QStringLiteral("\"%1\" debía tener textos")).arg(donde));
     return v.toString();
 }
 

@@ -1,5 +1,7 @@
 #include "Dominio/Json/Listas.h"
 
+#include "Dominio/Comun/Idioma.h"
+
 namespace Json {
 
 std::vector<bool> booleanos(const QJsonArray& l, const QString& donde)
@@ -8,7 +10,7 @@ std::vector<bool> booleanos(const QJsonArray& l, const QString& donde)
     r.reserve(l.size());
     for (const auto& v : l) {
         if (!v.isBool())
-            fallar(QStringLiteral("\"%1\" debía tener valores lógicos").arg(donde));
+            fallar(Idioma::traducir(QStringLiteral("\"%1\" debía tener valores lógicos")).arg(donde));
         r.push_back(v.toBool());
     }
     return r;

@@ -1,5 +1,6 @@
 #include "Dominio/Proyecto/MedicionDeOficina.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/Listas.h"
 #include "Dominio/Proyecto/Hash.h"
@@ -14,7 +15,7 @@ qint64 indiceDeClave(const QString& clave)
     bool bien = false;
     const qint64 indice = decimal.match(clave).hasMatch() ? clave.toLongLong(&bien) : 0;
     if (!bien)
-        Json::fallar(QStringLiteral("«%1» no es un índice de \"medidos\"").arg(clave));
+        Json::fallar(Idioma::traducir(QStringLiteral("«%1» no es un índice de \"medidos\"")).arg(clave));
     return indice;
 }
 

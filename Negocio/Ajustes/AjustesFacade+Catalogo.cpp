@@ -288,17 +288,17 @@ void AjustesFacade::aplicarListaDePrecios(const ListaLeida& lista)
             return; // the settings' error is already the notice
     }
 
-    QString aviso = QStringLiteral("Se actualizaron %1 precios.").arg(actualizados);
+    QString aviso = Idioma::traducir(QStringLiteral("Se actualizaron %1 precios.")).arg(actualizados);
     if (noCasaron > 0)
-        aviso += QStringLiteral(" No casaron %1 claves: %2.").arg(noCasaron).arg(primerosSinCasar.join(u", "));
+        aviso += Idioma::traducir(QStringLiteral(" No casaron %1 claves: %2.")).arg(QString::number(noCasaron), primerosSinCasar.join(u", "));
     if (negativos > 0)
-        aviso += QStringLiteral(" Se omitieron %1 líneas con precio negativo.").arg(negativos);
+        aviso += Idioma::traducir(QStringLiteral(" Se omitieron %1 líneas con precio negativo.")).arg(negativos);
     if (noFinitos > 0)
-        aviso += QStringLiteral(" Se omitieron %1 líneas con un precio que no es un número finito.").arg(noFinitos);
+        aviso += Idioma::traducir(QStringLiteral(" Se omitieron %1 líneas con un precio que no es un número finito.")).arg(noFinitos);
     Aviso::Tono tono = noCasaron + negativos + noFinitos > 0 ? Aviso::Tono::cuidado : Aviso::Tono::bien;
     // The prices are in the record but did not reach the disk: that must stay visible.
     if (actualizados > 0 && !ajustes_.error().isEmpty()) {
-        aviso = QStringLiteral("No se pudo guardar el ajuste: %1. ").arg(ajustes_.error()) + aviso;
+        aviso = Idioma::traducir(QStringLiteral("No se pudo guardar el ajuste: %1. ")).arg(ajustes_.error()) + aviso;
         tono = Aviso::Tono::mal;
     }
     fijarAviso(aviso, tono);

@@ -2,6 +2,7 @@
 
 #include "Negocio/Ajustes/AjustesFacade.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,7 @@ void AjustesFacade::cambiarMoneda(const QString& codigo)
         return;
     if (!ajustes_.asignar(&Ajustes::Datos::moneda, codigo))
         return; // the refusal is already the notice
-    fijarAviso(QStringLiteral("Moneda en %1. Los precios del catálogo y las cotizaciones guardadas no se convirtieron.")
+    fijarAviso(Idioma::traducir(QStringLiteral("Moneda en %1. Los precios del catálogo y las cotizaciones guardadas no se convirtieron."))
                    .arg(ajustes_.d().moneda), Aviso::Tono::cuidado);
 }
 

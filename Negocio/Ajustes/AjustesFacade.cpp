@@ -1,5 +1,6 @@
 #include "Negocio/Ajustes/AjustesFacade.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 
 #include <QFileInfo>
@@ -163,7 +164,7 @@ void AjustesFacade::alFallarElGuardado()
 {
     const QString motivo = ajustes_.error();
     if (!motivo.isEmpty())
-        fijarAviso(QStringLiteral("No se pudo guardar el ajuste: %1").arg(motivo), Aviso::Tono::mal);
+        fijarAviso(Idioma::traducir(QStringLiteral("No se pudo guardar el ajuste: %1")).arg(motivo), Aviso::Tono::mal);
 }
 
 const Proyecto* AjustesFacade::proyectoAbierto() const { return proyectoAbierto_ ? proyectoAbierto_() : nullptr; }

@@ -1,5 +1,6 @@
 #include "Negocio/Ajustes/Datos.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Rango.h"
 #include "Dominio/Json/LecturaJson.h"
 
@@ -25,18 +26,18 @@ bool seEscribe(F escribir)
 
 QString noFinito(const char* clave)
 {
-    return QStringLiteral("«%1» tiene que ser un número finito.").arg(QLatin1String(clave));
+    return Idioma::traducir(QStringLiteral("«%1» tiene que ser un número finito.")).arg(QLatin1String(clave));
 }
 
 QString negativo(const char* clave)
 {
-    return QStringLiteral("Un precio no puede ser negativo («%1»).").arg(QLatin1String(clave));
+    return Idioma::traducir(QStringLiteral("Un precio no puede ser negativo («%1»).")).arg(QLatin1String(clave));
 }
 
 // Beyond what any job costs: every quotation built on it would be absurd.
 QString desmedido(const char* clave)
 {
-    return QStringLiteral("«%1» pasa de lo que cuesta cualquier trabajo.").arg(QLatin1String(clave));
+    return Idioma::traducir(QStringLiteral("«%1» pasa de lo que cuesta cualquier trabajo.")).arg(QLatin1String(clave));
 }
 
 } // namespace
@@ -114,7 +115,7 @@ QString Ajustes::Datos::problema() const
         {"tema", &tema}, {"primario", &primario}};
     for (const auto& [clave, texto] : enumeraciones)
         if (!casos(clave).contains(*texto))
-            return QStringLiteral("«%1» no es un valor válido de \"%2\".").arg(*texto, QLatin1String(clave));
+            return Idioma::traducir(QStringLiteral("«%1» no es un valor válido de \"%2\".")).arg(*texto, QLatin1String(clave));
     return {};
 }
 

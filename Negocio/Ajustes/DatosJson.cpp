@@ -1,5 +1,6 @@
 #include "Negocio/Ajustes/Datos.h"
 
+#include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/Casos.h"
 #include "Dominio/Json/LecturaJson.h"
 
@@ -33,7 +34,7 @@ struct EsDiccionario<std::map<QString, T>> : std::true_type {};
 
 [[noreturn]] void noEs(const QString& clave, const char* que)
 {
-    Json::fallar(QStringLiteral("\"%1\" debía ser %2").arg(clave, QString::fromUtf8(que)));
+    Json::fallar(Idioma::traducir(QStringLiteral("\"%1\" debía ser %2")).arg(clave, Idioma::traducir(QString::fromUtf8(que))));
 }
 
 // Readers: each builds its value apart and assigns it only when the whole value reads.
@@ -430,7 +431,7 @@ Datos Datos::deJson(const QJsonObject& o)
     for (const auto& c : campos()) {
         const auto v = o.value(c.clave);
         if (!c.opcional && (v.isUndefined() || v.isNull()))
-            Json::fallar(QStringLiteral("falta \"%1\"").arg(c.clave));
+            Json::fallar(Idioma::traducir(QStringLiteral("falta \"%1\"")).arg(c.clave));
         c.leer(d, v, c.clave);
     }
     if (const auto p = d.problema(); !p.isEmpty())

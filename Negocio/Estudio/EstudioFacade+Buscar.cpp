@@ -8,6 +8,7 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/LecturaJson.h"
+#include "Negocio/Resultados/Hallazgos.h"
 
 #include <QPointer>
 
@@ -148,8 +149,8 @@ std::vector<EstudioFacade::Hallado> EstudioFacade::delProyecto() const
         }
         for (const Hallazgo& h : p.hallazgos) {
             // Cause and action are kept in Spanish; they are found and shown in the interface language.
-            const QString causa = Idioma::buscar(h.causa).value_or(h.causa);
-            QString claves = Idioma::buscar(h.accion).value_or(h.accion) + QLatin1Char(' ');
+            const QString causa = Resultados::enElIdioma(h.causa);
+            QString claves = Resultados::enElIdioma(h.accion) + QLatin1Char(' ');
             if (h.frecuencia)
                 claves += Formato::hz(*h.frecuencia);
             lista.push_back({QStringLiteral("h") + uuid(h.id), Hallado::Grupo::proyecto, QStringLiteral("info"), causa + sufijo,

@@ -90,7 +90,7 @@ CambioDeNivel cambiarNivel(Proyecto& proyecto, NivelISO nivel, const Acustica::R
     if (movidas > 0) {
         const QString cuantas = movidas == 1
             ? Idioma::traducir(QStringLiteral("la que moviste a mano volvió"))
-            : Idioma::traducir(QStringLiteral("las %1 que moviste a mano volvieron").arg(movidas));
+            : Idioma::traducir(QStringLiteral("las %1 que moviste a mano volvieron")).arg(movidas);
         cambio.aviso = Idioma::formato(QStringLiteral("El nivel %@ pide otras: %@ a su sitio. **Ctrl+Z** no lo deshace."),
                                        {Idioma::enMedioDeFrase(Idioma::traducir(nombre(nivel))), cuantas});
     }

@@ -5,6 +5,8 @@
 #include "Dominio/Comun/Imprimir.h"
 #include "Nucleo/Analisis/Analisis.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -125,7 +127,49 @@ void ruido(const EntradaDeHallazgos& e, std::vector<Hallazgo>& lista)
     lista.push_back(h);
 }
 
+// A mode's description as the analysis wrote it in Spanish ("tangencial", "axial · largo",
+// "2.º ancho"), in the interface's language.
+QString descripcionEnElIdioma(const QString& descripcion)
+{
+    if (const auto t = Idioma::buscar(descripcion))
+        return *t;
+    static const QRegularExpression axial(QStringLiteral("^axial · (.+)$"));
+    static const QRegularExpression deOrden(QStringLiteral("^(\\d+)\\.º (.+)$"));
+    const auto dimension = [](const QString& d) { return Idioma::buscar(d).value_or(d); };
+    if (const auto m = axial.match(descripcion); m.hasMatch())
+        return Idioma::formato(QStringLiteral("axial · %@"), {dimension(m.captured(1))});
+    if (const auto m = deOrden.match(descripcion); m.hasMatch())
+        return Idioma::formato(QStringLiteral("%lld.º %@"), {m.captured(1).toLongLong(), dimension(m.captured(2))});
+    return descripcion;
+}
+
+// A face's name lowered inside a Spanish sentence ("muro este"), in the interface's language.
+QString caraEnElIdioma(const QString& cara)
+{
+    for (const QString& clave : {cara, cara.left(1).toUpper() + cara.mid(1)})
+        if (const auto t = Idioma::buscar(clave))
+            return Idioma::enMedioDeFrase(*t, QLocale(Idioma::enUso()));
+    return cara;
+}
+
 } // namespace
+
+QString enElIdioma(const QString& guardado)
+{
+    if (const auto t = Idioma::buscar(guardado))
+        return *t;
+    static const QRegularExpression modo(QStringLiteral("^modo (.+)$"));
+    static const QRegularExpression rebote(QStringLiteral("^rebote del (.+): llega (-?\\d+(?:\\.\\d+)?) ms tarde$"));
+    static const QRegularExpression ruido(QStringLiteral("^ruido de fondo NC-(-?\\d+)$"));
+    if (const auto m = modo.match(guardado); m.hasMatch())
+        return conValor(QStringLiteral("modo %@"), QStringLiteral("%@"), descripcionEnElIdioma(m.captured(1)));
+    if (const auto m = rebote.match(guardado); m.hasMatch())
+        return Idioma::imprimir(QStringLiteral("rebote del %@: llega %.1f ms tarde"), caraEnElIdioma(m.captured(1)),
+                                m.captured(2).toDouble());
+    if (const auto m = ruido.match(guardado); m.hasMatch())
+        return conValor(QStringLiteral("ruido de fondo NC-%lld"), QStringLiteral("%lld"), m.captured(1));
+    return guardado;
+}
 
 std::vector<Hallazgo> hallazgos(const EntradaDeHallazgos& entrada)
 {

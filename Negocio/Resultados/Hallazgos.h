@@ -27,6 +27,12 @@ inline constexpr double modoGrave = 8;
 
 std::vector<Hallazgo> hallazgos(const EntradaDeHallazgos& entrada);
 
+// A finding's cause or action as stored, in the language the analysis ran in, read in the
+// interface's language: a text of the tables by its entry; a cause the analysis filled in
+// Spanish ("modo axial · largo", "rebote del muro este: llega 3.2 ms tarde", "ruido de
+// fondo NC-45") filled again from its translated format. Anything else as it is.
+QString enElIdioma(const QString& guardado);
+
 // Same kinds and frequencies in the same order.
 bool mismosHallazgos(const std::vector<Hallazgo>& antes, const std::vector<Hallazgo>& ahora);
 

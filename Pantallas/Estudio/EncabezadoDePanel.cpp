@@ -132,8 +132,9 @@ void PestanasDePanel::colocar()
     }
     if (!opciones_)
         zonas_.push_back({sacar, boton,
-                          Idioma::traducir(QStringLiteral("Sacar ") + Idioma::traducir(tituloDePanel(panel_)) +
-                                           QStringLiteral(" a su ventana")),
+                          // The whole sentence is the key: a title translated first
+                          // would leave "Sacar" and "a su ventana" in Spanish.
+                          Idioma::traducir(QStringLiteral("Sacar ") + tituloDePanel(panel_) + QStringLiteral(" a su ventana")),
                           true, {}, true, true, 7});
 }
 

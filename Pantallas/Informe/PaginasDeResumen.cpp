@@ -2,6 +2,7 @@
 
 #include "Pantallas/Informe/Contenidos.h"
 #include "Negocio/Estudio/Cifras.h"
+#include "Negocio/Resultados/Hallazgos.h"
 
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Tratamiento/Schroeder.h"
@@ -58,11 +59,11 @@ void portada(Hoja& h)
 
 namespace {
 
-// A finding keeps its cause and action in Spanish, as the analysis wrote them; they are
-// shown in the interface language where a table holds them.
+// A finding keeps its cause and action as the analysis wrote them; they are shown in the
+// interface language where the tables hold them or their format.
 QString enElIdioma(const QString& guardado)
 {
-    return Idioma::buscar(guardado).value_or(guardado);
+    return Resultados::enElIdioma(guardado);
 }
 
 } // namespace

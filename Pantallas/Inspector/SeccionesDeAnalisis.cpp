@@ -12,6 +12,7 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/Cifras.h"
+#include "Negocio/Resultados/Hallazgos.h"
 #include "Dominio/Tratamiento/Schroeder.h"
 #include "Negocio/Medicion/Plan.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
@@ -164,8 +165,8 @@ QWidget* hallazgos(EstudioFacade& modelo, const Proyecto& proyecto)
         QWidget* fila = nullptr;
         QHBoxLayout* h = fila32(fila);
         fila->setObjectName(QStringLiteral("hallazgo:") + hallazgo.id.toString(QUuid::WithoutBraces));
-        TextoPlano::ponerAyuda(*fila, Idioma::formato(QStringLiteral("%@ · %@"), {Idioma::buscar(hallazgo.causa).value_or(hallazgo.causa),
-                                                                       Idioma::buscar(hallazgo.accion).value_or(hallazgo.accion)}));
+        TextoPlano::ponerAyuda(*fila, Idioma::formato(QStringLiteral("%@ · %@"), {Resultados::enElIdioma(hallazgo.causa),
+                                                                       Resultados::enElIdioma(hallazgo.accion)}));
         h->addWidget(new Punto6(colorDeHallazgo(hallazgo.tipo)));
         h->addWidget(texto(Lecturas::frase(hallazgo), 12, Fichas::texto()));
         h->addStretch(1);

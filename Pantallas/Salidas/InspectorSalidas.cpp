@@ -4,6 +4,7 @@
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/TraducirEn.h"
 #include "Dominio/Pasos/Proyectos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Comun/Pedidos.h"
@@ -84,7 +85,8 @@ Bloque* bloqueSinCotizacion(EstudioFacade& modelo)
 
 Bloque* bloqueMargen(EstudioFacade& modelo, const Cotizacion& c)
 {
-    auto* b = new Bloque(QStringLiteral("Margen"));
+    // The quotation's mark-up, not a take's margin above the noise: German says them apart.
+    auto* b = new Bloque(Idioma::traducirEn(QStringLiteral("cotización"), QStringLiteral("Margen")));
     b->agregar(margen(modelo, c.margen * 100));
     b->agregar(conSangria(new Nota(QStringLiteral("Se aplica a los materiales, no a la mano de obra. **La partida tocada se marca.**"))));
     return b;

@@ -686,6 +686,40 @@ private slots:
                  qPrintable(f.aviso().value_or(QString())));
     }
 
+    // Every part of the import's notice is looked up before its counts and keys go in, so
+    // each reads in the interface's language, the unmatched keys as they were written.
+    void elAvisoDeLaListaSeDiceEnElIdiomaElegido_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("es") << "es"
+                            << "Se actualizaron 2 precios. No casaron 2 claves: no-existe, otra. Se omitieron 2 "
+                               "líneas con precio negativo. Se omitieron 2 líneas con un precio que no es un número finito.";
+        QTest::newRow("en") << "en"
+                            << "2 prices were updated. 2 keys did not match: no-existe, otra. 2 lines with a negative "
+                               "price were skipped. 2 lines with a price that is not a finite number were skipped.";
+        QTest::newRow("de") << "de"
+                            << "2 Preise wurden aktualisiert. 2 Schlüssel passten nicht: no-existe, otra. 2 Zeilen mit "
+                               "negativem Preis wurden übersprungen. 2 Zeilen mit einem Preis, der keine endliche Zahl "
+                               "ist, wurden übersprungen.";
+    }
+    void elAvisoDeLaListaSeDiceEnElIdiomaElegido()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, aviso);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("lista.csv"));
+        escribir(ruta, "panel-50,-5\npanel-50,-6\npanel-50,inf\npanel-50,nan\nno-existe,1\notra,2\n"
+                       "panel-50,7\npanel-50,8\n");
+        Idioma::ponerIdioma(idioma);
+        const std::shared_ptr<void> alFinal(nullptr, [](void*) { Idioma::ponerTabla({}); });
+        AjustesFacade f(ajustes());
+        QSignalSpy importados(&f, &AjustesFacade::preciosImportados);
+        f.importarPreciosDe(ruta);
+        QVERIFY(importados.wait(10000));
+        QCOMPARE(f.aviso().value_or(QString()), aviso);
+    }
+
     void elAudioCrudoSePodaPorSuEdad_data()
     {
         QTest::addColumn<int>("dias");

@@ -1,9 +1,12 @@
 #include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
 
 #include <QJsonDocument>
 #include <QTest>
 
 #include <limits>
+#include <memory>
 
 using namespace Json;
 
@@ -44,6 +47,38 @@ private Q_SLOTS:
             QVERIFY(e.motivo.contains(QStringLiteral("alto")));
         }
         QCOMPARE(fallo, falla);
+    }
+
+    // A reason is shown after "could not open" in the interface's language: its format is
+    // looked up first and the key's name goes in after, as it is written in the file.
+    void elMotivoSeDiceEnElIdiomaElegido_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QByteArray>("documento");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("es ausente") << "es" << QByteArray(R"({})") << R"(falta "alto")";
+        QTest::newRow("en ausente") << "en" << QByteArray(R"({})") << R"("alto" is missing)";
+        QTest::newRow("en texto") << "en" << QByteArray(R"({"alto": "2.5"})") << R"("alto" should be a number)";
+        QTest::newRow("de texto") << "de" << QByteArray(R"({"alto": "2.5"})")
+                                  << Idioma::tablaEnviada(QStringLiteral("de"))
+                                         .value(QStringLiteral("\"%1\" debía ser %2"))
+                                         .arg(QStringLiteral("alto"),
+                                              Idioma::tablaEnviada(QStringLiteral("de")).value(QStringLiteral("un número")));
+    }
+    void elMotivoSeDiceEnElIdiomaElegido()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QByteArray, documento);
+        QFETCH(QString, motivo);
+        Idioma::ponerIdioma(idioma);
+        const std::shared_ptr<void> alFinal(nullptr, [](void*) { Idioma::ponerTabla({}); });
+        QVERIFY(!motivo.contains(QLatin1Char('%')) && motivo.contains(QStringLiteral("alto")));
+        try {
+            numero(QJsonDocument::fromJson(documento).object(), QStringLiteral("alto"));
+            QFAIL("read without the key");
+        } catch (const ErrorDeLectura& e) {
+            QCOMPARE(e.motivo, motivo);
+        }
     }
 
     void opcionalNuloEsAusentePeroTipoEquivocadoFalla()

@@ -4,6 +4,8 @@
 #include "Audio.h"
 #include "Salas.h"
 
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
 #include "Negocio/Resultados/AlmacenDeRespuestas.h"
 #include "Negocio/Resultados/ClaridadDeToma.h"
 #include "Negocio/Resultados/Curvas.h"
@@ -14,6 +16,7 @@
 #include "Nucleo/Analisis/Inteligibilidad.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,6 +97,8 @@ private slots:
     void reflexionesMedidasYCalculadas();
     void hallazgosDeModos();
     void hallazgoDeRebote();
+    void unHallazgoGuardadoSeLeeEnSuIdioma_data();
+    void unHallazgoGuardadoSeLeeEnSuIdioma();
     void ecoYEscuchaYRuido_data();
     void ecoYEscuchaYRuido();
     void avisoAlRepetir();
@@ -528,6 +533,42 @@ void PruebaResultados::hallazgosDeModos()
     axial.f = 40;
     e.picos = {{40, 6, axial}};
     QCOMPARE(hallazgos(e)[0].causa, QStringLiteral("modo ") + axial.descripcion());
+}
+
+// A project analysed in Spanish and opened in another language: each cause and action the
+// analysis wrote reads in that language, the values it filled in kept; a text of another
+// language, or a person's, stays as it is.
+void PruebaResultados::unHallazgoGuardadoSeLeeEnSuIdioma_data()
+{
+    QTest::addColumn<QString>("idioma");
+    QTest::addColumn<QString>("guardado");
+    QTest::addColumn<QString>("leido");
+    QTest::newRow("acción") << "en" << "centrar la silla" << "centre the chair";
+    QTest::newRow("modo axial") << "en" << "modo axial · largo" << "mode axial · length";
+    QTest::newRow("modo de orden dos") << "en" << "modo 2.º ancho" << "mode width, order 2";
+    QTest::newRow("modo tangencial") << "en" << "modo tangencial" << "mode tangential";
+    QTest::newRow("rebote") << "en" << "rebote del muro este: llega 3.2 ms tarde"
+                            << "reflection from the east wall: arrives 3.2 ms late";
+    QTest::newRow("ruido") << "en" << "ruido de fondo NC-45" << "background noise NC-45";
+    QTest::newRow("rebote en alemán") << "de" << "rebote del muro este: llega 3.2 ms tarde"
+                                      << Idioma::tablaEnviada(QStringLiteral("de"))
+                                             .value(QStringLiteral("rebote del %@: llega %.1f ms tarde"))
+                                             .replace(QStringLiteral("%@"), QStringLiteral("Ostwand"))
+                                             .replace(QStringLiteral("%.1f"), QStringLiteral("3.2"));
+    QTest::newRow("ya en inglés") << "en" << "mode axial · length" << "mode axial · length";
+    QTest::newRow("sin entrada") << "en" << "eco raro que oí" << "eco raro que oí";
+    QTest::newRow("en español") << "es" << "modo axial · largo" << "modo axial · largo";
+}
+
+void PruebaResultados::unHallazgoGuardadoSeLeeEnSuIdioma()
+{
+    QFETCH(QString, idioma);
+    QFETCH(QString, guardado);
+    QFETCH(QString, leido);
+    Idioma::ponerIdioma(idioma);
+    const auto enEspanol = qScopeGuard([] { Idioma::ponerIdioma(QStringLiteral("es")); });
+    QVERIFY(!leido.contains(QLatin1Char('%')));
+    QCOMPARE(Resultados::enElIdioma(guardado), leido);
 }
 
 void PruebaResultados::hallazgoDeRebote()

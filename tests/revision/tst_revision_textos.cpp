@@ -4,6 +4,8 @@
 // intended exceptions are listed below, each with its reason.
 
 #include "tests/RutasDePruebas.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
 #include "Estados.h"
 #include "Reglas.h"
 
@@ -254,6 +256,43 @@ const QList<Permitida>& pendientes()
     static const QList<Permitida> lista;
     return lista;
 }
+
+// The Spanish texts a language's table translates into other words, in lower case: in a
+// run of that language an exception's text that reads as one of them is Spanish left on the
+// screen, and no exception stands for that. A text is read in its parts between " · ", the
+// last one, when elided, as the start of a text; parts of fewer than four letters (a
+// number, "R", "Der") tell no language.
+class SinTraducir {
+public:
+    explicit SinTraducir(const QHash<QString, QString>& tabla)
+    {
+        for (auto it = tabla.cbegin(); it != tabla.cend(); ++it)
+            if (it.value().toLower() != it.key().toLower())
+                claves_ << it.key().toLower().remove(QStringLiteral("**"));
+    }
+
+    bool lee(const QString& texto) const
+    {
+        QString t = texto.trimmed();
+        const bool elidido = t.endsWith(QChar(0x2026));
+        if (elidido)
+            t.chop(1);
+        const QStringList partes = t.split(QStringLiteral(" · "));
+        for (qsizetype i = 0; i < partes.size(); ++i) {
+            const QString parte = partes[i].trimmed().toLower();
+            if (std::count_if(parte.begin(), parte.end(), [](QChar c) { return c.isLetter(); }) < 4)
+                continue;
+            const bool comienzo = elidido && i == partes.size() - 1;
+            for (const QString& clave : claves_)
+                if (comienzo ? clave.startsWith(parte) : clave == parte)
+                    return true;
+        }
+        return false;
+    }
+
+private:
+    QStringList claves_;
+};
 
 struct Tanda {
     Grupo grupo;
@@ -630,6 +669,7 @@ private slots:
 
         QStringList quejas;
         int textos = 0;
+        const SinTraducir sinTraducir(Idioma::tablaEnviada(t.idioma));
         for (const Corrida& c : corridas) {
             QFile f(c.carpeta->filePath(QStringLiteral("revision.jsonl")));
             QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(c.estado.nombre + QStringLiteral(": sin revisión")));
@@ -643,6 +683,11 @@ private slots:
                                   (t.tamano.isEmpty() ? QString() : QLatin1Char(' ') + t.tamano) + QLatin1Char(')');
             for (const Falla& falla : fallas(l)) {
                 const auto cubre = [&](const Permitida& p) { return p.cubre(falla, estado); };
+                // An exception is for a layout, never for a text the language translates.
+                if (sinTraducir.lee(falla.texto)) {
+                    quejas << donde + QStringLiteral(" · sin traducir · ") + falla.linea();
+                    continue;
+                }
                 if (const auto p = std::find_if(permitidas().cbegin(), permitidas().cend(), cubre); p != permitidas().cend()) {
                     qInfo("permitida (%s): %s · %s", qPrintable(p->motivo), qPrintable(donde), qPrintable(falla.linea()));
                     continue;
@@ -771,6 +816,29 @@ private slots:
                  cubre);
     }
 
+    // In a run in another language, a fault on a text that language translates is Spanish
+    // left on the screen: no exception covers it, whatever its layout. Over the shipped tables.
+    void unTextoSinTraducirNoTieneExcepcion_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("sinTraducir");
+        QTest::newRow("elidido en inglés") << "en" << "tabique 14 cm aplanado dos caras …" << true;
+        QTest::newRow("elidido tras un punto") << "de" << "Wand M-1 · Muro doble de ye…" << true;
+        QTest::newRow("entero en alemán") << "de" << "Historial" << true;
+        QTest::newRow("su traducción") << "en" << "14 cm partition plastered both side…" << false;
+        QTest::newRow("en español") << "es" << "tabique 14 cm aplanado dos caras …" << false;
+        QTest::newRow("un nombre") << "en" << "Piso 4 · Revodadivur Uvo…" << false;
+        QTest::newRow("pocas letras") << "de" << "R" << false;
+    }
+    void unTextoSinTraducirNoTieneExcepcion()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, texto);
+        QFETCH(bool, sinTraducir);
+        QCOMPARE(SinTraducir(Idioma::tablaEnviada(idioma)).lee(texto), sinTraducir);
+    }
+
     // Each exception, intended or still to mend, names a state the check pictures and one
     // text (none only for a control): a state renamed or dropped leaves no entry behind.
     void cadaExcepcionNombraUnEstado()
@@ -802,9 +870,10 @@ private slots:
             QVERIFY2(partes.contains(QStringLiteral("igualSinEsperar:") + QString::fromLatin1(fila)), fila);
         QVERIFY(partes.contains(QStringLiteral("cadaExcepcionNombraUnEstado")));
         QVERIFY(partes.contains(QStringLiteral("unaExcepcionCubreSuCaso")));
+        QVERIFY(partes.contains(QStringLiteral("unTextoSinTraducirNoTieneExcepcion")));
         for (const char* fila : {"abertura", "bocina", "cota", "pestana", "salidas"})
             QVERIFY2(partes.contains(QStringLiteral("tarjetaConSusTextos:") + QString::fromLatin1(fila)), fila);
-        QCOMPARE(partes.size(), int(tandas().size()) + 4 + 4 + 5);
+        QCOMPARE(partes.size(), int(tandas().size()) + 5 + 4 + 5);
 #else
         QSKIP("Sin lista de partes: el programa corre entero");
 #endif

@@ -6,6 +6,7 @@
 #include "Folio.h"
 
 #include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -160,6 +162,36 @@ private slots:
         e.abrir(proyectoEn(estado), std::nullopt);
         std::unique_ptr<QWidget> s(Salidas::secciones(e, *e.proyecto()));
         QCOMPARE(rotulosDeBloques(s.get()), esperados);
+    }
+
+    // The quotation's margin is a mark-up on the catalogue; a take's margin is its distance
+    // above the noise. Spanish says both "Margen", German does not: the quotation's heading
+    // is its own entry, and the take's word stays for the take.
+    void margenDeLaCotizacionEnSuIdioma_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("rotulo");
+        QTest::addColumn<QString>("delRuido");
+        QTest::newRow("es") << "es" << "MARGEN" << "Margen";
+        QTest::newRow("en") << "en" << "MARGIN" << "Margin";
+        QTest::newRow("de") << "de" << "AUFSCHLAG" << "Abstand";
+        QTest::newRow("ja") << "ja" << "マージン" << "余裕";
+    }
+    void margenDeLaCotizacionEnSuIdioma()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, rotulo);
+        QFETCH(QString, delRuido);
+        Idioma::ponerIdioma(idioma);
+        const auto enEspanol = qScopeGuard([] { Idioma::ponerIdioma(QStringLiteral("es")); });
+        EstudioFacade e;
+        e.abrir(proyectoEn(Estado::cotizada), std::nullopt);
+        std::unique_ptr<QWidget> s(Salidas::secciones(e, *e.proyecto()));
+        QStringList vistos;
+        for (Bloque* b : s->findChildren<Bloque*>())
+            vistos << b->findChild<Versalitas*>()->text();
+        QVERIFY2(vistos.contains(rotulo), qPrintable(vistos.join(QStringLiteral(" | "))));
+        QCOMPARE(Idioma::traducir(QStringLiteral("Margen")), delRuido);
     }
 
     // The footer's delivery steps, pressed where the study window shows them (the outputs

@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QTest>
+#include <QThread>
 
 #include <cmath>
 
@@ -91,7 +93,12 @@ int reanudaciones(const QString& nombre)
 
 bool volvioAEmpezar(const QString& nombre, int antes)
 {
-    QTest::qWait(1100);
+    // The program under test goes on meanwhile, as it would in a test's wait.
+    const QDeadlineTimer plazo(1100);
+    while (!plazo.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
     return reanudaciones(nombre) != antes;
 }
 

@@ -170,8 +170,8 @@ GraficaRespuesta::GraficaRespuesta(EstudioFacade& modelo, QWidget* padre)
     // The smoothing is the study model's, so that the card beside the chart reads the same
     // curve; it starts over with the chart all the same.
     const auto volver = [this] {
-        const bool cambia = modelo().suavizadoEnAnalisis() != opciones[0];
-        modelo().ponerSuavizadoEnAnalisis(opciones[0]);
+        const bool cambia = this->modelo().suavizadoEnAnalisis() != opciones[0];
+        this->modelo().ponerSuavizadoEnAnalisis(opciones[0]);
         return cambia;
     };
     alEmpezarDeNuevo(volver);
@@ -183,7 +183,7 @@ GraficaRespuesta::GraficaRespuesta(EstudioFacade& modelo, QWidget* padre)
             return n;
         },
         [this] { return int(std::find(std::begin(opciones), std::end(opciones), fraccion()) - std::begin(opciones)); },
-        [this](int i) { modelo().ponerSuavizadoEnAnalisis(opciones[std::clamp(i, 0, 2)]); });
+        [this](int i) { this->modelo().ponerSuavizadoEnAnalisis(opciones[std::clamp(i, 0, 2)]); });
     agregarElegirBocina(false);
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     ponerLeyenda([this] { return claves(); });

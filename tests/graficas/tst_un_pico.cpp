@@ -85,7 +85,9 @@ private slots:
         QTest::addColumn<int>("tecla");
         QTest::addColumn<QString>("pico");
         QTest::addColumn<QString>("hoyo");
-        QTest::newRow("posición 1 · 1/3 oct") << 1 << 0 << "" << "";
+        for (int posicion = 1; posicion <= 4; ++posicion)
+            for (int tecla = 0; tecla < 3; ++tecla)
+                QTest::addRow("posición %d · tecla %d", posicion, tecla) << posicion << tecla << "" << "";
     }
     void elChipYLaTarjetaDicenLoMismo()
     {

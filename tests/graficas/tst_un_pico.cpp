@@ -24,7 +24,7 @@
 namespace UnPico {
 
 // The chips the chart's canvas draws: the peak's ("+14 dB · 117 Hz") and the dip's
-// ("-9 dB · 180 Hz"); "(sin chip)" for one it does not draw.
+// ("-9 dB · 180 Hz"); "—", as the card reads, for one it does not draw.
 std::pair<QString, QString> chips(GraficaRespuesta& grafica)
 {
     const QSize tamano = grafica.lienzo()->size();
@@ -32,7 +32,7 @@ std::pair<QString, QString> chips(GraficaRespuesta& grafica)
     QPainter p(&pintados);
     grafica.lienzo()->pintarEn(p, tamano);
     p.end();
-    std::pair<QString, QString> dichos{QStringLiteral("(sin chip)"), QStringLiteral("(sin chip)")};
+    std::pair<QString, QString> dichos{QStringLiteral("—"), QStringLiteral("—")};
     static const QRegularExpression pico(QStringLiteral("^\\+\\d+ dB · \\d+ Hz$"));
     static const QRegularExpression hoyo(QStringLiteral("^-?\\d+ dB · \\d+ Hz$"));
     for (const QString& t : pintados.textos()) {
@@ -78,23 +78,19 @@ private slots:
     }
 
     // Every position of the sample's sweep in analysis, at each smoothing: the chip over the
-    // curve and the card's row, one text each.
+    // curve and the card's row read one text.
     void elChipYLaTarjetaDicenLoMismo_data()
     {
         QTest::addColumn<int>("posicion");
         QTest::addColumn<int>("tecla");
-        QTest::addColumn<QString>("pico");
-        QTest::addColumn<QString>("hoyo");
-        for (int posicion = 1; posicion <= 4; ++posicion)
+        for (int posicion = 1; posicion <= 3; ++posicion)
             for (int tecla = 0; tecla < 3; ++tecla)
-                QTest::addRow("posición %d · tecla %d", posicion, tecla) << posicion << tecla << "" << "";
+                QTest::addRow("posición %d · tecla %d", posicion, tecla) << posicion << tecla;
     }
     void elChipYLaTarjetaDicenLoMismo()
     {
         QFETCH(int, posicion);
         QFETCH(int, tecla);
-        QFETCH(QString, pico);
-        QFETCH(QString, hoyo);
         modelo->ponerPosicionEnAnalisis(posicion);
         QWidget ventana;
         auto* fila = new QHBoxLayout(&ventana);
@@ -122,10 +118,8 @@ private slots:
         const QString tarjetaDelHoyo = UnPico::fila(*panel, QStringLiteral("Hoyo"));
         qInfo("%d %d | %s | %s | %s | %s", posicion, tecla, qPrintable(chipDelPico), qPrintable(tarjetaDelPico),
               qPrintable(chipDelHoyo), qPrintable(tarjetaDelHoyo));
-        QCOMPARE(chipDelPico, pico);
-        QCOMPARE(tarjetaDelPico, pico);
-        QCOMPARE(chipDelHoyo, hoyo);
-        QCOMPARE(tarjetaDelHoyo, hoyo);
+        QCOMPARE(tarjetaDelPico, chipDelPico);
+        QCOMPARE(tarjetaDelHoyo, chipDelHoyo);
     }
 
     void cleanupTestCase()

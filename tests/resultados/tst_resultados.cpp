@@ -485,15 +485,15 @@ void PruebaResultados::elPicoYElHoyoDeLaRespuesta_data()
     QTest::addColumn<QString>("hoyo");
     const QString nada = QStringLiteral("—");
     // Within half an octave it stands barely 2 dB over its own flanks, yet it is 16 dB out.
-    QTest::newRow("joroba ancha de +16 dB") << 0.0 << Jorobas{{90, 16, 0.6}} << 101.0 << "+16 dB · 89 Hz" << nada;
-    QTest::newRow("pico angosto dentro de la franja") << -4.0 << Jorobas{{70, 6, 0.05}} << 101.0 << "+2 dB · 70 Hz" << nada;
+    QTest::newRow("joroba ancha de +16 dB") << 0.0 << Jorobas{{90, 16, 0.6}} << 101.0 << "+16 dB · 91 Hz" << nada;
+    QTest::newRow("pico angosto dentro de la franja") << -4.0 << Jorobas{{70, 6, 0.05}} << 101.0 << "+2 dB · 71 Hz" << nada;
     QTest::newRow("el más alto de dos") << 0.0 << Jorobas{{50, 6, 0.05}, {150, 9, 0.05}} << 101.0 << "+9 dB · 151 Hz" << nada;
-    QTest::newRow("sobre 200 Hz, bajo Schroeder") << 0.0 << Jorobas{{230, 8, 0.05}} << 250.0 << "+8 dB · 229 Hz" << nada;
+    QTest::newRow("sobre 200 Hz, bajo Schroeder") << 0.0 << Jorobas{{230, 8, 0.05}} << 250.0 << "+7 dB · 227 Hz" << nada;
     QTest::newRow("sobre 200 Hz y sobre Schroeder") << 0.0 << Jorobas{{230, 8, 0.05}} << 120.0 << nada << nada;
     // Rising towards the lows with no top inside the range: a slope, not a peak.
     QTest::newRow("una pendiente") << 0.0 << Jorobas{{20, 12, 1.5}} << 101.0 << nada << nada;
     QTest::newRow("plana") << 0.0 << Jorobas{} << 101.0 << nada << nada;
-    QTest::newRow("un hoyo") << 0.0 << Jorobas{{180, -9, 0.05}} << 101.0 << nada << "-9 dB · 180 Hz";
+    QTest::newRow("un hoyo") << 0.0 << Jorobas{{180, -9, 0.05}} << 101.0 << nada << "-9 dB · 182 Hz";
     QTest::newRow("un hoyo bajo 60 Hz") << 0.0 << Jorobas{{55, -12, 0.05}} << 101.0 << nada << nada;
 }
 

@@ -168,7 +168,7 @@ GraficaRespuesta::GraficaRespuesta(EstudioFacade& modelo, QWidget* padre)
     };
     static constexpr double opciones[] = {3, 6, 24};
     propio(fraccion_);
-    agregarTeclas(
+    agregarTeclas(QStringLiteral("Suavizado"),
         [] {
             QStringList n;
             for (double o : opciones)

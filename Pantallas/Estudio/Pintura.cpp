@@ -215,8 +215,6 @@ void TeclaDeZona::keyPressEvent(QKeyEvent* evento)
     tablero->clicDerecho(id_, nullptr);
 }
 
-// A board that is a group (a tab list, a tool bar) says so, by its name in the interface
-// language.
 // One of a board's read-outs: a text, nothing to press.
 class AccesoDeLecturaDeTablero : public QAccessibleInterface {
 public:
@@ -251,6 +249,8 @@ private:
     int indice_;
 };
 
+// A board that is a group (a tab list, a tool bar) says so, by its name in the interface
+// language; its read-outs follow its widgets as texts.
 class AccesoDeTablero : public QAccessibleWidget {
 public:
     explicit AccesoDeTablero(Tablero* tablero)

@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Pantallas/Estudio/PasosDelProyecto.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
@@ -53,6 +54,8 @@ QWidget* fila(const QString& etiqueta, QWidget* control)
     caja->addWidget(texto(etiqueta, 12, QFont::Normal, Fichas::texto2()), 0, Qt::AlignVCenter);
     caja->addStretch();
     caja->addWidget(control, 0, Qt::AlignVCenter);
+    // The caption beside it names it for a screen reader.
+    Accesible::nombrar(control, Idioma::traducir(etiqueta));
     return f;
 }
 

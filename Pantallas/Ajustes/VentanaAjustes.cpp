@@ -5,6 +5,7 @@
 #include "Pantallas/Ajustes/Paginas.h"
 #include "Pantallas/Paneles/MarcoDePanel.h"
 #include "Pantallas/Inicio/FilaReciente.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
@@ -301,6 +302,8 @@ void VentanaAjustes::marcarFila()
     for (const auto& [id, f] : filas_) {
         const bool activa = id == elegida;
         f->setActivo(activa);
+        // The sidebar is a strip of tabs: a screen reader says which section shows.
+        Accesible::ponerEleccion(f, Accesible::Eleccion::pestana, activa);
         auto* icono = f->findChild<VIcono*>(QStringLiteral("icono"));
         auto* nombre = f->findChild<Texto*>(QStringLiteral("nombre"));
         icono->setColor(activa ? Fichas::acentoTexto() : Fichas::texto3());

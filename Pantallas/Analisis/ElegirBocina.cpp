@@ -13,7 +13,7 @@ std::vector<EstudioFacade::CualBocina> opcionesDeBocina(const EstudioFacade& mod
 
 void GraficaDeAnalisis::agregarElegirBocina(bool sinTodas)
 {
-    teclasDeBocina_ = agregarTeclas(
+    teclasDeBocina_ = agregarTeclas(QStringLiteral("Bocina"),
         [this, sinTodas] {
             const auto todas = modelo_.opcionesDeBocina();
             QStringList nombres;

@@ -55,7 +55,7 @@ GraficaCascada::GraficaCascada(EstudioFacade& modelo, QWidget* padre)
         return QStringLiteral("Cada línea es la misma medición **20 ms después**. Lo que tarda en bajar es lo que se "
                               "queda sonando.");
     };
-    agregarTeclasDe(completo_, QStringLiteral("20–200 Hz"), QStringLiteral("Completo"));
+    agregarTeclasDe(QStringLiteral("Rango"), completo_, QStringLiteral("20–200 Hz"), QStringLiteral("Completo"));
     agregarElegirBocina(true);
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     refrescar();

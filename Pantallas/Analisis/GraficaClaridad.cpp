@@ -74,7 +74,7 @@ GraficaClaridad::GraficaClaridad(EstudioFacade& modelo, QWidget* padre)
         return QStringLiteral("Cuánta energía llega **temprano** contra la que llega tarde. Temprano ayuda a entender; "
                               "tarde emborrona.");
     };
-    agregarTeclas(
+    agregarTeclas(QStringLiteral("Parámetro"),
         [] {
             QStringList n;
             for (Parametro p : parametros)

@@ -76,7 +76,7 @@ GraficaComparar::GraficaComparar(EstudioFacade& modelo, QWidget* padre)
                               "línea verde es lo que se busca.");
     };
     propio(cual_);
-    agregarTeclas([] { return QStringList{nombres[0], nombres[1], nombres[2]}; }, [this] { return cual_; },
+    agregarTeclas(QStringLiteral("Parámetro"), [] { return QStringList{nombres[0], nombres[1], nombres[2]}; }, [this] { return cual_; },
                   [this](int i) {
                       cual_ = std::clamp(i, 0, 2);
                       refrescar();

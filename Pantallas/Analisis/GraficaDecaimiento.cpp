@@ -127,7 +127,7 @@ GraficaDecaimiento::GraficaDecaimiento(EstudioFacade& modelo, QWidget* padre)
         return QStringLiteral("Cuánto tarda el sonido en bajar 60 dB. **T20** mide de −5 a −25 dB y lo estira; "
                               "**T30**, de −5 a −35.");
     };
-    teclas_ = agregarTeclas(
+    teclas_ = agregarTeclas(QStringLiteral("Bandas"),
         [this] {
             QStringList nombres;
             for (int o : opcionesDeBanda())

@@ -66,7 +66,7 @@ GraficaModos::GraficaModos(EstudioFacade& modelo, QWidget* padre)
                             "sobre una raya ámbar es un modo axial: el más fuerte.",
                             r ? r->largo() : 0.0, r ? r->ancho() : 0.0, r ? r->alto : 0.0);
     };
-    agregarTeclasDe(soloAxiales_, QStringLiteral("Axiales"), QStringLiteral("Todos"), true);
+    agregarTeclasDe(QStringLiteral("Modos"), soloAxiales_, QStringLiteral("Axiales"), QStringLiteral("Todos"), true);
     agregarElegirBocina(true);
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     ponerLeyenda([this] {

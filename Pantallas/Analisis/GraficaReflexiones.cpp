@@ -61,7 +61,7 @@ GraficaReflexiones::GraficaReflexiones(EstudioFacade& modelo, QWidget* padre)
         return QStringLiteral("Lo que llega en los **primeros 20 ms** y a menos de 20 dB del directo se confunde con él "
                               "y ensucia la imagen. Cada número es una superficie.");
     };
-    agregarTeclasDe(largo_, QStringLiteral("0–40 ms"), QStringLiteral("0–200 ms"));
+    agregarTeclasDe(QStringLiteral("Rango"), largo_, QStringLiteral("0–40 ms"), QStringLiteral("0–200 ms"));
     agregarElegirBocina(true);
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     ponerLeyenda([] {

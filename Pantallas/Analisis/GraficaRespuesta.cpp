@@ -175,7 +175,7 @@ GraficaRespuesta::GraficaRespuesta(EstudioFacade& modelo, QWidget* padre)
         return cambia;
     };
     alEmpezarDeNuevo(volver);
-    agregarTeclas(
+    agregarTeclas(QStringLiteral("Suavizado"),
         [] {
             QStringList n;
             for (double o : opciones)

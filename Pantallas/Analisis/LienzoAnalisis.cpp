@@ -15,6 +15,7 @@
 #include "Pantallas/Graficas/Grafica.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/EqIcono.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
@@ -46,6 +47,13 @@ PestanaDeAnalisis::PestanaDeAnalisis(EstudioFacade& modelo, Pestana pestana, QWi
     setObjectName(EstudioFacade::valor(pestana));
     setAccessibleName(texto_);
     connect(this, &Pulsable::pulsado, this, [this] { modelo_.ponerPestanaDeAnalisis(pestana_); });
+    marcar();
+}
+
+void PestanaDeAnalisis::marcar()
+{
+    Accesible::ponerEleccion(this, Accesible::Eleccion::pestana, marcada());
+    update();
 }
 
 bool PestanaDeAnalisis::marcada() const
@@ -129,7 +137,7 @@ LienzoAnalisis::LienzoAnalisis(EstudioFacade& modelo, QWidget* padre)
         mostrarGrafica();
         ponerAviso();
         for (auto* p : pestanas_)
-            p->update();
+            p->marcar();
     };
     connect(&modelo, &EstudioFacade::pestanaDeAnalisisCambio, this, alCambiar);
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio,

@@ -21,6 +21,8 @@ public:
     QSize sizeHint() const override;
     bool marcada() const;
     QString texto() const { return texto_; }
+    // Draws it chosen or not as the model says, and tells a screen reader.
+    void marcar();
 
 protected:
     void pintar(QPainter& p) override;

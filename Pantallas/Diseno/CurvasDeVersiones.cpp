@@ -63,7 +63,7 @@ CurvasDeVersiones::CurvasDeVersiones(EstudioFacade& modelo, bool soloActiva, QWi
     setObjectName(QStringLiteral("curvasDeVersiones"));
     textoDeCabecera = [this] { return textoDelEncabezado(modelo_, soloActiva_); };
     if (soloActiva_) {
-        selector_ = agregarTeclas(
+        selector_ = agregarTeclas(QStringLiteral("Versiones"),
             [this] {
                 QStringList nombres;
                 if (const Proyecto* p = modelo_.proyecto())

@@ -61,6 +61,9 @@ void BarraDeActividad::colocar()
     double y = 0;
     for (Panel p : modelo.pestanasDelTrabajo()) {
         zonas_.push_back({int(Panel::Caso(p)), QRectF(0, y, 41, 32), Idioma::traducir(tituloDePanel(p))});
+        // On while its panel shows in this column, as the accent bar beside it draws.
+        zonas_.back().eleccion = Accesible::Eleccion::conmutador;
+        zonas_.back().elegida = modelo.donde(p) == EstudioFacade::DondeEsta::aqui;
         y += 32;
     }
 }

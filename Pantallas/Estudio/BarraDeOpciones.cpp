@@ -10,6 +10,7 @@
 #include "Dominio/Geometria/Limites.h"
 #include "Dominio/Proyecto/NombreDeCanal.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
@@ -550,6 +551,9 @@ void BarraDeOpciones::reconstruir()
         }
         if (e.control && !e.ayuda.isEmpty())
             TextoPlano::ponerAyuda(*e.control, e.ayuda);
+        // A caption just before a control is its label ("Posición", "Recinto").
+        if (e.control && i > 0 && puestos_[i - 1].tipo == T::rotulo)
+            Accesible::nombrar(e.control, puestos_[i - 1].texto);
     }
     acomodar();
     for (const E& e : puestos_)

@@ -765,21 +765,21 @@ void Grafica::ponerLeyenda(std::function<std::vector<Clave>()> claves)
     columna_->addWidget(leyenda_);
 }
 
-Teclas* Grafica::agregarTeclas(std::function<QStringList()> nombres, std::function<int()> elegida,
+Teclas* Grafica::agregarTeclas(const QString& nombre, std::function<QStringList()> nombres, std::function<int()> elegida,
                                std::function<void(int)> elegir)
 {
     auto* teclas = new Teclas(this);
-    // Called by the chart's title, the caption it stands beside.
-    teclas->setAccessibleName(cabecera_->titulo());
+    // Called by what it chooses: a chart may hold two sets of keys beside one title.
+    teclas->setAccessibleName(Idioma::traducir(nombre));
     refrescarTeclas_.push_back(atarTeclas(*teclas, std::move(nombres), std::move(elegida), std::move(elegir)));
     agregarControl(teclas);
     return teclas;
 }
 
-Teclas* Grafica::agregarTeclasDe(bool& valor, const QString& uno, const QString& dos, bool primero)
+Teclas* Grafica::agregarTeclasDe(const QString& nombre, bool& valor, const QString& uno, const QString& dos, bool primero)
 {
     propio(valor);
-    return agregarTeclas([uno, dos] { return QStringList{uno, dos}; }, [&valor, primero] { return valor == primero ? 0 : 1; },
+    return agregarTeclas(nombre, [uno, dos] { return QStringList{uno, dos}; }, [&valor, primero] { return valor == primero ? 0 : 1; },
                          [this, &valor, primero](int i) {
                              valor = (i == 0) == primero;
                              refrescar();

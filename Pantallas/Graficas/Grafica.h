@@ -210,11 +210,13 @@ protected:
     void alEmpezarDeNuevo(std::function<bool()> volver) { inicios_.push_back(std::move(volver)); }
     void ponerLienzo(LienzoDeGrafica::Pintar pintar, Leer leer);
     void ponerLeyenda(std::function<std::vector<Clave>()> claves);
-    // Segmented keys in the header over the graph's functions, refreshed with the graph.
-    Teclas* agregarTeclas(std::function<QStringList()> nombres, std::function<int()> elegida,
+    // Segmented keys in the header over the graph's functions, refreshed with the graph;
+    // `nombre` (a source text) says to a screen reader what they choose.
+    Teclas* agregarTeclas(const QString& nombre, std::function<QStringList()> nombres, std::function<int()> elegida,
                           std::function<void(int)> elegir);
     // Two keys over a flag of the graph's own; the first key shows `primero`.
-    Teclas* agregarTeclasDe(bool& valor, const QString& uno, const QString& dos, bool primero = false);
+    Teclas* agregarTeclasDe(const QString& nombre, bool& valor, const QString& uno, const QString& dos,
+                            bool primero = false);
     void agregarControl(QWidget* control);
     // The header's Markdown text, read on every refresh.
     std::function<QString()> textoDeCabecera;

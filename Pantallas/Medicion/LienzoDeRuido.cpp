@@ -1,6 +1,7 @@
 #include "Pantallas/Medicion/LienzoDeRuido.h"
 
 #include "Dominio/Comun/Formato.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Tarjetas/Acoplada.h"
@@ -54,6 +55,7 @@ LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
       boton_(new Boton(QString(), Boton::Estilo::acento, Boton::Talla::m, grafica_))
 {
     introduccion_->controles()->addWidget(teclas_, 0, Qt::AlignTop);
+    teclas_->setAccessibleName(Idioma::traducir(QStringLiteral("Clima y ventilación")));
     connect(teclas_, &Teclas::elegida, this, [this](const QVariant& valor) {
         cual_ = std::clamp(valor.toInt(), 0, 2);
         refrescar();

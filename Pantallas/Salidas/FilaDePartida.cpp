@@ -261,6 +261,8 @@ void FilaDePartida::editarPrecio(const QString& tecleado)
     precioMostrado_->hide();
     editor_ = new QLineEdit(tecleado.isEmpty() ? textoDeInicio(partida_.unitario) : tecleado, precio_);
     editor_->setObjectName(QStringLiteral("editorDePrecio"));
+    // Read as the price it stands in for.
+    editor_->setAccessibleName(precioMostrado_->accessibleName());
     editor_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     editor_->setFont(Dibujo::fuente(12));
     editor_->setFrame(false);

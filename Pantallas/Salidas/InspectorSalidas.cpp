@@ -121,6 +121,7 @@ Bloque* bloqueCobro(EstudioFacade& modelo, const Cotizacion& c)
                                Opcion{true, Idioma::traducir(QStringLiteral("Por etapas"))}},
                               c.porEtapas);
     etapas->setObjectName(QStringLiteral("porEtapas"));
+    etapas->setAccessibleName(Idioma::traducir(QStringLiteral("Cómo se cobra")));
     etapas->setCrece(true);
     QObject::connect(etapas, &Teclas::elegida, etapas, [&modelo](const QVariant& v) { modelo.cambiarPorEtapas(v.toBool()); });
     b->agregar(conMargen(etapas, 13, 0, 13, 6));

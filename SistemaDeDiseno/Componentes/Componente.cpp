@@ -150,6 +150,7 @@ public:
         switch (Accesible::eleccion(widget())) {
         case Accesible::Eleccion::pestana: return QAccessible::PageTab;
         case Accesible::Eleccion::opcion: return QAccessible::RadioButton;
+        case Accesible::Eleccion::conmutador:
         case Accesible::Eleccion::ninguna: break;
         }
         return QAccessibleWidget::role();
@@ -163,7 +164,8 @@ public:
         if (Accesible::eleccion(widget()) == Accesible::Eleccion::pestana) {
             estado.selectable = true;
             estado.selected = Accesible::elegida(widget());
-        } else if (Accesible::eleccion(widget()) == Accesible::Eleccion::opcion) {
+        } else if (Accesible::eleccion(widget()) == Accesible::Eleccion::opcion
+                   || Accesible::eleccion(widget()) == Accesible::Eleccion::conmutador) {
             estado.checkable = true;
             estado.checked = Accesible::elegida(widget());
         }

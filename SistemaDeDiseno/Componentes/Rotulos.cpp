@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -127,15 +128,51 @@ QSize tamanoDeCajita(const QFont& letra, const QString& texto)
 
 } // namespace
 
+namespace {
+
+// A piece that only shows a text (a row, a badge, a key cap, a number box) is read as that
+// text, kept as its accessible name by the piece itself.
+class AccesoDeRotulo : public QAccessibleWidget {
+public:
+    explicit AccesoDeRotulo(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+};
+
+QAccessibleInterface* accesoDeRotulo(const QString&, QObject* objeto)
+{
+    if (qobject_cast<Estampa*>(objeto) || qobject_cast<Tecla*>(objeto) || qobject_cast<CajaNumero*>(objeto)
+        || qobject_cast<Renglon*>(objeto))
+        return new AccesoDeRotulo(static_cast<QWidget*>(objeto));
+    return nullptr;
+}
+
+void leidoComo(QWidget* w, const QString& texto)
+{
+    static const bool instalado = (QAccessible::installFactory(accesoDeRotulo), true);
+    Q_UNUSED(instalado);
+    if (w->accessibleName() != texto)
+        w->setAccessibleName(texto);
+}
+
+// A row is read as its label and its value, whole.
+void leerRenglon(QWidget* renglon, const QString& etiqueta, const QString& valor)
+{
+    const QString leida = Dibujo::t(etiqueta);
+    leidoComo(renglon, valor.isEmpty() ? leida : leida + QStringLiteral(" · ") + Dibujo::t(valor));
+}
+
+} // namespace
+
 Estampa::Estampa(const QString& texto, const ColorDinamico& tono, QWidget* padre)
     : Componente(padre), texto_(texto), tono_(tono)
 {
+    leidoComo(this, Dibujo::t(texto_));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void Estampa::setTexto(const QString& texto)
 {
     texto_ = texto;
+    leidoComo(this, Dibujo::t(texto_));
     updateGeometry();
     update();
 }
@@ -170,12 +207,14 @@ void Estampa::paintEvent(QPaintEvent*)
 
 Tecla::Tecla(const QString& texto, bool activa, QWidget* padre) : Componente(padre), texto_(texto), activa_(activa)
 {
+    leidoComo(this, Dibujo::t(texto_));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void Tecla::setTexto(const QString& texto)
 {
     texto_ = texto;
+    leidoComo(this, Dibujo::t(texto_));
     updateGeometry();
     update();
 }
@@ -203,12 +242,14 @@ void Tecla::paintEvent(QPaintEvent*)
 
 CajaNumero::CajaNumero(const QString& texto, QWidget* padre) : Componente(padre), texto_(texto)
 {
+    leidoComo(this, Dibujo::t(texto_));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void CajaNumero::setTexto(const QString& texto)
 {
     texto_ = texto;
+    leidoComo(this, Dibujo::t(texto_));
     updateGeometry();
     update();
 }
@@ -242,12 +283,14 @@ Renglon::Renglon(const QString& etiqueta, const QString& valor, QWidget* padre)
 Renglon::Renglon(const QString& etiqueta, const QString& valor, const ColorDinamico& tono, QWidget* padre)
     : Componente(padre), etiqueta_(etiqueta), valor_(valor), tono_(tono)
 {
+    leerRenglon(this, etiqueta_, valor_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void Renglon::setEtiqueta(const QString& etiqueta)
 {
     etiqueta_ = etiqueta;
+    leerRenglon(this, etiqueta_, valor_);
     updateGeometry();
     update();
 }
@@ -255,6 +298,7 @@ void Renglon::setEtiqueta(const QString& etiqueta)
 void Renglon::setValor(const QString& valor)
 {
     valor_ = valor;
+    leerRenglon(this, etiqueta_, valor_);
     updateGeometry();
     update();
 }

@@ -2,7 +2,9 @@
 // window's accessible tree, every control the keyboard can reach (shown, taking Tab) and
 // every part it can press says its name (its visible label, never the example text of an
 // empty field) in the interface language, and a role that is not a filler; what is on or
-// chosen says so as drawn, and controls alike in every row say which row is theirs.
+// chosen says so as drawn (a tab its selection), a set of keys is called by what it
+// chooses, controls alike in every row say which row is theirs, and every text a widget
+// paints is read somewhere in its part of the tree.
 
 #include "Muestras.h"
 
@@ -10,10 +12,13 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/IdiomasEnviados.h"
 #include "Herramientas/Arranque/Arranque.h"
+#include "Pantallas/Analisis/LienzoAnalisis.h"
+#include "Pantallas/Graficas/Grafica.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
 #include "SistemaDeDiseno/Componentes/Accesible.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
@@ -23,6 +28,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMultiHash>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
@@ -134,9 +141,24 @@ QStringList faltasBajo(QAccessibleInterface* raiz)
             faltas << QStringLiteral("checked state not as drawn: ") + nombreDe(i);
         if (w && Accesible::eleccion(w) == Accesible::Eleccion::pestana && bool(estado.selected) != Accesible::elegida(w))
             faltas << QStringLiteral("selected state not as drawn: ") + nombreDe(i);
-        if (w && Accesible::eleccion(w) == Accesible::Eleccion::opcion && bool(estado.checked) != Accesible::elegida(w))
+        if (w && (Accesible::eleccion(w) == Accesible::Eleccion::opcion || Accesible::eleccion(w) == Accesible::Eleccion::conmutador)
+            && bool(estado.checked) != Accesible::elegida(w))
             faltas << QStringLiteral("checked state not as drawn: ") + nombreDe(i);
+        // A tab says whether it is the one shown; a tile drawn as the chosen one says so.
+        if (i->role() == QAccessible::PageTab && !estado.selectable)
+            faltas << QStringLiteral("tab without a selected state: ") + nombreDe(i);
+        if (const auto* pestana = qobject_cast<const PestanaDeAnalisis*>(w);
+            pestana && (i->role() != QAccessible::PageTab || bool(estado.selected) != pestana->marcada()))
+            faltas << QStringLiteral("analysis tab not read as a tab as drawn: ") + nombreDe(i);
+        if (const auto* tocable = qobject_cast<const Tocable*>(w);
+            tocable && tocable->activo() && !estado.selected && !estado.checked)
+            faltas << QStringLiteral("tile drawn chosen, read as not chosen: ") + nombreDe(i);
         if (auto* teclas = qobject_cast<Teclas*>(w)) {
+            // Called by what they choose, not by the title of the chart they stand in.
+            for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget())
+                if (const auto* cabecera = qobject_cast<const CabeceraDeGrafica*>(a);
+                    cabecera && nombre == cabecera->titulo().trimmed())
+                    faltas << QStringLiteral("keys named by their chart's title: ") + nombreDe(i);
             if (i->childCount() != teclas->opciones().size())
                 faltas << QStringLiteral("keys not each a child: ") + nombreDe(i);
             for (int c = 0; c < i->childCount(); ++c)
@@ -150,6 +172,134 @@ QStringList faltasBajo(QAccessibleInterface* raiz)
                           + nombreDe(porLoDicho.value(dicho));
     if (vistos == 0)
         faltas << QStringLiteral("no control found at all");
+    return faltas;
+}
+
+// The texts a widget paints itself, its children left out.
+class TextosPintados : public QPaintEngine {
+public:
+    TextosPintados() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawEllipse(const QRect&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawPoints(const QPoint*, int) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override
+    {
+        const QPainter* p = painter();
+        if (p && p->opacity() > 0.01 && p->pen().style() != Qt::NoPen && p->pen().color().alpha() > 0)
+            textos << item.text();
+    }
+    QStringList textos;
+};
+
+class LienzoQueAnota : public QPaintDevice {
+public:
+    explicit LienzoQueAnota(QSize tamano) : tamano_(tamano) {}
+    QPaintEngine* paintEngine() const override { return &motor; }
+    mutable TextosPintados motor;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return tamano_.width();
+        case PdmHeight: return tamano_.height();
+        case PdmWidthMM: return tamano_.width() * 254 / 960;
+        case PdmHeightMM: return tamano_.height() * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    QSize tamano_;
+};
+
+QString sinEspacios(const QString& texto)
+{
+    return texto.simplified().toCaseFolded();
+}
+
+// Everything a screen reader says of `i` and what lies under it.
+QString loDichoBajo(QAccessibleInterface* i)
+{
+    QString dicho;
+    std::vector<QAccessibleInterface*> pendientes{i};
+    while (!pendientes.empty()) {
+        QAccessibleInterface* j = pendientes.back();
+        pendientes.pop_back();
+        if (!j || !j->isValid())
+            continue;
+        for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+            dicho += QLatin1Char('\n') + sinEspacios(j->text(t));
+        for (int c = 0; c < j->childCount(); ++c)
+            pendientes.push_back(j->child(c));
+    }
+    return dicho;
+}
+
+// Widgets whose painted texts are read-outs a screen reader must find: the status bar's
+// figures, and the rows, badges, key caps and number boxes screens are built of.
+bool lecturaJuzgada(const QWidget* w)
+{
+    return w->inherits("BarraDeEstado") || w->inherits("Renglon") || w->inherits("Estampa") || w->inherits("Tecla")
+           || w->inherits("CajaNumero") || w->inherits("Mezcladora");
+}
+
+// The texts painted under `raiz` that no one reads: a read-out's own painted text must be
+// said by it or by what lies under it in the tree. A chart's marks are read through its
+// read-out; an empty field's example text is no content.
+QStringList pintadosSinLeer(QAccessibleInterface* raiz)
+{
+    QStringList faltas;
+    std::vector<QAccessibleInterface*> pendientes{raiz};
+    while (!pendientes.empty()) {
+        QAccessibleInterface* i = pendientes.back();
+        pendientes.pop_back();
+        if (!i || !i->isValid() || i->state().invisible || i->role() == QAccessible::Chart)
+            continue;
+        for (int c = 0; c < i->childCount(); ++c)
+            pendientes.push_back(i->child(c));
+        auto* w = qobject_cast<QWidget*>(i->object());
+        if (!w || !w->isVisible() || w->size().isEmpty() || !lecturaJuzgada(w))
+            continue;
+        LienzoQueAnota lienzo(w->size());
+        w->render(&lienzo, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QString dicho = loDichoBajo(i);
+        const auto* campo = qobject_cast<const QLineEdit*>(w);
+        for (const QString& texto : std::as_const(lienzo.motor.textos)) {
+            const QString buscado = sinEspacios(texto);
+            if (std::none_of(buscado.cbegin(), buscado.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+                continue;
+            if (campo && campo->text().isEmpty() && texto.trimmed() == campo->placeholderText().trimmed())
+                continue;
+            // An elided text is read whole: what shows either side of its "…" is said.
+            const QStringList trozos = buscado.split(QChar(0x2026), Qt::SkipEmptyParts);
+            if (!std::all_of(trozos.cbegin(), trozos.cend(), [&](const QString& t) { return dicho.contains(t.trimmed()); }))
+                faltas << QStringLiteral("painted, not read: «%1» by ").arg(texto) + nombreDe(i);
+        }
+    }
     return faltas;
 }
 
@@ -263,6 +413,20 @@ private Q_SLOTS:
 
     void cadaControlSeLeeComoSeVe()
     {
+        abrirYRevisar(faltasBajo);
+    }
+
+    // What a sighted person reads (a card's rows, the status bar's figures, a mixer's
+    // values) a screen reader finds too.
+    void cadaTextoPintadoSeLee_data() { cadaControlSeLeeComoSeVe_data(); }
+    void cadaTextoPintadoSeLee()
+    {
+        abrirYRevisar(pintadosSinLeer);
+    }
+
+private:
+    void abrirYRevisar(const std::function<QStringList(QAccessibleInterface*)>& revisar)
+    {
         QFETCH(Estado, estado);
         QFETCH(QString, idioma);
         struct Restaurar {
@@ -281,7 +445,7 @@ private Q_SLOTS:
         QAccessibleInterface* raiz = QAccessible::queryAccessibleInterface(w);
         QVERIFY(raiz);
         QVERIFY2(!generico(raiz->role()), "the window is read as a filler");
-        const QStringList faltas = faltasBajo(raiz);
+        const QStringList faltas = revisar(raiz);
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QStringLiteral("\n"))));
     }
 };

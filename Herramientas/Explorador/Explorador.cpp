@@ -10,6 +10,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 
@@ -329,7 +330,11 @@ private:
     {
         if (turno != turno_)
             return;
-        if (intentos < 40 && Quietud::animacionesEnCurso() > 0) {
+        // The status bar says the package's size once a worker has measured it, and the
+        // bar's other zones give it room: a walk that went on before the measure would see
+        // other controls than one that went on after it, and a seed would not walk again.
+        const bool midiendo = estudio_.pesoDelArchivo() == Idioma::traducir(QStringLiteral("local"));
+        if (intentos < 40 && (Quietud::animacionesEnCurso() > 0 || midiendo)) {
             QTimer::singleShot(10, this, [this, turno, intentos] { cuandoQuieto(turno, intentos + 1); });
             return;
         }

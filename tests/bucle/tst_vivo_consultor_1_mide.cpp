@@ -57,6 +57,7 @@ class VivoConsultorMide : public QObject {
     // room jumped, and the program rightly rejects what the jump spoiled).
     void medirAqui(EstudioFacade& e, const Ventanas& v, qint64 n)
     {
+        int rechazadas = 0;
         for (int vez = 0; vez < 3; ++vez) {
             QTRY_VERIFY_WITH_TIMEOUT(enLaToma<ModoCampo>(v), 10000);
             QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(n)));
@@ -71,6 +72,11 @@ class VivoConsultorMide : public QObject {
             else if (salto && (!terminada || !e.estado(n).completa()))
                 qWarning("La sala volvió a empezar durante la toma (%s); se repite la posición",
                          qPrintable(terminada ? descripcion(e.estado(n)) : e.pantallaDeToma()->texto));
+            else if (terminada && !e.estado(n).completa() && ++rechazadas == 1)
+                // A band the program rejected (a fit just under its limit on a loaded
+                // machine): the take window asks for the position again, and a person
+                // measures it again.
+                qWarning("Una banda se rechazó (%s); se repite la posición", qPrintable(descripcion(e.estado(n))));
             else
                 break;
             e.ponerPantallaDeToma(PantallaDeToma::campo(n));

@@ -60,30 +60,24 @@ private Q_SLOTS:
         for (long r : retrasos)
             lista << QString::number(r);
         qInfo("retrasos: %s", qPrintable(lista.join(QLatin1Char(' '))));
-        // The longest run of clicks that came back at one delay. A loaded machine can hold
-        // the loop up until the room starts again from the server's read point (its log
-        // says so): the delay then jumps once, which is not a drift, so only then is the
-        // longest run judged, and it must still span half the take.
-        std::size_t inicio = 0, largo = 0;
-        for (std::size_t i = 0; i < retrasos.size(); ++i) {
-            long menor = retrasos[i], mayor = retrasos[i];
-            std::size_t j = i;
-            for (; j < retrasos.size(); ++j) {
-                menor = std::min(menor, retrasos[j]);
-                mayor = std::max(mayor, retrasos[j]);
-                if (mayor - menor > 2)
-                    break;
-            }
-            if (j - i > largo)
-                inicio = i, largo = j - i;
-        }
+        // The clicks that came back at the take's usual delay (the median's, within two
+        // samples). A drift moves them away from it one after another; a lone click whose
+        // window caught a burst of the loop is not a drift, so one may miss. A loaded
+        // machine can also hold the loop up until the room starts again from the server's
+        // read point (its log says so): the delay then jumps once, and half the take must
+        // still agree.
+        std::vector<long> orden = retrasos;
+        std::nth_element(orden.begin(), orden.begin() + std::ptrdiff_t(orden.size() / 2), orden.end());
+        const long usual = orden[orden.size() / 2];
+        const auto largo = std::size_t(std::count_if(retrasos.begin(), retrasos.end(),
+                                                     [usual](long r) { return std::abs(r - usual) <= 2; }));
         const double informada = r.latencia.value_or(0) * 1000;
-        const double bucle = (double(retrasos[inicio]) - double(directo)) / fs * 1000 - informada;
-        qInfo("%zu clics seguidos con el mismo retraso, desde el %zu: %ld muestras", largo, inicio + 1, retrasos[inicio]);
+        const double bucle = (double(usual) - double(directo)) / fs * 1000 - informada;
+        qInfo("%zu de %zu clics con el retraso de siempre, %ld muestras", largo, retrasos.size(), usual);
         qInfo("latencia informada %.1f ms; la sala en el bucle añade %.1f ms", informada, bucle);
-        if (reanudo && largo < retrasos.size())
-            qWarning("La sala volvió a empezar durante la toma: se juzga el tramo más largo sin saltos");
-        QVERIFY2(largo == retrasos.size() || (reanudo && 2 * largo >= retrasos.size()),
+        if (reanudo && largo + 1 < retrasos.size())
+            qWarning("La sala volvió a empezar durante la toma: se juzga la mitad de los clics");
+        QVERIFY2(largo + 1 >= retrasos.size() || (reanudo && 2 * largo >= retrasos.size()),
                  "el retraso del bucle cambió durante la toma");
         // The loop's cushion is 85 ms; its recording side adds a few blocks more when the
         // server is held up (126 ms on a loaded CI machine, 281 ms beside a build on every

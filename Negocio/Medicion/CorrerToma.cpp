@@ -344,8 +344,10 @@ Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeT
             // A capture that jumped or came twice would make every figure of this take
             // wrong. The check reads the deconvolution from lag zero on, so that whichever
             // arrival is the louder, the other is in view; the response is cut from the same
-            // transform, and its bands are the same bands' stretch. The measurement threads
-            // keep that list from take to take: it is seconds long.
+            // transform. The measurement threads keep that list from take to take: it is
+            // seconds long. The figures are not read from those bands: filtered from lag zero
+            // they carry what came before the cut, and the take's figures must be what its
+            // stored response gives whenever it is analysed again (the decay chart does).
             thread_local std::vector<float> desdeCero;
             std::size_t inicio = 0;
             a.ir = DSP::respuestaYDesdeCero(grabacion, inverso, fs, p.cola, espectro, busqueda, desdeCero, inicio).ir;
@@ -356,8 +358,6 @@ Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeT
                 a.ir.clear();
                 return a;
             }
-            a.bandas = Decaimiento::analizarTramo(bandas, inicio, a.ir.size(), fs, p.exigencia);
-            return a;
         }
     }
     a.bandas = Decaimiento::analizar(a.ir, fs, p.exigencia);

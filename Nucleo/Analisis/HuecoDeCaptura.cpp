@@ -12,9 +12,13 @@ namespace HuecoDeCaptura {
 
 namespace {
 
-// The 63 Hz band is left out: a room's modes build up there for longer than the
-// separation looked for, and its direct sound can lie far below that build-up.
-constexpr double kCentros[] = {125, 250, 500, 1000, 2000, 4000, 8000};
+// The bands read. The 63 Hz one (the first) may start late in any room: its modes build
+// up for longer than the separation looked for, and its direct sound can lie far below
+// that build-up. It never starts early, though: a stretch handed over twice while the
+// sweep is inside its octave leaves its lower half where the sound came first and every
+// band above where it came again. So it only ever counts as the earliest start.
+constexpr double kCentros[] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
+constexpr double kSoloAntes = 63;
 // A band starts where its energy first comes within this many dB of its largest.
 constexpr double kUmbralDeInicio = 20;
 // Only a band whose largest energy stands this far (dB) over its noise, and no further
@@ -253,10 +257,13 @@ std::optional<double> separacion(const std::vector<std::vector<float>>& bandas, 
         return std::nullopt;
     const auto ancho = std::max<std::size_t>(1, std::size_t(kSuavizado * fs));
     std::vector<const float*> leidas;
+    std::vector<bool> soloAntes;
     for (std::size_t i = 0; i < bandas.size() && i < centros.size(); ++i)
         if (std::find(std::begin(kCentros), std::end(kCentros), centros[i]) != std::end(kCentros)
-            && bandas[i].size() == largo)
+            && bandas[i].size() == largo) {
             leidas.push_back(bandas[i].data());
+            soloAntes.push_back(centros[i] == kSoloAntes);
+        }
     // The noise's stretches go through a list this thread keeps, as the bands do.
     thread_local std::vector<double> colas;
     const std::size_t quinto = largo / 5;
@@ -269,17 +276,24 @@ std::optional<double> separacion(const std::vector<std::vector<float>>& bandas, 
     double laMayor = 0;
     for (const Lectura& l : lecturas)
         laMayor = std::max(laMayor, l.mayor);
-    std::optional<std::size_t> primero, ultimo;
-    for (const Lectura& l : lecturas) {
+    std::optional<std::size_t> primero, ultimo, temprano;
+    for (std::size_t k = 0; k < lecturas.size(); ++k) {
+        const Lectura& l = lecturas[k];
         if (l.mayor <= 0 || l.mayor < laMayor * std::pow(10.0, -kBajoLaMayor / 10))
             continue;
         if (!(l.mayor > l.ruido * std::pow(10.0, kSenalSobreRuido / 10)))
             continue;
+        if (soloAntes[k]) {
+            temprano = l.inicio;
+            continue;
+        }
         primero = std::min(primero.value_or(l.inicio), l.inicio);
         ultimo = std::max(ultimo.value_or(l.inicio), l.inicio);
     }
     if (!primero)
         return std::nullopt;
+    if (temprano)
+        primero = std::min(*primero, *temprano);
     const double s = double(*ultimo - *primero) / fs;
     if (s <= kSeparacionMinima)
         return std::nullopt;

@@ -17,7 +17,8 @@ inline constexpr double kSeparacionMinima = 0.05;
 
 // `respuesta` is a sweep's impulse response at `fs` from before its direct sound on. The
 // seconds between the earliest and the latest start of the octave bands that rise well
-// above their own noise, when more than `kSeparacionMinima`; nothing for a sound take
+// above their own noise (the 63 Hz band, slow to build up in any room, counts only when it
+// starts first), when more than `kSeparacionMinima`; nothing for a sound take
 // (or a response too short or too quiet to tell). The bands go through this thread's
 // lists of `DSP::octavasEnTaller`, which an earlier call's caller no longer has.
 std::optional<double> separacion(const std::vector<float>& respuesta, double fs);

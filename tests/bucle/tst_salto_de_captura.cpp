@@ -2,17 +2,14 @@
 // sound server, once clean and once with a quarter second repeated as a dropout in a
 // capture path leaves it. The jumped one is refused with its reason and nothing analysed;
 // the clean one of the same room passes with its valid bands, as do clean takes through
-// the simulator's rooms. The insulation reverberation and office point sweeps refuse what
-// a take refuses, with the same reason.
+// the simulator's rooms, with a short sweep and with the program's own. The insulation
+// reverberation and office point sweeps refuse what a take refuses, with the same reason.
 
+#include "GrabacionDeBarrido.h"
 #include "Salas.h"
 
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Aislamiento/CorrerPaso.h"
-#include "Negocio/Medicion/AnalisisDeToma.h"
-#include "Nucleo/DSP/DSP.h"
-#include "Nucleo/Medicion/Excitacion.h"
-#include "Nucleo/Simulador/Aleatorio.h"
 #include "Nucleo/Simulador/Simulador.h"
 #include "tests/PartesDelPrograma.h"
 
@@ -23,41 +20,26 @@
 
 namespace {
 
-constexpr double kFs = 48000;
-constexpr double kBarrido = 2.0;
-constexpr double kCola = 2.0;
+using GrabacionDeBarrido::analizar;
+using GrabacionDeBarrido::cuandoSuena;
+using GrabacionDeBarrido::excitacion;
+using GrabacionDeBarrido::grabacion;
+using GrabacionDeBarrido::kBarrido;
+using GrabacionDeBarrido::kCola;
+using GrabacionDeBarrido::kFs;
 
-const Medicion::Excitacion& excitacion()
-{
-    static const Medicion::Excitacion e = *Medicion::construirExcitacion(false, kBarrido, kFs);
-    return e;
-}
-
-// What the microphone records: the pre-roll, then the sweep through a room of response
-// `respuesta` arriving `retraso` seconds late, its tail, and a faint noise all along.
-std::vector<float> grabacion(const std::vector<float>& respuesta, double retraso = 0)
-{
-    const auto n = std::size_t((0.2 + retraso + kBarrido + kCola + 0.5) * kFs);
-    std::vector<float> r(n);
-    Aleatorio azar(7);
-    for (float& x : r)
-        x = float(1e-5 * azar.gauss());
-    const std::vector<float> sonido = DSP::convolucion(excitacion().barrido, respuesta);
-    const auto desde = std::size_t((0.2 + retraso) * kFs);
-    for (std::size_t i = 0; i < sonido.size() && desde + i < n; ++i)
-        r[desde + i] += sonido[i];
-    return r;
-}
+const double kBarridoDelPrograma = GrabacionDeBarrido::barridoDelPrograma();
 
 enum class Salto { ninguno, repetido };
 
 // A stretch of `segundos` starting `donde` (a fraction of the sweep) into the sound handed
 // over twice by the capture; the recording keeps its length.
-std::vector<float> conSalto(const std::vector<float>& r, Salto salto, double donde, double segundos)
+std::vector<float> conSalto(const std::vector<float>& r, Salto salto, double donde, double segundos,
+                           double barrido = kBarrido)
 {
     if (salto == Salto::ninguno)
         return r;
-    const auto m = std::size_t((0.2 + donde * kBarrido) * kFs);
+    const auto m = std::size_t((0.2 + donde * barrido) * kFs);
     const auto l = std::size_t(segundos * kFs);
     std::vector<float> s(r.begin(), r.begin() + std::ptrdiff_t(m + l));
     s.insert(s.end(), r.begin() + std::ptrdiff_t(m), r.end());
@@ -66,44 +48,48 @@ std::vector<float> conSalto(const std::vector<float>& r, Salto salto, double don
 }
 
 // Ways a capture goes wrong, and the clean one.
-enum class Falla { ninguna, saltoAMitad, saltoEn8k, saltoAntesDe125, dosCopiasIguales, laPrimeraMasFuerte, directoTardio };
+enum class Falla {
+    ninguna,
+    saltoAMitad,
+    saltoEn8k,
+    saltoAntesDe125,
+    saltoEn63,
+    dosCopiasIguales,
+    laPrimeraMasFuerte,
+    directoTardio
+};
 
-// The recording of a sweep through `respuesta` spoiled as `falla` says: a quarter second
-// repeated at a point of the sweep (half way; where it sweeps the 8 kHz octave; before it
-// reaches the 125 Hz one), the whole sweep heard twice 250 ms apart (as loud, or the second
-// 4 dB down), or the sound 1.6 s later than any device said.
-std::vector<float> estropeada(const std::vector<float>& respuesta, Falla falla)
+// The recording of a sweep of `barrido` seconds through `respuesta` spoiled as `falla`
+// says: a quarter second repeated at a point of the sweep (half way; where it sweeps the
+// 8 kHz octave; before it reaches the 125 Hz one; inside the 63 Hz octave, at 57 Hz), the
+// whole sweep heard twice 250 ms apart (as loud, or the second 4 dB down), or the sound
+// 1.6 s later than any device said.
+std::vector<float> estropeada(const std::vector<float>& respuesta, Falla falla, double barrido)
 {
     switch (falla) {
     case Falla::ninguna:
-        return grabacion(respuesta);
+        return grabacion(respuesta, 0, barrido);
+    case Falla::saltoEn63:
+        return conSalto(grabacion(respuesta, 0, barrido), Salto::repetido, cuandoSuena(57), 0.25, barrido);
     case Falla::saltoAMitad:
-        return conSalto(grabacion(respuesta), Salto::repetido, 0.5, 0.25);
+        return conSalto(grabacion(respuesta, 0, barrido), Salto::repetido, 0.5, 0.25, barrido);
     case Falla::saltoEn8k:
-        return conSalto(grabacion(respuesta), Salto::repetido, 0.87, 0.25);
+        return conSalto(grabacion(respuesta, 0, barrido), Salto::repetido, 0.87, 0.25, barrido);
     case Falla::saltoAntesDe125:
-        return conSalto(grabacion(respuesta), Salto::repetido, 0.1, 0.25);
+        return conSalto(grabacion(respuesta, 0, barrido), Salto::repetido, 0.1, 0.25, barrido);
     case Falla::dosCopiasIguales:
     case Falla::laPrimeraMasFuerte: {
-        std::vector<float> r = grabacion(respuesta);
-        const std::vector<float> otra = grabacion(respuesta, 0.25);
+        std::vector<float> r = grabacion(respuesta, 0, barrido);
+        const std::vector<float> otra = grabacion(respuesta, 0.25, barrido);
         const float g = falla == Falla::dosCopiasIguales ? 1.0f : float(std::pow(10.0, -4.0 / 20));
         for (std::size_t i = 0; i < r.size() && i < otra.size(); ++i)
             r[i] += g * otra[i];
         return r;
     }
     case Falla::directoTardio:
-        return grabacion(respuesta, 1.6);
+        return grabacion(respuesta, 1.6, barrido);
     }
     return {};
-}
-
-Medicion::Analizada analizar(const std::vector<float>& r)
-{
-    Medicion::PedidoDeToma p;
-    p.duracion = kBarrido;
-    p.cola = kCola;
-    return Medicion::analizarGrabacion(r, p, excitacion(), kFs, Medicion::ventanaDelDirecto(std::nullopt, 0));
 }
 
 } // namespace
@@ -159,22 +145,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sala");
         QTest::addColumn<Aislamiento::Captura>("captura");
         QTest::addColumn<Falla>("falla");
+        QTest::addColumn<double>("barrido");
         QTest::addColumn<QString>("motivo");
         QTest::addColumn<int>("ms");
         const QString salto = QStringLiteral("La grabación dio un salto");
         const struct {
             const char* nombre;
             Falla falla;
+            double barrido;
             QString motivo;
             int ms;
         } casos[] = {
-            {"limpia", Falla::ninguna, {}, 0},
-            {"salto a mitad del barrido", Falla::saltoAMitad, salto, 250},
-            {"salto en la banda de 8 kHz", Falla::saltoEn8k, salto, 250},
-            {"salto antes de 125 Hz", Falla::saltoAntesDe125, salto, 250},
-            {"dos copias iguales", Falla::dosCopiasIguales, salto, 250},
-            {"dos copias, la primera más fuerte", Falla::laPrimeraMasFuerte, salto, 250},
-            {"sonido directo tardío", Falla::directoTardio, QStringLiteral("El sonido directo llegó"), 1600},
+            {"limpia", Falla::ninguna, kBarrido, {}, 0},
+            {"salto a mitad del barrido", Falla::saltoAMitad, kBarrido, salto, 250},
+            {"salto en la banda de 8 kHz", Falla::saltoEn8k, kBarrido, salto, 250},
+            {"salto antes de 125 Hz", Falla::saltoAntesDe125, kBarrido, salto, 250},
+            {"dos copias iguales", Falla::dosCopiasIguales, kBarrido, salto, 250},
+            {"dos copias, la primera más fuerte", Falla::laPrimeraMasFuerte, kBarrido, salto, 250},
+            {"sonido directo tardío", Falla::directoTardio, kBarrido, QStringLiteral("El sonido directo llegó"), 1600},
+            {"limpia, barrido del programa", Falla::ninguna, kBarridoDelPrograma, {}, 0},
+            {"salto en la banda de 63 Hz, barrido del programa", Falla::saltoEn63, kBarridoDelPrograma, salto, 250},
         };
         const std::pair<const char*, Aislamiento::Captura> pasos[] = {{"reverberación", Aislamiento::Captura::reverberacion},
                                                                      {"oficina", Aislamiento::Captura::puntoDeOficina}};
@@ -182,23 +172,24 @@ private Q_SLOTS:
             for (const auto& [paso, captura] : pasos)
                 for (const auto& c : casos)
                     QTest::addRow("%s, %s, %s", sala.nombre, paso, c.nombre)
-                        << QString::fromLatin1(sala.nombre) << captura << c.falla << c.motivo << c.ms;
+                        << QString::fromLatin1(sala.nombre) << captura << c.falla << c.barrido << c.motivo << c.ms;
     }
     void cadaCapturaEstropeadaSeRechaza()
     {
         QFETCH(QString, sala);
         QFETCH(Aislamiento::Captura, captura);
         QFETCH(Falla, falla);
+        QFETCH(double, barrido);
         QFETCH(QString, motivo);
         QFETCH(int, ms);
-        const std::vector<float> r = estropeada(Salas::respuesta(*Salas::porNombre(sala), kFs), falla);
-        const Medicion::Analizada toma = analizar(r);
+        const std::vector<float> r = estropeada(Salas::respuesta(*Salas::porNombre(sala), kFs), falla, barrido);
+        const Medicion::Analizada toma = analizar(r, barrido);
         Pro::Pedido pedido;
         pedido.captura = captura;
-        pedido.duracionDelBarrido = kBarrido;
+        pedido.duracionDelBarrido = barrido;
         pedido.cola = kCola;
         pedido.distancia = 4;
-        const Pro::Resultado paso = Pro::analizarCaptura(r, pedido, excitacion().inversoDelBarrido, kFs,
+        const Pro::Resultado paso = Pro::analizarCaptura(r, pedido, excitacion(barrido).inversoDelBarrido, kFs,
                                                          Medicion::ventanaDelDirecto(std::nullopt, 0));
         if (motivo.isEmpty()) {
             QVERIFY2(!toma.salto, qPrintable(toma.salto ? toma.salto->descripcion() : QString()));
@@ -272,13 +263,17 @@ private Q_SLOTS:
     void lasSalasDelSimuladorPasan_data()
     {
         QTest::addColumn<int>("cual");
-        QTest::newRow("casa") << 0;
-        QTest::newRow("aula") << 1;
-        QTest::newRow("café") << 2;
+        QTest::addColumn<double>("barrido");
+        const char* nombres[] = {"casa", "aula", "café"};
+        for (int cual = 0; cual < 3; ++cual) {
+            QTest::addRow("%s", nombres[cual]) << cual << kBarrido;
+            QTest::addRow("%s, barrido del programa", nombres[cual]) << cual << kBarridoDelPrograma;
+        }
     }
     void lasSalasDelSimuladorPasan()
     {
         QFETCH(int, cual);
+        QFETCH(double, barrido);
         const Proyecto p = cual == 0 ? Ejemplos::casaReforma() : cual == 1 ? Ejemplos::aulaTlalpan() : Ejemplos::cafeRoma();
         const Recinto& r = p.recinto();
         QVERIFY(!r.bocinas.empty());
@@ -296,7 +291,8 @@ private Q_SLOTS:
             pos.y = y0 + f * (y1 - y0);
             pos.z = 1.2;
             for (const Bocina& bocina : r.bocinas) {
-                const Medicion::Analizada a = analizar(grabacion(Simulador::ir(r, bocina, pos, kFs, 1.5, 31)));
+                const Medicion::Analizada a =
+                    analizar(grabacion(Simulador::ir(r, bocina, pos, kFs, 1.5, 31), 0, barrido), barrido);
                 QVERIFY2(!a.salto, qPrintable(a.salto ? a.salto->descripcion() : QString()));
                 QCOMPARE(a.bandas.size(), std::size_t(8));
             }

@@ -21,7 +21,7 @@ const std::vector<double> kCentrosDelHueco{63, 125, 250, 500, 1000, 2000, 4000, 
 // each band's energy over 2 ms (a running sum divided at every sample), its largest value,
 // its noise (the median of the last fifth) and where it first comes within 20 dB of its
 // largest; bands 35 dB over their noise and within 30 dB of the loudest one count, 63 Hz
-// never does.
+// only as the earliest start (it may build up late, never start early).
 std::optional<double> separacionUnaAUna(const std::vector<std::vector<float>>& bandas, std::size_t largo)
 {
     const auto ancho = std::size_t(0.002 * kFsDelHueco);
@@ -30,7 +30,7 @@ std::optional<double> separacionUnaAUna(const std::vector<std::vector<float>>& b
         std::size_t inicio;
     };
     std::vector<Lectura> lecturas;
-    for (std::size_t b = 1; b < bandas.size(); ++b) {
+    for (std::size_t b = 0; b < bandas.size(); ++b) {
         const std::vector<float>& x = bandas[b];
         std::vector<double> e(x.size());
         double suma = 0;
@@ -52,17 +52,23 @@ std::optional<double> separacionUnaAUna(const std::vector<std::vector<float>>& b
     double laMayor = 0;
     for (const Lectura& l : lecturas)
         laMayor = std::max(laMayor, l.mayor);
-    std::optional<std::size_t> primero, ultimo;
-    for (const Lectura& l : lecturas) {
+    std::optional<std::size_t> primero, ultimo, grave;
+    for (std::size_t b = 0; b < lecturas.size(); ++b) {
+        const Lectura& l = lecturas[b];
         if (l.mayor <= 0 || l.mayor < laMayor * std::pow(10.0, -30.0 / 10))
             continue;
         if (!(l.mayor > l.ruido * std::pow(10.0, 35.0 / 10)))
             continue;
+        if (b == 0) {
+            grave = l.inicio;
+            continue;
+        }
         primero = std::min(primero.value_or(l.inicio), l.inicio);
         ultimo = std::max(ultimo.value_or(l.inicio), l.inicio);
     }
     if (!primero)
         return std::nullopt;
+    primero = std::min(*primero, grave.value_or(*primero));
     const double s = double(*ultimo - *primero) / kFsDelHueco;
     return s <= HuecoDeCaptura::kSeparacionMinima ? std::nullopt : std::optional<double>(s);
 }
@@ -118,6 +124,19 @@ private Q_SLOTS:
         std::vector<double> grave = juntos;
         grave[0] = 0.9;
         QTest::newRow("solo la de 63 Hz llega tarde") << grave << parejos << false;
+        // A stretch repeated while the sweep is inside the 63 Hz octave: every band above
+        // comes a quarter second after that one.
+        std::vector<double> saltoEnLaGrave(8, 0.5);
+        saltoEnLaGrave[0] = 0.25;
+        QTest::newRow("la de 63 Hz llega un cuarto de segundo antes") << saltoEnLaGrave << parejos << true;
+        std::vector<double> graveCerca = juntos;
+        graveCerca[0] = 0.22;
+        QTest::newRow("la de 63 Hz llega 30 ms antes") << graveCerca << parejos << false;
+        std::vector<double> graveFloja = saltoEnLaGrave;
+        std::vector<double> nivelesGraveFloja = parejos;
+        nivelesGraveFloja[0] = -45;
+        QTest::newRow("la de 63 Hz llega antes, muy por debajo de las otras")
+            << graveFloja << nivelesGraveFloja << false;
         std::vector<double> escalera;
         for (int b = 0; b < 8; ++b)
             escalera.push_back(0.1 + 0.07 * b);

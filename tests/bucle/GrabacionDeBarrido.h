@@ -1,0 +1,67 @@
+#pragma once
+// What the microphone records when a sweep plays through a room of known response, and
+// that recording analysed as the program analyses a take: shared by the tests that spoil
+// a capture and those that read a take's figures back.
+
+#include "Negocio/Ajustes/Datos.h"
+#include "Negocio/Medicion/AnalisisDeToma.h"
+#include "Nucleo/DSP/DSP.h"
+#include "Nucleo/Medicion/Excitacion.h"
+#include "Nucleo/Simulador/Aleatorio.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace GrabacionDeBarrido {
+
+inline constexpr double kFs = 48000;
+inline constexpr double kBarrido = 2.0;  // a short sweep, for speed
+inline constexpr double kCola = 2.0;
+
+// The sweep the program plays unless told otherwise.
+inline double barridoDelPrograma()
+{
+    return Ajustes::Datos{}.duracionDelBarrido;
+}
+
+// The excitation of a sweep of `barrido` seconds (the short one or the program's).
+inline const Medicion::Excitacion& excitacion(double barrido = kBarrido)
+{
+    static const Medicion::Excitacion corto = *Medicion::construirExcitacion(false, kBarrido, kFs);
+    static const Medicion::Excitacion delPrograma = *Medicion::construirExcitacion(false, barridoDelPrograma(), kFs);
+    return barrido == kBarrido ? corto : delPrograma;
+}
+
+// The fraction of a 20 Hz – 20 kHz exponential sweep gone by when it sounds `hz`.
+inline double cuandoSuena(double hz)
+{
+    return std::log(hz / 20) / std::log(1000.0);
+}
+
+// What the microphone records: the pre-roll, then the sweep through a room of response
+// `respuesta` arriving `retraso` seconds late, its tail, and a faint noise all along.
+inline std::vector<float> grabacion(const std::vector<float>& respuesta, double retraso = 0, double barrido = kBarrido)
+{
+    const auto n = std::size_t((0.2 + retraso + barrido + kCola + 0.5) * kFs);
+    std::vector<float> r(n);
+    Aleatorio azar(7);
+    for (float& x : r)
+        x = float(1e-5 * azar.gauss());
+    const std::vector<float> sonido = DSP::convolucion(excitacion(barrido).barrido, respuesta);
+    const auto desde = std::size_t((0.2 + retraso) * kFs);
+    for (std::size_t i = 0; i < sonido.size() && desde + i < n; ++i)
+        r[desde + i] += sonido[i];
+    return r;
+}
+
+// The recording analysed as a loudspeaker's take of that sweep.
+inline Medicion::Analizada analizar(const std::vector<float>& r, double barrido = kBarrido)
+{
+    Medicion::PedidoDeToma p;
+    p.duracion = barrido;
+    p.cola = kCola;
+    return Medicion::analizarGrabacion(r, p, excitacion(barrido), kFs, Medicion::ventanaDelDirecto(std::nullopt, 0));
+}
+
+} // namespace GrabacionDeBarrido

@@ -6,7 +6,9 @@
 #include "Medianas.h"
 
 #include "Dominio/Acustica/Medidas.h"
+#include "App/Ventanas.h"
 #include "Dominio/Pasos/Ejemplos.h"
+#include "Negocio/Inicio/InicioFacade.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Estudio/VentanaEstudio.h"
 
@@ -85,6 +87,16 @@ inline Proyecto elMayor()
     return mayor;
 }
 
+// The program's files and preferences in a folder of their own.
+inline void enCarpetaPropia(const QTemporaryDir& carpeta)
+{
+    qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
+    const QString preferencias = carpeta.filePath(QStringLiteral("preferencias"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias);
+}
+
+// The study window alone, without the program's frame and window controller.
 struct Ventana {
     QTemporaryDir carpeta;
     std::unique_ptr<EstudioFacade> modelo;
@@ -92,10 +104,7 @@ struct Ventana {
 
     explicit Ventana(const Proyecto& p)
     {
-        qputenv("QUILVANO_CARPETA", carpeta.path().toUtf8());
-        const QString preferencias = carpeta.filePath(QStringLiteral("preferencias"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias);
+        enCarpetaPropia(carpeta);
         modelo = std::make_unique<EstudioFacade>();
         modelo->abrir(p, std::nullopt);
         ventana = std::make_unique<VentanaEstudio>(*modelo);
@@ -107,6 +116,42 @@ struct Ventana {
     {
         ventana.reset();
         modelo.reset();
+    }
+};
+
+// The program's windows as its window controller builds and shows them: the study window
+// in its frame at 1180 × 760 over one project, and, as the model asks for them, the take
+// window and the settings. The path a person takes.
+struct Programa {
+    QTemporaryDir carpeta;
+    std::unique_ptr<EstudioFacade> modelo;
+    std::unique_ptr<InicioFacade> inicio;
+    std::unique_ptr<Ventanas> ventanas;
+
+    explicit Programa(const Proyecto& p)
+    {
+        enCarpetaPropia(carpeta);
+        modelo = std::make_unique<EstudioFacade>();
+        inicio = std::make_unique<InicioFacade>();
+        ventanas = std::make_unique<Ventanas>(*modelo, *inicio);
+        modelo->abrir(p, std::nullopt);
+        ventanas->abrirEstudio();
+        marco()->resize(1180, 760);
+        (void)QTest::qWaitForWindowExposed(marco());
+    }
+    ~Programa()
+    {
+        ventanas.reset();
+        modelo.reset();
+        inicio.reset();
+    }
+    // The study window's top level, and the study screen in it.
+    QWidget* marco() const { return ventanas->ventanaEstudio(); }
+    VentanaEstudio* estudio() const { return marco()->findChild<VentanaEstudio*>(); }
+    // A click where `w` has `punto`, delivered to its window as the window system does it.
+    static void clic(QWidget* w, QPoint punto)
+    {
+        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(w->window(), punto));
     }
 };
 

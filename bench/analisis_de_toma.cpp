@@ -1,9 +1,9 @@
 // Full analysis of one take, single-threaded: a 10 s recording at 48 kHz of an 8 s
 // sweep is deconvolved (the inverse filter's spectrum made once for the sweep, as a
 // take run does), then the eight octave bands get their decay times with
-// validity, their clarity values, and the response its STI. The floor is what the
-// deconvolution itself cannot do without: one FFTW r2c + c2r pair at the size of the
-// blocks it transforms, once per block the response spans, measured in the same run.
+// validity, their clarity values, and the response its STI. The floor is one FFTW r2c +
+// c2r pair at the size of the blocks the deconvolution transforms, measured in the same
+// run, whatever the number of blocks: the goal is at most 3 times one pair.
 // The ratios to it are printed at the end: the whole analysis (goal: at most 3) and, to
 // see where it goes, the deconvolution alone and the analysis of the response alone; and
 // the analysis of a response of 2^20 samples against one pair of that size (goal: at
@@ -354,27 +354,28 @@ int main(int argc, char** argv)
         const auto s = medianas.cpu(nombre);
         if (!s || !piso || !(*piso > 0))
             return std::nullopt;
-        return *s / (*piso * bloques);
+        return *s / *piso;
     };
     std::printf("\nsums and band filters on vectors of %d doubles (QUILVANO_CARRILES=4 or 2 holds them to fewer, "
                 "as on a processor without the wider ones)\n",
                 DSP::Carriles::anchura());
-    std::printf("\nfloor: %d r2c + c2r pair%s of 2^%d, the blocks the deconvolution transforms\n", bloques,
-                bloques == 1 ? "" : "s", log2DeLaDeconvolucion());
+    std::printf("\nfloor: one r2c + c2r pair of 2^%d, the size of the blocks the deconvolution transforms (it "
+                "transforms %d block%s)\n",
+                log2DeLaDeconvolucion(), bloques, bloques == 1 ? "" : "s");
     // Per call: the median and the 90th percentile against the median floor.
     const auto porCadaLlamada = [](const char* texto, const char* a, const char* b, int pares) {
         const auto x = porLlamada.cuantil(a, 0.5), x90 = porLlamada.cuantil(a, 0.9), y = porLlamada.cuantil(b, 0.5);
         if (!x || !x90 || !y || !(*y > 0))
             return;
         const double r = *x / (*y * pares), r90 = *x90 / (*y * pares);
-        std::printf("%s: median %.2f (90 %%: %.2f over %zu calls; goal: at most 3)%s\n", texto, r, r90,
+        std::printf("%s: median %.2f (90 %%: %.2f over %zu calls; goal: at most 3 times one pair)%s\n", texto, r, r90,
                     porLlamada.cuantas(a), r > 3 ? " \u2190 misses the goal" : "");
     };
-    porCadaLlamada("analysis of one take / floor", "analisisDeToma", "parDeFft", bloques);
+    porCadaLlamada("analysis of one take / one pair at its block size", "analisisDeToma", "parDeFft", 1);
     if (const auto r = sobreElPiso("deconvolucion"))
-        std::printf("  of which the deconvolution / floor: %.2f\n", *r);
+        std::printf("  of which the deconvolution / one pair: %.2f\n", *r);
     if (const auto r = sobreElPiso("analisisDeLaRespuesta"))
-        std::printf("  of which the response's bands, decay, clarity and STI / floor: %.2f\n", *r);
+        std::printf("  of which the response's bands, decay, clarity and STI / one pair: %.2f\n", *r);
     porCadaLlamada("a 2^20-sample response's bands, decay, clarity and STI / one r2c + c2r pair of 2^20",
                    "analisisLargo", "parLargo", 1);
     const auto [log2n, pares] = paresDelPrograma();
@@ -385,7 +386,7 @@ int main(int argc, char** argv)
         const double r = *programa / *par, r90 = *programa90 / *par;
         std::printf("the program's analysis of one take (analizarGrabacion), CPU median %.1f ms (90 %%: %.1f ms over %zu "
                     "calls) / one r2c + c2r pair of 2^%d, the size of its blocks, median %.2f ms: %.2f (90 %%: %.2f; goal: "
-                    "at most 3)%s; its deconvolution transforms %d block%s\n",
+                    "take analysis at most 3 times one pair at its block size)%s; its deconvolution transforms %d block%s\n",
                     *programa * 1e3, *programa90 * 1e3, porLlamada.cuantas("analizarGrabacion"), log2n, *par * 1e3, r,
                     r90, r > 3 ? " \u2190 misses the goal" : "", pares, pares == 1 ? "" : "s");
     }

@@ -1,4 +1,5 @@
-// A click on each analysis tab in the study window at 1180 × 760, over the sample room
+// A click on each analysis tab in the program's study window (in its frame, built by the
+// program's window controller) at 1180 × 760, over the sample room
 // measured by the study model's own simulation, every tab visited once before so that its
 // data are ready: the main thread's CPU from the window system's click through the model's
 // answer to every repaint the switch causes, painted before the next click (goal: 8 ms).
@@ -25,7 +26,7 @@ using namespace EnLaVentana;
 using Pestana = EstudioFacade::PestanaDeAnalisis;
 
 struct Escena {
-    std::unique_ptr<Ventana> v;
+    std::unique_ptr<Programa> v;
     LienzoAnalisis* lienzo = nullptr;
 };
 
@@ -33,7 +34,7 @@ Escena& escena()
 {
     static Escena* e = [] {
         auto* e = new Escena;
-        e->v = std::make_unique<Ventana>(Ejemplos::casaReforma());
+        e->v = std::make_unique<Programa>(Ejemplos::casaReforma());
         EstudioFacade& m = *e->v->modelo;
         m.simularMediciones();
         QElapsedTimer reloj;
@@ -42,7 +43,7 @@ Escena& escena()
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         m.ponerVista(Vista::analisis);
         esperarQuietud();
-        e->lienzo = e->v->ventana->findChild<LienzoAnalisis*>();
+        e->lienzo = e->v->estudio()->findChild<LienzoAnalisis*>();
         return e;
     }();
     return *e;
@@ -52,9 +53,7 @@ void clic(Escena& e, Pestana pestana)
 {
     for (PestanaDeAnalisis* p : e.lienzo->pestanas())
         if (p->objectName() == EstudioFacade::valor(pestana)) {
-            QWindow* ventana = e.v->ventana->windowHandle();
-            const QPoint centro = p->mapTo(e.v->ventana.get(), p->rect().center());
-            QTest::mouseClick(ventana, Qt::LeftButton, Qt::NoModifier, centro);
+            Programa::clic(p, p->rect().center());
             return;
         }
 }

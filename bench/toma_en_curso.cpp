@@ -1,23 +1,34 @@
-// A sweep under way in front of the study window at 1180 × 760 (the largest sample room,
-// the measurement view with a position's card, the plan or the background-noise chart
-// behind): the take window shown as a take shows it, its meter ticking 50 times a second
-// and the sweep's progress 25 times, in real time. One iteration is one second of sweep;
-// its CPU time is the main thread's own. Goal: the main thread rests most of the sweep,
-// at most 0.1 s of its CPU per second. No sound server: a scripted engine plays the turn.
+// A sweep under way as a person sees it: the study window at 1180 × 760 over the largest
+// sample room (the measurement view with a position's card, the plan or the
+// background-noise chart behind) and, in front, the program's own take window, built and
+// shown by the window controller, with the sweep's screen and its live curve. The
+// program's rhythm, all from timers of the event loop, which sleeps between them: the
+// microphone's meter ticks every 20 ms and the take's progress every 100 ms, each step
+// adding a point to the live curve through the study model, as a take run does. No sound
+// server: a scripted engine plays the turn, and the meter's ticks are told as the
+// microphone tells them (its level stays where it is).
+// One sample is one second of sweep: the main thread's CPU in it, and the longest stretch
+// the thread ran between two sleeps of its event loop. Both are CPU time of the thread, not
+// wall time: the machine is shared, and waiting for a core is no work of the program's.
+// Goal: at most 50 ms per second of sweep, no stretch over 50 ms.
 
+#include "CpuDelHilo.h"
 #include "EnLaVentana.h"
 #include "Medianas.h"
 
 #include "Negocio/Medicion/CorrerToma.h"
 #include "Nucleo/Audio/Tomador.h"
+#include "Pantallas/Medicion/Tomas.h"
+#include "Pantallas/Medicion/VentanaDeToma.h"
 
-#include <QElapsedTimer>
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -31,12 +42,14 @@ class TurnosGuionados : public Medicion::Turnos {
 public:
     std::optional<Avance> avance;
     std::optional<AlTerminar> alTerminar;
+    double cola = 2;
 
     void setRuidoSubio(RuidoSubio) override {}
-    bool correr(Medicion::PedidoDeToma, Avance a, AlTerminar t) override
+    bool correr(Medicion::PedidoDeToma pedido, Avance a, AlTerminar t) override
     {
         if (alTerminar)
             return false;
+        cola = pedido.cola;
         avance = std::move(a);
         alTerminar = std::move(t);
         return true;
@@ -75,69 +88,162 @@ Proyecto conPosicion()
     return p;
 }
 
-double pinturasPorSegundo[2] = {};
+// The longest CPU stretch of the main thread between two sleeps of its event loop: the
+// thread's CPU from one "about to block" to the next is the work of one wake.
+class Tramos : public QObject {
+public:
+    Tramos()
+    {
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            const double ahora = cpuDelHilo();
+            if (antes >= 0) {
+                const double tramo = ahora - antes;
+                mayor = std::max(mayor, tramo);
+                if (tramo > 0.05)
+                    ++largos;
+            }
+            antes = ahora;
+        });
+    }
+    double mayor = 0;
+    long largos = 0;  // over 50 ms
+
+private:
+    double antes = -1;
+};
+
+// The take window as the program shows it, and the sweep's screen in it.
+Sonando* sonando(const Programa& programa)
+{
+    QWidget* toma = programa.ventanas->ventanaDeToma();
+    auto* vista = toma && toma->isVisible() ? toma->findChild<VentanaDeToma*>() : nullptr;
+    return vista ? qobject_cast<Sonando*>(vista->pantalla()) : nullptr;
+}
+
+constexpr double kSegundosDeSenal = 8;
+constexpr double kPasoDelAvance = 0.1;  // s, the take's progress tick
+
+CpuPorGesto porSegundo;
+struct Mayor {
+    double mayor = 0;
+    long largos = 0;
+};
+std::map<std::string, Mayor> tramos;
+std::map<std::string, std::map<QString, double>> pinturas;  // per second, by class and place
 
 void barrido(benchmark::State& estado)
 {
     const bool ruido = estado.range(0) != 0;
-    Ventana v(conPosicion());
+    const std::string nombre = ruido ? "ruido" : "plano";
+    Programa programa(conPosicion());
+    EstudioFacade& modelo = *programa.modelo;
     auto propios = std::make_unique<TurnosGuionados>();
-    TurnosGuionados* turnos = propios.get();
-    v.modelo->ponerTurnos(std::move(propios));
-    v.modelo->ponerVista(Vista::medicion);
-    v.modelo->ponerMostrandoRuido(ruido);
-    const qint64 posicion = v.modelo->proyecto()->plan.posiciones.front().numero;
-    v.modelo->ponerSeleccion(Seleccion::dePosicion(int(posicion)));
-    esperarQuietud();
-    v.modelo->empezarToma(posicion);
-    if (!turnos->enCurso()) {
-        estado.SkipWithError("la toma no empezó");
-        return;
-    }
-    (*turnos->avance)(0.01);
+    TurnosGuionados& turnos = *propios;
+    modelo.ponerTurnos(std::move(propios));
+    modelo.ponerVista(Vista::medicion);
+    modelo.ponerMostrandoRuido(ruido);
+    const qint64 posicion = modelo.proyecto()->plan.posiciones.front().numero;
+    modelo.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
     esperarQuietud();
 
-    Tomador& tomador = v.modelo->tomador();
-    Pinturas pinturas;
-    double avance = 0.01;
+    double avance = 0;
+    const auto empezar = [&] {
+        modelo.empezarToma(posicion);
+        if (!turnos.enCurso())
+            return false;
+        avance = 0.01;
+        (*turnos.avance)(avance);
+        esperarQuietud();
+        return sonando(programa) != nullptr;
+    };
+    if (!empezar()) {
+        estado.SkipWithError("la toma no empezó en la ventana de la toma");
+        return;
+    }
+
+    // The program's rhythm, from the event loop.
+    Tomador& tomador = modelo.tomador();
+    QTimer medidor, pulso;
+    medidor.setTimerType(Qt::PreciseTimer);
+    pulso.setTimerType(Qt::PreciseTimer);
+    medidor.setInterval(20);
+    pulso.setInterval(int(kPasoDelAvance * 1000));
+    QObject::connect(&medidor, &QTimer::timeout, &tomador, [&tomador] {
+        Q_EMIT tomador.nivelCambio();
+        Q_EMIT tomador.picoCambio();
+    });
+    QObject::connect(&pulso, &QTimer::timeout, &tomador, [&] {
+        if (!turnos.avance)
+            return;
+        avance = std::min(1.0, avance + kPasoDelAvance / (kSegundosDeSenal + turnos.cola));
+        (*turnos.avance)(avance);
+    });
+
+    Mayor& suyos = tramos[nombre];
+    QWidget* toma = programa.ventanas->ventanaDeToma();
+    std::map<QString, long> contadas;
+    Pinturas porClase([&](QWidget* w) {
+        const bool enLaToma = toma && (w == toma || toma->isAncestorOf(w));
+        ++contadas[QString::fromLatin1(w->metaObject()->className()) + (enLaToma ? QString() : QStringLiteral(" (detrás)"))];
+        return true;
+    });
     long segundos = 0;
     for (auto _ : estado) {
-        QElapsedTimer reloj;
-        reloj.start();
-        for (int tic = 1; tic <= 50; ++tic) {
-            Q_EMIT tomador.nivelCambio();
-            Q_EMIT tomador.picoCambio();
-            if (tic % 2 == 0 && turnos->avance) {
-                // Eight seconds of sweep, over and over.
-                avance = avance >= 0.99 ? 0.01 : avance + 0.005;
-                (*turnos->avance)(avance);
-            }
-            // The event loop waits as the program's does, asleep between events.
-            if (const qint64 falta = 20 * tic - reloj.elapsed(); falta > 0) {
-                QEventLoop bucle;
-                QTimer::singleShot(int(falta), &bucle, &QEventLoop::quit);
-                bucle.exec();
+        // A second that would run past the take's end starts the next take first.
+        if (avance + 1.0 / (kSegundosDeSenal + turnos.cola) > 1.0) {
+            estado.PauseTiming();
+            const std::map<QString, long> guardadas = contadas;
+            turnos.terminar(true);
+            esperarQuietud();
+            const bool empezo = empezar();
+            contadas = guardadas;
+            estado.ResumeTiming();
+            if (!empezo) {
+                estado.SkipWithError("la toma siguiente no empezó");
+                break;
             }
         }
+        medidor.start();
+        pulso.start();
+        QEventLoop bucle;
+        QTimer::singleShot(1000, Qt::PreciseTimer, &bucle, &QEventLoop::quit);
+        const Tramos enEste;
+        porSegundo.medir(nombre, [&] { bucle.exec(); });
+        medidor.stop();
+        pulso.stop();
+        suyos.mayor = std::max(suyos.mayor, enEste.mayor);
+        suyos.largos += enEste.largos;
         ++segundos;
     }
-    pinturasPorSegundo[ruido] = segundos ? double(pinturas.cuantas) / double(segundos) : 0;
-    turnos->terminar(true);
+    for (const auto& [clase, n] : contadas)
+        pinturas[nombre][clase] = segundos ? double(n) / double(segundos) : 0;
+    turnos.terminar(true);
     pintarLoPendiente();
 }
 
-BENCHMARK(barrido)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(barrido)->Arg(0)->Arg(1)->Iterations(18)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return correr(argc, argv, [](const Medianas& medianas) {
-        const char* detras[] = {"el plano", "la gráfica del ruido"};
-        for (int i = 0; i < 2; ++i)
-            if (const auto s = medianas.cpu("barrido/" + std::to_string(i)))
-                std::printf("\nCPU del hilo principal por segundo de barrido, con %s detrás: mediana %.1f ms (meta: "
-                            "100 ms o menos), %.1f pinturas por segundo%s\n",
-                            detras[i], *s * 1e3, pinturasPorSegundo[i], *s > 0.1 ? " \u2190 pasa la meta" : "");
+    return correr(argc, argv, [](const Medianas&) {
+        std::printf("\nCPU del hilo principal por segundo de barrido, con la ventana de la toma y su curva en vivo "
+                    "(tiempo de CPU del hilo, no de reloj):\n");
+        const std::pair<const char*, const char*> casos[] = {{"plano", "el plano detrás"},
+                                                              {"ruido", "la gráfica del ruido detrás"}};
+        for (const auto& [nombre, detras] : casos) {
+            if (!porSegundo.cuantas(nombre))
+                continue;
+            porSegundo.imprimir(nombre, detras, 50);
+            const Mayor& t = tramos[nombre];
+            std::printf("  tramo más largo fuera del bucle de eventos: %.1f ms de CPU (meta: ninguno de más de 50 ms); "
+                        "%ld de más de 50 ms%s\n",
+                        t.mayor * 1e3, t.largos, t.mayor > 0.05 ? " \u2190 pasa la meta" : "");
+            std::printf("  pinturas por segundo:");
+            for (const auto& [clase, n] : pinturas[nombre])
+                std::printf(" %s %.0f;", qPrintable(clase), n);
+            std::printf("\n");
+        }
     });
 }

@@ -2,6 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/PantallaDeToma.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Pantallas/Estudio/Regiones.h"
 #include "SistemaDeDiseno/Apariencia.h"
@@ -69,11 +70,29 @@ BarraDeEstado::BarraDeEstado(EstudioFacade& modelo, QWidget* padre) : Tablero(pa
     Tomador* t = &modelo.tomador();
     connect(t, &Tomador::escuchandoCambio, this, &BarraDeEstado::recolocar);
     connect(t, &Tomador::entradaIDCambio, this, &BarraDeEstado::recolocar);
-    // The level only moves the meter's bars: nothing to lay out again.
-    connect(t, &Tomador::nivelCambio, this, qOverload<>(&QWidget::update));
+    // The level only moves the meter's bars: nothing to lay out again, and nothing to paint
+    // while the bars stay as they are or while the take window, which carries the meters
+    // then, is up.
+    connect(t, &Tomador::nivelCambio, this, [this] {
+        if (Medicion::muestraVentanaDeToma(this->modelo.pantallaDeToma()) || barrasDelMedidor() == barrasPintadas_)
+            return;
+        barrasPintadas_ = barrasDelMedidor();
+        update();
+    });
     connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &BarraDeEstado::recolocar);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &BarraDeEstado::recolocar);
     colocar();
+}
+
+int BarraDeEstado::barrasDelMedidor() const
+{
+    const Tomador& t = modelo.tomador();
+    if (!t.escuchando())
+        return -1;
+    int encendidas = 0;
+    for (int i = 0; i < 4; ++i)
+        encendidas += t.nivel() > 14 * i - 60;
+    return encendidas * 2 + (t.nivel() > -12);
 }
 
 BarraDeEstado::Forma BarraDeEstado::forma()
@@ -86,6 +105,7 @@ void BarraDeEstado::recolocar()
 {
     colocar();
     updateGeometry();
+    barrasPintadas_ = barrasDelMedidor();
     update();
 }
 

@@ -43,10 +43,14 @@ private:
     double anchoDelMicrofono() const;
 
     static QString texto(const EstadoDelMicrofono& m);
+    // The microphone meter's lit bars and their colour as one figure, -1 while it does not
+    // listen: a level that lights the same bars has nothing to repaint.
+    int barrasDelMedidor() const;
 
     EstudioFacade& modelo;
     // As last laid out; a paint only reads them.
     EstadoDelMicrofono mic_;
     double fijo_ = 0;
     Forma forma_ = Forma::completa;
+    int barrasPintadas_ = -1;
 };

@@ -48,6 +48,17 @@ void documento(QTextDocument& d, const QString& traducida, double ancho, double 
     d.setTextWidth(ancho);
 }
 
+// A laid-out note from its top left corner, its text in `color` where it names none.
+void dibujar(QPainter& p, QTextDocument& d, QPointF en, const QColor& color)
+{
+    p.save();
+    p.translate(en);
+    QAbstractTextDocumentLayout::PaintContext contexto;
+    contexto.palette.setColor(QPalette::Text, color);
+    d.documentLayout()->draw(&p, contexto);
+    p.restore();
+}
+
 } // namespace
 
 double altoDeNota(const QString& traducida, double ancho, double puntos)
@@ -65,19 +76,50 @@ void pintarNota(QPainter& p, const QString& traducida, const QRectF& marco, doub
         return;
     QTextDocument d;
     documento(d, traducida, marco.width(), puntos, color);
-    p.save();
-    p.translate(marco.topLeft());
-    QAbstractTextDocumentLayout::PaintContext contexto;
-    contexto.palette.setColor(QPalette::Text, color);
-    d.documentLayout()->draw(&p, contexto);
-    p.restore();
+    dibujar(p, d, marco.topLeft(), color);
+}
+
+NotaCompuesta::NotaCompuesta() = default;
+NotaCompuesta::~NotaCompuesta() = default;
+
+QTextDocument& NotaCompuesta::componer(const QString& traducida, double ancho, double puntos)
+{
+    if (!documento_ || traducida != texto_ || ancho != ancho_ || puntos != puntos_) {
+        if (!documento_)
+            documento_ = std::make_unique<QTextDocument>();
+        QTextDocument& d = *documento_;
+        d.setDocumentMargin(0);
+        d.setDefaultFont(Dibujo::fuente(puntos));
+        d.setDefaultStyleSheet(QStringLiteral("body { line-height: 120%; }"));
+        d.setHtml(QStringLiteral("<body>") + TextoConMarcas::leer(traducida).html() + QStringLiteral("</body>"));
+        d.setTextWidth(ancho);
+        texto_ = traducida;
+        ancho_ = ancho;
+        puntos_ = puntos;
+        ++composiciones_;
+    }
+    return *documento_;
+}
+
+double NotaCompuesta::alto(const QString& traducida, double ancho, double puntos)
+{
+    if (traducida.isEmpty())
+        return 0;
+    return std::ceil(componer(traducida, ancho, puntos).size().height());
+}
+
+void NotaCompuesta::pintar(QPainter& p, const QString& traducida, const QRectF& marco, double puntos, const QColor& color)
+{
+    if (traducida.isEmpty())
+        return;
+    dibujar(p, componer(traducida, marco.width(), puntos), marco.topLeft(), color);
 }
 
 // ---- Labelled level meter ----
 
 MedidorConRotulo::MedidorConRotulo(QString rotulo, std::pair<double, double> franja, QString nota, EstudioFacade* modelo,
                                    QWidget* padre)
-    : SuperficieOscura(padre), rotulo_(std::move(rotulo)), nota_(std::move(nota)), franja_(franja), modelo_(modelo),
+    : SuperficieOscura(padre), rotulo_(std::move(rotulo)), textoDeNota_(std::move(nota)), franja_(franja), modelo_(modelo),
       barra_(new MedidorDeNivel(this))
 {
     pintarOscuro(barra_);
@@ -88,7 +130,10 @@ MedidorConRotulo::MedidorConRotulo(QString rotulo, std::pair<double, double> fra
     if (modelo_) {
         Tomador& t = modelo_->tomador();
         connect(&t, &Tomador::nivelCambio, this, [this] { ponerNiveles(modelo_->tomador().nivel(), modelo_->tomador().pico()); });
-        connect(&t, &Tomador::escuchandoCambio, this, [this] { ponerNiveles(nivel_, pico_); });
+        connect(&t, &Tomador::escuchandoCambio, this, [this] {
+            ponerNiveles(nivel_, pico_);
+            update();
+        });
         connect(modelo_, &EstudioFacade::falloDelMicrofonoCambio, this, [this] {
             updateGeometry();
             update();
@@ -101,16 +146,20 @@ MedidorConRotulo::MedidorConRotulo(QString rotulo, std::pair<double, double> fra
 
 void MedidorConRotulo::ponerNiveles(double nivel, double pico)
 {
+    const QString antes = lectura();
+    const bool verdeAntes = lecturaVerde();
     nivel_ = nivel;
     pico_ = pico;
+    // The bar repaints itself; of the rest only the read-out follows the level.
     barra_->setNivel(apagado() ? -90 : nivel);
     barra_->setPico(apagado() ? -90 : pico);
-    update();
+    if (lectura() != antes || lecturaVerde() != verdeAntes)
+        update(0, 0, width(), barra_->y());
 }
 
 void MedidorConRotulo::ponerNota(QString nota)
 {
-    nota_ = std::move(nota);
+    textoDeNota_ = std::move(nota);
     update();
 }
 
@@ -144,8 +193,8 @@ int MedidorConRotulo::alto(int ancho) const
 {
     double h = 18 + 6 + barra_->height() + 6;
     if (apagado() && modelo_->falloDelMicrofono())
-        h += altoDeNota(Idioma::traducir(*modelo_->falloDelMicrofono()), ancho, 10.5) + 6;
-    return int(std::ceil(h + altoDeNota(Idioma::traducir(nota_), ancho, 10.5)));
+        h += fallo_.alto(Idioma::traducir(*modelo_->falloDelMicrofono()), ancho, 10.5) + 6;
+    return int(std::ceil(h + nota_.alto(Idioma::traducir(textoDeNota_), ancho, 10.5)));
 }
 
 void MedidorConRotulo::resizeEvent(QResizeEvent*)
@@ -168,10 +217,10 @@ void MedidorConRotulo::pintar(QPainter& p)
     double y = 24 + barra_->height() + 6;
     if (apagado() && modelo_->falloDelMicrofono()) {
         const QString fallo = Idioma::traducir(*modelo_->falloDelMicrofono());
-        pintarNota(p, fallo, QRectF(0, y, width(), 200), 10.5, Fichas::rojo());
-        y += altoDeNota(fallo, width(), 10.5) + 6;
+        fallo_.pintar(p, fallo, QRectF(0, y, width(), 200), 10.5, Fichas::rojo());
+        y += fallo_.alto(fallo, width(), 10.5) + 6;
     }
-    pintarNota(p, Idioma::traducir(nota_), QRectF(0, y, width(), 200), 10.5, Fichas::texto3());
+    nota_.pintar(p, Idioma::traducir(textoDeNota_), QRectF(0, y, width(), 200), 10.5, Fichas::texto3());
 }
 
 void MedidorConRotulo::mousePressEvent(QMouseEvent* e)

@@ -7,6 +7,9 @@
 #include "Pantallas/Medicion/Tomas.h"
 
 #include <QRect>
+#include <QTextDocument>
+
+#include <memory>
 
 class EstudioFacade;
 class MedidorDeNivel;
@@ -22,6 +25,25 @@ bool enFranja(double nivel, std::pair<double, double> franja);
 // A Markdown note ("**bold**") wrapped to a width: its height, and painting it.
 double altoDeNota(const QString& traducida, double ancho, double puntos);
 void pintarNota(QPainter& p, const QString& traducida, const QRectF& marco, double puntos, const QColor& color);
+
+// The same note laid out once and kept: its height and its painting read that layout
+// until its text, width or size changes. The colour is the painter's, not the layout's.
+class NotaCompuesta {
+public:
+    NotaCompuesta();
+    ~NotaCompuesta();
+    double alto(const QString& traducida, double ancho, double puntos);
+    void pintar(QPainter& p, const QString& traducida, const QRectF& marco, double puntos, const QColor& color);
+    // How many times it has been laid out.
+    int composiciones() const { return composiciones_; }
+
+private:
+    QTextDocument& componer(const QString& traducida, double ancho, double puntos);
+    std::unique_ptr<QTextDocument> documento_;
+    QString texto_;
+    double ancho_ = -1, puntos_ = 0;
+    int composiciones_ = 0;
+};
 
 class MedidorConRotulo : public SuperficieOscura {
     Q_OBJECT
@@ -42,6 +64,8 @@ public:
     // The height the meter needs at a width.
     int alto(int ancho) const;
     MedidorDeNivel* barra() const { return barra_; }
+    // How many times its notes have been laid out: a level that moves lays out none.
+    int notasCompuestas() const { return nota_.composiciones() + fallo_.composiciones(); }
 
 protected:
     void pintar(QPainter& p) override;
@@ -49,7 +73,8 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    QString rotulo_, nota_;
+    QString rotulo_, textoDeNota_;
+    mutable NotaCompuesta nota_, fallo_;
     std::pair<double, double> franja_;
     EstudioFacade* modelo_;
     double nivel_ = -90, pico_ = -90;

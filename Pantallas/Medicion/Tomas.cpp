@@ -21,6 +21,7 @@
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWindow>
@@ -180,7 +181,7 @@ void CabeceraDeToma::ponerTextos(const QString& titulo, const QString& derecha)
 
 BarridoEnVivo::BarridoEnVivo(std::function<double()> frecuencia, std::function<std::vector<std::pair<double, double>>()> curva,
                              QWidget* padre)
-    : LienzoDeGrafica([frecuencia, curva](QPainter& p, QSizeF t) { pintar(p, t, frecuencia(), curva()); },
+    : LienzoDeGrafica([this, frecuencia, curva](QPainter& p, QSizeF t) { pintarConFondo(p, t, frecuencia(), curva()); },
                       [curva](QPointF q, QSizeF t) { return leer(q, t, curva()); }, padre)
 {
     setFixedHeight(164);
@@ -196,7 +197,54 @@ double media(const std::vector<std::pair<double, double>>& curva)
 }
 } // namespace
 
+namespace {
+
+constexpr double frecuenciasDelFondo[] = {63.0, 250.0, 1000.0, 4000.0, 16000.0};
+
+// The frequency labels, then the level labels.
+QStringList textosDelFondo()
+{
+    QStringList t;
+    for (double f : frecuenciasDelFondo)
+        t << formatoHz(f);
+    for (const char* rotulo : {"0", "−10", "−20"})
+        t << Idioma::traducir(QString::fromUtf8(rotulo));
+    return t;
+}
+
+} // namespace
+
 void BarridoEnVivo::pintar(QPainter& p, QSizeF tamano, double F, const std::vector<std::pair<double, double>>& curva)
+{
+    pintarFondo(p, tamano);
+    pintarCurva(p, tamano, F, curva);
+}
+
+void BarridoEnVivo::pintarConFondo(QPainter& p, QSizeF tamano, double F, const std::vector<std::pair<double, double>>& curva)
+{
+    // A painter that records or prints gets the drawing itself.
+    if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster) {
+        pintar(p, tamano, F, curva);
+        return;
+    }
+    const qreal escala = p.device()->devicePixelRatioF();
+    const QSize lado = (tamano * escala).toSize();
+    QStringList textos = textosDelFondo();
+    if (fondo_.size() != lado || fondo_.devicePixelRatio() != escala || textos != textosDelFondo_) {
+        fondo_ = QImage(lado, QImage::Format_ARGB32_Premultiplied);
+        fondo_.setDevicePixelRatio(escala);
+        fondo_.fill(Qt::transparent);
+        QPainter q(&fondo_);
+        q.setRenderHint(QPainter::Antialiasing);
+        pintarFondo(q, tamano);
+        textosDelFondo_ = std::move(textos);
+        ++fondosPintados_;
+    }
+    p.drawImage(QPointF(0, 0), fondo_);
+    pintarCurva(p, tamano, F, curva);
+}
+
+void BarridoEnVivo::pintarFondo(QPainter& p, QSizeF tamano)
 {
     Apariencia::Forzado oscuro(Aspecto::oscuro);
     const double w = tamano.width(), h = tamano.height();
@@ -207,17 +255,24 @@ void BarridoEnVivo::pintar(QPainter& p, QSizeF tamano, double F, const std::vect
     p.drawPath(fondo);
     const QPen rejilla(Fichas::tinta(0.05).actual(), 1);
     const QFont nueve = TextoDeGrafica::fuente(9);
-    for (double f : {63.0, 250.0, 1000.0, 4000.0, 16000.0}) {
+    const QStringList textos = textosDelFondo();
+    for (int i = 0; i < 5; ++i) {
+        const double f = frecuenciasDelFondo[i];
         p.setPen(rejilla);
         p.drawLine(QPointF(x(f, w), 16), QPointF(x(f, w), h - 22));
-        TextoDeGrafica::dibujar(p, formatoHz(f), {x(f, w), h - 10}, nueve, Fichas::texto3());
+        TextoDeGrafica::dibujar(p, textos[i], {x(f, w), h - 10}, nueve, Fichas::texto3());
     }
-    const char* rotulos[] = {"0", "−10", "−20"};
     for (int i = 0; i < 3; ++i) {
         p.setPen(rejilla);
         p.drawLine(QPointF(40, 40 + 32 * i), QPointF(w - 20, 40 + 32 * i));
-        TextoDeGrafica::dibujar(p, Idioma::traducir(QString::fromUtf8(rotulos[i])), {22, 40.0 + 32 * i}, nueve, Fichas::texto3());
+        TextoDeGrafica::dibujar(p, textos[5 + i], {22, 40.0 + 32 * i}, nueve, Fichas::texto3());
     }
+}
+
+void BarridoEnVivo::pintarCurva(QPainter& p, QSizeF tamano, double F, const std::vector<std::pair<double, double>>& curva)
+{
+    Apariencia::Forzado oscuro(Aspecto::oscuro);
+    const double w = tamano.width(), h = tamano.height();
     const QColor acento = colorDeAcento();
     if (curva.size() > 3) {
         const double m = media(curva);
@@ -316,15 +371,19 @@ Sonando::Sonando(EstudioFacade& modelo, QWidget* padre)
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
         connect(&modelo, senal, ruido, ponerRuido);
     connect(parar_, &Boton::pulsado, this, &Sonando::detener);
+    // A sweep's ticks repaint what they move: the live curve, the meters (which follow the
+    // level themselves), and of this surface the phase row and the reminder below.
     connect(&modelo, &EstudioFacade::curvaEnVivoCambio, curva_, [this] { curva_->update(); });
-    connect(&modelo.tomador(), &Tomador::nivelCambio, this, [this] { update(); });
-    const auto seguir = [this] {
+    connect(&modelo, &EstudioFacade::pantallaDeTomaCambio, this, [this] {
         ponerCabecera();
         update();
         curva_->update();
-    };
-    connect(&modelo, &EstudioFacade::pantallaDeTomaCambio, this, seguir);
-    connect(&AvanceDeToma::de(modelo), &AvanceDeToma::cambio, this, seguir);
+    });
+    connect(&AvanceDeToma::de(modelo), &AvanceDeToma::cambio, this, [this] {
+        update(filaDeFase());
+        update(filaDelAviso());
+        curva_->update();
+    });
     // The input meter's note grows when the microphone fails or stops listening after the
     // screen was laid out: the meters take the new height and the window is asked for it.
     const auto remedir = [this] {
@@ -366,6 +425,19 @@ void Sonando::colocarMedidores()
     entrada()->setGeometry(20, y, ancho, alto);
     ruido()->setGeometry(20 + ancho + 22, y, ancho, alto);
     colocarPieDeToma(pie_);
+}
+
+// Between the header and the live curve: the phase, its note and the progress bar.
+QRect Sonando::filaDeFase() const
+{
+    return {0, 36, width(), 20 + 64};
+}
+
+// Under the meters: the reminder and the seconds left, down to the footer.
+QRect Sonando::filaDelAviso() const
+{
+    const int y = entrada()->geometry().bottom() + 1;
+    return {0, y, width(), std::max(0, pie_->y() - y)};
 }
 
 MedidorConRotulo* Sonando::entrada() const
@@ -448,7 +520,8 @@ void Sonando::pintar(QPainter& p)
     capsula(p, QRectF(xa, y + 18, 250 * std::clamp(t->avance, 0.0, 1.0), 6), colorDeAcento());
     y += 64;
     y += 164 + 16;
-    y += altoDeLosMedidores(width()) + 16 + 7;
+    // The meters were laid out for this width: their notes are not measured again.
+    y += entrada()->height() + 16 + 7;
     EqIcono{Icono::info, 14}.dibujar(p, {izq, y - 7}, Fichas::ambar());
     conNegritas(p, Idioma::traducir(QStringLiteral("**No hables ni te muevas.** Faltan ")) + QString::asprintf("%.1f", std::max(0.0, T - tiempo))
                        + Idioma::traducir(QStringLiteral(" segundos.")),

@@ -63,8 +63,21 @@ public:
     BarridoEnVivo(std::function<double()> frecuencia, std::function<std::vector<std::pair<double, double>>()> curva,
                   QWidget* padre = nullptr);
     static void pintar(QPainter& p, QSizeF tamano, double frecuencia, const std::vector<std::pair<double, double>>& curva);
+    // The frame, the grid and the axis texts, which a sweep never moves; and the rest.
+    static void pintarFondo(QPainter& p, QSizeF tamano);
+    static void pintarCurva(QPainter& p, QSizeF tamano, double frecuencia, const std::vector<std::pair<double, double>>& curva);
     static std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano, const std::vector<std::pair<double, double>>& curva);
     static double x(double f, double ancho) { return 40 + (ancho - 60) * std::log10(f / 20) / 3; }
+    // How many times the widget has drawn its frame, grid and axis texts.
+    int fondosPintados() const { return fondosPintados_; }
+
+private:
+    // Draws the kept picture of the frame, grid and texts, made again only when the size,
+    // the pixel ratio or the texts change, and over it what the sweep moves.
+    void pintarConFondo(QPainter& p, QSizeF tamano, double frecuencia, const std::vector<std::pair<double, double>>& curva);
+    QImage fondo_;
+    QStringList textosDelFondo_;
+    int fondosPintados_ = 0;
 };
 
 // What a sounding take shows: the law and length of the excitation actually played.
@@ -101,6 +114,8 @@ protected:
 private:
     int altoDeLosMedidores(int ancho) const;
     void colocarMedidores();
+    QRect filaDeFase() const;
+    QRect filaDelAviso() const;
     void detener();
     void ponerCabecera();
     EstudioFacade& modelo_;

@@ -82,12 +82,17 @@ QString MedidorDeNivel::rotuloDeEscala(int nivel)
 
 void MedidorDeNivel::setNivel(double nivel)
 {
+    // The meter ticks many times a second, mostly with nothing new to show.
+    if (nivel == nivel_)
+        return;
     nivel_ = nivel;
     update();
 }
 
 void MedidorDeNivel::setPico(double pico)
 {
+    if (pico == pico_)
+        return;
     pico_ = pico;
     update();
 }

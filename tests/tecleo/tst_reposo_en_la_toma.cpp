@@ -1,6 +1,8 @@
 // What the study window does while a sweep plays in front of it: the plan, the noise chart
 // and the docked card's shadow behind the take window paint nothing as the meter and the
-// sweep's progress tick. And an idle window runs no timer at all.
+// sweep's progress tick. In the program's own windows, fed with the live curve: the status
+// bar, the plan, the card and its shadow paint nothing, and of the take window only what
+// moves repaints, its notes laid out once. And an idle window runs no timer at all.
 
 #include "Estudio.h"
 #include "Programa.h"
@@ -11,7 +13,11 @@
 #include "App/BarraDeMenu.h"
 #include "SistemaDeDiseno/Componentes/BarraFina.h"
 #include "Nucleo/Audio/Tomador.h"
+#include "Pantallas/Estudio/BarraDeEstado.h"
 #include "Pantallas/Medicion/GraficaDeRuido.h"
+#include "Pantallas/Medicion/MedidoresDeToma.h"
+#include "Pantallas/Medicion/Tomas.h"
+#include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
 
@@ -38,6 +44,31 @@ protected:
         return false;
     }
 };
+
+// Counts the paint events of the widgets `cuenta` accepts while it lives.
+class Pinturas : public QObject {
+public:
+    explicit Pinturas(std::function<bool(QWidget*)> cuenta) : cuenta_(std::move(cuenta)) { qApp->installEventFilter(this); }
+    ~Pinturas() override { qApp->removeEventFilter(this); }
+    int cuantas = 0;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint && objeto->isWidgetType() && cuenta_(static_cast<QWidget*>(objeto)))
+            ++cuantas;
+        return false;
+    }
+
+private:
+    std::function<bool(QWidget*)> cuenta_;
+};
+
+// Inside `raiz`, `raiz` included.
+std::function<bool(QWidget*)> dentroDe(QWidget* raiz)
+{
+    return [raiz = QPointer<QWidget>(raiz)](QWidget* w) { return raiz && (w == raiz || raiz->isAncestorOf(w)); };
+}
 
 // Counts the timer events every object of the GUI thread receives while it lives, and
 // names the first receivers.
@@ -140,6 +171,88 @@ private slots:
         QCOMPARE(graficas.cuantas, 0);
         QCOMPARE(colocador->tarjeta(), tarjeta.data());
         QCOMPARE(colocador->rehechas(), rehechas);
+        QCOMPARE(sombra->dibujos(), dibujos);
+        turnos->terminarCon(8);
+    }
+
+    void enElProgramaSoloPintaLoQueSeMueve_data()
+    {
+        QTest::addColumn<bool>("ruido");
+        QTest::newRow("el plano") << false;
+        QTest::newRow("la gráfica del ruido") << true;
+    }
+    void enElProgramaSoloPintaLoQueSeMueve()
+    {
+        QFETCH(bool, ruido);
+        Muestras::Carpeta carpeta;
+        Programa programa;
+        EstudioFacade& m = programa.estudio;
+        auto propios = std::make_unique<TurnosDePrueba>();
+        TurnosDePrueba* turnos = propios.get();
+        m.ponerTurnos(std::move(propios));
+        programa.abrir(conPosiciones(), carpeta);
+        programa.alFrente();
+        const qint64 posicion = 1;
+        m.ponerVista(Vista::medicion);
+        m.ponerMostrandoRuido(ruido);
+        m.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
+        esperar(400);
+        QWidget* estudio = programa.ventana();
+        auto* colocador = estudio->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(colocador && colocador->tarjeta());
+        auto* barra = estudio->findChild<BarraDeEstado*>();
+        QVERIFY(barra && barra->isVisible());
+
+        m.empezarToma(posicion);
+        QVERIFY(turnos->enMarcha);
+        turnos->avanzar(0.01);
+        Quietud::esperarQuietud();
+        QWidget* toma = programa.ventanas.ventanaDeToma();
+        QVERIFY(toma && toma->isVisible());
+        auto* vista = toma->findChild<VentanaDeToma*>();
+        auto* sonando = vista ? qobject_cast<Sonando*>(vista->pantalla()) : nullptr;
+        QVERIFY(sonando);
+        QPointer<CascaronDeTarjeta> tarjeta = colocador->tarjeta();
+        QVERIFY(tarjeta);
+        auto* sombra = Tarjetas::SombraDeTarjeta::de(tarjeta);
+        QVERIFY(sombra);
+        const int dibujos = sombra->dibujos();
+        const int fondos = sonando->curva()->fondosPintados();
+        const int notas = sonando->entrada()->notasCompuestas() + sonando->ruido()->notasCompuestas();
+
+        Pinturas deBarra(dentroDe(barra));
+        Pinturas deTarjeta(dentroDe(tarjeta));
+        PinturasDelTipo<Plano> planos;
+        PinturasDelTipo<GraficaDeRuido> graficas;
+        Pinturas deCurva(dentroDe(sonando->curva()));
+        Pinturas deMedidores([&](QWidget* w) { return w == sonando->entrada() || w == sonando->ruido(); });
+        Tomador& tomador = m.tomador();
+        // The sweep's first half, where each step of its progress adds a point to the curve.
+        const double cola = turnos->pedidos.back().cola;
+        const double mitad = 0.5 * turnos->segundos / (turnos->segundos + cola);
+        const size_t puntos = m.curvaEnVivo().size();
+        for (int tic = 1; tic <= 40; ++tic) {
+            emit tomador.nivelCambio();
+            emit tomador.picoCambio();
+            if (tic % 2 == 0)
+                turnos->avanzar(0.06 + tic / 40.0 * (mitad - 0.06));
+            QTest::qWait(20);
+        }
+        QVERIFY(turnos->enMarcha);
+        QVERIFY(m.curvaEnVivo().size() >= puntos + 10);
+        QCOMPARE(vista->pantalla(), static_cast<QWidget*>(sonando));
+        // The live curve keeps up, over the frame and axis texts it drew once.
+        QVERIFY(deCurva.cuantas >= 5);
+        QCOMPARE(sonando->curva()->fondosPintados(), fondos);
+        // A level that shows no new figure repaints no meter, and nothing lays out their notes.
+        QCOMPARE(deMedidores.cuantas, 0);
+        QCOMPARE(sonando->entrada()->notasCompuestas() + sonando->ruido()->notasCompuestas(), notas);
+        // Behind the take window nothing paints.
+        QCOMPARE(deBarra.cuantas, 0);
+        QCOMPARE(deTarjeta.cuantas, 0);
+        QCOMPARE(planos.cuantas, 0);
+        QCOMPARE(graficas.cuantas, 0);
+        QCOMPARE(colocador->tarjeta(), tarjeta.data());
         QCOMPARE(sombra->dibujos(), dibujos);
         turnos->terminarCon(8);
     }

@@ -31,6 +31,11 @@ QString lista(const std::vector<int>& indices)
     return nombrar(indices, [](int i) { return rotulo(i); });
 }
 
+QString nombre(int indice)
+{
+    return indice >= 0 && indice < cuantas ? lista({indice}) : QString();
+}
+
 } // namespace Bandas
 
 namespace Tercios {
@@ -38,6 +43,11 @@ namespace Tercios {
 QString lista(const std::vector<int>& indices)
 {
     return nombrar(indices, [](int i) { return rotulo(i); });
+}
+
+QString nombre(int indice)
+{
+    return indice >= 0 && indice < cuantos ? lista({indice}) : QString();
 }
 
 } // namespace Tercios

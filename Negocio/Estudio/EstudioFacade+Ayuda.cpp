@@ -5,20 +5,13 @@
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Medicion/Barridos.h"
 
 namespace {
 
 using Que = EstudioFacade::AccionDePaso::Que;
-
-// "63", "63 y 125", "63, 125 y 250".
-QString lista(const QStringList& textos)
-{
-    if (textos.size() < 2)
-        return textos.value(0);
-    return textos.mid(0, textos.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") + textos.back();
-}
 
 QString fraseDelUso(UsoDelCuarto uso)
 {
@@ -75,15 +68,13 @@ EstudioFacade::Ayuda EstudioFacade::ayudaDelPaso(Vista vista, const EstadoDePaso
             const Objetivo objetivo = objetivoDe(*p);
             QString porque = Idioma::formato(QStringLiteral("El ruido está en NC-%lld, por encima del NC-%lld que pide %@. "),
                                              {ruido.nc, objetivo.nc, Idioma::traducir(fraseDelUso(p->uso))});
-            QStringList rotulos;
-            for (int i : bandasSinMargen(ruido))
-                rotulos << Bandas::rotulo(i);
+            const std::vector<int> sinMargen = bandasSinMargen(ruido);
             const double margen = Ajustes::compartidos().d().exigencia.margenT20;
-            if (rotulos.isEmpty())
+            if (sinMargen.empty())
                 porque += Idioma::traducir(QStringLiteral("Las bandas graves pueden no ser fiables."));
             else
-                porque += Idioma::formato(QStringLiteral("%@ Hz pueden no ser fiables: el barrido no les saca %lld dB sobre el ruido."),
-                                          {lista(rotulos), std::isfinite(margen) ? qint64(std::trunc(margen)) : qint64(0)});
+                porque += Idioma::formato(QStringLiteral("%@ pueden no ser fiables: el barrido no les saca %lld dB sobre el ruido."),
+                                          {Bandas::lista(sinMargen), std::isfinite(margen) ? qint64(std::trunc(margen)) : qint64(0)});
             // Two translated sentences: the label shows them as they are.
             return {Idioma::hecho(porque), accion(Idioma::traducir(QStringLiteral("Ver qué bandas afecta")), Que::verRuido, false)};
         }

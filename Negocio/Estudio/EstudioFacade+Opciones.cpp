@@ -85,6 +85,11 @@ void EstudioFacade::ponerModoEnPlano(std::optional<double> valor)
     asignar(modoEnPlano_, std::move(valor), &EstudioFacade::opcionesDeAnalisisCambio);
 }
 
+void EstudioFacade::ponerSuavizadoEnAnalisis(double valor)
+{
+    asignar(suavizadoEnAnalisis_, valor, &EstudioFacade::opcionesDeAnalisisCambio);
+}
+
 void EstudioFacade::ponerCamaraDePieza(int valor)
 {
     asignar(camaraDePieza_, valor, &EstudioFacade::opcionesDeDisenoCambio);

@@ -405,6 +405,10 @@ public:
     void ponerBandaEnAnalisis(std::optional<int> valor);
     const std::optional<double>& modoEnPlano() const { return modoEnPlano_; }
     void ponerModoEnPlano(std::optional<double> valor);
+    // The response chart's smoothing, as the denominator of an octave fraction: the card
+    // beside the chart reads its peak and dip on the same curve.
+    double suavizadoEnAnalisis() const { return suavizadoEnAnalisis_; }
+    void ponerSuavizadoEnAnalisis(double valor);
     int camaraDePieza() const { return camaraDePieza_; }
     void ponerCamaraDePieza(int valor);
     bool imanALaReflexion() const { return imanALaReflexion_; }
@@ -912,6 +916,7 @@ private:
     CualBocina bocinaEnAnalisis_;
     std::optional<int> bandaEnAnalisis_{4};
     std::optional<double> modoEnPlano_;
+    double suavizadoEnAnalisis_{3};
     int camaraDePieza_{50};
     bool imanALaReflexion_{true};
     bool simetrico_{false};

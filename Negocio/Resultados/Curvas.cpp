@@ -13,6 +13,8 @@ namespace {
 constexpr int puntosDeRespuesta = 220;
 constexpr double picosHasta = 200;
 constexpr double picoMinimo = 4;
+constexpr double picoDestacado = 3;  // dB above its surroundings, for the response's one peak
+constexpr double franjaPlana = 3;    // the response chart's ±3 dB band
 constexpr double cercaniaDeModo = 0.06;
 
 constexpr int ventanaDeCascada = 7680;  // 160 ms
@@ -57,6 +59,43 @@ CurvaDeRespuesta respuestaEnAnalisis(const std::vector<Toma>& consideradas, Boci
     }
     c.principal = curvaDe(analizada);
     return c;
+}
+
+std::optional<Analisis::Pico> picoDeRespuesta(const std::vector<double>& nivel, const std::vector<double>& f,
+                                              double schroeder)
+{
+    // A broad hump stands little above its own surroundings, yet out of the ±3 dB band it
+    // is a peak a person sees: any local maximum above the band counts too.
+    const double hasta = std::max(picosHasta, schroeder);
+    const auto destacados = Analisis::picos(nivel, f, hasta, picoDestacado);
+    std::optional<Analisis::Pico> pico;
+    for (const Analisis::Pico& p : Analisis::picos(nivel, f, hasta, -INFINITY))
+        if ((p.db > franjaPlana || std::find(destacados.begin(), destacados.end(), p) != destacados.end())
+            && (!pico || p.db > pico->db))
+            pico = p;
+    return pico;
+}
+
+std::optional<Analisis::Pico> hoyoDeRespuesta(const std::vector<double>& nivel, const std::vector<double>& f)
+{
+    std::vector<double> negada(nivel);
+    for (double& v : negada)
+        v = -v;
+    std::optional<Analisis::Pico> hoyo;
+    for (const Analisis::Pico& p : Analisis::picos(negada, f, 400, 4))
+        if (p.f >= 60 && (!hoyo || -p.db < hoyo->db))
+            hoyo = Analisis::Pico{p.f, -p.db};
+    return hoyo;
+}
+
+QString textoDePico(const Analisis::Pico& pico)
+{
+    return QString::asprintf("%+.0f dB · %.0f Hz", pico.db, pico.f);
+}
+
+QString textoDeHoyo(const Analisis::Pico& hoyo)
+{
+    return QString::asprintf("%.0f dB · %.0f Hz", hoyo.db, hoyo.f);
 }
 
 std::optional<Acustica::Modo> modoCercano(double f, const std::vector<Acustica::Modo>& modos)

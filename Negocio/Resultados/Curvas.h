@@ -8,6 +8,9 @@
 #include "Dominio/Proyecto/Bocina.h"
 #include "Dominio/Proyecto/Toma.h"
 #include "Dominio/Proyecto/Recinto.h"
+#include "Nucleo/Analisis/Analisis.h"
+
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -57,6 +60,20 @@ CurvaDeRespuesta respuestaEnAnalisis(const std::vector<Toma>& consideradas, Boci
 
 // A take's curve: the response trimmed to the direct sound, smoothed to 1/fraccion octave.
 std::vector<double> curva(const std::vector<float>& ir, double fraccion, const std::vector<double>& f);
+
+// The peak and the dip a person reads at one position, both on the curve as the response
+// chart draws it: the chart's chips and the card beside it show these two, never others.
+// The peak is looked for up to the Schroeder frequency or 200 Hz, whichever is higher: of
+// the local maxima standing 3 dB above their surroundings or lying above the chart's ±3 dB
+// band, the highest (the lower on a tie).
+std::optional<Analisis::Pico> picoDeRespuesta(const std::vector<double>& nivel, const std::vector<double>& f,
+                                              double schroeder);
+// The dip: from 60 to 400 Hz, of the points standing 4 dB below their surroundings, the
+// lowest (the lower frequency on a tie).
+std::optional<Analisis::Pico> hoyoDeRespuesta(const std::vector<double>& nivel, const std::vector<double>& f);
+// "+14 dB · 117 Hz" and "-9 dB · 180 Hz".
+QString textoDePico(const Analisis::Pico& pico);
+QString textoDeHoyo(const Analisis::Pico& hoyo);
 
 // The mode nearest to the frequency within 6 % of it (the first on a tie).
 std::optional<Acustica::Modo> modoCercano(double f, const std::vector<Acustica::Modo>& modos);

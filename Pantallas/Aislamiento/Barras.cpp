@@ -1,4 +1,5 @@
 #include "Pantallas/Aislamiento/Barras.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -164,7 +165,7 @@ std::optional<LecturaDeGrafica> lectura(QPointF punto, QSizeF tamano, const List
     const double c = anchoDeCelda(tamano.width());
     const int i = std::clamp(int((punto.x() - izquierda) / c), 0, Tercios::cuantos - 1);
     QStringList lineas;
-    lineas << QStringLiteral("**") + Tercios::rotulo(i) + QStringLiteral(" Hz** · ")
+    lineas << QStringLiteral("**") + Tercios::nombre(i) + QStringLiteral("** · ")
                   + Idioma::traducir(ZonasDeFrecuencia::zona(Tercios::centros[size_t(i)]));
     if (size_t(i) < valores.size()) {
         if (const auto v = valores[size_t(i)])

@@ -1,6 +1,5 @@
 #include "Pantallas/Analisis/ElegirBocina.h"
 
-#include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Pantallas/Analisis/DatosDeGraficas.h"
 
@@ -51,14 +50,6 @@ GraficaDeAnalisis::GraficaDeAnalisis(EstudioFacade& modelo, const QString& titul
                        &EstudioFacade::parametroDeClaridadCambio})
         connect(&modelo, senal, this, &Grafica::refrescar);
     connect(&datos_, &DatosDeGraficas::listo, this, &Grafica::refrescar);
-}
-
-QString hzDeBanda(int banda)
-{
-    QString rotulo = Bandas::rotulo(banda);
-    if (rotulo.endsWith(QLatin1Char('k')))
-        return rotulo.chopped(1) + Idioma::traducir(QStringLiteral(" kHz"));
-    return rotulo + Idioma::traducir(QStringLiteral(" Hz"));
 }
 
 QString etiquetaDeBocina(const EstudioFacade& modelo)

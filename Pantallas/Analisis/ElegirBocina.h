@@ -30,7 +30,5 @@ private:
     Teclas* teclasDeBocina_ = nullptr;
 };
 
-// "63 Hz" … "1 kHz" … "8 kHz" for the band index 0–7.
-QString hzDeBanda(int banda);
 // The emphasised loudspeaker's short label.
 QString etiquetaDeBocina(const EstudioFacade& modelo);

@@ -1,4 +1,5 @@
 #include "Pantallas/Analisis/GraficaClaridad.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Pantallas/Analisis/Calculando.h"
 
 #include "Dominio/Comun/Bandas.h"
@@ -217,10 +218,10 @@ std::optional<LecturaDeGrafica> GraficaClaridad::leer(QPointF punto, QSizeF tama
     const double x = r.left() + (banda + 0.5) * r.width() / 8;
     const auto v = valores()[size_t(banda)];
     if (!v)
-        return LecturaDeGrafica{x, Idioma::formato(QStringLiteral("**%@** · sin dato"), {hzDeBanda(banda)})};
+        return LecturaDeGrafica{x, Idioma::formato(QStringLiteral("**%@** · sin dato"), {Bandas::nombre(banda)})};
     const Parametro parametro = modelo().parametroEnClaridad();
     QString texto = Idioma::formato(QStringLiteral("**%@** · %@"),
-                                    {hzDeBanda(banda), ZonasDeFrecuencia::zona(Bandas::centros[size_t(banda)])})
+                                    {Bandas::nombre(banda), ZonasDeFrecuencia::zona(Bandas::centros[size_t(banda)])})
                     + QLatin1Char('\n') + Idioma::traducir(nombre(parametro)) + QLatin1Char(' ')
                     + (parametro == Parametro::d50   ? QString::asprintf("%.2f", *v)
                        : parametro == Parametro::ts ? QString::asprintf("%.0f ms", *v)

@@ -1,4 +1,5 @@
 #include "Pantallas/Analisis/GraficaComparar.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Bandas.h"
@@ -154,7 +155,7 @@ std::optional<LecturaDeGrafica> GraficaComparar::leer(QPointF punto, QSizeF tama
         return std::nullopt;
     const int i = std::clamp(int((punto.x() - r.left()) / r.width() * 8), 0, 7);
     const double centro = Bandas::centros[size_t(i)];
-    QString texto = QStringLiteral("**") + hzDeBanda(i) + QStringLiteral("** · ") + ZonasDeFrecuencia::zona(centro);
+    QString texto = QStringLiteral("**") + Bandas::nombre(i) + QStringLiteral("** · ") + ZonasDeFrecuencia::zona(centro);
     if (modelo().schroederMedido() > centro)
         texto += Idioma::traducir(QStringLiteral(" · bajo Schroeder"));
     const auto barrido = modelo().barridoEnAnalisis();

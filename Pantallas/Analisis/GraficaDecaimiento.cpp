@@ -1,4 +1,5 @@
 #include "Pantallas/Analisis/GraficaDecaimiento.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Pantallas/Analisis/Calculando.h"
 
 #include "Dominio/Comun/Bandas.h"
@@ -130,7 +131,7 @@ GraficaDecaimiento::GraficaDecaimiento(EstudioFacade& modelo, QWidget* padre)
         [this] {
             QStringList nombres;
             for (int o : opcionesDeBanda())
-                nombres << (o < 0 ? QStringLiteral("Todas") : hzDeBanda(o));
+                nombres << (o < 0 ? QStringLiteral("Todas") : Bandas::nombre(o));
             return nombres;
         },
         [this] {
@@ -231,7 +232,7 @@ void GraficaDecaimiento::pintarCurvas(QPainter& p, const Datos& datos, const Eje
         if (!b.analisis.valida && b.analisis.motivo)
             TextoDeGrafica::dibujar(p,
                                     Idioma::formato(QStringLiteral("%@ no da un T20 válido: %@"),
-                                                    {hzDeBanda(b.indice), *b.analisis.motivo}),
+                                                    {Bandas::nombre(b.indice), *b.analisis.motivo}),
                                     {r.right() - 8, r.top() + 10}, TextoDeGrafica::fuente(11.5), Fichas::ambar(),
                                     TextoDeGrafica::Ancla::fin);
         trazar(p, schroeder, Fichas::texto(), 1.4);
@@ -277,7 +278,7 @@ std::optional<LecturaDeGrafica> GraficaDecaimiento::leer(QPointF punto, QSizeF t
     QStringList lineas;
     for (const BandaDibujada& b : datos->bandas)
         if (b.analisis.curva.size() > k)
-            lineas << QString::asprintf("%s %6.1f dB", hzDeBanda(b.indice).leftJustified(7, QLatin1Char(' '), true).toUtf8().constData(),
+            lineas << QString::asprintf("%s %6.1f dB", Bandas::nombre(b.indice).leftJustified(7, QLatin1Char(' '), true).toUtf8().constData(),
                                         b.analisis.curva[k]);
     if (lineas.isEmpty())
         return std::nullopt;
@@ -290,9 +291,9 @@ std::vector<Clave> GraficaDecaimiento::claves() const
     const QColor acento = colorDeAcento();
     if (!modelo().bandaEnAnalisis()) {
         for (int i = 0; i < Bandas::cuantas; ++i) {
-            Clave c{Fichas::bandas()[size_t(i)].actual(), hzDeBanda(i)};
+            Clave c{Fichas::bandas()[size_t(i)].actual(), Bandas::nombre(i)};
             c.alClic = [this, i] { modelo().ponerBandaEnAnalisis(i); };
-            c.ayuda = Idioma::formato(QStringLiteral("Ver solo %@, con su T20"), {hzDeBanda(i)});
+            c.ayuda = Idioma::formato(QStringLiteral("Ver solo %@, con su T20"), {Bandas::nombre(i)});
             claves.push_back(c);
         }
         claves.push_back({Fichas::texto3(), QStringLiteral("línea gruesa: integral de Schroeder · tenue: caída medida"),

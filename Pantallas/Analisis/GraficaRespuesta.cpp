@@ -167,7 +167,14 @@ GraficaRespuesta::GraficaRespuesta(EstudioFacade& modelo, QWidget* padre)
                               "los hoyos desaparecen.");
     };
     static constexpr double opciones[] = {3, 6, 24};
-    propio(fraccion_);
+    // The smoothing is the study model's, so that the card beside the chart reads the same
+    // curve; it starts over with the chart all the same.
+    const auto volver = [this] {
+        const bool cambia = this->modelo().suavizadoEnAnalisis() != opciones[0];
+        this->modelo().ponerSuavizadoEnAnalisis(opciones[0]);
+        return cambia;
+    };
+    alEmpezarDeNuevo(volver);
     agregarTeclas(
         [] {
             QStringList n;
@@ -175,14 +182,12 @@ GraficaRespuesta::GraficaRespuesta(EstudioFacade& modelo, QWidget* padre)
                 n << Idioma::formato(QStringLiteral("1/%lld oct"), {qint64(o)});
             return n;
         },
-        [this] { return int(std::find(std::begin(opciones), std::end(opciones), fraccion_) - std::begin(opciones)); },
-        [this](int i) {
-            fraccion_ = opciones[std::clamp(i, 0, 2)];
-            refrescar();
-        });
+        [this] { return int(std::find(std::begin(opciones), std::end(opciones), fraccion()) - std::begin(opciones)); },
+        [this](int i) { this->modelo().ponerSuavizadoEnAnalisis(opciones[std::clamp(i, 0, 2)]); });
     agregarElegirBocina(false);
     ponerLienzo([this](QPainter& p, QSizeF t) { pintar(p, t); }, [this](QPointF q, QSizeF t) { return leer(q, t); });
     ponerLeyenda([this] { return claves(); });
+    volver();
     refrescar();
 }
 
@@ -266,27 +271,16 @@ GraficaRespuesta::Rotulos GraficaRespuesta::colocar(const Curva& c, QSizeF taman
             ocupados.push_back(*caja);
         }
     };
-    const auto picos = Analisis::picos(pr, c->f, s, 3);
-    if (!picos.empty()) {
-        const auto mayor = std::max_element(picos.begin(), picos.end(), [](const auto& a, const auto& b) { return a.db < b.db; });
-        poner(QString::asprintf("%+.0f dB · %.0f Hz", mayor->db, mayor->f), {e.x(mayor->f), e.y(mayor->db)}, true);
-    }
-    std::vector<double> negada;
-    for (double v : pr)
-        negada.push_back(-v);
-    auto hoyos = Analisis::picos(negada, c->f, 400, 4);
-    std::erase_if(hoyos, [](const auto& h) { return h.f < 60; });
-    if (!hoyos.empty()) {
-        // Deepest dip: the highest peak of the negated curve; the first wins a tie.
-        const auto hondo = std::max_element(hoyos.begin(), hoyos.end(), [](const auto& a, const auto& b) { return a.db < b.db; });
-        poner(QString::asprintf("%.0f dB · %.0f Hz", -hondo->db, hondo->f), {e.x(hondo->f), e.y(-hondo->db)}, false);
-    }
+    if (const auto pico = Resultados::picoDeRespuesta(pr, c->f, s))
+        poner(Resultados::textoDePico(*pico), {e.x(pico->f), e.y(pico->db)}, true);
+    if (const auto hoyo = Resultados::hoyoDeRespuesta(pr, c->f))
+        poner(Resultados::textoDeHoyo(*hoyo), {e.x(hoyo->f), e.y(hoyo->db)}, false);
     return nuevos;
 }
 
 void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
 {
-    const auto curva = pedir(modelo(), fraccion_);
+    const auto curva = pedir(modelo(), fraccion());
     const Curva vacia;
     const Curva& c = curva ? *curva : vacia;
     const QRectF r = plotDe(tamano);
@@ -364,7 +358,7 @@ void GraficaRespuesta::pintar(QPainter& p, QSizeF tamano) const
 std::optional<LecturaDeGrafica> GraficaRespuesta::leer(QPointF punto, QSizeF tamano) const
 {
     const QRectF r = plotDe(tamano);
-    const auto curva = pedir(modelo(), fraccion_);
+    const auto curva = pedir(modelo(), fraccion());
     if (!r.contains(punto) || !curva || !*curva || (*curva)->f.empty())
         return std::nullopt;
     const auto& c = **curva;
@@ -390,7 +384,7 @@ std::vector<Clave> GraficaRespuesta::claves() const
     std::vector<Clave> claves;
     claves.push_back({color(0), Idioma::formato(QStringLiteral("bocina %@"), {etiquetaDeBocina(modelo())})});
     if (modelo().bocinaEnAnalisis().todas)
-        if (const auto curva = pedir(modelo(), fraccion_); curva && *curva)
+        if (const auto curva = pedir(modelo(), fraccion()); curva && *curva)
             for (size_t k = 0; k < (*curva)->otras.size(); ++k)
                 claves.push_back({color(int(k) + 1),
                                   Idioma::formato(QStringLiteral("bocina %@"),

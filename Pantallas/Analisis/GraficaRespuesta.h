@@ -22,7 +22,7 @@ public:
     static std::vector<Toma> consideradas(const EstudioFacade& modelo);
     static QColor color(int n);
     static std::pair<double, double> rango(const Curva& curva);
-    double fraccion() const { return fraccion_; }
+    double fraccion() const { return modelo().suavizadoEnAnalisis(); }
 
     // Where the zones' names (graves, medios, agudos), the Schroeder label and the chips of
     // the strongest peak and the deepest dip read clear of the curves on a canvas of that
@@ -61,8 +61,6 @@ private:
     void pintar(QPainter& p, QSizeF tamano) const;
     std::optional<LecturaDeGrafica> leer(QPointF punto, QSizeF tamano) const;
     std::vector<Clave> claves() const;
-
-    double fraccion_ = 3;
 };
 
 // A path through (x(f), y(level)) clamped to the plot's height, broken at non-finite levels.

@@ -1,4 +1,5 @@
 #include "Pantallas/Catalogo/Chispa.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -55,8 +56,7 @@ std::optional<LecturaDeGrafica> Chispa::leer(const std::vector<double>& valores,
         return std::nullopt;
     const double bruto = std::round(punto.x() / w * double(n - 1));
     const auto i = size_t(std::clamp(std::isfinite(bruto) ? bruto : 0.0, 0.0, double(n - 1)));
-    const QString rotulo = i < size_t(Bandas::cuantas) ? Bandas::rotulo(int(i)) + Idioma::traducir(QStringLiteral(" Hz"))
-                                                       : QString();
+    const QString rotulo = i < size_t(Bandas::cuantas) ? Bandas::nombre(int(i)) : QString();
     LecturaDeGrafica lectura;
     lectura.x = w * double(i) / double(n - 1);
     lectura.texto = QStringLiteral("**") + rotulo + QStringLiteral("** · α ") + QString::asprintf("%.2f", valores[i]);

@@ -1,4 +1,5 @@
 #include "Pantallas/Diseno/CurvasDeVersiones.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -181,7 +182,7 @@ std::optional<LecturaDeGrafica> CurvasDeVersiones::leer(const Datos& d, QPointF 
         return std::nullopt;
     const int i = std::clamp(int(std::lround((punto.x() - r.left()) / r.width() * 7)), 0, 7);
     QStringList lineas;
-    QString banda = Idioma::traducir(QStringLiteral("**%1 Hz**")).arg(Idioma::traducir(Bandas::rotulo(i)));
+    QString banda = QStringLiteral("**") + Bandas::nombre(i) + QStringLiteral("**");
     if (d.schroeder > Bandas::centros[size_t(i)])
         banda += Idioma::traducir(QStringLiteral(" · bajo Schroeder"));
     lineas << banda;

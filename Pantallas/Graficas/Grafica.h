@@ -205,6 +205,9 @@ protected:
             return cambia;
         });
     }
+    // A choice kept elsewhere (in the study model): `volver` puts it back and says whether
+    // it changed.
+    void alEmpezarDeNuevo(std::function<bool()> volver) { inicios_.push_back(std::move(volver)); }
     void ponerLienzo(LienzoDeGrafica::Pintar pintar, Leer leer);
     void ponerLeyenda(std::function<std::vector<Clave>()> claves);
     // Segmented keys in the header over the graph's functions, refreshed with the graph.

@@ -1,6 +1,7 @@
 // The pages of the insulation report: result, curve (with the flanking note) and annex.
 
 #include "Pantallas/Informe/Contenidos.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Aislamiento/NombreDelNumero.h"
 
 #include "Dominio/Aislamiento/Resultados.h"
@@ -201,7 +202,7 @@ void tabla(Hoja& h, const std::vector<std::optional<double>>& valores, const std
                 QString valor = rellenar(QStringLiteral("%.1f dB"), {numero(valores[size_t(i)])});
                 if (size_t(i) < referencia.size() && referencia[size_t(i)] && std::isfinite(*referencia[size_t(i)]))
                     valor += conValores(QStringLiteral(" · ref %.0f"), {numero(referencia[size_t(i)])});
-                col.fila(Tercios::rotulo(i) + QStringLiteral(" Hz"), valor);
+                col.fila(Tercios::nombre(i), valor);
             }
             fondo = std::max(fondo, col.y());
         }

@@ -1,6 +1,7 @@
 // Quotation, ISO annex and verification act pages.
 
 #include "Pantallas/Informe/Contenidos.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Catalogo/TextoDeCotizacion.h"
 
 #include "Dominio/Comun/EnMedioDeFrase.h"
@@ -200,7 +201,7 @@ void acta(Hoja& h)
                                {numero(b.soloT30), numero(b.prometido)});
         else
             valor = conValores(QStringLiteral("sin medir · se prometió %.2f"), {numero(b.prometido)});
-        h.c.fila(Bandas::rotulo(b.banda) + QStringLiteral(" Hz"), valor);
+        h.c.fila(Bandas::nombre(b.banda), valor);
     }
     // The act is the consultant's signed word on the result, whatever the report's option.
     firma(h);

@@ -1,6 +1,7 @@
 // Plan, measurements and proposal pages.
 
 #include "Pantallas/Informe/Contenidos.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
@@ -58,7 +59,7 @@ void mediciones(Hoja& h)
             valor = Idioma::traducir(QStringLiteral("debajo de Schroeder"));
         else if (h.e.medido && i < h.e.medido->size() && (*h.e.medido)[i])
             valor = rellenar(QStringLiteral("%.2f s"), {numero((*h.e.medido)[i])});
-        h.c.fila(Bandas::rotulo(b) + QStringLiteral(" Hz"), valor);
+        h.c.fila(Bandas::nombre(b), valor);
     }
     if (h.tecnico)
         h.c.nota(Idioma::traducir(conValores(

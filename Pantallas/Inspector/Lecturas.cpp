@@ -160,7 +160,7 @@ QString veredicto(Claridad::Parametro p, std::optional<double> v, std::optional<
                            {bajo});
 }
 
-LecturaDeRespuesta leerRespuesta(const std::vector<double>& f, const std::vector<double>& nivel)
+LecturaDeRespuesta leerRespuesta(const std::vector<double>& f, const std::vector<double>& nivel, double schroeder)
 {
     LecturaDeRespuesta l;
     const std::size_t n = std::min(f.size(), nivel.size());
@@ -172,15 +172,10 @@ LecturaDeRespuesta leerRespuesta(const std::vector<double>& f, const std::vector
         }
     if (menor)
         l.planitud = (*mayor - *menor) / 2;
-    for (const Analisis::Pico& p : Analisis::picos(nivel, f, 200, 3))
-        if (!l.pico || p.db > l.pico->first)
-            l.pico = std::pair(p.db, p.f);
-    std::vector<double> negada(nivel.begin(), nivel.end());
-    for (double& v : negada)
-        v = -v;
-    for (const Analisis::Pico& p : Analisis::picos(negada, f, 400, 4))
-        if (p.f >= 60 && (!l.hoyo || -p.db < l.hoyo->first))
-            l.hoyo = std::pair(-p.db, p.f);
+    if (const auto pico = Resultados::picoDeRespuesta(nivel, f, schroeder))
+        l.pico = std::pair(pico->db, pico->f);
+    if (const auto hoyo = Resultados::hoyoDeRespuesta(nivel, f))
+        l.hoyo = std::pair(hoyo->db, hoyo->f);
     return l;
 }
 

@@ -44,14 +44,15 @@ QString formato(Claridad::Parametro parametro, double valor, bool conUnidad);
 QString veredicto(Claridad::Parametro parametro, std::optional<double> valor,
                   std::optional<std::pair<double, double>> rango, UsoDelCuarto uso);
 
-// Flatness, peak and dip of the response at one position.
+// Flatness, peak and dip of the response at one position; the peak and the dip are the
+// response chart's (Resultados::picoDeRespuesta, hoyoDeRespuesta).
 struct LecturaDeRespuesta {
     std::optional<double> planitud;                  // half the spread between 250 Hz and 4 kHz, dB
     std::optional<std::pair<double, double>> pico;   // level, frequency
     std::optional<std::pair<double, double>> hoyo;   // level, frequency
     bool operator==(const LecturaDeRespuesta&) const = default;
 };
-LecturaDeRespuesta leerRespuesta(const std::vector<double>& f, const std::vector<double>& nivel);
+LecturaDeRespuesta leerRespuesta(const std::vector<double>& f, const std::vector<double>& nivel, double schroeder);
 
 // Per band, the mean T20 of one set minus that of another; absent unless both are there.
 std::vector<std::optional<double>> diferencias(const std::vector<std::optional<double>>& ahora,

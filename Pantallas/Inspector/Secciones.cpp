@@ -1,6 +1,7 @@
 // Room sections: no project, the loudspeaker and the surfaces.
 
 #include "Pantallas/Inspector/Secciones.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Pantallas/Inspector/Piezas.h"
@@ -282,7 +283,7 @@ QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto, std::optio
     Filas filas(estimada);
     const std::vector<double> tiempos = Acustica::reverberacion(recinto);
     for (int i = 0; i < int(tiempos.size()) && i < Bandas::cuantas; ++i)
-        filas.renglon(new Renglon(QString::fromLatin1(Bandas::rotulosLatin1[i]) + QStringLiteral(" Hz"),
+        filas.renglon(new Renglon(Bandas::nombre(i),
                                   QString::asprintf("%.2f s", tiempos[i])));
     estimada->agregar(new Nota(QStringLiteral("Sabine con los α del catálogo. Clic en una cara para cambiar su material.")));
     hoja->agregar(estimada, 1);

@@ -2,6 +2,7 @@
 // section of the findings, the mode probe or the analysis tab on screen.
 
 #include "Dominio/Comun/Literal.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Pantallas/Inspector/Lecturas.h"
 #include "Pantallas/Analisis/GraficaClaridad.h"
 #include "Pantallas/Graficas/Grafica.h"
@@ -259,8 +260,7 @@ QWidget* decaimiento(EstudioFacade& modelo, const Proyecto& proyecto)
     const auto segundos = [](std::optional<double> s) { return s ? QString::asprintf("%.2f s", *s) : kRaya; };
     auto* hoja = new Columna;
 
-    auto* esta = new Bloque(Idioma::formato(QStringLiteral("Esta posición · %@ Hz"),
-                                            {QString::fromLatin1(Bandas::rotulosLatin1[std::size_t(banda)])}));
+    auto* esta = new Bloque(Idioma::formato(QStringLiteral("Esta posición · %@"), {Bandas::nombre(banda)}));
     Filas filas(esta);
     const auto t20 = toma ? valor(toma->t20) : std::nullopt;
     const auto t30 = toma ? valor(toma->t30) : std::nullopt;

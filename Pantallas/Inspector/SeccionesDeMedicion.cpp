@@ -1,6 +1,7 @@
 // Measurement sections: the plan with its level and time estimate, and one position.
 
 #include "Pantallas/Inspector/Secciones.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Pantallas/Inspector/Piezas.h"
 
@@ -256,13 +257,13 @@ QWidget* ruido(EstudioFacade& modelo, const Proyecto& proyecto)
     filas.renglon(new Renglon(QStringLiteral("Sin el clima"), nc(sinClima)));
     filas.renglon(new Renglon(Idioma::formato(QStringLiteral("Lo que pide %@"), {uso}), QStringLiteral("NC-") + QString::number(pide)));
     if (!sinMargen.empty()) {
-        QStringList rotulos;
+        std::vector<int> bandas;
         for (int b : sinMargen)
             if (b >= 0 && b < Bandas::cuantas)
-                rotulos << QString::fromLatin1(Bandas::rotulosLatin1[std::size_t(b)]);
+                bandas.push_back(b);
         salio->agregar(new Nota(Idioma::formato(
-            QStringLiteral("En **%@ Hz no hay margen** para un T20. Se puede medir, pero el informe lo va a decir."),
-            {rotulos.join(QStringLiteral(" y "))})));
+            QStringLiteral("En **%@ no hay margen** para un T20. Se puede medir, pero el informe lo va a decir."),
+            {Bandas::lista(bandas)})));
     } else if (referencia) {
         salio->agregar(new Nota(QStringLiteral("Hay margen en todas las bandas para un T20.")));
     }

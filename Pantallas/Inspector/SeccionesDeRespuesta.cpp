@@ -2,6 +2,7 @@
 // measured modes, reflections and the comparison of two sweep sets.
 
 #include "Pantallas/Analisis/MapaSTI.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Imprimir.h"
 #include "Dominio/Comun/Literal.h"
@@ -156,19 +157,20 @@ QWidget* cascada(EstudioFacade& modelo, const Proyecto& proyecto)
 
 QWidget* respuesta(EstudioFacade& modelo, const Proyecto&)
 {
-    const auto curva = modelo.respuestaEnAnalisis(6);
+    // The curve the response chart draws, at its smoothing: the card reads out its marks.
+    const auto curva = modelo.respuestaEnAnalisis(modelo.suavizadoEnAnalisis());
     Lecturas::LecturaDeRespuesta l;
     if (curva && curva->principal)
-        l = Lecturas::leerRespuesta(curva->f, *curva->principal);
+        l = Lecturas::leerRespuesta(curva->f, *curva->principal, modelo.schroederMedido());
     auto* hoja = new Columna;
     auto* esta = new Bloque(QStringLiteral("Esta posición"));
     Filas filas(esta);
     filas.renglon(new Renglon(QStringLiteral("Entre 250 Hz y 4 kHz"), l.planitud ? QString::asprintf("±%.1f dB", *l.planitud) : kRaya));
     filas.renglon(new Renglon(QStringLiteral("Pico"),
-                              l.pico ? QString::asprintf("%+.0f dB · %.0f Hz", l.pico->first, l.pico->second) : kRaya,
+                              l.pico ? Resultados::textoDePico({l.pico->second, l.pico->first}) : kRaya,
                               Fichas::acentoTexto()));
     filas.renglon(new Renglon(QStringLiteral("Hoyo"),
-                              l.hoyo ? QString::asprintf("%.0f dB · %.0f Hz", l.hoyo->first, l.hoyo->second) : kRaya));
+                              l.hoyo ? Resultados::textoDeHoyo({l.hoyo->second, l.hoyo->first}) : kRaya));
     if (l.hoyo && modelo.bocinaEnAnalisis().todas && curva && !curva->otras.empty()) {
         const double d = l.hoyo->second;
         const auto& otra = curva->otras.front();
@@ -294,7 +296,7 @@ QWidget* comparar(EstudioFacade& modelo, const Proyecto&)
     auto* diferencia = new Bloque(QStringLiteral("La diferencia"));
     Filas filas(diferencia);
     for (int banda : {2, 3, 4})
-        filas.renglon(new Renglon(QString::fromLatin1(Bandas::rotulosLatin1[std::size_t(banda)]) + QStringLiteral(" Hz"),
+        filas.renglon(new Renglon(Bandas::nombre(banda),
                                   dif[std::size_t(banda)] ? QString::asprintf("%+.2f s", *dif[std::size_t(banda)]) : kRaya));
     filas.renglon(new Renglon(QStringLiteral("Mayor diferencia"), mayor ? QString::asprintf("%.2f s", *mayor) : kRaya,
                               Fichas::acentoTexto()));

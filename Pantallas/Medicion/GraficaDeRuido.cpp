@@ -1,4 +1,5 @@
 #include "Pantallas/Medicion/GraficaDeRuido.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -318,7 +319,7 @@ std::optional<LecturaDeGrafica> GraficaDeRuido::leer(const Entrada& e, QPointF p
     if (punto.x() < 10 || punto.x() > W - 24)
         return std::nullopt;
     const auto i = size_t(std::clamp<long long>(std::llround((punto.x() - 30) / w * 7), 0, 7));
-    QString texto = QStringLiteral("**") + hzDeBanda(int(i)) + QStringLiteral("** · ") + ZonasDeFrecuencia::zona(Bandas::centros[i]);
+    QString texto = QStringLiteral("**") + Bandas::nombre(int(i)) + QStringLiteral("** · ") + ZonasDeFrecuencia::zona(Bandas::centros[i]);
     const auto nivel = [&](const std::vector<double>& v) { return i < v.size() ? v[i] : NAN; };
     if (e.con)
         texto += QLatin1Char('\n') + traducidoCon("con clima %.1f dB", nivel(e.con->dB));

@@ -1,4 +1,5 @@
 #include "Pantallas/Medicion/Mezcladora.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "SistemaDeDiseno/Elision.h"
 
 #include "Dominio/Comun/Bandas.h"
@@ -432,8 +433,10 @@ QString TiraDeBandas::estado() const
         const bool octavas = m.rotulos.size() == size_t(Bandas::cuantas)
                              && std::equal(m.rotulos.begin(), m.rotulos.end(), Bandas::rotulosLatin1.begin(),
                                            [](const QString& a, const char* b) { return a == QLatin1String(b); });
-        const QString rotulo = size_t(peor->indice) < m.rotulos.size() ? m.rotulos[size_t(peor->indice)] : QString();
-        return Idioma::traducir(QStringLiteral("La peor: ")) + rotulo + (octavas ? QStringLiteral(" Hz") : QString())
+        QString rotulo = size_t(peor->indice) < m.rotulos.size() ? m.rotulos[size_t(peor->indice)] : QString();
+        if (octavas)
+            rotulo = Bandas::nombre(peor->indice);
+        return Idioma::traducir(QStringLiteral("La peor: ")) + rotulo
                + QStringLiteral(" · ") + (m.formato ? m.formato(peor->valor) : QString::number(peor->valor)) + m.unidad;
     }
     if (std::any_of(m.bandas.begin(), m.bandas.end(), [](const auto& b) { return b.valor.has_value(); }))

@@ -1,4 +1,5 @@
 #include "Pantallas/Salidas/GraficaVerificacion.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -111,7 +112,7 @@ std::optional<LecturaDeGrafica> GraficaVerificacion::leer(QPointF punto, QSizeF 
     if (!banda)
         return std::nullopt;
     const int i = *banda;
-    QString titulo = Idioma::formato(QStringLiteral("**%@ Hz**"), {Idioma::traducir(Bandas::rotulo(i))});
+    QString titulo = QStringLiteral("**") + Bandas::nombre(i) + QStringLiteral("**");
     if (Bandas::centros[size_t(i)] < schroeder)
         titulo += Idioma::traducir(QStringLiteral(" · bajo Schroeder"));
     QStringList lineas{titulo, Idioma::formato(QStringLiteral("antes %@"), {segundos(antes, i)}),

@@ -108,7 +108,7 @@ ModalVerificacion::Cuentas ModalVerificacion::cuentas(const EstudioFacade& m)
             c.aviso = Idioma::traducir(
                 Idioma::traducir(QStringLiteral("%@ Hz quedó %.2f s %@"))
                     .replace(QStringLiteral("%.2f"), QString::asprintf("%.2f", std::fabs(medido - promesa)))
-                    .replace(QStringLiteral("%@ Hz"), Bandas::rotulo(primera->banda) + QStringLiteral(" Hz"))
+                    .replace(QStringLiteral("%@ Hz"), Bandas::nombre(primera->banda))
                     .replace(QStringLiteral("%@"), Idioma::traducir(medido > promesa ? QStringLiteral("arriba")
                                                                                       : QStringLiteral("abajo"))));
         }

@@ -202,8 +202,8 @@ private slots:
         QTest::addColumn<QString>("texto");
         const double c = (660.0 - 30) / 21;
         QTest::newRow("63 sin dato") << 30 + c * 1.5 << QStringLiteral("**63 Hz** · graves\nD sin dato");
-        QTest::newRow("1k con referencia") << 30 + c * 13.2 << QStringLiteral("**1k Hz** · medios\nD 41.3 dB\nreferencia 52 dB");
-        QTest::newRow("más allá del final") << 900.0 << QStringLiteral("**5k Hz** · agudos\nD sin dato");
+        QTest::newRow("1k con referencia") << 30 + c * 13.2 << QStringLiteral("**1 kHz** · medios\nD 41.3 dB\nreferencia 52 dB");
+        QTest::newRow("más allá del final") << 900.0 << QStringLiteral("**5 kHz** · agudos\nD sin dato");
     }
     void lecturaDeUnaBanda()
     {

@@ -155,10 +155,10 @@ void PruebaCatalogoEstudio::chispaLectura_data()
     const std::vector<double> ocho{0.1, 0.2, 0.3, 0.4, 0.85, 0.9, 1.3, -0.2};
     QTest::newRow("vacía") << std::vector<double>{} << 10.0 << false << QString() << 0.0;
     QTest::newRow("un valor") << std::vector<double>{0.4} << 10.0 << false << QString() << 0.0;
-    QTest::newRow("0.55 lee 1k") << ocho << 0.55 * 70 << true << QStringLiteral("**1k Hz** · α 0.85") << 40.0;
+    QTest::newRow("0.55 lee 1k") << ocho << 0.55 * 70 << true << QStringLiteral("**1 kHz** · α 0.85") << 40.0;
     QTest::newRow("a la izquierda") << ocho << -30.0 << true << QStringLiteral("**63 Hz** · α 0.10") << 0.0;
-    QTest::newRow("a la derecha") << ocho << 500.0 << true << QStringLiteral("**8k Hz** · α -0.20") << 70.0;
-    QTest::newRow("1.3 se lee tal cual") << ocho << 60.0 << true << QStringLiteral("**4k Hz** · α 1.30") << 60.0;
+    QTest::newRow("a la derecha") << ocho << 500.0 << true << QStringLiteral("**8 kHz** · α -0.20") << 70.0;
+    QTest::newRow("1.3 se lee tal cual") << ocho << 60.0 << true << QStringLiteral("**4 kHz** · α 1.30") << 60.0;
     QTest::newRow("noveno sin rótulo") << std::vector<double>(9, 0.5) << 70.0 << true << QStringLiteral("**** · α 0.50")
                                        << 70.0;
 }

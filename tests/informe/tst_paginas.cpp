@@ -87,7 +87,7 @@ private Q_SLOTS:
              "El cuarto retumba en 48 Hz (+8 dB): el largo del cuarto.", "Qué se hace: trampas en las esquinas.",
              "mandan los modos del cuarto", "2 de 7"},
             {"El cuarto", "5.40 × 4.10 × 2.70 m", "Muro norte", "Piso", "3 de 7"},
-            {"Cómo suena hoy", "Barrido del 14 mar · 2 tomas", "8k Hz 0.38 s", "2k Hz 0.38 s", "T20 por mínimos",
+            {"Cómo suena hoy", "Barrido del 14 mar · 2 tomas", "8 kHz 0.38 s", "2 kHz 0.38 s", "T20 por mínimos",
              "4 de 7"},
             {"Lo que proponemos", "v1 · base", "medido hoy", "con la propuesta", "Es una predicción", "5 de 7"},
             {"Cotización", "ACU-2026-014 · vigencia 30 días", "Subtotal", "IVA 16 %", "Total MXN", "Anticipo del 50 %",
@@ -140,7 +140,7 @@ private Q_SLOTS:
         sinNumerosRotos(l.todo);
         QVERIFY(l.todo.contains(QStringLiteral("El cuarto todavía no se mide.")));
         QVERIFY(l.todo.contains(QStringLiteral("63 Hz —")));
-        QVERIFY(l.todo.contains(QStringLiteral("8k Hz —")));
+        QVERIFY(l.todo.contains(QStringLiteral("8 kHz —")));
         QVERIFY(!l.todo.contains(QStringLiteral("debajo de Schroeder")));
         QVERIFY(l.todo.contains(QStringLiteral("Debajo de 0 Hz")));
     }
@@ -208,11 +208,11 @@ private Q_SLOTS:
         QVERIFY(l.todo.contains(QStringLiteral("Acta de verificación")));
         QVERIFY2(l.todo.contains(cuenta), qPrintable(l.todo));
         QVERIFY(l.todo.contains(QStringLiteral("500 Hz sin medir · se prometió 0.40")));
-        QVERIFY(l.todo.contains(QStringLiteral("2k Hz sin medir · se prometió 0.40")));
-        QVERIFY(l.todo.contains(QStringLiteral("8k Hz 0.30 s · se prometió —")));
+        QVERIFY(l.todo.contains(QStringLiteral("2 kHz sin medir · se prometió 0.40")));
+        QVERIFY(l.todo.contains(QStringLiteral("8 kHz 0.30 s · se prometió —")));
         QCOMPARE(l.todo.contains(QStringLiteral("63 Hz 0.50 s")), !noPrometer);
         // The act is signed below its last band, whatever the report's option says.
-        QVERIFY2(l.todo.indexOf(QStringLiteral("Ana Ruiz")) > l.todo.indexOf(QStringLiteral("8k Hz 0.30 s")),
+        QVERIFY2(l.todo.indexOf(QStringLiteral("Ana Ruiz")) > l.todo.indexOf(QStringLiteral("8 kHz 0.30 s")),
                  qPrintable(l.todo));
         if (!noPrometer)
             guardarImagen(Informe::acta(e), 1, QStringLiteral("acta"));
@@ -242,7 +242,7 @@ private Q_SLOTS:
         const Leido l = leer(Informe::acta(e));
         sinNumerosRotos(l.todo);
         QVERIFY2(l.todo.contains(QStringLiteral("500 Hz T20 no válido · T30 0.45 s · se prometió")), qPrintable(l.todo));
-        QVERIFY2(l.todo.contains(QStringLiteral("1k Hz sin medir · se prometió")), qPrintable(l.todo));
+        QVERIFY2(l.todo.contains(QStringLiteral("1 kHz sin medir · se prometió")), qPrintable(l.todo));
         QVERIFY(l.todo.contains(QStringLiteral("250 Hz 0.40 s · se prometió")));
         QVERIFY(l.todo.contains(QStringLiteral("Bandas dentro de lo prometido")));
         QVERIFY(!l.todo.contains(QStringLiteral("0.00 s")));

@@ -172,9 +172,9 @@ private Q_SLOTS:
         const NumeroUnico& n = FamiliaDeNormas(familia) == FamiliaDeNormas::iso ? *r->dntw : *r->stc;
         const QString texto = paginasDe(entrada(p, FamiliaDeNormas(familia)), {QStringLiteral("Curva")}).first();
         QCOMPARE(texto.contains(QRegularExpression(QStringLiteral("100 Hz [\\d.]+ dB · ref"))), ref100);
-        QCOMPARE(texto.contains(QRegularExpression(QStringLiteral("4k Hz [\\d.]+ dB · ref"))), ref4k);
+        QCOMPARE(texto.contains(QRegularExpression(QStringLiteral("4 kHz [\\d.]+ dB · ref"))), ref4k);
         const QString ref1k = QString::asprintf(" · ref %.0f", *n.referenciaDesplazada[13]);
-        QVERIFY2(texto.contains(QStringLiteral("1k Hz ") + QString::asprintf("%.1f dB", *r->dnt[13]) + ref1k),
+        QVERIFY2(texto.contains(QStringLiteral("1 kHz ") + QString::asprintf("%.1f dB", *r->dnt[13]) + ref1k),
                  qPrintable(texto));
     }
 

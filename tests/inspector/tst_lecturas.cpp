@@ -239,7 +239,7 @@ private slots:
         nivel[cerca(55)] = -12;  // a dip below 60 Hz does not count
         nivel[cerca(180)] = -6;  // the dip
         nivel[cerca(1000)] = 3;  // the spread between 250 Hz and 4 kHz
-        const auto l = Lecturas::leerRespuesta(f, nivel);
+        const auto l = Lecturas::leerRespuesta(f, nivel, 0);
         QVERIFY(l.planitud);
         QCOMPARE(*l.planitud, 1.5);
         QVERIFY(l.pico);
@@ -247,7 +247,7 @@ private slots:
         QVERIFY(l.hoyo);
         QCOMPARE(l.hoyo->first, -6.0);
         QVERIFY(std::abs(l.hoyo->second - 180) < 6);
-        QCOMPARE(Lecturas::leerRespuesta({}, {}), Lecturas::LecturaDeRespuesta{});
+        QCOMPARE(Lecturas::leerRespuesta({}, {}, 0), Lecturas::LecturaDeRespuesta{});
     }
 
     void laMayorDiferenciaEmpiezaEnSchroeder()

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -24,6 +25,7 @@
 using namespace Resultados;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::vector<std::array<double, 3>>)
 
 namespace {
 
@@ -89,6 +91,8 @@ private slots:
     void curvasPorBocina();
     void picoConModo_data();
     void picoConModo();
+    void elPicoYElHoyoDeLaRespuesta_data();
+    void elPicoYElHoyoDeLaRespuesta();
     void sinCrestasEnRespuestaCorta();
 
     void reflexionesMedidasYCalculadas();
@@ -466,6 +470,51 @@ void PruebaResultados::picoConModo()
     QCOMPARE(m.has_value(), elegido > 0);
     if (m)
         QCOMPARE(m->f, elegido);
+}
+
+// A response curve on the 220 frequencies of the chart: `base` dB everywhere plus humps
+// (centre Hz, height dB, width in octaves), Gaussian on a log-frequency axis.
+using Jorobas = std::vector<std::array<double, 3>>;
+
+void PruebaResultados::elPicoYElHoyoDeLaRespuesta_data()
+{
+    QTest::addColumn<double>("base");
+    QTest::addColumn<Jorobas>("jorobas");
+    QTest::addColumn<double>("schroeder");
+    QTest::addColumn<QString>("pico");
+    QTest::addColumn<QString>("hoyo");
+    const QString nada = QStringLiteral("—");
+    // Within half an octave it stands barely 2 dB over its own flanks, yet it is 16 dB out.
+    QTest::newRow("joroba ancha de +16 dB") << 0.0 << Jorobas{{90, 16, 0.6}} << 101.0 << "+16 dB · 91 Hz" << nada;
+    QTest::newRow("pico angosto dentro de la franja") << -4.0 << Jorobas{{70, 6, 0.05}} << 101.0 << "+2 dB · 71 Hz" << nada;
+    QTest::newRow("el más alto de dos") << 0.0 << Jorobas{{50, 6, 0.05}, {150, 9, 0.05}} << 101.0 << "+9 dB · 151 Hz" << nada;
+    QTest::newRow("sobre 200 Hz, bajo Schroeder") << 0.0 << Jorobas{{230, 8, 0.05}} << 250.0 << "+7 dB · 227 Hz" << nada;
+    QTest::newRow("sobre 200 Hz y sobre Schroeder") << 0.0 << Jorobas{{230, 8, 0.05}} << 120.0 << nada << nada;
+    // Rising towards the lows with no top inside the range: a slope, not a peak.
+    QTest::newRow("una pendiente") << 0.0 << Jorobas{{20, 12, 1.5}} << 101.0 << nada << nada;
+    QTest::newRow("plana") << 0.0 << Jorobas{} << 101.0 << nada << nada;
+    QTest::newRow("un hoyo") << 0.0 << Jorobas{{180, -9, 0.05}} << 101.0 << nada << "-9 dB · 182 Hz";
+    QTest::newRow("un hoyo bajo 60 Hz") << 0.0 << Jorobas{{55, -12, 0.05}} << 101.0 << nada << nada;
+}
+
+void PruebaResultados::elPicoYElHoyoDeLaRespuesta()
+{
+    QFETCH(double, base);
+    QFETCH(Jorobas, jorobas);
+    QFETCH(double, schroeder);
+    QFETCH(QString, pico);
+    QFETCH(QString, hoyo);
+    const std::vector<double> f = frecuenciasDeRespuesta();
+    std::vector<double> nivel(f.size(), base);
+    for (size_t i = 0; i < f.size(); ++i)
+        for (const auto& [centro, alto, ancho] : jorobas) {
+            const double octavas = std::log2(f[i] / centro);
+            nivel[i] += alto * std::exp(-octavas * octavas / (2 * ancho * ancho));
+        }
+    const auto p = picoDeRespuesta(nivel, f, schroeder);
+    const auto h = hoyoDeRespuesta(nivel, f);
+    QCOMPARE(p ? textoDePico(*p) : QStringLiteral("—"), pico);
+    QCOMPARE(h ? textoDeHoyo(*h) : QStringLiteral("—"), hoyo);
 }
 
 void PruebaResultados::sinCrestasEnRespuestaCorta()

@@ -42,16 +42,16 @@ using Dobles = DSP::Carriles::Dobles<L>;
 template <int L>
 using Mascara = decltype(Dobles<L>{} < Dobles<L>{});
 
-// The shuffles that swap the off-diagonal s×s blocks of rows `a` and `b` (s apart) of an
-// L×L block: row a takes b's left halves into its right ones, row b a's right halves
-// into its left ones.
-template <int L, int s, class = std::make_index_sequence<L>>
-struct Cruce;
+// Rows `a` and `b` (s apart) of an L×L block with their off-diagonal s×s blocks swapped:
+// row a takes b's left halves into its right ones, row b a's right halves into its left
+// ones. (`__builtin_shufflevector` is the one both g++ and clang build.)
 template <int L, int s, std::size_t... k>
-struct Cruce<L, s, std::index_sequence<k...>> {
-    static constexpr Mascara<L> arriba{((k & s) == 0 ? long(k) : long(L + k - s))...};
-    static constexpr Mascara<L> abajo{((k & s) == 0 ? long(k + s) : long(L + k))...};
-};
+[[gnu::always_inline]] inline void cruzar(Dobles<L>& a, Dobles<L>& b, std::index_sequence<k...>)
+{
+    const Dobles<L> x = a, y = b;
+    a = __builtin_shufflevector(x, y, ((k & s) == 0 ? int(k) : int(L + k - s))...);
+    b = __builtin_shufflevector(x, y, ((k & s) == 0 ? int(k + s) : int(L + k))...);
+}
 
 // The L×L block of rows `f` transposed in place. (Vectors through references, as
 // `Carriles::cargar` takes them.)
@@ -61,9 +61,7 @@ template <int L, int s = L / 2>
 #pragma GCC unroll 8
     for (int i = 0; i < L; ++i)
         if ((i & s) == 0) {
-            const Dobles<L> a = f[i], b = f[i + s];
-            f[i] = __builtin_shuffle(a, b, Cruce<L, s>::arriba);
-            f[i + s] = __builtin_shuffle(a, b, Cruce<L, s>::abajo);
+            cruzar<L, s>(f[i], f[i + s], std::make_index_sequence<L>{});
         }
     if constexpr (s > 1)
         transponer<L, s / 2>(f);

@@ -21,6 +21,7 @@
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
 
+#include <typeinfo>
 #include <QPointer>
 
 using Seleccion = EstudioFacade::Seleccion;
@@ -83,8 +84,17 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         if (evento->type() == QEvent::Timer) {
-            ++cuantos;
+            // typeid names a class that has no meta-object of its own, which the
+            // meta-object would call just "QObject".
             QString quien = QString::fromLatin1(objeto->metaObject()->className());
+            if (quien == QLatin1String("QObject"))
+                quien = QString::fromLatin1(typeid(*objeto).name());
+            // Qt's font cache trims itself every ten seconds for a while after much text
+            // was drawn (by an earlier test of this program): its housekeeping, not work
+            // of the window's.
+            if (quien.endsWith(QLatin1String("QFontCache")))
+                return false;
+            ++cuantos;
             if (objeto->parent())
                 quien += QLatin1Char('<') + QString::fromLatin1(objeto->parent()->metaObject()->className());
             if (!quienes.contains(quien) && quienes.size() < 10)

@@ -120,6 +120,9 @@ private slots:
               qPrintable(chipDelHoyo), qPrintable(tarjetaDelHoyo));
         QCOMPARE(tarjetaDelPico, chipDelPico);
         QCOMPARE(tarjetaDelHoyo, chipDelHoyo);
+        // Every position of the sample has a hump of 14 dB or more over its average at
+        // every smoothing: a card reading "—" there hides what the chart shows.
+        QVERIFY2(chipDelPico != QStringLiteral("—"), "the peak is drawn but not said");
     }
 
     void cleanupTestCase()

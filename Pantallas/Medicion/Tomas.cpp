@@ -291,8 +291,13 @@ void BarridoEnVivo::pintarCurva(QPainter& p, QSizeF tamano, double F, const std:
     p.fillRect(QRectF(40, 16, c - 40, h - 38), conOpacidad(acento, 0.06));
     p.setPen(QPen(Fichas::rojo().actual(), 1.4));
     p.drawLine(QPointF(c, 12), QPointF(c, h - 22));
-    TextoDeGrafica::dibujar(p, Idioma::traducir(Formato::hz(F)), {c + 6, 20}, TextoDeGrafica::fuente(10), Fichas::rojo(),
-                            TextoDeGrafica::Ancla::inicio);
+    // The frequency reads right of the line, or left of it once the line nears the chart's
+    // end, where it would be cut off (at 20 kHz).
+    const QString hz = Idioma::traducir(Formato::hz(F));
+    const QFont fuente = TextoDeGrafica::fuente(10);
+    const bool cabe = c + 6 + QFontMetricsF(fuente).horizontalAdvance(hz) <= w - 2;
+    TextoDeGrafica::dibujar(p, hz, {cabe ? c + 6 : c - 6, 20}, fuente, Fichas::rojo(),
+                            cabe ? TextoDeGrafica::Ancla::inicio : TextoDeGrafica::Ancla::fin);
 }
 
 std::optional<LecturaDeGrafica> BarridoEnVivo::leer(QPointF punto, QSizeF tamano, const std::vector<std::pair<double, double>>& curva)

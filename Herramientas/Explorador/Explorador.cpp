@@ -333,8 +333,10 @@ private:
         // The status bar says the package's size once a worker has measured it, and the
         // bar's other zones give it room: a walk that went on before the measure would see
         // other controls than one that went on after it, and a seed would not walk again.
+        // Up to three seconds: on a loaded machine a view's transition or the measure can
+        // take far longer than their nominal few hundred milliseconds.
         const bool midiendo = estudio_.pesoDelArchivo() == Idioma::traducir(QStringLiteral("local"));
-        if (intentos < 40 && (Quietud::animacionesEnCurso() > 0 || midiendo)) {
+        if (intentos < 300 && (Quietud::animacionesEnCurso() > 0 || midiendo)) {
             QTimer::singleShot(10, this, [this, turno, intentos] { cuandoQuieto(turno, intentos + 1); });
             return;
         }

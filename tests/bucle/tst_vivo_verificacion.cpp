@@ -297,7 +297,7 @@ private Q_SLOTS:
             const auto primera = std::find_if(contadas.begin(), contadas.end(), [&](int b) { return !dentro(b); });
             if (primera != contadas.end() && banda[size_t(*primera)].valor) {
                 const double v = *banda[size_t(*primera)].valor, p = prometido[size_t(*primera)];
-                partes << Bandas::rotulo(*primera) + QString::asprintf(" Hz quedó %.2f s ", std::abs(v - p))
+                partes << Bandas::nombre(*primera) + QString::asprintf(" quedó %.2f s ", std::abs(v - p))
                               + (v > p ? QStringLiteral("arriba") : QStringLiteral("abajo"));
             }
             partes << QStringLiteral("Sin T20 válido en ") + Bandas::lista(conT30) + QStringLiteral(" · se muestra su T30");
@@ -329,13 +329,13 @@ private Q_SLOTS:
                 const QString valor = !r.valor   ? QStringLiteral("sin medir · se prometió ") + promesa
                                       : r.conT30 ? QString::asprintf("T20 no válido · T30 %.2f s · se prometió ", *r.valor) + promesa
                                                  : QString::asprintf("%.2f s · se prometió ", *r.valor) + promesa;
-                filas << Bandas::rotulo(b) + QStringLiteral(" Hz ") + valor;
+                filas << Bandas::nombre(b) + QLatin1Char(' ') + valor;
             }
             esperado = filas.join(u'\n');
             const QString texto = acta();
             QStringList halladas;
             auto filasDelActa = QRegularExpression(
-                                    QStringLiteral("(?:63|125|250|500|1k|2k|4k|8k) Hz (?:T20 no válido · T30 \\d+\\.\\d\\d s"
+                                    QStringLiteral("(?:(?:63|125|250|500) Hz|[1248] kHz) (?:T20 no válido · T30 \\d+\\.\\d\\d s"
                                                    "|\\d+\\.\\d\\d s|sin medir) · se prometió (?:\\d+\\.\\d\\d|—)"))
                                     .globalMatch(texto);
             while (filasDelActa.hasNext())

@@ -9,6 +9,7 @@
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Bandas.h"
+#include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
@@ -101,10 +102,10 @@ QString textoDelActa(const EstudioFacade& e)
     return Muestras::plano(LecturaDePdf::leer(Informe::acta(Informe::entradaDe(e, *e.proyecto()))).texto);
 }
 
-// The act's row of a band: "<band> Hz …" up to the next band's row or the end.
+// The act's row of a band: "125 Hz …", "1 kHz …" up to its promise or the end.
 QString filaDelActa(const QString& acta, int banda)
 {
-    const QString inicio = Bandas::rotulo(banda) + QStringLiteral(" Hz ");
+    const QString inicio = Bandas::nombre(banda) + QLatin1Char(' ');
     const qsizetype desde = acta.indexOf(QRegularExpression(QStringLiteral("(^| )") + QRegularExpression::escape(inicio)
                                                             + QStringLiteral("(\\d|T20|sin)")));
     if (desde < 0)

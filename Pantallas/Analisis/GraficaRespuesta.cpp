@@ -264,9 +264,12 @@ GraficaRespuesta::Rotulos GraficaRespuesta::colocar(const Curva& c, QSizeF taman
     // them), the zone names, the Schroeder label and each other.
     if (s > 20)
         lineas.push_back(QPolygonF{QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom())});
+    // Nor do they reach over the level axis' figures, left of the plot: a deep-bass peak
+    // takes the place with its left end at the mark.
+    const QRectF dondeCaben(QPointF(r.left(), lienzo.top()), lienzo.bottomRight());
     const auto& pr = *c->principal;
     const auto poner = [&](const QString& texto, QPointF punto, bool arriba) {
-        if (const auto caja = TextoDeGrafica::libreDeLineas(lugaresDeEtiqueta(texto, punto, arriba), lienzo, lineas, ocupados)) {
+        if (const auto caja = TextoDeGrafica::libreDeLineas(lugaresDeEtiqueta(texto, punto, arriba), dondeCaben, lineas, ocupados)) {
             nuevos.chips.push_back({texto, *caja});
             ocupados.push_back(*caja);
         }

@@ -617,6 +617,9 @@ private slots:
         clic(cabeza, cabeza->zona(EncabezadoDePanel::titulo));
         QVERIFY(b.m().panelesPlegados().contains(Panel::inspector));
         QVERIFY(!b.ventana->columnaIzquierda()->contenido(Panel::inspector));
+        // The folded column lays out again on a later turn; a loaded machine gets there late.
+        QTRY_VERIFY2(Pulsar::porQueNo(cabeza, cabeza->zona(EncabezadoDePanel::pliegue).center().toPoint()).isEmpty(),
+                     qPrintable(Pulsar::porQueNo(cabeza, cabeza->zona(EncabezadoDePanel::pliegue).center().toPoint())));
         clic(cabeza, cabeza->zona(EncabezadoDePanel::pliegue));
         QVERIFY(!b.m().panelesPlegados().contains(Panel::inspector));
         QVERIFY(b.ventana->lienzo()->width() >= 320);

@@ -264,12 +264,17 @@ GraficaRespuesta::Rotulos GraficaRespuesta::colocar(const Curva& c, QSizeF taman
     // them), the zone names, the Schroeder label and each other.
     if (s > 20)
         lineas.push_back(QPolygonF{QPointF(e.x(s), r.top()), QPointF(e.x(s), r.bottom())});
-    // Nor do they reach over the level axis' figures, left of the plot: a deep-bass peak
-    // takes the place with its left end at the mark.
+    // Nor do they reach over the level axis' figures, left of the plot, while a place
+    // right of them is free (a deep-bass peak takes the one with its left end at the
+    // mark); in a chart too small for that, anywhere on the canvas.
     const QRectF dondeCaben(QPointF(r.left(), lienzo.top()), lienzo.bottomRight());
     const auto& pr = *c->principal;
     const auto poner = [&](const QString& texto, QPointF punto, bool arriba) {
-        if (const auto caja = TextoDeGrafica::libreDeLineas(lugaresDeEtiqueta(texto, punto, arriba), dondeCaben, lineas, ocupados)) {
+        const std::vector<QRectF> lugares = lugaresDeEtiqueta(texto, punto, arriba);
+        auto caja = TextoDeGrafica::libreDeLineas(lugares, dondeCaben, lineas, ocupados);
+        if (!caja)
+            caja = TextoDeGrafica::libreDeLineas(lugares, lienzo, lineas, ocupados);
+        if (caja) {
             nuevos.chips.push_back({texto, *caja});
             ocupados.push_back(*caja);
         }

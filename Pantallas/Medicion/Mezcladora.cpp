@@ -1,4 +1,6 @@
 #include "Pantallas/Medicion/Mezcladora.h"
+
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "Dominio/Comun/ListaDeBandas.h"
 #include "SistemaDeDiseno/Elision.h"
 
@@ -71,6 +73,29 @@ QString huellaDeMezcla(const Mezcla& m)
     for (const ColorDinamico& color : {Fichas::hondo(), Fichas::texto(), Fichas::texto3(), Fichas::acentoTexto()})
         partes << QString::number(color.actual().rgba(), 16);
     return partes.join(corte);
+}
+
+// What the mixer shows, as a screen reader reads it: its title and explanation, each band's
+// value, and the summary.
+QStringList lecturasDeMezcla(const Mezcla& m)
+{
+    QStringList lecturas{Idioma::traducir(m.titulo), Idioma::traducir(m.explicacion)};
+    for (size_t i = 0; i < m.bandas.size(); ++i) {
+        const Mezcla::Banda& banda = m.bandas[i];
+        const QString valor = Mezcladora::lectura(banda, m) + (banda.valor && !banda.muerta ? m.unidad : QString());
+        lecturas << (i < m.rotulos.size() ? Idioma::traducir(m.rotulos[i]) + QStringLiteral(": ") : QString()) + valor;
+    }
+    lecturas << QStringList{Idioma::traducir(m.resumen),
+                            Idioma::traducir(m.etiquetaResumen).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                            Idioma::traducir(m.notaResumen)}
+                    .join(QStringLiteral(" · "));
+    return lecturas;
+}
+
+// The mixer is called by its title, the first of what it reads.
+QString nombreDeMezcladora(const Mezcladora& m)
+{
+    return Accesible::lecturas(&m).value(0);
 }
 
 void capsula(QPainter& p, const QRectF& r, double radio, const QColor& color)
@@ -191,6 +216,7 @@ void BotonDeMezcladora::pintar(QPainter& p)
 Mezcladora::Mezcladora(EstudioFacade& modelo, bool suelta, QWidget* padre)
     : QWidget(padre), modelo_(modelo), suelta_(suelta)
 {
+    Accesible::leerConLecturas<Mezcladora, QAccessible::Grouping, nombreDeMezcladora>();
     if (!suelta) {
         soltar_ = new BotonDeMezcladora(QStringLiteral("ventana"), 0, QStringLiteral("Sacarla a su panel"), this);
         plegar_ = new BotonDeMezcladora(QStringLiteral("chev"), 0, QStringLiteral("Plegarla a una tira"), this);
@@ -292,6 +318,7 @@ void Mezcladora::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const Mezcla m = modelo_.mezcla();
+    Accesible::ponerLecturas(this, lecturasDeMezcla(m));
     // A painter that records or prints gets the drawing itself, texts and all.
     if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster) {
         pintar(p, m);

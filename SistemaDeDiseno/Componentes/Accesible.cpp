@@ -1,6 +1,7 @@
 #include "SistemaDeDiseno/Componentes/Accesible.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -10,6 +11,42 @@ namespace Accesible {
 namespace {
 constexpr const char* comoSeElige = "quilvanoEleccion";
 constexpr const char* siEsLaElegida = "quilvanoElegida";
+constexpr const char* loQueSeLee = "quilvanoLecturas";
+
+// One of a widget's read-outs: a text, nothing to press.
+class Lectura : public QAccessibleInterface {
+public:
+    Lectura(QWidget* w, int indice) : w_(w), indice_(indice) {}
+
+    bool isValid() const override { return w_ && indice_ < lecturas(w_).size(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return w_ ? w_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(w_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? lecturas(w_).at(indice_) : QString();
+    }
+    QRect rect() const override { return w_ ? QRect(w_->mapToGlobal(QPoint(0, 0)), w_->size()) : QRect(); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State estado;
+        estado.readOnly = true;
+        estado.invisible = !w_ || !w_->isVisible();
+        return estado;
+    }
+
+private:
+    QPointer<QWidget> w_;
+    int indice_;
+};
+
 } // namespace
 
 void ponerEleccion(QWidget* w, Eleccion como, bool elegida)
@@ -56,6 +93,62 @@ void nombrar(QWidget* control, const QString& nombre)
     for (QWidget* w : controles)
         if ((w == control || (w->focusPolicy() & Qt::TabFocus)) && w->accessibleName().isEmpty())
             w->setAccessibleName(nombre);
+}
+
+void ponerLecturas(QWidget* w, const QStringList& textos)
+{
+    if (lecturas(w) != textos)
+        w->setProperty(loQueSeLee, textos);
+}
+
+QStringList lecturas(const QWidget* w)
+{
+    return w->property(loQueSeLee).toStringList();
+}
+
+ConLecturas::ConLecturas(QWidget* w, QAccessible::Role rol, std::function<QString(const QWidget&)> nombre)
+    : QAccessibleWidget(w, rol), nombre_(std::move(nombre))
+{
+}
+
+ConLecturas::~ConLecturas()
+{
+    for (const QAccessible::Id id : lecturas_)
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+int ConLecturas::childCount() const
+{
+    return QAccessibleWidget::childCount() + int(lecturas(widget()).size());
+}
+
+QAccessibleInterface* ConLecturas::child(int indice) const
+{
+    const int propios = QAccessibleWidget::childCount();
+    if (indice < propios)
+        return QAccessibleWidget::child(indice);
+    const int i = indice - propios;
+    if (i >= lecturas(widget()).size())
+        return nullptr;
+    while (int(lecturas_.size()) <= i)
+        lecturas_.push_back(QAccessible::registerAccessibleInterface(new Lectura(widget(), int(lecturas_.size()))));
+    return QAccessible::accessibleInterface(lecturas_[size_t(i)]);
+}
+
+int ConLecturas::indexOfChild(const QAccessibleInterface* hijo) const
+{
+    for (size_t i = 0; i < lecturas_.size(); ++i)
+        if (QAccessible::accessibleInterface(lecturas_[i]) == hijo)
+            return QAccessibleWidget::childCount() + int(i);
+    return QAccessibleWidget::indexOfChild(hijo);
+}
+
+QString ConLecturas::text(QAccessible::Text t) const
+{
+    const QString texto = QAccessibleWidget::text(t);
+    if (t != QAccessible::Name || !texto.isEmpty() || !nombre_)
+        return texto;
+    return nombre_(*widget());
 }
 
 } // namespace Accesible

@@ -24,9 +24,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -109,6 +112,29 @@ VentanaEstudio::VentanaEstudio(EstudioFacade& modelo, QWidget* padre) : QWidget(
             actualizar();
         // The take window may have come or gone over the notices.
         QMetaObject::invokeMethod(this, &VentanaEstudio::colocarEncima, Qt::QueuedConnection);
+    });
+
+    // A control the person used that hides as the view changes under it (the design's
+    // quote action) leaves the focus wherever the Tab chain goes next, or nowhere: once the
+    // change has settled, the focus goes to the new canvas's first control instead.
+    auto desplazado = std::make_shared<QPointer<QWidget>>();
+    auto perdido = std::make_shared<bool>(false);
+    connect(qApp, &QApplication::focusChanged, this, [this, desplazado, perdido](QWidget* antes, QWidget* ahora) {
+        const bool seOculto = antes && !antes->isVisible() && isAncestorOf(antes);
+        *desplazado = seOculto && ahora && isAncestorOf(ahora) ? ahora : nullptr;
+        *perdido = antes && !ahora && isAncestorOf(antes);
+    });
+    connect(m, &EstudioFacade::vistaCambio, this, [this, desplazado, perdido] {
+        QTimer::singleShot(0, this, [this, desplazado, perdido] {
+            QWidget* foco = QApplication::focusWidget();
+            const bool movido = (*desplazado && foco == *desplazado) || (*perdido && !foco && isActiveWindow());
+            *desplazado = nullptr;
+            *perdido = false;
+            if (!movido || dialogo())
+                return;
+            if (QWidget* primero = Foco::primeroEn(lienzo_))
+                primero->setFocus(Qt::OtherFocusReason);
+        });
     });
 
     // The notice stack keeps its corner at the size of its notices.

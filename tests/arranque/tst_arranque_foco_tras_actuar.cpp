@@ -1,0 +1,180 @@
+// Where the keyboard focus is after a person acts from the keyboard in the study window:
+// after the design's quote action it is in the quotation that opened, not on the steps'
+// header; a tear-off that cannot float the panel leaves it on the key that asked for it; a
+// dialog that closes gives it back to the control that opened it. Wherever the program
+// put it, its ring is drawn.
+
+#include "Muestras.h"
+#include "ProgramaAlArrancar.h"
+
+#include "App/Teclado.h"
+#include "Herramientas/Arranque/Arranque.h"
+#include "Pantallas/Estudio/PasosDelProyecto.h"
+#include "Pantallas/Estudio/Pintura.h"
+#include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "Pantallas/Estudio/VentanaEstudio.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "tests/PantallaAmplia.h"
+#include "tests/Pulsar.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTest>
+
+namespace {
+
+QString cual(const QWidget* w)
+{
+    return w ? Pulsar::nombreDe(w) + QStringLiteral(" «") + w->accessibleName() + QStringLiteral("»")
+             : QStringLiteral("nothing");
+}
+
+// Whether the focus ring of `w` is drawn.
+bool conAnillo(QWidget* w)
+{
+    if (auto* t = qobject_cast<TeclaDeZona*>(w))
+        return t->conAnillo();
+    if (auto* p = qobject_cast<Pulsable*>(w))
+        return p->conAnillo();
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->property("quilvanoAnillo").isValid())
+        return e->hasFocus() && e->property("quilvanoAnillo").toBool();
+    return false;
+}
+
+Boton* botonQueEmpieza(QWidget* ventana, const QString& titulo)
+{
+    for (auto* b : ventana->findChildren<Boton*>())
+        if (b->isVisible() && b->titulo().startsWith(titulo))
+            return b;
+    return nullptr;
+}
+
+// The study window's key stop read as `nombre`, shown.
+TeclaDeZona* teclaLlamada(QWidget* ventana, const QString& nombre)
+{
+    for (auto* t : ventana->findChildren<TeclaDeZona*>())
+        if (t->isVisible() && t->accessibleName() == nombre)
+            return t;
+    return nullptr;
+}
+
+// Gives `w` the focus as Tab would have brought it there.
+void llegarConTab(QWidget* w)
+{
+    QApplication::setActiveWindow(w->window());
+    w->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace
+
+class FocoTrasActuar : public QObject {
+    Q_OBJECT
+
+    Muestras::Carpeta carpeta;
+    std::unique_ptr<ProgramaAlArrancar> programa;
+    std::unique_ptr<TecladoDelEstudio> teclado;
+
+    QWidget* abrirEstudio(const QStringList& opciones)
+    {
+        Muestras::abrir(programa->estudio);
+        programa->ventanas.abrirEstudio();
+        Arranque::aplicar(Arranque::leer(QStringList{QStringLiteral("quilvano")} + opciones), programa->estudio);
+        // The design view with proposals that have pieces, so each can be quoted.
+        if (opciones.contains(QStringLiteral("--diseno")))
+            programa->estudio.sembrarVersiones();
+        QWidget* ventana = programa->ventanas.ventanaEstudio();
+        if (!QTest::qWaitForWindowActive(ventana))
+            return nullptr;
+        return ventana;
+    }
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaAlArrancar>();
+        teclado = std::make_unique<TecladoDelEstudio>([this] { return &programa->ventanas; });
+        qApp->installEventFilter(teclado.get());
+    }
+
+    void cleanup()
+    {
+        qApp->removeEventFilter(teclado.get());
+        teclado.reset();
+        programa.reset();
+    }
+
+    // "Cotizar v…" takes the person to the quotation: the focus goes into the sheet that
+    // opened, with its ring, never to the steps' header the hidden button was followed by.
+    void cotizarLlevaElFocoALaCotizacion()
+    {
+        QWidget* ventana = abrirEstudio({QStringLiteral("--diseno"), QStringLiteral("plano")});
+        QVERIFY(ventana);
+        Boton* cotizar = botonQueEmpieza(ventana, QStringLiteral("Cotizar "));
+        QVERIFY2(cotizar, "no quote action in the design view");
+        llegarConTab(cotizar);
+        QTest::keyClick(cotizar, Qt::Key_Return);
+        QTRY_COMPARE(Vista::Caso(programa->estudio.vista()), Vista::salidas);
+        QTest::qWait(50);
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY2(foco, "nothing holds the focus after the quote action");
+        auto* estudio = ventana->findChild<VentanaEstudio*>();
+        QVERIFY(estudio);
+        QVERIFY2(estudio->lienzo()->isAncestorOf(foco), qPrintable(QStringLiteral("the focus went to ") + cual(foco)));
+        QVERIFY2(!qobject_cast<PasosDelProyecto*>(foco->parentWidget()), qPrintable(cual(foco)));
+        QVERIFY2(!foco->accessibleName().isEmpty(), qPrintable(cual(foco)));
+        QVERIFY2(conAnillo(foco), qPrintable(QStringLiteral("no ring on ") + cual(foco)));
+    }
+
+    // A tear-off with no room beside the study window docks the panel again: the focus stays
+    // on the key that asked for it, with its ring.
+    void unPanelQueNoSeSaltaDejaElFocoDondeEstaba()
+    {
+        QWidget* ventana = abrirEstudio({});
+        QVERIFY(ventana);
+        const QRect pantalla(0, 0, 2560, 1400);
+        ventana->setGeometry(pantalla);
+        QTRY_COMPARE(ventana->geometry(), pantalla);
+        programa->estudio.elegirPestana(Panel::capas);
+        const QString nombre = QStringLiteral("Sacar Capas a su ventana");
+        QTRY_VERIFY(teclaLlamada(ventana, nombre));
+        TeclaDeZona* sacar = teclaLlamada(ventana, nombre);
+        llegarConTab(sacar);
+        QTest::keyClick(sacar, Qt::Key_Space);
+        QTest::qWait(100);
+        QVERIFY2(!programa->estudio.panelesSueltos().contains(Panel::capas), "the panel floats: this screen had room");
+        QCOMPARE(programa->estudio.donde(Panel::capas), EstudioFacade::DondeEsta::aqui);
+        QTRY_VERIFY2(teclaLlamada(ventana, nombre), "the tear-off key is gone");
+        QTRY_VERIFY2(QApplication::focusWidget() == teclaLlamada(ventana, nombre),
+                     qPrintable(QStringLiteral("the focus went to ") + cual(QApplication::focusWidget())));
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY2(foco == teclaLlamada(ventana, nombre), qPrintable(QStringLiteral("the focus went to ") + cual(foco)));
+        QVERIFY2(conAnillo(foco), qPrintable(QStringLiteral("no ring on ") + cual(foco)));
+        programa->estudio.regresarTodoALaVentana();
+    }
+
+    // A dialog opened from a button and closed with Esc gives the focus back to that button,
+    // its ring drawn.
+    void alCerrarseUnDialogoElFocoVuelveAQuienLoAbrio()
+    {
+        QWidget* ventana = abrirEstudio({QStringLiteral("--diseno"), QStringLiteral("plano")});
+        QVERIFY(ventana);
+        Boton* otra = botonQueEmpieza(ventana, QStringLiteral("Otra propuesta"));
+        QVERIFY2(otra, "no \"Otra propuesta…\" in the design view");
+        llegarConTab(otra);
+        QTest::keyClick(otra, Qt::Key_Return);
+        auto* estudio = ventana->findChild<VentanaEstudio*>();
+        QTRY_VERIFY(estudio->dialogo());
+        QTRY_VERIFY(QApplication::focusWidget() && estudio->dialogo()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!programa->estudio.pidiendoOtraVersion());
+        QTRY_VERIFY2(QApplication::focusWidget() == otra,
+                     qPrintable(QStringLiteral("the focus went to ") + cual(QApplication::focusWidget())));
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY2(foco == otra, qPrintable(QStringLiteral("the focus went to ") + cual(foco)));
+        QVERIFY2(conAnillo(foco), qPrintable(QStringLiteral("no ring on ") + cual(foco)));
+    }
+};
+
+QTEST_MAIN(FocoTrasActuar)
+#include "tst_arranque_foco_tras_actuar.moc"

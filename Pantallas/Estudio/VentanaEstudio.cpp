@@ -15,6 +15,7 @@
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Aparicion.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
@@ -79,11 +80,22 @@ constexpr int altoParaLaMezcladora = 720;
 
 } // namespace
 
+namespace {
+
+QString tituloDeVentana(const VentanaEstudio& v)
+{
+    return v.window()->windowTitle();
+}
+
+} // namespace
+
 VentanaEstudio::VentanaEstudio(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("VentanaEstudio"));
-    // It takes the focus on a click (its keys work with nothing else focused) but is no Tab stop.
+    // It takes the focus on a click (its keys work with nothing else focused) but is no Tab
+    // stop; a screen reader reads it as the window's pane, by the window's title.
     setFocusPolicy(Qt::ClickFocus);
+    Accesible::leerConLecturas<VentanaEstudio, QAccessible::Pane, tituloDeVentana>();
     // The smallest the program lets the window be (also set where the window is made).
     setMinimumSize(1040, 640);
     construir();

@@ -17,6 +17,7 @@
 #include "tests/PantallaAmplia.h"
 #include "tests/Pulsar.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -173,6 +174,47 @@ private slots:
         QWidget* foco = QApplication::focusWidget();
         QVERIFY2(foco == otra, qPrintable(QStringLiteral("the focus went to ") + cual(foco)));
         QVERIFY2(conAnillo(foco), qPrintable(QStringLiteral("no ring on ") + cual(foco)));
+    }
+
+    // The new project's use cards are one set of choices: the arrows move to the card
+    // beside or below and choose it, as a click would, and the focus follows with its ring.
+    void lasTarjetasDeUsoSeEligenConLasFlechas()
+    {
+        programa->ventanas.abrirInicio();
+        programa->inicio.empezarNuevo();
+        QWidget* ventana = programa->ventanas.ventanaInicio();
+        QVERIFY(QTest::qWaitForWindowActive(ventana));
+        QTRY_VERIFY(QApplication::focusWidget());
+        QWidget* primera = QApplication::focusWidget();
+        const auto elegida = [](QWidget* w) {
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+            return i && i->role() == QAccessible::RadioButton && i->state().checked;
+        };
+        QVERIFY2(elegida(primera), qPrintable(QStringLiteral("the step does not start on the chosen card: ") + cual(primera)));
+        const UsoDelCuarto usoInicial = programa->inicio.uso();
+
+        QTest::keyClick(primera, Qt::Key_Right);
+        QWidget* derecha = QApplication::focusWidget();
+        QVERIFY2(derecha != primera, "Right left the focus where it was");
+        QVERIFY2(derecha->y() == primera->y() && derecha->x() > primera->x(), qPrintable(cual(derecha)));
+        QVERIFY2(elegida(derecha), qPrintable(QStringLiteral("the card the arrow reached is not chosen: ") + cual(derecha)));
+        QVERIFY(programa->inicio.uso() != usoInicial);
+        QVERIFY2(conAnillo(derecha), qPrintable(QStringLiteral("no ring on ") + cual(derecha)));
+
+        QTest::keyClick(derecha, Qt::Key_Down);
+        QWidget* abajo = QApplication::focusWidget();
+        QVERIFY2(abajo->y() > derecha->y(), qPrintable(cual(abajo)));
+        QVERIFY(elegida(abajo));
+        QVERIFY(!elegida(derecha));
+
+        QTest::keyClick(abajo, Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), primera);
+        QVERIFY(elegida(primera));
+        QCOMPARE(programa->inicio.uso(), usoInicial);
+        // The first card has nothing before it: Left leaves the choice as it is.
+        QTest::keyClick(primera, Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), primera);
+        QCOMPARE(programa->inicio.uso(), usoInicial);
     }
 };
 

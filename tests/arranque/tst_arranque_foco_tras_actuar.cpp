@@ -5,6 +5,8 @@
 // put it, its ring is drawn.
 
 #include "Muestras.h"
+
+#include "../estudio/TomaDePrueba.h"
 #include "ProgramaAlArrancar.h"
 
 #include "App/Teclado.h"
@@ -174,6 +176,29 @@ private slots:
         QWidget* foco = QApplication::focusWidget();
         QVERIFY2(foco == otra, qPrintable(QStringLiteral("the focus went to ") + cual(foco)));
         QVERIFY2(conAnillo(foco), qPrintable(QStringLiteral("no ring on ") + cual(foco)));
+    }
+
+    // The take window closed with Esc gives the keyboard back to the study window's control
+    // the person was on, with its ring.
+    void alCerrarseLaTomaElFocoVuelveAlEstudio()
+    {
+        programa->estudio.ponerTurnos(std::make_unique<TurnosDePrueba>());
+        QWidget* ventana = abrirEstudio({QStringLiteral("--vista"), QStringLiteral("medicion")});
+        QVERIFY(ventana);
+        TeclaDeZona* herramienta = teclaLlamada(ventana, QStringLiteral("Micrófono"));
+        QVERIFY2(herramienta, "no microphone tool in the measurement view");
+        llegarConTab(herramienta);
+        programa->estudio.ponerPantallaDeToma(PantallaDeToma::campo(1));
+        QWidget* toma = programa->ventanas.ventanaDeToma();
+        QVERIFY(toma);
+        QVERIFY(QTest::qWaitForWindowActive(toma));
+        QTRY_VERIFY(toma->focusWidget());
+        QTest::keyClick(toma->focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!programa->estudio.pantallaDeToma());
+        QTRY_VERIFY(QTest::qWaitForWindowActive(ventana));
+        QTRY_VERIFY2(QApplication::focusWidget() == herramienta,
+                     qPrintable(QStringLiteral("the focus went to ") + cual(QApplication::focusWidget())));
+        QVERIFY2(conAnillo(herramienta), qPrintable(QStringLiteral("no ring on ") + cual(herramienta)));
     }
 
     // The new project's use cards are one set of choices: the arrows move to the card

@@ -1,7 +1,7 @@
 #include "SistemaDeDiseno/Componentes/Accesible.h"
+#include "SistemaDeDiseno/Componentes/AccesoConPartes.h"
 
 #include <QAccessible>
-#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -14,37 +14,24 @@ constexpr const char* siEsLaElegida = "quilvanoElegida";
 constexpr const char* loQueSeLee = "quilvanoLecturas";
 
 // One of a widget's read-outs: a text, nothing to press.
-class Lectura : public QAccessibleInterface {
+class Lectura : public HojaDeWidget {
 public:
-    Lectura(QWidget* w, int indice) : w_(w), indice_(indice) {}
+    using HojaDeWidget::HojaDeWidget;
 
-    bool isValid() const override { return w_ && indice_ < lecturas(w_).size(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return w_ ? w_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(w_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
+    bool isValid() const override { return dueno_ && indice_ < lecturas(dueno_).size(); }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && isValid() ? lecturas(w_).at(indice_) : QString();
+        return t == QAccessible::Name && isValid() ? lecturas(dueno_).at(indice_) : QString();
     }
-    QRect rect() const override { return w_ ? QRect(w_->mapToGlobal(QPoint(0, 0)), w_->size()) : QRect(); }
+    QRect rect() const override { return dueno_ ? enLaPantalla(QRectF(QPointF(0, 0), dueno_->size())) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override
     {
         QAccessible::State estado;
         estado.readOnly = true;
-        estado.invisible = !w_ || !w_->isVisible();
+        estado.invisible = !dueno_ || !dueno_->isVisible();
         return estado;
     }
-
-private:
-    QPointer<QWidget> w_;
-    int indice_;
 };
 
 } // namespace

@@ -92,6 +92,19 @@ class FocoTrasActuar : public QObject {
         return ventana;
     }
 
+    // The design view's button whose title starts with `titulo`, reached with Tab and
+    // pressed with Return; null when the view has none.
+    Boton* pulsarEnElDiseno(const QString& titulo)
+    {
+        QWidget* ventana = abrirEstudio({QStringLiteral("--diseno"), QStringLiteral("plano")});
+        Boton* boton = ventana ? botonQueEmpieza(ventana, titulo) : nullptr;
+        if (boton) {
+            llegarConTab(boton);
+            QTest::keyClick(boton, Qt::Key_Return);
+        }
+        return boton;
+    }
+
 private slots:
     void init()
     {
@@ -111,12 +124,8 @@ private slots:
     // opened, with its ring, never to the steps' header the hidden button was followed by.
     void cotizarLlevaElFocoALaCotizacion()
     {
-        QWidget* ventana = abrirEstudio({QStringLiteral("--diseno"), QStringLiteral("plano")});
-        QVERIFY(ventana);
-        Boton* cotizar = botonQueEmpieza(ventana, QStringLiteral("Cotizar "));
-        QVERIFY2(cotizar, "no quote action in the design view");
-        llegarConTab(cotizar);
-        QTest::keyClick(cotizar, Qt::Key_Return);
+        QVERIFY2(pulsarEnElDiseno(QStringLiteral("Cotizar ")), "no quote action in the design view");
+        QWidget* ventana = programa->ventanas.ventanaEstudio();
         QTRY_COMPARE(Vista::Caso(programa->estudio.vista()), Vista::salidas);
         QTest::qWait(50);
         QWidget* foco = QApplication::focusWidget();
@@ -160,12 +169,9 @@ private slots:
     // its ring drawn.
     void alCerrarseUnDialogoElFocoVuelveAQuienLoAbrio()
     {
-        QWidget* ventana = abrirEstudio({QStringLiteral("--diseno"), QStringLiteral("plano")});
-        QVERIFY(ventana);
-        Boton* otra = botonQueEmpieza(ventana, QStringLiteral("Otra propuesta"));
+        Boton* otra = pulsarEnElDiseno(QStringLiteral("Otra propuesta"));
         QVERIFY2(otra, "no \"Otra propuesta…\" in the design view");
-        llegarConTab(otra);
-        QTest::keyClick(otra, Qt::Key_Return);
+        QWidget* ventana = programa->ventanas.ventanaEstudio();
         auto* estudio = ventana->findChild<VentanaEstudio*>();
         QTRY_VERIFY(estudio->dialogo());
         QTRY_VERIFY(QApplication::focusWidget() && estudio->dialogo()->isAncestorOf(QApplication::focusWidget()));

@@ -4,6 +4,7 @@
 // dialog that closes gives it back to the control that opened it. Wherever the program
 // put it, its ring is drawn.
 
+#include "Anillo.h"
 #include "Muestras.h"
 
 #include "../estudio/TomaDePrueba.h"
@@ -36,13 +37,7 @@ QString cual(const QWidget* w)
 // Whether the focus ring of `w` is drawn.
 bool conAnillo(QWidget* w)
 {
-    if (auto* t = qobject_cast<TeclaDeZona*>(w))
-        return t->conAnillo();
-    if (auto* p = qobject_cast<Pulsable*>(w))
-        return p->conAnillo();
-    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->property("quilvanoAnillo").isValid())
-        return e->hasFocus() && e->property("quilvanoAnillo").toBool();
-    return false;
+    return Anillo::de(w).value_or(false);
 }
 
 Boton* botonQueEmpieza(QWidget* ventana, const QString& titulo)

@@ -92,10 +92,15 @@ QStringList lecturasDeMezcla(const Mezcla& m)
     return lecturas;
 }
 
-// The mixer is called by its title, the first of what it reads.
+// The mixer and its strip are called by their title, the first of what they read.
 QString nombreDeMezcladora(const Mezcladora& m)
 {
     return Accesible::lecturas(&m).value(0);
+}
+
+QString nombreDeTira(const TiraDeBandas& t)
+{
+    return Accesible::lecturas(&t).value(0);
 }
 
 void capsula(QPainter& p, const QRectF& r, double radio, const QColor& color)
@@ -423,6 +428,7 @@ TiraDeBandas::TiraDeBandas(EstudioFacade& modelo, QWidget* padre)
       irAMedir_(new Boton(QStringLiteral("Ir a medir"), Boton::Estilo::fantasma, Boton::Talla::m, this)),
       punto_(new PuntoEnVivo(this)), avance_(new BarraDeAvance(0, this))
 {
+    Accesible::leerConLecturas<TiraDeBandas, QAccessible::Grouping, nombreDeTira>();
     setCursor(Qt::PointingHandCursor);
     avance_->setFixedWidth(120);
     connect(soltar_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::suelta); });
@@ -557,15 +563,23 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
         silueta(x, alturas, std::vector<QColor>(8, acento), {});
         x += 150 + 14;
         const double s = Ajustes::compartidos().d().segundosDeRuido;
-        TextoDeGrafica::dibujar(p, traducidoCon("Escuchando · %.0f de %.0f s · no toques nada",
-                                                modelo_.pantallaDeToma()->avance * s, s),
-                                {x, medio}, Dibujo::fuente(11.5), Fichas::texto2(), TextoDeGrafica::Ancla::inicio);
+        const QString escuchando =
+            traducidoCon("Escuchando · %.0f de %.0f s · no toques nada", modelo_.pantallaDeToma()->avance * s, s);
+        Accesible::ponerLecturas(this, {Idioma::traducir(QStringLiteral("Ruido de fondo · en vivo")), nc, escuchando});
+        TextoDeGrafica::dibujar(p, escuchando, {x, medio}, Dibujo::fuente(11.5), Fichas::texto2(), TextoDeGrafica::Ancla::inicio);
         p.fillRect(QRectF(0, 0, width(), 1), Fichas::filete2().actual());
         return;
     }
     const bool suelta = this->suelta();
     p.fillRect(rect(), encima_ && !suelta ? Fichas::control().actual() : Fichas::hondo().actual());
     const Mezcla m = modelo_.mezcla();
+    QStringList lecturas{Idioma::traducir(m.titulo),
+                         Idioma::traducir(m.resumen) + QLatin1Char(' ')
+                             + Idioma::traducir(m.etiquetaResumen).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                         estado()};
+    if (suelta)
+        lecturas << Idioma::traducir(QStringLiteral("en su panel"));
+    Accesible::ponerLecturas(this, lecturas);
     double x = 12;
     versalitas(p, m.titulo, {x, medio}, 9.5, 0.07);
     x += anchoDe(Idioma::traducir(m.titulo), fuenteDeVersalitas(9.5, 0.07)) + 14;

@@ -682,6 +682,17 @@ void TomaTerminada::pintar(QPainter& p)
         {QStringLiteral("EDT"), medio(bandas, &Decaimiento::Banda::edt)},
         {QStringLiteral("Bandas válidas"), Idioma::formato(QStringLiteral("%lld de %lld"), {qlonglong(validas), qlonglong(bandas.size())})},
     };
+    // What the screen says, for a screen reader too: each band's margin, then the figures.
+    QStringList lecturas{Idioma::traducir(QStringLiteral("Margen sobre el ruido, por banda")),
+                         Idioma::formato(QStringLiteral("la raya es el mínimo de la norma · %lld dB para T20"), {qint64(pide)})};
+    for (size_t i = 0; i < bandas.size(); ++i)
+        lecturas << Bandas::rotulo(int(i)) + QStringLiteral(": ") + Medicion::textoDeMargen(bandas[i].margen);
+    lecturas << Idioma::traducir(QStringLiteral("Lo que salió"));
+    for (const auto& [rotulo, valor] : filas)
+        lecturas << Idioma::traducir(rotulo) + QStringLiteral(": ") + valor;
+    if (const QString n = nota(); !n.isEmpty())
+        lecturas << QString(n).remove(QStringLiteral("**"));
+    Accesible::ponerLecturas(this, lecturas);
     double yf = y + 22;
     for (size_t i = 0; i < 4; ++i) {
         texto(p, Idioma::traducir(filas[i].first), {xr, yf + 14}, 12, QFont::Normal, Fichas::texto2());

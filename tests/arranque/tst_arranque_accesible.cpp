@@ -271,7 +271,8 @@ bool lecturaJuzgada(const QWidget* w)
 {
     return w->inherits("BarraDeEstado") || w->inherits("Renglon") || w->inherits("Estampa") || w->inherits("Tecla")
            || w->inherits("CajaNumero") || w->inherits("Mezcladora") || w->inherits("BarraDeTitulo")
-           || w->inherits("Sonando") || w->inherits("ModoCampo") || w->inherits("FallaDeToma");
+           || w->inherits("Sonando") || w->inherits("ModoCampo") || w->inherits("FallaDeToma") || w->inherits("TomaTerminada")
+           || w->inherits("AntesDeMedir") || w->inherits("TiraDeBandas");
 }
 
 // The texts painted under `raiz` that no one reads: a read-out's own painted text must be

@@ -221,15 +221,16 @@ void BarraDeEstado::colocar()
     forma_ = forma(modelo.lecturas());
     zonas_.clear();
     // Each figure as drawn, then the microphone, the view and the package size.
-    lecturas_.clear();
+    QStringList lecturas;
     for (const Lectura& l : modelo.lecturas()) {
         QStringList partes;
         for (const QString& parte : {l.rotulo, l.valor, l.referencia, l.estado.texto})
             if (!parte.isEmpty())
                 partes << Idioma::traducir(parte);
-        lecturas_ << partes.join(QLatin1Char(' '));
+        lecturas << partes.join(QLatin1Char(' '));
     }
-    lecturas_ << texto(mic_) << Idioma::traducir(nombreDeVista(modelo.vista())) << Idioma::traducir(modelo.pesoDelArchivo());
+    lecturas << texto(mic_) << Idioma::traducir(nombreDeVista(modelo.vista())) << Idioma::traducir(modelo.pesoDelArchivo());
+    Accesible::ponerLecturas(this, lecturas);
     const double x = width() - fijo_ + 1;
     zonas_.push_back({microfono, QRectF(x, 0, anchoDelMicrofono(), alto),
                       mic_.detalle() + Idioma::traducir(QStringLiteral(" Clic para elegir otro.")), true,

@@ -147,24 +147,77 @@ void PestanasDePanel::clic(int id, QMouseEvent*)
     modelo.elegirPestana(Panel(Panel::Caso(id)));
 }
 
-void PestanasDePanel::teclaPulsada(int id)
+namespace {
+
+bool enfocar(PestanasDePanel* tira, int id)
 {
-    clic(id, nullptr);
-    if (id == sacar)
-        return;
-    // The chosen panel shows under a strip of its own, and the one pressed hides with its
-    // panel: the focus goes to the same tab on the strip now shown, not on down the window.
-    QPointer<QWidget> columna = parentWidget();
-    QTimer::singleShot(0, columna, [columna, id] {
+    TeclaDeZona* tecla = tira->isVisible() ? tira->teclaDe(id) : nullptr;
+    if (!tecla || !tecla->isVisible())
+        return false;
+    tecla->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+// Gives the focus to a strip's key once the strip is wide enough to show it: a column
+// shown again opens over a few frames. Left undone if the column has not opened by then.
+class EnfocarAlAbrirse : public QObject {
+public:
+    EnfocarAlAbrirse(PestanasDePanel* tira, int id) : QObject(tira), id_(id)
+    {
+        tira->installEventFilter(this);
+        QTimer::singleShot(2000, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Resize || evento->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this, tira = static_cast<PestanasDePanel*>(objeto)] {
+                if (enfocar(tira, id_))
+                    deleteLater();
+            });
+        return false;
+    }
+
+private:
+    int id_;
+};
+
+// Gives the focus to the key `id` of the strip shown under `columna` (of the panel
+// `panel`, if given, waiting for its column to open), once the column has settled.
+void enfocarTeclaDeTira(QPointer<QWidget> columna, int id, std::optional<Panel> panel = std::nullopt)
+{
+    QTimer::singleShot(0, columna, [columna, id, panel] {
         if (!columna)
             return;
         for (PestanasDePanel* tira : columna->findChildren<PestanasDePanel*>())
-            if (tira->isVisible())
-                if (TeclaDeZona* tecla = tira->teclaDe(id); tecla && tecla->isVisible()) {
-                    tecla->setFocus(Qt::TabFocusReason);
+            if (tira->isVisible() && (!panel || tira->panel() == *panel)) {
+                if (enfocar(tira, id))
                     return;
-                }
+                if (panel)
+                    new EnfocarAlAbrirse(tira, id);
+            }
     });
+}
+
+} // namespace
+
+void PestanasDePanel::teclaPulsada(int id)
+{
+    QPointer<QWidget> columna = parentWidget();
+    clic(id, nullptr);
+    if (id == sacar) {
+        // A tear-off with no room beside the study window docks the panel again once the
+        // verb has finished: the focus comes back to the key that asked for it.
+        QTimer::singleShot(0, columna, [columna, m = &modelo, panel = panel_] {
+            if (!m->panelesSueltos().contains(panel) && m->donde(panel) == EstudioFacade::DondeEsta::aqui)
+                enfocarTeclaDeTira(columna, sacar, panel);
+        });
+        return;
+    }
+    // The chosen panel shows under a strip of its own, and the one pressed hides with its
+    // panel: the focus goes to the same tab on the strip now shown, not on down the window.
+    enfocarTeclaDeTira(columna, id);
 }
 
 void PestanasDePanel::abrirOpciones()

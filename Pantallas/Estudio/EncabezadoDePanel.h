@@ -39,6 +39,7 @@ public:
     // Zone ids: tab of panel p is int(p); then the tear-off button.
     static constexpr int sacar = 100;
     PestanasDePanel(EstudioFacade& modelo, Panel panel, QWidget* padre = nullptr);
+    Panel panel() const { return panel_; }
     QSize sizeHint() const override { return {264, 30}; }
     // The project panel's options, as its menu button opens them.
     void llenarOpciones(QMenu& menu);

@@ -215,120 +215,21 @@ void TeclaDeZona::keyPressEvent(QKeyEvent* evento)
     tablero->clicDerecho(id_, nullptr);
 }
 
-// One of a board's read-outs: a text, nothing to press.
-class AccesoDeLecturaDeTablero : public QAccessibleInterface {
-public:
-    AccesoDeLecturaDeTablero(Tablero* tablero, int indice) : tablero_(tablero), indice_(indice) {}
-
-    bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return tablero_ ? tablero_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(tablero_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
-    QString text(QAccessible::Text t) const override;
-    QRect rect() const override
-    {
-        return tablero_ ? QRect(tablero_->mapToGlobal(QPoint(0, 0)), tablero_->size()) : QRect();
-    }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State estado;
-        estado.readOnly = true;
-        estado.invisible = !tablero_ || !tablero_->isVisible();
-        return estado;
-    }
-
-private:
-    QPointer<Tablero> tablero_;
-    int indice_;
-};
-
 // A board that is a group (a tab list, a tool bar) says so, by its name in the interface
 // language; its read-outs follow its widgets as texts.
-class AccesoDeTablero : public QAccessibleWidget {
-public:
-    explicit AccesoDeTablero(Tablero* tablero)
-        : QAccessibleWidget(tablero, tablero->rolDeGrupo_.value_or(QAccessible::Client))
-    {
-    }
-    ~AccesoDeTablero() override
-    {
-        for (const QAccessible::Id id : lecturas_)
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    Tablero* tablero() const { return static_cast<Tablero*>(widget()); }
-    QString lectura(int indice) const
-    {
-        return indice >= 0 && indice < tablero()->lecturas_.size() ? tablero()->lecturas_.at(indice) : QString();
-    }
-    int cuantasLecturas() const { return int(tablero()->lecturas_.size()); }
-
-    // Its widgets first, then its read-outs.
-    int childCount() const override { return QAccessibleWidget::childCount() + cuantasLecturas(); }
-    QAccessibleInterface* child(int indice) const override
-    {
-        const int propios = QAccessibleWidget::childCount();
-        if (indice < propios)
-            return QAccessibleWidget::child(indice);
-        const int i = indice - propios;
-        if (i >= cuantasLecturas())
-            return nullptr;
-        while (int(lecturas_.size()) <= i) {
-            auto* nueva = new AccesoDeLecturaDeTablero(tablero(), int(lecturas_.size()));
-            lecturas_.push_back(QAccessible::registerAccessibleInterface(nueva));
-        }
-        return QAccessible::accessibleInterface(lecturas_[size_t(i)]);
-    }
-    int indexOfChild(const QAccessibleInterface* hijo) const override
-    {
-        for (size_t i = 0; i < lecturas_.size(); ++i)
-            if (QAccessible::accessibleInterface(lecturas_[i]) == hijo)
-                return QAccessibleWidget::childCount() + int(i);
-        return QAccessibleWidget::indexOfChild(hijo);
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        const QString texto = QAccessibleWidget::text(t);
-        if (t != QAccessible::Name || !texto.isEmpty())
-            return texto;
-        return Idioma::traducir(static_cast<Tablero*>(widget())->nombreDeGrupo_);
-    }
-
-    static QAccessibleInterface* crear(const QString&, QObject* objeto)
-    {
-        if (auto* tablero = qobject_cast<Tablero*>(objeto))
-            return new AccesoDeTablero(tablero);
+QAccessibleInterface* accesoDeTablero(const QString&, QObject* objeto)
+{
+    auto* tablero = qobject_cast<Tablero*>(objeto);
+    if (!tablero)
         return nullptr;
-    }
-
-private:
-    mutable std::vector<QAccessible::Id> lecturas_;
-};
-
-bool AccesoDeLecturaDeTablero::isValid() const
-{
-    return tablero_ && indice_ < tablero_->lecturas_.size();
-}
-
-QString AccesoDeLecturaDeTablero::text(QAccessible::Text t) const
-{
-    if (t != QAccessible::Name || !isValid())
-        return {};
-    const auto* tablero = dynamic_cast<const AccesoDeTablero*>(parent());
-    return tablero ? tablero->lectura(indice_) : QString();
+    return new Accesible::ConLecturas(tablero, tablero->rolDeGrupo_.value_or(QAccessible::Client), [](const QWidget& w) {
+        return Idioma::traducir(static_cast<const Tablero&>(w).nombreDeGrupo_);
+    });
 }
 
 Tablero::Tablero(QWidget* padre) : QWidget(padre), fundido_(new FundidoDeResaltado(this))
 {
-    static const bool instalado = (QAccessible::installFactory(AccesoDeTablero::crear), true);
+    static const bool instalado = (QAccessible::installFactory(accesoDeTablero), true);
     Q_UNUSED(instalado);
     setMouseTracking(true);
     connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &Tablero::refrescar);

@@ -151,9 +151,6 @@ protected:
     void ponerGrupo(QAccessible::Role rol, const QString& nombre);
 
     std::vector<Zona> zonas_;
-    // What the board paints that is read, not pressed (a status bar's figures): a screen
-    // reader finds each as a text of the board. Kept by `colocar()`.
-    QStringList lecturas_;
     // Left and Right (Home, End) move the focus between the board's key stops, as in a
     // tab list or a tool bar; Space or Return still acts.
     bool flechas_ = false;
@@ -170,8 +167,7 @@ protected:
 
 private:
     friend class TeclaDeZona;
-    friend class AccesoDeTablero;
-    friend class AccesoDeLecturaDeTablero;
+    friend QAccessibleInterface* accesoDeTablero(const QString&, QObject* objeto);
     const Zona* en(QPointF punto);
     // Moves the focus from `desde` to the stop an arrow key (Home, End) points at.
     void moverFoco(TeclaDeZona* desde, int tecla);

@@ -15,6 +15,7 @@
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Aparicion.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
@@ -24,9 +25,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -76,11 +80,22 @@ constexpr int altoParaLaMezcladora = 720;
 
 } // namespace
 
+namespace {
+
+QString tituloDeVentana(const VentanaEstudio& v)
+{
+    return v.window()->windowTitle();
+}
+
+} // namespace
+
 VentanaEstudio::VentanaEstudio(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
 {
     setObjectName(QStringLiteral("VentanaEstudio"));
-    // It takes the focus on a click (its keys work with nothing else focused) but is no Tab stop.
+    // It takes the focus on a click (its keys work with nothing else focused) but is no Tab
+    // stop; a screen reader reads it as the window's pane, by the window's title.
     setFocusPolicy(Qt::ClickFocus);
+    Accesible::leerConLecturas<VentanaEstudio, QAccessible::Pane, tituloDeVentana>();
     // The smallest the program lets the window be (also set where the window is made).
     setMinimumSize(1040, 640);
     construir();
@@ -109,6 +124,29 @@ VentanaEstudio::VentanaEstudio(EstudioFacade& modelo, QWidget* padre) : QWidget(
             actualizar();
         // The take window may have come or gone over the notices.
         QMetaObject::invokeMethod(this, &VentanaEstudio::colocarEncima, Qt::QueuedConnection);
+    });
+
+    // A control the person used that hides as the view changes under it (the design's
+    // quote action) leaves the focus wherever the Tab chain goes next, or nowhere: once the
+    // change has settled, the focus goes to the new canvas's first control instead.
+    auto desplazado = std::make_shared<QPointer<QWidget>>();
+    auto perdido = std::make_shared<bool>(false);
+    connect(qApp, &QApplication::focusChanged, this, [this, desplazado, perdido](QWidget* antes, QWidget* ahora) {
+        const bool seOculto = antes && !antes->isVisible() && isAncestorOf(antes);
+        *desplazado = seOculto && ahora && isAncestorOf(ahora) ? ahora : nullptr;
+        *perdido = antes && !ahora && isAncestorOf(antes);
+    });
+    connect(m, &EstudioFacade::vistaCambio, this, [this, desplazado, perdido] {
+        QTimer::singleShot(0, this, [this, desplazado, perdido] {
+            QWidget* foco = QApplication::focusWidget();
+            const bool movido = (*desplazado && foco == *desplazado) || (*perdido && !foco && isActiveWindow());
+            *desplazado = nullptr;
+            *perdido = false;
+            if (!movido || dialogo())
+                return;
+            if (QWidget* primero = Foco::primeroEn(lienzo_))
+                primero->setFocus(Qt::OtherFocusReason);
+        });
     });
 
     // The notice stack keeps its corner at the size of its notices.

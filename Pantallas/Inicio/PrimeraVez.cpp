@@ -1,4 +1,5 @@
 #include "Pantallas/Inicio/PrimeraVez.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -39,13 +40,7 @@ PrimeraVez::PrimeraVez(std::function<void()> buscar, std::function<void()> despu
     // Tab goes to its two buttons only.
     setFocusPolicy(Qt::ClickFocus);
     // Read as what it is, by its heading and its sentence.
-    static const bool instalado = (QAccessible::installFactory([](const QString&, QObject* objeto) -> QAccessibleInterface* {
-                                       if (auto* w = qobject_cast<PrimeraVez*>(objeto))
-                                           return new QAccessibleWidget(w, QAccessible::Dialog);
-                                       return nullptr;
-                                   }),
-                                   true);
-    Q_UNUSED(instalado);
+    Accesible::leerConLecturas<PrimeraVez, QAccessible::Dialog>();
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(34, 48 + 76 + 38, 34, 0);
     capa->setSpacing(0);

@@ -1,4 +1,5 @@
 #include "Pantallas/Medicion/AntesDeMedir.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Elision.h"
 
@@ -242,8 +243,10 @@ void AntesDeMedir::pintar(QPainter& p)
     EqIcono{Icono::mic, 16}.dibujar(p, {25, 36 + 21}, colorDeAcento());
     p.setFont(Dibujo::fuente(12.5));
     p.setPen(Fichas::texto2().actual());
-    p.drawText(QRectF(60, 36, width() - 80, 58), Qt::AlignVCenter | Qt::TextWordWrap,
-               Idioma::traducir(QStringLiteral("Revisa el micrófono, la bocina y el ruido antes de que suene nada.")));
+    const QString paraQue = Idioma::traducir(QStringLiteral("Revisa el micrófono, la bocina y el ruido antes de que suene nada."));
+    // Read as the screen's instruction too.
+    Accesible::ponerLecturas(this, {paraQue});
+    p.drawText(QRectF(60, 36, width() - 80, 58), Qt::AlignVCenter | Qt::TextWordWrap, paraQue);
     p.fillRect(QRectF(0, alCuerpo - 1, width(), 1), Fichas::filete().actual());
 
     const auto& revisiones = modelo_.revisiones();

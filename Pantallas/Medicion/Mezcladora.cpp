@@ -1,4 +1,6 @@
 #include "Pantallas/Medicion/Mezcladora.h"
+
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "Dominio/Comun/ListaDeBandas.h"
 #include "SistemaDeDiseno/Elision.h"
 
@@ -71,6 +73,34 @@ QString huellaDeMezcla(const Mezcla& m)
     for (const ColorDinamico& color : {Fichas::hondo(), Fichas::texto(), Fichas::texto3(), Fichas::acentoTexto()})
         partes << QString::number(color.actual().rgba(), 16);
     return partes.join(corte);
+}
+
+// What the mixer shows, as a screen reader reads it: its title and explanation, each band's
+// value, and the summary.
+QStringList lecturasDeMezcla(const Mezcla& m)
+{
+    QStringList lecturas{Idioma::traducir(m.titulo), Idioma::traducir(m.explicacion)};
+    for (size_t i = 0; i < m.bandas.size(); ++i) {
+        const Mezcla::Banda& banda = m.bandas[i];
+        const QString valor = Mezcladora::lectura(banda, m) + (banda.valor && !banda.muerta ? m.unidad : QString());
+        lecturas << (i < m.rotulos.size() ? Idioma::traducir(m.rotulos[i]) + QStringLiteral(": ") : QString()) + valor;
+    }
+    lecturas << QStringList{Idioma::traducir(m.resumen),
+                            Idioma::traducir(m.etiquetaResumen).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                            Idioma::traducir(m.notaResumen)}
+                    .join(QStringLiteral(" · "));
+    return lecturas;
+}
+
+// The mixer and its strip are called by their title, the first of what they read.
+QString nombreDeMezcladora(const Mezcladora& m)
+{
+    return Accesible::lecturas(&m).value(0);
+}
+
+QString nombreDeTira(const TiraDeBandas& t)
+{
+    return Accesible::lecturas(&t).value(0);
 }
 
 void capsula(QPainter& p, const QRectF& r, double radio, const QColor& color)
@@ -191,6 +221,7 @@ void BotonDeMezcladora::pintar(QPainter& p)
 Mezcladora::Mezcladora(EstudioFacade& modelo, bool suelta, QWidget* padre)
     : QWidget(padre), modelo_(modelo), suelta_(suelta)
 {
+    Accesible::leerConLecturas<Mezcladora, QAccessible::Grouping, nombreDeMezcladora>();
     if (!suelta) {
         soltar_ = new BotonDeMezcladora(QStringLiteral("ventana"), 0, QStringLiteral("Sacarla a su panel"), this);
         plegar_ = new BotonDeMezcladora(QStringLiteral("chev"), 0, QStringLiteral("Plegarla a una tira"), this);
@@ -292,6 +323,7 @@ void Mezcladora::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const Mezcla m = modelo_.mezcla();
+    Accesible::ponerLecturas(this, lecturasDeMezcla(m));
     // A painter that records or prints gets the drawing itself, texts and all.
     if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster) {
         pintar(p, m);
@@ -396,6 +428,7 @@ TiraDeBandas::TiraDeBandas(EstudioFacade& modelo, QWidget* padre)
       irAMedir_(new Boton(QStringLiteral("Ir a medir"), Boton::Estilo::fantasma, Boton::Talla::m, this)),
       punto_(new PuntoEnVivo(this)), avance_(new BarraDeAvance(0, this))
 {
+    Accesible::leerConLecturas<TiraDeBandas, QAccessible::Grouping, nombreDeTira>();
     setCursor(Qt::PointingHandCursor);
     avance_->setFixedWidth(120);
     connect(soltar_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::suelta); });
@@ -530,15 +563,23 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
         silueta(x, alturas, std::vector<QColor>(8, acento), {});
         x += 150 + 14;
         const double s = Ajustes::compartidos().d().segundosDeRuido;
-        TextoDeGrafica::dibujar(p, traducidoCon("Escuchando · %.0f de %.0f s · no toques nada",
-                                                modelo_.pantallaDeToma()->avance * s, s),
-                                {x, medio}, Dibujo::fuente(11.5), Fichas::texto2(), TextoDeGrafica::Ancla::inicio);
+        const QString escuchando =
+            traducidoCon("Escuchando · %.0f de %.0f s · no toques nada", modelo_.pantallaDeToma()->avance * s, s);
+        Accesible::ponerLecturas(this, {Idioma::traducir(QStringLiteral("Ruido de fondo · en vivo")), nc, escuchando});
+        TextoDeGrafica::dibujar(p, escuchando, {x, medio}, Dibujo::fuente(11.5), Fichas::texto2(), TextoDeGrafica::Ancla::inicio);
         p.fillRect(QRectF(0, 0, width(), 1), Fichas::filete2().actual());
         return;
     }
     const bool suelta = this->suelta();
     p.fillRect(rect(), encima_ && !suelta ? Fichas::control().actual() : Fichas::hondo().actual());
     const Mezcla m = modelo_.mezcla();
+    QStringList lecturas{Idioma::traducir(m.titulo),
+                         Idioma::traducir(m.resumen) + QLatin1Char(' ')
+                             + Idioma::traducir(m.etiquetaResumen).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                         estado()};
+    if (suelta)
+        lecturas << Idioma::traducir(QStringLiteral("en su panel"));
+    Accesible::ponerLecturas(this, lecturas);
     double x = 12;
     versalitas(p, m.titulo, {x, medio}, 9.5, 0.07);
     x += anchoDe(Idioma::traducir(m.titulo), fuenteDeVersalitas(9.5, 0.07)) + 14;

@@ -8,6 +8,7 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Medicion/MedidoresDeToma.h"
 #include "Pantallas/Medicion/Tomas.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -165,8 +166,10 @@ void ModoCampo::pintar(QPainter& p)
     const double x = columnaX, y = cabeza + 20;
     QFont grande = Dibujo::fuente(32, QFont::DemiBold);
     grande.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
-    TextoDeGrafica::dibujar(p, Idioma::formato(QStringLiteral("Ponte en la %lld"), {posicion_}), {x, y + 20}, grande,
-                            Fichas::texto(), TextoDeGrafica::Ancla::inicio);
+    const QString donde = Idioma::formato(QStringLiteral("Ponte en la %lld"), {posicion_});
+    // Where to stand, for a screen reader too.
+    Accesible::ponerLecturas(this, {donde, lugar()});
+    TextoDeGrafica::dibujar(p, donde, {x, y + 20}, grande, Fichas::texto(), TextoDeGrafica::Ancla::inicio);
     TextoDeGrafica::dibujar(p, lugar(), {x, y + 40 + 4 + 9}, Dibujo::fuente(12.5), Fichas::texto2(),
                             TextoDeGrafica::Ancla::inicio);
     if (!modelo_.ultimaToma().empty())

@@ -1,4 +1,5 @@
 #include "Pantallas/Medicion/Tomas.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "Negocio/Estudio/AvanceDeToma.h"
 
 #include "Pantallas/Medicion/MedidoresDeToma.h"
@@ -512,15 +513,22 @@ void Sonando::pintar(QPainter& p)
     const double izq = 20, derecha = width() - 20.0;
     double y = 36 + 20;
     const bool sonando = tiempo < e.duracion;
-    texto(p, Idioma::traducir(sonando ? QStringLiteral("Suena el barrido") : QStringLiteral("Escuchando la cola")), {izq, y + 14},
-          26, QFont::DemiBold, Fichas::texto());
-    texto(p, sonando ? Idioma::formato(QStringLiteral("Va por %@. La curva se dibuja mientras sube el tono."), {Formato::hz(f)})
-                     : Idioma::traducir(QStringLiteral("La bocina ya calló: el micrófono oye cómo se apaga el recinto.")),
-          {izq, y + 42}, 12.5, QFont::Normal, Fichas::texto2());
+    const QString titulo = Idioma::traducir(sonando ? QStringLiteral("Suena el barrido") : QStringLiteral("Escuchando la cola"));
+    const QString detalle =
+        sonando ? Idioma::formato(QStringLiteral("Va por %@. La curva se dibuja mientras sube el tono."), {Formato::hz(f)})
+                : Idioma::traducir(QStringLiteral("La bocina ya calló: el micrófono oye cómo se apaga el recinto."));
+    const QString avance = Idioma::traducir(QStringLiteral("Avance"));
+    const QString cuanto = traducidoCon("%.1f de %.1f s", tiempo, T);
+    const QString aviso = Idioma::traducir(QStringLiteral("**No hables ni te muevas.** Faltan "))
+                          + QString::asprintf("%.1f", std::max(0.0, T - tiempo)) + Idioma::traducir(QStringLiteral(" segundos."));
+    // What the screen says, for a screen reader too.
+    Accesible::ponerLecturas(this, {titulo, detalle, avance + QStringLiteral(": ") + cuanto,
+                                    QString(aviso).remove(QStringLiteral("**"))});
+    texto(p, titulo, {izq, y + 14}, 26, QFont::DemiBold, Fichas::texto());
+    texto(p, detalle, {izq, y + 42}, 12.5, QFont::Normal, Fichas::texto2());
     const double xa = derecha - 250;
-    texto(p, Idioma::traducir(QStringLiteral("Avance")), {xa, y + 6}, 10.5, QFont::Normal, Fichas::texto3());
-    texto(p, traducidoCon("%.1f de %.1f s", tiempo, T), {derecha, y + 6}, 10.5, QFont::Normal, Fichas::texto(),
-          TextoDeGrafica::Ancla::fin);
+    texto(p, avance, {xa, y + 6}, 10.5, QFont::Normal, Fichas::texto3());
+    texto(p, cuanto, {derecha, y + 6}, 10.5, QFont::Normal, Fichas::texto(), TextoDeGrafica::Ancla::fin);
     capsula(p, QRectF(xa, y + 18, 250, 6), Fichas::control2().actual());
     capsula(p, QRectF(xa, y + 18, 250 * std::clamp(t->avance, 0.0, 1.0), 6), colorDeAcento());
     y += 64;
@@ -528,9 +536,7 @@ void Sonando::pintar(QPainter& p)
     // The meters were laid out for this width: their notes are not measured again.
     y += entrada()->height() + 16 + 7;
     EqIcono{Icono::info, 14}.dibujar(p, {izq, y - 7}, Fichas::ambar());
-    conNegritas(p, Idioma::traducir(QStringLiteral("**No hables ni te muevas.** Faltan ")) + QString::asprintf("%.1f", std::max(0.0, T - tiempo))
-                       + Idioma::traducir(QStringLiteral(" segundos.")),
-                {izq + 22, y}, 12, Fichas::texto2());
+    conNegritas(p, aviso, {izq + 22, y}, 12, Fichas::texto2());
 }
 
 // ---- Take result ----
@@ -681,6 +687,17 @@ void TomaTerminada::pintar(QPainter& p)
         {QStringLiteral("EDT"), medio(bandas, &Decaimiento::Banda::edt)},
         {QStringLiteral("Bandas válidas"), Idioma::formato(QStringLiteral("%lld de %lld"), {qlonglong(validas), qlonglong(bandas.size())})},
     };
+    // What the screen says, for a screen reader too: each band's margin, then the figures.
+    QStringList lecturas{Idioma::traducir(QStringLiteral("Margen sobre el ruido, por banda")),
+                         Idioma::formato(QStringLiteral("la raya es el mínimo de la norma · %lld dB para T20"), {qint64(pide)})};
+    for (size_t i = 0; i < bandas.size(); ++i)
+        lecturas << Bandas::rotulo(int(i)) + QStringLiteral(": ") + Medicion::textoDeMargen(bandas[i].margen);
+    lecturas << Idioma::traducir(QStringLiteral("Lo que salió"));
+    for (const auto& [rotulo, valor] : filas)
+        lecturas << Idioma::traducir(rotulo) + QStringLiteral(": ") + valor;
+    if (const QString n = nota(); !n.isEmpty())
+        lecturas << QString(n).remove(QStringLiteral("**"));
+    Accesible::ponerLecturas(this, lecturas);
     double yf = y + 22;
     for (size_t i = 0; i < 4; ++i) {
         texto(p, Idioma::traducir(filas[i].first), {xr, yf + 14}, 12, QFont::Normal, Fichas::texto2());
@@ -728,6 +745,7 @@ void FallaDeToma::resizeEvent(QResizeEvent*)
 
 void FallaDeToma::pintar(QPainter& p)
 {
+    Accesible::ponerLecturas(this, {Idioma::traducir(texto_)});
     p.setFont(Dibujo::fuente(13));
     p.setPen(Fichas::texto().actual());
     p.drawText(QRectF(24, 36 + 24, width() - 48, height() - 36 - 48 - 44), Qt::TextWordWrap, Idioma::traducir(texto_));

@@ -1,4 +1,5 @@
 #include "Pantallas/Medicion/VentanaDeToma.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Medicion/AntesDeMedir.h"
@@ -12,8 +13,20 @@
 #include <QVariantAnimation>
 
 
+namespace {
+
+QString primeraLectura(const SuperficieOscura& pantalla)
+{
+    return Accesible::lecturas(&pantalla).value(0);
+}
+
+} // namespace
+
 VentanaDeToma::VentanaDeToma(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
 {
+    // Each screen's heading and instructions are read as texts of the screen; a screen that
+    // holds the focus itself (the sweep, stopped with Esc) is called by its heading.
+    Accesible::leerConLecturas<SuperficieOscura, QAccessible::Pane, primeraLectura>();
     if (!padre)
         setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     auto* capa = new QVBoxLayout(this);

@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Componentes/Accesible.h"
+#include "SistemaDeDiseno/Componentes/AccesoConPartes.h"
 
 #include <QAccessible>
 #include <QVariant>
@@ -10,6 +11,29 @@ namespace Accesible {
 namespace {
 constexpr const char* comoSeElige = "quilvanoEleccion";
 constexpr const char* siEsLaElegida = "quilvanoElegida";
+constexpr const char* loQueSeLee = "quilvanoLecturas";
+
+// One of a widget's read-outs: a text, nothing to press.
+class Lectura : public HojaDeWidget {
+public:
+    using HojaDeWidget::HojaDeWidget;
+
+    bool isValid() const override { return dueno_ && indice_ < lecturas(dueno_).size(); }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? lecturas(dueno_).at(indice_) : QString();
+    }
+    QRect rect() const override { return dueno_ ? enLaPantalla(QRectF(QPointF(0, 0), dueno_->size())) : QRect(); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State estado;
+        estado.readOnly = true;
+        estado.invisible = !dueno_ || !dueno_->isVisible();
+        return estado;
+    }
+};
+
 } // namespace
 
 void ponerEleccion(QWidget* w, Eleccion como, bool elegida)
@@ -56,6 +80,62 @@ void nombrar(QWidget* control, const QString& nombre)
     for (QWidget* w : controles)
         if ((w == control || (w->focusPolicy() & Qt::TabFocus)) && w->accessibleName().isEmpty())
             w->setAccessibleName(nombre);
+}
+
+void ponerLecturas(QWidget* w, const QStringList& textos)
+{
+    if (lecturas(w) != textos)
+        w->setProperty(loQueSeLee, textos);
+}
+
+QStringList lecturas(const QWidget* w)
+{
+    return w->property(loQueSeLee).toStringList();
+}
+
+ConLecturas::ConLecturas(QWidget* w, QAccessible::Role rol, std::function<QString(const QWidget&)> nombre)
+    : QAccessibleWidget(w, rol), nombre_(std::move(nombre))
+{
+}
+
+ConLecturas::~ConLecturas()
+{
+    for (const QAccessible::Id id : lecturas_)
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+int ConLecturas::childCount() const
+{
+    return QAccessibleWidget::childCount() + int(lecturas(widget()).size());
+}
+
+QAccessibleInterface* ConLecturas::child(int indice) const
+{
+    const int propios = QAccessibleWidget::childCount();
+    if (indice < propios)
+        return QAccessibleWidget::child(indice);
+    const int i = indice - propios;
+    if (i >= lecturas(widget()).size())
+        return nullptr;
+    while (int(lecturas_.size()) <= i)
+        lecturas_.push_back(QAccessible::registerAccessibleInterface(new Lectura(widget(), int(lecturas_.size()))));
+    return QAccessible::accessibleInterface(lecturas_[size_t(i)]);
+}
+
+int ConLecturas::indexOfChild(const QAccessibleInterface* hijo) const
+{
+    for (size_t i = 0; i < lecturas_.size(); ++i)
+        if (QAccessible::accessibleInterface(lecturas_[i]) == hijo)
+            return QAccessibleWidget::childCount() + int(i);
+    return QAccessibleWidget::indexOfChild(hijo);
+}
+
+QString ConLecturas::text(QAccessible::Text t) const
+{
+    const QString texto = QAccessibleWidget::text(t);
+    if (t != QAccessible::Name || !texto.isEmpty() || !nombre_)
+        return texto;
+    return nombre_(*widget());
 }
 
 } // namespace Accesible

@@ -4,6 +4,12 @@
 // hides something (a panel's key) whether it is on, and a check box or a switch announces
 // when it turns on or off.
 
+#include <QAccessibleWidget>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
 class QString;
 class QWidget;
 
@@ -24,5 +30,47 @@ void avisarMarcado(QWidget* w);
 // field) by `nombre`, already translated, where they have no name of their own: the label
 // a person reads beside it.
 void nombrar(QWidget* control, const QString& nombre);
+
+// What `w` paints that is read, not pressed (a status bar's figures, a mixer's values, a
+// screen's heading and instructions), already translated: a screen reader finds each as a
+// text under it, after its widgets, once its interface is a `ConLecturas`.
+void ponerLecturas(QWidget* w, const QStringList& textos);
+QStringList lecturas(const QWidget* w);
+
+// The interface of a widget that paints read-outs: its widgets first, then a static text
+// for each of its `lecturas`.
+class ConLecturas : public QAccessibleWidget {
+public:
+    // `nombre` names it where it has no name of its own.
+    ConLecturas(QWidget* w, QAccessible::Role rol, std::function<QString(const QWidget&)> nombre = {});
+    ~ConLecturas() override;
+    int childCount() const override;
+    QAccessibleInterface* child(int indice) const override;
+    int indexOfChild(const QAccessibleInterface* hijo) const override;
+    QString text(QAccessible::Text t) const override;
+
+private:
+    std::function<QString(const QWidget&)> nombre_;
+    mutable std::vector<QAccessible::Id> lecturas_;
+};
+
+// Gives every `W` a `ConLecturas` of role `rol`, its name `nombre(w)` where it has none of
+// its own; call it before the first widget is read.
+template <class W, QAccessible::Role rol, QString (*nombre)(const W&) = nullptr>
+void leerConLecturas()
+{
+    static const bool instalado = (QAccessible::installFactory([](const QString&, QObject* o) -> QAccessibleInterface* {
+                                       auto* w = qobject_cast<W*>(o);
+                                       if (!w)
+                                           return nullptr;
+                                       if (!nombre)
+                                           return new ConLecturas(w, rol);
+                                       return new ConLecturas(w, rol, [](const QWidget& v) {
+                                           return nombre(static_cast<const W&>(v));
+                                       });
+                                   }),
+                                   true);
+    Q_UNUSED(instalado);
+}
 
 } // namespace Accesible

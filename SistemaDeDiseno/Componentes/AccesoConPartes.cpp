@@ -34,12 +34,12 @@ QAccessibleInterface* AccesoConPartes::childAt(int x, int y) const
     return nullptr;
 }
 
-QWindow* AccesoDeParte::window() const
+QWindow* HojaDeWidget::window() const
 {
     return dueno_ ? dueno_->window()->windowHandle() : nullptr;
 }
 
-QRect AccesoDeParte::enLaPantalla(const QRectF& r) const
+QRect HojaDeWidget::enLaPantalla(const QRectF& r) const
 {
     if (!dueno_)
         return {};

@@ -28,11 +28,10 @@ private:
     mutable std::vector<QAccessible::Id> hijos_;
 };
 
-// One drawn part of `dueno`: no widget of its own and no children; pressing it is what
-// it does.
-class AccesoDeParte : public QAccessibleInterface, public QAccessibleActionInterface {
+// One drawn part of `dueno`: no widget of its own and no children.
+class HojaDeWidget : public QAccessibleInterface {
 public:
-    AccesoDeParte(QWidget* dueno, int indice) : dueno_(dueno), indice_(indice) {}
+    HojaDeWidget(QWidget* dueno, int indice) : dueno_(dueno), indice_(indice) {}
 
     QObject* object() const override { return nullptr; }
     QWindow* window() const override;
@@ -43,12 +42,6 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* focusChild() const override { return nullptr; }
     void setText(QAccessible::Text, const QString&) override {}
-    void* interface_cast(QAccessible::InterfaceType tipo) override
-    {
-        return tipo == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 protected:
     // `r` in the owner's coordinates, on the screen.
@@ -56,4 +49,17 @@ protected:
 
     QPointer<QWidget> dueno_;
     int indice_;
+};
+
+// A drawn part that can be pressed: pressing it is what it does.
+class AccesoDeParte : public HojaDeWidget, public QAccessibleActionInterface {
+public:
+    using HojaDeWidget::HojaDeWidget;
+
+    void* interface_cast(QAccessible::InterfaceType tipo) override
+    {
+        return tipo == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };

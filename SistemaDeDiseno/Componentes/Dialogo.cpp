@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Elision.h"
@@ -73,24 +74,40 @@ BarraDeTitulo::BarraDeTitulo(const QString& titulo, QWidget* padre)
     setFixedHeight(int(altoDeBarra));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(cierre_, &Pulsable::pulsado, this, &BarraDeTitulo::cerrar);
+    // Its heading is read as a text of the bar, not only seen.
+    Accesible::leerConLecturas<BarraDeTitulo, QAccessible::TitleBar>();
+    leer();
 }
 
 void BarraDeTitulo::setTitulo(const QString& titulo)
 {
     titulo_ = titulo;
+    leer();
     update();
 }
 
 void BarraDeTitulo::setContexto(const QString& contexto)
 {
     contexto_ = contexto;
+    leer();
     update();
 }
 
 void BarraDeTitulo::setDato(const QString& dato)
 {
     dato_ = dato;
+    leer();
     update();
+}
+
+void BarraDeTitulo::leer()
+{
+    QStringList textos;
+    if (!titulo_.isEmpty())
+        textos << (contexto_.isEmpty() ? Dibujo::t(titulo_) : Dibujo::t(titulo_) + QStringLiteral(" · ") + Dibujo::t(contexto_));
+    if (!dato_.isEmpty())
+        textos << Dibujo::t(dato_);
+    Accesible::ponerLecturas(this, textos);
 }
 
 void BarraDeTitulo::setGrabando(bool grabando)
@@ -301,6 +318,9 @@ Modal::Modal(const QString& icono, const QString& titulo, const QString& subtitu
     : Componente(padre), barra_(new BarraDeTitulo(titulo)), pie_(new PieDeDialogo), columna_(new QVBoxLayout(this)),
       ancho_(ancho), sombra_(sombra), recentrar_(new QVariantAnimation(this))
 {
+    // Read as a dialog, by its title.
+    Accesible::leerConLecturas<Modal, QAccessible::Dialog>();
+    setAccessibleName(Dibujo::t(titulo));
     columna_->setContentsMargins(0, 0, 0, 0);
     columna_->setSpacing(0);
     columna_->addWidget(barra_);

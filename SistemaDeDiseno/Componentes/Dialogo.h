@@ -61,6 +61,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* evento) override;
 
 private:
+    // Hands its heading and its data to a screen reader.
+    void leer();
+
     QString titulo_;
     QString contexto_;
     QString dato_;

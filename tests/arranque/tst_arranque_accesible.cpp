@@ -8,6 +8,8 @@
 
 #include "Muestras.h"
 
+#include "../estudio/TomaDePrueba.h"
+
 #include "App/Ventanas.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/IdiomasEnviados.h"
@@ -114,7 +116,8 @@ QStringList faltasBajo(QAccessibleInterface* raiz)
         auto* w = qobject_cast<QWidget*>(i->object());
         // A part a widget draws (a key of a segmented control) is pressed through its action.
         const bool parte = !w && i->actionInterface() && !i->actionInterface()->actionNames().isEmpty();
-        const bool parada = w && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+        // What takes the focus, by Tab or by a click, the bus shows as focusable.
+        const bool parada = w && w->isVisible() && w->focusPolicy() != Qt::NoFocus && !w->focusProxy();
         if (!parte && !parada)
             continue;
         ++vistos;
@@ -200,7 +203,10 @@ public:
     void drawTextItem(const QPointF&, const QTextItem& item) override
     {
         const QPainter* p = painter();
-        if (p && p->opacity() > 0.01 && p->pen().style() != Qt::NoPen && p->pen().color().alpha() > 0)
+        // Lettering under 7 points is part of a picture (the maker's name on the drawn
+        // microphone), not a text to read.
+        if (p && p->opacity() > 0.01 && p->pen().style() != Qt::NoPen && p->pen().color().alpha() > 0
+            && item.font().pointSizeF() >= 7)
             textos << item.text();
     }
     QStringList textos;
@@ -264,7 +270,9 @@ QString loDichoBajo(QAccessibleInterface* i)
 bool lecturaJuzgada(const QWidget* w)
 {
     return w->inherits("BarraDeEstado") || w->inherits("Renglon") || w->inherits("Estampa") || w->inherits("Tecla")
-           || w->inherits("CajaNumero") || w->inherits("Mezcladora");
+           || w->inherits("CajaNumero") || w->inherits("Mezcladora") || w->inherits("BarraDeTitulo")
+           || w->inherits("Sonando") || w->inherits("ModoCampo") || w->inherits("FallaDeToma") || w->inherits("TomaTerminada")
+           || w->inherits("AntesDeMedir") || w->inherits("TiraDeBandas");
 }
 
 // The texts painted under `raiz` that no one reads: a read-out's own painted text must be
@@ -325,6 +333,19 @@ Estado inicioEn(const QString& paso)
     };
 }
 
+// The study window in the measurement view with the take window on `pantalla`, its takes
+// played by a scripted engine.
+Estado enLaToma(const PantallaDeToma& pantalla)
+{
+    return [pantalla](Ventanas& v, EstudioFacade& e, InicioFacade&) {
+        e.ponerTurnos(std::make_unique<TurnosDePrueba>());
+        v.abrirEstudio();
+        e.ponerVista(Vista::medicion);
+        e.ponerPantallaDeToma(pantalla);
+        return v.ventanaDeToma();
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Estado)
@@ -335,6 +356,13 @@ class PruebaAccesible : public QObject {
     Muestras::Carpeta carpeta;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // No sound server: the checks before measuring stop the start, whatever the
+        // machine has.
+        qputenv("PULSE_SERVER", "unix:/nonexistent/quilvano-sin-servidor");
+    }
+
     void cadaControlSeLeeComoSeVe_data()
     {
         QTest::addColumn<Estado>("estado");
@@ -357,6 +385,23 @@ private Q_SLOTS:
                                          std::pair{"impacto", "medicion"}, std::pair{"oficina", "analisis"}})
             fila(QStringLiteral("aislamiento: %1, %2").arg(QString::fromLatin1(pro), QString::fromLatin1(vista)),
                  estudioCon({QStringLiteral("--pro"), QString::fromLatin1(pro), QStringLiteral("--vista"), QString::fromLatin1(vista)}));
+        // The take window's screens, the measurement guide and the live noise measurement.
+        fila(QStringLiteral("toma: antes de medir"), enLaToma(PantallaDeToma::antesDeMedir()));
+        fila(QStringLiteral("toma: modo campo"), enLaToma(PantallaDeToma::campo(1)));
+        fila(QStringLiteral("toma: sonando"), enLaToma(PantallaDeToma::sonando(1, Bocina::Letra::a, 0.2, 1)));
+        fila(QStringLiteral("toma: terminada"), enLaToma(PantallaDeToma::terminada(1)));
+        fila(QStringLiteral("toma: fallida"), enLaToma(PantallaDeToma::falla(QStringLiteral("La salida no arrancó."))));
+        fila(QStringLiteral("guía de la medición"), Estado([](Ventanas& v, EstudioFacade& e, InicioFacade&) {
+                 v.abrirEstudio();
+                 e.ponerMostrandoGuia(true);
+                 return v.ventanaEstudio();
+             }));
+        fila(QStringLiteral("ruido en vivo"), Estado([](Ventanas& v, EstudioFacade& e, InicioFacade&) {
+                 v.abrirEstudio();
+                 e.ponerVista(Vista::medicion);
+                 e.ponerPantallaDeToma(PantallaDeToma::ruido(0.4));
+                 return v.ventanaEstudio();
+             }));
         fila(QStringLiteral("cotización"), estudioCon({QStringLiteral("--salidas"), QStringLiteral("cotizacion")}));
         fila(QStringLiteral("exportar"), estudioCon({QStringLiteral("--salidas"), QStringLiteral("exportar")}));
         fila(QStringLiteral("un formulario"), estudioCon({QStringLiteral("--modal"), QStringLiteral("forma")}));

@@ -5,6 +5,7 @@
 // away leaves every window on screen. The take window keeps a control with the focus as
 // its screens follow one another.
 
+#include "Anillo.h"
 #include "Muestras.h"
 
 #include "../estudio/TomaDePrueba.h"
@@ -99,22 +100,6 @@ QWidget* elDialogoDelEstudio(QWidget* ventana)
 {
     auto* v = ventana->findChild<VentanaEstudio*>();
     return v ? v->dialogo() : nullptr;
-}
-
-// Whether the focus ring of `w` is drawn.
-std::optional<bool> anilloDe(QWidget* w)
-{
-    if (auto* p = qobject_cast<Pulsable*>(w))
-        return p->conAnillo();
-    if (auto* p = qobject_cast<Plano*>(w))
-        return p->conAnillo();
-    if (auto* p = qobject_cast<PrimeraVez*>(w))
-        return p->conAnillo();
-    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->property("quilvanoAnillo").isValid())
-        return e->hasFocus() && e->property("quilvanoAnillo").toBool();
-    if (auto* a = qobject_cast<AntesDeMedir*>(w->parentWidget()); a && a->filas() == w)
-        return a->filasConAnillo();
-    return std::nullopt;
 }
 
 // Roles that say nothing of what a control is.
@@ -297,7 +282,7 @@ private slots:
         QVERIFY2(!rolGenerico(acceso->role()),
                  qPrintable(QStringLiteral("first focus of a generic role %1: ").arg(int(acceso->role())) + cual));
         // Its ring is drawn.
-        const std::optional<bool> anillo = anilloDe(foco);
+        const std::optional<bool> anillo = Anillo::de(foco);
         QVERIFY2(anillo, qPrintable(QStringLiteral("no ring known for ") + cual));
         QVERIFY2(*anillo, qPrintable(QStringLiteral("no ring on ") + cual));
 

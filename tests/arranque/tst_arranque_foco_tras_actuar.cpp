@@ -1,0 +1,248 @@
+// Where the keyboard focus is after a person acts from the keyboard in the study window:
+// after the design's quote action it is in the quotation that opened, not on the steps'
+// header; a tear-off that cannot float the panel leaves it on the key that asked for it; a
+// dialog that closes gives it back to the control that opened it. Wherever the program
+// put it, its ring is drawn.
+
+#include "Anillo.h"
+#include "Muestras.h"
+
+#include "../estudio/TomaDePrueba.h"
+#include "ProgramaAlArrancar.h"
+
+#include "App/Teclado.h"
+#include "Herramientas/Arranque/Arranque.h"
+#include "Pantallas/Estudio/PasosDelProyecto.h"
+#include "Pantallas/Estudio/Pintura.h"
+#include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "Pantallas/Estudio/VentanaEstudio.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "tests/PantallaAmplia.h"
+#include "tests/Pulsar.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTest>
+
+namespace {
+
+QString cual(const QWidget* w)
+{
+    return w ? Pulsar::nombreDe(w) + QStringLiteral(" «") + w->accessibleName() + QStringLiteral("»")
+             : QStringLiteral("nothing");
+}
+
+// Whether the focus ring of `w` is drawn.
+bool conAnillo(QWidget* w)
+{
+    return Anillo::de(w).value_or(false);
+}
+
+Boton* botonQueEmpieza(QWidget* ventana, const QString& titulo)
+{
+    for (auto* b : ventana->findChildren<Boton*>())
+        if (b->isVisible() && b->titulo().startsWith(titulo))
+            return b;
+    return nullptr;
+}
+
+// The study window's key stop read as `nombre`, shown.
+TeclaDeZona* teclaLlamada(QWidget* ventana, const QString& nombre)
+{
+    for (auto* t : ventana->findChildren<TeclaDeZona*>())
+        if (t->isVisible() && t->accessibleName() == nombre)
+            return t;
+    return nullptr;
+}
+
+// Gives `w` the focus as Tab would have brought it there.
+void llegarConTab(QWidget* w)
+{
+    QApplication::setActiveWindow(w->window());
+    w->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace
+
+class FocoTrasActuar : public QObject {
+    Q_OBJECT
+
+    Muestras::Carpeta carpeta;
+    std::unique_ptr<ProgramaAlArrancar> programa;
+    std::unique_ptr<TecladoDelEstudio> teclado;
+
+    QWidget* abrirEstudio(const QStringList& opciones)
+    {
+        Muestras::abrir(programa->estudio);
+        programa->ventanas.abrirEstudio();
+        Arranque::aplicar(Arranque::leer(QStringList{QStringLiteral("quilvano")} + opciones), programa->estudio);
+        // The design view with proposals that have pieces, so each can be quoted.
+        if (opciones.contains(QStringLiteral("--diseno")))
+            programa->estudio.sembrarVersiones();
+        QWidget* ventana = programa->ventanas.ventanaEstudio();
+        if (!QTest::qWaitForWindowActive(ventana))
+            return nullptr;
+        return ventana;
+    }
+
+    // The design view's button whose title starts with `titulo`, reached with Tab and
+    // pressed with Return; null when the view has none.
+    Boton* pulsarEnElDiseno(const QString& titulo)
+    {
+        QWidget* ventana = abrirEstudio({QStringLiteral("--diseno"), QStringLiteral("plano")});
+        Boton* boton = ventana ? botonQueEmpieza(ventana, titulo) : nullptr;
+        if (boton) {
+            llegarConTab(boton);
+            QTest::keyClick(boton, Qt::Key_Return);
+        }
+        return boton;
+    }
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaAlArrancar>();
+        teclado = std::make_unique<TecladoDelEstudio>([this] { return &programa->ventanas; });
+        qApp->installEventFilter(teclado.get());
+    }
+
+    void cleanup()
+    {
+        qApp->removeEventFilter(teclado.get());
+        teclado.reset();
+        programa.reset();
+    }
+
+    // "Cotizar v…" takes the person to the quotation: the focus goes into the sheet that
+    // opened, with its ring, never to the steps' header the hidden button was followed by.
+    void cotizarLlevaElFocoALaCotizacion()
+    {
+        QVERIFY2(pulsarEnElDiseno(QStringLiteral("Cotizar ")), "no quote action in the design view");
+        QWidget* ventana = programa->ventanas.ventanaEstudio();
+        QTRY_COMPARE(Vista::Caso(programa->estudio.vista()), Vista::salidas);
+        QTest::qWait(50);
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY2(foco, "nothing holds the focus after the quote action");
+        auto* estudio = ventana->findChild<VentanaEstudio*>();
+        QVERIFY(estudio);
+        QVERIFY2(estudio->lienzo()->isAncestorOf(foco), qPrintable(QStringLiteral("the focus went to ") + cual(foco)));
+        QVERIFY2(!qobject_cast<PasosDelProyecto*>(foco->parentWidget()), qPrintable(cual(foco)));
+        QVERIFY2(!foco->accessibleName().isEmpty(), qPrintable(cual(foco)));
+        QVERIFY2(conAnillo(foco), qPrintable(QStringLiteral("no ring on ") + cual(foco)));
+    }
+
+    // A tear-off with no room beside the study window docks the panel again: the focus stays
+    // on the key that asked for it, with its ring.
+    void unPanelQueNoSeSaltaDejaElFocoDondeEstaba()
+    {
+        QWidget* ventana = abrirEstudio({});
+        QVERIFY(ventana);
+        const QRect pantalla(0, 0, 2560, 1400);
+        ventana->setGeometry(pantalla);
+        QTRY_COMPARE(ventana->geometry(), pantalla);
+        programa->estudio.elegirPestana(Panel::capas);
+        const QString nombre = QStringLiteral("Sacar Capas a su ventana");
+        QTRY_VERIFY(teclaLlamada(ventana, nombre));
+        TeclaDeZona* sacar = teclaLlamada(ventana, nombre);
+        llegarConTab(sacar);
+        QTest::keyClick(sacar, Qt::Key_Space);
+        QTest::qWait(100);
+        QVERIFY2(!programa->estudio.panelesSueltos().contains(Panel::capas), "the panel floats: this screen had room");
+        QCOMPARE(programa->estudio.donde(Panel::capas), EstudioFacade::DondeEsta::aqui);
+        QTRY_VERIFY2(teclaLlamada(ventana, nombre), "the tear-off key is gone");
+        QTRY_VERIFY2(QApplication::focusWidget() == teclaLlamada(ventana, nombre),
+                     qPrintable(QStringLiteral("the focus went to ") + cual(QApplication::focusWidget())));
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY2(foco == teclaLlamada(ventana, nombre), qPrintable(QStringLiteral("the focus went to ") + cual(foco)));
+        QVERIFY2(conAnillo(foco), qPrintable(QStringLiteral("no ring on ") + cual(foco)));
+        programa->estudio.regresarTodoALaVentana();
+    }
+
+    // A dialog opened from a button and closed with Esc gives the focus back to that button,
+    // its ring drawn.
+    void alCerrarseUnDialogoElFocoVuelveAQuienLoAbrio()
+    {
+        Boton* otra = pulsarEnElDiseno(QStringLiteral("Otra propuesta"));
+        QVERIFY2(otra, "no \"Otra propuesta…\" in the design view");
+        QWidget* ventana = programa->ventanas.ventanaEstudio();
+        auto* estudio = ventana->findChild<VentanaEstudio*>();
+        QTRY_VERIFY(estudio->dialogo());
+        QTRY_VERIFY(QApplication::focusWidget() && estudio->dialogo()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!programa->estudio.pidiendoOtraVersion());
+        QTRY_VERIFY2(QApplication::focusWidget() == otra,
+                     qPrintable(QStringLiteral("the focus went to ") + cual(QApplication::focusWidget())));
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY2(foco == otra, qPrintable(QStringLiteral("the focus went to ") + cual(foco)));
+        QVERIFY2(conAnillo(foco), qPrintable(QStringLiteral("no ring on ") + cual(foco)));
+    }
+
+    // The take window closed with Esc gives the keyboard back to the study window's control
+    // the person was on, with its ring.
+    void alCerrarseLaTomaElFocoVuelveAlEstudio()
+    {
+        programa->estudio.ponerTurnos(std::make_unique<TurnosDePrueba>());
+        QWidget* ventana = abrirEstudio({QStringLiteral("--vista"), QStringLiteral("medicion")});
+        QVERIFY(ventana);
+        TeclaDeZona* herramienta = teclaLlamada(ventana, QStringLiteral("Micrófono"));
+        QVERIFY2(herramienta, "no microphone tool in the measurement view");
+        llegarConTab(herramienta);
+        programa->estudio.ponerPantallaDeToma(PantallaDeToma::campo(1));
+        QWidget* toma = programa->ventanas.ventanaDeToma();
+        QVERIFY(toma);
+        QVERIFY(QTest::qWaitForWindowActive(toma));
+        QTRY_VERIFY(toma->focusWidget());
+        QTest::keyClick(toma->focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!programa->estudio.pantallaDeToma());
+        QTRY_VERIFY(QTest::qWaitForWindowActive(ventana));
+        QTRY_VERIFY2(QApplication::focusWidget() == herramienta,
+                     qPrintable(QStringLiteral("the focus went to ") + cual(QApplication::focusWidget())));
+        QVERIFY2(conAnillo(herramienta), qPrintable(QStringLiteral("no ring on ") + cual(herramienta)));
+    }
+
+    // The new project's use cards are one set of choices: the arrows move to the card
+    // beside or below and choose it, as a click would, and the focus follows with its ring.
+    void lasTarjetasDeUsoSeEligenConLasFlechas()
+    {
+        programa->ventanas.abrirInicio();
+        programa->inicio.empezarNuevo();
+        QWidget* ventana = programa->ventanas.ventanaInicio();
+        QVERIFY(QTest::qWaitForWindowActive(ventana));
+        QTRY_VERIFY(QApplication::focusWidget());
+        QWidget* primera = QApplication::focusWidget();
+        const auto elegida = [](QWidget* w) {
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+            return i && i->role() == QAccessible::RadioButton && i->state().checked;
+        };
+        QVERIFY2(elegida(primera), qPrintable(QStringLiteral("the step does not start on the chosen card: ") + cual(primera)));
+        const UsoDelCuarto usoInicial = programa->inicio.uso();
+
+        QTest::keyClick(primera, Qt::Key_Right);
+        QWidget* derecha = QApplication::focusWidget();
+        QVERIFY2(derecha != primera, "Right left the focus where it was");
+        QVERIFY2(derecha->y() == primera->y() && derecha->x() > primera->x(), qPrintable(cual(derecha)));
+        QVERIFY2(elegida(derecha), qPrintable(QStringLiteral("the card the arrow reached is not chosen: ") + cual(derecha)));
+        QVERIFY(programa->inicio.uso() != usoInicial);
+        QVERIFY2(conAnillo(derecha), qPrintable(QStringLiteral("no ring on ") + cual(derecha)));
+
+        QTest::keyClick(derecha, Qt::Key_Down);
+        QWidget* abajo = QApplication::focusWidget();
+        QVERIFY2(abajo->y() > derecha->y(), qPrintable(cual(abajo)));
+        QVERIFY(elegida(abajo));
+        QVERIFY(!elegida(derecha));
+
+        QTest::keyClick(abajo, Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), primera);
+        QVERIFY(elegida(primera));
+        QCOMPARE(programa->inicio.uso(), usoInicial);
+        // The first card has nothing before it: Left leaves the choice as it is.
+        QTest::keyClick(primera, Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), primera);
+        QCOMPARE(programa->inicio.uso(), usoInicial);
+    }
+};
+
+QTEST_MAIN(FocoTrasActuar)
+#include "tst_arranque_foco_tras_actuar.moc"

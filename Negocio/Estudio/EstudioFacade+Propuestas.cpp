@@ -247,7 +247,8 @@ void EstudioFacade::borrarVersiones(const QSet<QUuid>& ids)
     editar([&](Proyecto& q) {
         q.versiones = quedan;
         q.historial.push_back(evento(EventoDelHistorial::Tipo::cambio,
-                                     Idioma::formato(QStringLiteral("Borró %lld propuestas"), {borradas}),
+                                     borradas == 1 ? Idioma::traducir(QStringLiteral("Borró 1 propuesta"))
+                                                   : Idioma::formato(QStringLiteral("Borró %lld propuestas"), {borradas}),
                                      QStringLiteral("limpieza")));
     });
     if (versionActivaID_ && std::none_of(quedan.begin(), quedan.end(), [&](const Version& v) { return v.id == *versionActivaID_; }))
@@ -255,8 +256,10 @@ void EstudioFacade::borrarVersiones(const QSet<QUuid>& ids)
 
     Aviso aviso;
     aviso.tono = Aviso::Tono::bien;
-    aviso.titulo = Idioma::formato(QStringLiteral("Se borraron %lld propuestas"), {borradas});
-    aviso.cuerpo = Idioma::formato(QStringLiteral("Quedan %lld."), {qint64(quedan.size())});
+    aviso.titulo = borradas == 1 ? Idioma::traducir(QStringLiteral("Se borró 1 propuesta"))
+                                 : Idioma::formato(QStringLiteral("Se borraron %lld propuestas"), {borradas});
+    aviso.cuerpo = quedan.size() == 1 ? Idioma::traducir(QStringLiteral("Queda 1."))
+                                      : Idioma::formato(QStringLiteral("Quedan %lld."), {qint64(quedan.size())});
     if (borradas < qint64(ids.size()))
         aviso.cuerpo += Idioma::traducir(QStringLiteral(" La cotizada no se borra: la cotización la cita."));
     aviso.cuerpo += Idioma::traducir(QStringLiteral(" Queda anotado en el Historial."));

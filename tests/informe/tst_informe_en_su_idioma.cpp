@@ -179,7 +179,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
         const std::shared_ptr<void> alFinal(nullptr, [antes](void*) { QLocale::setDefault(antes); });
         Idioma::ponerIdioma(idioma);
-        const QString plano = Muestras::plano(textoDelInforme(conCotizacionDeFabrica()));
+        // The PDF's text may give a CJK character in its compatibility form (⽉ for 月).
+        const QString plano = Muestras::plano(textoDelInforme(conCotizacionDeFabrica())).normalized(QString::NormalizationForm_KC);
         QVERIFY(!plano.isEmpty());
         QVERIFY2(plano.contains(fecha), qPrintable(plano.left(1500)));
         QVERIFY2(!plano.contains(QStringLiteral("2026년")), qPrintable(plano.left(1500)));

@@ -32,6 +32,7 @@ struct Estado {
     QMutex cerrojo;
     std::optional<QHash<QString, QString>> tabla; // loaded at the first lookup
     std::optional<QString> codigo;                // the language of the table, found with it
+    std::optional<QLocale> puesto;                // the language `ponerIdioma` put in use
     QSet<QString> faltan;
     QSet<QString> hechos;                         // texts this layer put together, kept while noting
     std::optional<QString> archivoDeFaltas;       // read once, at the first miss
@@ -98,9 +99,16 @@ void anotarFalta(Estado& e, const QString& texto)
     escribirFaltas(*e.archivoDeFaltas, e.faltan);
 }
 
+// The language the user chose, or the system's: read once, as the table is.
+const QLocale& elegido()
+{
+    static const QLocale elegido = elegir(preferidas(), localizaciones());
+    return elegido;
+}
+
 QString codigoDeLaLocalizacion()
 {
-    return enviadoPara(locale(), localizaciones()).value_or(QStringLiteral("es"));
+    return enviadoPara(elegido(), localizaciones()).value_or(QStringLiteral("es"));
 }
 
 // Requires the lock.
@@ -171,10 +179,13 @@ QHash<QString, QString> tablaEnviada(const QString& codigo)
     return leerTabla(carpetaDeTablas + QLatin1Char('/') + codigo + QStringLiteral(".json"));
 }
 
+// The language `ponerIdioma` put in use, else the chosen one: dates follow the texts,
+// never the system's locale.
 QLocale locale()
 {
-    static const QLocale elegido = elegir(preferidas(), localizaciones());
-    return elegido;
+    auto& e = estado();
+    QMutexLocker cerrado(&e.cerrojo);
+    return e.puesto.value_or(elegido());
 }
 
 std::optional<QString> buscar(const QString& clave)
@@ -290,6 +301,7 @@ void ponerTabla(QHash<QString, QString> nueva)
     QMutexLocker cerrado(&e.cerrojo);
     e.tabla = std::move(nueva);
     e.codigo = QStringLiteral("es");
+    e.puesto.reset();
 }
 
 QString enUso()
@@ -308,6 +320,8 @@ void ponerIdioma(const QString& codigo)
     QMutexLocker cerrado(&e.cerrojo);
     e.tabla = std::move(nueva);
     e.codigo = codigo.isEmpty() ? QStringLiteral("es") : codigo;
+    // Dates and numbers read as the texts do.
+    e.puesto = QLocale(*e.codigo);
 }
 
 bool cargarTextosDeQt(const QLocale& idioma)

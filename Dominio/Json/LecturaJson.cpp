@@ -70,6 +70,12 @@ void fallar(const QString& motivo)
     throw ErrorDeLectura{motivo};
 }
 
+void fallarValor(const QString& texto, const QString& clave)
+{
+    // Looked up before the values go in, or no table would hold it.
+    fallar(Idioma::traducir(QStringLiteral("«%1» no es un valor válido de \"%2\"")).arg(texto, clave));
+}
+
 bool falta(const QJsonObject& o, const QString& clave)
 {
     const auto v = o.value(clave);

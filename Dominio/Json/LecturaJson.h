@@ -90,12 +90,15 @@ std::optional<E> casoDe(const QString& texto, TablaDeTextos<E> tabla)
 
 [[noreturn]] void fallar(const QString& motivo);
 
+// Refuses `texto` as a value of the enumeration stored under `clave`, in the interface's language.
+[[noreturn]] void fallarValor(const QString& texto, const QString& clave);
+
 template <class E>
 E enumeracion(const QString& texto, TablaDeTextos<E> tabla, const QString& clave)
 {
     if (auto caso = casoDe(texto, tabla))
         return *caso;
-    fallar(QStringLiteral("«%1» no es un valor válido de \"%2\"").arg(texto, clave));
+    fallarValor(texto, clave);
 }
 
 template <class E>

@@ -1,4 +1,5 @@
 #include "Dominio/Pasos/Pasos.h"
+#include "Dominio/Proyecto/TextoDelElemento.h"
 #include "Dominio/Aislamiento/NombreDelNumero.h"
 
 #include "Dominio/Comun/EnMedioDeFrase.h"
@@ -190,10 +191,7 @@ EstadoDePaso porElemento(const Proyecto& p, const Paso& paso)
     // The element's name and description are the user's own words, or the template's,
     // which read in the interface's language.
     // The tables hold them as written or as they read inside a sentence.
-    const auto dicho = [](const QString& texto) {
-        return Idioma::enMedioDeFrase(
-            Idioma::buscar(texto).value_or(Idioma::buscar(Idioma::enMedioDeFrase(texto)).value_or(texto)));
-    };
+    const auto dicho = [](const QString& texto) { return Idioma::enMedioDeFrase(textoDelElemento(texto)); };
     if (p.trabajo == Trabajo::prediccion) {
         if (e.descripcion.isEmpty())
             return EstadoDePaso::hecho(Idioma::hecho(dicho(e.nombre)));

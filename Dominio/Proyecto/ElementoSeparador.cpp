@@ -1,9 +1,11 @@
 #include "Dominio/Proyecto/ElementoSeparador.h"
 
+#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Rango.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Proyecto/TextoDelElemento.h"
 #include "Dominio/Proyecto/Hash.h"
 
 namespace {
@@ -63,4 +65,9 @@ size_t qHash(const ElementoSeparador& e, size_t semilla)
 {
     return Hash::campos(semilla, e.nombre, e.descripcion, e.area, e.masa, e.alto, e.losaContinua, e.fachadaContinua,
                         e.ductoCompartido);
+}
+
+QString textoDelElemento(const QString& guardado)
+{
+    return Idioma::buscar(guardado).value_or(Idioma::buscar(Idioma::enMedioDeFrase(guardado)).value_or(guardado));
 }

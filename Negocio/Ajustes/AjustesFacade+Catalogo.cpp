@@ -288,12 +288,20 @@ void AjustesFacade::aplicarListaDePrecios(const ListaLeida& lista)
             return; // the settings' error is already the notice
     }
 
-    QString aviso = Idioma::traducir(QStringLiteral("Se actualizaron %1 precios.")).arg(actualizados);
-    if (noCasaron > 0)
+    // Each count agrees in number: a single one has its own text.
+    QString aviso = actualizados == 1 ? Idioma::traducir(QStringLiteral("Se actualizó 1 precio."))
+                                      : Idioma::traducir(QStringLiteral("Se actualizaron %1 precios.")).arg(actualizados);
+    if (noCasaron == 1)
+        aviso += Idioma::traducir(QStringLiteral(" No casó 1 clave: %1.")).arg(primerosSinCasar.join(u", "));
+    else if (noCasaron > 1)
         aviso += Idioma::traducir(QStringLiteral(" No casaron %1 claves: %2.")).arg(QString::number(noCasaron), primerosSinCasar.join(u", "));
-    if (negativos > 0)
+    if (negativos == 1)
+        aviso += Idioma::traducir(QStringLiteral(" Se omitió 1 línea con precio negativo."));
+    else if (negativos > 1)
         aviso += Idioma::traducir(QStringLiteral(" Se omitieron %1 líneas con precio negativo.")).arg(negativos);
-    if (noFinitos > 0)
+    if (noFinitos == 1)
+        aviso += Idioma::traducir(QStringLiteral(" Se omitió 1 línea con un precio que no es un número finito."));
+    else if (noFinitos > 1)
         aviso += Idioma::traducir(QStringLiteral(" Se omitieron %1 líneas con un precio que no es un número finito.")).arg(noFinitos);
     Aviso::Tono tono = noCasaron + negativos + noFinitos > 0 ? Aviso::Tono::cuidado : Aviso::Tono::bien;
     // The prices are in the record but did not reach the disk: that must stay visible.

@@ -168,7 +168,9 @@ void AjustesFacade::copiarAhora()
                     yo->fijarAviso(Idioma::traducir(QStringLiteral("No se pudieron copiar %1: %2."))
                                        .arg(r.fallidos.size())
                                        .arg(r.fallidos.mid(0, 3).join(QStringLiteral(", "))), Aviso::Tono::mal);
-                else if (r.copiados > 0)
+                else if (r.copiados == 1)
+                    yo->fijarAviso(Idioma::traducir(QStringLiteral("Se copió 1 proyecto.")), Aviso::Tono::bien);
+                else if (r.copiados > 1)
                     yo->fijarAviso(Idioma::traducir(QStringLiteral("Se copiaron %1 proyectos.")).arg(r.copiados), Aviso::Tono::bien);
                 else
                     yo->fijarAviso(Idioma::traducir(QStringLiteral("La copia ya estaba al día.")), Aviso::Tono::bien);

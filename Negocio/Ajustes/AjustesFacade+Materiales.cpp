@@ -347,7 +347,9 @@ void AjustesFacade::quitarProveedor(const QString& nombre)
     const auto cambiados = qint64(antes) - qint64(Catalogo::materiales(nombre).size());
     fijarProveedorAbierto(std::nullopt);
     QString aviso = Idioma::traducir(QStringLiteral("Se quitó «%1».")).arg(nombre);
-    if (cambiados > 0)
+    if (cambiados == 1)
+        aviso += Idioma::traducir(QStringLiteral(" Su material queda sin proveedor."));
+    else if (cambiados > 1)
         aviso += Idioma::traducir(QStringLiteral(" Sus %1 materiales quedan sin proveedor.")).arg(cambiados);
     fijarAviso(aviso, cambiados > 0 ? Aviso::Tono::cuidado : Aviso::Tono::bien);
 }

@@ -232,9 +232,13 @@ void EstudioFacade::borrarVersiones(const QSet<QUuid>& ids)
     if (!p)
         return;
     QSet<QUuid> quitar;
-    for (const QUuid& id : ids)
-        if (!esCotizada(*p, id))
+    bool cotizadaPedida = false;
+    for (const QUuid& id : ids) {
+        if (esCotizada(*p, id))
+            cotizadaPedida = true;
+        else
             quitar.insert(id);
+    }
     std::vector<Version> quedan;
     for (const Version& v : p->versiones)
         if (!quitar.contains(v.id))
@@ -247,7 +251,8 @@ void EstudioFacade::borrarVersiones(const QSet<QUuid>& ids)
     editar([&](Proyecto& q) {
         q.versiones = quedan;
         q.historial.push_back(evento(EventoDelHistorial::Tipo::cambio,
-                                     Idioma::formato(QStringLiteral("Borró %lld propuestas"), {borradas}),
+                                     borradas == 1 ? Idioma::traducir(QStringLiteral("Borró 1 propuesta"))
+                                                   : Idioma::formato(QStringLiteral("Borró %lld propuestas"), {borradas}),
                                      QStringLiteral("limpieza")));
     });
     if (versionActivaID_ && std::none_of(quedan.begin(), quedan.end(), [&](const Version& v) { return v.id == *versionActivaID_; }))
@@ -255,9 +260,12 @@ void EstudioFacade::borrarVersiones(const QSet<QUuid>& ids)
 
     Aviso aviso;
     aviso.tono = Aviso::Tono::bien;
-    aviso.titulo = Idioma::formato(QStringLiteral("Se borraron %lld propuestas"), {borradas});
-    aviso.cuerpo = Idioma::formato(QStringLiteral("Quedan %lld."), {qint64(quedan.size())});
-    if (borradas < qint64(ids.size()))
+    aviso.titulo = borradas == 1 ? Idioma::traducir(QStringLiteral("Se borró 1 propuesta"))
+                                 : Idioma::formato(QStringLiteral("Se borraron %lld propuestas"), {borradas});
+    aviso.cuerpo = quedan.size() == 1 ? Idioma::traducir(QStringLiteral("Queda 1."))
+                                      : Idioma::formato(QStringLiteral("Quedan %lld."), {qint64(quedan.size())});
+    // Only a quoted one asked for is kept for that reason: the last one stays for another.
+    if (cotizadaPedida)
         aviso.cuerpo += Idioma::traducir(QStringLiteral(" La cotizada no se borra: la cotización la cita."));
     aviso.cuerpo += Idioma::traducir(QStringLiteral(" Queda anotado en el Historial."));
     avisar(aviso, true);

@@ -1,4 +1,5 @@
 #include "Pantallas/Aislamiento/DosRecintos.h"
+#include "Dominio/Proyecto/TextoDelElemento.h"
 
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Medidas.h"
@@ -276,7 +277,7 @@ void DosRecintos::paintEvent(QPaintEvent*)
     // The element's own name is the user's; the stand-in, and a template's name, are translated.
     const QString porDefecto = Idioma::traducir(apilados ? QStringLiteral("losa") : QStringLiteral("elemento separador"));
     const QString nombre = proyecto->elemento
-        ? Idioma::hecho(Idioma::enMedioDeFrase(Idioma::buscar(proyecto->elemento->nombre).value_or(proyecto->elemento->nombre)))
+        ? Idioma::hecho(Idioma::enMedioDeFrase(textoDelElemento(proyecto->elemento->nombre)))
         : porDefecto;
     // Stacked, the gap between the rooms is the slab's: the lower room is titled under its
     // frame and both volumes go beside their rooms, so no caption hides under the slab.

@@ -1,6 +1,7 @@
 // The separating element card and the two-rooms list it shares with the rooms card.
 
 #include "Pantallas/Aislamiento/FilasPro.h"
+#include "Dominio/Proyecto/TextoDelElemento.h"
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 
@@ -34,7 +35,9 @@ QWidget* datosDelElemento(EstudioFacade& modelo, const Proyecto& p)
     auto* que = new CampoDeTexto(QStringLiteral("Tabique 14 cm"));
     que->setObjectName(QStringLiteral("descripcion"));
     que->setFixedWidth(150);
-    que->setTexto(e.descripcion);
+    // A template's description reads in the interface's language and stays stored as its
+    // key until the person writes another.
+    que->setTexto(textoDelElemento(e.descripcion));
     // A long description reads from its start, not from where a cursor was left.
     que->edicion()->setCursorPosition(0);
     // One history entry per edit: the text is committed on Return or when the field is
@@ -42,7 +45,8 @@ QWidget* datosDelElemento(EstudioFacade& modelo, const Proyecto& p)
     QObject::connect(que->edicion(), &QLineEdit::editingFinished, que, [&modelo, que] {
         const QString texto = que->texto();
         const Proyecto* actual = modelo.proyecto();
-        if (!actual || !actual->elemento || actual->elemento->descripcion == texto)
+        if (!actual || !actual->elemento || actual->elemento->descripcion == texto
+            || textoDelElemento(actual->elemento->descripcion) == texto)
             return;
         modelo.cambiarElemento(Idioma::traducir(QStringLiteral("Cambió el elemento")),
                                [texto](ElementoSeparador& x) { x.descripcion = texto; });
@@ -205,10 +209,8 @@ QWidget* recintos(EstudioFacade& modelo, const Proyecto& p)
     const ElementoSeparador& e = *p.elemento;
     // The area is the value, always whole; name and build-up wrap beside it.
     // The template's name and build-up read in the interface's language; the user's own as typed.
-    const auto dicho = [](const QString& texto) {
-        return Idioma::buscar(texto).value_or(Idioma::buscar(Idioma::enMedioDeFrase(texto)).value_or(texto));
-    };
-    auto* renglon = new Renglon(Idioma::formato(QStringLiteral("%@ · %@"), {dicho(e.nombre), Idioma::enMedioDeFrase(dicho(e.descripcion))}),
+    auto* renglon = new Renglon(Idioma::formato(QStringLiteral("%@ · %@"), {textoDelElemento(e.nombre),
+                                                                      Idioma::enMedioDeFrase(textoDelElemento(e.descripcion))}),
                                 Formato::m2(e.area, 1),
                                 Fichas::texto());
     renglon->setDosLineas(true);

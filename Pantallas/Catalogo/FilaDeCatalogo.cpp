@@ -64,7 +64,7 @@ QString FilaDeCatalogo::lineaDeDetalle(const Material& m)
     if (m.detalle)
         partes << Idioma::traducir(*m.detalle);
     if (m.clase == Material::Clase::tratamiento)
-        partes << QLocale().toLower(Idioma::traducir(m.familiaVisible()));
+        partes << Idioma::locale().toLower(Idioma::traducir(m.familiaVisible()));
     return partes.join(QStringLiteral(" · "));
 }
 

@@ -1,6 +1,7 @@
 // The pages of the insulation report: result, curve (with the flanking note) and annex.
 
 #include "Pantallas/Informe/Contenidos.h"
+#include "Dominio/Proyecto/TextoDelElemento.h"
 #include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Aislamiento/NombreDelNumero.h"
 
@@ -45,9 +46,9 @@ QString nombreDe(const Proyecto& p, size_t i, const QString& falta)
 
 QString segundaLinea(const Proyecto& p, const QString& primero, const QString& flecha, const QString& segundo)
 {
-    // The element's description is the user's own text.
+    // The element's description is the user's own text, or a template's in the report's language.
     return Idioma::hecho(nombreDe(p, 0, primero) + flecha + nombreDe(p, 1, segundo) + QStringLiteral(" · ")
-                         + (p.elemento ? p.elemento->descripcion : QString()));
+                         + (p.elemento ? textoDelElemento(p.elemento->descripcion) : QString()));
 }
 
 // `preliminar`: the numbers lack something (a reverberation, positions); each verdict says so.

@@ -4,6 +4,8 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Aislamiento/Resultados.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/IdiomasEnviados.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Estudio/FalloPro.h"
@@ -344,6 +346,60 @@ private slots:
         Estudio::asentar();
         QCOMPARE(b.historial(), antes + 2);
         QCOMPARE(b.proyecto().elemento->descripcion, QStringLiteral("Tabique doble 14 cm"));
+    }
+
+    // A template's description reads in the interface's language and stays stored as its
+    // key while the person leaves it as shown; what the person types is kept as typed.
+    void laDescripcionDeLaPlantillaEnSuIdioma_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<Proyecto>("proyecto");
+        QTest::addColumn<QString>("mostrada");
+        QTest::newRow("predicción en inglés") << "en" << EjemplosPro::prediccion() << "Double plasterboard wall";
+        QTest::newRow("predicción en alemán") << "de" << EjemplosPro::prediccion() << "Doppelte Gipskartonwand";
+        QTest::newRow("aéreo en inglés") << "en" << EjemplosPro::aereo() << "14 cm partition plastered both sides";
+        QTest::newRow("impacto en alemán") << "de" << EjemplosPro::impacto()
+                                           << Idioma::tablaEnviada(QStringLiteral("de")).value(QStringLiteral("Losa de concreto 12 cm"));
+        QTest::newRow("predicción en español") << "es" << EjemplosPro::prediccion() << "Muro doble de yeso";
+    }
+    void laDescripcionDeLaPlantillaEnSuIdioma()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(Proyecto, proyecto);
+        QFETCH(QString, mostrada);
+        QVERIFY(!mostrada.isEmpty());
+        Idioma::ponerIdioma(idioma);
+        const std::shared_ptr<void> alFinal(nullptr, [](void*) { Idioma::ponerTabla({}); });
+        const QString clave = proyecto.elemento->descripcion;
+        Mesa b(proyecto);
+        QVERIFY(b.cuerpo(Tipo::elemento));
+        const auto edicion = [&]() -> QLineEdit* {
+            auto* campo = b.hijo<CampoDeTexto>(QStringLiteral("descripcion"));
+            return campo ? campo->edicion() : nullptr;
+        };
+        QVERIFY(edicion());
+        QCOMPARE(edicion()->text(), mostrada);
+
+        // Into the field and out again, and Return: nothing was written, the key stays.
+        const size_t antes = b.historial();
+        PULSAR(edicion());
+        QTest::keyClick(edicion(), Qt::Key_Return);
+        auto* area = b.hijo<CampoNumerico>(QStringLiteral("superficie"));
+        QVERIFY(area);
+        PULSAR(area->edicion());
+        Estudio::asentar();
+        QCOMPARE(b.historial(), antes);
+        QCOMPARE(b.proyecto().elemento->descripcion, clave);
+
+        // The person's own words are stored and shown as typed.
+        PULSAR(edicion());
+        edicion()->selectAll();
+        QTest::keyClicks(edicion(), QStringLiteral("Trockenbau W112"));
+        QTest::keyClick(edicion(), Qt::Key_Return);
+        Estudio::asentar();
+        QCOMPARE(b.historial(), antes + 1);
+        QCOMPARE(b.proyecto().elemento->descripcion, QStringLiteral("Trockenbau W112"));
+        QCOMPARE(edicion()->text(), QStringLiteral("Trockenbau W112"));
     }
 
     void camposDelElemento_data()

@@ -564,29 +564,29 @@ private slots:
         QTest::addColumn<QString>("aviso");
         QTest::newRow("utf-8 con encabezado y clave desconocida")
             << QByteArray("clave,precio,proveedor\npanel-50,1250.50,Acústica Prueba\nno-existe,10\n")
-            << "Acústica Prueba" << 1250.5 << "Se actualizaron 1 precios. No casaron 1 claves: no-existe.";
+            << "Acústica Prueba" << 1250.5 << "Se actualizó 1 precio. No casó 1 clave: no-existe.";
         QTest::newRow("windows-1252 con acentos y CR LF")
             << QByteArray("panel-50,99,Ac\xfastica A\xf1o\r\n\r\n") << "Acústica Año" << 99.0
-            << "Se actualizaron 1 precios.";
+            << "Se actualizó 1 precio.";
         QTest::newRow("comillas, dólar y espacio interior, finales CR")
-            << QByteArray("\"panel-50\",\"$1 250.00\"\r") << "" << 1250.0 << "Se actualizaron 1 precios.";
+            << QByteArray("\"panel-50\",\"$1 250.00\"\r") << "" << 1250.0 << "Se actualizó 1 precio.";
         QTest::newRow("coma decimal parte el campo") << QByteArray("panel-50,1250,50") << "50" << 1250.0
-                                                     << "Se actualizaron 1 precios.";
+                                                     << "Se actualizó 1 precio.";
         QTest::newRow("negativos y no finitos se omiten y se cuentan")
             << QByteArray("panel-50,-5\npanel-50,inf\npanel-50,nan\npanel-50,7\n") << "" << 7.0
-            << "Se actualizaron 1 precios. Se omitieron 1 líneas con precio negativo. "
+            << "Se actualizó 1 precio. Se omitió 1 línea con precio negativo. "
                "Se omitieron 2 líneas con un precio que no es un número finito.";
         QTest::newRow("los demás saltos de línea")
             << QByteArray("a,1\x0bpanel-50,5\x0c" "b,1\xc2\x85" "c,1\xe2\x80\xa8" "d,1\xe2\x80\xa9panel-50,8,Prov")
             << "Prov" << 8.0 << "Se actualizaron 2 precios. No casaron 4 claves: a, b, c, d.";
         QTest::newRow("blancos fuera de ASCII en los bordes")
             << QByteArray("\xc2\xa0panel-50\xe3\x80\x80,\t9 \xc2\xa0,\xc2\xa0Prov A\t,cuarto campo") << "Prov A" << 9.0
-            << "Se actualizaron 1 precios.";
+            << "Se actualizó 1 precio.";
         QTest::newRow("gana la última; un solo campo se salta")
             << QByteArray("panel-50,5,Primero\npanel-50\npanel-50,6\n") << "" << 6.0 << "Se actualizaron 2 precios.";
         QTest::newRow("seis desconocidas: cuatro nombradas")
             << QByteArray("a,1\nb,1\nc,1\nd,1\ne,1\nPANEL-50,1\npanel-50,3") << "" << 3.0
-            << "Se actualizaron 1 precios. No casaron 6 claves: a, b, c, d.";
+            << "Se actualizó 1 precio. No casaron 6 claves: a, b, c, d.";
     }
 
     void laListaDePreciosSeLeeEnUtf8OWindows1252()
@@ -687,30 +687,52 @@ private slots:
     }
 
     // Every part of the import's notice is looked up before its counts and keys go in, so
-    // each reads in the interface's language, the unmatched keys as they were written.
+    // each reads in the interface's language, the unmatched keys as they were written; each
+    // count agrees in number with what it counts.
     void elAvisoDeLaListaSeDiceEnElIdiomaElegido_data()
     {
         QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QByteArray>("contenido");
         QTest::addColumn<QString>("aviso");
-        QTest::newRow("es") << "es"
+        const QByteArray dosDeCada = "panel-50,-5\npanel-50,-6\npanel-50,inf\npanel-50,nan\nno-existe,1\notra,2\n"
+                                     "panel-50,7\npanel-50,8\n";
+        const QByteArray unoDeCada = "panel-50,-5\npanel-50,inf\nno-existe,1\npanel-50,7\n";
+        QTest::newRow("es") << "es" << dosDeCada
                             << "Se actualizaron 2 precios. No casaron 2 claves: no-existe, otra. Se omitieron 2 "
                                "líneas con precio negativo. Se omitieron 2 líneas con un precio que no es un número finito.";
-        QTest::newRow("en") << "en"
+        QTest::newRow("en") << "en" << dosDeCada
                             << "2 prices were updated. 2 keys did not match: no-existe, otra. 2 lines with a negative "
                                "price were skipped. 2 lines with a price that is not a finite number were skipped.";
-        QTest::newRow("de") << "de"
+        QTest::newRow("de") << "de" << dosDeCada
                             << "2 Preise wurden aktualisiert. 2 Schlüssel passten nicht: no-existe, otra. 2 Zeilen mit "
                                "negativem Preis wurden übersprungen. 2 Zeilen mit einem Preis, der keine endliche Zahl "
                                "ist, wurden übersprungen.";
+        QTest::newRow("es uno") << "es" << unoDeCada
+                                << "Se actualizó 1 precio. No casó 1 clave: no-existe. Se omitió 1 línea con precio "
+                                   "negativo. Se omitió 1 línea con un precio que no es un número finito.";
+        QTest::newRow("en uno") << "en" << unoDeCada
+                                << "1 price was updated. 1 key did not match: no-existe. 1 line with a negative price "
+                                   "was skipped. 1 line with a price that is not a finite number was skipped.";
+        QTest::newRow("de uno") << "de" << unoDeCada
+                                << "1 Preis wurde aktualisiert. 1 Schlüssel passte nicht: no-existe. 1 Zeile mit "
+                                   "negativem Preis wurde übersprungen. 1 Zeile mit einem Preis, der keine endliche Zahl "
+                                   "ist, wurde übersprungen.";
+        QTest::newRow("pt-BR uno") << "pt-BR" << unoDeCada
+                                   << "1 preço foi atualizado. Não bateu 1 código: no-existe. Foi omitida 1 linha com "
+                                      "preço negativo. Foi omitida 1 linha com um preço que não é um número finito.";
+        QTest::newRow("pt-BR") << "pt-BR" << dosDeCada
+                               << "2 preços foram atualizados. Não bateram 2 códigos: no-existe, otra. Foram omitidas 2 "
+                                  "linhas com preço negativo. Foram omitidas 2 linhas com um preço que não é um número "
+                                  "finito.";
     }
     void elAvisoDeLaListaSeDiceEnElIdiomaElegido()
     {
         QFETCH(QString, idioma);
+        QFETCH(QByteArray, contenido);
         QFETCH(QString, aviso);
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("lista.csv"));
-        escribir(ruta, "panel-50,-5\npanel-50,-6\npanel-50,inf\npanel-50,nan\nno-existe,1\notra,2\n"
-                       "panel-50,7\npanel-50,8\n");
+        escribir(ruta, contenido);
         Idioma::ponerIdioma(idioma);
         const std::shared_ptr<void> alFinal(nullptr, [](void*) { Idioma::ponerTabla({}); });
         AjustesFacade f(ajustes());

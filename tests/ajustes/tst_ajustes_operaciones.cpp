@@ -260,6 +260,12 @@ private slots:
         QVERIFY(modelo().guardarProveedor({QUuid::createUuid(), QStringLiteral("Solo ficha"), {}, {}, {}, {}}));
         modelo().quitarProveedor(QStringLiteral("Solo ficha"));
         QCOMPARE(aviso(), QStringLiteral("Se quitó «Solo ficha»."));
+
+        // A single material is said in the singular.
+        QVERIFY(modelo().guardarProveedor({QUuid::createUuid(), QStringLiteral("Uno solo"), {}, {}, {}, {}}));
+        modelo().asignar(QStringLiteral("nube"), QStringLiteral("Uno solo"));
+        modelo().quitarProveedor(QStringLiteral("Uno solo"));
+        QCOMPARE(aviso(), QStringLiteral("Se quitó «Uno solo». Su material queda sin proveedor."));
     }
 
     void lasFilasDeProveedoresVanFichasSueltosYSinProveedor()
@@ -424,6 +430,7 @@ private slots:
         QTest::addColumn<QString>("esperado");
         QTest::newRow("nada que copiar") << QStringList{} << true << "La copia ya estaba al día.";
         QTest::newRow("dos nuevos") << QStringList{"Uno", "Dos"} << true << "Se copiaron 2 proyectos.";
+        QTest::newRow("uno nuevo") << QStringList{"Uno"} << true << "Se copió 1 proyecto.";
         QTest::newRow("sin la carpeta de copia") << QStringList{"Uno", "Dos", "Tres", "Cuatro"} << false
                                                  << "No se pudieron copiar 4: Cuatro, Dos, Tres.";
     }

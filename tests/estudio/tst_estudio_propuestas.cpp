@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(e.proyecto()->versiones.size(), size_t(2));
         QCOMPARE(e.proyecto()->versiones.back().id, b.id);
         QCOMPARE(e.versionActivaID(), std::optional<QUuid>(b.id));
-        QCOMPARE(e.proyecto()->historial.back().titulo, QStringLiteral("Borró 1 propuestas"));
+        QCOMPARE(e.proyecto()->historial.back().titulo, QStringLiteral("Borró 1 propuesta"));
         QCOMPARE(e.avisos().back().cuerpo,
                  QStringLiteral("Quedan 2. La cotizada no se borra: la cotización la cita. Queda anotado en el Historial."));
     }
@@ -184,6 +184,10 @@ private slots:
         e.borrarVersiones({a.id, b.id});
         QCOMPARE(e.proyecto()->versiones.size(), size_t(1));
         QCOMPARE(e.proyecto()->versiones.front().id, b.id);
+        // One deleted, one left: both counts read in the singular.
+        QCOMPARE(e.proyecto()->historial.back().titulo, QStringLiteral("Borró 1 propuesta"));
+        QCOMPARE(e.avisos().back().titulo, QStringLiteral("Se borró 1 propuesta"));
+        QCOMPARE(e.avisos().back().cuerpo, QStringLiteral("Queda 1. Queda anotado en el Historial."));
     }
 
     void copiasIdenticasDejanLaPrimeraYLaCotizada()

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 // The sample with a proposal whose panels stand off the wall, and the quotation a new one
@@ -154,6 +156,34 @@ private slots:
             const QString enPantalla = fila->concepto()->text();
             QVERIFY2(plano.contains(enPantalla + QStringLiteral(" · ")), qPrintable(enPantalla + QStringLiteral("\n") + hoja));
         }
+    }
+
+    // The report's date reads in the report's language, whatever the system's locale says:
+    // here Korean, whose form ("2026년 5월 5일") no row expects.
+    void laFechaEnElIdiomaDelInforme_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("fecha");
+        QTest::newRow("es") << "es" << "5 may 2026";
+        QTest::newRow("en") << "en" << "May 5, 2026";
+        QTest::newRow("de") << "de" << "5 Mai 2026";
+        QTest::newRow("pt-BR") << "pt-BR" << "5 mai 2026";
+        QTest::newRow("ja") << "ja" << "2026年5月5日";
+    }
+
+    void laFechaEnElIdiomaDelInforme()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, fecha);
+        const QLocale antes;
+        QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+        const std::shared_ptr<void> alFinal(nullptr, [antes](void*) { QLocale::setDefault(antes); });
+        Idioma::ponerIdioma(idioma);
+        // The PDF's text may give a CJK character in its compatibility form (⽉ for 月).
+        const QString plano = Muestras::plano(textoDelInforme(conCotizacionDeFabrica())).normalized(QString::NormalizationForm_KC);
+        QVERIFY(!plano.isEmpty());
+        QVERIFY2(plano.contains(fecha), qPrintable(plano.left(1500)));
+        QVERIFY2(!plano.contains(QStringLiteral("2026년")), qPrintable(plano.left(1500)));
     }
 
     // What the program writes into a quotation is the key, whatever the language in use.

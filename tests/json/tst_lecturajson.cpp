@@ -50,32 +50,50 @@ private Q_SLOTS:
     }
 
     // A reason is shown after "could not open" in the interface's language: its format is
-    // looked up first and the key's name goes in after, as it is written in the file.
+    // looked up first and the key's name and the value go in after, as written in the file.
+    // `comoColor` reads "alto" as an enumeration (required, or optional) instead of a number.
     void elMotivoSeDiceEnElIdiomaElegido_data()
     {
         QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("comoColor");
         QTest::addColumn<QByteArray>("documento");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("es ausente") << "es" << QByteArray(R"({})") << R"(falta "alto")";
-        QTest::newRow("en ausente") << "en" << QByteArray(R"({})") << R"("alto" is missing)";
-        QTest::newRow("en texto") << "en" << QByteArray(R"({"alto": "2.5"})") << R"("alto" should be a number)";
-        QTest::newRow("de texto") << "de" << QByteArray(R"({"alto": "2.5"})")
+        QTest::newRow("es ausente") << "es" << "" << QByteArray(R"({})") << R"(falta "alto")";
+        QTest::newRow("en ausente") << "en" << "" << QByteArray(R"({})") << R"("alto" is missing)";
+        QTest::newRow("en texto") << "en" << "" << QByteArray(R"({"alto": "2.5"})") << R"("alto" should be a number)";
+        QTest::newRow("de texto") << "de" << "" << QByteArray(R"({"alto": "2.5"})")
                                   << Idioma::tablaEnviada(QStringLiteral("de"))
                                          .value(QStringLiteral("\"%1\" debía ser %2"))
                                          .arg(QStringLiteral("alto"),
                                               Idioma::tablaEnviada(QStringLiteral("de")).value(QStringLiteral("un número")));
+        QTest::newRow("es valor desconocido") << "es" << "requerido" << QByteArray(R"({"alto": "verde"})")
+                                              << R"(«verde» no es un valor válido de "alto")";
+        QTest::newRow("en valor desconocido") << "en" << "requerido" << QByteArray(R"({"alto": "verde"})")
+                                              << R"(“verde” is not a valid value of "alto")";
+        QTest::newRow("en valor opcional desconocido") << "en" << "opcional" << QByteArray(R"({"alto": "%2 gris"})")
+                                                       << R"(“%2 gris” is not a valid value of "alto")";
+        QTest::newRow("de valor desconocido") << "de" << "requerido" << QByteArray(R"({"alto": "verde"})")
+                                              << R"(„verde“ ist kein gültiger Wert von "alto")";
     }
     void elMotivoSeDiceEnElIdiomaElegido()
     {
         QFETCH(QString, idioma);
+        QFETCH(QString, comoColor);
         QFETCH(QByteArray, documento);
         QFETCH(QString, motivo);
         Idioma::ponerIdioma(idioma);
         const std::shared_ptr<void> alFinal(nullptr, [](void*) { Idioma::ponerTabla({}); });
-        QVERIFY(!motivo.contains(QLatin1Char('%')) && motivo.contains(QStringLiteral("alto")));
+        QVERIFY(motivo.contains(QStringLiteral("alto")));
+        const QJsonObject o = QJsonDocument::fromJson(documento).object();
+        const QString clave = QStringLiteral("alto");
         try {
-            numero(QJsonDocument::fromJson(documento).object(), QStringLiteral("alto"));
-            QFAIL("read without the key");
+            if (comoColor == QLatin1String("requerido"))
+                enumeracion<Color>(o, clave, kColores);
+            else if (comoColor == QLatin1String("opcional"))
+                enumeracionOpcional<Color>(o, clave, kColores);
+            else
+                numero(o, clave);
+            QFAIL("read what the file does not hold");
         } catch (const ErrorDeLectura& e) {
             QCOMPARE(e.motivo, motivo);
         }

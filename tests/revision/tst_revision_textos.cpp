@@ -117,7 +117,9 @@ const QList<Permitida>& permitidas()
                       {"aislamiento2/prediccion-salidas", "Typical wall · Torre A…"}});
         l << porCaso("fuera|fuera de lado", "/QLineEdit$",
                      "un campo de texto desplaza lo escrito que no le cabe, como todo campo",
-                     {{"aislamiento2/prediccion-recinto", "Muro doble de yeso"}});
+                     {{"aislamiento2/prediccion-recinto", "Muro doble de yeso"},
+                      {"aislamiento2/prediccion-recinto", "Double plasterboard wall"},
+                      {"aislamiento2/prediccion-recinto", "Doppelte Gipskartonwand"}});
         l << porCaso("tapado en parte", "/Tocable#[^/]*/Texto#nombre$",
                      "la lista de secciones de Ajustes se desvanece en su borde de abajo para decir que sigue: la "
                      "última sección a la vista queda bajo ese velo",

@@ -77,6 +77,11 @@ inline void traerALaVista(QWidget* w)
             QTest::mouseClick(pulsar_objetivo_, boton, teclas, pulsar_punto_);                                         \
     } while (false)
 
+// A window lays out and slides its columns on later turns of the event loop; a loaded
+// machine gets there late, so wait until a person could click there.
+#define ESPERAR_PULSABLE(objetivo, punto)                                                                              \
+    QTRY_VERIFY2(Pulsar::porQueNo((objetivo), (punto)).isEmpty(), qPrintable(Pulsar::porQueNo((objetivo), (punto))))
+
 #define PULSAR_EN(objetivo, punto) PULSAR_CON(objetivo, Qt::LeftButton, Qt::KeyboardModifiers(), punto)
 
 #define PULSAR(objetivo)                                                                                               \

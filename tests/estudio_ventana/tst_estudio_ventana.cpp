@@ -369,6 +369,7 @@ private slots:
         QVERIFY(cabeza);
         // The column lays the tab row out once the event loop turns, as on screen.
         QTRY_VERIFY(cabeza->width() > 0);
+        ESPERAR_PULSABLE(cabeza, cabeza->zona(PestanasDePanel::sacar).center().toPoint());
         clic(cabeza, cabeza->zona(PestanasDePanel::sacar));
         QVERIFY(b.m().panelesSueltos().contains(Panel::capas));
         QVERIFY(VentanaDePaneles::compartida().visible(Panel::capas));
@@ -387,6 +388,7 @@ private slots:
 
         // Torn off again, the same window comes back; its close leaves the panel nowhere.
         QTRY_VERIFY(cabeza->isVisible() && cabeza->width() > 0);
+        ESPERAR_PULSABLE(cabeza, cabeza->zona(PestanasDePanel::sacar).center().toPoint());
         clic(cabeza, cabeza->zona(PestanasDePanel::sacar));
         QCOMPARE(VentanaDePaneles::compartida().ventana(Panel::capas), flotante);
         QWidget* cierre = nullptr;
@@ -617,9 +619,7 @@ private slots:
         clic(cabeza, cabeza->zona(EncabezadoDePanel::titulo));
         QVERIFY(b.m().panelesPlegados().contains(Panel::inspector));
         QVERIFY(!b.ventana->columnaIzquierda()->contenido(Panel::inspector));
-        // The folded column lays out again on a later turn; a loaded machine gets there late.
-        QTRY_VERIFY2(Pulsar::porQueNo(cabeza, cabeza->zona(EncabezadoDePanel::pliegue).center().toPoint()).isEmpty(),
-                     qPrintable(Pulsar::porQueNo(cabeza, cabeza->zona(EncabezadoDePanel::pliegue).center().toPoint())));
+        ESPERAR_PULSABLE(cabeza, cabeza->zona(EncabezadoDePanel::pliegue).center().toPoint());
         clic(cabeza, cabeza->zona(EncabezadoDePanel::pliegue));
         QVERIFY(!b.m().panelesPlegados().contains(Panel::inspector));
         QVERIFY(b.ventana->lienzo()->width() >= 320);

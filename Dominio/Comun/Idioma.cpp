@@ -286,6 +286,11 @@ QString formato(const QString& formatoEspanol, const QVariantList& valores)
     return hecho(rellenar(traducir(formatoEspanol), valores));
 }
 
+QString contar(qint64 n, const QString& paraUno, const QString& paraVarios)
+{
+    return formato(n == 1 ? paraUno : paraVarios, {n});
+}
+
 QString hecho(const QString& texto)
 {
     auto& e = estado();

@@ -41,6 +41,10 @@ std::optional<QString> buscar(const QString& clave);
 // texts, or their positional forms %1$lld, %2$@) is translated whole and then filled.
 QString formato(const QString& formatoEspanol, const QVariantList& valores);
 
+// A count in words: the format for one when `n` is 1, else the one for many; both take
+// the count as their %lld.
+QString contar(qint64 n, const QString& paraUno, const QString& paraVarios);
+
 // Marks a text put together from a translated format, and returns it. While misses are
 // noted, translating it again (a label translates what it is given) is no miss.
 QString hecho(const QString& texto);

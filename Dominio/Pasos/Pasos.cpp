@@ -74,7 +74,9 @@ const Version* ultimaConPiezas(const Proyecto& p)
 
 EstadoDePaso trazandoMuros(qint64 segmentos)
 {
-    return EstadoDePaso::curso(F("trazando · %lld muros", {entero(std::max<qint64>(segmentos, 0))}), 0.5);
+    const qint64 n = std::max<qint64>(segmentos, 0);
+    return EstadoDePaso::curso(Idioma::contar(n, QStringLiteral("trazando · %lld muro"), QStringLiteral("trazando · %lld muros")),
+                               0.5);
 }
 
 EstadoDePaso porRecinto(const Proyecto& p, std::optional<qint64> trazando)

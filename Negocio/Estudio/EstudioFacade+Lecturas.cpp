@@ -36,7 +36,7 @@ std::vector<Lectura> filaDelTrazo(const std::vector<Punto>& trazo)
 {
     const qint64 muros = trazo.empty() ? 0 : static_cast<qint64>(trazo.size()) - 1;
     return {
-        {QStringLiteral("Trazando"), entero("%lld muros", muros), QStringLiteral("falta cerrar"), Estado::aviso(QStringLiteral("ABIERTO"))},
+        {QStringLiteral("Trazando"), Idioma::contar(muros, QStringLiteral("%lld muro"), QStringLiteral("%lld muros")), QStringLiteral("falta cerrar"), Estado::aviso(QStringLiteral("ABIERTO"))},
         {QStringLiteral("Área hasta ahora"), Formato::m2(Acustica::areaEnPlanta(trazo), 1), QStringLiteral("sin cerrar"), Estado::ninguno()},
         {QStringLiteral("Volumen"), raya, QStringLiteral("se calcula al cerrar"), Estado::ninguno()},
     };

@@ -144,7 +144,8 @@ std::optional<Datos> datos(const EstudioFacade& modelo, const Proyecto& proyecto
     case T::trazando: {
         const qlonglong puntos = modelo.trazo() ? qlonglong(modelo.trazo()->size()) : 0;
         d.titulo = QStringLiteral("Trazando a mano");
-        d.subtitulo = Idioma::formato(QStringLiteral("%lld muros · falta cerrar"), {std::max<qlonglong>(puntos - 1, 0)});
+        d.subtitulo = Idioma::contar(std::max<qlonglong>(puntos - 1, 0), QStringLiteral("%lld muro · falta cerrar"),
+                                     QStringLiteral("%lld muros · falta cerrar"));
         break;
     }
     case T::alSoltar:

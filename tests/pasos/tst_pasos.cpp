@@ -198,6 +198,8 @@ private slots:
                                              << E::falta("falta: dibujar el recinto");
         QTest::newRow("recinto trazando") << dosVertices << paso(A, C::recinto) << std::optional<qint64>(3) << qint64(0)
                                           << E::curso("trazando · 3 muros", 0.5);
+        QTest::newRow("recinto trazando su primer muro")
+            << dosVertices << paso(A, C::recinto) << std::optional<qint64>(1) << qint64(0) << E::curso("trazando · 1 muro", 0.5);
         QTest::newRow("recinto sin alto") << con(acond, [](Proyecto& p) { p.recintos[0].alto = 0; })
                                           << paso(A, C::recinto) << no << qint64(0)
                                           << E::falta("falta: dibujar el recinto");
@@ -699,6 +701,19 @@ private slots:
         QCOMPARE(Pasos::estado(Vista(Vista::analisis), h, std::nullopt, 0, objetivoNC(30)).texto,
                  QStringLiteral("1 finding"));
         Idioma::ponerTabla({});
+    }
+
+    // One wall is counted in the singular in every language, not "1 walls".
+    void unMuroSeCuentaEnSingular()
+    {
+        Idioma::ponerIdioma(QStringLiteral("en"));
+        const Proyecto p = Fabrica::acondicionamiento();
+        const Paso recinto = paso(Trabajo::acondicionamiento, C::recinto);
+        const QString uno = Pasos::estado(recinto, p, qint64(1), 0, objetivoNC(30)).texto;
+        const QString dos = Pasos::estado(recinto, p, qint64(2), 0, objetivoNC(30)).texto;
+        Idioma::ponerTabla({});
+        QCOMPARE(uno, QStringLiteral("drawing · 1 wall"));
+        QCOMPARE(dos, QStringLiteral("drawing · 2 walls"));
     }
 
     // A template's element reads in the interface's language; a name of one's own as typed.

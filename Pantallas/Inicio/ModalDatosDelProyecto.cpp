@@ -9,6 +9,7 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Proyecto/TextoDelElemento.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -147,14 +148,14 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
             else if (trabajo == Trabajo::impacto)
                 titulo = i == 0 ? QStringLiteral("Arriba") : QStringLiteral("Abajo");
             auto* c = new CampoDeTexto(Idioma::formato(QStringLiteral("Sala %lld"), {qlonglong(i + 201)}));
-            c->setTexto(p->recintos[i].nombre.value_or(QString()));
+            c->setTexto(Idioma::traducir(p->recintos[i].nombre.value_or(QString())));
             recintos_.push_back(c);
             columna->addWidget(campo(titulo, c, caja));
         }
     }
     if (p->elemento) {
         elemento_ = new CampoDeTexto(QStringLiteral("Muro divisorio"));
-        elemento_->setTexto(p->elemento->nombre);
+        elemento_->setTexto(textoDelElemento(p->elemento->nombre));
         columna->addWidget(campo(trabajo == Trabajo::impacto ? QStringLiteral("Nombre de la losa")
                                                              : QStringLiteral("Nombre del elemento"),
                                  elemento_, caja));
@@ -286,10 +287,19 @@ void ModalDatosDelProyecto::guardar()
         modelo.cambiarRequisitos(claves, propio(conPropio_->encendida(), propioNombre_->edicion()->text(), familia,
                                                 valorPropio_, impacto));
     }
+    // A template's names are stored in Spanish and shown in the person's language; a field
+    // left as shown keeps what is stored, so the next reader sees it in theirs.
+    const auto comoSeGuardo = [](const QString& escrito, const QString& guardado, const QString& mostrado) {
+        return escrito == mostrado ? guardado : escrito;
+    };
     std::vector<QString> recintos;
-    for (auto* c : recintos_)
-        recintos.push_back(c->edicion()->text());
+    for (size_t i = 0; i < recintos_.size(); ++i) {
+        const QString guardado = i < p->recintos.size() ? p->recintos[i].nombre.value_or(QString()) : QString();
+        recintos.push_back(comoSeGuardo(recintos_[i]->edicion()->text(), guardado, Idioma::traducir(guardado)));
+    }
+    const QString elemento = elemento_ && p->elemento
+        ? comoSeGuardo(elemento_->edicion()->text(), p->elemento->nombre, textoDelElemento(p->elemento->nombre))
+        : QString();
     const UsoDelCuarto uso = uso_ ? UsoDelCuarto(uso_->valor().toInt()) : p->uso;
-    modelo.cambiarDatos(nombre_->edicion()->text(), cliente_->edicion()->text(), uso, recintos,
-                        elemento_ ? elemento_->edicion()->text() : QString());
+    modelo.cambiarDatos(nombre_->edicion()->text(), cliente_->edicion()->text(), uso, recintos, elemento);
 }

@@ -6,6 +6,8 @@
 #include "Estudio.h"
 
 #include "../estudio/Diseno.h"
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Pasos/Ejemplos.h"
 #include "Pantallas/Comun/Formulario.h"
 #include "Pantallas/Comun/Pedidos.h"
 #include "Pantallas/Inicio/ModalDatosDelProyecto.h"
@@ -187,6 +189,48 @@ private slots:
         const QString paquete = paqueteDe(e, p);
         QTRY_COMPARE_WITH_TIMEOUT(Archivo::abrir(paquete).cliente, QStringLiteral("Ana Ruiz y socios"), 5000);
         QCOMPARE(Archivo::abrir(paquete).nombre, QStringLiteral("Casa Ruiz"));
+    }
+
+    // A template's element name is shown in the person's language; Return on it unchanged
+    // keeps the stored name, so a colleague in another language reads it in theirs; a
+    // name typed over it is stored as typed.
+    void elNombreDeUnaPlantillaSeMuestraTraducido()
+    {
+        Idioma::ponerIdioma(QStringLiteral("en"));
+        const Proyecto p = EjemplosPro::prediccion();
+        QCOMPARE(p.elemento->nombre, QStringLiteral("Muro M-1"));
+        const auto campoDelElemento = [](QWidget* dialogo, const QString& texto) -> QLineEdit* {
+            for (auto* c : dialogo->findChildren<CampoDeTexto*>())
+                if (c->edicion()->text() == texto)
+                    return c->edicion();
+            return nullptr;
+        };
+        {
+            Estudio e(p);
+            e.m().ponerMostrandoDatos(true);
+            e.asentar();
+            auto* dialogo = qobject_cast<ModalDatosDelProyecto*>(e.ventana->dialogo());
+            QVERIFY(dialogo);
+            QVERIFY(campoDelElemento(dialogo, QStringLiteral("Wall M-1")));
+            teclaAlFoco(Qt::Key_Return);
+            e.asentar();
+            QVERIFY(!e.m().modalEncima());
+            QCOMPARE(e.p().elemento->nombre, QStringLiteral("Muro M-1"));
+
+            e.m().ponerMostrandoDatos(true);
+            e.asentar();
+            dialogo = qobject_cast<ModalDatosDelProyecto*>(e.ventana->dialogo());
+            QVERIFY(dialogo);
+            QLineEdit* campo = campoDelElemento(dialogo, QStringLiteral("Wall M-1"));
+            QVERIFY(campo);
+            campo->setFocus(Qt::TabFocusReason);
+            teclaAlFoco(Qt::Key_A, Qt::ControlModifier);
+            escribir(QStringLiteral("Wall W-2"));
+            teclaAlFoco(Qt::Key_Return);
+            e.asentar();
+            QCOMPARE(e.p().elemento->nombre, QStringLiteral("Wall W-2"));
+        }
+        Idioma::ponerTabla({});
     }
 
     // The outputs' "Agregar partida…" button, then concept, Tab, quantity, Tab, unit,

@@ -138,10 +138,21 @@ public:
             return texto;
         if (!widget()->toolTip().isEmpty())
             return TextoPlano::leido(widget()->toolTip());
+        // Its labels, and the texts of its own kind of label (a painted text reads as
+        // static text, not as a QLabel).
         QStringList textos;
-        for (const QLabel* etiqueta : widget()->findChildren<QLabel*>())
-            if (!etiqueta->isHidden() && !etiqueta->text().isEmpty())
-                textos << TextoPlano::leido(etiqueta->text());
+        for (QWidget* hijo : widget()->findChildren<QWidget*>()) {
+            if (hijo->isHidden())
+                continue;
+            if (const auto* etiqueta = qobject_cast<const QLabel*>(hijo)) {
+                if (!etiqueta->text().isEmpty())
+                    textos << TextoPlano::leido(etiqueta->text());
+                continue;
+            }
+            const QAccessibleInterface* acceso = QAccessible::queryAccessibleInterface(hijo);
+            if (acceso && acceso->role() == QAccessible::StaticText && !acceso->text(QAccessible::Name).isEmpty())
+                textos << acceso->text(QAccessible::Name);
+        }
         return textos.join(QLatin1Char(' '));
     }
 

@@ -22,6 +22,7 @@
 #include "tests/tecleo/Estudio.h"
 #include "tests/Pulsar.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -750,6 +751,21 @@ private slots:
         PULSAR(boton);
         Estudio::asentar();
         QCOMPARE(Vista::Caso(b.modelo->vista()), Vista::medicion);
+    }
+
+    // The element's row is a key a person reaches with Tab; a screen reader names it by the
+    // text it paints, since it has no label of its own.
+    void laFilaDelElementoSeNombra()
+    {
+        Mesa b(EjemplosPro::aereo());
+        QVERIFY(b.cuerpo(Tipo::recintosPro));
+        auto* fila = b.hijo<QWidget>(QStringLiteral("elementoPro"));
+        QVERIFY(fila);
+        QVERIFY(fila->focusPolicy() & Qt::TabFocus);
+        QAccessibleInterface* acceso = QAccessible::queryAccessibleInterface(fila);
+        QVERIFY(acceso);
+        const QString nombre = acceso->text(QAccessible::Name);
+        QVERIFY2(nombre.contains(QStringLiteral("Muro divisorio")) && nombre.contains(QStringLiteral("m²")), qPrintable(nombre));
     }
 
     // The sample wall through the layer card's empty state.

@@ -15,6 +15,7 @@
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
+#include "Pantallas/Inspector/Inspector.h"
 #include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Aparicion.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
@@ -124,6 +125,17 @@ VentanaEstudio::VentanaEstudio(EstudioFacade& modelo, QWidget* padre) : QWidget(
             actualizar();
         // The take window may have come or gone over the notices.
         QMetaObject::invokeMethod(this, &VentanaEstudio::colocarEncima, Qt::QueuedConnection);
+    });
+
+    // The noise measurement is stopped from its card or the inspector: as it starts, the
+    // keys go to "Parar" once it is built (the take window that started it may still be
+    // closing), unless the person is typing in this window.
+    auto escuchaba = std::make_shared<bool>(false);
+    connect(m, &EstudioFacade::pantallaDeTomaCambio, this, [this, escuchaba] {
+        const bool escucha = escuchandoRuido();
+        if (escucha && !*escuchaba)
+            llevarElFocoAParar(50);
+        *escuchaba = escucha;
     });
 
     // A control the person used that hides as the view changes under it (the design's
@@ -403,6 +415,26 @@ void VentanaEstudio::showEvent(QShowEvent* e)
     VentanaDePaneles::compartida().sincronizar(modelo);
     presentacion_.reset();
     actualizarMezcladora();
+}
+
+bool VentanaEstudio::escuchandoRuido() const
+{
+    const auto& t = modelo.pantallaDeToma();
+    return t && t->caso == PantallaDeToma::Caso::ruido;
+}
+
+void VentanaEstudio::llevarElFocoAParar(int intentos)
+{
+    const QWidget* foco = QApplication::focusWidget();
+    if (!escuchandoRuido() || (foco && foco->window() == this && foco->testAttribute(Qt::WA_InputMethodEnabled)))
+        return;
+    for (QWidget* w : findChildren<QWidget*>(Inspector::nombreDeBoton(AccionDelPie::Que::pararRuido)))
+        if (w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    if (intentos > 0)
+        QTimer::singleShot(20, this, [this, intentos] { llevarElFocoAParar(intentos - 1); });
 }
 
 void VentanaEstudio::keyPressEvent(QKeyEvent* e)

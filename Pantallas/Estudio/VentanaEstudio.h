@@ -54,6 +54,10 @@ private:
     void actualizarModal();
     void alCambiarLugar();
     void colocarEncima();
+    bool escuchandoRuido() const;
+    // Gives the focus to the noise measurement's "Parar" once it shows, trying again on
+    // later turns while it is being built.
+    void llevarElFocoAParar(int intentos);
 
     EstudioFacade& modelo;
 

@@ -7,6 +7,8 @@
 #include "Pantallas/Salidas/InspectorSalidas.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/RelevoDeFoco.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -47,6 +49,8 @@ void Inspector::reconstruir()
     const EstadoDelInspector estado = EstadoDelInspector::de(modelo_);
     contenido_ = contenido(estado);
     pie_ = pie(estado);
+    // The footer's keys are made anew; one that had the focus hands it to its successor.
+    const RelevoDeFoco relevoDelPie(pieArea_);
 
     auto* hoja = new QWidget;
     auto* pila = new QVBoxLayout(hoja);
@@ -78,6 +82,15 @@ void Inspector::reconstruir()
     pieArea_ = pieActual(modelo_, this);
     if (pieArea_)
         columna_->addWidget(pieArea_);
+    if (pieArea_ && relevoDelPie.tenia()) {
+        pieArea_->show();
+        relevoDelPie.entregarA(pieArea_);
+    }
+}
+
+QString Inspector::nombreDeBoton(AccionDelPie::Que que)
+{
+    return QStringLiteral("accion%1").arg(int(que));
 }
 
 QWidget* Inspector::pieActual(EstudioFacade& modelo, QWidget* padre)
@@ -156,6 +169,7 @@ QWidget* Inspector::construirPie(EstudioFacade& modelo, const Pie& p, QWidget* p
     }
     for (const AccionDelPie& a : p.botones) {
         auto* b = new Boton(a.titulo, a.estilo, Boton::Talla::s);
+        b->setObjectName(nombreDeBoton(a.que));
         b->setAncho(Boton::estirar);
         b->setActivo(a.activo);
         if (!a.icono.isEmpty())

@@ -29,6 +29,8 @@ public:
     // The footer of the model's current state, with its margins; none when it has no footer.
     static QWidget* pieActual(EstudioFacade& modelo, QWidget* padre = nullptr);
     static void actuar(EstudioFacade& modelo, const AccionDelPie& accion);
+    // The object name of the footer's key that does `que`, in the inspector and the cards.
+    static QString nombreDeBoton(AccionDelPie::Que que);
 
 protected:
     void paintEvent(QPaintEvent*) override;

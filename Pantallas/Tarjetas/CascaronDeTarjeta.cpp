@@ -1,4 +1,5 @@
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "SistemaDeDiseno/Componentes/RelevoDeFoco.h"
 
 #include "Pantallas/Estudio/Pintura.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
@@ -324,6 +325,9 @@ void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, QWidg
 {
     ponerSubtitulo(datos);
     datos_ = datos;
+    // The keys are made anew on a change (a tick of the noise measurement): the focus goes
+    // from the part that leaves to the one that comes.
+    const RelevoDeFoco relevoDelCuerpo(cuerpo_->widget()), relevoDelPie(pieArea_);
     QWidget* cuerpoQueSale = cuerpo_->takeWidget();
     QWidget* pieQueSale = pieArea_;
     pieArea_ = nullptr;
@@ -345,6 +349,8 @@ void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, QWidg
     ponerCuerpo(contenido);
     ponerAreaDePie(areaDePie);
     ajustarAlto();
+    relevoDelCuerpo.entregarA(contenido);
+    relevoDelPie.entregarA(pieArea_);
 }
 
 void CascaronDeTarjeta::olvidarApartados()

@@ -13,6 +13,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 using Tabular::dicho;
 using Tabular::foco;
 using Tabular::tecla;
@@ -108,15 +110,23 @@ private slots:
             QVERIFY2(r.estado != Revision::Estado::mal, qPrintable(r.titulo + QStringLiteral(": ") + r.detalle));
         // It opens on its action: Space starts.
         QTRY_VERIFY2(Tabular::sellama(foco(), QStringLiteral("Empezar a medir")), qPrintable(dicho(foco())));
+        // Where the keys go while the noise is measured, however briefly each stop lasts.
+        QStringList focos;
+        const QMetaObject::Connection seguir = QObject::connect(qApp, &QApplication::focusChanged, [&focos](QWidget*, QWidget* ahora) {
+            focos << (ahora ? dicho(ahora) : QStringLiteral("nada"));
+        });
         tecla(Qt::Key_Space);
 
-        // The background noise is measured in the study window, then the plan goes on.
+        // The background noise is measured in the study window, the keys on "Parar" while
+        // it listens (each tick builds its key anew), then on the way on.
         QTRY_VERIFY_WITH_TIMEOUT(!e.midiendoAlgo() && !e.proyecto()->ruidos.empty(), 20000);
+        QObject::disconnect(seguir);
+        QVERIFY2(std::any_of(focos.cbegin(), focos.cend(), [](const QString& f) { return f.contains(QStringLiteral("«Parar»")); }),
+                 qPrintable(focos.join(QStringLiteral(" → "))));
         QVERIFY(Programa::conElTeclado(programa.ventana()));
         // The inspector shows the result when the window gets to it; a loaded machine
         // gets there later than the noise's end.
-        QTRY_VERIFY(Tabular::seVe(programa.ventana(), QStringLiteral("Seguir con el plan")));
-        QVERIFY(Tabular::hasta(QStringLiteral("Seguir con el plan")));
+        QTRY_VERIFY2(Tabular::sellama(foco(), QStringLiteral("Seguir con el plan")), qPrintable(dicho(foco())));
         tecla(Qt::Key_Space);
         Programa::asentar();
 

@@ -81,9 +81,11 @@ std::optional<Analisis::Pico> hoyoDeRespuesta(const std::vector<double>& nivel, 
     std::vector<double> negada(nivel);
     for (double& v : negada)
         v = -v;
+    // A notch between two humps stands out from its flanks yet may lie above the average:
+    // a dip is below it, by at least the 1 dB its text shows.
     std::optional<Analisis::Pico> hoyo;
     for (const Analisis::Pico& p : Analisis::picos(negada, f, 400, 4))
-        if (p.f >= 60 && (!hoyo || -p.db < hoyo->db))
+        if (p.f >= 60 && -p.db <= -0.5 && (!hoyo || -p.db < hoyo->db))
             hoyo = Analisis::Pico{p.f, -p.db};
     return hoyo;
 }

@@ -500,6 +500,9 @@ void PruebaResultados::elPicoYElHoyoDeLaRespuesta_data()
     QTest::newRow("plana") << 0.0 << Jorobas{} << 101.0 << nada << nada;
     QTest::newRow("un hoyo") << 0.0 << Jorobas{{180, -9, 0.05}} << 101.0 << nada << "-9 dB · 182 Hz";
     QTest::newRow("un hoyo bajo 60 Hz") << 0.0 << Jorobas{{55, -12, 0.05}} << 101.0 << nada << nada;
+    // The notch between two humps stands out from its flanks, yet lies above the average:
+    // no dip, which read "Hoyo 4 dB".
+    QTest::newRow("el valle entre dos jorobas") << 0.0 << Jorobas{{75, 10, 0.2}, {125, 10, 0.2}} << 101.0 << "+10 dB · 75 Hz" << nada;
 }
 
 void PruebaResultados::elPicoYElHoyoDeLaRespuesta()

@@ -10,7 +10,6 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Archivo/Archivo.h"
-#include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 
@@ -335,7 +334,7 @@ private:
         // other controls than one that went on after it, and a seed would not walk again.
         // Up to three seconds: on a loaded machine a view's transition or the measure can
         // take far longer than their nominal few hundred milliseconds.
-        const bool midiendo = estudio_.pesoDelArchivo() == Idioma::traducir(QStringLiteral("local"));
+        const bool midiendo = estudio_.midiendoElPeso();
         if (intentos < 300 && (Quietud::animacionesEnCurso() > 0 || midiendo)) {
             QTimer::singleShot(10, this, [this, turno, intentos] { cuandoQuieto(turno, intentos + 1); });
             return;

@@ -44,11 +44,19 @@ QString EstudioFacade::pesoDelArchivo() const
     const auto tab = activo();
     if (!tab || !tab->archivo)
         return Idioma::traducir(QStringLiteral("sin guardar · local"));
-    const auto medido = pesoDePaquetes_.find(clave(*tab->archivo));
     // No size is said until the measure arrives: "0 bytes" would be a false one.
-    if (medido == pesoDePaquetes_.end() || !medido->second)
+    if (midiendoElPeso())
         return Idioma::traducir(QStringLiteral("local"));
-    return Formato::bytes(*medido->second) + Idioma::traducir(QStringLiteral(" · local"));
+    return Formato::bytes(*pesoDePaquetes_.at(clave(*tab->archivo))) + Idioma::traducir(QStringLiteral(" · local"));
+}
+
+bool EstudioFacade::midiendoElPeso() const
+{
+    const auto tab = activo();
+    if (!tab || !tab->archivo)
+        return false;
+    const auto medido = pesoDePaquetes_.find(clave(*tab->archivo));
+    return medido == pesoDePaquetes_.end() || !medido->second;
 }
 
 namespace {

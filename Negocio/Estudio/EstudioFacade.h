@@ -242,6 +242,8 @@ public:
     // The package's size on disk and " · local"; kept per package and refreshed when the
     // package is opened or written, never walked on a read.
     QString pesoDelArchivo() const;
+    // Whether the active package's size is still being measured (its figure not said yet).
+    bool midiendoElPeso() const;
     // Room modes of the active room up to 120 Hz, lowest first.
     std::vector<Acustica::Modo> modos() const;
     // Why the active room has no modes list (measures no real room has, or too many

@@ -210,7 +210,7 @@ double BarraDeEstado::anchoDelMicrofono() const
 double BarraDeEstado::anchoFijo() const
 {
     const double vista = 12 + Pintura::ancho(Dibujo::fuente(10.5, QFont::DemiBold), Idioma::traducir(nombreDeVista(modelo.vista()))) + 12;
-    const double peso = 12 + 11 + 6 + Pintura::ancho(fFijo(), Idioma::traducir(modelo.pesoDelArchivo())) + 12;
+    const double peso = 12 + 11 + 6 + Pintura::ancho(fFijo(), modelo.pesoDelArchivo()) + 12;
     return anchoDelMicrofono() + vista + peso + 1;
 }
 
@@ -229,7 +229,7 @@ void BarraDeEstado::colocar()
                 partes << Idioma::traducir(parte);
         lecturas << partes.join(QLatin1Char(' '));
     }
-    lecturas << texto(mic_) << Idioma::traducir(nombreDeVista(modelo.vista())) << Idioma::traducir(modelo.pesoDelArchivo());
+    lecturas << texto(mic_) << Idioma::traducir(nombreDeVista(modelo.vista())) << modelo.pesoDelArchivo();
     Accesible::ponerLecturas(this, lecturas);
     const double x = width() - fijo_ + 1;
     zonas_.push_back({microfono, QRectF(x, 0, anchoDelMicrofono(), alto),
@@ -340,6 +340,6 @@ void BarraDeEstado::paintEvent(QPaintEvent*)
     p.setFont(fFijo());
     p.setPen(legibleEnLaBarra(Fichas::texto3().actual()));
     p.drawText(QRectF(x + 12 + 11 + 6, 0, width() - x, alto), Qt::AlignVCenter | Qt::AlignLeft,
-               Idioma::traducir(modelo.pesoDelArchivo()));
+               modelo.pesoDelArchivo());
     Pintura::filete(p, rect(), Qt::TopEdge, Fichas::filete2().actual());
 }

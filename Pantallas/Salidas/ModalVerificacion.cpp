@@ -105,7 +105,7 @@ ModalVerificacion::Cuentas ModalVerificacion::cuentas(const EstudioFacade& m)
         if (primera != bandas.end() && primera->mostrado() && primera->prometido) {
             const double medido = *primera->mostrado();
             const double promesa = *primera->prometido;
-            c.aviso = Idioma::traducir(
+            c.aviso = Idioma::hecho(
                 Idioma::traducir(QStringLiteral("%@ Hz quedó %.2f s %@"))
                     .replace(QStringLiteral("%.2f"), QString::asprintf("%.2f", std::fabs(medido - promesa)))
                     .replace(QStringLiteral("%@ Hz"), Bandas::nombre(primera->banda))

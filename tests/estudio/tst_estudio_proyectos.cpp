@@ -667,8 +667,12 @@ private slots:
         const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("cortado"));
         EstudioFacade vacio;
         QSignalSpy medido(&vacio, &EstudioFacade::pesoDelArchivoCambio);
+        QVERIFY(!vacio.midiendoElPeso());  // nothing open, nothing to weigh
         vacio.abrirArchivo(ruta);
+        // Opened, the size is weighed apart: the bar says "local" until the figure comes.
+        QVERIFY(vacio.midiendoElPeso());
         QTRY_COMPARE(medido.count(), 1);
+        QVERIFY(!vacio.midiendoElPeso());
         const QString limpio = vacio.pesoDelArchivo();
 
         QFile sobrante(ruta + QStringLiteral("/proyecto.json.Xy12ab"));

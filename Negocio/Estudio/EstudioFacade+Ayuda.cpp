@@ -120,8 +120,10 @@ EstudioFacade::Ayuda EstudioFacade::ayudaDelPaso(Vista vista, const EstadoDePaso
         const QString nombre = Idioma::traducir(conPiezas->nombre);
         AccionDePaso a = accion(Idioma::formato(QStringLiteral("Cotizar %@ →"), {nombre}), Que::cotizar, true);
         a.version = conPiezas->id;
-        return {Idioma::formato(QStringLiteral("Tienes %@ con %lld piezas lista. Cotizarla toma un clic."),
-                                {nombre, qint64(conPiezas->piezas.size())}),
+        const qint64 piezas = qint64(conPiezas->piezas.size());
+        return {Idioma::formato(piezas == 1 ? QStringLiteral("Tienes %@ con %lld pieza lista. Cotizarla toma un clic.")
+                                            : QStringLiteral("Tienes %@ con %lld piezas lista. Cotizarla toma un clic."),
+                                {nombre, piezas}),
                 a};
     }
     }

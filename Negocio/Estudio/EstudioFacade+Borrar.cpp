@@ -29,14 +29,15 @@ void EstudioFacade::borrarBarrido(const QUuid& id)
         std::erase_if(q.barridos, [&](const Barrido& b) { return b.id == id; });
         q.historial.push_back(evento(EventoDelHistorial::Tipo::cambio,
                                      Idioma::formato(QStringLiteral("Borró el barrido del %@"), {fecha}),
-                                     Idioma::formato(QStringLiteral("%lld tomas"), {tomas})));
+                                     Idioma::contar(tomas, QStringLiteral("%lld toma"), QStringLiteral("%lld tomas"))));
     });
     if (barridoAbierto_ == id)
         ponerBarridoAbierto(std::nullopt);
     Aviso aviso;
     aviso.tono = Aviso::Tono::cuidado;
     aviso.titulo = QStringLiteral("Barrido borrado");
-    aviso.cuerpo = Idioma::formato(QStringLiteral("%lld tomas del %@."), {tomas, fecha});
+    aviso.cuerpo = Idioma::formato(tomas == 1 ? QStringLiteral("%lld toma del %@.") : QStringLiteral("%lld tomas del %@."),
+                                   {tomas, fecha});
     avisar(aviso, true);
 }
 

@@ -168,7 +168,9 @@ void EstudioFacade::otraVersion(const QString& nombre, bool copiar)
     Aviso aviso;
     aviso.tono = Aviso::Tono::bien;
     aviso.titulo = Idioma::formato(QStringLiteral("Nació la %@"), {Idioma::traducir(nueva.nombre)});
-    aviso.cuerpo = copia ? Idioma::formato(QStringLiteral("Es una copia de la **%@** con sus %lld piezas: lo que cambies aquí no toca a la %@."),
+    aviso.cuerpo = copia ? Idioma::formato(nueva.piezas.size() == 1
+                                               ? QStringLiteral("Es una copia de la **%@** con su %lld pieza: lo que cambies aquí no toca a la %@.")
+                                               : QStringLiteral("Es una copia de la **%@** con sus %lld piezas: lo que cambies aquí no toca a la %@."),
                                            {Literal::enMarcas(base), qint64(nueva.piezas.size()), Literal::enMarcas(base)})
                          : Idioma::traducir(QStringLiteral("Empieza **sin piezas**: suelta las que quieras probar."));
     aviso.acciones = {{Idioma::traducir(QStringLiteral("Compararlas")), true, QStringLiteral("comparar")}};

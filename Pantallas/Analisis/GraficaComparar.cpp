@@ -184,14 +184,16 @@ std::vector<Clave> GraficaComparar::claves() const
     const auto anterior = modelo().barridoAnterior();
     if (barrido)
         claves.push_back({colorDeAcento(),
-                          Idioma::formato(QStringLiteral("%@ · %lld tomas"), {fechaDe(*barrido), qint64(barrido->tomas.size())}),
+                          Idioma::formato(barrido->tomas.size() == 1 ? QStringLiteral("%@ · %lld toma") : QStringLiteral("%@ · %lld tomas"),
+                                          {fechaDe(*barrido), qint64(barrido->tomas.size())}),
                           false, true});
     if (anterior) {
         const QString cuando = !barrido ? QString()
                                : anterior->fecha < barrido->fecha ? Idioma::traducir(QStringLiteral("anterior"))
                                                                   : Idioma::traducir(QStringLiteral("posterior"));
         claves.push_back({Fichas::apagado(),
-                          Idioma::formato(QStringLiteral("%@ · %@ · %lld tomas"),
+                          Idioma::formato(anterior->tomas.size() == 1 ? QStringLiteral("%@ · %@ · %lld toma")
+                                                                      : QStringLiteral("%@ · %@ · %lld tomas"),
                                           {fechaDe(*anterior), cuando, qint64(anterior->tomas.size())}),
                           false, true});
     } else {

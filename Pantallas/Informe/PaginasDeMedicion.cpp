@@ -45,7 +45,8 @@ void mediciones(Hoja& h)
     std::optional<QString> subtitulo;
     if (!p.barridos.empty()) {
         const Barrido& ultimo = p.barridos.back();
-        subtitulo = Idioma::formato(QStringLiteral("Barrido del %@ · %lld tomas"),
+        subtitulo = Idioma::formato(ultimo.tomas.size() == 1 ? QStringLiteral("Barrido del %@ · %lld toma")
+                                                             : QStringLiteral("Barrido del %@ · %lld tomas"),
                                     {Formato::fechaCorta(ultimo.fecha), qlonglong(ultimo.tomas.size())});
     }
     h.c.titulo(QStringLiteral("Cómo suena hoy"), subtitulo);

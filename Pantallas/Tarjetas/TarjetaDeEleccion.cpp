@@ -197,9 +197,11 @@ std::optional<Datos> datos(const EstudioFacade& modelo, const Proyecto& proyecto
             d.subtitulo = QStringLiteral("Sin calcular");
         } else {
             d.titulo = QStringLiteral("Plan de medición");
-            d.subtitulo = Idioma::formato(QStringLiteral("%lld posiciones · %lld bocinas"),
-                                          {qlonglong(proyecto.plan.posiciones.size()),
-                                           qlonglong(Bocinas::bocinasQueSuenan(proyecto).size())})
+            const qint64 posiciones = qint64(proyecto.plan.posiciones.size());
+            const qint64 bocinas = qint64(Bocinas::bocinasQueSuenan(proyecto).size());
+            d.subtitulo = Idioma::hecho(Idioma::contar(posiciones, QStringLiteral("%lld posición"), QStringLiteral("%lld posiciones"))
+                                        + QStringLiteral(" · ")
+                                        + Idioma::contar(bocinas, QStringLiteral("%lld bocina"), QStringLiteral("%lld bocinas")))
                 + (proyecto.plan.aceptado ? QString() : Idioma::traducir(QStringLiteral(" · por aceptar")));
             d.pestanas = {QStringLiteral("Nivel"), QStringLiteral("Posiciones")};
         }

@@ -82,6 +82,8 @@ private slots:
         const auto ayuda = e.ayudaDelPaso(Vista::salidas, EstadoDePaso::falta({}));
         QCOMPARE(ayuda.accion->titulo, QStringLiteral("Cotizar A →"));
         QCOMPARE(ayuda.accion->version, primera.id);
+        // Its one piece is counted in the singular.
+        QCOMPARE(ayuda.porque, std::optional<QString>(QStringLiteral("Tienes A con 1 pieza lista. Cotizarla toma un clic.")));
 
         e.hacer(*ayuda.accion);  // the step's button quotes that proposal
         QCOMPARE(e.proyecto()->versionCotizada, std::optional<QUuid>(primera.id));

@@ -206,6 +206,11 @@ private slots:
             m.proponerPosiciones();
             return Tarjeta::Tipo::de(T::posiciones);
         }) << Datos{"Plan de medición", QString("%1 posiciones · 2 bocinas · por aceptar"), {"Nivel", "Posiciones"}};
+        QTest::newRow("plan de una bocina") << Preparar([](EstudioFacade& m) {
+            m.quitarBocina(Bocina::Letra::b);
+            m.proponerPosiciones();
+            return Tarjeta::Tipo::de(T::posiciones);
+        }) << Datos{"Plan de medición", QString("%1 posiciones · 1 bocina · por aceptar"), {"Nivel", "Posiciones"}};
         QTest::newRow("ruido sin medir") << de(T::ruido) << Datos{"Ruido de fondo", QString("Sin medir"), {}};
         QTest::newRow("análisis sin barrido") << de(T::analisis) << Datos{"Barrido · ", QString("Decaimiento"), {}};
         QTest::newRow("análisis con la sonda") << Preparar([](EstudioFacade& m) {

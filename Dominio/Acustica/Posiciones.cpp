@@ -197,7 +197,8 @@ std::optional<QString> PropuestaDePosiciones::aviso() const
         return std::nullopt;
     if (posiciones.empty())
         return Idioma::traducir(QStringLiteral("No cabe ninguna posición que cumpla las reglas."));
-    return Idioma::formato(QStringLiteral("Solo caben %lld posiciones distintas de las %lld pedidas."),
+    return Idioma::formato(posiciones.size() == 1 ? QStringLiteral("Solo cabe %lld posición distinta de las %lld pedidas.")
+                                                  : QStringLiteral("Solo caben %lld posiciones distintas de las %lld pedidas."),
                            {QVariant(qint64(posiciones.size())), QVariant(pedidas)});
 }
 

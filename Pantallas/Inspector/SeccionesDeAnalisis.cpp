@@ -286,8 +286,8 @@ QWidget* decaimiento(EstudioFacade& modelo, const Proyecto& proyecto)
 
     const auto barrido = modelo.barridoEnAnalisis();
     const auto medido = modelo.medido();
-    auto* promedio = new Bloque(Idioma::formato(QStringLiteral("Promedio de las %lld tomas"),
-                                                {qlonglong(barrido ? barrido->tomas.size() : 0)}),
+    const qint64 cuantas = barrido ? qint64(barrido->tomas.size()) : 0;
+    auto* promedio = new Bloque(Idioma::contar(cuantas, QStringLiteral("Promedio de la %lld toma"), QStringLiteral("Promedio de las %lld tomas")),
                                 true);
     Filas filasDelPromedio(promedio);
     const auto media = medido && std::size_t(banda) < medido->t20.size() ? medido->t20[std::size_t(banda)] : std::nullopt;

@@ -203,6 +203,9 @@ void Posiciones::masQueLosCandidatos()
     QCOMPARE(distintos.size(), size_t(4));
     QVERIFY(!propuesta.completa());
     QCOMPARE(propuesta.aviso().value_or(QString()), QStringLiteral("Solo caben 4 posiciones distintas de las 5 pedidas."));
+    auto una = propuesta;
+    una.posiciones.resize(1);
+    QCOMPARE(una.aviso().value_or(QString()), QStringLiteral("Solo cabe 1 posición distinta de las 5 pedidas."));
 }
 
 void Posiciones::salaSinLugar()

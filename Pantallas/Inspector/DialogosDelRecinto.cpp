@@ -48,8 +48,10 @@ const QString kSeDeshace = QStringLiteral("Se puede deshacer con **Ctrl+Z**.");
 QString ModalNuevaForma::perdida(int muros, int aberturas)
 {
     if (aberturas >= 1)
-        return Idioma::formato(QStringLiteral("Se pierden sus **%lld muros** y sus **%lld aberturas**. Las bocinas y la "
-                                              "escucha se quedan si caben en la forma nueva."),
+        return Idioma::formato(aberturas == 1 ? QStringLiteral("Se pierden sus **%lld muros** y su **%lld abertura**. Las bocinas y "
+                                                               "la escucha se quedan si caben en la forma nueva.")
+                                              : QStringLiteral("Se pierden sus **%lld muros** y sus **%lld aberturas**. Las bocinas y "
+                                                               "la escucha se quedan si caben en la forma nueva."),
                                {qlonglong(muros), qlonglong(aberturas)});
     return Idioma::formato(
         QStringLiteral("Se pierden sus **%lld muros**. Las bocinas y la escucha se quedan si caben en la forma nueva."),
@@ -103,7 +105,7 @@ QString ModalBorrarRecinto::perdida(int muros, int aberturas)
 {
     QString texto = Idioma::formato(QStringLiteral("Se van sus **%lld muros**"), {qlonglong(muros)});
     if (aberturas >= 1)
-        texto += Idioma::formato(QStringLiteral(", sus **%lld aberturas**"), {qlonglong(aberturas)});
+        texto += Idioma::contar(aberturas, QStringLiteral(", su **%lld abertura**"), QStringLiteral(", sus **%lld aberturas**"));
     return texto + Idioma::traducir(QStringLiteral(" y las bocinas. Las mediciones ya hechas no se tocan."));
 }
 

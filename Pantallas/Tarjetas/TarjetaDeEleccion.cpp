@@ -187,8 +187,9 @@ std::optional<Datos> datos(const EstudioFacade& modelo, const Proyecto& proyecto
         break;
     case T::superficies:
         d.titulo = QStringLiteral("Superficies");
-        d.subtitulo = Idioma::formato(QStringLiteral("%lld caras · %lld aberturas"),
-                                      {qlonglong(r.caras.size()), qlonglong(r.aberturas.size())});
+        d.subtitulo = Idioma::hecho(Idioma::formato(QStringLiteral("%lld caras"), {qlonglong(r.caras.size())}) + QStringLiteral(" · ")
+                                    + Idioma::contar(qint64(r.aberturas.size()), QStringLiteral("%lld abertura"),
+                                                     QStringLiteral("%lld aberturas")));
         d.pestanas = {QStringLiteral("Caras"), QStringLiteral("Reverberación")};
         break;
     case T::posiciones:

@@ -748,6 +748,9 @@ void PruebaInspector::perdidaDeLosDialogos_data()
     QTest::newRow("sin aberturas") << 0
                                    << "Se pierden sus **4 muros**. Las bocinas y la escucha se quedan si caben en la forma nueva."
                                    << "Se van sus **4 muros** y las bocinas. Las mediciones ya hechas no se tocan.";
+    QTest::newRow("una abertura")
+        << 1 << "Se pierden sus **4 muros** y su **1 abertura**. Las bocinas y la escucha se quedan si caben en la forma nueva."
+        << "Se van sus **4 muros**, su **1 abertura** y las bocinas. Las mediciones ya hechas no se tocan.";
     QTest::newRow("dos aberturas")
         << 2 << "Se pierden sus **4 muros** y sus **2 aberturas**. Las bocinas y la escucha se quedan si caben en la forma nueva."
         << "Se van sus **4 muros**, sus **2 aberturas** y las bocinas. Las mediciones ya hechas no se tocan.";

@@ -118,7 +118,7 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
         habilitar();
         return;
     }
-    nombre_->setTexto(p->nombre);
+    nombre_->setTexto(Idioma::traducir(p->nombre));
     cliente_->setTexto(p->cliente);
 
     const Trabajo trabajo = p->trabajo;
@@ -301,5 +301,6 @@ void ModalDatosDelProyecto::guardar()
         ? comoSeGuardo(elemento_->edicion()->text(), p->elemento->nombre, textoDelElemento(p->elemento->nombre))
         : QString();
     const UsoDelCuarto uso = uso_ ? UsoDelCuarto(uso_->valor().toInt()) : p->uso;
-    modelo.cambiarDatos(nombre_->edicion()->text(), cliente_->edicion()->text(), uso, recintos, elemento);
+    const QString nombre = comoSeGuardo(nombre_->edicion()->text(), p->nombre, Idioma::traducir(p->nombre));
+    modelo.cambiarDatos(nombre, cliente_->edicion()->text(), uso, recintos, elemento);
 }

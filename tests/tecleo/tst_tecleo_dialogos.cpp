@@ -212,10 +212,14 @@ private slots:
             auto* dialogo = qobject_cast<ModalDatosDelProyecto*>(e.ventana->dialogo());
             QVERIFY(dialogo);
             QVERIFY(campoDelElemento(dialogo, QStringLiteral("Wall M-1")));
+            // The sample's own name too, as its tab reads it.
+            QVERIFY(campoDelElemento(dialogo, Idioma::traducir(p.nombre)));
+            QVERIFY(Idioma::traducir(p.nombre) != p.nombre);
             teclaAlFoco(Qt::Key_Return);
             e.asentar();
             QVERIFY(!e.m().modalEncima());
             QCOMPARE(e.p().elemento->nombre, QStringLiteral("Muro M-1"));
+            QCOMPARE(e.p().nombre, p.nombre);
 
             e.m().ponerMostrandoDatos(true);
             e.asentar();

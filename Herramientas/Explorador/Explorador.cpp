@@ -14,6 +14,7 @@
 #include "Negocio/Inicio/InicioFacade.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -307,6 +308,10 @@ public:
             linea_ = QStringLiteral("el arranque");
             pie_ = pie();
         }
+        if (auto* despachador = QAbstractEventDispatcher::instance())
+            connect(despachador, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ocioso_ = true; });
+        else
+            sinDespachador_ = true;
         reloj_.start();
         if (estudio_.abiertos().empty())
             proyectoNuevo();
@@ -321,6 +326,8 @@ private:
     void armar(int esperaMs)
     {
         const quint64 turno = ++turno_;
+        ocioso_ = sinDespachador_;
+        quietas_ = 0;
         QTimer::singleShot(esperaMs, this, [this, turno] { cuandoQuieto(turno, 0); });
     }
 
@@ -332,10 +339,16 @@ private:
         // The status bar says the package's size once a worker has measured it, and the
         // bar's other zones give it room: a walk that went on before the measure would see
         // other controls than one that went on after it, and a seed would not walk again.
+        // The event loop must also have gone to sleep since the last look, twice in a row:
+        // a card rebuilt by a timer that fired with the last look fits its scroll bar only
+        // on its way, and the controls beside it move by the bar's width.
         // Up to three seconds: on a loaded machine a view's transition or the measure can
         // take far longer than their nominal few hundred milliseconds.
         const bool midiendo = estudio_.midiendoElPeso();
-        if (intentos < 300 && (Quietud::animacionesEnCurso() > 0 || midiendo)) {
+        const bool quieto = ocioso_ && Quietud::animacionesEnCurso() == 0 && !midiendo;
+        ocioso_ = sinDespachador_;
+        quietas_ = quieto ? quietas_ + 1 : 0;
+        if (intentos < 300 && quietas_ < 2) {
             QTimer::singleShot(10, this, [this, turno, intentos] { cuandoQuieto(turno, intentos + 1); });
             return;
         }
@@ -999,6 +1012,9 @@ private:
     quint64 marca_ = 1000;
     bool terminado_ = false;
     quint64 turno_ = 0;
+    bool ocioso_ = false;          // the event loop went to sleep since the last look
+    bool sinDespachador_ = false;  // no loop to watch: every look counts as idle
+    int quietas_ = 0;              // looks in a row that found the windows at rest
     int intentosDeCierre_ = 0;
     QElapsedTimer reloj_;
     QTemporaryDir copias_;

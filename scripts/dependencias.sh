@@ -10,7 +10,7 @@ paquetes=(
   libfftw3-dev libsndfile1-dev libzip-dev libpulse-dev
   libbenchmark-dev
   pulseaudio pulseaudio-utils dbus dbus-x11
-  poppler-utils fonts-dejavu-core fonts-noto-cjk tzdata
+  poppler-utils fonts-dejavu-core fonts-noto-cjk tzdata xvfb x11-utils
 )
 
 faltan=()

@@ -64,6 +64,15 @@ protected:
     double radioDeFoco() const override { return 11; }
 };
 
+namespace {
+
+QString nombreDeBarra(const BarraDeTitulo& barra)
+{
+    return Accesible::lecturas(&barra).value(0);
+}
+
+} // namespace
+
 BarraDeTitulo::BarraDeTitulo(const QString& titulo, QWidget* padre)
     : Componente(padre), titulo_(titulo), cierre_(new CirculoDeCierre(this)), fila_(new QHBoxLayout(this))
 {
@@ -74,8 +83,9 @@ BarraDeTitulo::BarraDeTitulo(const QString& titulo, QWidget* padre)
     setFixedHeight(int(altoDeBarra));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(cierre_, &Pulsable::pulsado, this, &BarraDeTitulo::cerrar);
-    // Its heading is read as a text of the bar, not only seen.
-    Accesible::leerConLecturas<BarraDeTitulo, QAccessible::TitleBar>();
+    // Its heading is read as a text of the bar, not only seen, and names the bar: a reader
+    // that announces the bar by its name alone still says whose bar it is.
+    Accesible::leerConLecturas<BarraDeTitulo, QAccessible::TitleBar, nombreDeBarra>();
     leer();
 }
 

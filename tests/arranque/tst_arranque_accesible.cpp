@@ -114,6 +114,9 @@ QStringList faltasBajo(QAccessibleInterface* raiz)
         if (i == raiz)
             continue;
         auto* w = qobject_cast<QWidget*>(i->object());
+        // A title bar says whose it is, for a reader that announces a bar by its name.
+        if (i->role() == QAccessible::TitleBar && w && w->isVisible() && i->text(QAccessible::Name).trimmed().isEmpty())
+            faltas << QStringLiteral("title bar without a name: ") + nombreDe(i);
         // A part a widget draws (a key of a segmented control) is pressed through its action.
         const bool parte = !w && i->actionInterface() && !i->actionInterface()->actionNames().isEmpty();
         // What takes the focus, by Tab or by a click, the bus shows as focusable.

@@ -8,12 +8,15 @@
 #include "Dominio/Pasos/Ejemplos.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -79,6 +82,58 @@ qint64 quienEscucha()
     if (getsockopt(int(enchufe.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credencial, &largo) != 0)
         return 0;
     return credencial.pid;
+}
+
+// A private X server (Xvfb) on a display of its own choosing, its name in the property
+// "pantalla"; null where Xvfb is not installed or does not come up.
+std::unique_ptr<QProcess> pantallaX()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        return nullptr;
+    auto x = std::make_unique<QProcess>();
+    x->setProcessChannelMode(QProcess::SeparateChannels);
+    // Xvfb writes the display number it took to the descriptor given, here its stdout.
+    x->start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    if (!x->waitForStarted(10000))
+        return nullptr;
+    QByteArray numero;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!numero.contains('\n') && reloj.elapsed() < 20000 && x->state() == QProcess::Running)
+        if (x->waitForReadyRead(500))
+            numero += x->readAllStandardOutput();
+    if (!numero.contains('\n')) {
+        x->kill();
+        x->waitForFinished();
+        return nullptr;
+    }
+    x->setProperty("pantalla", QStringLiteral(":") + QString::fromLatin1(numero.trimmed()));
+    return x;
+}
+
+// What `xwininfo` says with `argumentos` on the X server `x` started.
+QByteArray xwininfo(const QProcess& x, QStringList argumentos)
+{
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), QStringList{"-display", x.property("pantalla").toString()} + argumentos);
+    return p.waitForFinished(5000) ? p.readAllStandardOutput() : QByteArray();
+}
+
+// Whether the study window (the program's widest) is mapped on the X server `x` started;
+// the first start's welcome, also "Quilvano", may show before it.
+bool estudioALaVista(const QProcess& x)
+{
+    for (const QByteArray& linea : xwininfo(x, {"-root", "-tree"}).split('\n')) {
+        const QList<QByteArray> partes = linea.trimmed().split(' ');
+        if (!linea.contains("\"Quilvano\": (") || partes.isEmpty())
+            continue;
+        const QByteArray datos = xwininfo(x, {"-id", QString::fromLatin1(partes.first())});
+        const auto ancho = QRegularExpression(QStringLiteral("Width: (\\d+)")).match(QString::fromLatin1(datos));
+        if (datos.contains("IsViewable") && ancho.hasMatch() && ancho.captured(1).toInt() >= 1000)
+            return true;
+    }
+    return false;
 }
 
 bool vivo(qint64 pid)
@@ -249,10 +304,12 @@ private slots:
             primero->kill();
     }
 
-    // The session ends without a session manager, or someone runs `kill`: the program
-    // ends as a quit does, with its changes on disk; changes its package cannot take (a
-    // file stands where the package's outputs folder goes) are left in a new package,
-    // first in the recent list, and said on standard error.
+    // The session ends without a session manager, someone runs `kill`, or the display goes
+    // away under the window (the X server ends): the program ends with its changes on
+    // disk; changes its package cannot take (a file stands where the package's outputs
+    // folder goes) are left in a new package, first in the recent list, and said on
+    // standard error. A signal ends it as a quit does; a lost display as the X support
+    // ends it, with status 1.
     void unaSenalDeFinGuardaAntesDeTerminar_data()
     {
         QTest::addColumn<int>("senal");
@@ -260,6 +317,8 @@ private slots:
         QTest::newRow("SIGTERM") << int(SIGTERM) << false;
         QTest::newRow("SIGHUP") << int(SIGHUP) << false;
         QTest::newRow("SIGTERM, el paquete no recibe") << int(SIGTERM) << true;
+        QTest::newRow("la pantalla se va") << 0 << false;
+        QTest::newRow("la pantalla se va, el paquete no recibe") << 0 << true;
     }
     void unaSenalDeFinGuardaAntesDeTerminar()
     {
@@ -267,6 +326,15 @@ private slots:
         QFETCH(bool, estorbo);
         Entorno e;
         qputenv("QUILVANO_CARPETA", e.carpeta.path().toUtf8());
+        std::unique_ptr<QProcess> servidorX;
+        if (senal == 0) {
+            servidorX = pantallaX();
+            if (!servidorX || QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+                QSKIP("Sin Xvfb ni xwininfo: no hay pantalla que quitar");
+            e.entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            e.entorno.insert(QStringLiteral("DISPLAY"), servidorX->property("pantalla").toString());
+            e.entorno.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        }
         Proyecto p = Ejemplos::aulaTlalpan();
         p.id = QUuid::createUuid();
         p.nombre = QStringLiteral("Aula");
@@ -294,10 +362,17 @@ private slots:
         };
         QVERIFY(QTest::qWaitFor([&] { return recientes().contains(paquete); }, 60000));
 
-        QCOMPARE(::kill(pid_t(programa->processId()), senal), 0);
+        if (servidorX) {
+            // The edits are made as the package opens, before the window first shows.
+            QVERIFY2(QTest::qWaitFor([&] { return estudioALaVista(*servidorX); }, 60000), "the window never showed");
+            servidorX->kill();
+            QVERIFY(servidorX->waitForFinished(10000));
+        } else {
+            QCOMPARE(::kill(pid_t(programa->processId()), senal), 0);
+        }
         QVERIFY2(programa->waitForFinished(30000), "the program did not end");
         QCOMPARE(programa->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(programa->exitCode(), 0);
+        QCOMPARE(programa->exitCode(), servidorX ? 1 : 0);
         const QString errores = QString::fromUtf8(programa->readAllStandardError());
 
         const size_t editado = p.historial.size() + 3;

@@ -10,6 +10,7 @@
 #include "Nucleo/Simulador/Aleatorio.h"
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -25,12 +26,14 @@ inline double barridoDelPrograma()
     return Ajustes::Datos{}.duracionDelBarrido;
 }
 
-// The excitation of a sweep of `barrido` seconds (the short one or the program's).
-inline const Medicion::Excitacion& excitacion(double barrido = kBarrido)
+// The excitation of a sweep of `barrido` seconds (the short one or the program's) at `fs`.
+inline const Medicion::Excitacion& excitacion(double barrido = kBarrido, double fs = kFs)
 {
-    static const Medicion::Excitacion corto = *Medicion::construirExcitacion(false, kBarrido, kFs);
-    static const Medicion::Excitacion delPrograma = *Medicion::construirExcitacion(false, barridoDelPrograma(), kFs);
-    return barrido == kBarrido ? corto : delPrograma;
+    static std::map<std::pair<double, double>, Medicion::Excitacion> hechas;
+    auto donde = hechas.find({barrido, fs});
+    if (donde == hechas.end())
+        donde = hechas.emplace(std::pair{barrido, fs}, *Medicion::construirExcitacion(false, barrido, fs)).first;
+    return donde->second;
 }
 
 // The fraction of a 20 Hz – 20 kHz exponential sweep gone by when it sounds `hz`.
@@ -39,29 +42,31 @@ inline double cuandoSuena(double hz)
     return std::log(hz / 20) / std::log(1000.0);
 }
 
-// What the microphone records: the pre-roll, then the sweep through a room of response
-// `respuesta` arriving `retraso` seconds late, its tail, and a faint noise all along.
-inline std::vector<float> grabacion(const std::vector<float>& respuesta, double retraso = 0, double barrido = kBarrido)
+// What the microphone records at `fs`: the pre-roll, then the sweep through a room of
+// response `respuesta` (at the same rate) arriving `retraso` seconds late, its tail, and a
+// faint noise all along.
+inline std::vector<float> grabacion(const std::vector<float>& respuesta, double retraso = 0, double barrido = kBarrido,
+                                    double fs = kFs)
 {
-    const auto n = std::size_t((0.2 + retraso + barrido + kCola + 0.5) * kFs);
+    const auto n = std::size_t((0.2 + retraso + barrido + kCola + 0.5) * fs);
     std::vector<float> r(n);
     Aleatorio azar(7);
     for (float& x : r)
         x = float(1e-5 * azar.gauss());
-    const std::vector<float> sonido = DSP::convolucion(excitacion(barrido).barrido, respuesta);
-    const auto desde = std::size_t((0.2 + retraso) * kFs);
+    const std::vector<float> sonido = DSP::convolucion(excitacion(barrido, fs).barrido, respuesta);
+    const auto desde = std::size_t((0.2 + retraso) * fs);
     for (std::size_t i = 0; i < sonido.size() && desde + i < n; ++i)
         r[desde + i] += sonido[i];
     return r;
 }
 
 // The recording analysed as a loudspeaker's take of that sweep.
-inline Medicion::Analizada analizar(const std::vector<float>& r, double barrido = kBarrido)
+inline Medicion::Analizada analizar(const std::vector<float>& r, double barrido = kBarrido, double fs = kFs)
 {
     Medicion::PedidoDeToma p;
     p.duracion = barrido;
     p.cola = kCola;
-    return Medicion::analizarGrabacion(r, p, excitacion(barrido), kFs, Medicion::ventanaDelDirecto(std::nullopt, 0));
+    return Medicion::analizarGrabacion(r, p, excitacion(barrido, fs), fs, Medicion::ventanaDelDirecto(std::nullopt, 0));
 }
 
 } // namespace GrabacionDeBarrido

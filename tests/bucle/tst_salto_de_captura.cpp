@@ -30,17 +30,23 @@ using GrabacionDeBarrido::kFs;
 
 const double kBarridoDelPrograma = GrabacionDeBarrido::barridoDelPrograma();
 
-enum class Salto { ninguno, repetido };
+enum class Salto { ninguno, repetido, perdido };
 
 // A stretch of `segundos` starting `donde` (a fraction of the sweep) into the sound handed
-// over twice by the capture; the recording keeps its length.
+// over twice by the capture, or lost by it; the recording keeps its length.
 std::vector<float> conSalto(const std::vector<float>& r, Salto salto, double donde, double segundos,
-                           double barrido = kBarrido)
+                           double barrido = kBarrido, double fs = kFs)
 {
     if (salto == Salto::ninguno)
         return r;
-    const auto m = std::size_t((0.2 + donde * barrido) * kFs);
-    const auto l = std::size_t(segundos * kFs);
+    const auto m = std::size_t((0.2 + donde * barrido) * fs);
+    const auto l = std::size_t(segundos * fs);
+    if (salto == Salto::perdido) {
+        std::vector<float> s(r.begin(), r.begin() + std::ptrdiff_t(m));
+        s.insert(s.end(), r.begin() + std::ptrdiff_t(m + l), r.end());
+        s.resize(r.size());
+        return s;
+    }
     std::vector<float> s(r.begin(), r.begin() + std::ptrdiff_t(m + l));
     s.insert(s.end(), r.begin() + std::ptrdiff_t(m), r.end());
     s.resize(r.size());
@@ -54,6 +60,7 @@ enum class Falla {
     saltoEn8k,
     saltoAntesDe125,
     saltoEn63,
+    huecoAMitad,
     dosCopiasIguales,
     laPrimeraMasFuerte,
     directoTardio
@@ -61,7 +68,8 @@ enum class Falla {
 
 // The recording of a sweep of `barrido` seconds through `respuesta` spoiled as `falla`
 // says: a quarter second repeated at a point of the sweep (half way; where it sweeps the
-// 8 kHz octave; before it reaches the 125 Hz one; inside the 63 Hz octave, at 57 Hz), the
+// 8 kHz octave; before it reaches the 125 Hz one; inside the 63 Hz octave, at 57 Hz) or
+// lost half way, the
 // whole sweep heard twice 250 ms apart (as loud, or the second 4 dB down), or the sound
 // 1.6 s later than any device said.
 std::vector<float> estropeada(const std::vector<float>& respuesta, Falla falla, double barrido)
@@ -71,6 +79,8 @@ std::vector<float> estropeada(const std::vector<float>& respuesta, Falla falla, 
         return grabacion(respuesta, 0, barrido);
     case Falla::saltoEn63:
         return conSalto(grabacion(respuesta, 0, barrido), Salto::repetido, cuandoSuena(57), 0.25, barrido);
+    case Falla::huecoAMitad:
+        return conSalto(grabacion(respuesta, 0, barrido), Salto::perdido, 0.5, 0.25, barrido);
     case Falla::saltoAMitad:
         return conSalto(grabacion(respuesta, 0, barrido), Salto::repetido, 0.5, 0.25, barrido);
     case Falla::saltoEn8k:
@@ -165,6 +175,7 @@ private Q_SLOTS:
             {"sonido directo tardío", Falla::directoTardio, kBarrido, QStringLiteral("El sonido directo llegó"), 1600},
             {"limpia, barrido del programa", Falla::ninguna, kBarridoDelPrograma, {}, 0},
             {"salto en la banda de 63 Hz, barrido del programa", Falla::saltoEn63, kBarridoDelPrograma, salto, 250},
+            {"un tramo perdido a mitad del barrido", Falla::huecoAMitad, kBarrido, salto, 250},
         };
         const std::pair<const char*, Aislamiento::Captura> pasos[] = {{"reverberación", Aislamiento::Captura::reverberacion},
                                                                      {"oficina", Aislamiento::Captura::puntoDeOficina}};
@@ -214,6 +225,45 @@ private Q_SLOTS:
         QVERIFY(toma.bandas.empty());
         QVERIFY(paso.tercios.empty());
         QVERIFY(!paso.punto);
+    }
+
+    // The check reads seconds, not samples: at the other rates devices run at, a clean
+    // take passes and a jump is refused alike, the one inside the 63 Hz octave included.
+    void aOtraFrecuenciaDeMuestreo_data()
+    {
+        QTest::addColumn<double>("fs");
+        QTest::addColumn<Salto>("salto");
+        QTest::addColumn<double>("donde");
+        QTest::addColumn<double>("barrido");
+        for (const double fs : {44100.0, 96000.0}) {
+            QTest::addRow("%.0f Hz, limpia", fs) << fs << Salto::ninguno << 0.0 << kBarridoDelPrograma;
+            QTest::addRow("%.0f Hz, repite a mitad", fs) << fs << Salto::repetido << 0.5 << kBarrido;
+            QTest::addRow("%.0f Hz, pierde a mitad", fs) << fs << Salto::perdido << 0.5 << kBarrido;
+            QTest::addRow("%.0f Hz, repite en la banda de 63 Hz", fs)
+                << fs << Salto::repetido << cuandoSuena(57) << kBarridoDelPrograma;
+        }
+    }
+    void aOtraFrecuenciaDeMuestreo()
+    {
+        QFETCH(double, fs);
+        QFETCH(Salto, salto);
+        QFETCH(double, donde);
+        QFETCH(double, barrido);
+        const std::vector<float> respuesta = Salas::respuesta(Salas::estudio, fs);
+        const auto r = conSalto(grabacion(respuesta, 0, barrido, fs), salto, donde, 0.25, barrido, fs);
+        const Medicion::Analizada a = analizar(r, barrido, fs);
+        if (salto == Salto::ninguno) {
+            QVERIFY2(!a.salto, qPrintable(a.salto ? a.salto->descripcion() : QString()));
+            QCOMPARE(a.bandas.size(), std::size_t(8));
+            QVERIFY(Medicion::algunaValida(Medicion::tomaDeBandas(a.bandas, 1, Bocina::Letra::a)));
+            return;
+        }
+        QVERIFY(a.salto);
+        QVERIFY(a.bandas.empty());
+        const QString texto = a.salto->descripcion();
+        const auto ms = QRegularExpression(QStringLiteral("(\\d+) ms")).match(texto);
+        QVERIFY2(texto.startsWith(QStringLiteral("La grabación dio un salto")) && ms.hasMatch(), qPrintable(texto));
+        QVERIFY2(std::abs(ms.captured(1).toInt() - 250) <= 40, qPrintable(texto));
     }
 
     // A device that holds the sound longer than anyone said: within the margin the take

@@ -33,6 +33,11 @@ MargenPorBanda margenes(const EstudioFacade& modelo)
     return {modelo.ultimaToma(), Ajustes::compartidos().d().exigencia.margenT20, 60, 48};
 }
 
+QString dondePararse(qint64 posicion)
+{
+    return Idioma::formato(QStringLiteral("Ponte en la %lld"), {posicion});
+}
+
 } // namespace
 
 ModoCampo::ModoCampo(EstudioFacade& modelo, qint64 posicion, QWidget* padre)
@@ -141,6 +146,9 @@ QSize ModoCampo::sizeHint() const
 
 void ModoCampo::refrescar()
 {
+    // Where to stand, for a screen reader too, from before the screen first shows: the
+    // screen is called by it.
+    Accesible::ponerLecturas(this, {dondePararse(posicion_), lugar()});
     cabecera_->ponerTextos(titulo(), derecha());
     repetir_->setEnabled(modelo_.posicionAnterior().has_value());
     pie_->setNota(nota());
@@ -166,9 +174,7 @@ void ModoCampo::pintar(QPainter& p)
     const double x = columnaX, y = cabeza + 20;
     QFont grande = Dibujo::fuente(32, QFont::DemiBold);
     grande.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
-    const QString donde = Idioma::formato(QStringLiteral("Ponte en la %lld"), {posicion_});
-    // Where to stand, for a screen reader too.
-    Accesible::ponerLecturas(this, {donde, lugar()});
+    const QString donde = dondePararse(posicion_);
     TextoDeGrafica::dibujar(p, donde, {x, y + 20}, grande, Fichas::texto(), TextoDeGrafica::Ancla::inicio);
     TextoDeGrafica::dibujar(p, lugar(), {x, y + 40 + 4 + 9}, Dibujo::fuente(12.5), Fichas::texto2(),
                             TextoDeGrafica::Ancla::inicio);

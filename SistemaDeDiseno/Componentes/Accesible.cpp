@@ -84,8 +84,16 @@ void nombrar(QWidget* control, const QString& nombre)
 
 void ponerLecturas(QWidget* w, const QStringList& textos)
 {
-    if (lecturas(w) != textos)
-        w->setProperty(loQueSeLee, textos);
+    if (lecturas(w) == textos)
+        return;
+    w->setProperty(loQueSeLee, textos);
+    // A reader that already holds the widget's name and texts hears that they changed.
+    if (w->isVisible()) {
+        QAccessibleEvent nombre(w, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nombre);
+        QAccessibleEvent hijos(w, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&hijos);
+    }
 }
 
 QStringList lecturas(const QWidget* w)

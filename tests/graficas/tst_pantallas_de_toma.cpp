@@ -20,6 +20,7 @@
 #include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "tests/Pulsar.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
@@ -257,6 +258,10 @@ private slots:
         auto* campo = qobject_cast<ModoCampo*>(ventana.pantalla());
         QVERIFY(campo);
         QVERIFY(campo->lugar().endsWith(QStringLiteral("del piso.")));
+        // Called where to stand from the start, before anything is painted.
+        QAccessibleInterface* leida = QAccessible::queryAccessibleInterface(campo);
+        QVERIFY(leida);
+        QCOMPARE(leida->text(QAccessible::Name), QStringLiteral("Ponte en la 1"));
         PULSAR(campo->cabecera()->cerrar());
         QVERIFY(!e.pantallaDeToma());
     }

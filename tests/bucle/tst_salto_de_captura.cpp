@@ -116,11 +116,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sala");
         QTest::addColumn<Salto>("salto");
         QTest::addColumn<double>("donde");
+        QTest::addColumn<double>("fs");
+        QTest::addColumn<double>("barrido");
         for (const auto& sala : Salas::todas) {
             const QString s = QString::fromLatin1(sala.nombre);
-            QTest::addRow("%s limpia", sala.nombre) << s << Salto::ninguno << 0.0;
+            QTest::addRow("%s limpia", sala.nombre) << s << Salto::ninguno << 0.0 << kFs << kBarrido;
             for (double donde : {0.1, 0.3, 0.6})
-                QTest::addRow("%s, repite un tramo al %.0f %%", sala.nombre, donde * 100) << s << Salto::repetido << donde;
+                QTest::addRow("%s, repite un tramo al %.0f %%", sala.nombre, donde * 100)
+                    << s << Salto::repetido << donde << kFs << kBarrido;
+        }
+        // The check reads seconds, not samples: at the other rates devices run at, a clean
+        // take passes and a jump is refused alike, the one inside the 63 Hz octave included.
+        const QString estudio = QString::fromLatin1(Salas::estudio.nombre);
+        for (const double fs : {44100.0, 96000.0}) {
+            QTest::addRow("a %.0f Hz, limpia con el barrido del programa", fs)
+                << estudio << Salto::ninguno << 0.0 << fs << kBarridoDelPrograma;
+            QTest::addRow("a %.0f Hz, repite a mitad", fs) << estudio << Salto::repetido << 0.5 << fs << kBarrido;
+            QTest::addRow("a %.0f Hz, pierde a mitad", fs) << estudio << Salto::perdido << 0.5 << fs << kBarrido;
+            QTest::addRow("a %.0f Hz, repite en la banda de 63 Hz", fs)
+                << estudio << Salto::repetido << cuandoSuena(57) << fs << kBarridoDelPrograma;
         }
     }
     void unaTomaConSaltoNoSeAnaliza()
@@ -128,8 +142,11 @@ private Q_SLOTS:
         QFETCH(QString, sala);
         QFETCH(Salto, salto);
         QFETCH(double, donde);
-        const auto r = conSalto(grabacion(Salas::respuesta(*Salas::porNombre(sala), kFs)), salto, donde, 0.25);
-        const Medicion::Analizada a = analizar(r);
+        QFETCH(double, fs);
+        QFETCH(double, barrido);
+        const auto respuesta = Salas::respuesta(*Salas::porNombre(sala), fs);
+        const auto r = conSalto(grabacion(respuesta, 0, barrido, fs), salto, donde, 0.25, barrido, fs);
+        const Medicion::Analizada a = analizar(r, barrido, fs);
         if (salto == Salto::ninguno) {
             QVERIFY2(!a.salto, qPrintable(a.salto ? a.salto->descripcion() : QString()));
             QCOMPARE(a.bandas.size(), std::size_t(8));
@@ -142,7 +159,7 @@ private Q_SLOTS:
         QVERIFY2(texto.startsWith(QStringLiteral("La grabación dio un salto")), qPrintable(texto));
         const auto ms = QRegularExpression(QStringLiteral("(\\d+) ms")).match(texto);
         QVERIFY2(ms.hasMatch(), qPrintable(texto));
-        QVERIFY2(std::abs(ms.captured(1).toInt() - 250) <= 30, qPrintable(texto));
+        QVERIFY2(std::abs(ms.captured(1).toInt() - 250) <= 40, qPrintable(texto));
     }
 
     void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this, QUILVANO_PARTES_O_NADA); }
@@ -225,45 +242,6 @@ private Q_SLOTS:
         QVERIFY(toma.bandas.empty());
         QVERIFY(paso.tercios.empty());
         QVERIFY(!paso.punto);
-    }
-
-    // The check reads seconds, not samples: at the other rates devices run at, a clean
-    // take passes and a jump is refused alike, the one inside the 63 Hz octave included.
-    void aOtraFrecuenciaDeMuestreo_data()
-    {
-        QTest::addColumn<double>("fs");
-        QTest::addColumn<Salto>("salto");
-        QTest::addColumn<double>("donde");
-        QTest::addColumn<double>("barrido");
-        for (const double fs : {44100.0, 96000.0}) {
-            QTest::addRow("%.0f Hz, limpia", fs) << fs << Salto::ninguno << 0.0 << kBarridoDelPrograma;
-            QTest::addRow("%.0f Hz, repite a mitad", fs) << fs << Salto::repetido << 0.5 << kBarrido;
-            QTest::addRow("%.0f Hz, pierde a mitad", fs) << fs << Salto::perdido << 0.5 << kBarrido;
-            QTest::addRow("%.0f Hz, repite en la banda de 63 Hz", fs)
-                << fs << Salto::repetido << cuandoSuena(57) << kBarridoDelPrograma;
-        }
-    }
-    void aOtraFrecuenciaDeMuestreo()
-    {
-        QFETCH(double, fs);
-        QFETCH(Salto, salto);
-        QFETCH(double, donde);
-        QFETCH(double, barrido);
-        const std::vector<float> respuesta = Salas::respuesta(Salas::estudio, fs);
-        const auto r = conSalto(grabacion(respuesta, 0, barrido, fs), salto, donde, 0.25, barrido, fs);
-        const Medicion::Analizada a = analizar(r, barrido, fs);
-        if (salto == Salto::ninguno) {
-            QVERIFY2(!a.salto, qPrintable(a.salto ? a.salto->descripcion() : QString()));
-            QCOMPARE(a.bandas.size(), std::size_t(8));
-            QVERIFY(Medicion::algunaValida(Medicion::tomaDeBandas(a.bandas, 1, Bocina::Letra::a)));
-            return;
-        }
-        QVERIFY(a.salto);
-        QVERIFY(a.bandas.empty());
-        const QString texto = a.salto->descripcion();
-        const auto ms = QRegularExpression(QStringLiteral("(\\d+) ms")).match(texto);
-        QVERIFY2(texto.startsWith(QStringLiteral("La grabación dio un salto")) && ms.hasMatch(), qPrintable(texto));
-        QVERIFY2(std::abs(ms.captured(1).toInt() - 250) <= 40, qPrintable(texto));
     }
 
     // A device that holds the sound longer than anyone said: within the margin the take

@@ -300,12 +300,30 @@ Tomador::Falla fallaPorRetraso(double segundos)
 
 namespace {
 
-// The refusal, the bands' separation already worked out.
-std::optional<Tomador::Falla> rechazo(std::optional<double> separacion, const std::vector<float>& desdeCero, double fs,
-                                      double busqueda)
+// The streams' counters place the start of playback `Tomador::kPreRoll` into the
+// recording to within a few milliseconds, and the sound can only come later. A band that
+// starts further ahead than this was heard before anything played: the capture lost a
+// stretch, and everything swept after it came that much early. While the sweep is low, a
+// loss of more than the devices' delay brings every band but the lowest early together,
+// so this is how such a loss shows.
+constexpr double kAntesDeSonar = HuecoDeCaptura::kSeparacionMinima;
+
+Tomador::Falla fallaPorAdelanto()
 {
-    if (separacion)
-        return fallaPorSalto(*separacion);
+    return Tomador::Falla::deUnIntento(
+        Idioma::traducir(QStringLiteral("La grabación dio un salto: el sonido llegó antes de que sonara el barrido, "
+                                        "como deja un corte en la interfaz de audio o en su cable. La toma no se "
+                                        "guardó; repite la toma.")));
+}
+
+// The refusal, the bands' starts already worked out.
+std::optional<Tomador::Falla> rechazo(const HuecoDeCaptura::Llegadas& llegadas, const std::vector<float>& desdeCero,
+                                      double fs, double busqueda)
+{
+    if (llegadas.separacion)
+        return fallaPorSalto(*llegadas.separacion);
+    if (llegadas.primera && *llegadas.primera < Tomador::kPreRoll - kAntesDeSonar)
+        return fallaPorAdelanto();
     if (const auto s = HuecoDeCaptura::segundaLlegada(desdeCero, fs))
         return fallaPorSalto(*s);
     if (const auto l = SonidoDirecto::fueraDeLaVentana(desdeCero, fs, busqueda))
@@ -317,7 +335,7 @@ std::optional<Tomador::Falla> rechazo(std::optional<double> separacion, const st
 
 std::optional<Tomador::Falla> capturaRechazada(const std::vector<float>& desdeCero, double fs, double busqueda)
 {
-    return rechazo(HuecoDeCaptura::separacion(desdeCero, fs), desdeCero, fs, busqueda);
+    return rechazo(HuecoDeCaptura::llegadas(desdeCero, fs), desdeCero, fs, busqueda);
 }
 
 std::optional<Tomador::Falla> revisarCaptura(const std::vector<float>& grabacion, const std::vector<float>& inverso,
@@ -353,7 +371,7 @@ Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeT
             a.ir = DSP::respuestaYDesdeCero(grabacion, inverso, fs, p.cola, espectro, busqueda, desdeCero, inicio).ir;
             const std::vector<double> centros(Bandas::centros.begin(), Bandas::centros.end());
             const auto& bandas = DSP::octavasEnTaller(desdeCero, centros, fs);
-            if ((a.salto = rechazo(HuecoDeCaptura::separacion(bandas, centros, desdeCero.size(), fs), desdeCero, fs,
+            if ((a.salto = rechazo(HuecoDeCaptura::llegadas(bandas, centros, desdeCero.size(), fs), desdeCero, fs,
                                    busqueda))) {
                 a.ir.clear();
                 return a;

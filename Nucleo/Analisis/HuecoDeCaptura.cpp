@@ -240,19 +240,30 @@ bool usable(std::size_t largo, double fs)
 
 std::optional<double> separacion(const std::vector<float>& respuesta, double fs)
 {
-    if (!usable(respuesta.size(), fs))
-        return std::nullopt;
-    const std::vector<double> centros(std::begin(kCentros), std::end(kCentros));
-    // The bands go through lists this thread keeps: a take's response is seconds long,
-    // and fresh pages for them cost more than the filtering.
-    return separacion(DSP::octavasEnTaller(respuesta, centros, fs), centros, respuesta.size(), fs);
+    return llegadas(respuesta, fs).separacion;
 }
 
 std::optional<double> separacion(const std::vector<std::vector<float>>& bandas, const std::vector<double>& centros,
                                  std::size_t largo, double fs)
 {
+    return llegadas(bandas, centros, largo, fs).separacion;
+}
+
+Llegadas llegadas(const std::vector<float>& respuesta, double fs)
+{
+    if (!usable(respuesta.size(), fs))
+        return {};
+    const std::vector<double> centros(std::begin(kCentros), std::end(kCentros));
+    // The bands go through lists this thread keeps: a take's response is seconds long,
+    // and fresh pages for them cost more than the filtering.
+    return llegadas(DSP::octavasEnTaller(respuesta, centros, fs), centros, respuesta.size(), fs);
+}
+
+Llegadas llegadas(const std::vector<std::vector<float>>& bandas, const std::vector<double>& centros, std::size_t largo,
+                  double fs)
+{
     if (!usable(largo, fs))
-        return std::nullopt;
+        return {};
     const auto ancho = std::max<std::size_t>(1, std::size_t(kSuavizado * fs));
     std::vector<const float*> leidas;
     std::vector<bool> soloAntes;
@@ -289,13 +300,14 @@ std::optional<double> separacion(const std::vector<std::vector<float>>& bandas, 
         ultimo = std::max(ultimo.value_or(l.inicio), l.inicio);
     }
     if (!primero)
-        return std::nullopt;
+        return {};
     if (temprano)
         primero = std::min(*primero, *temprano);
-    const double s = double(*ultimo - *primero) / fs;
-    if (s <= kSeparacionMinima)
-        return std::nullopt;
-    return s;
+    Llegadas r;
+    r.primera = double(*primero) / fs;
+    if (const double s = double(*ultimo - *primero) / fs; s > kSeparacionMinima)
+        r.separacion = s;
+    return r;
 }
 
 std::optional<double> segundaLlegada(const std::vector<float>& respuesta, double fs)

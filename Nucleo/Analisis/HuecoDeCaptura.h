@@ -29,6 +29,18 @@ std::optional<double> separacion(const std::vector<float>& respuesta, double fs)
 std::optional<double> separacion(const std::vector<std::vector<float>>& bandas, const std::vector<double>& centros,
                                  std::size_t largo, double fs);
 
+// What the bands' starts tell: how far apart they lie, when further than
+// `kSeparacionMinima` (as `separacion`), and the earliest start (seconds into `respuesta`;
+// the 63 Hz band counted), both nothing when no band rises well above its noise.
+struct Llegadas {
+    std::optional<double> separacion;
+    std::optional<double> primera;
+    bool operator==(const Llegadas&) const = default;
+};
+Llegadas llegadas(const std::vector<float>& respuesta, double fs);
+Llegadas llegadas(const std::vector<std::vector<float>>& bandas, const std::vector<double>& centros, std::size_t largo,
+                  double fs);
+
 // How close (dB) a second arrival must come to the loudest one to be taken for the
 // direct sound heard again: no reflection that late comes that strong.
 inline constexpr double kComoElPrimero = 6;

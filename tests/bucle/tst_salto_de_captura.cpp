@@ -61,6 +61,8 @@ enum class Falla {
     saltoAntesDe125,
     saltoEn63,
     huecoAMitad,
+    huecoEn63,
+    huecoCortoEn63,
     dosCopiasIguales,
     laPrimeraMasFuerte,
     directoTardio
@@ -69,9 +71,9 @@ enum class Falla {
 // The recording of a sweep of `barrido` seconds through `respuesta` spoiled as `falla`
 // says: a quarter second repeated at a point of the sweep (half way; where it sweeps the
 // 8 kHz octave; before it reaches the 125 Hz one; inside the 63 Hz octave, at 57 Hz) or
-// lost half way, the
-// whole sweep heard twice 250 ms apart (as loud, or the second 4 dB down), or the sound
-// 1.6 s later than any device said.
+// lost (half way; at 57 Hz, a quarter or a tenth of a second, where all that comes after
+// it arrives before the sweep played), the whole sweep heard twice 250 ms apart (as loud, or the second 4 dB down),
+// or the sound 1.6 s later than any device said.
 std::vector<float> estropeada(const std::vector<float>& respuesta, Falla falla, double barrido)
 {
     switch (falla) {
@@ -81,6 +83,10 @@ std::vector<float> estropeada(const std::vector<float>& respuesta, Falla falla, 
         return conSalto(grabacion(respuesta, 0, barrido), Salto::repetido, cuandoSuena(57), 0.25, barrido);
     case Falla::huecoAMitad:
         return conSalto(grabacion(respuesta, 0, barrido), Salto::perdido, 0.5, 0.25, barrido);
+    case Falla::huecoEn63:
+        return conSalto(grabacion(respuesta, 0, barrido), Salto::perdido, cuandoSuena(57), 0.25, barrido);
+    case Falla::huecoCortoEn63:
+        return conSalto(grabacion(respuesta, 0, barrido), Salto::perdido, cuandoSuena(57), 0.1, barrido);
     case Falla::saltoAMitad:
         return conSalto(grabacion(respuesta, 0, barrido), Salto::repetido, 0.5, 0.25, barrido);
     case Falla::saltoEn8k:
@@ -176,6 +182,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("motivo");
         QTest::addColumn<int>("ms");
         const QString salto = QStringLiteral("La grabación dio un salto");
+        const QString antes = salto + QStringLiteral(": el sonido llegó antes de que sonara el barrido");
         const struct {
             const char* nombre;
             Falla falla;
@@ -193,6 +200,10 @@ private Q_SLOTS:
             {"limpia, barrido del programa", Falla::ninguna, kBarridoDelPrograma, {}, 0},
             {"salto en la banda de 63 Hz, barrido del programa", Falla::saltoEn63, kBarridoDelPrograma, salto, 250},
             {"un tramo perdido a mitad del barrido", Falla::huecoAMitad, kBarrido, salto, 250},
+            {"un tramo perdido en la banda de 63 Hz, barrido del programa", Falla::huecoEn63, kBarridoDelPrograma,
+             antes, 0},
+            {"0.1 s perdidos en la banda de 63 Hz, barrido del programa", Falla::huecoCortoEn63, kBarridoDelPrograma,
+             antes, 0},
         };
         const std::pair<const char*, Aislamiento::Captura> pasos[] = {{"reverberación", Aislamiento::Captura::reverberacion},
                                                                      {"oficina", Aislamiento::Captura::puntoDeOficina}};
@@ -234,9 +245,11 @@ private Q_SLOTS:
             QVERIFY(f->pasajera);
             const QString texto = f->descripcion();
             QVERIFY2(texto.startsWith(motivo), qPrintable(texto));
+            // (A stretch lost early says no gap: nothing in the response tells how long it was.)
             const auto leido = QRegularExpression(QStringLiteral("(\\d+) ms")).match(texto);
-            QVERIFY2(leido.hasMatch(), qPrintable(texto));
-            QVERIFY2(std::abs(leido.captured(1).toInt() - ms) <= 40, qPrintable(texto));
+            QVERIFY2(leido.hasMatch() == (ms > 0), qPrintable(texto));
+            if (ms > 0)
+                QVERIFY2(std::abs(leido.captured(1).toInt() - ms) <= 40, qPrintable(texto));
         }
         QCOMPARE(paso.falla->descripcion(), toma.salto->descripcion());
         QVERIFY(toma.bandas.empty());

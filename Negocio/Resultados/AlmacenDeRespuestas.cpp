@@ -2,6 +2,7 @@
 
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Resultados/MotivoSinRespuesta.h"
+#include "Nucleo/Analisis/SonidoDirecto.h"
 
 #include <QFile>
 
@@ -15,22 +16,7 @@ namespace Resultados {
 
 std::vector<float> alDirecto(const std::vector<float>& ir, double fs)
 {
-    if (ir.empty())
-        return {};
-    const double ventana = std::isfinite(fs) && fs > 0 ? std::floor(fs) : 0;
-    const size_t mira = size_t(std::min(double(ir.size()), ventana));
-    size_t pico = 0;
-    float mayor = -1;
-    for (size_t i = 0; i < mira; ++i) {
-        const float a = std::abs(ir[i]);
-        if (a > mayor) {
-            mayor = a;
-            pico = i;
-        }
-    }
-    const long adelanto = long(std::floor(0.002 * ventana));
-    const size_t inicio = size_t(std::clamp(long(pico) - adelanto, 0L, long(ir.size())));
-    return std::vector<float>(ir.begin() + long(inicio), ir.end());
+    return SonidoDirecto::alDirecto(ir, fs);
 }
 
 std::optional<std::vector<float>> leerRespuesta(const QString& ruta)

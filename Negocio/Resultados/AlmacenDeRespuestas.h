@@ -20,8 +20,7 @@ inline constexpr double fsDeAnalisis = 48000;
 
 using Respuesta = std::shared_ptr<const std::vector<float>>;
 
-// The response from 2 ms before its largest sample within the first second (the whole
-// response when shorter); the earliest of equal samples wins.
+// The response from its direct sound on, as `SonidoDirecto::alDirecto` cuts it.
 std::vector<float> alDirecto(const std::vector<float>& ir, double fs);
 
 // The first channel of an audio file as floats, brought to 48 kHz. Absent when the take

@@ -21,4 +21,9 @@ inline constexpr double kSobreLaVentana = 20;
 // nothing (empty, silent, not finite).
 std::optional<double> fueraDeLaVentana(const std::vector<float>& desdeCero, double fs, double ventana);
 
+// The response from 2 ms before its largest sample within the first second (the whole
+// response when shorter); the earliest of equal samples wins. Every reading of a stored
+// response starts there, and so do the figures stored with a take made without a sweep.
+std::vector<float> alDirecto(const std::vector<float>& ir, double fs);
+
 } // namespace SonidoDirecto

@@ -5,6 +5,7 @@
 #include "Dominio/Acustica/Modos.h"
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Nucleo/Analisis/Decaimiento.h"
+#include "Nucleo/Analisis/SonidoDirecto.h"
 #include "Nucleo/Simulador/Recordadas.h"
 
 #include <algorithm>
@@ -110,11 +111,10 @@ Recordada sintetizadaYAnalizada(const Pedido& pedido)
         return std::move(*ya);
     Recordada hecha;
     hecha.respuesta = sintetizar(pedido.escena, pedido.fs, pedido.duracion, pedido.semilla);
-    const std::vector<float> sinAdelanto(
-        hecha.respuesta.begin() + std::min<ptrdiff_t>(muestrasDeAdelanto, ptrdiff_t(hecha.respuesta.size())),
-        hecha.respuesta.end());
+    // The figures are those of the response as every later reading of it cuts it, so that
+    // the decay chart reads what the take stores.
     const Decaimiento::Exigencia exigencia{35, 45, 0.99, 0.1};
-    hecha.bandas = Decaimiento::analizar(sinAdelanto, pedido.fs, exigencia);
+    hecha.bandas = Decaimiento::analizar(SonidoDirecto::alDirecto(hecha.respuesta, pedido.fs), pedido.fs, exigencia);
     recordar(pedido, hecha);
     return hecha;
 }

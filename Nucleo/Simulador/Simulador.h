@@ -24,7 +24,7 @@ namespace Simulador {
 using Respuestas = QHash<QUuid, std::vector<float>>;
 
 inline constexpr double fs = 48000;
-inline constexpr int muestrasDeAdelanto = 192;  // the lead, dropped before the analysis
+inline constexpr int muestrasDeAdelanto = 192;  // the lead before the direct sound
 
 // The scene of one loudspeaker and one position in the room, with the given band times
 // and modes. A face missing from the room, or a material missing from the catalogue,

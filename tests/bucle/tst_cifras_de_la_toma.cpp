@@ -2,18 +2,24 @@
 // again. For takes through the test sound server's rooms, analysed as the program
 // analyses a recording and kept in a package as the program keeps them: each band's T20,
 // T30, EDT and validity equal the decay analysis of the response read back and trimmed to
-// its direct sound, and what the decay chart reads from it.
+// its direct sound, and what the decay chart reads from it. The same for the takes the
+// simulator makes of the sample projects, whose responses the program keeps as it keeps
+// a measured one.
 
 #include "GrabacionDeBarrido.h"
 #include "Salas.h"
 
 #include "Dominio/Comun/Bandas.h"
 #include "Negocio/Medicion/CorrerToma.h"
+#include "Negocio/Medicion/Plan.h"
 #include "Negocio/Resultados/AlmacenDeRespuestas.h"
+#include "Dominio/Pasos/Ejemplos.h"
+#include "Nucleo/Simulador/Simulador.h"
 #include "Nucleo/Analisis/Decaimiento.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
 #include "Pantallas/Analisis/GraficaDecaimiento.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,6 +117,34 @@ private Q_SLOTS:
         const auto guardada = Resultados::leerRespuesta(*ruta);
         QVERIFY(guardada);
         compararConLaRespuesta(toma, *guardada);
+    }
+
+    // Every take of a sweep simulated over each sample project, against the response the
+    // simulator hands over with it (what the package keeps).
+    void unaTomaSimulada_data()
+    {
+        QTest::addColumn<QString>("ejemplo");
+        for (const char* ejemplo : {"casa", "aula", "café"})
+            QTest::newRow(ejemplo) << QString::fromUtf8(ejemplo);
+    }
+    void unaTomaSimulada()
+    {
+        QFETCH(QString, ejemplo);
+        Proyecto p = ejemplo == QStringLiteral("casa")   ? Ejemplos::casaReforma()
+                     : ejemplo == QStringLiteral("aula") ? Ejemplos::aulaTlalpan()
+                                                         : Ejemplos::cafeRoma();
+        // The positions the program proposes, as its simulated measurement takes them.
+        if (p.plan.posiciones.empty())
+            Medicion::proponerPosiciones(p, {});
+        Simulador::Respuestas respuestas;
+        const Barrido barrido = Simulador::barrido(p, QDateTime::currentDateTimeUtc(), std::nullopt, respuestas);
+        QVERIFY(!barrido.tomas.empty());
+        for (const Toma& toma : barrido.tomas) {
+            QVERIFY(respuestas.contains(toma.id));
+            compararConLaRespuesta(toma, respuestas.value(toma.id));
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("posición %1, bocina %2").arg(toma.posicion).arg(int(toma.bocina))));
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Pasos/Plantilla.h"
 #include "Nucleo/Analisis/Decaimiento.h"
+#include "Nucleo/Analisis/SonidoDirecto.h"
 #include "Nucleo/Simulador/Aleatorio.h"
 #include "Nucleo/Simulador/Resonancia.h"
 #include "Nucleo/Simulador/Simulador.h"
@@ -343,8 +344,7 @@ private Q_SLOTS:
 
         const Decaimiento::Exigencia exigencia{35, 45, 0.99, 0.1};
         const auto bandas = [&](const std::vector<float>& ir) {
-            return Decaimiento::analizar(std::vector<float>(ir.begin() + Simulador::muestrasDeAdelanto, ir.end()), 48000,
-                                         exigencia);
+            return Decaimiento::analizar(SonidoDirecto::alDirecto(ir, 48000), 48000, exigencia);
         };
         const std::vector<Decaimiento::Banda> ahora = bandas(nueva), antes = bandas(antigua);
         QCOMPARE(ahora.size(), antes.size());
@@ -413,8 +413,8 @@ private Q_SLOTS:
         const Simulador::BarridoPreparado::Toma& pedida = preparado.tomas[0];
         const std::vector<float> deNuevo = Simulador::sintetizar(pedida.escena, 48000, preparado.duracion, pedida.semilla);
         QCOMPARE(segunda.value(b.tomas[0].id), deNuevo);
-        const std::vector<Decaimiento::Banda> bandas = Decaimiento::analizar(
-            std::vector<float>(deNuevo.begin() + Simulador::muestrasDeAdelanto, deNuevo.end()), 48000, {35, 45, 0.99, 0.1});
+        const std::vector<Decaimiento::Banda> bandas =
+            Decaimiento::analizar(SonidoDirecto::alDirecto(deNuevo, 48000), 48000, {35, 45, 0.99, 0.1});
         for (size_t k = 0; k < bandas.size(); ++k) {
             QCOMPARE(b.tomas[0].t20[k], bandas[k].t20);
             QCOMPARE(b.tomas[0].valida[k], bandas[k].valida);

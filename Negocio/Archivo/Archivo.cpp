@@ -9,6 +9,7 @@
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Json/Sintaxis.h"
 #include "Negocio/Archivo/EntradasDelPaquete.h"
+#include "Negocio/Archivo/LargoDeLosTextos.h"
 #include "Negocio/Archivo/MiembrosAjenos.h"
 #include "Negocio/Archivo/Procedencia.h"
 #include "Negocio/Archivo/RestosDeCopia.h"
@@ -766,68 +767,6 @@ void comprobarCuantos(const Proyecto& p)
         rehusar("«proyecto.json» tiene %lld tomas; un proyecto no pasa de %lld.", tomas, tomasMaximas);
     if (const auto hallazgos = qsizetype(p.hallazgos.size()); hallazgos > hallazgosMaximos)
         rehusar("«proyecto.json» tiene %lld hallazgos; un proyecto no pasa de %lld.", hallazgos, hallazgosMaximos);
-}
-
-// The longest text of a document our writer wrote that goes past the cap comprobarTextos
-// would give it, with that cap; absent when every text is within its cap. It walks the
-// bytes once rather than parsing them: a save runs on the window's thread, and parsing
-// costs some 50 ms per MB. Lengths are counted as the reader counts them, in UTF-16 units.
-std::optional<std::pair<qsizetype, qsizetype>> textoDeMasEnElTexto(const QByteArray& texto)
-{
-    // Each open object or list, with the cap of the value being read in it: a list passes
-    // its own on to its elements; an object's depends on the key just read.
-    struct Nivel {
-        bool esObjeto;
-        qsizetype tope;
-        bool esperaClave;
-    };
-    std::vector<Nivel> pila;
-    const char* p = texto.constData();
-    const char* const fin = p + texto.size();
-    while (p < fin) {
-        const char c = *p++;
-        if (c == '{') {
-            pila.push_back({true, caracteresDeUnaLinea, true});
-        } else if (c == '[') {
-            const qsizetype tope = pila.empty() ? caracteresDeUnaLinea : pila.back().tope;
-            pila.push_back({false, tope, false});
-        } else if (c == '}' || c == ']') {
-            if (!pila.empty())
-                pila.pop_back();
-        } else if (c == ',') {
-            if (!pila.empty() && pila.back().esObjeto)
-                pila.back().esperaClave = true;
-        } else if (c == '"') {
-            const char* inicio = p;
-            qsizetype largo = 0;
-            while (p < fin && *p != '"') {
-                const auto b = static_cast<unsigned char>(*p);
-                if (b == '\\') {
-                    // One unit: "\n", "\"", "\uXXXX" (a pair of them for a surrogate pair).
-                    p += (p + 1 < fin && p[1] == 'u') ? 6 : 2;
-                    ++largo;
-                    continue;
-                }
-                if ((b & 0xC0) != 0x80)
-                    largo += b >= 0xF0 ? 2 : 1;
-                ++p;
-            }
-            const QByteArrayView contenido(inicio, std::min(p, fin) - inicio);
-            ++p;
-            if (!pila.empty() && pila.back().esObjeto && pila.back().esperaClave) {
-                if (largo > caracteresDeUnaLinea)
-                    return std::pair{largo, caracteresDeUnaLinea};
-                const bool largoPermitido = contenido == "instantanea" || contenido == "notas";
-                pila.back().tope = largoPermitido ? caracteresMaximos : caracteresDeUnaLinea;
-                pila.back().esperaClave = false;
-            } else {
-                const qsizetype tope = pila.empty() ? caracteresDeUnaLinea : pila.back().tope;
-                if (largo > tope)
-                    return std::pair{largo, tope};
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 // What the reader would refuse is not written: the project would no longer open. Every

@@ -414,7 +414,7 @@ private Q_SLOTS:
                                             std::pair("biblioteca", Panel(Panel::biblioteca)),
                                             std::pair("historial", Panel(Panel::historial))})
             fila(QStringLiteral("panel suelto: ") + QString::fromLatin1(nombre),
-                 Estado([panel](Ventanas& v, EstudioFacade& e, InicioFacade&) {
+                 Estado([panel = panel](Ventanas& v, EstudioFacade& e, InicioFacade&) {
                      v.abrirEstudio();
                      e.soltarPanel(panel);
                      return VentanaDePaneles::compartida().ventana(panel);

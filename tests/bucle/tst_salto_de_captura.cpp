@@ -141,6 +141,8 @@ private Q_SLOTS:
             QTest::addRow("a %.0f Hz, pierde a mitad", fs) << estudio << Salto::perdido << 0.5 << fs << kBarrido;
             QTest::addRow("a %.0f Hz, repite en la banda de 63 Hz", fs)
                 << estudio << Salto::repetido << cuandoSuena(57) << fs << kBarridoDelPrograma;
+            QTest::addRow("a %.0f Hz, pierde en la banda de 63 Hz", fs)
+                << estudio << Salto::perdido << cuandoSuena(57) << fs << kBarridoDelPrograma;
         }
     }
     void unaTomaConSaltoNoSeAnaliza()
@@ -163,6 +165,12 @@ private Q_SLOTS:
         QVERIFY(a.bandas.empty());
         const QString texto = a.salto->descripcion();
         QVERIFY2(texto.startsWith(QStringLiteral("La grabación dio un salto")), qPrintable(texto));
+        // A stretch lost while the sweep is low brings what follows before the sweep played:
+        // nothing tells how long it was.
+        if (salto == Salto::perdido && donde < cuandoSuena(125)) {
+            QVERIFY2(texto.contains(QStringLiteral("antes de que sonara el barrido")), qPrintable(texto));
+            return;
+        }
         const auto ms = QRegularExpression(QStringLiteral("(\\d+) ms")).match(texto);
         QVERIFY2(ms.hasMatch(), qPrintable(texto));
         QVERIFY2(std::abs(ms.captured(1).toInt() - 250) <= 40, qPrintable(texto));

@@ -12,11 +12,9 @@ namespace Archivo {
 
 namespace {
 
-// Most of a document is indentation, digits and short names: sixteen bytes at a time are
-// looked over for the few that tell anything, and only those are read one by one.
-
-// The bytes that open or close an object, list or text, or separate members, from a point
-// on: sixteen bytes are compared at once, and the places found in them handed out one by one.
+// Most of a document is indentation, digits and short names. The bytes that open or close
+// an object, list or text, or separate members, from a point on: sixteen bytes are
+// compared at once, and the places found in them handed out one by one.
 class Signos {
 public:
     explicit Signos(const char* fin) : fin_(fin) {}

@@ -238,17 +238,6 @@ bool usable(std::size_t largo, double fs)
 
 } // namespace
 
-std::optional<double> separacion(const std::vector<float>& respuesta, double fs)
-{
-    return llegadas(respuesta, fs).separacion;
-}
-
-std::optional<double> separacion(const std::vector<std::vector<float>>& bandas, const std::vector<double>& centros,
-                                 std::size_t largo, double fs)
-{
-    return llegadas(bandas, centros, largo, fs).separacion;
-}
-
 Llegadas llegadas(const std::vector<float>& respuesta, double fs)
 {
     if (!usable(respuesta.size(), fs))

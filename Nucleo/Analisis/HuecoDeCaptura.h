@@ -15,29 +15,25 @@ namespace HuecoDeCaptura {
 // band filter's delay, well short of any stretch a capture path loses.
 inline constexpr double kSeparacionMinima = 0.05;
 
-// `respuesta` is a sweep's impulse response at `fs` from before its direct sound on. The
-// seconds between the earliest and the latest start of the octave bands that rise well
-// above their own noise (the 63 Hz band, slow to build up in any room, counts only when it
-// starts first), when more than `kSeparacionMinima`; nothing for a sound take
-// (or a response too short or too quiet to tell). The bands go through this thread's
-// lists of `DSP::octavasEnTaller`, which an earlier call's caller no longer has.
-std::optional<double> separacion(const std::vector<float>& respuesta, double fs);
-
-// The same from the response's octave bands already filtered (`bandas[i]` at
-// `centros[i]`, as DSP::octavas gives them), for a response of `largo` samples: the
-// bands the check reads are those of its own centres found among them.
-std::optional<double> separacion(const std::vector<std::vector<float>>& bandas, const std::vector<double>& centros,
-                                 std::size_t largo, double fs);
-
-// What the bands' starts tell: how far apart they lie, when further than
-// `kSeparacionMinima` (as `separacion`), and the earliest start (seconds into `respuesta`;
-// the 63 Hz band counted), both nothing when no band rises well above its noise.
+// What the starts of a response's octave bands tell, among the bands that rise well above
+// their own noise: the seconds between the earliest and the latest start (the 63 Hz band,
+// slow to build up in any room, counts only when it starts first), when more than
+// `kSeparacionMinima`, nothing for a sound take; and the earliest start, in seconds from
+// the response's first sample. Both nothing for a response too short or too quiet to tell.
 struct Llegadas {
     std::optional<double> separacion;
     std::optional<double> primera;
     bool operator==(const Llegadas&) const = default;
 };
+
+// `respuesta` is a sweep's impulse response at `fs` from before its direct sound on. The
+// bands go through this thread's lists of `DSP::octavasEnTaller`, which an earlier call's
+// caller no longer has.
 Llegadas llegadas(const std::vector<float>& respuesta, double fs);
+
+// The same from the response's octave bands already filtered (`bandas[i]` at
+// `centros[i]`, as DSP::octavas gives them), for a response of `largo` samples: the
+// bands the check reads are those of its own centres found among them.
 Llegadas llegadas(const std::vector<std::vector<float>>& bandas, const std::vector<double>& centros, std::size_t largo,
                   double fs);
 

@@ -153,7 +153,8 @@ private Q_SLOTS:
         QCOMPARE(esperada.has_value(), hay);
         for (int carriles : {8, 4, 2}) {
             DSP::Carriles::limitar(carriles);
-            const std::optional<double> s = HuecoDeCaptura::separacion(bandas, kCentrosDelHueco, largo, kFsDelHueco);
+            const std::optional<double> s =
+                HuecoDeCaptura::llegadas(bandas, kCentrosDelHueco, largo, kFsDelHueco).separacion;
             DSP::Carriles::limitar(8);
             QVERIFY2(s == esperada, qPrintable(QStringLiteral("%1 carriles: %2 en vez de %3")
                                                    .arg(carriles)
@@ -169,9 +170,9 @@ private Q_SLOTS:
         std::vector<double> tarde(8, 0.25);
         tarde[3] = 0.6;
         auto bandas = bandasConInicios(largo, tarde, std::vector<double>(8, 0));
-        QVERIFY(HuecoDeCaptura::separacion(bandas, kCentrosDelHueco, largo, kFsDelHueco));
+        QVERIFY(HuecoDeCaptura::llegadas(bandas, kCentrosDelHueco, largo, kFsDelHueco).separacion);
         bandas[3].resize(largo - 1);
-        QVERIFY(!HuecoDeCaptura::separacion(bandas, kCentrosDelHueco, largo, kFsDelHueco));
+        QVERIFY(!HuecoDeCaptura::llegadas(bandas, kCentrosDelHueco, largo, kFsDelHueco).separacion);
     }
 };
 

@@ -121,6 +121,25 @@ struct PorLlamada {
         reloj[nombre].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - antes).count());
     }
 
+    // The ratios of `a`'s calls to the synced writes that followed each, by wall time and
+    // by CPU: their median and 90th percentile beside the goal.
+    void imprimirPares(const char* texto, const std::string& a, double meta) const
+    {
+        const std::string b = a + "@escritura";
+        if (!reloj.count(a) || !reloj.count(b))
+            return;
+        std::vector<double> r, c;
+        for (size_t i = 0; i < std::min(reloj.at(a).size(), reloj.at(b).size()); ++i)
+            if (reloj.at(b)[i] > 0 && cpu.at(b)[i] > 0) {
+                r.push_back(reloj.at(a)[i] / reloj.at(b)[i]);
+                c.push_back(cpu.at(a)[i] / cpu.at(b)[i]);
+            }
+        const double r50 = cuantil(r, 0.5), r90 = cuantil(r, 0.9), c50 = cuantil(c, 0.5), c90 = cuantil(c, 0.9);
+        std::printf("%s, cada una junto a la suya (%zu): reloj mediana %.2f (90 %%: %.2f), CPU mediana %.2f (90 %%: %.2f); "
+                    "meta: %.0f o menos%s\n",
+                    texto, r.size(), r50, r90, c50, c90, meta, r50 > meta || c50 > meta ? " \u2190 pasa la meta" : "");
+    }
+
     static double cuantil(std::vector<double> v, double fraccion)
     {
         if (v.empty())
@@ -150,6 +169,29 @@ struct PorLlamada {
 
 PorLlamada porLlamada;
 
+// A synced write of the document's bytes, as the atomic save's floor.
+void escribirSincronizado()
+{
+    QFile archivo(banco().carpeta.filePath(QStringLiteral("sincronizada.json")));
+    archivo.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    archivo.write(banco().bytes);
+    archivo.flush();
+    ::fsync(archivo.handle());
+    archivo.close();
+}
+
+// Each save is followed by a synced write outside the benchmark's clock, so that a machine
+// whose load changes during the run still compares the two side by side: the ratios of
+// each pair are printed at the end.
+template <class F>
+void guardarYComparar(benchmark::State& estado, const std::string& nombre, F&& guardarlo)
+{
+    porLlamada.medir(nombre, guardarlo);
+    estado.PauseTiming();
+    porLlamada.medir(nombre + "@escritura", escribirSincronizado);
+    estado.ResumeTiming();
+}
+
 void abrir(benchmark::State& estado)
 {
     for (auto _ : estado)
@@ -177,19 +219,43 @@ void soloFromJson(benchmark::State& estado)
         benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
 }
 
-// The autosave of an open package.
+// What the autosave follows: one room edited in the plan (a corner moved).
+void editarUnaSala()
+{
+    static int vez = 0;
+    Recinto& sala = banco().proyecto.recintos[size_t(vez++ % 12)];
+    sala.vertices[1].x += 0.01;
+    sala.vertices[2].x = sala.vertices[1].x;
+}
+
+// The autosave of an open package after an edit.
 void guardar(benchmark::State& estado)
 {
-    for (auto _ : estado)
-        porLlamada.medir("guardar", [] { Archivo::guardar(banco().proyecto, banco().paquete, banco().procedencia); });
+    for (auto _ : estado) {
+        editarUnaSala();
+        guardarYComparar(estado, "guardar", [] { Archivo::guardar(banco().proyecto, banco().paquete, banco().procedencia); });
+    }
 }
 
 // The same for a package holding a newer version's members, which are put back.
 void guardarConAjenos(benchmark::State& estado)
 {
-    for (auto _ : estado)
-        porLlamada.medir("guardarConAjenos",
+    for (auto _ : estado) {
+        editarUnaSala();
+        guardarYComparar(estado, "guardarConAjenos",
                          [] { Archivo::guardar(banco().proyecto, banco().paqueteAjeno, banco().procedenciaAjena); });
+    }
+}
+
+// The first save after opening: nothing of the document's text is remembered yet.
+void primerGuardado(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        editarUnaSala();
+        Archivo::Procedencia& procedencia = banco().procedencia;
+        procedencia.recuerdo = {};
+        guardarYComparar(estado, "primerGuardado", [&] { Archivo::guardar(banco().proyecto, banco().paquete, procedencia); });
+    }
 }
 
 // The two halves of saving, to see where a slow save spends its time.
@@ -220,16 +286,8 @@ void escrituraSimple(benchmark::State& estado)
 // The same, flushed to the disk before closing, as the atomic save does.
 void escrituraSincronizada(benchmark::State& estado)
 {
-    const QString ruta = banco().carpeta.filePath(QStringLiteral("sincronizada.json"));
     for (auto _ : estado)
-        porLlamada.medir("escrituraSincronizada", [&] {
-            QFile archivo(ruta);
-            archivo.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            archivo.write(banco().bytes);
-            archivo.flush();
-            ::fsync(archivo.handle());
-            archivo.close();
-        });
+        porLlamada.medir("escrituraSincronizada", escribirSincronizado);
 }
 
 // The tree form that callers outside the save still use.
@@ -245,6 +303,7 @@ BENCHMARK(leerConAjenos)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
 BENCHMARK(soloFromJson)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(guardar)->Unit(benchmark::kMillisecond);
 BENCHMARK(guardarConAjenos)->Unit(benchmark::kMillisecond);
+BENCHMARK(primerGuardado)->Unit(benchmark::kMillisecond);
 BENCHMARK(escrituraSimple)->Unit(benchmark::kMillisecond);
 BENCHMARK(escrituraSincronizada)->Unit(benchmark::kMillisecond);
 BENCHMARK(soloTexto)->Unit(benchmark::kMillisecond);
@@ -273,9 +332,14 @@ int main(int argc, char** argv)
     razon("guardar / escritura simple", "guardar", "escrituraSimple", "ninguna, se mide");
     razon("guardar / escritura sincronizada", "guardar", "escrituraSincronizada", "3 o menos");
     razon("guardar con ajenos / escritura sincronizada", "guardarConAjenos", "escrituraSincronizada", "3 o menos");
+    razon("primer guardado / escritura sincronizada", "primerGuardado", "escrituraSincronizada", "ninguna, se mide");
     razon("texto / escritura simple", "soloTexto", "escrituraSimple", "ninguna, se mide");
     porLlamada.imprimir("guardar / escritura sincronizada", "guardar", "escrituraSincronizada", 3);
     porLlamada.imprimir("guardar con ajenos / escritura sincronizada", "guardarConAjenos", "escrituraSincronizada", 3);
+    porLlamada.imprimir("primer guardado tras abrir / escritura sincronizada", "primerGuardado", "escrituraSincronizada", 3);
+    porLlamada.imprimirPares("guardar / escritura sincronizada", "guardar", 3);
+    porLlamada.imprimirPares("guardar con ajenos / escritura sincronizada", "guardarConAjenos", 3);
+    porLlamada.imprimirPares("primer guardado tras abrir / escritura sincronizada", "primerGuardado", 3);
     benchmark::Shutdown();
     return 0;
 }

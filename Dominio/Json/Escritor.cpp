@@ -136,6 +136,13 @@ QByteArray Escritor::tomar()
     return texto;
 }
 
+std::pair<QByteArray, Recuerdo> Escritor::tomarConRecuerdo()
+{
+    Recuerdo recuerdo = std::exchange(nuevo_, Recuerdo());
+    recuerdo.texto_ = tomar();
+    return {recuerdo.texto_, std::move(recuerdo)};
+}
+
 void Escritor::sangrar(qsizetype nivel)
 {
     std::memset(hueco(nivel * 2), ' ', size_t(nivel * 2));
@@ -260,6 +267,11 @@ void Escritor::ordenar(const Marco& marco)
     const auto claveDe = [](const Miembro& m) { return std::string_view(m.clave, size_t(m.largoDeClave)); };
     std::stable_sort(orden.begin(), orden.end(), [&](const Miembro& a, const Miembro& b) { return claveDe(a) < claveDe(b); });
     const qsizetype desde = primero->inicio;
+    // The copied texts in there move: they are no longer told apart.
+    while (!copiados_.empty() && copiados_.back().first >= desde)
+        copiados_.pop_back();
+    for (auto& [tipo, tabla] : nuevo_.tablas_)
+        tabla->olvidarDesde(desde);
     const QByteArray copia(base_ + desde, largo_ - desde);
     largo_ = desde;
     for (size_t i = 0; i < orden.size(); ++i) {

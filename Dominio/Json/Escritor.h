@@ -22,10 +22,73 @@
 
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <optional>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace Json {
+
+// The texts of list elements as a document was last written, with the values they were
+// written from, kept by whoever writes that document again: an element equal to one of
+// them, at the same depth, is copied rather than written anew (see
+// Escritor::registrosRecordados). Copies share what they remember; nothing changes it.
+class Recuerdo {
+    friend class Escritor;
+    struct Tabla {
+        virtual ~Tabla() = default;
+        // Forgets the entries written from `desde` on, whose text has moved.
+        virtual void olvidarDesde(qsizetype desde) = 0;
+    };
+    template <class T>
+    struct TablaDe final : Tabla {
+        struct Entrada {
+            qsizetype nivel;
+            std::shared_ptr<const T> valor;
+            qsizetype inicio, fin; // in the text
+        };
+        std::vector<Entrada> entradas; // in the order they were written
+
+        void olvidarDesde(qsizetype desde) override
+        {
+            while (!entradas.empty() && entradas.back().inicio >= desde)
+                entradas.pop_back();
+        }
+        // The entry equal to `valor` at `nivel`. Unchanged elements come in the order they
+        // were written: the one after the last found is tried first. The others are looked
+        // for while few have been missed, so that a list written anew costs no more than
+        // writing it.
+        const Entrada* buscar(size_t& siguiente, int& fallos, const T& valor, qsizetype nivel) const
+        {
+            const auto igual = [&](const Entrada& e) { return e.nivel == nivel && *e.valor == valor; };
+            if (siguiente < entradas.size() && igual(entradas[siguiente]))
+                return &entradas[siguiente++];
+            if (fallos > 8)
+                return nullptr;
+            for (size_t i = 0; i < entradas.size(); ++i)
+                if (igual(entradas[i])) {
+                    siguiente = i + 1;
+                    return &entradas[i];
+                }
+            ++fallos;
+            return nullptr;
+        }
+    };
+
+    template <class T>
+    TablaDe<T>* tabla() const
+    {
+        for (const auto& [tipo, t] : tablas_)
+            if (tipo == std::type_index(typeid(T)))
+                return static_cast<TablaDe<T>*>(t.get());
+        return nullptr;
+    }
+
+    QByteArray texto_; // the document the entries point into
+    std::vector<std::pair<std::type_index, std::shared_ptr<Tabla>>> tablas_;
+};
 
 class Escritor {
 public:
@@ -96,6 +159,20 @@ public:
         cerrarLista();
     }
 
+    // Writes with what `anterior` remembers, and remembers this write for the next one.
+    void recordarCon(const Recuerdo& anterior) { anterior_ = &anterior; }
+    // The same as `registros`; while remembering, an element equal to one `anterior`
+    // remembers at this depth is copied from there. Only for records whose equal values
+    // always write the same text.
+    template <class T>
+    void registrosRecordados(const std::vector<T>& lista);
+    // The text written, and what this write remembers for the next write of the same
+    // document; the writer is left empty.
+    std::pair<QByteArray, Recuerdo> tomarConRecuerdo();
+    // Where in the text the remembered elements were copied, in order: texts that were
+    // written before.
+    const std::vector<std::pair<qsizetype, qsizetype>>& copiados() const { return copiados_; }
+
     // The text written so far; the writer is left empty.
     QByteArray tomar();
 
@@ -155,7 +232,46 @@ private:
     std::vector<Miembro> miembros_;
     std::deque<QByteArray> clavesPropias_; // UTF-8 of the keys that are not literals
     Testigo* testigo_ = nullptr;
+    const Recuerdo* anterior_ = nullptr;
+    Recuerdo nuevo_;
+    std::vector<std::pair<qsizetype, qsizetype>> copiados_;
 };
+
+template <class T>
+void Escritor::registrosRecordados(const std::vector<T>& lista)
+{
+    if (!anterior_ || testigo_) {
+        registros(lista);
+        return;
+    }
+    using Tabla = Recuerdo::TablaDe<T>;
+    const Tabla* vieja = anterior_->tabla<T>();
+    Tabla* nueva = nuevo_.tabla<T>();
+    if (!nueva) {
+        auto t = std::make_shared<Tabla>();
+        nueva = t.get();
+        nuevo_.tablas_.emplace_back(std::type_index(typeid(T)), std::move(t));
+    }
+    abrirLista();
+    const qsizetype nivel = qsizetype(pila_.size());
+    size_t siguiente = 0;
+    int fallos = 0;
+    for (const T& r : lista) {
+        if (const auto* antes = vieja ? vieja->buscar(siguiente, fallos, r, nivel) : nullptr) {
+            antesDeValor();
+            const qsizetype inicio = largo_;
+            anexar(anterior_->texto_.constData() + antes->inicio, antes->fin - antes->inicio);
+            copiados_.emplace_back(inicio, largo_);
+            nueva->entradas.push_back({nivel, antes->valor, inicio, largo_});
+            continue;
+        }
+        // The element's text starts after the separator its first value writes.
+        const qsizetype inicio = largo_ + (pila_.back().cuantos > 0) + 1 + nivel * 2;
+        T::escribir(*this, r);
+        nueva->entradas.push_back({nivel, std::make_shared<const T>(r), inicio, largo_});
+    }
+    cerrarLista();
+}
 
 // The object a record writes, read back from its text.
 QJsonObject objetoDeTexto(const QByteArray& texto);

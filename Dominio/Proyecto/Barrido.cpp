@@ -16,7 +16,7 @@ void Barrido::escribir(Json::Escritor& e, const Barrido& b)
     e.clave("cerrado").booleano(b.cerrado);
     e.clave("fecha").texto(Json::textoDeFechaValida(b.fecha));
     e.clave("id").uuid(b.id);
-    e.clave("tomas").registros(b.tomas);
+    e.clave("tomas").registrosRecordados(b.tomas);
     e.clave("vigente").booleano(b.vigente);
     e.cerrarObjeto();
 }

@@ -64,7 +64,7 @@ void Proyecto::escribir(Json::Escritor& e, const Proyecto& p)
     e.clave("hallazgos").registros(p.hallazgos);
     if (p.hallazgosDelBarrido)
         e.clave("hallazgosDelBarrido").uuid(*p.hallazgosDelBarrido);
-    e.clave("historial").registros(p.historial);
+    e.clave("historial").registrosRecordados(p.historial);
     e.clave("id").uuid(p.id);
     if (p.impacto)
         e.clave("impacto").registro(*p.impacto);
@@ -80,7 +80,7 @@ void Proyecto::escribir(Json::Escritor& e, const Proyecto& p)
         e.clave("oficina").registro(*p.oficina);
     e.clave("plan").registro(p.plan);
     e.clave("recintoActivo").entero(p.recintoActivo);
-    e.clave("recintos").registros(p.recintos);
+    e.clave("recintos").registrosRecordados(p.recintos);
     if (p.requisitoPropio)
         e.clave("requisitoPropio").registro(*p.requisitoPropio);
     if (p.requisitos)

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -608,15 +609,38 @@ bool mismosBytes(const QString& ruta, const Procedencia& procedencia)
     return procedencia.escrito.isEmpty() ? sumaDe(enDisco) == procedencia.suma : enDisco == procedencia.escrito;
 }
 
-QByteArray textoDe(const Proyecto& proyecto)
+// Room for the whole text up front, so that it is never copied while it grows: takes
+// fill about 1.5 kB each.
+qsizetype largoEstimado(const Proyecto& proyecto)
 {
-    // Room for the whole text up front, so that it is never copied while it grows: takes
-    // fill about 1.5 kB each.
     qsizetype tomas = 0;
     for (const Barrido& barrido : proyecto.barridos)
         tomas += qsizetype(barrido.tomas.size());
-    const qsizetype estimado = 32768 + 2048 * tomas + 8192 * qsizetype(proyecto.recintos.size());
-    return Json::textoDeRegistro(proyecto, estimado);
+    return 32768 + 2048 * tomas + 8192 * qsizetype(proyecto.recintos.size());
+}
+
+QByteArray textoDe(const Proyecto& proyecto)
+{
+    return Json::textoDeRegistro(proyecto, largoEstimado(proyecto));
+}
+
+// A project's text written again: what the last save wrote of takes, rooms and history
+// entries that have not changed is copied, and those places need no second look.
+struct Escrito {
+    QByteArray texto;
+    Json::Recuerdo recuerdo;
+    std::vector<std::pair<qsizetype, qsizetype>> yaVistos;
+};
+
+Escrito escritoDe(const Proyecto& proyecto, const Json::Recuerdo& anterior)
+{
+    Json::Escritor e(largoEstimado(proyecto));
+    e.recordarCon(anterior);
+    Proyecto::escribir(e, proyecto);
+    Escrito escrito;
+    escrito.yaVistos = e.copiados();
+    std::tie(escrito.texto, escrito.recuerdo) = e.tomarConRecuerdo();
+    return escrito;
 }
 
 } // namespace
@@ -627,7 +651,8 @@ QJsonObject leerDocumento(const QString& paquete)
 }
 
 namespace {
-void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto);
+void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto,
+                              const std::vector<std::pair<qsizetype, qsizetype>>& yaVistos = {});
 } // namespace
 
 void guardar(const Proyecto& proyecto, const QString& paquete, Paquete cual)
@@ -643,8 +668,9 @@ namespace {
 // Puts members of the top object into the document's text where its key order places
 // them, without parsing it: the text form writes one top member per line, indented by two
 // spaces, in ascending key order. A key already there stays as written. False, with the
-// text unchanged, when a member belongs deeper.
-bool devolverArriba(QByteArray& texto, const std::vector<MiembroAjeno>& ajenos)
+// text unchanged, when a member belongs deeper. The places in `yaVistos` move with the text.
+bool devolverArriba(QByteArray& texto, const std::vector<MiembroAjeno>& ajenos,
+                    std::vector<std::pair<qsizetype, qsizetype>>& yaVistos)
 {
     if (!std::all_of(ajenos.begin(), ajenos.end(), [](const MiembroAjeno& a) { return a.camino.empty(); }))
         return false;
@@ -654,7 +680,25 @@ bool devolverArriba(QByteArray& texto, const std::vector<MiembroAjeno>& ajenos)
     // Where each top member's line starts, with its key. A key without escapes reads as it
     // is written; only one with a backslash goes through the parser.
     std::vector<std::pair<qsizetype, QString>> miembros;
-    for (qsizetype i = texto.indexOf("\n  \""); i >= 0 && i < cierre; i = texto.indexOf("\n  \"", i + 1)) {
+    // Elements copied from the last save lie deeper than any top member: the search steps
+    // over them.
+    auto visto = yaVistos.begin();
+    const auto siguienteLinea = [&](qsizetype desde) -> qsizetype {
+        while (desde < cierre) {
+            while (visto != yaVistos.end() && visto->second <= desde)
+                ++visto;
+            if (visto != yaVistos.end() && visto->first <= desde) {
+                desde = visto->second;
+                continue;
+            }
+            const qsizetype hasta = visto == yaVistos.end() ? cierre : std::min(cierre, visto->first);
+            if (const void* p = ::memmem(texto.constData() + desde, size_t(hasta - desde), "\n  \"", 4))
+                return static_cast<const char*>(p) - texto.constData();
+            desde = hasta;
+        }
+        return -1;
+    };
+    for (qsizetype i = siguienteLinea(0); i >= 0; i = siguienteLinea(i + 1)) {
         const qsizetype fin = texto.indexOf("\" : ", i + 4);
         if (fin < 0)
             return false;
@@ -699,6 +743,14 @@ bool devolverArriba(QByteArray& texto, const std::vector<MiembroAjeno>& ajenos)
     }
     nuevo.append(texto.constData() + hecho, texto.size() - hecho);
     texto = std::move(nuevo);
+    qsizetype corrido = 0;
+    auto insercion = inserciones.begin();
+    for (auto& [desde, hasta] : yaVistos) {
+        for (; insercion != inserciones.end() && insercion->first <= desde; ++insercion)
+            corrido += insercion->second.size();
+        desde += corrido;
+        hasta += corrido;
+    }
     return true;
 }
 
@@ -706,14 +758,16 @@ bool devolverArriba(QByteArray& texto, const std::vector<MiembroAjeno>& ajenos)
 
 void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& procedencia)
 {
-    QByteArray texto = textoDe(proyecto);
+    Escrito escrito = escritoDe(proyecto, procedencia.recuerdo);
+    QByteArray& texto = escrito.texto;
     const std::vector<MiembroAjeno>& ajenos = procedencia.ajenos;
-    if (!ajenos.empty() && !devolverArriba(texto, ajenos)) {
+    if (!ajenos.empty() && !devolverArriba(texto, ajenos, escrito.yaVistos)) {
         QJsonObject nuevo = Json::objetoDeTexto(texto);
         devolverAjenos(nuevo, ajenos);
         texto = TextoJson::escribir(nuevo);
+        escrito.yaVistos.clear();
     }
-    comprobarAntesDeEscribir(proyecto, texto);
+    comprobarAntesDeEscribir(proyecto, texto, escrito.yaVistos);
     const QString ruta = rutaDelDocumento(paquete);
     // A document that is gone has nothing to lose; one written by someone else since it
     // was read here is not replaced unasked.
@@ -725,6 +779,8 @@ void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& proc
     procedencia.huella = huellaDe(ruta);
     procedencia.escrito = texto;
     procedencia.suma.clear();
+    // Only what a save that passed the checks wrote is copied by later ones unchecked.
+    procedencia.recuerdo = std::move(escrito.recuerdo);
 }
 
 namespace {
@@ -771,13 +827,14 @@ void comprobarCuantos(const Proyecto& p)
 
 // What the reader would refuse is not written: the project would no longer open. Every
 // text gets the cap the reader gives it; counts and the size are checked whole.
-void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto)
+void comprobarAntesDeEscribir(const Proyecto& proyecto, const QByteArray& texto,
+                              const std::vector<std::pair<qsizetype, qsizetype>>& yaVistos)
 {
     if (texto.size() > megasMaximos * 1024 * 1024)
         throw Error{Idioma::formato(QStringLiteral("«proyecto.json» pesaría %lld MB; un proyecto no pasa de %lld MB."),
                                     {qint64(texto.size() / (1024 * 1024)), megasMaximos})};
     comprobarCuantos(proyecto);
-    if (const auto largo = textoDeMasEnElTexto(texto))
+    if (const auto largo = textoDeMasEnElTexto(texto, yaVistos))
         throw Error{Idioma::formato(QStringLiteral("El proyecto tendría un texto de %lld caracteres; un proyecto no pasa de %lld."),
                                     {qint64(largo->first), qint64(largo->second)})};
 }

@@ -109,7 +109,8 @@ qsizetype unidades(const char* p, const char* fin)
 
 } // namespace
 
-std::optional<std::pair<qsizetype, qsizetype>> textoDeMasEnElTexto(const QByteArray& texto)
+std::optional<std::pair<qsizetype, qsizetype>> textoDeMasEnElTexto(
+    const QByteArray& texto, const std::vector<std::pair<qsizetype, qsizetype>>& yaVistos)
 {
     // Each open object or list, with the cap of the value being read in it: a list passes
     // its own on to its elements; an object's depends on the key just read.
@@ -123,9 +124,19 @@ std::optional<std::pair<qsizetype, qsizetype>> textoDeMasEnElTexto(const QByteAr
     const char* const fin = p + texto.size();
     Signos signos(fin);
     signos.desde(p);
+    auto visto = yaVistos.begin();
     while ((p = signos.siguiente()) < fin) {
         const char c = *p++;
         if (c == '{') {
+            // An object opens its own caps: one that passed elsewhere passes here.
+            const qsizetype donde = p - 1 - texto.constData();
+            while (visto != yaVistos.end() && visto->first < donde)
+                ++visto;
+            if (visto != yaVistos.end() && visto->first == donde && visto->second <= texto.size()) {
+                signos.desde(texto.constData() + visto->second);
+                ++visto;
+                continue;
+            }
             pila.push_back({true, caracteresDeUnaLinea, true});
         } else if (c == '[') {
             const qsizetype tope = pila.empty() ? caracteresDeUnaLinea : pila.back().tope;

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Archivo {
 
@@ -14,6 +15,9 @@ namespace Archivo {
 // give it, with that cap; absent when every text is within its cap. It walks the bytes
 // once rather than parsing them: a save runs on the window's thread, and parsing costs some
 // 50 ms per MB. Lengths are counted as the reader counts them, in UTF-16 units.
-std::optional<std::pair<qsizetype, qsizetype>> textoDeMasEnElTexto(const QByteArray& texto);
+// `yaVistos` are the places, in order, of objects (from "{" to "}") known to pass: they
+// are stepped over.
+std::optional<std::pair<qsizetype, qsizetype>> textoDeMasEnElTexto(
+    const QByteArray& texto, const std::vector<std::pair<qsizetype, qsizetype>>& yaVistos = {});
 
 } // namespace Archivo

@@ -4,6 +4,7 @@
 // open: the members a newer version wrote, to be put back, and the document's mark on
 // disk, to tell whether someone else saved the package since.
 
+#include "Dominio/Json/Escritor.h"
 #include "Dominio/Proyecto/Proyecto.h"
 #include "Negocio/Archivo/MiembrosAjenos.h"
 
@@ -33,6 +34,9 @@ struct Procedencia {
     // compared with the document on disk only when its mark changed, so a save digests
     // nothing.
     QByteArray escrito;
+    // The takes, rooms and history entries of the last save here, as written: the next
+    // save copies those that have not changed.
+    Json::Recuerdo recuerdo;
 };
 
 // The document on disk is not the one read or last written here: someone else saved the

@@ -662,6 +662,100 @@ private Q_SLOTS:
         QCOMPARE(Archivo::abrir(paquete).recintos[donde].nombre, QStringLiteral("Sala corregida"));
     }
 
+    // A save copies what the last save here wrote of takes, rooms and history entries that
+    // did not change. Through a run of edits each document is, byte for byte, the one a save
+    // that remembers nothing writes, with a newer version's member or without; a text past
+    // its cap in an edited take is refused every time until it is put right.
+    void guardarConRecuerdoEscribeLoMismo_data()
+    {
+        QTest::addColumn<QString>("ajeno"); // where a newer version left a member
+        QTest::newRow("sin ajenos") << QString();
+        QTest::newRow("uno arriba") << QStringLiteral("arriba");
+        QTest::newRow("uno en una sala") << QStringLiteral("sala");
+    }
+    void guardarConRecuerdoEscribeLoMismo()
+    {
+        QFETCH(QString, ajeno);
+        QTemporaryDir carpeta;
+        const QString a = carpeta.filePath(QStringLiteral("A.qlv")), b = carpeta.filePath(QStringLiteral("B.qlv"));
+        Proyecto inicial = Ejemplos::completo(3, 8);
+        const auto evento = [](const Proyecto& p, const QString& titulo) {
+            EventoDelHistorial e;
+            e.titulo = titulo;
+            e.fecha = QDateTime(QDate(2025, 3, 16), QTime(9, 30), Qt::UTC);
+            e.instantanea = Archivo::textoDeRecinto(p.recintos[0]);
+            e.recinto = 0;
+            return e;
+        };
+        inicial.historial = {evento(inicial, QStringLiteral("Muro movido")), evento(inicial, QStringLiteral("Techo nuevo"))};
+        for (const QString& paquete : {a, b}) {
+            Archivo::guardar(inicial, paquete, Archivo::Paquete::nuevo);
+            if (ajeno.isEmpty())
+                continue;
+            QJsonObject documento = Archivo::leerDocumento(paquete);
+            const QJsonObject futuro{{"capas", QJsonArray{1, 2}}};
+            if (ajeno == QLatin1String("arriba")) {
+                documento.insert(QStringLiteral("aFuturo"), futuro); // before every member of ours
+            } else {
+                QJsonArray salas = documento.value(QStringLiteral("recintos")).toArray();
+                QJsonObject sala = salas.at(0).toObject();
+                sala.insert(QStringLiteral("zFuturo"), futuro);
+                salas.replace(0, sala);
+                documento.insert(QStringLiteral("recintos"), salas);
+            }
+            Archivo::guardarDocumento(documento, paquete, Archivo::Paquete::existente);
+        }
+        Archivo::Leido conRecuerdo = Archivo::leer(a), sinRecuerdo = Archivo::leer(b);
+        QCOMPARE(conRecuerdo.procedencia.ajenos.size(), size_t(ajeno.isEmpty() ? 0 : 1));
+        Proyecto p = conRecuerdo.proyecto;
+        const auto guardarAmbos = [&] {
+            Archivo::guardar(p, a, conRecuerdo.procedencia);
+            sinRecuerdo.procedencia.recuerdo = {};
+            Archivo::guardar(p, b, sinRecuerdo.procedencia);
+        };
+        const auto otraToma = [](Toma t, qint64 posicion) {
+            t.id = QUuid::createUuid();
+            t.posicion = posicion;
+            return t;
+        };
+        const std::vector<std::pair<const char*, std::function<void(Proyecto&)>>> cambios = {
+            {"nada", [](Proyecto&) {}},
+            {"nada otra vez", [](Proyecto&) {}},
+            {"una cifra de una toma", [](Proyecto& x) { x.barridos[0].tomas[3].t20[2] = 0.77; }},
+            {"una toma más", [&](Proyecto& x) { x.barridos[0].tomas.push_back(otraToma(x.barridos[0].tomas[0], 7)); }},
+            {"una toma menos, de en medio", [](Proyecto& x) { x.barridos[0].tomas.erase(x.barridos[0].tomas.begin() + 1); }},
+            {"dos tomas cambian de lugar", [](Proyecto& x) { std::swap(x.barridos[0].tomas[0], x.barridos[0].tomas[4]); }},
+            {"la cifra vuelve", [&](Proyecto& x) { x.barridos[0].tomas[2].t20[2] = inicial.barridos[0].tomas[3].t20[2]; }},
+            {"una sala movida", [](Proyecto& x) { x.recintos[1].vertices[2].x += 0.5; }},
+            {"las salas en otro orden", [](Proyecto& x) { std::swap(x.recintos[0], x.recintos[2]); }},
+            {"un nombre con signos", [](Proyecto& x) { x.recintos[0].nombre = QStringLiteral("Sala «Ñandú» / \"2\""); }},
+            {"una entrada más en la historia", [&](Proyecto& x) { x.historial.push_back(evento(x, QStringLiteral("Sala movida"))); }},
+            {"una entrada deshecha", [](Proyecto& x) { x.historial[0].deshecho = true; }},
+            {"otro barrido con las mismas tomas", [](Proyecto& x) {
+                 Barrido otro = x.barridos[0];
+                 otro.id = QUuid::createUuid();
+                 otro.vigente = false;
+                 x.barridos.push_back(otro);
+             }},
+        };
+        for (const auto& [nombre, cambiar] : cambios) {
+            cambiar(p);
+            guardarAmbos();
+            QVERIFY2(leer(a + QStringLiteral("/proyecto.json")) == leer(b + QStringLiteral("/proyecto.json")), nombre);
+        }
+
+        const QByteArray antes = leer(a + QStringLiteral("/proyecto.json"));
+        p.barridos[0].tomas[2].motivo[0] = QString(Archivo::caracteresDeUnaLinea + 1, QLatin1Char('x'));
+        for (int vez = 0; vez < 2; ++vez) {
+            QVERIFY_THROWS_EXCEPTION(Archivo::Error, Archivo::guardar(p, a, conRecuerdo.procedencia));
+            QCOMPARE(leer(a + QStringLiteral("/proyecto.json")), antes);
+        }
+        p.barridos[0].tomas[2].motivo[0] = QStringLiteral("puesto en orden");
+        guardarAmbos();
+        QCOMPARE(leer(a + QStringLiteral("/proyecto.json")), leer(b + QStringLiteral("/proyecto.json")));
+        QCOMPARE(Archivo::abrir(a).barridos, p.barridos);
+    }
+
     // A package someone else saved since it was read here is not written over: the save
     // says so and leaves the other's document; once the person chooses to keep theirs,
     // it is written. A document that is simply gone, or only touched or written again with

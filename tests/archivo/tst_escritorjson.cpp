@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <charconv>
+#include <functional>
+#include <string_view>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -62,6 +64,39 @@ struct NoFinito {
 };
 
 } // namespace
+
+// An element of a remembered list, and a record holding lists of them at two depths;
+// `alReves` names its keys out of order, so that its object is put in order as it closes.
+struct Elemento {
+    int n = 0;
+    QString texto;
+    bool operator==(const Elemento&) const = default;
+    static void escribir(Json::Escritor& e, const Elemento& x)
+    {
+        e.abrirObjeto();
+        e.clave("n").entero(x.n);
+        e.clave("texto").texto(x.texto);
+        e.cerrarObjeto();
+    }
+};
+
+struct ConListas {
+    std::vector<Elemento> arriba, abajo;
+    bool alReves = false;
+    static void escribir(Json::Escritor& e, const ConListas& c)
+    {
+        e.abrirObjeto();
+        if (c.alReves)
+            e.clave("z").entero(1);
+        e.clave("arriba").registrosRecordados(c.arriba);
+        e.clave("dentro").abrirObjeto();
+        e.clave("abajo").registrosRecordados(c.abajo);
+        e.cerrarObjeto();
+        if (!c.alReves)
+            e.clave("z").entero(1);
+        e.cerrarObjeto();
+    }
+};
 
 class EscritorJsonTest : public QObject {
     Q_OBJECT
@@ -179,6 +214,59 @@ private Q_SLOTS:
 
     // The short way for figures of few digits gives the general shortest text, over
     // rounded figures of every magnitude and arbitrary doubles.
+    // A writer that remembers its last write copies the elements that did not change and
+    // writes the same text as one that remembers nothing, through every kind of change.
+    void loRecordadoEscribeLoMismo_data()
+    {
+        QTest::addColumn<bool>("alReves");
+        QTest::newRow("claves en orden") << false;
+        QTest::newRow("claves al revés") << true;
+    }
+    void loRecordadoEscribeLoMismo()
+    {
+        QFETCH(bool, alReves);
+        const auto elemento = [](int n) { return Elemento{n, QStringLiteral("e%1 \"ñ\"/").arg(n)}; };
+        ConListas c;
+        c.alReves = alReves;
+        for (int n = 0; n < 6; ++n)
+            c.arriba.push_back(elemento(n));
+        const std::vector<std::pair<const char*, std::function<void(ConListas&)>>> cambios = {
+            {"nada", [](ConListas&) {}},
+            {"uno cambia", [](ConListas& x) { x.arriba[2].texto = QStringLiteral("otro"); }},
+            {"uno se añade", [&](ConListas& x) { x.arriba.push_back(elemento(9)); }},
+            {"uno se quita de en medio", [](ConListas& x) { x.arriba.erase(x.arriba.begin() + 1); }},
+            {"dos cambian de lugar", [](ConListas& x) { std::swap(x.arriba[0], x.arriba[3]); }},
+            {"los mismos, más adentro", [](ConListas& x) { x.abajo = x.arriba; }},
+            {"vuelve el de antes", [](ConListas& x) { x.arriba[2].texto = QStringLiteral("e2 \"ñ\"/"); }},
+            {"todos de nuevo", [](ConListas& x) {
+                 for (Elemento& e : x.arriba)
+                     e.n += 100;
+             }},
+        };
+        const Json::Recuerdo nada;
+        Json::Escritor primero;
+        primero.recordarCon(nada);
+        ConListas::escribir(primero, c);
+        Json::Recuerdo recuerdo = primero.tomarConRecuerdo().second;
+        for (const auto& [nombre, cambiar] : cambios) {
+            cambiar(c);
+            Json::Escritor e;
+            e.recordarCon(recuerdo);
+            ConListas::escribir(e, c);
+            const auto copiados = e.copiados();
+            auto [texto, nuevo] = e.tomarConRecuerdo();
+            QVERIFY2(texto == Json::textoDeRegistro(c), nombre);
+            // Where the text says it copied, it holds a whole element.
+            for (const auto& [desde, hasta] : copiados) {
+                const QJsonDocument elemento = QJsonDocument::fromJson(texto.mid(desde, hasta - desde));
+                QVERIFY2(elemento.isObject() && elemento.object().contains(QStringLiteral("n")), nombre);
+            }
+            if (!alReves && std::string_view(nombre) == "nada")
+                QCOMPARE(copiados.size(), c.arriba.size());
+            recuerdo = std::move(nuevo);
+        }
+    }
+
     void numerosAlAzar()
     {
         const auto referencia = [](double valor) {

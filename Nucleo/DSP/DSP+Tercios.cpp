@@ -463,50 +463,100 @@ __attribute__((target("avx"))) unsigned cuatroBandasConAvx(const float* x, std::
     return bandasConAvx<1>(x, n, bandas, salidas);
 }
 
-// Two bands (one pipe) in one pass, skewed and started as `ochoBandasConAvx512`: with more
-// pipes at once their states no longer fit in the sixteen registers, and it runs no faster.
-unsigned dosBandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
+// Two bands to a vector of two doubles (any x86-64), P such vectors (four or eight bands)
+// in one pass, taken section by section over runs of samples instead of skewed: within a
+// section the P vectors are independent, so the processor overlaps their recursions, and
+// each keeps only its two outputs in registers; a section's rounded outputs wait for the
+// next one in a short list that stays in the first-level cache. Each section still sees its
+// samples in order with `cascada`'s arithmetic, operation for operation, so the results
+// are the same.
+template <int P>
+unsigned bandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
 {
-    Tubo<2> tubo = enReposo<2>(bandas);
-    // Looked for on the runs of four samples each band stores (one vector per band) and on
-    // the rows of the steps stored one by one.
-    __m128 malos[2] = {_mm_setzero_ps(), _mm_setzero_ps()}, malosEnFila = _mm_setzero_ps();
-    const auto paso = [&](float v) __attribute__((always_inline)) {
-        // The two bands' outputs in the two lower lanes.
-        const Carriles::Dobles<2> entrada = _mm_set1_pd(double(v));
-        Carriles::Flotantes<2> f;
-        pasoDeTubo(tubo, entrada, f);
-        __m128 fila = _mm_setzero_ps();
-        std::memcpy(&fila, &f, sizeof f);
-        return fila;
+    using D = Carriles::Dobles<2>;
+    constexpr std::size_t tramo = 128;
+    struct Coeficientes {
+        D b0, a1, a2;
     };
-    const auto suelta = [&](std::size_t i, __m128 f) {
-        malosEnFila = _mm_or_ps(malosEnFila, noFinitos128(f));
-        if (i < 2)
-            return;
-        alignas(16) float fila[4];
-        _mm_store_ps(fila, f);
-        salidas[0][i - 2] = fila[0];
-        salidas[1][i - 2] = fila[1];
-    };
-    const std::size_t pasos = n + 2;
-    std::size_t i = 0;
-    for (; i < 2 && i < pasos; ++i)
-        suelta(i, paso(i < n ? x[i] : 0.0f));
-    for (; i + 4 <= n; i += 4) {
-        // Four steps' outputs (two bands each) into four samples of each band.
-        const __m128 f0 = paso(x[i]), f1 = paso(x[i + 1]), f2 = paso(x[i + 2]), f3 = paso(x[i + 3]);
-        const __m128 t0 = _mm_unpacklo_ps(f0, f1), t1 = _mm_unpacklo_ps(f2, f3);
-        const __m128 banda0 = _mm_movelh_ps(t0, t1), banda1 = _mm_movehl_ps(t1, t0);
-        malos[0] = _mm_or_ps(malos[0], noFinitos128(banda0));
-        malos[1] = _mm_or_ps(malos[1], noFinitos128(banda1));
-        _mm_storeu_ps(salidas[0] + i - 2, banda0);
-        _mm_storeu_ps(salidas[1] + i - 2, banda1);
+    Coeficientes c[3][P];
+    D y1[3][P], y2[3][P];
+    for (int p = 0; p < P; ++p) {
+        const Tubo<2> t = enReposo<2>(bandas + 2 * p);
+        for (int j = 0; j < 3; ++j) {
+            c[j][p] = {t.s[j].b0, t.s[j].a1, t.s[j].a2};
+            y1[j][p] = y2[j][p] = D{};
+        }
     }
-    for (; i < pasos; ++i)
-        suelta(i, paso(i < n ? x[i] : 0.0f));
-    return (unsigned(_mm_movemask_ps(malosEnFila)) & 3u) | unsigned(_mm_movemask_ps(malos[0]) != 0)
-           | unsigned(_mm_movemask_ps(malos[1]) != 0) << 1;
+    // What the first and the second sections handed on, rounded to 32 bits, each list
+    // starting with the last two of the run before (zeros before the first).
+    alignas(16) D primera[P][tramo + 2], segunda[P][tramo + 2];
+    for (int p = 0; p < P; ++p)
+        primera[p][0] = primera[p][1] = segunda[p][0] = segunda[p][1] = D{};
+    double x1 = 0, x2 = 0;
+    // Looked for on the two samples of each band stored together (lanes 0 and 1 one band,
+    // 2 and 3 the other) and on the rows of the steps stored one by one (one band to a lane).
+    __m128 malos[P], malosEnFila[P];
+    for (int p = 0; p < P; ++p)
+        malos[p] = malosEnFila[p] = _mm_setzero_ps();
+    const auto seccion = [&](int j, int p, const D& diferencia) __attribute__((always_inline)) {
+        const D salida = c[j][p].b0 * diferencia - c[j][p].a1 * y1[j][p] - c[j][p].a2 * y2[j][p];
+        y2[j][p] = y1[j][p];
+        y1[j][p] = salida;
+        return salida;
+    };
+    for (std::size_t inicio = 0; inicio < n; inicio += tramo) {
+        const std::size_t m = std::min(tramo, n - inicio);
+        for (std::size_t k = 0; k < m; ++k) {
+            const double v = x[inicio + k];
+            const D diferencia = _mm_set1_pd(v - x2);
+            x2 = x1;
+            x1 = v;
+#pragma GCC unroll 4
+            for (int p = 0; p < P; ++p)
+                primera[p][k + 2] = _mm_cvtps_pd(_mm_cvtpd_ps(seccion(0, p, diferencia)));
+        }
+        for (std::size_t k = 0; k < m; ++k) {
+#pragma GCC unroll 4
+            for (int p = 0; p < P; ++p)
+                segunda[p][k + 2] = _mm_cvtps_pd(_mm_cvtpd_ps(seccion(1, p, primera[p][k + 2] - primera[p][k])));
+        }
+        // Two steps' outputs (two bands each) into two samples of each band.
+        std::size_t k = 0;
+        for (; k + 2 <= m; k += 2) {
+#pragma GCC unroll 4
+            for (int p = 0; p < P; ++p) {
+                const __m128 f0 = _mm_cvtpd_ps(seccion(2, p, segunda[p][k + 2] - segunda[p][k]));
+                const __m128 f1 = _mm_cvtpd_ps(seccion(2, p, segunda[p][k + 3] - segunda[p][k + 1]));
+                const __m128 dos = _mm_unpacklo_ps(f0, f1);
+                malos[p] = _mm_or_ps(malos[p], noFinitos128(dos));
+                _mm_storel_pi(reinterpret_cast<__m64*>(salidas[2 * p] + inicio + k), dos);
+                _mm_storeh_pi(reinterpret_cast<__m64*>(salidas[2 * p + 1] + inicio + k), dos);
+            }
+        }
+        for (; k < m; ++k) {
+            for (int p = 0; p < P; ++p) {
+                const __m128 f = _mm_cvtpd_ps(seccion(2, p, segunda[p][k + 2] - segunda[p][k]));
+                malosEnFila[p] = _mm_or_ps(malosEnFila[p], noFinitos128(f));
+                alignas(16) float fila[4];
+                _mm_store_ps(fila, f);
+                salidas[2 * p][inicio + k] = fila[0];
+                salidas[2 * p + 1][inicio + k] = fila[1];
+            }
+        }
+        for (int p = 0; p < P; ++p) {
+            primera[p][0] = primera[p][m];
+            primera[p][1] = primera[p][m + 1];
+            segunda[p][0] = segunda[p][m];
+            segunda[p][1] = segunda[p][m + 1];
+        }
+    }
+    unsigned resultado = 0;
+    for (int p = 0; p < P; ++p) {
+        const unsigned enPares = unsigned(_mm_movemask_ps(malos[p])), enFila = unsigned(_mm_movemask_ps(malosEnFila[p]));
+        const unsigned deLaBanda = (enFila & 3u) | unsigned((enPares & 3u) != 0) | unsigned((enPares & 12u) != 0) << 1;
+        resultado |= deLaBanda << (2 * p);
+    }
+    return resultado;
 }
 
 // Eight or four bands (`carriles`) in one pass; the bands (one bit each) that came out with
@@ -522,10 +572,7 @@ unsigned grupoDeBandas(std::size_t carriles, const float* x, std::size_t n, cons
         return ochoBandasConAvx512(x, n, bandas, salidas);
     if (avx && tope >= 4)
         return (carriles == 8 ? ochoBandasConAvx : cuatroBandasConAvx)(x, n, bandas, salidas);
-    unsigned malos = 0;
-    for (std::size_t l = 0; l < carriles; l += 2)
-        malos |= dosBandasConSse2(x, n, bandas + l, salidas + l) << l;
-    return malos;
+    return (carriles == 8 ? bandasConSse2<4> : bandasConSse2<2>)(x, n, bandas, salidas);
 }
 
 void aplicar(const float* x, float* y, std::size_t n, const std::vector<Biquad>& secciones)

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <numbers>
 
+#include <emmintrin.h>
+
 namespace STI {
 
 double indiceDeTransmision(double m)
@@ -47,6 +49,57 @@ constexpr std::size_t orden = 8;
 // centre, where u is the same but for its sign: the even powers take the pair's sum and the
 // odd ones its difference, half the products; `pares` holds the even then the odd powers of
 // each position in the first half.
+// On two lanes, a whole block's mirrored pairs two positions at a time, one to a lane: lane 0
+// sums the positions j = 0, 2, 4 … and lane 1 the odd ones, in the order and into the two
+// sets of sums that one position at a time would use, so the moments are the same to the
+// last bit; but the squares, sums and differences of two positions take one operation, and
+// no power waits for a broadcast. `cruzadas` holds, for each two positions j and j + 1 of
+// the first half, each of the eight even-then-odd powers of both side by side.
+inline void momentosDeBloqueSse2(const float* y, std::size_t bloque, const double* pares, const double* cruzadas,
+                                 double* momentos)
+{
+    const std::size_t mitad = bloque / 2;
+    __m128d par[4], impar[4];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q)
+        par[q] = impar[q] = _mm_setzero_pd();
+    std::size_t j = 0;
+    for (; j + 2 <= mitad; j += 2) {
+        const __m128d delante = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + j))));
+        const __m128d detras = _mm_cvtps_pd(
+            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + bloque - 2 - j))));
+        const __m128d ej = _mm_mul_pd(delante, delante);
+        const __m128d ek = _mm_shuffle_pd(_mm_mul_pd(detras, detras), _mm_mul_pd(detras, detras), 1);
+        const __m128d suma = _mm_add_pd(ej, ek), resta = _mm_sub_pd(ej, ek);
+        const double* u = cruzadas + 16 * (j / 2);
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            par[q] = _mm_add_pd(par[q], _mm_mul_pd(suma, _mm_load_pd(u + 2 * q)));
+            impar[q] = _mm_add_pd(impar[q], _mm_mul_pd(resta, _mm_load_pd(u + 8 + 2 * q)));
+        }
+    }
+    alignas(16) double total[orden];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        alignas(16) double e[2], o[2];
+        _mm_store_pd(e, par[q]);
+        _mm_store_pd(o, impar[q]);
+        // An odd number of positions in the half leaves one, at an even j: lane 0's.
+        if (j < mitad) {
+            const double ej = double(y[j]) * double(y[j]);
+            const double ek = double(y[bloque - 1 - j]) * double(y[bloque - 1 - j]);
+            e[0] += (ej + ek) * pares[orden * j + std::size_t(q)];
+            o[0] += (ej - ek) * pares[orden * j + 4 + std::size_t(q)];
+        }
+        total[2 * q] = e[0] + e[1];
+        total[2 * q + 1] = o[0] + o[1];
+    }
+    // The centre of an odd block, where u = 0: its energy is the whole of its moments.
+    if (bloque % 2 == 1)
+        total[0] += double(y[mitad]) * double(y[mitad]);
+    std::memcpy(momentos, total, sizeof total);
+}
+
 template <int L>
 [[gnu::always_inline]] inline void momentosEn(const float* x, std::size_t n, std::size_t bloque,
                                               const double* potencias, const double* pares, double* momentos)
@@ -58,9 +111,23 @@ template <int L>
     constexpr int H = 4 / W;             // vectors per half
     using M = DSP::Carriles::Dobles<W>;
     const std::size_t mitad = bloque / 2;
+    // (Two lanes only: the powers of each two positions side by side; a block has at most
+    // 128 samples.)
+    alignas(16) double cruzadas[L == 2 ? 16 * 32 : 1];
+    if constexpr (L == 2)
+        for (std::size_t j = 0; j + 2 <= mitad; j += 2)
+            for (std::size_t q = 0; q < orden; ++q) {
+                cruzadas[16 * (j / 2) + 2 * q] = pares[orden * j + q];
+                cruzadas[16 * (j / 2) + 2 * q + 1] = pares[orden * (j + 1) + q];
+            }
     for (std::size_t inicio = 0, b = 0; inicio < n; inicio += bloque, ++b) {
         const std::size_t cuantas = std::min(bloque, n - inicio);
         const float* y = x + inicio;
+        if constexpr (L == 2)
+            if (cuantas == bloque) {
+                momentosDeBloqueSse2(y, bloque, pares, cruzadas, momentos + orden * b);
+                continue;
+            }
         // (On eight lanes all eight moments are one vector already, and the pairs save nothing.)
         if (L < 8 && cuantas == bloque) {
             M par[2][H]{}, impar[2][H]{};

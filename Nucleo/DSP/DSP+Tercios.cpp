@@ -315,9 +315,9 @@ ochoBandasConAvx512(const float* x, std::size_t n, const Biquad* const* bandas, 
     return unsigned(_mm256_movemask_ps(malos));
 }
 
-// The same with four lanes to a vector (AVX), or two (any x86-64), written once for L
-// lanes: the bands' three sections side by side, one band to a lane. Neither has fused
-// products, so the arithmetic is `cascada`'s, operation for operation, and the results match.
+// The same with four lanes to a vector (AVX): the bands' three sections side by side, one
+// band to a lane. No fused products, so the arithmetic is `cascada`'s, operation for
+// operation, and the results match.
 template <int L>
 struct Seccion {
     Carriles::Dobles<L> b0, a1, a2, x1, x2, y1, y2;
@@ -370,16 +370,6 @@ __attribute__((target("avx"))) inline void aFlotantes(const Carriles::Dobles<4>&
 __attribute__((target("avx"))) inline void redondear(Carriles::Dobles<4>& v)
 {
     v = _mm256_cvtps_pd(_mm256_cvtpd_ps(v));
-}
-
-inline void aFlotantes(const Carriles::Dobles<2>& v, Carriles::Flotantes<2>& f)
-{
-    f = __builtin_convertvector(v, Carriles::Flotantes<2>);
-}
-
-inline void redondear(Carriles::Dobles<2>& v)
-{
-    v = _mm_cvtps_pd(_mm_cvtpd_ps(v));
 }
 
 // One skewed step, as `pasoDeTubo512`: the third section's outputs, rounded to 32 bits.
@@ -470,78 +460,145 @@ __attribute__((target("avx"))) unsigned cuatroBandasConAvx(const float* x, std::
 // next one in a short list that stays in the first-level cache. Each section still sees its
 // samples in order with `cascada`'s arithmetic, operation for operation, so the results
 // are the same.
+// One section of P pipes over `m` steps: each output rounded to 32 bits into `salida`
+// (index k + 2 for step k), from `entrada` (its differences x[k] − x[k − 2], as
+// `diferencia` gives them). The state goes into locals for the loop, so that it stays in
+// registers.
+template <int P, class Diferencia, class Salida>
+[[gnu::always_inline]] inline void seccionSse2(const Biquad* const* bandas, int j, Carriles::Dobles<2> (&y1)[P],
+                                               Carriles::Dobles<2> (&y2)[P], std::size_t m, Diferencia diferencia,
+                                               Salida salida)
+{
+    using D = Carriles::Dobles<2>;
+    D b0[P], a1[P], a2[P], u1[P], u2[P];
+#pragma GCC unroll 4
+    for (int p = 0; p < P; ++p) {
+        b0[p] = D{bandas[2 * p][j].b0, bandas[2 * p + 1][j].b0};
+        a1[p] = D{bandas[2 * p][j].a1, bandas[2 * p + 1][j].a1};
+        a2[p] = D{bandas[2 * p][j].a2, bandas[2 * p + 1][j].a2};
+        u1[p] = y1[p];
+        u2[p] = y2[p];
+    }
+    for (std::size_t k = 0; k < m; ++k) {
+        D d[P];
+        diferencia(k, d);
+        D f[P];
+#pragma GCC unroll 4
+        for (int p = 0; p < P; ++p) {
+            f[p] = b0[p] * d[p] - a1[p] * u1[p] - a2[p] * u2[p];
+            u2[p] = u1[p];
+            u1[p] = f[p];
+        }
+        salida(k, f);
+    }
+#pragma GCC unroll 4
+    for (int p = 0; p < P; ++p) {
+        y1[p] = u1[p];
+        y2[p] = u2[p];
+    }
+}
+
+// Two bands to a vector of two doubles (any x86-64), P such vectors (four or eight bands)
+// in one pass, taken section by section over runs of samples instead of skewed: within a
+// section the P vectors are independent, so the processor overlaps their recursions, and
+// each keeps only its two outputs in registers; a section's rounded outputs wait for the
+// next one in a short list that stays in the first-level cache. Each section still sees its
+// samples in order with `cascada`'s arithmetic, operation for operation, so the results
+// are the same.
 template <int P>
 unsigned bandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
 {
     using D = Carriles::Dobles<2>;
     constexpr std::size_t tramo = 128;
-    struct Coeficientes {
-        D b0, a1, a2;
-    };
-    Coeficientes c[3][P];
-    D y1[3][P], y2[3][P];
-    for (int p = 0; p < P; ++p) {
-        const Tubo<2> t = enReposo<2>(bandas + 2 * p);
-        for (int j = 0; j < 3; ++j) {
-            c[j][p] = {t.s[j].b0, t.s[j].a1, t.s[j].a2};
-            y1[j][p] = y2[j][p] = D{};
-        }
-    }
+    D y1[3][P]{}, y2[3][P]{};
     // What the first and the second sections handed on, rounded to 32 bits, each list
     // starting with the last two of the run before (zeros before the first).
     alignas(16) D primera[P][tramo + 2], segunda[P][tramo + 2];
     for (int p = 0; p < P; ++p)
         primera[p][0] = primera[p][1] = segunda[p][0] = segunda[p][1] = D{};
+    // The last run's outputs, two bands to a vector, before they go out band by band.
+    alignas(16) float tercera[P][2 * tramo];
     double x1 = 0, x2 = 0;
-    // Looked for on the two samples of each band stored together (lanes 0 and 1 one band,
-    // 2 and 3 the other) and on the rows of the steps stored one by one (one band to a lane).
-    __m128 malos[P], malosEnFila[P];
-    for (int p = 0; p < P; ++p)
-        malos[p] = malosEnFila[p] = _mm_setzero_ps();
-    const auto seccion = [&](int j, int p, const D& diferencia) __attribute__((always_inline)) {
-        const D salida = c[j][p].b0 * diferencia - c[j][p].a1 * y1[j][p] - c[j][p].a2 * y2[j][p];
-        y2[j][p] = y1[j][p];
-        y1[j][p] = salida;
-        return salida;
-    };
+    // Lanes of each band that have seen a value that is not finite.
+    __m128 malos[2 * P];
+    for (int l = 0; l < 2 * P; ++l)
+        malos[l] = _mm_setzero_ps();
     for (std::size_t inicio = 0; inicio < n; inicio += tramo) {
         const std::size_t m = std::min(tramo, n - inicio);
-        for (std::size_t k = 0; k < m; ++k) {
-            const double v = x[inicio + k];
-            const D diferencia = _mm_set1_pd(v - x2);
-            x2 = x1;
-            x1 = v;
+        const float* y = x + inicio;
+        seccionSse2<P>(
+            bandas, 0, y1[0], y2[0], m,
+            [&](std::size_t k, D(&d)[P]) __attribute__((always_inline)) {
+                const double v = y[k];
+                const D diferencia = _mm_set1_pd(v - x2);
+                x2 = x1;
+                x1 = v;
 #pragma GCC unroll 4
-            for (int p = 0; p < P; ++p)
-                primera[p][k + 2] = _mm_cvtps_pd(_mm_cvtpd_ps(seccion(0, p, diferencia)));
-        }
-        for (std::size_t k = 0; k < m; ++k) {
+                for (int p = 0; p < P; ++p)
+                    d[p] = diferencia;
+            },
+            [&](std::size_t k, const D(&f)[P]) __attribute__((always_inline)) {
 #pragma GCC unroll 4
-            for (int p = 0; p < P; ++p)
-                segunda[p][k + 2] = _mm_cvtps_pd(_mm_cvtpd_ps(seccion(1, p, primera[p][k + 2] - primera[p][k])));
-        }
-        // Two steps' outputs (two bands each) into two samples of each band.
-        std::size_t k = 0;
-        for (; k + 2 <= m; k += 2) {
+                for (int p = 0; p < P; ++p)
+                    primera[p][k + 2] = _mm_cvtps_pd(_mm_cvtpd_ps(f[p]));
+            });
+        seccionSse2<P>(
+            bandas, 1, y1[1], y2[1], m,
+            [&](std::size_t k, D(&d)[P]) __attribute__((always_inline)) {
 #pragma GCC unroll 4
-            for (int p = 0; p < P; ++p) {
-                const __m128 f0 = _mm_cvtpd_ps(seccion(2, p, segunda[p][k + 2] - segunda[p][k]));
-                const __m128 f1 = _mm_cvtpd_ps(seccion(2, p, segunda[p][k + 3] - segunda[p][k + 1]));
-                const __m128 dos = _mm_unpacklo_ps(f0, f1);
-                malos[p] = _mm_or_ps(malos[p], noFinitos128(dos));
-                _mm_storel_pi(reinterpret_cast<__m64*>(salidas[2 * p] + inicio + k), dos);
-                _mm_storeh_pi(reinterpret_cast<__m64*>(salidas[2 * p + 1] + inicio + k), dos);
+                for (int p = 0; p < P; ++p) {
+                    const D* q = primera[p] + k;
+                    // (Read again from the list, not kept from two steps back: registers
+                    // holding old inputs would push the states out of theirs.)
+                    asm("" : "+r"(q));
+                    d[p] = q[2] - q[0];
+                }
+            },
+            [&](std::size_t k, const D(&f)[P]) __attribute__((always_inline)) {
+#pragma GCC unroll 4
+                for (int p = 0; p < P; ++p)
+                    segunda[p][k + 2] = _mm_cvtps_pd(_mm_cvtpd_ps(f[p]));
+            });
+        seccionSse2<P>(
+            bandas, 2, y1[2], y2[2], m,
+            [&](std::size_t k, D(&d)[P]) __attribute__((always_inline)) {
+#pragma GCC unroll 4
+                for (int p = 0; p < P; ++p) {
+                    const D* q = segunda[p] + k;
+                    // (Read again from the list, not kept from two steps back: registers
+                    // holding old inputs would push the states out of theirs.)
+                    asm("" : "+r"(q));
+                    d[p] = q[2] - q[0];
+                }
+            },
+            [&](std::size_t k, const D(&f)[P]) __attribute__((always_inline)) {
+#pragma GCC unroll 4
+                for (int p = 0; p < P; ++p)
+                    _mm_storel_pi(reinterpret_cast<__m64*>(tercera[p] + 2 * k), _mm_cvtpd_ps(f[p]));
+            });
+        // Four steps' outputs (two bands each) into four samples of each band, looked for
+        // values that are not finite on the way.
+        for (int p = 0; p < P; ++p) {
+            float* const a = salidas[2 * p] + inicio;
+            float* const b = salidas[2 * p + 1] + inicio;
+            __m128 malasA = malos[2 * p], malasB = malos[2 * p + 1];
+            std::size_t k = 0;
+            for (; k + 4 <= m; k += 4) {
+                const __m128 f01 = _mm_load_ps(tercera[p] + 2 * k), f23 = _mm_load_ps(tercera[p] + 2 * k + 4);
+                const __m128 deA = _mm_shuffle_ps(f01, f23, 0x88), deB = _mm_shuffle_ps(f01, f23, 0xdd);
+                malasA = _mm_or_ps(malasA, noFinitos128(deA));
+                malasB = _mm_or_ps(malasB, noFinitos128(deB));
+                _mm_storeu_ps(a + k, deA);
+                _mm_storeu_ps(b + k, deB);
             }
-        }
-        for (; k < m; ++k) {
-            for (int p = 0; p < P; ++p) {
-                const __m128 f = _mm_cvtpd_ps(seccion(2, p, segunda[p][k + 2] - segunda[p][k]));
-                malosEnFila[p] = _mm_or_ps(malosEnFila[p], noFinitos128(f));
-                alignas(16) float fila[4];
-                _mm_store_ps(fila, f);
-                salidas[2 * p][inicio + k] = fila[0];
-                salidas[2 * p + 1][inicio + k] = fila[1];
+            for (; k < m; ++k) {
+                a[k] = tercera[p][2 * k];
+                b[k] = tercera[p][2 * k + 1];
+                malasA = _mm_or_ps(malasA, noFinitos128(_mm_set1_ps(a[k])));
+                malasB = _mm_or_ps(malasB, noFinitos128(_mm_set1_ps(b[k])));
             }
+            malos[2 * p] = malasA;
+            malos[2 * p + 1] = malasB;
         }
         for (int p = 0; p < P; ++p) {
             primera[p][0] = primera[p][m];
@@ -551,11 +608,8 @@ unsigned bandasConSse2(const float* x, std::size_t n, const Biquad* const* banda
         }
     }
     unsigned resultado = 0;
-    for (int p = 0; p < P; ++p) {
-        const unsigned enPares = unsigned(_mm_movemask_ps(malos[p])), enFila = unsigned(_mm_movemask_ps(malosEnFila[p]));
-        const unsigned deLaBanda = (enFila & 3u) | unsigned((enPares & 3u) != 0) | unsigned((enPares & 12u) != 0) << 1;
-        resultado |= deLaBanda << (2 * p);
-    }
+    for (int l = 0; l < 2 * P; ++l)
+        resultado |= unsigned(_mm_movemask_ps(malos[l]) != 0) << l;
     return resultado;
 }
 

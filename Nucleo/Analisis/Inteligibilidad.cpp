@@ -277,6 +277,66 @@ template <int L>
     g.total = total;
 }
 
+// The same on two lanes, the blocks a few dozen at a time: their moments are spread to both
+// lanes once for the seven pairs of frequencies instead of once for each pair. Every pair
+// goes over the blocks in order with `girarEn`'s operations, so the sums are the same.
+inline void girarSse2(const double* momentos, std::size_t bloques, Giro& g)
+{
+    using V = DSP::Carriles::Dobles<2>;
+    constexpr std::size_t pares = (modulaciones.size() + 1) / 2;
+    constexpr std::size_t tanda = 64;
+    V fase[pares][2], suma[pares][2];
+    for (std::size_t o = 0; o < pares; ++o) {
+        DSP::Carriles::cargar<2>(fase[o][0], g.faseRe + 2 * o);
+        DSP::Carriles::cargar<2>(fase[o][1], g.faseIm + 2 * o);
+        suma[o][0] = suma[o][1] = V{};
+    }
+    alignas(16) V anchos[tanda][orden];
+    for (std::size_t desde = 0; desde < bloques; desde += tanda) {
+        const std::size_t cuantos = std::min(tanda, bloques - desde);
+        for (std::size_t b = 0; b < cuantos; ++b)
+            for (std::size_t p = 0; p < orden; ++p)
+                anchos[b][p] = _mm_set1_pd(momentos[orden * (desde + b) + p]);
+        for (std::size_t o = 0; o < pares; ++o) {
+            V tr[orden], ti[orden];
+            for (std::size_t p = 0; p < orden; ++p) {
+                DSP::Carriles::cargar<2>(tr[p], g.taylorRe[p] + 2 * o);
+                DSP::Carriles::cargar<2>(ti[p], g.taylorIm[p] + 2 * o);
+            }
+            V ar, ai;
+            DSP::Carriles::cargar<2>(ar, g.avanceRe + 2 * o);
+            DSP::Carriles::cargar<2>(ai, g.avanceIm + 2 * o);
+            V fr = fase[o][0], fi = fase[o][1], sr = suma[o][0], si = suma[o][1];
+            for (std::size_t b = 0; b < cuantos; ++b) {
+                const V* m = anchos[b];
+                V re = tr[0] * m[0], im = ti[0] * m[0];
+#pragma GCC unroll 8
+                for (std::size_t p = 1; p < orden; ++p) {
+                    re += tr[p] * m[p];
+                    im += ti[p] * m[p];
+                }
+                sr += fr * re - fi * im;
+                si += fr * im + fi * re;
+                const V r = fr * ar - fi * ai;
+                fi = fr * ai + fi * ar;
+                fr = r;
+            }
+            fase[o][0] = fr;
+            fase[o][1] = fi;
+            suma[o][0] = sr;
+            suma[o][1] = si;
+        }
+    }
+    for (std::size_t o = 0; o < pares; ++o) {
+        std::memcpy(g.sumaRe + 2 * o, &suma[o][0], sizeof(V));
+        std::memcpy(g.sumaIm + 2 * o, &suma[o][1], sizeof(V));
+    }
+    double total = 0;
+    for (std::size_t b = 0; b < bloques; ++b)
+        total += momentos[orden * b];
+    g.total = total;
+}
+
 __attribute__((target("avx512f"))) void girar8(const double* momentos, std::size_t bloques, Giro& g)
 {
     girarEn<8>(momentos, bloques, g);
@@ -295,7 +355,7 @@ void girar(const double* momentos, std::size_t bloques, Giro& g)
     case 4:
         return girar4(momentos, bloques, g);
     default:
-        return girarEn<2>(momentos, bloques, g);
+        return girarSse2(momentos, bloques, g);
     }
 }
 

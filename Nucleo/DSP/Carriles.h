@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace DSP::Carriles {
 
 // (Spelled out per width: an attribute's size cannot depend on a template parameter.)
@@ -42,6 +44,14 @@ template <int L>
     Flotantes<L> f;
     std::memcpy(&f, x, sizeof f);
     v = __builtin_convertvector(f, Dobles<L>);
+}
+
+// (Two lanes: straight from memory in one conversion. The generic one goes through a vector
+// of 8 bytes, which GCC 12 builds from two scalar conversions and a shuffle.)
+template <>
+[[gnu::always_inline]] inline void cargar<2>(Dobles<2>& v, const float* x)
+{
+    v = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x))));
 }
 
 template <int L>

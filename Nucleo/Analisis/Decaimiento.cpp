@@ -238,9 +238,16 @@ Banda analizarBanda(std::span<const float> x, double centro, double fs, const Ex
         if (e[k] > e[h])
             h = k;
     const double pico = std::max(e[h], 1e-30);
+    // Each window's level, in dB under the peak, worked out the first time it is asked for:
+    // the search below stops where the decay meets the noise, and a long take's windows past
+    // that point would cost a logarithm each for nothing.
     std::vector<double> nivel(ventanas);
-    for (std::size_t k = 0; k < ventanas; ++k)
-        nivel[k] = 10 * std::log10(std::max(e[k] / pico, 1e-30));
+    std::size_t conNivel = 0;
+    const auto nivelEn = [&](std::size_t k) {
+        for (; conNivel <= k; ++conNivel)
+            nivel[conNivel] = 10 * std::log10(std::max(e[conNivel] / pico, 1e-30));
+        return nivel[k];
+    };
 
     // Where the decay meets the noise, refined together with the noise estimate.
     std::size_t cruce = 0;
@@ -249,7 +256,7 @@ Banda analizarBanda(std::span<const float> x, double centro, double fs, const Ex
     for (int ronda = 0; ronda < 6; ++ronda) {
         const double nd = 10 * std::log10(ruido / pico);
         std::size_t k = h + 1;
-        while (k < ventanas && !(nivel[k] <= nd + 10))
+        while (k < ventanas && !(nivelEn(k) <= nd + 10))
             ++k;
         if (k >= ventanas || k - h < 4)
             break;

@@ -42,13 +42,6 @@ struct Sumas {
 
 constexpr std::size_t orden = 8;
 
-// The eight moments Σ e[k]·u^p of every block of `bloque` samples, e[k] = x[k]², into
-// `momentos` (eight per block); `potencias` holds u^0 … u^7 of each position in a block.
-// Several samples at a time into separate sums, so that no addition waits on the one before.
-// On fewer than eight lanes a whole block is summed in pairs of positions mirrored about its
-// centre, where u is the same but for its sign: the even powers take the pair's sum and the
-// odd ones its difference, half the products; `pares` holds the even then the odd powers of
-// each position in the first half.
 // On two lanes, a whole block's mirrored pairs two positions at a time, one to a lane: lane 0
 // sums the positions j = 0, 2, 4 … and lane 1 the odd ones, in the order and into the two
 // sets of sums that one position at a time would use, so the moments are the same to the
@@ -68,8 +61,8 @@ inline void momentosDeBloqueSse2(const float* y, std::size_t bloque, const doubl
         const __m128d delante = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + j))));
         const __m128d detras = _mm_cvtps_pd(
             _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + bloque - 2 - j))));
-        const __m128d ej = _mm_mul_pd(delante, delante);
-        const __m128d ek = _mm_shuffle_pd(_mm_mul_pd(detras, detras), _mm_mul_pd(detras, detras), 1);
+        const __m128d ej = _mm_mul_pd(delante, delante), alReves = _mm_mul_pd(detras, detras);
+        const __m128d ek = _mm_shuffle_pd(alReves, alReves, 1);
         const __m128d suma = _mm_add_pd(ej, ek), resta = _mm_sub_pd(ej, ek);
         const double* u = cruzadas + 16 * (j / 2);
 #pragma GCC unroll 4
@@ -100,6 +93,13 @@ inline void momentosDeBloqueSse2(const float* y, std::size_t bloque, const doubl
     std::memcpy(momentos, total, sizeof total);
 }
 
+// The eight moments Σ e[k]·u^p of every block of `bloque` samples, e[k] = x[k]², into
+// `momentos` (eight per block); `potencias` holds u^0 … u^7 of each position in a block.
+// Several samples at a time into separate sums, so that no addition waits on the one before.
+// On fewer than eight lanes a whole block is summed in pairs of positions mirrored about its
+// centre, where u is the same but for its sign: the even powers take the pair's sum and the
+// odd ones its difference, half the products; `pares` holds the even then the odd powers of
+// each position in the first half.
 template <int L>
 [[gnu::always_inline]] inline void momentosEn(const float* x, std::size_t n, std::size_t bloque,
                                               const double* potencias, const double* pares, double* momentos)

@@ -453,17 +453,9 @@ __attribute__((target("avx"))) unsigned cuatroBandasConAvx(const float* x, std::
     return bandasConAvx<1>(x, n, bandas, salidas);
 }
 
-// Two bands to a vector of two doubles (any x86-64), P such vectors (four or eight bands)
-// in one pass, taken section by section over runs of samples instead of skewed: within a
-// section the P vectors are independent, so the processor overlaps their recursions, and
-// each keeps only its two outputs in registers; a section's rounded outputs wait for the
-// next one in a short list that stays in the first-level cache. Each section still sees its
-// samples in order with `cascada`'s arithmetic, operation for operation, so the results
-// are the same.
-// One section of P pipes over `m` steps: each output rounded to 32 bits into `salida`
-// (index k + 2 for step k), from `entrada` (its differences x[k] − x[k − 2], as
-// `diferencia` gives them). The state goes into locals for the loop, so that it stays in
-// registers.
+// Section `j` of P pipes of two bands over `m` steps: `diferencia` gives each step's
+// x[k] − x[k − 2] for every pipe and `salida` takes its outputs. The state goes into locals
+// for the loop, so that it stays in registers.
 template <int P, class Diferencia, class Salida>
 [[gnu::always_inline]] inline void seccionSse2(const Biquad* const* bandas, int j, Carriles::Dobles<2> (&y1)[P],
                                                Carriles::Dobles<2> (&y2)[P], std::size_t m, Diferencia diferencia,

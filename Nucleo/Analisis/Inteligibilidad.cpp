@@ -235,6 +235,26 @@ struct Giro {
     double total;
 };
 
+// One block: its moments `m` (numbers, or each already spread to every lane) through the
+// series, turned by the phase at its centre into the sums; then the phase at the next
+// block's centre, where a million blocks drift by far less than 1e-9.
+template <class V, class M>
+[[gnu::always_inline]] inline void girarBloque(const V (&tr)[orden], const V (&ti)[orden], const M* m, const V& ar,
+                                               const V& ai, V& fr, V& fi, V& sr, V& si)
+{
+    V re = tr[0] * m[0], im = ti[0] * m[0];
+#pragma GCC unroll 8
+    for (std::size_t p = 1; p < orden; ++p) {
+        re += tr[p] * m[p];
+        im += ti[p] * m[p];
+    }
+    sr += fr * re - fi * im;
+    si += fr * im + fi * re;
+    const V r = fr * ar - fi * ai;
+    fi = fr * ai + fi * ar;
+    fr = r;
+}
+
 // Every block's moments turned by each frequency's phase at the block's centre and added up.
 template <int L>
 [[gnu::always_inline]] inline void girarEn(const double* momentos, std::size_t bloques, Giro& g)
@@ -253,21 +273,8 @@ template <int L>
         DSP::Carriles::cargar<L>(ar, g.avanceRe + o);
         DSP::Carriles::cargar<L>(ai, g.avanceIm + o);
         V sr{}, si{};
-        for (std::size_t b = 0; b < bloques; ++b) {
-            const double* m = momentos + orden * b;
-            V re = tr[0] * m[0], im = ti[0] * m[0];
-#pragma GCC unroll 8
-            for (std::size_t p = 1; p < orden; ++p) {
-                re += tr[p] * m[p];
-                im += ti[p] * m[p];
-            }
-            sr += fr * re - fi * im;
-            si += fr * im + fi * re;
-            // The phase at the next block's centre; a million blocks drift by far less than 1e-9.
-            const V r = fr * ar - fi * ai;
-            fi = fr * ai + fi * ar;
-            fr = r;
-        }
+        for (std::size_t b = 0; b < bloques; ++b)
+            girarBloque(tr, ti, momentos + orden * b, ar, ai, fr, fi, sr, si);
         std::memcpy(g.sumaRe + o, &sr, sizeof sr);
         std::memcpy(g.sumaIm + o, &si, sizeof si);
     }
@@ -307,20 +314,8 @@ inline void girarSse2(const double* momentos, std::size_t bloques, Giro& g)
             DSP::Carriles::cargar<2>(ar, g.avanceRe + 2 * o);
             DSP::Carriles::cargar<2>(ai, g.avanceIm + 2 * o);
             V fr = fase[o][0], fi = fase[o][1], sr = suma[o][0], si = suma[o][1];
-            for (std::size_t b = 0; b < cuantos; ++b) {
-                const V* m = anchos[b];
-                V re = tr[0] * m[0], im = ti[0] * m[0];
-#pragma GCC unroll 8
-                for (std::size_t p = 1; p < orden; ++p) {
-                    re += tr[p] * m[p];
-                    im += ti[p] * m[p];
-                }
-                sr += fr * re - fi * im;
-                si += fr * im + fi * re;
-                const V r = fr * ar - fi * ai;
-                fi = fr * ai + fi * ar;
-                fr = r;
-            }
+            for (std::size_t b = 0; b < cuantos; ++b)
+                girarBloque(tr, ti, anchos[b], ar, ai, fr, fi, sr, si);
             fase[o][0] = fr;
             fase[o][1] = fi;
             suma[o][0] = sr;

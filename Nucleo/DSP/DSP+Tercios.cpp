@@ -515,6 +515,27 @@ unsigned bandasConSse2(const float* x, std::size_t n, const Biquad* const* banda
     __m128 malos[2 * P];
     for (int l = 0; l < 2 * P; ++l)
         malos[l] = _mm_setzero_ps();
+    // A later section's differences, from the list the one before it filled.
+    const auto desde = [](const D(&lista)[P][tramo + 2]) {
+        return [&lista](std::size_t k, D(&d)[P]) __attribute__((always_inline)) {
+#pragma GCC unroll 4
+            for (int p = 0; p < P; ++p) {
+                const D* q = lista[p] + k;
+                // (Read again from the list, not kept from two steps back: registers
+                // holding old inputs would push the states out of theirs.)
+                asm("" : "+r"(q));
+                d[p] = q[2] - q[0];
+            }
+        };
+    };
+    // What a section hands on to the next, rounded to 32 bits.
+    const auto hacia = [](D(&lista)[P][tramo + 2]) {
+        return [&lista](std::size_t k, const D(&f)[P]) __attribute__((always_inline)) {
+#pragma GCC unroll 4
+            for (int p = 0; p < P; ++p)
+                lista[p][k + 2] = _mm_cvtps_pd(_mm_cvtpd_ps(f[p]));
+        };
+    };
     for (std::size_t inicio = 0; inicio < n; inicio += tramo) {
         const std::size_t m = std::min(tramo, n - inicio);
         const float* y = x + inicio;
@@ -529,40 +550,10 @@ unsigned bandasConSse2(const float* x, std::size_t n, const Biquad* const* banda
                 for (int p = 0; p < P; ++p)
                     d[p] = diferencia;
             },
-            [&](std::size_t k, const D(&f)[P]) __attribute__((always_inline)) {
-#pragma GCC unroll 4
-                for (int p = 0; p < P; ++p)
-                    primera[p][k + 2] = _mm_cvtps_pd(_mm_cvtpd_ps(f[p]));
-            });
+            hacia(primera));
+        seccionSse2<P>(bandas, 1, y1[1], y2[1], m, desde(primera), hacia(segunda));
         seccionSse2<P>(
-            bandas, 1, y1[1], y2[1], m,
-            [&](std::size_t k, D(&d)[P]) __attribute__((always_inline)) {
-#pragma GCC unroll 4
-                for (int p = 0; p < P; ++p) {
-                    const D* q = primera[p] + k;
-                    // (Read again from the list, not kept from two steps back: registers
-                    // holding old inputs would push the states out of theirs.)
-                    asm("" : "+r"(q));
-                    d[p] = q[2] - q[0];
-                }
-            },
-            [&](std::size_t k, const D(&f)[P]) __attribute__((always_inline)) {
-#pragma GCC unroll 4
-                for (int p = 0; p < P; ++p)
-                    segunda[p][k + 2] = _mm_cvtps_pd(_mm_cvtpd_ps(f[p]));
-            });
-        seccionSse2<P>(
-            bandas, 2, y1[2], y2[2], m,
-            [&](std::size_t k, D(&d)[P]) __attribute__((always_inline)) {
-#pragma GCC unroll 4
-                for (int p = 0; p < P; ++p) {
-                    const D* q = segunda[p] + k;
-                    // (Read again from the list, not kept from two steps back: registers
-                    // holding old inputs would push the states out of theirs.)
-                    asm("" : "+r"(q));
-                    d[p] = q[2] - q[0];
-                }
-            },
+            bandas, 2, y1[2], y2[2], m, desde(segunda),
             [&](std::size_t k, const D(&f)[P]) __attribute__((always_inline)) {
 #pragma GCC unroll 4
                 for (int p = 0; p < P; ++p)

@@ -501,7 +501,7 @@ template <int P>
 unsigned bandasConSse2(const float* x, std::size_t n, const Biquad* const* bandas, float* const* salidas)
 {
     using D = Carriles::Dobles<2>;
-    constexpr std::size_t tramo = 128;
+    constexpr std::size_t tramo = 64;
     D y1[3][P]{}, y2[3][P]{};
     // What the first and the second sections handed on, rounded to 32 bits, each list
     // starting with the last two of the run before (zeros before the first).

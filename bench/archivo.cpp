@@ -122,7 +122,7 @@ struct PorLlamada {
     }
 
     // The ratios of `a`'s calls to the synced writes that followed each, by wall time and
-    // by CPU: their median and 90th percentile beside the goal.
+    // by CPU: their median and 90th percentile beside the goal (none when 0).
     void imprimirPares(const char* texto, const std::string& a, double meta) const
     {
         const std::string b = a + "@escritura";
@@ -135,9 +135,11 @@ struct PorLlamada {
                 c.push_back(cpu.at(a)[i] / cpu.at(b)[i]);
             }
         const double r50 = cuantil(r, 0.5), r90 = cuantil(r, 0.9), c50 = cuantil(c, 0.5), c90 = cuantil(c, 0.9);
+        const std::string laMeta = meta > 0 ? QString::asprintf("%.0f o menos", meta).toStdString() : "ninguna, se mide";
         std::printf("%s, cada una junto a la suya (%zu): reloj mediana %.2f (90 %%: %.2f), CPU mediana %.2f (90 %%: %.2f); "
-                    "meta: %.0f o menos%s\n",
-                    texto, r.size(), r50, r90, c50, c90, meta, r50 > meta || c50 > meta ? " \u2190 pasa la meta" : "");
+                    "meta: %s%s\n",
+                    texto, r.size(), r50, r90, c50, c90, laMeta.c_str(),
+                    meta > 0 && (r50 > meta || c50 > meta) ? " \u2190 pasa la meta" : "");
     }
 
     static double cuantil(std::vector<double> v, double fraccion)
@@ -247,14 +249,45 @@ void guardarConAjenos(benchmark::State& estado)
     }
 }
 
-// The first save after opening: nothing of the document's text is remembered yet.
+// What the program does once a package is open, before anything is edited: the
+// document's text is written without saving, so that the first save has it to copy.
+void recordarAlAbrir(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        Archivo::Procedencia& procedencia = banco().procedencia;
+        procedencia.recuerdo = {};
+        porLlamada.medir("recordarAlAbrir", [&] { Archivo::recordarTexto(banco().proyecto, procedencia); });
+    }
+}
+
+// The first save after opening, as the program comes to it: the package read, its text
+// remembered once the opening is done, one room edited.
 void primerGuardado(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        Archivo::Leido leido = Archivo::leer(banco().paquete);
+        Archivo::recordarTexto(leido.proyecto, leido.procedencia);
+        leido.proyecto.recintos[3].vertices[1].x += 0.01;
+        leido.proyecto.recintos[3].vertices[2].x = leido.proyecto.recintos[3].vertices[1].x;
+        estado.ResumeTiming();
+        guardarYComparar(estado, "primerGuardado", [&] { Archivo::guardar(leido.proyecto, banco().paquete, leido.procedencia); });
+        estado.PauseTiming();
+        banco().proyecto = leido.proyecto;
+        banco().procedencia = leido.procedencia;
+        estado.ResumeTiming();
+    }
+}
+
+// The same had nothing been remembered: every element's text is written.
+void guardarSinRecuerdo(benchmark::State& estado)
 {
     for (auto _ : estado) {
         editarUnaSala();
         Archivo::Procedencia& procedencia = banco().procedencia;
         procedencia.recuerdo = {};
-        guardarYComparar(estado, "primerGuardado", [&] { Archivo::guardar(banco().proyecto, banco().paquete, procedencia); });
+        guardarYComparar(estado, "guardarSinRecuerdo",
+                         [&] { Archivo::guardar(banco().proyecto, banco().paquete, procedencia); });
     }
 }
 
@@ -303,7 +336,9 @@ BENCHMARK(leerConAjenos)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
 BENCHMARK(soloFromJson)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(guardar)->Unit(benchmark::kMillisecond);
 BENCHMARK(guardarConAjenos)->Unit(benchmark::kMillisecond);
+BENCHMARK(recordarAlAbrir)->Unit(benchmark::kMillisecond);
 BENCHMARK(primerGuardado)->Unit(benchmark::kMillisecond);
+BENCHMARK(guardarSinRecuerdo)->Unit(benchmark::kMillisecond);
 BENCHMARK(escrituraSimple)->Unit(benchmark::kMillisecond);
 BENCHMARK(escrituraSincronizada)->Unit(benchmark::kMillisecond);
 BENCHMARK(soloTexto)->Unit(benchmark::kMillisecond);
@@ -332,7 +367,10 @@ int main(int argc, char** argv)
     razon("guardar / escritura simple", "guardar", "escrituraSimple", "ninguna, se mide");
     razon("guardar / escritura sincronizada", "guardar", "escrituraSincronizada", "3 o menos");
     razon("guardar con ajenos / escritura sincronizada", "guardarConAjenos", "escrituraSincronizada", "3 o menos");
-    razon("primer guardado / escritura sincronizada", "primerGuardado", "escrituraSincronizada", "ninguna, se mide");
+    razon("primer guardado / escritura sincronizada", "primerGuardado", "escrituraSincronizada", "3 o menos");
+    razon("guardar sin nada recordado / escritura sincronizada", "guardarSinRecuerdo", "escrituraSincronizada",
+          "ninguna, se mide");
+    razon("recordar el texto al abrir / fromJson", "recordarAlAbrir", "soloFromJson", "ninguna, se mide");
     razon("texto / escritura simple", "soloTexto", "escrituraSimple", "ninguna, se mide");
     porLlamada.imprimir("guardar / escritura sincronizada", "guardar", "escrituraSincronizada", 3);
     porLlamada.imprimir("guardar con ajenos / escritura sincronizada", "guardarConAjenos", "escrituraSincronizada", 3);
@@ -340,6 +378,7 @@ int main(int argc, char** argv)
     porLlamada.imprimirPares("guardar / escritura sincronizada", "guardar", 3);
     porLlamada.imprimirPares("guardar con ajenos / escritura sincronizada", "guardarConAjenos", 3);
     porLlamada.imprimirPares("primer guardado tras abrir / escritura sincronizada", "primerGuardado", 3);
+    porLlamada.imprimirPares("guardar sin nada recordado / escritura sincronizada", "guardarSinRecuerdo", 0);
     benchmark::Shutdown();
     return 0;
 }

@@ -36,6 +36,10 @@ namespace Json {
 // them, at the same depth, is copied rather than written anew (see
 // Escritor::registrosRecordados). Copies share what they remember; nothing changes it.
 class Recuerdo {
+public:
+    bool vacio() const { return tablas_.empty(); }
+
+private:
     friend class Escritor;
     struct Tabla {
         virtual ~Tabla() = default;

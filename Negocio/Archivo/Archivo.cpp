@@ -783,6 +783,18 @@ void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& proc
     procedencia.recuerdo = std::move(escrito.recuerdo);
 }
 
+void recordarTexto(const Proyecto& proyecto, Procedencia& procedencia)
+{
+    try {
+        Escrito escrito = escritoDe(proyecto, procedencia.recuerdo);
+        comprobarAntesDeEscribir(proyecto, escrito.texto, escrito.yaVistos);
+        procedencia.recuerdo = std::move(escrito.recuerdo);
+    } catch (const Error&) {
+        // The save that follows says why it cannot write.
+    } catch (const Json::ErrorDeEscritura&) {
+    }
+}
+
 namespace {
 
 // Texts far longer than any name, note or room snapshot only come from a damaged or

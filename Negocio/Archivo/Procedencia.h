@@ -60,4 +60,9 @@ Leido leer(const QString& paquete);
 // document just written.
 void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& procedencia);
 
+// Writes the project's text as a save would, touching nothing on disk, and remembers it in
+// `procedencia` when it passes a save's checks: the first save after an edit then copies
+// what did not change, as every later save does.
+void recordarTexto(const Proyecto& proyecto, Procedencia& procedencia);
+
 } // namespace Archivo

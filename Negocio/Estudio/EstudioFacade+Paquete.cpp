@@ -5,10 +5,13 @@
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/Procedencia.h"
+#include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Estudio/MedidaDelPaquete.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -130,4 +133,15 @@ QString EstudioFacade::cuenta(Capa capa) const
         return {};
     }
     return {};
+}
+
+void EstudioFacade::recordarTextoDe(const QUuid& id)
+{
+    QTimer::singleShot(0, this, [this, id] {
+        EnDisco& enDisco = EnDisco::de(*this);
+        const Abierto* tab = tabDe(id);
+        const auto procedencia = enDisco.procedencias.find(id);
+        if (tab && procedencia != enDisco.procedencias.end())
+            Archivo::recordarTexto(tab->proyecto, *procedencia);
+    });
 }

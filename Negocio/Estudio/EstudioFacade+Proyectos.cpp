@@ -119,6 +119,7 @@ void EstudioFacade::abrirArchivo(const QString& paquete)
     // Kept for the saves, which read nothing back.
     EnDisco::de(*this).procedencias.insert(leido.proyecto.id, std::move(leido.procedencia));
     abrir(leido.proyecto, paquete);
+    recordarTextoDe(leido.proyecto.id);
     Recientes::anotar(paquete);
 }
 

@@ -837,6 +837,9 @@ private:
     void olvidarCaraPerdida();
     void sacarDePlegados(Panel panel);
     void medirPaquete(const QString& paquete);
+    // Once the opening is done, the document's text is written without saving, so that
+    // the first save after an edit only writes what changed.
+    void recordarTextoDe(const QUuid& id);
 
     Tiempos tiempos_;
     Tomador* tomador_ = nullptr;

@@ -747,6 +747,8 @@ private Q_SLOTS:
         const QByteArray antes = leer(a + QStringLiteral("/proyecto.json"));
         p.barridos[0].tomas[2].motivo[0] = QString(Archivo::caracteresDeUnaLinea + 1, QLatin1Char('x'));
         for (int vez = 0; vez < 2; ++vez) {
+            // Writing the text ahead, as the program does after opening, remembers none of it.
+            Archivo::recordarTexto(p, conRecuerdo.procedencia);
             QVERIFY_THROWS_EXCEPTION(Archivo::Error, Archivo::guardar(p, a, conRecuerdo.procedencia));
             QCOMPARE(leer(a + QStringLiteral("/proyecto.json")), antes);
         }

@@ -58,6 +58,27 @@ private slots:
         QCOMPARE(Recientes::guardadas().value(0), ruta);
     }
 
+    // Once a package is open its text is written, without saving, when nothing waits: the
+    // first save after an edit then copies what did not change. The opening itself does
+    // not pay for it, and the document on disk stays as it was.
+    void alAbrirSeRecuerdaElTextoSinGuardar()
+    {
+        EstudioFacade e;
+        const Proyecto p = Entorno::proyecto(QStringLiteral("Recordada"));
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("recordada"));
+        const auto documento = [&] {
+            QFile f(ruta + QStringLiteral("/proyecto.json"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray antes = documento();
+        e.abrirArchivo(ruta);
+        QVERIFY(e.activoID());
+        const QUuid id = *e.activoID();
+        QVERIFY(EnDisco::de(e).procedencias.value(id).recuerdo.vacio());
+        QTRY_VERIFY(!EnDisco::de(e).procedencias.value(id).recuerdo.vacio());
+        QCOMPARE(documento(), antes);
+    }
+
     void unaCopiaDelMismoProyectoAvisaYNoActivaLaOtra()
     {
         EstudioFacade e;

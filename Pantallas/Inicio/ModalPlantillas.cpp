@@ -12,6 +12,7 @@
 
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -107,6 +108,11 @@ protected:
         p.setFont(cifras);
         p.setPen(Fichas::texto3().actual());
         p.drawText(QRectF(9, 101, width() - 18, 14), Qt::TextSingleLine, Idioma::traducir(plantilla_.medidas()));
+    }
+    void keyPressEvent(QKeyEvent* evento) override
+    {
+        if (!Inicio::dejarAlDialogo(evento))
+            Tocable::keyPressEvent(evento);
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {

@@ -134,6 +134,8 @@ protected:
     // beside, above or below and choose it; Home and End to the first and the last.
     void keyPressEvent(QKeyEvent* evento) override
     {
+        if (Inicio::dejarAlDialogo(evento))
+            return;
         if (evento->modifiers() != Qt::NoModifier && evento->modifiers() != Qt::KeypadModifier)
             return Pulsable::keyPressEvent(evento);
         Tarjeta* otra = nullptr;

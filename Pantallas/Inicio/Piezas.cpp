@@ -158,6 +158,15 @@ void Modal::keyPressEvent(QKeyEvent* evento)
     ::Modal::keyPressEvent(evento);
 }
 
+bool dejarAlDialogo(QKeyEvent* evento)
+{
+    const bool sinModificadores = (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!sinModificadores || (evento->key() != Qt::Key_Return && evento->key() != Qt::Key_Enter))
+        return false;
+    evento->ignore();
+    return true;
+}
+
 // ---- drawing helpers
 
 void pintarIcono(QPainter& pintor, Icono icono, const QRectF& caja, double lado, const QColor& color)

@@ -94,6 +94,10 @@ private:
     Boton* predeterminado_ = nullptr;
 };
 
+// Return and Enter press a wizard dialog's default button wherever the focus stands; a
+// focused choice cell, which Space chooses, leaves them to the dialog: true when it does.
+bool dejarAlDialogo(QKeyEvent* evento);
+
 // A round step badge: its number in a ring, or a check mark when done.
 void pintarMarcaDePaso(QPainter& pintor, const QRectF& caja, int numero, bool hecho);
 

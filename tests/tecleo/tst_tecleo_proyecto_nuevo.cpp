@@ -109,6 +109,39 @@ private slots:
         QTRY_VERIFY2(!modal || !modal->isVisible(), qPrintable(dicho(foco())));
         QTRY_VERIFY2(Tabular::sellama(foco(), QStringLiteral("Generar el PDF")), qPrintable(dicho(foco())));
     }
+
+    // Return presses the dialog's main button wherever the focus stands: on a use card, once
+    // the arrows chose it, and on a template cell chosen with Space.
+    void introDesdeUnaTarjetaPulsaElBotonPrincipal()
+    {
+        Programa programa;
+        programa.ventanas.abrirInicio();
+        QVERIFY(Programa::conElTeclado(programa.ventanas.ventanaInicio()));
+        QVERIFY(Tabular::hasta(QStringLiteral("Proyecto nuevo")));
+        tecla(Qt::Key_Space);
+        Programa::asentar();
+        QTRY_VERIFY2(Tabular::sellama(foco(), QStringLiteral("Sala de control")), qPrintable(dicho(foco())));
+        tecla(Qt::Key_Right);
+        QCOMPARE(programa.inicio.uso(), UsoDelCuarto::grabacion);
+        QVERIFY2(Tabular::sellama(foco(), QStringLiteral("Grabación")), qPrintable(dicho(foco())));
+        tecla(Qt::Key_Return);
+        Programa::asentar();
+        QCOMPARE(programa.inicio.paso(), InicioFacade::Paso::nuevo);
+        QCOMPARE(programa.inicio.uso(), UsoDelCuarto::grabacion);
+
+        teclearAlFoco(QStringLiteral("Cabina"));
+        QVERIFY(Tabular::hasta(QStringLiteral("Siguiente: la forma")));
+        tecla(Qt::Key_Space);
+        Programa::asentar();
+        QCOMPARE(programa.inicio.paso(), InicioFacade::Paso::plantilla);
+        QVERIFY(Tabular::hasta(QStringLiteral("Sala de control")));
+        tecla(Qt::Key_Space);
+        QCOMPARE(programa.inicio.plantilla().nombre, QStringLiteral("Sala de control"));
+        tecla(Qt::Key_Return);
+        QTRY_VERIFY(Programa::conElTeclado(programa.ventana()));
+        QCOMPARE(programa.estudio.proyecto()->nombre, QStringLiteral("Cabina"));
+        QCOMPARE(programa.inicio.paso(), InicioFacade::Paso::nada);
+    }
 };
 
 QTEST_MAIN(ProyectoNuevo)

@@ -283,9 +283,8 @@ Archivo::Leido abiertoYEditado()
 // The first save after opening. An opening leaves the caches cold for what follows: a
 // synced write made right after one costs about a third more CPU than one in a tight loop.
 // So each first save's write follows an opening of its own too, and the goal is read
-// against those writes. The slowest saves are those whose text lands on heap pages the
-// system hands out afresh (50 to 90 page faults), which a write of bytes already in memory
-// never pays: the 90th percentile shows them.
+// against those writes. Its text goes into memory the opening touched, not into pages the
+// system hands out afresh, which cost some first saves 50 to 90 page faults here.
 void primerGuardado(benchmark::State& estado)
 {
     for (auto _ : estado) {

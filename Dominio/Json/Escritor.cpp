@@ -112,9 +112,19 @@ char* anexarNumero(char* destino, double valor)
 
 } // namespace
 
-Escritor::Escritor(qsizetype reserva)
+Escritor::Escritor(qsizetype reserva) : Escritor(QByteArray(), reserva) {}
+
+Escritor::Escritor(QByteArray lienzo, qsizetype reserva) : salida_(std::move(lienzo))
 {
-    crecer(std::max<qsizetype>(reserva, 64));
+    reserva = std::max<qsizetype>(reserva, 64);
+    if (salida_.isDetached() && salida_.capacity() >= reserva) {
+        capacidad_ = salida_.capacity();
+        salida_.resize(capacidad_);
+        base_ = salida_.data();
+    } else {
+        salida_ = QByteArray();
+        crecer(reserva);
+    }
     pila_.reserve(16);
     miembros_.reserve(64);
 }
@@ -134,6 +144,13 @@ QByteArray Escritor::tomar()
     base_ = nullptr;
     largo_ = capacidad_ = 0;
     return texto;
+}
+
+QByteArray Recuerdo::soltarTexto() &&
+{
+    tablas_.clear();
+    QByteArray texto = std::exchange(texto_, QByteArray());
+    return texto.isDetached() ? texto : QByteArray();
 }
 
 std::pair<QByteArray, Recuerdo> Escritor::tomarConRecuerdo()

@@ -38,6 +38,10 @@ namespace Json {
 class Recuerdo {
 public:
     bool vacio() const { return tablas_.empty(); }
+    qsizetype largo() const { return texto_.size(); } // of the text remembered
+    // Forgets everything and hands back the text's memory when nothing else holds it (else
+    // an empty array), for the next text to be written into.
+    QByteArray soltarTexto() &&;
 
 private:
     friend class Escritor;
@@ -110,6 +114,9 @@ public:
     };
 
     explicit Escritor(qsizetype reserva = 1024);
+    // Writes into `lienzo`'s memory, whatever it held, while it has room: memory already
+    // written to costs the system no fresh pages.
+    Escritor(QByteArray lienzo, qsizetype reserva);
     explicit Escritor(Testigo& testigo) : testigo_(&testigo) {}
 
     // Inside an object every value follows its key; the key returns the writer for the value.

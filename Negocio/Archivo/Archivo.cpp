@@ -632,9 +632,16 @@ struct Escrito {
     std::vector<std::pair<qsizetype, qsizetype>> yaVistos;
 };
 
-Escrito escritoDe(const Proyecto& proyecto, const Json::Recuerdo& anterior)
+// Room for a text written again: what the last one took and an eighth more, so that the
+// memory it leaves holds the next one too; without one, the estimate.
+qsizetype reservaTras(const Proyecto& proyecto, const Json::Recuerdo& anterior)
 {
-    Json::Escritor e(largoEstimado(proyecto));
+    return anterior.vacio() ? largoEstimado(proyecto) : anterior.largo() + anterior.largo() / 8 + 4096;
+}
+
+Escrito escritoDe(const Proyecto& proyecto, const Json::Recuerdo& anterior, QByteArray lienzo)
+{
+    Json::Escritor e(std::move(lienzo), reservaTras(proyecto, anterior));
     e.recordarCon(anterior);
     Proyecto::escribir(e, proyecto);
     Escrito escrito;
@@ -758,7 +765,7 @@ bool devolverArriba(QByteArray& texto, const std::vector<MiembroAjeno>& ajenos,
 
 void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& procedencia)
 {
-    Escrito escrito = escritoDe(proyecto, procedencia.recuerdo);
+    Escrito escrito = escritoDe(proyecto, procedencia.recuerdo, std::exchange(procedencia.lienzo, QByteArray()));
     QByteArray& texto = escrito.texto;
     const std::vector<MiembroAjeno>& ajenos = procedencia.ajenos;
     if (!ajenos.empty() && !devolverArriba(texto, ajenos, escrito.yaVistos)) {
@@ -780,15 +787,19 @@ void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& proc
     procedencia.escrito = texto;
     procedencia.suma.clear();
     // Only what a save that passed the checks wrote is copied by later ones unchecked.
-    procedencia.recuerdo = std::move(escrito.recuerdo);
+    Json::Recuerdo anterior = std::exchange(procedencia.recuerdo, std::move(escrito.recuerdo));
+    procedencia.lienzo = std::move(anterior).soltarTexto();
 }
 
 void recordarTexto(const Proyecto& proyecto, Procedencia& procedencia)
 {
     try {
-        Escrito escrito = escritoDe(proyecto, procedencia.recuerdo);
+        Escrito escrito = escritoDe(proyecto, procedencia.recuerdo, {});
         comprobarAntesDeEscribir(proyecto, escrito.texto, escrito.yaVistos);
         procedencia.recuerdo = std::move(escrito.recuerdo);
+        // Touched now, while nobody waits, so that the first save finds it ready.
+        procedencia.lienzo = QByteArray(reservaTras(proyecto, procedencia.recuerdo), Qt::Uninitialized);
+        std::memset(procedencia.lienzo.data(), 0, size_t(procedencia.lienzo.size()));
     } catch (const Error&) {
         // The save that follows says why it cannot write.
     } catch (const Json::ErrorDeEscritura&) {

@@ -37,6 +37,10 @@ struct Procedencia {
     // The takes, rooms and history entries of the last save here, as written: the next
     // save copies those that have not changed.
     Json::Recuerdo recuerdo;
+    // Memory the next save writes its text into: the text before the last one, or, after
+    // opening, memory already touched. A save then costs the system no fresh pages, which
+    // it would otherwise pay after an opening returned the parse's memory.
+    QByteArray lienzo;
 };
 
 // The document on disk is not the one read or last written here: someone else saved the

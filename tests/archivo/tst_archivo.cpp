@@ -707,6 +707,8 @@ private Q_SLOTS:
         }
         Archivo::Leido conRecuerdo = Archivo::leer(a), sinRecuerdo = Archivo::leer(b);
         QCOMPARE(conRecuerdo.procedencia.ajenos.size(), size_t(ajeno.isEmpty() ? 0 : 1));
+        // As the program does once a package is open.
+        Archivo::recordarTexto(conRecuerdo.proyecto, conRecuerdo.procedencia);
         Proyecto p = conRecuerdo.proyecto;
         const auto guardarAmbos = [&] {
             Archivo::guardar(p, a, conRecuerdo.procedencia);
@@ -738,11 +740,19 @@ private Q_SLOTS:
                  x.barridos.push_back(otro);
              }},
         };
+        int enLaMismaMemoria = 0;
         for (const auto& [nombre, cambiar] : cambios) {
             cambiar(p);
+            const char* lienzo = conRecuerdo.procedencia.lienzo.constData();
             guardarAmbos();
             QVERIFY2(leer(a + QStringLiteral("/proyecto.json")) == leer(b + QStringLiteral("/proyecto.json")), nombre);
+            enLaMismaMemoria += lienzo && conRecuerdo.procedencia.escrito.constData() == lienzo;
         }
+        // Each save wrote into the memory the opening or the save before it left, but the one
+        // whose text outgrew it (the second sweep doubles the takes). With a newer version's
+        // member the document written is another text.
+        if (ajeno.isEmpty())
+            QCOMPARE(enLaMismaMemoria, int(cambios.size()) - 1);
 
         const QByteArray antes = leer(a + QStringLiteral("/proyecto.json"));
         p.barridos[0].tomas[2].motivo[0] = QString(Archivo::caracteresDeUnaLinea + 1, QLatin1Char('x'));

@@ -641,7 +641,12 @@ qsizetype reservaTras(const Proyecto& proyecto, const Json::Recuerdo& anterior)
 
 Escrito escritoDe(const Proyecto& proyecto, const Json::Recuerdo& anterior, QByteArray lienzo)
 {
-    Json::Escritor e(std::move(lienzo), reservaTras(proyecto, anterior));
+    // Memory handed on is written into while it holds the last text: one that outgrows it is
+    // copied once as it grows, which costs less than fresh pages. New memory gets room to
+    // spare, so that it holds the texts after it too.
+    const bool basta = !anterior.vacio() && lienzo.capacity() >= anterior.largo();
+    const qsizetype reserva = basta ? anterior.largo() : reservaTras(proyecto, anterior);
+    Json::Escritor e(std::move(lienzo), reserva);
     e.recordarCon(anterior);
     Proyecto::escribir(e, proyecto);
     Escrito escrito;

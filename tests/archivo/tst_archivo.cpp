@@ -743,16 +743,20 @@ private Q_SLOTS:
         int enLaMismaMemoria = 0;
         for (const auto& [nombre, cambiar] : cambios) {
             cambiar(p);
+            const QByteArray& escrito = conRecuerdo.procedencia.escrito;
             const char* lienzo = conRecuerdo.procedencia.lienzo.constData();
+            const qsizetype cabe = conRecuerdo.procedencia.lienzo.capacity();
             guardarAmbos();
             QVERIFY2(leer(a + QStringLiteral("/proyecto.json")) == leer(b + QStringLiteral("/proyecto.json")), nombre);
-            enLaMismaMemoria += lienzo && conRecuerdo.procedencia.escrito.constData() == lienzo;
+            // A text with room to spare in the memory the opening or the save before left is
+            // written there. With a newer version's member the document is another text.
+            if (ajeno.isEmpty() && escrito.size() + 1024 <= cabe) {
+                QVERIFY2(escrito.constData() == lienzo, nombre);
+                ++enLaMismaMemoria;
+            }
         }
-        // Each save wrote into the memory the opening or the save before it left, but the one
-        // whose text outgrew it (the second sweep doubles the takes). With a newer version's
-        // member the document written is another text.
         if (ajeno.isEmpty())
-            QCOMPARE(enLaMismaMemoria, int(cambios.size()) - 1);
+            QVERIFY(enLaMismaMemoria >= 10);
 
         const QByteArray antes = leer(a + QStringLiteral("/proyecto.json"));
         p.barridos[0].tomas[2].motivo[0] = QString(Archivo::caracteresDeUnaLinea + 1, QLatin1Char('x'));

@@ -387,16 +387,21 @@ int main(int argc, char** argv)
     razon("leer con ajenos / fromJson", "leerConAjenos", "soloFromJson", "3 o menos");
     razon("abrir sin procedencia / fromJson", "abrir", "soloFromJson", "ninguna, se mide");
     razon("guardar / escritura simple", "guardar", "escrituraSimple", "ninguna, se mide");
-    razon("guardar / escritura sincronizada", "guardar", "escrituraSincronizada", "3 o menos");
-    razon("guardar con ajenos / escritura sincronizada", "guardarConAjenos", "escrituraSincronizada", "3 o menos");
+    // The goals of the saves are read below, against the synced writes made beside them: a
+    // loop of writes run minutes apart moves with the machine's load in between.
+    razon("guardar / escritura sincronizada en un bucle", "guardar", "escrituraSincronizada", "ninguna, se mide");
+    razon("guardar con ajenos / escritura sincronizada en un bucle", "guardarConAjenos", "escrituraSincronizada",
+          "ninguna, se mide");
     razon("primer guardado / escritura sincronizada en un bucle", "primerGuardado", "escrituraSincronizada", "ninguna, se mide");
     razon("guardar sin nada recordado / escritura sincronizada", "guardarSinRecuerdo", "escrituraSincronizada",
           "ninguna, se mide");
     razon("recordar el texto al abrir / fromJson", "recordarAlAbrir", "soloFromJson", "ninguna, se mide");
     razon("texto / escritura simple", "soloTexto", "escrituraSimple", "ninguna, se mide");
-    porLlamada.imprimir("guardar / escritura sincronizada", "guardar", "escrituraSincronizada", 3);
-    porLlamada.imprimir("guardar con ajenos / escritura sincronizada", "guardarConAjenos", "escrituraSincronizada", 3);
+    porLlamada.imprimir("guardar / escritura sincronizada junto a ella", "guardar", "guardar@escritura", 3);
+    porLlamada.imprimir("guardar con ajenos / escritura sincronizada junto a ella", "guardarConAjenos", "guardarConAjenos@escritura", 3);
     porLlamada.imprimir("primer guardado tras abrir / escritura sincronizada tras abrir", "primerGuardado", "primerGuardado@escritura", 3);
+    porLlamada.imprimir("guardar / escritura sincronizada en un bucle", "guardar", "escrituraSincronizada", 0);
+    porLlamada.imprimir("guardar con ajenos / escritura sincronizada en un bucle", "guardarConAjenos", "escrituraSincronizada", 0);
     porLlamada.imprimir("primer guardado tras abrir / escritura sincronizada en un bucle", "primerGuardado", "escrituraSincronizada", 0);
     porLlamada.imprimirPares("guardar / escritura sincronizada", "guardar", 3);
     porLlamada.imprimirPares("guardar con ajenos / escritura sincronizada", "guardarConAjenos", 3);

@@ -30,6 +30,7 @@
 #include "Pantallas/Informe/Informe.h"
 #include "Pantallas/Informe/PaginasDelInforme.h"
 #include "SistemaDeDiseno/AparienciaDeLosAjustes.h"
+#include "SistemaDeDiseno/BucleAnidado.h"
 #include "SistemaDeDiseno/Componentes/BarraFina.h"
 
 #include <QApplication>
@@ -203,10 +204,16 @@ void Delegado::arrancar()
         instancia_ = std::make_unique<Instancia>(std::move(turno_), [yo](const QStringList& paquetes) {
             if (!yo)
                 return;
-            if (paquetes.isEmpty())
-                yo->ventanas_->alFrente();
-            else
-                yo->abrir(paquetes);
+            // A dialog that holds the person (a file dialog, a question) was asked about the
+            // project in front: what a later start hands over opens once it is answered.
+            BucleAnidado::sinDialogoModal(yo, [yo, paquetes] {
+                if (!yo)
+                    return;
+                if (paquetes.isEmpty())
+                    yo->ventanas_->alFrente();
+                else
+                    yo->abrir(paquetes);
+            });
         });
     }
 }

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <vector>
@@ -30,6 +31,10 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         if (evento->type() != QEvent::DeferredDelete)
+            return false;
+        // A tooltip owns nothing, and Qt tracks the one showing by a pointer that the old
+        // one's destructor clears: held back, it would drop the next one.
+        if (const auto* w = qobject_cast<const QWidget*>(objeto); w && w->windowType() == Qt::ToolTip)
             return false;
         if (std::find(aplazados_.begin(), aplazados_.end(), objeto) == aplazados_.end())
             aplazados_.emplace_back(objeto);

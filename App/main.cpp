@@ -5,6 +5,7 @@
 #include "Herramientas/Arranque/Opciones.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Pantallas/Comun/FechasDeArchivos.h"
+#include "SistemaDeDiseno/BucleAnidado.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -45,8 +46,8 @@ void decir(const QString& texto)
     std::fputs((texto + QLatin1Char('\n')).toUtf8().constData(), stderr);
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || QGuiApplication::platformName() == QLatin1String("minimal"))
         return;
-    QMessageBox caja(QMessageBox::Warning, QStringLiteral("Quilvano"), texto, QMessageBox::Ok);
-    caja.exec();
+    BucleAnidado::Vigilado<QMessageBox> caja(new QMessageBox(QMessageBox::Warning, QStringLiteral("Quilvano"), texto, QMessageBox::Ok));
+    caja.ejecutar();
 }
 
 // How long a running copy is given to answer a later start: 20 s, which a test shortens

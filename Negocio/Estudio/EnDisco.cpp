@@ -5,6 +5,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Aparte.h"
 #include "Negocio/Archivo/Recientes.h"
+#include "Negocio/Archivo/UnaLinea.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include <QDir>
@@ -53,7 +54,8 @@ std::vector<EnDisco::Apartado> EnDisco::apartarLoNoGuardado(const EstudioFacade&
         // the two open side by side.
         Proyecto aparte = tab.proyecto;
         aparte.id = QUuid::createUuid();
-        aparte.nombre = Idioma::formato(QStringLiteral("%@ (cambios sin guardar)"), {tab.proyecto.nombre});
+        // A name at the cap of a line stays within it, cut short before the words added.
+        aparte.nombre = Archivo::enUnaLinea(QStringLiteral("%@ (cambios sin guardar)"), {tab.proyecto.nombre});
         // Beside its own package, then the projects folder, the backup folder and the
         // settings folder, each folder once: a full disk is not tried twice before one
         // that may have room.

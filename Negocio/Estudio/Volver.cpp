@@ -3,7 +3,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Literal.h"
 #include "Negocio/Archivo/Archivo.h"
-#include "Negocio/Archivo/Topes.h"
+#include "Negocio/Archivo/UnaLinea.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
 namespace Historial {
@@ -48,7 +48,7 @@ void volver(EstudioFacade& modelo, const EventoDelHistorial& evento)
         return;
     }
     modelo.elegirRecinto(*evento.recinto);
-    const QString titulo = Idioma::formato(QStringLiteral("Volvió a «%@»"), {evento.titulo});
+    const QString titulo = Archivo::enUnaLinea(QStringLiteral("Volvió a «%@»"), {evento.titulo});
     modelo.cambiarRecinto(titulo, QStringLiteral("historial"), [&](Recinto& activo) { activo = *recinto; });
 }
 

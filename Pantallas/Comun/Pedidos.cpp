@@ -128,6 +128,9 @@ void guardarVersionConNombre(EstudioFacade& estudio, const std::function<void()>
     Formulario f(QStringLiteral("copy"), QStringLiteral("Guardar una versión"),
                  QStringLiteral("Queda marcada en el historial y se puede volver a ella."), QStringLiteral("Guardar"));
     CampoDeTexto* nombre = f.campo(0, 0, 2, QStringLiteral("antes de medir"), {}, QStringLiteral("Nombre"));
+    f.ponerRevision([&] {
+        return estudio.cabeEnUnaLinea(QStringLiteral("No se guardó la versión"), QStringLiteral("Nombre"), nombre->texto());
+    });
     if (f.exec() != QDialog::Accepted)
         return;
     estudio.guardarVersion(nombre->texto().isEmpty() ? tr_("sin nombre") : nombre->texto());
@@ -145,6 +148,10 @@ void renombrarVersion(EstudioFacade& estudio, const QUuid& version)
     Formulario f(QStringLiteral("edit"), QStringLiteral("Renombrar la propuesta"),
                  Idioma::hecho(tr_("El número (%1) se queda.").arg(partes.numero)), QStringLiteral("Renombrar"));
     CampoDeTexto* resto = f.campo(0, 0, 2, QString(), partes.resto, QStringLiteral("Nombre"));
+    f.ponerRevision([&] {
+        return estudio.cabeEnUnaLinea(QStringLiteral("No se cambió el nombre de la propuesta"), QStringLiteral("Nombre"),
+                                      Escrito::recortar(resto->texto()));
+    });
     if (f.exec() == QDialog::Accepted)
         estudio.renombrarVersion(version, resto->texto());
 }
@@ -157,6 +164,11 @@ void agregarPartida(EstudioFacade& estudio)
     CampoDeTexto* cantidad = f.campo(1, 0, 1, QStringLiteral("Cantidad"), QStringLiteral("1"));
     CampoDeTexto* unidad = f.campo(1, 1, 1, QStringLiteral("Unidad"), tr_("lote"));
     CampoDeTexto* precio = f.campo(2, 0, 2, QStringLiteral("Precio unitario"));
+    f.ponerRevision([&] {
+        const QString titulo = QStringLiteral("No se agregó la partida");
+        return estudio.cabeEnUnaLinea(titulo, QStringLiteral("Concepto"), sinBordes(concepto->texto()))
+               && estudio.cabeEnUnaLinea(titulo, QStringLiteral("Unidad"), unidad->texto());
+    });
     if (f.exec() != QDialog::Accepted)
         return;
     const auto leida = leerPartida(concepto->texto(), cantidad->texto(), unidad->texto(), precio->texto());
@@ -171,6 +183,10 @@ void agregarExclusion(EstudioFacade& estudio)
     Formulario f(QStringLiteral("recibo"), QStringLiteral("Agregar una exclusión"),
                  QStringLiteral("Va por escrito en «No incluye» de esta cotización."), QStringLiteral("Agregar"));
     CampoDeTexto* texto = f.campo(0, 0, 2, QStringLiteral("Permisos y licencias"), {}, QStringLiteral("Texto"));
+    f.ponerRevision([&] {
+        return estudio.cabeEnUnaLinea(QStringLiteral("No se agregó la exclusión"), QStringLiteral("Exclusión"),
+                                      sinBordes(texto->texto()));
+    });
     if (f.exec() != QDialog::Accepted)
         return;
     const QString exclusion = sinBordes(texto->texto());
@@ -195,6 +211,9 @@ void agregarCapaPropia(EstudioFacade& estudio)
     CampoDeTexto* densidad = f.campo(2, 1, 1, QStringLiteral("Densidad (kg/m³)"));
     CampoDeTexto* modulo = f.campo(3, 0, 1, QStringLiteral("Módulo (GPa)"), QStringLiteral("3"));
     CampoDeTexto* perdida = f.campo(3, 1, 1, QStringLiteral("Pérdida η"), QStringLiteral("0.02"));
+    f.ponerRevision([&] {
+        return estudio.cabeEnUnaLinea(QStringLiteral("No se agregó la capa"), QStringLiteral("Nombre"), sinBordes(nombre->texto()));
+    });
     if (f.exec() != QDialog::Accepted)
         return;
     const auto leida = leerCapa(nombre->texto(), T(tipo->valor().toInt()), espesor->texto(), densidad->texto(),

@@ -1030,6 +1030,9 @@ public:
     static int canalDeSalida(Bocina::Letra letra, const std::optional<Bocina>& bocina);
     // The desktop notification that every position of the plan is measured.
     void avisarQueTermino();
+    // A desktop notification, through the hook handed in or the session's service: what
+    // must be said when no window of the program can say it (the program is ending).
+    void avisarAlEscritorio(const QString& titulo, const QString& cuerpo);
     // What plays one loudspeaker's turn: the engine's, unless another was handed in.
     // Other measurements may play their turns through it too.
     Medicion::Turnos& turnos();

@@ -24,6 +24,7 @@
 #include "SistemaDeDiseno/Componentes/Superficie.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QPainter>
@@ -345,6 +346,10 @@ QWidget* audio(AjustesFacade& modelo)
                                                                                            : QStringLiteral("Medir otra vez"));
         const auto ms = a.d().latenciaMedidaMS;
         latencia->setTexto(ms ? QString::asprintf("%.1f ms", *ms) : Idioma::traducir(QStringLiteral("sin medir")));
+        // Room for a four-digit reading: "Medir otra vez" stays under the pointer whatever it reads.
+        const QFontMetrics medidas(latencia->font());
+        latencia->setMinimumWidth(std::max(medidas.horizontalAdvance(latencia->text()),
+                                           medidas.horizontalAdvance(QStringLiteral("0000.0 ms"))));
     };
     Enlace::seguir(a, p, estado);
     QObject::connect(&modelo, &AjustesFacade::ocupadoCambio, p, estado);

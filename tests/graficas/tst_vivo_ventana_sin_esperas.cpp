@@ -5,7 +5,9 @@
 //   as the kernel counts it, so a busy machine that keeps it waiting for a core does not
 //   count;
 // - the longest single wait of the thread on a lock (a futex), as a sampler thread sees
-//   it, so sleeping in its event loop does not count.
+//   it, so sleeping in its event loop does not count; less the longest time any other
+//   thread of the program spent meanwhile waiting for a core, so a lock holder the busy
+//   machine kept off the cores does not count either.
 // Work over 250 ms or a wait over 100 ms fails: a take analysed or a file written on the
 // thread, or a lock held across a worker's job. The goal for a sweep (50 ms) is the take
 // benchmark's (bench/toma_en_curso); on a loaded machine the kernel's count of the
@@ -22,9 +24,11 @@
 #include "tests/estudio/Entorno.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,13 +51,38 @@ QByteArray leer(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Nanoseconds the thread has run on a core, as the kernel counts them; -1 where it does not.
-qint64 enUnNucleo(const QString& tarea)
+// A field of the thread's scheduler counts, in nanoseconds: 0 the time it ran on a core,
+// 1 the time it waited, runnable, for one; -1 where the kernel does not count them.
+qint64 contadorDelHilo(const QString& tarea, int campo)
 {
     const QList<QByteArray> campos = leer(tarea + QStringLiteral("/schedstat")).simplified().split(' ');
     bool ok = false;
-    const qint64 n = campos.value(0).toLongLong(&ok);
+    const qint64 n = campos.value(campo).toLongLong(&ok);
     return ok ? n : -1;
+}
+
+qint64 enUnNucleo(const QString& tarea) { return contadorDelHilo(tarea, 0); }
+
+// Every thread of the program but the one that looks, and the time each has waited for a core.
+QHash<QString, qint64> esperasPorUnNucleo()
+{
+    QHash<QString, qint64> esperas;
+    const QString tareas = QStringLiteral("/proc/self/task"), propio = QString::number(::syscall(SYS_gettid));
+    for (const QString& hilo : QDir(tareas).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (hilo != propio)
+            esperas.insert(hilo, contadorDelHilo(tareas + QLatin1Char('/') + hilo, 1));
+    return esperas;
+}
+
+// The most any one of those threads has waited for a core since `antes`.
+qint64 masEsperadoPorUnNucleo(const QHash<QString, qint64>& antes)
+{
+    qint64 mas = 0;
+    const QHash<QString, qint64> ahora = esperasPorUnNucleo();
+    for (auto h = ahora.cbegin(); h != ahora.cend(); ++h)
+        if (h.value() >= 0 && antes.value(h.key(), -1) >= 0)
+            mas = std::max(mas, h.value() - antes.value(h.key()));
+    return mas;
 }
 
 // Ticks on the GUI thread and keeps the most time it ran between two ticks, in ms.
@@ -110,6 +139,7 @@ protected:
         QElapsedTimer reloj;
         reloj.start();
         qint64 desde = -1, corridoAlEntrar = -1;
+        QHash<QString, qint64> esperasAlEntrar;
         while (!parar) {
             const QByteArray llamada = leer(tarea + QStringLiteral("/syscall")).split(' ').value(0).trimmed();
             const qint64 corrido = enUnNucleo(tarea);
@@ -118,8 +148,9 @@ protected:
                 if (desde < 0 || corrido != corridoAlEntrar) {
                     desde = ahora;
                     corridoAlEntrar = corrido;
+                    esperasAlEntrar = esperasPorUnNucleo();
                 }
-                mayor = std::max(mayor.load(), ahora - desde);
+                mayor = std::max(mayor.load(), ahora - desde - masEsperadoPorUnNucleo(esperasAlEntrar));
             } else
                 desde = -1;
             QThread::usleep(2000);

@@ -204,6 +204,8 @@ ModalVerificacion::ModalVerificacion(EstudioFacade& modelo, QWidget* padre) : QW
     otroRecinto_ = texto({}, 11, Fichas::ambar());
     otroRecinto_->setObjectName(QStringLiteral("otroRecinto"));
     otroRecinto_->setWordWrap(true);
+    // As wide as the figures above it: the client's sentence keeps its column in every language.
+    otroRecinto_->setMaximumWidth(240);
     reverberacion->addWidget(otroRecinto_);
     reverberacion->addStretch(1);
     resumen->addLayout(reverberacion);

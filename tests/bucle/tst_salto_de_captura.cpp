@@ -112,6 +112,20 @@ std::vector<float> estropeada(const std::vector<float>& respuesta, Falla falla, 
     return {};
 }
 
+// The recording analysed as an insulation sweep of `captura` would be, `barrido` seconds
+// long, through devices that add `retraso` seconds.
+Pro::Resultado comoBarridoDeAislamiento(const std::vector<float>& r, Aislamiento::Captura captura, double barrido,
+                                        double retraso = 0)
+{
+    Pro::Pedido pedido;
+    pedido.captura = captura;
+    pedido.duracionDelBarrido = barrido;
+    pedido.cola = kCola;
+    pedido.distancia = 4;
+    return Pro::analizarCaptura(r, pedido, excitacion(barrido).inversoDelBarrido, kFs,
+                                Medicion::ventanaDelDirecto(std::nullopt, retraso));
+}
+
 // The reason every stretch lost while the sweep was low is refused with.
 const QString motivoDeTramoPerdido = QStringLiteral(
     "La grabación dio un salto: perdió un tramo mientras sonaba el barrido y lo que vino después llegó antes de "
@@ -239,13 +253,7 @@ private Q_SLOTS:
         QFETCH(int, ms);
         const std::vector<float> r = estropeada(Salas::respuesta(*Salas::porNombre(sala), kFs), falla, barrido);
         const Medicion::Analizada toma = analizar(r, barrido);
-        Pro::Pedido pedido;
-        pedido.captura = captura;
-        pedido.duracionDelBarrido = barrido;
-        pedido.cola = kCola;
-        pedido.distancia = 4;
-        const Pro::Resultado paso = Pro::analizarCaptura(r, pedido, excitacion(barrido).inversoDelBarrido, kFs,
-                                                         Medicion::ventanaDelDirecto(std::nullopt, 0));
+        const Pro::Resultado paso = comoBarridoDeAislamiento(r, captura, barrido);
         if (motivo.isEmpty()) {
             QVERIFY2(!toma.salto, qPrintable(toma.salto ? toma.salto->descripcion() : QString()));
             QVERIFY(Medicion::algunaValida(Medicion::tomaDeBandas(toma.bandas, 1, Bocina::Letra::a)));
@@ -304,13 +312,7 @@ private Q_SLOTS:
         const std::vector<float> r = conSalto(grabacion(Salas::respuesta(*Salas::porNombre(sala), kFs), retraso, barrido),
                                               Salto::perdido, cuandoSuena(hz), perdido, barrido, kFs, retraso);
         const Medicion::Analizada toma = analizar(r, barrido, kFs, retraso);
-        Pro::Pedido pedido;
-        pedido.captura = Aislamiento::Captura::reverberacion;
-        pedido.duracionDelBarrido = barrido;
-        pedido.cola = kCola;
-        pedido.distancia = 4;
-        const Pro::Resultado paso = Pro::analizarCaptura(r, pedido, excitacion(barrido).inversoDelBarrido, kFs,
-                                                         Medicion::ventanaDelDirecto(std::nullopt, retraso));
+        const Pro::Resultado paso = comoBarridoDeAislamiento(r, Aislamiento::Captura::reverberacion, barrido, retraso);
         for (const auto& f : {toma.salto, paso.falla}) {
             QVERIFY(f);
             QVERIFY(f->pasajera);
@@ -355,13 +357,7 @@ private Q_SLOTS:
         const Medicion::Analizada toma = analizar(r, barrido, kFs, retraso);
         QVERIFY2(!toma.salto, qPrintable(toma.salto ? toma.salto->descripcion() : QString()));
         QVERIFY(Medicion::algunaValida(Medicion::tomaDeBandas(toma.bandas, 1, Bocina::Letra::a)));
-        Pro::Pedido pedido;
-        pedido.captura = Aislamiento::Captura::reverberacion;
-        pedido.duracionDelBarrido = barrido;
-        pedido.cola = kCola;
-        pedido.distancia = 4;
-        const Pro::Resultado paso = Pro::analizarCaptura(r, pedido, excitacion(barrido).inversoDelBarrido, kFs,
-                                                         Medicion::ventanaDelDirecto(std::nullopt, retraso));
+        const Pro::Resultado paso = comoBarridoDeAislamiento(r, Aislamiento::Captura::reverberacion, barrido, retraso);
         QVERIFY2(!paso.falla, qPrintable(paso.falla ? paso.falla->descripcion() : QString()));
         QVERIFY(!paso.tercios.empty());
     }

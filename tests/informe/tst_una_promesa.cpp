@@ -34,6 +34,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -287,27 +288,24 @@ private Q_SLOTS:
         QVERIFY2(referencia.propuesta.startsWith(QStringLiteral("— ")), qPrintable(referencia.propuesta));
 
         const bool otroRecinto = Fila(fila) == Fila::altoCambiado || Fila(fila) == Fila::piezaMovida;
-        // What was promised stands in every row.
-        const QList<std::pair<const char*, std::pair<QString, QString>>> siempre{
-            {"propuesta del informe", {c.propuesta, referencia.propuesta}},
-            {"hoy del informe", {c.hoy, referencia.hoy}},
-            {"diálogo: cifras, cuenta y promesa", {c.dialogo, referencia.dialogo}},
-            {"frase del diálogo", {c.frase, referencia.frase}},
+        // What was promised stands in every row; the design follows the room as it is, so
+        // it is the same only while the room is unchanged.
+        using Lugares = QList<std::tuple<const char*, QString, QString>>;
+        Lugares lugares{
+            {"propuesta del informe", c.propuesta, referencia.propuesta},
+            {"hoy del informe", c.hoy, referencia.hoy},
+            {"diálogo: cifras, cuenta y promesa", c.dialogo, referencia.dialogo},
+            {"frase del diálogo", c.frase, referencia.frase},
         };
-        for (const auto& [lugar, par] : siempre)
-            QVERIFY2(par.first == par.second,
-                     qPrintable(QStringLiteral("%1: «%2», se esperaba «%3»").arg(lugar, par.first, par.second)));
+        if (!otroRecinto)
+            lugares << Lugares{{"franja del diseño", c.franja, referencia.franja},
+                               {"comparación", c.comparacion, referencia.comparacion},
+                               {"acta", c.acta, referencia.acta},
+                               {"aviso al cerrar", c.aviso, referencia.aviso}};
+        for (const auto& [lugar, visto, esperado] : lugares)
+            QVERIFY2(visto == esperado,
+                     qPrintable(QStringLiteral("%1: «%2», se esperaba «%3»").arg(lugar, visto, esperado)));
         if (!otroRecinto) {
-            // The design follows the room as it is: with the room unchanged, the same.
-            const QList<std::pair<const char*, std::pair<QString, QString>>> iguales{
-                {"franja del diseño", {c.franja, referencia.franja}},
-                {"comparación", {c.comparacion, referencia.comparacion}},
-                {"acta", {c.acta, referencia.acta}},
-                {"aviso al cerrar", {c.aviso, referencia.aviso}},
-            };
-            for (const auto& [lugar, par] : iguales)
-                QVERIFY2(par.first == par.second,
-                         qPrintable(QStringLiteral("%1: «%2», se esperaba «%3»").arg(lugar, par.first, par.second)));
             QVERIFY2(c.otroRecintoEnElDialogo.isEmpty(), qPrintable(c.otroRecintoEnElDialogo));
             QVERIFY2(!c.informe.contains(QStringLiteral("otro recinto")), qPrintable(c.informe));
             return;
